@@ -1,0 +1,18 @@
+# Compiler options shared by every target of the project.
+add_library(quib_options INTERFACE)
+target_compile_features(quib_options INTERFACE cxx_std_20)
+target_compile_options(quib_options INTERFACE
+    -Wall -Wextra -pedantic -Wnon-virtual-dtor -Woverloaded-virtual)
+target_compile_definitions(quib_options INTERFACE
+    QT_NO_CAST_FROM_ASCII
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    QUIB_VERSION_STRING="${PROJECT_VERSION}"
+    QUIB_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+    QUIB_VERSION_MINOR=${PROJECT_VERSION_MINOR}
+    QUIB_VERSION_PATCH=${PROJECT_VERSION_PATCH}
+    QUIB_VERSION_BUILD=${PROJECT_VERSION_TWEAK})
+target_include_directories(quib_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+if(QUIB_SANITIZE)
+    target_compile_options(quib_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(quib_options INTERFACE -fsanitize=address,undefined)
+endif()

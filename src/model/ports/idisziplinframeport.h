@@ -1,0 +1,28 @@
+#pragma once
+
+// The view of one discipline (its tab in the main window). The engines call it after a
+// change; the frame redraws from the discipline.
+
+class TDisziplin;
+
+class IDisziplinFramePort
+{
+public:
+    virtual ~IDisziplinFramePort() = default;
+
+    // The discipline the frame shows.
+    [[nodiscard]] virtual TDisziplin* Disziplin() const = 0;
+
+    // Recomputes the standings and refills the standings grid.
+    virtual void UpdateTabelle() = 0;
+    virtual void UpdateTeams() = 0;
+    virtual void UpdateEndplatzierungen() = 0;
+    // The teams of the next Swiss round that still have no opponent.
+    virtual void UpdateTabelleNaechsteRunde() = 0;
+    // Round, match and table counts in the control panel; with aStatistik also the estimated end.
+    virtual void UpdateRollOut(bool aStatistik) = 0;
+    virtual void UpdateRollOutEndrunde() = 0;
+    virtual void EnableVorrundenBeenden(bool aEnable) = 0;
+    virtual void ShowNeueRunde(bool aEnable) = 0;
+    virtual void Translate() = 0;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+// The main window as the engines see it: the overview of running and waiting matches, the
+// re-call area, the discipline control panels. The data hub keeps the reference
+// (TDaten::Hauptfenster). User-interface thread only.
+
+class IDisziplinRollOutPort;
+class IWiederaufrufPanelPort;
+class TSpiel;
+class TTeam;
+
+class IHauptfensterPort
+{
+public:
+    virtual ~IHauptfensterPort() = default;
+
+    // Re-lays out the running-tables overview and lets every information screen do the same.
+    virtual void UebersichtAnpassen() = 0;
+    // Restacks the overview of waiting matches (while the data hub's flag allows it).
+    virtual void UpdateSpieleUebersicht() = 0;
+    // Re-lays out the re-call area; aNeu highlights it when collapsed.
+    virtual void UpdateWiederaufrufe(bool aNeu) = 0;
+    // Refreshes every discipline control panel after a table assignment changed.
+    virtual void UpdateRollOuts() = 0;
+    // Redraws the list of started matches not yet called (TTurnier::NichtAufgerufeneSpiele).
+    virtual void UpdateNichtAufgerufeneSpiele() = 0;
+    // Re-lays out the overview panel of every running and waiting match.
+    virtual void TabSheetUebersichtResize() = 0;
+    // The control panel of the discipline in slot aDiszID, or nullptr.
+    [[nodiscard]] virtual IDisziplinRollOutPort* GetRollOut(int aDiszID) = 0;
+    // Creates the re-call panel of a match for the re-called team and table number; it stays
+    // the window's until the re-call ends.
+    [[nodiscard]] virtual IWiederaufrufPanelPort* ErstelleWiederaufrufPanel(TSpiel* aSpiel, TTeam* aTeam,
+                                                                            int aTischnr) = 0;
+};

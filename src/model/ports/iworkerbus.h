@@ -1,0 +1,60 @@
+#pragma once
+
+// Hands work to the worker threads. A message is a number and one value; the value is a copy
+// the worker may keep (a line of text, a finished document, a snapshot), never a live object
+// of the tournament. Posting never waits. Posted on the user-interface thread.
+
+#include <QLatin1String>
+#include <QString>
+#include <QVariant>
+
+// The tasks, by the names they run under.
+inline constexpr QLatin1String WorkerTaskStatus{"Status"};
+inline constexpr QLatin1String WorkerTaskBackground{"Background"};
+inline constexpr QLatin1String WorkerTaskUpload{"Upload"};
+inline constexpr QLatin1String WorkerTaskDatenbank{"Datenbank"};
+inline constexpr QLatin1String WorkerTaskMultiuser{"Multiuser"};
+inline constexpr QLatin1String WorkerTaskKozoom{"Kozoom"};
+inline constexpr QLatin1String WorkerTaskTamberin{"Tamberin"};
+
+// The message numbers the tasks understand.
+enum TaskNachricht : int {
+    // Status: append a status line to the journal (value: the line).
+    NachrichtStatuszeile = 1,
+    // Status: write the table snapshot (value: its description).
+    NachrichtTischeSpeichern = 9,
+    // Background: a discipline's preliminary-round export and its PDF.
+    NachrichtVorrundeExport = 6,
+    NachrichtVorrundePDF = 13,
+    // Background: one knock-out bracket's export and its PDF.
+    NachrichtKORundeExport = 7,
+    NachrichtKORundePDF = 14,
+    // Background: every bracket export of a discipline.
+    NachrichtKORundenExport = 10,
+    // Upload: a finished knock-out match; a discipline's result files.
+    NachrichtKOErgebnisUpload = 8,
+    NachrichtDisziplinUpload = 4,
+    // Datenbank: an action.
+    NachrichtDatenbankAktion = 20,
+    // Kozoom and Tamberin: an action.
+    NachrichtKozoomAktion = 30,
+    NachrichtTamberinAktion = 50,
+    // Multiuser: a remote-action line from a client to the data owner, and back to every client.
+    NachrichtRemoteAktionAnServer = 40,
+    NachrichtRemoteAktionAnClients = 42,
+};
+
+class IWorkerBus
+{
+public:
+    virtual ~IWorkerBus() = default;
+
+    // Queues aMessage with aValue for the task named aTask; a task that does not run drops it.
+    virtual void Post(const QString& aTask, int aMessage, const QVariant& aValue) = 0;
+    // Whether the task named aTask runs now (the streaming and app tasks run only while started).
+    [[nodiscard]] virtual bool IstGestartet(const QString& aTask) const = 0;
+};
+
+// The bus the program posts to; nullptr while no workers run (tools, most tests).
+[[nodiscard]] IWorkerBus* WorkerBus();
+void SetWorkerBus(IWorkerBus* aBus);

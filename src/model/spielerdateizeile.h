@@ -1,0 +1,70 @@
+#pragma once
+
+// Reading the federation player files (the Velmo, STF and NTVB layouts): the header line
+// gives the column map, every further line one player.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <tl/expected.hpp>
+
+#include <array>
+#include <memory>
+
+class TSpieler;
+
+// Entries of the column map: which column of a line holds what.
+enum TSpielerSpalte : int {
+    SpalteNachname = 0,
+    SpalteVorname = 1,
+    SpalteSpielernr = 2,
+    SpalteLizenznr = 3,
+    SpalteGeschlecht = 4,
+    SpalteKategorie = 5,
+    SpalteVerein = 6,
+    SpalteVereinssitz = 7,
+    SpalteOrganisation = 8,
+    SpalteMitgliedsstatus = 9,
+    SpalteGeburtsjahr = 10,
+    SpalteQuibID = 11,
+    SpalteGeburtsdatum = 12,
+    SpalteLizenz = 13,
+    AnzahlSpielerSpalten = 14,
+};
+
+// Per entry the index (from 0) of the column in the line, -1 when the file has none.
+using TSpielerSpalten = std::array<int, AnzahlSpielerSpalten>;
+
+// The separator and column map of a player file, and where its players start.
+struct TSpielerdateiKopf {
+    QString Seperator;
+    TSpielerSpalten Spalten{};
+    // Index in the file's lines of the first player line.
+    qsizetype ErsteDatenzeile = 0;
+};
+
+// The cell values of one line. A cell may be quoted as "text" or ="text" (doubled quotes
+// stand for one); a separator inside the quotes belongs to the cell. Unquoted cells are taken
+// as they are. A trailing line break is ignored.
+[[nodiscard]] QStringList TeileSpielerzeile(const QString& aZeile, const QString& aSeperator);
+
+// The column map of a header line: its cells compared, lower-cased, with the column names.
+[[nodiscard]] TSpielerSpalten SpaltenAusKopfzeile(const QString& aKopfzeile, const QString& aSeperator);
+
+// Separator and column map of a whole file's lines: a first line "sep=<separator>" names the
+// separator (";" otherwise) and is skipped; the next line is the header.
+[[nodiscard]] tl::expected<TSpielerdateiKopf, QString> LeseSpielerdateiKopf(const QStringList& aZeilen);
+
+// A player from one line of the Velmo, STF or NTVB file. aDateidatum becomes the player's
+// ErstellDatum. Fails (with a German message naming the problem) when a required column is
+// missing from the map or the line, a number does not read, or a date does not exist.
+[[nodiscard]] tl::expected<std::unique_ptr<TSpieler>, QString>
+SpielerAusVelmoZeile(const QString& aZeile, const QString& aSeperator, const TSpielerSpalten& aSpalten,
+                     const QDateTime& aDateidatum);
+[[nodiscard]] tl::expected<std::unique_ptr<TSpieler>, QString>
+SpielerAusSTFZeile(const QString& aZeile, const QString& aSeperator, const TSpielerSpalten& aSpalten,
+                   const QDateTime& aDateidatum);
+[[nodiscard]] tl::expected<std::unique_ptr<TSpieler>, QString>
+SpielerAusNTVBZeile(const QString& aZeile, const QString& aSeperator, const TSpielerSpalten& aSpalten,
+                    const QDateTime& aDateidatum);

@@ -1,0 +1,77 @@
+#include "model/vergleicher.h"
+
+#include <limits>
+
+#include "engines/tspielstart.h"
+#include "model/tteam.h"
+#include "model/tturnier.h"
+
+namespace {
+
+// -1, 0 or 1 for a below, equal to or above b.
+template <class T>
+int Dreiweg(const T& a, const T& b)
+{
+    return (a < b) ? -1 : (b < a ? 1 : 0);
+}
+
+// Invalid times (not set) sort as the earliest.
+qint64 Millisekunden(const QDateTime& aZeit)
+{
+    return aZeit.isValid() ? aZeit.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+}
+
+} // namespace
+
+int VergleicheTeamsNachPunkten(const TTeam* aTeam1, const TTeam* aTeam2)
+{
+    if (const int v = Dreiweg(aTeam2->Punkte(), aTeam1->Punkte()))
+        return v;
+    if (const int v = Dreiweg(aTeam2->Buchholz1(), aTeam1->Buchholz1()))
+        return v;
+    if (const int v = Dreiweg(aTeam2->Buchholz2(), aTeam1->Buchholz2()))
+        return v;
+    return Dreiweg(aTeam2->Zufallswert(), aTeam1->Zufallswert());
+}
+
+int VergleicheTurnierFortschritte(const TTurnierFortschritt* aItem1, const TTurnierFortschritt* aItem2)
+{
+    if (const int v = Dreiweg(Millisekunden(aItem2->Zeitpunkt()), Millisekunden(aItem1->Zeitpunkt())))
+        return v;
+    return Dreiweg(aItem2->Zeilennummer(), aItem1->Zeilennummer());
+}
+
+int VergleicheSpielStatistiken(const TSpielStart* aItem1, const TSpielStart* aItem2)
+{
+    return Dreiweg(Millisekunden(aItem1->Zeitpunkt()), Millisekunden(aItem2->Zeitpunkt()));
+}
+
+int VergleicheZahlenstrings(const QString& aText1, const QString& aText2)
+{
+    return Dreiweg(aText1.trimmed().toLongLong(), aText2.trimmed().toLongLong());
+}
+
+int VergleicheKOPlatzierungen(const TTeam* aTeam1, const TTeam* aTeam2)
+{
+    if (const int v = Dreiweg(aTeam1->Platzierung(), aTeam2->Platzierung()))
+        return v;
+    if (aTeam1->Ausgeschieden() != aTeam2->Ausgeschieden())
+        return aTeam1->Ausgeschieden() ? 1 : -1;
+    if (!aTeam1->Ausgeschieden())
+        return Dreiweg(aTeam1->VorrundenPlatzierung(), aTeam2->VorrundenPlatzierung());
+    // Both out with the same placing (BereiteKOPlatzierungenVor has fixed what is fixed).
+    return 0;
+}
+
+int VergleicheTurnierVerzeichnisse(const TTurnierVerzeichnis* aItem1, const TTurnierVerzeichnis* aItem2)
+{
+    return Dreiweg(Millisekunden(aItem2->Turnierdatum()), Millisekunden(aItem1->Turnierdatum()));
+}
+
+void BereiteKOPlatzierungenVor(const std::vector<TTeam*>& aTeams)
+{
+    for (TTeam* team : aTeams) {
+        if (team && team->Ausgeschieden() && team->EndPlatzierungMin() == team->EndPlatzierungMax())
+            team->SetPlatzierung(team->EndPlatzierungMin());
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+// The orders that rankings, restore lists and statistics are sorted by. Each comparer is a
+// pure three-way comparison (negative: the first goes first, positive: the second, 0: open)
+// that forms a strict weak order, so it is safe under std::sort; none writes into what it
+// compares. Use the *Vor adaptors with std::sort and friends.
+
+#include <QString>
+
+#include <vector>
+
+class TSpielStart;
+class TTeam;
+class TTurnierFortschritt;
+class TTurnierVerzeichnis;
+
+// Points, then Buchholz 1, then Buchholz 2, then the random value, each descending.
+[[nodiscard]] int VergleicheTeamsNachPunkten(const TTeam* aTeam1, const TTeam* aTeam2);
+// The latest journal entry first: time, then line number, descending.
+[[nodiscard]] int VergleicheTurnierFortschritte(const TTurnierFortschritt* aItem1, const TTurnierFortschritt* aItem2);
+// Statistics moments by time, ascending.
+[[nodiscard]] int VergleicheSpielStatistiken(const TSpielStart* aItem1, const TSpielStart* aItem2);
+// Texts by their integer value, ascending (a text that is no number counts as 0).
+[[nodiscard]] int VergleicheZahlenstrings(const QString& aText1, const QString& aText2);
+// Knock-out placings: Platzierung ascending; at equal placing a team still in before an
+// eliminated one; two teams still in by their preliminary placing. Run
+// BereiteKOPlatzierungenVor over the teams first.
+[[nodiscard]] int VergleicheKOPlatzierungen(const TTeam* aTeam1, const TTeam* aTeam2);
+// The newest tournament first.
+[[nodiscard]] int VergleicheTurnierVerzeichnisse(const TTurnierVerzeichnis* aItem1, const TTurnierVerzeichnis* aItem2);
+
+// Before the knock-out placings are sorted: every eliminated team whose final range is fixed
+// (EndPlatzierungMin equals EndPlatzierungMax) takes that place as its Platzierung.
+void BereiteKOPlatzierungenVor(const std::vector<TTeam*>& aTeams);
+
+// "Goes first" predicates for the standard algorithms.
+struct TeamsNachPunktenVor {
+    bool operator()(const TTeam* a, const TTeam* b) const { return VergleicheTeamsNachPunkten(a, b) < 0; }
+};
+struct TurnierFortschritteVor {
+    bool operator()(const TTurnierFortschritt* a, const TTurnierFortschritt* b) const
+    {
+        return VergleicheTurnierFortschritte(a, b) < 0;
+    }
+};
+struct SpielStatistikenVor {
+    bool operator()(const TSpielStart* a, const TSpielStart* b) const { return VergleicheSpielStatistiken(a, b) < 0; }
+};
+struct ZahlenstringsVor {
+    bool operator()(const QString& a, const QString& b) const { return VergleicheZahlenstrings(a, b) < 0; }
+};
+struct KOPlatzierungenVor {
+    bool operator()(const TTeam* a, const TTeam* b) const { return VergleicheKOPlatzierungen(a, b) < 0; }
+};
+struct TurnierVerzeichnisseVor {
+    bool operator()(const TTurnierVerzeichnis* a, const TTurnierVerzeichnis* b) const
+    {
+        return VergleicheTurnierVerzeichnisse(a, b) < 0;
+    }
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+// Writes each message as one line to a log file: one file per day, one file for all, or a
+// "current" file that is moved aside when a new day begins. The file is opened, locked against
+// other writers and closed for every line; a failed attempt is retried after 50 ms.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include <tl/expected.hpp>
+
+#include "utility/nxlogformat.h"
+#include "utility/nxlogging.h"
+
+enum TNxLogAppenderFileStrategy : int {
+    NXLFS_SINGLEFILE = 0,
+    NXLFS_NEWFILES = 1,
+    NXLFS_RENAME = 2,
+};
+
+class TNxLogAppenderFile : public TNxLogAppender
+{
+public:
+    // The local time that decides the file name; tests replace it to cross midnight.
+    using TClock = std::function<QDateTime()>;
+
+    TNxLogAppenderFile();
+    ~TNxLogAppenderFile() override;
+
+    // Never raises: a message that cannot be written after all retries is dropped.
+    void append(const TNxLoggerMessage& aEvent) override;
+
+    // The folder as given; a relative one (".\log\") is resolved against the program folder.
+    const QString& Directory() const { return fDirectory; }
+    void SetDirectory(const QString& aDirectory);
+    const QString& FilenameBase() const { return fFilenameBase; }
+    void SetFilenameBase(const QString& aFilenameBase) { fFilenameBase = aFilenameBase; }
+    int RetryCount() const { return fRetryCount; }
+    void SetRetryCount(int aRetryCount) { fRetryCount = aRetryCount; }
+    TNxLogAppenderFileStrategy Strategy() const { return fStrategy; }
+    void SetStrategy(TNxLogAppenderFileStrategy aStrategy) { fStrategy = aStrategy; }
+
+    // The clock also resets the remembered day, as a program start on that day would.
+    void SetClock(TClock aClock);
+
+    // The file a line written now goes to (without the rename step).
+    [[nodiscard]] QString NxLogDatei() const;
+
+private:
+    tl::expected<void, QString> writeLine(const QString& aLine);
+    tl::expected<void, QString> renameStep(const QDate& aToday);
+    QString fileName(const QString& aSuffix) const;
+    QDateTime now() const { return fClock ? fClock() : QDateTime::currentDateTime(); }
+
+    std::unique_ptr<TNxLogFormater> fFormater;
+    TNxLogFormatSettings fFormatSettings;
+    QString fDirectory;
+    QString fFilenameBase;
+    int fRetryCount = 10;
+    TNxLogAppenderFileStrategy fStrategy = NXLFS_NEWFILES;
+    QDate fLastDate;
+    TClock fClock;
+};

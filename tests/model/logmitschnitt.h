@@ -1,0 +1,80 @@
+#pragma once
+
+// Records what the default logger writes while a test runs, at every level.
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QString>
+
+#include <vector>
+
+#include "utility/nxlogging.h"
+
+class TLogMitschnitt : public TNxLogAppender
+{
+public:
+    TLogMitschnitt()
+    {
+        TNxLogger* log = getDefaultLogger();
+        fAlterLevel = log->CurrentLevel();
+        log->SetCurrentLevel(NXLL_TRACE);
+        log->addAppender(this);
+    }
+    ~TLogMitschnitt() override
+    {
+        TNxLogger* log = getDefaultLogger();
+        for (int i = log->AppenderCount() - 1; i >= 0; --i) {
+            if (log->getAppender(i) == this) {
+                (void)log->deleteAppender(i);
+                break;
+            }
+        }
+        log->SetCurrentLevel(fAlterLevel);
+    }
+    TLogMitschnitt(const TLogMitschnitt&) = delete;
+    TLogMitschnitt& operator=(const TLogMitschnitt&) = delete;
+
+    void append(const TNxLoggerMessage& aEvent) override
+    {
+        QMutexLocker lock(&fLock);
+        fZeilen.push_back({aEvent.LogLevel(), aEvent.LogMessage()});
+    }
+
+    // True when a line of that level contains the text.
+    bool Enthaelt(TNxLoggerLevel aLevel, const QString& aText) const
+    {
+        QMutexLocker lock(&fLock);
+        for (const auto& zeile : fZeilen) {
+            if (zeile.level == aLevel && zeile.text.contains(aText))
+                return true;
+        }
+        return false;
+    }
+    // True when any line, of any level, contains the text.
+    bool IrgendwoEnthalten(const QString& aText) const
+    {
+        QMutexLocker lock(&fLock);
+        for (const auto& zeile : fZeilen) {
+            if (zeile.text.contains(aText))
+                return true;
+        }
+        return false;
+    }
+    int Anzahl(TNxLoggerLevel aLevel) const
+    {
+        QMutexLocker lock(&fLock);
+        int anzahl = 0;
+        for (const auto& zeile : fZeilen)
+            anzahl += zeile.level == aLevel ? 1 : 0;
+        return anzahl;
+    }
+
+private:
+    struct TZeile {
+        TNxLoggerLevel level;
+        QString text;
+    };
+    mutable QMutex fLock;
+    std::vector<TZeile> fZeilen;
+    TNxLoggerLevel fAlterLevel = NXLL_INFO;
+};

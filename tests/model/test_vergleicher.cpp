@@ -1,0 +1,235 @@
+// The comparers: their orders, and that each is a strict weak order that std::sort may use.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "engines/tspielstart.h"
+#include "model/tteam.h"
+#include "model/tturnier.h"
+#include "model/vergleicher.h"
+#include "support/domaenenglobale.h"
+
+namespace {
+
+class VergleicherTest : public DomaenenTest
+{
+};
+
+// Checks on every pair and triple of aItems that "goes first" is irreflexive, asymmetric and
+// transitive and that "neither goes first" is transitive, and that the three-way result is
+// antisymmetric. Then sorts random permutations and expects the same order of keys each time.
+template <class T, class Vergleich, class Schluessel>
+void PruefeStrengeSchwacheOrdnung(const std::vector<T>& aItems, Vergleich aVergleich, Schluessel aSchluessel)
+{
+    const auto vor = [&](const T& a, const T& b) { return aVergleich(a, b) < 0; };
+    const auto gleich = [&](const T& a, const T& b) { return !vor(a, b) && !vor(b, a); };
+    const std::size_t n = aItems.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        ASSERT_FALSE(vor(aItems[i], aItems[i]));
+        for (std::size_t j = 0; j < n; ++j) {
+            const int ij = aVergleich(aItems[i], aItems[j]);
+            const int ji = aVergleich(aItems[j], aItems[i]);
+            ASSERT_EQ(ij < 0, ji > 0) << i << " " << j;
+            ASSERT_EQ(ij == 0, ji == 0) << i << " " << j;
+            for (std::size_t k = 0; k < n; ++k) {
+                if (vor(aItems[i], aItems[j]) && vor(aItems[j], aItems[k])) {
+                    ASSERT_TRUE(vor(aItems[i], aItems[k])) << i << " " << j << " " << k;
+                }
+                if (gleich(aItems[i], aItems[j]) && gleich(aItems[j], aItems[k])) {
+                    ASSERT_TRUE(gleich(aItems[i], aItems[k])) << i << " " << j << " " << k;
+                }
+            }
+        }
+    }
+
+    std::mt19937 zufall(4711);
+    std::vector<T> sortiert = aItems;
+    std::sort(sortiert.begin(), sortiert.end(), vor);
+    std::vector<decltype(aSchluessel(aItems[0]))> erwartet;
+    for (const T& item : sortiert)
+        erwartet.push_back(aSchluessel(item));
+    for (int runde = 0; runde < 30; ++runde) {
+        std::vector<T> gemischt = aItems;
+        std::shuffle(gemischt.begin(), gemischt.end(), zufall);
+        std::sort(gemischt.begin(), gemischt.end(), vor);
+        for (std::size_t i = 0; i + 1 < gemischt.size(); ++i)
+            ASSERT_FALSE(vor(gemischt[i + 1], gemischt[i]));
+        std::vector<decltype(aSchluessel(aItems[0]))> schluessel;
+        for (const T& item : gemischt)
+            schluessel.push_back(aSchluessel(item));
+        ASSERT_EQ(schluessel, erwartet);
+    }
+}
+
+TEST_F(VergleicherTest, TeamsNachPunkten)
+{
+    TTeam a;
+    TTeam b;
+    a.SetPunkte(3);
+    b.SetPunkte(3);
+    a.SetBuchholz1(5);
+    b.SetBuchholz1(5);
+    a.SetBuchholz2(2);
+    b.SetBuchholz2(2);
+    a.SetZufallswert(0.2);
+    b.SetZufallswert(0.7);
+    EXPECT_GT(VergleicheTeamsNachPunkten(&a, &b), 0) << "the higher random value first";
+    b.SetBuchholz2(1);
+    EXPECT_LT(VergleicheTeamsNachPunkten(&a, &b), 0);
+    b.SetBuchholz1(6);
+    EXPECT_GT(VergleicheTeamsNachPunkten(&a, &b), 0);
+    a.SetPunkte(4);
+    EXPECT_LT(VergleicheTeamsNachPunkten(&a, &b), 0);
+    EXPECT_EQ(VergleicheTeamsNachPunkten(&a, &a), 0);
+    b.SetPunkte(4);
+    b.SetBuchholz1(5);
+    b.SetBuchholz2(2);
+    b.SetZufallswert(0.2);
+    EXPECT_EQ(VergleicheTeamsNachPunkten(&a, &b), 0);
+    a.SetGesetzt(true);
+    EXPECT_LT(VergleicheTeamsNachPunkten(&a, &b), 0) << "a seeded team's value lies above";
+
+    std::vector<std::unique_ptr<TTeam>> teams;
+    std::vector<const TTeam*> zeiger;
+    std::mt19937 zufall(99);
+    for (int i = 0; i < 40; ++i) {
+        teams.push_back(std::make_unique<TTeam>());
+        TTeam& team = *teams.back();
+        team.SetPunkte(static_cast<double>(zufall() % 4) / 2.0);
+        team.SetBuchholz1(static_cast<double>(zufall() % 3));
+        team.SetBuchholz2(static_cast<double>(zufall() % 2));
+        team.SetZufallswert(static_cast<double>(zufall() % 3) / 10.0);
+        team.SetGesetzt(zufall() % 5 == 0);
+        zeiger.push_back(&team);
+    }
+    PruefeStrengeSchwacheOrdnung(zeiger, &VergleicheTeamsNachPunkten, [](const TTeam* t) {
+        return std::make_tuple(-t->Punkte(), -t->Buchholz1(), -t->Buchholz2(), -t->Zufallswert());
+    });
+}
+
+TEST_F(VergleicherTest, TurnierFortschritteNeuesteZuerst)
+{
+    const QDateTime zeit(QDate(2024, 5, 1), QTime(10, 0, 0, 500));
+    std::vector<std::unique_ptr<TTurnierFortschritt>> eintraege;
+    std::vector<const TTurnierFortschritt*> zeiger;
+    for (int i = 0; i < 24; ++i) {
+        eintraege.push_back(std::make_unique<TTurnierFortschritt>());
+        eintraege.back()->SetZeitpunkt(i % 6 == 5 ? QDateTime() : zeit.addMSecs((i % 4) * 10));
+        eintraege.back()->SetZeilennummer(i % 5);
+        zeiger.push_back(eintraege.back().get());
+    }
+    TTurnierFortschritt frueh;
+    TTurnierFortschritt spaet;
+    frueh.SetZeitpunkt(zeit);
+    spaet.SetZeitpunkt(zeit);
+    frueh.SetZeilennummer(3);
+    spaet.SetZeilennummer(4);
+    EXPECT_GT(VergleicheTurnierFortschritte(&frueh, &spaet), 0) << "same time: the higher line first";
+    spaet.SetZeitpunkt(zeit.addMSecs(-1));
+    EXPECT_LT(VergleicheTurnierFortschritte(&frueh, &spaet), 0);
+
+    PruefeStrengeSchwacheOrdnung(zeiger, &VergleicheTurnierFortschritte, [](const TTurnierFortschritt* t) {
+        return std::make_pair(t->Zeitpunkt().isValid() ? -t->Zeitpunkt().toMSecsSinceEpoch() : 1, -t->Zeilennummer());
+    });
+}
+
+TEST_F(VergleicherTest, SpielStatistikenNachZeit)
+{
+    const QDateTime zeit(QDate(2024, 5, 1), QTime(9, 0));
+    std::vector<TSpielStart> momente;
+    for (int i = 0; i < 20; ++i)
+        momente.emplace_back(zeit.addSecs((i * 7) % 5), i % 2 == 0);
+    std::vector<const TSpielStart*> zeiger;
+    for (const TSpielStart& moment : momente)
+        zeiger.push_back(&moment);
+    EXPECT_LT(VergleicheSpielStatistiken(&momente[0], &momente[1]), 0);
+    PruefeStrengeSchwacheOrdnung(zeiger, &VergleicheSpielStatistiken,
+                                 [](const TSpielStart* s) { return s->Zeitpunkt().toMSecsSinceEpoch(); });
+}
+
+TEST_F(VergleicherTest, ZahlenstringsNachWert)
+{
+    QStringList texte{QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("100")};
+    std::sort(texte.begin(), texte.end(), ZahlenstringsVor());
+    EXPECT_EQ(texte, (QStringList{QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("100")}));
+
+    std::vector<QString> viele;
+    for (int i = 0; i < 25; ++i)
+        viele.push_back(QString::number((i * 37) % 11 - 3));
+    viele.push_back(QStringLiteral("x"));
+    viele.push_back(QStringLiteral("3000000000"));
+    PruefeStrengeSchwacheOrdnung(viele, &VergleicheZahlenstrings, [](const QString& s) { return s.toLongLong(); });
+}
+
+TEST_F(VergleicherTest, KOPlatzierungenMitVorbereitung)
+{
+    TTeam fest;
+    TTeam offen;
+    for (TTeam* team : {&fest, &offen}) {
+        team->SetAusgeschieden(true);
+        team->SetPlatzierung(7);
+    }
+    fest.SetEndPlatzierungMin(5);
+    fest.SetEndPlatzierungMax(5);
+    offen.SetEndPlatzierungMin(5);
+    offen.SetEndPlatzierungMax(8);
+    EXPECT_EQ(VergleicheKOPlatzierungen(&fest, &offen), 0) << "the comparer writes nothing";
+    EXPECT_EQ(fest.Platzierung(), 7);
+
+    BereiteKOPlatzierungenVor({&fest, &offen});
+    EXPECT_EQ(fest.Platzierung(), 5);
+    EXPECT_EQ(offen.Platzierung(), 7);
+    EXPECT_LT(VergleicheKOPlatzierungen(&fest, &offen), 0);
+
+    TTeam dabei;
+    TTeam raus;
+    dabei.SetPlatzierung(3);
+    raus.SetPlatzierung(3);
+    raus.SetAusgeschieden(true);
+    EXPECT_LT(VergleicheKOPlatzierungen(&dabei, &raus), 0) << "a team still in before an eliminated one";
+    EXPECT_GT(VergleicheKOPlatzierungen(&raus, &dabei), 0);
+    TTeam auchDabei;
+    auchDabei.SetPlatzierung(3);
+    auchDabei.SetVorrundenPlatzierung(1);
+    dabei.SetVorrundenPlatzierung(2);
+    EXPECT_GT(VergleicheKOPlatzierungen(&dabei, &auchDabei), 0);
+
+    std::vector<std::unique_ptr<TTeam>> teams;
+    std::vector<TTeam*> zeiger;
+    std::mt19937 zufall(5);
+    for (int i = 0; i < 40; ++i) {
+        teams.push_back(std::make_unique<TTeam>());
+        TTeam& team = *teams.back();
+        team.SetPlatzierung(static_cast<int>(zufall() % 4) + 1);
+        team.SetAusgeschieden(zufall() % 2 == 0);
+        team.SetVorrundenPlatzierung(static_cast<int>(zufall() % 5));
+        const int min = static_cast<int>(zufall() % 4) + 1;
+        team.SetEndPlatzierungMin(min);
+        team.SetEndPlatzierungMax(zufall() % 2 == 0 ? min : min + 2);
+        zeiger.push_back(&team);
+    }
+    BereiteKOPlatzierungenVor(zeiger);
+    std::vector<const TTeam*> konstant(zeiger.begin(), zeiger.end());
+    PruefeStrengeSchwacheOrdnung(konstant, &VergleicheKOPlatzierungen, [](const TTeam* t) {
+        return std::make_tuple(t->Platzierung(), t->Ausgeschieden(), t->Ausgeschieden() ? 0 : t->VorrundenPlatzierung());
+    });
+}
+
+TEST_F(VergleicherTest, TurnierVerzeichnisseNeuesteZuerst)
+{
+    std::vector<std::unique_ptr<TTurnierVerzeichnis>> verzeichnisse;
+    std::vector<const TTurnierVerzeichnis*> zeiger;
+    for (int i = 0; i < 15; ++i) {
+        verzeichnisse.push_back(std::make_unique<TTurnierVerzeichnis>());
+        verzeichnisse.back()->SetTurnierdatum(QDateTime(QDate(2020 + i % 4, 1, 1), QTime(0, 0)));
+        zeiger.push_back(verzeichnisse.back().get());
+    }
+    EXPECT_LT(VergleicheTurnierVerzeichnisse(zeiger[3], zeiger[0]), 0);
+    PruefeStrengeSchwacheOrdnung(zeiger, &VergleicheTurnierVerzeichnisse, [](const TTurnierVerzeichnis* t) {
+        return -t->Turnierdatum().toMSecsSinceEpoch();
+    });
+}
+
+} // namespace

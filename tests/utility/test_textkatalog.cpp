@@ -1,0 +1,191 @@
+#include "utility/tdatamoduletranslation.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QTime>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kIDS = TTextKatalog::KontextDataModuleTranslation();
+
+QString U(const char* aText) { return QString::fromUtf8(aText); }
+
+} // namespace
+
+TEST(TextKatalogTest, HoldsEveryIdentifierAndCaption)
+{
+    EXPECT_EQ(TTextKatalog::Anzahl(kIDS), 237);
+    EXPECT_EQ(TTextKatalog::Anzahl(TTextKatalog::KontextDialoge()), 15);
+
+    const QRegularExpression form(QStringLiteral("^IDS_(0|[1-9][0-9]*)$"));
+    int kleinste = 1000, groesste = -1;
+    for (const QString& id : TTextKatalog::Identifikatoren(kIDS)) {
+        const auto treffer = form.match(id);
+        ASSERT_TRUE(treffer.hasMatch()) << id.toStdString();
+        kleinste = std::min(kleinste, treffer.captured(1).toInt());
+        groesste = std::max(groesste, treffer.captured(1).toInt());
+    }
+    EXPECT_EQ(kleinste, 0);
+    EXPECT_EQ(groesste, 418);
+}
+
+TEST(TextKatalogTest, LooksUpTextsPerLanguageWithGermanFallback)
+{
+    struct Fall {
+        const char* id;
+        TSprache sprache;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {
+        {"IDS_0", TSprache::Deutsch, "DYP (nicht gelost)"},
+        {"IDS_1", TSprache::Deutsch, " (nicht gestartet)"},
+        {"IDS_1", TSprache::Englisch, " (not started)"},
+        {"IDS_1", TSprache::Franzoesisch, " (non démarré)"},
+        {"IDS_7", TSprache::Deutsch, ". Runde: "},
+        {"IDS_7", TSprache::Englisch, ". Round:"},
+        {"IDS_7", TSprache::Franzoesisch, ". Tour :"},
+        {"IDS_22", TSprache::Englisch, " built.   (I'm not sure...)"},
+        {"IDS_22", TSprache::Franzoesisch, " produit. "},
+        {"IDS_40", TSprache::Franzoesisch, "Pro"},
+        {"IDS_61", TSprache::Deutsch, "hh:nn \"Uhr\""},
+        {"IDS_61", TSprache::Englisch, "hh:nn"},
+        {"IDS_74", TSprache::Deutsch, "  gegen  "},
+        {"IDS_92", TSprache::Franzoesisch, "#0.#"},
+        {"IDS_328", TSprache::Deutsch, "Sätze"},
+        {"IDS_375", TSprache::Franzoesisch, "Players loaded from Playerfile"},
+        {"IDS_414", TSprache::Englisch, "Voranmeldungen wurden in der Datei"},
+        {"IDS_415", TSprache::Franzoesisch, "gespeichert"},
+        {"IDS_416", TSprache::Franzoesisch, "être annoncé"},
+        {"IDS_418", TSprache::Englisch, "Teammembers"},
+        {"IDS_418", TSprache::Franzoesisch, "Mannschaftsmitglieder"},
+        {"IDS_418", TSprache::Niederlaendisch, "Mannschaftsmitglieder"},
+        // A language number the catalogue does not know reads German.
+        {"IDS_8", static_cast<TSprache>(7), "Sieg"},
+        // Asked for by the program, absent from the catalogue.
+        {"IDS_373", TSprache::Deutsch, ""},
+        {"IDS_373", TSprache::Englisch, ""},
+        {"IDS_373", TSprache::Franzoesisch, ""},
+        {"IDS_373", TSprache::Niederlaendisch, ""},
+        {"", TSprache::Deutsch, ""},
+    };
+    TTextUebersetzer uebersetzer(kIDS);
+    for (const auto& f : faelle) {
+        uebersetzer.SetSprache(f.sprache);
+        const QString text = uebersetzer.GetTextOrDefault(U(f.id));
+        EXPECT_EQ(text, U(f.erwartet)) << f.id << " language " << static_cast<int>(f.sprache);
+        EXPECT_EQ(TTextKatalog::Text(kIDS, U(f.id), f.sprache), text) << f.id;
+    }
+}
+
+TEST(TextKatalogTest, DutchReadsGermanForEveryIdentifier)
+{
+    const QStringList ids = TTextKatalog::Identifikatoren(kIDS);
+    ASSERT_FALSE(ids.isEmpty());
+    for (const QString& id : ids) {
+        const QString deutsch = TTextKatalog::Text(kIDS, id, TSprache::Deutsch);
+        EXPECT_FALSE(deutsch.isEmpty()) << id.toStdString();
+        EXPECT_EQ(TTextKatalog::Text(kIDS, id, TSprache::Niederlaendisch), deutsch) << id.toStdString();
+    }
+}
+
+TEST(TextKatalogTest, ContextsAreSeparate)
+{
+    // Forms' translators reuse the IDS numbers for texts of their own.
+    EXPECT_EQ(TTextKatalog::Text(QStringLiteral("FormGibtEsNicht"), QStringLiteral("IDS_8"), TSprache::Deutsch),
+              QString());
+    EXPECT_EQ(TTextUebersetzer(QStringLiteral("FormGibtEsNicht")).GetTextOrDefault(QStringLiteral("IDS_8")),
+              QString());
+    EXPECT_EQ(TTextKatalog::Anzahl(QStringLiteral("FormGibtEsNicht")), 0);
+    EXPECT_EQ(TTextKatalog::Text(TTextKatalog::KontextDialoge(), QStringLiteral("IDS_8"), TSprache::Deutsch),
+              QString());
+}
+
+TEST(TextKatalogTest, StandardDialogCaptions)
+{
+    struct Fall {
+        const char* caption;
+        TSprache sprache;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {
+        {"Abort", TSprache::Deutsch, "&Abbrechen"},
+        {"Abort", TSprache::Englisch, "Cancel"},
+        {"Confirm", TSprache::Deutsch, "Bestätigen"},
+        {"No To All", TSprache::Englisch, "No to All"},
+        {"Retry", TSprache::Franzoesisch, "Réessayer "},
+        {"Yes To All", TSprache::Deutsch, "A&lle Ja"},
+        {"Yes To All", TSprache::Niederlaendisch, "A&lle Ja"},
+        {"OK", TSprache::Franzoesisch, "OK"},
+        {"Close", TSprache::Deutsch, ""},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(StandardDialogText(U(f.caption), f.sprache), U(f.erwartet)) << f.caption;
+}
+
+TEST(TextKatalogTest, FormatPatternsOfTheCatalogue)
+{
+    struct Fall {
+        const char* id;
+        TSprache sprache;
+        double zahl;
+        const char* erwartet;
+    };
+    const Fall zahlen[] = {
+        {"IDS_92", TSprache::Deutsch, 2.26, "2,3"},
+        {"IDS_92", TSprache::Englisch, 2.0, "2"},
+        {"IDS_92", TSprache::Deutsch, 0.04, "0"},
+        {"IDS_104", TSprache::Franzoesisch, 1.5, "1,500"},
+        {"IDS_105", TSprache::Deutsch, 3.14159, "3,14"},
+        {"IDS_105", TSprache::Niederlaendisch, -12.3, "-12,30"},
+    };
+    TTextUebersetzer uebersetzer(kIDS);
+    for (const auto& f : zahlen) {
+        uebersetzer.SetSprache(f.sprache);
+        EXPECT_EQ(uebersetzer.FormatiereZahl(U(f.id), f.zahl), U(f.erwartet)) << f.id << " " << f.zahl;
+    }
+
+    const QTime zeit(14, 5, 33);
+    uebersetzer.SetSprache(TSprache::Deutsch);
+    EXPECT_EQ(uebersetzer.FormatiereZeit(QStringLiteral("IDS_61"), zeit), QStringLiteral("14:05 Uhr"));
+    uebersetzer.SetSprache(TSprache::Englisch);
+    EXPECT_EQ(uebersetzer.FormatiereZeit(QStringLiteral("IDS_61"), zeit), QStringLiteral("14:05"));
+    uebersetzer.SetSprache(TSprache::Franzoesisch);
+    EXPECT_EQ(uebersetzer.FormatiereZeit(QStringLiteral("IDS_61"), QTime(9, 0)), QStringLiteral("09:00"));
+    uebersetzer.SetSprache(TSprache::Niederlaendisch);
+    EXPECT_EQ(uebersetzer.FormatiereZeit(QStringLiteral("IDS_61"), QTime(0, 7)), QStringLiteral("00:07 Uhr"));
+    EXPECT_EQ(uebersetzer.FormatiereZeit(QStringLiteral("IDS_61"), QTime()), QString());
+}
+
+TEST(DataModuleTranslationTest, OneInstanceFollowsTheActiveLanguage)
+{
+    ASSERT_EQ(DataModuleTranslation(), nullptr);
+    {
+        auto modul = std::make_unique<TDataModuleTranslation>();
+        EXPECT_EQ(DataModuleTranslation(), modul.get());
+        EXPECT_EQ(modul->Sprache(), TSprache::Deutsch);
+        EXPECT_EQ(modul->GetTextOrDefault(QStringLiteral("IDS_8")), QStringLiteral("Sieg"));
+
+        // A second module does not take the place of the first.
+        { TDataModuleTranslation zweites; }
+        EXPECT_EQ(DataModuleTranslation(), modul.get());
+
+        std::vector<TSprache> gemeldet;
+        QObject::connect(modul.get(), &TDataModuleTranslation::SpracheGeaendert,
+                         [&gemeldet](TSprache s) { gemeldet.push_back(s); });
+        modul->SetSprache(TSprache::Englisch);
+        modul->SetSprache(TSprache::Englisch);
+        EXPECT_EQ(modul->Sprache(), TSprache::Englisch);
+        EXPECT_EQ(modul->siLang_DataModuleTranslation().Sprache(), TSprache::Englisch);
+        EXPECT_EQ(DataModuleTranslation()->siLang_DataModuleTranslation().GetTextOrDefault(QStringLiteral("IDS_8")),
+                  QStringLiteral("Win"));
+        modul->SetSprache(TSprache::Niederlaendisch);
+        EXPECT_EQ(modul->GetTextOrDefault(QStringLiteral("IDS_8")), QStringLiteral("Sieg"));
+        EXPECT_EQ(gemeldet, (std::vector<TSprache>{TSprache::Englisch, TSprache::Niederlaendisch}));
+    }
+    EXPECT_EQ(DataModuleTranslation(), nullptr);
+}
