@@ -1,44 +1,151 @@
 #pragma once
 
-// One event of a tournament (open doubles, men's singles, the draw-your-partner event, ...).
-// The tournament owns it in the slot of its ID.
+// One event of a tournament (open doubles, men's singles, the draw-your-partner event, a
+// common preliminary, a freely named event): its settings, its registered teams, its
+// preliminary rounds and knock-out brackets, standings and top seeds. The tournament owns it
+// in the slot of its ID. User-interface thread only.
 
 #include <QString>
 
 #include <atomic>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "model/idatenbank64.h"
 
 class IDisziplinFramePort;
+class IMonitorTabellenPort;
+class TKORunde;
+class TSpielmodus;
+class TTeam;
 class TVorrunde;
 
 class TDisziplin : public IDatenbank64
 {
 public:
+    // Slots: 0 OD ... 10 DY, 11 GD, 12 GE (named by the program), 13 to 26 B1 to B14 (named
+    // by the user).
+    static constexpr int SlotDY = 10;
+    static constexpr int SlotGD = 11;
+    static constexpr int SlotGE = 12;
+    static constexpr int ErsterFreierSlot = 13;
+    // RundenSystem values.
+    static constexpr int SystemSchweizer = 0;
+    static constexpr int SystemGruppen = 1;
+    static constexpr int SystemMonsterDYP = 2;
+    static constexpr int SystemSingleKO = 3;
+    static constexpr int SystemDoppelKO = 4;
+
+    // A discipline with the default settings; id, names and kind are set by the creator.
     TDisziplin();
     ~TDisziplin() override;
     TDisziplin(const TDisziplin&) = delete;
     TDisziplin& operator=(const TDisziplin&) = delete;
 
-    // The slot 0 to 26; index into every per-discipline array.
-    int ID() const { return FID; }
-    void SetID(int aValue) { FID = aValue; }
-    // Short code shown everywhere ("OD", "HE", ...).
-    const QString& Bezeichnung() const { return FBezeichnung; }
-    void SetBezeichnung(const QString& aValue) { FBezeichnung = aValue; }
-
+    // IDatenbank64
     qint64 GetID() const override { return FID; }
     qint64 GetDBID() const override { return FDBID.load(std::memory_order_relaxed); }
     void SetDBID(qint64 aValue) override { FDBID.store(aValue, std::memory_order_relaxed); }
 
-    // The next preliminary round, created while the current one still runs; nullptr when none.
-    [[nodiscard]] TVorrunde* NaechsteRunde() const { return FNaechsteRunde.get(); }
-    void SetNaechsteRunde(std::unique_ptr<TVorrunde> aRunde);
+    // ---- Look-ups ------------------------------------------------------------------------
 
-    // The view of the discipline (not owned); nullptr while none is shown.
+    // The first registered team with that id, else the bye team when it has it, else nullptr.
+    [[nodiscard]] TTeam* GetTeamByID(int aTeamID) const;
+    // The first round of Vorrunden (list order) with that RundenID; a pre-created next round
+    // that has not entered the list is not found.
+    [[nodiscard]] TVorrunde* GetVorrundeByID(int aRundenID) const;
+    // Number of the data hub's tables assigned to this discipline for round kind aRundentyp
+    // (0 preliminary, 1 to 3 the brackets), whatever their other state.
+    [[nodiscard]] int GetTischCount(int aRundentyp) const;
+    // Number of registered teams within the participant limit (by pre-registration number):
+    // the tournament's doubles or singles limit while a common preliminary of that kind runs
+    // (slots below 13), else MaxTeilnehmer; -1 means no limit. 0 without a current tournament.
+    [[nodiscard]] int GetTeamanzahlOhneWarteliste() const;
+
+    // ---- Phase flags ---------------------------------------------------------------------
+
+    bool Gestartet() const { return FGestartet; }
+    // Also marks the current tournament as started when aValue is true.
+    void SetGestartet(bool aValue);
+    bool Beendet() const { return FBeendet; }
+    // With true, for a tournament that has a database id and outside a restore, the action
+    // "discipline finished" goes to the central database.
+    void SetBeendet(bool aValue);
+
+    // ---- Top seeds -----------------------------------------------------------------------
+
+    // Appends aTeam as the last seed (its TopSeed becomes the new count).
+    void AddTopSeed(TTeam* aTeam);
+    // Removes aTeam; every later seed moves up one place; aTeam's TopSeed becomes -1.
+    void RemoveTopSeed(TTeam* aTeam);
+    // Moves aTeam to the 1-based position aNeuePosition (clamped to the list) and renumbers.
+    void MoveTopSeed(TTeam* aTeam, int aNeuePosition);
+    const std::vector<TTeam*>& TopSeedTeams() const { return FTopSeedTeams; }
+
+    // Short and long name in the current language for the slots 0 to 12 (the user's names of
+    // the slots 13 to 26 stay), then the frame's and the display tables' captions.
+    void Translate();
+
+    // ---- Teams ---------------------------------------------------------------------------
+
+    // The registered teams in registration order (the discipline's own ones and those it
+    // shares with another discipline).
+    const std::vector<TTeam*>& Teams() const { return FTeams; }
+    // Appends a team the discipline owns from now on; returns it.
+    TTeam* AddTeam(std::unique_ptr<TTeam> aTeam);
+    // Appends a team another discipline owns (a common preliminary shares its teams).
+    void AddFremdesTeam(TTeam* aTeam);
+    // Takes aTeam out of the teams, the top seeds and both placing lists; returns it when the
+    // discipline owned it (nullptr for a shared or unknown team).
+    [[nodiscard]] std::unique_ptr<TTeam> TakeTeam(TTeam* aTeam);
+    // The bye team, created by a round when a draw needs one; nullptr until then.
+    TTeam* TeamFreilos() const { return FTeamFreilos.get(); }
+    void SetTeamFreilos(std::unique_ptr<TTeam> aTeam);
+
+    // Current standings and final placings (refer to registered teams, or player teams).
+    const std::vector<TTeam*>& Platzierungen() const { return FPlatzierungen; }
+    std::vector<TTeam*>& Platzierungen() { return FPlatzierungen; }
+    const std::vector<TTeam*>& EndPlatzierungen() const { return FEndPlatzierungen; }
+    std::vector<TTeam*>& EndPlatzierungen() { return FEndPlatzierungen; }
+
+    // ---- Rounds --------------------------------------------------------------------------
+
+    // The preliminary rounds under their round numbers, in the order they were entered.
+    using TVorrundenEintrag = std::pair<int, std::unique_ptr<TVorrunde>>;
+    const std::vector<TVorrundenEintrag>& Vorrunden() const { return FVorrunden; }
+    // Enters aRunde under aRundennummer and returns it.
+    TVorrunde* AddVorrunde(int aRundennummer, std::unique_ptr<TVorrunde> aRunde);
+    // The first round entered under aRundennummer, or nullptr.
+    [[nodiscard]] TVorrunde* Vorrunde(int aRundennummer) const;
+    // The current round: nullptr or a round of Vorrunden (anything else is refused).
+    TVorrunde* AktRunde() const { return FAktRunde; }
+    void SetAktRunde(TVorrunde* aRunde);
+    // The next round, created while the current one still runs; nullptr when none. A Swiss
+    // next round is held here until it becomes current (TakeNaechsteRunde, then AddVorrunde);
+    // a Monster-DYP next round is an entry of Vorrunden at once (SetNaechsteRundeAusListe).
+    [[nodiscard]] TVorrunde* NaechsteRunde() const { return FNaechsteRunde; }
+    void SetNaechsteRunde(std::unique_ptr<TVorrunde> aRunde);
+    void SetNaechsteRundeAusListe(TVorrunde* aRunde);
+    // Hands a held next round over (nullptr when it is none or an entry of Vorrunden); the
+    // discipline no longer refers to it as next round.
+    [[nodiscard]] std::unique_ptr<TVorrunde> TakeNaechsteRunde();
+
+    // Knock-out brackets by id (0 professional, 1 amateur, 2 newcomer); nullptr until started.
+    TKORunde* ProfiKO() const { return FProfiKO.get(); }
+    TKORunde* AmateurKO() const { return FAmateurKO.get(); }
+    TKORunde* RookieKO() const { return FRookieKO.get(); }
+    [[nodiscard]] TKORunde* KORunde(int aKORundenID) const;
+    void SetKORunde(int aKORundenID, std::unique_ptr<TKORunde> aRunde);
+
+    // ---- Views ---------------------------------------------------------------------------
+
+    // The discipline's tab in the main window (not owned); nullptr while none is shown.
     [[nodiscard]] IDisziplinFramePort* Frame() const { return FFrame; }
     void SetFrame(IDisziplinFramePort* aFrame) { FFrame = aFrame; }
+    // The display tables per information screen (index = screen number; not owned).
+    const std::vector<IMonitorTabellenPort*>& Monitore() const { return FMonitore; }
+    void SetMonitor(int aBildschirm, IMonitorTabellenPort* aTabellen);
 
     // Enabled state of the control panel's phase buttons. The round-end checks decide by it;
     // the setters mirror it onto the control panel when the main window has one.
@@ -49,12 +156,222 @@ public:
     bool BtnBeendenEnabled() const { return FBtnBeendenEnabled; }
     void SetBtnBeendenEnabled(bool aValue);
 
+    // ---- Identity and kind ---------------------------------------------------------------
+
+    // The slot 0 to 26; index into every per-discipline array.
+    int ID() const { return FID; }
+    void SetID(int aValue) { FID = aValue; }
+    // Short code shown everywhere ("OD", "HE", ...) and long name ("Offenes Doppel").
+    const QString& Bezeichnung() const { return FBezeichnung; }
+    void SetBezeichnung(const QString& aValue) { FBezeichnung = aValue; }
+    const QString& BezeichnungLang() const { return FBezeichnungLang; }
+    void SetBezeichnungLang(const QString& aValue) { FBezeichnungLang = aValue; }
+    // The short code as a file or folder name may carry it (the file-name rule applied).
+    [[nodiscard]] QString DateiBezeichnung() const;
+    int TurnierID() const { return FTurnierID; }
+    void SetTurnierID(int aValue) { FTurnierID = aValue; }
+    qint64 DBID() const { return GetDBID(); }
+    int OnlineDisziplinID() const { return FOnlineDisziplinID; }
+    void SetOnlineDisziplinID(int aValue) { FOnlineDisziplinID = aValue; }
+    // 0 open, 1 men, 2 women, 3 seniors, 4 juniors, 5 common preliminary, 6 DYP,
+    // 7 Monster-DYP team, 8 mixed, 9 team competition.
+    int Kategorie() const { return FKategorie; }
+    void SetKategorie(int aValue) { FKategorie = aValue; }
+    bool Einzel() const { return FEinzel; }
+    void SetEinzel(bool aValue) { FEinzel = aValue; }
+    bool Mixed() const { return FMixed; }
+    void SetMixed(bool aValue) { FMixed = aValue; }
+    bool TeamWettbewerb() const { return FTeamWettbewerb; }
+    void SetTeamWettbewerb(bool aValue) { FTeamWettbewerb = aValue; }
+    bool DYP() const { return FDYP; }
+    void SetDYP(bool aValue) { FDYP = aValue; }
+    bool MonsterDYP() const { return FMonsterDYP; }
+    void SetMonsterDYP(bool aValue) { FMonsterDYP = aValue; }
+    bool OstrabelDYP() const { return FOstrabelDYP; }
+    void SetOstrabelDYP(bool aValue) { FOstrabelDYP = aValue; }
+    int KategorieDYPGrp_1() const { return FKategorieDYPGrp_1; }
+    void SetKategorieDYPGrp_1(int aValue) { FKategorieDYPGrp_1 = aValue; }
+    int KategorieDYPGrp_2() const { return FKategorieDYPGrp_2; }
+    void SetKategorieDYPGrp_2(int aValue) { FKategorieDYPGrp_2 = aValue; }
+    bool MDYPAusnahmen() const { return FMDYPAusnahmen; }
+    void SetMDYPAusnahmen(bool aValue) { FMDYPAusnahmen = aValue; }
+    bool Nachtraeglich() const { return FNachtraeglich; }
+    void SetNachtraeglich(bool aValue) { FNachtraeglich = aValue; }
+    bool ZusatzDisziplinGV() const { return FZusatzDisziplinGV; }
+    void SetZusatzDisziplinGV(bool aValue) { FZusatzDisziplinGV = aValue; }
+    bool TeamIDsGeladen() const { return FTeamIDsGeladen; }
+    void SetTeamIDsGeladen(bool aValue) { FTeamIDsGeladen = aValue; }
+    int Tischtyp() const { return FTischtyp; }
+    void SetTischtyp(int aValue) { FTischtyp = aValue; }
+    int AnzahlTeamsEndrundeOffen() const { return FAnzahlTeamsEndrundeOffen; }
+    void SetAnzahlTeamsEndrundeOffen(int aValue) { FAnzahlTeamsEndrundeOffen = aValue; }
+    int AnzahlTeamsEndrundeHerren() const { return FAnzahlTeamsEndrundeHerren; }
+    void SetAnzahlTeamsEndrundeHerren(int aValue) { FAnzahlTeamsEndrundeHerren = aValue; }
+    int AnzahlTeamsEndrundeDamen() const { return FAnzahlTeamsEndrundeDamen; }
+    void SetAnzahlTeamsEndrundeDamen(int aValue) { FAnzahlTeamsEndrundeDamen = aValue; }
+    int AnzahlTeamsEndrundeJunioren() const { return FAnzahlTeamsEndrundeJunioren; }
+    void SetAnzahlTeamsEndrundeJunioren(int aValue) { FAnzahlTeamsEndrundeJunioren = aValue; }
+    int AnzahlTeamsEndrundeSenioren() const { return FAnzahlTeamsEndrundeSenioren; }
+    void SetAnzahlTeamsEndrundeSenioren(int aValue) { FAnzahlTeamsEndrundeSenioren = aValue; }
+
+    // ---- Further phase flags -------------------------------------------------------------
+
+    bool VorrundeBeendet() const { return FVorrundeBeendet; }
+    void SetVorrundeBeendet(bool aValue) { FVorrundeBeendet = aValue; }
+    bool DYPGelost() const { return FDYPGelost; }
+    void SetDYPGelost(bool aValue) { FDYPGelost = aValue; }
+    bool TabelleSichtbar() const { return FTabelleSichtbar; }
+    void SetTabelleSichtbar(bool aValue) { FTabelleSichtbar = aValue; }
+
+    // ---- Settings of play ----------------------------------------------------------------
+
+    int RundenSystem() const { return FRundenSystem; }
+    void SetRundenSystem(int aValue) { FRundenSystem = aValue; }
+    bool VorzeitigesLosen() const { return FVorzeitigesLosen; }
+    void SetVorzeitigesLosen(bool aValue) { FVorzeitigesLosen = aValue; }
+    int MaxRunden() const { return FMaxRunden; }
+    void SetMaxRunden(int aValue) { FMaxRunden = aValue; }
+    bool TischauswahlZufaellig() const { return FTischauswahlZufaellig; }
+    void SetTischauswahlZufaellig(bool aValue) { FTischauswahlZufaellig = aValue; }
+    // Participant limit, -1 unlimited; teams beyond it are on the waiting list.
+    int MaxTeilnehmer() const { return FMaxTeilnehmer; }
+    void SetMaxTeilnehmer(int aValue) { FMaxTeilnehmer = aValue; }
+    // Warning times in seconds after a call, per phase.
+    int ZeitWarnung1_Vorrunde() const { return FZeitWarnung1_Vorrunde; }
+    void SetZeitWarnung1_Vorrunde(int aValue) { FZeitWarnung1_Vorrunde = aValue; }
+    int ZeitWarnung2_Vorrunde() const { return FZeitWarnung2_Vorrunde; }
+    void SetZeitWarnung2_Vorrunde(int aValue) { FZeitWarnung2_Vorrunde = aValue; }
+    int ZeitWarnung1_ProfiKO() const { return FZeitWarnung1_ProfiKO; }
+    void SetZeitWarnung1_ProfiKO(int aValue) { FZeitWarnung1_ProfiKO = aValue; }
+    int ZeitWarnung2_ProfiKO() const { return FZeitWarnung2_ProfiKO; }
+    void SetZeitWarnung2_ProfiKO(int aValue) { FZeitWarnung2_ProfiKO = aValue; }
+    int ZeitWarnung1_AmateurKO() const { return FZeitWarnung1_AmateurKO; }
+    void SetZeitWarnung1_AmateurKO(int aValue) { FZeitWarnung1_AmateurKO = aValue; }
+    int ZeitWarnung2_AmateurKO() const { return FZeitWarnung2_AmateurKO; }
+    void SetZeitWarnung2_AmateurKO(int aValue) { FZeitWarnung2_AmateurKO = aValue; }
+    int ZeitWarnung1_RookieKO() const { return FZeitWarnung1_RookieKO; }
+    void SetZeitWarnung1_RookieKO(int aValue) { FZeitWarnung1_RookieKO = aValue; }
+    int ZeitWarnung2_RookieKO() const { return FZeitWarnung2_RookieKO; }
+    void SetZeitWarnung2_RookieKO(int aValue) { FZeitWarnung2_RookieKO = aValue; }
+    // Play mode of the preliminary matches (the data hub's list owns it).
+    TSpielmodus* SpielModusVorrunde() const { return FSpielModusVorrunde; }
+    void SetSpielModusVorrunde(TSpielmodus* aValue) { FSpielModusVorrunde = aValue; }
+    bool SpielPlatz3() const { return FSpielPlatz3; }
+    void SetSpielPlatz3(bool aValue) { FSpielPlatz3 = aValue; }
+    bool ErgebnisEingabe() const { return FErgebnisEingabe; }
+    void SetErgebnisEingabe(bool aValue) { FErgebnisEingabe = aValue; }
+    bool WiederAufrufeAnzeigen() const { return FWiederAufrufeAnzeigen; }
+    void SetWiederAufrufeAnzeigen(bool aValue) { FWiederAufrufeAnzeigen = aValue; }
+    bool ZeigeMeldungenInfo() const { return FZeigeMeldungenInfo; }
+    void SetZeigeMeldungenInfo(bool aValue) { FZeigeMeldungenInfo = aValue; }
+    bool ZeigePlatzierungenInfo() const { return FZeigePlatzierungenInfo; }
+    void SetZeigePlatzierungenInfo(bool aValue) { FZeigePlatzierungenInfo = aValue; }
+
+    // ---- Snapshots and exports -----------------------------------------------------------
+
+    int BackupCount() const { return FBackupCount; }
+    void SetBackupCount(int aValue) { FBackupCount = aValue; }
+    // The snapshot folder, with a trailing "/".
+    const QString& BackupVerz() const { return FBackupVerz; }
+    // Snapshot folder := the tournament's backup folder + the short code as a file name
+    // allows it; created when missing (a failure is only logged). A code that names no folder
+    // of its own (empty, "." or "..") leaves the folder empty.
+    void SetBackupVerz();
+    const QString& AktBackupDatei() const { return FAktBackupDatei; }
+    void SetAktBackupDatei(const QString& aValue) { FAktBackupDatei = aValue; }
+    const QString& ErgebnisseVorrunde() const { return FErgebnisseVorrunde; }
+    void SetErgebnisseVorrunde(const QString& aValue) { FErgebnisseVorrunde = aValue; }
+    const QString& ErgebnisseProfiKO() const { return FErgebnisseProfiKO; }
+    void SetErgebnisseProfiKO(const QString& aValue) { FErgebnisseProfiKO = aValue; }
+    const QString& ErgebnisseAmateurKO() const { return FErgebnisseAmateurKO; }
+    void SetErgebnisseAmateurKO(const QString& aValue) { FErgebnisseAmateurKO = aValue; }
+    const QString& ErgebnisseRookieKO() const { return FErgebnisseRookieKO; }
+    void SetErgebnisseRookieKO(const QString& aValue) { FErgebnisseRookieKO = aValue; }
+
 private:
+    // The largest number of games of a registered team, at least 1 (divisor of the fair mean).
+    [[nodiscard]] int GetMaxSpieleMonsterDYP() const;
+
     int FID = 0;
     QString FBezeichnung;
+    QString FBezeichnungLang;
+    int FTurnierID = -1;
     std::atomic<qint64> FDBID{-1};
-    std::unique_ptr<TVorrunde> FNaechsteRunde;
+    int FOnlineDisziplinID = 0;
+    int FKategorie = 0;
+    bool FEinzel = false;
+    bool FMixed = false;
+    bool FTeamWettbewerb = false;
+    bool FDYP = false;
+    bool FMonsterDYP = false;
+    bool FOstrabelDYP = false;
+    int FKategorieDYPGrp_1 = 0;
+    int FKategorieDYPGrp_2 = 0;
+    bool FMDYPAusnahmen = false;
+    bool FNachtraeglich = false;
+    bool FZusatzDisziplinGV = false;
+    bool FTeamIDsGeladen = false;
+    int FTischtyp = 0;
+    int FAnzahlTeamsEndrundeOffen = 0;
+    int FAnzahlTeamsEndrundeHerren = 0;
+    int FAnzahlTeamsEndrundeDamen = 0;
+    int FAnzahlTeamsEndrundeJunioren = 0;
+    int FAnzahlTeamsEndrundeSenioren = 0;
+
+    bool FGestartet = false;
+    bool FBeendet = false;
+    bool FVorrundeBeendet = false;
+    bool FDYPGelost = false;
+    bool FTabelleSichtbar = true;
+
+    int FRundenSystem = SystemSchweizer;
+    bool FVorzeitigesLosen = true;
+    int FMaxRunden = 0;
+    bool FTischauswahlZufaellig = false;
+    int FMaxTeilnehmer = -1;
+    int FZeitWarnung1_Vorrunde = 1200;
+    int FZeitWarnung2_Vorrunde = 1800;
+    int FZeitWarnung1_ProfiKO = 1800;
+    int FZeitWarnung2_ProfiKO = 2400;
+    int FZeitWarnung1_AmateurKO = 1200;
+    int FZeitWarnung2_AmateurKO = 1800;
+    int FZeitWarnung1_RookieKO = 1200;
+    int FZeitWarnung2_RookieKO = 1800;
+    TSpielmodus* FSpielModusVorrunde = nullptr;
+    bool FSpielPlatz3 = true;
+    bool FErgebnisEingabe = false;
+    bool FWiederAufrufeAnzeigen = true;
+    bool FZeigeMeldungenInfo = true;
+    bool FZeigePlatzierungenInfo = true;
+
+    // The teams the discipline owns; FTeams lists these and the shared ones in order.
+    std::vector<std::unique_ptr<TTeam>> FEigeneTeams;
+    std::vector<TTeam*> FTeams;
+    std::unique_ptr<TTeam> FTeamFreilos;
+    std::vector<TTeam*> FPlatzierungen;
+    std::vector<TTeam*> FEndPlatzierungen;
+    std::vector<TTeam*> FTopSeedTeams;
+
+    std::vector<TVorrundenEintrag> FVorrunden;
+    TVorrunde* FAktRunde = nullptr;
+    // A Swiss next round not yet in FVorrunden; FNaechsteRunde points at it or into FVorrunden.
+    std::unique_ptr<TVorrunde> FNaechsteRundeEigen;
+    TVorrunde* FNaechsteRunde = nullptr;
+    std::unique_ptr<TKORunde> FProfiKO;
+    std::unique_ptr<TKORunde> FAmateurKO;
+    std::unique_ptr<TKORunde> FRookieKO;
+
     IDisziplinFramePort* FFrame = nullptr;
+    std::vector<IMonitorTabellenPort*> FMonitore;
+
+    int FBackupCount = 0;
+    QString FBackupVerz;
+    QString FAktBackupDatei;
+    QString FErgebnisseVorrunde;
+    QString FErgebnisseProfiKO;
+    QString FErgebnisseAmateurKO;
+    QString FErgebnisseRookieKO;
+
     bool FBtnNeueRundeEnabled = false;
     bool FBtnVorrundenBeendenEnabled = false;
     bool FBtnBeendenEnabled = false;

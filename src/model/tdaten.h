@@ -1,38 +1,239 @@
 #pragma once
 
-// The process-wide data hub: the running tournament, the settings, transaction numbers and
-// the references to the user interface's ports. A reference-counted singleton: every Create
-// returns the one instance and counts a reference, the last Free destroys it; everyone else
-// reaches it through Daten(). User-interface thread only, except where a member says otherwise.
+// The process-wide data hub: the running tournament, the folders, the settings and access data,
+// the play modes, the players and tables, transaction numbers, the worker tasks and the
+// references to the user interface's ports. A reference-counted singleton: every Create returns
+// the one instance and counts a reference, the last Free destroys it; everyone else reaches it
+// through Daten(). User-interface thread only, except where a member says otherwise.
 
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <vector>
+
+#include "model/ports/idatenbankanbindung.h"
+#include "model/tspielmodus.h"
 
 class IErgebnisPort;
 class IHauptfensterPort;
 class IRueckfragePort;
+class TBenutzer;
+class TDisziplin;
 class TEinstellungen;
+class TNxLogger;
+class TSpiel;
+class TSpieler;
+class TTisch;
 class TTurnier;
+class TZugangsdaten;
+struct TWorkerStart;
+
+// The start-up window's status label, memo and progress bar, as the long start-up steps report
+// to them; an empty member is skipped.
+struct TStartFortschritt {
+    std::function<void(const QString&)> Status;
+    std::function<void(const QString&)> Memo;
+    std::function<void(int aMinimum, int aMaximum, int aPosition)> Fortschritt;
+    // Lets the window serve what is pending (the steps run on its thread).
+    std::function<void()> Verarbeiten;
+};
 
 class TDaten
 {
 public:
+    // How long a stop waits for a worker task before the program goes on without it.
+    static constexpr int WorkerStoppWartezeitMs = 10000;
+    // Time-out of the reachability test of the database server.
+    static constexpr int ServerTestWartezeitMs = 5000;
+
     TDaten(const TDaten&) = delete;
     TDaten& operator=(const TDaten&) = delete;
     ~TDaten();
 
-    // The one instance (built on the first call); counts one reference.
+    // The one instance (built on the first call, in the order of its folders, loggers, settings,
+    // access data and play modes); counts one reference.
     static TDaten* Create();
-    // Releases one reference; the last one destroys the instance (with its tournament).
+    // Releases one reference; the last one stops the database worker and destroys the instance
+    // (with its tournament and tables).
     void Free();
     // Number of references not yet released (0 while no instance exists).
     [[nodiscard]] static int Referenzzaehler();
+
+    // The area loggers, created at the first Create and kept until the program ends; before
+    // that the default logger stands in. Any thread.
+    [[nodiscard]] static TNxLogger* DatenbankLogger();
+    [[nodiscard]] static TNxLogger* DatenbankLoggerLokal();
+    [[nodiscard]] static TNxLogger* MultiuserLogger();
+    [[nodiscard]] static TNxLogger* KozoomLogger();
+    [[nodiscard]] static TNxLogger* TamberinAppLogger();
+
+    // Folders, each with a trailing "/". Set at creation.
+    const QString& ProgrammVerz() const { return FProgrammVerz; }
+    const QString& ConfigVerz() const { return FConfigVerz; }
+    const QString& BackupVerz() const { return FBackupVerz; }
+    const QString& ErgebnisVerz() const { return FErgebnisVerz; }
+    const QString& VoranmeldungenVerz() const { return FVoranmeldungenVerz; }
+    const QString& ClientVerz() const { return FClientVerz; }
+    // Day of the program start (time 0:00).
+    const QDate& ActDate() const { return FActDate; }
+    const QString& ProgIni() const { return FProgIni; }
+    const QString& KozoomIni() const { return FKozoomIni; }
+    // The tournament state file that SaveAsXML rewrites (or the pre-registration file).
+    const QString& XMLDatei() const { return FXMLDatei; }
+    void SetXMLDatei(const QString& aValue) { FXMLDatei = aValue; }
+
+    // The program file's version ("3.0.0.2600"), its four parts and its modification time.
+    const QString& Dateiversion() const { return FDateiversion; }
+    const std::array<int, 4>& Version() const { return FVersion; }
+    const QDateTime& ProgrammDateidatum() const { return FProgrammDateidatum; }
 
     // The current tournament; nullptr until one is created or loaded. Owned.
     [[nodiscard]] TTurnier* Turnier() const { return FTurnier.get(); }
     void SetTurnier(std::unique_ptr<TTurnier> aTurnier);
 
     [[nodiscard]] TEinstellungen& Einstellungen() const { return *FEinstellungen; }
+    [[nodiscard]] TZugangsdaten& Zugangsdaten() const { return *FZugangsdaten; }
+    // The play modes, loaded at creation; they live for the whole run.
+    [[nodiscard]] TSpielModi& SpielModi() { return FSpielModi; }
+
+    // Settings the hub forwards (the others: Einstellungen()).
+    // This instance owns the data: it runs alone or is the multi-user server.
+    [[nodiscard]] bool MultiuserServer() const;
+    [[nodiscard]] int Sprache() const;
+    // Language 1 German, 2 English, 3 French, 4 Dutch; written to the settings file at once.
+    void SetLanguage(int aLanguage);
+
+    // Central database state. DatenbankAktiv and DatenbankOffline are read by the database
+    // worker: any thread.
+    [[nodiscard]] bool MitDatenbank() const;
+    void SetMitDatenbank(bool aValue);
+    bool DatenbankAktiv() const { return FDatenbankAktiv.load(); }
+    void SetDatenbankAktiv(bool aValue) { FDatenbankAktiv.store(aValue); }
+    bool DatenbankOffline() const { return FDatenbankOffline.load(); }
+    void SetDatenbankOffline(bool aValue) { FDatenbankOffline.store(aValue); }
+    // The test database of the access data is used instead of the production one.
+    bool TestDatenbank() const { return FTestDatenbank.load(); }
+    void SetTestDatenbank(bool aValue) { FTestDatenbank.store(aValue); }
+    const QStringList& LaenderCodes() const { return FLaenderCodes; }
+
+    // Reachability set by the start-up window.
+    bool InternetOnline() const { return FInternetOnline; }
+    void SetInternetOnline(bool aValue) { FInternetOnline = aValue; }
+    bool QuibInfoOnline() const { return FQuibInfoOnline; }
+    void SetQuibInfoOnline(bool aValue) { FQuibInfoOnline = aValue; }
+    bool VelmoDeOnline() const { return FVelmoDeOnline; }
+    void SetVelmoDeOnline(bool aValue) { FVelmoDeOnline = aValue; }
+    bool DBServerOnline() const { return FDBServerOnline; }
+    void SetDBServerOnline(bool aValue) { FDBServerOnline = aValue; }
+
+    // The main form restacks the overview of waiting matches only while this is set.
+    bool FlagUpdateSpieleUebersicht() const { return FFlagUpdateSpieleUebersicht; }
+    void SetFlagUpdateSpieleUebersicht(bool aValue) { FFlagUpdateSpieleUebersicht = aValue; }
+    // True while the restore dialog replays a tournament.
+    bool FlagWiederherstellungsmodus() const { return FFlagWiederherstellungsmodus; }
+    void SetFlagWiederherstellungsmodus(bool aValue) { FFlagWiederherstellungsmodus = aValue; }
+    int MinAnzahlTeamsVorzeitigesLosen() const { return FMinAnzahlTeamsVorzeitigesLosen; }
+    bool ZeigeInterna() const { return FZeigeInterna; }
+    bool NurMeldungenAnzeigen() const { return FNurMeldungenAnzeigen; }
+    void SetNurMeldungenAnzeigen(bool aValue) { FNurMeldungenAnzeigen = aValue; }
+
+    // Defaults of the information screens.
+    int InfoSchriftgrTab() const { return FInfoSchriftgrTab; }
+    void SetInfoSchriftgrTab(int aValue) { FInfoSchriftgrTab = aValue; }
+    int InfoSchriftgrSp() const { return FInfoSchriftgrSp; }
+    void SetInfoSchriftgrSp(int aValue) { FInfoSchriftgrSp = aValue; }
+    int InfoSpielHeight() const { return FInfoSpielHeight; }
+    void SetInfoSpielHeight(int aValue) { FInfoSpielHeight = aValue; }
+    // Column widths of a match row: discipline, round, team 1, "vs", team 2, duration.
+    const std::array<int, 6>& LblBreitenInfo() const { return FLblBreitenInfo; }
+    void SetLblBreitenInfo(const std::array<int, 6>& aValue) { FLblBreitenInfo = aValue; }
+    int LblTeamInfoBreite() const { return FLblTeamInfoBreite; }
+    void SetLblTeamInfoBreite(int aValue) { FLblTeamInfoBreite = aValue; }
+
+    // Snapshot counters; raised on the status worker's thread too.
+    int BackupCount() const { return FBackupCount.load(); }
+    void SetBackupCount(int aValue) { FBackupCount.store(aValue); }
+    int BackupCountTische() const { return FBackupCountTische.load(); }
+    void SetBackupCountTische(int aValue) { FBackupCountTische.store(aValue); }
+    bool TischeGeaendert() const { return FTischeGeaendert.load(); }
+    void SetTischeGeaendert(bool aValue) { FTischeGeaendert.store(aValue); }
+    const QDateTime& TischeZeitpunkt() const { return FTischeZeitpunkt; }
+    void SetTischeZeitpunkt(const QDateTime& aValue) { FTischeZeitpunkt = aValue; }
+
+    // Streaming token, set by the main form.
+    const QString& Token() const { return FToken; }
+    void SetToken(const QString& aValue) { FToken = aValue; }
+
+    // Result upload to the federation site.
+    bool UploadAktiv() const { return FUploadAktiv; }
+    void SetUploadAktiv(bool aValue) { FUploadAktiv = aValue; }
+    bool AutomatischerUpload() const { return FAutomatischerUpload; }
+    void SetAutomatischerUpload(bool aValue) { FAutomatischerUpload = aValue; }
+    const QString& Verbandsname() const { return FVerbandsname; }
+    void SetVerbandsname(const QString& aValue) { FVerbandsname = aValue; }
+    const QString& VerbandsURL() const { return FVerbandsURL; }
+    void SetVerbandsURL(const QString& aValue) { FVerbandsURL = aValue; }
+    const QString& LoginURL() const { return FLoginURL; }
+    void SetLoginURL(const QString& aValue) { FLoginURL = aValue; }
+    const QString& LoginUsername() const { return FLoginUsername; }
+    void SetLoginUsername(const QString& aValue) { FLoginUsername = aValue; }
+    // Entered by the user; the program has none built in.
+    const QString& LoginPasswort() const { return FLoginPasswort; }
+    void SetLoginPasswort(const QString& aValue) { FLoginPasswort = aValue; }
+    const QString& ImportURL() const { return FImportURL; }
+    void SetImportURL(const QString& aValue) { FImportURL = aValue; }
+
+    // Users of the central database, loaded by the start-up window.
+    const std::vector<std::unique_ptr<TBenutzer>>& BenutzerListe() const { return FBenutzerListe; }
+    void SetBenutzerListe(std::vector<std::unique_ptr<TBenutzer>> aListe);
+
+    // Players: all known ones by id (owning, they live for the whole run) and by player number.
+    const TSpielerListe& SpielerListe() const { return FSpielerListe; }
+    const TSpielerListeSNr& SpielerListe_SNr() const { return FSpielerListe_SNr; }
+    // Takes the player into both dictionaries unless its id is known already; returns the
+    // player the dictionary holds under that id.
+    TSpieler* AddSpieler(std::unique_ptr<TSpieler> aSpieler);
+    // Moves the player-number entry of aSpieler to its current number.
+    void SpielernummerGeaendert(TSpieler* aSpieler, const QString& aAlteNummer);
+    // The player with that id: the dictionary, then the ids players had while only local, then
+    // (when the database server is reachable) the central database; nullptr when none.
+    [[nodiscard]] TSpieler* GetSpielerByID(qint64 aSpielerID);
+    [[nodiscard]] TSpieler* GetSpielerBySpielerNr(const QString& aSpielerNr) const;
+    // The first "ne-0001", "ne-0002", ... that no player carries.
+    [[nodiscard]] QString GetNeueSpielernummer() const;
+    // Registers a player created in the program (aQuibID -1: a new one, which gets a new id) in
+    // the local register, the dictionaries and, when reachable, the central database. Returns
+    // the player the dictionary holds (aSpieler itself unless the id was known).
+    TSpieler* NeuenSpielerAnlegen(std::unique_ptr<TSpieler> aSpieler, qint64 aQuibID);
+    // Fills both dictionaries from the local register.
+    void LadeSpielerListe(ILadeFortschrittPort* aFortschritt);
+    // Writes every player of aSpielerliste to the local register.
+    void SyncLokaleSpielerdatenbank(const TSpielerListe& aSpielerliste);
+    // Takes the central database's changes into the local register and creates the players made
+    // here centrally (start-up, when the central database is reachable).
+    void AktualisiereLokaleSpielerDB(const TStartFortschritt& aFortschritt);
+
+    // Tables: all tables (owned) in list order, and the preferred ones.
+    const std::vector<std::unique_ptr<TTisch>>& TischListe() const { return FTischListe; }
+    TTisch* AddTisch(std::unique_ptr<TTisch> aTisch);
+    // Removes the table from both lists and destroys it.
+    void RemoveTisch(TTisch* aTisch);
+    void ClearTische();
+    const std::vector<TTisch*>& BevorzugteTische() const { return FBevorzugteTische; }
+    // Adds or removes a table of TischListe as preferred.
+    void SetBevorzugterTisch(TTisch* aTisch, bool aBevorzugt);
+    [[nodiscard]] TTisch* GetTischByID(int aTischID) const;
+    [[nodiscard]] TTisch* GetTischByNummer(int aTischnr) const;
+    // The discipline of the lowest slot with exactly that short name; nullptr when none.
+    [[nodiscard]] TDisziplin* GetDisziplin(const QString& aBezeichnung) const;
+    // The table with that number records the match in its history; nothing without table.
+    void AddSpielTischHistorie(int aTischnr, TSpiel* aSpiel);
 
     // Transaction numbers: consecutive from 1 in every run. GetTransaktionsnummer hands out the
     // next one and makes it current; SetTransaktionsnummer(n) makes n current and n + 1 next.
@@ -41,6 +242,40 @@ public:
     // The number handed out last (0 before the first); status lines carry it as "DBT<n>".
     [[nodiscard]] int AktuelleTransaktionsnummer() const { return FAktuelleTransaktionsnummer; }
     [[nodiscard]] int NaechsteTransaktionsnummer() const { return FNaechsteTransaktionsnummer; }
+
+    // Warning times in minutes of a discipline slot and round kind; negated when inactive.
+    [[nodiscard]] int GetWarnZeit1(int aDisziplinID, int aRunde) const;
+    [[nodiscard]] int GetWarnZeit2(int aDisziplinID, int aRunde) const;
+    // Store time and flag and write them to the settings file at once.
+    void SetWarnZeit1(int aDisziplinID, int aRunde, int aValue, bool aAktiv);
+    void SetWarnZeit2(int aDisziplinID, int aRunde, int aValue, bool aAktiv);
+
+    // Worker tasks, through the worker bus. A start without a bus does nothing; a stop waits at
+    // most WorkerStoppWartezeitMs, logs a task that did not end and goes on.
+    void StarteUploadThread();
+    void StarteStatusWorker();
+    void StarteBackgroundWorker();
+    void StarteDatenbankWorker();
+    void StarteKozoomWorkerV2(const QString& aKey, const QString& aToken, const QString& aUrl, int aType);
+    void StarteTamberinWorker(const QString& aUrl);
+    void StarteMultiuserServer();
+    void StarteMultiuserClient(const QString& aServerIP, int aPort);
+    void StoppeMultiuserServer();
+    void StoppeMultiuserClient();
+    void StoppeBackgroundWorker();
+    void StoppeDatenbankWorker();
+    void StoppeKozoomWorker();
+    void StoppeTamberinWorker();
+
+    // Connects to the central database; the state goes to aMemo line by line.
+    void InitDB(const std::function<void(const QString&)>& aMemo);
+    // Rebuilds the central database objects after a connection failure; false when the server
+    // does not answer (objects untouched) or the new database object could not be created.
+    // Called on the database worker's thread.
+    bool ResetDBConnection();
+
+    // Moves the start log aside as "start_<aDatum dd.MM.yyyy>.log"; a failed move is ignored.
+    void SaveLogFile(const QDate& aDatum);
 
     // The user interface's ports; nullptr while none is attached (not owned).
     [[nodiscard]] IHauptfensterPort* Hauptfenster() const { return FHauptfenster; }
@@ -52,9 +287,80 @@ public:
 
 private:
     TDaten();
+    void Aufbauen();
+    void LegeVerzeichnisAn(const QString& aVerzeichnis) const;
+    bool StoppeTask(const QString& aTask, const QString& aFunktion);
+    void StarteTask(const TWorkerStart& aStart, const QString& aFunktion);
+    qint64 NeueLokaleSpielerID();
+    void SpielerZentralAnlegen(TSpieler* aSpieler);
+    TSpieler* BehalteNichtIndiziert(std::unique_ptr<TSpieler> aSpieler);
 
     std::unique_ptr<TEinstellungen> FEinstellungen;
+    std::unique_ptr<TZugangsdaten> FZugangsdaten;
     std::unique_ptr<TTurnier> FTurnier;
+    TSpielModi FSpielModi;
+
+    QString FProgrammVerz;
+    QString FConfigVerz;
+    QString FBackupVerz;
+    QString FErgebnisVerz;
+    QString FVoranmeldungenVerz;
+    QString FClientVerz;
+    QDate FActDate;
+    QString FProgIni;
+    QString FKozoomIni;
+    QString FXMLDatei;
+    QString FDateiversion;
+    std::array<int, 4> FVersion{};
+    QDateTime FProgrammDateidatum;
+
+    ILokalesSpielerRegister* FLokalesRegister = nullptr;
+    std::atomic<bool> FDatenbankAktiv{false};
+    std::atomic<bool> FDatenbankOffline{false};
+    std::atomic<bool> FTestDatenbank{false};
+    QStringList FLaenderCodes;
+
+    bool FInternetOnline = false;
+    bool FQuibInfoOnline = false;
+    bool FVelmoDeOnline = false;
+    bool FDBServerOnline = false;
+
+    bool FFlagUpdateSpieleUebersicht = true;
+    bool FFlagWiederherstellungsmodus = false;
+    int FMinAnzahlTeamsVorzeitigesLosen = 10;
+    bool FZeigeInterna = false;
+    bool FNurMeldungenAnzeigen = false;
+    int FInfoSchriftgrTab = 10;
+    int FInfoSchriftgrSp = 10;
+    int FInfoSpielHeight = 25;
+    std::array<int, 6> FLblBreitenInfo{55, 40, 210, 68, 210, 100};
+    int FLblTeamInfoBreite = 210;
+
+    std::atomic<int> FBackupCount{0};
+    std::atomic<int> FBackupCountTische{0};
+    std::atomic<bool> FTischeGeaendert{false};
+    QDateTime FTischeZeitpunkt;
+
+    QString FToken;
+    bool FUploadAktiv = false;
+    bool FAutomatischerUpload = false;
+    QString FVerbandsname;
+    QString FVerbandsURL;
+    QString FLoginURL;
+    QString FLoginUsername;
+    QString FLoginPasswort;
+    QString FImportURL;
+
+    std::vector<std::unique_ptr<TBenutzer>> FBenutzerListe;
+    TSpielerListe FSpielerListe;
+    TSpielerListeSNr FSpielerListe_SNr;
+    // Players handed out by GetSpielerByID that the local register could not take: not indexed,
+    // asked for again next time, but kept alive for whoever holds them.
+    std::vector<std::unique_ptr<TSpieler>> FNichtIndizierteSpieler;
+    qint64 FLetzteLokaleSpielerID = 0;
+    std::vector<std::unique_ptr<TTisch>> FTischListe;
+    std::vector<TTisch*> FBevorzugteTische;
+
     int FNaechsteTransaktionsnummer = 1;
     int FAktuelleTransaktionsnummer = 0;
     IHauptfensterPort* FHauptfenster = nullptr;
@@ -64,6 +370,19 @@ private:
 
 // The one data hub, nullptr before the first Create and after the last Free.
 [[nodiscard]] TDaten* Daten();
+
+// The built-in federation sites of the result upload: name, web page, login path, import path.
+struct TVerbandsseite {
+    QString Name;
+    QString Webseite;
+    QString LoginPfad;
+    QString ImportPfad;
+};
+[[nodiscard]] const std::array<TVerbandsseite, 2>& Verbandsseiten();
+
+// Puts the start log of an earlier day aside: when StartLogVerz() + StartLogDatei() exists and
+// was last written before aHeute, it is moved to "start_<that day>.log". Rotated logs are kept.
+void RotiereStartLog(const QDate& aHeute);
 
 // The id counters, saved with the tournament file. Atomic because the file writers read them
 // on worker threads; changed on the user-interface thread only.

@@ -1,7 +1,35 @@
 #include "model/ttisch.h"
 
+#include "engines/tbackupcontroller.h"
+#include "model/idstext.h"
+#include "model/ports/ihauptfensterport.h"
 #include "model/tdaten.h"
+#include "model/tdatenbankaktion.h"
 #include "model/tspiel.h"
+#include "model/tturnier.h"
+
+namespace {
+
+constexpr int SlotGD = 11;
+constexpr int SlotGE = 12;
+constexpr int SlotDY = 10;
+
+bool GueltigeZuordnung(int aDisziplinID, int aRundenart)
+{
+    return aDisziplinID >= 0 && aDisziplinID < TTisch::AnzahlDisziplinen && aRundenart >= 0
+        && aRundenart < TTisch::AnzahlRundenarten;
+}
+
+// The tournament's database id as the table keeps it: its low 32 bits.
+int AktuelleTurnierID()
+{
+    const TDaten* daten = Daten();
+    if (!daten || !daten->Turnier())
+        return -1;
+    return static_cast<qint32>(static_cast<quint32>(daten->Turnier()->ID() & 0xFFFFFFFF));
+}
+
+} // namespace
 
 TTisch::TTisch(int aTischnummer)
     : TTisch(aTischnummer, IDCounter_Tische().fetch_add(1))
@@ -11,6 +39,8 @@ TTisch::TTisch(int aTischnummer)
 TTisch::TTisch(int aTischnummer, int aTischID)
     : FTischID(aTischID)
     , FTischnummer(aTischnummer)
+    , FTischTyp(QStringLiteral("Standard"))
+    , FTurnierID(AktuelleTurnierID())
 {
 }
 
@@ -30,4 +60,157 @@ void TTisch::SetSpiel(TSpiel* aSpiel)
 void TTisch::AddSpielHistorie(TSpiel* aSpiel)
 {
     FTischHistorie.push_back(aSpiel);
+}
+
+bool TTisch::Zuordnung(int aDisziplinID, int aRundenart) const
+{
+    return GueltigeZuordnung(aDisziplinID, aRundenart) && FDisziplinen[aDisziplinID][aRundenart];
+}
+
+void TTisch::SetZuordnung(int aDisziplinID, int aRundenart, bool aValue)
+{
+    if (GueltigeZuordnung(aDisziplinID, aRundenart))
+        FDisziplinen[aDisziplinID][aRundenart] = aValue;
+}
+
+int TTisch::ErsteZugeordneteDisziplin() const
+{
+    for (int d = 0; d < AnzahlDisziplinen; ++d) {
+        for (bool flag : FDisziplinen[d]) {
+            if (flag)
+                return d;
+        }
+    }
+    return -1;
+}
+
+QList<QList<int>> TTisch::GetZuordnungenAsArray() const
+{
+    QList<QList<int>> zeilen;
+    zeilen.reserve(AnzahlDisziplinen);
+    for (const auto& zeile : FDisziplinen) {
+        QList<int> werte;
+        werte.reserve(AnzahlRundenarten);
+        for (bool flag : zeile)
+            werte.append(flag ? -1 : 0);
+        zeilen.append(std::move(werte));
+    }
+    return zeilen;
+}
+
+bool TTisch::GetZugeordnet(const TDisziplinstaende& aStaende) const
+{
+    if (!FAktiv)
+        return false;
+    for (int d = 0; d < AnzahlDisziplinen; ++d) {
+        const TDisziplinstand& stand = aStaende[d];
+        if (!stand.Vorhanden || !stand.Gestartet)
+            continue;
+        if (!stand.VorrundeBeendet && FDisziplinen[d][RundenartVorrunde])
+            return true;
+        for (int k = 0; k < 3; ++k) {
+            const TKORundenstand& ko = stand.KORunden[k];
+            if (ko.Vorhanden && ko.Gestartet && !ko.Beendet && FDisziplinen[d][k + 1])
+                return true;
+        }
+    }
+    return false;
+}
+
+int TTisch::Nummernfarbe(bool aHulkModus) const
+{
+    if (FGesperrt)
+        return FarbeGesperrt;
+    if (FBevorzugterTisch)
+        return FarbeBevorzugt;
+    return aHulkModus ? FarbeFreiHulk : FarbeFrei;
+}
+
+QString TTisch::Freitext() const
+{
+    return IdsText(FGesperrt ? QStringLiteral("IDS_84") : QStringLiteral("IDS_81"));
+}
+
+std::vector<TDisziplinMenueEintrag> TTisch::DisziplinMenueEintraege(const TDisziplinstaende& aStaende) const
+{
+    static const std::array<QString, 3> koNamen{QStringLiteral("Profirunde"), QStringLiteral("Amateurrunde"),
+                                                QStringLiteral("Neulingerunde")};
+    const bool mitGD = aStaende[SlotGD].Vorhanden;
+    const bool mitGE = aStaende[SlotGE].Vorhanden;
+
+    std::vector<TDisziplinMenueEintrag> eintraege;
+    for (int d = 0; d < AnzahlDisziplinen; ++d) {
+        const TDisziplinstand& stand = aStaende[d];
+        if (!stand.Vorhanden)
+            continue;
+        if (stand.VorrundeBeendet) {
+            for (int k = 0; k < 3; ++k) {
+                if (stand.KORunden[k].Vorhanden)
+                    eintraege.push_back({d, k + 1, stand.Bezeichnung + QLatin1Char(' ') + koNamen[k],
+                                         FDisziplinen[d][k + 1]});
+            }
+            continue;
+        }
+        // Disciplines that play in a common preliminary round are assigned through it.
+        if (d != SlotDY) {
+            if (!stand.Einzel && mitGD && d != SlotGD)
+                continue;
+            if (stand.Einzel && mitGE && d != SlotGE)
+                continue;
+        }
+        eintraege.push_back({d, RundenartVorrunde, stand.Bezeichnung + QStringLiteral(" Vorrunden"),
+                             FDisziplinen[d][RundenartVorrunde]});
+    }
+    return eintraege;
+}
+
+bool TTisch::DisziplinZuweisen(int aDisziplinID, int aRundenart, bool aZugewiesen, const TDisziplinstand& aStand)
+{
+    if (!GueltigeZuordnung(aDisziplinID, aRundenart) || !aStand.Vorhanden)
+        return false;
+    if (aRundenart != RundenartVorrunde && !aStand.KORunden[aRundenart - 1].Vorhanden)
+        return false;
+
+    FDisziplinen[aDisziplinID][aRundenart] = aZugewiesen;
+
+    TDatenbankAktion aktion(this, AKTION_TISCH_ZUWEISEN);
+    if (aktion.Aktion() == AKTION_TISCH_ZUWEISEN && aktion.Bool_Param().size() >= 1
+        && aktion.Int_Param().size() >= 3) {
+        aktion.Bool_Param()[0] = aZugewiesen;
+        aktion.Int_Param()[1] = aDisziplinID;
+        aktion.Int_Param()[2] = aRundenart;
+        if (TBackupController* controller = GBackupController())
+            controller->AktionAusfuehren(aktion);
+    }
+
+    TDaten* daten = Daten();
+    if (!daten)
+        return true;
+    // The next start of matches writes a table snapshot.
+    daten->SetTischeGeaendert(true);
+    if (aRundenart == RundenartVorrunde && daten->Hauptfenster())
+        daten->Hauptfenster()->UpdateRollOuts();
+    return true;
+}
+
+bool TTisch::SperrenUmschalten()
+{
+    SetGesperrt(!FGesperrt);
+    return FGesperrt;
+}
+
+bool TTisch::BevorzugterTischUmschalten()
+{
+    SetBevorzugterTisch(!FBevorzugterTisch);
+    TDaten* daten = Daten();
+    if (!daten)
+        return FBevorzugterTisch;
+    daten->SetBevorzugterTisch(this, FBevorzugterTisch);
+    if (!FBevorzugterTisch && daten->Turnier()) {
+        for (TSpiel* spiel : daten->Turnier()->SpieleOffen()) {
+            if (spiel && spiel->BevorzugterTisch() == this)
+                spiel->SetBevorzugterTisch(nullptr);
+        }
+    }
+    return FBevorzugterTisch;
 }

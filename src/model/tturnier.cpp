@@ -1,26 +1,311 @@
 #include "model/tturnier.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engines/tdisziplin.h"
+#include "engines/tkorunde.h"
+#include "model/ordnerpfad.h"
+#include "model/ports/idatenbankteams.h"
+#include "model/ports/ispielpanelpoolport.h"
+#include "model/ports/ispielpanelport.h"
+#include "model/tdaten.h"
+#include "model/tdatenbankaktion.h"
+#include "model/teinstellungen.h"
+#include "model/tspiel.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
+#include "utility/delphidatetime.h"
+#include "utility/nxlogging.h"
+#include "utility/unitutility.h"
 
-TTurnier::TTurnier() = default;
+namespace {
 
-TTurnier::~TTurnier() = default;
+const QString Modul = QStringLiteral("TTurnier");
+
+bool GueltigerSlot(int aSlot)
+{
+    return aSlot >= 0 && aSlot < TTurnier::AnzahlDisziplinen;
+}
+
+TNxLogger* Logger()
+{
+    return getDefaultLogger();
+}
+
+// Whether an online pre-registration stands for the local team aTeam of aDisziplin.
+bool PasstZu(const TTeam& aOnline, const TTeam& aTeam, const TDisziplin& aDisziplin)
+{
+    if (aOnline.DisziplinID() != aDisziplin.ID())
+        return false;
+    const TSpieler* spieler1 = aTeam.Spieler1();
+    if (!spieler1 || spieler1->ID() != aOnline.Spieler1ID())
+        return false;
+    if (!aTeam.Einzel() && (aTeam.Spieler2() || aOnline.Spieler2ID() != -1)) {
+        const TSpieler* spieler2 = aTeam.Spieler2();
+        if (!spieler2 || spieler2->ID() != aOnline.Spieler2ID())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TTurnier::TTurnier()
+{
+    if (const TDaten* daten = Daten()) {
+        const TEinstellungen& einstellungen = daten->Einstellungen();
+        FStartgeldMitglieder = einstellungen.StdStartgeldMitglieder();
+        FAufschlagNichtMitglieder = einstellungen.StdAufschlagNichtMitglieder();
+        FStartgeldJunioren = einstellungen.StdStartgeldJunioren();
+        FAufschlagNichtMitgliederJunioren = einstellungen.StdAufschlagNichtMitgliederJunioren();
+    }
+}
+
+TTurnier::~TTurnier()
+{
+    // Disciplines first: their rounds refer to the matches of the lists below.
+    for (auto& disziplin : FDisziplinen)
+        disziplin.reset();
+}
+
+// ---- Disciplines ---------------------------------------------------------------------------
 
 TDisziplin* TTurnier::Disziplin(int aSlot) const
 {
-    if (aSlot < 0 || aSlot >= AnzahlDisziplinen)
+    if (!GueltigerSlot(aSlot))
         return nullptr;
     return FDisziplinen[static_cast<std::size_t>(aSlot)].get();
 }
 
 void TTurnier::SetDisziplin(int aSlot, std::unique_ptr<TDisziplin> aDisziplin)
 {
-    if (aSlot < 0 || aSlot >= AnzahlDisziplinen)
+    if (!GueltigerSlot(aSlot))
         return;
     FDisziplinen[static_cast<std::size_t>(aSlot)] = std::move(aDisziplin);
 }
+
+std::unique_ptr<TDisziplin> TTurnier::RemoveDisziplin(int aSlot)
+{
+    if (!GueltigerSlot(aSlot))
+        return nullptr;
+    return std::move(FDisziplinen[static_cast<std::size_t>(aSlot)]);
+}
+
+int TTurnier::GetNextFreeDisziplinID() const
+{
+    for (int slot = ErsterFreierSlot; slot < AnzahlDisziplinen; ++slot) {
+        if (!FDisziplinen[static_cast<std::size_t>(slot)])
+            return slot;
+    }
+    return -1;
+}
+
+TTeam* TTurnier::GetTeamByID(int aTeamID) const
+{
+    for (const auto& disziplin : FDisziplinen) {
+        if (!disziplin)
+            continue;
+        if (TTeam* team = disziplin->GetTeamByID(aTeamID))
+            return team;
+    }
+    return nullptr;
+}
+
+TDisziplinZaehlung TTurnier::CountDisziplinen() const
+{
+    TDisziplinZaehlung zaehlung;
+    for (const auto& disziplin : FDisziplinen) {
+        if (!disziplin)
+            continue;
+        const bool gemeinsam = disziplin->Einzel() ? FGemeinsameVorrundeEinzel : FGemeinsameVorrundeDoppel;
+        const int eigenerSlot = disziplin->Einzel() ? TDisziplin::SlotGE : TDisziplin::SlotGD;
+        if (!disziplin->VorrundeBeendet() && (!gemeinsam || disziplin->ID() == eigenerSlot))
+            ++zaehlung.Vorrunde;
+        if (disziplin->ProfiKO())
+            ++zaehlung.ProfiKO;
+        if (disziplin->AmateurKO())
+            ++zaehlung.AmateurKO;
+        if (disziplin->RookieKO())
+            ++zaehlung.RookieKO;
+    }
+    for (const int anzahl : {zaehlung.Vorrunde, zaehlung.ProfiKO, zaehlung.AmateurKO, zaehlung.RookieKO}) {
+        if (anzahl > 0)
+            ++zaehlung.Tabs;
+    }
+    return zaehlung;
+}
+
+// ---- Files and folders ---------------------------------------------------------------------
+
+QString TTurnier::Sicherungsname() const
+{
+    return FName + QLatin1Char('_') + FOrt + QLatin1Char('_')
+           + FormatDateTimeDelphi(FormatDatumStatusdatei, FTurnierstart);
+}
+
+void TTurnier::ErstelleDateiname()
+{
+    FDateiname = BereinigeDateiname(Sicherungsname());
+}
+
+void TTurnier::SetBackupVerz()
+{
+    const TDaten* daten = Daten();
+    const QString ordner = daten ? NameImOrdner(daten->BackupVerz(), Sicherungsname()) : QString();
+    if (ordner.isEmpty())
+        return;
+    FBackupVerz = ordner + QLatin1Char('/');
+    OrdnerAnlegen(FBackupVerz, Modul);
+}
+
+void TTurnier::SetErgebnisVerz()
+{
+    const TDaten* daten = Daten();
+    const QString name = FormatDateTimeDelphi(FormatDatumErgebnisse, FTurnierstart) + QLatin1Char('_') + FName
+                         + QStringLiteral(" (") + FOrt + QLatin1Char(')');
+    const QString ordner = daten ? NameImOrdner(daten->ErgebnisVerz(), name) : QString();
+    if (ordner.isEmpty())
+        return;
+    FErgebnisVerz = ordner + QLatin1Char('/');
+    OrdnerAnlegen(FErgebnisVerz, Modul);
+}
+
+// ---- Participants --------------------------------------------------------------------------
+
+void TTurnier::AddTeilnehmer(const QString& aSpielernummer, TSpieler* aSpieler)
+{
+    FTeilnehmer.push_back({aSpielernummer, aSpieler});
+}
+
+void TTurnier::CheckTeilnehmerliste()
+{
+    std::vector<TTeilnehmer> neu;
+    neu.reserve(FTeilnehmer.size());
+    std::unordered_set<QString> nummern;
+    for (const TTeilnehmer& teilnehmer : FTeilnehmer) {
+        if (!teilnehmer.Spieler || teilnehmer.Spieler->AnzahlDiszip() <= 0)
+            continue;
+        if (nummern.insert(teilnehmer.Spielernummer).second)
+            neu.push_back(teilnehmer);
+    }
+    FTeilnehmer = std::move(neu);
+}
+
+void TTurnier::BerechneTeilnehmerzahlen()
+{
+    CheckTeilnehmerliste();
+    FTeilnehmerGesamt = static_cast<int>(FTeilnehmer.size());
+    FTeilnehmerAktiv = FTeilnehmerPassiv = FTeilnehmerAusgetreten = FTeilnehmerITSFOnly = 0;
+    FTeilnehmerHobbyspieler = FTeilnehmerNichtGemeldetJunioren = 0;
+    FTeilnehmerHerren = FTeilnehmerDamen = FTeilnehmerJunioren = FTeilnehmerSenioren = 0;
+    for (const TTeilnehmer& teilnehmer : FTeilnehmer) {
+        const TSpieler& spieler = *teilnehmer.Spieler;
+        switch (spieler.Mitgliedsstatus()) {
+        case 1:
+            ++FTeilnehmerAktiv;
+            break;
+        case 2:
+            ++FTeilnehmerPassiv;
+            break;
+        case 3:
+            ++FTeilnehmerAusgetreten;
+            break;
+        case 4:
+            ++FTeilnehmerITSFOnly;
+            break;
+        case 5:
+            ++FTeilnehmerHobbyspieler;
+            break;
+        default:
+            break;
+        }
+        if (spieler.Geschlecht())
+            ++FTeilnehmerHerren;
+        else
+            ++FTeilnehmerDamen;
+        if (spieler.Kategorie() == 4)
+            ++FTeilnehmerJunioren;
+        else if (spieler.Kategorie() == 3)
+            ++FTeilnehmerSenioren;
+    }
+}
+
+// ---- Pre-registrations ---------------------------------------------------------------------
+
+int TTurnier::GetAnzahlVoranmeldungen(int aDisziplinID) const
+{
+    return GueltigerSlot(aDisziplinID) ? FAnzahlVoranmeldungen[static_cast<std::size_t>(aDisziplinID)] : 0;
+}
+
+void TTurnier::SetAnzahlVoranmeldungen(int aDisziplinID, int aAnzahl)
+{
+    if (GueltigerSlot(aDisziplinID))
+        FAnzahlVoranmeldungen[static_cast<std::size_t>(aDisziplinID)] = aAnzahl;
+}
+
+int TTurnier::GetVoranmeldungsnummer(int aDisziplinID)
+{
+    if (!GueltigerSlot(aDisziplinID))
+        return 0;
+    return ++FAnzahlVoranmeldungen[static_cast<std::size_t>(aDisziplinID)];
+}
+
+void TTurnier::VoranmeldungenAbgleichen(IDatenbankTeams& aDatenbank)
+{
+    if (!aDatenbank.IsConnected()) {
+        Logger()->warn(Modul, QStringLiteral("Voranmeldungen abgleichen: keine Verbindung zur Datenbank"),
+                       NXLCAT_NONE);
+        return;
+    }
+    // Without its row in the central database every local team would be registered online
+    // for no tournament at all.
+    if (ID() == -1) {
+        Logger()->warn(Modul, QStringLiteral("Voranmeldungen abgleichen: Turnier hat keine Datenbank-ID"),
+                       NXLCAT_NONE);
+        return;
+    }
+    // The database id travels as 32 bits, as every action carries it.
+    std::vector<std::unique_ptr<TTeam>> online =
+        aDatenbank.LadeVorangemeldeteTeams(static_cast<int>(static_cast<quint32>(static_cast<quint64>(ID()))));
+
+    for (const auto& disziplin : FDisziplinen) {
+        if (!disziplin)
+            continue;
+        for (TTeam* team : disziplin->Teams()) {
+            const auto treffer = std::find_if(online.begin(), online.end(), [&](const auto& eintrag) {
+                return eintrag && PasstZu(*eintrag, *team, *disziplin);
+            });
+            if (treffer != online.end()) {
+                online.erase(treffer);
+                continue;
+            }
+            const TDatenbankAktion aktion(team, AKTION_TEAM_ANMELDEN);
+            if (!aDatenbank.TeamAnmelden(aktion))
+                Logger()->warn(Modul,
+                               QStringLiteral("Team %1 konnte nicht online angemeldet werden").arg(team->TeamID()),
+                               NXLCAT_NONE);
+        }
+    }
+
+    TDaten* daten = Daten();
+    for (auto& eintrag : online) {
+        if (!eintrag)
+            continue;
+        TDisziplin* disziplin = Disziplin(eintrag->DisziplinID());
+        if (!disziplin)
+            continue;
+        if (daten) {
+            if (eintrag->Spieler1ID() != -1)
+                eintrag->SetSpieler1(daten->GetSpielerByID(eintrag->Spieler1ID()));
+            if (eintrag->Spieler2ID() != -1)
+                eintrag->SetSpieler2(daten->GetSpielerByID(eintrag->Spieler2ID()));
+        }
+        disziplin->AddTeam(std::move(eintrag));
+    }
+}
+
+// ---- Matches and panels --------------------------------------------------------------------
 
 void TTurnier::AddNichtAufgerufenesSpiel(TSpiel* aSpiel)
 {
@@ -36,4 +321,83 @@ bool TTurnier::RemoveNichtAufgerufenesSpiel(TSpiel* aSpiel)
         return false;
     FNichtAufgerufeneSpiele.erase(it);
     return true;
+}
+
+ISpielPanelPort* TTurnier::NimmPanel(std::deque<ISpielPanelPort*>& aPool, int aAnsicht, const QString& aName)
+{
+    if (aPool.empty())
+        return FSpielPanelPool ? FSpielPanelPool->NeuesSpielPanel(static_cast<TSpielPanelAnsicht>(aAnsicht)) : nullptr;
+    ISpielPanelPort* panel = aPool.front();
+    aPool.pop_front();
+    if (FSpielPanelPool)
+        FSpielPanelPool->SpielPanelAktivieren(panel);
+    if (TNxLogger* logger = Logger(); logger->isDebug())
+        logger->debug(Modul, QStringLiteral("Noch %1 %2 in der Liste").arg(aPool.size()).arg(aName), NXLCAT_NONE);
+    return panel;
+}
+
+int TTurnier::GibPanel(std::deque<ISpielPanelPort*>& aPool, int aAnsicht, ISpielPanelPort* aPanel)
+{
+    if (aPanel) {
+        if (FSpielPanelPool)
+            FSpielPanelPool->SpielPanelParken(aPanel, static_cast<TSpielPanelAnsicht>(aAnsicht));
+        aPool.push_back(aPanel);
+    }
+    return static_cast<int>(aPool.size());
+}
+
+ISpielPanelPort* TTurnier::GetSpielPanelFromList()
+{
+    return NimmPanel(FSpielPanelsRunden, static_cast<int>(TSpielPanelAnsicht::Runden), QStringLiteral("RundenSpielPanel"));
+}
+
+int TTurnier::ReturnSpielPanelToList(ISpielPanelPort* aPanel)
+{
+    return GibPanel(FSpielPanelsRunden, static_cast<int>(TSpielPanelAnsicht::Runden), aPanel);
+}
+
+ISpielPanelPort* TTurnier::GetSpielPanelUebersichtFromList()
+{
+    return NimmPanel(FSpielPanelsUebersicht, static_cast<int>(TSpielPanelAnsicht::Uebersicht),
+                     QStringLiteral("SpielPanelUebersicht"));
+}
+
+int TTurnier::ReturnSpielPanelUebersichtToList(ISpielPanelPort* aPanel)
+{
+    return GibPanel(FSpielPanelsUebersicht, static_cast<int>(TSpielPanelAnsicht::Uebersicht), aPanel);
+}
+
+ISpielPanelPort* TTurnier::GetSpielPanelInfoFromList()
+{
+    return NimmPanel(FSpielPanelsInfo, static_cast<int>(TSpielPanelAnsicht::Info), QStringLiteral("SpielPanelInfo"));
+}
+
+int TTurnier::ReturnSpielPanelInfoToList(ISpielPanelPort* aPanel)
+{
+    return GibPanel(FSpielPanelsInfo, static_cast<int>(TSpielPanelAnsicht::Info), aPanel);
+}
+
+void TTurnier::Translate()
+{
+    for (TSpiel* spiel : FSpieleAktuell)
+        spiel->Translate();
+    for (TSpiel* spiel : FSpieleOffen)
+        spiel->Translate();
+    for (const auto& disziplin : FDisziplinen) {
+        if (disziplin)
+            disziplin->Translate();
+    }
+}
+
+// ---- Restore entries -----------------------------------------------------------------------
+
+void TTurnier::AddTurnierFortschritt(std::unique_ptr<TTurnierFortschritt> aEintrag)
+{
+    if (aEintrag)
+        FTurnierFortschritte.push_back(std::move(aEintrag));
+}
+
+void TTurnier::ClearTurnierFortschritte()
+{
+    FTurnierFortschritte.clear();
 }

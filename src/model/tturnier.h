@@ -1,26 +1,57 @@
 #pragma once
 
-// One tournament: its header, its 27 discipline slots and the tournament-wide lists of
-// matches. The data hub owns the current one (TDaten::Turnier).
+// One tournament: its header, its 27 discipline slots, the tournament-wide lists of matches
+// and match panels, its participants and pre-registration counters. The data hub owns the
+// current one (TDaten::Turnier); open pre-registrations are read into further instances.
+// User-interface thread only.
 
 #include <QDateTime>
 #include <QString>
 
 #include <array>
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <vector>
 
 #include "model/idatenbank64.h"
 
+class IDatenbankTeams;
+class ISpielPanelPoolPort;
+class ISpielPanelPort;
 class TDisziplin;
 class TSpiel;
+class TSpieler;
+class TTeam;
+class TTurnierFortschritt;
+
+// One participant: the player number and the player (the data hub's player list owns it).
+struct TTeilnehmer {
+    QString Spielernummer;
+    TSpieler* Spieler = nullptr;
+};
+
+// What CountDisziplinen counts.
+struct TDisziplinZaehlung {
+    int Vorrunde = 0;
+    int ProfiKO = 0;
+    int AmateurKO = 0;
+    int RookieKO = 0;
+    // How many of the four counts are above zero.
+    int Tabs = 0;
+};
 
 class TTurnier : public IDatenbank64
 {
 public:
     static constexpr int AnzahlDisziplinen = 27;
+    // The further disciplines B1 to B14, named by the user.
+    static constexpr int ErsterFreierSlot = 13;
+    static constexpr int MaxTeilnehmerStandard = 100;
 
+    // An empty tournament: the fees from the data hub's defaults, limits 100, counters 0. It
+    // binds nothing else to itself: the controllers are bound to the running tournament by
+    // whoever makes it the running one (a pre-registration file is read into a TTurnier too).
     TTurnier();
     ~TTurnier() override;
     TTurnier(const TTurnier&) = delete;
@@ -33,16 +64,66 @@ public:
     qint64 GetDBID() const override { return ID(); }
     void SetDBID(qint64 aValue) override { SetID(aValue); }
 
-    int TurnierID() const { return FTurnierID; }
-    void SetTurnierID(int aValue) { FTurnierID = aValue; }
-    // A tournament of the international federation: players are shown with their licence number.
-    bool ITSFTurnier() const { return FITSFTurnier; }
-    void SetITSFTurnier(bool aValue) { FITSFTurnier = aValue; }
+    // ---- Disciplines ---------------------------------------------------------------------
 
     // The discipline in slot aSlot (0 to 26), nullptr for an empty slot or a slot out of range.
     [[nodiscard]] TDisziplin* Disziplin(int aSlot) const;
-    // Puts aDisziplin into slot aSlot (its ID), replacing and destroying what was there.
+    // Puts aDisziplin into slot aSlot, replacing and destroying what was there; other numbers
+    // change nothing.
     void SetDisziplin(int aSlot, std::unique_ptr<TDisziplin> aDisziplin);
+    // Empties slot aSlot and hands its discipline over (nullptr for an empty or invalid slot).
+    [[nodiscard]] std::unique_ptr<TDisziplin> RemoveDisziplin(int aSlot);
+    // The first empty slot among 13 to 26; -1 when all are used.
+    [[nodiscard]] int GetNextFreeDisziplinID() const;
+    // The first team with that id over the slots 0 to 26 in order; nullptr when none.
+    [[nodiscard]] TTeam* GetTeamByID(int aTeamID) const;
+    // Disciplines with an open preliminary round (a common preliminary counts only in its own
+    // slot) and with each knock-out bracket.
+    [[nodiscard]] TDisziplinZaehlung CountDisziplinen() const;
+
+    // ---- Files and folders ---------------------------------------------------------------
+
+    // Dateiname := "<Name>_<Ort>_<start dd_mm_yyyy>" by the file-name rule.
+    void ErstelleDateiname();
+    // BackupVerz := the data hub's backup folder + that name + "/"; created when missing.
+    void SetBackupVerz();
+    // ErgebnisVerz := the data hub's results folder + "<start yyyy_mm_dd>_<Name> (<Ort>)" by
+    // the file-name rule + "/"; created when missing.
+    void SetErgebnisVerz();
+    const QString& Dateiname() const { return FDateiname; }
+    const QString& BackupVerz() const { return FBackupVerz; }
+    const QString& ErgebnisVerz() const { return FErgebnisVerz; }
+
+    // ---- Participants --------------------------------------------------------------------
+
+    const std::vector<TTeilnehmer>& Teilnehmer() const { return FTeilnehmer; }
+    void AddTeilnehmer(const QString& aSpielernummer, TSpieler* aSpieler);
+    void SetTeilnehmer(std::vector<TTeilnehmer> aTeilnehmer) { FTeilnehmer = std::move(aTeilnehmer); }
+    // Keeps, in order, each participant entered in at least one discipline whose player
+    // number is not yet kept.
+    void CheckTeilnehmerliste();
+    // CheckTeilnehmerliste, then the counts by membership, sex and category.
+    void BerechneTeilnehmerzahlen();
+
+    // ---- Pre-registrations ---------------------------------------------------------------
+
+    // The counter of slot aDisziplinID (0 for a slot out of range).
+    [[nodiscard]] int GetAnzahlVoranmeldungen(int aDisziplinID) const;
+    void SetAnzahlVoranmeldungen(int aDisziplinID, int aAnzahl);
+    // Raises the counter of the slot and returns the new value (the new team's number).
+    [[nodiscard]] int GetVoranmeldungsnummer(int aDisziplinID);
+    // Reconciles the registered teams with the central database's pre-registrations: local
+    // teams without an online entry are registered online, online entries without a local
+    // team are added to their discipline. Needs a connected database.
+    void VoranmeldungenAbgleichen(IDatenbankTeams& aDatenbank);
+
+    // ---- Matches and panels --------------------------------------------------------------
+
+    // Running matches and matches waiting for a table (not owned).
+    const std::vector<TSpiel*>& SpieleAktuell() const { return FSpieleAktuell; }
+    std::vector<TSpiel*>& SpieleAktuell() { return FSpieleAktuell; }
+    const std::vector<TSpiel*>& SpieleOffen() const { return FSpieleOffen; }
+    std::vector<TSpiel*>& SpieleOffen() { return FSpieleOffen; }
 
     // Started matches not yet called, shown by the main window; the match flow of the data
     // owner adds a match when it starts and removes it when it is called.
@@ -52,12 +133,157 @@ public:
     // Removes aSpiel; false when it was not in the list.
     bool RemoveNichtAufgerufenesSpiel(TSpiel* aSpiel);
 
+    // The pools of reusable match panels of the rounds view, the overview and the information
+    // screens. Taking from an empty pool asks the pool port for a new panel (nullptr without
+    // a port); returning parks the panel and gives the pool's new size. Panels stay the
+    // window's; the pools never free them.
+    ISpielPanelPoolPort* SpielPanelPool() const { return FSpielPanelPool; }
+    void SetSpielPanelPool(ISpielPanelPoolPort* aPool) { FSpielPanelPool = aPool; }
+    [[nodiscard]] ISpielPanelPort* GetSpielPanelFromList();
+    int ReturnSpielPanelToList(ISpielPanelPort* aPanel);
+    [[nodiscard]] ISpielPanelPort* GetSpielPanelUebersichtFromList();
+    int ReturnSpielPanelUebersichtToList(ISpielPanelPort* aPanel);
+    [[nodiscard]] ISpielPanelPort* GetSpielPanelInfoFromList();
+    int ReturnSpielPanelInfoToList(ISpielPanelPort* aPanel);
+
+    // The matches' and the disciplines' texts in the current language.
+    void Translate();
+
+    // ---- Restore entries -----------------------------------------------------------------
+
+    const std::vector<std::unique_ptr<TTurnierFortschritt>>& TurnierFortschritte() const { return FTurnierFortschritte; }
+    void AddTurnierFortschritt(std::unique_ptr<TTurnierFortschritt> aEintrag);
+    void ClearTurnierFortschritte();
+
+    // ---- Header --------------------------------------------------------------------------
+
+    int TurnierID() const { return FTurnierID; }
+    void SetTurnierID(int aValue) { FTurnierID = aValue; }
+    int Versionsnummer() const { return FVersionsnummer; }
+    void SetVersionsnummer(int aValue) { FVersionsnummer = aValue; }
+    bool Liveturnier() const { return FLiveturnier; }
+    void SetLiveturnier(bool aValue) { FLiveturnier = aValue; }
+    bool Oeffentlich() const { return FOeffentlich; }
+    void SetOeffentlich(bool aValue) { FOeffentlich = aValue; }
+    bool VoranmeldungLaeuft() const { return FVoranmeldungLaeuft; }
+    void SetVoranmeldungLaeuft(bool aValue) { FVoranmeldungLaeuft = aValue; }
+    const QString& Name() const { return FName; }
+    void SetName(const QString& aValue) { FName = aValue; }
+    const QString& Ort() const { return FOrt; }
+    void SetOrt(const QString& aValue) { FOrt = aValue; }
+    const QDateTime& Turnierstart() const { return FTurnierstart; }
+    void SetTurnierstart(const QDateTime& aValue) { FTurnierstart = aValue; }
+    const QDateTime& Turnierende() const { return FTurnierende; }
+    void SetTurnierende(const QDateTime& aValue) { FTurnierende = aValue; }
+    const QString& AktTischXML() const { return FAktTischXML; }
+    void SetAktTischXML(const QString& aValue) { FAktTischXML = aValue; }
+    const QString& AktStatusDatei() const { return FAktStatusDatei; }
+    void SetAktStatusDatei(const QString& aValue) { FAktStatusDatei = aValue; }
+    bool Gestartet() const { return FGestartet; }
+    void SetGestartet(bool aValue) { FGestartet = aValue; }
+    bool Beendet() const { return FBeendet; }
+    void SetBeendet(bool aValue) { FBeendet = aValue; }
+    bool GemeinsameVorrundeDoppel() const { return FGemeinsameVorrundeDoppel; }
+    void SetGemeinsameVorrundeDoppel(bool aValue) { FGemeinsameVorrundeDoppel = aValue; }
+    bool GemeinsameVorrundeEinzel() const { return FGemeinsameVorrundeEinzel; }
+    void SetGemeinsameVorrundeEinzel(bool aValue) { FGemeinsameVorrundeEinzel = aValue; }
+    int TeilnehmerGesamt() const { return FTeilnehmerGesamt; }
+    int TeilnehmerAktiv() const { return FTeilnehmerAktiv; }
+    int TeilnehmerPassiv() const { return FTeilnehmerPassiv; }
+    int TeilnehmerAusgetreten() const { return FTeilnehmerAusgetreten; }
+    int TeilnehmerITSFOnly() const { return FTeilnehmerITSFOnly; }
+    int TeilnehmerHobbyspieler() const { return FTeilnehmerHobbyspieler; }
+    int TeilnehmerNichtGemeldetJunioren() const { return FTeilnehmerNichtGemeldetJunioren; }
+    int TeilnehmerHerren() const { return FTeilnehmerHerren; }
+    int TeilnehmerDamen() const { return FTeilnehmerDamen; }
+    int TeilnehmerJunioren() const { return FTeilnehmerJunioren; }
+    int TeilnehmerSenioren() const { return FTeilnehmerSenioren; }
+    double StartgeldMitglieder() const { return FStartgeldMitglieder; }
+    void SetStartgeldMitglieder(double aValue) { FStartgeldMitglieder = aValue; }
+    double AufschlagNichtMitglieder() const { return FAufschlagNichtMitglieder; }
+    void SetAufschlagNichtMitglieder(double aValue) { FAufschlagNichtMitglieder = aValue; }
+    double StartgeldJunioren() const { return FStartgeldJunioren; }
+    void SetStartgeldJunioren(double aValue) { FStartgeldJunioren = aValue; }
+    double AufschlagNichtMitgliederJunioren() const { return FAufschlagNichtMitgliederJunioren; }
+    void SetAufschlagNichtMitgliederJunioren(double aValue) { FAufschlagNichtMitgliederJunioren = aValue; }
+    double StartgeldDisziplin() const { return FStartgeldDisziplin; }
+    void SetStartgeldDisziplin(double aValue) { FStartgeldDisziplin = aValue; }
+    double StartgeldDisziplinJunioren() const { return FStartgeldDisziplinJunioren; }
+    void SetStartgeldDisziplinJunioren(double aValue) { FStartgeldDisziplinJunioren = aValue; }
+    // A tournament of the international federation: players are shown with their licence number.
+    bool ITSFTurnier() const { return FITSFTurnier; }
+    void SetITSFTurnier(bool aValue) { FITSFTurnier = aValue; }
+    bool MultiTableTurnier() const { return FMultiTableTurnier; }
+    void SetMultiTableTurnier(bool aValue) { FMultiTableTurnier = aValue; }
+    int MaxTeilnehmerDoppel() const { return FMaxTeilnehmerDoppel; }
+    void SetMaxTeilnehmerDoppel(int aValue) { FMaxTeilnehmerDoppel = aValue; }
+    int MaxTeilnehmerEinzel() const { return FMaxTeilnehmerEinzel; }
+    void SetMaxTeilnehmerEinzel(int aValue) { FMaxTeilnehmerEinzel = aValue; }
+    // File name (without folder) of the pre-registration file the tournament was read from.
+    const QString& VoranmeldungDatei() const { return FVoranmeldungDatei; }
+    void SetVoranmeldungDatei(const QString& aValue) { FVoranmeldungDatei = aValue; }
+    int OnlineTurnierID() const { return FOnlineTurnierID; }
+    void SetOnlineTurnierID(int aValue) { FOnlineTurnierID = aValue; }
+
 private:
+    // "<Name>_<Ort>_<start dd_mm_yyyy>" before the file-name rule.
+    [[nodiscard]] QString Sicherungsname() const;
+    ISpielPanelPort* NimmPanel(std::deque<ISpielPanelPort*>& aPool, int aAnsicht, const QString& aName);
+    int GibPanel(std::deque<ISpielPanelPort*>& aPool, int aAnsicht, ISpielPanelPort* aPanel);
+
     std::atomic<qint64> FID{-1};
     int FTurnierID = -1;
-    bool FITSFTurnier = false;
+    int FVersionsnummer = -1;
+    bool FLiveturnier = false;
+    bool FOeffentlich = true;
+    bool FVoranmeldungLaeuft = false;
+    QString FName;
+    QString FOrt;
+    QDateTime FTurnierstart;
+    QDateTime FTurnierende;
+    QString FAktTischXML;
+    QString FAktStatusDatei;
     std::array<std::unique_ptr<TDisziplin>, AnzahlDisziplinen> FDisziplinen;
+    std::vector<TSpiel*> FSpieleAktuell;
+    std::vector<TSpiel*> FSpieleOffen;
     std::vector<TSpiel*> FNichtAufgerufeneSpiele;
+    std::deque<ISpielPanelPort*> FSpielPanelsRunden;
+    std::deque<ISpielPanelPort*> FSpielPanelsUebersicht;
+    std::deque<ISpielPanelPort*> FSpielPanelsInfo;
+    ISpielPanelPoolPort* FSpielPanelPool = nullptr;
+    std::vector<TTeilnehmer> FTeilnehmer;
+    bool FGestartet = false;
+    bool FBeendet = false;
+    bool FGemeinsameVorrundeDoppel = false;
+    bool FGemeinsameVorrundeEinzel = false;
+    int FTeilnehmerGesamt = 0;
+    int FTeilnehmerAktiv = 0;
+    int FTeilnehmerPassiv = 0;
+    int FTeilnehmerAusgetreten = 0;
+    int FTeilnehmerITSFOnly = 0;
+    int FTeilnehmerHobbyspieler = 0;
+    int FTeilnehmerNichtGemeldetJunioren = 0;
+    int FTeilnehmerHerren = 0;
+    int FTeilnehmerDamen = 0;
+    int FTeilnehmerJunioren = 0;
+    int FTeilnehmerSenioren = 0;
+    double FStartgeldMitglieder = 0;
+    double FAufschlagNichtMitglieder = 0;
+    double FStartgeldJunioren = 0;
+    double FAufschlagNichtMitgliederJunioren = 0;
+    double FStartgeldDisziplin = 0;
+    double FStartgeldDisziplinJunioren = 0;
+    bool FITSFTurnier = false;
+    bool FMultiTableTurnier = false;
+    int FMaxTeilnehmerDoppel = MaxTeilnehmerStandard;
+    int FMaxTeilnehmerEinzel = MaxTeilnehmerStandard;
+    std::array<int, AnzahlDisziplinen> FAnzahlVoranmeldungen{};
+    QString FVoranmeldungDatei;
+    std::vector<std::unique_ptr<TTurnierFortschritt>> FTurnierFortschritte;
+    QString FBackupVerz;
+    QString FDateiname;
+    QString FErgebnisVerz;
+    int FOnlineTurnierID = 0;
 };
 
 // One entry of the status journal as the restore reads it back.

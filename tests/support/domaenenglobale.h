@@ -3,12 +3,19 @@
 // The core's process-wide state put back to a known start, so that tests never see each
 // other's data hub, id counters, random draws, information screens or worker bus.
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
+#include "model/ports/idatenbankanbindung.h"
 #include "model/ports/iuebersichtport.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tdaten.h"
 #include "model/zufall.h"
+#include "utility/programmpfad.h"
+#include "utility/startlog.h"
 
 // Seed of the random generator at the start of every test.
 inline constexpr quint64 TestZufallsSeed = 20240611;
@@ -24,12 +31,31 @@ inline void SetzeDomaenenGlobaleZurueck()
     SetzeZufallsSeed(TestZufallsSeed);
     Uebersichten().clear();
     SetWorkerBus(nullptr);
+    SetDatenbankAnbindung(nullptr);
+    ResetLogEinstellungen();
 }
 
-// Fixture: clean globals before and after every test.
+// Fixture: clean globals before and after every test, and a temporary program folder whose
+// settings file lets every logger write at trace level, so the data hub the tests create
+// writes its folders and files there and tests see every log line.
 class DomaenenTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { SetzeDomaenenGlobaleZurueck(); }
-    void TearDown() override { SetzeDomaenenGlobaleZurueck(); }
+    void SetUp() override
+    {
+        SetzeDomaenenGlobaleZurueck();
+        ASSERT_TRUE(fProgrammOrdner.isValid());
+        SetzeProgrammVerzeichnis(fProgrammOrdner.path());
+        ASSERT_TRUE(QDir(fProgrammOrdner.path()).mkpath(QStringLiteral("config")));
+        QFile ini(fProgrammOrdner.filePath(QStringLiteral("config/Quib.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[NXLOGGING]\r\nLogLevel=0\r\n[DBLOGGING]\r\nLogLevel=0\r\n");
+    }
+    void TearDown() override
+    {
+        SetzeDomaenenGlobaleZurueck();
+        SetzeProgrammVerzeichnis(QString());
+    }
+
+    QTemporaryDir fProgrammOrdner;
 };

@@ -302,7 +302,26 @@ public:
         Posts.push_back({aTask, aMessage, aValue});
     }
     bool IstGestartet(const QString& aTask) const override { return Gestartet.count(aTask) > 0; }
+    // Starting marks the task as running; stopping ends it unless it is in Haengend (a task
+    // that does not end in time: Stoppe answers false and it keeps running).
+    bool Starte(const TWorkerStart& aStart) override
+    {
+        Protokolliere(QStringLiteral("Starte"), aStart.Task);
+        Starts.push_back(aStart);
+        Gestartet.insert(aStart.Task);
+        return true;
+    }
+    bool Stoppe(const QString& aTask, int aWarteMs) override
+    {
+        Protokolliere(QStringLiteral("Stoppe"), aTask + QLatin1Char(',') + QString::number(aWarteMs));
+        if (Haengend.count(aTask) > 0)
+            return false;
+        Gestartet.erase(aTask);
+        return true;
+    }
 
     std::vector<TPost> Posts;
+    std::vector<TWorkerStart> Starts;
     std::set<QString> Gestartet;
+    std::set<QString> Haengend;
 };

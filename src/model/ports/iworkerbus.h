@@ -7,6 +7,7 @@
 #include <QLatin1String>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 // The tasks, by the names they run under.
 inline constexpr QLatin1String WorkerTaskStatus{"Status"};
@@ -44,6 +45,27 @@ enum TaskNachricht : int {
     NachrichtRemoteAktionAnClients = 42,
 };
 
+// The worker objects a task can run; the two multi-user workers share the task "Multiuser".
+enum class TWorkerArt : int {
+    ErgebnisUpload,
+    StatusWorker,
+    BackgroundWorker,
+    DatenbankWorker,
+    KozoomWorkerV2,
+    TamberinAppWorker,
+    MultiuserServer,
+    MultiuserClient,
+};
+
+// How a task is started: its name, its worker, its timer (id 0: none) and named parameters.
+struct TWorkerStart {
+    QString Task;
+    TWorkerArt Art = TWorkerArt::StatusWorker;
+    int TimerID = 0;
+    int TimerIntervallMs = 0;
+    QVariantMap Parameter;
+};
+
 class IWorkerBus
 {
 public:
@@ -53,6 +75,11 @@ public:
     virtual void Post(const QString& aTask, int aMessage, const QVariant& aValue) = 0;
     // Whether the task named aTask runs now (the streaming and app tasks run only while started).
     [[nodiscard]] virtual bool IstGestartet(const QString& aTask) const = 0;
+    // Creates the worker and runs it as the task aStart.Task; false when it could not start.
+    virtual bool Starte(const TWorkerStart& aStart) = 0;
+    // Asks the task to end and waits at most aWarteMs for it; true when it ended in that time.
+    // A task that does not end in time is left to end on its own: the caller never hangs.
+    virtual bool Stoppe(const QString& aTask, int aWarteMs) = 0;
 };
 
 // The bus the program posts to; nullptr while no workers run (tools, most tests).

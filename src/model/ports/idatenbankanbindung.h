@@ -1,0 +1,94 @@
+#pragma once
+
+// What the data hub needs of the database layer: the local player register, the central
+// database's player operations and the life of the central database objects (the connection
+// module and the central database object). The database layer implements these; the program's
+// wiring installs its implementation before the data hub is created, tests install fakes.
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <tl/expected.hpp>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class ILadeFortschrittPort; // the start-up window's progress; only passed through here
+class TSpieler;
+
+// The player dictionaries: by player id (owning) and by player number (not owning).
+using TSpielerListe = std::unordered_map<qint64, std::unique_ptr<TSpieler>>;
+using TSpielerListeSNr = QHash<QString, TSpieler*>;
+
+// The local player register (the SQLite file of the program folder).
+class ILokalesSpielerRegister
+{
+public:
+    virtual ~ILokalesSpielerRegister() = default;
+
+    // A new player object of the row with that central or earlier local id; nullptr when none.
+    [[nodiscard]] virtual std::unique_ptr<TSpieler> GetSpielerByID(qint64 aSpielerID) = 0;
+    // Inserts the player; aOnline: the central database knows it already. True when written.
+    virtual bool SpielerAnlegen(const TSpieler& aSpieler, bool aOnline) = 0;
+    // Updates the player's row or inserts it.
+    virtual void UpdateSpieler(const TSpieler& aSpieler) = 0;
+    // Records the federation number and whether the central creation succeeded.
+    virtual void UpdateSpielernummer(qint64 aSpielerID, const QString& aSpielernr, bool aOnline) = 0;
+    // Fills both dictionaries (emptied first) with the players of a federation variant.
+    virtual void LadeSpielerListe(TSpielerListe& aSpielerListe, TSpielerListeSNr& aSpielerListe_SNr, int aVerband,
+                                  ILadeFortschrittPort* aFortschritt) = 0;
+    // The federation country codes.
+    [[nodiscard]] virtual QStringList LadeLaendercodes() = 0;
+    // Brings the register's columns up to the program's version.
+    virtual void CheckLokaleDBSchema() = 0;
+    // The newest central change taken over ("LastChange", wall-clock time); the start of 1970
+    // when the register has none.
+    [[nodiscard]] virtual QDateTime LetzteAktualisierung() = 0;
+    // Stores the newest central change taken over.
+    virtual void ZeitpunktLetzteAktualisierung(const QDateTime& aLastChange) = 0;
+    // The players created here that the central database does not know yet.
+    [[nodiscard]] virtual std::vector<std::unique_ptr<TSpieler>> LadeTemporaereSpielerListe() = 0;
+};
+
+// The player operations of the central database.
+class IZentralesSpielerRegister
+{
+public:
+    virtual ~IZentralesSpielerRegister() = default;
+
+    // Whether this thread's connection is open.
+    virtual bool IsConnected() = 0;
+    // A new player object for the id (its id may differ when the server maps an old id); nullptr
+    // when there is none or on error.
+    [[nodiscard]] virtual std::unique_ptr<TSpieler> GetSpielerByID(qint64 aSpielerID) = 0;
+    // Creates the player centrally; on success it carries its central id and player number.
+    virtual bool SpielerAnlegen(TSpieler& aSpieler) = 0;
+    // The players changed after aZeitpunkt (wall-clock time); empty on error.
+    [[nodiscard]] virtual std::vector<std::unique_ptr<TSpieler>> LadeAktualisierteSpieler(const QDateTime& aZeitpunkt) = 0;
+};
+
+class IDatenbankAnbindung
+{
+public:
+    virtual ~IDatenbankAnbindung() = default;
+
+    // Opens the local register aDatei once (later calls return the same one) and loads its
+    // metadata; nullptr when it cannot be opened.
+    [[nodiscard]] virtual ILokalesSpielerRegister* LokalesRegister(const QString& aDatei) = 0;
+
+    // The connection module, created when missing.
+    [[nodiscard]] virtual tl::expected<void, QString> ErstelleVerbindungsmodul() = 0;
+    [[nodiscard]] virtual tl::expected<void, QString> FreigebenVerbindungsmodul() = 0;
+    // The central database object on the hub's production or test connection data.
+    [[nodiscard]] virtual tl::expected<void, QString> ErstelleZentraleDatenbank() = 0;
+    [[nodiscard]] virtual tl::expected<void, QString> FreigebenZentraleDatenbank() = 0;
+    // The central database object; nullptr while none exists.
+    [[nodiscard]] virtual IZentralesSpielerRegister* ZentraleDatenbank() = 0;
+};
+
+// The installed database layer; nullptr while none is installed (tools, most tests).
+[[nodiscard]] IDatenbankAnbindung* DatenbankAnbindung();
+void SetDatenbankAnbindung(IDatenbankAnbindung* aAnbindung);

@@ -1,0 +1,14 @@
+#pragma once
+
+// The display tables of one discipline on one information screen (standings, registrations,
+// placings, bracket plans). The screen creates them and hands them to the discipline, which
+// keeps one per screen and tells them when the language changes.
+
+class IMonitorTabellenPort
+{
+public:
+    virtual ~IMonitorTabellenPort() = default;
+
+    // Re-reads the captions in the current language.
+    virtual void Translate() = 0;
+};

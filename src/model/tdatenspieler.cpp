@@ -1,0 +1,326 @@
+// The data hub's players and its part of the database: look-ups with the central database as
+// the last resort, registering new players, and the life of the central database objects.
+
+#include "model/tdaten.h"
+
+#include <QTcpSocket>
+
+#include <algorithm>
+
+#include "model/idstext.h"
+#include "model/teinstellungen.h"
+#include "model/tspieler.h"
+#include "model/tzugangsdaten.h"
+#include "utility/nxlogging.h"
+
+namespace {
+
+const QString kModul = QStringLiteral("TDaten");
+
+// PostgreSQL's port when the access data name none.
+constexpr int kStandardPort = 5432;
+
+bool HatTemporaereID(const TSpieler& aSpieler, qint64 aSpielerID)
+{
+    const std::vector<qint64>& ids = aSpieler.TemporaerIDs();
+    return std::find(ids.begin(), ids.end(), aSpielerID) != ids.end();
+}
+
+} // namespace
+
+TSpieler* TDaten::AddSpieler(std::unique_ptr<TSpieler> aSpieler)
+{
+    if (!aSpieler)
+        return nullptr;
+    const auto vorhanden = FSpielerListe.find(aSpieler->ID());
+    if (vorhanden != FSpielerListe.end())
+        return vorhanden->second.get();
+    TSpieler* spieler = aSpieler.get();
+    FSpielerListe.emplace(spieler->ID(), std::move(aSpieler));
+    if (!spieler->Spielernummer().isEmpty())
+        FSpielerListe_SNr.insert(spieler->Spielernummer(), spieler);
+    return spieler;
+}
+
+void TDaten::SpielernummerGeaendert(TSpieler* aSpieler, const QString& aAlteNummer)
+{
+    if (!aSpieler || aAlteNummer == aSpieler->Spielernummer())
+        return;
+    const auto alt = FSpielerListe_SNr.find(aAlteNummer);
+    if (alt == FSpielerListe_SNr.end() || alt.value() != aSpieler)
+        return;
+    FSpielerListe_SNr.erase(alt);
+    if (!aSpieler->Spielernummer().isEmpty())
+        FSpielerListe_SNr.insert(aSpieler->Spielernummer(), aSpieler);
+}
+
+TSpieler* TDaten::BehalteNichtIndiziert(std::unique_ptr<TSpieler> aSpieler)
+{
+    FNichtIndizierteSpieler.push_back(std::move(aSpieler));
+    return FNichtIndizierteSpieler.back().get();
+}
+
+TSpieler* TDaten::GetSpielerByID(qint64 aSpielerID)
+{
+    const auto gefunden = FSpielerListe.find(aSpielerID);
+    if (gefunden != FSpielerListe.end())
+        return gefunden->second.get();
+    for (const auto& [id, spieler] : FSpielerListe) {
+        if (HatTemporaereID(*spieler, aSpielerID))
+            return spieler.get();
+    }
+
+    if (!FDBServerOnline || FEinstellungen->OstrabelEdition())
+        return nullptr;
+    IDatenbankAnbindung* anbindung = DatenbankAnbindung();
+    IZentralesSpielerRegister* zentral = anbindung ? anbindung->ZentraleDatenbank() : nullptr;
+    if (!zentral)
+        return nullptr;
+    std::unique_ptr<TSpieler> spieler = zentral->GetSpielerByID(aSpielerID);
+    if (!spieler)
+        return nullptr;
+
+    if (spieler->ID() != aSpielerID && FLokalesRegister) {
+        // The central database answered under the player's current id: a register that knows
+        // that id has the player already.
+        if (std::unique_ptr<TSpieler> lokal = FLokalesRegister->GetSpielerByID(spieler->ID()))
+            return BehalteNichtIndiziert(std::move(lokal));
+    }
+    if (!FLokalesRegister || !FLokalesRegister->SpielerAnlegen(*spieler, true))
+        return BehalteNichtIndiziert(std::move(spieler));
+    return AddSpieler(std::move(spieler));
+}
+
+TSpieler* TDaten::GetSpielerBySpielerNr(const QString& aSpielerNr) const
+{
+    return FSpielerListe_SNr.value(aSpielerNr, nullptr);
+}
+
+QString TDaten::GetNeueSpielernummer() const
+{
+    for (int zaehler = 1;; ++zaehler) {
+        const QString nummer = QStringLiteral("ne-") + QStringLiteral("%1").arg(zaehler, 4, 10, QLatin1Char('0'));
+        if (!FSpielerListe_SNr.contains(nummer))
+            return nummer;
+    }
+}
+
+qint64 TDaten::NeueLokaleSpielerID()
+{
+    // The id of a player created here is the wall-clock second read as UTC, as the register
+    // expects. Two players of the same second (or of a restart within the same second) would
+    // share it: the next free second is taken instead.
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    const qint64 sekunden = QDateTime(jetzt.date(), jetzt.time(), Qt::UTC).toSecsSinceEpoch();
+    qint64 id = std::max(sekunden, FLetzteLokaleSpielerID + 1);
+    while (FSpielerListe.count(id) > 0 || (FLokalesRegister && FLokalesRegister->GetSpielerByID(id)))
+        ++id;
+    FLetzteLokaleSpielerID = id;
+    return id;
+}
+
+TSpieler* TDaten::NeuenSpielerAnlegen(std::unique_ptr<TSpieler> aSpieler, qint64 aQuibID)
+{
+    if (!aSpieler)
+        return nullptr;
+    if (aQuibID == -1)
+        aSpieler->SetID(NeueLokaleSpielerID());
+
+    bool angemeldet = false;
+    if (FLokalesRegister) {
+        const std::unique_ptr<TSpieler> bekannt = aQuibID == -1 ? nullptr : FLokalesRegister->GetSpielerByID(aQuibID);
+        angemeldet = bekannt ? true : FLokalesRegister->SpielerAnlegen(*aSpieler, false);
+    }
+    TSpieler* spieler = AddSpieler(std::move(aSpieler));
+
+    if (angemeldet && MitDatenbank() && FDBServerOnline)
+        SpielerZentralAnlegen(spieler);
+    return spieler;
+}
+
+void TDaten::SpielerZentralAnlegen(TSpieler* aSpieler)
+{
+    IDatenbankAnbindung* anbindung = DatenbankAnbindung();
+    IZentralesSpielerRegister* zentral = anbindung ? anbindung->ZentraleDatenbank() : nullptr;
+    if (!zentral)
+        return;
+    const QString alteNummer = aSpieler->Spielernummer();
+    const qint64 alteID = aSpieler->ID();
+    const bool angelegt = zentral->SpielerAnlegen(*aSpieler);
+    if (angelegt && aSpieler->ID() != alteID) {
+        // The central database gave the player its final id: the dictionary follows, and the
+        // local id stays findable as one the player had while only local.
+        const auto eintrag = FSpielerListe.find(alteID);
+        if (eintrag != FSpielerListe.end() && eintrag->second.get() == aSpieler
+            && FSpielerListe.count(aSpieler->ID()) == 0) {
+            std::unique_ptr<TSpieler> besitz = std::move(eintrag->second);
+            FSpielerListe.erase(eintrag);
+            FSpielerListe.emplace(aSpieler->ID(), std::move(besitz));
+        }
+        std::vector<qint64> ids = aSpieler->TemporaerIDs();
+        if (std::find(ids.begin(), ids.end(), alteID) == ids.end()) {
+            ids.push_back(alteID);
+            aSpieler->SetTemporaerIDs(std::move(ids));
+        }
+    }
+    SpielernummerGeaendert(aSpieler, alteNummer);
+    if (FLokalesRegister)
+        FLokalesRegister->UpdateSpielernummer(aSpieler->ID(), aSpieler->Spielernummer(), angelegt);
+}
+
+void TDaten::LadeSpielerListe(ILadeFortschrittPort* aFortschritt)
+{
+    if (FLokalesRegister)
+        FLokalesRegister->LadeSpielerListe(FSpielerListe, FSpielerListe_SNr, FEinstellungen->VerbandsVersion(),
+                                           aFortschritt);
+}
+
+void TDaten::SyncLokaleSpielerdatenbank(const TSpielerListe& aSpielerliste)
+{
+    if (!FLokalesRegister)
+        return;
+    for (const auto& [id, spieler] : aSpielerliste)
+        FLokalesRegister->UpdateSpieler(*spieler);
+}
+
+void TDaten::AktualisiereLokaleSpielerDB(const TStartFortschritt& aFortschritt)
+{
+    IDatenbankAnbindung* anbindung = DatenbankAnbindung();
+    IZentralesSpielerRegister* zentral = anbindung ? anbindung->ZentraleDatenbank() : nullptr;
+    if (!FLokalesRegister || !zentral)
+        return;
+    const auto memo = [&aFortschritt](const QString& aZeile) {
+        if (aFortschritt.Memo)
+            aFortschritt.Memo(aZeile);
+    };
+    const auto status = [&aFortschritt](const QString& aText) {
+        if (aFortschritt.Status)
+            aFortschritt.Status(aText);
+    };
+    const auto fortschritt = [&aFortschritt](int aMaximum, int aPosition) {
+        if (aFortschritt.Fortschritt)
+            aFortschritt.Fortschritt(0, aMaximum, aPosition);
+    };
+
+    FLokalesRegister->CheckLokaleDBSchema();
+    const QDateTime ab = FLokalesRegister->LetzteAktualisierung().addSecs(1);
+    memo(QStringLiteral("Lokale SpielerDB-Datum:   ") + ab.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+    memo(QString());
+
+    const std::vector<std::unique_ptr<TSpieler>> geaendert = zentral->LadeAktualisierteSpieler(ab);
+    const int anzahl = static_cast<int>(geaendert.size());
+    memo(QStringLiteral("%1 neue/aktualisierte Spieler aus der Onlinedatenbank geladen.").arg(anzahl));
+    QDateTime neueste = ab;
+    if (anzahl > 0) {
+        fortschritt(anzahl, 0);
+        for (int i = 0; i < anzahl; ++i) {
+            const TSpieler& spieler = *geaendert[static_cast<std::size_t>(i)];
+            FLokalesRegister->UpdateSpieler(spieler);
+            if (spieler.DBTimestamp().isValid() && spieler.DBTimestamp() > neueste)
+                neueste = spieler.DBTimestamp();
+            const int erledigt = i + 1;
+            if (erledigt % 10 == 0)
+                fortschritt(anzahl, erledigt);
+            if (erledigt % 50 == 0) {
+                status(QStringLiteral("%1 von %2 Spielern in der lokalen Datenbank aktualisiert").arg(erledigt).arg(anzahl));
+                if (aFortschritt.Verarbeiten)
+                    aFortschritt.Verarbeiten();
+            }
+        }
+        fortschritt(anzahl, anzahl);
+        status(QString());
+        memo(QStringLiteral("%1 Spieler in der lokalen Datenbank aktualisiert").arg(anzahl));
+    }
+
+    const std::vector<std::unique_ptr<TSpieler>> temporaer = FLokalesRegister->LadeTemporaereSpielerListe();
+    memo(QStringLiteral("%1 neue Spieler in der lokalen Datenbank gefunden.").arg(temporaer.size()));
+    for (const auto& spieler : temporaer) {
+        const QString alteNummer = spieler->Spielernummer();
+        if (!zentral->SpielerAnlegen(*spieler))
+            continue;
+        // The player the dictionaries hold under the old number takes the new one.
+        if (TSpieler* bekannt = GetSpielerBySpielerNr(alteNummer)) {
+            bekannt->SetSpielernummer(spieler->Spielernummer());
+            SpielernummerGeaendert(bekannt, alteNummer);
+        }
+        FLokalesRegister->UpdateSpielernummer(spieler->ID(), spieler->Spielernummer(), true);
+    }
+
+    FLokalesRegister->ZeitpunktLetzteAktualisierung(neueste);
+    memo(QStringLiteral("Lokale Spielerdatenbank aktualisiert."));
+}
+
+void TDaten::InitDB(const std::function<void(const QString&)>& aMemo)
+{
+    const auto memo = [&aMemo](const QString& aZeile) {
+        if (aMemo)
+            aMemo(aZeile);
+    };
+    IDatenbankAnbindung* anbindung = DatenbankAnbindung();
+    if (MitDatenbank() && anbindung) {
+        TNxLogger* log = getDefaultLogger();
+        if (const auto modul = anbindung->ErstelleVerbindungsmodul(); !modul)
+            log->error(kModul, QStringLiteral("Fehler beim erzeugen des DatenbankModuls"), NXLCAT_STARTUP);
+        if (FZugangsdaten->DatenbankSystem() == 2) {
+            if (const auto datenbank = anbindung->ErstelleZentraleDatenbank(); !datenbank) {
+                log->error(kModul, QStringLiteral("Fehler beim erzeugen des Datenbankobjekts"), NXLCAT_STARTUP);
+                log->error(kModul, datenbank.error(), NXLCAT_STARTUP);
+            }
+        }
+        IZentralesSpielerRegister* zentral = anbindung->ZentraleDatenbank();
+        if (zentral && zentral->IsConnected()) {
+            SetDatenbankAktiv(true);
+            memo(QStringLiteral("Verbindung mit Quib-Datenbank hergestellt."));
+        } else {
+            memo(QStringLiteral("Verbindung mit Quib-Datenbank konnte nicht hergestellt werden."));
+            SetDatenbankAktiv(false);
+            memo(IdsText(QStringLiteral("IDS_25")));
+        }
+        return;
+    }
+    memo(IdsText(QStringLiteral("IDS_26")));
+    SetMitDatenbank(false);
+    SetDatenbankAktiv(false);
+    memo(IdsText(QStringLiteral("IDS_25")));
+}
+
+bool TDaten::ResetDBConnection()
+{
+    TNxLogger* log = getDefaultLogger();
+    const bool test = TestDatenbank();
+    const QString server = test ? FZugangsdaten->PostgreSQLTestDBServer() : FZugangsdaten->PostgreSQLServer();
+    int port = test ? FZugangsdaten->PostgreSQLTestDBPort() : FZugangsdaten->PostgreSQLPort();
+    if (port <= 0)
+        port = kStandardPort;
+
+    // Whether the server answers on the database port: what the connection needs, and allowed
+    // without the special rights an ICMP echo asks for. Bounded by the connect time-out.
+    {
+        QTcpSocket probe;
+        probe.connectToHost(server, static_cast<quint16>(port));
+        const bool erreichbar = probe.waitForConnected(ServerTestWartezeitMs);
+        probe.abort();
+        if (!erreichbar) {
+            log->error(kModul, QStringLiteral("Adresse %1 ist nicht erreichbar.").arg(server), NXLCAT_NONE);
+            return false;
+        }
+    }
+
+    IDatenbankAnbindung* anbindung = DatenbankAnbindung();
+    if (!anbindung) {
+        log->error(kModul, QStringLiteral("Fehler beim erzeugen des Datenbankobjekts"), NXLCAT_NONE);
+        return false;
+    }
+    // Each step is logged when it fails, and the next one still runs.
+    const auto schritt = [log](const tl::expected<void, QString>& aErgebnis, const QString& aText) {
+        if (aErgebnis)
+            return true;
+        log->error(kModul, aText, NXLCAT_NONE);
+        log->error(kModul, aErgebnis.error(), NXLCAT_NONE);
+        return false;
+    };
+    schritt(anbindung->FreigebenZentraleDatenbank(), QStringLiteral("Fehler beim freigeben des Datenbankobjekts"));
+    schritt(anbindung->FreigebenVerbindungsmodul(), QStringLiteral("Fehler beim freigeben des DatenbankModuls"));
+    schritt(anbindung->ErstelleVerbindungsmodul(), QStringLiteral("Fehler beim erzeugen des DatenbankModuls"));
+    return schritt(anbindung->ErstelleZentraleDatenbank(), QStringLiteral("Fehler beim erzeugen des Datenbankobjekts"));
+}

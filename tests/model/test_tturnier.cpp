@@ -1,0 +1,451 @@
+#include "model/tturnier.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <deque>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "engines/tkorunde.h"
+#include "engines/turnierfixture.h"
+#include "model/ordnerpfad.h"
+#include "model/ports/idatenbankteams.h"
+#include "model/ports/ispielpanelpoolport.h"
+#include "model/tdatenbankaktion.h"
+#include "model/teinstellungen.h"
+#include "support/recordingports.h"
+
+namespace {
+
+using TurnierTest = TurnierDisziplinTest;
+
+// ---- Creation and the controllers --------------------------------------------------------
+
+TEST_F(TurnierTest, NeuesTurnierNimmtDieStartgelderDesDatenhubsAberNichtDasDisziplinstartgeld)
+{
+    TEinstellungen& einstellungen = FDaten->Einstellungen();
+    einstellungen.SetStdStartgeldMitglieder(12.5);
+    einstellungen.SetStdAufschlagNichtMitglieder(3);
+    einstellungen.SetStdStartgeldJunioren(4);
+    einstellungen.SetStdAufschlagNichtMitgliederJunioren(1.5);
+    einstellungen.SetStdStartgeldDisziplin(7);
+    einstellungen.SetStdStartgeldDisziplinJunioren(2);
+
+    const TTurnier turnier;
+    EXPECT_DOUBLE_EQ(turnier.StartgeldMitglieder(), 12.5);
+    EXPECT_DOUBLE_EQ(turnier.AufschlagNichtMitglieder(), 3);
+    EXPECT_DOUBLE_EQ(turnier.StartgeldJunioren(), 4);
+    EXPECT_DOUBLE_EQ(turnier.AufschlagNichtMitgliederJunioren(), 1.5);
+    EXPECT_DOUBLE_EQ(turnier.StartgeldDisziplin(), 0);
+    EXPECT_DOUBLE_EQ(turnier.StartgeldDisziplinJunioren(), 0);
+    EXPECT_EQ(turnier.MaxTeilnehmerDoppel(), 100);
+    EXPECT_EQ(turnier.MaxTeilnehmerEinzel(), 100);
+    EXPECT_EQ(turnier.ID(), -1);
+    EXPECT_EQ(turnier.TurnierID(), -1);
+    EXPECT_EQ(turnier.Versionsnummer(), -1);
+    EXPECT_EQ(turnier.OnlineTurnierID(), 0);
+    EXPECT_TRUE(turnier.Oeffentlich());
+    EXPECT_FALSE(turnier.Liveturnier() || turnier.VoranmeldungLaeuft() || turnier.Gestartet() || turnier.Beendet());
+    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
+        EXPECT_EQ(turnier.GetAnzahlVoranmeldungen(slot), 0);
+        EXPECT_EQ(turnier.Disziplin(slot), nullptr);
+    }
+}
+
+// Loading a pre-registration file creates a TTurnier: that must not take the dispatcher away
+// from the running tournament, nor touch the hub's current one.
+TEST_F(TurnierTest, EinWeiteresTurnierBindetKeinenControllerUm)
+{
+    TBackupController* controller = TBackupController::Create();
+    controller->SetTurnier(&Turnier());
+    TTurnier* laufendes = &Turnier();
+
+    {
+        const TTurnier voranmeldung;
+        EXPECT_EQ(GBackupController()->Turnier(), laufendes);
+        EXPECT_EQ(FDaten->Turnier(), laufendes);
+    }
+    EXPECT_EQ(GBackupController()->Turnier(), laufendes) << "destroying it does not either";
+}
+
+// ---- Slots ----------------------------------------------------------------------------------
+
+TEST_F(TurnierTest, SlotsAusserhalbDesBereichsAendernNichts)
+{
+    TDisziplin* od = NeueDisziplin(0, QStringLiteral("OD"));
+    for (const int slot : {-1, 27, 100}) {
+        auto fremd = std::make_unique<TDisziplin>();
+        Turnier().SetDisziplin(slot, std::move(fremd));
+        EXPECT_EQ(Turnier().RemoveDisziplin(slot), nullptr);
+        EXPECT_EQ(Turnier().Disziplin(slot), nullptr);
+    }
+    EXPECT_EQ(Turnier().Disziplin(0), od);
+}
+
+TEST_F(TurnierTest, RemoveDisziplinGibtDieDisziplinHeraus)
+{
+    TDisziplin* b3 = NeueDisziplin(15, QStringLiteral("B3"));
+    std::unique_ptr<TDisziplin> herausgegeben = Turnier().RemoveDisziplin(15);
+    EXPECT_EQ(herausgegeben.get(), b3);
+    EXPECT_EQ(Turnier().Disziplin(15), nullptr);
+}
+
+TEST_F(TurnierTest, NaechsterFreierSlotLiegtImmerZwischen13Und26)
+{
+    struct TFall {
+        std::vector<int> Belegt;
+        int Erwartet;
+    };
+    std::vector<int> alleFreien;
+    for (int slot = 13; slot <= 26; ++slot)
+        alleFreien.push_back(slot);
+    std::vector<int> benannte;
+    for (int slot = 0; slot <= 12; ++slot)
+        benannte.push_back(slot);
+    const std::vector<TFall> faelle{
+        {{}, 13}, {{13, 14}, 15}, {{13, 15}, 14}, {alleFreien, -1}, {benannte, 13},
+    };
+    for (const TFall& fall : faelle) {
+        FDaten->SetTurnier(std::make_unique<TTurnier>());
+        for (const int slot : fall.Belegt)
+            NeueDisziplin(slot, QStringLiteral("X"));
+        EXPECT_EQ(Turnier().GetNextFreeDisziplinID(), fall.Erwartet) << fall.Belegt.size() << " slots used";
+    }
+}
+
+TEST_F(TurnierTest, GetTeamByIDSuchtDieSlotsDerReiheNach)
+{
+    TDisziplin* od = NeueDisziplin(0, QStringLiteral("OD"));
+    TDisziplin* he = NeueDisziplin(3, QStringLiteral("HE"), true);
+    TTeam* inOD = NeuesTeam(od);
+    TTeam* inHE = NeuesTeam(he);
+    auto freilos = std::make_unique<TTeam>(-1, 3);
+    freilos->SetTeamID(-1);
+    freilos->SetTeamFreilos(true);
+    TTeam* freilosZeiger = freilos.get();
+    he->SetTeamFreilos(std::move(freilos));
+
+    EXPECT_EQ(Turnier().GetTeamByID(inOD->TeamID()), inOD);
+    EXPECT_EQ(Turnier().GetTeamByID(inHE->TeamID()), inHE);
+    EXPECT_EQ(Turnier().GetTeamByID(-1), freilosZeiger);
+    EXPECT_EQ(Turnier().GetTeamByID(9999), nullptr);
+}
+
+TEST_F(TurnierTest, CountDisziplinenZaehltDieGemeinsameVorrundeNurInIhremSlot)
+{
+    Turnier().SetGemeinsameVorrundeDoppel(true);
+    NeueDisziplin(0, QStringLiteral("OD"));
+    NeueDisziplin(11, QStringLiteral("GD"));
+    NeueDisziplin(3, QStringLiteral("HE"), true);
+    TDisziplin* de = NeueDisziplin(5, QStringLiteral("DE"), true);
+    de->SetVorrundeBeendet(true);
+    de->SetKORunde(TKORunde::Profi, std::make_unique<TKORunde>(5, TKORunde::Profi));
+    de->SetKORunde(TKORunde::Rookie, std::make_unique<TKORunde>(5, TKORunde::Rookie));
+
+    const TDisziplinZaehlung zaehlung = Turnier().CountDisziplinen();
+    EXPECT_EQ(zaehlung.Vorrunde, 2) << "GD and HE; OD plays in GD, DE has finished";
+    EXPECT_EQ(zaehlung.ProfiKO, 1);
+    EXPECT_EQ(zaehlung.AmateurKO, 0);
+    EXPECT_EQ(zaehlung.RookieKO, 1);
+    EXPECT_EQ(zaehlung.Tabs, 3);
+}
+
+// ---- Pre-registration counters ---------------------------------------------------------------
+
+TEST_F(TurnierTest, VoranmeldungsnummernZaehlenJeSlotHoch)
+{
+    EXPECT_EQ(Turnier().GetVoranmeldungsnummer(3), 1);
+    EXPECT_EQ(Turnier().GetVoranmeldungsnummer(3), 2);
+    EXPECT_EQ(Turnier().GetAnzahlVoranmeldungen(3), 2);
+    EXPECT_EQ(Turnier().GetAnzahlVoranmeldungen(4), 0);
+    Turnier().SetAnzahlVoranmeldungen(4, 10);
+    EXPECT_EQ(Turnier().GetVoranmeldungsnummer(4), 11);
+    EXPECT_EQ(Turnier().GetVoranmeldungsnummer(27), 0);
+    EXPECT_EQ(Turnier().GetAnzahlVoranmeldungen(27), 0);
+}
+
+// ---- File and folder names ------------------------------------------------------------------
+
+class TurnierNamenTest : public TurnierTest
+{
+protected:
+    void SetUp() override
+    {
+        TurnierTest::SetUp();
+        Turnier().SetName(QStringLiteral("Stadt/Cup: 2022"));
+        Turnier().SetOrt(QStringLiteral("Köln"));
+        Turnier().SetTurnierstart(QDateTime(QDate(2022, 7, 4), QTime(9, 30)));
+    }
+};
+
+TEST_F(TurnierNamenTest, DateinameNachDerDateinamensregel)
+{
+    Turnier().ErstelleDateiname();
+    EXPECT_EQ(Turnier().Dateiname(), QStringLiteral("Stadt-Cup 2022_Köln_04_07_2022"));
+}
+
+TEST_F(TurnierNamenTest, SicherungsordnerLiegtImSicherungsordnerDesProgramms)
+{
+    Turnier().SetBackupVerz();
+    EXPECT_EQ(Turnier().BackupVerz(), FDaten->BackupVerz() + QStringLiteral("Stadt-Cup 2022_Köln_04_07_2022/"));
+    EXPECT_TRUE(Turnier().BackupVerz().startsWith(ProgrammVerzeichnis()));
+    EXPECT_TRUE(QFileInfo(Turnier().BackupVerz()).isDir());
+}
+
+TEST_F(TurnierNamenTest, ErgebnisordnerMitUmgekehrtemDatum)
+{
+    Turnier().SetErgebnisVerz();
+    EXPECT_TRUE(Turnier().ErgebnisVerz().endsWith(QStringLiteral("/2022_07_04_Stadt-Cup 2022 (Köln)/")))
+        << Turnier().ErgebnisVerz().toStdString();
+    EXPECT_EQ(Turnier().ErgebnisVerz(), FDaten->ErgebnisVerz() + QStringLiteral("2022_07_04_Stadt-Cup 2022 (Köln)/"));
+    EXPECT_TRUE(Turnier().ErgebnisVerz().startsWith(ProgrammVerzeichnis()));
+    EXPECT_TRUE(QFileInfo(Turnier().ErgebnisVerz()).isDir());
+}
+
+TEST_F(TurnierTest, NamenMitPfadteilenBleibenImBasisordner)
+{
+    Turnier().SetName(QStringLiteral("../../ausserhalb"));
+    Turnier().SetOrt(QStringLiteral("..\\..\\"));
+    Turnier().SetTurnierstart(QDateTime(QDate(2023, 1, 2), QTime(0, 0)));
+    Turnier().SetBackupVerz();
+    Turnier().SetErgebnisVerz();
+    for (const auto& [ordner, basis] : {std::pair{Turnier().BackupVerz(), FDaten->BackupVerz()},
+                                        std::pair{Turnier().ErgebnisVerz(), FDaten->ErgebnisVerz()}}) {
+        ASSERT_FALSE(ordner.isEmpty());
+        EXPECT_EQ(QDir::cleanPath(QFileInfo(QDir::cleanPath(ordner)).path()), QDir::cleanPath(basis))
+            << ordner.toStdString();
+        EXPECT_TRUE(QFileInfo(ordner).isDir());
+    }
+}
+
+TEST(NameImOrdner, NamenOhneEigenenEintragWerdenAbgelehnt)
+{
+    const QString basis = QStringLiteral("/tmp/basis/");
+    struct TFall {
+        QString Name;
+        QString Erwartet;
+    };
+    const std::vector<TFall> faelle{
+        {QStringLiteral("OD"), QStringLiteral("/tmp/basis/OD")},
+        {QStringLiteral("a/../b"), QStringLiteral("/tmp/basis/a-..-b")},
+        {QStringLiteral("..\\x"), QStringLiteral("/tmp/basis/..-x")},
+        {QStringLiteral(".."), QString()},
+        {QStringLiteral("."), QString()},
+        {QStringLiteral(""), QString()},
+        {QStringLiteral("?*:"), QString()},
+    };
+    for (const TFall& fall : faelle)
+        EXPECT_EQ(NameImOrdner(basis, fall.Name), fall.Erwartet) << fall.Name.toStdString();
+}
+
+// ---- Participants ---------------------------------------------------------------------------
+
+TEST_F(TurnierTest, TeilnehmerzahlenZaehlenJedenSpielerEinmal)
+{
+    TDisziplin* od = NeueDisziplin(0, QStringLiteral("OD"));
+    struct TPerson {
+        QString Nummer;
+        int Status;
+        bool Mann;
+        int Kategorie;
+        bool Gemeldet;
+    };
+    const std::vector<TPerson> personen{
+        {QStringLiteral("1"), 1, true, 1, true},   {QStringLiteral("2"), 2, false, 2, true},
+        {QStringLiteral("3"), 3, true, 4, true},   {QStringLiteral("4"), 4, true, 3, true},
+        {QStringLiteral("5"), 5, false, 4, true},  {QStringLiteral("6"), 0, true, 1, true},
+        {QStringLiteral("7"), 1, true, 1, false},
+    };
+    qint64 id = 100;
+    for (const TPerson& person : personen) {
+        TSpieler* spieler = NeuerSpieler(++id, person.Nummer);
+        spieler->SetMitgliedsstatus(person.Status);
+        spieler->SetGeschlecht(person.Mann);
+        spieler->SetKategorie(person.Kategorie);
+        if (person.Gemeldet)
+            NeuesTeam(od, spieler);
+        Turnier().AddTeilnehmer(person.Nummer, spieler);
+    }
+    // The first player listed a second time under the same number.
+    Turnier().AddTeilnehmer(QStringLiteral("1"), FDaten->GetSpielerBySpielerNr(QStringLiteral("1")));
+
+    Turnier().BerechneTeilnehmerzahlen();
+
+    ASSERT_EQ(Turnier().Teilnehmer().size(), 6u) << "the unregistered one and the duplicate are gone";
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(Turnier().Teilnehmer()[i].Spielernummer, personen[i].Nummer);
+    EXPECT_EQ(Turnier().TeilnehmerGesamt(), 6);
+    EXPECT_EQ(Turnier().TeilnehmerAktiv(), 1);
+    EXPECT_EQ(Turnier().TeilnehmerPassiv(), 1);
+    EXPECT_EQ(Turnier().TeilnehmerAusgetreten(), 1);
+    EXPECT_EQ(Turnier().TeilnehmerITSFOnly(), 1);
+    EXPECT_EQ(Turnier().TeilnehmerHobbyspieler(), 1);
+    EXPECT_EQ(Turnier().TeilnehmerHerren(), 4);
+    EXPECT_EQ(Turnier().TeilnehmerDamen(), 2);
+    EXPECT_EQ(Turnier().TeilnehmerJunioren(), 2);
+    EXPECT_EQ(Turnier().TeilnehmerSenioren(), 1);
+    EXPECT_EQ(Turnier().TeilnehmerNichtGemeldetJunioren(), 0);
+}
+
+// ---- Pre-registrations against the central database ----------------------------------------
+
+class FakeDatenbankTeams : public IDatenbankTeams
+{
+public:
+    struct TEintrag {
+        int DisziplinID;
+        int Spieler1ID;
+        int Spieler2ID;
+    };
+
+    bool IsConnected() override { return Verbunden; }
+    std::vector<std::unique_ptr<TTeam>> LadeVorangemeldeteTeams(int aTurnierID) override
+    {
+        GeladenFuer.push_back(aTurnierID);
+        std::vector<std::unique_ptr<TTeam>> teams;
+        for (const TEintrag& eintrag : Online) {
+            auto team = std::make_unique<TTeam>();
+            team->SetTeamID(TTeam::NewTeamID());
+            team->SetDisziplinID(eintrag.DisziplinID);
+            team->SetSpieler1ID(eintrag.Spieler1ID);
+            team->SetSpieler2ID(eintrag.Spieler2ID);
+            team->SetVorangemeldet(true);
+            teams.push_back(std::move(team));
+        }
+        return teams;
+    }
+    bool TeamAnmelden(const TDatenbankAktion& aAktion) override
+    {
+        Anmeldungen.push_back(aAktion);
+        return true;
+    }
+
+    bool Verbunden = true;
+    std::vector<TEintrag> Online;
+    std::vector<int> GeladenFuer;
+    std::vector<TDatenbankAktion> Anmeldungen;
+};
+
+class VoranmeldungenTest : public TurnierTest
+{
+protected:
+    void SetUp() override
+    {
+        TurnierTest::SetUp();
+        Turnier().SetID(4711);
+        FOD = NeueDisziplin(0, QStringLiteral("OD"));
+        FAlex = NeuerSpieler(11, QStringLiteral("11"));
+        FBea = NeuerSpieler(12, QStringLiteral("12"));
+        // A doubles team whose second player is still missing.
+        FLokal = NeuesTeam(FOD, FAlex);
+    }
+
+    TDisziplin* FOD = nullptr;
+    TSpieler* FAlex = nullptr;
+    TSpieler* FBea = nullptr;
+    TTeam* FLokal = nullptr;
+    FakeDatenbankTeams FDatenbank;
+};
+
+TEST_F(VoranmeldungenTest, FehlenderZweiterSpielerPasstZuEintragOhneZweitenSpieler)
+{
+    FDatenbank.Online = {{0, 11, -1}};
+    Turnier().VoranmeldungenAbgleichen(FDatenbank);
+
+    EXPECT_EQ(FDatenbank.GeladenFuer, std::vector<int>{4711});
+    EXPECT_TRUE(FDatenbank.Anmeldungen.empty());
+    EXPECT_EQ(FOD->Teams(), std::vector<TTeam*>{FLokal}) << "the matched entry is not added again";
+}
+
+TEST_F(VoranmeldungenTest, EintragMitZweitemSpielerPasstNichtUndDasLokaleTeamWirdAngemeldet)
+{
+    FDatenbank.Online = {{0, 11, 12}};
+    Turnier().VoranmeldungenAbgleichen(FDatenbank);
+
+    ASSERT_EQ(FDatenbank.Anmeldungen.size(), 1u);
+    EXPECT_EQ(FDatenbank.Anmeldungen[0].Aktion(), AKTION_TEAM_ANMELDEN);
+    EXPECT_EQ(FDatenbank.Anmeldungen[0].Source(), FLokal);
+
+    ASSERT_EQ(FOD->Teams().size(), 2u) << "the online entry joins its discipline";
+    const TTeam* online = FOD->Teams()[1];
+    EXPECT_EQ(online->Spieler1(), FAlex);
+    EXPECT_EQ(online->Spieler2(), FBea);
+    EXPECT_TRUE(online->Vorangemeldet());
+}
+
+TEST_F(VoranmeldungenTest, JedesOnlineEintragPasstNurEinmalUndFremdeSlotsEntfallen)
+{
+    TTeam* zweites = NeuesTeam(FOD, FAlex);
+    FDatenbank.Online = {{0, 11, -1}, {5, 12, -1}};
+    Turnier().VoranmeldungenAbgleichen(FDatenbank);
+
+    ASSERT_EQ(FDatenbank.Anmeldungen.size(), 1u) << "the first local team took the only entry";
+    EXPECT_EQ(FDatenbank.Anmeldungen[0].Source(), zweites);
+    EXPECT_EQ(FOD->Teams().size(), 2u) << "the entry of slot 5, which the tournament lacks, is dropped";
+    EXPECT_EQ(Turnier().Disziplin(5), nullptr);
+}
+
+TEST_F(VoranmeldungenTest, OhneVerbindungOderOhneDatenbankIDGeschiehtNichts)
+{
+    FDatenbank.Online = {{0, 12, -1}};
+    for (const bool verbunden : {false, true}) {
+        FDatenbank.Verbunden = verbunden;
+        Turnier().SetID(verbunden ? -1 : 4711);
+        Turnier().VoranmeldungenAbgleichen(FDatenbank);
+        EXPECT_TRUE(FDatenbank.GeladenFuer.empty());
+        EXPECT_TRUE(FDatenbank.Anmeldungen.empty());
+        EXPECT_EQ(FOD->Teams().size(), 1u);
+    }
+}
+
+// ---- Panel pools ----------------------------------------------------------------------------
+
+class FakePanelPool : public ISpielPanelPoolPort
+{
+public:
+    explicit FakePanelPool(TAufrufProtokoll& aProtokoll) : FProtokoll(aProtokoll) {}
+
+    ISpielPanelPort* NeuesSpielPanel(TSpielPanelAnsicht aAnsicht) override
+    {
+        Panels.push_back(std::make_unique<RecordingSpielPanel>(QStringLiteral("P%1").arg(Panels.size()), FProtokoll));
+        FProtokoll.Add(QStringLiteral("Neu(%1)").arg(static_cast<int>(aAnsicht)));
+        return Panels.back().get();
+    }
+    void SpielPanelParken(ISpielPanelPort*, TSpielPanelAnsicht aAnsicht) override
+    {
+        FProtokoll.Add(QStringLiteral("Parken(%1)").arg(static_cast<int>(aAnsicht)));
+    }
+    void SpielPanelAktivieren(ISpielPanelPort*) override { FProtokoll.Add(QStringLiteral("Aktivieren")); }
+
+    std::vector<std::unique_ptr<RecordingSpielPanel>> Panels;
+
+private:
+    TAufrufProtokoll& FProtokoll;
+};
+
+TEST_F(TurnierTest, ZurueckgegebenesPanelKommtMitResizeHandlerWieder)
+{
+    TAufrufProtokoll protokoll;
+    FakePanelPool pool(protokoll);
+    Turnier().SetSpielPanelPool(&pool);
+
+    ISpielPanelPort* erstes = Turnier().GetSpielPanelUebersichtFromList();
+    ISpielPanelPort* zweites = Turnier().GetSpielPanelUebersichtFromList();
+    EXPECT_NE(erstes, zweites);
+    EXPECT_EQ(Turnier().ReturnSpielPanelUebersichtToList(erstes), 1);
+    EXPECT_EQ(Turnier().ReturnSpielPanelUebersichtToList(zweites), 2);
+    EXPECT_EQ(Turnier().GetSpielPanelUebersichtFromList(), erstes) << "the one that waited longest";
+    ISpielPanelPort* runden = Turnier().GetSpielPanelFromList();
+    ASSERT_EQ(pool.Panels.size(), 3u);
+    EXPECT_EQ(runden, pool.Panels[2].get()) << "each view has its own pool";
+    EXPECT_EQ(Turnier().ReturnSpielPanelInfoToList(erstes), 1);
+
+    EXPECT_EQ(protokoll.Eintraege(),
+              QStringList({QStringLiteral("Neu(1)"), QStringLiteral("Neu(1)"), QStringLiteral("Parken(1)"),
+                           QStringLiteral("Parken(1)"), QStringLiteral("Aktivieren"), QStringLiteral("Neu(0)"),
+                           QStringLiteral("Parken(2)")}));
+}
+
+} // namespace
