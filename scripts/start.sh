@@ -4,6 +4,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
+# The program creates no table of its local player register: an empty register is made from
+# the repository's schema when the program folder has none.
+register=build/app/db/spieler.sqlite
+if [ ! -e "$register" ]; then
+    mkdir -p "$(dirname "$register")"
+    rm -f "$register.neu"
+    sqlite3 "$register.neu" <db/schema/spieler_register.sql
+    mv "$register.neu" "$register"
+fi
 if [ -x build/app/quib ]; then
     exec build/app/quib
 fi

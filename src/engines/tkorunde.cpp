@@ -1,8 +1,620 @@
 #include "engines/tkorunde.h"
 
+#include <algorithm>
+
+#include "engines/tbackupcontroller.h"
+#include "engines/tdisziplin.h"
+#include "engines/tturniercontroller.h"
+#include "model/idstext.h"
+#include "model/ports/idisziplinframeport.h"
+#include "model/ports/idisziplinrolloutport.h"
+#include "model/ports/ihauptfensterport.h"
+#include "model/ports/ikoplanport.h"
+#include "model/ports/iuebersichtport.h"
+#include "model/ports/iworkerbus.h"
+#include "model/tdaten.h"
+#include "model/tdatenbankaktion.h"
+#include "model/tspiel.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
+#include "model/tturnier.h"
+#include "model/zufall.h"
+#include "utility/nxlogging.h"
+
+namespace {
+
+const QString Modul = QStringLiteral("TKORunde");
+
+void LogTrace(const QString& aText)
+{
+    TNxLogger* logger = getDefaultLogger();
+    if (logger && logger->isTrace())
+        logger->trace(Modul, aText, NXLCAT_NONE);
+}
+
+bool Entferne(std::vector<TSpiel*>& aListe, const TSpiel* aSpiel)
+{
+    const auto it = std::find(aListe.begin(), aListe.end(), aSpiel);
+    if (it == aListe.end())
+        return false;
+    aListe.erase(it);
+    return true;
+}
+
+void AnhaengenEinmal(std::vector<TSpiel*>& aListe, TSpiel* aSpiel)
+{
+    if (std::find(aListe.begin(), aListe.end(), aSpiel) == aListe.end())
+        aListe.push_back(aSpiel);
+}
+
+} // namespace
+
 TKORunde::TKORunde(int aDisziplinID, int aKORundenID)
-    : FDisziplinID(aDisziplinID), FKORundenID(aKORundenID)
+    : FKORundenID(aKORundenID), FDisziplinID(aDisziplinID)
 {
 }
 
 TKORunde::~TKORunde() = default;
+
+// ---- Building ----------------------------------------------------------------------------------
+
+int TKORunde::Bracketgroesse(int aTeilnehmer)
+{
+    int groesse = 2;
+    while (groesse < aTeilnehmer)
+        groesse *= 2;
+    return groesse;
+}
+
+std::vector<int> TKORunde::Setzliste(int aTeamanzahl)
+{
+    std::vector<int> liste{0};
+    for (int a = 2; a <= aTeamanzahl; a *= 2) {
+        std::vector<int> neu;
+        neu.reserve(static_cast<std::size_t>(a));
+        for (const int c : liste) {
+            if (c % 2 == 0) {
+                neu.push_back(c);
+                neu.push_back(a - 1 - c);
+            } else {
+                neu.push_back(a - 1 - c);
+                neu.push_back(c);
+            }
+        }
+        liste = std::move(neu);
+    }
+    return liste;
+}
+
+int TKORunde::AnzahlTeilnehmer() const
+{
+    return static_cast<int>(std::count_if(FTeams.begin(), FTeams.end(),
+                                           [](const TTeam* team) { return team && !team->TeamFreilos(); }));
+}
+
+void TKORunde::BeginneInit(int aDiszi, std::vector<TTeam*>&& aTeilnehmer, int aStartplatz, TDisziplin* aDisziplin)
+{
+    FKORundenID = aDiszi;
+    FTeams = std::move(aTeilnehmer);
+    FGestartet = true;
+    FStartPlatzierung = aStartplatz;
+    FDisziplin = aDisziplin;
+    FDisziplinID = aDisziplin ? aDisziplin->ID() : -1;
+}
+
+void TKORunde::SetzeForm(int aTeamanzahl, int aRundenanzahl, int aNrErsteRunde)
+{
+    FTeamanzahlTurnier = aTeamanzahl;
+    FStartpositionen = Setzliste(aTeamanzahl);
+    FNrErsteRunde = aNrErsteRunde;
+    SetRunden(aRundenanzahl);
+    FSpieleGesamt.reserve(static_cast<std::size_t>(2 * aTeamanzahl));
+}
+
+void TKORunde::SetRunden(int aAnzahl)
+{
+    FRundenanzahl = std::max(aAnzahl, 0);
+    FRunden.assign(static_cast<std::size_t>(FRundenanzahl), {});
+}
+
+TTeam* TKORunde::TeamOderFreilos(int aSeed)
+{
+    if (aSeed >= 0 && aSeed < static_cast<int>(FTeams.size()) && FTeams[static_cast<std::size_t>(aSeed)])
+        return FTeams[static_cast<std::size_t>(aSeed)];
+    if (!FDisziplin)
+        return nullptr;
+    // The discipline has one bye team, created when a draw first needs it.
+    if (!FDisziplin->TeamFreilos()) {
+        auto freilos = std::make_unique<TTeam>();
+        freilos->SetTeamID(-1);
+        freilos->SetDisziplinID(FDisziplinID);
+        freilos->SetTeamFreilos(true);
+        FDisziplin->SetTeamFreilos(std::move(freilos));
+    }
+    return FDisziplin->TeamFreilos();
+}
+
+TSpiel* TKORunde::ErstelleSpiel(TTeam* aTeam1, TTeam* aTeam2, int aRundennr, bool aFinale)
+{
+    TTurnierController* controller = GTurnierController();
+    if (!controller)
+        return nullptr;
+    TSpiel* spiel = controller->EndrundenSpielErstellen(FDisziplin, aTeam1, aTeam2, aRundennr, aFinale, this);
+    if (spiel && !spiel->Beendet())
+        controller->EndrundenSpielAnzeigen(spiel, true);
+    return spiel;
+}
+
+TSpiel* TKORunde::AddSpiel(std::unique_ptr<TSpiel> aSpiel, int aRundennr)
+{
+    if (!aSpiel || aRundennr < 0 || aRundennr >= FRundenanzahl)
+        return nullptr;
+    TSpiel* spiel = aSpiel.get();
+    std::vector<TSpiel*>& runde = FRunden[static_cast<std::size_t>(aRundennr)];
+    spiel->SetSpielnummer(static_cast<int>(runde.size()));
+    runde.push_back(spiel);
+    FSpieleGesamt.push_back(std::move(aSpiel));
+    return spiel;
+}
+
+void TKORunde::MeldeAktionen(bool aNurRunde)
+{
+    TBackupController* dispatcher = GBackupController();
+    if (!dispatcher)
+        return;
+    if (aNurRunde) {
+        dispatcher->AktionAusfuehren(TDatenbankAktion(this, AKTION_KORUNDE_ERSTELLEN, KORundenAngaben()));
+        return;
+    }
+    const TDaten* daten = Daten();
+    if (!daten || !daten->MitDatenbank())
+        return;
+    const int aktion = IstMonsterDYPDisziplin() ? AKTION_MDYPSPIEL_ERSTELLEN : AKTION_SPIEL_ERSTELLEN;
+    for (const std::vector<TSpiel*>& runde : FRunden) {
+        for (TSpiel* spiel : runde)
+            dispatcher->AktionAusfuehren(
+                TDatenbankAktion(spiel, aktion, nullptr, TTurnierController::EndrundenSpielAngaben(*spiel)));
+    }
+}
+
+TKORundenAngaben TKORunde::KORundenAngaben() const
+{
+    TKORundenAngaben angaben;
+    angaben.DoppelKO = DoppelKO();
+    angaben.StartPlatzierung = FStartPlatzierung;
+    angaben.TeamanzahlTurnier = FTeamanzahlTurnier;
+    angaben.NrErsteRunde = FNrErsteRunde;
+    angaben.Rundenanzahl = FRundenanzahl;
+    angaben.Gestartet = FGestartet;
+    return angaben;
+}
+
+const std::vector<TSpiel*>& TKORunde::GetRunde(int aNr) const
+{
+    static const std::vector<TSpiel*> leer;
+    if (aNr < 0 || aNr >= FRundenanzahl)
+        return leer;
+    return FRunden[static_cast<std::size_t>(aNr)];
+}
+
+TSpiel* TKORunde::GetSpielByID(int aSpielID) const
+{
+    for (const auto& spiel : FSpieleGesamt) {
+        if (spiel->SpielID() == aSpielID)
+            return spiel.get();
+    }
+    return nullptr;
+}
+
+bool TKORunde::IstMonsterDYPDisziplin() const
+{
+    return FDisziplin && FDisziplin->MonsterDYP();
+}
+
+TTeam* TKORunde::GewinnerVon(const TSpiel& aSpiel)
+{
+    switch (aSpiel.Gewinner()) {
+    case 1:
+        return aSpiel.Team1();
+    case 2:
+        return aSpiel.Team2();
+    default:
+        return nullptr;
+    }
+}
+
+TTeam* TKORunde::VerliererVon(const TSpiel& aSpiel)
+{
+    switch (aSpiel.Gewinner()) {
+    case 1:
+        return aSpiel.Team2();
+    case 2:
+        return aSpiel.Team1();
+    default:
+        return nullptr;
+    }
+}
+
+// ---- Placings ----------------------------------------------------------------------------------
+
+int TKORunde::MonsterDYPSpielerPlatzierung(int aTeamPlatz, int aStart, int aAnzahlTeams)
+{
+    const int letzter = aStart + std::max(aAnzahlTeams, 1) - 1;
+    const int platz = std::clamp(aTeamPlatz, aStart, letzter);
+    return aStart + 2 * (platz - aStart);
+}
+
+void TKORunde::SetzeMonsterDYPPlatzierung(const TTeam* aTeam) const
+{
+    if (!aTeam || aTeam->TeamFreilos() || !IstMonsterDYPDisziplin())
+        return;
+    const int erster = MonsterDYPSpielerPlatzierung(aTeam->Platzierung(), FStartPlatzierung, AnzahlTeilnehmer());
+    if (TSpieler* spieler = aTeam->Spieler1())
+        spieler->SetMonsterDYPEndrundenPlatzierung(erster, aTeam->Ausgeschieden());
+    if (TSpieler* spieler = aTeam->Spieler2())
+        spieler->SetMonsterDYPEndrundenPlatzierung(erster + 1, aTeam->Ausgeschieden());
+}
+
+void TKORunde::SetzeEintrittsPlatzierung(TTeam* aTeam, int aRundennr, bool aPlatz3Spiel) const
+{
+    if (!aTeam || aTeam->TeamFreilos())
+        return;
+    aTeam->SetPlatzierung(EintrittsPlatzierung(aRundennr, aPlatz3Spiel));
+    SetzeMonsterDYPPlatzierung(aTeam);
+}
+
+void TKORunde::Anwenden(const TKOTeamPlatzierung& aPlatzierung)
+{
+    TTeam* team = aPlatzierung.Team;
+    if (!team || team->TeamFreilos())
+        return;
+    team->SetPlatzierung(aPlatzierung.Platz);
+    team->SetAusgeschieden(aPlatzierung.Ausgeschieden);
+    if (aPlatzierung.Verliererrunde)
+        team->SetVerliererrunde(true);
+    if (aPlatzierung.Erfassen)
+        FPlatzierungen.push_back({aPlatzierung.Platz, team});
+    SetzeMonsterDYPPlatzierung(team);
+}
+
+void TKORunde::ErfassungEntfernen(const TTeam* aTeam)
+{
+    std::erase_if(FPlatzierungen, [aTeam](const TKOPlatzierungsEintrag& e) { return e.Team == aTeam; });
+}
+
+// ---- Results -----------------------------------------------------------------------------------
+
+void TKORunde::ErgebnisEintragen(TSpiel* aSpiel, bool aAnzeigen)
+{
+    if (!aSpiel || (aSpiel->Gewinner() != 1 && aSpiel->Gewinner() != 2))
+        return;
+    // A match settled as a bye is still waiting when it is booked.
+    Entferne(FSpieleAktuell, aSpiel);
+    Entferne(FSpieleOffen, aSpiel);
+    AnhaengenEinmal(FSpieleBeendet, aSpiel);
+    const TKOErgebnisPlatzierungen platzierungen = ErgebnisPlatzierungen(*aSpiel);
+    Anwenden(platzierungen.Gewinner);
+    Anwenden(platzierungen.Verlierer);
+    SetzeGewinnerInTurnierplan(aSpiel, aAnzeigen);
+}
+
+template <class F>
+void TKORunde::FuerAllePlaene(F aAufruf) const
+{
+    if (FPlanAnsicht)
+        aAufruf(*FPlanAnsicht);
+    for (IKOPlanPort* plan : FMonitorPlaene) {
+        if (plan)
+            aAufruf(*plan);
+    }
+}
+
+void TKORunde::Platziere(TSpiel* aZiel, int aSlot, TTeam* aTeam, bool aAnzeigen)
+{
+    if (!aZiel)
+        return;
+    if (aSlot == 1)
+        aZiel->SetTeam1(aTeam);
+    else
+        aZiel->SetTeam2(aTeam);
+    if (aAnzeigen)
+        FuerAllePlaene([&](IKOPlanPort& plan) { plan.ZeigeTeam(*this, *aZiel, aSlot); });
+    if (!aZiel->Team1() || !aZiel->Team2() || aZiel->Beendet() || aZiel->Gestartet())
+        return;
+    AnhaengenEinmal(FSpieleOffen, aZiel);
+    TDaten* daten = Daten();
+    if (TTurnier* turnier = daten ? daten->Turnier() : nullptr)
+        AnhaengenEinmal(turnier->SpieleOffen(), aZiel);
+    if (aAnzeigen) {
+        if (TTurnierController* controller = GTurnierController())
+            controller->EndrundenSpielAnzeigen(aZiel, true);
+    }
+}
+
+void TKORunde::SetzeGewinnerInTurnierplan(TSpiel* aSpiel, bool aAnzeigen)
+{
+    LogTrace(QStringLiteral("Funktion SetzeGewinnerInTurnierplan wird gestartet."));
+    TTeam* gewinner = aSpiel ? GewinnerVon(*aSpiel) : nullptr;
+    if (!gewinner) {
+        LogTrace(QStringLiteral("Funktion SetzeGewinnerInTurnierplan beendet."));
+        return;
+    }
+    TTeam* verlierer = VerliererVon(*aSpiel);
+    const int r = aSpiel->Rundennummer();
+    const int m = aSpiel->Spielnummer();
+    const int e = FNrErsteRunde;
+    const int letzte = FRundenanzahl - 1;
+    const auto spiel = [this](int aRunde, int aNummer) -> TSpiel* {
+        if (aRunde < 0 || aRunde >= FRundenanzahl)
+            return nullptr;
+        const std::vector<TSpiel*>& liste = FRunden[static_cast<std::size_t>(aRunde)];
+        return aNummer >= 0 && aNummer < static_cast<int>(liste.size()) ? liste[static_cast<std::size_t>(aNummer)]
+                                                                        : nullptr;
+    };
+    const int slotNachParitaet = m % 2 == 0 ? 1 : 2;
+
+    if (r < e) {
+        // Losers' rounds count down to the losers' final (0), whose winner plays the final.
+        if (r > 0) {
+            const int s = r - 1;
+            if (s % 2 == 1)
+                Platziere(spiel(s, m / 2), slotNachParitaet, gewinner, aAnzeigen);
+            else
+                Platziere(spiel(s, m), 1, gewinner, aAnzeigen);
+        } else {
+            Platziere(spiel(letzte, 0), 2, gewinner, aAnzeigen);
+        }
+    } else if (r >= letzte) {
+        if (FSpieleOffen.empty() && FSpieleAktuell.empty())
+            RundeBeenden();
+    } else {
+        if (DoppelKO()) {
+            int s = 3 * e - 2 * r;
+            if (s == e)
+                s = e - 1;
+            if (s == e - 1) {
+                Platziere(spiel(s, m / 2), slotNachParitaet, verlierer, aAnzeigen);
+            } else {
+                const int n = static_cast<int>(GetRunde(s).size());
+                const int k = (r - e) % 2 == 1 ? n - m - 1 : m;
+                Platziere(spiel(s, k), 2, verlierer, aAnzeigen);
+            }
+        } else if (FSpielPlatz3 && r == FRundenanzahl - 2) {
+            Platziere(spiel(letzte, 1), slotNachParitaet, verlierer, aAnzeigen);
+        }
+        Platziere(spiel(r + 1, m / 2), slotNachParitaet, gewinner, aAnzeigen);
+    }
+    LogTrace(QStringLiteral("Funktion SetzeGewinnerInTurnierplan beendet."));
+}
+
+bool TKORunde::ErgebnisZuruecknehmen(TSpiel* aSpiel)
+{
+    if (!aSpiel || !aSpiel->Beendet())
+        return false;
+    TTeam* gewinner = GewinnerVon(*aSpiel);
+    TTeam* verlierer = VerliererVon(*aSpiel);
+    if (!gewinner)
+        return false;
+    for (const TSpiel* folge : {aSpiel->SpielGewinner(), aSpiel->SpielVerlierer()}) {
+        if (folge && folge->Beendet())
+            return false;
+    }
+    TTurnierController* controller = GTurnierController();
+    TDaten* daten = Daten();
+    TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+
+    const auto loese = [&](TSpiel* aFolge, const TTeam* aTeam) {
+        if (!aFolge || !aTeam)
+            return;
+        if (aFolge->Gestartet() && controller)
+            controller->EndrundenSpielZurueckstellen(aFolge);
+        int slot = 0;
+        if (aFolge->Team1() == aTeam) {
+            aFolge->SetTeam1(nullptr);
+            slot = 1;
+        } else if (aFolge->Team2() == aTeam) {
+            aFolge->SetTeam2(nullptr);
+            slot = 2;
+        }
+        Entferne(FSpieleOffen, aFolge);
+        if (turnier)
+            Entferne(turnier->SpieleOffen(), aFolge);
+        if (controller)
+            controller->EndrundenSpielAusblenden(aFolge);
+        if (slot != 0)
+            FuerAllePlaene([&](IKOPlanPort& plan) { plan.ZeigeTeam(*this, *aFolge, slot); });
+        EntferneErgebnisAusTurnierplan(aFolge);
+    };
+    loese(aSpiel->SpielGewinner(), gewinner);
+    loese(aSpiel->SpielVerlierer(), verlierer);
+
+    Entferne(FSpieleBeendet, aSpiel);
+    AnhaengenEinmal(FSpieleOffen, aSpiel);
+    ErfassungEntfernen(gewinner);
+    ErfassungEntfernen(verlierer);
+
+    // Both teams were still in the bracket before this match: they get back their entry placing.
+    const bool platz3Spiel = !DoppelKO() && aSpiel->Rundennummer() == FRundenanzahl - 1 && !aSpiel->Finale();
+    const bool gewinnerseite = DoppelKO() && aSpiel->Rundennummer() >= FNrErsteRunde;
+    for (TTeam* team : {gewinner, verlierer}) {
+        if (!team || team->TeamFreilos())
+            continue;
+        team->SetAusgeschieden(false);
+        if (gewinnerseite)
+            team->SetVerliererrunde(false);
+        SetzeEintrittsPlatzierung(team, aSpiel->Rundennummer(), platz3Spiel);
+        std::erase_if(team->BeendeteSpiele(), [aSpiel](const TBeendetesSpiel& b) { return b.Spiel == aSpiel; });
+        if (team->AktSpiel() == aSpiel)
+            team->SetAktSpiel(nullptr);
+    }
+    if (FBeendet) {
+        // A taken-back final opens the round (and its discipline) again.
+        FBeendet = false;
+        if (FDisziplin && FDisziplin->Beendet())
+            FDisziplin->SetBeendet(false);
+    }
+
+    aSpiel->SetBeendet(false);
+    aSpiel->SetGestartet(false);
+    aSpiel->SetAufgerufen(false);
+    aSpiel->SetGewinner(-1);
+    aSpiel->SetStartzeit({});
+    aSpiel->SetAufrufzeit({});
+    aSpiel->SetStopzeit({});
+    aSpiel->SetSaetze({});
+    if (turnier)
+        AnhaengenEinmal(turnier->SpieleOffen(), aSpiel);
+    return true;
+}
+
+void TKORunde::RundeBeenden()
+{
+    // Requests the exports only on the transition to finished.
+    if (FBeendet)
+        return;
+    LogTrace(QStringLiteral("Funktion RundeBeenden wird gestartet."));
+    FBeendet = true;
+    if (IWorkerBus* bus = WorkerBus()) {
+        QVariantMap wert;
+        wert.insert(QStringLiteral("DisziplinID"), FDisziplinID);
+        wert.insert(QStringLiteral("KORundenID"), FKORundenID);
+        bus->Post(WorkerTaskBackground, NachrichtKORundeExport, wert);
+        bus->Post(WorkerTaskBackground, NachrichtKORundePDF, wert);
+    }
+    if (FDisziplin) {
+        bool alleBeendet = true;
+        for (int id = Profi; id <= Rookie; ++id) {
+            const TKORunde* runde = FDisziplin->KORunde(id);
+            if (runde && !runde->Beendet())
+                alleBeendet = false;
+        }
+        if (alleBeendet) {
+            FDisziplin->SetBeendet(true);
+            const TDaten* daten = Daten();
+            if (IHauptfensterPort* fenster = daten ? daten->Hauptfenster() : nullptr) {
+                if (IDisziplinRollOutPort* rollOut = fenster->GetRollOut(FDisziplinID))
+                    rollOut->SetBeendet();
+            }
+            for (IUebersichtPort* bildschirm : Uebersichten()) {
+                if (bildschirm)
+                    bildschirm->UpdateTabellenUebersicht();
+            }
+        }
+    }
+    LogTrace(QStringLiteral("Funktion RundeBeenden beendet."));
+}
+
+// ---- Plans -------------------------------------------------------------------------------------
+
+void TKORunde::SetMonitorPlan(int aBildschirm, IKOPlanPort* aPlan)
+{
+    if (aBildschirm < 0)
+        return;
+    if (static_cast<std::size_t>(aBildschirm) >= FMonitorPlaene.size())
+        FMonitorPlaene.resize(static_cast<std::size_t>(aBildschirm) + 1, nullptr);
+    FMonitorPlaene[static_cast<std::size_t>(aBildschirm)] = aPlan;
+}
+
+void TKORunde::ErstelleKORunde()
+{
+    LogTrace(QStringLiteral("Funktion ErstelleKORunde wird gestartet."));
+    FuerAllePlaene([this](IKOPlanPort& plan) { plan.ErstelleKOPlan(*this); });
+    LogTrace(QStringLiteral("Funktion ErstelleKORunde beendet."));
+}
+
+void TKORunde::EntferneErgebnisAusTurnierplan(TSpiel* aSpiel)
+{
+    LogTrace(QStringLiteral("Funktion EntferneErgebnisAusTurnierplan wird gestartet."));
+    // Only the discipline view keeps names from results that were taken back.
+    if (aSpiel && FPlanAnsicht)
+        FPlanAnsicht->EntferneErgebnis(*this, *aSpiel);
+    LogTrace(QStringLiteral("Funktion EntferneErgebnisAusTurnierplan beendet."));
+}
+
+void TKORunde::EntferneTischAusTurnierplan(TSpiel* aSpiel)
+{
+    LogTrace(QStringLiteral("Funktion EntferneTischAusTurnierplan wird gestartet."));
+    if (aSpiel && aSpiel->Tisch()) {
+        const TTisch& tisch = *aSpiel->Tisch();
+        FuerAllePlaene([&](IKOPlanPort& plan) { plan.EntferneTisch(*this, tisch); });
+    }
+    LogTrace(QStringLiteral("Funktion EntferneTischAusTurnierplan beendet."));
+}
+
+void TKORunde::UpdateKO(TSpiel* aSpiel)
+{
+    LogTrace(QStringLiteral("Funktion UpdateKO wird gestartet."));
+    if (aSpiel)
+        FuerAllePlaene([&](IKOPlanPort& plan) { plan.ZeigeTisch(*this, *aSpiel); });
+    LogTrace(QStringLiteral("Funktion UpdateKO beendet."));
+}
+
+int TKORunde::PlanHoehe(int aTeamanzahl, int aVerfuegbar)
+{
+    const int hoehe = 2 * aTeamanzahl <= aVerfuegbar ? 2 * aTeamanzahl : aTeamanzahl;
+    return std::max(hoehe, MinPlanHoehe);
+}
+
+int TKORunde::PlanZeile(int aHoehe, const TSpiel& aSpiel, int aSlot) const
+{
+    const int r = aSpiel.Rundennummer();
+    const int k = aSpiel.Spielnummer();
+    if (r >= FRundenanzahl - 1) {
+        // The last round: the final in the middle, a third-place match four rows below it.
+        const int o = (aHoehe - 2) / 2;
+        return o + 4 * k + aSlot;
+    }
+    const int n = std::max(static_cast<int>(GetRunde(r).size()), 1);
+    const int q = aHoehe / n;
+    const int o = (q - 2) / 2;
+    return o + q * k + aSlot;
+}
+
+// ---- Scheduling --------------------------------------------------------------------------------
+
+void TKORunde::StarteSpiele(const QString& aAktionstext, bool /*aCheckOtherDiszi*/)
+{
+    // The other brackets and disciplines get their turn through the discipline's scheduler.
+    TTurnierController* controller = GTurnierController();
+    TDaten* daten = Daten();
+    if (!controller || !FDisziplin)
+        return;
+    std::vector<TTisch*> freieTische = controller->FreieTische(FDisziplin, FKORundenID + 1);
+    if (!freieTische.empty() && !FSpieleOffen.empty()) {
+        if (daten && daten->TischeGeaendert()) {
+            if (IWorkerBus* bus = WorkerBus())
+                bus->Post(WorkerTaskStatus, NachrichtTischeSpeichern, IdsText(QStringLiteral("IDS_149")));
+        }
+        std::size_t index = 0;
+        while (!freieTische.empty() && index < FSpieleOffen.size()) {
+            TSpiel* spiel = FSpieleOffen[index];
+            const std::size_t wahl = FDisziplin->TischauswahlZufaellig()
+                                         ? static_cast<std::size_t>(ZufallsZahl(static_cast<int>(freieTische.size())))
+                                         : 0;
+            TTisch* tisch = freieTische[wahl];
+            const bool gesperrtesTeam = (spiel->Team1() && spiel->Team1()->Gesperrt())
+                                        || (spiel->Team2() && spiel->Team2()->Gesperrt());
+            if (spiel->Blockiert() || spiel->Gesperrt() || gesperrtesTeam || spiel->Gestartet() || spiel->Beendet()) {
+                if (spiel->Gestartet() && spiel->Beendet())
+                    FSpieleOffen.erase(FSpieleOffen.begin() + static_cast<std::ptrdiff_t>(index));
+                else
+                    ++index;
+                continue;
+            }
+            controller->EndrundenSpielAusblenden(spiel);
+            const bool laeuft = controller->EndrundenSpielStarten(spiel, tisch, this);
+            controller->EndrundenSpielAnzeigen(spiel, true);
+            if (!laeuft)
+                continue; // settled as a bye: it left the waiting list, the table is still free
+            Entferne(FSpieleOffen, spiel);
+            FSpieleAktuell.push_back(spiel);
+            freieTische.erase(freieTische.begin() + static_cast<std::ptrdiff_t>(wahl));
+        }
+    }
+    if (IHauptfensterPort* fenster = daten ? daten->Hauptfenster() : nullptr)
+        fenster->UpdateSpieleUebersicht();
+    if (IDisziplinFramePort* frame = FDisziplin->Frame())
+        frame->UpdateRollOutEndrunde();
+    if (TNxLogger* logger = getDefaultLogger(); logger && logger->isDebug() && !aAktionstext.isEmpty())
+        logger->debug(Modul, QStringLiteral("StarteSpiele: ") + aAktionstext, NXLCAT_NONE);
+}

@@ -1,10 +1,468 @@
 #include "engines/tvorrunde.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "engines/tdisziplin.h"
+#include "engines/trundenstatistik.h"
+#include "engines/tspielstatistik.h"
+#include "engines/tturniercontroller.h"
+#include "model/idstext.h"
+#include "model/ports/idisziplinframeport.h"
+#include "model/ports/ivorrundenansichtport.h"
+#include "model/ports/iworkerbus.h"
 #include "model/tdaten.h"
+#include "model/tspiel.h"
+#include "model/tstatuszeile.h"
+#include "model/tteam.h"
+#include "model/tturnier.h"
+#include "utility/nxlogging.h"
+#include "utility/zahlentext.h"
+
+namespace {
+
+const QString kModul = QStringLiteral("TVorrunde");
+
+// Whole seconds from aVon to aBis.
+int SekundenZwischen(const QDateTime& aVon, const QDateTime& aBis)
+{
+    return static_cast<int>(aVon.secsTo(aBis));
+}
+
+
+// The results of both teams of a finished match at its round number, from its winner.
+void SetzeErgebnisseAusGewinner(const TSpiel& aSpiel)
+{
+    int ergebnis1 = 0;
+    int ergebnis2 = 0;
+    switch (aSpiel.Gewinner()) {
+    case 0:
+        break;
+    case 1:
+        ergebnis1 = 1;
+        ergebnis2 = -1;
+        break;
+    case 2:
+        ergebnis1 = -1;
+        ergebnis2 = 1;
+        break;
+    default:
+        return;
+    }
+    if (aSpiel.Team1())
+        aSpiel.Team1()->SetErgebnis(aSpiel.Rundennummer(), ergebnis1);
+    if (aSpiel.Team2())
+        aSpiel.Team2()->SetErgebnis(aSpiel.Rundennummer(), ergebnis2);
+}
+
+template <class T>
+void AnhaengenWennFehlt(std::vector<T*>& aListe, T* aEintrag)
+{
+    if (std::find(aListe.begin(), aListe.end(), aEintrag) == aListe.end())
+        aListe.push_back(aEintrag);
+}
+
+} // namespace
+
+// ---- TMatrix -------------------------------------------------------------------------------
+
+TMatrix::TMatrix(int aGroesse)
+    : FGroesse(std::max(aGroesse, 0))
+    , FWerte(static_cast<std::size_t>(FGroesse) * static_cast<std::size_t>(FGroesse), NichtGespielt)
+{
+    for (int i = 0; i < FGroesse; ++i)
+        SetWert(i, i, 0);
+}
+
+// ---- TVorrunde -----------------------------------------------------------------------------
 
 TVorrunde::TVorrunde()
     : FRundenID(IDCounter_Vorrunden().fetch_add(1))
 {
 }
 
-TVorrunde::~TVorrunde() = default;
+TVorrunde::~TVorrunde()
+{
+    // Released in this order: team list, the three state lists, the matches, statistics.
+    FTeams.clear();
+    FSpieleOffen.clear();
+    FSpieleAktuell.clear();
+    FSpieleBeendet.clear();
+    FSpieleGesamt.clear();
+    FRundenStatistik.reset();
+}
+
+void TVorrunde::Init(int aNr, bool aErsteR, TDisziplin* aDisziplin)
+{
+    FRundennummer = aNr;
+    FErsteRunde = aErsteR;
+    FDisziplin = aDisziplin;
+    FGestartet = false;
+    FBeendet = false;
+    FTeamsVollstaendig = false;
+    NeueRundenStatistik();
+}
+
+IDisziplinFramePort* TVorrunde::Frame() const
+{
+    return FDisziplin ? FDisziplin->Frame() : nullptr;
+}
+
+// ---- Matches -------------------------------------------------------------------------------
+
+TSpiel* TVorrunde::AddSpielOhneListe(std::unique_ptr<TSpiel> aSpiel)
+{
+    if (!aSpiel)
+        return nullptr;
+    FSpieleGesamt.push_back(std::move(aSpiel));
+    return FSpieleGesamt.back().get();
+}
+
+TSpiel* TVorrunde::AddSpiel(std::unique_ptr<TSpiel> aSpiel)
+{
+    TSpiel* spiel = AddSpielOhneListe(std::move(aSpiel));
+    if (spiel)
+        FSpieleOffen.push_back(spiel);
+    return spiel;
+}
+
+TSpiel* TVorrunde::GetSpielByID(int aSpielID) const
+{
+    for (const auto& spiel : FSpieleGesamt) {
+        if (spiel->SpielID() == aSpielID)
+            return spiel.get();
+    }
+    return nullptr;
+}
+
+bool TVorrunde::HatSpiel(const TSpiel* aSpiel) const
+{
+    return aSpiel && std::any_of(FSpieleGesamt.begin(), FSpieleGesamt.end(),
+                                 [aSpiel](const std::unique_ptr<TSpiel>& spiel) { return spiel.get() == aSpiel; });
+}
+
+const std::vector<TSpiel*>& TVorrunde::Spielliste(TSpielliste aListe) const
+{
+    switch (aListe) {
+    case TSpielliste::Aktuell:
+        return FSpieleAktuell;
+    case TSpielliste::Beendet:
+        return FSpieleBeendet;
+    case TSpielliste::Offen:
+        break;
+    }
+    return FSpieleOffen;
+}
+
+std::vector<TSpiel*>& TVorrunde::Spielliste(TSpielliste aListe)
+{
+    return const_cast<std::vector<TSpiel*>&>(std::as_const(*this).Spielliste(aListe));
+}
+
+std::optional<TVorrunde::TSpielliste> TVorrunde::ListeVon(const TSpiel* aSpiel) const
+{
+    for (TSpielliste liste : {TSpielliste::Offen, TSpielliste::Aktuell, TSpielliste::Beendet}) {
+        const std::vector<TSpiel*>& spiele = Spielliste(liste);
+        if (std::find(spiele.begin(), spiele.end(), aSpiel) != spiele.end())
+            return liste;
+    }
+    return std::nullopt;
+}
+
+bool TVorrunde::VerschiebeSpiel(TSpiel* aSpiel, TSpielliste aNach)
+{
+    if (!HatSpiel(aSpiel))
+        return false;
+    for (TSpielliste liste : {TSpielliste::Offen, TSpielliste::Aktuell, TSpielliste::Beendet}) {
+        std::vector<TSpiel*>& spiele = Spielliste(liste);
+        spiele.erase(std::remove(spiele.begin(), spiele.end(), aSpiel), spiele.end());
+    }
+    Spielliste(aNach).push_back(aSpiel);
+    return true;
+}
+
+// ---- Teams ---------------------------------------------------------------------------------
+
+bool TVorrunde::HatTeam(const TTeam* aTeam) const
+{
+    return std::find(FTeams.begin(), FTeams.end(), aTeam) != FTeams.end();
+}
+
+bool TVorrunde::AddTeam(TTeam* aTeam)
+{
+    if (!aTeam || HatTeam(aTeam))
+        return false;
+    FTeams.push_back(aTeam);
+    return true;
+}
+
+bool TVorrunde::RemoveTeam(const TTeam* aTeam)
+{
+    const auto it = std::find(FTeams.begin(), FTeams.end(), aTeam);
+    if (it == FTeams.end())
+        return false;
+    FTeams.erase(it);
+    return true;
+}
+
+void TVorrunde::SetTeamListe(std::vector<TTeam*> aTeams)
+{
+    FTeams.clear();
+    FTeams.reserve(aTeams.size());
+    for (TTeam* team : aTeams)
+        AddTeam(team);
+    FTeamsVollstaendig = true;
+}
+
+void TVorrunde::SetTeams(TTeam* aTeam1, TTeam* aTeam2, bool aVollstaendig)
+{
+    // A finished match delivers its teams; the same match finished again after a restart
+    // must not enter them a second time.
+    for (TTeam* team : {aTeam1, aTeam2}) {
+        if (team && !team->TeamFreilos())
+            AddTeam(team);
+    }
+    FTeamsVollstaendig = aVollstaendig;
+}
+
+// ---- Statistics ----------------------------------------------------------------------------
+
+std::vector<TSpielStatistik> TVorrunde::GetSpielStatistiken(int aSpieldauerDurchschnitt) const
+{
+    std::vector<TSpielStatistik> statistiken;
+    statistiken.reserve(FSpieleGesamt.size());
+    for (const auto& spiel : FSpieleGesamt) {
+        TSpielStatistik s;
+        s.SetRundenID(FRundennummer - 1);
+        if (spiel->Beendet()) {
+            s.SetStatus(TSpielStatistik::StatusBeendet);
+            s.SetStartzeit(spiel->Startzeit());
+            s.SetStopzeit(spiel->Stopzeit());
+            s.SetTischnummer(spiel->TischNummer());
+            s.SetSpieldauer(SekundenZwischen(spiel->Startzeit(), spiel->Stopzeit()));
+        } else if (spiel->Gestartet()) {
+            s.SetStatus(TSpielStatistik::StatusLaeuft);
+            s.SetStartzeit(spiel->Startzeit());
+            s.SetTischnummer(spiel->TischNummer());
+            s.SetSpieldauer(aSpieldauerDurchschnitt);
+            s.SetStopzeit(spiel->Startzeit().addSecs(aSpieldauerDurchschnitt));
+        } else {
+            s.SetStatus(TSpielStatistik::StatusWartet);
+            s.SetTischnummer(-1);
+            s.SetSpieldauer(aSpieldauerDurchschnitt);
+        }
+        statistiken.push_back(std::move(s));
+    }
+    return statistiken;
+}
+
+int TVorrunde::GetDauer() const
+{
+    QDateTime erster;
+    QDateTime letzter;
+    for (const auto& spiel : FSpieleGesamt) {
+        if (!spiel->Startzeit().isValid())
+            continue;
+        if (!erster.isValid() || spiel->Startzeit() < erster)
+            erster = spiel->Startzeit();
+        if (spiel->Stopzeit().isValid() && (!letzter.isValid() || spiel->Stopzeit() > letzter))
+            letzter = spiel->Stopzeit();
+    }
+    if (!erster.isValid() || !letzter.isValid())
+        return 0;
+    return std::max(0, SekundenZwischen(erster, letzter));
+}
+
+int TVorrunde::GetDurchschnittsdauer() const
+{
+    qint64 summe = 0;
+    int anzahl = 0;
+    for (const TSpiel* spiel : FSpieleBeendet) {
+        if (!spiel->Startzeit().isValid() || !spiel->Stopzeit().isValid())
+            continue;
+        summe += SekundenZwischen(spiel->Startzeit(), spiel->Stopzeit());
+        ++anzahl;
+    }
+    if (anzahl == 0)
+        return 0;
+    return static_cast<int>(RundeBankers(static_cast<double>(summe) / anzahl));
+}
+
+void TVorrunde::NeueRundenStatistik()
+{
+    auto statistik = std::make_unique<TRundenStatistik>();
+    statistik->Init(this);
+    FRundenStatistik = std::move(statistik);
+}
+
+// ---- Journal and replay --------------------------------------------------------------------
+
+QString TVorrunde::GetStatusStr(int aStatustyp, const TSpiel* /*aSpiel*/) const
+{
+    const int disziplinID = FDisziplin ? FDisziplin->ID() : -1;
+    const QString bezeichnung = FDisziplin ? FDisziplin->Bezeichnung() : QString();
+    const int transaktion = Daten() ? Daten()->AktuelleTransaktionsnummer() : 0;
+    QString beschreibung;
+    switch (aStatustyp) {
+    case STATUS_ERSTE_RUNDE:
+        beschreibung = bezeichnung + IdsText(QStringLiteral("IDS_161"));
+        break;
+    case STATUS_RUNDE_ERSTELLT:
+        beschreibung = bezeichnung + IdsText(QStringLiteral("IDS_162")) + QString::number(FRundennummer)
+                       + IdsText(QStringLiteral("IDS_159"));
+        break;
+    case STATUS_MDYP_RUNDE:
+        beschreibung = bezeichnung + IdsText(QStringLiteral("IDS_164")) + QString::number(FRundennummer)
+                       + IdsText(QStringLiteral("IDS_159"));
+        break;
+    default:
+        break;
+    }
+    return TStatuszeile::OhneFelder(aStatustyp, disziplinID, transaktion, beschreibung).AsString();
+}
+
+void TVorrunde::PostStatuszeile(int aStatustyp) const
+{
+    if (IWorkerBus* bus = WorkerBus())
+        bus->Post(WorkerTaskStatus, NachrichtStatuszeile, GetStatusStr(aStatustyp));
+}
+
+tl::expected<void, QString> TVorrunde::SetFromStatusStr(const TTurnierFortschritt& aStatus)
+{
+    if (aStatus.Statustyp() != STATUS_SPIEL_ERSTELLT)
+        return {};
+    const auto zeile = TStatuszeile::AusZeile(aStatus.Statusstring());
+    if (!zeile) {
+        getDefaultLogger()->error(kModul, QStringLiteral("Statuszeile eines erstellten Spiels nicht lesbar: ")
+                                              + zeile.error());
+        return tl::make_unexpected(zeile.error());
+    }
+    const auto spielID = zeile->FeldInt(0);
+    const auto team1ID = zeile->FeldInt(1);
+    const auto team2ID = zeile->FeldInt(2);
+    const auto spielnummer = zeile->FeldInt(3);
+    const auto rundennummer = zeile->FeldInt(4);
+    const auto spielTyp = zeile->FeldInt(5);
+    const auto vorgezogen = zeile->FeldBool(6);
+    if (!spielID || !team1ID || !team2ID || !spielnummer || !rundennummer || !spielTyp || !vorgezogen) {
+        const QString grund = QStringLiteral("Statuszeile eines erstellten Spiels nicht lesbar: ")
+                              + aStatus.Statusstring();
+        getDefaultLogger()->error(kModul, grund);
+        return tl::make_unexpected(grund);
+    }
+
+    auto neu = std::make_unique<TSpiel>();
+    neu->SetFrame(Frame());
+    neu->SetSpielID(static_cast<int>(*spielID));
+    neu->SetSpielnummer(static_cast<int>(*spielnummer));
+    neu->SetRundennummer(static_cast<int>(*rundennummer));
+    neu->SetSpielTyp(static_cast<int>(*spielTyp));
+    neu->SetVorgezogen(*vorgezogen);
+    TTeam* team1 = FDisziplin ? FDisziplin->GetTeamByID(static_cast<int>(*team1ID)) : nullptr;
+    TTeam* team2 = FDisziplin ? FDisziplin->GetTeamByID(static_cast<int>(*team2ID)) : nullptr;
+    neu->SetTeam1(team1);
+    neu->SetTeam2(team2);
+    if (FDisziplin) {
+        neu->SetDisziplinID(FDisziplin->ID());
+        if (neu->SpielTyp() == TSpiel::TypVorrunde) {
+            neu->SetDisziplinBez(FDisziplin->Bezeichnung() + IdsText(QStringLiteral("IDS_28")));
+            neu->SetRundenBez(QString::number(FRundennummer));
+        }
+    }
+    if (team1 && team2) {
+        team1->AddGegner(neu->Rundennummer(), team2);
+        team1->SetAktGegner(team2);
+        team2->AddGegner(neu->Rundennummer(), team1);
+        team2->SetAktGegner(team1);
+    }
+    TSpiel* spiel = AddSpiel(std::move(neu));
+    if (TTurnier* turnier = Daten() ? Daten()->Turnier() : nullptr)
+        turnier->SpieleOffen().push_back(spiel);
+    return {};
+}
+
+void TVorrunde::UpdateAnsichtFromXML()
+{
+    for (const TSpiel* spiel : FSpieleBeendet)
+        SetzeErgebnisseAusGewinner(*spiel);
+    TTurnier* turnier = Daten() ? Daten()->Turnier() : nullptr;
+    if (!turnier)
+        return;
+    for (TSpiel* spiel : FSpieleAktuell)
+        AnhaengenWennFehlt(turnier->SpieleAktuell(), spiel);
+    for (TSpiel* spiel : FSpieleOffen)
+        AnhaengenWennFehlt(turnier->SpieleOffen(), spiel);
+}
+
+void TVorrunde::UpdateTabelleBeendeteSpiele()
+{
+    std::stable_sort(FSpieleBeendet.begin(), FSpieleBeendet.end(),
+                     [](const TSpiel* a, const TSpiel* b) { return a->Spielnummer() < b->Spielnummer(); });
+    FBeendet = FSpieleAktuell.empty() && FSpieleOffen.empty() && FSpieleGesamt.size() == FSpieleBeendet.size();
+    if (FAnsicht)
+        FAnsicht->UpdateTabelleBeendeteSpiele();
+}
+
+// ---- View ----------------------------------------------------------------------------------
+
+IVorrundenAnsichtPort* TVorrunde::GetRundenTabSheet(bool aSpieleErzeugen)
+{
+    if (!FAnsicht) {
+        if (auto* fabrik = dynamic_cast<IVorrundenAnsichtFabrikPort*>(Frame()))
+            FAnsicht = fabrik->TabSheetCreate(*this);
+    }
+    if (FAnsicht)
+        FAnsicht->GetRundenTabSheet(aSpieleErzeugen);
+    return FAnsicht;
+}
+
+// ---- Commands of the finished-matches grid -------------------------------------------------
+
+void TVorrunde::MenuItemErgebnisAendernClick(TSpiel* aSpiel)
+{
+    TTurnierController* controller = GTurnierController();
+    if (!aSpiel || !controller)
+        return;
+    if (controller->VorrundenErgebnisAendern(aSpiel, this) && FAnsicht)
+        FAnsicht->UpdateTabelleBeendeteSpiele();
+}
+
+void TVorrunde::MenuItemSpielNeuStartenClick(TSpiel* aSpiel)
+{
+    TTurnierController* controller = GTurnierController();
+    if (!aSpiel || !controller)
+        return;
+    controller->SpielNeuStarten(aSpiel, this);
+    if (FAnsicht)
+        FAnsicht->UpdateTabelleBeendeteSpiele();
+}
+
+void TVorrunde::MenuItemTeamAbgereistClick(TSpiel* aSpiel, TTeam* aTeam)
+{
+    TTurnierController* controller = GTurnierController();
+    if (!aSpiel || !aTeam || !controller)
+        return;
+    controller->TeamAbgereist(aTeam, aSpiel, !aTeam->Abgereist());
+    if (FAnsicht)
+        FAnsicht->UpdateTabelleBeendeteSpiele();
+}
+
+void TVorrunde::MenuItemTeamMarkierenClick(TSpiel* aSpiel, TTeam* aTeam)
+{
+    TTurnierController* controller = GTurnierController();
+    if (!aSpiel || !aTeam || !controller)
+        return;
+    controller->TeamMarkieren(aTeam, aSpiel, !aTeam->Markiert());
+    if (FAnsicht)
+        FAnsicht->UpdateTabelleBeendeteSpiele();
+}
+
+void TVorrunde::MenuItemTeamSperrenClick(TSpiel* aSpiel, TTeam* aTeam)
+{
+    TTurnierController* controller = GTurnierController();
+    if (!aSpiel || !aTeam || !controller)
+        return;
+    controller->TeamSperren(aTeam, aSpiel, !aTeam->Gesperrt());
+    if (FAnsicht)
+        FAnsicht->UpdateTabelleBeendeteSpiele();
+}

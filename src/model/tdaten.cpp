@@ -91,7 +91,8 @@ TDaten::TDaten()
 
 TDaten::~TDaten()
 {
-    // Teams and matches of the tournament refer to tables and players: the tournament goes first.
+    // Teams and matches of the tournament refer to tables and players: the tournaments go first.
+    FVoranmeldungen.clear();
     FTurnier.reset();
     FBevorzugteTische.clear();
     FTischListe.clear();
@@ -273,6 +274,8 @@ const std::array<TVerbandsseite, 2>& Verbandsseiten()
 void TDaten::SetTurnier(std::unique_ptr<TTurnier> aTurnier)
 {
     FTurnier = std::move(aTurnier);
+    // The journal follows the tournament (none until it has a backup folder).
+    Statusdatei();
 }
 
 bool TDaten::MultiuserServer() const

@@ -6,6 +6,7 @@
 // the one instance and counts a reference, the last Free destroys it; everyone else reaches it
 // through Daten(). User-interface thread only, except where a member says otherwise.
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -15,9 +16,13 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
+#include <tl/expected.hpp>
+
 #include "model/ports/idatenbankanbindung.h"
+#include "model/tdatendateien.h"
 #include "model/tspielmodus.h"
 
 class IErgebnisPort;
@@ -210,7 +215,16 @@ public:
     // Registers a player created in the program (aQuibID -1: a new one, which gets a new id) in
     // the local register, the dictionaries and, when reachable, the central database. Returns
     // the player the dictionary holds (aSpieler itself unless the id was known).
-    TSpieler* NeuenSpielerAnlegen(std::unique_ptr<TSpieler> aSpieler, qint64 aQuibID);
+    // aZentral false: the player goes into the local register and the dictionaries only (a
+    // player met in a loaded file; files may come from the network).
+    TSpieler* NeuenSpielerAnlegen(std::unique_ptr<TSpieler> aSpieler, qint64 aQuibID, bool aZentral = true);
+    // The central database created the player filed under aAlteID (a queued action 200) with
+    // aNeueID and aSpielernummer: the player, both dictionaries and the local register's row
+    // follow, and aAlteID stays findable as an id the player had while only local.
+    void SpielerZentralAngelegt(qint64 aAlteID, qint64 aNeueID, const QString& aSpielernummer);
+    // The local register's players whose names begin with aNachname and aVorname.
+    [[nodiscard]] std::vector<std::unique_ptr<TSpieler>> SucheLokaleSpieler(const QString& aNachname,
+                                                                          const QString& aVorname) const;
     // Fills both dictionaries from the local register.
     void LadeSpielerListe(ILadeFortschrittPort* aFortschritt);
     // Writes every player of aSpielerliste to the local register.
@@ -274,8 +288,59 @@ public:
     // Called on the database worker's thread.
     bool ResetDBConnection();
 
+    // ---- The tournament state file ----------------------------------------------------
+    // The tournament state file of the current tournament and the table list as text, in file
+    // form. Built on the thread that owns the tournament; the bytes may be written elsewhere.
+    [[nodiscard]] QByteArray GetTurnierdateiXML() const;
+    // Builds the file and writes it atomically to aFilename, or to XMLDatei() when empty. A
+    // failure (no tournament, no file name, the write) is logged and returned.
+    [[nodiscard]] tl::expected<void, QString> SaveAsXML(const QString& aFilename = QString());
+    // Reads a tournament document into new objects and installs them (tables, tournament,
+    // players' teams, id counters) only when the whole document was read; otherwise the
+    // running tournament and tables stay as they are and the error names the fault.
+    [[nodiscard]] tl::expected<void, QString> LadeTurnierdatei(const QByteArray& aInhalt);
+    [[nodiscard]] tl::expected<void, QString> LadeTurnierdateiAusDatei(const QString& aDatei);
+
     // Moves the start log aside as "start_<aDatum dd.MM.yyyy>.log"; a failed move is ignored.
     void SaveLogFile(const QDate& aDatum);
+
+    // ---- Status journal, table snapshots, pre-registration files (tdatendateien.cpp) ----------
+
+    // The running tournament's status journal: Turnier.AktStatusDatei, or, while that is empty,
+    // "Status_<start dd_mm_yyyy>.sav" in the tournament's backup folder, kept there from now on.
+    // Makes it the journal SaveStatus writes to. Empty without a tournament or backup folder.
+    // Owner thread; called when the tournament or its backup folder is set.
+    QString Statusdatei();
+    // The journal SaveStatus writes to; empty while none is named. Any thread.
+    [[nodiscard]] QString StatusdateiZiel() const;
+    // Appends "<now dd.mm.yyyy hh:nn:ss.zzz>###aStatus" to the journal (UTF-8, flushed). Any
+    // thread: the status worker calls it for every status line. An empty status, no journal
+    // named yet, or a file that cannot be written gives an error and writes nothing; the
+    // caller keeps the line.
+    [[nodiscard]] tl::expected<void, QString> SaveStatus(const QString& aStatus);
+    // Builds the table snapshot of every table of TischListe with aAktion as its description.
+    // Without aFilename it is numbered with BackupCountTische, continuing above the highest
+    // number already in the backup folder, and BackupCountTische is raised; BackupCount is
+    // raised in any case. Sets Turnier.AktTischXML and clears TischeGeaendert. Owner thread; the
+    // result may be written on any thread with SchreibeTischSnapshot.
+    [[nodiscard]] tl::expected<TTischSnapshot, QString> ErstelleTischSnapshot(const QString& aAktion,
+                                                                            const QString& aFilename = {});
+    // Builds and writes a table snapshot and posts its status line to the status worker.
+    // Owner thread. A file that cannot be written gives an error; the counters stay raised.
+    tl::expected<void, QString> SaveTischeAsXML(const QString& aAktion, const QString& aFilename = {});
+    // Writes its trace lines and nothing else.
+    void SaveStatusAsXML();
+    // The pre-registration file of the current tournament, "Voranmeldung_<Name>_<start>.xml" in
+    // VoranmeldungenVerz, which becomes XMLDatei. Owner thread.
+    [[nodiscard]] tl::expected<TDateiInhalt, QString> ErstelleVoranmeldungsdatei();
+    // Builds and writes the pre-registration file (atomically). Owner thread.
+    tl::expected<void, QString> SaveVoranmeldungAsXML();
+    // Reads every pre-registration file of VoranmeldungenVerz (without teams): one whose end
+    // day is aHeute or later is listed, one whose end day has passed is moved into "archiv" (all
+    // in one file operation). A file that cannot be read is skipped with a log line.
+    void LadeVoranmeldungen(const QDate& aHeute = QDate::currentDate());
+    // The open pre-registrations of the last LadeVoranmeldungen, in folder order.
+    const std::vector<TVoranmeldung>& Voranmeldungen() const { return FVoranmeldungen; }
 
     // The user interface's ports; nullptr while none is attached (not owned).
     [[nodiscard]] IHauptfensterPort* Hauptfenster() const { return FHauptfenster; }
@@ -340,6 +405,10 @@ private:
     std::atomic<int> FBackupCountTische{0};
     std::atomic<bool> FTischeGeaendert{false};
     QDateTime FTischeZeitpunkt;
+    // The journal SaveStatus writes to, named on the owner thread, read by the status worker.
+    mutable std::mutex FStatusdateiMutex;
+    QString FStatusdateiZiel;
+    std::vector<TVoranmeldung> FVoranmeldungen;
 
     QString FToken;
     bool FUploadAktiv = false;

@@ -119,7 +119,7 @@ qint64 TDaten::NeueLokaleSpielerID()
     return id;
 }
 
-TSpieler* TDaten::NeuenSpielerAnlegen(std::unique_ptr<TSpieler> aSpieler, qint64 aQuibID)
+TSpieler* TDaten::NeuenSpielerAnlegen(std::unique_ptr<TSpieler> aSpieler, qint64 aQuibID, bool aZentral)
 {
     if (!aSpieler)
         return nullptr;
@@ -133,9 +133,17 @@ TSpieler* TDaten::NeuenSpielerAnlegen(std::unique_ptr<TSpieler> aSpieler, qint64
     }
     TSpieler* spieler = AddSpieler(std::move(aSpieler));
 
-    if (angemeldet && MitDatenbank() && FDBServerOnline)
+    if (aZentral && angemeldet && MitDatenbank() && FDBServerOnline)
         SpielerZentralAnlegen(spieler);
     return spieler;
+}
+
+std::vector<std::unique_ptr<TSpieler>> TDaten::SucheLokaleSpieler(const QString& aNachname,
+                                                                  const QString& aVorname) const
+{
+    if (!FLokalesRegister)
+        return {};
+    return FLokalesRegister->SucheSpieler(aNachname, aVorname, QString());
 }
 
 void TDaten::SpielerZentralAnlegen(TSpieler* aSpieler)
@@ -323,4 +331,65 @@ bool TDaten::ResetDBConnection()
     schritt(anbindung->FreigebenVerbindungsmodul(), QStringLiteral("Fehler beim freigeben des DatenbankModuls"));
     schritt(anbindung->ErstelleVerbindungsmodul(), QStringLiteral("Fehler beim erzeugen des DatenbankModuls"));
     return schritt(anbindung->ErstelleZentraleDatenbank(), QStringLiteral("Fehler beim erzeugen des Datenbankobjekts"));
+}
+
+void TDaten::SpielerZentralAngelegt(qint64 aAlteID, qint64 aNeueID, const QString& aSpielernummer)
+{
+    if (aNeueID < 0)
+        return;
+    // The player is filed under the id it had when the action was made; a repeated call finds
+    // it under the new one.
+    auto eintrag = FSpielerListe.find(aAlteID);
+    if (eintrag == FSpielerListe.end())
+        eintrag = FSpielerListe.find(aNeueID);
+    if (eintrag == FSpielerListe.end()) {
+        // Not loaded in this run: the local register's row still takes the central id.
+        if (!FLokalesRegister)
+            return;
+        std::unique_ptr<TSpieler> lokal = FLokalesRegister->GetSpielerByID(aAlteID);
+        if (!lokal)
+            return;
+        lokal->SetID(aNeueID);
+        if (aAlteID != aNeueID && !HatTemporaereID(*lokal, aAlteID)) {
+            std::vector<qint64> ids = lokal->TemporaerIDs();
+            ids.push_back(aAlteID);
+            lokal->SetTemporaerIDs(std::move(ids));
+        }
+        if (!aSpielernummer.isEmpty())
+            lokal->SetSpielernummer(aSpielernummer);
+        lokal->SetOnline(true);
+        FLokalesRegister->UpdateSpieler(*lokal);
+        FLokalesRegister->UpdateSpielernummer(aNeueID, lokal->Spielernummer(), true);
+        return;
+    }
+
+    TSpieler* spieler = eintrag->second.get();
+    if (eintrag->first != aNeueID) {
+        if (FSpielerListe.count(aNeueID) > 0) {
+            getDefaultLogger()->warn(
+                kModul,
+                QStringLiteral("Spieler %1 kann die ID %2 nicht übernehmen: sie ist vergeben").arg(aAlteID).arg(aNeueID),
+                NXLCAT_NONE);
+            return;
+        }
+        std::unique_ptr<TSpieler> besitz = std::move(eintrag->second);
+        FSpielerListe.erase(eintrag);
+        FSpielerListe.emplace(aNeueID, std::move(besitz));
+    }
+    const QString alteNummer = spieler->Spielernummer();
+    spieler->SetID(aNeueID);
+    if (aAlteID != aNeueID && !HatTemporaereID(*spieler, aAlteID)) {
+        std::vector<qint64> ids = spieler->TemporaerIDs();
+        ids.push_back(aAlteID);
+        spieler->SetTemporaerIDs(std::move(ids));
+    }
+    if (!aSpielernummer.isEmpty())
+        spieler->SetSpielernummer(aSpielernummer);
+    spieler->SetOnline(true);
+    SpielernummerGeaendert(spieler, alteNummer);
+    if (FLokalesRegister) {
+        // The row is found under the earlier id and re-keyed to the central one.
+        FLokalesRegister->UpdateSpieler(*spieler);
+        FLokalesRegister->UpdateSpielernummer(aNeueID, spieler->Spielernummer(), true);
+    }
 }

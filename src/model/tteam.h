@@ -116,6 +116,8 @@ public:
     // The random value, one higher for a seeded team.
     [[nodiscard]] double Zufallswert() const { return FGesetzt ? FZufallswert + 1.0 : FZufallswert; }
     void SetZufallswert(double aValue) { FZufallswert = aValue; }
+    // The stored random value, without the seeded team's extra one (what the files keep).
+    double GespeicherterZufallswert() const { return FZufallswert; }
     // Row colour ($BBGGRR), FarbeKeine for the caller's default.
     [[nodiscard]] int Color() const;
     // The final placing as text, by the data hub's setting PlatzierungenFortlaufend.

@@ -157,6 +157,9 @@ void TTurnier::SetBackupVerz()
         return;
     FBackupVerz = ordner + QLatin1Char('/');
     OrdnerAnlegen(FBackupVerz, Modul);
+    // The running tournament's journal lies in this folder.
+    if (TDaten* laufend = Daten(); laufend && laufend->Turnier() == this)
+        laufend->Statusdatei();
 }
 
 void TTurnier::SetErgebnisVerz()

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "engines/tkorunde.h"
+#include "engines/tsingleko.h"
 #include "engines/turnierfixture.h"
 #include "engines/tvorrunde.h"
+#include "support/testvorrunde.h"
 #include "model/ports/imonitortabellenport.h"
 #include "model/tdatenbankaktion.h"
 #include "model/ttisch.h"
@@ -68,9 +70,9 @@ TEST_F(DisziplinTest, GetTeamByIDFindetDasFreilosAuchAusserhalbDerTeams)
 TEST_F(DisziplinTest, VorgezogeneSchweizerRundeIstErstNachDerUebernahmeZuFinden)
 {
     TDisziplin* od = NeueDisziplin(0, QStringLiteral("OD"));
-    TVorrunde* erste = od->AddVorrunde(1, std::make_unique<TVorrunde>());
+    TVorrunde* erste = od->AddVorrunde(1, std::make_unique<TTestVorrunde>());
     od->SetAktRunde(erste);
-    od->SetNaechsteRunde(std::make_unique<TVorrunde>());
+    od->SetNaechsteRunde(std::make_unique<TTestVorrunde>());
     TVorrunde* naechste = od->NaechsteRunde();
 
     EXPECT_EQ(od->GetVorrundeByID(erste->RundenID()), erste);
@@ -88,11 +90,11 @@ TEST_F(DisziplinTest, VorgezogeneSchweizerRundeIstErstNachDerUebernahmeZuFinden)
 TEST_F(DisziplinTest, AktRundeIstImmerEineRundeDerListe)
 {
     TDisziplin* od = NeueDisziplin(0, QStringLiteral("OD"));
-    TVorrunde fremd;
+    TTestVorrunde fremd;
     od->SetAktRunde(&fremd);
     EXPECT_EQ(od->AktRunde(), nullptr);
     // A Monster-DYP next round is an entry of the list at once and is not owned twice.
-    TVorrunde* runde = od->AddVorrunde(1, std::make_unique<TVorrunde>());
+    TVorrunde* runde = od->AddVorrunde(1, std::make_unique<TTestVorrunde>());
     od->SetNaechsteRundeAusListe(runde);
     EXPECT_EQ(od->NaechsteRunde(), runde);
     EXPECT_EQ(od->TakeNaechsteRunde(), nullptr);
@@ -358,7 +360,7 @@ TEST_F(DisziplinTest, EigeneTeamsVerlassenBeimAbbauIhreSpieler)
     TSpieler* spieler = NeuerSpieler(5, QStringLiteral("5"));
     TTeam* team = NeuesTeam(od, spieler);
     gd->AddFremdesTeam(team);
-    od->SetKORunde(TKORunde::Profi, std::make_unique<TKORunde>(0, TKORunde::Profi));
+    od->SetKORunde(TKORunde::Profi, std::make_unique<TSingleKO>(0, TKORunde::Profi));
     od->ProfiKO()->SetTeams({team});
     ASSERT_EQ(spieler->GetTeam(0, false), team);
 

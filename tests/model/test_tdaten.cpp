@@ -5,6 +5,7 @@
 
 #include "domaenenhilfen.h"
 #include "engines/tvorrunde.h"
+#include "support/testvorrunde.h"
 #include "logmitschnitt.h"
 #include "model/statuswert.h"
 #include "model/tbenutzer.h"
@@ -60,7 +61,7 @@ TEST_F(DatenTest, DerLetzteVerweisGibtDasTurnierFrei)
     TDaten* daten = TDaten::Create();
     daten->SetTurnier(std::make_unique<TTurnier>());
     auto disziplin = std::make_unique<TDisziplin>();
-    disziplin->SetNaechsteRunde(std::make_unique<TVorrunde>());
+    disziplin->SetNaechsteRunde(std::make_unique<TTestVorrunde>());
     daten->Turnier()->SetDisziplin(3, std::move(disziplin));
     EXPECT_NE(daten->Turnier()->Disziplin(3), nullptr);
     EXPECT_EQ(daten->Turnier()->Disziplin(27), nullptr);
@@ -79,8 +80,8 @@ TEST_F(DatenTest, ZaehlerFuerTischeUndVorrunden)
     EXPECT_EQ(bekannt.TischID(), 17);
     EXPECT_EQ(IDCounter_Tische().load(), 5);
 
-    TVorrunde runde;
-    TVorrunde zweite;
+    TTestVorrunde runde;
+    TTestVorrunde zweite;
     EXPECT_EQ(runde.RundenID(), 0);
     EXPECT_EQ(zweite.RundenID(), 1);
     EXPECT_EQ(IDCounter_Vorrunden().load(), 2);

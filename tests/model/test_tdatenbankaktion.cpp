@@ -10,7 +10,9 @@
 
 #include "domaenenhilfen.h"
 #include "engines/tkorunde.h"
+#include "engines/tsingleko.h"
 #include "engines/tvorrunde.h"
+#include "support/testvorrunde.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tspiel.h"
 #include "model/tspielmodus.h"
@@ -96,7 +98,7 @@ protected:
     std::unique_ptr<TSpiel> FSpiel;
     TTisch FTisch{12, 6};
     TTisch FTisch2{13, 7};
-    TVorrunde FVorrunde;
+    TTestVorrunde FVorrunde;
     TSpielAngaben FSpielAngaben;
     TSpielmodus FModus{1, QStringLiteral("Drei Sätze"), 3, 5, false, 8, false};
 };
@@ -152,7 +154,7 @@ public:
     }
     TDatenbankAktion MitSpieler(int aAktion) { return TDatenbankAktion(FSpieler.front().get(), aAktion); }
 
-    TKORunde FKORunde{4, TKORunde::Amateur};
+    TSingleKO FKORunde{4, TKORunde::Amateur};
 };
 
 std::vector<TAktionsfall> AlleAktionen()
@@ -492,7 +494,7 @@ TEST_F(AktionTest, ObjekteOhneTurnierErhaltenDasAktuelle)
     EXPECT_EQ(TDatenbankAktion(FDisziplin, AKTION_DYP_GELOST).TurnierID(), 7002);
     EXPECT_EQ(FDisziplin->TurnierID(), 7002);
     FDisziplin->SetTurnierID(-1);
-    TKORunde ko(4, TKORunde::Profi);
+    TSingleKO ko(4, TKORunde::Profi);
     EXPECT_EQ(TDatenbankAktion(&ko, AKTION_KORUNDE_ERSTELLEN, {}).TurnierID(), 7002);
     EXPECT_EQ(FDisziplin->TurnierID(), 7002);
     TTisch neuerTisch(14, 8);

@@ -6,6 +6,7 @@
 
 #include "domaenenhilfen.h"
 #include "engines/tvorrunde.h"
+#include "support/testvorrunde.h"
 #include "model/teinstellungen.h"
 #include "model/tspiel.h"
 #include "utility/tdatamoduletranslation.h"
@@ -536,8 +537,8 @@ TEST_F(TeamTest, WiederherstellungDerTeamEreignisse)
 {
     TDisziplin* gleicherName = Disziplin(2, QStringLiteral("X"));
     TDisziplin* eigene = Disziplin(5, QStringLiteral("X"));
-    gleicherName->SetNaechsteRunde(std::make_unique<TVorrunde>());
-    eigene->SetNaechsteRunde(std::make_unique<TVorrunde>());
+    gleicherName->SetNaechsteRunde(std::make_unique<TTestVorrunde>());
+    eigene->SetNaechsteRunde(std::make_unique<TTestVorrunde>());
     TTeam* team = Team(5);
     TTurnierFortschritt eintrag;
 

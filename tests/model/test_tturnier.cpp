@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "engines/tkorunde.h"
+#include "engines/tsingleko.h"
 #include "engines/turnierfixture.h"
 #include "model/ordnerpfad.h"
 #include "model/ports/idatenbankteams.h"
@@ -141,8 +142,8 @@ TEST_F(TurnierTest, CountDisziplinenZaehltDieGemeinsameVorrundeNurInIhremSlot)
     NeueDisziplin(3, QStringLiteral("HE"), true);
     TDisziplin* de = NeueDisziplin(5, QStringLiteral("DE"), true);
     de->SetVorrundeBeendet(true);
-    de->SetKORunde(TKORunde::Profi, std::make_unique<TKORunde>(5, TKORunde::Profi));
-    de->SetKORunde(TKORunde::Rookie, std::make_unique<TKORunde>(5, TKORunde::Rookie));
+    de->SetKORunde(TKORunde::Profi, std::make_unique<TSingleKO>(5, TKORunde::Profi));
+    de->SetKORunde(TKORunde::Rookie, std::make_unique<TSingleKO>(5, TKORunde::Rookie));
 
     const TDisziplinZaehlung zaehlung = Turnier().CountDisziplinen();
     EXPECT_EQ(zaehlung.Vorrunde, 2) << "GD and HE; OD plays in GD, DE has finished";

@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "model/tspieler.h"
+
 namespace {
 
 // Read on the database worker's thread (ResetDBConnection), set on the user-interface thread.
@@ -19,4 +21,11 @@ IDatenbankAnbindung* DatenbankAnbindung()
 void SetDatenbankAnbindung(IDatenbankAnbindung* aAnbindung)
 {
     GDatenbankAnbindung.store(aAnbindung);
+}
+
+std::vector<std::unique_ptr<TSpieler>> ILokalesSpielerRegister::SucheSpieler(const QString& /*aNachname*/,
+                                                                           const QString& /*aVorname*/,
+                                                                           const QString& /*aSpielernummer*/)
+{
+    return {};
 }

@@ -51,6 +51,11 @@ public:
     virtual void ZeitpunktLetzteAktualisierung(const QDateTime& aLastChange) = 0;
     // The players created here that the central database does not know yet.
     [[nodiscard]] virtual std::vector<std::unique_ptr<TSpieler>> LadeTemporaereSpielerListe() = 0;
+    // Prefix search on surname, first name and player number (empty: any). A register that
+    // cannot search finds nobody.
+    [[nodiscard]] virtual std::vector<std::unique_ptr<TSpieler>> SucheSpieler(const QString& aNachname,
+                                                                              const QString& aVorname,
+                                                                              const QString& aSpielernummer);
 };
 
 // The player operations of the central database.

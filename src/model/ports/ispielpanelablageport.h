@@ -21,7 +21,8 @@ public:
     // The table's own panel of aAnsicht (its round-list panel, its overview panel, or its panel
     // on information screen aMonitor); nullptr when the table has none there.
     [[nodiscard]] virtual ISpielPanelPort* TischPanel(TTisch* aTisch, TSpielPanelAnsicht aAnsicht, int aMonitor) = 0;
-    // Puts aPanel into the match list of aRunde's tab at aTop pixels.
+    // Puts aPanel into the match list of aRunde's tab at aTop pixels (-1: the tab's layout
+    // places it; used for a table's panel of a running match).
     virtual void PlatziereInRunde(ISpielPanelPort* aPanel, TVorrunde* aRunde, int aTop) = 0;
     // Puts aPanel into the list of waiting matches of aAnsicht: the main window's
     // (PnlSpieleAusstehend; aTop unused) or information screen aMonitor's at aTop pixels.

@@ -1,0 +1,68 @@
+#pragma once
+
+// A statement and the values bound to it. Only text from the program enters a statement; every
+// value travels as a bound parameter. A stored-function call is written in PostgreSQL's named
+// notation, "SELECT * FROM f(name => :name, ...)", so that each value meets the parameter it
+// belongs to.
+
+#include <QString>
+#include <QVariant>
+
+#include <tl/expected.hpp>
+
+#include <utility>
+#include <vector>
+
+class QSqlQuery;
+
+struct TGebundenerWert
+{
+    QString Name;
+    QVariant Wert;
+};
+
+class TAnweisung
+{
+public:
+    TAnweisung() = default;
+    // aText: statement text from the program with ":name" placeholders.
+    explicit TAnweisung(QString aText) : FText(std::move(aText)) {}
+
+    // Binds a value to the placeholder ":" + aName. A null QVariant of a type binds SQL NULL.
+    TAnweisung& Binde(const QString& aName, const QVariant& aWert);
+
+    [[nodiscard]] const QString& Text() const { return FText; }
+    [[nodiscard]] const std::vector<TGebundenerWert>& Werte() const { return FWerte; }
+
+    // Prepares the query with the text and binds every value; the driver's message on failure.
+    [[nodiscard]] tl::expected<void, QString> Vorbereiten(QSqlQuery& aQuery) const;
+
+private:
+    QString FText;
+    std::vector<TGebundenerWert> FWerte;
+};
+
+class TFunktionsaufruf
+{
+public:
+    explicit TFunktionsaufruf(QString aFunktion) : FFunktion(std::move(aFunktion)) {}
+
+    // The next argument: the function's parameter name and the value bound to it.
+    TFunktionsaufruf& Arg(const QString& aName, const QVariant& aWert);
+    // A column of the record a function returns without declaring it ("AS (name typ, ...)").
+    TFunktionsaufruf& Spalte(const QString& aName, const QString& aTyp);
+
+    [[nodiscard]] const QString& Funktion() const { return FFunktion; }
+    [[nodiscard]] const std::vector<TGebundenerWert>& Argumente() const { return FArgumente; }
+
+    // The statement; an error when a name is no plain lower-case identifier or occurs twice.
+    [[nodiscard]] tl::expected<TAnweisung, QString> Anweisung() const;
+
+    // Lower-case letters, digits and "_", not starting with a digit.
+    [[nodiscard]] static bool IstBezeichner(const QString& aName);
+
+private:
+    QString FFunktion;
+    std::vector<TGebundenerWert> FArgumente;
+    std::vector<std::pair<QString, QString>> FSpalten;
+};

@@ -1,0 +1,66 @@
+#include "db/tdatenbankfehler.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+int SpaltenIndex(const QSqlQuery& aQuery, const QString& aSpalte)
+{
+    return aQuery.record().indexOf(aSpalte);
+}
+
+} // namespace
+
+QVariant SpalteWert(const QSqlQuery& aQuery, const QString& aSpalte)
+{
+    const int index = SpaltenIndex(aQuery, aSpalte);
+    if (index < 0)
+        throw TDatenbankLesefehler(QStringLiteral("Spalte %1 fehlt im Ergebnis").arg(aSpalte));
+    if (aQuery.isNull(index))
+        throw TDatenbankLesefehler(QStringLiteral("Spalte %1 ist NULL").arg(aSpalte));
+    return aQuery.value(index);
+}
+
+qint64 SpalteInt64(const QSqlQuery& aQuery, const QString& aSpalte)
+{
+    bool ok = false;
+    const qint64 wert = SpalteWert(aQuery, aSpalte).toLongLong(&ok);
+    if (!ok)
+        throw TDatenbankLesefehler(QStringLiteral("Spalte %1 ist keine Zahl").arg(aSpalte));
+    return wert;
+}
+
+bool SpalteBool(const QSqlQuery& aQuery, const QString& aSpalte)
+{
+    const QVariant wert = SpalteWert(aQuery, aSpalte);
+    if (wert.typeId() == QMetaType::Bool)
+        return wert.toBool();
+    const QString text = wert.toString().trimmed().toLower();
+    if (text == QLatin1String("t") || text == QLatin1String("true") || text == QLatin1String("1"))
+        return true;
+    if (text == QLatin1String("f") || text == QLatin1String("false") || text == QLatin1String("0"))
+        return false;
+    throw TDatenbankLesefehler(QStringLiteral("Spalte %1 ist kein Wahrheitswert").arg(aSpalte));
+}
+
+QString SpalteText(const QSqlQuery& aQuery, const QString& aSpalte)
+{
+    return SpalteWert(aQuery, aSpalte).toString();
+}
+
+QDateTime SpalteDatumZeit(const QSqlQuery& aQuery, const QString& aSpalte)
+{
+    const QDateTime wert = SpalteWert(aQuery, aSpalte).toDateTime();
+    if (!wert.isValid())
+        throw TDatenbankLesefehler(QStringLiteral("Spalte %1 ist kein Zeitpunkt").arg(aSpalte));
+    return wert;
+}
+
+QVariant SpalteOderStandard(const QSqlQuery& aQuery, const QString& aSpalte, const QVariant& aStandard)
+{
+    const int index = SpaltenIndex(aQuery, aSpalte);
+    if (index < 0 || aQuery.isNull(index))
+        return aStandard;
+    return aQuery.value(index);
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+// The local player register: an SQLite file with every player the program knows, the
+// federation country codes and a little metadata. One reference-counted instance
+// (GDatenbankLokal); it owns its connections, one per calling thread, so a reset of the
+// central database's connections never touches it. Boolean columns hold "Y" and "N".
+// The program creates no table: the file comes from db/schema/spieler_register.sql.
+
+#include <QDateTime>
+#include <QHash>
+#include <QMutex>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+#include "db/tdatenbankzustand.h"
+#include "model/ports/idatenbankanbindung.h"
+
+class ILadeFortschrittPort;
+class QSqlDatabase;
+class QSqlQuery;
+class TSpieler;
+class TThreadVerbindungen;
+
+class TDatenbankLokal final : public TDatenbankZustand, public ILokalesSpielerRegister
+{
+public:
+    // Federation versions of LadeSpielerListe.
+    static constexpr int VerbandDeutschland = 1;
+    static constexpr int VerbandNiederlande = 2;
+    static constexpr int VerbandSchweiz = 3;
+    static constexpr int VerbandOhneSchweiz = 4;
+
+    // Returns GDatenbankLokal and counts a reference; the first call opens aDatei (a file that
+    // does not exist is not created: the instance is then in error state).
+    static TDatenbankLokal* NewInstance(const QString& aDatei);
+    static void FreeInstance();
+    static void AlleFreigeben();
+    [[nodiscard]] static int Referenzzaehler();
+
+    ~TDatenbankLokal() override;
+
+    [[nodiscard]] const QString& Datei() const { return FDatei; }
+
+    // A player by its central id or the local id it had before; null when none.
+    [[nodiscard]] std::unique_ptr<TSpieler> GetSpielerByID(qint64 aSpielerID) override;
+    [[nodiscard]] std::unique_ptr<TSpieler> GetSpielerBySpielerNr(const QString& aSpielernr);
+    // Prefix search on surname, first name and player number.
+    [[nodiscard]] std::vector<std::unique_ptr<TSpieler>> SucheSpieler(const QString& aNachname,
+                                                                      const QString& aVorname,
+                                                                      const QString& aSpielernummer);
+    // The unblocked players of a federation version into both dictionaries (emptied first).
+    void LadeSpielerListe(TSpielerListe& aSpielerListe, TSpielerListeSNr& aSpielerListe_SNr, int aVerband,
+                          ILadeFortschrittPort* aFortschritt) override;
+    // The players created here and not yet known to the central register.
+    [[nodiscard]] std::vector<std::unique_ptr<TSpieler>> LadeTemporaereSpielerListe(ILadeFortschrittPort* aFortschritt);
+    [[nodiscard]] std::vector<std::unique_ptr<TSpieler>> LadeTemporaereSpielerListe() override;
+    // Inserts the player; true when the row was written.
+    bool SpielerAnlegen(const TSpieler& aSpieler, bool aOnline) override;
+    // Updates the player's row (found by its id or a temporary id, re-keyed to its id) or
+    // inserts it.
+    void UpdateSpieler(const TSpieler& aSpieler) override;
+    void UpdateSpielernummer(qint64 aSpielerID, const QString& aSpielernr, bool aOnline) override;
+    // Stores the time of the newest central change taken over ("LastChange"), inserting the
+    // row when the register has none.
+    void ZeitpunktLetzteAktualisierung(const QDateTime& aLastChange) override;
+    // The time "LastChange" holds; 01.01.1970 00:00 when the register has none.
+    [[nodiscard]] QDateTime LetzteAktualisierung() override;
+    void LadeMetadaten();
+    [[nodiscard]] QHash<QString, QString> LokaleMetadaten() const;
+    // Adds the licence column and its metadata row when either is missing, in one transaction.
+    void CheckLokaleDBSchema() override;
+    // The ITSF country codes, in table order.
+    [[nodiscard]] QStringList LadeLaendercodes() override;
+
+    // This thread's connection is open.
+    bool IsConnected();
+    // Closes this thread's connection; true when it is closed.
+    bool DisconnectDB();
+    // A logged probe of the first players.
+    void TesteVerbindung();
+
+    // "LastChange" holds the wall-clock time read as UTC seconds; these two convert.
+    [[nodiscard]] static qint64 UnixZeitOhneZonenverschiebung(const QDateTime& aZeit);
+    [[nodiscard]] static QDateTime ZeitAusUnixOhneZonenverschiebung(qint64 aSekunden);
+
+private:
+    explicit TDatenbankLokal(const QString& aDatei);
+
+    // This thread's connection, opened when it is closed; the reason when it cannot be.
+    QSqlDatabase Verbindung(QString* aFehler = nullptr);
+    std::unique_ptr<TSpieler> SucheEinenSpieler(const QString& aText, const QString& aName, const QVariant& aWert,
+                                                const QVariant& aWert2);
+    bool FuegeEin(QSqlDatabase& aDb, const TSpieler& aSpieler, bool aOnline, bool aMitLizenz);
+
+    QString FDatei;
+    std::unique_ptr<TThreadVerbindungen> FVerbindungen;
+    mutable QMutex FMetadatenSperre;
+    QHash<QString, QString> FLokaleMetadaten;
+};
+
+// The process-wide instance (null when none exists).
+[[nodiscard]] TDatenbankLokal* GDatenbankLokal();

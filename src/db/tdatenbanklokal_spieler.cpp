@@ -1,0 +1,589 @@
+// The player rows of the local register: reading a row into a player, the look-ups, the lists
+// and the writes.
+
+#include "db/tdatenbanklokal.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <utility>
+
+#include "db/iladefortschrittport.h"
+#include "db/tanweisung.h"
+#include "db/ttransaktion.h"
+#include "model/tspieler.h"
+#include "utility/nxlogging.h"
+
+namespace {
+
+const QString kModul = QStringLiteral("TDatenbankLokal");
+const QString kJa = QStringLiteral("Y");
+const QString kNein = QStringLiteral("N");
+
+// The column positions of a result, looked up once per statement.
+struct TSpielerSpalten
+{
+    explicit TSpielerSpalten(const QSqlRecord& aRecord)
+        : quibid(aRecord.indexOf(QStringLiteral("quibid"))),
+          nachname(aRecord.indexOf(QStringLiteral("nachname"))),
+          vorname(aRecord.indexOf(QStringLiteral("vorname"))),
+          velmonummer(aRecord.indexOf(QStringLiteral("velmonummer"))),
+          itsfnummer(aRecord.indexOf(QStringLiteral("itsfnummer"))),
+          geschlecht(aRecord.indexOf(QStringLiteral("geschlecht"))),
+          kategorie(aRecord.indexOf(QStringLiteral("kategorie"))),
+          verein(aRecord.indexOf(QStringLiteral("verein"))),
+          vereinssitz(aRecord.indexOf(QStringLiteral("vereinssitz"))),
+          organisation(aRecord.indexOf(QStringLiteral("organisation"))),
+          mitgliedsstatus(aRecord.indexOf(QStringLiteral("mitgliedsstatus"))),
+          geburtsjahr(aRecord.indexOf(QStringLiteral("geburtsjahr"))),
+          geburtsdatum(aRecord.indexOf(QStringLiteral("geburtsdatum"))),
+          nationalitaet(aRecord.indexOf(QStringLiteral("nationalitaet"))),
+          nationalitaet_kurz(aRecord.indexOf(QStringLiteral("nationalitaet_kurz"))),
+          bearbeitung_gesperrt(aRecord.indexOf(QStringLiteral("bearbeitung_gesperrt"))),
+          gesperrt(aRecord.indexOf(QStringLiteral("gesperrt"))),
+          lizenz(aRecord.indexOf(QStringLiteral("lizenz"))),
+          lokaleid(aRecord.indexOf(QStringLiteral("lokaleid"))),
+          datum_spielerdatei(aRecord.indexOf(QStringLiteral("datum_spielerdatei"))),
+          last_change(aRecord.indexOf(QStringLiteral("last_change"))),
+          temporaer(aRecord.indexOf(QStringLiteral("temporaer"))),
+          online(aRecord.indexOf(QStringLiteral("online")))
+    {
+    }
+    int quibid, nachname, vorname, velmonummer, itsfnummer, geschlecht, kategorie, verein, vereinssitz,
+        organisation, mitgliedsstatus, geburtsjahr, geburtsdatum, nationalitaet, nationalitaet_kurz,
+        bearbeitung_gesperrt, gesperrt, lizenz, lokaleid, datum_spielerdatei, last_change, temporaer, online;
+};
+
+// What a reader fills: the look-ups leave out the online flag and the temporary ids, the
+// search also the temporary flag; the lists fill everything.
+enum class TUmfang { Suche, SucheOhneTemporaer, Liste };
+
+bool IstNull(const QSqlQuery& aQuery, int aIndex)
+{
+    return aIndex < 0 || aQuery.isNull(aIndex);
+}
+
+QString Text(const QSqlQuery& aQuery, int aIndex, const QString& aStandard = QString())
+{
+    return IstNull(aQuery, aIndex) ? aStandard : aQuery.value(aIndex).toString();
+}
+
+qint64 Zahl(const QSqlQuery& aQuery, int aIndex, qint64 aStandard)
+{
+    if (IstNull(aQuery, aIndex))
+        return aStandard;
+    bool ok = false;
+    const qint64 wert = aQuery.value(aIndex).toLongLong(&ok);
+    return ok ? wert : aStandard;
+}
+
+int Ganzzahl(const QSqlQuery& aQuery, int aIndex, int aStandard)
+{
+    return static_cast<int>(Zahl(aQuery, aIndex, aStandard));
+}
+
+bool JaNein(const QSqlQuery& aQuery, int aIndex, bool aStandard)
+{
+    if (IstNull(aQuery, aIndex))
+        return aStandard;
+    const QString text = aQuery.value(aIndex).toString().trimmed();
+    return text.compare(kJa, Qt::CaseInsensitive) == 0 || text == QLatin1String("1") ||
+           text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+QDateTime DatumZeitAusText(const QString& aText)
+{
+    const QString text = aText.trimmed();
+    if (text.isEmpty())
+        return {};
+    for (const QString& format : {QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+                                  QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+                                  QStringLiteral("yyyy-MM-dd HH:mm")}) {
+        const QDateTime zeit = QDateTime::fromString(text, format);
+        if (zeit.isValid())
+            return zeit;
+    }
+    const QDate datum = QDate::fromString(text.left(10), Qt::ISODate);
+    return datum.isValid() ? QDateTime(datum, QTime(0, 0)) : QDateTime();
+}
+
+QVariant TextWert(const QString& aText)
+{
+    // An empty text is stored as an empty text, not as NULL.
+    return aText.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(aText);
+}
+
+QVariant DatumWert(const QDate& aDatum)
+{
+    return aDatum.isValid() ? QVariant(aDatum.toString(Qt::ISODate)) : QVariant(QMetaType::fromType<QString>());
+}
+
+QVariant ZeitWert(const QDateTime& aZeit)
+{
+    return aZeit.isValid() ? QVariant(aZeit.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")))
+                           : QVariant(QMetaType::fromType<QString>());
+}
+
+QString JN(bool aWert)
+{
+    return aWert ? kJa : kNein;
+}
+
+std::unique_ptr<TSpieler> LeseSpieler(const QSqlQuery& aQuery, const TSpielerSpalten& aSp, TUmfang aUmfang)
+{
+    auto spieler = std::make_unique<TSpieler>();
+    spieler->SetID(Zahl(aQuery, aSp.quibid, -1));
+    spieler->SetNachname(Text(aQuery, aSp.nachname));
+    spieler->SetVorname(Text(aQuery, aSp.vorname));
+    spieler->SetSpielernummer(Text(aQuery, aSp.velmonummer));
+    spieler->SetLizenznummer(Text(aQuery, aSp.itsfnummer));
+    spieler->SetGeschlecht(JaNein(aQuery, aSp.geschlecht, true));
+    spieler->SetKategorie(Ganzzahl(aQuery, aSp.kategorie, 1));
+    spieler->SetVerein(Text(aQuery, aSp.verein));
+    spieler->SetVereinssitz(Text(aQuery, aSp.vereinssitz));
+    spieler->SetOrganisation(Text(aQuery, aSp.organisation));
+    spieler->SetMitgliedsstatus(Ganzzahl(aQuery, aSp.mitgliedsstatus, -1));
+    // No recorded birth year is 0, not a year that looks real.
+    spieler->SetGeburtsjahr(Ganzzahl(aQuery, aSp.geburtsjahr, 0));
+    spieler->SetGeburtsdatum(DatumZeitAusText(Text(aQuery, aSp.geburtsdatum)).date());
+    spieler->SetNationalitaet(Text(aQuery, aSp.nationalitaet));
+    spieler->SetNationKurz(Text(aQuery, aSp.nationalitaet_kurz));
+    spieler->SetBearbeitungGesperrt(JaNein(aQuery, aSp.bearbeitung_gesperrt, false));
+    spieler->SetGesperrt(JaNein(aQuery, aSp.gesperrt, false));
+    spieler->SetLizenz(Text(aQuery, aSp.lizenz, QStringLiteral("Z")));
+    spieler->SetErstellDatum(DatumZeitAusText(Text(aQuery, aSp.datum_spielerdatei)));
+    const QDateTime geaendert = DatumZeitAusText(Text(aQuery, aSp.last_change));
+    spieler->SetDBTimestamp(geaendert.isValid() ? geaendert : QDateTime::currentDateTime());
+    if (aUmfang != TUmfang::SucheOhneTemporaer)
+        spieler->SetTemporaer(JaNein(aQuery, aSp.temporaer, false));
+    if (aUmfang == TUmfang::Liste) {
+        spieler->SetOnline(JaNein(aQuery, aSp.online, false));
+        const qint64 lokaleID = Zahl(aQuery, aSp.lokaleid, -1);
+        if (lokaleID != -1 && lokaleID != spieler->ID())
+            spieler->SetTemporaerIDs({lokaleID});
+    }
+    return spieler;
+}
+
+// Every column of a player row with the value the player gives it.
+std::vector<std::pair<QString, QVariant>> SpielerWerte(const TSpieler& aSpieler, bool aOnline)
+{
+    const QString lizenz = aSpieler.Lizenz().isEmpty() ? QStringLiteral("Z") : aSpieler.Lizenz();
+    return {
+        {QStringLiteral("quibid"), aSpieler.ID()},
+        {QStringLiteral("nachname"), TextWert(aSpieler.Nachname())},
+        {QStringLiteral("vorname"), TextWert(aSpieler.Vorname())},
+        {QStringLiteral("velmonummer"), TextWert(aSpieler.Spielernummer())},
+        {QStringLiteral("itsfnummer"), TextWert(aSpieler.Lizenznummer())},
+        {QStringLiteral("geschlecht"), JN(aSpieler.Geschlecht())},
+        {QStringLiteral("kategorie"), aSpieler.Kategorie()},
+        {QStringLiteral("verein"), TextWert(aSpieler.Verein())},
+        {QStringLiteral("vereinssitz"), TextWert(aSpieler.Vereinssitz())},
+        {QStringLiteral("organisation"), TextWert(aSpieler.Organisation())},
+        {QStringLiteral("mitgliedsstatus"), aSpieler.Mitgliedsstatus()},
+        {QStringLiteral("geburtsjahr"), aSpieler.Geburtsjahr()},
+        {QStringLiteral("geburtsdatum"), DatumWert(aSpieler.Geburtsdatum())},
+        {QStringLiteral("nationalitaet"), TextWert(aSpieler.Nationalitaet())},
+        {QStringLiteral("nationalitaet_kurz"), TextWert(aSpieler.NationKurz())},
+        {QStringLiteral("bearbeitung_gesperrt"), JN(aSpieler.BearbeitungGesperrt())},
+        {QStringLiteral("gesperrt"), JN(aSpieler.Gesperrt())},
+        {QStringLiteral("lizenz"), lizenz},
+        {QStringLiteral("lokaleid"), aSpieler.ID()},
+        {QStringLiteral("datum_spielerdatei"), ZeitWert(aSpieler.ErstellDatum())},
+        {QStringLiteral("last_change"), ZeitWert(aSpieler.DBTimestamp())},
+        {QStringLiteral("temporaer"), JN(aSpieler.Temporaer())},
+        {QStringLiteral("online"), JN(aOnline)},
+    };
+}
+
+void LogSpieler(TNxLogger* aLog, const TSpieler& aSpieler)
+{
+    if (!aLog->isTrace())
+        return;
+    aLog->trace(kModul, QStringLiteral("SpielnummerID: %1").arg(aSpieler.Spielernummer()));
+    aLog->trace(kModul, QStringLiteral("Spielername: %1, %2").arg(aSpieler.Nachname(), aSpieler.Vorname()));
+}
+
+// Prepares and binds; the driver's message when that fails.
+bool Vorbereiten(QSqlQuery& aQuery, const TAnweisung& aAnweisung, QString* aFehler)
+{
+    if (auto ok = aAnweisung.Vorbereiten(aQuery); !ok) {
+        *aFehler = ok.error();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<TSpieler> TDatenbankLokal::SucheEinenSpieler(const QString& aText, const QString& aName,
+                                                             const QVariant& aWert, const QVariant& aWert2)
+{
+    QString fehler;
+    QSqlDatabase db = Verbindung(&fehler);
+    QSqlQuery query(db);
+    TAnweisung anweisung(aText);
+    anweisung.Binde(aName, aWert);
+    if (aWert2.isValid())
+        anweisung.Binde(QStringLiteral("_lokalid"), aWert2);
+    std::unique_ptr<TSpieler> spieler;
+    if (db.isOpen() && Vorbereiten(query, anweisung, &fehler) && query.exec()) {
+        if (query.next()) {
+            const TSpielerSpalten spalten(query.record());
+            spieler = LeseSpieler(query, spalten, TUmfang::Suche);
+            if (DBLogger()->isTrace()) {
+                DBLogger()->trace(kModul, QStringLiteral("Quib-ID: %1").arg(spieler->ID()));
+                DBLogger()->trace(kModul, QStringLiteral("Lokale-ID: %1").arg(Zahl(query, spalten.lokaleid, -1)));
+                DBLogger()->trace(kModul, QStringLiteral("Velmo-Spielernummer: %1").arg(spieler->Spielernummer()));
+                DBLogger()->trace(kModul, QStringLiteral("Spielername: %1, %2")
+                                              .arg(spieler->Nachname(), spieler->Vorname()));
+            }
+        }
+        return spieler;
+    }
+    if (db.isOpen() && fehler.isEmpty())
+        fehler = query.lastError().text();
+    DBLogger()->error(kModul, QStringLiteral("Fehler beim suchen eines Spielers"));
+    DBLogger()->error(kModul, fehler);
+    return nullptr;
+}
+
+std::unique_ptr<TSpieler> TDatenbankLokal::GetSpielerByID(qint64 aSpielerID)
+{
+    return SucheEinenSpieler(QStringLiteral("SELECT * FROM spieler WHERE quibid = :_quibid OR lokaleid = :_lokalid"),
+                             QStringLiteral("_quibid"), aSpielerID, aSpielerID);
+}
+
+std::unique_ptr<TSpieler> TDatenbankLokal::GetSpielerBySpielerNr(const QString& aSpielernr)
+{
+    return SucheEinenSpieler(QStringLiteral("SELECT * FROM spieler WHERE velmonummer = :_velmonr"),
+                             QStringLiteral("_velmonr"), aSpielernr, QVariant());
+}
+
+std::vector<std::unique_ptr<TSpieler>> TDatenbankLokal::SucheSpieler(const QString& aNachname,
+                                                                     const QString& aVorname,
+                                                                     const QString& aSpielernummer)
+{
+    std::vector<std::unique_ptr<TSpieler>> liste;
+    QString fehler;
+    QSqlDatabase db = Verbindung(&fehler);
+    QSqlQuery query(db);
+    TAnweisung anweisung(QStringLiteral(
+        "SELECT * FROM spieler WHERE nachname LIKE :_nname AND vorname LIKE :_vname AND velmonummer LIKE :_snr"));
+    anweisung.Binde(QStringLiteral("_nname"), aNachname + QLatin1Char('%'))
+        .Binde(QStringLiteral("_vname"), aVorname + QLatin1Char('%'))
+        .Binde(QStringLiteral("_snr"), aSpielernummer + QLatin1Char('%'));
+    if (db.isOpen() && Vorbereiten(query, anweisung, &fehler) && query.exec()) {
+        const TSpielerSpalten spalten(query.record());
+        while (query.next()) {
+            liste.push_back(LeseSpieler(query, spalten, TUmfang::SucheOhneTemporaer));
+            LogSpieler(DBLogger(), *liste.back());
+        }
+        return liste;
+    }
+    if (db.isOpen() && fehler.isEmpty())
+        fehler = query.lastError().text();
+    SetDBError(true);
+    DBLogger()->error(kModul, QStringLiteral("Fehler beim speichern/updaten eines Spielers"));
+    DBLogger()->error(kModul, fehler);
+    return liste;
+}
+
+void TDatenbankLokal::LadeSpielerListe(TSpielerListe& aSpielerListe, TSpielerListeSNr& aSpielerListe_SNr,
+                                       int aVerband, ILadeFortschrittPort* aFortschritt)
+{
+    aSpielerListe.clear();
+    aSpielerListe_SNr.clear();
+
+    // The federation filter; the alternatives are grouped, so a blocked player never slips
+    // through an OR.
+    QString bedingung;
+    std::vector<std::pair<QString, QString>> muster;
+    switch (aVerband) {
+    case VerbandDeutschland:
+        bedingung = QStringLiteral("velmonummer NOT LIKE :_muster1 AND velmonummer NOT LIKE :_muster2 AND ");
+        muster = {{QStringLiteral("_muster1"), QStringLiteral("ch%")}, {QStringLiteral("_muster2"), QStringLiteral("nl%")}};
+        break;
+    case VerbandNiederlande:
+        bedingung = QStringLiteral("(velmonummer LIKE :_muster1 OR velmonummer LIKE :_muster2) AND ");
+        muster = {{QStringLiteral("_muster1"), QStringLiteral("nl%")}, {QStringLiteral("_muster2"), QStringLiteral("ne%")}};
+        break;
+    case VerbandSchweiz:
+        bedingung = QStringLiteral("(velmonummer LIKE :_muster1 OR velmonummer LIKE :_muster2) AND ");
+        muster = {{QStringLiteral("_muster1"), QStringLiteral("ch%")}, {QStringLiteral("_muster2"), QStringLiteral("ne%")}};
+        break;
+    case VerbandOhneSchweiz:
+        bedingung = QStringLiteral("velmonummer NOT LIKE :_muster1 AND ");
+        muster = {{QStringLiteral("_muster1"), QStringLiteral("ch%")}};
+        break;
+    default:
+        break;
+    }
+    bedingung += QStringLiteral("gesperrt = :_gesperrt");
+    auto binde = [&muster](TAnweisung& aAnweisung) {
+        for (const auto& [name, wert] : muster)
+            aAnweisung.Binde(name, wert);
+        aAnweisung.Binde(QStringLiteral("_gesperrt"), kNein);
+    };
+    TAnweisung zaehlen(QStringLiteral("SELECT COUNT(*) FROM spieler WHERE ") + bedingung);
+    binde(zaehlen);
+    TAnweisung laden(QStringLiteral("SELECT * FROM spieler WHERE ") + bedingung);
+    binde(laden);
+
+    QString fehler;
+    QSqlDatabase db = Verbindung(&fehler);
+    QSqlQuery query(db);
+    int gesamt = 0;
+    bool ok = db.isOpen() && Vorbereiten(query, zaehlen, &fehler) && query.exec() && query.next();
+    if (ok) {
+        gesamt = query.value(0).toInt();
+        ok = Vorbereiten(query, laden, &fehler) && query.exec();
+    }
+    if (ok) {
+        if (aFortschritt)
+            aFortschritt->SetzeFortschritt(0, gesamt, 0);
+        const TSpielerSpalten spalten(query.record());
+        int anzahl = 0;
+        while (query.next()) {
+            std::unique_ptr<TSpieler> spieler = LeseSpieler(query, spalten, TUmfang::Liste);
+            LogSpieler(DBLogger(), *spieler);
+            TSpieler* roh = spieler.get();
+            auto& platz = aSpielerListe[roh->ID()];
+            // A replaced player must not stay behind in the number dictionary.
+            if (platz) {
+                auto alt = aSpielerListe_SNr.find(platz->Spielernummer());
+                if (alt != aSpielerListe_SNr.end() && alt.value() == platz.get())
+                    aSpielerListe_SNr.erase(alt);
+            }
+            platz = std::move(spieler);
+            if (!roh->Spielernummer().isEmpty())
+                aSpielerListe_SNr.insert(roh->Spielernummer(), roh);
+            ++anzahl;
+            if (aFortschritt && anzahl % 50 == 0) {
+                aFortschritt->SetzeFortschritt(0, gesamt, anzahl);
+                aFortschritt->Verarbeiten();
+            }
+            if (aFortschritt && anzahl % 500 == 0)
+                aFortschritt->SetzeStatus(
+                    QStringLiteral("%1 von %2 Spielern aus der Datenbank geladen").arg(anzahl).arg(gesamt));
+        }
+        if (query.lastError().isValid()) {
+            ok = false;
+        } else if (aFortschritt) {
+            aFortschritt->SetzeFortschritt(0, gesamt, gesamt);
+            aFortschritt->SetzeStatus(QString());
+            aFortschritt->MemoZeile(QStringLiteral("%1 Spieler aus der Datenbank geladen").arg(gesamt));
+            aFortschritt->Verarbeiten();
+        }
+    }
+    if (!ok) {
+        if (db.isOpen() && fehler.isEmpty())
+            fehler = query.lastError().text();
+        SetDBError(true);
+        DBLogger()->error(kModul, QStringLiteral("Fehler beim speichern/updaten eines Spielers"));
+        DBLogger()->error(kModul, fehler);
+        if (aFortschritt)
+            aFortschritt->MemoZeile(QStringLiteral("Fehler beim laden der Spieler aus der Datenbank!"));
+    }
+}
+
+std::vector<std::unique_ptr<TSpieler>> TDatenbankLokal::LadeTemporaereSpielerListe(ILadeFortschrittPort* aFortschritt)
+{
+    std::vector<std::unique_ptr<TSpieler>> liste;
+    QString fehler;
+    QSqlDatabase db = Verbindung(&fehler);
+    QSqlQuery query(db);
+    const QString bedingung = QStringLiteral("temporaer = :_temporaer AND online = :_online");
+    TAnweisung zaehlen(QStringLiteral("SELECT COUNT(*) FROM spieler WHERE ") + bedingung);
+    zaehlen.Binde(QStringLiteral("_temporaer"), kJa).Binde(QStringLiteral("_online"), kNein);
+    TAnweisung laden(QStringLiteral("SELECT * FROM spieler WHERE ") + bedingung);
+    laden.Binde(QStringLiteral("_temporaer"), kJa).Binde(QStringLiteral("_online"), kNein);
+
+    int gesamt = 0;
+    bool ok = db.isOpen() && Vorbereiten(query, zaehlen, &fehler) && query.exec() && query.next();
+    if (ok) {
+        gesamt = query.value(0).toInt();
+        ok = Vorbereiten(query, laden, &fehler) && query.exec();
+    }
+    if (ok) {
+        if (aFortschritt)
+            aFortschritt->SetzeFortschritt(0, gesamt, 0);
+        const TSpielerSpalten spalten(query.record());
+        while (query.next()) {
+            liste.push_back(LeseSpieler(query, spalten, TUmfang::Liste));
+            LogSpieler(DBLogger(), *liste.back());
+            const int anzahl = static_cast<int>(liste.size());
+            if (aFortschritt && anzahl % 50 == 0) {
+                aFortschritt->SetzeFortschritt(0, gesamt, anzahl);
+                aFortschritt->Verarbeiten();
+            }
+            if (aFortschritt && anzahl % 500 == 0)
+                aFortschritt->SetzeStatus(QStringLiteral("%1 von %2 neuen Spielern aus der lokalen Datenbank geladen")
+                                              .arg(anzahl)
+                                              .arg(gesamt));
+        }
+        if (query.lastError().isValid()) {
+            ok = false;
+        } else if (aFortschritt) {
+            aFortschritt->SetzeFortschritt(0, gesamt, gesamt);
+            aFortschritt->SetzeStatus(QString());
+            aFortschritt->MemoZeile(QStringLiteral("%1 Spieler aus der lokalen Datenbank geladen").arg(gesamt));
+            aFortschritt->Verarbeiten();
+        }
+    }
+    if (!ok) {
+        if (db.isOpen() && fehler.isEmpty())
+            fehler = query.lastError().text();
+        SetDBError(true);
+        DBLogger()->error(kModul, QStringLiteral("Fehler beim laden der temporären Spieler aus der lokalen Datenbank"));
+        DBLogger()->error(kModul, fehler);
+        if (aFortschritt)
+            aFortschritt->MemoZeile(QStringLiteral("Fehler beim laden der temporären Spieler aus der lokalen Datenbank!"));
+    }
+    return liste;
+}
+
+std::vector<std::unique_ptr<TSpieler>> TDatenbankLokal::LadeTemporaereSpielerListe()
+{
+    return LadeTemporaereSpielerListe(nullptr);
+}
+
+bool TDatenbankLokal::FuegeEin(QSqlDatabase& aDb, const TSpieler& aSpieler, bool aOnline, bool aMitLizenz)
+{
+    QString spalten;
+    QString platzhalter;
+    TAnweisung anweisung;
+    std::vector<std::pair<QString, QVariant>> werte;
+    for (auto& [spalte, wert] : SpielerWerte(aSpieler, aOnline)) {
+        if (spalte == QLatin1String("lizenz") && !aMitLizenz)
+            continue;
+        if (!spalten.isEmpty()) {
+            spalten += QStringLiteral(", ");
+            platzhalter += QStringLiteral(", ");
+        }
+        spalten += QLatin1Char('"') + spalte + QLatin1Char('"');
+        platzhalter += QStringLiteral(":_") + spalte;
+        werte.emplace_back(QLatin1Char('_') + spalte, std::move(wert));
+    }
+    anweisung = TAnweisung(QStringLiteral("INSERT INTO spieler (") + spalten + QStringLiteral(") VALUES (") +
+                           platzhalter + QLatin1Char(')'));
+    for (const auto& [name, wert] : werte)
+        anweisung.Binde(name, wert);
+    QSqlQuery query(aDb);
+    QString fehler;
+    if (Vorbereiten(query, anweisung, &fehler) && query.exec())
+        return true;
+    throw std::runtime_error((fehler.isEmpty() ? query.lastError().text() : fehler).toStdString());
+}
+
+bool TDatenbankLokal::SpielerAnlegen(const TSpieler& aSpieler, bool aOnline)
+{
+    QString fehler;
+    QSqlDatabase db = Verbindung(&fehler);
+    if (db.isOpen()) {
+        try {
+            return FuegeEin(db, aSpieler, aOnline, false);
+        } catch (const std::exception& e) {
+            fehler = QString::fromStdString(e.what());
+        }
+    }
+    SetDBError(true);
+    DBLogger()->error(kModul, QStringLiteral("Fehler beim speichern eines Spielers"));
+    DBLogger()->error(kModul, fehler);
+    return false;
+}
+
+void TDatenbankLokal::UpdateSpieler(const TSpieler& aSpieler)
+{
+    static const QString kUpdateSpalten[] = {
+        QStringLiteral("nachname"),     QStringLiteral("vorname"),          QStringLiteral("velmonummer"),
+        QStringLiteral("itsfnummer"),   QStringLiteral("geschlecht"),       QStringLiteral("kategorie"),
+        QStringLiteral("verein"),       QStringLiteral("vereinssitz"),      QStringLiteral("organisation"),
+        QStringLiteral("mitgliedsstatus"), QStringLiteral("geburtsjahr"),   QStringLiteral("geburtsdatum"),
+        QStringLiteral("nationalitaet"), QStringLiteral("nationalitaet_kurz"), QStringLiteral("bearbeitung_gesperrt"),
+        QStringLiteral("gesperrt"),     QStringLiteral("lizenz"),           QStringLiteral("datum_spielerdatei"),
+        QStringLiteral("last_change"),  QStringLiteral("temporaer"),        QStringLiteral("online"),
+    };
+    QString fehler;
+    QSqlDatabase db = Verbindung(&fehler);
+    try {
+        if (!db.isOpen())
+            throw std::runtime_error(fehler.toStdString());
+        TTransaktion transaktion(db);
+        // The row under the player's id or under one of the ids it had while it was local.
+        QString bedingung = QStringLiteral("quibid = :_id0");
+        TAnweisung suche;
+        std::vector<qint64> ids{aSpieler.ID()};
+        ids.insert(ids.end(), aSpieler.TemporaerIDs().begin(), aSpieler.TemporaerIDs().end());
+        for (size_t i = 1; i < ids.size(); ++i)
+            bedingung += QStringLiteral(" OR quibid = :_id%1").arg(i);
+        suche = TAnweisung(QStringLiteral("SELECT quibid FROM spieler WHERE ") + bedingung);
+        for (size_t i = 0; i < ids.size(); ++i)
+            suche.Binde(QStringLiteral("_id%1").arg(i), ids[i]);
+        QSqlQuery query(db);
+        if (!Vorbereiten(query, suche, &fehler) || !query.exec())
+            throw std::runtime_error((fehler.isEmpty() ? query.lastError().text() : fehler).toStdString());
+        if (!query.next()) {
+            query.finish();
+            FuegeEin(db, aSpieler, aSpieler.Online(), true);
+        } else {
+            const qint64 zeilenID = query.value(0).toLongLong();
+            query.finish();
+            const auto werte = SpielerWerte(aSpieler, aSpieler.Online());
+            QString zuweisungen;
+            TAnweisung update;
+            std::vector<std::pair<QString, QVariant>> bindungen;
+            // A player that got its central id is re-keyed to it.
+            if (aSpieler.ID() != zeilenID) {
+                zuweisungen = QStringLiteral("\"quibid\" = :_quibid");
+                bindungen.emplace_back(QStringLiteral("_quibid"), aSpieler.ID());
+            }
+            for (const QString& spalte : kUpdateSpalten) {
+                for (const auto& [name, wert] : werte) {
+                    if (name != spalte)
+                        continue;
+                    if (!zuweisungen.isEmpty())
+                        zuweisungen += QStringLiteral(", ");
+                    zuweisungen += QLatin1Char('"') + spalte + QStringLiteral("\" = :_") + spalte;
+                    bindungen.emplace_back(QLatin1Char('_') + spalte, wert);
+                }
+            }
+            update = TAnweisung(QStringLiteral("UPDATE spieler SET ") + zuweisungen +
+                                QStringLiteral(" WHERE quibid = :_zeile"));
+            for (const auto& [name, wert] : bindungen)
+                update.Binde(name, wert);
+            update.Binde(QStringLiteral("_zeile"), zeilenID);
+            if (!Vorbereiten(query, update, &fehler) || !query.exec())
+                throw std::runtime_error((fehler.isEmpty() ? query.lastError().text() : fehler).toStdString());
+        }
+        if (!transaktion.Festschreiben())
+            throw std::runtime_error(db.lastError().text().toStdString());
+        return;
+    } catch (const std::exception& e) {
+        fehler = QString::fromStdString(e.what());
+    }
+    SetDBError(true);
+    DBLogger()->error(kModul, QStringLiteral("Fehler beim speichern/updaten eines Spielers"));
+    DBLogger()->error(kModul, fehler);
+}
+
+void TDatenbankLokal::UpdateSpielernummer(qint64 aSpielerID, const QString& aSpielernr, bool aOnline)
+{
+    QString fehler;
+    QSqlDatabase db = Verbindung(&fehler);
+    QSqlQuery query(db);
+    TAnweisung anweisung(QStringLiteral(
+        "UPDATE spieler SET \"velmonummer\" = :_velmonummer, \"online\" = :_online WHERE quibid = :_quibid"));
+    anweisung.Binde(QStringLiteral("_velmonummer"), TextWert(aSpielernr))
+        .Binde(QStringLiteral("_online"), JN(aOnline))
+        .Binde(QStringLiteral("_quibid"), aSpielerID);
+    if (db.isOpen() && Vorbereiten(query, anweisung, &fehler) && query.exec())
+        return;
+    if (db.isOpen() && fehler.isEmpty())
+        fehler = query.lastError().text();
+    SetDBError(true);
+    DBLogger()->error(kModul, QStringLiteral("Fehler beim speichern/updaten einer Spielernummer"));
+    DBLogger()->error(kModul, fehler);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+// Where the central database is and who logs in: the values the data hub takes from the
+// access data (production or test database) and hands to the database object.
+
+#include <QString>
+
+struct TDatenbankZugang
+{
+    QString Server;
+    int Port = 5432;
+    QString Datenbank;
+    QString Benutzer;
+    // Never logged.
+    QString Passwort;
+};

@@ -1,0 +1,391 @@
+#include "db/tpostgresqldatenbank.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <memory>
+
+#include "db/datenbanklogger.h"
+#include "db/tsqldatenbankmodul.h"
+#include "utility/nxlogging.h"
+#include "utility/unitutility.h"
+
+namespace {
+
+const QString kModul = QStringLiteral("TPostgreSQLDatenbank");
+
+struct TInstanz
+{
+    QMutex sperre;
+    std::unique_ptr<TPostgreSQLDatenbank> datenbank;
+    int zaehler = 0;
+};
+
+TInstanz& Instanz()
+{
+    static TInstanz instanz;
+    return instanz;
+}
+
+} // namespace
+
+const QString TPostgreSQLDatenbank::VerweigerungText = QStringLiteral(
+    "Datenbankanfrage konnte nicht ausgeführt werden, da momentan keine Verbindung zur Datenbank besteht.");
+
+TPostgreSQLDatenbank* GDatenbank()
+{
+    TInstanz& instanz = Instanz();
+    QMutexLocker lock(&instanz.sperre);
+    return instanz.datenbank.get();
+}
+
+TPostgreSQLDatenbank* TPostgreSQLDatenbank::NewInstance(TSQLDatenbankModul& aModul, const TDatenbankZugang& aZugang)
+{
+    TNxLogger* log = DatenbankLogger();
+    log->trace(kModul, QStringLiteral("NewInstance wird gestartet."), NXLCAT_STARTUP);
+    TInstanz& instanz = Instanz();
+    QMutexLocker lock(&instanz.sperre);
+    if (!instanz.datenbank) {
+        log->debug(kModul, QStringLiteral("GDatenbank wird instanziert."));
+        instanz.datenbank.reset(new TPostgreSQLDatenbank(aModul, aZugang));
+    }
+    ++instanz.zaehler;
+    log->debug(kModul, QStringLiteral("Datenbank Referenzzähler: %1").arg(instanz.zaehler));
+    log->trace(kModul, QStringLiteral("NewInstance wird beendet."), NXLCAT_STARTUP);
+    return instanz.datenbank.get();
+}
+
+void TPostgreSQLDatenbank::FreeInstance()
+{
+    TNxLogger* log = DatenbankLogger();
+    log->trace(kModul, QStringLiteral("FreeInstance wird gestartet."), NXLCAT_SHUTDOWN);
+    std::unique_ptr<TPostgreSQLDatenbank> weg;
+    int zaehler = 0;
+    {
+        TInstanz& instanz = Instanz();
+        QMutexLocker lock(&instanz.sperre);
+        if (instanz.zaehler > 0)
+            --instanz.zaehler;
+        if (instanz.zaehler == 0 && instanz.datenbank) {
+            weg = std::move(instanz.datenbank);
+            log->info(kModul, QStringLiteral("Datenbankobjekt freigegeben"));
+        }
+        zaehler = instanz.zaehler;
+    }
+    weg.reset();
+    log->debug(kModul, QStringLiteral("Datenbank Referenzzähler: %1").arg(zaehler));
+    log->debug(kModul, QStringLiteral("FreeInstance wird beendet."));
+}
+
+void TPostgreSQLDatenbank::AlleFreigeben()
+{
+    std::unique_ptr<TPostgreSQLDatenbank> weg;
+    {
+        TInstanz& instanz = Instanz();
+        QMutexLocker lock(&instanz.sperre);
+        weg = std::move(instanz.datenbank);
+        instanz.zaehler = 0;
+    }
+}
+
+int TPostgreSQLDatenbank::Referenzzaehler()
+{
+    TInstanz& instanz = Instanz();
+    QMutexLocker lock(&instanz.sperre);
+    return instanz.zaehler;
+}
+
+TPostgreSQLDatenbank::TPostgreSQLDatenbank(TSQLDatenbankModul& aModul, const TDatenbankZugang& aZugang)
+    : TDatenbank(DatenbankLogger()), FModul(aModul)
+{
+    Verbinden(aZugang);
+}
+
+TPostgreSQLDatenbank::~TPostgreSQLDatenbank() = default;
+
+void TPostgreSQLDatenbank::Verbinden(const TDatenbankZugang& aZugang)
+{
+    TNxLogger* log = DBLogger();
+    FModul.SchliesseVerbindung();
+    FModul.SetzeZugang(aZugang);
+    log->info(kModul, QStringLiteral("Server: %1").arg(aZugang.Server));
+    log->info(kModul, QStringLiteral("Port: %1").arg(aZugang.Port));
+    log->info(kModul, QStringLiteral("Datenbank: %1").arg(aZugang.Datenbank));
+    if (auto offen = FModul.OeffneVerbindung(); offen) {
+        QSqlQuery version(FModul.GetConnection());
+        if (version.exec(QStringLiteral("SHOW server_version")) && version.next())
+            log->info(kModul, QStringLiteral("Serverversion: %1").arg(version.value(0).toString()));
+        SetDBConnected(true);
+    } else {
+        SetDBError(true);
+        SetDBConnected(false);
+        log->error(kModul, QStringLiteral("Fehler beim Verbindungsaufbau mit der Datenbank"));
+        log->error(kModul, offen.error());
+    }
+    ZugriffJetzt();
+}
+
+void TPostgreSQLDatenbank::ZugriffJetzt()
+{
+    FLetzterZugriff.store(QDateTime::currentMSecsSinceEpoch());
+}
+
+QDateTime TPostgreSQLDatenbank::LetzterZugriff() const
+{
+    return QDateTime::fromMSecsSinceEpoch(FLetzterZugriff.load());
+}
+
+bool TPostgreSQLDatenbank::TestConnection()
+{
+    if (!FModul.IstVerbindungOffen() && !GetDBError()) {
+        DBLogger()->info(kModul, QStringLiteral("Datenbankverbindung wird aufgebaut"));
+        if (auto offen = FModul.OeffneVerbindung(); !offen) {
+            SetDBError(true);
+            SetDBConnected(false);
+            DBLogger()->error(kModul, QStringLiteral("Fehler beim Wiederaufbau der Datenbankverbindung"));
+            DBLogger()->error(kModul, offen.error());
+            return false;
+        }
+    }
+    SetDBConnected(FModul.IstVerbindungOffen());
+    return !GetDBError();
+}
+
+bool TPostgreSQLDatenbank::CheckConnection()
+{
+    TNxLogger* log = DBLogger();
+    log->info(kModul, QStringLiteral("Versuche Datenbankreconnect."));
+    log->info(kModul, QStringLiteral("Connection.Connected: %1").arg(BoolToJaNein(FModul.IstVerbindungOffen())));
+    log->info(kModul, QStringLiteral("DBError: %1").arg(BoolToJaNein(GetDBError())));
+
+    // In error state the connection counts as lost and is opened afresh.
+    if (GetDBError() || !FModul.IstVerbindungOffen()) {
+        FModul.SchliesseVerbindung();
+        if (auto offen = FModul.OeffneVerbindung(); offen) {
+            SetDBConnected(true);
+        } else {
+            SetDBConnected(false);
+            log->error(kModul, QStringLiteral("Verbindungsversuch fehlgeschlagen"));
+            log->error(kModul, offen.error());
+        }
+    }
+    if (FModul.IstVerbindungOffen()) {
+        QSqlQuery ping(FModul.GetConnection());
+        if (ping.exec(QStringLiteral("SELECT 1"))) {
+            log->info(kModul, QStringLiteral("Datenbankserver erreichbar"));
+        } else {
+            log->error(kModul, QStringLiteral("Datenbankserver nicht erreichbar"));
+            log->error(kModul, QStringLiteral("Fehler-Nummer: %1").arg(ping.lastError().nativeErrorCode()));
+            const QString meldung = ping.lastError().text();
+            ping = QSqlQuery();
+            SetDBConnected(false);
+            FModul.SchliesseVerbindung();
+            log->error(kModul, QStringLiteral("Reconnect der Datenbank fehlgeschlagen"));
+            log->error(kModul, meldung);
+        }
+    }
+    if (!DBConnected())
+        return false;
+
+    TSQLDatenbankModul::TAusleihe ausleihe(FModul);
+    QSqlQuery& query = ausleihe.Query();
+    if (query.exec(QStringLiteral("SELECT * FROM spieler LIMIT 1"))) {
+        // The counter keeps the failures that led here.
+        if (query.next())
+            LoescheDBErrorFlag();
+        log->info(kModul, QStringLiteral("Datenbankverbindung erfolgreich getestet"));
+        ZugriffJetzt();
+        return !GetDBError();
+    }
+    SetDBError(true);
+    SetDBConnected(false);
+    log->error(kModul, QStringLiteral("Fehler beim Test der Datenbankverbindung"));
+    log->error(kModul, query.lastError().text());
+    return false;
+}
+
+void TPostgreSQLDatenbank::TesteVerbindung()
+{
+    TNxLogger* log = DBLogger();
+    const auto ergebnis = Aufrufrahmen(
+        QStringLiteral("TesteVerbindung"), QString(), TAnweisung(QStringLiteral("SELECT * FROM turniere ORDER BY id")),
+        QStringLiteral("Fehler beim laden der Datensätze"), [log](QSqlQuery& aQuery) {
+            int anzahl = 0;
+            while (aQuery.next()) {
+                ++anzahl;
+                if (log->isDebug()) {
+                    log->debug(kModul, QStringLiteral("TurnierID: %1").arg(SpalteInt64(aQuery, QStringLiteral("id"))));
+                    log->debug(kModul,
+                               QStringLiteral("Turniername: %1")
+                                   .arg(SpalteOderStandard(aQuery, QStringLiteral("turniername"), QString()).toString()));
+                }
+            }
+            log->info(kModul, QStringLiteral("%1 Datensätze geladen").arg(anzahl));
+        });
+    (void)ergebnis;
+}
+
+bool TPostgreSQLDatenbank::IsConnected()
+{
+    const bool offen = FModul.IstVerbindungOffen();
+    SetDBConnected(offen);
+    return offen;
+}
+
+bool TPostgreSQLDatenbank::DisconnectDB()
+{
+    if (FModul.IsBusy()) {
+        DBLogger()->info(kModul, QStringLiteral("Verbindungsabbau abgebrochen. Datenbankverbindung ist aktiv."));
+        return false;
+    }
+    FModul.SchliesseVerbindung();
+    const bool offen = FModul.IstVerbindungOffen();
+    SetDBConnected(offen);
+    DBLogger()->debug(kModul, QStringLiteral("Connection.Connected: %1").arg(BoolToJaNein(offen)));
+    return !offen;
+}
+
+void TPostgreSQLDatenbank::PruefeVerbindungNachFehler()
+{
+    QSqlDatabase db = FModul.GetConnection();
+    if (!db.isOpen())
+        return;
+    bool lebt = false;
+    {
+        QSqlQuery probe(db);
+        lebt = probe.exec(QStringLiteral("SELECT 1"));
+    }
+    if (!lebt) {
+        DBLogger()->warn(kModul, QStringLiteral("Die Verbindung zur Datenbank wurde vom Server getrennt."));
+        FModul.SchliesseVerbindung();
+        SetDBConnected(false);
+    }
+}
+
+tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QString& aOperation,
+                                                                        const QString& aAktionszeile,
+                                                                        const TAnweisung& aAnweisung,
+                                                                        const QString& aFehlertext,
+                                                                        const TLeser& aLeser)
+{
+    TNxLogger* log = DBLogger();
+    log->trace(kModul, aOperation + QStringLiteral(" wird gestartet."));
+    const auto ende = qScopeGuard([&] { log->trace(kModul, aOperation + QStringLiteral(" wird beendet.")); });
+    if (!aAktionszeile.isEmpty() && log->isDebug())
+        log->debug(kModul, aAktionszeile);
+
+    TestConnection();
+    if (GetDBError()) {
+        log->warn(kModul, VerweigerungText);
+        return tl::make_unexpected(TDatenbankFehler{TDatenbankFehler::Art::Verweigert, VerweigerungText});
+    }
+
+    QString meldung;
+    {
+        TSQLDatenbankModul::TAusleihe ausleihe(FModul);
+        QSqlQuery& query = ausleihe.Query();
+        try {
+            if (log->isDebug())
+                log->debug(kModul, EntferneZeilenumbrueche(aAnweisung.Text()));
+            if (auto vorbereitet = aAnweisung.Vorbereiten(query); !vorbereitet)
+                throw TDatenbankLesefehler(vorbereitet.error());
+            if (!query.exec())
+                throw TDatenbankLesefehler(query.lastError().text());
+            ZugriffJetzt();
+            if (aLeser)
+                aLeser(query);
+            query.finish();
+            return {};
+        } catch (const TDatenbankLesefehler& e) {
+            meldung = e.Meldung();
+        } catch (const std::exception& e) {
+            meldung = QString::fromUtf8(e.what());
+        } catch (...) {
+            meldung = QStringLiteral("Unbekannter Fehler");
+        }
+        query.finish();
+        query.clear();
+    }
+    // The statement failed: error state, both lines, and a dropped connection closed.
+    SetDBError(true);
+    log->error(kModul, aFehlertext);
+    log->error(kModul, meldung);
+    PruefeVerbindungNachFehler();
+    return tl::make_unexpected(TDatenbankFehler{TDatenbankFehler::Art::Ausnahme, meldung});
+}
+
+tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QString& aOperation,
+                                                                        const QString& aAktionszeile,
+                                                                        const TFunktionsaufruf& aAufruf,
+                                                                        const QString& aFehlertext,
+                                                                        const TLeser& aLeser)
+{
+    auto anweisung = aAufruf.Anweisung();
+    if (!anweisung) {
+        // A name that is no identifier never reaches the server; it is a failed statement.
+        TNxLogger* log = DBLogger();
+        log->trace(kModul, aOperation + QStringLiteral(" wird gestartet."));
+        SetDBError(true);
+        log->error(kModul, aFehlertext);
+        log->error(kModul, anweisung.error());
+        log->trace(kModul, aOperation + QStringLiteral(" wird beendet."));
+        return tl::make_unexpected(TDatenbankFehler{TDatenbankFehler::Art::Ausnahme, anweisung.error()});
+    }
+    return Aufrufrahmen(aOperation, aAktionszeile, *anweisung, aFehlertext, aLeser);
+}
+
+tl::expected<bool, TDatenbankFehler> TPostgreSQLDatenbank::RufeBoolFunktion(const QString& aOperation,
+                                                                            const QString& aAktionszeile,
+                                                                            const TFunktionsaufruf& aAufruf,
+                                                                            const TAufruftexte& aTexte)
+{
+    bool antwort = false;
+    const QString& spalte = aAufruf.Funktion();
+    auto ergebnis = Aufrufrahmen(aOperation, aAktionszeile, aAufruf,
+                                 aTexte.Fehler.isEmpty() ? aTexte.Misserfolg : aTexte.Fehler,
+                                 [&antwort, &spalte](QSqlQuery& aQuery) {
+                                     if (!aQuery.next())
+                                         throw TDatenbankLesefehler(QStringLiteral("Keine Antwort des Servers"));
+                                     antwort = SpalteBool(aQuery, spalte);
+                                 });
+    if (!ergebnis)
+        return tl::make_unexpected(ergebnis.error());
+    TNxLogger* log = DBLogger();
+    if (antwort) {
+        if (!aTexte.Erfolg.isEmpty() && log->isInfo())
+            log->info(kModul, aTexte.Erfolg);
+    } else if (!aTexte.Misserfolg.isEmpty()) {
+        log->warn(kModul, aTexte.Misserfolg);
+    }
+    return antwort;
+}
+
+tl::expected<qint64, TDatenbankFehler> TPostgreSQLDatenbank::RufeIdFunktion(const QString& aOperation,
+                                                                            const QString& aAktionszeile,
+                                                                            const TFunktionsaufruf& aAufruf,
+                                                                            const TAufruftexte& aTexte)
+{
+    qint64 id = -1;
+    const QString& spalte = aAufruf.Funktion();
+    auto ergebnis = Aufrufrahmen(aOperation, aAktionszeile, aAufruf,
+                                 aTexte.Fehler.isEmpty() ? aTexte.Misserfolg : aTexte.Fehler,
+                                 [&id, &spalte](QSqlQuery& aQuery) {
+                                     if (!aQuery.next())
+                                         throw TDatenbankLesefehler(QStringLiteral("Keine Antwort des Servers"));
+                                     id = SpalteInt64(aQuery, spalte);
+                                 });
+    if (!ergebnis)
+        return tl::make_unexpected(ergebnis.error());
+    TNxLogger* log = DBLogger();
+    if (id == -1) {
+        if (!aTexte.Misserfolg.isEmpty())
+            log->warn(kModul, aTexte.Misserfolg);
+    } else if (!aTexte.Erfolg.isEmpty() && log->isInfo()) {
+        log->info(kModul, aTexte.Erfolg);
+    }
+    return id;
+}

@@ -1,0 +1,130 @@
+// The direct operations of the running tournament that belong to no action: the look-up of a
+// table's row, the loading of the pre-registered teams and the taking over of a temporary
+// player. They run on the user-interface thread, which owns the objects they fill.
+
+#include "db/tpostgresqldatenbank.h"
+
+#include <QSqlQuery>
+
+#include <limits>
+
+#include "model/tspieler.h"
+#include "model/tteam.h"
+#include "model/ttisch.h"
+#include "utility/nxlogging.h"
+
+namespace {
+
+const QString kModul = QStringLiteral("TPostgreSQLDatenbank");
+
+// A 32-bit field of the program: a wider value is an unreadable answer, never cut short.
+int SpalteInt32(const QSqlQuery& aQuery, const QString& aSpalte)
+{
+    const qint64 wert = SpalteInt64(aQuery, aSpalte);
+    if (wert < std::numeric_limits<int>::min() || wert > std::numeric_limits<int>::max())
+        throw TDatenbankLesefehler(QStringLiteral("Spalte %1: Wert %2 passt nicht in 32 Bit").arg(aSpalte).arg(wert));
+    return static_cast<int>(wert);
+}
+
+std::unique_ptr<TTeam> LiesTeam(const QSqlQuery& aQuery)
+{
+    auto team = std::make_unique<TTeam>();
+    team->SetDBID(SpalteInt64(aQuery, QStringLiteral("id")));
+    team->SetTurnierID(SpalteInt32(aQuery, QStringLiteral("turnierid")));
+    team->SetTeamID(SpalteInt32(aQuery, QStringLiteral("teamid")));
+    team->SetTeamnr(SpalteInt32(aQuery, QStringLiteral("teamnr")));
+    team->SetDisziplinID(SpalteInt32(aQuery, QStringLiteral("disziplinid")));
+    team->SetEinzel(SpalteBool(aQuery, QStringLiteral("einzel")));
+    team->SetKategorie(SpalteInt32(aQuery, QStringLiteral("kategorie")));
+    team->SetSpieler1ID(SpalteInt32(aQuery, QStringLiteral("spieler1_id")));
+    team->SetSpieler2ID(SpalteInt32(aQuery, QStringLiteral("spieler2_id")));
+    team->SetVorangemeldet(SpalteBool(aQuery, QStringLiteral("vorangemeldet")));
+    team->SetVoranmeldungNr(SpalteInt32(aQuery, QStringLiteral("voranmeldung_nr")));
+    team->SetGesetzt(SpalteBool(aQuery, QStringLiteral("gesetzt")));
+    team->SetAngemeldet(SpalteBool(aQuery, QStringLiteral("angemeldet")));
+    team->SetAbgereist(SpalteBool(aQuery, QStringLiteral("abgereist")));
+    team->SetGesperrt(SpalteBool(aQuery, QStringLiteral("gesperrt")));
+    team->SetMarkiert(SpalteBool(aQuery, QStringLiteral("markiert")));
+    team->SetSpiele(SpalteInt32(aQuery, QStringLiteral("spiele")));
+    team->SetSpieltGerade(SpalteBool(aQuery, QStringLiteral("spieltgerade")));
+    team->SetHatteFreilos(SpalteBool(aQuery, QStringLiteral("hattefreilos")));
+    team->SetTeamFreilos(SpalteBool(aQuery, QStringLiteral("teamfreilos")));
+    team->SetPlatzierung(SpalteInt32(aQuery, QStringLiteral("platzierung")));
+    team->SetPlatzierungKategorie(SpalteInt32(aQuery, QStringLiteral("platzierungkategorie")));
+    team->SetVorrundenPlatzierung(SpalteInt32(aQuery, QStringLiteral("vorrundenplatzierung")));
+    team->SetAusgeschieden(SpalteBool(aQuery, QStringLiteral("ausgeschieden")));
+    team->SetZufallswert(SpalteWert(aQuery, QStringLiteral("zufallswert")).toDouble());
+    team->SetBezahlt(SpalteBool(aQuery, QStringLiteral("bezahlt")));
+    team->SetZeitpunkt_Anmeldung(
+        SpalteOderStandard(aQuery, QStringLiteral("zeitpunkt_anmeldung"), QDateTime()).toDateTime());
+    team->SetTischtyp(SpalteInt32(aQuery, QStringLiteral("tischtyp")));
+    return team;
+}
+
+} // namespace
+
+qint64 TPostgreSQLDatenbank::SucheTisch(TTisch& aTisch, qint64 aTurnierID)
+{
+    qint64 id = -1;
+    const auto gelaufen = Aufrufrahmen(
+        QStringLiteral("SucheTisch"), QString(),
+        TAnweisung(QStringLiteral("SELECT id FROM tische WHERE turnierid = :turnierid AND tischid = :tischid"))
+            .Binde(QStringLiteral("turnierid"), aTurnierID)
+            .Binde(QStringLiteral("tischid"), qint64(aTisch.TischID())),
+        QStringLiteral("Fehler beim aktualisieren eines Tisches"), [&id](QSqlQuery& aQuery) {
+            if (aQuery.next())
+                id = SpalteInt64(aQuery, QStringLiteral("id"));
+        });
+    // Refused or failed: the table keeps its id.
+    if (!gelaufen)
+        return -1;
+    aTisch.SetDBID(id);
+    if (DBLogger()->isInfo())
+        DBLogger()->info(kModul, QStringLiteral("Tisch mit ID %1 gefunden").arg(id));
+    return id;
+}
+
+std::vector<std::unique_ptr<TTeam>> TPostgreSQLDatenbank::LadeVorangemeldeteTeams(int aTurnierID)
+{
+    std::vector<std::unique_ptr<TTeam>> teams;
+    const auto gelaufen = Aufrufrahmen(
+        QStringLiteral("LadeVorangemeldeteTeams"), QString(),
+        TAnweisung(QStringLiteral("SELECT * FROM teams WHERE turnierid = :turnierid AND vorangemeldet = true "
+                                  "ORDER BY id"))
+            .Binde(QStringLiteral("turnierid"), qint64(aTurnierID)),
+        QStringLiteral("Fehler beim laden der vorangemeldeten Teams"), [&teams](QSqlQuery& aQuery) {
+            // The teams read before an unreadable row are kept.
+            while (aQuery.next())
+                teams.push_back(LiesTeam(aQuery));
+        });
+    if (gelaufen && DBLogger()->isInfo())
+        DBLogger()->info(kModul, QStringLiteral("%1 vorangemeldete Teams geladen").arg(teams.size()));
+    return teams;
+}
+
+bool TPostgreSQLDatenbank::TempSpielerUebernehmen(TSpieler& aSpieler)
+{
+    qint64 antwort = -1;
+    const auto gelaufen = Aufrufrahmen(
+        QStringLiteral("TempSpielerUebernehmen"), QString(),
+        TFunktionsaufruf(QStringLiteral("temporaeren_spieler_uebernehmen"))
+            .Arg(QStringLiteral("_spielerid"), aSpieler.ID()),
+        QStringLiteral("Fehler beim übernehmen eines temporären Spielers"), [&antwort](QSqlQuery& aQuery) {
+            if (!aQuery.next())
+                throw TDatenbankLesefehler(QStringLiteral("Keine Antwort des Servers"));
+            antwort = SpalteInt64(aQuery, QStringLiteral("temporaeren_spieler_uebernehmen"));
+        });
+    if (!gelaufen)
+        return false;
+    bool uebernommen = false;
+    if (antwort != -1 && antwort != aSpieler.ID()) {
+        std::vector<qint64> frueher = aSpieler.TemporaerIDs();
+        frueher.push_back(aSpieler.ID());
+        aSpieler.SetTemporaerIDs(std::move(frueher));
+        aSpieler.SetID(antwort);
+        uebernommen = true;
+    }
+    if (DBLogger()->isInfo())
+        DBLogger()->info(kModul, QStringLiteral("Temporärer Spieler mit ID %1 übernommen").arg(aSpieler.ID()));
+    return uebernommen;
+}

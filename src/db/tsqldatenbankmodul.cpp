@@ -1,0 +1,207 @@
+#include "db/tsqldatenbankmodul.h"
+
+#include <QMutexLocker>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimeZone>
+
+#include "db/datenbanklogger.h"
+#include "db/tthreadverbindungen.h"
+#include "utility/nxlogging.h"
+
+namespace {
+
+const QString kModul = QStringLiteral("TSQLDatenbankModul");
+
+class TFunktionsSpur
+{
+public:
+    TFunktionsSpur(TNxLogger* aLogger, const char* aName) : FLogger(aLogger), FName(aName)
+    {
+        if (FLogger->isTrace())
+            FLogger->trace(kModul, QStringLiteral("Funktion %1 wird gestartet.").arg(QLatin1String(FName)));
+    }
+    ~TFunktionsSpur()
+    {
+        if (FLogger->isTrace())
+            FLogger->trace(kModul, QStringLiteral("Funktion %1 wird beendet.").arg(QLatin1String(FName)));
+    }
+    TFunktionsSpur(const TFunktionsSpur&) = delete;
+    TFunktionsSpur& operator=(const TFunktionsSpur&) = delete;
+
+private:
+    TNxLogger* FLogger;
+    const char* FName;
+};
+
+QMutex& GlobalSperre()
+{
+    static QMutex sperre;
+    return sperre;
+}
+
+std::unique_ptr<TSQLDatenbankModul>& GlobalesModul()
+{
+    static std::unique_ptr<TSQLDatenbankModul> modul;
+    return modul;
+}
+
+} // namespace
+
+TSQLDatenbankModul::TSQLDatenbankModul()
+    : FLogger(DatenbankLogger()),
+      FVerbindungen(std::make_unique<TThreadVerbindungen>(QStringLiteral("QPSQL"), QStringLiteral("quib_online"),
+                                                          StartQueries))
+{
+    TFunktionsSpur spur(FLogger, "DataModuleCreate");
+    // The creating thread's pool exists from the start.
+    (void)FVerbindungen->Verbindung();
+}
+
+TSQLDatenbankModul::~TSQLDatenbankModul()
+{
+    TFunktionsSpur spur(FLogger, "DataModuleDestroy");
+    if (IstVerbindungOffen())
+        SchliesseVerbindung();
+    FVerbindungen.reset();
+}
+
+void TSQLDatenbankModul::SetzeZugang(const TDatenbankZugang& aZugang)
+{
+    QMutexLocker lock(&FZugangSperre);
+    FZugang = aZugang;
+}
+
+TDatenbankZugang TSQLDatenbankModul::Zugang() const
+{
+    QMutexLocker lock(&FZugangSperre);
+    return FZugang;
+}
+
+QSqlDatabase TSQLDatenbankModul::GetConnection()
+{
+    TFunktionsSpur spur(FLogger, "GetConnection");
+    return FVerbindungen->Verbindung();
+}
+
+tl::expected<void, QString> TSQLDatenbankModul::OeffneVerbindung()
+{
+    QSqlDatabase db = FVerbindungen->Verbindung();
+    if (db.isOpen())
+        return {};
+    const TDatenbankZugang zugang = Zugang();
+    db.setHostName(zugang.Server);
+    db.setPort(zugang.Port);
+    db.setDatabaseName(zugang.Datenbank);
+    db.setUserName(zugang.Benutzer);
+    db.setPassword(zugang.Passwort);
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(VerbindungsTimeoutSek));
+    if (!db.open()) {
+        const QString meldung = db.lastError().text();
+        db.close();
+        return tl::make_unexpected(meldung);
+    }
+    QSqlQuery query(db);
+    // A statement that hangs must not block its thread for good.
+    if (!query.exec(QStringLiteral("SET statement_timeout = %1").arg(AnweisungsTimeoutMs))) {
+        const QString meldung = query.lastError().text();
+        query = QSqlQuery();
+        db.close();
+        return tl::make_unexpected(meldung);
+    }
+    // Times travel as UTC; the server turns them into this machine's local time, as the
+    // tournament's times are meant.
+    const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    if (!zone.isEmpty()) {
+        query.prepare(QStringLiteral("SELECT set_config('TimeZone', :zone, false)"));
+        query.bindValue(QStringLiteral(":zone"), zone);
+        if (!query.exec())
+            FLogger->warn(kModul, QStringLiteral("Zeitzone %1 wird vom Datenbankserver nicht angenommen: %2")
+                                      .arg(zone, query.lastError().text()));
+    }
+    return {};
+}
+
+void TSQLDatenbankModul::SchliesseVerbindung()
+{
+    QSqlDatabase db = FVerbindungen->VorhandeneVerbindung();
+    if (!db.isValid() || !db.isOpen())
+        return;
+    db.close();
+    FLogger->info(kModul, QStringLiteral("Verbindung zur Datenbank erfolgreich abgebaut"));
+}
+
+bool TSQLDatenbankModul::IstVerbindungOffen() const
+{
+    const QSqlDatabase db = FVerbindungen->VorhandeneVerbindung();
+    return db.isValid() && db.isOpen();
+}
+
+QString TSQLDatenbankModul::VerbindungsName() const
+{
+    return FVerbindungen->VerbindungsName();
+}
+
+int TSQLDatenbankModul::AnzahlVerbindungen() const
+{
+    return FVerbindungen->AnzahlVerbindungen();
+}
+
+QSqlQuery* TSQLDatenbankModul::GetQueryFromList()
+{
+    TFunktionsSpur spur(FLogger, "GetQueryFromList");
+    bool neu = false;
+    QSqlQuery* query = FVerbindungen->QueryAusleihen(&neu);
+    if (!neu && FLogger->isDebug())
+        FLogger->debug(kModul,
+                       QStringLiteral("Noch %1 TZQuery-Objekt in der Liste").arg(FVerbindungen->FreieQueries()));
+    return query;
+}
+
+int TSQLDatenbankModul::ReturnQueryToList(QSqlQuery* aQuery)
+{
+    TFunktionsSpur spur(FLogger, "ReturnQueryToList");
+    const int anzahl = FVerbindungen->QueryZurueckgeben(aQuery);
+    if (anzahl < 0)
+        FLogger->error(kModul, QStringLiteral("Query-Objekt gehört nicht zum Pool dieses Threads"));
+    return anzahl;
+}
+
+bool TSQLDatenbankModul::IsBusy() const
+{
+    return FVerbindungen->IsBusy();
+}
+
+int TSQLDatenbankModul::MaxQueries() const
+{
+    return FVerbindungen->MaxQueries();
+}
+
+int TSQLDatenbankModul::PoolAnzahl() const
+{
+    return FVerbindungen->FreieQueries();
+}
+
+TSQLDatenbankModul* SQLDatenbankModul()
+{
+    QMutexLocker lock(&GlobalSperre());
+    return GlobalesModul().get();
+}
+
+TSQLDatenbankModul& SQLDatenbankModulErzeugen()
+{
+    QMutexLocker lock(&GlobalSperre());
+    auto& modul = GlobalesModul();
+    if (!modul)
+        modul = std::make_unique<TSQLDatenbankModul>();
+    return *modul;
+}
+
+void SQLDatenbankModulFreigeben()
+{
+    std::unique_ptr<TSQLDatenbankModul> weg;
+    {
+        QMutexLocker lock(&GlobalSperre());
+        weg = std::move(GlobalesModul());
+    }
+}

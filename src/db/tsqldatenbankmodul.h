@@ -1,0 +1,93 @@
+#pragma once
+
+// The connections to the central database: every thread that asks gets its own connection
+// with a pool of query objects; the module opens them with its access data and the program's
+// time-outs. The local player register keeps its own connections (TDatenbankLokal), so
+// replacing this module after an error leaves the register working.
+
+#include <QMutex>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <tl/expected.hpp>
+
+#include <memory>
+
+#include "db/tdatenbankzugang.h"
+
+class QSqlQuery;
+class TNxLogger;
+class TThreadVerbindungen;
+
+class TSQLDatenbankModul
+{
+public:
+    // Queries every thread's pool starts with.
+    static constexpr int StartQueries = 15;
+    // Connect time-out in seconds and statement time-out in milliseconds.
+    static constexpr int VerbindungsTimeoutSek = 5;
+    static constexpr int AnweisungsTimeoutMs = 30000;
+
+    // Creates the pool of the creating thread.
+    TSQLDatenbankModul();
+    // Closes and removes every thread's connection.
+    ~TSQLDatenbankModul();
+    TSQLDatenbankModul(const TSQLDatenbankModul&) = delete;
+    TSQLDatenbankModul& operator=(const TSQLDatenbankModul&) = delete;
+
+    // The access data every later opening uses.
+    void SetzeZugang(const TDatenbankZugang& aZugang);
+    [[nodiscard]] TDatenbankZugang Zugang() const;
+
+    // This thread's online connection (created closed on the first call).
+    [[nodiscard]] QSqlDatabase GetConnection();
+    // Opens this thread's connection with the access data, the connect time-out, the statement
+    // time-out and the client's time zone; an open connection is left as it is.
+    [[nodiscard]] tl::expected<void, QString> OeffneVerbindung();
+    // Closes this thread's connection (its pool stays).
+    void SchliesseVerbindung();
+    [[nodiscard]] bool IstVerbindungOffen() const;
+    // The connection name of this thread ("" when it has none).
+    [[nodiscard]] QString VerbindungsName() const;
+    // Threads that hold a connection of this module.
+    [[nodiscard]] int AnzahlVerbindungen() const;
+
+    // Hands out a free query on this thread's connection; the pool grows when it is empty.
+    [[nodiscard]] QSqlQuery* GetQueryFromList();
+    // Puts the query back (cleared) and returns this thread's pool count.
+    int ReturnQueryToList(QSqlQuery* aQuery);
+    // A query is out on some thread.
+    [[nodiscard]] bool IsBusy() const;
+    // Queries the pools own, free or out.
+    [[nodiscard]] int MaxQueries() const;
+    // Free queries in this thread's pool.
+    [[nodiscard]] int PoolAnzahl() const;
+
+    // Borrows a pooled query for one scope.
+    class TAusleihe
+    {
+    public:
+        explicit TAusleihe(TSQLDatenbankModul& aModul) : FModul(aModul), FQuery(aModul.GetQueryFromList()) {}
+        ~TAusleihe() { FModul.ReturnQueryToList(FQuery); }
+        TAusleihe(const TAusleihe&) = delete;
+        TAusleihe& operator=(const TAusleihe&) = delete;
+        [[nodiscard]] QSqlQuery& Query() const { return *FQuery; }
+
+    private:
+        TSQLDatenbankModul& FModul;
+        QSqlQuery* FQuery;
+    };
+
+private:
+    TNxLogger* FLogger;
+    std::unique_ptr<TThreadVerbindungen> FVerbindungen;
+    mutable QMutex FZugangSperre;
+    TDatenbankZugang FZugang;
+};
+
+// The process-wide module (null when none exists).
+[[nodiscard]] TSQLDatenbankModul* SQLDatenbankModul();
+// Creates the process-wide module when there is none and returns it.
+TSQLDatenbankModul& SQLDatenbankModulErzeugen();
+// Destroys the process-wide module (with every connection and pooled query).
+void SQLDatenbankModulFreigeben();

@@ -1,0 +1,77 @@
+#pragma once
+
+// Small helpers the two halves of the match controller share (not part of its interface).
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+#include "engines/tvorrunde.h"
+#include "model/ports/ivorrundenansichtport.h"
+
+class IHauptfensterPort;
+class TSpiel;
+class TSpieler;
+class TTeam;
+
+namespace turniercontroller_intern {
+
+// The draw-your-partner slot whose player teams carry a Monster-DYP player's bookkeeping.
+inline constexpr int SlotMonsterDYP = 10;
+
+// This instance owns the data (runs alone or is the multi-user server).
+[[nodiscard]] bool Datenbesitzer();
+[[nodiscard]] IHauptfensterPort* Hauptfenster();
+// Takes aSpiel out of aListe; false when it was not in it.
+bool Entferne(std::vector<TSpiel*>& aListe, const TSpiel* aSpiel);
+// Position of aSpiel in aListe, -1 when absent.
+[[nodiscard]] qsizetype IndexVon(const std::vector<TSpiel*>& aListe, const TSpiel* aSpiel);
+// " (" + team 1 + " gegen " + team 2 (full names), the middle of every start-request text.
+[[nodiscard]] QString Paarungstext(const TSpiel& aSpiel);
+// A player's own team of the draw-your-partner slot; nullptr without player or team.
+[[nodiscard]] TTeam* SpielerTeam(const TSpieler* aSpieler);
+// Both teams' result of the round from a winner: 0 draw (0, 0), 1 team 1 won (1, -1), 2 team 2
+// won (-1, 1); any other value: not played.
+void ErgebnisseAusGewinner(int aGewinner, int& aErgebnis1, int& aErgebnis2);
+
+// ---- The round as the controller uses it ----------------------------------------------------
+
+inline int RundeAnzahlSpiele(const TVorrunde& aRunde)
+{
+    return static_cast<int>(aRunde.SpieleGesamt().size());
+}
+inline void RundeAddSpiel(TVorrunde& aRunde, std::unique_ptr<TSpiel> aSpiel)
+{
+    // The controller keeps the open list itself (it appends the match there right after).
+    aRunde.AddSpielOhneListe(std::move(aSpiel));
+}
+inline bool RundeHaeltSpiel(const TVorrunde& aRunde, const TSpiel* aSpiel)
+{
+    return aRunde.HatSpiel(aSpiel);
+}
+inline std::vector<TSpiel*>& RundeOffen(TVorrunde& aRunde)
+{
+    return aRunde.SpieleOffen();
+}
+inline std::vector<TSpiel*>& RundeAktuell(TVorrunde& aRunde)
+{
+    return aRunde.SpieleAktuell();
+}
+inline std::vector<TSpiel*>& RundeBeendet(TVorrunde& aRunde)
+{
+    return aRunde.SpieleBeendet();
+}
+inline void RundeSetTeams(TVorrunde& aRunde, TTeam* aTeam1, TTeam* aTeam2, bool aVollstaendig)
+{
+    aRunde.SetTeams(aTeam1, aTeam2, aVollstaendig);
+}
+// The finished-match grid and the panel layout of the round's tab after a match moved.
+inline void RundeAnsichtAktualisieren(TVorrunde& aRunde)
+{
+    aRunde.UpdateTabelleBeendeteSpiele();
+    if (IVorrundenAnsichtPort* ansicht = aRunde.Ansicht())
+        ansicht->ScrollBoxSpieleResize();
+}
+
+} // namespace turniercontroller_intern

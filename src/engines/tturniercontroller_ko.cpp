@@ -1,0 +1,425 @@
+// The knock-out half of the match controller: creating, starting, finishing, hiding, showing,
+// restarting and re-calling the matches of the brackets.
+
+#include "engines/tturniercontroller.h"
+
+#include <QDateTime>
+#include <QVariantMap>
+
+#include <algorithm>
+#include <memory>
+
+#include "engines/tbackupcontroller.h"
+#include "engines/tdisziplin.h"
+#include "engines/tkorunde.h"
+#include "engines/tturniercontroller_intern.h"
+#include "model/idstext.h"
+#include "model/ports/idisziplinframeport.h"
+#include "model/ports/ihauptfensterport.h"
+#include "model/ports/ispielpanelablageport.h"
+#include "model/ports/ispielpanelport.h"
+#include "model/ports/iuebersichtport.h"
+#include "model/ports/iworkerbus.h"
+#include "model/tdaten.h"
+#include "model/tdatenbankaktion.h"
+#include "model/tspiel.h"
+#include "model/tspielmodus.h"
+#include "model/tteam.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+#include "utility/nxlogging.h"
+
+using namespace turniercontroller_intern;
+
+namespace {
+
+const QString Modul = QStringLiteral("TTurnierController");
+
+QString Uhrzeit(const QDateTime& aZeit)
+{
+    return aZeit.toString(QStringLiteral("hh:mm")) + QStringLiteral(" Uhr");
+}
+
+bool IstFreilos(const TTeam* aTeam)
+{
+    return aTeam && aTeam->TeamFreilos();
+}
+
+QString DisziplinZusatz(int aKORundenID)
+{
+    switch (aKORundenID) {
+    case TKORunde::Profi:
+        return IdsText(QStringLiteral("IDS_40"));
+    case TKORunde::Amateur:
+        return IdsText(QStringLiteral("IDS_70"));
+    case TKORunde::Rookie:
+        return IdsText(QStringLiteral("IDS_71"));
+    default:
+        return {};
+    }
+}
+
+// What the upload worker needs of a finished knock-out match (a copy, never the match).
+QVariantMap UploadWert(const TSpiel& aSpiel)
+{
+    QVariantMap wert;
+    wert.insert(QStringLiteral("SpielID"), aSpiel.SpielID());
+    wert.insert(QStringLiteral("DisziplinID"), aSpiel.DisziplinID());
+    wert.insert(QStringLiteral("KORundenID"), aSpiel.KORundenID());
+    wert.insert(QStringLiteral("Rundennummer"), aSpiel.Rundennummer());
+    wert.insert(QStringLiteral("Spielnummer"), aSpiel.Spielnummer());
+    wert.insert(QStringLiteral("Team1"), aSpiel.Team1() ? aSpiel.Team1()->TeamnameVoll() : QString());
+    wert.insert(QStringLiteral("Team2"), aSpiel.Team2() ? aSpiel.Team2()->TeamnameVoll() : QString());
+    wert.insert(QStringLiteral("Gewinner"), aSpiel.Gewinner());
+    wert.insert(QStringLiteral("Ergebnis"), aSpiel.GetErgebnisString(true));
+    return wert;
+}
+
+} // namespace
+
+// ---- Shared steps ------------------------------------------------------------------------------
+
+TKORunde* TTurnierController::KORundeVon(const TSpiel* aSpiel) const
+{
+    const TDisziplin* disziplin = DisziplinVon(aSpiel);
+    return disziplin ? disziplin->KORunde(aSpiel->KORundenID()) : nullptr;
+}
+
+TSpielAngaben TTurnierController::EndrundenSpielAngaben(const TSpiel& aSpiel)
+{
+    TSpielAngaben angaben = SpielAngaben(aSpiel);
+    const TDaten* daten = Daten();
+    const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+    const TDisziplin* disziplin = turnier ? turnier->Disziplin(aSpiel.DisziplinID()) : nullptr;
+    if (const TKORunde* runde = disziplin ? disziplin->KORunde(aSpiel.KORundenID()) : nullptr) {
+        angaben.DoppelKO = runde->DoppelKO();
+        angaben.AnzahlSaetzeKO = runde->SpielModusGR() ? runde->SpielModusGR()->AnzahlSaetze() : -1;
+    }
+    return angaben;
+}
+
+void TTurnierController::EndrundenDispatch(TSpiel* aSpiel, int aAktion, TTisch* aTisch)
+{
+    if (TBackupController* dispatcher = GBackupController())
+        dispatcher->AktionAusfuehren(TDatenbankAktion(aSpiel, aAktion, aTisch, EndrundenSpielAngaben(*aSpiel)));
+}
+
+// ---- Creating ----------------------------------------------------------------------------------
+
+TSpiel* TTurnierController::EndrundenSpielErstellen(TDisziplin* aDisziplin, TTeam* aTeam1, TTeam* aTeam2,
+                                                    int aRundennr, bool aFinale, TKORunde* aRunde)
+{
+    if (!aDisziplin || !aRunde)
+        return nullptr;
+    auto neu = std::make_unique<TSpiel>();
+    TSpiel* spiel = neu.get();
+    const int runden = aRunde->Rundenanzahl();
+    spiel->SetSpielTyp(TSpiel::TypKO);
+    spiel->SetKORundenID(aRunde->KORundenID());
+    spiel->SetDisziplinID(aDisziplin->ID());
+    spiel->SetFinale(aFinale);
+    spiel->SetRundennummer(aRundennr);
+    // The streaming service counts down from 99 for the final.
+    spiel->SetRundeKozoom(aRundennr - runden + (aFinale ? 100 : 99));
+    spiel->SetFrame(aDisziplin->Frame());
+    spiel->SetTeam1(aTeam1);
+    spiel->SetTeam2(aTeam2);
+    if (aTeam1 && aTeam2 && (IstFreilos(aTeam1) || IstFreilos(aTeam2))) {
+        spiel->SetBeendet(true);
+        spiel->SetGewinner(IstFreilos(aTeam1) ? 2 : 1);
+    }
+    spiel->SetDisziplinBez(aDisziplin->Bezeichnung() + DisziplinZusatz(aRunde->KORundenID()));
+    spiel->SetRundenBez(aRunde->RundenBezeichnung(aRundennr, aFinale));
+    spiel->SetBezeichnung(spiel->DisziplinBez() + QLatin1Char(' ') + spiel->RundenBez());
+    aRunde->AddSpiel(std::move(neu), aRundennr);
+
+    if (spiel->Beendet()) {
+        aRunde->SpieleBeendet().push_back(spiel);
+    } else if (aTeam1 && aTeam2) {
+        aRunde->SpieleOffen().push_back(spiel);
+        if (FTurnier)
+            FTurnier->SpieleOffen().push_back(spiel);
+    }
+    return spiel;
+}
+
+// ---- Starting ----------------------------------------------------------------------------------
+
+bool TTurnierController::EndrundenSpielStarten(TSpiel* aSpiel, TTisch* aTisch, TKORunde* aRunde)
+{
+    if (!aSpiel)
+        return false;
+    aSpiel->SpielStarten(aTisch);
+    const bool freilos1 = IstFreilos(aSpiel->Team1());
+    const bool freilos2 = IstFreilos(aSpiel->Team2());
+    if (!freilos1 && !freilos2) {
+        if (Datenbesitzer() && FTurnier) {
+            FTurnier->AddNichtAufgerufenesSpiel(aSpiel);
+            NichtAufgerufeneGeaendert();
+        }
+        if (FTurnier) {
+            FTurnier->SpieleAktuell().push_back(aSpiel);
+            Entferne(FTurnier->SpieleOffen(), aSpiel);
+        }
+        EndrundenDispatch(aSpiel, AKTION_SPIEL_STARTEN, nullptr);
+        return true;
+    }
+
+    // Against the bye team: settled on the table at once, the table stays free.
+    EndrundenDispatch(aSpiel, AKTION_SPIEL_STARTEN, nullptr);
+    aSpiel->SpielAufrufen(!aSpiel->Aufgerufen());
+    EndrundenDispatch(aSpiel, AKTION_SPIEL_AUFRUFEN, nullptr);
+    aSpiel->SetGewinner(freilos1 ? 2 : 1);
+    EndrundenSpielBeenden(aSpiel);
+    if (aRunde) {
+        Entferne(aRunde->SpieleOffen(), aSpiel);
+        aRunde->UpdateKO(aSpiel);
+    }
+    if (FTurnier)
+        Entferne(FTurnier->SpieleOffen(), aSpiel);
+    const TDisziplin* disziplin = DisziplinVon(aSpiel);
+    if (IDisziplinFramePort* frame = disziplin ? disziplin->Frame() : nullptr)
+        frame->UpdateRollOut(true);
+    return false;
+}
+
+// ---- Finishing ---------------------------------------------------------------------------------
+
+bool TTurnierController::EndrundenSpielBeenden(TSpiel* aSpiel)
+{
+    if (!aSpiel || !aSpiel->IsKOSpiel() || aSpiel->Beendet())
+        return false;
+    if (aSpiel->Gewinner() != 1 && aSpiel->Gewinner() != 2) {
+        // A knock-out match needs a winner: a draw would leave winner and loser undefined.
+        if (TNxLogger* logger = getDefaultLogger())
+            logger->warn(Modul,
+                         QStringLiteral("KO-Spiel %1 ohne Sieger kann nicht beendet werden (Gewinner %2).")
+                             .arg(aSpiel->SpielID())
+                             .arg(aSpiel->Gewinner()),
+                         NXLCAT_NONE);
+        return false;
+    }
+    TTisch* tisch = aSpiel->Tisch();
+    aSpiel->KOSpielBeenden();
+    TDisziplin* disziplin = DisziplinVon(aSpiel);
+    TKORunde* runde = KORundeVon(aSpiel);
+    if (runde)
+        runde->ErgebnisEintragen(aSpiel, true);
+
+    EndrundenDispatch(aSpiel, AKTION_KOSPIEL_BEENDEN, tisch);
+    if (const TDaten* daten = Daten(); daten && daten->UploadAktiv() && daten->AutomatischerUpload()) {
+        if (IWorkerBus* bus = WorkerBus())
+            bus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, UploadWert(*aSpiel));
+    }
+    if (FTurnier)
+        Entferne(FTurnier->SpieleAktuell(), aSpiel);
+
+    // A follow-up match that now meets the bye team is settled on the same table at once.
+    for (TSpiel* folge : {aSpiel->SpielGewinner(), aSpiel->SpielVerlierer()}) {
+        if (folge && !folge->Gestartet() && !folge->Beendet() && folge->Team1() && folge->Team2()
+            && folge->IsFreilosSpiel()) {
+            EndrundenSpielAusblenden(folge);
+            EndrundenSpielStarten(folge, tisch, runde);
+        }
+    }
+
+    if (runde && disziplin) {
+        StarteSpiele(disziplin, disziplin->Bezeichnung() + QStringLiteral(": ") + aSpiel->Bezeichnung()
+                                    + Paarungstext(*aSpiel) + IdsText(QStringLiteral("IDS_142")));
+    } else {
+        UpdateSpieleUebersicht();
+    }
+    if (IDisziplinFramePort* frame = disziplin ? disziplin->Frame() : nullptr)
+        frame->UpdateRollOutEndrunde();
+    return true;
+}
+
+// ---- Hiding and showing ------------------------------------------------------------------------
+
+void TTurnierController::EndrundenSpielAusblenden(TSpiel* aSpiel)
+{
+    if (!aSpiel)
+        return;
+    const std::size_t bildschirme = std::max(aSpiel->SpielPanelInfo().size(), Uebersichten().size());
+    if (aSpiel->Gestartet()) {
+        // The panels stay with the table; the match only lets go of them.
+        if (ISpielPanelPort* panel = aSpiel->SpielPanelUebersicht()) {
+            panel->SetSpiel(nullptr);
+            aSpiel->SetSpielPanelUebersicht(nullptr);
+        }
+        for (std::size_t i = 0; i < bildschirme; ++i) {
+            if (ISpielPanelPort* panel = aSpiel->SpielPanelInfo(static_cast<int>(i))) {
+                panel->SetSpiel(nullptr);
+                aSpiel->SetSpielPanelInfo(static_cast<int>(i), nullptr);
+            }
+        }
+        const TTisch* tisch = aSpiel->Tisch();
+        if (tisch && !tisch->Zuordnung(aSpiel->DisziplinID(), aSpiel->KORundenID() + 1)) {
+            if (IHauptfensterPort* fenster = Hauptfenster())
+                fenster->UebersichtAnpassen();
+        }
+        if (TKORunde* runde = KORundeVon(aSpiel))
+            runde->EntferneTischAusTurnierplan(aSpiel);
+    } else {
+        if (ISpielPanelPort* panel = aSpiel->SpielPanelUebersicht()) {
+            panel->SetSpiel(nullptr);
+            if (FTurnier)
+                FTurnier->ReturnSpielPanelUebersichtToList(panel);
+            aSpiel->SetSpielPanelUebersicht(nullptr);
+        }
+        for (std::size_t i = 0; i < bildschirme; ++i) {
+            if (ISpielPanelPort* panel = aSpiel->SpielPanelInfo(static_cast<int>(i))) {
+                panel->SetSpiel(nullptr);
+                if (FTurnier)
+                    FTurnier->ReturnSpielPanelInfoToList(panel);
+                aSpiel->SetSpielPanelInfo(static_cast<int>(i), nullptr);
+            }
+        }
+    }
+    UpdateSpieleUebersicht();
+}
+
+void TTurnierController::EndrundenSpielAnzeigen(TSpiel* aSpiel, bool aUebersichtAktualisieren)
+{
+    if (!aSpiel)
+        return;
+    const int bildschirme = static_cast<int>(Uebersichten().size());
+    if (aSpiel->Gestartet() && !aSpiel->Beendet()) {
+        TTisch* tisch = aSpiel->Tisch();
+        if (tisch && FPanelAblage) {
+            if (ISpielPanelPort* panel = FPanelAblage->TischPanel(tisch, TSpielPanelAnsicht::Uebersicht, 0)) {
+                aSpiel->SetSpielPanelUebersicht(panel);
+                panel->SetSpiel(aSpiel);
+            }
+            for (int i = 0; i < bildschirme; ++i) {
+                if (ISpielPanelPort* panel = FPanelAblage->TischPanel(tisch, TSpielPanelAnsicht::Info, i)) {
+                    aSpiel->SetSpielPanelInfo(i, panel);
+                    panel->SetSpiel(aSpiel);
+                }
+            }
+        }
+        if (TKORunde* runde = KORundeVon(aSpiel))
+            runde->UpdateKO(aSpiel);
+    } else if (!aSpiel->Gestartet() && !aSpiel->Beendet() && aSpiel->Team1() && aSpiel->Team2() && FTurnier) {
+        if (!aSpiel->SpielPanelUebersicht()) {
+            if (ISpielPanelPort* panel = FTurnier->GetSpielPanelUebersichtFromList()) {
+                aSpiel->SetSpielPanelUebersicht(panel);
+                panel->SetSpiel(aSpiel);
+                if (FPanelAblage)
+                    FPanelAblage->PlatziereWartend(panel, TSpielPanelAnsicht::Uebersicht, 0, 0);
+            }
+        }
+        // The information screens stack waiting matches in the order of the tournament's list,
+        // the first one at the top.
+        const qsizetype index = std::max<qsizetype>(IndexVon(FTurnier->SpieleOffen(), aSpiel), 0);
+        for (int i = 0; i < bildschirme; ++i) {
+            if (aSpiel->SpielPanelInfo(i))
+                continue;
+            if (ISpielPanelPort* panel = FTurnier->GetSpielPanelInfoFromList()) {
+                aSpiel->SetSpielPanelInfo(i, panel);
+                panel->SetSpiel(aSpiel);
+                if (FPanelAblage)
+                    FPanelAblage->PlatziereWartend(panel, TSpielPanelAnsicht::Info, i,
+                                                   static_cast<int>(index) * FPanelAblage->Hoehe(panel) + 5);
+            }
+        }
+    }
+    if (aUebersichtAktualisieren)
+        UpdateSpieleUebersicht();
+}
+
+// ---- Putting back and restarting ---------------------------------------------------------------
+
+void TTurnierController::EndrundenSpielZurueckstellen(TSpiel* aSpiel)
+{
+    if (!aSpiel || !aSpiel->Gestartet() || aSpiel->Beendet())
+        return;
+    EndrundenSpielAusblenden(aSpiel);
+    if (!aSpiel->Aufgerufen() && FTurnier && FTurnier->RemoveNichtAufgerufenesSpiel(aSpiel))
+        NichtAufgerufeneGeaendert();
+    aSpiel->SpielZurueckstellen(false);
+    if (TKORunde* runde = KORundeVon(aSpiel)) {
+        Entferne(runde->SpieleAktuell(), aSpiel);
+        if (IndexVon(runde->SpieleOffen(), aSpiel) < 0)
+            runde->SpieleOffen().push_back(aSpiel);
+    }
+    if (FTurnier) {
+        Entferne(FTurnier->SpieleAktuell(), aSpiel);
+        if (IndexVon(FTurnier->SpieleOffen(), aSpiel) < 0)
+            FTurnier->SpieleOffen().push_back(aSpiel);
+    }
+}
+
+bool TTurnierController::EndrundenSpielNeuStarten(TSpiel* aSpiel)
+{
+    TKORunde* runde = KORundeVon(aSpiel);
+    if (!runde || !runde->ErgebnisZuruecknehmen(aSpiel))
+        return false;
+    EndrundenSpielAnzeigen(aSpiel, true);
+    EndrundenDispatch(aSpiel, AKTION_SPIEL_NEU_STARTEN, nullptr);
+    if (const TDisziplin* disziplin = DisziplinVon(aSpiel)) {
+        if (IDisziplinFramePort* frame = disziplin->Frame())
+            frame->UpdateRollOutEndrunde();
+    }
+    return true;
+}
+
+// ---- Re-calls ----------------------------------------------------------------------------------
+
+void TTurnierController::EndrundenSpielWiederaufruf(TSpiel* aSpiel, int aAufrufnr, int aTeamnr)
+{
+    if (!aSpiel)
+        return;
+    aSpiel->SpielWiederaufrufen(aAufrufnr, aTeamnr);
+    const bool erster = aAufrufnr == 1;
+    if (erster && (aTeamnr == 1 || aTeamnr == 2)) {
+        if (IHauptfensterPort* fenster = Hauptfenster()) {
+            TTeam* team = aTeamnr == 1 ? aSpiel->Team1() : aSpiel->Team2();
+            aSpiel->SetWiederaufrufPanel(fenster->ErstelleWiederaufrufPanel(aSpiel, team, aSpiel->TischNummer()));
+            fenster->UpdateWiederaufrufe(true);
+        }
+    }
+    const TDaten* daten = Daten();
+    const QString text = WiederaufrufText(daten ? daten->Sprache() : 1, aAufrufnr) + QStringLiteral(" -> ")
+                       + Uhrzeit(aSpiel->WiederaufrufZeitpunkt(aAufrufnr));
+    // A knock-out match has no panel on a round tab: only the overview panel shows the re-call.
+    if (ISpielPanelPort* panel = aSpiel->SpielPanelUebersicht(); panel && FWiederaufrufAnzeige) {
+        if (erster)
+            FWiederaufrufAnzeige->VerbergeWiederaufrufKnoepfe(panel);
+        FWiederaufrufAnzeige->ZeigeWiederaufruf(panel, aSpiel->WiederaufrufTeamNr(), text, TWiederaufrufFarbe::Rot);
+    }
+    for (ISpielPanelPort* panel : aSpiel->SpielPanelInfo()) {
+        if (panel)
+            panel->UpdateTeamAnzeige();
+    }
+    EndrundenDispatch(aSpiel, AKTION_WIEDERAUFRUF, nullptr);
+}
+
+void TTurnierController::EndrundenSpielWiederaufrufBeenden(TSpiel* aSpiel)
+{
+    if (!aSpiel)
+        return;
+    aSpiel->SpielWiederaufrufBeenden();
+    const QString text = QStringLiteral("Wiederaufruf beendet -> ") + Uhrzeit(aSpiel->WiederaufrufBeendetZeitpunkt());
+    if (ISpielPanelPort* panel = aSpiel->SpielPanelUebersicht(); panel && FWiederaufrufAnzeige)
+        FWiederaufrufAnzeige->ZeigeWiederaufruf(panel, aSpiel->WiederaufrufTeamNr(), text, TWiederaufrufFarbe::Weiss);
+    for (ISpielPanelPort* panel : aSpiel->SpielPanelInfo()) {
+        if (panel)
+            panel->UpdateTeamAnzeige();
+    }
+    EndrundenDispatch(aSpiel, AKTION_WIEDERAUFRUF_BEENDEN, nullptr);
+}
+
+void TTurnierController::EndrundenSpielWiederaufrufZuruecksetzen(TSpiel* aSpiel)
+{
+    if (!aSpiel)
+        return;
+    aSpiel->SpielWiederaufrufZuruecksetzen();
+    if (ISpielPanelPort* panel = aSpiel->SpielPanelUebersicht(); panel && FWiederaufrufAnzeige)
+        FWiederaufrufAnzeige->ZeigeWiederaufruf(panel, 0, QString(), TWiederaufrufFarbe::Weiss);
+    for (ISpielPanelPort* panel : aSpiel->SpielPanelInfo()) {
+        if (panel)
+            panel->UpdateTeamAnzeige();
+    }
+    EndrundenDispatch(aSpiel, AKTION_WIEDERAUFRUF_ZURUECKSETZEN, nullptr);
+}

@@ -1,0 +1,598 @@
+// The operations of the match controller that act on matches of every kind and on the teams
+// of a match: calls, blocks, moving forward, putting back, restarting, team flags, re-calls,
+// result changes and the table's lock command.
+
+#include "engines/tturniercontroller.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <array>
+
+#include "engines/tdisziplin.h"
+#include "engines/tkorunde.h"
+#include "engines/tturniercontroller_intern.h"
+#include "engines/tvorrunde.h"
+#include "model/idstext.h"
+#include "model/ports/idisziplinframeport.h"
+#include "model/ports/iergebnisport.h"
+#include "model/ports/ihauptfensterport.h"
+#include "model/ports/irueckfrageport.h"
+#include "model/ports/ispielpanelablageport.h"
+#include "model/ports/ispielpanelport.h"
+#include "model/ports/iuebersichtport.h"
+#include "model/ports/iwiederaufrufpanelport.h"
+#include "engines/tbackupcontroller.h"
+#include "model/tdaten.h"
+#include "model/tdatenbankaktion.h"
+#include "model/teinstellungen.h"
+#include "model/tspiel.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+
+using namespace turniercontroller_intern;
+
+namespace {
+
+// Discipline-wide teams below this count lose every match by bye once they have departed.
+constexpr int TeamsOhneAbreiseFreilos = 16;
+
+QString Ids(const char* aID)
+{
+    return IdsText(QString::fromLatin1(aID));
+}
+
+QString Uhrzeit(const QDateTime& aZeit)
+{
+    return aZeit.toString(QStringLiteral("hh:mm")) + QStringLiteral(" Uhr");
+}
+
+// Calls aAufruf for every panel of aSpiel: round tab (preliminary kinds only), overview and
+// every information screen.
+template <class F>
+void FuerPanels(const TSpiel& aSpiel, F aAufruf)
+{
+    if (!aSpiel.IsKOSpiel() && aSpiel.SpielPanelRunden())
+        aAufruf(*aSpiel.SpielPanelRunden());
+    if (aSpiel.SpielPanelUebersicht())
+        aAufruf(*aSpiel.SpielPanelUebersicht());
+    for (ISpielPanelPort* panel : aSpiel.SpielPanelInfo()) {
+        if (panel)
+            aAufruf(*panel);
+    }
+}
+
+// The standard sets of a winner chosen without sets: a draw 1:1; a win 2:0 in the kinds that
+// play two winning sets (group and Monster-DYP matches), else 1:0.
+TSaetze StandardSaetze(int aSpielTyp, int aGewinner)
+{
+    const int sieg = aSpielTyp == TSpiel::TypGruppe || aSpielTyp == TSpiel::TypMonsterDYP ? 2 : 1;
+    switch (aGewinner) {
+    case 0:
+        return {{1, TSatzErgebnis(1, 1)}};
+    case 1:
+        return {{1, TSatzErgebnis(sieg, 0)}};
+    case 2:
+        return {{1, TSatzErgebnis(0, sieg)}};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+// A knock-out match also waits while one of its teams is blocked.
+static bool IstKOStartbar(const TSpiel* aSpiel)
+{
+    return !aSpiel->Blockiert() && !aSpiel->Gesperrt() && !(aSpiel->Team1() && aSpiel->Team1()->Gesperrt())
+        && !(aSpiel->Team2() && aSpiel->Team2()->Gesperrt());
+}
+
+bool TTurnierController::IstStartbar(const TSpiel* aSpiel)
+{
+    const bool freilos = (aSpiel->Team1() && aSpiel->Team1()->TeamFreilos())
+                      || (aSpiel->Team2() && aSpiel->Team2()->TeamFreilos());
+    return !freilos && !aSpiel->Blockiert() && !aSpiel->Gesperrt();
+}
+
+std::vector<TTisch*> TTurnierController::FreieTische(const TDisziplin* aDisziplin, int aRundenID) const
+{
+    std::vector<TTisch*> tische;
+    const TDaten* daten = Daten();
+    if (!daten || !aDisziplin)
+        return tische;
+    for (const auto& tisch : daten->TischListe()) {
+        if (tisch->Aktiv() && !tisch->Belegt() && !tisch->Gesperrt() && tisch->Zuordnung(aDisziplin->ID(), aRundenID))
+            tische.push_back(tisch.get());
+    }
+    return tische;
+}
+
+// ---- Calling and blocking ------------------------------------------------------------------
+
+void TTurnierController::SpielAufrufen(TSpiel* aSpiel, bool aRemote)
+{
+    if (!aSpiel || !aSpiel->Gestartet())
+        return;
+    if (!aRemote)
+        aSpiel->SpielAufrufen(!aSpiel->Aufgerufen());
+    FuerPanels(*aSpiel, [](ISpielPanelPort& panel) { panel.SpielAufrufen(); });
+    if (aSpiel->IsKOSpiel()) {
+        for (IUebersichtPort* bildschirm : Uebersichten()) {
+            if (bildschirm)
+                bildschirm->UpdateKOPlaeneUebersicht();
+        }
+    }
+    if (FTurnier) {
+        if (aSpiel->Aufgerufen())
+            FTurnier->RemoveNichtAufgerufenesSpiel(aSpiel);
+        else
+            FTurnier->AddNichtAufgerufenesSpiel(aSpiel);
+        NichtAufgerufeneGeaendert();
+    }
+    Dispatch(aSpiel, AKTION_SPIEL_AUFRUFEN, nullptr);
+}
+
+void TTurnierController::SpielSperren(TSpiel* aSpiel, bool aRemote)
+{
+    if (!aSpiel)
+        return;
+    if (!aRemote)
+        aSpiel->SpielSperren(!aSpiel->Gesperrt());
+    FuerPanels(*aSpiel, [](ISpielPanelPort& panel) { panel.SpielSperren(); });
+    Dispatch(aSpiel, AKTION_SPIEL_SPERREN, nullptr);
+    if (aSpiel->Gesperrt())
+        return;
+    const TDisziplin* disziplin = DisziplinVon(aSpiel);
+    if (!disziplin)
+        return;
+    QString text = disziplin->Bezeichnung();
+    switch (aSpiel->SpielTyp()) {
+    case TSpiel::TypVorrunde:
+        text += Ids("IDS_106") + QString::number(aSpiel->Rundennummer()) + Ids("IDS_108")
+              + QString::number(aSpiel->Spielnummer());
+        break;
+    case TSpiel::TypGruppe:
+        text += Ids("IDS_165") + QString::number(aSpiel->Spielnummer());
+        break;
+    default:
+        text += aSpiel->Bezeichnung();
+        break;
+    }
+    StarteSpiele(disziplin, text + Paarungstext(*aSpiel) + Ids("IDS_156"));
+}
+
+void TTurnierController::SetzeSperre(TSpiel* aSpiel, bool aGesperrt)
+{
+    // A put-back match that is the only one left is held blocked; one that is blocked already
+    // stays so without a further action (a toggle would unblock it).
+    if (aSpiel->Gesperrt() == aGesperrt)
+        return;
+    aSpiel->SpielSperren(aGesperrt);
+    SpielSperren(aSpiel, true);
+}
+
+// ---- Moving forward, putting back, restarting --------------------------------------------
+
+void TTurnierController::SpielVorziehen(TSpiel* aSpiel)
+{
+    if (!aSpiel)
+        return;
+    TDisziplin* disziplin = DisziplinVon(aSpiel);
+    if (!disziplin)
+        return;
+
+    // Moves aSpiel to the front of aListe when it stands behind the front; its overview and
+    // information-screen panels stack first.
+    const auto nachVorn = [this, aSpiel](std::vector<TSpiel*>& aListe) {
+        const qsizetype index = IndexVon(aListe, aSpiel);
+        if (index < 1)
+            return false;
+        aListe.erase(aListe.begin() + index);
+        aListe.insert(aListe.begin(), aSpiel);
+        if (FPanelAblage) {
+            if (aSpiel->SpielPanelUebersicht())
+                FPanelAblage->SetzeTop(aSpiel->SpielPanelUebersicht(), 0);
+            for (ISpielPanelPort* panel : aSpiel->SpielPanelInfo()) {
+                if (panel)
+                    FPanelAblage->SetzeTop(panel, 0);
+            }
+        }
+        return true;
+    };
+
+    switch (aSpiel->SpielTyp()) {
+    case TSpiel::TypVorrunde:
+        if (disziplin->AktRunde())
+            nachVorn(RundeOffen(*disziplin->AktRunde()));
+        break;
+    case TSpiel::TypMonsterDYP:
+        if (!(disziplin->AktRunde() && nachVorn(RundeOffen(*disziplin->AktRunde()))) && disziplin->NaechsteRunde())
+            nachVorn(RundeOffen(*disziplin->NaechsteRunde()));
+        break;
+    case TSpiel::TypKO:
+        if (TKORunde* runde = KORundeVon(aSpiel))
+            nachVorn(runde->SpieleOffen());
+        else
+            return;
+        break;
+    default:
+        // Group matches keep their schedule.
+        return;
+    }
+    if (FTurnier) {
+        std::vector<TSpiel*>& offen = FTurnier->SpieleOffen();
+        const qsizetype index = IndexVon(offen, aSpiel);
+        if (index >= 1) {
+            offen.erase(offen.begin() + index);
+            offen.insert(offen.begin(), aSpiel);
+        }
+    }
+}
+
+void TTurnierController::SpielZurueckstellen(TSpiel* aSpiel, bool aStarteNeueSpiele)
+{
+    if (!aSpiel || !aSpiel->Gestartet() || aSpiel->Beendet())
+        return;
+    TDisziplin* disziplin = DisziplinVon(aSpiel);
+
+    if (!aSpiel->IsKOSpiel()) {
+        const TTisch* tisch = aSpiel->Tisch();
+        if (tisch && !tisch->Zuordnung(aSpiel->DisziplinID(), TTisch::RundenartVorrunde)) {
+            if (IHauptfensterPort* fenster = Hauptfenster())
+                fenster->UebersichtAnpassen();
+        }
+        Ausblenden(aSpiel);
+    } else if (TKORunde* runde = KORundeVon(aSpiel)) {
+        runde->EntferneTischAusTurnierplan(aSpiel);
+        const TTisch* tisch = aSpiel->Tisch();
+        if (tisch && !tisch->Zuordnung(aSpiel->DisziplinID(), aSpiel->KORundenID() + 1)) {
+            if (IHauptfensterPort* fenster = Hauptfenster())
+                fenster->UebersichtAnpassen();
+        }
+        EndrundenSpielAusblenden(aSpiel);
+    }
+
+    if (!aSpiel->Aufgerufen() && FTurnier && FTurnier->RemoveNichtAufgerufenesSpiel(aSpiel))
+        NichtAufgerufeneGeaendert();
+
+    aSpiel->SpielZurueckstellen(aStarteNeueSpiele);
+    if (aStarteNeueSpiele)
+        Dispatch(aSpiel, AKTION_SPIEL_ZURUECKSTELLEN, nullptr);
+
+    if (TVorrunde* runde = aSpiel->IsKOSpiel() ? nullptr : RundeVon(aSpiel)) {
+        Anzeigen(aSpiel, runde, true);
+        std::vector<TSpiel*>& offen = RundeOffen(*runde);
+        int nichtStartbar = 0;
+        int davor = 0;
+        bool startbarGefunden = false;
+        for (const TSpiel* wartend : offen) {
+            if (IstStartbar(wartend)) {
+                startbarGefunden = true;
+            } else {
+                ++nichtStartbar;
+                if (!startbarGefunden)
+                    ++davor;
+            }
+        }
+        Entferne(RundeAktuell(*runde), aSpiel);
+        if (static_cast<int>(offen.size()) - nichtStartbar < 1) {
+            offen.push_back(aSpiel);
+            SetzeSperre(aSpiel, true);
+        } else {
+            // Directly behind the first startable match: never the next to get a table.
+            offen.insert(offen.begin() + davor + 1, aSpiel);
+        }
+    }
+
+    if (TKORunde* runde = aSpiel->IsKOSpiel() ? KORundeVon(aSpiel) : nullptr) {
+        Entferne(runde->SpieleAktuell(), aSpiel);
+        std::vector<TSpiel*>& offen = runde->SpieleOffen();
+        const bool startbare = std::any_of(offen.begin(), offen.end(), IstKOStartbar);
+        if (!startbare) {
+            offen.push_back(aSpiel);
+            SetzeSperre(aSpiel, true);
+        } else {
+            offen.insert(offen.begin() + 1, aSpiel);
+        }
+        EndrundenSpielAnzeigen(aSpiel, true);
+    }
+
+    if (FTurnier) {
+        Entferne(FTurnier->SpieleAktuell(), aSpiel);
+        std::vector<TSpiel*>& offen = FTurnier->SpieleOffen();
+        if (!offen.empty())
+            offen.insert(offen.begin() + 1, aSpiel);
+        else
+            offen.push_back(aSpiel);
+    }
+    UpdateSpieleUebersicht();
+
+    if (aStarteNeueSpiele && disziplin) {
+        StarteSpiele(disziplin, disziplin->Bezeichnung() + Ids("IDS_106") + QString::number(aSpiel->Rundennummer())
+                                    + Ids("IDS_108") + QString::number(aSpiel->Spielnummer())
+                                    + Paarungstext(*aSpiel) + Ids("IDS_176"));
+    }
+}
+
+void TTurnierController::SpielNeuStarten(TSpiel* aSpiel, TVorrunde* aRunde)
+{
+    if (!aSpiel)
+        return;
+    const TDaten* daten = Daten();
+    TTisch* tisch = daten ? daten->GetTischByNummer(aSpiel->TischNummer()) : nullptr;
+    if (!tisch || !tisch->Spiel())
+        return;
+    if (tisch->Spiel()->Aufgerufen()) {
+        if (IRueckfragePort* rueckfrage = daten->Rueckfrage())
+            (void)rueckfrage->Bestaetigen(QStringLiteral("Auf dem Tisch wurde bereits ein neues Spiel aufgerufen"),
+                                          TRueckfrageKnoepfe::Ok);
+        return;
+    }
+    SpielZurueckstellen(tisch->Spiel(), false);
+    aSpiel->SpielNeuStarten(tisch);
+    if (aRunde) {
+        Entferne(RundeBeendet(*aRunde), aSpiel);
+        RundeAktuell(*aRunde).push_back(aSpiel);
+    }
+    if (FTurnier)
+        FTurnier->SpieleAktuell().push_back(aSpiel);
+    if (aRunde)
+        RundeAnsichtAktualisieren(*aRunde);
+    if (!aSpiel->IsKOSpiel())
+        Anzeigen(aSpiel, aRunde, true);
+    Dispatch(aSpiel, AKTION_SPIEL_NEU_STARTEN, nullptr);
+}
+
+// ---- Team flags ----------------------------------------------------------------------------
+
+void TTurnierController::RepaintTeams(TSpiel* aSpiel, const TDisziplin* aDisziplin)
+{
+    if (!aSpiel)
+        return;
+    if (aSpiel->SpielPanelRunden())
+        aSpiel->SpielPanelRunden()->UpdateTeamAnzeige();
+    if (aSpiel->SpielPanelUebersicht())
+        aSpiel->SpielPanelUebersicht()->UpdateTeamAnzeige();
+    for (ISpielPanelPort* panel : aSpiel->SpielPanelInfo()) {
+        if (panel)
+            panel->UpdateTeamAnzeige();
+    }
+    // The standings on the information screens show the team flags too.
+    if (aDisziplin) {
+        for (IUebersichtPort* bildschirm : Uebersichten()) {
+            if (bildschirm)
+                bildschirm->UpdateTabellenUebersicht();
+        }
+    }
+}
+
+void TTurnierController::TeamAbgereist(TTeam* aTeam, TSpiel* aSpiel, bool aAbgereist)
+{
+    if (!aTeam)
+        return;
+    aTeam->SetAbgereist(aAbgereist);
+    TDisziplin* disziplin = FTurnier ? FTurnier->Disziplin(aTeam->DisziplinID()) : nullptr;
+    // The flag stays when the team comes back; it counts only while the team is away.
+    if (aAbgereist && disziplin && static_cast<int>(disziplin->Teams().size()) < TeamsOhneAbreiseFreilos)
+        aTeam->SetAbgereistFreilos(true);
+    if (!aAbgereist && disziplin && disziplin->NaechsteRunde() && !aTeam->AktSpiel())
+        disziplin->NaechsteRunde()->AddTeam(aTeam);
+    if (aSpiel)
+        RepaintTeams(aSpiel, disziplin);
+    const TDatenbankAktion aktion(aTeam, aAbgereist ? AKTION_TEAM_ABGEREIST : AKTION_TEAM_ZURUECK);
+    if (TBackupController* dispatcher = GBackupController())
+        dispatcher->AktionAusfuehren(aktion);
+}
+
+void TTurnierController::TeamMarkieren(TTeam* aTeam, TSpiel* aSpiel, bool aMarkiert)
+{
+    if (!aTeam)
+        return;
+    aTeam->SetMarkiert(aMarkiert);
+    if (aSpiel)
+        RepaintTeams(aSpiel, FTurnier ? FTurnier->Disziplin(aTeam->DisziplinID()) : nullptr);
+}
+
+void TTurnierController::TeamSperren(TTeam* aTeam, TSpiel* aSpiel, bool aGesperrt)
+{
+    if (!aTeam)
+        return;
+    aTeam->SetGesperrt(aGesperrt);
+    const TDisziplin* disziplin = DisziplinVon(aSpiel);
+    RepaintTeams(aSpiel, disziplin);
+    if (!aGesperrt && disziplin)
+        StarteSpiele(disziplin, disziplin->Bezeichnung() + Ids("IDS_88") + aTeam->TeamnameVoll() + Ids("IDS_179"));
+}
+
+// ---- Re-calls ------------------------------------------------------------------------------
+
+QString TTurnierController::WiederaufrufText(int aSprache, int aAufrufnr)
+{
+    const QString n = QString::number(aAufrufnr);
+    switch (aSprache) {
+    case 2:
+        return QStringLiteral("Recall #") + n;
+    case 3:
+        return QStringLiteral("Rappel #") + n;
+    default:
+        // German, and Dutch, which has no captions of its own.
+        return n + QStringLiteral(". Wiederaufruf");
+    }
+}
+
+void TTurnierController::VorrundenSpielWiederaufruf(TSpiel* aSpiel, int aAufrufnr, int aTeamnr)
+{
+    if (!aSpiel)
+        return;
+    aSpiel->SpielWiederaufrufen(aAufrufnr, aTeamnr);
+    const bool erster = aAufrufnr == 1;
+    if (erster && (aTeamnr == 1 || aTeamnr == 2)) {
+        if (IHauptfensterPort* fenster = Hauptfenster()) {
+            TTeam* team = aTeamnr == 1 ? aSpiel->Team1() : aSpiel->Team2();
+            aSpiel->SetWiederaufrufPanel(fenster->ErstelleWiederaufrufPanel(aSpiel, team, aSpiel->TischNummer()));
+            fenster->UpdateWiederaufrufe(true);
+        }
+    }
+    const TDaten* daten = Daten();
+    const QString text = WiederaufrufText(daten ? daten->Sprache() : 1, aAufrufnr) + QStringLiteral(" -> ")
+                       + Uhrzeit(aSpiel->WiederaufrufZeitpunkt(aAufrufnr));
+    for (ISpielPanelPort* panel : {aSpiel->SpielPanelRunden(), aSpiel->SpielPanelUebersicht()}) {
+        if (!panel || !FWiederaufrufAnzeige)
+            continue;
+        if (erster)
+            FWiederaufrufAnzeige->VerbergeWiederaufrufKnoepfe(panel);
+        FWiederaufrufAnzeige->ZeigeWiederaufruf(panel, aSpiel->WiederaufrufTeamNr(), text, TWiederaufrufFarbe::Rot);
+    }
+    for (ISpielPanelPort* panel : aSpiel->SpielPanelInfo()) {
+        if (panel)
+            panel->UpdateTeamAnzeige();
+    }
+    Dispatch(aSpiel, AKTION_WIEDERAUFRUF, nullptr);
+}
+
+void TTurnierController::VorrundenSpielWiederaufrufBeenden(TSpiel* aSpiel)
+{
+    if (!aSpiel)
+        return;
+    aSpiel->SpielWiederaufrufBeenden();
+    const QString text = QStringLiteral("Wiederaufruf beendet -> ") + Uhrzeit(aSpiel->WiederaufrufBeendetZeitpunkt());
+    for (ISpielPanelPort* panel : {aSpiel->SpielPanelRunden(), aSpiel->SpielPanelUebersicht()}) {
+        if (panel && FWiederaufrufAnzeige)
+            FWiederaufrufAnzeige->ZeigeWiederaufruf(panel, aSpiel->WiederaufrufTeamNr(), text,
+                                                    TWiederaufrufFarbe::Weiss);
+    }
+    for (ISpielPanelPort* panel : aSpiel->SpielPanelInfo()) {
+        if (panel)
+            panel->UpdateTeamAnzeige();
+    }
+    Dispatch(aSpiel, AKTION_WIEDERAUFRUF_BEENDEN, nullptr);
+}
+
+void TTurnierController::VorrundenSpielWiederaufrufZuruecksetzen(TSpiel* aSpiel)
+{
+    if (!aSpiel)
+        return;
+    aSpiel->SpielWiederaufrufZuruecksetzen();
+    for (ISpielPanelPort* panel : {aSpiel->SpielPanelRunden(), aSpiel->SpielPanelUebersicht()}) {
+        if (panel && FWiederaufrufAnzeige)
+            FWiederaufrufAnzeige->ZeigeWiederaufruf(panel, 0, QString(), TWiederaufrufFarbe::Weiss);
+    }
+    for (ISpielPanelPort* panel : aSpiel->SpielPanelInfo()) {
+        if (panel)
+            panel->UpdateTeamAnzeige();
+    }
+    Dispatch(aSpiel, AKTION_WIEDERAUFRUF_ZURUECKSETZEN, nullptr);
+}
+
+// ---- Result change -------------------------------------------------------------------------
+
+bool TTurnierController::VorrundenErgebnisAendern(TSpiel* aSpiel, TVorrunde* /*aRunde*/)
+{
+    TDaten* daten = Daten();
+    if (!aSpiel || !daten)
+        return false;
+    IRueckfragePort* rueckfrage = daten->Rueckfrage();
+    if (!rueckfrage
+        || rueckfrage->Bestaetigen(Ids("IDS_98"), TRueckfrageKnoepfe::OkAbbrechen) != TRueckfrageAntwort::Ok)
+        return false;
+    IErgebnisPort* dialoge = daten->ErgebnisDialoge();
+    if (!dialoge)
+        return false;
+
+    if (daten->Einstellungen().ErgebnisEingabe()) {
+        TErgebnisEingabe eingabe = dialoge->ErgebnisEingeben(*aSpiel, true);
+        if (!eingabe.Geaendert)
+            return false;
+        aSpiel->SetGewinner(eingabe.Gewinner);
+        aSpiel->SetSaetze(std::move(eingabe.Saetze));
+    } else {
+        const TGewinnerAuswahl auswahl = dialoge->GewinnerAendern(*aSpiel);
+        if (!auswahl.Geaendert)
+            return false;
+        // The whole set list becomes the plain result of the new winner: sets of the old
+        // result would contradict it.
+        aSpiel->SetGewinner(auswahl.Gewinner);
+        aSpiel->SetSaetze(StandardSaetze(aSpiel->SpielTyp(), auswahl.Gewinner));
+    }
+
+    int ergebnis1 = TTeam::NichtGespielt;
+    int ergebnis2 = TTeam::NichtGespielt;
+    ErgebnisseAusGewinner(aSpiel->Gewinner(), ergebnis1, ergebnis2);
+    const int runde = aSpiel->Rundennummer();
+    if (aSpiel->Team1())
+        aSpiel->Team1()->SetErgebnis(runde, ergebnis1);
+    if (aSpiel->Team2())
+        aSpiel->Team2()->SetErgebnis(runde, ergebnis2);
+    TDisziplin* disziplin = DisziplinVon(aSpiel);
+    if (disziplin && disziplin->MonsterDYP()) {
+        for (const TTeam* paar : {aSpiel->Team1(), aSpiel->Team2()}) {
+            if (!paar)
+                continue;
+            const int ergebnis = paar == aSpiel->Team1() ? ergebnis1 : ergebnis2;
+            for (const TSpieler* spieler : {paar->Spieler1(), paar->Spieler2()}) {
+                if (TTeam* eigenes = SpielerTeam(spieler))
+                    eigenes->SetErgebnis(runde, ergebnis);
+            }
+        }
+    }
+    if (IDisziplinFramePort* frame = disziplin ? disziplin->Frame() : nullptr)
+        frame->UpdateTabelle();
+    Dispatch(aSpiel, AKTION_ERGEBNIS_AENDERN, nullptr);
+    return true;
+}
+
+// ---- Table menu ----------------------------------------------------------------------------
+
+bool TTurnierController::TischSperrenUmschalten(TTisch* aTisch)
+{
+    if (!aTisch)
+        return false;
+    const bool gesperrt = aTisch->SperrenUmschalten();
+    if (gesperrt) {
+        if (TSpiel* spiel = aTisch->Spiel())
+            SpielZurueckstellen(spiel, true);
+    } else if (FTurnier) {
+        const int slot = aTisch->ErsteZugeordneteDisziplin();
+        if (slot >= 0)
+            StarteSpiele(FTurnier->Disziplin(slot), QString());
+    }
+    return gesperrt;
+}
+
+TDisziplinstand TTurnierController::Disziplinstand(int aDisziplinID) const
+{
+    TDisziplinstand stand;
+    const TDisziplin* disziplin = FTurnier ? FTurnier->Disziplin(aDisziplinID) : nullptr;
+    if (!disziplin)
+        return stand;
+    stand.Vorhanden = true;
+    stand.Bezeichnung = disziplin->Bezeichnung();
+    stand.Einzel = disziplin->Einzel();
+    stand.Gestartet = disziplin->Gestartet();
+    stand.VorrundeBeendet = disziplin->VorrundeBeendet();
+    for (int id = 0; id < 3; ++id) {
+        if (const TKORunde* runde = disziplin->KORunde(id))
+            stand.KORunden[static_cast<std::size_t>(id)] = {true, runde->Gestartet(), runde->Beendet()};
+    }
+    return stand;
+}
+
+bool TTurnierController::TischZuweisen(TTisch* aTisch, int aDisziplinID, int aRundenart, bool aZugewiesen)
+{
+    if (!aTisch || !aTisch->DisziplinZuweisen(aDisziplinID, aRundenart, aZugewiesen, Disziplinstand(aDisziplinID)))
+        return false;
+    TDisziplin* disziplin = FTurnier ? FTurnier->Disziplin(aDisziplinID) : nullptr;
+    if (!disziplin || !disziplin->Gestartet())
+        return true;
+    if (aRundenart == TTisch::RundenartVorrunde) {
+        StarteSpiele(disziplin, QString());
+    } else if (TKORunde* runde = disziplin->KORunde(aRundenart - 1); runde && Datenbesitzer()) {
+        runde->StarteSpiele(QString(), true);
+    }
+    if (IHauptfensterPort* fenster = Hauptfenster())
+        fenster->UebersichtAnpassen();
+    return true;
+}

@@ -1,0 +1,233 @@
+// The data hub's status journal, table snapshots and pre-registration files. The hub's
+// operations here run on the thread that owns the tournament, except SaveStatus; the free
+// functions that write finished text run on any thread.
+
+#include "model/tdatendateien.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+#include <pugixml.hpp>
+
+#include "model/ports/iworkerbus.h"
+#include "model/tdaten.h"
+#include "model/tspieler.h"
+#include "model/tstatuszeile.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+#include "model/xmlfunktionen.h"
+#include "model/zeilenwerte.h"
+#include "utility/delphidatetime.h"
+#include "utility/nxlogging.h"
+#include "utility/textzeilendatei.h"
+#include "utility/unitutility.h"
+
+namespace {
+
+const QString kModul = QStringLiteral("TDaten");
+
+// Entry and exit trace lines of one operation.
+class TSpur
+{
+public:
+    explicit TSpur(const char* aFunktion) : FFunktion(QLatin1String(aFunktion))
+    {
+        TNxLogger* log = getDefaultLogger();
+        if (log->isTrace())
+            log->trace(kModul, QStringLiteral("Funktion %1 wird gestartet.").arg(FFunktion), NXLCAT_NONE);
+    }
+    ~TSpur()
+    {
+        TNxLogger* log = getDefaultLogger();
+        if (log->isTrace())
+            log->trace(kModul, QStringLiteral("Funktion %1 wird beendet.").arg(FFunktion), NXLCAT_NONE);
+    }
+    TSpur(const TSpur&) = delete;
+    TSpur& operator=(const TSpur&) = delete;
+
+private:
+    QString FFunktion;
+};
+
+tl::unexpected<QString> Fehler(const QString& aText)
+{
+    getDefaultLogger()->error(kModul, aText, NXLCAT_NONE);
+    return tl::make_unexpected(aText);
+}
+
+QString StartdatumImDateinamen(const QDateTime& aTurnierstart)
+{
+    return FormatDateTimeDelphi(FormatDatumStatusdatei, aTurnierstart);
+}
+
+} // namespace
+
+// ---- Free functions ----------------------------------------------------------------------
+
+TVoranmeldungsstand Voranmeldungsstand(const QDateTime& aTurnierende, const QDate& aHeute)
+{
+    const QDate ende = aTurnierende.isValid() ? aTurnierende.date() : QDate();
+    if (ende.isValid() && aHeute <= ende)
+        return TVoranmeldungsstand::Offen;
+    return TVoranmeldungsstand::Abgelaufen;
+}
+
+QString StatusdateiName(const QDateTime& aTurnierstart)
+{
+    return QStringLiteral("Status_") + StartdatumImDateinamen(aTurnierstart) + QStringLiteral(".sav");
+}
+
+QString TischSnapshotName(int aNummer, const QDateTime& aTurnierstart)
+{
+    return QStringLiteral("%1_Tische_").arg(aNummer, 4, 10, QLatin1Char('0')) + StartdatumImDateinamen(aTurnierstart)
+           + QStringLiteral(".xml");
+}
+
+int HoechsteTischSnapshotNummer(const QString& aOrdner)
+{
+    static const QRegularExpression muster(QStringLiteral("^(\\d+)_Tische_.*\\.xml$"));
+    int hoechste = -1;
+    const QStringList namen = QDir(aOrdner).entryList({QStringLiteral("*_Tische_*.xml")}, QDir::Files);
+    for (const QString& name : namen) {
+        const QRegularExpressionMatch treffer = muster.match(name);
+        if (!treffer.hasMatch())
+            continue;
+        bool ok = false;
+        const int nummer = treffer.captured(1).toInt(&ok);
+        if (ok)
+            hoechste = std::max(hoechste, nummer);
+    }
+    return hoechste;
+}
+
+QString VoranmeldungsdateiName(const QString& aName, const QDateTime& aTurnierstart)
+{
+    return BereinigeDateiname(QStringLiteral("Voranmeldung_") + aName + QLatin1Char('_')
+                              + StartdatumImDateinamen(aTurnierstart) + QStringLiteral(".xml"));
+}
+
+tl::expected<void, QString> SchreibeJournalzeile(const QString& aStatusdatei, const QString& aStatus,
+                                                 const QDateTime& aZeit)
+{
+    if (aStatusdatei.isEmpty())
+        return tl::make_unexpected(QStringLiteral("Kein Statusjournal festgelegt; Statuszeile nicht geschrieben: ")
+                                   + aStatus);
+    return HaengeZeileAn(aStatusdatei, ZeitZuZeilentext(aZeit) + ZeilenTrenner + aStatus);
+}
+
+tl::expected<QStringList, QString> LeseStatusjournal(const QString& aStatusdatei)
+{
+    return LeseZeilen(aStatusdatei);
+}
+
+tl::expected<void, QString> SchreibeTischSnapshot(const TTischSnapshot& aSnapshot)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    tl::expected<void, QString> geschrieben = SchreibeDateiAtomar(aSnapshot.Datei.Pfad, aSnapshot.Datei.Inhalt);
+    if (!geschrieben)
+        return Fehler(geschrieben.error());
+    TNxLogger* log = getDefaultLogger();
+    if (log->isInfo()) {
+        log->info(kModul, aSnapshot.Datei.Pfad, NXLCAT_NONE);
+        const QString sekunden = QString::number(static_cast<double>(uhr.nsecsElapsed()) / 1e9, 'f', 3)
+                                     .replace(QLatin1Char('.'), QLatin1Char(','));
+        log->info(kModul, QStringLiteral("Speichern: %1 sek.").arg(sekunden), NXLCAT_NONE);
+    }
+    return {};
+}
+
+// ---- Status journal ----------------------------------------------------------------------
+
+QString TDaten::Statusdatei()
+{
+    QString pfad;
+    if (FTurnier) {
+        pfad = FTurnier->AktStatusDatei();
+        if (pfad.isEmpty() && !FTurnier->BackupVerz().isEmpty()) {
+            pfad = FTurnier->BackupVerz() + StatusdateiName(FTurnier->Turnierstart());
+            FTurnier->SetAktStatusDatei(pfad);
+        }
+    }
+    const std::lock_guard<std::mutex> sperre(FStatusdateiMutex);
+    FStatusdateiZiel = pfad;
+    return pfad;
+}
+
+QString TDaten::StatusdateiZiel() const
+{
+    const std::lock_guard<std::mutex> sperre(FStatusdateiMutex);
+    return FStatusdateiZiel;
+}
+
+tl::expected<void, QString> TDaten::SaveStatus(const QString& aStatus)
+{
+    if (aStatus.isEmpty())
+        return tl::make_unexpected(QStringLiteral("Leere Statuszeile wird nicht geschrieben"));
+    tl::expected<void, QString> geschrieben = SchreibeJournalzeile(StatusdateiZiel(), aStatus,
+                                                                   QDateTime::currentDateTime());
+    if (!geschrieben)
+        return Fehler(geschrieben.error());
+    return {};
+}
+
+// ---- Table snapshots ---------------------------------------------------------------------
+
+tl::expected<TTischSnapshot, QString> TDaten::ErstelleTischSnapshot(const QString& aAktion, const QString& aFilename)
+{
+    const TSpur spur("SaveTischeAsXML");
+    if (!FTurnier)
+        return Fehler(QStringLiteral("Tischzuordnung kann ohne Turnier nicht gespeichert werden"));
+
+    QString pfad = aFilename;
+    if (pfad.isEmpty()) {
+        const QString& ordner = FTurnier->BackupVerz();
+        if (ordner.isEmpty())
+            return Fehler(QStringLiteral("Tischzuordnung kann nicht gespeichert werden: das Turnier hat kein "
+                                         "Sicherungsverzeichnis"));
+        // An earlier run of the same tournament left its snapshots in this folder: continue
+        // behind them instead of overwriting them.
+        const int nummer = std::max(BackupCountTische(), HoechsteTischSnapshotNummer(ordner) + 1);
+        pfad = ordner + TischSnapshotName(nummer, FTurnier->Turnierstart());
+        SetBackupCountTische(nummer + 1);
+    }
+
+    pugi::xml_document dokument;
+    pugi::xml_node wurzel = NeuesXMLDokument(dokument);
+    pugi::xml_node aktion = wurzel.append_child("Aktion");
+    aktion.append_attribute("Beschreibung").set_value(aAktion.toUtf8().constData());
+    aktion.append_attribute("Zeitpunkt").set_value(XMLStartzeit(QDateTime::currentDateTime()).toUtf8().constData());
+    const int backupCount = FBackupCount.fetch_add(1);
+    aktion.append_attribute("Backupcount").set_value(backupCount);
+    GetTischeAsXML(wurzel, FTischListe);
+
+    TTischSnapshot snapshot;
+    snapshot.Datei.Pfad = pfad;
+    snapshot.Datei.Inhalt = XMLDokumentAlsText(dokument);
+    snapshot.Statuszeile = TStatuszeile::Tischdatei(backupCount + 1, QFileInfo(pfad).fileName(), aAktion).AsString();
+    FTurnier->SetAktTischXML(pfad);
+    SetTischeGeaendert(false);
+    return snapshot;
+}
+
+tl::expected<void, QString> TDaten::SaveTischeAsXML(const QString& aAktion, const QString& aFilename)
+{
+    tl::expected<TTischSnapshot, QString> snapshot = ErstelleTischSnapshot(aAktion, aFilename);
+    if (!snapshot)
+        return tl::make_unexpected(snapshot.error());
+    tl::expected<void, QString> geschrieben = SchreibeTischSnapshot(*snapshot);
+    if (!geschrieben)
+        return geschrieben;
+    if (IWorkerBus* bus = WorkerBus())
+        bus->Post(WorkerTaskStatus, NachrichtStatuszeile, snapshot->Statuszeile);
+    return {};
+}
+
+void TDaten::SaveStatusAsXML()
+{
+    const TSpur spur("SaveStatusAsXML");
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+// The files the data hub keeps for a running tournament besides its state file: the status
+// journal, the numbered table snapshots and the pre-registration files. Whatever reads the live
+// tournament (a path, a document, a line) is built on the thread that owns it; the functions
+// here that only write finished text run on any thread, so a worker never touches a live object.
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include <tl/expected.hpp>
+
+class TTurnier;
+
+// A whole file, built on the owner thread, for any thread to write.
+struct TDateiInhalt {
+    QString Pfad;
+    QByteArray Inhalt;
+};
+
+// A table snapshot ready to be written, and the journal line (type 31) that announces it once
+// it is on disk.
+struct TTischSnapshot {
+    TDateiInhalt Datei;
+    QString Statuszeile;
+};
+Q_DECLARE_METATYPE(TTischSnapshot)
+
+// One open pre-registration: "<Name> (<Ort>)" and the tournament read from its file.
+struct TVoranmeldung {
+    QString Text;
+    std::unique_ptr<TTurnier> Turnier;
+};
+
+// What becomes of a pre-registration file when the pre-registrations are loaded.
+enum class TVoranmeldungsstand {
+    // Listed: its end day is today or later.
+    Offen,
+    // Moved into "archiv": its end day has passed (or it names none).
+    Abgelaufen,
+};
+
+// Days are compared, not times: the file keeps only the end day, and a tournament ending today
+// is still open today.
+[[nodiscard]] TVoranmeldungsstand Voranmeldungsstand(const QDateTime& aTurnierende, const QDate& aHeute);
+
+// "Status_<start dd_mm_yyyy>.sav".
+[[nodiscard]] QString StatusdateiName(const QDateTime& aTurnierstart);
+// "<aNummer as 0000>_Tische_<start dd_mm_yyyy>.xml".
+[[nodiscard]] QString TischSnapshotName(int aNummer, const QDateTime& aTurnierstart);
+// The highest number of a table snapshot ("<number>_Tische_....xml") in aOrdner; -1 when none.
+[[nodiscard]] int HoechsteTischSnapshotNummer(const QString& aOrdner);
+// "Voranmeldung_<Name>_<start dd_mm_yyyy>.xml" by the file-name rule, without folder.
+[[nodiscard]] QString VoranmeldungsdateiName(const QString& aName, const QDateTime& aTurnierstart);
+
+// Appends "<aZeit dd.mm.yyyy hh:nn:ss.zzz>###<aStatus>" to the journal aStatusdatei (created when
+// missing) in UTF-8 and flushes it. Any thread. The error names the file and the reason; the
+// journal keeps the lines written before.
+[[nodiscard]] tl::expected<void, QString> SchreibeJournalzeile(const QString& aStatusdatei, const QString& aStatus,
+                                                               const QDateTime& aZeit);
+// The lines of a journal, each read as UTF-8 or, when it is none, as Windows-1252 (journals of
+// older versions).
+[[nodiscard]] tl::expected<QStringList, QString> LeseStatusjournal(const QString& aStatusdatei);
+
+// Writes a built table snapshot atomically and logs its path and the time it took. Any thread.
+// The caller journals aSnapshot.Statuszeile once this succeeded.
+[[nodiscard]] tl::expected<void, QString> SchreibeTischSnapshot(const TTischSnapshot& aSnapshot);

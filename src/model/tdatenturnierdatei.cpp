@@ -1,0 +1,177 @@
+// The data hub's part of the tournament state file: building it from the running tournament,
+// writing it atomically, and loading a document into new objects that replace the running
+// ones only when the whole document was read.
+
+#include "model/tdaten.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+#include <pugixml.hpp>
+
+#include "engines/tdisziplin.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+#include "model/xmlfunktionen.h"
+#include "utility/nxlogging.h"
+
+namespace {
+
+const QString kModul = QStringLiteral("TDaten");
+
+int NiedrigeTurnierID(qint64 aID)
+{
+    return static_cast<int>(static_cast<quint32>(aID & 0xFFFFFFFF));
+}
+
+// Takes the tournament's teams out of their players' team slots.
+void LoeseSpielerVonTurnier(const TTurnier& aTurnier)
+{
+    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
+        const TDisziplin* disziplin = aTurnier.Disziplin(slot);
+        if (!disziplin)
+            continue;
+        for (const TTeam* team : disziplin->Teams()) {
+            for (TSpieler* spieler : {team->Spieler1(), team->Spieler2()}) {
+                if (spieler && spieler->GetTeam(slot, false) == team)
+                    (void)spieler->RemoveTeam(slot, team);
+            }
+            for (TSpieler* spieler : team->TeamMitglieder()) {
+                if (spieler && spieler->GetTeam(slot, false) == team)
+                    (void)spieler->RemoveTeam(slot, team);
+            }
+        }
+    }
+}
+
+} // namespace
+
+QByteArray TDaten::GetTurnierdateiXML() const
+{
+    pugi::xml_document dokument;
+    pugi::xml_node wurzel = NeuesXMLDokument(dokument);
+    if (FTurnier)
+        GetAsXML(wurzel, *FTurnier, false, FTischListe, XMLMitOstrabel());
+    GetTischeAsXML(wurzel, FTischListe);
+    return XMLDokumentAlsText(dokument);
+}
+
+tl::expected<void, QString> TDaten::SaveAsXML(const QString& aFilename)
+{
+    TNxLogger* log = getDefaultLogger();
+    if (log->isTrace())
+        log->trace(kModul, QStringLiteral("Funktion SaveAsXML wird gestartet."), NXLCAT_NONE);
+    tl::expected<void, QString> ergebnis;
+    const QString datei = aFilename.isEmpty() ? FXMLDatei : aFilename;
+    if (!FTurnier) {
+        ergebnis = tl::make_unexpected(QStringLiteral("Kein Turnier zum Speichern vorhanden"));
+        log->error(kModul, ergebnis.error(), NXLCAT_NONE);
+    } else if (datei.isEmpty()) {
+        ergebnis = tl::make_unexpected(QStringLiteral("Kein Dateiname für die Turnierdatei"));
+        log->error(kModul, ergebnis.error(), NXLCAT_NONE);
+    } else {
+        ergebnis = SchreibeDateiAtomar(datei, GetTurnierdateiXML());
+    }
+    if (log->isTrace())
+        log->trace(kModul, QStringLiteral("Funktion SaveAsXML wird beendet."), NXLCAT_NONE);
+    return ergebnis;
+}
+
+tl::expected<void, QString> TDaten::LadeTurnierdateiAusDatei(const QString& aDatei)
+{
+    QFile datei(aDatei);
+    if (!datei.open(QIODevice::ReadOnly)) {
+        const QString fehler =
+            QStringLiteral("Turnierdatei %1 kann nicht gelesen werden: %2").arg(aDatei, datei.errorString());
+        getDefaultLogger()->error(kModul, fehler, NXLCAT_NONE);
+        return tl::make_unexpected(fehler);
+    }
+    return LadeTurnierdatei(datei.readAll());
+}
+
+tl::expected<void, QString> TDaten::LadeTurnierdatei(const QByteArray& aInhalt)
+{
+    TNxLogger* log = getDefaultLogger();
+    const auto fehler = [log](const QString& aText) {
+        const QString text = QStringLiteral("Die Turnierdatei kann nicht geladen werden: ") + aText;
+        log->error(kModul, text, NXLCAT_NONE);
+        return tl::make_unexpected(text);
+    };
+
+    // Step 1: read and check the whole document; nothing running is touched.
+    pugi::xml_document dokument;
+    const pugi::xml_parse_result geparst =
+        dokument.load_buffer(aInhalt.constData(), static_cast<size_t>(aInhalt.size()));
+    if (!geparst)
+        return fehler(QStringLiteral("%1 an Position %2")
+                          .arg(QString::fromUtf8(geparst.description()))
+                          .arg(static_cast<qint64>(geparst.offset)));
+    const pugi::xml_node wurzel = dokument.document_element();
+    if (std::string_view(wurzel.name()) != "root")
+        return fehler(QStringLiteral("Dokumentelement root fehlt"));
+    const pugi::xml_node turnierElement = wurzel.child("Turnier");
+    if (!turnierElement)
+        return fehler(QStringLiteral("Element Turnier fehlt"));
+    auto tischDaten = LeseTischeXML(wurzel.child("Tische"));
+    if (!tischDaten)
+        return fehler(tischDaten.error());
+    auto turnierDaten = LeseTurnierXML(turnierElement);
+    if (!turnierDaten)
+        return fehler(turnierDaten.error());
+    if (auto geprueft = PruefeTurnierXML(*turnierDaten, *tischDaten); !geprueft)
+        return fehler(geprueft.error());
+
+    // Step 2: build new objects from the checked records (nothing of this can fail).
+    TLeseKontext kontext;
+    std::unique_ptr<TTurnier> turnier = SetTurnierFromXML(*turnierDaten, kontext);
+    const int turnierID = NiedrigeTurnierID(turnier->ID());
+    std::vector<std::unique_ptr<TTisch>> tische;
+    tische.reserve(tischDaten->size());
+    int hoechsteTischID = -1;
+    for (const TTischXML& daten : *tischDaten) {
+        auto tisch = std::make_unique<TTisch>(daten.Tischnummer, daten.TischID);
+        SetTischFromXML(daten, *tisch);
+        tisch->SetTurnierID(turnierID);
+        hoechsteTischID = std::max(hoechsteTischID, daten.TischID);
+        tische.push_back(std::move(tisch));
+    }
+    int hoechsteTeamID = 0;
+    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
+        if (const TDisziplin* disziplin = turnier->Disziplin(slot)) {
+            for (const TTeam* team : disziplin->Teams())
+                hoechsteTeamID = std::max(hoechsteTeamID, team->TeamID());
+        }
+    }
+
+    // Step 3: install. The running tournament goes first (its teams refer to tables and
+    // players), then the new tables and tournament take its place.
+    if (FTurnier) {
+        LoeseSpielerVonTurnier(*FTurnier);
+        FTurnier.reset();
+    }
+    ClearTische();
+    for (auto& tisch : tische) {
+        TTisch* eingefuegt = AddTisch(std::move(tisch));
+        if (eingefuegt->BevorzugterTisch())
+            SetBevorzugterTisch(eingefuegt, true);
+    }
+    VerbindeSpielerTeams(kontext);
+    turnier->CheckTeilnehmerliste();
+
+    // Counters: the file's values, never below an id in use. (Adding one to the counter the
+    // teams just raised would make the counter, and the file, grow with every load.)
+    const TZaehlerXML& zaehler = turnierDaten->Zaehler;
+    IDCounter_Teams().store(std::max({zaehler.Teams, hoechsteTeamID + 1, 1}));
+    IDCounter_Spiele().store(zaehler.Spiele);
+    IDCounter_Tische().store(std::max(zaehler.Tische, hoechsteTischID + 1));
+    IDCounter_Vorrunden().store(zaehler.Vorrunden);
+
+    FTurnier = std::move(turnier);
+    NachInstallation(*FTurnier, *turnierDaten);
+    if (log->isInfo())
+        log->info(kModul, QStringLiteral("Turnier ") + FTurnier->Name() + QStringLiteral(" geladen."), NXLCAT_NONE);
+    return {};
+}

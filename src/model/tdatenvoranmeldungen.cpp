@@ -1,0 +1,147 @@
+// The data hub's pre-registration files: writing the one of the current tournament, and
+// loading every file of the pre-registration folder with the archiving of the expired ones.
+// Owner thread.
+
+#include "model/tdaten.h"
+
+#include <QFile>
+
+#include <pugixml.hpp>
+
+#include "model/ordnerpfad.h"
+#include "model/tspieler.h"
+#include "model/tturnier.h"
+#include "model/xmlfunktionen.h"
+#include "utility/nxlogging.h"
+#include "utility/tshfileoperation.h"
+#include "utility/unitutility.h"
+
+namespace {
+
+const QString kModul = QStringLiteral("TDaten");
+
+// Entry and exit trace lines of one operation.
+class TSpur
+{
+public:
+    explicit TSpur(const char* aFunktion) : FFunktion(QLatin1String(aFunktion))
+    {
+        TNxLogger* log = getDefaultLogger();
+        if (log->isTrace())
+            log->trace(kModul, QStringLiteral("Funktion %1 wird gestartet.").arg(FFunktion), NXLCAT_NONE);
+    }
+    ~TSpur()
+    {
+        TNxLogger* log = getDefaultLogger();
+        if (log->isTrace())
+            log->trace(kModul, QStringLiteral("Funktion %1 wird beendet.").arg(FFunktion), NXLCAT_NONE);
+    }
+    TSpur(const TSpur&) = delete;
+    TSpur& operator=(const TSpur&) = delete;
+
+private:
+    QString FFunktion;
+};
+
+tl::unexpected<QString> Fehler(const QString& aText)
+{
+    getDefaultLogger()->error(kModul, aText, NXLCAT_NONE);
+    return tl::make_unexpected(aText);
+}
+
+// Reads one pre-registration file into a new tournament, without teams.
+tl::expected<std::unique_ptr<TTurnier>, QString> LeseVoranmeldungsdatei(const QString& aPfad)
+{
+    QFile datei(aPfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return tl::make_unexpected(datei.errorString());
+    const QByteArray inhalt = datei.readAll();
+    pugi::xml_document dokument;
+    const pugi::xml_parse_result gelesen = dokument.load_buffer(inhalt.constData(), static_cast<size_t>(inhalt.size()));
+    if (!gelesen)
+        return tl::make_unexpected(QString::fromUtf8(gelesen.description()));
+    auto turnier = std::make_unique<TTurnier>();
+    tl::expected<bool, QString> gefuellt = SetVoranmeldungenFromXML(dokument.document_element(), *turnier, false);
+    if (!gefuellt)
+        return tl::make_unexpected(gefuellt.error());
+    // A file of an older version is not read; its tournament stays empty, names no end day and
+    // so goes into the archive like an expired one.
+    return turnier;
+}
+
+} // namespace
+
+// ---- Pre-registration files --------------------------------------------------------------
+
+tl::expected<TDateiInhalt, QString> TDaten::ErstelleVoranmeldungsdatei()
+{
+    const TSpur spur("SaveVoranmeldungAsXML");
+    if (!FTurnier)
+        return Fehler(QStringLiteral("Voranmeldung kann ohne Turnier nicht gespeichert werden"));
+    const QString pfad = NameImOrdner(FVoranmeldungenVerz,
+                                      VoranmeldungsdateiName(FTurnier->Name(), FTurnier->Turnierstart()));
+    if (pfad.isEmpty())
+        return Fehler(QStringLiteral("Voranmeldung %1 ergibt keinen gültigen Dateinamen").arg(FTurnier->Name()));
+    FXMLDatei = pfad;
+
+    pugi::xml_document dokument;
+    pugi::xml_node wurzel = NeuesXMLDokument(dokument);
+    GetVoranmeldungenAsXML(wurzel, *FTurnier);
+    return TDateiInhalt{pfad, XMLDokumentAlsText(dokument)};
+}
+
+tl::expected<void, QString> TDaten::SaveVoranmeldungAsXML()
+{
+    tl::expected<TDateiInhalt, QString> datei = ErstelleVoranmeldungsdatei();
+    if (!datei)
+        return tl::make_unexpected(datei.error());
+    tl::expected<void, QString> geschrieben = SchreibeDateiAtomar(datei->Pfad, datei->Inhalt);
+    if (!geschrieben)
+        return Fehler(geschrieben.error());
+    return {};
+}
+
+void TDaten::LadeVoranmeldungen(const QDate& aHeute)
+{
+    const TSpur spur("LadeVoranmeldungen");
+    TNxLogger* log = getDefaultLogger();
+    FVoranmeldungen.clear();
+
+    QStringList quellen;
+    QStringList ziele;
+    const QString archiv = FVoranmeldungenVerz + QStringLiteral("archiv/");
+    for (const QString& name : GetDateiListe(FVoranmeldungenVerz, QStringLiteral("*.xml"), false, true, false)) {
+        tl::expected<std::unique_ptr<TTurnier>, QString> turnier = LeseVoranmeldungsdatei(FVoranmeldungenVerz + name);
+        if (!turnier) {
+            // One damaged file must not keep the others from being offered.
+            log->warn(kModul,
+                      QStringLiteral("Voranmeldung %1 kann nicht gelesen werden: %2")
+                          .arg(FVoranmeldungenVerz + name, turnier.error()),
+                      NXLCAT_NONE);
+            continue;
+        }
+        (*turnier)->SetVoranmeldungDatei(name);
+        if (Voranmeldungsstand((*turnier)->Turnierende(), aHeute) == TVoranmeldungsstand::Offen) {
+            QString text = (*turnier)->Name() + QStringLiteral(" (") + (*turnier)->Ort() + QLatin1Char(')');
+            FVoranmeldungen.push_back(TVoranmeldung{std::move(text), std::move(*turnier)});
+        } else {
+            quellen.append(FVoranmeldungenVerz + name);
+            ziele.append(archiv + name);
+        }
+    }
+
+    if (quellen.isEmpty())
+        return;
+    TSHFileOperation verschieben;
+    verschieben.SetOperation(fotMove);
+    verschieben.SetFlags({fofFilesOnly, fofNoConfirmMakeDir});
+    verschieben.SetSimpleProgressTitle(QStringLiteral("abgelaufene Voranmeldungen archivieren"));
+    verschieben.SetSourceList(quellen);
+    verschieben.SetTargetList(ziele);
+    const int ergebnis = verschieben.ExecuteOperation();
+    if (ergebnis != SHFO_ERFOLG)
+        log->warn(kModul,
+                  QStringLiteral("Abgelaufene Voranmeldungen konnten nicht alle archiviert werden (Fehler %1)")
+                      .arg(ergebnis),
+                  NXLCAT_NONE);
+}

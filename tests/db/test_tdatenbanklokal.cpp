@@ -1,0 +1,527 @@
+// The local player register on a temporary SQLite file made from the repository's schema.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUuid>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "db/datenbankglobale.h"
+#include "db/iladefortschrittport.h"
+#include "db/tdatenbanklokal.h"
+#include "db/tsqldatenbankmodul.h"
+#include "model/tspieler.h"
+#include "aufzeichnungslogger.h"
+
+namespace {
+
+// Runs statements on a connection of its own (the test's view of the file).
+void Sql(const QString& aDatei, const QStringList& aAnweisungen)
+{
+    const QString name = QStringLiteral("test_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(aDatei);
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        QSqlQuery query(db);
+        for (const QString& anweisung : aAnweisungen)
+            ASSERT_TRUE(query.exec(anweisung)) << anweisung.toStdString() << ": "
+                                               << query.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+QVariant Wert(const QString& aDatei, const QString& aAbfrage)
+{
+    const QString name = QStringLiteral("test_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QVariant wert;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(aDatei);
+        EXPECT_TRUE(db.open());
+        QSqlQuery query(db);
+        EXPECT_TRUE(query.exec(aAbfrage)) << query.lastError().text().toStdString();
+        if (query.next())
+            wert = query.value(0);
+    }
+    QSqlDatabase::removeDatabase(name);
+    return wert;
+}
+
+// The statements of the repository's schema file.
+QStringList SchemaAnweisungen()
+{
+    QFile datei(QStringLiteral(QUIB_SCHEMA_DIR "/spieler_register.sql"));
+    EXPECT_TRUE(datei.open(QIODevice::ReadOnly));
+    QString text;
+    for (const QString& zeile : QString::fromUtf8(datei.readAll()).split(QLatin1Char('\n')))
+        if (!zeile.trimmed().startsWith(QLatin1String("--")))
+            text += zeile + QLatin1Char('\n');
+    QStringList anweisungen;
+    for (const QString& teil : text.split(QLatin1Char(';')))
+        if (!teil.trimmed().isEmpty())
+            anweisungen << teil.trimmed();
+    return anweisungen;
+}
+
+QString Zeile(qint64 aId, const QString& aNachname, const QString& aNummer, const QString& aGesperrt = QStringLiteral("N"))
+{
+    return QStringLiteral("INSERT INTO spieler (quibid, nachname, vorname, velmonummer, gesperrt, lokaleid) "
+                          "VALUES (%1, '%2', 'V', '%3', '%4', %1)")
+        .arg(aId)
+        .arg(aNachname, aNummer, aGesperrt);
+}
+
+std::unique_ptr<TSpieler> Spieler(qint64 aId, const QString& aNachname, const QString& aNummer)
+{
+    auto spieler = std::make_unique<TSpieler>();
+    spieler->SetID(aId);
+    spieler->SetNachname(aNachname);
+    spieler->SetVorname(QStringLiteral("Vera"));
+    spieler->SetSpielernummer(aNummer);
+    spieler->SetLizenznummer(QStringLiteral("ITSF-1"));
+    spieler->SetGeschlecht(false);
+    spieler->SetKategorie(2);
+    spieler->SetVerein(QStringLiteral("TFC O'Neill"));
+    spieler->SetMitgliedsstatus(1);
+    spieler->SetGeburtsjahr(1987);
+    spieler->SetGeburtsdatum(QDate(1987, 3, 14));
+    spieler->SetNationalitaet(QStringLiteral("Deutschland"));
+    spieler->SetNationKurz(QStringLiteral("GER"));
+    spieler->SetBearbeitungGesperrt(true);
+    spieler->SetGesperrt(false);
+    spieler->SetLizenz(QStringLiteral("A"));
+    spieler->SetErstellDatum(QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    spieler->SetDBTimestamp(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9, 123)));
+    spieler->SetTemporaer(true);
+    return spieler;
+}
+
+struct Fortschritt : ILadeFortschrittPort
+{
+    void SetzeStatus(const QString& aText) override { status << aText; }
+    void MemoZeile(const QString& aZeile) override { memo << aZeile; }
+    void SetzeFortschritt(int, int aMaximum, int aPosition) override
+    {
+        maximum = aMaximum;
+        position = aPosition;
+    }
+    void Verarbeiten() override { ++verarbeitet; }
+    QStringList status;
+    QStringList memo;
+    int maximum = -1;
+    int position = -1;
+    int verarbeitet = 0;
+};
+
+} // namespace
+
+class LokalesRegister : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fDir.isValid());
+        fDatei = fDir.filePath(QStringLiteral("spieler.sqlite"));
+        Sql(fDatei, SchemaAnweisungen());
+    }
+    void TearDown() override { DatenbankGlobaleFreigeben(); }
+
+    TDatenbankLokal* Oeffnen() { return TDatenbankLokal::NewInstance(fDatei); }
+
+    AufzeichnungsLogger fLog;
+    QTemporaryDir fDir;
+    QString fDatei;
+};
+
+TEST_F(LokalesRegister, OeffnenUndReferenzzaehlung)
+{
+    TDatenbankLokal* db = Oeffnen();
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(GDatenbankLokal(), db);
+    EXPECT_FALSE(db->GetDBError());
+    EXPECT_TRUE(db->IsConnected());
+    EXPECT_TRUE(fLog.Hat(NXLL_INFO, QStringLiteral("Datenbank: ") + fDatei));
+    EXPECT_TRUE(fLog.Enthaelt(NXLL_INFO, QStringLiteral("Serverversion: 3.")));
+    EXPECT_EQ(Oeffnen(), db);
+    EXPECT_EQ(TDatenbankLokal::Referenzzaehler(), 2);
+    TDatenbankLokal::FreeInstance();
+    EXPECT_EQ(GDatenbankLokal(), db);
+    TDatenbankLokal::FreeInstance();
+    EXPECT_EQ(GDatenbankLokal(), nullptr);
+    EXPECT_TRUE(fLog.Hat(NXLL_INFO, QStringLiteral("Datenbankobjekt freigegeben")));
+}
+
+TEST_F(LokalesRegister, FehlendeDateiWirdNichtAngelegt)
+{
+    const QString fehlt = fDir.filePath(QStringLiteral("db/fehlt.sqlite"));
+    TDatenbankLokal* db = TDatenbankLokal::NewInstance(fehlt);
+    EXPECT_TRUE(db->GetDBError());
+    EXPECT_FALSE(db->IsConnected());
+    EXPECT_TRUE(fLog.Hat(NXLL_ERROR, QStringLiteral("Fehler beim Verbindungsaufbau mit der Datenbank")));
+    // Operations fail one by one, each with its failure value.
+    EXPECT_EQ(db->GetSpielerByID(1), nullptr);
+    EXPECT_FALSE(db->SpielerAnlegen(*Spieler(1, QStringLiteral("A"), QStringLiteral("de1")), false));
+    EXPECT_FALSE(QFileInfo::exists(fehlt));
+}
+
+TEST_F(LokalesRegister, AnlegenUndLesenMitJaNeinUnd64BitId)
+{
+    TDatenbankLokal* db = Oeffnen();
+    const qint64 id = 5000000000LL;
+    auto neu = Spieler(id, QStringLiteral("M\u00fcller"), QStringLiteral("de4711"));
+    ASSERT_TRUE(db->SpielerAnlegen(*neu, true));
+
+    // Booleans are stored as Y and N; the id keeps its 64 bits.
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT geschlecht || bearbeitung_gesperrt || gesperrt || temporaer || "
+                                          "online FROM spieler")).toString(),
+              QStringLiteral("NYNYY"));
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT lokaleid FROM spieler")).toLongLong(), id);
+    // SpielerAnlegen leaves the licence to the column default.
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT lizenz FROM spieler")).toString(), QStringLiteral("Z"));
+
+    auto gelesen = db->GetSpielerByID(id);
+    ASSERT_NE(gelesen, nullptr);
+    EXPECT_EQ(gelesen->ID(), id);
+    EXPECT_EQ(gelesen->Nachname(), QStringLiteral("M\u00fcller"));
+    EXPECT_EQ(gelesen->Spielernummer(), QStringLiteral("de4711"));
+    EXPECT_EQ(gelesen->Verein(), QStringLiteral("TFC O'Neill"));
+    EXPECT_FALSE(gelesen->Geschlecht());
+    EXPECT_EQ(gelesen->Kategorie(), 2);
+    EXPECT_EQ(gelesen->Geburtsjahr(), 1987);
+    EXPECT_EQ(gelesen->Geburtsdatum(), QDate(1987, 3, 14));
+    EXPECT_TRUE(gelesen->BearbeitungGesperrt());
+    EXPECT_FALSE(gelesen->Gesperrt());
+    EXPECT_TRUE(gelesen->Temporaer());
+    EXPECT_EQ(gelesen->ErstellDatum(), neu->ErstellDatum());
+    EXPECT_EQ(gelesen->DBTimestamp(), neu->DBTimestamp());
+    // A look-up reads neither the online flag nor the temporary ids.
+    EXPECT_FALSE(gelesen->Online());
+    EXPECT_TRUE(gelesen->TemporaerIDs().empty());
+
+    EXPECT_NE(db->GetSpielerBySpielerNr(QStringLiteral("de4711")), nullptr);
+    EXPECT_EQ(db->GetSpielerBySpielerNr(QStringLiteral("de4712")), nullptr);
+    EXPECT_EQ(db->GetSpielerByID(4711), nullptr);
+}
+
+TEST_F(LokalesRegister, NullSpaltenLesenAlsStandard)
+{
+    Sql(fDatei, {QStringLiteral("INSERT INTO spieler (quibid) VALUES (7)")});
+    // Also a file whose licence column holds NULL (written before it had its default).
+    Sql(fDatei, {QStringLiteral("CREATE TABLE alt AS SELECT * FROM spieler"),
+                 QStringLiteral("DROP TABLE spieler"),
+                 QStringLiteral("CREATE TABLE spieler AS SELECT quibid, lokaleid, nachname, geburtsjahr, geschlecht, kategorie, "
+                                "mitgliedsstatus, last_change, NULL AS lizenz FROM alt")});
+    TDatenbankLokal* db = Oeffnen();
+    auto spieler = db->GetSpielerByID(7);
+    ASSERT_NE(spieler, nullptr);
+    EXPECT_EQ(spieler->Nachname(), QString());
+    // No birth year recorded: 0, not 1900.
+    EXPECT_EQ(spieler->Geburtsjahr(), 0);
+    EXPECT_TRUE(spieler->Geschlecht());
+    EXPECT_EQ(spieler->Kategorie(), 1);
+    EXPECT_EQ(spieler->Mitgliedsstatus(), -1);
+    EXPECT_EQ(spieler->Lizenz(), QStringLiteral("Z"));
+    EXPECT_FALSE(spieler->Geburtsdatum().isValid());
+    EXPECT_FALSE(spieler->ErstellDatum().isValid());
+    EXPECT_LE(qAbs(spieler->DBTimestamp().secsTo(QDateTime::currentDateTime())), 60);
+}
+
+TEST_F(LokalesRegister, LokaleIdAlsTemporaereIdUndSucheUeberSie)
+{
+    Sql(fDatei, {QStringLiteral("INSERT INTO spieler (quibid, nachname, lokaleid) VALUES (10, 'Gleich', 10)"),
+                 QStringLiteral("INSERT INTO spieler (quibid, nachname, lokaleid) VALUES (11, 'Ohne', -1)"),
+                 QStringLiteral("INSERT INTO spieler (quibid, nachname, lokaleid) VALUES (5000, 'Umgezogen', 17)")});
+    TDatenbankLokal* db = Oeffnen();
+    TSpielerListe liste;
+    TSpielerListeSNr nachNummer;
+    Sql(fDatei, {QStringLiteral("UPDATE spieler SET gesperrt = 'N'")});
+    db->LadeSpielerListe(liste, nachNummer, 0, nullptr);
+    ASSERT_EQ(liste.size(), 3u);
+    EXPECT_TRUE(liste.at(10)->TemporaerIDs().empty());
+    EXPECT_TRUE(liste.at(11)->TemporaerIDs().empty());
+    EXPECT_EQ(liste.at(5000)->TemporaerIDs(), std::vector<qint64>{17});
+
+    // Found by the central id and by the local id it had before.
+    auto perLokal = db->GetSpielerByID(17);
+    ASSERT_NE(perLokal, nullptr);
+    EXPECT_EQ(perLokal->ID(), 5000);
+    EXPECT_EQ(db->GetSpielerByID(5000)->Nachname(), QStringLiteral("Umgezogen"));
+}
+
+TEST_F(LokalesRegister, SucheNachPraefix)
+{
+    Sql(fDatei, {Zeile(1, QStringLiteral("Meier"), QStringLiteral("de1")),
+                 Zeile(2, QStringLiteral("Meyer"), QStringLiteral("de2")),
+                 Zeile(3, QStringLiteral("Meierhof"), QStringLiteral("ch3")),
+                 Zeile(4, QStringLiteral("Schulz"), QStringLiteral("de4"))});
+    TDatenbankLokal* db = Oeffnen();
+    struct Fall
+    {
+        QString nachname;
+        QString vorname;
+        QString nummer;
+        std::set<qint64> ids;
+    };
+    const std::vector<Fall> faelle = {
+        {QStringLiteral("Meier"), QString(), QString(), {1, 3}},
+        {QStringLiteral("Me"), QString(), QStringLiteral("de"), {1, 2}},
+        {QString(), QString(), QString(), {1, 2, 3, 4}},
+        {QStringLiteral("x' OR '1'='1"), QString(), QString(), {}},
+    };
+    for (const Fall& fall : faelle) {
+        std::set<qint64> ids;
+        for (const auto& spieler : db->SucheSpieler(fall.nachname, fall.vorname, fall.nummer))
+            ids.insert(spieler->ID());
+        EXPECT_EQ(ids, fall.ids) << fall.nachname.toStdString();
+    }
+    EXPECT_FALSE(db->GetDBError());
+}
+
+// Blocked players never load, whatever alternatives the federation filter has.
+TEST_F(LokalesRegister, VerbandsfilterLaedtKeineGesperrten)
+{
+    Sql(fDatei, {Zeile(1, QStringLiteral("A"), QStringLiteral("de1")),
+                 Zeile(2, QStringLiteral("B"), QStringLiteral("nl2")),
+                 Zeile(3, QStringLiteral("C"), QStringLiteral("ne3")),
+                 Zeile(4, QStringLiteral("D"), QStringLiteral("ch4")),
+                 Zeile(5, QStringLiteral("E"), QStringLiteral("nl5"), QStringLiteral("Y")),
+                 Zeile(6, QStringLiteral("F"), QStringLiteral("ne6"), QStringLiteral("Y")),
+                 Zeile(7, QStringLiteral("G"), QStringLiteral("ch7"), QStringLiteral("Y")),
+                 Zeile(8, QStringLiteral("H"), QStringLiteral("de8"), QStringLiteral("Y"))});
+    TDatenbankLokal* db = Oeffnen();
+    struct Fall
+    {
+        int verband;
+        std::set<qint64> ids;
+    };
+    const Fall faelle[] = {
+        {TDatenbankLokal::VerbandDeutschland, {1, 3}},
+        {TDatenbankLokal::VerbandNiederlande, {2, 3}},
+        {TDatenbankLokal::VerbandSchweiz, {3, 4}},
+        {TDatenbankLokal::VerbandOhneSchweiz, {1, 2, 3}},
+        {0, {1, 2, 3, 4}},
+    };
+    for (const Fall& fall : faelle) {
+        TSpielerListe liste;
+        TSpielerListeSNr nachNummer;
+        db->LadeSpielerListe(liste, nachNummer, fall.verband, nullptr);
+        std::set<qint64> ids;
+        for (const auto& [id, spieler] : liste)
+            ids.insert(id);
+        EXPECT_EQ(ids, fall.ids) << "Verband " << fall.verband;
+        EXPECT_EQ(nachNummer.size(), qsizetype(fall.ids.size()));
+    }
+    EXPECT_FALSE(db->GetDBError());
+}
+
+TEST_F(LokalesRegister, ListeMitDoppelterNummerUndFortschritt)
+{
+    QStringList zeilen;
+    for (int i = 1; i <= 120; ++i)
+        zeilen << Zeile(i, QStringLiteral("N%1").arg(i), QStringLiteral("de%1").arg(i));
+    // The same number twice: the later row wins in the number dictionary.
+    zeilen << Zeile(500, QStringLiteral("Zweiter"), QStringLiteral("de1"));
+    // An empty number only goes into the id dictionary.
+    zeilen << Zeile(501, QStringLiteral("Ohne"), QString());
+    // The same id twice: the later row replaces the earlier in both dictionaries.
+    zeilen << Zeile(2, QStringLiteral("Doppelt"), QStringLiteral("de9002"));
+    Sql(fDatei, zeilen);
+    TDatenbankLokal* db = Oeffnen();
+
+    TSpielerListe liste;
+    TSpielerListeSNr nachNummer;
+    liste[99999] = std::make_unique<TSpieler>();
+    Fortschritt fortschritt;
+    db->LadeSpielerListe(liste, nachNummer, 0, &fortschritt);
+
+    EXPECT_EQ(liste.size(), 122u);
+    EXPECT_EQ(liste.count(99999), 0u);
+    EXPECT_EQ(nachNummer.value(QStringLiteral("de1"))->ID(), 500);
+    EXPECT_EQ(liste.at(1)->Spielernummer(), QStringLiteral("de1"));
+    EXPECT_EQ(liste.at(2)->Nachname(), QStringLiteral("Doppelt"));
+    // No entry points at the replaced player.
+    EXPECT_FALSE(nachNummer.contains(QStringLiteral("de2")));
+    EXPECT_EQ(nachNummer.value(QStringLiteral("de9002")), liste.at(2).get());
+    for (auto it = nachNummer.cbegin(); it != nachNummer.cend(); ++it)
+        EXPECT_EQ(liste.at(it.value()->ID()).get(), it.value());
+    EXPECT_FALSE(nachNummer.contains(QString()));
+
+    EXPECT_EQ(fortschritt.maximum, 123);
+    EXPECT_EQ(fortschritt.position, 123);
+    EXPECT_GE(fortschritt.verarbeitet, 3);
+    ASSERT_FALSE(fortschritt.memo.isEmpty());
+    EXPECT_EQ(fortschritt.memo.back(), QStringLiteral("123 Spieler aus der Datenbank geladen"));
+}
+
+TEST_F(LokalesRegister, TemporaereSpielerListe)
+{
+    Sql(fDatei, {QStringLiteral("INSERT INTO spieler (quibid, temporaer, online) VALUES (1, 'Y', 'N')"),
+                 QStringLiteral("INSERT INTO spieler (quibid, temporaer, online) VALUES (2, 'Y', 'Y')"),
+                 QStringLiteral("INSERT INTO spieler (quibid, temporaer, online) VALUES (3, 'N', 'N')")});
+    TDatenbankLokal* db = Oeffnen();
+    Fortschritt fortschritt;
+    const auto liste = db->LadeTemporaereSpielerListe(&fortschritt);
+    ASSERT_EQ(liste.size(), 1u);
+    EXPECT_EQ(liste.front()->ID(), 1);
+    EXPECT_TRUE(liste.front()->Temporaer());
+    EXPECT_FALSE(liste.front()->Online());
+    EXPECT_EQ(fortschritt.memo.back(), QStringLiteral("1 Spieler aus der lokalen Datenbank geladen"));
+    // Through the data hub's port.
+    ILokalesSpielerRegister& port = *db;
+    EXPECT_EQ(port.LadeTemporaereSpielerListe().size(), 1u);
+}
+
+TEST_F(LokalesRegister, UpdateSpielerSetztNeueIdUndFuegtFehlendeEin)
+{
+    TDatenbankLokal* db = Oeffnen();
+    auto lokal = Spieler(17, QStringLiteral("Lokal"), QString());
+    ASSERT_TRUE(db->SpielerAnlegen(*lokal, false));
+
+    // The central register gave the player id 5000 and a number.
+    auto zentral = Spieler(5000, QStringLiteral("Lokal"), QStringLiteral("de5000"));
+    zentral->SetTemporaerIDs({17});
+    zentral->SetOnline(true);
+    zentral->SetTemporaer(false);
+    db->UpdateSpieler(*zentral);
+    EXPECT_FALSE(db->GetDBError());
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT COUNT(*) FROM spieler")).toInt(), 1);
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT quibid FROM spieler")).toLongLong(), 5000);
+    // The local id stays what it was, the licence is written.
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT lokaleid FROM spieler")).toLongLong(), 17);
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT lizenz || online || temporaer FROM spieler")).toString(),
+              QStringLiteral("AYN"));
+    auto gelesen = db->GetSpielerByID(17);
+    ASSERT_NE(gelesen, nullptr);
+    EXPECT_EQ(gelesen->ID(), 5000);
+    EXPECT_EQ(gelesen->Spielernummer(), QStringLiteral("de5000"));
+
+    // A player the register does not know yet is inserted, with all 23 columns.
+    auto fremd = Spieler(6000, QStringLiteral("Neu"), QStringLiteral("de6000"));
+    fremd->SetLizenz(QStringLiteral("B"));
+    db->UpdateSpieler(*fremd);
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT lizenz FROM spieler WHERE quibid = 6000")).toString(),
+              QStringLiteral("B"));
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT COUNT(*) FROM spieler")).toInt(), 2);
+}
+
+TEST_F(LokalesRegister, UpdateSpielernummer)
+{
+    Sql(fDatei, {Zeile(5000000001LL, QStringLiteral("A"), QString())});
+    TDatenbankLokal* db = Oeffnen();
+    db->UpdateSpielernummer(5000000001LL, QStringLiteral("de'77"), true);
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT velmonummer || online FROM spieler")).toString(),
+              QStringLiteral("de'77Y"));
+    EXPECT_FALSE(db->GetDBError());
+}
+
+// The sync time goes into a register that has no row for it yet, and updates it after.
+TEST_F(LokalesRegister, SynchronisationszeitEinfuegenOderAktualisieren)
+{
+    TDatenbankLokal* db = Oeffnen();
+    EXPECT_EQ(db->LetzteAktualisierung(), QDateTime(QDate(1970, 1, 1), QTime(0, 0)));
+    const QDateTime erste(QDate(2024, 5, 4), QTime(10, 11, 12));
+    db->ZeitpunktLetzteAktualisierung(erste);
+    EXPECT_FALSE(db->GetDBError());
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT COUNT(*) FROM metadaten WHERE schluessel = 'LastChange'")).toInt(), 1);
+    // The wall-clock time as if it were UTC: 2024-05-04 10:11:12 gives 1714817472.
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT wert FROM metadaten WHERE schluessel = 'LastChange'")).toLongLong(),
+              1714817472LL);
+
+    const QDateTime zweite(QDate(2024, 6, 1), QTime(0, 0, 1));
+    db->ZeitpunktLetzteAktualisierung(zweite);
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT COUNT(*) FROM metadaten WHERE schluessel = 'LastChange'")).toInt(), 1);
+    db->LadeMetadaten();
+    const qint64 gespeichert = db->LokaleMetadaten().value(QStringLiteral("LastChange")).toLongLong();
+    EXPECT_EQ(TDatenbankLokal::ZeitAusUnixOhneZonenverschiebung(gespeichert), zweite);
+    EXPECT_EQ(db->LetzteAktualisierung(), zweite);
+    EXPECT_EQ(db->LokaleMetadaten().value(QStringLiteral("LizenzUpdate")), QStringLiteral("Vorhanden"));
+}
+
+TEST_F(LokalesRegister, SchemaPruefungErgaenztSpalteUndMetadatenEinmal)
+{
+    // A register from before the licence column.
+    Sql(fDatei, {QStringLiteral("DROP TABLE spieler"), QStringLiteral("DELETE FROM metadaten"),
+                 QStringLiteral("CREATE TABLE spieler (quibid INTEGER, lokaleid INTEGER, nachname TEXT, gesperrt CHAR(1))"),
+                 QStringLiteral("INSERT INTO spieler VALUES (1, 1, 'Alt', 'N')")});
+    TDatenbankLokal* db = Oeffnen();
+    EXPECT_EQ(db->GetSpielerByID(1)->Lizenz(), QStringLiteral("Z"));
+    db->CheckLokaleDBSchema();
+    EXPECT_FALSE(fLog.Enthaelt(NXLL_ERROR, QStringLiteral("Fehler")));
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT lizenz FROM spieler")).toString(), QStringLiteral("Z"));
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT wert FROM metadaten WHERE schluessel = 'LizenzUpdate'")).toString(),
+              QStringLiteral("Vorhanden"));
+
+    // A second check changes nothing.
+    db->CheckLokaleDBSchema();
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT COUNT(*) FROM metadaten")).toInt(), 1);
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('spieler') WHERE name = 'lizenz'"))
+                  .toInt(),
+              1);
+
+    // The key without the column (an inconsistent file): the column is still added.
+    Sql(fDatei, {QStringLiteral("CREATE TABLE neu AS SELECT quibid, lokaleid, nachname FROM spieler"),
+                 QStringLiteral("DROP TABLE spieler"), QStringLiteral("ALTER TABLE neu RENAME TO spieler")});
+    db->DisconnectDB();
+    db->CheckLokaleDBSchema();
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('spieler') WHERE name = 'lizenz'"))
+                  .toInt(),
+              1);
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT COUNT(*) FROM metadaten")).toInt(), 1);
+}
+
+TEST_F(LokalesRegister, Laendercodes)
+{
+    Sql(fDatei, {QStringLiteral("INSERT INTO laendercodes VALUES ('GER', 'Deutschland', 'DE')"),
+                 QStringLiteral("INSERT INTO laendercodes VALUES ('SUI', 'Schweiz', 'CH')")});
+    TDatenbankLokal* db = Oeffnen();
+    EXPECT_EQ(db->LadeLaendercodes(), (QStringList{QStringLiteral("GER"), QStringLiteral("SUI")}));
+    EXPECT_FALSE(db->GetDBError());
+}
+
+// The register keeps its own connections: replacing the central database's module after an
+// error leaves it working, and a worker thread gets a connection of its own.
+TEST_F(LokalesRegister, EigeneVerbindungUeberlebtModulUndThread)
+{
+    Sql(fDatei, {Zeile(1, QStringLiteral("A"), QStringLiteral("de1"))});
+    SQLDatenbankModulErzeugen();
+    TDatenbankLokal* db = Oeffnen();
+    ASSERT_NE(db->GetSpielerByID(1), nullptr);
+    SQLDatenbankModulFreigeben();
+    SQLDatenbankModulErzeugen();
+    EXPECT_TRUE(db->IsConnected());
+    ASSERT_NE(db->GetSpielerByID(1), nullptr);
+
+    std::unique_ptr<QThread> worker(
+        QThread::create([db] { db->UpdateSpielernummer(1, QStringLiteral("de2"), true); }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(30000));
+    EXPECT_FALSE(db->GetDBError());
+    EXPECT_EQ(db->GetSpielerByID(1)->Spielernummer(), QStringLiteral("de2"));
+    // The worker's connection went with the thread.
+    const QStringList namen = QSqlDatabase::connectionNames();
+    EXPECT_EQ(std::count_if(namen.begin(), namen.end(),
+                            [](const QString& n) { return n.startsWith(QLatin1String("quib_lokal")); }),
+              1);
+}
+
+TEST_F(LokalesRegister, TesteVerbindung)
+{
+    Sql(fDatei, {Zeile(1, QStringLiteral("Probe"), QStringLiteral("de1"))});
+    TDatenbankLokal* db = Oeffnen();
+    db->TesteVerbindung();
+    EXPECT_TRUE(fLog.Hat(NXLL_DEBUG, QStringLiteral("Name: Probe")));
+    EXPECT_TRUE(fLog.Hat(NXLL_INFO, QStringLiteral("1 Datensätze geladen")));
+    EXPECT_TRUE(db->DisconnectDB());
+    EXPECT_FALSE(db->IsConnected());
+}

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "db/tsqldatenbankmodul.h"
+#include "aufzeichnungslogger.h"
+
+// The pool needs no server: queries are made on the thread's (closed) connection.
+class QueryPool : public ::testing::Test
+{
+protected:
+    AufzeichnungsLogger fLog;
+    TSQLDatenbankModul fModul;
+};
+
+TEST_F(QueryPool, NachErzeugungFuenfzehnFreieQueries)
+{
+    EXPECT_EQ(fModul.PoolAnzahl(), 15);
+    EXPECT_EQ(fModul.MaxQueries(), 15);
+    EXPECT_FALSE(fModul.IsBusy());
+
+    fLog.Leeren();
+    QSqlQuery* query = fModul.GetQueryFromList();
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(fModul.PoolAnzahl(), 14);
+    EXPECT_TRUE(fModul.IsBusy());
+    EXPECT_TRUE(fLog.Hat(NXLL_DEBUG, QStringLiteral("Noch 14 TZQuery-Objekt in der Liste")));
+    EXPECT_TRUE(fLog.Hat(NXLL_TRACE, QStringLiteral("Funktion GetQueryFromList wird gestartet.")));
+    EXPECT_TRUE(fLog.Hat(NXLL_TRACE, QStringLiteral("Funktion GetQueryFromList wird beendet.")));
+    EXPECT_EQ(fModul.ReturnQueryToList(query), 15);
+    EXPECT_FALSE(fModul.IsBusy());
+}
+
+TEST_F(QueryPool, LeererPoolWaechstUmEineQuery)
+{
+    std::vector<QSqlQuery*> aus;
+    for (int i = 0; i < 16; ++i)
+        aus.push_back(fModul.GetQueryFromList());
+    EXPECT_EQ(fModul.MaxQueries(), 16);
+    EXPECT_EQ(fModul.PoolAnzahl(), 0);
+    // Every query handed out is a different one.
+    std::sort(aus.begin(), aus.end());
+    EXPECT_EQ(std::unique(aus.begin(), aus.end()), aus.end());
+
+    for (QSqlQuery* query : aus)
+        fModul.ReturnQueryToList(query);
+    EXPECT_FALSE(fModul.IsBusy());
+    EXPECT_EQ(fModul.PoolAnzahl(), 16);
+    EXPECT_EQ(fModul.MaxQueries(), 16);
+}
+
+TEST_F(QueryPool, BusyBisZurLetztenRueckgabe)
+{
+    std::vector<QSqlQuery*> aus;
+    for (int i = 0; i < 15; ++i)
+        aus.push_back(fModul.GetQueryFromList());
+    for (int i = 0; i < 14; ++i)
+        fModul.ReturnQueryToList(aus[static_cast<size_t>(i)]);
+    EXPECT_TRUE(fModul.IsBusy());
+    fModul.ReturnQueryToList(aus.back());
+    EXPECT_FALSE(fModul.IsBusy());
+}
+
+TEST_F(QueryPool, FremdeQueryWirdNichtAngenommen)
+{
+    QSqlQuery fremd;
+    EXPECT_EQ(fModul.ReturnQueryToList(&fremd), -1);
+    EXPECT_EQ(fModul.ReturnQueryToList(nullptr), -1);
+    QSqlQuery* query = fModul.GetQueryFromList();
+    fModul.ReturnQueryToList(query);
+    // Given back twice: the second time it is no longer out.
+    EXPECT_EQ(fModul.ReturnQueryToList(query), -1);
+    EXPECT_EQ(fModul.PoolAnzahl(), 15);
+}
+
+TEST_F(QueryPool, AusleiheGibtZurueck)
+{
+    {
+        TSQLDatenbankModul::TAusleihe ausleihe(fModul);
+        EXPECT_TRUE(fModul.IsBusy());
+    }
+    EXPECT_FALSE(fModul.IsBusy());
+    EXPECT_EQ(fModul.PoolAnzahl(), 15);
+}

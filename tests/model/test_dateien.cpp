@@ -1,0 +1,547 @@
+// The data hub's files of a running tournament: the status journal, the numbered table
+// snapshots and the pre-registration files with their archive; and the line files the journal
+// and the action files share.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <thread>
+
+#include <unistd.h>
+
+#include "engines/tdisziplin.h"
+#include "model/tdaten.h"
+#include "model/tdatendateien.h"
+#include "model/tspieler.h"
+#include "model/tstatuszeile.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+#include "support/domaenenglobale.h"
+#include "support/recordingports.h"
+#include "support/tempprogrammordner.h"
+#include "utility/textzeilendatei.h"
+
+namespace {
+
+QDateTime Zeit(int aJahr, int aMonat, int aTag, int aStunde = 0, int aMinute = 0)
+{
+    return QDateTime(QDate(aJahr, aMonat, aTag), QTime(aStunde, aMinute));
+}
+
+QByteArray DateiInhalt(const QString& aPfad)
+{
+    QFile datei(aPfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return {};
+    return datei.readAll();
+}
+
+void SchreibeBytes(const QString& aPfad, const QByteArray& aBytes)
+{
+    QFile datei(aPfad);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    ASSERT_EQ(datei.write(aBytes), aBytes.size());
+}
+
+// Root ignores file permissions: a folder of the file's name blocks a write for everyone.
+void BlockiereDatei(const QString& aPfad)
+{
+    ASSERT_TRUE(QDir().mkpath(aPfad));
+}
+
+const QRegularExpression& Ereigniszeit()
+{
+    static const QRegularExpression muster(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$"));
+    return muster;
+}
+
+// A data hub in a temporary program folder with a running tournament "Stadtmeisterschaft" in
+// "Hausen", starting 4 July 2022.
+class DateienTest : public DomaenenTest
+{
+protected:
+    void SetUp() override
+    {
+        DomaenenTest::SetUp();
+        fDaten = TDaten::Create();
+        SetWorkerBus(&fBus);
+    }
+
+    TTurnier* StarteTurnier(const QString& aName = QStringLiteral("Stadtmeisterschaft"),
+                            const QDateTime& aStart = Zeit(2022, 7, 4, 10))
+    {
+        auto turnier = std::make_unique<TTurnier>();
+        turnier->SetName(aName);
+        turnier->SetOrt(QStringLiteral("Hausen"));
+        turnier->SetTurnierstart(aStart);
+        turnier->SetTurnierende(aStart.addDays(1));
+        TTurnier* zeiger = turnier.get();
+        fDaten->SetTurnier(std::move(turnier));
+        zeiger->ErstelleDateiname();
+        zeiger->SetBackupVerz();
+        return zeiger;
+    }
+
+    std::vector<QString> GepostetesStatuszeilen() const
+    {
+        std::vector<QString> zeilen;
+        for (const auto& post : fBus.Posts) {
+            if (post.Task == WorkerTaskStatus && post.Nachricht == NachrichtStatuszeile)
+                zeilen.push_back(post.Wert.toString());
+        }
+        return zeilen;
+    }
+
+    TDaten* fDaten = nullptr;
+    TAufrufProtokoll fProtokoll;
+    RecordingWorkerBus fBus{QStringLiteral("Bus"), fProtokoll};
+};
+
+// ---- Status journal ----------------------------------------------------------------------
+
+TEST_F(DateienTest, ErsteZeileLegtJournalAnWeitereWerdenAngehaengt)
+{
+    TTurnier* turnier = StarteTurnier();
+    const QString journal = turnier->BackupVerz() + QStringLiteral("Status_04_07_2022.sav");
+    EXPECT_EQ(fDaten->StatusdateiZiel(), journal);
+    EXPECT_EQ(turnier->AktStatusDatei(), journal);
+    EXPECT_FALSE(QFileInfo::exists(journal));
+
+    const QString erste = QStringLiteral("0###14###DBT3###5###Team Łukasz Żółć / 東京 angemeldet");
+    const QString zweite = QStringLiteral("-1###31###1###0000_Tische_04_07_2022.xml###Runde 1");
+    ASSERT_TRUE(fDaten->SaveStatus(erste));
+    // Flushed line by line: another reader sees the line as soon as the call returns.
+    const QByteArray nachErster = DateiInhalt(journal);
+    EXPECT_TRUE(nachErster.endsWith(QByteArray("###") + erste.toUtf8() + "\r\n")) << nachErster.constData();
+    ASSERT_TRUE(fDaten->SaveStatus(zweite));
+
+    const QByteArray bytes = DateiInhalt(journal);
+    EXPECT_TRUE(bytes.startsWith(nachErster));
+    EXPECT_EQ(bytes.count("\r\n"), 2);
+
+    const auto zeilen = LeseStatusjournal(journal);
+    ASSERT_TRUE(zeilen) << zeilen.error().toStdString();
+    ASSERT_EQ(zeilen->size(), 2);
+    const QStringList teile = zeilen->at(0).split(QStringLiteral("###"));
+    EXPECT_TRUE(Ereigniszeit().match(teile.at(0)).hasMatch()) << teile.at(0).toStdString();
+    EXPECT_EQ(zeilen->at(0).mid(teile.at(0).size() + 3), erste);
+    EXPECT_TRUE(zeilen->at(1).endsWith(QStringLiteral("###") + zweite));
+
+    const auto gelesen = TStatuszeile::AusZeileMitZeit(zeilen->at(0));
+    ASSERT_TRUE(gelesen);
+    EXPECT_EQ(gelesen->Zeile.Beschreibung(), QStringLiteral("Team Łukasz Żółć / 東京 angemeldet"));
+}
+
+TEST_F(DateienTest, LeereStatuszeileSchreibtNichts)
+{
+    TTurnier* turnier = StarteTurnier();
+    const auto ergebnis = fDaten->SaveStatus(QString());
+    EXPECT_FALSE(ergebnis);
+    EXPECT_FALSE(QFileInfo::exists(turnier->AktStatusDatei()));
+}
+
+TEST_F(DateienTest, NichtSchreibbaresJournalMeldetFehlerUndDieZeileBleibtBeimAufrufer)
+{
+    TTurnier* turnier = StarteTurnier();
+    const QString journal = turnier->AktStatusDatei();
+    const QString zeile = QStringLiteral("0###1###DBT7###42###2###2:1###04.07.2022 11:00:00.000###Spiel beendet");
+    BlockiereDatei(journal);
+
+    const auto ergebnis = fDaten->SaveStatus(zeile);
+    ASSERT_FALSE(ergebnis);
+    EXPECT_TRUE(ergebnis.error().contains(journal)) << ergebnis.error().toStdString();
+
+    // Once the journal can be written again, the kept line goes in exactly once.
+    ASSERT_TRUE(QDir(journal).removeRecursively());
+    ASSERT_TRUE(fDaten->SaveStatus(zeile));
+    const auto zeilen = LeseStatusjournal(journal);
+    ASSERT_TRUE(zeilen);
+    ASSERT_EQ(zeilen->size(), 1);
+    EXPECT_TRUE(zeilen->at(0).endsWith(zeile));
+}
+
+TEST_F(DateienTest, SchreibgeschuetzterOrdnerMeldetFehler)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root ignores folder permissions";
+    TTurnier* turnier = StarteTurnier();
+    QFile ordner(QDir(turnier->BackupVerz()).absolutePath());
+    const QFileDevice::Permissions vorher = ordner.permissions();
+    ASSERT_TRUE(ordner.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const auto ergebnis = fDaten->SaveStatus(QStringLiteral("0###20###DBT1###Erste Runde"));
+    ordner.setPermissions(vorher);
+    ASSERT_FALSE(ergebnis);
+    EXPECT_FALSE(QFileInfo::exists(turnier->AktStatusDatei()));
+}
+
+TEST_F(DateienTest, OhneTurnierOderSicherungsordnerGibtEsKeinJournal)
+{
+    EXPECT_TRUE(fDaten->StatusdateiZiel().isEmpty());
+    EXPECT_FALSE(fDaten->SaveStatus(QStringLiteral("0###20###DBT1###Erste Runde")));
+
+    // A tournament without backup folder yet: nothing is named until the folder is set.
+    auto turnier = std::make_unique<TTurnier>();
+    turnier->SetName(QStringLiteral("Pokal"));
+    turnier->SetOrt(QStringLiteral("Hausen"));
+    turnier->SetTurnierstart(Zeit(2023, 3, 1));
+    TTurnier* zeiger = turnier.get();
+    fDaten->SetTurnier(std::move(turnier));
+    EXPECT_TRUE(fDaten->StatusdateiZiel().isEmpty());
+    zeiger->ErstelleDateiname();
+    zeiger->SetBackupVerz();
+    EXPECT_EQ(fDaten->StatusdateiZiel(), zeiger->BackupVerz() + QStringLiteral("Status_01_03_2023.sav"));
+
+    // A new tournament writes to its own journal.
+    TTurnier* neues = StarteTurnier(QStringLiteral("Herbstcup"), Zeit(2023, 10, 7));
+    EXPECT_EQ(fDaten->StatusdateiZiel(), neues->BackupVerz() + QStringLiteral("Status_07_10_2023.sav"));
+}
+
+TEST_F(DateienTest, DerStatusWorkerSchreibtAufSeinemThreadInDerReihenfolgeDerZeilen)
+{
+    TTurnier* turnier = StarteTurnier();
+    constexpr int anzahl = 50;
+    int fehler = 0;
+    std::thread worker([&]() {
+        for (int i = 0; i < anzahl; ++i) {
+            if (!fDaten->SaveStatus(QStringLiteral("0###20###DBT%1###Zeile %1").arg(i)))
+                ++fehler;
+        }
+    });
+    worker.join();
+    EXPECT_EQ(fehler, 0);
+    const auto zeilen = LeseStatusjournal(turnier->AktStatusDatei());
+    ASSERT_TRUE(zeilen);
+    ASSERT_EQ(zeilen->size(), anzahl);
+    for (int i = 0; i < anzahl; ++i)
+        EXPECT_TRUE(zeilen->at(i).endsWith(QStringLiteral("###Zeile %1").arg(i)));
+}
+
+TEST_F(DateienTest, AltesJournalInWindows1252WirdGelesenUndWeitergefuehrt)
+{
+    TTurnier* turnier = StarteTurnier();
+    const QString journal = turnier->AktStatusDatei();
+    // Written by an older version in Windows-1252: "ü" 0xFC, "€" 0x80, "ß" 0xDF.
+    SchreibeBytes(journal, QByteArray("04.07.2022 10:15:00.250###0###14###DBT3###5###Team M\xFC"
+                                      "ller (5 \x80) angemeldet\r\n"
+                                      "04.07.2022 10:16:00.000###0###13###DBT4###6###Gro\xDF"
+                                      " abgemeldet\r\n"));
+    ASSERT_TRUE(fDaten->SaveStatus(QStringLiteral("0###14###DBT5###7###Team Ødegård angemeldet")));
+
+    const auto zeilen = LeseStatusjournal(journal);
+    ASSERT_TRUE(zeilen);
+    ASSERT_EQ(zeilen->size(), 3);
+    const auto erste = TStatuszeile::AusZeileMitZeit(zeilen->at(0));
+    ASSERT_TRUE(erste);
+    EXPECT_EQ(erste->Zeile.Beschreibung(), QStringLiteral("Team Müller (5 €) angemeldet"));
+    EXPECT_EQ(erste->Zeit, QDateTime(QDate(2022, 7, 4), QTime(10, 15, 0, 250)));
+    EXPECT_TRUE(zeilen->at(1).endsWith(QStringLiteral("Groß abgemeldet")));
+    EXPECT_TRUE(zeilen->at(2).endsWith(QStringLiteral("Team Ødegård angemeldet")));
+}
+
+// ---- Line files shared by the journal and the action files -------------------------------
+
+struct TZeilenFall {
+    const char* Name;
+    QByteArray Bytes;
+    QStringList Zeilen;
+};
+
+class ZeilendateiTest : public TempProgrammOrdnerTest, public ::testing::WithParamInterface<TZeilenFall>
+{
+};
+
+TEST_P(ZeilendateiTest, LiestZeilenJeZeileInUtf8OderWindows1252)
+{
+    const QString pfad = Pfad(QStringLiteral("dbakt_abg.sav"));
+    SchreibeBytes(pfad, GetParam().Bytes);
+    const auto zeilen = LeseZeilen(pfad);
+    ASSERT_TRUE(zeilen) << zeilen.error().toStdString();
+    EXPECT_EQ(*zeilen, GetParam().Zeilen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, ZeilendateiTest,
+    ::testing::Values(
+        TZeilenFall{"Leer", QByteArray(), {}},
+        TZeilenFall{"CrLf", QByteArray("a###1\r\nb###2\r\n"), {QStringLiteral("a###1"), QStringLiteral("b###2")}},
+        TZeilenFall{"NurLfUndLetzteOhneEnde", QByteArray("a\nb"), {QStringLiteral("a"), QStringLiteral("b")}},
+        TZeilenFall{"LeereZeileInDerMitte", QByteArray("a\r\n\r\nb\r\n"),
+                    {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        TZeilenFall{"Bytereihenfolgemarke", QByteArray("\xEF\xBB\xBFK\xC3\xA4se\r\n"), {QStringLiteral("Käse")}},
+        TZeilenFall{"Gemischt", QByteArray("K\xE4se\r\nK\xC3\xA4se\r\n"), {QStringLiteral("Käse"), QStringLiteral("Käse")}}),
+    [](const ::testing::TestParamInfo<TZeilenFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+TEST_F(TempProgrammOrdnerTest, ZeilenWerdenInUtf8MitCrLfGeschriebenUndUmbruecheEntschaerft)
+{
+    const QString pfad = Pfad(QStringLiteral("LiveTicker_offen.sav"));
+    ASSERT_TRUE(HaengeZeileAn(pfad, QStringLiteral("Ärger\r\nmit Zeilen")));
+    ASSERT_TRUE(HaengeZeileAn(pfad, QStringLiteral("zweite")));
+    EXPECT_EQ(DateiInhalt(pfad), QByteArray("\xC3\x84rger  mit Zeilen\r\nzweite\r\n"));
+
+    const QString ganz = Pfad(QStringLiteral("dbakt_offen.sav"));
+    ASSERT_TRUE(SchreibeZeilen(ganz, {QStringLiteral("eins"), QStringLiteral("zwei\ndrei")}));
+    ASSERT_TRUE(SchreibeZeilen(ganz, {QStringLiteral("neu")}));
+    EXPECT_EQ(DateiInhalt(ganz), QByteArray("neu\r\n"));
+}
+
+// ---- Table snapshots ---------------------------------------------------------------------
+
+void PruefeTischSnapshot(const QString& aPfad, const QString& aBeschreibung, int aBackupcount,
+                         const std::vector<int>& aTischnummern)
+{
+    pugi::xml_document dokument;
+    const QByteArray inhalt = DateiInhalt(aPfad);
+    ASSERT_TRUE(dokument.load_buffer(inhalt.constData(), static_cast<size_t>(inhalt.size()))) << aPfad.toStdString();
+    const pugi::xml_node wurzel = dokument.document_element();
+    EXPECT_STREQ(wurzel.name(), "root");
+    const pugi::xml_node aktion = wurzel.first_child();
+    EXPECT_STREQ(aktion.name(), "Aktion");
+    EXPECT_EQ(QString::fromUtf8(aktion.attribute("Beschreibung").value()), aBeschreibung);
+    EXPECT_EQ(aktion.attribute("Backupcount").as_int(-99), aBackupcount);
+    static const QRegularExpression zeitpunkt(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$"));
+    EXPECT_TRUE(zeitpunkt.match(QString::fromUtf8(aktion.attribute("Zeitpunkt").value())).hasMatch());
+    const pugi::xml_node tische = aktion.next_sibling();
+    EXPECT_STREQ(tische.name(), "Tische");
+    std::vector<int> nummern;
+    for (const pugi::xml_node& tisch : tische.children("Tisch"))
+        nummern.push_back(tisch.attribute("Tischnummer").as_int());
+    EXPECT_EQ(nummern, aTischnummern);
+}
+
+TEST_F(DateienTest, TischSnapshotsSindNummeriertUndWerdenImJournalAngekuendigt)
+{
+    TTurnier* turnier = StarteTurnier();
+    fDaten->AddTisch(std::make_unique<TTisch>(3, 30));
+    fDaten->AddTisch(std::make_unique<TTisch>(1, 10));
+    fDaten->SetTischeGeaendert(true);
+
+    ASSERT_TRUE(fDaten->SaveTischeAsXML(QStringLiteral("Runde 1 <gestartet> & \"zugeordnet\"")));
+    const QString erste = turnier->BackupVerz() + QStringLiteral("0000_Tische_04_07_2022.xml");
+    PruefeTischSnapshot(erste, QStringLiteral("Runde 1 <gestartet> & \"zugeordnet\""), 0, {3, 1});
+    EXPECT_EQ(turnier->AktTischXML(), erste);
+    EXPECT_FALSE(fDaten->TischeGeaendert());
+    EXPECT_EQ(fDaten->BackupCount(), 1);
+    EXPECT_EQ(fDaten->BackupCountTische(), 1);
+
+    // A discipline snapshot counts too (BackupCount only).
+    fDaten->SetBackupCount(fDaten->BackupCount() + 1);
+    ASSERT_TRUE(fDaten->SaveTischeAsXML(QStringLiteral("Runde 2")));
+    const QString zweite = turnier->BackupVerz() + QStringLiteral("0001_Tische_04_07_2022.xml");
+    PruefeTischSnapshot(zweite, QStringLiteral("Runde 2"), 2, {3, 1});
+
+    const std::vector<QString> zeilen = GepostetesStatuszeilen();
+    ASSERT_EQ(zeilen.size(), 2u);
+    EXPECT_EQ(zeilen[0], QStringLiteral("-1###31###1###0000_Tische_04_07_2022.xml###Runde 1 <gestartet> & \"zugeordnet\""));
+    EXPECT_EQ(zeilen[1], QStringLiteral("-1###31###3###0001_Tische_04_07_2022.xml###Runde 2"));
+}
+
+TEST_F(DateienTest, TischSnapshotsEinesNeuenLaufsUeberschreibenKeineAelteren)
+{
+    TTurnier* turnier = StarteTurnier();
+    fDaten->AddTisch(std::make_unique<TTisch>(1, 10));
+    const QString ordner = turnier->BackupVerz();
+    // An earlier run left 0000 to 0002 (and other files) behind.
+    for (const char* name : {"0000_Tische_04_07_2022.xml", "0001_Tische_04_07_2022.xml", "0002_Tische_04_07_2022.xml",
+                             "0007_OD_04_07_2022.xml", "Tische_ohne_Nummer.xml"})
+        SchreibeBytes(ordner + QLatin1String(name), QByteArray("<root/>"));
+    EXPECT_EQ(HoechsteTischSnapshotNummer(ordner), 2);
+
+    ASSERT_TRUE(fDaten->SaveTischeAsXML(QStringLiteral("Neustart")));
+    EXPECT_EQ(turnier->AktTischXML(), ordner + QStringLiteral("0003_Tische_04_07_2022.xml"));
+    EXPECT_EQ(DateiInhalt(ordner + QStringLiteral("0002_Tische_04_07_2022.xml")), QByteArray("<root/>"));
+    EXPECT_EQ(fDaten->BackupCountTische(), 4);
+
+    // A restore that sets the counter behind the snapshot it loaded does not overwrite either.
+    fDaten->SetBackupCountTische(1);
+    ASSERT_TRUE(fDaten->SaveTischeAsXML(QStringLiteral("Nach Wiederherstellung")));
+    EXPECT_EQ(turnier->AktTischXML(), ordner + QStringLiteral("0004_Tische_04_07_2022.xml"));
+    EXPECT_EQ(DateiInhalt(ordner + QStringLiteral("0001_Tische_04_07_2022.xml")), QByteArray("<root/>"));
+
+    // A new process starts its counters at 0 and still continues behind them.
+    fDaten->Free();
+    fDaten = TDaten::Create();
+    EXPECT_EQ(fDaten->BackupCountTische(), 0);
+    TTurnier* wieder = StarteTurnier();
+    ASSERT_TRUE(fDaten->SaveTischeAsXML(QStringLiteral("Zweiter Lauf")));
+    EXPECT_EQ(wieder->AktTischXML(), ordner + QStringLiteral("0005_Tische_04_07_2022.xml"));
+}
+
+TEST_F(DateienTest, SnapshotWirdAufDemEignerThreadGebautUndVomWorkerGeschrieben)
+{
+    TTurnier* turnier = StarteTurnier();
+    fDaten->AddTisch(std::make_unique<TTisch>(1, 10));
+    auto snapshot = fDaten->ErstelleTischSnapshot(QStringLiteral("Runde 3"));
+    ASSERT_TRUE(snapshot);
+    // Nothing is on disk and nothing posted until the worker writes it.
+    EXPECT_FALSE(QFileInfo::exists(snapshot->Datei.Pfad));
+    EXPECT_TRUE(fBus.Posts.empty());
+    // The tables may change while the worker writes: the snapshot holds its own text.
+    fDaten->ClearTische();
+
+    const QVariant nachricht = QVariant::fromValue(*snapshot);
+    bool geschrieben = false;
+    bool journalisiert = false;
+    std::thread worker([&]() {
+        const TTischSnapshot empfangen = nachricht.value<TTischSnapshot>();
+        geschrieben = static_cast<bool>(SchreibeTischSnapshot(empfangen));
+        journalisiert = geschrieben && static_cast<bool>(fDaten->SaveStatus(empfangen.Statuszeile));
+    });
+    worker.join();
+    ASSERT_TRUE(geschrieben);
+    ASSERT_TRUE(journalisiert);
+    PruefeTischSnapshot(turnier->BackupVerz() + QStringLiteral("0000_Tische_04_07_2022.xml"), QStringLiteral("Runde 3"),
+                        0, {1});
+    const auto zeilen = LeseStatusjournal(turnier->AktStatusDatei());
+    ASSERT_TRUE(zeilen);
+    ASSERT_EQ(zeilen->size(), 1);
+    EXPECT_TRUE(zeilen->at(0).endsWith(QStringLiteral("###-1###31###1###0000_Tische_04_07_2022.xml###Runde 3")));
+}
+
+TEST_F(DateienTest, NichtSchreibbarerSnapshotMeldetFehlerUndWirdNichtAngekuendigt)
+{
+    EXPECT_FALSE(fDaten->SaveTischeAsXML(QStringLiteral("ohne Turnier")));
+
+    TTurnier* turnier = StarteTurnier();
+    const QString ziel = turnier->BackupVerz() + QStringLiteral("Tische_blockiert.xml");
+    BlockiereDatei(ziel);
+    const auto ergebnis = fDaten->SaveTischeAsXML(QStringLiteral("Runde 1"), ziel);
+    ASSERT_FALSE(ergebnis);
+    EXPECT_TRUE(ergebnis.error().contains(ziel));
+    EXPECT_TRUE(GepostetesStatuszeilen().empty());
+    // A snapshot with its own file name leaves the file numbering alone; the raised snapshot
+    // count stays raised.
+    EXPECT_EQ(fDaten->BackupCountTische(), 0);
+    EXPECT_EQ(fDaten->BackupCount(), 1);
+}
+
+// ---- Pre-registration files --------------------------------------------------------------
+
+TEST(Voranmeldungsdatei, NameNachDerDateinamenregel)
+{
+    EXPECT_EQ(VoranmeldungsdateiName(QStringLiteral("Cup 7/8"), Zeit(2023, 3, 1, 9, 30)),
+              QStringLiteral("Voranmeldung_Cup 7-8_01_03_2023.xml"));
+    EXPECT_EQ(VoranmeldungsdateiName(QStringLiteral("Wer? <Wir>"), Zeit(2024, 12, 31)),
+              QStringLiteral("Voranmeldung_Wer Wir_31_12_2024.xml"));
+}
+
+struct TStandFall {
+    const char* Name;
+    int EndeTageVonHeute;
+    QTime Endzeit;
+    TVoranmeldungsstand Stand;
+};
+
+class VoranmeldungsstandTest : public ::testing::TestWithParam<TStandFall>
+{
+};
+
+TEST_P(VoranmeldungsstandTest, TageWerdenVerglichenNichtZeiten)
+{
+    const QDate heute(2025, 5, 17);
+    const QDateTime ende(heute.addDays(GetParam().EndeTageVonHeute), GetParam().Endzeit);
+    EXPECT_EQ(Voranmeldungsstand(ende, heute), GetParam().Stand);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, VoranmeldungsstandTest,
+    ::testing::Values(TStandFall{"EndeMorgen", 1, QTime(0, 0), TVoranmeldungsstand::Offen},
+                      // The file keeps only the day: 0:00 of today still means "ends today".
+                      TStandFall{"EndeHeuteNull", 0, QTime(0, 0), TVoranmeldungsstand::Offen},
+                      TStandFall{"EndeHeuteAbend", 0, QTime(23, 59, 59), TVoranmeldungsstand::Offen},
+                      TStandFall{"EndeGestern", -1, QTime(23, 59, 59), TVoranmeldungsstand::Abgelaufen},
+                      TStandFall{"EndeVorgestern", -2, QTime(0, 0), TVoranmeldungsstand::Abgelaufen}),
+    [](const ::testing::TestParamInfo<TStandFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+TEST(Voranmeldungsstand, OhneEndeIstAbgelaufen)
+{
+    EXPECT_EQ(Voranmeldungsstand(QDateTime(), QDate(2025, 5, 17)), TVoranmeldungsstand::Abgelaufen);
+}
+
+TTurnier* SetzeVoranmeldung(TDaten* aDaten, const QString& aName, const QDateTime& aStart, const QDateTime& aEnde)
+{
+    auto turnier = std::make_unique<TTurnier>();
+    turnier->SetName(aName);
+    turnier->SetOrt(QStringLiteral("Hausen"));
+    turnier->SetTurnierstart(aStart);
+    turnier->SetTurnierende(aEnde);
+    turnier->SetVoranmeldungLaeuft(true);
+    TTurnier* zeiger = turnier.get();
+    aDaten->SetTurnier(std::move(turnier));
+    return zeiger;
+}
+
+TEST_F(DateienTest, VoranmeldungWirdAlsGanzeDateiGespeichertUndWirdXMLDatei)
+{
+    EXPECT_FALSE(fDaten->SaveVoranmeldungAsXML());
+    TTurnier* turnier = SetzeVoranmeldung(fDaten, QStringLiteral("Cup 7/8"), Zeit(2023, 3, 1, 9, 30), Zeit(2023, 3, 1));
+    ASSERT_TRUE(fDaten->SaveVoranmeldungAsXML());
+    const QString pfad = fDaten->VoranmeldungenVerz() + QStringLiteral("Voranmeldung_Cup 7-8_01_03_2023.xml");
+    EXPECT_EQ(fDaten->XMLDatei(), pfad);
+
+    // Rewritten whole after every change.
+    turnier->SetOrt(QStringLiteral("Neustadt"));
+    ASSERT_TRUE(fDaten->SaveVoranmeldungAsXML());
+    pugi::xml_document dokument;
+    const QByteArray inhalt = DateiInhalt(pfad);
+    ASSERT_TRUE(dokument.load_buffer(inhalt.constData(), static_cast<size_t>(inhalt.size())));
+    const pugi::xml_node wurzel = dokument.document_element();
+    EXPECT_STREQ(wurzel.name(), "root");
+    const pugi::xml_node voranmeldungen = wurzel.child("Voranmeldungen");
+    ASSERT_TRUE(voranmeldungen);
+    EXPECT_EQ(QString::fromUtf8(voranmeldungen.attribute("Name").value()), QStringLiteral("Cup 7/8"));
+    EXPECT_EQ(QString::fromUtf8(voranmeldungen.attribute("Ort").value()), QStringLiteral("Neustadt"));
+    EXPECT_EQ(QDir(fDaten->VoranmeldungenVerz()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(DateienTest, VoranmeldungenWerdenGelistetOderAmTagNachDemEndeArchiviert)
+{
+    const QDate heute(2025, 5, 17);
+    struct TFall {
+        const char* Name;
+        int EndeTageVonHeute;
+    };
+    for (const TFall& fall : {TFall{"Vorgestern", -2}, TFall{"Gestern", -1}, TFall{"Heute", 0}, TFall{"Morgen", 1}}) {
+        const QDate ende = heute.addDays(fall.EndeTageVonHeute);
+        SetzeVoranmeldung(fDaten, QLatin1String(fall.Name), QDateTime(ende.addDays(-1), QTime(10, 0)),
+                          QDateTime(ende, QTime(0, 0)));
+        ASSERT_TRUE(fDaten->SaveVoranmeldungAsXML());
+    }
+    fDaten->SetTurnier(nullptr);
+    const QString ordner = fDaten->VoranmeldungenVerz();
+    SchreibeBytes(ordner + QStringLiteral("Voranmeldung_kaputt.xml"), QByteArray("<root><Voranmeldungen"));
+    SchreibeBytes(ordner + QStringLiteral("notiz.txt"), QByteArray("keine Voranmeldung"));
+
+    fDaten->LadeVoranmeldungen(heute);
+
+    QStringList texte;
+    QStringList dateien;
+    for (const TVoranmeldung& voranmeldung : fDaten->Voranmeldungen()) {
+        texte.append(voranmeldung.Text);
+        dateien.append(voranmeldung.Turnier->VoranmeldungDatei());
+    }
+    EXPECT_EQ(texte, QStringList({QStringLiteral("Heute (Hausen)"), QStringLiteral("Morgen (Hausen)")}));
+    EXPECT_EQ(dateien, QStringList({QStringLiteral("Voranmeldung_Heute_16_05_2025.xml"),
+                                    QStringLiteral("Voranmeldung_Morgen_17_05_2025.xml")}));
+    // Both expired files went into "archiv" in one operation; the damaged one stays for the user.
+    EXPECT_EQ(QDir(ordner + QStringLiteral("archiv")).entryList(QDir::Files),
+              QStringList({QStringLiteral("Voranmeldung_Gestern_15_05_2025.xml"),
+                           QStringLiteral("Voranmeldung_Vorgestern_14_05_2025.xml")}));
+    EXPECT_EQ(QDir(ordner).entryList({QStringLiteral("*.xml")}, QDir::Files),
+              QStringList({QStringLiteral("Voranmeldung_Heute_16_05_2025.xml"),
+                           QStringLiteral("Voranmeldung_kaputt.xml"),
+                           QStringLiteral("Voranmeldung_Morgen_17_05_2025.xml")}));
+
+    // The next day the one ending today goes too; the list is built anew.
+    fDaten->LadeVoranmeldungen(heute.addDays(1));
+    ASSERT_EQ(fDaten->Voranmeldungen().size(), 1u);
+    EXPECT_EQ(fDaten->Voranmeldungen().front().Text, QStringLiteral("Morgen (Hausen)"));
+    EXPECT_TRUE(QFileInfo::exists(ordner + QStringLiteral("archiv/Voranmeldung_Heute_16_05_2025.xml")));
+}
+
+} // namespace

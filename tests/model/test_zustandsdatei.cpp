@@ -1,0 +1,737 @@
+// The tournament state file: round trips, hand-written golden files and damaged documents.
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "engines/tdisziplin.h"
+#include "model/ports/idatenbankanbindung.h"
+#include "model/tdaten.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+#include "model/xmlfunktionen.h"
+#include "support/domaenenglobale.h"
+#include "logmitschnitt.h"
+
+namespace {
+
+QByteArray LeseDatei(const QString& aPfad)
+{
+    QFile datei(aPfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return {};
+    return datei.readAll();
+}
+
+QString Golden(const QString& aFall)
+{
+    return QStringLiteral(QUIB_TEST_DATA_DIR "/model/data/zustandsdatei/") + aFall + QStringLiteral("/erwartet.xml");
+}
+
+// A local register and a central database that record who is created where.
+class TRegisterFake : public ILokalesSpielerRegister
+{
+public:
+    std::unique_ptr<TSpieler> GetSpielerByID(qint64) override { return nullptr; }
+    bool SpielerAnlegen(const TSpieler& aSpieler, bool) override
+    {
+        Angelegt.push_back(aSpieler.ID());
+        return true;
+    }
+    void UpdateSpieler(const TSpieler&) override {}
+    void UpdateSpielernummer(qint64, const QString&, bool) override {}
+    void LadeSpielerListe(TSpielerListe&, TSpielerListeSNr&, int, ILadeFortschrittPort*) override {}
+    QStringList LadeLaendercodes() override { return {}; }
+    void CheckLokaleDBSchema() override {}
+    QDateTime LetzteAktualisierung() override { return {}; }
+    void ZeitpunktLetzteAktualisierung(const QDateTime&) override {}
+    std::vector<std::unique_ptr<TSpieler>> LadeTemporaereSpielerListe() override { return {}; }
+    std::vector<std::unique_ptr<TSpieler>> SucheSpieler(const QString& aNachname, const QString& aVorname,
+                                                        const QString&) override
+    {
+        std::vector<std::unique_ptr<TSpieler>> ergebnis;
+        for (const auto& [nummer, name] : Register) {
+            if (name.first.startsWith(aNachname) && name.second.startsWith(aVorname)) {
+                auto spieler = std::make_unique<TSpieler>();
+                spieler->SetID(900 + static_cast<qint64>(ergebnis.size()));
+                spieler->SetSpielernummer(nummer);
+                spieler->SetNachname(name.first);
+                spieler->SetVorname(name.second);
+                ergebnis.push_back(std::move(spieler));
+            }
+        }
+        return ergebnis;
+    }
+    std::vector<qint64> Angelegt;
+    // Player number -> (surname, first name).
+    std::map<QString, std::pair<QString, QString>> Register;
+};
+
+class TZentralFake : public IZentralesSpielerRegister
+{
+public:
+    bool IsConnected() override { return true; }
+    std::unique_ptr<TSpieler> GetSpielerByID(qint64) override { return nullptr; }
+    bool SpielerAnlegen(TSpieler& aSpieler) override
+    {
+        Angelegt.push_back(aSpieler.ID());
+        return true;
+    }
+    std::vector<std::unique_ptr<TSpieler>> LadeAktualisierteSpieler(const QDateTime&) override { return {}; }
+    std::vector<qint64> Angelegt;
+};
+
+class TAnbindungFake : public IDatenbankAnbindung
+{
+public:
+    ILokalesSpielerRegister* LokalesRegister(const QString&) override { return &Lokal; }
+    tl::expected<void, QString> ErstelleVerbindungsmodul() override { return {}; }
+    tl::expected<void, QString> FreigebenVerbindungsmodul() override { return {}; }
+    tl::expected<void, QString> ErstelleZentraleDatenbank() override { return {}; }
+    tl::expected<void, QString> FreigebenZentraleDatenbank() override { return {}; }
+    IZentralesSpielerRegister* ZentraleDatenbank() override { return &Zentral; }
+    TRegisterFake Lokal;
+    TZentralFake Zentral;
+};
+
+class ZustandsdateiTest : public DomaenenTest
+{
+protected:
+    void SetUp() override
+    {
+        DomaenenTest::SetUp();
+        SetDatenbankAnbindung(&fAnbindung);
+        fDaten = TDaten::Create();
+    }
+
+    TSpieler* NeuerSpieler(qint64 aID, const QString& aVorname, const QString& aNachname, const QString& aNummer)
+    {
+        auto spieler = std::make_unique<TSpieler>();
+        spieler->SetID(aID);
+        spieler->SetVorname(aVorname);
+        spieler->SetNachname(aNachname);
+        spieler->SetSpielernummer(aNummer);
+        spieler->SetLizenznummer(QStringLiteral("L-%1").arg(aID));
+        spieler->SetGeschlecht(aID % 2 == 0);
+        spieler->SetKategorie(1);
+        spieler->SetVerein(QStringLiteral("TFC \"Blau-Weiß\" <e.V.>"));
+        spieler->SetVereinssitz(QStringLiteral("Köln"));
+        spieler->SetOrganisation(QStringLiteral("DTFB"));
+        spieler->SetMitgliedsstatus(1);
+        spieler->SetGeburtsjahr(1990);
+        return fDaten->AddSpieler(std::move(spieler));
+    }
+
+    TDisziplin* NeueDisziplin(TTurnier& aTurnier, int aSlot, const QString& aKurz, const QString& aLang, bool aEinzel,
+                              int aKategorie)
+    {
+        auto disziplin = std::make_unique<TDisziplin>();
+        disziplin->SetID(aSlot);
+        disziplin->SetBezeichnung(aKurz);
+        disziplin->SetBezeichnungLang(aLang);
+        disziplin->SetEinzel(aEinzel);
+        disziplin->SetKategorie(aKategorie);
+        disziplin->SetMaxTeilnehmer(32);
+        TDisziplin* zeiger = disziplin.get();
+        aTurnier.SetDisziplin(aSlot, std::move(disziplin));
+        return zeiger;
+    }
+
+    TTeam* NeuesTeam(TTurnier& aTurnier, TDisziplin& aDisziplin, std::vector<TSpieler*> aSpieler)
+    {
+        TTeam* team = aDisziplin.AddTeam(std::make_unique<TTeam>(-1, aDisziplin.ID()));
+        team->SetEinzel(aDisziplin.Einzel());
+        team->SetKategorie(aDisziplin.Kategorie());
+        team->SetVorangemeldet(true);
+        team->SetAngemeldet(true);
+        team->SetBezahlt(aSpieler.size() == 2);
+        team->SetZeitpunkt_Anmeldung(QDateTime(QDate(2022, 7, 5), QTime(9, 3, 7, 45)));
+        team->SetVoranmeldungNr(static_cast<int>(aDisziplin.Teams().size()));
+        if (!aSpieler.empty())
+            team->SetSpieler1(aSpieler[0]);
+        if (aSpieler.size() > 1)
+            team->SetSpieler2(aSpieler[1]);
+        for (TSpieler* spieler : aSpieler) {
+            spieler->AddTeam(team, &aDisziplin, false);
+            aTurnier.AddTeilnehmer(spieler->Spielernummer(), spieler);
+        }
+        return team;
+    }
+
+    // Three disciplines (one with a name that is no file name), teams with players, a seeded
+    // team, a top seed, a team-competition team, three tables.
+    void BaueTurnier()
+    {
+        auto turnier = std::make_unique<TTurnier>();
+        turnier->SetName(QStringLiteral("Stadtmeisterschaft"));
+        turnier->SetOrt(QStringLiteral("Köln & Umgebung"));
+        turnier->SetTurnierstart(QDateTime(QDate(2022, 7, 5), QTime(9, 0)));
+        turnier->SetTurnierende(QDateTime(QDate(2022, 7, 7), QTime(0, 0)));
+        turnier->SetID(5000000000LL);
+        turnier->SetTurnierID(17);
+        turnier->SetStartgeldMitglieder(12.125);
+        turnier->SetStartgeldJunioren(12.375);
+        turnier->SetAufschlagNichtMitglieder(12.5);
+        turnier->SetAufschlagNichtMitgliederJunioren(0.0);
+        turnier->SetVoranmeldungDatei(QStringLiteral("voranmeldung.xml"));
+        turnier->SetITSFTurnier(true);
+        TTurnier& t = *turnier;
+
+        TSpieler* a = NeuerSpieler(101, QStringLiteral("Anna"), QStringLiteral("Adler"), QStringLiteral("D-101"));
+        TSpieler* b = NeuerSpieler(102, QStringLiteral("Bernd"), QStringLiteral("Bauer"), QStringLiteral("D-102"));
+        TSpieler* c = NeuerSpieler(103, QStringLiteral("Clara"), QStringLiteral("Czech"), QStringLiteral("D-103"));
+        TSpieler* d = NeuerSpieler(104, QStringLiteral("Dieter"), QStringLiteral("Dorn"), QStringLiteral("D-104"));
+        TSpieler* e = NeuerSpieler(5000000001LL, QStringLiteral("Eva"), QStringLiteral("Engel"), QStringLiteral("D-105"));
+
+        TDisziplin* od = NeueDisziplin(t, 0, QStringLiteral("OD"), QStringLiteral("Offenes Doppel"), false, 0);
+        TDisziplin* he = NeueDisziplin(t, 3, QStringLiteral("HE"), QStringLiteral("Herren Einzel"), true, 1);
+        TDisziplin* b1 = NeueDisziplin(t, 13, QStringLiteral("B1"), QStringLiteral("../Spaß:Cup"), false, 9);
+        b1->SetTeamWettbewerb(true);
+
+        NeuesTeam(t, *od, {a, b});
+        TTeam* gesetzt = NeuesTeam(t, *od, {c, d});
+        gesetzt->SetGesetzt(true);
+        gesetzt->SetZufallswert(0.375);
+        od->AddTopSeed(gesetzt);
+        NeuesTeam(t, *he, {b});
+        NeuesTeam(t, *he, {e});
+        TTeam* mannschaft = NeuesTeam(t, *b1, {});
+        mannschaft->SetMannschaft(true);
+        mannschaft->SetMannschaftsname(QStringLiteral("Die <Kicker>"));
+        mannschaft->SetTeamMitglieder({a, c, e});
+        mannschaft->SetSpieler1(a);
+        for (TSpieler* s : {a, c, e}) {
+            s->AddTeam(mannschaft, b1, false);
+            t.AddTeilnehmer(s->Spielernummer(), s);
+        }
+        fDaten->SetTurnier(std::move(turnier));
+
+        for (int nummer = 1; nummer <= 3; ++nummer) {
+            TTisch* tisch = fDaten->AddTisch(std::make_unique<TTisch>(nummer));
+            tisch->SetAktiv(true);
+            tisch->SetZuordnung(0, 0, true);
+            tisch->SetZuordnung(3, nummer % 4, true);
+        }
+        fDaten->TischListe()[1]->SetGesperrt(true);
+        fDaten->TischListe()[2]->SetBevorzugterTisch(true);
+        fDaten->SetBevorzugterTisch(fDaten->TischListe()[2].get(), true);
+    }
+
+    TAnbindungFake fAnbindung;
+    TDaten* fDaten = nullptr;
+};
+
+// ---- Round trips -------------------------------------------------------------------------
+
+TEST_F(ZustandsdateiTest, RundreiseIstByteGleichUeberMehrereZyklen)
+{
+    BaueTurnier();
+    const QByteArray erste = fDaten->GetTurnierdateiXML();
+    ASSERT_TRUE(erste.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n  <Turnier "));
+    for (int zyklus = 0; zyklus < 3; ++zyklus) {
+        const auto geladen = fDaten->LadeTurnierdatei(erste);
+        ASSERT_TRUE(geladen) << geladen.error().toStdString();
+        EXPECT_EQ(fDaten->GetTurnierdateiXML().toStdString(), erste.toStdString()) << "Zyklus " << zyklus;
+    }
+
+    const TTurnier* turnier = fDaten->Turnier();
+    ASSERT_NE(turnier, nullptr);
+    EXPECT_EQ(turnier->ID(), 5000000000LL); // 64-bit, not cut to 32
+    EXPECT_DOUBLE_EQ(turnier->StartgeldMitglieder(), 12.12);
+    EXPECT_DOUBLE_EQ(turnier->StartgeldJunioren(), 12.38);
+    ASSERT_NE(turnier->Disziplin(0), nullptr);
+    EXPECT_EQ(turnier->Disziplin(0)->Teams().size(), 2u);
+    EXPECT_EQ(turnier->Disziplin(0)->TopSeedTeams().size(), 1u);
+    EXPECT_EQ(turnier->Disziplin(3)->Teams().size(), 2u);
+    const TTeam* mannschaft = turnier->Disziplin(13)->Teams().at(0);
+    EXPECT_EQ(mannschaft->TeamMitglieder().size(), 3u);
+    EXPECT_EQ(fDaten->TischListe().size(), 3u);
+    EXPECT_EQ(fDaten->BevorzugteTische().size(), 1u);
+    EXPECT_TRUE(fDaten->TischListe()[1]->Gesperrt());
+    // Players point at the new teams, not at the ones of the tournament that was replaced.
+    const TSpieler* anna = fDaten->GetSpielerByID(101);
+    EXPECT_EQ(anna->GetTeam(0, false), turnier->Disziplin(0)->Teams().at(0));
+    EXPECT_EQ(anna->GetTeam(13, false), mannschaft);
+    EXPECT_EQ(turnier->Teilnehmer().size(), 5u);
+}
+
+TEST_F(ZustandsdateiTest, SpeichernSchreibtAtomarUndMeldetFehler)
+{
+    BaueTurnier();
+    const QString datei = fProgrammOrdner.filePath(QStringLiteral("turnier.xml"));
+    fDaten->SetXMLDatei(datei);
+    ASSERT_TRUE(fDaten->SaveAsXML());
+    EXPECT_EQ(LeseDatei(datei), fDaten->GetTurnierdateiXML());
+    EXPECT_TRUE(QDir(fProgrammOrdner.path()).entryList({QStringLiteral("turnier.xml.*")}, QDir::Files).isEmpty());
+
+    const auto fehler = fDaten->SaveAsXML(fProgrammOrdner.filePath(QStringLiteral("fehlt/ordner/turnier.xml")));
+    ASSERT_FALSE(fehler);
+    EXPECT_TRUE(fehler.error().contains(QStringLiteral("turnier.xml")));
+
+    const auto ohneTurnier = [this] {
+        fDaten->SetTurnier(nullptr);
+        return fDaten->SaveAsXML();
+    }();
+    EXPECT_FALSE(ohneTurnier);
+}
+
+// A team's stored random value stays the same however often a snapshot-form team is written
+// and read; the seeded team's extra one is never stored.
+TEST_F(ZustandsdateiTest, ZufallswertEinesGesetztenTeamsBleibtStabil)
+{
+    TTeam team(7, 0);
+    team.SetGesetzt(true);
+    team.SetZufallswert(0.1);
+    double wert = team.GespeicherterZufallswert();
+    for (int zyklus = 0; zyklus < 5; ++zyklus) {
+        pugi::xml_document dokument;
+        pugi::xml_node element = GetAsXML(NeuesXMLDokument(dokument), team, true);
+        auto daten = LeseTeamXML(element);
+        ASSERT_TRUE(daten) << daten.error().toStdString();
+        TLeseKontext kontext;
+        kontext.Modus = TLeseModus::Voranmeldung;
+        TGelesenesTeam gelesen = SetTeamFromXML(*daten, kontext, true);
+        ASSERT_TRUE(gelesen.Besitz);
+        EXPECT_DOUBLE_EQ(gelesen.Team->GespeicherterZufallswert(), wert);
+        EXPECT_DOUBLE_EQ(gelesen.Team->Zufallswert(), wert + 1.0);
+        wert = gelesen.Team->GespeicherterZufallswert();
+    }
+}
+
+TEST_F(ZustandsdateiTest, ZufallswertMitPunktOderKomma)
+{
+    for (const char* text : {"0.25", "0,25"}) {
+        pugi::xml_document dokument;
+        pugi::xml_node team = NeuesXMLDokument(dokument).append_child("Team");
+        team.append_attribute("TeamID").set_value(3);
+        team.append_attribute("Einzel").set_value("0");
+        team.append_attribute("Kategorie").set_value(0);
+        team.append_attribute("Vorangemeldet").set_value("0");
+        team.append_attribute("Bezahlt").set_value("0");
+        team.append_attribute("Zufallswert").set_value(text);
+        auto daten = LeseTeamXML(team);
+        ASSERT_TRUE(daten) << text;
+        ASSERT_TRUE(daten->Zufallswert);
+        EXPECT_DOUBLE_EQ(*daten->Zufallswert, 0.25) << text;
+        EXPECT_EQ(daten->Slot, 0); // category 0 doubles without "DisziplinID"
+    }
+}
+
+TEST(ZustandsdateiWerte, KategorieCodesUndBetraege)
+{
+    EXPECT_EQ(SlotAusKategorie(2, true), 5);
+    EXPECT_EQ(SlotAusKategorie(6, false), 10);
+    EXPECT_EQ(SlotAusKategorie(8, false), -1);
+    EXPECT_EQ(XMLBetrag(12.125), 1212);
+    EXPECT_EQ(XMLBetrag(12.375), 1238);
+    EXPECT_EQ(XMLBetrag(12.50), 1250);
+    EXPECT_EQ(XMLEreigniszeit(QDateTime(QDate(2022, 7, 5), QTime(9, 3, 7, 45))),
+              QStringLiteral("05.07.2022 09:03:07.045"));
+}
+
+// ---- Loading: what the loader mends ------------------------------------------------------
+
+// The hand-written minimal file with ids above its counters; see the golden case.
+QByteArray MinimaleDatei()
+{
+    return LeseDatei(Golden(QStringLiteral("minimal")));
+}
+
+TEST_F(ZustandsdateiTest, ZaehlerLiegenNachDemLadenUeberAllenIds)
+{
+    QByteArray datei = MinimaleDatei();
+    ASSERT_FALSE(datei.isEmpty());
+    datei.replace("IDCounter_Teams=\"41\"", "IDCounter_Teams=\"2\"");
+    datei.replace("IDCounter_Tische=\"8\"", "IDCounter_Tische=\"0\"");
+    ASSERT_TRUE(fDaten->LadeTurnierdatei(datei));
+    EXPECT_EQ(IDCounter_Teams().load(), 41);
+    EXPECT_EQ(IDCounter_Tische().load(), 8);
+    EXPECT_EQ(TTeam::NewTeamID(), 41);
+}
+
+TEST_F(ZustandsdateiTest, EinTeamZweimalInDerDateiWirdWiederverwendet)
+{
+    QByteArray datei = MinimaleDatei();
+    const qsizetype anfang = datei.indexOf("<Team ");
+    const qsizetype ende = datei.indexOf("</Team>") + 8;
+    datei.insert(ende, datei.mid(anfang, ende - anfang) + "        ");
+    const auto geladen = fDaten->LadeTurnierdatei(datei);
+    ASSERT_TRUE(geladen) << geladen.error().toStdString();
+    EXPECT_EQ(fDaten->Turnier()->Disziplin(0)->Teams().size(), 1u);
+}
+
+TEST_F(ZustandsdateiTest, ErgebnisdateienBleibenImErgebnisordner)
+{
+    QByteArray datei = MinimaleDatei();
+    datei.replace("BezeichnungLang=\"Offenes Doppel\"", "BezeichnungLang=\"../../x:y\"");
+    ASSERT_TRUE(fDaten->LadeTurnierdatei(datei));
+    const QString ordner = fDaten->Turnier()->ErgebnisVerz();
+    ASSERT_FALSE(ordner.isEmpty());
+    // The cleaned name inside the results folder is found; nothing outside of it is named.
+    QFile innen(ordner + QStringLiteral("..-..-xy_Vorrunde.xml"));
+    ASSERT_TRUE(innen.open(QIODevice::WriteOnly));
+    innen.close();
+    ASSERT_TRUE(fDaten->LadeTurnierdatei(datei));
+    const QString pfad = fDaten->Turnier()->Disziplin(0)->ErgebnisseVorrunde();
+    EXPECT_EQ(pfad, innen.fileName());
+    EXPECT_TRUE(QFileInfo(pfad).absolutePath() + QLatin1Char('/') == ordner);
+}
+
+TEST_F(ZustandsdateiTest, UnbekannteSpielerNurImLokalenRegister)
+{
+    fDaten->SetMitDatenbank(true);
+    fDaten->SetDBServerOnline(true);
+    fAnbindung.Lokal.Register[QStringLiteral("ne-0017")] = {QStringLiteral("Adler"), QStringLiteral("Anna")};
+    QByteArray datei = MinimaleDatei();
+    // Anna without a valid id: found in the register under her "ne-" number.
+    datei.replace("QuibID=\"101\"", "QuibID=\"-1\"");
+    const auto geladen = fDaten->LadeTurnierdatei(datei);
+    ASSERT_TRUE(geladen) << geladen.error().toStdString();
+    EXPECT_TRUE(fAnbindung.Zentral.Angelegt.empty());
+    // Bernd (id 102, unknown) was created in the local register only.
+    EXPECT_EQ(fAnbindung.Lokal.Angelegt, std::vector<qint64>{102});
+    const TTeam* team = fDaten->Turnier()->Disziplin(0)->Teams().at(0);
+    EXPECT_EQ(team->Spieler1()->Spielernummer(), QStringLiteral("ne-0017"));
+    EXPECT_EQ(team->Spieler2()->ID(), 102);
+}
+
+// ---- Damaged documents -------------------------------------------------------------------
+
+struct TSchadenFall {
+    const char* name;
+    const char* suche;
+    const char* ersatz;
+    const char* meldung;
+};
+
+class ZustandsdateiSchaden : public ZustandsdateiTest, public ::testing::WithParamInterface<TSchadenFall>
+{
+};
+
+TEST_P(ZustandsdateiSchaden, WirdAbgelehntUndLaesstDasLaufendeTurnierUnberuehrt)
+{
+    BaueTurnier();
+    const QByteArray vorher = fDaten->GetTurnierdateiXML();
+    const TTurnier* turnier = fDaten->Turnier();
+    const int teamZaehler = IDCounter_Teams().load();
+    const int tischZaehler = IDCounter_Tische().load();
+    const TSpieler* anna = fDaten->GetSpielerByID(101);
+    const TTeam* annasTeam = anna->GetTeam(0, false);
+
+    const TSchadenFall& fall = GetParam();
+    QByteArray datei = MinimaleDatei();
+    ASSERT_FALSE(datei.isEmpty());
+    if (std::string_view(fall.suche) == "ABSCHNEIDEN") {
+        datei.truncate(datei.size() / 2);
+    } else {
+        ASSERT_TRUE(datei.contains(fall.suche)) << fall.suche;
+        datei.replace(fall.suche, fall.ersatz);
+    }
+    const auto geladen = fDaten->LadeTurnierdatei(datei);
+    ASSERT_FALSE(geladen);
+    EXPECT_TRUE(geladen.error().contains(QString::fromUtf8(fall.meldung))) << geladen.error().toStdString();
+
+    EXPECT_EQ(fDaten->Turnier(), turnier);
+    EXPECT_EQ(fDaten->GetTurnierdateiXML().toStdString(), vorher.toStdString());
+    EXPECT_EQ(IDCounter_Teams().load(), teamZaehler);
+    EXPECT_EQ(IDCounter_Tische().load(), tischZaehler);
+    EXPECT_EQ(anna->GetTeam(0, false), annasTeam);
+    EXPECT_EQ(fDaten->TischListe().size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, ZustandsdateiSchaden,
+    ::testing::Values(
+        TSchadenFall{"abgeschnitten", "ABSCHNEIDEN", "", "Position"},
+        TSchadenFall{"fehlendeDisziplin", "DisziplinID=\"0\" Einzel", "DisziplinID=\"5\" Einzel", "Disziplin 5"},
+        TSchadenFall{"keineZahl", "TeamID=\"40\"", "TeamID=\"vierzig\"", "TeamID"},
+        TSchadenFall{"fehlendesPflichtattribut", "IDCounter_Spiele=\"0\"", "", "IDCounter_Spiele"},
+        TSchadenFall{"tischplatzAusserhalb", ">0</Disziplin>", ">99</Disziplin>", "99"},
+        TSchadenFall{"disziplinAusserhalb", "ID=\"0\" Einzel", "ID=\"27\" Einzel", "27"},
+        TSchadenFall{"falscheZeit", "05.07.2022 09:00:00", "35.13.2022 09:00:00", "Turnierstart"}),
+    [](const ::testing::TestParamInfo<TSchadenFall>& aInfo) { return std::string(aInfo.param.name); });
+
+// ---- Hand-written golden files -----------------------------------------------------------
+
+// Each case's file was written by hand from the element and attribute lists; reading it and
+// writing it again gives the same bytes.
+class ZustandsdateiGolden : public ZustandsdateiTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(ZustandsdateiGolden, LesenUndSchreibenGibtDieDateiWieder)
+{
+    const QByteArray golden = LeseDatei(Golden(QString::fromUtf8(GetParam())));
+    ASSERT_FALSE(golden.isEmpty());
+    const auto geladen = fDaten->LadeTurnierdatei(golden);
+    ASSERT_TRUE(geladen) << geladen.error().toStdString();
+    EXPECT_EQ(fDaten->GetTurnierdateiXML().toStdString(), golden.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, ZustandsdateiGolden, ::testing::Values("minimal", "leer"));
+
+TEST_F(ZustandsdateiTest, GoldenMinimalLiefertDieWerte)
+{
+    ASSERT_TRUE(fDaten->LadeTurnierdatei(MinimaleDatei()));
+    const TTurnier* t = fDaten->Turnier();
+    EXPECT_EQ(t->Name(), QStringLiteral("Sommer & Sonne"));
+    EXPECT_EQ(t->Turnierstart(), QDateTime(QDate(2022, 7, 5), QTime(9, 0)));
+    EXPECT_EQ(t->Turnierende().date(), QDate(2022, 7, 7));
+    EXPECT_EQ(t->ID(), 4294967296LL + 5);
+    EXPECT_DOUBLE_EQ(t->StartgeldMitglieder(), 12.5);
+    EXPECT_TRUE(t->Liveturnier());
+    const TDisziplin* od = t->Disziplin(0);
+    ASSERT_NE(od, nullptr);
+    EXPECT_EQ(od->BezeichnungLang(), QStringLiteral("Offenes Doppel"));
+    const TTeam* team = od->Teams().at(0);
+    EXPECT_EQ(team->TeamID(), 40);
+    EXPECT_EQ(team->Zeitpunkt_Anmeldung(), QDateTime(QDate(2022, 7, 5), QTime(9, 3, 7, 45)));
+    EXPECT_TRUE(team->Gesetzt());
+    ASSERT_NE(team->Spieler2(), nullptr);
+    EXPECT_EQ(team->Spieler2()->Verein(), QStringLiteral("TFC \"Blau-Weiß\""));
+    const TTisch* tisch = fDaten->TischListe().at(0).get();
+    EXPECT_EQ(tisch->TischID(), 7);
+    EXPECT_TRUE(tisch->Gesperrt());
+    EXPECT_TRUE(tisch->Zuordnung(0, 0));
+    EXPECT_TRUE(tisch->Zuordnung(0, 1));
+    EXPECT_FALSE(tisch->Zuordnung(0, 2));
+}
+
+// The full form of a discipline (what its snapshots carry), with play mode, opponents, the bye
+// team and the table list, in the partner edition; the golden file was written by hand.
+TEST_F(ZustandsdateiTest, GoldenDisziplinVollstaendig)
+{
+    fDaten->SetTurnier(std::make_unique<TTurnier>());
+    TTurnier& turnier = *fDaten->Turnier();
+    TDisziplin* he = NeueDisziplin(turnier, 3, QStringLiteral("HE"), QStringLiteral("Herren Einzel"), true, 1);
+    he->SetMaxTeilnehmer(24);
+    he->SetOnlineDisziplinID(77);
+    he->SetKategorieDYPGrp_1(1);
+    he->SetKategorieDYPGrp_2(2);
+    he->SetGestartet(true);
+    he->SetVorzeitigesLosen(false);
+    he->SetMaxRunden(5);
+    he->SetErgebnisEingabe(true);
+    he->SetTischtyp(4);
+    he->SetAnzahlTeamsEndrundeHerren(8);
+    he->SetSpielModusVorrunde(fDaten->SpielModi().Spielmodus(1));
+
+    TSpieler* franz = fDaten->AddSpieler([] {
+        auto s = std::make_unique<TSpieler>();
+        s->SetID(201);
+        s->SetVorname(QStringLiteral("Franz"));
+        s->SetNachname(QStringLiteral("Fuchs"));
+        s->SetSpielernummer(QStringLiteral("D-201"));
+        s->SetGeschlecht(true);
+        s->SetKategorie(1);
+        return s;
+    }());
+    TSpieler* georg = fDaten->AddSpieler([] {
+        auto s = std::make_unique<TSpieler>();
+        s->SetID(202);
+        s->SetVorname(QStringLiteral("Georg"));
+        s->SetNachname(QStringLiteral("Graf"));
+        s->SetSpielernummer(QStringLiteral("D-202"));
+        s->SetGeschlecht(true);
+        s->SetKategorie(1);
+        s->SetAngepasst(true);
+        s->SetMDYPFreilose(2);
+        return s;
+    }());
+
+    const auto einzel = [&](int aID, int aNr, TSpieler* aSpieler, double aZufall) {
+        TTeam* team = he->AddTeam(std::make_unique<TTeam>(aID, 3));
+        team->SetTeamnr(aNr);
+        team->SetEinzel(true);
+        team->SetKategorie(1);
+        team->SetAngemeldet(true);
+        team->SetSpieler1(aSpieler);
+        team->SetSpiele(1);
+        team->SetPlatzierung(aNr);
+        team->SetZufallswert(aZufall);
+        return team;
+    };
+    TTeam* a = einzel(11, 1, franz, 0.5);
+    TTeam* b = einzel(12, 2, georg, 0.25);
+    a->SetGesetzt(true);
+    a->SetMarkiert(true);
+    a->SetBezahlt(true);
+    b->SetZeitpunkt_Anmeldung(QDateTime(QDate(2022, 7, 5), QTime(10, 0, 0, 500)));
+    a->AddGegner(1, b);
+    a->SetErgebnis(1, 1);
+    b->AddGegner(1, a);
+    b->SetErgebnis(1, -1);
+    auto freilos = std::make_unique<TTeam>();
+    freilos->SetTeamID(-1);
+    freilos->SetDisziplinID(3);
+    freilos->SetEinzel(true);
+    freilos->SetKategorie(1);
+    freilos->SetTeamFreilos(true);
+    freilos->SetZufallswert(0.75);
+    he->SetTeamFreilos(std::move(freilos));
+
+    TTisch* eins = fDaten->AddTisch(std::make_unique<TTisch>(1));
+    eins->SetZuordnung(3, 0, true);
+    TTisch* zwei = fDaten->AddTisch(std::make_unique<TTisch>(2));
+    zwei->SetZuordnung(3, 1, true); // no professional bracket yet: no list for it
+
+    pugi::xml_document dokument;
+    GetAsXML(NeuesXMLDokument(dokument), *he, true, fDaten->TischListe(), true);
+    EXPECT_EQ(XMLDokumentAlsText(dokument).toStdString(),
+              LeseDatei(Golden(QStringLiteral("disziplin_voll"))).toStdString());
+
+    // Read back in status mode into a new discipline of the same slot.
+    pugi::xml_document golden;
+    const QByteArray text = LeseDatei(Golden(QStringLiteral("disziplin_voll")));
+    ASSERT_TRUE(golden.load_buffer(text.constData(), static_cast<size_t>(text.size())));
+    auto daten = LeseDisziplinXML(golden.document_element().child("Disziplin"));
+    ASSERT_TRUE(daten) << daten.error().toStdString();
+    auto neu = std::make_unique<TDisziplin>();
+    TDisziplin* ziel = neu.get();
+    turnier.SetDisziplin(3, std::move(neu));
+    TLeseKontext kontext;
+    kontext.Modus = TLeseModus::Status;
+    kontext.Turnier = &turnier;
+    UpdateDisziplinFromXML(*daten, *ziel, kontext);
+    VerbindeSpielerTeams(kontext);
+    EXPECT_TRUE(ziel->Gestartet());
+    EXPECT_EQ(ziel->MaxRunden(), 5);
+    ASSERT_NE(ziel->SpielModusVorrunde(), nullptr);
+    EXPECT_EQ(ziel->SpielModusVorrunde(), fDaten->SpielModi().Spielmodus(1));
+    ASSERT_EQ(ziel->Teams().size(), 2u);
+    ASSERT_NE(ziel->TeamFreilos(), nullptr);
+    EXPECT_EQ(ziel->TeamFreilos()->TeamID(), -1);
+    EXPECT_DOUBLE_EQ(ziel->Teams()[0]->GespeicherterZufallswert(), 0.5);
+    EXPECT_DOUBLE_EQ(ziel->Teams()[0]->Zufallswert(), 1.5);
+    EXPECT_EQ(ziel->Teams()[1]->Zeitpunkt_Anmeldung(), QDateTime(QDate(2022, 7, 5), QTime(10, 0, 0, 500)));
+    EXPECT_EQ(georg->MDYPFreilose(), 2);
+    EXPECT_EQ(georg->GetTeam(3, false), ziel->Teams()[1]);
+}
+
+// Player matching by id, player number and the local register.
+TEST_F(ZustandsdateiTest, SpielerZuordnung)
+{
+    struct TFall {
+        const char* name;
+        const char* element;
+        // Expected: player number and surname of the player read; whether it is the known one.
+        const char* nummer;
+        const char* nachname;
+        bool bekannt;
+        bool fehlerzeile;
+    };
+    const TFall faelle[] = {
+        {"idBekanntNichtAngepasst",
+         R"(<Spieler QuibID="301" Vorname="X" Nachname="Neu" Spielernummer="D-301" Geschlecht="0" Kategorie="2" Mitgliedsstatus="1" Geburtsjahr="1999" Angepasst="0" />)",
+         "D-301", "Alt", true, false},
+        {"idBekanntAngepasst",
+         R"(<Spieler QuibID="301" Vorname="X" Nachname="Neu" Spielernummer="D-301" Geschlecht="0" Kategorie="2" Mitgliedsstatus="1" Geburtsjahr="1999" Angepasst="-1" />)",
+         "D-301", "Neu", true, false},
+        {"ohneIdNummerBekannt",
+         R"(<Spieler Vorname="X" Nachname="Y" Spielernummer="D-301" Geschlecht="0" Kategorie="2" Mitgliedsstatus="1" Geburtsjahr="1999" Angepasst="0" />)",
+         "D-301", "Neu", true, true},
+        {"ohneIdImRegisterMitNe",
+         R"(<Spieler Vorname="Anna" Nachname="Adler" Spielernummer="D-999" Geschlecht="0" Kategorie="2" Mitgliedsstatus="1" Geburtsjahr="1999" Angepasst="0" />)",
+         "ne-17", "Adler", false, true},
+        {"ohneIdNurVerbandsnummer",
+         R"(<Spieler Vorname="Bert" Nachname="Berg" Spielernummer="D-998" Geschlecht="0" Kategorie="2" Mitgliedsstatus="1" Geburtsjahr="1999" Angepasst="0" />)",
+         "ne-0001", "Berg", false, true},
+    };
+    TSpieler* bekannt = NeuerSpieler(301, QStringLiteral("Alt"), QStringLiteral("Alt"), QStringLiteral("D-301"));
+    fAnbindung.Lokal.Register[QStringLiteral("ne-17")] = {QStringLiteral("Adler"), QStringLiteral("Anna")};
+    fAnbindung.Lokal.Register[QStringLiteral("D-9")] = {QStringLiteral("Berg"), QStringLiteral("Bert")};
+    TTurnier turnier;
+    for (const TFall& fall : faelle) {
+        pugi::xml_document dokument;
+        ASSERT_TRUE(dokument.load_string(fall.element)) << fall.name;
+        auto daten = LeseSpielerXML(dokument.first_child());
+        ASSERT_TRUE(daten) << fall.name;
+        TLeseKontext kontext;
+        kontext.Turnier = &turnier;
+        const TSpieler* spieler = SetSpielerFromXML(*daten, kontext);
+        ASSERT_NE(spieler, nullptr) << fall.name;
+        EXPECT_EQ(spieler->Spielernummer(), QString::fromUtf8(fall.nummer)) << fall.name;
+        EXPECT_EQ(spieler->Nachname(), QString::fromUtf8(fall.nachname)) << fall.name;
+        EXPECT_EQ(spieler == bekannt, fall.bekannt) << fall.name;
+        EXPECT_TRUE(std::any_of(turnier.Teilnehmer().begin(), turnier.Teilnehmer().end(),
+                                [spieler](const TTeilnehmer& aT) { return aT.Spieler == spieler; }))
+            << fall.name;
+    }
+    EXPECT_TRUE(fAnbindung.Zentral.Angelegt.empty());
+}
+
+TEST_F(ZustandsdateiTest, DatumSetztStartUndEnde)
+{
+    pugi::xml_document dokument;
+    ASSERT_TRUE(dokument.load_string(R"(<Turnier Name="A" Ort="B" Datum="03.03.2023 08:15:00" IDCounter_Teams="1" IDCounter_Spiele="0" IDCounter_Tische="0" IDCounter_Vorrunden="0" />)"));
+    auto daten = LeseTurnierXML(dokument.first_child());
+    ASSERT_TRUE(daten) << daten.error().toStdString();
+    EXPECT_EQ(daten->Turnierstart, QDateTime(QDate(2023, 3, 3), QTime(8, 15)));
+    EXPECT_EQ(daten->Turnierende, daten->Turnierstart);
+}
+
+// The pre-registration element: versions below 2549 (or none) are refused untouched; a
+// written element reads back with its teams, a reversed end becomes the end of the start day.
+TEST_F(ZustandsdateiTest, VoranmeldungenVersionenUndRundreise)
+{
+    BaueTurnier();
+    pugi::xml_document dokument;
+    GetVoranmeldungenAsXML(NeuesXMLDokument(dokument), *fDaten->Turnier());
+    const pugi::xml_node wurzel = dokument.document_element();
+    pugi::xml_attribute version = wurzel.child("Voranmeldungen").attribute("Quib-Version");
+    ASSERT_EQ(version.as_int(), 2600);
+
+    struct TFall {
+        int version;
+        bool entfernen;
+        bool gelesen;
+    };
+    for (const TFall fall : {TFall{2548, false, false}, TFall{0, true, false}, TFall{2549, false, true}}) {
+        pugi::xml_document kopie;
+        kopie.reset(dokument);
+        pugi::xml_node v = kopie.document_element().child("Voranmeldungen");
+        if (fall.entfernen)
+            v.remove_attribute("Quib-Version");
+        else
+            v.attribute("Quib-Version").set_value(fall.version);
+        v.attribute("Turnierende").set_value("04.07.2022");
+        TTurnier ziel;
+        const auto ergebnis = SetVoranmeldungenFromXML(kopie.document_element(), ziel, true);
+        ASSERT_TRUE(ergebnis) << ergebnis.error().toStdString();
+        EXPECT_EQ(*ergebnis, fall.gelesen) << fall.version;
+        if (!fall.gelesen) {
+            EXPECT_TRUE(ziel.Name().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(ziel.Name(), QStringLiteral("Stadtmeisterschaft"));
+        EXPECT_EQ(ziel.ID(), 5000000000LL);
+        EXPECT_EQ(ziel.Turnierende(), QDateTime(QDate(2022, 7, 5), QTime(23, 59, 59)));
+        ASSERT_NE(ziel.Disziplin(0), nullptr);
+        ASSERT_EQ(ziel.Disziplin(0)->Teams().size(), 2u);
+        EXPECT_EQ(ziel.Disziplin(0)->Teams()[1]->Spieler2()->ID(), 104);
+        // The running tournament's players keep their own teams.
+        EXPECT_EQ(fDaten->GetSpielerByID(104)->GetTeam(0, false), fDaten->Turnier()->Disziplin(0)->Teams()[1]);
+    }
+}
+
+// Writing only reads: a duplicate team id (which the readers never produce) is reported and
+// both teams keep their ids, so nothing that refers to them by id goes astray.
+TEST_F(ZustandsdateiTest, DoppelteTeamIDWirdGemeldetNichtGeaendert)
+{
+    BaueTurnier();
+    TDisziplin* od = fDaten->Turnier()->Disziplin(0);
+    od->Teams()[1]->SetTeamID(od->Teams()[0]->TeamID());
+    TLogMitschnitt mitschnitt;
+    const QByteArray text = fDaten->GetTurnierdateiXML();
+    EXPECT_TRUE(mitschnitt.Enthaelt(NXLL_ERROR, QStringLiteral("Doppelte TeamID 1 gefunden")));
+    EXPECT_EQ(od->Teams()[1]->TeamID(), 1);
+    EXPECT_EQ(text.count("<Team TeamID=\"1\" "), 2);
+}
+
+} // namespace

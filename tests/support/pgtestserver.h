@@ -1,0 +1,79 @@
+#pragma once
+
+// The private PostgreSQL server of the test run (tests/db/pgserver.sh, started by the ctest
+// fixture pg.setup): its connection data, read from the file the script writes. A test that
+// needs the server fails when the file is missing; it never skips.
+
+#include <QFile>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#ifndef QUIB_PGSERVER_ENV
+#error "QUIB_PGSERVER_ENV must name the test server's connection file"
+#endif
+
+struct PgTestServerDaten
+{
+    QString Host;
+    int Port = 0;
+    QString Datenbank;
+    QString Benutzer;
+    QString Passwort;
+};
+
+// The server's connection data; nullopt with a reason when the file is missing or incomplete.
+inline std::optional<PgTestServerDaten> LiesPgTestServer(QString* aFehler = nullptr)
+{
+    const QString pfad = QString::fromUtf8(QUIB_PGSERVER_ENV);
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        if (aFehler)
+            *aFehler = QStringLiteral("%1 not found: the PostgreSQL test server is not running. Run the test "
+                                      "through ctest (fixture pg.setup), e.g. ctest -L pg.")
+                           .arg(pfad);
+        return std::nullopt;
+    }
+    PgTestServerDaten daten;
+    while (!datei.atEnd()) {
+        const QString zeile = QString::fromUtf8(datei.readLine()).trimmed();
+        const qsizetype gleich = zeile.indexOf(QLatin1Char('='));
+        if (gleich <= 0)
+            continue;
+        const QString schluessel = zeile.left(gleich);
+        const QString wert = zeile.mid(gleich + 1);
+        if (schluessel == QLatin1String("PGHOST"))
+            daten.Host = wert;
+        else if (schluessel == QLatin1String("PGPORT"))
+            daten.Port = wert.toInt();
+        else if (schluessel == QLatin1String("PGDATABASE"))
+            daten.Datenbank = wert;
+        else if (schluessel == QLatin1String("PGUSER"))
+            daten.Benutzer = wert;
+        else if (schluessel == QLatin1String("PGPASSWORD"))
+            daten.Passwort = wert;
+    }
+    if (daten.Host.isEmpty() || daten.Port <= 0 || daten.Datenbank.isEmpty() || daten.Benutzer.isEmpty()) {
+        if (aFehler)
+            *aFehler = QStringLiteral("%1 is incomplete").arg(pfad);
+        return std::nullopt;
+    }
+    return daten;
+}
+
+// Base of tests that need the server: SetUp fails the test when it is not running.
+class PgServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString fehler;
+        auto daten = LiesPgTestServer(&fehler);
+        ASSERT_TRUE(daten.has_value()) << fehler.toStdString();
+        fServer = *daten;
+    }
+
+    PgTestServerDaten fServer;
+};
