@@ -5,6 +5,8 @@
 
 #include "engines/tbackupcontroller.h"
 #include "engines/tkorunde.h"
+#include "engines/tmonsterdypvorrunde.h"
+#include "engines/tturniercontroller.h"
 #include "engines/tvorrunde.h"
 #include "model/idstext.h"
 #include "model/ordnerpfad.h"
@@ -131,6 +133,8 @@ TDisziplin::~TDisziplin()
         LoeseVonSpielern(*FTeamFreilos);
     FEigeneTeams.clear();
     FTeamFreilos.reset();
+    if (TTurnierController* controller = GTurnierController(); controller && controller->SpielStarter(FID) == this)
+        controller->SetSpielStarter(FID, nullptr);
 }
 
 // ---- Look-ups ------------------------------------------------------------------------------
@@ -153,6 +157,25 @@ TVorrunde* TDisziplin::GetVorrundeByID(int aRundenID) const
     for (const auto& [nummer, runde] : FVorrunden) {
         if (runde->RundenID() == aRundenID)
             return runde.get();
+    }
+    return nullptr;
+}
+
+TTeam* TDisziplin::GetMDYPTeamByID(int aTeamID) const
+{
+    for (const auto& [nummer, runde] : FVorrunden) {
+        if (const auto* mdyp = dynamic_cast<const TMonsterDYPVorrunde*>(runde.get())) {
+            if (TTeam* team = mdyp->GetMDYPTeamByID(aTeamID))
+                return team;
+        }
+    }
+    for (const TKORunde* ko : {FProfiKO.get(), FAmateurKO.get(), FRookieKO.get()}) {
+        if (!ko)
+            continue;
+        for (TTeam* team : ko->Teams()) {
+            if (team && team->TeamID() == aTeamID)
+                return team;
+        }
     }
     return nullptr;
 }
@@ -202,6 +225,10 @@ void TDisziplin::SetGestartet(bool aValue)
     if (aValue) {
         if (TTurnier* turnier = AktuellesTurnier())
             turnier->SetGestartet(true);
+        // From now on the match flow asks this discipline to fill its tables (unless another
+        // scheduler is installed for the slot).
+        if (TTurnierController* controller = GTurnierController(); controller && !controller->SpielStarter(FID))
+            controller->SetSpielStarter(FID, this);
     }
 }
 

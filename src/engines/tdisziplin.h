@@ -8,10 +8,12 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "engines/ispielstarter.h"
 #include "model/idatenbank64.h"
 
 class IDisziplinFramePort;
@@ -21,7 +23,7 @@ class TSpielmodus;
 class TTeam;
 class TVorrunde;
 
-class TDisziplin : public IDatenbank64
+class TDisziplin : public IDatenbank64, public ISpielStarter
 {
 public:
     // Slots: 0 OD ... 10 DY, 11 GD, 12 GE (named by the program), 13 to 26 B1 to B14 (named
@@ -48,6 +50,19 @@ public:
     qint64 GetDBID() const override { return FDBID.load(std::memory_order_relaxed); }
     void SetDBID(qint64 aValue) override { FDBID.store(aValue, std::memory_order_relaxed); }
 
+    // ---- Scheduling (tdisziplin_spielstart.cpp) -------------------------------------------
+
+    // The scheduler: checks the end of the round, gives the free preliminary tables to the
+    // waiting matches (preferred tables first), pairs matches of the next Swiss round early on
+    // tables that would stay idle, and with aCheckOtherDiszi lets the other disciplines follow.
+    // Once the preliminaries are over it only passes the call on to the brackets. The discipline
+    // registers itself with the match controller under its slot when it starts.
+    void StarteSpiele(const QString& aAktionstext, bool aCheckOtherDiszi) override;
+    // The round-end check run before and between the scheduler's passes (the phase logic
+    // installs it); without one the rounds are not checked.
+    using TRundenendePruefung = std::function<void(const QString& aAktionstext, bool aCheckOtherDiszi)>;
+    void SetRundenendePruefung(TRundenendePruefung aPruefung) { FRundenendePruefung = std::move(aPruefung); }
+
     // ---- Look-ups ------------------------------------------------------------------------
 
     // The first registered team with that id, else the bye team when it has it, else nullptr.
@@ -55,6 +70,9 @@ public:
     // The first round of Vorrunden (list order) with that RundenID; a pre-created next round
     // that has not entered the list is not found.
     [[nodiscard]] TVorrunde* GetVorrundeByID(int aRundenID) const;
+    // The drawn two-player team with that id: the Monster-DYP teams of every round, then the
+    // teams of the brackets; nullptr when none has it. Meant for a Monster-DYP discipline.
+    [[nodiscard]] TTeam* GetMDYPTeamByID(int aTeamID) const;
     // Number of the data hub's tables assigned to this discipline for round kind aRundentyp
     // (0 preliminary, 1 to 3 the brackets), whatever their other state.
     [[nodiscard]] int GetTischCount(int aRundentyp) const;
@@ -371,6 +389,8 @@ private:
     QString FErgebnisseProfiKO;
     QString FErgebnisseAmateurKO;
     QString FErgebnisseRookieKO;
+
+    TRundenendePruefung FRundenendePruefung;
 
     bool FBtnNeueRundeEnabled = false;
     bool FBtnVorrundenBeendenEnabled = false;

@@ -4,6 +4,7 @@
 
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
+#include "engines/tischvergabe.h"
 #include "engines/tturniercontroller.h"
 #include "model/idstext.h"
 #include "model/ports/idisziplinframeport.h"
@@ -581,35 +582,14 @@ void TKORunde::StarteSpiele(const QString& aAktionstext, bool /*aCheckOtherDiszi
         return;
     std::vector<TTisch*> freieTische = controller->FreieTische(FDisziplin, FKORundenID + 1);
     if (!freieTische.empty() && !FSpieleOffen.empty()) {
-        if (daten && daten->TischeGeaendert()) {
-            if (IWorkerBus* bus = WorkerBus())
-                bus->Post(WorkerTaskStatus, NachrichtTischeSpeichern, IdsText(QStringLiteral("IDS_149")));
-        }
-        std::size_t index = 0;
-        while (!freieTische.empty() && index < FSpieleOffen.size()) {
-            TSpiel* spiel = FSpieleOffen[index];
-            const std::size_t wahl = FDisziplin->TischauswahlZufaellig()
-                                         ? static_cast<std::size_t>(ZufallsZahl(static_cast<int>(freieTische.size())))
-                                         : 0;
-            TTisch* tisch = freieTische[wahl];
-            const bool gesperrtesTeam = (spiel->Team1() && spiel->Team1()->Gesperrt())
-                                        || (spiel->Team2() && spiel->Team2()->Gesperrt());
-            if (spiel->Blockiert() || spiel->Gesperrt() || gesperrtesTeam || spiel->Gestartet() || spiel->Beendet()) {
-                if (spiel->Gestartet() && spiel->Beendet())
-                    FSpieleOffen.erase(FSpieleOffen.begin() + static_cast<std::ptrdiff_t>(index));
-                else
-                    ++index;
-                continue;
-            }
-            controller->EndrundenSpielAusblenden(spiel);
-            const bool laeuft = controller->EndrundenSpielStarten(spiel, tisch, this);
-            controller->EndrundenSpielAnzeigen(spiel, true);
-            if (!laeuft)
-                continue; // settled as a bye: it left the waiting list, the table is still free
-            Entferne(FSpieleOffen, spiel);
-            FSpieleAktuell.push_back(spiel);
-            freieTische.erase(freieTische.begin() + static_cast<std::ptrdiff_t>(wahl));
-        }
+        tischvergabe::MeldeTischeGeaendert();
+        tischvergabe::VergibTische(FSpieleOffen, FSpieleAktuell, freieTische, FDisziplin->TischauswahlZufaellig(),
+                                   false, [&](TSpiel* aSpiel, TTisch* aTisch) {
+                                       controller->EndrundenSpielAusblenden(aSpiel);
+                                       const bool laeuft = controller->EndrundenSpielStarten(aSpiel, aTisch, this);
+                                       controller->EndrundenSpielAnzeigen(aSpiel, true);
+                                       return laeuft;
+                                   });
     }
     if (IHauptfensterPort* fenster = daten ? daten->Hauptfenster() : nullptr)
         fenster->UpdateSpieleUebersicht();

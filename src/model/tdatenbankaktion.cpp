@@ -116,6 +116,20 @@ QString TDatenbankAktion::AsString() const
 
 tl::expected<TDatenbankAktion, QString> TDatenbankAktion::AusAktionszeile(const QString& aZeile)
 {
+    tl::expected<TDatenbankAktion, QString> aktion = AusAktionszeileOhneQuelle(aZeile);
+    if (!aktion)
+        return aktion;
+    aktion->FSource = FindeSource(aktion->FSourceTyp, aktion->FSourceID);
+
+    // The restored number counts as handed out: the next one drawn lies above it, so numbers
+    // never repeat after a restore.
+    if (TDaten* daten = Daten(); daten && aktion->FTransaktionsnummer >= daten->NaechsteTransaktionsnummer())
+        daten->SetTransaktionsnummer(aktion->FTransaktionsnummer);
+    return aktion;
+}
+
+tl::expected<TDatenbankAktion, QString> TDatenbankAktion::AusAktionszeileOhneQuelle(const QString& aZeile)
+{
     const QStringList felder = ExplodeText(aZeile, ZeilenTrenner);
     const qsizetype n = felder.size();
     if (n < kMindestFelder)
@@ -184,13 +198,6 @@ tl::expected<TDatenbankAktion, QString> TDatenbankAktion::AusAktionszeile(const 
     if (!zeit1)
         return tl::make_unexpected(Feldfehler(static_cast<int>(n - 1), felder[n - 1]));
     aktion.FTime_Param_1 = *zeit1;
-
-    aktion.FSource = FindeSource(aktion.FSourceTyp, aktion.FSourceID);
-
-    // The restored number counts as handed out: the next one drawn lies above it, so numbers
-    // never repeat after a restore.
-    if (TDaten* daten = Daten(); daten && aktion.FTransaktionsnummer >= daten->NaechsteTransaktionsnummer())
-        daten->SetTransaktionsnummer(aktion.FTransaktionsnummer);
     return aktion;
 }
 

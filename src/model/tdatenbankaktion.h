@@ -135,6 +135,9 @@ public:
     // raised above the line's. User-interface thread only (it reads the tournament and changes
     // the data hub's counter).
     [[nodiscard]] static tl::expected<TDatenbankAktion, QString> AusAktionszeile(const QString& aZeile);
+    // The same parse without the look-up of the source and without touching the data hub:
+    // safe on any thread (the database worker reads its own files with it). Source() is null.
+    [[nodiscard]] static tl::expected<TDatenbankAktion, QString> AusAktionszeileOhneQuelle(const QString& aZeile);
 
     // The Aktionszeile, built from the current fields every time.
     [[nodiscard]] QString AsString() const;

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
 
 #include <pugixml.hpp>
 
@@ -98,7 +99,8 @@ int HoechsteTischSnapshotNummer(const QString& aOrdner)
             continue;
         bool ok = false;
         const int nummer = treffer.captured(1).toInt(&ok);
-        if (ok)
+        // A number that leaves no room for a next one is no snapshot of this program.
+        if (ok && nummer < std::numeric_limits<int>::max() - 1)
             hoechste = std::max(hoechste, nummer);
     }
     return hoechste;

@@ -1,8 +1,13 @@
 #include "model/ttisch.h"
 
 #include "engines/tbackupcontroller.h"
+#include "engines/tturniercontroller.h"
 #include "model/idstext.h"
 #include "model/ports/ihauptfensterport.h"
+#include "model/ports/ispielpanelablageport.h"
+#include "model/ports/ispielpanelport.h"
+#include "model/ports/itischanzeigeport.h"
+#include "model/ports/iuebersichtport.h"
 #include "model/tdaten.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tspiel.h"
@@ -129,6 +134,30 @@ int TTisch::Nummernfarbe(bool aHulkModus) const
 QString TTisch::Freitext() const
 {
     return IdsText(FGesperrt ? QStringLiteral("IDS_84") : QStringLiteral("IDS_81"));
+}
+
+void TTisch::Translate()
+{
+    if (FAnzeige) {
+        // The text area shows "Gesperrt" while the table is locked, so the lock is kept.
+        FAnzeige->SetFreitext(Freitext());
+        if (FAnzeige->HatMenue())
+            FAnzeige->SetMenueTexte(IdsText(QStringLiteral("IDS_73")), IdsText(QStringLiteral("IDS_75")),
+                                    IdsText(QStringLiteral("IDS_181")));
+    }
+    const TTurnierController* controller = GTurnierController();
+    ISpielPanelAblagePort* ablage = controller ? controller->PanelAblage() : nullptr;
+    if (!ablage)
+        return;
+    if (ISpielPanelPort* panel = ablage->TischPanel(this, TSpielPanelAnsicht::Runden, 0))
+        panel->Translate();
+    if (ISpielPanelPort* panel = ablage->TischPanel(this, TSpielPanelAnsicht::Uebersicht, 0))
+        panel->Translate();
+    const int bildschirme = static_cast<int>(Uebersichten().size());
+    for (int i = 0; i < bildschirme; ++i) {
+        if (ISpielPanelPort* panel = ablage->TischPanel(this, TSpielPanelAnsicht::Info, i))
+            panel->Translate();
+    }
 }
 
 std::vector<TDisziplinMenueEintrag> TTisch::DisziplinMenueEintraege(const TDisziplinstaende& aStaende) const

@@ -14,6 +14,7 @@
 
 #include "model/idatenbank64.h"
 
+class ITischAnzeigePort;
 class TSpiel;
 
 // What the table's assignment needs to know of one discipline slot; the caller fills it from
@@ -134,6 +135,14 @@ public:
     // Text of the row's text area: "Gesperrt" while locked, "Frei" otherwise (translated).
     [[nodiscard]] QString Freitext() const;
 
+    // The rows that show the table (not owned; nullptr while it has none).
+    ITischAnzeigePort* Anzeige() const { return FAnzeige; }
+    void SetAnzeige(ITischAnzeigePort* aAnzeige) { FAnzeige = aAnzeige; }
+    // Re-reads the language-dependent texts: the rows' text areas, the table's own match
+    // panels (round list, overview, every information screen) and, where the menu exists,
+    // its captions.
+    void Translate();
+
     // ---- The commands of the table's menu (data owner only)
 
     // The disciplines menu: per slot 0-26 the knock-out rounds of a discipline whose
@@ -175,4 +184,5 @@ private:
     int FTurnierID = -1;
     bool FBevorzugterTisch = false;
     std::vector<TSpiel*> FTischHistorie;
+    ITischAnzeigePort* FAnzeige = nullptr;
 };

@@ -5,8 +5,11 @@
 
 #include "engines/tdisziplin.h"
 #include "engines/tkorunde.h"
+#include "engines/tturniercontroller.h"
+#include "engines/tvorrunde.h"
 #include "model/ordnerpfad.h"
 #include "model/ports/idatenbankteams.h"
+#include "model/ports/ihauptfensterport.h"
 #include "model/ports/ispielpanelpoolport.h"
 #include "model/ports/ispielpanelport.h"
 #include "model/tdaten.h"
@@ -15,6 +18,7 @@
 #include "model/tspiel.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
+#include "model/ttisch.h"
 #include "utility/delphidatetime.h"
 #include "utility/nxlogging.h"
 #include "utility/unitutility.h"
@@ -386,10 +390,130 @@ void TTurnier::Translate()
         spiel->Translate();
     for (TSpiel* spiel : FSpieleOffen)
         spiel->Translate();
+    if (const TDaten* daten = Daten()) {
+        for (const auto& tisch : daten->TischListe())
+            tisch->Translate();
+    }
     for (const auto& disziplin : FDisziplinen) {
         if (disziplin)
             disziplin->Translate();
     }
+}
+
+// ---- Table swap received from the peer ---------------------------------------------------
+
+namespace {
+
+// Hides aSpiel through the controller operation of its own match type.
+void SpielAusblenden(TTurnierController& aController, TSpiel* aSpiel)
+{
+    switch (aSpiel->SpielTyp()) {
+    case TSpiel::TypVorrunde:
+        aController.VorrundenSpielAusblenden(aSpiel);
+        break;
+    case TSpiel::TypGruppe:
+        aController.GruppenSpielAusblenden(aSpiel);
+        break;
+    case TSpiel::TypKO:
+        aController.EndrundenSpielAusblenden(aSpiel);
+        break;
+    case TSpiel::TypMonsterDYP:
+        aController.MonsterDYPSpielAusblenden(aSpiel);
+        break;
+    default:
+        break;
+    }
+}
+
+// Shows aSpiel again through the controller operation of its own match type, in the round of
+// its discipline that holds it. A match whose round is gone stays hidden.
+void SpielAnzeigen(TTurnierController& aController, const TTurnier& aTurnier, TSpiel* aSpiel)
+{
+    const TDisziplin* disziplin = aTurnier.Disziplin(aSpiel->DisziplinID());
+    switch (aSpiel->SpielTyp()) {
+    case TSpiel::TypVorrunde: {
+        TVorrunde* runde = disziplin ? disziplin->Vorrunde(aSpiel->Rundennummer()) : nullptr;
+        if (!runde && disziplin && disziplin->NaechsteRunde()
+            && disziplin->NaechsteRunde()->Rundennummer() == aSpiel->Rundennummer())
+            runde = disziplin->NaechsteRunde();
+        if (!runde) {
+            Logger()->warn(Modul, QStringLiteral("Spiel %1 konnte nicht angezeigt werden.").arg(aSpiel->SpielID()),
+                           NXLCAT_NONE);
+            return;
+        }
+        aController.VorrundenSpielAnzeigen(aSpiel, runde, true);
+        break;
+    }
+    case TSpiel::TypGruppe:
+        if (TVorrunde* runde = disziplin ? disziplin->AktRunde() : nullptr)
+            aController.GruppenSpielAnzeigen(aSpiel, runde, true);
+        break;
+    case TSpiel::TypKO:
+        // Also redraws the bracket's plan with the match's new table.
+        if (disziplin && disziplin->KORunde(aSpiel->KORundenID()))
+            aController.EndrundenSpielAnzeigen(aSpiel, true);
+        break;
+    case TSpiel::TypMonsterDYP:
+        if (TVorrunde* runde = disziplin ? disziplin->Vorrunde(aSpiel->Rundennummer()) : nullptr)
+            aController.MonsterDYPSpielAnzeigen(aSpiel, runde, true);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void TTurnier::RemoteTischTauschen(TTisch* aTisch1, TTisch* aTisch2)
+{
+    if (!aTisch1 || !aTisch2 || aTisch1 == aTisch2)
+        return;
+    TSpiel* spiel1 = aTisch1->Spiel();
+    if (!spiel1)
+        return;
+    TTurnierController* controller = GTurnierController();
+    TDaten* daten = Daten();
+    IHauptfensterPort* fenster = daten ? daten->Hauptfenster() : nullptr;
+
+    TSpiel* spiel2 = aTisch2->Belegt() ? aTisch2->Spiel() : nullptr;
+    if (spiel2) {
+        // Each match leaves its panels by its own type: a knock-out match and a preliminary
+        // match hold different panels and the bracket's plan shows the knock-out table.
+        if (controller) {
+            SpielAusblenden(*controller, spiel1);
+            SpielAusblenden(*controller, spiel2);
+        }
+        aTisch1->SetSpiel(spiel2);
+        aTisch1->SetDisziplinID(spiel2->DisziplinID());
+        spiel2->SetTisch(aTisch1);
+        spiel1->SetTisch(aTisch2);
+        aTisch2->SetDisziplinID(spiel1->DisziplinID());
+        aTisch2->SetSpiel(spiel1);
+        aTisch1->SetBelegt(true);
+        aTisch2->SetBelegt(true);
+        if (controller) {
+            SpielAnzeigen(*controller, *this, spiel1);
+            SpielAnzeigen(*controller, *this, spiel2);
+        }
+    } else {
+        if (controller)
+            SpielAusblenden(*controller, spiel1);
+        const int disziplinID = aTisch1->DisziplinID();
+        aTisch1->SetBelegt(false);
+        aTisch1->SetSpiel(nullptr);
+        aTisch1->SetDisziplinID(-1);
+        const int rundenart = spiel1->IsKOSpiel() ? spiel1->KORundenID() + 1 : TTisch::RundenartVorrunde;
+        if (fenster && !aTisch1->Zuordnung(spiel1->DisziplinID(), rundenart))
+            fenster->UebersichtAnpassen();
+        spiel1->SetTisch(aTisch2);
+        aTisch2->SetDisziplinID(disziplinID);
+        aTisch2->SetBelegt(true);
+        aTisch2->SetSpiel(spiel1);
+        if (controller)
+            SpielAnzeigen(*controller, *this, spiel1);
+    }
+    if (fenster)
+        fenster->UpdateSpieleUebersicht();
 }
 
 // ---- Restore entries -----------------------------------------------------------------------

@@ -23,6 +23,7 @@ class TDisziplin;
 class TSpiel;
 class TSpieler;
 class TTeam;
+class TTisch;
 class TTurnierFortschritt;
 
 // One participant: the player number and the player (the data hub's player list owns it).
@@ -146,8 +147,15 @@ public:
     [[nodiscard]] ISpielPanelPort* GetSpielPanelInfoFromList();
     int ReturnSpielPanelInfoToList(ISpielPanelPort* aPanel);
 
-    // The matches' and the disciplines' texts in the current language.
+    // The texts of the matches, of the data hub's tables and of the disciplines in the current
+    // language.
     void Translate();
+
+    // Applies a table swap received from the multi-user peer: the match on aTisch1 and the one
+    // on aTisch2 (if any) change tables, each hidden and shown again by its own match type; to
+    // a free aTisch2 the match moves with aTisch1's discipline id. Nothing happens when aTisch1
+    // has no match. Makes no action: the peer has journalled the swap.
+    void RemoteTischTauschen(TTisch* aTisch1, TTisch* aTisch2);
 
     // ---- Restore entries -----------------------------------------------------------------
 

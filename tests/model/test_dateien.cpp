@@ -516,6 +516,9 @@ TEST_F(DateienTest, VoranmeldungenWerdenGelistetOderAmTagNachDemEndeArchiviert)
     const QString ordner = fDaten->VoranmeldungenVerz();
     SchreibeBytes(ordner + QStringLiteral("Voranmeldung_kaputt.xml"), QByteArray("<root><Voranmeldungen"));
     SchreibeBytes(ordner + QStringLiteral("notiz.txt"), QByteArray("keine Voranmeldung"));
+    // A file of a version too old to be read names no end day: it is archived with the expired.
+    SchreibeBytes(ordner + QStringLiteral("Voranmeldung_Alt.xml"),
+                  QByteArray("<root><Voranmeldungen Name=\"Alt\" Quib-Version=\"2500\"/></root>"));
 
     fDaten->LadeVoranmeldungen(heute);
 
@@ -528,9 +531,9 @@ TEST_F(DateienTest, VoranmeldungenWerdenGelistetOderAmTagNachDemEndeArchiviert)
     EXPECT_EQ(texte, QStringList({QStringLiteral("Heute (Hausen)"), QStringLiteral("Morgen (Hausen)")}));
     EXPECT_EQ(dateien, QStringList({QStringLiteral("Voranmeldung_Heute_16_05_2025.xml"),
                                     QStringLiteral("Voranmeldung_Morgen_17_05_2025.xml")}));
-    // Both expired files went into "archiv" in one operation; the damaged one stays for the user.
+    // The expired files went into "archiv" in one operation; the damaged one stays for the user.
     EXPECT_EQ(QDir(ordner + QStringLiteral("archiv")).entryList(QDir::Files),
-              QStringList({QStringLiteral("Voranmeldung_Gestern_15_05_2025.xml"),
+              QStringList({QStringLiteral("Voranmeldung_Alt.xml"), QStringLiteral("Voranmeldung_Gestern_15_05_2025.xml"),
                            QStringLiteral("Voranmeldung_Vorgestern_14_05_2025.xml")}));
     EXPECT_EQ(QDir(ordner).entryList({QStringLiteral("*.xml")}, QDir::Files),
               QStringList({QStringLiteral("Voranmeldung_Heute_16_05_2025.xml"),

@@ -37,6 +37,10 @@ enum TaskNachricht : int {
     NachrichtDisziplinUpload = 4,
     // Datenbank: an action.
     NachrichtDatenbankAktion = 20,
+    // Datenbank: the tournament's backup folder; a tournament reset; the live ticker on or off.
+    NachrichtBackupVerz = 21,
+    NachrichtTurnierZuruecksetzen = 22,
+    NachrichtLiveTickerAktiv = 23,
     // Kozoom and Tamberin: an action.
     NachrichtKozoomAktion = 30,
     NachrichtTamberinAktion = 50,

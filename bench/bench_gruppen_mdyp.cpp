@@ -1,0 +1,153 @@
+// Drawing a Monster-DYP round for 64 and 256 players with eight rounds of history behind them,
+// and building the whole schedule of a 16-team round robin, matches created through the match
+// controller.
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engines/tbackupcontroller.h"
+#include "engines/tdisziplin.h"
+#include "engines/tgruppenspiele.h"
+#include "engines/tmonsterdypvorrunde.h"
+#include "engines/tturniercontroller.h"
+#include "model/tdaten.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
+#include "model/tturnier.h"
+#include "model/zufall.h"
+#include "utility/programmpfad.h"
+
+namespace {
+
+constexpr int RundenVorher = 8;
+
+class Umgebung
+{
+public:
+    Umgebung(int aSlot, int aTeams)
+    {
+        SetzeProgrammVerzeichnis(FOrdner.path());
+        SetzeZufallsSeed(42);
+        FDaten = TDaten::Create();
+        FDaten->SetTurnier(std::make_unique<TTurnier>());
+        FController = TTurnierController::Create();
+        FController->SetTurnier(FDaten->Turnier());
+        if (!GBackupController())
+            TBackupController::Create();
+        auto disziplin = std::make_unique<TDisziplin>();
+        disziplin->SetID(aSlot);
+        disziplin->SetBezeichnung(QStringLiteral("B"));
+        disziplin->SetEinzel(aSlot == TDisziplin::SlotDY);
+        disziplin->SetMonsterDYP(aSlot == TDisziplin::SlotDY);
+        // The group schedule's look-ahead then reaches every following round.
+        disziplin->SetMaxRunden(aTeams);
+        FDisziplin = disziplin.get();
+        FDaten->Turnier()->SetDisziplin(aSlot, std::move(disziplin));
+        for (int i = 0; i < aTeams; ++i) {
+            auto spieler = std::make_unique<TSpieler>();
+            spieler->SetID(i + 1);
+            spieler->SetNachname(QStringLiteral("N%1").arg(i + 1));
+            TSpieler* s = FDaten->AddSpieler(std::move(spieler));
+            auto team = std::make_unique<TTeam>(-1, aSlot);
+            team->SetEinzel(FDisziplin->Einzel());
+            team->SetSpieler1(s);
+            TTeam* t = FDisziplin->AddTeam(std::move(team));
+            s->AddTeam(t, FDisziplin, false);
+        }
+    }
+    ~Umgebung()
+    {
+        while (TTurnierController::Referenzzaehler() > 0)
+            GTurnierController()->Free();
+        while (TBackupController* controller = GBackupController())
+            controller->Free();
+        while (TDaten* daten = Daten())
+            daten->Free();
+    }
+
+    // A Monster-DYP round of every player with number aNr, not yet drawn.
+    TMonsterDYPVorrunde* NeueMDYPRunde(int aNr)
+    {
+        auto runde = std::make_unique<TMonsterDYPVorrunde>();
+        runde->Init(aNr, aNr == 1, FDisziplin);
+        runde->SetTeamListe(FDisziplin->Teams());
+        auto* zeiger = static_cast<TMonsterDYPVorrunde*>(FDisziplin->AddVorrunde(aNr, std::move(runde)));
+        FDisziplin->SetAktRunde(zeiger);
+        return zeiger;
+    }
+    TGruppenspiele* NeueGruppe()
+    {
+        auto runde = std::make_unique<TGruppenspiele>();
+        runde->Init(1, true, FDisziplin);
+        runde->SetTeamListe(FDisziplin->Teams());
+        auto* zeiger = static_cast<TGruppenspiele*>(FDisziplin->AddVorrunde(1, std::move(runde)));
+        FDisziplin->SetAktRunde(zeiger);
+        return zeiger;
+    }
+
+private:
+    QTemporaryDir FOrdner;
+    TDaten* FDaten = nullptr;
+    TTurnierController* FController = nullptr;
+    TDisziplin* FDisziplin = nullptr;
+};
+
+void BM_MonsterDYPRunde(benchmark::State& aState)
+{
+    const int spieler = static_cast<int>(aState.range(0));
+    for (auto _ : aState) {
+        aState.PauseTiming();
+        auto umgebung = std::make_unique<Umgebung>(TDisziplin::SlotDY, spieler);
+        for (int r = 1; r <= RundenVorher; ++r)
+            umgebung->NeueMDYPRunde(r)->ErstelleRunde();
+        TMonsterDYPVorrunde* runde = umgebung->NeueMDYPRunde(RundenVorher + 1);
+        aState.ResumeTiming();
+
+        runde->ErstelleRunde();
+        benchmark::DoNotOptimize(runde->SpieleGesamt().size());
+
+        aState.PauseTiming();
+        umgebung.reset();
+        aState.ResumeTiming();
+    }
+}
+
+void BM_Gruppenspiele16(benchmark::State& aState)
+{
+    for (auto _ : aState) {
+        aState.PauseTiming();
+        auto umgebung = std::make_unique<Umgebung>(0, 16);
+        TGruppenspiele* gruppe = umgebung->NeueGruppe();
+        aState.ResumeTiming();
+
+        gruppe->ErstelleGruppenspiele();
+        benchmark::DoNotOptimize(gruppe->SpieleGesamt().size());
+
+        aState.PauseTiming();
+        umgebung.reset();
+        aState.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_MonsterDYPRunde)->Name("MonsterDYPRunde")->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gruppenspiele16)->Name("Gruppenspiele_16")->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    // Without TZ glibc reads /etc/localtime again on every local-time conversion.
+    qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

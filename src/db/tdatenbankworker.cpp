@@ -1,0 +1,541 @@
+#include "db/tdatenbankworker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMetaObject>
+#include <QSaveFile>
+
+#include <algorithm>
+
+#include "db/datenbanklogger.h"
+#include "db/tpostgresqldatenbank.h"
+#include "model/tdaten.h"
+#include "utility/codepage.h"
+#include "utility/nxlogging.h"
+
+namespace {
+
+const QString kModul = QStringLiteral("TDatenbankWorker");
+const QByteArray kZeilenende = QByteArrayLiteral("\r\n");
+
+// Every line of an action file; an unreadable file gives none.
+QStringList LiesZeilen(const QString& aPfad)
+{
+    QFile datei(aPfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = DekodiereUtf8OderWindows1252(datei.readAll());
+    QStringList zeilen;
+    for (QStringView zeile : QStringView(text).split(u'\n')) {
+        zeile = zeile.trimmed();
+        if (!zeile.isEmpty())
+            zeilen.append(zeile.toString());
+    }
+    return zeilen;
+}
+
+// Rewrites a file as a whole, atomically; no lines remove it.
+bool SchreibeGanz(const QString& aPfad, const QStringList& aZeilen, QString& aFehler)
+{
+    if (aZeilen.isEmpty()) {
+        if (QFile::exists(aPfad) && !QFile::remove(aPfad)) {
+            aFehler = QStringLiteral("%1 konnte nicht entfernt werden").arg(aPfad);
+            return false;
+        }
+        return true;
+    }
+    QSaveFile datei(aPfad);
+    if (!datei.open(QIODevice::WriteOnly)) {
+        aFehler = datei.errorString();
+        return false;
+    }
+    for (const QString& zeile : aZeilen) {
+        if (datei.write(zeile.toUtf8()) < 0 || datei.write(kZeilenende) < 0) {
+            aFehler = datei.errorString();
+            datei.cancelWriting();
+            return false;
+        }
+    }
+    if (!datei.commit()) {
+        aFehler = datei.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Appends lines and flushes them.
+bool HaengeAn(const QString& aPfad, const std::vector<QString>& aZeilen, QString& aFehler)
+{
+    QFile datei(aPfad);
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        aFehler = datei.errorString();
+        return false;
+    }
+    for (const QString& zeile : aZeilen) {
+        if (datei.write(zeile.toUtf8()) < 0 || datei.write(kZeilenende) < 0) {
+            aFehler = datei.errorString();
+            return false;
+        }
+    }
+    if (!datei.flush()) {
+        aFehler = datei.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+const QString TDatenbankWorker::DateiAbgeschlossen = QStringLiteral("dbakt_abg.sav");
+const QString TDatenbankWorker::DateiOffen = QStringLiteral("dbakt_offen.sav");
+const QString TDatenbankWorker::DateiLiveTicker = QStringLiteral("LiveTicker_offen.sav");
+const QString TDatenbankWorker::DateiUnzustellbar = QStringLiteral("dbakt_unzustellbar.sav");
+
+TDatenbankWorkerUmgebung TDatenbankWorkerUmgebung::Standard()
+{
+    TDatenbankWorkerUmgebung u;
+    u.Zustand = [] {
+        const TDaten* daten = Daten();
+        if (!daten)
+            return TZustand::Aus;
+        if (daten->DatenbankOffline())
+            return TZustand::Offline;
+        // Wanted, not only reachable at start: a database that did not answer then is tried
+        // again on every tick.
+        return daten->MitDatenbank() ? TZustand::Gewuenscht : TZustand::Aus;
+    };
+    u.Ausfuehren = [](TDatenbankAktion& aAktion) {
+        TPostgreSQLDatenbank* db = GDatenbank();
+        if (!db)
+            return TAktionsErgebnis{TAktionsStatus::Verweigert, -1, QStringLiteral("kein Datenbankobjekt")};
+        return db->FuehreAktionAus(aAktion);
+    };
+    u.Fehlerzustand = [] {
+        const TPostgreSQLDatenbank* db = GDatenbank();
+        return !db || db->GetDBError();
+    };
+    u.Zuruecksetzen = [] {
+        TPostgreSQLDatenbank* db = GDatenbank();
+        // A fresh connection of this thread and a probe; the object itself is shared with the
+        // user-interface thread and is never freed from here.
+        return db && db->CheckConnection();
+    };
+    u.LetzterZugriff = [] {
+        const TPostgreSQLDatenbank* db = GDatenbank();
+        return db ? db->LetzterZugriff() : QDateTime();
+    };
+    u.IstVerbunden = [] {
+        TPostgreSQLDatenbank* db = GDatenbank();
+        return db && db->IsConnected();
+    };
+    u.Trennen = [] {
+        if (TPostgreSQLDatenbank* db = GDatenbank())
+            db->DisconnectDB();
+    };
+    return u;
+}
+
+TDatenbankWorker::TDatenbankWorker(TDatenbankWorkerUmgebung aUmgebung, QObject* aParent)
+    : QObject(aParent), FUmgebung(std::move(aUmgebung)), DBLogger(DatenbankLogger())
+{
+}
+
+TDatenbankWorker::~TDatenbankWorker() = default;
+
+int TDatenbankWorker::AnzahlAusstehend() const
+{
+    return static_cast<int>(AusstehendeAktionen.size()) + (AktuelleAktion ? 1 : 0);
+}
+
+QString TDatenbankWorker::Kennung(const TDatenbankAktion& aAktion)
+{
+    return QStringLiteral("%1 (Transaktionsnummer %2)").arg(aAktion.Beschreibung()).arg(aAktion.Transaktionsnummer());
+}
+
+void TDatenbankWorker::Initialize(int aIntervallMs)
+{
+    if (DBLogger->isTrace())
+        DBLogger->trace(kModul, QStringLiteral("DatenbankWorker initialisiert."), NXLCAT_STARTUP);
+    if (aIntervallMs > 0 && !FTimer) {
+        FTimer = new QTimer(this);
+        connect(FTimer, &QTimer::timeout, this, &TDatenbankWorker::Tick);
+        FTimer->start(aIntervallMs);
+    }
+}
+
+void TDatenbankWorker::Einreihen(TEintrag aEintrag)
+{
+    AusstehendeAktionen.push_back(std::move(aEintrag));
+}
+
+void TDatenbankWorker::OMDatenbankAktion(const TDatenbankAktion& aAktion)
+{
+    if (FLiveTickerAktiv || aAktion.Aktion() >= ErsteSpieleraktion)
+        Einreihen(TEintrag{aAktion, false, 0});
+    else
+        Zurueckhalten(aAktion);
+    if (DBLogger->isDebug())
+        DBLogger->debug(kModul, QStringLiteral("OMDatenbankAktion: Neue Aktion (%1)").arg(aAktion.Beschreibung()),
+                        NXLCAT_RUNNING);
+}
+
+void TDatenbankWorker::Zurueckhalten(const TDatenbankAktion& aAktion)
+{
+    FLiveTickerAktionen.push_back(aAktion);
+    FUngeschriebeneLiveTickerZeilen.push_back(aAktion.AsString());
+    LiveTickerZeilenAnhaengen();
+}
+
+void TDatenbankWorker::LiveTickerZeilenAnhaengen()
+{
+    // Without the folder the lines wait in memory; they are written as soon as it is known.
+    if (FBackupVerz.isEmpty() || FUngeschriebeneLiveTickerZeilen.empty())
+        return;
+    QString fehler;
+    if (!HaengeAn(Pfad(DateiLiveTicker), FUngeschriebeneLiveTickerZeilen, fehler)) {
+        DBLogger->error(kModul, QStringLiteral("OMDatenbankAktion: Aktion konnte nicht in Datei gespeichert werden! ") + fehler,
+                        NXLCAT_RUNNING);
+        return;
+    }
+    FUngeschriebeneLiveTickerZeilen.clear();
+}
+
+void TDatenbankWorker::OMSendBackupVerz(const QString& aVerzeichnis)
+{
+    QString verzeichnis = aVerzeichnis;
+    if (!verzeichnis.isEmpty() && !verzeichnis.endsWith(QLatin1Char('/')) && !verzeichnis.endsWith(QLatin1Char('\\')))
+        verzeichnis += QLatin1Char('/');
+    const bool neu = verzeichnis != FBackupVerz;
+    FBackupVerz = verzeichnis;
+    DBLogger->info(kModul, QStringLiteral("OMSendBackupVerz: BackupVerzeichnis ") + FBackupVerz, NXLCAT_OPTIONS);
+    if (!neu || FBackupVerz.isEmpty())
+        return;
+
+    // What the last run for this tournament left pending comes before anything posted since.
+    const QStringList zeilen = LiesZeilen(Pfad(DateiOffen));
+    std::deque<TEintrag> frueher;
+    for (const QString& zeile : zeilen) {
+        auto aktion = TDatenbankAktion::AusAktionszeileOhneQuelle(zeile);
+        if (!aktion) {
+            DBLogger->error(kModul, QStringLiteral("OMSendBackupVerz: Zeile aus %1 nicht lesbar: %2").arg(DateiOffen, aktion.error()),
+                            NXLCAT_OPTIONS);
+            continue;
+        }
+        frueher.push_back(TEintrag{std::move(*aktion), false, 0});
+    }
+    if (!frueher.empty()) {
+        AusstehendeAktionen.insert(AusstehendeAktionen.begin(), std::make_move_iterator(frueher.begin()),
+                                   std::make_move_iterator(frueher.end()));
+        DBLogger->info(kModul, QStringLiteral("OMSendBackupVerz: %1 offene Aktionen übernommen").arg(frueher.size()),
+                       NXLCAT_OPTIONS);
+    }
+
+    // Held lines that came before the folder, and a held-back file switched on before it.
+    LiveTickerZeilenAnhaengen();
+    if (std::any_of(AusstehendeAktionen.begin(), AusstehendeAktionen.end(),
+                    [](const TEintrag& e) { return e.AusLiveTickerDatei; }))
+        LiveTickerDateiNeuSchreiben();
+}
+
+void TDatenbankWorker::OMTurnierZuruecksetzen(qint64 aTurnierID)
+{
+    Q_UNUSED(aTurnierID)
+    if (DBLogger->isTrace())
+        DBLogger->trace(kModul, QStringLiteral("OMTurnierZuruecksetzen wird ausgeführt."), NXLCAT_RUNNING);
+    // The abandoned tournament keeps what it had not sent: in its own folder, taken up when it
+    // is loaded again. Nothing of it reaches the next tournament.
+    OffeneSchreiben();
+    AktuelleAktion.reset();
+    AusstehendeAktionen.clear();
+    FAbgeschlosseneAktionen.clear();
+    FLiveTickerAktionen.clear();
+    FUngeschriebeneLiveTickerZeilen.clear();
+    FBackupVerz.clear();
+    // The next transaction number goes back to 1 on the user-interface thread (the worker bus
+    // does it when it posts this message).
+    FSkipCount = 0;
+}
+
+void TDatenbankWorker::OMSendLiveTickerAktiv(bool aAktiv)
+{
+    FLiveTickerAktiv = aAktiv;
+    if (aAktiv) {
+        // The held actions run now; their file keeps them until each has run.
+        for (TDatenbankAktion& aktion : FLiveTickerAktionen)
+            Einreihen(TEintrag{std::move(aktion), true, 0});
+        FLiveTickerAktionen.clear();
+        // The file now holds exactly what of it has not run (a line posted twice, once from
+        // the file and once appended while held, is written once).
+        if (!FBackupVerz.isEmpty()) {
+            FUngeschriebeneLiveTickerZeilen.clear();
+            LiveTickerDateiNeuSchreiben();
+        }
+    } else {
+        // Queued tournament actions are held back again, in their order; the current one and
+        // player-register actions stay.
+        std::deque<TEintrag> bleiben;
+        bool ausDatei = false;
+        for (TEintrag& e : AusstehendeAktionen) {
+            if (e.Aktion.Aktion() >= ErsteSpieleraktion) {
+                bleiben.push_back(std::move(e));
+            } else {
+                ausDatei = ausDatei || e.AusLiveTickerDatei;
+                if (!e.AusLiveTickerDatei)
+                    FUngeschriebeneLiveTickerZeilen.push_back(e.Aktion.AsString());
+                FLiveTickerAktionen.push_back(std::move(e.Aktion));
+            }
+        }
+        AusstehendeAktionen = std::move(bleiben);
+        if (ausDatei && !FBackupVerz.isEmpty()) {
+            // The file was already rewritten from memory in this run: one rewrite keeps it in
+            // the order the actions will run.
+            LiveTickerDateiNeuSchreiben();
+        } else {
+            LiveTickerZeilenAnhaengen();
+        }
+    }
+    DBLogger->info(kModul, QStringLiteral("OMSendLiveTickerAktiv: ") + (aAktiv ? QStringLiteral("Ja") : QStringLiteral("Nein")),
+                   NXLCAT_OPTIONS);
+}
+
+void TDatenbankWorker::LiveTickerDateiNeuSchreiben()
+{
+    if (FBackupVerz.isEmpty())
+        return;
+    QStringList zeilen;
+    if (AktuelleAktion && AktuelleAktion->AusLiveTickerDatei)
+        zeilen.append(AktuelleAktion->Aktion.AsString());
+    for (const TEintrag& e : AusstehendeAktionen)
+        if (e.AusLiveTickerDatei)
+            zeilen.append(e.Aktion.AsString());
+    for (const TDatenbankAktion& a : FLiveTickerAktionen)
+        zeilen.append(a.AsString());
+    QString fehler;
+    if (!SchreibeGanz(Pfad(DateiLiveTicker), zeilen, fehler)) {
+        DBLogger->error(kModul, QStringLiteral("LiveTicker_offen.sav konnte nicht geschrieben werden: ") + fehler, NXLCAT_RUNNING);
+        return;
+    }
+    FUngeschriebeneLiveTickerZeilen.clear();
+    if (zeilen.isEmpty() && DBLogger->isDebug())
+        DBLogger->debug(kModul, QStringLiteral("Datei %1LiveTicker_offen.sav entfernt.").arg(FBackupVerz), NXLCAT_RUNNING);
+}
+
+void TDatenbankWorker::Pause()
+{
+    ++FErrorCounter;
+    // The pause grows with each consecutive failure: 1, 2, 3 ... ticks, at most MaxPause.
+    FSkipCount = std::min(FErrorCounter, MaxPause);
+    if (DBLogger->isDebug())
+        DBLogger->debug(kModul, QStringLiteral("Timer1: Fehlerzähler: %1").arg(FErrorCounter), NXLCAT_RUNNING);
+    emit Statusnachricht(QStringLiteral("Fehler bei der Verbindung zur Datenbank."));
+}
+
+void TDatenbankWorker::Unzustellbar(const TEintrag& aEintrag, const QString& aGrund)
+{
+    const QString text = QStringLiteral("Timer1: Aktion %1 von der Datenbank abgelehnt und nach %2 verschoben: %3")
+                             .arg(Kennung(aEintrag.Aktion), DateiUnzustellbar, aGrund);
+    DBLogger->error(kModul, text, NXLCAT_RUNNING);
+    if (!FBackupVerz.isEmpty()) {
+        QString fehler;
+        if (!HaengeAn(Pfad(DateiUnzustellbar), {aEintrag.Aktion.AsString()}, fehler))
+            DBLogger->error(kModul, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiUnzustellbar, fehler),
+                            NXLCAT_RUNNING);
+    }
+    emit AktionUnzustellbar(aEintrag.Aktion, aGrund);
+    emit Statusnachricht(QStringLiteral("Aktion %1 von der Datenbank abgelehnt.").arg(Kennung(aEintrag.Aktion)));
+}
+
+bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
+{
+    TEintrag& e = *AktuelleAktion;
+    // Whatever the flag says, an action that is still current has not been stored in this run.
+    e.Aktion.SetGespeichert(false);
+    if (DBLogger->isTrace())
+        DBLogger->trace(kModul, QStringLiteral("AktionAusfuehren gestartet."), NXLCAT_RUNNING);
+    const TAktionsErgebnis ergebnis = FUmgebung.Ausfuehren(e.Aktion);
+    if (DBLogger->isTrace())
+        DBLogger->trace(kModul, QStringLiteral("AktionAusfuehren beendet."), NXLCAT_RUNNING);
+
+    switch (ergebnis.Status) {
+    case TAktionsStatus::Gespeichert: {
+        if (DBLogger->isDebug())
+            DBLogger->debug(kModul, QStringLiteral("Timer1: Aktion %1 ausgeführt.").arg(Kennung(e.Aktion)), NXLCAT_RUNNING);
+        aLiveTickerGeaendert = aLiveTickerGeaendert || e.AusLiveTickerDatei;
+        emit AktionGespeichert(e.Aktion, ergebnis.DBID);
+        FAbgeschlosseneAktionen.push_back(std::move(e.Aktion));
+        AktuelleAktion.reset();
+        FErrorCounter = 0;
+        FSkipCount = 0;
+        return true;
+    }
+    case TAktionsStatus::KeineOperation:
+    case TAktionsStatus::Ungueltig:
+    case TAktionsStatus::Abgelehnt: {
+        // The server (or the action itself) says no: retrying cannot help forever. A plain
+        // refusal is tried a few times, then the action goes aside so the ones behind it run.
+        ++e.Ablehnungen;
+        const bool endgueltig = ergebnis.Status != TAktionsStatus::Abgelehnt || e.Ablehnungen >= MaxAblehnungen;
+        DBLogger->error(kModul, QStringLiteral("Timer1: Aktion %1 fehlgeschlagen.").arg(Kennung(e.Aktion)), NXLCAT_RUNNING);
+        if (!endgueltig) {
+            Pause();
+            return false;
+        }
+        aLiveTickerGeaendert = aLiveTickerGeaendert || e.AusLiveTickerDatei;
+        Unzustellbar(e, ergebnis.Meldung.isEmpty() ? QStringLiteral("abgelehnt") : ergebnis.Meldung);
+        AktuelleAktion.reset();
+        FErrorCounter = 0;
+        FSkipCount = 0;
+        return true;
+    }
+    case TAktionsStatus::Verweigert:
+    case TAktionsStatus::Fehler:
+        break;
+    }
+    // Connection lost or statement failed: the action stays current and is retried.
+    DBLogger->error(kModul, QStringLiteral("Timer1: Aktion %1 fehlgeschlagen.").arg(Kennung(e.Aktion)), NXLCAT_RUNNING);
+    Pause();
+    return false;
+}
+
+void TDatenbankWorker::Tick()
+{
+    if (FBeendet)
+        return;
+    if (DBLogger->isTrace())
+        DBLogger->trace(kModul, QStringLiteral("Timer1 wird ausgeführt."), NXLCAT_RUNNING);
+    const auto zustand = FUmgebung.Zustand();
+    if (zustand == TDatenbankWorkerUmgebung::TZustand::Offline) {
+        emit Statusnachricht(QStringLiteral("Datenbankverbindung offline."));
+        return;
+    }
+    if (zustand != TDatenbankWorkerUmgebung::TZustand::Gewuenscht)
+        return;
+
+    if (FUmgebung.Fehlerzustand()) {
+        if (FUmgebung.Zuruecksetzen()) {
+            emit Statusnachricht(QStringLiteral("Datenbankverbindung zurückgesetzt."));
+            FSkipCount = 0;
+        } else {
+            emit Statusnachricht(QStringLiteral("Zurücksetzen der Datenbankverbindung fehlgeschlagen."));
+            return;
+        }
+    }
+
+    if (FSkipCount > 0) {
+        --FSkipCount;
+        return;
+    }
+
+    bool liveTickerGeaendert = false;
+    bool weiter = true;
+    if (AktuelleAktion) {
+        if (DBLogger->isDebug())
+            DBLogger->debug(kModul, QStringLiteral("Timer1: Aktion %1 wiederholen.").arg(Kennung(AktuelleAktion->Aktion)),
+                            NXLCAT_RUNNING);
+        weiter = AktuelleAusfuehren(liveTickerGeaendert);
+    }
+    while (weiter && !AusstehendeAktionen.empty()) {
+        AktuelleAktion = std::move(AusstehendeAktionen.front());
+        AusstehendeAktionen.pop_front();
+        if (DBLogger->isDebug())
+            DBLogger->debug(kModul, QStringLiteral("Timer1: Aktion %1 ausführen.").arg(Kennung(AktuelleAktion->Aktion)),
+                            NXLCAT_RUNNING);
+        weiter = AktuelleAusfuehren(liveTickerGeaendert);
+    }
+    if (liveTickerGeaendert)
+        LiveTickerDateiNeuSchreiben();
+
+    if (!AktuelleAktion && AusstehendeAktionen.empty()) {
+        emit Statusnachricht(QStringLiteral("Datenbank aktualisiert."));
+        const QDateTime letzter = FUmgebung.LetzterZugriff();
+        if (letzter.isValid() && letzter.secsTo(QDateTime::currentDateTime()) > LeerlaufSekunden && FUmgebung.IstVerbunden()) {
+            FUmgebung.Trennen();
+            emit Statusnachricht(QStringLiteral("Verbindung wegen Inaktivität getrennt."));
+        }
+    }
+}
+
+bool TDatenbankWorker::OffeneSchreiben()
+{
+    QStringList offen;
+    if (AktuelleAktion)
+        offen.append(AktuelleAktion->Aktion.AsString());
+    for (const TEintrag& e : AusstehendeAktionen)
+        offen.append(e.Aktion.AsString());
+    if (FBackupVerz.isEmpty()) {
+        if (!offen.isEmpty())
+            DBLogger->error(kModul, QStringLiteral("%1 offene Aktionen: kein Backup-Verzeichnis bekannt").arg(offen.size()),
+                            NXLCAT_SHUTDOWN);
+        return offen.isEmpty();
+    }
+    QString fehler;
+    if (!SchreibeGanz(Pfad(DateiOffen), offen, fehler)) {
+        DBLogger->error(kModul, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler), NXLCAT_SHUTDOWN);
+        return false;
+    }
+    return true;
+}
+
+void TDatenbankWorker::Cleanup()
+{
+    if (FBeendet)
+        return;
+    FBeendet = true;
+    if (FTimer)
+        FTimer->stop();
+    if (!FBackupVerz.isEmpty()) {
+        QStringList abgeschlossen;
+        abgeschlossen.reserve(static_cast<qsizetype>(FAbgeschlosseneAktionen.size()));
+        for (const TDatenbankAktion& a : FAbgeschlosseneAktionen)
+            abgeschlossen.append(a.AsString());
+        QString fehler;
+        if (!abgeschlossen.isEmpty() && !SchreibeGanz(Pfad(DateiAbgeschlossen), abgeschlossen, fehler))
+            DBLogger->error(kModul, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiAbgeschlossen, fehler),
+                            NXLCAT_SHUTDOWN);
+        LiveTickerZeilenAnhaengen();
+    }
+    OffeneSchreiben();
+}
+
+TDatenbankWorkerThread::TDatenbankWorkerThread(TDatenbankWorkerUmgebung aUmgebung, int aTimerIntervallMs, int aWarteMs)
+    : FThread(new QThread), FWarteMs(aWarteMs)
+{
+    FThread->setObjectName(QStringLiteral("Datenbank"));
+    FWorker = new TDatenbankWorker(std::move(aUmgebung));
+    FWorker->moveToThread(FThread);
+    FThread->start();
+    QMetaObject::invokeMethod(FWorker, "Initialize", Qt::QueuedConnection, Q_ARG(int, aTimerIntervallMs));
+}
+
+TDatenbankWorkerThread::~TDatenbankWorkerThread()
+{
+    Beenden();
+}
+
+bool TDatenbankWorkerThread::Beenden()
+{
+    if (!FThread)
+        return true;
+    TDatenbankWorker* worker = FWorker;
+    QThread* thread = FThread;
+    // Clean-up runs on the worker's thread after everything posted before; then the thread ends.
+    QMetaObject::invokeMethod(
+        worker,
+        [worker, thread] {
+            worker->Cleanup();
+            thread->quit();
+        },
+        Qt::QueuedConnection);
+    FWorker = nullptr;
+    FThread = nullptr;
+    if (thread->wait(QDeadlineTimer(FWarteMs))) {
+        delete worker;
+        delete thread;
+        return true;
+    }
+    // Left to end on its own: both free themselves when the thread finishes.
+    QObject::connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    getDefaultLogger()->warn(kModul, QStringLiteral("DatenbankWorker hat sich nicht rechtzeitig beendet"), NXLCAT_SHUTDOWN);
+    return false;
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+// The task "Datenbank": carries every action of the running tournament to the central database
+// on its own thread. It keeps the actions in one first-in, first-out line and never lets a
+// newer action overtake an older one; it retries an action the connection lost with pauses
+// that grow with each consecutive failure, and moves an action the server refuses for good to a
+// dead-letter file so that the ones behind it go on. While the live ticker is off, tournament
+// actions are held back in a file. Pending actions are written at the end and taken up again
+// when the same tournament's worker starts next.
+//
+// The worker lives on its own thread (TDatenbankWorkerThread); its slots are called as queued
+// calls. It never touches a live object of the tournament: new database ids and the saving of
+// the tournament file go back to the user-interface thread as signals carrying the action.
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "db/idatenbankaktionen.h"
+#include "model/tdatenbankaktion.h"
+
+class TNxLogger;
+
+// What the worker needs of the database and of the data hub; every function runs on the
+// worker's thread. TDatenbankWorkerUmgebung::Standard() uses GDatenbank and the data hub.
+struct TDatenbankWorkerUmgebung
+{
+    enum class TZustand { Aus, Offline, Gewuenscht };
+    // Whether the central database is wanted, switched offline, or not in use.
+    std::function<TZustand()> Zustand;
+    // Runs one action (one stored-function call on this thread's connection).
+    std::function<TAktionsErgebnis(TDatenbankAktion&)> Ausfuehren;
+    // The database object is in error state (or missing).
+    std::function<bool()> Fehlerzustand;
+    // Opens this thread's connection afresh; true when the error state is gone.
+    std::function<bool()> Zuruecksetzen;
+    // Time of the last statement; this thread's connection is open; closes it.
+    std::function<QDateTime()> LetzterZugriff;
+    std::function<bool()> IstVerbunden;
+    std::function<void()> Trennen;
+
+    [[nodiscard]] static TDatenbankWorkerUmgebung Standard();
+};
+
+class TDatenbankWorker : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int TimerIntervallMs = 5000;
+    // Longest pause, in ticks, after consecutive failures.
+    static constexpr int MaxPause = 36;
+    // Refusals by the server after which an action goes to the dead-letter file.
+    static constexpr int MaxAblehnungen = 3;
+    // Idle time after which the connection is closed.
+    static constexpr int LeerlaufSekunden = 60;
+    // Tournament actions lie below, player-register actions from here on.
+    static constexpr int ErsteSpieleraktion = 200;
+
+    static const QString DateiAbgeschlossen;  // "dbakt_abg.sav"
+    static const QString DateiOffen;          // "dbakt_offen.sav"
+    static const QString DateiLiveTicker;     // "LiveTicker_offen.sav"
+    static const QString DateiUnzustellbar;   // "dbakt_unzustellbar.sav"
+
+    explicit TDatenbankWorker(TDatenbankWorkerUmgebung aUmgebung, QObject* aParent = nullptr);
+    ~TDatenbankWorker() override;
+
+    // Read on the worker's thread (tests read them through a blocking queued call).
+    [[nodiscard]] int AnzahlAusstehend() const;
+    [[nodiscard]] int AnzahlZurueckgehalten() const { return static_cast<int>(FLiveTickerAktionen.size()); }
+    [[nodiscard]] int AnzahlAbgeschlossen() const { return static_cast<int>(FAbgeschlosseneAktionen.size()); }
+    [[nodiscard]] int SkipCount() const { return FSkipCount; }
+    [[nodiscard]] int ErrorCounter() const { return FErrorCounter; }
+    [[nodiscard]] bool LiveTickerAktiv() const { return FLiveTickerAktiv; }
+    [[nodiscard]] const QString& BackupVerz() const { return FBackupVerz; }
+
+public slots:
+    // Creates the timer on the worker's thread (it runs only when aIntervallMs > 0).
+    void Initialize(int aIntervallMs);
+    // Message 20: the worker owns the action from now on.
+    void OMDatenbankAktion(const TDatenbankAktion& aAktion);
+    // Message 21: the tournament's backup folder; takes up the actions left pending by the
+    // worker's last run for this tournament.
+    void OMSendBackupVerz(const QString& aVerzeichnis);
+    // Message 22: the current tournament is abandoned.
+    void OMTurnierZuruecksetzen(qint64 aTurnierID);
+    // Message 23: the live ticker on or off.
+    void OMSendLiveTickerAktiv(bool aAktiv);
+    // One timer tick (the timer calls it; tests call it directly on the worker's thread).
+    void Tick();
+    // The worker's end: writes the finished and the pending actions. Called on its thread
+    // before the thread ends.
+    void Cleanup();
+
+signals:
+    // Message 8 to the main window: the database status.
+    void Statusnachricht(const QString& aText);
+    // An action the central database stored: the worker's copy and the database id that belongs
+    // into its source object (-1: none). The owner of the tournament applies it.
+    void AktionGespeichert(const TDatenbankAktion& aAktion, qint64 aDBID);
+    // An action refused for good, moved to the dead-letter file; aGrund says why.
+    void AktionUnzustellbar(const TDatenbankAktion& aAktion, const QString& aGrund);
+
+private:
+    struct TEintrag
+    {
+        TDatenbankAktion Aktion;
+        // Came from the held-back file: the file keeps it until it has run.
+        bool AusLiveTickerDatei = false;
+        int Ablehnungen = 0;
+    };
+
+    void Einreihen(TEintrag aEintrag);
+    void Zurueckhalten(const TDatenbankAktion& aAktion);
+    // Runs the current action; false ends the tick.
+    bool AktuelleAusfuehren(bool& aLiveTickerGeaendert);
+    void Unzustellbar(const TEintrag& aEintrag, const QString& aGrund);
+    void Pause();
+    // Rewrites the held-back file with what of it has not run yet (removed when nothing).
+    void LiveTickerDateiNeuSchreiben();
+    void LiveTickerZeilenAnhaengen();
+    // Writes current, queued and overflow actions; false when the folder is unknown or the
+    // write failed.
+    bool OffeneSchreiben();
+    [[nodiscard]] QString Pfad(const QString& aDatei) const { return FBackupVerz + aDatei; }
+    [[nodiscard]] static QString Kennung(const TDatenbankAktion& aAktion);
+
+    TDatenbankWorkerUmgebung FUmgebung;
+    TNxLogger* DBLogger = nullptr;
+    QTimer* FTimer = nullptr;
+
+    // Queue and overflow in one line, oldest first.
+    std::deque<TEintrag> AusstehendeAktionen;
+    std::vector<TDatenbankAktion> FLiveTickerAktionen;
+    // Held actions whose lines wait for the backup folder.
+    std::vector<QString> FUngeschriebeneLiveTickerZeilen;
+    std::vector<TDatenbankAktion> FAbgeschlosseneAktionen;
+    std::optional<TEintrag> AktuelleAktion;
+    QString FBackupVerz;
+    bool FLiveTickerAktiv = false;
+    int FErrorCounter = 0;
+    int FSkipCount = 0;
+    bool FBeendet = false;
+};
+
+// Holds the worker on its own thread. Deleting the holder ends the worker: its clean-up runs on
+// its thread, and the holder waits at most aWarteMs; a worker that does not end in time is left
+// to end on its own (it frees itself then).
+class TDatenbankWorkerThread
+{
+public:
+    explicit TDatenbankWorkerThread(TDatenbankWorkerUmgebung aUmgebung, int aTimerIntervallMs,
+                                    int aWarteMs = 10000);
+    // aWarteMs of a later Beenden.
+    void SetWarteMs(int aWarteMs) { FWarteMs = aWarteMs; }
+    ~TDatenbankWorkerThread();
+    TDatenbankWorkerThread(const TDatenbankWorkerThread&) = delete;
+    TDatenbankWorkerThread& operator=(const TDatenbankWorkerThread&) = delete;
+
+    [[nodiscard]] TDatenbankWorker* Worker() const { return FWorker; }
+    // Ends the worker now; true when it ended within the bound.
+    bool Beenden();
+
+private:
+    QThread* FThread = nullptr;
+    TDatenbankWorker* FWorker = nullptr;
+    int FWarteMs;
+};

@@ -1,0 +1,173 @@
+#include "db/tdatenbankworkerbus.h"
+
+#include <QMetaObject>
+
+#include <limits>
+
+#include "db/datenbanklogger.h"
+#include "engines/tdisziplin.h"
+#include "model/idatenbank64.h"
+#include "model/tdaten.h"
+#include "model/tteam.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+#include "utility/nxlogging.h"
+
+namespace {
+
+const QString kModul = QStringLiteral("TDatenbankWorkerBus");
+
+bool IstDatenbankTask(const QString& aTask)
+{
+    return aTask == WorkerTaskDatenbank;
+}
+
+// The live object an action's id belongs to, looked up in the current tournament.
+IDatenbank64* Quelle(const TDatenbankAktion& aAktion)
+{
+    const TDaten* daten = Daten();
+    TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+    if (!turnier)
+        return nullptr;
+    const qint64 id = aAktion.SourceID();
+    if (id < std::numeric_limits<int>::min() || id > std::numeric_limits<int>::max())
+        return nullptr;
+    switch (aAktion.SourceTyp()) {
+    case TDatenbankAktion::SourceTurnier:
+        return turnier;
+    case TDatenbankAktion::SourceDisziplin:
+        return id >= 0 && id < TTurnier::AnzahlDisziplinen ? turnier->Disziplin(static_cast<int>(id)) : nullptr;
+    case TDatenbankAktion::SourceTeam:
+        return turnier->GetTeamByID(static_cast<int>(id));
+    case TDatenbankAktion::SourceTisch:
+        return daten->GetTischByID(static_cast<int>(id));
+    default:
+        return nullptr;
+    }
+}
+
+// Team competitions are not sent to the central database.
+bool IstTeamwettbewerb(const TDatenbankAktion& aAktion)
+{
+    const TDaten* daten = Daten();
+    const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+    if (!turnier || aAktion.DisziplinID() < 0 || aAktion.DisziplinID() >= TTurnier::AnzahlDisziplinen)
+        return false;
+    const TDisziplin* disziplin = turnier->Disziplin(aAktion.DisziplinID());
+    return disziplin && disziplin->TeamWettbewerb();
+}
+
+} // namespace
+
+TDatenbankWorkerBus::TDatenbankWorkerBus(IWorkerBus* aWeitere, QObject* aParent)
+    : QObject(aParent), FWeitere(aWeitere), FUmgebung(TDatenbankWorkerUmgebung::Standard())
+{
+}
+
+TDatenbankWorkerBus::~TDatenbankWorkerBus() = default;
+
+void TDatenbankWorkerBus::Post(const QString& aTask, int aMessage, const QVariant& aValue)
+{
+    if (!IstDatenbankTask(aTask)) {
+        if (FWeitere)
+            FWeitere->Post(aTask, aMessage, aValue);
+        return;
+    }
+    TDatenbankWorker* worker = Worker();
+    if (!worker)
+        return;
+    switch (aMessage) {
+    case NachrichtDatenbankAktion: {
+        if (!aValue.canConvert<TDatenbankAktion>())
+            return;
+        const TDatenbankAktion aktion = aValue.value<TDatenbankAktion>();
+        if (IstTeamwettbewerb(aktion))
+            return;
+        QMetaObject::invokeMethod(worker, [worker, aktion] { worker->OMDatenbankAktion(aktion); }, Qt::QueuedConnection);
+        return;
+    }
+    case NachrichtBackupVerz: {
+        const QString verzeichnis = aValue.toString();
+        QMetaObject::invokeMethod(worker, [worker, verzeichnis] { worker->OMSendBackupVerz(verzeichnis); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    case NachrichtTurnierZuruecksetzen: {
+        const qint64 id = aValue.toLongLong();
+        // The numbering starts again at 1 with the next tournament.
+        if (TDaten* daten = Daten())
+            daten->SetTransaktionsnummer(0);
+        QMetaObject::invokeMethod(worker, [worker, id] { worker->OMTurnierZuruecksetzen(id); }, Qt::QueuedConnection);
+        return;
+    }
+    case NachrichtLiveTickerAktiv: {
+        const bool aktiv = aValue.toBool();
+        QMetaObject::invokeMethod(worker, [worker, aktiv] { worker->OMSendLiveTickerAktiv(aktiv); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    default:
+        DatenbankLogger()->warn(kModul, QStringLiteral("Unbekannte Nachricht %1 an Datenbank").arg(aMessage), NXLCAT_RUNNING);
+        return;
+    }
+}
+
+bool TDatenbankWorkerBus::IstGestartet(const QString& aTask) const
+{
+    if (IstDatenbankTask(aTask))
+        return FThread != nullptr;
+    return FWeitere && FWeitere->IstGestartet(aTask);
+}
+
+bool TDatenbankWorkerBus::Starte(const TWorkerStart& aStart)
+{
+    if (!IstDatenbankTask(aStart.Task) || aStart.Art != TWorkerArt::DatenbankWorker)
+        return FWeitere && FWeitere->Starte(aStart);
+    if (FThread)
+        return true;
+    FThread = std::make_unique<TDatenbankWorkerThread>(FUmgebung, aStart.TimerIntervallMs);
+    TDatenbankWorker* worker = FThread->Worker();
+    connect(worker, &TDatenbankWorker::Statusnachricht, this, &TDatenbankWorkerBus::Datenbankstatus,
+            Qt::QueuedConnection);
+    connect(worker, &TDatenbankWorker::AktionUnzustellbar, this, &TDatenbankWorkerBus::AktionUnzustellbar,
+            Qt::QueuedConnection);
+    connect(worker, &TDatenbankWorker::AktionGespeichert, this, &TDatenbankWorkerBus::Uebernehmen, Qt::QueuedConnection);
+    return true;
+}
+
+bool TDatenbankWorkerBus::Stoppe(const QString& aTask, int aWarteMs)
+{
+    if (!IstDatenbankTask(aTask))
+        return !FWeitere || FWeitere->Stoppe(aTask, aWarteMs);
+    if (!FThread)
+        return true;
+    std::unique_ptr<TDatenbankWorkerThread> thread = std::move(FThread);
+    thread->SetWarteMs(aWarteMs);
+    return thread->Beenden();
+}
+
+void TDatenbankWorkerBus::Uebernehmen(const TDatenbankAktion& aAktion, qint64 aDBID)
+{
+    TDaten* daten = Daten();
+    if (!daten)
+        return;
+    switch (aAktion.Aktion()) {
+    case AKTION_SPIELER_ANLEGEN:
+        if (aAktion.Int_Param().size() > 0 && aAktion.String_Param().size() > 2)
+            daten->SpielerZentralAngelegt(aAktion.SourceID(), aAktion.Int_Param()[0], aAktion.String_Param()[2]);
+        return;
+    case AKTION_TURNIER_AKTUALISIEREN:
+    case AKTION_TURNIER_WIEDERHERSTELLEN:
+        if (aDBID >= 0)
+            if (IDatenbank64* quelle = Quelle(aAktion))
+                quelle->SetDBID(aDBID);
+        if (const auto gespeichert = daten->SaveAsXML(); !gespeichert)
+            DatenbankLogger()->error(kModul, gespeichert.error(), NXLCAT_RUNNING);
+        return;
+    default:
+        if (aDBID >= 0)
+            if (IDatenbank64* quelle = Quelle(aAktion))
+                quelle->SetDBID(aDBID);
+        return;
+    }
+}

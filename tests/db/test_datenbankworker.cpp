@@ -1,0 +1,694 @@
+// The database worker: its line of actions, pauses, refusals, files and live-ticker hold-back
+// against a scripted database, then its reliability against the test server: a connection cut
+// while actions flow, a stop with actions pending and a refused action in the middle.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUuid>
+
+#include <deque>
+#include <map>
+#include <memory>
+
+#include "db/datenbankglobale.h"
+#include "db/tdatenbankworker.h"
+#include "db/tdatenbankworkerbus.h"
+#include "db/tpostgresqldatenbank.h"
+#include "db/tsqldatenbankmodul.h"
+#include "model/tdatenbankaktion.h"
+#include "model/tturnier.h"
+#include "support/domaenenglobale.h"
+#include "support/pgtestserver.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+TDatenbankAktion Aktion(const QString& aBeschreibung, int aNummer = AKTION_SPIEL_STARTEN, int aTransaktion = 1)
+{
+    TDatenbankAktion a;
+    a.SetAktion(aNummer);
+    a.SetTurnierID(7);
+    a.SetBeschreibung(aBeschreibung);
+    a.SetTransaktionsnummer(aTransaktion);
+    a.SetZeitpunkt(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
+    a.SetInt_Param({17, 1});
+    return a;
+}
+
+QStringList Zeilen(const QString& aPfad)
+{
+    QFile f(aPfad);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList zeilen;
+    for (const QByteArray& z : f.readAll().split('\n'))
+        if (!z.trimmed().isEmpty())
+            zeilen.append(QString::fromUtf8(z.trimmed()));
+    return zeilen;
+}
+
+QStringList Beschreibungen(const QStringList& aZeilen)
+{
+    QStringList b;
+    for (const QString& z : aZeilen) {
+        auto a = TDatenbankAktion::AusAktionszeileOhneQuelle(z);
+        b.append(a ? a->Beschreibung() : u"<unlesbar>"_s);
+    }
+    return b;
+}
+
+// A scripted database: answers per description (default: stored), records every run.
+struct Skriptdatenbank
+{
+    std::map<QString, std::deque<TAktionsStatus>> Antworten;
+    QStringList Gelaufen;
+    bool Fehler = false;
+    std::deque<bool> Resets;
+    TDatenbankWorkerUmgebung::TZustand Zustand = TDatenbankWorkerUmgebung::TZustand::Gewuenscht;
+
+    TDatenbankWorkerUmgebung Umgebung()
+    {
+        TDatenbankWorkerUmgebung u;
+        u.Zustand = [this] { return Zustand; };
+        u.Ausfuehren = [this](TDatenbankAktion& a) {
+            Gelaufen.append(a.Beschreibung());
+            TAktionsStatus s = TAktionsStatus::Gespeichert;
+            auto it = Antworten.find(a.Beschreibung());
+            if (it != Antworten.end() && !it->second.empty()) {
+                s = it->second.front();
+                it->second.pop_front();
+            }
+            a.SetGespeichert(s == TAktionsStatus::Gespeichert);
+            return TAktionsErgebnis{s, s == TAktionsStatus::Gespeichert ? 4711 : -1, {}};
+        };
+        u.Fehlerzustand = [this] { return Fehler; };
+        u.Zuruecksetzen = [this] {
+            bool ok = true;
+            if (!Resets.empty()) {
+                ok = Resets.front();
+                Resets.pop_front();
+            }
+            if (ok)
+                Fehler = false;
+            return ok;
+        };
+        u.LetzterZugriff = [] { return QDateTime::currentDateTime(); };
+        u.IstVerbunden = [] { return true; };
+        u.Trennen = [] {};
+        return u;
+    }
+};
+
+class DatenbankWorkerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fDir.isValid());
+        fWorker = std::make_unique<TDatenbankWorker>(fDb.Umgebung());
+        QObject::connect(fWorker.get(), &TDatenbankWorker::Statusnachricht,
+                         [this](const QString& t) { fStatus.append(t); });
+        QObject::connect(fWorker.get(), &TDatenbankWorker::AktionUnzustellbar,
+                         [this](const TDatenbankAktion& a, const QString&) { fUnzustellbar.append(a.Beschreibung()); });
+    }
+
+    QString Ordner() const { return fDir.path() + u"/"_s; }
+    QString Datei(const QString& aName) const { return Ordner() + aName; }
+    void Ticks(int aAnzahl)
+    {
+        for (int i = 0; i < aAnzahl; ++i)
+            fWorker->Tick();
+    }
+
+    QTemporaryDir fDir;
+    Skriptdatenbank fDb;
+    std::unique_ptr<TDatenbankWorker> fWorker;
+    QStringList fStatus;
+    QStringList fUnzustellbar;
+};
+
+TEST_F(DatenbankWorkerTest, PausenWachsenMitJedemFehlerBisZurGrenze)
+{
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMDatenbankAktion(Aktion(u"A"_s));
+    fDb.Antworten[u"A"_s] = std::deque<TAktionsStatus>(45, TAktionsStatus::Fehler);
+    // Each failure n pauses min(n, 36) ticks; the action is tried again on the tick after.
+    for (int n = 1; n <= 40; ++n) {
+        const qsizetype vorher = fDb.Gelaufen.size();
+        fWorker->Tick();
+        ASSERT_EQ(fDb.Gelaufen.size(), vorher + 1) << "Fehler " << n;
+        EXPECT_EQ(fWorker->SkipCount(), std::min(n, TDatenbankWorker::MaxPause));
+        Ticks(fWorker->SkipCount());
+        EXPECT_EQ(fDb.Gelaufen.size(), vorher + 1);
+    }
+    EXPECT_EQ(fWorker->AnzahlAusstehend(), 1);
+}
+
+struct AblehnungsFall
+{
+    TAktionsStatus Status;
+    int Versuche;
+};
+
+class DatenbankWorkerAblehnung : public DatenbankWorkerTest, public ::testing::WithParamInterface<AblehnungsFall>
+{
+};
+
+TEST_P(DatenbankWorkerAblehnung, AbgelehnteAktionBlockiertDieFolgendenNicht)
+{
+    const AblehnungsFall fall = GetParam();
+    fWorker->OMSendBackupVerz(Ordner());
+    fWorker->OMSendLiveTickerAktiv(true);
+    fDb.Antworten[u"A"_s] = std::deque<TAktionsStatus>(10, fall.Status);
+    for (const QString& b : {u"A"_s, u"B"_s, u"C"_s})
+        fWorker->OMDatenbankAktion(Aktion(b));
+    for (int i = 0; i < 20 && fWorker->AnzahlAusstehend() > 0; ++i)
+        fWorker->Tick();
+    EXPECT_EQ(fDb.Gelaufen.count(u"A"_s), fall.Versuche);
+    EXPECT_EQ(fDb.Gelaufen.mid(fall.Versuche), (QStringList{u"B"_s, u"C"_s}));
+    EXPECT_EQ(fUnzustellbar, QStringList{u"A"_s});
+    EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiUnzustellbar))), QStringList{u"A"_s});
+    EXPECT_EQ(fWorker->AnzahlAbgeschlossen(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, DatenbankWorkerAblehnung,
+                         ::testing::Values(AblehnungsFall{TAktionsStatus::Abgelehnt, TDatenbankWorker::MaxAblehnungen},
+                                           AblehnungsFall{TAktionsStatus::KeineOperation, 1},
+                                           AblehnungsFall{TAktionsStatus::Ungueltig, 1}));
+
+TEST_F(DatenbankWorkerTest, VerbindungsfehlerWirdWiederholtNichtAbgelegt)
+{
+    fWorker->OMSendLiveTickerAktiv(true);
+    fDb.Antworten[u"A"_s] = std::deque<TAktionsStatus>(5, TAktionsStatus::Fehler);
+    fWorker->OMDatenbankAktion(Aktion(u"A"_s));
+    fWorker->OMDatenbankAktion(Aktion(u"B"_s));
+    for (int i = 0; i < 40 && fWorker->AnzahlAusstehend() > 0; ++i)
+        fWorker->Tick();
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"A"_s, u"A"_s, u"A"_s, u"A"_s, u"A"_s, u"A"_s, u"B"_s}));
+    EXPECT_TRUE(fUnzustellbar.isEmpty());
+}
+
+TEST_F(DatenbankWorkerTest, GespeichertGesetzteAktionWirdTrotzdemWiederholt)
+{
+    fWorker->OMSendLiveTickerAktiv(true);
+    TDatenbankAktion a = Aktion(u"A"_s);
+    a.SetGespeichert(true);
+    fDb.Antworten[u"A"_s] = {TAktionsStatus::Fehler};
+    fWorker->OMDatenbankAktion(a);
+    Ticks(3);
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"A"_s, u"A"_s}));
+    EXPECT_EQ(fWorker->AnzahlAbgeschlossen(), 1);
+}
+
+TEST_F(DatenbankWorkerTest, UnerreichbarBeimStartWirdWeiterVersucht)
+{
+    fWorker->OMSendLiveTickerAktiv(true);
+    fDb.Fehler = true;
+    fDb.Resets = {false, false, false, true};
+    fWorker->OMDatenbankAktion(Aktion(u"A"_s));
+    Ticks(3);
+    EXPECT_TRUE(fDb.Gelaufen.isEmpty());
+    EXPECT_EQ(fStatus.count(u"Zurücksetzen der Datenbankverbindung fehlgeschlagen."_s), 3);
+    fWorker->Tick();
+    EXPECT_EQ(fDb.Gelaufen, QStringList{u"A"_s});
+    EXPECT_TRUE(fStatus.contains(u"Datenbankverbindung zurückgesetzt."_s));
+    EXPECT_EQ(fStatus.last(), u"Datenbank aktualisiert."_s);
+}
+
+TEST_F(DatenbankWorkerTest, OfflineMeldetUndSendetNichts)
+{
+    fWorker->OMSendLiveTickerAktiv(true);
+    fDb.Zustand = TDatenbankWorkerUmgebung::TZustand::Offline;
+    fWorker->OMDatenbankAktion(Aktion(u"A"_s));
+    fWorker->Tick();
+    EXPECT_TRUE(fDb.Gelaufen.isEmpty());
+    EXPECT_EQ(fStatus, QStringList{u"Datenbankverbindung offline."_s});
+}
+
+TEST_F(DatenbankWorkerTest, VieleAktionenBleibenInIhrerReihenfolge)
+{
+    fWorker->OMSendLiveTickerAktiv(true);
+    QStringList erwartet;
+    fDb.Antworten[u"a300"_s] = {TAktionsStatus::Fehler, TAktionsStatus::Fehler};
+    for (int i = 0; i < 1200; ++i) {
+        erwartet.append(u"a%1"_s.arg(i));
+        fWorker->OMDatenbankAktion(Aktion(erwartet.last()));
+        // New actions arrive while older ones wait.
+        if (i == 600)
+            Ticks(4);
+    }
+    for (int i = 0; i < 20 && fWorker->AnzahlAusstehend() > 0; ++i)
+        fWorker->Tick();
+    fDb.Gelaufen.removeDuplicates();
+    EXPECT_EQ(fDb.Gelaufen, erwartet);
+}
+
+TEST_F(DatenbankWorkerTest, EndeSchreibtAktuelleUndWartendeUndNeuerStartNimmtSieAuf)
+{
+    fWorker->OMSendBackupVerz(Ordner());
+    fWorker->OMSendLiveTickerAktiv(true);
+    fDb.Antworten[u"B"_s] = {TAktionsStatus::Fehler};
+    for (const QString& b : {u"A"_s, u"B"_s, u"C"_s, u"D"_s})
+        fWorker->OMDatenbankAktion(Aktion(b));
+    fWorker->Tick();
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"A"_s, u"B"_s}));
+    fWorker->Cleanup();
+    EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiOffen))), (QStringList{u"B"_s, u"C"_s, u"D"_s}));
+    EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiAbgeschlossen))), QStringList{u"A"_s});
+
+    // The next run of the same tournament: an action posted before the folder comes after them.
+    fDb.Gelaufen.clear();
+    fWorker = std::make_unique<TDatenbankWorker>(fDb.Umgebung());
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMDatenbankAktion(Aktion(u"E"_s));
+    fWorker->OMSendBackupVerz(Ordner());
+    fWorker->Tick();
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"B"_s, u"C"_s, u"D"_s, u"E"_s}));
+    fWorker->Cleanup();
+    EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiOffen)));
+}
+
+TEST_F(DatenbankWorkerTest, LiveTickerDateiBleibtBisJedeAktionGelaufenIst)
+{
+    fWorker->OMSendBackupVerz(Ordner());
+    fWorker->OMDatenbankAktion(Aktion(u"A"_s));
+    fWorker->OMDatenbankAktion(Aktion(u"B"_s));
+    // Player-register actions are never held back.
+    fWorker->OMDatenbankAktion(Aktion(u"P"_s, AKTION_SPIELER_AKTUALISIEREN));
+    const QString datei = Datei(TDatenbankWorker::DateiLiveTicker);
+    EXPECT_EQ(Beschreibungen(Zeilen(datei)), (QStringList{u"A"_s, u"B"_s}));
+    fWorker->Tick();
+    EXPECT_EQ(fDb.Gelaufen, QStringList{u"P"_s});
+
+    fDb.Antworten[u"B"_s] = {TAktionsStatus::Fehler};
+    fWorker->OMSendLiveTickerAktiv(true);
+    EXPECT_EQ(Beschreibungen(Zeilen(datei)), (QStringList{u"A"_s, u"B"_s}));
+    fWorker->Tick();
+    EXPECT_EQ(Beschreibungen(Zeilen(datei)), QStringList{u"B"_s});
+    Ticks(2);
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"P"_s, u"A"_s, u"B"_s, u"B"_s}));
+    EXPECT_FALSE(QFile::exists(datei));
+}
+
+TEST_F(DatenbankWorkerTest, LiveTickerAusHaeltInDerReihenfolgeZurueck)
+{
+    fWorker->OMSendBackupVerz(Ordner());
+    for (const QString& b : {u"A"_s, u"B"_s, u"C"_s})
+        fWorker->OMDatenbankAktion(Aktion(b));
+    // The database does not answer while the held actions are released.
+    fDb.Fehler = true;
+    fDb.Resets = {false};
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMDatenbankAktion(Aktion(u"D"_s));
+    fWorker->OMDatenbankAktion(Aktion(u"P"_s, AKTION_SPIELER_AKTUALISIEREN));
+    fWorker->Tick();
+    fWorker->OMSendLiveTickerAktiv(false);
+    const QString datei = Datei(TDatenbankWorker::DateiLiveTicker);
+    EXPECT_EQ(Beschreibungen(Zeilen(datei)), (QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s}));
+    EXPECT_EQ(fWorker->AnzahlAusstehend(), 1);
+    fWorker->Tick();
+    EXPECT_EQ(fDb.Gelaufen, QStringList{u"P"_s});
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->Tick();
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"P"_s, u"A"_s, u"B"_s, u"C"_s, u"D"_s}));
+    EXPECT_FALSE(QFile::exists(datei));
+}
+
+TEST_F(DatenbankWorkerTest, LiveTickerVorDemOrdnerWartetMitDerDatei)
+{
+    fWorker->OMSendLiveTickerAktiv(false);
+    fWorker->OMDatenbankAktion(Aktion(u"A"_s));
+    EXPECT_EQ(fWorker->AnzahlZurueckgehalten(), 1);
+    fWorker->OMSendBackupVerz(Ordner());
+    EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiLiveTicker))), QStringList{u"A"_s});
+}
+
+TEST_F(DatenbankWorkerTest, TurnierZuruecksetzenLeertAuchZurueckgehaltene)
+{
+    fWorker->OMSendBackupVerz(Ordner());
+    fWorker->OMDatenbankAktion(Aktion(u"alt-gehalten"_s));
+    fDb.Fehler = true;
+    fDb.Resets = {false};
+    fWorker->OMDatenbankAktion(Aktion(u"alt-spieler"_s, AKTION_SPIELER_AKTUALISIEREN));
+    fWorker->Tick();
+    fWorker->OMTurnierZuruecksetzen(7);
+    EXPECT_EQ(fWorker->AnzahlAusstehend(), 0);
+    EXPECT_EQ(fWorker->AnzahlZurueckgehalten(), 0);
+    // The old tournament keeps its unsent action in its own folder.
+    EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiOffen))), QStringList{u"alt-spieler"_s});
+
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMDatenbankAktion(Aktion(u"neu"_s));
+    Ticks(2);
+    EXPECT_EQ(fDb.Gelaufen, QStringList{u"neu"_s});
+}
+
+// The program's path: the data hub starts the worker through the bus, posts reach it on its
+// thread, and the id it gets back lands in the live tournament on this thread.
+class DatenbankWorkerBusTest : public DomaenenTest
+{
+};
+
+TEST_F(DatenbankWorkerBusTest, PostErreichtWorkerUndIdLandetImLebendenObjekt)
+{
+    TDaten* daten = TDaten::Create();
+    daten->SetTurnier(std::make_unique<TTurnier>());
+    Skriptdatenbank db;
+    TDatenbankWorkerBus bus;
+    bus.SetUmgebung(db.Umgebung());
+    SetWorkerBus(&bus);
+    daten->StarteDatenbankWorker();
+    ASSERT_TRUE(bus.IstGestartet(WorkerTaskDatenbank));
+    QStringList status;
+    QObject::connect(&bus, &TDatenbankWorkerBus::Datenbankstatus, [&status](const QString& t) { status.append(t); });
+
+    TDatenbankAktion neu = Aktion(u"neu"_s, AKTION_TURNIER_ERSTELLEN);
+    neu.SetSourceTyp(TDatenbankAktion::SourceTurnier);
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtLiveTickerAktiv, true);
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtDatenbankAktion, QVariant::fromValue(neu));
+    TDatenbankWorker* w = bus.Worker();
+    QMetaObject::invokeMethod(w, [w] { w->Tick(); }, Qt::BlockingQueuedConnection);
+    QElapsedTimer uhr;
+    uhr.start();
+    while (daten->Turnier()->ID() != 4711 && uhr.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(daten->Turnier()->ID(), 4711);
+    EXPECT_EQ(db.Gelaufen, QStringList{u"neu"_s});
+    EXPECT_TRUE(status.contains(u"Datenbank aktualisiert."_s));
+    daten->StoppeDatenbankWorker();
+    EXPECT_FALSE(bus.IstGestartet(WorkerTaskDatenbank));
+    SetWorkerBus(nullptr);
+}
+
+// ---- On its own thread, against the test server ----------------------------------------------
+
+// A TCP relay in front of the test server: cutting it drops every connection and refuses new
+// ones, as a server that went away does, without disturbing other tests on the same server.
+class Relais : public QObject
+{
+public:
+    Relais(QString aZielHost, quint16 aZielPort) : fHost(std::move(aZielHost)), fZielPort(aZielPort) {}
+
+    // Listens (again) on the same port; run on the relay's thread.
+    bool Oeffnen()
+    {
+        if (!fServer) {
+            fServer = new QTcpServer(this);
+            connect(fServer, &QTcpServer::newConnection, this, [this] { Annehmen(); });
+        }
+        if (!fServer->listen(QHostAddress::LocalHost, fPort))
+            return false;
+        fPort = fServer->serverPort();
+        return true;
+    }
+    void Schliessen()
+    {
+        fServer->close();
+        for (QTcpSocket* s : findChildren<QTcpSocket*>())
+            s->abort();
+        qDeleteAll(findChildren<QTcpSocket*>());
+    }
+    quint16 Port() const { return fPort; }
+
+private:
+    void Annehmen()
+    {
+        while (QTcpSocket* innen = fServer->nextPendingConnection()) {
+            innen->setParent(this);
+            auto* aussen = new QTcpSocket(this);
+            aussen->connectToHost(fHost, fZielPort);
+            connect(innen, &QTcpSocket::readyRead, aussen, [innen, aussen] { aussen->write(innen->readAll()); });
+            connect(aussen, &QTcpSocket::readyRead, innen, [innen, aussen] { innen->write(aussen->readAll()); });
+            connect(innen, &QTcpSocket::disconnected, aussen, &QTcpSocket::disconnectFromHost);
+            connect(aussen, &QTcpSocket::disconnected, innen, &QTcpSocket::disconnectFromHost);
+        }
+    }
+
+    QTcpServer* fServer = nullptr;
+    QString fHost;
+    quint16 fZielPort;
+    quint16 fPort = 0;
+};
+
+class DatenbankWorkerPg : public PgServerTest
+{
+protected:
+    void SetUp() override
+    {
+        PgServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(fDir.isValid());
+        fRelaisThread.start();
+        fRelais = new Relais(fServer.Host, static_cast<quint16>(fServer.Port));
+        fRelais->moveToThread(&fRelaisThread);
+        ASSERT_TRUE(Relaisaufruf([this] { return fRelais->Oeffnen(); }));
+
+        fModul = &SQLDatenbankModulErzeugen();
+        fDb = TPostgreSQLDatenbank::NewInstance(
+            *fModul, TDatenbankZugang{u"127.0.0.1"_s, fRelais->Port(), fServer.Datenbank, fServer.Benutzer, fServer.Passwort});
+        ASSERT_NE(fDb, nullptr);
+
+        fPruefName = u"pruefung_"_s + QUuid::createUuid().toString(QUuid::Id128);
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, fPruefName);
+        db.setHostName(fServer.Host);
+        db.setPort(fServer.Port);
+        db.setDatabaseName(fServer.Datenbank);
+        db.setUserName(fServer.Benutzer);
+        db.setPassword(fServer.Passwort);
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+
+        // This test's own tournament.
+        TDatenbankAktion neu;
+        neu.SetAktion(AKTION_TURNIER_ERSTELLEN);
+        neu.SetInt_Param({1, 1250, 800, 300, 200, 64, 32});
+        neu.SetString_Param({u"Worker "_s + fPruefName, u"Ort"_s, u"Konto"_s});
+        neu.SetBool_Param({false, false, true, false, false, false, true, false});
+        neu.SetTime_Param_1(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
+        neu.SetTime_Param_2(QDateTime(QDate(2024, 5, 5), QTime(0, 0)));
+        ASSERT_TRUE(fDb->FuehreAktionAus(neu).Erfolgreich());
+        fTurnier = neu.TurnierID();
+        ASSERT_GT(fTurnier, 0);
+    }
+
+    void TearDown() override
+    {
+        fWorker.reset();
+        DatenbankGlobaleFreigeben();
+        if (fRelais) {
+            Relaisaufruf([this] {
+                fRelais->Schliessen();
+                return true;
+            });
+            QMetaObject::invokeMethod(fRelais, [this] { delete fRelais; }, Qt::BlockingQueuedConnection);
+        }
+        fRelaisThread.quit();
+        fRelaisThread.wait();
+        {
+            QSqlDatabase db = QSqlDatabase::database(fPruefName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(fPruefName);
+    }
+
+    template <class F>
+    bool Relaisaufruf(F aF)
+    {
+        bool ok = false;
+        QMetaObject::invokeMethod(fRelais, [&] { ok = aF(); }, Qt::BlockingQueuedConnection);
+        return ok;
+    }
+
+    void StarteWorker()
+    {
+        fWorker = std::make_unique<TDatenbankWorkerThread>(Umgebung(), 0);
+        QObject::connect(fWorker->Worker(), &TDatenbankWorker::AktionUnzustellbar, &fEmpfaenger,
+                         [this](const TDatenbankAktion& a, const QString&) { fUnzustellbar.append(a.Beschreibung()); });
+        Aufruf([this](TDatenbankWorker& w) {
+            w.OMSendLiveTickerAktiv(true);
+            w.OMSendBackupVerz(fDir.path());
+        });
+    }
+
+    // The real environment, with the central database always wanted.
+    TDatenbankWorkerUmgebung Umgebung()
+    {
+        TDatenbankWorkerUmgebung u = TDatenbankWorkerUmgebung::Standard();
+        u.Zustand = [] { return TDatenbankWorkerUmgebung::TZustand::Gewuenscht; };
+        return u;
+    }
+
+    template <class F>
+    void Aufruf(F aF)
+    {
+        TDatenbankWorker* w = fWorker->Worker();
+        QMetaObject::invokeMethod(w, [w, &aF] { aF(*w); }, Qt::BlockingQueuedConnection);
+    }
+
+    TDatenbankAktion Aenderung(const QString& aName, qint64 aTurnier = -1)
+    {
+        TDatenbankAktion a;
+        a.SetAktion(AKTION_TURNIER_AKTUALISIEREN);
+        a.SetTurnierID(aTurnier < 0 ? fTurnier : static_cast<int>(aTurnier));
+        a.SetBeschreibung(aName);
+        a.SetInt_Param({1, 1250, 800, 300, 200, 64, 32});
+        a.SetString_Param({aName, u"Ort"_s, u"Konto"_s});
+        a.SetBool_Param({false, false, true, false, false, false, true, false});
+        a.SetTime_Param_1(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
+        return a;
+    }
+
+    void Posten(int aVon, int aBis)
+    {
+        for (int i = aVon; i < aBis; ++i)
+            Aufruf([this, i](TDatenbankWorker& w) { w.OMDatenbankAktion(Aenderung(u"n%1"_s.arg(i, 4, 10, QLatin1Char('0')))); });
+    }
+
+    // Ticks until nothing is pending (the pauses included), at most aMax ticks.
+    void Leeren(int aMax = 200)
+    {
+        for (int i = 0; i < aMax; ++i) {
+            int offen = 0;
+            Aufruf([&offen](TDatenbankWorker& w) {
+                w.Tick();
+                offen = w.AnzahlAusstehend();
+            });
+            if (offen == 0)
+                return;
+        }
+        ADD_FAILURE() << "actions still pending after " << aMax << " ticks";
+    }
+
+    // The tournament names that reached update_turnier for this tournament, in call order.
+    QStringList Angekommen()
+    {
+        QSqlQuery q(QSqlDatabase::database(fPruefName));
+        EXPECT_TRUE(q.prepare(u"SELECT argumente->>'turniername' FROM aufrufprotokoll WHERE funktion = 'update_turnier' "
+                              "AND (argumente->>'_turnierid')::bigint = :t ORDER BY nr"_s));
+        q.bindValue(0, fTurnier);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        QStringList namen;
+        while (q.next())
+            namen.append(q.value(0).toString());
+        return namen;
+    }
+
+    static QStringList Namen(int aBis)
+    {
+        QStringList n;
+        for (int i = 0; i < aBis; ++i)
+            n.append(u"n%1"_s.arg(i, 4, 10, QLatin1Char('0')));
+        return n;
+    }
+
+    QTemporaryDir fDir;
+    QThread fRelaisThread;
+    Relais* fRelais = nullptr;
+    TSQLDatenbankModul* fModul = nullptr;
+    TPostgreSQLDatenbank* fDb = nullptr;
+    QString fPruefName;
+    int fTurnier = -1;
+    std::unique_ptr<TDatenbankWorkerThread> fWorker;
+    QObject fEmpfaenger;
+    QStringList fUnzustellbar;
+};
+
+TEST_F(DatenbankWorkerPg, VerbindungWegUndWiederJedeAktionGenauEinmalInReihenfolge)
+{
+    StarteWorker();
+    Posten(0, 20);
+    Leeren();
+    // The server goes away between two ticks, while more actions come in.
+    ASSERT_TRUE(Relaisaufruf([this] {
+        fRelais->Schliessen();
+        return true;
+    }));
+    Posten(20, 40);
+    for (int i = 0; i < 5; ++i)
+        Aufruf([](TDatenbankWorker& w) { w.Tick(); });
+    int offen = 0;
+    Aufruf([&offen](TDatenbankWorker& w) { offen = w.AnzahlAusstehend(); });
+    EXPECT_EQ(offen, 20);
+    ASSERT_TRUE(Relaisaufruf([this] { return fRelais->Oeffnen(); }));
+    Posten(40, 60);
+    Leeren();
+    EXPECT_EQ(Angekommen(), Namen(60));
+}
+
+TEST_F(DatenbankWorkerPg, GestoppterWorkerMitOffenenAktionenUndNeuerStart)
+{
+    StarteWorker();
+    Posten(0, 10);
+    Leeren();
+    ASSERT_TRUE(Relaisaufruf([this] {
+        fRelais->Schliessen();
+        return true;
+    }));
+    Posten(10, 30);
+    Aufruf([](TDatenbankWorker& w) { w.Tick(); });
+    EXPECT_TRUE(fWorker->Beenden());
+    fWorker.reset();
+    EXPECT_EQ(Zeilen(fDir.path() + u"/"_s + TDatenbankWorker::DateiOffen).size(), 20);
+
+    ASSERT_TRUE(Relaisaufruf([this] { return fRelais->Oeffnen(); }));
+    StarteWorker();
+    Posten(30, 35);
+    Leeren();
+    EXPECT_EQ(Angekommen(), Namen(35));
+    EXPECT_TRUE(fWorker->Beenden());
+    EXPECT_FALSE(QFile::exists(fDir.path() + u"/"_s + TDatenbankWorker::DateiOffen));
+}
+
+TEST_F(DatenbankWorkerPg, AbgelehnteAktionHaeltDieFolgendenNichtAufUndWirdGemeldet)
+{
+    StarteWorker();
+    Posten(0, 3);
+    // A tournament the server does not know: refused (-1) every time.
+    Aufruf([this](TDatenbankWorker& w) { w.OMDatenbankAktion(Aenderung(u"unbekannt"_s, 500000000)); });
+    Posten(3, 6);
+    Leeren();
+    EXPECT_EQ(Angekommen(), Namen(6));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(fUnzustellbar, QStringList{u"unbekannt"_s});
+    const QStringList tot = Zeilen(fDir.path() + u"/"_s + TDatenbankWorker::DateiUnzustellbar);
+    EXPECT_EQ(Beschreibungen(tot), QStringList{u"unbekannt"_s});
+}
+
+TEST_F(DatenbankWorkerPg, NeueIdGehtAlsSignalAnDenEigentuemerThread)
+{
+    StarteWorker();
+    QThread* empfangen = nullptr;
+    qint64 id = -1;
+    QObject::connect(fWorker->Worker(), &TDatenbankWorker::AktionGespeichert, &fEmpfaenger,
+                     [&](const TDatenbankAktion&, qint64 aDBID) {
+                         empfangen = QThread::currentThread();
+                         id = aDBID;
+                     });
+    TDatenbankAktion tisch;
+    tisch.SetAktion(AKTION_TISCH_ERSTELLEN);
+    tisch.SetTurnierID(fTurnier);
+    tisch.SetInt_Param({-1, 3, 3, 90, 2});
+    tisch.SetString_Param({u"Typ"_s});
+    tisch.SetBool_Param({false, true});
+    tisch.SetTime_Param_1(QDateTime::currentDateTime());
+    Aufruf([&tisch](TDatenbankWorker& w) { w.OMDatenbankAktion(tisch); });
+    Leeren();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(empfangen, QThread::currentThread());
+    EXPECT_GT(id, 0);
+}
+
+} // namespace
