@@ -164,6 +164,9 @@ public:
     // The display tables per information screen (index = screen number; not owned).
     const std::vector<IMonitorTabellenPort*>& Monitore() const { return FMonitore; }
     void SetMonitor(int aBildschirm, IMonitorTabellenPort* aTabellen);
+    // After the discipline was restored from a state file or snapshot: the tabs of its rounds
+    // with their finished-matches grids, then its brackets' views. Nothing before the start.
+    void UpdateAnsichtAfterXML();
 
     // Enabled state of the control panel's phase buttons. The round-end checks decide by it;
     // the setters mirror it onto the control panel when the main window has one.

@@ -134,6 +134,9 @@ public:
     const std::vector<IKOPlanPort*>& MonitorPlaene() const { return FMonitorPlaene; }
     // Draws every plan of the bracket.
     void ErstelleKORunde();
+    // After the bracket was read from a state file or snapshot: shows its running and then its
+    // waiting matches again and redraws every plan.
+    void UpdateAnsichtFromXML();
     void EntferneErgebnisAusTurnierplan(TSpiel* aSpiel);
     void EntferneTischAusTurnierplan(TSpiel* aSpiel);
     void UpdateKO(TSpiel* aSpiel);

@@ -160,6 +160,12 @@ public:
     void SetLblBreitenInfo(const std::array<int, 6>& aValue) { FLblBreitenInfo = aValue; }
     int LblTeamInfoBreite() const { return FLblTeamInfoBreite; }
     void SetLblTeamInfoBreite(int aValue) { FLblTeamInfoBreite = aValue; }
+    // Recomputes the column widths of information screen aMonitor from the text widths of its
+    // panels of the running and waiting matches; nothing when that screen does not exist.
+    void BerechneLabelBreitenInfo(int aMonitor);
+    // After a result shown on the screens changed: every screen's widths anew, its match rows
+    // laid out again and its team headlines fitted.
+    void UpdateZwischenergebnisInfo();
 
     // Snapshot counters; raised on the status worker's thread too.
     int BackupCount() const { return FBackupCount.load(); }

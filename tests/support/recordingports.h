@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <array>
 #include <deque>
 #include <map>
 #include <memory>
@@ -113,11 +114,14 @@ public:
         Protokolliere(QStringLiteral("UpdateSpielPanelBreiteInfo"),
                       aEinstellungen ? QString::number(aEinstellungen->MonitorID()) : QStringLiteral("null"));
     }
+    std::array<int, 6> GetTextWidthsInfo() const override { return TextBreitenInfo; }
 
     TTeam* LblTeam1 = nullptr;
     TTeam* LblTeam2 = nullptr;
     QString LblTisch;
     QString LblDauer;
+    // What GetTextWidthsInfo answers.
+    std::array<int, 6> TextBreitenInfo{};
 };
 
 class RecordingWiederaufrufPanel : public IWiederaufrufPanelPort, public RecordingPort
@@ -197,6 +201,10 @@ public:
     void UebersichtAnpassen() override { Protokolliere(QStringLiteral("UebersichtAnpassen")); }
     void UpdateKOPlaeneUebersicht() override { Protokolliere(QStringLiteral("UpdateKOPlaeneUebersicht")); }
     void UpdateTabellenUebersicht() override { Protokolliere(QStringLiteral("UpdateTabellenUebersicht")); }
+    void SetLblTeamHeadlineBreite(int aBreite) override
+    {
+        Protokolliere(QStringLiteral("SetLblTeamHeadlineBreite"), QString::number(aBreite));
+    }
 
 private:
     TMonitorEinstellungen FEinstellungen;

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <array>
+
 class TSpiel;
 class TTeam;
 class TMonitorEinstellungen;
@@ -43,4 +45,8 @@ public:
     // Lays out an information-screen row with the column widths of aEinstellungen (nullptr:
     // the settings of the screen the panel belongs to).
     virtual void UpdateSpielPanelBreiteInfo(const TMonitorEinstellungen* aEinstellungen) = 0;
+    // Text widths in pixels of an information-screen row's six columns: discipline label,
+    // round label, team 1 (the team label's GetTextWidth), "vs" label, team 2 (GetTextWidth),
+    // duration label.
+    [[nodiscard]] virtual std::array<int, 6> GetTextWidthsInfo() const = 0;
 };

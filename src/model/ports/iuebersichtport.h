@@ -20,6 +20,8 @@ public:
     virtual void UebersichtAnpassen() = 0;
     virtual void UpdateKOPlaeneUebersicht() = 0;
     virtual void UpdateTabellenUebersicht() = 0;
+    // Both team column heads (LblTeam1Headline, LblTeam2Headline) get aBreite pixels.
+    virtual void SetLblTeamHeadlineBreite(int aBreite) = 0;
 };
 
 // The information screens, one per extra monitor and at least one; filled by the main window
