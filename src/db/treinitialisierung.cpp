@@ -339,6 +339,8 @@ bool TReInitialisierung::ReInitTabelleBerechnen(const TDisziplin& aDisziplin)
             break;
         default:
             // No standings function exists for another round system: nothing to send.
+            FDatenbank.DBLogger()->warn(kModul, QStringLiteral("Keine Tabellenfunktion für Rundensystem ")
+                                                    + QString::number(aDisziplin.RundenSystem()));
             return false;
         }
     }

@@ -128,6 +128,10 @@ protected:
         fTurnier->SetOrt(u"Ort"_s);
         fTurnier->SetTurnierstart(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
         fTurnier->SetID(-1);
+        // Fees go in cents, halves to the even neighbour.
+        fTurnier->SetStartgeldMitglieder(12.5);
+        fTurnier->SetStartgeldJunioren(0.125);
+        fTurnier->SetAufschlagNichtMitglieder(0.375);
 
         auto schweiz = std::make_unique<TDisziplin>();
         schweiz->SetID(kSchweizSlot);
@@ -233,6 +237,11 @@ TEST_F(PgReInit, RebuildsTheTournamentObjectByObjectWithItsNewId)
         u"reinit_add_korunde"_s,   u"reinit_add_spiel"_s,           u"update_endplatzierungen"_s,
         u"abschlusstabelle_berechnen"_s, u"reinit_add_tisch"_s,     u"reinit_add_tisch"_s};
     EXPECT_EQ(funktionen, soll);
+    ASSERT_EQ(aufrufe.size(), soll.size());
+    const QJsonObject kopf = aufrufe[1].second;
+    EXPECT_EQ(kopf.value(u"_startgeld_mitglieder"_s).toInteger(), 1250);
+    EXPECT_EQ(kopf.value(u"_startgeld_junioren"_s).toInteger(), 12);
+    EXPECT_EQ(kopf.value(u"_aufschlag_nichtmitglieder"_s).toInteger(), 38);
     // No object of the run went out with the stale id.
     EXPECT_EQ(Wert(u"SELECT count(*) FROM aufrufprotokoll WHERE nr > :t AND funktion LIKE 'reinit_%' "
                    "AND argumente->>'_turnierid' = '-1'"_s, fMarke),
@@ -311,4 +320,20 @@ TEST_F(PgReInit, ARefusedObjectKeepsMinusOneAndShowsTheFailureText)
     const std::vector<QString> soll = {u"Liveticker für  Turnier konnte nicht neu initialisiert werden"_s,
                                        u"Fehler beim neu initialisieren eines Teams"_s};
     EXPECT_EQ(fortschritt.Zeilen, soll);
+}
+
+TEST_F(PgReInit, AFailedStatementShowsTwoLinesAndLeavesTheErrorState)
+{
+    // The test server raises for this tournament id.
+    FortschrittAufzeichnung fortschritt;
+    TReInitialisierung reinit(*fDb, &fortschritt);
+    reinit.SetTurnierID(999999999);
+    EXPECT_FALSE(reinit.ReInitTeam(*fTeamA));
+    EXPECT_TRUE(fDb->GetDBError());
+    ASSERT_EQ(fortschritt.Zeilen.size(), 2u);
+    EXPECT_EQ(fortschritt.Zeilen[0], u"Fehler beim neu initialisieren eines Teams"_s);
+    EXPECT_TRUE(fortschritt.Zeilen[1].contains(u"Testfehler"_s)) << fortschritt.Zeilen[1].toStdString();
+    // The rest of the run is refused without a line.
+    EXPECT_FALSE(reinit.ReInitTeam(*fTeamB));
+    EXPECT_EQ(fortschritt.Zeilen.size(), 2u);
 }
