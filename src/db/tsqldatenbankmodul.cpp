@@ -7,32 +7,12 @@
 
 #include "db/datenbanklogger.h"
 #include "db/tthreadverbindungen.h"
+#include "utility/nxfunktionsspur.h"
 #include "utility/nxlogging.h"
 
 namespace {
 
 const QString kModul = QStringLiteral("TSQLDatenbankModul");
-
-class TFunktionsSpur
-{
-public:
-    TFunktionsSpur(TNxLogger* aLogger, const char* aName) : FLogger(aLogger), FName(aName)
-    {
-        if (FLogger->isTrace())
-            FLogger->trace(kModul, QStringLiteral("Funktion %1 wird gestartet.").arg(QLatin1String(FName)));
-    }
-    ~TFunktionsSpur()
-    {
-        if (FLogger->isTrace())
-            FLogger->trace(kModul, QStringLiteral("Funktion %1 wird beendet.").arg(QLatin1String(FName)));
-    }
-    TFunktionsSpur(const TFunktionsSpur&) = delete;
-    TFunktionsSpur& operator=(const TFunktionsSpur&) = delete;
-
-private:
-    TNxLogger* FLogger;
-    const char* FName;
-};
 
 QMutex& GlobalSperre()
 {
@@ -53,14 +33,14 @@ TSQLDatenbankModul::TSQLDatenbankModul()
       FVerbindungen(std::make_unique<TThreadVerbindungen>(QStringLiteral("QPSQL"), QStringLiteral("quib_online"),
                                                           StartQueries))
 {
-    TFunktionsSpur spur(FLogger, "DataModuleCreate");
+    const TNxFunktionsSpur spur(FLogger, kModul, QStringLiteral("DataModuleCreate"));
     // The creating thread's pool exists from the start.
     (void)FVerbindungen->Verbindung();
 }
 
 TSQLDatenbankModul::~TSQLDatenbankModul()
 {
-    TFunktionsSpur spur(FLogger, "DataModuleDestroy");
+    const TNxFunktionsSpur spur(FLogger, kModul, QStringLiteral("DataModuleDestroy"));
     if (IstVerbindungOffen())
         SchliesseVerbindung();
     FVerbindungen.reset();
@@ -80,7 +60,7 @@ TDatenbankZugang TSQLDatenbankModul::Zugang() const
 
 QSqlDatabase TSQLDatenbankModul::GetConnection()
 {
-    TFunktionsSpur spur(FLogger, "GetConnection");
+    const TNxFunktionsSpur spur(FLogger, kModul, QStringLiteral("GetConnection"));
     return FVerbindungen->Verbindung();
 }
 
@@ -149,7 +129,7 @@ int TSQLDatenbankModul::AnzahlVerbindungen() const
 
 QSqlQuery* TSQLDatenbankModul::GetQueryFromList()
 {
-    TFunktionsSpur spur(FLogger, "GetQueryFromList");
+    const TNxFunktionsSpur spur(FLogger, kModul, QStringLiteral("GetQueryFromList"));
     bool neu = false;
     QSqlQuery* query = FVerbindungen->QueryAusleihen(&neu);
     if (!neu && FLogger->isDebug())
@@ -160,7 +140,7 @@ QSqlQuery* TSQLDatenbankModul::GetQueryFromList()
 
 int TSQLDatenbankModul::ReturnQueryToList(QSqlQuery* aQuery)
 {
-    TFunktionsSpur spur(FLogger, "ReturnQueryToList");
+    const TNxFunktionsSpur spur(FLogger, kModul, QStringLiteral("ReturnQueryToList"));
     const int anzahl = FVerbindungen->QueryZurueckgeben(aQuery);
     if (anzahl < 0)
         FLogger->error(kModul, QStringLiteral("Query-Objekt gehört nicht zum Pool dieses Threads"));

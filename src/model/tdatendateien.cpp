@@ -23,6 +23,7 @@
 #include "model/xmlfunktionen.h"
 #include "model/zeilenwerte.h"
 #include "utility/delphidatetime.h"
+#include "utility/nxfunktionsspur.h"
 #include "utility/nxlogging.h"
 #include "utility/textzeilendatei.h"
 #include "utility/unitutility.h"
@@ -30,29 +31,6 @@
 namespace {
 
 const QString kModul = QStringLiteral("TDaten");
-
-// Entry and exit trace lines of one operation.
-class TSpur
-{
-public:
-    explicit TSpur(const char* aFunktion) : FFunktion(QLatin1String(aFunktion))
-    {
-        TNxLogger* log = getDefaultLogger();
-        if (log->isTrace())
-            log->trace(kModul, QStringLiteral("Funktion %1 wird gestartet.").arg(FFunktion), NXLCAT_NONE);
-    }
-    ~TSpur()
-    {
-        TNxLogger* log = getDefaultLogger();
-        if (log->isTrace())
-            log->trace(kModul, QStringLiteral("Funktion %1 wird beendet.").arg(FFunktion), NXLCAT_NONE);
-    }
-    TSpur(const TSpur&) = delete;
-    TSpur& operator=(const TSpur&) = delete;
-
-private:
-    QString FFunktion;
-};
 
 tl::unexpected<QString> Fehler(const QString& aText)
 {
@@ -181,7 +159,7 @@ tl::expected<void, QString> TDaten::SaveStatus(const QString& aStatus)
 
 tl::expected<TTischSnapshot, QString> TDaten::ErstelleTischSnapshot(const QString& aAktion, const QString& aFilename)
 {
-    const TSpur spur("SaveTischeAsXML");
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("SaveTischeAsXML"));
     if (!FTurnier)
         return Fehler(QStringLiteral("Tischzuordnung kann ohne Turnier nicht gespeichert werden"));
 
@@ -231,5 +209,5 @@ tl::expected<void, QString> TDaten::SaveTischeAsXML(const QString& aAktion, cons
 
 void TDaten::SaveStatusAsXML()
 {
-    const TSpur spur("SaveStatusAsXML");
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("SaveStatusAsXML"));
 }

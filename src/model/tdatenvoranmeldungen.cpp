@@ -12,6 +12,7 @@
 #include "model/tspieler.h"
 #include "model/tturnier.h"
 #include "model/xmlfunktionen.h"
+#include "utility/nxfunktionsspur.h"
 #include "utility/nxlogging.h"
 #include "utility/tshfileoperation.h"
 #include "utility/unitutility.h"
@@ -19,29 +20,6 @@
 namespace {
 
 const QString kModul = QStringLiteral("TDaten");
-
-// Entry and exit trace lines of one operation.
-class TSpur
-{
-public:
-    explicit TSpur(const char* aFunktion) : FFunktion(QLatin1String(aFunktion))
-    {
-        TNxLogger* log = getDefaultLogger();
-        if (log->isTrace())
-            log->trace(kModul, QStringLiteral("Funktion %1 wird gestartet.").arg(FFunktion), NXLCAT_NONE);
-    }
-    ~TSpur()
-    {
-        TNxLogger* log = getDefaultLogger();
-        if (log->isTrace())
-            log->trace(kModul, QStringLiteral("Funktion %1 wird beendet.").arg(FFunktion), NXLCAT_NONE);
-    }
-    TSpur(const TSpur&) = delete;
-    TSpur& operator=(const TSpur&) = delete;
-
-private:
-    QString FFunktion;
-};
 
 tl::unexpected<QString> Fehler(const QString& aText)
 {
@@ -75,7 +53,7 @@ tl::expected<std::unique_ptr<TTurnier>, QString> LeseVoranmeldungsdatei(const QS
 
 tl::expected<TDateiInhalt, QString> TDaten::ErstelleVoranmeldungsdatei()
 {
-    const TSpur spur("SaveVoranmeldungAsXML");
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("SaveVoranmeldungAsXML"));
     if (!FTurnier)
         return Fehler(QStringLiteral("Voranmeldung kann ohne Turnier nicht gespeichert werden"));
     const QString pfad = NameImOrdner(FVoranmeldungenVerz,
@@ -103,7 +81,7 @@ tl::expected<void, QString> TDaten::SaveVoranmeldungAsXML()
 
 void TDaten::LadeVoranmeldungen(const QDate& aHeute)
 {
-    const TSpur spur("LadeVoranmeldungen");
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("LadeVoranmeldungen"));
     TNxLogger* log = getDefaultLogger();
     FVoranmeldungen.clear();
 

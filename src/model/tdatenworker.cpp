@@ -5,34 +5,12 @@
 #include "model/tdaten.h"
 
 #include "model/ports/iworkerbus.h"
+#include "utility/nxfunktionsspur.h"
 #include "utility/nxlogging.h"
 
 namespace {
 
 const QString kModul = QStringLiteral("TDaten");
-
-// Entry and exit trace lines of one start or stop operation.
-class TFunktionsSpur
-{
-public:
-    explicit TFunktionsSpur(QString aFunktion) : FFunktion(std::move(aFunktion))
-    {
-        TNxLogger* log = getDefaultLogger();
-        if (log->isTrace())
-            log->trace(kModul, QStringLiteral("Funktion %1 wird gestartet.").arg(FFunktion), NXLCAT_NONE);
-    }
-    ~TFunktionsSpur()
-    {
-        TNxLogger* log = getDefaultLogger();
-        if (log->isTrace())
-            log->trace(kModul, QStringLiteral("Funktion %1 wird beendet.").arg(FFunktion), NXLCAT_NONE);
-    }
-    TFunktionsSpur(const TFunktionsSpur&) = delete;
-    TFunktionsSpur& operator=(const TFunktionsSpur&) = delete;
-
-private:
-    QString FFunktion;
-};
 
 TWorkerStart Start(QLatin1String aTask, TWorkerArt aArt, int aTimerID, int aIntervallMs,
                    QVariantMap aParameter = {})
@@ -44,7 +22,7 @@ TWorkerStart Start(QLatin1String aTask, TWorkerArt aArt, int aTimerID, int aInte
 
 void TDaten::StarteTask(const TWorkerStart& aStart, const QString& aFunktion)
 {
-    const TFunktionsSpur spur(aFunktion);
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, aFunktion);
     IWorkerBus* bus = WorkerBus();
     if (!bus)
         return;
@@ -55,7 +33,7 @@ void TDaten::StarteTask(const TWorkerStart& aStart, const QString& aFunktion)
 
 bool TDaten::StoppeTask(const QString& aTask, const QString& aFunktion)
 {
-    const TFunktionsSpur spur(aFunktion);
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, aFunktion);
     IWorkerBus* bus = WorkerBus();
     if (!bus || !bus->IstGestartet(aTask))
         return true;

@@ -21,7 +21,7 @@
 
 namespace {
 
-// What the design's table says of one action number with the record's default values below.
+// What the dispatch table says of one action number with the record's default values below.
 struct TErwartung {
     bool Datenbank = false;
     bool Journal = false;

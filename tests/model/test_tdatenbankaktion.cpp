@@ -391,7 +391,7 @@ TEST_F(AktionTest, DatenbankIDsUeber32BitBleibenErhalten)
 TEST_F(AktionTest, TransaktionsnummerNachDemLesen)
 {
     // A parsed line with transaction number 57 while the next number is 50 makes the next
-    // number 58 (the design's 57 would hand out 57 a second time); with transaction number 40
+    // number 58 (57 would hand out 57 a second time); with transaction number 40
     // the next number stays 50.
     struct Fall {
         int Gelesen;
