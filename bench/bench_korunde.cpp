@@ -127,6 +127,9 @@ BENCHMARK(BM_KORunde256<TDoubleKO>)->Name("DoubleKO_256")->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
+    // Without TZ glibc reads /etc/localtime again on every local-time conversion; the
+    // program sets it the same way at start.
+    qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
