@@ -328,6 +328,19 @@ TSpiel* TTurnierController::MonsterDYPSpielErstellen(TDisziplin* aDisziplin, TTe
 
 // ---- Starting ------------------------------------------------------------------------------
 
+void TTurnierController::SpielLaeuft(TSpiel* aSpiel)
+{
+    // A started match joins the running list and, on the data owner, waits to be called.
+    if (Datenbesitzer() && FTurnier) {
+        FTurnier->AddNichtAufgerufenesSpiel(aSpiel);
+        NichtAufgerufeneGeaendert();
+    }
+    if (FTurnier) {
+        FTurnier->SpieleAktuell().push_back(aSpiel);
+        Entferne(FTurnier->SpieleOffen(), aSpiel);
+    }
+}
+
 bool TTurnierController::VorrundenSpielStarten(TSpiel* aSpiel, TTisch* aTisch, TVorrunde* /*aRunde*/)
 {
     if (!aSpiel)
@@ -337,14 +350,7 @@ bool TTurnierController::VorrundenSpielStarten(TSpiel* aSpiel, TTisch* aTisch, T
     const bool freilos2 = VerliertDurchFreilos(aSpiel->Team2());
 
     if (!freilos1 && !freilos2) {
-        if (Datenbesitzer() && FTurnier) {
-            FTurnier->AddNichtAufgerufenesSpiel(aSpiel);
-            NichtAufgerufeneGeaendert();
-        }
-        if (FTurnier) {
-            FTurnier->SpieleAktuell().push_back(aSpiel);
-            Entferne(FTurnier->SpieleOffen(), aSpiel);
-        }
+        SpielLaeuft(aSpiel);
         Dispatch(aSpiel, AKTION_SPIEL_STARTEN, nullptr);
         return true;
     }

@@ -168,6 +168,7 @@ public:
     [[nodiscard]] static QString WiederaufrufText(int aSprache, int aAufrufnr);
 
 private:
+    void SpielLaeuft(TSpiel* aSpiel);
     TTurnierController() = default;
 
     // Creation steps shared by the three kinds.

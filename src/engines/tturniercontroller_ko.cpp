@@ -153,14 +153,7 @@ bool TTurnierController::EndrundenSpielStarten(TSpiel* aSpiel, TTisch* aTisch, T
     const bool freilos1 = IstFreilos(aSpiel->Team1());
     const bool freilos2 = IstFreilos(aSpiel->Team2());
     if (!freilos1 && !freilos2) {
-        if (Datenbesitzer() && FTurnier) {
-            FTurnier->AddNichtAufgerufenesSpiel(aSpiel);
-            NichtAufgerufeneGeaendert();
-        }
-        if (FTurnier) {
-            FTurnier->SpieleAktuell().push_back(aSpiel);
-            Entferne(FTurnier->SpieleOffen(), aSpiel);
-        }
+        SpielLaeuft(aSpiel);
         EndrundenDispatch(aSpiel, AKTION_SPIEL_STARTEN, nullptr);
         return true;
     }
