@@ -208,6 +208,18 @@ struct TAnlageAntwort
     QString Spielernummer;
 };
 
+// Reads the answer of a player creation: the new id and player number, both read before
+// either is written anywhere.
+auto AnlageAntwortLeser(TAnlageAntwort& aAntwort)
+{
+    return [&aAntwort](QSqlQuery& aQuery) {
+        if (!aQuery.next())
+            throw TDatenbankLesefehler(QStringLiteral("Keine Antwort des Servers"));
+        aAntwort.ID = SpalteInt64(aQuery, QStringLiteral("spid"));
+        aAntwort.Spielernummer = SpalteText(aQuery, QStringLiteral("spnummer"));
+    };
+}
+
 } // namespace
 
 bool TPostgreSQLDatenbank::SpielerAnlegen(TSpieler& aSpieler)
@@ -216,12 +228,7 @@ bool TPostgreSQLDatenbank::SpielerAnlegen(TSpieler& aSpieler)
     TAnlageAntwort antwort;
     const auto ergebnis = Aufrufrahmen(QStringLiteral("SpielerAnlegen"), QString(),
                                        NeuenSpielerAnlegenAufruf(AusSpieler(aSpieler), &lizenz), kFehlerAnlegen,
-                                       [&antwort](QSqlQuery& aQuery) {
-                                           if (!aQuery.next())
-                                               throw TDatenbankLesefehler(QStringLiteral("Keine Antwort des Servers"));
-                                           antwort.ID = SpalteInt64(aQuery, QStringLiteral("spid"));
-                                           antwort.Spielernummer = SpalteText(aQuery, QStringLiteral("spnummer"));
-                                       });
+                                       AnlageAntwortLeser(antwort));
     if (!ergebnis)
         return false;
     // No id is no player: the player keeps the id it is filed under.
@@ -249,12 +256,7 @@ bool TPostgreSQLDatenbank::SpielerAnlegen_Async(TDatenbankAktion& aAktion)
     TAnlageAntwort antwort;
     const auto ergebnis = Aufrufrahmen(QStringLiteral("SpielerAnlegen_Async"), QString(),
                                        NeuenSpielerAnlegenAufruf(AusAktion(aAktion), nullptr), kFehlerAnlegen,
-                                       [&antwort](QSqlQuery& aQuery) {
-                                           if (!aQuery.next())
-                                               throw TDatenbankLesefehler(QStringLiteral("Keine Antwort des Servers"));
-                                           antwort.ID = SpalteInt64(aQuery, QStringLiteral("spid"));
-                                           antwort.Spielernummer = SpalteText(aQuery, QStringLiteral("spnummer"));
-                                       });
+                                       AnlageAntwortLeser(antwort));
     if (!ergebnis)
         return false;
     if (antwort.ID < 0) {
@@ -288,12 +290,7 @@ void TPostgreSQLDatenbank::SpeichereNichtGemeldetenSpieler(TSpieler& aSpieler)
     aufruf.Spalte(QStringLiteral("spid"), QStringLiteral("bigint")).Spalte(QStringLiteral("spnummer"), QStringLiteral("varchar"));
     TAnlageAntwort antwort;
     const auto ergebnis = Aufrufrahmen(QStringLiteral("SpeichereNichtGemeldetenSpieler"), QString(), aufruf,
-                                       kFehlerSpeichern, [&antwort](QSqlQuery& aQuery) {
-                                           if (!aQuery.next())
-                                               throw TDatenbankLesefehler(QStringLiteral("Keine Antwort des Servers"));
-                                           antwort.ID = SpalteInt64(aQuery, QStringLiteral("spid"));
-                                           antwort.Spielernummer = SpalteText(aQuery, QStringLiteral("spnummer"));
-                                       });
+                                       kFehlerSpeichern, AnlageAntwortLeser(antwort));
     if (!ergebnis)
         return;
     aSpieler.SetID(antwort.ID);

@@ -326,6 +326,34 @@ TSpiel* TTurnierController::MonsterDYPSpielErstellen(TDisziplin* aDisziplin, TTe
                          aRunde == aDisziplin->NaechsteRunde(), QStringLiteral("M-DYP"), AKTION_MDYPSPIEL_ERSTELLEN);
 }
 
+
+void TTurnierController::GibPanelsZurueck(TSpiel* aSpiel, std::size_t aBildschirme, bool aMitRundenPanel)
+{
+    // A hidden match hands its panels back to the tournament's pools.
+    if (aMitRundenPanel) {
+        if (ISpielPanelPort* panel = aSpiel->SpielPanelRunden()) {
+            panel->SetSpiel(nullptr);
+            if (FTurnier)
+                FTurnier->ReturnSpielPanelToList(panel);
+            aSpiel->SetSpielPanelRunden(nullptr);
+        }
+    }
+    if (ISpielPanelPort* panel = aSpiel->SpielPanelUebersicht()) {
+        panel->SetSpiel(nullptr);
+        if (FTurnier)
+            FTurnier->ReturnSpielPanelUebersichtToList(panel);
+        aSpiel->SetSpielPanelUebersicht(nullptr);
+    }
+    for (std::size_t i = 0; i < aBildschirme; ++i) {
+        if (ISpielPanelPort* panel = aSpiel->SpielPanelInfo(static_cast<int>(i))) {
+            panel->SetSpiel(nullptr);
+            if (FTurnier)
+                FTurnier->ReturnSpielPanelInfoToList(panel);
+            aSpiel->SetSpielPanelInfo(static_cast<int>(i), nullptr);
+        }
+    }
+}
+
 // ---- Starting ------------------------------------------------------------------------------
 
 void TTurnierController::SpielLaeuft(TSpiel* aSpiel)
@@ -527,26 +555,7 @@ void TTurnierController::Ausblenden(TSpiel* aSpiel)
                 fenster->UebersichtAnpassen();
         }
     } else {
-        if (ISpielPanelPort* panel = aSpiel->SpielPanelRunden()) {
-            panel->SetSpiel(nullptr);
-            if (FTurnier)
-                FTurnier->ReturnSpielPanelToList(panel);
-            aSpiel->SetSpielPanelRunden(nullptr);
-        }
-        if (ISpielPanelPort* panel = aSpiel->SpielPanelUebersicht()) {
-            panel->SetSpiel(nullptr);
-            if (FTurnier)
-                FTurnier->ReturnSpielPanelUebersichtToList(panel);
-            aSpiel->SetSpielPanelUebersicht(nullptr);
-        }
-        for (std::size_t i = 0; i < bildschirme; ++i) {
-            if (ISpielPanelPort* panel = aSpiel->SpielPanelInfo(static_cast<int>(i))) {
-                panel->SetSpiel(nullptr);
-                if (FTurnier)
-                    FTurnier->ReturnSpielPanelInfoToList(panel);
-                aSpiel->SetSpielPanelInfo(static_cast<int>(i), nullptr);
-            }
-        }
+        GibPanelsZurueck(aSpiel, bildschirme, true);
     }
     UpdateSpieleUebersicht();
 }

@@ -169,6 +169,7 @@ public:
 
 private:
     void SpielLaeuft(TSpiel* aSpiel);
+    void GibPanelsZurueck(TSpiel* aSpiel, std::size_t aBildschirme, bool aMitRundenPanel);
     TTurnierController() = default;
 
     // Creation steps shared by the three kinds.

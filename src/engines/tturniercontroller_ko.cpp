@@ -254,20 +254,7 @@ void TTurnierController::EndrundenSpielAusblenden(TSpiel* aSpiel)
         if (TKORunde* runde = KORundeVon(aSpiel))
             runde->EntferneTischAusTurnierplan(aSpiel);
     } else {
-        if (ISpielPanelPort* panel = aSpiel->SpielPanelUebersicht()) {
-            panel->SetSpiel(nullptr);
-            if (FTurnier)
-                FTurnier->ReturnSpielPanelUebersichtToList(panel);
-            aSpiel->SetSpielPanelUebersicht(nullptr);
-        }
-        for (std::size_t i = 0; i < bildschirme; ++i) {
-            if (ISpielPanelPort* panel = aSpiel->SpielPanelInfo(static_cast<int>(i))) {
-                panel->SetSpiel(nullptr);
-                if (FTurnier)
-                    FTurnier->ReturnSpielPanelInfoToList(panel);
-                aSpiel->SetSpielPanelInfo(static_cast<int>(i), nullptr);
-            }
-        }
+        GibPanelsZurueck(aSpiel, bildschirme, false);
     }
     UpdateSpieleUebersicht();
 }
