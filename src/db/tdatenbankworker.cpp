@@ -498,44 +498,11 @@ void TDatenbankWorker::Cleanup()
 }
 
 TDatenbankWorkerThread::TDatenbankWorkerThread(TDatenbankWorkerUmgebung aUmgebung, int aTimerIntervallMs, int aWarteMs)
-    : FThread(new QThread), FWarteMs(aWarteMs)
 {
-    FThread->setObjectName(QStringLiteral("Datenbank"));
-    FWorker = new TDatenbankWorker(std::move(aUmgebung));
-    FWorker->moveToThread(FThread);
-    FThread->start();
-    QMetaObject::invokeMethod(FWorker, "Initialize", Qt::QueuedConnection, Q_ARG(int, aTimerIntervallMs));
+    auto* worker = new TDatenbankWorker(std::move(aUmgebung));
+    FThread = std::make_unique<TWorkerThread>(
+        QStringLiteral("Datenbank"), worker, [worker, aTimerIntervallMs] { worker->Initialize(aTimerIntervallMs); },
+        [worker] { worker->Cleanup(); }, aWarteMs);
 }
 
-TDatenbankWorkerThread::~TDatenbankWorkerThread()
-{
-    Beenden();
-}
-
-bool TDatenbankWorkerThread::Beenden()
-{
-    if (!FThread)
-        return true;
-    TDatenbankWorker* worker = FWorker;
-    QThread* thread = FThread;
-    // Clean-up runs on the worker's thread after everything posted before; then the thread ends.
-    QMetaObject::invokeMethod(
-        worker,
-        [worker, thread] {
-            worker->Cleanup();
-            thread->quit();
-        },
-        Qt::QueuedConnection);
-    FWorker = nullptr;
-    FThread = nullptr;
-    if (thread->wait(QDeadlineTimer(FWarteMs))) {
-        delete worker;
-        delete thread;
-        return true;
-    }
-    // Left to end on its own: both free themselves when the thread finishes.
-    QObject::connect(thread, &QThread::finished, worker, &QObject::deleteLater);
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    getDefaultLogger()->warn(kModul, QStringLiteral("DatenbankWorker hat sich nicht rechtzeitig beendet"), NXLCAT_SHUTDOWN);
-    return false;
-}
+TDatenbankWorkerThread::~TDatenbankWorkerThread() = default;

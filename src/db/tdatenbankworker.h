@@ -20,11 +20,13 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "db/idatenbankaktionen.h"
 #include "model/tdatenbankaktion.h"
+#include "model/tworkerthread.h"
 
 class TNxLogger;
 
@@ -150,26 +152,24 @@ private:
     bool FBeendet = false;
 };
 
-// Holds the worker on its own thread. Deleting the holder ends the worker: its clean-up runs on
-// its thread, and the holder waits at most aWarteMs; a worker that does not end in time is left
-// to end on its own (it frees itself then).
+// Holds the worker on its own thread (TWorkerThread). Deleting the holder ends the worker: its
+// clean-up runs on its thread, and the holder waits at most aWarteMs; a worker that does not end
+// in time is left to end on its own (it frees itself then).
 class TDatenbankWorkerThread
 {
 public:
     explicit TDatenbankWorkerThread(TDatenbankWorkerUmgebung aUmgebung, int aTimerIntervallMs,
                                     int aWarteMs = 10000);
     // aWarteMs of a later Beenden.
-    void SetWarteMs(int aWarteMs) { FWarteMs = aWarteMs; }
+    void SetWarteMs(int aWarteMs) { FThread->SetWarteMs(aWarteMs); }
     ~TDatenbankWorkerThread();
     TDatenbankWorkerThread(const TDatenbankWorkerThread&) = delete;
     TDatenbankWorkerThread& operator=(const TDatenbankWorkerThread&) = delete;
 
-    [[nodiscard]] TDatenbankWorker* Worker() const { return FWorker; }
+    [[nodiscard]] TDatenbankWorker* Worker() const { return static_cast<TDatenbankWorker*>(FThread->Worker()); }
     // Ends the worker now; true when it ended within the bound.
-    bool Beenden();
+    bool Beenden() { return FThread->Beenden(); }
 
 private:
-    QThread* FThread = nullptr;
-    TDatenbankWorker* FWorker = nullptr;
-    int FWarteMs;
+    std::unique_ptr<TWorkerThread> FThread;
 };

@@ -109,6 +109,9 @@ void LoeseVonSpielern(TTeam& aTeam)
 TDisziplin::TDisziplin()
 {
     TTraceBlock trace("Create", NXLCAT_STARTUP);
+    FRundenendePruefung = [this](const QString& aAktionstext, bool aCheckOtherDiszi) {
+        PruefeRundenende(aAktionstext, aCheckOtherDiszi);
+    };
 }
 
 TDisziplin::~TDisziplin()
@@ -118,6 +121,7 @@ TDisziplin::~TDisziplin()
     // Rounds and brackets refer to the teams: they go first.
     FAktRunde = nullptr;
     FNaechsteRunde = nullptr;
+    FRundenendeOffen = nullptr;
     FNaechsteRundeEigen.reset();
     FVorrunden.clear();
     FProfiKO.reset();
@@ -131,6 +135,9 @@ TDisziplin::~TDisziplin()
         LoeseVonSpielern(*team);
     if (FTeamFreilos)
         LoeseVonSpielern(*FTeamFreilos);
+    for (const auto& team : FMDYPKOTeams)
+        LoeseVonSpielern(*team);
+    FMDYPKOTeams.clear();
     FEigeneTeams.clear();
     FTeamFreilos.reset();
     if (TTurnierController* controller = GTurnierController(); controller && controller->SpielStarter(FID) == this)

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <tl/expected.hpp>
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -15,6 +17,12 @@
 
 #include "engines/ispielstarter.h"
 #include "model/idatenbank64.h"
+#include "model/exportauftrag.h"
+#include "model/tdatenbankaktion.h"
+
+namespace pugi {
+class xml_node;
+}
 
 class IDisziplinFramePort;
 class IMonitorTabellenPort;
@@ -58,10 +66,86 @@ public:
     // Once the preliminaries are over it only passes the call on to the brackets. The discipline
     // registers itself with the match controller under its slot when it starts.
     void StarteSpiele(const QString& aAktionstext, bool aCheckOtherDiszi) override;
-    // The round-end check run before and between the scheduler's passes (the phase logic
-    // installs it); without one the rounds are not checked.
+    // The round-end check run before and between the scheduler's passes; every discipline
+    // installs its own (PruefeRundenende) when it is built. Tests may replace it; without one
+    // the rounds are not checked.
     using TRundenendePruefung = std::function<void(const QString& aAktionstext, bool aCheckOtherDiszi)>;
     void SetRundenendePruefung(TRundenendePruefung aPruefung) { FRundenendePruefung = std::move(aPruefung); }
+
+    // ---- Phases (tdisziplin_phasen.cpp) --------------------------------------------------
+
+    // Swiss: round 1 with its matches and the pre-created round 2, standings, snapshot, start.
+    void ErstelleErsteRunde();
+    // Groups: the one group round with its whole schedule.
+    void ErstelleGruppenspiele();
+    // Swiss: promotes the next round and pairs it (asks first unless drawing early); false when
+    // no round was created.
+    bool ErstelleNeueRunde();
+    // DYP (slot 10): draws two-player teams out of the registered single players.
+    void DYPTeamsLosen();
+    // Monster-DYP: a new round, current or (while one runs) next.
+    void ErstelleMonsterDYPRunde();
+    // The knock-out brackets; aSystem 0 single, 1 double knock-out.
+    void StarteProfiKO(int aStartplatzierung, int aSystem, int aAnzahlTeams, bool aSpielPlatz3);
+    void StarteAmateurKO(int aStartplatzierung, int aSystem, int aAnzahlTeams, bool aSpielPlatz3);
+    void StarteRookieKO(int aStartplatzierung, int aSystem, int aAnzahlTeams, bool aSpielPlatz3);
+    // Monster-DYP brackets of drawn teams; aTeamlosen 0 "frei losen", 1 "ABCDABCD", 2 "AABBCCDD".
+    void StarteMonsterDYPKO(int aSystem, int aAnzahlSpieler, int aTeamlosen, bool aSpielPlatz3, bool aAmateurrunde,
+                            int aSystemB, int aAnzahlSpielerB, int aTeamlosenB, bool aSpielPlatz3B);
+    void StarteMonsterDYPKO_Ostrabel(int aSystem, int aAnzahlSpieler, int aTeamlosen, bool aSpielPlatz3);
+    // Keeps a drawn two-player team of the Monster-DYP brackets (the discipline owns them; the
+    // brackets and the players only refer to them). Returns it.
+    TTeam* AddMDYPKOTeam(std::unique_ptr<TTeam> aTeam);
+
+    // ---- Standings and final placings (tdisziplin_platzierungen.cpp) ----------------------
+
+    // Recomputes and sorts the standings by the round system and numbers the placings.
+    void ErstellePlatzierungen();
+    // Recomputes the reachable final placing ranges from the brackets and sorts the final list.
+    void ErstelleEndPlatzierungen();
+    // One row [TeamID, EndPlatzierungMin, EndPlatzierungMax, -1 eliminated / 0] per team.
+    [[nodiscard]] TIntIntArray GetPlatzierungenAsArray() const;
+
+    // ---- Snapshots (tdisziplin_status.cpp) ------------------------------------------------
+
+    // Writes the numbered snapshot of the whole discipline (or aFilename) and journals it. A
+    // failure is logged and returned; it consumes no number.
+    tl::expected<void, QString> SaveStatusAsXML(const QString& aAktion, bool aBackground = false,
+                                                const QString& aFilename = QString());
+    // Reads a snapshot into this discipline (which must hold no rounds yet).
+    tl::expected<void, QString> GetStatusFromXML(const QString& aFilename, bool aLadeTische);
+    // The discipline's journal line (type 30: snapshot saved).
+    [[nodiscard]] QString GetStatusStr(int aStatustyp, const QString& aFilename) const;
+
+    // ---- Result exports (tdisziplin_export.cpp) --------------------------------------------
+
+    // Each Get... builds one finished export file (path inside the results folder and bytes)
+    // from the current state, on the owner's thread; the first XML export of a kind remembers
+    // its file name. Each Save... builds and writes it at once (atomically); a failure is
+    // logged and returned. The bracket exports renumber the bracket's placing list in place
+    // (continuous numbering), hence the non-const bracket.
+    [[nodiscard]] tl::expected<TExportDatei, QString> GetVorrundeXMLExport();
+    [[nodiscard]] tl::expected<TExportDatei, QString> GetMonsterDYPVorrundenplatzierungenXMLExport();
+    [[nodiscard]] tl::expected<TExportDatei, QString> GetMonsterDYPEndplatzierungenXMLExport();
+    [[nodiscard]] tl::expected<TExportDatei, QString> GetKORundeXMLExport(TKORunde& aKORunde);
+    [[nodiscard]] tl::expected<TExportDatei, QString> GetVorrundePDFExport();
+    [[nodiscard]] tl::expected<TExportDatei, QString> GetKORundePDFExport(TKORunde& aKORunde);
+    [[nodiscard]] tl::expected<TExportDatei, QString> GetEndplatzierungenPDFExport();
+    tl::expected<void, QString> SaveVorrundeAsXML();
+    tl::expected<void, QString> SaveKORundeAsXML(TKORunde& aKORunde);
+    tl::expected<void, QString> SaveMonsterDYPVorrundenplatzierungenAsXML();
+    tl::expected<void, QString> SaveMonsterDYPEndplatzierungenAsXML();
+    tl::expected<void, QString> SaveVorrundeAsPDF();
+    tl::expected<void, QString> SaveKORundeAsPDF(TKORunde& aKORunde);
+    tl::expected<void, QString> SaveEndplatzierungenAsPDF();
+    // Appends the standings (Platzierungen) to aRoot, the "disziplin" element of a result
+    // document, as "meldung" elements with their players.
+    void GetPlatzierungenAsXML(pugi::xml_node& aRoot) const;
+    // Builds what background message aNachricht (6, 13, 7, 14 or 10) needs and posts it to the
+    // background task; aKORunde for 7 and 14. A file that cannot be built is named in the
+    // order's Fehler (message 10 still carries the brackets that could be built). Nothing
+    // without a worker bus.
+    void PosteExport(int aNachricht, TKORunde* aKORunde = nullptr);
 
     // ---- Look-ups ------------------------------------------------------------------------
 
@@ -310,6 +394,13 @@ public:
     void SetErgebnisseRookieKO(const QString& aValue) { FErgebnisseRookieKO = aValue; }
 
 private:
+    // The round-end check the scheduler runs (tdisziplin_phasen.cpp).
+    void PruefeRundenende(const QString& aAktion, bool aCheckOtherDiszi);
+    // Every other running discipline gets its tables (one level: they do not pass it on).
+    void StarteSpieleAndereDisziplinen(const QString& aAktionstext) const;
+    // Reachable final placings of the teams of one bracket (tdisziplin_platzierungen.cpp).
+    void BerechneMoeglicheEndplatzierungen(TKORunde* aKORunde);
+
     // The largest number of games of a registered team, at least 1 (divisor of the fair mean).
     [[nodiscard]] int GetMaxSpieleMonsterDYP() const;
 
@@ -394,6 +485,12 @@ private:
     QString FErgebnisseRookieKO;
 
     TRundenendePruefung FRundenendePruefung;
+    // The current round whose end the round-end check has still to handle. Booking the last
+    // match already marks a round finished, so that flag alone cannot tell the check whether
+    // it has ended the round yet (tdisziplin_phasen.cpp).
+    TVorrunde* FRundenendeOffen = nullptr;
+    // The drawn two-player teams of the Monster-DYP brackets.
+    std::vector<std::unique_ptr<TTeam>> FMDYPKOTeams;
 
     bool FBtnNeueRundeEnabled = false;
     bool FBtnVorrundenBeendenEnabled = false;

@@ -19,23 +19,6 @@
 
 namespace {
 
-// Every other running discipline gets its tables (one level: they do not pass it on).
-void StarteSpieleAndereDisziplinen(const QString& aAktionstext, const TDisziplin* aAusser)
-{
-    const TDaten* daten = Daten();
-    const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
-    TTurnierController* controller = GTurnierController();
-    if (!turnier || !controller)
-        return;
-    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
-        const TDisziplin* disziplin = turnier->Disziplin(slot);
-        if (!disziplin || disziplin == aAusser || !disziplin->Gestartet() || disziplin->Beendet())
-            continue;
-        if (ISpielStarter* starter = controller->SpielStarter(slot))
-            starter->StarteSpiele(aAktionstext, false);
-    }
-}
-
 // Starts aSpiel of aRunde on aTisch the way the discipline's round system starts its matches;
 // true when it now runs (a bye is settled by its start).
 bool StarteRundenSpiel(TTurnierController& aController, int aRundenSystem, TSpiel* aSpiel, TTisch* aTisch,
@@ -94,6 +77,22 @@ bool TischNutzbar(const TTisch* aTisch, int aDisziplinID)
 
 } // namespace
 
+void TDisziplin::StarteSpieleAndereDisziplinen(const QString& aAktionstext) const
+{
+    const TDaten* daten = Daten();
+    const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+    TTurnierController* controller = GTurnierController();
+    if (!turnier || !controller)
+        return;
+    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
+        const TDisziplin* disziplin = turnier->Disziplin(slot);
+        if (!disziplin || disziplin == this || !disziplin->Gestartet() || disziplin->Beendet())
+            continue;
+        if (ISpielStarter* starter = controller->SpielStarter(slot))
+            starter->StarteSpiele(aAktionstext, false);
+    }
+}
+
 void TDisziplin::StarteSpiele(const QString& aAktionstext, bool aCheckOtherDiszi)
 {
     if (FVorrundeBeendet) {
@@ -146,7 +145,7 @@ void TDisziplin::StarteSpiele(const QString& aAktionstext, bool aCheckOtherDiszi
                            && FRundenSystem != SystemGruppen;
     if (vorzeitig) {
         if (aCheckOtherDiszi)
-            StarteSpieleAndereDisziplinen(aAktionstext, this);
+            StarteSpieleAndereDisziplinen(aAktionstext);
         TVorrunde* naechste = FNaechsteRunde;
         while (!freieTische.empty()) {
             const std::size_t index = tischvergabe::WaehleTisch(freieTische, FTischauswahlZufaellig);
@@ -192,5 +191,5 @@ void TDisziplin::StarteSpiele(const QString& aAktionstext, bool aCheckOtherDiszi
     if (FFrame)
         FFrame->UpdateRollOut(true);
     if (aCheckOtherDiszi)
-        StarteSpieleAndereDisziplinen(aAktionstext, this);
+        StarteSpieleAndereDisziplinen(aAktionstext);
 }

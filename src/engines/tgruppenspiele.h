@@ -28,6 +28,8 @@ public:
 
     // Rounds of the schedule (teams - 1, one more with an odd number of teams).
     int Rundenanzahl() const { return FRundenanzahl; }
+    // The state-file reader restores it from the round's team list.
+    void SetRundenanzahl(int aValue) { FRundenanzahl = aValue; }
 
 private:
     int FRundenanzahl = 0;

@@ -5,6 +5,7 @@
 #include "model/idstext.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tdaten.h"
+#include "model/tdatendateien.h"
 #include "model/tspiel.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
@@ -127,11 +128,14 @@ int VergibBevorzugteTische(std::vector<TSpiel*>& aOffen, std::vector<TSpiel*>& a
 
 void MeldeTischeGeaendert()
 {
-    const TDaten* daten = Daten();
-    if (!daten || !daten->TischeGeaendert())
+    TDaten* daten = Daten();
+    IWorkerBus* bus = WorkerBus();
+    // Without a status task nobody would write it: the flag stays for the next chance.
+    if (!daten || !daten->TischeGeaendert() || !bus || !bus->IstGestartet(WorkerTaskStatus))
         return;
-    if (IWorkerBus* bus = WorkerBus())
-        bus->Post(WorkerTaskStatus, NachrichtTischeSpeichern, IdsText(QStringLiteral("IDS_149")));
+    // Built here from the live tables, written by the status worker.
+    if (auto snapshot = daten->ErstelleTischSnapshot(IdsText(QStringLiteral("IDS_149"))))
+        bus->Post(WorkerTaskStatus, NachrichtTischeSpeichern, QVariant::fromValue(*snapshot));
 }
 
 } // namespace tischvergabe

@@ -42,8 +42,9 @@ int VergibTische(std::vector<TSpiel*>& aOffen, std::vector<TSpiel*>& aAktuell, s
 int VergibBevorzugteTische(std::vector<TSpiel*>& aOffen, std::vector<TSpiel*>& aAktuell,
                            std::vector<TTisch*>& aFreieTische, const TStarter& aStarten);
 
-// When the data hub's table assignment changed: asks the status worker to write the table
-// snapshot ("Tischzuordnung geändert"), which clears the flag.
+// When the data hub's table assignment changed and the status task runs: builds the table
+// snapshot ("Tischzuordnung geändert"), which clears the flag, and hands it to the status worker
+// to write.
 void MeldeTischeGeaendert();
 
 } // namespace tischvergabe

@@ -146,6 +146,21 @@ TSpiel* TKORunde::ErstelleSpiel(TTeam* aTeam1, TTeam* aTeam2, int aRundennr, boo
     return spiel;
 }
 
+TSpiel* TKORunde::AddSpielOhneRunde(std::unique_ptr<TSpiel> aSpiel)
+{
+    if (!aSpiel)
+        return nullptr;
+    FSpieleGesamt.push_back(std::move(aSpiel));
+    return FSpieleGesamt.back().get();
+}
+
+void TKORunde::SetRunde(int aNr, std::vector<TSpiel*> aSpiele)
+{
+    if (aNr < 0 || aNr >= FRundenanzahl)
+        return;
+    FRunden[static_cast<std::size_t>(aNr)] = std::move(aSpiele);
+}
+
 TSpiel* TKORunde::AddSpiel(std::unique_ptr<TSpiel> aSpiel, int aRundennr)
 {
     if (!aSpiel || aRundennr < 0 || aRundennr >= FRundenanzahl)
@@ -475,12 +490,9 @@ void TKORunde::RundeBeenden()
         return;
     LogTrace(QStringLiteral("Funktion RundeBeenden wird gestartet."));
     FBeendet = true;
-    if (IWorkerBus* bus = WorkerBus()) {
-        QVariantMap wert;
-        wert.insert(QStringLiteral("DisziplinID"), FDisziplinID);
-        wert.insert(QStringLiteral("KORundenID"), FKORundenID);
-        bus->Post(WorkerTaskBackground, NachrichtKORundeExport, wert);
-        bus->Post(WorkerTaskBackground, NachrichtKORundePDF, wert);
+    if (FDisziplin) {
+        FDisziplin->PosteExport(NachrichtKORundeExport, this);
+        FDisziplin->PosteExport(NachrichtKORundePDF, this);
     }
     if (FDisziplin) {
         bool alleBeendet = true;
@@ -500,6 +512,8 @@ void TKORunde::RundeBeenden()
                 if (bildschirm)
                     bildschirm->UpdateTabellenUebersicht();
             }
+            // A failed snapshot is logged by the discipline; the round is finished regardless.
+            (void)FDisziplin->SaveStatusAsXML(FDisziplin->Bezeichnung() + IdsText(QStringLiteral("IDS_145")));
         }
     }
     LogTrace(QStringLiteral("Funktion RundeBeenden beendet."));

@@ -170,6 +170,11 @@ public:
     TSpiel* AddSpiel(std::unique_ptr<TSpiel> aSpiel, int aRundennr);
     // Sets the number of bracket rounds (the state-file reader).
     void SetRunden(int aAnzahl);
+    // The state-file reader: takes a match into SpieleGesamt without a place in a bracket
+    // round, and makes bracket round aNr (0 <= aNr < Rundenanzahl) the list aSpiele, whose
+    // matches are numbered by their index in it.
+    TSpiel* AddSpielOhneRunde(std::unique_ptr<TSpiel> aSpiel);
+    void SetRunde(int aNr, std::vector<TSpiel*> aSpiele);
 
     TDisziplin* Disziplin() const { return FDisziplin; }
     void SetDisziplin(TDisziplin* aValue) { FDisziplin = aValue; }

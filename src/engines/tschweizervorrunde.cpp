@@ -538,6 +538,7 @@ bool TSchweizerVorrunde::AddTeamErsteRunde(TTeam* aTeam)
         frame->UpdateTeams();
         frame->UpdateTabelle();
     }
+    disziplin->ErstellePlatzierungen();
     if (TNxLogger* logger = getDefaultLogger(); logger && logger->isDebug()) {
         logger->debug(Modul,
                       QStringLiteral("Team ") + aTeam->Teamname() + QStringLiteral(" mit TeamID %1 zur Teamliste "
@@ -550,6 +551,8 @@ bool TSchweizerVorrunde::AddTeamErsteRunde(TTeam* aTeam)
         if (const auto gespeichert = daten->SaveAsXML(); !gespeichert)
             getDefaultLogger()->error(Modul, gespeichert.error(), NXLCAT_NONE);
     }
+    // A failed snapshot is logged by the discipline; the team has joined regardless.
+    (void)disziplin->SaveStatusAsXML(QStringLiteral("Team in der ersten Runde hinzugefügt"));
     return true;
 }
 

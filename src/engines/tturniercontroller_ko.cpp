@@ -196,8 +196,11 @@ bool TTurnierController::EndrundenSpielBeenden(TSpiel* aSpiel)
     aSpiel->KOSpielBeenden();
     TDisziplin* disziplin = DisziplinVon(aSpiel);
     TKORunde* runde = KORundeVon(aSpiel);
-    if (runde)
+    if (runde) {
         runde->ErgebnisEintragen(aSpiel, true);
+        if (disziplin)
+            disziplin->ErstelleEndPlatzierungen();
+    }
 
     EndrundenDispatch(aSpiel, AKTION_KOSPIEL_BEENDEN, tisch);
     if (const TDaten* daten = Daten(); daten && daten->UploadAktiv() && daten->AutomatischerUpload()) {
@@ -219,6 +222,17 @@ bool TTurnierController::EndrundenSpielBeenden(TSpiel* aSpiel)
     if (runde && disziplin) {
         StarteSpiele(disziplin, disziplin->Bezeichnung() + QStringLiteral(": ") + aSpiel->Bezeichnung()
                                     + Paarungstext(*aSpiel) + IdsText(QStringLiteral("IDS_142")));
+        // After the last bracket: the final lists, from the final placings recomputed above
+        // (the exports log their own failures).
+        const auto laeuft = [disziplin](int aID) {
+            const TKORunde* korunde = disziplin->KORunde(aID);
+            return korunde && !korunde->Beendet();
+        };
+        if (runde->Beendet() && !laeuft(TKORunde::Profi) && !laeuft(TKORunde::Amateur) && !laeuft(TKORunde::Rookie)) {
+            static_cast<void>(disziplin->SaveEndplatzierungenAsPDF());
+            if (disziplin->MonsterDYP())
+                static_cast<void>(disziplin->SaveMonsterDYPEndplatzierungenAsXML());
+        }
     } else {
         UpdateSpieleUebersicht();
     }
@@ -335,6 +349,8 @@ bool TTurnierController::EndrundenSpielNeuStarten(TSpiel* aSpiel)
     TKORunde* runde = KORundeVon(aSpiel);
     if (!runde || !runde->ErgebnisZuruecknehmen(aSpiel))
         return false;
+    if (TDisziplin* disziplin = DisziplinVon(aSpiel))
+        disziplin->ErstelleEndPlatzierungen();
     EndrundenSpielAnzeigen(aSpiel, true);
     EndrundenDispatch(aSpiel, AKTION_SPIEL_NEU_STARTEN, nullptr);
     if (const TDisziplin* disziplin = DisziplinVon(aSpiel)) {

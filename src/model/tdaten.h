@@ -38,6 +38,7 @@ class TTisch;
 class TTurnier;
 class TZugangsdaten;
 struct TWorkerStart;
+struct TNachrichtZiel;
 
 // The start-up window's status label, memo and progress bar, as the long start-up steps report
 // to them; an empty member is skipped.
@@ -286,6 +287,12 @@ public:
     void StoppeDatenbankWorker();
     void StoppeKozoomWorker();
     void StoppeTamberinWorker();
+
+    // The message endpoint of the journal forwarding (DestIP, DestPORT). NachrichtSenden sends
+    // one text there and gives true when the receiver answered "OK" (see nachrichtsenden.h);
+    // blocking, for worker threads; the status worker takes the endpoint with every line.
+    [[nodiscard]] TNachrichtZiel NachrichtZiel() const;
+    [[nodiscard]] bool NachrichtSenden(const QString& aNachricht) const;
 
     // Connects to the central database; the state goes to aMemo line by line.
     void InitDB(const std::function<void(const QString&)>& aMemo);

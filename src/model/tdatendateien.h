@@ -23,6 +23,7 @@ struct TDateiInhalt {
     QString Pfad;
     QByteArray Inhalt;
 };
+Q_DECLARE_METATYPE(TDateiInhalt)
 
 // A table snapshot ready to be written, and the journal line (type 31) that announces it once
 // it is on disk.

@@ -341,23 +341,30 @@ QString TSpiel::GetErgebnisString(bool aXml) const
     return text;
 }
 
-bool TSpiel::SetSaetzeFromStr(const QString& aErgebnis)
+std::optional<TSaetze> TSpiel::SaetzeAusText(const QString& aErgebnis)
 {
+    TSaetze saetze;
     if (aErgebnis.isEmpty())
-        return true;
+        return saetze;
     // Each piece is read as two numbers around its ":", so goals of 10 and more survive.
     const QStringList stuecke = ExplodeText(aErgebnis, QStringLiteral(","));
-    std::vector<std::pair<int, TSatzErgebnis>> gelesen;
-    gelesen.reserve(static_cast<std::size_t>(stuecke.size()));
     for (qsizetype i = 0; i < stuecke.size(); ++i) {
         if (stuecke[i].trimmed().isEmpty())
             continue;
         TSatzErgebnis satz;
         if (!LeseSatz(stuecke[i], satz))
-            return false; // nothing changes on a malformed text
-        gelesen.emplace_back(static_cast<int>(i) + 1, satz);
+            return std::nullopt;
+        saetze.emplace(static_cast<int>(i) + 1, satz);
     }
-    for (const auto& [nummer, satz] : gelesen)
+    return saetze;
+}
+
+bool TSpiel::SetSaetzeFromStr(const QString& aErgebnis)
+{
+    std::optional<TSaetze> gelesen = SaetzeAusText(aErgebnis);
+    if (!gelesen)
+        return false; // nothing changes on a malformed text
+    for (const auto& [nummer, satz] : *gelesen)
         FSaetze[nummer] = satz;
     return true;
 }

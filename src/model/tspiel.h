@@ -11,7 +11,10 @@
 #include <array>
 #include <atomic>
 #include <map>
+#include <optional>
 #include <vector>
+
+#include <tl/expected.hpp>
 
 #include "model/idatenbank64.h"
 
@@ -20,6 +23,7 @@ class ISpielPanelPort;
 class IWiederaufrufPanelPort;
 class TTeam;
 class TTisch;
+class TTurnierFortschritt;
 
 // The result of one set. A set is won by the team with more goals; equal goals are a drawn set.
 class TSatzErgebnis
@@ -110,6 +114,40 @@ public:
     // nothing and gives false.
     [[nodiscard]] QString GetErgebnisString(bool aXml) const;
     bool SetSaetzeFromStr(const QString& aErgebnis);
+    // The sets of such a text by their number; nullopt for a malformed text.
+    [[nodiscard]] static std::optional<TSaetze> SaetzeAusText(const QString& aErgebnis);
+
+    // ---- Journal and multi-user replay ----------------------------------------------------
+    // Defined in engines/spielstatus.cpp and engines/spielwiederholung*.cpp: they move the
+    // match through its round and the match flow, which live above this layer.
+
+    // The readable text of event aEreignis (a status type); empty for an event without text.
+    [[nodiscard]] QString GetBezeichnung(int aEreignis) const;
+    // The match's status line of event aStatustyp from its current fields (0 to 8, 10, 11, 17,
+    // 18, 40 to 42), with the data hub's current transaction number; empty for other types.
+    [[nodiscard]] QString GetStatusStr(int aStatustyp) const;
+    // Replays one journal entry of the match during a restore, as the live match flow changed
+    // the match, its teams, table and lists, but without actions, journal lines or new starts.
+    // A line whose fields do not read, or a step the match's state refuses, changes nothing
+    // and gives the reason.
+    tl::expected<void, QString> SetFromStatusStr(const TTurnierFortschritt& aStatus);
+
+    // What the data owner did to the match, applied on a multi-user client (or a client's own
+    // action applied on the data owner) through the same match flow as a local user action.
+    // Start and stop times of the line are not taken: the match gets the time of the replay.
+    void RemoteSpielStarten(TTisch* aTisch, const QDateTime& aZeitpunkt);
+    void RemoteSpielBeenden(int aGewinner, const QString& aErgebnis, const QDateTime& aZeitpunkt);
+    void RemoteSpielAufrufen(bool aAufrufen, const QDateTime& aZeitpunkt);
+    void RemoteSpielSperren(bool aSperren);
+    void RemoteSpielZurueckstellen();
+    // The owner's winner and sets as sent; a knock-out match with a new winner moves the teams
+    // in its bracket as a live result change does.
+    void RemoteErgebnisAendern(int aGewinner, const QString& aErgebnis);
+    void RemoteFreilosSpielBeenden(int aGewinner, const QString& aErgebnis, const QDateTime& aZeitpunkt,
+                                   TTisch* aTisch);
+    void RemoteSpielWiederaufruf(int aTeamnr, int aAufrufnr, const QDateTime& aZeitpunkt);
+    void RemoteSpielWiederaufrufBeendet(const QDateTime& aZeitpunkt);
+    void RemoteSpielWiederaufrufZuruecksetzen();
 
     // Display
     void SetBevorzugterTisch(TTisch* aBevTisch);
@@ -235,6 +273,11 @@ public:
     void SetSpielPanelInfo(int aMonitorNr, ISpielPanelPort* aPanel);
 
 private:
+    // The start and finish steps of the journal replay.
+    tl::expected<void, QString> RestoreSpielStarten(int aTischID, const QDateTime& aZeitpunkt);
+    tl::expected<void, QString> RestoreSpielBeenden(int aGewinner, const QString& aErgebnis,
+                                                    const QDateTime& aZeitpunkt);
+
     void TischFreigeben();
     // Sets SpieltGerade of both teams and, for a Monster-DYP match, of the four players' own teams.
     void SetzeSpieltGerade(bool aSpieltGerade);

@@ -68,6 +68,52 @@ int VergleicheTurnierVerzeichnisse(const TTurnierVerzeichnis* aItem1, const TTur
     return Dreiweg(Millisekunden(aItem2->Turnierdatum()), Millisekunden(aItem1->Turnierdatum()));
 }
 
+int SchweizerTabellenVergleich(const TTeam* aTeam1, const TTeam* aTeam2)
+{
+    return VergleicheTeamsNachPunkten(aTeam1, aTeam2);
+}
+
+int GruppenTabellenVergleich(const TTeam* aTeam1, const TTeam* aTeam2)
+{
+    if (const int v = Dreiweg(aTeam2->Punkte(), aTeam1->Punkte()))
+        return v;
+    const int saetze1 = aTeam1->SaetzePlus() - aTeam1->SaetzeMinus();
+    const int saetze2 = aTeam2->SaetzePlus() - aTeam2->SaetzeMinus();
+    if (const int v = Dreiweg(saetze2, saetze1))
+        return v;
+    if (const int v = Dreiweg(aTeam2->SaetzePlus(), aTeam1->SaetzePlus()))
+        return v;
+    const int tore1 = aTeam1->TorePlus() - aTeam1->ToreMinus();
+    const int tore2 = aTeam2->TorePlus() - aTeam2->ToreMinus();
+    if (const int v = Dreiweg(tore2, tore1))
+        return v;
+    return Dreiweg(aTeam2->TorePlus(), aTeam1->TorePlus());
+}
+
+int MonsterDYPTabellenVergleich(const TTeam* aTeam1, const TTeam* aTeam2)
+{
+    if (!aTeam1 || !aTeam2)
+        return 0;
+    if (const int v = Dreiweg(aTeam2->FairerDurchschnitt(), aTeam1->FairerDurchschnitt()))
+        return v;
+    if (const int v = Dreiweg(aTeam1->Gluecksfaktor(), aTeam2->Gluecksfaktor()))
+        return v;
+    if (const int v = Dreiweg(aTeam2->Punkte(), aTeam1->Punkte()))
+        return v;
+    return Dreiweg(aTeam2->Zufallswert(), aTeam1->Zufallswert());
+}
+
+int EndPlatzierungVergleich(const TTeam* aTeam1, const TTeam* aTeam2)
+{
+    if (const int v = Dreiweg(aTeam1->EndPlatzierungMin(), aTeam2->EndPlatzierungMin()))
+        return v;
+    if (aTeam1->Ausgeschieden() != aTeam2->Ausgeschieden())
+        return aTeam1->Ausgeschieden() ? 1 : -1;
+    if (const int v = Dreiweg(aTeam1->EndPlatzierungMax(), aTeam2->EndPlatzierungMax()))
+        return v;
+    return Dreiweg(aTeam1->VorrundenPlatzierung(), aTeam2->VorrundenPlatzierung());
+}
+
 void BereiteKOPlatzierungenVor(const std::vector<TTeam*>& aTeams)
 {
     for (TTeam* team : aTeams) {

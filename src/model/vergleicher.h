@@ -29,6 +29,18 @@ class TTurnierVerzeichnis;
 // The newest tournament first.
 [[nodiscard]] int VergleicheTurnierVerzeichnisse(const TTurnierVerzeichnis* aItem1, const TTurnierVerzeichnis* aItem2);
 
+// The standings of a discipline. Swiss: points, Buchholz 1, Buchholz 2, random value, each
+// descending (the order the round builder pairs by).
+[[nodiscard]] int SchweizerTabellenVergleich(const TTeam* aTeam1, const TTeam* aTeam2);
+// Groups: points, set difference, sets won, goal difference, goals scored, each descending.
+[[nodiscard]] int GruppenTabellenVergleich(const TTeam* aTeam1, const TTeam* aTeam2);
+// Monster-DYP: fair average descending, luck factor ascending (less luck goes first), points
+// descending, random value descending; a missing team compares equal.
+[[nodiscard]] int MonsterDYPTabellenVergleich(const TTeam* aTeam1, const TTeam* aTeam2);
+// Final placings: best reachable placing ascending, a team still in before an eliminated one,
+// worst reachable placing ascending, preliminary placing ascending.
+[[nodiscard]] int EndPlatzierungVergleich(const TTeam* aTeam1, const TTeam* aTeam2);
+
 // Before the knock-out placings are sorted: every eliminated team whose final range is fixed
 // (EndPlatzierungMin equals EndPlatzierungMax) takes that place as its Platzierung.
 void BereiteKOPlatzierungenVor(const std::vector<TTeam*>& aTeams);
@@ -51,6 +63,11 @@ struct ZahlenstringsVor {
 };
 struct KOPlatzierungenVor {
     bool operator()(const TTeam* a, const TTeam* b) const { return VergleicheKOPlatzierungen(a, b) < 0; }
+};
+// Adaptor for a team comparer; a missing team goes last, so the order stays strict and weak.
+template <int (*Vergleich)(const TTeam*, const TTeam*)>
+struct TeamsVor {
+    bool operator()(const TTeam* a, const TTeam* b) const { return a && (!b || Vergleich(a, b) < 0); }
 };
 struct TurnierVerzeichnisseVor {
     bool operator()(const TTurnierVerzeichnis* a, const TTurnierVerzeichnis* b) const

@@ -9,6 +9,7 @@
 
 #include "engines/tdisziplin.h"
 #include "engines/tvorrunde.h"
+#include "engines/xmlrunden.h"
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"
 #include "model/tspieler.h"
@@ -504,8 +505,11 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TDisziplin& aDisziplin, bo
 
     if (!aVollstaendig)
         return e;
+    // The full form always carries the playing state; a caller may put another writer in.
     if (aRunden)
         aRunden(e, aDisziplin);
+    else
+        SchreibeRundenXML(e, aDisziplin);
 
     struct TListe {
         const char* name;

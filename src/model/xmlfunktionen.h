@@ -215,7 +215,7 @@ struct TTurnierXML {
 // ---- Writers -----------------------------------------------------------------------------
 
 // Writes the preliminary rounds, next round and knock-out brackets of a discipline in full
-// form (between "Teams" and the table lists); supplied by the round writers.
+// form (between "Teams" and the table lists); without one the full form uses SchreibeRundenXML.
 using TRundenSchreiber = std::function<void(pugi::xml_node aDisziplinElement, const TDisziplin& aDisziplin)>;
 
 pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TSpieler& aSpieler, bool aMitMDYP);
@@ -328,6 +328,12 @@ void VerbindeSpielerTeams(const TLeseKontext& aKontext);
 // its setters, its snapshot folder and its result files (names cleaned by the file-name rule,
 // always inside the tournament's results folder).
 void NachInstallation(TTurnier& aTurnier, const TTurnierXML& aDaten);
+// The result files of the discipline that exist in aErgebnisVerz (its long name + "_" +
+// "Vorrunde.xml", "Profi.xml", "Amateur.xml", "Neuling.xml", names cleaned by the file-name rule).
+void SetzeErgebnisdateien(TDisziplin& aDisziplin, const QString& aErgebnisVerz);
+// The standings start as every registered team but the bye team, in list order; while the
+// preliminaries run they are computed (ErstellePlatzierungen).
+void SetzeStandVorPlatzierungen(TDisziplin& aDisziplin);
 
 // ---- Pre-registration element ------------------------------------------------------------
 

@@ -815,6 +815,39 @@ std::unique_ptr<TTurnier> SetTurnierFromXML(const TTurnierXML& aDaten, TLeseKont
     return turnier;
 }
 
+void SetzeErgebnisdateien(TDisziplin& aDisziplin, const QString& aErgebnisVerz)
+{
+    // The long name comes from the file: it names a result file only through the file-name
+    // rule and always inside the results folder.
+    const auto ergebnisdatei = [&](const char* aEndung) {
+        if (aErgebnisVerz.isEmpty())
+            return QString();
+        const QString pfad =
+            NameImOrdner(aErgebnisVerz, aDisziplin.BezeichnungLang() + QLatin1Char('_') + QLatin1String(aEndung));
+        return (!pfad.isEmpty() && QFile::exists(pfad)) ? pfad : QString();
+    };
+    if (const QString pfad = ergebnisdatei("Vorrunde.xml"); !pfad.isEmpty())
+        aDisziplin.SetErgebnisseVorrunde(pfad);
+    if (const QString pfad = ergebnisdatei("Profi.xml"); !pfad.isEmpty())
+        aDisziplin.SetErgebnisseProfiKO(pfad);
+    if (const QString pfad = ergebnisdatei("Amateur.xml"); !pfad.isEmpty())
+        aDisziplin.SetErgebnisseAmateurKO(pfad);
+    if (const QString pfad = ergebnisdatei("Neuling.xml"); !pfad.isEmpty())
+        aDisziplin.SetErgebnisseRookieKO(pfad);
+}
+
+void SetzeStandVorPlatzierungen(TDisziplin& aDisziplin)
+{
+    std::vector<TTeam*>& platzierungen = aDisziplin.Platzierungen();
+    platzierungen.clear();
+    for (TTeam* team : aDisziplin.Teams()) {
+        if (team && !team->TeamFreilos())
+            platzierungen.push_back(team);
+    }
+    if (!aDisziplin.VorrundeBeendet())
+        aDisziplin.ErstellePlatzierungen();
+}
+
 void NachInstallation(TTurnier& aTurnier, const TTurnierXML& aDaten)
 {
     for (const TDisziplinXML& daten : aDaten.Disziplinen) {
@@ -824,23 +857,9 @@ void NachInstallation(TTurnier& aTurnier, const TTurnierXML& aDaten)
         Setze(daten.Gestartet, *disziplin, &TDisziplin::SetGestartet);
         Setze(daten.Beendet, *disziplin, &TDisziplin::SetBeendet);
         disziplin->SetBackupVerz();
-        // The long name comes from the file: it names a result file only through the file-name
-        // rule and always inside the results folder.
-        const QString ergebnisVerz = aTurnier.ErgebnisVerz();
-        const auto ergebnisdatei = [&](const char* aEndung) {
-            if (ergebnisVerz.isEmpty())
-                return QString();
-            const QString pfad =
-                NameImOrdner(ergebnisVerz, disziplin->BezeichnungLang() + QLatin1Char('_') + QLatin1String(aEndung));
-            return (!pfad.isEmpty() && QFile::exists(pfad)) ? pfad : QString();
-        };
-        if (const QString pfad = ergebnisdatei("Vorrunde.xml"); !pfad.isEmpty())
-            disziplin->SetErgebnisseVorrunde(pfad);
-        if (const QString pfad = ergebnisdatei("Profi.xml"); !pfad.isEmpty())
-            disziplin->SetErgebnisseProfiKO(pfad);
-        if (const QString pfad = ergebnisdatei("Amateur.xml"); !pfad.isEmpty())
-            disziplin->SetErgebnisseAmateurKO(pfad);
-        if (const QString pfad = ergebnisdatei("Neuling.xml"); !pfad.isEmpty())
-            disziplin->SetErgebnisseRookieKO(pfad);
+        // The file form carries no playing state: of its steps only the standings (every
+        // registered team) and the result files have an effect.
+        SetzeStandVorPlatzierungen(*disziplin);
+        SetzeErgebnisdateien(*disziplin, aTurnier.ErgebnisVerz());
     }
 }

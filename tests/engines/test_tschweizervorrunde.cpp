@@ -14,6 +14,7 @@
 #include "engines/tschweizervorrunde.h"
 #include "engines/tturniercontroller.h"
 #include "model/ports/iworkerbus.h"
+#include "model/tdatendateien.h"
 #include "model/tspiel.h"
 #include "model/ttisch.h"
 #include "model/vergleicher.h"
@@ -493,6 +494,8 @@ TEST_F(SchweizerTest, VorzeitigesLosenRespektiertPunktegrenzeUndMindestzahl)
 
 TEST_F(SchweizerTest, VorzeitigesLosenWartetAufDasEndeDerVorletztenRunde)
 {
+    // The scheduler's early pairing alone: the empty round 2 is not to be ended here.
+    FDisziplin->SetRundenendePruefung({});
     const std::vector<TTeam*> t = Teams(12);
     Tische(2);
     FDisziplin->SetVorzeitigesLosen(true);
@@ -520,10 +523,15 @@ TEST_F(SchweizerTest, GeaenderteTischzuordnungWirdNurMitFreienTischenUndWartende
     const std::vector<TTeam*> t = Teams(4);
     Tische(1);
     TSchweizerVorrunde* runde = ErsteRunde();
+    // The snapshot is built for a running status task, in the tournament's backup folder.
+    FBus.Gestartet.insert(QString(WorkerTaskStatus));
+    Turnier().SetName(QStringLiteral("Test"));
+    Turnier().SetBackupVerz();
     FDaten->SetTischeGeaendert(true);
     const auto meldungen = [&] {
-        return std::count_if(FBus.Posts.begin(), FBus.Posts.end(),
-                             [](const auto& aPost) { return aPost.Nachricht == NachrichtTischeSpeichern; });
+        return std::count_if(FBus.Posts.begin(), FBus.Posts.end(), [](const auto& aPost) {
+            return aPost.Nachricht == NachrichtTischeSpeichern && aPost.Wert.template canConvert<TTischSnapshot>();
+        });
     };
     FDisziplin->StarteSpiele(QString(), false);
     EXPECT_EQ(meldungen(), 0);

@@ -19,6 +19,7 @@
 #include "model/ports/idisziplinrolloutport.h"
 #include "model/ports/iergebnisport.h"
 #include "model/ports/ihauptfensterport.h"
+#include "model/ports/imonitortabellenport.h"
 #include "model/ports/irueckfrageport.h"
 #include "model/ports/ispielpanelport.h"
 #include "model/ports/iuebersichtport.h"
@@ -188,6 +189,16 @@ private:
     TDisziplin* FDisziplin;
 };
 
+class RecordingMonitorTabellenPort : public IMonitorTabellenPort, public RecordingPort
+{
+public:
+    using RecordingPort::RecordingPort;
+
+    void Translate() override { Protokolliere(QStringLiteral("Translate")); }
+    void UpdateTabelle() override { Protokolliere(QStringLiteral("UpdateTabelle")); }
+    void UpdatePlatzierungen() override { Protokolliere(QStringLiteral("UpdatePlatzierungen")); }
+};
+
 class RecordingUebersicht : public IUebersichtPort, public RecordingPort
 {
 public:
@@ -237,6 +248,28 @@ public:
         WiederaufrufPanels.push_back(std::make_unique<RecordingWiederaufrufPanel>(
             QStringLiteral("Wiederaufruf%1").arg(WiederaufrufPanels.size()), FProtokoll));
         return WiederaufrufPanels.back().get();
+    }
+
+    void WriteUploadLog(int aLevel, const QString& aText) override
+    {
+        Protokolliere(QStringLiteral("WriteUploadLog"), QString::number(aLevel) + QLatin1Char(',') + aText);
+    }
+    void WriteKozoomLog(int aLevel, const QString& aText) override
+    {
+        Protokolliere(QStringLiteral("WriteKozoomLog"), QString::number(aLevel) + QLatin1Char(',') + aText);
+    }
+    void WriteTamberinLog(int aLevel, const QString& aText) override
+    {
+        Protokolliere(QStringLiteral("WriteTamberinLog"), QString::number(aLevel) + QLatin1Char(',') + aText);
+    }
+    void WriteStatusLog(const QString& aText) override { Protokolliere(QStringLiteral("WriteStatusLog"), aText); }
+    void WriteLivetickerLog(const QString& aText) override
+    {
+        Protokolliere(QStringLiteral("WriteLivetickerLog"), aText);
+    }
+    void ShowDatenbankStatus(const QString& aText) override
+    {
+        Protokolliere(QStringLiteral("ShowDatenbankStatus"), aText);
     }
 
     // Control panels by discipline slot (not owned).

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #ifdef QUIB_TEST_GUI
 #include <QApplication>
+#elif defined(QUIB_TEST_GUIAPP)
+#include <QGuiApplication>
 #endif
 
 #include <memory>
@@ -15,6 +17,10 @@ int main(int argc, char** argv)
 #ifdef QUIB_TEST_GUI
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+#elif defined(QUIB_TEST_GUIAPP)
+    // Painting without widgets (PDF lists) needs the GUI application's fonts.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);
 #endif

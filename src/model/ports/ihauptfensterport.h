@@ -4,6 +4,8 @@
 // re-call area, the discipline control panels. The data hub keeps the reference
 // (TDaten::Hauptfenster). User-interface thread only.
 
+#include <QString>
+
 class IDisziplinRollOutPort;
 class IWiederaufrufPanelPort;
 class TSpiel;
@@ -32,4 +34,18 @@ public:
     // the window's until the re-call ends.
     [[nodiscard]] virtual IWiederaufrufPanelPort* ErstelleWiederaufrufPanel(TSpiel* aSpiel, TTeam* aTeam,
                                                                             int aTischnr) = 0;
+
+    // Replies of the worker tasks (the worker bus routes them by task and level). aLevel is the
+    // reply level: 0 INFO, 1 WARNING, 2 ERROR, 3 DEBUG, 5 SUCCESS, 6 UPLOAD, others unlabelled.
+    // One line with time and level label in the upload pane (also the status label).
+    virtual void WriteUploadLog(int aLevel, const QString& aText) = 0;
+    // One line in the streaming pane and in the app pane.
+    virtual void WriteKozoomLog(int aLevel, const QString& aText) = 0;
+    virtual void WriteTamberinLog(int aLevel, const QString& aText) = 0;
+    // The echo of a journal line in the status pane; a line of the database worker in the
+    // live-ticker pane.
+    virtual void WriteStatusLog(const QString& aText) = 0;
+    virtual void WriteLivetickerLog(const QString& aText) = 0;
+    // The database worker's state for the status label.
+    virtual void ShowDatenbankStatus(const QString& aText) = 0;
 };

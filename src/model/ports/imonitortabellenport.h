@@ -11,4 +11,8 @@ public:
 
     // Re-reads the captions in the current language.
     virtual void Translate() = 0;
+    // Refill the discipline's standings grids from its standings, and its placings grids from
+    // its final placings. A screen whose grids are not built yet skips them.
+    virtual void UpdateTabelle() {}
+    virtual void UpdatePlatzierungen() {}
 };

@@ -22,8 +22,10 @@ inline constexpr QLatin1String WorkerTaskTamberin{"Tamberin"};
 enum TaskNachricht : int {
     // Status: append a status line to the journal (value: the line).
     NachrichtStatuszeile = 1,
-    // Status: write the table snapshot (value: its description).
+    // Status: write the table snapshot (value: the finished snapshot, TTischSnapshot).
     NachrichtTischeSpeichern = 9,
+    // Background: write the tournament file (value: the finished file, TDateiInhalt).
+    NachrichtTurnierdateiSpeichern = 5,
     // Background: a discipline's preliminary-round export and its PDF.
     NachrichtVorrundeExport = 6,
     NachrichtVorrundePDF = 13,

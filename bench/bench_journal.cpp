@@ -1,0 +1,178 @@
+// A burst of journal lines posted to the status worker, timed until the last one is on disk
+// (every line flushed on its own), against a plain loop that appends and flushes the same lines
+// to a file of its own. Counters: lines per second of both and the worker's share of the plain
+// loop's rate.
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMetaObject>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "model/ports/iworkerbus.h"
+#include "model/tdaten.h"
+#include "model/tturnier.h"
+#include "model/zeilenwerte.h"
+#include "net/tstatusjournal.h"
+#include "net/tworkerbus.h"
+#include "utility/programmpfad.h"
+
+namespace {
+
+constexpr int kZeilen = 10000;
+
+// A data hub with a running tournament in a temporary program folder and a running status task.
+struct TUmgebung {
+    QTemporaryDir Ordner;
+    TDaten* Daten = nullptr;
+    std::unique_ptr<TWorkerBus> Bus;
+    QStringList Zeilen;
+    QString Journal;
+    QString Vergleich;
+
+    TUmgebung()
+    {
+        SetzeProgrammVerzeichnis(Ordner.path());
+        Daten = TDaten::Create();
+        auto turnier = std::make_unique<TTurnier>();
+        turnier->SetName(QStringLiteral("Bench"));
+        turnier->SetOrt(QStringLiteral("Hausen"));
+        turnier->SetTurnierstart(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
+        TTurnier* zeiger = turnier.get();
+        Daten->SetTurnier(std::move(turnier));
+        zeiger->ErstelleDateiname();
+        zeiger->SetBackupVerz();
+        Journal = Daten->StatusdateiZiel();
+        Vergleich = Ordner.filePath(QStringLiteral("vergleich.sav"));
+        Bus = std::make_unique<TWorkerBus>();
+        SetWorkerBus(Bus.get());
+        Bus->Starte(TWorkerStart{QString(WorkerTaskStatus), TWorkerArt::StatusWorker, 2, 10000, {}});
+        for (int i = 0; i < kZeilen; ++i)
+            Zeilen.append(QStringLiteral("0###11###DBT%1###1###%2###3###1###2:1###04.05.2024 11:00:00.000###Spiel beendet")
+                              .arg(i)
+                              .arg(i % 500));
+    }
+    ~TUmgebung()
+    {
+        Bus->StoppeAlle(TDaten::WorkerStoppWartezeitMs);
+        SetWorkerBus(nullptr);
+        Bus.reset();
+        Daten->Free();
+        SetzeProgrammVerzeichnis(QString());
+    }
+
+    // Starts both journals empty.
+    void Leeren()
+    {
+        Bus->Statusjournal().Exklusiv([this] { QFile::remove(Journal); });
+        QFile::remove(Vergleich);
+    }
+
+    // The worker's burst: posted, then waited for until the last line is written.
+    qint64 Worker()
+    {
+        QElapsedTimer uhr;
+        uhr.start();
+        IWorkerBus* bus = WorkerBus();
+        for (const QString& zeile : Zeilen)
+            bus->Post(WorkerTaskStatus, NachrichtStatuszeile, zeile);
+        // Runs behind every line posted before: when it returns, all are flushed.
+        QMetaObject::invokeMethod(Bus->Worker(WorkerTaskStatus), [] {}, Qt::BlockingQueuedConnection);
+        return uhr.nsecsElapsed();
+    }
+
+    // The same lines, appended and flushed one by one in a plain loop.
+    qint64 Schleife() const
+    {
+        QElapsedTimer uhr;
+        uhr.start();
+        QFile datei(Vergleich);
+        if (!datei.open(QIODevice::WriteOnly | QIODevice::Append))
+            return -1;
+        for (const QString& zeile : Zeilen) {
+            QByteArray bytes = ZeitZuZeilentext(QDateTime::currentDateTime()).toUtf8();
+            bytes += "###";
+            bytes += zeile.toUtf8();
+            bytes += "\r\n";
+            datei.write(bytes);
+            datei.flush();
+        }
+        return uhr.nsecsElapsed();
+    }
+};
+
+// Built at the first benchmark, released in main while the application object still exists.
+std::unique_ptr<TUmgebung>& UmgebungZeiger()
+{
+    static std::unique_ptr<TUmgebung> umgebung;
+    return umgebung;
+}
+
+TUmgebung& Umgebung()
+{
+    std::unique_ptr<TUmgebung>& umgebung = UmgebungZeiger();
+    if (!umgebung)
+        umgebung = std::make_unique<TUmgebung>();
+    return *umgebung;
+}
+
+void BM_StatusWorkerJournal(benchmark::State& aState)
+{
+    TUmgebung& u = Umgebung();
+    qint64 worker = 0;
+    qint64 schleife = 0;
+    for (auto _ : aState) {
+        aState.PauseTiming();
+        u.Leeren();
+        schleife += u.Schleife();
+        aState.ResumeTiming();
+        worker += u.Worker();
+        aState.PauseTiming();
+        // The echoes of the lines reach this thread; not part of the burst.
+        QCoreApplication::processEvents();
+        aState.ResumeTiming();
+    }
+    const double zeilen = static_cast<double>(kZeilen) * static_cast<double>(aState.iterations());
+    const double workerRate = zeilen / (static_cast<double>(worker) / 1e9);
+    const double schleifeRate = zeilen / (static_cast<double>(schleife) / 1e9);
+    aState.counters["Zeilen/s"] = workerRate;
+    aState.counters["Schleife Zeilen/s"] = schleifeRate;
+    aState.counters["Verhaeltnis"] = workerRate / schleifeRate;
+    aState.SetItemsProcessed(static_cast<int64_t>(zeilen));
+}
+BENCHMARK(BM_StatusWorkerJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SchleifeJournal(benchmark::State& aState)
+{
+    TUmgebung& u = Umgebung();
+    for (auto _ : aState) {
+        aState.PauseTiming();
+        u.Leeren();
+        aState.ResumeTiming();
+        benchmark::DoNotOptimize(u.Schleife());
+    }
+    aState.SetItemsProcessed(static_cast<int64_t>(kZeilen) * aState.iterations());
+}
+BENCHMARK(BM_SchleifeJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Without TZ glibc reads /etc/localtime again on every local-time conversion.
+    qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    UmgebungZeiger().reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,414 @@
+// A large tournament saved, loaded and restored: 16 disciplines of 128 teams, each with seven
+// Swiss rounds and a knock-out bracket (single and double in turn) played up to its last round,
+// about 10,000 matches. Measured: writing the state file, building and writing the whole
+// tournament in full form, loading the state file (with the counter "Verhaeltnis_xmllint": the
+// load against a bare "xmllint --noout" of the same file in the same run), and the restore that
+// loads the state file, reads every discipline's last snapshot and replays a 10,000-line journal.
+// "--klein" plays a small tournament (the ctest smoke run).
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include "engines/tbackupcontroller.h"
+#include "engines/tdisziplin.h"
+#include "engines/tkorunde.h"
+#include "engines/tturniercontroller.h"
+#include "engines/tvorrunde.h"
+#include "engines/twiederherstellung.h"
+#include "engines/xmlrunden.h"
+#include "model/ports/irueckfrageport.h"
+#include "model/ports/iworkerbus.h"
+#include "model/tdaten.h"
+#include "model/tspiel.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+#include "model/xmlfunktionen.h"
+#include "model/zufall.h"
+#include "utility/programmpfad.h"
+
+namespace {
+
+struct TGroesse {
+    int Disziplinen = 16;
+    int Teams = 128;
+    int Runden = 7;
+    int Tische = 64;
+    int Journalzeilen = 10000;
+};
+TGroesse GGroesse;
+
+// The slots of the disciplines: the draw-your-partner and the common-preliminary slots (10 to
+// 12) play by rules of their own and are left out.
+int Slot(int aIndex)
+{
+    return aIndex < TDisziplin::SlotDY ? aIndex : aIndex + 3;
+}
+
+// Keeps the journal lines; every other message is dropped.
+class JournalBus : public IWorkerBus
+{
+public:
+    void Post(const QString& aTask, int aMessage, const QVariant& aValue) override
+    {
+        if (aTask == WorkerTaskStatus && aMessage == NachrichtStatuszeile)
+            Zeilen.append(aValue.toString());
+    }
+    bool IstGestartet(const QString& /*aTask*/) const override { return false; }
+    bool Starte(const TWorkerStart& /*aStart*/) override { return false; }
+    bool Stoppe(const QString& /*aTask*/, int /*aWarteMs*/) override { return true; }
+
+    QStringList Zeilen;
+};
+
+// Answers every question with yes (a new Swiss round is confirmed).
+class Zustimmung : public IRueckfragePort
+{
+public:
+    TRueckfrageAntwort Bestaetigen(const QString& /*aText*/, TRueckfrageKnoepfe /*aKnoepfe*/) override
+    {
+        return TRueckfrageAntwort::Ja;
+    }
+};
+
+class Umgebung
+{
+public:
+    Umgebung()
+    {
+        SetzeProgrammVerzeichnis(FOrdner.path());
+        SetzeZufallsSeed(42);
+        SetWorkerBus(&FBus);
+        FDaten = TDaten::Create();
+        FDaten->SetRueckfrage(&FZustimmung);
+        auto turnier = std::make_unique<TTurnier>();
+        turnier->SetName(QStringLiteral("Grosses Turnier"));
+        turnier->SetOrt(QStringLiteral("Halle"));
+        turnier->SetTurnierstart(QDateTime(QDate(2024, 5, 4), QTime(9, 0)));
+        FDaten->SetTurnier(std::move(turnier));
+        FDaten->Turnier()->SetBackupVerz();
+        TBackupController::Create()->SetTurnier(FDaten->Turnier());
+        FController = TTurnierController::Create();
+        FController->SetTurnier(FDaten->Turnier());
+        Anmelden();
+        FStatusdatei = FOrdner.filePath(QStringLiteral("turnier.xml"));
+        (void)FDaten->SaveAsXML(FStatusdatei);
+        for (int i = 0; i < GGroesse.Disziplinen; ++i)
+            Spielen(*FDaten->Turnier()->Disziplin(Slot(i)), i % 2);
+        SchreibeJournal();
+    }
+    ~Umgebung()
+    {
+        SetWorkerBus(nullptr);
+        if (TTurnier* turnier = FDaten->Turnier()) {
+            for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
+                if (TDisziplin* disziplin = turnier->Disziplin(slot)) {
+                    for (int id = TKORunde::Profi; id <= TKORunde::Rookie; ++id)
+                        disziplin->SetKORunde(id, nullptr);
+                }
+            }
+        }
+        while (TTurnierController* controller = GTurnierController())
+            controller->Free();
+        while (TBackupController* dispatcher = GBackupController())
+            dispatcher->Free();
+        while (TDaten* daten = Daten())
+            daten->Free();
+    }
+
+    TDaten& DatenHub() { return *FDaten; }
+    const QString& Statusdatei() const { return FStatusdatei; }
+    const QString& Journaldatei() const { return FJournaldatei; }
+    int Spiele() const { return FSpiele; }
+    int Journalzeilen() const { return FJournalzeilen; }
+    QString Pfad(const QString& aName) const { return FOrdner.filePath(aName); }
+
+private:
+    // Disciplines, players and teams; tables serve every discipline's rounds and brackets.
+    void Anmelden()
+    {
+        TTurnier& turnier = *FDaten->Turnier();
+        qint64 spielerID = 1;
+        for (int i = 0; i < GGroesse.Disziplinen; ++i) {
+            const int slot = Slot(i);
+            auto disziplin = std::make_unique<TDisziplin>();
+            disziplin->SetID(slot);
+            disziplin->SetBezeichnung(QStringLiteral("D%1").arg(slot));
+            disziplin->SetBezeichnungLang(QStringLiteral("Disziplin %1").arg(slot));
+            disziplin->SetRundenSystem(TDisziplin::SystemSchweizer);
+            disziplin->SetMaxRunden(GGroesse.Runden);
+            disziplin->SetVorzeitigesLosen(false);
+            TDisziplin* zeiger = disziplin.get();
+            turnier.SetDisziplin(slot, std::move(disziplin));
+            for (int t = 0; t < GGroesse.Teams; ++t) {
+                auto team = std::make_unique<TTeam>(-1, slot);
+                team->SetTeamnr(t + 1);
+                std::array<TSpieler*, 2> spieler{};
+                for (TSpieler*& s : spieler) {
+                    auto neu = std::make_unique<TSpieler>();
+                    neu->SetID(spielerID);
+                    neu->SetSpielernummer(QStringLiteral("S%1").arg(spielerID));
+                    neu->SetNachname(QStringLiteral("Nachname%1").arg(spielerID));
+                    neu->SetVorname(QStringLiteral("Vorname%1").arg(spielerID));
+                    ++spielerID;
+                    s = FDaten->AddSpieler(std::move(neu));
+                }
+                team->SetSpieler1(spieler[0]);
+                team->SetSpieler2(spieler[1]);
+                TTeam* eingetragen = zeiger->AddTeam(std::move(team));
+                for (TSpieler* s : spieler)
+                    s->AddTeam(eingetragen, zeiger, false);
+            }
+            zeiger->SetBackupVerz();
+        }
+        for (int i = 1; i <= GGroesse.Tische; ++i) {
+            auto tisch = std::make_unique<TTisch>(i);
+            tisch->SetAktiv(true);
+            for (int i = 0; i < GGroesse.Disziplinen; ++i) {
+                tisch->SetZuordnung(Slot(i), TTisch::RundenartVorrunde, true);
+                tisch->SetZuordnung(Slot(i), TKORunde::Profi + 1, true);
+            }
+            FDaten->AddTisch(std::move(tisch));
+        }
+    }
+
+    void Beende(TSpiel* aSpiel, int aGewinner)
+    {
+        FController->SpielAufrufen(aSpiel, false);
+        aSpiel->SetGewinner(aGewinner);
+        aSpiel->SetSaetze({{1, aGewinner == 1 ? TSatzErgebnis(5, 3) : TSatzErgebnis(2, 5)}});
+        if (aSpiel->IsKOSpiel())
+            FController->EndrundenSpielBeenden(aSpiel);
+        else
+            FController->VorrundenSpielBeenden(aSpiel);
+        ++FSpiele;
+    }
+
+    // The Swiss rounds, then the bracket (aSystem 0 single, 1 double) up to its last round.
+    // Only the knock-out part lies behind the discipline's last snapshot: its journal lines
+    // are the ones a restore replays.
+    void Spielen(TDisziplin& aDisziplin, int aSystem)
+    {
+        aDisziplin.SetRundenendePruefung({});
+        aDisziplin.SetGestartet(true);
+        aDisziplin.ErstelleErsteRunde();
+        for (int runde = 1; runde <= GGroesse.Runden; ++runde) {
+            for (;;) {
+                aDisziplin.StarteSpiele(QString(), false);
+                const std::vector<TSpiel*> laufend = aDisziplin.AktRunde()->SpieleAktuell();
+                if (laufend.empty())
+                    break;
+                for (TSpiel* spiel : laufend)
+                    Beende(spiel, 1 + ZufallsZahl(2));
+            }
+            aDisziplin.ErstellePlatzierungen();
+            if (runde < GGroesse.Runden)
+                aDisziplin.ErstelleNeueRunde();
+        }
+        aDisziplin.AktRunde()->SetBeendet(true);
+        aDisziplin.SetVorrundeBeendet(true);
+        aDisziplin.StarteProfiKO(1, aSystem, GGroesse.Teams, true);
+        FBus.Zeilen.clear();
+        (void)aDisziplin.SaveStatusAsXML(QStringLiteral("KO-Runde gestartet"));
+        TKORunde* ko = aDisziplin.KORunde(TKORunde::Profi);
+        const int letzte = ko->Rundenanzahl() - 1;
+        int nr = 0;
+        for (;;) {
+            ko->StarteSpiele(QString(), false);
+            std::vector<TSpiel*> laufend;
+            for (TSpiel* spiel : ko->SpieleAktuell()) {
+                if (spiel->Rundennummer() != letzte)
+                    laufend.push_back(spiel);
+            }
+            if (laufend.empty())
+                break;
+            for (TSpiel* spiel : laufend) {
+                // Now and then a team is re-called before its match is finished.
+                if (++nr % 3 == 0) {
+                    FController->EndrundenSpielWiederaufruf(spiel, 1, 1);
+                    FController->EndrundenSpielWiederaufrufBeenden(spiel);
+                }
+                Beende(spiel, 1 + ZufallsZahl(2));
+            }
+        }
+        FJournal.append(FBus.Zeilen);
+    }
+
+    void SchreibeJournal()
+    {
+        FJournaldatei = FOrdner.filePath(QStringLiteral("Status.sav"));
+        QFile datei(FJournaldatei);
+        if (!datei.open(QIODevice::WriteOnly))
+            return;
+        const QString zeit = QStringLiteral("04.05.2024 12:00:00.000###");
+        FJournalzeilen = static_cast<int>(std::min<qsizetype>(FJournal.size(), GGroesse.Journalzeilen));
+        for (int i = 0; i < FJournalzeilen; ++i)
+            datei.write((zeit + FJournal[i] + QStringLiteral("\r\n")).toUtf8());
+    }
+
+    QTemporaryDir FOrdner;
+    JournalBus FBus;
+    Zustimmung FZustimmung;
+    TDaten* FDaten = nullptr;
+    TTurnierController* FController = nullptr;
+    QString FStatusdatei;
+    QString FJournaldatei;
+    QStringList FJournal;
+    int FSpiele = 0;
+    int FJournalzeilen = 0;
+};
+
+Umgebung& GUmgebung()
+{
+    static Umgebung umgebung;
+    return umgebung;
+}
+
+// The whole tournament in full form: every discipline with its rounds, brackets and matches.
+QByteArray VollesDokument()
+{
+    TDaten& daten = GUmgebung().DatenHub();
+    pugi::xml_document dokument;
+    pugi::xml_node wurzel = NeuesXMLDokument(dokument);
+    GetTischeAsXML(wurzel, daten.TischListe());
+    GetAsXML(wurzel, *daten.Turnier(), true, daten.TischListe(), XMLMitOstrabel(), SchreibeRundenXML);
+    return XMLDokumentAlsText(dokument);
+}
+
+// Milliseconds of the fastest of three bare parses of aDatei.
+double XmllintMs(const QString& aDatei)
+{
+    double beste = -1;
+    for (int i = 0; i < 3; ++i) {
+        QProcess prozess;
+        QElapsedTimer uhr;
+        uhr.start();
+        prozess.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), aDatei});
+        if (!prozess.waitForFinished(60000) || prozess.exitCode() != 0)
+            return -1;
+        const double ms = static_cast<double>(uhr.nsecsElapsed()) / 1e6;
+        beste = beste < 0 ? ms : std::min(beste, ms);
+    }
+    return beste;
+}
+
+void BM_Speichern(benchmark::State& aState)
+{
+    Umgebung& umgebung = GUmgebung();
+    const QString datei = umgebung.Pfad(QStringLiteral("gespeichert.xml"));
+    for (auto _ : aState) {
+        if (!umgebung.DatenHub().SaveAsXML(datei))
+            aState.SkipWithError("SaveAsXML");
+    }
+    aState.counters["Spiele"] = umgebung.Spiele();
+}
+
+void BM_SpeichernVoll(benchmark::State& aState)
+{
+    Umgebung& umgebung = GUmgebung();
+    const QString datei = umgebung.Pfad(QStringLiteral("voll.xml"));
+    qint64 bytes = 0;
+    for (auto _ : aState) {
+        const QByteArray inhalt = VollesDokument();
+        bytes = inhalt.size();
+        if (!SchreibeDateiAtomar(datei, inhalt))
+            aState.SkipWithError("SchreibeDateiAtomar");
+    }
+    aState.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+void BM_VollesDokumentBauen(benchmark::State& aState)
+{
+    for (auto _ : aState)
+        benchmark::DoNotOptimize(VollesDokument());
+}
+
+void BM_Laden(benchmark::State& aState)
+{
+    Umgebung& umgebung = GUmgebung();
+    const QString datei = umgebung.Pfad(QStringLiteral("gespeichert.xml"));
+    if (!QFile::exists(datei) && !umgebung.DatenHub().SaveAsXML(datei)) {
+        aState.SkipWithError("SaveAsXML");
+        return;
+    }
+    const double xmllint = XmllintMs(datei);
+    double summe = 0;
+    for (auto _ : aState) {
+        QElapsedTimer uhr;
+        uhr.start();
+        if (!umgebung.DatenHub().LadeTurnierdateiAusDatei(datei))
+            aState.SkipWithError("LadeTurnierdateiAusDatei");
+        summe += static_cast<double>(uhr.nsecsElapsed()) / 1e6;
+    }
+    const double mittel = summe / static_cast<double>(std::max<benchmark::IterationCount>(aState.iterations(), 1));
+    aState.counters["xmllint_ms"] = xmllint;
+    aState.counters["Verhaeltnis_xmllint"] = xmllint > 0 ? mittel / xmllint : -1;
+    aState.counters["MB"] = static_cast<double>(QFile(datei).size()) / 1e6;
+}
+
+void BM_Wiederherstellen(benchmark::State& aState)
+{
+    Umgebung& umgebung = GUmgebung();
+    int angewendet = 0;
+    int uebersprungen = 0;
+    for (auto _ : aState) {
+        const auto eintraege = LeseJournalEintraege(umgebung.Journaldatei());
+        if (!eintraege) {
+            aState.SkipWithError("LeseJournalEintraege");
+            break;
+        }
+        const auto bericht = TWiederherstellung::TurnierWiederherstellen(umgebung.Statusdatei(), *eintraege);
+        if (!bericht) {
+            aState.SkipWithError(bericht.error().toStdString().c_str());
+            break;
+        }
+        angewendet = bericht->Angewendet;
+        uebersprungen = bericht->Uebersprungen;
+    }
+    aState.counters["Journalzeilen"] = umgebung.Journalzeilen();
+    aState.counters["Angewendet"] = angewendet;
+    aState.counters["Uebersprungen"] = uebersprungen;
+}
+
+} // namespace
+
+// In this order: the restore and the load replace the played tournament the saves write.
+BENCHMARK(BM_Speichern)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpeichernVoll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VollesDokumentBauen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Wiederherstellen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Laden)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    // Without TZ glibc reads /etc/localtime again on every local-time conversion; the
+    // program sets it the same way at start.
+    qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
+    std::vector<char*> argumente;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--klein") == 0)
+            GGroesse = TGroesse{2, 16, 3, 8, 200};
+        else
+            argumente.push_back(argv[i]);
+    }
+    int anzahl = static_cast<int>(argumente.size());
+    QCoreApplication app(anzahl, argumente.data());
+    benchmark::Initialize(&anzahl, argumente.data());
+    if (benchmark::ReportUnrecognizedArguments(anzahl, argumente.data()))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,268 @@
+// The discipline's snapshots: the numbered XML file of its whole playing state in its own
+// backup folder, the journal line that announces it, and reading such a file back into a
+// discipline that was just loaded from the tournament state file.
+
+#include "engines/tdisziplin.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "engines/tkorunde.h"
+#include "engines/tvorrunde.h"
+#include "engines/xmlrunden.h"
+#include "model/idstext.h"
+#include "model/ports/idisziplinframeport.h"
+#include "model/ports/ihauptfensterport.h"
+#include "model/ports/iworkerbus.h"
+#include "model/tdaten.h"
+#include "model/tstatuszeile.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+#include "model/xmlfunktionen.h"
+#include "utility/delphidatetime.h"
+#include "utility/nxfunktionsspur.h"
+#include "utility/nxlogging.h"
+
+namespace {
+
+const QString kModul = QStringLiteral("TDisziplin");
+
+TTurnier* LaufendesTurnier()
+{
+    TDaten* daten = Daten();
+    return daten ? daten->Turnier() : nullptr;
+}
+
+// "<aNummer, at least four digits>_<short code>_<start dd_mm_yyyy>.xml". The restore paths
+// read the number back from the first four characters.
+QString SnapshotName(int aNummer, const QString& aBezeichnung, const QDateTime& aTurnierstart)
+{
+    return QStringLiteral("%1_").arg(aNummer, 4, 10, QLatin1Char('0')) + aBezeichnung + QLatin1Char('_')
+           + FormatDateTimeDelphi(FormatDatumStatusdatei, aTurnierstart) + QStringLiteral(".xml");
+}
+
+// The highest number of this discipline's snapshots already in aOrdner (an earlier run of the
+// same tournament); -1 when there is none.
+int HoechsteSnapshotNummer(const QString& aOrdner, const QString& aBezeichnung, const QDateTime& aTurnierstart)
+{
+    const QString rest = QLatin1Char('_') + aBezeichnung + QLatin1Char('_')
+                         + FormatDateTimeDelphi(FormatDatumStatusdatei, aTurnierstart) + QStringLiteral(".xml");
+    const QRegularExpression muster(QStringLiteral("^(\\d{4,})") + QRegularExpression::escape(rest) + QLatin1Char('$'));
+    int hoechste = -1;
+    const QStringList namen = QDir(aOrdner).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    for (const QString& name : namen) {
+        const QRegularExpressionMatch treffer = muster.match(name);
+        if (!treffer.hasMatch())
+            continue;
+        bool ok = false;
+        const int nummer = treffer.captured(1).toInt(&ok);
+        // A number that leaves no room for a next one is no snapshot of this program.
+        if (ok && nummer < std::numeric_limits<int>::max() - 1)
+            hoechste = std::max(hoechste, nummer);
+    }
+    return hoechste;
+}
+
+} // namespace
+
+// ---- Writing -------------------------------------------------------------------------------
+
+tl::expected<void, QString> TDisziplin::SaveStatusAsXML(const QString& aAktion, bool aBackground,
+                                                        const QString& aFilename)
+{
+    TNxLogger* log = getDefaultLogger();
+    const TNxFunktionsSpur spur(log, kModul, QStringLiteral("SaveStatusAsXML"));
+    // Nothing here touches a view, so the background variant differs only in who calls it.
+    (void)aBackground;
+
+    QString pfad = aFilename;
+    // A failed snapshot is reported and leaves every counter as it was: its number is taken by
+    // the next snapshot that is really written.
+    const auto fehlschlag = [&](const QString& aGrund, const std::exception* aAusnahme = nullptr) {
+        log->error(kModul, QStringLiteral("Fehler beim speichern der Statusdatei ") + aFilename, NXLCAT_NONE);
+        log->error(kModul, aGrund, NXLCAT_NONE, aAusnahme);
+        log->error(kModul,
+                   QStringLiteral("Statusdatei ") + (pfad.isEmpty() ? QStringLiteral("-") : pfad)
+                       + QStringLiteral(" der Disziplin ") + FBezeichnung + QStringLiteral(" (") + aAktion
+                       + QStringLiteral(") nicht geschrieben"),
+                   NXLCAT_NONE);
+        return tl::make_unexpected(aGrund);
+    };
+
+    TDaten* daten = Daten();
+    if (!daten)
+        return fehlschlag(QStringLiteral("Kein Datenobjekt vorhanden"));
+
+    std::optional<int> nummer;
+    if (pfad.isEmpty()) {
+        const TTurnier* turnier = daten->Turnier();
+        if (!turnier)
+            return fehlschlag(QStringLiteral("Kein laufendes Turnier"));
+        if (FBackupVerz.isEmpty())
+            return fehlschlag(QStringLiteral("Die Disziplin hat kein Sicherungsverzeichnis"));
+        const QString bezeichnung = DateiBezeichnung();
+        // Snapshots an earlier run left in the folder are continued, never overwritten.
+        nummer = std::max(FBackupCount, HoechsteSnapshotNummer(FBackupVerz, bezeichnung, turnier->Turnierstart()) + 1);
+        pfad = FBackupVerz + SnapshotName(*nummer, bezeichnung, turnier->Turnierstart());
+    }
+
+    const int backupCount = daten->BackupCount();
+    QByteArray inhalt;
+    try {
+        pugi::xml_document dokument;
+        pugi::xml_node wurzel = NeuesXMLDokument(dokument);
+        pugi::xml_node aktion = wurzel.append_child("Aktion");
+        aktion.append_attribute("Beschreibung").set_value(aAktion.toUtf8().constData());
+        aktion.append_attribute("Zeitpunkt").set_value(XMLStartzeit(QDateTime::currentDateTime()).toUtf8().constData());
+        aktion.append_attribute("Backupcount").set_value(backupCount);
+        GetAsXML(wurzel, *this, true, daten->TischListe(), XMLMitOstrabel(), SchreibeRundenXML);
+        inhalt = XMLDokumentAlsText(dokument);
+    } catch (const std::exception& ausnahme) {
+        return fehlschlag(QString::fromUtf8(ausnahme.what()), &ausnahme);
+    }
+
+    if (tl::expected<void, QString> geschrieben = SchreibeDateiAtomar(pfad, inhalt); !geschrieben)
+        return fehlschlag(geschrieben.error());
+
+    // The hub's count is shared with the table snapshots; it counts files that exist.
+    daten->SetBackupCount(std::max(daten->BackupCount(), backupCount + 1));
+    if (nummer)
+        FBackupCount = *nummer + 1;
+    FAktBackupDatei = pfad;
+    if (IWorkerBus* bus = WorkerBus())
+        bus->Post(WorkerTaskStatus, NachrichtStatuszeile, GetStatusStr(STATUS_BACKUPDATEI, QFileInfo(pfad).fileName()));
+    return {};
+}
+
+QString TDisziplin::GetStatusStr(int aStatustyp, const QString& aFilename) const
+{
+    const TDaten* daten = Daten();
+    const int transaktion = daten ? daten->AktuelleTransaktionsnummer() : 0;
+    if (aStatustyp == STATUS_BACKUPDATEI)
+        return TStatuszeile::Backupdatei(FID, transaktion, aFilename, FBezeichnung + IdsText(QStringLiteral("IDS_85")))
+            .AsString();
+    return TStatuszeile::OhneFelder(aStatustyp, FID, transaktion, QString()).AsString();
+}
+
+// ---- Reading -------------------------------------------------------------------------------
+
+tl::expected<void, QString> TDisziplin::GetStatusFromXML(const QString& aFilename, bool aLadeTische)
+{
+    TNxLogger* log = getDefaultLogger();
+    const TNxFunktionsSpur spur(log, kModul, QStringLiteral("GetStatusFromXML"));
+    const auto fehler = [&](const QString& aGrund) {
+        const QString text = QStringLiteral("Statusdatei ") + aFilename + QStringLiteral(" kann nicht gelesen werden: ")
+                             + aGrund;
+        log->error(kModul, text, NXLCAT_NONE);
+        return tl::make_unexpected(text);
+    };
+
+    // A discipline that never wrote a snapshot has none to read: nothing changes.
+    if (!QFileInfo(aFilename).isFile()) {
+        log->warn(kModul, QStringLiteral("Statusdatei ") + aFilename + QStringLiteral(" nicht vorhanden"), NXLCAT_NONE);
+        return {};
+    }
+
+    // Step 1: read and check the whole document; nothing is changed before it is complete.
+    QFile datei(aFilename);
+    if (!datei.open(QIODevice::ReadOnly))
+        return fehler(datei.errorString());
+    const QByteArray inhalt = datei.readAll();
+    pugi::xml_document dokument;
+    const pugi::xml_parse_result geparst = dokument.load_buffer(inhalt.constData(), static_cast<size_t>(inhalt.size()));
+    if (!geparst)
+        return fehler(QStringLiteral("%1 an Position %2")
+                          .arg(QString::fromUtf8(geparst.description()))
+                          .arg(static_cast<qint64>(geparst.offset)));
+    const pugi::xml_node wurzel = dokument.document_element();
+    if (std::string_view(wurzel.name()) != "root")
+        return fehler(QStringLiteral("Dokumentelement root fehlt"));
+
+    QDateTime zeitpunkt = QDateTime::currentDateTime();
+    if (const pugi::xml_node aktion = wurzel.child("Aktion")) {
+        TXMLElementLeser leser(aktion);
+        zeitpunkt = leser.Zeit("Zeitpunkt");
+        if (!leser.Ok())
+            return fehler(leser.Fehler());
+    }
+
+    std::vector<TTischXML> tische;
+    if (const pugi::xml_node tischElement = wurzel.child("Tische"); aLadeTische && tischElement) {
+        auto gelesen = LeseTischeXML(tischElement);
+        if (!gelesen)
+            return fehler(gelesen.error());
+        tische = std::move(*gelesen);
+    }
+
+    const pugi::xml_node disziplinElement = wurzel.child("Disziplin");
+    if (disziplinElement) {
+        // The settings, teams and rounds are checked as a whole by their reader; what decides
+        // whether this discipline may take the document at all is checked before any table
+        // changes.
+        auto gelesen = LeseDisziplinXML(disziplinElement);
+        if (!gelesen)
+            return fehler(gelesen.error());
+        if (gelesen->ID != FID)
+            return fehler(QStringLiteral("die Datei gehört zur Disziplin %1, nicht zu %2 (%3)")
+                              .arg(gelesen->ID)
+                              .arg(FID)
+                              .arg(FBezeichnung));
+        // The reader creates every round, bracket and match anew: into a discipline that is
+        // already in play it would add them a second time.
+        if (!FVorrunden.empty() || FNaechsteRunde || FProfiKO || FAmateurKO || FRookieKO
+            || !FEndPlatzierungen.empty())
+            return fehler(QStringLiteral("die Disziplin %1 hat bereits Runden; ein Spielstand wird nur in eine "
+                                         "Disziplin ohne Runden geladen")
+                              .arg(FBezeichnung));
+    }
+
+    // Step 2: apply.
+    TDaten* daten = Daten();
+    if (daten) {
+        for (const TTischXML& tischDaten : tische) {
+            // A table the tournament does not have (any more) is left out.
+            if (TTisch* tisch = daten->GetTischByID(tischDaten.TischID)) {
+                SetTischFromXML(tischDaten, *tisch);
+                if (tisch->BevorzugterTisch())
+                    daten->SetBevorzugterTisch(tisch, true);
+            }
+        }
+    }
+
+    if (disziplinElement) {
+        TLeseKontext kontext;
+        kontext.Modus = TLeseModus::Status;
+        kontext.Turnier = LaufendesTurnier();
+        // Logs its own refusal; a fault found there leaves the discipline as it was (tables
+        // read above stay read).
+        if (auto gelesen = LeseDisziplinStatusXML(disziplinElement, *this, kontext, zeitpunkt); !gelesen)
+            return tl::make_unexpected(QStringLiteral("Statusdatei ") + aFilename + QStringLiteral(": ")
+                                       + gelesen.error());
+        SetBackupVerz();
+
+        const bool vorrundeLaeuft = !FVorrundeBeendet;
+        if (vorrundeLaeuft && FAktRunde && FAktRunde->Beendet()
+            && (!FNaechsteRunde || !FNaechsteRunde->SpieleAktuell().empty() || !FNaechsteRunde->SpieleOffen().empty()))
+            SetBtnVorrundenBeendenEnabled(true);
+        if (FFrame) {
+            if (vorrundeLaeuft)
+                FFrame->UpdateTabelle();
+            FFrame->UpdateRollOut(false);
+        }
+        if (IHauptfensterPort* fenster = daten ? daten->Hauptfenster() : nullptr)
+            fenster->UpdateSpieleUebersicht();
+    }
+    return {};
+}

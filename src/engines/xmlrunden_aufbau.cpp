@@ -1,0 +1,683 @@
+// The round readers, step 2: the checked records become rounds, brackets and matches of a
+// discipline with every reference resolved, and are installed; then the public readers that
+// run both steps.
+
+#include "engines/xmlrunden.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engines/tdisziplin.h"
+#include "engines/tdoubleko.h"
+#include "engines/tgruppenspiele.h"
+#include "engines/tkorunde.h"
+#include "engines/tmonsterdypvorrunde.h"
+#include "engines/tschweizervorrunde.h"
+#include "engines/tsingleko.h"
+#include "engines/tvorrunde.h"
+#include "engines/xmlrunden_daten.h"
+#include "model/idstext.h"
+#include "model/tdaten.h"
+#include "model/tspiel.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+#include "utility/nxfunktionsspur.h"
+
+using namespace xmlrunden;
+
+namespace {
+
+const QString kModul = QStringLiteral("XMLFunktionen");
+
+// Builds the checked records into objects of one discipline and resolves their references.
+class TAufbau
+{
+public:
+    TAufbau(TDisziplin& aDisziplin, TLeseKontext& aKontext) : FDisziplin(aDisziplin), FKontext(aKontext)
+    {
+        // The discipline's look-up: the first registered team of an id, else the bye team.
+        for (TTeam* team : aDisziplin.Teams())
+            FTeams.emplace(team->TeamID(), team);
+        // Drawn teams that exist already (a bracket read alone).
+        for (const auto& [nummer, runde] : aDisziplin.Vorrunden()) {
+            if (const auto* mdyp = dynamic_cast<const TMonsterDYPVorrunde*>(runde.get())) {
+                for (TTeam* team : mdyp->MDYPTeams())
+                    FMDYPTeams.emplace(team->TeamID(), team);
+            }
+        }
+        for (int id = TKORunde::Profi; id <= TKORunde::Rookie; ++id) {
+            if (const TKORunde* ko = aDisziplin.KORunde(id)) {
+                for (TTeam* team : ko->Teams()) {
+                    if (team)
+                        FMDYPTeams.emplace(team->TeamID(), team);
+                }
+            }
+        }
+    }
+
+    std::unique_ptr<TVorrunde> SetVorrundeFromXML(const TVorrundeDaten& aDaten);
+    std::unique_ptr<TKORunde> SetKORundeFromXML(const TKORundeDaten& aDaten);
+    // Raises the id counters above every id read.
+    void ErhoeheZaehler() const
+    {
+        ::ErhoeheZaehler(IDCounter_Spiele(), FMaxSpielID + 1);
+        ::ErhoeheZaehler(IDCounter_Vorrunden(), FMaxRundenID + 1);
+    }
+
+private:
+    std::unique_ptr<TSpiel> SetSpielFromXML(const TSpielDaten& aDaten);
+    TTeam* Team(int aTeamID) const;
+    TTeam* Freilos();
+    TTeam* TeamAusVerweis(int aVerweis, int aSpielTyp);
+    // A drawn team read through the team reader; nullptr when the reader kept it elsewhere.
+    std::unique_ptr<TTeam> LeseMDYPTeam(const TTeamXML& aDaten);
+
+    TDisziplin& FDisziplin;
+    TLeseKontext& FKontext;
+    std::unordered_map<int, TTeam*> FTeams;
+    std::unordered_map<int, TTeam*> FMDYPTeams;
+    int FMaxSpielID = -1;
+    int FMaxRundenID = -1;
+};
+
+TTeam* TAufbau::Team(int aTeamID) const
+{
+    const auto it = FTeams.find(aTeamID);
+    if (it != FTeams.end())
+        return it->second;
+    TTeam* freilos = FDisziplin.TeamFreilos();
+    return freilos && freilos->TeamID() == aTeamID ? freilos : nullptr;
+}
+
+TTeam* TAufbau::Freilos()
+{
+    if (!FDisziplin.TeamFreilos()) {
+        auto freilos = std::make_unique<TTeam>();
+        freilos->SetTeamID(-1);
+        freilos->SetDisziplinID(FDisziplin.ID());
+        freilos->SetTeamFreilos(true);
+        FDisziplin.SetTeamFreilos(std::move(freilos));
+    }
+    return FDisziplin.TeamFreilos();
+}
+
+TTeam* TAufbau::TeamAusVerweis(int aVerweis, int aSpielTyp)
+{
+    if (aVerweis == VerweisKeinTeam)
+        return nullptr;
+    if (aVerweis == VerweisFreilos)
+        return Freilos();
+    const bool mdyp = aSpielTyp == TSpiel::TypMonsterDYP || (aSpielTyp == TSpiel::TypKO && FDisziplin.MonsterDYP());
+    if (mdyp) {
+        const auto it = FMDYPTeams.find(aVerweis);
+        return it != FMDYPTeams.end() ? it->second : nullptr;
+    }
+    return Team(aVerweis);
+}
+
+std::unique_ptr<TTeam> TAufbau::LeseMDYPTeam(const TTeamXML& aDaten)
+{
+    // Read without a tournament: a drawn team belongs to its round or bracket, never to a
+    // discipline's registrations (its players are participants already).
+    TLeseKontext kontext{FKontext.Modus, nullptr, {}};
+    TGelesenesTeam gelesen = SetTeamFromXML(aDaten, kontext, true);
+    if (gelesen.Besitz)
+        FMDYPTeams.emplace(gelesen.Besitz->TeamID(), gelesen.Besitz.get());
+    return std::move(gelesen.Besitz);
+}
+
+// The teams keep their finished matches (sets and goals of the standings are counted from
+// them), in the order the round lists them.
+void BeendetesSpielEintragen(TSpiel* aSpiel)
+{
+    for (TTeam* team : {aSpiel->Team1(), aSpiel->Team2()}) {
+        if (team)
+            team->BeendeteSpiele().push_back({aSpiel->Rundennummer(), aSpiel});
+    }
+}
+
+TTeam* SpielerTeam(const TSpieler* aSpieler)
+{
+    return aSpieler ? aSpieler->GetTeam(TDisziplin::SlotDY, false) : nullptr;
+}
+
+std::unique_ptr<TSpiel> TAufbau::SetSpielFromXML(const TSpielDaten& aDaten)
+{
+    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("SetSpielFromXML"));
+    auto neu = std::make_unique<TSpiel>();
+    TSpiel* spiel = neu.get();
+    spiel->SetSpielID(aDaten.SpielID);
+    FMaxSpielID = std::max(FMaxSpielID, aDaten.SpielID);
+    spiel->SetFrame(FDisziplin.Frame());
+    spiel->SetSpielTyp(aDaten.SpielTyp);
+    TTeam* team1 = TeamAusVerweis(aDaten.Team1, aDaten.SpielTyp);
+    TTeam* team2 = TeamAusVerweis(aDaten.Team2, aDaten.SpielTyp);
+    spiel->SetTeam1(team1);
+    spiel->SetTeam2(team2);
+    spiel->SetSpielnummer(aDaten.Spielnummer);
+    spiel->SetRundennummer(aDaten.Rundennummer);
+    spiel->SetRundeKozoom(aDaten.RundeKozoom);
+    spiel->SetGestartet(aDaten.Gestartet);
+    spiel->SetAufgerufen(aDaten.Aufgerufen);
+    spiel->SetBeendet(aDaten.Beendet);
+    spiel->SetGewinner(aDaten.Gewinner);
+    if (aDaten.Saetze)
+        spiel->SetSaetze(*aDaten.Saetze);
+
+    TDaten* daten = Daten();
+    TTisch* tisch = (aDaten.Tisch != -1 && daten) ? daten->GetTischByID(aDaten.Tisch) : nullptr;
+    if (tisch) {
+        spiel->SetTisch(tisch);
+        tisch->SetBelegt(true);
+        tisch->SetSpiel(spiel);
+    }
+    spiel->SetGesperrt(aDaten.Gesperrt);
+    spiel->SetStartzeit(aDaten.Startzeit);
+    spiel->SetAufrufzeit(aDaten.Aufrufzeit);
+    spiel->SetStopzeit(aDaten.Stopzeit);
+    spiel->SetVorgezogen(aDaten.Vorgezogen);
+    if (aDaten.TischNummer) {
+        spiel->SetTischNummer(*aDaten.TischNummer);
+        const bool freilos = (team1 && team1->TeamFreilos()) || (team2 && team2->TeamFreilos());
+        if (!tisch && aDaten.Beendet && team1 && team2 && !freilos && *aDaten.TischNummer > 0 && daten)
+            daten->AddSpielTischHistorie(*aDaten.TischNummer, spiel);
+    }
+    spiel->SetSpielGewinnerID(aDaten.SpielGewinner);
+    spiel->SetSpielVerliererID(aDaten.SpielVerlierer);
+    spiel->SetDisziplinID(aDaten.DisziplinID);
+    if (aDaten.KORundenID)
+        spiel->SetKORundenID(*aDaten.KORundenID);
+    spiel->SetFinale(aDaten.Finale);
+    spiel->SetNichtAendern(aDaten.NichtAendern);
+    if (aDaten.HatWiederaufruf) {
+        spiel->SetWiederaufruf(aDaten.Wiederaufruf);
+        spiel->SetWiederaufrufTeamNr(aDaten.WiederaufrufTeamNr);
+        spiel->SetWiederaufrufBeendet(aDaten.WiederaufrufBeendet);
+        for (int nr = 1; nr <= TSpiel::MaxWiederaufrufe; ++nr)
+            spiel->SetWiederaufrufZeitpunkt(nr, aDaten.WiederaufrufZeitpunkte[static_cast<std::size_t>(nr - 1)]);
+        spiel->SetWiederaufrufAnzahl(aDaten.WiederaufrufAnzahl);
+        spiel->SetWiederaufrufBeendetZeitpunkt(aDaten.WiederaufrufBeendetZeitpunkt);
+    }
+
+    if (!aDaten.Beendet) {
+        for (TTeam* team : {team1, team2}) {
+            if (team)
+                team->SetAktSpiel(spiel);
+        }
+        if (team1 && team2) {
+            team1->SetAktGegner(team2);
+            team2->SetAktGegner(team1);
+        }
+    }
+
+    const int runde = aDaten.Rundennummer;
+    if ((aDaten.SpielTyp == TSpiel::TypVorrunde || aDaten.SpielTyp == TSpiel::TypGruppe) && team1 && team2) {
+        team1->AddGegner(runde, team2);
+        team2->AddGegner(runde, team1);
+    } else if (aDaten.SpielTyp == TSpiel::TypMonsterDYP && team1 && team2) {
+        // The players' own entries carry partners, opponents and games. The game count is not
+        // raised here: the entries' "Spiele" were read with the teams and already count it.
+        const std::array<TTeam*, 2> paare = {team1, team2};
+        const std::array<TTeam*, 4> eigene = {SpielerTeam(team1->Spieler1()), SpielerTeam(team1->Spieler2()),
+                                              SpielerTeam(team2->Spieler1()), SpielerTeam(team2->Spieler2())};
+        team1->AddGegner(runde, team2);
+        for (std::size_t i = 0; i < 4; ++i) {
+            TTeam* eigenes = eigene[i];
+            if (i == 2)
+                team2->AddGegner(runde, team1);
+            if (!eigenes)
+                continue;
+            const std::size_t partner = i ^ 1u;
+            const std::size_t gegner = i < 2 ? 2 : 0;
+            eigenes->AddGegner(runde, paare[i < 2 ? 1 : 0]);
+            if (eigene[partner])
+                eigenes->MDYPMitspieler().push_back(eigene[partner]);
+            for (std::size_t g = gegner; g < gegner + 2; ++g) {
+                if (eigene[g])
+                    eigenes->MDYPGegenspieler().push_back(eigene[g]);
+            }
+            eigenes->AddMDYPSpiel(runde, eigene[partner], eigene[gegner], eigene[gegner + 1]);
+        }
+        int ergebnis1 = 0;
+        int ergebnis2 = 0;
+        bool mitErgebnis = true;
+        switch (aDaten.Gewinner) {
+        case 0:
+            break;
+        case 1:
+            ergebnis1 = 1;
+            ergebnis2 = -1;
+            break;
+        case 2:
+            ergebnis1 = -1;
+            ergebnis2 = 1;
+            break;
+        default:
+            mitErgebnis = false;
+            break;
+        }
+        if (mitErgebnis) {
+            for (std::size_t i = 0; i < 4; ++i) {
+                if (!eigene[i])
+                    continue;
+                const int ergebnis = i < 2 ? ergebnis1 : ergebnis2;
+                eigene[i]->SetErgebnis(runde, ergebnis);
+                eigene[i]->SetMDYPSpielErgebnis(runde, ergebnis);
+            }
+        }
+    }
+
+    switch (aDaten.SpielTyp) {
+    case TSpiel::TypVorrunde:
+        spiel->SetDisziplinBez(FDisziplin.Bezeichnung() + IdsText(QStringLiteral("IDS_28")));
+        spiel->SetRundenBez(QString::number(runde));
+        break;
+    case TSpiel::TypGruppe:
+        spiel->SetDisziplinBez(FDisziplin.Bezeichnung() + IdsText(QStringLiteral("IDS_34")));
+        spiel->SetRundenBez(QString::number(runde));
+        break;
+    case TSpiel::TypKO: {
+        static const char* const kZusatz[] = {"IDS_40", "IDS_70", "IDS_71"};
+        const int id = spiel->KORundenID();
+        const QString zusatz = id >= 0 && id <= 2 ? IdsText(QLatin1String(kZusatz[id])) : QString();
+        spiel->SetDisziplinBez(FDisziplin.Bezeichnung() + zusatz);
+        break; // the round label follows with the bracket
+    }
+    case TSpiel::TypMonsterDYP:
+        spiel->SetDisziplinBez(IdsText(QStringLiteral("IDS_36")));
+        spiel->SetRundenBez(QString::number(runde));
+        break;
+    default:
+        break;
+    }
+    if (aDaten.SpielTyp != TSpiel::TypKO)
+        spiel->SetBezeichnung(spiel->DisziplinBez() + QLatin1Char(' ') + spiel->RundenBez());
+    return neu;
+}
+
+std::unique_ptr<TVorrunde> TAufbau::SetVorrundeFromXML(const TVorrundeDaten& aDaten)
+{
+    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("SetVorrundeFromXML"));
+    std::unique_ptr<TVorrunde> runde;
+    TMonsterDYPVorrunde* mdyp = nullptr;
+    TGruppenspiele* gruppen = nullptr;
+    switch (FDisziplin.RundenSystem()) {
+    case TDisziplin::SystemGruppen: {
+        auto neu = std::make_unique<TGruppenspiele>();
+        gruppen = neu.get();
+        runde = std::move(neu);
+        break;
+    }
+    case TDisziplin::SystemMonsterDYP: {
+        auto neu = std::make_unique<TMonsterDYPVorrunde>();
+        mdyp = neu.get();
+        runde = std::move(neu);
+        break;
+    }
+    default:
+        runde = std::make_unique<TSchweizerVorrunde>();
+        break;
+    }
+    runde->Init(aDaten.Rundennummer, aDaten.ErsteRunde, &FDisziplin);
+    runde->SetRundenID(aDaten.RundenID);
+    FMaxRundenID = std::max(FMaxRundenID, aDaten.RundenID);
+    runde->SetGestartet(aDaten.Gestartet);
+    runde->SetBeendet(aDaten.Beendet);
+    runde->SetTeamsVollstaendig(aDaten.TeamsVollstaendig);
+    if (mdyp) {
+        for (const TTeamXML& team : aDaten.MDYPTeams) {
+            if (std::unique_ptr<TTeam> gelesen = LeseMDYPTeam(team))
+                mdyp->AddMDYPTeam(std::move(gelesen));
+        }
+    }
+
+    std::unordered_map<int, TSpiel*> spiele;
+    spiele.reserve(aDaten.Spiele.size());
+    for (const TSpielDaten& daten : aDaten.Spiele) {
+        TSpiel* spiel = runde->AddSpielOhneListe(SetSpielFromXML(daten));
+        spiele.emplace(spiel->SpielID(), spiel);
+    }
+    const std::pair<const std::vector<int>*, TVorrunde::TSpielliste> listen[] = {
+        {&aDaten.Listen.Beendet, TVorrunde::TSpielliste::Beendet},
+        {&aDaten.Listen.Aktuell, TVorrunde::TSpielliste::Aktuell},
+        {&aDaten.Listen.Offen, TVorrunde::TSpielliste::Offen}};
+    for (const auto& [ids, liste] : listen) {
+        std::vector<TSpiel*>& ziel = runde->Spielliste(liste);
+        for (const int id : *ids)
+            ziel.push_back(spiele.at(id));
+    }
+    for (TSpiel* spiel : runde->SpieleBeendet())
+        BeendetesSpielEintragen(spiel);
+    for (const int id : aDaten.Teams) {
+        if (TTeam* team = Team(id))
+            runde->AddTeam(team);
+    }
+    if (gruppen) {
+        // The schedule had one round less than teams (the bye team makes the field even).
+        const int teams = static_cast<int>(runde->Teams().size());
+        gruppen->SetRundenanzahl(std::max(0, teams + teams % 2 - 1));
+    }
+    return runde;
+}
+
+std::unique_ptr<TKORunde> TAufbau::SetKORundeFromXML(const TKORundeDaten& aDaten)
+{
+    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("SetKORundeFromXML"));
+    std::unique_ptr<TKORunde> ko;
+    if (aDaten.DoppelKO)
+        ko = std::make_unique<TDoubleKO>(FDisziplin.ID(), aDaten.KORundenID);
+    else
+        ko = std::make_unique<TSingleKO>(FDisziplin.ID(), aDaten.KORundenID);
+    ko->SetKORundenID(aDaten.KORundenID);
+    ko->SetStartPlatzierung(aDaten.StartPlatzierung);
+    ko->SetGestartet(aDaten.Gestartet);
+    ko->SetBeendet(aDaten.Beendet);
+    ko->SetTeamsVollstaendig(aDaten.TeamsVollstaendig);
+    ko->SetTeamanzahlTurnier(aDaten.TeamanzahlTurnier);
+    ko->SetNrErsteRunde(aDaten.NrErsteRunde);
+    ko->SetRunden(aDaten.Rundenanzahl);
+    if (auto* doppel = dynamic_cast<TDoubleKO*>(ko.get()))
+        doppel->SetGewinnerRunden((aDaten.Rundenanzahl + 1) / 3);
+    ko->SetSpielPlatz3(aDaten.SpielPlatz3);
+    if (aDaten.SpielModusGR)
+        ko->SetSpielModusGR(SpielmodusAusListe(*aDaten.SpielModusGR));
+    if (aDaten.SpielModusVR)
+        ko->SetSpielModusVR(SpielmodusAusListe(*aDaten.SpielModusVR));
+    ko->SetMonsterDYP(aDaten.MonsterDYP);
+    ko->SetDisziplinID(FDisziplin.ID());
+    ko->SetDisziplin(&FDisziplin);
+
+    // Participants by seed; a seed the document names no team for stays empty.
+    std::vector<TTeam*> teilnehmer;
+    const auto setze = [&teilnehmer](TTeam* aTeam, int aPlatz) {
+        if (!aTeam)
+            return;
+        if (aPlatz <= 0) {
+            teilnehmer.push_back(aTeam);
+            return;
+        }
+        const auto index = static_cast<std::size_t>(aPlatz - 1);
+        if (teilnehmer.size() <= index)
+            teilnehmer.resize(index + 1, nullptr);
+        teilnehmer[index] = aTeam;
+    };
+    if (aDaten.MonsterDYP) {
+        std::unordered_map<int, TTeam*> eigene;
+        for (const TTeamXML& daten : aDaten.MDYPTeams) {
+            std::unique_ptr<TTeam> gelesen = LeseMDYPTeam(daten);
+            if (!gelesen)
+                continue;
+            // The discipline owns the drawn pairs of its brackets.
+            TTeam* team = FDisziplin.AddMDYPKOTeam(std::move(gelesen));
+            eigene.emplace(team->TeamID(), team);
+            for (TSpieler* spieler : {team->Spieler1(), team->Spieler2()}) {
+                if (spieler)
+                    spieler->AddTeam(team, &FDisziplin, true);
+            }
+            if (!aDaten.HatTeamsElement)
+                setze(team, team->VorrundenPlatzierung());
+        }
+        for (const TKOTeilnehmerDaten& t : aDaten.Teams) {
+            const auto it = eigene.find(t.TeamID);
+            setze(it != eigene.end() ? it->second : nullptr, t.Platz);
+        }
+    } else {
+        for (const TKOTeilnehmerDaten& t : aDaten.Teams)
+            setze(Team(t.TeamID), t.Platz);
+    }
+    ko->SetTeams(std::move(teilnehmer));
+
+    std::unordered_map<int, TSpiel*> spiele;
+    spiele.reserve(aDaten.Spiele.size());
+    for (const TSpielDaten& daten : aDaten.Spiele) {
+        TSpiel* spiel = ko->AddSpielOhneRunde(SetSpielFromXML(daten));
+        spiel->SetRundenBez(ko->RundenBezeichnung(spiel->Rundennummer(), spiel->Finale()));
+        spiel->SetBezeichnung(spiel->DisziplinBez() + QLatin1Char(' ') + spiel->RundenBez());
+        spiele.emplace(spiel->SpielID(), spiel);
+    }
+    for (const TSpielDaten& daten : aDaten.Spiele) {
+        TSpiel* spiel = spiele.at(daten.SpielID);
+        // Setting the follow-up match also sets its id; an unset follow-up keeps the id read.
+        if (daten.SpielGewinner > 0)
+            spiel->SetSpielGewinner(spiele.at(daten.SpielGewinner));
+        if (daten.SpielVerlierer > 0)
+            spiel->SetSpielVerlierer(spiele.at(daten.SpielVerlierer));
+    }
+
+    TDaten* daten = Daten();
+    TTurnier* turnier = FKontext.Turnier ? FKontext.Turnier : (daten ? daten->Turnier() : nullptr);
+    const auto anhaengen = [](std::vector<TSpiel*>& aListe, TSpiel* aSpiel) {
+        if (std::find(aListe.begin(), aListe.end(), aSpiel) == aListe.end())
+            aListe.push_back(aSpiel);
+    };
+    for (const int id : aDaten.Listen.Beendet) {
+        anhaengen(ko->SpieleBeendet(), spiele.at(id));
+        BeendetesSpielEintragen(spiele.at(id));
+    }
+    for (const int id : aDaten.Listen.Aktuell) {
+        ko->SpieleAktuell().push_back(spiele.at(id));
+        if (turnier)
+            anhaengen(turnier->SpieleAktuell(), spiele.at(id));
+    }
+    for (const int id : aDaten.Listen.Offen) {
+        ko->SpieleOffen().push_back(spiele.at(id));
+        if (turnier)
+            anhaengen(turnier->SpieleOffen(), spiele.at(id));
+    }
+
+    for (std::size_t nr = 0; nr < aDaten.Runden.size(); ++nr) {
+        std::vector<TSpiel*> runde;
+        runde.reserve(aDaten.Runden[nr].size());
+        for (const int id : aDaten.Runden[nr])
+            runde.push_back(spiele.at(id));
+        ko->SetRunde(static_cast<int>(nr), std::move(runde));
+    }
+
+    for (const TKOPlatzDaten& p : aDaten.Platzierungen) {
+        TTeam* team = Team(p.TeamID);
+        if (!team) {
+            const auto it = FMDYPTeams.find(p.TeamID);
+            team = it != FMDYPTeams.end() ? it->second : nullptr;
+        }
+        if (team)
+            ko->Platzierungen().push_back({p.Platz, team});
+    }
+    return ko;
+}
+
+QString DisziplinText(const TDisziplin& aDisziplin)
+{
+    return QStringLiteral("Der Spielstand der Disziplin %1 kann nicht gelesen werden: ").arg(aDisziplin.Bezeichnung());
+}
+
+tl::unexpected<QString> Abgelehnt(const TDisziplin& aDisziplin, const QString& aFehler)
+{
+    const QString text = DisziplinText(aDisziplin) + aFehler;
+    getDefaultLogger()->error(kModul, text, NXLCAT_NONE);
+    return tl::make_unexpected(text);
+}
+
+// Step 2 of a whole document, after it was checked.
+void SetzeRunden(const TRundenDaten& aDaten, TDisziplin& aDisziplin, TLeseKontext& aKontext,
+                 const QDateTime& aZeitpunkt)
+{
+    TAufbau aufbau(aDisziplin, aKontext);
+
+    for (const TVorrundeDaten& daten : aDaten.Vorrunden) {
+        TVorrunde* runde = aDisziplin.AddVorrunde(daten.Rundennummer, aufbau.SetVorrundeFromXML(daten));
+        runde->UpdateAnsichtFromXML();
+    }
+
+    TVorrunde* aktRunde = nullptr;
+    if (aDaten.AktRunde && *aDaten.AktRunde != -1) {
+        for (const auto& [nummer, runde] : aDisziplin.Vorrunden()) {
+            if (runde->RundenID() == *aDaten.AktRunde)
+                aktRunde = runde.get(); // the last one of that id
+        }
+    }
+    aDisziplin.SetAktRunde(aktRunde);
+
+    if (aDisziplin.MonsterDYP()) {
+        const auto& vorrunden = aDisziplin.Vorrunden();
+        if (aktRunde && !vorrunden.empty() && aktRunde->Rundennummer() < static_cast<int>(vorrunden.size()))
+            aDisziplin.SetNaechsteRundeAusListe(vorrunden.back().second.get());
+    } else if (aDaten.NaechsteRunde) {
+        std::unique_ptr<TVorrunde> naechste = aufbau.SetVorrundeFromXML(*aDaten.NaechsteRunde);
+        TVorrunde* zeiger = naechste.get();
+        aDisziplin.SetNaechsteRunde(std::move(naechste));
+        if (zeiger->Gestartet())
+            zeiger->UpdateAnsichtFromXML();
+    }
+
+    SetzeStandVorPlatzierungen(aDisziplin);
+
+    for (int id = TKORunde::Profi; id <= TKORunde::Rookie; ++id) {
+        if (const auto& ko = aDaten.KORunden[static_cast<std::size_t>(id)])
+            aDisziplin.SetKORunde(id, aufbau.SetKORundeFromXML(*ko));
+    }
+
+    if (aDisziplin.VorrundeBeendet())
+        aDisziplin.ErstelleEndPlatzierungen();
+
+    if (TDaten* daten = Daten()) {
+        const QDateTime& tischstand = daten->TischeZeitpunkt();
+        if (aZeitpunkt.isValid() && (!tischstand.isValid() || aZeitpunkt > tischstand)) {
+            // Flags are only set here, never cleared.
+            for (int art = 0; art < TTisch::AnzahlRundenarten; ++art) {
+                for (const int nummer : aDaten.Tische[static_cast<std::size_t>(art)]) {
+                    if (TTisch* tisch = daten->GetTischByNummer(nummer))
+                        tisch->SetZuordnung(aDisziplin.ID(), art, true);
+                }
+            }
+        }
+    }
+
+    TTurnier* turnier = aKontext.Turnier ? aKontext.Turnier : (Daten() ? Daten()->Turnier() : nullptr);
+    if (turnier)
+        SetzeErgebnisdateien(aDisziplin, turnier->ErgebnisVerz());
+
+    aufbau.ErhoeheZaehler();
+}
+
+} // namespace
+
+// ---- Public readers ------------------------------------------------------------------------
+
+tl::expected<void, QString> LeseRundenXML(const pugi::xml_node& aDisziplinElement, TDisziplin& aDisziplin,
+                                          TLeseKontext& aKontext, const QDateTime& aZeitpunkt)
+{
+    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("LeseRundenXML"));
+    if (HatSpielstand(aDisziplin))
+        return Abgelehnt(aDisziplin, QStringLiteral("die Disziplin hat schon Runden"));
+    auto daten = LeseRundenDaten(aDisziplinElement, aDisziplin.MonsterDYP());
+    if (!daten)
+        return Abgelehnt(aDisziplin, daten.error());
+    TPruefung pruefung = PruefungAusDisziplin(aDisziplin);
+    if (auto ok = PruefeRundenDaten(pruefung, *daten); !ok)
+        return Abgelehnt(aDisziplin, ok.error());
+    SetzeRunden(*daten, aDisziplin, aKontext, aZeitpunkt);
+    return {};
+}
+
+tl::expected<void, QString> LeseDisziplinStatusXML(const pugi::xml_node& aDisziplinElement, TDisziplin& aDisziplin,
+                                                   TLeseKontext& aKontext, const QDateTime& aZeitpunkt)
+{
+    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("LeseDisziplinStatusXML"));
+    if (HatSpielstand(aDisziplin))
+        return Abgelehnt(aDisziplin, QStringLiteral("die Disziplin hat schon Runden"));
+    auto disziplin = LeseDisziplinXML(aDisziplinElement);
+    if (!disziplin)
+        return Abgelehnt(aDisziplin, disziplin.error());
+    if (disziplin->ID != aDisziplin.ID())
+        return Abgelehnt(aDisziplin, XMLOrt(aDisziplinElement)
+                                         + QStringLiteral(": die Datei gehört zur Disziplin %1").arg(disziplin->ID));
+
+    // The discipline as the settings and teams of the element will leave it.
+    const int rundenSystem = disziplin->RundenSystem.value_or(aDisziplin.RundenSystem());
+    const bool monsterDYP = disziplin->MonsterDYP.value_or(aDisziplin.MonsterDYP())
+                            || rundenSystem == TDisziplin::SystemMonsterDYP;
+    auto runden = LeseRundenDaten(aDisziplinElement, monsterDYP);
+    if (!runden)
+        return Abgelehnt(aDisziplin, runden.error());
+
+    TPruefung pruefung = PruefungAusDisziplin(aDisziplin);
+    pruefung.RundenSystem = rundenSystem;
+    pruefung.MonsterDYP = monsterDYP;
+    if (aDisziplin.ID() == TDisziplin::SlotDY && disziplin->DYPGelost.value_or(aDisziplin.DYPGelost()))
+        pruefung.TeamIDs.clear(); // the drawn teams of the element replace the registered ones
+    const bool gemeinsam = aDisziplin.ID() == TDisziplin::SlotGD || aDisziplin.ID() == TDisziplin::SlotGE
+                           || disziplin->Kategorie == 5;
+    for (const TTeamXML& team : disziplin->Teams) {
+        if (team.TeamFreilos) {
+            if (!pruefung.Freilos) {
+                pruefung.Freilos = true;
+                pruefung.FreilosID = team.TeamID;
+            }
+            continue;
+        }
+        if (team.Slot != aDisziplin.ID() && !gemeinsam)
+            return Abgelehnt(aDisziplin, XMLOrt(aDisziplinElement)
+                                             + QStringLiteral(": Team %1 gehört zur Disziplin %2").arg(team.TeamID).arg(team.Slot));
+        if (!team.Mannschaft && team.Spieler.size() > 2)
+            return Abgelehnt(aDisziplin, XMLOrt(aDisziplinElement)
+                                             + QStringLiteral(": Team %1 hat mehr als zwei Spieler").arg(team.TeamID));
+        if (!(monsterDYP && team.Kategorie == KategorieMonsterDYPTeam))
+            pruefung.TeamIDs.insert(team.TeamID);
+    }
+    if (auto ok = PruefeRundenDaten(pruefung, *runden); !ok)
+        return Abgelehnt(aDisziplin, ok.error());
+
+    UpdateDisziplinFromXML(*disziplin, aDisziplin, aKontext);
+    SetzeRunden(*runden, aDisziplin, aKontext, aZeitpunkt);
+    VerbindeSpielerTeams(aKontext);
+    aKontext.SpielerTeams.clear();
+    return {};
+}
+
+tl::expected<TKORunde*, QString> LeseKORundeXML(const pugi::xml_node& aKORunde, const QString& aSystem,
+                                                TDisziplin& aDisziplin, TLeseKontext& aKontext)
+{
+    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("LeseKORundeXML"));
+    auto daten = LeseKORundeDaten(aKORunde, aSystem);
+    if (!daten)
+        return Abgelehnt(aDisziplin, daten.error());
+    if (daten->KORundenID >= TKORunde::Profi && daten->KORundenID <= TKORunde::Rookie
+        && aDisziplin.KORunde(daten->KORundenID))
+        return Abgelehnt(aDisziplin, XMLOrt(aKORunde)
+                                         + QStringLiteral(": die KO-Runde %1 gibt es schon").arg(daten->KORundenID));
+    TPruefung pruefung = PruefungAusDisziplin(aDisziplin);
+    // Match ids of the discipline's other rounds stay unique, and drawn teams of its rounds
+    // may be named by the bracket's matches.
+    for (const auto& [nummer, runde] : aDisziplin.Vorrunden()) {
+        for (const auto& spiel : runde->SpieleGesamt())
+            pruefung.SpielIDs.insert(spiel->SpielID());
+        if (const auto* mdyp = dynamic_cast<const TMonsterDYPVorrunde*>(runde.get())) {
+            for (const TTeam* team : mdyp->MDYPTeams())
+                pruefung.MDYPTeamIDs.insert(team->TeamID());
+        }
+    }
+    for (int id = TKORunde::Profi; id <= TKORunde::Rookie; ++id) {
+        if (const TKORunde* ko = aDisziplin.KORunde(id)) {
+            for (const auto& spiel : ko->SpieleGesamt())
+                pruefung.SpielIDs.insert(spiel->SpielID());
+            for (const TTeam* team : ko->Teams()) {
+                if (team && pruefung.MonsterDYP)
+                    pruefung.MDYPTeamIDs.insert(team->TeamID());
+            }
+        }
+    }
+    if (auto ok = PruefeKORunde(pruefung, *daten); !ok)
+        return Abgelehnt(aDisziplin, ok.error());
+
+    TAufbau aufbau(aDisziplin, aKontext);
+    std::unique_ptr<TKORunde> ko = aufbau.SetKORundeFromXML(*daten);
+    TKORunde* zeiger = ko.get();
+    aDisziplin.SetKORunde(daten->KORundenID, std::move(ko));
+    aufbau.ErhoeheZaehler();
+    return zeiger;
+}

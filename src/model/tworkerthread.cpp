@@ -1,0 +1,60 @@
+#include "model/tworkerthread.h"
+
+#include <QDeadlineTimer>
+#include <QMetaObject>
+#include <QObject>
+#include <QThread>
+
+#include "utility/nxlogging.h"
+
+namespace {
+
+const QString kModul = QStringLiteral("TWorkerThread");
+
+} // namespace
+
+TWorkerThread::TWorkerThread(const QString& aName, QObject* aWorker, std::function<void()> aStart,
+                             std::function<void()> aEnde, int aWarteMs)
+    : FName(aName), FThread(new QThread), FWorker(aWorker), FEnde(std::move(aEnde)), FWarteMs(aWarteMs)
+{
+    FThread->setObjectName(aName);
+    FWorker->moveToThread(FThread);
+    FThread->start();
+    if (aStart)
+        QMetaObject::invokeMethod(FWorker, std::move(aStart), Qt::QueuedConnection);
+}
+
+TWorkerThread::~TWorkerThread()
+{
+    Beenden();
+}
+
+bool TWorkerThread::Beenden()
+{
+    if (!FThread)
+        return true;
+    QObject* worker = FWorker;
+    QThread* thread = FThread;
+    FWorker = nullptr;
+    FThread = nullptr;
+    // The end runs on the worker's thread after everything posted before; then the thread ends.
+    QMetaObject::invokeMethod(
+        worker,
+        [ende = std::move(FEnde), thread] {
+            if (ende)
+                ende();
+            thread->quit();
+        },
+        Qt::QueuedConnection);
+    if (thread->wait(QDeadlineTimer(FWarteMs))) {
+        delete worker;
+        delete thread;
+        return true;
+    }
+    // Left to end on its own: both free themselves when the thread finishes.
+    QObject::connect(thread, &QThread::finished, worker, &QObject::deleteLater);
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    getDefaultLogger()->warn(kModul, QStringLiteral("Task %1 hat sich nicht rechtzeitig beendet").arg(FName),
+                             NXLCAT_SHUTDOWN);
+    return false;
+}

@@ -1,0 +1,84 @@
+#include "net/tstatusjournal.h"
+
+#include <QFile>
+
+#include "model/zeilenwerte.h"
+#include "utility/textzeilendatei.h"
+
+namespace {
+
+QString Fehler(const QString& aAktion, const QString& aDatei, const QString& aGrund)
+{
+    return QStringLiteral("Datei %1 konnte nicht %2 werden: %3").arg(aDatei, aAktion, aGrund);
+}
+
+} // namespace
+
+TStatusjournal::TStatusjournal() : FDatei(std::make_unique<QFile>()) {}
+
+TStatusjournal::~TStatusjournal() = default;
+
+tl::expected<void, QString> TStatusjournal::Anhaengen(const QString& aDatei, const QString& aZeile,
+                                                      const QDateTime& aZeit)
+{
+    if (aDatei.isEmpty())
+        return tl::make_unexpected(QStringLiteral("Kein Statusjournal festgelegt"));
+    const std::lock_guard<std::mutex> sperre(FMutex);
+    if (FDatei->isOpen() && FDatei->fileName() != aDatei)
+        SchliessenGesperrt();
+    if (!FDatei->isOpen()) {
+        FDatei->setFileName(aDatei);
+        if (!FDatei->open(QIODevice::WriteOnly | QIODevice::Append)) {
+            const QString grund = FDatei->errorString();
+            SchliessenGesperrt();
+            return tl::make_unexpected(Fehler(QStringLiteral("geöffnet"), aDatei, grund));
+        }
+    }
+
+    // One buffer reused for every line: the burst of a busy tournament allocates nothing.
+    FZeile.clear();
+    FZeile += ZeitZuZeilentext(aZeit).toUtf8();
+    FZeile += "###";
+    const qsizetype textAnfang = FZeile.size();
+    FZeile += aZeile.toUtf8();
+    // A line break inside would make two records of one.
+    for (qsizetype i = textAnfang; i < FZeile.size(); ++i) {
+        if (FZeile[i] == '\r' || FZeile[i] == '\n')
+            FZeile[i] = ' ';
+    }
+    FZeile += "\r\n";
+    if (FDatei->write(FZeile) != FZeile.size() || !FDatei->flush()) {
+        const QString grund = FDatei->errorString();
+        SchliessenGesperrt();
+        return tl::make_unexpected(Fehler(QStringLiteral("geschrieben"), aDatei, grund));
+    }
+    return {};
+}
+
+tl::expected<void, QString> TStatusjournal::Ersetzen(const QString& aDatei, const QStringList& aZeilen)
+{
+    const std::lock_guard<std::mutex> sperre(FMutex);
+    SchliessenGesperrt();
+    return SchreibeZeilen(aDatei, aZeilen);
+}
+
+void TStatusjournal::Exklusiv(const std::function<void()>& aArbeit)
+{
+    const std::lock_guard<std::mutex> sperre(FMutex);
+    SchliessenGesperrt();
+    if (aArbeit)
+        aArbeit();
+}
+
+void TStatusjournal::Schliessen()
+{
+    const std::lock_guard<std::mutex> sperre(FMutex);
+    SchliessenGesperrt();
+}
+
+void TStatusjournal::SchliessenGesperrt()
+{
+    if (FDatei->isOpen())
+        FDatei->close();
+    FDatei->unsetError();
+}

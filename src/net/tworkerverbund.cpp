@@ -1,0 +1,44 @@
+#include "net/tworkerverbund.h"
+
+#include "db/tdatenbankworkerbus.h"
+#include "model/tdaten.h"
+#include "net/tworkerbus.h"
+
+TWorkerVerbund::TWorkerVerbund()
+    : FDatenbankBus(std::make_unique<TDatenbankWorkerBus>()), FBus(std::make_unique<TWorkerBus>())
+{
+    FBus->SetTaskBus(QString(WorkerTaskDatenbank), FDatenbankBus.get());
+    TWorkerBus* bus = FBus.get();
+    const QString datenbank(WorkerTaskDatenbank);
+    QObject::connect(FDatenbankBus.get(), &TDatenbankWorkerBus::Datenbankstatus, bus,
+                     [bus, datenbank](const QString& aText) { bus->Zustellen(datenbank, AntwortDatenbankstatus, aText); });
+    QObject::connect(FDatenbankBus.get(), &TDatenbankWorkerBus::AktionUnzustellbar, bus,
+                     [bus, datenbank](const TDatenbankAktion& aAktion, const QString& aGrund) {
+                         bus->Zustellen(datenbank, AntwortFehler,
+                                        QStringLiteral("Aktion nicht zustellbar: %1 (%2)").arg(aAktion.Beschreibung(), aGrund));
+                     });
+    SetWorkerBus(FBus.get());
+}
+
+TWorkerVerbund::~TWorkerVerbund()
+{
+    FBus->StoppeAlle(TDaten::WorkerStoppWartezeitMs);
+    if (WorkerBus() == FBus.get())
+        SetWorkerBus(nullptr);
+    FBus.reset();
+}
+
+void TWorkerVerbund::StarteProgrammWorker(TDaten& aDaten)
+{
+    aDaten.StarteBackgroundWorker();
+    aDaten.StarteStatusWorker();
+    if (aDaten.MitDatenbank() && aDaten.MultiuserServer())
+        aDaten.StarteDatenbankWorker();
+}
+
+std::unique_ptr<TWorkerVerbund> StarteWorkerTasks(TDaten& aDaten)
+{
+    auto verbund = std::make_unique<TWorkerVerbund>();
+    verbund->StarteProgrammWorker(aDaten);
+    return verbund;
+}
