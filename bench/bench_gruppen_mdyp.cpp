@@ -10,6 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchsupport.h"
+
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
 #include "engines/tgruppenspiele.h"
@@ -141,13 +143,5 @@ BENCHMARK(BM_Gruppenspiele16)->Name("Gruppenspiele_16")->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
-    // Without TZ glibc reads /etc/localtime again on every local-time conversion.
-    qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchmarkMain(argc, argv);
 }

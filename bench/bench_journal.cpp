@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchsupport.h"
+
 #include <memory>
 
 #include "model/ports/iworkerbus.h"
@@ -165,14 +167,5 @@ BENCHMARK(BM_SchleifeJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    // Without TZ glibc reads /etc/localtime again on every local-time conversion.
-    qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    UmgebungZeiger().reset();
-    benchmark::Shutdown();
-    return 0;
+    return BenchmarkMain(argc, argv, [] { UmgebungZeiger().reset(); });
 }

@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchsupport.h"
+
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
 #include "engines/tdoubleko.h"
@@ -127,14 +129,5 @@ BENCHMARK(BM_KORunde256<TDoubleKO>)->Name("DoubleKO_256")->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
-    // Without TZ glibc reads /etc/localtime again on every local-time conversion; the
-    // program sets it the same way at start.
-    qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchmarkMain(argc, argv);
 }

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "benchsupport.h"
 #include <pugixml.hpp>
 
 #include "engines/tbackupcontroller.h"
@@ -37,6 +39,7 @@
 #include "model/tturnier.h"
 #include "model/xmlfunktionen.h"
 #include "model/zufall.h"
+#include "support/turnierablauf.h"
 #include "utility/programmpfad.h"
 
 namespace {
@@ -112,18 +115,7 @@ public:
     ~Umgebung()
     {
         SetWorkerBus(nullptr);
-        if (TTurnier* turnier = FDaten->Turnier()) {
-            for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
-                if (TDisziplin* disziplin = turnier->Disziplin(slot)) {
-                    for (int id = TKORunde::Profi; id <= TKORunde::Rookie; ++id)
-                        disziplin->SetKORunde(id, nullptr);
-                }
-            }
-        }
-        while (TTurnierController* controller = GTurnierController())
-            controller->Free();
-        while (TBackupController* dispatcher = GBackupController())
-            dispatcher->Free();
+        TurniersteuerungAbbauen();
         while (TDaten* daten = Daten())
             daten->Free();
     }
@@ -393,9 +385,6 @@ BENCHMARK(BM_Laden)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Without TZ glibc reads /etc/localtime again on every local-time conversion; the
-    // program sets it the same way at start.
-    qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
     std::vector<char*> argumente;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--klein") == 0)
@@ -404,11 +393,5 @@ int main(int argc, char** argv)
             argumente.push_back(argv[i]);
     }
     int anzahl = static_cast<int>(argumente.size());
-    QCoreApplication app(anzahl, argumente.data());
-    benchmark::Initialize(&anzahl, argumente.data());
-    if (benchmark::ReportUnrecognizedArguments(anzahl, argumente.data()))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchmarkMain(anzahl, argumente.data());
 }

@@ -20,19 +20,16 @@ qint64 TeamIDVon(const TTeam* aTeam)
     return aTeam ? aTeam->TeamID() : -1;
 }
 
-// The time of the re-call last made: the action of a re-call carries it, so a re-call beyond
-// the sixth repeats the sixth one's time.
-QDateTime LetzterWiederaufruf(const TSpiel& aSpiel)
+} // namespace
+
+QDateTime TSpiel::LetzterWiederaufrufZeitpunkt() const
 {
-    const auto& zeiten = aSpiel.WiederaufrufZeitpunkte();
-    for (auto it = zeiten.rbegin(); it != zeiten.rend(); ++it) {
+    for (auto it = FWiederaufrufZeitpunkte.rbegin(); it != FWiederaufrufZeitpunkte.rend(); ++it) {
         if (it->isValid() && DateTimeZuDelphi(*it) > 0)
             return *it;
     }
     return {};
 }
-
-} // namespace
 
 QString TSpiel::GetBezeichnung(int aEreignis) const
 {
@@ -79,7 +76,7 @@ QString TSpiel::GetStatusStr(int aStatustyp) const
         break;
     case STATUS_WIEDERAUFRUF:
         zeile = TStatuszeile::Wiederaufruf(FDisziplinID, transaktion, FSpielID, FWiederaufrufTeamNr,
-                                           FWiederaufrufAnzahl, LetzterWiederaufruf(*this), beschreibung);
+                                           FWiederaufrufAnzahl, LetzterWiederaufrufZeitpunkt(), beschreibung);
         break;
     case STATUS_WIEDERAUFRUF_BEENDET:
         zeile = TStatuszeile::WiederaufrufBeendet(FDisziplinID, transaktion, FSpielID, FWiederaufrufBeendetZeitpunkt,

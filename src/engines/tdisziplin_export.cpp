@@ -16,6 +16,7 @@
 #include <pugixml.hpp>
 
 #include "engines/ergebnispdf.h"
+#include "engines/spielerpass.h"
 #include "engines/tkorunde.h"
 #include "engines/tvorrunde.h"
 #include "model/ordnerpfad.h"
@@ -152,61 +153,9 @@ tl::expected<QString, QString> GemerkteErgebnisdatei(const QString& aGemerkt, co
 
 // ---- Teams and players ---------------------------------------------------------------------
 
-// The pass of a federation whose player numbers carry a prefix: up to five digits after it,
-// without leading zeros. A number with the prefix whose digits are not a number gives "-" and
-// a warning (it must not stop the whole export).
-QString PassMitPraefix(const TSpieler& aSpieler, QLatin1String aPraefix)
-{
-    const QString& nummer = aSpieler.Spielernummer();
-    if (!nummer.startsWith(aPraefix))
-        return QStringLiteral("-");
-    const QStringView ziffern = QStringView(nummer).mid(aPraefix.size(), 5);
-    const bool zahl = !ziffern.isEmpty() && std::all_of(ziffern.begin(), ziffern.end(), [](QChar c) {
-        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    });
-    if (!zahl) {
-        if (TNxLogger* logger = getDefaultLogger())
-            logger->warn(Modul,
-                         QStringLiteral("Spielernummer \"%1\" von %2, %3 ist keine gültige Verbandsnummer; "
-                                        "als Spielerpass wird \"-\" exportiert.")
-                             .arg(nummer, aSpieler.Nachname(), aSpieler.Vorname()),
-                         NXLCAT_NONE);
-        return QStringLiteral("-");
-    }
-    return QString::number(ziffern.toInt());
-}
-
-// The "spielerpass" by federation version; none for a version without passes.
-std::optional<QString> Spielerpass(const TSpieler& aSpieler, int aVersion)
-{
-    switch (aVersion) {
-    case 1:
-        return aSpieler.Mitgliedsstatus() == 1 || aSpieler.Mitgliedsstatus() == 2 ? aSpieler.Spielernummer()
-                                                                                  : QStringLiteral("-");
-    case 2:
-    case 4:
-        return PassMitPraefix(aSpieler, QLatin1String("nl"));
-    case 3:
-        return PassMitPraefix(aSpieler, QLatin1String("ch"));
-    default:
-        return std::nullopt;
-    }
-}
-
 QString SpielerName(const TSpieler& aSpieler)
 {
     return aSpieler.Nachname() + QStringLiteral(", ") + aSpieler.Vorname();
-}
-
-void SpielerElement(pugi::xml_node aMeldung, const TSpieler& aSpieler, int aVersion)
-{
-    pugi::xml_node spieler = aMeldung.append_child("spieler");
-    Attribut(spieler, "name", SpielerName(aSpieler));
-    Attribut(spieler, "nachname", aSpieler.Nachname());
-    Attribut(spieler, "vorname", aSpieler.Vorname());
-    Attribut(spieler, "verein", aSpieler.Verein());
-    if (const std::optional<QString> pass = Spielerpass(aSpieler, aVersion))
-        Attribut(spieler, "spielerpass", *pass);
 }
 
 bool IstFreilos(const TTeam* aTeam)

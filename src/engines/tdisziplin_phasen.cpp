@@ -22,9 +22,9 @@
 #include "model/idstext.h"
 #include "model/ports/idisziplinframeport.h"
 #include "model/ports/ihauptfensterport.h"
+#include "model/ports/imonitortabellenport.h"
 #include "model/ports/irueckfrageport.h"
 #include "model/ports/ispielpanelport.h"
-#include "model/ports/iuebersichtport.h"
 #include "model/ports/ivorrundenansichtport.h"
 #include "model/tdaten.h"
 #include "model/tdatenbankaktion.h"
@@ -305,8 +305,11 @@ void TDisziplin::ErstelleErsteRunde()
         for (TSpiel* spiel : offen)
             controller->VorrundenSpielAnzeigen(spiel, runde, true);
     }
-    if (FFrame)
+    if (FFrame) {
         FFrame->UpdateTabelle();
+        // Teams may still join the first Swiss round.
+        FFrame->ZeigeEingabeMitNachmeldung();
+    }
 }
 
 bool TDisziplin::ErstelleNeueRunde()
@@ -370,8 +373,10 @@ bool TDisziplin::ErstelleNeueRunde()
 
     if (IVorrundenAnsichtPort* ansicht = runde->Ansicht())
         ansicht->ScrollBoxSpieleResize();
-    if (IHauptfensterPort* fenster = Hauptfenster())
+    if (IHauptfensterPort* fenster = Hauptfenster()) {
         fenster->TabSheetUebersichtResize();
+        fenster->EdtSchriftgroesseSpieleChange();
+    }
     return true;
 }
 
@@ -397,8 +402,13 @@ void TDisziplin::ErstelleGruppenspiele()
     (void)SaveStatusAsXML(FBezeichnung + QStringLiteral(": Gruppenspiele erstellt"));
     StarteSpiele(FBezeichnung + QStringLiteral(": Erste Runde erstellt"), true);
 
-    if (FFrame)
+    if (FFrame) {
         FFrame->UpdateTabelle();
+        if (FRundenSystem != SystemSchweizer)
+            FFrame->SetTabSheetStatistikenVisible(false);
+        // No team joins a group schedule late.
+        FFrame->SetBtnTeamNachmeldenVisible(false);
+    }
 }
 
 // ---- DYP draw ------------------------------------------------------------------------------
@@ -467,9 +477,13 @@ void TDisziplin::DYPTeamsLosen()
     Aktion(TDatenbankAktion(this, AKTION_DYP_GELOST));
     (void)SaveStatusAsXML(QStringLiteral("DYP gelost"));
 
-    for (IUebersichtPort* uebersicht : Uebersichten()) {
-        if (uebersicht)
-            uebersicht->UpdateTabellenUebersicht();
+    // The screens list drawn teams from now on.
+    const QString headline = IdsText(QStringLiteral("IDS_160"));
+    for (IMonitorTabellenPort* tabellen : FMonitore) {
+        if (!tabellen)
+            continue;
+        tabellen->SetLblMeldungenHeadline(headline);
+        tabellen->UpdateMeldungen();
     }
     if (FFrame) {
         FFrame->UpdateTabelle();
@@ -484,6 +498,8 @@ void TDisziplin::ErstelleMonsterDYPRunde()
     const TNxFunktionsSpur spur(Logger(), kModul, QStringLiteral("ErstelleMonsterDYPRunde"));
     if (FID != SlotDY || !FMonsterDYP)
         return;
+    if (FFrame)
+        FFrame->SetTabSheetStatistikenVisible(false);
 
     std::vector<TTeam*> anwesend;
     anwesend.reserve(FTeams.size());
@@ -547,6 +563,9 @@ void TDisziplin::PruefeRundenende(const QString& aAktion, bool aCheckOtherDiszi)
             return;
         FRundenendeOffen = nullptr;
         runde->VorrundeBeenden();
+        // Late registration is open during the first round only.
+        if (FFrame)
+            FFrame->SetBtnTeamNachmeldenVisible(false);
         PosteExport(NachrichtExportVorrunde);
         if (!runde->StatusGespeichert()) {
             (void)SaveStatusAsXML(beendet);

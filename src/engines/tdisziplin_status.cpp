@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPoint>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -25,8 +26,10 @@
 #include "model/idstext.h"
 #include "model/ports/idisziplinframeport.h"
 #include "model/ports/ihauptfensterport.h"
+#include "model/ports/imonitortabellenport.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tdaten.h"
+#include "model/tdatendateien.h"
 #include "model/tstatuszeile.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
@@ -55,25 +58,39 @@ QString SnapshotName(int aNummer, const QString& aBezeichnung, const QDateTime& 
 
 // The highest number of this discipline's snapshots already in aOrdner (an earlier run of the
 // same tournament); -1 when there is none.
-int HoechsteSnapshotNummer(const QString& aOrdner, const QString& aBezeichnung, const QDateTime& aTurnierstart)
+int HoechsteDisziplinSnapshotNummer(const QString& aOrdner, const QString& aBezeichnung, const QDateTime& aTurnierstart)
 {
-    const QString rest = QLatin1Char('_') + aBezeichnung + QLatin1Char('_')
-                         + FormatDateTimeDelphi(FormatDatumStatusdatei, aTurnierstart) + QStringLiteral(".xml");
-    const QRegularExpression muster(QStringLiteral("^(\\d{4,})") + QRegularExpression::escape(rest) + QLatin1Char('$'));
-    int hoechste = -1;
-    const QStringList namen = QDir(aOrdner).entryList({QStringLiteral("*.xml")}, QDir::Files);
-    for (const QString& name : namen) {
-        const QRegularExpressionMatch treffer = muster.match(name);
-        if (!treffer.hasMatch())
-            continue;
-        bool ok = false;
-        const int nummer = treffer.captured(1).toInt(&ok);
-        // A number that leaves no room for a next one is no snapshot of this program.
-        if (ok && nummer < std::numeric_limits<int>::max() - 1)
-            hoechste = std::max(hoechste, nummer);
-    }
-    return hoechste;
+    return ::HoechsteSnapshotNummer(aOrdner, QLatin1Char('_') + aBezeichnung + QLatin1Char('_')
+                                               + FormatDateTimeDelphi(FormatDatumStatusdatei, aTurnierstart)
+                                               + QStringLiteral(".xml"));
 }
+
+// Tells the user that a snapshot is being written, for as long as it is: the hourglass and the
+// main window's tool tip, taken back on every way out, also after a failure.
+class TSicherungsHinweis
+{
+public:
+    TSicherungsHinweis(IHauptfensterPort* aFenster, const QString& aAktion) : FFenster(aFenster)
+    {
+        if (!FFenster)
+            return;
+        FFenster->SetSanduhr(true);
+        // (-1, -1) centres the tool tip over the main panel.
+        FFenster->ShowToolTip(QPoint(-1, -1), IdsText(QStringLiteral("IDS_264")) + aAktion + QLatin1Char(')'));
+    }
+    ~TSicherungsHinweis()
+    {
+        if (!FFenster)
+            return;
+        FFenster->SetSanduhr(false);
+        FFenster->HideToolTip();
+    }
+    TSicherungsHinweis(const TSicherungsHinweis&) = delete;
+    TSicherungsHinweis& operator=(const TSicherungsHinweis&) = delete;
+
+private:
+    IHauptfensterPort* FFenster;
+};
 
 } // namespace
 
@@ -84,8 +101,9 @@ tl::expected<void, QString> TDisziplin::SaveStatusAsXML(const QString& aAktion, 
 {
     TNxLogger* log = getDefaultLogger();
     const TNxFunktionsSpur spur(log, kModul, QStringLiteral("SaveStatusAsXML"));
-    // Nothing here touches a view, so the background variant differs only in who calls it.
-    (void)aBackground;
+    TDaten* daten = Daten();
+    // The background variant runs off the user-interface thread and touches no view.
+    const TSicherungsHinweis hinweis(aBackground || !daten ? nullptr : daten->Hauptfenster(), aAktion);
 
     QString pfad = aFilename;
     // A failed snapshot is reported and leaves every counter as it was: its number is taken by
@@ -101,7 +119,6 @@ tl::expected<void, QString> TDisziplin::SaveStatusAsXML(const QString& aAktion, 
         return tl::make_unexpected(aGrund);
     };
 
-    TDaten* daten = Daten();
     if (!daten)
         return fehlschlag(QStringLiteral("Kein Datenobjekt vorhanden"));
 
@@ -114,7 +131,7 @@ tl::expected<void, QString> TDisziplin::SaveStatusAsXML(const QString& aAktion, 
             return fehlschlag(QStringLiteral("Die Disziplin hat kein Sicherungsverzeichnis"));
         const QString bezeichnung = DateiBezeichnung();
         // Snapshots an earlier run left in the folder are continued, never overwritten.
-        nummer = std::max(FBackupCount, HoechsteSnapshotNummer(FBackupVerz, bezeichnung, turnier->Turnierstart()) + 1);
+        nummer = std::max(FBackupCount, HoechsteDisziplinSnapshotNummer(FBackupVerz, bezeichnung, turnier->Turnierstart()) + 1);
         pfad = FBackupVerz + SnapshotName(*nummer, bezeichnung, turnier->Turnierstart());
     }
 
@@ -181,14 +198,10 @@ tl::expected<void, QString> TDisziplin::GetStatusFromXML(const QString& aFilenam
         return fehler(datei.errorString());
     const QByteArray inhalt = datei.readAll();
     pugi::xml_document dokument;
-    const pugi::xml_parse_result geparst = dokument.load_buffer(inhalt.constData(), static_cast<size_t>(inhalt.size()));
+    const tl::expected<pugi::xml_node, QString> geparst = LeseXMLWurzel(dokument, inhalt);
     if (!geparst)
-        return fehler(QStringLiteral("%1 an Position %2")
-                          .arg(QString::fromUtf8(geparst.description()))
-                          .arg(static_cast<qint64>(geparst.offset)));
-    const pugi::xml_node wurzel = dokument.document_element();
-    if (std::string_view(wurzel.name()) != "root")
-        return fehler(QStringLiteral("Dokumentelement root fehlt"));
+        return fehler(geparst.error());
+    const pugi::xml_node wurzel = *geparst;
 
     QDateTime zeitpunkt = QDateTime::currentDateTime();
     if (const pugi::xml_node aktion = wurzel.child("Aktion")) {
@@ -257,12 +270,20 @@ tl::expected<void, QString> TDisziplin::GetStatusFromXML(const QString& aFilenam
             && (!FNaechsteRunde || !FNaechsteRunde->SpieleAktuell().empty() || !FNaechsteRunde->SpieleOffen().empty()))
             SetBtnVorrundenBeendenEnabled(true);
         if (FFrame) {
+            // The statistics serve Swiss rounds only.
+            if (FRundenSystem != SystemSchweizer)
+                FFrame->SetTabSheetStatistikenVisible(false);
             if (vorrundeLaeuft)
                 FFrame->UpdateTabelle();
             FFrame->UpdateRollOut(false);
         }
         if (IHauptfensterPort* fenster = daten ? daten->Hauptfenster() : nullptr)
             fenster->UpdateSpieleUebersicht();
+        // The columns of the screens' standings follow the round system just read.
+        for (IMonitorTabellenPort* tabellen : FMonitore) {
+            if (tabellen)
+                tabellen->TabelleResize();
+        }
     }
     return {};
 }

@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include "engines/spielerpass.h"
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"
 #include "model/tspieler.h"
@@ -29,51 +30,6 @@ int VerbandsVersion()
 void SetzeAttribut(pugi::xml_node& aKnoten, const char* aName, const QString& aWert)
 {
     aKnoten.append_attribute(aName).set_value(aWert.toUtf8().constData());
-}
-
-// The federation's player pass of aSpieler for the export; false when the export has none.
-bool Spielerpass(const TSpieler& aSpieler, int aVersion, QString& aPass)
-{
-    const auto mitPraefix = [&aSpieler](const QString& aPraefix) {
-        const QString& nummer = aSpieler.Spielernummer();
-        if (!nummer.startsWith(aPraefix))
-            return QStringLiteral("-");
-        bool ok = false;
-        const int wert = nummer.mid(2, 5).toInt(&ok);
-        return ok ? QString::number(wert) : QStringLiteral("-");
-    };
-    switch (aVersion) {
-    case 1:
-        aPass = aSpieler.Mitgliedsstatus() == 1 || aSpieler.Mitgliedsstatus() == 2 ? aSpieler.Spielernummer()
-                                                                                   : QStringLiteral("-");
-        return true;
-    case 2:
-    case 4:
-        aPass = mitPraefix(QStringLiteral("nl"));
-        return true;
-    case 3:
-        aPass = mitPraefix(QStringLiteral("ch"));
-        return true;
-    default:
-        return false;
-    }
-}
-
-void SpielerElement(pugi::xml_node& aEltern, const TSpieler& aSpieler, int aVersion, bool aMitgliedspass)
-{
-    pugi::xml_node spieler = aEltern.append_child("spieler");
-    SetzeAttribut(spieler, "name", aSpieler.Nachname() + QStringLiteral(", ") + aSpieler.Vorname());
-    SetzeAttribut(spieler, "nachname", aSpieler.Nachname());
-    SetzeAttribut(spieler, "vorname", aSpieler.Vorname());
-    SetzeAttribut(spieler, "verein", aSpieler.Verein());
-    QString pass;
-    if (aMitgliedspass) {
-        pass = aSpieler.Mitgliedsstatus() == 1 || aSpieler.Mitgliedsstatus() == 2 ? aSpieler.Spielernummer()
-                                                                                  : QStringLiteral("-");
-        SetzeAttribut(spieler, "spielerpass", pass);
-    } else if (Spielerpass(aSpieler, aVersion, pass)) {
-        SetzeAttribut(spieler, "spielerpass", pass);
-    }
 }
 
 } // namespace
@@ -139,7 +95,7 @@ void TKORunde::GetPlatzierungenAsXML(pugi::xml_node& aRoot, bool aRundeBeendet)
         meldung.append_attribute("platz").set_value(eintrag.Platz - basis + 1);
         for (const TSpieler* spieler : {team->Spieler1(), team->Spieler2()}) {
             if (spieler)
-                SpielerElement(meldung, *spieler, version, false);
+                SpielerElement(meldung, *spieler, version);
         }
     }
 }
@@ -161,7 +117,8 @@ void TKORunde::GetMDYPPlatzierungenAsXML(pugi::xml_node& aRoot, bool aRundeBeend
             pugi::xml_node meldung = aRoot.append_child("meldung");
             SetzeAttribut(meldung, "name", spieler->Nachname() + QStringLiteral(", ") + spieler->Vorname());
             meldung.append_attribute("platz").set_value(erster + versatz);
-            SpielerElement(meldung, *spieler, 0, true);
+            // A Monster-DYP list names members by their player number, whatever the federation.
+            SpielerElement(meldung, *spieler, 1);
             ++versatz;
         }
     }

@@ -369,6 +369,9 @@ tl::expected<void, QString> TVorrunde::SetFromStatusStr(const TTurnierFortschrit
             neu->SetRundenBez(QString::number(FRundennummer));
         }
     }
+    // Named and numbered for the streaming service as the match flow does when it creates a match.
+    neu->SetBezeichnung(neu->DisziplinBez() + QLatin1Char(' ') + neu->RundenBez());
+    neu->SetRundeKozoom(neu->Rundennummer());
     if (team1 && team2) {
         team1->AddGegner(neu->Rundennummer(), team2);
         team1->SetAktGegner(team2);

@@ -71,21 +71,9 @@ enum class TZiel { Keines, Spiel, Runde, Team };
 
 TZiel ZielVon(int aStatustyp)
 {
-    switch (aStatustyp) {
-    case STATUS_SPIEL_GESTARTET:
-    case STATUS_SPIEL_BEENDET:
-    case STATUS_SPIEL_AUFGERUFEN:
-    case STATUS_AUFRUF_ZURUECKGESETZT:
-    case STATUS_SPIEL_GESPERRT:
-    case STATUS_SPERRE_AUFGEHOBEN:
-    case STATUS_SPIEL_ZURUECKGESTELLT:
-    case STATUS_ERGEBNIS_GEAENDERT:
-    case STATUS_SPIEL_NEU_GESTARTET:
-    case STATUS_FREILOSSPIEL_BEENDET:
-    case STATUS_WIEDERAUFRUF:
-    case STATUS_WIEDERAUFRUF_BEENDET:
-    case STATUS_WIEDERAUFRUF_ZURUECKGESETZT:
+    if (IstSpielereignis(aStatustyp))
         return TZiel::Spiel;
+    switch (aStatustyp) {
     case STATUS_SPIEL_ERSTELLT:
         return TZiel::Runde;
     case STATUS_TEAM_ABGEREIST:
@@ -96,23 +84,6 @@ TZiel ZielVon(int aStatustyp)
     default:
         return TZiel::Keines;
     }
-}
-
-// The id in field 3 of a status line (the match's or team's), read without splitting the
-// whole line.
-std::optional<int> ErstesFeld(const QString& aStatusstring)
-{
-    qsizetype anfang = 0;
-    for (int feld = 0; feld < 3; ++feld) {
-        const qsizetype trenner = aStatusstring.indexOf(ZeilenTrenner, anfang);
-        if (trenner < 0)
-            return std::nullopt;
-        anfang = trenner + ZeilenTrenner.size();
-    }
-    qsizetype ende = aStatusstring.indexOf(ZeilenTrenner, anfang);
-    if (ende < 0)
-        ende = aStatusstring.size();
-    return ZeilentextZuInt(QStringView(aStatusstring).mid(anfang, ende - anfang));
 }
 
 qint64 Schluessel(int aDisziplinID, int aSpielID)
@@ -208,16 +179,11 @@ private:
             Ergebnis(aEintrag, runde->SetFromStatusStr(aEintrag));
             if (runde->SpieleGesamt().size() > vorher) {
                 TSpiel* neu = runde->SpieleGesamt().back().get();
-                // The round reads what the line carries; the rest the match flow gave the
-                // match when it was created.
-                if (neu->Bezeichnung().isEmpty())
-                    neu->SetBezeichnung(neu->DisziplinBez() + QLatin1Char(' ') + neu->RundenBez());
-                neu->SetRundeKozoom(neu->Rundennummer());
                 FSpiele.insert_or_assign(Schluessel(slot, neu->SpielID()), neu);
             }
             return;
         }
-        const std::optional<int> id = ErstesFeld(aEintrag.Statusstring());
+        const std::optional<int> id = TStatuszeile::ErstesFeldID(aEintrag.Statusstring());
         if (!id) {
             Ueberspringe(aEintrag, QStringLiteral("Statuszeile ist nicht lesbar: ") + aEintrag.Statusstring());
             return;

@@ -36,27 +36,6 @@ TSpiel* SucheSpiel(const TDisziplin& aDisziplin, int aSpielID)
     return nullptr;
 }
 
-bool IstSpielereignis(int aStatustyp)
-{
-    switch (aStatustyp) {
-    case STATUS_SPIEL_GESTARTET:
-    case STATUS_SPIEL_BEENDET:
-    case STATUS_SPIEL_AUFGERUFEN:
-    case STATUS_AUFRUF_ZURUECKGESETZT:
-    case STATUS_SPIEL_GESPERRT:
-    case STATUS_SPERRE_AUFGEHOBEN:
-    case STATUS_SPIEL_ZURUECKGESTELLT:
-    case STATUS_ERGEBNIS_GEAENDERT:
-    case STATUS_FREILOSSPIEL_BEENDET:
-    case STATUS_WIEDERAUFRUF:
-    case STATUS_WIEDERAUFRUF_BEENDET:
-    case STATUS_WIEDERAUFRUF_ZURUECKGESETZT:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A time field; the zero point and a missing field stand for no time.
 QDateTime Zeit(const TStatuszeile& aZeile, qsizetype aIndex)
 {
@@ -97,7 +76,8 @@ tl::expected<void, QString> RemoteAktionAusfuehren(const QString& aZeile)
         turnier->RemoteTischTauschen(tisch1, tisch2);
         return {};
     }
-    if (!IstSpielereignis(typ))
+    // A line the clients never receive (the restart of a match) is ignored like any other type.
+    if (!IstSpielereignis(typ) || !WirdRundgerufen(Statusweg(typ)))
         return {};
 
     const std::optional<qint64> spielID = zeile.FeldInt(0);

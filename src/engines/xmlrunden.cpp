@@ -17,26 +17,6 @@ namespace {
 
 const QString kModul = QStringLiteral("XMLFunktionen");
 
-void Attr(pugi::xml_node& aElement, const char* aName, const QString& aWert)
-{
-    aElement.append_attribute(aName).set_value(aWert.toUtf8().constData());
-}
-
-void Attr(pugi::xml_node& aElement, const char* aName, int aWert)
-{
-    aElement.append_attribute(aName).set_value(aWert);
-}
-
-void AttrBool(pugi::xml_node& aElement, const char* aName, bool aWert)
-{
-    aElement.append_attribute(aName).set_value(XMLBool(aWert));
-}
-
-void AttrZeit(pugi::xml_node& aElement, const char* aName, const QDateTime& aZeit)
-{
-    Attr(aElement, aName, XMLEreigniszeit(aZeit));
-}
-
 // -1 for no team, -99 for the bye team, else its id.
 int TeamVerweis(const TTeam* aTeam)
 {
@@ -57,8 +37,36 @@ void SchreibeSpiellisten(pugi::xml_node& aElement, const std::vector<TSpiel*>& a
             if (!spiel)
                 continue;
             pugi::xml_node s = knoten.append_child("Spiel");
-            Attr(s, "SpielID", spiel->SpielID());
+            XMLAttr(s, "SpielID", spiel->SpielID());
         }
+    }
+}
+
+// The state flags a preliminary round and a bracket share, in the order both write them.
+void SchreibeRundenstand(pugi::xml_node& aElement, bool aGestartet, bool aBeendet, bool aTeamsVollstaendig)
+{
+    XMLAttrBool(aElement, "Gestartet", aGestartet);
+    XMLAttrBool(aElement, "Beendet", aBeendet);
+    XMLAttrBool(aElement, "TeamsVollstaendig", aTeamsVollstaendig);
+}
+
+// "SpieleGesamt" with every match completely, then the three state lists (a round or a bracket).
+template <typename TRunde>
+void SchreibeSpiele(pugi::xml_node& aElement, const TRunde& aRunde)
+{
+    pugi::xml_node gesamt = aElement.append_child("SpieleGesamt");
+    for (const auto& spiel : aRunde.SpieleGesamt())
+        GetAsXML(gesamt, *spiel);
+    SchreibeSpiellisten(aElement, aRunde.SpieleBeendet(), aRunde.SpieleAktuell(), aRunde.SpieleOffen());
+}
+
+// "MonsterDYP-Teams": the drawn pairs completely.
+void SchreibeMDYPTeams(pugi::xml_node& aElement, const std::vector<TTeam*>& aTeams, bool aVollstaendig)
+{
+    pugi::xml_node mdypTeams = aElement.append_child("MonsterDYP-Teams");
+    for (const TTeam* team : aTeams) {
+        if (team)
+            GetAsXML(mdypTeams, *team, aVollstaendig);
     }
 }
 
@@ -68,46 +76,46 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TSpiel& aSpiel)
 {
     TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("GetAsXML(Spiel)"));
     pugi::xml_node e = aEltern.append_child("Spiel");
-    Attr(e, "SpielID", aSpiel.SpielID());
-    Attr(e, "Team1", TeamVerweis(aSpiel.Team1()));
-    Attr(e, "Team2", TeamVerweis(aSpiel.Team2()));
-    Attr(e, "Spielnummer", aSpiel.Spielnummer());
-    Attr(e, "Rundennummer", aSpiel.Rundennummer());
-    Attr(e, "RundeKozoom", aSpiel.RundeKozoom());
-    AttrBool(e, "Gestartet", aSpiel.Gestartet());
-    AttrBool(e, "Aufgerufen", aSpiel.Aufgerufen());
-    AttrBool(e, "Beendet", aSpiel.Beendet());
-    Attr(e, "Gewinner", aSpiel.Gewinner());
-    Attr(e, "Ergebnis", aSpiel.GetErgebnisString(true));
-    Attr(e, "Tisch", aSpiel.Tisch() ? aSpiel.Tisch()->TischID() : -1);
-    Attr(e, "TischNummer", aSpiel.TischNummer());
-    AttrBool(e, "Gesperrt", aSpiel.Gesperrt());
-    AttrZeit(e, "Startzeit", aSpiel.Startzeit());
-    AttrZeit(e, "Aufrufzeit", aSpiel.Aufrufzeit());
-    AttrZeit(e, "Stopzeit", aSpiel.Stopzeit());
-    AttrBool(e, "Vorgezogen", aSpiel.Vorgezogen());
-    Attr(e, "SpielTyp", aSpiel.SpielTyp());
-    Attr(e, "SpielGewinner", aSpiel.SpielGewinnerID());
-    Attr(e, "SpielVerlierer", aSpiel.SpielVerliererID());
-    Attr(e, "DisziplinID", aSpiel.DisziplinID());
-    Attr(e, "KORundenID", aSpiel.KORundenID());
-    AttrBool(e, "Finale", aSpiel.Finale());
-    AttrBool(e, "NichtAendern", aSpiel.NichtAendern());
+    XMLAttr(e, "SpielID", aSpiel.SpielID());
+    XMLAttr(e, "Team1", TeamVerweis(aSpiel.Team1()));
+    XMLAttr(e, "Team2", TeamVerweis(aSpiel.Team2()));
+    XMLAttr(e, "Spielnummer", aSpiel.Spielnummer());
+    XMLAttr(e, "Rundennummer", aSpiel.Rundennummer());
+    XMLAttr(e, "RundeKozoom", aSpiel.RundeKozoom());
+    XMLAttrBool(e, "Gestartet", aSpiel.Gestartet());
+    XMLAttrBool(e, "Aufgerufen", aSpiel.Aufgerufen());
+    XMLAttrBool(e, "Beendet", aSpiel.Beendet());
+    XMLAttr(e, "Gewinner", aSpiel.Gewinner());
+    XMLAttr(e, "Ergebnis", aSpiel.GetErgebnisString(true));
+    XMLAttr(e, "Tisch", aSpiel.Tisch() ? aSpiel.Tisch()->TischID() : -1);
+    XMLAttr(e, "TischNummer", aSpiel.TischNummer());
+    XMLAttrBool(e, "Gesperrt", aSpiel.Gesperrt());
+    XMLAttrEreigniszeit(e, "Startzeit", aSpiel.Startzeit());
+    XMLAttrEreigniszeit(e, "Aufrufzeit", aSpiel.Aufrufzeit());
+    XMLAttrEreigniszeit(e, "Stopzeit", aSpiel.Stopzeit());
+    XMLAttrBool(e, "Vorgezogen", aSpiel.Vorgezogen());
+    XMLAttr(e, "SpielTyp", aSpiel.SpielTyp());
+    XMLAttr(e, "SpielGewinner", aSpiel.SpielGewinnerID());
+    XMLAttr(e, "SpielVerlierer", aSpiel.SpielVerliererID());
+    XMLAttr(e, "DisziplinID", aSpiel.DisziplinID());
+    XMLAttr(e, "KORundenID", aSpiel.KORundenID());
+    XMLAttrBool(e, "Finale", aSpiel.Finale());
+    XMLAttrBool(e, "NichtAendern", aSpiel.NichtAendern());
     if (aSpiel.Wiederaufruf()) {
-        AttrBool(e, "Wiederaufruf", true);
-        Attr(e, "WiederaufrufTeamNr", aSpiel.WiederaufrufTeamNr());
-        AttrBool(e, "WiederaufrufBeendet", aSpiel.WiederaufrufBeendet());
-        AttrZeit(e, "Wiederaufruf1Zeitpunkt", aSpiel.WiederaufrufZeitpunkt(1));
+        XMLAttrBool(e, "Wiederaufruf", true);
+        XMLAttr(e, "WiederaufrufTeamNr", aSpiel.WiederaufrufTeamNr());
+        XMLAttrBool(e, "WiederaufrufBeendet", aSpiel.WiederaufrufBeendet());
+        XMLAttrEreigniszeit(e, "Wiederaufruf1Zeitpunkt", aSpiel.WiederaufrufZeitpunkt(1));
         static const char* const kNamen[TSpiel::MaxWiederaufrufe] = {
             nullptr, "Wiederaufruf2Zeitpunkt", "Wiederaufruf3Zeitpunkt", "Wiederaufruf4Zeitpunkt",
             "Wiederaufruf5Zeitpunkt", "Wiederaufruf6Zeitpunkt"};
         for (int nr = 2; nr <= TSpiel::MaxWiederaufrufe; ++nr) {
             const QDateTime zeit = aSpiel.WiederaufrufZeitpunkt(nr);
             if (zeit.isValid())
-                AttrZeit(e, kNamen[nr - 1], zeit);
+                XMLAttrEreigniszeit(e, kNamen[nr - 1], zeit);
         }
         if (aSpiel.WiederaufrufBeendetZeitpunkt().isValid())
-            AttrZeit(e, "WiederaufrufBeendetZeitpunkt", aSpiel.WiederaufrufBeendetZeitpunkt());
+            XMLAttrEreigniszeit(e, "WiederaufrufBeendetZeitpunkt", aSpiel.WiederaufrufBeendetZeitpunkt());
     }
     return e;
 }
@@ -116,30 +124,21 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TVorrunde& aRunde, bool aV
 {
     TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("GetAsXML(Vorrunde)"));
     pugi::xml_node e = aEltern.append_child("Vorrunde");
-    Attr(e, "RundenID", aRunde.RundenID());
-    Attr(e, "Rundennummer", aRunde.Rundennummer());
-    AttrBool(e, "Gestartet", aRunde.Gestartet());
-    AttrBool(e, "Beendet", aRunde.Beendet());
-    AttrBool(e, "TeamsVollstaendig", aRunde.TeamsVollstaendig());
-    AttrBool(e, "ErsteRunde", aRunde.ErsteRunde());
-
-    pugi::xml_node gesamt = e.append_child("SpieleGesamt");
-    for (const auto& spiel : aRunde.SpieleGesamt())
-        GetAsXML(gesamt, *spiel);
-    SchreibeSpiellisten(e, aRunde.SpieleBeendet(), aRunde.SpieleAktuell(), aRunde.SpieleOffen());
+    XMLAttr(e, "RundenID", aRunde.RundenID());
+    XMLAttr(e, "Rundennummer", aRunde.Rundennummer());
+    SchreibeRundenstand(e, aRunde.Gestartet(), aRunde.Beendet(), aRunde.TeamsVollstaendig());
+    XMLAttrBool(e, "ErsteRunde", aRunde.ErsteRunde());
+    SchreibeSpiele(e, aRunde);
 
     pugi::xml_node teams = e.append_child("Teams");
     for (const TTeam* team : aRunde.Teams()) {
         if (!team)
             continue;
         pugi::xml_node t = teams.append_child("Team");
-        Attr(t, "TeamID", team->TeamID());
+        XMLAttr(t, "TeamID", team->TeamID());
     }
-    if (const auto* mdyp = dynamic_cast<const TMonsterDYPVorrunde*>(&aRunde)) {
-        pugi::xml_node mdypTeams = e.append_child("MonsterDYP-Teams");
-        for (const TTeam* team : mdyp->MDYPTeams())
-            GetAsXML(mdypTeams, *team, aVollstaendig);
-    }
+    if (const auto* mdyp = dynamic_cast<const TMonsterDYPVorrunde*>(&aRunde))
+        SchreibeMDYPTeams(e, mdyp->MDYPTeams(), aVollstaendig);
     return e;
 }
 
@@ -147,26 +146,21 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TKORunde& aRunde, bool aVo
 {
     TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("GetAsXML(KO-Runde)"));
     pugi::xml_node e = aEltern.append_child("KORunde");
-    Attr(e, "KORundenID", aRunde.KORundenID());
-    Attr(e, "StartPlatzierung", aRunde.StartPlatzierung());
-    AttrBool(e, "Gestartet", aRunde.Gestartet());
-    AttrBool(e, "Beendet", aRunde.Beendet());
-    AttrBool(e, "TeamsVollstaendig", aRunde.TeamsVollstaendig());
-    Attr(e, "TeamanzahlTurnier", aRunde.TeamanzahlTurnier());
-    Attr(e, "Rundenanzahl", aRunde.Rundenanzahl());
-    Attr(e, "NrErsteRunde", aRunde.NrErsteRunde());
-    AttrBool(e, "MonsterDYP", aRunde.MonsterDYP());
-    AttrBool(e, "SpielPlatz3", aRunde.SpielPlatz3());
+    XMLAttr(e, "KORundenID", aRunde.KORundenID());
+    XMLAttr(e, "StartPlatzierung", aRunde.StartPlatzierung());
+    SchreibeRundenstand(e, aRunde.Gestartet(), aRunde.Beendet(), aRunde.TeamsVollstaendig());
+    XMLAttr(e, "TeamanzahlTurnier", aRunde.TeamanzahlTurnier());
+    XMLAttr(e, "Rundenanzahl", aRunde.Rundenanzahl());
+    XMLAttr(e, "NrErsteRunde", aRunde.NrErsteRunde());
+    XMLAttrBool(e, "MonsterDYP", aRunde.MonsterDYP());
+    XMLAttrBool(e, "SpielPlatz3", aRunde.SpielPlatz3());
 
     if (aRunde.SpielModusGR())
         GetAsXML(e.append_child("SpielModusGR"), *aRunde.SpielModusGR(), aVollstaendig);
     if (aRunde.SpielModusVR())
         GetAsXML(e.append_child("SpielModusVR"), *aRunde.SpielModusVR(), aVollstaendig);
 
-    pugi::xml_node gesamt = e.append_child("SpieleGesamt");
-    for (const auto& spiel : aRunde.SpieleGesamt())
-        GetAsXML(gesamt, *spiel);
-    SchreibeSpiellisten(e, aRunde.SpieleBeendet(), aRunde.SpieleAktuell(), aRunde.SpieleOffen());
+    SchreibeSpiele(e, aRunde);
 
     // The seeding place is the position in the list (seed 1 first); an empty seed is left out.
     const std::vector<TTeam*>& teilnehmer = aRunde.Teams();
@@ -175,26 +169,21 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TKORunde& aRunde, bool aVo
         if (!teilnehmer[i])
             continue;
         pugi::xml_node t = teams.append_child("Team");
-        Attr(t, "TeamID", teilnehmer[i]->TeamID());
-        Attr(t, "VorrundenPlatzierung", QString::number(i + 1));
+        XMLAttr(t, "TeamID", teilnehmer[i]->TeamID());
+        XMLAttr(t, "VorrundenPlatzierung", static_cast<int>(i + 1));
     }
-    if (aRunde.MonsterDYP()) {
-        pugi::xml_node mdypTeams = e.append_child("MonsterDYP-Teams");
-        for (const TTeam* team : teilnehmer) {
-            if (team)
-                GetAsXML(mdypTeams, *team, aVollstaendig);
-        }
-    }
+    if (aRunde.MonsterDYP())
+        SchreibeMDYPTeams(e, teilnehmer, aVollstaendig);
 
     pugi::xml_node runden = e.append_child("Runden");
     for (std::size_t nr = 0; nr < aRunde.Runden().size(); ++nr) {
         pugi::xml_node runde = runden.append_child("Runde");
-        Attr(runde, "Rundennummer", static_cast<int>(nr));
+        XMLAttr(runde, "Rundennummer", static_cast<int>(nr));
         for (const TSpiel* spiel : aRunde.Runden()[nr]) {
             if (!spiel)
                 continue;
             pugi::xml_node s = runde.append_child("Spiel");
-            Attr(s, "SpielID", spiel->SpielID());
+            XMLAttr(s, "SpielID", spiel->SpielID());
         }
     }
 
@@ -203,8 +192,8 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TKORunde& aRunde, bool aVo
         if (!eintrag.Team)
             continue;
         pugi::xml_node p = platzierungen.append_child("Platzierung");
-        Attr(p, "Platz", QString::number(eintrag.Platz));
-        Attr(p, "TeamID", eintrag.Team->TeamID());
+        XMLAttr(p, "Platz", eintrag.Platz);
+        XMLAttr(p, "TeamID", eintrag.Team->TeamID());
     }
     return e;
 }

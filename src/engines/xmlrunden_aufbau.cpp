@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engines/tmonsterdypvorrunde.h"
 #include "engines/tschweizervorrunde.h"
 #include "engines/tsingleko.h"
+#include "engines/tturniercontroller_intern.h"
 #include "engines/tvorrunde.h"
 #include "engines/xmlrunden_daten.h"
 #include "model/idstext.h"
@@ -62,6 +64,9 @@ public:
 
     std::unique_ptr<TVorrunde> SetVorrundeFromXML(const TVorrundeDaten& aDaten);
     std::unique_ptr<TKORunde> SetKORundeFromXML(const TKORundeDaten& aDaten);
+    // Enters the finished matches met since the last call into their teams' lists, in the
+    // order they finished.
+    void TrageBeendeteEin();
     // Raises the id counters above every id read.
     void ErhoeheZaehler() const
     {
@@ -77,10 +82,14 @@ private:
     // A drawn team read through the team reader; nullptr when the reader kept it elsewhere.
     std::unique_ptr<TTeam> LeseMDYPTeam(const TTeamXML& aDaten);
 
+    // A finished match for the teams' lists (a bye settled by the draw never enters them).
+    void BeendetesSpielVormerken(TSpiel* aSpiel);
+
     TDisziplin& FDisziplin;
     TLeseKontext& FKontext;
     std::unordered_map<int, TTeam*> FTeams;
     std::unordered_map<int, TTeam*> FMDYPTeams;
+    std::vector<TSpiel*> FBeendete;
     int FMaxSpielID = -1;
     int FMaxRundenID = -1;
 };
@@ -124,21 +133,51 @@ std::unique_ptr<TTeam> TAufbau::LeseMDYPTeam(const TTeamXML& aDaten)
 {
     // Read without a tournament: a drawn team belongs to its round or bracket, never to a
     // discipline's registrations (its players are participants already).
-    TLeseKontext kontext{FKontext.Modus, nullptr, {}};
+    TLeseKontext kontext;
+    kontext.Modus = FKontext.Modus;
     TGelesenesTeam gelesen = SetTeamFromXML(aDaten, kontext, true);
     if (gelesen.Besitz)
         FMDYPTeams.emplace(gelesen.Besitz->TeamID(), gelesen.Besitz.get());
     return std::move(gelesen.Besitz);
 }
 
-// The teams keep their finished matches (sets and goals of the standings are counted from
-// them), in the order the round lists them.
-void BeendetesSpielEintragen(TSpiel* aSpiel)
+bool IstFreilosSpiel(const TSpiel& aSpiel)
 {
-    for (TTeam* team : {aSpiel->Team1(), aSpiel->Team2()}) {
-        if (team)
-            team->BeendeteSpiele().push_back({aSpiel->Rundennummer(), aSpiel});
+    return (aSpiel.Team1() && aSpiel.Team1()->TeamFreilos()) || (aSpiel.Team2() && aSpiel.Team2()->TeamFreilos());
+}
+
+// The moment a match finished, for ordering; one without a stop time counts as earliest.
+qint64 Endzeit(const TSpiel& aSpiel)
+{
+    return aSpiel.Stopzeit().isValid() ? aSpiel.Stopzeit().toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+}
+
+void TAufbau::BeendetesSpielVormerken(TSpiel* aSpiel)
+{
+    // Play enters a match when it finishes; a bye the draw settled was never played.
+    if (!aSpiel->Gestartet() && IstFreilosSpiel(*aSpiel))
+        return;
+    FBeendete.push_back(aSpiel);
+}
+
+// The teams keep their finished matches (sets and goals of the standings are counted from
+// them) in the order play finished them: by stop time, and within the same moment in the
+// order the lists give.
+void TAufbau::TrageBeendeteEin()
+{
+    std::vector<std::pair<qint64, TSpiel*>> folge;
+    folge.reserve(FBeendete.size());
+    for (TSpiel* spiel : FBeendete)
+        folge.emplace_back(Endzeit(*spiel), spiel);
+    std::stable_sort(folge.begin(), folge.end(),
+                     [](const auto& aLinks, const auto& aRechts) { return aLinks.first < aRechts.first; });
+    for (const auto& [zeit, spiel] : folge) {
+        for (TTeam* team : {spiel->Team1(), spiel->Team2()}) {
+            if (team)
+                team->BeendeteSpiele().push_back({spiel->Rundennummer(), spiel});
+        }
     }
+    FBeendete.clear();
 }
 
 TTeam* SpielerTeam(const TSpieler* aSpieler)
@@ -204,12 +243,19 @@ std::unique_ptr<TSpiel> TAufbau::SetSpielFromXML(const TSpielDaten& aDaten)
         spiel->SetWiederaufrufBeendetZeitpunkt(aDaten.WiederaufrufBeendetZeitpunkt);
     }
 
+    // The current match and opponent as play leaves them: a match becomes its teams' current
+    // one when it starts; a Swiss or Monster-DYP pairing names the opponents from the draw on
+    // (never the bye team). A finished preliminary match has left both behind; a finished
+    // knock-out match stays current (set with its bracket, in finishing order).
     if (!aDaten.Beendet) {
-        for (TTeam* team : {team1, team2}) {
-            if (team)
-                team->SetAktSpiel(spiel);
+        if (aDaten.Gestartet) {
+            for (TTeam* team : {team1, team2}) {
+                if (team)
+                    team->SetAktSpiel(spiel);
+            }
         }
-        if (team1 && team2) {
+        const bool paarung = aDaten.SpielTyp == TSpiel::TypVorrunde || aDaten.SpielTyp == TSpiel::TypMonsterDYP;
+        if (paarung && team1 && team2 && !team1->TeamFreilos() && !team2->TeamFreilos()) {
             team1->SetAktGegner(team2);
             team2->SetAktGegner(team1);
         }
@@ -245,23 +291,8 @@ std::unique_ptr<TSpiel> TAufbau::SetSpielFromXML(const TSpielDaten& aDaten)
         }
         int ergebnis1 = 0;
         int ergebnis2 = 0;
-        bool mitErgebnis = true;
-        switch (aDaten.Gewinner) {
-        case 0:
-            break;
-        case 1:
-            ergebnis1 = 1;
-            ergebnis2 = -1;
-            break;
-        case 2:
-            ergebnis1 = -1;
-            ergebnis2 = 1;
-            break;
-        default:
-            mitErgebnis = false;
-            break;
-        }
-        if (mitErgebnis) {
+        turniercontroller_intern::ErgebnisseAusGewinner(aDaten.Gewinner, ergebnis1, ergebnis2);
+        if (ergebnis1 != TTeam::NichtGespielt) { // an unfinished match sets nothing
             for (std::size_t i = 0; i < 4; ++i) {
                 if (!eigene[i])
                     continue;
@@ -352,7 +383,7 @@ std::unique_ptr<TVorrunde> TAufbau::SetVorrundeFromXML(const TVorrundeDaten& aDa
             ziel.push_back(spiele.at(id));
     }
     for (TSpiel* spiel : runde->SpieleBeendet())
-        BeendetesSpielEintragen(spiel);
+        BeendetesSpielVormerken(spiel);
     for (const int id : aDaten.Teams) {
         if (TTeam* team = Team(id))
             runde->AddTeam(team);
@@ -455,9 +486,30 @@ std::unique_ptr<TKORunde> TAufbau::SetKORundeFromXML(const TKORundeDaten& aDaten
         if (std::find(aListe.begin(), aListe.end(), aSpiel) == aListe.end())
             aListe.push_back(aSpiel);
     };
+    std::vector<TSpiel*> gespielt;
     for (const int id : aDaten.Listen.Beendet) {
-        anhaengen(ko->SpieleBeendet(), spiele.at(id));
-        BeendetesSpielEintragen(spiele.at(id));
+        TSpiel* spiel = spiele.at(id);
+        anhaengen(ko->SpieleBeendet(), spiel);
+        BeendetesSpielVormerken(spiel);
+        if (spiel->Gestartet())
+            gespielt.push_back(spiel);
+    }
+    // A finished knock-out match stays its teams' current one until they start the next.
+    std::stable_sort(gespielt.begin(), gespielt.end(),
+                     [](const TSpiel* aLinks, const TSpiel* aRechts) { return Endzeit(*aLinks) < Endzeit(*aRechts); });
+    for (TSpiel* spiel : gespielt) {
+        for (TTeam* team : {spiel->Team1(), spiel->Team2()}) {
+            if (team)
+                team->SetAktSpiel(spiel);
+        }
+    }
+    for (const auto& spiel : ko->SpieleGesamt()) {
+        if (spiel->Gestartet() && !spiel->Beendet()) {
+            for (TTeam* team : {spiel->Team1(), spiel->Team2()}) {
+                if (team)
+                    team->SetAktSpiel(spiel.get());
+            }
+        }
     }
     for (const int id : aDaten.Listen.Aktuell) {
         ko->SpieleAktuell().push_back(spiele.at(id));
@@ -522,6 +574,7 @@ void SetzeRunden(const TRundenDaten& aDaten, TDisziplin& aDisziplin, TLeseKontex
     }
     aDisziplin.SetAktRunde(aktRunde);
 
+    aufbau.TrageBeendeteEin();
     if (aDisziplin.MonsterDYP()) {
         const auto& vorrunden = aDisziplin.Vorrunden();
         if (aktRunde && !vorrunden.empty() && aktRunde->Rundennummer() < static_cast<int>(vorrunden.size()))
@@ -534,12 +587,14 @@ void SetzeRunden(const TRundenDaten& aDaten, TDisziplin& aDisziplin, TLeseKontex
             zeiger->UpdateAnsichtFromXML();
     }
 
+    aufbau.TrageBeendeteEin(); // the next round's early matches
     SetzeStandVorPlatzierungen(aDisziplin);
 
     for (int id = TKORunde::Profi; id <= TKORunde::Rookie; ++id) {
         if (const auto& ko = aDaten.KORunden[static_cast<std::size_t>(id)])
             aDisziplin.SetKORunde(id, aufbau.SetKORundeFromXML(*ko));
     }
+    aufbau.TrageBeendeteEin();
 
     if (aDisziplin.VorrundeBeendet())
         aDisziplin.ErstelleEndPlatzierungen();
@@ -678,6 +733,7 @@ tl::expected<TKORunde*, QString> LeseKORundeXML(const pugi::xml_node& aKORunde, 
     std::unique_ptr<TKORunde> ko = aufbau.SetKORundeFromXML(*daten);
     TKORunde* zeiger = ko.get();
     aDisziplin.SetKORunde(daten->KORundenID, std::move(ko));
+    aufbau.TrageBeendeteEin();
     aufbau.ErhoeheZaehler();
     return zeiger;
 }

@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engines/tdisziplin.h"
 #include "engines/tkorunde.h"
 #include "model/tdaten.h"
 #include "model/tteam.h"
-#include "utility/tstringdivider.h"
 
 namespace xmlrunden {
 namespace {
@@ -34,30 +34,32 @@ tl::unexpected<QString> Fehler(const pugi::xml_node& aElement, const QString& aT
 
 // ---- Step 1: elements to records -----------------------------------------------------------
 
-// The sets of a result text as the matches write it ("5:3,2:5"); nothing for a piece that is
-// not two goal counts around ":".
-std::optional<TSaetze> LeseSaetze(const QString& aErgebnis)
+// Every child element aName of aEltern converted by aLeser (an element to an expected record),
+// in document order; the first error ends the list.
+template <typename TLeser>
+auto LeseKinder(const pugi::xml_node& aEltern, const char* aName, TLeser aLeser)
+    -> tl::expected<std::vector<typename std::invoke_result_t<TLeser, const pugi::xml_node&>::value_type>, QString>
 {
-    TSaetze saetze;
-    if (aErgebnis.isEmpty())
-        return saetze;
-    const QStringList stuecke = ExplodeText(aErgebnis, QStringLiteral(","));
-    for (qsizetype i = 0; i < stuecke.size(); ++i) {
-        const QString& stueck = stuecke[i];
-        if (stueck.trimmed().isEmpty())
+    std::vector<typename std::invoke_result_t<TLeser, const pugi::xml_node&>::value_type> liste;
+    for (const pugi::xml_node& kind : aEltern.children()) {
+        if (!Heisst(kind, aName))
             continue;
-        const qsizetype doppelpunkt = stueck.indexOf(QLatin1Char(':'));
-        if (doppelpunkt < 0)
-            return std::nullopt;
-        bool ok1 = false;
-        bool ok2 = false;
-        const int tore1 = QStringView(stueck).left(doppelpunkt).trimmed().toInt(&ok1);
-        const int tore2 = QStringView(stueck).mid(doppelpunkt + 1).trimmed().toInt(&ok2);
-        if (!ok1 || !ok2 || tore1 < 0 || tore2 < 0)
-            return std::nullopt;
-        saetze[static_cast<int>(i) + 1] = TSatzErgebnis(tore1, tore2);
+        auto gelesen = aLeser(kind);
+        if (!gelesen)
+            return tl::make_unexpected(gelesen.error());
+        liste.push_back(std::move(*gelesen));
     }
-    return saetze;
+    return liste;
+}
+
+// The one id attribute aAttribut of a reference element.
+tl::expected<int, QString> LeseVerweis(const pugi::xml_node& aElement, const char* aAttribut)
+{
+    TXMLElementLeser l(aElement);
+    const int id = l.Zahl(aAttribut);
+    if (!l.Ok())
+        return tl::make_unexpected(l.Fehler());
+    return id;
 }
 
 tl::expected<TSpielDaten, QString> LeseSpielDaten(const pugi::xml_node& aElement)
@@ -114,8 +116,10 @@ tl::expected<TSpielDaten, QString> LeseSpielDaten(const pugi::xml_node& aElement
     if (!l.Ok())
         return tl::make_unexpected(l.Fehler());
 
-    if (ergebnis && d.Beendet) {
-        d.Saetze = LeseSaetze(*ergebnis);
+    // A bye's "1:0" / "0:1" is derived from the bye, not a set that was played.
+    const bool freilos = d.Team1 == VerweisFreilos || d.Team2 == VerweisFreilos;
+    if (ergebnis && d.Beendet && !freilos) {
+        d.Saetze = TSpiel::SaetzeAusText(*ergebnis);
         if (!d.Saetze)
             return Fehler(aElement, QStringLiteral("Ergebnis '%1' ist kein gültiges Ergebnis").arg(*ergebnis));
     }
@@ -124,30 +128,16 @@ tl::expected<TSpielDaten, QString> LeseSpielDaten(const pugi::xml_node& aElement
 
 tl::expected<std::vector<int>, QString> LeseSpielIDs(const pugi::xml_node& aListe)
 {
-    std::vector<int> ids;
-    for (const pugi::xml_node& kind : aListe.children()) {
-        if (!Heisst(kind, "Spiel"))
-            continue;
-        TXMLElementLeser l(kind);
-        const int id = l.Zahl("SpielID");
-        if (!l.Ok())
-            return tl::make_unexpected(l.Fehler());
-        ids.push_back(id);
-    }
-    return ids;
+    return LeseKinder(aListe, "Spiel", [](const pugi::xml_node& aKind) { return LeseVerweis(aKind, "SpielID"); });
 }
 
 tl::expected<void, QString> LeseSpiele(const pugi::xml_node& aElement, std::vector<TSpielDaten>& aSpiele,
                                        TSpiellisten& aListen)
 {
-    for (const pugi::xml_node& kind : aElement.child("SpieleGesamt").children()) {
-        if (!Heisst(kind, "Spiel"))
-            continue;
-        auto spiel = LeseSpielDaten(kind);
-        if (!spiel)
-            return tl::make_unexpected(spiel.error());
-        aSpiele.push_back(std::move(*spiel));
-    }
+    auto spiele = LeseKinder(aElement.child("SpieleGesamt"), "Spiel", LeseSpielDaten);
+    if (!spiele)
+        return tl::make_unexpected(spiele.error());
+    aSpiele = std::move(*spiele);
     const std::pair<const char*, std::vector<int>*> listen[] = {
         {"SpieleBeendet", &aListen.Beendet}, {"SpieleAktuell", &aListen.Aktuell}, {"SpieleOffen", &aListen.Offen}};
     for (const auto& [name, ziel] : listen) {
@@ -161,16 +151,7 @@ tl::expected<void, QString> LeseSpiele(const pugi::xml_node& aElement, std::vect
 
 tl::expected<std::vector<TTeamXML>, QString> LeseMDYPTeams(const pugi::xml_node& aElement)
 {
-    std::vector<TTeamXML> teams;
-    for (const pugi::xml_node& kind : aElement.child("MonsterDYP-Teams").children()) {
-        if (!Heisst(kind, "Team"))
-            continue;
-        auto team = LeseTeamXML(kind);
-        if (!team)
-            return tl::make_unexpected(team.error());
-        teams.push_back(std::move(*team));
-    }
-    return teams;
+    return LeseKinder(aElement.child("MonsterDYP-Teams"), "Team", LeseTeamXML);
 }
 
 tl::expected<TVorrundeDaten, QString> LeseVorrundeDaten(const pugi::xml_node& aElement)
@@ -192,15 +173,11 @@ tl::expected<TVorrundeDaten, QString> LeseVorrundeDaten(const pugi::xml_node& aE
     d.MDYPTeams = std::move(*mdyp);
     if (auto spiele = LeseSpiele(aElement, d.Spiele, d.Listen); !spiele)
         return tl::make_unexpected(spiele.error());
-    for (const pugi::xml_node& kind : aElement.child("Teams").children()) {
-        if (!Heisst(kind, "Team"))
-            continue;
-        TXMLElementLeser t(kind);
-        const int id = t.Zahl("TeamID");
-        if (!t.Ok())
-            return tl::make_unexpected(t.Fehler());
-        d.Teams.push_back(id);
-    }
+    auto teams = LeseKinder(aElement.child("Teams"), "Team",
+                            [](const pugi::xml_node& aKind) { return LeseVerweis(aKind, "TeamID"); });
+    if (!teams)
+        return tl::make_unexpected(teams.error());
+    d.Teams = std::move(*teams);
     return d;
 }
 
@@ -408,17 +385,19 @@ tl::expected<TKORundeDaten, QString> LeseKORundeDaten(const pugi::xml_node& aEle
         d.Runden[static_cast<std::size_t>(nummer)] = std::move(*ids);
     }
 
-    for (const pugi::xml_node& kind : aElement.child("Platzierungen").children()) {
-        if (!Heisst(kind, "Platzierung"))
-            continue;
-        TXMLElementLeser p(kind);
+    const auto lesePlatz = [](const pugi::xml_node& aKind) -> tl::expected<TKOPlatzDaten, QString> {
+        TXMLElementLeser p(aKind);
         TKOPlatzDaten platz;
         platz.Platz = p.Zahl("Platz");
         platz.TeamID = p.Zahl("TeamID");
         if (!p.Ok())
             return tl::make_unexpected(p.Fehler());
-        d.Platzierungen.push_back(platz);
-    }
+        return platz;
+    };
+    auto platzierungen = LeseKinder(aElement.child("Platzierungen"), "Platzierung", lesePlatz);
+    if (!platzierungen)
+        return tl::make_unexpected(platzierungen.error());
+    d.Platzierungen = std::move(*platzierungen);
     return d;
 }
 
@@ -430,14 +409,10 @@ tl::expected<TRundenDaten, QString> LeseRundenDaten(const pugi::xml_node& aDiszi
     if (!l.Ok())
         return tl::make_unexpected(l.Fehler());
 
-    for (const pugi::xml_node& kind : aDisziplin.child("Vorrunden").children()) {
-        if (!Heisst(kind, "Vorrunde"))
-            continue;
-        auto runde = LeseVorrundeDaten(kind);
-        if (!runde)
-            return tl::make_unexpected(runde.error());
-        d.Vorrunden.push_back(std::move(*runde));
-    }
+    auto vorrunden = LeseKinder(aDisziplin.child("Vorrunden"), "Vorrunde", LeseVorrundeDaten);
+    if (!vorrunden)
+        return tl::make_unexpected(vorrunden.error());
+    d.Vorrunden = std::move(*vorrunden);
     // A Monster-DYP next round is one of the rounds already read; its element is a copy.
     if (!aMonsterDYP) {
         if (const pugi::xml_node naechste = aDisziplin.child("NaechsteRunde").child("Vorrunde")) {

@@ -16,7 +16,6 @@
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
-#include "utility/delphidatetime.h"
 #include "utility/zahlentext.h"
 
 namespace {
@@ -132,17 +131,6 @@ TStreamingwerte Streamingwerte(const TSpiel& aSpiel, const TSpielAngaben& aAngab
     werte.Tischtyp = aSpiel.Tisch() ? aSpiel.Tisch()->TischTypID() : 0;
     werte.Spieler = SpielerDesSpiels(aSpiel);
     return werte;
-}
-
-// The last re-call time that is set, searched from the sixth down to the first.
-QDateTime LetzterWiederaufruf(const TSpiel& aSpiel)
-{
-    const auto& zeiten = aSpiel.WiederaufrufZeitpunkte();
-    for (auto it = zeiten.rbegin(); it != zeiten.rend(); ++it) {
-        if (it->isValid() && DateTimeZuDelphi(*it) > 0)
-            return *it;
-    }
-    return {};
 }
 
 bool AktiverWiederaufruf(const TSpiel& aSpiel)
@@ -874,7 +862,7 @@ void TDatenbankAktion::FuelleSpiel(TSpiel& aSpiel, int aAktion, TTisch* aTisch, 
             FString_Param[4 + s] = Spielername(spieler);
         }
         FString_Param[8] = werte.Rundentext;
-        FTime_Param_1 = LetzterWiederaufruf(aSpiel);
+        FTime_Param_1 = aSpiel.LetzterWiederaufrufZeitpunkt();
         break;
     }
     case AKTION_WIEDERAUFRUF_BEENDEN:

@@ -66,13 +66,16 @@ QString TischSnapshotName(int aNummer, const QDateTime& aTurnierstart)
            + QStringLiteral(".xml");
 }
 
-int HoechsteTischSnapshotNummer(const QString& aOrdner)
+namespace {
+
+// The highest number captured by aMuster's first group among the files of aOrdner that match
+// aFilter; -1 when there is none.
+int HoechsteDateinummer(const QString& aOrdner, const QString& aFilter, const QRegularExpression& aMuster)
 {
-    static const QRegularExpression muster(QStringLiteral("^(\\d+)_Tische_.*\\.xml$"));
     int hoechste = -1;
-    const QStringList namen = QDir(aOrdner).entryList({QStringLiteral("*_Tische_*.xml")}, QDir::Files);
+    const QStringList namen = QDir(aOrdner).entryList({aFilter}, QDir::Files);
     for (const QString& name : namen) {
-        const QRegularExpressionMatch treffer = muster.match(name);
+        const QRegularExpressionMatch treffer = aMuster.match(name);
         if (!treffer.hasMatch())
             continue;
         bool ok = false;
@@ -82,6 +85,20 @@ int HoechsteTischSnapshotNummer(const QString& aOrdner)
             hoechste = std::max(hoechste, nummer);
     }
     return hoechste;
+}
+
+} // namespace
+
+int HoechsteSnapshotNummer(const QString& aOrdner, const QString& aRest)
+{
+    const QRegularExpression muster(QStringLiteral("^(\\d{4,})") + QRegularExpression::escape(aRest) + QLatin1Char('$'));
+    return HoechsteDateinummer(aOrdner, QStringLiteral("*.xml"), muster);
+}
+
+int HoechsteTischSnapshotNummer(const QString& aOrdner)
+{
+    static const QRegularExpression muster(QStringLiteral("^(\\d+)_Tische_.*\\.xml$"));
+    return HoechsteDateinummer(aOrdner, QStringLiteral("*_Tische_*.xml"), muster);
 }
 
 QString VoranmeldungsdateiName(const QString& aName, const QDateTime& aTurnierstart)

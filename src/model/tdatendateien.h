@@ -57,6 +57,9 @@ enum class TVoranmeldungsstand {
 [[nodiscard]] QString TischSnapshotName(int aNummer, const QDateTime& aTurnierstart);
 // The highest number of a table snapshot ("<number>_Tische_....xml") in aOrdner; -1 when none.
 [[nodiscard]] int HoechsteTischSnapshotNummer(const QString& aOrdner);
+// The highest number N of the XML files named "N" + aRest in aOrdner (N at least four digits,
+// as the numbered snapshots are named); -1 when there is none.
+[[nodiscard]] int HoechsteSnapshotNummer(const QString& aOrdner, const QString& aRest);
 // "Voranmeldung_<Name>_<start dd_mm_yyyy>.xml" by the file-name rule, without folder.
 [[nodiscard]] QString VoranmeldungsdateiName(const QString& aName, const QDateTime& aTurnierstart);
 

@@ -103,15 +103,10 @@ tl::expected<void, QString> TDaten::LadeTurnierdatei(const QByteArray& aInhalt)
 
     // Step 1: read and check the whole document; nothing running is touched.
     pugi::xml_document dokument;
-    const pugi::xml_parse_result geparst =
-        dokument.load_buffer(aInhalt.constData(), static_cast<size_t>(aInhalt.size()));
+    const tl::expected<pugi::xml_node, QString> geparst = LeseXMLWurzel(dokument, aInhalt);
     if (!geparst)
-        return fehler(QStringLiteral("%1 an Position %2")
-                          .arg(QString::fromUtf8(geparst.description()))
-                          .arg(static_cast<qint64>(geparst.offset)));
-    const pugi::xml_node wurzel = dokument.document_element();
-    if (std::string_view(wurzel.name()) != "root")
-        return fehler(QStringLiteral("Dokumentelement root fehlt"));
+        return fehler(geparst.error());
+    const pugi::xml_node wurzel = *geparst;
     const pugi::xml_node turnierElement = wurzel.child("Turnier");
     if (!turnierElement)
         return fehler(QStringLiteral("Element Turnier fehlt"));

@@ -240,6 +240,9 @@ public:
     // The time of re-call aAufrufnr (1 to 6); invalid when not set or out of range.
     QDateTime WiederaufrufZeitpunkt(int aAufrufnr) const;
     const std::array<QDateTime, MaxWiederaufrufe>& WiederaufrufZeitpunkte() const { return FWiederaufrufZeitpunkte; }
+    // The time of the re-call last made (the last one set, searched from the sixth down); an
+    // invalid time without one. A re-call beyond the sixth repeats the sixth one's time.
+    QDateTime LetzterWiederaufrufZeitpunkt() const;
     const QDateTime& WiederaufrufBeendetZeitpunkt() const { return FWiederaufrufBeendetZeitpunkt; }
     void SetWiederaufrufBeendetZeitpunkt(const QDateTime& aValue) { FWiederaufrufBeendetZeitpunkt = aValue; }
 

@@ -72,8 +72,10 @@ TStatuszeile TeamHinzugefuegt(int aStatustyp, const TDatenbankAktion& aAktion)
 
 TStatusweg Statusweg(int aStatustyp, const TStatusumstaende& aUmstaende)
 {
+    // The restart of a match is the only match event the clients do not receive.
+    if (IstSpielereignis(aStatustyp))
+        return aStatustyp == STATUS_SPIEL_NEU_GESTARTET ? TStatusweg::NurJournal : TStatusweg::JournalUndRundruf;
     switch (aStatustyp) {
-    case STATUS_SPIEL_NEU_GESTARTET:
     case STATUS_TEAM_ABGEMELDET:
     case STATUS_TEAM_ANGEMELDET:
     case STATUS_ERSTE_RUNDE:
@@ -81,22 +83,10 @@ TStatusweg Statusweg(int aStatustyp, const TStatusumstaende& aUmstaende)
     case STATUS_BACKUPDATEI:
     case STATUS_TISCHDATEI:
         return TStatusweg::NurJournal;
-    case STATUS_SPIEL_GESTARTET:
-    case STATUS_SPIEL_BEENDET:
-    case STATUS_SPIEL_AUFGERUFEN:
-    case STATUS_AUFRUF_ZURUECKGESETZT:
-    case STATUS_SPIEL_GESPERRT:
-    case STATUS_SPERRE_AUFGEHOBEN:
-    case STATUS_SPIEL_ZURUECKGESTELLT:
-    case STATUS_ERGEBNIS_GEAENDERT:
     case STATUS_TEAM_ABGEREIST:
-    case STATUS_FREILOSSPIEL_BEENDET:
     case STATUS_TEAM_ZURUECK:
     case STATUS_SPIELER_ERSETZT:
     case STATUS_DYP_GELOST:
-    case STATUS_WIEDERAUFRUF:
-    case STATUS_WIEDERAUFRUF_BEENDET:
-    case STATUS_WIEDERAUFRUF_ZURUECKGESETZT:
         return TStatusweg::JournalUndRundruf;
     case STATUS_KOSPIEL_ERSTELLT:
     case STATUS_MDYPSPIEL_ERSTELLT:
@@ -490,6 +480,22 @@ tl::expected<TStatuszeileMitZeit, QString> TStatuszeile::AusZeileMitZeit(const Q
     if (!zeile)
         return tl::make_unexpected(zeile.error());
     return TStatuszeileMitZeit{*zeit, std::move(*zeile)};
+}
+
+std::optional<int> TStatuszeile::ErstesFeldID(QStringView aZeile)
+{
+    // Behind discipline, type and transaction field.
+    qsizetype anfang = 0;
+    for (int feld = 0; feld < 3; ++feld) {
+        const qsizetype trenner = aZeile.indexOf(ZeilenTrenner, anfang);
+        if (trenner < 0)
+            return std::nullopt;
+        anfang = trenner + ZeilenTrenner.size();
+    }
+    qsizetype ende = aZeile.indexOf(ZeilenTrenner, anfang);
+    if (ende < 0)
+        ende = aZeile.size();
+    return ZeilentextZuInt(aZeile.mid(anfang, ende - anfang));
 }
 
 std::optional<qint64> TStatuszeile::FeldInt(qsizetype aIndex) const

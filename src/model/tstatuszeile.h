@@ -54,6 +54,30 @@ inline constexpr int STATUS_DISZIPLIN_GESTARTET = 60;
 inline constexpr int STATUS_TEAM_HINZUGEFUEGT = 70;
 inline constexpr int STATUS_TEAM_ENTFERNT = 71;
 
+// A line about an existing match, its SpielID in the first field: 0 to 6, 8, 10, 11 and 40 to
+// 42. The replay and the multi-user link hand these to the match the line names.
+[[nodiscard]] constexpr bool IstSpielereignis(int aStatustyp)
+{
+    switch (aStatustyp) {
+    case STATUS_SPIEL_GESTARTET:
+    case STATUS_SPIEL_BEENDET:
+    case STATUS_SPIEL_AUFGERUFEN:
+    case STATUS_AUFRUF_ZURUECKGESETZT:
+    case STATUS_SPIEL_GESPERRT:
+    case STATUS_SPERRE_AUFGEHOBEN:
+    case STATUS_SPIEL_ZURUECKGESTELLT:
+    case STATUS_ERGEBNIS_GEAENDERT:
+    case STATUS_SPIEL_NEU_GESTARTET:
+    case STATUS_FREILOSSPIEL_BEENDET:
+    case STATUS_WIEDERAUFRUF:
+    case STATUS_WIEDERAUFRUF_BEENDET:
+    case STATUS_WIEDERAUFRUF_ZURUECKGESETZT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Where a status line goes: into the journal (posted to the status worker), to the clients of
 // a multi-user data owner, both, or nowhere.
 enum class TStatusweg { Keiner, NurJournal, JournalUndRundruf, NurRundruf };
@@ -159,6 +183,10 @@ public:
     [[nodiscard]] static tl::expected<TStatuszeile, QString> AusZeile(const QString& aZeile);
     // Reads a journal line or RemoteAktion.
     [[nodiscard]] static tl::expected<TStatuszeileMitZeit, QString> AusZeileMitZeit(const QString& aZeile);
+    // The type's first field of aZeile (a match's or team's id), read without taking the whole
+    // line apart: the replay looks up the match or team of every entry this way. nullopt when
+    // the line has no such field or it is not a number.
+    [[nodiscard]] static std::optional<int> ErstesFeldID(QStringView aZeile);
 
     // Typed reads of the type's field aIndex (from 0, behind the transaction field); nullopt
     // when the field is missing or does not convert.

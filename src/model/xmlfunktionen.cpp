@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <cstring>
 #include <unordered_set>
 
 #include "engines/tdisziplin.h"
@@ -46,43 +47,90 @@ private:
 constexpr QStringView kFormatStartzeit = u"dd.mm.yyyy hh:nn:ss";
 constexpr QStringView kFormatTag = u"dd.mm.yyyy";
 
+// Lengths of the three time forms: day, start time, event time.
+constexpr int kLaengeTag = 10;
+constexpr int kLaengeStartzeit = 19;
+constexpr int kLaengeEreigniszeit = 23;
+
 QString Zeitform(QStringView aFormat, const QDateTime& aZeit)
 {
     // Not set: the zero point of the day numbers, as the files have always carried it.
     return FormatDateTimeDelphi(aFormat, aZeit.isValid() ? aZeit : DelphiZuDateTime(0.0));
 }
 
-void Attr(pugi::xml_node& aElement, const char* aName, const QString& aWert)
+void Ziffern(char* aZiel, int aWert, int aStellen)
 {
-    aElement.append_attribute(aName).set_value(aWert.toUtf8().constData());
+    for (int i = aStellen - 1; i >= 0; --i) {
+        aZiel[i] = static_cast<char>('0' + aWert % 10);
+        aWert /= 10;
+    }
 }
 
-void Attr(pugi::xml_node& aElement, const char* aName, const char* aWert)
+// The first aLaenge characters of "dd.mm.yyyy hh:nn:ss.zzz" into aZiel (NUL-terminated), read
+// straight from the local date and time fields. False for what the fixed layout cannot hold
+// (a time of another Qt::TimeSpec, a year outside 0 to 9999); the caller then takes Zeitform.
+bool SchreibeZeitform(char (&aZiel)[kLaengeEreigniszeit + 1], const QDateTime& aZeit, int aLaenge)
 {
-    aElement.append_attribute(aName).set_value(aWert);
+    if (!aZeit.isValid()) {
+        // The zero point of the day numbers, midnight.
+        static constexpr char kNullpunkt[] = "30.12.1899 00:00:00.000";
+        std::memcpy(aZiel, kNullpunkt, static_cast<std::size_t>(aLaenge));
+        aZiel[aLaenge] = '\0';
+        return true;
+    }
+    if (aZeit.timeSpec() != Qt::LocalTime)
+        return false;
+    const QDate datum = aZeit.date();
+    if (datum.year() < 0 || datum.year() > 9999)
+        return false;
+    Ziffern(aZiel, datum.day(), 2);
+    aZiel[2] = '.';
+    Ziffern(aZiel + 3, datum.month(), 2);
+    aZiel[5] = '.';
+    Ziffern(aZiel + 6, datum.year(), 4);
+    if (aLaenge > kLaengeTag) {
+        const QTime zeit = aZeit.time();
+        aZiel[10] = ' ';
+        Ziffern(aZiel + 11, zeit.hour(), 2);
+        aZiel[13] = ':';
+        Ziffern(aZiel + 14, zeit.minute(), 2);
+        aZiel[16] = ':';
+        Ziffern(aZiel + 17, zeit.second(), 2);
+        if (aLaenge > kLaengeStartzeit) {
+            aZiel[19] = '.';
+            Ziffern(aZiel + 20, zeit.msec(), 3);
+        }
+    }
+    aZiel[aLaenge] = '\0';
+    return true;
 }
 
-void Attr(pugi::xml_node& aElement, const char* aName, int aWert)
+QString Zeittext(QStringView aFormat, const QDateTime& aZeit, int aLaenge)
 {
-    aElement.append_attribute(aName).set_value(aWert);
+    char puffer[kLaengeEreigniszeit + 1];
+    if (SchreibeZeitform(puffer, aZeit, aLaenge))
+        return QString::fromLatin1(puffer, aLaenge);
+    return Zeitform(aFormat, aZeit);
 }
 
-void Attr(pugi::xml_node& aElement, const char* aName, qint64 aWert)
+void AttrZeit(pugi::xml_node& aElement, const char* aName, QStringView aFormat, const QDateTime& aZeit,
+              int aLaenge)
 {
-    aElement.append_attribute(aName).set_value(static_cast<long long>(aWert));
+    char puffer[kLaengeEreigniszeit + 1];
+    if (SchreibeZeitform(puffer, aZeit, aLaenge))
+        aElement.append_attribute(aName).set_value(puffer);
+    else
+        XMLAttr(aElement, aName, Zeitform(aFormat, aZeit));
 }
 
-void AttrBool(pugi::xml_node& aElement, const char* aName, bool aWert)
-{
-    aElement.append_attribute(aName).set_value(XMLBool(aWert));
-}
-
-struct TByteArrayWriter : pugi::xml_writer {
-    QByteArray daten;
+// Appends the document text to a buffer that already has its room.
+struct TPufferWriter : pugi::xml_writer {
+    explicit TPufferWriter(QByteArray& aZiel) : ziel(aZiel) {}
     void write(const void* aDaten, size_t aGroesse) override
     {
-        daten.append(static_cast<const char*>(aDaten), static_cast<qsizetype>(aGroesse));
+        ziel.append(static_cast<const char*>(aDaten), static_cast<qsizetype>(aGroesse));
     }
+    QByteArray& ziel;
 };
 
 } // namespace
@@ -101,17 +149,71 @@ const char* XMLTrueFalse(bool aWert)
 
 QString XMLStartzeit(const QDateTime& aZeit)
 {
-    return Zeitform(kFormatStartzeit, aZeit);
+    return Zeittext(kFormatStartzeit, aZeit, kLaengeStartzeit);
 }
 
 QString XMLTag(const QDateTime& aZeit)
 {
-    return Zeitform(kFormatTag, aZeit);
+    return Zeittext(kFormatTag, aZeit, kLaengeTag);
 }
 
 QString XMLEreigniszeit(const QDateTime& aZeit)
 {
-    return Zeitform(FormatEreigniszeit, aZeit);
+    return Zeittext(FormatEreigniszeit, aZeit, kLaengeEreigniszeit);
+}
+
+void XMLAttr(pugi::xml_node& aElement, const char* aName, const QString& aWert)
+{
+    // Short ASCII texts are copied into a stack buffer; anything else is converted by Qt.
+    char puffer[256];
+    const qsizetype laenge = aWert.size();
+    if (laenge < static_cast<qsizetype>(sizeof(puffer))) {
+        const char16_t* quelle = reinterpret_cast<const char16_t*>(aWert.utf16());
+        qsizetype i = 0;
+        for (; i < laenge && quelle[i] < 0x80; ++i)
+            puffer[i] = static_cast<char>(quelle[i]);
+        if (i == laenge) {
+            puffer[laenge] = '\0';
+            aElement.append_attribute(aName).set_value(puffer);
+            return;
+        }
+    }
+    aElement.append_attribute(aName).set_value(aWert.toUtf8().constData());
+}
+
+void XMLAttr(pugi::xml_node& aElement, const char* aName, const char* aWert)
+{
+    aElement.append_attribute(aName).set_value(aWert);
+}
+
+void XMLAttr(pugi::xml_node& aElement, const char* aName, int aWert)
+{
+    aElement.append_attribute(aName).set_value(aWert);
+}
+
+void XMLAttr(pugi::xml_node& aElement, const char* aName, qint64 aWert)
+{
+    aElement.append_attribute(aName).set_value(static_cast<long long>(aWert));
+}
+
+void XMLAttrBool(pugi::xml_node& aElement, const char* aName, bool aWert)
+{
+    aElement.append_attribute(aName).set_value(XMLBool(aWert));
+}
+
+void XMLAttrStartzeit(pugi::xml_node& aElement, const char* aName, const QDateTime& aZeit)
+{
+    AttrZeit(aElement, aName, kFormatStartzeit, aZeit, kLaengeStartzeit);
+}
+
+void XMLAttrTag(pugi::xml_node& aElement, const char* aName, const QDateTime& aZeit)
+{
+    AttrZeit(aElement, aName, kFormatTag, aZeit, kLaengeTag);
+}
+
+void XMLAttrEreigniszeit(pugi::xml_node& aElement, const char* aName, const QDateTime& aZeit)
+{
+    AttrZeit(aElement, aName, FormatEreigniszeit, aZeit, kLaengeEreigniszeit);
 }
 
 qint64 XMLBetrag(double aEuro)
@@ -336,21 +438,21 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TSpieler& aSpieler, bool a
 {
     TXMLTrace trace("GetAsXML(Spieler)");
     pugi::xml_node e = aEltern.append_child("Spieler");
-    Attr(e, "QuibID", aSpieler.ID());
-    Attr(e, "Vorname", aSpieler.Vorname());
-    Attr(e, "Nachname", aSpieler.Nachname());
-    Attr(e, "Spielernummer", aSpieler.Spielernummer());
-    Attr(e, "Lizenznummer", aSpieler.Lizenznummer());
-    AttrBool(e, "Geschlecht", aSpieler.Geschlecht());
-    Attr(e, "Kategorie", aSpieler.Kategorie());
-    Attr(e, "Verein", aSpieler.Verein());
-    Attr(e, "Vereinssitz", aSpieler.Vereinssitz());
-    Attr(e, "Organisation", aSpieler.Organisation());
-    Attr(e, "Mitgliedsstatus", aSpieler.Mitgliedsstatus());
-    Attr(e, "Geburtsjahr", aSpieler.Geburtsjahr());
-    AttrBool(e, "Angepasst", aSpieler.Angepasst());
+    XMLAttr(e, "QuibID", aSpieler.ID());
+    XMLAttr(e, "Vorname", aSpieler.Vorname());
+    XMLAttr(e, "Nachname", aSpieler.Nachname());
+    XMLAttr(e, "Spielernummer", aSpieler.Spielernummer());
+    XMLAttr(e, "Lizenznummer", aSpieler.Lizenznummer());
+    XMLAttrBool(e, "Geschlecht", aSpieler.Geschlecht());
+    XMLAttr(e, "Kategorie", aSpieler.Kategorie());
+    XMLAttr(e, "Verein", aSpieler.Verein());
+    XMLAttr(e, "Vereinssitz", aSpieler.Vereinssitz());
+    XMLAttr(e, "Organisation", aSpieler.Organisation());
+    XMLAttr(e, "Mitgliedsstatus", aSpieler.Mitgliedsstatus());
+    XMLAttr(e, "Geburtsjahr", aSpieler.Geburtsjahr());
+    XMLAttrBool(e, "Angepasst", aSpieler.Angepasst());
     if (aMitMDYP)
-        Attr(e, "MDYPFreilose", aSpieler.MDYPFreilose());
+        XMLAttr(e, "MDYPFreilose", aSpieler.MDYPFreilose());
     return e;
 }
 
@@ -358,44 +460,44 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TTeam& aTeam, bool aVollst
 {
     TXMLTrace trace("GetAsXML(Team)");
     pugi::xml_node e = aEltern.append_child("Team");
-    Attr(e, "TeamID", aTeam.TeamID());
-    Attr(e, "TeamNr", aTeam.Teamnr());
-    Attr(e, "DisziplinID", aTeam.DisziplinID());
-    AttrBool(e, "Einzel", aTeam.Einzel());
-    Attr(e, "Kategorie", aTeam.Kategorie());
-    AttrBool(e, "Vorangemeldet", aTeam.Vorangemeldet());
-    AttrBool(e, "Gesetzt", aTeam.Gesetzt());
-    AttrBool(e, "Angemeldet", aTeam.Angemeldet());
-    Attr(e, "Zeitpunkt_Anmeldung", XMLEreigniszeit(aTeam.Zeitpunkt_Anmeldung()));
-    Attr(e, "VoranmeldungNr", aTeam.VoranmeldungNr());
-    Attr(e, "TopSeed", aTeam.TopSeed());
-    Attr(e, "TeamID_GV", aTeam.TeamID_GV());
-    Attr(e, "Tischtyp", aTeam.Tischtyp());
-    AttrBool(e, "Mannschaft", aTeam.Mannschaft());
-    Attr(e, "Mannschaftsname", aTeam.Mannschaftsname());
-    Attr(e, "DYPGruppe", aTeam.DYPGruppe());
+    XMLAttr(e, "TeamID", aTeam.TeamID());
+    XMLAttr(e, "TeamNr", aTeam.Teamnr());
+    XMLAttr(e, "DisziplinID", aTeam.DisziplinID());
+    XMLAttrBool(e, "Einzel", aTeam.Einzel());
+    XMLAttr(e, "Kategorie", aTeam.Kategorie());
+    XMLAttrBool(e, "Vorangemeldet", aTeam.Vorangemeldet());
+    XMLAttrBool(e, "Gesetzt", aTeam.Gesetzt());
+    XMLAttrBool(e, "Angemeldet", aTeam.Angemeldet());
+    XMLAttrEreigniszeit(e, "Zeitpunkt_Anmeldung", aTeam.Zeitpunkt_Anmeldung());
+    XMLAttr(e, "VoranmeldungNr", aTeam.VoranmeldungNr());
+    XMLAttr(e, "TopSeed", aTeam.TopSeed());
+    XMLAttr(e, "TeamID_GV", aTeam.TeamID_GV());
+    XMLAttr(e, "Tischtyp", aTeam.Tischtyp());
+    XMLAttrBool(e, "Mannschaft", aTeam.Mannschaft());
+    XMLAttr(e, "Mannschaftsname", aTeam.Mannschaftsname());
+    XMLAttr(e, "DYPGruppe", aTeam.DYPGruppe());
     if (aVollstaendig) {
-        AttrBool(e, "Abgereist", aTeam.Abgereist());
-        AttrBool(e, "AbgereistFreilos", aTeam.AbgereistFreilos());
-        AttrBool(e, "Gesperrt", aTeam.Gesperrt());
-        AttrBool(e, "Markiert", aTeam.Markiert());
-        Attr(e, "Spiele", aTeam.Spiele());
-        AttrBool(e, "SpieltGerade", aTeam.SpieltGerade());
-        AttrBool(e, "HatteFreilos", aTeam.HatteFreilos());
-        AttrBool(e, "TeamFreilos", aTeam.TeamFreilos());
-        Attr(e, "Platzierung", aTeam.Platzierung());
-        Attr(e, "PlatzierungKategorie", aTeam.PlatzierungKategorie());
-        Attr(e, "VorrundenPlatzierung", aTeam.VorrundenPlatzierung());
-        AttrBool(e, "Ausgeschieden", aTeam.Ausgeschieden());
-        AttrBool(e, "Verliererrunde", aTeam.Verliererrunde());
+        XMLAttrBool(e, "Abgereist", aTeam.Abgereist());
+        XMLAttrBool(e, "AbgereistFreilos", aTeam.AbgereistFreilos());
+        XMLAttrBool(e, "Gesperrt", aTeam.Gesperrt());
+        XMLAttrBool(e, "Markiert", aTeam.Markiert());
+        XMLAttr(e, "Spiele", aTeam.Spiele());
+        XMLAttrBool(e, "SpieltGerade", aTeam.SpieltGerade());
+        XMLAttrBool(e, "HatteFreilos", aTeam.HatteFreilos());
+        XMLAttrBool(e, "TeamFreilos", aTeam.TeamFreilos());
+        XMLAttr(e, "Platzierung", aTeam.Platzierung());
+        XMLAttr(e, "PlatzierungKategorie", aTeam.PlatzierungKategorie());
+        XMLAttr(e, "VorrundenPlatzierung", aTeam.VorrundenPlatzierung());
+        XMLAttrBool(e, "Ausgeschieden", aTeam.Ausgeschieden());
+        XMLAttrBool(e, "Verliererrunde", aTeam.Verliererrunde());
         // The stored value: the seeded team's extra one is added when it is asked for, so
         // writing it would make the value grow by one with every save and load.
-        Attr(e, "Zufallswert", XMLZufallswert(aTeam.GespeicherterZufallswert()));
+        XMLAttr(e, "Zufallswert", XMLZufallswert(aTeam.GespeicherterZufallswert()));
     }
-    AttrBool(e, "Bezahlt", aTeam.Bezahlt());
-    AttrBool(e, "AnzSpielerNr", aTeam.AnzSpielerNr());
-    AttrBool(e, "AnzSpielerVorname", aTeam.AnzSpielerVorname());
-    AttrBool(e, "AnzSpielerKurz", aTeam.AnzSpielerKurz());
+    XMLAttrBool(e, "Bezahlt", aTeam.Bezahlt());
+    XMLAttrBool(e, "AnzSpielerNr", aTeam.AnzSpielerNr());
+    XMLAttrBool(e, "AnzSpielerVorname", aTeam.AnzSpielerVorname());
+    XMLAttrBool(e, "AnzSpielerKurz", aTeam.AnzSpielerKurz());
 
     pugi::xml_node spieler = e.append_child("Spieler");
     if (aTeam.Mannschaft()) {
@@ -414,9 +516,9 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TTeam& aTeam, bool aVollst
         pugi::xml_node gegner = e.append_child("Gegner");
         for (const TGegnerEintrag& eintrag : aTeam.Gegner()) {
             pugi::xml_node g = gegner.append_child("Gegner");
-            Attr(g, "Rundennummer", QString::number(eintrag.Runde));
-            Attr(g, "TeamID", eintrag.Gegner ? eintrag.Gegner->TeamID() : -1);
-            Attr(g, "Ergebnis", aTeam.Ergebnis(eintrag.Runde));
+            XMLAttr(g, "Rundennummer", eintrag.Runde);
+            XMLAttr(g, "TeamID", eintrag.Gegner ? eintrag.Gegner->TeamID() : -1);
+            XMLAttr(g, "Ergebnis", aTeam.Ergebnis(eintrag.Runde));
         }
     }
     return e;
@@ -426,12 +528,12 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TSpielmodus& aModus, bool 
 {
     TXMLTrace trace("GetAsXML(Spielmodus)");
     pugi::xml_node e = aEltern.append_child("Spielmodus");
-    Attr(e, "ModusID", aModus.ModusID());
-    Attr(e, "AnzahlSaetze", aModus.AnzahlSaetze());
-    Attr(e, "ToreSatzgewinn", aModus.ToreSatzgewinn());
-    AttrBool(e, "EntscheidungssatzVerl", aModus.EntscheidungssatzVerl());
-    Attr(e, "MaxToreEntscheidungssatz", aModus.MaxToreEntscheidungssatz());
-    AttrBool(e, "UnentschiedenMoeglich", aModus.UnentschiedenMoeglich());
+    XMLAttr(e, "ModusID", aModus.ModusID());
+    XMLAttr(e, "AnzahlSaetze", aModus.AnzahlSaetze());
+    XMLAttr(e, "ToreSatzgewinn", aModus.ToreSatzgewinn());
+    XMLAttrBool(e, "EntscheidungssatzVerl", aModus.EntscheidungssatzVerl());
+    XMLAttr(e, "MaxToreEntscheidungssatz", aModus.MaxToreEntscheidungssatz());
+    XMLAttrBool(e, "UnentschiedenMoeglich", aModus.UnentschiedenMoeglich());
     return e;
 }
 
@@ -447,42 +549,42 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TDisziplin& aDisziplin, bo
 {
     TXMLTrace trace("GetAsXML(Disziplin)");
     pugi::xml_node e = aEltern.append_child("Disziplin");
-    Attr(e, "Bezeichnung", aDisziplin.Bezeichnung());
-    Attr(e, "BezeichnungLang", aDisziplin.BezeichnungLang());
-    Attr(e, "ID", aDisziplin.ID());
-    AttrBool(e, "Einzel", aDisziplin.Einzel());
-    AttrBool(e, "Mixed", aDisziplin.Mixed());
-    AttrBool(e, "Mannschaftswettbewerb", aDisziplin.TeamWettbewerb());
-    AttrBool(e, "DYP", aDisziplin.DYP());
-    AttrBool(e, "MonsterDYP", aDisziplin.MonsterDYP());
+    XMLAttr(e, "Bezeichnung", aDisziplin.Bezeichnung());
+    XMLAttr(e, "BezeichnungLang", aDisziplin.BezeichnungLang());
+    XMLAttr(e, "ID", aDisziplin.ID());
+    XMLAttrBool(e, "Einzel", aDisziplin.Einzel());
+    XMLAttrBool(e, "Mixed", aDisziplin.Mixed());
+    XMLAttrBool(e, "Mannschaftswettbewerb", aDisziplin.TeamWettbewerb());
+    XMLAttrBool(e, "DYP", aDisziplin.DYP());
+    XMLAttrBool(e, "MonsterDYP", aDisziplin.MonsterDYP());
     if (aMitOstrabel) {
-        AttrBool(e, "OstrabelDYP", aDisziplin.OstrabelDYP());
-        Attr(e, "KategorieDYPGrp_1", aDisziplin.KategorieDYPGrp_1());
-        Attr(e, "KategorieDYPGrp_2", aDisziplin.KategorieDYPGrp_2());
+        XMLAttrBool(e, "OstrabelDYP", aDisziplin.OstrabelDYP());
+        XMLAttr(e, "KategorieDYPGrp_1", aDisziplin.KategorieDYPGrp_1());
+        XMLAttr(e, "KategorieDYPGrp_2", aDisziplin.KategorieDYPGrp_2());
     }
-    Attr(e, "Kategorie", aDisziplin.Kategorie());
-    Attr(e, "MaxTeilnehmer", aDisziplin.MaxTeilnehmer());
-    Attr(e, "OnlineDisziplinID", aDisziplin.OnlineDisziplinID());
-    AttrBool(e, "ZusatzDisziplinGV", aDisziplin.ZusatzDisziplinGV());
+    XMLAttr(e, "Kategorie", aDisziplin.Kategorie());
+    XMLAttr(e, "MaxTeilnehmer", aDisziplin.MaxTeilnehmer());
+    XMLAttr(e, "OnlineDisziplinID", aDisziplin.OnlineDisziplinID());
+    XMLAttrBool(e, "ZusatzDisziplinGV", aDisziplin.ZusatzDisziplinGV());
     if (aVollstaendig) {
-        AttrBool(e, "Gestartet", aDisziplin.Gestartet());
-        AttrBool(e, "Beendet", aDisziplin.Beendet());
-        AttrBool(e, "VorzeitigesLosen", aDisziplin.VorzeitigesLosen());
-        AttrBool(e, "VorrundeBeendet", aDisziplin.VorrundeBeendet());
-        Attr(e, "RundenSystem", aDisziplin.RundenSystem());
-        AttrBool(e, "DYPGelost", aDisziplin.DYPGelost());
-        Attr(e, "MaxRunden", aDisziplin.MaxRunden());
-        AttrBool(e, "ErgebnisEingabe", aDisziplin.ErgebnisEingabe());
-        AttrBool(e, "WiederAufrufeAnzeigen", aDisziplin.WiederAufrufeAnzeigen());
+        XMLAttrBool(e, "Gestartet", aDisziplin.Gestartet());
+        XMLAttrBool(e, "Beendet", aDisziplin.Beendet());
+        XMLAttrBool(e, "VorzeitigesLosen", aDisziplin.VorzeitigesLosen());
+        XMLAttrBool(e, "VorrundeBeendet", aDisziplin.VorrundeBeendet());
+        XMLAttr(e, "RundenSystem", aDisziplin.RundenSystem());
+        XMLAttrBool(e, "DYPGelost", aDisziplin.DYPGelost());
+        XMLAttr(e, "MaxRunden", aDisziplin.MaxRunden());
+        XMLAttrBool(e, "ErgebnisEingabe", aDisziplin.ErgebnisEingabe());
+        XMLAttrBool(e, "WiederAufrufeAnzeigen", aDisziplin.WiederAufrufeAnzeigen());
     }
-    Attr(e, "Tischtyp", aDisziplin.Tischtyp());
-    Attr(e, "AnzahlTeamsEndrundeOffen", aDisziplin.AnzahlTeamsEndrundeOffen());
-    Attr(e, "AnzahlTeamsEndrundeHerren", aDisziplin.AnzahlTeamsEndrundeHerren());
-    Attr(e, "AnzahlTeamsEndrundeDamen", aDisziplin.AnzahlTeamsEndrundeDamen());
-    Attr(e, "AnzahlTeamsEndrundeJunioren", aDisziplin.AnzahlTeamsEndrundeJunioren());
-    Attr(e, "AnzahlTeamsEndrundeSenioren", aDisziplin.AnzahlTeamsEndrundeSenioren());
+    XMLAttr(e, "Tischtyp", aDisziplin.Tischtyp());
+    XMLAttr(e, "AnzahlTeamsEndrundeOffen", aDisziplin.AnzahlTeamsEndrundeOffen());
+    XMLAttr(e, "AnzahlTeamsEndrundeHerren", aDisziplin.AnzahlTeamsEndrundeHerren());
+    XMLAttr(e, "AnzahlTeamsEndrundeDamen", aDisziplin.AnzahlTeamsEndrundeDamen());
+    XMLAttr(e, "AnzahlTeamsEndrundeJunioren", aDisziplin.AnzahlTeamsEndrundeJunioren());
+    XMLAttr(e, "AnzahlTeamsEndrundeSenioren", aDisziplin.AnzahlTeamsEndrundeSenioren());
     if (aVollstaendig)
-        Attr(e, "AktRunde", aDisziplin.AktRunde() ? aDisziplin.AktRunde()->RundenID() : -1);
+        XMLAttr(e, "AktRunde", aDisziplin.AktRunde() ? aDisziplin.AktRunde()->RundenID() : -1);
 
     if (aVollstaendig && aDisziplin.SpielModusVorrunde())
         GetAsXML(e.append_child("SpielModusVorrunde"), *aDisziplin.SpielModusVorrunde(), aVollstaendig);
@@ -540,33 +642,33 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TTurnier& aTurnier, bool a
 {
     TXMLTrace trace("GetAsXML(Turnier)");
     pugi::xml_node e = aEltern.append_child("Turnier");
-    Attr(e, "Name", aTurnier.Name());
-    Attr(e, "Ort", aTurnier.Ort());
-    Attr(e, "Turnierstart", XMLStartzeit(aTurnier.Turnierstart()));
-    Attr(e, "Turnierende", XMLTag(aTurnier.Turnierende()));
-    Attr(e, "DatenbankID", aTurnier.ID());
-    Attr(e, "TurnierID", aTurnier.TurnierID());
-    Attr(e, "Versionsnummer", aTurnier.Versionsnummer());
-    AttrBool(e, "Liveturnier", aTurnier.Liveturnier());
-    AttrBool(e, "Oeffentlich", aTurnier.Oeffentlich());
-    AttrBool(e, "GemeinsameVorrundeDoppel", aTurnier.GemeinsameVorrundeDoppel());
-    AttrBool(e, "GemeinsameVorrundeEinzel", aTurnier.GemeinsameVorrundeEinzel());
-    Attr(e, "OnlineTurnierID", aTurnier.OnlineTurnierID());
-    AttrBool(e, "VoranmeldungLaeuft", aTurnier.VoranmeldungLaeuft());
-    AttrBool(e, "ITSFTurnier", aTurnier.ITSFTurnier());
-    Attr(e, "Quib-Version", Daten() ? Daten()->Version()[3] : 0);
-    AttrBool(e, "MultiTableTurnier", aTurnier.MultiTableTurnier());
-    Attr(e, "StartgeldMitglieder", XMLBetrag(aTurnier.StartgeldMitglieder()));
-    Attr(e, "StartgeldJunioren", XMLBetrag(aTurnier.StartgeldJunioren()));
-    Attr(e, "AufschlagNichtMitglieder", XMLBetrag(aTurnier.AufschlagNichtMitglieder()));
-    Attr(e, "AufschlagNichtMitgliederJunioren", XMLBetrag(aTurnier.AufschlagNichtMitgliederJunioren()));
-    Attr(e, "IDCounter_Teams", IDCounter_Teams().load());
-    Attr(e, "IDCounter_Spiele", IDCounter_Spiele().load());
-    Attr(e, "IDCounter_Tische", IDCounter_Tische().load());
-    Attr(e, "IDCounter_Vorrunden", IDCounter_Vorrunden().load());
+    XMLAttr(e, "Name", aTurnier.Name());
+    XMLAttr(e, "Ort", aTurnier.Ort());
+    XMLAttrStartzeit(e, "Turnierstart", aTurnier.Turnierstart());
+    XMLAttrTag(e, "Turnierende", aTurnier.Turnierende());
+    XMLAttr(e, "DatenbankID", aTurnier.ID());
+    XMLAttr(e, "TurnierID", aTurnier.TurnierID());
+    XMLAttr(e, "Versionsnummer", aTurnier.Versionsnummer());
+    XMLAttrBool(e, "Liveturnier", aTurnier.Liveturnier());
+    XMLAttrBool(e, "Oeffentlich", aTurnier.Oeffentlich());
+    XMLAttrBool(e, "GemeinsameVorrundeDoppel", aTurnier.GemeinsameVorrundeDoppel());
+    XMLAttrBool(e, "GemeinsameVorrundeEinzel", aTurnier.GemeinsameVorrundeEinzel());
+    XMLAttr(e, "OnlineTurnierID", aTurnier.OnlineTurnierID());
+    XMLAttrBool(e, "VoranmeldungLaeuft", aTurnier.VoranmeldungLaeuft());
+    XMLAttrBool(e, "ITSFTurnier", aTurnier.ITSFTurnier());
+    XMLAttr(e, "Quib-Version", Daten() ? Daten()->Version()[3] : 0);
+    XMLAttrBool(e, "MultiTableTurnier", aTurnier.MultiTableTurnier());
+    XMLAttr(e, "StartgeldMitglieder", XMLBetrag(aTurnier.StartgeldMitglieder()));
+    XMLAttr(e, "StartgeldJunioren", XMLBetrag(aTurnier.StartgeldJunioren()));
+    XMLAttr(e, "AufschlagNichtMitglieder", XMLBetrag(aTurnier.AufschlagNichtMitglieder()));
+    XMLAttr(e, "AufschlagNichtMitgliederJunioren", XMLBetrag(aTurnier.AufschlagNichtMitgliederJunioren()));
+    XMLAttr(e, "IDCounter_Teams", IDCounter_Teams().load());
+    XMLAttr(e, "IDCounter_Spiele", IDCounter_Spiele().load());
+    XMLAttr(e, "IDCounter_Tische", IDCounter_Tische().load());
+    XMLAttr(e, "IDCounter_Vorrunden", IDCounter_Vorrunden().load());
 
     pugi::xml_node voranmeldungen = e.append_child("Voranmeldungen");
-    Attr(voranmeldungen, "VoranmeldungDatei", aTurnier.VoranmeldungDatei());
+    XMLAttr(voranmeldungen, "VoranmeldungDatei", aTurnier.VoranmeldungDatei());
 
     pugi::xml_node disziplinen = e.append_child("Disziplinen");
     for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
@@ -591,17 +693,17 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TTisch& aTisch)
 {
     TXMLTrace trace("GetAsXML(Tisch)");
     pugi::xml_node e = aEltern.append_child("Tisch");
-    Attr(e, "TischID", aTisch.TischID());
-    Attr(e, "Tischnummer", aTisch.Tischnummer());
-    Attr(e, "TischTyp", aTisch.TischTyp());
-    Attr(e, "TischTypID", aTisch.TischTypID());
-    AttrBool(e, "Aktiv", aTisch.Aktiv());
-    Attr(e, "Belegt", XMLTrueFalse(false));
-    Attr(e, "Gesperrt", XMLTrueFalse(aTisch.Gesperrt()));
-    Attr(e, "SpielID", aTisch.SpielID());
-    Attr(e, "DisziplinID", aTisch.DisziplinID());
-    Attr(e, "Position", aTisch.Position());
-    AttrBool(e, "BevorzugterTisch", aTisch.BevorzugterTisch());
+    XMLAttr(e, "TischID", aTisch.TischID());
+    XMLAttr(e, "Tischnummer", aTisch.Tischnummer());
+    XMLAttr(e, "TischTyp", aTisch.TischTyp());
+    XMLAttr(e, "TischTypID", aTisch.TischTypID());
+    XMLAttrBool(e, "Aktiv", aTisch.Aktiv());
+    XMLAttr(e, "Belegt", XMLTrueFalse(false));
+    XMLAttr(e, "Gesperrt", XMLTrueFalse(aTisch.Gesperrt()));
+    XMLAttr(e, "SpielID", aTisch.SpielID());
+    XMLAttr(e, "DisziplinID", aTisch.DisziplinID());
+    XMLAttr(e, "Position", aTisch.Position());
+    XMLAttrBool(e, "BevorzugterTisch", aTisch.BevorzugterTisch());
     static const char* const kRunden[TTisch::AnzahlRundenarten] = {"Vorrunden", "Profirunde", "Amateurrunde",
                                                                    "Neulingerunde"};
     pugi::xml_node disziplinen = e.append_child("Disziplinen");
@@ -610,7 +712,7 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TTisch& aTisch)
             if (!aTisch.Zuordnung(slot, art))
                 continue;
             pugi::xml_node d = disziplinen.append_child("Disziplin");
-            Attr(d, "Runde", kRunden[art]);
+            XMLAttr(d, "Runde", kRunden[art]);
             d.text().set(slot);
         }
     }
@@ -636,9 +738,20 @@ pugi::xml_node NeuesXMLDokument(pugi::xml_document& aDokument)
 
 QByteArray XMLDokumentAlsText(const pugi::xml_document& aDokument)
 {
-    TByteArrayWriter schreiber;
+    // A full tournament runs to megabytes, written again and again (every snapshot). Growing a
+    // new array each time costs more in copies and fresh pages than the writing itself, so
+    // each thread keeps its buffer: once the caller has let go of the last text, the next one
+    // is written into the same memory. The result shares the buffer; a caller that changes
+    // it gets its own copy as with any QByteArray.
+    thread_local QByteArray puffer;
+    if (!puffer.isDetached())
+        puffer = QByteArray(); // the last text is still held: leave it to its holder
+    puffer.resize(0);
+    if (puffer.capacity() < (1 << 16))
+        puffer.reserve(1 << 16);
+    TPufferWriter schreiber(puffer);
     aDokument.save(schreiber, "  ", pugi::format_default, pugi::encoding_utf8);
-    return schreiber.daten;
+    return puffer;
 }
 
 tl::expected<void, QString> SchreibeDateiAtomar(const QString& aDatei, const QByteArray& aInhalt)

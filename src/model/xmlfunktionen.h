@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -46,6 +47,18 @@ class TTurnier;
 [[nodiscard]] QString XMLStartzeit(const QDateTime& aZeit);
 [[nodiscard]] QString XMLTag(const QDateTime& aZeit);
 [[nodiscard]] QString XMLEreigniszeit(const QDateTime& aZeit);
+// Attribute writers shared by every element writer. Texts go to UTF-8 without a temporary
+// array when they are short and plain ASCII (nearly every name, number and label); times are
+// formatted straight from their date and time fields. The output equals that of the QString
+// forms above byte for byte.
+void XMLAttr(pugi::xml_node& aElement, const char* aName, const QString& aWert);
+void XMLAttr(pugi::xml_node& aElement, const char* aName, const char* aWert);
+void XMLAttr(pugi::xml_node& aElement, const char* aName, int aWert);
+void XMLAttr(pugi::xml_node& aElement, const char* aName, qint64 aWert);
+void XMLAttrBool(pugi::xml_node& aElement, const char* aName, bool aWert);
+void XMLAttrStartzeit(pugi::xml_node& aElement, const char* aName, const QDateTime& aZeit);
+void XMLAttrTag(pugi::xml_node& aElement, const char* aName, const QDateTime& aZeit);
+void XMLAttrEreigniszeit(pugi::xml_node& aElement, const char* aName, const QDateTime& aZeit);
 // Fees as integer cents (halves to the even neighbour).
 [[nodiscard]] qint64 XMLBetrag(double aEuro);
 // The random value: up to 15 significant digits, decimal separator ",".
@@ -248,6 +261,11 @@ pugi::xml_node NeuesXMLDokument(pugi::xml_document& aDokument);
 
 // ---- Readers, step 1: element to record --------------------------------------------------
 
+// Parses aInhalt into aDokument and gives its document element "root"; an error names the
+// parser's complaint with its byte offset, or the missing "root".
+[[nodiscard]] tl::expected<pugi::xml_node, QString> LeseXMLWurzel(pugi::xml_document& aDokument,
+                                                                  const QByteArray& aInhalt);
+
 [[nodiscard]] tl::expected<TSpielerXML, QString> LeseSpielerXML(const pugi::xml_node& aElement);
 [[nodiscard]] tl::expected<TTeamXML, QString> LeseTeamXML(const pugi::xml_node& aElement);
 [[nodiscard]] tl::expected<TSpielmodus, QString> LeseSpielmodusXML(const pugi::xml_node& aElement);
@@ -285,6 +303,15 @@ struct TLeseKontext {
         TDisziplin* Disziplin = nullptr;
     };
     std::vector<TSpielerTeam> SpielerTeams;
+    // The player numbers of the context tournament's participant list, so that a file with
+    // thousands of players does not search that list once per player. Built on first use and
+    // rebuilt whenever the list no longer has the size it was built at.
+    struct TTeilnehmerIndex {
+        const TTurnier* Turnier = nullptr;
+        std::size_t Groesse = 0;
+        std::unordered_set<QString> Nummern;
+    };
+    TTeilnehmerIndex TeilnehmerIndex;
 };
 
 // A team as the team reader hands it back: Team is the team; Besitz holds it when no

@@ -6,7 +6,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
+#include <string_view>
 #include <set>
 #include <unordered_set>
 
@@ -72,13 +74,6 @@ void UebernehmeSpielerdaten(TSpieler& aSpieler, const TSpielerXML& aDaten)
     aSpieler.SetOrganisation(aDaten.Organisation);
     aSpieler.SetMitgliedsstatus(aDaten.Mitgliedsstatus);
     aSpieler.SetGeburtsjahr(aDaten.Geburtsjahr);
-}
-
-bool HatTeilnehmer(const TTurnier& aTurnier, const QString& aSpielernummer)
-{
-    const std::vector<TTeilnehmer>& liste = aTurnier.Teilnehmer();
-    return std::any_of(liste.begin(), liste.end(),
-                       [&aSpielernummer](const TTeilnehmer& aEintrag) { return aEintrag.Spielernummer == aSpielernummer; });
 }
 
 } // namespace
@@ -424,6 +419,31 @@ TSpielmodus* SpielmodusAusListe(const TSpielmodus& aModus)
     return modi.Add(std::make_unique<TSpielmodus>(aModus));
 }
 
+namespace {
+
+// Enters aSpieler into the context tournament's participant list unless its number is there.
+void TrageTeilnehmerEin(TLeseKontext& aKontext, TSpieler* aSpieler)
+{
+    TTurnier& turnier = *aKontext.Turnier;
+    TLeseKontext::TTeilnehmerIndex& index = aKontext.TeilnehmerIndex;
+    const std::vector<TTeilnehmer>& liste = turnier.Teilnehmer();
+    if (index.Turnier != &turnier || index.Groesse != liste.size()) {
+        index.Turnier = &turnier;
+        index.Nummern.clear();
+        index.Nummern.reserve(liste.size());
+        for (const TTeilnehmer& eintrag : liste)
+            index.Nummern.insert(eintrag.Spielernummer);
+        index.Groesse = liste.size();
+    }
+    const QString& nummer = aSpieler->Spielernummer();
+    if (index.Nummern.insert(nummer).second) {
+        turnier.AddTeilnehmer(nummer, aSpieler);
+        index.Groesse = liste.size();
+    }
+}
+
+} // namespace
+
 TSpieler* SetSpielerFromXML(const TSpielerXML& aDaten, TLeseKontext& aKontext)
 {
     Trace(QStringLiteral("Funktion SetSpielerFromXML wird gestartet."));
@@ -499,9 +519,8 @@ TSpieler* SetSpielerFromXML(const TSpielerXML& aDaten, TLeseKontext& aKontext)
         }
     }
 
-    if (aKontext.Modus != TLeseModus::Voranmeldung && aKontext.Turnier
-        && !HatTeilnehmer(*aKontext.Turnier, spieler->Spielernummer()))
-        aKontext.Turnier->AddTeilnehmer(spieler->Spielernummer(), spieler);
+    if (aKontext.Modus != TLeseModus::Voranmeldung && aKontext.Turnier)
+        TrageTeilnehmerEin(aKontext, spieler);
     spieler->SetMDYPFreilose(aDaten.MDYPFreilose.value_or(0));
     Trace(QStringLiteral("Funktion SetSpielerFromXML wird beendet."));
     return spieler;
@@ -608,13 +627,18 @@ TGelesenesTeam SetTeamFromXML(const TTeamXML& aDaten, TLeseKontext& aKontext, bo
     team->SetTeamFreilos(aDaten.TeamFreilos);
 
     if (aDaten.HatSpielerElement) {
-        TLeseKontext spielerKontext{voranmeldung ? TLeseModus::Voranmeldung : aKontext.Modus, aKontext.Turnier, {}};
+        TLeseKontext spielerKontext;
+        spielerKontext.Modus = voranmeldung ? TLeseModus::Voranmeldung : aKontext.Modus;
+        spielerKontext.Turnier = aKontext.Turnier;
+        // The participant index goes along and comes back: it is built once per reading pass.
+        std::swap(spielerKontext.TeilnehmerIndex, aKontext.TeilnehmerIndex);
         std::vector<TSpieler*> spieler;
         spieler.reserve(aDaten.Spieler.size());
         for (const TSpielerXML& s : aDaten.Spieler) {
             if (TSpieler* gelesen = SetSpielerFromXML(s, spielerKontext))
                 spieler.push_back(gelesen);
         }
+        std::swap(spielerKontext.TeilnehmerIndex, aKontext.TeilnehmerIndex);
         if (team->Mannschaft()) {
             std::vector<TSpieler*> mitglieder = team->TeamMitglieder();
             for (TSpieler* s : spieler) {
@@ -862,4 +886,17 @@ void NachInstallation(TTurnier& aTurnier, const TTurnierXML& aDaten)
         SetzeStandVorPlatzierungen(*disziplin);
         SetzeErgebnisdateien(*disziplin, aTurnier.ErgebnisVerz());
     }
+}
+
+tl::expected<pugi::xml_node, QString> LeseXMLWurzel(pugi::xml_document& aDokument, const QByteArray& aInhalt)
+{
+    const pugi::xml_parse_result geparst = aDokument.load_buffer(aInhalt.constData(), static_cast<size_t>(aInhalt.size()));
+    if (!geparst)
+        return tl::make_unexpected(QStringLiteral("%1 an Position %2")
+                                       .arg(QString::fromUtf8(geparst.description()))
+                                       .arg(static_cast<qint64>(geparst.offset)));
+    const pugi::xml_node wurzel = aDokument.document_element();
+    if (std::string_view(wurzel.name()) != "root")
+        return tl::make_unexpected(QStringLiteral("Dokumentelement root fehlt"));
+    return wurzel;
 }

@@ -220,23 +220,42 @@ TEST_F(ExportTest, SpielerpassNachVerbandsversion)
         {3, "12345", 0, "-", false},         {3, "nl00123", 0, "-", false},     {3, "chABCDE", 1, "-", true},
         {0, "12345", 1, nullptr, false},     {5, "nl00123", 1, nullptr, false},
     };
-    TTeam* team = NeuesTeam(FDisziplin, Spieler(QStringLiteral("Pass"), QStringLiteral("Paul"), {}));
+    // The preliminary list and the bracket write the same pass: the bracket's first team is
+    // also the only placed team of the preliminary round; its other players have numbers
+    // without a prefix ("-" without a warning).
+    TKORunde* bracket = StarteBracket<TSingleKO>(2, false);
+    TTeam* team = bracket->Teams().front();
     FDisziplin->Platzierungen() = {team};
+    const auto passVon = [&team](const pugi::xml_node& aListe) {
+        for (pugi::xml_node meldung = aListe.child("meldung"); meldung; meldung = meldung.next_sibling("meldung")) {
+            const pugi::xml_node spieler =
+                meldung.find_child_by_attribute("spieler", "nachname", team->Spieler1()->Nachname().toUtf8().constData());
+            if (spieler)
+                return spieler.attribute("spielerpass");
+        }
+        return pugi::xml_attribute();
+    };
     for (const TFall& fall : faelle) {
-        SCOPED_TRACE(std::to_string(fall.Version) + " " + fall.Nummer);
         FDaten->Einstellungen().SetVerbandsVersion(fall.Version);
         team->Spieler1()->SetSpielernummer(QString::fromLatin1(fall.Nummer));
         team->Spieler1()->SetMitgliedsstatus(fall.Status);
-        FLog.Warnungen.clear();
-        pugi::xml_document dokument;
-        pugi::xml_node disziplin = dokument.append_child("disziplin");
-        FDisziplin->GetPlatzierungenAsXML(disziplin);
-        const pugi::xml_attribute pass = disziplin.child("meldung").child("spieler").attribute("spielerpass");
-        if (fall.Pass)
-            EXPECT_STREQ(pass.value(), fall.Pass);
-        else
-            EXPECT_FALSE(pass);
-        EXPECT_EQ(FLog.Warnungen.size(), fall.Warnung ? 1 : 0) << FLog.Warnungen.join(QLatin1Char('|')).toStdString();
+        for (const bool imBracket : {false, true}) {
+            SCOPED_TRACE(std::to_string(fall.Version) + " " + fall.Nummer + (imBracket ? " KO" : " Vorrunde"));
+            FLog.Warnungen.clear();
+            pugi::xml_document dokument;
+            pugi::xml_node disziplin = dokument.append_child("disziplin");
+            if (imBracket)
+                bracket->GetPlatzierungenAsXML(disziplin, false);
+            else
+                FDisziplin->GetPlatzierungenAsXML(disziplin);
+            const pugi::xml_attribute pass = passVon(disziplin);
+            if (fall.Pass)
+                EXPECT_STREQ(pass.value(), fall.Pass);
+            else
+                EXPECT_FALSE(pass);
+            EXPECT_EQ(FLog.Warnungen.size(), fall.Warnung ? 1 : 0)
+                << FLog.Warnungen.join(QLatin1Char('|')).toStdString();
+        }
     }
 }
 

@@ -56,6 +56,7 @@ protected:
         if (FDisziplin) {
             for (int id = TKORunde::Profi; id <= TKORunde::Rookie; ++id)
                 FDisziplin->SetKORunde(id, nullptr);
+            FDisziplin->SetFrame(nullptr);
         }
         while (TTurnierController* controller = GTurnierController())
             controller->Free();
@@ -72,6 +73,8 @@ protected:
         FDisziplin->SetRundenSystem(aRundenSystem);
         FDisziplin->SetBackupVerz();
         FHauptfenster.RollOuts[aSlot] = &FRollOut;
+        FFrame = std::make_unique<RecordingFrame>(QStringLiteral("Frame"), FProtokoll, FDisziplin);
+        FDisziplin->SetFrame(FFrame.get());
         FDisziplin->SetGestartet(true);
         return FDisziplin;
     }
@@ -230,6 +233,17 @@ protected:
         }
         return beschreibungen;
     }
+    // The recorded calls of one view ("Frame.", "Hauptfenster." ...), in order.
+    QStringList Aufrufe(const QString& aAnsicht) const
+    {
+        QStringList aufrufe;
+        for (const QString& eintrag : FProtokoll.Eintraege()) {
+            if (eintrag.startsWith(aAnsicht))
+                aufrufe.append(eintrag);
+        }
+        return aufrufe;
+    }
+    int Aufrufanzahl(const QString& aAufruf) const { return static_cast<int>(FProtokoll.Eintraege().count(aAufruf)); }
     QStringList Fragen() const
     {
         QStringList fragen;
@@ -245,6 +259,7 @@ protected:
     RecordingHauptfenster FHauptfenster{QStringLiteral("Hauptfenster"), FProtokoll};
     RecordingRollOut FRollOut{QStringLiteral("RollOut"), FProtokoll};
     RecordingRueckfrage FRueckfrage{QStringLiteral("Rueckfrage"), FProtokoll, TRueckfrageAntwort::Ja};
+    std::unique_ptr<RecordingFrame> FFrame;
     TTurnierController* FController = nullptr;
     TDisziplin* FDisziplin = nullptr;
 };
@@ -286,6 +301,10 @@ TEST_P(SchweizerPhasen, RundenBisMaxRundenDannProfiUndAmateurKOBisZumEnde)
                                             AKTION_SPIEL_ERSTELLEN, AKTION_VORRUNDE_ERSTELLEN, AKTION_SPIEL_STARTEN,
                                             AKTION_SPIEL_STARTEN, AKTION_SPIEL_STARTEN, AKTION_SPIEL_STARTEN}));
     EXPECT_EQ(Snapshots(), QStringList{QStringLiteral("OD: Erste Runde erstellt")});
+    // The first round opens late registration.
+    const QStringList frame = Aufrufe(QStringLiteral("Frame."));
+    EXPECT_EQ(frame.mid(frame.size() - 2), (QStringList{QStringLiteral("Frame.UpdateTabelle()"),
+                                                        QStringLiteral("Frame.ZeigeEingabeMitNachmeldung()")}));
 
     SpieleAus();
 
@@ -312,6 +331,13 @@ TEST_P(SchweizerPhasen, RundenBisMaxRundenDannProfiUndAmateurKOBisZumEnde)
     EXPECT_EQ(Hintergrund(NachrichtVorrundeExport), 3);
     EXPECT_EQ(Hintergrund(NachrichtVorrundePDF), 3);
     EXPECT_EQ(Fragen(), vorzeitig ? QStringList() : (QStringList{Frage(2), Frage(3)}));
+    // Every round end closes late registration; every new round re-lays out the overview and
+    // the screens' match font; the statistics stay.
+    EXPECT_EQ(Aufrufanzahl(QStringLiteral("Frame.SetBtnTeamNachmeldenVisible(false)")), 3);
+    EXPECT_EQ(Aufrufanzahl(QStringLiteral("Hauptfenster.TabSheetUebersichtResize()")), 2);
+    EXPECT_EQ(Aufrufanzahl(QStringLiteral("Hauptfenster.EdtSchriftgroesseSpieleChange()")), 2);
+    EXPECT_EQ(Aufrufanzahl(QStringLiteral("Frame.ZeigeEingabeMitNachmeldung()")), 1);
+    EXPECT_FALSE(FProtokoll.Eintraege().contains(QStringLiteral("Frame.SetTabSheetStatistikenVisible(false)")));
 
     // Later calls of the scheduler do not end the last round again.
     FDisziplin->StarteSpiele(QStringLiteral("OD: Test"), true);
@@ -432,6 +458,13 @@ TEST_F(PhasenTest, GruppenrundeEndetEinmalDannDoppelKO)
                                     FDisziplin->Teams().begin(), FDisziplin->Teams().end()));
     EXPECT_EQ(Aktionen().front(), AKTION_VORRUNDE_ERSTELLEN);
     EXPECT_EQ(Snapshots(), QStringList{QStringLiteral("OD: Gruppenspiele erstellt")});
+    // No statistics and no late registration for a group schedule.
+    const QStringList frame = Aufrufe(QStringLiteral("Frame."));
+    EXPECT_EQ(frame.mid(frame.size() - 3),
+              (QStringList{QStringLiteral("Frame.UpdateTabelle()"),
+                           QStringLiteral("Frame.SetTabSheetStatistikenVisible(false)"),
+                           QStringLiteral("Frame.SetBtnTeamNachmeldenVisible(false)")}));
+    EXPECT_FALSE(frame.contains(QStringLiteral("Frame.ZeigeEingabeMitNachmeldung()")));
 
     EXPECT_EQ(SpieleAus(), 15);
     EXPECT_TRUE(gruppen->Beendet());
@@ -581,13 +614,12 @@ TEST_F(PhasenTest, DYPLosungBildetAusSiebenSpielernDreiTeams)
         spieler.push_back(eintrag->Spieler1());
     eintraege[3]->SetAngemeldet(false); // every registered player counts
     FDisziplin->Platzierungen() = eintraege;
-    RecordingUebersicht info(QStringLiteral("Info"), FProtokoll, 1);
-    Uebersichten().push_back(&info);
-    RecordingFrame frame(QStringLiteral("Frame"), FProtokoll, FDisziplin);
-    FDisziplin->SetFrame(&frame);
+    // Tables on the second screen only; the first screen shows none of this discipline.
+    RecordingMonitorTabellenPort tabellen(QStringLiteral("Tabellen"), FProtokoll);
+    FDisziplin->SetMonitor(1, &tabellen);
+    FProtokoll.Clear();
 
     FDisziplin->DYPTeamsLosen();
-    FDisziplin->SetFrame(nullptr);
 
     ASSERT_EQ(FDisziplin->Teams().size(), 3u);
     EXPECT_EQ(FDisziplin->Platzierungen(), FDisziplin->Teams());
@@ -612,8 +644,15 @@ TEST_F(PhasenTest, DYPLosungBildetAusSiebenSpielernDreiTeams)
     EXPECT_EQ(Aktionen(), (std::vector<int>{AKTION_TEAM_ANMELDEN, AKTION_TEAM_ANMELDEN, AKTION_TEAM_ANMELDEN,
                                             AKTION_DYP_GELOST}));
     EXPECT_EQ(Snapshots(), QStringList{QStringLiteral("DYP gelost")});
-    EXPECT_TRUE(FProtokoll.Eintraege().contains(QStringLiteral("Info.UpdateTabellenUebersicht()")));
-    EXPECT_TRUE(FProtokoll.Eintraege().contains(QStringLiteral("Frame.UpdateTeams()")));
+    // The screens head the registrations as drawn teams and list them; then the frame.
+    EXPECT_EQ(Aufrufe(QStringLiteral("Tabellen.")),
+              (QStringList{QStringLiteral("Tabellen.SetLblMeldungenHeadline(Teams DYP)"),
+                           QStringLiteral("Tabellen.UpdateMeldungen()")}));
+    EXPECT_EQ(Aufrufe(QStringLiteral("Frame.")),
+              (QStringList{QStringLiteral("Frame.UpdateTabelle()"), QStringLiteral("Frame.UpdateTeams()")}));
+    EXPECT_GT(FProtokoll.Eintraege().indexOf(QStringLiteral("Frame.UpdateTabelle()")),
+              FProtokoll.Eintraege().indexOf(QStringLiteral("Tabellen.UpdateMeldungen()")));
+    FDisziplin->SetMonitor(1, nullptr);
 }
 
 TEST_F(PhasenTest, DYPLosungNurImDYPSlot)
@@ -652,6 +691,7 @@ TEST_F(MonsterDYPPhasen, RundenDannProfiUndAmateurKOAusGelostenTeams)
     FDisziplin->ErstelleMonsterDYPRunde();
     TVorrunde* runde1 = FDisziplin->AktRunde();
     ASSERT_NE(runde1, nullptr);
+    EXPECT_EQ(Aufrufe(QStringLiteral("Frame.")).value(0), QStringLiteral("Frame.SetTabSheetStatistikenVisible(false)"));
     EXPECT_EQ(runde1->Teams(), anwesend); // the departed player sits out
     EXPECT_EQ(runde1->SpieleGesamt().size(), 6u);
     EXPECT_EQ(runde1->SpieleAktuell().size(), 6u);

@@ -17,6 +17,7 @@
 #include "model/ports/imonitortabellenport.h"
 #include "model/tspieler.h"
 #include "model/vergleicher.h"
+#include "support/turnierablauf.h"
 
 namespace {
 
@@ -400,16 +401,7 @@ TEST_F(PlatzierungenTest, NachmeldungInDieErsteSchweizerRundeRechnetDieTabelleNe
     std::vector<TTeam*> teams = TabellenTeams(6);
     for (std::size_t i = 0; i < teams.size(); ++i)
         teams[i]->SetTeamnr(static_cast<int>(i) + 1);
-    auto ersteRunde = std::make_unique<TSchweizerVorrunde>();
-    ersteRunde->Init(1, true, FDisziplin);
-    ersteRunde->SetTeamListe(FDisziplin->Teams());
-    auto* runde = static_cast<TSchweizerVorrunde*>(FDisziplin->AddVorrunde(1, std::move(ersteRunde)));
-    FDisziplin->SetAktRunde(runde);
-    auto naechste = std::make_unique<TSchweizerVorrunde>();
-    naechste->Init(2, false, FDisziplin);
-    FDisziplin->SetNaechsteRunde(std::move(naechste));
-    FDisziplin->SetGestartet(true);
-    runde->ErstelleErsteRunde();
+    TSchweizerVorrunde* runde = ErsteSchweizerRundeGelost(*FDisziplin);
 
     TAufrufProtokoll protokoll;
     RecordingMonitorTabellenPort bildschirm(QStringLiteral("M0"), protokoll);

@@ -10,6 +10,7 @@
 #include "engines/tgruppenspiele.h"
 #include "engines/tschweizervorrunde.h"
 #include "engines/tsingleko.h"
+#include "support/turnierablauf.h"
 #include "wiederholungfixture.h"
 
 namespace {
@@ -52,16 +53,7 @@ protected:
             Teams(FDisziplin, 23);
             SetzeStandVorPlatzierungen(*FDisziplin);
             Tische(7, Slot, TTisch::RundenartVorrunde);
-            auto erste = std::make_unique<TSchweizerVorrunde>();
-            erste->Init(1, true, FDisziplin);
-            erste->SetTeamListe(FDisziplin->Teams());
-            auto* runde = static_cast<TSchweizerVorrunde*>(FDisziplin->AddVorrunde(1, std::move(erste)));
-            FDisziplin->SetAktRunde(runde);
-            auto naechste = std::make_unique<TSchweizerVorrunde>();
-            naechste->Init(2, false, FDisziplin);
-            FDisziplin->SetNaechsteRunde(std::move(naechste));
-            FDisziplin->SetGestartet(true);
-            runde->ErstelleErsteRunde();
+            ErsteSchweizerRundeGelost(*FDisziplin);
             break;
         }
         case TArt::Gruppen: {
@@ -69,11 +61,7 @@ protected:
             Teams(FDisziplin, 5);
             SetzeStandVorPlatzierungen(*FDisziplin);
             Tische(2, Slot, TTisch::RundenartVorrunde);
-            auto runde = std::make_unique<TGruppenspiele>();
-            runde->Init(1, true, FDisziplin);
-            runde->SetTeamListe(FDisziplin->Teams());
-            auto* gruppe = static_cast<TGruppenspiele*>(FDisziplin->AddVorrunde(1, std::move(runde)));
-            FDisziplin->SetAktRunde(gruppe);
+            TGruppenspiele* gruppe = ErsteRunde<TGruppenspiele>(*FDisziplin);
             FDisziplin->SetGestartet(true);
             gruppe->ErstelleGruppenspiele();
             break;
@@ -84,13 +72,9 @@ protected:
             Teams(FDisziplin, 42, false);
             SetzeStandVorPlatzierungen(*FDisziplin);
             Tische(2, TDisziplin::SlotDY, TTisch::RundenartVorrunde);
-            auto runde = std::make_unique<TMonsterDYPVorrunde>();
-            runde->Init(1, true, FDisziplin);
-            runde->SetTeamListe(FDisziplin->Teams());
-            auto* zeiger = static_cast<TMonsterDYPVorrunde*>(FDisziplin->AddVorrunde(1, std::move(runde)));
-            FDisziplin->SetAktRunde(zeiger);
+            TMonsterDYPVorrunde* runde = ErsteRunde<TMonsterDYPVorrunde>(*FDisziplin);
             FDisziplin->SetGestartet(true);
-            zeiger->ErstelleRunde();
+            runde->ErstelleRunde();
             break;
         }
         case TArt::SingleKO:
@@ -214,22 +198,25 @@ protected:
         return false;
     }
 
-    void Beenden(TSpiel* aSpiel)
+    // Step aSchritt of play on a running match: the second one is put back (false), the
+    // others have the step's events and are called.
+    bool Vorbereiten(TSpiel* aSpiel, int aSchritt)
     {
-        switch (aSpiel->SpielTyp()) {
-        case TSpiel::TypGruppe:
-            FController->GruppenSpielBeenden(aSpiel);
-            break;
-        case TSpiel::TypMonsterDYP:
-            FController->MonsterDYPSpielBeenden(aSpiel);
-            break;
-        case TSpiel::TypKO:
-            ASSERT_TRUE(FController->EndrundenSpielBeenden(aSpiel));
-            break;
-        default:
-            FController->VorrundenSpielBeenden(aSpiel);
-            break;
+        if (aSchritt == 2) {
+            FController->SpielZurueckstellen(aSpiel, true);
+            return false;
         }
+        Ereignisse(aSpiel, aSchritt);
+        if (!aSpiel->Aufgerufen())
+            FController->SpielAufrufen(aSpiel, false);
+        return true;
+    }
+
+    void Beenden(TSpiel* aSpiel, int aGewinner, int aSchritt)
+    {
+        aSpiel->SetGewinner(aGewinner);
+        aSpiel->SetSaetze(Saetze(aGewinner, aSchritt));
+        ASSERT_TRUE(SpielBeenden(*FController, aSpiel));
     }
 
     void SpieleVorrunde()
@@ -245,18 +232,11 @@ protected:
             }
             TSpiel* spiel = laufend.front();
             ++schritt;
-            if (schritt == 2) {
-                FController->SpielZurueckstellen(spiel, true);
+            if (!Vorbereiten(spiel, schritt))
                 continue;
-            }
-            Ereignisse(spiel, schritt);
-            if (!spiel->Aufgerufen())
-                FController->SpielAufrufen(spiel, false);
             const bool remis = spiel->IsGruppenspiel() && schritt % 4 == 0;
             const int gewinner = remis ? 0 : 1 + schritt % 2;
-            spiel->SetGewinner(gewinner);
-            spiel->SetSaetze(Saetze(gewinner, schritt));
-            Beenden(spiel);
+            Beenden(spiel, gewinner, schritt);
             // The standings view recomputes after every result.
             FDisziplin->ErstellePlatzierungen();
             if (schritt == 8) {
@@ -299,19 +279,12 @@ protected:
             }
             TSpiel* spiel = runde->SpieleAktuell().front();
             ++schritt;
-            if (schritt == 2) {
-                FController->SpielZurueckstellen(spiel, true);
+            if (!Vorbereiten(spiel, schritt))
                 continue;
-            }
-            Ereignisse(spiel, schritt);
-            if (!spiel->Aufgerufen())
-                FController->SpielAufrufen(spiel, false);
             // Now and then the lower seed wins.
             const int favorit = FavoritGewinnt(*spiel);
             const int gewinner = schritt % 3 == 0 ? 3 - favorit : favorit;
-            spiel->SetGewinner(gewinner);
-            spiel->SetSaetze(Saetze(gewinner, schritt));
-            Beenden(spiel);
+            Beenden(spiel, gewinner, schritt);
             if (!neuGestartet && schritt >= 8 && FController->EndrundenSpielNeuStarten(spiel))
                 neuGestartet = true;
         }

@@ -10,6 +10,7 @@
 #include "model/tdatenbankaktion.h"
 #include "model/teinstellungen.h"
 #include "../model/logmitschnitt.h"
+#include "support/turnierablauf.h"
 #include "wiederholungfixture.h"
 
 namespace {
@@ -34,17 +35,8 @@ protected:
         Teams(FDisziplin, aTeams);
         SetzeStandVorPlatzierungen(*FDisziplin);
         FTische = Tische(aTische, 0, TTisch::RundenartVorrunde);
-        auto erste = std::make_unique<TSchweizerVorrunde>();
-        erste->Init(1, true, FDisziplin);
-        erste->SetTeamListe(FDisziplin->Teams());
-        auto* runde = static_cast<TSchweizerVorrunde*>(FDisziplin->AddVorrunde(1, std::move(erste)));
-        FDisziplin->SetAktRunde(runde);
-        auto naechste = std::make_unique<TSchweizerVorrunde>();
-        naechste->Init(2, false, FDisziplin);
-        FDisziplin->SetNaechsteRunde(std::move(naechste));
-        FDisziplin->SetGestartet(true);
         FDisziplin->SetRundenendePruefung({});
-        runde->ErstelleErsteRunde();
+        TSchweizerVorrunde* runde = ErsteSchweizerRundeGelost(*FDisziplin);
         FBus.Posts.clear();
         return runde;
     }

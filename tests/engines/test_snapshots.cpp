@@ -312,10 +312,16 @@ TEST_P(SnapshotFehlerTest, WirdProtokolliertGemeldetUndVerbrauchtKeineNummer)
         break;
     }
 
+    RecordingHauptfenster fenster(QStringLiteral("Fenster"), FProtokoll);
+    FDaten->SetHauptfenster(&fenster);
     {
         TLogMitschnitt log;
         const auto ergebnis = he->SaveStatusAsXML(QStringLiteral("HE: Runde 1 beendet."));
+        FDaten->SetHauptfenster(nullptr);
         ordnerDatei.setPermissions(vorher);
+        // The hourglass and the tool tip go away after a failure as well.
+        EXPECT_EQ(FProtokoll.Eintraege().mid(FProtokoll.Eintraege().size() - 2),
+                  (QStringList{QStringLiteral("Fenster.SetSanduhr(false)"), QStringLiteral("Fenster.HideToolTip()")}));
         ASSERT_FALSE(ergebnis);
         EXPECT_FALSE(ergebnis.error().isEmpty());
         // The writer names the file; the snapshot adds its three lines: the step, the reason,
@@ -417,25 +423,50 @@ TEST_F(SnapshotTest, EinstellungenUndTeamsKommenAusDemSnapshotDieAnsichtenFolgen
     TDisziplin* he = Disziplin(3, QStringLiteral("HE"));
     RecordingFrame frame(QStringLiteral("Frame"), FProtokoll, he);
     RecordingHauptfenster fenster(QStringLiteral("Fenster"), FProtokoll);
+    RecordingMonitorTabellenPort tabellen(QStringLiteral("Tabellen"), FProtokoll);
     he->SetFrame(&frame);
+    he->SetMonitor(1, &tabellen);
     FDaten->SetHauptfenster(&fenster);
     he->SetMaxRunden(5);
+    he->SetRundenSystem(TDisziplin::SystemGruppen);
     TTeam* team = NeuesTeam(he);
     team->SetMarkiert(true);
+    const auto fensterAufrufe = [this] {
+        QStringList aufrufe = FProtokoll.Eintraege();
+        aufrufe.removeIf([](const QString& aEintrag) { return !aEintrag.startsWith(QStringLiteral("Fenster.")); });
+        return aufrufe;
+    };
     ASSERT_TRUE(he->SaveStatusAsXML(QStringLiteral("HE: Teams")));
+    // While the snapshot is written the user sees the hourglass and what is saved.
+    EXPECT_EQ(fensterAufrufe(),
+              (QStringList{QStringLiteral("Fenster.SetSanduhr(true)"),
+                           QStringLiteral("Fenster.ShowToolTip(-1,-1,Sichere Turnierstatus (HE: Teams))"),
+                           QStringLiteral("Fenster.SetSanduhr(false)"), QStringLiteral("Fenster.HideToolTip()")}));
+    // The background variant touches no view.
+    FProtokoll.Clear();
+    ASSERT_TRUE(he->SaveStatusAsXML(QStringLiteral("HE: Hintergrund"), true));
+    EXPECT_TRUE(fensterAufrufe().isEmpty());
 
     he->SetMaxRunden(9);
+    he->SetRundenSystem(TDisziplin::SystemSchweizer);
     team->SetMarkiert(false);
     FProtokoll.Clear();
     ASSERT_TRUE(he->GetStatusFromXML(he->AktBackupDatei(), false));
     EXPECT_EQ(he->MaxRunden(), 5);
+    EXPECT_EQ(he->RundenSystem(), TDisziplin::SystemGruppen);
     ASSERT_EQ(he->Teams().size(), 1u);
     EXPECT_EQ(he->Teams().front(), team);
     EXPECT_TRUE(team->Markiert());
-    EXPECT_TRUE(FProtokoll.Eintraege().contains(QStringLiteral("Frame.UpdateTabelle()")));
-    EXPECT_TRUE(FProtokoll.Eintraege().contains(QStringLiteral("Frame.UpdateRollOut(false)")));
-    EXPECT_TRUE(FProtokoll.Eintraege().contains(QStringLiteral("Fenster.UpdateSpieleUebersicht()")));
+    // The views follow the read state: no statistics outside Swiss rounds, the standings, the
+    // control panel, the overview, and the screens' standings columns.
+    const QStringList aufrufe = FProtokoll.Eintraege();
+    EXPECT_EQ(aufrufe.mid(aufrufe.size() - 5),
+              (QStringList{QStringLiteral("Frame.SetTabSheetStatistikenVisible(false)"),
+                           QStringLiteral("Frame.UpdateTabelle()"), QStringLiteral("Frame.UpdateRollOut(false)"),
+                           QStringLiteral("Fenster.UpdateSpieleUebersicht()"),
+                           QStringLiteral("Tabellen.TabelleResize()")}));
     FDaten->SetHauptfenster(nullptr);
+    he->SetMonitor(1, nullptr);
     he->SetFrame(nullptr);
 }
 

@@ -289,13 +289,6 @@ TEST_F(DisziplinTest, GestartetMarkiertAuchDasTurnier)
 
 // ---- Language ----------------------------------------------------------------------------------
 
-class RecordingMonitorTabellen : public IMonitorTabellenPort, public RecordingPort
-{
-public:
-    using RecordingPort::RecordingPort;
-    void Translate() override { Protokolliere(QStringLiteral("Translate")); }
-};
-
 TEST_F(DisziplinTest, TranslateBenenntDieFestenSlotsUndBehaeltDieFreienNamen)
 {
     TDisziplin* od = NeueDisziplin(0, QString());
@@ -303,7 +296,7 @@ TEST_F(DisziplinTest, TranslateBenenntDieFestenSlotsUndBehaeltDieFreienNamen)
     TDisziplin* b3 = NeueDisziplin(15, QStringLiteral("Mix"));
     b3->SetBezeichnungLang(QStringLiteral("Mixed Doppel"));
     TAufrufProtokoll protokoll;
-    RecordingMonitorTabellen bildschirm1(QStringLiteral("Monitor1"), protokoll);
+    RecordingMonitorTabellenPort bildschirm1(QStringLiteral("Monitor1"), protokoll);
     b3->SetMonitor(1, &bildschirm1);
 
     Turnier().Translate();

@@ -293,7 +293,9 @@ TEST_F(XMLRundenElemente, GoldenKORundeMitTurnierplan)
     // The multi-user client reads a bracket alone.
     pugi::xml_document gelesen;
     ASSERT_TRUE(gelesen.load_buffer(golden.constData(), static_cast<size_t>(golden.size())));
-    TLeseKontext kontext{TLeseModus::Status, &Turnier(), {}};
+    TLeseKontext kontext;
+    kontext.Modus = TLeseModus::Status;
+    kontext.Turnier = &Turnier();
     const auto eingebaut = LeseKORundeXML(gelesen.document_element().child("KORunde"), QStringLiteral("SingleKO"),
                                           *FHE, kontext);
     ASSERT_TRUE(eingebaut) << eingebaut.error().toStdString();

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <functional>
+#include <map>
 
 #include "xmlrundenfixture.h"
 
@@ -62,6 +63,105 @@ TEST_P(XMLRundenRundreise, VollformBleibtUeberLadenUndSchreibenByteGleich)
         for (const auto& [nummer, runde] : neu->Vorrunden())
             EXPECT_GT(IDCounter_Vorrunden().load(), runde->RundenID());
     }
+}
+
+// What live play leaves in the objects beyond the document's bytes, by ids: per match its
+// sets and re-call state, per team its current match and opponent and its finished matches in
+// the order they finished.
+struct TLebensstand {
+    std::map<int, std::vector<int>> Beendete;
+    std::map<int, std::pair<int, int>> Aktuell;
+    std::map<int, std::vector<std::string>> Spiele;
+};
+
+int IDVon(const TSpiel* aSpiel)
+{
+    return aSpiel ? aSpiel->SpielID() : -1;
+}
+int IDVon(const TTeam* aTeam)
+{
+    return aTeam ? aTeam->TeamID() : -1;
+}
+
+TLebensstand Lebensstand(const TDisziplin& aDisziplin)
+{
+    TLebensstand stand;
+    const auto spiele = [&](const auto& aListe) {
+        for (const auto& spiel : aListe) {
+            std::vector<std::string>& felder = stand.Spiele[spiel->SpielID()];
+            felder.push_back(std::to_string(spiel->Saetze().size()));
+            felder.push_back(std::to_string(spiel->Wiederaufruf()));
+            felder.push_back(std::to_string(spiel->WiederaufrufTeamNr()));
+            felder.push_back(std::to_string(spiel->WiederaufrufAnzahl()));
+            felder.push_back(std::to_string(spiel->WiederaufrufBeendet()));
+            for (int nr = 1; nr <= TSpiel::MaxWiederaufrufe; ++nr)
+                felder.push_back(spiel->WiederaufrufZeitpunkt(nr).toString(Qt::ISODateWithMs).toStdString());
+            felder.push_back(spiel->WiederaufrufBeendetZeitpunkt().toString(Qt::ISODateWithMs).toStdString());
+        }
+    };
+    std::vector<const TTeam*> teams(aDisziplin.Teams().begin(), aDisziplin.Teams().end());
+    for (const auto& [nummer, runde] : aDisziplin.Vorrunden())
+        spiele(runde->SpieleGesamt());
+    for (int id = TKORunde::Profi; id <= TKORunde::Rookie; ++id) {
+        if (const TKORunde* ko = aDisziplin.KORunde(id)) {
+            spiele(ko->SpieleGesamt());
+            for (const TTeam* team : ko->Teams()) {
+                if (team)
+                    teams.push_back(team);
+            }
+        }
+    }
+    for (const TTeam* team : teams) {
+        std::vector<int>& beendete = stand.Beendete[team->TeamID()];
+        for (const TBeendetesSpiel& eintrag : team->BeendeteSpiele())
+            beendete.push_back(IDVon(eintrag.Spiel));
+        stand.Aktuell[team->TeamID()] = {IDVon(team->AktSpiel()), IDVon(team->AktGegner())};
+    }
+    return stand;
+}
+
+TEST_P(XMLRundenRundreise, StelltDenStandDesLaufendenSpielsWiederHer)
+{
+    TDisziplin* live = (this->*GetParam().Bauen)();
+    ASSERT_NE(live, nullptr);
+    const int slot = live->ID();
+    Stand(live);
+    const QByteArray voll = Vollform(*live);
+    const TLebensstand vorher = Lebensstand(*live);
+    TurnierNeuLaden();
+    const auto gelesen = LeseVollform(slot, voll);
+    ASSERT_TRUE(gelesen) << gelesen.error().toStdString();
+    const TLebensstand nachher = Lebensstand(*Turnier().Disziplin(slot));
+    EXPECT_EQ(nachher.Spiele, vorher.Spiele);
+    EXPECT_EQ(nachher.Beendete, vorher.Beendete);
+    EXPECT_EQ(nachher.Aktuell, vorher.Aktuell);
+}
+
+// A re-call that was ended, on a running and on a finished knock-out match.
+TEST_F(XMLRundenTest, BeendeterWiederaufrufKommtVollstaendigZurueck)
+{
+    TDisziplin* live = SingleKOLaufend();
+    TKORunde* ko = live->ProfiKO();
+    ASSERT_FALSE(ko->SpieleAktuell().empty());
+    TSpiel* laufend = ko->SpieleAktuell().front();
+    FController->EndrundenSpielWiederaufrufBeenden(laufend);
+    ASSERT_FALSE(ko->SpieleOffen().empty());
+    TSpiel* beendet = StarteKOSpiel(ko);
+    FController->EndrundenSpielWiederaufruf(beendet, 1, 1);
+    FController->EndrundenSpielWiederaufrufBeenden(beendet);
+    beendet->SetGewinner(1);
+    beendet->SetSaetze({{1, TSatzErgebnis(5, 2)}});
+    FController->EndrundenSpielBeenden(beendet);
+    Stand(live);
+    const QByteArray voll = Vollform(*live);
+    const TLebensstand vorher = Lebensstand(*live);
+    TurnierNeuLaden();
+    const auto gelesen = LeseVollform(live->ID(), voll);
+    ASSERT_TRUE(gelesen) << gelesen.error().toStdString();
+    const TLebensstand nachher = Lebensstand(*Turnier().Disziplin(1));
+    EXPECT_EQ(nachher.Spiele, vorher.Spiele);
+    EXPECT_EQ(nachher.Beendete, vorher.Beendete);
+    EXPECT_EQ(nachher.Aktuell, vorher.Aktuell);
 }
 
 // Each kind at a running phase and a finished one; brackets follow the preliminaries where a
@@ -132,6 +232,46 @@ TEST_F(XMLRundenTest, SchweizerWiederhergestelltMitTischenListenUndGegnern)
     EXPECT_TRUE(gesetzt->Gesetzt());
     EXPECT_LT(gesetzt->GespeicherterZufallswert(), 1.0);
     EXPECT_DOUBLE_EQ(gesetzt->Zufallswert(), gesetzt->GespeicherterZufallswert() + 1.0);
+}
+
+// A team's finished matches follow their stop times, whatever order the document lists them
+// in (a group round finishes its matches in any order).
+TEST_F(XMLRundenTest, BeendeteSpieleInDerReihenfolgeIhresEndes)
+{
+    TDisziplin* live = GruppenBeendet();
+    Stand(live);
+    const QByteArray voll = Vollform(*live);
+    TurnierNeuLaden();
+
+    pugi::xml_document dokument;
+    ASSERT_TRUE(dokument.load_buffer(voll.constData(), static_cast<size_t>(voll.size())));
+    pugi::xml_node disziplin = dokument.document_element().child("Disziplin");
+    pugi::xml_node runde = disziplin.child("Vorrunden").child("Vorrunde");
+    // Stop times falling in the reverse of the list order; the list itself unchanged.
+    std::vector<pugi::xml_node> spiele;
+    for (pugi::xml_node spiel : runde.child("SpieleGesamt").children("Spiel"))
+        spiele.push_back(spiel);
+    ASSERT_GE(spiele.size(), 3u);
+    const QDateTime basis(QDate(2022, 7, 5), QTime(12, 0));
+    std::map<int, qint64> ende;
+    for (std::size_t i = 0; i < spiele.size(); ++i) {
+        const QDateTime zeit = basis.addSecs(static_cast<qint64>(spiele.size() - i) * 60);
+        spiele[i].attribute("Stopzeit").set_value(XMLEreigniszeit(zeit).toUtf8().constData());
+        ende[spiele[i].attribute("SpielID").as_int()] = zeit.toMSecsSinceEpoch();
+    }
+    ASSERT_TRUE(LeseDisziplinElement(13, disziplin));
+
+    int geprueft = 0;
+    for (const TTeam* team : Turnier().Disziplin(13)->Teams()) {
+        std::vector<qint64> zeiten;
+        for (const TBeendetesSpiel& eintrag : team->BeendeteSpiele()) {
+            if (ende.count(eintrag.Spiel->SpielID()))
+                zeiten.push_back(ende[eintrag.Spiel->SpielID()]);
+        }
+        EXPECT_TRUE(std::is_sorted(zeiten.begin(), zeiten.end())) << team->TeamID();
+        geprueft += zeiten.size() > 1 ? 1 : 0;
+    }
+    EXPECT_GT(geprueft, 0);
 }
 
 TEST_F(XMLRundenTest, MonsterDYPPaareUndBuchhaltungNachDemLaden)

@@ -36,6 +36,7 @@
 #include "model/xmlfunktionen.h"
 #include "support/domaenenglobale.h"
 #include "support/recordingports.h"
+#include "support/turnierablauf.h"
 #include "utility/programmpfad.h"
 
 // Lines compared one by one, so a failure names the first objects that differ.
@@ -86,19 +87,7 @@ protected:
     }
     void Abbauen()
     {
-        if (TDaten* daten = Daten(); daten && daten->Turnier()) {
-            // The brackets own matches that the tournament's lists still name.
-            for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
-                if (TDisziplin* disziplin = daten->Turnier()->Disziplin(slot)) {
-                    for (int id = TKORunde::Profi; id <= TKORunde::Rookie; ++id)
-                        disziplin->SetKORunde(id, nullptr);
-                }
-            }
-        }
-        while (TTurnierController* controller = GTurnierController())
-            controller->Free();
-        while (TBackupController* dispatcher = GBackupController())
-            dispatcher->Free();
+        TurniersteuerungAbbauen();
         SetzeDomaenenGlobaleZurueck();
         SetzeProgrammVerzeichnis(QString());
         FDaten = nullptr;

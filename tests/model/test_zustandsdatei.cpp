@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "model/ttisch.h"
 #include "model/tturnier.h"
 #include "model/xmlfunktionen.h"
+#include "utility/delphidatetime.h"
 #include "support/domaenenglobale.h"
 #include "logmitschnitt.h"
 
@@ -333,6 +335,55 @@ TEST(ZustandsdateiWerte, KategorieCodesUndBetraege)
     EXPECT_EQ(XMLBetrag(12.50), 1250);
     EXPECT_EQ(XMLEreigniszeit(QDateTime(QDate(2022, 7, 5), QTime(9, 3, 7, 45))),
               QStringLiteral("05.07.2022 09:03:07.045"));
+}
+
+// The time forms are written straight from the date and time fields; they must give what
+// the general formatter gives, attribute and text alike, for every kind of time.
+TEST(ZustandsdateiWerte, ZeitformenWieDerAllgemeineFormatierer)
+{
+    const QDateTime nullpunkt = DelphiZuDateTime(0.0);
+    const QDateTime zeiten[] = {
+        QDateTime(),
+        QDateTime(QDate(2022, 7, 5), QTime(9, 3, 7, 45)),
+        QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)),
+        QDateTime(QDate(1, 1, 1), QTime(0, 0)),
+        QDateTime(QDate(2024, 3, 31), QTime(2, 30), Qt::UTC),
+        QDateTime(QDate(2024, 5, 4), QTime(9, 0), QTimeZone(3600)),
+        QDateTime(QDate(12345, 1, 2), QTime(3, 4, 5, 6)),
+    };
+    struct TForm {
+        QStringView Muster;
+        QString (*Text)(const QDateTime&);
+        void (*Attribut)(pugi::xml_node&, const char*, const QDateTime&);
+    };
+    const TForm formen[] = {{u"dd.mm.yyyy hh:nn:ss", XMLStartzeit, XMLAttrStartzeit},
+                            {u"dd.mm.yyyy", XMLTag, XMLAttrTag},
+                            {FormatEreigniszeit, XMLEreigniszeit, XMLAttrEreigniszeit}};
+    for (const TForm& form : formen) {
+        for (const QDateTime& zeit : zeiten) {
+            const QString erwartet = FormatDateTimeDelphi(form.Muster, zeit.isValid() ? zeit : nullpunkt);
+            SCOPED_TRACE(erwartet.toStdString());
+            EXPECT_EQ(form.Text(zeit), erwartet);
+            pugi::xml_document dokument;
+            pugi::xml_node e = dokument.append_child("E");
+            form.Attribut(e, "Zeit", zeit);
+            EXPECT_EQ(QString::fromUtf8(e.attribute("Zeit").value()), erwartet);
+        }
+    }
+}
+
+// Texts reach the attribute unchanged, whether short ASCII, long or beyond ASCII.
+TEST(ZustandsdateiWerte, TextattributeInUtf8)
+{
+    const QString texte[] = {QString(), QStringLiteral("Halle 3"), QString(300, QLatin1Char('x')),
+                             QStringLiteral("Müller-Lüdenscheidt"), QString(255, QLatin1Char('y')),
+                             QString::fromUtf8("\xF0\x9F\x8F\x86 Pokal")};
+    for (const QString& text : texte) {
+        pugi::xml_document dokument;
+        pugi::xml_node e = dokument.append_child("E");
+        XMLAttr(e, "Text", text);
+        EXPECT_EQ(QString::fromUtf8(e.attribute("Text").value()), text);
+    }
 }
 
 // ---- Loading: what the loader mends ------------------------------------------------------

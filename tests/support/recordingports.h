@@ -184,6 +184,15 @@ public:
         Protokolliere(QStringLiteral("ShowNeueRunde"), recording_detail::Bool(aEnable));
     }
     void Translate() override { Protokolliere(QStringLiteral("Translate")); }
+    void ZeigeEingabeMitNachmeldung() override { Protokolliere(QStringLiteral("ZeigeEingabeMitNachmeldung")); }
+    void SetBtnTeamNachmeldenVisible(bool aVisible) override
+    {
+        Protokolliere(QStringLiteral("SetBtnTeamNachmeldenVisible"), recording_detail::Bool(aVisible));
+    }
+    void SetTabSheetStatistikenVisible(bool aVisible) override
+    {
+        Protokolliere(QStringLiteral("SetTabSheetStatistikenVisible"), recording_detail::Bool(aVisible));
+    }
 
 private:
     TDisziplin* FDisziplin;
@@ -197,6 +206,12 @@ public:
     void Translate() override { Protokolliere(QStringLiteral("Translate")); }
     void UpdateTabelle() override { Protokolliere(QStringLiteral("UpdateTabelle")); }
     void UpdatePlatzierungen() override { Protokolliere(QStringLiteral("UpdatePlatzierungen")); }
+    void UpdateMeldungen() override { Protokolliere(QStringLiteral("UpdateMeldungen")); }
+    void SetLblMeldungenHeadline(const QString& aText) override
+    {
+        Protokolliere(QStringLiteral("SetLblMeldungenHeadline"), aText);
+    }
+    void TabelleResize() override { Protokolliere(QStringLiteral("TabelleResize")); }
 };
 
 class RecordingUebersicht : public IUebersichtPort, public RecordingPort
@@ -235,6 +250,18 @@ public:
     void UpdateRollOuts() override { Protokolliere(QStringLiteral("UpdateRollOuts")); }
     void UpdateNichtAufgerufeneSpiele() override { Protokolliere(QStringLiteral("UpdateNichtAufgerufeneSpiele")); }
     void TabSheetUebersichtResize() override { Protokolliere(QStringLiteral("TabSheetUebersichtResize")); }
+    void EdtSchriftgroesseSpieleChange() override { Protokolliere(QStringLiteral("EdtSchriftgroesseSpieleChange")); }
+    void ShowToolTip(const QPoint& aPunkt, const QString& aText) override
+    {
+        Protokolliere(QStringLiteral("ShowToolTip"),
+                      QString::number(aPunkt.x()) + QLatin1Char(',') + QString::number(aPunkt.y()) + QLatin1Char(',')
+                          + aText);
+    }
+    void HideToolTip() override { Protokolliere(QStringLiteral("HideToolTip")); }
+    void SetSanduhr(bool aSanduhr) override
+    {
+        Protokolliere(QStringLiteral("SetSanduhr"), recording_detail::Bool(aSanduhr));
+    }
     IDisziplinRollOutPort* GetRollOut(int aDiszID) override
     {
         const auto it = RollOuts.find(aDiszID);

@@ -25,4 +25,11 @@ public:
     virtual void EnableVorrundenBeenden(bool aEnable) = 0;
     virtual void ShowNeueRunde(bool aEnable) = 0;
     virtual void Translate() = 0;
+    // Shows the input panel above the rounds (PnlEingabe) with its late-registration button
+    // (BtnTeamNachmelden) placed at the panel's right edge; the first Swiss round opens it.
+    virtual void ZeigeEingabeMitNachmeldung() = 0;
+    // Shows or hides the late-registration button (BtnTeamNachmelden).
+    virtual void SetBtnTeamNachmeldenVisible(bool aVisible) = 0;
+    // Shows or hides the statistics tab (TabSheetStatistiken); it serves Swiss rounds only.
+    virtual void SetTabSheetStatistikenVisible(bool aVisible) = 0;
 };

@@ -4,6 +4,7 @@
 // re-call area, the discipline control panels. The data hub keeps the reference
 // (TDaten::Hauptfenster). User-interface thread only.
 
+#include <QPoint>
 #include <QString>
 
 class IDisziplinRollOutPort;
@@ -28,6 +29,15 @@ public:
     virtual void UpdateNichtAufgerufeneSpiele() = 0;
     // Re-lays out the overview panel of every running and waiting match.
     virtual void TabSheetUebersichtResize() = 0;
+    // Takes the match font size of the window's edit into the data hub and lets every
+    // information screen re-apply its own match font size.
+    virtual void EdtSchriftgroesseSpieleChange() = 0;
+    // Shows the tool-tip panel with aText at screen point aPunkt (moved by 10, 20 and kept in the
+    // window); the point (-1, -1) centres it over the main panel. HideToolTip hides it again.
+    virtual void ShowToolTip(const QPoint& aPunkt, const QString& aText) = 0;
+    virtual void HideToolTip() = 0;
+    // The hourglass cursor while aSanduhr holds, the default cursor otherwise.
+    virtual void SetSanduhr(bool aSanduhr) = 0;
     // The control panel of the discipline in slot aDiszID, or nullptr.
     [[nodiscard]] virtual IDisziplinRollOutPort* GetRollOut(int aDiszID) = 0;
     // Creates the re-call panel of a match for the re-called team and table number; it stays

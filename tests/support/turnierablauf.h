@@ -1,0 +1,77 @@
+#pragma once
+
+// Steps of a tournament that the engine tests and benchmarks build and play again and again:
+// the first round of a discipline, the end of a match through the match controller, as the
+// director's screens do them, and taking the controllers down again.
+
+#include <memory>
+
+#include "engines/tbackupcontroller.h"
+#include "engines/tdisziplin.h"
+#include "engines/tkorunde.h"
+#include "engines/tschweizervorrunde.h"
+#include "engines/tturniercontroller.h"
+#include "model/tdaten.h"
+#include "model/tspiel.h"
+#include "model/tturnier.h"
+
+// Round 1 of kind TRunde over all teams of aDisziplin, added and made the current round.
+template <class TRunde>
+TRunde* ErsteRunde(TDisziplin& aDisziplin)
+{
+    auto runde = std::make_unique<TRunde>();
+    runde->Init(1, true, &aDisziplin);
+    runde->SetTeamListe(aDisziplin.Teams());
+    auto* zeiger = static_cast<TRunde*>(aDisziplin.AddVorrunde(1, std::move(runde)));
+    aDisziplin.SetAktRunde(zeiger);
+    return zeiger;
+}
+
+// The first Swiss round drawn, with round 2 waiting as the next one; the discipline started.
+inline TSchweizerVorrunde* ErsteSchweizerRundeGelost(TDisziplin& aDisziplin)
+{
+    TSchweizerVorrunde* runde = ErsteRunde<TSchweizerVorrunde>(aDisziplin);
+    auto naechste = std::make_unique<TSchweizerVorrunde>();
+    naechste->Init(2, false, &aDisziplin);
+    aDisziplin.SetNaechsteRunde(std::move(naechste));
+    aDisziplin.SetGestartet(true);
+    runde->ErstelleErsteRunde();
+    return runde;
+}
+
+// Finishes aSpiel, its result already set, through the controller's operation for its kind;
+// false when a knock-out match is refused.
+[[nodiscard]] inline bool SpielBeenden(TTurnierController& aController, TSpiel* aSpiel)
+{
+    switch (aSpiel->SpielTyp()) {
+    case TSpiel::TypGruppe:
+        aController.GruppenSpielBeenden(aSpiel);
+        return true;
+    case TSpiel::TypMonsterDYP:
+        aController.MonsterDYPSpielBeenden(aSpiel);
+        return true;
+    case TSpiel::TypKO:
+        return aController.EndrundenSpielBeenden(aSpiel);
+    default:
+        aController.VorrundenSpielBeenden(aSpiel);
+        return true;
+    }
+}
+
+// Frees the match controller and the dispatcher; the brackets of the running tournament go
+// first, as they own matches that the tournament's lists still name.
+inline void TurniersteuerungAbbauen()
+{
+    if (TDaten* daten = Daten(); daten && daten->Turnier()) {
+        for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
+            if (TDisziplin* disziplin = daten->Turnier()->Disziplin(slot)) {
+                for (int id = TKORunde::Profi; id <= TKORunde::Rookie; ++id)
+                    disziplin->SetKORunde(id, nullptr);
+            }
+        }
+    }
+    while (TTurnierController* controller = GTurnierController())
+        controller->Free();
+    while (TBackupController* dispatcher = GBackupController())
+        dispatcher->Free();
+}
