@@ -308,6 +308,9 @@ public:
     // Builds the file and writes it atomically to aFilename, or to XMLDatei() when empty. A
     // failure (no tournament, no file name, the write) is logged and returned.
     [[nodiscard]] tl::expected<void, QString> SaveAsXML(const QString& aFilename = QString());
+    // The tournament file XMLDatei() built now, numbered for the order of its writes, for a
+    // worker to write (TDateiInhalt::Reihenfolge); an error without tournament or file name.
+    [[nodiscard]] tl::expected<TDateiInhalt, QString> ErstelleTurnierdatei();
     // Reads a tournament document into new objects and installs them (tables, tournament,
     // players' teams, id counters) only when the whole document was read; otherwise the
     // running tournament and tables stay as they are and the error names the fault.
@@ -388,6 +391,8 @@ private:
     QString FProgIni;
     QString FKozoomIni;
     QString FXMLDatei;
+    // Orders the writes of XMLDatei() between this thread and the background worker.
+    std::shared_ptr<TDateiReihenfolge> FTurnierdateiReihenfolge = std::make_shared<TDateiReihenfolge>();
     QString FDateiversion;
     std::array<int, 4> FVersion{};
     QDateTime FProgrammDateidatum;

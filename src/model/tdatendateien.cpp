@@ -89,6 +89,17 @@ int HoechsteDateinummer(const QString& aOrdner, const QString& aFilter, const QR
 
 } // namespace
 
+tl::expected<void, QString> TDateiReihenfolge::Schreibe(const QString& aPfad, const QByteArray& aInhalt, quint64 aStand)
+{
+    const std::lock_guard<std::mutex> sperre(FSchreiben);
+    if (aStand != 0 && aStand < FGeschrieben)
+        return {};
+    tl::expected<void, QString> geschrieben = SchreibeDateiAtomar(aPfad, aInhalt);
+    if (geschrieben && aStand > FGeschrieben)
+        FGeschrieben = aStand;
+    return geschrieben;
+}
+
 int HoechsteSnapshotNummer(const QString& aOrdner, const QString& aRest)
 {
     const QRegularExpression muster(QStringLiteral("^(\\d{4,})") + QRegularExpression::escape(aRest) + QLatin1Char('$'));

@@ -12,16 +12,38 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 #include <tl/expected.hpp>
 
 class TTurnier;
 
 // A whole file, built on the owner thread, for any thread to write.
+// Orders the writes of one file that is built on the owner's thread and written there or by a
+// worker: each build takes a rising number, and a build is written only when no newer build of
+// the file was written before it, so a late worker never puts back an older state. Any thread.
+class TDateiReihenfolge
+{
+public:
+    [[nodiscard]] quint64 NaechsterStand() { return FStand.fetch_add(1, std::memory_order_relaxed) + 1; }
+    // Writes aInhalt atomically to aPfad unless a build newer than aStand is already there;
+    // skipping an older build is no error.
+    [[nodiscard]] tl::expected<void, QString> Schreibe(const QString& aPfad, const QByteArray& aInhalt, quint64 aStand);
+
+private:
+    std::atomic<quint64> FStand{0};
+    std::mutex FSchreiben;
+    quint64 FGeschrieben = 0;
+};
+
 struct TDateiInhalt {
     QString Pfad;
     QByteArray Inhalt;
+    // For the tournament file: its build number and the order it keeps (none for other files).
+    quint64 Stand = 0;
+    std::shared_ptr<TDateiReihenfolge> Reihenfolge;
 };
 Q_DECLARE_METATYPE(TDateiInhalt)
 

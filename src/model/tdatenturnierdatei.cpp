@@ -59,6 +59,19 @@ QByteArray TDaten::GetTurnierdateiXML() const
     return XMLDokumentAlsText(dokument);
 }
 
+tl::expected<TDateiInhalt, QString> TDaten::ErstelleTurnierdatei()
+{
+    if (!FTurnier || FXMLDatei.isEmpty())
+        return tl::make_unexpected(QStringLiteral("Turnierdatei kann nicht gespeichert werden: kein Turnier oder kein "
+                                                  "Dateiname"));
+    TDateiInhalt datei;
+    datei.Pfad = FXMLDatei;
+    datei.Stand = FTurnierdateiReihenfolge->NaechsterStand();
+    datei.Inhalt = GetTurnierdateiXML();
+    datei.Reihenfolge = FTurnierdateiReihenfolge;
+    return datei;
+}
+
 tl::expected<void, QString> TDaten::SaveAsXML(const QString& aFilename)
 {
     TNxLogger* log = getDefaultLogger();
@@ -72,6 +85,10 @@ tl::expected<void, QString> TDaten::SaveAsXML(const QString& aFilename)
     } else if (datei.isEmpty()) {
         ergebnis = tl::make_unexpected(QStringLiteral("Kein Dateiname für die Turnierdatei"));
         log->error(kModul, ergebnis.error(), NXLCAT_NONE);
+    } else if (datei == FXMLDatei) {
+        // The same file the background worker writes: keep the newest build on disk.
+        const quint64 stand = FTurnierdateiReihenfolge->NaechsterStand();
+        ergebnis = FTurnierdateiReihenfolge->Schreibe(datei, GetTurnierdateiXML(), stand);
     } else {
         ergebnis = SchreibeDateiAtomar(datei, GetTurnierdateiXML());
     }

@@ -65,7 +65,10 @@ tl::expected<TDateiInhalt, QString> TDaten::ErstelleVoranmeldungsdatei()
     pugi::xml_document dokument;
     pugi::xml_node wurzel = NeuesXMLDokument(dokument);
     GetVoranmeldungenAsXML(wurzel, *FTurnier);
-    return TDateiInhalt{pfad, XMLDokumentAlsText(dokument)};
+    TDateiInhalt datei;
+    datei.Pfad = pfad;
+    datei.Inhalt = XMLDokumentAlsText(dokument);
+    return datei;
 }
 
 tl::expected<void, QString> TDaten::SaveVoranmeldungAsXML()

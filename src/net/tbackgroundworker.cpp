@@ -23,13 +23,27 @@ QString Vorsatz(const TExportAuftrag& aAuftrag)
     return QLatin1Char('[') + aAuftrag.Bezeichnung + QStringLiteral("] ");
 }
 
-tl::expected<void, QString> SchreibeDatei(const QString& aPfad, const QByteArray& aInhalt)
+// The results folder is made with the tournament; a folder removed since is made again.
+void LegeOrdnerAn(const QString& aPfad)
 {
-    // The results folder is made with the tournament; a folder removed since is made again.
     const QString ordner = QFileInfo(aPfad).absolutePath();
     if (!QFileInfo::exists(ordner))
         QDir().mkpath(ordner);
+}
+
+tl::expected<void, QString> SchreibeDatei(const QString& aPfad, const QByteArray& aInhalt)
+{
+    LegeOrdnerAn(aPfad);
     return SchreibeDateiAtomar(aPfad, aInhalt);
+}
+
+// The tournament file keeps the order of its builds against the owner thread's own saves.
+tl::expected<void, QString> SchreibeTurnierdatei(const TDateiInhalt& aDatei)
+{
+    if (!aDatei.Reihenfolge)
+        return SchreibeDatei(aDatei.Pfad, aDatei.Inhalt);
+    LegeOrdnerAn(aDatei.Pfad);
+    return aDatei.Reihenfolge->Schreibe(aDatei.Pfad, aDatei.Inhalt, aDatei.Stand);
 }
 
 } // namespace
@@ -93,7 +107,7 @@ void TBackgroundWorker::OMSaveTurnierAsXML(const TDateiInhalt& aDatei, const TNa
     Antworte(AntwortInfo, Text("IDS_37", aKontext.Sprache));
     const tl::expected<void, QString> geschrieben =
         aDatei.Pfad.isEmpty() ? tl::make_unexpected(QStringLiteral("Kein Dateiname für die Turnierdatei"))
-                              : SchreibeDatei(aDatei.Pfad, aDatei.Inhalt);
+                              : SchreibeTurnierdatei(aDatei);
     if (!geschrieben) {
         Fehlgeschlagen(QStringLiteral("Fehler beim speichern der Turnierdatei"), geschrieben.error());
         return;
@@ -215,13 +229,10 @@ void PosteTurnierdateiSpeichern()
     TDaten* daten = Daten();
     if (!bus || !daten || !bus->IstGestartet(WorkerTaskBackground))
         return;
-    if (!daten->Turnier() || daten->XMLDatei().isEmpty()) {
-        getDefaultLogger()->error(QStringLiteral("TDaten"),
-                                  QStringLiteral("Turnierdatei kann nicht gespeichert werden: kein Turnier oder kein "
-                                                 "Dateiname"),
-                                  NXLCAT_NONE);
+    tl::expected<TDateiInhalt, QString> datei = daten->ErstelleTurnierdatei();
+    if (!datei) {
+        getDefaultLogger()->error(QStringLiteral("TDaten"), datei.error(), NXLCAT_NONE);
         return;
     }
-    bus->Post(WorkerTaskBackground, NachrichtTurnierdateiSpeichern,
-              QVariant::fromValue(TDateiInhalt{daten->XMLDatei(), daten->GetTurnierdateiXML()}));
+    bus->Post(WorkerTaskBackground, NachrichtTurnierdateiSpeichern, QVariant::fromValue(*datei));
 }

@@ -547,4 +547,32 @@ TEST_F(DateienTest, VoranmeldungenWerdenGelistetOderAmTagNachDemEndeArchiviert)
     EXPECT_TRUE(QFileInfo::exists(ordner + QStringLiteral("archiv/Voranmeldung_Heute_16_05_2025.xml")));
 }
 
+// ---- Tournament file written by the owner and by the worker ------------------------------
+
+TEST_F(DateienTest, EinSpaetGeschriebenerAeltererStandDerTurnierdateiUeberschreibtDenNeuerenNicht)
+{
+    StarteTurnier();
+    fDaten->SetXMLDatei(fDaten->Turnier()->BackupVerz() + QStringLiteral("Turnier.xml"));
+    // The worker's build is older than the owner's own save that reaches the disk first.
+    tl::expected<TDateiInhalt, QString> fuerWorker = fDaten->ErstelleTurnierdatei();
+    ASSERT_TRUE(fuerWorker);
+    fDaten->Turnier()->SetName(QStringLiteral("Neuer Name"));
+    ASSERT_TRUE(fDaten->SaveAsXML());
+    ASSERT_TRUE(fuerWorker->Reihenfolge->Schreibe(fuerWorker->Pfad, fuerWorker->Inhalt, fuerWorker->Stand));
+
+    QFile datei(fDaten->XMLDatei());
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    const QByteArray inhalt = datei.readAll();
+    EXPECT_TRUE(inhalt.contains("Neuer Name"));
+
+    // A newer build of the worker is written.
+    fDaten->Turnier()->SetName(QStringLiteral("Dritter Name"));
+    tl::expected<TDateiInhalt, QString> neuer = fDaten->ErstelleTurnierdatei();
+    ASSERT_TRUE(neuer);
+    ASSERT_TRUE(neuer->Reihenfolge->Schreibe(neuer->Pfad, neuer->Inhalt, neuer->Stand));
+    datei.close();
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(datei.readAll().contains("Dritter Name"));
+}
+
 } // namespace

@@ -182,7 +182,7 @@ TEST_F(BackgroundWorkerTest, FehlgeschlageneTurnierdateiIstEinFehler)
     const QString datei = fTurnier->BackupVerz() + QStringLiteral("Turnier.xml");
     Blockiere(datei);
     WorkerBus()->Post(WorkerTaskBackground, NachrichtTurnierdateiSpeichern,
-                      QVariant::fromValue(TDateiInhalt{datei, QByteArray("<root/>")}));
+                      QVariant::fromValue(TDateiInhalt{datei, QByteArray("<root/>"), 0, nullptr}));
     Abwarten();
     const QStringList log = UploadLog();
     ASSERT_EQ(log.size(), 2);
