@@ -155,10 +155,12 @@ TEST_F(XMLRundenTest, BeendeterWiederaufrufKommtVollstaendigZurueck)
     Stand(live);
     const QByteArray voll = Vollform(*live);
     const TLebensstand vorher = Lebensstand(*live);
+    // Reloading replaces the tournament and with it the live discipline.
+    const int slot = live->ID();
     TurnierNeuLaden();
-    const auto gelesen = LeseVollform(live->ID(), voll);
+    const auto gelesen = LeseVollform(slot, voll);
     ASSERT_TRUE(gelesen) << gelesen.error().toStdString();
-    const TLebensstand nachher = Lebensstand(*Turnier().Disziplin(1));
+    const TLebensstand nachher = Lebensstand(*Turnier().Disziplin(slot));
     EXPECT_EQ(nachher.Spiele, vorher.Spiele);
     EXPECT_EQ(nachher.Beendete, vorher.Beendete);
     EXPECT_EQ(nachher.Aktuell, vorher.Aktuell);
