@@ -575,16 +575,7 @@ void TTurnierController::Anzeigen(TSpiel* aSpiel, TVorrunde* aRunde, bool aUeber
                 if (aRunde)
                     FPanelAblage->PlatziereInRunde(panel, aRunde, -1);
             }
-            if (ISpielPanelPort* panel = FPanelAblage->TischPanel(tisch, TSpielPanelAnsicht::Uebersicht, 0)) {
-                aSpiel->SetSpielPanelUebersicht(panel);
-                panel->SetSpiel(aSpiel);
-            }
-            for (int i = 0; i < bildschirme; ++i) {
-                if (ISpielPanelPort* panel = FPanelAblage->TischPanel(tisch, TSpielPanelAnsicht::Info, i)) {
-                    aSpiel->SetSpielPanelInfo(i, panel);
-                    panel->SetSpiel(aSpiel);
-                }
-            }
+            UebernimmTischPanels(aSpiel, tisch, bildschirme);
         }
     } else if (!aSpiel->Gestartet() && !aSpiel->Beendet() && FTurnier) {
         // A waiting match takes pooled panels where it has none.
@@ -596,32 +587,50 @@ void TTurnierController::Anzeigen(TSpiel* aSpiel, TVorrunde* aRunde, bool aUeber
                     FPanelAblage->PlatziereInRunde(panel, aRunde, (aSpiel->Spielnummer() - 1) * RundenPanelHoehe);
             }
         }
-        if (!aSpiel->SpielPanelUebersicht()) {
-            if (ISpielPanelPort* panel = FTurnier->GetSpielPanelUebersichtFromList()) {
-                aSpiel->SetSpielPanelUebersicht(panel);
-                panel->SetSpiel(aSpiel);
-                if (FPanelAblage)
-                    FPanelAblage->PlatziereWartend(panel, TSpielPanelAnsicht::Uebersicht, 0, 0);
-            }
-        }
-        // Information screens stack the waiting matches in the order of the tournament's list.
-        const qsizetype index = std::max<qsizetype>(IndexVon(FTurnier->SpieleOffen(), aSpiel), 0);
-        for (int i = 0; i < bildschirme; ++i) {
-            if (aSpiel->SpielPanelInfo(i))
-                continue;
-            if (ISpielPanelPort* panel = FTurnier->GetSpielPanelInfoFromList()) {
-                aSpiel->SetSpielPanelInfo(i, panel);
-                panel->SetSpiel(aSpiel);
-                if (FPanelAblage) {
-                    const int hoehe = FPanelAblage->Hoehe(panel);
-                    FPanelAblage->PlatziereWartend(panel, TSpielPanelAnsicht::Info, i,
-                                                   static_cast<int>(index) * hoehe + 5);
-                }
-            }
-        }
+        NimmWartendePanels(aSpiel, bildschirme);
     }
     if (aUebersichtAktualisieren)
         UpdateSpieleUebersicht();
+}
+
+void TTurnierController::UebernimmTischPanels(TSpiel* aSpiel, TTisch* aTisch, int aBildschirme)
+{
+    if (ISpielPanelPort* panel = FPanelAblage->TischPanel(aTisch, TSpielPanelAnsicht::Uebersicht, 0)) {
+        aSpiel->SetSpielPanelUebersicht(panel);
+        panel->SetSpiel(aSpiel);
+    }
+    for (int i = 0; i < aBildschirme; ++i) {
+        if (ISpielPanelPort* panel = FPanelAblage->TischPanel(aTisch, TSpielPanelAnsicht::Info, i)) {
+            aSpiel->SetSpielPanelInfo(i, panel);
+            panel->SetSpiel(aSpiel);
+        }
+    }
+}
+
+void TTurnierController::NimmWartendePanels(TSpiel* aSpiel, int aBildschirme)
+{
+    if (!aSpiel->SpielPanelUebersicht()) {
+        if (ISpielPanelPort* panel = FTurnier->GetSpielPanelUebersichtFromList()) {
+            aSpiel->SetSpielPanelUebersicht(panel);
+            panel->SetSpiel(aSpiel);
+            if (FPanelAblage)
+                FPanelAblage->PlatziereWartend(panel, TSpielPanelAnsicht::Uebersicht, 0, 0);
+        }
+    }
+    // Information screens stack the waiting matches in the order of the tournament's list,
+    // the first one at the top.
+    const qsizetype index = std::max<qsizetype>(IndexVon(FTurnier->SpieleOffen(), aSpiel), 0);
+    for (int i = 0; i < aBildschirme; ++i) {
+        if (aSpiel->SpielPanelInfo(i))
+            continue;
+        if (ISpielPanelPort* panel = FTurnier->GetSpielPanelInfoFromList()) {
+            aSpiel->SetSpielPanelInfo(i, panel);
+            panel->SetSpiel(aSpiel);
+            if (FPanelAblage)
+                FPanelAblage->PlatziereWartend(panel, TSpielPanelAnsicht::Info, i,
+                                               static_cast<int>(index) * FPanelAblage->Hoehe(panel) + 5);
+        }
+    }
 }
 
 void TTurnierController::VorrundenSpielAusblenden(TSpiel* aSpiel)

@@ -25,6 +25,7 @@ class TSpiel;
 class TTeam;
 class TTisch;
 class TTurnier;
+enum class TWiederaufrufFarbe;
 class TVorrunde;
 struct TDisziplinstand;
 
@@ -170,6 +171,18 @@ public:
 private:
     void SpielLaeuft(TSpiel* aSpiel);
     void GibPanelsZurueck(TSpiel* aSpiel, std::size_t aBildschirme, bool aMitRundenPanel);
+    // A running match takes its table's overview and information panels.
+    void UebernimmTischPanels(TSpiel* aSpiel, TTisch* aTisch, int aBildschirme);
+    // A waiting match takes pooled overview and information panels where it has none.
+    void NimmWartendePanels(TSpiel* aSpiel, int aBildschirme);
+    // The re-call steps shared by preliminary and knock-out matches, without their action:
+    // aMitRundenPanel shows them on the round tab's panel too (a knock-out match has none).
+    void WiederaufrufAnzeigen(TSpiel* aSpiel, int aAufrufnr, int aTeamnr, bool aMitRundenPanel);
+    void WiederaufrufBeendetAnzeigen(TSpiel* aSpiel, bool aMitRundenPanel);
+    void WiederaufrufZurueckgesetztAnzeigen(TSpiel* aSpiel, bool aMitRundenPanel);
+    // Shows aText in aFarbe on the match's re-call panels and refreshes its information rows.
+    void ZeigeWiederaufrufStand(TSpiel* aSpiel, bool aMitRundenPanel, bool aKnoepfeVerbergen, int aTeamNr,
+                                const QString& aText, TWiederaufrufFarbe aFarbe);
     TTurnierController() = default;
 
     // Creation steps shared by the three kinds.

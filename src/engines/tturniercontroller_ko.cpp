@@ -35,11 +35,6 @@ namespace {
 
 const QString Modul = QStringLiteral("TTurnierController");
 
-QString Uhrzeit(const QDateTime& aZeit)
-{
-    return aZeit.toString(QStringLiteral("hh:mm")) + QStringLiteral(" Uhr");
-}
-
 bool IstFreilos(const TTeam* aTeam)
 {
     return aTeam && aTeam->TeamFreilos();
@@ -281,42 +276,12 @@ void TTurnierController::EndrundenSpielAnzeigen(TSpiel* aSpiel, bool aUebersicht
     if (aSpiel->Gestartet() && !aSpiel->Beendet()) {
         TTisch* tisch = aSpiel->Tisch();
         if (tisch && FPanelAblage) {
-            if (ISpielPanelPort* panel = FPanelAblage->TischPanel(tisch, TSpielPanelAnsicht::Uebersicht, 0)) {
-                aSpiel->SetSpielPanelUebersicht(panel);
-                panel->SetSpiel(aSpiel);
-            }
-            for (int i = 0; i < bildschirme; ++i) {
-                if (ISpielPanelPort* panel = FPanelAblage->TischPanel(tisch, TSpielPanelAnsicht::Info, i)) {
-                    aSpiel->SetSpielPanelInfo(i, panel);
-                    panel->SetSpiel(aSpiel);
-                }
-            }
+            UebernimmTischPanels(aSpiel, tisch, bildschirme);
         }
         if (TKORunde* runde = KORundeVon(aSpiel))
             runde->UpdateKO(aSpiel);
     } else if (!aSpiel->Gestartet() && !aSpiel->Beendet() && aSpiel->Team1() && aSpiel->Team2() && FTurnier) {
-        if (!aSpiel->SpielPanelUebersicht()) {
-            if (ISpielPanelPort* panel = FTurnier->GetSpielPanelUebersichtFromList()) {
-                aSpiel->SetSpielPanelUebersicht(panel);
-                panel->SetSpiel(aSpiel);
-                if (FPanelAblage)
-                    FPanelAblage->PlatziereWartend(panel, TSpielPanelAnsicht::Uebersicht, 0, 0);
-            }
-        }
-        // The information screens stack waiting matches in the order of the tournament's list,
-        // the first one at the top.
-        const qsizetype index = std::max<qsizetype>(IndexVon(FTurnier->SpieleOffen(), aSpiel), 0);
-        for (int i = 0; i < bildschirme; ++i) {
-            if (aSpiel->SpielPanelInfo(i))
-                continue;
-            if (ISpielPanelPort* panel = FTurnier->GetSpielPanelInfoFromList()) {
-                aSpiel->SetSpielPanelInfo(i, panel);
-                panel->SetSpiel(aSpiel);
-                if (FPanelAblage)
-                    FPanelAblage->PlatziereWartend(panel, TSpielPanelAnsicht::Info, i,
-                                                   static_cast<int>(index) * FPanelAblage->Hoehe(panel) + 5);
-            }
-        }
+        NimmWartendePanels(aSpiel, bildschirme);
     }
     if (aUebersichtAktualisieren)
         UpdateSpieleUebersicht();
@@ -362,32 +327,12 @@ bool TTurnierController::EndrundenSpielNeuStarten(TSpiel* aSpiel)
 
 // ---- Re-calls ----------------------------------------------------------------------------------
 
+// A knock-out match has no panel on a round tab: only the overview panel shows the re-call.
 void TTurnierController::EndrundenSpielWiederaufruf(TSpiel* aSpiel, int aAufrufnr, int aTeamnr)
 {
     if (!aSpiel)
         return;
-    aSpiel->SpielWiederaufrufen(aAufrufnr, aTeamnr);
-    const bool erster = aAufrufnr == 1;
-    if (erster && (aTeamnr == 1 || aTeamnr == 2)) {
-        if (IHauptfensterPort* fenster = Hauptfenster()) {
-            TTeam* team = aTeamnr == 1 ? aSpiel->Team1() : aSpiel->Team2();
-            aSpiel->SetWiederaufrufPanel(fenster->ErstelleWiederaufrufPanel(aSpiel, team, aSpiel->TischNummer()));
-            fenster->UpdateWiederaufrufe(true);
-        }
-    }
-    const TDaten* daten = Daten();
-    const QString text = WiederaufrufText(daten ? daten->Sprache() : 1, aAufrufnr) + QStringLiteral(" -> ")
-                       + Uhrzeit(aSpiel->WiederaufrufZeitpunkt(aAufrufnr));
-    // A knock-out match has no panel on a round tab: only the overview panel shows the re-call.
-    if (ISpielPanelPort* panel = aSpiel->SpielPanelUebersicht(); panel && FWiederaufrufAnzeige) {
-        if (erster)
-            FWiederaufrufAnzeige->VerbergeWiederaufrufKnoepfe(panel);
-        FWiederaufrufAnzeige->ZeigeWiederaufruf(panel, aSpiel->WiederaufrufTeamNr(), text, TWiederaufrufFarbe::Rot);
-    }
-    for (ISpielPanelPort* panel : aSpiel->SpielPanelInfo()) {
-        if (panel)
-            panel->UpdateTeamAnzeige();
-    }
+    WiederaufrufAnzeigen(aSpiel, aAufrufnr, aTeamnr, false);
     EndrundenDispatch(aSpiel, AKTION_WIEDERAUFRUF, nullptr);
 }
 
@@ -395,14 +340,7 @@ void TTurnierController::EndrundenSpielWiederaufrufBeenden(TSpiel* aSpiel)
 {
     if (!aSpiel)
         return;
-    aSpiel->SpielWiederaufrufBeenden();
-    const QString text = QStringLiteral("Wiederaufruf beendet -> ") + Uhrzeit(aSpiel->WiederaufrufBeendetZeitpunkt());
-    if (ISpielPanelPort* panel = aSpiel->SpielPanelUebersicht(); panel && FWiederaufrufAnzeige)
-        FWiederaufrufAnzeige->ZeigeWiederaufruf(panel, aSpiel->WiederaufrufTeamNr(), text, TWiederaufrufFarbe::Weiss);
-    for (ISpielPanelPort* panel : aSpiel->SpielPanelInfo()) {
-        if (panel)
-            panel->UpdateTeamAnzeige();
-    }
+    WiederaufrufBeendetAnzeigen(aSpiel, false);
     EndrundenDispatch(aSpiel, AKTION_WIEDERAUFRUF_BEENDEN, nullptr);
 }
 
@@ -410,12 +348,6 @@ void TTurnierController::EndrundenSpielWiederaufrufZuruecksetzen(TSpiel* aSpiel)
 {
     if (!aSpiel)
         return;
-    aSpiel->SpielWiederaufrufZuruecksetzen();
-    if (ISpielPanelPort* panel = aSpiel->SpielPanelUebersicht(); panel && FWiederaufrufAnzeige)
-        FWiederaufrufAnzeige->ZeigeWiederaufruf(panel, 0, QString(), TWiederaufrufFarbe::Weiss);
-    for (ISpielPanelPort* panel : aSpiel->SpielPanelInfo()) {
-        if (panel)
-            panel->UpdateTeamAnzeige();
-    }
+    WiederaufrufZurueckgesetztAnzeigen(aSpiel, false);
     EndrundenDispatch(aSpiel, AKTION_WIEDERAUFRUF_ZURUECKSETZEN, nullptr);
 }

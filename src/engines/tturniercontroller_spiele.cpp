@@ -423,10 +423,27 @@ QString TTurnierController::WiederaufrufText(int aSprache, int aAufrufnr)
     }
 }
 
-void TTurnierController::VorrundenSpielWiederaufruf(TSpiel* aSpiel, int aAufrufnr, int aTeamnr)
+void TTurnierController::ZeigeWiederaufrufStand(TSpiel* aSpiel, bool aMitRundenPanel, bool aKnoepfeVerbergen,
+                                                int aTeamNr, const QString& aText, TWiederaufrufFarbe aFarbe)
 {
-    if (!aSpiel)
-        return;
+    if (FWiederaufrufAnzeige) {
+        for (ISpielPanelPort* panel :
+             {aMitRundenPanel ? aSpiel->SpielPanelRunden() : nullptr, aSpiel->SpielPanelUebersicht()}) {
+            if (!panel)
+                continue;
+            if (aKnoepfeVerbergen)
+                FWiederaufrufAnzeige->VerbergeWiederaufrufKnoepfe(panel);
+            FWiederaufrufAnzeige->ZeigeWiederaufruf(panel, aTeamNr, aText, aFarbe);
+        }
+    }
+    for (ISpielPanelPort* panel : aSpiel->SpielPanelInfo()) {
+        if (panel)
+            panel->UpdateTeamAnzeige();
+    }
+}
+
+void TTurnierController::WiederaufrufAnzeigen(TSpiel* aSpiel, int aAufrufnr, int aTeamnr, bool aMitRundenPanel)
+{
     aSpiel->SpielWiederaufrufen(aAufrufnr, aTeamnr);
     const bool erster = aAufrufnr == 1;
     if (erster && (aTeamnr == 1 || aTeamnr == 2)) {
@@ -439,17 +456,28 @@ void TTurnierController::VorrundenSpielWiederaufruf(TSpiel* aSpiel, int aAufrufn
     const TDaten* daten = Daten();
     const QString text = WiederaufrufText(daten ? daten->Sprache() : 1, aAufrufnr) + QStringLiteral(" -> ")
                        + Uhrzeit(aSpiel->WiederaufrufZeitpunkt(aAufrufnr));
-    for (ISpielPanelPort* panel : {aSpiel->SpielPanelRunden(), aSpiel->SpielPanelUebersicht()}) {
-        if (!panel || !FWiederaufrufAnzeige)
-            continue;
-        if (erster)
-            FWiederaufrufAnzeige->VerbergeWiederaufrufKnoepfe(panel);
-        FWiederaufrufAnzeige->ZeigeWiederaufruf(panel, aSpiel->WiederaufrufTeamNr(), text, TWiederaufrufFarbe::Rot);
-    }
-    for (ISpielPanelPort* panel : aSpiel->SpielPanelInfo()) {
-        if (panel)
-            panel->UpdateTeamAnzeige();
-    }
+    ZeigeWiederaufrufStand(aSpiel, aMitRundenPanel, erster, aSpiel->WiederaufrufTeamNr(), text, TWiederaufrufFarbe::Rot);
+}
+
+void TTurnierController::WiederaufrufBeendetAnzeigen(TSpiel* aSpiel, bool aMitRundenPanel)
+{
+    aSpiel->SpielWiederaufrufBeenden();
+    const QString text = QStringLiteral("Wiederaufruf beendet -> ") + Uhrzeit(aSpiel->WiederaufrufBeendetZeitpunkt());
+    ZeigeWiederaufrufStand(aSpiel, aMitRundenPanel, false, aSpiel->WiederaufrufTeamNr(), text,
+                           TWiederaufrufFarbe::Weiss);
+}
+
+void TTurnierController::WiederaufrufZurueckgesetztAnzeigen(TSpiel* aSpiel, bool aMitRundenPanel)
+{
+    aSpiel->SpielWiederaufrufZuruecksetzen();
+    ZeigeWiederaufrufStand(aSpiel, aMitRundenPanel, false, 0, QString(), TWiederaufrufFarbe::Weiss);
+}
+
+void TTurnierController::VorrundenSpielWiederaufruf(TSpiel* aSpiel, int aAufrufnr, int aTeamnr)
+{
+    if (!aSpiel)
+        return;
+    WiederaufrufAnzeigen(aSpiel, aAufrufnr, aTeamnr, true);
     Dispatch(aSpiel, AKTION_WIEDERAUFRUF, nullptr);
 }
 
@@ -457,17 +485,7 @@ void TTurnierController::VorrundenSpielWiederaufrufBeenden(TSpiel* aSpiel)
 {
     if (!aSpiel)
         return;
-    aSpiel->SpielWiederaufrufBeenden();
-    const QString text = QStringLiteral("Wiederaufruf beendet -> ") + Uhrzeit(aSpiel->WiederaufrufBeendetZeitpunkt());
-    for (ISpielPanelPort* panel : {aSpiel->SpielPanelRunden(), aSpiel->SpielPanelUebersicht()}) {
-        if (panel && FWiederaufrufAnzeige)
-            FWiederaufrufAnzeige->ZeigeWiederaufruf(panel, aSpiel->WiederaufrufTeamNr(), text,
-                                                    TWiederaufrufFarbe::Weiss);
-    }
-    for (ISpielPanelPort* panel : aSpiel->SpielPanelInfo()) {
-        if (panel)
-            panel->UpdateTeamAnzeige();
-    }
+    WiederaufrufBeendetAnzeigen(aSpiel, true);
     Dispatch(aSpiel, AKTION_WIEDERAUFRUF_BEENDEN, nullptr);
 }
 
@@ -475,15 +493,7 @@ void TTurnierController::VorrundenSpielWiederaufrufZuruecksetzen(TSpiel* aSpiel)
 {
     if (!aSpiel)
         return;
-    aSpiel->SpielWiederaufrufZuruecksetzen();
-    for (ISpielPanelPort* panel : {aSpiel->SpielPanelRunden(), aSpiel->SpielPanelUebersicht()}) {
-        if (panel && FWiederaufrufAnzeige)
-            FWiederaufrufAnzeige->ZeigeWiederaufruf(panel, 0, QString(), TWiederaufrufFarbe::Weiss);
-    }
-    for (ISpielPanelPort* panel : aSpiel->SpielPanelInfo()) {
-        if (panel)
-            panel->UpdateTeamAnzeige();
-    }
+    WiederaufrufZurueckgesetztAnzeigen(aSpiel, true);
     Dispatch(aSpiel, AKTION_WIEDERAUFRUF_ZURUECKSETZEN, nullptr);
 }
 
