@@ -18,6 +18,31 @@
 
 namespace {
 
+// Progress while a player list loads: the bar every 50 players, the status line (aStatus with
+// the count and the total) every 500.
+void MeldeLadestand(ILadeFortschrittPort* aFortschritt, int aAnzahl, int aGesamt, const QString& aStatus)
+{
+    if (!aFortschritt)
+        return;
+    if (aAnzahl % 50 == 0) {
+        aFortschritt->SetzeFortschritt(0, aGesamt, aAnzahl);
+        aFortschritt->Verarbeiten();
+    }
+    if (aAnzahl % 500 == 0)
+        aFortschritt->SetzeStatus(aStatus.arg(aAnzahl).arg(aGesamt));
+}
+
+// The end of a complete load: full bar, empty status, aMemo with the total in the log pane.
+void MeldeGeladen(ILadeFortschrittPort* aFortschritt, int aGesamt, const QString& aMemo)
+{
+    if (!aFortschritt)
+        return;
+    aFortschritt->SetzeFortschritt(0, aGesamt, aGesamt);
+    aFortschritt->SetzeStatus(QString());
+    aFortschritt->MemoZeile(aMemo.arg(aGesamt));
+    aFortschritt->Verarbeiten();
+}
+
 const QString kModul = QStringLiteral("TDatenbankLokal");
 const QString kJa = QStringLiteral("Y");
 const QString kNein = QStringLiteral("N");
@@ -361,22 +386,12 @@ void TDatenbankLokal::LadeSpielerListe(TSpielerListe& aSpielerListe, TSpielerLis
             if (!roh->Spielernummer().isEmpty())
                 aSpielerListe_SNr.insert(roh->Spielernummer(), roh);
             ++anzahl;
-            if (aFortschritt && anzahl % 50 == 0) {
-                aFortschritt->SetzeFortschritt(0, gesamt, anzahl);
-                aFortschritt->Verarbeiten();
-            }
-            if (aFortschritt && anzahl % 500 == 0)
-                aFortschritt->SetzeStatus(
-                    QStringLiteral("%1 von %2 Spielern aus der Datenbank geladen").arg(anzahl).arg(gesamt));
+            MeldeLadestand(aFortschritt, anzahl, gesamt, QStringLiteral("%1 von %2 Spielern aus der Datenbank geladen"));
         }
-        if (query.lastError().isValid()) {
+        if (query.lastError().isValid())
             ok = false;
-        } else if (aFortschritt) {
-            aFortschritt->SetzeFortschritt(0, gesamt, gesamt);
-            aFortschritt->SetzeStatus(QString());
-            aFortschritt->MemoZeile(QStringLiteral("%1 Spieler aus der Datenbank geladen").arg(gesamt));
-            aFortschritt->Verarbeiten();
-        }
+        else
+            MeldeGeladen(aFortschritt, gesamt, QStringLiteral("%1 Spieler aus der Datenbank geladen"));
     }
     if (!ok) {
         if (db.isOpen() && fehler.isEmpty())
@@ -414,24 +429,13 @@ std::vector<std::unique_ptr<TSpieler>> TDatenbankLokal::LadeTemporaereSpielerLis
         while (query.next()) {
             liste.push_back(LeseSpieler(query, spalten, TUmfang::Liste));
             LogSpieler(DBLogger(), *liste.back());
-            const int anzahl = static_cast<int>(liste.size());
-            if (aFortschritt && anzahl % 50 == 0) {
-                aFortschritt->SetzeFortschritt(0, gesamt, anzahl);
-                aFortschritt->Verarbeiten();
-            }
-            if (aFortschritt && anzahl % 500 == 0)
-                aFortschritt->SetzeStatus(QStringLiteral("%1 von %2 neuen Spielern aus der lokalen Datenbank geladen")
-                                              .arg(anzahl)
-                                              .arg(gesamt));
+            MeldeLadestand(aFortschritt, static_cast<int>(liste.size()), gesamt,
+                           QStringLiteral("%1 von %2 neuen Spielern aus der lokalen Datenbank geladen"));
         }
-        if (query.lastError().isValid()) {
+        if (query.lastError().isValid())
             ok = false;
-        } else if (aFortschritt) {
-            aFortschritt->SetzeFortschritt(0, gesamt, gesamt);
-            aFortschritt->SetzeStatus(QString());
-            aFortschritt->MemoZeile(QStringLiteral("%1 Spieler aus der lokalen Datenbank geladen").arg(gesamt));
-            aFortschritt->Verarbeiten();
-        }
+        else
+            MeldeGeladen(aFortschritt, gesamt, QStringLiteral("%1 Spieler aus der lokalen Datenbank geladen"));
     }
     if (!ok) {
         if (db.isOpen() && fehler.isEmpty())
