@@ -93,32 +93,6 @@ bool IstVorrundentyp(const TSpiel& aSpiel)
     return aSpiel.IsVorrundenspiel() || aSpiel.IsGruppenspiel() || aSpiel.IsMonsterDYPSpiel();
 }
 
-// The four players' own teams of a finished Monster-DYP match count the game and take the
-// result of their side, as the live finish books them.
-void MonsterDYPSpielerBuchen(const TSpiel& aSpiel)
-{
-    int ergebnis1 = TTeam::NichtGespielt;
-    int ergebnis2 = TTeam::NichtGespielt;
-    const int gewinner = aSpiel.Gewinner();
-    const bool mitErgebnis = gewinner >= 0 && gewinner <= 2;
-    turniercontroller_intern::ErgebnisseAusGewinner(gewinner, ergebnis1, ergebnis2);
-    for (const TTeam* paar : {aSpiel.Team1(), aSpiel.Team2()}) {
-        if (!paar)
-            continue;
-        const int ergebnis = paar == aSpiel.Team1() ? ergebnis1 : ergebnis2;
-        for (const TSpieler* spieler : {paar->Spieler1(), paar->Spieler2()}) {
-            TTeam* eigenes = turniercontroller_intern::SpielerTeam(spieler);
-            if (!eigenes)
-                continue;
-            eigenes->IncSpielanzahl();
-            if (mitErgebnis) {
-                eigenes->SetErgebnis(aSpiel.Rundennummer(), ergebnis);
-                eigenes->SetMDYPSpielErgebnis(aSpiel.Rundennummer(), ergebnis);
-            }
-        }
-    }
-}
-
 } // namespace
 
 // ---- Shared steps ------------------------------------------------------------------------------
@@ -168,7 +142,7 @@ void ErgebnisseAusGewinnerSetzen(TSpiel& aSpiel)
 {
     int ergebnis1 = TTeam::NichtGespielt;
     int ergebnis2 = TTeam::NichtGespielt;
-    turniercontroller_intern::ErgebnisseAusGewinner(aSpiel.Gewinner(), ergebnis1, ergebnis2);
+    TSpiel::ErgebnisseAusGewinner(aSpiel.Gewinner(), ergebnis1, ergebnis2);
     const int runde = aSpiel.Rundennummer();
     if (aSpiel.Team1())
         aSpiel.Team1()->SetErgebnis(runde, ergebnis1);
@@ -379,7 +353,7 @@ tl::expected<void, QString> TSpiel::RestoreSpielBeenden(int aGewinner, const QSt
         SpielBeenden();
         FStopzeit = aZeitpunkt;
         if (IsMonsterDYPSpiel())
-            MonsterDYPSpielerBuchen(*this);
+            turniercontroller_intern::MonsterDYPSpielerBuchen(*this);
         VorrundeBuchen(*this);
     }
 

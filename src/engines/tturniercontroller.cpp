@@ -96,23 +96,27 @@ TTeam* SpielerTeam(const TSpieler* aSpieler)
     return aSpieler ? aSpieler->GetTeam(SlotMonsterDYP, false) : nullptr;
 }
 
-void ErgebnisseAusGewinner(int aGewinner, int& aErgebnis1, int& aErgebnis2)
+void MonsterDYPSpielerBuchen(const TSpiel& aSpiel)
 {
-    switch (aGewinner) {
-    case 0:
-        aErgebnis1 = aErgebnis2 = 0;
-        break;
-    case 1:
-        aErgebnis1 = 1;
-        aErgebnis2 = -1;
-        break;
-    case 2:
-        aErgebnis1 = -1;
-        aErgebnis2 = 1;
-        break;
-    default:
-        aErgebnis1 = aErgebnis2 = TTeam::NichtGespielt;
-        break;
+    int ergebnis1 = TTeam::NichtGespielt;
+    int ergebnis2 = TTeam::NichtGespielt;
+    const int gewinner = aSpiel.Gewinner();
+    const bool mitErgebnis = gewinner >= 0 && gewinner <= 2;
+    TSpiel::ErgebnisseAusGewinner(gewinner, ergebnis1, ergebnis2);
+    for (const TTeam* paar : {aSpiel.Team1(), aSpiel.Team2()}) {
+        if (!paar)
+            continue;
+        const int ergebnis = paar == aSpiel.Team1() ? ergebnis1 : ergebnis2;
+        for (const TSpieler* spieler : {paar->Spieler1(), paar->Spieler2()}) {
+            TTeam* eigenes = SpielerTeam(spieler);
+            if (!eigenes)
+                continue;
+            eigenes->IncSpielanzahl();
+            if (mitErgebnis) {
+                eigenes->SetErgebnis(aSpiel.Rundennummer(), ergebnis);
+                eigenes->SetMDYPSpielErgebnis(aSpiel.Rundennummer(), ergebnis);
+            }
+        }
     }
 }
 
@@ -444,27 +448,7 @@ void TTurnierController::BeendeSpiel(TSpiel* aSpiel, int aAktion, const QString&
 
     if (disziplin) {
         if (aSpiel->SpielTyp() == TSpiel::TypMonsterDYP) {
-            // Every player's own team counts the game and takes the result of its side.
-            int ergebnis1 = TTeam::NichtGespielt;
-            int ergebnis2 = TTeam::NichtGespielt;
-            const int gewinner = aSpiel->Gewinner();
-            const bool mitErgebnis = gewinner >= 0 && gewinner <= 2;
-            ErgebnisseAusGewinner(gewinner, ergebnis1, ergebnis2);
-            for (const TTeam* paar : {aSpiel->Team1(), aSpiel->Team2()}) {
-                if (!paar)
-                    continue;
-                const int ergebnis = paar == aSpiel->Team1() ? ergebnis1 : ergebnis2;
-                for (const TSpieler* spieler : {paar->Spieler1(), paar->Spieler2()}) {
-                    TTeam* eigenes = SpielerTeam(spieler);
-                    if (!eigenes)
-                        continue;
-                    eigenes->IncSpielanzahl();
-                    if (mitErgebnis) {
-                        eigenes->SetErgebnis(aSpiel->Rundennummer(), ergebnis);
-                        eigenes->SetMDYPSpielErgebnis(aSpiel->Rundennummer(), ergebnis);
-                    }
-                }
-            }
+            MonsterDYPSpielerBuchen(*aSpiel);
             TVorrunde* runde = nullptr;
             if (disziplin->AktRunde() && disziplin->AktRunde()->Rundennummer() == aSpiel->Rundennummer())
                 runde = disziplin->AktRunde();

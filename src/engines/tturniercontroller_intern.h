@@ -31,9 +31,6 @@ bool Entferne(std::vector<TSpiel*>& aListe, const TSpiel* aSpiel);
 [[nodiscard]] QString Paarungstext(const TSpiel& aSpiel);
 // A player's own team of the draw-your-partner slot; nullptr without player or team.
 [[nodiscard]] TTeam* SpielerTeam(const TSpieler* aSpieler);
-// Both teams' result of the round from a winner: 0 draw (0, 0), 1 team 1 won (1, -1), 2 team 2
-// won (-1, 1); any other value: not played.
-void ErgebnisseAusGewinner(int aGewinner, int& aErgebnis1, int& aErgebnis2);
 
 // ---- The round as the controller uses it ----------------------------------------------------
 
@@ -73,5 +70,9 @@ inline void RundeAnsichtAktualisieren(TVorrunde& aRunde)
     if (IVorrundenAnsichtPort* ansicht = aRunde.Ansicht())
         ansicht->ScrollBoxSpieleResize();
 }
+
+// A finished Monster-DYP match: every player's own team counts the game and, with a result,
+// takes the result of its side.
+void MonsterDYPSpielerBuchen(const TSpiel& aSpiel);
 
 } // namespace turniercontroller_intern

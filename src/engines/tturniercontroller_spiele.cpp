@@ -530,7 +530,7 @@ bool TTurnierController::VorrundenErgebnisAendern(TSpiel* aSpiel, TVorrunde* /*a
 
     int ergebnis1 = TTeam::NichtGespielt;
     int ergebnis2 = TTeam::NichtGespielt;
-    ErgebnisseAusGewinner(aSpiel->Gewinner(), ergebnis1, ergebnis2);
+    TSpiel::ErgebnisseAusGewinner(aSpiel->Gewinner(), ergebnis1, ergebnis2);
     const int runde = aSpiel->Rundennummer();
     if (aSpiel->Team1())
         aSpiel->Team1()->SetErgebnis(runde, ergebnis1);

@@ -30,31 +30,6 @@ int SekundenZwischen(const QDateTime& aVon, const QDateTime& aBis)
 }
 
 
-// The results of both teams of a finished match at its round number, from its winner.
-void SetzeErgebnisseAusGewinner(const TSpiel& aSpiel)
-{
-    int ergebnis1 = 0;
-    int ergebnis2 = 0;
-    switch (aSpiel.Gewinner()) {
-    case 0:
-        break;
-    case 1:
-        ergebnis1 = 1;
-        ergebnis2 = -1;
-        break;
-    case 2:
-        ergebnis1 = -1;
-        ergebnis2 = 1;
-        break;
-    default:
-        return;
-    }
-    if (aSpiel.Team1())
-        aSpiel.Team1()->SetErgebnis(aSpiel.Rundennummer(), ergebnis1);
-    if (aSpiel.Team2())
-        aSpiel.Team2()->SetErgebnis(aSpiel.Rundennummer(), ergebnis2);
-}
-
 template <class T>
 void AnhaengenWennFehlt(std::vector<T*>& aListe, T* aEintrag)
 {
@@ -387,7 +362,7 @@ tl::expected<void, QString> TVorrunde::SetFromStatusStr(const TTurnierFortschrit
 void TVorrunde::UpdateAnsichtFromXML()
 {
     for (const TSpiel* spiel : FSpieleBeendet)
-        SetzeErgebnisseAusGewinner(*spiel);
+        spiel->SetzeTeamErgebnisse();
     TTurnier* turnier = Daten() ? Daten()->Turnier() : nullptr;
     if (!turnier)
         return;

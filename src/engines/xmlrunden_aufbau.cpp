@@ -291,7 +291,7 @@ std::unique_ptr<TSpiel> TAufbau::SetSpielFromXML(const TSpielDaten& aDaten)
         }
         int ergebnis1 = 0;
         int ergebnis2 = 0;
-        turniercontroller_intern::ErgebnisseAusGewinner(aDaten.Gewinner, ergebnis1, ergebnis2);
+        TSpiel::ErgebnisseAusGewinner(aDaten.Gewinner, ergebnis1, ergebnis2);
         if (ergebnis1 != TTeam::NichtGespielt) { // an unfinished match sets nothing
             for (std::size_t i = 0; i < 4; ++i) {
                 if (!eigene[i])

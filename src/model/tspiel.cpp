@@ -168,23 +168,36 @@ void TSpiel::SpielBeenden()
             team->BeendeteSpiele().push_back({FRundennummer, this});
     }
 
-    int ergebnis1 = TTeam::NichtGespielt;
-    int ergebnis2 = TTeam::NichtGespielt;
-    switch (FGewinner) {
+    SetzeTeamErgebnisse();
+}
+
+void TSpiel::ErgebnisseAusGewinner(int aGewinner, int& aErgebnis1, int& aErgebnis2)
+{
+    switch (aGewinner) {
     case 0:
-        ergebnis1 = ergebnis2 = 0;
+        aErgebnis1 = aErgebnis2 = 0;
         break;
     case 1:
-        ergebnis1 = 1;
-        ergebnis2 = -1;
+        aErgebnis1 = 1;
+        aErgebnis2 = -1;
         break;
     case 2:
-        ergebnis1 = -1;
-        ergebnis2 = 1;
+        aErgebnis1 = -1;
+        aErgebnis2 = 1;
         break;
     default:
-        return; // no result: the round stays unplayed for both
+        aErgebnis1 = aErgebnis2 = TTeam::NichtGespielt;
+        break;
     }
+}
+
+void TSpiel::SetzeTeamErgebnisse() const
+{
+    int ergebnis1 = TTeam::NichtGespielt;
+    int ergebnis2 = TTeam::NichtGespielt;
+    ErgebnisseAusGewinner(FGewinner, ergebnis1, ergebnis2);
+    if (ergebnis1 == TTeam::NichtGespielt)
+        return; // no result: the round stays unplayed for both
     if (FTeam1)
         FTeam1->SetErgebnis(FRundennummer, ergebnis1);
     if (FTeam2)

@@ -87,6 +87,11 @@ public:
     void SpielStarten(TTisch* aTisch);
     // Finishes a preliminary, group or Monster-DYP match.
     void SpielBeenden();
+    // Both teams' result of the round from a winner: 0 draw (0, 0), 1 team 1 won (1, -1), 2 team
+    // 2 won (-1, 1); any other value: not played (TTeam::NichtGespielt).
+    static void ErgebnisseAusGewinner(int aGewinner, int& aErgebnis1, int& aErgebnis2);
+    // Both teams take this match's result at its round number; nothing without a result.
+    void SetzeTeamErgebnisse() const;
     // Finishes a knock-out match; it stays both teams' current match.
     void KOSpielBeenden();
     // Puts a started, unfinished match back to waiting (aStarteNeueSpiele is the match flow's).
