@@ -16,3 +16,10 @@ if(QUIB_SANITIZE)
     target_compile_options(quib_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(quib_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# lld links the many test programs several times faster than the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld QUIB_HAVE_LLD)
+if(QUIB_HAVE_LLD)
+    target_link_options(quib_options INTERFACE -fuse-ld=lld)
+endif()
