@@ -1,6 +1,7 @@
 #include "ui/dialogs/ttischzuordnungdlgv2.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QPainter>
@@ -96,6 +97,7 @@ TTischzuordnungDlgV2::TTischzuordnungDlgV2(QWidget* aParent)
     grid->setFocusPolicy(Qt::NoFocus);
     grid->setItemDelegate(new TZellenDelegate(grid));
     grid->setFont(schriften::Sans(9));
+    grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(grid->font()).height() + 8);
     // Return in the start box confirms the number, not the dialog.
     for (QPushButton* knopf : {ui->BtnAddTable, ui->BtnWeiter}) {
         knopf->setAutoDefault(false);
@@ -234,7 +236,7 @@ void TTischzuordnungDlgV2::Anpassen()
     const int margins = layout() ? layout()->contentsMargins().left() + layout()->contentsMargins().right() : 0;
     const int dialogbreite = std::max(breite + margins, ui->PnlUnten->sizeHint().width() + margins);
     grid->setMinimumHeight(std::min(hoehe, arbeitsflaeche.height() - rest));
-    resize(std::min(dialogbreite, arbeitsflaeche.width()), std::max(dialoghoehe, height()));
+    resize(std::min(dialogbreite, arbeitsflaeche.width()), dialoghoehe);
 }
 
 void TTischzuordnungDlgV2::GridTischeMouseDown(int aZeile, int aSpalte)
