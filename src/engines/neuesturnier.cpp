@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <optional>
 
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
@@ -185,20 +186,48 @@ std::unique_ptr<TDisziplin> ErstelleZusatzDisziplin(const TTurnier& aTurnier, co
     return disziplin;
 }
 
-// Puts aDisziplin into its slot; the tournament owns it from now on.
-TDisziplin* Einsetzen(TTurnier& aTurnier, int aSlot, std::unique_ptr<TDisziplin> aDisziplin)
-{
-    TDisziplin* disziplin = aDisziplin.get();
-    aTurnier.SetDisziplin(aSlot, std::move(aDisziplin));
-    return disziplin;
-}
-
 // A discipline the chosen pre-registration already announced as a live tournament exists
 // online: it gets no creation action.
 bool OnlineVorhanden(const TNeuesTurnierWerte& aWerte, int aSlot)
 {
     const TTurnier* voranmeldung = aWerte.GewaehlteVoranmeldung;
     return voranmeldung && voranmeldung->Liveturnier() && voranmeldung->Disziplin(aSlot);
+}
+
+// Puts a new discipline into its slot (the tournament owns it from now on) and announces it
+// when aAnkuendigen. A pre-registration's discipline takes aLimit when given; any other gets its
+// backup folder (a pre-registration has none, so its disciplines get none either).
+TDisziplin* Anlegen(TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte, std::unique_ptr<TDisziplin> aDisziplin,
+                    bool aAnkuendigen, std::optional<int> aLimit)
+{
+    TDisziplin* disziplin = aDisziplin.get();
+    aTurnier.SetDisziplin(disziplin->ID(), std::move(aDisziplin));
+    if (aAnkuendigen)
+        AktionAusfuehren(disziplin, AKTION_DISZIPLIN_ERSTELLEN);
+    if (!aWerte.Voranmeldung)
+        disziplin->SetBackupVerz();
+    else if (aLimit)
+        disziplin->SetMaxTeilnehmer(*aLimit);
+    return disziplin;
+}
+
+// A new discipline in a fixed slot.
+void FesteAnlegen(TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte, const TFesterSlot& aSlot, TSprache aSprache)
+{
+    auto disziplin = ErstelleFesteDisziplin(aTurnier, aWerte, aSlot, aSprache);
+    Anlegen(aTurnier, aWerte, std::move(disziplin), !OnlineVorhanden(aWerte, aSlot.Slot), FesterLimit(aTurnier, aWerte, aSlot));
+}
+
+// A tab's discipline in the first free slot from 13 on; false when every one is taken. A team
+// competition is not announced to the central database.
+bool ZusatzAnlegen(TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte, const TZusatzDisziplinWerte& aTab)
+{
+    const int slot = aTurnier.GetNextFreeDisziplinID();
+    if (slot < 0)
+        return false;
+    Anlegen(aTurnier, aWerte, ErstelleZusatzDisziplin(aTurnier, aWerte, aTab, slot),
+            !OnlineVorhanden(aWerte, slot) && !aTab.Mannschaft, std::nullopt);
+    return true;
 }
 
 tl::expected<void, QString> SchreibeDatei(TDaten& aDaten, const TTurnier& aTurnier, bool aVoranmeldung)
@@ -247,13 +276,7 @@ TNeuesTurnierErgebnis NeuerZweig(const TNeuesTurnierWerte& aWerte, TSprache aSpr
     for (const TFesterSlot& slot : FesteSlots) {
         if (!aWerte.Angehakt[slot.Slot] || (IstGemeinsam(slot.Slot) && turnier.MultiTableTurnier()))
             continue;
-        TDisziplin* disziplin = Einsetzen(turnier, slot.Slot, ErstelleFesteDisziplin(turnier, aWerte, slot, aSprache));
-        if (!OnlineVorhanden(aWerte, slot.Slot))
-            AktionAusfuehren(disziplin, AKTION_DISZIPLIN_ERSTELLEN);
-        if (aWerte.Voranmeldung)
-            disziplin->SetMaxTeilnehmer(FesterLimit(turnier, aWerte, slot));
-        else
-            disziplin->SetBackupVerz();
+        FesteAnlegen(turnier, aWerte, slot, aSprache);
         ergebnis.NeueDisziplin = true;
     }
 
@@ -263,14 +286,8 @@ TNeuesTurnierErgebnis NeuerZweig(const TNeuesTurnierWerte& aWerte, TSprache aSpr
                                      && !turnier.Disziplin(tab.Disziplin->ID());
         if (!neuerTab && !ausVoranmeldung)
             continue;
-        const int slot = turnier.GetNextFreeDisziplinID();
-        if (slot < 0)
+        if (!ZusatzAnlegen(turnier, aWerte, tab))
             break;
-        TDisziplin* disziplin = Einsetzen(turnier, slot, ErstelleZusatzDisziplin(turnier, aWerte, tab, slot));
-        if (!OnlineVorhanden(aWerte, slot) && !disziplin->TeamWettbewerb())
-            AktionAusfuehren(disziplin, AKTION_DISZIPLIN_ERSTELLEN);
-        if (!aWerte.Voranmeldung)
-            disziplin->SetBackupVerz();
         ergebnis.NeueDisziplin = true;
     }
     turnier.SetBeendet(false);
@@ -307,27 +324,15 @@ TNeuesTurnierErgebnis BearbeitenZweig(const TNeuesTurnierWerte& aWerte, TTurnier
         }
         if (!aWerte.Aktiviert[slot.Slot])
             continue;
-        TDisziplin* disziplin = Einsetzen(aTurnier, slot.Slot, ErstelleFesteDisziplin(aTurnier, aWerte, slot, aSprache));
-        AktionAusfuehren(disziplin, AKTION_DISZIPLIN_ERSTELLEN);
-        // A pre-registration has no backup folder: its disciplines get none either.
-        if (aWerte.Voranmeldung)
-            disziplin->SetMaxTeilnehmer(FesterLimit(aTurnier, aWerte, slot));
-        else
-            disziplin->SetBackupVerz();
+        FesteAnlegen(aTurnier, aWerte, slot, aSprache);
         ergebnis.NeueDisziplin = true;
     }
 
     for (const TZusatzDisziplinWerte& tab : aWerte.Tabs) {
         if (tab.Disziplin || !tab.Possible)
             continue;
-        const int slot = aTurnier.GetNextFreeDisziplinID();
-        if (slot < 0)
+        if (!ZusatzAnlegen(aTurnier, aWerte, tab))
             break;
-        TDisziplin* disziplin = Einsetzen(aTurnier, slot, ErstelleZusatzDisziplin(aTurnier, aWerte, tab, slot));
-        if (!disziplin->TeamWettbewerb())
-            AktionAusfuehren(disziplin, AKTION_DISZIPLIN_ERSTELLEN);
-        if (!aWerte.Voranmeldung)
-            disziplin->SetBackupVerz();
         ergebnis.NeueDisziplin = true;
     }
 

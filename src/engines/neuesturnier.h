@@ -72,7 +72,8 @@ struct TNeuesTurnierWerte {
     std::array<QString, AnzahlFesteSlots> Limit{};
     bool MonsterDYP = false;
     std::vector<TZusatzDisziplinWerte> Tabs;
-    // The pre-registration chosen in the choice box (not owned), nullptr for none.
+    // The pre-registration chosen in the choice box (not owned), nullptr for none; read for new
+    // tournaments only.
     const TTurnier* GewaehlteVoranmeldung = nullptr;
     QString VoranmeldungDatei;
 };

@@ -13,52 +13,14 @@
 
 #include <gtest/gtest.h>
 
-#include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
-#include "engines/tturniercontroller.h"
-#include "engines/turnierfixture.h"
-#include "model/ports/iworkerbus.h"
+#include "engines/busfixture.h"
 #include "model/tdatenbankaktion.h"
 #include "model/teinstellungen.h"
-#include "support/recordingports.h"
 
 namespace {
 
-class NeuesTurnierTest : public TurnierDisziplinTest
-{
-protected:
-    void SetUp() override
-    {
-        TurnierDisziplinTest::SetUp();
-        SetWorkerBus(&FBus);
-        FDaten->SetMitDatenbank(true);
-        TBackupController::Create();
-        TTurnierController::Create();
-    }
-    void TearDown() override
-    {
-        while (TTurnierController* controller = GTurnierController())
-            controller->Free();
-        TurnierDisziplinTest::TearDown();
-    }
-
-    // The messages to the database worker in their order: 21 and 23 as such, 20 as the number
-    // of the action it carries.
-    std::vector<int> Datenbankfolge() const
-    {
-        std::vector<int> folge;
-        for (const auto& post : FBus.Posts) {
-            if (post.Task != WorkerTaskDatenbank)
-                continue;
-            folge.push_back(post.Nachricht == NachrichtDatenbankAktion ? post.Wert.value<TDatenbankAktion>().Aktion()
-                                                                        : post.Nachricht);
-        }
-        return folge;
-    }
-
-    TAufrufProtokoll FProtokoll;
-    RecordingWorkerBus FBus{QStringLiteral("Bus"), FProtokoll};
-};
+using NeuesTurnierTest = TurnierMitBusTest;
 
 // A form for a new tournament "Cup" in "Ort" on 14.03.2024 at 09:45 with open doubles.
 TNeuesTurnierWerte Grundwerte()

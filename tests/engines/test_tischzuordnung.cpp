@@ -9,28 +9,18 @@
 
 #include <gtest/gtest.h>
 
-#include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
 #include "engines/tsingleko.h"
-#include "engines/turnierfixture.h"
-#include "model/ports/iworkerbus.h"
+#include "engines/busfixture.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tspiel.h"
 #include "model/ttisch.h"
-#include "support/recordingports.h"
 
 namespace {
 
-class TischzuordnungTest : public TurnierDisziplinTest
+class TischzuordnungTest : public TurnierMitBusTest
 {
 protected:
-    void SetUp() override
-    {
-        TurnierDisziplinTest::SetUp();
-        SetWorkerBus(&FBus);
-        FDaten->SetMitDatenbank(true);
-        TBackupController::Create()->SetTurnier(&Turnier());
-    }
 
     TTisch* Tisch(int aNummer, int aTyp = 0, bool aAktiv = true)
     {
@@ -71,8 +61,6 @@ protected:
         return texte.join(QLatin1Char(' '));
     }
 
-    TAufrufProtokoll FProtokoll;
-    RecordingWorkerBus FBus{QStringLiteral("Bus"), FProtokoll};
     std::vector<TTisch*> FTische;
 };
 

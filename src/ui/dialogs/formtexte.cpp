@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "model/tdaten.h"
+#include "utility/tdatamoduletranslation.h"
 #include "utility/ttextuebersetzer.h"
 
 void WendeFormtexteAn(QWidget& aForm, const TTextUebersetzer& aUebersetzer)
@@ -28,6 +30,15 @@ void WendeFormtexteAn(QWidget& aForm, const TTextUebersetzer& aUebersetzer)
         if (!hinweis.isEmpty())
             control->setToolTip(hinweis);
     }
+}
+
+TSprache FormSprache()
+{
+    if (const TDataModuleTranslation* modul = DataModuleTranslation())
+        return modul->Sprache();
+    if (const TDaten* daten = Daten())
+        return static_cast<TSprache>(daten->Sprache());
+    return TSprache::Deutsch;
 }
 
 QString BetragAlsText(double aBetrag)

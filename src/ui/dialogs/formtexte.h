@@ -6,10 +6,15 @@
 
 #include <QString>
 
+#include "utility/textkatalog.h"
+
 class QWidget;
 class TTextUebersetzer;
 
 void WendeFormtexteAn(QWidget& aForm, const TTextUebersetzer& aUebersetzer);
+
+// The language a form opens in: the program's translation module's, else the settings'.
+[[nodiscard]] TSprache FormSprache();
 
 // A fee as the form shows it: two decimals with ",".
 [[nodiscard]] QString BetragAlsText(double aBetrag);

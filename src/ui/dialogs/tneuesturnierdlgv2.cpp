@@ -29,15 +29,6 @@ constexpr int KategorieGemeinsam = 5;
 const QTime StartzeitBeimOeffnen(11, 30);
 const QTime StartzeitNachReset(11, 0);
 
-TSprache AktuelleSprache()
-{
-    if (const TDataModuleTranslation* modul = DataModuleTranslation())
-        return modul->Sprache();
-    if (const TDaten* daten = Daten())
-        return static_cast<TSprache>(daten->Sprache());
-    return TSprache::Deutsch;
-}
-
 bool IstDoppelSlot(int aSlot)
 {
     return aSlot < SlotDYP && aSlot % 2 == 0;
@@ -53,7 +44,7 @@ const TTurnier* Vorauswahl(const QComboBox& aBox, int aIndex)
 TNeuesTurnierDlgV2::TNeuesTurnierDlgV2(QWidget* aParent)
     : QDialog(aParent)
     , ui(std::make_unique<Ui::TNeuesTurnierDlgV2>())
-    , FUebersetzer(NeuesTurnierKontext, AktuelleSprache())
+    , FUebersetzer(NeuesTurnierKontext, FormSprache())
 {
     ui->setupUi(this);
     FormCreate();

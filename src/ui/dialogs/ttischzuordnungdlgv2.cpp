@@ -64,15 +64,6 @@ public:
     }
 };
 
-TSprache AktuelleSprache()
-{
-    if (const TDataModuleTranslation* modul = DataModuleTranslation())
-        return modul->Sprache();
-    if (const TDaten* daten = Daten())
-        return static_cast<TSprache>(daten->Sprache());
-    return TSprache::Deutsch;
-}
-
 QTableWidgetItem* Zelle(const QString& aText = QString())
 {
     auto* item = new QTableWidgetItem(aText);
@@ -85,7 +76,7 @@ QTableWidgetItem* Zelle(const QString& aText = QString())
 TTischzuordnungDlgV2::TTischzuordnungDlgV2(QWidget* aParent)
     : QDialog(aParent)
     , ui(std::make_unique<Ui::TTischzuordnungDlgV2>())
-    , FUebersetzer(TischzuordnungKontext, AktuelleSprache())
+    , FUebersetzer(TischzuordnungKontext, FormSprache())
 {
     ui->setupUi(this);
     setWindowFlag(Qt::Window, true);
