@@ -231,6 +231,9 @@ const TBestaetigungsfall Bestaetigungsfaelle[] = {
      [](TNeuesTurnierWerte& w, TDaten& daten, std::unique_ptr<TTurnier>&) -> TTurnier* {
          TTurnier& t = *daten.Turnier();
          t.SetVoranmeldungLaeuft(true);
+         // Even a pre-registration that names a backup folder gives its disciplines none.
+         t.SetName(QStringLiteral("Vor"));
+         t.SetBackupVerz();
          t.SetDisziplin(0, Disziplin(0, QStringLiteral("OD")));
          t.Disziplin(0)->SetMaxTeilnehmer(10);
          t.SetDisziplin(10, Disziplin(10, QStringLiteral("DY")));
@@ -253,6 +256,7 @@ const TBestaetigungsfall Bestaetigungsfaelle[] = {
          EXPECT_EQ(t.Disziplin(4)->MaxTeilnehmer(), 6);
          EXPECT_EQ(t.Disziplin(4)->Kategorie(), 2);
          EXPECT_TRUE(t.Disziplin(4)->BackupVerz().isEmpty());
+         EXPECT_FALSE(QDir(t.BackupVerz() + QStringLiteral("DD")).exists());
          EXPECT_TRUE(t.Disziplin(10)->MonsterDYP());
          EXPECT_TRUE(t.Disziplin(10)->BackupVerz().isEmpty());
      }},
