@@ -11,6 +11,7 @@
 
 #include "engines/tdisziplin.h"
 #include "engines/tkorunde.h"
+#include "engines/tischzuordnung.h"
 #include "engines/tturniercontroller_intern.h"
 #include "engines/tvorrunde.h"
 #include "model/idstext.h"
@@ -574,20 +575,7 @@ bool TTurnierController::TischSperrenUmschalten(TTisch* aTisch)
 
 TDisziplinstand TTurnierController::Disziplinstand(int aDisziplinID) const
 {
-    TDisziplinstand stand;
-    const TDisziplin* disziplin = FTurnier ? FTurnier->Disziplin(aDisziplinID) : nullptr;
-    if (!disziplin)
-        return stand;
-    stand.Vorhanden = true;
-    stand.Bezeichnung = disziplin->Bezeichnung();
-    stand.Einzel = disziplin->Einzel();
-    stand.Gestartet = disziplin->Gestartet();
-    stand.VorrundeBeendet = disziplin->VorrundeBeendet();
-    for (int id = 0; id < 3; ++id) {
-        if (const TKORunde* runde = disziplin->KORunde(id))
-            stand.KORunden[static_cast<std::size_t>(id)] = {true, runde->Gestartet(), runde->Beendet()};
-    }
-    return stand;
+    return DisziplinstandVon(FTurnier ? FTurnier->Disziplin(aDisziplinID) : nullptr);
 }
 
 bool TTurnierController::TischZuweisen(TTisch* aTisch, int aDisziplinID, int aRundenart, bool aZugewiesen)

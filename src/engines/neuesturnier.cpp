@@ -1,0 +1,443 @@
+#include "engines/neuesturnier.h"
+
+#include <QDateTime>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+#include "engines/tbackupcontroller.h"
+#include "engines/tdisziplin.h"
+#include "engines/tturniercontroller.h"
+#include "model/ports/iworkerbus.h"
+#include "model/tdaten.h"
+#include "model/tdatenbankaktion.h"
+#include "model/teinstellungen.h"
+#include "model/tturnier.h"
+#include "utility/nxfunktionsspur.h"
+#include "utility/nxlogging.h"
+#include "utility/unitutility.h"
+
+namespace {
+
+const QString Modul = QStringLiteral("NeuesTurnier");
+
+// A fixed slot in the order the confirm step handles them.
+struct TFesterSlot {
+    int Slot;
+    bool Einzel;
+    int Kategorie;
+    const char* Code;
+    const char* Lang;
+};
+
+constexpr std::array<TFesterSlot, AnzahlFesteSlots> FesteSlots{{
+    {0, false, 0, "IDS_0", "IDS_1"},
+    {2, false, 1, "IDS_2", "IDS_3"},
+    {4, false, 2, "IDS_4", "IDS_5"},
+    {6, false, 4, "IDS_6", "IDS_7"},
+    {8, false, 3, "IDS_8", "IDS_9"},
+    {SlotGemeinsamDoppel, false, 5, "IDS_10", "IDS_11"},
+    {1, true, 0, "IDS_12", "IDS_13"},
+    {3, true, 1, "IDS_14", "IDS_15"},
+    {5, true, 2, "IDS_16", "IDS_17"},
+    {7, true, 4, "IDS_18", "IDS_19"},
+    {9, true, 3, "IDS_20", "IDS_21"},
+    {SlotGemeinsamEinzel, true, 5, "IDS_22", "IDS_23"},
+    {SlotDYP, false, 6, "IDS_24", "IDS_25"},
+}};
+
+constexpr int KategorieMixed = 8;
+constexpr int KategorieTeamwettbewerb = 9;
+
+QString Text(const char* aID, TSprache aSprache)
+{
+    return TTextKatalog::Text(NeuesTurnierKontext, QString::fromLatin1(aID), aSprache);
+}
+
+// Names and places become part of folder and file names, joined by "_".
+QString Bereinigt(const QString& aText)
+{
+    QString text = aText.trimmed();
+    text.replace(QLatin1Char('_'), QLatin1Char('-'));
+    return text;
+}
+
+bool IstGemeinsam(int aSlot)
+{
+    return aSlot == SlotGemeinsamDoppel || aSlot == SlotGemeinsamEinzel;
+}
+
+// The step's messages reach the database worker only while the instance works with it.
+void PosteDatenbank(int aNachricht, const QVariant& aWert)
+{
+    const TDaten* daten = Daten();
+    IWorkerBus* bus = WorkerBus();
+    if (daten && bus && daten->MitDatenbank())
+        bus->Post(WorkerTaskDatenbank, aNachricht, aWert);
+}
+
+void AktionAusfuehren(TDisziplin* aDisziplin, int aAktion)
+{
+    const TDatenbankAktion aktion(aDisziplin, aAktion);
+    if (TBackupController* controller = GBackupController())
+        controller->AktionAusfuehren(aktion);
+}
+
+// The header fields both branches write.
+void SchreibeKopf(TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte)
+{
+    aTurnier.SetName(Bereinigt(aWerte.Name));
+    aTurnier.SetOrt(Bereinigt(aWerte.Ort));
+    aTurnier.SetTurnierstart(QDateTime(aWerte.Startdatum, aWerte.Startzeit));
+    aTurnier.SetTurnierende(QDateTime(aWerte.Enddatum, QTime(0, 0)));
+}
+
+// Pre-registration: the common limits. Otherwise the folders and the file name follow name,
+// place and start.
+void SchreibeLimitsOderOrdner(TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte)
+{
+    if (aWerte.Voranmeldung) {
+        aTurnier.SetMaxTeilnehmerDoppel(aWerte.Angehakt[SlotGemeinsamDoppel] ? LimitAusText(aWerte.Limit[SlotGemeinsamDoppel]) : -1);
+        aTurnier.SetMaxTeilnehmerEinzel(aWerte.Angehakt[SlotGemeinsamEinzel] ? LimitAusText(aWerte.Limit[SlotGemeinsamEinzel]) : -1);
+        return;
+    }
+    aTurnier.SetBackupVerz();
+    aTurnier.SetErgebnisVerz();
+    aTurnier.ErstelleDateiname();
+}
+
+// The fees are taken only here, so that a form closed without confirming changes nothing.
+void SchreibeFlagsUndGebuehren(TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte)
+{
+    aTurnier.SetVoranmeldungLaeuft(aWerte.Voranmeldung);
+    aTurnier.SetLiveturnier(aWerte.Liveticker);
+    aTurnier.SetOeffentlich(aWerte.Liveticker);
+    aTurnier.SetITSFTurnier(aWerte.ITSF);
+    aTurnier.SetBeendet(false);
+    aTurnier.SetStartgeldMitglieder(aWerte.StartgeldMitglieder);
+    aTurnier.SetStartgeldJunioren(aWerte.StartgeldJunioren);
+    aTurnier.SetAufschlagNichtMitglieder(aWerte.AufschlagNichtMitglieder);
+    aTurnier.SetAufschlagNichtMitgliederJunioren(aWerte.AufschlagNichtMitgliederJunioren);
+    aTurnier.SetStartgeldDisziplin(aWerte.StartgeldDisziplin);
+    aTurnier.SetStartgeldDisziplinJunioren(aWerte.StartgeldDisziplinJunioren);
+}
+
+void SendeTurnierNachrichten(TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte, int aAktion)
+{
+    PosteDatenbank(NachrichtLiveTickerAktiv, aTurnier.Liveturnier());
+    if (!aWerte.Voranmeldung)
+        PosteDatenbank(NachrichtBackupVerz, aTurnier.BackupVerz());
+    PosteDatenbank(NachrichtDatenbankAktion, QVariant::fromValue(TDatenbankAktion(&aTurnier, aAktion, -1)));
+}
+
+// A fixed slot's participant limit in a pre-registration.
+int FesterLimit(const TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte, const TFesterSlot& aSlot)
+{
+    if (aSlot.Slot == SlotDYP)
+        return -1;
+    if (!IstGemeinsam(aSlot.Slot)) {
+        const bool gemeinsam = aSlot.Einzel ? aTurnier.GemeinsameVorrundeEinzel() : aTurnier.GemeinsameVorrundeDoppel();
+        if (gemeinsam)
+            return -1;
+    }
+    return LimitAusText(aWerte.Limit[aSlot.Slot]);
+}
+
+std::unique_ptr<TDisziplin> ErstelleDisziplin(const TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte, int aSlot,
+                                              bool aEinzel, int aKategorie, const QString& aCode, const QString& aLang)
+{
+    auto disziplin = std::make_unique<TDisziplin>();
+    disziplin->SetEinzel(aEinzel);
+    disziplin->SetKategorie(aKategorie);
+    disziplin->SetBezeichnung(aCode);
+    disziplin->SetBezeichnungLang(aLang);
+    disziplin->SetID(aSlot);
+    disziplin->SetNachtraeglich(aWerte.Nachtraeglich);
+    disziplin->SetTurnierID(static_cast<int>(aTurnier.ID()));
+    disziplin->SetBeendet(false);
+    return disziplin;
+}
+
+std::unique_ptr<TDisziplin> ErstelleFesteDisziplin(const TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte,
+                                                   const TFesterSlot& aSlot, TSprache aSprache)
+{
+    const bool landsknecht = aSlot.Slot == 2 && Daten() && Daten()->Einstellungen().LandsknechtModus();
+    auto disziplin = ErstelleDisziplin(aTurnier, aWerte, aSlot.Slot, aSlot.Einzel,
+                                       landsknecht ? KategorieMixed : aSlot.Kategorie,
+                                       landsknecht ? QStringLiteral("MX") : Text(aSlot.Code, aSprache),
+                                       landsknecht ? QStringLiteral("Mixed Doppel") : Text(aSlot.Lang, aSprache));
+    if (aSlot.Slot == SlotDYP) {
+        disziplin->SetDYP(true);
+        disziplin->SetMonsterDYP(aWerte.MonsterDYP);
+    }
+    return disziplin;
+}
+
+std::unique_ptr<TDisziplin> ErstelleZusatzDisziplin(const TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte,
+                                                    const TZusatzDisziplinWerte& aTab, int aSlot)
+{
+    const bool team = aTab.Mannschaft;
+    auto disziplin = ErstelleDisziplin(aTurnier, aWerte, aSlot, team || aTab.Einzel,
+                                       team ? KategorieTeamwettbewerb : aTab.Kategorie, aTab.Kurz, aTab.Lang);
+    disziplin->SetDYP(!team && aTab.Kategorie == 6);
+    disziplin->SetTeamWettbewerb(team);
+    disziplin->SetMonsterDYP(false);
+    return disziplin;
+}
+
+// A discipline the chosen pre-registration already announced as a live tournament exists
+// online: it gets no creation action.
+bool OnlineVorhanden(const TNeuesTurnierWerte& aWerte, int aSlot)
+{
+    const TTurnier* voranmeldung = aWerte.GewaehlteVoranmeldung;
+    return voranmeldung && voranmeldung->Liveturnier() && voranmeldung->Disziplin(aSlot);
+}
+
+// Puts a new discipline into its slot (the tournament owns it from now on) and announces it
+// when aAnkuendigen. A pre-registration's discipline takes aLimit when given; any other gets its
+// backup folder (a pre-registration has none, so its disciplines get none either).
+TDisziplin* Anlegen(TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte, std::unique_ptr<TDisziplin> aDisziplin,
+                    bool aAnkuendigen, std::optional<int> aLimit)
+{
+    TDisziplin* disziplin = aDisziplin.get();
+    aTurnier.SetDisziplin(disziplin->ID(), std::move(aDisziplin));
+    if (aAnkuendigen)
+        AktionAusfuehren(disziplin, AKTION_DISZIPLIN_ERSTELLEN);
+    if (!aWerte.Voranmeldung)
+        disziplin->SetBackupVerz();
+    else if (aLimit)
+        disziplin->SetMaxTeilnehmer(*aLimit);
+    return disziplin;
+}
+
+// A new discipline in a fixed slot.
+void FesteAnlegen(TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte, const TFesterSlot& aSlot, TSprache aSprache)
+{
+    auto disziplin = ErstelleFesteDisziplin(aTurnier, aWerte, aSlot, aSprache);
+    Anlegen(aTurnier, aWerte, std::move(disziplin), !OnlineVorhanden(aWerte, aSlot.Slot), FesterLimit(aTurnier, aWerte, aSlot));
+}
+
+// A tab's discipline in the first free slot from 13 on; false when every one is taken. A team
+// competition is not announced to the central database.
+bool ZusatzAnlegen(TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte, const TZusatzDisziplinWerte& aTab)
+{
+    const int slot = aTurnier.GetNextFreeDisziplinID();
+    if (slot < 0)
+        return false;
+    Anlegen(aTurnier, aWerte, ErstelleZusatzDisziplin(aTurnier, aWerte, aTab, slot),
+            !OnlineVorhanden(aWerte, slot) && !aTab.Mannschaft, std::nullopt);
+    return true;
+}
+
+tl::expected<void, QString> SchreibeDatei(TDaten& aDaten, const TTurnier& aTurnier, bool aVoranmeldung)
+{
+    if (aVoranmeldung)
+        return aDaten.SaveVoranmeldungAsXML();
+    aDaten.SetXMLDatei(aDaten.BackupVerz() + aTurnier.Dateiname() + QStringLiteral(".xml"));
+    return aDaten.SaveAsXML();
+}
+
+TNeuesTurnierErgebnis NeuerZweig(const TNeuesTurnierWerte& aWerte, TSprache aSprache)
+{
+    TNeuesTurnierErgebnis ergebnis;
+    TDaten* daten = Daten();
+    if (!daten) {
+        ergebnis.Datei = tl::make_unexpected(QStringLiteral("Keine Daten"));
+        return ergebnis;
+    }
+    const TTurnier* voranmeldung = aWerte.GewaehlteVoranmeldung;
+
+    auto neu = std::make_unique<TTurnier>();
+    TTurnier& turnier = *neu;
+    SchreibeKopf(turnier, aWerte);
+    SchreibeLimitsOderOrdner(turnier, aWerte);
+    if (!aWerte.Voranmeldung) {
+        turnier.SetVoranmeldungDatei(aWerte.VoranmeldungDatei);
+        if (voranmeldung)
+            turnier.SetID(voranmeldung->ID());
+    }
+    daten->SetTurnier(std::move(neu));
+    if (TTurnierController* controller = GTurnierController())
+        controller->SetTurnier(&turnier);
+    if (TBackupController* controller = GBackupController())
+        controller->SetTurnier(&turnier);
+
+    turnier.SetGemeinsameVorrundeDoppel((aWerte.Aktiviert[SlotGemeinsamDoppel] && aWerte.Angehakt[SlotGemeinsamDoppel])
+                                        || (voranmeldung && voranmeldung->GemeinsameVorrundeDoppel()));
+    turnier.SetGemeinsameVorrundeEinzel((aWerte.Aktiviert[SlotGemeinsamEinzel] && aWerte.Angehakt[SlotGemeinsamEinzel])
+                                        || (voranmeldung && voranmeldung->GemeinsameVorrundeEinzel()));
+    SchreibeFlagsUndGebuehren(turnier, aWerte);
+    turnier.SetMultiTableTurnier(aWerte.Multitable);
+
+    const bool bekannt = voranmeldung && voranmeldung->ID() > 0;
+    SendeTurnierNachrichten(turnier, aWerte, bekannt ? AKTION_TURNIER_AKTUALISIEREN : AKTION_TURNIER_ERSTELLEN);
+
+    for (const TFesterSlot& slot : FesteSlots) {
+        if (!aWerte.Angehakt[slot.Slot] || (IstGemeinsam(slot.Slot) && turnier.MultiTableTurnier()))
+            continue;
+        FesteAnlegen(turnier, aWerte, slot, aSprache);
+        ergebnis.NeueDisziplin = true;
+    }
+
+    for (const TZusatzDisziplinWerte& tab : aWerte.Tabs) {
+        const bool neuerTab = !tab.Disziplin && tab.Possible;
+        const bool ausVoranmeldung = tab.Disziplin && voranmeldung && voranmeldung->Disziplin(tab.Disziplin->ID()) == tab.Disziplin
+                                     && !turnier.Disziplin(tab.Disziplin->ID());
+        if (!neuerTab && !ausVoranmeldung)
+            continue;
+        if (!ZusatzAnlegen(turnier, aWerte, tab))
+            break;
+        ergebnis.NeueDisziplin = true;
+    }
+    turnier.SetBeendet(false);
+
+    ergebnis.Turnier = &turnier;
+    ergebnis.Datei = SchreibeDatei(*daten, turnier, aWerte.Voranmeldung);
+    return ergebnis;
+}
+
+TNeuesTurnierErgebnis BearbeitenZweig(const TNeuesTurnierWerte& aWerte, TTurnier& aTurnier, TSprache aSprache)
+{
+    TNeuesTurnierErgebnis ergebnis;
+    ergebnis.Turnier = &aTurnier;
+    SchreibeKopf(aTurnier, aWerte);
+    SchreibeLimitsOderOrdner(aTurnier, aWerte);
+    aTurnier.SetGemeinsameVorrundeDoppel(aWerte.Angehakt[SlotGemeinsamDoppel]);
+    aTurnier.SetGemeinsameVorrundeEinzel(aWerte.Angehakt[SlotGemeinsamEinzel]);
+    SchreibeFlagsUndGebuehren(aTurnier, aWerte);
+    SendeTurnierNachrichten(aTurnier, aWerte, AKTION_TURNIER_AKTUALISIEREN);
+
+    for (const TFesterSlot& slot : FesteSlots) {
+        if (!aWerte.Angehakt[slot.Slot] || (IstGemeinsam(slot.Slot) && aTurnier.MultiTableTurnier()))
+            continue;
+        // A slot that holds a discipline is the existing one, whatever the box's state.
+        if (TDisziplin* vorhanden = aTurnier.Disziplin(slot.Slot)) {
+            if (slot.Slot == SlotDYP)
+                vorhanden->SetMonsterDYP(aWerte.MonsterDYP);
+            if (aWerte.Voranmeldung) {
+                if (slot.Slot != SlotDYP)
+                    vorhanden->SetMaxTeilnehmer(FesterLimit(aTurnier, aWerte, slot));
+                AktionAusfuehren(vorhanden, AKTION_DISZIPLIN_AKTUALISIEREN);
+            }
+            continue;
+        }
+        if (!aWerte.Aktiviert[slot.Slot])
+            continue;
+        FesteAnlegen(aTurnier, aWerte, slot, aSprache);
+        ergebnis.NeueDisziplin = true;
+    }
+
+    for (const TZusatzDisziplinWerte& tab : aWerte.Tabs) {
+        if (tab.Disziplin || !tab.Possible)
+            continue;
+        if (!ZusatzAnlegen(aTurnier, aWerte, tab))
+            break;
+        ergebnis.NeueDisziplin = true;
+    }
+
+    if (TDaten* daten = Daten())
+        ergebnis.Datei = SchreibeDatei(*daten, aTurnier, aWerte.Voranmeldung);
+    else
+        ergebnis.Datei = tl::make_unexpected(QStringLiteral("Keine Daten"));
+    return ergebnis;
+}
+
+} // namespace
+
+TNeuesTurnierErgebnis NeuesTurnierBestaetigen(const TNeuesTurnierWerte& aWerte, TTurnier* aTurnier, TSprache aSprache)
+{
+    TNxFunktionsSpur spur(getDefaultLogger(), Modul, QStringLiteral("BtnWeiterClick"));
+    TNeuesTurnierErgebnis ergebnis = aTurnier ? BearbeitenZweig(aWerte, *aTurnier, aSprache) : NeuerZweig(aWerte, aSprache);
+    if (!ergebnis.Datei) {
+        if (TNxLogger* logger = getDefaultLogger())
+            logger->error(Modul, QStringLiteral("Turnierdatei nicht geschrieben: ") + ergebnis.Datei.error(), NXLCAT_NONE);
+    }
+    return ergebnis;
+}
+
+int LimitAusText(const QString& aText)
+{
+    bool ok = false;
+    const int wert = aText.trimmed().toInt(&ok);
+    return ok ? wert : -1;
+}
+
+TGemeinsameVorrunde CheckGemeinsameVorrunde(int aAnzahlKategorien, const TGemeinsameVorrunde& aBox, bool aVorhanden)
+{
+    TGemeinsameVorrunde box = aBox;
+    if (aAnzahlKategorien < 2) {
+        box.Sichtbar = false;
+        if (box.Aktiviert)
+            box.Angehakt = false;
+        return box;
+    }
+    box.Sichtbar = true;
+    box.Aktiviert = !aVorhanden;
+    return box;
+}
+
+TLimitSteuerung BerechneLimitSteuerung(const std::array<bool, AnzahlFesteSlots>& aAngehakt,
+                                       const std::array<bool, AnzahlFesteSlots>& aLimitAngehakt)
+{
+    TLimitSteuerung steuerung;
+    for (int slot = 0; slot < SlotDYP; ++slot) {
+        const bool einzel = slot % 2 == 1;
+        const int gemeinsam = einzel ? SlotGemeinsamEinzel : SlotGemeinsamDoppel;
+        const bool angeboten = aAngehakt[slot] && !aAngehakt[gemeinsam];
+        steuerung.Sichtbar[slot] = angeboten;
+        steuerung.EditAktiviert[slot] = angeboten && aLimitAngehakt[slot];
+        (einzel ? steuerung.TitelEinzel : steuerung.TitelDoppel) |= aAngehakt[slot];
+    }
+    for (int gemeinsam : {SlotGemeinsamDoppel, SlotGemeinsamEinzel}) {
+        steuerung.Sichtbar[gemeinsam] = aAngehakt[gemeinsam];
+        steuerung.EditAktiviert[gemeinsam] = aAngehakt[gemeinsam] && aLimitAngehakt[gemeinsam];
+    }
+    steuerung.TitelDoppel |= aAngehakt[SlotGemeinsamDoppel];
+    steuerung.TitelEinzel |= aAngehakt[SlotGemeinsamEinzel];
+    return steuerung;
+}
+
+TStartgeldTexte StartgeldTexte(bool aITSF, TSprache aSprache)
+{
+    const QString doppelpunkt = QStringLiteral(":");
+    if (aITSF)
+        return {Text("IDS_33", aSprache), Text("IDS_34", aSprache) + doppelpunkt, Text("IDS_35", aSprache) + doppelpunkt,
+                Text("IDS_36", aSprache), true};
+    return {Text("IDS_37", aSprache), Text("IDS_38", aSprache) + doppelpunkt, Text("IDS_39", aSprache) + doppelpunkt,
+            Text("IDS_40", aSprache), false};
+}
+
+const QStringList& FesteDisziplinCodes()
+{
+    static const QStringList codes{QStringLiteral("OD"), QStringLiteral("OE"), QStringLiteral("HD"), QStringLiteral("HE"),
+                                   QStringLiteral("DD"), QStringLiteral("DE"), QStringLiteral("JD"), QStringLiteral("JE"),
+                                   QStringLiteral("SD"), QStringLiteral("SE"), QStringLiteral("DY"), QStringLiteral("GD"),
+                                   QStringLiteral("GE")};
+    return codes;
+}
+
+bool ZusatzCodeErlaubt(const QString& aCode, const TTurnier* aVergleich, const TDisziplin* aEigene,
+                       const QStringList& aAndereTabs)
+{
+    const QString code = aCode.trimmed();
+    if (code.isEmpty())
+        return false;
+    // The code names the discipline's folder: it must name one of its own, unchanged.
+    if (BereinigeDateiname(code) != code || code.count(QLatin1Char('.')) == code.size())
+        return false;
+    if (aVergleich) {
+        for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
+            const TDisziplin* disziplin = aVergleich->Disziplin(slot);
+            if (disziplin && disziplin != aEigene && disziplin->Bezeichnung() == code)
+                return false;
+        }
+    } else if (FesteDisziplinCodes().contains(code)) {
+        return false;
+    }
+    for (const QString& andere : aAndereTabs) {
+        if (andere.trimmed() == code)
+            return false;
+    }
+    return true;
+}

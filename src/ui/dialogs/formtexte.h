@@ -1,0 +1,22 @@
+#pragma once
+
+// The captions of a form's controls from the text catalogue: every control whose object name
+// the form's context knows gets that text (a button or label its text, a group box its title),
+// and "<name>.Hint" its tool tip.
+
+#include <QString>
+
+#include "utility/textkatalog.h"
+
+class QWidget;
+class TTextUebersetzer;
+
+void WendeFormtexteAn(QWidget& aForm, const TTextUebersetzer& aUebersetzer);
+
+// The language a form opens in: the program's translation module's, else the settings'.
+[[nodiscard]] TSprache FormSprache();
+
+// A fee as the form shows it: two decimals with ",".
+[[nodiscard]] QString BetragAlsText(double aBetrag);
+// A fee as typed ("," or "."); 0 for text that is no number.
+[[nodiscard]] double BetragAusText(const QString& aText);

@@ -1,0 +1,430 @@
+// Creating and editing tournaments and pre-registrations from the set-up form's values: the
+// tournament and its disciplines, the messages to the database worker in their order, the
+// actions, the file; and the form's rules (common preliminaries, limits, fee captions, codes).
+
+#include "engines/neuesturnier.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engines/tdisziplin.h"
+#include "engines/busfixture.h"
+#include "model/tdatenbankaktion.h"
+#include "model/teinstellungen.h"
+
+namespace {
+
+using NeuesTurnierTest = TurnierMitBusTest;
+
+// A form for a new tournament "Cup" in "Ort" on 14.03.2024 at 09:45 with open doubles.
+TNeuesTurnierWerte Grundwerte()
+{
+    TNeuesTurnierWerte werte;
+    werte.Name = QStringLiteral(" Cup ");
+    werte.Ort = QStringLiteral("Ort");
+    werte.Startdatum = QDate(2024, 3, 14);
+    werte.Startzeit = QTime(9, 45);
+    werte.Enddatum = QDate(2024, 3, 14);
+    werte.Liveticker = true;
+    werte.StartgeldMitglieder = 7.5;
+    werte.StartgeldJunioren = 2;
+    werte.AufschlagNichtMitglieder = 3;
+    werte.AufschlagNichtMitgliederJunioren = 1;
+    werte.StartgeldDisziplin = 4;
+    werte.StartgeldDisziplinJunioren = 0.5;
+    werte.Aktiviert.fill(true);
+    werte.Angehakt[0] = true;
+    return werte;
+}
+
+std::unique_ptr<TDisziplin> Disziplin(int aSlot, const QString& aCode, bool aEinzel = false)
+{
+    auto disziplin = std::make_unique<TDisziplin>();
+    disziplin->SetID(aSlot);
+    disziplin->SetBezeichnung(aCode);
+    disziplin->SetEinzel(aEinzel);
+    return disziplin;
+}
+
+TZusatzDisziplinWerte Tab(const QString& aCode, bool aEinzel = false, bool aMannschaft = false, int aKategorie = 0)
+{
+    TZusatzDisziplinWerte tab;
+    tab.Possible = true;
+    tab.Kurz = aCode;
+    tab.Lang = aCode + QStringLiteral(" lang");
+    tab.Einzel = aEinzel;
+    tab.Mannschaft = aMannschaft;
+    tab.Kategorie = aKategorie;
+    return tab;
+}
+
+// One confirm: what the form holds, which tournament the dialog edits (nullptr: a new one),
+// and what must come out.
+struct TBestaetigungsfall {
+    const char* Name;
+    // Prepares the form and, for the edit branch, the tournament (the hub's current one).
+    std::function<TTurnier*(TNeuesTurnierWerte&, TDaten&, std::unique_ptr<TTurnier>& aVoranmeldung)> Vorbereiten;
+    TSprache Sprache;
+    std::vector<int> Folge;
+    std::function<void(const TNeuesTurnierErgebnis&, const TDaten&)> Pruefen;
+};
+
+void PrintTo(const TBestaetigungsfall& aFall, std::ostream* aOut)
+{
+    *aOut << aFall.Name;
+}
+
+class BestaetigungTest : public NeuesTurnierTest, public ::testing::WithParamInterface<TBestaetigungsfall>
+{
+};
+
+TEST_P(BestaetigungTest, BautTurnierSendetNachrichtenUndSchreibtDatei)
+{
+    const TBestaetigungsfall& fall = GetParam();
+    TNeuesTurnierWerte werte = Grundwerte();
+    std::unique_ptr<TTurnier> voranmeldung;
+    TTurnier* bearbeitet = fall.Vorbereiten(werte, *FDaten, voranmeldung);
+    FBus.Posts.clear();
+
+    const TNeuesTurnierErgebnis ergebnis = NeuesTurnierBestaetigen(werte, bearbeitet, fall.Sprache);
+
+    ASSERT_NE(ergebnis.Turnier, nullptr);
+    EXPECT_EQ(ergebnis.Turnier, FDaten->Turnier());
+    EXPECT_TRUE(ergebnis.Datei.has_value()) << ergebnis.Datei.error().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(FDaten->XMLDatei())) << FDaten->XMLDatei().toStdString();
+    EXPECT_EQ(Datenbankfolge(), fall.Folge);
+    if (!bearbeitet) {
+        // A new tournament is the one the controllers work on from now on.
+        EXPECT_EQ(GBackupController()->Turnier(), ergebnis.Turnier);
+        EXPECT_EQ(GTurnierController()->Turnier(), ergebnis.Turnier);
+    }
+    fall.Pruefen(ergebnis, *FDaten);
+}
+
+TTurnier* Neu(TNeuesTurnierWerte&, TDaten&, std::unique_ptr<TTurnier>&)
+{
+    return nullptr;
+}
+
+const TBestaetigungsfall Bestaetigungsfaelle[] = {
+    {"NurOffenesDoppel", Neu, TSprache::Deutsch, {23, 21, 100, 101},
+     [](const TNeuesTurnierErgebnis& e, const TDaten& daten) {
+         const TTurnier& t = *e.Turnier;
+         EXPECT_TRUE(e.NeueDisziplin);
+         for (int slot = 1; slot < TTurnier::AnzahlDisziplinen; ++slot)
+             EXPECT_EQ(t.Disziplin(slot), nullptr) << slot;
+         const TDisziplin* od = t.Disziplin(0);
+         ASSERT_NE(od, nullptr);
+         EXPECT_EQ(od->Kategorie(), 0);
+         EXPECT_EQ(od->Bezeichnung(), QStringLiteral("OD"));
+         EXPECT_EQ(od->BezeichnungLang(), QStringLiteral("Offenes Doppel"));
+         EXPECT_FALSE(od->Einzel());
+         EXPECT_EQ(od->ID(), 0);
+         EXPECT_EQ(od->TurnierID(), -1);
+         EXPECT_FALSE(od->BackupVerz().isEmpty());
+         EXPECT_TRUE(QDir(od->BackupVerz()).exists());
+         EXPECT_EQ(t.Name(), QStringLiteral("Cup"));
+         EXPECT_EQ(t.Turnierstart(), QDateTime(QDate(2024, 3, 14), QTime(9, 45)));
+         EXPECT_EQ(t.Turnierende(), QDateTime(QDate(2024, 3, 14), QTime(0, 0)));
+         EXPECT_EQ(daten.XMLDatei(), daten.BackupVerz() + QStringLiteral("Cup_Ort_14_03_2024.xml"));
+         EXPECT_TRUE(t.Liveturnier());
+         EXPECT_TRUE(t.Oeffentlich());
+         EXPECT_FALSE(t.VoranmeldungLaeuft());
+         EXPECT_DOUBLE_EQ(t.StartgeldMitglieder(), 7.5);
+         EXPECT_DOUBLE_EQ(t.AufschlagNichtMitgliederJunioren(), 1);
+         EXPECT_DOUBLE_EQ(t.StartgeldDisziplinJunioren(), 0.5);
+     }},
+    {"EnglischeCodesUndUnterstrichImNamen",
+     [](TNeuesTurnierWerte& w, TDaten&, std::unique_ptr<TTurnier>&) -> TTurnier* {
+         w.Name = QStringLiteral("A_B");
+         w.Ort = QStringLiteral("X_Y");
+         w.Angehakt[1] = true;
+         return nullptr;
+     },
+     TSprache::Englisch, {23, 21, 100, 101, 101},
+     [](const TNeuesTurnierErgebnis& e, const TDaten& daten) {
+         EXPECT_EQ(e.Turnier->Name(), QStringLiteral("A-B"));
+         EXPECT_EQ(e.Turnier->Ort(), QStringLiteral("X-Y"));
+         EXPECT_EQ(e.Turnier->Disziplin(0)->Bezeichnung(), QStringLiteral("OD"));
+         EXPECT_EQ(e.Turnier->Disziplin(1)->Bezeichnung(), QStringLiteral("OS"));
+         EXPECT_EQ(e.Turnier->Disziplin(1)->BezeichnungLang(), QStringLiteral("Open Singles"));
+         EXPECT_TRUE(e.Turnier->Disziplin(1)->Einzel());
+         EXPECT_EQ(daten.XMLDatei(), daten.BackupVerz() + QStringLiteral("A-B_X-Y_14_03_2024.xml"));
+     }},
+    {"LandsknechtMachtHerrendoppelZuMixed",
+     [](TNeuesTurnierWerte& w, TDaten& daten, std::unique_ptr<TTurnier>&) -> TTurnier* {
+         daten.Einstellungen().SetLandsknechtModus(true);
+         w.Angehakt[0] = false;
+         w.Angehakt[2] = true;
+         return nullptr;
+     },
+     TSprache::Deutsch, {23, 21, 100, 101},
+     [](const TNeuesTurnierErgebnis& e, const TDaten&) {
+         const TDisziplin* mx = e.Turnier->Disziplin(2);
+         ASSERT_NE(mx, nullptr);
+         EXPECT_EQ(mx->Kategorie(), 8);
+         EXPECT_EQ(mx->Bezeichnung(), QStringLiteral("MX"));
+         EXPECT_EQ(mx->BezeichnungLang(), QStringLiteral("Mixed Doppel"));
+     }},
+    {"AusOnlineVoranmeldungOhneNeueAktionen",
+     [](TNeuesTurnierWerte& w, TDaten&, std::unique_ptr<TTurnier>& v) -> TTurnier* {
+         v = std::make_unique<TTurnier>();
+         v->SetID(77);
+         v->SetLiveturnier(true);
+         v->SetGemeinsameVorrundeDoppel(true);
+         v->SetDisziplin(0, Disziplin(0, QStringLiteral("OD")));
+         v->SetDisziplin(13, Disziplin(13, QStringLiteral("MX")));
+         w.GewaehlteVoranmeldung = v.get();
+         w.VoranmeldungDatei = QStringLiteral("Voranmeldung_Cup.xml");
+         w.Angehakt[2] = true;
+         TZusatzDisziplinWerte tab = Tab(QStringLiteral("MX"));
+         tab.Disziplin = v->Disziplin(13);
+         w.Tabs = {tab};
+         return nullptr;
+     },
+     TSprache::Deutsch, {23, 21, 129, 101},
+     [](const TNeuesTurnierErgebnis& e, const TDaten&) {
+         const TTurnier& t = *e.Turnier;
+         EXPECT_EQ(t.ID(), 77);
+         EXPECT_EQ(t.VoranmeldungDatei(), QStringLiteral("Voranmeldung_Cup.xml"));
+         EXPECT_TRUE(t.GemeinsameVorrundeDoppel());
+         ASSERT_NE(t.Disziplin(13), nullptr);
+         EXPECT_EQ(t.Disziplin(13)->Bezeichnung(), QStringLiteral("MX"));
+         EXPECT_EQ(t.Disziplin(0)->TurnierID(), 77);
+     }},
+    {"NeueVoranmeldungMitGemeinsamerDoppelvorrunde",
+     [](TNeuesTurnierWerte& w, TDaten&, std::unique_ptr<TTurnier>&) -> TTurnier* {
+         w.Voranmeldung = true;
+         w.Angehakt[2] = true;
+         w.Angehakt[3] = true;
+         w.Angehakt[11] = true;
+         w.Limit[0] = QStringLiteral("16");
+         w.Limit[2] = QStringLiteral("8");
+         w.Limit[3] = QStringLiteral("5");
+         w.Limit[11] = QStringLiteral("32");
+         w.Limit[12] = QStringLiteral("64");
+         return nullptr;
+     },
+     TSprache::Deutsch, {23, 100, 101, 101, 101, 101},
+     [](const TNeuesTurnierErgebnis& e, const TDaten& daten) {
+         const TTurnier& t = *e.Turnier;
+         EXPECT_TRUE(t.VoranmeldungLaeuft());
+         EXPECT_EQ(t.MaxTeilnehmerDoppel(), 32);
+         EXPECT_EQ(t.MaxTeilnehmerEinzel(), -1);
+         EXPECT_EQ(t.Disziplin(0)->MaxTeilnehmer(), -1);
+         EXPECT_EQ(t.Disziplin(2)->MaxTeilnehmer(), -1);
+         EXPECT_EQ(t.Disziplin(3)->MaxTeilnehmer(), 5);
+         EXPECT_EQ(t.Disziplin(11)->MaxTeilnehmer(), 32);
+         EXPECT_EQ(t.Disziplin(11)->Kategorie(), 5);
+         EXPECT_TRUE(t.BackupVerz().isEmpty());
+         for (int slot : {0, 2, 3, 11})
+             EXPECT_TRUE(t.Disziplin(slot)->BackupVerz().isEmpty()) << slot;
+         EXPECT_TRUE(daten.XMLDatei().startsWith(daten.VoranmeldungenVerz()));
+     }},
+    {"VoranmeldungBearbeitenSchreibtLimitsNeuOhneSicherungsordner",
+     [](TNeuesTurnierWerte& w, TDaten& daten, std::unique_ptr<TTurnier>&) -> TTurnier* {
+         TTurnier& t = *daten.Turnier();
+         t.SetVoranmeldungLaeuft(true);
+         // Even a pre-registration that names a backup folder gives its disciplines none.
+         t.SetName(QStringLiteral("Vor"));
+         t.SetBackupVerz();
+         t.SetDisziplin(0, Disziplin(0, QStringLiteral("OD")));
+         t.Disziplin(0)->SetMaxTeilnehmer(10);
+         t.SetDisziplin(10, Disziplin(10, QStringLiteral("DY")));
+         w.Voranmeldung = true;
+         w.Aktiviert[0] = false;
+         w.Aktiviert[10] = false;
+         w.Angehakt[10] = true;
+         w.MonsterDYP = true;
+         w.Angehakt[4] = true;
+         w.Limit[0] = QStringLiteral("12");
+         w.Limit[4] = QStringLiteral("6");
+         return &t;
+     },
+     TSprache::Deutsch, {23, 129, 138, 101, 138},
+     [](const TNeuesTurnierErgebnis& e, const TDaten&) {
+         const TTurnier& t = *e.Turnier;
+         EXPECT_TRUE(e.NeueDisziplin);
+         EXPECT_EQ(t.Disziplin(0)->MaxTeilnehmer(), 12);
+         ASSERT_NE(t.Disziplin(4), nullptr);
+         EXPECT_EQ(t.Disziplin(4)->MaxTeilnehmer(), 6);
+         EXPECT_EQ(t.Disziplin(4)->Kategorie(), 2);
+         EXPECT_TRUE(t.Disziplin(4)->BackupVerz().isEmpty());
+         EXPECT_FALSE(QDir(t.BackupVerz() + QStringLiteral("DD")).exists());
+         EXPECT_TRUE(t.Disziplin(10)->MonsterDYP());
+         EXPECT_TRUE(t.Disziplin(10)->BackupVerz().isEmpty());
+     }},
+    {"MannschaftstabWirdEinzelKategorie9OhneAktion",
+     [](TNeuesTurnierWerte& w, TDaten&, std::unique_ptr<TTurnier>&) -> TTurnier* {
+         w.Tabs = {Tab(QStringLiteral("MAN"), false, true), Tab(QStringLiteral("DYX"), false, false, 6),
+                   Tab(QStringLiteral("OD")), Tab(QStringLiteral("XX"))};
+         w.Tabs[2].Possible = false;
+         return nullptr;
+     },
+     TSprache::Deutsch, {23, 21, 100, 101, 101, 101},
+     [](const TNeuesTurnierErgebnis& e, const TDaten&) {
+         const TTurnier& t = *e.Turnier;
+         const TDisziplin* team = t.Disziplin(13);
+         ASSERT_NE(team, nullptr);
+         EXPECT_TRUE(team->Einzel());
+         EXPECT_TRUE(team->TeamWettbewerb());
+         EXPECT_EQ(team->Kategorie(), 9);
+         EXPECT_FALSE(team->BackupVerz().isEmpty());
+         EXPECT_TRUE(t.Disziplin(14)->DYP());
+         EXPECT_EQ(t.Disziplin(14)->Kategorie(), 6);
+         EXPECT_EQ(t.Disziplin(15)->Bezeichnung(), QStringLiteral("XX"));
+         EXPECT_EQ(t.Disziplin(16), nullptr);
+     }},
+    {"VolleZusatzslotsVerwerfenNeueTabs",
+     [](TNeuesTurnierWerte& w, TDaten& daten, std::unique_ptr<TTurnier>&) -> TTurnier* {
+         TTurnier& t = *daten.Turnier();
+         t.SetDisziplin(0, Disziplin(0, QStringLiteral("OD")));
+         for (int slot = 13; slot < TTurnier::AnzahlDisziplinen; ++slot)
+             t.SetDisziplin(slot, Disziplin(slot, QStringLiteral("B%1").arg(slot)));
+         w.Aktiviert[0] = false;
+         w.Tabs = {Tab(QStringLiteral("NEU"))};
+         return &t;
+     },
+     TSprache::Deutsch, {23, 21, 129},
+     [](const TNeuesTurnierErgebnis& e, const TDaten&) {
+         EXPECT_FALSE(e.NeueDisziplin);
+         EXPECT_EQ(e.Turnier->Disziplin(13)->Bezeichnung(), QStringLiteral("B13"));
+         EXPECT_DOUBLE_EQ(e.Turnier->StartgeldDisziplin(), 4);
+     }},
+    {"OhneDatenbankKeineNachrichtAberDatei",
+     [](TNeuesTurnierWerte&, TDaten& daten, std::unique_ptr<TTurnier>&) -> TTurnier* {
+         daten.SetMitDatenbank(false);
+         return nullptr;
+     },
+     TSprache::Deutsch, {},
+     [](const TNeuesTurnierErgebnis& e, const TDaten&) { EXPECT_NE(e.Turnier->Disziplin(0), nullptr); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faelle, BestaetigungTest, ::testing::ValuesIn(Bestaetigungsfaelle),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+// ---- Rules of the form ------------------------------------------------------------------
+
+TEST(NeuesTurnierRegeln, LimitAusTextLiestZahlenSonstMinusEins)
+{
+    const std::pair<const char*, int> faelle[] = {{"", -1}, {"abc", -1}, {" 12 ", 12}, {"0", 0}, {"1x", -1}};
+    for (const auto& [text, erwartet] : faelle)
+        EXPECT_EQ(LimitAusText(QString::fromLatin1(text)), erwartet) << text;
+}
+
+TEST(NeuesTurnierRegeln, GemeinsameVorrundeErstAbZweiKategorien)
+{
+    struct TFall {
+        int Anzahl;
+        TGemeinsameVorrunde Box;
+        bool Vorhanden;
+        TGemeinsameVorrunde Erwartet;
+    };
+    const TFall faelle[] = {
+        {1, {true, true, true}, false, {false, true, false}},   // hidden: an enabled box is unchecked
+        {1, {true, false, true}, true, {false, false, true}},   // an existing common round stays
+        {2, {false, true, false}, false, {true, true, false}},  // shown and free
+        {3, {false, true, true}, true, {true, false, true}},    // already there: locked
+        {0, {false, true, false}, false, {false, true, false}},
+    };
+    for (const TFall& fall : faelle) {
+        const TGemeinsameVorrunde box = CheckGemeinsameVorrunde(fall.Anzahl, fall.Box, fall.Vorhanden);
+        EXPECT_EQ(box.Sichtbar, fall.Erwartet.Sichtbar) << fall.Anzahl;
+        EXPECT_EQ(box.Aktiviert, fall.Erwartet.Aktiviert) << fall.Anzahl;
+        EXPECT_EQ(box.Angehakt, fall.Erwartet.Angehakt) << fall.Anzahl;
+    }
+}
+
+TEST(NeuesTurnierRegeln, LimitsFolgenKategorienUndGemeinsamerVorrunde)
+{
+    std::array<bool, AnzahlFesteSlots> angehakt{};
+    std::array<bool, AnzahlFesteSlots> limit{};
+    angehakt[0] = angehakt[2] = angehakt[1] = true;
+    limit[0] = true;
+    TLimitSteuerung s = BerechneLimitSteuerung(angehakt, limit);
+    EXPECT_TRUE(s.Sichtbar[0] && s.Sichtbar[2] && s.Sichtbar[1]);
+    EXPECT_FALSE(s.Sichtbar[4]);
+    EXPECT_TRUE(s.EditAktiviert[0]);
+    EXPECT_FALSE(s.EditAktiviert[2]);
+    EXPECT_FALSE(s.Sichtbar[SlotGemeinsamDoppel]);
+    EXPECT_TRUE(s.TitelDoppel && s.TitelEinzel);
+
+    // The common doubles preliminary takes over the doubles limits.
+    angehakt[SlotGemeinsamDoppel] = true;
+    limit[SlotGemeinsamDoppel] = true;
+    s = BerechneLimitSteuerung(angehakt, limit);
+    EXPECT_FALSE(s.Sichtbar[0] || s.Sichtbar[2]);
+    EXPECT_TRUE(s.Sichtbar[1]);
+    EXPECT_TRUE(s.Sichtbar[SlotGemeinsamDoppel] && s.EditAktiviert[SlotGemeinsamDoppel]);
+    EXPECT_FALSE(s.Sichtbar[SlotGemeinsamEinzel]);
+
+    s = BerechneLimitSteuerung({}, {});
+    EXPECT_FALSE(s.TitelDoppel || s.TitelEinzel);
+}
+
+TEST(NeuesTurnierRegeln, StartgeldTexteJeNachITSFUndSprache)
+{
+    const TStartgeldTexte de = StartgeldTexte(false, TSprache::Deutsch);
+    EXPECT_EQ(de.Gruppe, QStringLiteral("Startgelder"));
+    EXPECT_EQ(de.Standard, QStringLiteral("Startgeld:"));
+    EXPECT_EQ(de.Junioren, QStringLiteral("Startgeld Junioren:"));
+    EXPECT_EQ(de.Aufschlag, QStringLiteral("Aufschlag für nicht beim Velmo gemeldete Teilnehmer"));
+    EXPECT_FALSE(de.DisziplinGruppeSichtbar);
+    const TStartgeldTexte itsf = StartgeldTexte(true, TSprache::Deutsch);
+    EXPECT_EQ(itsf.Gruppe, QStringLiteral("Organisationspauschalen"));
+    EXPECT_EQ(itsf.Standard, QStringLiteral("Organisationspauschale:"));
+    EXPECT_EQ(itsf.Junioren, QStringLiteral("Organisationspauschale Junioren:"));
+    EXPECT_EQ(itsf.Aufschlag, QStringLiteral("Aufschlag für nicht beim ITSF gemeldete Teilnehmer"));
+    EXPECT_TRUE(itsf.DisziplinGruppeSichtbar);
+    const TStartgeldTexte en = StartgeldTexte(true, TSprache::Englisch);
+    EXPECT_EQ(en.Gruppe, QStringLiteral("Tournament Fees"));
+    EXPECT_EQ(en.Standard, QStringLiteral("Tournament Fee:"));
+}
+
+TEST_F(NeuesTurnierTest, ZusatzCodeNurEindeutigUndAlsOrdnernameUnveraendert)
+{
+    TTurnier& t = Turnier();
+    t.SetDisziplin(0, Disziplin(0, QStringLiteral("OD")));
+    t.SetDisziplin(13, Disziplin(13, QStringLiteral("MX")));
+    const TDisziplin* eigene = t.Disziplin(13);
+    struct TFall {
+        const char* Code;
+        bool MitTurnier;
+        const TDisziplin* Eigene;
+        QStringList Andere;
+        bool Erlaubt;
+    };
+    const TFall faelle[] = {
+        {"", false, nullptr, {}, false},
+        {"  ", true, nullptr, {}, false},
+        {"OD", false, nullptr, {}, false},
+        {"GE", false, nullptr, {}, false},
+        {"MX", false, nullptr, {}, true},
+        {"GE", true, nullptr, {}, true},   // a tournament without GE: free
+        {"MX", true, nullptr, {}, false},
+        {"MX", true, eigene, {}, true},    // its own code
+        {"OD", true, nullptr, {}, false},
+        {"ABC", false, nullptr, {QStringLiteral("XY"), QStringLiteral("ABC ")}, false},
+        {" AB", false, nullptr, {QStringLiteral("XY")}, true},
+        {"A/B", false, nullptr, {}, false},
+        {"A\\B", false, nullptr, {}, false},
+        {"A:", false, nullptr, {}, false},
+        {"A*", false, nullptr, {}, false},
+        {".", false, nullptr, {}, false},
+        {"..", false, nullptr, {}, false},
+        {"...", false, nullptr, {}, false},
+        {"A.B", false, nullptr, {}, true},
+    };
+    for (const TFall& fall : faelle)
+        EXPECT_EQ(ZusatzCodeErlaubt(QString::fromLatin1(fall.Code), fall.MitTurnier ? &t : nullptr, fall.Eigene, fall.Andere),
+                  fall.Erlaubt)
+            << fall.Code;
+}
+
+} // namespace
