@@ -205,6 +205,14 @@ public:
         return seiten;
     }
 
+    // With QUIB_SCREENSHOTS set (a folder), a picture of aWidget for a person to look at.
+    static void Bildschirmfoto(QWidget& aWidget, const QString& aName)
+    {
+        const QString ordner = qEnvironmentVariable("QUIB_SCREENSHOTS");
+        if (!ordner.isEmpty())
+            aWidget.grab().save(QDir(ordner).filePath(aName));
+    }
+
     QTemporaryDir FOrdner;
     TDaten* FDaten = nullptr;
     TAufrufProtokoll FProtokoll;

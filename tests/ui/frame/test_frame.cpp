@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -62,6 +63,13 @@ TEST_P(FramePhasenTest, SeitenKoepfeUndZeilen)
     // One row per team in the standings and the team grid, whatever the phase.
     EXPECT_EQ(Grid("GridTeams").model()->rowCount(), 8);
     EXPECT_EQ(Grid("GridTabelle").model()->rowCount(), f.phase ? 8 : 0);
+    if (f.slot == TDisziplin::SlotDY) {
+        // The draw-your-partner discipline lists players.
+        EXPECT_EQ(Koepfe(Grid("GridTeams")).value(0), QStringLiteral("Spielernr."));
+        const QTabWidget& reiter = *frame.PageControl();
+        EXPECT_EQ(reiter.tabText(reiter.indexOf(frame.findChild<QWidget*>(QStringLiteral("TabSheetTeams")))),
+                  QStringLiteral("Spieler"));
+    }
     EXPECT_EQ(Spalte(Grid("GridTeams"), 0),
               (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                            QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")}));
@@ -137,6 +145,25 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringLiteral("Angemeldet"), kVorStart, true}),
     [](const ::testing::TestParamInfo<PhasenFall>& aInfo) { return std::string(aInfo.param.name); });
 
+// The first Swiss round opens late registration: the button at the right edge of the input
+// panel; the round's end closes it again.
+TEST_F(FrameTest, NachmeldungAmRechtenRandDerEingabe)
+{
+    Disziplin(0, TDisziplin::SystemSchweizer);
+    Teams(4);
+    TFrmDisziplin& frame = Frame();
+    auto* knopf = frame.findChild<QPushButton*>(QStringLiteral("BtnTeamNachmelden"));
+    const QWidget* panel = frame.findChild<QWidget*>(QStringLiteral("PnlEingabe"));
+    EXPECT_FALSE(knopf->isVisibleTo(panel));
+    FDisziplin->SetGestartet(true);
+    FDisziplin->ErstelleErsteRunde();
+    ASSERT_TRUE(knopf->isVisibleTo(panel));
+    EXPECT_GE(knopf->geometry().right(), panel->contentsRect().right() - panel->layout()->contentsMargins().right() - 1);
+    EXPECT_GT(knopf->geometry().left(), panel->width() / 2);
+    frame.SetBtnTeamNachmeldenVisible(false);
+    EXPECT_FALSE(knopf->isVisibleTo(panel));
+}
+
 // Standings of a Swiss discipline with two top seeds: "TS" rows first, then places from 1,
 // numbers with the decimal comma.
 TEST_F(FrameTest, TabelleMitTopSeedsUndDezimalkomma)
@@ -165,6 +192,14 @@ TEST_F(FrameTest, TabelleMitTopSeedsUndDezimalkomma)
                   QString::number(team->Buchholz1()).replace(QLatin1Char('.'), QLatin1Char(',')));
     }
     EXPECT_TRUE(grid.model()->index(0, 1).data().toString().startsWith(QStringLiteral("  ")));
+    frame.PageControl()->setCurrentIndex(0);
+    Bildschirmfoto(frame, QStringLiteral("frame_tabelle.png"));
+    frame.PageControl()->setCurrentWidget(frame.findChild<QWidget*>(QStringLiteral("TabSheetTeams")));
+    Bildschirmfoto(frame, QStringLiteral("frame_teams.png"));
+    frame.PageControl()->setCurrentWidget(frame.findChild<QWidget*>(QStringLiteral("TabSheetTopSeeds")));
+    Bildschirmfoto(frame, QStringLiteral("frame_topseeds.png"));
+    frame.PageControl()->setCurrentWidget(frame.findChild<QWidget*>(QStringLiteral("TabSheetEinstellungen")));
+    Bildschirmfoto(frame, QStringLiteral("frame_einstellungen.png"));
 }
 
 // Category buttons: the common preliminary filters by team category; a discipline without
@@ -406,6 +441,7 @@ TEST_F(FrameTest, StatistikseiteZeigtDieSchaetzung)
     // Rounds 2 and 3 got no time: the stop column repeats the start, in italics.
     EXPECT_EQ(m.index(2, 2).data().toString(), m.index(2, 1).data().toString());
     EXPECT_TRUE(m.index(2, 0).data(Qt::FontRole).value<QFont>().italic());
+    Bildschirmfoto(frame, QStringLiteral("frame_statistik.png"));
 }
 
 // Texts of the grids and pages in the three languages of the frame's table.

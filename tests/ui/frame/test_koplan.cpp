@@ -80,13 +80,6 @@ protected:
         return n;
     }
 
-    void Bildschirmfoto(QWidget& aWidget, const QString& aName) const
-    {
-        const QString ordner = qEnvironmentVariable("QUIB_SCREENSHOTS");
-        if (!ordner.isEmpty())
-            aWidget.grab().save(QDir(ordner).filePath(aName));
-    }
-
     std::vector<TTeam*> FTeams;
 };
 

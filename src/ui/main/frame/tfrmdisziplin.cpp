@@ -101,6 +101,14 @@ std::pair<int, int> Tische(int aDiszID, int aRundenart)
     return {frei, belegt};
 }
 
+// A grid shows aQuelle: the row objects are taken over and the model told their number.
+template <class T>
+void Fuelle(std::vector<T*>& aZeilen, TFrameTabelle& aModell, const std::vector<T*>& aQuelle)
+{
+    aZeilen = aQuelle;
+    aModell.SetZeilen(static_cast<int>(aZeilen.size()));
+}
+
 } // namespace
 
 TFrmDisziplin::TFrmDisziplin(QWidget* aParent)
@@ -158,12 +166,7 @@ TFrmDisziplin::TFrmDisziplin(QWidget* aParent)
     ui->LblTopSeedsHinweis->setToolTip(ui->LblTopSeedsHinweis->text());
 }
 
-TFrmDisziplin::~TFrmDisziplin()
-{
-    // The brackets must not draw into plans that are gone.
-    if (FDisziplin && FDisziplin->Frame() == this)
-        FDisziplin->SetFrame(nullptr);
-}
+TFrmDisziplin::~TFrmDisziplin() = default;
 
 QTabWidget* TFrmDisziplin::PageControl() const
 {
@@ -520,11 +523,9 @@ void TFrmDisziplin::Init(QWidget* aVater, TDisziplin* aDisziplin)
     const int id = FDisziplin->ID();
 
     UpdateTeams();
-    FZeilenTabelle = FDisziplin->Platzierungen();
-    FTabelle->SetZeilen(static_cast<int>(FZeilenTabelle.size()));
+    Fuelle(FZeilenTabelle, *FTabelle, FDisziplin->Platzierungen());
     SetzeKoepfeTabelle();
-    FZeilenEndplatzierungen = FDisziplin->Teams();
-    FEndplatzierungen->SetZeilen(static_cast<int>(FZeilenEndplatzierungen.size()));
+    Fuelle(FZeilenEndplatzierungen, *FEndplatzierungen, FDisziplin->Teams());
     SetzeKoepfeEndplatzierungen();
     SetzeKoepfeNaechsteRunde();
     SetzeKoepfeStatistik();
@@ -542,11 +543,12 @@ void TFrmDisziplin::Init(QWidget* aVater, TDisziplin* aDisziplin)
         FTeamsTopSeeds->SetKoepfe({Text("IDS_8"), Text("IDS_9"), Text("IDS_13")});
         FTeamsTopSeeds->SetZeilen(static_cast<int>(FDisziplin->Teams().size()));
         SetzeSpaltenbreiten(*ui->GridTeamsTopSeeds, {100, 202, 100}, 1);
-        FZeilenTopSeeds = FDisziplin->TopSeedTeams();
-        std::stable_sort(FZeilenTopSeeds.begin(), FZeilenTopSeeds.end(),
+        // The top seeds in the order of their positions.
+        std::vector<TTeam*> topSeeds = FDisziplin->TopSeedTeams();
+        std::stable_sort(topSeeds.begin(), topSeeds.end(),
                          [](const TTeam* a, const TTeam* b) { return a->TopSeed() < b->TopSeed(); });
+        Fuelle(FZeilenTopSeeds, *FTopSeeds, topSeeds);
         FTopSeeds->SetKoepfe({Text("IDS_14"), Text("IDS_9"), QString()});
-        FTopSeeds->SetZeilen(static_cast<int>(FZeilenTopSeeds.size()));
         SetzeSpaltenbreiten(*ui->GridTopSeeds, {100, 202, 100}, 1);
     }
 
@@ -686,8 +688,7 @@ void TFrmDisziplin::UpdateTeams()
     TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("UpdateTeams"));
     if (!FDisziplin)
         return;
-    FZeilenTeams = FDisziplin->Teams();
-    FTeams->SetZeilen(static_cast<int>(FZeilenTeams.size()));
+    Fuelle(FZeilenTeams, *FTeams, FDisziplin->Teams());
     SetzeKoepfeTeams();
 }
 
@@ -696,8 +697,7 @@ void TFrmDisziplin::UpdateEndplatzierungen()
     TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("UpdateEndplatzierungen"));
     if (!FDisziplin)
         return;
-    FZeilenEndplatzierungen = FDisziplin->EndPlatzierungen();
-    FEndplatzierungen->SetZeilen(static_cast<int>(FZeilenEndplatzierungen.size()));
+    Fuelle(FZeilenEndplatzierungen, *FEndplatzierungen, FDisziplin->EndPlatzierungen());
 }
 
 void TFrmDisziplin::UpdateTabelleNaechsteRunde()

@@ -38,6 +38,8 @@ public:
     static QString Kontext() { return QStringLiteral("FrmDisziplin"); }
 
     explicit TFrmDisziplin(QWidget* aParent = nullptr);
+    // The owner uninstalls the frame (TDisziplin::SetFrame(nullptr)) before it deletes it, so
+    // that no bracket keeps drawing into its plans.
     ~TFrmDisziplin() override;
 
     // Binds the frame to aDisziplin and builds its grids. aVater is the main window, owner of
