@@ -214,6 +214,14 @@ QString TFrmDisziplin::Text(const char* aID) const
     return FUebersetzer.GetTextOrDefault(QString::fromLatin1(aID));
 }
 
+TFrameZelle TFrmDisziplin::NamensZelle(const TTeam& aTeam, int aOrt, bool aMitDisziplin) const
+{
+    TFrameZelle zelle;
+    zelle.Text = TeamName(aTeam, aOrt, aMitDisziplin);
+    zelle.Links = true;
+    return zelle;
+}
+
 QString TFrmDisziplin::TeamName(const TTeam& aTeam, int aOrt, bool aMitDisziplin) const
 {
     const TEinstellungen* e = Einstellungen();
@@ -283,8 +291,7 @@ void TFrmDisziplin::BaueGrids()
             }
             break;
         case 1:
-            z.Text = TeamName(t, kOrtTabelle);
-            z.Links = true;
+            z = NamensZelle(t, kOrtTabelle);
             break;
         case 2:
             z.Text = ts ? QString() : QString::number(t.Spiele());
@@ -320,8 +327,7 @@ void TFrmDisziplin::BaueGrids()
             z.Text = QString::number(aZeile + 1);
             break;
         case 1:
-            z.Text = TeamName(t, kOrtTabelle);
-            z.Links = true;
+            z = NamensZelle(t, kOrtTabelle);
             break;
         case 2:
             z.Text = QString::number(t.Spiele());
@@ -346,8 +352,7 @@ void TFrmDisziplin::BaueGrids()
             z.Text = QString::number(t.Teamnr());
             break;
         case 1:
-            z.Text = TeamName(t, kOrtAnmeldung);
-            z.Links = true;
+            z = NamensZelle(t, kOrtAnmeldung);
             break;
         case 2: {
             // The flag a click on the column toggles.
@@ -367,8 +372,7 @@ void TFrmDisziplin::BaueGrids()
         if (aSpalte == 0) {
             z.Text = QString::number(t.Teamnr());
         } else if (aSpalte == 1) {
-            z.Text = TeamName(t, kOrtAnmeldung);
-            z.Links = true;
+            z = NamensZelle(t, kOrtAnmeldung);
         } else {
             z.Haken = t.IsTopSeed() ? 1 : 0;
         }
@@ -380,8 +384,7 @@ void TFrmDisziplin::BaueGrids()
         if (aSpalte == 0) {
             z.Text = QString::number(t.TopSeed());
         } else if (aSpalte == 1) {
-            z.Text = TeamName(t, kOrtAnmeldung, false);
-            z.Links = true;
+            z = NamensZelle(t, kOrtAnmeldung, false);
         } else if (!FDisziplin->Gestartet()) {
             z.Text = Text("IDS_24");
         }
@@ -390,16 +393,13 @@ void TFrmDisziplin::BaueGrids()
     FEndplatzierungen->SetZellen([this](int aZeile, int aSpalte) {
         TFrameZelle z;
         const TTeam& t = *FZeilenEndplatzierungen[static_cast<std::size_t>(aZeile)];
-        z.Silber = t.Ausgeschieden();
-        z.Kursiv = !t.Ausgeschieden();
         const TEinstellungen* e = Einstellungen();
         switch (aSpalte) {
         case 0:
             z.Text = t.EndrundenPlatzierung(e && e->PlatzierungenFortlaufend());
             break;
         case 1:
-            z.Text = TeamName(t, kOrtAnmeldung);
-            z.Links = true;
+            z = NamensZelle(t, kOrtAnmeldung);
             break;
         case 2:
             z.Text = QString::number(t.VorrundenPlatzierung()) + QStringLiteral(". ");
@@ -408,6 +408,9 @@ void TFrmDisziplin::BaueGrids()
             z.Haken = t.Ausgeschieden() ? 1 : 0;
             break;
         }
+        // A team that is out on silver, one still in the brackets in italics.
+        z.Silber = t.Ausgeschieden();
+        z.Kursiv = !t.Ausgeschieden();
         return z;
     });
     FStatistiken->SetZellen([this](int aZeile, int aSpalte) {

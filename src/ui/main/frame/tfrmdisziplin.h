@@ -21,6 +21,7 @@ class QTabWidget;
 class QTableView;
 class IDisziplinRollOutPort;
 class TFrameTabelle;
+struct TFrameZelle;
 class TKOPlanGrid;
 class TRundenStatistik;
 class TTeam;
@@ -88,6 +89,8 @@ private:
     [[nodiscard]] IDisziplinRollOutPort* RollOut() const;
     [[nodiscard]] QString Text(const char* aID) const;
     [[nodiscard]] QString TeamName(const TTeam& aTeam, int aOrt, bool aMitDisziplin = true) const;
+    // A left-aligned cell with the team's name.
+    [[nodiscard]] TFrameZelle NamensZelle(const TTeam& aTeam, int aOrt, bool aMitDisziplin = true) const;
     [[nodiscard]] bool MitKategorien() const;
     void BaueGrids();
     void SetzeKoepfeTabelle();
