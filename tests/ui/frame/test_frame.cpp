@@ -173,10 +173,20 @@ TEST_F(FrameTest, TabelleMitTopSeedsUndDezimalkomma)
     FDisziplin->AddTopSeed(teams[2]);
     FDisziplin->AddTopSeed(teams[3]);
     TFrmDisziplin& frame = Frame();
+    // The top-seed page: every team with its tick, the seeds by position, removable before the start.
+    const QTableView& alle = Grid("GridTeamsTopSeeds");
+    EXPECT_EQ(Koepfe(alle), (QStringList{QStringLiteral("Teamnr."), QStringLiteral("Team"), QStringLiteral("TopSeeds")}));
+    for (int z = 0; z < 4; ++z)
+        EXPECT_EQ(alle.model()->index(z, 2).data(Qt::CheckStateRole).toInt(), z >= 2 ? Qt::Checked : Qt::Unchecked) << z;
+    const QTableView& gesetzt = Grid("GridTopSeeds");
+    EXPECT_EQ(Spalte(gesetzt, 0), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    EXPECT_EQ(Spalte(gesetzt, 2), (QStringList{QStringLiteral("entfernen"), QStringLiteral("entfernen")}));
+    EXPECT_EQ(gesetzt.model()->index(0, 1).data().toString(), alle.model()->index(2, 1).data().toString());
     FDisziplin->SetGestartet(true);
     FDisziplin->ErstelleErsteRunde();
     SpieleAus();
     frame.UpdateTabelle();
+    EXPECT_EQ(Spalte(gesetzt, 2), (QStringList{QString(), QString()}));
 
     const QTableView& grid = Grid("GridTabelle");
     ASSERT_EQ(grid.model()->rowCount(), 4);
