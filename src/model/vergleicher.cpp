@@ -1,10 +1,13 @@
 #include "model/vergleicher.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engines/tspielstart.h"
+#include "model/tspiel.h"
 #include "model/tteam.h"
 #include "model/tturnier.h"
+#include "utility/zahlentext.h"
 
 namespace {
 
@@ -44,6 +47,17 @@ int VergleicheTurnierFortschritte(const TTurnierFortschritt* aItem1, const TTurn
 int VergleicheSpielStatistiken(const TSpielStart* aItem1, const TSpielStart* aItem2)
 {
     return Dreiweg(Millisekunden(aItem1->Zeitpunkt()), Millisekunden(aItem2->Zeitpunkt()));
+}
+
+int SpielStartzeitVergleich(const TSpiel* aSpiel1, const TSpiel* aSpiel2)
+{
+    const QDateTime& start1 = aSpiel1->Startzeit();
+    const QDateTime& start2 = aSpiel2->Startzeit();
+    if (!start1.isValid() || !start2.isValid())
+        return Dreiweg(start1.isValid(), start2.isValid()); // a match never started goes first
+    const double sekunden = static_cast<double>(start2.msecsTo(start1)) / 1000.0;
+    constexpr double grenze = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(RundeBankers(sekunden), -grenze, grenze));
 }
 
 int VergleicheZahlenstrings(const QString& aText1, const QString& aText2)
