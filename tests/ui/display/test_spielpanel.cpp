@@ -353,9 +353,13 @@ TEST_F(SpielPanelTest, TeamLabelsZeigenNamenNachOrtUndTeam)
     spiel->SetAnzeigeVornameTeam1Info(false);
     TSpielPanel* info = Panel(5, spiel);
     EXPECT_EQ(info->LblTeam1->LblSpieler1->text(), QStringLiteral("Alpha"));
-    EXPECT_EQ(info->LblTeam1->LblSpieler2->text(), QStringLiteral("A. Ammer")); // shortened per team
+    EXPECT_EQ(info->LblTeam1->LblSpieler2->text(), QStringLiteral("Ammer"));
+    // The other team keeps the place's form.
+    spiel->SetTeam2(einzel);
+    info->SetLblTeam2(einzel);
+    EXPECT_EQ(info->LblTeam2->LblSpieler1->text(), QStringLiteral("S. Solo"));
     // A label whose team is not in its match shows nothing on a screen.
-    info->LblTeam2->SetTeam(einzel);
+    info->LblTeam2->SetTeam(mannschaft);
     EXPECT_TRUE(info->LblTeam2->LblSpieler1->text().isEmpty());
 
     // The table-type tag: knock-out matches of multitable tournaments only, 50 pixels off the names.
