@@ -158,7 +158,10 @@ TKlickLabel* TSpielPanel::NeuerLink(const QString& aName, const QString& aText, 
     link->setObjectName(aName);
     link->setText(aText);
     link->setAlignment(Qt::AlignCenter);
+    // DejaVu runs wider than the narrow face the 75-pixel links were drawn for: one size
+    // smaller keeps "Wiederaufruf" whole.
     QFont schrift = font();
+    schrift.setPointSize(std::max(1, schrift.pointSize() - 2));
     schrift.setUnderline(true);
     link->setFont(schrift);
     QPalette palette = link->palette();
@@ -625,7 +628,8 @@ void TSpielPanel::UpdateZeiten(bool /*aRefresh*/)
 {
     if (!FSpiel)
         return;
-    if (FAnsicht != regeln::AnsichtInfo && LblDauer)
+    // Minutes count from the call; a match not called has none.
+    if (FAnsicht != regeln::AnsichtInfo && LblDauer && FSpiel->Aufgerufen())
         LblDauer->setText(QString::number(regeln::MinutenSeitAufruf(FSpiel->Aufrufzeit(), FUhr())) + Ids("IDS_67"));
     FarbenAnwenden();
     update();

@@ -463,3 +463,56 @@ TEST_F(SpielPanelTest, PoolsErzeugenParkenUndAktivieren)
 }
 
 } // namespace
+
+namespace {
+
+// Every view with a called, a running and a blocked match, drawn as on the screens: the called
+// one on the fresh yellow, the running one black with yellow text on the tables, the blocked
+// one in red. With QUIB_BILDSCHIRMFOTOS naming a folder the pictures are written there for a
+// person to look at.
+TEST_F(SpielPanelTest, JedeAnsichtInDenDreiZustaenden)
+{
+    const QString ordner = qEnvironmentVariable("QUIB_BILDSCHIRMFOTOS");
+    FDaten->SetInfoSpielHeight(30);
+    struct Zustand {
+        const char* Name;
+        int Stufe;
+        bool Gesperrt;
+    };
+    const Zustand zustaende[] = {{"aufgerufen", 2, false}, {"laufend", 1, false}, {"gesperrt", 0, true}};
+    for (int ansicht = 0; ansicht < 6; ++ansicht) {
+        for (const Zustand& z : zustaende) {
+            // Waiting views show waiting matches, table views running ones.
+            const bool tisch = ansicht >= 3;
+            // A running, uncalled match leaves a screen's table row free.
+            if (tisch == (z.Stufe == 0) || (ansicht == 5 && z.Stufe == 1))
+                continue;
+            TSpiel* spiel = Spiel(z.Stufe, 30);
+            spiel->SetGesperrt(z.Gesperrt);
+            TSpielPanel* panel = Panel(ansicht, spiel);
+            panel->SetLblTisch(QStringLiteral("Tisch 3"));
+            if (z.Stufe == 2)
+                panel->SpielAufrufen();
+            panel->UpdateZeiten(true);
+            SCOPED_TRACE(std::string(z.Name) + " " + std::to_string(ansicht));
+            ASSERT_TRUE(panel->isVisible());
+            const QImage bild = panel->grab().toImage();
+            if (!ordner.isEmpty())
+                bild.save(ordner + QStringLiteral("/spielpanel_%1_%2.png").arg(ansicht).arg(QLatin1String(z.Name)));
+            const QColor hintergrund = bild.pixelColor(1, panel->height() - 2);
+            const QColor schrift = panel->LblTeam1->LblSpieler1->palette().color(QPalette::WindowText);
+            if (z.Stufe == 2) {
+                EXPECT_EQ(hintergrund, QColor(255, 255, 0));
+                EXPECT_EQ(schrift, QColor(0, 0, 0));
+            } else if (z.Gesperrt) {
+                EXPECT_EQ(hintergrund, QColor(0, 0, 0));
+                EXPECT_EQ(schrift, QColor(255, 0, 0));
+            } else {
+                EXPECT_EQ(hintergrund, QColor(0, 0, 0));
+                EXPECT_EQ(schrift, QColor(255, 255, 0));
+            }
+        }
+    }
+}
+
+} // namespace

@@ -112,6 +112,18 @@ TEST_F(TischAnzeigeTest, NummernfeldFolgtSperreUndKameratisch)
     EXPECT_EQ(anzeige->PnlTischNr->Textfarbe(), QColor(0, 0, 0));
     EXPECT_EQ(anzeige->PnlTischFrei->Textfarbe(), QColor(255, 255, 255));
 
+    // With a called match the row shows the match over its text area.
+    TSpiel* spiel = Spiel(2, 30);
+    anzeige->PnlSpielUebersicht()->SetSpiel(spiel);
+    anzeige->PnlSpielUebersicht()->SpielAufrufen();
+    anzeige->PnlSpielInfo(0)->SetSpiel(spiel);
+    EXPECT_EQ(anzeige->PnlSpielUebersicht()->geometry(), QRect(0, 0, 660, 40));
+    EXPECT_EQ(Pixel(anzeige->PnlTisch, QPoint(45, 38)), Gelb);
+    if (const QString ordner = qEnvironmentVariable("QUIB_BILDSCHIRMFOTOS"); !ordner.isEmpty()) {
+        anzeige->PnlTisch->grab().save(ordner + QStringLiteral("/tischzeile_uebersicht.png"));
+        anzeige->InfoZeile(0).PnlTischInfo->grab().save(ordner + QStringLiteral("/tischzeile_info.png"));
+    }
+
     // Hulk mode: a free table's box is green 205 from the start.
     FDaten->Einstellungen().SetHulkModus(true);
     TTischAnzeige* hulk = Anzeige(Tisch(4));
