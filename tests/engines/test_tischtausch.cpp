@@ -14,6 +14,7 @@
 #include "model/ports/ikoplanport.h"
 #include "model/ports/ispielpanelablageport.h"
 #include "model/ports/itischanzeigeport.h"
+#include "model/teinstellungen.h"
 #include "model/tspiel.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"

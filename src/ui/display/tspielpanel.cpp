@@ -488,8 +488,10 @@ void TSpielPanel::SpielAufrufen()
         PnlErgebnisButtons->setVisible(aufgerufen);
         Spiegeln(CheckBoxAufgerufen, MenuItemSpielAufgerufen, aufgerufen);
     }
-    if (FAnsicht == regeln::AnsichtTischInfo)
+    if (FAnsicht == regeln::AnsichtTischInfo) {
         setVisible(aufgerufen);
+        emit AnsichtAktualisieren();
+    }
     FarbenAnwenden();
     update();
 }

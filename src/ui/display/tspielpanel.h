@@ -138,6 +138,9 @@ signals:
     void GewinnerGeklickt(int aTeamnr);
     void UnentschiedenGeklickt();
     void WiederaufrufGeklickt(int aTeamnr);
+    // A screen's table panel came or went with a call: the main window lays out its overview
+    // again (AnsichtAktualisieren).
+    void AnsichtAktualisieren();
 
 protected:
     void resizeEvent(QResizeEvent* aEvent) override;

@@ -48,7 +48,8 @@ protected:
     }
     TSpieler* Spieler(const QString& aName)
     {
-        TSpieler* spieler = NeuerSpieler(++FSpielerID, QStringLiteral("de-%1").arg(FSpielerID));
+        ++FSpielerID;
+        TSpieler* spieler = NeuerSpieler(FSpielerID, QStringLiteral("de-%1").arg(FSpielerID));
         spieler->SetVorname(aName.left(1) + QStringLiteral("ria"));
         spieler->SetNachname(aName);
         return spieler;

@@ -62,8 +62,9 @@ TEST_F(SpielPanelTest, GeometrieJederAnsicht)
         const int team = static_cast<int>(std::floor((f.Teams - vs) / 2.0));
         EXPECT_EQ(panel->LblTeam1->width(), team);
         EXPECT_EQ(panel->LblTeam2->geometry().right(), f.Teams - 1);
-        if (f.Ansicht != 2 && f.Ansicht != 5)
+        if (f.Ansicht != 2 && f.Ansicht != 5) {
             EXPECT_EQ(panel->PnlEingaben->geometry(), QRect(544, 0, 200, f.Hoehe));
+        }
         if (f.Ansicht == 3 || f.Ansicht == 4) {
             // Result row under the team row, draw link centred in it.
             EXPECT_EQ(panel->PnlErgebnisButtons->geometry(), QRect(0, 22, f.Teams, 18));
@@ -161,6 +162,7 @@ TEST_F(SpielPanelTest, InfoPanelDesTischesNurWennAufgerufen)
     TSpiel* spiel = Spiel(1);
     TSpielPanel* panel = Panel(5, spiel);
     EXPECT_TRUE(panel->isHidden());
+    QSignalSpy ansicht(panel, &TSpielPanel::AnsichtAktualisieren);
     struct Schritt {
         bool Aufgerufen;
         bool Sichtbar;
@@ -170,6 +172,7 @@ TEST_F(SpielPanelTest, InfoPanelDesTischesNurWennAufgerufen)
         panel->SpielAufrufen();
         EXPECT_EQ(panel->isVisible(), s.Sichtbar) << s.Aufgerufen;
     }
+    EXPECT_EQ(ansicht.count(), 3); // the overview follows every change
     // A repaint of an uncalled match never shows it again.
     spiel->SpielAufrufen(false);
     panel->SpielAufrufen();
