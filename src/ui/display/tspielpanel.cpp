@@ -89,9 +89,7 @@ QLabel* TSpielPanel::NeuesLabel(QWidget* aParent, const QString& aName, Qt::Alig
 
 void TSpielPanel::ErstelleTeams(TAusrichtungsPanel* aParent, int aHoehe, TAusrichtung aAusrichtung)
 {
-    PnlTeams = new TAusrichtungsPanel(aParent);
-    PnlTeams->setObjectName(QStringLiteral("PnlTeams"));
-    aParent->Andocken(PnlTeams, aAusrichtung, aHoehe);
+    PnlTeams = NeuesPanel(aParent, QStringLiteral("PnlTeams"), aAusrichtung, aHoehe);
     LblTeam1 = new TTeamLabel(PnlTeams, FAnsicht);
     LblTeam1->setObjectName(QStringLiteral("LblTeam1"));
     LblTeam2 = new TTeamLabel(PnlTeams, FAnsicht);
@@ -103,52 +101,61 @@ void TSpielPanel::ErstelleTeams(TAusrichtungsPanel* aParent, int aHoehe, TAusric
     PnlTeams->Andocken(LblVs, TAusrichtung::Fuellen);
 }
 
-void TSpielPanel::ErstelleAnsichtRunden()
+TAusrichtungsPanel* TSpielPanel::NeuesPanel(TAusrichtungsPanel* aParent, const QString& aName, TAusrichtung aAusrichtung,
+                                            int aGroesse, const QMargins& aRaender)
 {
-    const bool runden = FAnsicht == regeln::AnsichtRunden;
-    PnlNummern = new TAusrichtungsPanel(this);
-    PnlNummern->setObjectName(QStringLiteral("PnlNummern"));
-    Andocken(PnlNummern, TAusrichtung::Links, runden ? 80 : 100);
-    if (runden) {
+    auto* panel = new TAusrichtungsPanel(aParent);
+    panel->setObjectName(aName);
+    aParent->Andocken(panel, aAusrichtung, aGroesse, aRaender);
+    return panel;
+}
+
+void TSpielPanel::ErstelleNummern(bool aSpielnummer, bool aTischnummer)
+{
+    PnlNummern = NeuesPanel(this, QStringLiteral("PnlNummern"), TAusrichtung::Links, aSpielnummer ? 80 : 100);
+    if (aSpielnummer) {
         LblSpielnummer = NeuesLabel(PnlNummern, QStringLiteral("LblSpielnummer"));
         PnlNummern->Andocken(LblSpielnummer, TAusrichtung::Links, 40);
-    } else {
-        LblDisziplin = NeuesLabel(PnlNummern, QStringLiteral("LblDisziplin"));
-        LblRunde = NeuesLabel(PnlNummern, QStringLiteral("LblRunde"));
-        PnlNummern->Andocken(LblDisziplin, TAusrichtung::Links, 60);
-        PnlNummern->Andocken(LblRunde, TAusrichtung::Fuellen);
+        if (aTischnummer) {
+            LblTischnummer = NeuesLabel(PnlNummern, QStringLiteral("LblTischnummer"));
+            PnlNummern->Andocken(LblTischnummer, TAusrichtung::Rechts, 40);
+        }
+        return;
     }
+    LblDisziplin = NeuesLabel(PnlNummern, QStringLiteral("LblDisziplin"));
+    LblRunde = NeuesLabel(PnlNummern, QStringLiteral("LblRunde"));
+    PnlNummern->Andocken(LblDisziplin, TAusrichtung::Links, 60);
+    PnlNummern->Andocken(LblRunde, TAusrichtung::Fuellen);
+}
 
-    PnlEingaben = new TAusrichtungsPanel(this);
-    PnlEingaben->setObjectName(QStringLiteral("PnlEingaben"));
-    Andocken(PnlEingaben, TAusrichtung::Rechts, 200, QMargins(5, 0, 0, 0));
-    PnlCheckBoxen = new TAusrichtungsPanel(PnlEingaben);
-    PnlCheckBoxen->setObjectName(QStringLiteral("PnlCheckBoxen"));
-    PnlEingaben->Andocken(PnlCheckBoxen, TAusrichtung::Links, 100);
-    PnlCheckBoxOben = new TAusrichtungsPanel(PnlCheckBoxen);
-    PnlCheckBoxOben->setObjectName(QStringLiteral("PnlCheckBoxOben"));
-    PnlCheckBoxen->Andocken(PnlCheckBoxOben, TAusrichtung::Fuellen);
-    CheckBoxSperren = new QCheckBox(PnlCheckBoxOben);
-    CheckBoxSperren->setObjectName(QStringLiteral("CheckBoxSperren"));
-    LblSperren = new TKlickLabel(PnlCheckBoxOben);
-    LblSperren->setObjectName(QStringLiteral("LblSperren"));
-    LblSperren->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    LblSperren->setText(Ids("IDS_17"));
-    PnlCheckBoxOben->Andocken(CheckBoxSperren, TAusrichtung::Links, 14);
-    PnlCheckBoxOben->Andocken(LblSperren, TAusrichtung::Fuellen);
-    connect(CheckBoxSperren, &QCheckBox::clicked, this, &TSpielPanel::SperrenGeklickt);
+void TSpielPanel::ErstelleEingaben(QCheckBox*& aBox, TKlickLabel*& aBeschriftung, const QString& aName,
+                                   const QString& aText)
+{
+    PnlEingaben = NeuesPanel(this, QStringLiteral("PnlEingaben"), TAusrichtung::Rechts, 200, QMargins(5, 0, 0, 0));
+    PnlCheckBoxen = NeuesPanel(PnlEingaben, QStringLiteral("PnlCheckBoxen"), TAusrichtung::Links, 100);
+    PnlCheckBoxOben = NeuesPanel(PnlCheckBoxen, QStringLiteral("PnlCheckBoxOben"), TAusrichtung::Fuellen);
+    aBox = new QCheckBox(PnlCheckBoxOben);
+    aBox->setObjectName(QStringLiteral("CheckBox") + aName);
+    aBeschriftung = new TKlickLabel(PnlCheckBoxOben);
+    aBeschriftung->setObjectName(QStringLiteral("Lbl") + aName);
+    aBeschriftung->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    aBeschriftung->setText(aText);
+    PnlCheckBoxOben->Andocken(aBox, TAusrichtung::Links, 14);
+    PnlCheckBoxOben->Andocken(aBeschriftung, TAusrichtung::Fuellen);
     // The caption toggles its box, which then reports like a click on the box.
-    connect(LblSperren, &TKlickLabel::Geklickt, CheckBoxSperren, &QCheckBox::click);
+    connect(aBeschriftung, &TKlickLabel::Geklickt, aBox, &QCheckBox::click);
+}
 
-    PnlTisch = new TAusrichtungsPanel(PnlEingaben);
-    PnlTisch->setObjectName(QStringLiteral("PnlTisch"));
-    PnlEingaben->Andocken(PnlTisch, TAusrichtung::Rechts, 100);
+void TSpielPanel::ErstelleAnsichtRunden()
+{
+    ErstelleNummern(FAnsicht == regeln::AnsichtRunden, false);
+    ErstelleEingaben(CheckBoxSperren, LblSperren, QStringLiteral("Sperren"), Ids("IDS_17"));
+    connect(CheckBoxSperren, &QCheckBox::clicked, this, &TSpielPanel::SperrenGeklickt);
+    PnlTisch = NeuesPanel(PnlEingaben, QStringLiteral("PnlTisch"), TAusrichtung::Rechts, 100);
     LblTisch = NeuesLabel(PnlTisch, QStringLiteral("LblTisch"));
     PnlTisch->Andocken(LblTisch, TAusrichtung::Oben, 20);
 
-    PnlPaarung = new TAusrichtungsPanel(this);
-    PnlPaarung->setObjectName(QStringLiteral("PnlPaarung"));
-    Andocken(PnlPaarung, TAusrichtung::Fuellen);
+    PnlPaarung = NeuesPanel(this, QStringLiteral("PnlPaarung"), TAusrichtung::Fuellen);
     ErstelleTeams(PnlPaarung, 22, TAusrichtung::Oben);
 }
 
@@ -178,10 +185,8 @@ void TSpielPanel::ErstelleErgebnisButtons(int aK)
     const TEinstellungen* einstellungen = Einstellungen();
     const bool eingabe = einstellungen && einstellungen->ErgebnisEingabe();
     const bool wiederaufrufe = !einstellungen || einstellungen->Wiederaufrufe();
-    PnlErgebnisButtons = new TAusrichtungsPanel(PnlPaarung);
-    PnlErgebnisButtons->setObjectName(QStringLiteral("PnlErgebnisButtons"));
+    PnlErgebnisButtons = NeuesPanel(PnlPaarung, QStringLiteral("PnlErgebnisButtons"), TAusrichtung::Oben, 18 - aK);
     PnlErgebnisButtons->hide();
-    PnlPaarung->Andocken(PnlErgebnisButtons, TAusrichtung::Oben, 18 - aK);
 
     const auto aktuell = [this](const QString& aName, TAusrichtung aAusrichtung) {
         auto* label = NeuesLabel(PnlErgebnisButtons, aName);
@@ -221,52 +226,16 @@ void TSpielPanel::ErstelleAnsichtTisch()
     const bool runden = FAnsicht == regeln::AnsichtTischRunden;
     const int k = runden ? 0 : K();
     resize(width(), TischHoehe - 2 * k);
-    PnlNummern = new TAusrichtungsPanel(this);
-    PnlNummern->setObjectName(QStringLiteral("PnlNummern"));
-    Andocken(PnlNummern, TAusrichtung::Links, runden ? 80 : 100);
-    if (runden) {
-        LblSpielnummer = NeuesLabel(PnlNummern, QStringLiteral("LblSpielnummer"));
-        LblTischnummer = NeuesLabel(PnlNummern, QStringLiteral("LblTischnummer"));
-        PnlNummern->Andocken(LblSpielnummer, TAusrichtung::Links, 40);
-        PnlNummern->Andocken(LblTischnummer, TAusrichtung::Rechts, 40);
-    } else {
-        LblDisziplin = NeuesLabel(PnlNummern, QStringLiteral("LblDisziplin"));
-        LblRunde = NeuesLabel(PnlNummern, QStringLiteral("LblRunde"));
-        PnlNummern->Andocken(LblDisziplin, TAusrichtung::Links, 60);
-        PnlNummern->Andocken(LblRunde, TAusrichtung::Fuellen);
-    }
-
-    PnlEingaben = new TAusrichtungsPanel(this);
-    PnlEingaben->setObjectName(QStringLiteral("PnlEingaben"));
-    Andocken(PnlEingaben, TAusrichtung::Rechts, 200, QMargins(5, 0, 0, 0));
-    PnlCheckBoxen = new TAusrichtungsPanel(PnlEingaben);
-    PnlCheckBoxen->setObjectName(QStringLiteral("PnlCheckBoxen"));
-    PnlEingaben->Andocken(PnlCheckBoxen, TAusrichtung::Links, 100);
-    PnlCheckBoxOben = new TAusrichtungsPanel(PnlCheckBoxen);
-    PnlCheckBoxOben->setObjectName(QStringLiteral("PnlCheckBoxOben"));
-    PnlCheckBoxen->Andocken(PnlCheckBoxOben, TAusrichtung::Fuellen);
-    CheckBoxAufgerufen = new QCheckBox(PnlCheckBoxOben);
-    CheckBoxAufgerufen->setObjectName(QStringLiteral("CheckBoxAufgerufen"));
-    LblAufgerufen = new TKlickLabel(PnlCheckBoxOben);
-    LblAufgerufen->setObjectName(QStringLiteral("LblAufgerufen"));
-    LblAufgerufen->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    LblAufgerufen->setText(Ids("IDS_33"));
-    PnlCheckBoxOben->Andocken(CheckBoxAufgerufen, TAusrichtung::Links, 14);
-    PnlCheckBoxOben->Andocken(LblAufgerufen, TAusrichtung::Fuellen);
+    ErstelleNummern(runden, true);
+    ErstelleEingaben(CheckBoxAufgerufen, LblAufgerufen, QStringLiteral("Aufgerufen"), Ids("IDS_33"));
     connect(CheckBoxAufgerufen, &QCheckBox::clicked, this, &TSpielPanel::AufgerufenGeklickt);
-    connect(LblAufgerufen, &TKlickLabel::Geklickt, CheckBoxAufgerufen, &QCheckBox::click);
-
-    PnlZeiten = new TAusrichtungsPanel(PnlEingaben);
-    PnlZeiten->setObjectName(QStringLiteral("PnlZeiten"));
-    PnlEingaben->Andocken(PnlZeiten, TAusrichtung::Rechts, 100);
+    PnlZeiten = NeuesPanel(PnlEingaben, QStringLiteral("PnlZeiten"), TAusrichtung::Rechts, 100);
     LblZeit = NeuesLabel(PnlZeiten, QStringLiteral("LblZeit"));
     LblDauer = NeuesLabel(PnlZeiten, QStringLiteral("LblDauer"));
     PnlZeiten->Andocken(LblZeit, TAusrichtung::Oben, 20 - k);
     PnlZeiten->Andocken(LblDauer, TAusrichtung::Unten, 20 - k);
 
-    PnlPaarung = new TAusrichtungsPanel(this);
-    PnlPaarung->setObjectName(QStringLiteral("PnlPaarung"));
-    Andocken(PnlPaarung, TAusrichtung::Fuellen);
+    PnlPaarung = NeuesPanel(this, QStringLiteral("PnlPaarung"), TAusrichtung::Fuellen);
     ErstelleTeams(PnlPaarung, 22 - k, TAusrichtung::Oben);
     ErstelleErgebnisButtons(k);
 }
@@ -281,17 +250,13 @@ void TSpielPanel::ErstelleAnsichtInfo()
     setFont(schrift);
     resize(width(), hoehe);
 
-    PnlNummern = new TAusrichtungsPanel(this);
-    PnlNummern->setObjectName(QStringLiteral("PnlNummern"));
-    Andocken(PnlNummern, TAusrichtung::Links, w[0] + 40);
+    PnlNummern = NeuesPanel(this, QStringLiteral("PnlNummern"), TAusrichtung::Links, w[0] + 40);
     LblDisziplin = NeuesLabel(PnlNummern, QStringLiteral("LblDisziplin"));
     LblRunde = NeuesLabel(PnlNummern, QStringLiteral("LblRunde"));
     PnlNummern->Andocken(LblDisziplin, TAusrichtung::Links, w[0]);
     PnlNummern->Andocken(LblRunde, TAusrichtung::Fuellen);
 
-    PnlZeiten = new TAusrichtungsPanel(this);
-    PnlZeiten->setObjectName(QStringLiteral("PnlZeiten"));
-    Andocken(PnlZeiten, TAusrichtung::Rechts, 100, QMargins(3, 3, 3, 3));
+    PnlZeiten = NeuesPanel(this, QStringLiteral("PnlZeiten"), TAusrichtung::Rechts, 100, QMargins(3, 3, 3, 3));
     LblDauer = NeuesLabel(PnlZeiten, QStringLiteral("LblDauer"));
     PnlZeiten->Andocken(LblDauer, TAusrichtung::Fuellen);
 

@@ -150,6 +150,12 @@ private:
     void ErstelleAnsichtTisch();
     void ErstelleAnsichtInfo();
     void ErstelleTeams(TAusrichtungsPanel* aParent, int aHoehe, TAusrichtung aAusrichtung);
+    // The numbers block: match (and table) number, or discipline and round.
+    void ErstelleNummern(bool aSpielnummer, bool aTischnummer);
+    // The inputs block with its one box and the box's caption.
+    void ErstelleEingaben(QCheckBox*& aBox, TKlickLabel*& aBeschriftung, const QString& aName, const QString& aText);
+    static TAusrichtungsPanel* NeuesPanel(TAusrichtungsPanel* aParent, const QString& aName, TAusrichtung aAusrichtung,
+                                          int aGroesse = 0, const QMargins& aRaender = {});
     void ErstelleErgebnisButtons(int aK);
     QLabel* NeuesLabel(QWidget* aParent, const QString& aName, Qt::Alignment aAusrichtung = Qt::AlignCenter);
     TKlickLabel* NeuerLink(const QString& aName, const QString& aText, TAusrichtung aAusrichtung, int aBreite);
