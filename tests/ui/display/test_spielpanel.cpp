@@ -11,8 +11,11 @@
 #include <QTest>
 
 #include "anzeigefixture.h"
+#include "engines/tbackupcontroller.h"
+#include "engines/tturniercontroller.h"
 #include "model/teinstellungen.h"
 #include "model/tturnier.h"
+#include "support/turnierablauf.h"
 #include "ui/display/spielpanelregeln.h"
 #include "ui/display/tspielpanel.h"
 #include "ui/display/tspielpanelpool.h"
@@ -434,6 +437,43 @@ TEST_F(SpielPanelTest, WiederaufrufLabels)
     panel->SetCustomFontColor(regeln::Schwarz);
     EXPECT_EQ(panel->LblTeam2->CustomFontColor(), regeln::Rot);
     EXPECT_EQ(panel->LblTeam1->CustomFontColor(), regeln::Schwarz);
+}
+
+// The match controller reaches the panels through the match's panel references: a call and a
+// block change what the panels show, and no box reports a click of its own.
+TEST_F(SpielPanelTest, DerControllerTreibtDiePanels)
+{
+    TBackupController::Create()->SetTurnier(&Turnier());
+    TTurnierController* controller = TTurnierController::Create();
+    controller->SetTurnier(&Turnier());
+    TSpiel* laufend = Spiel(1);
+    TSpielPanel* tisch = Panel(4, laufend);
+    TSpielPanel* info = Panel(5, laufend);
+    laufend->SetSpielPanelUebersicht(tisch);
+    laufend->SetSpielPanelInfo(0, info);
+    QSignalSpy aufrufe(tisch, &TSpielPanel::AufgerufenGeklickt);
+
+    controller->SpielAufrufen(laufend, false);
+    EXPECT_TRUE(laufend->Aufgerufen());
+    EXPECT_TRUE(tisch->CheckBoxAufgerufen->isChecked());
+    EXPECT_EQ(tisch->CustomColor(), QColor(255, 255, 0));
+    EXPECT_FALSE(tisch->LblZeit->text().isEmpty());
+    EXPECT_TRUE(info->isVisible());
+    controller->SpielAufrufen(laufend, false);
+    EXPECT_FALSE(tisch->CheckBoxAufgerufen->isChecked());
+    EXPECT_TRUE(tisch->LblZeit->text().isEmpty());
+    EXPECT_TRUE(info->isHidden());
+    EXPECT_EQ(aufrufe.count(), 0);
+
+    TSpiel* wartend = Spiel(0);
+    TSpielPanel* runden = Panel(0, wartend);
+    wartend->SetSpielPanelRunden(runden);
+    QSignalSpy sperren(runden, &TSpielPanel::SperrenGeklickt);
+    controller->SpielSperren(wartend, false);
+    EXPECT_TRUE(runden->CheckBoxSperren->isChecked());
+    EXPECT_EQ(runden->LblSpielnummer->palette().color(QPalette::WindowText), regeln::Rot);
+    EXPECT_EQ(sperren.count(), 0);
+    TurniersteuerungAbbauen();
 }
 
 TEST_F(SpielPanelTest, PoolsErzeugenParkenUndAktivieren)
