@@ -485,14 +485,14 @@ TEST_F(SpielRegelnTest, ZeilenDerSpiellisteUndIhreReihenfolge)
 
     EXPECT_EQ(regeln::SpiellisteSpaltenbreiten(900), (std::array<int, 9>{60, 50, 212, 20, 212, 100, 80, 80, 80}));
 
-    // The start-time order: whole seconds, halves to even; never started goes first.
+    // The start-time order: earliest first, to the millisecond; never started goes first.
     TSpiel frueh;
     TSpiel spaet;
     frueh.SetStartzeit(start);
     spaet.SetStartzeit(start.addMSecs(1500));
-    EXPECT_EQ(SpielStartzeitVergleich(&frueh, &spaet), -2);
+    EXPECT_LT(SpielStartzeitVergleich(&frueh, &spaet), 0);
     spaet.SetStartzeit(start.addMSecs(500));
-    EXPECT_EQ(SpielStartzeitVergleich(&spaet, &frueh), 0);
+    EXPECT_GT(SpielStartzeitVergleich(&spaet, &frueh), 0);
     TSpiel nie;
     EXPECT_LT(SpielStartzeitVergleich(&nie, &frueh), 0);
     EXPECT_GT(SpielStartzeitVergleich(&frueh, &nie), 0);
