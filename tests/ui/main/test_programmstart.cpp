@@ -6,6 +6,7 @@
 #include "hauptfenstertest.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -471,4 +472,43 @@ TEST_F(HauptfensterTest, StartfensterFormUndSchriften)
     EXPECT_EQ(start.findChild<QProgressBar*>(QStringLiteral("ProgressBar"))->value(), 4);
     start.SetzeStatus(QStringLiteral("Lade Spieler"));
     EXPECT_EQ(start.findChild<QLabel*>(QStringLiteral("LblStatus"))->text(), QStringLiteral("Lade Spieler"));
+}
+
+TEST_F(HauptfensterTest, RahmenDesHauptfensters)
+{
+    SchreibeEinstellungen();
+    TFormTurnier& fenster = Starte();
+    fenster.show();
+    ASSERT_TRUE(WarteBis([&] { return fenster.isVisible(); }));
+    QCoreApplication::processEvents();
+    auto* leiste = Kind<QWidget>("ScrollBoxEinstellungen");
+    auto* seiten = Kind<QTabWidget>("PageControlDisziplinen");
+    auto* status = Kind<QWidget>("PnlStatusLeiste");
+    EXPECT_EQ(leiste->width(), 300);
+    EXPECT_LT(leiste->mapTo(&fenster, QPoint()).x(), seiten->mapTo(&fenster, QPoint()).x());
+    // The status bar runs along the bottom, the database label on its right.
+    EXPECT_EQ(status->mapTo(&fenster, QPoint()).y() + status->height(), fenster.height());
+    EXPECT_GT(Kind<QLabel>("LblStatusDatenbank")->mapTo(&fenster, QPoint()).x(),
+              Kind<QLabel>("LblStatus")->mapTo(&fenster, QPoint()).x() + fenster.width() / 2);
+    // The overview is in front; the expert, streaming and app pages have no tab yet.
+    EXPECT_EQ(seiten->currentWidget(), Kind<QWidget>("TabSheetUebersicht"));
+    for (const char* seite : {"TabSheetExpert", "TabSheetKozoom", "TabSheetTamberinApp"})
+        EXPECT_FALSE(seiten->isTabVisible(seiten->indexOf(Kind<QWidget>(seite)))) << seite;
+    EXPECT_EQ(Kind<QPlainTextEdit>("RichEditUpload")->parentWidget()->objectName(), QStringLiteral("TabSheetUploadlog"));
+    EXPECT_TRUE(Kind<QPlainTextEdit>("RichEditUpload")->isReadOnly());
+    EXPECT_EQ(fenster.font().family(), QStringLiteral("DejaVu Sans"));
+
+    // A log line shows in its colour: red pixels on the pane for an error.
+    auto* pane = Kind<QPlainTextEdit>("RichEditUpload");
+    pane->resize(600, 200);
+    fenster.WriteUploadLog(2, QStringLiteral("FEHLER FEHLER FEHLER FEHLER FEHLER"));
+    const QImage bild = pane->viewport()->grab().toImage();
+    int rot = 0;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x) {
+            const QColor farbe = bild.pixelColor(x, y);
+            if (farbe.red() > 150 && farbe.green() < 90 && farbe.blue() < 90)
+                ++rot;
+        }
+    EXPECT_GT(rot, 50);
 }
