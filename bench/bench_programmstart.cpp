@@ -28,6 +28,7 @@
 #include "db/datenbankglobale.h"
 #include "model/tdaten.h"
 #include "model/zugangsdatentestcrypt.h"
+#include "support/loopbackzuhoerer.h"
 #include "support/pgtestserver.h"
 #include "support/spielerregisterdatei.h"
 #include "ui/main/programmstartdienste.h"
@@ -43,37 +44,7 @@ const QString kPassphrase = QStringLiteral("Bench-Passphrase");
 
 bool GFehler = false;
 
-// Answers the reachability checks on loopback, on a thread of its own.
-class Zuhoerer
-{
-public:
-    Zuhoerer() : FServer(new QTcpServer)
-    {
-        FServer->listen(QHostAddress::LocalHost, 0);
-        FPort = FServer->serverPort();
-        QTcpServer* server = FServer;
-        QObject::connect(server, &QTcpServer::newConnection, server, [server] {
-            while (QTcpSocket* s = server->nextPendingConnection()) {
-                s->abort();
-                s->deleteLater();
-            }
-        });
-        FServer->moveToThread(&FThread);
-        QObject::connect(&FThread, &QThread::finished, FServer, &QObject::deleteLater);
-        FThread.start();
-    }
-    ~Zuhoerer()
-    {
-        FThread.quit();
-        FThread.wait();
-    }
-    [[nodiscard]] int Port() const { return FPort; }
-
-private:
-    QThread FThread;
-    QTcpServer* FServer;
-    int FPort = 0;
-};
+using Zuhoerer = LoopbackZuhoerer;
 
 // The program's services, with the time the player lists take.
 class GemesseneDienste : public TProgrammstartDienste

@@ -15,6 +15,7 @@
 #include "ui/main/basis/widgethilfen.h"
 #include "ui/main/programmstartdienste.h"
 #include "ui_tformladenprogrammstart.h"
+#include "utility/nxfunktionsspur.h"
 #include "utility/nxlogging.h"
 
 namespace {
@@ -75,12 +76,8 @@ TFormLadenProgrammstart::~TFormLadenProgrammstart()
 
 void TFormLadenProgrammstart::Init(int aModus)
 {
-    TNxLogger* log = getDefaultLogger();
-    if (log->isTrace())
-        log->trace(kModul, QStringLiteral("Funktion Init wird gestartet."), NXLCAT_STARTUP);
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("Init"), NXLCAT_STARTUP);
     FModus = aModus;
-    if (log->isTrace())
-        log->trace(kModul, QStringLiteral("Funktion Init wird beendet."), NXLCAT_STARTUP);
 }
 
 void TFormLadenProgrammstart::SetSchliessPause(int aMs)

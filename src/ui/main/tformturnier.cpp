@@ -24,6 +24,7 @@
 #include "ui/main/tformladenprogrammstart.h"
 #include "ui/main/trueckfragedialoge.h"
 #include "ui_tformturnier.h"
+#include "utility/nxfunktionsspur.h"
 #include "utility/nxlogappenderfile.h"
 #include "utility/nxlogging.h"
 #include "utility/tdatamoduletranslation.h"
@@ -31,13 +32,6 @@
 namespace {
 
 const QString kModul = QStringLiteral("TFormTurnier");
-
-void Spur(const QString& aText, TNxLoggerCategory aKategorie)
-{
-    TNxLogger* log = getDefaultLogger();
-    if (log && log->isTrace())
-        log->trace(kModul, aText, aKategorie);
-}
 
 } // namespace
 
@@ -76,7 +70,8 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
 
 TFormTurnier::~TFormTurnier()
 {
-    Spur(QStringLiteral("Funktion FormDestroy wird gestartet."), NXLCAT_SHUTDOWN);
+    if (TNxLogger* log = getDefaultLogger(); log && log->isTrace())
+        log->trace(kModul, QStringLiteral("Funktion FormDestroy wird gestartet."), NXLCAT_SHUTDOWN);
     if (FDaten) {
         if (FDaten->Einstellungen().Multiuser()) {
             if (FDaten->MultiuserServer())
@@ -100,11 +95,10 @@ TFormTurnier::~TFormTurnier()
     }
     // The other workers end here, each with a bounded wait.
     FWorker.reset();
-    if (FEigeneDatenbank) {
-        if (DatenbankAnbindung() == FEigeneDatenbank.get())
-            SetDatenbankAnbindung(nullptr);
-        FEigeneDatenbank.reset();
-    }
+    if (IDatenbankAnbindung* installiert = FEigeneDatenbank ? FEigeneDatenbank.get() : FOptionen.Datenbank;
+        installiert && DatenbankAnbindung() == installiert)
+        SetDatenbankAnbindung(nullptr);
+    FEigeneDatenbank.reset();
     FTranslation.reset();
 }
 
@@ -119,7 +113,7 @@ void TFormTurnier::FormCreate()
     log->initializeFileLogging(QStringLiteral("Quib"), QStringLiteral(".\\log\\"), QStringLiteral("Quib"), 10,
                                NXLFS_NEWFILES);
     log->SetCurrentLevel(NXLL_TRACE);
-    Spur(QStringLiteral("Funktion FormCreate wird gestartet."), NXLCAT_STARTUP);
+    const TNxFunktionsSpur spur(log, kModul, QStringLiteral("FormCreate"), NXLCAT_STARTUP);
 
     // 2. The translation module.
     FTranslation = std::make_unique<TDataModuleTranslation>();
@@ -201,8 +195,6 @@ void TFormTurnier::FormCreate()
 
     // 14. and the client's menus.
     RolleAnwenden();
-
-    Spur(QStringLiteral("Funktion FormCreate wird beendet."), NXLCAT_STARTUP);
 }
 
 void TFormTurnier::RolleAnwenden()

@@ -26,7 +26,9 @@
 #include "db/datenbankglobale.h"
 #include "model/tdaten.h"
 #include "model/zugangsdatentestcrypt.h"
+#include "net/workertestumgebung.h"
 #include "support/domaenenglobale.h"
+#include "support/loopbackzuhoerer.h"
 #include "support/spielerregisterdatei.h"
 #include "ui/main/tformturnier.h"
 #include "utility/codepage.h"
@@ -35,41 +37,7 @@ namespace hauptfenstertest {
 
 inline const QString kPassphrase = QStringLiteral("Kicker-Passphrase 2024");
 
-// A loopback listener on a thread of its own that takes connections and closes them at once:
-// the reachability check sees it answer, a database client fails fast on it even while the
-// user-interface thread is busy.
-class Zuhoerer
-{
-public:
-    Zuhoerer() : FServer(new QTcpServer)
-    {
-        EXPECT_TRUE(FServer->listen(QHostAddress::LocalHost, 0));
-        FPort = FServer->serverPort();
-        QTcpServer* server = FServer;
-        QObject::connect(server, &QTcpServer::newConnection, server, [server] {
-            while (QTcpSocket* s = server->nextPendingConnection()) {
-                s->abort();
-                s->deleteLater();
-            }
-        });
-        FServer->moveToThread(&FThread);
-        QObject::connect(&FThread, &QThread::finished, FServer, &QObject::deleteLater);
-        FThread.start();
-    }
-    ~Zuhoerer()
-    {
-        FThread.quit();
-        FThread.wait();
-    }
-    Zuhoerer(const Zuhoerer&) = delete;
-    Zuhoerer& operator=(const Zuhoerer&) = delete;
-    [[nodiscard]] int Port() const { return FPort; }
-
-private:
-    QThread FThread;
-    QTcpServer* FServer;
-    int FPort = 0;
-};
+using Zuhoerer = LoopbackZuhoerer;
 
 // A loopback port nobody listens on (a connect is refused at once).
 inline int FreierPort()
@@ -81,18 +49,7 @@ inline int FreierPort()
     return port;
 }
 
-inline bool WarteBis(const std::function<bool()>& aBedingung, int aMs = 30000)
-{
-    QElapsedTimer uhr;
-    uhr.start();
-    while (!aBedingung()) {
-        if (uhr.elapsed() > aMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
+using workertest::WarteBis;
 
 class HauptfensterTest : public ::testing::Test
 {
