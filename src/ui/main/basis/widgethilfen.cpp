@@ -65,28 +65,20 @@ void WendeFormtexteAn(QWidget* aForm, const TTextUebersetzer& aUebersetzer)
     const auto text = [&aUebersetzer](const QObject* aObjekt) {
         return aObjekt->objectName().isEmpty() ? QString() : aUebersetzer.GetTextOrDefault(aObjekt->objectName());
     };
+    // Every child of one kind whose name has a text gets it through aSetzen.
+    const auto setze = [aForm, &text]<class TKind>(void (TKind::*aSetzen)(const QString&)) {
+        for (TKind* kind : aForm->findChildren<TKind*>()) {
+            if (const QString t = text(kind); !t.isEmpty())
+                (kind->*aSetzen)(t);
+        }
+    };
     if (const QString titel = text(aForm); !titel.isEmpty())
         aForm->setWindowTitle(titel);
-    for (QAction* aktion : aForm->findChildren<QAction*>()) {
-        if (const QString t = text(aktion); !t.isEmpty())
-            aktion->setText(t);
-    }
-    for (QMenu* menue : aForm->findChildren<QMenu*>()) {
-        if (const QString t = text(menue); !t.isEmpty())
-            menue->setTitle(t);
-    }
-    for (QLabel* label : aForm->findChildren<QLabel*>()) {
-        if (const QString t = text(label); !t.isEmpty())
-            label->setText(t);
-    }
-    for (QAbstractButton* knopf : aForm->findChildren<QAbstractButton*>()) {
-        if (const QString t = text(knopf); !t.isEmpty())
-            knopf->setText(t);
-    }
-    for (QGroupBox* gruppe : aForm->findChildren<QGroupBox*>()) {
-        if (const QString t = text(gruppe); !t.isEmpty())
-            gruppe->setTitle(t);
-    }
+    setze(&QAction::setText);
+    setze(&QMenu::setTitle);
+    setze(&QLabel::setText);
+    setze(&QAbstractButton::setText);
+    setze(&QGroupBox::setTitle);
     for (QTabWidget* reiter : aForm->findChildren<QTabWidget*>()) {
         for (int i = 0; i < reiter->count(); ++i) {
             if (const QString t = text(reiter->widget(i)); !t.isEmpty())
