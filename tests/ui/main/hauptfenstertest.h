@@ -29,6 +29,7 @@
 #include "net/workertestumgebung.h"
 #include "support/domaenenglobale.h"
 #include "support/loopbackzuhoerer.h"
+#include "support/tempprogrammordner.h"
 #include "support/spielerregisterdatei.h"
 #include "ui/main/tformturnier.h"
 #include "utility/codepage.h"
@@ -51,16 +52,17 @@ inline int FreierPort()
 
 using workertest::WarteBis;
 
-class HauptfensterTest : public ::testing::Test
+class HauptfensterTest : public TempProgrammOrdnerTest
 {
 protected:
     void SetUp() override
     {
         SetzeDomaenenGlobaleZurueck();
-        ASSERT_TRUE(fOrdner.isValid());
-        SetzeProgrammVerzeichnis(fOrdner.path());
-        ASSERT_TRUE(QDir(fOrdner.path()).mkpath(QStringLiteral("config")));
-        ASSERT_TRUE(QDir(fOrdner.path()).mkpath(QStringLiteral("db")));
+        TempProgrammOrdnerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(QDir(fDir.path()).mkpath(QStringLiteral("config")));
+        ASSERT_TRUE(QDir(fDir.path()).mkpath(QStringLiteral("db")));
         NeuesRegister();
     }
     void TearDown() override
@@ -68,10 +70,8 @@ protected:
         fFenster.reset();
         SetzeDomaenenGlobaleZurueck();
         DatenbankGlobaleFreigeben();
-        SetzeProgrammVerzeichnis(QString());
+        TempProgrammOrdnerTest::TearDown();
     }
-
-    [[nodiscard]] QString Pfad(const QString& aRelativ) const { return fOrdner.filePath(aRelativ); }
 
     // The local register made afresh, with aZeilen (SQL statements) after the schema.
     void NeuesRegister(const QStringList& aZeilen = {})
@@ -153,7 +153,6 @@ protected:
         return aktion && aktion->isVisible();
     }
 
-    QTemporaryDir fOrdner;
     Zuhoerer fInternet;
     Zuhoerer fVerband;
     Zuhoerer fQuibInfo;
