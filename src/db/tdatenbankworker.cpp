@@ -132,6 +132,17 @@ TDatenbankWorkerUmgebung TDatenbankWorkerUmgebung::Standard()
         if (TPostgreSQLDatenbank* db = GDatenbank())
             db->DisconnectDB();
     };
+    u.Status = [] {
+        TPostgreSQLDatenbank* db = GDatenbank();
+        if (!db)
+            return TDatenbankStatus::Keine;
+        const TDaten* daten = Daten();
+        if (daten && daten->DatenbankOffline())
+            return TDatenbankStatus::Offline;
+        if (db->GetDBError())
+            return TDatenbankStatus::Fehler;
+        return db->IsConnected() ? TDatenbankStatus::Verbunden : TDatenbankStatus::Getrennt;
+    };
     return u;
 }
 
@@ -327,7 +338,21 @@ void TDatenbankWorker::Pause()
     FSkipCount = std::min(FErrorCounter, MaxPause);
     if (DBLogger->isDebug())
         DBLogger->debug(kModul, QStringLiteral("Timer1: Fehlerzähler: %1").arg(FErrorCounter), NXLCAT_RUNNING);
-    emit Statusnachricht(QStringLiteral("Fehler bei der Verbindung zur Datenbank."));
+    MeldeStatus(QStringLiteral("Fehler bei der Verbindung zur Datenbank."));
+}
+
+void TDatenbankWorker::MeldeStatus(const QString& aText)
+{
+    TDatenbankStatus status = TDatenbankStatus::Getrennt;
+    if (FUmgebung.Status)
+        status = FUmgebung.Status();
+    else if (FUmgebung.Zustand && FUmgebung.Zustand() == TDatenbankWorkerUmgebung::TZustand::Offline)
+        status = TDatenbankStatus::Offline;
+    else if (FUmgebung.Fehlerzustand && FUmgebung.Fehlerzustand())
+        status = TDatenbankStatus::Fehler;
+    else if (FUmgebung.IstVerbunden && FUmgebung.IstVerbunden())
+        status = TDatenbankStatus::Verbunden;
+    emit Statusnachricht(status, aText);
 }
 
 void TDatenbankWorker::Unzustellbar(const TEintrag& aEintrag, const QString& aGrund)
@@ -342,7 +367,7 @@ void TDatenbankWorker::Unzustellbar(const TEintrag& aEintrag, const QString& aGr
                             NXLCAT_RUNNING);
     }
     emit AktionUnzustellbar(aEintrag.Aktion, aGrund);
-    emit Statusnachricht(QStringLiteral("Aktion %1 von der Datenbank abgelehnt.").arg(Kennung(aEintrag.Aktion)));
+    MeldeStatus(QStringLiteral("Aktion %1 von der Datenbank abgelehnt.").arg(Kennung(aEintrag.Aktion)));
 }
 
 bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
@@ -405,7 +430,7 @@ void TDatenbankWorker::Tick()
         DBLogger->trace(kModul, QStringLiteral("Timer1 wird ausgeführt."), NXLCAT_RUNNING);
     const auto zustand = FUmgebung.Zustand();
     if (zustand == TDatenbankWorkerUmgebung::TZustand::Offline) {
-        emit Statusnachricht(QStringLiteral("Datenbankverbindung offline."));
+        MeldeStatus(QStringLiteral("Datenbankverbindung offline."));
         return;
     }
     if (zustand != TDatenbankWorkerUmgebung::TZustand::Gewuenscht)
@@ -413,10 +438,10 @@ void TDatenbankWorker::Tick()
 
     if (FUmgebung.Fehlerzustand()) {
         if (FUmgebung.Zuruecksetzen()) {
-            emit Statusnachricht(QStringLiteral("Datenbankverbindung zurückgesetzt."));
+            MeldeStatus(QStringLiteral("Datenbankverbindung zurückgesetzt."));
             FSkipCount = 0;
         } else {
-            emit Statusnachricht(QStringLiteral("Zurücksetzen der Datenbankverbindung fehlgeschlagen."));
+            MeldeStatus(QStringLiteral("Zurücksetzen der Datenbankverbindung fehlgeschlagen."));
             return;
         }
     }
@@ -446,11 +471,11 @@ void TDatenbankWorker::Tick()
         LiveTickerDateiNeuSchreiben();
 
     if (!AktuelleAktion && AusstehendeAktionen.empty()) {
-        emit Statusnachricht(QStringLiteral("Datenbank aktualisiert."));
+        MeldeStatus(QStringLiteral("Datenbank aktualisiert."));
         const QDateTime letzter = FUmgebung.LetzterZugriff();
         if (letzter.isValid() && letzter.secsTo(QDateTime::currentDateTime()) > LeerlaufSekunden && FUmgebung.IstVerbunden()) {
             FUmgebung.Trennen();
-            emit Statusnachricht(QStringLiteral("Verbindung wegen Inaktivität getrennt."));
+            MeldeStatus(QStringLiteral("Verbindung wegen Inaktivität getrennt."));
         }
     }
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "db/idatenbankaktionen.h"
+#include "model/ports/datenbankstatus.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tworkerthread.h"
 
@@ -47,6 +48,8 @@ struct TDatenbankWorkerUmgebung
     std::function<QDateTime()> LetzterZugriff;
     std::function<bool()> IstVerbunden;
     std::function<void()> Trennen;
+    // The state a status message carries; when empty it is derived from the functions above.
+    std::function<TDatenbankStatus()> Status;
 
     [[nodiscard]] static TDatenbankWorkerUmgebung Standard();
 };
@@ -102,8 +105,8 @@ public slots:
     void Cleanup();
 
 signals:
-    // Message 8 to the main window: the database status.
-    void Statusnachricht(const QString& aText);
+    // Message 8 to the main window: the database status text and the state read with it.
+    void Statusnachricht(TDatenbankStatus aStatus, const QString& aText);
     // An action the central database stored: the worker's copy and the database id that belongs
     // into its source object (-1: none). The owner of the tournament applies it.
     void AktionGespeichert(const TDatenbankAktion& aAktion, qint64 aDBID);
@@ -125,6 +128,8 @@ private:
     bool AktuelleAusfuehren(bool& aLiveTickerGeaendert);
     void Unzustellbar(const TEintrag& aEintrag, const QString& aGrund);
     void Pause();
+    // Sends message 8 with aText and the database state read now, on this thread.
+    void MeldeStatus(const QString& aText);
     // Rewrites the held-back file with what of it has not run yet (removed when nothing).
     void LiveTickerDateiNeuSchreiben();
     void LiveTickerZeilenAnhaengen();

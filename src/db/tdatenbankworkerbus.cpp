@@ -62,6 +62,7 @@ bool IstTeamwettbewerb(const TDatenbankAktion& aAktion)
 TDatenbankWorkerBus::TDatenbankWorkerBus(IWorkerBus* aWeitere, QObject* aParent)
     : QObject(aParent), FWeitere(aWeitere), FUmgebung(TDatenbankWorkerUmgebung::Standard())
 {
+    qRegisterMetaType<TDatenbankStatus>();
 }
 
 TDatenbankWorkerBus::~TDatenbankWorkerBus() = default;

@@ -3,14 +3,13 @@
 
 #include "model/tdaten.h"
 
-#include <QTcpSocket>
-
 #include <algorithm>
 
 #include "model/idstext.h"
 #include "model/teinstellungen.h"
 #include "model/tspieler.h"
 #include "model/tzugangsdaten.h"
+#include "utility/erreichbarkeit.h"
 #include "utility/nxlogging.h"
 
 namespace {
@@ -303,15 +302,9 @@ bool TDaten::ResetDBConnection()
 
     // Whether the server answers on the database port: what the connection needs, and allowed
     // without the special rights an ICMP echo asks for. Bounded by the connect time-out.
-    {
-        QTcpSocket probe;
-        probe.connectToHost(server, static_cast<quint16>(port));
-        const bool erreichbar = probe.waitForConnected(ServerTestWartezeitMs);
-        probe.abort();
-        if (!erreichbar) {
-            log->error(kModul, QStringLiteral("Adresse %1 ist nicht erreichbar.").arg(server), NXLCAT_NONE);
-            return false;
-        }
+    if (!PruefeErreichbarkeit(server, port, ServerTestWartezeitMs).Erreichbar) {
+        log->error(kModul, QStringLiteral("Adresse %1 ist nicht erreichbar.").arg(server), NXLCAT_NONE);
+        return false;
     }
 
     IDatenbankAnbindung* anbindung = DatenbankAnbindung();

@@ -120,7 +120,7 @@ protected:
         ASSERT_TRUE(fDir.isValid());
         fWorker = std::make_unique<TDatenbankWorker>(fDb.Umgebung());
         QObject::connect(fWorker.get(), &TDatenbankWorker::Statusnachricht,
-                         [this](const QString& t) { fStatus.append(t); });
+                         [this](TDatenbankStatus, const QString& t) { fStatus.append(t); });
         QObject::connect(fWorker.get(), &TDatenbankWorker::AktionUnzustellbar,
                          [this](const TDatenbankAktion& a, const QString&) { fUnzustellbar.append(a.Beschreibung()); });
     }
@@ -373,7 +373,7 @@ TEST_F(DatenbankWorkerBusTest, PostErreichtWorkerUndIdLandetImLebendenObjekt)
     daten->StarteDatenbankWorker();
     ASSERT_TRUE(bus.IstGestartet(WorkerTaskDatenbank));
     QStringList status;
-    QObject::connect(&bus, &TDatenbankWorkerBus::Datenbankstatus, [&status](const QString& t) { status.append(t); });
+    QObject::connect(&bus, &TDatenbankWorkerBus::Datenbankstatus, [&status](TDatenbankStatus, const QString& t) { status.append(t); });
 
     TDatenbankAktion neu = Aktion(u"neu"_s, AKTION_TURNIER_ERSTELLEN);
     neu.SetSourceTyp(TDatenbankAktion::SourceTurnier);

@@ -343,9 +343,10 @@ public:
     {
         Protokolliere(QStringLiteral("WriteLivetickerLog"), aText);
     }
-    void ShowDatenbankStatus(const QString& aText) override
+    void ShowDatenbankStatus(TDatenbankStatus aStatus, const QString& aText) override
     {
-        Protokolliere(QStringLiteral("ShowDatenbankStatus"), aText);
+        Protokolliere(QStringLiteral("ShowDatenbankStatus"),
+                      QString::number(static_cast<int>(aStatus)) + QLatin1Char(',') + aText);
     }
 
     // Control panels by discipline slot (not owned).
