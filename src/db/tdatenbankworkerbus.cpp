@@ -46,6 +46,15 @@ IDatenbank64* Quelle(const TDatenbankAktion& aAktion)
     }
 }
 
+// The current tournament's database id (-1 when it has none): the worker runs actions made
+// before the id existed with it.
+qint64 AktuelleTurnierID()
+{
+    const TDaten* daten = Daten();
+    const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+    return turnier ? turnier->ID() : -1;
+}
+
 // Team competitions are not sent to the central database.
 bool IstTeamwettbewerb(const TDatenbankAktion& aAktion)
 {
@@ -83,13 +92,26 @@ void TDatenbankWorkerBus::Post(const QString& aTask, int aMessage, const QVarian
         const TDatenbankAktion aktion = aValue.value<TDatenbankAktion>();
         if (IstTeamwettbewerb(aktion))
             return;
-        QMetaObject::invokeMethod(worker, [worker, aktion] { worker->OMDatenbankAktion(aktion); }, Qt::QueuedConnection);
+        const qint64 turnierID = AktuelleTurnierID();
+        QMetaObject::invokeMethod(
+            worker,
+            [worker, aktion, turnierID] {
+                worker->SetzeTurnierID(turnierID);
+                worker->OMDatenbankAktion(aktion);
+            },
+            Qt::QueuedConnection);
         return;
     }
     case NachrichtBackupVerz: {
         const QString verzeichnis = aValue.toString();
-        QMetaObject::invokeMethod(worker, [worker, verzeichnis] { worker->OMSendBackupVerz(verzeichnis); },
-                                  Qt::QueuedConnection);
+        const qint64 turnierID = AktuelleTurnierID();
+        QMetaObject::invokeMethod(
+            worker,
+            [worker, verzeichnis, turnierID] {
+                worker->SetzeTurnierID(turnierID);
+                worker->OMSendBackupVerz(verzeichnis);
+            },
+            Qt::QueuedConnection);
         return;
     }
     case NachrichtTurnierZuruecksetzen: {
@@ -102,8 +124,14 @@ void TDatenbankWorkerBus::Post(const QString& aTask, int aMessage, const QVarian
     }
     case NachrichtLiveTickerAktiv: {
         const bool aktiv = aValue.toBool();
-        QMetaObject::invokeMethod(worker, [worker, aktiv] { worker->OMSendLiveTickerAktiv(aktiv); },
-                                  Qt::QueuedConnection);
+        const qint64 turnierID = AktuelleTurnierID();
+        QMetaObject::invokeMethod(
+            worker,
+            [worker, aktiv, turnierID] {
+                worker->SetzeTurnierID(turnierID);
+                worker->OMSendLiveTickerAktiv(aktiv);
+            },
+            Qt::QueuedConnection);
         return;
     }
     default:

@@ -23,12 +23,14 @@
 #include <memory>
 
 #include "db/datenbankglobale.h"
+#include "db/tdatenbankanbindung.h"
 #include "db/tdatenbankworker.h"
 #include "db/tdatenbankworkerbus.h"
 #include "db/tpostgresqldatenbank.h"
 #include "db/tsqldatenbankmodul.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tturnier.h"
+#include "model/tzugangsdaten.h"
 #include "support/domaenenglobale.h"
 #include "support/pgtestserver.h"
 
@@ -356,6 +358,24 @@ TEST_F(DatenbankWorkerTest, TurnierZuruecksetzenLeertAuchZurueckgehaltene)
     EXPECT_EQ(fDb.Gelaufen, QStringList{u"neu"_s});
 }
 
+// An action made before the tournament had its central id waits in its place for the id,
+// without counting as a refusal, and then runs with it.
+TEST_F(DatenbankWorkerTest, AktionOhneTurnierIDWartetAufDieID)
+{
+    fWorker->OMSendLiveTickerAktiv(true);
+    TDatenbankAktion disziplin = Aktion(u"disziplin"_s, AKTION_DISZIPLIN_ERSTELLEN);
+    disziplin.SetTurnierID(-1);
+    fWorker->OMDatenbankAktion(disziplin);
+    fWorker->OMDatenbankAktion(Aktion(u"danach"_s));
+    Ticks(2 * TDatenbankWorker::MaxAblehnungen);
+    EXPECT_TRUE(fDb.Gelaufen.isEmpty());
+    EXPECT_EQ(fWorker->AnzahlAusstehend(), 2);
+    EXPECT_TRUE(fUnzustellbar.isEmpty());
+    fWorker->SetzeTurnierID(55);
+    Ticks(1);
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"disziplin"_s, u"danach"_s}));
+}
+
 // The program's path: the data hub starts the worker through the bus, posts reach it on its
 // thread, and the id it gets back lands in the live tournament on this thread.
 class DatenbankWorkerBusTest : public DomaenenTest
@@ -461,6 +481,15 @@ protected:
         fDb = TPostgreSQLDatenbank::NewInstance(
             *fModul, TDatenbankZugang{u"127.0.0.1"_s, fRelais->Port(), fServer.Datenbank, fServer.Benutzer, fServer.Passwort});
         ASSERT_NE(fDb, nullptr);
+        // The worker resets the connection after an error through the data hub, which probes
+        // the server it names (the relay) and then opens the connection afresh.
+        SetzeDomaenenGlobaleZurueck();
+        SetzeProgrammVerzeichnis(fDir.path());
+        TDaten* daten = TDaten::Create();
+        daten->Zugangsdaten().SetPostgreSQLTestDBServer(u"127.0.0.1"_s);
+        daten->Zugangsdaten().SetPostgreSQLTestDBPort(fRelais->Port());
+        daten->SetTestDatenbank(true);
+        SetDatenbankAnbindung(&fAnbindung);
 
         fPruefName = u"pruefung_"_s + QUuid::createUuid().toString(QUuid::Id128);
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, fPruefName);
@@ -487,6 +516,8 @@ protected:
     void TearDown() override
     {
         fWorker.reset();
+        SetzeDomaenenGlobaleZurueck();
+        SetzeProgrammVerzeichnis(QString());
         DatenbankGlobaleFreigeben();
         if (fRelais) {
             Relaisaufruf([this] {
@@ -595,6 +626,7 @@ protected:
     }
 
     QTemporaryDir fDir;
+    TDatenbankAnbindung fAnbindung;
     QThread fRelaisThread;
     Relais* fRelais = nullptr;
     TSQLDatenbankModul* fModul = nullptr;
