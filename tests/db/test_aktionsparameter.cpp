@@ -80,7 +80,7 @@ std::map<int, ErwartungAus> Erwartungen()
     e[AKTION_ENDPLATZIERUNGEN_AKTUALISIEREN] = [turnier](A& t) {
         return Erwartung{{u"_turnierid"_s, turnier(t)},
                          {u"_disziplinid"_s, Zahl(t.FDisziplin->ID())},
-                         {u"_platzierungen"_s, u"{{1,5}, {2,6}}"_s}};
+                         {u"_platzierungen"_s, u"{{1,5,6,0},{2,7,8,1}}"_s}};
     };
     e[AKTION_MULTITABLE_VORRUNDEN_BEENDEN] = [turnier](A& t) {
         return Erwartung{{u"_turnierid"_s, turnier(t)}, {u"_einzel"_s, Wahr(t.FDisziplin->Einzel())}};
@@ -236,11 +236,20 @@ protected:
         db.setPassword(server->Passwort);
         ASSERT_TRUE(db.open());
 
-        // The fixture's tournament exists on the server, so every call reaches its row.
+        // The fixture's tournament exists on the server, so every call reaches its row; the
+        // objects take its id when their first action is made.
         Turnier().SetName(u"Parameter "_s + QUuid::createUuid().toString(QUuid::Id128));
+        Turnier().SetID(-1);
         TDatenbankAktion neu(&Turnier(), AKTION_TURNIER_ERSTELLEN, 0);
         ASSERT_TRUE(fDb->FuehreAktionAus(neu).Erfolgreich());
         Turnier().SetID(neu.TurnierID());
+        Turnier().SetTurnierID(-1);
+        FDisziplin->SetTurnierID(-1);
+        for (TTeam* team : {FTeam1, FTeam2})
+            team->SetTurnierID(-1);
+        FSpiel->SetTurnierID(-1);
+        FTisch.SetTurnierID(-1);
+        FTisch2.SetTurnierID(-1);
     }
     void TearDown() override
     {

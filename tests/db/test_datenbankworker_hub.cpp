@@ -151,6 +151,7 @@ protected:
     {
         if (TDaten* daten = Daten())
             daten->StoppeDatenbankWorker();
+        SetWorkerBus(nullptr);
         fBus.reset();
         SetzeDomaenenGlobaleZurueck();
         fAnbindung.reset();

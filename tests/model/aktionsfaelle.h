@@ -132,7 +132,8 @@ public:
         FDisziplin->SetBezeichnungLang(QStringLiteral("Offenes Doppel"));
         FDisziplin->SetKategorie(1);
         FDisziplin->SetMaxRunden(7);
-        return TDatenbankAktion(FDisziplin, aAktion, {{1, 5}, {2, 6}});
+        // Placings as the discipline gives them: team, best and worst place, out.
+        return TDatenbankAktion(FDisziplin, aAktion, {{1, 5, 6, 0}, {2, 7, 8, 1}});
     }
     TDatenbankAktion MitTeam(int aAktion) { return TDatenbankAktion(FTeam1, aAktion); }
     TDatenbankAktion MitTisch(int aAktion) { return TDatenbankAktion(&FTisch, aAktion); }
