@@ -55,6 +55,20 @@ qint64 AktuelleTurnierID()
     return turnier ? turnier->ID() : -1;
 }
 
+// Queues aAufgabe on the worker's thread, after the tournament's current id.
+template <class F>
+void MitTurnierID(TDatenbankWorker* aWorker, F aAufgabe)
+{
+    const qint64 turnierID = AktuelleTurnierID();
+    QMetaObject::invokeMethod(
+        aWorker,
+        [aWorker, turnierID, aAufgabe] {
+            aWorker->SetzeTurnierID(turnierID);
+            aAufgabe();
+        },
+        Qt::QueuedConnection);
+}
+
 // Team competitions are not sent to the central database.
 bool IstTeamwettbewerb(const TDatenbankAktion& aAktion)
 {
@@ -92,26 +106,12 @@ void TDatenbankWorkerBus::Post(const QString& aTask, int aMessage, const QVarian
         const TDatenbankAktion aktion = aValue.value<TDatenbankAktion>();
         if (IstTeamwettbewerb(aktion))
             return;
-        const qint64 turnierID = AktuelleTurnierID();
-        QMetaObject::invokeMethod(
-            worker,
-            [worker, aktion, turnierID] {
-                worker->SetzeTurnierID(turnierID);
-                worker->OMDatenbankAktion(aktion);
-            },
-            Qt::QueuedConnection);
+        MitTurnierID(worker, [worker, aktion] { worker->OMDatenbankAktion(aktion); });
         return;
     }
     case NachrichtBackupVerz: {
         const QString verzeichnis = aValue.toString();
-        const qint64 turnierID = AktuelleTurnierID();
-        QMetaObject::invokeMethod(
-            worker,
-            [worker, verzeichnis, turnierID] {
-                worker->SetzeTurnierID(turnierID);
-                worker->OMSendBackupVerz(verzeichnis);
-            },
-            Qt::QueuedConnection);
+        MitTurnierID(worker, [worker, verzeichnis] { worker->OMSendBackupVerz(verzeichnis); });
         return;
     }
     case NachrichtTurnierZuruecksetzen: {
@@ -124,14 +124,7 @@ void TDatenbankWorkerBus::Post(const QString& aTask, int aMessage, const QVarian
     }
     case NachrichtLiveTickerAktiv: {
         const bool aktiv = aValue.toBool();
-        const qint64 turnierID = AktuelleTurnierID();
-        QMetaObject::invokeMethod(
-            worker,
-            [worker, aktiv, turnierID] {
-                worker->SetzeTurnierID(turnierID);
-                worker->OMSendLiveTickerAktiv(aktiv);
-            },
-            Qt::QueuedConnection);
+        MitTurnierID(worker, [worker, aktiv] { worker->OMSendLiveTickerAktiv(aktiv); });
         return;
     }
     default:

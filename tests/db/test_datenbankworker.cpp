@@ -33,6 +33,7 @@
 #include "model/tzugangsdaten.h"
 #include "support/domaenenglobale.h"
 #include "support/pgtestserver.h"
+#include "workertesthilfen.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,18 +49,6 @@ TDatenbankAktion Aktion(const QString& aBeschreibung, int aNummer = AKTION_SPIEL
     a.SetZeitpunkt(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
     a.SetInt_Param({17, 1});
     return a;
-}
-
-QStringList Zeilen(const QString& aPfad)
-{
-    QFile f(aPfad);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList zeilen;
-    for (const QByteArray& z : f.readAll().split('\n'))
-        if (!z.trimmed().isEmpty())
-            zeilen.append(QString::fromUtf8(z.trimmed()));
-    return zeilen;
 }
 
 QStringList Beschreibungen(const QStringList& aZeilen)
@@ -571,15 +560,7 @@ protected:
 
     TDatenbankAktion Aenderung(const QString& aName, qint64 aTurnier = -1)
     {
-        TDatenbankAktion a;
-        a.SetAktion(AKTION_TURNIER_AKTUALISIEREN);
-        a.SetTurnierID(aTurnier < 0 ? fTurnier : static_cast<int>(aTurnier));
-        a.SetBeschreibung(aName);
-        a.SetInt_Param({1, 1250, 800, 300, 200, 64, 32});
-        a.SetString_Param({aName, u"Ort"_s, u"Konto"_s});
-        a.SetBool_Param({false, false, true, false, false, false, true, false});
-        a.SetTime_Param_1(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
-        return a;
+        return Turnieraenderung(aName, aTurnier < 0 ? fTurnier : static_cast<int>(aTurnier));
     }
 
     void Posten(int aVon, int aBis)

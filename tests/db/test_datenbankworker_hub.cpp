@@ -33,6 +33,7 @@
 #include "model/tzugangsdaten.h"
 #include "support/domaenenglobale.h"
 #include "support/pgtestserver.h"
+#include "workertesthilfen.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,31 +42,6 @@ namespace {
 QString NeueKennung()
 {
     return QUuid::createUuid().toString(QUuid::Id128);
-}
-
-TDatenbankAktion Turnieraenderung(const QString& aName, int aTurnier)
-{
-    TDatenbankAktion a;
-    a.SetAktion(AKTION_TURNIER_AKTUALISIEREN);
-    a.SetTurnierID(aTurnier);
-    a.SetBeschreibung(aName);
-    a.SetInt_Param({1, 1250, 800, 300, 200, 64, 32});
-    a.SetString_Param({aName, u"Ort"_s, u"Konto"_s});
-    a.SetBool_Param({false, false, true, false, false, false, true, false});
-    a.SetTime_Param_1(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
-    return a;
-}
-
-QStringList Dateizeilen(const QString& aPfad)
-{
-    QFile f(aPfad);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList zeilen;
-    for (const QByteArray& z : f.readAll().split('\n'))
-        if (!z.trimmed().isEmpty())
-            zeilen.append(QString::fromUtf8(z.trimmed()));
-    return zeilen;
 }
 
 // A connection of the test's own for looking at the server's rows.
@@ -181,13 +157,19 @@ protected:
         return daten;
     }
 
+    // The program's environment with the central database always wanted.
+    static TDatenbankWorkerUmgebung Gewuenscht()
+    {
+        TDatenbankWorkerUmgebung u = TDatenbankWorkerUmgebung::Standard();
+        u.Zustand = [] { return TDatenbankWorkerUmgebung::TZustand::Gewuenscht; };
+        return u;
+    }
+
     // The worker started through the bus, as the program starts it.
     TDatenbankWorker* StarteWorker()
     {
         fBus = std::make_unique<TDatenbankWorkerBus>();
-        TDatenbankWorkerUmgebung u = TDatenbankWorkerUmgebung::Standard();
-        u.Zustand = [] { return TDatenbankWorkerUmgebung::TZustand::Gewuenscht; };
-        fBus->SetUmgebung(u);
+        fBus->SetUmgebung(Gewuenscht());
         SetWorkerBus(fBus.get());
         Daten()->StarteDatenbankWorker();
         return fBus->Worker();
@@ -348,17 +330,15 @@ TEST_F(HubPg, ZeilenumbruchInEinemTextBleibtEineZeileUndKommtAn)
             for (const QString& name : namen)
                 aW.OMDatenbankAktion(Turnieraenderung(name, turnier));
         });
-        EXPECT_EQ(Dateizeilen(fOrdner.filePath(TDatenbankWorker::DateiLiveTicker)).size(), namen.size());
+        EXPECT_EQ(Zeilen(fOrdner.filePath(TDatenbankWorker::DateiLiveTicker)).size(), namen.size());
         Aufruf(w, [](TDatenbankWorker& aW) { aW.OMSendLiveTickerAktiv(true); });
         EXPECT_TRUE(thread.Beenden());
     }
-    const QStringList offen = Dateizeilen(fOrdner.filePath(TDatenbankWorker::DateiOffen));
+    const QStringList offen = Zeilen(fOrdner.filePath(TDatenbankWorker::DateiOffen));
     ASSERT_EQ(offen.size(), namen.size());
 
     // The next run takes each one up and sends it once, its line breaks as blanks.
-    TDatenbankWorkerUmgebung u = TDatenbankWorkerUmgebung::Standard();
-    u.Zustand = [] { return TDatenbankWorkerUmgebung::TZustand::Gewuenscht; };
-    TDatenbankWorkerThread thread(u, 0);
+    TDatenbankWorkerThread thread(Gewuenscht(), 0);
     TDatenbankWorker* w = thread.Worker();
     Aufruf(w, [&](TDatenbankWorker& aW) {
         aW.OMSendLiveTickerAktiv(true);
@@ -386,9 +366,7 @@ TEST_F(HubPg, UnlesbareZeileGehtUnveraendertInDieUnzustellbarenDatei)
         f.write(kaputt.toUtf8() + "\r\n");
         f.write(Turnieraenderung(u"nachher"_s, turnier).AsString().toUtf8() + "\r\n");
     }
-    TDatenbankWorkerUmgebung u = TDatenbankWorkerUmgebung::Standard();
-    u.Zustand = [] { return TDatenbankWorkerUmgebung::TZustand::Gewuenscht; };
-    TDatenbankWorkerThread thread(u, 0);
+    TDatenbankWorkerThread thread(Gewuenscht(), 0);
     TDatenbankWorker* w = thread.Worker();
     Aufruf(w, [&](TDatenbankWorker& aW) {
         aW.OMSendLiveTickerAktiv(true);
@@ -397,7 +375,7 @@ TEST_F(HubPg, UnlesbareZeileGehtUnveraendertInDieUnzustellbarenDatei)
     ASSERT_TRUE(Leeren(w));
     Pruefverbindung pruef(fServer);
     EXPECT_EQ(Angekommen(pruef, turnier), (QStringList{u"vorher"_s, u"nachher"_s}));
-    EXPECT_EQ(Dateizeilen(fOrdner.filePath(TDatenbankWorker::DateiUnzustellbar)), QStringList{kaputt});
+    EXPECT_EQ(Zeilen(fOrdner.filePath(TDatenbankWorker::DateiUnzustellbar)), QStringList{kaputt});
 }
 
 // ---- A server that restarts while actions drain ------------------------------------------------
@@ -416,22 +394,10 @@ public:
         ASSERT_TRUE(p.waitForFinished(180000));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         fGestartet = true;
-        QFile env(fEnv);
-        ASSERT_TRUE(env.open(QIODevice::ReadOnly | QIODevice::Text));
-        while (!env.atEnd()) {
-            const QString zeile = QString::fromUtf8(env.readLine()).trimmed();
-            const QString wert = zeile.section(u'=', 1);
-            if (zeile.startsWith(u"PGHOST="_s))
-                fDaten.Host = wert;
-            else if (zeile.startsWith(u"PGPORT="_s))
-                fDaten.Port = wert.toInt();
-            else if (zeile.startsWith(u"PGDATABASE="_s))
-                fDaten.Datenbank = wert;
-            else if (zeile.startsWith(u"PGUSER="_s))
-                fDaten.Benutzer = wert;
-            else if (zeile.startsWith(u"PGPASSWORD="_s))
-                fDaten.Passwort = wert;
-        }
+        QString fehler;
+        const auto daten = LiesPgTestServer(&fehler, fEnv);
+        ASSERT_TRUE(daten.has_value()) << fehler.toStdString();
+        fDaten = *daten;
         QFile ordner(fEnv + u".dir"_s);
         ASSERT_TRUE(ordner.open(QIODevice::ReadOnly | QIODevice::Text));
         fDatenordner = QString::fromUtf8(ordner.readAll()).trimmed() + u"/data"_s;
@@ -491,9 +457,7 @@ TEST_F(HubPg, ServerNeustartWaehrendTausendAktionenJedeGenauEinmalInReihenfolge)
     QStringList namen;
     for (int i = 0; i < kAnzahl; ++i)
         namen.append(u"n%1"_s.arg(i, 4, 10, QLatin1Char('0')));
-    TDatenbankWorkerUmgebung u = TDatenbankWorkerUmgebung::Standard();
-    u.Zustand = [] { return TDatenbankWorkerUmgebung::TZustand::Gewuenscht; };
-    TDatenbankWorkerThread thread(u, 0);
+    TDatenbankWorkerThread thread(Gewuenscht(), 0);
     TDatenbankWorker* w = thread.Worker();
     QObject empfaenger;
     QStringList status;
