@@ -1,55 +1,27 @@
 #include "db/tdatenbankanbindung.h"
 
 #include "db/tdatenbanklokal.h"
+#include "db/tdatenbankzugang.h"
 #include "db/tpostgresqldatenbank.h"
 #include "db/tsqldatenbankmodul.h"
 #include "model/tdaten.h"
 #include "model/tzugangsdaten.h"
 
-namespace {
-
-// PostgreSQL's port when the access data name none.
-constexpr int kStandardPort = 5432;
-
-} // namespace
-
 TDatenbankAnbindung::~TDatenbankAnbindung()
 {
-    (void)FreigebenZentraleDatenbank();
-    SQLDatenbankModulFreigeben();
-    if (FLokalesRegister)
+    if (FZentralErstellt)
+        TPostgreSQLDatenbank::FreeInstance();
+    if (FLokal)
         TDatenbankLokal::FreeInstance();
-}
-
-TDatenbankZugang TDatenbankAnbindung::Zugang(const TZugangsdaten& aZugangsdaten, bool aTestDatenbank)
-{
-    TDatenbankZugang zugang;
-    if (aTestDatenbank) {
-        zugang.Server = aZugangsdaten.PostgreSQLTestDBServer();
-        zugang.Port = aZugangsdaten.PostgreSQLTestDBPort();
-        zugang.Datenbank = aZugangsdaten.PostgreSQLTestDBDatabase();
-        zugang.Benutzer = aZugangsdaten.PostgreSQLTestDBUser();
-        zugang.Passwort = aZugangsdaten.PostgreSQLTestDBPasswort();
-    } else {
-        zugang.Server = aZugangsdaten.PostgreSQLServer();
-        zugang.Port = aZugangsdaten.PostgreSQLPort();
-        zugang.Datenbank = aZugangsdaten.PostgreSQLDatabase();
-        zugang.Benutzer = aZugangsdaten.PostgreSQLUser();
-        zugang.Passwort = aZugangsdaten.PostgreSQLPasswort();
-    }
-    if (zugang.Port <= 0)
-        zugang.Port = kStandardPort;
-    return zugang;
 }
 
 ILokalesSpielerRegister* TDatenbankAnbindung::LokalesRegister(const QString& aDatei)
 {
-    if (!FLokalesRegister) {
-        TDatenbankLokal* lokal = TDatenbankLokal::NewInstance(aDatei);
-        FLokalesRegister = true;
-        lokal->LadeMetadaten();
+    if (!FLokal) {
+        FLokal = TDatenbankLokal::NewInstance(aDatei);
+        FLokal->LadeMetadaten();
     }
-    return GDatenbankLokal();
+    return FLokal;
 }
 
 tl::expected<void, QString> TDatenbankAnbindung::ErstelleVerbindungsmodul()
@@ -60,35 +32,77 @@ tl::expected<void, QString> TDatenbankAnbindung::ErstelleVerbindungsmodul()
 
 tl::expected<void, QString> TDatenbankAnbindung::FreigebenVerbindungsmodul()
 {
-    // The database object works on the module's connections.
     if (GDatenbank())
-        return tl::make_unexpected(QStringLiteral("Das Datenbankobjekt besteht noch"));
+        return tl::make_unexpected(QStringLiteral("Das Datenbankobjekt arbeitet noch auf dem Modul"));
     SQLDatenbankModulFreigeben();
     return {};
 }
 
-tl::expected<void, QString> TDatenbankAnbindung::ErstelleZentraleDatenbank()
+TDatenbankZugang TDatenbankAnbindung::Zugang(const TZugangsdaten& aZugangsdaten, bool aTestDatenbank)
+{
+    TDatenbankZugang zugang;
+    const TZugangsdaten& z = aZugangsdaten;
+    if (aTestDatenbank) {
+        zugang.Server = z.PostgreSQLTestDBServer();
+        zugang.Port = z.PostgreSQLTestDBPort() > 0 ? z.PostgreSQLTestDBPort() : zugang.Port;
+        zugang.Datenbank = z.PostgreSQLTestDBDatabase();
+        zugang.Benutzer = z.PostgreSQLTestDBUser();
+        zugang.Passwort = z.PostgreSQLTestDBPasswort();
+    } else {
+        zugang.Server = z.PostgreSQLServer();
+        zugang.Port = z.PostgreSQLPort() > 0 ? z.PostgreSQLPort() : zugang.Port;
+        zugang.Datenbank = z.PostgreSQLDatabase();
+        zugang.Benutzer = z.PostgreSQLUser();
+        zugang.Passwort = z.PostgreSQLPasswort();
+    }
+    return zugang;
+}
+
+TDatenbankZugang TDatenbankAnbindung::ZugangDesDatenhubs()
 {
     const TDaten* daten = Daten();
-    if (!daten)
-        return tl::make_unexpected(QStringLiteral("Keine Zugangsdaten: der Datenhub fehlt"));
+    return daten ? Zugang(daten->Zugangsdaten(), daten->TestDatenbank()) : TDatenbankZugang{};
+}
+
+tl::expected<void, QString> TDatenbankAnbindung::ErstelleZentraleDatenbank()
+{
+    if (FZentralErstellt && GDatenbank())
+        return {};
     TSQLDatenbankModul* modul = SQLDatenbankModul();
     if (!modul)
-        return tl::make_unexpected(QStringLiteral("Kein Verbindungsmodul"));
-    if (FZentraleDatenbank.exchange(true))
-        return {};
-    TPostgreSQLDatenbank::NewInstance(*modul, Zugang(daten->Zugangsdaten(), daten->TestDatenbank()));
+        return tl::make_unexpected(QStringLiteral("Kein Datenbankmodul"));
+    if (!TPostgreSQLDatenbank::NewInstance(*modul, ZugangDesDatenhubs()))
+        return tl::make_unexpected(QStringLiteral("Datenbankobjekt konnte nicht erzeugt werden"));
+    FZentralErstellt = true;
     return {};
 }
 
 tl::expected<void, QString> TDatenbankAnbindung::FreigebenZentraleDatenbank()
 {
-    if (FZentraleDatenbank.exchange(false))
+    if (FZentralErstellt) {
         TPostgreSQLDatenbank::FreeInstance();
+        FZentralErstellt = false;
+    }
     return {};
 }
 
 IZentralesSpielerRegister* TDatenbankAnbindung::ZentraleDatenbank()
 {
     return GDatenbank();
+}
+
+tl::expected<void, QString> TDatenbankAnbindung::ZentraleVerbindungZuruecksetzen()
+{
+    TPostgreSQLDatenbank* db = GDatenbank();
+    if (!db)
+        return tl::make_unexpected(QStringLiteral("Kein Datenbankobjekt"));
+    if (!db->CheckConnection())
+        return tl::make_unexpected(QStringLiteral("Die Datenbank antwortet nicht"));
+    return {};
+}
+
+qint64 TDatenbankAnbindung::SucheTisch(TTisch& aTisch, qint64 aTurnierID)
+{
+    TPostgreSQLDatenbank* db = GDatenbank();
+    return db ? db->SucheTisch(aTisch, aTurnierID) : -1;
 }

@@ -25,6 +25,25 @@ bool HatTemporaereID(const TSpieler& aSpieler, qint64 aSpielerID)
     return std::find(ids.begin(), ids.end(), aSpielerID) != ids.end();
 }
 
+// A player the central register has just created: it keeps the id it had while only local as
+// an earlier one, is online and no longer temporary, and the register's row, found under the
+// earlier id, is re-keyed to the central id and number. Otherwise the next start would find
+// the row still temporary and create the player centrally again.
+void ZentralAngelegt(ILokalesSpielerRegister* aRegister, TSpieler& aSpieler, qint64 aAlteID)
+{
+    if (aAlteID != aSpieler.ID() && !HatTemporaereID(aSpieler, aAlteID)) {
+        std::vector<qint64> ids = aSpieler.TemporaerIDs();
+        ids.push_back(aAlteID);
+        aSpieler.SetTemporaerIDs(std::move(ids));
+    }
+    aSpieler.SetOnline(true);
+    aSpieler.SetTemporaer(false);
+    if (!aRegister)
+        return;
+    aRegister->UpdateSpieler(aSpieler);
+    aRegister->UpdateSpielernummer(aSpieler.ID(), aSpieler.Spielernummer(), true);
+}
+
 } // namespace
 
 TSpieler* TDaten::AddSpieler(std::unique_ptr<TSpieler> aSpieler)
@@ -164,15 +183,12 @@ void TDaten::SpielerZentralAnlegen(TSpieler* aSpieler)
             FSpielerListe.erase(eintrag);
             FSpielerListe.emplace(aSpieler->ID(), std::move(besitz));
         }
-        std::vector<qint64> ids = aSpieler->TemporaerIDs();
-        if (std::find(ids.begin(), ids.end(), alteID) == ids.end()) {
-            ids.push_back(alteID);
-            aSpieler->SetTemporaerIDs(std::move(ids));
-        }
     }
     SpielernummerGeaendert(aSpieler, alteNummer);
-    if (FLokalesRegister)
-        FLokalesRegister->UpdateSpielernummer(aSpieler->ID(), aSpieler->Spielernummer(), angelegt);
+    if (angelegt)
+        ZentralAngelegt(FLokalesRegister, *aSpieler, alteID);
+    else if (FLokalesRegister)
+        FLokalesRegister->UpdateSpielernummer(aSpieler->ID(), aSpieler->Spielernummer(), false);
 }
 
 void TDaten::LadeSpielerListe(ILadeFortschrittPort* aFortschritt)
@@ -243,6 +259,7 @@ void TDaten::AktualisiereLokaleSpielerDB(const TStartFortschritt& aFortschritt)
     memo(QStringLiteral("%1 neue Spieler in der lokalen Datenbank gefunden.").arg(temporaer.size()));
     for (const auto& spieler : temporaer) {
         const QString alteNummer = spieler->Spielernummer();
+        const qint64 alteID = spieler->ID();
         if (!zentral->SpielerAnlegen(*spieler))
             continue;
         // The player the dictionaries hold under the old number takes the new one.
@@ -250,7 +267,7 @@ void TDaten::AktualisiereLokaleSpielerDB(const TStartFortschritt& aFortschritt)
             bekannt->SetSpielernummer(spieler->Spielernummer());
             SpielernummerGeaendert(bekannt, alteNummer);
         }
-        FLokalesRegister->UpdateSpielernummer(spieler->ID(), spieler->Spielernummer(), true);
+        ZentralAngelegt(FLokalesRegister, *spieler, alteID);
     }
 
     FLokalesRegister->ZeitpunktLetzteAktualisierung(neueste);
@@ -312,18 +329,7 @@ bool TDaten::ResetDBConnection()
         log->error(kModul, QStringLiteral("Fehler beim erzeugen des Datenbankobjekts"), NXLCAT_NONE);
         return false;
     }
-    // Each step is logged when it fails, and the next one still runs.
-    const auto schritt = [log](const tl::expected<void, QString>& aErgebnis, const QString& aText) {
-        if (aErgebnis)
-            return true;
-        log->error(kModul, aText, NXLCAT_NONE);
-        log->error(kModul, aErgebnis.error(), NXLCAT_NONE);
-        return false;
-    };
-    schritt(anbindung->FreigebenZentraleDatenbank(), QStringLiteral("Fehler beim freigeben des Datenbankobjekts"));
-    schritt(anbindung->FreigebenVerbindungsmodul(), QStringLiteral("Fehler beim freigeben des DatenbankModuls"));
-    schritt(anbindung->ErstelleVerbindungsmodul(), QStringLiteral("Fehler beim erzeugen des DatenbankModuls"));
-    return schritt(anbindung->ErstelleZentraleDatenbank(), QStringLiteral("Fehler beim erzeugen des Datenbankobjekts"));
+    return anbindung->ZentraleVerbindungZuruecksetzen().has_value();
 }
 
 void TDaten::SpielerZentralAngelegt(qint64 aAlteID, qint64 aNeueID, const QString& aSpielernummer)
@@ -343,16 +349,9 @@ void TDaten::SpielerZentralAngelegt(qint64 aAlteID, qint64 aNeueID, const QStrin
         if (!lokal)
             return;
         lokal->SetID(aNeueID);
-        if (aAlteID != aNeueID && !HatTemporaereID(*lokal, aAlteID)) {
-            std::vector<qint64> ids = lokal->TemporaerIDs();
-            ids.push_back(aAlteID);
-            lokal->SetTemporaerIDs(std::move(ids));
-        }
         if (!aSpielernummer.isEmpty())
             lokal->SetSpielernummer(aSpielernummer);
-        lokal->SetOnline(true);
-        FLokalesRegister->UpdateSpieler(*lokal);
-        FLokalesRegister->UpdateSpielernummer(aNeueID, lokal->Spielernummer(), true);
+        ZentralAngelegt(FLokalesRegister, *lokal, aAlteID);
         return;
     }
 
@@ -371,18 +370,8 @@ void TDaten::SpielerZentralAngelegt(qint64 aAlteID, qint64 aNeueID, const QStrin
     }
     const QString alteNummer = spieler->Spielernummer();
     spieler->SetID(aNeueID);
-    if (aAlteID != aNeueID && !HatTemporaereID(*spieler, aAlteID)) {
-        std::vector<qint64> ids = spieler->TemporaerIDs();
-        ids.push_back(aAlteID);
-        spieler->SetTemporaerIDs(std::move(ids));
-    }
     if (!aSpielernummer.isEmpty())
         spieler->SetSpielernummer(aSpielernummer);
-    spieler->SetOnline(true);
     SpielernummerGeaendert(spieler, alteNummer);
-    if (FLokalesRegister) {
-        // The row is found under the earlier id and re-keyed to the central one.
-        FLokalesRegister->UpdateSpieler(*spieler);
-        FLokalesRegister->UpdateSpielernummer(aNeueID, spieler->Spielernummer(), true);
-    }
+    ZentralAngelegt(FLokalesRegister, *spieler, aAlteID);
 }
