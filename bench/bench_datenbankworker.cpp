@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchsupport.h"
+
 #include <optional>
 
 #include "db/datenbankglobale.h"
@@ -144,12 +146,5 @@ BENCHMARK(BM_SchleifeDirekt)->Name("Schleife_10000")->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DatenbankGlobaleFreigeben();
-    return 0;
+    return BenchmarkMain(argc, argv, [] { DatenbankGlobaleFreigeben(); });
 }
