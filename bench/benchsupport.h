@@ -41,14 +41,12 @@ private:
     int FFehler = 0;
 };
 
-// The display reporter "--benchmark_format" asks for (console when none).
+// The display reporter "--benchmark_format=json" asks for, else the console.
 inline std::unique_ptr<benchmark::BenchmarkReporter> AnzeigeReporter(int aArgc, char** aArgv)
 {
     for (int i = 1; i < aArgc; ++i) {
         if (std::strcmp(aArgv[i], "--benchmark_format=json") == 0)
             return std::make_unique<benchmark::JSONReporter>();
-        if (std::strcmp(aArgv[i], "--benchmark_format=csv") == 0)
-            return std::make_unique<benchmark::CSVReporter>();
     }
     return std::make_unique<benchmark::ConsoleReporter>();
 }
