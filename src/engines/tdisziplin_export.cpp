@@ -78,6 +78,7 @@ QByteArray SportText(const pugi::xml_document& aDokument)
 {
     TByteArrayXMLWriter schreiber;
     aDokument.save(schreiber, "  ", pugi::format_default, pugi::encoding_latin1);
+    EntferneUnerlaubteXMLZeichen(schreiber.FDaten, false);
     return std::move(schreiber.FDaten);
 }
 
