@@ -12,6 +12,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -123,12 +124,15 @@ public:
     // from the current state, on the owner's thread; the first XML export of a kind remembers
     // its file name. Each Save... builds and writes it at once (atomically); a failure is
     // logged and returned. The bracket exports renumber the bracket's placing list in place
-    // (continuous numbering), hence the non-const bracket.
-    [[nodiscard]] tl::expected<TExportDatei, QString> GetVorrundeXMLExport();
+    // (continuous numbering), hence the non-const bracket. The preliminary lists are interim
+    // when aZwischenergebnis says so, by default when VorrundeZwischenergebnis() holds now.
+    [[nodiscard]] tl::expected<TExportDatei, QString> GetVorrundeXMLExport(
+        std::optional<bool> aZwischenergebnis = std::nullopt);
     [[nodiscard]] tl::expected<TExportDatei, QString> GetMonsterDYPVorrundenplatzierungenXMLExport();
     [[nodiscard]] tl::expected<TExportDatei, QString> GetMonsterDYPEndplatzierungenXMLExport();
     [[nodiscard]] tl::expected<TExportDatei, QString> GetKORundeXMLExport(TKORunde& aKORunde);
-    [[nodiscard]] tl::expected<TExportDatei, QString> GetVorrundePDFExport();
+    [[nodiscard]] tl::expected<TExportDatei, QString> GetVorrundePDFExport(
+        std::optional<bool> aZwischenergebnis = std::nullopt);
     [[nodiscard]] tl::expected<TExportDatei, QString> GetKORundePDFExport(TKORunde& aKORunde);
     [[nodiscard]] tl::expected<TExportDatei, QString> GetEndplatzierungenPDFExport();
     tl::expected<void, QString> SaveVorrundeAsXML();
@@ -144,8 +148,10 @@ public:
     // Builds what background message aNachricht (6, 13, 7, 14 or 10) needs and posts it to the
     // background task; aKORunde for 7 and 14. A file that cannot be built is named in the
     // order's Fehler (message 10 still carries the brackets that could be built). Nothing
-    // without a worker bus.
-    void PosteExport(int aNachricht, TKORunde* aKORunde = nullptr);
+    // without a worker bus. aZwischenergebnis as for the preliminary exports (6 and 13).
+    void PosteExport(int aNachricht, TKORunde* aKORunde = nullptr, std::optional<bool> aZwischenergebnis = std::nullopt);
+    // The next preliminary round already has running or finished matches: standings are interim.
+    [[nodiscard]] bool VorrundeZwischenergebnis() const;
 
     // ---- Look-ups ------------------------------------------------------------------------
 
@@ -393,11 +399,13 @@ public:
     const QString& ErgebnisseRookieKO() const { return FErgebnisseRookieKO; }
     void SetErgebnisseRookieKO(const QString& aValue) { FErgebnisseRookieKO = aValue; }
 
+    // Every other running discipline gets its tables (one level: they do not pass it on). A
+    // bracket that asks (aKORunde) first lets this discipline's other brackets start theirs.
+    void StarteSpieleAndereDisziplinen(const QString& aAktionstext, const TKORunde* aKORunde = nullptr) const;
+
 private:
     // The round-end check the scheduler runs (tdisziplin_phasen.cpp).
     void PruefeRundenende(const QString& aAktion, bool aCheckOtherDiszi);
-    // Every other running discipline gets its tables (one level: they do not pass it on).
-    void StarteSpieleAndereDisziplinen(const QString& aAktionstext) const;
     // Reachable final placings of the teams of one bracket (tdisziplin_platzierungen.cpp).
     void BerechneMoeglicheEndplatzierungen(TKORunde* aKORunde);
 

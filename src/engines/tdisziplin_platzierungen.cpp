@@ -8,7 +8,6 @@
 #include <unordered_map>
 
 #include "engines/tbackupcontroller.h"
-#include "engines/tdoubleko.h"
 #include "engines/tkorunde.h"
 #include "model/ports/idisziplinframeport.h"
 #include "model/ports/imonitortabellenport.h"
@@ -243,7 +242,9 @@ private:
                 for (TTeam* team : ebene.TeamsOffen)
                     SetzeFest(team, x);
             } else if (verliererseite) {
-                const int schlechteste = TDoubleKO::VerliererPlatz(r + 1) + FStart - 2;
+                // Counted as the single knock-out counts: only matches without a bye place a
+                // team, so a losers' round that holds byes spans fewer placings.
+                const int schlechteste = x + ebene.SpieleOhneFreilos - 1;
                 OrdneVerlierer(ebene, x, schlechteste);
                 OrdneOffene(ebene, x, schlechteste);
             } else {

@@ -587,9 +587,8 @@ int TKORunde::PlanZeile(int aHoehe, const TSpiel& aSpiel, int aSlot) const
 
 // ---- Scheduling --------------------------------------------------------------------------------
 
-void TKORunde::StarteSpiele(const QString& aAktionstext, bool /*aCheckOtherDiszi*/)
+void TKORunde::StarteSpiele(const QString& aAktionstext, bool aCheckOtherDiszi)
 {
-    // The other brackets and disciplines get their turn through the discipline's scheduler.
     TTurnierController* controller = GTurnierController();
     TDaten* daten = Daten();
     if (!controller || !FDisziplin)
@@ -611,4 +610,8 @@ void TKORunde::StarteSpiele(const QString& aAktionstext, bool /*aCheckOtherDiszi
         frame->UpdateRollOutEndrunde();
     if (TNxLogger* logger = getDefaultLogger(); logger && logger->isDebug() && !aAktionstext.isEmpty())
         logger->debug(Modul, QStringLiteral("StarteSpiele: ") + aAktionstext, NXLCAT_NONE);
+    // A table this bracket could not use may serve the discipline's other brackets and the
+    // other disciplines (tables are shared between them).
+    if (aCheckOtherDiszi)
+        FDisziplin->StarteSpieleAndereDisziplinen(aAktionstext, this);
 }

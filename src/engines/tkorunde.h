@@ -80,7 +80,8 @@ public:
     [[nodiscard]] virtual tl::expected<void, QString> Init(int aDiszi, std::vector<TTeam*> aTeilnehmer,
                                                            int aStartplatz, TDisziplin* aDisziplin,
                                                            bool aSpielplatz3) = 0;
-    // Starts waiting matches of this bracket on free tables of its round kind.
+    // Starts waiting matches of this bracket on free tables of its round kind; with
+    // aCheckOtherDiszi the discipline's other brackets and the other disciplines follow.
     void StarteSpiele(const QString& aAktionstext, bool aCheckOtherDiszi) override;
     // The matches of bracket round aNr by their number within the round.
     [[nodiscard]] const std::vector<TSpiel*>& GetRunde(int aNr) const;
