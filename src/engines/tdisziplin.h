@@ -103,7 +103,9 @@ public:
     // Recomputes and sorts the standings by the round system and numbers the placings.
     void ErstellePlatzierungen();
     // Recomputes the reachable final placing ranges from the brackets and sorts the final list.
-    void ErstelleEndPlatzierungen();
+    // aErgebnis: the knock-out match just finished; then only what its result can change is
+    // recomputed (the levels of its bracket it touched).
+    void ErstelleEndPlatzierungen(const TSpiel* aErgebnis = nullptr);
     // One row [TeamID, EndPlatzierungMin, EndPlatzierungMax, -1 eliminated / 0] per team.
     [[nodiscard]] TIntIntArray GetPlatzierungenAsArray() const;
 
@@ -406,8 +408,9 @@ public:
 private:
     // The round-end check the scheduler runs (tdisziplin_phasen.cpp).
     void PruefeRundenende(const QString& aAktion, bool aCheckOtherDiszi);
-    // Reachable final placings of the teams of one bracket (tdisziplin_platzierungen.cpp).
-    void BerechneMoeglicheEndplatzierungen(TKORunde* aKORunde);
+    // Reachable final placings of the teams of one bracket (tdisziplin_platzierungen.cpp);
+    // after the result aErgebnis only the levels it touched.
+    void BerechneMoeglicheEndplatzierungen(TKORunde* aKORunde, const TSpiel* aErgebnis = nullptr);
 
     // The largest number of games of a registered team, at least 1 (divisor of the fair mean).
     [[nodiscard]] int GetMaxSpieleMonsterDYP() const;

@@ -114,6 +114,7 @@ void TKORunde::SetzeForm(int aTeamanzahl, int aRundenanzahl, int aNrErsteRunde)
 
 void TKORunde::SetRunden(int aAnzahl)
 {
+    FEndplatzierungenBerechnet = false;
     FRundenanzahl = std::max(aAnzahl, 0);
     FRunden.assign(static_cast<std::size_t>(FRundenanzahl), {});
 }
@@ -158,6 +159,7 @@ void TKORunde::SetRunde(int aNr, std::vector<TSpiel*> aSpiele)
 {
     if (aNr < 0 || aNr >= FRundenanzahl)
         return;
+    FEndplatzierungenBerechnet = false;
     FRunden[static_cast<std::size_t>(aNr)] = std::move(aSpiele);
 }
 
@@ -407,6 +409,8 @@ bool TKORunde::ErgebnisZuruecknehmen(TSpiel* aSpiel)
 {
     if (!aSpiel || !aSpiel->Beendet())
         return false;
+    // Teams leave matches here: the next final placings are computed over the whole bracket.
+    FEndplatzierungenBerechnet = false;
     TTeam* gewinner = GewinnerVon(*aSpiel);
     TTeam* verlierer = VerliererVon(*aSpiel);
     if (!gewinner)

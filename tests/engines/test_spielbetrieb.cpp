@@ -205,6 +205,74 @@ std::vector<TFeldFall> Feldgroessen()
 
 INSTANTIATE_TEST_SUITE_P(Felder, DoppelKOPlatzierungen, ::testing::ValuesIn(Feldgroessen()));
 
+// ---- Final placings after each result ---------------------------------------------------------
+
+struct TBracketFall {
+    int Teams;
+    bool DoppelKO;
+    bool MitVorrunde;
+};
+
+void PrintTo(const TBracketFall& aFall, std::ostream* aAusgabe)
+{
+    *aAusgabe << aFall.Teams << (aFall.DoppelKO ? " doppel" : " einfach")
+              << (aFall.MitVorrunde ? " nach Vorrunde" : " direkt");
+}
+
+class EndplatzierungenNachJedemErgebnis : public Spielbetrieb, public ::testing::WithParamInterface<TBracketFall>
+{
+};
+
+TEST_P(EndplatzierungenNachJedemErgebnis, WieUeberDasGanzeBracketBerechnet)
+{
+    // A result recomputes only the levels it touched; after every result of a played bracket
+    // each team's range is the one a computation over the whole bracket gives.
+    const TBracketFall fall = GetParam();
+    const int system = fall.DoppelKO ? TDisziplin::SystemDoppelKO : TDisziplin::SystemSingleKO;
+    TDisziplin* disziplin =
+        NachVorrunde(0, QStringLiteral("OD"), fall.MitVorrunde ? TDisziplin::SystemSchweizer : system, fall.Teams);
+    Tische(4);
+    disziplin->StarteProfiKO(1, fall.DoppelKO ? 1 : 0, fall.Teams, true);
+    ASSERT_NE(disziplin->ProfiKO(), nullptr);
+    disziplin->StarteSpiele(QStringLiteral("OD: KO"), true);
+    const std::vector<TTeam*> teams = disziplin->Teams();
+    int verglichen = 0;
+    SpieleAusMitTischen([&](const TSpiel* aSpiel, const TTisch*) {
+        if (!aSpiel->IsKOSpiel())
+            return;
+        std::vector<std::pair<int, int>> laufend;
+        for (const TTeam* team : teams)
+            laufend.emplace_back(team->EndPlatzierungMin(), team->EndPlatzierungMax());
+        const std::vector<TTeam*> liste = disziplin->EndPlatzierungen();
+        disziplin->ErstelleEndPlatzierungen();
+        for (std::size_t i = 0; i < teams.size(); ++i) {
+            EXPECT_EQ(laufend[i], std::make_pair(teams[i]->EndPlatzierungMin(), teams[i]->EndPlatzierungMax()))
+                << "Team " << i + 1 << " nach " << aSpiel->Bezeichnung().toStdString();
+        }
+        // The list kept in order step by step ranks as the sorted one (ties may swap).
+        ASSERT_EQ(liste.size(), disziplin->EndPlatzierungen().size());
+        for (std::size_t i = 0; i < liste.size(); ++i)
+            EXPECT_EQ(liste[i]->EndPlatzierungMin(), disziplin->EndPlatzierungen()[i]->EndPlatzierungMin()) << i;
+        ++verglichen;
+    });
+    EXPECT_GT(verglichen, 0);
+    EXPECT_TRUE(disziplin->ProfiKO()->Beendet());
+}
+
+std::vector<TBracketFall> Brackets()
+{
+    std::vector<TBracketFall> faelle;
+    for (const int teams : {3, 5, 8, 11, 16, 21, 32, 45}) {
+        for (const bool doppel : {false, true}) {
+            for (const bool vorrunde : {false, true})
+                faelle.push_back({teams, doppel, vorrunde});
+        }
+    }
+    return faelle;
+}
+
+INSTANTIATE_TEST_SUITE_P(Brackets, EndplatzierungenNachJedemErgebnis, ::testing::ValuesIn(Brackets()));
+
 // ---- Putting a match back ---------------------------------------------------------------------
 
 class ZurueckstellenHinterGesperrtem : public Spielbetrieb, public ::testing::WithParamInterface<bool>
