@@ -67,8 +67,9 @@ public:
     // Writes a changed player (earlier column set); the player takes the id the register answers.
     virtual void UpdateSpieler(TSpieler& aSpieler) = 0;
     // Writes a changed player (current column set); the player takes the id the register
-    // answers unless it is -1. A licence class longer than one letter is emptied first.
-    virtual void UpdateSpieler_Neu(TSpieler& aSpieler) = 0;
+    // answers unless it is -1. A licence class longer than one letter is emptied first. True
+    // when the register took the write (it answered an id other than -1).
+    virtual bool UpdateSpieler_Neu(TSpieler& aSpieler) = 0;
     // From a queued player action 201; sets the action's Gespeichert.
     virtual bool SpielerAktualisieren(TDatenbankAktion& aAktion) = 0;
     // Has no statement to send: it answers false in every case.

@@ -83,7 +83,7 @@ public:
     void SpeichereSpieler(TSpieler& aSpieler) override;
     void SpeichereNichtGemeldetenSpieler(TSpieler& aSpieler) override;
     void UpdateSpieler(TSpieler& aSpieler) override;
-    void UpdateSpieler_Neu(TSpieler& aSpieler) override;
+    bool UpdateSpieler_Neu(TSpieler& aSpieler) override;
     bool SpielerAktualisieren(TDatenbankAktion& aAktion) override;
     bool ErstelleNichtGemeldetenSpieler(TDatenbankAktion& aAktion) override;
     void SetDatumSpielerdaten(const QDateTime& aZeitpunkt) override;

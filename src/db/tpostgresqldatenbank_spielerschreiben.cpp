@@ -316,7 +316,7 @@ void TPostgreSQLDatenbank::UpdateSpieler(TSpieler& aSpieler)
         DBLogger()->info(kModul, QStringLiteral("Spieler mit ID %1 gespeichert/aktualisiert").arg(aSpieler.ID()));
 }
 
-void TPostgreSQLDatenbank::UpdateSpieler_Neu(TSpieler& aSpieler)
+bool TPostgreSQLDatenbank::UpdateSpieler_Neu(TSpieler& aSpieler)
 {
     // A licence class is one letter; anything longer is no class and is cleared in the player.
     // Cleared only once the statement may be sent, so a refused call leaves the player as it was.
@@ -334,11 +334,13 @@ void TPostgreSQLDatenbank::UpdateSpieler_Neu(TSpieler& aSpieler)
                                            r = SpalteInt64(aQuery, QStringLiteral("update_spieler_neu"));
                                        });
     if (!ergebnis)
-        return;
+        return false;
     if (r != -1 && r != aSpieler.ID())
         aSpieler.SetID(r);
     if (DBLogger()->isInfo())
         DBLogger()->info(kModul, QStringLiteral("Spieler mit ID %1 gespeichert/aktualisiert").arg(aSpieler.ID()));
+    // -1: the register did not take the player.
+    return r != -1;
 }
 
 bool TPostgreSQLDatenbank::SpielerAktualisieren(TDatenbankAktion& aAktion)
