@@ -54,10 +54,11 @@ void TSpielerImport::LadeRegister(ILadeFortschrittPort* aFortschritt)
     FRegister = TSpielerRegister(FDB.LadeSpielerListe_Neu(velmo, itsf, aFortschritt));
 }
 
-void TSpielerImport::Wiederverbinden()
+bool TSpielerImport::Wiederverbinden()
 {
     if (FDatenbank.GetDBError())
         FDatenbank.CheckConnection();
+    return !FDatenbank.GetDBError();
 }
 
 tl::expected<TImportBilanz, QString> TSpielerImport::Importiere(TSpielerdateiArt aArt, const QString& aDateiname,
@@ -73,12 +74,16 @@ tl::expected<TImportBilanz, QString> TSpielerImport::Importiere(TSpielerdateiArt
     const qsizetype n = static_cast<qsizetype>(spieler.size());
     bilanz.Geladen = static_cast<int>(n);
 
-    Wiederverbinden();
     FRegister.Indizieren();
     if (aFortschritt)
         aFortschritt->SetzeFortschritt(0, static_cast<int>(n), 0);
 
-    const auto schreibe = [this, &bilanz](TSpieler& aSpieler, bool aNeu) {
+    // After a failed write the next one first reconnects; once that fails too, the rest of the
+    // file is not held up by further attempts (the database layer refuses and logs each write).
+    bool verbindbar = true;
+    const auto schreibe = [this, &bilanz, &verbindbar](TSpieler& aSpieler, bool aNeu) {
+        if (verbindbar)
+            verbindbar = Wiederverbinden();
         if (!FDB.UpdateSpieler_Neu(aSpieler)) {
             ++bilanz.Fehlgeschlagen;
             return false;

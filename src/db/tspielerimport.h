@@ -80,9 +80,10 @@ public:
     bool UebernimmTemporaerenSpieler(TSpieler& aSpieler);
 
 private:
-    // A database in error state after a failed statement is given one new connection before a
-    // person's next action, so that one failure does not refuse everything after it.
-    void Wiederverbinden();
+    // A database in error state after a failed statement is given one new connection before
+    // the next write, so that one failure does not refuse everything after it. True when no
+    // error is left.
+    bool Wiederverbinden();
 
     ISpielerRegisterDatenbank& FDB;
     IDatenbankKORunden& FKORunden;
