@@ -1,5 +1,7 @@
 #include "db/tpostgresqldatenbank.h"
 
+#include <optional>
+
 #include <QMutex>
 #include <QMutexLocker>
 #include <QScopeGuard>
@@ -11,6 +13,7 @@
 
 #include "db/datenbanklogger.h"
 #include "db/tsqldatenbankmodul.h"
+#include "db/tvorbereiteteabfrage.h"
 #include "utility/nxlogging.h"
 #include "utility/unitutility.h"
 
@@ -272,6 +275,16 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
                                                                         const QString& aFehlertext,
                                                                         const TLeser& aLeser)
 {
+    return Aufrufrahmen(aOperation, aAktionszeile, aAnweisung, aFehlertext, aLeser, nullptr);
+}
+
+tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QString& aOperation,
+                                                                        const QString& aAktionszeile,
+                                                                        const TAnweisung& aAnweisung,
+                                                                        const QString& aFehlertext,
+                                                                        const TLeser& aLeser,
+                                                                        TVorbereiteteAbfrage* aAbfrage)
+{
     TNxLogger* log = DBLogger();
     log->trace(kModul, aOperation + QStringLiteral(" wird gestartet."));
     const auto ende = qScopeGuard([&] { log->trace(kModul, aOperation + QStringLiteral(" wird beendet.")); });
@@ -286,13 +299,29 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
 
     QString meldung;
     {
-        TSQLDatenbankModul::TAusleihe ausleihe(FModul);
-        QSqlQuery& query = ausleihe.Query();
+        // A query of its own for this one call, or the caller's, which keeps its statement
+        // prepared from one call to the next.
+        std::optional<TSQLDatenbankModul::TAusleihe> ausleihe;
+        if (!aAbfrage)
+            ausleihe.emplace(FModul);
+        QSqlQuery& query = aAbfrage ? aAbfrage->Query() : ausleihe->Query();
         try {
             if (log->isDebug())
                 log->debug(kModul, EntferneZeilenumbrueche(aAnweisung.Text()));
-            if (auto vorbereitet = aAnweisung.Vorbereiten(query); !vorbereitet)
-                throw TDatenbankLesefehler(vorbereitet.error());
+            if (aAbfrage && aAbfrage->Vorbereitet == aAnweisung.Text()) {
+                for (const TGebundenerWert& wert : aAnweisung.Werte())
+                    query.bindValue(QLatin1Char(':') + wert.Name, wert.Wert);
+            } else {
+                if (aAbfrage) {
+                    // A fresh result from the driver as the connection is now.
+                    aAbfrage->Vorbereitet.clear();
+                    query.clear();
+                }
+                if (auto vorbereitet = aAnweisung.Vorbereiten(query); !vorbereitet)
+                    throw TDatenbankLesefehler(vorbereitet.error());
+                if (aAbfrage)
+                    aAbfrage->Vorbereitet = aAnweisung.Text();
+            }
             if (!query.exec())
                 throw TDatenbankLesefehler(query.lastError().text());
             ZugriffJetzt();
@@ -309,6 +338,8 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
         }
         query.finish();
         query.clear();
+        if (aAbfrage)
+            aAbfrage->Vorbereitet.clear();
     }
     // The statement failed: error state, both lines, and a dropped connection closed.
     SetDBError(true);

@@ -81,10 +81,12 @@ tl::expected<TImportBilanz, QString> TSpielerImport::Importiere(TSpielerdateiArt
     // After a failed write the next one first reconnects; once that fails too, the rest of the
     // file is not held up by further attempts (the database layer refuses and logs each write).
     bool verbindbar = true;
-    const auto schreibe = [this, &bilanz, &verbindbar](TSpieler& aSpieler, bool aNeu) {
+    // One prepared statement for all the file's writes.
+    const std::unique_ptr<ISpielerSchreibsitzung> sitzung = FDB.OeffneSchreibsitzung();
+    const auto schreibe = [this, &bilanz, &verbindbar, &sitzung](TSpieler& aSpieler, bool aNeu) {
         if (verbindbar)
             verbindbar = Wiederverbinden();
-        if (!FDB.UpdateSpieler_Neu(aSpieler)) {
+        if (!sitzung->UpdateSpieler_Neu(aSpieler)) {
             ++bilanz.Fehlgeschlagen;
             return false;
         }
