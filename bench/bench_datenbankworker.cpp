@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "pgzugang.h"
 #include "db/datenbankglobale.h"
 #include "db/tdatenbankworker.h"
 #include "db/tpostgresqldatenbank.h"
@@ -21,29 +22,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int kAnzahl = 10000;
-
-std::optional<TDatenbankZugang> Zugang()
-{
-    QFile datei(QString::fromUtf8(QUIB_PGSERVER_ENV));
-    if (!datei.open(QIODevice::ReadOnly | QIODevice::Text))
-        return std::nullopt;
-    TDatenbankZugang z;
-    while (!datei.atEnd()) {
-        const QString zeile = QString::fromUtf8(datei.readLine()).trimmed();
-        const QString wert = zeile.section(u'=', 1);
-        if (zeile.startsWith(u"PGHOST="_s))
-            z.Server = wert;
-        else if (zeile.startsWith(u"PGPORT="_s))
-            z.Port = wert.toInt();
-        else if (zeile.startsWith(u"PGDATABASE="_s))
-            z.Datenbank = wert;
-        else if (zeile.startsWith(u"PGUSER="_s))
-            z.Benutzer = wert;
-        else if (zeile.startsWith(u"PGPASSWORD="_s))
-            z.Passwort = wert;
-    }
-    return z;
-}
 
 TDatenbankAktion Turnieraktion(int aNummer, int aTurnierID, const QString& aName)
 {
@@ -66,7 +44,7 @@ TPostgreSQLDatenbank* Datenbank(int& aTurnier)
     static TPostgreSQLDatenbank* db = nullptr;
     static int turnier = -1;
     if (!db) {
-        const auto zugang = Zugang();
+        const auto zugang = PgTestZugang();
         if (!zugang)
             return nullptr;
         db = TPostgreSQLDatenbank::NewInstance(SQLDatenbankModulErzeugen(), *zugang);

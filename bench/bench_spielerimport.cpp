@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "benchsupport.h"
+#include "pgzugang.h"
 #include "db/datenbankglobale.h"
 #include "db/tpostgresqldatenbank.h"
 #include "db/tspielerimport.h"
@@ -37,29 +38,6 @@ void Fehler(benchmark::State& aState, const char* aText)
 {
     GFehler = true;
     aState.SkipWithError(aText);
-}
-
-std::optional<TDatenbankZugang> Zugang()
-{
-    QFile datei(QString::fromUtf8(QUIB_PGSERVER_ENV));
-    if (!datei.open(QIODevice::ReadOnly | QIODevice::Text))
-        return std::nullopt;
-    TDatenbankZugang z;
-    while (!datei.atEnd()) {
-        const QString zeile = QString::fromUtf8(datei.readLine()).trimmed();
-        const QString wert = zeile.section(u'=', 1);
-        if (zeile.startsWith(u"PGHOST="_s))
-            z.Server = wert;
-        else if (zeile.startsWith(u"PGPORT="_s))
-            z.Port = wert.toInt();
-        else if (zeile.startsWith(u"PGDATABASE="_s))
-            z.Datenbank = wert;
-        else if (zeile.startsWith(u"PGUSER="_s))
-            z.Benutzer = wert;
-        else if (zeile.startsWith(u"PGPASSWORD="_s))
-            z.Passwort = wert;
-    }
-    return z;
 }
 
 QString Nummer(int i)
@@ -90,7 +68,7 @@ TUmgebung* Umgebung()
     if (versucht)
         return umgebung.get();
     versucht = true;
-    const auto zugang = Zugang();
+    const auto zugang = PgTestZugang();
     if (!zugang)
         return nullptr;
     auto u = std::make_unique<TUmgebung>();
