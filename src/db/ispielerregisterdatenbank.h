@@ -80,7 +80,8 @@ public:
     // answers unless it is -1. A licence class longer than one letter is emptied first. True
     // when the register took the write (it answered an id other than -1).
     virtual bool UpdateSpieler_Neu(TSpieler& aSpieler) = 0;
-    [[nodiscard]] virtual std::unique_ptr<ISpielerSchreibsitzung> OeffneSchreibsitzung() = 0;
+    // A register without prepared statements writes each player through UpdateSpieler_Neu.
+    [[nodiscard]] virtual std::unique_ptr<ISpielerSchreibsitzung> OeffneSchreibsitzung();
     // From a queued player action 201; sets the action's Gespeichert.
     virtual bool SpielerAktualisieren(TDatenbankAktion& aAktion) = 0;
     // Has no statement to send: it answers false in every case.

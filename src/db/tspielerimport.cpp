@@ -28,7 +28,23 @@ std::unique_ptr<TSpieler> Kopie(const TSpieler& aSpieler)
     return kopie;
 }
 
+// Each write of the session through the register's own UpdateSpieler_Neu.
+class TEinzelneSchreibvorgaenge final : public ISpielerSchreibsitzung
+{
+public:
+    explicit TEinzelneSchreibvorgaenge(ISpielerRegisterDatenbank& aDB) : FDB(aDB) {}
+    bool UpdateSpieler_Neu(TSpieler& aSpieler) override { return FDB.UpdateSpieler_Neu(aSpieler); }
+
+private:
+    ISpielerRegisterDatenbank& FDB;
+};
+
 } // namespace
+
+std::unique_ptr<ISpielerSchreibsitzung> ISpielerRegisterDatenbank::OeffneSchreibsitzung()
+{
+    return std::make_unique<TEinzelneSchreibvorgaenge>(*this);
+}
 
 TSpielerImport::TSpielerImport(ISpielerRegisterDatenbank& aRegister, IDatenbankKORunden& aKORunden,
                                TDatenbank& aDatenbank)

@@ -214,7 +214,6 @@ TSpielerRegister::TSpielerRegister(TSpielerListe aListe) : FListe(std::move(aLis
         (void)id;
         FNachID.push_back(spieler.get());
     }
-    std::sort(FNachID.begin(), FNachID.end(), [](const TSpieler* a, const TSpieler* b) { return a->ID() < b->ID(); });
     Indizieren();
 }
 
@@ -250,6 +249,8 @@ void TSpielerRegister::Aufnehmen(std::unique_ptr<TSpieler> aSpieler)
 
 void TSpielerRegister::Indizieren()
 {
+    // A take-over gives a player a new id: the order is restored first.
+    std::sort(FNachID.begin(), FNachID.end(), [](const TSpieler* a, const TSpieler* b) { return a->ID() < b->ID(); });
     FNachVelmo.clear();
     FNachITSF.clear();
     FNachName.clear();
