@@ -20,6 +20,7 @@
 
 #include "benchsupport.h"
 #include "db/aktionstabelle.h"
+#include "pgzugang.h"
 #include "db/datenbankglobale.h"
 #include "db/tdatenbankworker.h"
 #include "db/tpostgresqldatenbank.h"
@@ -44,28 +45,6 @@ void Fehler(benchmark::State& aState, const char* aText)
     aState.SkipWithError(aText);
 }
 
-std::optional<TDatenbankZugang> Zugang()
-{
-    QFile datei(QString::fromUtf8(QUIB_PGSERVER_ENV));
-    if (!datei.open(QIODevice::ReadOnly | QIODevice::Text))
-        return std::nullopt;
-    TDatenbankZugang z;
-    while (!datei.atEnd()) {
-        const QString zeile = QString::fromUtf8(datei.readLine()).trimmed();
-        const QString wert = zeile.section(u'=', 1);
-        if (zeile.startsWith(u"PGHOST="_s))
-            z.Server = wert;
-        else if (zeile.startsWith(u"PGPORT="_s))
-            z.Port = wert.toInt();
-        else if (zeile.startsWith(u"PGDATABASE="_s))
-            z.Datenbank = wert;
-        else if (zeile.startsWith(u"PGUSER="_s))
-            z.Benutzer = wert;
-        else if (zeile.startsWith(u"PGPASSWORD="_s))
-            z.Passwort = wert;
-    }
-    return z;
-}
 
 TDatenbankAktion Turnieraktion(int aNummer, int aTurnierID, const QString& aName)
 {
@@ -88,7 +67,7 @@ TPostgreSQLDatenbank* Datenbank(int& aTurnier)
     static TPostgreSQLDatenbank* db = nullptr;
     static int turnier = -1;
     if (!db) {
-        const auto zugang = Zugang();
+        const auto zugang = PgTestZugang();
         if (!zugang)
             return nullptr;
         db = TPostgreSQLDatenbank::NewInstance(SQLDatenbankModulErzeugen(), *zugang);
@@ -148,7 +127,7 @@ void BM_SchleifeDirekt(benchmark::State& state)
         Fehler(state, "PostgreSQL test server not running");
         return;
     }
-    const auto zugang = Zugang();
+    const auto zugang = PgTestZugang();
     const QString name = u"bench_schleife"_s;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include "db/tsqldatenbankmodul.h"
+#include "db/tvorbereiteteabfrage.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tspieler.h"
 #include "utility/nxlogging.h"
@@ -316,7 +317,36 @@ void TPostgreSQLDatenbank::UpdateSpieler(TSpieler& aSpieler)
         DBLogger()->info(kModul, QStringLiteral("Spieler mit ID %1 gespeichert/aktualisiert").arg(aSpieler.ID()));
 }
 
-void TPostgreSQLDatenbank::UpdateSpieler_Neu(TSpieler& aSpieler)
+namespace {
+
+// Every write of the session through the one query it borrowed.
+class TPGSpielerSchreibsitzung final : public ISpielerSchreibsitzung
+{
+public:
+    TPGSpielerSchreibsitzung(TPostgreSQLDatenbank& aDatenbank, TSQLDatenbankModul& aModul)
+        : FDatenbank(aDatenbank), FAbfrage(aModul)
+    {
+    }
+    bool UpdateSpieler_Neu(TSpieler& aSpieler) override { return FDatenbank.UpdateSpieler_Neu(aSpieler, &FAbfrage); }
+
+private:
+    TPostgreSQLDatenbank& FDatenbank;
+    TVorbereiteteAbfrage FAbfrage;
+};
+
+} // namespace
+
+std::unique_ptr<ISpielerSchreibsitzung> TPostgreSQLDatenbank::OeffneSchreibsitzung()
+{
+    return std::make_unique<TPGSpielerSchreibsitzung>(*this, FModul);
+}
+
+bool TPostgreSQLDatenbank::UpdateSpieler_Neu(TSpieler& aSpieler)
+{
+    return UpdateSpieler_Neu(aSpieler, nullptr);
+}
+
+bool TPostgreSQLDatenbank::UpdateSpieler_Neu(TSpieler& aSpieler, TVorbereiteteAbfrage* aAbfrage)
 {
     // A licence class is one letter; anything longer is no class and is cleared in the player.
     // Cleared only once the statement may be sent, so a refused call leaves the player as it was.
@@ -326,19 +356,25 @@ void TPostgreSQLDatenbank::UpdateSpieler_Neu(TSpieler& aSpieler)
     const QString lizenz = aSpieler.Lizenz();
     const QString ntvb = aSpieler.NTVBNummer();
     qint64 r = -1;
-    const auto ergebnis = Aufrufrahmen(QStringLiteral("UpdateSpieler_Neu"), QString(),
-                                       UpdateSpielerNeuAufruf(AusSpieler(aSpieler), &lizenz, &ntvb), kFehlerSpeichern,
-                                       [&r](QSqlQuery& aQuery) {
-                                           if (!aQuery.next())
-                                               throw TDatenbankLesefehler(QStringLiteral("Keine Antwort des Servers"));
-                                           r = SpalteInt64(aQuery, QStringLiteral("update_spieler_neu"));
-                                       });
+    const TFunktionsaufruf aufruf = UpdateSpielerNeuAufruf(AusSpieler(aSpieler), &lizenz, &ntvb);
+    const TLeser leser = [&r](QSqlQuery& aQuery) {
+        if (!aQuery.next())
+            throw TDatenbankLesefehler(QStringLiteral("Keine Antwort des Servers"));
+        r = SpalteInt64(aQuery, QStringLiteral("update_spieler_neu"));
+    };
+    const auto anweisung = aufruf.Anweisung();
+    const auto ergebnis = aAbfrage && anweisung
+                              ? Aufrufrahmen(QStringLiteral("UpdateSpieler_Neu"), QString(), *anweisung, kFehlerSpeichern,
+                                             leser, aAbfrage)
+                              : Aufrufrahmen(QStringLiteral("UpdateSpieler_Neu"), QString(), aufruf, kFehlerSpeichern, leser);
     if (!ergebnis)
-        return;
+        return false;
     if (r != -1 && r != aSpieler.ID())
         aSpieler.SetID(r);
     if (DBLogger()->isInfo())
         DBLogger()->info(kModul, QStringLiteral("Spieler mit ID %1 gespeichert/aktualisiert").arg(aSpieler.ID()));
+    // -1: the register did not take the player.
+    return r != -1;
 }
 
 bool TPostgreSQLDatenbank::SpielerAktualisieren(TDatenbankAktion& aAktion)

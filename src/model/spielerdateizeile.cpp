@@ -255,7 +255,7 @@ QStringList TeileSpielerzeile(const QString& aZeile, const QString& aSeperator)
     }
 }
 
-TSpielerSpalten SpaltenAusKopfzeile(const QString& aKopfzeile, const QString& aSeperator)
+TSpielerSpalten SpaltenAusKopfzeile(const QString& aKopfzeile, const QString& aSeperator, bool aMitLizenz)
 {
     struct TName {
         int Eintrag;
@@ -286,6 +286,8 @@ TSpielerSpalten SpaltenAusKopfzeile(const QString& aKopfzeile, const QString& aS
     for (qsizetype i = 0; i < zellen.size(); ++i) {
         const QString zelle = zellen[i].trimmed().toLower();
         for (const TName& name : namen) {
+            if (name.Eintrag == SpalteLizenz && !aMitLizenz)
+                continue;
             if (zelle == QLatin1String(name.Name))
                 spalten[static_cast<std::size_t>(name.Eintrag)] = static_cast<int>(i);
         }
@@ -293,7 +295,7 @@ TSpielerSpalten SpaltenAusKopfzeile(const QString& aKopfzeile, const QString& aS
     return spalten;
 }
 
-tl::expected<TSpielerdateiKopf, QString> LeseSpielerdateiKopf(const QStringList& aZeilen)
+tl::expected<TSpielerdateiKopf, QString> LeseSpielerdateiKopf(const QStringList& aZeilen, bool aMitLizenz)
 {
     TSpielerdateiKopf kopf;
     kopf.Seperator = QStringLiteral(";");
@@ -311,7 +313,7 @@ tl::expected<TSpielerdateiKopf, QString> LeseSpielerdateiKopf(const QStringList&
     }
     if (zeile >= aZeilen.size())
         return tl::make_unexpected(QStringLiteral("Spielerdatei: keine Kopfzeile"));
-    kopf.Spalten = SpaltenAusKopfzeile(aZeilen.at(zeile), kopf.Seperator);
+    kopf.Spalten = SpaltenAusKopfzeile(aZeilen.at(zeile), kopf.Seperator, aMitLizenz);
     kopf.ErsteDatenzeile = zeile + 1;
     return kopf;
 }

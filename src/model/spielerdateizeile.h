@@ -49,12 +49,16 @@ struct TSpielerdateiKopf {
 // as they are. A trailing line break is ignored.
 [[nodiscard]] QStringList TeileSpielerzeile(const QString& aZeile, const QString& aSeperator);
 
-// The column map of a header line: its cells compared, lower-cased, with the column names.
-[[nodiscard]] TSpielerSpalten SpaltenAusKopfzeile(const QString& aKopfzeile, const QString& aSeperator);
+// The column map of a header line: its cells compared, lower-cased, with the column names; of
+// two equal names the later column wins. aMitLizenz: the licence class column ("lizenz") is
+// recognised (only the national layout has one).
+[[nodiscard]] TSpielerSpalten SpaltenAusKopfzeile(const QString& aKopfzeile, const QString& aSeperator,
+                                                  bool aMitLizenz = true);
 
 // Separator and column map of a whole file's lines: a first line "sep=<separator>" names the
 // separator (";" otherwise) and is skipped; the next line is the header.
-[[nodiscard]] tl::expected<TSpielerdateiKopf, QString> LeseSpielerdateiKopf(const QStringList& aZeilen);
+[[nodiscard]] tl::expected<TSpielerdateiKopf, QString> LeseSpielerdateiKopf(const QStringList& aZeilen,
+                                                                          bool aMitLizenz = true);
 
 // A player from one line of the Velmo, STF or NTVB file. aDateidatum becomes the player's
 // ErstellDatum. Fails (with a German message naming the problem) when a required column is

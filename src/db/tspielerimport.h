@@ -1,0 +1,93 @@
+#pragma once
+
+// Keeping the central player register current from the federations' player files: the
+// register as loaded, the import of a file (match, write, put aside as a conflict), the
+// resolution of a conflict and the corrections made in the register list. Every change is
+// written to the central database at once, on the calling thread.
+
+#include <QString>
+
+#include <tl/expected.hpp>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "model/spielerabgleich.h"
+#include "model/spielerdatei.h"
+
+class IDatenbankKORunden;
+class ILadeFortschrittPort;
+class ISpielerRegisterDatenbank;
+class TDatenbank;
+class TSpieler;
+
+// The outcome of one write.
+enum class TSchreibErgebnis {
+    Unveraendert,   // nothing differed or nothing was chosen: nothing was sent
+    Geschrieben,    // the register took it
+    Fehlgeschlagen, // the write failed; the player in memory is as before
+};
+
+// What one import did.
+struct TImportBilanz
+{
+    int Geladen = 0;
+    int Aktualisiert = 0;
+    int Neu = 0;
+    int Konflikte = 0;
+    int Unveraendert = 0;
+    int Fehlgeschlagen = 0;
+};
+
+class TSpielerImport
+{
+public:
+    TSpielerImport(ISpielerRegisterDatenbank& aRegister, IDatenbankKORunden& aKORunden, TDatenbank& aDatenbank);
+    ~TSpielerImport();
+    TSpielerImport(const TSpielerImport&) = delete;
+    TSpielerImport& operator=(const TSpielerImport&) = delete;
+
+    // On the process-wide central database object; nullptr when there is none.
+    [[nodiscard]] static std::unique_ptr<TSpielerImport> AufGDatenbank();
+
+    // Reads the whole register (replacing what was loaded; the conflicts are dropped).
+    void LadeRegister(ILadeFortschrittPort* aFortschritt);
+    [[nodiscard]] TSpielerRegister& Register() { return FRegister; }
+
+    // Imports a file of the layout: every file player is matched; a match that only adds or
+    // renews data is written over the register player, a match that needs a person becomes a
+    // conflict, a player that matches nobody is written as a new one. A file player carrying
+    // the id of a register player it did not match otherwise is compared with that one; an id
+    // that names nobody is not used. A missing file does nothing; a file that cannot be read
+    // fails before anything is written.
+    [[nodiscard]] tl::expected<TImportBilanz, QString> Importiere(TSpielerdateiArt aArt, const QString& aDateiname,
+                                                                 ILadeFortschrittPort* aFortschritt);
+
+    // The open conflicts of every import since the register was loaded, oldest first.
+    [[nodiscard]] const std::vector<std::unique_ptr<TUpdateKonflikt>>& Konflikte() const { return FKonflikte; }
+    // Writes the register player with the ticked rows of aDateiWerte (the file side as shown).
+    // Written: the conflict leaves the list (aKonflikt is freed). Failed or nothing ticked: the
+    // conflict stays and the register player is unchanged.
+    TSchreibErgebnis LoeseKonflikt(const TUpdateKonflikt* aKonflikt, const TSpieler& aDateiWerte,
+                                   const TKonfliktAuswahl& aAuswahl);
+
+    // A correction of a register player: aAenderung changes a copy and answers whether anything
+    // changed; a change gets the current time as last change and is written. Only a write the
+    // register took reaches aSpieler.
+    TSchreibErgebnis AendereSpieler(TSpieler& aSpieler, const std::function<bool(TSpieler&)>& aAenderung);
+    // Makes a temporary register player a regular one; true when the register gave him a new id.
+    bool UebernimmTemporaerenSpieler(TSpieler& aSpieler);
+
+private:
+    // A database in error state after a failed statement is given one new connection before
+    // the next write, so that one failure does not refuse everything after it. True when no
+    // error is left.
+    bool Wiederverbinden();
+
+    ISpielerRegisterDatenbank& FDB;
+    IDatenbankKORunden& FKORunden;
+    TDatenbank& FDatenbank;
+    TSpielerRegister FRegister;
+    std::vector<std::unique_ptr<TUpdateKonflikt>> FKonflikte;
+};

@@ -1,0 +1,560 @@
+#include "ui/registration/tspielerimportdlg.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+
+#include "db/tspielerimport.h"
+#include "model/spielerdatei.h"
+#include "model/tdaten.h"
+#include "model/teinstellungen.h"
+#include "model/tspieler.h"
+#include "ui/registration/spielerlistenmodelle.h"
+#include "ui_tspielerimportdlg.h"
+#include "utility/nxlogging.h"
+#include "utility/ttextuebersetzer.h"
+
+namespace {
+
+const QString kKontext = QStringLiteral("TSpielerImportDlg");
+const QString kModul = QStringLiteral("TSpielerImportDlg");
+const QDate kKeinDatum(1900, 1, 1);
+
+// The object-name part of each conflict row, in row order.
+const std::array<const char*, AnzahlKonfliktFelder> kFeldnamen = {
+    "Nachname",     "Vorname",         "Spielernummer", "Lizenznummer", "NTVBNummer",    "Geschlecht",
+    "Kategorie",    "Verein",          "Vereinssitz",   "Organisation", "Mitgliedsstatus", "Geburtsjahr",
+    "Geburtsdatum", "Nationalitaet",   "NationKurz",    "ErstellDatum", "DBTimestamp",
+};
+// Rows whose two boxes exclude each other.
+constexpr int kGepaarteZeilen = KonfliktOrganisation + 1;
+
+// The category lists read "Herren", "Damen", "Junioren", "Senioren".
+int KategorieIndex(int aKategorie)
+{
+    switch (aKategorie) {
+    case 1:
+        return 0;
+    case 2:
+        return 1;
+    case 4:
+        return 2;
+    case 3:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+int KategorieAusIndex(int aIndex)
+{
+    static constexpr int kategorien[] = {1, 2, 4, 3};
+    return aIndex >= 0 && aIndex < 4 ? kategorien[aIndex] : 0;
+}
+
+QString ZeitText(const QDateTime& aZeit)
+{
+    return aZeit.isValid() ? aZeit.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")) : QString();
+}
+
+// A value widget of the panel shows a player's field.
+void ZeigeWert(QWidget* aWidget, const TSpieler& s, int aFeld)
+{
+    if (auto* liste = qobject_cast<QComboBox*>(aWidget)) {
+        int index = -1;
+        if (aFeld == KonfliktGeschlecht)
+            index = s.Geschlecht() ? 0 : 1;
+        else if (aFeld == KonfliktKategorie)
+            index = KategorieIndex(s.Kategorie());
+        else if (aFeld == KonfliktMitgliedsstatus && s.Mitgliedsstatus() >= 1 && s.Mitgliedsstatus() <= 5)
+            index = s.Mitgliedsstatus() - 1;
+        // A code outside the list leaves it as it was.
+        if (index >= 0)
+            liste->setCurrentIndex(index);
+        return;
+    }
+    if (auto* datum = qobject_cast<QDateEdit*>(aWidget)) {
+        datum->setDate(s.Geburtsdatum().isValid() ? s.Geburtsdatum() : kKeinDatum);
+        return;
+    }
+    auto* feld = qobject_cast<QLineEdit*>(aWidget);
+    if (!feld)
+        return;
+    switch (aFeld) {
+    case KonfliktNachname:
+        feld->setText(s.Nachname());
+        break;
+    case KonfliktVorname:
+        feld->setText(s.Vorname());
+        break;
+    case KonfliktSpielernummer:
+        feld->setText(s.Spielernummer());
+        break;
+    case KonfliktLizenznummer:
+        feld->setText(s.Lizenznummer());
+        break;
+    case KonfliktNTVBNummer:
+        feld->setText(s.NTVBNummer());
+        break;
+    case KonfliktVerein:
+        feld->setText(s.Verein());
+        break;
+    case KonfliktVereinssitz:
+        feld->setText(s.Vereinssitz());
+        break;
+    case KonfliktOrganisation:
+        feld->setText(s.Organisation());
+        break;
+    case KonfliktGeburtsjahr:
+        feld->setText(QString::number(s.Geburtsjahr()));
+        break;
+    case KonfliktNationalitaet:
+        feld->setText(s.Nationalitaet());
+        break;
+    case KonfliktNationKurz:
+        feld->setText(s.NationKurz());
+        break;
+    case KonfliktErstellDatum:
+        feld->setText(ZeitText(s.ErstellDatum()));
+        break;
+    case KonfliktDBTimestamp:
+        feld->setText(ZeitText(s.DBTimestamp()));
+        break;
+    default:
+        break;
+    }
+}
+
+// Column widths: fixed ones, and five flexible ones that share what is left (at least 150).
+void Spaltenbreiten(QTableView* aView, int aFest, int aIDBreite)
+{
+    const int breite = aView->viewport()->width();
+    const int flexibel = std::max(150, (breite - aFest) / 5);
+    static constexpr int fest[AnzahlRegisterSpalten] = {0, -1, -1, 80, 80, 80, 60, 60, -1, -1,
+                                                        -1, 80, 70, 80, 120, 60, 110, 60, 120, 120};
+    for (int spalte = 0; spalte < AnzahlRegisterSpalten; ++spalte) {
+        const int w = spalte == 0 ? aIDBreite : (fest[spalte] < 0 ? flexibel : fest[spalte]);
+        aView->setColumnWidth(spalte, w);
+    }
+}
+
+} // namespace
+
+TSpielerImportDlg::TSpielerImportDlg(QWidget* aParent)
+    : QDialog(aParent), FUi(std::make_unique<Ui::TSpielerImportDlg>())
+{
+    FUi->setupUi(this);
+    const TSprache sprache = Daten() ? static_cast<TSprache>(Daten()->Sprache()) : TSprache::Deutsch;
+    FTexte = std::make_unique<TTextUebersetzer>(kKontext, sprache);
+    FUi->PageControl->setCurrentWidget(FUi->TabLog);
+
+    for (int i = 0; i < AnzahlKonfliktFelder; ++i) {
+        const QString name = QString::fromLatin1(kFeldnamen[static_cast<std::size_t>(i)]);
+        FCBxDB[static_cast<std::size_t>(i)] = findChild<QCheckBox*>(QStringLiteral("CBxDB") + name);
+        FCBxDatei[static_cast<std::size_t>(i)] = findChild<QCheckBox*>(QStringLiteral("CBxDatei") + name);
+        QWidget* wert = findChild<QWidget*>(QStringLiteral("EditDatei") + name);
+        if (!wert)
+            wert = findChild<QWidget*>(QStringLiteral("ComboDatei") + name);
+        if (!wert)
+            wert = findChild<QWidget*>(QStringLiteral("DTPDatei") + name);
+        FWertDatei[static_cast<std::size_t>(i)] = wert;
+    }
+    for (QDateEdit* datum : {FUi->DTPDBGeburtsdatum, FUi->DTPDateiGeburtsdatum}) {
+        datum->setMinimumDate(kKeinDatum);
+        datum->setSpecialValueText(QStringLiteral("-"));
+    }
+    // The register side is for display only.
+    for (QWidget* w : {static_cast<QWidget*>(FUi->ComboDBGeschlecht), static_cast<QWidget*>(FUi->ComboDBKategorie),
+                       static_cast<QWidget*>(FUi->ComboDBMitgliedsstatus), static_cast<QWidget*>(FUi->DTPDBGeburtsdatum)})
+        w->setEnabled(false);
+    VerbindeKonfliktpanel();
+    LeereKonfliktpanel();
+
+    connect(FUi->BtnSpielerdateiAuswaehlen, &QPushButton::clicked, this, [this] { DateiAuswaehlen(FUi->EditSpielerdatei); });
+    connect(FUi->BtnSpielerdateiAuswaehlenNTVB, &QPushButton::clicked, this,
+            [this] { DateiAuswaehlen(FUi->EditSpielerdateiNTVB); });
+    connect(FUi->BtnSpielerdateiAuswaehlenSTF, &QPushButton::clicked, this,
+            [this] { DateiAuswaehlen(FUi->EditSpielerdateiSTF); });
+    connect(FUi->BtnSpielerdateiImportieren, &QPushButton::clicked, this,
+            [this] { DateiImportieren(TSpielerdateiArt::Velmo, FUi->EditSpielerdatei); });
+    connect(FUi->BtnSpielerdateiImportierenNTVB, &QPushButton::clicked, this,
+            [this] { DateiImportieren(TSpielerdateiArt::NTVB, FUi->EditSpielerdateiNTVB); });
+    connect(FUi->BtnSpielerdateiImportierenSTF, &QPushButton::clicked, this,
+            [this] { DateiImportieren(TSpielerdateiArt::STF, FUi->EditSpielerdateiSTF); });
+    connect(FUi->BtnKonfliktSpeichern, &QPushButton::clicked, this, &TSpielerImportDlg::BtnKonfliktSpeichernClick);
+
+    QTableView* liste = FUi->GridSpielerliste;
+    liste->verticalHeader()->hide();
+    liste->setSelectionBehavior(QAbstractItemView::SelectItems);
+    liste->setSelectionMode(QAbstractItemView::SingleSelection);
+    liste->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                           | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    liste->setItemDelegate(new TRegisterEditorDelegate(liste));
+    liste->setItemDelegateForColumn(RegSpalteBearbeitungGesperrt, new TSperrDelegate(liste));
+    liste->setItemDelegateForColumn(RegSpalteGesperrt, new TSperrDelegate(liste));
+    liste->horizontalHeader()->setSectionsClickable(true);
+    liste->horizontalHeader()->setSortIndicatorShown(true);
+    liste->setContextMenuPolicy(Qt::CustomContextMenu);
+    liste->installEventFilter(this);
+    connect(liste, &QTableView::customContextMenuRequested, this, &TSpielerImportDlg::PopupMenuSpielerliste);
+
+    QTableView* konflikte = FUi->GridKonflikte;
+    konflikte->verticalHeader()->hide();
+    konflikte->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    konflikte->verticalHeader()->setDefaultSectionSize(30);
+    konflikte->horizontalHeader()->setFixedHeight(24);
+    konflikte->setSelectionBehavior(QAbstractItemView::SelectRows);
+    konflikte->setSelectionMode(QAbstractItemView::SingleSelection);
+    konflikte->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    konflikte->setWordWrap(true);
+    konflikte->setItemDelegateForColumn(RegSpalteBearbeitungGesperrt, new TSperrDelegate(konflikte));
+    konflikte->setItemDelegateForColumn(RegSpalteGesperrt, new TSperrDelegate(konflikte));
+    konflikte->installEventFilter(this);
+    connect(konflikte, &QTableView::clicked, this, [this] { GridKonflikteClick(); });
+
+    UebersetzeTexte();
+}
+
+TSpielerImportDlg::~TSpielerImportDlg() = default;
+
+void TSpielerImportDlg::Init()
+{
+    if (Daten())
+        Daten()->InitDB([this](const QString& aZeile) { MemoZeile(aZeile); });
+    Init(TSpielerImport::AufGDatenbank());
+}
+
+void TSpielerImportDlg::Init(std::unique_ptr<TSpielerImport> aImport)
+{
+    FImport = std::move(aImport);
+    if (!FImport)
+        return;
+    FRegisterModell = new TSpielerRegisterModell(*FImport, *FTexte, this);
+    FKonfliktModell = new TKonfliktModell(*FImport, *FTexte, this);
+    FImport->LadeRegister(this);
+    FRegisterModell->Neuaufbau();
+    FUi->GridSpielerliste->setModel(FRegisterModell);
+    FUi->GridKonflikte->setModel(FKonfliktModell);
+    FUi->GridSpielerliste->horizontalHeader()->setSortIndicator(FRegisterModell->Liste().SortColumn(), Qt::AscendingOrder);
+
+    QTableView* liste = FUi->GridSpielerliste;
+    connect(liste->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, liste](int aSpalte) {
+        FRegisterModell->TitelKlick(aSpalte);
+        liste->horizontalHeader()->setSortIndicator(
+            aSpalte, FRegisterModell->Liste().Aufsteigend() ? Qt::AscendingOrder : Qt::DescendingOrder);
+    });
+    connect(liste, &QTableView::clicked, this, [this, liste](const QModelIndex& aIndex) {
+        const int spalte = aIndex.column();
+        if (spalte == RegSpalteBearbeitungGesperrt || spalte == RegSpalteGesperrt)
+            FRegisterModell->SperreUmschalten(aIndex);
+        else if (spalte == RegSpalteGeschlecht || spalte == RegSpalteMitgliedsstatus || spalte == RegSpalteGeburtsdatum)
+            liste->edit(aIndex);
+    });
+    connect(FRegisterModell, &TSpielerRegisterModell::SchreibFehler, this, [this](const QString& aName) {
+        ZeigeFehler(FTexte->GetTextOrDefault(QStringLiteral("FehlerSpielerliste")).arg(aName));
+    });
+    const auto filtere = [this] {
+        FRegisterModell->Filtere();
+        FUi->LblAnzahl->setText(FTexte->GetTextOrDefault(QStringLiteral("AnzahlSpieler")).arg(FRegisterModell->rowCount()));
+    };
+    connect(FUi->EditSpielerlisteFilter, &QLineEdit::textChanged, this, [this, filtere](const QString& aText) {
+        FRegisterModell->Liste().SetFilterText(aText);
+        filtere();
+    });
+    const std::array<QCheckBox*, 5> boxen = {FUi->CheckBoxAktiv, FUi->CheckBoxPassiv, FUi->CheckBoxAusgetreten,
+                                             FUi->CheckBoxITSF, FUi->CheckBoxHobby};
+    for (int status = 1; status <= 5; ++status) {
+        connect(boxen[static_cast<std::size_t>(status - 1)], &QCheckBox::toggled, this, [this, filtere, status](bool aAn) {
+            FRegisterModell->Liste().SetStatusSichtbar(status, aAn);
+            filtere();
+        });
+    }
+    UebersetzeTexte();
+    SetzeSpaltenbreiten();
+}
+
+void TSpielerImportDlg::SetSprache(TSprache aSprache)
+{
+    FTexte->SetSprache(aSprache);
+    UebersetzeTexte();
+}
+
+void TSpielerImportDlg::UebersetzeTexte()
+{
+    setWindowTitle(FTexte->GetTextOrDefault(QStringLiteral("Caption")));
+    for (QWidget* seite : {FUi->TabSpielerliste, FUi->TabLog, FUi->TabKonflikte})
+        FUi->PageControl->setTabText(FUi->PageControl->indexOf(seite), FTexte->GetTextOrDefault(seite->objectName()));
+    for (QLabel* label : findChildren<QLabel*>()) {
+        const QString text = FTexte->GetTextOrDefault(label->objectName());
+        if (!text.isEmpty())
+            label->setText(text);
+    }
+    for (QAbstractButton* knopf : findChildren<QAbstractButton*>()) {
+        const QString text = FTexte->GetTextOrDefault(knopf->objectName());
+        if (!text.isEmpty())
+            knopf->setText(text);
+    }
+    if (FRegisterModell) {
+        FUi->LblAnzahl->setText(FTexte->GetTextOrDefault(QStringLiteral("AnzahlSpieler")).arg(FRegisterModell->rowCount()));
+        emit FRegisterModell->headerDataChanged(Qt::Horizontal, 0, AnzahlRegisterSpalten - 1);
+        emit FKonfliktModell->headerDataChanged(Qt::Horizontal, 0, AnzahlRegisterSpalten - 1);
+    }
+}
+
+void TSpielerImportDlg::VerbindeKonfliktpanel()
+{
+    // The first rows' boxes exclude each other: a click on one sets the other to the opposite
+    // (setChecked sends no click, so the other's own reaction stays out).
+    for (int i = 0; i < kGepaarteZeilen; ++i) {
+        QCheckBox* db = FCBxDB[static_cast<std::size_t>(i)];
+        QCheckBox* datei = FCBxDatei[static_cast<std::size_t>(i)];
+        connect(db, &QCheckBox::clicked, datei, [datei](bool aAn) { datei->setChecked(!aAn); });
+        connect(datei, &QCheckBox::clicked, db, [db](bool aAn) { db->setChecked(!aAn); });
+    }
+}
+
+void TSpielerImportDlg::LeereKonfliktpanel()
+{
+    FAktKonflikt = nullptr;
+    FUi->BtnKonfliktSpeichern->setEnabled(false);
+}
+
+void TSpielerImportDlg::GridKonflikteClick()
+{
+    if (!FKonfliktModell)
+        return;
+    const TUpdateKonflikt* konflikt = FKonfliktModell->Konflikt(FUi->GridKonflikte->currentIndex().row());
+    if (konflikt && konflikt->spieler_datei && konflikt->spieler_db)
+        ZeigeKonflikt(konflikt);
+}
+
+void TSpielerImportDlg::ZeigeKonflikt(const TUpdateKonflikt* aKonflikt)
+{
+    FAktKonflikt = aKonflikt;
+    const TSpieler& db = *aKonflikt->spieler_db;
+    const TSpieler& datei = *aKonflikt->spieler_datei;
+    const TKonfliktFeldStaende staende = VergleicheKonfliktFelder(db, datei);
+    for (int i = 0; i < AnzahlKonfliktFelder; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        const QString name = QString::fromLatin1(kFeldnamen[n]);
+        QWidget* dbWert = findChild<QWidget*>(QStringLiteral("EditDB") + name);
+        if (!dbWert)
+            dbWert = findChild<QWidget*>(QStringLiteral("ComboDB") + name);
+        if (!dbWert)
+            dbWert = findChild<QWidget*>(QStringLiteral("DTPDB") + name);
+        ZeigeWert(dbWert, db, i);
+        ZeigeWert(FWertDatei[n], datei, i);
+
+        QLabel* label = findChild<QLabel*>(QStringLiteral("Lbl") + name);
+        QPalette farben = label->palette();
+        farben.setColor(QPalette::WindowText, staende[n].Verschieden ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+        label->setPalette(farben);
+        if (!staende[n].Verschieden) {
+            FCBxDB[n]->setChecked(true);
+            FCBxDB[n]->setEnabled(false);
+            FCBxDatei[n]->setChecked(false);
+            FCBxDatei[n]->hide();
+            FWertDatei[n]->hide();
+        } else {
+            FCBxDatei[n]->show();
+            FWertDatei[n]->show();
+            FCBxDB[n]->setEnabled(true);
+            FCBxDatei[n]->setChecked(staende[n].DateiVorgeschlagen);
+            FCBxDB[n]->setChecked(!staende[n].DateiVorgeschlagen);
+        }
+    }
+    FUi->LblKonfliktStatus->clear();
+    FUi->BtnKonfliktSpeichern->setEnabled(true);
+}
+
+std::unique_ptr<TSpieler> TSpielerImportDlg::DateiwerteAusPanel() const
+{
+    auto s = std::make_unique<TSpieler>();
+    s->SetNachname(FUi->EditDateiNachname->text());
+    s->SetVorname(FUi->EditDateiVorname->text());
+    s->SetSpielernummer(FUi->EditDateiSpielernummer->text());
+    s->SetLizenznummer(FUi->EditDateiLizenznummer->text());
+    s->SetNTVBNummer(FUi->EditDateiNTVBNummer->text());
+    s->SetGeschlecht(FUi->ComboDateiGeschlecht->currentText() == QLatin1String("M"));
+    s->SetKategorie(KategorieAusIndex(FUi->ComboDateiKategorie->currentIndex()));
+    s->SetVerein(FUi->EditDateiVerein->text());
+    s->SetVereinssitz(FUi->EditDateiVereinssitz->text());
+    s->SetOrganisation(FUi->EditDateiOrganisation->text());
+    s->SetMitgliedsstatus(FUi->ComboDateiMitgliedsstatus->currentIndex() + 1);
+    s->SetGeburtsjahr(GeburtsjahrAusText(FUi->EditDateiGeburtsjahr->text()));
+    const QDate datum = FUi->DTPDateiGeburtsdatum->date();
+    s->SetGeburtsdatum(datum == kKeinDatum ? QDate() : datum);
+    s->SetNationalitaet(FUi->EditDateiNationalitaet->text());
+    s->SetNationKurz(FUi->EditDateiNationKurz->text());
+    if (FAktKonflikt && FAktKonflikt->spieler_datei)
+        s->SetErstellDatum(FAktKonflikt->spieler_datei->ErstellDatum());
+    return s;
+}
+
+void TSpielerImportDlg::BtnKonfliktSpeichernClick()
+{
+    if (!FAktKonflikt || !FImport)
+        return;
+    TKonfliktAuswahl auswahl{};
+    for (int i = 0; i < AnzahlKonfliktFelder; ++i)
+        auswahl[static_cast<std::size_t>(i)] = FCBxDatei[static_cast<std::size_t>(i)]->isChecked();
+    const QString name = FAktKonflikt->spieler_db->GetName(true, false, false, false, false);
+    const std::unique_ptr<TSpieler> werte = DateiwerteAusPanel();
+    switch (FImport->LoeseKonflikt(FAktKonflikt, *werte, auswahl)) {
+    case TSchreibErgebnis::Unveraendert:
+        return;
+    case TSchreibErgebnis::Fehlgeschlagen:
+        // The conflict stays listed and current, so that it can be tried again.
+        ZeigeFehler(FTexte->GetTextOrDefault(QStringLiteral("FehlerKonflikt")).arg(name));
+        return;
+    case TSchreibErgebnis::Geschrieben:
+        break;
+    }
+    const int zeile = FUi->GridKonflikte->currentIndex().row();
+    LeereKonfliktpanel();
+    FKonfliktModell->Neuaufbau();
+    FRegisterModell->SpielerGeaendert();
+    const int anzahl = FKonfliktModell->rowCount();
+    if (anzahl > 0) {
+        FUi->GridKonflikte->setCurrentIndex(FKonfliktModell->index(std::clamp(zeile, 0, anzahl - 1), 0));
+        GridKonflikteClick();
+    }
+}
+
+void TSpielerImportDlg::DateiAuswaehlen(QLineEdit* aFeld)
+{
+    const QString start = Daten() ? Daten()->Einstellungen().PlayerFileVerz() : QString();
+    QString gewaehlt;
+    if (FDateiwahl)
+        gewaehlt = FDateiwahl(start);
+    else
+        gewaehlt = QFileDialog::getOpenFileName(this, FTexte->GetTextOrDefault(QStringLiteral("DateiWaehlen")), start);
+    // A cancelled choice empties the field.
+    aFeld->setText(gewaehlt);
+}
+
+void TSpielerImportDlg::DateiImportieren(TSpielerdateiArt aArt, QLineEdit* aFeld)
+{
+    const QString name = aFeld->text().trimmed();
+    if (!FImport || FImportLaeuft || name.isEmpty() || !QFileInfo(name).isFile())
+        return;
+    // While the import lets the window serve its events, nothing else may be started or closed.
+    FImportLaeuft = true;
+    const std::array<QWidget*, 3> bereiche = {FUi->PnlDateien, FUi->TabSpielerliste, FUi->TabKonflikte};
+    for (QWidget* w : bereiche)
+        w->setEnabled(false);
+    FLetzteVerarbeitung.invalidate();
+    const auto ergebnis = FImport->Importiere(aArt, name, this);
+    for (QWidget* w : bereiche)
+        w->setEnabled(true);
+    FImportLaeuft = false;
+    if (!ergebnis)
+        ZeigeFehler(FTexte->GetTextOrDefault(QStringLiteral("FehlerDatei")).arg(ergebnis.error()));
+    LeereKonfliktpanel();
+    FKonfliktModell->Neuaufbau();
+    FRegisterModell->Neuaufbau();
+    FUi->LblAnzahl->setText(FTexte->GetTextOrDefault(QStringLiteral("AnzahlSpieler")).arg(FRegisterModell->rowCount()));
+}
+
+void TSpielerImportDlg::PopupMenuSpielerliste(const QPoint& aPunkt)
+{
+    QTableView* liste = FUi->GridSpielerliste;
+    const QModelIndex index = liste->indexAt(aPunkt);
+    if (!index.isValid() || !FRegisterModell)
+        return;
+    liste->setCurrentIndex(FRegisterModell->index(index.row(), liste->currentIndex().column() >= 0 ? liste->currentIndex().column() : 1));
+    TSpieler* spieler = FRegisterModell->Spieler(index.row());
+    auto* menu = findChild<QMenu*>(QStringLiteral("PopupMenuSpielerliste"));
+    if (!menu) {
+        menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("PopupMenuSpielerliste"));
+        QAction* uebernehmen = menu->addAction(QString());
+        uebernehmen->setObjectName(QStringLiteral("MenuItemTempSpieler"));
+        connect(uebernehmen, &QAction::triggered, this, [this, liste] {
+            const int zeile = liste->currentIndex().row();
+            TSpieler* s = FRegisterModell->Spieler(zeile);
+            if (s && !FRegisterModell->TemporaerenSpielerUebernehmen(zeile))
+                ZeigeFehler(FTexte->GetTextOrDefault(QStringLiteral("FehlerUebernahme")).arg(s->GetName(true, false, false, false, false)));
+        });
+    }
+    QAction* uebernehmen = menu->findChild<QAction*>(QStringLiteral("MenuItemTempSpieler"));
+    uebernehmen->setText(FTexte->GetTextOrDefault(QStringLiteral("MenuItemTempSpieler")));
+    uebernehmen->setVisible(spieler && spieler->Temporaer());
+    if (uebernehmen->isVisible())
+        menu->popup(liste->viewport()->mapToGlobal(aPunkt));
+}
+
+void TSpielerImportDlg::ZeigeFehler(const QString& aText)
+{
+    getDefaultLogger()->error(kModul, aText);
+    MemoZeile(aText);
+    for (QLabel* label : {FUi->LblSpielerlisteStatus, FUi->LblKonfliktStatus}) {
+        QPalette farben = label->palette();
+        farben.setColor(QPalette::WindowText, Qt::red);
+        label->setPalette(farben);
+        label->setText(aText);
+    }
+}
+
+void TSpielerImportDlg::SetzeSpaltenbreiten()
+{
+    Spaltenbreiten(FUi->GridSpielerliste, 1270, 70);
+    Spaltenbreiten(FUi->GridKonflikte, 1260, 60);
+}
+
+bool TSpielerImportDlg::eventFilter(QObject* aObjekt, QEvent* aEvent)
+{
+    if (aEvent->type() == QEvent::Resize && (aObjekt == FUi->GridSpielerliste || aObjekt == FUi->GridKonflikte))
+        SetzeSpaltenbreiten();
+    return QDialog::eventFilter(aObjekt, aEvent);
+}
+
+void TSpielerImportDlg::reject()
+{
+    if (FImportLaeuft)
+        return;
+    QDialog::reject();
+}
+
+void TSpielerImportDlg::closeEvent(QCloseEvent* aEvent)
+{
+    if (FImportLaeuft) {
+        aEvent->ignore();
+        return;
+    }
+    QDialog::closeEvent(aEvent);
+}
+
+void TSpielerImportDlg::SetzeStatus(const QString& aText)
+{
+    FUi->LblProgress->setText(aText);
+}
+
+void TSpielerImportDlg::MemoZeile(const QString& aZeile)
+{
+    FUi->MemoLog->appendPlainText(aZeile);
+}
+
+void TSpielerImportDlg::SetzeFortschritt(int aMinimum, int aMaximum, int aPosition)
+{
+    FUi->ProgressBar->setRange(aMinimum, std::max(aMinimum, aMaximum));
+    FUi->ProgressBar->setValue(aPosition);
+}
+
+void TSpielerImportDlg::Verarbeiten()
+{
+    // The window is served often enough to show progress, not after every single player.
+    if (FLetzteVerarbeitung.isValid() && FLetzteVerarbeitung.elapsed() < 40)
+        return;
+    FLetzteVerarbeitung.start();
+    QCoreApplication::processEvents();
+}
