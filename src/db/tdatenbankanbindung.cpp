@@ -66,6 +66,8 @@ TDatenbankZugang TDatenbankAnbindung::ZugangDesDatenhubs()
 
 tl::expected<void, QString> TDatenbankAnbindung::ErstelleZentraleDatenbank()
 {
+    if (!Daten())
+        return tl::make_unexpected(QStringLiteral("Keine Zugangsdaten: der Datenhub fehlt"));
     if (FZentralErstellt && GDatenbank())
         return {};
     TSQLDatenbankModul* modul = SQLDatenbankModul();
