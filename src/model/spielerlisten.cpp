@@ -191,21 +191,37 @@ QString Spielerfeld(const TSpieler& aSpieler, int aFeld)
     }
 }
 
-void SortiereNachSpielerfeld(std::vector<TSpieler*>& aSpieler, int aFeld, bool aAufsteigend)
+namespace {
+
+// Sorts aObjekte by the text aSchluessel gives each, ignoring letter case by the locale's rules.
+template <class T, class Schluessel>
+void SortiereNachText(std::vector<T*>& aObjekte, bool aAufsteigend, Schluessel aSchluessel)
 {
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(false);
-    std::vector<std::pair<QString, TSpieler*>> schluessel;
-    schluessel.reserve(aSpieler.size());
-    for (TSpieler* spieler : aSpieler)
-        schluessel.emplace_back(spieler ? Spielerfeld(*spieler, aFeld) : QString(), spieler);
+    std::vector<std::pair<QString, T*>> schluessel;
+    schluessel.reserve(aObjekte.size());
+    for (T* objekt : aObjekte)
+        schluessel.emplace_back(objekt ? aSchluessel(*objekt) : QString(), objekt);
     std::stable_sort(schluessel.begin(), schluessel.end(), [&](const auto& a, const auto& b) {
         const int v = collator.compare(a.first, b.first);
         return aAufsteigend ? v < 0 : v > 0;
     });
     for (std::size_t i = 0; i < schluessel.size(); ++i)
-        aSpieler[i] = schluessel[i].second;
+        aObjekte[i] = schluessel[i].second;
+}
+
+} // namespace
+
+void SortiereNachSpielerfeld(std::vector<TSpieler*>& aSpieler, int aFeld, bool aAufsteigend)
+{
+    SortiereNachText(aSpieler, aAufsteigend, [aFeld](const TSpieler& s) { return Spielerfeld(s, aFeld); });
+}
+
+void SortiereNachTeamname(std::vector<TTeam*>& aTeams, bool aAufsteigend)
+{
+    SortiereNachText(aTeams, aAufsteigend, [](const TTeam& t) { return t.Teamname(); });
 }
 
 std::vector<TSpieler*> FiltereTeilnehmer(const std::vector<TTeilnehmer>& aTeilnehmer, const QString& aSuchtext)

@@ -17,6 +17,7 @@
 
 class TSpiel;
 class TSpieler;
+class TTeam;
 class TTurnier;
 struct TTeilnehmer;
 
@@ -48,6 +49,9 @@ struct TZeilenstil {
 // The player grid's sort: by the comparer of column aSpalte (0..9); descending reverses the
 // ascending order. Another column leaves the list unchanged.
 void SortiereSpielerliste(std::vector<TSpieler*>& aSpieler, int aSpalte, bool aAufsteigend);
+
+// The order of a team grid: by team name, ignoring letter case, by the locale's rules.
+void SortiereNachTeamname(std::vector<TTeam*>& aTeams, bool aAufsteigend);
 
 // The participant grid's sort key of field aFeld 1..9 (player number, surname, first name, ITSF
 // number, "Ja"/"Nein" for the sex, birth year and category as decimal text, club,

@@ -117,6 +117,19 @@ TEST_F(SpielerlistenTest, BeideSortierungen)
         EXPECT_EQ(Nummern(sortiert).join(QLatin1Char(',')), QLatin1String(fall.Erwartet)) << fall.Spielerliste << " " << fall.Spalte << " " << fall.Aufsteigend;
     }
     EXPECT_EQ(Spielerfeld(*liste[0], 0), QString());
+
+    // Team grids by name, ignoring case.
+    std::vector<TTeam> teams(3);
+    std::vector<TTeam*> zeiger;
+    for (std::size_t i = 0; i < teams.size(); ++i) {
+        teams[i].SetEinzel(true);
+        teams[i].SetSpieler1(liste[i]);
+        zeiger.push_back(&teams[i]);
+    }
+    SortiereNachTeamname(zeiger, true);
+    EXPECT_EQ(zeiger, (std::vector<TTeam*>{&teams[1], &teams[2], &teams[0]})) << "Abel, Meier, zorn";
+    SortiereNachTeamname(zeiger, false);
+    EXPECT_EQ(zeiger, (std::vector<TTeam*>{&teams[0], &teams[2], &teams[1]}));
     EXPECT_EQ(Spielerfeld(*liste[0], 7), QStringLiteral("1"));
 }
 

@@ -2,6 +2,7 @@
 // tournament's ids, the account goes into the key file, and leaving the page has the tournament
 // file written by the background worker.
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -11,7 +12,9 @@
 #include "engines/tdisziplin.h"
 #include "listenfixture.h"
 #include "model/tzugangsdaten.h"
+#include "model/teinstellungen.h"
 #include "ui/main/listen/tergebnisuploadseite.h"
+#include "ui/main/listen/tonlinemenue.h"
 
 namespace {
 
@@ -158,6 +161,50 @@ TEST_F(ErgebnisUploadSeiteTest, VerlassenSchreibtDieTurnierdatei)
     for (const auto& post : FBus.Posts)
         dateien += post.Task == WorkerTaskBackground && post.Nachricht == NachrichtTurnierdateiSpeichern;
     EXPECT_EQ(dateien, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The menu "Online" through its items: the live ticker tests the connection first when the host
+// was unreachable, ticks and disables its item; "Datenbank offline" ticks while on and reports
+// the status line, on the data owner only.
+TEST_F(ListenSeitenTest, OnlineMenue)
+{
+    QAction liveticker(QStringLiteral("Liveticker"));
+    QAction offline(QStringLiteral("Datenbank offline"));
+    TOnlineMenue menue(&liveticker, &offline);
+    int tests = 0;
+    menue.SetVerbindungTesten([&] {
+        ++tests;
+        FDaten->SetDBServerOnline(true);
+    });
+    menue.SetVerbindungOffen([] { return true; });
+    QStringList status;
+    QObject::connect(&menue, &TOnlineMenue::DatenbankStatus, [&](const QString& t) { status << t; });
+    FBus.Gestartet.insert(QString(WorkerTaskDatenbank));
+
+    FDaten->SetDBServerOnline(false);
+    liveticker.trigger();
+    EXPECT_EQ(tests, 1);
+    EXPECT_TRUE(Turnier().Liveturnier());
+    EXPECT_TRUE(liveticker.isChecked());
+    EXPECT_FALSE(liveticker.isEnabled());
+    EXPECT_EQ(Datenbankfolge(), (std::vector<int>{NachrichtLiveTickerAktiv, AKTION_TURNIER_AKTUALISIEREN}));
+
+    offline.trigger();
+    EXPECT_TRUE(offline.isChecked());
+    EXPECT_TRUE(FDaten->DatenbankOffline());
+    offline.trigger();
+    EXPECT_FALSE(offline.isChecked());
+    EXPECT_EQ(status, (QStringList{QStringLiteral("Datenbankstatus: OFFLINE"), QStringLiteral("Datenbankstatus: ONLINE")}));
+
+    FDaten->Einstellungen().SetMultiuserServer(false);
+    offline.trigger();
+    EXPECT_FALSE(offline.isChecked());
+    EXPECT_FALSE(FDaten->DatenbankOffline());
+    EXPECT_EQ(status.size(), 2);
 }
 
 } // namespace
