@@ -53,6 +53,7 @@ TErgebnisUploadSeite::TErgebnisUploadSeite(QWidget* aParent)
     : QWidget(aParent), FUi(std::make_unique<Ui::TErgebnisUploadSeite>())
 {
     FUi->setupUi(this);
+    FUi->LayoutIDs->setRowStretch(FUi->LayoutIDs->rowCount(), 1);
     connect(FUi->ComboBoxVerband, &QComboBox::currentIndexChanged, this, &TErgebnisUploadSeite::ComboBoxVerbandChange);
     connect(FUi->CheckBoxUploadAktiv, &QCheckBox::toggled, this, &TErgebnisUploadSeite::CheckBoxUploadAktivClick);
     connect(FUi->CheckBoxAutomatischerUpload, &QCheckBox::toggled, this, [](bool aAn) {

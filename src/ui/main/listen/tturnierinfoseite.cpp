@@ -10,8 +10,13 @@
 TTurnierinfoSeite::TTurnierinfoSeite(QWidget* aParent) : QWidget(aParent), FUi(std::make_unique<Ui::TTurnierinfoSeite>())
 {
     FUi->setupUi(this);
+    // Amounts as the program writes them everywhere: two decimals with ",".
+    for (QDoubleSpinBox* edit : findChildren<QDoubleSpinBox*>())
+        edit->setLocale(QLocale(QLocale::German, QLocale::Germany));
     for (QDoubleSpinBox* edit : {FUi->EditStandard, FUi->EditJunioren, FUi->EditNichtGemeldet, FUi->EditNichtGemeldetJunioren})
         connect(edit, &QDoubleSpinBox::valueChanged, this, &TTurnierinfoSeite::BerechneSummen);
+    for (QGridLayout* raster : {FUi->LayoutZahlen, FUi->LayoutStartgeld})
+        raster->setRowStretch(raster->rowCount(), 1);
     WendeTexteAn();
 }
 
