@@ -15,6 +15,7 @@
 #include "model/tspiel.h"
 #include "model/tteam.h"
 #include "ui/main/listen/tspielergridmodell.h"
+#include "ui/main/listen/tspielerkontextmenue.h"
 #include "ui/main/listen/tspielerlisteseite.h"
 #include "ui/main/listen/tspielersuche.h"
 #include "ui/main/listen/tteilnehmerlisteseite.h"
@@ -101,27 +102,28 @@ TEST_F(SpielerlisteSeiteTest, ZellenStileUndBreiten)
 // The context menu by role: the data owner edits the player under the mouse, a client not.
 TEST_F(SpielerlisteSeiteTest, KontextmenueNachRolle)
 {
+    TSpielerKontextmenue& menue = *FSeite->Kontextmenue();
     TSpieler* bearbeitet = nullptr;
-    QObject::connect(FSeite.get(), &TSpielerlisteSeite::SpielerBearbeiten, [&](TSpieler* s) { bearbeitet = s; });
+    QObject::connect(&menue, &TSpielerKontextmenue::SpielerBearbeiten, [&](TSpieler* s) { bearbeitet = s; });
     QTableView& grid = *FSeite->Grid();
     const QPoint zeile1 = grid.visualRect(grid.model()->index(1, 2)).center();
     const QPoint leer(10, grid.viewport()->height() - 5);
 
-    ASSERT_TRUE(FSeite->PopupMenuSpielerlistePopup(zeile1));
+    ASSERT_TRUE(menue.PopupMenuSpielerlistePopup(zeile1));
     EXPECT_EQ(grid.currentIndex().row(), 1);
-    EXPECT_TRUE(FSeite->MenuItemSpielerBearbeiten()->isVisible());
-    EXPECT_EQ(FSeite->MenuItemSpielerBearbeiten()->text(), QStringLiteral("Bearbeite Spieler \"Eva Meier\""));
-    FSeite->MenuItemSpielerBearbeiten()->trigger();
+    EXPECT_TRUE(menue.MenuItemSpielerBearbeiten()->isVisible());
+    EXPECT_EQ(menue.MenuItemSpielerBearbeiten()->text(), QStringLiteral("Bearbeite Spieler \"Eva Meier\""));
+    menue.MenuItemSpielerBearbeiten()->trigger();
     EXPECT_EQ(bearbeitet, FMeier);
-    EXPECT_EQ(FSeite->SelectedSpieler(), nullptr);
+    EXPECT_EQ(menue.SelectedSpieler(), nullptr);
 
-    ASSERT_TRUE(FSeite->PopupMenuSpielerlistePopup(leer));
-    EXPECT_FALSE(FSeite->MenuItemSpielerBearbeiten()->isVisible());
+    ASSERT_TRUE(menue.PopupMenuSpielerlistePopup(leer));
+    EXPECT_FALSE(menue.MenuItemSpielerBearbeiten()->isVisible());
 
     bearbeitet = nullptr;
     FDaten->Einstellungen().SetMultiuserServer(false);
-    EXPECT_FALSE(FSeite->PopupMenuSpielerlistePopup(zeile1));
-    FSeite->MenuItemSpielerBearbeiten()->trigger();
+    EXPECT_FALSE(menue.PopupMenuSpielerlistePopup(zeile1));
+    menue.MenuItemSpielerBearbeiten()->trigger();
     EXPECT_EQ(bearbeitet, nullptr);
 }
 

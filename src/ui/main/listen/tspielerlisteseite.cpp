@@ -1,8 +1,6 @@
 #include "ui/main/listen/tspielerlisteseite.h"
 
-#include <QAction>
 #include <QHeaderView>
-#include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
 
@@ -11,24 +9,10 @@
 #include "model/tspieler.h"
 #include "ui/dialogs/formtexte.h"
 #include "ui/main/listen/tspielergridmodell.h"
+#include "ui/main/listen/tspielerkontextmenue.h"
 #include "ui_tspielerlisteseite.h"
 #include "utility/textkatalog.h"
 #include "utility/ttextuebersetzer.h"
-
-TSpieler* BereiteSpielerMenueVor(QTableView& aGrid, TSpielerGridModell& aModell, QAction& aEintrag, const QPoint& aPunkt)
-{
-    const QModelIndex index = aGrid.indexAt(aPunkt);
-    TSpieler* spieler = index.isValid() ? aModell.SpielerInZeile(index.row()) : nullptr;
-    if (spieler) {
-        aGrid.setCurrentIndex(index);
-        aGrid.selectRow(index.row());
-        aEintrag.setText(TTextKatalog::Text(QStringLiteral("Spielerlisten"), QStringLiteral("IDS_25"), FormSprache())
-                         + QStringLiteral(" \"") + spieler->Vorname() + QLatin1Char(' ') + spieler->Nachname()
-                         + QLatin1Char('"'));
-    }
-    aEintrag.setVisible(spieler != nullptr);
-    return spieler;
-}
 
 void SetzeSpaltenbreiten(QTableView& aGrid, bool aTeilnehmer)
 {
@@ -48,26 +32,18 @@ void RichteGridEin(QTableView& aGrid, TSpielerGridModell& aModell)
     aGrid.verticalHeader()->setDefaultSectionSize(aGrid.fontMetrics().height() + 6);
     aGrid.horizontalHeader()->setSectionsClickable(true);
     aGrid.horizontalHeader()->setHighlightSections(false);
-    aGrid.setContextMenuPolicy(Qt::CustomContextMenu);
     aGrid.setWordWrap(false);
 }
 
 TSpielerlisteSeite::TSpielerlisteSeite(QWidget* aParent)
     : QWidget(aParent), FUi(std::make_unique<Ui::TSpielerlisteSeite>()),
-      FModell(new TSpielerGridModell(TSpielerGridModell::TArt::Spielerliste, this)), FMenue(new QMenu(this)),
-      FBearbeiten(FMenue->addAction(QStringLiteral("Spieler bearbeiten")))
+      FModell(new TSpielerGridModell(TSpielerGridModell::TArt::Spielerliste, this))
 {
     FUi->setupUi(this);
-    FMenue->setObjectName(QStringLiteral("PopupMenuSpielerliste"));
-    FBearbeiten->setObjectName(QStringLiteral("MenuItemSpielerBearbeiten"));
     RichteGridEin(*FUi->GridSpieler, *FModell);
+    FKontextmenue = new TSpielerKontextmenue(*FUi->GridSpieler, *FModell, this);
     connect(FUi->GridSpieler->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TSpielerlisteSeite::GridSpielerMouseDown);
-    connect(FUi->GridSpieler, &QWidget::customContextMenuRequested, this, [this](const QPoint& aPunkt) {
-        if (PopupMenuSpielerlistePopup(aPunkt))
-            FMenue->popup(FUi->GridSpieler->viewport()->mapToGlobal(aPunkt));
-    });
-    connect(FBearbeiten, &QAction::triggered, this, &TSpielerlisteSeite::MenuItemSpielerBearbeitenClick);
     WendeTexteAn();
 }
 
@@ -109,26 +85,6 @@ void TSpielerlisteSeite::GridSpielerMouseDown(int aSpalte)
 {
     // The column sorted last flips its direction; another column starts ascending.
     SortStringGridSpieler(aSpalte, aSpalte == FSpielerSortCol ? !FSpielerAufsteigend : true);
-}
-
-bool TSpielerlisteSeite::PopupMenuSpielerlistePopup(const QPoint& aPunkt)
-{
-    const TDaten* daten = Daten();
-    if (!daten || !daten->MultiuserServer())
-        return false;
-    FSelectedSpieler = BereiteSpielerMenueVor(*FUi->GridSpieler, *FModell, *FBearbeiten, aPunkt);
-    return true;
-}
-
-void TSpielerlisteSeite::MenuItemSpielerBearbeitenClick()
-{
-    const TDaten* daten = Daten();
-    if (!daten || !daten->MultiuserServer())
-        return;
-    if (TSpieler* spieler = FSelectedSpieler)
-        emit SpielerBearbeiten(spieler);
-    FSelectedSpieler = nullptr;
-    FModell->Neuzeichnen();
 }
 
 void TSpielerlisteSeite::resizeEvent(QResizeEvent* aEvent)

@@ -8,11 +8,11 @@
 
 #include <memory>
 
-class QMenu;
 class QAction;
 class QTableView;
 class TSpieler;
 class TSpielerGridModell;
+class TSpielerKontextmenue;
 namespace Ui {
 class TSpielerlisteSeite;
 }
@@ -32,40 +32,24 @@ public:
 
     QTableView* Grid() const;
     TSpielerGridModell* Modell() const { return FModell; }
-    QMenu* Kontextmenue() const { return FMenue; }
-    QAction* MenuItemSpielerBearbeiten() const { return FBearbeiten; }
+    TSpielerKontextmenue* Kontextmenue() const { return FKontextmenue; }
     int SortSpalte() const { return FSpielerSortCol; }
     bool Aufsteigend() const { return FSpielerAufsteigend; }
-    TSpieler* SelectedSpieler() const { return FSelectedSpieler; }
-    // The context menu as it opens at aPunkt of the grid's viewport (the item set up, the row
-    // made current); false when it does not open.
-    bool PopupMenuSpielerlistePopup(const QPoint& aPunkt);
-
-signals:
-    // "Spieler bearbeiten": the main window opens the player editor and repaints afterwards.
-    void SpielerBearbeiten(TSpieler* aSpieler);
 
 protected:
     void resizeEvent(QResizeEvent* aEvent) override;
 
 private:
     void GridSpielerMouseDown(int aSpalte);
-    void MenuItemSpielerBearbeitenClick();
     void TabSheetSpielerlisteResize();
 
     std::unique_ptr<Ui::TSpielerlisteSeite> FUi;
     TSpielerGridModell* FModell;
-    QMenu* FMenue;
-    QAction* FBearbeiten;
-    TSpieler* FSelectedSpieler = nullptr;
+    TSpielerKontextmenue* FKontextmenue = nullptr;
     int FSpielerSortCol = 1;
     bool FSpielerAufsteigend = true;
 };
 
-// The context menu's part shared by both list pages: on the data owner the row under aPunkt
-// becomes current and the item reads "Bearbeite Spieler "<first name> <surname>"" (hidden
-// without a player). Returns that player.
-TSpieler* BereiteSpielerMenueVor(QTableView& aGrid, TSpielerGridModell& aModell, QAction& aEintrag, const QPoint& aPunkt);
 // Sets the column widths of a list grid for its current width.
 void SetzeSpaltenbreiten(QTableView& aGrid, bool aTeilnehmer);
 // Shared set-up of a list grid: whole rows, one selection, no row header.

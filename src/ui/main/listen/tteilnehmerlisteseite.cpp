@@ -1,10 +1,8 @@
 #include "ui/main/listen/tteilnehmerlisteseite.h"
 
-#include <QAction>
 #include <algorithm>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QMenu>
 #include <QTableView>
 
 #include "model/spielerlisten.h"
@@ -13,6 +11,7 @@
 #include "model/tturnier.h"
 #include "ui/dialogs/formtexte.h"
 #include "ui/main/listen/tspielergridmodell.h"
+#include "ui/main/listen/tspielerkontextmenue.h"
 #include "ui/main/listen/tspielerlisteseite.h"
 #include "ui_tteilnehmerlisteseite.h"
 #include "utility/nxlogging.h"
@@ -30,24 +29,17 @@ TTurnier* LaufendesTurnier()
 
 TTeilnehmerlisteSeite::TTeilnehmerlisteSeite(QWidget* aParent)
     : QWidget(aParent), FUi(std::make_unique<Ui::TTeilnehmerlisteSeite>()),
-      FModell(new TSpielerGridModell(TSpielerGridModell::TArt::Teilnehmerliste, this)), FMenue(new QMenu(this)),
-      FBearbeiten(FMenue->addAction(QStringLiteral("Spieler bearbeiten")))
+      FModell(new TSpielerGridModell(TSpielerGridModell::TArt::Teilnehmerliste, this))
 {
     FUi->setupUi(this);
-    FMenue->setObjectName(QStringLiteral("PopupMenuSpielerliste"));
-    FBearbeiten->setObjectName(QStringLiteral("MenuItemSpielerBearbeiten"));
     RichteGridEin(*FUi->GridTeilnehmer, *FModell);
+    FKontextmenue = new TSpielerKontextmenue(*FUi->GridTeilnehmer, *FModell, this);
     FDateiwahl = [this](const QString& aVorschlag) {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Teilnehmerliste exportieren"), aVorschlag,
                                             QStringLiteral("CSV-Dateien (*.csv)"));
     };
     connect(FUi->GridTeilnehmer->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TTeilnehmerlisteSeite::GridTeilnehmerMouseDown);
-    connect(FUi->GridTeilnehmer, &QWidget::customContextMenuRequested, this, [this](const QPoint& aPunkt) {
-        if (PopupMenuSpielerlistePopup(aPunkt))
-            FMenue->popup(FUi->GridTeilnehmer->viewport()->mapToGlobal(aPunkt));
-    });
-    connect(FBearbeiten, &QAction::triggered, this, &TTeilnehmerlisteSeite::MenuItemSpielerBearbeitenClick);
     connect(FUi->EditSuchen, &QLineEdit::textChanged, this, &TTeilnehmerlisteSeite::EditSuchenChange);
     connect(FUi->BtnTeilnehmerlisteExportieren, &QPushButton::clicked, this,
             &TTeilnehmerlisteSeite::BtnTeilnehmerlisteExportierenClick);
@@ -141,26 +133,6 @@ void TTeilnehmerlisteSeite::BtnTeilnehmerlisteExportierenClick()
     const auto geschrieben = SchreibeCSVDatei(datei, TeilnehmerlisteZeilen(FModell->Spieler()));
     if (!geschrieben)
         emit ExportFehlgeschlagen(geschrieben.error());
-}
-
-bool TTeilnehmerlisteSeite::PopupMenuSpielerlistePopup(const QPoint& aPunkt)
-{
-    const TDaten* daten = Daten();
-    if (!daten || !daten->MultiuserServer())
-        return false;
-    FSelectedSpieler = BereiteSpielerMenueVor(*FUi->GridTeilnehmer, *FModell, *FBearbeiten, aPunkt);
-    return true;
-}
-
-void TTeilnehmerlisteSeite::MenuItemSpielerBearbeitenClick()
-{
-    const TDaten* daten = Daten();
-    if (!daten || !daten->MultiuserServer())
-        return;
-    if (TSpieler* spieler = FSelectedSpieler)
-        emit SpielerBearbeiten(spieler);
-    FSelectedSpieler = nullptr;
-    FModell->Neuzeichnen();
 }
 
 void TTeilnehmerlisteSeite::resizeEvent(QResizeEvent* aEvent)

@@ -10,11 +10,10 @@
 #include <functional>
 #include <memory>
 
-class QAction;
-class QMenu;
 class QTableView;
 class TSpieler;
 class TSpielerGridModell;
+class TSpielerKontextmenue;
 namespace Ui {
 class TTeilnehmerlisteSeite;
 }
@@ -38,15 +37,11 @@ public:
 
     QTableView* Grid() const;
     TSpielerGridModell* Modell() const { return FModell; }
-    QAction* MenuItemSpielerBearbeiten() const { return FBearbeiten; }
-    TSpieler* SelectedSpieler() const { return FSelectedSpieler; }
+    TSpielerKontextmenue* Kontextmenue() const { return FKontextmenue; }
     int SortSpalte() const { return FTeilnehmerSortCol; }
     bool Aufsteigend() const { return FTeilnehmerAufsteigend; }
-    bool PopupMenuSpielerlistePopup(const QPoint& aPunkt);
 
-signals:
-    void SpielerBearbeiten(TSpieler* aSpieler);
-    // The export could not be written: the reason, for the main window to show.
+signals:    // The export could not be written: the reason, for the main window to show.
     void ExportFehlgeschlagen(const QString& aFehler);
 
 protected:
@@ -56,14 +51,11 @@ private:
     void GridTeilnehmerMouseDown(int aSpalte);
     void EditSuchenChange(const QString& aText);
     void BtnTeilnehmerlisteExportierenClick();
-    void MenuItemSpielerBearbeitenClick();
 
     std::unique_ptr<Ui::TTeilnehmerlisteSeite> FUi;
     TSpielerGridModell* FModell;
-    QMenu* FMenue;
-    QAction* FBearbeiten;
+    TSpielerKontextmenue* FKontextmenue = nullptr;
     TDateiwahl FDateiwahl;
-    TSpieler* FSelectedSpieler = nullptr;
     int FTeilnehmerSortCol = 0;
     bool FTeilnehmerAufsteigend = false;
 };
