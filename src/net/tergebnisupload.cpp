@@ -125,7 +125,12 @@ TErgebnisUpload::TErgebnisUpload(QObject* aParent, int aZeitlimitMs)
     FNetz->setCookieJar(new QNetworkCookieJar(FNetz.get()));
 }
 
-TErgebnisUpload::~TErgebnisUpload() = default;
+TErgebnisUpload::~TErgebnisUpload()
+{
+    // A request still running is dropped with the client; its end must not reach this half-gone object.
+    for (QNetworkReply* antwort : FNetz->findChildren<QNetworkReply*>())
+        antwort->disconnect(this);
+}
 
 bool TErgebnisUpload::UploadErgebnisse(const TDisziplin* aDisziplin)
 {
