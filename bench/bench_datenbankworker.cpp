@@ -1,15 +1,24 @@
 // The database worker draining a long line of actions into the test server, against a plain
-// loop that runs the same actions through the same executor. Needs the PostgreSQL test server
-// (tests/db/pgserver.sh); its connection file is named by QUIB_PGSERVER_ENV.
+// loop: the same stored function executed as one prepared statement through one connection,
+// without any of the worker's code. The ratio of the two is printed at the end. Needs the
+// PostgreSQL test server (tests/db/pgserver.sh); its connection file is named by
+// QUIB_PGSERVER_ENV. Any error (no server, a failed call) makes the program fail.
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QMetaObject>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <optional>
 
+#include "db/aktionstabelle.h"
 #include "db/datenbankglobale.h"
 #include "db/tdatenbankworker.h"
 #include "db/tpostgresqldatenbank.h"
@@ -21,6 +30,18 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int kAnzahl = 10000;
+
+// Set by every error: the program then ends with a failure, whatever the library reports.
+std::atomic<bool> gFehler{false};
+// Seconds of the last iteration of each benchmark, for the ratio.
+double gSekundenWorker = 0;
+double gSekundenSchleife = 0;
+
+void Fehler(benchmark::State& aState, const char* aText)
+{
+    gFehler = true;
+    aState.SkipWithError(aText);
+}
 
 std::optional<TDatenbankZugang> Zugang()
 {
@@ -71,8 +92,10 @@ TPostgreSQLDatenbank* Datenbank(int& aTurnier)
             return nullptr;
         db = TPostgreSQLDatenbank::NewInstance(SQLDatenbankModulErzeugen(), *zugang);
         TDatenbankAktion neu = Turnieraktion(AKTION_TURNIER_ERSTELLEN, 0, u"Bench"_s);
-        if (!db || !db->FuehreAktionAus(neu).Erfolgreich())
+        if (!db || !db->FuehreAktionAus(neu).Erfolgreich()) {
+            db = nullptr;
             return nullptr;
+        }
         turnier = neu.TurnierID();
     }
     aTurnier = turnier;
@@ -83,7 +106,7 @@ void BM_WorkerLeert(benchmark::State& state)
 {
     int turnier = -1;
     if (!Datenbank(turnier)) {
-        state.SkipWithError("PostgreSQL test server not running");
+        Fehler(state, "PostgreSQL test server not running");
         return;
     }
     TDatenbankWorkerUmgebung umgebung = TDatenbankWorkerUmgebung::Standard();
@@ -101,6 +124,7 @@ void BM_WorkerLeert(benchmark::State& state)
             },
             Qt::BlockingQueuedConnection);
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         int offen = 0;
         QMetaObject::invokeMethod(
             w,
@@ -109,8 +133,9 @@ void BM_WorkerLeert(benchmark::State& state)
                 offen = w->AnzahlAusstehend();
             },
             Qt::BlockingQueuedConnection);
+        gSekundenWorker = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (offen != 0)
-            state.SkipWithError("actions left pending");
+            Fehler(state, "actions left pending");
     }
     state.SetItemsProcessed(state.iterations() * kAnzahl);
 }
@@ -118,22 +143,62 @@ void BM_WorkerLeert(benchmark::State& state)
 void BM_SchleifeDirekt(benchmark::State& state)
 {
     int turnier = -1;
-    TPostgreSQLDatenbank* db = Datenbank(turnier);
-    if (!db) {
-        state.SkipWithError("PostgreSQL test server not running");
+    if (!Datenbank(turnier)) {
+        Fehler(state, "PostgreSQL test server not running");
         return;
     }
-    std::vector<TDatenbankAktion> aktionen;
-    for (auto _ : state) {
-        state.PauseTiming();
-        aktionen.clear();
-        for (int i = 0; i < kAnzahl; ++i)
-            aktionen.push_back(Turnieraktion(AKTION_TURNIER_AKTUALISIEREN, turnier, u"d%1"_s.arg(i)));
-        state.ResumeTiming();
-        for (TDatenbankAktion& a : aktionen)
-            if (!db->FuehreAktionAus(a).Erfolgreich())
-                state.SkipWithError("action not stored");
+    const auto zugang = Zugang();
+    const QString name = u"bench_schleife"_s;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
+        db.setHostName(zugang->Server);
+        db.setPort(zugang->Port);
+        db.setDatabaseName(zugang->Datenbank);
+        db.setUserName(zugang->Benutzer);
+        db.setPassword(zugang->Passwort);
+        if (!db.open()) {
+            Fehler(state, "no connection for the plain loop");
+        } else {
+            // The statement the executor sends for this action, prepared once.
+            const TAktionsEintrag* eintrag = AktionsEintrag(AKTION_TURNIER_AKTUALISIEREN);
+            std::vector<TAnweisung> anweisungen;
+            QSqlQuery query(db);
+            for (auto _ : state) {
+                state.PauseTiming();
+                anweisungen.clear();
+                for (int i = 0; i < kAnzahl; ++i) {
+                    const auto aufruf = BaueAufruf(*eintrag, Turnieraktion(AKTION_TURNIER_AKTUALISIEREN, turnier, u"d%1"_s.arg(i)));
+                    if (!aufruf) {
+                        Fehler(state, "statement not built");
+                        break;
+                    }
+                    const auto anweisung = aufruf->Anweisung();
+                    if (!anweisung) {
+                        Fehler(state, "statement not built");
+                        break;
+                    }
+                    anweisungen.push_back(*anweisung);
+                }
+                query.setForwardOnly(true);
+                if (anweisungen.empty() || !query.prepare(anweisungen.front().Text())) {
+                    Fehler(state, "statement not prepared");
+                    break;
+                }
+                state.ResumeTiming();
+                const auto start = std::chrono::steady_clock::now();
+                for (const TAnweisung& a : anweisungen) {
+                    a.Binden(query);
+                    if (!query.exec() || !query.next()) {
+                        Fehler(state, "call failed");
+                        break;
+                    }
+                    query.finish();
+                }
+                gSekundenSchleife = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            }
+        }
     }
+    QSqlDatabase::removeDatabase(name);
     state.SetItemsProcessed(state.iterations() * kAnzahl);
 }
 
@@ -151,5 +216,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     DatenbankGlobaleFreigeben();
-    return 0;
+    if (gSekundenWorker > 0 && gSekundenSchleife > 0)
+        std::printf("Worker: %.3f s, Schleife: %.3f s, Worker so schnell wie die Schleife: %.2f\n", gSekundenWorker,
+                    gSekundenSchleife, gSekundenSchleife / gSekundenWorker);
+    return gFehler ? 1 : 0;
 }

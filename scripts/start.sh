@@ -13,7 +13,4 @@ if [ ! -e "$register" ]; then
     sqlite3 "$register.neu" <db/schema/spieler_register.sql
     mv "$register.neu" "$register"
 fi
-if [ -x build/app/quib ]; then
-    exec build/app/quib
-fi
-echo "Built all libraries and tests. The program has no main window yet, so there is nothing to start."
+exec build/app/quib

@@ -15,9 +15,14 @@ tl::expected<void, QString> TAnweisung::Vorbereiten(QSqlQuery& aQuery) const
     aQuery.setForwardOnly(true);
     if (!aQuery.prepare(FText))
         return tl::make_unexpected(aQuery.lastError().text());
+    Binden(aQuery);
+    return {};
+}
+
+void TAnweisung::Binden(QSqlQuery& aQuery) const
+{
     for (const TGebundenerWert& wert : FWerte)
         aQuery.bindValue(QLatin1Char(':') + wert.Name, wert.Wert);
-    return {};
 }
 
 TFunktionsaufruf& TFunktionsaufruf::Arg(const QString& aName, const QVariant& aWert)

@@ -36,6 +36,8 @@ public:
 
     // Prepares the query with the text and binds every value; the driver's message on failure.
     [[nodiscard]] tl::expected<void, QString> Vorbereiten(QSqlQuery& aQuery) const;
+    // Binds every value to a query already prepared with the text.
+    void Binden(QSqlQuery& aQuery) const;
 
 private:
     QString FText;

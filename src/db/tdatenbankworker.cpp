@@ -12,11 +12,21 @@
 #include "model/tdaten.h"
 #include "utility/codepage.h"
 #include "utility/nxlogging.h"
+#include "utility/unitutility.h"
 
 namespace {
 
 const QString kModul = QStringLiteral("TDatenbankWorker");
 const QByteArray kZeilenende = QByteArrayLiteral("\r\n");
+
+// An action's line as the worker's files hold it: one physical line whatever its texts hold.
+// Line breaks inside values become spaces, as for texts sent to the central database.
+QString Zeile(const TDatenbankAktion& aAktion)
+{
+    QString zeile = EntferneZeilenumbrueche(aAktion.AsString());
+    zeile.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return zeile;
+}
 
 // Every line of an action file; an unreadable file gives none.
 QStringList LiesZeilen(const QString& aPfad)
@@ -115,10 +125,9 @@ TDatenbankWorkerUmgebung TDatenbankWorkerUmgebung::Standard()
         return !db || db->GetDBError();
     };
     u.Zuruecksetzen = [] {
-        TPostgreSQLDatenbank* db = GDatenbank();
-        // A fresh connection of this thread and a probe; the object itself is shared with the
-        // user-interface thread and is never freed from here.
-        return db && db->CheckConnection();
+        // The data hub's reset: the host's reachability, then this thread's connection afresh.
+        TDaten* daten = Daten();
+        return daten && daten->ResetDBConnection();
     };
     u.LetzterZugriff = [] {
         const TPostgreSQLDatenbank* db = GDatenbank();
@@ -131,6 +140,17 @@ TDatenbankWorkerUmgebung TDatenbankWorkerUmgebung::Standard()
     u.Trennen = [] {
         if (TPostgreSQLDatenbank* db = GDatenbank())
             db->DisconnectDB();
+    };
+    u.Status = [] {
+        TPostgreSQLDatenbank* db = GDatenbank();
+        if (!db)
+            return TDatenbankStatus::Keine;
+        const TDaten* daten = Daten();
+        if (daten && daten->DatenbankOffline())
+            return TDatenbankStatus::Offline;
+        if (db->GetDBError())
+            return TDatenbankStatus::Fehler;
+        return db->IsConnected() ? TDatenbankStatus::Verbunden : TDatenbankStatus::Getrennt;
     };
     return u;
 }
@@ -182,7 +202,7 @@ void TDatenbankWorker::OMDatenbankAktion(const TDatenbankAktion& aAktion)
 void TDatenbankWorker::Zurueckhalten(const TDatenbankAktion& aAktion)
 {
     FLiveTickerAktionen.push_back(aAktion);
-    FUngeschriebeneLiveTickerZeilen.push_back(aAktion.AsString());
+    FUngeschriebeneLiveTickerZeilen.push_back(Zeile(aAktion));
     LiveTickerZeilenAnhaengen();
 }
 
@@ -214,14 +234,25 @@ void TDatenbankWorker::OMSendBackupVerz(const QString& aVerzeichnis)
     // What the last run for this tournament left pending comes before anything posted since.
     const QStringList zeilen = LiesZeilen(Pfad(DateiOffen));
     std::deque<TEintrag> frueher;
+    std::vector<QString> unlesbar;
     for (const QString& zeile : zeilen) {
         auto aktion = TDatenbankAktion::AusAktionszeileOhneQuelle(zeile);
         if (!aktion) {
-            DBLogger->error(kModul, QStringLiteral("OMSendBackupVerz: Zeile aus %1 nicht lesbar: %2").arg(DateiOffen, aktion.error()),
+            // Never dropped: the line goes aside as it stands, for a person to look at.
+            DBLogger->error(kModul,
+                            QStringLiteral("OMSendBackupVerz: Zeile aus %1 nicht lesbar, nach %2 verschoben: %3")
+                                .arg(DateiOffen, DateiUnzustellbar, aktion.error()),
                             NXLCAT_OPTIONS);
+            unlesbar.push_back(zeile);
             continue;
         }
         frueher.push_back(TEintrag{std::move(*aktion), false, 0});
+    }
+    if (!unlesbar.empty()) {
+        QString fehler;
+        if (!HaengeAn(Pfad(DateiUnzustellbar), unlesbar, fehler))
+            DBLogger->error(kModul, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiUnzustellbar, fehler),
+                            NXLCAT_OPTIONS);
     }
     if (!frueher.empty()) {
         AusstehendeAktionen.insert(AusstehendeAktionen.begin(), std::make_move_iterator(frueher.begin()),
@@ -235,6 +266,18 @@ void TDatenbankWorker::OMSendBackupVerz(const QString& aVerzeichnis)
     if (std::any_of(AusstehendeAktionen.begin(), AusstehendeAktionen.end(),
                     [](const TEintrag& e) { return e.AusLiveTickerDatei; }))
         LiveTickerDateiNeuSchreiben();
+}
+
+void TDatenbankWorker::SetzeTurnierID(qint64 aTurnierID)
+{
+    if (aTurnierID > 0)
+        FTurnierID = aTurnierID;
+}
+
+bool TDatenbankWorker::BrauchtTurnierID(const TDatenbankAktion& aAktion)
+{
+    const int nummer = aAktion.Aktion();
+    return nummer < ErsteSpieleraktion && nummer != AKTION_TURNIER_ERSTELLEN && nummer != AKTION_TURNIER_WIEDERHERSTELLEN;
 }
 
 void TDatenbankWorker::OMTurnierZuruecksetzen(qint64 aTurnierID)
@@ -251,6 +294,7 @@ void TDatenbankWorker::OMTurnierZuruecksetzen(qint64 aTurnierID)
     FLiveTickerAktionen.clear();
     FUngeschriebeneLiveTickerZeilen.clear();
     FBackupVerz.clear();
+    FTurnierID = -1;
     // The next transaction number goes back to 1 on the user-interface thread (the worker bus
     // does it when it posts this message).
     FSkipCount = 0;
@@ -281,7 +325,7 @@ void TDatenbankWorker::OMSendLiveTickerAktiv(bool aAktiv)
             } else {
                 ausDatei = ausDatei || e.AusLiveTickerDatei;
                 if (!e.AusLiveTickerDatei)
-                    FUngeschriebeneLiveTickerZeilen.push_back(e.Aktion.AsString());
+                    FUngeschriebeneLiveTickerZeilen.push_back(Zeile(e.Aktion));
                 FLiveTickerAktionen.push_back(std::move(e.Aktion));
             }
         }
@@ -304,12 +348,12 @@ void TDatenbankWorker::LiveTickerDateiNeuSchreiben()
         return;
     QStringList zeilen;
     if (AktuelleAktion && AktuelleAktion->AusLiveTickerDatei)
-        zeilen.append(AktuelleAktion->Aktion.AsString());
+        zeilen.append(Zeile(AktuelleAktion->Aktion));
     for (const TEintrag& e : AusstehendeAktionen)
         if (e.AusLiveTickerDatei)
-            zeilen.append(e.Aktion.AsString());
+            zeilen.append(Zeile(e.Aktion));
     for (const TDatenbankAktion& a : FLiveTickerAktionen)
-        zeilen.append(a.AsString());
+        zeilen.append(Zeile(a));
     QString fehler;
     if (!SchreibeGanz(Pfad(DateiLiveTicker), zeilen, fehler)) {
         DBLogger->error(kModul, QStringLiteral("LiveTicker_offen.sav konnte nicht geschrieben werden: ") + fehler, NXLCAT_RUNNING);
@@ -327,7 +371,21 @@ void TDatenbankWorker::Pause()
     FSkipCount = std::min(FErrorCounter, MaxPause);
     if (DBLogger->isDebug())
         DBLogger->debug(kModul, QStringLiteral("Timer1: Fehlerzähler: %1").arg(FErrorCounter), NXLCAT_RUNNING);
-    emit Statusnachricht(QStringLiteral("Fehler bei der Verbindung zur Datenbank."));
+    MeldeStatus(QStringLiteral("Fehler bei der Verbindung zur Datenbank."));
+}
+
+void TDatenbankWorker::MeldeStatus(const QString& aText)
+{
+    TDatenbankStatus status = TDatenbankStatus::Getrennt;
+    if (FUmgebung.Status)
+        status = FUmgebung.Status();
+    else if (FUmgebung.Zustand && FUmgebung.Zustand() == TDatenbankWorkerUmgebung::TZustand::Offline)
+        status = TDatenbankStatus::Offline;
+    else if (FUmgebung.Fehlerzustand && FUmgebung.Fehlerzustand())
+        status = TDatenbankStatus::Fehler;
+    else if (FUmgebung.IstVerbunden && FUmgebung.IstVerbunden())
+        status = TDatenbankStatus::Verbunden;
+    emit Statusnachricht(status, aText);
 }
 
 void TDatenbankWorker::Unzustellbar(const TEintrag& aEintrag, const QString& aGrund)
@@ -337,12 +395,12 @@ void TDatenbankWorker::Unzustellbar(const TEintrag& aEintrag, const QString& aGr
     DBLogger->error(kModul, text, NXLCAT_RUNNING);
     if (!FBackupVerz.isEmpty()) {
         QString fehler;
-        if (!HaengeAn(Pfad(DateiUnzustellbar), {aEintrag.Aktion.AsString()}, fehler))
+        if (!HaengeAn(Pfad(DateiUnzustellbar), {Zeile(aEintrag.Aktion)}, fehler))
             DBLogger->error(kModul, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiUnzustellbar, fehler),
                             NXLCAT_RUNNING);
     }
     emit AktionUnzustellbar(aEintrag.Aktion, aGrund);
-    emit Statusnachricht(QStringLiteral("Aktion %1 von der Datenbank abgelehnt.").arg(Kennung(aEintrag.Aktion)));
+    MeldeStatus(QStringLiteral("Aktion %1 von der Datenbank abgelehnt.").arg(Kennung(aEintrag.Aktion)));
 }
 
 bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
@@ -350,6 +408,17 @@ bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
     TEintrag& e = *AktuelleAktion;
     // Whatever the flag says, an action that is still current has not been stored in this run.
     e.Aktion.SetGespeichert(false);
+    // An action made before the tournament had its database id runs with the id it has now;
+    // while there is none, it waits in its place (it is no refusal of the server).
+    if (BrauchtTurnierID(e.Aktion) && (e.Aktion.TurnierID() == -1 || e.Aktion.TurnierID() == 0)) {
+        if (FTurnierID <= 0) {
+            if (DBLogger->isDebug())
+                DBLogger->debug(kModul, QStringLiteral("Timer1: Aktion %1 wartet auf die Turnier-ID.").arg(Kennung(e.Aktion)),
+                                NXLCAT_RUNNING);
+            return false;
+        }
+        e.Aktion.SetTurnierID(static_cast<int>(FTurnierID));
+    }
     if (DBLogger->isTrace())
         DBLogger->trace(kModul, QStringLiteral("AktionAusfuehren gestartet."), NXLCAT_RUNNING);
     const TAktionsErgebnis ergebnis = FUmgebung.Ausfuehren(e.Aktion);
@@ -361,6 +430,8 @@ bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
         if (DBLogger->isDebug())
             DBLogger->debug(kModul, QStringLiteral("Timer1: Aktion %1 ausgeführt.").arg(Kennung(e.Aktion)), NXLCAT_RUNNING);
         aLiveTickerGeaendert = aLiveTickerGeaendert || e.AusLiveTickerDatei;
+        if (!BrauchtTurnierID(e.Aktion) && e.Aktion.Aktion() < ErsteSpieleraktion)
+            SetzeTurnierID(e.Aktion.TurnierID());
         emit AktionGespeichert(e.Aktion, ergebnis.DBID);
         FAbgeschlosseneAktionen.push_back(std::move(e.Aktion));
         AktuelleAktion.reset();
@@ -405,7 +476,7 @@ void TDatenbankWorker::Tick()
         DBLogger->trace(kModul, QStringLiteral("Timer1 wird ausgeführt."), NXLCAT_RUNNING);
     const auto zustand = FUmgebung.Zustand();
     if (zustand == TDatenbankWorkerUmgebung::TZustand::Offline) {
-        emit Statusnachricht(QStringLiteral("Datenbankverbindung offline."));
+        MeldeStatus(QStringLiteral("Datenbankverbindung offline."));
         return;
     }
     if (zustand != TDatenbankWorkerUmgebung::TZustand::Gewuenscht)
@@ -413,10 +484,10 @@ void TDatenbankWorker::Tick()
 
     if (FUmgebung.Fehlerzustand()) {
         if (FUmgebung.Zuruecksetzen()) {
-            emit Statusnachricht(QStringLiteral("Datenbankverbindung zurückgesetzt."));
+            MeldeStatus(QStringLiteral("Datenbankverbindung zurückgesetzt."));
             FSkipCount = 0;
         } else {
-            emit Statusnachricht(QStringLiteral("Zurücksetzen der Datenbankverbindung fehlgeschlagen."));
+            MeldeStatus(QStringLiteral("Zurücksetzen der Datenbankverbindung fehlgeschlagen."));
             return;
         }
     }
@@ -446,11 +517,11 @@ void TDatenbankWorker::Tick()
         LiveTickerDateiNeuSchreiben();
 
     if (!AktuelleAktion && AusstehendeAktionen.empty()) {
-        emit Statusnachricht(QStringLiteral("Datenbank aktualisiert."));
+        MeldeStatus(QStringLiteral("Datenbank aktualisiert."));
         const QDateTime letzter = FUmgebung.LetzterZugriff();
         if (letzter.isValid() && letzter.secsTo(QDateTime::currentDateTime()) > LeerlaufSekunden && FUmgebung.IstVerbunden()) {
             FUmgebung.Trennen();
-            emit Statusnachricht(QStringLiteral("Verbindung wegen Inaktivität getrennt."));
+            MeldeStatus(QStringLiteral("Verbindung wegen Inaktivität getrennt."));
         }
     }
 }
@@ -459,9 +530,9 @@ bool TDatenbankWorker::OffeneSchreiben()
 {
     QStringList offen;
     if (AktuelleAktion)
-        offen.append(AktuelleAktion->Aktion.AsString());
+        offen.append(Zeile(AktuelleAktion->Aktion));
     for (const TEintrag& e : AusstehendeAktionen)
-        offen.append(e.Aktion.AsString());
+        offen.append(Zeile(e.Aktion));
     if (FBackupVerz.isEmpty()) {
         if (!offen.isEmpty())
             DBLogger->error(kModul, QStringLiteral("%1 offene Aktionen: kein Backup-Verzeichnis bekannt").arg(offen.size()),
@@ -487,7 +558,7 @@ void TDatenbankWorker::Cleanup()
         QStringList abgeschlossen;
         abgeschlossen.reserve(static_cast<qsizetype>(FAbgeschlosseneAktionen.size()));
         for (const TDatenbankAktion& a : FAbgeschlosseneAktionen)
-            abgeschlossen.append(a.AsString());
+            abgeschlossen.append(Zeile(a));
         QString fehler;
         if (!abgeschlossen.isEmpty() && !SchreibeGanz(Pfad(DateiAbgeschlossen), abgeschlossen, fehler))
             DBLogger->error(kModul, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiAbgeschlossen, fehler),

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "db/idatenbankaktionen.h"
+#include "model/ports/datenbankstatus.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tworkerthread.h"
 
@@ -47,6 +48,8 @@ struct TDatenbankWorkerUmgebung
     std::function<QDateTime()> LetzterZugriff;
     std::function<bool()> IstVerbunden;
     std::function<void()> Trennen;
+    // The state a status message carries; when empty it is derived from the functions above.
+    std::function<TDatenbankStatus()> Status;
 
     [[nodiscard]] static TDatenbankWorkerUmgebung Standard();
 };
@@ -82,6 +85,7 @@ public:
     [[nodiscard]] int ErrorCounter() const { return FErrorCounter; }
     [[nodiscard]] bool LiveTickerAktiv() const { return FLiveTickerAktiv; }
     [[nodiscard]] const QString& BackupVerz() const { return FBackupVerz; }
+    [[nodiscard]] qint64 TurnierID() const { return FTurnierID; }
 
 public slots:
     // Creates the timer on the worker's thread (it runs only when aIntervallMs > 0).
@@ -95,6 +99,9 @@ public slots:
     void OMTurnierZuruecksetzen(qint64 aTurnierID);
     // Message 23: the live ticker on or off.
     void OMSendLiveTickerAktiv(bool aAktiv);
+    // The current tournament's database id as its owner knows it (the bus sends it with its
+    // messages); actions made before the id existed are run with it.
+    void SetzeTurnierID(qint64 aTurnierID);
     // One timer tick (the timer calls it; tests call it directly on the worker's thread).
     void Tick();
     // The worker's end: writes the finished and the pending actions. Called on its thread
@@ -102,8 +109,8 @@ public slots:
     void Cleanup();
 
 signals:
-    // Message 8 to the main window: the database status.
-    void Statusnachricht(const QString& aText);
+    // Message 8 to the main window: the database status text and the state read with it.
+    void Statusnachricht(TDatenbankStatus aStatus, const QString& aText);
     // An action the central database stored: the worker's copy and the database id that belongs
     // into its source object (-1: none). The owner of the tournament applies it.
     void AktionGespeichert(const TDatenbankAktion& aAktion, qint64 aDBID);
@@ -123,8 +130,13 @@ private:
     void Zurueckhalten(const TDatenbankAktion& aAktion);
     // Runs the current action; false ends the tick.
     bool AktuelleAusfuehren(bool& aLiveTickerGeaendert);
+    // A tournament action other than the tournament's creation or restore: it needs the
+    // tournament's database id.
+    [[nodiscard]] static bool BrauchtTurnierID(const TDatenbankAktion& aAktion);
     void Unzustellbar(const TEintrag& aEintrag, const QString& aGrund);
     void Pause();
+    // Sends message 8 with aText and the database state read now, on this thread.
+    void MeldeStatus(const QString& aText);
     // Rewrites the held-back file with what of it has not run yet (removed when nothing).
     void LiveTickerDateiNeuSchreiben();
     void LiveTickerZeilenAnhaengen();
@@ -146,6 +158,8 @@ private:
     std::vector<TDatenbankAktion> FAbgeschlosseneAktionen;
     std::optional<TEintrag> AktuelleAktion;
     QString FBackupVerz;
+    // The current tournament's database id; -1 while it has none.
+    qint64 FTurnierID = -1;
     bool FLiveTickerAktiv = false;
     int FErrorCounter = 0;
     int FSkipCount = 0;

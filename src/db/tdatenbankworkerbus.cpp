@@ -46,6 +46,29 @@ IDatenbank64* Quelle(const TDatenbankAktion& aAktion)
     }
 }
 
+// The current tournament's database id (-1 when it has none): the worker runs actions made
+// before the id existed with it.
+qint64 AktuelleTurnierID()
+{
+    const TDaten* daten = Daten();
+    const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+    return turnier ? turnier->ID() : -1;
+}
+
+// Queues aAufgabe on the worker's thread, after the tournament's current id.
+template <class F>
+void MitTurnierID(TDatenbankWorker* aWorker, F aAufgabe)
+{
+    const qint64 turnierID = AktuelleTurnierID();
+    QMetaObject::invokeMethod(
+        aWorker,
+        [aWorker, turnierID, aAufgabe] {
+            aWorker->SetzeTurnierID(turnierID);
+            aAufgabe();
+        },
+        Qt::QueuedConnection);
+}
+
 // Team competitions are not sent to the central database.
 bool IstTeamwettbewerb(const TDatenbankAktion& aAktion)
 {
@@ -62,6 +85,7 @@ bool IstTeamwettbewerb(const TDatenbankAktion& aAktion)
 TDatenbankWorkerBus::TDatenbankWorkerBus(IWorkerBus* aWeitere, QObject* aParent)
     : QObject(aParent), FWeitere(aWeitere), FUmgebung(TDatenbankWorkerUmgebung::Standard())
 {
+    qRegisterMetaType<TDatenbankStatus>();
 }
 
 TDatenbankWorkerBus::~TDatenbankWorkerBus() = default;
@@ -83,13 +107,12 @@ void TDatenbankWorkerBus::Post(const QString& aTask, int aMessage, const QVarian
         const TDatenbankAktion aktion = aValue.value<TDatenbankAktion>();
         if (IstTeamwettbewerb(aktion))
             return;
-        QMetaObject::invokeMethod(worker, [worker, aktion] { worker->OMDatenbankAktion(aktion); }, Qt::QueuedConnection);
+        MitTurnierID(worker, [worker, aktion] { worker->OMDatenbankAktion(aktion); });
         return;
     }
     case NachrichtBackupVerz: {
         const QString verzeichnis = aValue.toString();
-        QMetaObject::invokeMethod(worker, [worker, verzeichnis] { worker->OMSendBackupVerz(verzeichnis); },
-                                  Qt::QueuedConnection);
+        MitTurnierID(worker, [worker, verzeichnis] { worker->OMSendBackupVerz(verzeichnis); });
         return;
     }
     case NachrichtTurnierZuruecksetzen: {
@@ -102,8 +125,7 @@ void TDatenbankWorkerBus::Post(const QString& aTask, int aMessage, const QVarian
     }
     case NachrichtLiveTickerAktiv: {
         const bool aktiv = aValue.toBool();
-        QMetaObject::invokeMethod(worker, [worker, aktiv] { worker->OMSendLiveTickerAktiv(aktiv); },
-                                  Qt::QueuedConnection);
+        MitTurnierID(worker, [worker, aktiv] { worker->OMSendLiveTickerAktiv(aktiv); });
         return;
     }
     default:

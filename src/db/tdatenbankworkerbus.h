@@ -32,8 +32,8 @@ public:
     [[nodiscard]] TDatenbankWorker* Worker() const { return FThread ? FThread->Worker() : nullptr; }
 
 signals:
-    // Message 8: the database status for the main window.
-    void Datenbankstatus(const QString& aText);
+    // Message 8: the database status for the main window, with the state the worker read.
+    void Datenbankstatus(TDatenbankStatus aStatus, const QString& aText);
     // An action refused for good (in the dead-letter file).
     void AktionUnzustellbar(const TDatenbankAktion& aAktion, const QString& aGrund);
 

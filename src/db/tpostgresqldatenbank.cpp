@@ -173,39 +173,38 @@ bool TPostgreSQLDatenbank::CheckConnection()
             log->error(kModul, offen.error());
         }
     }
+    // The check is a round trip that depends on no table: a central database without a row
+    // anywhere answers it as well as a full one.
+    bool antwortet = false;
+    QString meldung;
     if (FModul.IstVerbindungOffen()) {
-        QSqlQuery ping(FModul.GetConnection());
-        if (ping.exec(QStringLiteral("SELECT 1"))) {
-            log->info(kModul, QStringLiteral("Datenbankserver erreichbar"));
-        } else {
+        TSQLDatenbankModul::TAusleihe ausleihe(FModul);
+        QSqlQuery& ping = ausleihe.Query();
+        antwortet = ping.exec(QStringLiteral("SELECT 1")) && ping.next();
+        if (!antwortet) {
             log->error(kModul, QStringLiteral("Datenbankserver nicht erreichbar"));
             log->error(kModul, QStringLiteral("Fehler-Nummer: %1").arg(ping.lastError().nativeErrorCode()));
-            const QString meldung = ping.lastError().text();
-            ping = QSqlQuery();
-            SetDBConnected(false);
+            meldung = ping.lastError().text();
+        }
+    }
+    if (!antwortet) {
+        if (FModul.IstVerbindungOffen()) {
             FModul.SchliesseVerbindung();
             log->error(kModul, QStringLiteral("Reconnect der Datenbank fehlgeschlagen"));
             log->error(kModul, meldung);
         }
-    }
-    if (!DBConnected())
+        SetDBError(true);
+        SetDBConnected(false);
+        log->error(kModul, QStringLiteral("Fehler beim Test der Datenbankverbindung"));
         return false;
-
-    TSQLDatenbankModul::TAusleihe ausleihe(FModul);
-    QSqlQuery& query = ausleihe.Query();
-    if (query.exec(QStringLiteral("SELECT * FROM spieler LIMIT 1"))) {
-        // The counter keeps the failures that led here.
-        if (query.next())
-            LoescheDBErrorFlag();
-        log->info(kModul, QStringLiteral("Datenbankverbindung erfolgreich getestet"));
-        ZugriffJetzt();
-        return !GetDBError();
     }
-    SetDBError(true);
-    SetDBConnected(false);
-    log->error(kModul, QStringLiteral("Fehler beim Test der Datenbankverbindung"));
-    log->error(kModul, query.lastError().text());
-    return false;
+    log->info(kModul, QStringLiteral("Datenbankserver erreichbar"));
+    // The counter keeps the failures that led here.
+    LoescheDBErrorFlag();
+    SetDBConnected(true);
+    log->info(kModul, QStringLiteral("Datenbankverbindung erfolgreich getestet"));
+    ZugriffJetzt();
+    return true;
 }
 
 void TPostgreSQLDatenbank::TesteVerbindung()
@@ -286,13 +285,17 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
 
     QString meldung;
     {
-        TSQLDatenbankModul::TAusleihe ausleihe(FModul);
+        // The statement is prepared once per connection; later calls only bind and execute.
+        TSQLDatenbankModul::TAusleihe ausleihe(FModul, aAnweisung.Text());
         QSqlQuery& query = ausleihe.Query();
         try {
             if (log->isDebug())
                 log->debug(kModul, EntferneZeilenumbrueche(aAnweisung.Text()));
-            if (auto vorbereitet = aAnweisung.Vorbereiten(query); !vorbereitet)
+            if (ausleihe.Vorbereitet()) {
+                aAnweisung.Binden(query);
+            } else if (auto vorbereitet = aAnweisung.Vorbereiten(query); !vorbereitet) {
                 throw TDatenbankLesefehler(vorbereitet.error());
+            }
             if (!query.exec())
                 throw TDatenbankLesefehler(query.lastError().text());
             ZugriffJetzt();
@@ -307,8 +310,7 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
         } catch (...) {
             meldung = QStringLiteral("Unbekannter Fehler");
         }
-        query.finish();
-        query.clear();
+        ausleihe.Verwerfen();
     }
     // The statement failed: error state, both lines, and a dropped connection closed.
     SetDBError(true);

@@ -259,8 +259,8 @@ bool TReInitialisierung::ReInitSpiel(TSpiel& aSpiel, const TDisziplin& aDiszipli
     const TTisch* bevorzugt = aSpiel.BevorzugterTisch();
     const TSpiel* gewinner = aSpiel.SpielGewinner();
     const TSpiel* verlierer = aSpiel.SpielVerlierer();
-    // The teams' database ids go as 32-bit integers, as the server's columns take them.
-    const auto teamDBID = [](const TTeam* aTeam) { return aTeam ? static_cast<qint32>(aTeam->DBID()) : -1; };
+    // The teams' database ids go whole, as the live actions send them.
+    const auto teamDBID = [](const TTeam* aTeam) { return aTeam ? aTeam->DBID() : qint64(-1); };
     TFunktionsaufruf aufruf(QStringLiteral("reinit_add_spiel"));
     aufruf.Arg(QStringLiteral("_turnierid"), FTurnierID)
         .Arg(QStringLiteral("_spielid"), aSpiel.SpielID())

@@ -69,6 +69,8 @@ tl::expected<void, QString> TSQLDatenbankModul::OeffneVerbindung()
     QSqlDatabase db = FVerbindungen->Verbindung();
     if (db.isOpen())
         return {};
+    // Statements prepared on a connection the server dropped are gone with it.
+    FVerbindungen->VorbereiteteVerwerfen();
     const TDatenbankZugang zugang = Zugang();
     db.setHostName(zugang.Server);
     db.setPort(zugang.Port);
@@ -107,6 +109,8 @@ void TSQLDatenbankModul::SchliesseVerbindung()
     QSqlDatabase db = FVerbindungen->VorhandeneVerbindung();
     if (!db.isValid() || !db.isOpen())
         return;
+    // Prepared statements belong to the connection: freed while it is still there.
+    FVerbindungen->VorbereiteteVerwerfen();
     db.close();
     FLogger->info(kModul, QStringLiteral("Verbindung zur Datenbank erfolgreich abgebaut"));
 }
@@ -145,6 +149,24 @@ int TSQLDatenbankModul::ReturnQueryToList(QSqlQuery* aQuery)
     if (anzahl < 0)
         FLogger->error(kModul, QStringLiteral("Query-Objekt gehört nicht zum Pool dieses Threads"));
     return anzahl;
+}
+
+QSqlQuery* TSQLDatenbankModul::GetVorbereiteteQuery(const QString& aText, bool& aVorbereitet)
+{
+    return FVerbindungen->VorbereiteteAusleihen(aText, aVorbereitet);
+}
+
+int TSQLDatenbankModul::VerwerfeQuery(QSqlQuery* aQuery)
+{
+    const int anzahl = FVerbindungen->QueryVerwerfen(aQuery);
+    if (anzahl < 0)
+        FLogger->error(kModul, QStringLiteral("Query-Objekt gehört nicht zum Pool dieses Threads"));
+    return anzahl;
+}
+
+int TSQLDatenbankModul::AnzahlVorbereitete() const
+{
+    return FVerbindungen->AnzahlVorbereitete();
 }
 
 bool TSQLDatenbankModul::IsBusy() const

@@ -56,6 +56,14 @@ public:
     [[nodiscard]] QSqlQuery* GetQueryFromList();
     // Puts the query back (cleared) and returns this thread's pool count.
     int ReturnQueryToList(QSqlQuery* aQuery);
+    // This thread's query kept prepared with the statement aText (aVorbereitet true), or a new
+    // one the caller prepares and that is kept when it comes back: a statement is prepared once
+    // per connection, and each later call is a single round trip.
+    [[nodiscard]] QSqlQuery* GetVorbereiteteQuery(const QString& aText, bool& aVorbereitet);
+    // Takes a query back without keeping it prepared (after a failed statement).
+    int VerwerfeQuery(QSqlQuery* aQuery);
+    // Prepared statements this thread's connection keeps.
+    [[nodiscard]] int AnzahlVorbereitete() const;
     // A query is out on some thread.
     [[nodiscard]] bool IsBusy() const;
     // Queries the pools own, free or out.
@@ -63,18 +71,34 @@ public:
     // Free queries in this thread's pool.
     [[nodiscard]] int PoolAnzahl() const;
 
-    // Borrows a pooled query for one scope.
+    // Borrows a pooled query for one scope; with a statement text, the query kept prepared
+    // with it (Vorbereitet() tells whether it still needs preparing).
     class TAusleihe
     {
     public:
         explicit TAusleihe(TSQLDatenbankModul& aModul) : FModul(aModul), FQuery(aModul.GetQueryFromList()) {}
-        ~TAusleihe() { FModul.ReturnQueryToList(FQuery); }
+        TAusleihe(TSQLDatenbankModul& aModul, const QString& aAnweisung)
+            : FModul(aModul), FQuery(aModul.GetVorbereiteteQuery(aAnweisung, FVorbereitet))
+        {
+        }
+        ~TAusleihe()
+        {
+            if (FVerwerfen)
+                FModul.VerwerfeQuery(FQuery);
+            else
+                FModul.ReturnQueryToList(FQuery);
+        }
         TAusleihe(const TAusleihe&) = delete;
         TAusleihe& operator=(const TAusleihe&) = delete;
         [[nodiscard]] QSqlQuery& Query() const { return *FQuery; }
+        [[nodiscard]] bool Vorbereitet() const { return FVorbereitet; }
+        // The query is not kept prepared when it comes back.
+        void Verwerfen() { FVerwerfen = true; }
 
     private:
         TSQLDatenbankModul& FModul;
+        bool FVorbereitet = false;
+        bool FVerwerfen = false;
         QSqlQuery* FQuery;
     };
 

@@ -33,12 +33,25 @@ struct TThreadVerbindungen::Zustand
         QSqlDatabase db;
         std::vector<std::unique_ptr<QSqlQuery>> frei;
         std::vector<std::unique_ptr<QSqlQuery>> aus;
+        // Queries kept prepared on the connection, by statement text; those out carry the
+        // generation they were prepared in (an older one is freed when it comes back).
+        struct Vorbereitet
+        {
+            QString text;
+            std::unique_ptr<QSqlQuery> query;
+            quint64 generation = 0;
+        };
+        std::unordered_map<QString, std::unique_ptr<QSqlQuery>> vorbereitetFrei;
+        std::vector<Vorbereitet> vorbereitetAus;
+        quint64 generation = 0;
         QMetaObject::Connection threadEnde;
 
         ~Eintrag()
         {
             QObject::disconnect(threadEnde);
             // Queries before their connection, the handle before the removal.
+            vorbereitetAus.clear();
+            vorbereitetFrei.clear();
             aus.clear();
             frei.clear();
             if (db.isOpen())
@@ -96,7 +109,7 @@ struct TThreadVerbindungen::Zustand
             weg = std::move(it->second);
             eintraege.erase(it);
             maxQueries -= weg->Besitz();
-            ausgeliehen -= static_cast<int>(weg->aus.size());
+            ausgeliehen -= static_cast<int>(weg->aus.size() + weg->vorbereitetAus.size());
         }
     }
 
@@ -173,39 +186,117 @@ QSqlQuery* TThreadVerbindungen::QueryAusleihen(bool* aNeu)
     return roh;
 }
 
+QSqlQuery* TThreadVerbindungen::VorbereiteteAusleihen(const QString& aText, bool& aVorbereitet)
+{
+    QMutexLocker lock(&FZustand->mutex);
+    Zustand::Eintrag& eintrag = FZustand->EintragFuer(ThreadSchluessel(), FZustand);
+    std::unique_ptr<QSqlQuery> query;
+    auto frei = eintrag.vorbereitetFrei.find(aText);
+    if (frei != eintrag.vorbereitetFrei.end()) {
+        query = std::move(frei->second);
+        eintrag.vorbereitetFrei.erase(frei);
+        aVorbereitet = true;
+    } else {
+        query = std::make_unique<QSqlQuery>(eintrag.db);
+        aVorbereitet = false;
+    }
+    QSqlQuery* roh = query.get();
+    eintrag.vorbereitetAus.push_back({aText, std::move(query), eintrag.generation});
+    ++FZustand->ausgeliehen;
+    return roh;
+}
+
+void TThreadVerbindungen::VorbereiteteVerwerfen()
+{
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> weg;
+    {
+        QMutexLocker lock(&FZustand->mutex);
+        auto it = FZustand->eintraege.find(ThreadSchluessel());
+        if (it == FZustand->eintraege.end())
+            return;
+        weg.swap(it->second->vorbereitetFrei);
+        ++it->second->generation;
+    }
+    // Freeing a prepared statement talks to the server: outside the lock.
+}
+
+int TThreadVerbindungen::AnzahlVorbereitete() const
+{
+    QMutexLocker lock(&FZustand->mutex);
+    auto it = FZustand->eintraege.find(ThreadSchluessel());
+    return it == FZustand->eintraege.end() ? 0 : static_cast<int>(it->second->vorbereitetFrei.size());
+}
+
+int TThreadVerbindungen::QueryVerwerfen(QSqlQuery* aQuery)
+{
+    return Zurueckgeben(aQuery, false);
+}
+
 int TThreadVerbindungen::QueryZurueckgeben(QSqlQuery* aQuery)
+{
+    return Zurueckgeben(aQuery, true);
+}
+
+int TThreadVerbindungen::Zurueckgeben(QSqlQuery* aQuery, bool aBehalten)
 {
     if (!aQuery)
         return -1;
     const quint64 schluessel = ThreadSchluessel();
-    auto ausgeliehen = [this, schluessel, aQuery]() -> std::pair<Zustand::Eintrag*, size_t> {
+    enum class Art { Keine, Pool, Vorbereitet };
+    struct Fund
+    {
+        Zustand::Eintrag* eintrag = nullptr;
+        size_t index = 0;
+        Art art = Art::Keine;
+    };
+    auto suche = [this, schluessel, aQuery]() -> Fund {
         auto it = FZustand->eintraege.find(schluessel);
         if (it == FZustand->eintraege.end())
-            return {nullptr, 0};
-        auto& aus = it->second->aus;
-        for (size_t i = 0; i < aus.size(); ++i)
-            if (aus[i].get() == aQuery)
-                return {it->second.get(), i};
-        return {nullptr, 0};
+            return {};
+        Zustand::Eintrag* e = it->second.get();
+        for (size_t i = 0; i < e->aus.size(); ++i)
+            if (e->aus[i].get() == aQuery)
+                return {e, i, Art::Pool};
+        for (size_t i = 0; i < e->vorbereitetAus.size(); ++i)
+            if (e->vorbereitetAus[i].query.get() == aQuery)
+                return {e, i, Art::Vorbereitet};
+        return {};
     };
+    Art art = Art::Keine;
     {
         QMutexLocker lock(&FZustand->mutex);
-        if (!ausgeliehen().first)
+        art = suche().art;
+        if (art == Art::Keine)
             return -1;
     }
-    // A pooled query holds no result and no prepared statement between two uses. Freeing the
-    // statement talks to the server, so it happens outside the lock; the query is this
-    // thread's until it is back in the pool.
+    // A pooled query holds no result and no prepared statement between two uses; a kept one
+    // keeps its statement and drops only its result. Both talk to the server, so it happens
+    // outside the lock; the query is this thread's until it is back.
     aQuery->finish();
-    aQuery->clear();
+    if (art == Art::Pool)
+        aQuery->clear();
+    std::unique_ptr<QSqlQuery> weg;
     QMutexLocker lock(&FZustand->mutex);
-    const auto [eintrag, index] = ausgeliehen();
-    if (!eintrag)
+    const Fund fund = suche();
+    if (!fund.eintrag)
         return -1;
-    eintrag->frei.push_back(std::move(eintrag->aus[index]));
-    eintrag->aus.erase(eintrag->aus.begin() + static_cast<std::ptrdiff_t>(index));
+    Zustand::Eintrag& e = *fund.eintrag;
     --FZustand->ausgeliehen;
-    return static_cast<int>(eintrag->frei.size());
+    if (fund.art == Art::Pool) {
+        e.frei.push_back(std::move(e.aus[fund.index]));
+        e.aus.erase(e.aus.begin() + static_cast<std::ptrdiff_t>(fund.index));
+        return static_cast<int>(e.frei.size());
+    }
+    Zustand::Eintrag::Vorbereitet v = std::move(e.vorbereitetAus[fund.index]);
+    e.vorbereitetAus.erase(e.vorbereitetAus.begin() + static_cast<std::ptrdiff_t>(fund.index));
+    if (aBehalten && v.generation == e.generation && !e.vorbereitetFrei.count(v.text))
+        e.vorbereitetFrei.emplace(v.text, std::move(v.query));
+    else
+        weg = std::move(v.query);
+    const int anzahl = static_cast<int>(e.frei.size());
+    lock.unlock();
+    weg.reset();
+    return anzahl;
 }
 
 int TThreadVerbindungen::FreieQueries() const

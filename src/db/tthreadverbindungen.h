@@ -39,6 +39,18 @@ public:
     // Takes a query of this thread back (cleared); returns this thread's pool count, or -1 for
     // a query that this thread did not borrow.
     int QueryZurueckgeben(QSqlQuery* aQuery);
+    // Hands out this thread's query kept prepared with aText, or a new one (aVorbereitet false)
+    // that the caller prepares; given back, it stays prepared for the next call with that text.
+    // A text already out (a nested call) gets a new query that is not kept.
+    [[nodiscard]] QSqlQuery* VorbereiteteAusleihen(const QString& aText, bool& aVorbereitet);
+    // Frees this thread's prepared queries (before its connection closes); those still out are
+    // freed when they come back.
+    void VorbereiteteVerwerfen();
+    // Prepared queries kept by this thread.
+    [[nodiscard]] int AnzahlVorbereitete() const;
+    // Takes a query back and frees it instead of keeping it (after a failed statement).
+    int QueryVerwerfen(QSqlQuery* aQuery);
+
     // Free queries in this thread's pool (0 when it has none yet).
     [[nodiscard]] int FreieQueries() const;
     // Queries that all pools own, free or out.
@@ -49,5 +61,7 @@ public:
     struct Zustand;
 
 private:
+    int Zurueckgeben(QSqlQuery* aQuery, bool aBehalten);
+
     std::shared_ptr<Zustand> FZustand;
 };

@@ -6,12 +6,14 @@
 #include "engines/tbackupcontroller.h"
 #include "engines/tkorunde.h"
 #include "engines/tmonsterdypvorrunde.h"
+#include "engines/trundenstatistik.h"
 #include "engines/tturniercontroller.h"
 #include "engines/tvorrunde.h"
 #include "model/idstext.h"
 #include "model/ordnerpfad.h"
 #include "model/ports/idisziplinframeport.h"
 #include "model/ports/idisziplinrolloutport.h"
+#include "model/ports/ikoplanport.h"
 #include "model/ports/ihauptfensterport.h"
 #include "model/ports/imonitortabellenport.h"
 #include "model/tdaten.h"
@@ -431,9 +433,29 @@ void TDisziplin::SetKORunde(int aKORundenID, std::unique_ptr<TKORunde> aRunde)
     default:
         break;
     }
+    TKORunde* runde = KORunde(aKORundenID);
+    if (IKOPlanPort* plan = runde && FFrame ? FFrame->KOPlan(aKORundenID) : nullptr)
+        runde->SetPlanAnsicht(plan);
 }
 
 // ---- Views ---------------------------------------------------------------------------------
+
+void TDisziplin::SetFrame(IDisziplinFramePort* aFrame)
+{
+    for (int id = TKORunde::Profi; id <= TKORunde::Rookie; ++id) {
+        TKORunde* runde = KORunde(id);
+        if (!runde)
+            continue;
+        // The brackets leave the plans of the old frame and draw into the new one's.
+        IKOPlanPort* alt = FFrame ? FFrame->KOPlan(id) : nullptr;
+        IKOPlanPort* neu = aFrame ? aFrame->KOPlan(id) : nullptr;
+        if (neu)
+            runde->SetPlanAnsicht(neu);
+        else if (alt && runde->PlanAnsicht() == alt)
+            runde->SetPlanAnsicht(nullptr);
+    }
+    FFrame = aFrame;
+}
 
 void TDisziplin::SetMonitor(int aBildschirm, IMonitorTabellenPort* aTabellen)
 {

@@ -5,6 +5,7 @@
 // preliminary rounds and knock-out brackets, standings and top seeds. The tournament owns it
 // in the slot of its ID. User-interface thread only.
 
+#include <QDateTime>
 #include <QString>
 
 #include <tl/expected.hpp>
@@ -27,6 +28,7 @@ class xml_node;
 class IDisziplinFramePort;
 class IMonitorTabellenPort;
 class TKORunde;
+class TRundenStatistik;
 class TSpielmodus;
 class TTeam;
 class TVorrunde;
@@ -105,6 +107,19 @@ public:
     void ErstelleEndPlatzierungen();
     // One row [TeamID, EndPlatzierungMin, EndPlatzierungMax, -1 eliminated / 0] per team.
     [[nodiscard]] TIntIntArray GetPlatzierungenAsArray() const;
+
+    // ---- Statistics of the preliminaries (vorrundenstatistik.cpp) ----------------------------
+
+    // With statistics switched on: estimates the preliminary rounds up to aRundenanzahl (at
+    // least the existing ones) at the moment aJetzt, keeps the round statistics in
+    // VorrundenStatistiken and returns the estimated end (invalid when nothing has a time).
+    // Statistics off, or a failure (logged): invalid, and the kept statistics stay.
+    QDateTime BerechneVorrundenStatistik(int aRundenanzahl, const QDateTime& aJetzt);
+    // The round statistics of the last estimate, round 1 first.
+    const std::vector<std::unique_ptr<TRundenStatistik>>& VorrundenStatistiken() const
+    {
+        return FVorrundenStatistiken;
+    }
 
     // ---- Snapshots (tdisziplin_status.cpp) ------------------------------------------------
 
@@ -238,13 +253,15 @@ public:
     TKORunde* AmateurKO() const { return FAmateurKO.get(); }
     TKORunde* RookieKO() const { return FRookieKO.get(); }
     [[nodiscard]] TKORunde* KORunde(int aKORundenID) const;
+    // Keeps aRunde under its id; it draws into the frame's plan of that id when a frame is set.
     void SetKORunde(int aKORundenID, std::unique_ptr<TKORunde> aRunde);
 
     // ---- Views ---------------------------------------------------------------------------
 
     // The discipline's tab in the main window (not owned); nullptr while none is shown.
     [[nodiscard]] IDisziplinFramePort* Frame() const { return FFrame; }
-    void SetFrame(IDisziplinFramePort* aFrame) { FFrame = aFrame; }
+    // Also gives the brackets the frame's plans (or none).
+    void SetFrame(IDisziplinFramePort* aFrame);
     // The display tables per information screen (index = screen number; not owned).
     const std::vector<IMonitorTabellenPort*>& Monitore() const { return FMonitore; }
     void SetMonitor(int aBildschirm, IMonitorTabellenPort* aTabellen);
@@ -491,6 +508,10 @@ private:
     TVorrunde* FRundenendeOffen = nullptr;
     // The drawn two-player teams of the Monster-DYP brackets.
     std::vector<std::unique_ptr<TTeam>> FMDYPKOTeams;
+
+    std::vector<std::unique_ptr<TRundenStatistik>> FVorrundenStatistiken;
+    // The horizon the last warning about a too short horizon named.
+    int FStatistikHorizontGemeldet = 0;
 
     bool FBtnNeueRundeEnabled = false;
     bool FBtnVorrundenBeendenEnabled = false;

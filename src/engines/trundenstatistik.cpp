@@ -74,6 +74,11 @@ void TRundenStatistik::AddTischnummer(int aTischnr)
         FVerwendeteTische.push_back(aTischnr);
 }
 
+bool TRundenStatistik::HatStopzeit() const
+{
+    return FStopzeit.isValid() && DateTimeZuDelphi(FStopzeit) > 0.0;
+}
+
 void TRundenStatistik::BerechneStatistik()
 {
     BerechneStatistik(QDateTime::currentDateTime());

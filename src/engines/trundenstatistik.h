@@ -32,19 +32,31 @@ public:
     const QString& Runde() const { return FRunde; }
     void SetRunde(const QString& aValue) { FRunde = aValue; }
     bool Beendet() const { return FBeendet; }
+    void SetBeendet(bool aValue) { FBeendet = aValue; }
     const QDateTime& Startzeit() const { return FStartzeit; }
+    void SetStartzeit(const QDateTime& aValue) { FStartzeit = aValue; }
     const QDateTime& Stopzeit() const { return FStopzeit; }
+    void SetStopzeit(const QDateTime& aValue) { FStopzeit = aValue; }
+    // A stop time after the day-number zero point (the unset stop is that zero point).
+    [[nodiscard]] bool HatStopzeit() const;
     // Seconds.
     int Rundendauer() const { return FRundendauer; }
+    void SetRundendauer(int aValue) { FRundendauer = aValue; }
     int AnzahlSpiele() const { return FAnzahlSpiele; }
+    void SetAnzahlSpiele(int aValue) { FAnzahlSpiele = aValue; }
     // Mean match duration in seconds.
     int Durchschnitt() const { return FDurchschnitt; }
-    // The largest number of matches played (or forecast to be played) at the same time.
+    void SetDurchschnitt(int aValue) { FDurchschnitt = aValue; }
+    // The largest number of matches played (or forecast to be played) at the same time; the
+    // discipline's estimate of the preliminaries stores the number of tables used instead.
     int MaxTische() const { return FMaxTische; }
+    void SetMaxTische(int aValue) { FMaxTische = aValue; }
     // Written by the control panel's estimate, not by this class.
     const QDateTime& VorausRundenende() const { return FVorausRundenende; }
     void SetVorausRundenende(const QDateTime& aValue) { FVorausRundenende = aValue; }
+    // The round does not exist yet.
     bool GeplanteRunde() const { return FGeplanteRunde; }
+    void SetGeplanteRunde(bool aValue) { FGeplanteRunde = aValue; }
 
 private:
     const TVorrunde* FRundeObj = nullptr;

@@ -3,14 +3,13 @@
 
 #include "model/tdaten.h"
 
-#include <QTcpSocket>
-
 #include <algorithm>
 
 #include "model/idstext.h"
 #include "model/teinstellungen.h"
 #include "model/tspieler.h"
 #include "model/tzugangsdaten.h"
+#include "utility/erreichbarkeit.h"
 #include "utility/nxlogging.h"
 
 namespace {
@@ -24,6 +23,25 @@ bool HatTemporaereID(const TSpieler& aSpieler, qint64 aSpielerID)
 {
     const std::vector<qint64>& ids = aSpieler.TemporaerIDs();
     return std::find(ids.begin(), ids.end(), aSpielerID) != ids.end();
+}
+
+// A player the central register has just created: it keeps the id it had while only local as
+// an earlier one, is online and no longer temporary, and the register's row, found under the
+// earlier id, is re-keyed to the central id and number. Otherwise the next start would find
+// the row still temporary and create the player centrally again.
+void ZentralAngelegt(ILokalesSpielerRegister* aRegister, TSpieler& aSpieler, qint64 aAlteID)
+{
+    if (aAlteID != aSpieler.ID() && !HatTemporaereID(aSpieler, aAlteID)) {
+        std::vector<qint64> ids = aSpieler.TemporaerIDs();
+        ids.push_back(aAlteID);
+        aSpieler.SetTemporaerIDs(std::move(ids));
+    }
+    aSpieler.SetOnline(true);
+    aSpieler.SetTemporaer(false);
+    if (!aRegister)
+        return;
+    aRegister->UpdateSpieler(aSpieler);
+    aRegister->UpdateSpielernummer(aSpieler.ID(), aSpieler.Spielernummer(), true);
 }
 
 } // namespace
@@ -165,15 +183,12 @@ void TDaten::SpielerZentralAnlegen(TSpieler* aSpieler)
             FSpielerListe.erase(eintrag);
             FSpielerListe.emplace(aSpieler->ID(), std::move(besitz));
         }
-        std::vector<qint64> ids = aSpieler->TemporaerIDs();
-        if (std::find(ids.begin(), ids.end(), alteID) == ids.end()) {
-            ids.push_back(alteID);
-            aSpieler->SetTemporaerIDs(std::move(ids));
-        }
     }
     SpielernummerGeaendert(aSpieler, alteNummer);
-    if (FLokalesRegister)
-        FLokalesRegister->UpdateSpielernummer(aSpieler->ID(), aSpieler->Spielernummer(), angelegt);
+    if (angelegt)
+        ZentralAngelegt(FLokalesRegister, *aSpieler, alteID);
+    else if (FLokalesRegister)
+        FLokalesRegister->UpdateSpielernummer(aSpieler->ID(), aSpieler->Spielernummer(), false);
 }
 
 void TDaten::LadeSpielerListe(ILadeFortschrittPort* aFortschritt)
@@ -244,6 +259,7 @@ void TDaten::AktualisiereLokaleSpielerDB(const TStartFortschritt& aFortschritt)
     memo(QStringLiteral("%1 neue Spieler in der lokalen Datenbank gefunden.").arg(temporaer.size()));
     for (const auto& spieler : temporaer) {
         const QString alteNummer = spieler->Spielernummer();
+        const qint64 alteID = spieler->ID();
         if (!zentral->SpielerAnlegen(*spieler))
             continue;
         // The player the dictionaries hold under the old number takes the new one.
@@ -251,7 +267,7 @@ void TDaten::AktualisiereLokaleSpielerDB(const TStartFortschritt& aFortschritt)
             bekannt->SetSpielernummer(spieler->Spielernummer());
             SpielernummerGeaendert(bekannt, alteNummer);
         }
-        FLokalesRegister->UpdateSpielernummer(spieler->ID(), spieler->Spielernummer(), true);
+        ZentralAngelegt(FLokalesRegister, *spieler, alteID);
     }
 
     FLokalesRegister->ZeitpunktLetzteAktualisierung(neueste);
@@ -303,15 +319,9 @@ bool TDaten::ResetDBConnection()
 
     // Whether the server answers on the database port: what the connection needs, and allowed
     // without the special rights an ICMP echo asks for. Bounded by the connect time-out.
-    {
-        QTcpSocket probe;
-        probe.connectToHost(server, static_cast<quint16>(port));
-        const bool erreichbar = probe.waitForConnected(ServerTestWartezeitMs);
-        probe.abort();
-        if (!erreichbar) {
-            log->error(kModul, QStringLiteral("Adresse %1 ist nicht erreichbar.").arg(server), NXLCAT_NONE);
-            return false;
-        }
+    if (!PruefeErreichbarkeit(server, port, ServerTestWartezeitMs).Erreichbar) {
+        log->error(kModul, QStringLiteral("Adresse %1 ist nicht erreichbar.").arg(server), NXLCAT_NONE);
+        return false;
     }
 
     IDatenbankAnbindung* anbindung = DatenbankAnbindung();
@@ -319,18 +329,7 @@ bool TDaten::ResetDBConnection()
         log->error(kModul, QStringLiteral("Fehler beim erzeugen des Datenbankobjekts"), NXLCAT_NONE);
         return false;
     }
-    // Each step is logged when it fails, and the next one still runs.
-    const auto schritt = [log](const tl::expected<void, QString>& aErgebnis, const QString& aText) {
-        if (aErgebnis)
-            return true;
-        log->error(kModul, aText, NXLCAT_NONE);
-        log->error(kModul, aErgebnis.error(), NXLCAT_NONE);
-        return false;
-    };
-    schritt(anbindung->FreigebenZentraleDatenbank(), QStringLiteral("Fehler beim freigeben des Datenbankobjekts"));
-    schritt(anbindung->FreigebenVerbindungsmodul(), QStringLiteral("Fehler beim freigeben des DatenbankModuls"));
-    schritt(anbindung->ErstelleVerbindungsmodul(), QStringLiteral("Fehler beim erzeugen des DatenbankModuls"));
-    return schritt(anbindung->ErstelleZentraleDatenbank(), QStringLiteral("Fehler beim erzeugen des Datenbankobjekts"));
+    return anbindung->ZentraleVerbindungZuruecksetzen().has_value();
 }
 
 void TDaten::SpielerZentralAngelegt(qint64 aAlteID, qint64 aNeueID, const QString& aSpielernummer)
@@ -350,16 +349,9 @@ void TDaten::SpielerZentralAngelegt(qint64 aAlteID, qint64 aNeueID, const QStrin
         if (!lokal)
             return;
         lokal->SetID(aNeueID);
-        if (aAlteID != aNeueID && !HatTemporaereID(*lokal, aAlteID)) {
-            std::vector<qint64> ids = lokal->TemporaerIDs();
-            ids.push_back(aAlteID);
-            lokal->SetTemporaerIDs(std::move(ids));
-        }
         if (!aSpielernummer.isEmpty())
             lokal->SetSpielernummer(aSpielernummer);
-        lokal->SetOnline(true);
-        FLokalesRegister->UpdateSpieler(*lokal);
-        FLokalesRegister->UpdateSpielernummer(aNeueID, lokal->Spielernummer(), true);
+        ZentralAngelegt(FLokalesRegister, *lokal, aAlteID);
         return;
     }
 
@@ -378,18 +370,8 @@ void TDaten::SpielerZentralAngelegt(qint64 aAlteID, qint64 aNeueID, const QStrin
     }
     const QString alteNummer = spieler->Spielernummer();
     spieler->SetID(aNeueID);
-    if (aAlteID != aNeueID && !HatTemporaereID(*spieler, aAlteID)) {
-        std::vector<qint64> ids = spieler->TemporaerIDs();
-        ids.push_back(aAlteID);
-        spieler->SetTemporaerIDs(std::move(ids));
-    }
     if (!aSpielernummer.isEmpty())
         spieler->SetSpielernummer(aSpielernummer);
-    spieler->SetOnline(true);
     SpielernummerGeaendert(spieler, alteNummer);
-    if (FLokalesRegister) {
-        // The row is found under the earlier id and re-keyed to the central one.
-        FLokalesRegister->UpdateSpieler(*spieler);
-        FLokalesRegister->UpdateSpielernummer(aNeueID, spieler->Spielernummer(), true);
-    }
+    ZentralAngelegt(FLokalesRegister, *spieler, aAlteID);
 }

@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 
 #include "engines/tdisziplin.h"
+#include "model/ports/idatenbankanbindung.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
@@ -165,10 +166,16 @@ tl::expected<void, QString> TDaten::LadeTurnierdatei(const QByteArray& aInhalt)
         FTurnier.reset();
     }
     ClearTische();
+    // Each table learns its central row when the tournament has one (an action on the table
+    // names that row).
+    IDatenbankAnbindung* anbindung = DatenbankAnbindung();
+    const bool zentral = anbindung && MitDatenbank() && DatenbankAktiv() && turnier->ID() != -1;
     for (auto& tisch : tische) {
         TTisch* eingefuegt = AddTisch(std::move(tisch));
         if (eingefuegt->BevorzugterTisch())
             SetBevorzugterTisch(eingefuegt, true);
+        if (zentral)
+            anbindung->SucheTisch(*eingefuegt, turnier->ID());
     }
     VerbindeSpielerTeams(kontext);
     turnier->CheckTeilnehmerliste();

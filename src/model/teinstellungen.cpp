@@ -237,6 +237,17 @@ void TEinstellungen::LeseEinstellungen(const TIniDatei& aIni)
     if (!FMultiuser)
         FMultiuserServer = true;
 
+    const QString onlinecheck = QStringLiteral("ONLINECHECK");
+    const auto hostPort = [&aIni, &onlinecheck](const QString& aName, const QString& aStandard) {
+        THostPort wert;
+        wert.Host = aIni.LeseString(onlinecheck, aName + QStringLiteral("Host"), aStandard).trimmed();
+        wert.Port = aIni.LeseInteger(onlinecheck, aName + QStringLiteral("Port"), 443);
+        return wert;
+    };
+    FInternetHost = hostPort(QStringLiteral("Internet"), QStringLiteral("www.wikipedia.org"));
+    FVerbandHost = hostPort(QStringLiteral("Verband"), QStringLiteral("www.velmo-verband.example"));
+    FQuibInfoHost = hostPort(QStringLiteral("QuibInfo"), QStringLiteral("www.quib.example"));
+
     const QString display = QStringLiteral("DISPLAY");
     FAnzeigeTeams = {};
     for (int ort = 0; ort < AnzahlAnzeigeOrte; ++ort) {

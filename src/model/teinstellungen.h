@@ -130,6 +130,20 @@ public:
     int QuibServerPort() const { return FQuibServerPort; }
     void SetQuibServerPort(int aValue) { FQuibServerPort = aValue; }
 
+    // The hosts the start-up window checks for reachability (section ONLINECHECK): an internet
+    // reference host, the federation's web host and the maker's web host, each with the TCP
+    // port the check connects to. The database host comes from the access data.
+    struct THostPort {
+        QString Host;
+        int Port = 443;
+    };
+    const THostPort& InternetHost() const { return FInternetHost; }
+    void SetInternetHost(const THostPort& aValue) { FInternetHost = aValue; }
+    const THostPort& VerbandHost() const { return FVerbandHost; }
+    void SetVerbandHost(const THostPort& aValue) { FVerbandHost = aValue; }
+    const THostPort& QuibInfoHost() const { return FQuibInfoHost; }
+    void SetQuibInfoHost(const THostPort& aValue) { FQuibInfoHost = aValue; }
+
     // Which name parts are shown at a place (rows) and which part (columns); false out of range.
     bool AnzeigeTeams(int aOrt, int aSpalte) const;
     void SetAnzeigeTeams(int aOrt, int aSpalte, bool aValue);
@@ -218,6 +232,9 @@ private:
     bool FMultiuserServer = true;
     QString FQuibServerIP;
     int FQuibServerPort = 1406;
+    THostPort FInternetHost;
+    THostPort FVerbandHost;
+    THostPort FQuibInfoHost;
     std::array<std::array<bool, AnzahlAnzeigeSpalten>, AnzahlAnzeigeOrte> FAnzeigeTeams{};
     int FUebersichtKleiner = 0;
     bool FUhrAnzeigen = false;

@@ -9,6 +9,7 @@
 #include "model/ports/itischanzeigeport.h"
 #include "model/ports/iuebersichtport.h"
 #include "model/tdaten.h"
+#include "model/teinstellungen.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tspiel.h"
 #include "model/tturnier.h"
@@ -34,6 +35,12 @@ int AktuelleTurnierID()
     return static_cast<qint32>(static_cast<quint32>(daten->Turnier()->ID() & 0xFFFFFFFF));
 }
 
+bool HulkModus()
+{
+    const TDaten* daten = Daten();
+    return daten && daten->Einstellungen().HulkModus();
+}
+
 } // namespace
 
 TTisch::TTisch(int aTischnummer)
@@ -50,6 +57,22 @@ TTisch::TTisch(int aTischnummer, int aTischID)
 }
 
 TTisch::~TTisch() = default;
+
+void TTisch::SetGesperrt(bool aValue)
+{
+    FGesperrt = aValue;
+    if (FAnzeige) {
+        FAnzeige->SetNummernfarbe(Nummernfarbe(HulkModus()));
+        FAnzeige->SetFreitext(Freitext());
+    }
+}
+
+void TTisch::SetBevorzugterTisch(bool aValue)
+{
+    FBevorzugterTisch = aValue;
+    if (FAnzeige)
+        FAnzeige->SetNummernfarbe(Nummernfarbe(HulkModus()));
+}
 
 void TTisch::SetSpiel(TSpiel* aSpiel)
 {

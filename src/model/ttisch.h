@@ -87,9 +87,10 @@ public:
     // A match occupies the table (kept by the match operations).
     bool Belegt() const { return FBelegt; }
     void SetBelegt(bool aValue) { FBelegt = aValue; }
-    // Locked by the director: skipped when free tables are sought.
+    // Locked by the director: skipped when free tables are sought. The rows showing the table
+    // follow (number colour, "Gesperrt" or "Frei").
     bool Gesperrt() const { return FGesperrt; }
-    void SetGesperrt(bool aValue) { FGesperrt = aValue; }
+    void SetGesperrt(bool aValue);
     // Discipline of the running match, -1 when none.
     int DisziplinID() const { return FDisziplinID; }
     void SetDisziplinID(int aValue) { FDisziplinID = aValue; }
@@ -99,9 +100,9 @@ public:
     // Database id of the tournament (low 32 bits), -1 when there was none at creation.
     int TurnierID() const { return FTurnierID; }
     void SetTurnierID(int aValue) { FTurnierID = aValue; }
-    // A preferred table ("Kameratisch").
+    // A preferred table ("Kameratisch"); the rows showing the table take its number colour.
     bool BevorzugterTisch() const { return FBevorzugterTisch; }
-    void SetBevorzugterTisch(bool aValue) { FBevorzugterTisch = aValue; }
+    void SetBevorzugterTisch(bool aValue);
 
     // The running match or nullptr. Setting a match records it in the history.
     TSpiel* Spiel() const { return FSpiel; }

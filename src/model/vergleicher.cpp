@@ -3,7 +3,11 @@
 #include <limits>
 
 #include "engines/tspielstart.h"
+<<<<<<< HEAD
 #include "model/tspieler.h"
+=======
+#include "model/tspiel.h"
+>>>>>>> main
 #include "model/tteam.h"
 #include "model/tturnier.h"
 
@@ -51,6 +55,11 @@ int VergleicheTurnierFortschritte(const TTurnierFortschritt* aItem1, const TTurn
 int VergleicheSpielStatistiken(const TSpielStart* aItem1, const TSpielStart* aItem2)
 {
     return Dreiweg(Millisekunden(aItem1->Zeitpunkt()), Millisekunden(aItem2->Zeitpunkt()));
+}
+
+int SpielStartzeitVergleich(const TSpiel* aSpiel1, const TSpiel* aSpiel2)
+{
+    return Dreiweg(Millisekunden(aSpiel1->Startzeit()), Millisekunden(aSpiel2->Startzeit()));
 }
 
 int VergleicheZahlenstrings(const QString& aText1, const QString& aText2)

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class TSpiel;
 class TSpielStart;
 class TSpieler;
 class TTeam;
@@ -21,6 +22,8 @@ class TTurnierVerzeichnis;
 [[nodiscard]] int VergleicheTurnierFortschritte(const TTurnierFortschritt* aItem1, const TTurnierFortschritt* aItem2);
 // Statistics moments by time, ascending.
 [[nodiscard]] int VergleicheSpielStatistiken(const TSpielStart* aItem1, const TSpielStart* aItem2);
+// Matches by start time, ascending; a match without a start goes first.
+[[nodiscard]] int SpielStartzeitVergleich(const TSpiel* aSpiel1, const TSpiel* aSpiel2);
 // Texts by their integer value, ascending (a text that is no number counts as 0).
 [[nodiscard]] int VergleicheZahlenstrings(const QString& aText1, const QString& aText2);
 // Knock-out placings: Platzierung ascending; at equal placing a team still in before an
@@ -80,6 +83,9 @@ struct TurnierFortschritteVor {
 };
 struct SpielStatistikenVor {
     bool operator()(const TSpielStart* a, const TSpielStart* b) const { return VergleicheSpielStatistiken(a, b) < 0; }
+};
+struct SpielStartzeitVor {
+    bool operator()(const TSpiel* a, const TSpiel* b) const { return SpielStartzeitVergleich(a, b) < 0; }
 };
 struct ZahlenstringsVor {
     bool operator()(const QString& a, const QString& b) const { return VergleicheZahlenstrings(a, b) < 0; }

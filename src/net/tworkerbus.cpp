@@ -235,7 +235,7 @@ TWorkerTask* TWorkerBus::Worker(const QString& aTask) const
     return it == FTasks.end() ? nullptr : it->second.Worker;
 }
 
-void TWorkerBus::Zustellen(const QString& aTask, int aStufe, const QString& aText)
+void TWorkerBus::Zustellen(const QString& aTask, int aStufe, const QString& aText, TDatenbankStatus aStatus)
 {
     const TDaten* daten = Daten();
     if (IHauptfensterPort* fenster = daten ? daten->Hauptfenster() : nullptr) {
@@ -246,7 +246,7 @@ void TWorkerBus::Zustellen(const QString& aTask, int aStufe, const QString& aTex
                 fenster->WriteUploadLog(aStufe, aText);
         } else if (aTask == WorkerTaskDatenbank) {
             if (aStufe == AntwortDatenbankstatus)
-                fenster->ShowDatenbankStatus(aText);
+                fenster->ShowDatenbankStatus(aStatus, aText);
             else
                 fenster->WriteLivetickerLog(aText);
         } else if (aTask == WorkerTaskKozoom) {

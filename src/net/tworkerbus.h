@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 
+#include "model/ports/datenbankstatus.h"
 #include "model/ports/iworkerbus.h"
 #include "net/tworkertask.h"
 
@@ -67,8 +68,9 @@ public slots:
     // Routes a reply of aTask to the main window: "Upload" and "Background" to the upload pane;
     // "Status" level 7 to the status pane, any other level to the upload pane; "Datenbank"
     // level 8 to the status label, any other to the live-ticker pane; "Kozoom" and "Tamberin" to
-    // their panes. Then emits Antwort.
-    void Zustellen(const QString& aTask, int aStufe, const QString& aText);
+    // their panes. Then emits Antwort. aStatus: the database state a level-8 reply carries.
+    void Zustellen(const QString& aTask, int aStufe, const QString& aText,
+                   TDatenbankStatus aStatus = TDatenbankStatus::Keine);
 
 private:
     struct TTaskPlatz {

@@ -11,7 +11,9 @@ TWorkerVerbund::TWorkerVerbund()
     TWorkerBus* bus = FBus.get();
     const QString datenbank(WorkerTaskDatenbank);
     QObject::connect(FDatenbankBus.get(), &TDatenbankWorkerBus::Datenbankstatus, bus,
-                     [bus, datenbank](const QString& aText) { bus->Zustellen(datenbank, AntwortDatenbankstatus, aText); });
+                     [bus, datenbank](TDatenbankStatus aStatus, const QString& aText) {
+                         bus->Zustellen(datenbank, AntwortDatenbankstatus, aText, aStatus);
+                     });
     QObject::connect(FDatenbankBus.get(), &TDatenbankWorkerBus::AktionUnzustellbar, bus,
                      [bus, datenbank](const TDatenbankAktion& aAktion, const QString& aGrund) {
                          bus->Zustellen(datenbank, AntwortFehler,

@@ -23,6 +23,7 @@
 #include <memory>
 
 #include "db/datenbankglobale.h"
+#include "db/tdatenbankanbindung.h"
 #include "db/tdatenbankworker.h"
 #include "db/tdatenbankworkerbus.h"
 #include "db/tpostgresqldatenbank.h"
@@ -31,8 +32,10 @@
 #include "model/tdaten.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tturnier.h"
+#include "model/tzugangsdaten.h"
 #include "support/domaenenglobale.h"
 #include "support/pgtestserver.h"
+#include "workertesthilfen.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,18 +51,6 @@ TDatenbankAktion Aktion(const QString& aBeschreibung, int aNummer = AKTION_SPIEL
     a.SetZeitpunkt(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
     a.SetInt_Param({17, 1});
     return a;
-}
-
-QStringList Zeilen(const QString& aPfad)
-{
-    QFile f(aPfad);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList zeilen;
-    for (const QByteArray& z : f.readAll().split('\n'))
-        if (!z.trimmed().isEmpty())
-            zeilen.append(QString::fromUtf8(z.trimmed()));
-    return zeilen;
 }
 
 QStringList Beschreibungen(const QStringList& aZeilen)
@@ -122,7 +113,7 @@ protected:
         ASSERT_TRUE(fDir.isValid());
         fWorker = std::make_unique<TDatenbankWorker>(fDb.Umgebung());
         QObject::connect(fWorker.get(), &TDatenbankWorker::Statusnachricht,
-                         [this](const QString& t) { fStatus.append(t); });
+                         [this](TDatenbankStatus, const QString& t) { fStatus.append(t); });
         QObject::connect(fWorker.get(), &TDatenbankWorker::AktionUnzustellbar,
                          [this](const TDatenbankAktion& a, const QString&) { fUnzustellbar.append(a.Beschreibung()); });
     }
@@ -358,6 +349,24 @@ TEST_F(DatenbankWorkerTest, TurnierZuruecksetzenLeertAuchZurueckgehaltene)
     EXPECT_EQ(fDb.Gelaufen, QStringList{u"neu"_s});
 }
 
+// An action made before the tournament had its central id waits in its place for the id,
+// without counting as a refusal, and then runs with it.
+TEST_F(DatenbankWorkerTest, AktionOhneTurnierIDWartetAufDieID)
+{
+    fWorker->OMSendLiveTickerAktiv(true);
+    TDatenbankAktion disziplin = Aktion(u"disziplin"_s, AKTION_DISZIPLIN_ERSTELLEN);
+    disziplin.SetTurnierID(-1);
+    fWorker->OMDatenbankAktion(disziplin);
+    fWorker->OMDatenbankAktion(Aktion(u"danach"_s));
+    Ticks(2 * TDatenbankWorker::MaxAblehnungen);
+    EXPECT_TRUE(fDb.Gelaufen.isEmpty());
+    EXPECT_EQ(fWorker->AnzahlAusstehend(), 2);
+    EXPECT_TRUE(fUnzustellbar.isEmpty());
+    fWorker->SetzeTurnierID(55);
+    Ticks(1);
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"disziplin"_s, u"danach"_s}));
+}
+
 // The program's path: the data hub starts the worker through the bus, posts reach it on its
 // thread, and the id it gets back lands in the live tournament on this thread.
 class DatenbankWorkerBusTest : public DomaenenTest
@@ -375,7 +384,7 @@ TEST_F(DatenbankWorkerBusTest, PostErreichtWorkerUndIdLandetImLebendenObjekt)
     daten->StarteDatenbankWorker();
     ASSERT_TRUE(bus.IstGestartet(WorkerTaskDatenbank));
     QStringList status;
-    QObject::connect(&bus, &TDatenbankWorkerBus::Datenbankstatus, [&status](const QString& t) { status.append(t); });
+    QObject::connect(&bus, &TDatenbankWorkerBus::Datenbankstatus, [&status](TDatenbankStatus, const QString& t) { status.append(t); });
 
     TDatenbankAktion neu = Aktion(u"neu"_s, AKTION_TURNIER_ERSTELLEN);
     neu.SetSourceTyp(TDatenbankAktion::SourceTurnier);
@@ -498,6 +507,15 @@ protected:
         fDb = TPostgreSQLDatenbank::NewInstance(
             *fModul, TDatenbankZugang{u"127.0.0.1"_s, fRelais->Port(), fServer.Datenbank, fServer.Benutzer, fServer.Passwort});
         ASSERT_NE(fDb, nullptr);
+        // The worker resets the connection after an error through the data hub, which probes
+        // the server it names (the relay) and then opens the connection afresh.
+        SetzeDomaenenGlobaleZurueck();
+        SetzeProgrammVerzeichnis(fDir.path());
+        TDaten* daten = TDaten::Create();
+        daten->Zugangsdaten().SetPostgreSQLTestDBServer(u"127.0.0.1"_s);
+        daten->Zugangsdaten().SetPostgreSQLTestDBPort(fRelais->Port());
+        daten->SetTestDatenbank(true);
+        SetDatenbankAnbindung(&fAnbindung);
 
         fPruefName = u"pruefung_"_s + QUuid::createUuid().toString(QUuid::Id128);
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, fPruefName);
@@ -524,6 +542,8 @@ protected:
     void TearDown() override
     {
         fWorker.reset();
+        SetzeDomaenenGlobaleZurueck();
+        SetzeProgrammVerzeichnis(QString());
         DatenbankGlobaleFreigeben();
         if (fRelais) {
             Relaisaufruf([this] {
@@ -577,15 +597,7 @@ protected:
 
     TDatenbankAktion Aenderung(const QString& aName, qint64 aTurnier = -1)
     {
-        TDatenbankAktion a;
-        a.SetAktion(AKTION_TURNIER_AKTUALISIEREN);
-        a.SetTurnierID(aTurnier < 0 ? fTurnier : static_cast<int>(aTurnier));
-        a.SetBeschreibung(aName);
-        a.SetInt_Param({1, 1250, 800, 300, 200, 64, 32});
-        a.SetString_Param({aName, u"Ort"_s, u"Konto"_s});
-        a.SetBool_Param({false, false, true, false, false, false, true, false});
-        a.SetTime_Param_1(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
-        return a;
+        return Turnieraenderung(aName, aTurnier < 0 ? fTurnier : static_cast<int>(aTurnier));
     }
 
     void Posten(int aVon, int aBis)
@@ -632,6 +644,7 @@ protected:
     }
 
     QTemporaryDir fDir;
+    TDatenbankAnbindung fAnbindung;
     QThread fRelaisThread;
     Relais* fRelais = nullptr;
     TSQLDatenbankModul* fModul = nullptr;

@@ -11,6 +11,7 @@
 #include "db/tdatenbanklokal.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tspieler.h"
+#include "model/tzugangsdaten.h"
 #include "support/domaenenglobale.h"
 
 namespace {
@@ -136,3 +137,66 @@ TEST_F(PgSpielerAktion200, DerSpielerWirdUnterDerZentralenIDNeuGefuehrt)
               QStringLiteral("{%1}").arg(lokaleID));
     daten->Free();
 }
+
+// A player made on this computer is created centrally once, whichever way it gets there: at
+// the next start's synchronisation, or right away when the central register is reachable. The
+// local row then carries the central id and number, is online and no longer temporary, so a
+// second start finds nothing left to create.
+struct ZweiStartsFall
+{
+    const char* Name;
+    // Created while the central register is reachable (else only locally, for the next start).
+    bool SofortZentral;
+};
+
+class PgSpielerZweiStarts : public PgSpielerAktion200, public ::testing::WithParamInterface<ZweiStartsFall>
+{
+};
+
+TEST_P(PgSpielerZweiStarts, EineZentraleZeileJeSpieler)
+{
+    TDaten* daten = TDaten::Create();
+    ASSERT_NE(GDatenbankLokal(), nullptr);
+    daten->Zugangsdaten().SetMitDatenbank(true);
+    daten->SetDBServerOnline(GetParam().SofortZentral);
+    const QString name = NeueTestKennung();
+    auto neu = std::make_unique<TSpieler>();
+    neu->SetNachname(name);
+    neu->SetVorname(QStringLiteral("Ida"));
+    neu->SetSpielernummer(daten->GetNeueSpielernummer());
+    neu->SetTemporaer(true);
+    TSpieler* spieler = daten->NeuenSpielerAnlegen(std::move(neu), -1);
+    ASSERT_NE(spieler, nullptr);
+
+    // Two starts in a row.
+    daten->AktualisiereLokaleSpielerDB({});
+    daten->AktualisiereLokaleSpielerDB({});
+
+    EXPECT_EQ(Wert(QStringLiteral("SELECT count(*) FROM spieler WHERE nachname = :a"), {name}).toInt(), 1);
+    const qint64 zentraleID = Wert(QStringLiteral("SELECT quibid FROM spieler WHERE nachname = :a"), {name}).toLongLong();
+    const QString zentraleNummer =
+        Wert(QStringLiteral("SELECT velmonummer FROM spieler WHERE nachname = :a"), {name}).toString();
+    // The register's one row of the player, as the file holds it.
+    QStringList zeile;
+    const QString verbindung = QStringLiteral("pruef_register_") + NeueTestKennung();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), verbindung);
+        db.setDatabaseName(fRegister);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.prepare(QStringLiteral("SELECT quibid, velmonummer, online, temporaer FROM spieler WHERE nachname = ?")));
+        q.bindValue(0, name);
+        ASSERT_TRUE(q.exec());
+        while (q.next())
+            for (int i = 0; i < 4; ++i)
+                zeile.append(q.value(i).toString());
+    }
+    QSqlDatabase::removeDatabase(verbindung);
+    EXPECT_EQ(zeile, (QStringList{QString::number(zentraleID), zentraleNummer, QStringLiteral("Y"), QStringLiteral("N")}));
+    EXPECT_TRUE(GDatenbankLokal()->LadeTemporaereSpielerListe().empty());
+    daten->Free();
+}
+
+INSTANTIATE_TEST_SUITE_P(Wege, PgSpielerZweiStarts,
+                         ::testing::Values(ZweiStartsFall{"BeimStart", false}, ZweiStartsFall{"Sofort", true}),
+                         [](const ::testing::TestParamInfo<ZweiStartsFall>& aInfo) { return std::string(aInfo.param.Name); });

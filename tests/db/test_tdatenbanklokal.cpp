@@ -21,6 +21,7 @@
 #include "db/tdatenbanklokal.h"
 #include "db/tsqldatenbankmodul.h"
 #include "model/tspieler.h"
+#include "support/spielerregisterdatei.h"
 #include "aufzeichnungslogger.h"
 
 namespace {
@@ -61,16 +62,8 @@ QVariant Wert(const QString& aDatei, const QString& aAbfrage)
 // The statements of the repository's schema file.
 QStringList SchemaAnweisungen()
 {
-    QFile datei(QStringLiteral(QUIB_SCHEMA_DIR "/spieler_register.sql"));
-    EXPECT_TRUE(datei.open(QIODevice::ReadOnly));
-    QString text;
-    for (const QString& zeile : QString::fromUtf8(datei.readAll()).split(QLatin1Char('\n')))
-        if (!zeile.trimmed().startsWith(QLatin1String("--")))
-            text += zeile + QLatin1Char('\n');
-    QStringList anweisungen;
-    for (const QString& teil : text.split(QLatin1Char(';')))
-        if (!teil.trimmed().isEmpty())
-            anweisungen << teil.trimmed();
+    const QStringList anweisungen = SpielerregisterSchema();
+    EXPECT_FALSE(anweisungen.isEmpty());
     return anweisungen;
 }
 

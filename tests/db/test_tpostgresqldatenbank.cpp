@@ -374,6 +374,47 @@ TEST_F(PgDatenbank, CheckConnectionVerlaesstFehlerzustandUndBehaeltZaehler)
     EXPECT_TRUE(Echo(*db, NeueKennung()).has_value());
 }
 
+// A stored-function call is prepared once per connection and then only executed: the server
+// keeps one prepared statement per statement text of this connection, whatever the number of
+// calls; a closed connection takes its statements with it, and a failed one is not kept.
+TEST_F(PgDatenbank, JedeAnweisungWirdJeVerbindungEinmalVorbereitet)
+{
+    TPostgreSQLDatenbank* db = Erzeugen();
+    const auto vorbereitete = [db]() {
+        qint64 anzahl = -1;
+        const auto ergebnis = db->Aufrufrahmen(QStringLiteral("Vorbereitete"), QString(),
+                                               TAnweisung(QStringLiteral("SELECT count(*) AS n FROM pg_prepared_statements")),
+                                               QStringLiteral("Fehler"), [&anzahl](QSqlQuery& aQuery) {
+                                                   if (aQuery.next())
+                                                       anzahl = SpalteInt64(aQuery, QStringLiteral("n"));
+                                               });
+        EXPECT_TRUE(ergebnis.has_value());
+        return anzahl;
+    };
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(Echo(*db, NeueKennung()).has_value());
+    EXPECT_EQ(db->Modul().AnzahlVorbereitete(), 1);
+    // This count's own statement is the second one; counted once more it is still two.
+    EXPECT_EQ(vorbereitete(), 2);
+    EXPECT_EQ(vorbereitete(), 2);
+
+    EXPECT_TRUE(db->DisconnectDB());
+    EXPECT_EQ(db->Modul().AnzahlVorbereitete(), 0);
+    ASSERT_TRUE(Echo(*db, NeueKennung()).has_value());
+    EXPECT_EQ(vorbereitete(), 2);
+
+    // A statement the server refuses is not kept.
+    const auto fehler = db->Aufrufrahmen(QStringLiteral("Fehler"), QString(),
+                                         TAnweisung(QStringLiteral("SELECT * FROM keine_solche_tabelle")),
+                                         QStringLiteral("Fehler"), {});
+    EXPECT_FALSE(fehler.has_value());
+    EXPECT_EQ(db->Modul().AnzahlVorbereitete(), 2);
+    // The reset after an error opens the connection afresh.
+    EXPECT_TRUE(db->CheckConnection());
+    EXPECT_EQ(db->Modul().AnzahlVorbereitete(), 0);
+    ASSERT_TRUE(Echo(*db, NeueKennung()).has_value());
+}
+
 TEST_F(PgDatenbank, TesteVerbindungProtokolliertDieTurniere)
 {
     TPostgreSQLDatenbank* db = Erzeugen();

@@ -14,6 +14,7 @@
 #include "model/ports/ikoplanport.h"
 #include "model/ports/ispielpanelablageport.h"
 #include "model/ports/itischanzeigeport.h"
+#include "model/teinstellungen.h"
 #include "model/tspiel.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
@@ -108,6 +109,10 @@ public:
     {
     }
     void SetFreitext(const QString& aText) override { Protokolliere(QStringLiteral("SetFreitext"), aText); }
+    void SetNummernfarbe(int aFarbe) override
+    {
+        Protokolliere(QStringLiteral("SetNummernfarbe"), QString::number(aFarbe, 16));
+    }
     bool HatMenue() const override { return FMitMenue; }
     void SetMenueTexte(const QString& aSperren, const QString& aBevorzugt, const QString& aDisziplinen) override
     {
@@ -377,6 +382,36 @@ TEST_F(TischTauschTest, TranslateErreichtJedenTisch)
                 QStringLiteral("T%1").arg(tisch->Tischnummer()) + QLatin1String(art) + QStringLiteral(".Translate()");
             EXPECT_TRUE(Enthaelt(eintrag)) << eintrag.toStdString();
         }
+    }
+}
+
+// A lock or preferred flag set by any path (menu, loaded state) recolours the table's rows.
+TEST_F(TischTauschTest, SperreUndKameratischFaerbenDieZeilen)
+{
+    RecordingTischAnzeige anzeige(QStringLiteral("Anzeige"), FProtokoll, true);
+    TTisch* tisch = FTische[0];
+    tisch->SetAnzeige(&anzeige);
+    struct Schritt {
+        bool Hulk;
+        bool Gesperrt;
+        bool Bevorzugt;
+        QString Erwartet;
+    };
+    const Schritt schritte[] = {
+        {false, false, true, QStringLiteral("Anzeige.SetNummernfarbe(8000)")},
+        {false, true, true, QStringLiteral("Anzeige.SetNummernfarbe(cc);Anzeige.SetFreitext(Gesperrt)")},
+        {false, false, true, QStringLiteral("Anzeige.SetNummernfarbe(8000);Anzeige.SetFreitext(Frei)")},
+        {false, false, false, QStringLiteral("Anzeige.SetNummernfarbe(ffff)")},
+        {true, false, false, QStringLiteral("Anzeige.SetNummernfarbe(cd00)")},
+    };
+    for (const Schritt& s : schritte) {
+        FDaten->Einstellungen().SetHulkModus(s.Hulk);
+        FProtokoll.Clear();
+        if (s.Gesperrt != tisch->Gesperrt())
+            tisch->SetGesperrt(s.Gesperrt);
+        else
+            tisch->SetBevorzugterTisch(s.Bevorzugt);
+        EXPECT_EQ(FProtokoll.Eintraege().join(QLatin1Char(';')), s.Erwartet);
     }
 }
 

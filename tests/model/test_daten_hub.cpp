@@ -535,7 +535,9 @@ TEST_F(DatenHubTest, LokaleSpielerdatenbankAktualisieren)
                                  QStringLiteral("120 Spieler in der lokalen Datenbank aktualisiert"),
                                  QStringLiteral("1 neue Spieler in der lokalen Datenbank gefunden."),
                                  QStringLiteral("Lokale Spielerdatenbank aktualisiert.")}));
-    EXPECT_EQ(anbindung.Lokal.Aktualisiert.size(), 120u);
+    // The 120 central changes, then the row of the player created centrally, re-keyed.
+    ASSERT_EQ(anbindung.Lokal.Aktualisiert.size(), 121u);
+    EXPECT_EQ(anbindung.Lokal.Aktualisiert.back(), 900000);
     EXPECT_EQ(positionen.front(), 0);
     EXPECT_EQ(positionen.back(), 120);
     EXPECT_EQ(positionen.size(), 14u) << "start, every tenth player, end";

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <memory>
 #include <random>
 #include <tuple>
 
 #include "engines/tspielstart.h"
+#include "model/tspiel.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/tturnier.h"
@@ -149,6 +152,28 @@ TEST_F(VergleicherTest, SpielStatistikenNachZeit)
     EXPECT_LT(VergleicheSpielStatistiken(&momente[0], &momente[1]), 0);
     PruefeStrengeSchwacheOrdnung(zeiger, &VergleicheSpielStatistiken,
                                  [](const TSpielStart* s) { return s->Zeitpunkt().toMSecsSinceEpoch(); });
+}
+
+TEST_F(VergleicherTest, SpieleNachStartzeit)
+{
+    // Equal starts, a match without a start (goes first) and starts out of order.
+    const QDateTime zeit(QDate(2024, 5, 1), QTime(9, 0));
+    std::vector<std::unique_ptr<TSpiel>> spiele;
+    for (int i = 0; i < 12; ++i) {
+        auto spiel = std::make_unique<TSpiel>();
+        if (i % 5 != 4)
+            spiel->SetStartzeit(zeit.addSecs(60 * ((i * 7) % 4)));
+        spiele.push_back(std::move(spiel));
+    }
+    std::vector<const TSpiel*> zeiger;
+    for (const auto& spiel : spiele)
+        zeiger.push_back(spiel.get());
+    EXPECT_LT(SpielStartzeitVergleich(zeiger[4], zeiger[0]), 0);
+    EXPECT_GT(SpielStartzeitVergleich(zeiger[1], zeiger[0]), 0);
+    EXPECT_EQ(SpielStartzeitVergleich(zeiger[0], zeiger[8]), 0);
+    PruefeStrengeSchwacheOrdnung(zeiger, &SpielStartzeitVergleich, [](const TSpiel* s) {
+        return s->Startzeit().isValid() ? s->Startzeit().toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+    });
 }
 
 TEST_F(VergleicherTest, ZahlenstringsNachWert)

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TWeg{"Status", AntwortErfolg, "WriteUploadLog(5,Text)"},
                       TWeg{"Background", AntwortErfolg, "WriteUploadLog(5,Text)"},
                       TWeg{"Upload", AntwortUpload, "WriteUploadLog(6,Text)"},
-                      TWeg{"Datenbank", AntwortDatenbankstatus, "ShowDatenbankStatus(Text)"},
+                      TWeg{"Datenbank", AntwortDatenbankstatus, "ShowDatenbankStatus(0,Text)"},
                       TWeg{"Datenbank", AntwortInfo, "WriteLivetickerLog(Text)"},
                       TWeg{"Kozoom", AntwortWarnung, "WriteKozoomLog(1,Text)"},
                       TWeg{"Tamberin", AntwortFehler, "WriteTamberinLog(2,Text)"}));

@@ -25,9 +25,11 @@ struct PgTestServerDaten
 };
 
 // The server's connection data; nullopt with a reason when the file is missing or incomplete.
-inline std::optional<PgTestServerDaten> LiesPgTestServer(QString* aFehler = nullptr)
+// aPfad names another server's file (a test that starts a private one).
+inline std::optional<PgTestServerDaten> LiesPgTestServer(QString* aFehler = nullptr,
+                                                         const QString& aPfad = QString::fromUtf8(QUIB_PGSERVER_ENV))
 {
-    const QString pfad = QString::fromUtf8(QUIB_PGSERVER_ENV);
+    const QString& pfad = aPfad;
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly | QIODevice::Text)) {
         if (aFehler)

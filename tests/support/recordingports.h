@@ -155,6 +155,47 @@ public:
         Protokolliere(QStringLiteral("SetBtnBeendenEnabled"), recording_detail::Bool(aEnabled));
     }
     void SetBeendet() override { Protokolliere(QStringLiteral("SetBeendet")); }
+    void BtnNeueRundeAnzeigen(bool aEnable) override
+    {
+        Protokolliere(QStringLiteral("BtnNeueRundeAnzeigen"), recording_detail::Bool(aEnable));
+    }
+    void SetLblAktuelleRundennummer(const QString& aText) override
+    {
+        LblAktuelleRundennummer = aText;
+        Protokolliere(QStringLiteral("SetLblAktuelleRundennummer"), aText);
+    }
+    void SetLblAnzahlSpiele(const QString& aText) override
+    {
+        LblAnzahlSpiele = aText;
+        Protokolliere(QStringLiteral("SetLblAnzahlSpiele"), aText);
+    }
+    void SetLblTischeanzahl2(const QString& aText) override
+    {
+        LblTischeanzahl2 = aText;
+        Protokolliere(QStringLiteral("SetLblTischeanzahl2"), aText);
+    }
+    void SetKOZaehler(int aKORundenID, const QString& aSpiele, const QString& aTische) override
+    {
+        KOZaehler[aKORundenID] = {aSpiele, aTische};
+        Protokolliere(QStringLiteral("SetKOZaehler"),
+                      QString::number(aKORundenID) + QLatin1Char(',') + aSpiele + QLatin1Char(',') + aTische);
+    }
+    void SetLblVorrundenEnde(const QString& aText, bool aVisible) override
+    {
+        LblVorrundenEnde = aText;
+        LblVorrundenEndeVisible = aVisible;
+        Protokolliere(QStringLiteral("SetLblVorrundenEnde"), aText + QLatin1Char(',') + recording_detail::Bool(aVisible));
+    }
+    int UpDownRundenPosition() const override { return UpDownRunden; }
+
+    QString LblAktuelleRundennummer;
+    QString LblAnzahlSpiele;
+    QString LblTischeanzahl2;
+    std::map<int, std::pair<QString, QString>> KOZaehler;
+    QString LblVorrundenEnde;
+    bool LblVorrundenEndeVisible = false;
+    // What UpDownRundenPosition answers.
+    int UpDownRunden = 7;
 };
 
 class RecordingFrame : public IDisziplinFramePort, public RecordingPort
@@ -193,6 +234,14 @@ public:
     {
         Protokolliere(QStringLiteral("SetTabSheetStatistikenVisible"), recording_detail::Bool(aVisible));
     }
+    IKOPlanPort* KOPlan(int aKORundenID) override
+    {
+        const auto it = KOPlaene.find(aKORundenID);
+        return it == KOPlaene.end() ? nullptr : it->second;
+    }
+
+    // Plans by bracket id (not owned).
+    std::map<int, IKOPlanPort*> KOPlaene;
 
 private:
     TDisziplin* FDisziplin;
@@ -294,9 +343,10 @@ public:
     {
         Protokolliere(QStringLiteral("WriteLivetickerLog"), aText);
     }
-    void ShowDatenbankStatus(const QString& aText) override
+    void ShowDatenbankStatus(TDatenbankStatus aStatus, const QString& aText) override
     {
-        Protokolliere(QStringLiteral("ShowDatenbankStatus"), aText);
+        Protokolliere(QStringLiteral("ShowDatenbankStatus"),
+                      QString::number(static_cast<int>(aStatus)) + QLatin1Char(',') + aText);
     }
 
     // Control panels by discipline slot (not owned).

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "model/tspieler.h"
+#include "utility/nxlogging.h"
 
 namespace {
 
@@ -28,4 +29,25 @@ std::vector<std::unique_ptr<TSpieler>> ILokalesSpielerRegister::SucheSpieler(con
                                                                            const QString& /*aSpielernummer*/)
 {
     return {};
+}
+
+tl::expected<void, QString> IDatenbankAnbindung::ZentraleVerbindungZuruecksetzen()
+{
+    TNxLogger* log = getDefaultLogger();
+    const auto schritt = [log](const tl::expected<void, QString>& aErgebnis, const QString& aText) {
+        if (!aErgebnis) {
+            log->error(QStringLiteral("TDaten"), aText, NXLCAT_NONE);
+            log->error(QStringLiteral("TDaten"), aErgebnis.error(), NXLCAT_NONE);
+        }
+        return aErgebnis;
+    };
+    (void)schritt(FreigebenZentraleDatenbank(), QStringLiteral("Fehler beim freigeben des Datenbankobjekts"));
+    (void)schritt(FreigebenVerbindungsmodul(), QStringLiteral("Fehler beim freigeben des DatenbankModuls"));
+    (void)schritt(ErstelleVerbindungsmodul(), QStringLiteral("Fehler beim erzeugen des DatenbankModuls"));
+    return schritt(ErstelleZentraleDatenbank(), QStringLiteral("Fehler beim erzeugen des Datenbankobjekts"));
+}
+
+qint64 IDatenbankAnbindung::SucheTisch(TTisch& /*aTisch*/, qint64 /*aTurnierID*/)
+{
+    return -1;
 }

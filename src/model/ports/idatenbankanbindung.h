@@ -18,6 +18,7 @@
 
 class ILadeFortschrittPort; // the start-up window's progress; only passed through here
 class TSpieler;
+class TTisch;
 
 // The player dictionaries: by player id (owning) and by player number (not owning).
 using TSpielerListe = std::unordered_map<qint64, std::unique_ptr<TSpieler>>;
@@ -92,6 +93,18 @@ public:
     [[nodiscard]] virtual tl::expected<void, QString> FreigebenZentraleDatenbank() = 0;
     // The central database object; nullptr while none exists.
     [[nodiscard]] virtual IZentralesSpielerRegister* ZentraleDatenbank() = 0;
+
+    // After an error: the calling thread's connection to the central database opened afresh
+    // and checked by a round trip that does not depend on any table's contents; the error
+    // state is gone when it succeeds. The default frees and recreates the connection module
+    // and the central database object, each failed step logged and the next still run; a layer
+    // whose objects other threads use at the same time resets the connection instead.
+    [[nodiscard]] virtual tl::expected<void, QString> ZentraleVerbindungZuruecksetzen();
+
+    // The central row id of the table with aTisch's table id in the tournament with the
+    // database id aTurnierID, stored as the table's database id; -1 when there is none or the
+    // look-up failed (logged). Without a central database object nothing is found.
+    virtual qint64 SucheTisch(TTisch& aTisch, qint64 aTurnierID);
 };
 
 // The installed database layer; nullptr while none is installed (tools, most tests).

@@ -3,6 +3,7 @@
 // The view of one discipline (its tab in the main window). The engines call it after a
 // change; the frame redraws from the discipline.
 
+class IKOPlanPort;
 class TDisziplin;
 
 class IDisziplinFramePort
@@ -32,4 +33,7 @@ public:
     virtual void SetBtnTeamNachmeldenVisible(bool aVisible) = 0;
     // Shows or hides the statistics tab (TabSheetStatistiken); it serves Swiss rounds only.
     virtual void SetTabSheetStatistikenVisible(bool aVisible) = 0;
+    // The plan of knock-out bracket aKORundenID (0 professional, 1 amateur, 2 newcomer) on the
+    // frame, or nullptr; the discipline registers it with the bracket (TKORunde::SetPlanAnsicht).
+    [[nodiscard]] virtual IKOPlanPort* KOPlan(int aKORundenID) = 0;
 };

@@ -7,6 +7,8 @@
 #include <QPoint>
 #include <QString>
 
+#include "model/ports/datenbankstatus.h"
+
 class IDisziplinRollOutPort;
 class IWiederaufrufPanelPort;
 class TSpiel;
@@ -56,6 +58,7 @@ public:
     // live-ticker pane.
     virtual void WriteStatusLog(const QString& aText) = 0;
     virtual void WriteLivetickerLog(const QString& aText) = 0;
-    // The database worker's state for the status label.
-    virtual void ShowDatenbankStatus(const QString& aText) = 0;
+    // A status message of the database worker: aText for the status label, aStatus (read by the
+    // worker on its thread) for the database label.
+    virtual void ShowDatenbankStatus(TDatenbankStatus aStatus, const QString& aText) = 0;
 };

@@ -14,6 +14,8 @@ public:
 
     // The text area of the overview row and of every information row.
     virtual void SetFreitext(const QString& aText) = 0;
+    // The colour ($BBGGRR) of the number boxes of the overview row and of every information row.
+    virtual void SetNummernfarbe(int aFarbe) = 0;
     // Whether the row's menu exists (only on the data owner).
     [[nodiscard]] virtual bool HatMenue() const = 0;
     // The captions of the menu's lock, preferred-table and disciplines items.

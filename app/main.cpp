@@ -1,0 +1,29 @@
+// The program block: the application object, the main window (its creation runs the whole
+// start), then the message loop unless the start ended the program.
+
+#include <cstdlib>
+
+#include "ui/main/programmblock.h"
+#include "ui/main/tformturnier.h"
+#include "utility/programmpfad.h"
+
+int main(int argc, char** argv)
+{
+    // Local times are converted against the system's zone file once, not re-read each time.
+    setenv("TZ", ":/etc/localtime", 1);
+    TQuibAnwendung anwendung(argc, argv);
+    SetzeProgrammVerzeichnis(QCoreApplication::applicationDirPath());
+
+    int ergebnis = 0;
+    {
+        TFormTurnier formTurnier;
+        formTurnier.FormCreate();
+        if (anwendung.Fehlerende())
+            return 1;
+        if (formTurnier.Beenden())
+            return 0;
+        formTurnier.show();
+        ergebnis = TQuibAnwendung::exec();
+    }
+    return ergebnis;
+}

@@ -1,0 +1,108 @@
+#include "db/tdatenbankanbindung.h"
+
+#include "db/tdatenbanklokal.h"
+#include "db/tdatenbankzugang.h"
+#include "db/tpostgresqldatenbank.h"
+#include "db/tsqldatenbankmodul.h"
+#include "model/tdaten.h"
+#include "model/tzugangsdaten.h"
+
+TDatenbankAnbindung::~TDatenbankAnbindung()
+{
+    if (FZentralErstellt)
+        TPostgreSQLDatenbank::FreeInstance();
+    if (FLokal)
+        TDatenbankLokal::FreeInstance();
+}
+
+ILokalesSpielerRegister* TDatenbankAnbindung::LokalesRegister(const QString& aDatei)
+{
+    if (!FLokal) {
+        FLokal = TDatenbankLokal::NewInstance(aDatei);
+        FLokal->LadeMetadaten();
+    }
+    return FLokal;
+}
+
+tl::expected<void, QString> TDatenbankAnbindung::ErstelleVerbindungsmodul()
+{
+    (void)SQLDatenbankModulErzeugen();
+    return {};
+}
+
+tl::expected<void, QString> TDatenbankAnbindung::FreigebenVerbindungsmodul()
+{
+    if (GDatenbank())
+        return tl::make_unexpected(QStringLiteral("Das Datenbankobjekt arbeitet noch auf dem Modul"));
+    SQLDatenbankModulFreigeben();
+    return {};
+}
+
+TDatenbankZugang TDatenbankAnbindung::Zugang(const TZugangsdaten& aZugangsdaten, bool aTestDatenbank)
+{
+    TDatenbankZugang zugang;
+    const TZugangsdaten& z = aZugangsdaten;
+    if (aTestDatenbank) {
+        zugang.Server = z.PostgreSQLTestDBServer();
+        zugang.Port = z.PostgreSQLTestDBPort() > 0 ? z.PostgreSQLTestDBPort() : zugang.Port;
+        zugang.Datenbank = z.PostgreSQLTestDBDatabase();
+        zugang.Benutzer = z.PostgreSQLTestDBUser();
+        zugang.Passwort = z.PostgreSQLTestDBPasswort();
+    } else {
+        zugang.Server = z.PostgreSQLServer();
+        zugang.Port = z.PostgreSQLPort() > 0 ? z.PostgreSQLPort() : zugang.Port;
+        zugang.Datenbank = z.PostgreSQLDatabase();
+        zugang.Benutzer = z.PostgreSQLUser();
+        zugang.Passwort = z.PostgreSQLPasswort();
+    }
+    return zugang;
+}
+
+TDatenbankZugang TDatenbankAnbindung::ZugangDesDatenhubs()
+{
+    const TDaten* daten = Daten();
+    return daten ? Zugang(daten->Zugangsdaten(), daten->TestDatenbank()) : TDatenbankZugang{};
+}
+
+tl::expected<void, QString> TDatenbankAnbindung::ErstelleZentraleDatenbank()
+{
+    if (FZentralErstellt && GDatenbank())
+        return {};
+    TSQLDatenbankModul* modul = SQLDatenbankModul();
+    if (!modul)
+        return tl::make_unexpected(QStringLiteral("Kein Datenbankmodul"));
+    if (!TPostgreSQLDatenbank::NewInstance(*modul, ZugangDesDatenhubs()))
+        return tl::make_unexpected(QStringLiteral("Datenbankobjekt konnte nicht erzeugt werden"));
+    FZentralErstellt = true;
+    return {};
+}
+
+tl::expected<void, QString> TDatenbankAnbindung::FreigebenZentraleDatenbank()
+{
+    if (FZentralErstellt) {
+        TPostgreSQLDatenbank::FreeInstance();
+        FZentralErstellt = false;
+    }
+    return {};
+}
+
+IZentralesSpielerRegister* TDatenbankAnbindung::ZentraleDatenbank()
+{
+    return GDatenbank();
+}
+
+tl::expected<void, QString> TDatenbankAnbindung::ZentraleVerbindungZuruecksetzen()
+{
+    TPostgreSQLDatenbank* db = GDatenbank();
+    if (!db)
+        return tl::make_unexpected(QStringLiteral("Kein Datenbankobjekt"));
+    if (!db->CheckConnection())
+        return tl::make_unexpected(QStringLiteral("Die Datenbank antwortet nicht"));
+    return {};
+}
+
+qint64 TDatenbankAnbindung::SucheTisch(TTisch& aTisch, qint64 aTurnierID)
+{
+    TPostgreSQLDatenbank* db = GDatenbank();
+    return db ? db->SucheTisch(aTisch, aTurnierID) : -1;
+}

@@ -1,0 +1,762 @@
+#include "ui/display/tspielpanel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engines/tdisziplin.h"
+#include "model/idstext.h"
+#include "model/ports/ispielpanelablageport.h"
+#include "model/tdaten.h"
+#include "model/teinstellungen.h"
+#include "model/tmonitoreinstellungen.h"
+#include "model/tspiel.h"
+#include "model/tspielmodus.h"
+#include "model/tturnier.h"
+#include "ui/display/spielpanelregeln.h"
+#include "ui/display/tteamlabel.h"
+#include "ui/main/basis/schriften.h"
+#include "utility/delphidatetime.h"
+
+namespace regeln = spielpanelregeln;
+
+namespace {
+
+const QColor LinkFarbe{0, 120, 215};
+
+QString Ids(const char* aID)
+{
+    return IdsText(QLatin1String(aID));
+}
+
+const TEinstellungen* Einstellungen()
+{
+    const TDaten* daten = Daten();
+    return daten ? &daten->Einstellungen() : nullptr;
+}
+
+} // namespace
+
+void TKlickLabel::mouseReleaseEvent(QMouseEvent* aEvent)
+{
+    QLabel::mouseReleaseEvent(aEvent);
+    if (aEvent->button() == Qt::LeftButton && rect().contains(aEvent->position().toPoint()))
+        emit Geklickt();
+}
+
+TSpielPanel::TSpielPanel(QWidget* aOwner, int aAnsicht)
+    : TAusrichtungsPanel(aOwner)
+    , FAnsicht(std::clamp(aAnsicht, 0, 5))
+    , FUhr([] { return QDateTime::currentDateTime(); })
+{
+    setObjectName(QStringLiteral("SpielPanel%1").arg(FAnsicht));
+    setFont(schriften::Sans(10));
+    setGeometry(0, 0, Breite, Hoehe);
+    SetFarbe(regeln::Schwarz);
+    hide();
+    switch (FAnsicht) {
+    case regeln::AnsichtRunden:
+    case regeln::AnsichtUebersicht:
+        ErstelleAnsichtRunden();
+        break;
+    case regeln::AnsichtTischRunden:
+    case regeln::AnsichtTischUebersicht:
+        ErstelleAnsichtTisch();
+        break;
+    default:
+        ErstelleAnsichtInfo();
+        break;
+    }
+    SetzeSchriftfarbe(regeln::Weiss);
+    PnlSpielResize();
+}
+
+TSpielPanel::~TSpielPanel() = default;
+
+// ---- Builders ---------------------------------------------------------------------------------
+
+QLabel* TSpielPanel::NeuesLabel(QWidget* aParent, const QString& aName, Qt::Alignment aAusrichtung)
+{
+    auto* label = new QLabel(aParent);
+    label->setObjectName(aName);
+    label->setAlignment(aAusrichtung | Qt::AlignVCenter);
+    return label;
+}
+
+void TSpielPanel::ErstelleTeams(TAusrichtungsPanel* aParent, int aHoehe, TAusrichtung aAusrichtung)
+{
+    PnlTeams = NeuesPanel(aParent, QStringLiteral("PnlTeams"), aAusrichtung, aHoehe);
+    LblTeam1 = new TTeamLabel(PnlTeams, FAnsicht);
+    LblTeam1->setObjectName(QStringLiteral("LblTeam1"));
+    LblTeam2 = new TTeamLabel(PnlTeams, FAnsicht);
+    LblTeam2->setObjectName(QStringLiteral("LblTeam2"));
+    LblVs = NeuesLabel(PnlTeams, QStringLiteral("LblVs"));
+    LblVs->setText(Ids("IDS_16"));
+    PnlTeams->Andocken(LblTeam1, TAusrichtung::Links, 210);
+    PnlTeams->Andocken(LblTeam2, TAusrichtung::Rechts, 210);
+    PnlTeams->Andocken(LblVs, TAusrichtung::Fuellen);
+}
+
+TAusrichtungsPanel* TSpielPanel::NeuesPanel(TAusrichtungsPanel* aParent, const QString& aName, TAusrichtung aAusrichtung,
+                                            int aGroesse, const QMargins& aRaender)
+{
+    auto* panel = new TAusrichtungsPanel(aParent);
+    panel->setObjectName(aName);
+    aParent->Andocken(panel, aAusrichtung, aGroesse, aRaender);
+    return panel;
+}
+
+void TSpielPanel::ErstelleNummern(bool aSpielnummer, bool aTischnummer)
+{
+    PnlNummern = NeuesPanel(this, QStringLiteral("PnlNummern"), TAusrichtung::Links, aSpielnummer ? 80 : 100);
+    if (aSpielnummer) {
+        LblSpielnummer = NeuesLabel(PnlNummern, QStringLiteral("LblSpielnummer"));
+        PnlNummern->Andocken(LblSpielnummer, TAusrichtung::Links, 40);
+        if (aTischnummer) {
+            LblTischnummer = NeuesLabel(PnlNummern, QStringLiteral("LblTischnummer"));
+            PnlNummern->Andocken(LblTischnummer, TAusrichtung::Rechts, 40);
+        }
+        return;
+    }
+    LblDisziplin = NeuesLabel(PnlNummern, QStringLiteral("LblDisziplin"));
+    LblRunde = NeuesLabel(PnlNummern, QStringLiteral("LblRunde"));
+    PnlNummern->Andocken(LblDisziplin, TAusrichtung::Links, 60);
+    PnlNummern->Andocken(LblRunde, TAusrichtung::Fuellen);
+}
+
+void TSpielPanel::ErstelleEingaben(QCheckBox*& aBox, TKlickLabel*& aBeschriftung, const QString& aName,
+                                   const QString& aText)
+{
+    PnlEingaben = NeuesPanel(this, QStringLiteral("PnlEingaben"), TAusrichtung::Rechts, 200, QMargins(5, 0, 0, 0));
+    PnlCheckBoxen = NeuesPanel(PnlEingaben, QStringLiteral("PnlCheckBoxen"), TAusrichtung::Links, 100);
+    PnlCheckBoxOben = NeuesPanel(PnlCheckBoxen, QStringLiteral("PnlCheckBoxOben"), TAusrichtung::Fuellen);
+    aBox = new QCheckBox(PnlCheckBoxOben);
+    aBox->setObjectName(QStringLiteral("CheckBox") + aName);
+    aBeschriftung = new TKlickLabel(PnlCheckBoxOben);
+    aBeschriftung->setObjectName(QStringLiteral("Lbl") + aName);
+    aBeschriftung->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    aBeschriftung->setText(aText);
+    PnlCheckBoxOben->Andocken(aBox, TAusrichtung::Links, 14);
+    PnlCheckBoxOben->Andocken(aBeschriftung, TAusrichtung::Fuellen);
+    // The caption toggles its box, which then reports like a click on the box.
+    connect(aBeschriftung, &TKlickLabel::Geklickt, aBox, &QCheckBox::click);
+}
+
+void TSpielPanel::ErstelleAnsichtRunden()
+{
+    ErstelleNummern(FAnsicht == regeln::AnsichtRunden, false);
+    ErstelleEingaben(CheckBoxSperren, LblSperren, QStringLiteral("Sperren"), Ids("IDS_17"));
+    connect(CheckBoxSperren, &QCheckBox::clicked, this, &TSpielPanel::SperrenGeklickt);
+    PnlTisch = NeuesPanel(PnlEingaben, QStringLiteral("PnlTisch"), TAusrichtung::Rechts, 100);
+    LblTisch = NeuesLabel(PnlTisch, QStringLiteral("LblTisch"));
+    PnlTisch->Andocken(LblTisch, TAusrichtung::Oben, 20);
+
+    PnlPaarung = NeuesPanel(this, QStringLiteral("PnlPaarung"), TAusrichtung::Fuellen);
+    ErstelleTeams(PnlPaarung, 22, TAusrichtung::Oben);
+}
+
+TKlickLabel* TSpielPanel::NeuerLink(const QString& aName, const QString& aText, TAusrichtung aAusrichtung, int aBreite)
+{
+    auto* link = new TKlickLabel(PnlErgebnisButtons);
+    link->setObjectName(aName);
+    link->setText(aText);
+    link->setAlignment(Qt::AlignCenter);
+    // DejaVu runs wider than the narrow face the 75-pixel links were drawn for: one size
+    // smaller keeps "Wiederaufruf" whole.
+    QFont schrift = font();
+    schrift.setPointSize(std::max(1, schrift.pointSize() - 2));
+    schrift.setUnderline(true);
+    link->setFont(schrift);
+    QPalette palette = link->palette();
+    palette.setColor(QPalette::WindowText, LinkFarbe);
+    link->setPalette(palette);
+    link->setCursor(Qt::PointingHandCursor);
+    if (aAusrichtung != TAusrichtung::Keine)
+        PnlErgebnisButtons->Andocken(link, aAusrichtung, aBreite, QMargins(0, 1, 0, 1));
+    return link;
+}
+
+void TSpielPanel::ErstelleErgebnisButtons(int aK)
+{
+    const TEinstellungen* einstellungen = Einstellungen();
+    const bool eingabe = einstellungen && einstellungen->ErgebnisEingabe();
+    const bool wiederaufrufe = !einstellungen || einstellungen->Wiederaufrufe();
+    PnlErgebnisButtons = NeuesPanel(PnlPaarung, QStringLiteral("PnlErgebnisButtons"), TAusrichtung::Oben, 18 - aK);
+    PnlErgebnisButtons->hide();
+
+    const auto aktuell = [this](const QString& aName, TAusrichtung aAusrichtung) {
+        auto* label = NeuesLabel(PnlErgebnisButtons, aName);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, regeln::Rot);
+        label->setPalette(palette);
+        label->hide();
+        PnlErgebnisButtons->Andocken(label, aAusrichtung, 220, QMargins(0, 1, 0, 1));
+        return label;
+    };
+    LblGewinnerTeam1 = NeuerLink(QStringLiteral("LblGewinnerTeam1"), Ids("IDS_29"), TAusrichtung::Links, 75);
+    LblWiederaufrufTeam1 = NeuerLink(QStringLiteral("LblWiederaufrufTeam1"), Ids("IDS_401"), TAusrichtung::Links, 75);
+    LblAktWiederaufrufeTeam1 = aktuell(QStringLiteral("LblAktWiederaufrufeTeam1"), TAusrichtung::Links);
+    LblGewinnerTeam2 = NeuerLink(QStringLiteral("LblGewinnerTeam2"), Ids("IDS_29"), TAusrichtung::Rechts, 75);
+    LblWiederaufrufTeam2 = NeuerLink(QStringLiteral("LblWiederaufrufTeam2"), Ids("IDS_401"), TAusrichtung::Rechts, 75);
+    LblAktWiederaufrufeTeam2 = aktuell(QStringLiteral("LblAktWiederaufrufeTeam2"), TAusrichtung::Rechts);
+    LblGewinnerTeam1->setVisible(!eingabe);
+    LblGewinnerTeam2->setVisible(!eingabe);
+    LblWiederaufrufTeam1->setVisible(wiederaufrufe);
+    LblWiederaufrufTeam2->setVisible(wiederaufrufe);
+
+    LblUnentschieden = NeuerLink(QStringLiteral("LblUnentschieden"), Ids(eingabe ? "IDS_31" : "IDS_32"),
+                                 TAusrichtung::Keine, 120);
+    LblUnentschieden->setGeometry(0, 1, 120, 16 - aK);
+    if (!eingabe && einstellungen && !einstellungen->UnentschiedenMoeglich())
+        LblUnentschieden->hide();
+
+    connect(LblGewinnerTeam1, &TKlickLabel::Geklickt, this, [this] { emit GewinnerGeklickt(1); });
+    connect(LblGewinnerTeam2, &TKlickLabel::Geklickt, this, [this] { emit GewinnerGeklickt(2); });
+    connect(LblWiederaufrufTeam1, &TKlickLabel::Geklickt, this, [this] { emit WiederaufrufGeklickt(1); });
+    connect(LblWiederaufrufTeam2, &TKlickLabel::Geklickt, this, [this] { emit WiederaufrufGeklickt(2); });
+    connect(LblUnentschieden, &TKlickLabel::Geklickt, this, &TSpielPanel::UnentschiedenGeklickt);
+}
+
+void TSpielPanel::ErstelleAnsichtTisch()
+{
+    const bool runden = FAnsicht == regeln::AnsichtTischRunden;
+    const int k = runden ? 0 : K();
+    resize(width(), TischHoehe - 2 * k);
+    ErstelleNummern(runden, true);
+    ErstelleEingaben(CheckBoxAufgerufen, LblAufgerufen, QStringLiteral("Aufgerufen"), Ids("IDS_33"));
+    connect(CheckBoxAufgerufen, &QCheckBox::clicked, this, &TSpielPanel::AufgerufenGeklickt);
+    PnlZeiten = NeuesPanel(PnlEingaben, QStringLiteral("PnlZeiten"), TAusrichtung::Rechts, 100);
+    LblZeit = NeuesLabel(PnlZeiten, QStringLiteral("LblZeit"));
+    LblDauer = NeuesLabel(PnlZeiten, QStringLiteral("LblDauer"));
+    PnlZeiten->Andocken(LblZeit, TAusrichtung::Oben, 20 - k);
+    PnlZeiten->Andocken(LblDauer, TAusrichtung::Unten, 20 - k);
+
+    PnlPaarung = NeuesPanel(this, QStringLiteral("PnlPaarung"), TAusrichtung::Fuellen);
+    ErstelleTeams(PnlPaarung, 22 - k, TAusrichtung::Oben);
+    ErstelleErgebnisButtons(k);
+}
+
+void TSpielPanel::ErstelleAnsichtInfo()
+{
+    const TDaten* daten = Daten();
+    const int hoehe = daten ? daten->InfoSpielHeight() : 25;
+    const std::array<int, 6> w = daten ? daten->LblBreitenInfo() : std::array<int, 6>{55, 40, 210, 68, 210, 100};
+    QFont schrift = font();
+    schrift.setPointSize(std::max(1, daten ? daten->InfoSchriftgrSp() : 10));
+    setFont(schrift);
+    resize(width(), hoehe);
+
+    PnlNummern = NeuesPanel(this, QStringLiteral("PnlNummern"), TAusrichtung::Links, w[0] + 40);
+    LblDisziplin = NeuesLabel(PnlNummern, QStringLiteral("LblDisziplin"));
+    LblRunde = NeuesLabel(PnlNummern, QStringLiteral("LblRunde"));
+    PnlNummern->Andocken(LblDisziplin, TAusrichtung::Links, w[0]);
+    PnlNummern->Andocken(LblRunde, TAusrichtung::Fuellen);
+
+    PnlZeiten = NeuesPanel(this, QStringLiteral("PnlZeiten"), TAusrichtung::Rechts, 100, QMargins(3, 3, 3, 3));
+    LblDauer = NeuesLabel(PnlZeiten, QStringLiteral("LblDauer"));
+    PnlZeiten->Andocken(LblDauer, TAusrichtung::Fuellen);
+
+    ErstelleTeams(this, 0, TAusrichtung::Fuellen);
+    PnlTeams->SetGroesse(LblTeam1, w[2]);
+    PnlTeams->SetGroesse(LblTeam2, w[2]);
+    LblTeam1->SetFontSize(schrift.pointSize());
+    LblTeam2->SetFontSize(schrift.pointSize());
+}
+
+// ---- Binding and status layouts ---------------------------------------------------------------
+
+void TSpielPanel::SetSpiel(TSpiel* aSpiel)
+{
+    FSpiel = aSpiel;
+    LblTeam1->SetSpiel(aSpiel);
+    LblTeam2->SetSpiel(aSpiel);
+    if (FSpielStatus == regeln::StatusBeendet)
+        BeendetZuruecknehmen();
+    if (aSpiel) {
+        show();
+        LblTeam1->SetTeam(aSpiel->Team1());
+        LblTeam2->SetTeam(aSpiel->Team2());
+        FSpielStatus = regeln::SpielStatus(aSpiel->Gestartet(), aSpiel->Aufgerufen(), aSpiel->Beendet());
+        switch (FSpielStatus) {
+        case regeln::StatusOffen:
+            ZeigeStatusOffen();
+            break;
+        case regeln::StatusGestartet:
+            ZeigeStatusGestartet();
+            break;
+        case regeln::StatusAufgerufen:
+            ZeigeStatusAufgerufen();
+            break;
+        default:
+            ZeigeStatusBeendet();
+            break;
+        }
+        if (FAnsicht == regeln::AnsichtTischRunden || FAnsicht == regeln::AnsichtTischUebersicht) {
+            Spiegeln(nullptr, MenuItemSpielAufgerufen, aSpiel->Aufgerufen());
+            Spiegeln(nullptr, MenuItemSpielSperren, aSpiel->Gesperrt());
+        }
+    } else {
+        hide();
+        LblTeam1->SetTeam(nullptr);
+        LblTeam2->SetTeam(nullptr);
+        LblVs->setText(Ids("IDS_16"));
+    }
+    FCustomColor = QColor();
+    FCustomFontColor = QColor();
+    LblTeam1->SetCustomFontColor(QColor());
+    LblTeam2->SetCustomFontColor(QColor());
+    if (LblTisch)
+        LblTisch->clear();
+    if (LblDauer)
+        LblDauer->clear();
+    PnlSpielResize();
+    FarbenAnwenden();
+}
+
+void TSpielPanel::ZeigeDisziplinUndRunde()
+{
+    if (LblDisziplin)
+        LblDisziplin->setText(FSpiel->DisziplinBez());
+    if (LblRunde)
+        LblRunde->setText(FSpiel->RundenBez());
+}
+
+void TSpielPanel::ZeigeStatusOffen()
+{
+    if (LblSpielnummer && FAnsicht == regeln::AnsichtRunden)
+        LblSpielnummer->setText(QString::number(FSpiel->Spielnummer()));
+    if (CheckBoxSperren) {
+        Spiegeln(CheckBoxSperren, MenuItemSpielSperren, FSpiel->Gesperrt());
+        CheckBoxSperren->show();
+        LblSperren->show();
+    }
+    if (FAnsicht == regeln::AnsichtUebersicht || FAnsicht == regeln::AnsichtInfo)
+        ZeigeDisziplinUndRunde();
+    if (LblDauer)
+        LblDauer->clear();
+}
+
+void TSpielPanel::ZeigeStatusGestartet()
+{
+    if (CheckBoxAufgerufen) {
+        Spiegeln(CheckBoxAufgerufen, nullptr, FSpiel->Aufgerufen());
+        LblZeit->clear();
+    }
+    if (FAnsicht == regeln::AnsichtTischRunden) {
+        LblTischnummer->setText(QString::number(FSpiel->TischNummer()));
+        LblSpielnummer->setText(QString::number(FSpiel->Spielnummer()));
+    }
+    if (FAnsicht == regeln::AnsichtTischInfo)
+        hide(); // the table's row shows that it is occupied but the match is not called yet
+    if (FAnsicht == regeln::AnsichtTischUebersicht || FAnsicht == regeln::AnsichtTischInfo)
+        ZeigeDisziplinUndRunde();
+    if (LblDauer)
+        LblDauer->clear();
+}
+
+void TSpielPanel::ZeigeStatusAufgerufen()
+{
+    if (FAnsicht == regeln::AnsichtTischUebersicht || FAnsicht == regeln::AnsichtTischInfo)
+        ZeigeDisziplinUndRunde();
+    if (FAnsicht == regeln::AnsichtTischRunden) {
+        LblTischnummer->setText(QString::number(FSpiel->TischNummer()));
+        LblSpielnummer->setText(QString::number(FSpiel->Spielnummer()));
+    }
+    if (FAnsicht == regeln::AnsichtTischUebersicht)
+        FSpiel->SetBezeichnung(LblDisziplin->text() + QLatin1Char(' ') + LblRunde->text());
+    if (CheckBoxAufgerufen) {
+        Spiegeln(CheckBoxAufgerufen, nullptr, true);
+        ErgebnisZeileAnwenden(Disziplin());
+        LblZeit->setText(Uhrzeit(FSpiel->Aufrufzeit()));
+    }
+}
+
+void TSpielPanel::ZeigeStatusBeendet()
+{
+    if (FAnsicht == regeln::AnsichtTischUebersicht || FAnsicht == regeln::AnsichtTischInfo) {
+        hide();
+        return;
+    }
+    resize(width(), Hoehe);
+    if (PnlErgebnisButtons)
+        PnlErgebnisButtons->hide();
+    if (PnlCheckBoxen)
+        PnlCheckBoxen->hide();
+    if (LblZeit) {
+        LblZeit->setText(Uhrzeit(FSpiel->Stopzeit()));
+        PnlZeiten->SetAusrichtung(LblZeit, TAusrichtung::Fuellen);
+    }
+    if (LblDauer && LblZeit)
+        LblDauer->hide();
+    // No view has a result field of its own: the result stands between the teams, as an
+    // intermediate result does.
+    LblVs->setText(FSpiel->GetErgebnisString(false));
+}
+
+void TSpielPanel::BeendetZuruecknehmen()
+{
+    FSpielStatus = regeln::StatusOffen;
+    if (FAnsicht == regeln::AnsichtTischRunden)
+        resize(width(), TischHoehe);
+    if (PnlCheckBoxen)
+        PnlCheckBoxen->show();
+    if (LblZeit) {
+        PnlZeiten->SetAusrichtung(LblZeit, TAusrichtung::Oben);
+        LblDauer->show();
+    }
+    LblVs->setText(Ids("IDS_16"));
+}
+
+void TSpielPanel::Spiegeln(QCheckBox* aBox, QAction* aItem, bool aHaken)
+{
+    if (aBox) {
+        const QSignalBlocker sperre(aBox);
+        aBox->setChecked(aHaken);
+    }
+    if (aItem) {
+        const QSignalBlocker sperre(aItem);
+        aItem->setChecked(aHaken);
+    }
+}
+
+// ---- Call and block state ---------------------------------------------------------------------
+
+void TSpielPanel::SpielAufrufen()
+{
+    if (!FSpiel)
+        return;
+    const TEinstellungen* einstellungen = Einstellungen();
+    const bool hulk = einstellungen && einstellungen->HulkModus();
+    const bool aufgerufen = FSpiel->Aufgerufen();
+    if (aufgerufen) {
+        if (LblZeit)
+            LblZeit->setText(Uhrzeit(FSpiel->Aufrufzeit()));
+        if (LblDauer)
+            LblDauer->setText(Ids("IDS_66"));
+        FCustomColor = regeln::Gelb(hulk);
+        FCustomFontColor = regeln::Schwarz;
+    } else {
+        if (LblZeit)
+            LblZeit->clear();
+        if (LblDauer)
+            LblDauer->clear();
+        FCustomColor = QColor();
+        FCustomFontColor = QColor();
+        LblTeam1->SetCustomFontColor(QColor());
+        LblTeam2->SetCustomFontColor(QColor());
+    }
+    if (CheckBoxAufgerufen) {
+        PnlErgebnisButtons->setVisible(aufgerufen);
+        Spiegeln(CheckBoxAufgerufen, MenuItemSpielAufgerufen, aufgerufen);
+    }
+    if (FAnsicht == regeln::AnsichtTischInfo) {
+        setVisible(aufgerufen);
+        emit AnsichtAktualisieren();
+    }
+    FarbenAnwenden();
+    update();
+}
+
+void TSpielPanel::SpielSperren()
+{
+    if (!FSpiel)
+        return;
+    if (FAnsicht == regeln::AnsichtRunden || FAnsicht == regeln::AnsichtUebersicht)
+        Spiegeln(CheckBoxSperren, MenuItemSpielSperren, FSpiel->Gesperrt());
+    FarbenAnwenden();
+    update();
+}
+
+void TSpielPanel::SetCustomColor(const QColor& aFarbe)
+{
+    FCustomColor = aFarbe;
+    FarbenAnwenden();
+}
+
+void TSpielPanel::SetCustomFontColor(const QColor& aFarbe)
+{
+    FCustomFontColor = aFarbe;
+    if (!aFarbe.isValid()) {
+        LblTeam1->SetCustomFontColor(QColor());
+        LblTeam2->SetCustomFontColor(QColor());
+    }
+    FarbenAnwenden();
+}
+
+void TSpielPanel::SetUhr(std::function<QDateTime()> aUhr)
+{
+    FUhr = std::move(aUhr);
+}
+
+// ---- Paint decision ---------------------------------------------------------------------------
+
+TDisziplin* TSpielPanel::Disziplin() const
+{
+    const TDaten* daten = Daten();
+    if (!FSpiel || !daten || !daten->Turnier())
+        return nullptr;
+    return daten->Turnier()->Disziplin(FSpiel->DisziplinID());
+}
+
+void TSpielPanel::SetzeSchriftfarbe(const QColor& aFarbe)
+{
+    if (FSchriftfarbe == aFarbe)
+        return;
+    FSchriftfarbe = aFarbe;
+    for (QLabel* label : {LblSpielnummer, LblTischnummer, LblDisziplin, LblRunde, LblVs, static_cast<QLabel*>(LblAufgerufen),
+                          static_cast<QLabel*>(LblSperren), LblZeit, LblDauer, LblTisch}) {
+        if (!label)
+            continue;
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, aFarbe);
+        label->setPalette(palette);
+    }
+}
+
+void TSpielPanel::FarbenAnwenden()
+{
+    const TDaten* daten = Daten();
+    const TEinstellungen* einstellungen = Einstellungen();
+    regeln::TPanelZustand z;
+    z.Ansicht = FAnsicht;
+    z.MitSpiel = FSpiel != nullptr;
+    z.CustomColor = FCustomColor;
+    z.CustomFontColor = FCustomFontColor;
+    z.HulkModus = einstellungen && einstellungen->HulkModus();
+    if (FSpiel) {
+        z.Gesperrt = FSpiel->Gesperrt();
+        z.Gestartet = FSpiel->Gestartet();
+        z.Aufgerufen = FSpiel->Aufgerufen();
+        z.Beendet = FSpiel->Beendet();
+        z.Vorgezogen = FSpiel->Vorgezogen();
+        z.WarnRundenart = regeln::WarnRundenart(FSpiel->SpielTyp(), FSpiel->KORundenID());
+        if (z.WarnRundenart >= 0 && daten) {
+            z.WarnZeit1 = daten->GetWarnZeit1(FSpiel->DisziplinID(), z.WarnRundenart);
+            z.WarnZeit2 = daten->GetWarnZeit2(FSpiel->DisziplinID(), z.WarnRundenart);
+        }
+        z.SekundenSeitAufruf = regeln::SekundenSeitAufruf(FSpiel->Aufrufzeit(), FUhr());
+    } else if (LblDauer) {
+        LblDauer->clear();
+    }
+    const regeln::TPanelFarben f = regeln::PanelFarben(z);
+    SetFarbe(f.Hintergrund);
+    SetzeSchriftfarbe(f.Schrift);
+    if (FSpiel && f.Custom) {
+        const bool wiederaufrufe = einstellungen && einstellungen->Wiederaufrufe();
+        LblTeam1->SetCustomFontColor(regeln::WiederaufrufRot(*FSpiel, 1, wiederaufrufe) ? regeln::Rot
+                                                                                         : FCustomFontColor);
+        LblTeam2->SetCustomFontColor(regeln::WiederaufrufRot(*FSpiel, 2, wiederaufrufe) ? regeln::Rot
+                                                                                         : FCustomFontColor);
+    }
+    // The paint step runs only on a shown panel: it can hide a view-5 panel, never show one.
+    if (FAnsicht == regeln::AnsichtTischInfo && f.InfoSichtbar == false)
+        hide();
+    if (FSpiel && CheckBoxAufgerufen)
+        ErgebnisZeileAnwenden(Disziplin());
+    LblTeam1->FarbenAnwenden();
+    LblTeam2->FarbenAnwenden();
+}
+
+void TSpielPanel::ErgebnisZeileAnwenden(const TDisziplin* aDisziplin)
+{
+    if (!FSpiel || !PnlErgebnisButtons)
+        return;
+    const bool aufgerufen = FSpiel->Aufgerufen();
+    const bool eingabe = aDisziplin && aDisziplin->ErgebnisEingabe();
+    const bool modusUnentschieden =
+        aDisziplin && aDisziplin->SpielModusVorrunde() && aDisziplin->SpielModusVorrunde()->UnentschiedenMoeglich();
+    PnlErgebnisButtons->setVisible(aufgerufen);
+    LblUnentschieden->setVisible(regeln::UnentschiedenSichtbar(FSpiel->SpielTyp(), modusUnentschieden, eingabe));
+    LblUnentschieden->setText(Ids(eingabe ? "IDS_31" : "IDS_32"));
+    LblGewinnerTeam1->setVisible(!eingabe);
+    LblGewinnerTeam2->setVisible(!eingabe);
+    const TEinstellungen* einstellungen = Einstellungen();
+    const bool wiederaufrufe = einstellungen && einstellungen->Wiederaufrufe() && aDisziplin
+                            && aDisziplin->WiederAufrufeAnzeigen();
+    const bool knoepfe = wiederaufrufe && aufgerufen && !FSpiel->Wiederaufruf();
+    LblWiederaufrufTeam1->setVisible(knoepfe);
+    LblWiederaufrufTeam2->setVisible(knoepfe);
+    LblAktWiederaufrufeTeam1->setVisible(wiederaufrufe && regeln::WiederaufrufRot(*FSpiel, 1, true));
+    LblAktWiederaufrufeTeam2->setVisible(wiederaufrufe && regeln::WiederaufrufRot(*FSpiel, 2, true));
+}
+
+// ---- Times ------------------------------------------------------------------------------------
+
+QString TSpielPanel::Uhrzeit(const QDateTime& aZeit) const
+{
+    return FormatDateTimeDelphi(Ids("IDS_61"), aZeit);
+}
+
+void TSpielPanel::UpdateZeiten(bool /*aRefresh*/)
+{
+    if (!FSpiel)
+        return;
+    // Minutes count from the call; a match not called has none.
+    if (FAnsicht != regeln::AnsichtInfo && LblDauer && FSpiel->Aufgerufen())
+        LblDauer->setText(QString::number(regeln::MinutenSeitAufruf(FSpiel->Aufrufzeit(), FUhr())) + Ids("IDS_67"));
+    FarbenAnwenden();
+    update();
+}
+
+// ---- Other port operations --------------------------------------------------------------------
+
+void TSpielPanel::UpdateTeamAnzeige()
+{
+    LblTeam1->UpdateTeamAnzeige();
+    LblTeam2->UpdateTeamAnzeige();
+}
+
+void TSpielPanel::Translate()
+{
+    const TDisziplin* disziplin = Disziplin();
+    if (FSpiel) {
+        const regeln::TSpielBezeichnungen b = regeln::SpielBezeichnungen(*FSpiel, disziplin);
+        FSpiel->SetDisziplinBez(b.DisziplinBez);
+        FSpiel->SetRundenBez(b.RundenBez);
+        FSpiel->SetBezeichnung(b.DisziplinBez + QLatin1Char(' ') + b.RundenBez);
+        if (FAnsicht != regeln::AnsichtRunden && FAnsicht != regeln::AnsichtTischRunden)
+            ZeigeDisziplinUndRunde();
+    }
+    for (QLabel* link : {LblGewinnerTeam1, LblGewinnerTeam2}) {
+        if (link)
+            link->setText(Ids("IDS_29"));
+    }
+    for (QLabel* link : {LblWiederaufrufTeam1, LblWiederaufrufTeam2}) {
+        if (link)
+            link->setText(Ids("IDS_401"));
+    }
+    if (LblUnentschieden && FSpiel)
+        LblUnentschieden->setText(Ids(disziplin && disziplin->ErgebnisEingabe() ? "IDS_31" : "IDS_32"));
+    if (LblAufgerufen)
+        LblAufgerufen->setText(Ids("IDS_33"));
+    if (LblSperren)
+        LblSperren->setText(Ids("IDS_17"));
+    if (FSpiel && FSpiel->Aufgerufen() && LblZeit)
+        LblZeit->setText(Uhrzeit(FSpiel->Aufrufzeit()));
+    PnlSpielResize();
+}
+
+void TSpielPanel::SetLblTeam1(TTeam* aTeam)
+{
+    LblTeam1->SetTeam(aTeam);
+}
+
+void TSpielPanel::SetLblTeam2(TTeam* aTeam)
+{
+    LblTeam2->SetTeam(aTeam);
+}
+
+void TSpielPanel::SetLblTisch(const QString& aText)
+{
+    if (LblTisch)
+        LblTisch->setText(aText);
+}
+
+void TSpielPanel::SetLblDauer(const QString& aText)
+{
+    if (LblDauer)
+        LblDauer->setText(aText);
+}
+
+void TSpielPanel::Repaint()
+{
+    FarbenAnwenden();
+    update();
+}
+
+void TSpielPanel::UpdateSpielPanelBreiteInfo(const TMonitorEinstellungen* aEinstellungen)
+{
+    if ((FAnsicht != regeln::AnsichtInfo && FAnsicht != regeln::AnsichtTischInfo) || !FSpiel)
+        return;
+    std::array<int, 6> w{};
+    if (aEinstellungen && aEinstellungen->LblBreitenInfo().size() >= w.size())
+        std::copy_n(aEinstellungen->LblBreitenInfo().begin(), w.size(), w.begin());
+    else if (const TDaten* daten = Daten())
+        w = daten->LblBreitenInfo();
+    const int team = static_cast<int>(std::floor((width() - w[0] - w[1] - w[5] - w[3]) / 2.0)) - 6;
+    SetGroesse(PnlNummern, w[0] + w[1]);
+    PnlNummern->SetGroesse(LblDisziplin, w[0]);
+    SetGroesse(PnlZeiten, w[5]);
+    PnlTeams->SetGroesse(LblTeam1, team);
+    PnlTeams->SetGroesse(LblTeam2, team);
+}
+
+std::array<int, 6> TSpielPanel::GetTextWidthsInfo() const
+{
+    const auto breite = [](const QLabel* aLabel) {
+        return aLabel ? aLabel->fontMetrics().horizontalAdvance(aLabel->text()) : 0;
+    };
+    return {breite(LblDisziplin), breite(LblRunde), LblTeam1->GetTextWidth(), breite(LblVs), LblTeam2->GetTextWidth(),
+            breite(LblDauer)};
+}
+
+// ---- Layout -----------------------------------------------------------------------------------
+
+int TSpielPanel::K() const
+{
+    const TEinstellungen* einstellungen = Einstellungen();
+    return std::clamp(einstellungen ? einstellungen->UebersichtKleiner() : 0, 0, 3);
+}
+
+void TSpielPanel::resizeEvent(QResizeEvent* aEvent)
+{
+    TAusrichtungsPanel::resizeEvent(aEvent);
+    if (FResizeAktiv)
+        PnlSpielResize();
+}
+
+void TSpielPanel::PnlSpielResize()
+{
+    Ausrichten();
+    const int teams = PnlTeams->width();
+    const int vs = LblVs->fontMetrics().horizontalAdvance(LblVs->text());
+    const int breite = regeln::TeamLabelBreite(FAnsicht, teams, vs);
+    PnlTeams->SetGroesse(LblTeam1, breite);
+    PnlTeams->SetGroesse(LblTeam2, breite);
+    if (LblUnentschieden)
+        LblUnentschieden->move(regeln::Zentriert(teams, LblUnentschieden->width()), LblUnentschieden->y());
+    update();
+}
+
+void TSpielPanel::UpdateSpielPanelHoehe()
+{
+    if (FAnsicht != regeln::AnsichtTischUebersicht)
+        return;
+    const int k = K();
+    resize(width(), TischHoehe - 2 * k);
+    PnlPaarung->SetGroesse(PnlTeams, 22 - k);
+    PnlPaarung->SetGroesse(PnlErgebnisButtons, 18 - k);
+    LblUnentschieden->resize(LblUnentschieden->width(), 16 - k);
+    PnlZeiten->SetGroesse(LblZeit, 20 - k);
+    PnlZeiten->SetGroesse(LblDauer, 20 - k);
+}
+
+// ---- Re-call labels ---------------------------------------------------------------------------
+
+void TSpielPanel::VerbergeWiederaufrufKnoepfe()
+{
+    for (QLabel* link : {LblWiederaufrufTeam1, LblWiederaufrufTeam2}) {
+        if (link)
+            link->hide();
+    }
+}
+
+void TSpielPanel::ZeigeWiederaufruf(int aTeamnr, const QString& aText, TWiederaufrufFarbe aFarbe)
+{
+    const QColor farbe = aFarbe == TWiederaufrufFarbe::Rot ? regeln::Rot : regeln::Weiss;
+    for (int teamnr : {1, 2}) {
+        QLabel* label = teamnr == 1 ? LblAktWiederaufrufeTeam1 : LblAktWiederaufrufeTeam2;
+        if (!label || (aTeamnr != 0 && aTeamnr != teamnr))
+            continue;
+        label->setText(aText);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, farbe);
+        label->setPalette(palette);
+        label->show();
+        (teamnr == 1 ? LblTeam1 : LblTeam2)->FarbenAnwenden();
+    }
+}

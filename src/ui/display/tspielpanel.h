@@ -1,0 +1,188 @@
+#pragma once
+
+// One match as one row: a waiting match in a round tab (view 0), on the overview (1) and on an
+// information screen (2), and the match running on a table in the rounds view (3), on the
+// overview (4) and on an information screen (5). The view is fixed at creation and builds its
+// own controls in code. Binding a match chooses its status layout; the call and block state,
+// the colours and the minutes since the call follow the engines' port calls. The boxes and
+// links report clicks through signals; mirroring the match into them never fires them.
+
+#include <QColor>
+#include <QDateTime>
+#include <QLabel>
+
+#include <array>
+#include <functional>
+
+#include "model/ports/ispielpanelport.h"
+#include "ui/display/ausrichtung.h"
+
+class QAction;
+class QCheckBox;
+class QMenu;
+class TDisziplin;
+class TTeamLabel;
+enum class TWiederaufrufFarbe;
+
+// A label that reports a left click (the panel's links and box captions).
+class TKlickLabel : public QLabel
+{
+    Q_OBJECT
+
+public:
+    using QLabel::QLabel;
+
+signals:
+    void Geklickt();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* aEvent) override;
+};
+
+class TSpielPanel : public TAusrichtungsPanel, public ISpielPanelPort
+{
+    Q_OBJECT
+
+public:
+    static constexpr int Breite = 744;
+    static constexpr int Hoehe = 24;
+    static constexpr int TischHoehe = 40;
+
+    // A hidden panel of view aAnsicht (0..5) on aOwner.
+    TSpielPanel(QWidget* aOwner, int aAnsicht);
+    ~TSpielPanel() override;
+
+    [[nodiscard]] int Ansicht() const { return FAnsicht; }
+    [[nodiscard]] TSpiel* Spiel() const { return FSpiel; }
+    // The status layout last applied (0 not started, 1 started, 2 called, 3 finished).
+    [[nodiscard]] int SpielStatus() const { return FSpielStatus; }
+    // The fading colours of a fresh call (invalid: none); the main timer sets them.
+    [[nodiscard]] const QColor& CustomColor() const { return FCustomColor; }
+    void SetCustomColor(const QColor& aFarbe);
+    [[nodiscard]] const QColor& CustomFontColor() const { return FCustomFontColor; }
+    void SetCustomFontColor(const QColor& aFarbe);
+    // The background the last paint decision chose.
+    [[nodiscard]] const QColor& Hintergrund() const { return Farbe(); }
+
+    // ISpielPanelPort
+    void SetSpiel(TSpiel* aSpiel) override;
+    void SpielAufrufen() override;
+    void SpielSperren() override;
+    void UpdateZeiten(bool aRefresh) override;
+    void UpdateTeamAnzeige() override;
+    void Translate() override;
+    void SetLblTeam1(TTeam* aTeam) override;
+    void SetLblTeam2(TTeam* aTeam) override;
+    void SetLblTisch(const QString& aText) override;
+    void SetLblDauer(const QString& aText) override;
+    void Repaint() override;
+    void UpdateSpielPanelBreiteInfo(const TMonitorEinstellungen* aEinstellungen) override;
+    [[nodiscard]] std::array<int, 6> GetTextWidthsInfo() const override;
+
+    // The panel's own layout of the team row and the draw link.
+    void PnlSpielResize();
+    // A pooled panel loses its resize handler while parked and gets it back when taken.
+    void SetResizeAktiv(bool aAktiv) { FResizeAktiv = aAktiv; }
+    [[nodiscard]] bool ResizeAktiv() const { return FResizeAktiv; }
+    // View 4: the height reduction of the overview (name-display options).
+    void UpdateSpielPanelHoehe();
+
+    // The re-call labels (IWiederaufrufAnzeigePort).
+    void VerbergeWiederaufrufKnoepfe();
+    void ZeigeWiederaufruf(int aTeamnr, const QString& aText, TWiederaufrufFarbe aFarbe);
+
+    // The clock of the minutes and the warning colours (tests set their own).
+    void SetUhr(std::function<QDateTime()> aUhr);
+
+    // Controls; nullptr where the view builds none.
+    TAusrichtungsPanel* PnlNummern = nullptr;
+    QLabel* LblSpielnummer = nullptr;
+    QLabel* LblTischnummer = nullptr;
+    QLabel* LblDisziplin = nullptr;
+    QLabel* LblRunde = nullptr;
+    TAusrichtungsPanel* PnlPaarung = nullptr;
+    TAusrichtungsPanel* PnlTeams = nullptr;
+    TTeamLabel* LblTeam1 = nullptr;
+    TTeamLabel* LblTeam2 = nullptr;
+    QLabel* LblVs = nullptr;
+    TAusrichtungsPanel* PnlErgebnisButtons = nullptr;
+    TKlickLabel* LblGewinnerTeam1 = nullptr;
+    TKlickLabel* LblGewinnerTeam2 = nullptr;
+    TKlickLabel* LblWiederaufrufTeam1 = nullptr;
+    TKlickLabel* LblWiederaufrufTeam2 = nullptr;
+    QLabel* LblAktWiederaufrufeTeam1 = nullptr;
+    QLabel* LblAktWiederaufrufeTeam2 = nullptr;
+    TKlickLabel* LblUnentschieden = nullptr;
+    TAusrichtungsPanel* PnlEingaben = nullptr;
+    TAusrichtungsPanel* PnlCheckBoxen = nullptr;
+    TAusrichtungsPanel* PnlCheckBoxOben = nullptr;
+    QCheckBox* CheckBoxAufgerufen = nullptr;
+    TKlickLabel* LblAufgerufen = nullptr;
+    QCheckBox* CheckBoxSperren = nullptr;
+    TKlickLabel* LblSperren = nullptr;
+    TAusrichtungsPanel* PnlZeiten = nullptr;
+    QLabel* LblZeit = nullptr;
+    QLabel* LblDauer = nullptr;
+    TAusrichtungsPanel* PnlTisch = nullptr;
+    QLabel* LblTisch = nullptr;
+    // The context menu and its call and block items, built by the panel's actions; the
+    // bindings tick the items when they exist.
+    QMenu* PopupMenuSpiel = nullptr;
+    QAction* MenuItemSpielAufgerufen = nullptr;
+    QAction* MenuItemSpielSperren = nullptr;
+
+signals:
+    // A click of the user (never a mirrored state).
+    void AufgerufenGeklickt();
+    void SperrenGeklickt();
+    void GewinnerGeklickt(int aTeamnr);
+    void UnentschiedenGeklickt();
+    void WiederaufrufGeklickt(int aTeamnr);
+    // A screen's table panel came or went with a call: the main window lays out its overview
+    // again (AnsichtAktualisieren).
+    void AnsichtAktualisieren();
+
+protected:
+    void resizeEvent(QResizeEvent* aEvent) override;
+
+private:
+    void ErstelleAnsichtRunden();
+    void ErstelleAnsichtTisch();
+    void ErstelleAnsichtInfo();
+    void ErstelleTeams(TAusrichtungsPanel* aParent, int aHoehe, TAusrichtung aAusrichtung);
+    // The numbers block: match (and table) number, or discipline and round.
+    void ErstelleNummern(bool aSpielnummer, bool aTischnummer);
+    // The inputs block with its one box and the box's caption.
+    void ErstelleEingaben(QCheckBox*& aBox, TKlickLabel*& aBeschriftung, const QString& aName, const QString& aText);
+    static TAusrichtungsPanel* NeuesPanel(TAusrichtungsPanel* aParent, const QString& aName, TAusrichtung aAusrichtung,
+                                          int aGroesse = 0, const QMargins& aRaender = {});
+    void ErstelleErgebnisButtons(int aK);
+    QLabel* NeuesLabel(QWidget* aParent, const QString& aName, Qt::Alignment aAusrichtung = Qt::AlignCenter);
+    TKlickLabel* NeuerLink(const QString& aName, const QString& aText, TAusrichtung aAusrichtung, int aBreite);
+
+    void ZeigeStatusOffen();
+    void ZeigeStatusGestartet();
+    void ZeigeStatusAufgerufen();
+    void ZeigeStatusBeendet();
+    // A panel that showed a finished match gets its running layout back before the next binding.
+    void BeendetZuruecknehmen();
+    void ZeigeDisziplinUndRunde();
+    // Ticks a box (and its menu item) without letting it report a click.
+    static void Spiegeln(QCheckBox* aBox, QAction* aItem, bool aHaken);
+    // The colours, the result row and the view-5 visibility the paint step decides.
+    void FarbenAnwenden();
+    void ErgebnisZeileAnwenden(const TDisziplin* aDisziplin);
+    void SetzeSchriftfarbe(const QColor& aFarbe);
+    [[nodiscard]] TDisziplin* Disziplin() const;
+    [[nodiscard]] QString Uhrzeit(const QDateTime& aZeit) const;
+    [[nodiscard]] int K() const;
+
+    int FAnsicht = 0;
+    TSpiel* FSpiel = nullptr;
+    int FSpielStatus = 0;
+    QColor FCustomColor;
+    QColor FCustomFontColor;
+    QColor FSchriftfarbe;
+    bool FResizeAktiv = true;
+    std::function<QDateTime()> FUhr;
+};

@@ -1,0 +1,279 @@
+#include "ui/display/tteamlabel.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+#include "model/ports/ihauptfensterport.h"
+#include "model/tdaten.h"
+#include "model/teinstellungen.h"
+#include "model/tspiel.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
+#include "model/tturnier.h"
+#include "ui/display/spielpanelregeln.h"
+#include "ui/main/basis/schriften.h"
+
+namespace {
+
+constexpr int TagBreite = 50;
+constexpr int SlotDYP = 10;
+
+QLabel* NeuesLabel(QWidget* aParent, Qt::Alignment aAusrichtung, const QString& aName)
+{
+    auto* label = new QLabel(aParent);
+    label->setObjectName(aName);
+    label->setAlignment(aAusrichtung | Qt::AlignVCenter);
+    label->setMouseTracking(true);
+    return label;
+}
+
+int Textbreite(const QLabel* aLabel)
+{
+    return aLabel->fontMetrics().horizontalAdvance(aLabel->text());
+}
+
+const TEinstellungen* Einstellungen()
+{
+    const TDaten* daten = Daten();
+    return daten ? &daten->Einstellungen() : nullptr;
+}
+
+bool MultiTable()
+{
+    const TDaten* daten = Daten();
+    return daten && daten->Turnier() && daten->Turnier()->MultiTableTurnier();
+}
+
+} // namespace
+
+TTeamLabel::TTeamLabel(QWidget* aParent, int aAnsicht)
+    : QWidget(aParent)
+    , FAnzeige(aAnsicht)
+    , FUhr([] { return QDateTime::currentDateTime(); })
+{
+    setFont(schriften::Sans(10));
+    PnlTeam = new QWidget(this);
+    PnlTeam->setObjectName(QStringLiteral("PnlTeam"));
+    LblSpieler1 = NeuesLabel(PnlTeam, Qt::AlignRight, QStringLiteral("LblSpieler1"));
+    LblSlash = NeuesLabel(PnlTeam, Qt::AlignHCenter, QStringLiteral("LblSlash"));
+    LblSlash->setText(QStringLiteral(" / "));
+    LblSpieler2 = NeuesLabel(PnlTeam, Qt::AlignLeft, QStringLiteral("LblSpieler2"));
+    PnlTisch = new QWidget(this);
+    PnlTisch->setObjectName(QStringLiteral("PnlTisch"));
+    PnlTisch->hide();
+    LblTisch = NeuesLabel(PnlTisch, Qt::AlignHCenter, QStringLiteral("LblTisch"));
+    for (QLabel* label : {LblSpieler1, LblSlash, LblSpieler2})
+        label->installEventFilter(this);
+    LblSpieler2->hide();
+    LblSlash->hide();
+}
+
+void TTeamLabel::SetTeam(TTeam* aTeam)
+{
+    FTeam = aTeam;
+    UpdateTeamAnzeige();
+}
+
+void TTeamLabel::SetCustomFontColor(const QColor& aFarbe)
+{
+    if (FCustomFontColor == aFarbe)
+        return;
+    FCustomFontColor = aFarbe;
+    FarbenAnwenden();
+}
+
+bool TTeamLabel::Einzeln() const
+{
+    return FTeam && (FTeam->Einzel() || FTeam->TeamFreilos() || (FTeam->Abgereist() && FTeam->AbgereistFreilos()));
+}
+
+int TTeamLabel::Teamnr() const
+{
+    if (!FTeam || !FSpiel)
+        return 0;
+    if (FSpiel->Team1() == FTeam)
+        return 1;
+    return FSpiel->Team2() == FTeam ? 2 : 0;
+}
+
+void TTeamLabel::UpdateTeamAnzeige()
+{
+    LblSpieler1->clear();
+    LblSpieler2->clear();
+    LblTisch->clear();
+    const int ort = spielpanelregeln::AnzeigeOrt(FAnzeige);
+    const TEinstellungen* einstellungen = Einstellungen();
+    bool vorname = einstellungen ? einstellungen->AnzeigeTeams(ort, 0) : true;
+    bool nummer = einstellungen ? einstellungen->AnzeigeTeams(ort, 1) : false;
+    bool kurz = einstellungen ? einstellungen->AnzeigeTeams(ort, 2) : true;
+    bool darstellen = FTeam != nullptr;
+    if (darstellen && ort == spielpanelregeln::AnsichtInfo) {
+        // The information screens may show this match's names shortened to fit their column.
+        const int teamnr = Teamnr();
+        darstellen = teamnr != 0;
+        if (teamnr == 1 && FSpiel->AnzeigeAngepasstTeam1Info()) {
+            vorname = FSpiel->AnzeigeVornameTeam1Info();
+            nummer = FSpiel->AnzeigeSNrTeam1Info();
+            kurz = FSpiel->AnzeigeVornameKurzTeam1Info();
+        } else if (teamnr == 2 && FSpiel->AnzeigeAngepasstTeam2Info()) {
+            vorname = FSpiel->AnzeigeVornameTeam2Info();
+            nummer = FSpiel->AnzeigeSNrTeam2Info();
+            kurz = FSpiel->AnzeigeVornameKurzTeam2Info();
+        }
+    }
+    if (darstellen) {
+        if (FTeam->TeamFreilos() || (FTeam->Abgereist() && FTeam->AbgereistFreilos())) {
+            LblSpieler1->setText(FTeam->GetTeamBezeichnung(vorname, nummer, kurz, false, false, false));
+        } else if (FTeam->Mannschaft() && !FTeam->Mannschaftsname().isEmpty()) {
+            LblSpieler1->setText(FTeam->Mannschaftsname());
+        } else {
+            if (FTeam->Spieler1())
+                LblSpieler1->setText(FTeam->Spieler1()->GetName(vorname, nummer, kurz, false, false));
+            if (FTeam->Spieler2())
+                LblSpieler2->setText(FTeam->Spieler2()->GetName(vorname, nummer, kurz, false, false));
+        }
+        LblTisch->setText(spielpanelregeln::TischTag(FTeam->Tischtyp(), MultiTable(),
+                                                     FSpiel ? FSpiel->SpielTyp() : -1));
+    }
+    TeamResize();
+}
+
+void TTeamLabel::TeamResize()
+{
+    PnlTeam->setGeometry(rect());
+    if (!FTeam) {
+        LblSpieler1->clear();
+        LblSpieler2->hide();
+        LblSlash->hide();
+        PnlTisch->hide();
+        LblSpieler1->setGeometry(PnlTeam->rect());
+        FarbenAnwenden();
+        return;
+    }
+    const bool mitTag = !LblTisch->text().isEmpty();
+    const int tag = mitTag ? TagBreite : 0;
+    PnlTisch->setVisible(mitTag);
+    PnlTisch->setGeometry(width() - TagBreite, 0, TagBreite, height());
+    LblTisch->setGeometry(PnlTisch->rect());
+    PnlTeam->setGeometry(0, 0, std::max(0, width() - tag), height());
+
+    const bool einzeln = Einzeln();
+    const spielpanelregeln::TTeamLabelGeometrie g = spielpanelregeln::TeamLabelLayout(
+        width(), Textbreite(LblSpieler1), Textbreite(LblSlash), Textbreite(LblSpieler2), tag, einzeln);
+    LblSlash->setVisible(!einzeln);
+    LblSpieler2->setVisible(!einzeln);
+    LblSpieler1->setAlignment((einzeln ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter);
+    LblSpieler1->setGeometry(g.Spieler1Links, 0, g.Spieler1Breite, height());
+    LblSlash->setGeometry(g.SlashLinks, 0, g.SlashBreite, height());
+    LblSpieler2->setGeometry(g.Spieler2Links, 0, g.Spieler2Breite, height());
+    FarbenAnwenden();
+}
+
+int TTeamLabel::GetTextWidth() const
+{
+    if (!FTeam)
+        return 0;
+    if (FTeam->Einzel() || FTeam->TeamFreilos())
+        return Textbreite(LblSpieler1);
+    return Textbreite(LblSpieler1) + Textbreite(LblSpieler2) + Textbreite(LblSlash);
+}
+
+void TTeamLabel::SetFontSize(int aGroesse)
+{
+    QFont schrift = font();
+    schrift.setPointSize(std::max(1, aGroesse));
+    setFont(schrift);
+    TeamResize();
+}
+
+void TTeamLabel::SetzeFarbe(QLabel* aLabel, const QColor& aFarbe)
+{
+    if (aLabel->palette().color(QPalette::WindowText) == aFarbe)
+        return;
+    QPalette palette = aLabel->palette();
+    palette.setColor(QPalette::WindowText, aFarbe);
+    aLabel->setPalette(palette);
+}
+
+void TTeamLabel::FarbenAnwenden()
+{
+    spielpanelregeln::TTeamLabelZustand z;
+    z.MitTeam = FTeam != nullptr;
+    z.CustomFontColor = FCustomFontColor;
+    const TEinstellungen* einstellungen = Einstellungen();
+    z.HulkModus = einstellungen && einstellungen->HulkModus();
+    if (FTeam) {
+        z.TeamFarbe = FTeam->Color();
+        z.Mannschaft = FTeam->Mannschaft();
+        z.Spieler1Blockiert = FTeam->Spieler1() && FTeam->Spieler1()->IsBlockiert(nullptr);
+        z.Spieler2Blockiert = FTeam->Spieler2() && FTeam->Spieler2()->IsBlockiert(nullptr);
+    }
+    if (FSpiel && FTeam) {
+        z.MitSpiel = true;
+        z.Gestartet = FSpiel->Gestartet();
+        z.Aufgerufen = FSpiel->Aufgerufen();
+        z.Beendet = FSpiel->Beendet();
+        z.SpielGesperrt = FSpiel->Gesperrt();
+        const int teamnr = Teamnr();
+        z.Gewinner = teamnr != 0 && FSpiel->Gewinner() == teamnr;
+        z.TeamBlockiert = FTeam->IsBlockiert(FSpiel);
+        z.WiederaufrufLaeuft =
+            spielpanelregeln::WiederaufrufRot(*FSpiel, teamnr, einstellungen && einstellungen->Wiederaufrufe());
+    }
+    const spielpanelregeln::TTeamLabelFarben f = spielpanelregeln::TeamLabelFarben(z);
+    SetzeFarbe(LblSpieler1, f.Spieler1);
+    SetzeFarbe(LblSlash, f.Spieler1);
+    SetzeFarbe(LblSpieler2, f.Spieler2);
+    SetzeFarbe(LblTisch, f.Spieler1);
+}
+
+void TTeamLabel::resizeEvent(QResizeEvent* aEvent)
+{
+    QWidget::resizeEvent(aEvent);
+    TeamResize();
+}
+
+bool TTeamLabel::eventFilter(QObject* aObjekt, QEvent* aEvent)
+{
+    switch (aEvent->type()) {
+    case QEvent::Enter:
+        FMouseEnterTime = FUhr();
+        break;
+    case QEvent::Leave:
+        FMouseEnterTime = QDateTime();
+        if (const TDaten* daten = Daten(); daten && daten->Hauptfenster())
+            daten->Hauptfenster()->HideToolTip();
+        break;
+    case QEvent::MouseMove:
+        if (FMouseEnterTime.isValid())
+            ZeigeTooltip(aObjekt, static_cast<QMouseEvent*>(aEvent)->globalPosition().toPoint());
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(aObjekt, aEvent);
+}
+
+void TTeamLabel::ZeigeTooltip(QObject* aLabel, const QPoint& aPunkt)
+{
+    const TDaten* daten = Daten();
+    IHauptfensterPort* fenster = daten ? daten->Hauptfenster() : nullptr;
+    if (!fenster || !FTeam || FMouseEnterTime.msecsTo(FUhr()) <= spielpanelregeln::TooltipVerzoegerungMs)
+        return;
+    const bool monsterDYP = FSpiel && FSpiel->IsMonsterDYPSpiel();
+    QString text;
+    if (aLabel == LblSlash) {
+        if (!monsterDYP)
+            text = spielpanelregeln::TeamTooltip(*FTeam);
+    } else if (monsterDYP) {
+        // In a Monster-DYP match a name stands for one player and his games.
+        const TSpieler* spieler = aLabel == LblSpieler1 ? FTeam->Spieler1() : FTeam->Spieler2();
+        if (const TTeam* dyp = spieler ? spieler->GetTeam(SlotDYP, false) : nullptr)
+            text = spielpanelregeln::SpielerTooltip(*dyp);
+    } else {
+        text = spielpanelregeln::TeamTooltip(*FTeam);
+    }
+    if (!text.isEmpty())
+        fenster->ShowToolTip(aPunkt, text);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+// One team of a match panel: the first player's name, a slash and the second player's name
+// centred around the slash, or one centred name for singles, byes and team competitions, plus
+// a table-type tag in knock-out matches of a multitable tournament. Names follow the
+// name-display options of the panel's place; the text colour follows the team and the match;
+// resting on a name for more than two seconds shows the team's (or, in a Monster-DYP match,
+// the player's) tooltip through the main window.
+
+#include <QColor>
+#include <QDateTime>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class TSpiel;
+class TSpieler;
+class TTeam;
+
+class TTeamLabel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TTeamLabel(QWidget* aParent, int aAnsicht);
+
+    [[nodiscard]] TTeam* Team() const { return FTeam; }
+    // Shows aTeam: renders and lays out the names.
+    void SetTeam(TTeam* aTeam);
+    [[nodiscard]] TSpiel* Spiel() const { return FSpiel; }
+    void SetSpiel(TSpiel* aSpiel) { FSpiel = aSpiel; }
+    // The view (0..5) of the owning panel; it selects the name-display place.
+    [[nodiscard]] int Anzeige() const { return FAnzeige; }
+    // Override text colour set by the panel while a fresh call fades; invalid: none.
+    [[nodiscard]] const QColor& CustomFontColor() const { return FCustomFontColor; }
+    void SetCustomFontColor(const QColor& aFarbe);
+
+    // Renders the names with the flags of the place (or the shortened ones of the match on an
+    // information screen), then lays them out and recolours.
+    void UpdateTeamAnzeige();
+    // Lays out the names and recolours.
+    void TeamResize();
+    // The width of the shown text (what the information screens size their columns by).
+    [[nodiscard]] int GetTextWidth() const;
+    void SetFontSize(int aGroesse);
+    // Applies the text colour the team and the match call for.
+    void FarbenAnwenden();
+
+    // The clock of the hover threshold (tests set their own).
+    void SetUhr(std::function<QDateTime()> aUhr) { FUhr = std::move(aUhr); }
+
+    QWidget* PnlTeam = nullptr;
+    QLabel* LblSpieler1 = nullptr;
+    QLabel* LblSlash = nullptr;
+    QLabel* LblSpieler2 = nullptr;
+    QWidget* PnlTisch = nullptr;
+    QLabel* LblTisch = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* aEvent) override;
+    bool eventFilter(QObject* aObjekt, QEvent* aEvent) override;
+
+private:
+    [[nodiscard]] bool Einzeln() const;
+    [[nodiscard]] int Teamnr() const;
+    void ZeigeTooltip(QObject* aLabel, const QPoint& aPunkt);
+    void SetzeFarbe(QLabel* aLabel, const QColor& aFarbe);
+
+    TTeam* FTeam = nullptr;
+    TSpiel* FSpiel = nullptr;
+    int FAnzeige = 0;
+    QDateTime FMouseEnterTime;
+    QColor FCustomFontColor;
+    std::function<QDateTime()> FUhr;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+// Small widget functions every window uses: scrolling a log pane to its last line, asking the
+// keyboard state, and putting a form's catalogue texts onto its controls.
+
+#include <Qt>
+
+class QPlainTextEdit;
+class QTextEdit;
+class QWidget;
+class TTextUebersetzer;
+
+// Moves the caret to the end of the pane's text and scrolls it into view, so the last line
+// written shows; the pane's selection and its read-only state are not changed otherwise.
+void RichEditZumEnde(QPlainTextEdit* aEdit);
+void RichEditZumEnde(QTextEdit* aEdit);
+
+// True while the key is held down now: Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt and
+// Qt::Key_Meta, as the window system reports the keyboard at this moment (not as the last input
+// event said). Any other key gives false: no window system here reports single keys.
+[[nodiscard]] bool TasteGedrueckt(Qt::Key aTaste);
+
+// Puts the catalogue texts of aUebersetzer's context onto the controls of aForm, found by their
+// object names: actions and menus, labels, buttons, group boxes, the captions of tab pages, and
+// the form's own title (its object name). A control without a catalogue text keeps its text.
+void WendeFormtexteAn(QWidget* aForm, const TTextUebersetzer& aUebersetzer);

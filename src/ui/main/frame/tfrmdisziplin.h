@@ -1,0 +1,128 @@
+#pragma once
+
+// The working view of one discipline on its tab of the main window: its preliminary rounds,
+// standings, the brackets of its three knock-out levels, teams, warning times, statistics,
+// the internal table of the next Swiss round, final placings and top seeds. The engines and
+// the control panel call its update operations (IDisziplinFramePort); it redraws from the
+// discipline. User-interface thread only.
+
+#include <QDateTime>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "model/ports/idisziplinframeport.h"
+#include "utility/ttextuebersetzer.h"
+
+class QTabWidget;
+class QTableView;
+class IDisziplinRollOutPort;
+class TFrameTabelle;
+struct TFrameZelle;
+class TKOPlanGrid;
+class TRundenStatistik;
+class TTeam;
+
+namespace Ui {
+class TFrmDisziplin;
+}
+
+class TFrmDisziplin : public QWidget, public IDisziplinFramePort
+{
+    Q_OBJECT
+
+public:
+    // The frame's text context in the catalogue.
+    static QString Kontext() { return QStringLiteral("FrmDisziplin"); }
+
+    explicit TFrmDisziplin(QWidget* aParent = nullptr);
+    // The owner uninstalls the frame (TDisziplin::SetFrame(nullptr)) before it deletes it, so
+    // that no bracket keeps drawing into its plans.
+    ~TFrmDisziplin() override;
+
+    // Binds the frame to aDisziplin and builds its grids. aVater is the main window, owner of
+    // the frame's dialogs. The caller then installs the frame with TDisziplin::SetFrame.
+    void Init(QWidget* aVater, TDisziplin* aDisziplin);
+
+    // IDisziplinFramePort
+    [[nodiscard]] TDisziplin* Disziplin() const override { return FDisziplin; }
+    void UpdateTabelle() override;
+    void UpdateTeams() override;
+    void UpdateEndplatzierungen() override;
+    void UpdateTabelleNaechsteRunde() override;
+    void UpdateRollOut(bool aStatistik) override;
+    void UpdateRollOutEndrunde() override;
+    void EnableVorrundenBeenden(bool aEnable) override;
+    void ShowNeueRunde(bool aEnable) override;
+    void Translate() override;
+    void ZeigeEingabeMitNachmeldung() override;
+    void SetBtnTeamNachmeldenVisible(bool aVisible) override;
+    void SetTabSheetStatistikenVisible(bool aVisible) override;
+    [[nodiscard]] IKOPlanPort* KOPlan(int aKORundenID) override;
+
+    // Lays out the match list of the active round tab again.
+    void UpdateRundenansicht();
+    // Computes the statistics of the preliminaries for aRundenanzahl rounds, fills the
+    // statistics grid and returns the estimated end (invalid when statistics are off or
+    // nothing has a time).
+    QDateTime BerechneStatistik(int aRundenanzahl);
+    // The statistics tab is shown: headers, the horizon from the discipline's rounds, and the
+    // statistics of a running Swiss preliminary.
+    void TabSheetStatistikenShow();
+
+    // Where "now" comes from (tests fix it).
+    void SetUhr(std::function<QDateTime()> aUhr) { FUhr = std::move(aUhr); }
+
+    QWidget* Vater() const { return FVater; }
+    [[nodiscard]] QTabWidget* PageControl() const;
+    // The round tabs are put here by the rounds' views.
+    [[nodiscard]] QTabWidget* PageControlVorrunden() const;
+    [[nodiscard]] TKOPlanGrid* KOGrid(int aKORundenID) const;
+    // The tab sheet of knock-out level aKORundenID.
+    [[nodiscard]] QWidget* KOTabSheet(int aKORundenID) const;
+
+private:
+    // The control panel of the discipline, when the main window has one.
+    [[nodiscard]] IDisziplinRollOutPort* RollOut() const;
+    [[nodiscard]] QString Text(const char* aID) const;
+    [[nodiscard]] QString TeamName(const TTeam& aTeam, int aOrt, bool aMitDisziplin = true) const;
+    // A left-aligned cell with the team's name.
+    [[nodiscard]] TFrameZelle NamensZelle(const TTeam& aTeam, int aOrt, bool aMitDisziplin = true) const;
+    [[nodiscard]] bool MitKategorien() const;
+    void BaueGrids();
+    void SetzeKoepfeTabelle();
+    void SetzeKoepfeNaechsteRunde();
+    void SetzeKoepfeTeams();
+    void SetzeKoepfeEndplatzierungen();
+    void SetzeKoepfeStatistik();
+    void InitWarnzeiten();
+    void UebersetzeSteuerelemente();
+    void SetzeEingabesperre();
+
+    std::unique_ptr<Ui::TFrmDisziplin> ui;
+    TTextUebersetzer FUebersetzer;
+    TDisziplin* FDisziplin = nullptr;
+    QWidget* FVater = nullptr;
+    bool FTopSeedsChanged = false;
+    std::function<QDateTime()> FUhr;
+
+    std::array<TKOPlanGrid*, 3> FKOGrids{};
+    TFrameTabelle* FTabelle = nullptr;
+    TFrameTabelle* FNaechsteRunde = nullptr;
+    TFrameTabelle* FTeams = nullptr;
+    TFrameTabelle* FTeamsTopSeeds = nullptr;
+    TFrameTabelle* FTopSeeds = nullptr;
+    TFrameTabelle* FEndplatzierungen = nullptr;
+    TFrameTabelle* FStatistiken = nullptr;
+
+    // The objects of the rows, in the order the grids show them.
+    std::vector<TTeam*> FZeilenTabelle;
+    std::vector<TTeam*> FZeilenNaechsteRunde;
+    std::vector<TTeam*> FZeilenTeams;
+    std::vector<TTeam*> FZeilenTopSeeds;
+    std::vector<TTeam*> FZeilenEndplatzierungen;
+    std::vector<const TRundenStatistik*> FZeilenStatistiken;
+};

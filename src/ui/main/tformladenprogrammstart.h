@@ -1,0 +1,97 @@
+#pragma once
+
+// The start-up window: a small borderless window with a running log while the program checks
+// its network surroundings (four reachability checks, run at once on worker threads), connects
+// to the central database and loads the player lists. Created by its caller, given a mode with
+// Init, shown modally; it does its work when first shown and closes itself a pause later. Its
+// results are the flags and data of the data hub it sets.
+//
+// Modes: 0 program start (version lines, checks, central database, player lists); 2 synchronise
+// the local player register from the central database; 3 the checks and the central database
+// again (live ticker, connection test); any other: no work.
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+#include "db/iladefortschrittport.h"
+#include "model/tdaten.h"
+#include "utility/erreichbarkeit.h"
+#include "utility/ttextuebersetzer.h"
+
+class IProgrammstartDienste;
+class QTimer;
+namespace Ui {
+class FormLadenProgrammstart;
+}
+
+class TFormLadenProgrammstart : public QDialog, public ILadeFortschrittPort
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ModusProgrammstart = 0;
+    static constexpr int ModusSpielerregister = 2;
+    static constexpr int ModusVerbindungstest = 3;
+    // Time-out of each reachability check.
+    static constexpr int PruefWartezeitMs = 4000;
+    // Pause between the end of the work and the window closing itself.
+    static constexpr int SchliessPauseMs = 2000;
+
+    // aDienste: the services the window uses (not owned; nullptr: the program's own).
+    explicit TFormLadenProgrammstart(QWidget* aParent = nullptr, IProgrammstartDienste* aDienste = nullptr);
+    ~TFormLadenProgrammstart() override;
+
+    // Stores the mode; called after creation and before showing.
+    void Init(int aModus);
+    [[nodiscard]] int Modus() const { return FModus; }
+    // The pause before the window closes itself (tests and the start benchmark shorten it).
+    void SetSchliessPause(int aMs);
+
+    // The work of the mode. The hourglass is shown meanwhile; in every case, also when a step
+    // throws (the exception then goes on to the caller), the cursor is restored and the timer
+    // that closes the window is armed.
+    void FormActivate();
+
+    // The window's status label, memo and progress bar as the long steps report to them.
+    void SetzeStatus(const QString& aText) override;
+    void MemoZeile(const QString& aZeile) override;
+    void SetzeFortschritt(int aMinimum, int aMaximum, int aPosition) override;
+    void Verarbeiten() override;
+    [[nodiscard]] TStartFortschritt Fortschritt();
+
+    // The memo's text, for the caller and tests.
+    [[nodiscard]] QString MemoText() const;
+    [[nodiscard]] QTimer* Timer1() const { return FTimer1; }
+
+    // The memo label of a check: aName with ":" padded to 20 characters.
+    [[nodiscard]] static QString PruefLabel(const QString& aName);
+
+protected:
+    void showEvent(QShowEvent* aEreignis) override;
+
+private:
+    struct TPruefung {
+        QString Label;
+        QString Host;
+        int Port = 0;
+        // Row 1 reports "ok" without the time.
+        bool MitZeit = true;
+    };
+
+    void Versionszeilen();
+    // The four checks, at once; the memo lines follow in the fixed order as results come in.
+    void PruefeOnlineverbindungen();
+    void Warnung();
+    [[nodiscard]] std::array<TPruefung, 4> Pruefungen() const;
+
+    std::unique_ptr<Ui::FormLadenProgrammstart> FUi;
+    std::unique_ptr<IProgrammstartDienste> FEigeneDienste;
+    IProgrammstartDienste* FDienste;
+    TTextUebersetzer FUebersetzer;
+    QTimer* FTimer1;
+    int FModus = -1;
+    bool FAktiviert = false;
+};

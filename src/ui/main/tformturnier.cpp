@@ -1,0 +1,262 @@
+#include "ui/main/tformturnier.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include "db/tdatenbankanbindung.h"
+#include "engines/tbackupcontroller.h"
+#include "engines/tturniercontroller.h"
+#include "model/kozoomeinstellungen.h"
+#include "model/sprachwechsel.h"
+#include "model/tdaten.h"
+#include "model/teinstellungen.h"
+#include "model/zufall.h"
+#include "net/tworkerverbund.h"
+#include "ui/main/basis/schriften.h"
+#include "ui/main/basis/widgethilfen.h"
+#include "ui/main/programmrolle.h"
+#include "ui/main/tformladenprogrammstart.h"
+#include "ui/main/trueckfragedialoge.h"
+#include "ui_tformturnier.h"
+#include "utility/nxfunktionsspur.h"
+#include "utility/nxlogappenderfile.h"
+#include "utility/nxlogging.h"
+#include "utility/tdatamoduletranslation.h"
+
+namespace {
+
+const QString kModul = QStringLiteral("TFormTurnier");
+
+} // namespace
+
+TFormTurnier::TFormTurnier(QWidget* aParent) : TFormTurnier(TOptionen{}, aParent) {}
+
+TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
+    : QMainWindow(aParent)
+    , FUi(std::make_unique<Ui::FormTurnier>())
+    , FOptionen(std::move(aOptionen))
+    , FUebersetzer(QStringLiteral("FormTurnier"))
+    , FTimer1(new QTimer(this))
+{
+    FUi->setupUi(this);
+    setFont(schriften::Sans(9));
+    for (QPlainTextEdit* pane : {FUi->RichEditUpload, FUi->RichEditStatus, FUi->RichEditLiveticker,
+                                 FUi->RichEditKozoomLog, FUi->RichEditTamberinLog})
+        LogPaneEinrichten(pane);
+
+    // The separator before the database's offline switch is shown and hidden with it.
+    N3 = new QAction(this);
+    N3->setObjectName(QStringLiteral("N3"));
+    N3->setSeparator(true);
+    FUi->MenuItemOnline->insertAction(FUi->MenuItemDatenbankOffline, N3);
+    // The language submenu is hidden from the start; its items keep the language's tick.
+    FUi->MenuItemSprache->menuAction()->setVisible(false);
+
+    // The expert, streaming and app pages have no tab until the user opens them.
+    for (QWidget* seite : {FUi->TabSheetExpert, FUi->TabSheetKozoom, FUi->TabSheetTamberinApp})
+        FUi->PageControlDisziplinen->setTabVisible(FUi->PageControlDisziplinen->indexOf(seite), false);
+
+    FTimer1->setObjectName(QStringLiteral("Timer1"));
+    FTimer1->setInterval(Timer1IntervallMs);
+    connect(FTimer1, &QTimer::timeout, this, &TFormTurnier::Timer1Timer);
+    connect(FUi->ActBeenden, &QAction::triggered, this, &TFormTurnier::ActBeendenExecute);
+}
+
+TFormTurnier::~TFormTurnier()
+{
+    if (TNxLogger* log = getDefaultLogger(); log && log->isTrace())
+        log->trace(kModul, QStringLiteral("Funktion FormDestroy wird gestartet."), NXLCAT_SHUTDOWN);
+    if (FDaten) {
+        if (FDaten->Einstellungen().Multiuser()) {
+            if (FDaten->MultiuserServer())
+                FDaten->StoppeMultiuserServer();
+            else
+                FDaten->StoppeMultiuserClient();
+        }
+    }
+    FTimer1->stop();
+    if (FDaten) {
+        FDaten->SetHauptfenster(nullptr);
+        FDaten->SetRueckfrage(nullptr);
+        if (TBackupController* backup = GBackupController())
+            backup->Free();
+        if (TTurnierController* controller = GTurnierController())
+            controller->Free();
+        // The last release stops the database worker, which writes its finished and pending
+        // actions to their files, and frees the tournament and the tables.
+        FDaten->Free();
+        FDaten = nullptr;
+    }
+    // The other workers end here, each with a bounded wait.
+    FWorker.reset();
+    if (IDatenbankAnbindung* installiert = FEigeneDatenbank ? FEigeneDatenbank.get() : FOptionen.Datenbank;
+        installiert && DatenbankAnbindung() == installiert)
+        SetDatenbankAnbindung(nullptr);
+    FEigeneDatenbank.reset();
+    FTranslation.reset();
+}
+
+void TFormTurnier::FormCreate()
+{
+    if (FErstellt)
+        return;
+    FErstellt = true;
+
+    // 1. The program's log: one file per day in the log folder, everything down to trace.
+    TNxLogger* log = getDefaultLogger();
+    log->initializeFileLogging(QStringLiteral("Quib"), QStringLiteral(".\\log\\"), QStringLiteral("Quib"), 10,
+                               NXLFS_NEWFILES);
+    log->SetCurrentLevel(NXLL_TRACE);
+    const TNxFunktionsSpur spur(log, kModul, QStringLiteral("FormCreate"), NXLCAT_STARTUP);
+
+    // 2. The translation module.
+    FTranslation = std::make_unique<TDataModuleTranslation>();
+    VerbindeSprachwechsel(*FTranslation);
+
+    // 3.
+    FBeenden = false;
+    SetzeZufallsSeed(static_cast<quint64>(QDateTime::currentMSecsSinceEpoch()));
+
+    // 4. The data hub on the database layer, the workers' bus and the controllers.
+    if (!FOptionen.Datenbank) {
+        FEigeneDatenbank = std::make_unique<TDatenbankAnbindung>();
+        SetDatenbankAnbindung(FEigeneDatenbank.get());
+    } else {
+        SetDatenbankAnbindung(FOptionen.Datenbank);
+    }
+    FWorker = std::make_unique<TWorkerVerbund>();
+    FDaten = TDaten::Create();
+    if (FOptionen.NachDatenhub)
+        FOptionen.NachDatenhub(*FDaten);
+    TTurnierController::Create();
+    TBackupController::Create();
+
+    // 5. Language.
+    const auto sprache = static_cast<TSprache>(FDaten->Sprache());
+    FTranslation->SetSprache(sprache);
+    SpracheAnwenden(sprache);
+
+    // 6. The start-up window; afterwards the hub reaches this window.
+    {
+        TFormLadenProgrammstart start(this, FOptionen.StartDienste);
+        start.Init(TFormLadenProgrammstart::ModusProgrammstart);
+        start.SetSchliessPause(FOptionen.StartfensterPauseMs);
+        start.exec();
+        FStartfensterMemo = start.MemoText();
+    }
+    FDaten->SetHauptfenster(this);
+    FRueckfrage = std::make_unique<TRueckfrageDialoge>(this);
+    FDaten->SetRueckfrage(FRueckfrage.get());
+
+    // 7. Data owner: pre-registrations and the result-entry switch's tick.
+    if (FDaten->MultiuserServer()) {
+        FDaten->LadeVoranmeldungen();
+        const QSignalBlocker still(FUi->MenuItemErgebnisseEingeben);
+        FUi->MenuItemErgebnisseEingeben->setChecked(FDaten->Einstellungen().ErgebnisEingabe());
+    }
+
+    // 8. The offline switch of the central database.
+    const bool mitDatenbank = FDaten->MitDatenbank() && FDaten->MultiuserServer();
+    N3->setVisible(mitDatenbank);
+    FUi->MenuItemDatenbankOffline->setVisible(mitDatenbank);
+
+    // 9.
+    FUi->MenuItemUebersicht->setShortcut(QKeySequence(Qt::Key_Home));
+
+    // 10.
+    UpdateWiederaufrufe(false);
+
+    // 11. The streaming service's access.
+    {
+        QString key;
+        QString token;
+        QString url;
+        LadeKozoomEinstellungen(FDaten->KozoomIni(), key, token, url);
+        FUi->LabeledEditKey->setText(key);
+        FUi->LabeledEditToken->setText(token);
+        FUi->LabeledEditURL->setText(url);
+        FDaten->SetToken(token);
+    }
+
+    // 12.
+    FTimer1->start();
+
+    // 13. The database worker on the data owner that works with the central database.
+    if (FDaten->MitDatenbank() && FDaten->MultiuserServer())
+        FDaten->StarteDatenbankWorker();
+    else
+        FDaten->SetMitDatenbank(false);
+
+    // 14. and the client's menus.
+    RolleAnwenden();
+}
+
+void TFormTurnier::RolleAnwenden()
+{
+    const TRolle rolle = Rolle(FDaten->Einstellungen().Multiuser(), FDaten->MultiuserServer());
+    FUi->MenuItemServer->setVisible(rolle == TRolle::MultiuserServer);
+    FUi->MenuItemClient->setVisible(rolle == TRolle::Client);
+    if (rolle != TRolle::Client)
+        return;
+    // A client changes nothing of the tournament: the data owner's menus go.
+    FUi->MenuItemDisziplinen->menuAction()->setVisible(false);
+    FUi->MenuItemErgebnisseEingeben->setVisible(false);
+    FUi->MenuItemKozoom->setVisible(false);
+    FUi->MenuItemOnline->menuAction()->setVisible(false);
+    FUi->MenuItemAnmeldungen->setVisible(false);
+}
+
+void TFormTurnier::SpracheAnwenden(TSprache aSprache)
+{
+    FUebersetzer.SetSprache(aSprache);
+    WendeFormtexteAn(this, FUebersetzer);
+    FUi->MenuItemDeutsch->setChecked(aSprache == TSprache::Deutsch);
+    FUi->MenuItemEnglish->setChecked(aSprache == TSprache::Englisch);
+    FUi->MenuItemFrancais->setChecked(aSprache == TSprache::Franzoesisch);
+}
+
+void TFormTurnier::showEvent(QShowEvent* aEreignis)
+{
+    QMainWindow::showEvent(aEreignis);
+    if (!FAktiviert)
+        FormActivate();
+}
+
+void TFormTurnier::FormActivate()
+{
+    FAktiviert = true;
+    // Only the first activation places the window; later ones move and resize nothing.
+    if (QScreen* primaer = QGuiApplication::primaryScreen()) {
+        if (QWindow* fenster = windowHandle())
+            fenster->setScreen(primaer);
+        setGeometry(primaer->availableGeometry());
+    }
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TFormTurnier::ActBeendenExecute()
+{
+    close();
+}
+
+void TFormTurnier::Timer1Timer()
+{
+    // The colours of called matches and the due re-calls come with the overview.
+}
+
+void TFormTurnier::SetSanduhr(bool aSanduhr)
+{
+    if (aSanduhr == FSanduhr)
+        return;
+    FSanduhr = aSanduhr;
+    if (aSanduhr)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}

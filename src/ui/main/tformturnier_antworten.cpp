@@ -1,0 +1,116 @@
+// The main window's log panes and status labels: every worker reply the worker bus routes here.
+
+#include "ui/main/tformturnier.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "model/tdaten.h"
+#include "net/tworkertask.h"
+#include "ui/main/basis/farben.h"
+#include "ui/main/basis/schriften.h"
+#include "ui/main/basis/widgethilfen.h"
+#include "ui_tformturnier.h"
+
+namespace {
+
+constexpr int kSchwarz = 0x000000;
+
+} // namespace
+
+int TFormTurnier::AntwortFarbe(int aStufe)
+{
+    switch (aStufe) {
+    case AntwortWarnung:
+        return 0x00A5FF; // orange
+    case AntwortFehler:
+        return 0x0000FF; // red
+    case AntwortErfolg:
+        return 0x008000; // green
+    case AntwortUpload:
+        return 0xFF0000; // blue
+    default:
+        return kSchwarz;
+    }
+}
+
+QString TFormTurnier::DatenbankstatusText(TDatenbankStatus aStatus)
+{
+    switch (aStatus) {
+    case TDatenbankStatus::Offline:
+        return QStringLiteral("Datenbankstatus: OFFLINE");
+    case TDatenbankStatus::Fehler:
+        return QStringLiteral("Datenbankstatus: FEHLER");
+    case TDatenbankStatus::Verbunden:
+        return QStringLiteral("Datenbankstatus: ONLINE");
+    case TDatenbankStatus::Getrennt:
+        return QStringLiteral("Datenbankstatus: GETRENNT");
+    case TDatenbankStatus::Keine:
+        break;
+    }
+    return {};
+}
+
+void TFormTurnier::LogPaneEinrichten(QPlainTextEdit* aPane)
+{
+    aPane->setFont(schriften::Mono(9));
+    // Bounded: a long tournament day must not grow the panes without end.
+    aPane->setMaximumBlockCount(MaxLogZeilen);
+    aPane->setUndoRedoEnabled(false);
+}
+
+void TFormTurnier::SchreibeZeile(QPlainTextEdit* aPane, const QString& aZeile, int aFarbe)
+{
+    QTextDocument* dokument = aPane->document();
+    QTextCursor cursor(dokument);
+    cursor.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    format.setForeground(farben::AusTColor(aFarbe));
+    // The first line goes into the empty first paragraph, every later one into a new one.
+    if (!dokument->isEmpty())
+        cursor.insertBlock();
+    cursor.insertText(aZeile, format);
+}
+
+void TFormTurnier::WriteUploadLog(int aLevel, const QString& aText)
+{
+    SchreibeZeile(FUi->RichEditUpload, AntwortZeile(aLevel, aText, QDateTime::currentDateTime()), AntwortFarbe(aLevel));
+    FUi->LblStatus->setText(aText);
+}
+
+void TFormTurnier::WriteKozoomLog(int aLevel, const QString& aText)
+{
+    SchreibeZeile(FUi->RichEditKozoomLog, AntwortZeile(aLevel, aText, QDateTime::currentDateTime()),
+                  AntwortFarbe(aLevel));
+    RichEditZumEnde(FUi->RichEditKozoomLog);
+}
+
+void TFormTurnier::WriteTamberinLog(int aLevel, const QString& aText)
+{
+    SchreibeZeile(FUi->RichEditTamberinLog, AntwortZeile(aLevel, aText, QDateTime::currentDateTime()),
+                  AntwortFarbe(aLevel));
+    RichEditZumEnde(FUi->RichEditTamberinLog);
+}
+
+void TFormTurnier::WriteStatusLog(const QString& aText)
+{
+    SchreibeZeile(FUi->RichEditStatus, aText, kSchwarz);
+}
+
+void TFormTurnier::WriteLivetickerLog(const QString& aText)
+{
+    SchreibeZeile(FUi->RichEditLiveticker, aText, kSchwarz);
+}
+
+void TFormTurnier::ShowDatenbankStatus(TDatenbankStatus aStatus, const QString& aText)
+{
+    FUi->LblStatus->setText(aText);
+    // The state comes with the message, read by the worker on its own thread; without a
+    // database object the label stays as it is.
+    const TDaten* daten = Daten();
+    if (daten && daten->MultiuserServer() && aStatus != TDatenbankStatus::Keine)
+        FUi->LblStatusDatenbank->setText(DatenbankstatusText(aStatus));
+}

@@ -1,0 +1,494 @@
+// The database layer as the program uses it, against the test server: the data hub, the worker
+// bus and the worker on its thread; a new tournament whose disciplines come before its id; a
+// server that restarts while a long line of actions drains; texts with line breaks through the
+// worker's files; the tables of a reloaded tournament finding their central rows.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUuid>
+
+#include <memory>
+
+#include <unistd.h>
+
+#include "db/datenbankglobale.h"
+#include "db/tdatenbankanbindung.h"
+#include "db/tdatenbankworker.h"
+#include "db/tdatenbankworkerbus.h"
+#include "db/tpostgresqldatenbank.h"
+#include "db/tsqldatenbankmodul.h"
+#include "engines/tdisziplin.h"
+#include "model/tdatenbankaktion.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+#include "model/tzugangsdaten.h"
+#include "support/domaenenglobale.h"
+#include "support/pgtestserver.h"
+#include "workertesthilfen.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString NeueKennung()
+{
+    return QUuid::createUuid().toString(QUuid::Id128);
+}
+
+// A connection of the test's own for looking at the server's rows.
+class Pruefverbindung
+{
+public:
+    explicit Pruefverbindung(const PgTestServerDaten& aServer) : fName(u"pruef_"_s + NeueKennung())
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, fName);
+        db.setHostName(aServer.Host);
+        db.setPort(aServer.Port);
+        db.setDatabaseName(aServer.Datenbank);
+        db.setUserName(aServer.Benutzer);
+        db.setPassword(aServer.Passwort);
+        db.open();
+    }
+    ~Pruefverbindung()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(fName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(fName);
+    }
+    // Opens the connection again after the server went away.
+    bool Erneuern()
+    {
+        QSqlDatabase db = QSqlDatabase::database(fName, false);
+        db.close();
+        return db.open();
+    }
+    QVariantList Spalte(const QString& aSql, const QVariantList& aWerte = {})
+    {
+        QSqlQuery q(QSqlDatabase::database(fName, false));
+        q.prepare(aSql);
+        for (int i = 0; i < aWerte.size(); ++i)
+            q.bindValue(i, aWerte[i]);
+        QVariantList werte;
+        if (!q.exec()) {
+            ADD_FAILURE() << q.lastError().text().toStdString();
+            return werte;
+        }
+        while (q.next())
+            werte.append(q.value(0));
+        return werte;
+    }
+    bool Ausfuehren(const QString& aSql)
+    {
+        QSqlQuery q(QSqlDatabase::database(fName, false));
+        return q.exec(aSql);
+    }
+
+private:
+    QString fName;
+};
+
+// The tournament names that reached update_turnier for a tournament, in call order.
+QStringList Angekommen(Pruefverbindung& aPruef, int aTurnier)
+{
+    QStringList namen;
+    for (const QVariant& v :
+         aPruef.Spalte(u"SELECT argumente->>'turniername' FROM aufrufprotokoll WHERE funktion = 'update_turnier' "
+                       "AND (argumente->>'_turnierid')::bigint = ? ORDER BY nr"_s,
+                       {aTurnier}))
+        namen.append(v.toString());
+    return namen;
+}
+
+// The data hub on the test server with the program's database layer installed.
+class HubPg : public PgServerTest
+{
+protected:
+    void SetUp() override
+    {
+        PgServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        SetzeDomaenenGlobaleZurueck();
+        ASSERT_TRUE(fOrdner.isValid());
+        SetzeProgrammVerzeichnis(fOrdner.path());
+    }
+    void TearDown() override
+    {
+        if (TDaten* daten = Daten())
+            daten->StoppeDatenbankWorker();
+        SetWorkerBus(nullptr);
+        fBus.reset();
+        SetzeDomaenenGlobaleZurueck();
+        fAnbindung.reset();
+        DatenbankGlobaleFreigeben();
+        SetzeProgrammVerzeichnis(QString());
+    }
+
+    // The data hub on aServer's access data, with the central database active.
+    TDaten* Hub(const PgTestServerDaten& aServer)
+    {
+        TDaten* daten = TDaten::Create();
+        TZugangsdaten& z = daten->Zugangsdaten();
+        z.SetMitDatenbank(true);
+        z.SetPostgreSQLTestDBServer(aServer.Host);
+        z.SetPostgreSQLTestDBPort(aServer.Port);
+        z.SetPostgreSQLTestDBDatabase(aServer.Datenbank);
+        z.SetPostgreSQLTestDBUser(aServer.Benutzer);
+        z.SetPostgreSQLTestDBPasswort(aServer.Passwort);
+        daten->SetTestDatenbank(true);
+        if (!fAnbindung) {
+            fAnbindung = std::make_unique<TDatenbankAnbindung>();
+            SetDatenbankAnbindung(fAnbindung.get());
+            EXPECT_TRUE(fAnbindung->ErstelleVerbindungsmodul().has_value());
+            EXPECT_TRUE(fAnbindung->ErstelleZentraleDatenbank().has_value());
+        }
+        daten->SetDatenbankAktiv(true);
+        return daten;
+    }
+
+    // The program's environment with the central database always wanted.
+    static TDatenbankWorkerUmgebung Gewuenscht()
+    {
+        TDatenbankWorkerUmgebung u = TDatenbankWorkerUmgebung::Standard();
+        u.Zustand = [] { return TDatenbankWorkerUmgebung::TZustand::Gewuenscht; };
+        return u;
+    }
+
+    // The worker started through the bus, as the program starts it.
+    TDatenbankWorker* StarteWorker()
+    {
+        fBus = std::make_unique<TDatenbankWorkerBus>();
+        fBus->SetUmgebung(Gewuenscht());
+        SetWorkerBus(fBus.get());
+        Daten()->StarteDatenbankWorker();
+        return fBus->Worker();
+    }
+
+    template <class F>
+    static void Aufruf(TDatenbankWorker* aWorker, F aF)
+    {
+        QMetaObject::invokeMethod(aWorker, [aWorker, &aF] { aF(*aWorker); }, Qt::BlockingQueuedConnection);
+    }
+
+    // Ticks until nothing is pending and the replies have arrived, at most aMax ticks.
+    static bool Leeren(TDatenbankWorker* aWorker, int aMax = 100)
+    {
+        for (int i = 0; i < aMax; ++i) {
+            int offen = 0;
+            Aufruf(aWorker, [&offen](TDatenbankWorker& w) {
+                w.Tick();
+                offen = w.AnzahlAusstehend();
+            });
+            QCoreApplication::sendPostedEvents();
+            if (offen == 0)
+                return true;
+        }
+        return false;
+    }
+
+    QTemporaryDir fOrdner;
+    std::unique_ptr<TDatenbankAnbindung> fAnbindung;
+    std::unique_ptr<TDatenbankWorkerBus> fBus;
+};
+
+// ---- Actions made before the tournament has its central id -----------------------------------
+
+struct VorDerIdFall
+{
+    const char* Name;
+    // The live ticker is off while the tournament is set up and switched on afterwards.
+    bool TickerErstSpaeter;
+};
+
+class HubVorDerId : public HubPg, public ::testing::WithParamInterface<VorDerIdFall>
+{
+};
+
+TEST_P(HubVorDerId, DisziplinenErreichenDieZentraleMitDerTurnierID)
+{
+    TDaten* daten = Hub(fServer);
+    auto turnier = std::make_unique<TTurnier>();
+    turnier->SetName(u"Vor der ID "_s + NeueKennung());
+    TTurnier* t = turnier.get();
+    daten->SetTurnier(std::move(turnier));
+    TDisziplin* disziplinen[2] = {};
+    for (int slot : {0, 1}) {
+        auto d = std::make_unique<TDisziplin>();
+        d->SetID(slot);
+        d->SetBezeichnung(slot == 0 ? u"OD"_s : u"DD"_s);
+        disziplinen[slot] = d.get();
+        t->SetDisziplin(slot, std::move(d));
+    }
+    TDatenbankWorker* worker = StarteWorker();
+    ASSERT_NE(worker, nullptr);
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtBackupVerz, fOrdner.path());
+    if (!GetParam().TickerErstSpaeter)
+        WorkerBus()->Post(WorkerTaskDatenbank, NachrichtLiveTickerAktiv, true);
+
+    // The set-up flow: the tournament, then its disciplines, all before any answer.
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtDatenbankAktion,
+                      QVariant::fromValue(TDatenbankAktion(t, AKTION_TURNIER_ERSTELLEN, 0)));
+    for (TDisziplin* d : disziplinen) {
+        const TDatenbankAktion aktion(d, AKTION_DISZIPLIN_ERSTELLEN);
+        ASSERT_EQ(aktion.TurnierID(), -1);
+        WorkerBus()->Post(WorkerTaskDatenbank, NachrichtDatenbankAktion, QVariant::fromValue(aktion));
+    }
+    if (GetParam().TickerErstSpaeter)
+        WorkerBus()->Post(WorkerTaskDatenbank, NachrichtLiveTickerAktiv, true);
+    ASSERT_TRUE(Leeren(worker));
+    QElapsedTimer uhr;
+    uhr.start();
+    while ((disziplinen[0]->DBID() <= 0 || disziplinen[1]->DBID() <= 0) && uhr.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+    ASSERT_GT(t->ID(), 0);
+    Pruefverbindung pruef(fServer);
+    const QVariantList zeilen =
+        pruef.Spalte(u"SELECT id FROM disziplinen WHERE turnierid = ? ORDER BY disziplinid"_s, {t->ID()});
+    ASSERT_EQ(zeilen.size(), 2);
+    EXPECT_EQ(disziplinen[0]->DBID(), zeilen[0].toLongLong());
+    EXPECT_EQ(disziplinen[1]->DBID(), zeilen[1].toLongLong());
+    EXPECT_FALSE(QFile::exists(fOrdner.filePath(TDatenbankWorker::DateiUnzustellbar)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, HubVorDerId,
+                         ::testing::Values(VorDerIdFall{"TickerAn", false}, VorDerIdFall{"TickerErstSpaeter", true}),
+                         [](const ::testing::TestParamInfo<VorDerIdFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// ---- Tables of a reloaded tournament -------------------------------------------------------------
+
+TEST_F(HubPg, TischeKennenNachDemLadenIhreZentraleZeile)
+{
+    TDaten* daten = Hub(fServer);
+    TPostgreSQLDatenbank* db = GDatenbank();
+    ASSERT_NE(db, nullptr);
+    auto turnier = std::make_unique<TTurnier>();
+    turnier->SetName(u"Tische "_s + NeueKennung());
+    TTurnier* t = turnier.get();
+    daten->SetTurnier(std::move(turnier));
+    TDatenbankAktion neu(t, AKTION_TURNIER_ERSTELLEN, 0);
+    ASSERT_TRUE(db->FuehreAktionAus(neu).Erfolgreich());
+    t->SetID(neu.TurnierID());
+    std::vector<qint64> zeilen;
+    for (int nr : {1, 2, 3}) {
+        TTisch* tisch = daten->AddTisch(std::make_unique<TTisch>(nr, nr + 10));
+        tisch->SetTischTyp(u"Typ"_s);
+        TDatenbankAktion anlegen(tisch, AKTION_TISCH_ERSTELLEN);
+        const TAktionsErgebnis ergebnis = db->FuehreAktionAus(anlegen);
+        ASSERT_TRUE(ergebnis.Erfolgreich());
+        zeilen.push_back(ergebnis.DBID);
+    }
+    const QByteArray datei = daten->GetTurnierdateiXML();
+    const qint64 turnierID = t->ID();
+    daten->Free();
+
+    // A fresh program loads the file.
+    TDaten* neuesProgramm = Hub(fServer);
+    ASSERT_TRUE(neuesProgramm->LadeTurnierdatei(datei).has_value());
+    ASSERT_EQ(neuesProgramm->Turnier()->ID(), turnierID);
+    for (int nr : {1, 2, 3}) {
+        TTisch* tisch = neuesProgramm->GetTischByID(nr + 10);
+        ASSERT_NE(tisch, nullptr);
+        EXPECT_EQ(tisch->GetDBID(), zeilen[static_cast<size_t>(nr - 1)]);
+        // A table action names that row.
+        TDatenbankAktion aktualisieren(tisch, AKTION_TISCH_AKTUALISIEREN);
+        EXPECT_EQ(aktualisieren.Int_Param()[0], zeilen[static_cast<size_t>(nr - 1)]);
+        EXPECT_TRUE(GDatenbank()->FuehreAktionAus(aktualisieren).Erfolgreich());
+    }
+    EXPECT_GT(zeilen.front(), qint64(1) << 32) << "the test server's table ids lie above 32 bits";
+}
+
+// ---- Line breaks in texts --------------------------------------------------------------------------
+
+TEST_F(HubPg, ZeilenumbruchInEinemTextBleibtEineZeileUndKommtAn)
+{
+    TDaten* daten = Hub(fServer);
+    (void)daten;
+    TDatenbankAktion neu = Turnieraenderung(u"Umbruch "_s + NeueKennung(), 0);
+    neu.SetAktion(AKTION_TURNIER_ERSTELLEN);
+    ASSERT_TRUE(GDatenbank()->FuehreAktionAus(neu).Erfolgreich());
+    const int turnier = neu.TurnierID();
+
+    const QStringList namen{u"eins\r\nzwei"_s, u"drei\nvier"_s, u"fuenf\rsechs"_s, u"ohne"_s};
+    {
+        // Held back while the live ticker is off, then the worker ends with them pending.
+        TDatenbankWorkerThread thread(TDatenbankWorkerUmgebung::Standard(), 0);
+        TDatenbankWorker* w = thread.Worker();
+        Aufruf(w, [&](TDatenbankWorker& aW) {
+            aW.OMSendBackupVerz(fOrdner.path());
+            for (const QString& name : namen)
+                aW.OMDatenbankAktion(Turnieraenderung(name, turnier));
+        });
+        EXPECT_EQ(Zeilen(fOrdner.filePath(TDatenbankWorker::DateiLiveTicker)).size(), namen.size());
+        Aufruf(w, [](TDatenbankWorker& aW) { aW.OMSendLiveTickerAktiv(true); });
+        EXPECT_TRUE(thread.Beenden());
+    }
+    const QStringList offen = Zeilen(fOrdner.filePath(TDatenbankWorker::DateiOffen));
+    ASSERT_EQ(offen.size(), namen.size());
+
+    // The next run takes each one up and sends it once, its line breaks as blanks.
+    TDatenbankWorkerThread thread(Gewuenscht(), 0);
+    TDatenbankWorker* w = thread.Worker();
+    Aufruf(w, [&](TDatenbankWorker& aW) {
+        aW.OMSendLiveTickerAktiv(true);
+        aW.OMSendBackupVerz(fOrdner.path());
+    });
+    ASSERT_TRUE(Leeren(w));
+    Pruefverbindung pruef(fServer);
+    EXPECT_EQ(Angekommen(pruef, turnier),
+              (QStringList{u"eins zwei"_s, u"drei vier"_s, u"fuenf sechs"_s, u"ohne"_s}));
+    EXPECT_FALSE(QFile::exists(fOrdner.filePath(TDatenbankWorker::DateiUnzustellbar)));
+}
+
+TEST_F(HubPg, UnlesbareZeileGehtUnveraendertInDieUnzustellbarenDatei)
+{
+    Hub(fServer);
+    TDatenbankAktion neu = Turnieraenderung(u"Unlesbar "_s + NeueKennung(), 0);
+    neu.SetAktion(AKTION_TURNIER_ERSTELLEN);
+    ASSERT_TRUE(GDatenbank()->FuehreAktionAus(neu).Erfolgreich());
+    const int turnier = neu.TurnierID();
+    const QString kaputt = u"kein###gueltiger###Eintrag"_s;
+    {
+        QFile f(fOrdner.filePath(TDatenbankWorker::DateiOffen));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Turnieraenderung(u"vorher"_s, turnier).AsString().toUtf8() + "\r\n");
+        f.write(kaputt.toUtf8() + "\r\n");
+        f.write(Turnieraenderung(u"nachher"_s, turnier).AsString().toUtf8() + "\r\n");
+    }
+    TDatenbankWorkerThread thread(Gewuenscht(), 0);
+    TDatenbankWorker* w = thread.Worker();
+    Aufruf(w, [&](TDatenbankWorker& aW) {
+        aW.OMSendLiveTickerAktiv(true);
+        aW.OMSendBackupVerz(fOrdner.path());
+    });
+    ASSERT_TRUE(Leeren(w));
+    Pruefverbindung pruef(fServer);
+    EXPECT_EQ(Angekommen(pruef, turnier), (QStringList{u"vorher"_s, u"nachher"_s}));
+    EXPECT_EQ(Zeilen(fOrdner.filePath(TDatenbankWorker::DateiUnzustellbar)), QStringList{kaputt});
+}
+
+// ---- A server that restarts while actions drain ------------------------------------------------
+
+// A private server of this test: stopping it disturbs no other test.
+class EigenerServer
+{
+public:
+    // Starts the server (fails the test when it does not start).
+    void Starten()
+    {
+        ASSERT_TRUE(fDir.isValid());
+        fEnv = fDir.filePath(u"pgserver.env"_s);
+        QProcess p;
+        p.start(u"bash"_s, {QString::fromUtf8(QUIB_PGSERVER_SCRIPT), u"start"_s, fEnv, QString::fromUtf8(QUIB_PGSERVER_SQL)});
+        ASSERT_TRUE(p.waitForFinished(180000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        fGestartet = true;
+        QString fehler;
+        const auto daten = LiesPgTestServer(&fehler, fEnv);
+        ASSERT_TRUE(daten.has_value()) << fehler.toStdString();
+        fDaten = *daten;
+        QFile ordner(fEnv + u".dir"_s);
+        ASSERT_TRUE(ordner.open(QIODevice::ReadOnly | QIODevice::Text));
+        fDatenordner = QString::fromUtf8(ordner.readAll()).trimmed() + u"/data"_s;
+    }
+    ~EigenerServer()
+    {
+        if (!fGestartet)
+            return;
+        QProcess p;
+        p.start(u"bash"_s, {QString::fromUtf8(QUIB_PGSERVER_SCRIPT), u"stop"_s, fEnv});
+        p.waitForFinished(120000);
+    }
+
+    // Fast shutdown and a new start with the same options, as pg_ctl does it; runs in the
+    // background and is waited for by Warten().
+    void NeustartBeginnen()
+    {
+        const QString pgctl = u"/usr/lib/postgresql/15/bin/pg_ctl"_s;
+        const QStringList argumente{u"-D"_s, fDatenordner, u"-m"_s, u"fast"_s, u"-w"_s, u"-t"_s, u"60"_s, u"restart"_s};
+        // The server refuses to run as root: its programs run as its own user then.
+        if (geteuid() == 0)
+            fNeustart.start(u"runuser"_s, QStringList{u"-u"_s, u"postgres"_s, u"--"_s, pgctl} + argumente);
+        else
+            fNeustart.start(pgctl, argumente);
+    }
+    bool Warten()
+    {
+        return fNeustart.waitForFinished(120000) && fNeustart.exitCode() == 0;
+    }
+    const PgTestServerDaten& Daten() const { return fDaten; }
+
+private:
+    QTemporaryDir fDir;
+    QString fEnv;
+    QString fDatenordner;
+    bool fGestartet = false;
+    PgTestServerDaten fDaten;
+    QProcess fNeustart;
+};
+
+TEST_F(HubPg, ServerNeustartWaehrendTausendAktionenJedeGenauEinmalInReihenfolge)
+{
+    EigenerServer server;
+    ASSERT_NO_FATAL_FAILURE(server.Starten());
+    Pruefverbindung pruef(server.Daten());
+    // The central database has no player at all: the connection check must not need one.
+    ASSERT_TRUE(pruef.Ausfuehren(u"DELETE FROM spieler"_s));
+    ASSERT_EQ(pruef.Spalte(u"SELECT count(*) FROM spieler"_s).value(0).toInt(), 0);
+
+    Hub(server.Daten());
+    TDatenbankAktion neu = Turnieraenderung(u"Neustart"_s, 0);
+    neu.SetAktion(AKTION_TURNIER_ERSTELLEN);
+    ASSERT_TRUE(GDatenbank()->FuehreAktionAus(neu).Erfolgreich());
+    const int turnier = neu.TurnierID();
+
+    constexpr int kAnzahl = 1000;
+    QStringList namen;
+    for (int i = 0; i < kAnzahl; ++i)
+        namen.append(u"n%1"_s.arg(i, 4, 10, QLatin1Char('0')));
+    TDatenbankWorkerThread thread(Gewuenscht(), 0);
+    TDatenbankWorker* w = thread.Worker();
+    QObject empfaenger;
+    QStringList status;
+    QObject::connect(w, &TDatenbankWorker::Statusnachricht, &empfaenger, [&status](const QString& t) { status.append(t); });
+    Aufruf(w, [&](TDatenbankWorker& aW) {
+        aW.OMSendLiveTickerAktiv(true);
+        aW.OMSendBackupVerz(fOrdner.path());
+        for (const QString& name : namen)
+            aW.OMDatenbankAktion(Turnieraenderung(name, turnier));
+    });
+
+    // The drain runs on the worker's thread; the server restarts once some have arrived.
+    QMetaObject::invokeMethod(w, [w] { w->Tick(); }, Qt::QueuedConnection);
+    QElapsedTimer uhr;
+    uhr.start();
+    int angekommen = 0;
+    while (angekommen < 20 && uhr.elapsed() < 60000)
+        angekommen = pruef.Spalte(u"SELECT count(*) FROM aufrufprotokoll WHERE funktion = 'update_turnier'"_s)
+                         .value(0)
+                         .toInt();
+    server.NeustartBeginnen();
+    ASSERT_TRUE(server.Warten());
+    ASSERT_TRUE(Leeren(w));
+    QCoreApplication::sendPostedEvents();
+
+    ASSERT_TRUE(pruef.Erneuern());
+    EXPECT_EQ(Angekommen(pruef, turnier), namen);
+    EXPECT_TRUE(status.contains(u"Datenbankverbindung zurückgesetzt."_s)) << "the restart came after the drain";
+    EXPECT_TRUE(status.contains(u"Datenbank aktualisiert."_s));
+    EXPECT_FALSE(QFile::exists(fOrdner.filePath(TDatenbankWorker::DateiUnzustellbar)));
+    EXPECT_TRUE(thread.Beenden());
+}
+
+} // namespace

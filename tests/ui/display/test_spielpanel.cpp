@@ -1,0 +1,561 @@
+// The match panel in its six views and its team labels, as real widgets offscreen: geometry,
+// binding, status layouts, mirrored boxes, colours by pixel probes, minutes, language change,
+// tooltips, re-call labels and the panel pools.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "anzeigefixture.h"
+#include "engines/tbackupcontroller.h"
+#include "engines/tturniercontroller.h"
+#include "model/teinstellungen.h"
+#include "model/tturnier.h"
+#include "support/turnierablauf.h"
+#include "ui/display/spielpanelregeln.h"
+#include "ui/display/tspielpanel.h"
+#include "ui/display/tspielpanelpool.h"
+#include "ui/display/tteamlabel.h"
+#include "utility/tdatamoduletranslation.h"
+
+namespace regeln = spielpanelregeln;
+
+namespace {
+
+class SpielPanelTest : public AnzeigeTest
+{
+protected:
+    TSpielPanel* Panel(int aAnsicht, TSpiel* aSpiel)
+    {
+        auto* panel = new TSpielPanel(FHost.get(), aAnsicht);
+        panel->SetUhr([this] { return FJetzt; });
+        panel->SetSpiel(aSpiel);
+        QApplication::processEvents();
+        return panel;
+    }
+    static int Textbreite(const QLabel* aLabel) { return aLabel->fontMetrics().horizontalAdvance(aLabel->text()); }
+};
+
+TEST_F(SpielPanelTest, GeometrieJederAnsicht)
+{
+    FDaten->SetInfoSpielHeight(30);
+    struct Fall {
+        int Ansicht;
+        int Zustand;
+        int Hoehe;
+        int Nummern;
+        int Teams; // width of the team row
+    };
+    const Fall faelle[] = {
+        {0, 0, 24, 80, 744 - 80 - 205},  {1, 0, 24, 100, 744 - 100 - 205}, {2, 0, 30, 95, 744 - 95 - 106},
+        {3, 2, 40, 80, 744 - 80 - 205},  {4, 2, 40, 100, 744 - 100 - 205}, {5, 2, 30, 95, 744 - 95 - 106},
+    };
+    for (const Fall& f : faelle) {
+        TSpielPanel* panel = Panel(f.Ansicht, Spiel(f.Zustand));
+        SCOPED_TRACE(f.Ansicht);
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(panel->size(), QSize(744, f.Hoehe));
+        EXPECT_EQ(panel->PnlNummern->width(), f.Nummern);
+        EXPECT_EQ(panel->PnlTeams->width(), f.Teams);
+        const int vs = f.Ansicht % 3 == 0 ? 32 : Textbreite(panel->LblVs) + 12;
+        const int team = static_cast<int>(std::floor((f.Teams - vs) / 2.0));
+        EXPECT_EQ(panel->LblTeam1->width(), team);
+        EXPECT_EQ(panel->LblTeam2->geometry().right(), f.Teams - 1);
+        if (f.Ansicht != 2 && f.Ansicht != 5) {
+            EXPECT_EQ(panel->PnlEingaben->geometry(), QRect(544, 0, 200, f.Hoehe));
+        }
+        if (f.Ansicht == 3 || f.Ansicht == 4) {
+            // Result row under the team row, draw link centred in it.
+            EXPECT_EQ(panel->PnlErgebnisButtons->geometry(), QRect(0, 22, f.Teams, 18));
+            EXPECT_EQ(panel->LblUnentschieden->x(), regeln::Zentriert(f.Teams, 120));
+            EXPECT_EQ(panel->LblGewinnerTeam1->geometry(), QRect(0, 1, 75, 16));
+            EXPECT_EQ(panel->LblGewinnerTeam2->geometry().right(), f.Teams - 1);
+        }
+    }
+    // Views 0 and 1 have the lock box, 3 and 4 the call box; only the table views have times.
+    EXPECT_NE(Panel(0, Spiel(0))->CheckBoxSperren, nullptr);
+    EXPECT_EQ(Panel(0, Spiel(0))->CheckBoxAufgerufen, nullptr);
+    EXPECT_EQ(Panel(1, Spiel(0))->LblZeit, nullptr);
+    EXPECT_NE(Panel(3, Spiel(1))->CheckBoxAufgerufen, nullptr);
+}
+
+TEST_F(SpielPanelTest, UebersichtKleinerMachtDieTischzeileNiedriger)
+{
+    FDaten->Einstellungen().SetUebersichtKleiner(3);
+    TSpielPanel* panel = Panel(4, Spiel(2));
+    EXPECT_EQ(panel->height(), 34);
+    EXPECT_EQ(panel->PnlTeams->height(), 19);
+    EXPECT_EQ(panel->PnlErgebnisButtons->geometry(), QRect(0, 19, panel->PnlTeams->width(), 15));
+    EXPECT_EQ(panel->LblGewinnerTeam1->height(), 13);
+    EXPECT_EQ(panel->LblZeit->height(), 17);
+
+    // Back to full height through the height update, as the name-display options do it.
+    FDaten->Einstellungen().SetUebersichtKleiner(0);
+    panel->UpdateSpielPanelHoehe();
+    EXPECT_EQ(panel->height(), 40);
+    EXPECT_EQ(panel->PnlErgebnisButtons->geometry().height(), 18);
+    EXPECT_EQ(panel->LblDauer->geometry(), QRect(0, 20, 100, 20));
+}
+
+TEST_F(SpielPanelTest, BindenZeigtDenStatusUndLoesenLeertDasPanel)
+{
+    TSpiel* spiel = Spiel(0);
+    spiel->SetGesperrt(true);
+    TSpielPanel* runden = Panel(0, spiel);
+    EXPECT_EQ(runden->SpielStatus(), regeln::StatusOffen);
+    EXPECT_EQ(runden->LblSpielnummer->text(), QStringLiteral("7"));
+    EXPECT_TRUE(runden->CheckBoxSperren->isChecked());
+    EXPECT_EQ(runden->LblTeam1->LblSpieler1->text(), QStringLiteral("A. Alpha"));
+    EXPECT_EQ(runden->LblTeam1->LblSpieler2->text(), QStringLiteral("A. Ammer"));
+
+    TSpielPanel* uebersicht = Panel(1, spiel);
+    EXPECT_EQ(uebersicht->LblDisziplin->text(), QStringLiteral("OD Vorr."));
+    EXPECT_EQ(uebersicht->LblRunde->text(), QStringLiteral("2"));
+
+    TSpiel* laufend = Spiel(1);
+    TSpielPanel* tisch = Panel(3, laufend);
+    EXPECT_EQ(tisch->SpielStatus(), regeln::StatusGestartet);
+    EXPECT_EQ(tisch->LblTischnummer->text(), QStringLiteral("4"));
+    EXPECT_FALSE(tisch->PnlErgebnisButtons->isVisible());
+
+    TSpiel* aufgerufen = Spiel(2, 60);
+    TSpielPanel* tischUebersicht = Panel(4, aufgerufen);
+    EXPECT_EQ(tischUebersicht->SpielStatus(), regeln::StatusAufgerufen);
+    EXPECT_EQ(aufgerufen->Bezeichnung(), QStringLiteral("OD Vorr. 2"));
+    EXPECT_EQ(tischUebersicht->LblZeit->text(), QStringLiteral("13:59 Uhr"));
+    EXPECT_TRUE(tischUebersicht->PnlErgebnisButtons->isVisible());
+    EXPECT_TRUE(tischUebersicht->CheckBoxAufgerufen->isChecked());
+
+    // A finished match (not bound in ordinary use) shows its stop time and its result.
+    TSpiel* beendet = Spiel(2, 600);
+    beendet->SetBeendet(true);
+    beendet->SetStopzeit(FJetzt);
+    beendet->SetGewinner(1);
+    beendet->SetSaetze({{1, TSatzErgebnis(5, 3)}});
+    TSpielPanel* fertig = Panel(3, beendet);
+    EXPECT_EQ(fertig->SpielStatus(), regeln::StatusBeendet);
+    EXPECT_EQ(fertig->height(), 24);
+    EXPECT_FALSE(fertig->PnlCheckBoxen->isVisible());
+    EXPECT_EQ(fertig->LblZeit->text(), QStringLiteral("14:00 Uhr"));
+    EXPECT_EQ(fertig->LblVs->text(), QStringLiteral("5:3"));
+    EXPECT_EQ(fertig->LblTeam1->LblSpieler1->palette().color(QPalette::WindowText), regeln::Gruen);
+    EXPECT_EQ(fertig->LblTeam2->LblSpieler1->palette().color(QPalette::WindowText), regeln::Weiss);
+    EXPECT_TRUE(Panel(4, beendet)->isHidden());
+
+    for (TSpielPanel* panel : {runden, fertig}) {
+        panel->SetSpiel(nullptr);
+        EXPECT_TRUE(panel->isHidden());
+        EXPECT_EQ(panel->LblTeam1->Team(), nullptr);
+        EXPECT_TRUE(panel->LblTeam1->LblSpieler1->text().isEmpty());
+        EXPECT_FALSE(panel->LblTeam2->LblSlash->isVisible());
+        EXPECT_EQ(panel->LblVs->text(), QStringLiteral("vs"));
+    }
+    // Bound again, the table panel has its running layout back.
+    fertig->SetSpiel(aufgerufen);
+    EXPECT_EQ(fertig->height(), 40);
+    EXPECT_TRUE(fertig->PnlCheckBoxen->isVisible());
+}
+
+TEST_F(SpielPanelTest, InfoPanelDesTischesNurWennAufgerufen)
+{
+    TSpiel* spiel = Spiel(1);
+    TSpielPanel* panel = Panel(5, spiel);
+    EXPECT_TRUE(panel->isHidden());
+    QSignalSpy ansicht(panel, &TSpielPanel::AnsichtAktualisieren);
+    struct Schritt {
+        bool Aufgerufen;
+        bool Sichtbar;
+    };
+    for (const Schritt s : {Schritt{true, true}, Schritt{false, false}, Schritt{true, true}}) {
+        spiel->SpielAufrufen(s.Aufgerufen);
+        panel->SpielAufrufen();
+        EXPECT_EQ(panel->isVisible(), s.Sichtbar) << s.Aufgerufen;
+    }
+    EXPECT_EQ(ansicht.count(), 3); // the overview follows every change
+    // A repaint of an uncalled match never shows it again.
+    spiel->SpielAufrufen(false);
+    panel->SpielAufrufen();
+    panel->Repaint();
+    panel->UpdateZeiten(true);
+    EXPECT_TRUE(panel->isHidden());
+}
+
+TEST_F(SpielPanelTest, SpiegelnDerKaestchenLoestNichtsAus)
+{
+    TSpiel* spiel = Spiel(1);
+    TSpielPanel* tisch = Panel(3, spiel);
+    QSignalSpy aufrufe(tisch, &TSpielPanel::AufgerufenGeklickt);
+    spiel->SpielAufrufen(true);
+    tisch->SpielAufrufen();
+    EXPECT_TRUE(tisch->CheckBoxAufgerufen->isChecked());
+    spiel->SpielAufrufen(false);
+    tisch->SpielAufrufen();
+    tisch->SetSpiel(spiel);
+    EXPECT_FALSE(tisch->CheckBoxAufgerufen->isChecked());
+    EXPECT_EQ(aufrufe.count(), 0);
+
+    TSpiel* wartend = Spiel(0);
+    TSpielPanel* runden = Panel(0, wartend);
+    QSignalSpy sperren(runden, &TSpielPanel::SperrenGeklickt);
+    wartend->SpielSperren(true);
+    runden->SpielSperren();
+    EXPECT_TRUE(runden->CheckBoxSperren->isChecked());
+    wartend->SpielSperren(false);
+    runden->SetSpiel(wartend);
+    EXPECT_FALSE(runden->CheckBoxSperren->isChecked());
+    EXPECT_EQ(sperren.count(), 0);
+
+    // A click of the user reports, on the box and on its caption.
+    QTest::mouseClick(tisch->CheckBoxAufgerufen, Qt::LeftButton);
+    QTest::mouseClick(tisch->LblAufgerufen, Qt::LeftButton);
+    QTest::mouseClick(runden->LblSperren, Qt::LeftButton);
+    EXPECT_EQ(aufrufe.count(), 2);
+    EXPECT_EQ(sperren.count(), 1);
+
+    // The links of the result row report their team.
+    spiel->SpielAufrufen(true);
+    tisch->SpielAufrufen();
+    QSignalSpy gewinner(tisch, &TSpielPanel::GewinnerGeklickt);
+    QSignalSpy unentschieden(tisch, &TSpielPanel::UnentschiedenGeklickt);
+    QTest::mouseClick(tisch->LblGewinnerTeam2, Qt::LeftButton);
+    QTest::mouseClick(tisch->LblUnentschieden, Qt::LeftButton);
+    ASSERT_EQ(gewinner.count(), 1);
+    EXPECT_EQ(gewinner.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(unentschieden.count(), 1);
+}
+
+TEST_F(SpielPanelTest, FarbenImVerlaufEinesAufrufs)
+{
+    FDaten->SetWarnZeit1(0, 0, 5, true);
+    FDaten->SetWarnZeit2(0, 0, 10, true);
+    TSpiel* spiel = Spiel(1);
+    TSpielPanel* panel = Panel(4, spiel);
+    const QPoint ecke(2, 38);
+    EXPECT_EQ(panel->LblDisziplin->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+    EXPECT_EQ(Pixel(panel, ecke), regeln::Schwarz);
+
+    spiel->SpielAufrufen(true);
+    spiel->SetAufrufzeit(FJetzt);
+    panel->SpielAufrufen();
+    EXPECT_EQ(Pixel(panel, ecke), QColor(255, 255, 0));
+    EXPECT_EQ(panel->LblDauer->text(), QStringLiteral("0 Min."));
+
+    struct Schritt {
+        int Sekunden;
+        bool TimerLoeschtCustom;
+        QColor Hintergrund;
+    };
+    const Schritt schritte[] = {
+        {100, false, QColor(255, 255, 0)},       // the timer's fade keeps custom colours
+        {280, true, regeln::Schwarz},
+        {301, true, regeln::SehrDunkelrot},
+        {601, true, regeln::Dunkelrot},
+    };
+    for (const Schritt& s : schritte) {
+        FJetzt = spiel->Aufrufzeit().addSecs(s.Sekunden);
+        if (s.TimerLoeschtCustom) {
+            panel->SetCustomColor(QColor());
+            panel->SetCustomFontColor(QColor());
+        }
+        panel->UpdateZeiten(true);
+        EXPECT_EQ(Pixel(panel, ecke), s.Hintergrund) << s.Sekunden;
+    }
+    EXPECT_EQ(panel->LblDauer->text(), QStringLiteral("10 Min."));
+
+    // Withdrawing the call clears the custom colours at once; the text turns yellow (Hulk: green).
+    FDaten->Einstellungen().SetHulkModus(true);
+    spiel->SpielAufrufen(false);
+    panel->SpielAufrufen();
+    EXPECT_FALSE(panel->CustomColor().isValid());
+    EXPECT_EQ(panel->LblTeam1->LblSpieler1->palette().color(QPalette::WindowText), QColor(0, 205, 0));
+
+    // A blocked match's text is red whatever else holds.
+    TSpiel* gesperrt = Spiel(0);
+    gesperrt->SetGesperrt(true);
+    TSpielPanel* runden = Panel(1, gesperrt);
+    EXPECT_EQ(runden->LblDisziplin->palette().color(QPalette::WindowText), regeln::Rot);
+    EXPECT_EQ(runden->LblTeam1->LblSpieler1->palette().color(QPalette::WindowText), regeln::Rot);
+}
+
+TEST_F(SpielPanelTest, ZeitenUndSprachwechsel)
+{
+    TDataModuleTranslation modul;
+    TSpiel* spiel = Spiel(2, 100);
+    TSpielPanel* panel = Panel(4, spiel);
+    panel->UpdateZeiten(true);
+    EXPECT_EQ(panel->LblDauer->text(), QStringLiteral("2 Min."));
+    EXPECT_EQ(panel->LblUnentschieden->text(), QStringLiteral("unentschieden"));
+    EXPECT_EQ(panel->LblAufgerufen->text(), QStringLiteral("aufgerufen"));
+
+    modul.SetSprache(TSprache::Englisch);
+    panel->Translate();
+    EXPECT_EQ(panel->LblZeit->text(), QStringLiteral("13:58"));
+    EXPECT_EQ(panel->LblGewinnerTeam1->text(), QStringLiteral("Winner"));
+    EXPECT_EQ(panel->LblUnentschieden->text(), QStringLiteral("tie"));
+    EXPECT_EQ(panel->LblAufgerufen->text(), QStringLiteral("called"));
+    EXPECT_EQ(panel->LblWiederaufrufTeam2->text(), QStringLiteral("Recall"));
+    EXPECT_EQ(panel->LblDisziplin->text(), QStringLiteral("OD Quali."));
+    EXPECT_EQ(spiel->Bezeichnung(), QStringLiteral("OD Quali. 2"));
+
+    // An uncalled match on a table still shows no call time after the change.
+    TSpiel* laufend = Spiel(1);
+    TSpielPanel* tisch = Panel(3, laufend);
+    tisch->Translate();
+    EXPECT_TRUE(tisch->LblZeit->text().isEmpty());
+    modul.SetSprache(TSprache::Deutsch);
+}
+
+TEST_F(SpielPanelTest, TeamLabelsZeigenNamenNachOrtUndTeam)
+{
+    TSpiel* spiel = Spiel(2);
+    TSpielPanel* panel = Panel(3, spiel);
+    spiel->SetSpielPanelRunden(panel); // the match passes its new teams to its panels
+    TTeamLabel* doppel = panel->LblTeam1;
+    EXPECT_TRUE(doppel->LblSlash->isVisible());
+    EXPECT_EQ(doppel->LblSpieler1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(doppel->LblSpieler1->geometry().right() + 1, doppel->LblSlash->x());
+    EXPECT_EQ(doppel->LblSpieler2->geometry().right(), doppel->width() - 1);
+
+    // A single, a bye and a team competition: one centred name, no slash.
+    TTeam* einzel = Team(QStringLiteral("Solo"));
+    TTeam* freilos = Team(QStringLiteral("Frei"));
+    freilos->SetTeamFreilos(true);
+    TTeam* mannschaft = Team(QStringLiteral("Kapitän"));
+    mannschaft->SetMannschaft(true);
+    mannschaft->SetMannschaftsname(QStringLiteral("Kickers"));
+    TTeam* abgereist = Team(QStringLiteral("Weg"), QStringLiteral("Fort"));
+    abgereist->SetAbgereist(true);
+    abgereist->SetAbgereistFreilos(true);
+    struct Fall {
+        TTeam* Team;
+        QString Text;
+    };
+    const Fall faelle[] = {{einzel, QStringLiteral("S. Solo")},
+                           {freilos, QStringLiteral("Freilos")},
+                           {mannschaft, QStringLiteral("Kickers")},
+                           {abgereist, QStringLiteral("Abgereist (Weg / Fort)")}};
+    for (const Fall& f : faelle) {
+        spiel->SetTeam2(f.Team);
+        TTeamLabel* label = panel->LblTeam2;
+        EXPECT_EQ(label->LblSpieler1->text(), f.Text);
+        EXPECT_FALSE(label->LblSlash->isVisible()) << f.Text.toStdString();
+        EXPECT_EQ(label->LblSpieler1->width(), label->width());
+        EXPECT_EQ(label->LblSpieler1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    }
+
+    // Player numbers and full first names at the overview's place, from the settings.
+    FDaten->Einstellungen().SetAnzeigeTeams(1, 1, true);
+    FDaten->Einstellungen().SetAnzeigeTeams(1, 2, false);
+    TSpielPanel* uebersicht = Panel(4, spiel);
+    EXPECT_EQ(uebersicht->LblTeam1->LblSpieler1->text(),
+              spiel->Team1()->Spieler1()->GetName(true, true, false, false, false));
+
+    // On a screen a match shortened by the width fitting shows the shortened form.
+    spiel->SetAnzeigeAngepasstTeam1Info(true);
+    spiel->SetAnzeigeVornameTeam1Info(false);
+    TSpielPanel* info = Panel(5, spiel);
+    EXPECT_EQ(info->LblTeam1->LblSpieler1->text(), QStringLiteral("Alpha"));
+    EXPECT_EQ(info->LblTeam1->LblSpieler2->text(), QStringLiteral("Ammer"));
+    // The other team keeps the place's form.
+    spiel->SetTeam2(einzel);
+    info->SetLblTeam2(einzel);
+    EXPECT_EQ(info->LblTeam2->LblSpieler1->text(), QStringLiteral("S. Solo"));
+    // A label whose team is not in its match shows nothing on a screen.
+    info->LblTeam2->SetTeam(mannschaft);
+    EXPECT_TRUE(info->LblTeam2->LblSpieler1->text().isEmpty());
+
+    // The table-type tag: knock-out matches of multitable tournaments only, 50 pixels off the names.
+    Turnier().SetMultiTableTurnier(true);
+    spiel->Team1()->SetTischtyp(2);
+    spiel->SetSpielTyp(TSpiel::TypKO);
+    panel->UpdateTeamAnzeige();
+    EXPECT_TRUE(panel->LblTeam1->PnlTisch->isVisible());
+    EXPECT_EQ(panel->LblTeam1->LblTisch->text(), QStringLiteral("[Ull]"));
+    EXPECT_EQ(panel->LblTeam1->LblSpieler2->geometry().right(), panel->LblTeam1->width() - 51);
+    spiel->SetSpielTyp(TSpiel::TypVorrunde);
+    panel->UpdateTeamAnzeige();
+    EXPECT_FALSE(panel->LblTeam1->PnlTisch->isVisible());
+    // The text width the screens size their columns by.
+    EXPECT_EQ(panel->LblTeam1->GetTextWidth(), Textbreite(panel->LblTeam1->LblSpieler1)
+                                                   + Textbreite(panel->LblTeam1->LblSlash)
+                                                   + Textbreite(panel->LblTeam1->LblSpieler2));
+}
+
+TEST_F(SpielPanelTest, TooltipErstNachZweiSekunden)
+{
+    TSpiel* spiel = Spiel(2);
+    spiel->Team1()->AddGegner(1, spiel->Team2());
+    TSpielPanel* panel = Panel(4, spiel);
+    TTeamLabel* label = panel->LblTeam1;
+    label->SetUhr([this] { return FJetzt; });
+    const auto bewege = [label](QLabel* aZiel) {
+        QMouseEvent bewegung(QEvent::MouseMove, QPointF(3, 3), aZiel->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(aZiel, &bewegung);
+    };
+    QEvent betreten(QEvent::Enter);
+    QApplication::sendEvent(label->LblSpieler1, &betreten);
+    FJetzt = FJetzt.addMSecs(2000);
+    bewege(label->LblSpieler1);
+    EXPECT_TRUE(FProtokoll.Eintraege().isEmpty());
+    FJetzt = FJetzt.addMSecs(1);
+    bewege(label->LblSlash);
+    ASSERT_EQ(FProtokoll.Eintraege().size(), 1);
+    EXPECT_TRUE(FProtokoll.Eintraege()[0].startsWith(QStringLiteral("Haupt.ShowToolTip(")));
+    EXPECT_TRUE(FProtokoll.Eintraege()[0].contains(QStringLiteral("1. Runde: ")));
+    QEvent verlassen(QEvent::Leave);
+    QApplication::sendEvent(label->LblSpieler1, &verlassen);
+    EXPECT_EQ(FProtokoll.Eintraege().last(), QStringLiteral("Haupt.HideToolTip()"));
+    // After leaving, moving shows nothing until the mouse rests again.
+    FProtokoll.Clear();
+    bewege(label->LblSpieler2);
+    EXPECT_TRUE(FProtokoll.Eintraege().isEmpty());
+}
+
+TEST_F(SpielPanelTest, WiederaufrufLabels)
+{
+    TSpiel* spiel = Spiel(2);
+    TSpielPanel* panel = Panel(3, spiel);
+    EXPECT_TRUE(panel->LblWiederaufrufTeam1->isVisible());
+    TWiederaufrufAnzeige anzeige;
+    spiel->SpielWiederaufrufen(1, 2);
+    anzeige.VerbergeWiederaufrufKnoepfe(panel);
+    anzeige.ZeigeWiederaufruf(panel, 2, QStringLiteral("1. Wiederaufruf -> 14:00 Uhr"), TWiederaufrufFarbe::Rot);
+    panel->Repaint();
+    EXPECT_FALSE(panel->LblWiederaufrufTeam1->isVisible());
+    EXPECT_FALSE(panel->LblAktWiederaufrufeTeam1->isVisible());
+    EXPECT_TRUE(panel->LblAktWiederaufrufeTeam2->isVisible());
+    EXPECT_EQ(panel->LblAktWiederaufrufeTeam2->text(), QStringLiteral("1. Wiederaufruf -> 14:00 Uhr"));
+    EXPECT_EQ(panel->LblAktWiederaufrufeTeam2->palette().color(QPalette::WindowText), regeln::Rot);
+    // The re-called team's name turns red while the fresh call still fades.
+    EXPECT_EQ(panel->LblTeam2->LblSpieler1->palette().color(QPalette::WindowText), regeln::Rot);
+    panel->SetCustomColor(QColor(255, 255, 0));
+    panel->SetCustomFontColor(regeln::Schwarz);
+    EXPECT_EQ(panel->LblTeam2->CustomFontColor(), regeln::Rot);
+    EXPECT_EQ(panel->LblTeam1->CustomFontColor(), regeln::Schwarz);
+}
+
+// The match controller reaches the panels through the match's panel references: a call and a
+// block change what the panels show, and no box reports a click of its own.
+TEST_F(SpielPanelTest, DerControllerTreibtDiePanels)
+{
+    TBackupController::Create()->SetTurnier(&Turnier());
+    TTurnierController* controller = TTurnierController::Create();
+    controller->SetTurnier(&Turnier());
+    TSpiel* laufend = Spiel(1);
+    TSpielPanel* tisch = Panel(4, laufend);
+    TSpielPanel* info = Panel(5, laufend);
+    laufend->SetSpielPanelUebersicht(tisch);
+    laufend->SetSpielPanelInfo(0, info);
+    QSignalSpy aufrufe(tisch, &TSpielPanel::AufgerufenGeklickt);
+
+    controller->SpielAufrufen(laufend, false);
+    EXPECT_TRUE(laufend->Aufgerufen());
+    EXPECT_TRUE(tisch->CheckBoxAufgerufen->isChecked());
+    EXPECT_EQ(tisch->CustomColor(), QColor(255, 255, 0));
+    EXPECT_FALSE(tisch->LblZeit->text().isEmpty());
+    EXPECT_TRUE(info->isVisible());
+    controller->SpielAufrufen(laufend, false);
+    EXPECT_FALSE(tisch->CheckBoxAufgerufen->isChecked());
+    EXPECT_TRUE(tisch->LblZeit->text().isEmpty());
+    EXPECT_TRUE(info->isHidden());
+    EXPECT_EQ(aufrufe.count(), 0);
+
+    TSpiel* wartend = Spiel(0);
+    TSpielPanel* runden = Panel(0, wartend);
+    wartend->SetSpielPanelRunden(runden);
+    QSignalSpy sperren(runden, &TSpielPanel::SperrenGeklickt);
+    controller->SpielSperren(wartend, false);
+    EXPECT_TRUE(runden->CheckBoxSperren->isChecked());
+    EXPECT_EQ(runden->LblSpielnummer->palette().color(QPalette::WindowText), regeln::Rot);
+    EXPECT_EQ(sperren.count(), 0);
+    TurniersteuerungAbbauen();
+}
+
+TEST_F(SpielPanelTest, PoolsErzeugenParkenUndAktivieren)
+{
+    TSpielPanelPool pool;
+    QWidget runden(FHost.get());
+    QWidget uebersicht(FHost.get());
+    pool.SetHintergrund(TSpielPanelAnsicht::Runden, &runden);
+    pool.SetHintergrund(TSpielPanelAnsicht::Uebersicht, &uebersicht);
+    Turnier().SetSpielPanelPool(&pool);
+
+    auto* panel = dynamic_cast<TSpielPanel*>(Turnier().GetSpielPanelUebersichtFromList());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Ansicht(), 1);
+    EXPECT_EQ(panel->parentWidget(), &uebersicht);
+    panel->setParent(FHost.get());
+    panel->SetSpiel(Spiel(0));
+    EXPECT_EQ(Turnier().ReturnSpielPanelUebersichtToList(panel), 1);
+    EXPECT_EQ(panel->parentWidget(), &uebersicht);
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_FALSE(panel->ResizeAktiv());
+    EXPECT_EQ(Turnier().GetSpielPanelUebersichtFromList(), panel);
+    EXPECT_TRUE(panel->ResizeAktiv());
+
+    auto* rundenPanel = dynamic_cast<TSpielPanel*>(Turnier().GetSpielPanelFromList());
+    ASSERT_NE(rundenPanel, nullptr);
+    EXPECT_EQ(rundenPanel->Ansicht(), 0);
+    EXPECT_EQ(rundenPanel->parentWidget(), &runden);
+    Turnier().SetSpielPanelPool(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Every view with a called, a running and a blocked match, drawn as on the screens: the called
+// one on the fresh yellow, the running one black with yellow text on the tables, the blocked
+// one in red. With QUIB_BILDSCHIRMFOTOS naming a folder the pictures are written there for a
+// person to look at.
+TEST_F(SpielPanelTest, JedeAnsichtInDenDreiZustaenden)
+{
+    const QString ordner = qEnvironmentVariable("QUIB_BILDSCHIRMFOTOS");
+    FDaten->SetInfoSpielHeight(30);
+    struct Zustand {
+        const char* Name;
+        int Stufe;
+        bool Gesperrt;
+    };
+    const Zustand zustaende[] = {{"aufgerufen", 2, false}, {"laufend", 1, false}, {"gesperrt", 0, true}};
+    for (int ansicht = 0; ansicht < 6; ++ansicht) {
+        for (const Zustand& z : zustaende) {
+            // Waiting views show waiting matches, table views running ones.
+            const bool tisch = ansicht >= 3;
+            // A running, uncalled match leaves a screen's table row free.
+            if (tisch == (z.Stufe == 0) || (ansicht == 5 && z.Stufe == 1))
+                continue;
+            TSpiel* spiel = Spiel(z.Stufe, 30);
+            spiel->SetGesperrt(z.Gesperrt);
+            TSpielPanel* panel = Panel(ansicht, spiel);
+            panel->SetLblTisch(QStringLiteral("Tisch 3"));
+            if (z.Stufe == 2)
+                panel->SpielAufrufen();
+            panel->UpdateZeiten(true);
+            SCOPED_TRACE(std::string(z.Name) + " " + std::to_string(ansicht));
+            ASSERT_TRUE(panel->isVisible());
+            const QImage bild = panel->grab().toImage();
+            if (!ordner.isEmpty())
+                bild.save(ordner + QStringLiteral("/spielpanel_%1_%2.png").arg(ansicht).arg(QLatin1String(z.Name)));
+            const QColor hintergrund = bild.pixelColor(1, panel->height() - 2);
+            const QColor schrift = panel->LblTeam1->LblSpieler1->palette().color(QPalette::WindowText);
+            if (z.Stufe == 2) {
+                EXPECT_EQ(hintergrund, QColor(255, 255, 0));
+                EXPECT_EQ(schrift, QColor(0, 0, 0));
+            } else if (z.Gesperrt) {
+                EXPECT_EQ(hintergrund, QColor(0, 0, 0));
+                EXPECT_EQ(schrift, QColor(255, 0, 0));
+            } else {
+                EXPECT_EQ(hintergrund, QColor(0, 0, 0));
+                EXPECT_EQ(schrift, QColor(255, 255, 0));
+            }
+        }
+    }
+}
+
+} // namespace

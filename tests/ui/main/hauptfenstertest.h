@@ -1,0 +1,163 @@
+#pragma once
+
+// What the main window's tests share: a fresh program folder with a settings file, an empty
+// local player register and, where a case wants one, the encrypted access data of the central
+// database; loopback listeners for the reachability checks; the main window created and
+// started as the program does it, with a short pause of the start-up window.
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "db/datenbankglobale.h"
+#include "model/tdaten.h"
+#include "model/zugangsdatentestcrypt.h"
+#include "net/workertestumgebung.h"
+#include "support/domaenenglobale.h"
+#include "support/loopbackzuhoerer.h"
+#include "support/tempprogrammordner.h"
+#include "support/spielerregisterdatei.h"
+#include "ui/main/tformturnier.h"
+#include "utility/codepage.h"
+
+namespace hauptfenstertest {
+
+inline const QString kPassphrase = QStringLiteral("Kicker-Passphrase 2024");
+
+using Zuhoerer = LoopbackZuhoerer;
+
+// A loopback port nobody listens on (a connect is refused at once).
+inline int FreierPort()
+{
+    QTcpServer server;
+    EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    const int port = server.serverPort();
+    server.close();
+    return port;
+}
+
+using workertest::WarteBis;
+
+class HauptfensterTest : public TempProgrammOrdnerTest
+{
+protected:
+    void SetUp() override
+    {
+        SetzeDomaenenGlobaleZurueck();
+        TempProgrammOrdnerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(QDir(fDir.path()).mkpath(QStringLiteral("config")));
+        ASSERT_TRUE(QDir(fDir.path()).mkpath(QStringLiteral("db")));
+        NeuesRegister();
+    }
+    void TearDown() override
+    {
+        fFenster.reset();
+        SetzeDomaenenGlobaleZurueck();
+        DatenbankGlobaleFreigeben();
+        TempProgrammOrdnerTest::TearDown();
+    }
+
+    // The local register made afresh, with aZeilen (SQL statements) after the schema.
+    void NeuesRegister(const QStringList& aZeilen = {})
+    {
+        const QString datei = Pfad(QStringLiteral("db/spieler.sqlite"));
+        QFile::remove(datei);
+        const auto erstellt = ErstelleSpielerregister(datei, aZeilen);
+        ASSERT_TRUE(erstellt.has_value()) << erstellt.error().toStdString();
+    }
+
+    // The settings file: trace logging, the three web hosts on loopback (reachable unless
+    // aErreichbar is false) and aZusatz (further sections).
+    void SchreibeEinstellungen(const QByteArray& aZusatz = {}, bool aErreichbar = true)
+    {
+        const auto port = [this, aErreichbar](const Zuhoerer& aZuhoerer) {
+            return QByteArray::number(aErreichbar ? aZuhoerer.Port() : fFrei);
+        };
+        QFile ini(Pfad(QStringLiteral("config/Quib.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write("[NXLOGGING]\r\nLogLevel=0\r\n[DBLOGGING]\r\nLogLevel=0\r\n"
+                  "[ONLINECHECK]\r\nInternetHost=127.0.0.1\r\nInternetPort=" + port(fInternet)
+                  + "\r\nVerbandHost=127.0.0.1\r\nVerbandPort=" + port(fVerband)
+                  + "\r\nQuibInfoHost=127.0.0.1\r\nQuibInfoPort=" + port(fQuibInfo) + "\r\n" + aZusatz);
+    }
+
+    // The access data of the central database, encrypted as the program reads them, and the
+    // key file with the pass phrase.
+    void SchreibeZugangsdaten(const QString& aServer, int aPort, const QString& aDatenbank = QStringLiteral("turniere"),
+                              const QString& aBenutzer = QStringLiteral("quib"),
+                              const QString& aPasswort = QStringLiteral("geheim"))
+    {
+        using namespace zugangstest;
+        const auto wert = [](const QString& aKlartext) {
+            return VerschluesseleText(aKlartext, kPassphrase).toLatin1();
+        };
+        const QByteArray klartext = "[POSTGRESQLDB]\r\npostgres=1\r\n"
+                                    "PostgreSQLProtocol=" + wert(QStringLiteral("postgresql")) + "\r\n"
+                                    "PostgreSQLAccount=" + wert(QStringLiteral("Turnierleitung")) + "\r\n"
+                                    "PostgreSQLServer=" + wert(aServer) + "\r\n"
+                                    "PostgreSQLPort=" + wert(QString::number(aPort)) + "\r\n"
+                                    "PostgreSQLDatabase=" + wert(aDatenbank) + "\r\n"
+                                    "PostgreSQLUser=" + wert(aBenutzer) + "\r\n"
+                                    "PostgreSQLPassword=" + wert(aPasswort) + "\r\n"
+                                    "[RIGHTS]\r\nUpdateSpielerDB=1\r\nTurniereAnlegen=1\r\nMultiTableTurniere=1\r\n";
+        Schreibe(QStringLiteral("config/onlinedb.quib"), VerschluesseleDatei(klartext, ZuWindows1252(kPassphrase)));
+        Schreibe(QStringLiteral("config/onlinedb.key"), "[ZUGANGSDATEN]\nPassphrase=" + kPassphrase.toUtf8() + "\n");
+    }
+
+    void Schreibe(const QString& aRelativ, const QByteArray& aInhalt)
+    {
+        QFile datei(Pfad(aRelativ));
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(datei.write(aInhalt), aInhalt.size());
+        datei.close();
+        ASSERT_TRUE(QFile::setPermissions(datei.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+
+    // Creates the main window and runs its creation step as the program does.
+    TFormTurnier& Starte(TFormTurnier::TOptionen aOptionen = {})
+    {
+        aOptionen.StartfensterPauseMs = 0;
+        fFenster = std::make_unique<TFormTurnier>(std::move(aOptionen));
+        fFenster->FormCreate();
+        return *fFenster;
+    }
+
+    template <class T>
+    T* Kind(const char* aName) const
+    {
+        T* kind = fFenster->findChild<T*>(QString::fromLatin1(aName));
+        EXPECT_NE(kind, nullptr) << aName;
+        return kind;
+    }
+    [[nodiscard]] bool Sichtbar(const char* aName) const
+    {
+        if (auto* menue = fFenster->findChild<QMenu*>(QString::fromLatin1(aName)))
+            return menue->menuAction()->isVisible();
+        auto* aktion = Kind<QAction>(aName);
+        return aktion && aktion->isVisible();
+    }
+
+    Zuhoerer fInternet;
+    Zuhoerer fVerband;
+    Zuhoerer fQuibInfo;
+    int fFrei = FreierPort();
+    std::unique_ptr<TFormTurnier> fFenster;
+};
+
+} // namespace hauptfenstertest

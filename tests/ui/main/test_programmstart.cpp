@@ -1,0 +1,514 @@
+// The program's start through the main window: the role of the instance and its menus with and
+// without the access data and the database host, the languages, the start-up window's checks
+// and memo in each mode against loopback listeners, a failing service, the first activation,
+// the end of the program and the rules the start relies on.
+
+#include "hauptfenstertest.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "model/ports/iworkerbus.h"
+#include "model/tzugangsdaten.h"
+#include "ui/main/programmblock.h"
+#include "ui/main/programmrolle.h"
+#include "ui/main/programmstartdienste.h"
+#include "ui/main/tformladenprogrammstart.h"
+#include "ui/main/trueckfragedialoge.h"
+#include "utility/startlog.h"
+
+using namespace hauptfenstertest;
+
+namespace {
+
+const QByteArray kClient = "[MULTIUSER]\r\nMultiuser=1\r\nMultiuserServer=0\r\n";
+const QByteArray kServer = "[MULTIUSER]\r\nMultiuser=1\r\nMultiuserServer=1\r\n";
+
+// No network at all: every host counts as unreachable (a run without a settings file would
+// otherwise ask the default hosts on the internet).
+class OhneNetz : public TProgrammstartDienste
+{
+public:
+    TErreichbarkeit Pruefe(const QString&, int, int) override { return {}; }
+};
+
+QStringList Zeilen(const QString& aText)
+{
+    return aText.split(QLatin1Char('\n'));
+}
+
+// The lines after "Onlineverbindung testen".
+QStringList Pruefzeilen(const QString& aMemo)
+{
+    const QStringList zeilen = Zeilen(aMemo);
+    const qsizetype start = zeilen.indexOf(QStringLiteral("Onlineverbindung testen"));
+    return start < 0 ? QStringList() : zeilen.mid(start + 1, 4);
+}
+
+} // namespace
+
+// ---- Role and menus ------------------------------------------------------------------------
+
+struct TRollenFall {
+    const char* Name;
+    QByteArray Mehrbenutzer;
+    bool Zugangsdaten;
+    bool OhneEinstellungsdatei;
+    // Expected:
+    bool Server;
+    bool Client;
+    bool DatenbankOffline;
+    bool DatenbankWorker;
+    bool DatenEigner;
+};
+
+class RolleUndMenues : public HauptfensterTest, public ::testing::WithParamInterface<TRollenFall>
+{
+};
+
+TEST_P(RolleUndMenues, MenuesWorkerUndDatenbankFolgenDerRolle)
+{
+    const TRollenFall& f = GetParam();
+    OhneNetz ohneNetz;
+    TFormTurnier::TOptionen optionen;
+    if (f.OhneEinstellungsdatei)
+        optionen.StartDienste = &ohneNetz;
+    else
+        SchreibeEinstellungen(f.Mehrbenutzer + "[RESULTS]\r\nErgebnisEingabe=1\r\n");
+    // The database host does not answer: the data owner works with the database all the same.
+    if (f.Zugangsdaten)
+        SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), fFrei);
+    TFormTurnier& fenster = Starte(optionen);
+
+    EXPECT_EQ(Sichtbar("MenuItemServer"), f.Server);
+    EXPECT_EQ(Sichtbar("MenuItemClient"), f.Client);
+    EXPECT_EQ(Sichtbar("N3"), f.DatenbankOffline);
+    EXPECT_EQ(Sichtbar("MenuItemDatenbankOffline"), f.DatenbankOffline);
+    EXPECT_EQ(WorkerBus()->IstGestartet(WorkerTaskDatenbank), f.DatenbankWorker);
+    EXPECT_EQ(Daten()->MitDatenbank(), f.DatenbankWorker);
+    EXPECT_EQ(Daten()->MultiuserServer(), f.DatenEigner);
+    for (const char* menue : {"MenuItemDisziplinen", "MenuItemOnline", "MenuItemKozoom", "MenuItemAnmeldungen"})
+        EXPECT_EQ(Sichtbar(menue), f.DatenEigner) << menue;
+    // Hidden from the start; ticked from the settings on the data owner only.
+    EXPECT_FALSE(Sichtbar("MenuItemErgebnisseEingeben"));
+    EXPECT_EQ(Kind<QAction>("MenuItemErgebnisseEingeben")->isChecked(), f.DatenEigner && !f.OhneEinstellungsdatei);
+    EXPECT_EQ(Kind<QAction>("MenuItemUebersicht")->shortcut(), QKeySequence(Qt::Key_Home));
+    // Background and status start with the start dialog or the client's connection.
+    EXPECT_FALSE(WorkerBus()->IstGestartet(WorkerTaskBackground));
+    EXPECT_FALSE(WorkerBus()->IstGestartet(WorkerTaskStatus));
+    EXPECT_TRUE(fenster.Timer1()->isActive());
+    EXPECT_EQ(fenster.Timer1()->interval(), 5000);
+    EXPECT_EQ(Daten()->Hauptfenster(), &fenster);
+    EXPECT_NE(Daten()->Rueckfrage(), nullptr);
+    EXPECT_FALSE(fenster.Beenden());
+    // The host did not answer: no database object, and the start-up window said why.
+    EXPECT_FALSE(Daten()->DBServerOnline());
+    EXPECT_TRUE(fenster.StartfensterMemo().contains(
+        QStringLiteral("WARNUNG: Ohne Verbindung zur Quib-Datenbank kann die lokale Spielerdatenbank")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rollen, RolleUndMenues,
+    ::testing::Values(TRollenFall{"AlleinOhneZugangsdaten", {}, false, false, false, false, false, false, true},
+                      TRollenFall{"AlleinMitZugangsdaten", {}, true, false, false, false, true, true, true},
+                      TRollenFall{"ServerOhneZugangsdaten", kServer, false, false, true, false, false, false, true},
+                      TRollenFall{"ServerMitZugangsdaten", kServer, true, false, true, false, true, true, true},
+                      TRollenFall{"ClientOhneZugangsdaten", kClient, false, false, false, true, false, false, false},
+                      TRollenFall{"ClientMitZugangsdaten", kClient, true, false, false, true, false, false, false},
+                      // The run that writes the default settings file owns the data too.
+                      TRollenFall{"ErsterStartOhneEinstellungen", {}, false, true, false, false, false, false, true}),
+    [](const ::testing::TestParamInfo<TRollenFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// ---- Language --------------------------------------------------------------------------------
+
+struct TSprachFall {
+    int Sprache;
+    bool Deutsch, English, Francais;
+    const char* Datei;
+    const char* Uebersicht;
+    const char* Startfenster;
+};
+
+class Sprachen : public HauptfensterTest, public ::testing::WithParamInterface<TSprachFall>
+{
+};
+
+TEST_P(Sprachen, SprachpunktUndFormtexteFolgenDerEinstellung)
+{
+    const TSprachFall& f = GetParam();
+    SchreibeEinstellungen("[LANGUAGE]\r\nLanguage=" + QByteArray::number(f.Sprache) + "\r\n");
+    Starte();
+    EXPECT_EQ(Kind<QAction>("MenuItemDeutsch")->isChecked(), f.Deutsch);
+    EXPECT_EQ(Kind<QAction>("MenuItemEnglish")->isChecked(), f.English);
+    EXPECT_EQ(Kind<QAction>("MenuItemFrancais")->isChecked(), f.Francais);
+    EXPECT_EQ(Kind<QMenu>("MenuItemDatei")->title(), QString::fromUtf8(f.Datei));
+    auto* seiten = Kind<QTabWidget>("PageControlDisziplinen");
+    EXPECT_EQ(seiten->tabText(seiten->indexOf(Kind<QWidget>("TabSheetUebersicht"))), QString::fromUtf8(f.Uebersicht));
+    // The language submenu stays hidden; its items carry the tick.
+    EXPECT_FALSE(Sichtbar("MenuItemSprache"));
+    TFormLadenProgrammstart start(fFenster.get());
+    EXPECT_EQ(start.windowTitle(), QString::fromUtf8(f.Startfenster));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sprachen, Sprachen,
+    ::testing::Values(TSprachFall{1, true, false, false, "Datei", "Übersicht", "Lade Programmeinstellungen"},
+                      TSprachFall{2, false, true, false, "File", "Overview", "Loading program settings"},
+                      TSprachFall{3, false, false, true, "Fichier", "Vue d'ensemble",
+                                  "Chargement des paramètres du programme"},
+                      // Dutch: no item ticked, the German texts.
+                      TSprachFall{4, false, false, false, "Datei", "Übersicht", "Lade Programmeinstellungen"}));
+
+// ---- Rules -----------------------------------------------------------------------------------
+
+TEST(Infofenster, EinBildschirmJeMonitorAusserDemHauptmonitorMindestensEiner)
+{
+    const struct {
+        int Monitore;
+        int Primaer;
+        std::vector<int> Erwartet;
+    } faelle[] = {
+        {1, 0, {1}},    // one monitor: one screen, past the last monitor
+        {3, 1, {0, 2}}, // the primary in the middle is skipped
+        {3, 0, {1, 2}},
+        {3, 2, {0, 1}},
+        {2, 1, {0}},
+        {0, 0, {1}},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(InfofensterMonitore(f.Monitore, f.Primaer), f.Erwartet) << f.Monitore << "/" << f.Primaer;
+}
+
+TEST(Rolle, DatenEignerIstAllesAusserDemClient)
+{
+    EXPECT_EQ(Rolle(false, true), TRolle::Allein);
+    EXPECT_EQ(Rolle(false, false), TRolle::Allein);
+    EXPECT_EQ(Rolle(true, true), TRolle::MultiuserServer);
+    EXPECT_EQ(Rolle(true, false), TRolle::Client);
+}
+
+TEST(Rueckfrage, KnoepfeUndAntworten)
+{
+    using K = TRueckfrageKnoepfe;
+    using A = TRueckfrageAntwort;
+    EXPECT_EQ(TRueckfrageDialoge::Knoepfe(K::Ok), QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(TRueckfrageDialoge::Knoepfe(K::OkAbbrechen), QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(TRueckfrageDialoge::Knoepfe(K::JaNein), QMessageBox::Yes | QMessageBox::No);
+    const struct {
+        K Knoepfe;
+        QMessageBox::StandardButton Knopf;
+        A Antwort;
+    } faelle[] = {
+        {K::Ok, QMessageBox::Ok, A::Ok},
+        {K::OkAbbrechen, QMessageBox::Ok, A::Ok},
+        {K::OkAbbrechen, QMessageBox::Cancel, A::Abbrechen},
+        {K::JaNein, QMessageBox::Yes, A::Ja},
+        {K::JaNein, QMessageBox::No, A::Nein},
+        // The box closed without a choice.
+        {K::JaNein, QMessageBox::NoButton, A::Nein},
+        {K::OkAbbrechen, QMessageBox::NoButton, A::Abbrechen},
+        {K::Ok, QMessageBox::NoButton, A::Ok},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(TRueckfrageDialoge::Antwort(f.Knopf, f.Knoepfe), f.Antwort) << int(f.Knoepfe) << "/" << int(f.Knopf);
+}
+
+TEST_F(HauptfensterTest, AusnahmeImProgrammblockSchreibtZweiZeilenInsStartlog)
+{
+    SchreibeEinstellungen();
+    Starte();
+    ProgrammblockFehler(std::runtime_error("Index außerhalb des Bereichs"));
+    QFile log(StartLogVerz() + StartLogDatei());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QStringList zeilen = QString::fromUtf8(log.readAll()).trimmed().split(QStringLiteral("\n"));
+    ASSERT_GE(zeilen.size(), 2);
+    EXPECT_TRUE(zeilen[zeilen.size() - 2].trimmed().endsWith(QStringLiteral("[QPB][ERROR] Fehler"))) << zeilen.join(u'|').toStdString();
+    EXPECT_TRUE(zeilen.last().trimmed().endsWith(QStringLiteral("[QPB][ERROR] Index außerhalb des Bereichs")));
+}
+
+// ---- First activation and the end --------------------------------------------------------------
+
+TEST_F(HauptfensterTest, ErsteAktivierungMaximiertAufDemHauptmonitorSpaetereAendernNichts)
+{
+    SchreibeEinstellungen();
+    TFormTurnier& fenster = Starte();
+    fenster.show();
+    ASSERT_TRUE(WarteBis([&] { return fenster.isVisible(); }));
+    EXPECT_TRUE(fenster.windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(fenster.screen(), QGuiApplication::primaryScreen());
+
+    fenster.setWindowState(Qt::WindowNoState);
+    fenster.setGeometry(40, 50, 700, 500);
+    const QRect gesetzt = fenster.geometry();
+    fenster.hide();
+    fenster.show();
+    fenster.activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(fenster.windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(fenster.geometry(), gesetzt);
+}
+
+TEST_F(HauptfensterTest, BeendenSchliesstDasFensterUndDasEndeGibtDenDatenhubFrei)
+{
+    SchreibeEinstellungen();
+    SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), fFrei);
+    TFormTurnier& fenster = Starte();
+    fenster.show();
+    ASSERT_TRUE(WorkerBus()->IstGestartet(WorkerTaskDatenbank));
+    Kind<QAction>("ActBeenden")->trigger();
+    EXPECT_FALSE(fenster.isVisible());
+    fFenster.reset();
+    EXPECT_EQ(Daten(), nullptr);
+    EXPECT_EQ(TDaten::Referenzzaehler(), 0);
+    EXPECT_EQ(WorkerBus(), nullptr);
+    EXPECT_EQ(DatenbankAnbindung(), nullptr);
+}
+
+// ---- The start-up window ----------------------------------------------------------------------
+
+TEST_F(HauptfensterTest, StartfensterAlleHostsErreichbarMitZugangsdaten)
+{
+    // The database host answers but speaks no database protocol: the connection fails fast.
+    Zuhoerer datenbank;
+    SchreibeEinstellungen();
+    SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), datenbank.Port());
+    TFormTurnier& fenster = Starte();
+    const QString memo = fenster.StartfensterMemo();
+    const QStringList zeilen = Zeilen(memo);
+    ASSERT_GE(zeilen.size(), 5);
+    EXPECT_TRUE(zeilen[0].startsWith(QStringLiteral("Quib-Version:             3.0.0.2600")));
+    EXPECT_EQ(zeilen[1], QStringLiteral("Ausgeführte Datei:        ") + QCoreApplication::applicationFilePath());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^Erstelldatum:             \d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d$)"))
+                    .match(zeilen[2])
+                    .hasMatch())
+        << zeilen[2].toStdString();
+    EXPECT_TRUE(zeilen[3].isEmpty());
+    const QStringList pruefungen = Pruefzeilen(memo);
+    ASSERT_EQ(pruefungen.size(), 4);
+    EXPECT_EQ(pruefungen[0], QStringLiteral("Internet:           ok"));
+    const QRegularExpression mitZeit(QStringLiteral(R"(^(127\.0\.0\.1: {10}|Quib-Datenbank: {5})ok \(\d+ ms\)$)"));
+    for (int i = 1; i < 4; ++i)
+        EXPECT_TRUE(mitZeit.match(pruefungen[i]).hasMatch()) << pruefungen[i].toStdString();
+    EXPECT_TRUE(pruefungen[3].startsWith(QStringLiteral("Quib-Datenbank:     ok (")));
+    EXPECT_TRUE(Daten()->InternetOnline());
+    EXPECT_TRUE(Daten()->VelmoDeOnline());
+    EXPECT_TRUE(Daten()->QuibInfoOnline());
+    EXPECT_TRUE(Daten()->DBServerOnline());
+    EXPECT_TRUE(Daten()->MitDatenbank());
+    EXPECT_TRUE(memo.contains(QStringLiteral("Verbindung mit Quib-Datenbank konnte nicht hergestellt werden.")));
+    EXPECT_FALSE(memo.contains(QStringLiteral("WARNUNG")));
+    EXPECT_FALSE(Daten()->DatenbankAktiv());
+    EXPECT_TRUE(zeilen.last().startsWith(QStringLiteral("Lokale SpielerDB-Version: ")));
+    EXPECT_TRUE(zeilen[zeilen.size() - 2].isEmpty());
+}
+
+TEST_F(HauptfensterTest, StartfensterNichtsErreichbarSchreibtDieWarnungUndLaedtDieSpielerTrotzdem)
+{
+    NeuesRegister({QStringLiteral("INSERT INTO spieler (quibid, nachname, vorname, velmonummer, gesperrt, lokaleid) "
+                                  "VALUES (7, 'Adler', 'Ada', '07-100', 'N', 7)"),
+                   QStringLiteral("INSERT INTO metadaten (schluessel, wert) VALUES ('LastChange', '1717000000')")});
+    SchreibeEinstellungen({}, false);
+    TFormTurnier& fenster = Starte();
+    const QString memo = fenster.StartfensterMemo();
+    EXPECT_EQ(Pruefzeilen(memo), (QStringList{QStringLiteral("Internet:           nicht erreichbar"),
+                                            QStringLiteral("127.0.0.1:          nicht erreichbar"),
+                                            QStringLiteral("127.0.0.1:          nicht erreichbar"),
+                                            QStringLiteral("Quib-Datenbank:     nicht erreichbar")}));
+    EXPECT_TRUE(memo.contains(QStringLiteral("\n\nWARNUNG: Ohne Verbindung zur Quib-Datenbank kann die lokale "
+                                             "Spielerdatenbank\n         nicht aktualisiert werden. \n")));
+    EXPECT_FALSE(Daten()->InternetOnline());
+    EXPECT_FALSE(Daten()->DBServerOnline());
+    EXPECT_FALSE(Daten()->MitDatenbank());
+    EXPECT_EQ(Daten()->SpielerListe().size(), 1u);
+    EXPECT_TRUE(memo.endsWith(QStringLiteral("\nLokale SpielerDB-Version: 1717000000")));
+}
+
+TEST_F(HauptfensterTest, StartfensterMitZugangsdatenOhneDatenbankhostLaesstMitDatenbankAn)
+{
+    SchreibeEinstellungen();
+    SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), fFrei);
+    TFormTurnier& fenster = Starte();
+    EXPECT_EQ(Pruefzeilen(fenster.StartfensterMemo()).value(3), QStringLiteral("Quib-Datenbank:     nicht erreichbar"));
+    EXPECT_TRUE(fenster.StartfensterMemo().contains(QStringLiteral("WARNUNG")));
+    EXPECT_TRUE(Daten()->MitDatenbank());
+    EXPECT_EQ(DatenbankAnbindung()->ZentraleDatenbank(), nullptr) << "no database object is created";
+}
+
+// Records the checks: the thread each ran on, when it began and ended; check i waits
+// aVerzoegerungMs[i] before it connects.
+class LangsameChecks : public TProgrammstartDienste
+{
+public:
+    explicit LangsameChecks(std::array<int, 4> aVerzoegerungMs) : FVerzoegerungMs(aVerzoegerungMs) { FUhr.start(); }
+    TErreichbarkeit Pruefe(const QString& aHost, int aPort, int aWarteMs) override
+    {
+        const qint64 beginn = FUhr.elapsed();
+        const int nr = FLaufend++;
+        std::this_thread::sleep_for(std::chrono::milliseconds(FVerzoegerungMs[static_cast<std::size_t>(nr % 4)]));
+        const std::lock_guard<std::mutex> sperre(FSperre);
+        Threads.push_back(std::this_thread::get_id());
+        Beginn.push_back(beginn);
+        Ende.push_back(FUhr.elapsed());
+        return TProgrammstartDienste::Pruefe(aHost, aPort, aWarteMs);
+    }
+    std::vector<std::thread::id> Threads;
+    std::vector<qint64> Beginn;
+    std::vector<qint64> Ende;
+
+private:
+    std::array<int, 4> FVerzoegerungMs;
+    std::atomic<int> FLaufend{0};
+    std::mutex FSperre;
+    QElapsedTimer FUhr;
+};
+
+TEST_F(HauptfensterTest, DieVierChecksLaufenZugleichNebenDemFensterUndDieZeilenBleibenInIhrerReihenfolge)
+{
+    SchreibeEinstellungen();
+    // The first check ends last.
+    LangsameChecks checks({900, 700, 500, 400});
+    TFormTurnier::TOptionen optionen;
+    optionen.StartDienste = &checks;
+    int bedient = 0;
+    QTimer takt;
+    QObject::connect(&takt, &QTimer::timeout, [&bedient] { ++bedient; });
+    takt.start(20);
+    TFormTurnier& fenster = Starte(optionen);
+    ASSERT_EQ(checks.Threads.size(), 4u);
+    for (const std::thread::id& id : checks.Threads)
+        EXPECT_NE(id, std::this_thread::get_id());
+    // Every check began before the first one ended.
+    EXPECT_LT(*std::max_element(checks.Beginn.begin(), checks.Beginn.end()),
+              *std::min_element(checks.Ende.begin(), checks.Ende.end()));
+    EXPECT_GT(bedient, 5) << "the user-interface thread served its events meanwhile";
+    const QStringList pruefungen = Pruefzeilen(fenster.StartfensterMemo());
+    ASSERT_EQ(pruefungen.size(), 4);
+    EXPECT_EQ(pruefungen[0], QStringLiteral("Internet:           ok"));
+    EXPECT_TRUE(pruefungen[1].startsWith(QStringLiteral("127.0.0.1:          ok (")));
+    EXPECT_TRUE(pruefungen[2].startsWith(QStringLiteral("127.0.0.1:          ok (")));
+    EXPECT_EQ(pruefungen[3], QStringLiteral("Quib-Datenbank:     nicht erreichbar"));
+}
+
+class WerfenderDienst : public TProgrammstartDienste
+{
+public:
+    void LadeSpielerListe(ILadeFortschrittPort&) override { throw std::runtime_error("Register kaputt"); }
+};
+
+TEST_F(HauptfensterTest, EinDienstDerWirftSchliesstDasStartfensterTrotzdem)
+{
+    SchreibeEinstellungen();
+    Starte();
+    WerfenderDienst dienst;
+    TFormLadenProgrammstart start(fFenster.get(), &dienst);
+    start.Init(TFormLadenProgrammstart::ModusProgrammstart);
+    start.SetSchliessPause(50);
+    EXPECT_THROW(start.FormActivate(), std::runtime_error);
+    EXPECT_TRUE(start.Timer1()->isActive());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    start.open();
+    EXPECT_TRUE(WarteBis([&] { return !start.isVisible(); }, 5000));
+    EXPECT_EQ(start.result(), QDialog::Accepted);
+}
+
+TEST_F(HauptfensterTest, VerbindungstestOhneDatenbankUndAndereModiTunNichts)
+{
+    SchreibeEinstellungen();
+    Starte();
+    TDaten* daten = Daten();
+
+    TFormLadenProgrammstart test(fFenster.get());
+    test.Init(TFormLadenProgrammstart::ModusVerbindungstest);
+    test.FormActivate();
+    const QStringList zeilen = Zeilen(test.MemoText());
+    EXPECT_EQ(zeilen.value(0), QStringLiteral("Onlineverbindung testen")) << "no version lines in mode 3";
+    EXPECT_EQ(zeilen.value(1), QStringLiteral("Internet:           ok"));
+    EXPECT_EQ(zeilen.value(4), QStringLiteral("Quib-Datenbank:     nicht erreichbar"));
+    EXPECT_TRUE(test.MemoText().contains(QStringLiteral("WARNUNG")));
+    EXPECT_FALSE(daten->MitDatenbank());
+
+    for (int modus : {1, 2, 7}) {
+        daten->SetInternetOnline(false);
+        TFormLadenProgrammstart anders(fFenster.get());
+        anders.Init(modus);
+        anders.SetSchliessPause(10);
+        anders.open();
+        EXPECT_TRUE(WarteBis([&] { return !anders.isVisible(); }, 5000)) << modus;
+        EXPECT_TRUE(anders.MemoText().isEmpty()) << modus;
+        EXPECT_FALSE(daten->InternetOnline()) << modus;
+        EXPECT_EQ(anders.findChild<QProgressBar*>(QStringLiteral("ProgressBar"))->value(), 0);
+    }
+}
+
+TEST_F(HauptfensterTest, StartfensterFormUndSchriften)
+{
+    SchreibeEinstellungen();
+    Starte();
+    TFormLadenProgrammstart start(fFenster.get());
+    start.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(start.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(start.size(), QSize(800, 400));
+    auto* memo = start.findChild<QPlainTextEdit*>(QStringLiteral("MemoStatus"));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->font().family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(start.font().family(), QStringLiteral("DejaVu Sans"));
+    auto* status = start.findChild<QWidget*>(QStringLiteral("PnlStatus"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->height(), 60);
+    EXPECT_GT(memo->height(), 250);
+    start.SetzeFortschritt(0, 10, 4);
+    EXPECT_EQ(start.findChild<QProgressBar*>(QStringLiteral("ProgressBar"))->value(), 4);
+    start.SetzeStatus(QStringLiteral("Lade Spieler"));
+    EXPECT_EQ(start.findChild<QLabel*>(QStringLiteral("LblStatus"))->text(), QStringLiteral("Lade Spieler"));
+}
+
+TEST_F(HauptfensterTest, RahmenDesHauptfensters)
+{
+    SchreibeEinstellungen();
+    TFormTurnier& fenster = Starte();
+    fenster.show();
+    ASSERT_TRUE(WarteBis([&] { return fenster.isVisible(); }));
+    QCoreApplication::processEvents();
+    auto* leiste = Kind<QWidget>("ScrollBoxEinstellungen");
+    auto* seiten = Kind<QTabWidget>("PageControlDisziplinen");
+    auto* status = Kind<QWidget>("PnlStatusLeiste");
+    EXPECT_EQ(leiste->width(), 300);
+    EXPECT_LT(leiste->mapTo(&fenster, QPoint()).x(), seiten->mapTo(&fenster, QPoint()).x());
+    // The status bar runs along the bottom, the database label on its right.
+    EXPECT_EQ(status->mapTo(&fenster, QPoint()).y() + status->height(), fenster.height());
+    EXPECT_GT(Kind<QLabel>("LblStatusDatenbank")->mapTo(&fenster, QPoint()).x(),
+              Kind<QLabel>("LblStatus")->mapTo(&fenster, QPoint()).x() + fenster.width() / 2);
+    // The overview is in front; the expert, streaming and app pages have no tab yet.
+    EXPECT_EQ(seiten->currentWidget(), Kind<QWidget>("TabSheetUebersicht"));
+    for (const char* seite : {"TabSheetExpert", "TabSheetKozoom", "TabSheetTamberinApp"})
+        EXPECT_FALSE(seiten->isTabVisible(seiten->indexOf(Kind<QWidget>(seite)))) << seite;
+    EXPECT_EQ(Kind<QPlainTextEdit>("RichEditUpload")->parentWidget()->objectName(), QStringLiteral("TabSheetUploadlog"));
+    EXPECT_TRUE(Kind<QPlainTextEdit>("RichEditUpload")->isReadOnly());
+    EXPECT_EQ(fenster.font().family(), QStringLiteral("DejaVu Sans"));
+
+    // A log line shows in its colour: red pixels on the pane for an error.
+    auto* pane = Kind<QPlainTextEdit>("RichEditUpload");
+    pane->resize(600, 200);
+    fenster.WriteUploadLog(2, QStringLiteral("FEHLER FEHLER FEHLER FEHLER FEHLER"));
+    const QImage bild = pane->viewport()->grab().toImage();
+    int rot = 0;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x) {
+            const QColor farbe = bild.pixelColor(x, y);
+            if (farbe.red() > 150 && farbe.green() < 90 && farbe.blue() < 90)
+                ++rot;
+        }
+    EXPECT_GT(rot, 50);
+}

@@ -1,0 +1,165 @@
+// The start against the real test server: the database layer the program installs, the
+// start-up window connecting with the access data, the database worker's status on the main
+// window, the connection test with an existing database object, and the end of the program
+// writing the database worker's pending actions.
+
+#include "hauptfenstertest.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include "db/tdatenbankanbindung.h"
+#include "db/tdatenbankworker.h"
+#include "db/tdatenbankworkerbus.h"
+#include "db/tpostgresqldatenbank.h"
+#include "db/tsqldatenbankmodul.h"
+#include "model/tbenutzer.h"
+#include "model/tdatenbankaktion.h"
+#include "model/tzugangsdaten.h"
+#include "net/tworkerverbund.h"
+#include "support/pgtestserver.h"
+#include "ui/main/tformladenprogrammstart.h"
+
+using namespace hauptfenstertest;
+
+class ProgrammstartPg : public HauptfensterTest
+{
+protected:
+    void SetUp() override
+    {
+        HauptfensterTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        QString fehler;
+        const auto server = LiesPgTestServer(&fehler);
+        ASSERT_TRUE(server.has_value()) << fehler.toStdString();
+        fServer = *server;
+        SchreibeEinstellungen();
+        SchreibeZugangsdaten(fServer.Host, fServer.Port, fServer.Datenbank, fServer.Benutzer, fServer.Passwort);
+    }
+
+    PgTestServerDaten fServer;
+};
+
+TEST_F(ProgrammstartPg, StartMitDerZentralenDatenbank)
+{
+    TFormTurnier& fenster = Starte();
+    const QString memo = fenster.StartfensterMemo();
+    EXPECT_TRUE(memo.contains(QStringLiteral("\nQuib-Datenbank:     ok ("))) << memo.toStdString();
+    EXPECT_TRUE(memo.contains(QStringLiteral("\nVerbindung mit Quib-Datenbank hergestellt.\n")));
+    EXPECT_TRUE(memo.contains(QStringLiteral("\nLokale Spielerdatenbank aktualisiert.\n")));
+    EXPECT_FALSE(memo.contains(QStringLiteral("WARNUNG")));
+    EXPECT_TRUE(Daten()->DBServerOnline());
+    EXPECT_TRUE(Daten()->MitDatenbank());
+    EXPECT_TRUE(Daten()->DatenbankAktiv());
+    ASSERT_NE(GDatenbank(), nullptr);
+    EXPECT_FALSE(GDatenbank()->GetDBError());
+    EXPECT_TRUE(Sichtbar("MenuItemDatenbankOffline"));
+    ASSERT_TRUE(WorkerBus()->IstGestartet(WorkerTaskDatenbank));
+
+    // One tick of the real worker: its state reaches the window with its message.
+    TDatenbankWorker* worker = fenster.Workerverbund()->DatenbankBus().Worker();
+    ASSERT_NE(worker, nullptr);
+    QMetaObject::invokeMethod(worker, [worker] { worker->Tick(); }, Qt::BlockingQueuedConnection);
+    ASSERT_TRUE(WarteBis([&] { return !Kind<QLabel>("LblStatusDatenbank")->text().isEmpty(); }));
+    EXPECT_EQ(Kind<QLabel>("LblStatus")->text(), QStringLiteral("Datenbank aktualisiert."));
+    // The worker has not opened a connection of its own yet.
+    EXPECT_EQ(Kind<QLabel>("LblStatusDatenbank")->text(), QStringLiteral("Datenbankstatus: GETRENNT"));
+    Daten()->SetDatenbankOffline(true);
+    QMetaObject::invokeMethod(worker, [worker] { worker->Tick(); }, Qt::BlockingQueuedConnection);
+    ASSERT_TRUE(WarteBis([&] { return Kind<QLabel>("LblStatusDatenbank")->text().endsWith(QStringLiteral("OFFLINE")); }));
+    EXPECT_EQ(Kind<QLabel>("LblStatus")->text(), QStringLiteral("Datenbankverbindung offline."));
+}
+
+TEST_F(ProgrammstartPg, VerbindungstestMitVorhandenemDatenbankobjektVerbindetNichtNeu)
+{
+    Starte();
+    TPostgreSQLDatenbank* vorher = GDatenbank();
+    ASSERT_NE(vorher, nullptr);
+    Daten()->SetBenutzerListe({});
+    TFormLadenProgrammstart test(fFenster.get());
+    test.Init(TFormLadenProgrammstart::ModusVerbindungstest);
+    test.FormActivate();
+    const QString memo = test.MemoText();
+    EXPECT_TRUE(memo.startsWith(QStringLiteral("Onlineverbindung testen\n")));
+    EXPECT_FALSE(memo.contains(QStringLiteral("Verbindung mit Quib-Datenbank"))) << "no second connect";
+    EXPECT_TRUE(memo.contains(QStringLiteral("Lokale Spielerdatenbank aktualisiert.")));
+    EXPECT_EQ(GDatenbank(), vorher);
+    EXPECT_TRUE(Daten()->MitDatenbank());
+}
+
+TEST_F(ProgrammstartPg, EndeMitAusstehenderAktionSchreibtDieDateienDesWorkers)
+{
+    Starte();
+    ASSERT_TRUE(WorkerBus()->IstGestartet(WorkerTaskDatenbank));
+    const QString backup = Pfad(QStringLiteral("backup/Test/"));
+    ASSERT_TRUE(QDir().mkpath(backup));
+    TDatenbankAktion aktion;
+    aktion.SetAktion(AKTION_SPIEL_STARTEN);
+    aktion.SetTurnierID(4711);
+    aktion.SetBeschreibung(QStringLiteral("Spiel gestartet vor dem Ende"));
+    aktion.SetTransaktionsnummer(1);
+    aktion.SetZeitpunkt(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
+    aktion.SetInt_Param({17, 1});
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtBackupVerz, backup);
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtLiveTickerAktiv, true);
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtDatenbankAktion, QVariant::fromValue(aktion));
+    // The window goes before the worker's first tick (5 s): the action is still pending.
+    fFenster.reset();
+    QFile offen(backup + TDatenbankWorker::DateiOffen);
+    ASSERT_TRUE(offen.open(QIODevice::ReadOnly)) << "the worker wrote its pending actions";
+    EXPECT_TRUE(QString::fromUtf8(offen.readAll()).contains(QStringLiteral("Spiel gestartet vor dem Ende")));
+    EXPECT_EQ(Daten(), nullptr);
+}
+
+TEST_F(ProgrammstartPg, DieDatenbankanbindungAufDemTestserver)
+{
+    // Without the data hub's access data nothing can connect.
+    TDatenbankAnbindung anbindung;
+    ASSERT_TRUE(anbindung.ErstelleVerbindungsmodul().has_value());
+    EXPECT_FALSE(anbindung.ErstelleZentraleDatenbank().has_value());
+    EXPECT_EQ(anbindung.ZentraleDatenbank(), nullptr);
+
+    SetDatenbankAnbindung(&anbindung);
+    TDaten* daten = TDaten::Create();
+    EXPECT_TRUE(daten->MitDatenbank()) << "the access-data file exists";
+    // The register opens once and keeps its metadata.
+    ILokalesSpielerRegister* lokal = anbindung.LokalesRegister(Pfad(QStringLiteral("db/spieler.sqlite")));
+    EXPECT_NE(lokal, nullptr);
+    EXPECT_EQ(anbindung.LokalesRegister(QStringLiteral("/gibt/es/nicht.sqlite")), lokal);
+
+    ASSERT_TRUE(anbindung.ErstelleZentraleDatenbank().has_value());
+    ASSERT_NE(anbindung.ZentraleDatenbank(), nullptr);
+    EXPECT_TRUE(anbindung.ZentraleDatenbank()->IsConnected());
+    EXPECT_EQ(TPostgreSQLDatenbank::Referenzzaehler(), 1);
+    // A second creation keeps the one object.
+    ASSERT_TRUE(anbindung.ErstelleZentraleDatenbank().has_value());
+    EXPECT_EQ(TPostgreSQLDatenbank::Referenzzaehler(), 1);
+    // The module cannot go while the object works on it.
+    EXPECT_FALSE(anbindung.FreigebenVerbindungsmodul().has_value());
+
+    // The reset the database worker runs after an error builds both anew on the same server.
+    EXPECT_TRUE(daten->ResetDBConnection());
+    ASSERT_NE(GDatenbank(), nullptr);
+    EXPECT_TRUE(GDatenbank()->IsConnected());
+    EXPECT_EQ(TPostgreSQLDatenbank::Referenzzaehler(), 1);
+
+    // The test database of the access data when the hub asks for it.
+    daten->Zugangsdaten().SetPostgreSQLTestDBServer(QStringLiteral("127.0.0.9"));
+    daten->Zugangsdaten().SetPostgreSQLTestDBPort(0);
+    const TDatenbankZugang test = TDatenbankAnbindung::Zugang(daten->Zugangsdaten(), true);
+    EXPECT_EQ(test.Server, QStringLiteral("127.0.0.9"));
+    EXPECT_EQ(test.Port, 5432);
+    const TDatenbankZugang produktion = TDatenbankAnbindung::Zugang(daten->Zugangsdaten(), false);
+    EXPECT_EQ(produktion.Server, fServer.Host);
+    EXPECT_EQ(produktion.Port, fServer.Port);
+
+    ASSERT_TRUE(anbindung.FreigebenZentraleDatenbank().has_value());
+    EXPECT_EQ(GDatenbank(), nullptr);
+    EXPECT_TRUE(anbindung.FreigebenVerbindungsmodul().has_value());
+    EXPECT_EQ(SQLDatenbankModul(), nullptr);
+    daten->Free();
+    SetDatenbankAnbindung(nullptr);
+}
