@@ -25,15 +25,10 @@ bool SchalteLivetickerEin(const TDaten& aDaten, TTurnier& aTurnier)
     return aTurnier.Liveturnier();
 }
 
-QString SchalteDatenbankOffline(TDaten& aDaten, bool aVerbindungOffen)
+TDatenbankStatus SchalteDatenbankOffline(TDaten& aDaten, bool aVerbindungOffen)
 {
     aDaten.SetDatenbankOffline(!aDaten.DatenbankOffline());
-    return DatenbankStatusText(aDaten.DatenbankOffline(), aVerbindungOffen);
-}
-
-QString DatenbankStatusText(bool aOffline, bool aVerbindungOffen)
-{
-    if (aOffline)
-        return QStringLiteral("Datenbankstatus: OFFLINE");
-    return aVerbindungOffen ? QStringLiteral("Datenbankstatus: ONLINE") : QStringLiteral("Datenbankstatus: GETRENNT");
+    if (aDaten.DatenbankOffline())
+        return TDatenbankStatus::Offline;
+    return aVerbindungOffen ? TDatenbankStatus::Verbunden : TDatenbankStatus::Getrennt;
 }

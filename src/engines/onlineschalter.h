@@ -3,7 +3,7 @@
 // The two switches of the menu "Online": the live ticker puts the tournament online for good,
 // "Datenbank offline" holds the database worker's actions back while it is on.
 
-#include <QString>
+#include "model/ports/datenbankstatus.h"
 
 class TDaten;
 class TTurnier;
@@ -14,6 +14,5 @@ class TTurnier;
 // Posts only while the database worker runs. True when the tournament is live afterwards.
 bool SchalteLivetickerEin(const TDaten& aDaten, TTurnier& aTurnier);
 
-// Flips the data hub's switch and returns the status line for the database label.
-QString SchalteDatenbankOffline(TDaten& aDaten, bool aVerbindungOffen);
-[[nodiscard]] QString DatenbankStatusText(bool aOffline, bool aVerbindungOffen);
+// Flips the data hub's switch and returns the state the database label shows now.
+TDatenbankStatus SchalteDatenbankOffline(TDaten& aDaten, bool aVerbindungOffen);

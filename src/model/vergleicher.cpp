@@ -3,11 +3,8 @@
 #include <limits>
 
 #include "engines/tspielstart.h"
-<<<<<<< HEAD
-#include "model/tspieler.h"
-=======
 #include "model/tspiel.h"
->>>>>>> main
+#include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/tturnier.h"
 

@@ -423,12 +423,12 @@ TEST_F(DatenbankWorkerBusTest, LivetickerUndOfflineSchalter)
     TDatenbankWorker* w = bus.Worker();
     const auto tick = [w] { QMetaObject::invokeMethod(w, [w] { w->Tick(); }, Qt::BlockingQueuedConnection); };
 
-    EXPECT_EQ(SchalteDatenbankOffline(*daten, false), u"Datenbankstatus: OFFLINE"_s);
+    EXPECT_EQ(SchalteDatenbankOffline(*daten, false), TDatenbankStatus::Offline);
     EXPECT_TRUE(SchalteLivetickerEin(*daten, *daten->Turnier()));
     tick();
     tick();
     EXPECT_TRUE(db.Gelaufen.isEmpty()) << "nothing runs while offline";
-    EXPECT_EQ(SchalteDatenbankOffline(*daten, false), u"Datenbankstatus: GETRENNT"_s);
+    EXPECT_EQ(SchalteDatenbankOffline(*daten, false), TDatenbankStatus::Getrennt);
     tick();
     EXPECT_EQ(db.Gelaufen.size(), 1);
     // Live for good: a second click posts nothing more.

@@ -461,7 +461,7 @@ TEST_F(HubPg, ServerNeustartWaehrendTausendAktionenJedeGenauEinmalInReihenfolge)
     TDatenbankWorker* w = thread.Worker();
     QObject empfaenger;
     QStringList status;
-    QObject::connect(w, &TDatenbankWorker::Statusnachricht, &empfaenger, [&status](const QString& t) { status.append(t); });
+    QObject::connect(w, &TDatenbankWorker::Statusnachricht, &empfaenger, [&status](TDatenbankStatus, const QString& t) { status.append(t); });
     Aufruf(w, [&](TDatenbankWorker& aW) {
         aW.OMSendLiveTickerAktiv(true);
         aW.OMSendBackupVerz(fOrdner.path());

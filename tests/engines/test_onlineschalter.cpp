@@ -44,12 +44,12 @@ TEST_F(OnlineSchalterTest, Liveticker)
 TEST_F(OnlineSchalterTest, DatenbankOffline)
 {
     FDaten->SetDatenbankOffline(false);
-    EXPECT_EQ(SchalteDatenbankOffline(*FDaten, true), QStringLiteral("Datenbankstatus: OFFLINE"));
+    EXPECT_EQ(SchalteDatenbankOffline(*FDaten, true), TDatenbankStatus::Offline);
     EXPECT_TRUE(FDaten->DatenbankOffline());
-    EXPECT_EQ(SchalteDatenbankOffline(*FDaten, true), QStringLiteral("Datenbankstatus: ONLINE"));
+    EXPECT_EQ(SchalteDatenbankOffline(*FDaten, true), TDatenbankStatus::Verbunden);
     EXPECT_FALSE(FDaten->DatenbankOffline());
     SchalteDatenbankOffline(*FDaten, false);
-    EXPECT_EQ(SchalteDatenbankOffline(*FDaten, false), QStringLiteral("Datenbankstatus: GETRENNT"));
+    EXPECT_EQ(SchalteDatenbankOffline(*FDaten, false), TDatenbankStatus::Getrennt);
 }
 
 } // namespace

@@ -181,8 +181,8 @@ TEST_F(ListenSeitenTest, OnlineMenue)
         FDaten->SetDBServerOnline(true);
     });
     menue.SetVerbindungOffen([] { return true; });
-    QStringList status;
-    QObject::connect(&menue, &TOnlineMenue::DatenbankStatus, [&](const QString& t) { status << t; });
+    std::vector<TDatenbankStatus> status;
+    QObject::connect(&menue, &TOnlineMenue::DatenbankStatus, [&](TDatenbankStatus s) { status.push_back(s); });
     FBus.Gestartet.insert(QString(WorkerTaskDatenbank));
 
     FDaten->SetDBServerOnline(false);
@@ -198,7 +198,7 @@ TEST_F(ListenSeitenTest, OnlineMenue)
     EXPECT_TRUE(FDaten->DatenbankOffline());
     offline.trigger();
     EXPECT_FALSE(offline.isChecked());
-    EXPECT_EQ(status, (QStringList{QStringLiteral("Datenbankstatus: OFFLINE"), QStringLiteral("Datenbankstatus: ONLINE")}));
+    EXPECT_EQ(status, (std::vector<TDatenbankStatus>{TDatenbankStatus::Offline, TDatenbankStatus::Verbunden}));
 
     FDaten->Einstellungen().SetMultiuserServer(false);
     offline.trigger();

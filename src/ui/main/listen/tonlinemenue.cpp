@@ -46,10 +46,10 @@ void TOnlineMenue::MenuItemDatenbankOfflineClick()
         }
         return;
     }
-    const QString text = SchalteDatenbankOffline(*daten, FVerbindungOffen && FVerbindungOffen());
+    const TDatenbankStatus status = SchalteDatenbankOffline(*daten, FVerbindungOffen && FVerbindungOffen());
     if (FDatenbankOffline) {
         const QSignalBlocker sperre(FDatenbankOffline);
         FDatenbankOffline->setChecked(daten->DatenbankOffline());
     }
-    emit DatenbankStatus(text);
+    emit DatenbankStatus(status);
 }

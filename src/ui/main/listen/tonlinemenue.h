@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "model/ports/datenbankstatus.h"
+
 class QAction;
 
 class TOnlineMenue : public QObject
@@ -26,8 +28,8 @@ public:
     void MenuItemDatenbankOfflineClick();
 
 signals:
-    // The text for the database status label.
-    void DatenbankStatus(const QString& aText);
+    // The state the database status label shows now.
+    void DatenbankStatus(TDatenbankStatus aStatus);
 
 private:
     QPointer<QAction> FLiveticker;
