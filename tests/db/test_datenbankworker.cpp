@@ -410,6 +410,8 @@ TEST_F(DatenbankWorkerBusTest, LivetickerUndOfflineSchalter)
 {
     TDaten* daten = TDaten::Create();
     daten->SetTurnier(std::make_unique<TTurnier>());
+    // A tournament the central database knows already: its actions need no id first.
+    daten->Turnier()->SetID(7);
     daten->SetMitDatenbank(true);
     daten->SetDBServerOnline(true);
     Skriptdatenbank db;
