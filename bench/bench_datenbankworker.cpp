@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "benchsupport.h"
 #include "db/aktionstabelle.h"
 #include "db/datenbankglobale.h"
 #include "db/tdatenbankworker.h"
@@ -209,15 +210,9 @@ BENCHMARK(BM_SchleifeDirekt)->Name("Schleife_10000")->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    DatenbankGlobaleFreigeben();
+    const int ergebnis = BenchmarkMain(argc, argv, [] { DatenbankGlobaleFreigeben(); });
     if (gSekundenWorker > 0 && gSekundenSchleife > 0)
         std::printf("Worker: %.3f s, Schleife: %.3f s, Worker so schnell wie die Schleife: %.2f\n", gSekundenWorker,
                     gSekundenSchleife, gSekundenSchleife / gSekundenWorker);
-    return gFehler ? 1 : 0;
+    return (ergebnis != 0 || gFehler) ? 1 : 0;
 }

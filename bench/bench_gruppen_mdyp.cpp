@@ -1,11 +1,13 @@
-// Drawing a Monster-DYP round for 64 and 256 players with eight rounds of history behind them,
-// and building the whole schedule of a 16-team round robin, matches created through the match
-// controller.
+// Drawing a Monster-DYP round for 64 and 256 players after eight rounds that were drawn and
+// played through the match controller (started on a table, finished with a result, the round
+// ended), and building the whole schedule of a 16-team round robin, matches created through
+// the match controller.
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -18,8 +20,10 @@
 #include "engines/tmonsterdypvorrunde.h"
 #include "engines/tturniercontroller.h"
 #include "model/tdaten.h"
+#include "model/tspiel.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
+#include "model/ttisch.h"
 #include "model/tturnier.h"
 #include "model/zufall.h"
 #include "utility/programmpfad.h"
@@ -50,6 +54,10 @@ public:
         disziplin->SetMaxRunden(aTeams);
         FDisziplin = disziplin.get();
         FDaten->Turnier()->SetDisziplin(aSlot, std::move(disziplin));
+        auto tisch = std::make_unique<TTisch>(1);
+        tisch->SetAktiv(true);
+        tisch->SetZuordnung(aSlot, TTisch::RundenartVorrunde, true);
+        FTisch = FDaten->AddTisch(std::move(tisch));
         for (int i = 0; i < aTeams; ++i) {
             auto spieler = std::make_unique<TSpieler>();
             spieler->SetID(i + 1);
@@ -61,6 +69,7 @@ public:
             TTeam* t = FDisziplin->AddTeam(std::move(team));
             s->AddTeam(t, FDisziplin, false);
         }
+        FDisziplin->Platzierungen() = FDisziplin->Teams();
     }
     ~Umgebung()
     {
@@ -82,6 +91,26 @@ public:
         FDisziplin->SetAktRunde(zeiger);
         return zeiger;
     }
+    // Plays every match of aRunde on the table (the side with the lower player id wins 5:3)
+    // and ends the round, as the scheduler and the round-end check do.
+    void SpieleRunde(TMonsterDYPVorrunde* aRunde)
+    {
+        const std::vector<TSpiel*> offen = aRunde->SpieleOffen();
+        for (TSpiel* spiel : offen) {
+            aRunde->VerschiebeSpiel(spiel, TVorrunde::TSpielliste::Aktuell);
+            FController->MonsterDYPSpielStarten(spiel, FTisch, aRunde);
+            if (spiel->Beendet())
+                continue;
+            const bool eins = Staerke(spiel->Team1()) < Staerke(spiel->Team2());
+            spiel->SetGewinner(eins ? 1 : 2);
+            spiel->SetSaetze(eins ? TSaetze{{1, {5, 3}}} : TSaetze{{1, {3, 5}}});
+            FController->MonsterDYPSpielBeenden(spiel);
+        }
+        if (!aRunde->SpieleOffen().empty() || !aRunde->SpieleAktuell().empty())
+            throw std::runtime_error("Monster-DYP-Runde nicht zu Ende gespielt");
+        aRunde->VorrundeBeenden();
+        FDisziplin->ErstellePlatzierungen();
+    }
     TGruppenspiele* NeueGruppe()
     {
         auto runde = std::make_unique<TGruppenspiele>();
@@ -93,10 +122,21 @@ public:
     }
 
 private:
+    static qint64 Staerke(const TTeam* aTeam)
+    {
+        qint64 staerke = 0;
+        for (const TSpieler* spieler : {aTeam->Spieler1(), aTeam->Spieler2()}) {
+            if (spieler)
+                staerke += spieler->ID();
+        }
+        return staerke;
+    }
+
     QTemporaryDir FOrdner;
     TDaten* FDaten = nullptr;
     TTurnierController* FController = nullptr;
     TDisziplin* FDisziplin = nullptr;
+    TTisch* FTisch = nullptr;
 };
 
 void BM_MonsterDYPRunde(benchmark::State& aState)
@@ -105,8 +145,17 @@ void BM_MonsterDYPRunde(benchmark::State& aState)
     for (auto _ : aState) {
         aState.PauseTiming();
         auto umgebung = std::make_unique<Umgebung>(TDisziplin::SlotDY, spieler);
-        for (int r = 1; r <= RundenVorher; ++r)
-            umgebung->NeueMDYPRunde(r)->ErstelleRunde();
+        try {
+            for (int r = 1; r <= RundenVorher; ++r) {
+                TMonsterDYPVorrunde* gespielt = umgebung->NeueMDYPRunde(r);
+                gespielt->ErstelleRunde();
+                umgebung->SpieleRunde(gespielt);
+            }
+        } catch (const std::exception& fehler) {
+            aState.SkipWithError(fehler.what());
+            aState.ResumeTiming();
+            break;
+        }
         TMonsterDYPVorrunde* runde = umgebung->NeueMDYPRunde(RundenVorher + 1);
         aState.ResumeTiming();
 

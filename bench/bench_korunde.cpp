@@ -1,10 +1,13 @@
-// Building and playing out a knock-out bracket of 256 teams, single and double elimination,
-// through the match controller (creation, start, result, placings, advancement, actions).
+// Building and playing out a knock-out bracket of 256 teams, single and double elimination, as
+// in a tournament: the discipline's scheduler hands 32 tables to the waiting matches, every
+// result goes through the match controller (placings, advancement, final placings, actions)
+// and frees its table for the next match.
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -13,12 +16,12 @@
 
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
-#include "engines/tdoubleko.h"
-#include "engines/tsingleko.h"
+#include "engines/tkorunde.h"
 #include "engines/tturniercontroller.h"
 #include "model/tdaten.h"
 #include "model/tspiel.h"
 #include "model/tteam.h"
+#include "model/ttisch.h"
 #include "model/tturnier.h"
 #include "model/zufall.h"
 #include "utility/programmpfad.h"
@@ -26,11 +29,12 @@
 namespace {
 
 constexpr int AnzahlTeams = 256;
+constexpr int AnzahlTische = 32;
 
 class Umgebung
 {
 public:
-    Umgebung()
+    explicit Umgebung(bool aDoppelKO) : FDoppelKO(aDoppelKO)
     {
         SetzeProgrammVerzeichnis(FOrdner.path());
         SetzeZufallsSeed(42);
@@ -43,10 +47,26 @@ public:
         auto disziplin = std::make_unique<TDisziplin>();
         disziplin->SetID(0);
         disziplin->SetBezeichnung(QStringLiteral("OD"));
+        // After Swiss preliminaries: the losers of a round are ordered by their preliminary placing.
+        disziplin->SetRundenSystem(TDisziplin::SystemSchweizer);
         FDisziplin = disziplin.get();
         FDaten->Turnier()->SetDisziplin(0, std::move(disziplin));
-        for (int i = 0; i < AnzahlTeams; ++i)
-            FTeams.push_back(FDisziplin->AddTeam(std::make_unique<TTeam>(-1, 0)));
+        std::vector<TTeam*> teams;
+        for (int i = 0; i < AnzahlTeams; ++i) {
+            TTeam* team = FDisziplin->AddTeam(std::make_unique<TTeam>(i + 1, 0));
+            team->SetVorrundenPlatzierung(i + 1);
+            teams.push_back(team);
+        }
+        FDisziplin->Platzierungen() = teams;
+        FDisziplin->SetVorrundeBeendet(true);
+        FDisziplin->SetGestartet(true);
+        for (int i = 0; i < AnzahlTische; ++i) {
+            auto tisch = std::make_unique<TTisch>(i + 1);
+            tisch->SetAktiv(true);
+            for (int art = 0; art < TTisch::AnzahlRundenarten; ++art)
+                tisch->SetZuordnung(0, art, true);
+            FDaten->AddTisch(std::move(tisch));
+        }
     }
     ~Umgebung()
     {
@@ -59,73 +79,61 @@ public:
             daten->Free();
     }
 
-    // Builds the bracket and plays it out, the better seed winning every match.
-    template <class TArt>
+    // Builds the bracket and plays it out on the tables, the better seed winning every match;
+    // the number of matches played.
     int SpieleAus()
     {
-        auto neu = std::make_unique<TArt>();
-        TKORunde* runde = neu.get();
-        FDisziplin->SetKORunde(TKORunde::Profi, std::move(neu));
-        if (!runde->Init(TKORunde::Profi, FTeams, 1, FDisziplin, true))
-            return 0;
+        FDisziplin->StarteProfiKO(1, FDoppelKO ? 1 : 0, AnzahlTeams, true);
+        TKORunde* runde = FDisziplin->ProfiKO();
+        if (!runde)
+            throw std::runtime_error("KO-Runde wurde nicht erstellt");
+        FDisziplin->StarteSpiele(QStringLiteral("OD: KO"), true);
         int gespielt = 0;
-        while (!runde->SpieleOffen().empty()) {
-            TSpiel* spiel = runde->SpieleOffen().front();
-            if (FController->EndrundenSpielStarten(spiel, nullptr, runde)) {
-                auto& offen = runde->SpieleOffen();
-                offen.erase(std::find(offen.begin(), offen.end(), spiel));
-                runde->SpieleAktuell().push_back(spiel);
-            }
-            if (spiel->Beendet())
-                continue;
+        while (!runde->SpieleAktuell().empty()) {
+            TSpiel* spiel = runde->SpieleAktuell().front();
             FController->SpielAufrufen(spiel, false);
             spiel->SetGewinner(spiel->Team1()->TeamID() < spiel->Team2()->TeamID() ? 1 : 2);
-            FController->EndrundenSpielBeenden(spiel);
+            if (!FController->EndrundenSpielBeenden(spiel))
+                throw std::runtime_error("KO-Spiel wurde nicht beendet");
             ++gespielt;
         }
+        if (!runde->Beendet() || !runde->SpieleOffen().empty())
+            throw std::runtime_error("KO-Runde wurde nicht zu Ende gespielt");
         return gespielt;
-    }
-
-    // Puts teams, tournament lists and the discipline back to the start (not timed).
-    void Zuruecksetzen()
-    {
-        FDisziplin->SetKORunde(TKORunde::Profi, nullptr);
-        FDisziplin->SetBeendet(false);
-        FDaten->Turnier()->SpieleOffen().clear();
-        FDaten->Turnier()->SpieleAktuell().clear();
-        for (TTeam* team : FTeams) {
-            team->BeendeteSpiele().clear();
-            team->SetAktSpiel(nullptr);
-            team->SetAusgeschieden(false);
-            team->SetVerliererrunde(false);
-            team->SetPlatzierung(0);
-        }
     }
 
 private:
     QTemporaryDir FOrdner;
+    bool FDoppelKO;
     TDaten* FDaten = nullptr;
     TTurnierController* FController = nullptr;
     TDisziplin* FDisziplin = nullptr;
-    std::vector<TTeam*> FTeams;
 };
 
-template <class TArt>
-void BM_KORunde256(benchmark::State& aState)
+void BM_KORunde256(benchmark::State& aState, bool aDoppelKO)
 {
-    Umgebung umgebung;
     for (auto _ : aState) {
-        benchmark::DoNotOptimize(umgebung.SpieleAus<TArt>());
         aState.PauseTiming();
-        umgebung.Zuruecksetzen();
+        auto umgebung = std::make_unique<Umgebung>(aDoppelKO);
+        aState.ResumeTiming();
+
+        try {
+            benchmark::DoNotOptimize(umgebung->SpieleAus());
+        } catch (const std::exception& fehler) {
+            aState.SkipWithError(fehler.what());
+            break;
+        }
+
+        aState.PauseTiming();
+        umgebung.reset();
         aState.ResumeTiming();
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_KORunde256<TSingleKO>)->Name("SingleKO_256")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KORunde256<TDoubleKO>)->Name("DoubleKO_256")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KORunde256, Single, false)->Name("SingleKO_256")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_KORunde256, Doppel, true)->Name("DoubleKO_256")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -1,15 +1,16 @@
 // A large tournament saved, loaded and restored: 16 disciplines of 128 teams, each with seven
 // Swiss rounds and a knock-out bracket (single and double in turn) played up to its last round,
 // about 10,000 matches. Measured: writing the state file, building and writing the whole
-// tournament in full form, loading the state file (with the counter "Verhaeltnis_xmllint": the
-// load against a bare "xmllint --noout" of the same file in the same run), and the restore that
-// loads the state file, reads every discipline's last snapshot and replays a 10,000-line journal.
+// tournament in full form, loading the state file again into the hub that holds it (with the
+// counter "Verhaeltnis_Parsen": the load against a bare parse of the same file in the same
+// process), the first load into a fresh hub (with "Verhaeltnis_Neuladen": against loading it
+// once more into that hub), and the restore that loads the state file, reads every discipline's
+// last snapshot and replays a 10,000-line journal.
 // "--klein" plays a small tournament (the ctest smoke run).
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -279,21 +280,37 @@ QByteArray VollesDokument()
     return XMLDokumentAlsText(dokument);
 }
 
-// Milliseconds of the fastest of three bare parses of aDatei.
-double XmllintMs(const QString& aDatei)
+// Milliseconds of the fastest of three bare parses of aDatei (read from disk and parsed into
+// a document, nothing built from it); -1 when the file does not parse.
+double ParsenMs(const QString& aDatei)
 {
     double beste = -1;
     for (int i = 0; i < 3; ++i) {
-        QProcess prozess;
         QElapsedTimer uhr;
         uhr.start();
-        prozess.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), aDatei});
-        if (!prozess.waitForFinished(60000) || prozess.exitCode() != 0)
+        QFile datei(aDatei);
+        if (!datei.open(QIODevice::ReadOnly))
+            return -1;
+        const QByteArray inhalt = datei.readAll();
+        pugi::xml_document dokument;
+        if (!dokument.load_buffer(inhalt.constData(), static_cast<size_t>(inhalt.size())))
             return -1;
         const double ms = static_cast<double>(uhr.nsecsElapsed()) / 1e6;
         beste = beste < 0 ? ms : std::min(beste, ms);
     }
     return beste;
+}
+
+// The saved state file of the played tournament (written once).
+QString GespeicherteDatei(benchmark::State& aState)
+{
+    Umgebung& umgebung = GUmgebung();
+    const QString datei = umgebung.Pfad(QStringLiteral("gespeichert.xml"));
+    if (!QFile::exists(datei) && !umgebung.DatenHub().SaveAsXML(datei)) {
+        aState.SkipWithError("SaveAsXML");
+        return QString();
+    }
+    return datei;
 }
 
 void BM_Speichern(benchmark::State& aState)
@@ -330,24 +347,66 @@ void BM_VollesDokumentBauen(benchmark::State& aState)
 void BM_Laden(benchmark::State& aState)
 {
     Umgebung& umgebung = GUmgebung();
-    const QString datei = umgebung.Pfad(QStringLiteral("gespeichert.xml"));
-    if (!QFile::exists(datei) && !umgebung.DatenHub().SaveAsXML(datei)) {
-        aState.SkipWithError("SaveAsXML");
+    const QString datei = GespeicherteDatei(aState);
+    if (datei.isEmpty())
+        return;
+    const double parsen = ParsenMs(datei);
+    if (parsen < 0) {
+        aState.SkipWithError("the state file does not parse");
         return;
     }
-    const double xmllint = XmllintMs(datei);
     double summe = 0;
     for (auto _ : aState) {
         QElapsedTimer uhr;
         uhr.start();
-        if (!umgebung.DatenHub().LadeTurnierdateiAusDatei(datei))
+        if (!umgebung.DatenHub().LadeTurnierdateiAusDatei(datei)) {
             aState.SkipWithError("LadeTurnierdateiAusDatei");
+            break;
+        }
         summe += static_cast<double>(uhr.nsecsElapsed()) / 1e6;
     }
     const double mittel = summe / static_cast<double>(std::max<benchmark::IterationCount>(aState.iterations(), 1));
-    aState.counters["xmllint_ms"] = xmllint;
-    aState.counters["Verhaeltnis_xmllint"] = xmllint > 0 ? mittel / xmllint : -1;
+    aState.counters["Parsen_ms"] = parsen;
+    aState.counters["Verhaeltnis_Parsen"] = mittel / parsen;
     aState.counters["MB"] = static_cast<double>(QFile(datei).size()) / 1e6;
+}
+
+// The state file opened after a restart: a data hub that knows none of its players yet. The
+// hub is replaced outside the timed part; the reload into the same hub follows untimed.
+void BM_ErstesLaden(benchmark::State& aState)
+{
+    const QString datei = GespeicherteDatei(aState);
+    if (datei.isEmpty())
+        return;
+    static Zustimmung zustimmung; // outlives the hub, which the teardown frees
+    double erstes = 0;
+    double neu = 0;
+    for (auto _ : aState) {
+        aState.PauseTiming();
+        while (TDaten* daten = Daten())
+            daten->Free();
+        TDaten* hub = TDaten::Create();
+        hub->SetRueckfrage(&zustimmung);
+        aState.ResumeTiming();
+
+        QElapsedTimer uhr;
+        uhr.start();
+        const bool geladen = static_cast<bool>(hub->LadeTurnierdateiAusDatei(datei));
+        erstes += static_cast<double>(uhr.nsecsElapsed()) / 1e6;
+
+        aState.PauseTiming();
+        uhr.restart();
+        const bool wieder = geladen && static_cast<bool>(hub->LadeTurnierdateiAusDatei(datei));
+        neu += static_cast<double>(uhr.nsecsElapsed()) / 1e6;
+        aState.ResumeTiming();
+        if (!wieder) {
+            aState.SkipWithError("LadeTurnierdateiAusDatei");
+            break;
+        }
+    }
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(aState.iterations(), 1));
+    aState.counters["Neuladen_ms"] = neu / n;
+    aState.counters["Verhaeltnis_Neuladen"] = neu > 0 ? erstes / neu : -1;
 }
 
 void BM_Wiederherstellen(benchmark::State& aState)
@@ -376,12 +435,14 @@ void BM_Wiederherstellen(benchmark::State& aState)
 
 } // namespace
 
-// In this order: the restore and the load replace the played tournament the saves write.
+// In this order: the restore and the loads replace the played tournament the saves write, and
+// the first load replaces the data hub itself.
 BENCHMARK(BM_Speichern)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpeichernVoll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VollesDokumentBauen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Wiederherstellen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Laden)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ErstesLaden)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -4,11 +4,11 @@
 // module and the central database object, created on the hub's access data. The program's
 // wiring installs one instance (SetDatenbankAnbindung) before the data hub is created.
 
+#include "db/tdatenbankzugang.h"
 #include "model/ports/idatenbankanbindung.h"
 
 class TDatenbankLokal;
 class TZugangsdaten;
-struct TDatenbankZugang;
 
 class TDatenbankAnbindung final : public IDatenbankAnbindung
 {

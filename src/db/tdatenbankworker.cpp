@@ -12,6 +12,7 @@
 #include "model/tdaten.h"
 #include "utility/codepage.h"
 #include "utility/nxlogging.h"
+#include "utility/textzeilendatei.h"
 #include "utility/unitutility.h"
 
 namespace {
@@ -28,18 +29,15 @@ QString Zeile(const TDatenbankAktion& aAktion)
     return zeile;
 }
 
-// Every line of an action file; an unreadable file gives none.
+// Every line of an action file; an unreadable file gives none, a last line without its end
+// (an append that did not finish) is left out.
 QStringList LiesZeilen(const QString& aPfad)
 {
-    QFile datei(aPfad);
-    if (!datei.open(QIODevice::ReadOnly))
-        return {};
-    const QString text = DekodiereUtf8OderWindows1252(datei.readAll());
     QStringList zeilen;
-    for (QStringView zeile : QStringView(text).split(u'\n')) {
-        zeile = zeile.trimmed();
-        if (!zeile.isEmpty())
-            zeilen.append(zeile.toString());
+    for (const QString& zeile : LeseZeilen(aPfad).value_or(QStringList())) {
+        const QString text = zeile.trimmed();
+        if (!text.isEmpty())
+            zeilen.append(text);
     }
     return zeilen;
 }
@@ -73,25 +71,18 @@ bool SchreibeGanz(const QString& aPfad, const QStringList& aZeilen, QString& aFe
     return true;
 }
 
-// Appends lines and flushes them.
+// Appends lines, all of them whole or none.
 bool HaengeAn(const QString& aPfad, const std::vector<QString>& aZeilen, QString& aFehler)
 {
-    QFile datei(aPfad);
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        aFehler = datei.errorString();
-        return false;
-    }
+    QByteArray bytes;
     for (const QString& zeile : aZeilen) {
-        if (datei.write(zeile.toUtf8()) < 0 || datei.write(kZeilenende) < 0) {
-            aFehler = datei.errorString();
-            return false;
-        }
+        bytes += zeile.toUtf8();
+        bytes += kZeilenende;
     }
-    if (!datei.flush()) {
-        aFehler = datei.errorString();
-        return false;
-    }
-    return true;
+    const tl::expected<void, QString> geschrieben = HaengeGanzeZeilenAn(aPfad, bytes);
+    if (!geschrieben)
+        aFehler = geschrieben.error();
+    return static_cast<bool>(geschrieben);
 }
 
 } // namespace

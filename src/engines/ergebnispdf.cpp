@@ -54,34 +54,69 @@ QString Schriftfamilie()
     return familie;
 }
 
+// The horizontal room of the list's columns in millimetres: the placing column is centred on
+// 20, the name runs from 32 up to the first further column, every further column is centred on
+// its x and reaches halfway to its neighbours (the last one at most to the page's margin).
+struct TSpaltenraum {
+    static constexpr double PlatzMitte = 20;
+    static constexpr double NameLinks = 32;
+    double NameBis = ErgebnisPDF::Seitenbreite - ErgebnisPDF::RandRechts;
+    std::vector<double> Halbbreiten;
+
+    explicit TSpaltenraum(const std::vector<TErgebnisPDFSpalte>& aSpalten)
+    {
+        const double rechts = ErgebnisPDF::Seitenbreite - ErgebnisPDF::RandRechts / 2;
+        for (std::size_t i = 0; i < aSpalten.size(); ++i) {
+            const double x = aSpalten[i].X;
+            double halb = std::max(rechts - x, 0.0);
+            if (i + 1 < aSpalten.size())
+                halb = std::min(halb, (aSpalten[i + 1].X - x) / 2);
+            if (i > 0)
+                halb = std::min(halb, (x - aSpalten[i - 1].X) / 2);
+            Halbbreiten.push_back(std::max(halb - ErgebnisPDF::Spaltenabstand / 2, 0.0));
+        }
+        if (!aSpalten.empty()) {
+            // The first column's own room, as wide to its left as to its right.
+            const double halb = Halbbreiten.front() + ErgebnisPDF::Spaltenabstand / 2;
+            NameBis = std::min(NameBis, aSpalten.front().X - halb - ErgebnisPDF::Spaltenabstand);
+        }
+    }
+    double PlatzBreite() const { return 2 * (NameLinks - PlatzMitte) - ErgebnisPDF::Spaltenabstand; }
+    double NameBreite() const { return std::max(NameBis - NameLinks, 0.0); }
+};
+
 class TSeitenmaler
 {
 public:
-    TSeitenmaler(QPainter& aPainter, const TErgebnisPDFListe& aListe) : FPainter(aPainter), FListe(aListe) {}
+    TSeitenmaler(QPainter& aPainter, const TErgebnisPDFListe& aListe)
+        : FPainter(aPainter), FListe(aListe), FRaum(aListe.Spalten)
+    {
+    }
 
     void Kopf(int aSeite)
     {
+        const double kopfBreite = ErgebnisPDF::Seitenbreite - ErgebnisPDF::RandRechts - 30;
         SetzeSchrift(6, true);
-        Links(30, 15, FListe.Turniername);
+        Links(30, 15, FListe.Turniername, kopfBreite);
         SetzeSchrift(5.5, true);
-        Links(30, 25, FListe.Titel);
+        Links(30, 25, FListe.Titel, kopfBreite);
         SetzeSchrift(4.5, true);
-        Mitte(20, 43, QStringLiteral("Platz"));
-        Links(32, 43, QStringLiteral("Team"));
-        for (const TErgebnisPDFSpalte& spalte : FListe.Spalten)
-            Mitte(spalte.X, 43, spalte.Kopf);
+        Mitte(TSpaltenraum::PlatzMitte, 43, QStringLiteral("Platz"), FRaum.PlatzBreite());
+        Links(TSpaltenraum::NameLinks, 43, QStringLiteral("Team"), FRaum.NameBreite());
+        for (std::size_t i = 0; i < FListe.Spalten.size(); ++i)
+            Mitte(FListe.Spalten[i].X, 43, FListe.Spalten[i].Kopf, 2 * FRaum.Halbbreiten[i]);
         SetzeSchrift(4.5, false);
-        Links(180, 10, FListe.Datum);
-        Links(100, 280, QStringLiteral("- %1 -").arg(aSeite));
+        Links(180, 10, FListe.Datum, ErgebnisPDF::Seitenbreite - 180);
+        Links(100, 280, QStringLiteral("- %1 -").arg(aSeite), ErgebnisPDF::Seitenbreite - 100);
     }
 
     void Zeile(double aY, const TErgebnisPDFZeile& aZeile)
     {
-        Mitte(20, aY, aZeile.Platz);
-        Links(32, aY, aZeile.Name);
+        Mitte(TSpaltenraum::PlatzMitte, aY, aZeile.Platz, FRaum.PlatzBreite());
+        Links(TSpaltenraum::NameLinks, aY, aZeile.Name, FRaum.NameBreite());
         const std::size_t spalten = std::min<std::size_t>(FListe.Spalten.size(), aZeile.Werte.size());
         for (std::size_t i = 0; i < spalten; ++i)
-            Mitte(FListe.Spalten[i].X, aY, aZeile.Werte.at(static_cast<qsizetype>(i)));
+            Mitte(FListe.Spalten[i].X, aY, aZeile.Werte.at(static_cast<qsizetype>(i)), 2 * FRaum.Halbbreiten[i]);
     }
 
 private:
@@ -102,24 +137,35 @@ private:
         FPainter.setFont(schrift);
         FMetrik = QFontMetricsF(schrift, FPainter.device());
     }
-    // aX, aY: the top left corner of the text.
-    void Links(double aX, double aY, const QString& aText)
+    // aText as it fits into aBreiteMM: shortened with "…" when it is wider.
+    QString Passend(const QString& aText, double aBreiteMM) const
     {
-        if (aText.isEmpty())
+        const double breite = MMZuDruckpunkten(aBreiteMM);
+        if (FMetrik.horizontalAdvance(aText) <= breite)
+            return aText;
+        return FMetrik.elidedText(aText, Qt::ElideRight, breite);
+    }
+    // aX, aY: the top left corner of the text.
+    void Links(double aX, double aY, const QString& aText, double aBreiteMM)
+    {
+        const QString text = Passend(aText, aBreiteMM);
+        if (text.isEmpty())
             return;
-        FPainter.drawText(QPointF(MMZuDruckpunkten(aX), MMZuDruckpunkten(aY) + FMetrik.ascent()), aText);
+        FPainter.drawText(QPointF(MMZuDruckpunkten(aX), MMZuDruckpunkten(aY) + FMetrik.ascent()), text);
     }
     // aX: the horizontal centre of the text; aY its top.
-    void Mitte(double aX, double aY, const QString& aText)
+    void Mitte(double aX, double aY, const QString& aText, double aBreiteMM)
     {
-        if (aText.isEmpty())
+        const QString text = Passend(aText, aBreiteMM);
+        if (text.isEmpty())
             return;
-        const double breite = FMetrik.horizontalAdvance(aText);
-        FPainter.drawText(QPointF(MMZuDruckpunkten(aX) - breite / 2, MMZuDruckpunkten(aY) + FMetrik.ascent()), aText);
+        const double breite = FMetrik.horizontalAdvance(text);
+        FPainter.drawText(QPointF(MMZuDruckpunkten(aX) - breite / 2, MMZuDruckpunkten(aY) + FMetrik.ascent()), text);
     }
 
     QPainter& FPainter;
     const TErgebnisPDFListe& FListe;
+    TSpaltenraum FRaum;
     QFontMetricsF FMetrik{QFont()};
 };
 

@@ -41,7 +41,14 @@ inline constexpr double ErsteZeile = 50;
 inline constexpr double Zeilenabstand = 7;
 // A new page begins when the next row would lie below this height.
 inline constexpr double LetzteZeileBis = 270;
+// Width of the page; left-aligned texts (names, titles) end this far from its right edge at
+// the latest, centred columns keep half of it.
+inline constexpr double Seitenbreite = 210;
+inline constexpr double RandRechts = 10;
+// Space kept free between two neighbouring columns.
+inline constexpr double Spaltenabstand = 1;
 } // namespace ErgebnisPDF
 
-// The whole document. Needs a QGuiApplication (fonts); without one it fails with a message.
+// The whole document. A text that does not fit its column (or, for the header lines, the page
+// width) is shortened with "…", measured with the font's metrics. Needs a QGuiApplication (fonts); without one it fails with a message.
 [[nodiscard]] tl::expected<QByteArray, QString> ErstelleErgebnisPDF(const TErgebnisPDFListe& aListe);

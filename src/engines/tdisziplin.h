@@ -13,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -104,7 +105,9 @@ public:
     // Recomputes and sorts the standings by the round system and numbers the placings.
     void ErstellePlatzierungen();
     // Recomputes the reachable final placing ranges from the brackets and sorts the final list.
-    void ErstelleEndPlatzierungen();
+    // aErgebnis: the knock-out match just finished; then only what its result can change is
+    // recomputed (the levels of its bracket it touched).
+    void ErstelleEndPlatzierungen(const TSpiel* aErgebnis = nullptr);
     // One row [TeamID, EndPlatzierungMin, EndPlatzierungMax, -1 eliminated / 0] per team.
     [[nodiscard]] TIntIntArray GetPlatzierungenAsArray() const;
 
@@ -138,12 +141,15 @@ public:
     // from the current state, on the owner's thread; the first XML export of a kind remembers
     // its file name. Each Save... builds and writes it at once (atomically); a failure is
     // logged and returned. The bracket exports renumber the bracket's placing list in place
-    // (continuous numbering), hence the non-const bracket.
-    [[nodiscard]] tl::expected<TExportDatei, QString> GetVorrundeXMLExport();
+    // (continuous numbering), hence the non-const bracket. The preliminary lists are interim
+    // when aZwischenergebnis says so, by default when VorrundeZwischenergebnis() holds now.
+    [[nodiscard]] tl::expected<TExportDatei, QString> GetVorrundeXMLExport(
+        std::optional<bool> aZwischenergebnis = std::nullopt);
     [[nodiscard]] tl::expected<TExportDatei, QString> GetMonsterDYPVorrundenplatzierungenXMLExport();
     [[nodiscard]] tl::expected<TExportDatei, QString> GetMonsterDYPEndplatzierungenXMLExport();
     [[nodiscard]] tl::expected<TExportDatei, QString> GetKORundeXMLExport(TKORunde& aKORunde);
-    [[nodiscard]] tl::expected<TExportDatei, QString> GetVorrundePDFExport();
+    [[nodiscard]] tl::expected<TExportDatei, QString> GetVorrundePDFExport(
+        std::optional<bool> aZwischenergebnis = std::nullopt);
     [[nodiscard]] tl::expected<TExportDatei, QString> GetKORundePDFExport(TKORunde& aKORunde);
     [[nodiscard]] tl::expected<TExportDatei, QString> GetEndplatzierungenPDFExport();
     tl::expected<void, QString> SaveVorrundeAsXML();
@@ -159,8 +165,10 @@ public:
     // Builds what background message aNachricht (6, 13, 7, 14 or 10) needs and posts it to the
     // background task; aKORunde for 7 and 14. A file that cannot be built is named in the
     // order's Fehler (message 10 still carries the brackets that could be built). Nothing
-    // without a worker bus.
-    void PosteExport(int aNachricht, TKORunde* aKORunde = nullptr);
+    // without a worker bus. aZwischenergebnis as for the preliminary exports (6 and 13).
+    void PosteExport(int aNachricht, TKORunde* aKORunde = nullptr, std::optional<bool> aZwischenergebnis = std::nullopt);
+    // The next preliminary round already has running or finished matches: standings are interim.
+    [[nodiscard]] bool VorrundeZwischenergebnis() const;
 
     // ---- Look-ups ------------------------------------------------------------------------
 
@@ -410,13 +418,16 @@ public:
     const QString& ErgebnisseRookieKO() const { return FErgebnisseRookieKO; }
     void SetErgebnisseRookieKO(const QString& aValue) { FErgebnisseRookieKO = aValue; }
 
+    // Every other running discipline gets its tables (one level: they do not pass it on). A
+    // bracket that asks (aKORunde) first lets this discipline's other brackets start theirs.
+    void StarteSpieleAndereDisziplinen(const QString& aAktionstext, const TKORunde* aKORunde = nullptr) const;
+
 private:
     // The round-end check the scheduler runs (tdisziplin_phasen.cpp).
     void PruefeRundenende(const QString& aAktion, bool aCheckOtherDiszi);
-    // Every other running discipline gets its tables (one level: they do not pass it on).
-    void StarteSpieleAndereDisziplinen(const QString& aAktionstext) const;
-    // Reachable final placings of the teams of one bracket (tdisziplin_platzierungen.cpp).
-    void BerechneMoeglicheEndplatzierungen(TKORunde* aKORunde);
+    // Reachable final placings of the teams of one bracket (tdisziplin_platzierungen.cpp);
+    // after the result aErgebnis only the levels it touched.
+    void BerechneMoeglicheEndplatzierungen(TKORunde* aKORunde, const TSpiel* aErgebnis = nullptr);
 
     // The largest number of games of a registered team, at least 1 (divisor of the fair mean).
     [[nodiscard]] int GetMaxSpieleMonsterDYP() const;

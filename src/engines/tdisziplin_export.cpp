@@ -78,6 +78,7 @@ QByteArray SportText(const pugi::xml_document& aDokument)
 {
     TByteArrayXMLWriter schreiber;
     aDokument.save(schreiber, "  ", pugi::format_default, pugi::encoding_latin1);
+    EntferneUnerlaubteXMLZeichen(schreiber.FDaten, false);
     return std::move(schreiber.FDaten);
 }
 
@@ -283,14 +284,6 @@ private:
 
 // ---- Common steps --------------------------------------------------------------------------
 
-// Whether the next preliminary round already has running or finished matches: the standings
-// are then interim.
-bool NaechsteRundeLaeuft(const TDisziplin& aDisziplin)
-{
-    const TVorrunde* naechste = aDisziplin.NaechsteRunde();
-    return naechste && (!naechste->SpieleAktuell().empty() || !naechste->SpieleBeendet().empty());
-}
-
 TErgebnisPDFListe NeueListe(const QString& aTitel)
 {
     TErgebnisPDFListe liste;
@@ -370,7 +363,13 @@ void TDisziplin::GetPlatzierungenAsXML(pugi::xml_node& aRoot) const
 
 // ---- XML -----------------------------------------------------------------------------------
 
-tl::expected<TExportDatei, QString> TDisziplin::GetVorrundeXMLExport()
+bool TDisziplin::VorrundeZwischenergebnis() const
+{
+    const TVorrunde* naechste = NaechsteRunde();
+    return naechste && (!naechste->SpieleAktuell().empty() || !naechste->SpieleBeendet().empty());
+}
+
+tl::expected<TExportDatei, QString> TDisziplin::GetVorrundeXMLExport(std::optional<bool> aZwischenergebnis)
 {
     const auto pfad = GemerkteErgebnisdatei(FErgebnisseVorrunde, FBezeichnungLang, QStringLiteral("Vorrunde.xml"),
                                             [this](const QString& p) { FErgebnisseVorrunde = p; });
@@ -379,7 +378,8 @@ tl::expected<TExportDatei, QString> TDisziplin::GetVorrundeXMLExport()
     pugi::xml_document dokument;
     pugi::xml_node disziplin =
         NeuesSportDokument(dokument, QStringLiteral("Vorrunde"), QStringLiteral("Schweizer System"));
-    Attribut(disziplin, "zwischenergebnis", NaechsteRundeLaeuft(*this) ? QStringLiteral("-1") : QStringLiteral("0"));
+    Attribut(disziplin, "zwischenergebnis",
+             aZwischenergebnis.value_or(VorrundeZwischenergebnis()) ? QStringLiteral("-1") : QStringLiteral("0"));
     GetPlatzierungenAsXML(disziplin);
     for (const auto& [nummer, runde] : FVorrunden) {
         if (runde && runde->Beendet())
@@ -430,10 +430,11 @@ tl::expected<TExportDatei, QString> TDisziplin::GetKORundeXMLExport(TKORunde& aK
 
 // ---- PDF -----------------------------------------------------------------------------------
 
-tl::expected<TExportDatei, QString> TDisziplin::GetVorrundePDFExport()
+tl::expected<TExportDatei, QString> TDisziplin::GetVorrundePDFExport(std::optional<bool> aZwischenergebnis)
 {
-    TErgebnisPDFListe liste = NeueListe((NaechsteRundeLaeuft(*this) ? QStringLiteral("Zwischenergebnis ")
-                                                                    : QStringLiteral("Endergebnis "))
+    TErgebnisPDFListe liste = NeueListe((aZwischenergebnis.value_or(VorrundeZwischenergebnis())
+                                             ? QStringLiteral("Zwischenergebnis ")
+                                             : QStringLiteral("Endergebnis "))
                                         + FBezeichnungLang + QStringLiteral(" (Vorrunde)"));
     liste.Spalten = {{QStringLiteral("Spiele"), 150},
                      {QStringLiteral("Siege"), 165},
@@ -527,7 +528,7 @@ tl::expected<void, QString> TDisziplin::SaveEndplatzierungenAsPDF()
 
 // ---- Background worker ---------------------------------------------------------------------
 
-void TDisziplin::PosteExport(int aNachricht, TKORunde* aKORunde)
+void TDisziplin::PosteExport(int aNachricht, TKORunde* aKORunde, std::optional<bool> aZwischenergebnis)
 {
     IWorkerBus* bus = WorkerBus();
     if (!bus)
@@ -545,10 +546,10 @@ void TDisziplin::PosteExport(int aNachricht, TKORunde* aKORunde)
     };
     switch (aNachricht) {
     case NachrichtVorrundeExport:
-        nimm(FMonsterDYP ? GetMonsterDYPVorrundenplatzierungenXMLExport() : GetVorrundeXMLExport());
+        nimm(FMonsterDYP ? GetMonsterDYPVorrundenplatzierungenXMLExport() : GetVorrundeXMLExport(aZwischenergebnis));
         break;
     case NachrichtVorrundePDF:
-        nimm(GetVorrundePDFExport());
+        nimm(GetVorrundePDFExport(aZwischenergebnis));
         break;
     case NachrichtKORundeExport:
     case NachrichtKORundePDF:

@@ -558,7 +558,7 @@ void TDisziplin::PruefeRundenende(const QString& aAktion, bool aCheckOtherDiszi)
     const QString beendet = FBezeichnung + QStringLiteral(": Runde ") + QString::number(nummer)
                             + QStringLiteral(" beendet.");
     switch (FRundenSystem) {
-    case SystemSchweizer:
+    case SystemSchweizer: {
         if (FBtnNeueRundeEnabled)
             return;
         FRundenendeOffen = nullptr;
@@ -566,16 +566,20 @@ void TDisziplin::PruefeRundenende(const QString& aAktion, bool aCheckOtherDiszi)
         // Late registration is open during the first round only.
         if (FFrame)
             FFrame->SetBtnTeamNachmeldenVisible(false);
-        PosteExport(NachrichtExportVorrunde);
+        // Interim or final is decided before the next round takes over, so that the XML and
+        // the PDF posted for this round end say the same.
+        const bool zwischenergebnis = VorrundeZwischenergebnis();
+        PosteExport(NachrichtExportVorrunde, nullptr, zwischenergebnis);
         if (!runde->StatusGespeichert()) {
             (void)SaveStatusAsXML(beendet);
             runde->SetStatusGespeichert(true);
         }
         ErstelleNeueRunde();
-        PosteExport(NachrichtPDFVorrunde);
+        PosteExport(NachrichtPDFVorrunde, nullptr, zwischenergebnis);
         if (aCheckOtherDiszi)
             StarteSpieleAndereDisziplinen(aAktion);
         break;
+    }
     case SystemGruppen:
         FRundenendeOffen = nullptr;
         runde->VorrundeBeenden();

@@ -1,14 +1,15 @@
-// Standings of the preliminary part and the final placings of a discipline: both are computed
-// from scratch from the teams and the brackets every time, never updated step by step.
+// Standings of the preliminary part and the final placings of a discipline. The standings are
+// computed from scratch every time; the final placings of a bracket too, except after a single
+// knock-out result, which recomputes only the levels that result touched.
 
 #include "engines/tdisziplin.h"
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <unordered_map>
 
 #include "engines/tbackupcontroller.h"
-#include "engines/tdoubleko.h"
 #include "engines/tkorunde.h"
 #include "model/ports/idisziplinframeport.h"
 #include "model/ports/imonitortabellenport.h"
@@ -54,10 +55,11 @@ TTeam* VerliererVon(const TSpiel& aSpiel)
     return aSpiel.Gewinner() == 1 ? aSpiel.Team2() : (aSpiel.Gewinner() == 2 ? aSpiel.Team1() : nullptr);
 }
 
-// The reachable final placings of the teams of one bracket. A team's range is the one written
-// at the deepest level in which it plays: the levels are walked in increasing order and only
-// losers and teams of undecided matches are written, so a winner is always overwritten by the
-// level it moved on to.
+// The reachable final placings of the teams of one bracket. A team's range is the one its
+// current level writes: the level of its last match (the losers of a level, the teams of its
+// undecided matches). A team that has moved on from a match into a follow-up match is written
+// there, never where it came from, so that each level can be computed on its own: a result
+// changes only its own level and the levels its winner and loser move into.
 class TEndplatzierungsRechner
 {
 public:
@@ -70,23 +72,82 @@ public:
     {
     }
 
-    void Berechne()
+    // Every level of the bracket.
+    void Berechne() const
     {
-        if (FRunde.DoppelKO())
-            BerechneDoppelKO();
-        else
-            BerechneSingleKO();
+        for (int r = 0; r < FEbenen; ++r)
+            BerechneEbene(r);
+    }
+    // Only the levels a finished match changed: its own and those its teams moved into.
+    void BerechneNach(const TSpiel& aSpiel) const
+    {
+        std::vector<int> ebenen{aSpiel.Rundennummer()};
+        for (const TSpiel* folge : {aSpiel.SpielGewinner(), aSpiel.SpielVerlierer()}) {
+            if (folge)
+                ebenen.push_back(folge->Rundennummer());
+        }
+        std::sort(ebenen.begin(), ebenen.end());
+        ebenen.erase(std::unique(ebenen.begin(), ebenen.end()), ebenen.end());
+        for (const int r : ebenen) {
+            if (r >= 0 && r < FEbenen)
+                BerechneEbene(r);
+        }
     }
 
 private:
+    // How many of a set of preliminary placings lie below or above a given one: counts by
+    // placing, summed up once, so that each question costs one look-up.
+    class TZaehlung
+    {
+    public:
+        void Add(int aWert) { FWerte.push_back(std::max(aWert, 0)); }
+        void Fertig()
+        {
+            const int groesster = FWerte.empty() ? 0 : *std::max_element(FWerte.begin(), FWerte.end());
+            FBis.assign(static_cast<std::size_t>(groesster) + 1, 0);
+            for (const int wert : FWerte)
+                ++FBis[static_cast<std::size_t>(wert)];
+            std::partial_sum(FBis.begin(), FBis.end(), FBis.begin());
+        }
+        // Values below and above aWert.
+        int Unter(int aWert) const { return aWert <= 0 ? 0 : BisEinschliesslich(aWert - 1); }
+        int Ueber(int aWert) const
+        {
+            return static_cast<int>(FWerte.size()) - (aWert < 0 ? 0 : BisEinschliesslich(aWert));
+        }
+
+    private:
+        int BisEinschliesslich(int aWert) const
+        {
+            return FBis.empty() ? 0 : FBis[static_cast<std::size_t>(std::min<int>(aWert, static_cast<int>(FBis.size()) - 1))];
+        }
+        std::vector<int> FWerte;
+        std::vector<int> FBis;
+    };
+
     // Losers of the decided matches (A), undecided matches (O) and their teams (B) of one level;
-    // matches with the bye team take no part.
+    // matches with the bye team take no part. For the ordering rule the preliminary placings
+    // are counted: of all losers, and of the better and the worse team of every undecided
+    // match with both teams.
     struct TEbene {
         std::vector<TTeam*> Verlierer;
         std::vector<const TSpiel*> Offen;
-        std::vector<TTeam*> TeamsOffen;
         int SpieleOhneFreilos = 0;
+        TZaehlung VerliererVP;
+        TZaehlung OffenBesteVP;
+        TZaehlung OffenSchlechtesteVP;
     };
+
+    // aTeam has left aSpiel for the match its result sent it to.
+    static bool Weitergezogen(const TTeam* aTeam, const TSpiel& aSpiel)
+    {
+        if (!aTeam || !aSpiel.Beendet())
+            return false;
+        const TSpiel* folge = aTeam == GewinnerVon(aSpiel)    ? aSpiel.SpielGewinner()
+                              : aTeam == VerliererVon(aSpiel) ? aSpiel.SpielVerlierer()
+                                                              : nullptr;
+        return folge && (folge->Team1() == aTeam || folge->Team2() == aTeam);
+    }
 
     TEbene Sammle(int aEbene, bool aMitVerlierern) const
     {
@@ -96,16 +157,24 @@ private:
                 continue;
             ++ebene.SpieleOhneFreilos;
             if (spiel->Beendet()) {
-                if (TTeam* verlierer = aMitVerlierern ? VerliererVon(*spiel) : nullptr)
-                    ebene.Verlierer.push_back(verlierer);
+                TTeam* verlierer = aMitVerlierern ? VerliererVon(*spiel) : nullptr;
+                if (verlierer) {
+                    ebene.VerliererVP.Add(verlierer->VorrundenPlatzierung());
+                    if (!Weitergezogen(verlierer, *spiel))
+                        ebene.Verlierer.push_back(verlierer);
+                }
                 continue;
             }
             ebene.Offen.push_back(spiel);
-            for (TTeam* team : {spiel->Team1(), spiel->Team2()}) {
-                if (team)
-                    ebene.TeamsOffen.push_back(team);
+            if (spiel->Team1() && spiel->Team2()) {
+                const int vp1 = spiel->Team1()->VorrundenPlatzierung();
+                const int vp2 = spiel->Team2()->VorrundenPlatzierung();
+                ebene.OffenBesteVP.Add(std::min(vp1, vp2));
+                ebene.OffenSchlechtesteVP.Add(std::max(vp1, vp2));
             }
         }
+        for (TZaehlung* zaehlung : {&ebene.VerliererVP, &ebene.OffenBesteVP, &ebene.OffenSchlechtesteVP})
+            zaehlung->Fertig();
         return ebene;
     }
 
@@ -119,48 +188,56 @@ private:
         aTeam->SetEndPlatzierungMax(std::clamp(aSchlechteste, FStart, FLetzter));
     }
     void SetzeFest(TTeam* aTeam, int aPlatz) const { Setze(aTeam, aPlatz, aPlatz); }
+    // The present teams of aSpiel that are still in it get aPlatz.
+    void SetzeFestImSpiel(const TSpiel& aSpiel, int aPlatz) const
+    {
+        for (TTeam* team : {aSpiel.Team1(), aSpiel.Team2()}) {
+            if (!Weitergezogen(team, aSpiel))
+                SetzeFest(team, aPlatz);
+        }
+    }
 
     // Narrows [aBeste, aSchlechteste] of aTeam by the preliminary placings of the other losers
-    // of the level and of both teams of every other undecided match.
-    void Ordne(TTeam* aTeam, const TEbene& aEbene, int aBeste, int aSchlechteste, const TSpiel* aEigenesSpiel) const
+    // of the level and of both teams of every other undecided match: each one ranked ahead
+    // (both teams, for a match) raises the best placing, each one behind lowers the worst. A
+    // team never counts against itself, nor its own match (it holds a team of equal placing).
+    void Ordne(TTeam* aTeam, const TEbene& aEbene, int aBeste, int aSchlechteste) const
     {
         if (!aTeam || aTeam->TeamFreilos())
             return;
         const int vp = aTeam->VorrundenPlatzierung();
-        int beste = aBeste;
-        int schlechteste = aSchlechteste;
-        for (const TTeam* anderer : aEbene.Verlierer) {
-            if (anderer == aTeam)
-                continue;
-            if (anderer->VorrundenPlatzierung() < vp)
-                ++beste;
-            else if (anderer->VorrundenPlatzierung() > vp)
-                --schlechteste;
-        }
-        for (const TSpiel* spiel : aEbene.Offen) {
-            if (spiel == aEigenesSpiel || !spiel->Team1() || !spiel->Team2())
-                continue;
-            const int vp1 = spiel->Team1()->VorrundenPlatzierung();
-            const int vp2 = spiel->Team2()->VorrundenPlatzierung();
-            if (vp1 < vp && vp2 < vp)
-                ++beste;
-            else if (vp1 > vp && vp2 > vp)
-                --schlechteste;
-        }
-        Setze(aTeam, beste, schlechteste);
+        Setze(aTeam, aBeste + aEbene.VerliererVP.Unter(vp) + aEbene.OffenSchlechtesteVP.Unter(vp),
+              aSchlechteste - aEbene.VerliererVP.Ueber(vp) - aEbene.OffenBesteVP.Ueber(vp));
     }
 
     void OrdneVerlierer(const TEbene& aEbene, int aBeste, int aSchlechteste) const
     {
         for (TTeam* team : aEbene.Verlierer)
-            Ordne(team, aEbene, aBeste, aSchlechteste, nullptr);
+            Ordne(team, aEbene, aBeste, aSchlechteste);
     }
     void OrdneOffene(const TEbene& aEbene, int aBeste, int aSchlechteste) const
     {
         for (const TSpiel* spiel : aEbene.Offen) {
             for (TTeam* team : {spiel->Team1(), spiel->Team2()})
-                Ordne(team, aEbene, aBeste, aSchlechteste, spiel);
+                Ordne(team, aEbene, aBeste, aSchlechteste);
         }
+    }
+    // The ordering rule over a level whose losers share [aBeste, aBeste + matches - 1]; only
+    // matches without a bye place a team.
+    void OrdneEbene(int aEbene, int aBeste, bool aMitVerlierern) const
+    {
+        const TEbene ebene = Sammle(aEbene, aMitVerlierern);
+        const int schlechteste = aBeste + ebene.SpieleOhneFreilos - 1;
+        OrdneVerlierer(ebene, aBeste, schlechteste);
+        OrdneOffene(ebene, aBeste, schlechteste);
+    }
+
+    void BerechneEbene(int aEbene) const
+    {
+        if (FRunde.DoppelKO())
+            EbeneDoppelKO(aEbene);
+        else
+            EbeneSingleKO(aEbene);
     }
 
     // ---- Single knock-out ---------------------------------------------------------------
@@ -168,37 +245,24 @@ private:
     // First placing of the losers of level aEbene: 2^(n - r - 1) + s.
     int Platz(int aEbene) const { return (1 << (FEbenen - aEbene - 1)) + FStart; }
 
-    void BerechneSingleKO() const
+    void EbeneSingleKO(int r) const
     {
         // The bracket's own choice counts: two brackets of one discipline may differ in it.
         const bool platz3 = FRunde.SpielPlatz3();
-        for (int r = 0; r < FEbenen; ++r) {
-            if (r == FEbenen - 1) {
-                LetzteEbene(r);
-            } else if (r == FEbenen - 2) {
-                for (const TSpiel* spiel : FRunde.GetRunde(r)) {
-                    for (TTeam* team : {spiel->Team1(), spiel->Team2()})
-                        SetzeFest(team, FStart + (platz3 ? 3 : 2));
-                }
-                if (!FVomStart && !platz3) {
-                    const TEbene ebene = Sammle(r, true);
-                    const int beste = Platz(r);
-                    OrdneVerlierer(ebene, beste, beste + ebene.SpieleOhneFreilos - 1);
-                    OrdneOffene(ebene, beste, beste + ebene.SpieleOhneFreilos - 1);
-                }
-            } else if (FVomStart) {
-                for (const TSpiel* spiel : FRunde.GetRunde(r)) {
-                    if (!OhneFreilos(*spiel))
-                        continue;
-                    for (TTeam* team : {spiel->Team1(), spiel->Team2()})
-                        SetzeFest(team, Platz(r));
-                }
-            } else {
-                const TEbene ebene = Sammle(r, true);
-                const int beste = Platz(r);
-                OrdneVerlierer(ebene, beste, beste + ebene.SpieleOhneFreilos - 1);
-                OrdneOffene(ebene, beste, beste + ebene.SpieleOhneFreilos - 1);
+        if (r == FEbenen - 1) {
+            LetzteEbene(r);
+        } else if (r == FEbenen - 2) {
+            for (const TSpiel* spiel : FRunde.GetRunde(r))
+                SetzeFestImSpiel(*spiel, FStart + (platz3 ? 3 : 2));
+            if (!FVomStart && !platz3)
+                OrdneEbene(r, Platz(r), true);
+        } else if (FVomStart) {
+            for (const TSpiel* spiel : FRunde.GetRunde(r)) {
+                if (OhneFreilos(*spiel))
+                    SetzeFestImSpiel(*spiel, Platz(r));
             }
+        } else {
+            OrdneEbene(r, Platz(r), true);
         }
     }
 
@@ -219,37 +283,33 @@ private:
 
     // ---- Double knock-out ---------------------------------------------------------------
 
-    void BerechneDoppelKO() const
+    void EbeneDoppelKO(int r) const
     {
-        const int e = FRunde.NrErsteRunde();
-        for (int r = 0; r < FEbenen; ++r) {
-            const bool verliererseite = r < e;
-            const TEbene ebene = Sammle(r, verliererseite);
-            if (r == FEbenen - 1) {
-                for (const TSpiel* spiel : FRunde.GetRunde(r)) {
-                    if (spiel->Beendet() && spiel->Team1() && spiel->Team2() && GewinnerVon(*spiel)) {
-                        SetzeFest(GewinnerVon(*spiel), FStart);
-                        SetzeFest(VerliererVon(*spiel), FStart + 1);
-                    }
+        const bool verliererseite = r < FRunde.NrErsteRunde();
+        if (r == FEbenen - 1) {
+            for (const TSpiel* spiel : FRunde.GetRunde(r)) {
+                if (spiel->Beendet() && spiel->Team1() && spiel->Team2() && GewinnerVon(*spiel)) {
+                    SetzeFest(GewinnerVon(*spiel), FStart);
+                    SetzeFest(VerliererVon(*spiel), FStart + 1);
                 }
             }
-            // The placing a team of this level gets when it loses here. On the winners' side it
-            // is that of the losers' round the team drops into: for the first winners' round
-            // that is the losers' first round, not the bracket size + s.
-            const int x = FRunde.EintrittsPlatzierung(r, false);
-            if (FVomStart) {
-                for (TTeam* team : ebene.Verlierer)
-                    SetzeFest(team, x);
-                for (TTeam* team : ebene.TeamsOffen)
-                    SetzeFest(team, x);
-            } else if (verliererseite) {
-                const int schlechteste = TDoubleKO::VerliererPlatz(r + 1) + FStart - 2;
-                OrdneVerlierer(ebene, x, schlechteste);
-                OrdneOffene(ebene, x, schlechteste);
-            } else {
-                for (TTeam* team : ebene.TeamsOffen)
-                    SetzeFest(team, x);
-            }
+        }
+        // The placing a team of this level gets when it loses here. On the winners' side it
+        // is that of the losers' round the team drops into: for the first winners' round
+        // that is the losers' first round, not the bracket size + s.
+        const int x = FRunde.EintrittsPlatzierung(r, false);
+        if (verliererseite && !FVomStart) {
+            // Counted as the single knock-out counts: only matches without a bye place a team,
+            // so a losers' round that holds byes spans fewer placings.
+            OrdneEbene(r, x, true);
+            return;
+        }
+        const TEbene ebene = Sammle(r, verliererseite);
+        for (TTeam* team : ebene.Verlierer)
+            SetzeFest(team, x);
+        for (const TSpiel* spiel : ebene.Offen) {
+            for (TTeam* team : {spiel->Team1(), spiel->Team2()})
+                SetzeFest(team, x);
         }
     }
 
@@ -332,6 +392,12 @@ void TDisziplin::ErstellePlatzierungen()
         }
     }
 
+    // The brackets order their losers by the preliminary placings, which may have moved.
+    for (TKORunde* runde : {FProfiKO.get(), FAmateurKO.get(), FRookieKO.get()}) {
+        if (runde)
+            runde->SetEndplatzierungenBerechnet(false);
+    }
+
     for (IMonitorTabellenPort* tabellen : FMonitore) {
         if (tabellen)
             tabellen->UpdateTabelle();
@@ -340,19 +406,31 @@ void TDisziplin::ErstellePlatzierungen()
 
 // ---- Final placings ----------------------------------------------------------------------------
 
-void TDisziplin::BerechneMoeglicheEndplatzierungen(TKORunde* aKORunde)
+void TDisziplin::BerechneMoeglicheEndplatzierungen(TKORunde* aKORunde, const TSpiel* aErgebnis)
 {
     if (!aKORunde || aKORunde->Rundenanzahl() <= 0)
         return;
     const bool vomStart = aKORunde->DoppelKO() ? FRundenSystem == SystemDoppelKO : FRundenSystem == SystemSingleKO;
-    TEndplatzierungsRechner(*aKORunde, vomStart).Berechne();
+    const TEndplatzierungsRechner rechner(*aKORunde, vomStart);
+    // A single result changes only the levels it touched, once the whole bracket was computed.
+    if (aErgebnis && aKORunde->EndplatzierungenBerechnet()) {
+        rechner.BerechneNach(*aErgebnis);
+        return;
+    }
+    rechner.Berechne();
+    aKORunde->SetEndplatzierungenBerechnet(true);
 }
 
-void TDisziplin::ErstelleEndPlatzierungen()
+void TDisziplin::ErstelleEndPlatzierungen(const TSpiel* aErgebnis)
 {
     const TNxFunktionsSpur spur(getDefaultLogger(), Modul, QStringLiteral("ErstelleEndPlatzierungen"));
-    for (TKORunde* runde : {FProfiKO.get(), FAmateurKO.get(), FRookieKO.get()})
-        BerechneMoeglicheEndplatzierungen(runde);
+    const TKORunde* geaendert = aErgebnis ? KORunde(aErgebnis->KORundenID()) : nullptr;
+    for (TKORunde* runde : {FProfiKO.get(), FAmateurKO.get(), FRookieKO.get()}) {
+        if (!geaendert)
+            BerechneMoeglicheEndplatzierungen(runde);
+        else if (runde == geaendert)
+            BerechneMoeglicheEndplatzierungen(runde, aErgebnis);
+    }
 
     if (FID == SlotDY && FMonsterDYP) {
         // The entries are the players' own one-player teams; a player takes the range of the
@@ -387,7 +465,16 @@ void TDisziplin::ErstelleEndPlatzierungen()
         }
     }
 
-    std::sort(FEndPlatzierungen.begin(), FEndPlatzierungen.end(), TeamsVor<&EndPlatzierungVergleich>());
+    if (geaendert) {
+        // After one result the list is nearly in order: only the teams it moved change places.
+        const auto vor = TeamsVor<&EndPlatzierungVergleich>();
+        for (auto it = FEndPlatzierungen.begin(); it != FEndPlatzierungen.end(); ++it) {
+            if (it != FEndPlatzierungen.begin() && vor(*it, *std::prev(it)))
+                std::rotate(std::upper_bound(FEndPlatzierungen.begin(), it, *it, vor), it, std::next(it));
+        }
+    } else {
+        std::sort(FEndPlatzierungen.begin(), FEndPlatzierungen.end(), TeamsVor<&EndPlatzierungVergleich>());
+    }
 
     for (IMonitorTabellenPort* tabellen : FMonitore) {
         if (tabellen)

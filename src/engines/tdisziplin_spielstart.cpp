@@ -77,8 +77,14 @@ bool TischNutzbar(const TTisch* aTisch, int aDisziplinID)
 
 } // namespace
 
-void TDisziplin::StarteSpieleAndereDisziplinen(const QString& aAktionstext) const
+void TDisziplin::StarteSpieleAndereDisziplinen(const QString& aAktionstext, const TKORunde* aKORunde) const
 {
+    if (aKORunde && FGestartet && !FBeendet) {
+        for (TKORunde* runde : {FProfiKO.get(), FAmateurKO.get(), FRookieKO.get()}) {
+            if (runde && runde != aKORunde && runde->Gestartet())
+                runde->StarteSpiele(aAktionstext, false);
+        }
+    }
     const TDaten* daten = Daten();
     const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
     TTurnierController* controller = GTurnierController();
@@ -96,10 +102,14 @@ void TDisziplin::StarteSpieleAndereDisziplinen(const QString& aAktionstext) cons
 void TDisziplin::StarteSpiele(const QString& aAktionstext, bool aCheckOtherDiszi)
 {
     if (FVorrundeBeendet) {
+        // Every bracket has its turn here; the other disciplines follow once, after all of them,
+        // so that a table a knock-out match freed serves them too.
         for (TKORunde* runde : {FProfiKO.get(), FAmateurKO.get(), FRookieKO.get()}) {
             if (runde)
-                runde->StarteSpiele(aAktionstext, aCheckOtherDiszi);
+                runde->StarteSpiele(aAktionstext, false);
         }
+        if (aCheckOtherDiszi)
+            StarteSpieleAndereDisziplinen(aAktionstext);
         return;
     }
     TTurnierController* controller = GTurnierController();

@@ -50,6 +50,15 @@ bool IstStartbar(const TSpiel* aSpiel)
     return !aSpiel->Blockiert() && !aSpiel->Gesperrt() && !teamGesperrt && !aSpiel->Gestartet() && !aSpiel->Beendet();
 }
 
+std::optional<std::size_t> ZurueckstellPosition(const std::vector<TSpiel*>& aOffen)
+{
+    const auto erster = std::find_if(aOffen.begin(), aOffen.end(),
+                                     [](const TSpiel* aSpiel) { return IstStartbar(aSpiel) && !aSpiel->IsFreilosSpiel(); });
+    if (erster == aOffen.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(erster - aOffen.begin()) + 1;
+}
+
 TTisch* ReservierterTisch(const TSpiel* aSpiel)
 {
     TTisch* tisch = aSpiel ? aSpiel->BevorzugterTisch() : nullptr;

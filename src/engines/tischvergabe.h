@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class TSpiel;
@@ -16,6 +17,12 @@ namespace tischvergabe {
 // A waiting match that may take a table now: not blocked (team missing or away), not locked,
 // neither team locked, not started and not finished.
 [[nodiscard]] bool IstStartbar(const TSpiel* aSpiel);
+
+// Where a match that is put back waits in aOffen: directly behind the first match that would
+// take a free table now (startable as above, and no bye, which its start settles without a
+// table), so that it is never the next to get one while such a match waits. nullopt when no
+// such match waits: the match is then appended and held blocked.
+[[nodiscard]] std::optional<std::size_t> ZurueckstellPosition(const std::vector<TSpiel*>& aOffen);
 
 // The match's preferred table when that table carries the preferred flag, else nullptr.
 [[nodiscard]] TTisch* ReservierterTisch(const TSpiel* aSpiel);

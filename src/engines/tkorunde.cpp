@@ -114,6 +114,7 @@ void TKORunde::SetzeForm(int aTeamanzahl, int aRundenanzahl, int aNrErsteRunde)
 
 void TKORunde::SetRunden(int aAnzahl)
 {
+    FEndplatzierungenBerechnet = false;
     FRundenanzahl = std::max(aAnzahl, 0);
     FRunden.assign(static_cast<std::size_t>(FRundenanzahl), {});
 }
@@ -158,6 +159,7 @@ void TKORunde::SetRunde(int aNr, std::vector<TSpiel*> aSpiele)
 {
     if (aNr < 0 || aNr >= FRundenanzahl)
         return;
+    FEndplatzierungenBerechnet = false;
     FRunden[static_cast<std::size_t>(aNr)] = std::move(aSpiele);
 }
 
@@ -407,6 +409,8 @@ bool TKORunde::ErgebnisZuruecknehmen(TSpiel* aSpiel)
 {
     if (!aSpiel || !aSpiel->Beendet())
         return false;
+    // Teams leave matches here: the next final placings are computed over the whole bracket.
+    FEndplatzierungenBerechnet = false;
     TTeam* gewinner = GewinnerVon(*aSpiel);
     TTeam* verlierer = VerliererVon(*aSpiel);
     if (!gewinner)
@@ -587,9 +591,8 @@ int TKORunde::PlanZeile(int aHoehe, const TSpiel& aSpiel, int aSlot) const
 
 // ---- Scheduling --------------------------------------------------------------------------------
 
-void TKORunde::StarteSpiele(const QString& aAktionstext, bool /*aCheckOtherDiszi*/)
+void TKORunde::StarteSpiele(const QString& aAktionstext, bool aCheckOtherDiszi)
 {
-    // The other brackets and disciplines get their turn through the discipline's scheduler.
     TTurnierController* controller = GTurnierController();
     TDaten* daten = Daten();
     if (!controller || !FDisziplin)
@@ -611,4 +614,8 @@ void TKORunde::StarteSpiele(const QString& aAktionstext, bool /*aCheckOtherDiszi
         frame->UpdateRollOutEndrunde();
     if (TNxLogger* logger = getDefaultLogger(); logger && logger->isDebug() && !aAktionstext.isEmpty())
         logger->debug(Modul, QStringLiteral("StarteSpiele: ") + aAktionstext, NXLCAT_NONE);
+    // A table this bracket could not use may serve the discipline's other brackets and the
+    // other disciplines (tables are shared between them).
+    if (aCheckOtherDiszi)
+        FDisziplin->StarteSpieleAndereDisziplinen(aAktionstext, this);
 }

@@ -80,7 +80,8 @@ public:
     [[nodiscard]] virtual tl::expected<void, QString> Init(int aDiszi, std::vector<TTeam*> aTeilnehmer,
                                                            int aStartplatz, TDisziplin* aDisziplin,
                                                            bool aSpielplatz3) = 0;
-    // Starts waiting matches of this bracket on free tables of its round kind.
+    // Starts waiting matches of this bracket on free tables of its round kind; with
+    // aCheckOtherDiszi the discipline's other brackets and the other disciplines follow.
     void StarteSpiele(const QString& aAktionstext, bool aCheckOtherDiszi) override;
     // The matches of bracket round aNr by their number within the round.
     [[nodiscard]] const std::vector<TSpiel*>& GetRunde(int aNr) const;
@@ -219,6 +220,10 @@ public:
     void SetSpielModusVR(TSpielmodus* aValue) { FSpielModusVR = aValue; }
     bool SpielPlatz3() const { return FSpielPlatz3; }
     void SetSpielPlatz3(bool aValue) { FSpielPlatz3 = aValue; }
+    // The teams' final placing ranges were computed over the whole bracket and kept up to date
+    // since, so that a result may recompute only what it changed.
+    bool EndplatzierungenBerechnet() const { return FEndplatzierungenBerechnet; }
+    void SetEndplatzierungenBerechnet(bool aValue) { FEndplatzierungenBerechnet = aValue; }
 
     // The seeding order of a bracket of aTeamanzahl slots (a power of two): 0-based seeds,
     // two per first-round match; seeds 1 and 2 in opposite halves, s meets aTeamanzahl + 1 - s.
@@ -276,6 +281,7 @@ private:
     TSpielmodus* FSpielModusGR = nullptr;
     TSpielmodus* FSpielModusVR = nullptr;
     bool FSpielPlatz3 = true;
+    bool FEndplatzierungenBerechnet = false;
     IKOPlanPort* FPlanAnsicht = nullptr;
     std::vector<IKOPlanPort*> FMonitorPlaene;
 };

@@ -206,7 +206,6 @@ private:
     // The preliminary round of aSpiel that holds it (current, else next).
     [[nodiscard]] TVorrunde* RundeVon(const TSpiel* aSpiel) const;
     [[nodiscard]] TDisziplin* DisziplinVon(const TSpiel* aSpiel) const;
-    [[nodiscard]] static bool IstStartbar(const TSpiel* aSpiel);
     // Knock-out: the bracket of aSpiel, and its action with the bracket's data.
     [[nodiscard]] TKORunde* KORundeVon(const TSpiel* aSpiel) const;
     void EndrundenDispatch(TSpiel* aSpiel, int aAktion, TTisch* aTisch);

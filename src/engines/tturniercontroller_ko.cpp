@@ -194,7 +194,7 @@ bool TTurnierController::EndrundenSpielBeenden(TSpiel* aSpiel)
     if (runde) {
         runde->ErgebnisEintragen(aSpiel, true);
         if (disziplin)
-            disziplin->ErstelleEndPlatzierungen();
+            disziplin->ErstelleEndPlatzierungen(aSpiel);
     }
 
     EndrundenDispatch(aSpiel, AKTION_KOSPIEL_BEENDEN, tisch);

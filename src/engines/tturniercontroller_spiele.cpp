@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "engines/tdisziplin.h"
+#include "engines/tischvergabe.h"
 #include "engines/tkorunde.h"
 #include "engines/tischzuordnung.h"
 #include "engines/tturniercontroller_intern.h"
@@ -83,20 +85,6 @@ TSaetze StandardSaetze(int aSpielTyp, int aGewinner)
 }
 
 } // namespace
-
-// A knock-out match also waits while one of its teams is blocked.
-static bool IstKOStartbar(const TSpiel* aSpiel)
-{
-    return !aSpiel->Blockiert() && !aSpiel->Gesperrt() && !(aSpiel->Team1() && aSpiel->Team1()->Gesperrt())
-        && !(aSpiel->Team2() && aSpiel->Team2()->Gesperrt());
-}
-
-bool TTurnierController::IstStartbar(const TSpiel* aSpiel)
-{
-    const bool freilos = (aSpiel->Team1() && aSpiel->Team1()->TeamFreilos())
-                      || (aSpiel->Team2() && aSpiel->Team2()->TeamFreilos());
-    return !freilos && !aSpiel->Blockiert() && !aSpiel->Gesperrt();
-}
 
 std::vector<TTisch*> TTurnierController::FreieTische(const TDisziplin* aDisziplin, int aRundenID) const
 {
@@ -263,41 +251,24 @@ void TTurnierController::SpielZurueckstellen(TSpiel* aSpiel, bool aStarteNeueSpi
     if (aStarteNeueSpiele)
         Dispatch(aSpiel, AKTION_SPIEL_ZURUECKSTELLEN, nullptr);
 
+    // Directly behind the first match that would take a table now: never the next to get one
+    // while such a match waits; held blocked when none does.
+    const auto zurueckstellen = [this, aSpiel](std::vector<TSpiel*>& aOffen, std::vector<TSpiel*>& aAktuell) {
+        const std::optional<std::size_t> position = tischvergabe::ZurueckstellPosition(aOffen);
+        Entferne(aAktuell, aSpiel);
+        if (!position) {
+            aOffen.push_back(aSpiel);
+            SetzeSperre(aSpiel, true);
+        } else {
+            aOffen.insert(aOffen.begin() + static_cast<std::ptrdiff_t>(*position), aSpiel);
+        }
+    };
     if (TVorrunde* runde = aSpiel->IsKOSpiel() ? nullptr : RundeVon(aSpiel)) {
         Anzeigen(aSpiel, runde, true);
-        std::vector<TSpiel*>& offen = RundeOffen(*runde);
-        int nichtStartbar = 0;
-        int davor = 0;
-        bool startbarGefunden = false;
-        for (const TSpiel* wartend : offen) {
-            if (IstStartbar(wartend)) {
-                startbarGefunden = true;
-            } else {
-                ++nichtStartbar;
-                if (!startbarGefunden)
-                    ++davor;
-            }
-        }
-        Entferne(RundeAktuell(*runde), aSpiel);
-        if (static_cast<int>(offen.size()) - nichtStartbar < 1) {
-            offen.push_back(aSpiel);
-            SetzeSperre(aSpiel, true);
-        } else {
-            // Directly behind the first startable match: never the next to get a table.
-            offen.insert(offen.begin() + davor + 1, aSpiel);
-        }
+        zurueckstellen(RundeOffen(*runde), RundeAktuell(*runde));
     }
-
     if (TKORunde* runde = aSpiel->IsKOSpiel() ? KORundeVon(aSpiel) : nullptr) {
-        Entferne(runde->SpieleAktuell(), aSpiel);
-        std::vector<TSpiel*>& offen = runde->SpieleOffen();
-        const bool startbare = std::any_of(offen.begin(), offen.end(), IstKOStartbar);
-        if (!startbare) {
-            offen.push_back(aSpiel);
-            SetzeSperre(aSpiel, true);
-        } else {
-            offen.insert(offen.begin() + 1, aSpiel);
-        }
+        zurueckstellen(runde->SpieleOffen(), runde->SpieleAktuell());
         EndrundenSpielAnzeigen(aSpiel, true);
     }
 

@@ -667,6 +667,14 @@ tl::expected<void, QString> LeseDisziplinStatusXML(const pugi::xml_node& aDiszip
         pruefung.TeamIDs.clear(); // the drawn teams of the element replace the registered ones
     const bool gemeinsam = aDisziplin.ID() == TDisziplin::SlotGD || aDisziplin.ID() == TDisziplin::SlotGE
                            || disziplin->Kategorie == 5;
+    // The registered teams; the discipline's own bye team may be named again.
+    std::unordered_set<int> angemeldet = pruefung.TeamIDs;
+    if (pruefung.Freilos)
+        angemeldet.erase(pruefung.FreilosID);
+    if (auto freilos = PruefeFreilosTeams(disziplin->Teams, XMLOrt(aDisziplinElement),
+                                          [&angemeldet](int aTeamID) { return angemeldet.count(aTeamID) > 0; });
+        !freilos)
+        return Abgelehnt(aDisziplin, freilos.error());
     for (const TTeamXML& team : disziplin->Teams) {
         if (team.TeamFreilos) {
             if (!pruefung.Freilos) {

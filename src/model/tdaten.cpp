@@ -97,6 +97,7 @@ TDaten::~TDaten()
     FBevorzugteTische.clear();
     FTischListe.clear();
     FSpielerListe_SNr.clear();
+    FTemporaereIDs.clear();
     FSpielerListe.clear();
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include <tl/expected.hpp>
@@ -324,16 +325,11 @@ public:
 
     // The running tournament's status journal: Turnier.AktStatusDatei, or, while that is empty,
     // "Status_<start dd_mm_yyyy>.sav" in the tournament's backup folder, kept there from now on.
-    // Makes it the journal SaveStatus writes to. Empty without a tournament or backup folder.
+    // Makes it the journal the status worker writes to. Empty without a tournament or backup folder.
     // Owner thread; called when the tournament or its backup folder is set.
     QString Statusdatei();
-    // The journal SaveStatus writes to; empty while none is named. Any thread.
+    // The journal the status worker writes to; empty while none is named. Any thread.
     [[nodiscard]] QString StatusdateiZiel() const;
-    // Appends "<now dd.mm.yyyy hh:nn:ss.zzz>###aStatus" to the journal (UTF-8, flushed). Any
-    // thread: the status worker calls it for every status line. An empty status, no journal
-    // named yet, or a file that cannot be written gives an error and writes nothing; the
-    // caller keeps the line.
-    [[nodiscard]] tl::expected<void, QString> SaveStatus(const QString& aStatus);
     // Builds the table snapshot of every table of TischListe with aAktion as its description.
     // Without aFilename it is numbered with BackupCountTische, continuing above the highest
     // number already in the backup folder, and BackupCountTische is raised; BackupCount is
@@ -375,6 +371,8 @@ private:
     qint64 NeueLokaleSpielerID();
     void SpielerZentralAnlegen(TSpieler* aSpieler);
     TSpieler* BehalteNichtIndiziert(std::unique_ptr<TSpieler> aSpieler);
+    // Files aSpieler under each of its temporary ids.
+    void IndiziereTemporaereIDs(TSpieler* aSpieler);
 
     std::unique_ptr<TEinstellungen> FEinstellungen;
     std::unique_ptr<TZugangsdaten> FZugangsdaten;
@@ -423,7 +421,7 @@ private:
     std::atomic<int> FBackupCountTische{0};
     std::atomic<bool> FTischeGeaendert{false};
     QDateTime FTischeZeitpunkt;
-    // The journal SaveStatus writes to, named on the owner thread, read by the status worker.
+    // The journal the status worker writes to, named on the owner thread, read by the worker.
     mutable std::mutex FStatusdateiMutex;
     QString FStatusdateiZiel;
     std::vector<TVoranmeldung> FVoranmeldungen;
@@ -441,6 +439,9 @@ private:
     std::vector<std::unique_ptr<TBenutzer>> FBenutzerListe;
     TSpielerListe FSpielerListe;
     TSpielerListeSNr FSpielerListe_SNr;
+    // The players of the list by the ids they had while only local: a load looks every player
+    // up by id, and a search through the whole list for each one made a first load quadratic.
+    std::unordered_map<qint64, TSpieler*> FTemporaereIDs;
     // Players handed out by GetSpielerByID that the local register could not take: not indexed,
     // asked for again next time, but kept alive for whoever holds them.
     std::vector<std::unique_ptr<TSpieler>> FNichtIndizierteSpieler;

@@ -1,6 +1,6 @@
 // The data hub's status journal, table snapshots and pre-registration files. The hub's
-// operations here run on the thread that owns the tournament, except SaveStatus; the free
-// functions that write finished text run on any thread.
+// operations here run on the thread that owns the tournament; the free functions that write
+// finished text run on any thread.
 
 #include "model/tdatendateien.h"
 
@@ -118,15 +118,6 @@ QString VoranmeldungsdateiName(const QString& aName, const QDateTime& aTurnierst
                               + StartdatumImDateinamen(aTurnierstart) + QStringLiteral(".xml"));
 }
 
-tl::expected<void, QString> SchreibeJournalzeile(const QString& aStatusdatei, const QString& aStatus,
-                                                 const QDateTime& aZeit)
-{
-    if (aStatusdatei.isEmpty())
-        return tl::make_unexpected(QStringLiteral("Kein Statusjournal festgelegt; Statuszeile nicht geschrieben: ")
-                                   + aStatus);
-    return HaengeZeileAn(aStatusdatei, ZeitZuZeilentext(aZeit) + ZeilenTrenner + aStatus);
-}
-
 tl::expected<QStringList, QString> LeseStatusjournal(const QString& aStatusdatei)
 {
     return LeseZeilen(aStatusdatei);
@@ -170,17 +161,6 @@ QString TDaten::StatusdateiZiel() const
 {
     const std::lock_guard<std::mutex> sperre(FStatusdateiMutex);
     return FStatusdateiZiel;
-}
-
-tl::expected<void, QString> TDaten::SaveStatus(const QString& aStatus)
-{
-    if (aStatus.isEmpty())
-        return tl::make_unexpected(QStringLiteral("Leere Statuszeile wird nicht geschrieben"));
-    tl::expected<void, QString> geschrieben = SchreibeJournalzeile(StatusdateiZiel(), aStatus,
-                                                                   QDateTime::currentDateTime());
-    if (!geschrieben)
-        return Fehler(geschrieben.error());
-    return {};
 }
 
 // ---- Table snapshots ---------------------------------------------------------------------

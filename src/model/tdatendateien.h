@@ -85,13 +85,9 @@ enum class TVoranmeldungsstand {
 // "Voranmeldung_<Name>_<start dd_mm_yyyy>.xml" by the file-name rule, without folder.
 [[nodiscard]] QString VoranmeldungsdateiName(const QString& aName, const QDateTime& aTurnierstart);
 
-// Appends "<aZeit dd.mm.yyyy hh:nn:ss.zzz>###<aStatus>" to the journal aStatusdatei (created when
-// missing) in UTF-8 and flushes it. Any thread. The error names the file and the reason; the
-// journal keeps the lines written before.
-[[nodiscard]] tl::expected<void, QString> SchreibeJournalzeile(const QString& aStatusdatei, const QString& aStatus,
-                                                               const QDateTime& aZeit);
 // The lines of a journal, each read as UTF-8 or, when it is none, as Windows-1252 (journals of
-// older versions).
+// older versions); a last line without its end is incomplete and left out. The status worker
+// writes the journal (TStatusjournal).
 [[nodiscard]] tl::expected<QStringList, QString> LeseStatusjournal(const QString& aStatusdatei);
 
 // Writes a built table snapshot atomically and logs its path and the time it took. Any thread.

@@ -57,7 +57,14 @@ TSpieler* TDaten::AddSpieler(std::unique_ptr<TSpieler> aSpieler)
     FSpielerListe.emplace(spieler->ID(), std::move(aSpieler));
     if (!spieler->Spielernummer().isEmpty())
         FSpielerListe_SNr.insert(spieler->Spielernummer(), spieler);
+    IndiziereTemporaereIDs(spieler);
     return spieler;
+}
+
+void TDaten::IndiziereTemporaereIDs(TSpieler* aSpieler)
+{
+    for (const qint64 id : aSpieler->TemporaerIDs())
+        FTemporaereIDs[id] = aSpieler;
 }
 
 void TDaten::SpielernummerGeaendert(TSpieler* aSpieler, const QString& aAlteNummer)
@@ -83,10 +90,10 @@ TSpieler* TDaten::GetSpielerByID(qint64 aSpielerID)
     const auto gefunden = FSpielerListe.find(aSpielerID);
     if (gefunden != FSpielerListe.end())
         return gefunden->second.get();
-    for (const auto& [id, spieler] : FSpielerListe) {
-        if (HatTemporaereID(*spieler, aSpielerID))
-            return spieler.get();
-    }
+    // An entry is checked against the player: a player whose ids changed is not found stale.
+    const auto temporaer = FTemporaereIDs.find(aSpielerID);
+    if (temporaer != FTemporaereIDs.end() && HatTemporaereID(*temporaer->second, aSpielerID))
+        return temporaer->second;
 
     if (!FDBServerOnline || FEinstellungen->OstrabelEdition())
         return nullptr;
@@ -185,17 +192,22 @@ void TDaten::SpielerZentralAnlegen(TSpieler* aSpieler)
         }
     }
     SpielernummerGeaendert(aSpieler, alteNummer);
-    if (angelegt)
+    if (angelegt) {
         ZentralAngelegt(FLokalesRegister, *aSpieler, alteID);
-    else if (FLokalesRegister)
+        IndiziereTemporaereIDs(aSpieler);
+    } else if (FLokalesRegister)
         FLokalesRegister->UpdateSpielernummer(aSpieler->ID(), aSpieler->Spielernummer(), false);
 }
 
 void TDaten::LadeSpielerListe(ILadeFortschrittPort* aFortschritt)
 {
-    if (FLokalesRegister)
+    if (FLokalesRegister) {
         FLokalesRegister->LadeSpielerListe(FSpielerListe, FSpielerListe_SNr, FEinstellungen->VerbandsVersion(),
                                            aFortschritt);
+        FTemporaereIDs.clear();
+        for (const auto& [id, spieler] : FSpielerListe)
+            IndiziereTemporaereIDs(spieler.get());
+    }
 }
 
 void TDaten::SyncLokaleSpielerdatenbank(const TSpielerListe& aSpielerliste)
@@ -374,4 +386,5 @@ void TDaten::SpielerZentralAngelegt(qint64 aAlteID, qint64 aNeueID, const QStrin
         spieler->SetSpielernummer(aSpielernummer);
     SpielernummerGeaendert(spieler, alteNummer);
     ZentralAngelegt(FLokalesRegister, *spieler, aAlteID);
+    IndiziereTemporaereIDs(spieler);
 }

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "model/xmlfunktionen.h"
 #include "utility/nxlogging.h"
 
 namespace {
@@ -251,6 +252,7 @@ QByteArray SpielmodiAlsXML(const TSpielModi& aSpielModi)
         GetSpielModusAsXML(wurzel, *aSpielModi.Spielmodus(i));
     TByteArrayWriter schreiber;
     dokument.save(schreiber, "  ", pugi::format_default, pugi::encoding_utf8);
+    EntferneUnerlaubteXMLZeichen(schreiber.daten);
     return schreiber.daten;
 }
 

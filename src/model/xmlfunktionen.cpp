@@ -751,7 +751,41 @@ QByteArray XMLDokumentAlsText(const pugi::xml_document& aDokument)
         puffer.reserve(1 << 16);
     TPufferWriter schreiber(puffer);
     aDokument.save(schreiber, "  ", pugi::format_default, pugi::encoding_utf8);
+    EntferneUnerlaubteXMLZeichen(puffer);
     return puffer;
+}
+
+void EntferneUnerlaubteXMLZeichen(QByteArray& aText, bool aUtf8)
+{
+    // The writer escapes "&" itself as "&amp;": every "&#" in its output is a reference it made
+    // for a character below U+0020, always in the two-digit form.
+    const bool referenzen = aText.contains("&#");
+    const bool nichtzeichen = aUtf8 && (aText.contains("\xEF\xBF\xBE") || aText.contains("\xEF\xBF\xBF"));
+    if (!referenzen && !nichtzeichen)
+        return;
+    const auto erlaubt = [](int aCode) { return aCode == 9 || aCode == 10 || aCode == 13; };
+    const auto ziffer = [](char c) { return c >= '0' && c <= '9'; };
+    QByteArray ergebnis;
+    ergebnis.reserve(aText.size());
+    const qsizetype n = aText.size();
+    for (qsizetype i = 0; i < n;) {
+        const char c = aText.at(i);
+        if (c == '&' && i + 4 < n && aText.at(i + 1) == '#' && ziffer(aText.at(i + 2)) && ziffer(aText.at(i + 3))
+            && aText.at(i + 4) == ';') {
+            const int code = (aText.at(i + 2) - '0') * 10 + (aText.at(i + 3) - '0');
+            if (code < 32 && !erlaubt(code)) {
+                i += 5;
+                continue;
+            }
+        } else if (nichtzeichen && c == '\xEF' && i + 2 < n && aText.at(i + 1) == '\xBF'
+                   && (aText.at(i + 2) == '\xBE' || aText.at(i + 2) == '\xBF')) {
+            i += 3;
+            continue;
+        }
+        ergebnis += c;
+        ++i;
+    }
+    aText = ergebnis;
 }
 
 tl::expected<void, QString> SchreibeDateiAtomar(const QString& aDatei, const QByteArray& aInhalt)

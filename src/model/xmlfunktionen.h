@@ -255,6 +255,11 @@ pugi::xml_node GetTischeAsXML(pugi::xml_node aEltern, const std::vector<std::uni
 pugi::xml_node NeuesXMLDokument(pugi::xml_document& aDokument);
 // The document as indented UTF-8 text.
 [[nodiscard]] QByteArray XMLDokumentAlsText(const pugi::xml_document& aDokument);
+// Drops from a written document the characters XML 1.0 does not allow, not even as references:
+// the control characters other than tab, LF and CR (a pasted manual line break U+000B, a bell
+// U+0007), which the writer puts in as "&#11;", and in UTF-8 text U+FFFE and U+FFFF. A reader
+// would refuse the whole file for one of them. Every document the program writes passes here.
+void EntferneUnerlaubteXMLZeichen(QByteArray& aText, bool aUtf8 = true);
 // Writes aInhalt atomically to aDatei (write, flush, commit); the previous file stays intact on
 // any failure. Any thread.
 [[nodiscard]] tl::expected<void, QString> SchreibeDateiAtomar(const QString& aDatei, const QByteArray& aInhalt);
@@ -343,6 +348,11 @@ void SetTischFromXML(const TTischXML& aDaten, TTisch& aTisch);
 // that list when none matches (the list owns it for the run).
 [[nodiscard]] TSpielmodus* SpielmodusAusListe(const TSpielmodus& aModus);
 
+// The bye team of a discipline's team elements: at most one element carries the bye flag, it
+// has no players, and its id is no other team's (of the elements or, by aAngemeldet, of the
+// registered teams). A document that breaks this is refused; aOrt names the element.
+[[nodiscard]] tl::expected<void, QString> PruefeFreilosTeams(const std::vector<TTeamXML>& aTeams, const QString& aOrt,
+                                                             const std::function<bool(int)>& aAngemeldet = {});
 // Checks that every reference of a tournament element names something: discipline slots 0 to
 // 26 and unique, every team's discipline present, table assignments within range.
 [[nodiscard]] tl::expected<void, QString> PruefeTurnierXML(const TTurnierXML& aTurnier,

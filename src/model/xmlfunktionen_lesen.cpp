@@ -370,6 +370,31 @@ tl::expected<TTurnierXML, QString> LeseTurnierXML(const pugi::xml_node& aElement
     return d;
 }
 
+tl::expected<void, QString> PruefeFreilosTeams(const std::vector<TTeamXML>& aTeams, const QString& aOrt,
+                                               const std::function<bool(int)>& aAngemeldet)
+{
+    // A registered team that also counted as the bye would stay a participant, and the next
+    // save would drop it while its matches still name it.
+    const TTeamXML* freilos = nullptr;
+    std::set<int> andere;
+    for (const TTeamXML& team : aTeams) {
+        if (!team.TeamFreilos) {
+            andere.insert(team.TeamID);
+            continue;
+        }
+        const QString ort = aOrt + QStringLiteral(", Team %1").arg(team.TeamID);
+        if (freilos)
+            return tl::make_unexpected(ort + QStringLiteral(": ein zweites Freilos-Team"));
+        if (!team.Spieler.empty())
+            return tl::make_unexpected(ort + QStringLiteral(": ein Team mit Spielern ist als Freilos markiert"));
+        freilos = &team;
+    }
+    if (freilos && (andere.count(freilos->TeamID) > 0 || (aAngemeldet && aAngemeldet(freilos->TeamID))))
+        return tl::make_unexpected(aOrt + QStringLiteral(", Team %1: ein angemeldetes Team ist als Freilos markiert")
+                                              .arg(freilos->TeamID));
+    return {};
+}
+
 tl::expected<void, QString> PruefeTurnierXML(const TTurnierXML& aTurnier, const std::vector<TTischXML>& aTische)
 {
     std::set<int> belegt;
@@ -379,6 +404,8 @@ tl::expected<void, QString> PruefeTurnierXML(const TTurnierXML& aTurnier, const 
                                        + QStringLiteral(": Disziplin-ID %1 kommt mehrfach vor").arg(disziplin.ID));
     }
     for (const TDisziplinXML& disziplin : aTurnier.Disziplinen) {
+        if (auto freilos = PruefeFreilosTeams(disziplin.Teams, XMLOrt(disziplin.Element)); !freilos)
+            return freilos;
         const bool gemeinsam = IstGemeinsameVorrunde(disziplin.ID, disziplin.Kategorie);
         for (const TTeamXML& team : disziplin.Teams) {
             if (team.TeamFreilos)

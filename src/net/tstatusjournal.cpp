@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "model/zeilenwerte.h"
+#include "utility/nxlogging.h"
 #include "utility/textzeilendatei.h"
 
 namespace {
@@ -28,11 +29,19 @@ tl::expected<void, QString> TStatusjournal::Anhaengen(const QString& aDatei, con
         SchliessenGesperrt();
     if (!FDatei->isOpen()) {
         FDatei->setFileName(aDatei);
-        if (!FDatei->open(QIODevice::WriteOnly | QIODevice::Append)) {
+        if (!FDatei->open(QIODevice::ReadWrite | QIODevice::Append)) {
             const QString grund = FDatei->errorString();
             SchliessenGesperrt();
             return tl::make_unexpected(Fehler(QStringLiteral("geöffnet"), aDatei, grund));
         }
+        // A line a stopped process left half written would swallow the first new one.
+        const tl::expected<QByteArray, QString> bruchstueck = EntferneBruchstueck(*FDatei);
+        if (!bruchstueck) {
+            SchliessenGesperrt();
+            return tl::make_unexpected(bruchstueck.error());
+        }
+        if (!bruchstueck->isEmpty())
+            getDefaultLogger()->warn(QStringLiteral("TStatusjournal"), BruchstueckWarnung(aDatei, *bruchstueck));
     }
 
     // One buffer reused for every line: the burst of a busy tournament allocates nothing.
@@ -47,10 +56,9 @@ tl::expected<void, QString> TStatusjournal::Anhaengen(const QString& aDatei, con
             FZeile[i] = ' ';
     }
     FZeile += "\r\n";
-    if (FDatei->write(FZeile) != FZeile.size() || !FDatei->flush()) {
-        const QString grund = FDatei->errorString();
+    if (tl::expected<void, QString> geschrieben = SchreibeGanzeZeilen(*FDatei, FZeile); !geschrieben) {
         SchliessenGesperrt();
-        return tl::make_unexpected(Fehler(QStringLiteral("geschrieben"), aDatei, grund));
+        return geschrieben;
     }
     return {};
 }

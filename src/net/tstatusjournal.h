@@ -29,7 +29,9 @@ public:
 
     // Appends "<aZeit dd.mm.yyyy hh:nn:ss.zzz>###<aZeile>" and CR LF to aDatei (created when
     // missing), in UTF-8, and flushes it; a line break inside aZeile becomes a blank. The error
-    // names the file and the reason; the journal then holds the lines written before.
+    // names the file and the reason; the journal then holds the lines written before, each whole
+    // (a line that stopped part-way is cut back off). A fragment a stopped process left at the end
+    // is cut off, with a warning, when the journal is opened.
     [[nodiscard]] tl::expected<void, QString> Anhaengen(const QString& aDatei, const QString& aZeile,
                                                         const QDateTime& aZeit);
     // Replaces the journal aDatei by aZeilen (each ended by CR LF) in one step.

@@ -8,6 +8,7 @@
 #include <sys/file.h>
 
 #include "utility/programmpfad.h"
+#include "utility/textzeilendatei.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ tl::expected<void, QString> TNxLogAppenderFile::writeLine(const QString& aLine)
     }
     const QString name = NxLogDatei();
     QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
         return tl::unexpected(file.errorString());
     // Other writers of the same file (another process, another appender) are shut out while
     // the line is written; they fail and retry.
@@ -111,16 +112,18 @@ tl::expected<void, QString> TNxLogAppenderFile::writeLine(const QString& aLine)
     if (!lock.locked())
         return tl::unexpected(QStringLiteral("logfile \"%1\" is locked by another writer.").arg(name));
 
+    // A line a stopped process left half written would swallow this one. The warning cannot go
+    // through the logger that is writing right now.
+    const tl::expected<QByteArray, QString> fragment = EntferneBruchstueck(file);
+    if (!fragment)
+        return tl::unexpected(fragment.error());
+    if (!fragment->isEmpty())
+        qWarning("%s", qUtf8Printable(BruchstueckWarnung(name, *fragment)));
+
     QByteArray bytes = aLine.toUtf8();
     bytes.append("\r\n", 2);
-    const qint64 sizeBefore = file.size();
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        // No half line is left behind for the next attempt to follow.
-        const QString error = file.errorString();
-        file.resize(sizeBefore);
-        return tl::unexpected(error);
-    }
-    return {};
+    // No half line is left behind for the next attempt to follow.
+    return SchreibeGanzeZeilen(file, bytes);
 }
 
 void TNxLogAppenderFile::append(const TNxLoggerMessage& aEvent)

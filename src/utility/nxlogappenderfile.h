@@ -2,7 +2,9 @@
 
 // Writes each message as one line to a log file: one file per day, one file for all, or a
 // "current" file that is moved aside when a new day begins. The file is opened, locked against
-// other writers and closed for every line; a failed attempt is retried after 50 ms.
+// other writers and closed for every line; a failed attempt is retried after 50 ms. The file
+// holds whole lines only: a line that stops part-way is cut back off, and a fragment a stopped
+// process left at the end is cut off before the next line.
 
 #include <QDate>
 #include <QDateTime>

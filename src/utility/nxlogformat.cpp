@@ -124,12 +124,17 @@ QDateTime NxLogParseTimestamp(const QString& aText)
     return result;
 }
 
-QString NxLogEscapeField(const QString& aText)
+namespace {
+
+const QLatin1Char kMarker('~');
+
+// CR, LF and the marker itself as "~#<code>~"; aBar also turns the bar into "-".
+QString escape(const QString& aText, bool aBar)
 {
-    // Fast path: almost every field holds none of the three characters.
+    // Fast path: almost every field holds none of these characters.
     bool clean = true;
     for (QChar c : aText) {
-        if (c == kBar || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+        if ((aBar && c == kBar) || c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == kMarker) {
             clean = false;
             break;
         }
@@ -139,25 +144,54 @@ QString NxLogEscapeField(const QString& aText)
     QString result;
     result.reserve(aText.size() + 16);
     for (QChar c : aText) {
-        if (c == kBar)
+        if (aBar && c == kBar)
             result += QLatin1Char('-');
         else if (c == QLatin1Char('\r'))
             result += QLatin1String("~#13~");
         else if (c == QLatin1Char('\n'))
             result += QLatin1String("~#10~");
+        else if (c == kMarker)
+            result += QLatin1String("~#126~");
         else
             result += c;
     }
     return result;
 }
 
+} // namespace
+
+QString NxLogEscapeLineBreaks(const QString& aText)
+{
+    return escape(aText, false);
+}
+
+QString NxLogEscapeField(const QString& aText)
+{
+    return escape(aText, true);
+}
+
 QString NxLogUnescapeLineBreaks(const QString& aText)
 {
-    if (!aText.contains(QLatin1String("~#1")))
+    if (!aText.contains(kMarker))
         return aText;
-    QString result = aText;
-    result.replace(QLatin1String("~#10~"), QLatin1String("\n"));
-    result.replace(QLatin1String("~#13~"), QLatin1String("\r"));
+    // One pass from left to right: what one replacement produced is never read as a marker.
+    QString result;
+    result.reserve(aText.size());
+    const qsizetype n = aText.size();
+    for (qsizetype i = 0; i < n;) {
+        if (aText.at(i) == kMarker && i + 1 < n && aText.at(i + 1) == QLatin1Char('#')) {
+            const qsizetype end = aText.indexOf(kMarker, i + 2);
+            bool ok = false;
+            const int code = end > i + 2 && end - i <= 6 ? aText.sliced(i + 2, end - i - 2).toInt(&ok) : -1;
+            if (ok && (code == 10 || code == 13 || code == 126)) {
+                result += QChar(code);
+                i = end + 1;
+                continue;
+            }
+        }
+        result += aText.at(i);
+        ++i;
+    }
     return result;
 }
 

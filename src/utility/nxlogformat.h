@@ -41,9 +41,12 @@ QString NxLogTimestampText(const QDateTime& aTimestamp);
 QDateTime NxLogParseTimestamp(const QString& aText);
 
 // A line break inside a field would start a forged log line: CR and LF become "~#13~" and
-// "~#10~", the bar (the field separator) becomes "-".
+// "~#10~", and the marker "~" itself "~#126~", so that every text reads back as it was.
+QString NxLogEscapeLineBreaks(const QString& aText);
+// The same, and the bar (the field separator) becomes "-".
 QString NxLogEscapeField(const QString& aText);
-// Turns "~#10~" and "~#13~" back into LF and CR.
+// Turns "~#10~", "~#13~" and "~#126~" back into LF, CR and "~", in one pass; any other "~"
+// stays as it is.
 QString NxLogUnescapeLineBreaks(const QString& aText);
 
 class TNxLogFormater

@@ -6,7 +6,9 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include "utility/nxlogformat.h"
 #include "utility/programmpfad.h"
+#include "utility/textzeilendatei.h"
 
 namespace {
 
@@ -89,18 +91,13 @@ bool SchreibeStartLog(const QString& aModul, int aTyp, const QString& aText, int
     zeile += QLatin1String("] ");
     zeile += aText.trimmed();
     // A line break inside the text must not start a line of its own.
-    zeile.replace(QLatin1Char('\r'), QLatin1String("~#13~"));
-    zeile.replace(QLatin1Char('\n'), QLatin1String("~#10~"));
-    QByteArray bytes = zeile.toUtf8();
+    QByteArray bytes = NxLogEscapeLineBreaks(zeile).toUtf8();
     bytes.append("\r\n", 2);
 
     const QString verz = StartLogVerz();
     QMutexLocker lock(&schreibLock());
     QDir().mkpath(verz);
-    QFile datei(verz + StartLogDatei());
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    return datei.write(bytes) == bytes.size() && datei.flush();
+    return static_cast<bool>(HaengeGanzeZeilenAn(verz + StartLogDatei(), bytes));
 }
 
 QString StartLogVerz()

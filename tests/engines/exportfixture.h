@@ -8,8 +8,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTime>
@@ -21,6 +19,7 @@
 
 #include "engines/tschweizervorrunde.h"
 #include "korundefixture.h"
+#include "pdftext.h"
 #include "model/exportauftrag.h"
 #include "model/teinstellungen.h"
 #include "utility/nxlogging.h"
@@ -187,22 +186,7 @@ protected:
     // The pages of a PDF as pdftotext -layout reads them; nullopt when poppler is missing.
     std::optional<QStringList> PDFSeiten(const QByteArray& aPDF, const QStringList& aOptionen = {QStringLiteral("-layout")})
     {
-        const QString programm = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (programm.isEmpty())
-            return std::nullopt;
-        const QString datei = FPDFOrdner.filePath(QStringLiteral("liste.pdf"));
-        QFile pdf(datei);
-        EXPECT_TRUE(pdf.open(QIODevice::WriteOnly));
-        pdf.write(aPDF);
-        pdf.close();
-        QProcess prozess;
-        prozess.start(programm, QStringList(aOptionen) << datei << QStringLiteral("-"));
-        EXPECT_TRUE(prozess.waitForFinished(60000));
-        EXPECT_EQ(prozess.exitCode(), 0) << prozess.readAllStandardError().toStdString();
-        QStringList seiten = QString::fromUtf8(prozess.readAllStandardOutput()).split(QLatin1Char('\f'));
-        if (!seiten.isEmpty() && seiten.last().trimmed().isEmpty())
-            seiten.removeLast();
-        return seiten;
+        return PDFTextSeiten(aPDF, FPDFOrdner.path(), aOptionen);
     }
 
     WarnungsAppender FLog;

@@ -4,10 +4,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
 #include "exportfixture.h"
+#include "model/tdaten.h"
 
 namespace {
 
@@ -457,4 +459,49 @@ TEST_F(ExportTest, VorrundenNachrichtenUndFehler)
     SetWorkerBus(nullptr);
     FDisziplin->PosteExport(NachrichtVorrundeExport);
     EXPECT_EQ(FBus.Posts.size(), vorher);
+}
+
+// A pasted manual line break (U+000B) or a bell (U+0007) in a name is no XML 1.0 character, not
+// even as a reference: every file written stays readable by a conforming parser, the character
+// dropped.
+TEST_F(ExportTest, SteuerzeichenInNamenErgebenWohlgeformteDateien)
+{
+    TKORunde* runde = StarteBracket<TSingleKO>(2, false);
+    TTeam* team = runde->Teams().front();
+    team->SetMannschaftsname(QStringLiteral("Kicker\u000B\u0007Club"));
+    team->Spieler1()->SetNachname(QStringLiteral("Nach\u000Bname"));
+    team->Spieler1()->SetVerein(QStringLiteral("Verein\u0007 1"));
+    SpieleEbene(runde, 0);
+    ASSERT_TRUE(runde->Beendet());
+
+    const QString snapshot = Ergebnisordner() + QStringLiteral("snapshot.xml");
+    ASSERT_TRUE(FDisziplin->SaveStatusAsXML(QStringLiteral("Runde\u000B1"), true, snapshot));
+    const auto sport = FDisziplin->GetKORundeXMLExport(*runde);
+    ASSERT_TRUE(sport);
+    QFile snapshotDatei(snapshot);
+    ASSERT_TRUE(snapshotDatei.open(QIODevice::ReadOnly));
+    const struct {
+        const char* Name;
+        QByteArray Inhalt;
+    } dateien[] = {
+        {"Turnierdatei", FDaten->GetTurnierdateiXML()},
+        {"Snapshot", snapshotDatei.readAll()},
+        {"Sport-XML", sport->Inhalt},
+    };
+    for (const auto& datei : dateien) {
+        SCOPED_TRACE(datei.Name);
+        QXmlStreamReader leser(datei.Inhalt);
+        QStringList namen;
+        while (!leser.atEnd()) {
+            if (leser.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            for (const QXmlStreamAttribute& attribut : leser.attributes())
+                namen.append(attribut.value().toString());
+        }
+        EXPECT_FALSE(leser.hasError()) << leser.errorString().toStdString();
+        EXPECT_FALSE(datei.Inhalt.contains("&#11;") || datei.Inhalt.contains("&#07;") || datei.Inhalt.contains('\x0B')
+                     || datei.Inhalt.contains('\x07'));
+        EXPECT_TRUE(namen.contains(QStringLiteral("Nachname"))) << namen.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(namen.contains(QStringLiteral("Verein 1"))) << namen.join(QLatin1Char('|')).toStdString();
+    }
 }

@@ -259,6 +259,83 @@ TEST_F(ExportPDFTest, VorrundeZwischenergebnisUndEndergebnis)
     EXPECT_TRUE(ende->first().contains(QStringLiteral("Endergebnis Offenes Doppel (Vorrunde)")));
 }
 
+TEST_F(ExportPDFTest, LangeTexteBleibenInIhrerSpalte)
+{
+    // A 66-character doubles name, a 120-character title and a long tournament name: each is
+    // shortened with "…" where its column or the page ends, the other columns stay as they are.
+    Turnier().SetName(QStringLiteral("Internationale Offene Stadtmeisterschaft im Tischfußball der vereinigten "
+                                     "Vereine des Landkreises"));
+    const QString langname = QStringLiteral("Offenes Doppel der Damen und Herren mit Wertung für die Rangliste "
+                                            "des Landesverbands Nord 2024/25");
+    FDisziplin->SetBezeichnungLang(langname);
+    TTeam* lang = NeuesTeam(FDisziplin, Spieler(QStringLiteral("Schwarzenberg"), QStringLiteral("Maximiliane-Theresa"),
+                                                QStringLiteral("11111")),
+                            Spieler(QStringLiteral("Hohenzollern"), QStringLiteral("Friedrich-Wilhelm"),
+                                    QStringLiteral("22222")));
+    TTeam* kurz = NeuesTeam(FDisziplin, Spieler(QStringLiteral("Groß"), QStringLiteral("Eva"), QStringLiteral("33333")),
+                            Spieler(QStringLiteral("Weber"), QStringLiteral("Tom"), QStringLiteral("44444")));
+    for (TTeam* team : {lang, kurz}) {
+        team->SetSpiele(3);
+        team->SetPunkte(1.5);
+        team->SetBuchholz1(4);
+        team->SetBuchholz2(10.5);
+    }
+    FDisziplin->Platzierungen() = {lang, kurz};
+    ASSERT_EQ(lang->GetTeamBezeichnung(true, false, false, false, false, false).size(), 66);
+    const auto datei = FDisziplin->GetVorrundePDFExport(false);
+    ASSERT_TRUE(datei.has_value()) << datei.error().toStdString();
+    ASSERT_EQ((QStringLiteral("Endergebnis ") + langname + QStringLiteral(" (Vorrunde)")).size(), 120);
+    const auto html = PDFSeiten(datei->Inhalt, {QStringLiteral("-bbox")});
+    if (!html)
+        GTEST_SKIP() << "pdftotext fehlt";
+    const TBbox bbox = LeseBbox(html->join(QLatin1Char('\f')));
+
+    // The words of the line at aY that start inside [aVon, aBis), left to right.
+    const auto woerter = [&](double aY, double aVon, double aBis) {
+        std::vector<const TWort*> liste;
+        for (const TWort& wort : bbox.Woerter) {
+            if (std::abs(wort.YMin - aY) < Toleranz && wort.XMin >= aVon - Toleranz && wort.XMin < aBis)
+                liste.push_back(&wort);
+        }
+        std::sort(liste.begin(), liste.end(), [](const TWort* a, const TWort* b) { return a->XMin < b->XMin; });
+        return liste;
+    };
+    struct Fall {
+        const char* Was;
+        double Y;
+        double Links;
+        double Rechts; // the column's or the page's end
+        QString Anfang;
+    };
+    // The name column ends before the games column (centred on 150, 15 mm apart).
+    const Fall faelle[] = {
+        {"Turniername", 15, 30, 200, QStringLiteral("Internationale")},
+        {"Titel", 25, 30, 200, QStringLiteral("Endergebnis")},
+        {"Doppelname", 50, 32, 142.5, QStringLiteral("Maximiliane-Theresa")},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.Was);
+        const auto liste = woerter(fall.Y, fall.Links, fall.Rechts);
+        ASSERT_FALSE(liste.empty());
+        EXPECT_EQ(liste.front()->Text, fall.Anfang);
+        EXPECT_NEAR(liste.front()->XMin, fall.Links, Toleranz);
+        for (const TWort* wort : liste)
+            EXPECT_LE(wort->XMax, fall.Rechts + 0.2) << wort->Text.toStdString();
+        EXPECT_TRUE(liste.back()->Text.endsWith(QChar(0x2026))) << liste.back()->Text.toStdString();
+        // Shortened close to the end, not long before it.
+        EXPECT_GT(liste.back()->XMax, fall.Rechts - 15);
+    }
+    // The further columns of the long row are untouched; the short row keeps its whole name.
+    const auto werte = woerter(50, 142.5, 210);
+    ASSERT_EQ(werte.size(), 4u);
+    EXPECT_EQ(werte[0]->Text, QStringLiteral("3"));
+    EXPECT_NEAR(werte[0]->Mitte(), 150, Toleranz);
+    EXPECT_EQ(werte[3]->Text, QStringLiteral("10,5"));
+    const auto seiten = PDFSeiten(datei->Inhalt);
+    ASSERT_TRUE(seiten.has_value());
+    EXPECT_TRUE(seiten->first().contains(QStringLiteral("Eva Groß / Tom Weber"))) << seiten->first().toStdString();
+}
+
 TEST_F(ExportPDFTest, KORundeMitSpielernummern)
 {
     TKORunde* runde = StarteBracket<TSingleKO>(4, false, TKORunde::Amateur);

@@ -1,6 +1,7 @@
 // The journal replay: a tournament played live posts its journal lines; the same starting
 // state rebuilt and the journal replayed onto it gives the same state again, for every round
-// system and both knock-out kinds, also when the replay stops at an entry in the middle. Then
+// system and both knock-out kinds, also when the replay stops at an entry in the middle, and
+// with the journal written by the real worker bus and status worker into its file. Then
 // the cases live play does not reach: unknown tables, re-call resets, knock-out placings, a
 // client's result change and a table swap received over the multi-user link.
 
@@ -10,6 +11,7 @@
 #include "engines/tgruppenspiele.h"
 #include "engines/tschweizervorrunde.h"
 #include "engines/tsingleko.h"
+#include "net/tworkerbus.h"
 #include "support/turnierablauf.h"
 #include "wiederholungfixture.h"
 
@@ -424,6 +426,21 @@ protected:
         ASSERT_TRUE(FDisziplin->SaveStatusAsXML(QStringLiteral("Start")));
     }
 
+    // Builds everything anew, restores from the state file, the snapshots and aEintraege, and
+    // compares with the live state.
+    void WiederherstellenUndVergleichen(TArt aArt, const std::vector<TTurnierFortschritt>& aEintraege,
+                                        const QStringList& aLive, const QString& aLiveXML)
+    {
+        NeuAufbauen();
+        const auto bericht = TWiederherstellung::TurnierWiederherstellen(FStatusdatei, aEintraege);
+        ASSERT_TRUE(bericht) << bericht.error().toStdString();
+        EXPECT_EQ(bericht->Uebersprungen, 0) << Warnungen(*bericht).toStdString();
+        FDisziplin = Turnier().Disziplin(aArt == TArt::MonsterDYP ? TDisziplin::SlotDY : Slot);
+        ASSERT_NE(FDisziplin, nullptr);
+        ErwarteGleich(aLive, Zustand());
+        ErwarteGleich(aLiveXML, DisziplinXML(FDisziplin->ID()));
+    }
+
     QString FStatusdatei;
 };
 
@@ -438,15 +455,7 @@ TEST_P(WiederherstellungTest, DateienUndJournalErgebenDenLiveStand)
     const QString liveXML = DisziplinXML(FDisziplin->ID());
     EXPECT_GE(Typen(journal).count(STATUS_BACKUPDATEI), 1u);
 
-    NeuAufbauen();
-    const auto bericht = TWiederherstellung::TurnierWiederherstellen(FStatusdatei, Eintraege(journal));
-
-    ASSERT_TRUE(bericht) << bericht.error().toStdString();
-    EXPECT_EQ(bericht->Uebersprungen, 0) << Warnungen(*bericht).toStdString();
-    FDisziplin = Turnier().Disziplin(szenario.Art == TArt::MonsterDYP ? TDisziplin::SlotDY : Slot);
-    ASSERT_NE(FDisziplin, nullptr);
-    ErwarteGleich(live, Zustand());
-    ErwarteGleich(liveXML, DisziplinXML(FDisziplin->ID()));
+    WiederherstellenUndVergleichen(szenario.Art, Eintraege(journal), live, liveXML);
     EXPECT_TRUE(FBus.Posts.empty());
     EXPECT_FALSE(FDaten->FlagWiederherstellungsmodus());
 }
@@ -469,6 +478,37 @@ TEST_P(WiederherstellungTest, BisZurMitteAusDemLetztenSnapshotDavor)
     // The middle lies behind the discipline's first snapshot: entries were replayed onto it.
     EXPECT_GT(bericht->Angewendet, 0);
     ErwarteGleich(mitte, Zustand());
+}
+
+// The whole loop as the program runs it: the journal lines go through the worker bus and the
+// status worker on its own thread into the journal file, and the restore reads that file.
+TEST_P(WiederherstellungTest, JournaldateiDesStatusWorkersErgibtDenLiveStand)
+{
+    const TSzenario& szenario = GetParam();
+    Vorbereiten(szenario.Art);
+    const QString journaldatei = FDaten->Statusdatei();
+    ASSERT_FALSE(journaldatei.isEmpty());
+    {
+        TWorkerBus bus;
+        SetWorkerBus(&bus);
+        ASSERT_TRUE(bus.Starte(TWorkerStart{QString(WorkerTaskStatus), TWorkerArt::StatusWorker, 1, 0, {}}));
+        // What the discipline's start posted before the bus was there.
+        for (const QString& zeile : Journal())
+            bus.Post(WorkerTaskStatus, NachrichtStatuszeile, zeile);
+        FBus.Posts.clear();
+        Spielen(szenario.Art);
+        EXPECT_TRUE(bus.StoppeAlle(TDaten::WorkerStoppWartezeitMs));
+        SetWorkerBus(&FBus);
+    }
+    FOhneSnapshotLuecken = true;
+    const QStringList live = Zustand();
+    const QString liveXML = DisziplinXML(FDisziplin->ID());
+    EXPECT_TRUE(FBus.Posts.empty());
+
+    const auto eintraege = LeseJournalEintraege(journaldatei);
+    ASSERT_TRUE(eintraege) << eintraege.error().toStdString();
+    ASSERT_FALSE(eintraege->empty());
+    WiederherstellenUndVergleichen(szenario.Art, *eintraege, live, liveXML);
 }
 
 INSTANTIATE_TEST_SUITE_P(Systeme, WiederherstellungTest,

@@ -562,6 +562,72 @@ TEST_F(SnapshotTest, BeschaedigteOderFremdeDateiAendertNichts)
     EXPECT_EQ(od->MaxRunden(), 3);
 }
 
+// A snapshot that makes a registered team the bye team, or has two bye teams, would leave the
+// team a participant and the bye at once; the next save would drop it while its matches still
+// name it. Such a snapshot is refused and the discipline stays as it was.
+TEST_F(SnapshotTest, FreilosAusEinemAngemeldetenTeamWirdAbgelehnt)
+{
+    TDisziplin* he = Disziplin(3, QStringLiteral("HE"));
+    TTeam* erstes = NeuesTeam(he, NeuerSpieler(501, QStringLiteral("501")));
+    TTeam* zweites = NeuesTeam(he, NeuerSpieler(502, QStringLiteral("502")));
+    he->SetMaxRunden(5);
+    ASSERT_TRUE(he->SaveStatusAsXML(QStringLiteral("HE: Teams")));
+    auto gut = LadeDokument(he->AktBackupDatei());
+    ASSERT_TRUE(gut);
+    he->SetMaxRunden(9);
+
+    const QByteArray freilos = QByteArray::number(erstes->TeamID());
+    const auto teams = [](pugi::xml_document& d) { return d.child("root").child("Disziplin").child("Teams"); };
+    const auto freilosElement = [&teams](pugi::xml_document& d, const char* aID) {
+        pugi::xml_node team = teams(d).append_copy(teams(d).child("Team"));
+        team.remove_children();
+        team.attribute("TeamID").set_value(aID);
+        team.remove_attribute("TeamFreilos");
+        team.append_attribute("TeamFreilos").set_value("-1");
+    };
+    struct TFall {
+        const char* Name;
+        std::function<void(pugi::xml_document&)> Aendern;
+        const char* Meldung;
+    };
+    const std::vector<TFall> faelle = {
+        {"Team mit Spielern als Freilos",
+         [&teams](pugi::xml_document& d) {
+             pugi::xml_node team = teams(d).child("Team");
+             team.remove_attribute("TeamFreilos");
+             team.append_attribute("TeamFreilos").set_value("-1");
+         },
+         "Spielern"},
+        {"Freilos mit der ID eines angemeldeten Teams",
+         [&](pugi::xml_document& d) { freilosElement(d, freilos.constData()); }, "angemeldetes Team"},
+        {"zwei Freilos-Teams",
+         [&](pugi::xml_document& d) {
+             freilosElement(d, "-1");
+             freilosElement(d, "-2");
+         },
+         "zweites Freilos"},
+    };
+    const QString datei = he->BackupVerz() + QStringLiteral("freilos.xml");
+    for (const TFall& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        pugi::xml_document kopie;
+        kopie.reset(*gut);
+        fall.Aendern(kopie);
+        SpeichereDokument(kopie, datei);
+        const auto ergebnis = he->GetStatusFromXML(datei, false);
+        ASSERT_FALSE(ergebnis);
+        EXPECT_TRUE(ergebnis.error().contains(QLatin1String(fall.Meldung))) << ergebnis.error().toStdString();
+        EXPECT_EQ(he->MaxRunden(), 9);
+        EXPECT_EQ(he->Teams(), (std::vector<TTeam*>{erstes, zweites}));
+        EXPECT_FALSE(erstes->TeamFreilos());
+        EXPECT_EQ(he->TeamFreilos(), nullptr);
+    }
+    // The snapshot as written still loads.
+    SpeichereDokument(*gut, datei);
+    EXPECT_TRUE(he->GetStatusFromXML(datei, false));
+    EXPECT_EQ(he->MaxRunden(), 5);
+}
+
 TEST_F(SnapshotTest, ZeitDesSnapshotsEntscheidetUeberDieTischlisten)
 {
     // The discipline's table lists are taken only from a snapshot newer than the table state

@@ -55,12 +55,6 @@ void BlockiereDatei(const QString& aPfad)
     ASSERT_TRUE(QDir().mkpath(aPfad));
 }
 
-const QRegularExpression& Ereigniszeit()
-{
-    static const QRegularExpression muster(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$"));
-    return muster;
-}
-
 // A data hub in a temporary program folder with a running tournament "Stadtmeisterschaft" in
 // "Hausen", starting 4 July 2022.
 class DateienTest : public DomaenenTest
@@ -105,85 +99,9 @@ protected:
 
 // ---- Status journal ----------------------------------------------------------------------
 
-TEST_F(DateienTest, ErsteZeileLegtJournalAnWeitereWerdenAngehaengt)
-{
-    TTurnier* turnier = StarteTurnier();
-    const QString journal = turnier->BackupVerz() + QStringLiteral("Status_04_07_2022.sav");
-    EXPECT_EQ(fDaten->StatusdateiZiel(), journal);
-    EXPECT_EQ(turnier->AktStatusDatei(), journal);
-    EXPECT_FALSE(QFileInfo::exists(journal));
-
-    const QString erste = QStringLiteral("0###14###DBT3###5###Team Łukasz Żółć / 東京 angemeldet");
-    const QString zweite = QStringLiteral("-1###31###1###0000_Tische_04_07_2022.xml###Runde 1");
-    ASSERT_TRUE(fDaten->SaveStatus(erste));
-    // Flushed line by line: another reader sees the line as soon as the call returns.
-    const QByteArray nachErster = DateiInhalt(journal);
-    EXPECT_TRUE(nachErster.endsWith(QByteArray("###") + erste.toUtf8() + "\r\n")) << nachErster.constData();
-    ASSERT_TRUE(fDaten->SaveStatus(zweite));
-
-    const QByteArray bytes = DateiInhalt(journal);
-    EXPECT_TRUE(bytes.startsWith(nachErster));
-    EXPECT_EQ(bytes.count("\r\n"), 2);
-
-    const auto zeilen = LeseStatusjournal(journal);
-    ASSERT_TRUE(zeilen) << zeilen.error().toStdString();
-    ASSERT_EQ(zeilen->size(), 2);
-    const QStringList teile = zeilen->at(0).split(QStringLiteral("###"));
-    EXPECT_TRUE(Ereigniszeit().match(teile.at(0)).hasMatch()) << teile.at(0).toStdString();
-    EXPECT_EQ(zeilen->at(0).mid(teile.at(0).size() + 3), erste);
-    EXPECT_TRUE(zeilen->at(1).endsWith(QStringLiteral("###") + zweite));
-
-    const auto gelesen = TStatuszeile::AusZeileMitZeit(zeilen->at(0));
-    ASSERT_TRUE(gelesen);
-    EXPECT_EQ(gelesen->Zeile.Beschreibung(), QStringLiteral("Team Łukasz Żółć / 東京 angemeldet"));
-}
-
-TEST_F(DateienTest, LeereStatuszeileSchreibtNichts)
-{
-    TTurnier* turnier = StarteTurnier();
-    const auto ergebnis = fDaten->SaveStatus(QString());
-    EXPECT_FALSE(ergebnis);
-    EXPECT_FALSE(QFileInfo::exists(turnier->AktStatusDatei()));
-}
-
-TEST_F(DateienTest, NichtSchreibbaresJournalMeldetFehlerUndDieZeileBleibtBeimAufrufer)
-{
-    TTurnier* turnier = StarteTurnier();
-    const QString journal = turnier->AktStatusDatei();
-    const QString zeile = QStringLiteral("0###1###DBT7###42###2###2:1###04.07.2022 11:00:00.000###Spiel beendet");
-    BlockiereDatei(journal);
-
-    const auto ergebnis = fDaten->SaveStatus(zeile);
-    ASSERT_FALSE(ergebnis);
-    EXPECT_TRUE(ergebnis.error().contains(journal)) << ergebnis.error().toStdString();
-
-    // Once the journal can be written again, the kept line goes in exactly once.
-    ASSERT_TRUE(QDir(journal).removeRecursively());
-    ASSERT_TRUE(fDaten->SaveStatus(zeile));
-    const auto zeilen = LeseStatusjournal(journal);
-    ASSERT_TRUE(zeilen);
-    ASSERT_EQ(zeilen->size(), 1);
-    EXPECT_TRUE(zeilen->at(0).endsWith(zeile));
-}
-
-TEST_F(DateienTest, SchreibgeschuetzterOrdnerMeldetFehler)
-{
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root ignores folder permissions";
-    TTurnier* turnier = StarteTurnier();
-    QFile ordner(QDir(turnier->BackupVerz()).absolutePath());
-    const QFileDevice::Permissions vorher = ordner.permissions();
-    ASSERT_TRUE(ordner.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    const auto ergebnis = fDaten->SaveStatus(QStringLiteral("0###20###DBT1###Erste Runde"));
-    ordner.setPermissions(vorher);
-    ASSERT_FALSE(ergebnis);
-    EXPECT_FALSE(QFileInfo::exists(turnier->AktStatusDatei()));
-}
-
 TEST_F(DateienTest, OhneTurnierOderSicherungsordnerGibtEsKeinJournal)
 {
     EXPECT_TRUE(fDaten->StatusdateiZiel().isEmpty());
-    EXPECT_FALSE(fDaten->SaveStatus(QStringLiteral("0###20###DBT1###Erste Runde")));
 
     // A tournament without backup folder yet: nothing is named until the folder is set.
     auto turnier = std::make_unique<TTurnier>();
@@ -200,48 +118,6 @@ TEST_F(DateienTest, OhneTurnierOderSicherungsordnerGibtEsKeinJournal)
     // A new tournament writes to its own journal.
     TTurnier* neues = StarteTurnier(QStringLiteral("Herbstcup"), Zeit(2023, 10, 7));
     EXPECT_EQ(fDaten->StatusdateiZiel(), neues->BackupVerz() + QStringLiteral("Status_07_10_2023.sav"));
-}
-
-TEST_F(DateienTest, DerStatusWorkerSchreibtAufSeinemThreadInDerReihenfolgeDerZeilen)
-{
-    TTurnier* turnier = StarteTurnier();
-    constexpr int anzahl = 50;
-    int fehler = 0;
-    std::thread worker([&]() {
-        for (int i = 0; i < anzahl; ++i) {
-            if (!fDaten->SaveStatus(QStringLiteral("0###20###DBT%1###Zeile %1").arg(i)))
-                ++fehler;
-        }
-    });
-    worker.join();
-    EXPECT_EQ(fehler, 0);
-    const auto zeilen = LeseStatusjournal(turnier->AktStatusDatei());
-    ASSERT_TRUE(zeilen);
-    ASSERT_EQ(zeilen->size(), anzahl);
-    for (int i = 0; i < anzahl; ++i)
-        EXPECT_TRUE(zeilen->at(i).endsWith(QStringLiteral("###Zeile %1").arg(i)));
-}
-
-TEST_F(DateienTest, AltesJournalInWindows1252WirdGelesenUndWeitergefuehrt)
-{
-    TTurnier* turnier = StarteTurnier();
-    const QString journal = turnier->AktStatusDatei();
-    // Written by an older version in Windows-1252: "ü" 0xFC, "€" 0x80, "ß" 0xDF.
-    SchreibeBytes(journal, QByteArray("04.07.2022 10:15:00.250###0###14###DBT3###5###Team M\xFC"
-                                      "ller (5 \x80) angemeldet\r\n"
-                                      "04.07.2022 10:16:00.000###0###13###DBT4###6###Gro\xDF"
-                                      " abgemeldet\r\n"));
-    ASSERT_TRUE(fDaten->SaveStatus(QStringLiteral("0###14###DBT5###7###Team Ødegård angemeldet")));
-
-    const auto zeilen = LeseStatusjournal(journal);
-    ASSERT_TRUE(zeilen);
-    ASSERT_EQ(zeilen->size(), 3);
-    const auto erste = TStatuszeile::AusZeileMitZeit(zeilen->at(0));
-    ASSERT_TRUE(erste);
-    EXPECT_EQ(erste->Zeile.Beschreibung(), QStringLiteral("Team Müller (5 €) angemeldet"));
-    EXPECT_EQ(erste->Zeit, QDateTime(QDate(2022, 7, 4), QTime(10, 15, 0, 250)));
-    EXPECT_TRUE(zeilen->at(1).endsWith(QStringLiteral("Groß abgemeldet")));
-    EXPECT_TRUE(zeilen->at(2).endsWith(QStringLiteral("Team Ødegård angemeldet")));
 }
 
 // ---- Line files shared by the journal and the action files -------------------------------
@@ -270,7 +146,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TZeilenFall{"Leer", QByteArray(), {}},
         TZeilenFall{"CrLf", QByteArray("a###1\r\nb###2\r\n"), {QStringLiteral("a###1"), QStringLiteral("b###2")}},
-        TZeilenFall{"NurLfUndLetzteOhneEnde", QByteArray("a\nb"), {QStringLiteral("a"), QStringLiteral("b")}},
+        TZeilenFall{"NurLf", QByteArray("a\nb\n"), {QStringLiteral("a"), QStringLiteral("b")}},
+        // An append that did not finish.
+        TZeilenFall{"LetzteOhneEndeIstUnvollstaendig", QByteArray("a\r\nb"), {QStringLiteral("a")}},
+        TZeilenFall{"NurEinBruchstueck", QByteArray("b\r"), {}},
         TZeilenFall{"LeereZeileInDerMitte", QByteArray("a\r\n\r\nb\r\n"),
                     {QStringLiteral("a"), QString(), QStringLiteral("b")}},
         TZeilenFall{"Bytereihenfolgemarke", QByteArray("\xEF\xBB\xBFK\xC3\xA4se\r\n"), {QStringLiteral("Käse")}},
@@ -370,37 +249,6 @@ TEST_F(DateienTest, TischSnapshotsEinesNeuenLaufsUeberschreibenKeineAelteren)
     TTurnier* wieder = StarteTurnier();
     ASSERT_TRUE(fDaten->SaveTischeAsXML(QStringLiteral("Zweiter Lauf")));
     EXPECT_EQ(wieder->AktTischXML(), ordner + QStringLiteral("0005_Tische_04_07_2022.xml"));
-}
-
-TEST_F(DateienTest, SnapshotWirdAufDemEignerThreadGebautUndVomWorkerGeschrieben)
-{
-    TTurnier* turnier = StarteTurnier();
-    fDaten->AddTisch(std::make_unique<TTisch>(1, 10));
-    auto snapshot = fDaten->ErstelleTischSnapshot(QStringLiteral("Runde 3"));
-    ASSERT_TRUE(snapshot);
-    // Nothing is on disk and nothing posted until the worker writes it.
-    EXPECT_FALSE(QFileInfo::exists(snapshot->Datei.Pfad));
-    EXPECT_TRUE(fBus.Posts.empty());
-    // The tables may change while the worker writes: the snapshot holds its own text.
-    fDaten->ClearTische();
-
-    const QVariant nachricht = QVariant::fromValue(*snapshot);
-    bool geschrieben = false;
-    bool journalisiert = false;
-    std::thread worker([&]() {
-        const TTischSnapshot empfangen = nachricht.value<TTischSnapshot>();
-        geschrieben = static_cast<bool>(SchreibeTischSnapshot(empfangen));
-        journalisiert = geschrieben && static_cast<bool>(fDaten->SaveStatus(empfangen.Statuszeile));
-    });
-    worker.join();
-    ASSERT_TRUE(geschrieben);
-    ASSERT_TRUE(journalisiert);
-    PruefeTischSnapshot(turnier->BackupVerz() + QStringLiteral("0000_Tische_04_07_2022.xml"), QStringLiteral("Runde 3"),
-                        0, {1});
-    const auto zeilen = LeseStatusjournal(turnier->AktStatusDatei());
-    ASSERT_TRUE(zeilen);
-    ASSERT_EQ(zeilen->size(), 1);
-    EXPECT_TRUE(zeilen->at(0).endsWith(QStringLiteral("###-1###31###1###0000_Tische_04_07_2022.xml###Runde 3")));
 }
 
 TEST_F(DateienTest, NichtSchreibbarerSnapshotMeldetFehlerUndWirdNichtAngekuendigt)

@@ -505,7 +505,18 @@ INSTANTIATE_TEST_SUITE_P(
         TSchadenFall{"fehlendesPflichtattribut", "IDCounter_Spiele=\"0\"", "", "IDCounter_Spiele"},
         TSchadenFall{"tischplatzAusserhalb", ">0</Disziplin>", ">99</Disziplin>", "99"},
         TSchadenFall{"disziplinAusserhalb", "ID=\"0\" Einzel", "ID=\"27\" Einzel", "27"},
-        TSchadenFall{"falscheZeit", "05.07.2022 09:00:00", "35.13.2022 09:00:00", "Turnierstart"}),
+        TSchadenFall{"falscheZeit", "05.07.2022 09:00:00", "35.13.2022 09:00:00", "Turnierstart"},
+        TSchadenFall{"angemeldetesTeamAlsFreilos", "<Team TeamID=\"40\"", "<Team TeamFreilos=\"-1\" TeamID=\"40\"",
+                     "Team mit Spielern ist als Freilos"},
+        TSchadenFall{"freilosMitDerIDEinesTeams", "</Team>",
+                     "</Team><Team TeamID=\"40\" DisziplinID=\"0\" Einzel=\"0\" Kategorie=\"0\" "
+                     "Vorangemeldet=\"0\" Bezahlt=\"0\" TeamFreilos=\"-1\"/>",
+                     "angemeldetes Team ist als Freilos"},
+        TSchadenFall{"zweiFreilosTeams", "</Team>",
+                     "</Team><Team TeamID=\"-1\" DisziplinID=\"0\" Einzel=\"0\" Kategorie=\"0\" Vorangemeldet=\"0\" "
+                     "Bezahlt=\"0\" TeamFreilos=\"-1\"/><Team TeamID=\"-2\" DisziplinID=\"0\" Einzel=\"0\" "
+                     "Kategorie=\"0\" Vorangemeldet=\"0\" Bezahlt=\"0\" TeamFreilos=\"-1\"/>",
+                     "zweites Freilos"}),
     [](const ::testing::TestParamInfo<TSchadenFall>& aInfo) { return std::string(aInfo.param.name); });
 
 // ---- Hand-written golden files -----------------------------------------------------------

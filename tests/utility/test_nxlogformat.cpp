@@ -105,6 +105,12 @@ TEST(NxLogFormat, DefaultLineEscapesBarsAndLineBreaksAndReadsBack)
         {"nur\rCR", "nur~#13~CR", "nur\rCR"},
         {"Umlaute äöü ß €", "Umlaute äöü ß €", "Umlaute äöü ß €"},
         {"", "", ""},
+        // The marker itself is escaped, so texts that look like markers come back unchanged.
+        {"\r#10~", "~#13~#10~#126~", "\r#10~"},
+        {"~#10\r", "~#126~#10~#13~", "~#10\r"},
+        {"~#10~ und ~#13~", "~#126~#10~#126~ und ~#126~#13~#126~", "~#10~ und ~#13~"},
+        {"~#126~", "~#126~#126~#126~", "~#126~"},
+        {"a~b~", "a~#126~b~#126~", "a~b~"},
     };
     TNxLogFormaterDefault f;
     for (const auto& c : cases) {
@@ -147,6 +153,11 @@ TEST(NxLogFormat, DefaultLineParseEdgeCases)
     EXPECT_EQ(voll->LogCategory(), QStringLiteral("startup"));
     EXPECT_EQ(voll->Language(), QStringLiteral("de"));
     EXPECT_EQ(voll->ThreadId(), QStringLiteral("9"));
+
+    // Lines of older versions left "~" alone: a "~" that starts no known marker stays.
+    auto alt = f.parseMessage(QStringLiteral("Quib|2022.07.04 13:05:09.042|info|a~b ~#99~ ~#1~0~ ~#|1"));
+    ASSERT_TRUE(alt);
+    EXPECT_EQ(alt->LogMessage(), QStringLiteral("a~b ~#99~ ~#1~0~ ~#"));
 }
 
 TEST(NxLogFormat, Base64LineRoundTrip)

@@ -1,0 +1,163 @@
+// The status journal as the program writes it (the status worker's journal object): the first
+// line creates the file, every line is flushed on its own, a journal that cannot be written is
+// reported and the line stays with the caller, older Windows-1252 journals are continued, and a
+// table snapshot built on the owner thread is written by the worker with its journal line.
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <unistd.h>
+
+#include "model/tdatendateien.h"
+#include "model/tstatuszeile.h"
+#include "model/ttisch.h"
+#include "net/tstatusjournal.h"
+#include "workertestumgebung.h"
+
+using namespace workertest;
+
+namespace {
+
+void SchreibeBytes(const QString& aPfad, const QByteArray& aBytes)
+{
+    QFile datei(aPfad);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    ASSERT_EQ(datei.write(aBytes), aBytes.size());
+}
+
+class StatusjournalTest : public WorkerTest
+{
+protected:
+    void SetUp() override
+    {
+        WorkerTest::SetUp();
+        fTurnier = StarteTurnier();
+        fDatei = fDaten->StatusdateiZiel();
+        ASSERT_FALSE(fDatei.isEmpty());
+    }
+
+    tl::expected<void, QString> Anhaengen(const QString& aZeile)
+    {
+        return fBus->Statusjournal().Anhaengen(fDaten->StatusdateiZiel(), aZeile, QDateTime::currentDateTime());
+    }
+
+    TTurnier* fTurnier = nullptr;
+    QString fDatei;
+};
+
+TEST_F(StatusjournalTest, ErsteZeileLegtJournalAnWeitereWerdenAngehaengt)
+{
+    EXPECT_EQ(fDatei, fTurnier->BackupVerz() + QStringLiteral("Status_04_07_2022.sav"));
+    EXPECT_EQ(fTurnier->AktStatusDatei(), fDatei);
+    EXPECT_FALSE(QFileInfo::exists(fDatei));
+
+    const QString erste = QStringLiteral("0###14###DBT3###5###Team Łukasz Żółć / 東京 angemeldet");
+    const QString zweite = QStringLiteral("-1###31###1###0000_Tische_04_07_2022.xml###Runde 1");
+    ASSERT_TRUE(Anhaengen(erste));
+    // Flushed line by line: another reader sees the line as soon as the call returns.
+    const QByteArray nachErster = Inhalt(fDatei);
+    EXPECT_TRUE(nachErster.endsWith(QByteArray("###") + erste.toUtf8() + "\r\n")) << nachErster.constData();
+    ASSERT_TRUE(Anhaengen(zweite));
+
+    const QByteArray bytes = Inhalt(fDatei);
+    EXPECT_TRUE(bytes.startsWith(nachErster));
+    EXPECT_EQ(bytes.count("\r\n"), 2);
+
+    const auto zeilen = LeseStatusjournal(fDatei);
+    ASSERT_TRUE(zeilen) << zeilen.error().toStdString();
+    ASSERT_EQ(zeilen->size(), 2);
+    const QStringList teile = zeilen->at(0).split(QStringLiteral("###"));
+    static const QRegularExpression zeit(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d\\.\\d{3}$"));
+    EXPECT_TRUE(zeit.match(teile.at(0)).hasMatch()) << teile.at(0).toStdString();
+    EXPECT_EQ(zeilen->at(0).mid(teile.at(0).size() + 3), erste);
+    EXPECT_TRUE(zeilen->at(1).endsWith(QStringLiteral("###") + zweite));
+
+    const auto gelesen = TStatuszeile::AusZeileMitZeit(zeilen->at(0));
+    ASSERT_TRUE(gelesen);
+    EXPECT_EQ(gelesen->Zeile.Beschreibung(), QStringLiteral("Team Łukasz Żółć / 東京 angemeldet"));
+}
+
+TEST_F(StatusjournalTest, NichtSchreibbaresJournalMeldetFehlerUndDieZeileBleibtBeimAufrufer)
+{
+    const QString zeile = QStringLiteral("0###1###DBT7###42###2###2:1###04.07.2022 11:00:00.000###Spiel beendet");
+    Blockiere(fDatei);
+    const auto ergebnis = Anhaengen(zeile);
+    ASSERT_FALSE(ergebnis);
+    EXPECT_TRUE(ergebnis.error().contains(fDatei)) << ergebnis.error().toStdString();
+
+    // Once the journal can be written again, the kept line goes in exactly once.
+    GibFrei(fDatei);
+    ASSERT_TRUE(Anhaengen(zeile));
+    const auto zeilen = LeseStatusjournal(fDatei);
+    ASSERT_TRUE(zeilen);
+    ASSERT_EQ(zeilen->size(), 1);
+    EXPECT_TRUE(zeilen->at(0).endsWith(zeile));
+}
+
+TEST_F(StatusjournalTest, SchreibgeschuetzterOrdnerOderKeinJournalMeldetFehler)
+{
+    EXPECT_FALSE(fBus->Statusjournal().Anhaengen(QString(), QStringLiteral("0###20###DBT1###Erste Runde"),
+                                                 QDateTime::currentDateTime()));
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root ignores folder permissions";
+    QFile ordner(QDir(fTurnier->BackupVerz()).absolutePath());
+    const QFileDevice::Permissions vorher = ordner.permissions();
+    ASSERT_TRUE(ordner.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const auto ergebnis = Anhaengen(QStringLiteral("0###20###DBT1###Erste Runde"));
+    ordner.setPermissions(vorher);
+    ASSERT_FALSE(ergebnis);
+    EXPECT_FALSE(QFileInfo::exists(fDatei));
+}
+
+TEST_F(StatusjournalTest, AltesJournalInWindows1252WirdGelesenUndWeitergefuehrt)
+{
+    // Written by an older version in Windows-1252: "ü" 0xFC, "€" 0x80, "ß" 0xDF.
+    SchreibeBytes(fDatei, QByteArray("04.07.2022 10:15:00.250###0###14###DBT3###5###Team M\xFC"
+                                     "ller (5 \x80) angemeldet\r\n"
+                                     "04.07.2022 10:16:00.000###0###13###DBT4###6###Gro\xDF"
+                                     " abgemeldet\r\n"));
+    ASSERT_TRUE(Anhaengen(QStringLiteral("0###14###DBT5###7###Team Ødegård angemeldet")));
+
+    const auto zeilen = LeseStatusjournal(fDatei);
+    ASSERT_TRUE(zeilen);
+    ASSERT_EQ(zeilen->size(), 3);
+    const auto erste = TStatuszeile::AusZeileMitZeit(zeilen->at(0));
+    ASSERT_TRUE(erste);
+    EXPECT_EQ(erste->Zeile.Beschreibung(), QStringLiteral("Team Müller (5 €) angemeldet"));
+    EXPECT_EQ(erste->Zeit, QDateTime(QDate(2022, 7, 4), QTime(10, 15, 0, 250)));
+    EXPECT_TRUE(zeilen->at(1).endsWith(QStringLiteral("Groß abgemeldet")));
+    EXPECT_TRUE(zeilen->at(2).endsWith(QStringLiteral("Team Ødegård angemeldet")));
+}
+
+TEST_F(StatusjournalTest, SnapshotWirdAufDemEignerThreadGebautUndVomWorkerGeschrieben)
+{
+    ASSERT_TRUE(Starte(QString(WorkerTaskStatus), TWorkerArt::StatusWorker));
+    TWorkerTask* worker = fBus->Worker(WorkerTaskStatus);
+    fDaten->AddTisch(std::make_unique<TTisch>(1, 10));
+    auto snapshot = fDaten->ErstelleTischSnapshot(QStringLiteral("Runde 3"));
+    ASSERT_TRUE(snapshot);
+    // Nothing is on disk until the worker writes it.
+    EXPECT_FALSE(QFileInfo::exists(snapshot->Datei.Pfad));
+    // The tables may change while the worker writes: the snapshot holds its own text.
+    fDaten->ClearTische();
+
+    WorkerBus()->Post(WorkerTaskStatus, NachrichtTischeSpeichern, QVariant::fromValue(*snapshot));
+    AufWorker(worker, [] {});
+
+    pugi::xml_document dokument;
+    const QByteArray inhalt = Inhalt(fTurnier->BackupVerz() + QStringLiteral("0000_Tische_04_07_2022.xml"));
+    ASSERT_TRUE(dokument.load_buffer(inhalt.constData(), static_cast<size_t>(inhalt.size())));
+    const pugi::xml_node tische = dokument.document_element().child("Tische");
+    ASSERT_TRUE(tische.child("Tisch"));
+    EXPECT_EQ(tische.child("Tisch").attribute("Tischnummer").as_int(), 1);
+    const auto zeilen = LeseStatusjournal(fDatei);
+    ASSERT_TRUE(zeilen);
+    ASSERT_EQ(zeilen->size(), 1);
+    EXPECT_TRUE(zeilen->at(0).endsWith(QStringLiteral("###-1###31###1###0000_Tische_04_07_2022.xml###Runde 3")));
+}
+
+} // namespace
