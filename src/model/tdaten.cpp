@@ -257,8 +257,10 @@ void TDaten::Aufbauen()
     FVerbandsURL = verband.Webseite;
     FLoginURL = verband.LoginPfad;
     FImportURL = verband.ImportPfad;
-    FLoginUsername = QStringLiteral("turnierleitung");
-    FLoginPasswort.clear();
+    // The upload account is a setting of the key file, with the site's usual user name.
+    const TUploadZugang zugang = LeseUploadZugang(FConfigVerz);
+    FLoginUsername = zugang.Benutzername;
+    FLoginPasswort = zugang.Passwort;
 }
 
 const std::array<TVerbandsseite, 2>& Verbandsseiten()

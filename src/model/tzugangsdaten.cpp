@@ -266,3 +266,31 @@ void TZugangsdaten::LadeZugangsdatenDatenbank(const QString& aConfigVerz)
     if (log->isTrace())
         log->trace(kModul, QStringLiteral("Funktion LadeZugangsdatenDatenbank wird beendet."), NXLCAT_STARTUP);
 }
+
+namespace {
+const QString kUploadSektion = QStringLiteral("ERGEBNISUPLOAD");
+} // namespace
+
+TUploadZugang LeseUploadZugang(const QString& aConfigVerz)
+{
+    TUploadZugang zugang;
+    const TSchluessel schluessel = LeseSchluesseldatei(aConfigVerz + kSchluesseldatei);
+    if (schluessel.status != TSchluesselStatus::Gelesen)
+        return zugang;
+    if (const auto name = schluessel.ini.Wert(kUploadSektion, QStringLiteral("Benutzername")))
+        zugang.Benutzername = *name;
+    if (const auto passwort = schluessel.ini.Wert(kUploadSektion, QStringLiteral("Passwort")))
+        zugang.Passwort = *passwort;
+    return zugang;
+}
+
+tl::expected<void, QString> SpeichereUploadZugang(const QString& aConfigVerz, const TUploadZugang& aZugang)
+{
+    return TIniDatei::Aendern(
+        aConfigVerz + kSchluesseldatei,
+        [&aZugang](TIniDatei& aIni) {
+            aIni.SchreibeString(kUploadSektion, QStringLiteral("Benutzername"), aZugang.Benutzername);
+            aIni.SchreibeString(kUploadSektion, QStringLiteral("Passwort"), aZugang.Passwort);
+        },
+        true);
+}

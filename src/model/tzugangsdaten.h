@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <tl/expected.hpp>
+
 class TIniDatei;
 
 class TZugangsdaten
@@ -104,3 +106,15 @@ private:
     bool FTurnierAnlegenErlauben = false;
     bool FMultitableAnlegenErlauben = false;
 };
+
+// The account of the federation web site for the result upload. It is kept in "onlinedb.key"
+// (section [ERGEBNISUPLOAD], keys Benutzername and Passwort), never in the settings file and
+// never in a log. Without the file, or with a file that others may read, the defaults hold.
+struct TUploadZugang {
+    QString Benutzername = QStringLiteral("turnierleitung");
+    QString Passwort;
+};
+[[nodiscard]] TUploadZugang LeseUploadZugang(const QString& aConfigVerz);
+// Writes both values into the key file of aConfigVerz, which stays (or becomes) readable by its
+// owner only; the other sections of the file stay as they are.
+[[nodiscard]] tl::expected<void, QString> SpeichereUploadZugang(const QString& aConfigVerz, const TUploadZugang& aZugang);

@@ -4,6 +4,7 @@
 
 #include "engines/tspielstart.h"
 #include "model/tspiel.h"
+#include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/tturnier.h"
 
@@ -20,6 +21,12 @@ int Dreiweg(const T& a, const T& b)
 qint64 Millisekunden(const QDateTime& aZeit)
 {
     return aZeit.isValid() ? aZeit.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+}
+
+// Ordinal, case-sensitive, as -1, 0 or 1.
+int Text(const QString& a, const QString& b)
+{
+    return Dreiweg(QString::compare(a, b, Qt::CaseSensitive), 0);
 }
 
 } // namespace
@@ -126,4 +133,63 @@ void BereiteKOPlatzierungenVor(const std::vector<TTeam*>& aTeams)
         if (team && team->Ausgeschieden() && team->EndPlatzierungMin() == team->EndPlatzierungMax())
             team->SetPlatzierung(team->EndPlatzierungMin());
     }
+}
+
+int SpielernummerVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
+{
+    return Text(aSpieler1->Spielernummer(), aSpieler2->Spielernummer());
+}
+
+int NachnameVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
+{
+    if (const int v = Text(aSpieler1->Nachname(), aSpieler2->Nachname()))
+        return v;
+    return Text(aSpieler1->Vorname(), aSpieler2->Vorname());
+}
+
+int VornameVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
+{
+    if (const int v = Text(aSpieler1->Vorname(), aSpieler2->Vorname()))
+        return v;
+    return Text(aSpieler1->Nachname(), aSpieler2->Nachname());
+}
+
+int LizenznummerVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
+{
+    return Text(aSpieler1->Lizenznummer(), aSpieler2->Lizenznummer());
+}
+
+int GeschlechtVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
+{
+    // true (male) goes first.
+    return Dreiweg(!aSpieler1->Geschlecht(), !aSpieler2->Geschlecht());
+}
+
+int GeburtsjahrVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
+{
+    if (const int v = Dreiweg(aSpieler1->Geburtsjahr(), aSpieler2->Geburtsjahr()))
+        return v;
+    return Text(aSpieler1->Nachname(), aSpieler2->Nachname());
+}
+
+int KategorieVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
+{
+    return Dreiweg(aSpieler1->Kategorie(), aSpieler2->Kategorie());
+}
+
+int VereinVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
+{
+    return Text(aSpieler1->Verein(), aSpieler2->Verein());
+}
+
+int MitgliedsstatusVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
+{
+    if (const int v = Dreiweg(aSpieler1->Mitgliedsstatus(), aSpieler2->Mitgliedsstatus()))
+        return v;
+    return Text(aSpieler1->Nachname(), aSpieler2->Nachname());
+}
+
+int DisziplinenVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
+{
+    return Text(aSpieler1->GetDisziplinenStr(), aSpieler2->GetDisziplinenStr());
 }

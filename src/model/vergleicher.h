@@ -11,6 +11,7 @@
 
 class TSpiel;
 class TSpielStart;
+class TSpieler;
 class TTeam;
 class TTurnierFortschritt;
 class TTurnierVerzeichnis;
@@ -44,6 +45,28 @@ class TTurnierVerzeichnis;
 // worst reachable placing ascending, preliminary placing ascending.
 [[nodiscard]] int EndPlatzierungVergleich(const TTeam* aTeam1, const TTeam* aTeam2);
 
+// Player lists. Texts compare ordinally and case-sensitively; numbers as numbers.
+// Player number.
+[[nodiscard]] int SpielernummerVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2);
+// Surname, then first name.
+[[nodiscard]] int NachnameVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2);
+// First name, then surname.
+[[nodiscard]] int VornameVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2);
+// ITSF number.
+[[nodiscard]] int LizenznummerVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2);
+// Men before women.
+[[nodiscard]] int GeschlechtVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2);
+// Birth year, then surname.
+[[nodiscard]] int GeburtsjahrVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2);
+// Category number.
+[[nodiscard]] int KategorieVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2);
+// Club.
+[[nodiscard]] int VereinVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2);
+// Membership status number, then surname.
+[[nodiscard]] int MitgliedsstatusVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2);
+// The text of the player's disciplines (GetDisziplinenStr).
+[[nodiscard]] int DisziplinenVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2);
+
 // Before the knock-out placings are sorted: every eliminated team whose final range is fixed
 // (EndPlatzierungMin equals EndPlatzierungMax) takes that place as its Platzierung.
 void BereiteKOPlatzierungenVor(const std::vector<TTeam*>& aTeams);
@@ -74,6 +97,11 @@ struct KOPlatzierungenVor {
 template <int (*Vergleich)(const TTeam*, const TTeam*)>
 struct TeamsVor {
     bool operator()(const TTeam* a, const TTeam* b) const { return a && (!b || Vergleich(a, b) < 0); }
+};
+// Adaptor for a player comparer; a missing player goes last.
+template <int (*Vergleich)(const TSpieler*, const TSpieler*)>
+struct SpielerVor {
+    bool operator()(const TSpieler* a, const TSpieler* b) const { return a && (!b || Vergleich(a, b) < 0); }
 };
 struct TurnierVerzeichnisseVor {
     bool operator()(const TTurnierVerzeichnis* a, const TTurnierVerzeichnis* b) const

@@ -28,6 +28,8 @@
 #include "db/tdatenbankworkerbus.h"
 #include "db/tpostgresqldatenbank.h"
 #include "db/tsqldatenbankmodul.h"
+#include "engines/onlineschalter.h"
+#include "model/tdaten.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tturnier.h"
 #include "model/tzugangsdaten.h"
@@ -399,6 +401,43 @@ TEST_F(DatenbankWorkerBusTest, PostErreichtWorkerUndIdLandetImLebendenObjekt)
     EXPECT_TRUE(status.contains(u"Datenbank aktualisiert."_s));
     daten->StoppeDatenbankWorker();
     EXPECT_FALSE(bus.IstGestartet(WorkerTaskDatenbank));
+    SetWorkerBus(nullptr);
+}
+
+// The menu's two switches with the real worker on its thread: "Datenbank offline" holds the
+// live ticker's tournament update back until it is switched off again.
+TEST_F(DatenbankWorkerBusTest, LivetickerUndOfflineSchalter)
+{
+    TDaten* daten = TDaten::Create();
+    daten->SetTurnier(std::make_unique<TTurnier>());
+    // A tournament the central database knows already: its actions need no id first.
+    daten->Turnier()->SetID(7);
+    daten->SetMitDatenbank(true);
+    daten->SetDBServerOnline(true);
+    Skriptdatenbank db;
+    TDatenbankWorkerUmgebung umgebung = db.Umgebung();
+    umgebung.Zustand = TDatenbankWorkerUmgebung::Standard().Zustand;
+    TDatenbankWorkerBus bus;
+    bus.SetUmgebung(umgebung);
+    SetWorkerBus(&bus);
+    daten->StarteDatenbankWorker();
+    ASSERT_TRUE(bus.IstGestartet(WorkerTaskDatenbank));
+    TDatenbankWorker* w = bus.Worker();
+    const auto tick = [w] { QMetaObject::invokeMethod(w, [w] { w->Tick(); }, Qt::BlockingQueuedConnection); };
+
+    EXPECT_EQ(SchalteDatenbankOffline(*daten, false), TDatenbankStatus::Offline);
+    EXPECT_TRUE(SchalteLivetickerEin(*daten, *daten->Turnier()));
+    tick();
+    tick();
+    EXPECT_TRUE(db.Gelaufen.isEmpty()) << "nothing runs while offline";
+    EXPECT_EQ(SchalteDatenbankOffline(*daten, false), TDatenbankStatus::Getrennt);
+    tick();
+    EXPECT_EQ(db.Gelaufen.size(), 1);
+    // Live for good: a second click posts nothing more.
+    EXPECT_TRUE(SchalteLivetickerEin(*daten, *daten->Turnier()));
+    tick();
+    EXPECT_EQ(db.Gelaufen.size(), 1);
+    daten->StoppeDatenbankWorker();
     SetWorkerBus(nullptr);
 }
 

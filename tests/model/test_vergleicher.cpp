@@ -6,9 +6,11 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <tuple>
 
 #include "engines/tspielstart.h"
 #include "model/tspiel.h"
+#include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/tturnier.h"
 #include "model/vergleicher.h"
@@ -255,6 +257,77 @@ TEST_F(VergleicherTest, TurnierVerzeichnisseNeuesteZuerst)
     PruefeStrengeSchwacheOrdnung(zeiger, &VergleicheTurnierVerzeichnisse, [](const TTurnierVerzeichnis* t) {
         return -t->Turnierdatum().toMSecsSinceEpoch();
     });
+}
+
+// The player comparers: each is a strict weak order and sorts by its own key; the keys compare
+// texts ordinally (upper case before lower case) and numbers as numbers.
+using SpielerSchluessel = std::tuple<int, QString, QString>;
+struct SpielerVergleichFall {
+    const char* Name;
+    int (*Vergleich)(const TSpieler*, const TSpieler*);
+    SpielerSchluessel (*Schluessel)(const TSpieler*);
+};
+
+const SpielerVergleichFall SpielerVergleichFaelle[] = {
+    {"Spielernummer", &SpielernummerVergleich, [](const TSpieler* s) { return SpielerSchluessel{0, s->Spielernummer(), {}}; }},
+    {"Nachname", &NachnameVergleich, [](const TSpieler* s) { return SpielerSchluessel{0, s->Nachname(), s->Vorname()}; }},
+    {"Vorname", &VornameVergleich, [](const TSpieler* s) { return SpielerSchluessel{0, s->Vorname(), s->Nachname()}; }},
+    {"Lizenznummer", &LizenznummerVergleich, [](const TSpieler* s) { return SpielerSchluessel{0, s->Lizenznummer(), {}}; }},
+    {"Geschlecht", &GeschlechtVergleich, [](const TSpieler* s) { return SpielerSchluessel{s->Geschlecht() ? 0 : 1, {}, {}}; }},
+    {"Geburtsjahr", &GeburtsjahrVergleich, [](const TSpieler* s) { return SpielerSchluessel{s->Geburtsjahr(), s->Nachname(), {}}; }},
+    {"Kategorie", &KategorieVergleich, [](const TSpieler* s) { return SpielerSchluessel{s->Kategorie(), {}, {}}; }},
+    {"Verein", &VereinVergleich, [](const TSpieler* s) { return SpielerSchluessel{0, s->Verein(), {}}; }},
+    {"Mitgliedsstatus", &MitgliedsstatusVergleich, [](const TSpieler* s) { return SpielerSchluessel{s->Mitgliedsstatus(), s->Nachname(), {}}; }},
+    {"Disziplinen", &DisziplinenVergleich, [](const TSpieler* s) { return SpielerSchluessel{0, s->GetDisziplinenStr(), {}}; }},
+};
+
+TEST_F(VergleicherTest, SpielerVergleicherSortierenNachIhremSchluessel)
+{
+    const QStringList namen = {QStringLiteral("Meier"), QStringLiteral("meier"), QStringLiteral("Müller"),
+                               QStringLiteral("Abel"), QStringLiteral("Zorn")};
+    const QStringList nummern = {QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("100"), QStringLiteral("A1")};
+    const int jahre[] = {985, 1985, 2001, 0, -1};
+    std::mt19937 zufall(11);
+    std::vector<std::unique_ptr<TSpieler>> spieler;
+    std::vector<const TSpieler*> zeiger;
+    for (int i = 0; i < 36; ++i) {
+        auto s = std::make_unique<TSpieler>();
+        s->SetNachname(namen[static_cast<int>(zufall() % namen.size())]);
+        s->SetVorname(namen[static_cast<int>(zufall() % namen.size())]);
+        s->SetSpielernummer(nummern[static_cast<int>(zufall() % nummern.size())]);
+        s->SetLizenznummer(nummern[static_cast<int>(zufall() % nummern.size())]);
+        s->SetGeschlecht(zufall() % 2 == 0);
+        s->SetGeburtsjahr(jahre[zufall() % 5]);
+        s->SetKategorie(static_cast<int>(zufall() % 6));
+        s->SetVerein(namen[static_cast<int>(zufall() % namen.size())]);
+        s->SetMitgliedsstatus(static_cast<int>(zufall() % 6));
+        zeiger.push_back(s.get());
+        spieler.push_back(std::move(s));
+    }
+    for (const SpielerVergleichFall& fall : SpielerVergleichFaelle) {
+        SCOPED_TRACE(fall.Name);
+        PruefeStrengeSchwacheOrdnung(zeiger, fall.Vergleich, fall.Schluessel);
+        std::vector<const TSpieler*> sortiert = zeiger;
+        std::sort(sortiert.begin(), sortiert.end(), [&](const TSpieler* a, const TSpieler* b) { return fall.Vergleich(a, b) < 0; });
+        for (std::size_t i = 0; i + 1 < sortiert.size(); ++i)
+            ASSERT_FALSE(fall.Schluessel(sortiert[i + 1]) < fall.Schluessel(sortiert[i])) << i;
+    }
+
+    // The orders a tournament director sees.
+    TSpieler a;
+    TSpieler b;
+    a.SetGeburtsjahr(985);
+    b.SetGeburtsjahr(1985);
+    EXPECT_LT(GeburtsjahrVergleich(&a, &b), 0) << "years as numbers";
+    a.SetGeschlecht(true);
+    b.SetGeschlecht(false);
+    EXPECT_LT(GeschlechtVergleich(&a, &b), 0) << "men first";
+    a.SetNachname(QStringLiteral("Zorn"));
+    b.SetNachname(QStringLiteral("abel"));
+    EXPECT_LT(NachnameVergleich(&a, &b), 0) << "upper case before lower case";
+    a.SetSpielernummer(QStringLiteral("10"));
+    b.SetSpielernummer(QStringLiteral("9"));
+    EXPECT_LT(SpielernummerVergleich(&a, &b), 0) << "player numbers as texts";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <future>
 
 #include "db/tdatenbankanbindung.h"
+#include "db/tdatenbankzugang.h"
 #include "model/teinstellungen.h"
 #include "model/tzugangsdaten.h"
 #include "ui/main/basis/schriften.h"

@@ -20,6 +20,11 @@
 #include "net/tworkerverbund.h"
 #include "ui/main/basis/schriften.h"
 #include "ui/main/basis/widgethilfen.h"
+#include "ui/main/listen/tergebnisuploadseite.h"
+#include "ui/main/listen/tspielerlisteseite.h"
+#include "ui/main/listen/tspielersuche.h"
+#include "ui/main/listen/tteilnehmerlisteseite.h"
+#include "ui/main/listen/tturnierinfoseite.h"
 #include "ui/main/programmrolle.h"
 #include "ui/main/tformladenprogrammstart.h"
 #include "ui/main/trueckfragedialoge.h"
@@ -66,6 +71,7 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
     FTimer1->setInterval(Timer1IntervallMs);
     connect(FTimer1, &QTimer::timeout, this, &TFormTurnier::Timer1Timer);
     connect(FUi->ActBeenden, &QAction::triggered, this, &TFormTurnier::ActBeendenExecute);
+    ListenseitenEinrichten();
 }
 
 TFormTurnier::~TFormTurnier()
@@ -195,6 +201,10 @@ void TFormTurnier::FormCreate()
 
     // 14. and the client's menus.
     RolleAnwenden();
+
+    // The player grid of the whole register, sorted by surname.
+    if (FSpielerliste)
+        FSpielerliste->Fuelle();
 }
 
 void TFormTurnier::RolleAnwenden()
@@ -219,6 +229,12 @@ void TFormTurnier::SpracheAnwenden(TSprache aSprache)
     FUi->MenuItemDeutsch->setChecked(aSprache == TSprache::Deutsch);
     FUi->MenuItemEnglish->setChecked(aSprache == TSprache::Englisch);
     FUi->MenuItemFrancais->setChecked(aSprache == TSprache::Franzoesisch);
+    // The pages read the translation module's language.
+    FSpielerliste->WendeTexteAn();
+    FTeilnehmerliste->WendeTexteAn();
+    FTurnierinfo->WendeTexteAn();
+    FErgebnisUpload->WendeTexteAn();
+    FSpielerSuche->WendeTexteAn();
 }
 
 void TFormTurnier::showEvent(QShowEvent* aEreignis)

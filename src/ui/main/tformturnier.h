@@ -31,7 +31,14 @@ class QPlainTextEdit;
 class QTimer;
 class TDataModuleTranslation;
 class TDaten;
+class TErgebnisUploadSeite;
+class TOnlineMenue;
 class TRueckfrageDialoge;
+class TSpieler;
+class TSpielerlisteSeite;
+class TSpielerSuche;
+class TTeilnehmerlisteSeite;
+class TTurnierinfoSeite;
 class TWorkerVerbund;
 namespace Ui {
 class FormTurnier;
@@ -77,6 +84,16 @@ public:
 
     // The form's texts in aSprache (menus, pages, labels); the language items' ticks.
     void SpracheAnwenden(TSprache aSprache);
+    // The pages without a tab and the match search of the left bar.
+    [[nodiscard]] TSpielerlisteSeite* Spielerliste() const { return FSpielerliste; }
+    [[nodiscard]] TTeilnehmerlisteSeite* Teilnehmerliste() const { return FTeilnehmerliste; }
+    [[nodiscard]] TTurnierinfoSeite* Turnierinfo() const { return FTurnierinfo; }
+    [[nodiscard]] TErgebnisUploadSeite* ErgebnisUpload() const { return FErgebnisUpload; }
+    [[nodiscard]] TSpielerSuche* SpielerSuche() const { return FSpielerSuche; }
+    // The registration dialog keeps the participant list current through these.
+    void HinzufuegenSpielerZuTeilnehmerliste(TSpieler* aSpieler);
+    void EntferneSpielerAusTeilnehmerliste(TSpieler* aSpieler);
+
     // The database label's text for a state ("Datenbankstatus: ONLINE" ...); empty for Keine.
     [[nodiscard]] static QString DatenbankstatusText(TDatenbankStatus aStatus);
     // The colour ($BBGGRR) of a log line of reply level aStufe.
@@ -113,6 +130,10 @@ private:
     // Step 14 and the client's menus.
     void RolleAnwenden();
     void LogPaneEinrichten(QPlainTextEdit* aPane);
+    // The list pages, the tournament information, the upload settings and the match search:
+    // pages without a tab that their menu items bring to the front.
+    void ListenseitenEinrichten();
+    void SeiteNachVorn(QWidget* aSeite);
     void SchreibeZeile(QPlainTextEdit* aPane, const QString& aZeile, int aFarbe);
 
     std::unique_ptr<Ui::FormTurnier> FUi;
@@ -124,6 +145,12 @@ private:
     std::unique_ptr<TRueckfrageDialoge> FRueckfrage;
     TDaten* FDaten = nullptr;
     QAction* N3 = nullptr;
+    TSpielerlisteSeite* FSpielerliste = nullptr;
+    TTeilnehmerlisteSeite* FTeilnehmerliste = nullptr;
+    TTurnierinfoSeite* FTurnierinfo = nullptr;
+    TErgebnisUploadSeite* FErgebnisUpload = nullptr;
+    TSpielerSuche* FSpielerSuche = nullptr;
+    TOnlineMenue* FOnlineMenue = nullptr;
     QTimer* FTimer1;
     QString FStartfensterMemo;
     bool FBeenden = false;

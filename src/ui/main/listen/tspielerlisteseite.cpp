@@ -1,0 +1,99 @@
+#include "ui/main/listen/tspielerlisteseite.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+
+#include "model/spielerlisten.h"
+#include "model/tdaten.h"
+#include "model/tspieler.h"
+#include "ui/dialogs/formtexte.h"
+#include "ui/main/listen/tspielergridmodell.h"
+#include "ui/main/listen/tspielerkontextmenue.h"
+#include "ui_tspielerlisteseite.h"
+#include "utility/textkatalog.h"
+#include "utility/ttextuebersetzer.h"
+
+void SetzeSpaltenbreiten(QTableView& aGrid, bool aTeilnehmer)
+{
+    const int verfuegbar = aGrid.viewport()->width();
+    const auto breiten = aTeilnehmer ? TeilnehmerlisteSpaltenbreiten(verfuegbar) : SpielerlisteSpaltenbreiten(verfuegbar);
+    for (int spalte = 0; spalte < AnzahlListenSpalten; ++spalte)
+        aGrid.setColumnWidth(spalte, breiten[static_cast<std::size_t>(spalte)]);
+}
+
+void RichteGridEin(QTableView& aGrid, TSpielerGridModell& aModell)
+{
+    aGrid.setModel(&aModell);
+    aGrid.setSelectionBehavior(QAbstractItemView::SelectRows);
+    aGrid.setSelectionMode(QAbstractItemView::SingleSelection);
+    aGrid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    aGrid.verticalHeader()->hide();
+    aGrid.verticalHeader()->setDefaultSectionSize(aGrid.fontMetrics().height() + 6);
+    aGrid.horizontalHeader()->setSectionsClickable(true);
+    aGrid.horizontalHeader()->setHighlightSections(false);
+    aGrid.setWordWrap(false);
+}
+
+TSpielerlisteSeite::TSpielerlisteSeite(QWidget* aParent)
+    : QWidget(aParent), FUi(std::make_unique<Ui::TSpielerlisteSeite>()),
+      FModell(new TSpielerGridModell(TSpielerGridModell::TArt::Spielerliste, this))
+{
+    FUi->setupUi(this);
+    RichteGridEin(*FUi->GridSpieler, *FModell);
+    FKontextmenue = new TSpielerKontextmenue(*FUi->GridSpieler, *FModell, this);
+    connect(FUi->GridSpieler->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TSpielerlisteSeite::GridSpielerMouseDown);
+    WendeTexteAn();
+}
+
+TSpielerlisteSeite::~TSpielerlisteSeite() = default;
+
+QTableView* TSpielerlisteSeite::Grid() const
+{
+    return FUi->GridSpieler;
+}
+
+void TSpielerlisteSeite::WendeTexteAn()
+{
+    const TTextUebersetzer texte(QStringLiteral("Spielerlisten"), FormSprache());
+    WendeFormtexteAn(*this, texte);
+    FModell->SetSprache(FormSprache());
+}
+
+void TSpielerlisteSeite::Fuelle()
+{
+    std::vector<TSpieler*> spieler;
+    if (const TDaten* daten = Daten()) {
+        spieler.reserve(daten->SpielerListe().size());
+        for (const auto& [id, s] : daten->SpielerListe())
+            spieler.push_back(s.get());
+    }
+    FModell->SetSpieler(std::move(spieler));
+    FModell->SortiereStringGridSpieler(FSpielerSortCol, FSpielerAufsteigend);
+    TabSheetSpielerlisteResize();
+}
+
+void TSpielerlisteSeite::SortStringGridSpieler(int aSpalte, bool aAufsteigend)
+{
+    FSpielerSortCol = aSpalte;
+    FSpielerAufsteigend = aAufsteigend;
+    FModell->SortiereStringGridSpieler(aSpalte, aAufsteigend);
+}
+
+void TSpielerlisteSeite::GridSpielerMouseDown(int aSpalte)
+{
+    // The column sorted last flips its direction; another column starts ascending.
+    SortStringGridSpieler(aSpalte, aSpalte == FSpielerSortCol ? !FSpielerAufsteigend : true);
+}
+
+void TSpielerlisteSeite::resizeEvent(QResizeEvent* aEvent)
+{
+    QWidget::resizeEvent(aEvent);
+    TabSheetSpielerlisteResize();
+}
+
+void TSpielerlisteSeite::TabSheetSpielerlisteResize()
+{
+    SetzeSpaltenbreiten(*FUi->GridSpieler, false);
+}

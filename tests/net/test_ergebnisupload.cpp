@@ -1,0 +1,206 @@
+// The result upload of one discipline against a stand-in of the federation web site on
+// loopback: the login page's hidden fields, the login's field order, the session cookie carried
+// to the import, the file fields, and the chosen federation's import address.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QUrlQuery>
+
+#include "engines/tdisziplin.h"
+#include "model/tzugangsdaten.h"
+#include "net/tergebnisupload.h"
+#include "verbandsstandin.h"
+#include "workertestumgebung.h"
+
+namespace {
+
+using workertest::WarteBis;
+
+TEST(ErgebnisUploadTeile, LoginSeiteUndFormular)
+{
+    const auto formular = LeseLoginSeite(QStringLiteral(
+        "<input type=\"hidden\" name=\"x\" value=\"0\"><input type=\"hidden\" name=\"return\" value=\"aGk=\" />"
+        "<p>text</p><input type=\"hidden\" name=\"f00d\" value=\"1\" />"));
+    ASSERT_TRUE(formular.has_value());
+    EXPECT_EQ(formular->Rueckgabe, QStringLiteral("aGk="));
+    EXPECT_EQ(formular->EinmalFeld, QStringLiteral("f00d")) << "the field behind the return value";
+    EXPECT_FALSE(LeseLoginSeite(QStringLiteral("<input type=\"hidden\" name=\"f00d\" value=\"1\">")).has_value());
+    EXPECT_FALSE(LeseLoginSeite(QStringLiteral("<input type=\"hidden\" name=\"return\" value=\"a\">")).has_value());
+
+    EXPECT_EQ(LoginFormularDaten(QStringLiteral("tl"), QStringLiteral("p&w=1"), *formular),
+              QByteArray("username=tl&password=p%26w%3D1&remember=yes&Submit=Anmelden&option=com_users"
+                         "&task=user.login&return=aGk%3D&f00d=1"));
+    EXPECT_EQ(LoginFormularDaten(QString(), QString(), {QString(), QStringLiteral("f")}),
+              QByteArray("remember=yes&Submit=Anmelden&option=com_users&task=user.login&f=1"))
+        << "empty values are left out";
+
+    EXPECT_EQ(SeitenAdresse(QStringLiteral("a.example/index.php"), QStringLiteral("/login")),
+              QStringLiteral("http://a.example/index.php/login"));
+    EXPECT_EQ(SeitenAdresse(QStringLiteral("https://a.example/index.php"), QStringLiteral("/termine")),
+              QStringLiteral("https://a.example/index.php/termine"));
+}
+
+// Which files go: (preliminaries ended, which files exist) -> the fields in order.
+TEST(ErgebnisUploadTeile, DateienNachStand)
+{
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    const auto datei = [&](const char* aName, bool aDa) {
+        const QString pfad = ordner.filePath(QString::fromLatin1(aName));
+        if (aDa) {
+            QFile f(pfad);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        }
+        return pfad;
+    };
+    const struct {
+        bool Beendet;
+        bool Vorrunde, Profi, Amateur, Rookie;
+        const char* Felder;
+    } faelle[] = {
+        {false, true, true, true, true, "daten"},
+        {false, false, true, true, true, ""},
+        {true, true, false, true, true, ""},  // no professional file: nothing at all
+        {true, true, true, false, true, "daten,daten_zusatzrunde2,daten_vorrunde"},
+        {true, true, true, true, true, "daten,daten_zusatzrunde,daten_zusatzrunde2,daten_vorrunde"},
+    };
+    int n = 0;
+    for (const auto& fall : faelle) {
+        QDir(ordner.path()).removeRecursively();
+        QDir().mkpath(ordner.path());
+        TDisziplin disziplin;
+        disziplin.SetVorrundeBeendet(fall.Beendet);
+        disziplin.SetErgebnisseVorrunde(datei("v.xml", fall.Vorrunde));
+        disziplin.SetErgebnisseProfiKO(datei("p.xml", fall.Profi));
+        disziplin.SetErgebnisseAmateurKO(datei("a.xml", fall.Amateur));
+        disziplin.SetErgebnisseRookieKO(datei("r.xml", fall.Rookie));
+        QStringList felder;
+        for (const auto& [feld, pfad] : UploadDateien(disziplin))
+            felder << feld;
+        EXPECT_EQ(felder.join(QLatin1Char(',')), QLatin1String(fall.Felder)) << n++;
+    }
+}
+
+class ErgebnisUploadTest : public workertest::WorkerTest
+{
+protected:
+    void SetUp() override
+    {
+        WorkerTest::SetUp();
+        ASSERT_TRUE(fOrdner.isValid());
+        fVorrunde = fOrdner.filePath(QStringLiteral("vorrunde.xml"));
+        QFile datei(fVorrunde);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write("<vorrunde>Ergebnis</vorrunde>");
+        fDisziplin.SetErgebnisseVorrunde(fVorrunde);
+        fDisziplin.SetOnlineDisziplinID(815);
+        // The chosen federation: the login page at "/login", the import page of its own.
+        fDaten->SetVerbandsURL(fSeite.Webseite());
+        fDaten->SetLoginURL(QStringLiteral("/login"));
+        fDaten->SetImportURL(QStringLiteral("/test-verbandsliga-a"));
+        fDaten->SetLoginUsername(QStringLiteral("turnierleitung"));
+        fDaten->SetLoginPasswort(QStringLiteral("geheim"));
+    }
+
+    QString Lauf(TErgebnisUpload& aUpload)
+    {
+        QStringList ende;
+        const auto verbindung = QObject::connect(&aUpload, &TErgebnisUpload::Beendet,
+                                                 [&ende](const QString& aFehler) { ende.append(aFehler); });
+        EXPECT_TRUE(aUpload.UploadErgebnisse(&fDisziplin));
+        EXPECT_TRUE(WarteBis([&] { return !ende.isEmpty(); }));
+        QObject::disconnect(verbindung);
+        return ende.isEmpty() ? QStringLiteral("kein Ende") : ende.first();
+    }
+
+    TVerbandsStandin fSeite{"/index.php/login"};
+    QTemporaryDir fOrdner;
+    QString fVorrunde;
+    TDisziplin fDisziplin;
+};
+
+TEST_F(ErgebnisUploadTest, LoginUndImportAnDenGewaehltenVerband)
+{
+    TErgebnisUpload upload;
+    EXPECT_EQ(Lauf(upload), QString());
+    ASSERT_EQ(fSeite.Anfragen.size(), 3);
+    const TStandinAnfrage& seite = fSeite.Anfragen[0];
+    const TStandinAnfrage& login = fSeite.Anfragen[1];
+    const TStandinAnfrage& import = fSeite.Anfragen[2];
+    EXPECT_EQ(seite.Methode, "GET");
+    EXPECT_EQ(login.Methode, "POST");
+    EXPECT_EQ(login.Pfad, "/index.php/login");
+    EXPECT_EQ(login.Kopf.value("content-type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(login.Rumpf, "username=turnierleitung&password=geheim&remember=yes&Submit=Anmelden&option=com_users"
+                           "&task=user.login&return=aW5kZXgucGhw&a1b2c3=1");
+    EXPECT_TRUE(login.Kopf.value("cookie").contains("sitzung=s3cr3t"));
+
+    EXPECT_EQ(import.Methode, "POST");
+    EXPECT_EQ(import.Pfad, "/index.php/test-verbandsliga-a") << "the chosen federation's import page";
+    EXPECT_TRUE(import.Kopf.value("cookie").contains("sitzung=s3cr3t")) << "the login's session goes along";
+    EXPECT_TRUE(import.Kopf.value("content-type").startsWith("multipart/form-data"));
+    const QByteArray& rumpf = import.Rumpf;
+    const qsizetype task = rumpf.indexOf("name=\"task\"\r\n\r\nadmin_turnierdisziplin_meldungen_spiele_import");
+    const qsizetype veranstalter = rumpf.indexOf("name=\"veranstalterid\"\r\n\r\n0");
+    const qsizetype id = rumpf.indexOf("name=\"turnierdisziplinid\"\r\n\r\n815");
+    const qsizetype daten = rumpf.indexOf("name=\"daten\"; filename=\"vorrunde.xml\"");
+    EXPECT_GE(task, 0);
+    EXPECT_GT(veranstalter, task);
+    EXPECT_GT(id, veranstalter);
+    EXPECT_GT(daten, id);
+    EXPECT_TRUE(rumpf.contains("<vorrunde>Ergebnis</vorrunde>"));
+    EXPECT_FALSE(rumpf.contains("daten_vorrunde"));
+}
+
+// A failure of any of the three requests ends the upload with the import's message.
+TEST_F(ErgebnisUploadTest, FehlerJederAnfrageWirdGemeldet)
+{
+    const struct {
+        QByteArray FehlerPfad;
+        QByteArray LoginSeite;
+        int Anfragen;
+    } faelle[] = {
+        {"/index.php/login", {}, 1},
+        {{}, "<html>keine Felder</html>", 1},
+        {"/index.php/test-verbandsliga-a", {}, 3},
+    };
+    const QByteArray loginSeite = fSeite.LoginSeite;
+    for (const auto& fall : faelle) {
+        fSeite.Anfragen.clear();
+        fSeite.FehlerPfad = fall.FehlerPfad;
+        fSeite.LoginSeite = fall.LoginSeite.isEmpty() ? loginSeite : fall.LoginSeite;
+        TErgebnisUpload upload;
+        const QString fehler = Lauf(upload);
+        EXPECT_TRUE(fehler.startsWith(QStringLiteral("Post hat nicht funktioniert: "))) << fehler.toStdString();
+        EXPECT_EQ(fSeite.Anfragen.size(), fall.Anfragen) << fall.FehlerPfad.toStdString();
+        EXPECT_FALSE(upload.Laeuft());
+    }
+
+    // Nothing to upload: no request at all; an unreachable site: an error, no hang.
+    TErgebnisUpload upload(nullptr, 3000);
+    TDisziplin leer;
+    EXPECT_FALSE(upload.UploadErgebnisse(&leer));
+    EXPECT_FALSE(upload.UploadErgebnisse(nullptr));
+    fSeite.Anfragen.clear();
+    fDaten->SetVerbandsURL(QStringLiteral("127.0.0.1:1/index.php"));
+    EXPECT_TRUE(Lauf(upload).startsWith(QStringLiteral("Post hat nicht funktioniert: ")));
+}
+
+// The account is a setting of the key file, which only the program's user may read.
+TEST_F(ErgebnisUploadTest, ZugangAusDerSchluesseldatei)
+{
+    const QString config = fDaten->ConfigVerz();
+    EXPECT_EQ(LeseUploadZugang(config).Benutzername, QStringLiteral("turnierleitung"));
+    EXPECT_TRUE(LeseUploadZugang(config).Passwort.isEmpty());
+    ASSERT_TRUE(SpeichereUploadZugang(config, {QStringLiteral("verein"), QStringLiteral("pw 1")}).has_value());
+    const QFileInfo info(config + QStringLiteral("onlinedb.key"));
+    EXPECT_EQ(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    EXPECT_EQ(LeseUploadZugang(config).Benutzername, QStringLiteral("verein"));
+    EXPECT_EQ(LeseUploadZugang(config).Passwort, QStringLiteral("pw 1"));
+    ASSERT_TRUE(QFile::setPermissions(info.filePath(), info.permissions() | QFileDevice::ReadOther));
+    EXPECT_TRUE(LeseUploadZugang(config).Passwort.isEmpty()) << "a file others may read is not used";
+}
+
+} // namespace

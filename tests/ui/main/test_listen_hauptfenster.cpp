@@ -1,0 +1,94 @@
+// The list pages, the tournament information, the upload settings, the match search and the
+// switches of the menu "Online" through the real main window: their menu items bring the pages
+// without a tab to the front.
+
+#include "hauptfenstertest.h"
+
+#include <QTabWidget>
+#include <QTableView>
+
+#include "model/tspieler.h"
+#include "model/tturnier.h"
+#include "ui/main/listen/tspielersuche.h"
+
+namespace {
+
+using hauptfenstertest::HauptfensterTest;
+
+TEST_F(HauptfensterTest, ListenseitenUeberIhreMenuepunkte)
+{
+    NeuesRegister({QStringLiteral("INSERT INTO spieler (quibid, nachname, vorname, velmonummer, gesperrt, lokaleid) "
+                                  "VALUES (7, 'Zorn', 'Max', '07-100', 'N', 7)"),
+                   QStringLiteral("INSERT INTO spieler (quibid, nachname, vorname, velmonummer, gesperrt, lokaleid) "
+                                  "VALUES (8, 'Adler', 'Ada', '07-101', 'N', 8)"),
+                   QStringLiteral("INSERT INTO metadaten (schluessel, wert) VALUES ('LastChange', '1717000000')")});
+    SchreibeEinstellungen({}, false);
+    TFormTurnier& fenster = Starte();
+    QTabWidget* seiten = Kind<QTabWidget>("PageControlDisziplinen");
+    ASSERT_NE(seiten, nullptr);
+
+    // Each item in its menu, its page without a tab.
+    const struct {
+        const char* Menue;
+        const char* Eintrag;
+        const char* Seite;
+    } eintraege[] = {
+        {"MenuItemEinstellungen", "MenuItemSpielerliste", "TabSheetSpielerliste"},
+        {"MenuItemTurnier", "MenuItemTeilnehmerliste", "TabSheetTeilnehmerliste"},
+        {"MenuItemTurnier", "MenuItemTurnierinfo", "TabSheetTurnierinfo"},
+        {"MenuItemOnline", "MenuItemOnlineeinstellungen", "TabSheetErgebnisUpload"},
+    };
+    Daten()->SetTurnier(std::make_unique<TTurnier>());
+    for (const auto& e : eintraege) {
+        QAction* eintrag = Kind<QAction>(e.Eintrag);
+        ASSERT_NE(eintrag, nullptr);
+        EXPECT_TRUE(Kind<QMenu>(e.Menue)->actions().contains(eintrag)) << e.Eintrag;
+        QWidget* seite = Kind<QWidget>(e.Seite);
+        ASSERT_NE(seite, nullptr);
+        EXPECT_FALSE(seiten->isTabVisible(seiten->indexOf(seite))) << e.Seite;
+        eintrag->trigger();
+        EXPECT_EQ(seiten->currentWidget(), seite) << e.Eintrag;
+    }
+    EXPECT_EQ(Kind<QAction>("MenuItemSpielerliste")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    EXPECT_EQ(Kind<QAction>("MenuItemTeilnehmerliste")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+
+    // The player grid was filled at the start, sorted by surname.
+    QTableView* spieler = Kind<QTableView>("GridSpieler");
+    ASSERT_EQ(spieler->model()->rowCount(), 2);
+    EXPECT_EQ(spieler->model()->index(0, 1).data().toString(), QStringLiteral(" Adler"));
+
+    // The registration dialog's calls reach the participant grid.
+    TSpieler* adler = Daten()->SpielerListe().at(8).get();
+    adler->SetAnzahlDiszip(1);
+    fenster.HinzufuegenSpielerZuTeilnehmerliste(adler);
+    EXPECT_EQ(Kind<QTableView>("GridTeilnehmer")->model()->rowCount(), 1);
+    Kind<QAction>("MenuItemTurnierinfo")->trigger();
+    EXPECT_EQ(Kind<QLabel>("LblTeilnehmerzahlInsgesamt")->text(), QStringLiteral("1"));
+    fenster.EntferneSpielerAusTeilnehmerliste(adler);
+    EXPECT_EQ(Kind<QTableView>("GridTeilnehmer")->model()->rowCount(), 0);
+
+    // The match search sits in the left bar's fixed part.
+    TSpielerSuche* suche = fenster.SpielerSuche();
+    ASSERT_NE(suche, nullptr);
+    EXPECT_EQ(suche->parentWidget(), Kind<QWidget>("PnlEinstellungenPermanent"));
+
+    // The live ticker with the host reachable: live, ticked, used once.
+    Daten()->SetDBServerOnline(true);
+    QAction* liveticker = Kind<QAction>("MenuItemLiveticker");
+    EXPECT_TRUE(Kind<QMenu>("MenuItemOnline")->actions().contains(liveticker));
+    liveticker->trigger();
+    EXPECT_TRUE(Daten()->Turnier()->Liveturnier());
+    EXPECT_TRUE(liveticker->isChecked());
+    EXPECT_FALSE(liveticker->isEnabled());
+
+    // "Datenbank offline" writes the database label.
+    Kind<QAction>("MenuItemDatenbankOffline")->trigger();
+    EXPECT_TRUE(Daten()->DatenbankOffline());
+    EXPECT_EQ(Kind<QLabel>("LblStatusDatenbank")->text(), QStringLiteral("Datenbankstatus: OFFLINE"));
+
+    // English menus.
+    fenster.SpracheAnwenden(TSprache::Englisch);
+    EXPECT_EQ(Kind<QAction>("MenuItemSpielerliste")->text(), QStringLiteral("Playerlist"));
+}
+
+} // namespace
