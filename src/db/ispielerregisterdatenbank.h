@@ -27,16 +27,6 @@ class TSpieler;
 // earlier one).
 using TSpielerNachNummer = std::unordered_map<QString, std::unique_ptr<TSpieler>>;
 
-// Many players written one after the other (an import): each write is what UpdateSpieler_Neu
-// does, through one statement that stays prepared for the session's life. A session belongs to
-// the thread that opened it and ends before its database object.
-class ISpielerSchreibsitzung
-{
-public:
-    virtual ~ISpielerSchreibsitzung() = default;
-    virtual bool UpdateSpieler_Neu(TSpieler& aSpieler) = 0;
-};
-
 class ISpielerRegisterDatenbank : public IZentralesSpielerRegister
 {
 public:
@@ -80,8 +70,6 @@ public:
     // answers unless it is -1. A licence class longer than one letter is emptied first. True
     // when the register took the write (it answered an id other than -1).
     virtual bool UpdateSpieler_Neu(TSpieler& aSpieler) = 0;
-    // A register without prepared statements writes each player through UpdateSpieler_Neu.
-    [[nodiscard]] virtual std::unique_ptr<ISpielerSchreibsitzung> OeffneSchreibsitzung();
     // From a queued player action 201; sets the action's Gespeichert.
     virtual bool SpielerAktualisieren(TDatenbankAktion& aAktion) = 0;
     // Has no statement to send: it answers false in every case.

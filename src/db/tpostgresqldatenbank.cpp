@@ -1,7 +1,5 @@
 #include "db/tpostgresqldatenbank.h"
 
-#include <optional>
-
 #include <QMutex>
 #include <QMutexLocker>
 #include <QScopeGuard>
@@ -13,7 +11,6 @@
 
 #include "db/datenbanklogger.h"
 #include "db/tsqldatenbankmodul.h"
-#include "db/tvorbereiteteabfrage.h"
 #include "utility/nxlogging.h"
 #include "utility/unitutility.h"
 
@@ -274,16 +271,6 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
                                                                         const QString& aFehlertext,
                                                                         const TLeser& aLeser)
 {
-    return Aufrufrahmen(aOperation, aAktionszeile, aAnweisung, aFehlertext, aLeser, nullptr);
-}
-
-tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QString& aOperation,
-                                                                        const QString& aAktionszeile,
-                                                                        const TAnweisung& aAnweisung,
-                                                                        const QString& aFehlertext,
-                                                                        const TLeser& aLeser,
-                                                                        TVorbereiteteAbfrage* aAbfrage)
-{
     TNxLogger* log = DBLogger();
     log->trace(kModul, aOperation + QStringLiteral(" wird gestartet."));
     const auto ende = qScopeGuard([&] { log->trace(kModul, aOperation + QStringLiteral(" wird beendet.")); });
@@ -298,27 +285,13 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
 
     QString meldung;
     {
-        // The statement is prepared once per connection (pooled query) or once while its text
-        // stays the same (a query the caller keeps); later calls only bind and execute.
-        std::optional<TSQLDatenbankModul::TAusleihe> ausleihe;
-        if (!aAbfrage)
-            ausleihe.emplace(FModul, aAnweisung.Text());
-        QSqlQuery& query = aAbfrage ? aAbfrage->Query() : ausleihe->Query();
+        // The statement is prepared once per connection; later calls only bind and execute.
+        TSQLDatenbankModul::TAusleihe ausleihe(FModul, aAnweisung.Text());
+        QSqlQuery& query = ausleihe.Query();
         try {
             if (log->isDebug())
                 log->debug(kModul, EntferneZeilenumbrueche(aAnweisung.Text()));
-            if (aAbfrage) {
-                if (aAbfrage->Vorbereitet == aAnweisung.Text()) {
-                    aAnweisung.Binden(query);
-                } else {
-                    // A fresh result from the driver as the connection is now.
-                    aAbfrage->Vorbereitet.clear();
-                    query.clear();
-                    if (auto vorbereitet = aAnweisung.Vorbereiten(query); !vorbereitet)
-                        throw TDatenbankLesefehler(vorbereitet.error());
-                    aAbfrage->Vorbereitet = aAnweisung.Text();
-                }
-            } else if (ausleihe->Vorbereitet()) {
+            if (ausleihe.Vorbereitet()) {
                 aAnweisung.Binden(query);
             } else if (auto vorbereitet = aAnweisung.Vorbereiten(query); !vorbereitet) {
                 throw TDatenbankLesefehler(vorbereitet.error());
@@ -337,13 +310,7 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
         } catch (...) {
             meldung = QStringLiteral("Unbekannter Fehler");
         }
-        if (ausleihe) {
-            ausleihe->Verwerfen();
-        } else {
-            query.finish();
-            query.clear();
-            aAbfrage->Vorbereitet.clear();
-        }
+        ausleihe.Verwerfen();
     }
     // The statement failed: error state, both lines, and a dropped connection closed.
     SetDBError(true);

@@ -30,7 +30,6 @@
 
 class QSqlQuery;
 class TSQLDatenbankModul;
-class TVorbereiteteAbfrage;
 struct TAktionsEintrag;
 
 // Log texts of one operation: success (info), failure answer (warning) and failed statement
@@ -85,9 +84,6 @@ public:
     void SpeichereNichtGemeldetenSpieler(TSpieler& aSpieler) override;
     void UpdateSpieler(TSpieler& aSpieler) override;
     bool UpdateSpieler_Neu(TSpieler& aSpieler) override;
-    [[nodiscard]] std::unique_ptr<ISpielerSchreibsitzung> OeffneSchreibsitzung() override;
-    // UpdateSpieler_Neu through a write session's query (nullptr: a pooled one).
-    bool UpdateSpieler_Neu(TSpieler& aSpieler, TVorbereiteteAbfrage* aAbfrage);
     bool SpielerAktualisieren(TDatenbankAktion& aAktion) override;
     bool ErstelleNichtGemeldetenSpieler(TDatenbankAktion& aAktion) override;
     void SetDatumSpielerdaten(const QDateTime& aZeitpunkt) override;
@@ -165,14 +161,6 @@ public:
                                                                      const TAnweisung& aAnweisung,
                                                                      const QString& aFehlertext,
                                                                      const TLeser& aLeser);
-    // The same through a query the caller keeps (a statement repeated many times is prepared
-    // once while its text stays the same).
-    [[nodiscard]] tl::expected<void, TDatenbankFehler> Aufrufrahmen(const QString& aOperation,
-                                                                     const QString& aAktionszeile,
-                                                                     const TAnweisung& aAnweisung,
-                                                                     const QString& aFehlertext,
-                                                                     const TLeser& aLeser,
-                                                                     TVorbereiteteAbfrage* aAbfrage);
     [[nodiscard]] tl::expected<void, TDatenbankFehler> Aufrufrahmen(const QString& aOperation,
                                                                      const QString& aAktionszeile,
                                                                      const TFunktionsaufruf& aAufruf,

@@ -9,7 +9,6 @@
 #include <QSqlQuery>
 
 #include "db/tsqldatenbankmodul.h"
-#include "db/tvorbereiteteabfrage.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tspieler.h"
 #include "utility/nxlogging.h"
@@ -317,36 +316,7 @@ void TPostgreSQLDatenbank::UpdateSpieler(TSpieler& aSpieler)
         DBLogger()->info(kModul, QStringLiteral("Spieler mit ID %1 gespeichert/aktualisiert").arg(aSpieler.ID()));
 }
 
-namespace {
-
-// Every write of the session through the one query it borrowed.
-class TPGSpielerSchreibsitzung final : public ISpielerSchreibsitzung
-{
-public:
-    TPGSpielerSchreibsitzung(TPostgreSQLDatenbank& aDatenbank, TSQLDatenbankModul& aModul)
-        : FDatenbank(aDatenbank), FAbfrage(aModul)
-    {
-    }
-    bool UpdateSpieler_Neu(TSpieler& aSpieler) override { return FDatenbank.UpdateSpieler_Neu(aSpieler, &FAbfrage); }
-
-private:
-    TPostgreSQLDatenbank& FDatenbank;
-    TVorbereiteteAbfrage FAbfrage;
-};
-
-} // namespace
-
-std::unique_ptr<ISpielerSchreibsitzung> TPostgreSQLDatenbank::OeffneSchreibsitzung()
-{
-    return std::make_unique<TPGSpielerSchreibsitzung>(*this, FModul);
-}
-
 bool TPostgreSQLDatenbank::UpdateSpieler_Neu(TSpieler& aSpieler)
-{
-    return UpdateSpieler_Neu(aSpieler, nullptr);
-}
-
-bool TPostgreSQLDatenbank::UpdateSpieler_Neu(TSpieler& aSpieler, TVorbereiteteAbfrage* aAbfrage)
 {
     // A licence class is one letter; anything longer is no class and is cleared in the player.
     // Cleared only once the statement may be sent, so a refused call leaves the player as it was.
@@ -356,17 +326,13 @@ bool TPostgreSQLDatenbank::UpdateSpieler_Neu(TSpieler& aSpieler, TVorbereiteteAb
     const QString lizenz = aSpieler.Lizenz();
     const QString ntvb = aSpieler.NTVBNummer();
     qint64 r = -1;
-    const TFunktionsaufruf aufruf = UpdateSpielerNeuAufruf(AusSpieler(aSpieler), &lizenz, &ntvb);
-    const TLeser leser = [&r](QSqlQuery& aQuery) {
-        if (!aQuery.next())
-            throw TDatenbankLesefehler(QStringLiteral("Keine Antwort des Servers"));
-        r = SpalteInt64(aQuery, QStringLiteral("update_spieler_neu"));
-    };
-    const auto anweisung = aufruf.Anweisung();
-    const auto ergebnis = aAbfrage && anweisung
-                              ? Aufrufrahmen(QStringLiteral("UpdateSpieler_Neu"), QString(), *anweisung, kFehlerSpeichern,
-                                             leser, aAbfrage)
-                              : Aufrufrahmen(QStringLiteral("UpdateSpieler_Neu"), QString(), aufruf, kFehlerSpeichern, leser);
+    const auto ergebnis = Aufrufrahmen(QStringLiteral("UpdateSpieler_Neu"), QString(),
+                                       UpdateSpielerNeuAufruf(AusSpieler(aSpieler), &lizenz, &ntvb), kFehlerSpeichern,
+                                       [&r](QSqlQuery& aQuery) {
+                                           if (!aQuery.next())
+                                               throw TDatenbankLesefehler(QStringLiteral("Keine Antwort des Servers"));
+                                           r = SpalteInt64(aQuery, QStringLiteral("update_spieler_neu"));
+                                       });
     if (!ergebnis)
         return false;
     if (r != -1 && r != aSpieler.ID())

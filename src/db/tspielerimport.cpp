@@ -28,23 +28,7 @@ std::unique_ptr<TSpieler> Kopie(const TSpieler& aSpieler)
     return kopie;
 }
 
-// Each write of the session through the register's own UpdateSpieler_Neu.
-class TEinzelneSchreibvorgaenge final : public ISpielerSchreibsitzung
-{
-public:
-    explicit TEinzelneSchreibvorgaenge(ISpielerRegisterDatenbank& aDB) : FDB(aDB) {}
-    bool UpdateSpieler_Neu(TSpieler& aSpieler) override { return FDB.UpdateSpieler_Neu(aSpieler); }
-
-private:
-    ISpielerRegisterDatenbank& FDB;
-};
-
 } // namespace
-
-std::unique_ptr<ISpielerSchreibsitzung> ISpielerRegisterDatenbank::OeffneSchreibsitzung()
-{
-    return std::make_unique<TEinzelneSchreibvorgaenge>(*this);
-}
 
 TSpielerImport::TSpielerImport(ISpielerRegisterDatenbank& aRegister, IDatenbankKORunden& aKORunden,
                                TDatenbank& aDatenbank)
@@ -97,12 +81,10 @@ tl::expected<TImportBilanz, QString> TSpielerImport::Importiere(TSpielerdateiArt
     // After a failed write the next one first reconnects; once that fails too, the rest of the
     // file is not held up by further attempts (the database layer refuses and logs each write).
     bool verbindbar = true;
-    // One prepared statement for all the file's writes.
-    const std::unique_ptr<ISpielerSchreibsitzung> sitzung = FDB.OeffneSchreibsitzung();
-    const auto schreibe = [this, &bilanz, &verbindbar, &sitzung](TSpieler& aSpieler, bool aNeu) {
+    const auto schreibe = [this, &bilanz, &verbindbar](TSpieler& aSpieler, bool aNeu) {
         if (verbindbar)
             verbindbar = Wiederverbinden();
-        if (!sitzung->UpdateSpieler_Neu(aSpieler)) {
+        if (!FDB.UpdateSpieler_Neu(aSpieler)) {
             ++bilanz.Fehlgeschlagen;
             return false;
         }
