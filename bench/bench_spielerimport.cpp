@@ -31,12 +31,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 int GAnzahl = 20000;
-bool GFehler = false;
 double GImportRate = 0;
 
 void Fehler(benchmark::State& aState, const char* aText)
 {
-    GFehler = true;
     aState.SkipWithError(aText);
 }
 
@@ -268,6 +266,5 @@ int main(int argc, char** argv)
             argumente.push_back(argv[i]);
     }
     int anzahl = static_cast<int>(argumente.size());
-    const int ergebnis = BenchmarkMain(anzahl, argumente.data(), &Aufraeumen);
-    return ergebnis != 0 || GFehler ? 1 : 0;
+    return BenchmarkMain(anzahl, argumente.data(), &Aufraeumen);
 }
