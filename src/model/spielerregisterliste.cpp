@@ -7,6 +7,7 @@
 
 #include "model/spielerdatei.h"
 #include "model/tspieler.h"
+#include "model/vergleicher.h"
 
 namespace {
 
@@ -136,29 +137,29 @@ int VergleicheNachRegisterSpalte(int aSpalte, const TSpieler* a, const TSpieler*
     case RegSpalteID:
         return Drei(a->ID(), b->ID());
     case RegSpalteNachname:
-        return Erster(nachname, vorname);
+        return NachnameVergleich(a, b);
     case RegSpalteVorname:
-        return Erster(vorname, nachname);
+        return VornameVergleich(a, b);
     case RegSpalteSpielernummer:
-        return Text(a->Spielernummer(), b->Spielernummer());
+        return SpielernummerVergleich(a, b);
     case RegSpalteLizenznummer:
-        return Text(a->Lizenznummer(), b->Lizenznummer());
+        return LizenznummerVergleich(a, b);
     case RegSpalteNTVBNummer:
         return Text(a->NTVBNummer(), b->NTVBNummer());
     case RegSpalteGeschlecht:
-        return Drei(b->Geschlecht(), a->Geschlecht());
+        return GeschlechtVergleich(a, b);
     case RegSpalteKategorie:
-        return Drei(a->Kategorie(), b->Kategorie());
+        return KategorieVergleich(a, b);
     case RegSpalteVerein:
-        return Text(a->Verein(), b->Verein());
+        return VereinVergleich(a, b);
     case RegSpalteVereinssitz:
         return Text(a->Vereinssitz(), b->Vereinssitz());
     case RegSpalteOrganisation:
         return Text(a->Organisation(), b->Organisation());
     case RegSpalteMitgliedsstatus:
-        return Erster([a, b] { return Drei(a->Mitgliedsstatus(), b->Mitgliedsstatus()); }, nachname);
+        return MitgliedsstatusVergleich(a, b);
     case RegSpalteGeburtsjahr:
-        return Erster([a, b] { return Drei(a->Geburtsjahr(), b->Geburtsjahr()); }, nachname);
+        return GeburtsjahrVergleich(a, b);
     case RegSpalteGeburtsdatum:
         return Erster([a, b] { return Drei(Tage(a->Geburtsdatum()), Tage(b->Geburtsdatum())); }, nachname);
     case RegSpalteNationalitaet:

@@ -7,35 +7,22 @@
 #include <memory>
 #include <vector>
 
-#include "engines/tbackupcontroller.h"
-#include "engines/tturniercontroller.h"
+#include "busfixture.h"
 #include "engines/tvorrunde.h"
-#include "model/tdatenbankaktion.h"
 #include "model/tspiel.h"
 #include "model/ttisch.h"
-#include "support/recordingports.h"
-#include "turnierfixture.h"
 
-class GruppenMDYPTest : public TurnierDisziplinTest
+class GruppenMDYPTest : public TurnierMitBusTest
 {
 protected:
     void SetUp() override
     {
-        TurnierDisziplinTest::SetUp();
-        SetWorkerBus(&FBus);
-        FDaten->SetMitDatenbank(true);
-        TBackupController::Create()->SetTurnier(&Turnier());
-        FController = TTurnierController::Create();
+        TurnierMitBusTest::SetUp();
+        FController = GTurnierController();
         FController->SetTurnier(&Turnier());
         auto tisch = std::make_unique<TTisch>(1);
         tisch->SetAktiv(true);
         FTisch = FDaten->AddTisch(std::move(tisch));
-    }
-    void TearDown() override
-    {
-        while (TTurnierController* controller = GTurnierController())
-            controller->Free();
-        TurnierDisziplinTest::TearDown();
     }
 
     TSpieler* Spieler(int aNr)
@@ -84,8 +71,6 @@ protected:
         return typen;
     }
 
-    TAufrufProtokoll FProtokoll;
-    RecordingWorkerBus FBus{QStringLiteral("Bus"), FProtokoll};
     TTurnierController* FController = nullptr;
     TTisch* FTisch = nullptr;
 };
