@@ -1,32 +1,20 @@
 #include "ui/dialogs/formtexte.h"
 
-#include <QAbstractButton>
-#include <QGroupBox>
-#include <QLabel>
 #include <QString>
 #include <QWidget>
 
 #include "model/tdaten.h"
+#include "ui/main/basis/widgethilfen.h"
 #include "utility/tdatamoduletranslation.h"
 #include "utility/ttextuebersetzer.h"
 
 void WendeFormtexteAn(QWidget& aForm, const TTextUebersetzer& aUebersetzer)
 {
-    const auto controls = aForm.findChildren<QWidget*>();
-    for (QWidget* control : controls) {
-        const QString name = control->objectName();
-        if (name.isEmpty())
+    ::WendeFormtexteAn(&aForm, aUebersetzer);
+    for (QWidget* control : aForm.findChildren<QWidget*>()) {
+        if (control->objectName().isEmpty())
             continue;
-        const QString text = aUebersetzer.GetTextOrDefault(name);
-        if (!text.isEmpty()) {
-            if (auto* knopf = qobject_cast<QAbstractButton*>(control))
-                knopf->setText(text);
-            else if (auto* label = qobject_cast<QLabel*>(control))
-                label->setText(text);
-            else if (auto* gruppe = qobject_cast<QGroupBox*>(control))
-                gruppe->setTitle(text);
-        }
-        const QString hinweis = aUebersetzer.GetTextOrDefault(name + QStringLiteral(".Hint"));
+        const QString hinweis = aUebersetzer.GetTextOrDefault(control->objectName() + QStringLiteral(".Hint"));
         if (!hinweis.isEmpty())
             control->setToolTip(hinweis);
     }

@@ -1,8 +1,7 @@
 #pragma once
 
-// The captions of a form's controls from the text catalogue: every control whose object name
-// the form's context knows gets that text (a button or label its text, a group box its title),
-// and "<name>.Hint" its tool tip.
+// The captions of a form's controls from the text catalogue (as the shared form-text helper puts
+// them), and besides "<name>.Hint" as a control's tool tip.
 
 #include <QString>
 

@@ -28,9 +28,7 @@ public:
     ~TZusatzDisziplin() override;
 
     TDisziplin* Disziplin() const { return FDisziplin; }
-    void SetDisziplin(TDisziplin* aDisziplin) { FDisziplin = aDisziplin; }
     bool Possible() const { return FPossible; }
-    void SetPossible(bool aValue) { FPossible = aValue; }
 
     // What the confirm step reads of the tab.
     [[nodiscard]] TZusatzDisziplinWerte Werte() const;

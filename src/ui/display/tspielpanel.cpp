@@ -305,10 +305,7 @@ void TSpielPanel::SetSpiel(TSpiel* aSpiel)
         LblTeam2->SetTeam(nullptr);
         LblVs->setText(Ids("IDS_16"));
     }
-    FCustomColor = QColor();
-    FCustomFontColor = QColor();
-    LblTeam1->SetCustomFontColor(QColor());
-    LblTeam2->SetCustomFontColor(QColor());
+    EigeneFarbenZuruecksetzen();
     if (LblTisch)
         LblTisch->clear();
     if (LblDauer)
@@ -444,10 +441,7 @@ void TSpielPanel::SpielAufrufen()
             LblZeit->clear();
         if (LblDauer)
             LblDauer->clear();
-        FCustomColor = QColor();
-        FCustomFontColor = QColor();
-        LblTeam1->SetCustomFontColor(QColor());
-        LblTeam2->SetCustomFontColor(QColor());
+        EigeneFarbenZuruecksetzen();
     }
     if (CheckBoxAufgerufen) {
         PnlErgebnisButtons->setVisible(aufgerufen);
@@ -515,6 +509,14 @@ void TSpielPanel::SetzeSchriftfarbe(const QColor& aFarbe)
         palette.setColor(QPalette::WindowText, aFarbe);
         label->setPalette(palette);
     }
+}
+
+void TSpielPanel::EigeneFarbenZuruecksetzen()
+{
+    FCustomColor = QColor();
+    FCustomFontColor = QColor();
+    LblTeam1->SetCustomFontColor(QColor());
+    LblTeam2->SetCustomFontColor(QColor());
 }
 
 void TSpielPanel::FarbenAnwenden()

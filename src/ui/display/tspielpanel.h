@@ -171,6 +171,8 @@ private:
     static void Spiegeln(QCheckBox* aBox, QAction* aItem, bool aHaken);
     // The colours, the result row and the view-5 visibility the paint step decides.
     void FarbenAnwenden();
+    // Back to the state colours: no own background or font colour, on the panel or its labels.
+    void EigeneFarbenZuruecksetzen();
     void ErgebnisZeileAnwenden(const TDisziplin* aDisziplin);
     void SetzeSchriftfarbe(const QColor& aFarbe);
     [[nodiscard]] TDisziplin* Disziplin() const;

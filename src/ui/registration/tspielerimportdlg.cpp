@@ -1,6 +1,5 @@
 #include "ui/registration/tspielerimportdlg.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -11,13 +10,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QScrollBar>
 
 #include "db/tspielerimport.h"
 #include "model/spielerdatei.h"
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"
 #include "model/tspieler.h"
+#include "ui/main/basis/widgethilfen.h"
 #include "ui/registration/spielerlistenmodelle.h"
 #include "ui_tspielerimportdlg.h"
 #include "utility/nxlogging.h"
@@ -290,19 +289,8 @@ void TSpielerImportDlg::SetSprache(TSprache aSprache)
 
 void TSpielerImportDlg::UebersetzeTexte()
 {
+    WendeFormtexteAn(this, *FTexte);
     setWindowTitle(FTexte->GetTextOrDefault(QStringLiteral("Caption")));
-    for (QWidget* seite : {FUi->TabSpielerliste, FUi->TabLog, FUi->TabKonflikte})
-        FUi->PageControl->setTabText(FUi->PageControl->indexOf(seite), FTexte->GetTextOrDefault(seite->objectName()));
-    for (QLabel* label : findChildren<QLabel*>()) {
-        const QString text = FTexte->GetTextOrDefault(label->objectName());
-        if (!text.isEmpty())
-            label->setText(text);
-    }
-    for (QAbstractButton* knopf : findChildren<QAbstractButton*>()) {
-        const QString text = FTexte->GetTextOrDefault(knopf->objectName());
-        if (!text.isEmpty())
-            knopf->setText(text);
-    }
     if (FRegisterModell) {
         FUi->LblAnzahl->setText(FTexte->GetTextOrDefault(QStringLiteral("AnzahlSpieler")).arg(FRegisterModell->rowCount()));
         emit FRegisterModell->headerDataChanged(Qt::Horizontal, 0, AnzahlRegisterSpalten - 1);
