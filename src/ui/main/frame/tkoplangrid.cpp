@@ -71,12 +71,6 @@ void TKOPlanModell::Geaendert(int aZeile, int aSpalte)
     emit dataChanged(i, i);
 }
 
-void TKOPlanModell::AlleGeaendert()
-{
-    if (FZeilen > 0 && FSpalten > 0)
-        emit dataChanged(index(0, 0), index(FZeilen - 1, FSpalten - 1));
-}
-
 QString TKOPlanModell::Anzeigetext(const TKOPlanZelle& aZelle)
 {
     switch (aZelle.Titel) {

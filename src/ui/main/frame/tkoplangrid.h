@@ -50,9 +50,8 @@ public:
     // The cell at model row aZeile and column aSpalte; nullptr outside the plan.
     [[nodiscard]] const TKOPlanZelle* Zelle(int aZeile, int aSpalte) const;
     [[nodiscard]] TKOPlanZelle* Zelle(int aZeile, int aSpalte);
-    // Tells the views that a cell (or every cell) changed.
+    // Tells the views that a cell changed.
     void Geaendert(int aZeile, int aSpalte);
-    void AlleGeaendert();
     // The text a cell shows: its name, or its title in the current language.
     [[nodiscard]] static QString Anzeigetext(const TKOPlanZelle& aZelle);
 

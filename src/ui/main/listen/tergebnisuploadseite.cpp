@@ -82,15 +82,6 @@ void TErgebnisUploadSeite::WendeTexteAn()
     FUi->LabeledEditPasswort->setToolTip(texte.GetTextOrDefault(QStringLiteral("LabeledEditPasswort.Hint")));
 }
 
-QLineEdit* TErgebnisUploadSeite::DisziplinIDEdit(int aSlot) const
-{
-    for (const TIDFeld& feld : IDFelder) {
-        if (feld.Slot == aSlot)
-            return FUi.get()->*feld.Edit;
-    }
-    return nullptr;
-}
-
 bool TErgebnisUploadSeite::MenuItemOnlineeinstellungenClick()
 {
     const TDaten* daten = Daten();

@@ -25,8 +25,6 @@ public:
     // nothing changes) on an instance that does not own the data.
     bool MenuItemOnlineeinstellungenClick();
     void WendeTexteAn();
-    // The id edit of discipline slot aSlot; nullptr for a slot without one.
-    [[nodiscard]] QLineEdit* DisziplinIDEdit(int aSlot) const;
 
 protected:
     void hideEvent(QHideEvent* aEvent) override;
