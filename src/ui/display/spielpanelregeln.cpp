@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engines/tdisziplin.h"
+#include "engines/tischzuordnung.h"
 #include "engines/tkorunde.h"
 #include "model/idstext.h"
 #include "model/tspiel.h"
@@ -215,10 +216,10 @@ int Zentriert(int aZeilenBreite, int aBreite)
 
 QString TischTag(int aTischtyp, bool aMultiTable, int aSpielTyp)
 {
-    static const std::array<const char*, 9> kurz{"Std", "Leo", "Ull", "Let", "Tor", "Bon", "Rob", "Gar", "War"};
-    if (!aMultiTable || aSpielTyp != TSpiel::TypKO || aTischtyp <= 0 || aTischtyp >= static_cast<int>(kurz.size()))
+    if (!aMultiTable || aSpielTyp != TSpiel::TypKO || aTischtyp <= 0)
         return {};
-    return QLatin1Char('[') + QLatin1String(kurz[static_cast<std::size_t>(aTischtyp)]) + QLatin1Char(']');
+    const QString kurz = TischtypKurzname(aTischtyp);
+    return kurz.isEmpty() ? QString() : QLatin1Char('[') + kurz + QLatin1Char(']');
 }
 
 TSpielBezeichnungen SpielBezeichnungen(const TSpiel& aSpiel, const TDisziplin* aDisziplin)
