@@ -58,6 +58,9 @@ TVorrunde::TVorrunde()
 
 TVorrunde::~TVorrunde()
 {
+    // The tab shows nothing of a freed round.
+    if (IVorrundenAnsichtPort* ansicht = std::exchange(FAnsicht, nullptr))
+        ansicht->RundeFreigegeben();
     // Released in this order: team list, the three state lists, the matches, statistics.
     FTeams.clear();
     FSpieleOffen.clear();

@@ -1,5 +1,7 @@
 #include "model/ttisch.h"
 
+#include <utility>
+
 #include "engines/tbackupcontroller.h"
 #include "engines/tturniercontroller.h"
 #include "model/idstext.h"
@@ -56,7 +58,12 @@ TTisch::TTisch(int aTischnummer, int aTischID)
 {
 }
 
-TTisch::~TTisch() = default;
+TTisch::~TTisch()
+{
+    // The rows showing the table must not reach it afterwards.
+    if (ITischAnzeigePort* anzeige = std::exchange(FAnzeige, nullptr))
+        anzeige->TischFreigegeben();
+}
 
 void TTisch::SetGesperrt(bool aValue)
 {

@@ -19,6 +19,8 @@ public:
     virtual void UpdateTabelleBeendeteSpiele() = 0;
     // Re-lays out the match panels and the grid after matches moved.
     virtual void ScrollBoxSpieleResize() = 0;
+    // The round is being freed: the tab lets go of it and closes.
+    virtual void RundeFreigegeben() {}
 };
 
 // Implemented by a discipline frame that can build the tabs of its rounds; the round asks its

@@ -77,6 +77,20 @@ TTischAnzeige::~TTischAnzeige()
         delete zeile.PnlTischInfo.data();
 }
 
+void TTischAnzeige::TischFreigegeben()
+{
+    FTisch = nullptr;
+    for (QWidget* zeile : {static_cast<QWidget*>(FPnlSpielRunden.data()), static_cast<QWidget*>(PnlTisch.data())}) {
+        if (zeile)
+            zeile->hide();
+    }
+    for (const TInfoZeile& zeile : FInfo) {
+        if (zeile.PnlTischInfo)
+            zeile.PnlTischInfo->hide();
+    }
+    emit TischEntfernt();
+}
+
 TTischAnzeige* TTischAnzeige::Von(const TTisch* aTisch)
 {
     return aTisch ? dynamic_cast<TTischAnzeige*>(aTisch->Anzeige()) : nullptr;

@@ -58,12 +58,18 @@ public:
     void SetNummernfarbe(int aFarbe) override;
     [[nodiscard]] bool HatMenue() const override { return FPopupMenuTisch != nullptr; }
     void SetMenueTexte(const QString& aSperren, const QString& aBevorzugt, const QString& aDisziplinen) override;
+    // The rows hide and forget the table; the owner deletes this object on TischEntfernt.
+    void TischFreigegeben() override;
 
     // Fills the menu before it opens: the lock and preferred ticks and the disciplines submenu.
     void PopupMenuTischPopup();
     // What "Spielliste" opens (by default the table's match list, modally).
     void SetSpiellisteOeffner(std::function<void(TTisch*)> aOeffner) { FSpiellisteOeffner = std::move(aOeffner); }
 
+signals:
+    void TischEntfernt();
+
+public:
     // The overview row and its parts.
     QPointer<TAusrichtungsPanel> PnlTisch;
     QPointer<TAusrichtungsPanel> PnlTischNr;

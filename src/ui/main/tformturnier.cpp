@@ -72,6 +72,7 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
     connect(FTimer1, &QTimer::timeout, this, &TFormTurnier::Timer1Timer);
     connect(FUi->ActBeenden, &QAction::triggered, this, &TFormTurnier::ActBeendenExecute);
     ListenseitenEinrichten();
+    UebersichtEinrichten();
 }
 
 TFormTurnier::~TFormTurnier()
@@ -235,6 +236,7 @@ void TFormTurnier::SpracheAnwenden(TSprache aSprache)
     FTurnierinfo->WendeTexteAn();
     FErgebnisUpload->WendeTexteAn();
     FSpielerSuche->WendeTexteAn();
+    UebersichtTexteAnwenden();
 }
 
 void TFormTurnier::showEvent(QShowEvent* aEreignis)
@@ -259,11 +261,6 @@ void TFormTurnier::FormActivate()
 void TFormTurnier::ActBeendenExecute()
 {
     close();
-}
-
-void TFormTurnier::Timer1Timer()
-{
-    // The colours of called matches and the due re-calls come with the overview.
 }
 
 void TFormTurnier::SetSanduhr(bool aSanduhr)

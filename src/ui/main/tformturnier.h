@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "model/ports/ihauptfensterport.h"
+#include "model/ports/ivorrundenansichtport.h"
 #include "utility/textkatalog.h"
 #include "utility/ttextuebersetzer.h"
 
@@ -40,11 +41,21 @@ class TSpielerSuche;
 class TTeilnehmerlisteSeite;
 class TTurnierinfoSeite;
 class TWorkerVerbund;
+// The overview's parts.
+class ISpielPanelAblagePort;
+class QDateTime;
+class QLabel;
+class QListWidget;
+class QToolButton;
+class TTooltipPanel;
+class TTurnier;
+class TUebersichtsbereich;
+
 namespace Ui {
 class FormTurnier;
 }
 
-class TFormTurnier : public QMainWindow, public IHauptfensterPort
+class TFormTurnier : public QMainWindow, public IHauptfensterPort, public IVorrundenAnsichtFabrikPort
 {
     Q_OBJECT
 
@@ -100,24 +111,54 @@ public:
     [[nodiscard]] static int AntwortFarbe(int aStufe);
 
     // ---- IHauptfensterPort ----
-    void UebersichtAnpassen() override {}
-    void UpdateSpieleUebersicht() override {}
-    void UpdateWiederaufrufe(bool) override {}
+    void UebersichtAnpassen() override;
+    void UpdateSpieleUebersicht() override;
+    void UpdateWiederaufrufe(bool aNeu) override;
     void UpdateRollOuts() override {}
-    void UpdateNichtAufgerufeneSpiele() override {}
-    void TabSheetUebersichtResize() override {}
+    void UpdateNichtAufgerufeneSpiele() override;
+    void TabSheetUebersichtResize() override;
     void EdtSchriftgroesseSpieleChange() override {}
-    void ShowToolTip(const QPoint&, const QString&) override {}
-    void HideToolTip() override {}
+    void ShowToolTip(const QPoint& aPunkt, const QString& aText) override;
+    void HideToolTip() override;
     void SetSanduhr(bool aSanduhr) override;
     [[nodiscard]] IDisziplinRollOutPort* GetRollOut(int) override { return nullptr; }
-    [[nodiscard]] IWiederaufrufPanelPort* ErstelleWiederaufrufPanel(TSpiel*, TTeam*, int) override { return nullptr; }
+    [[nodiscard]] IWiederaufrufPanelPort* ErstelleWiederaufrufPanel(TSpiel* aSpiel, TTeam* aTeam, int aTischnr) override;
     void WriteUploadLog(int aLevel, const QString& aText) override;
     void WriteKozoomLog(int aLevel, const QString& aText) override;
     void WriteTamberinLog(int aLevel, const QString& aText) override;
     void WriteStatusLog(const QString& aText) override;
     void WriteLivetickerLog(const QString& aText) override;
     void ShowDatenbankStatus(TDatenbankStatus aStatus, const QString& aText) override;
+
+    // ---- Overview, main timer, re-call area, tooltip, wheel (tformturnier_uebersicht.cpp) ----
+    // Builds the overview's areas, the re-call area and the list of matches not called, the
+    // tooltip and the application-wide wheel and side-button filter.
+    void UebersichtEinrichten();
+    // The texts of the re-call area and the list in the data hub's language.
+    void UebersichtTexteAnwenden();
+    // Installs aTurnier's views: the panel pool, the panel places and re-call labels of the
+    // match controller, a row for every table. Every flow that installs a tournament (new,
+    // loaded, restored, rebuilt on a client) calls it once the tables exist.
+    void TurnierInstallieren(TTurnier* aTurnier);
+    // A row for every table that has none (after the table dialog or tables added later).
+    void TischanzeigenAufbauen();
+    // The full refresh of the overview and the information screens.
+    void AnsichtAktualisieren();
+    // One main-timer tick at aJetzt (the timer's handler runs it with the clock).
+    void Timer1Tick(const QDateTime& aJetzt);
+    // The information screens' side of the panel places (nullptr until screens exist).
+    void SetInfoAblage(ISpielPanelAblagePort* aAblage);
+    [[nodiscard]] TUebersichtsbereich* Uebersichtsbereich() const { return FUebersicht; }
+    // The round tabs of the discipline frames (the frames ask their main window).
+    [[nodiscard]] IVorrundenAnsichtPort* TabSheetCreate(TVorrunde& aRunde) override;
+    // The re-call area (its title button, its panel) and the list of matches not called.
+    [[nodiscard]] QWidget* JvRollOutWiederaufrufe() const { return FJvRollOutWiederaufrufe; }
+    [[nodiscard]] QToolButton* WiederaufrufeTitel() const { return FWiederaufrufeTitel; }
+    [[nodiscard]] QWidget* PnlWiederaufrufe() const { return FPnlWiederaufrufe; }
+    [[nodiscard]] QListWidget* ListBoxNichtAufgerufeneSpiele() const { return FListBoxNichtAufgerufeneSpiele; }
+    [[nodiscard]] TTooltipPanel* PnlTooltip() const { return FPnlTooltip; }
+    // The re-call area collapsed or expanded (the expand handler resets the title colour).
+    void SetWiederaufrufeEingeklappt(bool aEingeklappt);
 
 protected:
     void showEvent(QShowEvent* aEreignis) override;
@@ -157,4 +198,16 @@ private:
     bool FErstellt = false;
     bool FAktiviert = false;
     bool FSanduhr = false;
+
+    // ---- Overview, main timer, re-call area, tooltip, wheel ----
+    void ListBoxNichtAufgerufeneSpieleClick();
+    TUebersichtsbereich* FUebersicht = nullptr;
+    QWidget* FJvRollOutWiederaufrufe = nullptr;
+    QToolButton* FWiederaufrufeTitel = nullptr;
+    QWidget* FPnlWiederaufrufe = nullptr;
+    QLabel* FLblKeineWiederaufrufe = nullptr;
+    QWidget* FJvRollOutNichtAufgerufen = nullptr;
+    QListWidget* FListBoxNichtAufgerufeneSpiele = nullptr;
+    TTooltipPanel* FPnlTooltip = nullptr;
+    QObject* FRadFilter = nullptr;
 };

@@ -178,6 +178,13 @@ QTabWidget* TFrmDisziplin::PageControlVorrunden() const
     return ui->PageControlVorrunden;
 }
 
+IVorrundenAnsichtPort* TFrmDisziplin::TabSheetCreate(TVorrunde& aRunde)
+{
+    IVorrundenAnsichtFabrikPort* fabrik = FRundenTabFabrik ? FRundenTabFabrik
+                                                           : dynamic_cast<IVorrundenAnsichtFabrikPort*>(FVater);
+    return fabrik && fabrik != this ? fabrik->TabSheetCreate(aRunde) : nullptr;
+}
+
 TKOPlanGrid* TFrmDisziplin::KOGrid(int aKORundenID) const
 {
     return aKORundenID >= 0 && aKORundenID < 3 ? FKOGrids[static_cast<std::size_t>(aKORundenID)] : nullptr;

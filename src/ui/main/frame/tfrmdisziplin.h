@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "model/ports/idisziplinframeport.h"
+#include "model/ports/ivorrundenansichtport.h"
 #include "utility/ttextuebersetzer.h"
 
 class QTabWidget;
@@ -30,7 +31,7 @@ namespace Ui {
 class TFrmDisziplin;
 }
 
-class TFrmDisziplin : public QWidget, public IDisziplinFramePort
+class TFrmDisziplin : public QWidget, public IDisziplinFramePort, public IVorrundenAnsichtFabrikPort
 {
     Q_OBJECT
 
@@ -62,6 +63,11 @@ public:
     void SetBtnTeamNachmeldenVisible(bool aVisible) override;
     void SetTabSheetStatistikenVisible(bool aVisible) override;
     [[nodiscard]] IKOPlanPort* KOPlan(int aKORundenID) override;
+
+    // IVorrundenAnsichtFabrikPort: the round tabs come from the factory set here or, without
+    // one, from the main window given to Init (which builds them on PageControlVorrunden).
+    [[nodiscard]] IVorrundenAnsichtPort* TabSheetCreate(TVorrunde& aRunde) override;
+    void SetRundenTabFabrik(IVorrundenAnsichtFabrikPort* aFabrik) { FRundenTabFabrik = aFabrik; }
 
     // Lays out the match list of the active round tab again.
     void UpdateRundenansicht();
@@ -106,6 +112,7 @@ private:
     TTextUebersetzer FUebersetzer;
     TDisziplin* FDisziplin = nullptr;
     QWidget* FVater = nullptr;
+    IVorrundenAnsichtFabrikPort* FRundenTabFabrik = nullptr;
     bool FTopSeedsChanged = false;
     std::function<QDateTime()> FUhr;
 

@@ -1,0 +1,596 @@
+#include "ui/display/trundenansicht.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QWheelEvent>
+
+#include "engines/tdisziplin.h"
+#include "engines/tturniercontroller.h"
+#include "engines/tvorrunde.h"
+#include "model/idstext.h"
+#include "model/ports/ihauptfensterport.h"
+#include "model/ports/ispielpanelablageport.h"
+#include "model/tdaten.h"
+#include "model/teinstellungen.h"
+#include "model/tspiel.h"
+#include "model/tteam.h"
+#include "ui/display/breitenfolger.h"
+#include "ui/display/tspielpanel.h"
+#include "ui/display/uebersichtregeln.h"
+#include "ui/main/basis/farben.h"
+#include "ui/main/basis/schriften.h"
+
+namespace regeln = uebersichtregeln;
+
+namespace {
+
+constexpr int Spalten = 9;
+const QColor Grau(128, 128, 128);
+const QColor Dunkelgrau(32, 32, 32);
+const QColor Limone(0, 255, 0);
+
+QFont Fett()
+{
+    QFont schrift = schriften::Sans(10, true);
+    schrift.setPixelSize(13);
+    return schrift;
+}
+
+QLabel* Kopf(QWidget* aParent, const QString& aName, int aBreite)
+{
+    auto* label = new QLabel(aParent);
+    label->setObjectName(aName);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(Fett());
+    label->setFixedHeight(regeln::HeadlineHoehe);
+    if (aBreite > 0)
+        label->setFixedWidth(aBreite);
+    return label;
+}
+
+QString Zeit(const QDateTime& aZeit)
+{
+    return aZeit.isValid() ? aZeit.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" Uhr") : QString();
+}
+
+bool IstFreilos(const TTeam* aTeam)
+{
+    return aTeam && aTeam->TeamFreilos();
+}
+
+} // namespace
+
+TRundenAnsicht::TRundenAnsicht(TVorrunde& aRunde, QTabWidget* aPageControl, QWidget* aHintergrund)
+    : QWidget(nullptr)
+    , FRunde(&aRunde)
+    , FPageControl(aPageControl)
+    , FHintergrund(aHintergrund)
+{
+    TabSheetCreate();
+}
+
+TRundenAnsicht::~TRundenAnsicht()
+{
+    PanelsParken();
+    if (FRunde && FRunde->Ansicht() == this)
+        FRunde->SetAnsicht(nullptr);
+}
+
+void TRundenAnsicht::RundeFreigegeben()
+{
+    PanelsParken();
+    FRunde = nullptr;
+    FZeilen.clear();
+    FAktSpiel = nullptr;
+    FAktTeam = nullptr;
+    hide();
+    if (FPageControl) {
+        const int index = FPageControl->indexOf(this);
+        if (index >= 0)
+            FPageControl->removeTab(index);
+    }
+    deleteLater();
+}
+
+std::vector<TSpielPanel*> TRundenAnsicht::Panels() const
+{
+    std::vector<TSpielPanel*> panels;
+    for (QObject* kind : PnlSpiele->children()) {
+        if (auto* panel = qobject_cast<TSpielPanel*>(kind))
+            panels.push_back(panel);
+    }
+    return panels;
+}
+
+void TRundenAnsicht::PanelsParken()
+{
+    for (TSpielPanel* panel : Panels()) {
+        panel->hide();
+        panel->setParent(FHintergrund);
+    }
+}
+
+// ---- Building --------------------------------------------------------------------------------
+
+void TRundenAnsicht::TabSheetCreate()
+{
+    setObjectName(QStringLiteral("TabSheetVorrunde%1").arg(FRunde->Rundennummer()));
+    setProperty("Tag", FRunde->Rundennummer());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    PnlHeadline = new QWidget(this);
+    PnlHeadline->setObjectName(QStringLiteral("PnlHeadline"));
+    PnlHeadline->setFixedHeight(regeln::HeadlineHoehe);
+    PnlHeadline->setAutoFillBackground(true);
+    QPalette grau = PnlHeadline->palette();
+    grau.setColor(QPalette::Window, Grau);
+    PnlHeadline->setPalette(grau);
+    auto* kopf = new QHBoxLayout(PnlHeadline);
+    kopf->setContentsMargins(0, 0, 0, 0);
+    kopf->setSpacing(0);
+    LblSpielnummerHeadline = Kopf(PnlHeadline, QStringLiteral("LblSpielnummerHeadline"), 40);
+    LblTischnummerHeadline = Kopf(PnlHeadline, QStringLiteral("LblTischnummerHeadline"), 40);
+    kopf->addWidget(LblSpielnummerHeadline);
+    kopf->addWidget(LblTischnummerHeadline);
+    PnlTeamsHeadline = new QWidget(PnlHeadline);
+    PnlTeamsHeadline->setObjectName(QStringLiteral("PnlTeamsHeadline"));
+    auto* teams = new QHBoxLayout(PnlTeamsHeadline);
+    teams->setContentsMargins(0, 0, 0, 0);
+    teams->setSpacing(0);
+    LblTeam1Headline = Kopf(PnlTeamsHeadline, QStringLiteral("LblTeam1Headline"), 210);
+    LblTeam2Headline = Kopf(PnlTeamsHeadline, QStringLiteral("LblTeam2Headline"), 210);
+    teams->addWidget(LblTeam1Headline);
+    teams->addStretch(1);
+    teams->addWidget(LblTeam2Headline);
+    kopf->addWidget(PnlTeamsHeadline, 1);
+    kopf->addSpacing(5);
+    kopf->addSpacing(100);
+    LblZeitenHeadline = Kopf(PnlHeadline, QStringLiteral("LblZeitenHeadline"), 100);
+    kopf->addWidget(LblZeitenHeadline);
+    layout->addWidget(PnlHeadline);
+
+    ScrollBoxSpiele = new QScrollArea(this);
+    ScrollBoxSpiele->setObjectName(QStringLiteral("ScrollBoxSpiele"));
+    ScrollBoxSpiele->setFrameShape(QFrame::NoFrame);
+    ScrollBoxSpiele->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ScrollBoxSpiele->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ScrollBoxSpiele->setWidgetResizable(true);
+    PnlSpiele = new QWidget;
+    PnlSpiele->setObjectName(QStringLiteral("PnlSpiele"));
+    PnlSpiele->setAutoFillBackground(true);
+    QPalette schwarz = PnlSpiele->palette();
+    schwarz.setColor(QPalette::Window, Qt::black);
+    PnlSpiele->setPalette(schwarz);
+    ScrollBoxSpiele->setPalette(schwarz);
+    ScrollBoxSpiele->setWidget(PnlSpiele);
+    new TBreitenFolger(PnlSpiele);
+    ScrollBoxSpiele->viewport()->installEventFilter(this);
+    layout->addWidget(ScrollBoxSpiele, 1);
+
+    GridBeendeteSpiele = new QTableWidget(0, Spalten, this);
+    GridBeendeteSpiele->setObjectName(QStringLiteral("GridBeendeteSpiele"));
+    GridBeendeteSpiele->setFixedHeight(regeln::GridMindesthoehe);
+    GridBeendeteSpiele->verticalHeader()->hide();
+    GridBeendeteSpiele->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    GridBeendeteSpiele->horizontalHeader()->setHighlightSections(false);
+    GridBeendeteSpiele->verticalHeader()->setDefaultSectionSize(20);
+    GridBeendeteSpiele->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GridBeendeteSpiele->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridBeendeteSpiele->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridBeendeteSpiele->setShowGrid(true);
+    GridBeendeteSpiele->setFont(Fett());
+    QPalette gridFarben = GridBeendeteSpiele->palette();
+    gridFarben.setColor(QPalette::Base, Qt::black);
+    gridFarben.setColor(QPalette::Text, Qt::white);
+    GridBeendeteSpiele->setPalette(gridFarben);
+    GridBeendeteSpiele->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: rgb(128,128,128); color: white; font-weight: normal; "
+                       "border: 0px; border-right: 1px solid black; border-bottom: 1px solid black; }"));
+    GridBeendeteSpiele->hide();
+    GridBeendeteSpiele->setContextMenuPolicy(Qt::CustomContextMenu);
+    layout->addWidget(GridBeendeteSpiele);
+
+    PopupMenuCreate();
+    connect(GridBeendeteSpiele, &QWidget::customContextMenuRequested, this, [this](const QPoint& aPunkt) {
+        if (PopupMenuBeendeteSpielePopup(aPunkt))
+            PopupMenuBeendeteSpiele->popup(GridBeendeteSpiele->viewport()->mapToGlobal(aPunkt));
+    });
+    Translate();
+    TabSheetVorrundeResize();
+}
+
+void TRundenAnsicht::PopupMenuCreate()
+{
+    PopupMenuBeendeteSpiele = new QMenu(this);
+    PopupMenuBeendeteSpiele->setObjectName(QStringLiteral("PopupMenuBeendeteSpiele"));
+    const auto eintrag = [this](const char* aName) {
+        auto* aktion = PopupMenuBeendeteSpiele->addAction(QString());
+        aktion->setObjectName(QString::fromLatin1(aName));
+        return aktion;
+    };
+    MenuItemErgebnisAendern = eintrag("MenuItemErgebnisAendern");
+    MenuItemSpielNeuStarten = eintrag("MenuItemSpielNeuStarten");
+    N1 = PopupMenuBeendeteSpiele->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    MenuItemTeamSperren = eintrag("MenuItemTeamSperren");
+    MenuItemTeamMarkieren = eintrag("MenuItemTeamMarkieren");
+    MenuItemTeamAbgereist = eintrag("MenuItemTeamAbgereist");
+    for (QAction* haken : {MenuItemTeamSperren, MenuItemTeamMarkieren, MenuItemTeamAbgereist})
+        haken->setCheckable(true);
+    // The commands act through the round on the match (and team) under the last popup; each
+    // repaints the grid.
+    connect(MenuItemErgebnisAendern, &QAction::triggered, this, [this] {
+        if (FRunde)
+            FRunde->MenuItemErgebnisAendernClick(FAktSpiel);
+    });
+    connect(MenuItemSpielNeuStarten, &QAction::triggered, this, [this] {
+        if (FRunde)
+            FRunde->MenuItemSpielNeuStartenClick(FAktSpiel);
+    });
+    connect(MenuItemTeamSperren, &QAction::triggered, this, [this] {
+        if (FRunde)
+            FRunde->MenuItemTeamSperrenClick(FAktSpiel, FAktTeam);
+        GridBeendeteSpiele->viewport()->update();
+    });
+    connect(MenuItemTeamMarkieren, &QAction::triggered, this, [this] {
+        if (FRunde)
+            FRunde->MenuItemTeamMarkierenClick(FAktSpiel, FAktTeam);
+        GridBeendeteSpiele->viewport()->update();
+    });
+    connect(MenuItemTeamAbgereist, &QAction::triggered, this, [this] {
+        if (FRunde)
+            FRunde->MenuItemTeamAbgereistClick(FAktSpiel, FAktTeam);
+        GridBeendeteSpiele->viewport()->update();
+    });
+}
+
+void TRundenAnsicht::Translate()
+{
+    if (FPageControl && FRunde) {
+        const int index = FPageControl->indexOf(this);
+        if (index >= 0)
+            FPageControl->setTabText(index, IdsText(QStringLiteral("IDS_125")) + QString::number(FRunde->Rundennummer()));
+    }
+    LblSpielnummerHeadline->setText(IdsText(QStringLiteral("IDS_126")));
+    LblTischnummerHeadline->setText(IdsText(QStringLiteral("IDS_127")));
+    LblTeam1Headline->setText(IdsText(QStringLiteral("IDS_135")));
+    LblTeam2Headline->setText(IdsText(QStringLiteral("IDS_136")));
+    LblZeitenHeadline->setText(IdsText(QStringLiteral("IDS_137")));
+    const char* koepfe[Spalten] = {"IDS_138", "IDS_140", "IDS_135", "IDS_16", "IDS_136",
+                                   "IDS_147", "IDS_148", "IDS_33",  "IDS_152"};
+    QStringList texte;
+    for (const char* id : koepfe)
+        texte << IdsText(QString::fromLatin1(id));
+    GridBeendeteSpiele->setHorizontalHeaderLabels(texte);
+    MenuItemErgebnisAendern->setText(IdsText(QStringLiteral("IDS_115")));
+    MenuItemSpielNeuStarten->setText(QStringLiteral("Spiel neu starten"));
+    MenuItemTeamSperren->setText(IdsText(QStringLiteral("IDS_49")));
+    MenuItemTeamMarkieren->setText(IdsText(QStringLiteral("IDS_50")));
+    MenuItemTeamAbgereist->setText(IdsText(QStringLiteral("IDS_51")));
+}
+
+// ---- The port -----------------------------------------------------------------------------
+
+void TRundenAnsicht::GetRundenTabSheet(bool aSpieleErzeugen)
+{
+    if (!FRunde)
+        return;
+    if (aSpieleErzeugen) {
+        TTurnierController* controller = GTurnierController();
+        const TDaten* daten = Daten();
+        const bool wiederaufrufe = daten && daten->Einstellungen().Wiederaufrufe();
+        std::vector<TSpiel*> offen;
+        for (const auto& spiel : FRunde->SpieleGesamt()) {
+            if (!spiel->Beendet())
+                offen.push_back(spiel.get());
+        }
+        int summe = 0;
+        for (TSpiel* spiel : offen) {
+            const bool letztes = spiel == offen.back();
+            if (controller) {
+                switch (spiel->SpielTyp()) {
+                case TSpiel::TypGruppe:
+                    controller->GruppenSpielAnzeigen(spiel, FRunde, letztes);
+                    break;
+                case TSpiel::TypMonsterDYP:
+                    controller->MonsterDYPSpielAnzeigen(spiel, FRunde, letztes);
+                    break;
+                default:
+                    controller->VorrundenSpielAnzeigen(spiel, FRunde, letztes);
+                    break;
+                }
+            }
+            if (spiel->Aufgerufen()) {
+                for (ISpielPanelPort* panel : {spiel->SpielPanelRunden(), spiel->SpielPanelUebersicht()}) {
+                    if (panel)
+                        panel->UpdateZeiten(false);
+                }
+                for (ISpielPanelPort* panel : spiel->SpielPanelInfo()) {
+                    if (panel)
+                        panel->UpdateZeiten(false);
+                }
+            }
+            if (wiederaufrufe && spiel->Wiederaufruf())
+                WiederaufrufWiederherstellen(spiel);
+            if (auto* panel = dynamic_cast<TSpielPanel*>(spiel->SpielPanelRunden()))
+                summe += panel->height();
+        }
+        if (!FRunde->SpieleBeendet().empty())
+            UpdateTabelleBeendeteSpiele();
+        ScrollBoxSpieleResize();
+        SetzeRange(std::max(summe, FRange));
+    } else {
+        SetzeRange(40 * static_cast<int>(FRunde->SpieleAktuell().size())
+                   + 24 * static_cast<int>(FRunde->SpieleOffen().size()));
+    }
+    if (FPageControl) {
+        const int soll = std::clamp(FRunde->Rundennummer() - 1, 0, FPageControl->count());
+        const int index = FPageControl->indexOf(this);
+        if (index < 0)
+            FPageControl->insertTab(soll, this, QString());
+        Translate();
+        FPageControl->setCurrentWidget(this);
+    }
+}
+
+void TRundenAnsicht::WiederaufrufWiederherstellen(TSpiel* aSpiel)
+{
+    const int teamnr = aSpiel->WiederaufrufTeamNr();
+    if (!aSpiel->WiederaufrufBeendet() && !aSpiel->WiederaufrufPanel() && (teamnr == 1 || teamnr == 2)) {
+        if (IHauptfensterPort* fenster = Daten() ? Daten()->Hauptfenster() : nullptr) {
+            TTeam* team = teamnr == 1 ? aSpiel->Team1() : aSpiel->Team2();
+            aSpiel->SetWiederaufrufPanel(fenster->ErstelleWiederaufrufPanel(aSpiel, team, aSpiel->TischNummer()));
+            fenster->UpdateWiederaufrufe(false);
+        }
+    }
+    QString text;
+    TWiederaufrufFarbe farbe = TWiederaufrufFarbe::Rot;
+    if (aSpiel->WiederaufrufBeendet()) {
+        text = QStringLiteral("Wiederaufruf beendet -> ")
+             + aSpiel->WiederaufrufBeendetZeitpunkt().toString(QStringLiteral("hh:mm")) + QStringLiteral(" Uhr");
+        farbe = TWiederaufrufFarbe::Weiss;
+    } else {
+        int letzter = 1;
+        while (letzter < TSpiel::MaxWiederaufrufe && aSpiel->WiederaufrufZeitpunkt(letzter + 1).isValid())
+            ++letzter;
+        text = TTurnierController::WiederaufrufText(Daten() ? Daten()->Sprache() : 1, letzter) + QStringLiteral(" -> ")
+             + aSpiel->WiederaufrufZeitpunkt(letzter).toString(QStringLiteral("hh:mm")) + QStringLiteral(" Uhr");
+    }
+    for (ISpielPanelPort* port : {aSpiel->SpielPanelRunden(), aSpiel->SpielPanelUebersicht()}) {
+        if (auto* panel = dynamic_cast<TSpielPanel*>(port)) {
+            panel->VerbergeWiederaufrufKnoepfe();
+            panel->ZeigeWiederaufruf(teamnr, text, farbe);
+        }
+    }
+    for (ISpielPanelPort* panel : aSpiel->SpielPanelInfo()) {
+        if (panel)
+            panel->UpdateTeamAnzeige();
+    }
+}
+
+void TRundenAnsicht::Platziere(TSpielPanel* aPanel, int aTop)
+{
+    if (!aPanel)
+        return;
+    if (aPanel->parentWidget() != PnlSpiele)
+        aPanel->setParent(PnlSpiele);
+    aPanel->resize(PnlSpiele->width(), aPanel->height());
+    if (aTop >= 0)
+        aPanel->move(0, aTop);
+    aPanel->show();
+}
+
+int TRundenAnsicht::Stapeln()
+{
+    if (!FRunde)
+        return 0;
+    std::vector<TSpielPanel*> reihe;
+    for (const auto* liste : {&FRunde->SpieleAktuell(), &FRunde->SpieleOffen()}) {
+        for (TSpiel* spiel : *liste) {
+            if (auto* panel = dynamic_cast<TSpielPanel*>(spiel->SpielPanelRunden()))
+                reihe.push_back(panel);
+        }
+    }
+    // Panels of matches that left the round's lists go back to the background.
+    for (TSpielPanel* panel : Panels()) {
+        if (std::find(reihe.begin(), reihe.end(), panel) == reihe.end()) {
+            panel->hide();
+            panel->setParent(FHintergrund);
+        }
+    }
+    int summe = 0;
+    for (TSpielPanel* panel : reihe) {
+        Platziere(panel, summe);
+        summe += panel->height();
+    }
+    SetzeRange(summe + 1);
+    return summe;
+}
+
+void TRundenAnsicht::ScrollBoxSpieleResize()
+{
+    if (!FRunde)
+        return;
+    for (TSpielPanel* panel : Panels())
+        panel->PnlSpielResize();
+    const int summe = Stapeln();
+    if (GridBeendeteSpiele->isVisibleTo(this) && PnlHeadline->isVisibleTo(this)) {
+        const int sheet = height() > 0 ? height() : 600;
+        GridBeendeteSpiele->setFixedHeight(regeln::GridHoehe(sheet, summe, PnlHeadline->height()));
+    }
+    TabSheetVorrundeResize();
+    update();
+}
+
+void TRundenAnsicht::SetzeRange(int aRange)
+{
+    FRange = aRange;
+    PnlSpiele->setMinimumHeight(aRange);
+}
+
+int TRundenAnsicht::Range() const
+{
+    return FRange;
+}
+
+void TRundenAnsicht::UpdateTabelleBeendeteSpiele()
+{
+    if (!FRunde)
+        return;
+    FZeilen.assign(FRunde->SpieleBeendet().begin(), FRunde->SpieleBeendet().end());
+    std::stable_sort(FZeilen.begin(), FZeilen.end(),
+                     [](const TSpiel* a, const TSpiel* b) { return a->Spielnummer() < b->Spielnummer(); });
+    GridBeendeteSpiele->setUpdatesEnabled(false);
+    GridBeendeteSpiele->setRowCount(static_cast<int>(FZeilen.size()));
+    for (int i = 0; i < static_cast<int>(FZeilen.size()); ++i)
+        ZeileFuellen(i, FZeilen[static_cast<std::size_t>(i)]);
+    GridBeendeteSpiele->setUpdatesEnabled(true);
+    GridBeendeteSpiele->setVisible(!FZeilen.empty());
+    const bool fertig = FRunde->SpieleAktuell().empty() && FRunde->SpieleOffen().empty()
+                     && FRunde->SpieleGesamt().size() == FRunde->SpieleBeendet().size();
+    FRunde->SetBeendet(fertig);
+    PnlHeadline->setVisible(!fertig);
+    ScrollBoxSpiele->setVisible(!fertig);
+    if (fertig) {
+        // The grid takes the whole sheet.
+        GridBeendeteSpiele->setMinimumHeight(0);
+        GridBeendeteSpiele->setMaximumHeight(QWIDGETSIZE_MAX);
+    }
+    TabSheetVorrundeResize();
+}
+
+void TRundenAnsicht::ZeileFuellen(int aZeile, TSpiel* aSpiel)
+{
+    const TEinstellungen* e = Daten() ? &Daten()->Einstellungen() : nullptr;
+    const auto flag = [e](int aSpalte, bool aStandard) { return e ? e->AnzeigeTeams(3, aSpalte) : aStandard; };
+    const auto name = [&](const TTeam* aTeam) {
+        return aTeam ? QStringLiteral("  ")
+                           + aTeam->GetTeamBezeichnung(flag(0, true), flag(1, false), flag(2, true), flag(3, false),
+                                                       false, false)
+                     : QString();
+    };
+    const auto teamfarbe = [](const TTeam* aTeam, bool aGewinner) {
+        if (aTeam && aTeam->Color() != TTeam::FarbeKeine)
+            return farben::AusTColor(aTeam->Color());
+        return aGewinner ? Limone : QColor(Qt::white);
+    };
+    const QColor grund = aZeile % 2 == 0 ? QColor(Qt::black) : Dunkelgrau;
+    const QString texte[Spalten] = {QString::number(aSpiel->Spielnummer()),
+                                    QString::number(aSpiel->TischNummer()),
+                                    name(aSpiel->Team1()),
+                                    QStringLiteral("vs"),
+                                    name(aSpiel->Team2()),
+                                    aSpiel->GetErgebnisString(false),
+                                    Zeit(aSpiel->Startzeit()),
+                                    Zeit(aSpiel->Aufrufzeit()),
+                                    Zeit(aSpiel->Stopzeit())};
+    const QColor farben[Spalten] = {Qt::white,
+                                    Qt::white,
+                                    teamfarbe(aSpiel->Team1(), aSpiel->Gewinner() == 1),
+                                    aSpiel->Gewinner() == 0 ? Limone : QColor(Qt::white),
+                                    teamfarbe(aSpiel->Team2(), aSpiel->Gewinner() == 2),
+                                    Qt::white,
+                                    Qt::white,
+                                    Qt::white,
+                                    Qt::white};
+    for (int s = 0; s < Spalten; ++s) {
+        QTableWidgetItem* zelle = GridBeendeteSpiele->item(aZeile, s);
+        if (!zelle) {
+            zelle = new QTableWidgetItem;
+            GridBeendeteSpiele->setItem(aZeile, s, zelle);
+        }
+        zelle->setText(texte[s]);
+        zelle->setTextAlignment(Qt::AlignCenter);
+        zelle->setForeground(farben[s]);
+        zelle->setBackground(grund);
+    }
+}
+
+// ---- Layout and scrolling --------------------------------------------------------------------
+
+void TRundenAnsicht::TabSheetVorrundeResize()
+{
+    const int teams = regeln::HeadlineTeambreite(PnlTeamsHeadline->width());
+    LblTeam1Headline->setFixedWidth(teams);
+    LblTeam2Headline->setFixedWidth(teams);
+    const QMargins raender = GridBeendeteSpiele->contentsMargins();
+    int breite = GridBeendeteSpiele->width() - raender.left() - raender.right();
+    if (GridBeendeteSpiele->verticalScrollBar()->isVisible())
+        breite -= GridBeendeteSpiele->verticalScrollBar()->width();
+    const std::vector<int> spalten = regeln::GridSpalten(breite);
+    for (int s = 0; s < Spalten; ++s)
+        GridBeendeteSpiele->setColumnWidth(s, spalten[static_cast<std::size_t>(s)]);
+}
+
+void TRundenAnsicht::resizeEvent(QResizeEvent* aEvent)
+{
+    QWidget::resizeEvent(aEvent);
+    TabSheetVorrundeResize();
+}
+
+void TRundenAnsicht::showEvent(QShowEvent* aEvent)
+{
+    QWidget::showEvent(aEvent);
+    ScrollBoxSpieleResize();
+}
+
+bool TRundenAnsicht::eventFilter(QObject* aObjekt, QEvent* aEvent)
+{
+    if (aObjekt == ScrollBoxSpiele->viewport()) {
+        if (aEvent->type() == QEvent::Enter) {
+            ScrollBoxSpiele->setFocus();
+        } else if (aEvent->type() == QEvent::Wheel) {
+            const auto* rad = static_cast<QWheelEvent*>(aEvent);
+            QScrollBar* balken = ScrollBoxSpiele->verticalScrollBar();
+            balken->setValue(regeln::RundenRad(balken->value(), balken->singleStep(), FRange,
+                                               ScrollBoxSpiele->viewport()->height(), rad->angleDelta().y()));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(aObjekt, aEvent);
+}
+
+// ---- Popup -----------------------------------------------------------------------------------
+
+bool TRundenAnsicht::PopupMenuBeendeteSpielePopup(const QPoint& aPunkt)
+{
+    const TDaten* daten = Daten();
+    if (daten && !daten->MultiuserServer()) {
+        // A client changes nothing: the menu offers nothing.
+        for (QAction* eintrag : PopupMenuBeendeteSpiele->actions())
+            eintrag->setVisible(false);
+        return false;
+    }
+    const QModelIndex zelle = GridBeendeteSpiele->indexAt(aPunkt);
+    if (!zelle.isValid() || zelle.row() >= static_cast<int>(FZeilen.size()))
+        return FAktSpiel != nullptr;
+    FAktSpiel = FZeilen[static_cast<std::size_t>(zelle.row())];
+    FAktTeam = zelle.column() == 2 ? FAktSpiel->Team1() : zelle.column() == 4 ? FAktSpiel->Team2() : nullptr;
+    const TDisziplin* disziplin = FRunde ? FRunde->Disziplin() : nullptr;
+    const bool vorrundeBeendet = disziplin && disziplin->VorrundeBeendet();
+    MenuItemErgebnisAendern->setVisible(true);
+    MenuItemErgebnisAendern->setEnabled(!IstFreilos(FAktSpiel->Team1()) && !IstFreilos(FAktSpiel->Team2())
+                                        && !vorrundeBeendet);
+    MenuItemSpielNeuStarten->setVisible(false);
+    const bool kleinesSchweizer = disziplin && disziplin->RundenSystem() == TDisziplin::SystemSchweizer
+                               && !vorrundeBeendet && disziplin->Teams().size() < 16;
+    const bool teamEintraege = FAktTeam && !IstFreilos(FAktTeam) && !kleinesSchweizer;
+    for (QAction* eintrag : {N1, MenuItemTeamSperren, MenuItemTeamMarkieren, MenuItemTeamAbgereist})
+        eintrag->setVisible(teamEintraege);
+    if (teamEintraege) {
+        MenuItemTeamSperren->setChecked(FAktTeam->Gesperrt());
+        MenuItemTeamMarkieren->setChecked(FAktTeam->Markiert());
+        MenuItemTeamAbgereist->setChecked(FAktTeam->Abgereist());
+    }
+    return true;
+}

@@ -1,0 +1,403 @@
+// The main window's overview of running and waiting matches, its main timer, the re-call
+// area, the list of matches not called yet, the tooltip and the application-wide wheel and
+// side-button scrolling.
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include "model/ports/iuebersichtport.h"
+#include "model/tdaten.h"
+#include "model/teinstellungen.h"
+#include "model/tspiel.h"
+#include "model/tteam.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+#include "ui/display/ausrichtung.h"
+#include "ui/display/ttischanzeige.h"
+#include "ui/display/ttooltippanel.h"
+#include "ui/display/twiederaufrufpanel.h"
+#include "ui/display/uebersichtregeln.h"
+#include "ui/main/basis/farben.h"
+#include "ui/main/tformturnier.h"
+#include "ui/main/tuebersichtsbereich.h"
+#include "ui_tformturnier.h"
+#include "utility/ttextuebersetzer.h"
+
+namespace regeln = uebersichtregeln;
+
+namespace {
+
+constexpr int RolloutTitelHoehe = 22;
+
+QString Text(const char* aID)
+{
+    const TDaten* daten = Daten();
+    TTextUebersetzer uebersetzer(QStringLiteral("Uebersicht"),
+                                 daten ? static_cast<TSprache>(daten->Sprache()) : TSprache::Deutsch);
+    return uebersetzer.GetTextOrDefault(QString::fromLatin1(aID));
+}
+
+// The entries of the list of matches not called: the table at the left, the teams from 60 pixels.
+class TNichtAufgerufenDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* aMaler, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override
+    {
+        const auto* spiel = reinterpret_cast<const TSpiel*>(aIndex.data(Qt::UserRole).value<quintptr>());
+        const bool gewaehlt = aOption.state.testFlag(QStyle::State_Selected);
+        const bool aktiv = aOption.state.testFlag(QStyle::State_Enabled);
+        aMaler->fillRect(aOption.rect, gewaehlt && aktiv ? aOption.palette.highlight() : aOption.palette.base());
+        aMaler->setPen(!aktiv ? QColor(Qt::lightGray)
+                              : gewaehlt ? aOption.palette.highlightedText().color() : aOption.palette.text().color());
+        if (!spiel)
+            return;
+        const QString tisch = Text("Tisch") + (spiel->TischNummer() > 0 ? QString::number(spiel->TischNummer())
+                                                                        : QStringLiteral("-"));
+        const auto name = [](const TTeam* aTeam) { return aTeam ? aTeam->Teamname() : QString(); };
+        const QRect zeile = aOption.rect;
+        aMaler->drawText(zeile.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop, tisch);
+        aMaler->drawText(zeile.adjusted(60, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                         name(spiel->Team1()) + QStringLiteral(" vs. ") + name(spiel->Team2()));
+    }
+};
+
+// Wheel turns and side buttons anywhere in the program scroll the scroll box or grid under the
+// mouse by the program's own steps.
+class TRadFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* aObjekt, QEvent* aEvent) override
+    {
+        const QEvent::Type art = aEvent->type();
+        if (art != QEvent::Wheel && art != QEvent::MouseButtonPress)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(aObjekt);
+        if (!widget)
+            return false;
+        if (art == QEvent::MouseButtonPress) {
+            const auto* maus = static_cast<QMouseEvent*>(aEvent);
+            if (maus->button() != Qt::BackButton && maus->button() != Qt::ForwardButton)
+                return false;
+            return Seitentaste(widget, maus->button() == Qt::BackButton);
+        }
+        const auto* rad = static_cast<QWheelEvent*>(aEvent);
+        return Rad(widget, rad->angleDelta().y());
+    }
+
+private:
+    // The first scroll box or grid at or above aWidget within its window; an inner control
+    // that scrolls itself (a list, an editor) keeps its own wheel.
+    static QAbstractScrollArea* Ziel(QWidget* aWidget)
+    {
+        for (QWidget* w = aWidget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            if (auto* flaeche = qobject_cast<QAbstractScrollArea*>(w)) {
+                if (qobject_cast<QScrollArea*>(flaeche) || qobject_cast<QTableView*>(flaeche))
+                    return flaeche;
+                return nullptr;
+            }
+        }
+        return nullptr;
+    }
+    struct TGrid {
+        int TopRow;
+        int Sichtbar;
+        int Zeilen;
+    };
+    static TGrid GridStand(QTableView* aGrid)
+    {
+        const int zeilen = aGrid->model() ? aGrid->model()->rowCount() : 0;
+        const int top = std::max(0, aGrid->rowAt(0));
+        const int hoehe = std::max(1, aGrid->verticalHeader()->defaultSectionSize());
+        return {top, std::max(1, aGrid->viewport()->height() / hoehe), zeilen};
+    }
+    static void GridTop(QTableView* aGrid, int aTop)
+    {
+        if (aGrid->model() && aTop >= 0 && aTop < aGrid->model()->rowCount())
+            aGrid->scrollTo(aGrid->model()->index(aTop, 0), QAbstractItemView::PositionAtTop);
+    }
+    static bool Rad(QWidget* aWidget, int aDelta)
+    {
+        QAbstractScrollArea* ziel = Ziel(aWidget);
+        if (!ziel)
+            return false;
+        if (auto* grid = qobject_cast<QTableView*>(ziel)) {
+            const TGrid g = GridStand(grid);
+            GridTop(grid, regeln::GridRad(g.TopRow, g.Sichtbar, g.Zeilen, 0, aDelta));
+        } else {
+            QScrollBar* balken = ziel->verticalScrollBar();
+            balken->setValue(regeln::ScrollBoxRad(balken->value(), aDelta));
+        }
+        return true;
+    }
+    static bool Seitentaste(QWidget* aWidget, bool aTaste1)
+    {
+        QAbstractScrollArea* ziel = Ziel(aWidget);
+        if (!ziel)
+            return false;
+        if (auto* grid = qobject_cast<QTableView*>(ziel)) {
+            const TGrid g = GridStand(grid);
+            GridTop(grid, regeln::GridSeitentaste(g.TopRow, g.Sichtbar, g.Zeilen, 0, aTaste1));
+        } else {
+            QScrollBar* balken = ziel->verticalScrollBar();
+            balken->setValue(regeln::ScrollBoxSeitentaste(balken->value(), ziel->height(), aTaste1));
+        }
+        return true;
+    }
+};
+
+// A roll-out of the left bar: a title button that expands and collapses the body.
+QWidget* NeuerRollOut(QWidget* aParent, const QString& aName, const QString& aTitelName, QToolButton*& aTitel,
+                      QWidget* aInhalt)
+{
+    auto* rollout = new QWidget(aParent);
+    rollout->setObjectName(aName);
+    auto* layout = new QVBoxLayout(rollout);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    aTitel = new QToolButton(rollout);
+    aTitel->setObjectName(aTitelName);
+    aTitel->setCheckable(true);
+    aTitel->setChecked(true);
+    aTitel->setAutoFillBackground(true);
+    aTitel->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    aTitel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    aTitel->setFixedHeight(RolloutTitelHoehe);
+    layout->addWidget(aTitel);
+    aInhalt->setParent(rollout);
+    layout->addWidget(aInhalt);
+    QObject::connect(aTitel, &QToolButton::toggled, aInhalt, &QWidget::setVisible);
+    return rollout;
+}
+
+} // namespace
+
+void TFormTurnier::UebersichtEinrichten()
+{
+    // The re-call area and the list of matches not called, above the player search.
+    auto* permanent = qobject_cast<QBoxLayout*>(FUi->PnlEinstellungenPermanent->layout());
+    FPnlWiederaufrufe = new QWidget;
+    FPnlWiederaufrufe->setObjectName(QStringLiteral("PnlWiederaufrufe"));
+    auto* wiederaufrufe = new QVBoxLayout(FPnlWiederaufrufe);
+    wiederaufrufe->setContentsMargins(0, 0, 0, 0);
+    wiederaufrufe->setSpacing(0);
+    wiederaufrufe->setAlignment(Qt::AlignTop);
+    FLblKeineWiederaufrufe = new QLabel(FPnlWiederaufrufe);
+    FLblKeineWiederaufrufe->setObjectName(QStringLiteral("LblKeineWiederaufrufe"));
+    FLblKeineWiederaufrufe->setAlignment(Qt::AlignCenter);
+    FLblKeineWiederaufrufe->setFixedHeight(40);
+    wiederaufrufe->addWidget(FLblKeineWiederaufrufe);
+    QToolButton* titelNicht = nullptr;
+    FJvRollOutWiederaufrufe = NeuerRollOut(FUi->PnlEinstellungenPermanent, QStringLiteral("JvRollOutWiederaufrufe"),
+                                           QStringLiteral("BtnRollOutWiederaufrufe"), FWiederaufrufeTitel,
+                                           FPnlWiederaufrufe);
+    connect(FWiederaufrufeTitel, &QToolButton::toggled, this, [this](bool aOffen) {
+        if (aOffen) {
+            // Expanding shows the due re-calls: the title loses its colour.
+            FWiederaufrufeTitel->setPalette(QPalette());
+            UpdateWiederaufrufe(false);
+        }
+    });
+    FListBoxNichtAufgerufeneSpiele = new QListWidget;
+    FListBoxNichtAufgerufeneSpiele->setObjectName(QStringLiteral("ListBoxNichtAufgerufeneSpiele"));
+    FListBoxNichtAufgerufeneSpiele->setItemDelegate(new TNichtAufgerufenDelegate(FListBoxNichtAufgerufeneSpiele));
+    FListBoxNichtAufgerufeneSpiele->setFixedHeight(200 - RolloutTitelHoehe);
+    connect(FListBoxNichtAufgerufeneSpiele, &QListWidget::itemClicked, this,
+            [this] { ListBoxNichtAufgerufeneSpieleClick(); });
+    FJvRollOutNichtAufgerufen = NeuerRollOut(FUi->PnlEinstellungenPermanent,
+                                             QStringLiteral("JvRollOutNichtAufgerufen"),
+                                             QStringLiteral("BtnRollOutNichtAufgerufen"), titelNicht,
+                                             FListBoxNichtAufgerufeneSpiele);
+    // Shown while started matches wait for their call.
+    FJvRollOutNichtAufgerufen->hide();
+    if (permanent) {
+        permanent->insertWidget(0, FJvRollOutNichtAufgerufen);
+        permanent->insertWidget(0, FJvRollOutWiederaufrufe);
+    }
+    // The Delete key takes the entry off the list; the match itself stays as it is.
+    auto* entfernen = new QAction(FListBoxNichtAufgerufeneSpiele);
+    entfernen->setShortcut(QKeySequence::Delete);
+    entfernen->setShortcutContext(Qt::WidgetShortcut);
+    FListBoxNichtAufgerufeneSpiele->addAction(entfernen);
+    connect(entfernen, &QAction::triggered, this, [this] {
+        QListWidgetItem* eintrag = FListBoxNichtAufgerufeneSpiele->currentItem();
+        TTurnier* turnier = FDaten ? FDaten->Turnier() : Daten() ? Daten()->Turnier() : nullptr;
+        if (!eintrag)
+            return;
+        auto* spiel = reinterpret_cast<TSpiel*>(eintrag->data(Qt::UserRole).value<quintptr>());
+        delete eintrag;
+        if (turnier && spiel)
+            turnier->RemoveNichtAufgerufenesSpiel(spiel);
+    });
+
+    FUebersicht = new TUebersichtsbereich(FUi->ScrollBoxSpiele, FUi->PnlLaufendeSpiele, FUi->PnlAusstehendeSpiele,
+                                          FPnlWiederaufrufe, this);
+    FUebersicht->SetAnsichtAktualisieren([this] { AnsichtAktualisieren(); });
+
+    FPnlTooltip = new TTooltipPanel(this);
+
+    FRadFilter = new TRadFilter(this);
+    qApp->installEventFilter(FRadFilter);
+
+    UebersichtTexteAnwenden();
+}
+
+void TFormTurnier::UebersichtTexteAnwenden()
+{
+    FWiederaufrufeTitel->setText(Text("BtnRollOutWiederaufrufe"));
+    FLblKeineWiederaufrufe->setText(Text("LblKeineWiederaufrufe"));
+    FJvRollOutNichtAufgerufen->findChild<QToolButton*>()->setText(Text("BtnRollOutNichtAufgerufen"));
+    FListBoxNichtAufgerufeneSpiele->viewport()->update();
+}
+
+void TFormTurnier::TurnierInstallieren(TTurnier* aTurnier)
+{
+    FUebersicht->TurnierInstallieren(aTurnier);
+    UebersichtAnpassen();
+    UpdateSpieleUebersicht();
+    UpdateNichtAufgerufeneSpiele();
+    UpdateWiederaufrufe(false);
+}
+
+void TFormTurnier::TischanzeigenAufbauen()
+{
+    FUebersicht->TischanzeigenAufbauen();
+}
+
+void TFormTurnier::SetInfoAblage(ISpielPanelAblagePort* aAblage)
+{
+    FUebersicht->SetInfoAblage(aAblage);
+}
+
+IVorrundenAnsichtPort* TFormTurnier::TabSheetCreate(TVorrunde& aRunde)
+{
+    return FUebersicht->TabSheetCreate(aRunde);
+}
+
+// ---- IHauptfensterPort -----------------------------------------------------------------------
+
+void TFormTurnier::UebersichtAnpassen()
+{
+    FUebersicht->UebersichtAnpassen();
+}
+
+void TFormTurnier::UpdateSpieleUebersicht()
+{
+    FUebersicht->UpdateSpieleUebersicht();
+}
+
+void TFormTurnier::AnsichtAktualisieren()
+{
+    FUebersicht->AnsichtAktualisieren();
+}
+
+void TFormTurnier::TabSheetUebersichtResize()
+{
+    FUebersicht->TabSheetUebersichtResize();
+}
+
+void TFormTurnier::UpdateWiederaufrufe(bool aNeu)
+{
+    const TDaten* daten = FDaten ? FDaten : Daten();
+    if (daten && !daten->Einstellungen().Wiederaufrufe()) {
+        FJvRollOutWiederaufrufe->hide();
+        return;
+    }
+    FJvRollOutWiederaufrufe->show();
+    if (!FWiederaufrufeTitel->isChecked()) {
+        if (aNeu) {
+            QPalette farben = FWiederaufrufeTitel->palette();
+            farben.setColor(QPalette::Button, farben::AusTColor(regeln::WiederaufrufHinweisfarbe(
+                                                  daten && daten->Einstellungen().HulkModus())));
+            FWiederaufrufeTitel->setPalette(farben);
+        }
+        return;
+    }
+    const int panels = FUebersicht->WiederaufrufHoehe();
+    FLblKeineWiederaufrufe->setVisible(panels == 0);
+    FPnlWiederaufrufe->setFixedHeight(panels == 0 ? 40 : panels);
+}
+
+void TFormTurnier::SetWiederaufrufeEingeklappt(bool aEingeklappt)
+{
+    FWiederaufrufeTitel->setChecked(!aEingeklappt);
+}
+
+IWiederaufrufPanelPort* TFormTurnier::ErstelleWiederaufrufPanel(TSpiel* aSpiel, TTeam* aTeam, int aTischnr)
+{
+    return FUebersicht->ErstelleWiederaufrufPanel(aSpiel, aTeam, aTischnr);
+}
+
+void TFormTurnier::UpdateNichtAufgerufeneSpiele()
+{
+    const TDaten* daten = FDaten ? FDaten : Daten();
+    const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+    FListBoxNichtAufgerufeneSpiele->clear();
+    if (turnier) {
+        for (TSpiel* spiel : turnier->NichtAufgerufeneSpiele()) {
+            auto* eintrag = new QListWidgetItem(spiel->Bezeichnung(), FListBoxNichtAufgerufeneSpiele);
+            eintrag->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(spiel)));
+        }
+    }
+    FJvRollOutNichtAufgerufen->setVisible(FListBoxNichtAufgerufeneSpiele->count() > 0);
+}
+
+void TFormTurnier::ListBoxNichtAufgerufeneSpieleClick()
+{
+    QListWidgetItem* eintrag = FListBoxNichtAufgerufeneSpiele->currentItem();
+    QScrollBar* balken = FUi->ScrollBoxSpiele->verticalScrollBar();
+    if (!eintrag || !balken->isVisible() || balken->maximum() == 0)
+        return;
+    const auto* spiel = reinterpret_cast<const TSpiel*>(eintrag->data(Qt::UserRole).value<quintptr>());
+    if (!spiel || !spiel->SpielPanelUebersicht())
+        return;
+    if (const TTischAnzeige* anzeige = TTischAnzeige::Von(spiel->Tisch()); anzeige && anzeige->PnlTisch)
+        balken->setValue(anzeige->PnlTisch->y());
+}
+
+void TFormTurnier::ShowToolTip(const QPoint& aPunkt, const QString& aText)
+{
+    std::optional<QPoint> punkt;
+    if (aPunkt != QPoint(-1, -1))
+        punkt = mapFromGlobal(aPunkt);
+    FPnlTooltip->Zeige(punkt, aText, FUi->PnlHaupt->geometry());
+}
+
+void TFormTurnier::HideToolTip()
+{
+    FPnlTooltip->hide();
+}
+
+// ---- Main timer ------------------------------------------------------------------------------
+
+void TFormTurnier::Timer1Timer()
+{
+    Timer1Tick(QDateTime::currentDateTime());
+}
+
+void TFormTurnier::Timer1Tick(const QDateTime& aJetzt)
+{
+    if (!FUebersicht->TimerTick(aJetzt))
+        return;
+    // A due re-call: the collapsed re-call area shows it in its title.
+    if (!FWiederaufrufeTitel->isChecked())
+        UpdateWiederaufrufe(true);
+}
