@@ -112,6 +112,9 @@ std::vector<TSpielPanel*> TRundenAnsicht::Panels() const
 
 void TRundenAnsicht::PanelsParken()
 {
+    // Without the background (the window is going) the panels go with the tab.
+    if (!FHintergrund)
+        return;
     for (TSpielPanel* panel : Panels()) {
         panel->hide();
         panel->setParent(FHintergrund);

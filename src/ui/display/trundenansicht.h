@@ -6,6 +6,7 @@
 // round or the match flow calls it; the panels stay the pools' and the tables' and go back to
 // the rounds' background when the tab goes.
 
+#include <QPointer>
 #include <QWidget>
 
 #include <vector>
@@ -94,7 +95,7 @@ private:
 
     TVorrunde* FRunde;
     QTabWidget* FPageControl;
-    QWidget* FHintergrund;
+    QPointer<QWidget> FHintergrund;
     std::vector<TSpiel*> FZeilen;
     TSpiel* FAktSpiel = nullptr;
     TTeam* FAktTeam = nullptr;

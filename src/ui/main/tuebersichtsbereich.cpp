@@ -233,7 +233,10 @@ void TUebersichtsbereich::UebersichtAnpassen()
             }
         }
     }
+    // The waiting matches keep their part of the range below the tables.
+    const int vorher = FLaufendeSpiele->height();
     FLaufendeSpiele->setFixedHeight(position + 1);
+    SetzeRange(std::max(0, FRange - vorher) + position + 1);
     for (IUebersichtPort* schirm : Uebersichten()) {
         if (schirm)
             schirm->UebersichtAnpassen();
