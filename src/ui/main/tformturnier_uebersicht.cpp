@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <functional>
+
 #include "model/ports/iuebersichtport.h"
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"
@@ -164,6 +166,26 @@ private:
     }
 };
 
+// Runs an action when the Delete key is pressed on the watched widget.
+class TTastenFilter : public QObject
+{
+public:
+    TTastenFilter(QObject* aParent, std::function<void()> aAktion) : QObject(aParent), FAktion(std::move(aAktion)) {}
+
+protected:
+    bool eventFilter(QObject* aObjekt, QEvent* aEvent) override
+    {
+        if (aEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Delete) {
+            FAktion();
+            return true;
+        }
+        return QObject::eventFilter(aObjekt, aEvent);
+    }
+
+private:
+    std::function<void()> FAktion;
+};
+
 // A roll-out of the left bar: a title button that expands and collapses the body.
 QWidget* NeuerRollOut(QWidget* aParent, const QString& aName, const QString& aTitelName, QToolButton*& aTitel,
                       QWidget* aInhalt)
@@ -233,20 +255,16 @@ void TFormTurnier::UebersichtEinrichten()
         permanent->insertWidget(0, FJvRollOutWiederaufrufe);
     }
     // The Delete key takes the entry off the list; the match itself stays as it is.
-    auto* entfernen = new QAction(FListBoxNichtAufgerufeneSpiele);
-    entfernen->setShortcut(QKeySequence::Delete);
-    entfernen->setShortcutContext(Qt::WidgetShortcut);
-    FListBoxNichtAufgerufeneSpiele->addAction(entfernen);
-    connect(entfernen, &QAction::triggered, this, [this] {
+    FListBoxNichtAufgerufeneSpiele->installEventFilter(new TTastenFilter(FListBoxNichtAufgerufeneSpiele, [this] {
         QListWidgetItem* eintrag = FListBoxNichtAufgerufeneSpiele->currentItem();
-        TTurnier* turnier = FDaten ? FDaten->Turnier() : Daten() ? Daten()->Turnier() : nullptr;
         if (!eintrag)
             return;
         auto* spiel = reinterpret_cast<TSpiel*>(eintrag->data(Qt::UserRole).value<quintptr>());
         delete eintrag;
-        if (turnier && spiel)
+        const TDaten* daten = FDaten ? FDaten : Daten();
+        if (TTurnier* turnier = daten ? daten->Turnier() : nullptr; turnier && spiel)
             turnier->RemoveNichtAufgerufenesSpiel(spiel);
-    });
+    }));
 
     FUebersicht = new TUebersichtsbereich(FUi->ScrollBoxSpiele, FUi->PnlLaufendeSpiele, FUi->PnlAusstehendeSpiele,
                                           FPnlWiederaufrufe, this);

@@ -1,0 +1,226 @@
+// The overview through the real main window: the installation of a tournament's views, the
+// round tabs its frames ask it for, the tooltip, the re-call area and the list of matches not
+// called, the wheel and side buttons everywhere, and the texts in German and English.
+
+#include "hauptfenstertest.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include "engines/tdisziplin.h"
+#include "engines/tschweizervorrunde.h"
+#include "engines/tturniercontroller.h"
+#include "model/teinstellungen.h"
+#include "model/tspiel.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+#include "ui/display/ausrichtung.h"
+#include "ui/display/trundenansicht.h"
+#include "ui/display/ttischanzeige.h"
+#include "ui/display/ttooltippanel.h"
+#include "ui/display/twiederaufrufpanel.h"
+#include "ui/main/frame/tfrmdisziplin.h"
+#include "ui/main/tuebersichtsbereich.h"
+
+namespace {
+
+using hauptfenstertest::HauptfensterTest;
+
+class UebersichtHauptfensterTest : public HauptfensterTest
+{
+protected:
+    TFormTurnier& Fenster()
+    {
+        SchreibeEinstellungen({}, false);
+        TFormTurnier& fenster = Starte();
+        fenster.show();
+        fenster.resize(1400, 900);
+        QApplication::processEvents();
+        return fenster;
+    }
+    static void Rad(QWidget* aZiel, int aDelta)
+    {
+        const QPointF punkt(5, 5);
+        QWheelEvent rad(punkt, aZiel->mapToGlobal(punkt), QPoint(), QPoint(0, aDelta), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+        QApplication::sendEvent(aZiel, &rad);
+    }
+    static void Seitentaste(QWidget* aZiel, Qt::MouseButton aTaste)
+    {
+        const QPointF punkt(5, 5);
+        QMouseEvent druck(QEvent::MouseButtonPress, punkt, aZiel->mapToGlobal(punkt), aTaste, aTaste, Qt::NoModifier);
+        QApplication::sendEvent(aZiel, &druck);
+    }
+};
+
+TEST_F(UebersichtHauptfensterTest, TurnierInstallierenUndRundenTabs)
+{
+    TFormTurnier& fenster = Fenster();
+    Daten()->SetTurnier(std::make_unique<TTurnier>());
+    for (int nr = 1; nr <= 2; ++nr) {
+        auto tisch = std::make_unique<TTisch>(nr);
+        tisch->SetAktiv(true);
+        Daten()->AddTisch(std::move(tisch));
+    }
+    TTurnier* turnier = Daten()->Turnier();
+    fenster.TurnierInstallieren(turnier);
+    EXPECT_EQ(GTurnierController()->PanelAblage(), fenster.Uebersichtsbereich());
+    EXPECT_EQ(GTurnierController()->WiederaufrufAnzeige(), &fenster.Uebersichtsbereich()->Wiederaufrufanzeige());
+    EXPECT_EQ(turnier->SpielPanelPool(), &fenster.Uebersichtsbereich()->Pool());
+    for (const auto& tisch : Daten()->TischListe()) {
+        TTischAnzeige* anzeige = TTischAnzeige::Von(tisch.get());
+        ASSERT_NE(anzeige, nullptr);
+        EXPECT_EQ(anzeige->PnlTisch->parentWidget(), Kind<QWidget>("PnlLaufendeSpiele"));
+    }
+
+    // A frame installed on the main window gets its round tabs from it.
+    auto disziplin = std::make_unique<TDisziplin>();
+    disziplin->SetID(0);
+    TDisziplin* od = disziplin.get();
+    turnier->SetDisziplin(0, std::move(disziplin));
+    auto* frame = new TFrmDisziplin(&fenster);
+    frame->Init(&fenster, od);
+    od->SetFrame(frame);
+    auto runde = std::make_unique<TSchweizerVorrunde>();
+    runde->Init(1, true, od);
+    auto* tab = dynamic_cast<TRundenAnsicht*>(runde->GetRundenTabSheet(false));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(frame->PageControlVorrunden()->currentWidget(), tab);
+    runde.reset();
+    od->SetFrame(nullptr);
+    delete frame;
+}
+
+TEST_F(UebersichtHauptfensterTest, TooltipWiederaufrufeUndNichtAufgerufene)
+{
+    TFormTurnier& fenster = Fenster();
+    TTooltipPanel* tooltip = fenster.PnlTooltip();
+    fenster.ShowToolTip(fenster.mapToGlobal(QPoint(fenster.width() - 5, fenster.height() - 5)),
+                        QStringLiteral("Team Alpha"));
+    EXPECT_TRUE(tooltip->isVisible());
+    EXPECT_EQ(tooltip->LblTooltip->text(), QStringLiteral("Team Alpha"));
+    EXPECT_LE(tooltip->geometry().right(), fenster.width());
+    EXPECT_LT(tooltip->geometry().bottom(), fenster.height() - 5);
+    EXPECT_LT(tooltip->geometry().right(), fenster.width() - 5);
+    fenster.ShowToolTip(QPoint(-1, -1), QStringLiteral("Erste Runde wird erstellt"));
+    const QRect haupt = Kind<QWidget>("PnlHaupt")->geometry();
+    EXPECT_LE(std::abs(tooltip->geometry().center().x() - haupt.center().x()), 1);
+    EXPECT_LE(std::abs(tooltip->geometry().center().y() - haupt.center().y()), 1);
+    fenster.HideToolTip();
+    EXPECT_FALSE(tooltip->isVisible());
+
+    // The re-call area: empty, then a due re-call colours its title while collapsed.
+    Daten()->SetTurnier(std::make_unique<TTurnier>());
+    fenster.UpdateWiederaufrufe(false);
+    EXPECT_TRUE(fenster.JvRollOutWiederaufrufe()->isVisible());
+    EXPECT_TRUE(Kind<QLabel>("LblKeineWiederaufrufe")->isVisible());
+    TSpiel spiel;
+    spiel.SetGestartet(true);
+    spiel.SpielWiederaufrufen(1, 1);
+    spiel.SetWiederaufrufZeitpunkt(1, QDateTime::currentDateTime().addSecs(-200));
+    Daten()->Turnier()->SpieleAktuell().push_back(&spiel);
+    spiel.SetWiederaufrufPanel(fenster.ErstelleWiederaufrufPanel(&spiel, nullptr, 3));
+    auto* panel = dynamic_cast<TWiederaufrufPanel*>(spiel.WiederaufrufPanel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->parentWidget(), fenster.PnlWiederaufrufe());
+    fenster.UpdateWiederaufrufe(false);
+    EXPECT_FALSE(Kind<QLabel>("LblKeineWiederaufrufe")->isVisible());
+    EXPECT_EQ(fenster.PnlWiederaufrufe()->height(), 76);
+    fenster.SetWiederaufrufeEingeklappt(true);
+    fenster.Timer1Tick(QDateTime::currentDateTime());
+    EXPECT_EQ(fenster.WiederaufrufeTitel()->palette().color(QPalette::Button), QColor(255, 255, 0));
+    EXPECT_TRUE(panel->BtnWiederaufruf->isEnabled());
+    fenster.SetWiederaufrufeEingeklappt(false);
+    EXPECT_NE(fenster.WiederaufrufeTitel()->palette().color(QPalette::Button), QColor(255, 255, 0));
+    // In the Hulk mode the title turns green.
+    Daten()->Einstellungen().SetHulkModus(true);
+    fenster.SetWiederaufrufeEingeklappt(true);
+    fenster.UpdateWiederaufrufe(true);
+    EXPECT_EQ(fenster.WiederaufrufeTitel()->palette().color(QPalette::Button), QColor(0, 205, 0));
+
+    // The list of started matches not called mirrors the tournament's; Delete takes one off.
+    QListWidget* liste = fenster.ListBoxNichtAufgerufeneSpiele();
+    EXPECT_FALSE(liste->parentWidget()->isVisible());
+    Daten()->Turnier()->AddNichtAufgerufenesSpiel(&spiel);
+    fenster.UpdateNichtAufgerufeneSpiele();
+    ASSERT_EQ(liste->count(), 1);
+    EXPECT_TRUE(liste->parentWidget()->isVisible());
+    liste->setCurrentRow(0);
+    QTest::keyClick(liste, Qt::Key_Delete);
+    EXPECT_EQ(liste->count(), 0);
+    EXPECT_TRUE(Daten()->Turnier()->NichtAufgerufeneSpiele().empty());
+    EXPECT_TRUE(spiel.Gestartet());
+
+    Daten()->Turnier()->SpieleAktuell().clear();
+    spiel.SetWiederaufrufPanel(nullptr);
+    delete panel;
+}
+
+TEST_F(UebersichtHauptfensterTest, RadUndSeitentastenScrollenWasUnterDerMausIst)
+{
+    TFormTurnier& fenster = Fenster();
+    auto* box = Kind<QScrollArea>("ScrollBoxSpiele");
+    Kind<QWidget>("PnlSpiele")->setMinimumHeight(5000);
+    QApplication::processEvents();
+    QScrollBar* balken = box->verticalScrollBar();
+    ASSERT_GT(balken->maximum(), 1000);
+    balken->setValue(100);
+    // Over a row inside the box: the box scrolls by 20 per notch.
+    QWidget* unter = Kind<QWidget>("PnlLaufendeSpiele");
+    Rad(unter, -120);
+    EXPECT_EQ(balken->value(), 120);
+    Rad(unter, 120);
+    Rad(unter, 120);
+    EXPECT_EQ(balken->value(), 80);
+    Seitentaste(unter, Qt::BackButton);
+    EXPECT_EQ(balken->value(), 80 + box->height() - 20);
+    Seitentaste(unter, Qt::ForwardButton);
+    EXPECT_EQ(balken->value(), 80);
+
+    // A grid moves its top row by one; at its first row a turn away changes nothing.
+    auto* grid = new QTableWidget(50, 3, &fenster);
+    grid->setGeometry(10, 10, 300, 200);
+    grid->show();
+    QApplication::processEvents();
+    Rad(grid->viewport(), -120);
+    EXPECT_EQ(grid->rowAt(0), 1);
+    Rad(grid->viewport(), 120);
+    Rad(grid->viewport(), 120);
+    EXPECT_EQ(grid->rowAt(0), 0);
+    const int seite = grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize();
+    Seitentaste(grid->viewport(), Qt::BackButton);
+    EXPECT_EQ(grid->rowAt(0), seite);
+    delete grid;
+
+    // A log pane scrolls itself.
+    auto* pane = Kind<QPlainTextEdit>("RichEditStatus");
+    QWheelEvent rad(QPointF(5, 5), pane->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+    const int vorher = balken->value();
+    QApplication::sendEvent(pane->viewport(), &rad);
+    EXPECT_EQ(balken->value(), vorher);
+}
+
+TEST_F(UebersichtHauptfensterTest, TexteDeutschUndEnglisch)
+{
+    TFormTurnier& fenster = Fenster();
+    EXPECT_EQ(fenster.WiederaufrufeTitel()->text(), QStringLiteral("Wiederaufrufe"));
+    EXPECT_EQ(Kind<QLabel>("LblKeineWiederaufrufe")->text(), QStringLiteral("keine Wiederaufrufe"));
+    EXPECT_EQ(Kind<QToolButton>("BtnRollOutNichtAufgerufen")->text(), QStringLiteral("Nicht aufgerufene Spiele"));
+    Daten()->Einstellungen().SetSprache(2);
+    fenster.SpracheAnwenden(TSprache::Englisch);
+    EXPECT_EQ(fenster.WiederaufrufeTitel()->text(), QStringLiteral("Recalls"));
+    EXPECT_EQ(Kind<QLabel>("LblKeineWiederaufrufe")->text(), QStringLiteral("no recalls"));
+    EXPECT_EQ(Kind<QToolButton>("BtnRollOutNichtAufgerufen")->text(), QStringLiteral("Matches not called"));
+}
+
+} // namespace
