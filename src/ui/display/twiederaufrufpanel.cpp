@@ -83,6 +83,9 @@ void TWiederaufrufPanel::PanelCreate()
     BtnWiederaufruf = new QPushButton(this);
     BtnWiederaufruf->setObjectName(QStringLiteral("BtnWiederaufruf"));
     BtnWiederaufruf->setGeometry(160, KnopfTop, 115, 25);
+    // The captions fit their buttons in the program's font at the labels' size.
+    BtnWiederaufrufBeenden->setFont(Schrift(false));
+    BtnWiederaufruf->setFont(Schrift(false));
     connect(BtnWiederaufruf, &QPushButton::clicked, this, &TWiederaufrufPanel::BtnWiederaufrufClick);
     SetzeKnopf(2);
     BtnWiederaufruf->setEnabled(false);

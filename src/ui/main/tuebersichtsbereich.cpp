@@ -347,10 +347,12 @@ TWiederaufrufPanel* TUebersichtsbereich::ErstelleWiederaufrufPanel(TSpiel* aSpie
 
 int TUebersichtsbereich::WiederaufrufHoehe() const
 {
+    // The panels standing in the area are those of the running matches with a re-call; a
+    // closed one has left it already.
     int hoehe = 0;
-    if (const TTurnier* turnier = Turnier()) {
-        for (const TSpiel* spiel : turnier->SpieleAktuell()) {
-            if (auto* panel = dynamic_cast<TWiederaufrufPanel*>(spiel->WiederaufrufPanel()))
+    if (FWiederaufrufe) {
+        for (const QObject* kind : FWiederaufrufe->children()) {
+            if (const auto* panel = qobject_cast<const TWiederaufrufPanel*>(kind))
                 hoehe += panel->height();
         }
     }

@@ -73,7 +73,7 @@ public:
 
     // ---- Re-call panels ----
     [[nodiscard]] TWiederaufrufPanel* ErstelleWiederaufrufPanel(TSpiel* aSpiel, TTeam* aTeam, int aTischnr);
-    // The sum of the heights of the re-call panels of the running matches (0: none).
+    // The sum of the heights of the re-call panels in the re-call area (0: none).
     [[nodiscard]] int WiederaufrufHoehe() const;
 
     // ---- Round tabs (IVorrundenAnsichtFabrikPort) ----

@@ -35,6 +35,9 @@ bool Speichere(QWidget* aFenster, const QString& aDatei)
 
 } // namespace
 
+// The overview with calls and a re-call (screenshots_uebersicht.cpp).
+bool UebersichtFotos(TFormTurnier& aFenster, const QString& aZiel);
+
 int main(int argc, char** argv)
 {
     setenv("TZ", ":/etc/localtime", 1);
@@ -104,6 +107,7 @@ int main(int argc, char** argv)
         seiten->setCurrentWidget(expert);
         QTimer::singleShot(200, &fenster, [&] {
             ok = Speichere(&fenster, ziel + QStringLiteral("/hauptfenster_expert.png")) && ok;
+            ok = UebersichtFotos(fenster, ziel) && ok;
             fenster.close();
         });
     });

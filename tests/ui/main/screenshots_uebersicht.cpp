@@ -1,0 +1,99 @@
+// The overview of the main window with a Swiss round on four tables: a fresh call, a call
+// half faded, a faded call and a due re-call in the re-call area.
+
+#include <QApplication>
+#include <QDateTime>
+#include <QTabWidget>
+
+#include "engines/tbackupcontroller.h"
+#include "engines/tdisziplin.h"
+#include "engines/tturniercontroller.h"
+#include "engines/tvorrunde.h"
+#include "model/tdaten.h"
+#include "model/teinstellungen.h"
+#include "model/tspiel.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+#include "ui/main/tformturnier.h"
+
+bool UebersichtFotos(TFormTurnier& aFenster, const QString& aZiel)
+{
+    TDaten* daten = Daten();
+    daten->SetTurnier(std::make_unique<TTurnier>());
+    TTurnier* turnier = daten->Turnier();
+    turnier->SetName(QStringLiteral("Stadtmeisterschaft"));
+    turnier->SetBackupVerz();
+    GBackupController()->SetTurnier(turnier);
+    TTurnierController* controller = GTurnierController();
+    controller->SetTurnier(turnier);
+
+    auto neu = std::make_unique<TDisziplin>();
+    neu->SetID(0);
+    neu->SetBezeichnung(QStringLiteral("OD"));
+    neu->SetBezeichnungLang(QStringLiteral("Offenes Doppel"));
+    neu->SetRundenSystem(TDisziplin::SystemSchweizer);
+    neu->SetMaxRunden(3);
+    TDisziplin* disziplin = neu.get();
+    turnier->SetDisziplin(0, std::move(neu));
+    disziplin->SetBackupVerz();
+    const QStringList namen = {QStringLiteral("Adler"),  QStringLiteral("Berger"), QStringLiteral("Colbert"),
+                               QStringLiteral("Dorn"),   QStringLiteral("Eckert"), QStringLiteral("Fink"),
+                               QStringLiteral("Graf"),   QStringLiteral("Hahn"),   QStringLiteral("Iske"),
+                               QStringLiteral("Jung"),   QStringLiteral("Keller"), QStringLiteral("Lang"),
+                               QStringLiteral("Moser"),  QStringLiteral("Nagel"),  QStringLiteral("Ott"),
+                               QStringLiteral("Pohl"),   QStringLiteral("Quast"),  QStringLiteral("Rieger"),
+                               QStringLiteral("Sommer"), QStringLiteral("Thiel")};
+    qint64 id = 9000;
+    for (int i = 0; i + 1 < namen.size(); i += 2) {
+        auto team = std::make_unique<TTeam>(-1, 0);
+        for (int k = 0; k < 2; ++k) {
+            auto spieler = std::make_unique<TSpieler>();
+            spieler->SetID(++id);
+            spieler->SetSpielernummer(QStringLiteral("07-%1").arg(id));
+            spieler->SetNachname(namen[i + k]);
+            spieler->SetVorname(k == 0 ? QStringLiteral("Anna") : QStringLiteral("Bernd"));
+            TSpieler* s = daten->AddSpieler(std::move(spieler));
+            k == 0 ? team->SetSpieler1(s) : team->SetSpieler2(s);
+        }
+        team->SetAngemeldet(true);
+        TTeam* t = disziplin->AddTeam(std::move(team));
+        t->Spieler1()->AddTeam(t, disziplin, false);
+        t->Spieler2()->AddTeam(t, disziplin, false);
+    }
+    for (int nr = 1; nr <= 4; ++nr) {
+        auto tisch = std::make_unique<TTisch>(nr);
+        tisch->SetAktiv(true);
+        for (int art = 0; art < TTisch::AnzahlRundenarten; ++art)
+            tisch->SetZuordnung(0, art, true);
+        daten->AddTisch(std::move(tisch));
+    }
+    disziplin->SetGestartet(true);
+    aFenster.TurnierInstallieren(turnier);
+    disziplin->ErstelleErsteRunde();
+    aFenster.UebersichtAnpassen();
+    aFenster.UpdateSpieleUebersicht();
+
+    const std::vector<TSpiel*> laufend = turnier->SpieleAktuell();
+    if (laufend.size() < 4)
+        return false;
+    const QDateTime jetzt = QDateTime::currentDateTime();
+    // Called now, 100 s ago, 5 minutes ago (faded), and one with a due re-call of team 2.
+    const int alter[] = {0, 100, 300, 20};
+    for (std::size_t i = 0; i < 4; ++i) {
+        controller->SpielAufrufen(laufend[i], false);
+        laufend[i]->SetAufrufzeit(jetzt.addSecs(-alter[i]));
+    }
+    controller->VorrundenSpielWiederaufruf(laufend[3], 1, 2);
+    laufend[3]->SetWiederaufrufZeitpunkt(1, jetzt.addSecs(-200));
+    aFenster.Timer1Tick(jetzt);
+    auto* seiten = aFenster.findChild<QTabWidget*>(QStringLiteral("PageControlDisziplinen"));
+    seiten->setCurrentIndex(0);
+    // The layouts settle level by level.
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    const bool ok = aFenster.grab().save(aZiel + QStringLiteral("/uebersicht.png"));
+    std::printf("%s %s\n", ok ? "geschrieben:" : "nicht geschrieben:", qPrintable(aZiel + QStringLiteral("/uebersicht.png")));
+    return ok;
+}
