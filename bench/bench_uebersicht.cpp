@@ -182,14 +182,5 @@ BENCHMARK(BM_AnsichtAktualisieren)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
-    QApplication app(argc, argv);
-    TFehlerZaehlenderReporter reporter(AnzeigeReporter(argc, argv));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    delete gUmgebung;
-    benchmark::Shutdown();
-    return reporter.Fehler() > 0 ? 1 : 0;
+    return BenchmarkMain<QApplication>(argc, argv, [] { delete gUmgebung; });
 }

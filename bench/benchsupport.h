@@ -53,13 +53,14 @@ inline std::unique_ptr<benchmark::BenchmarkReporter> AnzeigeReporter(int aArgc, 
 
 // Runs the benchmarks registered; aDanach runs after them while the application still exists
 // (to free what the benchmarks shared). 1 for an option the library does not know or when a
-// benchmark met an error.
-inline int BenchmarkMain(int& aArgc, char** aArgv, const std::function<void()>& aDanach = {})
+// benchmark met an error. Benchmarks of widgets run under a QApplication (TAnwendung).
+template <class TAnwendung = QCoreApplication>
+int BenchmarkMain(int& aArgc, char** aArgv, const std::function<void()>& aDanach = {})
 {
     // Without TZ glibc reads /etc/localtime again on every local-time conversion; the
     // program sets it the same way at start.
     qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
-    QCoreApplication app(aArgc, aArgv);
+    TAnwendung app(aArgc, aArgv);
     TFehlerZaehlenderReporter reporter(AnzeigeReporter(aArgc, aArgv));
     benchmark::Initialize(&aArgc, aArgv);
     if (benchmark::ReportUnrecognizedArguments(aArgc, aArgv))

@@ -413,6 +413,7 @@ TEST_F(TischTauschTest, SperreUndKameratischFaerbenDieZeilen)
             tisch->SetBevorzugterTisch(s.Bevorzugt);
         EXPECT_EQ(FProtokoll.Eintraege().join(QLatin1Char(';')), s.Erwartet);
     }
+    tisch->SetAnzeige(nullptr);
 }
 
 } // namespace

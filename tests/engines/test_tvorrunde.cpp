@@ -772,6 +772,8 @@ TEST_F(VorrundeTest, TabWirdEinmalUeberDenFrameErstelltUndDannGezeigt)
     FRunde.GetRundenTabSheet(false);
     FRunde.UpdateTabelleBeendeteSpiele();
     FDisziplin->SetFrame(nullptr);
+    // The tab goes with its frame: the round lets go of it.
+    FRunde.SetAnsicht(nullptr);
     EXPECT_EQ(protokoll.Eintraege(),
               (QStringList{QStringLiteral("Frame.TabSheetCreate(1)"), QStringLiteral("Tab.GetRundenTabSheet(true)"),
                            QStringLiteral("Tab.GetRundenTabSheet(false)"),
@@ -811,6 +813,7 @@ TEST_F(VorrundeTest, ErgebnisAendernNurNachBestaetigungUndDannNeuGezeichnet)
     controller->Free();
     FDaten->SetRueckfrage(nullptr);
     FDaten->SetErgebnisDialoge(nullptr);
+    FRunde.SetAnsicht(nullptr);
 }
 
 } // namespace

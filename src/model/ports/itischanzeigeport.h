@@ -20,6 +20,7 @@ public:
     [[nodiscard]] virtual bool HatMenue() const = 0;
     // The captions of the menu's lock, preferred-table and disciplines items.
     virtual void SetMenueTexte(const QString& aSperren, const QString& aBevorzugt, const QString& aDisziplinen) = 0;
-    // The table is being freed: the rows let go of it.
+    // The table is being freed: the rows let go of it. (Rows that go first are uninstalled with
+    // TTisch::SetAnzeige(nullptr).)
     virtual void TischFreigegeben() {}
 };

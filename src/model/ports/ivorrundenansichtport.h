@@ -19,7 +19,8 @@ public:
     virtual void UpdateTabelleBeendeteSpiele() = 0;
     // Re-lays out the match panels and the grid after matches moved.
     virtual void ScrollBoxSpieleResize() = 0;
-    // The round is being freed: the tab lets go of it and closes.
+    // The round is being freed: the tab lets go of it and closes. (A view that goes first is
+    // uninstalled with TVorrunde::SetAnsicht(nullptr).)
     virtual void RundeFreigegeben() {}
 };
 

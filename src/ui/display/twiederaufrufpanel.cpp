@@ -277,23 +277,28 @@ void TWiederaufrufPanel::Schliessen()
 
 void TWiederaufrufPanel::SendeWiederaufrufAktion()
 {
-    IWorkerBus* bus = WorkerBus();
-    if (!bus || !FSpiel)
+    if (!FSpiel)
         return;
     const QDateTime letzte = FSpiel->LetzterWiederaufrufZeitpunkt();
-    const TStatuszeile zeile = TStatuszeile::Wiederaufruf(
-        FSpiel->DisziplinID(), 0, FSpiel->GetID(), FSpiel->WiederaufrufTeamNr(), FSpiel->WiederaufrufAnzahl(),
-        letzte.isValid() ? std::optional<QDateTime>(letzte) : std::nullopt, FSpiel->GetBezeichnung(40));
-    bus->Post(WorkerTaskMultiuser, NachrichtRemoteAktionAnServer, zeile.MitZeit(FUhr()));
+    Senden(TStatuszeile::Wiederaufruf(FSpiel->DisziplinID(), 0, FSpiel->GetID(), FSpiel->WiederaufrufTeamNr(),
+                                      FSpiel->WiederaufrufAnzahl(),
+                                      letzte.isValid() ? std::optional<QDateTime>(letzte) : std::nullopt,
+                                      FSpiel->GetBezeichnung(STATUS_WIEDERAUFRUF)));
 }
 
 void TWiederaufrufPanel::SendeWiederaufrufBeendetAktion()
 {
-    IWorkerBus* bus = WorkerBus();
-    if (!bus || !FSpiel)
+    if (!FSpiel)
         return;
-    const TStatuszeile zeile = TStatuszeile::WiederaufrufBeendet(FSpiel->DisziplinID(), 0, FSpiel->GetID(),
-                                                                 FSpiel->WiederaufrufBeendetZeitpunkt(),
-                                                                 FSpiel->GetBezeichnung(41));
-    bus->Post(WorkerTaskMultiuser, NachrichtRemoteAktionAnServer, zeile.MitZeit(FUhr()));
+    Senden(TStatuszeile::WiederaufrufBeendet(FSpiel->DisziplinID(), 0, FSpiel->GetID(),
+                                             FSpiel->WiederaufrufBeendetZeitpunkt(),
+                                             FSpiel->GetBezeichnung(STATUS_WIEDERAUFRUF_BEENDET)));
+}
+
+void TWiederaufrufPanel::Senden(const TStatuszeile& aZeile)
+{
+    // Transaction 0: a client's line carries no transaction of its own; the data owner's
+    // broadcast comes back with one.
+    if (IWorkerBus* bus = WorkerBus())
+        bus->Post(WorkerTaskMultiuser, NachrichtRemoteAktionAnServer, aZeile.MitZeit(FUhr()));
 }

@@ -17,6 +17,7 @@
 class QLabel;
 class QPushButton;
 class TSpiel;
+class TStatuszeile;
 class TTeam;
 
 class TWiederaufrufPanel : public QFrame, public IWiederaufrufPanelPort
@@ -70,6 +71,8 @@ private:
     void Schliessen();
     void SendeWiederaufrufAktion();
     void SendeWiederaufrufBeendetAktion();
+    // Posts a client's remote-action line to the multi-user task.
+    void Senden(const TStatuszeile& aZeile);
     void Hinterlegen(bool aFaellig);
     [[nodiscard]] static int Sprache();
     [[nodiscard]] static bool Datenbesitzer();

@@ -136,33 +136,34 @@ private:
         if (aGrid->model() && aTop >= 0 && aTop < aGrid->model()->rowCount())
             aGrid->scrollTo(aGrid->model()->index(aTop, 0), QAbstractItemView::PositionAtTop);
     }
-    static bool Rad(QWidget* aWidget, int aDelta)
+    // Scrolls the target under aWidget: a grid by its new top row, a scroll box by its new
+    // position; false when there is none.
+    template <class TGridSchritt, class TBoxSchritt>
+    static bool Scrollen(QWidget* aWidget, TGridSchritt aGrid, TBoxSchritt aBox)
     {
         QAbstractScrollArea* ziel = Ziel(aWidget);
         if (!ziel)
             return false;
         if (auto* grid = qobject_cast<QTableView*>(ziel)) {
-            const TGrid g = GridStand(grid);
-            GridTop(grid, regeln::GridRad(g.TopRow, g.Sichtbar, g.Zeilen, 0, aDelta));
+            GridTop(grid, aGrid(GridStand(grid)));
         } else {
             QScrollBar* balken = ziel->verticalScrollBar();
-            balken->setValue(regeln::ScrollBoxRad(balken->value(), aDelta));
+            balken->setValue(aBox(balken->value(), ziel->height()));
         }
         return true;
     }
+    static bool Rad(QWidget* aWidget, int aDelta)
+    {
+        return Scrollen(
+            aWidget, [aDelta](const TGrid& g) { return regeln::GridRad(g.TopRow, g.Sichtbar, g.Zeilen, 0, aDelta); },
+            [aDelta](int aPosition, int) { return regeln::ScrollBoxRad(aPosition, aDelta); });
+    }
     static bool Seitentaste(QWidget* aWidget, bool aTaste1)
     {
-        QAbstractScrollArea* ziel = Ziel(aWidget);
-        if (!ziel)
-            return false;
-        if (auto* grid = qobject_cast<QTableView*>(ziel)) {
-            const TGrid g = GridStand(grid);
-            GridTop(grid, regeln::GridSeitentaste(g.TopRow, g.Sichtbar, g.Zeilen, 0, aTaste1));
-        } else {
-            QScrollBar* balken = ziel->verticalScrollBar();
-            balken->setValue(regeln::ScrollBoxSeitentaste(balken->value(), ziel->height(), aTaste1));
-        }
-        return true;
+        return Scrollen(
+            aWidget,
+            [aTaste1](const TGrid& g) { return regeln::GridSeitentaste(g.TopRow, g.Sichtbar, g.Zeilen, 0, aTaste1); },
+            [aTaste1](int aPosition, int aHoehe) { return regeln::ScrollBoxSeitentaste(aPosition, aHoehe, aTaste1); });
     }
 };
 
