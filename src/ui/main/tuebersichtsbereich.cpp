@@ -18,6 +18,7 @@
 #include "ui/display/breitenfolger.h"
 #include "ui/display/spielpanelregeln.h"
 #include "ui/display/trundenansicht.h"
+#include "ui/display/tspiellistedlg.h"
 #include "ui/display/tspielpanel.h"
 #include "ui/display/ttischanzeige.h"
 #include "ui/display/twiederaufrufpanel.h"
@@ -163,6 +164,12 @@ void TUebersichtsbereich::TischanzeigenAufbauen()
                 continue;
             anzeige = new TTischAnzeige(tisch, PnlSpieleRundenHintergrund, FLaufendeSpiele, this);
             FTischanzeigen[tisch] = anzeige;
+            // The table's match list opens over the window that shows the overview.
+            anzeige->SetSpiellisteOeffner([fenster = FScrollBoxSpiele->window()](TTisch* aTisch) {
+                TSpiellisteDlg dialog(fenster);
+                dialog.Init(aTisch);
+                dialog.exec();
+            });
             connect(anzeige, &TTischAnzeige::TischEntfernt, this, [this, tisch] { TischanzeigeEntfernt(tisch); });
         }
         for (int i = 0; i < bildschirme && FInfoTischflaeche; ++i) {
