@@ -72,7 +72,7 @@ TSpielPanel* AlsPanel(ISpielPanelPort* aPanel)
 
 TFormUebersicht::TFormUebersicht(QWidget* aOwner)
     : QWidget(aOwner, Qt::Window)
-    , FUi(std::make_unique<Ui::TFormUebersicht>())
+    , FUi(std::make_unique<Ui::FormUebersicht>())
     , FMonitorEinstellungen(std::make_unique<TMonitorEinstellungen>(1))
     , FTimerTabellen(new QTimer(this))
     , FTimerLaufendeSpiele(new QTimer(this))
@@ -81,7 +81,9 @@ TFormUebersicht::TFormUebersicht(QWidget* aOwner)
     , FUhr([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
     FUi->setupUi(this);
-    WendeFormtexteAn(this, TTextUebersetzer(QStringLiteral("FormUebersicht"), AktiveSprache()));
+    WendeTexteAn(AktiveSprache());
+    if (const TDataModuleTranslation* modul = DataModuleTranslation())
+        connect(modul, &TDataModuleTranslation::SpracheGeaendert, this, &TFormUebersicht::WendeTexteAn);
     setFont(schriften::Sans(10));
     Faerben(this, Qt::black, Qt::white);
     Faerben(FUi->PnlHeadline, Qt::gray, Qt::white);
@@ -135,6 +137,10 @@ void TFormUebersicht::Init(int aNr, int aID)
         m.SetOffsetBottom(e.OffsetBottom());
         m.SetMoveVertical(e.MoveVertical());
         m.SetMoveHorizontal(e.MoveHorizontal());
+        // Until the screen measures its own rows it uses the program-wide row layout.
+        m.SetInfoSpielHeight(daten->InfoSpielHeight());
+        m.SetLblBreitenInfo({daten->LblBreitenInfo().begin(), daten->LblBreitenInfo().end()});
+        m.SetLblTeamInfoBreite(daten->LblTeamInfoBreite());
         FUi->PnlSizeable->layout()->setContentsMargins(e.OffsetLeft(), e.OffsetTop(), e.OffsetRight(), e.OffsetBottom());
     }
     for (TTimerEinstellungen* zustand : {&FTimerEinstTabelle, &FTimerEinstLaufendeSpiele, &FTimerEinstAusstehendeSpiele,
@@ -149,6 +155,11 @@ void TFormUebersicht::Init(int aNr, int aID)
         AktualisiereOstrabelBild();
     else
         FUi->PnlOstrabel->hide();
+}
+
+void TFormUebersicht::WendeTexteAn(TSprache aSprache)
+{
+    WendeFormtexteAn(this, TTextUebersetzer(QStringLiteral("FormUebersicht"), aSprache));
 }
 
 void TFormUebersicht::SetMinBreite(int aBreite)

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "model/ports/iuebersichtport.h"
+#include "utility/textkatalog.h"
 #include "ui/display/infoscroll.h"
 #include "ui/display/infostapel.h"
 
@@ -21,7 +22,7 @@ class QTimer;
 class TMonitorEinstellungen;
 class TSpielPanel;
 namespace Ui {
-class TFormUebersicht;
+class FormUebersicht;
 }
 
 class TFormUebersicht : public QWidget, public IUebersichtPort
@@ -39,6 +40,9 @@ public:
     // Binds the screen to its number aNr (index in Uebersichten()) and monitor aID: its settings,
     // scroll states, margins, clock and picture; the right side when a tournament is loaded.
     void Init(int aNr, int aID);
+
+    // The captions in aSprache (the screen follows the program's language by itself).
+    void WendeTexteAn(TSprache aSprache);
 
     [[nodiscard]] int MonitorNr() const { return FMonitorNr; }
     [[nodiscard]] int MinBreite() const { return FMinBreite; }
@@ -96,7 +100,7 @@ public:
     [[nodiscard]] QWidget* Tabellenpanel(int aSlot, infostapel::TArt aArt, int aKopie) const;
 
     // The controls (the design's names).
-    [[nodiscard]] Ui::TFormUebersicht* Steuerelemente() const { return FUi.get(); }
+    [[nodiscard]] Ui::FormUebersicht* Steuerelemente() const { return FUi.get(); }
 
 protected:
     void closeEvent(QCloseEvent* aEvent) override;
@@ -127,7 +131,7 @@ private:
     [[nodiscard]] int ZeilenhoeheLaufend() const;
     [[nodiscard]] int ZeilenhoeheAusstehend() const;
 
-    std::unique_ptr<Ui::TFormUebersicht> FUi;
+    std::unique_ptr<Ui::FormUebersicht> FUi;
     std::unique_ptr<TMonitorEinstellungen> FMonitorEinstellungen;
     int FMonitorNr = 0;
     int FMonitorID = 0;

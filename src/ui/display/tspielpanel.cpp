@@ -702,9 +702,10 @@ void TSpielPanel::UpdateSpielPanelBreiteInfo(const TMonitorEinstellungen* aEinst
     const TMonitorEinstellungen* einstellungen = aEinstellungen ? aEinstellungen : eigene;
     TDaten* daten = Daten();
     std::array<int, 6> w{55, 40, 210, 68, 210, 100};
+    // Widths not measured yet on the screen: the program-wide ones.
     if (einstellungen && einstellungen->LblBreitenInfo().size() >= w.size())
         std::copy_n(einstellungen->LblBreitenInfo().begin(), w.size(), w.begin());
-    else if (!einstellungen && daten)
+    else if (daten)
         w = daten->LblBreitenInfo();
     const int team = infozeilen::Teambreite(width(), w);
 

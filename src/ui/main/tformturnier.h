@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "model/ports/ihauptfensterport.h"
 #include "utility/textkatalog.h"
@@ -32,6 +33,8 @@ class QTimer;
 class TDataModuleTranslation;
 class TDaten;
 class TErgebnisUploadSeite;
+class TFormUebersicht;
+class TInfoAblage;
 class TOnlineMenue;
 class TRueckfrageDialoge;
 class TSpieler;
@@ -118,6 +121,30 @@ public:
     void WriteStatusLog(const QString& aText) override;
     void WriteLivetickerLog(const QString& aText) override;
     void ShowDatenbankStatus(TDatenbankStatus aStatus, const QString& aText) override;
+
+    // ---- Information screens -------------------------------------------------------------
+public:
+    // The screens, one per monitor other than the primary one and at least one, in the order
+    // of Uebersichten(); created after the start-up window, owned by this window.
+    [[nodiscard]] const std::vector<TFormUebersicht*>& Bildschirme() const { return FBildschirme; }
+    // The screens' side of the panel placement (the calls of the information-screen view).
+    [[nodiscard]] TInfoAblage* InfoAblage() const { return FInfoAblage.get(); }
+    // Shows every screen on its monitor's work area (or as a window when there is no extra
+    // monitor), or hides them all when one is shown.
+    void BtnInfofensterClick();
+    // What closing a screen does while the registration dialog is open: it toggles the
+    // dialog's registration lists and returns true; false when the dialog is not open.
+    void SetAnmeldungenInfofenster(std::function<bool()> aUmschalten) { FAnmeldungenInfofenster = std::move(aUmschalten); }
+
+private:
+    void BildschirmeEinrichten();
+    void InfofensterSchliessen();
+    void BildschirmeBeenden();
+    std::vector<TFormUebersicht*> FBildschirme;
+    std::unique_ptr<TInfoAblage> FInfoAblage;
+    std::function<bool()> FAnmeldungenInfofenster;
+    QAction* MenuItemInfofenster = nullptr;
+    // ---- end information screens ---------------------------------------------------------
 
 protected:
     void showEvent(QShowEvent* aEreignis) override;
