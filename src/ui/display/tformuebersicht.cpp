@@ -4,8 +4,11 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +39,8 @@ namespace {
 constexpr int TischnummerBreite = 40;
 // The right side's content is two copies; the carousel only runs when one copy is too high.
 constexpr int Kopien = 2;
+// The window a screen becomes when there is no extra monitor to fill.
+constexpr QSize FensterGroesse{1024, 768};
 // Row height when none can be looked up.
 constexpr int StandardZeile = 20;
 // Slots of the common preliminaries and the category with no tables of its own.
@@ -572,6 +577,27 @@ void TFormUebersicht::AktualisiereOstrabelBild()
 }
 
 // ---- Window ------------------------------------------------------------------------------------
+
+void TFormUebersicht::ZeigeAufMonitor()
+{
+    const QList<QScreen*> monitore = QGuiApplication::screens();
+    if (monitore.size() > 1 && FMonitorID >= 0 && FMonitorID < monitore.size()) {
+        QScreen* monitor = monitore[FMonitorID];
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        setGeometry(monitor->availableGeometry());
+        winId();
+        if (QWindow* fenster = windowHandle())
+            fenster->setScreen(monitor);
+        setGeometry(monitor->availableGeometry());
+    } else {
+        setWindowFlags(Qt::Window);
+        QRect rahmen(QPoint(0, 0), FensterGroesse);
+        if (const QScreen* primaer = QGuiApplication::primaryScreen())
+            rahmen.moveCenter(primaer->availableGeometry().center());
+        setGeometry(rahmen);
+    }
+    show();
+}
 
 void TFormUebersicht::closeEvent(QCloseEvent* aEvent)
 {

@@ -78,6 +78,10 @@ public:
     // Shows, places and loads the edition picture, or hides it.
     void AktualisiereOstrabelBild();
 
+    // Shows the screen borderless over its monitor's work area, or, when there is no extra
+    // monitor, as a window of 1024 x 768 in the middle of the primary monitor.
+    void ZeigeAufMonitor();
+
     // The shared tick of the three timers (aSender tells the area).
     void TimerTimer(QTimer* aSender);
     [[nodiscard]] QTimer* TimerTabellen() const { return FTimerTabellen; }

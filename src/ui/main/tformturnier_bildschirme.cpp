@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -22,9 +21,6 @@
 #include "utility/tdatamoduletranslation.h"
 
 namespace {
-
-// The window a screen becomes when there is no extra monitor to fill.
-constexpr QSize FensterGroesse{1024, 768};
 
 bool EinerSichtbar(const std::vector<TFormUebersicht*>& aBildschirme)
 {
@@ -81,26 +77,8 @@ void TFormTurnier::BtnInfofensterClick()
         Beschriften(MenuItemInfofenster, FBildschirme);
         return;
     }
-    const QList<QScreen*> monitore = QGuiApplication::screens();
     for (TFormUebersicht* bildschirm : FBildschirme) {
-        const int id = bildschirm->MonitorID();
-        if (monitore.size() > 1 && id >= 0 && id < monitore.size()) {
-            // Borderless over the monitor's work area.
-            QScreen* monitor = monitore[id];
-            bildschirm->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-            bildschirm->setGeometry(monitor->availableGeometry());
-            bildschirm->winId();
-            if (QWindow* fenster = bildschirm->windowHandle())
-                fenster->setScreen(monitor);
-            bildschirm->setGeometry(monitor->availableGeometry());
-        } else {
-            bildschirm->setWindowFlags(Qt::Window);
-            QRect rahmen(QPoint(0, 0), FensterGroesse);
-            if (const QScreen* primaer = QGuiApplication::primaryScreen())
-                rahmen.moveCenter(primaer->availableGeometry().center());
-            bildschirm->setGeometry(rahmen);
-        }
-        bildschirm->show();
+        bildschirm->ZeigeAufMonitor();
         if (FDaten)
             bildschirm->UpdateSchriftgrSpiele(FDaten->InfoSchriftgrSp(), true);
         bildschirm->UpdateTabellenUebersicht();
