@@ -99,6 +99,8 @@ TFormUebersicht::TFormUebersicht(QWidget* aOwner)
     for (QWidget* fenster : {FUi->PnlHeadline, FUi->PnlLaufendeSpieleSichtbar, FUi->PnlAusstehendeSpieleSichtbar,
                              FUi->PnlTabellenSichtbar, FUi->PnlOstrabel})
         fenster->installEventFilter(this);
+    for (QWidget* fenster : {FUi->PnlLaufendeSpieleSichtbar, FUi->PnlAusstehendeSpieleSichtbar, FUi->PnlTabellenSichtbar})
+        Faerben(fenster, Qt::black, Qt::white);
     FUi->PnlTabellenGesamt->setAttribute(Qt::WA_StaticContents);
 
     FTimerTabellen->setObjectName(QStringLiteral("TimerTabellen"));
@@ -376,7 +378,26 @@ void TFormUebersicht::UpdateSchriftgrSpiele(int aSchriftgroesse, bool aForce)
     }
     SetLblTeamHeadlineBreite(m.LblTeamInfoBreite());
     PnlAusstehendeSpieleSichtbarResize();
+    AusstehendeAnpassen();
     UebersichtAnpassen();
+}
+
+void TFormUebersicht::AusstehendeAnpassen()
+{
+    const TDaten* daten = Daten();
+    const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+    if (!turnier)
+        return;
+    QWidget* inhalt = FUi->PnlAusstehendeSpieleGesamt;
+    int position = 5;
+    for (TSpiel* spiel : turnier->SpieleOffen()) {
+        QWidget* panel = spiel ? AlsPanel(spiel->SpielPanelInfo(FMonitorNr)) : nullptr;
+        if (!panel || panel->parentWidget() != inhalt)
+            continue;
+        panel->setGeometry(0, position, inhalt->width(), panel->height());
+        position += panel->height();
+    }
+    inhalt->resize(inhalt->width(), position);
 }
 
 // ---- Right side --------------------------------------------------------------------------------
@@ -696,8 +717,7 @@ void TFormUebersicht::TimerTimer(QTimer* aSender)
 
     const int sichtHoehe = sicht->height();
     if (sichtHoehe >= grenze) {
-        if (inhalt->y() != 0)
-            inhalt->move(inhalt->x(), 0);
+        Verschiebe(sicht, inhalt, 0);
         if (rechts) {
             bool geaendert = false;
             for (int slot = 0; slot < infostapel::AnzahlSlots; ++slot) {
@@ -742,13 +762,33 @@ void TFormUebersicht::TimerTimer(QTimer* aSender)
                 stapel[static_cast<std::size_t>(i)]->move(0, ++ende);
             RechteSeiteStapeln();
         }
-        inhalt->move(inhalt->x(), schritt.Top);
+        Verschiebe(sicht, inhalt, schritt.Top);
         return;
     }
 
-    const int top = infoscroll::Schritt(*zustand, sichtHoehe, inhalt->y(), inhalt->height(), FUhr());
-    if (top != inhalt->y())
-        inhalt->move(inhalt->x(), top);
+    Verschiebe(sicht, inhalt, infoscroll::Schritt(*zustand, sichtHoehe, inhalt->y(), inhalt->height(), FUhr()));
+}
+
+void TFormUebersicht::Verschiebe(QWidget* aSicht, QWidget* aInhalt, int aTop)
+{
+    const int dy = aTop - aInhalt->y();
+    if (dy == 0)
+        return;
+    // Scrolling the window copies what stays in sight and repaints only the strip that comes
+    // in; moving the content would repaint the whole window on every tick. The window's other
+    // children (the blank number column, the hidden plan area) keep their places.
+    std::vector<std::pair<QWidget*, QPoint>> andere;
+    for (QWidget* kind : aSicht->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (kind != aInhalt)
+            andere.emplace_back(kind, kind->pos());
+    }
+    aSicht->scroll(0, dy);
+    if (aInhalt->y() != aTop)
+        aInhalt->move(aInhalt->x(), aTop);
+    for (const auto& [kind, pos] : andere) {
+        if (kind->pos() != pos)
+            kind->move(pos);
+    }
 }
 
 void TFormUebersicht::SetScrollMode(TTimerEinstellungen& aZustand, QTimer* aTimer, int aScrollMode, int aZeilenhoehe)

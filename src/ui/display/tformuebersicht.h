@@ -60,6 +60,9 @@ public:
     void UpdateTabellenUebersicht() override;
     void SetLblTeamHeadlineBreite(int aBreite) override;
 
+    // Stacks this screen's waiting-match rows in the order of the tournament's waiting list,
+    // 5 pixels from the top, and sizes the list.
+    void AusstehendeAnpassen();
     // The settings' area switches and widths.
     void UpdateAnsicht();
     // Right side in registration mode: the registrations of every discipline not finished.
@@ -115,6 +118,8 @@ protected:
 
 private:
     void SetzeTimerAktiv(bool aAktiv);
+    // Puts aInhalt's top at aTop inside its window aSicht.
+    void Verschiebe(QWidget* aSicht, QWidget* aInhalt, int aTop);
     void PnlHeadlineResize();
     void PnlLaufendeSpieleSichtbarResize();
     void PnlAusstehendeSpieleSichtbarResize();

@@ -246,9 +246,14 @@ TEST_F(FormUebersichtTest, SchriftgroesseMitEinemBildschirmWirdProgrammweit)
 {
     Bildschirme(1);
     TTisch* tisch = Tisch(1, true);
+    Wartend(Team(QStringLiteral("Alpha")), Team(QStringLiteral("Beta")));
+    TSpiel* zweites = Wartend(Team(QStringLiteral("Gamma")), Team(QStringLiteral("Delta")));
     B(0).UebersichtAnpassen();
     B(0).UpdateSchriftgrSpiele(20, false);
     EXPECT_EQ(FDaten->InfoSchriftgrSp(), 20);
+    // The waiting rows stand one below the other in their new height.
+    EXPECT_EQ(static_cast<TSpielPanel*>(zweites->SpielPanelInfo(0))->geometry().topLeft(), QPoint(0, 5 + 42));
+    EXPECT_EQ(Ui(0).PnlAusstehendeSpieleGesamt->height(), 5 + 2 * 42);
     EXPECT_EQ(B(0).MonitorEinstellungen().InfoSpielHeight(), 42);
     const TTischAnzeige::TInfoZeile& zeile = TTischAnzeige::Von(tisch)->InfoZeile(0);
     EXPECT_EQ(zeile.PnlTischInfo->height(), 42);
