@@ -1,12 +1,14 @@
 // CPU time of the information screens' scrolling: two screens, each with 40 running tables and
 // 200 waiting matches, scrolling at speeds 1, 3 and 4 for a while (60 s by default); the
 // process's CPU time over that time, in percent of one core (target in speed 1: under 5).
+// Each X screen is a monitor; the first is the primary one, the screens stand on the others:
 //
-//   xvfb-run -s "-screen 0 1600x1000x24 -screen 1 1280x1024x24 +xinerama" bench_infoscroll
+//   xvfb-run -a -s "-screen 0 1600x1000x24 -screen 1 1280x1024x24 -screen 2 1280x1024x24" \
+//       env QT_QPA_PLATFORM=xcb bench_infoscroll
 //
-// Options: "--dauer=S" seconds per speed; "--tische=N" running tables (40); "--bildschirmfoto=DIR" writes a PNG of each screen
-// after a few seconds of scrolling (for a person to look at). The ctest smoke run scrolls one
-// second per speed offscreen.
+// Options: "--dauer=S" seconds per speed; "--tische=N" running tables (40);
+// "--bildschirmfoto=DIR" writes a PNG of each screen and each monitor instead of measuring.
+// The ctest smoke run scrolls two seconds per speed offscreen.
 
 #include <QApplication>
 #include <QDir>
@@ -174,6 +176,21 @@ private:
 
 std::unique_ptr<TSzene> GSzene;
 
+// Counts the moves of the content panels it watches.
+class TBewegungszaehler : public QObject
+{
+public:
+    int Bewegungen = 0;
+
+protected:
+    bool eventFilter(QObject* aObjekt, QEvent* aEvent) override
+    {
+        if (aEvent->type() == QEvent::Move)
+            ++Bewegungen;
+        return QObject::eventFilter(aObjekt, aEvent);
+    }
+};
+
 double CPUSekunden()
 {
     rusage nutzung{};
@@ -201,10 +218,12 @@ void BM_Scrollen(benchmark::State& aState)
         bildschirm->TimerEinstAusstehendeSpiele().TopTime = 0;
     }
     for (auto _ : aState) {
-        QWidget* laufend = GSzene->Bildschirm(0).Steuerelemente()->PnlLaufendeSpieleGesamt;
-        QWidget* wartend = GSzene->Bildschirm(0).Steuerelemente()->PnlAusstehendeSpieleGesamt;
-        const int vorherLaufend = laufend->y();
-        const int vorherWartend = wartend->y();
+        TBewegungszaehler laufend;
+        TBewegungszaehler wartend;
+        for (const auto& bildschirm : GSzene->Bildschirme()) {
+            bildschirm->Steuerelemente()->PnlLaufendeSpieleGesamt->installEventFilter(&laufend);
+            bildschirm->Steuerelemente()->PnlAusstehendeSpieleGesamt->installEventFilter(&wartend);
+        }
         QElapsedTimer uhr;
         uhr.start();
         const double cpu = CPUSekunden();
@@ -214,9 +233,10 @@ void BM_Scrollen(benchmark::State& aState)
         aState.SetIterationTime(wand);
         aState.counters["CPU_Prozent"] = 100.0 * verbraucht / wand;
         aState.counters["CPU_s"] = verbraucht;
-        aState.counters["Laufend_px"] = vorherLaufend - laufend->y();
-        aState.counters["Wartend_px"] = vorherWartend - wartend->y();
-        if (laufend->y() == vorherLaufend && wartend->y() == vorherWartend)
+        // Moves of the content panels of both screens.
+        aState.counters["Laufend_Schritte"] = laufend.Bewegungen;
+        aState.counters["Wartend_Schritte"] = wartend.Bewegungen;
+        if (laufend.Bewegungen == 0 || wartend.Bewegungen == 0)
             aState.SkipWithError("the screens did not scroll");
     }
 }

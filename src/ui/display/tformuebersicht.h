@@ -100,6 +100,8 @@ public:
     // The panel of a right-side table of discipline slot aSlot (kind aArt, copy aKopie) on this
     // screen, placed in aPnl at aPosition and built on first use; nullptr when the slot has
     // none. The discipline tables provide it; without a provider the right side stays empty.
+    // A panel whose grid has rows sets the property "zeilenhoehe" (row height plus grid line),
+    // which the row-wise scroll speeds step by.
     using TTabellenQuelle =
         std::function<QWidget*(int aSlot, infostapel::TArt aArt, int aKopie, QWidget* aPnl, int aPosition)>;
     void SetTabellenQuelle(TTabellenQuelle aQuelle) { FTabellenQuelle = std::move(aQuelle); }
