@@ -291,9 +291,16 @@ void TFormUebersicht::UebersichtAnpassen()
         TTischAnzeige* anzeige = TTischAnzeige::Von(tisch.get());
         if (!anzeige)
             continue;
+        const bool neu = !anzeige->InfoZeile(FMonitorNr).PnlTischInfo;
         QWidget* zeile = anzeige->GetTischPanelInfo(inhalt, position, FMonitorNr);
         if (!zeile)
             continue;
+        if (neu) {
+            // A row built just now takes this screen's row font and height.
+            TischzeileAnpassen(anzeige->InfoZeile(FMonitorNr));
+            if (TSpielPanel* panel = anzeige->InfoZeile(FMonitorNr).PnlSpielInfo; panel && FMonitorEinstellungen->InfoSpielHeight() > 0)
+                panel->UpdateSpielPanelInfo(FMonitorEinstellungen->SchriftgroesseSpiele(), FMonitorEinstellungen->InfoSpielHeight());
+        }
         if (tisch->GetZugeordnet(staende) || tisch->Belegt()) {
             zeile->resize(breite, zeile->height());
             zeile->show();
@@ -344,21 +351,8 @@ void TFormUebersicht::UpdateSchriftgrSpiele(int aSchriftgroesse, bool aForce)
         daten->BerechneLabelBreitenInfo(FMonitorNr);
 
     const int nummer = std::max(hoehe, TischnummerBreite);
-    for (TTischAnzeige* anzeige : anzeigen) {
-        const TTischAnzeige::TInfoZeile& zeile = anzeige->InfoZeile(FMonitorNr);
-        if (!zeile.PnlTischInfo)
-            continue;
-        zeile.PnlTischInfo->resize(zeile.PnlTischInfo->width(), hoehe);
-        for (TAusrichtungsPanel* feld : {zeile.PnlTischNrInfo.data(), zeile.PnlTischFreiInfo.data()}) {
-            if (!feld)
-                continue;
-            QFont schrift = feld->font();
-            schrift.setPointSize(std::max(aSchriftgroesse, 14));
-            feld->setFont(schrift);
-        }
-        if (zeile.PnlTischNrInfo)
-            zeile.PnlTischInfo->SetGroesse(zeile.PnlTischNrInfo, nummer);
-    }
+    for (TTischAnzeige* anzeige : anzeigen)
+        TischzeileAnpassen(anzeige->InfoZeile(FMonitorNr));
     if (turnier) {
         for (const std::vector<TSpiel*>* liste : {&turnier->SpieleAktuell(), &turnier->SpieleOffen()}) {
             for (TSpiel* spiel : *liste) {
@@ -380,6 +374,24 @@ void TFormUebersicht::UpdateSchriftgrSpiele(int aSchriftgroesse, bool aForce)
     PnlAusstehendeSpieleSichtbarResize();
     AusstehendeAnpassen();
     UebersichtAnpassen();
+}
+
+void TFormUebersicht::TischzeileAnpassen(const TTischAnzeige::TInfoZeile& aZeile)
+{
+    const TMonitorEinstellungen& m = *FMonitorEinstellungen;
+    if (!aZeile.PnlTischInfo || m.InfoSpielHeight() <= 0)
+        return;
+    const int hoehe = m.InfoSpielHeight();
+    aZeile.PnlTischInfo->resize(aZeile.PnlTischInfo->width(), hoehe);
+    for (TAusrichtungsPanel* feld : {aZeile.PnlTischNrInfo.data(), aZeile.PnlTischFreiInfo.data()}) {
+        if (!feld)
+            continue;
+        QFont schrift = feld->font();
+        schrift.setPointSize(std::max(m.SchriftgroesseSpiele(), 14));
+        feld->setFont(schrift);
+    }
+    if (aZeile.PnlTischNrInfo)
+        aZeile.PnlTischInfo->SetGroesse(aZeile.PnlTischNrInfo, std::max(hoehe, TischnummerBreite));
 }
 
 void TFormUebersicht::AusstehendeAnpassen()

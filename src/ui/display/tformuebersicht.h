@@ -17,6 +17,7 @@
 #include "utility/textkatalog.h"
 #include "ui/display/infoscroll.h"
 #include "ui/display/infostapel.h"
+#include "ui/display/ttischanzeige.h"
 
 class QTimer;
 class TMonitorEinstellungen;
@@ -120,6 +121,8 @@ protected:
 
 private:
     void SetzeTimerAktiv(bool aAktiv);
+    // A table's row: the screen's row height and fonts, its number box as wide as the row is high.
+    void TischzeileAnpassen(const TTischAnzeige::TInfoZeile& aZeile);
     // Puts aInhalt's top at aTop inside its window aSicht.
     void Verschiebe(QWidget* aSicht, QWidget* aInhalt, int aTop);
     void PnlHeadlineResize();
