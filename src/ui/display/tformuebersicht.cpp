@@ -224,7 +224,7 @@ bool TFormUebersicht::eventFilter(QObject* aObjekt, QEvent* aEvent)
         else if (aObjekt == FUi->PnlTabellenSichtbar)
             PnlTabellenSichtbarResize();
         else if (aObjekt == FUi->PnlOstrabel)
-            AktualisiereOstrabelBild();
+            BildEinpassen();
     }
     return QWidget::eventFilter(aObjekt, aEvent);
 }
@@ -562,51 +562,45 @@ void TFormUebersicht::AktualisiereOstrabelBild()
         pnl->hide();
         return;
     }
-    auto* raster = static_cast<QGridLayout*>(layout());
-    const int groesse = std::max(0, e->BildBreiteHoehe());
-    const auto platzieren = [&](int aZeile, int aSpalte, int aZeilen, int aSpalten) {
-        raster->removeWidget(pnl);
-        raster->addWidget(pnl, aZeile, aSpalte, aZeilen, aSpalten);
+    // Top, left, right, bottom: the cell of the window's grid and whether the height is fixed.
+    struct TPlatz {
+        int Zeile;
+        int Spalte;
+        int Spalten;
+        bool Waagrecht;
     };
-    switch (e->BildPosition()) {
-    case 0:
-        platzieren(0, 0, 1, 3);
-        pnl->setFixedSize(QWIDGETSIZE_MAX, groesse);
-        pnl->setMinimumWidth(0);
-        break;
-    case 1:
-        platzieren(1, 0, 1, 1);
-        pnl->setFixedSize(groesse, QWIDGETSIZE_MAX);
-        pnl->setMinimumHeight(0);
-        break;
-    case 2:
-        platzieren(1, 2, 1, 1);
-        pnl->setFixedSize(groesse, QWIDGETSIZE_MAX);
-        pnl->setMinimumHeight(0);
-        break;
-    case 3:
-        platzieren(2, 0, 1, 3);
-        pnl->setFixedSize(QWIDGETSIZE_MAX, groesse);
-        pnl->setMinimumWidth(0);
-        break;
-    default:
-        break;
+    static constexpr std::array<TPlatz, 4> Plaetze{{{0, 0, 3, true}, {1, 0, 1, false}, {1, 2, 1, false}, {2, 0, 3, true}}};
+    if (e->BildPosition() >= 0 && e->BildPosition() < static_cast<int>(Plaetze.size())) {
+        const TPlatz& platz = Plaetze[static_cast<std::size_t>(e->BildPosition())];
+        auto* raster = static_cast<QGridLayout*>(layout());
+        raster->removeWidget(pnl);
+        raster->addWidget(pnl, platz.Zeile, platz.Spalte, 1, platz.Spalten);
+        const int groesse = std::max(0, e->BildBreiteHoehe());
+        pnl->setMinimumSize(platz.Waagrecht ? 0 : groesse, platz.Waagrecht ? groesse : 0);
+        pnl->setMaximumSize(platz.Waagrecht ? QWIDGETSIZE_MAX : groesse, platz.Waagrecht ? groesse : QWIDGETSIZE_MAX);
     }
-    QPixmap bild;
+    FBild = QPixmap();
     if (!e->BildDatei().isEmpty() && QFileInfo::exists(e->BildDatei()))
-        bild.load(e->BildDatei());
+        FBild.load(e->BildDatei());
+    pnl->show();
+    BildEinpassen();
+}
+
+void TFormUebersicht::BildEinpassen()
+{
+    const TDaten* daten = Daten();
+    if (!daten)
+        return;
+    const TEinstellungen& e = daten->Einstellungen();
     QLabel* image = FUi->ImageOstrabel;
-    image->setAlignment(e->BildZentrieren() ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
-    if (bild.isNull())
+    image->setAlignment(e.BildZentrieren() ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+    if (FBild.isNull()) {
         image->clear();
-    else
-        image->setPixmap(bild.scaled(pnl->size().boundedTo(QSize(8192, 8192)).expandedTo(QSize(1, 1)),
-                                     e->BildProportional() ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio,
-                                     Qt::SmoothTransformation));
-    if (pnl->isHidden()) {
-        const QSignalBlocker still(pnl);
-        pnl->show();
+        return;
     }
+    const QSize flaeche = FUi->PnlOstrabel->size().expandedTo(QSize(1, 1));
+    image->setPixmap(FBild.scaled(flaeche, e.BildProportional() ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio,
+                                  Qt::SmoothTransformation));
 }
 
 // ---- Window ------------------------------------------------------------------------------------

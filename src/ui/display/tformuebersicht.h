@@ -6,6 +6,7 @@
 // edition picture. It never edits the tournament: the main window, the engines and the match
 // panels feed it. Each area scrolls on its own timer (see infoscroll.h).
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -130,6 +131,8 @@ private:
     void PnlAusstehendeSpieleSichtbarResize();
     void PnlTabellenSichtbarResize();
     void UhrAktualisieren();
+    // Scales the loaded picture to its panel.
+    void BildEinpassen();
     // The right side: applies a stacking decision, then stacks the visible panels by their tops.
     void StapelAnwenden(const infostapel::TStapel& aStapel);
     void RechteSeiteStapeln();
@@ -161,6 +164,7 @@ private:
     // Registrations, standings and placings panels of copy 1 and 2 per slot, and the plans.
     std::array<std::array<QPointer<QWidget>, infostapel::AnzahlSlots>, 6> FTabellen;
     std::array<QPointer<QWidget>, infostapel::AnzahlSlots> FKOPlaene;
+    QPixmap FBild;
     TTabellenQuelle FTabellenQuelle;
     std::function<void()> FSchliessen;
     std::function<qint64()> FUhr;
