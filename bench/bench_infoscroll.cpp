@@ -3,8 +3,8 @@
 // process's CPU time over that time, in percent of one core (target in speed 1: under 5).
 // Each X screen is a monitor; the first is the primary one, the screens stand on the others:
 //
-//   xvfb-run -a -s "-screen 0 1600x1000x24 -screen 1 1280x1024x24 -screen 2 1280x1024x24" \
-//       env QT_QPA_PLATFORM=xcb bench_infoscroll
+//   xvfb-run -a -s "-screen 0 1600x1000x24 -screen 1 1280x1024x24 -screen 2 1280x1024x24"
+//       env QT_QPA_PLATFORM=xcb bench_infoscroll  (one command line)
 //
 // Options: "--dauer=S" seconds per speed; "--tische=N" running tables (40);
 // "--bildschirmfoto=DIR" writes a PNG of each screen and each monitor instead of measuring.
