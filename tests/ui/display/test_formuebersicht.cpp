@@ -154,6 +154,8 @@ TEST_F(FormUebersichtTest, JederBildschirmBehaeltSeineBreitenNachEinemZwischener
 {
     Bildschirme(2);
     B(1).UpdateSchriftgrSpiele(18, false);
+    // With two screens the program-wide size stays.
+    EXPECT_EQ(FDaten->InfoSchriftgrSp(), 10);
     TSpiel* spiel = Wartend(Team(QStringLiteral("Alpha"), QStringLiteral("Ammer")), Team(QStringLiteral("Beta")));
     FDaten->UpdateZwischenergebnisInfo();
     const TMonitorEinstellungen& m0 = B(0).MonitorEinstellungen();
