@@ -41,8 +41,6 @@ constexpr int TischnummerBreite = 40;
 constexpr int Kopien = 2;
 // The window a screen becomes when there is no extra monitor to fill.
 constexpr QSize FensterGroesse{1024, 768};
-// Row height when none can be looked up.
-constexpr int StandardZeile = 20;
 // Slots of the common preliminaries and the category with no tables of its own.
 constexpr int SlotGD = 11;
 constexpr int SlotGE = 12;
@@ -458,35 +456,32 @@ infostapel::TOptionen TFormUebersicht::StapelOptionen() const
     return optionen;
 }
 
+infostapel::TVorhanden TFormUebersicht::StapelVorhanden() const
+{
+    return [this](int aSlot, TArt aArt, int aKopie) { return Tabellenpanel(aSlot, aArt, aKopie) != nullptr; };
+}
+
+infostapel::THoehe TFormUebersicht::StapelHoehe() const
+{
+    return [this](int aSlot, TArt aArt, int aKopie) {
+        const QWidget* panel = Tabellenpanel(aSlot, aArt, aKopie);
+        return panel ? panel->height() : 0;
+    };
+}
+
 void TFormUebersicht::UpdateTabellenUebersicht()
 {
-    StapelAnwenden(infostapel::Tabellen(
-        SlotStaende(), StapelOptionen(), [this](int s, TArt a, int k) { return Tabellenpanel(s, a, k) != nullptr; },
-        [this](int s, TArt a, int k) {
-            QWidget* panel = Tabellenpanel(s, a, k);
-            return panel ? panel->height() : 0;
-        }));
+    StapelAnwenden(infostapel::Tabellen(SlotStaende(), StapelOptionen(), StapelVorhanden(), StapelHoehe()));
 }
 
 void TFormUebersicht::UpdateMeldungenUebersicht()
 {
-    StapelAnwenden(infostapel::Meldungen(
-        SlotStaende(), StapelOptionen(), [this](int s, TArt a, int k) { return Tabellenpanel(s, a, k) != nullptr; },
-        [this](int s, TArt a, int k) {
-            QWidget* panel = Tabellenpanel(s, a, k);
-            return panel ? panel->height() : 0;
-        }));
+    StapelAnwenden(infostapel::Meldungen(SlotStaende(), StapelOptionen(), StapelVorhanden(), StapelHoehe()));
 }
 
 void TFormUebersicht::ZeigeMeldungen(int aSlot)
 {
-    StapelAnwenden(infostapel::EineMeldung(
-        aSlot, SlotStaende(), StapelOptionen(),
-        [this](int s, TArt a, int k) { return Tabellenpanel(s, a, k) != nullptr; },
-        [this](int s, TArt a, int k) {
-            QWidget* panel = Tabellenpanel(s, a, k);
-            return panel ? panel->height() : 0;
-        }));
+    StapelAnwenden(infostapel::EineMeldung(aSlot, SlotStaende(), StapelOptionen(), StapelVorhanden(), StapelHoehe()));
 }
 
 void TFormUebersicht::StapelAnwenden(const infostapel::TStapel& aStapel)
@@ -662,208 +657,4 @@ void TFormUebersicht::SetzeTimerAktiv(bool aAktiv)
 void TFormUebersicht::UhrAktualisieren()
 {
     FUi->JvClock->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
-}
-
-// ---- Scrolling ---------------------------------------------------------------------------------
-
-void TFormUebersicht::AusstehendeHoeheAnpassen()
-{
-    const TDaten* daten = Daten();
-    const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
-    if (!turnier || turnier->SpieleOffen().empty() || !turnier->SpieleOffen().front())
-        return;
-    const TSpielPanel* erstes = AlsPanel(turnier->SpieleOffen().front()->SpielPanelInfo(FMonitorNr));
-    if (!erstes)
-        return;
-    QWidget* inhalt = FUi->PnlAusstehendeSpieleGesamt;
-    const int hoehe = erstes->height() * static_cast<int>(turnier->SpieleOffen().size()) + 5;
-    if (inhalt->height() != hoehe)
-        inhalt->resize(inhalt->width(), hoehe);
-}
-
-void TFormUebersicht::TimerTimer(QTimer* aSender)
-{
-    if (!aSender)
-        return;
-    const TMonitorEinstellungen& m = *FMonitorEinstellungen;
-    TTimerEinstellungen* zustand = nullptr;
-    QWidget* inhalt = nullptr;
-    QWidget* sicht = nullptr;
-    int grenze = 0;
-    const bool rechts = aSender == FTimerTabellen;
-    if (aSender == FTimerLaufendeSpiele) {
-        zustand = &FTimerEinstLaufendeSpiele;
-        inhalt = FUi->PnlLaufendeSpieleGesamt;
-        sicht = FUi->PnlLaufendeSpieleSichtbar;
-        grenze = inhalt->height();
-    } else if (rechts) {
-        zustand = &FTimerEinstTabelle;
-        inhalt = FUi->PnlTabellenGesamt;
-        sicht = FUi->PnlTabellenSichtbar;
-        grenze = static_cast<int>(std::lround(inhalt->height() / 2.0));
-    } else if (aSender == FTimerAusstehendeSpiele) {
-        sicht = FUi->PnlAusstehendeSpieleSichtbar;
-        if (m.AusstehendeSpieleAnzeigen()) {
-            zustand = &FTimerEinstAusstehendeSpiele;
-            inhalt = FUi->PnlAusstehendeSpieleGesamt;
-            grenze = inhalt->height();
-            AusstehendeHoeheAnpassen();
-        } else if (m.KORundenAnzeigen()) {
-            zustand = &FTimerEinstTurnierplaene;
-            inhalt = FUi->PnlTurnierplaeneGesamt;
-            grenze = inhalt->height();
-        } else {
-            return;
-        }
-    } else {
-        return;
-    }
-    if (!isVisible())
-        return;
-
-    const int sichtHoehe = sicht->height();
-    if (sichtHoehe >= grenze) {
-        Verschiebe(sicht, inhalt, 0);
-        if (rechts) {
-            bool geaendert = false;
-            for (int slot = 0; slot < infostapel::AnzahlSlots; ++slot) {
-                for (TArt art : {TArt::Meldungen, TArt::Tabelle, TArt::Platzierungen}) {
-                    QWidget* kopie2 = Tabellenpanel(slot, art, 2);
-                    if (kopie2 && !kopie2->isHidden()) {
-                        kopie2->hide();
-                        geaendert = true;
-                    }
-                }
-            }
-            if (geaendert)
-                RechteSeiteStapeln();
-        }
-        return;
-    }
-
-    if (rechts) {
-        bool geaendert = false;
-        for (int slot = 0; slot < infostapel::AnzahlSlots; ++slot) {
-            for (TArt art : {TArt::Meldungen, TArt::Tabelle, TArt::Platzierungen}) {
-                QWidget* kopie1 = Tabellenpanel(slot, art, 1);
-                QWidget* kopie2 = Tabellenpanel(slot, art, 2);
-                if (kopie1 && kopie2 && !kopie1->isHidden() && kopie2->isHidden()) {
-                    kopie2->show();
-                    geaendert = true;
-                }
-            }
-        }
-        if (geaendert)
-            RechteSeiteStapeln();
-        std::vector<QWidget*> stapel = RechterStapel();
-        std::vector<int> hoehen;
-        hoehen.reserve(stapel.size());
-        for (const QWidget* panel : stapel)
-            hoehen.push_back(panel->height());
-        const infoscroll::TKarussellSchritt schritt = infoscroll::Karussell(inhalt->y(), zustand->ScrollPunkte, hoehen);
-        if (schritt.Rotationen > 0) {
-            // The tables that left the window go to the end of the stack.
-            int ende = inhalt->height();
-            for (int i = 0; i < schritt.Rotationen; ++i)
-                stapel[static_cast<std::size_t>(i)]->move(0, ++ende);
-            RechteSeiteStapeln();
-        }
-        Verschiebe(sicht, inhalt, schritt.Top);
-        return;
-    }
-
-    Verschiebe(sicht, inhalt, infoscroll::Schritt(*zustand, sichtHoehe, inhalt->y(), inhalt->height(), FUhr()));
-}
-
-void TFormUebersicht::Verschiebe(QWidget* aSicht, QWidget* aInhalt, int aTop)
-{
-    const int dy = aTop - aInhalt->y();
-    if (dy == 0)
-        return;
-    // Scrolling the window copies what stays in sight and repaints only the strip that comes
-    // in; moving the content would repaint the whole window on every tick. The window's other
-    // children (the blank number column, the hidden plan area) keep their places.
-    std::vector<std::pair<QWidget*, QPoint>> andere;
-    for (QWidget* kind : aSicht->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (kind != aInhalt)
-            andere.emplace_back(kind, kind->pos());
-    }
-    aSicht->scroll(0, dy);
-    if (aInhalt->y() != aTop)
-        aInhalt->move(aInhalt->x(), aTop);
-    for (const auto& [kind, pos] : andere) {
-        if (kind->pos() != pos)
-            kind->move(pos);
-    }
-}
-
-void TFormUebersicht::SetScrollMode(TTimerEinstellungen& aZustand, QTimer* aTimer, int aScrollMode, int aZeilenhoehe)
-{
-    aZustand.ScrollMode = aScrollMode;
-    const std::optional<infoscroll::TGeschwindigkeit> g = infoscroll::Geschwindigkeit(aScrollMode, aZeilenhoehe);
-    if (!g)
-        return;
-    aTimer->setInterval(g->IntervallMs);
-    aZustand.ScrollPunkte = g->Punkte;
-}
-
-int TFormUebersicht::ZeilenhoeheRechts() const
-{
-    // The first slot with a discipline decides by its phase; its grid's rows are the panel's
-    // row height as the table provider reports it through the panel's "zeilenhoehe" property.
-    const infostapel::TSlotStaende staende = SlotStaende();
-    for (int slot = 0; slot < infostapel::AnzahlSlots; ++slot) {
-        const infostapel::TSlotStand& s = staende[static_cast<std::size_t>(slot)];
-        if (!s.Vorhanden)
-            continue;
-        const TArt art = !s.Gestartet ? TArt::Meldungen : (s.VorrundeBeendet ? TArt::Platzierungen : TArt::Tabelle);
-        const QWidget* panel = Tabellenpanel(slot, art, 1);
-        const int zeile = panel ? panel->property("zeilenhoehe").toInt() : 0;
-        return zeile > 0 ? zeile : StandardZeile;
-    }
-    return StandardZeile;
-}
-
-int TFormUebersicht::ZeilenhoeheLaufend() const
-{
-    const TDaten* daten = Daten();
-    const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
-    if (!turnier || turnier->SpieleAktuell().empty() || !turnier->SpieleAktuell().front())
-        return StandardZeile;
-    const TSpielPanel* panel = AlsPanel(turnier->SpieleAktuell().front()->SpielPanelInfo(FMonitorNr));
-    return panel ? panel->height() : StandardZeile;
-}
-
-int TFormUebersicht::ZeilenhoeheAusstehend() const
-{
-    const TDaten* daten = Daten();
-    const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
-    if (!turnier || turnier->SpieleOffen().empty() || !turnier->SpieleOffen().front())
-        return StandardZeile;
-    const TSpielPanel* panel = AlsPanel(turnier->SpieleOffen().front()->SpielPanelInfo(FMonitorNr));
-    return panel ? panel->height() : StandardZeile;
-}
-
-void TFormUebersicht::SetScrollModeTabellen(int aScrollMode)
-{
-    SetScrollMode(FTimerEinstTabelle, FTimerTabellen, aScrollMode,
-                  infoscroll::BrauchtZeilenhoehe(aScrollMode) ? ZeilenhoeheRechts() : 0);
-}
-
-void TFormUebersicht::SetScrollModeLaufendeSpiele(int aScrollMode)
-{
-    SetScrollMode(FTimerEinstLaufendeSpiele, FTimerLaufendeSpiele, aScrollMode,
-                  infoscroll::BrauchtZeilenhoehe(aScrollMode) ? ZeilenhoeheLaufend() : 0);
-}
-
-void TFormUebersicht::SetScrollModeAusstehendeSpiele(int aScrollMode)
-{
-    SetScrollMode(FTimerEinstAusstehendeSpiele, FTimerAusstehendeSpiele, aScrollMode,
-                  infoscroll::BrauchtZeilenhoehe(aScrollMode) ? ZeilenhoeheAusstehend() : 0);
-}
-
-void TFormUebersicht::SetScrollModeTurnierplaene(int aScrollMode)
-{
-    SetScrollMode(FTimerEinstTurnierplaene, FTimerAusstehendeSpiele, aScrollMode,
-                  infoscroll::BrauchtZeilenhoehe(aScrollMode) ? ZeilenhoeheAusstehend() : 0);
 }

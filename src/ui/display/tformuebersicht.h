@@ -138,6 +138,8 @@ private:
     void RechteSeiteStapeln();
     [[nodiscard]] infostapel::TSlotStaende SlotStaende() const;
     [[nodiscard]] infostapel::TOptionen StapelOptionen() const;
+    [[nodiscard]] infostapel::TVorhanden StapelVorhanden() const;
+    [[nodiscard]] infostapel::THoehe StapelHoehe() const;
     [[nodiscard]] QPointer<QWidget>& Slot(int aSlot, infostapel::TArt aArt, int aKopie);
     // The right side's visible panels in stack order.
     [[nodiscard]] std::vector<QWidget*> RechterStapel() const;
