@@ -1,7 +1,9 @@
 // The program block: the application object, the main window (its creation runs the whole
 // start), then the message loop unless the start ended the program.
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "ui/main/programmblock.h"
 #include "ui/main/tformturnier.h"
@@ -11,6 +13,12 @@ int main(int argc, char** argv)
 {
     // Local times are converted against the system's zone file once, not re-read each time.
     setenv("TZ", ":/etc/localtime", 1);
+    // The information screens are borderless windows placed on given monitors, which only X11
+    // allows: under Wayland the program runs on XWayland unless a platform is chosen explicitly.
+    const bool plattformGewaehlt = std::getenv("QT_QPA_PLATFORM") != nullptr
+                                || std::any_of(argv, argv + argc, [](const char* a) { return std::strcmp(a, "-platform") == 0; });
+    if (!plattformGewaehlt && std::getenv("WAYLAND_DISPLAY") != nullptr)
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
     TQuibAnwendung anwendung(argc, argv);
     SetzeProgrammVerzeichnis(QCoreApplication::applicationDirPath());
 

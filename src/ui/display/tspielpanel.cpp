@@ -13,10 +13,13 @@
 #include "model/ports/ispielpanelablageport.h"
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"
+#include "model/ports/iuebersichtport.h"
 #include "model/tmonitoreinstellungen.h"
+#include "model/tteam.h"
 #include "model/tspiel.h"
 #include "model/tspielmodus.h"
 #include "model/tturnier.h"
+#include "ui/display/infozeilen.h"
 #include "ui/display/spielpanelregeln.h"
 #include "ui/display/tteamlabel.h"
 #include "ui/main/basis/schriften.h"
@@ -670,21 +673,83 @@ void TSpielPanel::Repaint()
     update();
 }
 
+void TSpielPanel::UpdateSpielPanelInfo(int aSchriftgroesse, int aPanelHoehe)
+{
+    if (FAnsicht != regeln::AnsichtInfo && FAnsicht != regeln::AnsichtTischInfo)
+        return;
+    const TDaten* daten = Daten();
+    const int schriftgroesse = aSchriftgroesse == -1 ? (daten ? daten->InfoSchriftgrSp() : 10) : aSchriftgroesse;
+    const int hoehe = aPanelHoehe == -1 ? (daten ? daten->InfoSpielHeight() : Hoehe) : aPanelHoehe;
+    QFont schrift = font();
+    schrift.setPointSize(std::max(1, schriftgroesse));
+    setFont(schrift);
+    LblTeam1->SetFontSize(schriftgroesse);
+    LblTeam2->SetFontSize(schriftgroesse);
+    PnlSpielResize();
+    resize(width(), hoehe);
+}
+
 void TSpielPanel::UpdateSpielPanelBreiteInfo(const TMonitorEinstellungen* aEinstellungen)
 {
     if ((FAnsicht != regeln::AnsichtInfo && FAnsicht != regeln::AnsichtTischInfo) || !FSpiel)
         return;
-    std::array<int, 6> w{};
-    if (aEinstellungen && aEinstellungen->LblBreitenInfo().size() >= w.size())
-        std::copy_n(aEinstellungen->LblBreitenInfo().begin(), w.size(), w.begin());
-    else if (const TDaten* daten = Daten())
+    // No settings given: those of the screen this row stands on, else the program-wide ones.
+    TMonitorEinstellungen* eigene = nullptr;
+    if (!aEinstellungen && FMonitorNr >= 0 && static_cast<std::size_t>(FMonitorNr) < Uebersichten().size()) {
+        if (IUebersichtPort* bildschirm = Uebersichten()[static_cast<std::size_t>(FMonitorNr)])
+            eigene = &bildschirm->MonitorEinstellungen();
+    }
+    const TMonitorEinstellungen* einstellungen = aEinstellungen ? aEinstellungen : eigene;
+    TDaten* daten = Daten();
+    std::array<int, 6> w{55, 40, 210, 68, 210, 100};
+    // Widths not measured yet on the screen: the program-wide ones.
+    if (einstellungen && einstellungen->LblBreitenInfo().size() >= w.size())
+        std::copy_n(einstellungen->LblBreitenInfo().begin(), w.size(), w.begin());
+    else if (daten)
         w = daten->LblBreitenInfo();
-    const int team = static_cast<int>(std::floor((width() - w[0] - w[1] - w[5] - w[3]) / 2.0)) - 6;
+    const int team = infozeilen::Teambreite(width(), w);
+
+    const TEinstellungen* optionen = Einstellungen();
+    const int ort = regeln::AnzeigeOrt(FAnsicht);
+    const infozeilen::TNamensFlags platz{optionen ? optionen->AnzeigeTeams(ort, 0) : true,
+                                         optionen ? optionen->AnzeigeTeams(ort, 1) : false,
+                                         optionen ? optionen->AnzeigeTeams(ort, 2) : true};
+    const QFontMetrics metrik(LblTeam1->font());
+    const auto anpassen = [&](const TTeam* aTeam, infozeilen::TTeamAnzeige aAktuell) {
+        if (!aTeam)
+            return aAktuell;
+        return infozeilen::PasseTeamAn(platz, aAktuell, team, [&](const infozeilen::TNamensFlags& f) {
+            return metrik.horizontalAdvance(aTeam->GetTeamBezeichnung(f.Vorname, f.Nummer, f.Kurz, false, false, false));
+        });
+    };
+    const infozeilen::TTeamAnzeige team1 = anpassen(
+        FSpiel->Team1(), {FSpiel->AnzeigeAngepasstTeam1Info(),
+                          {FSpiel->AnzeigeVornameTeam1Info(), FSpiel->AnzeigeSNrTeam1Info(), FSpiel->AnzeigeVornameKurzTeam1Info()}});
+    const infozeilen::TTeamAnzeige team2 = anpassen(
+        FSpiel->Team2(), {FSpiel->AnzeigeAngepasstTeam2Info(),
+                          {FSpiel->AnzeigeVornameTeam2Info(), FSpiel->AnzeigeSNrTeam2Info(), FSpiel->AnzeigeVornameKurzTeam2Info()}});
+    FSpiel->SetAnzeigeAngepasstTeam1Info(team1.Angepasst);
+    FSpiel->SetAnzeigeVornameTeam1Info(team1.Flags.Vorname);
+    FSpiel->SetAnzeigeSNrTeam1Info(team1.Flags.Nummer);
+    FSpiel->SetAnzeigeVornameKurzTeam1Info(team1.Flags.Kurz);
+    FSpiel->SetAnzeigeAngepasstTeam2Info(team2.Angepasst);
+    FSpiel->SetAnzeigeVornameTeam2Info(team2.Flags.Vorname);
+    FSpiel->SetAnzeigeSNrTeam2Info(team2.Flags.Nummer);
+    FSpiel->SetAnzeigeVornameKurzTeam2Info(team2.Flags.Kurz);
+
     SetGroesse(PnlNummern, w[0] + w[1]);
     PnlNummern->SetGroesse(LblDisziplin, w[0]);
     SetGroesse(PnlZeiten, w[5]);
     PnlTeams->SetGroesse(LblTeam1, team);
     PnlTeams->SetGroesse(LblTeam2, team);
+    LblTeam1->UpdateTeamAnzeige();
+    LblTeam2->UpdateTeamAnzeige();
+    // The fitted width belongs to the holder of the widths; the port hands the holder read-only,
+    // but every holder is a screen's own settings object, never a constant.
+    if (einstellungen)
+        const_cast<TMonitorEinstellungen*>(einstellungen)->SetLblTeamInfoBreite(team);
+    else if (daten)
+        daten->SetLblTeamInfoBreite(team);
 }
 
 std::array<int, 6> TSpielPanel::GetTextWidthsInfo() const

@@ -86,6 +86,13 @@ public:
     [[nodiscard]] bool ResizeAktiv() const { return FResizeAktiv; }
     // View 4: the height reduction of the overview (name-display options).
     void UpdateSpielPanelHoehe();
+    // Views 2 and 5: font size and row height of an information-screen row (-1: the
+    // program-wide values).
+    void UpdateSpielPanelInfo(int aSchriftgroesse, int aPanelHoehe);
+    // The information screen a view-2 or view-5 panel stands on (-1: none yet); its settings
+    // are the ones UpdateSpielPanelBreiteInfo(nullptr) fits the row to.
+    [[nodiscard]] int MonitorNr() const { return FMonitorNr; }
+    void SetMonitorNr(int aMonitorNr) { FMonitorNr = aMonitorNr; }
 
     // The re-call labels (IWiederaufrufAnzeigePort).
     void VerbergeWiederaufrufKnoepfe();
@@ -186,5 +193,6 @@ private:
     QColor FCustomFontColor;
     QColor FSchriftfarbe;
     bool FResizeAktiv = true;
+    int FMonitorNr = -1;
     std::function<QDateTime()> FUhr;
 };

@@ -185,6 +185,7 @@ void TTischAnzeige::ErstelleTischPanelInfo(int aMonitor, QWidget* aParent, int a
     zeile.PnlTischInfo->Andocken(zeile.PnlTischFreiInfo, TAusrichtung::Fuellen);
 
     zeile.PnlSpielInfo = new TSpielPanel(zeile.PnlTischFreiInfo, spielpanelregeln::AnsichtTischInfo);
+    zeile.PnlSpielInfo->SetMonitorNr(aMonitor);
     zeile.PnlTischFreiInfo->Andocken(zeile.PnlSpielInfo, TAusrichtung::Fuellen);
 }
 

@@ -18,6 +18,7 @@
 #include "model/teinstellungen.h"
 #include "model/zufall.h"
 #include "net/tworkerverbund.h"
+#include "ui/display/tinfoablage.h"
 #include "ui/main/basis/schriften.h"
 #include "ui/main/basis/widgethilfen.h"
 #include "ui/main/listen/tergebnisuploadseite.h"
@@ -88,6 +89,7 @@ TFormTurnier::~TFormTurnier()
         }
     }
     FTimer1->stop();
+    BildschirmeBeenden();
     if (FDaten) {
         FDaten->SetHauptfenster(nullptr);
         FDaten->SetRueckfrage(nullptr);
@@ -158,6 +160,7 @@ void TFormTurnier::FormCreate()
         FStartfensterMemo = start.MemoText();
     }
     FDaten->SetHauptfenster(this);
+    BildschirmeEinrichten();
     FRueckfrage = std::make_unique<TRueckfrageDialoge>(this);
     FDaten->SetRueckfrage(FRueckfrage.get());
 

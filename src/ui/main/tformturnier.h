@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "model/ports/ihauptfensterport.h"
 #include "model/ports/ivorrundenansichtport.h"
@@ -33,6 +34,8 @@ class QTimer;
 class TDataModuleTranslation;
 class TDaten;
 class TErgebnisUploadSeite;
+class TFormUebersicht;
+class TInfoAblage;
 class TOnlineMenue;
 class TRueckfrageDialoge;
 class TSpieler;
@@ -159,6 +162,29 @@ public:
     [[nodiscard]] TTooltipPanel* PnlTooltip() const { return FPnlTooltip; }
     // The re-call area collapsed or expanded (the expand handler resets the title colour).
     void SetWiederaufrufeEingeklappt(bool aEingeklappt);
+    // ---- Information screens -------------------------------------------------------------
+public:
+    // The screens, one per monitor other than the primary one and at least one, in the order
+    // of Uebersichten(); created after the start-up window, owned by this window.
+    [[nodiscard]] const std::vector<TFormUebersicht*>& Bildschirme() const { return FBildschirme; }
+    // The screens' side of the panel placement (the calls of the information-screen view).
+    [[nodiscard]] TInfoAblage* InfoAblage() const { return FInfoAblage.get(); }
+    // Shows every screen on its monitor's work area (or as a window when there is no extra
+    // monitor), or hides them all when one is shown.
+    void BtnInfofensterClick();
+    // What closing a screen does while the registration dialog is open: it toggles the
+    // dialog's registration lists and returns true; false when the dialog is not open.
+    void SetAnmeldungenInfofenster(std::function<bool()> aUmschalten) { FAnmeldungenInfofenster = std::move(aUmschalten); }
+
+private:
+    void BildschirmeEinrichten();
+    void InfofensterSchliessen();
+    void BildschirmeBeenden();
+    std::vector<TFormUebersicht*> FBildschirme;
+    std::unique_ptr<TInfoAblage> FInfoAblage;
+    std::function<bool()> FAnmeldungenInfofenster;
+    QAction* MenuItemInfofenster = nullptr;
+    // ---- end information screens ---------------------------------------------------------
 
 protected:
     void showEvent(QShowEvent* aEreignis) override;

@@ -1,0 +1,660 @@
+#include "ui/display/tformuebersicht.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engines/tdisziplin.h"
+#include "engines/tturniercontroller.h"
+#include "model/tdaten.h"
+#include "model/teinstellungen.h"
+#include "model/tmonitoreinstellungen.h"
+#include "model/tspiel.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+#include "ui/display/ausrichtung.h"
+#include "ui/display/infozeilen.h"
+#include "ui/display/tspielpanel.h"
+#include "ui/display/ttischanzeige.h"
+#include "ui/main/basis/schriften.h"
+#include "ui/main/basis/widgethilfen.h"
+#include "ui_tformuebersicht.h"
+#include "utility/tdatamoduletranslation.h"
+#include "utility/ttextuebersetzer.h"
+
+using infostapel::TArt;
+
+namespace {
+
+// The width of the blank column under the table numbers of the waiting matches.
+constexpr int TischnummerBreite = 40;
+// The right side's content is two copies; the carousel only runs when one copy is too high.
+constexpr int Kopien = 2;
+// The window a screen becomes when there is no extra monitor to fill.
+constexpr QSize FensterGroesse{1024, 768};
+// Slots of the common preliminaries and the category with no tables of its own.
+constexpr int SlotGD = 11;
+constexpr int SlotGE = 12;
+constexpr int KategorieTischtypVorrunde = 5;
+
+void Faerben(QWidget* aWidget, const QColor& aHintergrund, const QColor& aSchrift)
+{
+    QPalette palette = aWidget->palette();
+    palette.setColor(QPalette::Window, aHintergrund);
+    palette.setColor(QPalette::WindowText, aSchrift);
+    aWidget->setPalette(palette);
+    aWidget->setAutoFillBackground(true);
+}
+
+int ArtIndex(TArt aArt, int aKopie)
+{
+    return static_cast<int>(aArt) * Kopien + (aKopie == 2 ? 1 : 0);
+}
+
+TSprache AktiveSprache()
+{
+    const TDataModuleTranslation* modul = DataModuleTranslation();
+    return modul ? modul->Sprache() : TSprache::Deutsch;
+}
+
+TSpielPanel* AlsPanel(ISpielPanelPort* aPanel)
+{
+    return dynamic_cast<TSpielPanel*>(aPanel);
+}
+
+} // namespace
+
+TFormUebersicht::TFormUebersicht(QWidget* aOwner)
+    : QWidget(aOwner, Qt::Window)
+    , FUi(std::make_unique<Ui::FormUebersicht>())
+    , FMonitorEinstellungen(std::make_unique<TMonitorEinstellungen>(1))
+    , FTimerTabellen(new QTimer(this))
+    , FTimerLaufendeSpiele(new QTimer(this))
+    , FTimerAusstehendeSpiele(new QTimer(this))
+    , FTimerUhr(new QTimer(this))
+    , FUhr([] { return QDateTime::currentMSecsSinceEpoch(); })
+{
+    FUi->setupUi(this);
+    WendeTexteAn(AktiveSprache());
+    if (const TDataModuleTranslation* modul = DataModuleTranslation())
+        connect(modul, &TDataModuleTranslation::SpracheGeaendert, this, &TFormUebersicht::WendeTexteAn);
+    setFont(schriften::Sans(10));
+    Faerben(this, Qt::black, Qt::white);
+    Faerben(FUi->PnlHeadline, Qt::gray, Qt::white);
+    Faerben(FUi->PnlTrennbalken, Qt::white, Qt::white);
+    FUi->JvClock->setFont(schriften::Sans(22));
+    FUi->JvClock->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Only the content panels move; the windows around them clip.
+    for (QWidget* fenster : {FUi->PnlHeadline, FUi->PnlLaufendeSpieleSichtbar, FUi->PnlAusstehendeSpieleSichtbar,
+                             FUi->PnlTabellenSichtbar, FUi->PnlOstrabel})
+        fenster->installEventFilter(this);
+    for (QWidget* fenster : {FUi->PnlLaufendeSpieleSichtbar, FUi->PnlAusstehendeSpieleSichtbar, FUi->PnlTabellenSichtbar})
+        Faerben(fenster, Qt::black, Qt::white);
+    FUi->PnlTabellenGesamt->setAttribute(Qt::WA_StaticContents);
+
+    FTimerTabellen->setObjectName(QStringLiteral("TimerTabellen"));
+    FTimerLaufendeSpiele->setObjectName(QStringLiteral("TimerLaufendeSpiele"));
+    FTimerAusstehendeSpiele->setObjectName(QStringLiteral("TimerAusstehendeSpiele"));
+    for (QTimer* timer : {FTimerTabellen, FTimerLaufendeSpiele, FTimerAusstehendeSpiele}) {
+        timer->setInterval(TimerIntervallMs);
+        connect(timer, &QTimer::timeout, this, [this, timer] { TimerTimer(timer); });
+    }
+    FTimerUhr->setInterval(1000);
+    connect(FTimerUhr, &QTimer::timeout, this, &TFormUebersicht::UhrAktualisieren);
+    UhrAktualisieren();
+    hide();
+}
+
+TFormUebersicht::~TFormUebersicht()
+{
+    SetzeTimerAktiv(false);
+    // The list never keeps a screen that is gone.
+    std::vector<IUebersichtPort*>& liste = Uebersichten();
+    std::replace(liste.begin(), liste.end(), static_cast<IUebersichtPort*>(this), static_cast<IUebersichtPort*>(nullptr));
+    while (!liste.empty() && !liste.back())
+        liste.pop_back();
+}
+
+void TFormUebersicht::Init(int aNr, int aID)
+{
+    FMonitorNr = aNr;
+    FMonitorID = aID;
+    FMinBreite = StandardMinBreite;
+    FMonitorEinstellungen = std::make_unique<TMonitorEinstellungen>(aID);
+    const TDaten* daten = Daten();
+    if (daten) {
+        const TEinstellungen& e = daten->Einstellungen();
+        TMonitorEinstellungen& m = *FMonitorEinstellungen;
+        m.SetUhrAnzeigen(e.UhrAnzeigen());
+        m.SetUhrUntenAnzeigen(e.UhrUntenAnzeigen());
+        m.SetOffsetLeft(e.OffsetLeft());
+        m.SetOffsetRight(e.OffsetRight());
+        m.SetOffsetTop(e.OffsetTop());
+        m.SetOffsetBottom(e.OffsetBottom());
+        m.SetMoveVertical(e.MoveVertical());
+        m.SetMoveHorizontal(e.MoveHorizontal());
+        // Until the screen measures its own rows it uses the program-wide row layout.
+        m.SetInfoSpielHeight(daten->InfoSpielHeight());
+        m.SetLblBreitenInfo({daten->LblBreitenInfo().begin(), daten->LblBreitenInfo().end()});
+        m.SetLblTeamInfoBreite(daten->LblTeamInfoBreite());
+        FUi->PnlSizeable->layout()->setContentsMargins(e.OffsetLeft(), e.OffsetTop(), e.OffsetRight(), e.OffsetBottom());
+    }
+    for (TTimerEinstellungen* zustand : {&FTimerEinstTabelle, &FTimerEinstLaufendeSpiele, &FTimerEinstAusstehendeSpiele,
+                                         &FTimerEinstTurnierplaene})
+        *zustand = TTimerEinstellungen{FUhr(), 0, 1, 1, false};
+    UpdateAnsicht();
+    if (daten && daten->Turnier()) {
+        UpdateTabellenUebersicht();
+        UpdateKOPlaeneUebersicht();
+    }
+    if (daten && daten->Einstellungen().OstrabelEdition())
+        AktualisiereOstrabelBild();
+    else
+        FUi->PnlOstrabel->hide();
+}
+
+void TFormUebersicht::WendeTexteAn(TSprache aSprache)
+{
+    WendeFormtexteAn(this, TTextUebersetzer(QStringLiteral("FormUebersicht"), aSprache));
+}
+
+void TFormUebersicht::SetMinBreite(int aBreite)
+{
+    FMinBreite = std::max(aBreite, StandardMinBreite);
+    UpdateAnsicht();
+}
+
+// ---- Areas and widths -------------------------------------------------------------------------
+
+void TFormUebersicht::UpdateAnsicht()
+{
+    const TMonitorEinstellungen& m = *FMonitorEinstellungen;
+    FUi->PnlLinks->setVisible(m.HauptbereichAnzeigen());
+    FUi->PnlRechts->setVisible(m.RechteSeiteAnzeigen());
+    FUi->PnlUhr->setVisible(m.UhrAnzeigen());
+    auto* rechts2 = static_cast<QBoxLayout*>(FUi->PnlRechts2->layout());
+    rechts2->removeWidget(FUi->PnlUhr);
+    rechts2->insertWidget(m.UhrUntenAnzeigen() ? 1 : 0, FUi->PnlUhr);
+
+    FUi->PnlLaufendeSpieleSichtbar->setVisible(m.LaufendeSpieleAnzeigen());
+    FUi->PnlAusstehendeSpieleSichtbar->setVisible(m.AusstehendeSpieleAnzeigen() || m.KORundenAnzeigen());
+    FUi->PnlAusstehendeSpieleGesamt->setVisible(m.AusstehendeSpieleAnzeigen());
+    FUi->PnlTischnummerAusstehend->setVisible(m.AusstehendeSpieleAnzeigen());
+    FUi->PnlTurnierplaeneGesamt->setVisible(m.KORundenAnzeigen());
+
+    if (!m.HauptbereichAnzeigen() && m.RechteSeiteAnzeigen()) {
+        FUi->PnlTrennbalken->hide();
+        FUi->PnlRechts->setMaximumWidth(QWIDGETSIZE_MAX);
+        FUi->PnlRechts->setMinimumWidth(0);
+    } else if (m.HauptbereichAnzeigen() && m.RechteSeiteAnzeigen()) {
+        FUi->PnlTrennbalken->show();
+        FUi->PnlRechts->setFixedWidth(FUi->PnlTrennbalken->width() + FMinBreite);
+    }
+    PnlTabellenSichtbarResize();
+}
+
+void TFormUebersicht::resizeEvent(QResizeEvent* aEvent)
+{
+    QWidget::resizeEvent(aEvent);
+    if (FMonitorEinstellungen->HauptbereichAnzeigen())
+        FUi->PnlRechts->setFixedWidth(FUi->PnlTrennbalken->minimumWidth() + FMinBreite);
+    PnlTabellenSichtbarResize();
+}
+
+bool TFormUebersicht::eventFilter(QObject* aObjekt, QEvent* aEvent)
+{
+    if (aEvent->type() == QEvent::Resize) {
+        if (aObjekt == FUi->PnlHeadline)
+            PnlHeadlineResize();
+        else if (aObjekt == FUi->PnlLaufendeSpieleSichtbar)
+            PnlLaufendeSpieleSichtbarResize();
+        else if (aObjekt == FUi->PnlAusstehendeSpieleSichtbar)
+            PnlAusstehendeSpieleSichtbarResize();
+        else if (aObjekt == FUi->PnlTabellenSichtbar)
+            PnlTabellenSichtbarResize();
+        else if (aObjekt == FUi->PnlOstrabel)
+            BildEinpassen();
+    }
+    return QWidget::eventFilter(aObjekt, aEvent);
+}
+
+void TFormUebersicht::PnlHeadlineResize()
+{
+    const int breite = static_cast<int>(std::floor((FUi->PnlTeamsHeadline->width() - 32) / 2.0));
+    SetLblTeamHeadlineBreite(breite);
+}
+
+void TFormUebersicht::SetLblTeamHeadlineBreite(int aBreite)
+{
+    for (QWidget* kopf : {FUi->LblTeam1Headline, FUi->LblTeam2Headline})
+        kopf->setFixedWidth(std::max(0, aBreite));
+}
+
+void TFormUebersicht::PnlLaufendeSpieleSichtbarResize()
+{
+    QWidget* inhalt = FUi->PnlLaufendeSpieleGesamt;
+    const int breite = std::max(0, FUi->PnlLaufendeSpieleSichtbar->width() - 1);
+    inhalt->resize(breite, inhalt->height());
+    for (QWidget* zeile : inhalt->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        zeile->resize(breite, zeile->height());
+}
+
+void TFormUebersicht::PnlAusstehendeSpieleSichtbarResize()
+{
+    QWidget* sicht = FUi->PnlAusstehendeSpieleSichtbar;
+    const int spalte = FUi->PnlTischnummerAusstehend->width() > 0 && FUi->PnlTischnummerAusstehend->isVisibleTo(this)
+                         ? FUi->PnlTischnummerAusstehend->width()
+                         : TischnummerBreite;
+    FUi->PnlTischnummerAusstehend->setGeometry(0, 0, spalte, sicht->height());
+    QWidget* inhalt = FUi->PnlAusstehendeSpieleGesamt;
+    const int breite = std::max(0, sicht->width() - spalte - 1);
+    inhalt->setGeometry(spalte, inhalt->y(), breite, inhalt->height());
+    for (QWidget* zeile : inhalt->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        zeile->resize(breite, zeile->height());
+    QWidget* plaene = FUi->PnlTurnierplaeneGesamt;
+    plaene->setGeometry(0, plaene->y(), std::max(0, sicht->width() - 1), plaene->height());
+}
+
+void TFormUebersicht::PnlTabellenSichtbarResize()
+{
+    QWidget* inhalt = FUi->PnlTabellenGesamt;
+    inhalt->resize(FUi->PnlTabellenSichtbar->width(), inhalt->height());
+}
+
+// ---- Running matches ---------------------------------------------------------------------------
+
+void TFormUebersicht::UebersichtAnpassen()
+{
+    TDaten* daten = Daten();
+    if (!daten)
+        return;
+    TTisch::TDisziplinstaende staende;
+    if (const TTurnierController* controller = GTurnierController()) {
+        for (int slot = 0; slot < TTisch::AnzahlDisziplinen; ++slot)
+            staende[static_cast<std::size_t>(slot)] = controller->Disziplinstand(slot);
+    }
+    QWidget* inhalt = FUi->PnlLaufendeSpieleGesamt;
+    const int breite = inhalt->width();
+    int position = 0;
+    for (const std::unique_ptr<TTisch>& tisch : daten->TischListe()) {
+        TTischAnzeige* anzeige = TTischAnzeige::Von(tisch.get());
+        if (!anzeige)
+            continue;
+        const bool neu = !anzeige->InfoZeile(FMonitorNr).PnlTischInfo;
+        QWidget* zeile = anzeige->GetTischPanelInfo(inhalt, position, FMonitorNr);
+        if (!zeile)
+            continue;
+        if (neu) {
+            // A row built just now takes this screen's row font and height.
+            TischzeileAnpassen(anzeige->InfoZeile(FMonitorNr));
+            if (TSpielPanel* panel = anzeige->InfoZeile(FMonitorNr).PnlSpielInfo; panel && FMonitorEinstellungen->InfoSpielHeight() > 0)
+                panel->UpdateSpielPanelInfo(FMonitorEinstellungen->SchriftgroesseSpiele(), FMonitorEinstellungen->InfoSpielHeight());
+        }
+        if (tisch->GetZugeordnet(staende) || tisch->Belegt()) {
+            zeile->resize(breite, zeile->height());
+            zeile->show();
+            tisch->SetPosition(position);
+            position += zeile->height();
+        } else if (!zeile->isHidden()) {
+            zeile->hide();
+        }
+    }
+    inhalt->resize(breite, position + 1);
+    const int verfuegbar = std::max(0, FUi->PnlSpiele->height() - FUi->PnlHeadline->height());
+    FUi->PnlLaufendeSpieleSichtbar->setFixedHeight(std::min(position + 1, verfuegbar));
+}
+
+void TFormUebersicht::UpdateSchriftgrSpiele(int aSchriftgroesse, bool aForce)
+{
+    TMonitorEinstellungen& m = *FMonitorEinstellungen;
+    if (aSchriftgroesse == m.SchriftgroesseSpiele() && !aForce)
+        return;
+    const int hoehe = infozeilen::Zeilenhoehe(aSchriftgroesse);
+    m.SetSchriftgroesseSpiele(aSchriftgroesse);
+    m.SetInfoSpielHeight(hoehe);
+    TDaten* daten = Daten();
+    // With one screen the program-wide size follows the screen's.
+    if (daten && Uebersichten().size() == 1)
+        daten->SetInfoSchriftgrSp(aSchriftgroesse);
+    const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+
+    std::vector<TTischAnzeige*> anzeigen;
+    if (daten) {
+        for (const std::unique_ptr<TTisch>& tisch : daten->TischListe()) {
+            TTischAnzeige* anzeige = TTischAnzeige::Von(tisch.get());
+            if (anzeige && FMonitorNr < anzeige->AnzahlBildschirme())
+                anzeigen.push_back(anzeige);
+        }
+    }
+    for (TTischAnzeige* anzeige : anzeigen) {
+        if (TSpielPanel* panel = anzeige->InfoZeile(FMonitorNr).PnlSpielInfo)
+            panel->UpdateSpielPanelInfo(aSchriftgroesse, hoehe);
+    }
+    if (turnier) {
+        for (TSpiel* spiel : turnier->SpieleOffen()) {
+            if (TSpielPanel* panel = spiel ? AlsPanel(spiel->SpielPanelInfo(FMonitorNr)) : nullptr)
+                panel->UpdateSpielPanelInfo(aSchriftgroesse, hoehe);
+        }
+    }
+    if (daten)
+        daten->BerechneLabelBreitenInfo(FMonitorNr);
+
+    const int nummer = std::max(hoehe, TischnummerBreite);
+    for (TTischAnzeige* anzeige : anzeigen)
+        TischzeileAnpassen(anzeige->InfoZeile(FMonitorNr));
+    if (turnier) {
+        for (const std::vector<TSpiel*>* liste : {&turnier->SpieleAktuell(), &turnier->SpieleOffen()}) {
+            for (TSpiel* spiel : *liste) {
+                if (ISpielPanelPort* panel = spiel ? spiel->SpielPanelInfo(FMonitorNr) : nullptr)
+                    panel->UpdateSpielPanelBreiteInfo(FMonitorEinstellungen.get());
+            }
+        }
+    }
+
+    const std::vector<int>& w = m.LblBreitenInfo();
+    // The blank column of the waiting matches and the table head stand over the number boxes.
+    FUi->LblTischnummerHeadline->setFixedWidth(nummer);
+    FUi->PnlTischnummerAusstehend->resize(nummer, FUi->PnlTischnummerAusstehend->height());
+    if (w.size() >= 6) {
+        FUi->PnlNummernHeadline->setFixedWidth(w[0] + w[1] + nummer);
+        FUi->PnlZeitenHeadline->setFixedWidth(w[5]);
+    }
+    SetLblTeamHeadlineBreite(m.LblTeamInfoBreite());
+    PnlAusstehendeSpieleSichtbarResize();
+    AusstehendeAnpassen();
+    UebersichtAnpassen();
+}
+
+void TFormUebersicht::TischzeileAnpassen(const TTischAnzeige::TInfoZeile& aZeile)
+{
+    const TMonitorEinstellungen& m = *FMonitorEinstellungen;
+    if (!aZeile.PnlTischInfo || m.InfoSpielHeight() <= 0)
+        return;
+    const int hoehe = m.InfoSpielHeight();
+    aZeile.PnlTischInfo->resize(aZeile.PnlTischInfo->width(), hoehe);
+    for (TAusrichtungsPanel* feld : {aZeile.PnlTischNrInfo.data(), aZeile.PnlTischFreiInfo.data()}) {
+        if (!feld)
+            continue;
+        QFont schrift = feld->font();
+        schrift.setPointSize(std::max(m.SchriftgroesseSpiele(), 14));
+        feld->setFont(schrift);
+    }
+    if (aZeile.PnlTischNrInfo)
+        aZeile.PnlTischInfo->SetGroesse(aZeile.PnlTischNrInfo, std::max(hoehe, TischnummerBreite));
+}
+
+void TFormUebersicht::AusstehendeAnpassen()
+{
+    const TDaten* daten = Daten();
+    const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+    if (!turnier)
+        return;
+    QWidget* inhalt = FUi->PnlAusstehendeSpieleGesamt;
+    int position = 5;
+    for (TSpiel* spiel : turnier->SpieleOffen()) {
+        QWidget* panel = spiel ? AlsPanel(spiel->SpielPanelInfo(FMonitorNr)) : nullptr;
+        if (!panel || panel->parentWidget() != inhalt)
+            continue;
+        panel->setGeometry(0, position, inhalt->width(), panel->height());
+        position += panel->height();
+    }
+    inhalt->resize(inhalt->width(), position);
+}
+
+// ---- Right side --------------------------------------------------------------------------------
+
+QPointer<QWidget>& TFormUebersicht::Slot(int aSlot, TArt aArt, int aKopie)
+{
+    return FTabellen[static_cast<std::size_t>(ArtIndex(aArt, aKopie))][static_cast<std::size_t>(aSlot)];
+}
+
+QWidget* TFormUebersicht::Tabellenpanel(int aSlot, TArt aArt, int aKopie) const
+{
+    if (aSlot < 0 || aSlot >= infostapel::AnzahlSlots)
+        return nullptr;
+    return FTabellen[static_cast<std::size_t>(ArtIndex(aArt, aKopie))][static_cast<std::size_t>(aSlot)];
+}
+
+infostapel::TSlotStaende TFormUebersicht::SlotStaende() const
+{
+    infostapel::TSlotStaende staende{};
+    const TDaten* daten = Daten();
+    const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+    if (!turnier)
+        return staende;
+    for (int slot = 0; slot < infostapel::AnzahlSlots; ++slot) {
+        const TDisziplin* d = turnier->Disziplin(slot);
+        if (!d)
+            continue;
+        infostapel::TSlotStand& s = staende[static_cast<std::size_t>(slot)];
+        s.Vorhanden = true;
+        s.Gestartet = d->Gestartet();
+        s.Beendet = d->Beendet();
+        s.VorrundeBeendet = d->VorrundeBeendet();
+        s.MonsterDYPVerdeckt = d->MonsterDYP() && !d->TabelleSichtbar();
+        s.Speziell = slot == SlotGD || slot == SlotGE || d->Kategorie() == KategorieTischtypVorrunde;
+        s.ZeigeMeldungen = d->ZeigeMeldungenInfo();
+        s.ZeigePlatzierungen = d->ZeigePlatzierungenInfo();
+    }
+    return staende;
+}
+
+infostapel::TOptionen TFormUebersicht::StapelOptionen() const
+{
+    infostapel::TOptionen optionen;
+    for (int slot = 0; slot < infostapel::AnzahlSlots; ++slot)
+        optionen.TabellenAnzeigen[static_cast<std::size_t>(slot)] = FMonitorEinstellungen->TabellenAnzeigen(slot);
+    return optionen;
+}
+
+infostapel::TVorhanden TFormUebersicht::StapelVorhanden() const
+{
+    return [this](int aSlot, TArt aArt, int aKopie) { return Tabellenpanel(aSlot, aArt, aKopie) != nullptr; };
+}
+
+infostapel::THoehe TFormUebersicht::StapelHoehe() const
+{
+    return [this](int aSlot, TArt aArt, int aKopie) {
+        const QWidget* panel = Tabellenpanel(aSlot, aArt, aKopie);
+        return panel ? panel->height() : 0;
+    };
+}
+
+void TFormUebersicht::UpdateTabellenUebersicht()
+{
+    StapelAnwenden(infostapel::Tabellen(SlotStaende(), StapelOptionen(), StapelVorhanden(), StapelHoehe()));
+}
+
+void TFormUebersicht::UpdateMeldungenUebersicht()
+{
+    StapelAnwenden(infostapel::Meldungen(SlotStaende(), StapelOptionen(), StapelVorhanden(), StapelHoehe()));
+}
+
+void TFormUebersicht::ZeigeMeldungen(int aSlot)
+{
+    StapelAnwenden(infostapel::EineMeldung(aSlot, SlotStaende(), StapelOptionen(), StapelVorhanden(), StapelHoehe()));
+}
+
+void TFormUebersicht::StapelAnwenden(const infostapel::TStapel& aStapel)
+{
+    QWidget* inhalt = FUi->PnlTabellenGesamt;
+    for (const infostapel::TSchritt& schritt : aStapel.Schritte) {
+        QPointer<QWidget>& eintrag = Slot(schritt.Slot, schritt.Art, schritt.Kopie);
+        if (schritt.Verbergen) {
+            if (eintrag)
+                eintrag->hide();
+            continue;
+        }
+        // The provider builds the panel on first use and sizes (copy 2: refills) it.
+        if (FTabellenQuelle)
+            eintrag = FTabellenQuelle(schritt.Slot, schritt.Art, schritt.Kopie, inhalt, schritt.Top.value_or(-1));
+        if (!eintrag)
+            continue;
+        if (eintrag->parentWidget() != inhalt)
+            eintrag->setParent(inhalt);
+        if (schritt.Top)
+            eintrag->move(0, *schritt.Top);
+        eintrag->setVisible(schritt.Sichtbar);
+    }
+    RechteSeiteStapeln();
+}
+
+std::vector<QWidget*> TFormUebersicht::RechterStapel() const
+{
+    std::vector<QWidget*> stapel;
+    for (QWidget* kind : FUi->PnlTabellenGesamt->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!kind->isHidden())
+            stapel.push_back(kind);
+    }
+    std::stable_sort(stapel.begin(), stapel.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    return stapel;
+}
+
+void TFormUebersicht::RechteSeiteStapeln()
+{
+    // The panels stand one below the other in the order of their tops, hidden ones take no room.
+    QWidget* inhalt = FUi->PnlTabellenGesamt;
+    int position = 0;
+    for (QWidget* panel : RechterStapel()) {
+        panel->setGeometry(0, position, inhalt->width(), panel->height());
+        position += panel->height();
+    }
+    inhalt->resize(inhalt->width(), position);
+}
+
+void TFormUebersicht::EntferneDisziplin(int aSlot)
+{
+    if (aSlot < 0 || aSlot >= infostapel::AnzahlSlots)
+        return;
+    for (auto& art : FTabellen)
+        art[static_cast<std::size_t>(aSlot)] = nullptr;
+    FKOPlaene[static_cast<std::size_t>(aSlot)] = nullptr;
+}
+
+void TFormUebersicht::UpdateKOPlaeneUebersicht()
+{
+    // The knock-out plans are stacked by the discipline's plan panels; without them the area
+    // keeps its height.
+}
+
+// ---- Picture -----------------------------------------------------------------------------------
+
+void TFormUebersicht::AktualisiereOstrabelBild()
+{
+    const TDaten* daten = Daten();
+    const TEinstellungen* e = daten ? &daten->Einstellungen() : nullptr;
+    QWidget* pnl = FUi->PnlOstrabel;
+    if (!e || !e->OstrabelEdition() || !e->BildAnzeigen()) {
+        pnl->hide();
+        return;
+    }
+    // Top, left, right, bottom: the cell of the window's grid and whether the height is fixed.
+    struct TPlatz {
+        int Zeile;
+        int Spalte;
+        int Spalten;
+        bool Waagrecht;
+    };
+    static constexpr std::array<TPlatz, 4> Plaetze{{{0, 0, 3, true}, {1, 0, 1, false}, {1, 2, 1, false}, {2, 0, 3, true}}};
+    if (e->BildPosition() >= 0 && e->BildPosition() < static_cast<int>(Plaetze.size())) {
+        const TPlatz& platz = Plaetze[static_cast<std::size_t>(e->BildPosition())];
+        auto* raster = static_cast<QGridLayout*>(layout());
+        raster->removeWidget(pnl);
+        raster->addWidget(pnl, platz.Zeile, platz.Spalte, 1, platz.Spalten);
+        const int groesse = std::max(0, e->BildBreiteHoehe());
+        pnl->setMinimumSize(platz.Waagrecht ? 0 : groesse, platz.Waagrecht ? groesse : 0);
+        pnl->setMaximumSize(platz.Waagrecht ? QWIDGETSIZE_MAX : groesse, platz.Waagrecht ? groesse : QWIDGETSIZE_MAX);
+    }
+    FBild = QPixmap();
+    if (!e->BildDatei().isEmpty() && QFileInfo::exists(e->BildDatei()))
+        FBild.load(e->BildDatei());
+    pnl->show();
+    BildEinpassen();
+}
+
+void TFormUebersicht::BildEinpassen()
+{
+    const TDaten* daten = Daten();
+    if (!daten)
+        return;
+    const TEinstellungen& e = daten->Einstellungen();
+    QLabel* image = FUi->ImageOstrabel;
+    image->setAlignment(e.BildZentrieren() ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+    if (FBild.isNull()) {
+        image->clear();
+        return;
+    }
+    const QSize flaeche = FUi->PnlOstrabel->size().expandedTo(QSize(1, 1));
+    image->setPixmap(FBild.scaled(flaeche, e.BildProportional() ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio,
+                                  Qt::SmoothTransformation));
+}
+
+// ---- Window ------------------------------------------------------------------------------------
+
+void TFormUebersicht::ZeigeAufMonitor()
+{
+    const QList<QScreen*> monitore = QGuiApplication::screens();
+    if (monitore.size() > 1 && FMonitorID >= 0 && FMonitorID < monitore.size()) {
+        QScreen* monitor = monitore[FMonitorID];
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        setGeometry(monitor->availableGeometry());
+        winId();
+        if (QWindow* fenster = windowHandle())
+            fenster->setScreen(monitor);
+        setGeometry(monitor->availableGeometry());
+    } else {
+        setWindowFlags(Qt::Window);
+        QRect rahmen(QPoint(0, 0), FensterGroesse);
+        if (const QScreen* primaer = QGuiApplication::primaryScreen())
+            rahmen.moveCenter(primaer->availableGeometry().center());
+        setGeometry(rahmen);
+    }
+    show();
+}
+
+void TFormUebersicht::closeEvent(QCloseEvent* aEvent)
+{
+    // Closing is the toggle of the screens; the window stays.
+    aEvent->ignore();
+    setWindowState(Qt::WindowNoState);
+    if (FSchliessen)
+        FSchliessen();
+}
+
+void TFormUebersicht::showEvent(QShowEvent* aEvent)
+{
+    QWidget::showEvent(aEvent);
+    SetzeTimerAktiv(true);
+}
+
+void TFormUebersicht::hideEvent(QHideEvent* aEvent)
+{
+    QWidget::hideEvent(aEvent);
+    SetzeTimerAktiv(false);
+}
+
+void TFormUebersicht::SetzeTimerAktiv(bool aAktiv)
+{
+    for (QTimer* timer : {FTimerTabellen, FTimerLaufendeSpiele, FTimerAusstehendeSpiele, FTimerUhr}) {
+        if (aAktiv)
+            timer->start();
+        else
+            timer->stop();
+    }
+    if (aAktiv)
+        UhrAktualisieren();
+}
+
+void TFormUebersicht::UhrAktualisieren()
+{
+    FUi->JvClock->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+}

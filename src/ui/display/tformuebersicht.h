@@ -1,0 +1,173 @@
+#pragma once
+
+// An information screen: a black, borderless window on an extra monitor at the venue that shows,
+// without any interaction, the running matches (one row per table in use), below them the
+// waiting matches, on the right the discipline tables scrolling endlessly, a clock and the
+// edition picture. It never edits the tournament: the main window, the engines and the match
+// panels feed it. Each area scrolls on its own timer (see infoscroll.h).
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "model/ports/iuebersichtport.h"
+#include "utility/textkatalog.h"
+#include "ui/display/infoscroll.h"
+#include "ui/display/infostapel.h"
+#include "ui/display/ttischanzeige.h"
+
+class QTimer;
+class TMonitorEinstellungen;
+class TSpielPanel;
+namespace Ui {
+class FormUebersicht;
+}
+
+class TFormUebersicht : public QWidget, public IUebersichtPort
+{
+    Q_OBJECT
+
+public:
+    static constexpr int StandardMinBreite = 200;
+    static constexpr int TimerIntervallMs = 40;
+
+    // A hidden screen window owned by aOwner (the main window).
+    explicit TFormUebersicht(QWidget* aOwner = nullptr);
+    ~TFormUebersicht() override;
+
+    // Binds the screen to its number aNr (index in Uebersichten()) and monitor aID: its settings,
+    // scroll states, margins, clock and picture; the right side when a tournament is loaded.
+    void Init(int aNr, int aID);
+
+    // The captions in aSprache (the screen follows the program's language by itself).
+    void WendeTexteAn(TSprache aSprache);
+
+    [[nodiscard]] int MonitorNr() const { return FMonitorNr; }
+    [[nodiscard]] int MinBreite() const { return FMinBreite; }
+    void SetMinBreite(int aBreite);
+    [[nodiscard]] TTimerEinstellungen& TimerEinstTabelle() { return FTimerEinstTabelle; }
+    [[nodiscard]] TTimerEinstellungen& TimerEinstLaufendeSpiele() { return FTimerEinstLaufendeSpiele; }
+    [[nodiscard]] TTimerEinstellungen& TimerEinstAusstehendeSpiele() { return FTimerEinstAusstehendeSpiele; }
+    [[nodiscard]] TTimerEinstellungen& TimerEinstTurnierplaene() { return FTimerEinstTurnierplaene; }
+
+    // IUebersichtPort
+    [[nodiscard]] int MonitorID() const override { return FMonitorID; }
+    [[nodiscard]] TMonitorEinstellungen& MonitorEinstellungen() override { return *FMonitorEinstellungen; }
+    void UebersichtAnpassen() override;
+    void UpdateKOPlaeneUebersicht() override;
+    void UpdateTabellenUebersicht() override;
+    void SetLblTeamHeadlineBreite(int aBreite) override;
+
+    // Stacks this screen's waiting-match rows in the order of the tournament's waiting list,
+    // 5 pixels from the top, and sizes the list.
+    void AusstehendeAnpassen();
+    // The settings' area switches and widths.
+    void UpdateAnsicht();
+    // Right side in registration mode: the registrations of every discipline not finished.
+    void UpdateMeldungenUebersicht();
+    // Right side with the registrations of discipline slot aSlot alone.
+    void ZeigeMeldungen(int aSlot);
+    // Font size and row height of the match rows; nothing when unchanged unless aForce.
+    void UpdateSchriftgrSpiele(int aSchriftgroesse, bool aForce);
+    // The scroll speed (1..6) of one area.
+    void SetScrollModeTabellen(int aScrollMode);
+    void SetScrollModeLaufendeSpiele(int aScrollMode);
+    void SetScrollModeAusstehendeSpiele(int aScrollMode);
+    void SetScrollModeTurnierplaene(int aScrollMode);
+    // Forgets the right-side panels of slot aSlot (the discipline has freed them).
+    void EntferneDisziplin(int aSlot);
+    // Shows, places and loads the edition picture, or hides it.
+    void AktualisiereOstrabelBild();
+
+    // Shows the screen borderless over its monitor's work area, or, when there is no extra
+    // monitor, as a window of 1024 x 768 in the middle of the primary monitor.
+    void ZeigeAufMonitor();
+
+    // The shared tick of the three timers (aSender tells the area).
+    void TimerTimer(QTimer* aSender);
+    [[nodiscard]] QTimer* TimerTabellen() const { return FTimerTabellen; }
+    [[nodiscard]] QTimer* TimerLaufendeSpiele() const { return FTimerLaufendeSpiele; }
+    [[nodiscard]] QTimer* TimerAusstehendeSpiele() const { return FTimerAusstehendeSpiele; }
+
+    // What closing the window does (the main window's toggle of the screens); the window itself
+    // is never closed by the user.
+    void SetSchliessen(std::function<void()> aSchliessen) { FSchliessen = std::move(aSchliessen); }
+    // The clock of the scroll pauses in milliseconds (tests set their own).
+    void SetUhr(std::function<qint64()> aUhr) { FUhr = std::move(aUhr); }
+
+    // The panel of a right-side table of discipline slot aSlot (kind aArt, copy aKopie) on this
+    // screen, placed in aPnl at aPosition and built on first use; nullptr when the slot has
+    // none. The discipline tables provide it; without a provider the right side stays empty.
+    // A panel whose grid has rows sets the property "zeilenhoehe" (row height plus grid line),
+    // which the row-wise scroll speeds step by.
+    using TTabellenQuelle =
+        std::function<QWidget*(int aSlot, infostapel::TArt aArt, int aKopie, QWidget* aPnl, int aPosition)>;
+    void SetTabellenQuelle(TTabellenQuelle aQuelle) { FTabellenQuelle = std::move(aQuelle); }
+    // The right-side panel of a slot on this screen (copy 1 or 2), nullptr when none was built.
+    [[nodiscard]] QWidget* Tabellenpanel(int aSlot, infostapel::TArt aArt, int aKopie) const;
+
+    // The controls (the design's names).
+    [[nodiscard]] Ui::FormUebersicht* Steuerelemente() const { return FUi.get(); }
+
+protected:
+    void closeEvent(QCloseEvent* aEvent) override;
+    void showEvent(QShowEvent* aEvent) override;
+    void hideEvent(QHideEvent* aEvent) override;
+    void resizeEvent(QResizeEvent* aEvent) override;
+    bool eventFilter(QObject* aObjekt, QEvent* aEvent) override;
+
+private:
+    void SetzeTimerAktiv(bool aAktiv);
+    // A table's row: the screen's row height and fonts, its number box as wide as the row is high.
+    void TischzeileAnpassen(const TTischAnzeige::TInfoZeile& aZeile);
+    // Puts aInhalt's top at aTop inside its window aSicht.
+    void Verschiebe(QWidget* aSicht, QWidget* aInhalt, int aTop);
+    void PnlHeadlineResize();
+    void PnlLaufendeSpieleSichtbarResize();
+    void PnlAusstehendeSpieleSichtbarResize();
+    void PnlTabellenSichtbarResize();
+    void UhrAktualisieren();
+    // Scales the loaded picture to its panel.
+    void BildEinpassen();
+    // The right side: applies a stacking decision, then stacks the visible panels by their tops.
+    void StapelAnwenden(const infostapel::TStapel& aStapel);
+    void RechteSeiteStapeln();
+    [[nodiscard]] infostapel::TSlotStaende SlotStaende() const;
+    [[nodiscard]] infostapel::TOptionen StapelOptionen() const;
+    [[nodiscard]] infostapel::TVorhanden StapelVorhanden() const;
+    [[nodiscard]] infostapel::THoehe StapelHoehe() const;
+    [[nodiscard]] QPointer<QWidget>& Slot(int aSlot, infostapel::TArt aArt, int aKopie);
+    // The right side's visible panels in stack order.
+    [[nodiscard]] std::vector<QWidget*> RechterStapel() const;
+    // The pending matches' content height from its first panel.
+    void AusstehendeHoeheAnpassen();
+    void SetScrollMode(TTimerEinstellungen& aZustand, QTimer* aTimer, int aScrollMode, int aZeilenhoehe);
+    [[nodiscard]] int ZeilenhoeheRechts() const;
+    [[nodiscard]] int ZeilenhoeheLaufend() const;
+    [[nodiscard]] int ZeilenhoeheAusstehend() const;
+
+    std::unique_ptr<Ui::FormUebersicht> FUi;
+    std::unique_ptr<TMonitorEinstellungen> FMonitorEinstellungen;
+    int FMonitorNr = 0;
+    int FMonitorID = 0;
+    int FMinBreite = StandardMinBreite;
+    TTimerEinstellungen FTimerEinstTabelle;
+    TTimerEinstellungen FTimerEinstLaufendeSpiele;
+    TTimerEinstellungen FTimerEinstAusstehendeSpiele;
+    TTimerEinstellungen FTimerEinstTurnierplaene;
+    QTimer* FTimerTabellen;
+    QTimer* FTimerLaufendeSpiele;
+    QTimer* FTimerAusstehendeSpiele;
+    QTimer* FTimerUhr;
+    // Registrations, standings and placings panels of copy 1 and 2 per slot, and the plans.
+    std::array<std::array<QPointer<QWidget>, infostapel::AnzahlSlots>, 6> FTabellen;
+    std::array<QPointer<QWidget>, infostapel::AnzahlSlots> FKOPlaene;
+    QPixmap FBild;
+    TTabellenQuelle FTabellenQuelle;
+    std::function<void()> FSchliessen;
+    std::function<qint64()> FUhr;
+};

@@ -1,0 +1,101 @@
+// The main window's share of the information screens: one screen per monitor other than the
+// primary one (at least one), listed in Uebersichten(); the toggle that shows them on their
+// monitors or hides them; and what closing a screen does.
+
+#include "ui/main/tformturnier.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "model/idstext.h"
+#include "model/ports/iuebersichtport.h"
+#include "model/tdaten.h"
+#include "ui/display/tformuebersicht.h"
+#include "ui/display/tinfoablage.h"
+#include "ui/main/programmrolle.h"
+#include "ui_tformturnier.h"
+#include "utility/tdatamoduletranslation.h"
+
+namespace {
+
+bool EinerSichtbar(const std::vector<TFormUebersicht*>& aBildschirme)
+{
+    return std::any_of(aBildschirme.begin(), aBildschirme.end(), [](const TFormUebersicht* b) { return b->isVisible(); });
+}
+
+// The toggle's caption says what it will do.
+void Beschriften(QAction* aAktion, const std::vector<TFormUebersicht*>& aBildschirme)
+{
+    if (aAktion)
+        aAktion->setText(IdsText(QLatin1String(EinerSichtbar(aBildschirme) ? "IDS_150" : "IDS_151")));
+}
+
+} // namespace
+
+void TFormTurnier::BildschirmeEinrichten()
+{
+    if (!FBildschirme.empty())
+        return;
+    FInfoAblage = std::make_unique<TInfoAblage>();
+    const QList<QScreen*> monitore = QGuiApplication::screens();
+    const int primaer = std::max<int>(0, static_cast<int>(monitore.indexOf(QGuiApplication::primaryScreen())));
+    const std::vector<int> ids = InfofensterMonitore(static_cast<int>(monitore.size()), primaer);
+
+    std::vector<IUebersichtPort*>& liste = Uebersichten();
+    liste.clear();
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        auto* bildschirm = new TFormUebersicht(this);
+        bildschirm->setObjectName(QStringLiteral("FormUebersicht%1").arg(i));
+        bildschirm->SetSchliessen([this] { InfofensterSchliessen(); });
+        FBildschirme.push_back(bildschirm);
+        liste.push_back(bildschirm);
+    }
+    // Every screen is listed before the first is bound: binding lays out rows on all of them.
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        FBildschirme[i]->Init(static_cast<int>(i), ids[i]);
+
+    MenuItemInfofenster = new QAction(this);
+    MenuItemInfofenster->setObjectName(QStringLiteral("MenuItemInfofenster"));
+    FUi->MenuItemAnzeige->addAction(MenuItemInfofenster);
+    connect(MenuItemInfofenster, &QAction::triggered, this, &TFormTurnier::BtnInfofensterClick);
+    Beschriften(MenuItemInfofenster, FBildschirme);
+    if (FTranslation) {
+        connect(FTranslation.get(), &TDataModuleTranslation::SpracheGeaendert, MenuItemInfofenster,
+                [this] { Beschriften(MenuItemInfofenster, FBildschirme); });
+    }
+}
+
+void TFormTurnier::BtnInfofensterClick()
+{
+    if (EinerSichtbar(FBildschirme)) {
+        for (TFormUebersicht* bildschirm : FBildschirme)
+            bildschirm->hide();
+        Beschriften(MenuItemInfofenster, FBildschirme);
+        return;
+    }
+    for (TFormUebersicht* bildschirm : FBildschirme) {
+        bildschirm->ZeigeAufMonitor();
+        if (FDaten)
+            bildschirm->UpdateSchriftgrSpiele(FDaten->InfoSchriftgrSp(), true);
+        bildschirm->UpdateTabellenUebersicht();
+    }
+    Beschriften(MenuItemInfofenster, FBildschirme);
+}
+
+void TFormTurnier::InfofensterSchliessen()
+{
+    if (FAnmeldungenInfofenster && FAnmeldungenInfofenster())
+        return;
+    BtnInfofensterClick();
+}
+
+void TFormTurnier::BildschirmeBeenden()
+{
+    // The screens go with this window; their timers stop first.
+    for (TFormUebersicht* bildschirm : FBildschirme)
+        bildschirm->hide();
+}

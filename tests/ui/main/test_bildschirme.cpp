@@ -1,0 +1,127 @@
+// The information screens of the main window: one per monitor other than the primary one (at
+// least one), the toggle that shows and hides them, and what closing a screen does. The monitor
+// count is the window system's, so the cases with two and three monitors run this program again
+// on an offscreen platform configured with that many screens.
+
+#include "hauptfenstertest.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+
+#include "model/ports/iuebersichtport.h"
+#include "ui/display/tformuebersicht.h"
+#include "ui/display/tinfoablage.h"
+
+namespace {
+
+using hauptfenstertest::HauptfensterTest;
+
+const char* const kErwartet = "QUIB_TEST_MONITORE";
+
+TEST_F(HauptfensterTest, BildschirmeSchaltenUmUndSchliessenSchaltetAlle)
+{
+    SchreibeEinstellungen({}, false);
+    TFormTurnier& fenster = Starte();
+    // One monitor: one screen on monitor 1, a monitor that does not exist.
+    ASSERT_EQ(fenster.Bildschirme().size(), 1U);
+    ASSERT_EQ(Uebersichten().size(), 1U);
+    TFormUebersicht* bildschirm = fenster.Bildschirme().front();
+    EXPECT_EQ(Uebersichten().front(), bildschirm);
+    EXPECT_EQ(bildschirm->MonitorNr(), 0);
+    EXPECT_EQ(bildschirm->MonitorID(), 1);
+    EXPECT_TRUE(bildschirm->isHidden());
+    EXPECT_NE(fenster.InfoAblage(), nullptr);
+
+    QAction* umschalten = Kind<QAction>("MenuItemInfofenster");
+    ASSERT_NE(umschalten, nullptr);
+    EXPECT_EQ(umschalten->text(), QStringLiteral("Infofenster anzeigen"));
+    umschalten->trigger();
+    // Without an extra monitor the screen is an ordinary window.
+    EXPECT_TRUE(bildschirm->isVisible());
+    EXPECT_EQ(bildschirm->size(), QSize(1024, 768));
+    EXPECT_FALSE(bildschirm->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(umschalten->text(), QStringLiteral("Infofenster ausblenden"));
+
+    // Closing a screen hides them all; the window stays.
+    EXPECT_FALSE(bildschirm->close());
+    EXPECT_TRUE(bildschirm->isHidden());
+    EXPECT_EQ(umschalten->text(), QStringLiteral("Infofenster anzeigen"));
+    EXPECT_EQ(fenster.Bildschirme().front(), bildschirm);
+
+    // With the registration dialog open, closing toggles its lists instead.
+    int anmeldungen = 0;
+    bool offen = true;
+    fenster.SetAnmeldungenInfofenster([&] {
+        anmeldungen += offen ? 1 : 0;
+        return offen;
+    });
+    fenster.BtnInfofensterClick();
+    EXPECT_FALSE(bildschirm->close());
+    EXPECT_EQ(anmeldungen, 1);
+    EXPECT_TRUE(bildschirm->isVisible());
+    offen = false;
+    EXPECT_FALSE(bildschirm->close());
+    EXPECT_TRUE(bildschirm->isHidden());
+}
+
+// Run again by the case below on a platform with several screens.
+TEST_F(HauptfensterTest, BildschirmeJeMonitorKind)
+{
+    if (!qEnvironmentVariableIsSet(kErwartet))
+        GTEST_SKIP() << "runs as a child of BildschirmeJeMonitor";
+    const int monitore = qEnvironmentVariableIntValue(kErwartet);
+    ASSERT_EQ(QGuiApplication::screens().size(), monitore);
+    SchreibeEinstellungen({}, false);
+    TFormTurnier& fenster = Starte();
+    const std::vector<int> erwartet = monitore == 1 ? std::vector<int>{1} : monitore == 2 ? std::vector<int>{1}
+                                                                                         : std::vector<int>{1, 2};
+    ASSERT_EQ(fenster.Bildschirme().size(), erwartet.size());
+    ASSERT_EQ(Uebersichten().size(), erwartet.size());
+    for (std::size_t i = 0; i < erwartet.size(); ++i) {
+        EXPECT_EQ(fenster.Bildschirme()[i]->MonitorID(), erwartet[i]) << i;
+        EXPECT_EQ(fenster.Bildschirme()[i]->MonitorNr(), static_cast<int>(i));
+    }
+    // With an extra monitor each screen is borderless over its monitor's work area.
+    fenster.BtnInfofensterClick();
+    for (TFormUebersicht* bildschirm : fenster.Bildschirme()) {
+        EXPECT_TRUE(bildschirm->isVisible());
+        if (monitore > 1) {
+            EXPECT_TRUE(bildschirm->windowFlags().testFlag(Qt::FramelessWindowHint));
+            EXPECT_EQ(bildschirm->geometry(),
+                      QGuiApplication::screens()[bildschirm->MonitorID()]->availableGeometry());
+        }
+    }
+}
+
+TEST(Bildschirme, JeMonitor)
+{
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    for (int monitore : {1, 2, 3}) {
+        QByteArray bildschirme;
+        for (int i = 0; i < monitore; ++i) {
+            bildschirme += (i ? "," : "") + QByteArray("{\"name\": \"M") + QByteArray::number(i) + "\", \"x\": "
+                         + QByteArray::number(i * 1600) + ", \"y\": 0, \"width\": 1600, \"height\": 900}";
+        }
+        const QString konfiguration = ordner.filePath(QStringLiteral("monitore%1.json").arg(monitore));
+        QFile datei(konfiguration);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write("{\"screens\": [" + bildschirme + "]}");
+        datei.close();
+
+        QProcess kind;
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(QString::fromLatin1(kErwartet), QString::number(monitore));
+        kind.setProcessEnvironment(umgebung);
+        kind.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=HauptfensterTest.BildschirmeJeMonitorKind"), QStringLiteral("-platform"),
+                    QStringLiteral("offscreen:configfile=") + konfiguration});
+        ASSERT_TRUE(kind.waitForFinished(60000));
+        const QByteArray ausgabe = kind.readAllStandardOutput();
+        EXPECT_EQ(kind.exitCode(), 0) << monitore << "\n" << ausgabe.toStdString();
+        EXPECT_TRUE(ausgabe.contains("[  PASSED  ] 1 test")) << ausgabe.toStdString();
+    }
+}
+
+} // namespace
