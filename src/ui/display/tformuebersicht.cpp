@@ -658,3 +658,13 @@ void TFormUebersicht::UhrAktualisieren()
 {
     FUi->JvClock->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
 }
+
+QWidget* TFormUebersicht::Tischflaeche() const
+{
+    return FUi->PnlLaufendeSpieleGesamt;
+}
+
+QWidget* TFormUebersicht::SpieleHintergrund() const
+{
+    return FUi->PnlSpieleHintergrund;
+}

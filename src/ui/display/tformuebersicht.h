@@ -112,6 +112,9 @@ public:
 
     // The controls (the design's names).
     [[nodiscard]] Ui::FormUebersicht* Steuerelemente() const { return FUi.get(); }
+    // Where the tables' rows of this screen stand, and where its parked match panels wait.
+    [[nodiscard]] QWidget* Tischflaeche() const;
+    [[nodiscard]] QWidget* SpieleHintergrund() const;
 
 protected:
     void closeEvent(QCloseEvent* aEvent) override;

@@ -16,6 +16,7 @@
 #include "model/tdaten.h"
 #include "ui/display/tformuebersicht.h"
 #include "ui/display/tinfoablage.h"
+#include "ui/main/tuebersichtsbereich.h"
 #include "ui/main/programmrolle.h"
 #include "ui_tformturnier.h"
 #include "utility/tdatamoduletranslation.h"
@@ -57,6 +58,15 @@ void TFormTurnier::BildschirmeEinrichten()
     // Every screen is listed before the first is bound: binding lays out rows on all of them.
     for (std::size_t i = 0; i < ids.size(); ++i)
         FBildschirme[i]->Init(static_cast<int>(i), ids[i]);
+
+    // The overview hands the screens their table rows and waiting matches.
+    FUebersicht->SetInfoAblage(FInfoAblage.get());
+    FUebersicht->SetInfoTischflaeche([this](int aMonitor) -> QWidget* {
+        if (aMonitor < 0 || aMonitor >= static_cast<int>(FBildschirme.size()))
+            return nullptr;
+        return FBildschirme[static_cast<std::size_t>(aMonitor)]->Tischflaeche();
+    });
+    FUebersicht->SetInfoHintergrund(FBildschirme.front()->SpieleHintergrund());
 
     MenuItemInfofenster = new QAction(this);
     MenuItemInfofenster->setObjectName(QStringLiteral("MenuItemInfofenster"));

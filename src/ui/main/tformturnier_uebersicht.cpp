@@ -29,6 +29,7 @@
 #include "model/ttisch.h"
 #include "model/tturnier.h"
 #include "ui/display/ausrichtung.h"
+#include "ui/display/tformuebersicht.h"
 #include "ui/display/ttischanzeige.h"
 #include "ui/display/ttooltippanel.h"
 #include "ui/display/twiederaufrufpanel.h"
@@ -321,6 +322,8 @@ void TFormTurnier::UebersichtAnpassen()
 void TFormTurnier::UpdateSpieleUebersicht()
 {
     FUebersicht->UpdateSpieleUebersicht();
+    for (TFormUebersicht* bildschirm : FBildschirme)
+        bildschirm->AusstehendeAnpassen();
 }
 
 void TFormTurnier::AnsichtAktualisieren()
