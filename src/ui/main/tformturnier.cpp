@@ -72,6 +72,7 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
     connect(FTimer1, &QTimer::timeout, this, &TFormTurnier::Timer1Timer);
     connect(FUi->ActBeenden, &QAction::triggered, this, &TFormTurnier::ActBeendenExecute);
     ListenseitenEinrichten();
+    AnzeigeEinrichten();
 }
 
 TFormTurnier::~TFormTurnier()
@@ -124,6 +125,7 @@ void TFormTurnier::FormCreate()
     // 2. The translation module.
     FTranslation = std::make_unique<TDataModuleTranslation>();
     VerbindeSprachwechsel(*FTranslation);
+    SprachwechselVerbinden();
 
     // 3.
     FBeenden = false;

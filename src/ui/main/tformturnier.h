@@ -16,10 +16,12 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 
 #include "model/ports/ihauptfensterport.h"
+#include "ui/main/steuerung/tdisziplinrollout.h"
 #include "utility/textkatalog.h"
 #include "utility/ttextuebersetzer.h"
 
@@ -31,6 +33,9 @@ class QPlainTextEdit;
 class QTimer;
 class TDataModuleTranslation;
 class TDaten;
+class TDisziplin;
+class TFrmDisziplin;
+class TRollOut;
 class TErgebnisUploadSeite;
 class TOnlineMenue;
 class TRueckfrageDialoge;
@@ -103,14 +108,14 @@ public:
     void UebersichtAnpassen() override {}
     void UpdateSpieleUebersicht() override {}
     void UpdateWiederaufrufe(bool) override {}
-    void UpdateRollOuts() override {}
+    void UpdateRollOuts() override;
     void UpdateNichtAufgerufeneSpiele() override {}
     void TabSheetUebersichtResize() override {}
     void EdtSchriftgroesseSpieleChange() override {}
     void ShowToolTip(const QPoint&, const QString&) override {}
     void HideToolTip() override {}
     void SetSanduhr(bool aSanduhr) override;
-    [[nodiscard]] IDisziplinRollOutPort* GetRollOut(int) override { return nullptr; }
+    [[nodiscard]] IDisziplinRollOutPort* GetRollOut(int aDiszID) override;
     [[nodiscard]] IWiederaufrufPanelPort* ErstelleWiederaufrufPanel(TSpiel*, TTeam*, int) override { return nullptr; }
     void WriteUploadLog(int aLevel, const QString& aText) override;
     void WriteKozoomLog(int aLevel, const QString& aText) override;
@@ -121,6 +126,67 @@ public:
 
 protected:
     void showEvent(QShowEvent* aEreignis) override;
+
+    // ---- Tournament display: discipline tabs, control panels, left bar, language ----
+public:
+    // One tab with its frame and one control panel per shown discipline, in the phase of the
+    // discipline; the fixed roll-outs of the left bar; the participant grid.
+    void TurnierAnzeigen();
+    // One discipline shown later: in the phase before its knock-out rounds, or (ids 13..26)
+    // before its start.
+    void DisziplinAnzeigen(TDisziplin* aDisziplin);
+    void ZusatzDisziplinAnzeigen(TDisziplin* aDisziplin);
+    [[nodiscard]] TFrmDisziplin* GetFrameDisziplin(int aDiszID) const;
+    [[nodiscard]] TDisziplinRollOut* RollOutVon(int aDiszID) const;
+    // Re-stacks the left bar: the fixed roll-outs, then the visible control panels.
+    void JvRollOutResize();
+    // The left bar's height to scroll: the fixed roll-outs and the visible control panels.
+    [[nodiscard]] int Scrollbereich() const { return FScrollbereich; }
+    // The fixed roll-outs; their contents come from the overview, the information-screen
+    // controls and the match search.
+    [[nodiscard]] TRollOut* JvRollOutEinstellungen() const { return FJvRollOutEinstellungen; }
+    [[nodiscard]] TRollOut* JvRollOutWiederaufrufe() const { return FJvRollOutWiederaufrufe; }
+    [[nodiscard]] TRollOut* JvRollOutNichtAufgerufen() const { return FJvRollOutNichtAufgerufen; }
+    [[nodiscard]] TRollOut* JvRollOutSpielerSuchen() const { return FJvRollOutSpielerSuchen; }
+    // The tab sheet and the settings menu item of discipline id aDiszID (0..26).
+    [[nodiscard]] QWidget* DisziplinTab(int aDiszID) const;
+    [[nodiscard]] QAction* EinstellungenMenuItem(int aDiszID) const;
+    // The commands of the control panels' buttons (start, draw, tables, end of the
+    // preliminaries ...); every panel, also those created later, gets them.
+    void SetRollOutBefehle(TDisziplinRollOut::TBefehle aBefehle);
+    // The information screens' part of showing a tournament (button, separator, fonts).
+    void SetInfofensterVorbereitung(std::function<void()> aSchritt) { FInfofensterVorbereitung = std::move(aSchritt); }
+
+protected:
+    bool eventFilter(QObject* aObjekt, QEvent* aEreignis) override;
+
+private:
+    void AnzeigeEinrichten();
+    void SprachwechselVerbinden();
+    void AnsichtenFreigeben();
+    TDisziplinRollOut* ErstelleRollOut(TDisziplin* aDisziplin);
+    void ErstelleFrame(TDisziplin* aDisziplin);
+    void EinstellungsPanelZeigen(TDisziplin* aDisziplin);
+    void TabBeschriften(TDisziplin* aDisziplin);
+    void PageControlDisziplinenChange(int aIndex);
+    void SprachItemClick(TSprache aSprache);
+    void SprachhakenSetzen(TSprache aSprache);
+    void siLL_FormTurnierChangeLanguage(TSprache aSprache);
+    void AnzeigeTexteAnwenden();
+
+    std::array<TFrmDisziplin*, 27> FFramesDiszi{};
+    std::array<TDisziplinRollOut*, 27> FRollOuts{};
+    std::array<QWidget*, 27> FTabSheets{};
+    std::array<QAction*, 27> FMenuItemsDiszi{};
+    TRollOut* FJvRollOutEinstellungen = nullptr;
+    TRollOut* FJvRollOutWiederaufrufe = nullptr;
+    TRollOut* FJvRollOutNichtAufgerufen = nullptr;
+    TRollOut* FJvRollOutSpielerSuchen = nullptr;
+    TTextUebersetzer FAnzeigeUebersetzer{QStringLiteral("FormTurnierAnzeige")};
+    TDisziplinRollOut::TBefehle FRollOutBefehle;
+    std::function<void()> FInfofensterVorbereitung;
+    int FScrollbereich = 0;
+    // ---- end of the tournament display ----
 
 private:
     // The first activation: maximised on the primary monitor.
