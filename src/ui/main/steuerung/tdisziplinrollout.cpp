@@ -524,9 +524,10 @@ void TDisziplinRollOut::SetBeendet()
 void TDisziplinRollOut::Translate()
 {
     const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("Translate"));
-    // Every catalogue caption afresh; the phase then puts its own captions and title on top.
+    // The captions of the running and finished panels afresh; the phase then puts its own
+    // captions, counters and title on top (the before-start panel's all come from its phase).
     for (const TSteuerelementVorlage& v : SteuerelementVorlagen()) {
-        if (v.TextID)
+        if (v.TextID && v.Panel != TPanelOrt::VorStart)
             SetzeText(FElemente.value(QString::fromLatin1(v.Name)), Katalogtext(v.TextID));
     }
     switch (FPhase) {
@@ -824,6 +825,7 @@ void TDisziplinRollOut::EdtMaxRundenChange()
         const QSignalBlocker still(edit);
         edit->setText(QString::number(maxRunden));
     }
+    Element<TUpDown>("UpDownRunden")->SetPosition(maxRunden);
     if (vorrunden < maxRunden)
         BtnNeueRundeAnzeigen(Element("BtnVorrundenBeenden")->isEnabled());
     else
