@@ -176,6 +176,9 @@ private:
 
     std::array<TFrmDisziplin*, 27> FFramesDiszi{};
     std::array<TDisziplinRollOut*, 27> FRollOuts{};
+    // The place of each panel in the stack: panels shown later stand lower.
+    std::array<int, 27> FRollOutFolge{};
+    int FNaechsteFolge = 0;
     std::array<QWidget*, 27> FTabSheets{};
     std::array<QAction*, 27> FMenuItemsDiszi{};
     TRollOut* FJvRollOutEinstellungen = nullptr;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 #include "engines/tdisziplin.h"
 #include "engines/tkorunde.h"
@@ -164,6 +165,7 @@ TDisziplinRollOut* TFormTurnier::ErstelleRollOut(TDisziplin* aDisziplin)
     panel->SetBefehle(FRollOutBefehle);
     panel->show();
     FRollOuts[id] = panel;
+    FRollOutFolge[id] = FNaechsteFolge++;
     return panel;
 }
 
@@ -363,10 +365,15 @@ void TFormTurnier::JvRollOutResize()
     }
     permanent->setFixedHeight(oben);
     // The control panels below, in the order they were shown.
+    std::vector<int> reihe;
+    for (int id = 0; id < TTurnier::AnzahlDisziplinen; ++id) {
+        if (FRollOuts[id] && !FRollOuts[id]->isHidden())
+            reihe.push_back(id);
+    }
+    std::sort(reihe.begin(), reihe.end(), [this](int a, int b) { return FRollOutFolge[a] < FRollOutFolge[b]; });
     int panels = 0;
-    for (TDisziplinRollOut* panel : FRollOuts) {
-        if (!panel || panel->isHidden())
-            continue;
+    for (int id : reihe) {
+        TDisziplinRollOut* panel = FRollOuts[id];
         panel->setGeometry(0, panels, breite, panel->AktuelleHoehe());
         panels += panel->AktuelleHoehe();
     }

@@ -71,7 +71,7 @@ TEST_P(PhasenTest, SichtbarkeitLageTextUndZustandWieEntworfenAuchNachZweiSprachw
     const PhasenFall& f = GetParam();
     Client(f.Client);
     if (f.DYP) {
-        Disziplin(TDisziplin::SlotDY, TDisziplin::SystemMonsterDYP, true);
+        Disziplin(TDisziplin::SlotDY, TDisziplin::SystemMonsterDYP);
         Teams(7, true);
     } else {
         Disziplin(0);
@@ -333,7 +333,7 @@ TEST_F(SteuerungTest, BefehleLaufenNurBeimDatenbesitzer)
 
 TEST_F(SteuerungTest, DYPMitSiebenSpielernWarntUndStartetErstAlsMonsterDYP)
 {
-    Disziplin(TDisziplin::SlotDY, TDisziplin::SystemSchweizer, true);
+    Disziplin(TDisziplin::SlotDY);
     Teams(7, true);
     Tische(2);
     QStringList gelaufen;
@@ -379,7 +379,7 @@ TEST_F(SteuerungTest, DYPMitSiebenSpielernWarntUndStartetErstAlsMonsterDYP)
     Client(false);
     TDisziplinRollOut zweites;
     FDaten->Turnier()->SetDisziplin(TDisziplin::SlotDY, nullptr);
-    Disziplin(TDisziplin::SlotDY, TDisziplin::SystemMonsterDYP, true)->SetMonsterDYP(true);
+    Disziplin(TDisziplin::SlotDY, TDisziplin::SystemMonsterDYP)->SetMonsterDYP(true);
     Teams(1, true);
     zweites.Init(FDisziplin);
     zweites.SetVorStart();
@@ -428,7 +428,7 @@ TEST_F(SteuerungTest, MaxRundenGetipptUndNeueRundeNurMitVorrundenBeenden)
 
 TEST_F(SteuerungTest, SperreDerTabelleNurScharfGeschaltetUndInnerhalbDesFensters)
 {
-    Disziplin(TDisziplin::SlotDY, TDisziplin::SystemMonsterDYP, true);
+    Disziplin(TDisziplin::SlotDY, TDisziplin::SystemMonsterDYP);
     FDisziplin->SetMonsterDYP(true);
     Teams(8, true);
     TDisziplinRollOut& panel = Panel();
