@@ -112,6 +112,7 @@ void TFormTurnier::AnzeigeEinrichten()
         layout->setContentsMargins(0, 0, 0, 0);
         FSpielerSuche->setParent(FJvRollOutSpielerSuchen->Inhalt());
         layout->addWidget(FSpielerSuche);
+        FSpielerSuche->setFlat(true);
     }
     FUi->PnlEinstellungenPermanent->installEventFilter(this);
 
@@ -439,6 +440,9 @@ void TFormTurnier::AnzeigeTexteAnwenden()
     for (TRollOut* fest : {FJvRollOutEinstellungen, FJvRollOutWiederaufrufe, FJvRollOutNichtAufgerufen,
                            FJvRollOutSpielerSuchen})
         fest->SetTitel(FAnzeigeUebersetzer.GetTextOrDefault(fest->objectName()));
+    // The search's own frame title would repeat the roll-out's.
+    if (FSpielerSuche)
+        FSpielerSuche->setTitle(QString());
     const TTurnier* turnier = FDaten ? FDaten->Turnier() : nullptr;
     for (int id = 0; id < TTurnier::AnzahlDisziplinen; ++id) {
         // A multitable tournament names the disciplines by their long names.

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "engines/tdisziplin.h"
+#include "engines/tsingleko.h"
 #include "model/teinstellungen.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
@@ -356,6 +357,56 @@ TEST_F(AnzeigeTest, SprachpunkteHakenGenauEinenUndUebersetzenDieLeiste)
     EXPECT_EQ(haken(), (QList<bool>{true, false, false}));
     EXPECT_EQ(fenster.RollOutVon(0)->Titel(), QStringLiteral("OD (nicht gestartet)"));
     EXPECT_EQ(fenster.JvRollOutNichtAufgerufen()->Titel(), QStringLiteral("Nicht aufgerufene Spiele"));
+}
+
+// The left bar with four disciplines, each phase in turn; with QUIB_SCREENSHOTS set (a folder)
+// the bar is saved as a picture for a person to look at.
+TEST_F(AnzeigeTest, LinkeLeisteInVierPhasen)
+{
+    for (int id : {0, 2, 4, 6})
+        Disziplin(id, QStringLiteral("D%1").arg(id), false, 8);
+    Disziplin(10, QStringLiteral("DYP"), false, 7);
+    Turnier().Disziplin(0)->SetKORunde(TKORunde::Profi, std::make_unique<TSingleKO>(0, TKORunde::Profi));
+    Turnier().Disziplin(0)->SetKORunde(TKORunde::Amateur, std::make_unique<TSingleKO>(0, TKORunde::Amateur));
+    Tische(4, {0, 2, 4, 6});
+    TFormTurnier& fenster = *fFenster;
+    fenster.resize(1400, 1900);
+    fenster.show();
+    fenster.TurnierAnzeigen();
+    fenster.UpdateRollOuts();
+    QWidget* leiste = Kind<QWidget>("ScrollBoxEinstellungen");
+    const QString ordner = qEnvironmentVariable("QUIB_SCREENSHOTS");
+    const struct {
+        const char* Name;
+        void (TDisziplinRollOut::*Phase)();
+        int Hoehe;
+    } phasen[] = {{"vorstart", nullptr, 150},
+                  {"laeuft", &TDisziplinRollOut::SetLaeuft, 210},
+                  {"koRunde", &TDisziplinRollOut::SetKORundeLaeuft, 190},
+                  {"beendet", &TDisziplinRollOut::SetBeendet, 51}};
+    for (const auto& p : phasen) {
+        for (int id : {2, 4, 6}) {
+            if (p.Phase)
+                (fenster.RollOutVon(id)->*p.Phase)();
+            EXPECT_EQ(fenster.RollOutVon(id)->height(), p.Hoehe) << p.Name;
+        }
+        // The first discipline shows the knock-out levels, the draw-your-partner one its start.
+        if (p.Phase == &TDisziplinRollOut::SetKORundeLaeuft)
+            fenster.RollOutVon(0)->SetKORundeLaeuft();
+        if (p.Phase == &TDisziplinRollOut::SetLaeuft)
+            fenster.RollOutVon(10)->SetMonsterDYPLaeuft();
+        QCoreApplication::processEvents();
+        int summe = Kind<QWidget>("PnlEinstellungenPermanent")->height();
+        for (int id : {0, 2, 4, 6, 10})
+            summe += fenster.RollOutVon(id)->height();
+        EXPECT_EQ(fenster.Scrollbereich(), summe) << p.Name;
+        if (!ordner.isEmpty())
+            fenster.findChild<QWidget*>(QStringLiteral("PnlEinstellungen"))
+                ->grab()
+                .save(QDir(ordner).filePath(QStringLiteral("leiste_%1.png").arg(QString::fromLatin1(p.Name))));
+    }
+    if (!ordner.isEmpty())
+        leiste->window()->grab().save(QDir(ordner).filePath(QStringLiteral("hauptfenster_leiste.png")));
 }
 
 } // namespace

@@ -71,6 +71,15 @@ const TTurnier* AktuellesTurnier()
     return daten ? daten->Turnier() : nullptr;
 }
 
+// The panel's font: the design's 11-pixel font; DejaVu runs wider, so one pixel less keeps the
+// captions inside the design's control widths.
+QFont PanelSchrift(bool aFett)
+{
+    QFont schrift = schriften::Sans(8, aFett);
+    schrift.setPixelSize(10);
+    return schrift;
+}
+
 void TabellenUebersichtenAktualisieren()
 {
     for (IUebersichtPort* bildschirm : Uebersichten()) {
@@ -112,6 +121,14 @@ TUpDown::TUpDown(QWidget* aParent)
         knopf->setFocusPolicy(Qt::NoFocus);
     connect(FHoch, &QToolButton::clicked, this, [this] { Schritt(1); });
     connect(FRunter, &QToolButton::clicked, this, [this] { Schritt(-1); });
+}
+
+void TUpDown::resizeEvent(QResizeEvent* aEreignis)
+{
+    QWidget::resizeEvent(aEreignis);
+    const int haelfte = height() / 2;
+    FHoch->setGeometry(0, 0, width(), haelfte);
+    FRunter->setGeometry(0, haelfte, width(), height() - haelfte);
 }
 
 void TUpDown::SetBereich(int aMin, int aMax)
@@ -166,7 +183,7 @@ void TDisziplinRollOut::PanelCreate()
 {
     SetAusgeklappteHoehe(150);
     resize(283, 150);
-    Inhalt()->setFont(schriften::Sans(8));
+    Inhalt()->setFont(PanelSchrift(false));
     auto* raster = new QGridLayout(Inhalt());
     raster->setContentsMargins(0, 0, 0, 0);
     QHash<TPanelOrt, QWidget*> panels;
@@ -226,8 +243,7 @@ void TDisziplinRollOut::PanelCreate()
         element->setObjectName(name);
         if (v.Art != TSteuerArt::Panel)
             element->setGeometry(v.Lage);
-        if (v.Fett)
-            element->setFont(schriften::Sans(8, true));
+        element->setFont(PanelSchrift(v.Fett));
         if (v.TextID)
             SetzeText(element, Katalogtext(v.TextID));
         else if (v.Text)

@@ -45,6 +45,9 @@ signals:
     // An arrow was clicked and moved the position.
     void Geklickt();
 
+protected:
+    void resizeEvent(QResizeEvent* aEreignis) override;
+
 private:
     void Schritt(int aDelta);
 
