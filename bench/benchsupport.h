@@ -1,8 +1,9 @@
 #pragma once
 
 // The main of every benchmark program: the time zone as the program sets it, a core
-// application for the objects that need one, and the benchmark library's own options. A run
-// that met an error (SkipWithError) makes the program fail, so that its smoke run fails too.
+// application for the objects that need one (unless the program made its own), and the
+// benchmark library's own options. A run that met an error (SkipWithError) makes the program
+// fail, so that its smoke run fails too.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -59,7 +60,10 @@ inline int BenchmarkMain(int& aArgc, char** aArgv, const std::function<void()>& 
     // Without TZ glibc reads /etc/localtime again on every local-time conversion; the
     // program sets it the same way at start.
     qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
-    QCoreApplication app(aArgc, aArgv);
+    // A benchmark of windows brings its own widget application.
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(aArgc, aArgv);
     TFehlerZaehlenderReporter reporter(AnzeigeReporter(aArgc, aArgv));
     benchmark::Initialize(&aArgc, aArgv);
     if (benchmark::ReportUnrecognizedArguments(aArgc, aArgv))
