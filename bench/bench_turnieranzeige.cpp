@@ -10,9 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <cstring>
 #include <memory>
-#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -104,16 +102,10 @@ BENCHMARK(BM_TurnierAnzeigen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> argumente;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--klein") == 0)
-            GGroesse = TGroesse{2, 16, 8};
-        else
-            argumente.push_back(argv[i]);
-    }
-    int anzahl = static_cast<int>(argumente.size());
-    // The window needs a widget application; BenchmarkMain's core application is not made then.
+    if (NimmSchalter(argc, argv, "--klein"))
+        GGroesse = TGroesse{2, 16, 8};
+    // The window needs a widget application; BenchmarkMain then makes no core application.
     qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
-    QApplication anwendung(anzahl, argumente.data());
-    return BenchmarkMain(anzahl, argumente.data());
+    QApplication anwendung(argc, argv);
+    return BenchmarkMain(argc, argv);
 }

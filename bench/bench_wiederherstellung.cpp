@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -398,13 +397,7 @@ BENCHMARK(BM_ErstesLaden)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> argumente;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--klein") == 0)
-            GGroesse = TGroesse{2, 16, 3, 8, 200};
-        else
-            argumente.push_back(argv[i]);
-    }
-    int anzahl = static_cast<int>(argumente.size());
-    return BenchmarkMain(anzahl, argumente.data());
+    if (NimmSchalter(argc, argv, "--klein"))
+        GGroesse = TGroesse{2, 16, 3, 8, 200};
+    return BenchmarkMain(argc, argv);
 }

@@ -52,6 +52,22 @@ inline std::unique_ptr<benchmark::BenchmarkReporter> AnzeigeReporter(int aArgc, 
     return std::make_unique<benchmark::ConsoleReporter>();
 }
 
+// Takes the program's own switch aSchalter (such as "--klein") out of the arguments before the
+// benchmark library reads them; true when it was given.
+inline bool NimmSchalter(int& aArgc, char** aArgv, const char* aSchalter)
+{
+    bool gegeben = false;
+    int behalten = 0;
+    for (int i = 0; i < aArgc; ++i) {
+        if (std::strcmp(aArgv[i], aSchalter) == 0)
+            gegeben = true;
+        else
+            aArgv[behalten++] = aArgv[i];
+    }
+    aArgc = behalten;
+    return gegeben;
+}
+
 // Runs the benchmarks registered; aDanach runs after them while the application still exists
 // (to free what the benchmarks shared). 1 for an option the library does not know or when a
 // benchmark met an error.

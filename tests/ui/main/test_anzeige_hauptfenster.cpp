@@ -16,6 +16,7 @@
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
+#include "support/turnierablauf.h"
 #include "ui/main/frame/tfrmdisziplin.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
 #include "ui/main/steuerung/trollout.h"
@@ -62,16 +63,7 @@ protected:
     }
 
     // aAnzahl active tables, each for the preliminaries of the disciplines aIDs.
-    void Tische(int aAnzahl, std::initializer_list<int> aIDs)
-    {
-        for (int i = 0; i < aAnzahl; ++i) {
-            auto tisch = std::make_unique<TTisch>(static_cast<int>(Daten()->TischListe().size()) + 1);
-            tisch->SetAktiv(true);
-            for (int id : aIDs)
-                tisch->SetZuordnung(id, TTisch::RundenartVorrunde, true);
-            Daten()->AddTisch(std::move(tisch));
-        }
-    }
+    void Tische(int aAnzahl, std::initializer_list<int> aIDs) { NeueTische(*Daten(), aAnzahl, aIDs, true); }
 
     QStringList SichtbareDisziplinTabs() const
     {

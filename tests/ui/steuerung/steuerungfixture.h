@@ -25,6 +25,7 @@
 #include "model/tturnier.h"
 #include "support/domaenenglobale.h"
 #include "support/recordingports.h"
+#include "support/turnierablauf.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
 #include "utility/tdatamoduletranslation.h"
 
@@ -93,16 +94,7 @@ public:
     }
 
     // aAnzahl active tables for the discipline's preliminaries and knock-out rounds.
-    void Tische(int aAnzahl)
-    {
-        for (int i = 0; i < aAnzahl; ++i) {
-            auto tisch = std::make_unique<TTisch>(static_cast<int>(FDaten->TischListe().size()) + 1);
-            tisch->SetAktiv(true);
-            for (int art = 0; art < TTisch::AnzahlRundenarten; ++art)
-                tisch->SetZuordnung(FDisziplin->ID(), art, true);
-            FDaten->AddTisch(std::move(tisch));
-        }
-    }
+    void Tische(int aAnzahl) { NeueTische(*FDaten, aAnzahl, {FDisziplin->ID()}); }
 
     void Client(bool aClient) { FDaten->Einstellungen().SetMultiuserServer(!aClient); }
 
