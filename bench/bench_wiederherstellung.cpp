@@ -54,7 +54,6 @@ struct TGroesse {
 };
 TGroesse GGroesse;
 
-
 // Keeps the journal lines; every other message is dropped.
 class JournalBus : public IWorkerBus
 {

@@ -56,6 +56,16 @@ constexpr TDisziplinEintrag kDisziplinen[TTurnier::AnzahlDisziplinen] = {
     {"B13", "MenuItemB13"},            {"B14", "MenuItemB14"},
 };
 
+// A view that goes: hidden now, deleted once the event loop runs again, because the click of
+// one of its own buttons may be what replaces it.
+void Verwerfen(QWidget* aAnsicht)
+{
+    if (!aAnsicht)
+        return;
+    aAnsicht->hide();
+    aAnsicht->deleteLater();
+}
+
 bool GueltigeID(int aDiszID)
 {
     return aDiszID >= 0 && aDiszID < TTurnier::AnzahlDisziplinen;
@@ -145,10 +155,10 @@ void TFormTurnier::AnsichtenFreigeben()
                 if (disziplin && disziplin->Frame() == frame)
                     disziplin->SetFrame(nullptr);
             }
-            delete frame;
+            Verwerfen(frame);
             FFramesDiszi[id] = nullptr;
         }
-        delete FRollOuts[id];
+        Verwerfen(FRollOuts[id]);
         FRollOuts[id] = nullptr;
     }
 }
@@ -156,7 +166,7 @@ void TFormTurnier::AnsichtenFreigeben()
 TDisziplinRollOut* TFormTurnier::ErstelleRollOut(TDisziplin* aDisziplin)
 {
     const int id = aDisziplin->ID();
-    delete FRollOuts[id];
+    Verwerfen(FRollOuts[id]);
     auto* panel = new TDisziplinRollOut(FUi->PnlRollOuts);
     panel->Init(aDisziplin, {[this] { JvRollOutResize(); },
                              [this](int aDiszID) {
@@ -176,7 +186,7 @@ void TFormTurnier::ErstelleFrame(TDisziplin* aDisziplin)
     if (TFrmDisziplin* alt = FFramesDiszi[id]) {
         if (aDisziplin->Frame() == alt)
             aDisziplin->SetFrame(nullptr);
-        delete alt;
+        Verwerfen(alt);
     }
     auto* frame = new TFrmDisziplin(FTabSheets[id]);
     FTabSheets[id]->layout()->addWidget(frame);
