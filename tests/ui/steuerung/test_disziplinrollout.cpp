@@ -494,6 +494,95 @@ TEST_F(SteuerungTest, ZaehlerDerLaufendenRundeUndDerKOEbenenUeberDenPort)
     EXPECT_EQ(panel.Phase(), TPhase::Beendet);
 }
 
+// An information screen is a window; the panels read whether the first one shows.
+class Infobildschirm : public QWidget, public RecordingUebersicht
+{
+public:
+    explicit Infobildschirm(TAufrufProtokoll& aProtokoll) : RecordingUebersicht(QStringLiteral("Info"), aProtokoll, 1) {}
+};
+
+TEST_F(SteuerungTest, ErsterInfobildschirmSichtbarBringtDasMeldungsfeldUndDieZusatzhoehe)
+{
+    Disziplin(0);
+    Teams(4);
+    Infobildschirm bildschirm(FProtokoll);
+    Uebersichten().push_back(&bildschirm);
+    TDisziplinRollOut& panel = Panel();
+    EXPECT_EQ(panel.PanelHeight(), 150);
+    bildschirm.show();
+    panel.SetVorStart();
+    EXPECT_EQ(panel.PanelHeight(), 173);
+    EXPECT_FALSE(panel.Element("CBxMeldungenInfo")->isHidden());
+
+    // The screen hidden again: the refresh after the information-screen button.
+    bildschirm.hide();
+    panel.UpdateVorStart();
+    EXPECT_EQ(panel.PanelHeight(), 150);
+    EXPECT_TRUE(panel.Element("CBxMeldungenInfo")->isHidden());
+    // Collapsed, only the height for later changes.
+    bildschirm.show();
+    panel.Collapse();
+    panel.UpdateVorStart();
+    EXPECT_EQ(panel.height(), TRollOut::EingeklappteHoehe);
+    EXPECT_EQ(panel.PanelHeight(), 173);
+    panel.Expand();
+    EXPECT_EQ(panel.height(), 173);
+    // On a client 40 less; once started, the refresh leaves the panel alone.
+    Client(true);
+    panel.UpdateVorStart();
+    EXPECT_EQ(panel.PanelHeight(), 133);
+    FDisziplin->SetGestartet(true);
+    Client(false);
+    panel.UpdateVorStart();
+    EXPECT_EQ(panel.PanelHeight(), 133);
+
+    // A multitable tournament shows no registrations box before the start.
+    FDaten->Turnier()->SetMultiTableTurnier(true);
+    panel.SetVorStart();
+    EXPECT_EQ(panel.PanelHeight(), 150);
+    EXPECT_TRUE(panel.Element("CBxMeldungenInfo")->isHidden());
+    Uebersichten().clear();
+}
+
+TEST_F(SteuerungTest, MeldungenImInfofensterGeltenMitGemeinsamerVorrundeFuerAlleIhrerArt)
+{
+    TDisziplin* hd = Disziplin(2);
+    TDisziplin* dd = Disziplin(4);
+    TDisziplin* gd = Disziplin(TDisziplin::SlotGD);
+    TDisziplin* he = Disziplin(3, TDisziplin::SystemSchweizer, true);
+    Infobildschirm bildschirm(FProtokoll);
+    Uebersichten().push_back(&bildschirm);
+    FDisziplin = hd;
+    TDisziplinRollOut& panel = Panel();
+    bildschirm.show();
+    panel.SetVorStart();
+    for (TDisziplin* d : {hd, dd, gd, he})
+        d->SetZeigeMeldungenInfo(true);
+
+    // Without a common preliminary only its own discipline.
+    FProtokoll.Clear();
+    QTest::mouseClick(panel.Element("CBxMeldungenInfo"), Qt::LeftButton, {}, QPoint(6, 8));
+    EXPECT_FALSE(hd->ZeigeMeldungenInfo());
+    EXPECT_TRUE(dd->ZeigeMeldungenInfo());
+    EXPECT_EQ(FProtokoll.Eintraege(), QStringList{QStringLiteral("Info.UpdateTabellenUebersicht()")});
+
+    // With the common doubles preliminary every doubles discipline but the preliminary itself.
+    FDaten->Turnier()->SetGemeinsameVorrundeDoppel(true);
+    QTest::mouseClick(panel.Element("CBxMeldungenInfo"), Qt::LeftButton, {}, QPoint(6, 8));
+    EXPECT_TRUE(hd->ZeigeMeldungenInfo());
+    QTest::mouseClick(panel.Element("CBxMeldungenInfo"), Qt::LeftButton, {}, QPoint(6, 8));
+    EXPECT_FALSE(hd->ZeigeMeldungenInfo());
+    EXPECT_FALSE(dd->ZeigeMeldungenInfo());
+    EXPECT_TRUE(gd->ZeigeMeldungenInfo());
+    EXPECT_TRUE(he->ZeigeMeldungenInfo());
+
+    // The finished discipline's placings box.
+    panel.SetBeendet();
+    QTest::mouseClick(panel.Element("CBxPlatzierungenInfo"), Qt::LeftButton, {}, QPoint(6, 8));
+    EXPECT_FALSE(hd->ZeigePlatzierungenInfo());
+    Uebersichten().clear();
+}
+
 TEST_F(SteuerungTest, RollOutKlapptMitSeinemTitelknopf)
 {
     TRollOut rollOut;

@@ -414,6 +414,7 @@ void TDisziplinRollOut::SetVorStart()
     if (!FDisziplin)
         return;
     SetzePhase(TPhase::VorStart);
+    ZeigeHaken("CBxMeldungenInfo", FDisziplin->ZeigeMeldungenInfo());
     VorStartZaehler();
     if (FDisziplin->ID() != TDisziplin::SlotDY)
         return;
@@ -474,6 +475,7 @@ void TDisziplinRollOut::SetLaeuft()
     if (!FDisziplin)
         return;
     SetzePhase(TPhase::Laeuft);
+    ZeigeHaken("CBxVorzeitigesLosen", FDisziplin->VorzeitigesLosen());
     LaufendeZaehler();
     const int obergrenze = MaxRundenObergrenze(static_cast<int>(FDisziplin->Teams().size()));
     auto* upDown = Element<TUpDown>("UpDownRunden");
@@ -535,6 +537,15 @@ void TDisziplinRollOut::SetBeendet()
     if (!FDisziplin)
         return;
     SetzePhase(TPhase::Beendet);
+    ZeigeHaken("CBxPlatzierungenInfo", FDisziplin->ZeigePlatzierungenInfo());
+}
+
+void TDisziplinRollOut::ZeigeHaken(const char* aBox, bool aAn)
+{
+    // The boxes show the discipline's setting (a loaded tournament keeps its own).
+    auto* box = Element<QCheckBox>(aBox);
+    const QSignalBlocker still(box);
+    box->setChecked(aAn);
 }
 
 void TDisziplinRollOut::Translate()

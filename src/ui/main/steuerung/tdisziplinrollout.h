@@ -173,6 +173,7 @@ private:
     void ZeigeVorStartZaehler(const std::function<QString(int)>& aTischHinweis,
                               const std::function<QString(int)>& aRundenHinweis, bool aStartknopf);
     void SetzeNurLesen(QLineEdit* aEdit, bool aNurLesen);
+    void ZeigeHaken(const char* aBox, bool aAn);
     void MonsterDYPAnsicht();
     void Befehl(const std::function<void(TDisziplinRollOut&)>& aBefehl);
     void StartenClick();
