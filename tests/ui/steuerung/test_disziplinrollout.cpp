@@ -9,7 +9,11 @@
 #include <QToolButton>
 #include <QPushButton>
 
+#include "engines/tbackupcontroller.h"
+#include "engines/tturniercontroller.h"
 #include "engines/tvorrunde.h"
+#include "model/tspiel.h"
+#include "ui/main/frame/tfrmdisziplin.h"
 #include "ui/main/steuerung/trollout.h"
 
 namespace {
@@ -581,6 +585,54 @@ TEST_F(SteuerungTest, MeldungenImInfofensterGeltenMitGemeinsamerVorrundeFuerAlle
     QTest::mouseClick(panel.Element("CBxPlatzierungenInfo"), Qt::LeftButton, {}, QPoint(6, 8));
     EXPECT_FALSE(hd->ZeigePlatzierungenInfo());
     Uebersichten().clear();
+}
+
+// The up-down asks the discipline's frame for the estimated end of the preliminaries.
+TEST_F(SteuerungTest, RundenzaehlerZeigtDasGeschaetzteVorrundenende)
+{
+    TAufrufProtokoll protokoll;
+    RecordingWorkerBus bus{QStringLiteral("Bus"), protokoll};
+    RecordingRueckfrage rueckfrage{QStringLiteral("Rueckfrage"), protokoll, TRueckfrageAntwort::Ja};
+    SetWorkerBus(&bus);
+    FDaten->SetRueckfrage(&rueckfrage);
+    TBackupController::Create()->SetTurnier(FDaten->Turnier());
+    TTurnierController* controller = TTurnierController::Create();
+    controller->SetTurnier(FDaten->Turnier());
+    Disziplin(0);
+    Teams(8);
+    Tische(3);
+    TDisziplinRollOut& panel = Panel();
+    TFrmDisziplin frame;
+    frame.SetUhr([this] { return FJetzt; });
+    frame.Init(nullptr, FDisziplin);
+    FDisziplin->SetFrame(&frame);
+    FDisziplin->SetGestartet(true);
+    FDisziplin->ErstelleErsteRunde();
+    panel.SetLaeuft();
+    QWidget* hoch = panel.Element("UpDownRunden")->findChild<QWidget*>(QStringLiteral("Hoch"));
+
+    // Statistics off: nothing to show.
+    QTest::mouseClick(hoch, Qt::LeftButton);
+    EXPECT_TRUE(panel.Element("LblVorrundenEnde")->isHidden());
+
+    FDaten->Einstellungen().SetStatistiken(true);
+    TSpiel* erstes = FDisziplin->AktRunde()->SpieleAktuell().front();
+    erstes->SetStartzeit(FJetzt.addSecs(-20 * 60));
+    erstes->SetGewinner(1);
+    erstes->SetSaetze(TSaetze{{1, {5, 3}}});
+    ASSERT_TRUE(SpielBeenden(*controller, erstes));
+    erstes->SetStopzeit(FJetzt.addSecs(-10 * 60));
+    for (TSpiel* spiel : FDisziplin->AktRunde()->SpieleAktuell())
+        spiel->SetStartzeit(FJetzt.addSecs(-5 * 60));
+    QTest::mouseClick(hoch, Qt::LeftButton);
+    auto* ende = panel.Element<QLabel>("LblVorrundenEnde");
+    ASSERT_FALSE(ende->isHidden());
+    EXPECT_TRUE(ende->text().startsWith(QStringLiteral("Vorrunde beendet ca. "))) << ende->text().toStdString();
+
+    FDisziplin->SetFrame(nullptr);
+    TurniersteuerungAbbauen();
+    FDaten->SetRueckfrage(nullptr);
+    SetWorkerBus(nullptr);
 }
 
 TEST_F(SteuerungTest, RollOutKlapptMitSeinemTitelknopf)

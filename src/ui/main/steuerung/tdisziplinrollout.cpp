@@ -862,26 +862,19 @@ void TDisziplinRollOut::EdtMaxRundenChange()
 void TDisziplinRollOut::UpDownRundenOnClick()
 {
     const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("UpDownRundenOnClick"));
-    auto* label = Element<QLabel>("LblVorrundenEnde");
+    // The frame estimates the end for the up-down's number of rounds and writes it into the
+    // panel, or hides it when there is nothing to estimate (statistics off, not Swiss, no
+    // finished match yet).
+    auto* frame = FDisziplin ? dynamic_cast<TFrmDisziplin*>(FDisziplin->Frame()) : nullptr;
+    if (!frame) {
+        Element("LblVorrundenEnde")->hide();
+        return;
+    }
     try {
-        const TDaten* daten = Daten();
-        const bool statistik = daten && daten->Einstellungen().Statistiken() && FDisziplin
-                               && FDisziplin->RundenSystem() == TDisziplin::SystemSchweizer
-                               && !FDisziplin->Vorrunden().empty()
-                               && !FDisziplin->Vorrunden().front().second->SpieleBeendet().empty();
-        auto* frame = FDisziplin ? dynamic_cast<TFrmDisziplin*>(FDisziplin->Frame()) : nullptr;
-        const QDateTime ende = statistik && frame ? frame->BerechneStatistik(UpDownRundenPosition()) : QDateTime();
-        if (ende.isValid()) {
-            label->setText(Katalogtext("VorrundeBeendetCa") + ende.toString(QStringLiteral("hh:mm")) + QLatin1Char(' ')
-                           + IdsText(QStringLiteral("IDS_38")));
-            label->show();
-        } else {
-            label->hide();
-        }
+        frame->UpdateRollOut(true);
     } catch (const std::exception& e) {
-        if (TNxLogger* log = getDefaultLogger()) {
+        if (TNxLogger* log = getDefaultLogger())
             log->error(QString::fromLatin1(metaObject()->className()), QString::fromUtf8(e.what()), NXLCAT_NONE, &e);
-        }
     }
 }
 
