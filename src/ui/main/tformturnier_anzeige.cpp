@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPalette>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -113,6 +114,7 @@ void TFormTurnier::AnzeigeEinrichten()
     connect(FJvRollOutWiederaufrufe, &TRollOut::Ausgeklappt, this, [this] {
         // A waiting re-call may have coloured the title.
         FJvRollOutWiederaufrufe->TitelKnopf()->setStyleSheet(QString());
+        FJvRollOutWiederaufrufe->TitelKnopf()->setPalette(QPalette());
         UpdateWiederaufrufe(false);
     });
     connect(FJvRollOutNichtAufgerufen, &TRollOut::Ausgeklappt, this, [this] { FJvRollOutSpielerSuchen->update(); });

@@ -351,6 +351,29 @@ TEST_F(AnzeigeTest, SprachpunkteHakenGenauEinenUndUebersetzenDieLeiste)
     EXPECT_EQ(fenster.JvRollOutNichtAufgerufen()->Titel(), QStringLiteral("Nicht aufgerufene Spiele"));
 }
 
+TEST_F(AnzeigeTest, SpielerknopfDesMonsterDYPZeigtDieTeamsUndEinReiterwechselDieRunden)
+{
+    TDisziplin* dyp = Disziplin(10, QStringLiteral("DYP"), false, 8);
+    dyp->SetMonsterDYP(true);
+    dyp->SetRundenSystem(TDisziplin::SystemMonsterDYP);
+    Disziplin(0, QStringLiteral("OD"), false, 4);
+    TFormTurnier& fenster = *fFenster;
+    fenster.show();
+    fenster.TurnierAnzeigen();
+    TDisziplinRollOut* panel = fenster.RollOutVon(10);
+    panel->SetMonsterDYPLaeuft();
+    QTabWidget* seiten = Kind<QTabWidget>("PageControlDisziplinen");
+    ASSERT_EQ(seiten->currentWidget(), Kind<QWidget>("TabSheetUebersicht"));
+    QTest::mouseClick(panel->Element("BtnSpieler"), Qt::LeftButton);
+    EXPECT_EQ(seiten->currentWidget(), fenster.DisziplinTab(10));
+    EXPECT_EQ(fenster.GetFrameDisziplin(10)->PageControl()->currentWidget()->objectName(),
+              QStringLiteral("TabSheetTeams"));
+    // Another discipline's players button does nothing.
+    seiten->setCurrentWidget(Kind<QWidget>("TabSheetUebersicht"));
+    fenster.RollOutVon(0)->BtnSpielerClick();
+    EXPECT_EQ(seiten->currentWidget(), Kind<QWidget>("TabSheetUebersicht"));
+}
+
 // The left bar with four disciplines, each phase in turn; with QUIB_SCREENSHOTS set (a folder)
 // the bar is saved as a picture for a person to look at.
 TEST_F(AnzeigeTest, LinkeLeisteInVierPhasen)
