@@ -9,7 +9,6 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimeEdit>
-#include <QToolButton>
 
 #include <algorithm>
 #include <exception>
@@ -23,7 +22,6 @@
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"
 #include "model/tturnier.h"
-#include "ui/main/basis/farben.h"
 #include "ui/main/basis/schriften.h"
 #include "ui/main/basis/widgethilfen.h"
 #include "ui/main/frame/tfrmdisziplin.h"
@@ -104,55 +102,6 @@ bool IstDatenbesitzer()
 {
     const TDaten* daten = Daten();
     return daten && daten->MultiuserServer();
-}
-
-// ---- TUpDown ------------------------------------------------------------------------------
-
-TUpDown::TUpDown(QWidget* aParent)
-    : QWidget(aParent)
-    , FHoch(new QToolButton(this))
-    , FRunter(new QToolButton(this))
-{
-    FHoch->setArrowType(Qt::UpArrow);
-    FRunter->setArrowType(Qt::DownArrow);
-    FHoch->setObjectName(QStringLiteral("Hoch"));
-    FRunter->setObjectName(QStringLiteral("Runter"));
-    for (QToolButton* knopf : {FHoch, FRunter})
-        knopf->setFocusPolicy(Qt::NoFocus);
-    connect(FHoch, &QToolButton::clicked, this, [this] { Schritt(1); });
-    connect(FRunter, &QToolButton::clicked, this, [this] { Schritt(-1); });
-}
-
-void TUpDown::resizeEvent(QResizeEvent* aEreignis)
-{
-    QWidget::resizeEvent(aEreignis);
-    const int haelfte = height() / 2;
-    FHoch->setGeometry(0, 0, width(), haelfte);
-    FRunter->setGeometry(0, haelfte, width(), height() - haelfte);
-}
-
-void TUpDown::SetBereich(int aMin, int aMax)
-{
-    FMin = aMin;
-    FMax = std::max(aMin, aMax);
-    FPosition = std::clamp(FPosition, FMin, FMax);
-}
-
-void TUpDown::SetPosition(int aPosition)
-{
-    FPosition = std::clamp(aPosition, FMin, FMax);
-}
-
-void TUpDown::Schritt(int aDelta)
-{
-    const int neu = std::clamp(FPosition + aDelta, FMin, FMax);
-    if (neu == FPosition)
-        return;
-    FPosition = neu;
-    // The bound edit shows the position; its own change handler runs as when typed.
-    if (FEdit)
-        FEdit->setText(QString::number(FPosition));
-    emit Geklickt();
 }
 
 // ---- TDisziplinRollOut --------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "model/ports/idisziplinrolloutport.h"
 #include "ui/main/steuerung/rolloutphasen.h"
 #include "ui/main/steuerung/trollout.h"
+#include "ui/main/steuerung/tupdown.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -26,38 +27,6 @@ class QTimeEdit;
 class QToolButton;
 class TDisziplin;
 class TFrmDisziplin;
-
-// A counter with up and down arrows bound to a line edit (the edit shows the position).
-class TUpDown : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit TUpDown(QWidget* aParent = nullptr);
-    void SetBereich(int aMin, int aMax);
-    void SetPosition(int aPosition);
-    [[nodiscard]] int Position() const { return FPosition; }
-    [[nodiscard]] int Min() const { return FMin; }
-    [[nodiscard]] int Max() const { return FMax; }
-    void SetEdit(QLineEdit* aEdit) { FEdit = aEdit; }
-
-signals:
-    // An arrow was clicked and moved the position.
-    void Geklickt();
-
-protected:
-    void resizeEvent(QResizeEvent* aEreignis) override;
-
-private:
-    void Schritt(int aDelta);
-
-    QToolButton* FHoch;
-    QToolButton* FRunter;
-    QLineEdit* FEdit = nullptr;
-    int FMin = 1;
-    int FMax = 100;
-    int FPosition = 1;
-};
 
 class TDisziplinRollOut : public TRollOut, public IDisziplinRollOutPort
 {
