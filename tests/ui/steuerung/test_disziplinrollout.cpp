@@ -1,5 +1,5 @@
 // The discipline control panel offscreen: every phase for the data owner and the client against
-// the values of its design (visibility, place, caption, enabled state, height, title), the same
+// the values it must show (visibility, place, caption, enabled state, height, title), the same
 // picture after a language switch back and forth, the role test of its commands, the
 // draw-your-partner start, the maximum of Swiss rounds and the lock of the standings.
 

@@ -69,8 +69,8 @@ const TTurnier* AktuellesTurnier()
     return daten ? daten->Turnier() : nullptr;
 }
 
-// The panel's font: the design's 11-pixel font; DejaVu runs wider, so one pixel less keeps the
-// captions inside the design's control widths.
+// The panel's font: 10 pixels; DejaVu runs wider than an 11-pixel UI font, and one pixel less keeps
+// the captions inside the panel's fixed control widths.
 QFont PanelSchrift(bool aFett)
 {
     QFont schrift = schriften::Sans(8, aFett);
