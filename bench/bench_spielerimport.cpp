@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
-#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -258,13 +257,7 @@ BENCHMARK(BM_SchleifeDirekt)->Name("Schleife_update_spieler_neu")->Unit(benchmar
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> argumente;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--klein") == 0)
-            GAnzahl = 2000;
-        else
-            argumente.push_back(argv[i]);
-    }
-    int anzahl = static_cast<int>(argumente.size());
-    return BenchmarkMain(anzahl, argumente.data(), &Aufraeumen);
+    if (NimmSchalter(argc, argv, "--klein"))
+        GAnzahl = 2000;
+    return BenchmarkMain(argc, argv, &Aufraeumen);
 }

@@ -14,13 +14,13 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "benchsupport.h"
+#include "grossesturnier.h"
 #include <pugixml.hpp>
 
 #include "engines/tbackupcontroller.h"
@@ -53,13 +53,6 @@ struct TGroesse {
     int Journalzeilen = 10000;
 };
 TGroesse GGroesse;
-
-// The slots of the disciplines: the draw-your-partner and the common-preliminary slots (10 to
-// 12) play by rules of their own and are left out.
-int Slot(int aIndex)
-{
-    return aIndex < TDisziplin::SlotDY ? aIndex : aIndex + 3;
-}
 
 // Keeps the journal lines; every other message is dropped.
 class JournalBus : public IWorkerBus
@@ -110,7 +103,7 @@ public:
         FStatusdatei = FOrdner.filePath(QStringLiteral("turnier.xml"));
         (void)FDaten->SaveAsXML(FStatusdatei);
         for (int i = 0; i < GGroesse.Disziplinen; ++i)
-            Spielen(*FDaten->Turnier()->Disziplin(Slot(i)), i % 2);
+            Spielen(*FDaten->Turnier()->Disziplin(GrossesTurnierSlot(i)), i % 2);
         SchreibeJournal();
     }
     ~Umgebung()
@@ -129,52 +122,9 @@ public:
     QString Pfad(const QString& aName) const { return FOrdner.filePath(aName); }
 
 private:
-    // Disciplines, players and teams; tables serve every discipline's rounds and brackets.
     void Anmelden()
     {
-        TTurnier& turnier = *FDaten->Turnier();
-        qint64 spielerID = 1;
-        for (int i = 0; i < GGroesse.Disziplinen; ++i) {
-            const int slot = Slot(i);
-            auto disziplin = std::make_unique<TDisziplin>();
-            disziplin->SetID(slot);
-            disziplin->SetBezeichnung(QStringLiteral("D%1").arg(slot));
-            disziplin->SetBezeichnungLang(QStringLiteral("Disziplin %1").arg(slot));
-            disziplin->SetRundenSystem(TDisziplin::SystemSchweizer);
-            disziplin->SetMaxRunden(GGroesse.Runden);
-            disziplin->SetVorzeitigesLosen(false);
-            TDisziplin* zeiger = disziplin.get();
-            turnier.SetDisziplin(slot, std::move(disziplin));
-            for (int t = 0; t < GGroesse.Teams; ++t) {
-                auto team = std::make_unique<TTeam>(-1, slot);
-                team->SetTeamnr(t + 1);
-                std::array<TSpieler*, 2> spieler{};
-                for (TSpieler*& s : spieler) {
-                    auto neu = std::make_unique<TSpieler>();
-                    neu->SetID(spielerID);
-                    neu->SetSpielernummer(QStringLiteral("S%1").arg(spielerID));
-                    neu->SetNachname(QStringLiteral("Nachname%1").arg(spielerID));
-                    neu->SetVorname(QStringLiteral("Vorname%1").arg(spielerID));
-                    ++spielerID;
-                    s = FDaten->AddSpieler(std::move(neu));
-                }
-                team->SetSpieler1(spieler[0]);
-                team->SetSpieler2(spieler[1]);
-                TTeam* eingetragen = zeiger->AddTeam(std::move(team));
-                for (TSpieler* s : spieler)
-                    s->AddTeam(eingetragen, zeiger, false);
-            }
-            zeiger->SetBackupVerz();
-        }
-        for (int i = 1; i <= GGroesse.Tische; ++i) {
-            auto tisch = std::make_unique<TTisch>(i);
-            tisch->SetAktiv(true);
-            for (int i = 0; i < GGroesse.Disziplinen; ++i) {
-                tisch->SetZuordnung(Slot(i), TTisch::RundenartVorrunde, true);
-                tisch->SetZuordnung(Slot(i), TKORunde::Profi + 1, true);
-            }
-            FDaten->AddTisch(std::move(tisch));
-        }
+        MeldeGrossesTurnierAn(*FDaten, GGroesse.Disziplinen, GGroesse.Teams, GGroesse.Runden, GGroesse.Tische);
     }
 
     void Beende(TSpiel* aSpiel, int aGewinner)
@@ -446,13 +396,7 @@ BENCHMARK(BM_ErstesLaden)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> argumente;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--klein") == 0)
-            GGroesse = TGroesse{2, 16, 3, 8, 200};
-        else
-            argumente.push_back(argv[i]);
-    }
-    int anzahl = static_cast<int>(argumente.size());
-    return BenchmarkMain(anzahl, argumente.data());
+    if (NimmSchalter(argc, argv, "--klein"))
+        GGroesse = TGroesse{2, 16, 3, 8, 200};
+    return BenchmarkMain(argc, argv);
 }

@@ -4,6 +4,7 @@
 // the first round of a discipline, the end of a match through the match controller, as the
 // director's screens do them, and taking the controllers down again.
 
+#include <initializer_list>
 #include <memory>
 
 #include "engines/tbackupcontroller.h"
@@ -13,7 +14,23 @@
 #include "engines/tturniercontroller.h"
 #include "model/tdaten.h"
 #include "model/tspiel.h"
+#include "model/ttisch.h"
 #include "model/tturnier.h"
+
+// aAnzahl active tables numbered on from the hub's table list, each assigned to the disciplines
+// aDisziplinen for every round kind (aNurVorrunde: for their preliminaries only).
+inline void NeueTische(TDaten& aDaten, int aAnzahl, std::initializer_list<int> aDisziplinen, bool aNurVorrunde = false)
+{
+    for (int i = 0; i < aAnzahl; ++i) {
+        auto tisch = std::make_unique<TTisch>(static_cast<int>(aDaten.TischListe().size()) + 1);
+        tisch->SetAktiv(true);
+        for (const int disziplin : aDisziplinen) {
+            for (int art = 0; art < (aNurVorrunde ? 1 : TTisch::AnzahlRundenarten); ++art)
+                tisch->SetZuordnung(disziplin, art, true);
+        }
+        aDaten.AddTisch(std::move(tisch));
+    }
+}
 
 // Round 1 of kind TRunde over all teams of aDisziplin, added and made the current round.
 template <class TRunde>

@@ -73,6 +73,8 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
     connect(FTimer1, &QTimer::timeout, this, &TFormTurnier::Timer1Timer);
     connect(FUi->ActBeenden, &QAction::triggered, this, &TFormTurnier::ActBeendenExecute);
     ListenseitenEinrichten();
+    // The left bar's roll-outs first: the overview puts its re-call area and list into them.
+    AnzeigeEinrichten();
     UebersichtEinrichten();
 }
 
@@ -127,6 +129,7 @@ void TFormTurnier::FormCreate()
     // 2. The translation module.
     FTranslation = std::make_unique<TDataModuleTranslation>();
     VerbindeSprachwechsel(*FTranslation);
+    SprachwechselVerbinden();
 
     // 3.
     FBeenden = false;

@@ -16,12 +16,14 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "model/ports/ihauptfensterport.h"
 #include "model/ports/ivorrundenansichtport.h"
+#include "ui/main/steuerung/tdisziplinrollout.h"
 #include "utility/textkatalog.h"
 #include "utility/ttextuebersetzer.h"
 
@@ -33,6 +35,9 @@ class QPlainTextEdit;
 class QTimer;
 class TDataModuleTranslation;
 class TDaten;
+class TDisziplin;
+class TFrmDisziplin;
+class TRollOut;
 class TErgebnisUploadSeite;
 class TFormUebersicht;
 class TInfoAblage;
@@ -117,14 +122,14 @@ public:
     void UebersichtAnpassen() override;
     void UpdateSpieleUebersicht() override;
     void UpdateWiederaufrufe(bool aNeu) override;
-    void UpdateRollOuts() override {}
+    void UpdateRollOuts() override;
     void UpdateNichtAufgerufeneSpiele() override;
     void TabSheetUebersichtResize() override;
     void EdtSchriftgroesseSpieleChange() override {}
     void ShowToolTip(const QPoint& aPunkt, const QString& aText) override;
     void HideToolTip() override;
     void SetSanduhr(bool aSanduhr) override;
-    [[nodiscard]] IDisziplinRollOutPort* GetRollOut(int) override { return nullptr; }
+    [[nodiscard]] IDisziplinRollOutPort* GetRollOut(int aDiszID) override;
     [[nodiscard]] IWiederaufrufPanelPort* ErstelleWiederaufrufPanel(TSpiel* aSpiel, TTeam* aTeam, int aTischnr) override;
     void WriteUploadLog(int aLevel, const QString& aText) override;
     void WriteKozoomLog(int aLevel, const QString& aText) override;
@@ -155,8 +160,7 @@ public:
     // The round tabs of the discipline frames (the frames ask their main window).
     [[nodiscard]] IVorrundenAnsichtPort* TabSheetCreate(TVorrunde& aRunde) override;
     // The re-call area (its title button, its panel) and the list of matches not called.
-    [[nodiscard]] QWidget* JvRollOutWiederaufrufe() const { return FJvRollOutWiederaufrufe; }
-    [[nodiscard]] QToolButton* WiederaufrufeTitel() const { return FWiederaufrufeTitel; }
+    [[nodiscard]] QToolButton* WiederaufrufeTitel() const;
     [[nodiscard]] QWidget* PnlWiederaufrufe() const { return FPnlWiederaufrufe; }
     [[nodiscard]] QListWidget* ListBoxNichtAufgerufeneSpiele() const { return FListBoxNichtAufgerufeneSpiele; }
     [[nodiscard]] TTooltipPanel* PnlTooltip() const { return FPnlTooltip; }
@@ -188,6 +192,70 @@ private:
 
 protected:
     void showEvent(QShowEvent* aEreignis) override;
+
+    // ---- Tournament display: discipline tabs, control panels, left bar, language ----
+public:
+    // One tab with its frame and one control panel per shown discipline, in the phase of the
+    // discipline; the fixed roll-outs of the left bar; the participant grid.
+    void TurnierAnzeigen();
+    // One discipline shown later: in the phase before its knock-out rounds, or (ids 13..26)
+    // before its start.
+    void DisziplinAnzeigen(TDisziplin* aDisziplin);
+    void ZusatzDisziplinAnzeigen(TDisziplin* aDisziplin);
+    [[nodiscard]] TFrmDisziplin* GetFrameDisziplin(int aDiszID) const;
+    [[nodiscard]] TDisziplinRollOut* RollOutVon(int aDiszID) const;
+    // Re-stacks the left bar: the fixed roll-outs, then the visible control panels.
+    void JvRollOutResize();
+    // The left bar's height to scroll: the fixed roll-outs and the visible control panels.
+    [[nodiscard]] int Scrollbereich() const { return FScrollbereich; }
+    // The fixed roll-outs; their contents come from the overview, the information-screen
+    // controls and the match search.
+    [[nodiscard]] TRollOut* JvRollOutEinstellungen() const { return FJvRollOutEinstellungen; }
+    [[nodiscard]] TRollOut* JvRollOutWiederaufrufe() const { return FJvRollOutWiederaufrufe; }
+    [[nodiscard]] TRollOut* JvRollOutNichtAufgerufen() const { return FJvRollOutNichtAufgerufen; }
+    [[nodiscard]] TRollOut* JvRollOutSpielerSuchen() const { return FJvRollOutSpielerSuchen; }
+    // The tab sheet and the settings menu item of discipline id aDiszID (0..26).
+    [[nodiscard]] QWidget* DisziplinTab(int aDiszID) const;
+    [[nodiscard]] QAction* EinstellungenMenuItem(int aDiszID) const;
+    // The commands of the control panels' buttons (start, draw, tables, end of the
+    // preliminaries ...); every panel, also those created later, gets them.
+    void SetRollOutBefehle(TDisziplinRollOut::TBefehle aBefehle);
+    // The information screens' part of showing a tournament (button, separator, fonts).
+    void SetInfofensterVorbereitung(std::function<void()> aSchritt) { FInfofensterVorbereitung = std::move(aSchritt); }
+
+protected:
+    bool eventFilter(QObject* aObjekt, QEvent* aEreignis) override;
+
+private:
+    void AnzeigeEinrichten();
+    void SprachwechselVerbinden();
+    void AnsichtenFreigeben();
+    TDisziplinRollOut* ErstelleRollOut(TDisziplin* aDisziplin);
+    void ErstelleFrame(TDisziplin* aDisziplin);
+    void EinstellungsPanelZeigen(TDisziplin* aDisziplin);
+    void TabBeschriften(TDisziplin* aDisziplin);
+    void PageControlDisziplinenChange(int aIndex);
+    void SprachItemClick(TSprache aSprache);
+    void SprachhakenSetzen(TSprache aSprache);
+    void siLL_FormTurnierChangeLanguage(TSprache aSprache);
+    void AnzeigeTexteAnwenden();
+
+    std::array<TFrmDisziplin*, 27> FFramesDiszi{};
+    std::array<TDisziplinRollOut*, 27> FRollOuts{};
+    // The place of each panel in the stack: panels shown later stand lower.
+    std::array<int, 27> FRollOutFolge{};
+    int FNaechsteFolge = 0;
+    std::array<QWidget*, 27> FTabSheets{};
+    std::array<QAction*, 27> FMenuItemsDiszi{};
+    TRollOut* FJvRollOutEinstellungen = nullptr;
+    TRollOut* FJvRollOutWiederaufrufe = nullptr;
+    TRollOut* FJvRollOutNichtAufgerufen = nullptr;
+    TRollOut* FJvRollOutSpielerSuchen = nullptr;
+    TTextUebersetzer FAnzeigeUebersetzer{QStringLiteral("FormTurnierAnzeige")};
+    TDisziplinRollOut::TBefehle FRollOutBefehle;
+    std::function<void()> FInfofensterVorbereitung;
+    int FScrollbereich = 0;
+    // ---- end of the tournament display ----
 
 private:
     // The first activation: maximised on the primary monitor.
@@ -228,11 +296,8 @@ private:
     // ---- Overview, main timer, re-call area, tooltip, wheel ----
     void ListBoxNichtAufgerufeneSpieleClick();
     TUebersichtsbereich* FUebersicht = nullptr;
-    QWidget* FJvRollOutWiederaufrufe = nullptr;
-    QToolButton* FWiederaufrufeTitel = nullptr;
     QWidget* FPnlWiederaufrufe = nullptr;
     QLabel* FLblKeineWiederaufrufe = nullptr;
-    QWidget* FJvRollOutNichtAufgerufen = nullptr;
     QListWidget* FListBoxNichtAufgerufeneSpiele = nullptr;
     TTooltipPanel* FPnlTooltip = nullptr;
     QObject* FRadFilter = nullptr;

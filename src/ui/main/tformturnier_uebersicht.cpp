@@ -36,6 +36,7 @@
 #include "ui/display/uebersichtregeln.h"
 #include "ui/main/basis/farben.h"
 #include "ui/main/tformturnier.h"
+#include "ui/main/steuerung/trollout.h"
 #include "ui/main/tuebersichtsbereich.h"
 #include "ui_tformturnier.h"
 #include "utility/ttextuebersetzer.h"
@@ -44,7 +45,6 @@ namespace regeln = uebersichtregeln;
 
 namespace {
 
-constexpr int RolloutTitelHoehe = 22;
 
 QString Text(const char* aID)
 {
@@ -188,36 +188,19 @@ private:
     std::function<void()> FAktion;
 };
 
-// A roll-out of the left bar: a title button that expands and collapses the body.
-QWidget* NeuerRollOut(QWidget* aParent, const QString& aName, const QString& aTitelName, QToolButton*& aTitel,
-                      QWidget* aInhalt)
-{
-    auto* rollout = new QWidget(aParent);
-    rollout->setObjectName(aName);
-    auto* layout = new QVBoxLayout(rollout);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    aTitel = new QToolButton(rollout);
-    aTitel->setObjectName(aTitelName);
-    aTitel->setCheckable(true);
-    aTitel->setChecked(true);
-    aTitel->setAutoFillBackground(true);
-    aTitel->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    aTitel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    aTitel->setFixedHeight(RolloutTitelHoehe);
-    layout->addWidget(aTitel);
-    aInhalt->setParent(rollout);
-    layout->addWidget(aInhalt);
-    QObject::connect(aTitel, &QToolButton::toggled, aInhalt, &QWidget::setVisible);
-    return rollout;
-}
-
 } // namespace
 
 void TFormTurnier::UebersichtEinrichten()
 {
-    // The re-call area and the list of matches not called, above the player search.
-    auto* permanent = qobject_cast<QBoxLayout*>(FUi->PnlEinstellungenPermanent->layout());
+    // The re-call area and the list of matches not called: the bodies of the left bar's fixed
+    // roll-outs of the same names.
+    const auto inhaltLayout = [](TRollOut* aRollOut) {
+        auto* layout = new QVBoxLayout(aRollOut->Inhalt());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->setAlignment(Qt::AlignTop);
+        return layout;
+    };
     FPnlWiederaufrufe = new QWidget;
     FPnlWiederaufrufe->setObjectName(QStringLiteral("PnlWiederaufrufe"));
     auto* wiederaufrufe = new QVBoxLayout(FPnlWiederaufrufe);
@@ -229,33 +212,13 @@ void TFormTurnier::UebersichtEinrichten()
     FLblKeineWiederaufrufe->setAlignment(Qt::AlignCenter);
     FLblKeineWiederaufrufe->setFixedHeight(40);
     wiederaufrufe->addWidget(FLblKeineWiederaufrufe);
-    QToolButton* titelNicht = nullptr;
-    FJvRollOutWiederaufrufe = NeuerRollOut(FUi->PnlEinstellungenPermanent, QStringLiteral("JvRollOutWiederaufrufe"),
-                                           QStringLiteral("BtnRollOutWiederaufrufe"), FWiederaufrufeTitel,
-                                           FPnlWiederaufrufe);
-    connect(FWiederaufrufeTitel, &QToolButton::toggled, this, [this](bool aOffen) {
-        if (aOffen) {
-            // Expanding shows the due re-calls: the title loses its colour.
-            FWiederaufrufeTitel->setPalette(QPalette());
-            UpdateWiederaufrufe(false);
-        }
-    });
+    inhaltLayout(FJvRollOutWiederaufrufe)->addWidget(FPnlWiederaufrufe);
     FListBoxNichtAufgerufeneSpiele = new QListWidget;
     FListBoxNichtAufgerufeneSpiele->setObjectName(QStringLiteral("ListBoxNichtAufgerufeneSpiele"));
     FListBoxNichtAufgerufeneSpiele->setItemDelegate(new TNichtAufgerufenDelegate(FListBoxNichtAufgerufeneSpiele));
-    FListBoxNichtAufgerufeneSpiele->setFixedHeight(200 - RolloutTitelHoehe);
     connect(FListBoxNichtAufgerufeneSpiele, &QListWidget::itemClicked, this,
             [this] { ListBoxNichtAufgerufeneSpieleClick(); });
-    FJvRollOutNichtAufgerufen = NeuerRollOut(FUi->PnlEinstellungenPermanent,
-                                             QStringLiteral("JvRollOutNichtAufgerufen"),
-                                             QStringLiteral("BtnRollOutNichtAufgerufen"), titelNicht,
-                                             FListBoxNichtAufgerufeneSpiele);
-    // Shown while started matches wait for their call.
-    FJvRollOutNichtAufgerufen->hide();
-    if (permanent) {
-        permanent->insertWidget(0, FJvRollOutNichtAufgerufen);
-        permanent->insertWidget(0, FJvRollOutWiederaufrufe);
-    }
+    inhaltLayout(FJvRollOutNichtAufgerufen)->addWidget(FListBoxNichtAufgerufeneSpiele);
     // The Delete key takes the entry off the list; the match itself stays as it is.
     FListBoxNichtAufgerufeneSpiele->installEventFilter(new TTastenFilter(FListBoxNichtAufgerufeneSpiele, [this] {
         QListWidgetItem* eintrag = FListBoxNichtAufgerufeneSpiele->currentItem();
@@ -282,9 +245,7 @@ void TFormTurnier::UebersichtEinrichten()
 
 void TFormTurnier::UebersichtTexteAnwenden()
 {
-    FWiederaufrufeTitel->setText(Text("BtnRollOutWiederaufrufe"));
     FLblKeineWiederaufrufe->setText(Text("LblKeineWiederaufrufe"));
-    FJvRollOutNichtAufgerufen->findChild<QToolButton*>()->setText(Text("BtnRollOutNichtAufgerufen"));
     FListBoxNichtAufgerufeneSpiele->viewport()->update();
 }
 
@@ -341,15 +302,20 @@ void TFormTurnier::UpdateWiederaufrufe(bool aNeu)
     const TDaten* daten = FDaten ? FDaten : Daten();
     if (daten && !daten->Einstellungen().Wiederaufrufe()) {
         FJvRollOutWiederaufrufe->hide();
+        JvRollOutResize();
         return;
     }
-    FJvRollOutWiederaufrufe->show();
-    if (!FWiederaufrufeTitel->isChecked()) {
+    if (FJvRollOutWiederaufrufe->isHidden()) {
+        FJvRollOutWiederaufrufe->show();
+        JvRollOutResize();
+    }
+    if (FJvRollOutWiederaufrufe->Collapsed()) {
         if (aNeu) {
-            QPalette farben = FWiederaufrufeTitel->palette();
+            QToolButton* titel = FJvRollOutWiederaufrufe->TitelKnopf();
+            QPalette farben = titel->palette();
             farben.setColor(QPalette::Button, farben::AusTColor(regeln::WiederaufrufHinweisfarbe(
                                                   daten && daten->Einstellungen().HulkModus())));
-            FWiederaufrufeTitel->setPalette(farben);
+            titel->setPalette(farben);
         }
         return;
     }
@@ -360,7 +326,10 @@ void TFormTurnier::UpdateWiederaufrufe(bool aNeu)
 
 void TFormTurnier::SetWiederaufrufeEingeklappt(bool aEingeklappt)
 {
-    FWiederaufrufeTitel->setChecked(!aEingeklappt);
+    if (aEingeklappt)
+        FJvRollOutWiederaufrufe->Collapse();
+    else
+        FJvRollOutWiederaufrufe->Expand();
 }
 
 IWiederaufrufPanelPort* TFormTurnier::ErstelleWiederaufrufPanel(TSpiel* aSpiel, TTeam* aTeam, int aTischnr)
@@ -379,7 +348,6 @@ void TFormTurnier::UpdateNichtAufgerufeneSpiele()
             eintrag->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(spiel)));
         }
     }
-    FJvRollOutNichtAufgerufen->setVisible(FListBoxNichtAufgerufeneSpiele->count() > 0);
 }
 
 void TFormTurnier::ListBoxNichtAufgerufeneSpieleClick()
@@ -420,6 +388,11 @@ void TFormTurnier::Timer1Tick(const QDateTime& aJetzt)
     if (!FUebersicht->TimerTick(aJetzt))
         return;
     // A due re-call: the collapsed re-call area shows it in its title.
-    if (!FWiederaufrufeTitel->isChecked())
+    if (FJvRollOutWiederaufrufe->Collapsed())
         UpdateWiederaufrufe(true);
+}
+
+QToolButton* TFormTurnier::WiederaufrufeTitel() const
+{
+    return FJvRollOutWiederaufrufe->TitelKnopf();
 }

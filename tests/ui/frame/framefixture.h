@@ -130,16 +130,7 @@ public:
     }
 
     // aAnzahl active tables for every round kind of the discipline.
-    void Tische(int aAnzahl)
-    {
-        for (int i = 0; i < aAnzahl; ++i) {
-            auto tisch = std::make_unique<TTisch>(static_cast<int>(FDaten->TischListe().size()) + 1);
-            tisch->SetAktiv(true);
-            for (int art = 0; art < TTisch::AnzahlRundenarten; ++art)
-                tisch->SetZuordnung(FDisziplin->ID(), art, true);
-            FDaten->AddTisch(std::move(tisch));
-        }
-    }
+    void Tische(int aAnzahl) { NeueTische(*FDaten, aAnzahl, {FDisziplin->ID()}); }
 
     // Finishes aSpiel, the team with the lower team number winning.
     void Beende(TSpiel* aSpiel)

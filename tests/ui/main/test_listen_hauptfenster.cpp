@@ -67,10 +67,11 @@ TEST_F(HauptfensterTest, ListenseitenUeberIhreMenuepunkte)
     fenster.EntferneSpielerAusTeilnehmerliste(adler);
     EXPECT_EQ(Kind<QTableView>("GridTeilnehmer")->model()->rowCount(), 0);
 
-    // The match search sits in the left bar's fixed part.
+    // The match search sits in the left bar's fixed part, in its roll-out.
     TSpielerSuche* suche = fenster.SpielerSuche();
     ASSERT_NE(suche, nullptr);
-    EXPECT_EQ(suche->parentWidget(), Kind<QWidget>("PnlEinstellungenPermanent"));
+    EXPECT_TRUE(Kind<QWidget>("JvRollOutSpielerSuchen")->isAncestorOf(suche));
+    EXPECT_TRUE(Kind<QWidget>("PnlEinstellungenPermanent")->isAncestorOf(suche));
 
     // The live ticker with the host reachable: live, ticked, used once.
     Daten()->SetDBServerOnline(true);

@@ -29,7 +29,9 @@
 #include "ui/display/ttooltippanel.h"
 #include "ui/display/twiederaufrufpanel.h"
 #include "ui/main/frame/tfrmdisziplin.h"
+#include "ui/main/steuerung/trollout.h"
 #include "ui/main/tuebersichtsbereich.h"
+#include "utility/tdatamoduletranslation.h"
 
 namespace {
 
@@ -149,11 +151,10 @@ TEST_F(UebersichtHauptfensterTest, TooltipWiederaufrufeUndNichtAufgerufene)
 
     // The list of started matches not called mirrors the tournament's; Delete takes one off.
     QListWidget* liste = fenster.ListBoxNichtAufgerufeneSpiele();
-    EXPECT_FALSE(liste->parentWidget()->isVisible());
     Daten()->Turnier()->AddNichtAufgerufenesSpiel(&spiel);
     fenster.UpdateNichtAufgerufeneSpiele();
     ASSERT_EQ(liste->count(), 1);
-    EXPECT_TRUE(liste->parentWidget()->isVisible());
+    EXPECT_TRUE(fenster.JvRollOutNichtAufgerufen()->isAncestorOf(liste));
     liste->setCurrentRow(0);
     QTest::keyClick(liste, Qt::Key_Delete);
     EXPECT_EQ(liste->count(), 0);
@@ -215,12 +216,12 @@ TEST_F(UebersichtHauptfensterTest, TexteDeutschUndEnglisch)
     TFormTurnier& fenster = Fenster();
     EXPECT_EQ(fenster.WiederaufrufeTitel()->text(), QStringLiteral("Wiederaufrufe"));
     EXPECT_EQ(Kind<QLabel>("LblKeineWiederaufrufe")->text(), QStringLiteral("keine Wiederaufrufe"));
-    EXPECT_EQ(Kind<QToolButton>("BtnRollOutNichtAufgerufen")->text(), QStringLiteral("Nicht aufgerufene Spiele"));
-    Daten()->Einstellungen().SetSprache(2);
-    fenster.SpracheAnwenden(TSprache::Englisch);
-    EXPECT_EQ(fenster.WiederaufrufeTitel()->text(), QStringLiteral("Recalls"));
+    EXPECT_EQ(fenster.JvRollOutNichtAufgerufen()->Titel(), QStringLiteral("Nicht aufgerufene Spiele"));
+    DataModuleTranslation()->SetSprache(TSprache::Englisch);
+    EXPECT_EQ(fenster.WiederaufrufeTitel()->text(), QStringLiteral("Re-calls"));
     EXPECT_EQ(Kind<QLabel>("LblKeineWiederaufrufe")->text(), QStringLiteral("no recalls"));
-    EXPECT_EQ(Kind<QToolButton>("BtnRollOutNichtAufgerufen")->text(), QStringLiteral("Matches not called"));
+    EXPECT_EQ(fenster.JvRollOutNichtAufgerufen()->Titel(), QStringLiteral("Matches not called"));
+    DataModuleTranslation()->SetSprache(TSprache::Deutsch);
 }
 
 } // namespace

@@ -1,0 +1,72 @@
+#pragma once
+
+// The registrations of the large benchmark tournament, shared by the benchmarks that load,
+// restore and show it: Swiss disciplines of teams of two named players each, and tables that
+// serve every discipline's preliminaries and professional bracket.
+
+#include <array>
+#include <memory>
+
+#include "engines/tdisziplin.h"
+#include "engines/tkorunde.h"
+#include "model/tdaten.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+
+// The slot of the aIndex-th discipline: the draw-your-partner and the common-preliminary slots
+// (10 to 12) play by rules of their own and are left out.
+inline int GrossesTurnierSlot(int aIndex)
+{
+    return aIndex < TDisziplin::SlotDY ? aIndex : aIndex + 3;
+}
+
+// Into the tournament of aDaten: aDisziplinen disciplines of aTeams teams, aRunden Swiss rounds
+// planned, and aTische active tables.
+inline void MeldeGrossesTurnierAn(TDaten& aDaten, int aDisziplinen, int aTeams, int aRunden, int aTische)
+{
+    TTurnier& turnier = *aDaten.Turnier();
+    qint64 spielerID = 1;
+    for (int i = 0; i < aDisziplinen; ++i) {
+        const int slot = GrossesTurnierSlot(i);
+        auto disziplin = std::make_unique<TDisziplin>();
+        disziplin->SetID(slot);
+        disziplin->SetBezeichnung(QStringLiteral("D%1").arg(slot));
+        disziplin->SetBezeichnungLang(QStringLiteral("Disziplin %1").arg(slot));
+        disziplin->SetRundenSystem(TDisziplin::SystemSchweizer);
+        disziplin->SetMaxRunden(aRunden);
+        disziplin->SetVorzeitigesLosen(false);
+        TDisziplin* zeiger = disziplin.get();
+        turnier.SetDisziplin(slot, std::move(disziplin));
+        for (int t = 0; t < aTeams; ++t) {
+            auto team = std::make_unique<TTeam>(-1, slot);
+            team->SetTeamnr(t + 1);
+            std::array<TSpieler*, 2> spieler{};
+            for (TSpieler*& s : spieler) {
+                auto neu = std::make_unique<TSpieler>();
+                neu->SetID(spielerID);
+                neu->SetSpielernummer(QStringLiteral("S%1").arg(spielerID));
+                neu->SetNachname(QStringLiteral("Nachname%1").arg(spielerID));
+                neu->SetVorname(QStringLiteral("Vorname%1").arg(spielerID));
+                ++spielerID;
+                s = aDaten.AddSpieler(std::move(neu));
+            }
+            team->SetSpieler1(spieler[0]);
+            team->SetSpieler2(spieler[1]);
+            TTeam* eingetragen = zeiger->AddTeam(std::move(team));
+            for (TSpieler* s : spieler)
+                s->AddTeam(eingetragen, zeiger, false);
+        }
+        zeiger->SetBackupVerz();
+    }
+    for (int nr = 1; nr <= aTische; ++nr) {
+        auto tisch = std::make_unique<TTisch>(nr);
+        tisch->SetAktiv(true);
+        for (int i = 0; i < aDisziplinen; ++i) {
+            tisch->SetZuordnung(GrossesTurnierSlot(i), TTisch::RundenartVorrunde, true);
+            tisch->SetZuordnung(GrossesTurnierSlot(i), TKORunde::Profi + 1, true);
+        }
+        aDaten.AddTisch(std::move(tisch));
+    }
+}
