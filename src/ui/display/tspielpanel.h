@@ -87,6 +87,10 @@ public:
     // View 4: the height reduction of the overview (name-display options).
     void UpdateSpielPanelHoehe();
 
+    // The sets of a running match (an intermediate result) stand between the teams, "vs"
+    // while it has none.
+    void ZeigeZwischenergebnis();
+
     // The re-call labels (IWiederaufrufAnzeigePort).
     void VerbergeWiederaufrufKnoepfe();
     void ZeigeWiederaufruf(int aTeamnr, const QString& aText, TWiederaufrufFarbe aFarbe);
