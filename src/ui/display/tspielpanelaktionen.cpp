@@ -368,6 +368,7 @@ void TSpielPanelAktionen::UnentschiedenClick()
         spiel->SetSaetze(std::move(eingabe.Saetze));
         if (eingabe.Zwischenergebnis) {
             ZeigeZwischenergebnis(*spiel);
+            FPanel->ZeigeZwischenergebnis();
             if (TDaten* hub = Daten())
                 hub->UpdateZwischenergebnisInfo();
             return;
