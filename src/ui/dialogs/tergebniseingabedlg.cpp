@@ -21,7 +21,7 @@ QString Teamname(const TTeam* aTeam)
     return aTeam ? aTeam->Teamname() : QString();
 }
 
-// The display name with abbreviated first names ("A.Muster / B.Meier").
+// The display name with abbreviated first names ("A. Muster / B. Meier").
 QString Anzeigename(const TTeam* aTeam)
 {
     return aTeam ? aTeam->GetTeamBezeichnung(true, false, true, false, false, false) : QString();
