@@ -79,6 +79,8 @@ void TErgebnisEingabeDlg::Init(const TSpiel& aSpiel, bool aAendern)
     AnpassenSpielModus();
     TexteAnwenden();
     Anzeigen();
+    // The number of set columns decides the width.
+    adjustSize();
     if (QComboBox* erste = ComboBox(1, 1))
         erste->setFocus();
 }
