@@ -9,13 +9,21 @@
 #include "model/tspiel.h"
 #include "model/tturnier.h"
 
+namespace {
+
+const TDisziplin* DisziplinVon(const TSpiel& aSpiel)
+{
+    const TDaten* daten = Daten();
+    return daten && daten->Turnier() ? daten->Turnier()->Disziplin(aSpiel.DisziplinID()) : nullptr;
+}
+
+} // namespace
+
 TErgebnisEingabeRahmen ErgebnisEingabeRahmen(const TSpiel& aSpiel)
 {
     TErgebnisEingabeRahmen rahmen;
     rahmen.KOSpiel = aSpiel.IsKOSpiel();
-    const TDaten* daten = Daten();
-    const TDisziplin* disziplin =
-        daten && daten->Turnier() ? daten->Turnier()->Disziplin(aSpiel.DisziplinID()) : nullptr;
+    const TDisziplin* disziplin = DisziplinVon(aSpiel);
     const TSpielmodus* modus = nullptr;
     if (disziplin && rahmen.KOSpiel) {
         if (const TKORunde* runde = disziplin->KORunde(aSpiel.KORundenID())) {
@@ -37,9 +45,7 @@ TErgebnisEingabeRahmen ErgebnisEingabeRahmen(const TSpiel& aSpiel)
 
 QString KORundenname(const TSpiel& aSpiel, int aSprache)
 {
-    const TDaten* daten = Daten();
-    const TDisziplin* disziplin =
-        daten && daten->Turnier() ? daten->Turnier()->Disziplin(aSpiel.DisziplinID()) : nullptr;
+    const TDisziplin* disziplin = DisziplinVon(aSpiel);
     const TKORunde* runde = disziplin ? disziplin->KORunde(aSpiel.KORundenID()) : nullptr;
     if (!runde)
         return {};

@@ -10,17 +10,9 @@
 #include "model/tteam.h"
 #include "model/tturnier.h"
 #include "ui/dialogs/formtexte.h"
+#include "ui/dialogs/tergebniseingabedlg.h"
 #include "ui/dialogs/ui_tergebnisaenderndlg.h"
 #include "utility/tdatamoduletranslation.h"
-
-namespace {
-
-QString Anzeigename(const TTeam* aTeam)
-{
-    return aTeam ? aTeam->GetTeamBezeichnung(true, false, true, false, false, false) : QString();
-}
-
-} // namespace
 
 TErgebnisAendernDlg::TErgebnisAendernDlg(QWidget* aParent)
     : QDialog(aParent)
@@ -64,8 +56,8 @@ void TErgebnisAendernDlg::Init(const TSpiel& aSpiel)
     FSpiel = &aSpiel;
     FAuswahl = TGewinnerAuswahl{};
     FAuswahl.Gewinner = aSpiel.Gewinner();
-    ui->LblTeam1->setText(Anzeigename(aSpiel.Team1()));
-    ui->LblTeam2->setText(Anzeigename(aSpiel.Team2()));
+    ui->LblTeam1->setText(ErgebnisTeamname(aSpiel.Team1()));
+    ui->LblTeam2->setText(ErgebnisTeamname(aSpiel.Team2()));
     // A knock-out match has no draw.
     ui->LblUnentschieden->setVisible(!aSpiel.IsKOSpiel());
     TexteAnwenden();

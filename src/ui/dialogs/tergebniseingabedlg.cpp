@@ -21,13 +21,12 @@ QString Teamname(const TTeam* aTeam)
     return aTeam ? aTeam->Teamname() : QString();
 }
 
-// The display name with abbreviated first names ("A. Muster / B. Meier").
-QString Anzeigename(const TTeam* aTeam)
+} // namespace
+
+QString ErgebnisTeamname(const TTeam* aTeam)
 {
     return aTeam ? aTeam->GetTeamBezeichnung(true, false, true, false, false, false) : QString();
 }
-
-} // namespace
 
 TErgebnisEingabeDlg::TErgebnisEingabeDlg(QWidget* aParent)
     : QDialog(aParent)
@@ -72,8 +71,8 @@ void TErgebnisEingabeDlg::Init(const TSpiel& aSpiel, bool aAendern)
             logger->debug(QStringLiteral("TErgebnisEingabeDlg"), QStringLiteral("Finalspiel Doppel-KO"), NXLCAT_NONE);
     }
     FModell = TErgebnisEingabeModell(rahmen, aSpiel.Saetze(), aSpiel.Gewinner(), aAendern);
-    ui->LblTeam1->setText(Anzeigename(aSpiel.Team1()));
-    ui->LblTeam2->setText(Anzeigename(aSpiel.Team2()));
+    ui->LblTeam1->setText(ErgebnisTeamname(aSpiel.Team1()));
+    ui->LblTeam2->setText(ErgebnisTeamname(aSpiel.Team2()));
     // Changing a result stores no intermediate one.
     ui->BtnZwischenergebnis->setVisible(!aAendern);
     AnpassenSpielModus();

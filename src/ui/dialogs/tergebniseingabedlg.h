@@ -14,10 +14,14 @@
 
 class QComboBox;
 class TSpiel;
+class TTeam;
 
 namespace Ui {
 class TErgebnisEingabeDlg;
 }
+
+// A team as both result dialogs name it: the display name with abbreviated first names.
+[[nodiscard]] QString ErgebnisTeamname(const TTeam* aTeam);
 
 inline const QString ErgebnisEingabeKontext = QStringLiteral("ErgebnisEingabeDlg");
 
