@@ -222,6 +222,8 @@ void TSpielPanelAktionen::AufgerufenClick()
         return;
     }
     spiel->SpielAufrufen(!spiel->Aufgerufen());
+    // The box and the menu item follow the local flag until the data owner's broadcast.
+    FPanel->SpielAufrufen();
     SendeAufrufAktion(*spiel);
 }
 
@@ -236,6 +238,7 @@ void TSpielPanelAktionen::SperrenClick()
         return;
     }
     spiel->SpielSperren(!spiel->Gesperrt());
+    FPanel->SpielSperren();
     SendeSperrAktion(*spiel);
 }
 

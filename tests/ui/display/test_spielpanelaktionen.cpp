@@ -444,6 +444,13 @@ TEST_F(SpielPanelAktionenTest, ClientMenueOhneTischeUndOhneTeamsperren)
     EXPECT_FALSE(runde->MenuItemBevorzugterTisch->menuAction()->isVisible());
     EXPECT_TRUE(runde->MenuItemSpielSperren->isVisible());
     EXPECT_TRUE(FBus.Posts.empty());
+
+    // The block item changes the local flag, which the box follows, and sends its line.
+    runde->MenuItemSpielSperren->trigger();
+    EXPECT_TRUE(wartend->Gesperrt());
+    EXPECT_TRUE(runde->Panel()->CheckBoxSperren->isChecked());
+    ASSERT_EQ(Zeilen().size(), 1U);
+    EXPECT_EQ(Zeilen()[0].Zeile.Statustyp(), STATUS_SPIEL_GESPERRT);
 }
 
 // ---- Rules of the menu -------------------------------------------------------------------------
