@@ -161,26 +161,7 @@ void TSpiel::RemoteSpielBeenden(int aGewinner, const QString& aErgebnis, const Q
         FWiederaufrufPanel = nullptr;
         panel->WiederaufrufBeenden();
     }
-    switch (FSpielTyp) {
-    case TypVorrunde:
-        controller->VorrundenSpielAusblenden(this);
-        controller->VorrundenSpielBeenden(this);
-        break;
-    case TypGruppe:
-        controller->GruppenSpielAusblenden(this);
-        controller->GruppenSpielBeenden(this);
-        break;
-    case TypKO:
-        controller->EndrundenSpielAusblenden(this);
-        controller->EndrundenSpielBeenden(this);
-        break;
-    case TypMonsterDYP:
-        controller->MonsterDYPSpielAusblenden(this);
-        controller->MonsterDYPSpielBeenden(this);
-        break;
-    default:
-        break;
-    }
+    controller->SpielAusblendenUndBeenden(this);
 }
 
 void TSpiel::RemoteSpielAufrufen(bool aAufrufen, const QDateTime& aZeitpunkt)

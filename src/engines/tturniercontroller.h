@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/aktionsangaben.h"
+#include "model/tspiel.h"
 
 class ISpielPanelAblagePort;
 class ISpielPanelPort;
@@ -134,6 +135,26 @@ public:
     // Plays a finished match of aRunde again on its old table (action 143); the table's current
     // match is put back unless it is called already (the user is told).
     void SpielNeuStarten(TSpiel* aSpiel, TVorrunde* aRunde);
+
+    // The panel menu's change of table of a running match: to an occupied aZiel the two
+    // matches swap tables, to a free one the match moves; each match is hidden and shown again
+    // by its own type, and one action 133 names the old table and aZiel. False (nothing moved)
+    // for a match without a table or aZiel its own table.
+    bool SpielTischAendern(TSpiel* aSpiel, TTisch* aZiel);
+    // Hides a called match whose winner and sets are set and finishes it, each by the match's
+    // type (the result links of a panel and the replay of a result). False when a knock-out
+    // match is refused.
+    bool SpielAusblendenUndBeenden(TSpiel* aSpiel);
+    // Re-call aAufrufnr of team aTeamnr and the reset of the running re-calls, by the match's
+    // type (actions 140 and 142).
+    void SpielWiederaufruf(TSpiel* aSpiel, int aAufrufnr, int aTeamnr);
+    void SpielWiederaufrufZuruecksetzen(TSpiel* aSpiel);
+    // The sets of a winner chosen without sets (1 or 2; 0 a draw, 1:1): a win is 2:0 in the
+    // kinds that play two winning sets (group and Monster-DYP matches), else 1:0.
+    [[nodiscard]] static TSaetze StandardSaetze(int aSpielTyp, int aGewinner);
+    // The round kind of aSpiel as the tables' assignment counts it: 0 for preliminary, group
+    // and Monster-DYP matches, 1 + the bracket id (0 to 2) for a knock-out match, else 0.
+    [[nodiscard]] static int Rundenart(const TSpiel& aSpiel);
 
     // Team flags; aSpiel (may be nullptr for the first two) is the match whose panels repaint.
     void TeamAbgereist(TTeam* aTeam, TSpiel* aSpiel, bool aAbgereist);

@@ -67,9 +67,9 @@ void FuerPanels(const TSpiel& aSpiel, F aAufruf)
     }
 }
 
-// The standard sets of a winner chosen without sets: a draw 1:1; a win 2:0 in the kinds that
-// play two winning sets (group and Monster-DYP matches), else 1:0.
-TSaetze StandardSaetze(int aSpielTyp, int aGewinner)
+} // namespace
+
+TSaetze TTurnierController::StandardSaetze(int aSpielTyp, int aGewinner)
 {
     const int sieg = aSpielTyp == TSpiel::TypGruppe || aSpielTyp == TSpiel::TypMonsterDYP ? 2 : 1;
     switch (aGewinner) {
@@ -83,8 +83,6 @@ TSaetze StandardSaetze(int aSpielTyp, int aGewinner)
         return {};
     }
 }
-
-} // namespace
 
 std::vector<TTisch*> TTurnierController::FreieTische(const TDisziplin* aDisziplin, int aRundenID) const
 {

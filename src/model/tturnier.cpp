@@ -466,11 +466,20 @@ void SpielAnzeigen(TTurnierController& aController, const TTurnier& aTurnier, TS
 
 void TTurnier::RemoteTischTauschen(TTisch* aTisch1, TTisch* aTisch2)
 {
-    if (!aTisch1 || !aTisch2 || aTisch1 == aTisch2)
+    if (!TischeTauschen(aTisch1, aTisch2))
         return;
+    const TDaten* daten = Daten();
+    if (IHauptfensterPort* fenster = daten ? daten->Hauptfenster() : nullptr)
+        fenster->UpdateSpieleUebersicht();
+}
+
+bool TTurnier::TischeTauschen(TTisch* aTisch1, TTisch* aTisch2)
+{
+    if (!aTisch1 || !aTisch2 || aTisch1 == aTisch2)
+        return false;
     TSpiel* spiel1 = aTisch1->Spiel();
     if (!spiel1)
-        return;
+        return false;
     TTurnierController* controller = GTurnierController();
     TDaten* daten = Daten();
     IHauptfensterPort* fenster = daten ? daten->Hauptfenster() : nullptr;
@@ -512,8 +521,7 @@ void TTurnier::RemoteTischTauschen(TTisch* aTisch1, TTisch* aTisch2)
         if (controller)
             SpielAnzeigen(*controller, *this, spiel1);
     }
-    if (fenster)
-        fenster->UpdateSpieleUebersicht();
+    return true;
 }
 
 // ---- Restore entries -----------------------------------------------------------------------

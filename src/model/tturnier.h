@@ -156,6 +156,9 @@ public:
     // a free aTisch2 the match moves with aTisch1's discipline id. Nothing happens when aTisch1
     // has no match. Makes no action: the peer has journalled the swap.
     void RemoteTischTauschen(TTisch* aTisch1, TTisch* aTisch2);
+    // The steps of that swap without the overview's restacking, shared with the data owner's
+    // own change of table (TTurnierController::SpielTischAendern). False when nothing moved.
+    bool TischeTauschen(TTisch* aTisch1, TTisch* aTisch2);
 
     // ---- Restore entries -----------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
 #include "engines/tsingleko.h"
 #include "engines/tturniercontroller.h"
@@ -14,6 +15,7 @@
 #include "model/ports/ikoplanport.h"
 #include "model/ports/ispielpanelablageport.h"
 #include "model/ports/itischanzeigeport.h"
+#include "model/tdatenbankaktion.h"
 #include "model/teinstellungen.h"
 #include "model/tspiel.h"
 #include "model/ttisch.h"
@@ -354,6 +356,92 @@ TEST_F(TischTauschTest, VorrundenspielOhneRundeWirdNichtMehrAngezeigt)
     EXPECT_EQ(FVorrundenSpiel->SpielPanelRunden(), nullptr);
     EXPECT_EQ(FVorrundenSpiel->SpielPanelUebersicht(), nullptr);
     EXPECT_FALSE(Enthaelt(QStringLiteral("T2U.SetSpiel(11)")));
+}
+
+// ---- The data owner's own change of table ------------------------------------------------
+
+// The panel menu's change of table: the same steps as the received swap, the overview laid out
+// for a preliminary match, and one action 133 through the dispatcher naming the old table and
+// the target.
+class TischAendernTest : public TischTauschTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        TischTauschTest::SetUp();
+        FDaten->SetMitDatenbank(true);
+        TBackupController::Create()->SetTurnier(&Turnier());
+    }
+    std::vector<TDatenbankAktion> Aktionen() const
+    {
+        std::vector<TDatenbankAktion> aktionen;
+        for (const auto& post : FBus.Posts) {
+            if (post.Task == WorkerTaskDatenbank && post.Nachricht == NachrichtDatenbankAktion)
+                aktionen.push_back(post.Wert.value<TDatenbankAktion>());
+        }
+        return aktionen;
+    }
+};
+
+TEST_P(TischAendernTest, TauschtOderZiehtUmMitEinerAktion133)
+{
+    const bool belegt = GetParam();
+    TTisch* alt = FTische[0];
+    TTisch* ziel = FTische[1];
+    Belege(alt, FVorrundenSpiel);
+    if (belegt)
+        Belege(ziel, FKOSpiel);
+    FBus.Posts.clear();
+    FProtokoll.Clear();
+
+    ASSERT_TRUE(FController->SpielTischAendern(FVorrundenSpiel, ziel));
+
+    EXPECT_EQ(FVorrundenSpiel->Tisch(), ziel);
+    EXPECT_EQ(ziel->Spiel(), FVorrundenSpiel);
+    EXPECT_EQ(alt->Spiel(), belegt ? FKOSpiel : nullptr);
+    EXPECT_EQ(alt->Belegt(), belegt);
+    if (belegt)
+        EXPECT_EQ(FKOSpiel->Tisch(), alt);
+    EXPECT_EQ(FVorrundenSpiel->SpielPanelUebersicht(), Panel(ziel, "U"));
+    EXPECT_TRUE(Enthaelt(QStringLiteral("Fenster.UebersichtAnpassen()")));
+    EXPECT_EQ(FProtokoll.Eintraege().constLast(), QStringLiteral("Fenster.UpdateSpieleUebersicht()"));
+
+    const std::vector<TDatenbankAktion> aktionen = Aktionen();
+    ASSERT_EQ(aktionen.size(), 1U);
+    EXPECT_EQ(aktionen[0].Aktion(), AKTION_TISCHE_TAUSCHEN);
+    EXPECT_EQ(aktionen[0].Int_Param().value(0), alt->TischID());
+    EXPECT_EQ(aktionen[0].Int_Param().value(1), ziel->TischID());
+    // The record describes the matches where they run now.
+    EXPECT_EQ(aktionen[0].Int_Param().value(2), belegt ? KOSpielID : -1);
+    EXPECT_EQ(aktionen[0].Int_Param().value(3), VorrundenSpielID);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ziel, TischAendernTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& aInfo) {
+                             return aInfo.param ? std::string("Belegt") : std::string("Frei");
+                         });
+
+TEST_F(TischAendernTest, OhneTischOderAufDenEigenenTischGeschiehtNichts)
+{
+    EXPECT_FALSE(FController->SpielTischAendern(FVorrundenSpiel, FTische[1]));
+    Belege(FTische[0], FVorrundenSpiel);
+    FBus.Posts.clear();
+    EXPECT_FALSE(FController->SpielTischAendern(FVorrundenSpiel, FTische[0]));
+    EXPECT_FALSE(FController->SpielTischAendern(FVorrundenSpiel, nullptr));
+    EXPECT_TRUE(Aktionen().empty());
+    EXPECT_EQ(FTische[0]->Spiel(), FVorrundenSpiel);
+}
+
+TEST(TurnierControllerRundenart, NachSpieltypUndKORunde)
+{
+    TSpiel spiel;
+    for (const auto& [typ, ko, erwartet] : std::vector<std::tuple<int, int, int>>{
+             {TSpiel::TypVorrunde, -1, 0}, {TSpiel::TypGruppe, 2, 0}, {TSpiel::TypMonsterDYP, 0, 0},
+             {TSpiel::TypKO, 0, 1}, {TSpiel::TypKO, 1, 2}, {TSpiel::TypKO, 2, 3}, {TSpiel::TypKO, 5, 0}}) {
+        spiel.SetSpielTyp(typ);
+        spiel.SetKORundenID(ko);
+        EXPECT_EQ(TTurnierController::Rundenart(spiel), erwartet) << typ << "/" << ko;
+    }
 }
 
 // ---- Language change ----------------------------------------------------------------------

@@ -7,12 +7,18 @@
 
 // What the set-by-set dialog returns.
 struct TErgebnisEingabe {
-    // Some set differs from the match's stored sets.
+    // Changing a stored result: the handed-back sets differ from the match's.
     bool Geaendert = false;
     // 1 team 1, 2 team 2, 0 draw, -1 none.
     int Gewinner = -1;
     // The entered sets, numbered from 1.
     TSaetze Saetze;
+    // Closed without a confirmation: nothing else counts.
+    bool Abgebrochen = true;
+    // The sets were stored as an intermediate result: the match runs on.
+    bool Zwischenergebnis = false;
+    // The winner differs from the match's.
+    bool GewinnerGeaendert = false;
 };
 
 // What the winner dialog returns.

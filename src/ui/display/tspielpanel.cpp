@@ -373,6 +373,16 @@ void TSpielPanel::ZeigeStatusAufgerufen()
         ErgebnisZeileAnwenden(Disziplin());
         LblZeit->setText(Uhrzeit(FSpiel->Aufrufzeit()));
     }
+    if (!FSpiel->Saetze().empty())
+        ZeigeZwischenergebnis();
+}
+
+void TSpielPanel::ZeigeZwischenergebnis()
+{
+    if (!FSpiel || FSpiel->Beendet())
+        return;
+    LblVs->setText(FSpiel->Saetze().empty() ? Ids("IDS_16") : FSpiel->GetErgebnisString(false));
+    PnlSpielResize();
 }
 
 void TSpielPanel::ZeigeStatusBeendet()

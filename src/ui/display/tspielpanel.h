@@ -94,6 +94,10 @@ public:
     [[nodiscard]] int MonitorNr() const { return FMonitorNr; }
     void SetMonitorNr(int aMonitorNr) { FMonitorNr = aMonitorNr; }
 
+    // The sets of a running match (an intermediate result) stand between the teams, "vs"
+    // while it has none.
+    void ZeigeZwischenergebnis();
+
     // The re-call labels (IWiederaufrufAnzeigePort).
     void VerbergeWiederaufrufKnoepfe();
     void ZeigeWiederaufruf(int aTeamnr, const QString& aText, TWiederaufrufFarbe aFarbe);

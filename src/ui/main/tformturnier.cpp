@@ -19,6 +19,7 @@
 #include "model/zufall.h"
 #include "net/tworkerverbund.h"
 #include "ui/display/tinfoablage.h"
+#include "ui/dialogs/tergebnisdialoge.h"
 #include "ui/main/basis/schriften.h"
 #include "ui/main/basis/widgethilfen.h"
 #include "ui/main/listen/tergebnisuploadseite.h"
@@ -95,6 +96,7 @@ TFormTurnier::~TFormTurnier()
     if (FDaten) {
         FDaten->SetHauptfenster(nullptr);
         FDaten->SetRueckfrage(nullptr);
+        FDaten->SetErgebnisDialoge(nullptr);
         if (TBackupController* backup = GBackupController())
             backup->Free();
         if (TTurnierController* controller = GTurnierController())
@@ -166,6 +168,7 @@ void TFormTurnier::FormCreate()
     BildschirmeEinrichten();
     FRueckfrage = std::make_unique<TRueckfrageDialoge>(this);
     FDaten->SetRueckfrage(FRueckfrage.get());
+    ErgebnisDialogeEinrichten();
 
     // 7. Data owner: pre-registrations and the result-entry switch's tick.
     if (FDaten->MultiuserServer()) {

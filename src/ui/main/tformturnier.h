@@ -38,12 +38,14 @@ class TDaten;
 class TDisziplin;
 class TFrmDisziplin;
 class TRollOut;
+class TErgebnisDialoge;
 class TErgebnisUploadSeite;
 class TFormUebersicht;
 class TInfoAblage;
 class TOnlineMenue;
 class TRueckfrageDialoge;
 class TSpieler;
+class TSpielPanel;
 class TSpielerlisteSeite;
 class TSpielerSuche;
 class TTeilnehmerlisteSeite;
@@ -270,6 +272,19 @@ private:
     void ListenseitenEinrichten();
     void SeiteNachVorn(QWidget* aSeite);
     void SchreibeZeile(QPlainTextEdit* aPane, const QString& aZeile, int aFarbe);
+
+    // ---- Match panel actions and result dialogs (tformturnier_ergebnis.cpp) ----
+public:
+    // Connects a match panel's clicks and context menu to the match flow (controller on the
+    // data owner, remote-action lines on a client). Call it once for every panel the panel
+    // pool creates and for the table panels of every table row; a second call does nothing.
+    static void SpielPanelVerbinden(TSpielPanel* aPanel);
+
+private:
+    // Installs the result dialogs as the data hub's result port.
+    void ErgebnisDialogeEinrichten();
+    std::unique_ptr<TErgebnisDialoge> FErgebnisDialoge;
+    // ---- end of match panel actions and result dialogs ----
 
     std::unique_ptr<Ui::FormTurnier> FUi;
     TOptionen FOptionen;

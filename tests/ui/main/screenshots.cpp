@@ -24,6 +24,9 @@
 #include "ui/main/tformturnier.h"
 #include "utility/programmpfad.h"
 
+// The result dialogs (screenshots_ergebnis.cpp).
+bool ErgebnisDialogeFotografieren(const QString& aZiel);
+
 namespace {
 
 bool Speichere(QWidget* aFenster, const QString& aDatei)
@@ -112,5 +115,6 @@ int main(int argc, char** argv)
         });
     });
     QApplication::exec();
+    ok = ErgebnisDialogeFotografieren(ziel) && ok;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,464 @@
+#include "ui/display/tspielpanelaktionen.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QVariant>
+
+#include "engines/tdisziplin.h"
+#include "engines/tturniercontroller.h"
+#include "model/idstext.h"
+#include "model/ports/iergebnisport.h"
+#include "model/ports/iwiederaufrufpanelport.h"
+#include "model/ports/iworkerbus.h"
+#include "model/tdaten.h"
+#include "model/tspiel.h"
+#include "model/tstatuszeile.h"
+#include "model/tteam.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+#include "ui/display/spielpanelmenue.h"
+#include "ui/display/spielpanelregeln.h"
+#include "ui/display/tspielpanel.h"
+#include "ui/display/tteamlabel.h"
+#include "utility/nxfunktionsspur.h"
+#include "utility/nxlogging.h"
+
+namespace regeln = spielpanelregeln;
+namespace menue = spielpanelmenue;
+
+namespace {
+
+const QString Modul = QStringLiteral("TSpielPanel");
+
+QString Ids(const char* aID)
+{
+    return IdsText(QLatin1String(aID));
+}
+
+TDisziplin* DisziplinVon(const TSpiel& aSpiel)
+{
+    const TDaten* daten = Daten();
+    return daten && daten->Turnier() ? daten->Turnier()->Disziplin(aSpiel.DisziplinID()) : nullptr;
+}
+
+QAction* NeuerEintrag(QMenu* aMenue, const QString& aName, bool aAnkreuzbar)
+{
+    QAction* eintrag = aMenue->addAction(QString());
+    eintrag->setObjectName(aName);
+    eintrag->setCheckable(aAnkreuzbar);
+    return eintrag;
+}
+
+// Rebuilds the sub-items of aMenue; the item shows only with sub-items.
+void FuelleTischmenue(QMenu* aMenue, const std::vector<menue::TTischEintrag>& aEintraege, bool aAnbieten)
+{
+    aMenue->clear();
+    if (aAnbieten) {
+        for (const menue::TTischEintrag& e : aEintraege) {
+            QAction* eintrag = aMenue->addAction(e.Text);
+            eintrag->setData(e.TischID);
+            eintrag->setCheckable(e.Haken);
+            eintrag->setChecked(e.Haken);
+        }
+    }
+    aMenue->menuAction()->setVisible(aAnbieten && !aEintraege.empty());
+}
+
+} // namespace
+
+TSpielPanelAktionen* TSpielPanelAktionen::Verbinden(TSpielPanel* aPanel)
+{
+    return aPanel ? new TSpielPanelAktionen(aPanel) : nullptr;
+}
+
+TSpielPanelAktionen::TSpielPanelAktionen(TSpielPanel* aPanel)
+    : QObject(aPanel)
+    , FPanel(aPanel)
+    , FUhr([] { return QDateTime::currentDateTime(); })
+{
+    setObjectName(QStringLiteral("SpielPanelAktionen"));
+    connect(aPanel, &TSpielPanel::AufgerufenGeklickt, this, &TSpielPanelAktionen::AufgerufenClick);
+    connect(aPanel, &TSpielPanel::SperrenGeklickt, this, &TSpielPanelAktionen::SperrenClick);
+    connect(aPanel, &TSpielPanel::GewinnerGeklickt, this, &TSpielPanelAktionen::GewinnerClick);
+    connect(aPanel, &TSpielPanel::UnentschiedenGeklickt, this, &TSpielPanelAktionen::UnentschiedenClick);
+    connect(aPanel, &TSpielPanel::WiederaufrufGeklickt, this, &TSpielPanelAktionen::WiederaufrufClick);
+    const int ansicht = aPanel->Ansicht();
+    if (ansicht != regeln::AnsichtInfo && ansicht != regeln::AnsichtTischInfo)
+        ErstellePopupMenu();
+}
+
+TSpiel* TSpielPanelAktionen::Spiel() const
+{
+    return FPanel ? FPanel->Spiel() : nullptr;
+}
+
+bool TSpielPanelAktionen::Datenbesitzer()
+{
+    const TDaten* daten = Daten();
+    return !daten || daten->MultiuserServer();
+}
+
+// ---- Context menu -------------------------------------------------------------------------
+
+void TSpielPanelAktionen::ErstellePopupMenu()
+{
+    FMenue = new QMenu(FPanel);
+    FMenue->setObjectName(QStringLiteral("PopupMenuSpiel"));
+    MenuItemSpielAufgerufen = NeuerEintrag(FMenue, QStringLiteral("MenuItemSpielAufgerufen"), true);
+    MenuItemSpielZurueckstellen = NeuerEintrag(FMenue, QStringLiteral("MenuItemSpielZurueckstellen"), false);
+    MenuItemSpielSperren = NeuerEintrag(FMenue, QStringLiteral("MenuItemSpielSperren"), true);
+    MenuItemSpielVorziehen = NeuerEintrag(FMenue, QStringLiteral("MenuItemSpielVorziehen"), false);
+    N1 = FMenue->addSeparator();
+    N1->setObjectName(QStringLiteral("N1"));
+    MenuItemTischAendern = FMenue->addMenu(QString());
+    MenuItemTischAendern->setObjectName(QStringLiteral("MenuItemTischAendern"));
+    MenuItemBevorzugterTisch = FMenue->addMenu(QString());
+    MenuItemBevorzugterTisch->setObjectName(QStringLiteral("MenuItemBevorzugterTisch"));
+    N2 = FMenue->addSeparator();
+    N2->setObjectName(QStringLiteral("N2"));
+    MenuItemTeamSperren = NeuerEintrag(FMenue, QStringLiteral("MenuItemTeamSperren"), true);
+    MenuItemTeamMarkieren = NeuerEintrag(FMenue, QStringLiteral("MenuItemTeamMarkieren"), true);
+    MenuItemTeamAbgereist = NeuerEintrag(FMenue, QStringLiteral("MenuItemTeamAbgereist"), true);
+    MenueTexte();
+
+    connect(MenuItemSpielAufgerufen, &QAction::triggered, this, &TSpielPanelAktionen::AufgerufenClick);
+    connect(MenuItemSpielZurueckstellen, &QAction::triggered, this, &TSpielPanelAktionen::ZurueckstellenClick);
+    connect(MenuItemSpielSperren, &QAction::triggered, this, &TSpielPanelAktionen::SperrenClick);
+    connect(MenuItemSpielVorziehen, &QAction::triggered, this, &TSpielPanelAktionen::VorziehenClick);
+    connect(MenuItemTischAendern, &QMenu::triggered, this,
+            [this](QAction* aEintrag) { TischAendernClick(aEintrag->data().toInt()); });
+    connect(MenuItemBevorzugterTisch, &QMenu::triggered, this,
+            [this](QAction* aEintrag) { BevorzugterTischClick(aEintrag->data().toInt()); });
+    connect(MenuItemTeamSperren, &QAction::triggered, this, &TSpielPanelAktionen::TeamSperrenClick);
+    connect(MenuItemTeamMarkieren, &QAction::triggered, this, &TSpielPanelAktionen::TeamMarkierenClick);
+    connect(MenuItemTeamAbgereist, &QAction::triggered, this, &TSpielPanelAktionen::TeamAbgereistClick);
+
+    // The panel ticks its call and block items when it mirrors the match.
+    FPanel->PopupMenuSpiel = FMenue;
+    FPanel->MenuItemSpielAufgerufen = MenuItemSpielAufgerufen;
+    FPanel->MenuItemSpielSperren = MenuItemSpielSperren;
+
+    // A right click on a team's name opens the menu for that team, anywhere else for none.
+    FPanel->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FPanel, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& aPunkt) { ZeigeMenue(FPanel, aPunkt, nullptr); });
+    for (TTeamLabel* label : {FPanel->LblTeam1, FPanel->LblTeam2}) {
+        label->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(label, &QWidget::customContextMenuRequested, this,
+                [this, label](const QPoint& aPunkt) { ZeigeMenue(label, aPunkt, label->Team()); });
+    }
+}
+
+void TSpielPanelAktionen::MenueTexte()
+{
+    MenuItemSpielAufgerufen->setText(Ids("IDS_41"));
+    MenuItemSpielZurueckstellen->setText(Ids("IDS_43"));
+    MenuItemSpielSperren->setText(Ids("IDS_45"));
+    MenuItemSpielVorziehen->setText(Ids("IDS_46"));
+    MenuItemTischAendern->setTitle(Ids("IDS_47"));
+    MenuItemBevorzugterTisch->setTitle(Ids("IDS_48"));
+    MenuItemTeamSperren->setText(Ids("IDS_49"));
+    MenuItemTeamMarkieren->setText(Ids("IDS_50"));
+    MenuItemTeamAbgereist->setText(Ids("IDS_51"));
+}
+
+void TSpielPanelAktionen::ZeigeMenue(QWidget* aQuelle, const QPoint& aPunkt, TTeam* aTeam)
+{
+    if (!FMenue || !Spiel())
+        return;
+    PopupMenuSpielPopup(aTeam);
+    FMenue->popup(aQuelle->mapToGlobal(aPunkt));
+}
+
+void TSpielPanelAktionen::PopupMenuSpielPopup(TTeam* aTeam)
+{
+    const TSpiel* spiel = Spiel();
+    if (!FMenue || !spiel)
+        return;
+    FMenueTeam = aTeam;
+    MenueTexte();
+    const TDaten* daten = Daten();
+    const bool besitzer = Datenbesitzer();
+    const bool bevorzugte = daten && !daten->BevorzugteTische().empty();
+    const menue::TMenueEintraege e =
+        menue::MenueEintraege(menue::MenueZustand(*spiel, DisziplinVon(*spiel), aTeam, besitzer, bevorzugte));
+
+    MenuItemSpielAufgerufen->setVisible(e.Aufgerufen);
+    MenuItemSpielAufgerufen->setChecked(spiel->Aufgerufen());
+    MenuItemSpielZurueckstellen->setVisible(e.Zurueckstellen);
+    MenuItemSpielSperren->setVisible(e.Sperren);
+    MenuItemSpielSperren->setChecked(spiel->Gesperrt());
+    MenuItemSpielVorziehen->setVisible(e.Vorziehen);
+    FuelleTischmenue(MenuItemTischAendern,
+                     e.TischAendern && daten ? menue::TischAendernEintraege(*spiel, daten->TischListe())
+                                             : std::vector<menue::TTischEintrag>{},
+                     e.TischAendern);
+    FuelleTischmenue(MenuItemBevorzugterTisch,
+                     e.BevorzugterTisch && daten
+                         ? menue::BevorzugterTischEintraege(*spiel, daten->BevorzugteTische())
+                         : std::vector<menue::TTischEintrag>{},
+                     e.BevorzugterTisch);
+    MenuItemTeamSperren->setVisible(e.TeamSperren);
+    MenuItemTeamSperren->setChecked(e.TeamSperrenHaken);
+    MenuItemTeamMarkieren->setVisible(e.TeamMarkieren);
+    MenuItemTeamMarkieren->setChecked(e.TeamMarkierenHaken);
+    MenuItemTeamAbgereist->setVisible(e.TeamAbgereist);
+    MenuItemTeamAbgereist->setChecked(e.TeamAbgereistHaken);
+    N1->setVisible(MenuItemTischAendern->menuAction()->isVisible()
+                   || MenuItemBevorzugterTisch->menuAction()->isVisible());
+    N2->setVisible(e.TeamSperren || e.TeamMarkieren || e.TeamAbgereist);
+}
+
+// ---- Call, block, put back, move forward ---------------------------------------------------
+
+void TSpielPanelAktionen::AufgerufenClick()
+{
+    TSpiel* spiel = Spiel();
+    if (!spiel)
+        return;
+    if (Datenbesitzer()) {
+        if (TTurnierController* controller = GTurnierController())
+            controller->SpielAufrufen(spiel, false);
+        return;
+    }
+    spiel->SpielAufrufen(!spiel->Aufgerufen());
+    // The box and the menu item follow the local flag until the data owner's broadcast.
+    FPanel->SpielAufrufen();
+    SendeAufrufAktion(*spiel);
+}
+
+void TSpielPanelAktionen::SperrenClick()
+{
+    TSpiel* spiel = Spiel();
+    if (!spiel)
+        return;
+    if (Datenbesitzer()) {
+        if (TTurnierController* controller = GTurnierController())
+            controller->SpielSperren(spiel, false);
+        return;
+    }
+    spiel->SpielSperren(!spiel->Gesperrt());
+    FPanel->SpielSperren();
+    SendeSperrAktion(*spiel);
+}
+
+void TSpielPanelAktionen::ZurueckstellenClick()
+{
+    TSpiel* spiel = Spiel();
+    if (!spiel)
+        return;
+    if (!Datenbesitzer()) {
+        SendeZurueckstellAktion(*spiel);
+        return;
+    }
+    TTurnierController* controller = GTurnierController();
+    if (!controller)
+        return;
+    // The re-calls of a match that goes back to waiting are void.
+    if (spiel->Wiederaufruf() && !spiel->WiederaufrufBeendet() && spiel->WiederaufrufPanel())
+        controller->SpielWiederaufrufZuruecksetzen(spiel);
+    controller->SpielZurueckstellen(spiel, true);
+}
+
+void TSpielPanelAktionen::VorziehenClick()
+{
+    TSpiel* spiel = Spiel();
+    TTurnierController* controller = GTurnierController();
+    if (spiel && controller && Datenbesitzer())
+        controller->SpielVorziehen(spiel);
+}
+
+// ---- Tables --------------------------------------------------------------------------------
+
+void TSpielPanelAktionen::TischAendernClick(int aTischID)
+{
+    TSpiel* spiel = Spiel();
+    const TDaten* daten = Daten();
+    TTurnierController* controller = GTurnierController();
+    if (!spiel || !daten || !controller || !Datenbesitzer())
+        return;
+    controller->SpielTischAendern(spiel, daten->GetTischByID(aTischID));
+}
+
+void TSpielPanelAktionen::BevorzugterTischClick(int aTischID)
+{
+    TSpiel* spiel = Spiel();
+    const TDaten* daten = Daten();
+    if (!spiel || !daten || !Datenbesitzer())
+        return;
+    TTisch* tisch = daten->GetTischByID(aTischID);
+    spiel->SetBevorzugterTisch(tisch && tisch != spiel->BevorzugterTisch() ? tisch : nullptr);
+}
+
+// ---- Teams ---------------------------------------------------------------------------------
+
+void TSpielPanelAktionen::TeamSperrenClick()
+{
+    TTurnierController* controller = GTurnierController();
+    if (FMenueTeam && controller && Datenbesitzer())
+        controller->TeamSperren(FMenueTeam, Spiel(), !FMenueTeam->Gesperrt());
+}
+
+void TSpielPanelAktionen::TeamMarkierenClick()
+{
+    // The highlight is a display flag of this instance: a client sets it locally too.
+    if (TTurnierController* controller = GTurnierController(); FMenueTeam && controller)
+        controller->TeamMarkieren(FMenueTeam, Spiel(), !FMenueTeam->Markiert());
+}
+
+void TSpielPanelAktionen::TeamAbgereistClick()
+{
+    TTurnierController* controller = GTurnierController();
+    if (FMenueTeam && controller && Datenbesitzer())
+        controller->TeamAbgereist(FMenueTeam, Spiel(), !FMenueTeam->Abgereist());
+}
+
+// ---- Result links --------------------------------------------------------------------------
+
+void TSpielPanelAktionen::WiederaufrufPanelBeenden(TSpiel& aSpiel)
+{
+    IWiederaufrufPanelPort* panel = aSpiel.WiederaufrufPanel();
+    if (!panel || !aSpiel.Wiederaufruf() || aSpiel.WiederaufrufBeendet())
+        return;
+    // The panel ends the re-call through the match flow and goes away.
+    aSpiel.SetWiederaufrufPanel(nullptr);
+    panel->WiederaufrufBeenden();
+}
+
+void TSpielPanelAktionen::ErgebnisUebernehmen(TSpiel& aSpiel)
+{
+    if (Datenbesitzer()) {
+        if (TTurnierController* controller = GTurnierController())
+            controller->SpielAusblendenUndBeenden(&aSpiel);
+        return;
+    }
+    aSpiel.SetStopzeit(FUhr());
+    SendeErgebnisAktion(aSpiel);
+}
+
+void TSpielPanelAktionen::GewinnerClick(int aTeamnr)
+{
+    const TNxFunktionsSpur spur(getDefaultLogger(), Modul,
+                                aTeamnr == 1 ? QStringLiteral("BtnGewinnerTeam1Click")
+                                             : QStringLiteral("BtnGewinnerTeam2Click"));
+    TSpiel* spiel = Spiel();
+    if (!spiel || !spiel->Aufgerufen() || spiel->Beendet() || (aTeamnr != 1 && aTeamnr != 2))
+        return;
+    spiel->SetGewinner(aTeamnr);
+    // The winner's set replaces whatever an intermediate result left in the match.
+    spiel->SetSaetze(TTurnierController::StandardSaetze(spiel->SpielTyp(), aTeamnr));
+    if (Datenbesitzer())
+        WiederaufrufPanelBeenden(*spiel);
+    ErgebnisUebernehmen(*spiel);
+}
+
+void TSpielPanelAktionen::UnentschiedenClick()
+{
+    const TNxFunktionsSpur spur(getDefaultLogger(), Modul, QStringLiteral("BtnUnentschiedenClick"));
+    TSpiel* spiel = Spiel();
+    if (!spiel || !spiel->Aufgerufen() || spiel->Beendet())
+        return;
+    WiederaufrufPanelBeenden(*spiel);
+    const TDisziplin* disziplin = DisziplinVon(*spiel);
+    if (disziplin && disziplin->ErgebnisEingabe()) {
+        const TDaten* daten = Daten();
+        IErgebnisPort* dialoge = daten ? daten->ErgebnisDialoge() : nullptr;
+        if (!dialoge)
+            return;
+        TErgebnisEingabe eingabe = dialoge->ErgebnisEingeben(*spiel, false);
+        if (eingabe.Abgebrochen)
+            return;
+        spiel->SetSaetze(std::move(eingabe.Saetze));
+        if (eingabe.Zwischenergebnis) {
+            ZeigeZwischenergebnis(*spiel);
+            FPanel->ZeigeZwischenergebnis();
+            if (TDaten* hub = Daten())
+                hub->UpdateZwischenergebnisInfo();
+            return;
+        }
+        spiel->SetGewinner(eingabe.Gewinner);
+        ErgebnisUebernehmen(*spiel);
+        return;
+    }
+    // Without result entry the link is the draw; a knock-out match has none.
+    if (spiel->IsKOSpiel())
+        return;
+    spiel->SetGewinner(0);
+    spiel->SetSaetze(TTurnierController::StandardSaetze(spiel->SpielTyp(), 0));
+    ErgebnisUebernehmen(*spiel);
+}
+
+void TSpielPanelAktionen::ZeigeZwischenergebnis(TSpiel& aSpiel)
+{
+    std::vector<ISpielPanelPort*> panels = aSpiel.SpielPanelInfo();
+    panels.push_back(aSpiel.SpielPanelUebersicht());
+    panels.push_back(aSpiel.SpielPanelRunden());
+    for (ISpielPanelPort* port : panels) {
+        if (auto* panel = dynamic_cast<TSpielPanel*>(port))
+            panel->ZeigeZwischenergebnis();
+    }
+}
+
+void TSpielPanelAktionen::WiederaufrufClick(int aTeamnr)
+{
+    TSpiel* spiel = Spiel();
+    if (!spiel || !spiel->Aufgerufen() || spiel->Beendet() || (aTeamnr != 1 && aTeamnr != 2))
+        return;
+    if (Datenbesitzer()) {
+        if (TTurnierController* controller = GTurnierController())
+            controller->SpielWiederaufruf(spiel, 1, aTeamnr);
+        return;
+    }
+    spiel->SetWiederaufrufZeitpunkt(1, FUhr());
+    spiel->SetWiederaufrufTeamNr(aTeamnr);
+    spiel->SetWiederaufrufAnzahl(1);
+    SendeWiederaufrufAktion(*spiel);
+}
+
+// ---- Remote-action lines of a client -------------------------------------------------------
+
+void TSpielPanelAktionen::SendeZeile(const TStatuszeile& aZeile) const
+{
+    // The multi-user task forwards it to the data owner; without the task the bus drops it.
+    if (IWorkerBus* bus = WorkerBus())
+        bus->Post(WorkerTaskMultiuser, NachrichtRemoteAktionAnServer, aZeile.MitZeit(FUhr()));
+}
+
+void TSpielPanelAktionen::SendeAufrufAktion(const TSpiel& aSpiel) const
+{
+    if (aSpiel.Aufgerufen()) {
+        SendeZeile(TStatuszeile::SpielAufgerufen(aSpiel.DisziplinID(), 0, aSpiel.SpielID(), aSpiel.Aufrufzeit(),
+                                                 aSpiel.GetBezeichnung(STATUS_SPIEL_AUFGERUFEN)));
+    } else {
+        SendeZeile(TStatuszeile::Spielereignis(STATUS_AUFRUF_ZURUECKGESETZT, aSpiel.DisziplinID(), 0, aSpiel.SpielID(),
+                                               aSpiel.GetBezeichnung(STATUS_AUFRUF_ZURUECKGESETZT)));
+    }
+}
+
+void TSpielPanelAktionen::SendeErgebnisAktion(const TSpiel& aSpiel) const
+{
+    SendeZeile(TStatuszeile::SpielBeendet(STATUS_SPIEL_BEENDET, aSpiel.DisziplinID(), 0, aSpiel.SpielID(),
+                                          aSpiel.Gewinner(), aSpiel.GetErgebnisString(true), aSpiel.Stopzeit(),
+                                          aSpiel.GetBezeichnung(STATUS_SPIEL_BEENDET)));
+}
+
+void TSpielPanelAktionen::SendeSperrAktion(const TSpiel& aSpiel) const
+{
+    const int typ = aSpiel.Gesperrt() ? STATUS_SPIEL_GESPERRT : STATUS_SPERRE_AUFGEHOBEN;
+    SendeZeile(TStatuszeile::Spielereignis(typ, aSpiel.DisziplinID(), 0, aSpiel.SpielID(), aSpiel.GetBezeichnung(typ)));
+}
+
+void TSpielPanelAktionen::SendeWiederaufrufAktion(const TSpiel& aSpiel) const
+{
+    const QDateTime letzter = aSpiel.LetzterWiederaufrufZeitpunkt();
+    SendeZeile(TStatuszeile::Wiederaufruf(aSpiel.DisziplinID(), 0, aSpiel.SpielID(), aSpiel.WiederaufrufTeamNr(),
+                                          aSpiel.WiederaufrufAnzahl(),
+                                          letzter.isValid() ? std::optional<QDateTime>(letzter) : std::nullopt,
+                                          aSpiel.GetBezeichnung(STATUS_WIEDERAUFRUF)));
+}
+
+void TSpielPanelAktionen::SendeZurueckstellAktion(const TSpiel& aSpiel) const
+{
+    SendeZeile(TStatuszeile::Spielereignis(STATUS_SPIEL_ZURUECKGESTELLT, aSpiel.DisziplinID(), 0, aSpiel.SpielID(),
+                                           aSpiel.GetBezeichnung(STATUS_SPIEL_ZURUECKGESTELLT)));
+}
