@@ -179,7 +179,12 @@ TTeamsDlg::TTeamsDlg(QWidget* aParent) : QDialog(aParent), FUi(std::make_unique<
     SetSprache(sprache);
 }
 
-TTeamsDlg::~TTeamsDlg() = default;
+TTeamsDlg::~TTeamsDlg()
+{
+    // The views ask their models for header texts while they go; they go while the texts exist.
+    delete FUi->PnlMain;
+    delete FUi->PnlTeamlisten;
+}
 
 void TTeamsDlg::BaueMenue()
 {
