@@ -72,6 +72,7 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
     connect(FTimer1, &QTimer::timeout, this, &TFormTurnier::Timer1Timer);
     connect(FUi->ActBeenden, &QAction::triggered, this, &TFormTurnier::ActBeendenExecute);
     ListenseitenEinrichten();
+    AnmeldungEinrichten();
 }
 
 TFormTurnier::~TFormTurnier()

@@ -14,12 +14,14 @@
 // the catalogue context "FormTurnier".
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
 #include "model/ports/ihauptfensterport.h"
+#include "ui/registration/tteamsdlg.h"
 #include "utility/textkatalog.h"
 #include "utility/ttextuebersetzer.h"
 
@@ -119,6 +121,19 @@ public:
     void WriteLivetickerLog(const QString& aText) override;
     void ShowDatenbankStatus(TDatenbankStatus aStatus, const QString& aText) override;
 
+    // ---- Registration: the registration dialog and the player editor ----------------------
+    // "Anmeldungen": the registration dialog for every discipline not started yet.
+    void MenuItemAnmeldungenClick();
+    // Opens the player editor for a player of the dictionary (the lists' "Spieler bearbeiten").
+    void SpielerBearbeiten(TSpieler* aSpieler);
+    // The open registration dialog (TeamsDlg), nullptr while none is open.
+    [[nodiscard]] TTeamsDlg* TeamsDlg() const { return FTeamsDlg; }
+    // An information screen closes while the dialog is open: the dialog's screen button follows.
+    void AnmeldungInfofensterGeschlossen();
+    // What the registration dialog asks of the information screens (refresh the registration
+    // lists, visible, show or hide, the display configuration); the screens' wiring sets them.
+    TTeamsDlg::TAnbindung& AnmeldungAnbindung() { return FAnmeldungAnbindung; }
+
 protected:
     void showEvent(QShowEvent* aEreignis) override;
 
@@ -157,4 +172,9 @@ private:
     bool FErstellt = false;
     bool FAktiviert = false;
     bool FSanduhr = false;
+
+    // ---- Registration ----
+    void AnmeldungEinrichten();
+    QPointer<TTeamsDlg> FTeamsDlg;
+    TTeamsDlg::TAnbindung FAnmeldungAnbindung;
 };

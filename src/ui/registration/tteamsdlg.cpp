@@ -782,6 +782,11 @@ void TTeamsDlg::BtnAnmeldenClick(QPushButton* aKnopf)
         Speichern();
 }
 
+bool TTeamsDlg::SofortSpeichern() const
+{
+    return FUi->CheckBoxSofortSpeichern->isChecked();
+}
+
 void TTeamsDlg::Speichern()
 {
     TDaten* daten = Daten();

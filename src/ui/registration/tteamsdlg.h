@@ -74,6 +74,8 @@ public:
     // The late-registered team, for the caller to insert into its running discipline.
     [[nodiscard]] std::unique_ptr<TTeam> TakeNachgemeldetesTeam() { return std::move(FNachgemeldetesTeam); }
     [[nodiscard]] TSpieler* NeuerSpieler() const { return FNeuerSpieler; }
+    // "Anmeldungen sofort speichern": the dialog saved each registration itself.
+    [[nodiscard]] bool SofortSpeichern() const;
 
     // Shows or hides the registrations on the information screens; also called when a screen
     // is closed while the dialog is open.
