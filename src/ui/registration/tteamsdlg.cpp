@@ -66,7 +66,7 @@ void TeamSpaltenBreiten(QTableView* aGrid, const TTeamGridModell& aModell)
             kopf->setSectionResizeMode(i, QHeaderView::Stretch);
             break;
         case TTeamSpalte::Anmeldezeit:
-            kopf->resizeSection(i, 110);
+            kopf->resizeSection(i, 120);
             break;
         case TTeamSpalte::Tischtyp:
             kopf->resizeSection(i, 75);
@@ -111,6 +111,8 @@ TTeamsDlg::TTeamsDlg(QWidget* aParent) : QDialog(aParent), FUi(std::make_unique<
     for (auto [grid, modell] : {std::pair{FUi->GridWartelisteEinzel, FWartelisteEinzel}, std::pair{FUi->GridWartelisteDoppel, FWartelisteDoppel}}) {
         grid->setModel(modell);
         grid->verticalHeader()->hide();
+        grid->verticalHeader()->setDefaultSectionSize(20);
+        TeamSpaltenBreiten(grid, *modell);
     }
 
     for (int slot = 0; slot < 2; ++slot) {
@@ -158,6 +160,9 @@ TTeamsDlg::TTeamsDlg(QWidget* aParent) : QDialog(aParent), FUi(std::make_unique<
                        static_cast<QWidget*>(FUi->LblX_2), static_cast<QWidget*>(FUi->EdtSuchenName), static_cast<QWidget*>(FUi->EdtSuchenVorname),
                        static_cast<QWidget*>(FUi->LblTischtyp), static_cast<QWidget*>(FUi->LblLizenz)})
         w->installEventFilter(this);
+    // Entering a number or search edit flags it; the first click into it then selects its text.
+    for (QLineEdit* feld : {FUi->EdtSpielernr1, FUi->EdtSpielernr2, FUi->EdtSuchenNr, FUi->EdtSuchenName, FUi->EdtSuchenVorname})
+        feld->installEventFilter(this);
     for (QGroupBox* box : {FUi->GBxSpieler1, FUi->GBxSpieler2})
         for (QLabel* l : box->findChildren<QLabel*>())
             l->installEventFilter(this);
@@ -940,6 +945,15 @@ void TTeamsDlg::GridSpielerKopfKlick(int aSpalte)
 
 bool TTeamsDlg::eventFilter(QObject* aObjekt, QEvent* aEreignis)
 {
+    if (auto* feld = qobject_cast<QLineEdit*>(aObjekt)) {
+        static const char* const kBetreten = "Betreten";
+        if (aEreignis->type() == QEvent::FocusIn) {
+            feld->setProperty(kBetreten, true);
+        } else if (aEreignis->type() == QEvent::MouseButtonRelease && feld->property(kBetreten).toBool()) {
+            feld->setProperty(kBetreten, false);
+            feld->selectAll();
+        }
+    }
     if (aEreignis->type() == QEvent::MouseButtonPress) {
         if (aObjekt == FUi->LblX_1 || aObjekt == FUi->LblX_2) {
             LblXClick(aObjekt == FUi->LblX_1 ? 1 : 2);

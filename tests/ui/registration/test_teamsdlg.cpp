@@ -251,6 +251,12 @@ TEST_F(TeamsDlgEinzel, NummerFuelltDenSlotUndSucheNachName)
     EXPECT_EQ(dlg.Spieler1(), fMann);
     EXPECT_TRUE(U().EdtSuchenNr->text().isEmpty());
     EXPECT_TRUE(U().LblX_1->isVisible());
+    // The first click into an edit entered again selects its text.
+    U().EdtSuchenVorname->setFocus();
+    QTest::mouseClick(U().EdtSpielernr1, Qt::LeftButton);
+    EXPECT_EQ(U().EdtSpielernr1->selectedText(), QStringLiteral("07-002 "));
+    QTest::mouseClick(U().EdtSpielernr1, Qt::LeftButton);
+    EXPECT_TRUE(U().EdtSpielernr1->selectedText().isEmpty()) << "only the first click";
     // "x" empties the slot again.
     QTest::mouseClick(U().LblX_1, Qt::LeftButton);
     EXPECT_EQ(dlg.Spieler1(), nullptr);
