@@ -569,22 +569,6 @@ int KategorieNachAlter(int aAlter, bool aMann)
     return aMann ? 1 : 2;
 }
 
-QString KategorieText(int aKategorie)
-{
-    switch (aKategorie) {
-    case 1:
-        return QStringLiteral("Herren");
-    case 2:
-        return QStringLiteral("Damen");
-    case 3:
-        return QStringLiteral("Senioren");
-    case 4:
-        return QStringLiteral("Junioren");
-    default:
-        return QString();
-    }
-}
-
 TSpieler* SpielerFuerAuswahl(TDaten& aDaten, TSpieler* aZeile)
 {
     if (!aZeile || !aZeile->Spielernummer().startsWith(QLatin1String("ne-0")))
@@ -673,34 +657,16 @@ int AnmeldezeitVergleich(const TTeam* aTeam1, const TTeam* aTeam2)
 
 void SortiereSpieler(std::vector<TSpieler*>& aSpieler, int aSpalte, bool aAufsteigend)
 {
-    switch (aSpalte) {
-    case 0:
-        std::sort(aSpieler.begin(), aSpieler.end(), SpielerVor<SpielernummerVergleich>());
-        break;
-    case 1:
-        std::sort(aSpieler.begin(), aSpieler.end(), SpielerVor<NachnameVergleich>());
-        break;
-    case 2:
-        std::sort(aSpieler.begin(), aSpieler.end(), SpielerVor<VornameVergleich>());
-        break;
-    case 3:
-        std::sort(aSpieler.begin(), aSpieler.end(), SpielerVor<GeschlechtVergleich>());
-        break;
-    case 4:
-        std::sort(aSpieler.begin(), aSpieler.end(), SpielerVor<KategorieVergleich>());
-        break;
-    case 5:
-        std::sort(aSpieler.begin(), aSpieler.end(), SpielerVor<VereinVergleich>());
-        break;
-    case 6:
-        std::sort(aSpieler.begin(), aSpieler.end(), SpielerVor<LizenzVergleich>());
-        break;
-    case 7:
-        std::sort(aSpieler.begin(), aSpieler.end(), SpielerVor<DisziplinenVergleich>());
-        break;
-    default:
+    using TVergleich = int (*)(const TSpieler*, const TSpieler*);
+    static constexpr std::array<TVergleich, AnzahlSpielerSpalten> vergleiche = {
+        &SpielernummerVergleich, &NachnameVergleich, &VornameVergleich, &GeschlechtVergleich,
+        &KategorieVergleich,     &VereinVergleich,   &LizenzVergleich,  &DisziplinenVergleich};
+    if (aSpalte < 0 || aSpalte >= AnzahlSpielerSpalten)
         return;
-    }
+    const TVergleich vergleich = vergleiche[static_cast<std::size_t>(aSpalte)];
+    // A missing player goes last, so the order stays strict and weak.
+    std::sort(aSpieler.begin(), aSpieler.end(),
+              [vergleich](const TSpieler* a, const TSpieler* b) { return a && (!b || vergleich(a, b) < 0); });
     if (!aAufsteigend)
         std::reverse(aSpieler.begin(), aSpieler.end());
 }

@@ -192,8 +192,6 @@ struct TNeuerSpielerWahl {
 // The category by age and sex: 18 or less juniors (4), above 50 seniors (3), else men (1) or
 // women (2).
 [[nodiscard]] int KategorieNachAlter(int aAlter, bool aMann);
-// "Herren", "Damen", "Senioren", "Junioren"; empty for any other code.
-[[nodiscard]] QString KategorieText(int aKategorie);
 
 // The player chosen in a list row: a player created here ("ne-0...") is taken from the hub's
 // dictionaries, and read from the local register only when they do not have him (the hub then

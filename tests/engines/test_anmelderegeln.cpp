@@ -10,6 +10,7 @@
 #include "engines/busfixture.h"
 #include "engines/turnierfixture.h"
 #include "model/ports/idatenbankanbindung.h"
+#include "model/spielerregisterliste.h"
 #include "model/teinstellungen.h"
 #include "model/vergleicher.h"
 
@@ -476,19 +477,27 @@ TEST(AnmeldeRegelnSpieler, FilterUndSortierung)
         TSpielerFilter Filter;
         std::vector<TSpieler*> Erwartet;
     };
+    const auto F = [](const QString& aNummer, const QString& aName = {}, int aGeschlecht = 0, int aAlter = 0) {
+        TSpielerFilter f;
+        f.Nummer = aNummer;
+        f.Name = aName;
+        f.Geschlecht = aGeschlecht;
+        f.Alter = aAlter;
+        return f;
+    };
     TSpielerFilter ohneLizenz;
     ohneLizenz.OhneLizenz = false;
     TSpielerFilter ohneC;
     ohneC.LizenzC = false;
     const std::vector<TFall> faelle = {
         {"alles", {}, {meier, mueller, maier}},
-        {"Name klein", {{}, QStringLiteral("me")}, {meier}},
-        {"Name Umlaut", {{}, QStringLiteral("MÜ")}, {mueller}},
-        {"Nummer", {QStringLiteral("1")}, {meier, mueller}},
-        {"Herren", {{}, {}, {}, 1}, {mueller, maier}},
-        {"Damen", {{}, {}, {}, 2}, {meier}},
-        {"Junioren", {{}, {}, {}, 0, 4}, {mueller}},
-        {"Senioren", {{}, {}, {}, 0, 3}, {maier}},
+        {"Name klein", F({}, QStringLiteral("me")), {meier}},
+        {"Name Umlaut", F({}, QStringLiteral("MÜ")), {mueller}},
+        {"Nummer", F(QStringLiteral("1")), {meier, mueller}},
+        {"Herren", F({}, {}, 1), {mueller, maier}},
+        {"Damen", F({}, {}, 2), {meier}},
+        {"Junioren", F({}, {}, 0, 4), {mueller}},
+        {"Senioren", F({}, {}, 0, 3), {maier}},
         {"ohne Lizenz aus", ohneLizenz, {meier, mueller}},
         {"C aus", ohneC, {mueller, maier}},
     };
@@ -506,7 +515,7 @@ TEST(AnmeldeRegelnSpieler, FilterUndSortierung)
     TTeam team(-1, 0);
     team.SetSpieler1(maier);
     EXPECT_TRUE(SpielerPasstZuSuche(team, ohneLizenz));
-    EXPECT_FALSE(SpielerPasstZuSuche(team, {{}, QStringLiteral("X")}));
+    EXPECT_FALSE(SpielerPasstZuSuche(team, F({}, QStringLiteral("X"))));
 
     std::vector<TSpieler*> liste = {meier, mueller, maier};
     SortiereSpieler(liste, 1, false);

@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QLocale>
 
+#include <array>
+
 #include "engines/tdisziplin.h"
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"

@@ -6,6 +6,7 @@
 
 #include "engines/anmelderegeln.h"
 #include "model/ports/iworkerbus.h"
+#include "model/spielerregisterliste.h"
 #include "model/tdaten.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tspieler.h"
@@ -156,7 +157,7 @@ int TSpielerBearbeitenDlg::GeburtsjahrFeld(int aErsatz) const
 void TSpielerBearbeitenDlg::ZeigeKategorie()
 {
     const int alter = QDate::currentDate().year() - GeburtsjahrFeld(FSpieler ? FSpieler->Geburtsjahr() : 0);
-    FUi->LblKategorieWert->setText(anmeldung::KategorieText(anmeldung::KategorieNachAlter(alter, FUi->RadioMann->isChecked())));
+    FUi->LblKategorieWert->setText(KategorieText(anmeldung::KategorieNachAlter(alter, FUi->RadioMann->isChecked())));
 }
 
 void TSpielerBearbeitenDlg::Pruefe()

@@ -373,11 +373,13 @@ void TTeamsDlg::Init(bool aVorstart, bool aVoranmeldungen, int aDiszi)
     if (FVoranmeldung) {
         FUi->BtnWeiter->setText(QStringLiteral("Speichern"));
         FMenuDatei->menuAction()->setVisible(true);
-        FMenuImport->menuAction()->setVisible(true);
+        // A menu shows once it has items (the file import and the online comparison are
+        // added with their own work).
+        FMenuImport->menuAction()->setVisible(!FMenuImport->actions().isEmpty());
         FMenuBildschirme->setVisible(false);
         const TDaten* daten = Daten();
-        FMenuLiveticker->menuAction()->setVisible(daten && daten->MitDatenbank() && daten->DatenbankAktiv() && turnier
-                                                  && turnier->Liveturnier());
+        FMenuLiveticker->menuAction()->setVisible(!FMenuLiveticker->actions().isEmpty() && daten && daten->MitDatenbank()
+                                                  && daten->DatenbankAktiv() && turnier && turnier->Liveturnier());
         FUi->LblTeamsHeadline->setText(QStringLiteral("Voranmeldungen"));
         FUi->PnlWarteliste->hide();
         if (turnier)
