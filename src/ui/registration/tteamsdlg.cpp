@@ -263,6 +263,14 @@ TTeamGridModell* TTeamsDlg::TeamModell(int aSlot) const
 
 void TTeamsDlg::FilterVorgabe(int aSlot)
 {
+    // Men's, women's, junior and senior slots, each pair a doubles and a singles slot.
+    static constexpr std::array<int, 10> kategorien = {0, 0, 1, 1, 2, 2, 4, 4, 3, 3};
+    if (aSlot >= 2 && aSlot <= 9)
+        FilterNachKategorie(kategorien[static_cast<std::size_t>(aSlot)]);
+}
+
+void TTeamsDlg::FilterNachKategorie(int aKategorie)
+{
     const auto setze = [this](QRadioButton* aRadio, QWidget* aGruppe, const char* aLog) {
         aRadio->setChecked(true);
         for (QRadioButton* r : aGruppe->findChildren<QRadioButton*>())
@@ -270,21 +278,17 @@ void TTeamsDlg::FilterVorgabe(int aSlot)
         if (Log() && Log()->isDebug())
             Log()->debug(kModul, QString::fromLatin1(aLog), NXLCAT_NONE);
     };
-    switch (aSlot) {
-    case 2:
-    case 3:
+    switch (aKategorie) {
+    case 1:
         setze(FUi->RadioHerren, FUi->PnlGeschlecht, "Nur Herren");
         break;
-    case 4:
-    case 5:
+    case 2:
         setze(FUi->RadioDamen, FUi->PnlGeschlecht, "Nur Damen");
         break;
-    case 6:
-    case 7:
+    case 4:
         setze(FUi->RadioJunioren, FUi->PnlAlter, "Nur Junioren");
         break;
-    case 8:
-    case 9:
+    case 3:
         setze(FUi->RadioSenioren, FUi->PnlAlter, "Nur Senioren");
         break;
     default:
@@ -495,27 +499,7 @@ void TTeamsDlg::InitSpielertausch(TSpieler* aOrgSpieler, int aDiszi)
     if (aOrgSpieler)
         setWindowTitle(QStringLiteral("Spieler ") + aOrgSpieler->Vorname() + QLatin1Char(' ') + aOrgSpieler->Nachname()
                        + QStringLiteral(" austauschen"));
-    const auto sperre = [](QRadioButton* aRadio, QWidget* aGruppe) {
-        aRadio->setChecked(true);
-        for (QRadioButton* r : aGruppe->findChildren<QRadioButton*>())
-            r->setEnabled(false);
-    };
-    switch (d ? d->Kategorie() : 0) {
-    case 4:
-        sperre(FUi->RadioJunioren, FUi->PnlAlter);
-        break;
-    case 3:
-        sperre(FUi->RadioSenioren, FUi->PnlAlter);
-        break;
-    case 2:
-        sperre(FUi->RadioDamen, FUi->PnlGeschlecht);
-        break;
-    case 1:
-        sperre(FUi->RadioHerren, FUi->PnlGeschlecht);
-        break;
-    default:
-        break;
-    }
+    FilterNachKategorie(d ? d->Kategorie() : 0);
     FUi->GBxSpieler1->setFixedWidth(GruppenBreite(0));
     FUi->GBxSpieler2->hide();
     FUi->PnlDoppel->hide();

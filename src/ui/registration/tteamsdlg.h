@@ -107,6 +107,7 @@ private:
     void BaueMenue();
     void BaueReiter(bool aVorstart, int aDiszi);
     void FilterVorgabe(int aSlot);
+    void FilterNachKategorie(int aKategorie);
     void SetzeSlot(int aSlot, TSpieler* aSpieler, bool aNummerSetzen);
     void LeereSlot(int aSlot);
     void WaehleSlot(int aSlot);
