@@ -163,6 +163,11 @@ TSpieler* TDaten::NeuenSpielerAnlegen(std::unique_ptr<TSpieler> aSpieler, qint64
     return spieler;
 }
 
+std::unique_ptr<TSpieler> TDaten::LiesLokalenSpieler(qint64 aSpielerID) const
+{
+    return FLokalesRegister ? FLokalesRegister->GetSpielerByID(aSpielerID) : nullptr;
+}
+
 std::vector<std::unique_ptr<TSpieler>> TDaten::SucheLokaleSpieler(const QString& aNachname,
                                                                   const QString& aVorname) const
 {

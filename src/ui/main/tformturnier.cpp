@@ -77,6 +77,7 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
     // The left bar's roll-outs first: the overview puts its re-call area and list into them.
     AnzeigeEinrichten();
     UebersichtEinrichten();
+    AnmeldungEinrichten();
 }
 
 TFormTurnier::~TFormTurnier()

@@ -14,6 +14,7 @@
 // the catalogue context "FormTurnier".
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -24,6 +25,7 @@
 #include "model/ports/ihauptfensterport.h"
 #include "model/ports/ivorrundenansichtport.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
+#include "ui/registration/tteamsdlg.h"
 #include "utility/textkatalog.h"
 #include "utility/ttextuebersetzer.h"
 
@@ -191,6 +193,18 @@ private:
     std::function<bool()> FAnmeldungenInfofenster;
     QAction* MenuItemInfofenster = nullptr;
     // ---- end information screens ---------------------------------------------------------
+    // ---- Registration: the registration dialog and the player editor ----------------------
+    // "Anmeldungen": the registration dialog for every discipline not started yet.
+    void MenuItemAnmeldungenClick();
+    // Opens the player editor for a player of the dictionary (the lists' "Spieler bearbeiten").
+    void SpielerBearbeiten(TSpieler* aSpieler);
+    // The open registration dialog (TeamsDlg), nullptr while none is open.
+    [[nodiscard]] TTeamsDlg* TeamsDlg() const { return FTeamsDlg; }
+    // An information screen closes while the dialog is open: the dialog's screen button follows.
+    void AnmeldungInfofensterGeschlossen();
+    // What the registration dialog asks of the information screens (refresh the registration
+    // lists, visible, show or hide, the display configuration); the screens' wiring sets them.
+    TTeamsDlg::TAnbindung& AnmeldungAnbindung() { return FAnmeldungAnbindung; }
 
 protected:
     void showEvent(QShowEvent* aEreignis) override;
@@ -316,4 +330,8 @@ private:
     QListWidget* FListBoxNichtAufgerufeneSpiele = nullptr;
     TTooltipPanel* FPnlTooltip = nullptr;
     QObject* FRadFilter = nullptr;
+    // ---- Registration ----
+    void AnmeldungEinrichten();
+    QPointer<TTeamsDlg> FTeamsDlg;
+    TTeamsDlg::TAnbindung FAnmeldungAnbindung;
 };

@@ -1,0 +1,77 @@
+// The main window's registration: the menu item "Anmeldungen" opens the registration dialog,
+// and "Spieler bearbeiten" of the player and participant lists opens the player editor.
+
+#include <QAction>
+
+#include "model/tdaten.h"
+#include "model/tspieler.h"
+#include "model/tturnier.h"
+#include "ui/main/listen/tspielergridmodell.h"
+#include "ui/main/listen/tspielerkontextmenue.h"
+#include "ui/main/listen/tspielerlisteseite.h"
+#include "ui/main/listen/tteilnehmerlisteseite.h"
+#include "ui/main/tformturnier.h"
+#include "ui/registration/tspielerbearbeitendlg.h"
+#include "ui_tformturnier.h"
+#include "utility/nxlogging.h"
+
+namespace {
+
+const QString kModul = QStringLiteral("FormTurnier");
+
+} // namespace
+
+void TFormTurnier::AnmeldungEinrichten()
+{
+    FAnmeldungAnbindung.SpielerZurTeilnehmerliste = [this](TSpieler* aSpieler) { HinzufuegenSpielerZuTeilnehmerliste(aSpieler); };
+    connect(FUi->MenuItemAnmeldungen, &QAction::triggered, this, &TFormTurnier::MenuItemAnmeldungenClick);
+    for (TSpielerKontextmenue* menue : {FSpielerliste->Kontextmenue(), FTeilnehmerliste->Kontextmenue()})
+        if (menue)
+            connect(menue, &TSpielerKontextmenue::SpielerBearbeiten, this, &TFormTurnier::SpielerBearbeiten);
+}
+
+void TFormTurnier::MenuItemAnmeldungenClick()
+{
+    TDaten* daten = FDaten ? FDaten : Daten();
+    if (!daten || !daten->Turnier()) {
+        if (TNxLogger* log = getDefaultLogger())
+            log->info(kModul, QStringLiteral("Anmeldungen: kein Turnier geladen."), NXLCAT_NONE);
+        return;
+    }
+    TTeamsDlg dialog(this);
+    FTeamsDlg = &dialog;
+    dialog.SetAnbindung(FAnmeldungAnbindung);
+    dialog.Init(true, false, -1);
+    dialog.exec();
+    FTeamsDlg = nullptr;
+    if (!dialog.TeamsChanged())
+        return;
+    // The players' entries changed: the lists show them; the creator saves what the dialog
+    // did not save at once.
+    FSpielerliste->Modell()->Neuzeichnen();
+    FTeilnehmerliste->Fuelle();
+    if (!dialog.SofortSpeichern()) {
+        if (const auto gespeichert = daten->SaveAsXML(); !gespeichert)
+            if (TNxLogger* log = getDefaultLogger())
+                log->error(kModul, QStringLiteral("Turnierdatei nicht gespeichert: ") + gespeichert.error(), NXLCAT_NONE);
+    }
+}
+
+void TFormTurnier::AnmeldungInfofensterGeschlossen()
+{
+    if (FTeamsDlg)
+        FTeamsDlg->BtnInfofensterClick();
+}
+
+void TFormTurnier::SpielerBearbeiten(TSpieler* aSpieler)
+{
+    if (!aSpieler)
+        return;
+    TSpielerBearbeitenDlg editor(this);
+    editor.Init(aSpieler, false);
+    editor.exec();
+    if (editor.Abgebrochen())
+        return;
+    FSpielerliste->Modell()->Neuzeichnen();
+    FTeilnehmerliste->Fuelle();
+}

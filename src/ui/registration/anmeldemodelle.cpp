@@ -1,0 +1,281 @@
+#include "ui/registration/anmeldemodelle.h"
+
+#include <QColor>
+#include <QFont>
+#include <QLocale>
+
+#include <array>
+
+#include "engines/tdisziplin.h"
+#include "model/tdaten.h"
+#include "model/teinstellungen.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
+#include "model/tturnier.h"
+#include "utility/ttextuebersetzer.h"
+
+namespace {
+
+// The registration place of the name display and its four flags.
+constexpr int kOrtAnmeldung = 3;
+
+QString TeamName(const TTeam& aTeam)
+{
+    const TDaten* daten = Daten();
+    const auto flag = [daten](int aSpalte) { return daten && daten->Einstellungen().AnzeigeTeams(kOrtAnmeldung, aSpalte); };
+    QString name = QStringLiteral("  ") + aTeam.GetTeamBezeichnung(flag(0), flag(1), flag(2), flag(3), true, false);
+    if (aTeam.DYPGruppe() == 1 || aTeam.DYPGruppe() == 2)
+        name += QStringLiteral(" (Grp %1)").arg(aTeam.DYPGruppe());
+    return name;
+}
+
+} // namespace
+
+QString MultitableTischtyp(int aTischtyp)
+{
+    static const std::array<const char*, 5> namen = {"Leonhart", "Ullrich", "Lettner", "Tornado", "Bonzini"};
+    return aTischtyp >= 1 && aTischtyp <= 5 ? QString::fromLatin1(namen[static_cast<std::size_t>(aTischtyp - 1)])
+                                            : QStringLiteral("-");
+}
+
+QString Geldbetrag(double aBetrag)
+{
+    return QLocale(QLocale::German).toString(aBetrag, 'f', 2);
+}
+
+// ---- Player list -----------------------------------------------------------------------------
+
+TSpielerAuswahlModell::TSpielerAuswahlModell(const TTextUebersetzer& aTexte, const anmeldung::TSpielerFilter& aFilter,
+                                             QObject* aParent)
+    : QAbstractTableModel(aParent), FTexte(aTexte), FFilter(aFilter)
+{
+}
+
+void TSpielerAuswahlModell::SetSpieler(std::vector<TSpieler*> aSpieler)
+{
+    beginResetModel();
+    FSpieler = std::move(aSpieler);
+    endResetModel();
+}
+
+TSpieler* TSpielerAuswahlModell::Zeile(int aZeile) const
+{
+    return aZeile >= 0 && aZeile < static_cast<int>(FSpieler.size()) ? FSpieler[static_cast<std::size_t>(aZeile)] : nullptr;
+}
+
+void TSpielerAuswahlModell::Sortiere(int aSpalte, bool aAufsteigend)
+{
+    if (FSpieler.empty())
+        return;
+    beginResetModel();
+    anmeldung::SortiereSpieler(FSpieler, aSpalte, aAufsteigend);
+    endResetModel();
+}
+
+void TSpielerAuswahlModell::Aktualisiere()
+{
+    if (!FSpieler.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+int TSpielerAuswahlModell::rowCount(const QModelIndex& aParent) const
+{
+    return aParent.isValid() ? 0 : static_cast<int>(FSpieler.size());
+}
+
+int TSpielerAuswahlModell::columnCount(const QModelIndex& aParent) const
+{
+    return aParent.isValid() ? 0 : anmeldung::AnzahlSpielerSpalten;
+}
+
+QVariant TSpielerAuswahlModell::data(const QModelIndex& aIndex, int aRolle) const
+{
+    const TSpieler* s = Zeile(aIndex.row());
+    if (!s)
+        return {};
+    const QString lizenz = s->Lizenz().toUpper();
+    const bool klasseC = lizenz == QLatin1String("C");
+    const bool ohne = !klasseC && lizenz != QLatin1String("A") && lizenz != QLatin1String("B");
+    switch (aRolle) {
+    case Qt::DisplayRole:
+        switch (aIndex.column()) {
+        case 0:
+            return s->Spielernummer();
+        case 1:
+            return QLatin1Char(' ') + s->Nachname();
+        case 2:
+            return QLatin1Char(' ') + s->Vorname();
+        case 3:
+            return s->Geschlecht() ? QStringLiteral("M") : QStringLiteral("W");
+        case 4: {
+            static const std::array<const char*, 5> ids = {nullptr, "IDS_346", "IDS_347", "IDS_349", "IDS_348"};
+            const int k = s->Kategorie();
+            return k >= 1 && k <= 4 ? FTexte.GetTextOrDefault(QString::fromLatin1(ids[static_cast<std::size_t>(k)])) : QString();
+        }
+        case 5:
+            return QLatin1Char(' ') + s->Verein();
+        case 6:
+            return anmeldung::LizenzText(*s, FFilter);
+        case 7:
+            return QLatin1Char(' ') + s->GetDisziplinenStr();
+        default:
+            return {};
+        }
+    case Qt::TextAlignmentRole: {
+        const int spalte = aIndex.column();
+        const bool mitte = spalte == 0 || spalte == 3 || spalte == 4 || spalte == 6;
+        return QVariant::fromValue(Qt::AlignVCenter | (mitte ? Qt::AlignHCenter : Qt::AlignLeft));
+    }
+    case Qt::BackgroundRole:
+        if (klasseC)
+            return QColor(0xF7, 0xF7, 0xF7);
+        return ohne ? QColor(0xE0, 0xE0, 0xE0) : QColor(Qt::white);
+    case Qt::ForegroundRole:
+        return QColor(Qt::black);
+    case Qt::FontRole:
+        if (klasseC || ohne) {
+            QFont schrift;
+            schrift.setItalic(true);
+            return schrift;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant TSpielerAuswahlModell::headerData(int aSektion, Qt::Orientation aRichtung, int aRolle) const
+{
+    if (aRichtung != Qt::Horizontal || aRolle != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(aSektion, aRichtung, aRolle);
+    static const std::array<const char*, anmeldung::AnzahlSpielerSpalten> ids = {
+        "IDS_14", "IDS_27", "IDS_28", "IDS_29", "IDS_30", "IDS_31", "IDS_33", "IDS_32"};
+    return aSektion >= 0 && aSektion < anmeldung::AnzahlSpielerSpalten
+               ? FTexte.GetTextOrDefault(QString::fromLatin1(ids[static_cast<std::size_t>(aSektion)]))
+               : QVariant();
+}
+
+// ---- Team grids ------------------------------------------------------------------------------
+
+TTeamGridModell::TTeamGridModell(const TTextUebersetzer& aTexte, int aSlot, bool aVoranmeldung, bool aMultitable,
+                                 QObject* aParent)
+    : QAbstractTableModel(aParent), FTexte(aTexte), FSlot(aSlot)
+{
+    using S = TTeamSpalte;
+    if (aVoranmeldung) {
+        FSpalten = {S::Teamnr, S::Team, S::Startgeld, S::Anmeldezeit, S::Bezahlt};
+        if (aMultitable)
+            FSpalten.push_back(S::Tischtyp);
+    } else {
+        FSpalten = {S::Teamnr, S::Team, S::Startgeld, S::Angemeldet, S::Bezahlt};
+        if (aSlot != anmeldung::SlotDY) {
+            FSpalten.push_back(S::Gesetzt);
+            if (aMultitable)
+                FSpalten.push_back(S::Tischtyp);
+        }
+    }
+}
+
+void TTeamGridModell::SetTeams(std::vector<TTeam*> aTeams)
+{
+    beginResetModel();
+    FTeams = std::move(aTeams);
+    endResetModel();
+}
+
+void TTeamGridModell::HaengeAn(TTeam* aTeam)
+{
+    const int zeile = rowCount();
+    beginInsertRows(QModelIndex(), zeile, zeile);
+    FTeams.push_back(aTeam);
+    endInsertRows();
+}
+
+TTeam* TTeamGridModell::Zeile(int aZeile) const
+{
+    return aZeile >= 0 && aZeile < static_cast<int>(FTeams.size()) ? FTeams[static_cast<std::size_t>(aZeile)] : nullptr;
+}
+
+void TTeamGridModell::Aktualisiere()
+{
+    if (!FTeams.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+int TTeamGridModell::rowCount(const QModelIndex& aParent) const
+{
+    return aParent.isValid() ? 0 : static_cast<int>(FTeams.size());
+}
+
+int TTeamGridModell::columnCount(const QModelIndex& aParent) const
+{
+    return aParent.isValid() ? 0 : static_cast<int>(FSpalten.size());
+}
+
+QVariant TTeamGridModell::data(const QModelIndex& aIndex, int aRolle) const
+{
+    const TTeam* team = Zeile(aIndex.row());
+    if (!team || aIndex.column() >= columnCount())
+        return {};
+    const TTeamSpalte spalte = FSpalten[static_cast<std::size_t>(aIndex.column())];
+    const auto flag = [aRolle](bool aWert) -> QVariant {
+        return aRolle == Qt::CheckStateRole ? QVariant(aWert ? Qt::Checked : Qt::Unchecked) : QVariant();
+    };
+    if (aRolle == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::AlignVCenter | (spalte == TTeamSpalte::Team ? Qt::AlignLeft : Qt::AlignHCenter));
+    switch (spalte) {
+    case TTeamSpalte::Angemeldet:
+        return flag(team->Angemeldet());
+    case TTeamSpalte::Bezahlt:
+        return flag(team->Bezahlt());
+    case TTeamSpalte::Gesetzt:
+        return flag(team->Gesetzt());
+    default:
+        break;
+    }
+    if (aRolle != Qt::DisplayRole)
+        return {};
+    switch (spalte) {
+    case TTeamSpalte::Teamnr:
+        return team->Teamnr();
+    case TTeamSpalte::Team:
+        return TeamName(*team);
+    case TTeamSpalte::Startgeld: {
+        const TTurnier* turnier = Daten() ? Daten()->Turnier() : nullptr;
+        return turnier ? Geldbetrag(anmeldung::TeamStartgeld(*turnier, *team)) : QString();
+    }
+    case TTeamSpalte::Anmeldezeit:
+        return team->Zeitpunkt_Anmeldung().toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    case TTeamSpalte::Tischtyp:
+        return MultitableTischtyp(team->Tischtyp());
+    default:
+        return {};
+    }
+}
+
+QVariant TTeamGridModell::headerData(int aSektion, Qt::Orientation aRichtung, int aRolle) const
+{
+    if (aRichtung != Qt::Horizontal || aRolle != Qt::DisplayRole || aSektion < 0 || aSektion >= columnCount())
+        return QAbstractTableModel::headerData(aSektion, aRichtung, aRolle);
+    const auto text = [this](const char* aID) { return FTexte.GetTextOrDefault(QString::fromLatin1(aID)); };
+    switch (FSpalten[static_cast<std::size_t>(aSektion)]) {
+    case TTeamSpalte::Teamnr:
+        return text(FSlot == anmeldung::SlotDY && FSpalten.size() == 5 && FSpalten[3] == TTeamSpalte::Angemeldet ? "IDS_14"
+                                                                                                                  : "IDS_16");
+    case TTeamSpalte::Team:
+        return text(FSlot == anmeldung::SlotDY && FSpalten[3] == TTeamSpalte::Angemeldet ? "IDS_15" : "IDS_17");
+    case TTeamSpalte::Startgeld:
+        return text("IDS_19");
+    case TTeamSpalte::Angemeldet:
+        return text("IDS_20");
+    case TTeamSpalte::Anmeldezeit:
+        return text("IDS_32");
+    case TTeamSpalte::Bezahlt:
+        return text("IDS_21");
+    case TTeamSpalte::Gesetzt:
+        return text("IDS_18");
+    case TTeamSpalte::Tischtyp:
+        return QStringLiteral("Tischtyp");
+    }
+    return {};
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+// The registration dialog's grids as table models: the player list (the players that pass the
+// search, sorted by a column) and the team grids of the discipline tabs and waiting lists.
+
+#include <QAbstractTableModel>
+
+#include <vector>
+
+#include "engines/anmelderegeln.h"
+
+class TSpieler;
+class TTeam;
+class TTextUebersetzer;
+
+class TSpielerAuswahlModell : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    TSpielerAuswahlModell(const TTextUebersetzer& aTexte, const anmeldung::TSpielerFilter& aFilter,
+                          QObject* aParent = nullptr);
+
+    void SetSpieler(std::vector<TSpieler*> aSpieler);
+    [[nodiscard]] const std::vector<TSpieler*>& Spieler() const { return FSpieler; }
+    [[nodiscard]] TSpieler* Zeile(int aZeile) const;
+    // Sorts by a column's comparer (SortiereSpielerGrid).
+    void Sortiere(int aSpalte, bool aAufsteigend);
+    // Repaints every row (a player's entries changed).
+    void Aktualisiere();
+
+    int rowCount(const QModelIndex& aParent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& aParent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& aIndex, int aRolle = Qt::DisplayRole) const override;
+    QVariant headerData(int aSektion, Qt::Orientation aRichtung, int aRolle = Qt::DisplayRole) const override;
+
+private:
+    const TTextUebersetzer& FTexte;
+    const anmeldung::TSpielerFilter& FFilter;
+    std::vector<TSpieler*> FSpieler;
+};
+
+// Columns of a team grid by the dialog's mode.
+enum class TTeamSpalte { Teamnr, Team, Startgeld, Angemeldet, Anmeldezeit, Bezahlt, Gesetzt, Tischtyp };
+
+class TTeamGridModell : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    // aSlot: the discipline of the tab (-1 for a waiting list).
+    TTeamGridModell(const TTextUebersetzer& aTexte, int aSlot, bool aVoranmeldung, bool aMultitable,
+                    QObject* aParent = nullptr);
+
+    void SetTeams(std::vector<TTeam*> aTeams);
+    void HaengeAn(TTeam* aTeam);
+    [[nodiscard]] const std::vector<TTeam*>& Teams() const { return FTeams; }
+    [[nodiscard]] TTeam* Zeile(int aZeile) const;
+    [[nodiscard]] int Slot() const { return FSlot; }
+    [[nodiscard]] const std::vector<TTeamSpalte>& Spalten() const { return FSpalten; }
+    void Aktualisiere();
+
+    int rowCount(const QModelIndex& aParent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& aParent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& aIndex, int aRolle = Qt::DisplayRole) const override;
+    QVariant headerData(int aSektion, Qt::Orientation aRichtung, int aRolle = Qt::DisplayRole) const override;
+
+private:
+    const TTextUebersetzer& FTexte;
+    int FSlot;
+    std::vector<TTeamSpalte> FSpalten;
+    std::vector<TTeam*> FTeams;
+};
+
+// "Leonhart", "Ullrich", "Lettner", "Tornado", "Bonzini" for 1..5, "-" otherwise.
+[[nodiscard]] QString MultitableTischtyp(int aTischtyp);
+// A money value as the grids and the fee edit show it ("12,50").
+[[nodiscard]] QString Geldbetrag(double aBetrag);

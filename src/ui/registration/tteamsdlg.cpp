@@ -1,0 +1,978 @@
+#include "ui/registration/tteamsdlg.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTableView>
+
+#include "engines/tdisziplin.h"
+#include "model/tdaten.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
+#include "model/tturnier.h"
+#include "ui/main/basis/widgethilfen.h"
+#include "ui/registration/anmeldemodelle.h"
+#include "ui/registration/tspielerbearbeitendlg.h"
+#include "ui_tteamsdlg.h"
+#include "utility/nxlogging.h"
+#include "utility/ttextuebersetzer.h"
+
+using namespace anmeldung;
+
+namespace {
+
+const QString kKontext = QStringLiteral("TTeamsDlg");
+const QString kModul = QStringLiteral("TTeamsDlg");
+const char* const kTag = "Tag";
+
+TNxLogger* Log()
+{
+    return getDefaultLogger();
+}
+
+TTurnier* Turnier()
+{
+    return Daten() ? Daten()->Turnier() : nullptr;
+}
+
+QTableView* NeuesGrid(QWidget* aEltern)
+{
+    auto* grid = new QTableView(aEltern);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(20);
+    grid->horizontalHeader()->setStretchLastSection(false);
+    return grid;
+}
+
+// The team column stretches; the others keep the widths of their kind.
+void TeamSpaltenBreiten(QTableView* aGrid, const TTeamGridModell& aModell)
+{
+    QHeaderView* kopf = aGrid->horizontalHeader();
+    const auto& spalten = aModell.Spalten();
+    for (int i = 0; i < static_cast<int>(spalten.size()); ++i) {
+        switch (spalten[static_cast<std::size_t>(i)]) {
+        case TTeamSpalte::Team:
+            kopf->setSectionResizeMode(i, QHeaderView::Stretch);
+            break;
+        case TTeamSpalte::Anmeldezeit:
+            kopf->resizeSection(i, 120);
+            break;
+        case TTeamSpalte::Tischtyp:
+            kopf->resizeSection(i, 75);
+            break;
+        case TTeamSpalte::Angemeldet:
+        case TTeamSpalte::Bezahlt:
+            kopf->resizeSection(i, 45);
+            break;
+        case TTeamSpalte::Gesetzt:
+            kopf->resizeSection(i, 50);
+            break;
+        default:
+            kopf->resizeSection(i, 60);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+TTeamsDlg::TTeamsDlg(QWidget* aParent) : QDialog(aParent), FUi(std::make_unique<Ui::TTeamsDlg>())
+{
+    FUi->setupUi(this);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    const TSprache sprache = Daten() ? static_cast<TSprache>(Daten()->Sprache()) : TSprache::Deutsch;
+    FTexte = std::make_unique<TTextUebersetzer>(kKontext, sprache);
+    BaueMenue();
+
+    FSpielerModell = new TSpielerAuswahlModell(*FTexte, FFilter, this);
+    FUi->GridSpieler->setModel(FSpielerModell);
+    FUi->GridSpieler->verticalHeader()->hide();
+    FUi->GridSpieler->verticalHeader()->setDefaultSectionSize(20);
+    for (auto [spalte, breite] : std::vector<std::pair<int, int>>{{0, 60}, {1, 100}, {2, 100}, {3, 40}, {4, 60}, {6, 60}, {7, 80}})
+        FUi->GridSpieler->horizontalHeader()->resizeSection(spalte, breite);
+    FUi->GridSpieler->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
+    connect(FUi->GridSpieler, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { GridSpielerDblClick(i.row()); });
+    connect(FUi->GridSpieler->horizontalHeader(), &QHeaderView::sectionClicked, this, &TTeamsDlg::GridSpielerKopfKlick);
+
+    FWartelisteEinzel = new TTeamGridModell(*FTexte, -1, true, false, this);
+    FWartelisteDoppel = new TTeamGridModell(*FTexte, -1, true, false, this);
+    for (auto [grid, modell] : {std::pair{FUi->GridWartelisteEinzel, FWartelisteEinzel}, std::pair{FUi->GridWartelisteDoppel, FWartelisteDoppel}}) {
+        grid->setModel(modell);
+        grid->verticalHeader()->hide();
+        grid->verticalHeader()->setDefaultSectionSize(20);
+        TeamSpaltenBreiten(grid, *modell);
+    }
+
+    for (int slot = 0; slot < 2; ++slot) {
+        for (int i = 0; i < AnzahlKnoepfe; ++i) {
+            auto* knopf = findChild<QPushButton*>(QStringLiteral("BtnAnmeldenEinzelSp%1_%2").arg(slot + 1).arg(i + 1));
+            FEinzelKnoepfe[static_cast<std::size_t>(slot)][static_cast<std::size_t>(i)] = knopf;
+            connect(knopf, &QPushButton::clicked, this, [this, knopf] { BtnAnmeldenClick(knopf); });
+        }
+    }
+    for (int i = 0; i < AnzahlKnoepfe; ++i) {
+        auto* knopf = findChild<QPushButton*>(QStringLiteral("BtnAnmeldenDoppel%1").arg(i + 1));
+        FPaarKnoepfe[static_cast<std::size_t>(i)] = knopf;
+        connect(knopf, &QPushButton::clicked, this, [this, knopf] { BtnAnmeldenClick(knopf); });
+    }
+    int tag = 0;
+    for (QRadioButton* typ : {FUi->RadioLeonhart, FUi->RadioUllrich, FUi->RadioLettner, FUi->RadioTornado, FUi->RadioBonzini})
+        typ->setProperty(kTag, ++tag);
+
+    connect(FUi->EdtSpielernr1, &QLineEdit::textChanged, this, [this] { EdtSpielernrChange(1); });
+    connect(FUi->EdtSpielernr2, &QLineEdit::textChanged, this, [this] { EdtSpielernrChange(2); });
+    connect(FUi->EdtSuchenNr, &QLineEdit::textChanged, this, &TTeamsDlg::SuchenChange);
+    connect(FUi->EdtSuchenVorname, &QLineEdit::textChanged, this, &TTeamsDlg::SuchenChange);
+    connect(FUi->EdtSuchenName, &QLineEdit::textChanged, this, &TTeamsDlg::EdtSuchenNameChange);
+    for (QRadioButton* r : {FUi->RadioAlle, FUi->RadioHerren, FUi->RadioDamen, FUi->RadioJedesAlter, FUi->RadioJunioren, FUi->RadioSenioren})
+        connect(r, &QRadioButton::toggled, this, [this](bool aAn) {
+            if (aAn)
+                SuchenChange();
+        });
+    for (QCheckBox* c : {FUi->CheckBoxLizenzA, FUi->CheckBoxLizenzB, FUi->CheckBoxLizenzC, FUi->CheckBoxOhneLizenz,
+                         FUi->CheckBoxAngemeldeteTeamsAusblenden})
+        connect(c, &QCheckBox::toggled, this, &TTeamsDlg::SuchenChange);
+    connect(FUi->BtnZuruecksetzen, &QPushButton::clicked, this, &TTeamsDlg::BtnZuruecksetzenClick);
+    connect(FUi->BtnNeu, &QPushButton::clicked, this, &TTeamsDlg::BtnNeuClick);
+    connect(FUi->BtnReset, &QPushButton::clicked, this, &TTeamsDlg::BtnResetClick);
+    connect(FUi->BtnWeiter, &QPushButton::clicked, this, &TTeamsDlg::BtnWeiterClick);
+    connect(FUi->BtnInfofenster, &QPushButton::clicked, this, &TTeamsDlg::BtnInfofensterClick);
+    connect(FUi->CheckBoxGanzerBildschirm, &QCheckBox::toggled, this, [](bool aAn) {
+        if (Daten())
+            Daten()->SetNurMeldungenAnzeigen(aAn);
+    });
+
+    // Clicks on a slot's box or its labels choose the slot; "x" empties it; Up, Down and
+    // Enter in the name searches move through and choose from the player list.
+    for (QWidget* w : {static_cast<QWidget*>(FUi->GBxSpieler1), static_cast<QWidget*>(FUi->GBxSpieler2), static_cast<QWidget*>(FUi->LblX_1),
+                       static_cast<QWidget*>(FUi->LblX_2), static_cast<QWidget*>(FUi->EdtSuchenName), static_cast<QWidget*>(FUi->EdtSuchenVorname),
+                       static_cast<QWidget*>(FUi->LblTischtyp), static_cast<QWidget*>(FUi->LblLizenz)})
+        w->installEventFilter(this);
+    // Entering a number or search edit flags it; the first click into it then selects its text.
+    for (QLineEdit* feld : {FUi->EdtSpielernr1, FUi->EdtSpielernr2, FUi->EdtSuchenNr, FUi->EdtSuchenName, FUi->EdtSuchenVorname})
+        feld->installEventFilter(this);
+    for (QGroupBox* box : {FUi->GBxSpieler1, FUi->GBxSpieler2})
+        for (QLabel* l : box->findChildren<QLabel*>())
+            l->installEventFilter(this);
+
+    // The switch of the central database for actions: only the data owner, every change logged.
+    auto* schalter = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), this);
+    schalter->setContext(Qt::WindowShortcut);
+    connect(schalter, &QShortcut::activated, this, [] {
+        if (TDaten* daten = Daten())
+            DatenbankAktivUmschalten(*daten);
+    });
+
+    FSpielerEditor = [this](TSpieler& aSpieler) {
+        TSpielerBearbeitenDlg editor(this);
+        editor.Init(&aSpieler, true);
+        editor.exec();
+        return !editor.Abgebrochen();
+    };
+    SetSprache(sprache);
+}
+
+TTeamsDlg::~TTeamsDlg()
+{
+    // The views ask their models for header texts while they go; they go while the texts exist.
+    delete FUi->PnlMain;
+    delete FUi->PnlTeamlisten;
+}
+
+void TTeamsDlg::BaueMenue()
+{
+    auto* leiste = new QMenuBar(this);
+    leiste->setObjectName(QStringLiteral("MainMenu"));
+    layout()->setMenuBar(leiste);
+    FMenuDatei = leiste->addMenu(QStringLiteral("Datei"));
+    FMenuDatei->setObjectName(QStringLiteral("MenuItemDatei"));
+    FMenuDatei->addAction(QStringLiteral("Beenden"))->setObjectName(QStringLiteral("MenuItemBeenden"));
+    FMenuImport = leiste->addMenu(QStringLiteral("Import"));
+    FMenuImport->setObjectName(QStringLiteral("MenuItemImport"));
+    FMenuBildschirme = leiste->addAction(QStringLiteral("Bildschirme"));
+    FMenuBildschirme->setObjectName(QStringLiteral("MenuItemBildschirme"));
+    connect(FMenuBildschirme, &QAction::triggered, this, [this] {
+        if (FAnbindung.Bildschirme)
+            FAnbindung.Bildschirme();
+    });
+    FMenuLiveticker = leiste->addMenu(QStringLiteral("Liveticker"));
+    FMenuLiveticker->setObjectName(QStringLiteral("MenuItemLiveticker"));
+    for (QMenu* m : {FMenuDatei, FMenuImport, FMenuLiveticker})
+        m->menuAction()->setVisible(false);
+}
+
+void TTeamsDlg::SetSprache(TSprache aSprache)
+{
+    FTexte->SetSprache(aSprache);
+    const QString weiter = FUi->BtnWeiter->text();
+    WendeFormtexteAn(this, *FTexte);
+    FUi->CheckBoxSofortSpeichern->setToolTip(
+        QStringList{Text("IDS_3"), Text("IDS_4"), Text("IDS_5"), Text("IDS_6")}.join(QLatin1Char('\n')));
+    if (FDisziplinID != -1 || FVoranmeldung || FSpielertausch || FNachmeldung)
+        FUi->BtnWeiter->setText(weiter);
+    emit FSpielerModell->headerDataChanged(Qt::Horizontal, 0, AnzahlSpielerSpalten - 1);
+    for (int s = 0; s < 2; ++s)
+        StatusText(s + 1);
+}
+
+QString TTeamsDlg::Text(const char* aID) const
+{
+    return FTexte->GetTextOrDefault(QString::fromLatin1(aID));
+}
+
+anmeldung::TAnmeldeModus TTeamsDlg::Modus() const
+{
+    return {FDisziplinID, FNachmeldung, FVoranmeldung};
+}
+
+QPushButton* TTeamsDlg::EinzelKnopf(int aSpielerSlot, int aNummer) const
+{
+    return FEinzelKnoepfe[static_cast<std::size_t>(aSpielerSlot - 1)][static_cast<std::size_t>(aNummer - 1)];
+}
+
+QPushButton* TTeamsDlg::PaarKnopf(int aNummer) const
+{
+    return FPaarKnoepfe[static_cast<std::size_t>(aNummer - 1)];
+}
+
+QTableView* TTeamsDlg::TeamGrid(int aSlot) const
+{
+    const auto it = FGrids.find(aSlot);
+    return it == FGrids.end() ? nullptr : it->second;
+}
+
+TTeamGridModell* TTeamsDlg::TeamModell(int aSlot) const
+{
+    QTableView* grid = TeamGrid(aSlot);
+    return grid ? static_cast<TTeamGridModell*>(grid->model()) : nullptr;
+}
+
+// ---- Opening ---------------------------------------------------------------------------------
+
+void TTeamsDlg::FilterVorgabe(int aSlot)
+{
+    // Men's, women's, junior and senior slots, each pair a doubles and a singles slot.
+    static constexpr std::array<int, 10> kategorien = {0, 0, 1, 1, 2, 2, 4, 4, 3, 3};
+    if (aSlot >= 2 && aSlot <= 9)
+        FilterNachKategorie(kategorien[static_cast<std::size_t>(aSlot)]);
+}
+
+void TTeamsDlg::FilterNachKategorie(int aKategorie)
+{
+    const auto setze = [this](QRadioButton* aRadio, QWidget* aGruppe, const char* aLog) {
+        aRadio->setChecked(true);
+        for (QRadioButton* r : aGruppe->findChildren<QRadioButton*>())
+            r->setEnabled(false);
+        if (Log() && Log()->isDebug())
+            Log()->debug(kModul, QString::fromLatin1(aLog), NXLCAT_NONE);
+    };
+    switch (aKategorie) {
+    case 1:
+        setze(FUi->RadioHerren, FUi->PnlGeschlecht, "Nur Herren");
+        break;
+    case 2:
+        setze(FUi->RadioDamen, FUi->PnlGeschlecht, "Nur Damen");
+        break;
+    case 4:
+        setze(FUi->RadioJunioren, FUi->PnlAlter, "Nur Junioren");
+        break;
+    case 3:
+        setze(FUi->RadioSenioren, FUi->PnlAlter, "Nur Senioren");
+        break;
+    default:
+        break;
+    }
+}
+
+void TTeamsDlg::BaueReiter(bool aVorstart, int aDiszi)
+{
+    TTurnier* turnier = Turnier();
+    if (!turnier)
+        return;
+    FDisziplinen = BerechneReiter(*turnier, aDiszi, aVorstart, FNachtraeglich);
+    const TDisziplin* ziel = aDiszi >= 0 ? turnier->Disziplin(aDiszi) : nullptr;
+    if (FMultiTable && ziel && !ziel->Gestartet() && ziel->Kategorie() == 5) {
+        for (QRadioButton* r : FUi->PnlMultitable->findChildren<QRadioButton*>()) {
+            const bool passt = r->property(kTag).toInt() == ziel->Tischtyp();
+            r->setEnabled(passt);
+            r->setChecked(passt);
+        }
+    }
+    std::vector<TTeam*> wartendEinzel;
+    std::vector<TTeam*> wartendDoppel;
+    for (int s = 0; s < AnzahlSlots; ++s) {
+        if (!FDisziplinen[static_cast<std::size_t>(s)])
+            continue;
+        TDisziplin* d = turnier->Disziplin(s);
+        if (aDiszi != -1)
+            FilterVorgabe(aDiszi);
+        auto* seite = new QWidget;
+        seite->setObjectName(QStringLiteral("TabSheet") + d->Bezeichnung());
+        auto* layout = new QVBoxLayout(seite);
+        layout->setContentsMargins(0, 0, 0, 0);
+        QTableView* grid = NeuesGrid(seite);
+        grid->setObjectName(QStringLiteral("Grid") + d->Bezeichnung() + QStringLiteral("Teams"));
+        layout->addWidget(grid);
+        auto* modell = new TTeamGridModell(*FTexte, s, FVoranmeldung, FMultiTable, grid);
+        grid->setModel(modell);
+        TeamSpaltenBreiten(grid, *modell);
+        FGrids[s] = grid;
+        FUi->PageControlTeamlisten->addTab(seite, d->Bezeichnung() + QStringLiteral(" (0)"));
+        FNurEinzel = FNurEinzel && d->Einzel();
+        FNurDoppel = FNurDoppel && !d->Einzel();
+        std::vector<TTeam*> teams;
+        for (TTeam* team : d->Teams()) {
+            if (FVoranmeldung && AufWarteliste(*turnier, *team))
+                (d->Einzel() ? wartendEinzel : wartendDoppel).push_back(team);
+            else
+                teams.push_back(team);
+        }
+        modell->SetTeams(std::move(teams));
+        ReiterTitel(s);
+    }
+    if (FVoranmeldung) {
+        FWartelisteEinzel->SetTeams(std::move(wartendEinzel));
+        FWartelisteDoppel->SetTeams(std::move(wartendDoppel));
+        FUi->PnlWarteliste->setVisible(FWartelisteEinzel->rowCount() > 0 || FWartelisteDoppel->rowCount() > 0);
+    }
+}
+
+void TTeamsDlg::ReiterTitel(int aSlot)
+{
+    TTurnier* turnier = Turnier();
+    QTableView* grid = TeamGrid(aSlot);
+    const TDisziplin* d = turnier ? turnier->Disziplin(aSlot) : nullptr;
+    if (!grid || !d)
+        return;
+    const int anzahl = FVoranmeldung ? d->GetTeamanzahlOhneWarteliste() : static_cast<int>(d->Teams().size());
+    const int index = FUi->PageControlTeamlisten->indexOf(grid->parentWidget());
+    FUi->PageControlTeamlisten->setTabText(index, d->Bezeichnung() + QStringLiteral(" (%1)").arg(anzahl));
+}
+
+void TTeamsDlg::Init(bool aVorstart, bool aVoranmeldungen, int aDiszi)
+{
+    TTurnier* turnier = Turnier();
+    FDisziplinID = aDiszi;
+    FTeamsChanged = false;
+    FNachmeldung = false;
+    FNachgemeldetesTeam.reset();
+    FNurEinzel = true;
+    FNurDoppel = true;
+    FVoranmeldung = aVoranmeldungen;
+    FMultiTable = turnier && turnier->MultiTableTurnier();
+
+    TWartelistenReiter wartelisten;
+    if (FVoranmeldung) {
+        FUi->BtnWeiter->setText(QStringLiteral("Speichern"));
+        FMenuDatei->menuAction()->setVisible(true);
+        // A menu shows once it has items (the file import and the online comparison are
+        // added with their own work).
+        FMenuImport->menuAction()->setVisible(!FMenuImport->actions().isEmpty());
+        FMenuBildschirme->setVisible(false);
+        const TDaten* daten = Daten();
+        FMenuLiveticker->menuAction()->setVisible(!FMenuLiveticker->actions().isEmpty() && daten && daten->MitDatenbank()
+                                                  && daten->DatenbankAktiv() && turnier && turnier->Liveturnier());
+        FUi->LblTeamsHeadline->setText(QStringLiteral("Voranmeldungen"));
+        FUi->PnlWarteliste->hide();
+        if (turnier)
+            wartelisten = NummeriereVoranmeldungen(*turnier);
+    } else {
+        FMenuBildschirme->setVisible(true);
+    }
+    // The pre-registration files and their list come with the removal and waiting-list work.
+    FUi->PnlVoranmeldungenLaden->hide();
+    FUi->PnlVoranmeldungen->hide();
+    FUi->PnlNurMeldungen->hide();
+    FUi->PnlInfofenster->hide();
+    FUi->PnlMultitable->setVisible(FMultiTable);
+    FUi->PnlLizenz->show();
+    FSelected = 1;
+    WaehleSlot(1);
+
+    BaueReiter(aVorstart, aDiszi);
+    const int einzel = FUi->PageControlWarteliste->indexOf(FUi->TabSheetWartelisteEinzel);
+    const int doppel = FUi->PageControlWarteliste->indexOf(FUi->TabSheetWartelisteDoppel);
+    FUi->PageControlWarteliste->setTabVisible(einzel, wartelisten.Einzel && !FNurDoppel);
+    FUi->PageControlWarteliste->setTabVisible(doppel, wartelisten.Doppel && !FNurEinzel);
+
+    FUi->GBxSpieler1->setFixedWidth(GruppenBreite(0));
+    FUi->GBxSpieler2->setFixedWidth(GruppenBreite(0));
+    FUi->GBxSpieler2->setVisible(!FNurEinzel);
+    FUi->PnlDoppel->setVisible(!FNurEinzel);
+    if (FUi->PageControlTeamlisten->count() > 0)
+        FUi->PageControlTeamlisten->setCurrentIndex(0);
+
+    if (aDiszi == -1) {
+        for (QRadioButton* r : FUi->PnlGeschlecht->findChildren<QRadioButton*>())
+            r->setEnabled(true);
+        for (QRadioButton* r : FUi->PnlAlter->findChildren<QRadioButton*>())
+            r->setEnabled(true);
+    } else {
+        FUi->BtnWeiter->setText(Text("IDS_23"));
+    }
+    SuchenChange();
+    CheckTeam();
+
+    if (!FVoranmeldung && Daten()) {
+        const bool sichtbar = FAnbindung.InfofensterSichtbar && FAnbindung.InfofensterSichtbar();
+        if (aDiszi == -1) {
+            FUi->PnlInfofenster->show();
+            FUi->BtnInfofenster->setText(Text(sichtbar ? "IDS_34" : "IDS_35"));
+            const QSignalBlocker still(FUi->EdtSchriftgroesseMeldungen);
+            FUi->EdtSchriftgroesseMeldungen->setValue(Daten()->InfoSchriftgrTab());
+            Daten()->SetNurMeldungenAnzeigen(true);
+        } else {
+            Daten()->SetNurMeldungenAnzeigen(false);
+            const QSignalBlocker still(FUi->CheckBoxGanzerBildschirm);
+            FUi->CheckBoxGanzerBildschirm->setChecked(false);
+            FUi->PnlNurMeldungen->setVisible(sichtbar);
+            FUi->BtnInfofenster->setText(Text(sichtbar ? "IDS_34" : "IDS_35"));
+        }
+    }
+    FUi->BtnNeu->setEnabled(!(Daten() && Daten()->TestDatenbank()));
+}
+
+void TTeamsDlg::InitNachmeldung(int aDiszi)
+{
+    TTurnier* turnier = Turnier();
+    FDisziplinID = aDiszi;
+    FMenuLiveticker->menuAction()->setVisible(false);
+    FMultiTable = turnier && turnier->MultiTableTurnier();
+    FUi->PnlMultitable->setVisible(FMultiTable);
+    FUi->PnlLizenz->show();
+    FTeamsChanged = false;
+    const TDisziplin* d = turnier ? turnier->Disziplin(aDiszi) : nullptr;
+    if (d)
+        FNurEinzel = d->Einzel() || (aDiszi == SlotDY && d->MonsterDYP());
+    FSelected = 1;
+    WaehleSlot(1);
+    FNachmeldung = true;
+    FNachgemeldetesTeam.reset();
+    FUi->PnlTeamlisten->hide();
+    resize(637, height());
+    if (aDiszi >= 2 && aDiszi <= 9)
+        FilterVorgabe(aDiszi);
+    FUi->GBxSpieler1->setFixedWidth(GruppenBreite(0));
+    FUi->GBxSpieler2->setFixedWidth(GruppenBreite(0));
+    FUi->GBxSpieler2->setVisible(!FNurEinzel);
+    FUi->PnlDoppel->setVisible(!FNurEinzel);
+    if (aDiszi != -1)
+        FUi->BtnWeiter->setText(Text("IDS_23"));
+    SuchenChange();
+    CheckTeam();
+}
+
+void TTeamsDlg::InitSpielertausch(TSpieler* aOrgSpieler, int aDiszi)
+{
+    TTurnier* turnier = Turnier();
+    FDisziplinID = aDiszi;
+    FSpieler[1] = aOrgSpieler;
+    FMultiTable = turnier && turnier->MultiTableTurnier();
+    FUi->PnlMultitable->setVisible(FMultiTable);
+    FUi->PnlLizenz->show();
+    FTeamsChanged = false;
+    const TDisziplin* d = turnier ? turnier->Disziplin(aDiszi) : nullptr;
+    if (d)
+        FNurEinzel = true;
+    FSelected = 1;
+    WaehleSlot(1);
+    FSpielertausch = true;
+    FNeuerSpieler = nullptr;
+    FUi->PnlTeamlisten->hide();
+    resize(637, height());
+    FMenuBildschirme->setVisible(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{FUi->BtnZuruecksetzen, FUi->LblStartgeld, FUi->EditStandard,
+                                                      FUi->CheckBoxBezahlt, FUi->CheckBoxSofortSpeichern})
+        w->hide();
+    if (aOrgSpieler)
+        setWindowTitle(QStringLiteral("Spieler ") + aOrgSpieler->Vorname() + QLatin1Char(' ') + aOrgSpieler->Nachname()
+                       + QStringLiteral(" austauschen"));
+    FilterNachKategorie(d ? d->Kategorie() : 0);
+    FUi->GBxSpieler1->setFixedWidth(GruppenBreite(0));
+    FUi->GBxSpieler2->hide();
+    FUi->PnlDoppel->hide();
+    FUi->BtnWeiter->setText(QStringLiteral("Abbrechen"));
+    SuchenChange();
+    for (auto& reihe : FEinzelKnoepfe)
+        for (QPushButton* k : reihe)
+            k->hide();
+}
+
+// ---- Slots -----------------------------------------------------------------------------------
+
+void TTeamsDlg::StatusText(int aSlot)
+{
+    QLabel* status = aSlot == 1 ? FUi->LblStatus1 : FUi->LblStatus2;
+    const TSpieler* s = FSpieler[static_cast<std::size_t>(aSlot - 1)];
+    if (!s) {
+        status->setText(Text("IDS_170"));
+        return;
+    }
+    const QString disziplinen = s->GetDisziplinenStr();
+    status->setText(disziplinen.isEmpty() ? Text("IDS_170") : Text("IDS_171") + QLatin1Char(' ') + disziplinen);
+}
+
+void TTeamsDlg::SetzeSlot(int aSlot, TSpieler* aSpieler, bool aNummerSetzen)
+{
+    FSpieler[static_cast<std::size_t>(aSlot - 1)] = aSpieler;
+    QLineEdit* nummer = aSlot == 1 ? FUi->EdtSpielernr1 : FUi->EdtSpielernr2;
+    if (aNummerSetzen) {
+        const QSignalBlocker still(nummer);
+        nummer->setText(aSpieler->Spielernummer());
+    }
+    (aSlot == 1 ? FUi->LblName1 : FUi->LblName2)->setText(aSpieler->Vorname() + QLatin1Char(' ') + aSpieler->Nachname());
+    StatusText(aSlot);
+    FUi->EdtSuchenNr->clear();
+    (aSlot == 1 ? FUi->LblX_1 : FUi->LblX_2)->show();
+}
+
+void TTeamsDlg::LeereSlot(int aSlot)
+{
+    FSpieler[static_cast<std::size_t>(aSlot - 1)] = nullptr;
+    (aSlot == 1 ? FUi->LblName1 : FUi->LblName2)->clear();
+    (aSlot == 1 ? FUi->LblStatus1 : FUi->LblStatus2)->clear();
+    (aSlot == 1 ? FUi->LblX_1 : FUi->LblX_2)->hide();
+}
+
+void TTeamsDlg::WaehleSlot(int aSlot)
+{
+    FSelected = aSlot;
+    const auto fett = [](QGroupBox* aBox, bool aFett) {
+        QFont schrift = aBox->font();
+        schrift.setBold(aFett);
+        aBox->setFont(schrift);
+        for (QWidget* kind : aBox->findChildren<QWidget*>()) {
+            QFont normal = kind->font();
+            normal.setBold(false);
+            kind->setFont(normal);
+        }
+    };
+    fett(FUi->GBxSpieler1, aSlot == 1);
+    fett(FUi->GBxSpieler2, aSlot == 2);
+}
+
+void TTeamsDlg::EdtSpielernrChange(int aSlot)
+{
+    QLineEdit* nummer = aSlot == 1 ? FUi->EdtSpielernr1 : FUi->EdtSpielernr2;
+    FUi->EdtSuchenNr->setText(nummer->text());
+    LeereSlot(aSlot);
+    const QString text = nummer->text().trimmed();
+    if (!text.isEmpty() && Daten()) {
+        TSpieler* spieler = Daten()->GetSpielerBySpielerNr(text.toLower());
+        if (spieler && spieler != FSpieler[static_cast<std::size_t>(2 - aSlot)])
+            SetzeSlot(aSlot, spieler, false);
+    }
+    if (!FSpielertausch)
+        CheckTeam();
+}
+
+void TTeamsDlg::LblXClick(int aSlot)
+{
+    (aSlot == 1 ? FUi->EdtSpielernr1 : FUi->EdtSpielernr2)->clear();
+    (aSlot == 1 ? FUi->LblX_1 : FUi->LblX_2)->hide();
+    WaehleSlot(aSlot);
+    if (!FSpielertausch)
+        CheckTeam();
+}
+
+void TTeamsDlg::BtnZuruecksetzenClick()
+{
+    FUi->EdtSpielernr1->clear();
+    FUi->EdtSpielernr2->clear();
+    WaehleSlot(1);
+    FUi->BtnZuruecksetzen->setEnabled(false);
+    CheckTeam();
+}
+
+void TTeamsDlg::GridSpielerDblClick(int aZeile)
+{
+    TSpieler* spieler = FSpielerModell->Zeile(aZeile);
+    if (!spieler) {
+        if (Log())
+            Log()->warn(kModul, QStringLiteral("In dieser Zeile ist kein Spieler-Objekt vorhanden."), NXLCAT_NONE);
+        return;
+    }
+    if (Daten())
+        spieler = SpielerFuerAuswahl(*Daten(), spieler);
+    if (FSpielertausch && spieler->Disziplinen(FDisziplinID)) {
+        if (Log())
+            Log()->warn(kModul, QStringLiteral("Ausgewählter Spieler bereits für die Disziplin gemeldet."), NXLCAT_NONE);
+        return;
+    }
+    const int slot = FSelected;
+    if (spieler != FSpieler[static_cast<std::size_t>(2 - slot)]) {
+        SetzeSlot(slot, spieler, true);
+        if (slot == 1 && !FNurEinzel)
+            WaehleSlot(2);
+    }
+    if (FSpielertausch) {
+        if (FSpieler[0])
+            FUi->BtnWeiter->setText(QStringLiteral("Spieler tauschen"));
+        return;
+    }
+    CheckTeam();
+}
+
+// ---- Buttons ---------------------------------------------------------------------------------
+
+void TTeamsDlg::CheckTeam()
+{
+    TTurnier* turnier = Turnier();
+    const TKnopfTexte texte{Text("IDS_83") + QLatin1Char(' '), Text("IDS_308") + QLatin1Char(' '), Text("IDS_309")};
+    const auto zeige = [](QPushButton* aKnopf, const TAnmeldeKnopf& aWas) {
+        aKnopf->setVisible(aWas.Sichtbar);
+        aKnopf->setEnabled(aWas.Sichtbar);
+        aKnopf->setText(aWas.Text);
+        aKnopf->setProperty(kTag, aWas.Tag);
+    };
+    const bool leer = !FSpieler[0] && !FSpieler[1];
+    FUi->BtnZuruecksetzen->setEnabled(!leer);
+    for (int slot = 0; slot < 2; ++slot) {
+        TKnopfReihe reihe;
+        if (turnier && FSpieler[static_cast<std::size_t>(slot)])
+            reihe = EinzelKnoepfe(*turnier, *FSpieler[static_cast<std::size_t>(slot)], Modus(), slot == 0, texte);
+        for (int i = 0; i < AnzahlKnoepfe; ++i)
+            zeige(FEinzelKnoepfe[static_cast<std::size_t>(slot)][static_cast<std::size_t>(i)], reihe[static_cast<std::size_t>(i)]);
+        QGroupBox* box = slot == 0 ? FUi->GBxSpieler1 : FUi->GBxSpieler2;
+        box->setFixedWidth(GruppenBreite(AnzahlSichtbar(reihe)));
+    }
+    TKnopfReihe paar;
+    if (turnier && !leer)
+        paar = PaarKnoepfe(*turnier, FSpieler[0], FSpieler[1], Modus(), FDisziplinen, texte);
+    for (int i = 0; i < AnzahlKnoepfe; ++i)
+        zeige(FPaarKnoepfe[static_cast<std::size_t>(i)], paar[static_cast<std::size_t>(i)]);
+    FUi->EditStandard->setText(Geldbetrag(turnier ? BerechneStartgeld(*turnier, FSpieler[0], FSpieler[1]) : 0.0));
+}
+
+int TTeamsDlg::GewaehlterTischtyp() const
+{
+    for (QRadioButton* r : FUi->PnlMultitable->findChildren<QRadioButton*>())
+        if (r->isChecked())
+            return r->property(kTag).toInt();
+    return 0;
+}
+
+bool TTeamsDlg::IrgendeinKnopfAktiv() const
+{
+    for (const auto& reihe : FEinzelKnoepfe)
+        for (const QPushButton* k : reihe)
+            if (k->isEnabled())
+                return true;
+    for (const QPushButton* k : FPaarKnoepfe)
+        if (k->isEnabled())
+            return true;
+    return false;
+}
+
+void TTeamsDlg::BtnAnmeldenClick(QPushButton* aKnopf)
+{
+    TTurnier* turnier = Turnier();
+    if (!turnier)
+        return;
+    const int tag = aKnopf->property(kTag).toInt();
+    int spielerSlot = 0;
+    for (int s = 0; s < 2; ++s)
+        for (QPushButton* k : FEinzelKnoepfe[static_cast<std::size_t>(s)])
+            if (k == aKnopf)
+                spielerSlot = s + 1;
+
+    TAnmeldeAuftrag auftrag;
+    auftrag.Tag = tag;
+    auftrag.SpielerSlot = spielerSlot;
+    auftrag.Spieler1 = FSpieler[0];
+    auftrag.Spieler2 = FSpieler[1];
+    auftrag.Tischtyp = FMultiTable ? GewaehlterTischtyp() : 0;
+    auftrag.Bezahlt = FUi->CheckBoxBezahlt->isChecked();
+    auftrag.Modus = Modus();
+    TAnmeldeErgebnis ergebnis = TeamAnmelden(*turnier, auftrag);
+    TTeam* team = ergebnis.Team ? ergebnis.Team : ergebnis.Nachgemeldet.get();
+    if (!team)
+        return;
+
+    // The participant list: the main window's grid follows when it is there.
+    if (!FVoranmeldung) {
+        for (TSpieler* s : {team->Spieler1(), team->Spieler2()}) {
+            if (!s)
+                continue;
+            if (FAnbindung.SpielerZurTeilnehmerliste)
+                FAnbindung.SpielerZurTeilnehmerliste(s);
+            else
+                NimmInTeilnehmerlisteAuf(*turnier, s);
+        }
+    }
+    if (FNachmeldung) {
+        FNachgemeldetesTeam = std::move(ergebnis.Nachgemeldet);
+        accept();
+        return;
+    }
+
+    const int slot = SlotAusTag(tag);
+    if (ergebnis.Warteliste) {
+        FUi->PnlWarteliste->show();
+        const bool einzel = team->Einzel();
+        (einzel ? FWartelisteEinzel : FWartelisteDoppel)->HaengeAn(team);
+        QWidget* seite = einzel ? FUi->TabSheetWartelisteEinzel : FUi->TabSheetWartelisteDoppel;
+        const int index = FUi->PageControlWarteliste->indexOf(seite);
+        FUi->PageControlWarteliste->setTabVisible(index, true);
+        FUi->PageControlWarteliste->setCurrentIndex(index);
+        FUi->PageControlWarteliste->setTabText(
+            index, (einzel ? QStringLiteral("Einzel (") : QStringLiteral("Doppel (")) + QString::number(ergebnis.WartelisteAnzahl)
+                       + QLatin1Char(')'));
+        (einzel ? FUi->GridWartelisteEinzel : FUi->GridWartelisteDoppel)->scrollToBottom();
+    } else if (TTeamGridModell* modell = TeamModell(slot)) {
+        modell->HaengeAn(team);
+        TeamGrid(slot)->scrollToBottom();
+    }
+    if (FAnbindung.MeldungenAktualisieren)
+        FAnbindung.MeldungenAktualisieren();
+    ReiterTitel(slot);
+    if (QTableView* grid = TeamGrid(slot))
+        FUi->PageControlTeamlisten->setCurrentWidget(grid->parentWidget());
+
+    aKnopf->setEnabled(false);
+    if (tag >= TagGruppe1 && spielerSlot > 0)
+        for (QPushButton* k : FEinzelKnoepfe[static_cast<std::size_t>(spielerSlot - 1)])
+            if (k->property(kTag).toInt() >= TagGruppe1)
+                k->setEnabled(false);
+    if (ergebnis.Sperre != TKnopfSperre::Keine) {
+        const bool paar = spielerSlot == 0;
+        const auto& reihe = paar ? FPaarKnoepfe : FEinzelKnoepfe[static_cast<std::size_t>(spielerSlot - 1)];
+        for (QPushButton* k : reihe)
+            if (k->isVisible() && !KnopfBleibtAktiv(ergebnis.Sperre, paar, k->property(kTag).toInt()))
+                k->setEnabled(false);
+    }
+    if (tag >= TagGruppe1)
+        CheckTeam();
+
+    if (IrgendeinKnopfAktiv()) {
+        StatusText(1);
+        StatusText(2);
+    } else {
+        FUi->EdtSpielernr1->clear();
+        FUi->EdtSpielernr2->clear();
+        WaehleSlot(1);
+        FUi->EdtSuchenNr->clear();
+        FUi->EdtSuchenName->clear();
+        FUi->EdtSuchenVorname->clear();
+    }
+    FSpielerModell->Aktualisiere();
+    FTeamsChanged = true;
+    if (FUi->CheckBoxSofortSpeichern->isChecked())
+        Speichern();
+}
+
+bool TTeamsDlg::SofortSpeichern() const
+{
+    return FUi->CheckBoxSofortSpeichern->isChecked();
+}
+
+void TTeamsDlg::Speichern()
+{
+    TDaten* daten = Daten();
+    if (!daten)
+        return;
+    const tl::expected<void, QString> ergebnis = FVoranmeldung ? daten->SaveVoranmeldungAsXML() : daten->SaveAsXML();
+    if (!ergebnis && Log())
+        Log()->error(kModul, QStringLiteral("Anmeldungen konnten nicht gespeichert werden: ") + ergebnis.error(), NXLCAT_NONE);
+}
+
+void TTeamsDlg::BtnNeuClick()
+{
+    TDaten* daten = Daten();
+    if (!daten)
+        return;
+    TNeuerSpielerWahl wahl;
+    wahl.Vorname = FUi->EdtSuchenVorname->text();
+    wahl.Nachname = FUi->EdtSuchenName->text();
+    wahl.Damen = FUi->RadioDamen->isChecked();
+    wahl.Junioren = FUi->RadioJunioren->isChecked();
+    wahl.Senioren = FUi->RadioSenioren->isChecked();
+    // The prepared player is released when the editor is cancelled.
+    std::unique_ptr<TSpieler> neu = NeuerSpielerVorgabe(wahl, daten->GetNeueSpielernummer());
+    if (!FSpielerEditor || !FSpielerEditor(*neu))
+        return;
+    TSpieler* spieler = daten->NeuenSpielerAnlegen(std::move(neu), -1);
+    if (!spieler)
+        return;
+    const QString vorname = spieler->Vorname();
+    const QString nachname = spieler->Nachname();
+    FUi->EdtSuchenNr->clear();
+    FUi->EdtSuchenVorname->setText(vorname);
+    FUi->EdtSuchenName->setText(nachname);
+    SuchenChange();
+}
+
+void TTeamsDlg::BtnWeiterClick()
+{
+    if (FSpielertausch)
+        FNeuerSpieler = FSpieler[0];
+    else if (Daten())
+        Daten()->SetNurMeldungenAnzeigen(false);
+    accept();
+}
+
+void TTeamsDlg::BtnInfofensterClick()
+{
+    const bool zeigen = FUi->BtnInfofenster->text() == Text("IDS_35");
+    FUi->CheckBoxZweiterMonitor->setEnabled(!zeigen);
+    if (FAnbindung.InfofensterZeigen)
+        FAnbindung.InfofensterZeigen(zeigen, FUi->CheckBoxZweiterMonitor->isChecked());
+    FUi->BtnInfofenster->setText(Text(zeigen ? "IDS_34" : "IDS_35"));
+    if (zeigen && FAnbindung.MeldungenAktualisieren)
+        FAnbindung.MeldungenAktualisieren();
+}
+
+// ---- Search ----------------------------------------------------------------------------------
+
+void TTeamsDlg::SuchenChange()
+{
+    TDaten* daten = Daten();
+    TTurnier* turnier = Turnier();
+    if (!daten)
+        return;
+    FFilter.Nummer = FUi->EdtSuchenNr->text();
+    FFilter.Name = FUi->EdtSuchenName->text();
+    FFilter.Vorname = FUi->EdtSuchenVorname->text();
+    FFilter.Geschlecht = FUi->RadioHerren->isChecked() ? 1 : (FUi->RadioDamen->isChecked() ? 2 : 0);
+    FFilter.Alter = FUi->RadioJunioren->isChecked() ? 4 : (FUi->RadioSenioren->isChecked() ? 3 : 0);
+    FFilter.LizenzA = FUi->CheckBoxLizenzA->isChecked();
+    FFilter.LizenzB = FUi->CheckBoxLizenzB->isChecked();
+    FFilter.LizenzC = FUi->CheckBoxLizenzC->isChecked();
+    FFilter.OhneLizenz = FUi->CheckBoxOhneLizenz->isChecked();
+
+    std::vector<TSpieler*> liste;
+    for (const auto& [id, spieler] : daten->SpielerListe())
+        if (SpielerPasst(*spieler, FFilter))
+            liste.push_back(spieler.get());
+
+    if (!FNachmeldung && !FSpielertausch && turnier) {
+        const TDisziplin* ziel = FDisziplinID >= 0 ? turnier->Disziplin(FDisziplinID) : nullptr;
+        const bool kategorie5 = ziel && ziel->Kategorie() == 5;
+        const bool nurTischtyp = FMultiTable && ziel;
+        std::vector<TTeam*> wartend;
+        for (const auto& [slot, grid] : FGrids) {
+            const TDisziplin* d = turnier->Disziplin(slot);
+            if (!d || slot == SlotGD || slot == SlotGE || d->Kategorie() == 5)
+                continue;
+            if (!(FDisziplinID == -1 || FDisziplinID == slot || kategorie5))
+                continue;
+            std::vector<TTeam*> teams;
+            for (TTeam* team : d->Teams()) {
+                if (!SpielerPasstZuSuche(*team, FFilter))
+                    continue;
+                if (nurTischtyp && team->Tischtyp() != ziel->Tischtyp())
+                    continue;
+                if (FVoranmeldung && AufWarteliste(*turnier, *team))
+                    wartend.push_back(team);
+                else
+                    teams.push_back(team);
+            }
+            static_cast<TTeamGridModell*>(grid->model())->SetTeams(std::move(teams));
+        }
+        if (FVoranmeldung && FUi->PnlWarteliste->isVisibleTo(this)) {
+            std::vector<TTeam*> einzel;
+            std::vector<TTeam*> doppel;
+            for (TTeam* team : wartend)
+                (team->Einzel() ? einzel : doppel).push_back(team);
+            FWartelisteEinzel->SetTeams(std::move(einzel));
+            FWartelisteDoppel->SetTeams(std::move(doppel));
+        }
+    }
+    ZeigeSpielerliste(std::move(liste));
+}
+
+void TTeamsDlg::ZeigeSpielerliste(std::vector<TSpieler*> aSpieler)
+{
+    SortiereSpieler(aSpieler, FSortColumn, FAufsteigend);
+    FSpielerModell->SetSpieler(std::move(aSpieler));
+}
+
+void TTeamsDlg::EdtSuchenNameChange()
+{
+    QLineEdit* feld = FUi->EdtSuchenName;
+    const QString text = feld->text();
+    if (!text.trimmed().isEmpty() && text.at(0).toUpper() != text.at(0)) {
+        const QSignalBlocker still(feld);
+        feld->setText(text.at(0).toUpper() + text.mid(1));
+        feld->setCursorPosition(static_cast<int>(feld->text().size()));
+    }
+    SuchenChange();
+}
+
+void TTeamsDlg::BtnResetClick()
+{
+    FUi->EdtSuchenNr->clear();
+    FUi->EdtSuchenName->clear();
+    FUi->EdtSuchenVorname->clear();
+    if (FDisziplinID == -1) {
+        FUi->RadioAlle->setChecked(true);
+        FUi->RadioJedesAlter->setChecked(true);
+    }
+}
+
+void TTeamsDlg::GridSpielerKopfKlick(int aSpalte)
+{
+    FAufsteigend = aSpalte == FSortColumn ? !FAufsteigend : true;
+    FSortColumn = aSpalte;
+    FSpielerModell->Sortiere(FSortColumn, FAufsteigend);
+}
+
+bool TTeamsDlg::eventFilter(QObject* aObjekt, QEvent* aEreignis)
+{
+    if (auto* feld = qobject_cast<QLineEdit*>(aObjekt)) {
+        static const char* const kBetreten = "Betreten";
+        if (aEreignis->type() == QEvent::FocusIn) {
+            feld->setProperty(kBetreten, true);
+        } else if (aEreignis->type() == QEvent::MouseButtonRelease && feld->property(kBetreten).toBool()) {
+            feld->setProperty(kBetreten, false);
+            feld->selectAll();
+        }
+    }
+    if (aEreignis->type() == QEvent::MouseButtonPress) {
+        if (aObjekt == FUi->LblX_1 || aObjekt == FUi->LblX_2) {
+            LblXClick(aObjekt == FUi->LblX_1 ? 1 : 2);
+            return true;
+        }
+        const auto gehoertZu = [aObjekt](QGroupBox* aBox) {
+            return aObjekt == aBox || (qobject_cast<QLabel*>(aObjekt) && static_cast<QWidget*>(aObjekt)->parentWidget() == aBox);
+        };
+        if (gehoertZu(FUi->GBxSpieler1))
+            WaehleSlot(1);
+        else if (gehoertZu(FUi->GBxSpieler2) || aObjekt == FUi->LblTischtyp || aObjekt == FUi->LblLizenz)
+            WaehleSlot(2);
+    } else if (aEreignis->type() == QEvent::KeyPress
+               && (aObjekt == FUi->EdtSuchenName || aObjekt == FUi->EdtSuchenVorname)) {
+        auto* taste = static_cast<QKeyEvent*>(aEreignis);
+        QTableView* grid = FUi->GridSpieler;
+        const int zeile = grid->currentIndex().isValid() ? grid->currentIndex().row() : -1;
+        const int anzahl = FSpielerModell->rowCount();
+        if (taste->key() == Qt::Key_Up && zeile > 0) {
+            grid->setCurrentIndex(FSpielerModell->index(zeile - 1, 0));
+            return true;
+        }
+        if (taste->key() == Qt::Key_Down && zeile + 1 < anzahl) {
+            grid->setCurrentIndex(FSpielerModell->index(zeile + 1, 0));
+            return true;
+        }
+        if ((taste->key() == Qt::Key_Return || taste->key() == Qt::Key_Enter)) {
+            if (zeile >= 0) {
+                GridSpielerDblClick(zeile);
+                static_cast<QLineEdit*>(aObjekt)->selectAll();
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(aObjekt, aEreignis);
+}
