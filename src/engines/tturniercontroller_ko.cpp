@@ -84,8 +84,8 @@ QVariantMap UploadTeamWert(const TTeam* aTeam)
     return wert;
 }
 
-// What the upload worker needs of a finished knock-out match (a copy, never the match): the
-// match, both teams with their players and placings, and its discipline.
+} // namespace
+
 QVariantMap UploadWert(const TSpiel& aSpiel, const TDisziplin* aDisziplin)
 {
     QVariantMap wert;
@@ -105,8 +105,6 @@ QVariantMap UploadWert(const TSpiel& aSpiel, const TDisziplin* aDisziplin)
         wert.insert(QStringLiteral("Disziplin"), UploadDisziplinWert(*aDisziplin));
     return wert;
 }
-
-} // namespace
 
 // ---- Shared steps ------------------------------------------------------------------------------
 

@@ -43,10 +43,10 @@ THttpAntwort HttpAnfrage(QNetworkAccessManager& aNetz, const QNetworkRequest& aA
     ergebnis.Status = antwort->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     ergebnis.StatusText = antwort->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     ergebnis.Rumpf = antwort->readAll();
-    if (antwort->error() != QNetworkReply::NoError)
-        ergebnis.Fehler = antwort->errorString();
-    else if (ergebnis.Status >= 400)
+    if (ergebnis.Status >= 400)
         ergebnis.Fehler = ergebnis.StatusZeile();
+    else if (antwort->error() != QNetworkReply::NoError)
+        ergebnis.Fehler = antwort->errorString();
     else if (ergebnis.Status == 0 && adresse.scheme().startsWith(QLatin1String("http")))
         ergebnis.Fehler = QStringLiteral("Keine Antwort von ") + adresse.toString();
     delete antwort;

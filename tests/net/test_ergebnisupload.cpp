@@ -115,7 +115,7 @@ protected:
         return ende.isEmpty() ? QStringLiteral("kein Ende") : ende.first();
     }
 
-    TVerbandsStandin fSeite{"/index.php/login"};
+    TVerbandsStandin fSeite;
     QTemporaryDir fOrdner;
     QString fVorrunde;
     TDisziplin fDisziplin;
