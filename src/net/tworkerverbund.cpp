@@ -48,6 +48,9 @@ void TWorkerVerbund::StarteProgrammWorker(TDaten& aDaten)
 {
     aDaten.StarteBackgroundWorker();
     aDaten.StarteStatusWorker();
+    // The result upload works for the instance that owns the data.
+    if (aDaten.MultiuserServer())
+        aDaten.StarteUploadThread();
     if (aDaten.MitDatenbank() && aDaten.MultiuserServer())
         aDaten.StarteDatenbankWorker();
 }
