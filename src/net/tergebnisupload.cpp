@@ -353,6 +353,9 @@ void TErgebnisUpload::Timer1()
 
 TErgebnisUpload::TErgebnis TErgebnisUpload::Bearbeite(TEintrag& aEintrag)
 {
+    // A match that did not end has nothing to enter.
+    if (aEintrag.Nachricht == NachrichtKOErgebnisUpload && !aEintrag.Wert.value(QStringLiteral("Beendet")).toBool())
+        return TErgebnis::Erledigt;
     FLetzterZugang = aEintrag.Kontext.Zugang;
     if (!SicherLogin(aEintrag.Kontext.Zugang))
         return TErgebnis::LoginFehler;
@@ -589,8 +592,6 @@ bool TErgebnisUpload::TeamIDsSuchen(const TVerbandZugang& aZugang, TDisziplinDat
 TErgebnisUpload::TErgebnis TErgebnisUpload::ErgebnisEintragen(TEintrag& aEintrag)
 {
     const QVariantMap& spiel = aEintrag.Wert;
-    if (!spiel.value(QStringLiteral("Beendet")).toBool())
-        return TErgebnis::Erledigt;
     const TVerbandZugang& zugang = aEintrag.Kontext.Zugang;
     TDisziplinDaten d = LiesDisziplin(spiel.value(QStringLiteral("Disziplin")).toMap());
     const QString kopf = QStringLiteral("[") + d.B + QStringLiteral("] ");

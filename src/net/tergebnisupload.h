@@ -124,8 +124,6 @@ public:
     void SetUhr(std::function<QDateTime()> aUhr) { FUhr = std::move(aUhr); }
     // The bound of each request (transfer time-out).
     void SetZeitlimitMs(int aMs) { FZeitlimitMs = aMs; }
-    // One run of the timer, for tests that drive it directly.
-    void TimerLaufFuerTest() { Timer1(); }
     [[nodiscard]] bool LoggedIn() const { return FLoggedIn; }
     [[nodiscard]] std::size_t Ausstehend() const { return FAusstehend.size(); }
 
