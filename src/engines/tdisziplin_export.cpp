@@ -19,6 +19,7 @@
 #include "engines/spielerpass.h"
 #include "engines/tkorunde.h"
 #include "engines/tvorrunde.h"
+#include "engines/uploadwert.h"
 #include "model/ordnerpfad.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tdaten.h"
@@ -572,5 +573,6 @@ void TDisziplin::PosteExport(int aNachricht, TKORunde* aKORunde, std::optional<b
         return;
     }
     auftrag.Fehler = fehler.join(QStringLiteral("; "));
+    auftrag.Upload = UploadDisziplinWert(*this);
     bus->Post(WorkerTaskBackground, aNachricht, QVariant::fromValue(auftrag));
 }

@@ -4,6 +4,7 @@
 #include "engines/tturniercontroller.h"
 
 #include <QDateTime>
+#include <QVariantList>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "engines/tdisziplin.h"
 #include "engines/tkorunde.h"
 #include "engines/tturniercontroller_intern.h"
+#include "engines/uploadwert.h"
 #include "model/idstext.h"
 #include "model/ports/idisziplinframeport.h"
 #include "model/ports/ihauptfensterport.h"
@@ -23,6 +25,7 @@
 #include "model/tdaten.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tspiel.h"
+#include "model/tspieler.h"
 #include "model/tspielmodus.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
@@ -54,8 +57,36 @@ QString DisziplinZusatz(int aKORundenID)
     }
 }
 
-// What the upload worker needs of a finished knock-out match (a copy, never the match).
-QVariantMap UploadWert(const TSpiel& aSpiel)
+// A team of a finished knock-out match as the upload worker reads it: its ids, placings and
+// players.
+QVariantMap UploadTeamWert(const TTeam* aTeam)
+{
+    QVariantMap wert;
+    if (!aTeam)
+        return wert;
+    wert.insert(QStringLiteral("TeamID"), aTeam->TeamID());
+    wert.insert(QStringLiteral("OnlineTeamID"), aTeam->OnlineTeamID());
+    wert.insert(QStringLiteral("Platzierung"), aTeam->Platzierung());
+    wert.insert(QStringLiteral("VorrundenPlatzierung"), aTeam->VorrundenPlatzierung());
+    QVariantList spieler;
+    for (const TSpieler* s : {aTeam->Spieler1(), aTeam->Spieler2()}) {
+        if (!s)
+            continue;
+        QVariantMap sw;
+        sw.insert(QStringLiteral("Spielernummer"), s->Spielernummer());
+        sw.insert(QStringLiteral("Vorname"), s->Vorname());
+        sw.insert(QStringLiteral("Nachname"), s->Nachname());
+        sw.insert(QStringLiteral("Verein"), s->Verein());
+        sw.insert(QStringLiteral("OnlineTeamID"), s->OnlineTeamID());
+        spieler.append(sw);
+    }
+    wert.insert(QStringLiteral("Spieler"), spieler);
+    return wert;
+}
+
+} // namespace
+
+QVariantMap UploadWert(const TSpiel& aSpiel, const TDisziplin* aDisziplin)
 {
     QVariantMap wert;
     wert.insert(QStringLiteral("SpielID"), aSpiel.SpielID());
@@ -67,10 +98,13 @@ QVariantMap UploadWert(const TSpiel& aSpiel)
     wert.insert(QStringLiteral("Team2"), aSpiel.Team2() ? aSpiel.Team2()->TeamnameVoll() : QString());
     wert.insert(QStringLiteral("Gewinner"), aSpiel.Gewinner());
     wert.insert(QStringLiteral("Ergebnis"), aSpiel.GetErgebnisString(true));
+    wert.insert(QStringLiteral("Beendet"), aSpiel.Beendet());
+    wert.insert(QStringLiteral("Finale"), aSpiel.Finale());
+    wert.insert(QStringLiteral("Teams"), QVariantList{UploadTeamWert(aSpiel.Team1()), UploadTeamWert(aSpiel.Team2())});
+    if (aDisziplin)
+        wert.insert(QStringLiteral("Disziplin"), UploadDisziplinWert(*aDisziplin));
     return wert;
 }
-
-} // namespace
 
 // ---- Shared steps ------------------------------------------------------------------------------
 
@@ -200,7 +234,7 @@ bool TTurnierController::EndrundenSpielBeenden(TSpiel* aSpiel)
     EndrundenDispatch(aSpiel, AKTION_KOSPIEL_BEENDEN, tisch);
     if (const TDaten* daten = Daten(); daten && daten->UploadAktiv() && daten->AutomatischerUpload()) {
         if (IWorkerBus* bus = WorkerBus())
-            bus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, UploadWert(*aSpiel));
+            bus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, UploadWert(*aSpiel, disziplin));
     }
     if (FTurnier)
         Entferne(FTurnier->SpieleAktuell(), aSpiel);

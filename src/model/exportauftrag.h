@@ -8,6 +8,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QList>
+#include <QVariantMap>
 
 // One finished file: its full path and its bytes.
 struct TExportDatei {
@@ -27,6 +28,9 @@ struct TExportAuftrag {
     // Set when building a file already failed on the owner's thread: the worker writes the
     // files that were built and reports the export as failed (no upload follows).
     QString Fehler;
+    // What the result upload that may follow needs of the discipline (filled on the owner's
+    // thread; empty when no upload can follow).
+    QVariantMap Upload;
 };
 
 Q_DECLARE_METATYPE(TExportDatei)

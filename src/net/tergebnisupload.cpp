@@ -5,20 +5,33 @@
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
-#include <QNetworkReply>
+#include <QNetworkProxy>
 #include <QNetworkRequest>
 #include <QUrl>
-#include <QUrlQuery>
+#include <QVariantList>
+
+#include <algorithm>
+#include <optional>
 
 #include "engines/tdisziplin.h"
+#include "model/exportauftrag.h"
+#include "model/ports/iworkerbus.h"
 #include "model/tdaten.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
+#include "model/tturnier.h"
+#include "net/onlinehttp.h"
+#include "utility/nxlogging.h"
+#include "utility/unitutility.h"
 
 namespace {
 
-const QString FehlerText = QStringLiteral("Post hat nicht funktioniert: ");
+const QString kVelmo = QStringLiteral("Velmo");
+const QString kHarvik = QStringLiteral("Harvik");
+const QString kFehlerMarke = QStringLiteral("<dt class=\"error\">Fehler</dt>");
 
 // The text between aMarke and the next double quote, searched from aAb; aEnde gets the
-// position behind the value.
+// position behind the value. Nothing when either is missing before the end of the page.
 std::optional<QString> WertNach(const QString& aSeite, const QString& aMarke, qsizetype aAb, qsizetype& aEnde)
 {
     const qsizetype start = aSeite.indexOf(aMarke, aAb);
@@ -37,7 +50,32 @@ bool DateiDa(const QString& aPfad)
     return !aPfad.isEmpty() && QFileInfo(aPfad).isFile();
 }
 
+// The text of a table cell without its tags, trimmed.
+QString ZellText(QStringView aZelle)
+{
+    QString text;
+    bool imTag = false;
+    for (const QChar c : aZelle) {
+        if (c == QLatin1Char('<'))
+            imTag = true;
+        else if (c == QLatin1Char('>'))
+            imTag = false;
+        else if (!imTag)
+            text += c;
+    }
+    return text.trimmed();
+}
+
+int AlsZahl(const QString& aText)
+{
+    bool ok = false;
+    const int zahl = aText.trimmed().toInt(&ok);
+    return ok ? zahl : 0;
+}
+
 } // namespace
+
+// ---- The site's pages and forms ----------------------------------------------------------------
 
 tl::expected<TLoginFormular, QString> LeseLoginSeite(const QString& aSeite)
 {
@@ -52,27 +90,20 @@ tl::expected<TLoginFormular, QString> LeseLoginSeite(const QString& aSeite)
     return TLoginFormular{*rueckgabe, *feld};
 }
 
-QByteArray LoginFormularDaten(const QString& aBenutzer, const QString& aPasswort, const TLoginFormular& aFormular)
+QByteArray LoginFormularDaten(const QString& aBenutzer, const QString& aPasswort, const TLoginFormular& aFormular,
+                              bool aOption)
 {
-    const std::pair<QString, QString> felder[] = {
-        {QStringLiteral("username"), aBenutzer},
-        {QStringLiteral("password"), aPasswort},
-        {QStringLiteral("remember"), QStringLiteral("yes")},
-        {QStringLiteral("Submit"), QStringLiteral("Anmelden")},
-        {QStringLiteral("option"), QStringLiteral("com_users")},
-        {QStringLiteral("task"), QStringLiteral("user.login")},
-        {QStringLiteral("return"), aFormular.Rueckgabe},
-        {aFormular.EinmalFeld, QStringLiteral("1")},
-    };
-    QByteArray daten;
-    for (const auto& [name, wert] : felder) {
-        if (wert.isEmpty() || name.isEmpty())
-            continue;
-        if (!daten.isEmpty())
-            daten += '&';
-        daten += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(wert);
-    }
-    return daten;
+    TFormular formular;
+    formular.Feld(QStringLiteral("username"), aBenutzer);
+    formular.Feld(QStringLiteral("password"), aPasswort);
+    formular.Feld(QStringLiteral("remember"), QStringLiteral("yes"));
+    formular.Feld(QStringLiteral("Submit"), QStringLiteral("Anmelden"));
+    if (aOption)
+        formular.Feld(QStringLiteral("option"), QStringLiteral("com_users"));
+    formular.Feld(QStringLiteral("task"), QStringLiteral("user.login"));
+    formular.Feld(QStringLiteral("return"), aFormular.Rueckgabe);
+    formular.Feld(aFormular.EinmalFeld, QStringLiteral("1"));
+    return formular.Rumpf();
 }
 
 QString SeitenAdresse(const QString& aWebseite, const QString& aPfad)
@@ -83,21 +114,21 @@ QString SeitenAdresse(const QString& aWebseite, const QString& aPfad)
     return QStringLiteral("http://") + aWebseite + aPfad;
 }
 
-std::vector<std::pair<QString, QString>> UploadDateien(const TDisziplin& aDisziplin)
+std::vector<std::pair<QString, QString>> UploadDateien(const TErgebnisDateien& aDateien)
 {
     std::vector<std::pair<QString, QString>> dateien;
-    if (!aDisziplin.VorrundeBeendet()) {
-        if (DateiDa(aDisziplin.ErgebnisseVorrunde()))
-            dateien.emplace_back(QStringLiteral("daten"), aDisziplin.ErgebnisseVorrunde());
+    if (!aDateien.VorrundeBeendet) {
+        if (DateiDa(aDateien.Vorrunde))
+            dateien.emplace_back(QStringLiteral("daten"), aDateien.Vorrunde);
         return dateien;
     }
-    if (!DateiDa(aDisziplin.ErgebnisseProfiKO()))
+    if (!DateiDa(aDateien.ProfiKO))
         return dateien;
-    dateien.emplace_back(QStringLiteral("daten"), aDisziplin.ErgebnisseProfiKO());
+    dateien.emplace_back(QStringLiteral("daten"), aDateien.ProfiKO);
     const std::pair<QString, QString> weitere[] = {
-        {QStringLiteral("daten_zusatzrunde"), aDisziplin.ErgebnisseAmateurKO()},
-        {QStringLiteral("daten_zusatzrunde2"), aDisziplin.ErgebnisseRookieKO()},
-        {QStringLiteral("daten_vorrunde"), aDisziplin.ErgebnisseVorrunde()},
+        {QStringLiteral("daten_zusatzrunde"), aDateien.AmateurKO},
+        {QStringLiteral("daten_zusatzrunde2"), aDateien.RookieKO},
+        {QStringLiteral("daten_vorrunde"), aDateien.Vorrunde},
     };
     for (const auto& datei : weitere) {
         if (DateiDa(datei.second))
@@ -106,91 +137,30 @@ std::vector<std::pair<QString, QString>> UploadDateien(const TDisziplin& aDiszip
     return dateien;
 }
 
-TUploadAuftrag UploadAuftrag(const TDaten& aDaten, const TDisziplin& aDisziplin)
+std::vector<std::pair<QString, QString>> UploadDateien(const TDisziplin& aDisziplin)
 {
-    TUploadAuftrag auftrag;
-    auftrag.LoginAdresse = SeitenAdresse(aDaten.VerbandsURL(), aDaten.LoginURL());
-    // The results go to the federation the user logs in to.
-    auftrag.ImportAdresse = SeitenAdresse(aDaten.VerbandsURL(), aDaten.ImportURL());
-    auftrag.Benutzer = aDaten.LoginUsername();
-    auftrag.Passwort = aDaten.LoginPasswort();
-    auftrag.DisziplinID = aDisziplin.OnlineDisziplinID();
-    auftrag.Dateien = UploadDateien(aDisziplin);
-    return auftrag;
+    return UploadDateien(TErgebnisDateien{aDisziplin.VorrundeBeendet(), aDisziplin.ErgebnisseVorrunde(),
+                                          aDisziplin.ErgebnisseProfiKO(), aDisziplin.ErgebnisseAmateurKO(),
+                                          aDisziplin.ErgebnisseRookieKO()});
 }
 
-TErgebnisUpload::TErgebnisUpload(QObject* aParent, int aZeitlimitMs)
-    : QObject(aParent), FNetz(std::make_unique<QNetworkAccessManager>()), FZeitlimitMs(aZeitlimitMs)
+tl::expected<std::unique_ptr<QHttpMultiPart>, QString>
+ImportFormular(int aOnlineDisziplinID, const std::vector<std::pair<QString, QString>>& aDateien)
 {
-    FNetz->setCookieJar(new QNetworkCookieJar(FNetz.get()));
-}
-
-TErgebnisUpload::~TErgebnisUpload()
-{
-    // A request still running is dropped with the client; its end must not reach this half-gone object.
-    for (QNetworkReply* antwort : FNetz->findChildren<QNetworkReply*>())
-        antwort->disconnect(this);
-}
-
-bool TErgebnisUpload::UploadErgebnisse(const TDisziplin* aDisziplin)
-{
-    if (!aDisziplin || !Daten())
-        return false;
-    return Starte(UploadAuftrag(*Daten(), *aDisziplin));
-}
-
-bool TErgebnisUpload::Starte(TUploadAuftrag aAuftrag)
-{
-    // Without a file nothing would be posted: the login is not needed either.
-    if (FLaeuft || aAuftrag.Dateien.empty())
-        return false;
-    FAuftrag = std::move(aAuftrag);
-    FLaeuft = true;
-    QNetworkRequest anfrage{QUrl(FAuftrag.LoginAdresse)};
-    anfrage.setTransferTimeout(FZeitlimitMs);
-    QNetworkReply* antwort = FNetz->get(anfrage);
-    connect(antwort, &QNetworkReply::finished, this, [this, antwort] { LoginSeiteGeladen(antwort); });
-    return true;
-}
-
-void TErgebnisUpload::LoginSeiteGeladen(QNetworkReply* aReply)
-{
-    aReply->deleteLater();
-    if (aReply->error() != QNetworkReply::NoError)
-        return Ende(aReply->errorString());
-    const auto formular = LeseLoginSeite(QString::fromUtf8(aReply->readAll()));
-    if (!formular)
-        return Ende(formular.error());
-    QNetworkRequest anfrage{QUrl(FAuftrag.LoginAdresse)};
-    anfrage.setTransferTimeout(FZeitlimitMs);
-    anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    QNetworkReply* antwort = FNetz->post(anfrage, LoginFormularDaten(FAuftrag.Benutzer, FAuftrag.Passwort, *formular));
-    connect(antwort, &QNetworkReply::finished, this, [this, antwort] { LoginGepostet(antwort); });
-}
-
-void TErgebnisUpload::LoginGepostet(QNetworkReply* aReply)
-{
-    aReply->deleteLater();
-    if (aReply->error() != QNetworkReply::NoError)
-        return Ende(aReply->errorString());
-
-    auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    const auto textfeld = [form](const QString& aName, const QString& aWert) {
+    auto form = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    const auto textfeld = [&form](const QString& aName, const QString& aWert) {
         QHttpPart teil;
-        teil.setHeader(QNetworkRequest::ContentDispositionHeader,
-                       QStringLiteral("form-data; name=\"%1\"").arg(aName));
+        teil.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(aName));
         teil.setBody(aWert.toUtf8());
         form->append(teil);
     };
     textfeld(QStringLiteral("task"), QStringLiteral("admin_turnierdisziplin_meldungen_spiele_import"));
     textfeld(QStringLiteral("veranstalterid"), QStringLiteral("0"));
-    textfeld(QStringLiteral("turnierdisziplinid"), QString::number(FAuftrag.DisziplinID));
-    for (const auto& [feld, pfad] : FAuftrag.Dateien) {
-        auto* datei = new QFile(pfad, form);
-        if (!datei->open(QIODevice::ReadOnly)) {
-            delete form;
-            return Ende(pfad + QStringLiteral(": ") + datei->errorString());
-        }
+    textfeld(QStringLiteral("turnierdisziplinid"), QString::number(aOnlineDisziplinID));
+    for (const auto& [feld, pfad] : aDateien) {
+        auto* datei = new QFile(pfad, form.get());
+        if (!datei->open(QIODevice::ReadOnly))
+            return tl::make_unexpected(pfad + QStringLiteral(": ") + datei->errorString());
         QHttpPart teil;
         teil.setHeader(QNetworkRequest::ContentDispositionHeader,
                        QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(feld, QFileInfo(pfad).fileName()));
@@ -198,21 +168,569 @@ void TErgebnisUpload::LoginGepostet(QNetworkReply* aReply)
         teil.setBodyDevice(datei);
         form->append(teil);
     }
-    QNetworkRequest anfrage{QUrl(FAuftrag.ImportAdresse)};
+    return form;
+}
+
+std::map<int, int> MeldungIDsLesen(const QString& aSeite, const QList<TUploadTeam>& aTeams, const QString& aImportURL,
+                                   int aOnlineDisziplinID)
+{
+    const QString link = QStringLiteral("<a href=\"/index.php") + aImportURL
+                         + QStringLiteral("?task=admin_turnierdisziplin_meldung_remove&turnierdisziplinid=")
+                         + QString::number(aOnlineDisziplinID) + QStringLiteral("&id=");
+    // Each table row with a removal link: the texts of its cells and the link's id.
+    std::map<QString, int> zeilen;
+    qsizetype pos = 0;
+    while ((pos = aSeite.indexOf(QLatin1String("<tr"), pos, Qt::CaseInsensitive)) >= 0) {
+        qsizetype ende = aSeite.indexOf(QLatin1String("</tr"), pos, Qt::CaseInsensitive);
+        if (ende < 0)
+            ende = aSeite.size();
+        const QString zeile = aSeite.mid(pos, ende - pos);
+        pos = ende;
+        const qsizetype l = zeile.indexOf(link);
+        if (l < 0)
+            continue;
+        const qsizetype idStart = l + link.size();
+        const qsizetype idEnde = zeile.indexOf(QLatin1Char('"'), idStart);
+        if (idEnde < 0)
+            continue;
+        const int id = AlsZahl(zeile.mid(idStart, idEnde - idStart));
+        if (id <= 0)
+            continue;
+        qsizetype zelle = 0;
+        while ((zelle = zeile.indexOf(QLatin1String("<td"), zelle, Qt::CaseInsensitive)) >= 0) {
+            const qsizetype inhalt = zeile.indexOf(QLatin1Char('>'), zelle);
+            if (inhalt < 0)
+                break;
+            qsizetype zellEnde = zeile.indexOf(QLatin1String("</td"), inhalt, Qt::CaseInsensitive);
+            if (zellEnde < 0)
+                zellEnde = zeile.size();
+            zeilen.emplace(ZellText(QStringView(zeile).mid(inhalt + 1, zellEnde - inhalt - 1)), id);
+            zelle = zellEnde;
+        }
+    }
+    std::map<int, int> ids;
+    for (const TUploadTeam& team : aTeams) {
+        const auto it = zeilen.find(team.Name.trimmed());
+        if (it != zeilen.end())
+            ids[team.TeamID] = it->second;
+    }
+    return ids;
+}
+
+std::map<QString, int> SpielerOptionenLesen(const QString& aSeite)
+{
+    std::map<QString, int> ids;
+    const QString start = QStringLiteral("<option value=\"0\">Nachname, Vorname, Verein (ohne Wertung)</option>");
+    qsizetype pos = aSeite.indexOf(start);
+    if (pos < 0)
+        return ids;
+    pos += start.size();
+    const QString option = QStringLiteral("<option value=\"");
+    for (;;) {
+        qsizetype ende = 0;
+        const auto wert = WertNach(aSeite, option, pos, ende);
+        if (!wert)
+            break;
+        // The next player list starts with its own "(ohne Wertung)" entry.
+        if (*wert == QLatin1String("0"))
+            break;
+        const qsizetype klammer = aSeite.indexOf(QLatin1String(" ("), ende);
+        if (klammer < 0)
+            break;
+        const qsizetype zu = aSeite.indexOf(QLatin1Char(')'), klammer + 2);
+        if (zu < 0)
+            break;
+        ids[aSeite.mid(klammer + 2, zu - klammer - 2)] = AlsZahl(*wert);
+        pos = zu;
+    }
+    return ids;
+}
+
+void UebernimmOnlineIDs(const TOnlineIDs& aIDs)
+{
+    TDaten* daten = Daten();
+    if (!daten)
+        return;
+    if (TTurnier* turnier = daten->Turnier(); turnier && aIDs.DisziplinID >= 0) {
+        if (TDisziplin* disziplin = turnier->Disziplin(aIDs.DisziplinID)) {
+            for (TTeam* team : disziplin->Teams()) {
+                for (const auto& [teamID, onlineID] : aIDs.Teams) {
+                    if (team && team->TeamID() == teamID)
+                        team->SetOnlineTeamID(onlineID);
+                }
+            }
+            disziplin->SetTeamIDsGeladen(aIDs.TeamIDsGeladen);
+        }
+    }
+    for (const auto& [nummer, onlineID] : aIDs.Spieler) {
+        if (TSpieler* spieler = daten->GetSpielerBySpielerNr(nummer))
+            spieler->SetOnlineTeamID(onlineID);
+    }
+}
+
+// ---- The worker ---------------------------------------------------------------------------------
+
+TErgebnisUpload::TErgebnisUpload(QObject* aParent) : TWorkerTask(QStringLiteral("Upload"), aParent)
+{
+    qRegisterMetaType<TOnlineIDs>();
+}
+
+TErgebnisUpload::~TErgebnisUpload() = default;
+
+void TErgebnisUpload::Init()
+{
+    // Created here: the client lives on the worker's thread.
+    FNetz = std::make_unique<QNetworkAccessManager>();
+    FNetz->setCookieJar(new QNetworkCookieJar(FNetz.get()));
+    FNetz->setProxy(QNetworkProxy::NoProxy);
+}
+
+void TErgebnisUpload::Aufraeumen()
+{
+    // A request still waiting gives up (the thread's loops quit); the cycle stops behind it.
+    FEnde = true;
+}
+
+QDateTime TErgebnisUpload::Jetzt() const
+{
+    return FUhr ? FUhr() : QDateTime::currentDateTime();
+}
+
+void TErgebnisUpload::Nachricht(int aNachricht, const QVariant& aWert, const TNachrichtKontext& aKontext)
+{
+    TEintrag eintrag;
+    eintrag.Nachricht = aNachricht;
+    eintrag.Kontext = aKontext;
+    if (aNachricht == NachrichtDisziplinUpload && aWert.canConvert<TExportAuftrag>()) {
+        eintrag.Wert = aWert.value<TExportAuftrag>().Upload;
+    } else if (aNachricht == NachrichtKOErgebnisUpload && aWert.typeId() == QMetaType::QVariantMap) {
+        eintrag.Wert = aWert.toMap();
+    } else {
+        NichtVerstanden(aNachricht, aWert);
+        return;
+    }
+    if (eintrag.Wert.isEmpty()) {
+        NichtVerstanden(aNachricht, aWert);
+        return;
+    }
+    eintrag.NaechsterVersuch = Jetzt();
+    FAusstehend.push_back(std::move(eintrag));
+}
+
+void TErgebnisUpload::Timer1()
+{
+    const QDateTime jetzt = Jetzt();
+    if (FLoggedIn && FLetzterWebZugriff.msecsTo(jetzt) > LeerlaufMs)
+        Logout(FLetzterZugang);
+    // Requests wait on this thread: a message that comes meanwhile is appended behind (a deque
+    // keeps the items in place), and only this loop removes items.
+    for (std::size_t i = 0; i < FAusstehend.size() && !FEnde;) {
+        if (FAusstehend[i].NaechsterVersuch > jetzt) {
+            ++i;
+            continue;
+        }
+        const TErgebnis ergebnis = Bearbeite(FAusstehend[i]);
+        if (FEnde)
+            break;
+        if (ergebnis == TErgebnis::Erledigt) {
+            FAusstehend.erase(FAusstehend.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        TEintrag& eintrag = FAusstehend[i];
+        const qint64 pause = std::min(MaxPauseMs, ErstePauseMs << std::min(eintrag.Versuche, 16));
+        ++eintrag.Versuche;
+        eintrag.NaechsterVersuch = Jetzt().addMSecs(pause);
+        getDefaultLogger()->error(Modul(),
+                                  QStringLiteral("Upload-Auftrag bleibt in der Warteschlange; neuer Versuch in %1 s")
+                                      .arg(pause / 1000),
+                                  NXLCAT_RUNNING);
+        // Without a login the other items cannot go either.
+        if (ergebnis == TErgebnis::LoginFehler)
+            break;
+        ++i;
+    }
+}
+
+TErgebnisUpload::TErgebnis TErgebnisUpload::Bearbeite(TEintrag& aEintrag)
+{
+    // A match that did not end has nothing to enter.
+    if (aEintrag.Nachricht == NachrichtKOErgebnisUpload && !aEintrag.Wert.value(QStringLiteral("Beendet")).toBool())
+        return TErgebnis::Erledigt;
+    FLetzterZugang = aEintrag.Kontext.Zugang;
+    if (!SicherLogin(aEintrag.Kontext.Zugang))
+        return TErgebnis::LoginFehler;
+    return aEintrag.Nachricht == NachrichtDisziplinUpload ? UploadDisziplin(aEintrag) : ErgebnisEintragen(aEintrag);
+}
+
+void TErgebnisUpload::Fehler(const QString& aText)
+{
+    getDefaultLogger()->error(Modul(), aText, NXLCAT_RUNNING);
+    Antworte(AntwortFehler, aText);
+}
+
+QNetworkRequest TErgebnisUpload::Anfrage(const QString& aAdresse) const
+{
+    QNetworkRequest anfrage{QUrl(aAdresse)};
     anfrage.setTransferTimeout(FZeitlimitMs);
-    QNetworkReply* antwort = FNetz->post(anfrage, form);
-    form->setParent(antwort);
-    connect(antwort, &QNetworkReply::finished, this, [this, antwort] { ImportGepostet(antwort); });
+    anfrage.setRawHeader("Connection", "keep-alive");
+    anfrage.setRawHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
+    anfrage.setRawHeader("User-Agent", "Mozilla/3.0 (compatible; Quib)");
+    if (!FReferer.isEmpty())
+        anfrage.setRawHeader("Referer", FReferer);
+    return anfrage;
 }
 
-void TErgebnisUpload::ImportGepostet(QNetworkReply* aReply)
+THttpAntwort TErgebnisUpload::Sende(const QNetworkRequest& aAnfrage, const QByteArray& aVerb,
+                                    const QByteArray& aRumpf, QHttpMultiPart* aMultipart)
 {
-    aReply->deleteLater();
-    Ende(aReply->error() == QNetworkReply::NoError ? QString() : aReply->errorString());
+    return HttpAnfrage(*FNetz, aAnfrage, aVerb, aRumpf, aMultipart);
 }
 
-void TErgebnisUpload::Ende(const QString& aFehler)
+bool TErgebnisUpload::SicherLogin(const TVerbandZugang& aZugang)
 {
-    FLaeuft = false;
-    emit Beendet(aFehler.isEmpty() ? QString() : FehlerText + aFehler);
+    if (!FLoggedIn)
+        FLoggedIn = Login(aZugang, SeitenAdresse(aZugang.VerbandsURL, aZugang.LoginURL));
+    return FLoggedIn;
+}
+
+bool TErgebnisUpload::Login(const TVerbandZugang& aZugang, const QString& aAdresse)
+{
+    Antworte(AntwortInfo, QStringLiteral("[LOGIN] Verbinde mit ") + aAdresse);
+    // The login address already ends with the login path: the page is asked for once.
+    const THttpAntwort seite = Sende(Anfrage(aAdresse), "GET");
+    if (seite.Status != 200) {
+        Fehler(QStringLiteral("[LOGIN] Verbindung mit %1 fehlgeschlagen (%2)")
+                   .arg(aAdresse, seite.Status ? seite.StatusZeile() : seite.Fehler));
+        return false;
+    }
+    Antworte(AntwortInfo, QStringLiteral("[LOGIN] Verbunden mit ") + aAdresse);
+    const auto formular = LeseLoginSeite(QString::fromUtf8(seite.Rumpf));
+    if (!formular) {
+        Fehler(QStringLiteral("[LOGIN] Login auf %1 fehlgeschlagen (%2)").arg(aAdresse, formular.error()));
+        return false;
+    }
+    Antworte(AntwortInfo, QStringLiteral("[LOGIN] Starte Login..."));
+    QNetworkRequest anfrage = Anfrage(aAdresse);
+    anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    const THttpAntwort login = Sende(
+        anfrage, "POST",
+        LoginFormularDaten(aZugang.Benutzer, aZugang.Passwort, *formular, aZugang.Verbandsname == kVelmo));
+    if (login.Status != 200 && login.Status != 303) {
+        Fehler(QStringLiteral("[LOGIN] Login auf %1 fehlgeschlagen (%2)")
+                   .arg(aAdresse, login.Status ? login.StatusZeile() : login.Fehler));
+        return false;
+    }
+    if (QString::fromUtf8(login.Rumpf).contains(kFehlerMarke)) {
+        Fehler(QStringLiteral("[LOGIN] Login auf ") + aAdresse + QStringLiteral(" fehlgeschlagen"));
+        return false;
+    }
+    Antworte(AntwortErfolg, QStringLiteral("[LOGIN] Login erfolgreich"));
+    FLetzterWebZugriff = Jetzt();
+    return true;
+}
+
+void TErgebnisUpload::Logout(const TVerbandZugang& aZugang)
+{
+    QString adresse;
+    if (aZugang.Verbandsname == kHarvik)
+        adresse = SeitenAdresse(aZugang.VerbandsURL, aZugang.LoginURL);
+    else if (aZugang.Verbandsname == kVelmo)
+        adresse = SeitenAdresse(aZugang.VerbandsURL, aZugang.ImportURL);
+    if (adresse.isEmpty()) {
+        // No site to log out from: the session is given up.
+        FLoggedIn = false;
+        return;
+    }
+    Antworte(AntwortInfo, QStringLiteral("[LOGOUT] Logout..."));
+    const THttpAntwort seite = Sende(Anfrage(adresse), "GET");
+    if (seite.Status != 200) {
+        Antworte(AntwortWarnung, QStringLiteral("[LOGOUT] Logout abgebrochen (%1)")
+                                     .arg(seite.Status ? seite.StatusZeile() : seite.Fehler));
+        return;
+    }
+    const auto formular = LeseLoginSeite(QString::fromUtf8(seite.Rumpf));
+    if (!formular) {
+        Antworte(AntwortWarnung, QStringLiteral("[LOGOUT] Logout abgebrochen (%1)").arg(formular.error()));
+        return;
+    }
+    TFormular form;
+    form.Feld(QStringLiteral("Submit"), QStringLiteral("Abmelden"));
+    if (aZugang.Verbandsname == kVelmo)
+        form.Feld(QStringLiteral("option"), QStringLiteral("com_users"));
+    form.Feld(QStringLiteral("task"), QStringLiteral("user.logout"));
+    form.Feld(QStringLiteral("return"), formular->Rueckgabe);
+    form.Feld(formular->EinmalFeld, QStringLiteral("1"));
+    QNetworkRequest anfrage = Anfrage(adresse);
+    anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    const THttpAntwort antwort = Sende(anfrage, "POST", form.Rumpf());
+    if (antwort.Status == 200 || antwort.Status == 303) {
+        Antworte(AntwortErfolg, QStringLiteral("[LOGOUT] Logout erfolgreich"));
+        FLoggedIn = false;
+    } else {
+        Antworte(AntwortWarnung, QStringLiteral("[LOGOUT] Logout abgebrochen (%1)")
+                                     .arg(antwort.Status ? antwort.StatusZeile() : antwort.Fehler));
+    }
+}
+
+TErgebnisUpload::TDisziplinDaten TErgebnisUpload::LiesDisziplin(const QVariantMap& aWert) const
+{
+    TDisziplinDaten d;
+    d.DisziplinID = aWert.value(QStringLiteral("DisziplinID"), -1).toInt();
+    d.B = aWert.value(QStringLiteral("Bezeichnung")).toString();
+    d.L = aWert.value(QStringLiteral("BezeichnungLang")).toString();
+    d.OnlineDisziplinID = aWert.value(QStringLiteral("OnlineDisziplinID")).toInt();
+    d.Dateien = TErgebnisDateien{aWert.value(QStringLiteral("VorrundeBeendet")).toBool(),
+                                 aWert.value(QStringLiteral("ErgebnisseVorrunde")).toString(),
+                                 aWert.value(QStringLiteral("ErgebnisseProfiKO")).toString(),
+                                 aWert.value(QStringLiteral("ErgebnisseAmateurKO")).toString(),
+                                 aWert.value(QStringLiteral("ErgebnisseRookieKO")).toString()};
+    const auto geladen = FTeamIDsGeladen.find(d.DisziplinID);
+    d.TeamIDsGeladen = geladen != FTeamIDsGeladen.end() ? geladen->second
+                                                        : aWert.value(QStringLiteral("TeamIDsGeladen")).toBool();
+    for (const QVariant& t : aWert.value(QStringLiteral("Teams")).toList()) {
+        const QVariantMap team = t.toMap();
+        d.Teams.append(TUploadTeam{team.value(QStringLiteral("TeamID")).toInt(), team.value(QStringLiteral("Name")).toString(),
+                                   TeamOnlineID(d.DisziplinID, team)});
+    }
+    const QVariantList runden = aWert.value(QStringLiteral("KORunden")).toList();
+    for (int i = 0; i < 3 && i < runden.size(); ++i) {
+        const QVariantMap runde = runden[i].toMap();
+        d.Rundenanzahl[i] = runde.value(QStringLiteral("Rundenanzahl")).toInt();
+        d.StartPlatzierung[i] = runde.value(QStringLiteral("StartPlatzierung")).toInt();
+    }
+    return d;
+}
+
+int TErgebnisUpload::TeamOnlineID(int aDisziplinID, const QVariantMap& aTeam) const
+{
+    // What this worker read last wins over what the owner knew when the item was posted.
+    if (const auto d = FTeamIDs.find(aDisziplinID); d != FTeamIDs.end()) {
+        if (const auto t = d->second.find(aTeam.value(QStringLiteral("TeamID")).toInt()); t != d->second.end())
+            return t->second;
+    }
+    return aTeam.value(QStringLiteral("OnlineTeamID")).toInt();
+}
+
+int TErgebnisUpload::SpielerOnlineID(const QVariantMap& aSpieler) const
+{
+    if (const auto it = FSpielerIDs.find(aSpieler.value(QStringLiteral("Spielernummer")).toString());
+        it != FSpielerIDs.end())
+        return it->second;
+    return aSpieler.value(QStringLiteral("OnlineTeamID")).toInt();
+}
+
+TErgebnisUpload::TErgebnis TErgebnisUpload::UploadDisziplin(const TEintrag& aEintrag)
+{
+    TDisziplinDaten d = LiesDisziplin(aEintrag.Wert);
+    const auto dateien = UploadDateien(d.Dateien);
+    const QString kopf = QStringLiteral("[") + d.B + QStringLiteral("] ");
+    if (!dateien.empty()) {
+        auto form = ImportFormular(d.OnlineDisziplinID, dateien);
+        if (!form) {
+            Fehler(kopf + QStringLiteral("Upload ") + d.L + QStringLiteral(" fehlgeschlagen: ") + form.error());
+            return TErgebnis::Fehler;
+        }
+        Antworte(AntwortUpload, kopf + QStringLiteral("Starte Upload ") + d.L + QStringLiteral("..."));
+        const QString import = SeitenAdresse(aEintrag.Kontext.Zugang.VerbandsURL, aEintrag.Kontext.Zugang.ImportURL);
+        const THttpAntwort antwort = Sende(Anfrage(import), "POST", {}, form->release());
+        if (!antwort.Ok()) {
+            Fehler(kopf + QStringLiteral("Upload ") + d.L + QStringLiteral(" fehlgeschlagen (") + antwort.Fehler
+                   + QStringLiteral(")"));
+            return TErgebnis::Fehler;
+        }
+        MerkeTeamIDs(HTMLDekodieren(QString::fromUtf8(antwort.Rumpf)), aEintrag.Kontext.Zugang, d);
+        FLetzterWebZugriff = Jetzt();
+    }
+    Antworte(AntwortErfolg, kopf + QStringLiteral("Upload beendet"));
+    return TErgebnis::Erledigt;
+}
+
+void TErgebnisUpload::MerkeTeamIDs(const QString& aSeite, const TVerbandZugang& aZugang, TDisziplinDaten& aDisziplin)
+{
+    const std::map<int, int> gelesen = MeldungIDsLesen(aSeite, aDisziplin.Teams, aZugang.ImportURL,
+                                                       aDisziplin.OnlineDisziplinID);
+    std::map<int, int>& ids = FTeamIDs[aDisziplin.DisziplinID];
+    TOnlineIDs zurueck;
+    zurueck.DisziplinID = aDisziplin.DisziplinID;
+    bool alle = true;
+    for (TUploadTeam& team : aDisziplin.Teams) {
+        const auto it = gelesen.find(team.TeamID);
+        if (it == gelesen.end()) {
+            alle = alle && team.OnlineTeamID > 0;
+            continue;
+        }
+        team.OnlineTeamID = it->second;
+        ids[team.TeamID] = it->second;
+        zurueck.Teams.append({team.TeamID, it->second});
+    }
+    // Only a list where every team was found counts as read: otherwise the next item reads again.
+    aDisziplin.TeamIDsGeladen = alle;
+    FTeamIDsGeladen[aDisziplin.DisziplinID] = alle;
+    zurueck.TeamIDsGeladen = alle;
+    Q_EMIT OnlineIDsGelesen(zurueck);
+}
+
+bool TErgebnisUpload::TeamIDsSuchen(const TVerbandZugang& aZugang, TDisziplinDaten& aDisziplin)
+{
+    const QString kopf = QStringLiteral("[") + aDisziplin.B + QStringLiteral("] ");
+    Antworte(AntwortInfo, kopf + QStringLiteral("Suche TeamIDs ") + aDisziplin.L + QStringLiteral("..."));
+    const THttpAntwort seite =
+        Sende(Anfrage(SeitenAdresse(aZugang.VerbandsURL, aZugang.ImportURL)
+                      + QStringLiteral("?task=admin_turnierdisziplin_meldungen_spiele&turnierdisziplinid=")
+                      + QString::number(aDisziplin.OnlineDisziplinID)),
+              "GET");
+    if (!seite.Ok()) {
+        Fehler(kopf + QStringLiteral("Fehler beim lesen der TeamIDs (") + seite.Fehler + QStringLiteral(")"));
+        return false;
+    }
+    MerkeTeamIDs(HTMLDekodieren(QString::fromUtf8(seite.Rumpf)), aZugang, aDisziplin);
+    Antworte(AntwortInfo, kopf + QStringLiteral("TeamIDs ") + aDisziplin.L + QStringLiteral(" gelesen"));
+    FLetzterWebZugriff = Jetzt();
+    return true;
+}
+
+TErgebnisUpload::TErgebnis TErgebnisUpload::ErgebnisEintragen(TEintrag& aEintrag)
+{
+    const QVariantMap& spiel = aEintrag.Wert;
+    const TVerbandZugang& zugang = aEintrag.Kontext.Zugang;
+    TDisziplinDaten d = LiesDisziplin(spiel.value(QStringLiteral("Disziplin")).toMap());
+    const QString kopf = QStringLiteral("[") + d.B + QStringLiteral("] ");
+    const QString import = SeitenAdresse(zugang.VerbandsURL, zugang.ImportURL);
+    const QString base = SeitenAdresse(zugang.VerbandsURL, QString());
+    const QVariantList teams = spiel.value(QStringLiteral("Teams")).toList();
+    const int gewinner = spiel.value(QStringLiteral("Gewinner")).toInt();
+    const bool mitSieger = (gewinner == 1 || gewinner == 2) && teams.size() == 2;
+    const QVariantMap sieger = mitSieger ? teams[gewinner - 1].toMap() : QVariantMap();
+    const QVariantMap verlierer = mitSieger ? teams[2 - gewinner].toMap() : QVariantMap();
+    const auto siegerID = [&] { return TeamOnlineID(d.DisziplinID, sieger); };
+    const auto verliererID = [&] { return TeamOnlineID(d.DisziplinID, verlierer); };
+
+    if (!d.TeamIDsGeladen || (mitSieger && (siegerID() <= 0 || verliererID() <= 0))) {
+        if (!TeamIDsSuchen(zugang, d))
+            return TErgebnis::Fehler;
+    }
+    if (mitSieger && (siegerID() <= 0 || verliererID() <= 0)) {
+        // An id of 0 would enter the result for nobody: nothing is posted until the site lists the team.
+        Fehler(kopf + QStringLiteral("Ergebnis eintragen fehlgeschlagen: keine Meldungs-ID für ")
+               + (siegerID() <= 0 ? QStringLiteral("den Sieger") : QStringLiteral("den Verlierer")));
+        return TErgebnis::Fehler;
+    }
+
+    const int koRunde = spiel.value(QStringLiteral("KORundenID")).toInt();
+    const bool mitRunde = koRunde >= 0 && koRunde <= 2 && d.Rundenanzahl[koRunde] > 0;
+    const int rundentyp = !mitRunde ? spiel.value(QStringLiteral("Rundennummer")).toInt()
+                          : spiel.value(QStringLiteral("Finale")).toBool()
+                              ? 19999
+                              : spiel.value(QStringLiteral("Rundennummer")).toInt() - d.Rundenanzahl[koRunde] + 19999;
+    const QString disziplinID = QString::number(d.OnlineDisziplinID);
+    const QString rundenstufe = QString::number(koRunde + 1);
+
+    if (!aEintrag.ErgebnisEingetragen) {
+        TFormular form;
+        if (mitSieger) {
+            form.Feld(QStringLiteral("gewinner_meldung_id"), QString::number(siegerID()));
+            form.Feld(QStringLiteral("verlierer_meldung_id"), QString::number(verliererID()));
+        }
+        form.Feld(QStringLiteral("ergebnis"), QStringLiteral("1"));
+        form.Feld(QStringLiteral("rundentyp"), QString::number(rundentyp));
+        form.Feld(QStringLiteral("runde"), QStringLiteral("1"));
+        form.Feld(QStringLiteral("spiel_nummer"), QString::number(spiel.value(QStringLiteral("Spielnummer")).toInt()));
+        form.Feld(QStringLiteral("save"), QStringLiteral("Speichern"));
+        form.Feld(QStringLiteral("task"), QStringLiteral("admin_turnierdisziplin_spiel_save"));
+        form.Feld(QStringLiteral("turnierdisziplinid"), disziplinID);
+        form.Feld(QStringLiteral("rundenstufe"), rundenstufe);
+        form.Feld(QStringLiteral("id"), QStringLiteral("0"));
+        Antworte(AntwortUpload, kopf + QStringLiteral("Ergebnis eintragen..."));
+        QNetworkRequest anfrage = Anfrage(import);
+        anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        // The site answers a saved form with 303: an answer, not a page to fetch.
+        anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        anfrage.setRawHeader("Referer",
+                             (import + QStringLiteral("?task=admin_turnierdisziplin_spiel_edit&rundenstufe=") + rundenstufe
+                              + QStringLiteral("&turnierdisziplinid=") + disziplinID)
+                                 .toUtf8());
+        const THttpAntwort antwort = Sende(anfrage, "POST", form.Rumpf());
+        FReferer = base.toUtf8();
+        if (!antwort.Ok() && antwort.Status != 303) {
+            Fehler(kopf + QStringLiteral("Ergebnis eintragen fehlgeschlagen. (") + antwort.Fehler + QStringLiteral(")"));
+            return TErgebnis::Fehler;
+        }
+        aEintrag.ErgebnisEingetragen = true;
+        FLetzterWebZugriff = Jetzt();
+    }
+
+    if (mitSieger) {
+        const QVariantList spieler = sieger.value(QStringLiteral("Spieler")).toList();
+        const auto braucht = [this](const QVariant& aSpieler) {
+            const QVariantMap s = aSpieler.toMap();
+            return SpielerOnlineID(s) == 0
+                   && !s.value(QStringLiteral("Spielernummer")).toString().startsWith(QLatin1String("ne-"));
+        };
+        if (std::any_of(spieler.begin(), spieler.end(), braucht)) {
+            const THttpAntwort seite =
+                Sende(Anfrage(import + QStringLiteral("?task=admin_turnierdisziplin_meldung_edit&turnierdisziplinid=")
+                              + disziplinID + QStringLiteral("&id=") + QString::number(siegerID())),
+                      "GET");
+            if (!seite.Ok()) {
+                Fehler(kopf + QStringLiteral("Ermitteln der SpielerIDs fehlgeschlagen. (") + seite.Fehler
+                       + QStringLiteral(")"));
+                return TErgebnis::Fehler;
+            }
+            TOnlineIDs zurueck;
+            for (const auto& [nummer, id] : SpielerOptionenLesen(HTMLDekodieren(QString::fromUtf8(seite.Rumpf)))) {
+                FSpielerIDs[nummer] = id;
+                zurueck.Spieler.append({nummer, id});
+            }
+            Q_EMIT OnlineIDsGelesen(zurueck);
+        }
+
+        TFormular form;
+        for (int i = 0; i < spieler.size() && i < 2; ++i) {
+            const QVariantMap s = spieler[i].toMap();
+            const QString vorsilbe = QStringLiteral("spieler_%1_").arg(i + 1);
+            form.Feld(vorsilbe + QStringLiteral("id"), QString::number(SpielerOnlineID(s)));
+            form.Feld(vorsilbe + QStringLiteral("nachname"), s.value(QStringLiteral("Nachname")).toString());
+            form.Feld(vorsilbe + QStringLiteral("vorname"), s.value(QStringLiteral("Vorname")).toString());
+            form.Feld(vorsilbe + QStringLiteral("verein"), s.value(QStringLiteral("Verein")).toString());
+        }
+        const int platz = sieger.value(QStringLiteral("Platzierung")).toInt();
+        const auto platzierung = [](int aPlatz) { return QByteArray("platzierungen[]=") + QByteArray::number(aPlatz); };
+        form.Zeile("rundenstufen[]=0");
+        form.Zeile(platzierung(platz));
+        for (int stufe = 0; stufe < 3; ++stufe) {
+            if (koRunde == stufe) {
+                form.Zeile("rundenstufen[]=" + QByteArray::number(stufe + 1));
+                form.Zeile(platzierung(stufe == 0 ? platz : platz - d.StartPlatzierung[stufe] + 1));
+            } else {
+                form.Zeile("platzierungen[]=");
+            }
+        }
+        form.Zeile("rundenstufen[]=10");
+        form.Zeile(platzierung(sieger.value(QStringLiteral("VorrundenPlatzierung")).toInt()));
+        form.Feld(QStringLiteral("save"), QStringLiteral("Speichern"));
+        form.Feld(QStringLiteral("task"), QStringLiteral("admin_turnierdisziplin_meldung_save"));
+        form.Feld(QStringLiteral("turnierdisziplinid"), disziplinID);
+        form.Feld(QStringLiteral("rundenstufe"), QStringLiteral("20"));
+        form.Feld(QStringLiteral("weitere"), QStringLiteral("0"));
+        form.Feld(QStringLiteral("id"), QString::number(siegerID()));
+
+        Antworte(AntwortUpload, kopf + QStringLiteral("aktuelle Platzierung eintragen..."));
+        QNetworkRequest anfrage = Anfrage(import);
+        anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+        anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        anfrage.setRawHeader("Referer", (import + QStringLiteral("?task=admin_turnierdisziplin_meldung_edit")
+                                         + QStringLiteral("&turnierdisziplinid=") + disziplinID + QStringLiteral("&id=")
+                                         + QString::number(siegerID()))
+                                            .toUtf8());
+        const THttpAntwort antwort = Sende(anfrage, "POST", form.Rumpf());
+        FReferer = base.toUtf8();
+        if (!antwort.Ok() && antwort.Status != 303) {
+            Fehler(kopf + QStringLiteral("Platzierung eintragen fehlgeschlagen. (") + antwort.Fehler
+                   + QStringLiteral(")"));
+            return TErgebnis::Fehler;
+        }
+        FLetzterWebZugriff = Jetzt();
+    }
+    Antworte(AntwortErfolg, kopf + QStringLiteral("Ergebnis eintragen beendet."));
+    return TErgebnis::Erledigt;
 }

@@ -1,85 +1,198 @@
 #pragma once
 
-// The result upload of one discipline to the federation web site: the login page gives the
-// form's hidden return value and its one-time field, the login is posted form-encoded, and the
-// result files go as one multipart post to the chosen federation's import page. One cookie
-// store serves all three requests, so the login's session goes with the import. The requests
-// run asynchronously with a time-out; the thread that starts them is never blocked.
+// The result upload to the federation web site. The worker of the task "Upload" logs in with
+// the organiser's account (cookies kept for the run), uploads a discipline's result files to
+// the site's import form and enters each finished knock-out match with the winner's placings
+// through the site's administration forms; the registration and player ids it reads from the
+// site go back to the tournament on the owner's thread. An item that fails is kept and tried
+// again with growing pauses; the login is dropped after 10 minutes without web access.
+// The pieces of the site's pages and forms are shared with the one-off upload of a discipline
+// (tergebnisuploaddirekt.h).
 
 #include <QByteArray>
-#include <QObject>
+#include <QDateTime>
+#include <QList>
+#include <QMetaType>
+#include <QPair>
 #include <QString>
+#include <QVariantMap>
 
+#include <deque>
+#include <functional>
+#include <map>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
 #include <tl/expected.hpp>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-class TDaten;
-class TDisziplin;
+#include "net/tworkertask.h"
 
-// The two hidden fields of the login form that the site checks.
+class QHttpMultiPart;
+class QNetworkAccessManager;
+class QNetworkRequest;
+class TDisziplin;
+struct THttpAntwort;
+
+// ---- The site's pages and forms ----------------------------------------------------------------
+
+// The two hidden fields of the login and logout forms that the site checks.
 struct TLoginFormular {
     QString Rueckgabe;
     QString EinmalFeld;
 };
-// Reads them from the login page's text; an error when the page lacks either.
+// Reads them from the page's text; an error when the page lacks either.
 [[nodiscard]] tl::expected<TLoginFormular, QString> LeseLoginSeite(const QString& aSeite);
 
 // The login body, form-encoded, in the site's field order; a field with an empty value is left
-// out.
+// out; "option" only when aOption.
 [[nodiscard]] QByteArray LoginFormularDaten(const QString& aBenutzer, const QString& aPasswort,
-                                            const TLoginFormular& aFormular);
+                                            const TLoginFormular& aFormular, bool aOption = true);
 
 // "http://" + web page + path; a web page that names its scheme keeps it.
 [[nodiscard]] QString SeitenAdresse(const QString& aWebseite, const QString& aPfad);
 
-// Everything one upload needs, taken on the thread that owns the tournament.
-struct TUploadAuftrag {
-    QString LoginAdresse;
-    QString ImportAdresse;
-    QString Benutzer;
-    QString Passwort;
-    int DisziplinID = 0;
-    // File field name and path, in the order they are posted.
-    std::vector<std::pair<QString, QString>> Dateien;
+// The result files of a discipline.
+struct TErgebnisDateien {
+    bool VorrundeBeendet = false;
+    QString Vorrunde;
+    QString ProfiKO;
+    QString AmateurKO;
+    QString RookieKO;
 };
-// The result files of a discipline that exist: after the preliminaries the professional
+// The files that exist, as (file field, path): after the preliminaries the professional
 // knock-out file, and only with it the amateur, newcomer and preliminary files; before, the
 // preliminary file.
+[[nodiscard]] std::vector<std::pair<QString, QString>> UploadDateien(const TErgebnisDateien& aDateien);
 [[nodiscard]] std::vector<std::pair<QString, QString>> UploadDateien(const TDisziplin& aDisziplin);
-[[nodiscard]] TUploadAuftrag UploadAuftrag(const TDaten& aDaten, const TDisziplin& aDisziplin);
+// The import form: the three text fields and the files. An error when a file cannot be opened.
+[[nodiscard]] tl::expected<std::unique_ptr<QHttpMultiPart>, QString>
+ImportFormular(int aOnlineDisziplinID, const std::vector<std::pair<QString, QString>>& aDateien);
 
-// Runs uploads one after another; Beendet reports each one's end on the owner's thread.
-class TErgebnisUpload : public QObject
+// A team as the upload sees it on the registration list.
+struct TUploadTeam {
+    int TeamID = 0;
+    // The name as the site shows it (TTeam::GetTeamnameForXML with HTML).
+    QString Name;
+    int OnlineTeamID = 0;
+};
+// The registration ids of the site's registration page (entities decoded): a team's id is the
+// removal link in the table row whose cell holds exactly the team's name. Teams not found are
+// left out. aImportURL and aOnlineDisziplinID form the removal link.
+[[nodiscard]] std::map<int, int> MeldungIDsLesen(const QString& aSeite, const QList<TUploadTeam>& aTeams,
+                                                 const QString& aImportURL, int aOnlineDisziplinID);
+// The player ids of a registration's edit page: player number -> site id, from the options of
+// the player lists behind the list's "(ohne Wertung)" entry.
+[[nodiscard]] std::map<QString, int> SpielerOptionenLesen(const QString& aSeite);
+
+// ---- What goes back to the tournament -----------------------------------------------------------
+
+// Site ids read by the worker, applied on the owner's thread (UebernimmOnlineIDs).
+struct TOnlineIDs {
+    // The discipline's slot; -1 when only player ids came.
+    int DisziplinID = -1;
+    // Team id -> registration id.
+    QList<QPair<int, int>> Teams;
+    // Every team of the discipline has its id.
+    bool TeamIDsGeladen = false;
+    // Player number -> the player's id on the site.
+    QList<QPair<QString, int>> Spieler;
+};
+Q_DECLARE_METATYPE(TOnlineIDs)
+// Writes the ids into the running tournament's teams and players (user-interface thread).
+void UebernimmOnlineIDs(const TOnlineIDs& aIDs);
+
+// ---- The worker ---------------------------------------------------------------------------------
+
+class TErgebnisUpload : public TWorkerTask
 {
     Q_OBJECT
+
 public:
-    explicit TErgebnisUpload(QObject* aParent = nullptr, int aZeitlimitMs = 30000);
+    // Pause before the first retry of a failed item; it doubles up to MaxPauseMs.
+    static constexpr qint64 ErstePauseMs = 5000;
+    static constexpr qint64 MaxPauseMs = 5 * 60 * 1000;
+    // The login is dropped after this long without web access.
+    static constexpr qint64 LeerlaufMs = 10 * 60 * 1000;
+
+    explicit TErgebnisUpload(QObject* aParent = nullptr);
     ~TErgebnisUpload() override;
 
-    // Starts the upload of aDisziplin with the settings of the data hub; nothing for no
-    // discipline. False when nothing was started (no discipline, no file, an upload running).
-    bool UploadErgebnisse(const TDisziplin* aDisziplin);
-    bool Starte(TUploadAuftrag aAuftrag);
-    bool Laeuft() const { return FLaeuft; }
+    void Nachricht(int aNachricht, const QVariant& aWert, const TNachrichtKontext& aKontext) override;
+
+    // The clock of the idle logout and the retries (tests inject their own).
+    void SetUhr(std::function<QDateTime()> aUhr) { FUhr = std::move(aUhr); }
+    // The bound of each request (transfer time-out).
+    void SetZeitlimitMs(int aMs) { FZeitlimitMs = aMs; }
+    [[nodiscard]] bool LoggedIn() const { return FLoggedIn; }
+    [[nodiscard]] std::size_t Ausstehend() const { return FAusstehend.size(); }
 
 signals:
-    // aFehler is empty on success, otherwise "Post hat nicht funktioniert: " and the reason.
-    void Beendet(const QString& aFehler);
+    void OnlineIDsGelesen(const TOnlineIDs& aIDs);
+
+protected:
+    void Init() override;
+    void Timer1() override;
+    void Aufraeumen() override;
 
 private:
-    void LoginSeiteGeladen(QNetworkReply* aReply);
-    void LoginGepostet(QNetworkReply* aReply);
-    void ImportGepostet(QNetworkReply* aReply);
-    void Ende(const QString& aFehler);
+    enum class TErgebnis { Erledigt, Fehler, LoginFehler };
+
+    struct TEintrag {
+        int Nachricht = 0;
+        QVariantMap Wert;
+        TNachrichtKontext Kontext;
+        int Versuche = 0;
+        QDateTime NaechsterVersuch;
+        // The match's result was entered; a retry only enters the placings.
+        bool ErgebnisEingetragen = false;
+    };
+
+    // The discipline as a message carries it, with the ids this worker read since.
+    struct TDisziplinDaten {
+        int DisziplinID = -1;
+        QString B;
+        QString L;
+        int OnlineDisziplinID = 0;
+        TErgebnisDateien Dateien;
+        bool TeamIDsGeladen = false;
+        QList<TUploadTeam> Teams;
+        int Rundenanzahl[3] = {0, 0, 0};
+        int StartPlatzierung[3] = {0, 0, 0};
+    };
+
+    [[nodiscard]] QDateTime Jetzt() const;
+    [[nodiscard]] TDisziplinDaten LiesDisziplin(const QVariantMap& aWert) const;
+    [[nodiscard]] int TeamOnlineID(int aDisziplinID, const QVariantMap& aTeam) const;
+    [[nodiscard]] int SpielerOnlineID(const QVariantMap& aSpieler) const;
+
+    [[nodiscard]] TErgebnis Bearbeite(TEintrag& aEintrag);
+    [[nodiscard]] bool SicherLogin(const TVerbandZugang& aZugang);
+    [[nodiscard]] bool Login(const TVerbandZugang& aZugang, const QString& aAdresse);
+    void Logout(const TVerbandZugang& aZugang);
+    [[nodiscard]] TErgebnis UploadDisziplin(const TEintrag& aEintrag);
+    [[nodiscard]] bool TeamIDsSuchen(const TVerbandZugang& aZugang, TDisziplinDaten& aDisziplin);
+    void MerkeTeamIDs(const QString& aSeite, const TVerbandZugang& aZugang, TDisziplinDaten& aDisziplin);
+    [[nodiscard]] TErgebnis ErgebnisEintragen(TEintrag& aEintrag);
+
+    [[nodiscard]] QNetworkRequest Anfrage(const QString& aAdresse) const;
+    THttpAntwort Sende(const QNetworkRequest& aAnfrage, const QByteArray& aVerb, const QByteArray& aRumpf = {},
+                       QHttpMultiPart* aMultipart = nullptr);
+    void Fehler(const QString& aText);
 
     std::unique_ptr<QNetworkAccessManager> FNetz;
-    TUploadAuftrag FAuftrag;
-    int FZeitlimitMs;
-    bool FLaeuft = false;
+    std::function<QDateTime()> FUhr;
+    int FZeitlimitMs = 30000;
+    std::deque<TEintrag> FAusstehend;
+    bool FLoggedIn = false;
+    QDateTime FLetzterWebZugriff;
+    // The settings of the last item, for the idle logout.
+    TVerbandZugang FLetzterZugang;
+    QByteArray FReferer;
+    // Ids read from the site: per discipline slot team id -> registration id; the disciplines
+    // whose every team has one; player number -> id.
+    std::map<int, std::map<int, int>> FTeamIDs;
+    std::map<int, bool> FTeamIDsGeladen;
+    std::map<QString, int> FSpielerIDs;
+    bool FEnde = false;
 };

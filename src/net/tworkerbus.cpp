@@ -95,6 +95,8 @@ TNachrichtKontext TWorkerBus::Kontext()
     kontext.Weiterleiten = daten->Einstellungen().Messages();
     kontext.Upload = daten->UploadAktiv() && daten->AutomatischerUpload();
     kontext.Ziel = daten->NachrichtZiel();
+    kontext.Zugang = TVerbandZugang{daten->Verbandsname(), daten->VerbandsURL(), daten->LoginURL(),
+                                    daten->ImportURL(),    daten->LoginUsername(), daten->LoginPasswort()};
     return kontext;
 }
 

@@ -41,6 +41,17 @@ enum TAntwortStufe : int {
 // the label, "] " and aText without leading and trailing blanks.
 [[nodiscard]] QString AntwortZeile(int aStufe, const QString& aText, const QDateTime& aZeit);
 
+// The federation site's access of the result upload, as the settings held it when a message was
+// posted (the password stays in memory, never in a log line).
+struct TVerbandZugang {
+    QString Verbandsname;
+    QString VerbandsURL;
+    QString LoginURL;
+    QString ImportURL;
+    QString Benutzer;
+    QString Passwort;
+};
+
 // What a worker needs of the data hub for one message, read when the message was posted.
 struct TNachrichtKontext {
     // The language of the replies.
@@ -53,6 +64,8 @@ struct TNachrichtKontext {
     bool Upload = false;
     // Where forwarded lines go.
     TNachrichtZiel Ziel;
+    // The result upload's site and account.
+    TVerbandZugang Zugang;
 };
 
 // One reply of a task: its level and its text.

@@ -2,6 +2,9 @@
 
 #include "db/tdatenbankworkerbus.h"
 #include "model/tdaten.h"
+#include "net/tergebnisupload.h"
+#include "net/tkozoomworkerv2.h"
+#include "net/ttamberinappworker.h"
 #include "net/tworkerbus.h"
 
 TWorkerVerbund::TWorkerVerbund()
@@ -19,6 +22,17 @@ TWorkerVerbund::TWorkerVerbund()
                          bus->Zustellen(datenbank, AntwortFehler,
                                         QStringLiteral("Aktion nicht zustellbar: %1 (%2)").arg(aAktion.Beschreibung(), aGrund));
                      });
+    // The online workers: the result upload hands the site's ids back to this thread.
+    FBus->SetFabrik(TWorkerArt::ErgebnisUpload, [bus](const TWorkerStart&) {
+        auto upload = std::make_unique<TErgebnisUpload>();
+        QObject::connect(upload.get(), &TErgebnisUpload::OnlineIDsGelesen, bus, &UebernimmOnlineIDs,
+                         Qt::QueuedConnection);
+        return upload;
+    });
+    FBus->SetFabrik(TWorkerArt::KozoomWorkerV2,
+                    [](const TWorkerStart& aStart) { return std::make_unique<TKozoomWorkerV2>(aStart.Parameter); });
+    FBus->SetFabrik(TWorkerArt::TamberinAppWorker,
+                    [](const TWorkerStart& aStart) { return std::make_unique<TTamberinAppWorker>(aStart.Parameter); });
     SetWorkerBus(FBus.get());
 }
 
@@ -34,6 +48,9 @@ void TWorkerVerbund::StarteProgrammWorker(TDaten& aDaten)
 {
     aDaten.StarteBackgroundWorker();
     aDaten.StarteStatusWorker();
+    // The result upload works for the instance that owns the data.
+    if (aDaten.MultiuserServer())
+        aDaten.StarteUploadThread();
     if (aDaten.MitDatenbank() && aDaten.MultiuserServer())
         aDaten.StarteDatenbankWorker();
 }

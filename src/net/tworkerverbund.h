@@ -25,7 +25,8 @@ public:
     [[nodiscard]] TDatenbankWorkerBus& DatenbankBus() const { return *FDatenbankBus; }
 
     // The workers of the program's start, through the data hub: the background and the status
-    // task, and the database task on the data owner that works with the central database.
+    // task, on the data owner the result upload, and the database task on the data owner that
+    // works with the central database.
     void StarteProgrammWorker(TDaten& aDaten);
 
 private:

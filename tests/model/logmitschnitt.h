@@ -13,16 +13,17 @@
 class TLogMitschnitt : public TNxLogAppender
 {
 public:
-    TLogMitschnitt()
+    // aLogger: the logger to record (the default logger when none is given).
+    explicit TLogMitschnitt(TNxLogger* aLogger = nullptr) : fLogger(aLogger ? aLogger : getDefaultLogger())
     {
-        TNxLogger* log = getDefaultLogger();
+        TNxLogger* log = fLogger;
         fAlterLevel = log->CurrentLevel();
         log->SetCurrentLevel(NXLL_TRACE);
         log->addAppender(this);
     }
     ~TLogMitschnitt() override
     {
-        TNxLogger* log = getDefaultLogger();
+        TNxLogger* log = fLogger;
         for (int i = log->AppenderCount() - 1; i >= 0; --i) {
             if (log->getAppender(i) == this) {
                 (void)log->deleteAppender(i);
@@ -74,6 +75,7 @@ private:
         TNxLoggerLevel level;
         QString text;
     };
+    TNxLogger* fLogger;
     mutable QMutex fLock;
     std::vector<TZeile> fZeilen;
     TNxLoggerLevel fAlterLevel = NXLL_INFO;

@@ -9,7 +9,7 @@
 
 #include "engines/tdisziplin.h"
 #include "model/tzugangsdaten.h"
-#include "net/tergebnisupload.h"
+#include "net/tergebnisuploaddirekt.h"
 #include "verbandsstandin.h"
 #include "workertestumgebung.h"
 
@@ -104,10 +104,10 @@ protected:
         fDaten->SetLoginPasswort(QStringLiteral("geheim"));
     }
 
-    QString Lauf(TErgebnisUpload& aUpload)
+    QString Lauf(TErgebnisUploadDirekt& aUpload)
     {
         QStringList ende;
-        const auto verbindung = QObject::connect(&aUpload, &TErgebnisUpload::Beendet,
+        const auto verbindung = QObject::connect(&aUpload, &TErgebnisUploadDirekt::Beendet,
                                                  [&ende](const QString& aFehler) { ende.append(aFehler); });
         EXPECT_TRUE(aUpload.UploadErgebnisse(&fDisziplin));
         EXPECT_TRUE(WarteBis([&] { return !ende.isEmpty(); }));
@@ -115,7 +115,7 @@ protected:
         return ende.isEmpty() ? QStringLiteral("kein Ende") : ende.first();
     }
 
-    TVerbandsStandin fSeite{"/index.php/login"};
+    TVerbandsStandin fSeite;
     QTemporaryDir fOrdner;
     QString fVorrunde;
     TDisziplin fDisziplin;
@@ -123,7 +123,7 @@ protected:
 
 TEST_F(ErgebnisUploadTest, LoginUndImportAnDenGewaehltenVerband)
 {
-    TErgebnisUpload upload;
+    TErgebnisUploadDirekt upload;
     EXPECT_EQ(Lauf(upload), QString());
     ASSERT_EQ(fSeite.Anfragen.size(), 3);
     const TStandinAnfrage& seite = fSeite.Anfragen[0];
@@ -171,7 +171,7 @@ TEST_F(ErgebnisUploadTest, FehlerJederAnfrageWirdGemeldet)
         fSeite.Anfragen.clear();
         fSeite.FehlerPfad = fall.FehlerPfad;
         fSeite.LoginSeite = fall.LoginSeite.isEmpty() ? loginSeite : fall.LoginSeite;
-        TErgebnisUpload upload;
+        TErgebnisUploadDirekt upload;
         const QString fehler = Lauf(upload);
         EXPECT_TRUE(fehler.startsWith(QStringLiteral("Post hat nicht funktioniert: "))) << fehler.toStdString();
         EXPECT_EQ(fSeite.Anfragen.size(), fall.Anfragen) << fall.FehlerPfad.toStdString();
@@ -179,7 +179,7 @@ TEST_F(ErgebnisUploadTest, FehlerJederAnfrageWirdGemeldet)
     }
 
     // Nothing to upload: no request at all; an unreachable site: an error, no hang.
-    TErgebnisUpload upload(nullptr, 3000);
+    TErgebnisUploadDirekt upload(nullptr, 3000);
     TDisziplin leer;
     EXPECT_FALSE(upload.UploadErgebnisse(&leer));
     EXPECT_FALSE(upload.UploadErgebnisse(nullptr));

@@ -1,49 +1,101 @@
 #pragma once
 
-// A stand-in of a federation web site on 127.0.0.1: the login page with the hidden "return"
-// field and a one-time field, a session cookie set by that page, the form-encoded login and the
-// multipart import. It records every request; a path can be made to fail.
+// Stand-ins of the outside web services on 127.0.0.1, each recording every request it got:
+// - TStandinServer: a small HTTP/1.1 server (also over TLS with the test certificate) whose
+//   answers a function decides;
+// - TVerbandsStandin: the federation web site: login and logout pages with the hidden "return"
+//   field and a one-time field, a session cookie, the login (with the error marker for a wrong
+//   password), 303 answers to the administration forms, the multipart import, the registration
+//   page with team names and removal links, and the player-option page;
+// - TDienstStandin: the live-score service (form posts, an answer text) and the app back-end
+//   (JSON), over HTTP or HTTPS.
+// A request can be made to fail with status 500 a given number of times.
 
 #include <QHostAddress>
 #include <QList>
 #include <QMap>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <functional>
+#include <memory>
+
+#include "standinzertifikat.h"
+
 struct TStandinAnfrage {
     QByteArray Methode;
+    // The request target with its query.
     QByteArray Pfad;
     QMap<QByteArray, QByteArray> Kopf;  // lower-case names
     QByteArray Rumpf;
 };
 
-class TVerbandsStandin : public QObject
+struct TStandinAntwort {
+    QByteArray Status = "200 OK";
+    QByteArray Rumpf = "ok";
+    // Further header lines, each ended by CRLF.
+    QByteArray Kopf;
+    QByteArray ContentType = "text/html";
+};
+
+// The test certificate, trusted by every TLS client of this process from now on.
+inline QSslCertificate VertraueStandinZertifikat()
+{
+    const QSslCertificate zertifikat(QByteArray(StandinZertifikat), QSsl::Pem);
+    QSslConfiguration standard = QSslConfiguration::defaultConfiguration();
+    if (!standard.caCertificates().contains(zertifikat)) {
+        standard.addCaCertificate(zertifikat);
+        QSslConfiguration::setDefaultConfiguration(standard);
+    }
+    return zertifikat;
+}
+
+class TStandinServer : public QObject
 {
 public:
-    explicit TVerbandsStandin(QByteArray aLoginPfad = "/index.php/login")
-        : FLoginPfad(std::move(aLoginPfad))
+    explicit TStandinServer(bool aTLS = false) : FTLS(aTLS)
     {
-        FServer.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&FServer, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = FServer.nextPendingConnection()) {
+        if (aTLS) {
+            auto server = std::make_unique<QSslServer>();
+            QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+            tls.setLocalCertificate(VertraueStandinZertifikat());
+            tls.setPrivateKey(QSslKey(QByteArray(StandinSchluessel), QSsl::Rsa, QSsl::Pem));
+            tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+            server->setSslConfiguration(tls);
+            FServer = std::move(server);
+        } else {
+            FServer = std::make_unique<QTcpServer>();
+        }
+        FServer->listen(QHostAddress::LocalHost, 0);
+        QObject::connect(FServer.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket* socket = FServer->nextPendingConnection()) {
                 socket->setParent(this);
                 QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Lies(socket); });
+                // Data that came with the handshake.
+                if (socket->bytesAvailable() > 0)
+                    Lies(socket);
             }
         });
     }
 
-    quint16 Port() const { return FServer.serverPort(); }
-    // "127.0.0.1:<port>/index.php", the form the settings keep a web page in.
-    QString Webseite() const { return QStringLiteral("127.0.0.1:%1/index.php").arg(Port()); }
+    quint16 Port() const { return FServer->serverPort(); }
+    QString Adresse(const QString& aPfad) const
+    {
+        return QStringLiteral("%1://127.0.0.1:%2%3").arg(FTLS ? QStringLiteral("https") : QStringLiteral("http")).arg(Port()).arg(aPfad);
+    }
 
+    // The requests got so far, in order.
     QList<TStandinAnfrage> Anfragen;
-    // Answered with status 500.
-    QByteArray FehlerPfad;
-    // The login page's text.
-    QByteArray LoginSeite =
-        "<html><form><input type=\"text\" name=\"username\">"
-        "<input type=\"hidden\" name=\"return\" value=\"aW5kZXgucGhw\" />"
-        "<input type=\"hidden\" name=\"a1b2c3\" value=\"1\" /></form></html>";
+    // Requests whose "<method> <target>\n<body>" contains the key fail with 500 as often as the
+    // count says.
+    QMap<QByteArray, int> Stoerungen;
+    // Decides every other answer.
+    std::function<TStandinAntwort(const TStandinAnfrage&)> Beantworter;
 
 private:
     void Lies(QTcpSocket* aSocket)
@@ -77,22 +129,125 @@ private:
 
     void Antworte(QTcpSocket* aSocket, const TStandinAnfrage& aAnfrage)
     {
-        QByteArray status = "200 OK";
-        QByteArray rumpf = "ok";
-        QByteArray extra;
-        if (!FehlerPfad.isEmpty() && aAnfrage.Pfad == FehlerPfad) {
-            status = "500 Internal Server Error";
-            rumpf = "kaputt";
-        } else if (aAnfrage.Methode == "GET" && aAnfrage.Pfad == FLoginPfad) {
-            rumpf = LoginSeite;
-            extra = "Set-Cookie: sitzung=s3cr3t; Path=/\r\n";
+        TStandinAntwort antwort;
+        const QByteArray text = aAnfrage.Methode + ' ' + aAnfrage.Pfad + '\n' + aAnfrage.Rumpf;
+        bool gestoert = false;
+        for (auto it = Stoerungen.begin(); it != Stoerungen.end(); ++it) {
+            if (it.value() > 0 && text.contains(it.key())) {
+                --it.value();
+                gestoert = true;
+                break;
+            }
         }
-        aSocket->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html\r\nContent-Length: "
-                       + QByteArray::number(rumpf.size()) + "\r\n" + extra + "\r\n" + rumpf);
+        if (gestoert) {
+            antwort.Status = "500 Internal Server Error";
+            antwort.Rumpf = "kaputt";
+        } else if (Beantworter) {
+            antwort = Beantworter(aAnfrage);
+        }
+        aSocket->write("HTTP/1.1 " + antwort.Status + "\r\nContent-Type: " + antwort.ContentType
+                       + "\r\nContent-Length: " + QByteArray::number(antwort.Rumpf.size()) + "\r\n" + antwort.Kopf
+                       + "\r\n" + antwort.Rumpf);
         aSocket->flush();
     }
 
-    QTcpServer FServer;
-    QByteArray FLoginPfad;
+    bool FTLS;
+    std::unique_ptr<QTcpServer> FServer;
     QMap<QTcpSocket*, QByteArray> FPuffer;
+};
+
+class TVerbandsStandin : public TStandinServer
+{
+public:
+    // aImportPfad: the administration pages' target, "/index.php" + the settings' path.
+    explicit TVerbandsStandin(QByteArray aImportPfad = "/index.php/termine") : FImportPfad(std::move(aImportPfad))
+    {
+        Beantworter = [this](const TStandinAnfrage& aAnfrage) { return Seite(aAnfrage); };
+    }
+
+    // "127.0.0.1:<port>/index.php", the form the settings keep a web page in.
+    QString Webseite() const { return QStringLiteral("127.0.0.1:%1/index.php").arg(Port()); }
+
+    // Answered with status 500 (every time).
+    QByteArray FehlerPfad;
+    // The login and logout pages' text.
+    QByteArray LoginSeite =
+        "<html><form><input type=\"text\" name=\"username\">"
+        "<input type=\"hidden\" name=\"return\" value=\"aW5kZXgucGhw\" />"
+        "<input type=\"hidden\" name=\"a1b2c3\" value=\"1\" /></form></html>";
+    // The login's password; empty: every password is taken.
+    QByteArray Passwort;
+    // The discipline's site id and its registrations (name as listed, id).
+    int DisziplinID = 0;
+    QList<QPair<QString, int>> Meldungen;
+    // The player-option page of a registration.
+    QByteArray SpielerSeite;
+
+    // The registration page: one row per registration with its removal link.
+    QByteArray MeldungsSeite() const
+    {
+        QByteArray seite = "<html><table><tr><th>Team</th><th></th></tr>";
+        for (const auto& [name, id] : Meldungen)
+            seite += "<tr><td>" + name.toHtmlEscaped().toUtf8() + "</td><td><a href=\"" + FImportPfad
+                     + "?task=admin_turnierdisziplin_meldung_remove&amp;turnierdisziplinid="
+                     + QByteArray::number(DisziplinID) + "&amp;id=" + QByteArray::number(id)
+                     + "\">entfernen</a></td></tr>";
+        return seite + "</table></html>";
+    }
+
+private:
+    TStandinAntwort Seite(const TStandinAnfrage& aAnfrage) const
+    {
+        TStandinAntwort antwort;
+        const qsizetype frage = aAnfrage.Pfad.indexOf('?');
+        const bool mitAnfrage = frage >= 0;
+        const QByteArray anfrage = mitAnfrage ? aAnfrage.Pfad.mid(frage + 1) : QByteArray();
+        if (!FehlerPfad.isEmpty() && aAnfrage.Pfad == FehlerPfad) {
+            antwort.Status = "500 Internal Server Error";
+            antwort.Rumpf = "kaputt";
+        } else if (aAnfrage.Methode == "GET" && !mitAnfrage) {
+            // Every plain page carries the login or logout form.
+            antwort.Rumpf = LoginSeite;
+            antwort.Kopf = "Set-Cookie: sitzung=s3cr3t; Path=/\r\n";
+        } else if (aAnfrage.Methode == "POST" && aAnfrage.Rumpf.contains("task=user.login")) {
+            if (!Passwort.isEmpty() && !aAnfrage.Rumpf.contains("password=" + Passwort + '&')) {
+                antwort.Rumpf = "<html><dl><dt class=\"error\">Fehler</dt><dd>Falsches Passwort</dd></dl></html>";
+            } else {
+                antwort.Rumpf = "<html>Willkommen</html>";
+            }
+        } else if (aAnfrage.Methode == "POST" && aAnfrage.Rumpf.contains("task=user.logout")) {
+            antwort.Status = "303 See Other";
+            antwort.Kopf = "Location: /index.php\r\n";
+            antwort.Rumpf.clear();
+        } else if (aAnfrage.Methode == "POST" && aAnfrage.Kopf.value("content-type").startsWith("multipart/form-data")) {
+            antwort.Rumpf = MeldungsSeite();
+        } else if (aAnfrage.Methode == "POST" && aAnfrage.Rumpf.contains("task=admin_turnierdisziplin_")) {
+            antwort.Status = "303 See Other";
+            antwort.Kopf = "Location: " + FImportPfad + "?task=admin_turnierdisziplin_meldungen_spiele\r\n";
+            antwort.Rumpf.clear();
+        } else if (anfrage.startsWith("task=admin_turnierdisziplin_meldungen_spiele&")) {
+            antwort.Rumpf = MeldungsSeite();
+        } else if (anfrage.startsWith("task=admin_turnierdisziplin_meldung_edit&")) {
+            antwort.Rumpf = SpielerSeite;
+        }
+        return antwort;
+    }
+
+    QByteArray FImportPfad;
+};
+
+// The live-score service and the app back-end: every post is answered with Antworttext.
+class TDienstStandin : public TStandinServer
+{
+public:
+    explicit TDienstStandin(bool aTLS = false, QByteArray aContentType = "text/plain") : TStandinServer(aTLS)
+    {
+        Beantworter = [this, typ = std::move(aContentType)](const TStandinAnfrage&) {
+            TStandinAntwort antwort;
+            antwort.Rumpf = Antworttext;
+            antwort.ContentType = typ;
+            return antwort;
+        };
+    }
+    QByteArray Antworttext = "OK";
 };

@@ -78,6 +78,7 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
     AnzeigeEinrichten();
     UebersichtEinrichten();
     AnmeldungEinrichten();
+    OnlineSeitenEinrichten();
 }
 
 TFormTurnier::~TFormTurnier()
@@ -247,6 +248,7 @@ void TFormTurnier::SpracheAnwenden(TSprache aSprache)
     FErgebnisUpload->WendeTexteAn();
     FSpielerSuche->WendeTexteAn();
     UebersichtTexteAnwenden();
+    OnlineTexteAnwenden(aSprache);
 }
 
 void TFormTurnier::showEvent(QShowEvent* aEreignis)

@@ -33,7 +33,10 @@ class IDatenbankAnbindung;
 class IProgrammstartDienste;
 class QAction;
 class QMenu;
+class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
 class QTimer;
 class TDataModuleTranslation;
 class TDaten;
@@ -334,4 +337,29 @@ private:
     void AnmeldungEinrichten();
     QPointer<TTeamsDlg> FTeamsDlg;
     TTeamsDlg::TAnbindung FAnmeldungAnbindung;
+    // ---- Online services: the streaming and app pages (tformturnier_online.cpp) ----
+    void OnlineSeitenEinrichten();
+    void OnlineTexteAnwenden(TSprache aSprache);
+    void MenuItemKozoomClick();
+    void TabSheetKozoomShow() {}
+    // Both radio buttons: the token edit follows the mode; the token is put aside in the app mode.
+    void RadioButtonLivestreamClick();
+    void BtnStartClick();
+    void BtnStopClick();
+    void MenuItemTamberinAppClick();
+    void BtnStartTamberinAppClick();
+    void BtnStopTamberinAppClick();
+    // Only the instance that owns the data starts the online services.
+    [[nodiscard]] bool OnlineErlaubt() const;
+    TTextUebersetzer FOnlineUebersetzer{QStringLiteral("FormTurnierOnline")};
+    QRadioButton* RadioButtonLivestream = nullptr;
+    QRadioButton* RadioButtonApp = nullptr;
+    QPushButton* BtnStart = nullptr;
+    QPushButton* BtnStop = nullptr;
+    QAction* MenuItemTamberinApp = nullptr;
+    QLineEdit* LabeledEditTamberinURL = nullptr;
+    QPushButton* BtnStartTamberinApp = nullptr;
+    QPushButton* BtnStopTamberinApp = nullptr;
+    // The mode the page shows (the app mode puts the token aside).
+    bool FKozoomAppModus = false;
 };

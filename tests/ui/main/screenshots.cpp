@@ -2,6 +2,7 @@
 // window at the end of its work and the main window with replies in its panes. Run under a real
 // X server (scripts/screenshots.sh uses Xvfb); the PNGs go to the folder given as argument.
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -110,8 +111,18 @@ int main(int argc, char** argv)
         seiten->setCurrentWidget(expert);
         QTimer::singleShot(200, &fenster, [&] {
             ok = Speichere(&fenster, ziel + QStringLiteral("/hauptfenster_expert.png")) && ok;
-            ok = UebersichtFotos(fenster, ziel) && ok;
-            fenster.close();
+            // The live-score and app pages, each brought to the front by its menu item.
+            fenster.findChild<QAction*>(QStringLiteral("MenuItemKozoom"))->trigger();
+            fenster.WriteKozoomLog(AntwortInfo, QStringLiteral("LiveScore Livestream Verbindung aufgebaut..."));
+            QTimer::singleShot(200, &fenster, [&] {
+                ok = Speichere(&fenster, ziel + QStringLiteral("/hauptfenster_livescore.png")) && ok;
+                fenster.findChild<QAction*>(QStringLiteral("MenuItemTamberinApp"))->trigger();
+                QTimer::singleShot(200, &fenster, [&] {
+                    ok = Speichere(&fenster, ziel + QStringLiteral("/hauptfenster_app.png")) && ok;
+                    ok = UebersichtFotos(fenster, ziel) && ok;
+                    fenster.close();
+                });
+            });
         });
     });
     QApplication::exec();

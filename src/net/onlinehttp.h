@@ -1,0 +1,47 @@
+#pragma once
+
+// The HTTP pieces the online workers share: one request sent and waited for on the worker's own
+// thread (the worker has nothing else to do meanwhile), and form bodies built line by line in a
+// fixed order.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class QHttpMultiPart;
+class QNetworkAccessManager;
+class QNetworkRequest;
+
+// The outcome of one request. A transport failure (no connection, time-out, TLS) has Status 0.
+struct THttpAntwort {
+    int Status = 0;
+    QString StatusText;
+    QByteArray Rumpf;
+    // Empty when the request went through with a status below 400; otherwise the reason.
+    QString Fehler;
+
+    [[nodiscard]] bool Ok() const { return Fehler.isEmpty(); }
+    // Status and status text as the failure lines give them: "StatusCode 500, Internal ...".
+    [[nodiscard]] QString StatusZeile() const;
+};
+
+// Sends aVerb ("GET", "POST") with aRumpf (or aMultipart, which then belongs to the request)
+// and waits for the answer, at most the request's transfer time-out. Redirects follow the
+// request's own policy; an answer of 3xx that was not followed is an answer, not a failure.
+[[nodiscard]] THttpAntwort HttpAnfrage(QNetworkAccessManager& aNetz, const QNetworkRequest& aAnfrage,
+                                       const QByteArray& aVerb, const QByteArray& aRumpf = {},
+                                       QHttpMultiPart* aMultipart = nullptr);
+
+// An "application/x-www-form-urlencoded" body, in the order the fields are added. A named field
+// with an empty value is left out unless aLeerSenden; whole lines go as they are.
+class TFormular
+{
+public:
+    void Feld(const QString& aName, const QString& aWert, bool aLeerSenden = false);
+    void Zeile(const QByteArray& aZeile);
+    [[nodiscard]] QByteArray Rumpf() const;
+    [[nodiscard]] const QList<QByteArray>& Zeilen() const { return FZeilen; }
+
+private:
+    QList<QByteArray> FZeilen;
+};

@@ -1,0 +1,111 @@
+#include "net/tergebnisuploaddirekt.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "engines/tdisziplin.h"
+#include "model/tdaten.h"
+
+namespace {
+
+const QString FehlerText = QStringLiteral("Post hat nicht funktioniert: ");
+
+} // namespace
+
+TUploadAuftrag UploadAuftrag(const TDaten& aDaten, const TDisziplin& aDisziplin)
+{
+    TUploadAuftrag auftrag;
+    auftrag.LoginAdresse = SeitenAdresse(aDaten.VerbandsURL(), aDaten.LoginURL());
+    // The results go to the federation the user logs in to.
+    auftrag.ImportAdresse = SeitenAdresse(aDaten.VerbandsURL(), aDaten.ImportURL());
+    auftrag.Benutzer = aDaten.LoginUsername();
+    auftrag.Passwort = aDaten.LoginPasswort();
+    auftrag.DisziplinID = aDisziplin.OnlineDisziplinID();
+    auftrag.Dateien = UploadDateien(aDisziplin);
+    return auftrag;
+}
+
+TErgebnisUploadDirekt::TErgebnisUploadDirekt(QObject* aParent, int aZeitlimitMs)
+    : QObject(aParent), FNetz(std::make_unique<QNetworkAccessManager>()), FZeitlimitMs(aZeitlimitMs)
+{
+    FNetz->setCookieJar(new QNetworkCookieJar(FNetz.get()));
+}
+
+TErgebnisUploadDirekt::~TErgebnisUploadDirekt()
+{
+    // A request still running is dropped with the client; its end must not reach this half-gone object.
+    for (QNetworkReply* antwort : FNetz->findChildren<QNetworkReply*>())
+        antwort->disconnect(this);
+}
+
+bool TErgebnisUploadDirekt::UploadErgebnisse(const TDisziplin* aDisziplin)
+{
+    if (!aDisziplin || !Daten())
+        return false;
+    return Starte(UploadAuftrag(*Daten(), *aDisziplin));
+}
+
+bool TErgebnisUploadDirekt::Starte(TUploadAuftrag aAuftrag)
+{
+    // Without a file nothing would be posted: the login is not needed either.
+    if (FLaeuft || aAuftrag.Dateien.empty())
+        return false;
+    FAuftrag = std::move(aAuftrag);
+    FLaeuft = true;
+    QNetworkRequest anfrage{QUrl(FAuftrag.LoginAdresse)};
+    anfrage.setTransferTimeout(FZeitlimitMs);
+    QNetworkReply* antwort = FNetz->get(anfrage);
+    connect(antwort, &QNetworkReply::finished, this, [this, antwort] { LoginSeiteGeladen(antwort); });
+    return true;
+}
+
+void TErgebnisUploadDirekt::LoginSeiteGeladen(QNetworkReply* aReply)
+{
+    aReply->deleteLater();
+    if (aReply->error() != QNetworkReply::NoError)
+        return Ende(aReply->errorString());
+    const auto formular = LeseLoginSeite(QString::fromUtf8(aReply->readAll()));
+    if (!formular)
+        return Ende(formular.error());
+    QNetworkRequest anfrage{QUrl(FAuftrag.LoginAdresse)};
+    anfrage.setTransferTimeout(FZeitlimitMs);
+    anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    QNetworkReply* antwort = FNetz->post(anfrage, LoginFormularDaten(FAuftrag.Benutzer, FAuftrag.Passwort, *formular));
+    connect(antwort, &QNetworkReply::finished, this, [this, antwort] { LoginGepostet(antwort); });
+}
+
+void TErgebnisUploadDirekt::LoginGepostet(QNetworkReply* aReply)
+{
+    aReply->deleteLater();
+    if (aReply->error() != QNetworkReply::NoError)
+        return Ende(aReply->errorString());
+
+    auto form = ImportFormular(FAuftrag.DisziplinID, FAuftrag.Dateien);
+    if (!form)
+        return Ende(form.error());
+    QNetworkRequest anfrage{QUrl(FAuftrag.ImportAdresse)};
+    anfrage.setTransferTimeout(FZeitlimitMs);
+    QNetworkReply* antwort = FNetz->post(anfrage, form->get());
+    (*form)->setParent(antwort);
+    form->release();
+    connect(antwort, &QNetworkReply::finished, this, [this, antwort] { ImportGepostet(antwort); });
+}
+
+void TErgebnisUploadDirekt::ImportGepostet(QNetworkReply* aReply)
+{
+    aReply->deleteLater();
+    Ende(aReply->error() == QNetworkReply::NoError ? QString() : aReply->errorString());
+}
+
+void TErgebnisUploadDirekt::Ende(const QString& aFehler)
+{
+    FLaeuft = false;
+    emit Beendet(aFehler.isEmpty() ? QString() : FehlerText + aFehler);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+// A self-signed certificate for 127.0.0.1 and its key, for stand-ins that answer over TLS on
+// loopback. Test data only: the key protects nothing.
+
+inline constexpr char StandinZertifikat[] =
+    "-----BEGIN CERTIFICATE-----\n"
+    "MIIDJzCCAg+gAwIBAgIURz50rNNmTAyUa+/2bpfdgRoHn90wDQYJKoZIhvcNAQEL\n"
+    "BQAwFDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxNDA2MDMzOFoYDzIxMjYx\n"
+    "MTIwMDYwMzM4WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwggEiMA0GCSqGSIb3DQEB\n"
+    "AQUAA4IBDwAwggEKAoIBAQCwUtDZ4tsY0EuDc+bGUj8xhbCf2WQhTqZUjNmIdgxX\n"
+    "7c61qc31LBpZydI6cW8e2nBh80pTLG7f0FSoAAdd3Nr5hcK01C9bjZ+cIw0C/04m\n"
+    "mG0FDjjailMWqbXXMr/8wn+qhRXVawimFgYjW0FHpocCaVP+SvN97lxbWiRYlYig\n"
+    "kEa85nUWrN2CcFMv9cvpUx/rvzHMBS2VLjYpRU4or5QdALQEDfEEVA853se8m34X\n"
+    "l4gWBGFDza5i9raUjJLafpRd8KmVt67JaQxPMsaXYaLkE4L1q74iXUDmAOztSCxs\n"
+    "KqjvVxwQVsPyWFoo2FZ2tpQqrjdMYZpCM8X05ARJr3htAgMBAAGjbzBtMB0GA1Ud\n"
+    "DgQWBBSCGKwOLRdB3tctjRB8Lu9M6kbduzAfBgNVHSMEGDAWgBSCGKwOLRdB3tct\n"
+    "jRB8Lu9M6kbduzAPBgNVHRMBAf8EBTADAQH/MBoGA1UdEQQTMBGHBH8AAAGCCWxv\n"
+    "Y2FsaG9zdDANBgkqhkiG9w0BAQsFAAOCAQEAW8qjWe5tCe1SVPIXM3i3JxhAzLKn\n"
+    "ZvUF0O5woz0jT6xHyR9iMDZQK09w+bj0tIN7iOqdSPKGHsjqMA8UV8okeb9Bi0ti\n"
+    "fDqP+4RHFkB1UaNzO4kJ28MfkRA0Vdo7xL1dU5TzdOa4bgakTQLIRfUDnf7p+2Bw\n"
+    "UYCszdoH6b625VFb6q0xNNcUal8Nb0bw9JHko4LP0tzdSyFCrqcWWyOvvXlsJH7F\n"
+    "D2PqL5PmlDNbijDWxSXjrmu6lX4OShYEVxTLrFfX4kZA09VW4wAPsP3uAU7BQVn2\n"
+    "tmummPVUJf0EOh44q1iVRWUaGCoFK86UtVr9JyvYhJReiLkktY1VpNUAMg==\n"
+    "-----END CERTIFICATE-----\n";
+
+inline constexpr char StandinSchluessel[] =
+    "-----BEGIN PRIVATE KEY-----\n"
+    "MIIEvgIBADANBgkqhkiG9w0BAQEFAASCBKgwggSkAgEAAoIBAQCwUtDZ4tsY0EuD\n"
+    "c+bGUj8xhbCf2WQhTqZUjNmIdgxX7c61qc31LBpZydI6cW8e2nBh80pTLG7f0FSo\n"
+    "AAdd3Nr5hcK01C9bjZ+cIw0C/04mmG0FDjjailMWqbXXMr/8wn+qhRXVawimFgYj\n"
+    "W0FHpocCaVP+SvN97lxbWiRYlYigkEa85nUWrN2CcFMv9cvpUx/rvzHMBS2VLjYp\n"
+    "RU4or5QdALQEDfEEVA853se8m34Xl4gWBGFDza5i9raUjJLafpRd8KmVt67JaQxP\n"
+    "MsaXYaLkE4L1q74iXUDmAOztSCxsKqjvVxwQVsPyWFoo2FZ2tpQqrjdMYZpCM8X0\n"
+    "5ARJr3htAgMBAAECggEAPQX0bSwzqrNQJycCLAoD/+YmejQZEOPw8dsrYCyG2hme\n"
+    "DEY/1wXT+tY78WkXzaRI98VlKEL8/m3SFrCn3AbXLDtsZvv2heeOYVHKK4rjZ70i\n"
+    "IflJmOz9k57ZpahVRKul1oSnyUx5Wk3OAweOoLcUC7QbUytqeN95TE52vMfH2NVx\n"
+    "3OxVOIhOFLbfaKAvcqQ3ptH5Dmwd+X88rbmhBelZ8bZG2gWEnHlcbk3G4BXK8sop\n"
+    "qtiPOQdDEltnMHUaa9BPWTjpmXfYMa+k+HBo6r+5Pup1Dx+KiNXHvC8C4Od9v0bJ\n"
+    "s+ZmtQahDgowAev9+52iqE4PoIlQ6lbcwxV3utz+ewKBgQDvp2xsCbB+VeMXRcP4\n"
+    "HZz6lrUZj/Ir/hO2yFok9esLI0TM/zb/5JcCnGIqf29PGsR7nza6Z4XYUeFh8k3g\n"
+    "mXuhifCprNd+DfKUW+35MJZ8ImWSek5r/2G7W5rjNRLzKSTK8AWFeqwGberIzN4S\n"
+    "IegsQYdfeO5XTxIIJVnjHtFlWwKBgQC8WZWSx1F0nOrSfbpj6wCJ/KEKBp5Kkae/\n"
+    "wL1OR8j3e7K+FY6GVDpMmQmW0A5kT5JjMmXEmCjjCKnomrmCM54A+zfr+Rb63yRW\n"
+    "wUre3yGQCxMkY39jWDxC9HfwIizDN2zna21v4KtMTzmqTT4m7CeEZ59rhHR+CLV6\n"
+    "XJ8BqCRb1wKBgQCg3IqEQkS7qD7UIjoWUxpJgdtxmxN8wADPkdAgOwlX4oaN60kp\n"
+    "nnBWik3CJOO7/0WfjREZMd+/gcZ9Dj2D4sH/fi2SVrgWnpoTR1mHCDwaeqQfHAWD\n"
+    "rFoXfreKhtd/bECMD2xFWkAZ2LHdstXk6emDu0B4rx2ccTCzUw7wyoDXPQKBgCrF\n"
+    "JQP5ovOaFnDKACNkX/D1nxQJwLQqMy+F8vbtsiMQwdwMRRsX0U1Hizfl8v6wWwuP\n"
+    "jDCCZPZ5JywcxndchUqvwVkibSd2uGfC6N+HR7XP7f7bYTgL91M09G9hM0z5Lw+2\n"
+    "A1neaMehTfTwKWbpRWf5p+fgYhukmqE4mxrjNa5tAoGBAKuKGNEuVzyZ9ORYv/Tm\n"
+    "BmTatRgFbsgJOyLJ1+M7p7UEcfu200rOr3ncmYbJmZYSAbjVEEyJtkg6XMTUQw8H\n"
+    "CbxdLqWIWg3fsncE1tZ4LgRG+sOg4HJeATIpytyKKvDKe4VlqfUt7pMngQpKlj8M\n"
+    "HBulO3X0sjYu5lPMSgd1iNg5\n"
+    "-----END PRIVATE KEY-----\n";

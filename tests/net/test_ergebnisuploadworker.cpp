@@ -1,0 +1,342 @@
+// The result upload worker against the federation stand-in on loopback: the login and logout
+// with their hidden fields, the import with its answer's registration ids, both result forms
+// byte for byte, the player ids, the idle logout with an injected clock, and the retries of
+// items that failed.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <atomic>
+
+#include "engines/tdisziplin.h"
+#include "engines/uploadwert.h"
+#include "model/exportauftrag.h"
+#include "model/logmitschnitt.h"
+#include "model/tspiel.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
+#include "net/tergebnisupload.h"
+#include "verbandsstandin.h"
+#include "workertestumgebung.h"
+
+namespace {
+
+using workertest::WarteBis;
+using workertest::WorkerTest;
+
+TEST(MeldungIDs, GanzerNameInSeinerZeile)
+{
+    const QString import = QStringLiteral("/termine");
+    const auto zeile = [&](const QString& aZelle, int aID) {
+        return QStringLiteral("<tr><td class=\"n\"> <b>%1</b> </td><td><a href=\"/index.php/termine?task="
+                              "admin_turnierdisziplin_meldung_remove&turnierdisziplinid=77&id=%2\">x</a></td></tr>")
+            .arg(aZelle)
+            .arg(aID);
+    };
+    const QList<TUploadTeam> teams = {{1, QStringLiteral("Meier, Karl"), 0},
+                                      {2, QStringLiteral("Meier, Karla"), 0},
+                                      {3, QStringLiteral("Abwesend, Anna"), 0}};
+    // "Meier, Karl" stands inside "Meier, Karla" and in a row without a link: only its own row counts.
+    const QString seite = QStringLiteral("<table><tr><td>Meier, Karl</td><td>ohne Link</td></tr>") + zeile(QStringLiteral("Meier, Karla"), 12)
+                          + zeile(QStringLiteral("Meier, Karl"), 11)
+                          + zeile(QStringLiteral("Fremd, Fritz"), 13).replace(QStringLiteral("=77&"), QStringLiteral("=78&"))
+                          + QStringLiteral("<tr><td>Abwesend, Anna</td><td><a href=\"/index.php/termine?task=admin_turnierdisziplin_meldung_remove&turnierdisziplinid=77&id=");
+    const std::map<int, int> ids = MeldungIDsLesen(seite, teams, import, 77);
+    EXPECT_EQ(ids, (std::map<int, int>{{1, 11}, {2, 12}})) << "a link cut off at the page's end gives nothing";
+
+    EXPECT_EQ(SpielerOptionenLesen(QStringLiteral(
+                  "<option value=\"3\">Vorher (X1)</option>"
+                  "<option value=\"0\">Nachname, Vorname, Verein (ohne Wertung)</option>"
+                  "<option value=\"501\">Meier, Karl, TFC (4711)</option><option value=\"abc\">Kaputt (4712)</option>"
+                  "<option value=\"0\">Nachname, Vorname, Verein (ohne Wertung)</option>"
+                  "<option value=\"502\">Zweite Liste (4713)</option>")),
+              (std::map<QString, int>{{QStringLiteral("4711"), 501}, {QStringLiteral("4712"), 0}}));
+    EXPECT_TRUE(SpielerOptionenLesen(QStringLiteral("<option value=\"501\">Meier (4711)</option>")).empty());
+    EXPECT_TRUE(SpielerOptionenLesen(QStringLiteral("<option value=\"0\">Nachname, Vorname, Verein (ohne Wertung)</option>"
+                                                    "<option value=\"501\">Meier (4711"))
+                    .empty());
+}
+
+class UploadWorkerTest : public WorkerTest
+{
+protected:
+    void SetUp() override
+    {
+        WorkerTest::SetUp();
+        StarteTurnier();
+        fDaten->SetVerbandsname(QStringLiteral("Velmo"));
+        fDaten->SetVerbandsURL(fSeite.Webseite());
+        fDaten->SetLoginURL(QString());
+        fDaten->SetImportURL(QStringLiteral("/termine"));
+        fDaten->SetLoginUsername(QStringLiteral("turnierleitung"));
+        fDaten->SetLoginPasswort(QStringLiteral("geheim"));
+        fSeite.Passwort = "geheim";
+        fSeite.DisziplinID = 77;
+
+        auto disziplin = std::make_unique<TDisziplin>();
+        fDisziplin = disziplin.get();
+        fDisziplin->SetBezeichnung(QStringLiteral("OD"));
+        fDisziplin->SetBezeichnungLang(QStringLiteral("Offenes Doppel"));
+        fDisziplin->SetOnlineDisziplinID(77);
+        fDaten->Turnier()->SetDisziplin(0, std::move(disziplin));
+        const char* namen[][4] = {{"Meier", "Karl", "TFC Hausen", "4711"}, {"Huber", "Eva", "", "4712"},
+                                  {"Meier", "Karla", "SV Dorf", "4713"},  {"Schulz", "Jan", "SV Dorf", "4714"}};
+        for (int t = 0; t < 2; ++t) {
+            auto team = std::make_unique<TTeam>();
+            team->SetTeamID(t + 1);
+            for (int s = 0; s < 2; ++s) {
+                const auto& n = namen[2 * t + s];
+                auto spieler = std::make_unique<TSpieler>();
+                spieler->SetNachname(QString::fromUtf8(n[0]));
+                spieler->SetVorname(QString::fromUtf8(n[1]));
+                spieler->SetVerein(QString::fromUtf8(n[2]));
+                spieler->SetSpielernummer(QString::fromUtf8(n[3]));
+                spieler->SetID(100 + 2 * t + s);
+                TSpieler* zeiger = fDaten->AddSpieler(std::move(spieler));
+                s == 0 ? team->SetSpieler1(zeiger) : team->SetSpieler2(zeiger);
+            }
+            fTeams[t] = fDisziplin->AddTeam(std::move(team));
+        }
+        fTeams[0]->SetPlatzierung(9);
+        fTeams[0]->SetVorrundenPlatzierung(5);
+
+        fBus->SetFabrik(TWorkerArt::ErgebnisUpload, [this](const TWorkerStart&) {
+            auto upload = std::make_unique<TErgebnisUpload>();
+            upload->SetUhr([this] { return QDateTime(QDate(2022, 7, 4), QTime(12, 0)).addMSecs(fUhr.load()); });
+            upload->SetZeitlimitMs(10000);
+            QObject::connect(upload.get(), &TErgebnisUpload::OnlineIDsGelesen, fBus.get(), &UebernimmOnlineIDs);
+            return upload;
+        });
+        ASSERT_TRUE(Starte(QString(WorkerTaskUpload), TWorkerArt::ErgebnisUpload, 20));
+    }
+
+    // The winner (team 0) of an amateur match; the bracket starts at place 9.
+    QVariantMap Spiel()
+    {
+        TSpiel spiel;
+        spiel.SetDisziplinID(0);
+        spiel.SetKORundenID(1);
+        spiel.SetRundennummer(3);
+        spiel.SetSpielnummer(6);
+        spiel.SetTeam1(fTeams[0]);
+        spiel.SetTeam2(fTeams[1]);
+        spiel.SetGewinner(1);
+        spiel.SetBeendet(true);
+        QVariantMap wert = UploadWert(spiel, fDisziplin);
+        QVariantMap disziplin = wert.value(QStringLiteral("Disziplin")).toMap();
+        disziplin.insert(QStringLiteral("KORunden"),
+                         QVariantList{QVariantMap(),
+                                      QVariantMap{{QStringLiteral("Rundenanzahl"), 4}, {QStringLiteral("StartPlatzierung"), 9}},
+                                      QVariantMap()});
+        wert.insert(QStringLiteral("Disziplin"), disziplin);
+        return wert;
+    }
+
+    // The site lists both teams by their names as the upload reads them.
+    void MeldeTeams()
+    {
+        fSeite.Meldungen = {{QStringLiteral("Meier, Karla / Schulz, Jan"), 302}, {QStringLiteral("Meier, Karl / Huber, Eva"), 301}};
+        fSeite.SpielerSeite = "<select><option value=\"0\">Nachname, Vorname, Verein (ohne Wertung)</option>"
+                              "<option value=\"9001\">Meier, Karl, TFC Hausen (4711)</option>"
+                              "<option value=\"9002\">Huber, Eva (4712)</option></select>";
+    }
+
+    bool Antwort(const QString& aText, int aStufe = -1)
+    {
+        for (const QString& a : fAntworten) {
+            if (a.endsWith(aText) && (aStufe < 0 || a.startsWith(QStringLiteral("Upload|%1|").arg(aStufe))))
+                return true;
+        }
+        return false;
+    }
+    bool WarteAufAntwort(const QString& aText, int aStufe = -1)
+    {
+        return WarteBis([&] { return Antwort(aText, aStufe); }, 10000);
+    }
+    QList<QByteArray> Anfragen() const
+    {
+        QList<QByteArray> liste;
+        for (const TStandinAnfrage& a : fSeite.Anfragen)
+            liste.append(a.Methode + ' ' + a.Pfad);
+        return liste;
+    }
+
+    TVerbandsStandin fSeite{"/index.php/termine"};
+    TDisziplin* fDisziplin = nullptr;
+    TTeam* fTeams[2] = {nullptr, nullptr};
+    std::atomic<qint64> fUhr{0};
+};
+
+TEST_F(UploadWorkerTest, ErgebnisMitLoginMeldungIDsSpielerIDsUndPlatzierung)
+{
+    MeldeTeams();
+    fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel());
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("[OD] Ergebnis eintragen beendet."), AntwortErfolg))
+        << fAntworten.join(QLatin1Char('\n')).toStdString();
+
+    EXPECT_EQ(Anfragen(), (QList<QByteArray>{"GET /index.php", "POST /index.php",
+                                               "GET /index.php/termine?task=admin_turnierdisziplin_meldungen_spiele&turnierdisziplinid=77",
+                                               "POST /index.php/termine",
+                                               "GET /index.php/termine?task=admin_turnierdisziplin_meldung_edit&turnierdisziplinid=77&id=301",
+                                               "POST /index.php/termine"}));
+    const auto& a = fSeite.Anfragen;
+    EXPECT_EQ(a[1].Rumpf, "username=turnierleitung&password=geheim&remember=yes&Submit=Anmelden&option=com_users"
+                          "&task=user.login&return=aW5kZXgucGhw&a1b2c3=1");
+    EXPECT_EQ(a[3].Rumpf, "gewinner_meldung_id=301&verlierer_meldung_id=302&ergebnis=1&rundentyp=19998&runde=1"
+                          "&spiel_nummer=6&save=Speichern&task=admin_turnierdisziplin_spiel_save&turnierdisziplinid=77"
+                          "&rundenstufe=2&id=0");
+    EXPECT_EQ(a[3].Kopf.value("referer"),
+              "http://" + fSeite.Webseite().toUtf8()
+                  + "/termine?task=admin_turnierdisziplin_spiel_edit&rundenstufe=2&turnierdisziplinid=77");
+    EXPECT_TRUE(a[3].Kopf.value("cookie").contains("sitzung=s3cr3t"));
+    // The second player has no club: no field; the amateur bracket's place from its start.
+    EXPECT_EQ(a[5].Rumpf, "spieler_1_id=9001&spieler_1_nachname=Meier&spieler_1_vorname=Karl&spieler_1_verein=TFC%20Hausen"
+                          "&spieler_2_id=9002&spieler_2_nachname=Huber&spieler_2_vorname=Eva"
+                          "&rundenstufen[]=0&platzierungen[]=9&platzierungen[]=&rundenstufen[]=2&platzierungen[]=1"
+                          "&platzierungen[]=&rundenstufen[]=10&platzierungen[]=5"
+                          "&save=Speichern&task=admin_turnierdisziplin_meldung_save&turnierdisziplinid=77&rundenstufe=20"
+                          "&weitere=0&id=301");
+    EXPECT_EQ(a[5].Kopf.value("referer"), "http://" + fSeite.Webseite().toUtf8()
+                                              + "/termine?task=admin_turnierdisziplin_meldung_edit&turnierdisziplinid=77&id=301");
+    EXPECT_TRUE(Antwort(QStringLiteral("[LOGIN] Login erfolgreich"), AntwortErfolg));
+    EXPECT_TRUE(Antwort(QStringLiteral("[OD] aktuelle Platzierung eintragen..."), AntwortUpload));
+
+    // The ids went back to the tournament on this thread.
+    ASSERT_TRUE(WarteBis([&] { return fTeams[1]->OnlineTeamID() == 302; }));
+    EXPECT_EQ(fTeams[0]->OnlineTeamID(), 301);
+    EXPECT_TRUE(fDisziplin->TeamIDsGeladen());
+    EXPECT_EQ(fTeams[0]->Spieler1()->OnlineTeamID(), 9001);
+    EXPECT_EQ(fTeams[0]->Spieler2()->OnlineTeamID(), 9002);
+
+    // The next result of the discipline needs neither the registration nor the player page.
+    fSeite.Anfragen.clear();
+    fAntworten.clear();
+    fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel());
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("[OD] Ergebnis eintragen beendet.")));
+    EXPECT_EQ(Anfragen(), (QList<QByteArray>{"POST /index.php/termine", "POST /index.php/termine"}));
+}
+
+// Every failure is an error reply; the item stays and goes again after a growing pause, and
+// "beendet" comes only after success. A retry enters only what is still missing.
+TEST_F(UploadWorkerTest, FehlschlaegeBleibenInDerWarteschlange)
+{
+    TLogMitschnitt log;
+    MeldeTeams();
+    fSeite.Passwort = "anderes";
+    fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel());
+    const QString login = QStringLiteral("[LOGIN] Login auf http://") + fSeite.Webseite() + QStringLiteral(" fehlgeschlagen");
+    ASSERT_TRUE(WarteAufAntwort(login, AntwortFehler));
+    EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, login));
+    EXPECT_FALSE(log.IrgendwoEnthalten(QStringLiteral("geheim"))) << "the password is never logged";
+
+    // Within the pause nothing is tried; after it, the login goes through.
+    fSeite.Passwort = "geheim";
+    fSeite.Stoerungen.insert("task=admin_turnierdisziplin_meldung_save", 1);
+    const qsizetype vorher = fSeite.Anfragen.size();
+    QThread::msleep(200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fSeite.Anfragen.size(), vorher);
+    fUhr += TErgebnisUpload::ErstePauseMs;
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("[OD] Platzierung eintragen fehlgeschlagen. (StatusCode 500, Internal Server Error)"),
+                                AntwortFehler));
+    EXPECT_FALSE(Antwort(QStringLiteral("[OD] Ergebnis eintragen beendet.")));
+
+    // The result was entered: the retry posts only the placings; the pause has doubled.
+    const qsizetype eingetragen = fSeite.Anfragen.size();
+    fUhr += TErgebnisUpload::ErstePauseMs;
+    QThread::msleep(200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fSeite.Anfragen.size(), eingetragen);
+    fUhr += TErgebnisUpload::ErstePauseMs;
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("[OD] Ergebnis eintragen beendet."), AntwortErfolg));
+    int ergebnisse = 0;
+    for (const TStandinAnfrage& a : fSeite.Anfragen)
+        ergebnisse += a.Rumpf.contains("task=admin_turnierdisziplin_spiel_save") ? 1 : 0;
+    EXPECT_EQ(ergebnisse, 1);
+}
+
+// A team the site does not list gets nothing posted; the ids are read again for the next try.
+TEST_F(UploadWorkerTest, TeamOhneMeldungsIDWirdNichtGepostet)
+{
+    MeldeTeams();
+    fSeite.Meldungen.removeFirst();
+    fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel());
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("[OD] Ergebnis eintragen fehlgeschlagen: keine Meldungs-ID für den Verlierer"),
+                                AntwortFehler));
+    for (const TStandinAnfrage& a : fSeite.Anfragen)
+        EXPECT_FALSE(a.Rumpf.contains("spiel_save")) << a.Rumpf.toStdString();
+    ASSERT_TRUE(WarteBis([&] { return fTeams[0]->OnlineTeamID() == 301; }));
+    EXPECT_FALSE(fDisziplin->TeamIDsGeladen());
+
+    MeldeTeams();
+    fUhr += TErgebnisUpload::ErstePauseMs;
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("[OD] Ergebnis eintragen beendet.")));
+    EXPECT_TRUE(fSeite.Anfragen.last().Rumpf.contains("&id=301"));
+    ASSERT_TRUE(WarteBis([&] { return fDisziplin->TeamIDsGeladen(); }));
+}
+
+// A discipline's files: the multipart import, whose answer gives the registration ids; a
+// failed import is retried. "Harvik": no "option" field, the login page asked for once.
+TEST_F(UploadWorkerTest, DisziplinUploadLiestMeldungIDsUndWirdWiederholt)
+{
+    fDaten->SetVerbandsname(QStringLiteral("Harvik"));
+    fDaten->SetLoginURL(QStringLiteral("/login"));
+    fDaten->SetImportURL(QStringLiteral("/termine"));
+    MeldeTeams();
+    fSeite.Stoerungen.insert("POST /index.php/termine", 1);
+    QTemporaryDir ordner;
+    const QString vorrunde = ordner.filePath(QStringLiteral("vorrunde.xml"));
+    {
+        QFile datei(vorrunde);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write("<vorrunde/>");
+    }
+    fDisziplin->SetErgebnisseVorrunde(vorrunde);
+    TExportAuftrag auftrag;
+    auftrag.Upload = UploadDisziplinWert(*fDisziplin);
+    fBus->Post(WorkerTaskUpload, NachrichtDisziplinUpload, QVariant::fromValue(auftrag));
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("[OD] Upload Offenes Doppel fehlgeschlagen (StatusCode 500, Internal Server Error)"),
+                                AntwortFehler));
+    EXPECT_FALSE(Antwort(QStringLiteral("[OD] Upload beendet")));
+    fUhr += TErgebnisUpload::ErstePauseMs;
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("[OD] Upload beendet"), AntwortErfolg));
+    EXPECT_TRUE(Antwort(QStringLiteral("[OD] Starte Upload Offenes Doppel..."), AntwortUpload));
+
+    EXPECT_EQ(fSeite.Anfragen[0].Pfad, "/index.php/login") << "the login page once, not its path twice";
+    EXPECT_EQ(fSeite.Anfragen[1].Rumpf, "username=turnierleitung&password=geheim&remember=yes&Submit=Anmelden"
+                                        "&task=user.login&return=aW5kZXgucGhw&a1b2c3=1");
+    const TStandinAnfrage& import = fSeite.Anfragen.last();
+    EXPECT_TRUE(import.Rumpf.contains("name=\"turnierdisziplinid\"\r\n\r\n77"));
+    EXPECT_TRUE(import.Rumpf.contains("name=\"daten\"; filename=\"vorrunde.xml\""));
+    ASSERT_TRUE(WarteBis([&] { return fDisziplin->TeamIDsGeladen(); }));
+    EXPECT_EQ(fTeams[0]->OnlineTeamID(), 301);
+    EXPECT_EQ(fTeams[1]->OnlineTeamID(), 302);
+}
+
+// The login is dropped after more than 10 minutes without web access, through the logout form.
+TEST_F(UploadWorkerTest, LeerlaufLogoutNachMehrAlsZehnMinuten)
+{
+    MeldeTeams();
+    fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel());
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("[OD] Ergebnis eintragen beendet.")));
+    const qsizetype vorher = fSeite.Anfragen.size();
+    fUhr += TErgebnisUpload::LeerlaufMs;
+    QThread::msleep(200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fSeite.Anfragen.size(), vorher) << "exactly 10 minutes: still logged in";
+    fUhr += 5000;
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("[LOGOUT] Logout erfolgreich"), AntwortErfolg));
+    ASSERT_GE(fSeite.Anfragen.size(), vorher + 2);
+    EXPECT_EQ(fSeite.Anfragen[vorher].Methode + ' ' + fSeite.Anfragen[vorher].Pfad, "GET /index.php/termine");
+    EXPECT_EQ(fSeite.Anfragen[vorher + 1].Rumpf,
+              "Submit=Abmelden&option=com_users&task=user.logout&return=aW5kZXgucGhw&a1b2c3=1");
+    // Once logged out, nothing more goes while idle.
+    const qsizetype danach = fSeite.Anfragen.size();
+    fUhr += TErgebnisUpload::LeerlaufMs;
+    QThread::msleep(200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fSeite.Anfragen.size(), danach);
+}
+
+} // namespace

@@ -1,0 +1,201 @@
+// The main window's pages of the live-score service and of the app: the modes and the token put
+// aside, start and stop with the controls following the worker, "Kozoom.ini" written readable by
+// the program's user only, key and token in no log line, and the texts in German and English.
+
+#include "hauptfenstertest.h"
+
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTest>
+
+#include "model/kozoomeinstellungen.h"
+#include "model/logmitschnitt.h"
+#include "model/tdatenbankaktion.h"
+#include "net/tworkerbus.h"
+#include "net/tworkerverbund.h"
+#include "net/verbandsstandin.h"
+
+using namespace hauptfenstertest;
+
+namespace {
+
+class OnlineSeiten : public HauptfensterTest
+{
+protected:
+    void SetUp() override
+    {
+        HauptfensterTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        SchreibeEinstellungen();
+        ASSERT_TRUE(SpeichereKozoomEinstellungen(Pfad(QStringLiteral("config/Kozoom.ini")), QStringLiteral("K-4711"),
+                                                 QStringLiteral("Geheimtoken"), fDienst.Adresse(QStringLiteral("/feed/")))
+                        .has_value());
+        Starte();
+        fFenster->show();
+    }
+
+    void Klick(const char* aName) { QTest::mouseClick(Kind<QAbstractButton>(aName), Qt::LeftButton); }
+    [[nodiscard]] bool Laeuft(QLatin1String aTask) const { return fFenster->Workerverbund()->Bus().IstGestartet(aTask); }
+    [[nodiscard]] QString LetzteZeile(const char* aPane) const
+    {
+        return Kind<QPlainTextEdit>(aPane)->document()->lastBlock().text();
+    }
+    // Every log file the program wrote under its folder.
+    [[nodiscard]] QByteArray Logdateien() const
+    {
+        QByteArray alles;
+        QDirIterator it(fDir.path(), {QStringLiteral("*.log"), QStringLiteral("*.nxlog"), QStringLiteral("*.txt")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile datei(it.next());
+            if (datei.open(QIODevice::ReadOnly))
+                alles += datei.readAll();
+        }
+        return alles;
+    }
+
+    TDienstStandin fDienst;
+};
+
+TEST_F(OnlineSeiten, StreamingModiStartUndStopOhneSchluesselImLog)
+{
+    TLogMitschnitt standard;
+    TLogMitschnitt kozoom(TDaten::KozoomLogger());
+    auto* key = Kind<QLineEdit>("LabeledEditKey");
+    auto* token = Kind<QLineEdit>("LabeledEditToken");
+    auto* url = Kind<QLineEdit>("LabeledEditURL");
+    EXPECT_EQ(key->text(), QStringLiteral("K-4711"));
+    EXPECT_EQ(token->text(), QStringLiteral("Geheimtoken"));
+    EXPECT_EQ(token->echoMode(), QLineEdit::Password) << "the token is not shown";
+    EXPECT_EQ(Daten()->Token(), QStringLiteral("Geheimtoken"));
+    EXPECT_TRUE(Kind<QRadioButton>("RadioButtonLivestream")->isChecked());
+    EXPECT_FALSE(Kind<QPushButton>("BtnStop")->isEnabled());
+
+    Kind<QAction>("MenuItemKozoom")->trigger();
+    EXPECT_EQ(Kind<QTabWidget>("PageControlDisziplinen")->currentWidget(), Kind<QWidget>("TabSheetKozoom"));
+
+    // The app mode puts the typed token aside and gives it back.
+    token->setText(QStringLiteral("Neuertoken"));
+    Klick("RadioButtonApp");
+    EXPECT_FALSE(token->isEnabled());
+    EXPECT_TRUE(token->text().isEmpty());
+    Klick("RadioButtonApp");
+    Klick("RadioButtonLivestream");
+    EXPECT_TRUE(token->isEnabled());
+    EXPECT_EQ(token->text(), QStringLiteral("Neuertoken"));
+
+    // A missing value starts nothing.
+    key->setText(QStringLiteral("  "));
+    Klick("BtnStart");
+    EXPECT_FALSE(Laeuft(WorkerTaskKozoom));
+    EXPECT_TRUE(Kind<QPushButton>("BtnStart")->isEnabled());
+
+    // The app mode starts with the marker token and writes it, not the typed one, to the file.
+    key->setText(QStringLiteral(" K-4711 "));
+    Klick("RadioButtonApp");
+    Klick("BtnStart");
+    EXPECT_TRUE(Laeuft(WorkerTaskKozoom));
+    for (const char* name : {"LabeledEditKey", "LabeledEditToken", "LabeledEditURL", "BtnStart", "RadioButtonLivestream",
+                             "RadioButtonApp"})
+        EXPECT_FALSE(Kind<QWidget>(name)->isEnabled()) << name;
+    EXPECT_TRUE(Kind<QPushButton>("BtnStop")->isEnabled());
+    EXPECT_TRUE(LetzteZeile("RichEditKozoomLog").endsWith(QStringLiteral("[INFO] LiveScore App Verbindung aufgebaut...")))
+        << LetzteZeile("RichEditKozoomLog").toStdString();
+    QString k, t, u;
+    LadeKozoomEinstellungen(Daten()->KozoomIni(), k, t, u);
+    EXPECT_EQ(k, QStringLiteral("K-4711"));
+    EXPECT_EQ(t, QStringLiteral("app"));
+    EXPECT_EQ(u, url->text());
+    EXPECT_EQ(QFileInfo(Daten()->KozoomIni()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+
+    Klick("BtnStop");
+    EXPECT_FALSE(Laeuft(WorkerTaskKozoom));
+    EXPECT_TRUE(key->isEnabled());
+    EXPECT_FALSE(token->isEnabled()) << "still the app mode";
+    EXPECT_FALSE(Kind<QPushButton>("BtnStop")->isEnabled());
+    EXPECT_TRUE(LetzteZeile("RichEditKozoomLog").endsWith(QStringLiteral("LiveScore App Verbindung beendet!")));
+
+    // The livestream mode with the typed token; the running worker posts a call to the service.
+    Klick("RadioButtonLivestream");
+    Klick("BtnStart");
+    EXPECT_TRUE(LetzteZeile("RichEditKozoomLog").endsWith(QStringLiteral("LiveScore Livestream Verbindung aufgebaut...")));
+    TDatenbankAktion aufruf;
+    aufruf.SetAktion(AKTION_SPIEL_AUFRUFEN);
+    aufruf.SetBeschreibung(QStringLiteral("Spiel 1"));
+    WorkerBus()->Post(WorkerTaskKozoom, NachrichtKozoomAktion, QVariant::fromValue(aufruf));
+    ASSERT_TRUE(WarteBis([&] { return !fDienst.Anfragen.isEmpty(); }));
+    EXPECT_TRUE(fDienst.Anfragen.first().Rumpf.startsWith("key=K-4711&token=Neuertoken&"));
+    ASSERT_TRUE(WarteBis([&] { return LetzteZeile("RichEditKozoomLog").endsWith(QStringLiteral("Antwort: OK")); }));
+    Klick("BtnStop");
+
+    for (const TLogMitschnitt* log : {&standard, &kozoom}) {
+        for (const char* geheim : {"K-4711", "Geheimtoken", "Neuertoken"})
+            EXPECT_FALSE(log->IrgendwoEnthalten(QString::fromLatin1(geheim))) << geheim;
+    }
+    const QByteArray dateien = Logdateien();
+    for (const char* geheim : {"K-4711", "Geheimtoken", "Neuertoken"})
+        EXPECT_FALSE(dateien.contains(geheim)) << geheim;
+}
+
+TEST_F(OnlineSeiten, AppSeiteStartetUndStopptDenAppWorker)
+{
+    auto* menue = Kind<QAction>("MenuItemTamberinApp");
+    EXPECT_FALSE(menue->isVisible()) << "hidden from the start";
+    menue->trigger();
+    EXPECT_EQ(Kind<QTabWidget>("PageControlDisziplinen")->currentWidget(), Kind<QWidget>("TabSheetTamberinApp"));
+    auto* url = Kind<QLineEdit>("LabeledEditTamberinURL");
+    EXPECT_TRUE(url->text().endsWith(QStringLiteral("/quib.monitor/service/")));
+    EXPECT_FALSE(Kind<QPushButton>("BtnStopTamberinApp")->isEnabled());
+
+    url->setText(QStringLiteral("   "));
+    Klick("BtnStartTamberinApp");
+    EXPECT_FALSE(Laeuft(WorkerTaskTamberin));
+    EXPECT_TRUE(Kind<QPlainTextEdit>("RichEditTamberinLog")->toPlainText().isEmpty());
+
+    url->setText(fDienst.Adresse(QStringLiteral("/quib.monitor/service/")));
+    Klick("BtnStartTamberinApp");
+    EXPECT_TRUE(Laeuft(WorkerTaskTamberin));
+    EXPECT_FALSE(url->isEnabled());
+    EXPECT_FALSE(Kind<QPushButton>("BtnStartTamberinApp")->isEnabled());
+    EXPECT_TRUE(Kind<QPushButton>("BtnStopTamberinApp")->isEnabled());
+    EXPECT_TRUE(LetzteZeile("RichEditTamberinLog").endsWith(QStringLiteral("[INFO] Verbindung aufgebaut...")));
+
+    Klick("BtnStopTamberinApp");
+    EXPECT_FALSE(Laeuft(WorkerTaskTamberin));
+    EXPECT_TRUE(url->isEnabled());
+    EXPECT_TRUE(Kind<QPushButton>("BtnStartTamberinApp")->isEnabled());
+    EXPECT_TRUE(LetzteZeile("RichEditTamberinLog").endsWith(QStringLiteral("[INFO] Verbindung beendet!")));
+}
+
+TEST_F(OnlineSeiten, TexteAufDeutschUndEnglisch)
+{
+    const struct {
+        TSprache Sprache;
+        const char* Start;
+        const char* Stop;
+        const char* AppStart;
+        const char* Schluessel;
+    } faelle[] = {{TSprache::Deutsch, "Save Config", "Stop", "Start", "Key:"},
+                  {TSprache::Englisch, "Save Config", "Stop", "Start", "Key:"},
+                  {TSprache::Franzoesisch, "Démarrer", "Arrêter", "Démarrer", "Clé :"}};
+    for (const auto& fall : faelle) {
+        fFenster->SpracheAnwenden(fall.Sprache);
+        EXPECT_EQ(Kind<QPushButton>("BtnStart")->text(), QString::fromUtf8(fall.Start));
+        EXPECT_EQ(Kind<QPushButton>("BtnStop")->text(), QString::fromUtf8(fall.Stop));
+        EXPECT_EQ(Kind<QPushButton>("BtnStartTamberinApp")->text(), QString::fromUtf8(fall.AppStart));
+        EXPECT_EQ(Kind<QLabel>("LblKey")->text(), QString::fromUtf8(fall.Schluessel));
+        EXPECT_EQ(Kind<QLabel>("LblKozoomUeberschrift")->text().contains(QStringLiteral("LiveScore")), true);
+        EXPECT_EQ(Kind<QAction>("MenuItemKozoom")->text(), QStringLiteral("LiveScore"));
+        EXPECT_EQ(Kind<QAction>("MenuItemTamberinApp")->text(), QStringLiteral("App"));
+        EXPECT_EQ(Kind<QRadioButton>("RadioButtonLivestream")->text(), QStringLiteral("Livestream"));
+    }
+    EXPECT_EQ(Kind<QLabel>("LblTamberinUeberschrift")->text(), QStringLiteral("App Tamberin"));
+}
+
+} // namespace
