@@ -72,6 +72,7 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
     connect(FTimer1, &QTimer::timeout, this, &TFormTurnier::Timer1Timer);
     connect(FUi->ActBeenden, &QAction::triggered, this, &TFormTurnier::ActBeendenExecute);
     ListenseitenEinrichten();
+    SupportEinrichten();
 }
 
 TFormTurnier::~TFormTurnier()
@@ -235,6 +236,7 @@ void TFormTurnier::SpracheAnwenden(TSprache aSprache)
     FTurnierinfo->WendeTexteAn();
     FErgebnisUpload->WendeTexteAn();
     FSpielerSuche->WendeTexteAn();
+    SupportTexteAnwenden(aSprache);
 }
 
 void TFormTurnier::showEvent(QShowEvent* aEreignis)

@@ -32,6 +32,8 @@ class QTimer;
 class TDataModuleTranslation;
 class TDaten;
 class TErgebnisUploadSeite;
+class TFehlerberichtDlg;
+class TLivetickerZuruecksetzenDlg;
 class TOnlineMenue;
 class TRueckfrageDialoge;
 class TSpieler;
@@ -157,4 +159,26 @@ private:
     bool FErstellt = false;
     bool FAktiviert = false;
     bool FSanduhr = false;
+
+    // ---- Support: problem report and live-ticker reset (tformturnier_support.cpp) ----
+public:
+    // The two menu items; the dialogs are opened modally unless a test opens them itself.
+    [[nodiscard]] QAction* ActFehlerbericht() const { return FActFehlerbericht; }
+    [[nodiscard]] QAction* MenuItemReinitLiveticker() const { return FMenuItemReinitLiveticker; }
+    void SetFehlerberichtOeffnen(std::function<void(TFehlerberichtDlg&)> aOeffnen) { FFehlerberichtOeffnen = std::move(aOeffnen); }
+    void SetLivetickerZuruecksetzenOeffnen(std::function<void(TLivetickerZuruecksetzenDlg&)> aOeffnen)
+    {
+        FLivetickerZuruecksetzenOeffnen = std::move(aOeffnen);
+    }
+    void ActFehlerberichtExecute();
+    void MenuItemReinitLivetickerClick();
+
+private:
+    void SupportEinrichten();
+    void SupportTexteAnwenden(TSprache aSprache);
+    TTextUebersetzer FSupportUebersetzer{QStringLiteral("FormTurnierSupport")};
+    QAction* FActFehlerbericht = nullptr;
+    QAction* FMenuItemReinitLiveticker = nullptr;
+    std::function<void(TFehlerberichtDlg&)> FFehlerberichtOeffnen;
+    std::function<void(TLivetickerZuruecksetzenDlg&)> FLivetickerZuruecksetzenOeffnen;
 };

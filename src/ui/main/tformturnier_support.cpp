@@ -1,0 +1,78 @@
+// The main window's support items: "Fehlerbericht senden" in the menu "Hilfe" (every role) and
+// "Liveticker neu initialisieren" in the menu "Online" (the data owner only; a client does not
+// see that menu).
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "db/treinitialisierung.h"
+#include "model/teinstellungen.h"
+#include "model/tdaten.h"
+#include "ui/dialogs/tfehlerberichtdlg.h"
+#include "ui/dialogs/tlivetickerzuruecksetzendlg.h"
+#include "ui/main/basis/widgethilfen.h"
+#include "ui/main/programmstartdienste.h"
+#include "ui/main/tformturnier.h"
+#include "ui_tformturnier.h"
+#include "utility/programmpfad.h"
+#include "utility/tinidatei.h"
+
+void TFormTurnier::SupportEinrichten()
+{
+    // "Hilfe" closes the menu bar; another area may have made it already.
+    QMenu* hilfe = menuBar()->findChild<QMenu*>(QStringLiteral("MenuItemHilfe"));
+    if (!hilfe) {
+        hilfe = menuBar()->addMenu(QStringLiteral("Hilfe"));
+        hilfe->setObjectName(QStringLiteral("MenuItemHilfe"));
+    }
+    FActFehlerbericht = new QAction(QStringLiteral("Fehlerbericht senden"), this);
+    FActFehlerbericht->setObjectName(QStringLiteral("ActFehlerbericht"));
+    hilfe->addAction(FActFehlerbericht);
+    connect(FActFehlerbericht, &QAction::triggered, this, &TFormTurnier::ActFehlerberichtExecute);
+
+    FMenuItemReinitLiveticker = new QAction(QStringLiteral("Liveticker neu initialisieren"), this);
+    FMenuItemReinitLiveticker->setObjectName(QStringLiteral("MenuItemReinitLiveticker"));
+    FUi->MenuItemOnline->addAction(FMenuItemReinitLiveticker);
+    connect(FMenuItemReinitLiveticker, &QAction::triggered, this, &TFormTurnier::MenuItemReinitLivetickerClick);
+}
+
+void TFormTurnier::SupportTexteAnwenden(TSprache aSprache)
+{
+    FSupportUebersetzer.SetSprache(aSprache);
+    WendeFormtexteAn(this, FSupportUebersetzer);
+}
+
+void TFormTurnier::ActFehlerberichtExecute()
+{
+    TFehlerberichtDlg dlg(this);
+    if (FDaten) {
+        TFehlerberichtAngaben angaben;
+        angaben.ProgrammVerz = FDaten->ProgrammVerz();
+        angaben.Version = FDaten->Dateiversion();
+        TProgrammstartDienste eigene;
+        IProgrammstartDienste* dienste = FOptionen.StartDienste ? FOptionen.StartDienste : &eigene;
+        angaben.LokaleDBVersion = dienste->LokaleSpielerDBVersion();
+        const TEinstellungen& einstellungen = FDaten->Einstellungen();
+        angaben.RegisterDatei = ProgrammRelativerOrdner(einstellungen.LocalDBPath()) + einstellungen.LocalDBFile();
+        dlg.SetAngaben(angaben);
+        // The support address is a setting; without one the message names none.
+        if (const auto ini = TIniDatei::Laden(FDaten->ProgIni()))
+            dlg.SetSupportAdresse(ini->LeseString(QStringLiteral("FEHLERBERICHT"), QStringLiteral("SupportEMail"), QString()));
+    }
+    if (FFehlerberichtOeffnen)
+        FFehlerberichtOeffnen(dlg);
+    else
+        dlg.exec();
+}
+
+void TFormTurnier::MenuItemReinitLivetickerClick()
+{
+    if (!FDaten || !FDaten->MultiuserServer())
+        return;
+    TLivetickerZuruecksetzenDlg dlg([](ILadeFortschrittPort& aPane) { LivetickerNeuInitialisieren(&aPane); }, this);
+    if (FLivetickerZuruecksetzenOeffnen)
+        FLivetickerZuruecksetzenOeffnen(dlg);
+    else
+        dlg.exec();
+}
