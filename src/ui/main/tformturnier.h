@@ -34,6 +34,7 @@ class TDaten;
 class TErgebnisUploadSeite;
 class TFehlerberichtDlg;
 class TLivetickerZuruecksetzenDlg;
+class TTurnierWiederherstellenDlg;
 class TOnlineMenue;
 class TRueckfrageDialoge;
 class TSpieler;
@@ -172,6 +173,17 @@ public:
     }
     void ActFehlerberichtExecute();
     void MenuItemReinitLivetickerClick();
+    // The start screen's restore: the restore dialog; false when it was cancelled (the loaded
+    // tournament and tables are discarded, the caller shows the start screen again).
+    bool LaufendesTurnierLaden();
+    // The tournament views' builder (discipline tabs, control panels, overview) and the plain
+    // load of a tournament file, which the restore calls; other areas of the window set them.
+    void SetTurnierAnzeigen(std::function<void()> aAnzeigen) { FTurnierAnzeigen = std::move(aAnzeigen); }
+    void SetAltesTurnierLaden(std::function<void(const QString&)> aLaden) { FAltesTurnierLaden = std::move(aLaden); }
+    void SetWiederherstellenOeffnen(std::function<void(TTurnierWiederherstellenDlg&)> aOeffnen)
+    {
+        FWiederherstellenOeffnen = std::move(aOeffnen);
+    }
 
 private:
     void SupportEinrichten();
@@ -181,4 +193,8 @@ private:
     QAction* FMenuItemReinitLiveticker = nullptr;
     std::function<void(TFehlerberichtDlg&)> FFehlerberichtOeffnen;
     std::function<void(TLivetickerZuruecksetzenDlg&)> FLivetickerZuruecksetzenOeffnen;
+    std::function<void(TTurnierWiederherstellenDlg&)> FWiederherstellenOeffnen;
+    std::function<void()> FTurnierAnzeigen;
+    std::function<void(const QString&)> FAltesTurnierLaden;
+    void JournalAnzeigen(const QString& aDatei);
 };

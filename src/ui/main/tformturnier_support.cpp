@@ -1,18 +1,26 @@
 // The main window's support items: "Fehlerbericht senden" in the menu "Hilfe" (every role) and
 // "Liveticker neu initialisieren" in the menu "Online" (the data owner only; a client does not
-// see that menu).
+// see that menu); and the restore of a running tournament that the start screen offers.
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+
+#include <algorithm>
 
 #include "db/treinitialisierung.h"
+#include "model/tdatendateien.h"
 #include "model/teinstellungen.h"
 #include "model/tdaten.h"
 #include "ui/dialogs/tfehlerberichtdlg.h"
 #include "ui/dialogs/tlivetickerzuruecksetzendlg.h"
+#include "ui/dialogs/tturnierwiederherstellendlg.h"
 #include "ui/main/basis/widgethilfen.h"
 #include "ui/main/programmstartdienste.h"
+#include "net/tstatusjournal.h"
+#include "net/tworkerbus.h"
+#include "net/tworkerverbund.h"
 #include "ui/main/tformturnier.h"
 #include "ui_tformturnier.h"
 #include "utility/programmpfad.h"
@@ -75,4 +83,49 @@ void TFormTurnier::MenuItemReinitLivetickerClick()
         FLivetickerZuruecksetzenOeffnen(dlg);
     else
         dlg.exec();
+}
+
+bool TFormTurnier::LaufendesTurnierLaden()
+{
+    TTurnierWiederherstellenDlg dlg(this);
+    dlg.SetAltesTurnierLaden([this](const QString& aDatei) {
+        if (FAltesTurnierLaden) {
+            FAltesTurnierLaden(aDatei);
+        } else if (FDaten) {
+            if (const auto geladen = FDaten->LadeTurnierdateiAusDatei(aDatei); geladen && FTurnierAnzeigen)
+                FTurnierAnzeigen();
+        }
+    });
+    dlg.SetAuftragErgaenzen([this](TWiederherstellungsAuftrag& aAuftrag) {
+        // The journal is read and rewritten with the status worker's appends held off.
+        if (FWorker) {
+            TStatusjournal* journal = &FWorker->Bus().Statusjournal();
+            aAuftrag.JournalExklusiv = [journal](const std::function<void()>& aArbeit) { journal->Exklusiv(aArbeit); };
+        }
+        aAuftrag.TurnierAnzeigen = FTurnierAnzeigen;
+        aAuftrag.JournalAnzeigen = [this, datei = aAuftrag.Journal] { JournalAnzeigen(datei); };
+    });
+    dlg.Init();
+    if (FWiederherstellenOeffnen)
+        FWiederherstellenOeffnen(dlg);
+    else
+        dlg.exec();
+    if (!dlg.Abgebrochen())
+        return true;
+    if (FDaten) {
+        FDaten->SetTurnier(nullptr);
+        FDaten->ClearTische();
+    }
+    return false;
+}
+
+void TFormTurnier::JournalAnzeigen(const QString& aDatei)
+{
+    const auto zeilen = LeseStatusjournal(aDatei);
+    FUi->RichEditStatus->clear();
+    if (!zeilen)
+        return;
+    for (const QString& zeile : zeilen->mid(std::max<qsizetype>(0, zeilen->size() - MaxLogZeilen)))
+        FUi->RichEditStatus->appendPlainText(zeile);
+    RichEditZumEnde(FUi->RichEditStatus);
 }
