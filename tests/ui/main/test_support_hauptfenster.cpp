@@ -11,6 +11,12 @@
 #include "support/zipinhalt.h"
 #include "ui/dialogs/tfehlerberichtdlg.h"
 #include "ui/dialogs/tlivetickerzuruecksetzendlg.h"
+#include "ui/dialogs/tturnierwiederherstellendlg.h"
+#include "ui_tturnierwiederherstellendlg.h"
+#include "model/tdatendateien.h"
+#include "model/tstatuszeile.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
 #include "ui_tfehlerberichtdlg.h"
 
 namespace {
@@ -90,6 +96,71 @@ TEST_F(HauptfensterTest, SupportTexteDeutschUndEnglisch)
     EXPECT_EQ(fenster.ActFehlerbericht()->text(), QStringLiteral("Send problem report"));
     EXPECT_EQ(fenster.MenuItemReinitLiveticker()->text(), QStringLiteral("Reinitialise live ticker"));
     EXPECT_EQ(Kind<QMenu>("MenuItemHilfe")->title(), QStringLiteral("Help"));
+}
+
+} // namespace
+
+namespace {
+
+// A tournament folder the program left: the tournament file beside the folder and a journal.
+void LegeTurnierordnerAn()
+{
+    TDaten* daten = Daten();
+    auto turnier = std::make_unique<TTurnier>();
+    turnier->SetName(QStringLiteral("Pokal"));
+    turnier->SetOrt(QStringLiteral("Ort"));
+    turnier->SetTurnierstart(QDateTime(QDate(2024, 6, 1), QTime(10, 0)));
+    TTurnier* zeiger = turnier.get();
+    daten->SetTurnier(std::move(turnier));
+    zeiger->ErstelleDateiname();
+    zeiger->SetBackupVerz();
+    daten->AddTisch(std::make_unique<TTisch>(1, 1));
+    ASSERT_TRUE(daten->SaveAsXML(daten->BackupVerz() + zeiger->Dateiname() + QStringLiteral(".xml")));
+    QFile journal(zeiger->BackupVerz() + StatusdateiName(zeiger->Turnierstart()));
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 3; ++i)
+        journal.write(TStatuszeile::OhneFelder(STATUS_RUNDE_BEENDET, -1, i + 1, QStringLiteral("Zeile %1").arg(i))
+                          .MitZeit(QDateTime(QDate(2024, 6, 1), QTime(10, 0, i)))
+                          .toUtf8()
+                      + "\r\n");
+    journal.close();
+    daten->SetTurnier(nullptr);
+    daten->ClearTische();
+}
+
+TEST_F(HauptfensterTest, TurnierstandLadenUndAbbrechen)
+{
+    SchreibeEinstellungen({}, false);
+    TFormTurnier& fenster = Starte();
+    LegeTurnierordnerAn();
+    int angezeigt = 0;
+    fenster.SetTurnierAnzeigen([&] { ++angezeigt; });
+
+    // Cancelled after the first page: what it loaded is discarded.
+    fenster.SetWiederherstellenOeffnen([](TTurnierWiederherstellenDlg& aDlg) {
+        aDlg.show();
+        QTest::mouseClick(aDlg.ui->BtnTurnierLaden, Qt::LeftButton);
+        EXPECT_NE(Daten()->Turnier(), nullptr);
+        QTest::mouseClick(aDlg.ui->BtnAbbrechen, Qt::LeftButton);
+    });
+    EXPECT_FALSE(fenster.LaufendesTurnierLaden());
+    EXPECT_EQ(Daten()->Turnier(), nullptr);
+    EXPECT_TRUE(Daten()->TischListe().empty());
+    EXPECT_EQ(angezeigt, 0);
+
+    // "Letzten Stand laden": the tournament is restored, shown, and the journal pane shows it.
+    fenster.SetWiederherstellenOeffnen([](TTurnierWiederherstellenDlg& aDlg) {
+        aDlg.show();
+        QTest::mouseClick(aDlg.ui->BtnTurnierLaden, Qt::LeftButton);
+        QTest::mouseClick(aDlg.ui->BtnTurnierLaden, Qt::LeftButton);
+    });
+    EXPECT_TRUE(fenster.LaufendesTurnierLaden());
+    ASSERT_NE(Daten()->Turnier(), nullptr);
+    EXPECT_EQ(Daten()->Turnier()->Name(), QStringLiteral("Pokal"));
+    EXPECT_EQ(Daten()->TischListe().size(), 1u);
+    EXPECT_EQ(angezeigt, 1);
+    EXPECT_TRUE(Kind<QPlainTextEdit>("RichEditStatus")->toPlainText().endsWith(QStringLiteral("Zeile 2")));
+    EXPECT_FALSE(Daten()->FlagWiederherstellungsmodus());
 }
 
 } // namespace
