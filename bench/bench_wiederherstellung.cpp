@@ -487,6 +487,11 @@ void BM_WiederherstellenDialog(benchmark::State& aState)
             return;
         }
     }
+    // Each run starts from the folder as it was (an earlier run cut its journal).
+    if (!KopiereOrdner(vorlage, ordner)) {
+        aState.SkipWithError("Turnierordner");
+        return;
+    }
     auto eintraege = LeseJournalEintraege(journal);
     if (!eintraege || eintraege->empty()) {
         aState.SkipWithError("LeseJournalEintraege");
@@ -524,6 +529,7 @@ void BM_WiederherstellenDialog(benchmark::State& aState)
     }
     double gesamt = 0;
     int geloescht = 0;
+    qint64 archivBytes = 0;
     for (auto _ : aState) {
         aState.PauseTiming();
         const bool kopiert = KopiereOrdner(vorlage, ordner);
@@ -543,6 +549,7 @@ void BM_WiederherstellenDialog(benchmark::State& aState)
             break;
         }
         geloescht = static_cast<int>(ergebnis->Geloescht.size());
+        archivBytes = QFileInfo(ergebnis->Archiv).size();
     }
     daten.SetHauptfenster(nullptr);
     for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
@@ -553,6 +560,7 @@ void BM_WiederherstellenDialog(benchmark::State& aState)
     const double ms = gesamt / n;
     aState.counters["Journalzeilen"] = static_cast<double>(auftrag.Eintraege.size());
     aState.counters["Geloescht"] = geloescht;
+    aState.counters["Archiv_MB"] = static_cast<double>(archivBytes) / 1e6;
     aState.counters["Ansichtsaufrufe"] = static_cast<double>(protokoll.Eintraege().size());
     if (!mitAnsichten) {
         GOhneAnsichtenMs = ms;
