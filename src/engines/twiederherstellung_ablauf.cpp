@@ -3,7 +3,9 @@
 #include <QFileInfo>
 
 #include "engines/tdisziplin.h"
+#include "engines/tvorrunde.h"
 #include "engines/twiederherstellung_auswahl.h"
+#include "model/ports/idisziplinframeport.h"
 #include "model/ports/idisziplinrolloutport.h"
 #include "model/ports/ihauptfensterport.h"
 #include "model/ports/iworkerbus.h"
@@ -54,6 +56,12 @@ TRollOutPhase NachRundensystem(const TDisziplin& aDisziplin)
     default:
         return TRollOutPhase::Laeuft;
     }
+}
+
+bool IstLaufendeVorrunde(TRollOutPhase aPhase)
+{
+    return aPhase == TRollOutPhase::Laeuft || aPhase == TRollOutPhase::GruppenLaeuft
+        || aPhase == TRollOutPhase::MonsterDYPLaeuft;
 }
 
 void Exklusiv(const TWiederherstellungsAuftrag& aAuftrag, const std::function<void()>& aArbeit)
@@ -196,6 +204,14 @@ tl::expected<TWiederherstellungsErgebnis, QString> LaufendesTurnierWiederherstel
             phase = TRollOutPhase::DYPGelost;
         if (IDisziplinRollOutPort* rollOut = fenster ? fenster->GetRollOut(slot) : nullptr)
             SetzePhase(*rollOut, phase);
+        // Late registration stays open in a Monster-DYP discipline and while a Swiss
+        // discipline's first round runs.
+        if (IDisziplinFramePort* frame = disziplin->Frame(); frame && IstLaufendeVorrunde(phase)) {
+            const TVorrunde* runde = disziplin->AktRunde();
+            const bool ersteRunde = runde && runde->Rundennummer() == 1 && runde->Gestartet() && !runde->Beendet();
+            if (phase == TRollOutPhase::MonsterDYPLaeuft || (phase == TRollOutPhase::Laeuft && ersteRunde))
+                frame->ZeigeEingabeMitNachmeldung();
+        }
         if ((slot == SlotGE || slot == SlotGD) && disziplin->Gestartet()) {
             const bool einzel = slot == SlotGE;
             for (int andere = 0; andere < TTurnier::AnzahlDisziplinen; ++andere) {

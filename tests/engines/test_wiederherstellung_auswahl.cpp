@@ -261,3 +261,72 @@ TEST_F(RestoreOrdnerTest, ArchivMitUnterordnernUndVersteckten)
 }
 
 } // namespace
+
+namespace {
+
+// The control panel's phase after a restore, by the discipline's state and the tournament.
+struct Phasenfall {
+    const char* Name;
+    int Slot;
+    int Kategorie;
+    bool Einzel;
+    int RundenSystem;
+    bool Gestartet;
+    bool VorrundeBeendet;
+    bool Beendet;
+    bool Multitable;
+    bool GemeinsamEinzel;
+    bool GemeinsamDoppel;
+    TRollOutPhase Erwartet;
+};
+
+class Phasen : public WiederholungTest, public ::testing::WithParamInterface<Phasenfall>
+{
+};
+
+TEST_P(Phasen, NachDemZustand)
+{
+    const Phasenfall& f = GetParam();
+    TTurnier& turnier = Turnier();
+    turnier.SetMultiTableTurnier(f.Multitable);
+    turnier.SetGemeinsameVorrundeEinzel(f.GemeinsamEinzel);
+    turnier.SetGemeinsameVorrundeDoppel(f.GemeinsamDoppel);
+    auto disziplin = std::make_unique<TDisziplin>();
+    disziplin->SetID(f.Slot);
+    disziplin->SetKategorie(f.Kategorie);
+    disziplin->SetEinzel(f.Einzel);
+    disziplin->SetRundenSystem(f.RundenSystem);
+    disziplin->SetVorrundeBeendet(f.VorrundeBeendet);
+    disziplin->SetBeendet(f.Beendet);
+    TDisziplin* d = disziplin.get();
+    turnier.SetDisziplin(f.Slot, std::move(disziplin));
+    d->SetGestartet(f.Gestartet);
+    EXPECT_EQ(PhaseNachWiederherstellung(turnier, *d), f.Erwartet);
+
+    TAufrufProtokoll protokoll;
+    RecordingRollOut rollOut(QStringLiteral("R"), protokoll);
+    SetzePhase(rollOut, f.Erwartet);
+    EXPECT_EQ(protokoll.Eintraege().size(), f.Erwartet == TRollOutPhase::Unveraendert ? 0 : 1);
+}
+
+using P = TRollOutPhase;
+INSTANTIATE_TEST_SUITE_P(
+    Restore, Phasen,
+    ::testing::Values(
+        Phasenfall{"NichtGestartet", 0, 0, false, 0, false, false, false, false, false, false, P::Unveraendert},
+        Phasenfall{"Beendet", 0, 0, false, 0, true, true, true, false, false, false, P::Beendet},
+        Phasenfall{"KORunden", 0, 0, false, 0, true, true, false, false, false, false, P::KORundeLaeuft},
+        Phasenfall{"GemeinsameEinzelBeendet", 12, 5, true, 0, true, true, false, false, true, false, P::Versteckt},
+        Phasenfall{"MultitableVorrundeBeendet", 13, 5, false, 0, true, true, false, true, false, false, P::Versteckt},
+        Phasenfall{"Schweizer", 0, 0, false, 0, true, false, false, false, false, false, P::Laeuft},
+        Phasenfall{"Gruppen", 2, 1, false, 1, true, false, false, false, false, false, P::GruppenLaeuft},
+        Phasenfall{"MonsterDYP", 10, 6, false, 2, true, false, false, false, false, true, P::MonsterDYPLaeuft},
+        Phasenfall{"KategorieUnterGemeinsamerEinzel", 3, 1, true, 0, true, false, false, false, true, false, P::Unveraendert},
+        Phasenfall{"GemeinsameEinzelLaeuft", 12, 5, true, 1, true, false, false, false, true, false, P::Laeuft},
+        Phasenfall{"GemeinsameDoppelLaeuft", 11, 5, false, 1, true, false, false, false, false, true, P::Laeuft},
+        Phasenfall{"ZusatzUnterGemeinsamerDoppel", 13, 0, false, 1, true, false, false, false, false, true, P::GruppenLaeuft},
+        Phasenfall{"MultitableTischtyp", 14, 5, false, 1, true, false, false, true, false, false, P::Laeuft},
+        Phasenfall{"MultitableKategorie", 0, 0, false, 0, true, false, false, true, false, false, P::Unveraendert}),
+    [](const ::testing::TestParamInfo<Phasenfall>& aInfo) { return std::string(aInfo.param.Name); });
+
+} // namespace
