@@ -2,26 +2,27 @@
 // "Liveticker neu initialisieren" in the menu "Online" (the data owner only; a client does not
 // see that menu); and the restore of a running tournament that the start screen offers.
 
+#include "ui/main/tformturnier.h"
+
+#include <algorithm>
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 
-#include <algorithm>
-
 #include "db/treinitialisierung.h"
+#include "model/tdaten.h"
 #include "model/tdatendateien.h"
 #include "model/teinstellungen.h"
-#include "model/tdaten.h"
+#include "net/tstatusjournal.h"
+#include "net/tworkerbus.h"
+#include "net/tworkerverbund.h"
 #include "ui/dialogs/tfehlerberichtdlg.h"
 #include "ui/dialogs/tlivetickerzuruecksetzendlg.h"
 #include "ui/dialogs/tturnierwiederherstellendlg.h"
 #include "ui/main/basis/widgethilfen.h"
 #include "ui/main/programmstartdienste.h"
-#include "net/tstatusjournal.h"
-#include "net/tworkerbus.h"
-#include "net/tworkerverbund.h"
-#include "ui/main/tformturnier.h"
 #include "ui_tformturnier.h"
 #include "utility/programmpfad.h"
 #include "utility/tinidatei.h"
