@@ -5,12 +5,20 @@
 // counter "Verhaeltnis_Parsen": the load against a bare parse of the same file in the same
 // process), the first load into a fresh hub (with "Verhaeltnis_Neuladen": against loading it
 // once more into that hub), and the restore that loads the state file, reads every discipline's
-// last snapshot and replays a 10,000-line journal.
+// last snapshot and replays a 10,000-line journal. Then the restore as the restore dialog runs it,
+// from the tournament's backup folder to the journal entry in the middle: the journal check, the
+// archive of the whole folder, the newer snapshots deleted, the state file, the snapshots, the
+// replay, the journal cut; without views and with them (a main window and control panels and a
+// frame per discipline), with the counters "Anteil_Ansichten" (the views' share of the time) and
+// "Verhaeltnis_Wiederherstellen" (against the restore above).
 // "--klein" plays a small tournament (the ctest smoke run).
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -29,6 +37,7 @@
 #include "engines/tturniercontroller.h"
 #include "engines/tvorrunde.h"
 #include "engines/twiederherstellung.h"
+#include "engines/twiederherstellung_ablauf.h"
 #include "engines/xmlrunden.h"
 #include "model/ports/irueckfrageport.h"
 #include "model/ports/iworkerbus.h"
@@ -37,9 +46,11 @@
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
+#include "model/tdatendateien.h"
 #include "model/tturnier.h"
 #include "model/xmlfunktionen.h"
 #include "model/zufall.h"
+#include "support/recordingports.h"
 #include "support/turnierablauf.h"
 #include "utility/programmpfad.h"
 
@@ -53,6 +64,9 @@ struct TGroesse {
     int Journalzeilen = 10000;
 };
 TGroesse GGroesse;
+// The restore's milliseconds (the engine's, and the dialog's without views), for the ratios.
+double GWiederherstellenMs = -1;
+double GOhneAnsichtenMs = -1;
 
 // Keeps the journal lines; every other message is dropped.
 class JournalBus : public IWorkerBus
@@ -364,7 +378,10 @@ void BM_Wiederherstellen(benchmark::State& aState)
     Umgebung& umgebung = GUmgebung();
     int angewendet = 0;
     int uebersprungen = 0;
+    double gesamt = 0;
     for (auto _ : aState) {
+        QElapsedTimer uhr;
+        uhr.start();
         const auto eintraege = LeseJournalEintraege(umgebung.Journaldatei());
         if (!eintraege) {
             aState.SkipWithError("LeseJournalEintraege");
@@ -377,10 +394,131 @@ void BM_Wiederherstellen(benchmark::State& aState)
         }
         angewendet = bericht->Angewendet;
         uebersprungen = bericht->Uebersprungen;
+        gesamt += static_cast<double>(uhr.nsecsElapsed()) / 1e6;
     }
     aState.counters["Journalzeilen"] = umgebung.Journalzeilen();
     aState.counters["Angewendet"] = angewendet;
+    GWiederherstellenMs = gesamt / static_cast<double>(std::max<benchmark::IterationCount>(aState.iterations(), 1));
     aState.counters["Uebersprungen"] = uebersprungen;
+}
+
+bool KopiereOrdner(const QString& aVon, const QString& aNach)
+{
+    QDir(aNach).removeRecursively();
+    QDirIterator it(aVon, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString datei = it.next();
+        const QString ziel = aNach + QLatin1Char('/') + QDir(aVon).relativeFilePath(datei);
+        QDir().mkpath(QFileInfo(ziel).absolutePath());
+        if (!QFile::copy(datei, ziel))
+            return false;
+    }
+    return true;
+}
+
+void BM_WiederherstellenDialog(benchmark::State& aState)
+{
+    Umgebung& umgebung = GUmgebung();
+    TDaten& daten = umgebung.DatenHub();
+    const bool mitAnsichten = aState.range(0) != 0;
+    // The tournament's folder as the program leaves it, kept aside to start every run from.
+    TTurnier* turnier = daten.Turnier();
+    QString ordner = turnier->BackupVerz();
+    ordner.chop(1);
+    const QString ordnername = QFileInfo(ordner).fileName();
+    const QString backup = daten.BackupVerz();
+    const QString journal = turnier->BackupVerz() + StatusdateiName(turnier->Turnierstart());
+    const QString vorlage = umgebung.Pfad(QStringLiteral("vorlage"));
+    if (!QFileInfo::exists(vorlage)) {
+        QFile::remove(journal);
+        if (!QFile::copy(umgebung.Journaldatei(), journal) || !QFile::copy(umgebung.Statusdatei(), backup + ordnername + QStringLiteral(".xml"))
+            || !KopiereOrdner(ordner, vorlage)) {
+            aState.SkipWithError("Turnierordner");
+            return;
+        }
+    }
+    // Each run starts from the folder as it was (an earlier run cut its journal).
+    if (!KopiereOrdner(vorlage, ordner)) {
+        aState.SkipWithError("Turnierordner");
+        return;
+    }
+    auto eintraege = LeseJournalEintraege(journal);
+    if (!eintraege || eintraege->empty()) {
+        aState.SkipWithError("LeseJournalEintraege");
+        return;
+    }
+
+    TAufrufProtokoll protokoll;
+    RecordingHauptfenster fenster(QStringLiteral("Hauptfenster"), protokoll);
+    std::vector<std::unique_ptr<RecordingRollOut>> rollOuts;
+    std::vector<std::unique_ptr<RecordingFrame>> frames;
+    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
+        rollOuts.push_back(std::make_unique<RecordingRollOut>(QStringLiteral("RollOut%1").arg(slot), protokoll));
+        fenster.RollOuts[slot] = rollOuts.back().get();
+    }
+    daten.SetHauptfenster(mitAnsichten ? &fenster : nullptr);
+
+    TWiederherstellungsAuftrag auftrag;
+    auftrag.BackupVerz = backup;
+    auftrag.Ordnername = ordnername;
+    auftrag.Journal = journal;
+    auftrag.Eintraege = std::move(*eintraege);
+    auftrag.Bis = static_cast<qsizetype>(auftrag.Eintraege.size()) / 2;
+    if (mitAnsichten) {
+        // The main window builds a frame per discipline of the tournament it shows.
+        auftrag.TurnierAnzeigen = [&] {
+            frames.clear();
+            TTurnier* t = Daten()->Turnier();
+            for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
+                if (TDisziplin* d = t->Disziplin(slot)) {
+                    frames.push_back(std::make_unique<RecordingFrame>(QStringLiteral("Frame%1").arg(slot), protokoll, d));
+                    d->SetFrame(frames.back().get());
+                }
+            }
+        };
+    }
+    double gesamt = 0;
+    int geloescht = 0;
+    qint64 archivBytes = 0;
+    for (auto _ : aState) {
+        aState.PauseTiming();
+        const bool kopiert = KopiereOrdner(vorlage, ordner);
+        QDir(backup + QStringLiteral("archive")).removeRecursively();
+        protokoll.Clear();
+        aState.ResumeTiming();
+        if (!kopiert) {
+            aState.SkipWithError("Turnierordner");
+            break;
+        }
+        QElapsedTimer uhr;
+        uhr.start();
+        const auto ergebnis = LaufendesTurnierWiederherstellen(auftrag);
+        gesamt += static_cast<double>(uhr.nsecsElapsed()) / 1e6;
+        if (!ergebnis) {
+            aState.SkipWithError(ergebnis.error().toStdString().c_str());
+            break;
+        }
+        geloescht = static_cast<int>(ergebnis->Geloescht.size());
+        archivBytes = QFileInfo(ergebnis->Archiv).size();
+    }
+    daten.SetHauptfenster(nullptr);
+    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
+        if (TDisziplin* d = daten.Turnier() ? daten.Turnier()->Disziplin(slot) : nullptr)
+            d->SetFrame(nullptr);
+    }
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(aState.iterations(), 1));
+    const double ms = gesamt / n;
+    aState.counters["Journalzeilen"] = static_cast<double>(auftrag.Eintraege.size());
+    aState.counters["Geloescht"] = geloescht;
+    aState.counters["Archiv_MB"] = static_cast<double>(archivBytes) / 1e6;
+    aState.counters["Ansichtsaufrufe"] = static_cast<double>(protokoll.Eintraege().size());
+    if (!mitAnsichten) {
+        GOhneAnsichtenMs = ms;
+    } else if (GOhneAnsichtenMs > 0) {
+        aState.counters["Anteil_Ansichten"] = std::max(0.0, (ms - GOhneAnsichtenMs) / ms);
+    }
+    if (GWiederherstellenMs > 0)
+        aState.counters["Verhaeltnis_Wiederherstellen"] = ms / GWiederherstellenMs;
 }
 
 } // namespace
@@ -391,6 +529,7 @@ BENCHMARK(BM_Speichern)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpeichernVoll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VollesDokumentBauen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Wiederherstellen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WiederherstellenDialog)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Laden)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ErstesLaden)->Unit(benchmark::kMillisecond);
 

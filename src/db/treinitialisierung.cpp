@@ -11,6 +11,8 @@
 #include "engines/tkorunde.h"
 #include "engines/tvorrunde.h"
 #include "model/tdatenbankaktion.h"
+#include "model/tdaten.h"
+#include "model/tzugangsdaten.h"
 #include "model/tspiel.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
@@ -434,4 +436,20 @@ void TReInitialisierung::Ausfuehren(TTurnier& aTurnier, const std::vector<std::u
 
     for (const auto& tisch : aTische)
         ReInitTisch(*tisch, aTurnier);
+}
+
+bool LivetickerNeuInitialisieren(ILadeFortschrittPort* aFortschritt)
+{
+    TPostgreSQLDatenbank* datenbank = GDatenbank();
+    TDaten* daten = Daten();
+    TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+    if (!datenbank || !turnier) {
+        if (aFortschritt)
+            aFortschritt->MemoZeile(QStringLiteral("Kein Turnier oder keine Datenbank: nichts gesendet"));
+        return false;
+    }
+    TReInitialisierung reinit(*datenbank, aFortschritt);
+    reinit.Ausfuehren(*turnier, daten->TischListe(), daten->Zugangsdaten().Verantwortlicher(),
+                      [](const TDisziplin& aDisziplin) { return aDisziplin.GetPlatzierungenAsArray(); });
+    return true;
 }

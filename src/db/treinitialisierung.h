@@ -60,3 +60,9 @@ private:
     ILadeFortschrittPort* FFortschritt;
     qint64 FTurnierID = -1;
 };
+
+// The live-ticker reset of the running tournament: the whole run on the central database object
+// with this thread's connection, the data hub's tables and responsible party, and each started
+// discipline's final placings. Returns false (nothing sent) without central database or
+// tournament.
+bool LivetickerNeuInitialisieren(ILadeFortschrittPort* aFortschritt);

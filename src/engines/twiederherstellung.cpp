@@ -102,8 +102,13 @@ public:
                     const std::array<qsizetype, AnzahlSlots>& aAb)
     {
         TDaten* daten = Daten();
+        // Every entry up to the restore point used its number, replayed or not (snapshot and
+        // round lines, another discipline's lines before its snapshot): new actions go above all.
+        int hoechste = -1;
         for (qsizetype i = 0; i <= aBis && i < static_cast<qsizetype>(aEintraege.size()); ++i) {
             const TTurnierFortschritt& eintrag = aEintraege[static_cast<std::size_t>(i)];
+            if (eintrag.Statustyp() != STATUS_TISCHDATEI)
+                hoechste = std::max(hoechste, eintrag.Transaktionsnr());
             const int slot = eintrag.DisziplinID();
             const TZiel ziel = ZielVon(eintrag.Statustyp());
             if (ziel == TZiel::Keines || slot < 0 || slot >= AnzahlSlots || i <= aAb[static_cast<std::size_t>(slot)])
@@ -112,6 +117,8 @@ public:
                 daten->SetTransaktionsnummer(eintrag.Transaktionsnr());
             Wende(eintrag, ziel);
         }
+        if (daten && hoechste >= 0)
+            daten->SetTransaktionsnummer(std::max(hoechste, daten->AktuelleTransaktionsnummer()));
     }
 
     TWiederherstellungsBericht Bericht;
@@ -341,7 +348,8 @@ TWiederherstellungsBericht TWiederherstellung::JournalWiederholen(const std::vec
 tl::expected<TWiederherstellungsBericht, QString>
 TWiederherstellung::TurnierWiederherstellen(const QString& aTurnierdatei,
                                             const std::vector<TTurnierFortschritt>& aEintraege, qsizetype aBis,
-                                            const TSnapshotPfad& aSnapshotPfad)
+                                            const TSnapshotPfad& aSnapshotPfad,
+                                            const std::function<void(TTurnier&)>& aNachDemLaden)
 {
     const TModusWaechter modus;
     TDaten* daten = Daten();
@@ -356,6 +364,8 @@ TWiederherstellung::TurnierWiederherstellen(const QString& aTurnierdatei,
         controller->SetTurnier(turnier);
     if (TBackupController* dispatcher = GBackupController())
         dispatcher->SetTurnier(turnier);
+    if (aNachDemLaden)
+        aNachDemLaden(*turnier);
 
     const qsizetype bis = LetzterIndex(aEintraege, aBis);
     std::array<qsizetype, AnzahlSlots> ab{};

@@ -61,9 +61,12 @@ public:
     // its snapshot counter to that file's number + 1; replays, up to aBis, the entries of each
     // discipline written after its snapshot (all entries of a discipline without one); then
     // refreshes the views. Fails when the state file or a named snapshot cannot be read.
+    // aNachDemLaden runs once the state file is installed, before any snapshot or replay (the
+    // restore dialog loads the table snapshot there, so that the replay moves on from it).
     static tl::expected<TWiederherstellungsBericht, QString>
     TurnierWiederherstellen(const QString& aTurnierdatei, const std::vector<TTurnierFortschritt>& aEintraege,
-                            qsizetype aBis = BisEnde, const TSnapshotPfad& aSnapshotPfad = {});
+                            qsizetype aBis = BisEnde, const TSnapshotPfad& aSnapshotPfad = {},
+                            const std::function<void(TTurnier&)>& aNachDemLaden = {});
 };
 
 // Applies one remote-action line ("<time>###<status line>") of the multi-user link to the

@@ -258,3 +258,19 @@ tl::expected<void, QString> TIniDatei::Aendern(const QString& aDatei,
     aAenderung(*ini);
     return ini->Speichern(aDatei, aNurBesitzer);
 }
+
+void TIniDatei::ErsetzeWerte(
+    const std::function<std::optional<QString>(const QString& aSektion, const QString& aSchluessel,
+                                               const QString& aWert)>& aErsatz)
+{
+    for (TSektion& sektion : fSektionen) {
+        for (TZeile& zeile : sektion.zeilen) {
+            if (zeile.schluessel.isEmpty())
+                continue;
+            if (std::optional<QString> neu = aErsatz(sektion.name, zeile.schluessel, zeile.wert)) {
+                zeile.wert = *neu;
+                zeile.text = zeile.schluessel + QLatin1Char('=') + *neu;
+            }
+        }
+    }
+}

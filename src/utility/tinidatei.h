@@ -50,6 +50,11 @@ public:
     void SchreibeInteger(const QString& aSektion, const QString& aSchluessel, int aWert);
     void SchreibeBool(const QString& aSektion, const QString& aSchluessel, bool aWert);
 
+    // Offers every key line (every one, also a key repeated in its section) with its section,
+    // key and value; a value returned replaces the line's value in place.
+    void ErsetzeWerte(const std::function<std::optional<QString>(const QString& aSektion, const QString& aSchluessel,
+                                                                 const QString& aWert)>& aErsatz);
+
     // The whole profile as text with the line breaks it was read with (CR LF for a new one).
     [[nodiscard]] QString Text() const;
     // Writes the profile as UTF-8, atomically. With `aNurBesitzer` the file is readable and

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -29,6 +30,7 @@
 #include "db/tpostgresqldatenbank.h"
 #include "db/tsqldatenbankmodul.h"
 #include "engines/onlineschalter.h"
+#include "engines/twiederherstellung_auswahl.h"
 #include "model/tdaten.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tturnier.h"
@@ -744,3 +746,63 @@ TEST_F(DatenbankWorkerPg, NeueIdGehtAlsSignalAnDenEigentuemerThread)
 }
 
 } // namespace
+
+namespace {
+
+// Hands the restore's database messages to a worker at once, as its task would in turn.
+class DirekterDatenbankBus : public IWorkerBus
+{
+public:
+    explicit DirekterDatenbankBus(TDatenbankWorker& aWorker) : fWorker(aWorker) {}
+    void Post(const QString& aTask, int aNachricht, const QVariant& aWert) override
+    {
+        if (aTask == WorkerTaskDatenbank && aNachricht == NachrichtDatenbankAktion)
+            fWorker.OMDatenbankAktion(aWert.value<TDatenbankAktion>());
+    }
+    bool IstGestartet(const QString&) const override { return true; }
+    bool Starte(const TWorkerStart&) override { return true; }
+    bool Stoppe(const QString&, int) override { return true; }
+
+private:
+    TDatenbankWorker& fWorker;
+};
+
+} // namespace
+
+// A restore posts the held-back actions again while the worker, its ticker still off, holds
+// them back once more: they must land in the file again, once each, and run when the ticker
+// comes on.
+TEST_F(DatenbankWorkerTest, WiederherstellungReichtZurueckgehalteneAktionenNach)
+{
+    SetzeDomaenenGlobaleZurueck();
+    TDaten* daten = TDaten::Create();
+    daten->SetTurnier(std::make_unique<TTurnier>());
+    daten->SetMitDatenbank(true);
+
+    fWorker->OMSendBackupVerz(Ordner());
+    for (const QString& b : {u"A"_s, u"B"_s, u"C"_s})
+        fWorker->OMDatenbankAktion(Aktion(b));
+    fWorker->Cleanup();
+    ASSERT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiLiveTicker))), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+
+    // The program starts again and restores: live-ticker flag (off) and folder first.
+    fWorker = std::make_unique<TDatenbankWorker>(fDb.Umgebung());
+    fWorker->OMSendLiveTickerAktiv(false);
+    fWorker->OMSendBackupVerz(Ordner());
+    DirekterDatenbankBus bus(*fWorker);
+    SetWorkerBus(&bus);
+    const auto gesendet = LiveTickerNachreichen(Ordner());
+    SetWorkerBus(nullptr);
+    ASSERT_TRUE(gesendet) << gesendet.error().toStdString();
+    EXPECT_EQ(*gesendet, 3);
+    EXPECT_TRUE(fDb.Gelaufen.isEmpty());
+    EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiLiveTicker))), (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+    EXPECT_EQ(QDir(Ordner()).entryList({u"LiveTicker_offen*"_s}, QDir::Files), QStringList{TDatenbankWorker::DateiLiveTicker});
+
+    fWorker->OMSendLiveTickerAktiv(true);
+    Ticks(3);
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"A"_s, u"B"_s, u"C"_s}));
+    fWorker->Cleanup();
+    daten->Free();
+    SetzeDomaenenGlobaleZurueck();
+}

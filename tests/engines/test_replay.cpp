@@ -11,6 +11,8 @@
 #include "engines/tgruppenspiele.h"
 #include "engines/tschweizervorrunde.h"
 #include "engines/tsingleko.h"
+#include "engines/twiederherstellung_ablauf.h"
+#include "model/tdatendateien.h"
 #include "net/tworkerbus.h"
 #include "support/turnierablauf.h"
 #include "wiederholungfixture.h"
@@ -106,6 +108,7 @@ protected:
     {
         FMitteZustand = Zustand();
         FMitteJournal = Journal().size();
+        FMitteDatei = FDaten->GetTurnierdateiXML();
     }
 
     std::vector<TSpiel*> Laufend() const
@@ -312,6 +315,7 @@ protected:
     std::map<int, int> FSeed;
     QStringList FMitteZustand;
     qsizetype FMitteJournal = -1;
+    QByteArray FMitteDatei;
 };
 
 class ReplayAllerSystemeTest : public ReplayTest, public ::testing::WithParamInterface<TSzenario>
@@ -509,6 +513,89 @@ TEST_P(WiederherstellungTest, JournaldateiDesStatusWorkersErgibtDenLiveStand)
     ASSERT_TRUE(eintraege) << eintraege.error().toStdString();
     ASSERT_FALSE(eintraege->empty());
     WiederherstellenUndVergleichen(szenario.Art, *eintraege, live, liveXML);
+}
+
+// The restore as the dialog runs it, from the tournament's folder: the state file beside the
+// folder, the journal file with its times, the snapshots in the discipline's folder. Restored to
+// the middle: the state equals the live state there, the tournament file written afterwards
+// equals the one written live at that entry, the journal ends with that entry and the
+// snapshots written later are gone.
+TEST_P(WiederherstellungTest, AusDemTurnierordnerBisZurMitte)
+{
+    const TSzenario& szenario = GetParam();
+    Vorbereiten(szenario.Art);
+    const QString backup = FDaten->BackupVerz();
+    QString ordner = Turnier().BackupVerz();
+    ordner.chop(1);
+    ordner = QFileInfo(ordner).fileName();
+    ASSERT_TRUE(QFile::copy(FStatusdatei, backup + ordner + QStringLiteral(".xml")));
+    Spielen(szenario.Art);
+    const QStringList journal = Journal();
+    ASSERT_GT(FMitteJournal, 0);
+    const QStringList mitte = FMitteZustand;
+    const QByteArray mitteDatei = FMitteDatei;
+    FOhneSnapshotLuecken = true;
+    const QString journaldatei = Turnier().BackupVerz() + StatusdateiName(Turnier().Turnierstart());
+    {
+        QFile datei(journaldatei);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QDateTime beginn(QDate(2024, 6, 1), QTime(9, 0));
+        for (qsizetype i = 0; i < journal.size(); ++i)
+            datei.write((beginn.addMSecs(i * 10).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss.zzz")) + QStringLiteral("###")
+                         + journal[i] + QStringLiteral("\r\n"))
+                            .toUtf8());
+    }
+
+    NeuAufbauen();
+    TWiederherstellungsAuftrag auftrag;
+    auftrag.BackupVerz = backup;
+    auftrag.Ordnername = ordner;
+    auftrag.Journal = journaldatei;
+    const auto eintraege = LeseJournalEintraege(journaldatei);
+    ASSERT_TRUE(eintraege);
+    ASSERT_EQ(static_cast<qsizetype>(eintraege->size()), journal.size());
+    auftrag.Eintraege = *eintraege;
+    auftrag.Bis = FMitteJournal - 1;
+    const auto ergebnis = LaufendesTurnierWiederherstellen(auftrag);
+    ASSERT_TRUE(ergebnis) << ergebnis.error().toStdString();
+    EXPECT_EQ(ergebnis->Bericht.Uebersprungen, 0) << Warnungen(ergebnis->Bericht).toStdString();
+    FDisziplin = Turnier().Disziplin(szenario.Art == TArt::MonsterDYP ? TDisziplin::SlotDY : Slot);
+    ASSERT_NE(FDisziplin, nullptr);
+    ErwarteGleich(mitte, Zustand());
+    // The tournament file as written now equals the one written live at the middle, but for
+    // what the live fixture never registers (participants) and the id counters, which only
+    // must not fall below the live ones (a restore may count a few ids more, never reuse one).
+    static const QRegularExpression zaehler(QStringLiteral(" (IDCounter_\\w+)=\"([0-9]+)\""));
+    const QString live = QString::fromUtf8(mitteDatei);
+    const QString jetzt = QString::fromUtf8(FDaten->GetTurnierdateiXML());
+    std::map<QString, int> liveZaehler;
+    for (const auto& treffer : zaehler.globalMatch(live))
+        liveZaehler[treffer.captured(1)] = treffer.captured(2).toInt();
+    for (const auto& treffer : zaehler.globalMatch(jetzt)) {
+        // The live run also spent a team id on the bye, which keeps the id -1.
+        if (treffer.captured(1) != QLatin1String("IDCounter_Teams"))
+            EXPECT_GE(treffer.captured(2).toInt(), liveZaehler[treffer.captured(1)]) << treffer.captured(1).toStdString();
+    }
+    int hoechsteTeamID = 0;
+    for (const TTeam* team : FDisziplin->Teams())
+        hoechsteTeamID = std::max(hoechsteTeamID, team->TeamID());
+    EXPECT_GT(IDCounter_Teams().load(), hoechsteTeamID);
+    const auto datei = [](QString aText) {
+        static const QRegularExpression teilnehmer(QStringLiteral("<Teilnehmer>.*</Teilnehmer>|<Teilnehmer />"),
+                                                   QRegularExpression::DotMatchesEverythingOption);
+        return aText.replace(teilnehmer, QStringLiteral("<Teilnehmer/>")).replace(zaehler, QString());
+    };
+    ErwarteGleich(datei(live), datei(jetzt));
+    const auto geschnitten = LeseStatusjournal(journaldatei);
+    ASSERT_TRUE(geschnitten);
+    EXPECT_EQ(geschnitten->size(), FMitteJournal);
+    // Every snapshot named after the middle is gone, those before it stay.
+    int danach = 0;
+    for (qsizetype i = FMitteJournal; i < journal.size(); ++i)
+        danach += eintraege->at(static_cast<std::size_t>(i)).Statustyp() == STATUS_BACKUPDATEI;
+    EXPECT_EQ(ergebnis->Geloescht.size(), danach);
+    EXPECT_GT(danach, 0);
+    EXPECT_FALSE(FDaten->FlagWiederherstellungsmodus());
 }
 
 INSTANTIATE_TEST_SUITE_P(Systeme, WiederherstellungTest,

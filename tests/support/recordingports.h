@@ -155,6 +155,13 @@ public:
         Protokolliere(QStringLiteral("SetBtnBeendenEnabled"), recording_detail::Bool(aEnabled));
     }
     void SetBeendet() override { Protokolliere(QStringLiteral("SetBeendet")); }
+    void SetDYPGelost() override { Protokolliere(QStringLiteral("SetDYPGelost")); }
+    void SetLaeuft() override { Protokolliere(QStringLiteral("SetLaeuft")); }
+    void SetGruppenLaeuft() override { Protokolliere(QStringLiteral("SetGruppenLaeuft")); }
+    void SetMonsterDYPLaeuft() override { Protokolliere(QStringLiteral("SetMonsterDYPLaeuft")); }
+    void SetVorKORunde() override { Protokolliere(QStringLiteral("SetVorKORunde")); }
+    void SetKORundeLaeuft() override { Protokolliere(QStringLiteral("SetKORundeLaeuft")); }
+    void SetVisible(bool aVisible) override { Protokolliere(QStringLiteral("SetVisible"), recording_detail::Bool(aVisible)); }
     void BtnNeueRundeAnzeigen(bool aEnable) override
     {
         Protokolliere(QStringLiteral("BtnNeueRundeAnzeigen"), recording_detail::Bool(aEnable));

@@ -18,6 +18,17 @@ public:
     virtual void SetBtnBeendenEnabled(bool aEnabled) = 0;
     // Switches the panel to the finished state of its discipline.
     virtual void SetBeendet() = 0;
+    // The other phases a restore or a client rebuild puts the panel in: draw-your-partner teams
+    // drawn; Swiss, group or Monster-DYP preliminaries running; preliminaries ended before the
+    // knock-out rounds; knock-out rounds running. SetVisible hides the panel of a common or
+    // multitable preliminary that has ended.
+    virtual void SetDYPGelost() = 0;
+    virtual void SetLaeuft() = 0;
+    virtual void SetGruppenLaeuft() = 0;
+    virtual void SetMonsterDYPLaeuft() = 0;
+    virtual void SetVorKORunde() = 0;
+    virtual void SetKORundeLaeuft() = 0;
+    virtual void SetVisible(bool aVisible) = 0;
     // Shows the new-round button of the running phase (BtnNeueRundeAnzeigen) with aEnable.
     virtual void BtnNeueRundeAnzeigen(bool aEnable) = 0;
 

@@ -79,6 +79,7 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
     UebersichtEinrichten();
     AnmeldungEinrichten();
     OnlineSeitenEinrichten();
+    SupportEinrichten();
 }
 
 TFormTurnier::~TFormTurnier()
@@ -249,6 +250,7 @@ void TFormTurnier::SpracheAnwenden(TSprache aSprache)
     FSpielerSuche->WendeTexteAn();
     UebersichtTexteAnwenden();
     OnlineTexteAnwenden(aSprache);
+    SupportTexteAnwenden(aSprache);
 }
 
 void TFormTurnier::showEvent(QShowEvent* aEreignis)

@@ -47,6 +47,9 @@ class TErgebnisDialoge;
 class TErgebnisUploadSeite;
 class TFormUebersicht;
 class TInfoAblage;
+class TFehlerberichtDlg;
+class TLivetickerZuruecksetzenDlg;
+class TTurnierWiederherstellenDlg;
 class TOnlineMenue;
 class TRueckfrageDialoge;
 class TSpieler;
@@ -362,4 +365,40 @@ private:
     QPushButton* BtnStopTamberinApp = nullptr;
     // The mode the page shows (the app mode puts the token aside).
     bool FKozoomAppModus = false;
+    // ---- Support: problem report and live-ticker reset (tformturnier_support.cpp) ----
+public:
+    // The two menu items; the dialogs are opened modally unless a test opens them itself.
+    [[nodiscard]] QAction* ActFehlerbericht() const { return FActFehlerbericht; }
+    [[nodiscard]] QAction* MenuItemReinitLiveticker() const { return FMenuItemReinitLiveticker; }
+    void SetFehlerberichtOeffnen(std::function<void(TFehlerberichtDlg&)> aOeffnen) { FFehlerberichtOeffnen = std::move(aOeffnen); }
+    void SetLivetickerZuruecksetzenOeffnen(std::function<void(TLivetickerZuruecksetzenDlg&)> aOeffnen)
+    {
+        FLivetickerZuruecksetzenOeffnen = std::move(aOeffnen);
+    }
+    void ActFehlerberichtExecute();
+    void MenuItemReinitLivetickerClick();
+    // The start screen's restore: the restore dialog; false when it was cancelled (the loaded
+    // tournament and tables are discarded, the caller shows the start screen again).
+    bool LaufendesTurnierLaden();
+    // The tournament views' builder (discipline tabs, control panels, overview) and the plain
+    // load of a tournament file, which the restore calls; other areas of the window set them.
+    void SetTurnierAnzeigen(std::function<void()> aAnzeigen) { FTurnierAnzeigen = std::move(aAnzeigen); }
+    void SetAltesTurnierLaden(std::function<void(const QString&)> aLaden) { FAltesTurnierLaden = std::move(aLaden); }
+    void SetWiederherstellenOeffnen(std::function<void(TTurnierWiederherstellenDlg&)> aOeffnen)
+    {
+        FWiederherstellenOeffnen = std::move(aOeffnen);
+    }
+
+private:
+    void SupportEinrichten();
+    void SupportTexteAnwenden(TSprache aSprache);
+    TTextUebersetzer FSupportUebersetzer{QStringLiteral("FormTurnierSupport")};
+    QAction* FActFehlerbericht = nullptr;
+    QAction* FMenuItemReinitLiveticker = nullptr;
+    std::function<void(TFehlerberichtDlg&)> FFehlerberichtOeffnen;
+    std::function<void(TLivetickerZuruecksetzenDlg&)> FLivetickerZuruecksetzenOeffnen;
+    std::function<void(TTurnierWiederherstellenDlg&)> FWiederherstellenOeffnen;
+    std::function<void()> FTurnierAnzeigen;
+    std::function<void(const QString&)> FAltesTurnierLaden;
+    void JournalAnzeigen(const QString& aDatei);
 };

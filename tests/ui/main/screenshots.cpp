@@ -21,6 +21,7 @@
 #include "model/tdaten.h"
 #include "net/tworkertask.h"
 #include "support/spielerregisterdatei.h"
+#include "ui/dialogs/tlivetickerzuruecksetzendlg.h"
 #include "ui/main/tformladenprogrammstart.h"
 #include "ui/main/tformturnier.h"
 #include "utility/programmpfad.h"
@@ -93,6 +94,24 @@ int main(int argc, char** argv)
         });
         pruefen.start(20);
         start.exec();
+    }
+
+    {
+        // The live-ticker reset's pane after a run, with the lines the database writes.
+        TLivetickerZuruecksetzenDlg reset(
+            [](ILadeFortschrittPort& aPane) {
+                aPane.MemoZeile(QStringLiteral("Liveticker für Turnier mit ID 4711 neu initialisiert"));
+                for (int d = 0; d < 3; ++d) {
+                    aPane.MemoZeile(QStringLiteral("Disziplin neu initialisiert mit ID %1").arg(900 + d));
+                    for (int t = 0; t < 6; ++t)
+                        aPane.MemoZeile(QStringLiteral("Team neu initialisiert mit ID %1").arg(5000 + d * 10 + t));
+                    aPane.MemoZeile(QStringLiteral("Vorrunde neu initialisiert mit ID %1").arg(70 + d));
+                }
+            },
+            &fenster);
+        reset.show();
+        reset.BtnReinitLivetickerClick();
+        ok = Speichere(&reset, ziel + QStringLiteral("/liveticker_zuruecksetzen.png")) && ok;
     }
 
     fenster.show();

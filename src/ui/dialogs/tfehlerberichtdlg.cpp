@@ -1,0 +1,131 @@
+#include "ui/dialogs/tfehlerberichtdlg.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "ui/dialogs/formtexte.h"
+#include "ui_tfehlerberichtdlg.h"
+#include "utility/tdatamoduletranslation.h"
+
+TFehlerberichtDlg::TFehlerberichtDlg(QWidget* aParent)
+    : QDialog(aParent), ui(std::make_unique<Ui::TFehlerberichtDlg>()), FUebersetzer(FehlerberichtKontext, FormSprache())
+{
+    ui->setupUi(this);
+    // The overlay for progress texts stands above the layout, placed by ShowToolTip.
+    FPnlToolTip = new QFrame(this);
+    FPnlToolTip->setObjectName(QStringLiteral("PnlToolTip"));
+    FPnlToolTip->setFrameShape(QFrame::Box);
+    FPnlToolTip->setAutoFillBackground(true);
+    FLblToolTip = new QLabel(FPnlToolTip);
+    FLblToolTip->setObjectName(QStringLiteral("LblToolTip"));
+    FLblToolTip->setAlignment(Qt::AlignCenter);
+    FPnlToolTip->hide();
+    FMeldung = [this](bool aFehler, const QString& aText) {
+        if (aFehler)
+            QMessageBox::critical(this, windowTitle(), aText);
+        else
+            QMessageBox::information(this, windowTitle(), aText);
+    };
+    connect(ui->BtnSenden, &QPushButton::clicked, this, &TFehlerberichtDlg::BtnSendenClick);
+    connect(ui->BtnAbbrechen, &QPushButton::clicked, this, &TFehlerberichtDlg::BtnAbbrechenClick);
+    if (TDataModuleTranslation* modul = DataModuleTranslation())
+        connect(modul, &TDataModuleTranslation::SpracheGeaendert, this, &TFehlerberichtDlg::SetSprache);
+    TexteAnwenden();
+}
+
+TFehlerberichtDlg::~TFehlerberichtDlg() = default;
+
+QString TFehlerberichtDlg::Text(const char* aID) const
+{
+    return FUebersetzer.GetTextOrDefault(QString::fromLatin1(aID));
+}
+
+void TFehlerberichtDlg::SetSprache(TSprache aSprache)
+{
+    FUebersetzer.SetSprache(aSprache);
+    TexteAnwenden();
+}
+
+void TFehlerberichtDlg::TexteAnwenden()
+{
+    WendeFormtexteAn(*this, FUebersetzer);
+    setWindowTitle(Text("Caption"));
+}
+
+void TFehlerberichtDlg::ShowToolTip(const QString& aText)
+{
+    FLblToolTip->setText(aText);
+    FLblToolTip->adjustSize();
+    FLblToolTip->move(10, 10);
+    const QSize groesse = FLblToolTip->size() + QSize(20, 20);
+    FPnlToolTip->resize(groesse);
+    // Centred, kept inside the client area.
+    int links = (width() - groesse.width() + 1) / 2;
+    int oben = (height() - groesse.height() + 1) / 2;
+    links = std::max(0, std::min(links, width() - groesse.width()));
+    oben = std::max(0, std::min(oben, height() - groesse.height()));
+    FPnlToolTip->move(links, oben);
+    FPnlToolTip->show();
+    FPnlToolTip->raise();
+    repaint();
+}
+
+void TFehlerberichtDlg::HideToolTip()
+{
+    FPnlToolTip->hide();
+}
+
+void TFehlerberichtDlg::BtnSendenClick()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString kopf = Text("Kopf");
+    const QString geduld = Text("Geduld");
+    ShowToolTip(kopf + QLatin1Char('\n') + geduld);
+    ui->ProgressBarDateien->setRange(0, 5);
+    ui->ProgressBarDateien->setValue(0);
+    ui->ProgressBarSchreiben->setRange(0, 100);
+    ui->ProgressBarSchreiben->setValue(0);
+    ui->ProgressBarDateien->show();
+    ui->ProgressBarSchreiben->show();
+
+    TFehlerberichtAngaben angaben = FAngaben;
+    angaben.Beschreibung = ui->MemoProblembeschreibung->toPlainText();
+    TFehlerberichtFortschritt fortschritt;
+    fortschritt.Schritt = [&](int aSchritt) {
+        ui->ProgressBarDateien->setValue(aSchritt - 1);
+        static const char* const schritte[] = {"Konfiguration", "Voranmeldungen", "Logfiles", "Spielerdaten"};
+        if (aSchritt >= 1 && aSchritt <= 4)
+            ShowToolTip(kopf + QLatin1Char('\n') + Text(schritte[aSchritt - 1]) + QLatin1Char('\n') + geduld);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    fortschritt.Schreiben = [&](double aAnteil) {
+        ui->ProgressBarSchreiben->setValue(static_cast<int>(aAnteil * 100.0));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    const auto ergebnis = ErstelleFehlerbericht(angaben, fortschritt);
+    HideToolTip();
+    QApplication::restoreOverrideCursor();
+    if (!ergebnis) {
+        FMeldung(true, ergebnis.error());
+        return;
+    }
+    ui->ProgressBarDateien->setValue(5);
+    FDateien = *ergebnis;
+    QString text = Text("Gespeichert1") + FDateien.Archiv + Text("Gespeichert2");
+    if (!FSupportAdresse.isEmpty())
+        text += QLatin1Char('\n') + Text("Senden1") + FSupportAdresse + QLatin1Char('.');
+    FMeldung(false, text);
+    accept();
+}
+
+void TFehlerberichtDlg::BtnAbbrechenClick()
+{
+    reject();
+}

@@ -1,0 +1,68 @@
+#include "ui/dialogs/tlivetickerzuruecksetzendlg.h"
+
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "ui/dialogs/formtexte.h"
+#include "ui/main/basis/widgethilfen.h"
+#include "ui_tlivetickerzuruecksetzendlg.h"
+#include "utility/tdatamoduletranslation.h"
+
+TLivetickerZuruecksetzenDlg::TLivetickerZuruecksetzenDlg(TLauf aLauf, QWidget* aParent)
+    : QDialog(aParent)
+    , ui(std::make_unique<Ui::TLivetickerZuruecksetzenDlg>())
+    , FLauf(std::move(aLauf))
+    , FUebersetzer(LivetickerZuruecksetzenKontext, FormSprache())
+{
+    ui->setupUi(this);
+    setFixedSize(862, 421);
+    ui->RichEditZuruecksetzen->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 9));
+    connect(ui->BtnReinitLiveticker, &QPushButton::clicked, this, &TLivetickerZuruecksetzenDlg::BtnReinitLivetickerClick);
+    if (TDataModuleTranslation* modul = DataModuleTranslation())
+        connect(modul, &TDataModuleTranslation::SpracheGeaendert, this, &TLivetickerZuruecksetzenDlg::SetSprache);
+    TexteAnwenden();
+}
+
+TLivetickerZuruecksetzenDlg::~TLivetickerZuruecksetzenDlg() = default;
+
+void TLivetickerZuruecksetzenDlg::SetSprache(TSprache aSprache)
+{
+    FUebersetzer.SetSprache(aSprache);
+    TexteAnwenden();
+}
+
+void TLivetickerZuruecksetzenDlg::TexteAnwenden()
+{
+    WendeFormtexteAn(*this, FUebersetzer);
+    setWindowTitle(FUebersetzer.GetTextOrDefault(QStringLiteral("Caption")));
+    if (FGelaufen)
+        ui->BtnReinitLiveticker->setText(FUebersetzer.GetTextOrDefault(QStringLiteral("Schliessen")));
+}
+
+void TLivetickerZuruecksetzenDlg::BtnReinitLivetickerClick()
+{
+    if (FGelaufen) {
+        accept();
+        return;
+    }
+    ui->BtnReinitLiveticker->setEnabled(false);
+    // The operations report their own failures into the pane; the run always ends here.
+    if (FLauf)
+        FLauf(*this);
+    FGelaufen = true;
+    TexteAnwenden();
+    ui->BtnReinitLiveticker->setEnabled(true);
+}
+
+void TLivetickerZuruecksetzenDlg::MemoZeile(const QString& aZeile)
+{
+    ui->RichEditZuruecksetzen->appendPlainText(aZeile);
+    RichEditZumEnde(ui->RichEditZuruecksetzen);
+}
+
+void TLivetickerZuruecksetzenDlg::Verarbeiten()
+{
+    // The window keeps painting; no click reaches it while the run holds the thread.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

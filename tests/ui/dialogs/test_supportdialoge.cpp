@@ -1,0 +1,135 @@
+// The problem report dialog and the live-ticker reset dialog with real clicks: the overlay, a
+// failed report keeping the dialog open, the reset's pane lines and its one run per opening.
+
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "ui/dialogs/tfehlerberichtdlg.h"
+#include "ui/dialogs/tlivetickerzuruecksetzendlg.h"
+#include "ui_tfehlerberichtdlg.h"
+#include "ui_tlivetickerzuruecksetzendlg.h"
+
+namespace {
+
+TEST(Fehlerberichtdialog, OverlayMittigUndFehlerLaesstDenDialogOffen)
+{
+    QTemporaryDir dir;
+    TFehlerberichtDlg dlg;
+    dlg.show();
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Fehlerbericht"));
+    EXPECT_FALSE(dlg.ui->ProgressBarDateien->isVisible());
+    EXPECT_FALSE(dlg.PnlToolTip()->isVisible());
+
+    dlg.ShowToolTip(QStringLiteral(" Fehlerbericht wird erstellt... \n Bitte haben sie etwas Geduld."));
+    const QRect feld = dlg.PnlToolTip()->geometry();
+    EXPECT_TRUE(dlg.PnlToolTip()->isVisible());
+    EXPECT_EQ(feld.size(), dlg.LblToolTip()->size() + QSize(20, 20));
+    EXPECT_EQ(dlg.LblToolTip()->pos(), QPoint(10, 10));
+    EXPECT_LE(std::abs(feld.center().x() - dlg.rect().center().x()), 1);
+    EXPECT_LE(std::abs(feld.center().y() - dlg.rect().center().y()), 1);
+    dlg.HideToolTip();
+
+    // A folder that cannot take the text file: the error is shown, the dialog stays open.
+    TFehlerberichtAngaben angaben;
+    angaben.ProgrammVerz = dir.path() + QStringLiteral("/fehlt/");
+    dlg.SetAngaben(angaben);
+    std::vector<std::pair<bool, QString>> meldungen;
+    dlg.SetMeldung([&](bool aFehler, const QString& aText) { meldungen.emplace_back(aFehler, aText); });
+    QTest::mouseClick(dlg.ui->BtnSenden, Qt::LeftButton);
+    ASSERT_EQ(meldungen.size(), 1u);
+    EXPECT_TRUE(meldungen[0].first);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_FALSE(dlg.PnlToolTip()->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Into a folder that exists: the closing message names the archive, the dialog closes.
+    angaben.ProgrammVerz = dir.path() + QLatin1Char('/');
+    dlg.SetAngaben(angaben);
+    dlg.SetSupportAdresse(QStringLiteral("hilfe@example.org"));
+    QTest::mouseClick(dlg.ui->BtnSenden, Qt::LeftButton);
+    ASSERT_EQ(meldungen.size(), 2u);
+    EXPECT_FALSE(meldungen[1].first);
+    EXPECT_EQ(meldungen[1].second, QStringLiteral("der Fehlerbericht wurde in der Datei ") + dlg.Dateien().Archiv
+                                       + QStringLiteral(" gespeichert.\nBitte senden Sie die Datei an die E-Mailadresse "
+                                                        "hilfe@example.org."));
+    EXPECT_TRUE(QFileInfo::exists(dlg.Dateien().Archiv));
+    EXPECT_EQ(dlg.ui->ProgressBarDateien->value(), 5);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+TEST(Fehlerberichtdialog, AbbrechenSchliesstOhneBericht)
+{
+    TFehlerberichtDlg dlg;
+    dlg.show();
+    QTest::mouseClick(dlg.ui->BtnAbbrechen, Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_TRUE(dlg.Dateien().Archiv.isEmpty());
+}
+
+TEST(Livetickerdialog, EinLaufDannSchliessen)
+{
+    int laeufe = 0;
+    bool knopfWaehrendDesLaufs = true;
+    TLivetickerZuruecksetzenDlg* zeiger = nullptr;
+    TLivetickerZuruecksetzenDlg dlg([&](ILadeFortschrittPort& aPane) {
+        ++laeufe;
+        knopfWaehrendDesLaufs = zeiger->ui->BtnReinitLiveticker->isEnabled();
+        for (int i = 1; i <= 60; ++i) {
+            aPane.MemoZeile(QStringLiteral("Objekt %1 gesendet").arg(i));
+            aPane.Verarbeiten();
+        }
+    });
+    zeiger = &dlg;
+    dlg.show();
+    EXPECT_EQ(dlg.size(), QSize(862, 421));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Liveticker zurücksetzen"));
+    QPushButton* knopf = dlg.ui->BtnReinitLiveticker;
+    EXPECT_EQ(knopf->text(), QStringLiteral("Liveticker neu initialisieren"));
+
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    EXPECT_EQ(laeufe, 1);
+    EXPECT_FALSE(knopfWaehrendDesLaufs);
+    const QStringList zeilen = dlg.ui->RichEditZuruecksetzen->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(zeilen.size(), 60);
+    EXPECT_EQ(zeilen.last(), QStringLiteral("Objekt 60 gesendet"));
+    // The pane follows the last line.
+    QScrollBar* leiste = dlg.ui->RichEditZuruecksetzen->verticalScrollBar();
+    EXPECT_EQ(leiste->value(), leiste->maximum());
+    EXPECT_EQ(knopf->text(), QStringLiteral("Schließen"));
+    EXPECT_TRUE(knopf->isEnabled());
+    EXPECT_TRUE(dlg.isVisible());
+
+    // The second click closes without a second run.
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    EXPECT_EQ(laeufe, 1);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+TEST(Supportdialoge, TexteEnglisch)
+{
+    TFehlerberichtDlg bericht;
+    bericht.SetSprache(TSprache::Englisch);
+    EXPECT_EQ(bericht.windowTitle(), QStringLiteral("Problem report"));
+    EXPECT_EQ(bericht.ui->BtnSenden->text(), QStringLiteral("Create problem report"));
+    EXPECT_EQ(bericht.ui->BtnAbbrechen->text(), QStringLiteral("Cancel"));
+    TLivetickerZuruecksetzenDlg reset([](ILadeFortschrittPort&) {});
+    reset.SetSprache(TSprache::Englisch);
+    EXPECT_EQ(reset.windowTitle(), QStringLiteral("Reset live ticker"));
+    EXPECT_EQ(reset.ui->BtnReinitLiveticker->text(), QStringLiteral("Reinitialise live ticker"));
+    reset.show();
+    QTest::mouseClick(reset.ui->BtnReinitLiveticker, Qt::LeftButton);
+    EXPECT_EQ(reset.ui->BtnReinitLiveticker->text(), QStringLiteral("Close"));
+}
+
+} // namespace

@@ -1,0 +1,149 @@
+// The restore dialog with real clicks on a tournament folder: the folder list, the version page
+// (newest first, without snapshot and bye lines), the choice of an entry and the restore it
+// runs, the plain load of a folder without journal, the cancel, the English texts.
+
+#include <QHeaderView>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+#include "engines/restoreordnerfixture.h"
+#include "ui/dialogs/tturnierwiederherstellendlg.h"
+#include "ui_tturnierwiederherstellendlg.h"
+
+namespace {
+
+using restoretest::RestoreOrdnerTest;
+
+class WiederherstellenDialog : public RestoreOrdnerTest
+{
+protected:
+    void Klick(QWidget* aWidget)
+    {
+        ASSERT_TRUE(aWidget->isVisible()) << aWidget->objectName().toStdString();
+        QTest::mouseClick(aWidget, Qt::LeftButton, {}, QPoint(6, aWidget->height() / 2));
+    }
+    void KlickZeile(QTableView* aListe, int aZeile)
+    {
+        aListe->scrollTo(aListe->model()->index(aZeile, 1));
+        const QRect feld = aListe->visualRect(aListe->model()->index(aZeile, 1));
+        QTest::mouseClick(aListe->viewport(), Qt::LeftButton, {}, feld.center());
+    }
+    QString Text(QTableView* aListe, int aZeile, int aSpalte) const
+    {
+        return aListe->model()->index(aZeile, aSpalte).data().toString();
+    }
+};
+
+TEST_F(WiederherstellenDialog, EintragWaehlenUndWiederherstellen)
+{
+    SchreibeJournal(Fuenfundzwanzig());
+    ASSERT_TRUE(QDir(FBackup).mkpath(QStringLiteral("Alt_Ort_05_05_2023")));
+    ASSERT_TRUE(QDir(FBackup).mkpath(QStringLiteral("von Hand")));
+    TTurnierWiederherstellenDlg dlg;
+    dlg.Init();
+    dlg.show();
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Turnier wiederherstellen"));
+    EXPECT_EQ(dlg.ui->PageControl->currentWidget(), dlg.ui->TabSheetTurnier);
+    QTableView* turniere = dlg.ui->ListTurniere;
+    ASSERT_EQ(turniere->model()->rowCount(), 2);
+    EXPECT_EQ(Text(turniere, 0, 0), QStringLiteral("01.06.2024"));
+    EXPECT_EQ(Text(turniere, 0, 1), QStringLiteral("Pokal Ort"));
+    EXPECT_EQ(Text(turniere, 1, 0), QStringLiteral("05.05.2023"));
+    EXPECT_EQ(turniere->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Datum"));
+
+    KlickZeile(turniere, 0);
+    Klick(dlg.ui->BtnTurnierLaden);
+    ASSERT_EQ(dlg.ui->PageControl->currentWidget(), dlg.ui->TabSheetVersion);
+    QTableView* versionen = dlg.ui->ListVersionen;
+    // 25 lines without the two snapshot lines, newest first.
+    ASSERT_EQ(versionen->model()->rowCount(), 23);
+    EXPECT_EQ(Text(versionen, 0, 0), QStringLiteral("10:00:24"));
+    EXPECT_EQ(Text(versionen, 0, 1), QStringLiteral("Zeile 24"));
+    EXPECT_EQ(Text(versionen, 9, 1), QStringLiteral("Zeile 14"));
+    EXPECT_TRUE(dlg.ui->RadioButtonLetzterStand->isChecked());
+    EXPECT_FALSE(versionen->isEnabled());
+    EXPECT_TRUE(dlg.ui->BtnTurnierLaden->isEnabled());
+
+    Klick(dlg.ui->RadioButtonVersion);
+    EXPECT_TRUE(versionen->isEnabled());
+    EXPECT_FALSE(dlg.ui->BtnTurnierLaden->isEnabled());
+    KlickZeile(versionen, 9);
+    EXPECT_TRUE(dlg.ui->BtnTurnierLaden->isEnabled());
+    if (const QByteArray ziel = qgetenv("QUIB_SCREENSHOT_DIR"); !ziel.isEmpty())
+        dlg.grab().save(QString::fromLocal8Bit(ziel) + QStringLiteral("/turnier_wiederherstellen_version.png"));
+
+    const QString snapshotB = Snapshot(FSnapshotB);
+    Klick(dlg.ui->BtnTurnierLaden);
+    EXPECT_FALSE(dlg.Abgebrochen());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    ASSERT_NE(dlg.Auswahl(), nullptr);
+    EXPECT_EQ(dlg.Auswahl()->Zeilennummer(), 15);
+    EXPECT_FALSE(QFileInfo::exists(snapshotB));
+    const auto zeilen = LeseStatusjournal(FJournal);
+    ASSERT_TRUE(zeilen);
+    EXPECT_EQ(zeilen->size(), 15);
+    EXPECT_TRUE(QFileInfo(FBackup + QStringLiteral("archive")).isDir());
+}
+
+TEST_F(WiederherstellenDialog, OhneJournalDerEinfacheWegUndAbbrechen)
+{
+    TTurnierWiederherstellenDlg dlg;
+    QString geladen;
+    dlg.SetAltesTurnierLaden([&](const QString& aDatei) { geladen = aDatei; });
+    dlg.Init();
+    dlg.show();
+    Klick(dlg.ui->BtnTurnierLaden);
+    ASSERT_EQ(dlg.ui->PageControl->currentWidget(), dlg.ui->TabSheetVersion);
+    EXPECT_EQ(dlg.ui->ListVersionen->model()->rowCount(), 0);
+    Klick(dlg.ui->BtnTurnierLaden);
+    EXPECT_EQ(geladen, FBackup + FOrdnername + QStringLiteral(".xml"));
+    EXPECT_FALSE(dlg.Abgebrochen());
+    // The plain load starts from nothing: the first page's tournament and tables went.
+    EXPECT_EQ(FDaten->Turnier(), nullptr);
+    EXPECT_TRUE(FDaten->TischListe().empty());
+
+    TTurnierWiederherstellenDlg abbrechen;
+    abbrechen.Init();
+    abbrechen.show();
+    Klick(abbrechen.ui->BtnAbbrechen);
+    EXPECT_TRUE(abbrechen.Abgebrochen());
+    EXPECT_EQ(abbrechen.result(), QDialog::Rejected);
+}
+
+TEST_F(WiederherstellenDialog, VerweigerteWiederherstellungLaesstDenDialogOffen)
+{
+    SchreibeJournal(Fuenfundzwanzig());
+    TTurnierWiederherstellenDlg dlg;
+    QStringList meldungen;
+    dlg.SetMeldung([&](const QString& aText) { meldungen.append(aText); });
+    dlg.Init();
+    dlg.show();
+    Klick(dlg.ui->BtnTurnierLaden);
+    // The journal changes behind the dialog: its last line loses its time.
+    QStringList zeilen = Fuenfundzwanzig();
+    zeilen[24] = zeilen[24].mid(1);
+    SchreibeJournal(zeilen);
+    Klick(dlg.ui->BtnTurnierLaden);
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(dlg.Abgebrochen());
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(QFileInfo::exists(Snapshot(FSnapshotB)));
+}
+
+TEST_F(WiederherstellenDialog, TexteEnglisch)
+{
+    TTurnierWiederherstellenDlg dlg;
+    dlg.SetSprache(TSprache::Englisch);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Restore tournament"));
+    EXPECT_EQ(dlg.ui->BtnTurnierLaden->text(), QStringLiteral("Load tournament"));
+    EXPECT_EQ(dlg.ui->RadioButtonLetzterStand->text(), QStringLiteral("Load latest state"));
+    EXPECT_EQ(dlg.ui->RadioButtonVersion->text(), QStringLiteral("Choose version"));
+    EXPECT_EQ(dlg.ui->ListTurniere->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Tournament"));
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+// The problem report: the text file's lines, the archive opened and listed step by step, no
+// copy of the register left behind, and no secret file or value in the archive.
+
+#include "utility/fehlerbericht.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "support/zipinhalt.h"
+#include "utility/codepage.h"
+#include "utility/zipdatei.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void Schreibe(const QString& aPfad, const QByteArray& aInhalt)
+{
+    QDir().mkpath(QFileInfo(aPfad).absolutePath());
+    QFile datei(aPfad);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write(aInhalt);
+}
+
+class Fehlerbericht : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fDir.isValid());
+        fProgramm = fDir.path() + QLatin1Char('/');
+        fAngaben.ProgrammVerz = fProgramm;
+        fAngaben.Version = QStringLiteral("3.0.0.2600");
+        fAngaben.LokaleDBVersion = QStringLiteral("14.05.2022 10:00:00");
+        fAngaben.RegisterDatei = fProgramm + QStringLiteral("db/spieler.sqlite");
+        fAngaben.Uhr = [] { return QDateTime(QDate(2022, 5, 14), QTime(18, 7, 9)); };
+    }
+
+    // A program folder as the program leaves it, with secrets where the program keeps them.
+    void BaueProgrammordner()
+    {
+        Schreibe(fProgramm + u"config/Quib.ini"_s, "[LOCALDB]\r\nLocalDBFile=spieler.sqlite\r\n[MAIL]\r\nPasswort=geheim1\r\n"
+                                                "Passwort=geheim2\r\nBenutzer=leitung\r\n");
+        Schreibe(fProgramm + u"config/onlinedb.key"_s, "[ZUGANGSDATEN]\r\nPassphrase=geheim3\r\n");
+        Schreibe(fProgramm + u"config/onlinedb.quib"_s, "geheim4");
+        Schreibe(fProgramm + u"config/Kozoom.ini"_s, "[KOZOOM]\r\nKey=geheim5\r\nToken=geheim6\r\n");
+        Schreibe(fProgramm + u"config/alt.old"_s, "alt");
+        Schreibe(fProgramm + u"config/liste.xls"_s, "xls");
+        Schreibe(fProgramm + u"config/.versteckt"_s, "v");
+        Schreibe(fProgramm + u"backup/Turnier_Ort_14_05_2022/Status_14_05_2022.sav"_s, "zeile");
+        Schreibe(fProgramm + u"backup/Turnier_Ort_14_05_2022.xml"_s, "<xml/>");
+        Schreibe(fProgramm + u"log/Quib.log"_s, "log");
+        Schreibe(fProgramm + u"db/spieler.sqlite"_s, "register");
+        Schreibe(fProgramm + u"liesmich.txt"_s, "text");
+        Schreibe(fProgramm + u"extra/dienst.ini"_s, "[X]\r\napi_key=geheim7\r\nfarbe=rot\r\n");
+        Schreibe(fProgramm + u"programm.exe"_s, "bin");
+    }
+
+    QTemporaryDir fDir;
+    QString fProgramm;
+    TFehlerberichtAngaben fAngaben;
+};
+
+TEST_F(Fehlerbericht, TextdateiInWindows1252MitLeererBeschreibung)
+{
+    fAngaben.Beschreibung = QStringLiteral("Spiel hängt\nnach Runde 3");
+    const auto dateien = ErstelleFehlerbericht(fAngaben);
+    ASSERT_TRUE(dateien) << dateien.error().toStdString();
+    EXPECT_EQ(dateien->Textdatei, fProgramm + u"Fehlerbericht_2022_05_14_18_07.txt"_s);
+    EXPECT_EQ(dateien->Archiv, fProgramm + u"Fehlerbericht_2022_05_14_18_07.zip"_s);
+    QFile text(dateien->Textdatei);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QByteArray bytes = text.readAll();
+    EXPECT_EQ(bytes, ZuWindows1252(QStringLiteral("Quib-Version: 3.0.0.2600\r\nLokale SpielerDB-Version: 14.05.2022 "
+                                                  "10:00:00\r\nZeitpunkt: 14.05.2022 18:07:09 Uhr\r\n \r\n"
+                                                  "Problembeschreibung:\r\nSpiel hängt\r\nnach Runde 3\r\n")));
+    EXPECT_TRUE(bytes.contains('\xE4')); // "ä" as one byte of the code page
+
+    fAngaben.Beschreibung.clear();
+    const QStringList zeilen = FehlerberichtZeilen(fAngaben, fAngaben.Uhr());
+    EXPECT_EQ(zeilen.size(), 5);
+    EXPECT_EQ(zeilen.last(), QStringLiteral("Problembeschreibung:"));
+}
+
+TEST_F(Fehlerbericht, ArchivEnthaeltJedenSchrittOhneGeheimnisse)
+{
+    BaueProgrammordner();
+    std::vector<int> schritte;
+    std::vector<QString> stand; // entries after each step: the archive is saved after each
+    TFehlerberichtFortschritt fortschritt;
+    fortschritt.Schritt = [&](int aSchritt) {
+        schritte.push_back(aSchritt);
+        if (aSchritt > 1) {
+            QString namen;
+            for (const auto& [name, daten] : ZipInhalt(fProgramm + u"Fehlerbericht_2022_05_14_18_07.zip"_s))
+                namen += name + QLatin1Char(' ');
+            stand.push_back(namen.trimmed());
+        }
+    };
+    const auto dateien = ErstelleFehlerbericht(fAngaben, fortschritt);
+    ASSERT_TRUE(dateien) << dateien.error().toStdString();
+    EXPECT_EQ(schritte, (std::vector<int>{1, 2, 3, 4, 5}));
+    ASSERT_EQ(stand.size(), 4u);
+    EXPECT_EQ(stand[0], QStringLiteral("config/.versteckt config/Quib.ini"));
+    EXPECT_EQ(stand[1], QStringLiteral("backup/Turnier_Ort_14_05_2022.xml backup/Turnier_Ort_14_05_2022/Status_14_05_2022.sav "
+                                       "config/.versteckt config/Quib.ini"));
+    EXPECT_TRUE(stand[2].contains(QStringLiteral("log/Quib.log")));
+    EXPECT_TRUE(stand[3].contains(QStringLiteral("db/Kopie_spieler.sqlite")));
+
+    const auto inhalt = ZipInhalt(dateien->Archiv);
+    std::vector<QString> namen;
+    for (const auto& [name, daten] : inhalt)
+        namen.push_back(name);
+    EXPECT_EQ(namen, (std::vector<QString>{u"Fehlerbericht_2022_05_14_18_07.txt"_s, u"backup/Turnier_Ort_14_05_2022.xml"_s,
+                                           u"backup/Turnier_Ort_14_05_2022/Status_14_05_2022.sav"_s, u"config/.versteckt"_s,
+                                           u"config/Quib.ini"_s, u"db/Kopie_spieler.sqlite"_s, u"extra/dienst.ini"_s,
+                                           u"liesmich.txt"_s, u"log/Quib.log"_s}));
+    EXPECT_EQ(inhalt.at(u"db/Kopie_spieler.sqlite"_s), QByteArray("register"));
+    // No copy of the register stays in its folder.
+    EXPECT_FALSE(QFileInfo::exists(fProgramm + u"db/Kopie_spieler.sqlite"_s));
+    EXPECT_TRUE(QFileInfo::exists(fProgramm + u"db/spieler.sqlite"_s));
+    // No secret value in any entry; the settings keep their other lines.
+    for (const auto& [name, daten] : inhalt)
+        EXPECT_FALSE(daten.contains("geheim")) << name.toStdString();
+    EXPECT_EQ(inhalt.at(u"config/Quib.ini"_s), QByteArray("[LOCALDB]\r\nLocalDBFile=spieler.sqlite\r\n[MAIL]\r\nPasswort=***\r\n"
+                                                       "Passwort=***\r\nBenutzer=leitung\r\n"));
+    EXPECT_EQ(inhalt.at(u"extra/dienst.ini"_s), QByteArray("[X]\r\napi_key=***\r\nfarbe=rot\r\n"));
+}
+
+TEST_F(Fehlerbericht, OhneRegisterUndOrdnerEntstehtTrotzdemEinArchiv)
+{
+    const auto dateien = ErstelleFehlerbericht(fAngaben);
+    ASSERT_TRUE(dateien) << dateien.error().toStdString();
+    const auto inhalt = ZipInhalt(dateien->Archiv);
+    ASSERT_EQ(inhalt.size(), 1u);
+    EXPECT_EQ(inhalt.begin()->first, QStringLiteral("Fehlerbericht_2022_05_14_18_07.txt"));
+}
+
+TEST_F(Fehlerbericht, GesperrterOrdnerBeendetDenBerichtMitFehler)
+{
+    // The program folder cannot take the text file: the report ends with the error.
+    fAngaben.ProgrammVerz = fProgramm + QStringLiteral("fehlt/");
+    const auto dateien = ErstelleFehlerbericht(fAngaben);
+    ASSERT_FALSE(dateien);
+    EXPECT_TRUE(dateien.error().contains(QStringLiteral("Fehlerbericht_")));
+}
+
+TEST(Zipdatei, EintragsnamenOhneLaufwerkPunkteUndRueckstriche)
+{
+    EXPECT_EQ(TZipDatei::Eintragsname(QStringLiteral("C:\\quib\\.\\config\\..\\x.ini")), QStringLiteral("quib/config/x.ini"));
+    EXPECT_EQ(TZipDatei::Eintragsname(QStringLiteral("../../etc/passwd")), QStringLiteral("etc/passwd"));
+    EXPECT_EQ(TZipDatei::Eintragsname(QStringLiteral("log//a.log")), QStringLiteral("log/a.log"));
+}
+
+TEST(Fehlerberichtgeheimnisse, DateienUndSchluessel)
+{
+    for (const char* name : {"onlinedb.key", "ONLINEDB.QUIB", "config/Kozoom.ini"})
+        EXPECT_TRUE(IstGeheimeDatei(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(IstGeheimeDatei(QStringLiteral("Quib.ini")));
+    for (const char* schluessel : {"Passwort", "PostgreSQLPassword", "Passphrase", "Token", "Key", "api_key", "Kennwort"})
+        EXPECT_TRUE(IstGeheimerSchluessel(QString::fromLatin1(schluessel))) << schluessel;
+    for (const char* schluessel : {"LocalDBFile", "Benutzer", "ServerIP", "LogLevel"})
+        EXPECT_FALSE(IstGeheimerSchluessel(QString::fromLatin1(schluessel))) << schluessel;
+}
+
+} // namespace
