@@ -2,6 +2,7 @@
 
 #include "db/tdatenbankworkerbus.h"
 #include "model/tdaten.h"
+#include "net/tmultiuserserver.h"
 #include "net/tworkerbus.h"
 
 TWorkerVerbund::TWorkerVerbund()
@@ -19,6 +20,8 @@ TWorkerVerbund::TWorkerVerbund()
                          bus->Zustellen(datenbank, AntwortFehler,
                                         QStringLiteral("Aktion nicht zustellbar: %1 (%2)").arg(aAktion.Beschreibung(), aGrund));
                      });
+    // The multi-user server replays its clients' lines on this (the user-interface) thread.
+    FBus->SetFabrik(TWorkerArt::MultiuserServer, MultiuserServerFabrik(FBus.get()));
     SetWorkerBus(FBus.get());
 }
 
