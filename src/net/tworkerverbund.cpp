@@ -2,6 +2,7 @@
 
 #include "db/tdatenbankworkerbus.h"
 #include "model/tdaten.h"
+#include "model/teinstellungen.h"
 #include "net/tmultiuserserver.h"
 #include "net/tworkerbus.h"
 
@@ -39,6 +40,8 @@ void TWorkerVerbund::StarteProgrammWorker(TDaten& aDaten)
     aDaten.StarteStatusWorker();
     if (aDaten.MitDatenbank() && aDaten.MultiuserServer())
         aDaten.StarteDatenbankWorker();
+    if (aDaten.Einstellungen().Multiuser() && aDaten.MultiuserServer())
+        aDaten.StarteMultiuserServer();
 }
 
 std::unique_ptr<TWorkerVerbund> StarteWorkerTasks(TDaten& aDaten)

@@ -25,7 +25,8 @@ public:
     [[nodiscard]] TDatenbankWorkerBus& DatenbankBus() const { return *FDatenbankBus; }
 
     // The workers of the program's start, through the data hub: the background and the status
-    // task, and the database task on the data owner that works with the central database.
+    // task, the database task on the data owner that works with the central database, and the
+    // multi-user server on the data owner in multi-user operation.
     void StarteProgrammWorker(TDaten& aDaten);
 
 private:

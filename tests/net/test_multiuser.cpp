@@ -18,6 +18,8 @@
 #include "multiusertestclient.h"
 #include "net/multiuserprotokoll.h"
 #include "net/tmultiuserserver.h"
+#include "net/tworkerverbund.h"
+#include "model/teinstellungen.h"
 #include "workertestumgebung.h"
 
 using namespace workertest;
@@ -583,6 +585,18 @@ TEST_F(MultiuserServerTest, DerBusStartetDenServerUndStelltNachricht42Zu)
     EXPECT_EQ(a.Zeilen(), (QStringList{Zeile(1), Zeile(2), Zeile(3)}));
     fDaten->StoppeMultiuserServer();
     EXPECT_FALSE(fBus->IstGestartet(WorkerTaskMultiuser));
+}
+
+// The program's start runs the server on the data owner in multi-user operation only.
+TEST_F(MultiuserServerTest, DerProgrammstartStartetDenServerNurImMehrbenutzerbetrieb)
+{
+    for (const bool multiuser : {false, true}) {
+        fDaten->Einstellungen().SetMultiuser(multiuser);
+        fDaten->Einstellungen().SetMultiuserServer(true);
+        const std::unique_ptr<TWorkerVerbund> verbund = StarteWorkerTasks(*fDaten);
+        EXPECT_EQ(WorkerBus()->IstGestartet(WorkerTaskMultiuser), multiuser);
+    }
+    SetWorkerBus(fBus.get());
 }
 
 } // namespace

@@ -33,4 +33,10 @@ public:
     virtual void SetLblVorrundenEnde(const QString& aText, bool aVisible) = 0;
     // The horizon of that estimate in rounds (the panel's round counter UpDownRunden).
     [[nodiscard]] virtual int UpDownRundenPosition() const = 0;
+
+    // The multi-user replay (a client following the data owner): the running state of the
+    // preliminaries, and the number of registered teams in the team count label. A panel
+    // without these states keeps the defaults.
+    virtual void SetLaeuft() {}
+    virtual void SetLblTeamanzahl(const QString& aText) { (void)aText; }
 };

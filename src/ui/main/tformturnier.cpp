@@ -21,6 +21,7 @@
 #include "ui/main/basis/schriften.h"
 #include "ui/main/basis/widgethilfen.h"
 #include "ui/main/listen/tergebnisuploadseite.h"
+#include "ui/main/listen/tquibserverseite.h"
 #include "ui/main/listen/tspielerlisteseite.h"
 #include "ui/main/listen/tspielersuche.h"
 #include "ui/main/listen/tteilnehmerlisteseite.h"
@@ -72,6 +73,7 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
     connect(FTimer1, &QTimer::timeout, this, &TFormTurnier::Timer1Timer);
     connect(FUi->ActBeenden, &QAction::triggered, this, &TFormTurnier::ActBeendenExecute);
     ListenseitenEinrichten();
+    ServerseiteEinrichten();
 }
 
 TFormTurnier::~TFormTurnier()
@@ -235,6 +237,7 @@ void TFormTurnier::SpracheAnwenden(TSprache aSprache)
     FTurnierinfo->WendeTexteAn();
     FErgebnisUpload->WendeTexteAn();
     FSpielerSuche->WendeTexteAn();
+    FQuibServerSeite->WendeTexteAn();
 }
 
 void TFormTurnier::showEvent(QShowEvent* aEreignis)

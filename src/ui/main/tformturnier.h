@@ -157,4 +157,12 @@ private:
     bool FErstellt = false;
     bool FAktiviert = false;
     bool FSanduhr = false;
+
+    // ---- Multi-user server: the page "Quib-Server" behind the menu item "Server" ----
+public:
+    [[nodiscard]] class TQuibServerSeite* QuibServerSeite() const { return FQuibServerSeite; }
+
+private:
+    void ServerseiteEinrichten();
+    class TQuibServerSeite* FQuibServerSeite = nullptr;
 };
