@@ -143,11 +143,14 @@ TMultiuserServer::TMultiuserServer(QString aTask, TMultiuserServerAnbindung aAnb
 {
     if (!FAnbindung.Uhr)
         FAnbindung.Uhr = [] { return QDateTime::currentDateTime(); };
+    FPushes = std::make_unique<QThreadPool>();
+    FPushes->setMaxThreadCount(16);
 }
 
 TMultiuserServer::~TMultiuserServer()
 {
     Aufraeumen();
+    FPushes->waitForDone();
 }
 
 void TMultiuserServer::Init()
@@ -450,15 +453,30 @@ void TMultiuserServer::SendeKORundeErstellt(const QString& aName)
 void TMultiuserServer::Rundruf(const TAusstehend& aEintrag)
 {
     Log(NXLL_DEBUG, QStringLiteral("Anzahl Clients %1").arg(FClients.size()));
+    std::vector<TClientData*> aktive;
     for (const auto& client : FClients) {
         if (!client)
             continue;
         client->Ausstehend.push_back(aEintrag);
         if (client->Aktiv)
-            SendeGespeicherteServerAktionen(*client);
+            aktive.push_back(client.get());
         else
             Log(NXLL_DEBUG, QStringLiteral("%1 inaktiv: %2 wartet.").arg(Wer(*client), aEintrag.Text));
     }
+    if (aktive.size() == 1) {
+        SendeGespeicherteServerAktionen(*aktive.front());
+        return;
+    }
+    // The clients are served side by side, each its own queue in order: a slow or silent client
+    // delays the others by nothing. The records stay this thread's while it holds the lock.
+    QSemaphore fertig;
+    for (TClientData* client : aktive) {
+        FPushes->start([this, client, &fertig] {
+            SendeGespeicherteServerAktionen(*client);
+            fertig.release();
+        });
+    }
+    fertig.acquire(static_cast<int>(aktive.size()));
 }
 
 void TMultiuserServer::SendeGespeicherteServerAktionen(TClientData& aClient)

@@ -7,7 +7,7 @@
 // knock-out snapshot of the tournament to every client. Each client has one ordered queue of
 // lines and files: a new item joins behind what still waits, and an item that could not be
 // delivered stays in its place until a later try succeeds, so every client sees the changes in
-// the order they were made.
+// the order they were made. A broadcast serves the clients side by side.
 
 #include <QDateTime>
 #include <QHostAddress>
@@ -156,6 +156,8 @@ private:
     std::vector<std::unique_ptr<TClientData>> FClients;
     std::unique_ptr<TLauscher> FLauscher;
     std::unique_ptr<QThreadPool> FVerbindungen;
+    // The pushes of one broadcast, one client each.
+    std::unique_ptr<QThreadPool> FPushes;
     std::atomic<quint16> FPort{0};
     std::atomic<bool> FBeendet{false};
 };
