@@ -267,8 +267,8 @@ bool TMultiuserServer::BedieneAnfrage(TMultiuserVerbindung& aVerbindung, const M
     switch (aHeader.Code) {
     case MuTurnierstatusAnfrage:
         sperre.unlock();
-        SendeTurnierstatus(aVerbindung, id, nr);
-        return false;
+        // After a failed block the client waits in vain for the end: the connection is closed.
+        return SendeTurnierstatus(aVerbindung, id, nr);
     case MuClientAktion:
         sperre.unlock();
         EmpfangeClientAktion(aVerbindung, id, nr);
@@ -350,16 +350,16 @@ void TMultiuserServer::Registriere(TMultiuserVerbindung& aVerbindung)
         Log(NXLL_DEBUG, QStringLiteral("ID %1 an Client gesendet.").arg(client->ClientID));
 }
 
-void TMultiuserServer::SendeTurnierstatus(TMultiuserVerbindung& aVerbindung, int aClientID, qint32 aNr)
+bool TMultiuserServer::SendeTurnierstatus(TMultiuserVerbindung& aVerbindung, int aClientID, qint32 aNr)
 {
     Log(NXLL_TRACE, QStringLiteral("SendeTurnierstatus wird gestartet."));
     if (!aVerbindung.SchreibeHeader({aClientID, MuDateienFolgen, aNr}) || !aVerbindung.ErwarteHeader(MuBereitFuerDateien))
-        return;
+        return false;
     const std::optional<std::vector<TMultiuserZustandsdatei>> dateien =
         AufOberflaeche<std::vector<TMultiuserZustandsdatei>>(FAnbindung.Zustand);
     if (!dateien || dateien->empty() || dateien->front().Block != MuBlockTurnierdatei) {
         Log(NXLL_WARN, QStringLiteral("Turnierstatus für Client %1 nicht verfügbar.").arg(aClientID));
-        return;
+        return false;
     }
     for (const TMultiuserZustandsdatei& datei : *dateien) {
         QByteArray inhalt = datei.Inhalt;
@@ -379,13 +379,12 @@ void TMultiuserServer::SendeTurnierstatus(TMultiuserVerbindung& aVerbindung, int
                               && aVerbindung.Schreibe(KodiereDateiblock(datei.Name, inhalt))
                               && aVerbindung.ErwarteHeader(MuEmpfangen);
         if (!gesendet) {
-            // The client waits for the end code in vain: the connection is closed.
             Log(NXLL_WARN, QStringLiteral("Datei %1 NICHT gesendet").arg(pfad));
-            return;
+            return false;
         }
         Log(NXLL_DEBUG, QStringLiteral("Datei %1 gesendet").arg(pfad));
     }
-    (void)aVerbindung.SchreibeHeader({aClientID, MuDateienEnde, aNr});
+    return aVerbindung.SchreibeHeader({aClientID, MuDateienEnde, aNr}).has_value();
 }
 
 void TMultiuserServer::EmpfangeClientAktion(TMultiuserVerbindung& aVerbindung, int aClientID, qint32 aNr)
@@ -493,33 +492,42 @@ void TMultiuserServer::SendeGespeicherteServerAktionen(TClientData& aClient)
 
 bool TMultiuserServer::Pushe(TClientData& aClient, const TAusstehend& aEintrag)
 {
-    auto socket = TMultiuserVerbindung::Verbinde(aClient.Adresse, aClient.Port, FAnbindung.ZeitlimitMs);
+    // A broken or silent link sets the client inactive; an answer with another code only ends
+    // this try.
     QString fehler;
+    QString abgelehnt;
     bool zugestellt = false;
+    auto socket = TMultiuserVerbindung::Verbinde(aClient.Adresse, aClient.Port, FAnbindung.ZeitlimitMs);
     if (!socket) {
         fehler = socket.error();
     } else {
         TMultiuserVerbindung verbindung(**socket, FAnbindung.ZeitlimitMs);
+        const auto antwort = [&](qint32 aCode) {
+            const auto header = verbindung.LeseHeader();
+            if (!header)
+                fehler = header.error();
+            else if (header->Code != aCode)
+                abgelehnt = QStringLiteral("%1 antwortet %2 statt %3.").arg(Wer(aClient)).arg(header->Code).arg(aCode);
+            return header && header->Code == aCode;
+        };
+        const auto schreibe = [&](const QByteArray& aDaten) {
+            const auto geschrieben = verbindung.Schreibe(aDaten);
+            if (!geschrieben)
+                fehler = geschrieben.error();
+            return geschrieben.has_value();
+        };
         const qint32 frage = aEintrag.IstDatei ? MuDatei : MuServerAktion;
-        const qint32 erwartet = aEintrag.IstDatei ? MuDateiErwartet : MuAktionErwartet;
-        auto schritt = verbindung.ErwarteHeader(MuBegruessung).and_then([&](const MultiuserHeader&) {
+        if (antwort(MuBegruessung)) {
+            Log(NXLL_DEBUG, QStringLiteral("%1 antwortet.").arg(Wer(aClient)));
             ++aClient.AktTransaktionsnr;
-            return verbindung.SchreibeHeader({aClient.ClientID, frage, aClient.AktTransaktionsnr});
-        });
-        auto antwort = schritt.and_then([&] { return verbindung.LeseHeader(); });
-        if (antwort && antwort->Code == erwartet) {
-            aClient.LetzterKontakt = Jetzt();
-            const QByteArray daten =
-                aEintrag.IstDatei ? KodiereDateiblock(aEintrag.Text, aEintrag.Inhalt) : KodiereZeile(aEintrag.Text);
-            antwort = verbindung.Schreibe(daten).and_then([&] { return verbindung.LeseHeader(); });
-            zugestellt = antwort && antwort->Code == MuEmpfangen;
-            if (antwort && !zugestellt)
-                Log(NXLL_WARN, QStringLiteral("%1 antwortet %2 statt %3.").arg(Wer(aClient)).arg(antwort->Code).arg(MuEmpfangen));
-        } else if (antwort) {
-            Log(NXLL_WARN, QStringLiteral("%1 antwortet %2 statt %3.").arg(Wer(aClient)).arg(antwort->Code).arg(erwartet));
+            if (schreibe(KodiereHeader({aClient.ClientID, frage, aClient.AktTransaktionsnr}))
+                && antwort(aEintrag.IstDatei ? MuDateiErwartet : MuAktionErwartet)) {
+                aClient.LetzterKontakt = Jetzt();
+                zugestellt = schreibe(aEintrag.IstDatei ? KodiereDateiblock(aEintrag.Text, aEintrag.Inhalt)
+                                                        : KodiereZeile(aEintrag.Text))
+                             && antwort(MuEmpfangen);
+            }
         }
-        if (!antwort)
-            fehler = antwort.error();
         (*socket)->abort();
     }
     if (!fehler.isEmpty()) {
@@ -527,9 +535,11 @@ bool TMultiuserServer::Pushe(TClientData& aClient, const TAusstehend& aEintrag)
         Log(NXLL_ERROR, fehler);
         aClient.Aktiv = false;
         Log(NXLL_ERROR, QStringLiteral("%1 deaktiviert.").arg(Wer(aClient)));
+    } else if (!abgelehnt.isEmpty()) {
+        Log(NXLL_WARN, abgelehnt);
     } else if (zugestellt) {
         Log(NXLL_DEBUG, aEintrag.IstDatei ? QStringLiteral("%1 -> Datei %2 gesendet").arg(Wer(aClient), aEintrag.Text)
-                                            : QStringLiteral("%1 -> Aktion senden abgeschlossen.").arg(Wer(aClient)));
+                                          : QStringLiteral("%1 -> Aktion senden abgeschlossen.").arg(Wer(aClient)));
     }
     return zugestellt;
 }

@@ -128,7 +128,8 @@ private:
     void Bediene(qintptr aHandle);
     bool BedieneAnfrage(TMultiuserVerbindung& aVerbindung, const MultiuserHeader& aHeader);
     void Registriere(TMultiuserVerbindung& aVerbindung);
-    void SendeTurnierstatus(TMultiuserVerbindung& aVerbindung, int aClientID, qint32 aNr);
+    // False when the download broke off (the connection is then closed).
+    bool SendeTurnierstatus(TMultiuserVerbindung& aVerbindung, int aClientID, qint32 aNr);
     void EmpfangeClientAktion(TMultiuserVerbindung& aVerbindung, int aClientID, qint32 aNr);
 
     // The client of a request: registered, and asking from the address it registered from.

@@ -265,44 +265,38 @@ TEST_F(MultiuserServerTest, AnfragenUnbekannterIdsOderFremderAdressenBleibenUnbe
     TLogMitschnitt log;
     auto a = Registrierter();
     TTestClient fremd(300);
-    // Never registered, beyond the table, and an emptied slot.
+    // Never registered, and beyond the table.
     for (const qint32 id : {-1, 7}) {
         fremd.SetClientID(id);
         EXPECT_FALSE(fremd.KeepAlive(Port())) << id;
     }
 
-    // Another peer (127.0.0.2) using client 0's id is refused, for every request.
-    const auto vonFremd = [&](const MultiuserHeader& aHeader) {
+    // One request from another peer of this machine (127.0.0.2): aAnfrage behind the greeting,
+    // then the answer.
+    const auto vonFremd = [&](const QByteArray& aAnfrage, int aZeitlimitMs) {
         QTcpSocket socket;
         EXPECT_TRUE(socket.bind(QHostAddress(QStringLiteral("127.0.0.2"))));
         socket.connectToHost(QHostAddress(QHostAddress::LocalHost), Port());
         EXPECT_TRUE(socket.waitForConnected(2000));
-        TMultiuserVerbindung v(socket, 300);
+        TMultiuserVerbindung v(socket, aZeitlimitMs);
         EXPECT_TRUE(v.ErwarteHeader(MuBegruessung));
-        EXPECT_TRUE(v.SchreibeHeader(aHeader));
+        EXPECT_TRUE(v.Schreibe(aAnfrage));
         return v.LeseHeader();
     };
-    EXPECT_FALSE(vonFremd({0, MuKeepAlive, 5}));
-    EXPECT_FALSE(vonFremd({0, MuClientAktion, 5}));
-    EXPECT_FALSE(vonFremd({0, MuTurnierstatusAnfrage, 5}));
-    EXPECT_FALSE(vonFremd({0, MuAbmelden, 5}));
+    // Client 0's id from there is refused, for every request.
+    for (const qint32 code : {MuKeepAlive, MuClientAktion, MuTurnierstatusAnfrage, MuAbmelden})
+        EXPECT_FALSE(vonFremd(KodiereHeader({0, code, 5}), 300)) << code;
     EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("Anfrage für Client 0 von fremder Adresse 127.0.0.2 abgewiesen.")));
     ASSERT_TRUE(Server().Clients().at(0).has_value());
     EXPECT_EQ(Stand(0).AktTransaktionsnr, 1);
 
     // A registration from 127.0.0.2 that reports 127.0.0.1 and client 0's port: pushes go to the
     // peer it came from (nobody listens there), never to the reported address.
-    {
-        QTcpSocket socket;
-        ASSERT_TRUE(socket.bind(QHostAddress(QStringLiteral("127.0.0.2"))));
-        socket.connectToHost(QHostAddress(QHostAddress::LocalHost), Port());
-        ASSERT_TRUE(socket.waitForConnected(2000));
-        TMultiuserVerbindung v(socket, 2000);
-        ASSERT_TRUE(v.ErwarteHeader(MuBegruessung));
-        ASSERT_TRUE(v.SchreibeHeader({-1, MuRegistrieren, -1}));
-        ASSERT_TRUE(v.Schreibe(KodiereRegistrierung({QHostAddress(QHostAddress::LocalHost).toIPv4Address(), a->Port()})));
-        EXPECT_EQ(v.ErwarteHeader(MuRegistriert).value_or(MultiuserHeader{}).ClientID, 1);
-    }
+    const auto registriert = vonFremd(
+        KodiereHeader({-1, MuRegistrieren, -1})
+            + KodiereRegistrierung({QHostAddress(QHostAddress::LocalHost).toIPv4Address(), a->Port()}),
+        2000);
+    EXPECT_EQ(registriert.value_or(MultiuserHeader{}), (MultiuserHeader{1, MuRegistriert, 1}));
     EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("Client meldet Adresse 127.0.0.1, registriert sich aber von 127.0.0.2")));
     Server().SendeServerAktion(Zeile(1));
     EXPECT_EQ(a->Zeilen(), QStringList{Zeile(1)});
