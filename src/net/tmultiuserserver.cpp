@@ -230,6 +230,8 @@ void TMultiuserServer::Bediene(qintptr aHandle)
     QTcpSocket socket;
     if (!socket.setSocketDescriptor(aHandle))
         return;
+    // A header and its data go out as two writes: without this the second waits for the ACK.
+    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
     TMultiuserVerbindung verbindung(socket, FAnbindung.ZeitlimitMs);
     if (!verbindung.SchreibeHeader({-1, MuBegruessung, -1}))
         return;

@@ -238,6 +238,7 @@ private:
             Port = server.serverPort();
             QObject::connect(&server, &QTcpServer::newConnection, [&] {
                 while (QTcpSocket* socket = server.nextPendingConnection()) {
+                    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
                     FClient.BedienePush(*socket);
                     socket->abort();
                     delete socket;
