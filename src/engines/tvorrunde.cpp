@@ -305,46 +305,39 @@ void TVorrunde::PostStatuszeile(int aStatustyp) const
         bus->Post(WorkerTaskStatus, NachrichtStatuszeile, GetStatusStr(aStatustyp));
 }
 
-tl::expected<void, QString> TVorrunde::SetFromStatusStr(const TTurnierFortschritt& aStatus)
+tl::expected<std::unique_ptr<TSpiel>, QString> TVorrunde::SpielAusStatuszeile(const TStatuszeile& aZeile,
+                                                                             TDisziplin* aDisziplin, int aRundennummer,
+                                                                             bool aTeamsNoetig)
 {
-    if (aStatus.Statustyp() != STATUS_SPIEL_ERSTELLT)
-        return {};
-    const auto zeile = TStatuszeile::AusZeile(aStatus.Statusstring());
-    if (!zeile) {
-        getDefaultLogger()->error(kModul, QStringLiteral("Statuszeile eines erstellten Spiels nicht lesbar: ")
-                                              + zeile.error());
-        return tl::make_unexpected(zeile.error());
-    }
-    const auto spielID = zeile->FeldInt(0);
-    const auto team1ID = zeile->FeldInt(1);
-    const auto team2ID = zeile->FeldInt(2);
-    const auto spielnummer = zeile->FeldInt(3);
-    const auto rundennummer = zeile->FeldInt(4);
-    const auto spielTyp = zeile->FeldInt(5);
-    const auto vorgezogen = zeile->FeldBool(6);
-    if (!spielID || !team1ID || !team2ID || !spielnummer || !rundennummer || !spielTyp || !vorgezogen) {
-        const QString grund = QStringLiteral("Statuszeile eines erstellten Spiels nicht lesbar: ")
-                              + aStatus.Statusstring();
-        getDefaultLogger()->error(kModul, grund);
-        return tl::make_unexpected(grund);
-    }
+    const auto spielID = aZeile.FeldInt(0);
+    const auto team1ID = aZeile.FeldInt(1);
+    const auto team2ID = aZeile.FeldInt(2);
+    const auto spielnummer = aZeile.FeldInt(3);
+    const auto rundennummer = aZeile.FeldInt(4);
+    const auto spielTyp = aZeile.FeldInt(5);
+    const auto vorgezogen = aZeile.FeldBool(6);
+    if (!spielID || !team1ID || !team2ID || !spielnummer || !rundennummer || !spielTyp || !vorgezogen)
+        return tl::make_unexpected(QStringLiteral("Statuszeile eines erstellten Spiels nicht lesbar: ") + aZeile.AsString());
+    TTeam* team1 = aDisziplin ? aDisziplin->GetTeamByID(static_cast<int>(*team1ID)) : nullptr;
+    TTeam* team2 = aDisziplin ? aDisziplin->GetTeamByID(static_cast<int>(*team2ID)) : nullptr;
+    if (aTeamsNoetig && (!team1 || !team2))
+        return tl::make_unexpected(
+            QStringLiteral("Teams %1 und %2 des erstellten Spiels nicht gefunden").arg(*team1ID).arg(*team2ID));
 
     auto neu = std::make_unique<TSpiel>();
-    neu->SetFrame(Frame());
+    neu->SetFrame(aDisziplin ? aDisziplin->Frame() : nullptr);
     neu->SetSpielID(static_cast<int>(*spielID));
     neu->SetSpielnummer(static_cast<int>(*spielnummer));
     neu->SetRundennummer(static_cast<int>(*rundennummer));
     neu->SetSpielTyp(static_cast<int>(*spielTyp));
     neu->SetVorgezogen(*vorgezogen);
-    TTeam* team1 = FDisziplin ? FDisziplin->GetTeamByID(static_cast<int>(*team1ID)) : nullptr;
-    TTeam* team2 = FDisziplin ? FDisziplin->GetTeamByID(static_cast<int>(*team2ID)) : nullptr;
     neu->SetTeam1(team1);
     neu->SetTeam2(team2);
-    if (FDisziplin) {
-        neu->SetDisziplinID(FDisziplin->ID());
+    if (aDisziplin) {
+        neu->SetDisziplinID(aDisziplin->ID());
         if (neu->SpielTyp() == TSpiel::TypVorrunde) {
-            neu->SetDisziplinBez(FDisziplin->Bezeichnung() + IdsText(QStringLiteral("IDS_28")));
-            neu->SetRundenBez(QString::number(FRundennummer));
+            neu->SetDisziplinBez(aDisziplin->Bezeichnung() + IdsText(QStringLiteral("IDS_28")));
+            neu->SetRundenBez(QString::number(aRundennummer));
         }
     }
     // Named and numbered for the streaming service as the match flow does when it creates a match.
@@ -356,7 +349,22 @@ tl::expected<void, QString> TVorrunde::SetFromStatusStr(const TTurnierFortschrit
         team2->AddGegner(neu->Rundennummer(), team1);
         team2->SetAktGegner(team1);
     }
-    TSpiel* spiel = AddSpiel(std::move(neu));
+    return neu;
+}
+
+tl::expected<void, QString> TVorrunde::SetFromStatusStr(const TTurnierFortschritt& aStatus)
+{
+    if (aStatus.Statustyp() != STATUS_SPIEL_ERSTELLT)
+        return {};
+    const auto zeile = TStatuszeile::AusZeile(aStatus.Statusstring());
+    auto neu = zeile ? SpielAusStatuszeile(*zeile, FDisziplin, FRundennummer, false)
+                     : tl::expected<std::unique_ptr<TSpiel>, QString>(tl::make_unexpected(
+                           QStringLiteral("Statuszeile eines erstellten Spiels nicht lesbar: ") + zeile.error()));
+    if (!neu) {
+        getDefaultLogger()->error(kModul, neu.error());
+        return tl::make_unexpected(neu.error());
+    }
+    TSpiel* spiel = AddSpiel(std::move(*neu));
     if (TTurnier* turnier = Daten() ? Daten()->Turnier() : nullptr)
         turnier->SpieleOffen().push_back(spiel);
     return {};

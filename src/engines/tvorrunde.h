@@ -29,6 +29,7 @@ class TPaarung;
 class TRundenStatistik;
 class TSpiel;
 class TSpielStatistik;
+class TStatuszeile;
 class TTeam;
 class TTurnierFortschritt;
 
@@ -192,6 +193,11 @@ public:
     // Replays a journal entry of type 7 (a match created in this round); other types change
     // nothing. A line whose fields do not read changes nothing and gives the reason.
     tl::expected<void, QString> SetFromStatusStr(const TTurnierFortschritt& aStatus);
+    // The match a type-7 line describes, not yet in any round: ids, numbers and kind from the
+    // line, the teams of aDisziplin recorded as each other's opponents in its round, captions
+    // with round aRundennummer. With aTeamsNoetig a team the discipline lacks is an error.
+    [[nodiscard]] static tl::expected<std::unique_ptr<TSpiel>, QString>
+    SpielAusStatuszeile(const TStatuszeile& aZeile, TDisziplin* aDisziplin, int aRundennummer, bool aTeamsNoetig);
     // After the round was read from a snapshot: the teams' results of the finished matches,
     // the tournament's running and waiting lists.
     void UpdateAnsichtFromXML();

@@ -70,7 +70,10 @@ public:
 };
 
 // Applies one remote-action line ("<time>###<status line>") of the multi-user link to the
-// running tournament: a match event through the match's remote operation, a table swap (35)
-// through the tournament. Types without a replay change nothing. Fails for a line that does
-// not read or names a match or table the tournament does not have.
+// running tournament, on the data owner (a client's line) and on a client (the owner's line)
+// alike: a match event through the match's remote operation, a table swap (35) through the
+// tournament; matches and rounds created (7, 21), a round finished (22), a bye team (51), a
+// Swiss start (60), teams added and removed (70, 71), tables added and assigned (32, 34), each
+// with the refreshes of the views it touches. Types without a replay change nothing. Fails,
+// changing nothing, for a line that does not read or names what the tournament does not have.
 tl::expected<void, QString> RemoteAktionAusfuehren(const QString& aZeile);

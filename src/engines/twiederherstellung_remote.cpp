@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 
+#include "engines/remoteaufbau_intern.h"
 #include "engines/tdisziplin.h"
 #include "engines/tkorunde.h"
 #include "engines/tvorrunde.h"
@@ -13,6 +14,8 @@
 #include "model/ttisch.h"
 #include "model/tturnier.h"
 #include "utility/delphidatetime.h"
+#include "utility/nxfunktionsspur.h"
+#include "utility/nxlogging.h"
 
 namespace {
 
@@ -54,6 +57,7 @@ tl::unexpected<QString> Unlesbar(const QString& aZeile)
 
 tl::expected<void, QString> RemoteAktionAusfuehren(const QString& aZeile)
 {
+    const TNxFunktionsSpur spur(getDefaultLogger(), QStringLiteral("TFormTurnier"), QStringLiteral("RemoteAktionAusfuehren"));
     const auto gelesen = TStatuszeile::AusZeileMitZeit(aZeile);
     if (!gelesen)
         return tl::make_unexpected(gelesen.error());
@@ -63,6 +67,31 @@ tl::expected<void, QString> RemoteAktionAusfuehren(const QString& aZeile)
     if (!turnier)
         return tl::make_unexpected(QStringLiteral("Kein laufendes Turnier"));
     const int typ = zeile.Statustyp();
+
+    switch (typ) {
+    case STATUS_TISCH_NEU:
+    case STATUS_TISCH_ZUGEORDNET:
+        // Tables belong to the whole tournament: such a line that names a discipline is no line of ours.
+        if (zeile.DisziplinID() != -1)
+            return tl::make_unexpected(QStringLiteral("Tischzeile mit Disziplin: ") + aZeile);
+        return remoteaufbau::TischAufbau(*daten, zeile);
+    case STATUS_SPIEL_ERSTELLT:
+    case STATUS_RUNDE_ERSTELLT:
+    case STATUS_RUNDE_BEENDET:
+    case STATUS_FREILOSTEAM:
+    case STATUS_DISZIPLIN_GESTARTET:
+    case STATUS_TEAM_HINZUGEFUEGT:
+    case STATUS_TEAM_ENTFERNT: {
+        TDisziplin* disziplin = zeile.DisziplinID() >= 0 && zeile.DisziplinID() < TTisch::AnzahlDisziplinen
+                                    ? turnier->Disziplin(zeile.DisziplinID())
+                                    : nullptr;
+        if (!disziplin)
+            return tl::make_unexpected(QStringLiteral("Disziplin %1 nicht gefunden").arg(zeile.DisziplinID()));
+        return remoteaufbau::DisziplinAufbau(*daten, *turnier, *disziplin, zeile);
+    }
+    default:
+        break;
+    }
 
     if (typ == STATUS_TISCHE_GETAUSCHT) {
         const std::optional<qint64> id1 = zeile.FeldInt(0);

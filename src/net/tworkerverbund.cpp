@@ -5,6 +5,8 @@
 #include "net/tergebnisupload.h"
 #include "net/tkozoomworkerv2.h"
 #include "net/ttamberinappworker.h"
+#include "model/teinstellungen.h"
+#include "net/tmultiuserserver.h"
 #include "net/tworkerbus.h"
 
 TWorkerVerbund::TWorkerVerbund()
@@ -33,6 +35,8 @@ TWorkerVerbund::TWorkerVerbund()
                     [](const TWorkerStart& aStart) { return std::make_unique<TKozoomWorkerV2>(aStart.Parameter); });
     FBus->SetFabrik(TWorkerArt::TamberinAppWorker,
                     [](const TWorkerStart& aStart) { return std::make_unique<TTamberinAppWorker>(aStart.Parameter); });
+    // The multi-user server replays its clients' lines on this (the user-interface) thread.
+    FBus->SetFabrik(TWorkerArt::MultiuserServer, MultiuserServerFabrik(FBus.get()));
     SetWorkerBus(FBus.get());
 }
 
@@ -53,6 +57,8 @@ void TWorkerVerbund::StarteProgrammWorker(TDaten& aDaten)
         aDaten.StarteUploadThread();
     if (aDaten.MitDatenbank() && aDaten.MultiuserServer())
         aDaten.StarteDatenbankWorker();
+    if (aDaten.Einstellungen().Multiuser() && aDaten.MultiuserServer())
+        aDaten.StarteMultiuserServer();
 }
 
 std::unique_ptr<TWorkerVerbund> StarteWorkerTasks(TDaten& aDaten)

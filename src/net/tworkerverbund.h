@@ -25,8 +25,8 @@ public:
     [[nodiscard]] TDatenbankWorkerBus& DatenbankBus() const { return *FDatenbankBus; }
 
     // The workers of the program's start, through the data hub: the background and the status
-    // task, on the data owner the result upload, and the database task on the data owner that
-    // works with the central database.
+    // task, on the data owner the result upload, the database task that works with the central
+    // database, and in multi-user operation the multi-user server.
     void StarteProgrammWorker(TDaten& aDaten);
 
 private:

@@ -194,6 +194,7 @@ public:
         Protokolliere(QStringLiteral("SetLblVorrundenEnde"), aText + QLatin1Char(',') + recording_detail::Bool(aVisible));
     }
     int UpDownRundenPosition() const override { return UpDownRunden; }
+    void SetLblTeamanzahl(const QString& aText) override { Protokolliere(QStringLiteral("SetLblTeamanzahl"), aText); }
 
     QString LblAktuelleRundennummer;
     QString LblAnzahlSpiele;
@@ -307,6 +308,11 @@ public:
     void UpdateNichtAufgerufeneSpiele() override { Protokolliere(QStringLiteral("UpdateNichtAufgerufeneSpiele")); }
     void TabSheetUebersichtResize() override { Protokolliere(QStringLiteral("TabSheetUebersichtResize")); }
     void EdtSchriftgroesseSpieleChange() override { Protokolliere(QStringLiteral("EdtSchriftgroesseSpieleChange")); }
+    void EdtSchriftgroesseTabellenChange() override
+    {
+        Protokolliere(QStringLiteral("EdtSchriftgroesseTabellenChange"));
+    }
+    void JvRollOutResize() override { Protokolliere(QStringLiteral("JvRollOutResize")); }
     void ShowToolTip(const QPoint& aPunkt, const QString& aText) override
     {
         Protokolliere(QStringLiteral("ShowToolTip"),

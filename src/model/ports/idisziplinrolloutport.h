@@ -44,4 +44,8 @@ public:
     virtual void SetLblVorrundenEnde(const QString& aText, bool aVisible) = 0;
     // The horizon of that estimate in rounds (the panel's round counter UpDownRunden).
     [[nodiscard]] virtual int UpDownRundenPosition() const = 0;
+
+    // The multi-user replay (a client following the data owner): the number of registered teams
+    // in the team count label.
+    virtual void SetLblTeamanzahl(const QString& aText) { (void)aText; }
 };

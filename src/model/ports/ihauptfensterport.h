@@ -34,6 +34,11 @@ public:
     // Takes the match font size of the window's edit into the data hub and lets every
     // information screen re-apply its own match font size.
     virtual void EdtSchriftgroesseSpieleChange() = 0;
+    // The same for the font size of the standings on the information screens; and the re-layout of
+    // the discipline control panels' bar after a panel changed its height (multi-user replay).
+    // A window without them keeps the defaults.
+    virtual void EdtSchriftgroesseTabellenChange() {}
+    virtual void JvRollOutResize() {}
     // Shows the tool-tip panel with aText at screen point aPunkt (moved by 10, 20 and kept in the
     // window); the point (-1, -1) centres it over the main panel. HideToolTip hides it again.
     virtual void ShowToolTip(const QPoint& aPunkt, const QString& aText) = 0;

@@ -23,6 +23,7 @@
 #include "ui/main/basis/schriften.h"
 #include "ui/main/basis/widgethilfen.h"
 #include "ui/main/listen/tergebnisuploadseite.h"
+#include "ui/main/listen/tquibserverseite.h"
 #include "ui/main/listen/tspielerlisteseite.h"
 #include "ui/main/listen/tspielersuche.h"
 #include "ui/main/listen/tteilnehmerlisteseite.h"
@@ -80,6 +81,7 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
     AnmeldungEinrichten();
     OnlineSeitenEinrichten();
     SupportEinrichten();
+    ServerseiteEinrichten();
 }
 
 TFormTurnier::~TFormTurnier()
@@ -251,6 +253,7 @@ void TFormTurnier::SpracheAnwenden(TSprache aSprache)
     UebersichtTexteAnwenden();
     OnlineTexteAnwenden(aSprache);
     SupportTexteAnwenden(aSprache);
+    FQuibServerSeite->WendeTexteAn();
 }
 
 void TFormTurnier::showEvent(QShowEvent* aEreignis)

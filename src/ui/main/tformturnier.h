@@ -401,4 +401,11 @@ private:
     std::function<void()> FTurnierAnzeigen;
     std::function<void(const QString&)> FAltesTurnierLaden;
     void JournalAnzeigen(const QString& aDatei);
+    // ---- Multi-user server: the page "Quib-Server" behind the menu item "Server" ----
+public:
+    [[nodiscard]] class TQuibServerSeite* QuibServerSeite() const { return FQuibServerSeite; }
+
+private:
+    void ServerseiteEinrichten();
+    class TQuibServerSeite* FQuibServerSeite = nullptr;
 };

@@ -876,3 +876,16 @@ void TDisziplinRollOut::BtnSpielerClick()
         }
     }
 }
+
+void TDisziplinRollOut::SetVisible(bool aVisible)
+{
+    setVisible(aVisible);
+    if (FDienste.Neustapeln)
+        FDienste.Neustapeln();
+}
+
+void TDisziplinRollOut::SetLblTeamanzahl(const QString& aText)
+{
+    if (auto* label = Element<QLabel>("LblTeamanzahl"))
+        label->setText(aText);
+}

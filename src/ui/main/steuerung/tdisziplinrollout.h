@@ -77,12 +77,14 @@ public:
     // The phases.
     void SetVorStart();
     void UpdateVorStart();
-    void SetDYPGelost();
-    void SetLaeuft();
-    void SetGruppenLaeuft();
-    void SetMonsterDYPLaeuft();
-    void SetVorKORunde();
-    void SetKORundeLaeuft();
+    void SetDYPGelost() override;
+    void SetLaeuft() override;
+    void SetGruppenLaeuft() override;
+    void SetMonsterDYPLaeuft() override;
+    void SetVorKORunde() override;
+    void SetKORundeLaeuft() override;
+    // Shows or hides the panel (an ended common or multitable preliminary) and re-stacks the bar.
+    void SetVisible(bool aVisible) override;
     // Re-reads the captions and re-applies the panel's phase in the current language.
     void Translate();
     // Sets the phase the discipline's state calls for (a loaded or restored tournament): not
@@ -105,6 +107,7 @@ public:
     void SetKOZaehler(int aKORundenID, const QString& aSpiele, const QString& aTische) override;
     void SetLblVorrundenEnde(const QString& aText, bool aVisible) override;
     [[nodiscard]] int UpDownRundenPosition() const override;
+    void SetLblTeamanzahl(const QString& aText) override;
 
     // A control by its name (tests, the main window's counters).
     [[nodiscard]] QWidget* Element(const QString& aName) const { return FElemente.value(aName); }

@@ -1,0 +1,596 @@
+// The multi-user link of the data owner: the wire format against known bytes, and the server
+// task against protocol-level clients on 127.0.0.1 (registration, state download, client lines,
+// keep-alive, pushes with their per-client order and resends, silent and refusing peers, the
+// checks of the peer's address), with an injected clock.
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTcpSocket>
+
+#include <future>
+
+#include <gtest/gtest.h>
+
+#include "engines/tdisziplin.h"
+#include "model/logmitschnitt.h"
+#include "model/multiuseradressen.h"
+#include "multiusertestclient.h"
+#include "net/multiuserprotokoll.h"
+#include "net/tmultiuserserver.h"
+#include "net/tworkerverbund.h"
+#include "model/teinstellungen.h"
+#include "workertestumgebung.h"
+
+using namespace workertest;
+using namespace multiusertest;
+
+namespace {
+
+QByteArray Hex(const char* aHex)
+{
+    return QByteArray::fromHex(aHex);
+}
+
+// ---- Wire format -------------------------------------------------------------------------------
+
+TEST(MultiuserProtokoll, HeaderUndRegistrierungHabenDieFestenBytes)
+{
+    EXPECT_EQ(KodiereHeader({-1, MuBegruessung, -1}), Hex("ffffffff" "d0070000" "ffffffff"));
+    EXPECT_EQ(KodiereHeader({3, MuServerAktion, 258}), Hex("03000000" "ec030000" "02010000"));
+    EXPECT_EQ(DekodiereHeader(Hex("03000000ec03000002010000")), (MultiuserHeader{3, 1004, 258}));
+    EXPECT_FALSE(DekodiereHeader(Hex("030000")).has_value());
+
+    const TRegistrierungsdaten daten{QHostAddress(QStringLiteral("192.168.1.20")).toIPv4Address(), 1407};
+    const QByteArray bytes = KodiereRegistrierung(daten);
+    EXPECT_EQ(bytes, Hex("e9030000" "c0000000" "a8000000" "01000000" "14000000" "7f050000"));
+    const auto gelesen = DekodiereRegistrierung(bytes);
+    ASSERT_TRUE(gelesen);
+    EXPECT_EQ(AdressText(gelesen->Adresse), QStringLiteral("192.168.1.20"));
+    EXPECT_EQ(gelesen->Port, 1407);
+    // The first integer is not checked; an octet beyond a byte is.
+    EXPECT_TRUE(DekodiereRegistrierung(Hex("00000000" "c0000000" "a8000000" "01000000" "14000000" "7f050000")));
+    EXPECT_FALSE(DekodiereRegistrierung(Hex("e9030000" "c0010000" "a8000000" "01000000" "14000000" "7f050000")));
+    EXPECT_FALSE(DekodiereRegistrierung(Hex("e9030000")));
+}
+
+TEST(MultiuserProtokoll, ZeilenUndDateiblocksReisenAlsUtf8MitCrLf)
+{
+    // A line of ASCII is byte for byte what older programs send.
+    EXPECT_EQ(KodiereZeile(QStringLiteral("12.05.2022 10:00:00.000###0###1###DBT0###7###1###2:1###x")),
+              QByteArray("12.05.2022 10:00:00.000###0###1###DBT0###7###1###2:1###x\r\n"));
+    EXPECT_EQ(KodiereZeile(QStringLiteral("Jürgen Größ")), Hex("4ac3bc7267656e204772c3b6c39f0d0a"));
+    EXPECT_EQ(DekodiereZeile(Hex("4ac3bc7267656e204772c3b6c39f0d0a")), QStringLiteral("Jürgen Größ"));
+    EXPECT_EQ(KodiereZeile(QStringLiteral("a\r\nb")), QByteArray("a  b\r\n"));
+
+    EXPECT_EQ(KodiereDateiblock(QStringLiteral("Ü30/0003_Ü30.xml"), QByteArray("abc")),
+              QByteArray("\xc3\x9c" "30\\0003_\xc3\x9c" "30.xml\r\n") + Hex("00000003") + QByteArray("abc"));
+    EXPECT_EQ(KodiereDateiblock(QStringLiteral("Status.sav"), {}), QByteArray("Status.sav\r\n") + Hex("00000000"));
+    EXPECT_EQ(KodiereLaenge(258), Hex("00000102"));
+    EXPECT_EQ(DekodiereLaenge(Hex("00000102")).value(), 258);
+    EXPECT_EQ(DekodiereLaenge(Hex("04000000")).value(), MultiuserMaxDateigroesse);
+    EXPECT_FALSE(DekodiereLaenge(Hex("04000001")));
+    EXPECT_FALSE(DekodiereLaenge(Hex("ffffffff")));
+    EXPECT_FALSE(DekodiereLaenge(Hex("7fffffff")));
+}
+
+TEST(MultiuserProtokoll, EmpfangeneNamenBleibenImClientordner)
+{
+    const struct {
+        const char* Draht;
+        const char* Erwartet; // nullptr: refused
+    } faelle[] = {
+        {"Turnier.xml", "Turnier.xml"}, {"Tische\\0004_Tische.xml", "Tische/0004_Tische.xml"},
+        {"OD\\0003_OD.xml", "OD/0003_OD.xml"}, {"..\\x.xml", nullptr}, {"\\etc\\passwd", nullptr},
+        {"C:\\x.xml", nullptr}, {"a\\b\\c.xml", nullptr}, {"OD\\", nullptr}, {"", nullptr}, {".\\x", nullptr},
+    };
+    for (const auto& fall : faelle) {
+        const std::optional<QString> name = SichererDateiname(QString::fromUtf8(fall.Draht));
+        if (fall.Erwartet)
+            EXPECT_EQ(name.value_or(QStringLiteral("<abgewiesen>")), QString::fromUtf8(fall.Erwartet)) << fall.Draht;
+        else
+            EXPECT_FALSE(name.has_value()) << fall.Draht;
+    }
+}
+
+TEST(MultiuserProtokoll, ClientsDuerfenNurIhreSpielereignisseSenden)
+{
+    const QString zeit = QStringLiteral("12.05.2022 10:00:00.000###");
+    const struct {
+        const char* Zeile;
+        bool Erlaubt;
+    } faelle[] = {
+        {"0###1###DBT0###7###1###2:1###12.05.2022 10:00:00.000###x", true},
+        {"0###2###DBT0###7###12.05.2022 10:00:00.000###x", true},
+        {"0###6###DBT0###7###x", true},
+        {"0###40###DBT0###7###1###1###12.05.2022 10:00:00.000###x", true},
+        {"0###41###DBT0###7###12.05.2022 10:00:00.000###x", true},
+        {"0###0###DBT0###7###2###12.05.2022 10:00:00.000###x", false},
+        {"0###7###DBT0###7###1###2###1###1###0###0###x", false},
+        {"0###8###DBT0###7###1###2:1###x", false},
+        {"-1###35###DBT0###1###2###x", false},
+        {"0###60###DBT0###5###-1###x", false},
+        {"0###1###DBT17###7###1###2:1###12.05.2022 10:00:00.000###x", false},
+        {"0###x###DBT0###7###x", false},
+        {"0###1", false},
+    };
+    for (const auto& fall : faelle)
+        EXPECT_EQ(PruefeClientAktion(zeit + QString::fromUtf8(fall.Zeile)).isEmpty(), fall.Erlaubt) << fall.Zeile;
+}
+
+TEST(MultiuserProtokoll, EineDateiWirdBeimLesenGleichGeschriebenUndZuLangeAbgewiesen)
+{
+    // Through a real socket pair on loopback.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress(QHostAddress::LocalHost), 0));
+    QTcpSocket sender;
+    sender.connectToHost(QHostAddress(QHostAddress::LocalHost), server.serverPort());
+    ASSERT_TRUE(server.waitForNewConnection(5000));
+    std::unique_ptr<QTcpSocket> empfaenger(server.nextPendingConnection());
+    ASSERT_TRUE(sender.waitForConnected(5000));
+    TMultiuserVerbindung senden(sender, 2000);
+    TMultiuserVerbindung empfangen(*empfaenger, 2000);
+
+    const QByteArray inhalt(300000, 'x');
+    ASSERT_TRUE(senden.Schreibe(KodiereLaenge(static_cast<qint32>(inhalt.size())) + inhalt));
+    QBuffer ziel;
+    ziel.open(QIODevice::WriteOnly);
+    ASSERT_EQ(empfangen.LeseDatei(ziel).value_or(-1), inhalt.size());
+    EXPECT_EQ(ziel.data(), inhalt);
+
+    ASSERT_TRUE(senden.Schreibe(KodiereLaenge(1000) + QByteArray(10, 'y')));
+    QBuffer klein;
+    klein.open(QIODevice::WriteOnly);
+    const auto zuGross = empfangen.LeseDatei(klein, 999);
+    ASSERT_FALSE(zuGross);
+    EXPECT_TRUE(zuGross.error().contains(QStringLiteral("zu groß")));
+    EXPECT_TRUE(klein.data().isEmpty());
+
+    // A peer that says nothing more: the read ends after the time-out.
+    TMultiuserVerbindung kurz(*empfaenger, 100);
+    EXPECT_FALSE(kurz.LeseHeader());
+}
+
+// ---- The server task -----------------------------------------------------------------------------
+
+// Runs aF on another thread while this one serves its events (the server asks this thread for the
+// state files).
+template <class F>
+auto Nebenher(F aF)
+{
+    auto zukunft = std::async(std::launch::async, std::move(aF));
+    EXPECT_TRUE(WarteBis([&] { return zukunft.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    return zukunft.get();
+}
+
+QString Zeile(int aNr)
+{
+    return QStringLiteral("12.05.2022 10:00:%1.000###0###2###DBT%2###%2###12.05.2022 10:00:00.000###Aufruf ü")
+        .arg(aNr % 60, 2, 10, QLatin1Char('0'))
+        .arg(aNr);
+}
+
+class MultiuserServerTest : public WorkerTest
+{
+protected:
+    void SetUp() override
+    {
+        WorkerTest::SetUp();
+        SetzeMultiuserAdressen({QHostAddress(QHostAddress::LocalHost), 0, 0});
+        fUhrzeit = QDateTime(QDate(2022, 5, 12), QTime(10, 0));
+    }
+    void TearDown() override
+    {
+        fServer.reset();
+        SetzeMultiuserAdressen({});
+        WorkerTest::TearDown();
+    }
+
+    TMultiuserServer& Server()
+    {
+        if (!fServer) {
+            TMultiuserServerAnbindung anbindung;
+            anbindung.Oberflaeche = &fOberflaeche;
+            anbindung.Zustand = [this] { return MultiuserZustandsdateien(*fDaten); };
+            anbindung.BackupVerz = [this] { return fDaten->Turnier() ? fDaten->Turnier()->BackupVerz() : QString(); };
+            anbindung.ClientAktion = [this](const QString& aZeile) { fReplays.append(aZeile); };
+            anbindung.Uhr = [this] {
+                const std::lock_guard sperre(fUhrSperre);
+                return fUhrzeit;
+            };
+            anbindung.ZeitlimitMs = 600;
+            anbindung.Log = getDefaultLogger();
+            fServer = std::make_unique<TMultiuserServer>(QString(WorkerTaskMultiuser), std::move(anbindung));
+            fServer->Initialize(0);
+            EXPECT_NE(fServer->Port(), 0);
+        }
+        return *fServer;
+    }
+    quint16 Port() { return Server().Port(); }
+    void Vorstellen(int aSekunden)
+    {
+        const std::lock_guard sperre(fUhrSperre);
+        fUhrzeit = fUhrzeit.addSecs(aSekunden);
+    }
+    std::unique_ptr<TTestClient> Registrierter()
+    {
+        auto client = std::make_unique<TTestClient>();
+        EXPECT_TRUE(client->Registriere(Port()));
+        return client;
+    }
+    TMultiuserServer::TClientStand Stand(int aID)
+    {
+        const auto clients = Server().Clients();
+        return clients.at(static_cast<size_t>(aID)).value_or(TMultiuserServer::TClientStand{});
+    }
+
+    QObject fOberflaeche;
+    std::mutex fUhrSperre;
+    QDateTime fUhrzeit;
+    QStringList fReplays;
+    std::unique_ptr<TMultiuserServer> fServer;
+};
+
+TEST_F(MultiuserServerTest, RegistrierungVergibtIdsUndDieselbeAdresseBekommtIhreIdZurueck)
+{
+    TTestClient a;
+    TTestClient b;
+    const auto ida = a.Registriere(Port());
+    ASSERT_TRUE(ida) << ida.error().toStdString();
+    EXPECT_EQ(*ida, (MultiuserHeader{0, MuRegistriert, 1}));
+    EXPECT_EQ(b.Registriere(Port()).value_or(MultiuserHeader{}), (MultiuserHeader{1, MuRegistriert, 1}));
+
+    // Client 0 misses two lines, then registers again: same id, counter 1, nothing left waiting.
+    a.StoppeLauscher();
+    Server().SendeServerAktion(Zeile(1));
+    Server().SendeServerAktion(Zeile(2));
+    EXPECT_EQ(Stand(0).Ausstehend, 2);
+    EXPECT_GT(Stand(1).AktTransaktionsnr, 1);
+    EXPECT_EQ(a.Registriere(Port()).value_or(MultiuserHeader{}), (MultiuserHeader{0, MuRegistriert, 1}));
+    EXPECT_EQ(Stand(0).Ausstehend, 0);
+    EXPECT_TRUE(Stand(0).Aktiv);
+    EXPECT_EQ(Stand(0).AktTransaktionsnr, 1);
+    EXPECT_EQ(Server().Clients().size(), 2u);
+    EXPECT_EQ(b.Zeilen(), (QStringList{Zeile(1), Zeile(2)}));
+
+    // Deregistration empties the slot; a new registration appends one.
+    ASSERT_TRUE(b.Abmelden(Port()));
+    EXPECT_TRUE(WarteBis([&] { return !Server().Clients().at(1).has_value(); }));
+    TTestClient c;
+    EXPECT_EQ(c.Registriere(Port()).value_or(MultiuserHeader{}).ClientID, 2);
+}
+
+TEST_F(MultiuserServerTest, AnfragenUnbekannterIdsOderFremderAdressenBleibenUnbeantwortet)
+{
+    TLogMitschnitt log;
+    auto a = Registrierter();
+    TTestClient fremd(300);
+    // Never registered, and beyond the table.
+    for (const qint32 id : {-1, 7}) {
+        fremd.SetClientID(id);
+        EXPECT_FALSE(fremd.KeepAlive(Port())) << id;
+    }
+
+    // One request from another peer of this machine (127.0.0.2): aAnfrage behind the greeting,
+    // then the answer.
+    const auto vonFremd = [&](const QByteArray& aAnfrage, int aZeitlimitMs) {
+        QTcpSocket socket;
+        EXPECT_TRUE(socket.bind(QHostAddress(QStringLiteral("127.0.0.2"))));
+        socket.connectToHost(QHostAddress(QHostAddress::LocalHost), Port());
+        EXPECT_TRUE(socket.waitForConnected(2000));
+        TMultiuserVerbindung v(socket, aZeitlimitMs);
+        EXPECT_TRUE(v.ErwarteHeader(MuBegruessung));
+        EXPECT_TRUE(v.Schreibe(aAnfrage));
+        return v.LeseHeader();
+    };
+    // Client 0's id from there is refused, for every request.
+    for (const qint32 code : {MuKeepAlive, MuClientAktion, MuTurnierstatusAnfrage, MuAbmelden})
+        EXPECT_FALSE(vonFremd(KodiereHeader({0, code, 5}), 300)) << code;
+    EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("Anfrage für Client 0 von fremder Adresse 127.0.0.2 abgewiesen.")));
+    ASSERT_TRUE(Server().Clients().at(0).has_value());
+    EXPECT_EQ(Stand(0).AktTransaktionsnr, 1);
+
+    // A registration from 127.0.0.2 that reports 127.0.0.1 and client 0's port: pushes go to the
+    // peer it came from (nobody listens there), never to the reported address.
+    const auto registriert = vonFremd(
+        KodiereHeader({-1, MuRegistrieren, -1})
+            + KodiereRegistrierung({QHostAddress(QHostAddress::LocalHost).toIPv4Address(), a->Port()}),
+        2000);
+    EXPECT_EQ(registriert.value_or(MultiuserHeader{}), (MultiuserHeader{1, MuRegistriert, 1}));
+    EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("Client meldet Adresse 127.0.0.1, registriert sich aber von 127.0.0.2")));
+    Server().SendeServerAktion(Zeile(1));
+    EXPECT_EQ(a->Zeilen(), QStringList{Zeile(1)});
+    EXPECT_EQ(Stand(1).Adresse, QHostAddress(QStringLiteral("127.0.0.2")));
+    EXPECT_FALSE(Stand(1).Aktiv);
+}
+
+TEST_F(MultiuserServerTest, ClientAktionenErreichenDieOberflaecheInDerReihenfolgeUndNurErlaubte)
+{
+    TLogMitschnitt log;
+    auto a = Registrierter();
+    auto b = Registrierter();
+    const QString erlaubt1 = QStringLiteral("12.05.2022 10:00:00.000###0###1###DBT0###7###1###2:1###12.05.2022 10:00:00.000###Ü");
+    const QString erlaubt2 = QStringLiteral("12.05.2022 10:00:01.000###0###40###DBT0###8###2###1###12.05.2022 10:00:01.000###x");
+    const QString typ7 = QStringLiteral("12.05.2022 10:00:02.000###0###7###DBT0###9###1###2###1###1###0###0###x");
+    const QString ohneDBT0 = QStringLiteral("12.05.2022 10:00:03.000###0###3###DBT5###7###x");
+
+    EXPECT_EQ(a->SendeAktion(Port(), erlaubt1).value_or(MultiuserHeader{}), (MultiuserHeader{0, MuEmpfangen, 2}));
+    EXPECT_TRUE(b->SendeAktion(Port(), typ7));
+    EXPECT_TRUE(b->SendeAktion(Port(), ohneDBT0));
+    EXPECT_TRUE(a->SendeAktion(Port(), erlaubt2));
+    // Applied later, on this thread.
+    EXPECT_TRUE(fReplays.isEmpty());
+    EXPECT_TRUE(WarteBis([&] { return fReplays.size() == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fReplays, (QStringList{erlaubt1, erlaubt2}));
+    EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("Statustyp 7 wird von Clients nicht angenommen")));
+    EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("statt DBT0")));
+}
+
+TEST_F(MultiuserServerTest, EinUnerreichbarerClientVerpasstNichtsUndBekommtAllesInDerReihenfolge)
+{
+    TLogMitschnitt log;
+    auto a = Registrierter();
+    auto b = Registrierter();
+    auto c = Registrierter();
+    b->StoppeLauscher();
+
+    Server().SendeServerAktion(Zeile(1));
+    EXPECT_EQ(a->Zeilen(), QStringList{Zeile(1)});
+    EXPECT_EQ(c->Zeilen(), QStringList{Zeile(1)});
+    EXPECT_FALSE(Stand(1).Aktiv);
+    EXPECT_EQ(Stand(1).Ausstehend, 1);
+    EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("Client 1 (IP 127.0.0.1) deaktiviert.")));
+
+    // Inactive: queued without a try.
+    Server().SendeServerAktion(Zeile(2));
+    EXPECT_EQ(Stand(1).Ausstehend, 2);
+
+    // A client action makes it active again but sends nothing; the next broadcast sends the
+    // waiting lines first, then the new one.
+    b->StarteLauscher();
+    ASSERT_TRUE(b->SendeAktion(Port(), QStringLiteral("12.05.2022 10:00:00.000###0###3###DBT0###7###x")));
+    EXPECT_TRUE(Stand(1).Aktiv);
+    EXPECT_TRUE(b->Zeilen().isEmpty());
+    Server().SendeServerAktion(Zeile(3));
+    EXPECT_EQ(b->Zeilen(), (QStringList{Zeile(1), Zeile(2), Zeile(3)}));
+    EXPECT_EQ(a->Zeilen(), (QStringList{Zeile(1), Zeile(2), Zeile(3)}));
+    EXPECT_EQ(Stand(1).Ausstehend, 0);
+
+    // The keep-alive sends what waits, in order; a second one finds nothing left.
+    b->StoppeLauscher();
+    for (int i = 4; i <= 8; ++i)
+        Server().SendeServerAktion(Zeile(i));
+    b->StarteLauscher();
+    ASSERT_TRUE(b->KeepAlive(Port()));
+    EXPECT_TRUE(WarteBis([&] { return b->Zeilen().size() == 8; }));
+    QStringList alle;
+    for (int i = 1; i <= 8; ++i)
+        alle.append(Zeile(i));
+    EXPECT_EQ(b->Zeilen(), alle);
+    EXPECT_EQ(Stand(1).Ausstehend, 0);
+    ASSERT_TRUE(b->KeepAlive(Port()));
+    EXPECT_EQ(b->Zeilen().size(), 8);
+}
+
+TEST_F(MultiuserServerTest, EinSchweigenderOderAbweisenderClientHaeltDieAnderenNichtAuf)
+{
+    auto a = Registrierter();
+    auto b = Registrierter();
+    auto c = Registrierter();
+
+    // b takes the connection and never answers: the push ends after the time-out, b goes inactive.
+    b->SetVerhalten(TTestClient::TVerhalten::Schweigt);
+    QElapsedTimer uhr;
+    uhr.start();
+    Server().SendeServerAktion(Zeile(1));
+    EXPECT_LT(uhr.elapsed(), 5000);
+    EXPECT_EQ(a->Zeilen(), QStringList{Zeile(1)});
+    EXPECT_EQ(c->Zeilen(), QStringList{Zeile(1)});
+    EXPECT_FALSE(Stand(1).Aktiv);
+    EXPECT_EQ(Stand(1).Ausstehend, 1);
+
+    // c answers with a wrong code: not delivered, still active, the line waits in its place.
+    b->SetVerhalten(TTestClient::TVerhalten::Normal);
+    c->SetVerhalten(TTestClient::TVerhalten::Abweisend);
+    Server().SendeServerAktion(Zeile(2));
+    EXPECT_TRUE(Stand(2).Aktiv);
+    EXPECT_EQ(Stand(2).Ausstehend, 1);
+    c->SetVerhalten(TTestClient::TVerhalten::Normal);
+    Server().SendeServerAktion(Zeile(3));
+    EXPECT_EQ(c->Zeilen(), (QStringList{Zeile(1), Zeile(2), Zeile(3)}));
+
+    // The timer resends to active clients only.
+    Server().Timer1();
+    EXPECT_EQ(Stand(1).Ausstehend, 3);
+    ASSERT_TRUE(b->KeepAlive(Port()));
+    EXPECT_TRUE(WarteBis([&] { return b->Zeilen().size() == 3; }));
+    EXPECT_EQ(b->Zeilen(), (QStringList{Zeile(1), Zeile(2), Zeile(3)}));
+}
+
+TEST_F(MultiuserServerTest, DerTimerDeaktiviertNachDreiMinutenStilleUndSendetSonstWasWartet)
+{
+    TLogMitschnitt log;
+    auto a = Registrierter();
+    auto b = Registrierter();
+    Vorstellen(100);
+    ASSERT_TRUE(b->KeepAlive(Port()));
+    Vorstellen(79); // a: 179 s, b: 79 s
+    Server().Timer1();
+    EXPECT_TRUE(Stand(0).Aktiv);
+    Vorstellen(2); // a: 181 s
+    Server().Timer1();
+    EXPECT_FALSE(Stand(0).Aktiv);
+    EXPECT_TRUE(Stand(1).Aktiv);
+    EXPECT_TRUE(log.Enthaelt(NXLL_INFO, QStringLiteral("Letzter Kontakt zu Client 0 (IP 127.0.0.1) : 12.05.2022 10:00:00")));
+    EXPECT_TRUE(log.Enthaelt(NXLL_INFO, QStringLiteral("Client 0 (IP 127.0.0.1) wird deaktiviert")));
+
+    // An active client whose line failed gets it on the next tick.
+    b->SetVerhalten(TTestClient::TVerhalten::Abweisend);
+    Server().SendeServerAktion(Zeile(1));
+    EXPECT_EQ(Stand(1).Ausstehend, 1);
+    b->SetVerhalten(TTestClient::TVerhalten::Normal);
+    Server().Timer1();
+    EXPECT_EQ(b->Zeilen(), QStringList{Zeile(1)});
+    EXPECT_TRUE(a->Zeilen().isEmpty());
+}
+
+TEST_F(MultiuserServerTest, EinVerpassterKOSnapshotBleibtAnSeinemPlatzZwischenDenZeilen)
+{
+    TTurnier* turnier = StarteTurnier();
+    ASSERT_TRUE(QDir(turnier->BackupVerz()).mkpath(QStringLiteral("Ü30")));
+    QFile snapshot(turnier->BackupVerz() + QStringLiteral("Ü30/0007_Ü30.xml"));
+    ASSERT_TRUE(snapshot.open(QIODevice::WriteOnly));
+    snapshot.write("<Quib><Disziplin ID=\"3\"/></Quib>");
+    snapshot.close();
+
+    auto a = Registrierter();
+    auto b = Registrierter();
+    b->StoppeLauscher();
+    Server().SendeServerAktion(Zeile(1));
+    Server().Nachricht(NachrichtKORundeErstellt, QStringLiteral("Ü30\\0007_Ü30.xml"), {});
+    Server().SendeServerAktion(Zeile(2));
+    // A file that does not exist goes to nobody.
+    Server().Nachricht(NachrichtKORundeErstellt, QStringLiteral("Ü30\\fehlt.xml"), {});
+
+    const QStringList verlauf{QStringLiteral("Z:") + Zeile(1), QStringLiteral("D:Ü30\\0007_Ü30.xml"),
+                              QStringLiteral("Z:") + Zeile(2)};
+    EXPECT_EQ(a->Verlauf(), verlauf);
+    EXPECT_EQ(Stand(1).Ausstehend, 3);
+    b->StarteLauscher();
+    ASSERT_TRUE(b->KeepAlive(Port()));
+    EXPECT_TRUE(WarteBis([&] { return b->Verlauf().size() == 3; }));
+    EXPECT_EQ(b->Verlauf(), verlauf);
+    ASSERT_EQ(b->Dateien().size(), 1u);
+    EXPECT_EQ(b->Dateien().front().Inhalt, QByteArray("<Quib><Disziplin ID=\"3\"/></Quib>"));
+}
+
+TEST_F(MultiuserServerTest, ZustandOhneTischdateiUndSnapshotsIstTurnierdateiUndJournal)
+{
+    TTurnier* turnier = StarteTurnier();
+    fDaten->SetXMLDatei(turnier->BackupVerz() + QStringLiteral("Stadtmeisterschaft.xml"));
+    const QString journal = fDaten->Statusdatei();
+    ASSERT_FALSE(journal.isEmpty());
+    QFile leer(journal);
+    ASSERT_TRUE(leer.open(QIODevice::WriteOnly));
+    leer.close();
+    auto a = Registrierter();
+
+    const auto dateien = Nebenher([&] { return a->LadeZustand(Port()); });
+    ASSERT_TRUE(dateien) << dateien.error().toStdString();
+    ASSERT_EQ(dateien->size(), 2u);
+    EXPECT_EQ(dateien->at(0).Block, MuBlockTurnierdatei);
+    EXPECT_EQ(dateien->at(0).Name, QStringLiteral("Stadtmeisterschaft.xml"));
+    EXPECT_EQ(dateien->at(0).Inhalt, fDaten->GetTurnierdateiXML());
+    EXPECT_EQ(dateien->at(1).Block, MuBlockStatusdatei);
+    EXPECT_EQ(dateien->at(1).Name, QFileInfo(journal).fileName());
+    EXPECT_TRUE(dateien->at(1).Inhalt.isEmpty());
+    EXPECT_EQ(a->Transaktionsnr(), 2);
+}
+
+TEST_F(MultiuserServerTest, ZustandMitTischenUndSnapshotsInDerFestenReihenfolge)
+{
+    TLogMitschnitt log;
+    TTurnier* turnier = StarteTurnier();
+    fDaten->SetXMLDatei(turnier->BackupVerz() + QStringLiteral("Stadtmeisterschaft.xml"));
+    ASSERT_TRUE(QDir(turnier->BackupVerz()).mkpath(QStringLiteral("Tische")));
+    const QString tische = turnier->BackupVerz() + QStringLiteral("Tische/0004_Tische.xml");
+    QFile tischdatei(tische);
+    ASSERT_TRUE(tischdatei.open(QIODevice::WriteOnly));
+    tischdatei.write("<Tische/>");
+    tischdatei.close();
+    turnier->SetAktTischXML(tische);
+    for (const auto& [slot, name] : {std::pair{12, QStringLiteral("HE")}, std::pair{3, QStringLiteral("Ü30")}}) {
+        auto disziplin = std::make_unique<TDisziplin>();
+        disziplin->SetID(slot);
+        disziplin->SetBezeichnung(name);
+        TDisziplin* d = disziplin.get();
+        turnier->SetDisziplin(slot, std::move(disziplin));
+        d->SetBackupVerz();
+        QFile snapshot(d->BackupVerz() + QStringLiteral("0002_%1.xml").arg(name));
+        ASSERT_TRUE(snapshot.open(QIODevice::WriteOnly));
+        snapshot.write(name.toUtf8());
+        d->SetAktBackupDatei(snapshot.fileName());
+    }
+    // A discipline whose snapshot is gone is passed over.
+    auto ohne = std::make_unique<TDisziplin>();
+    ohne->SetID(5);
+    ohne->SetBezeichnung(QStringLiteral("DD"));
+    ohne->SetAktBackupDatei(turnier->BackupVerz() + QStringLiteral("DD/0001_DD.xml"));
+    turnier->SetDisziplin(5, std::move(ohne));
+    const QString journal = fDaten->Statusdatei();
+    QFile j(journal);
+    ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+    j.write("12.05.2022 10:00:00.000###-1###31###4###0004_Tische.xml###x\r\n");
+    j.close();
+
+    auto a = Registrierter();
+    const auto dateien = Nebenher([&] { return a->LadeZustand(Port()); });
+    ASSERT_TRUE(dateien) << dateien.error().toStdString();
+    QStringList bloecke;
+    for (const TEmpfangeneDatei& datei : *dateien)
+        bloecke.append(QStringLiteral("%1 %2 %3").arg(datei.Block).arg(datei.Name, QString::fromUtf8(datei.Inhalt.left(9))));
+    EXPECT_EQ(bloecke, (QStringList{QStringLiteral("2020 Stadtmeisterschaft.xml ") +
+                                        QString::fromUtf8(fDaten->GetTurnierdateiXML().left(9)),
+                                    QStringLiteral("2024 Tische\\0004_Tische.xml <Tische/>"),
+                                    QStringLiteral("2022 Ü30\\0002_Ü30.xml Ü30"), QStringLiteral("2022 HE\\0002_HE.xml HE"),
+                                    QStringLiteral("2026 ") + QFileInfo(journal).fileName() +
+                                        QStringLiteral(" 12.05.202")}));
+
+    // A client that refuses the first block waits in vain for the end: the owner closes.
+    TTestClient b(2000);
+    ASSERT_TRUE(b.Registriere(Port()));
+    const auto abgebrochen = Nebenher([&] {
+        return b.Anfrage(Port(), [&](TMultiuserVerbindung& aV) -> tl::expected<MultiuserHeader, QString> {
+            auto block = aV.SchreibeHeader({1, MuTurnierstatusAnfrage, 1})
+                             .and_then([&] { return aV.ErwarteHeader(MuDateienFolgen); })
+                             .and_then([&](const MultiuserHeader&) { return aV.SchreibeHeader({1, MuBereitFuerDateien, 2}); })
+                             .and_then([&] { return aV.ErwarteHeader(MuBlockTurnierdatei); });
+            if (!block)
+                return block;
+            (void)aV.LeseZeile();
+            QBuffer weg;
+            weg.open(QIODevice::WriteOnly);
+            (void)aV.LeseDatei(weg);
+            (void)aV.SchreibeHeader({1, 9999, 2});
+            return aV.LeseHeader();
+        });
+    });
+    ASSERT_FALSE(abgebrochen);
+    EXPECT_TRUE(abgebrochen.error().contains(QStringLiteral("getrennt"))) << abgebrochen.error().toStdString();
+    EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("Stadtmeisterschaft.xml NICHT gesendet")));
+}
+
+// The program's wiring: the bus runs the server, message 42 reaches every client, a client's
+// line reaches the replay on the user-interface thread.
+TEST_F(MultiuserServerTest, DerBusStartetDenServerUndStelltNachricht42Zu)
+{
+    fBus->SetFabrik(TWorkerArt::MultiuserServer, MultiuserServerFabrik(fBus.get()));
+    fDaten->StarteMultiuserServer();
+    ASSERT_TRUE(fBus->IstGestartet(WorkerTaskMultiuser));
+    auto* server = dynamic_cast<TMultiuserServer*>(fBus->Worker(WorkerTaskMultiuser));
+    ASSERT_NE(server, nullptr);
+    ASSERT_TRUE(WarteBis([&] { return server->Port() != 0; }));
+    TTestClient a;
+    ASSERT_TRUE(a.Registriere(server->Port()));
+    for (int i = 1; i <= 3; ++i)
+        fBus->Post(WorkerTaskMultiuser, NachrichtRemoteAktionAnClients, Zeile(i));
+    EXPECT_TRUE(WarteBis([&] { return a.Zeilen().size() == 3; }));
+    EXPECT_EQ(a.Zeilen(), (QStringList{Zeile(1), Zeile(2), Zeile(3)}));
+    fDaten->StoppeMultiuserServer();
+    EXPECT_FALSE(fBus->IstGestartet(WorkerTaskMultiuser));
+}
+
+// The program's start runs the server on the data owner in multi-user operation only.
+TEST_F(MultiuserServerTest, DerProgrammstartStartetDenServerNurImMehrbenutzerbetrieb)
+{
+    for (const bool multiuser : {false, true}) {
+        fDaten->Einstellungen().SetMultiuser(multiuser);
+        fDaten->Einstellungen().SetMultiuserServer(true);
+        const std::unique_ptr<TWorkerVerbund> verbund = StarteWorkerTasks(*fDaten);
+        EXPECT_EQ(WorkerBus()->IstGestartet(WorkerTaskMultiuser), multiuser);
+    }
+    SetWorkerBus(fBus.get());
+}
+
+} // namespace
