@@ -68,7 +68,12 @@ void FuelleTischmenue(QMenu* aMenue, const std::vector<menue::TTischEintrag>& aE
 
 TSpielPanelAktionen* TSpielPanelAktionen::Verbinden(TSpielPanel* aPanel)
 {
-    return aPanel ? new TSpielPanelAktionen(aPanel) : nullptr;
+    if (!aPanel)
+        return nullptr;
+    // A panel has one set of actions, however often it is handed in.
+    if (auto* vorhanden = aPanel->findChild<TSpielPanelAktionen*>(QString(), Qt::FindDirectChildrenOnly))
+        return vorhanden;
+    return new TSpielPanelAktionen(aPanel);
 }
 
 TSpielPanelAktionen::TSpielPanelAktionen(TSpielPanel* aPanel)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/display/tspielpanel.h"
+#include "ui/display/tspielpanelaktionen.h"
 
 namespace {
 
@@ -25,7 +26,10 @@ QWidget* TSpielPanelPool::Hintergrund(TSpielPanelAnsicht aAnsicht) const
 
 ISpielPanelPort* TSpielPanelPool::NeuesSpielPanel(TSpielPanelAnsicht aAnsicht)
 {
-    return new TSpielPanel(Hintergrund(aAnsicht), static_cast<int>(Index(aAnsicht)));
+    // Every panel answers its clicks and menu from birth: the pool's panels are reused.
+    auto* panel = new TSpielPanel(Hintergrund(aAnsicht), static_cast<int>(Index(aAnsicht)));
+    TSpielPanelAktionen::Verbinden(panel);
+    return panel;
 }
 
 void TSpielPanelPool::SpielPanelParken(ISpielPanelPort* aPanel, TSpielPanelAnsicht aAnsicht)

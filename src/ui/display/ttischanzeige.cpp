@@ -15,6 +15,7 @@
 #include "ui/display/spielpanelregeln.h"
 #include "ui/display/tspiellistedlg.h"
 #include "ui/display/tspielpanel.h"
+#include "ui/display/tspielpanelaktionen.h"
 #include "ui/main/basis/farben.h"
 #include "ui/main/basis/schriften.h"
 
@@ -62,6 +63,7 @@ TTischAnzeige::TTischAnzeige(TTisch* aTisch, QWidget* aRundenHintergrund, QWidge
     })
 {
     FPnlSpielRunden = new TSpielPanel(aRundenHintergrund, spielpanelregeln::AnsichtTischRunden);
+    TSpielPanelAktionen::Verbinden(FPnlSpielRunden);
     if (aLaufendeSpiele)
         ErstelleTischPanel(aLaufendeSpiele, (40 - 2 * UebersichtKleiner()) * (FTisch->Tischnummer() - 1) + 1);
     FTisch->SetAnzeige(this);
@@ -147,6 +149,7 @@ void TTischAnzeige::ErstelleTischPanel(QWidget* aParent, int aTop)
     PnlTisch->Andocken(PnlTischFrei, TAusrichtung::Fuellen);
 
     FPnlSpielUebersicht = new TSpielPanel(PnlTischFrei, spielpanelregeln::AnsichtTischUebersicht);
+    TSpielPanelAktionen::Verbinden(FPnlSpielUebersicht);
     PnlTischFrei->Andocken(FPnlSpielUebersicht, TAusrichtung::Fuellen);
 
     if (FPopupMenuTisch) {

@@ -294,12 +294,6 @@ private:
     void SchreibeZeile(QPlainTextEdit* aPane, const QString& aZeile, int aFarbe);
 
     // ---- Match panel actions and result dialogs (tformturnier_ergebnis.cpp) ----
-public:
-    // Connects a match panel's clicks and context menu to the match flow (controller on the
-    // data owner, remote-action lines on a client). Call it once for every panel the panel
-    // pool creates and for the table panels of every table row; a second call does nothing.
-    static void SpielPanelVerbinden(TSpielPanel* aPanel);
-
 private:
     // Installs the result dialogs as the data hub's result port.
     void ErgebnisDialogeEinrichten();
