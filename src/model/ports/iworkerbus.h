@@ -49,6 +49,9 @@ enum TaskNachricht : int {
     // Multiuser: a remote-action line from a client to the data owner, and back to every client.
     NachrichtRemoteAktionAnServer = 40,
     NachrichtRemoteAktionAnClients = 42,
+    // Multiuser: a knock-out bracket was started; the server sends the discipline's snapshot to
+    // every client (value: "<short code>\<snapshot file name>").
+    NachrichtKORundeErstellt = 43,
 };
 
 // The worker objects a task can run; the two multi-user workers share the task "Multiuser".
