@@ -79,6 +79,7 @@ void TDisziplinKonfigDlg::Init(TDisziplin* aDisziplin, bool aVorrunde)
         ui->CheckBoxTischeZufaellig->setChecked(FDisziplin->TischauswahlZufaellig());
     }
     TexteAnwenden();
+    adjustSize();
 }
 
 std::vector<TSpielmodus*> TDisziplinKonfigDlg::Angebot() const

@@ -63,6 +63,13 @@ protected:
             disziplin->AddTeam(std::make_unique<TTeam>(-1, aSlot));
         return disziplin;
     }
+
+    // With QUIB_SCREENSHOTS set (under Xvfb), the dialog as a PNG for a person to look at.
+    static void Bild(QWidget& aDialog, const char* aName)
+    {
+        if (qEnvironmentVariableIsSet("QUIB_SCREENSHOTS"))
+            aDialog.grab().save(QStringLiteral("/tmp/%1.png").arg(QString::fromLatin1(aName)));
+    }
 };
 
 TEST_F(DisziplinStartDlgTest, StartdialogWaehltDasRundensystemUndBenenntDieDisziplin)
@@ -74,6 +81,7 @@ TEST_F(DisziplinStartDlgTest, StartdialogWaehltDasRundensystemUndBenenntDieDiszi
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Offenes Doppel starten"));
     EXPECT_EQ(dlg.ui->LblHeadline->text(), QStringLiteral("Offenes Doppel starten"));
     EXPECT_EQ(dlg.ui->BtnStarten->text(), QStringLiteral("OD starten"));
+    Bild(dlg, "disziplin_starten");
     EXPECT_EQ(dlg.System(), TStartSystem::SchweizerSystem);
     EXPECT_TRUE(dlg.Abgebrochen());
 
@@ -136,6 +144,7 @@ TEST_F(DisziplinStartDlgTest, KategorienDerGemeinsamenVorrundeNachTeamanzahlVorb
     EXPECT_EQ(ui.CBxHerren->currentText(), QStringLiteral("Eigene Vor- und Endrunde"));
     EXPECT_EQ(ui.CBxDamen->currentText(), QStringLiteral("Zusätzliche Endrunde parallel zur OD-Endrunde"));
     EXPECT_EQ(ui.CBxDamen->count(), 3);
+    Bild(dlg, "gemeinsame_vorrunde");
 
     Klick(ui.BtnWeiter);
     EXPECT_EQ(dlg.ModusHerren(), ModusEigeneRunden);
@@ -217,6 +226,7 @@ TEST_F(DisziplinStartDlgTest, KOFormBietetNurUnentschiedenfreieModiMitVorgaben)
     EXPECT_EQ(od->ProfiKO()->SpielModusGR()->ModusID(), 3);
     EXPECT_EQ(od->AmateurKO()->SpielModusGR()->ModusID(), 2);
     EXPECT_EQ(ui.ComboBoxSpielmodus_1->currentText(), od->ProfiKO()->SpielModusGR()->Bezeichnung());
+    Bild(dlg, "konfig_ko");
 
     ui.ComboBoxSpielmodus_2->setCurrentIndex(2);
     EXPECT_EQ(od->AmateurKO()->SpielModusGR()->ModusID(), 5);
@@ -247,6 +257,7 @@ TEST_F(DisziplinStartDlgTest, NeuerModusMitUnentschiedenNurInDerVorrundenliste)
     Klick(ui.CheckBoxEntscheidungssatz);
     EXPECT_TRUE(ui.EdtMaxTore->isVisible());
     Klick(ui.CheckBoxUnentschieden);
+    Bild(dlg, "konfig_neuer_modus");
     Klick(ui.BtnSpeichern);
 
     const TSpielModi& modi = FDaten->SpielModi();
