@@ -78,6 +78,7 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
     // The left bar's roll-outs first: the overview puts its re-call area and list into them.
     AnzeigeEinrichten();
     UebersichtEinrichten();
+    StartEinrichten();
     AnmeldungEinrichten();
     OnlineSeitenEinrichten();
     SupportEinrichten();

@@ -24,6 +24,7 @@
 
 #include "model/ports/ihauptfensterport.h"
 #include "model/ports/ivorrundenansichtport.h"
+#include "ui/main/steuerung/disziplinstartbefehle.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
 #include "ui/registration/tteamsdlg.h"
 #include "utility/textkatalog.h"
@@ -199,9 +200,13 @@ private:
     std::function<bool()> FAnmeldungenInfofenster;
     QAction* MenuItemInfofenster = nullptr;
     // ---- end information screens ---------------------------------------------------------
+public:
     // ---- Registration: the registration dialog and the player editor ----------------------
     // "Anmeldungen": the registration dialog for every discipline not started yet.
     void MenuItemAnmeldungenClick();
+    // The registration dialog before the start (aVorstart) or for a running tournament, for
+    // every discipline (aDiszi -1) or one; true when teams changed (the control panels' button).
+    bool TeamsDialogZeigen(bool aVorstart, int aDiszi);
     // Opens the player editor for a player of the dictionary (the lists' "Spieler bearbeiten").
     void SpielerBearbeiten(TSpieler* aSpieler);
     // The open registration dialog (TeamsDlg), nullptr while none is open.
@@ -278,6 +283,19 @@ private:
     std::function<void()> FInfofensterVorbereitung;
     int FScrollbereich = 0;
     // ---- end of the tournament display ----
+
+    // ---- Starting a discipline (tformturnier_start.cpp) ----
+public:
+    // The registration dialog the registrations button opens (aVorstart; aDiszi -1 for every
+    // discipline); returns whether teams changed. Until one is set the button does nothing.
+    void SetTeamsDialog(std::function<bool(bool aVorstart, int aDiszi)> aDialog);
+    // How the start's dialogs are shown; empty: modally. Tests answer the dialogs here.
+    void SetStartDialogAnzeige(std::function<void(QDialog&)> aZeigen);
+
+private:
+    void StartEinrichten();
+    TStartDienste FStartDienste;
+    // ---- end of starting a discipline ----
 
 private:
     // The first activation: maximised on the primary monitor.

@@ -25,6 +25,13 @@ void TFormTurnier::AnmeldungEinrichten()
 {
     FAnmeldungAnbindung.SpielerZurTeilnehmerliste = [this](TSpieler* aSpieler) { HinzufuegenSpielerZuTeilnehmerliste(aSpieler); };
     connect(FUi->MenuItemAnmeldungen, &QAction::triggered, this, &TFormTurnier::MenuItemAnmeldungenClick);
+    // A screen closed while the registration dialog is open toggles the dialog's lists instead.
+    SetAnmeldungenInfofenster([this] {
+        if (!FTeamsDlg || !FTeamsDlg->isVisible())
+            return false;
+        AnmeldungInfofensterGeschlossen();
+        return true;
+    });
     for (TSpielerKontextmenue* menue : {FSpielerliste->Kontextmenue(), FTeilnehmerliste->Kontextmenue()})
         if (menue)
             connect(menue, &TSpielerKontextmenue::SpielerBearbeiten, this, &TFormTurnier::SpielerBearbeiten);
@@ -32,20 +39,25 @@ void TFormTurnier::AnmeldungEinrichten()
 
 void TFormTurnier::MenuItemAnmeldungenClick()
 {
+    TeamsDialogZeigen(true, -1);
+}
+
+bool TFormTurnier::TeamsDialogZeigen(bool aVorstart, int aDiszi)
+{
     TDaten* daten = FDaten ? FDaten : Daten();
     if (!daten || !daten->Turnier()) {
         if (TNxLogger* log = getDefaultLogger())
             log->info(kModul, QStringLiteral("Anmeldungen: kein Turnier geladen."), NXLCAT_NONE);
-        return;
+        return false;
     }
     TTeamsDlg dialog(this);
     FTeamsDlg = &dialog;
     dialog.SetAnbindung(FAnmeldungAnbindung);
-    dialog.Init(true, false, -1);
+    dialog.Init(aVorstart, false, aDiszi);
     dialog.exec();
     FTeamsDlg = nullptr;
     if (!dialog.TeamsChanged())
-        return;
+        return false;
     // The players' entries changed: the lists show them; the creator saves what the dialog
     // did not save at once.
     FSpielerliste->Modell()->Neuzeichnen();
@@ -55,6 +67,7 @@ void TFormTurnier::MenuItemAnmeldungenClick()
             if (TNxLogger* log = getDefaultLogger())
                 log->error(kModul, QStringLiteral("Turnierdatei nicht gespeichert: ") + gespeichert.error(), NXLCAT_NONE);
     }
+    return true;
 }
 
 void TFormTurnier::AnmeldungInfofensterGeschlossen()

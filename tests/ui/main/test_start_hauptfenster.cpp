@@ -1,0 +1,112 @@
+// A Swiss discipline of 16 teams started through the real start and configuration dialogs on
+// the real main window: the first round's tab on the discipline's frame and the tables' rows in
+// the overview.
+
+#include "hauptfenstertest.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "engines/disziplinstart.h"
+#include "engines/tdisziplin.h"
+#include "engines/tturniercontroller.h"
+#include "engines/tvorrunde.h"
+#include "model/tteam.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+#include "ui/dialogs/tdisziplinkonfigdlg.h"
+#include "ui/dialogs/tdisziplinstartendlg.h"
+#include "ui/display/ausrichtung.h"
+#include "ui/display/ttischanzeige.h"
+#include "ui/main/frame/tfrmdisziplin.h"
+#include "ui/main/tuebersichtsbereich.h"
+#include "ui_tdisziplinkonfigdlg.h"
+#include "ui_tdisziplinstartendlg.h"
+
+namespace {
+
+using hauptfenstertest::HauptfensterTest;
+
+TEST_F(HauptfensterTest, SchweizerSystemMitSechzehnTeamsUeberDieDialogeGestartet)
+{
+    SchreibeEinstellungen({}, false);
+    TFormTurnier& fenster = Starte();
+    fenster.show();
+    fenster.resize(1400, 900);
+    QApplication::processEvents();
+
+    Daten()->SetTurnier(std::make_unique<TTurnier>());
+    TTurnier* turnier = Daten()->Turnier();
+    auto neu = std::make_unique<TDisziplin>();
+    neu->SetID(0);
+    neu->SetBezeichnung(QStringLiteral("OD"));
+    neu->SetBezeichnungLang(QStringLiteral("Offenes Doppel"));
+    TDisziplin* od = neu.get();
+    turnier->SetDisziplin(0, std::move(neu));
+    for (int i = 0; i < 16; ++i) {
+        TTeam* team = od->AddTeam(std::make_unique<TTeam>(-1, 0));
+        team->SetAngemeldet(true);
+        od->Platzierungen().push_back(team);
+    }
+    for (int nr = 1; nr <= 8; ++nr) {
+        auto tisch = std::make_unique<TTisch>(nr);
+        tisch->SetAktiv(true);
+        for (int art = 0; art < TTisch::AnzahlRundenarten; ++art)
+            tisch->SetZuordnung(0, art, true);
+        Daten()->AddTisch(std::move(tisch));
+    }
+    // What a set-up flow does before it installs the views.
+    ASSERT_NE(GTurnierController(), nullptr);
+    GTurnierController()->SetTurnier(turnier);
+    fenster.TurnierInstallieren(turnier);
+    auto* frame = new TFrmDisziplin(&fenster);
+    frame->Init(&fenster, od);
+    od->SetFrame(frame);
+
+    // The director picks the Swiss system and goes on through the configuration.
+    TDisziplinStartenDlg start(&fenster);
+    start.Init(od);
+    start.show();
+    QTest::mouseClick(start.ui->RBtnSchweizerSystem, Qt::LeftButton, {}, QPoint(6, start.ui->RBtnSchweizerSystem->height() / 2));
+    QTest::mouseClick(start.ui->BtnStarten, Qt::LeftButton);
+    ASSERT_FALSE(start.Abgebrochen());
+
+    TDisziplinStartAnsicht ansicht;
+    int konfiguriert = 0;
+    ansicht.Konfigurieren = [&](TDisziplin* aDisziplin, bool aVorrunde) {
+        TDisziplinKonfigDlg dlg(&fenster);
+        dlg.Init(aDisziplin, aVorrunde);
+        dlg.show();
+        dlg.ui->ComboBoxSpielmodus_1->setCurrentIndex(1);
+        QTest::mouseClick(dlg.ui->BtnWeiter, Qt::LeftButton);
+        ++konfiguriert;
+    };
+    ASSERT_TRUE(DisziplinStarten(*od, start.System(), QStringLiteral("5"), ansicht));
+    QApplication::processEvents();
+
+    EXPECT_EQ(konfiguriert, 1);
+    EXPECT_EQ(od->SpielModusVorrunde(), Daten()->SpielModi().Spielmodus(1));
+    EXPECT_EQ(od->MaxRunden(), 5);
+    ASSERT_NE(od->AktRunde(), nullptr);
+    EXPECT_EQ(od->AktRunde()->SpieleAktuell().size(), 8u);
+    // The round tab on the frame and a row for each occupied table in the overview.
+    ASSERT_GE(frame->PageControlVorrunden()->count(), 1);
+    EXPECT_EQ(frame->PageControlVorrunden()->tabText(0), QStringLiteral("Runde 1"));
+    for (const auto& tisch : Daten()->TischListe()) {
+        TTischAnzeige* anzeige = TTischAnzeige::Von(tisch.get());
+        ASSERT_NE(anzeige, nullptr);
+        EXPECT_FALSE(anzeige->PnlTisch->isHidden()) << tisch->Tischnummer();
+        EXPECT_NE(tisch->Spiel(), nullptr) << tisch->Tischnummer();
+    }
+    if (qEnvironmentVariableIsSet("QUIB_SCREENSHOTS"))
+        fenster.grab().save(QStringLiteral("/tmp/start_schweizer.png"));
+
+    // The rounds go before the frame that holds their tabs.
+    (void)turnier->RemoveDisziplin(0);
+    delete frame;
+}
+
+} // namespace
