@@ -112,6 +112,7 @@ TFormUebersicht::TFormUebersicht(QWidget* aOwner)
     FTimerUhr->setInterval(1000);
     connect(FTimerUhr, &QTimer::timeout, this, &TFormUebersicht::UhrAktualisieren);
     UhrAktualisieren();
+    StandardTabellenQuelle();
     hide();
 }
 
@@ -478,6 +479,8 @@ infostapel::THoehe TFormUebersicht::StapelHoehe() const
 void TFormUebersicht::UpdateTabellenUebersicht()
 {
     StapelAnwenden(infostapel::Tabellen(SlotStaende(), StapelOptionen(), StapelVorhanden(), StapelHoehe()));
+    // A discipline that left its preliminaries brings its brackets into the plan area.
+    UpdateKOPlaeneUebersicht();
 }
 
 void TFormUebersicht::UpdateMeldungenUebersicht()

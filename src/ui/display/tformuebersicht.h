@@ -115,7 +115,9 @@ public:
     // which the row-wise scroll speeds step by.
     using TTabellenQuelle =
         std::function<QWidget*(int aSlot, infostapel::TArt aArt, int aKopie, QWidget* aPnl, int aPosition)>;
-    void SetTabellenQuelle(TTabellenQuelle aQuelle) { FTabellenQuelle = std::move(aQuelle); }
+    // The screen's own discipline tables are the default provider; another provider replaces
+    // them (their panels go).
+    void SetTabellenQuelle(TTabellenQuelle aQuelle);
     // The right-side panel of a slot on this screen (copy 1 or 2), nullptr when none was built.
     [[nodiscard]] QWidget* Tabellenpanel(int aSlot, infostapel::TArt aArt, int aKopie) const;
 

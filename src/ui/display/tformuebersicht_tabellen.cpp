@@ -26,6 +26,17 @@ TDisziplin* DisziplinIn(int aSlot)
 
 } // namespace
 
+void TFormUebersicht::SetTabellenQuelle(TTabellenQuelle aQuelle)
+{
+    for (int slot = 0; slot < infostapel::AnzahlSlots; ++slot) {
+        LoeseMonitorTabellen(slot);
+        for (auto& art : FTabellen)
+            art[static_cast<std::size_t>(slot)] = nullptr;
+        FKOPlaene[static_cast<std::size_t>(slot)] = nullptr;
+    }
+    FTabellenQuelle = std::move(aQuelle);
+}
+
 void TFormUebersicht::StandardTabellenQuelle()
 {
     SetTabellenQuelle([this](int aSlot, infostapel::TArt aArt, int aKopie, QWidget* aPnl, int aPosition) -> QWidget* {
