@@ -387,7 +387,8 @@ QWidget* TMonitorTabellen::GetPanel(TArt aArt, int aKopie, QWidget* aPnl, int aP
         eintrag->setParent(aPnl);
     }
     TMonitorTabellenPanel* panel = eintrag;
-    // The copy-1 panel of a kind carries the fitting; a new one fills and fits both copies.
+    // Copy 2 refills and fits both copies (the stack asks for it right after copy 1); a new
+    // copy 1 is filled at once.
     if (aKopie == 2 || neu) {
         switch (aArt) {
         case TArt::Tabelle:
@@ -400,7 +401,7 @@ QWidget* TMonitorTabellen::GetPanel(TArt aArt, int aKopie, QWidget* aPnl, int aP
             UpdatePlatzierungen();
             break;
         }
-        if (Panel(aArt, 1))
+        if (Panel(aArt, 1) && (aKopie == 2 || !Panel(aArt, 2)))
             UpdateSchriftGr(aArt, -1);
     }
     panel->Hoehenanpassen();
@@ -637,8 +638,21 @@ void TMonitorTabellen::UpdateSchriftGr(TArt aArt, int aSchriftgr)
         if (TMonitorTabellenPanel* panel = Panel(aArt, kopie))
             panel->SetSchriftgroesse(schrift);
     }
-    const QFontMetrics metrik(erstes->Grid()->font());
-    const mt::TMessung mass = [&metrik](const QString& aText) { return metrik.horizontalAdvance(aText); };
+    const QFont schriftart = erstes->Grid()->font();
+    if (schriftart != FMassSchrift) {
+        FMasse.clear();
+        FMassSchrift = schriftart;
+    }
+    const QFontMetrics metrik(schriftart);
+    // Names change rarely: their widths are measured once per font.
+    const mt::TMessung mass = [this, &metrik](const QString& aText) {
+        const auto gefunden = FMasse.constFind(aText);
+        if (gefunden != FMasse.constEnd())
+            return *gefunden;
+        const int breite = metrik.horizontalAdvance(aText);
+        FMasse.insert(aText, breite);
+        return breite;
+    };
     const int minBreite = HeadlineMinBreite(*erstes);
     const TMonitorTabellenModell& m = *erstes->Modell();
     std::vector<QStringList> zeilen;

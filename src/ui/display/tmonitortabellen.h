@@ -8,6 +8,8 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QWidget>
@@ -202,4 +204,7 @@ private:
     std::array<QPointer<QLabel>, AnzahlKORunden> FKOHeadlines;
     std::array<QPointer<TKOPlanGrid>, AnzahlKORunden> FKOGrids;
     std::function<void()> FBeiPlanErstellt;
+    // Text widths at the grids' font FMassSchrift.
+    QHash<QString, int> FMasse;
+    QFont FMassSchrift;
 };
