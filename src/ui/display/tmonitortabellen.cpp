@@ -410,20 +410,26 @@ QWidget* TMonitorTabellen::GetPanel(TArt aArt, int aKopie, QWidget* aPnl, int aP
 
 // ---- Filling -----------------------------------------------------------------------------------
 
-void TMonitorTabellen::UpdateTabelle()
+void TMonitorTabellen::FuelleRangliste(TArt aArt, const std::vector<TTeam*>& aTeams, int aSpalten)
 {
-    const std::vector<TTeam*>& stand = FDisziplin.Platzierungen();
     for (int kopie = 1; kopie <= 2; ++kopie) {
-        TMonitorTabellenPanel* panel = Panel(TArt::Tabelle, kopie);
+        TMonitorTabellenPanel* panel = Panel(aArt, kopie);
         if (!panel)
             continue;
         TMonitorTabellenModell& m = *panel->Modell();
-        m.Neu(static_cast<int>(stand.size()) + 1, 6);
-        for (std::size_t r = 0; r < stand.size(); ++r)
-            m.SetTeam(static_cast<int>(r) + 1, 0, stand[r]);
+        m.Neu(static_cast<int>(aTeams.size()) + 1, aSpalten);
+        for (std::size_t r = 0; r < aTeams.size(); ++r)
+            m.SetTeam(static_cast<int>(r) + 1, 0, aTeams[r]);
         panel->Hoehenanpassen();
-        // Hidden standings: the registrations show who is playing instead.
-        if (!FDisziplin.TabelleSichtbar()) {
+    }
+}
+
+void TMonitorTabellen::UpdateTabelle()
+{
+    FuelleRangliste(TArt::Tabelle, FDisziplin.Platzierungen(), 6);
+    // Hidden standings: the registrations show who is playing instead.
+    if (!FDisziplin.TabelleSichtbar()) {
+        for (int kopie = 1; kopie <= 2; ++kopie) {
             if (TMonitorTabellenPanel* meldungen = Panel(TArt::Meldungen, kopie))
                 meldungen->Modell()->Aktualisieren();
         }
@@ -432,17 +438,7 @@ void TMonitorTabellen::UpdateTabelle()
 
 void TMonitorTabellen::UpdatePlatzierungen()
 {
-    const std::vector<TTeam*>& platzierungen = FDisziplin.EndPlatzierungen();
-    for (int kopie = 1; kopie <= 2; ++kopie) {
-        TMonitorTabellenPanel* panel = Panel(TArt::Platzierungen, kopie);
-        if (!panel)
-            continue;
-        TMonitorTabellenModell& m = *panel->Modell();
-        m.Neu(static_cast<int>(platzierungen.size()) + 1, 2);
-        for (std::size_t r = 0; r < platzierungen.size(); ++r)
-            m.SetTeam(static_cast<int>(r) + 1, 0, platzierungen[r]);
-        panel->Hoehenanpassen();
-    }
+    FuelleRangliste(TArt::Platzierungen, FDisziplin.EndPlatzierungen(), 2);
 }
 
 std::vector<const TTeam*> TMonitorTabellen::SortierteMeldungen() const

@@ -178,6 +178,8 @@ private:
     [[nodiscard]] QString Headlinetext(infostapel::TArt aArt) const;
     [[nodiscard]] QStringList Koepfe(infostapel::TArt aArt) const;
     [[nodiscard]] std::vector<const TTeam*> SortierteMeldungen() const;
+    // Both copies of a ranked kind: the teams in column 0 in order, below the header row.
+    void FuelleRangliste(infostapel::TArt aArt, const std::vector<TTeam*>& aTeams, int aSpalten);
     void SetzeHeadline(infostapel::TArt aArt);
     int HeadlineMinBreite(const TMonitorTabellenPanel& aPanel) const;
     // Sets column widths on both copies of a kind.

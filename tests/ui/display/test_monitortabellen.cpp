@@ -11,6 +11,7 @@
 #include <set>
 
 #include "anzeigefixture.h"
+#include "bildschirmfixture.h"
 #include "engines/tbackupcontroller.h"
 #include "engines/tdoubleko.h"
 #include "engines/tkorunde.h"
@@ -130,20 +131,7 @@ protected:
         FBildschirme.clear();
         AnzeigeTest::TearDown();
     }
-    void Bildschirme(int aAnzahl)
-    {
-        for (int i = 0; i < aAnzahl; ++i) {
-            FBildschirme.push_back(std::make_unique<TFormUebersicht>());
-            Uebersichten().push_back(FBildschirme.back().get());
-        }
-        for (int i = 0; i < aAnzahl; ++i) {
-            TFormUebersicht& b = *FBildschirme[static_cast<std::size_t>(i)];
-            b.Init(i, i + 1);
-            b.resize(1280, 720);
-            b.show();
-        }
-        QApplication::processEvents();
-    }
+    void Bildschirme(int aAnzahl) { NeueBildschirme(FBildschirme, aAnzahl, QSize(1280, 720)); }
     TFormUebersicht& B(int aNr) { return *FBildschirme[static_cast<std::size_t>(aNr)]; }
     TMonitorTabellenPanel* Panel(int aNr, TArt aArt, int aKopie = 1)
     {
