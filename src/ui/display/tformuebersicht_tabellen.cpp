@@ -68,7 +68,17 @@ TMonitorTabellen* TFormUebersicht::MonitorTabellen(int aSlot)
     }
     if (!eintrag) {
         eintrag = std::make_unique<TMonitorTabellen>(*disziplin, FMonitorNr, FMonitorID, *FMonitorEinstellungen);
-        eintrag->SetBeiPlanErstellt([this] { UpdateSchriftgrTurnierplaene(FMonitorEinstellungen->SchriftgroesseKOPlaene(), true); });
+        eintrag->SetBeiPlanErstellt(
+            [this] { UpdateSchriftgrTurnierplaene(FMonitorEinstellungen->SchriftgroesseKOPlaene(), true); });
+        // The discipline is being destroyed: its panels leave the screen with it.
+        eintrag->SetBeiEntfernt([this, aSlot] {
+            const auto s = static_cast<std::size_t>(aSlot);
+            for (auto& art : FTabellen)
+                art[s] = nullptr;
+            FKOPlaene[s] = nullptr;
+            FMonitorTabellen[s].reset();
+            RechteSeiteStapeln();
+        });
         disziplin->SetMonitor(FMonitorNr, eintrag.get());
     }
     return eintrag.get();

@@ -777,6 +777,15 @@ void TMonitorTabellen::Translate()
     }
 }
 
+void TMonitorTabellen::DisziplinEntfernt()
+{
+    // The owner may destroy this object: the callback runs from a local copy and nothing of
+    // this object is touched after it.
+    const std::function<void()> beiEntfernt = std::move(FBeiEntfernt);
+    if (beiEntfernt)
+        beiEntfernt();
+}
+
 // ---- Knock-out plans ---------------------------------------------------------------------------
 
 void TMonitorTabellen::BaueKOPlan(QWidget* aPnl, int aPosition)

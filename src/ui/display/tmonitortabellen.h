@@ -152,6 +152,9 @@ public:
     void UpdateMeldungen() override;
     void SetLblMeldungenHeadline(const QString& aText) override;
     void TabelleResize() override;
+    // Tells the owner (the screen), which then drops these tables.
+    void DisziplinEntfernt() override;
+    void SetBeiEntfernt(std::function<void()> aBeiEntfernt) { FBeiEntfernt = std::move(aBeiEntfernt); }
 
     // ---- Knock-out plans ----
     // The plan panel in aPnl, built at aPosition on first use.
@@ -206,6 +209,7 @@ private:
     std::array<QPointer<QLabel>, AnzahlKORunden> FKOHeadlines;
     std::array<QPointer<TKOPlanGrid>, AnzahlKORunden> FKOGrids;
     std::function<void()> FBeiPlanErstellt;
+    std::function<void()> FBeiEntfernt;
     // Text widths at the grids' font FMassSchrift.
     QHash<QString, int> FMasse;
     QFont FMassSchrift;

@@ -362,6 +362,17 @@ TEST_F(MonitorTabellenTest, EntfernteDisziplinLaesstKeineTabelleZurueck)
     ASSERT_NE(FDisziplin->Monitore().at(0), nullptr);
     FBildschirme[0].reset();
     EXPECT_EQ(FDisziplin->Monitore().at(0), nullptr);
+
+    // A discipline destroyed while its tables are registered takes them off the screen.
+    B(1).UpdateTabellenUebersicht();
+    ASSERT_NE(Panel(1, TArt::Tabelle), nullptr);
+    Turnier().SetDisziplin(0, nullptr);
+    FDisziplin = nullptr;
+    EXPECT_EQ(B(1).Tabellenpanel(0, TArt::Tabelle, 1), nullptr);
+    EXPECT_EQ(B(1).MonitorTabellen(0), nullptr);
+    EXPECT_TRUE(B(1).Steuerelemente()->PnlTabellenGesamt->findChildren<TMonitorTabellenPanel*>().isEmpty());
+    B(1).UpdateTabellenUebersicht();
+    QApplication::processEvents();
 }
 
 // ---- Knock-out plans ---------------------------------------------------------------------------
