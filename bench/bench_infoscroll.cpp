@@ -1,5 +1,5 @@
 // CPU time of the information screens' scrolling: two screens, each with 40 running tables and
-// 200 waiting matches, scrolling at speeds 1, 3 and 4 for a while (60 s by default); the
+// 200 waiting matches and the standings of their teams on the right, scrolling at speeds 1, 3 and 4 for a while (60 s by default); the
 // process's CPU time over that time, in percent of one core (target in speed 1: under 5).
 // Each X screen is a monitor; the first is the primary one, the screens stand on the others:
 //
@@ -109,11 +109,16 @@ public:
                 FAblage.PlatziereWartend(panel, TSpielPanelAnsicht::Info, i, n * panel->height() + 5);
             }
         }
+        // The right side: the discipline's standings of every team, in the carousel.
+        FDisziplin->SetBezeichnungLang(QStringLiteral("Offenes Doppel"));
+        FDisziplin->Platzierungen() = FDisziplin->Teams();
+        FDisziplin->SetGestartet(true);
         for (const auto& bildschirm : FBildschirme) {
             bildschirm->ZeigeAufMonitor();
             if (QGuiApplication::screens().size() <= 1)
                 bildschirm->move(bildschirm->MonitorNr() * 1030, 0);
             bildschirm->UpdateSchriftgrSpiele(12, true);
+            bildschirm->UpdateTabellenUebersicht();
         }
         QApplication::processEvents();
     }
@@ -220,7 +225,9 @@ void BM_Scrollen(benchmark::State& aState)
     for (auto _ : aState) {
         TBewegungszaehler laufend;
         TBewegungszaehler wartend;
+        TBewegungszaehler tabellen;
         for (const auto& bildschirm : GSzene->Bildschirme()) {
+            bildschirm->Steuerelemente()->PnlTabellenGesamt->installEventFilter(&tabellen);
             bildschirm->Steuerelemente()->PnlLaufendeSpieleGesamt->installEventFilter(&laufend);
             bildschirm->Steuerelemente()->PnlAusstehendeSpieleGesamt->installEventFilter(&wartend);
         }
@@ -236,7 +243,8 @@ void BM_Scrollen(benchmark::State& aState)
         // Moves of the content panels of both screens.
         aState.counters["Laufend_Schritte"] = laufend.Bewegungen;
         aState.counters["Wartend_Schritte"] = wartend.Bewegungen;
-        if (laufend.Bewegungen == 0 || wartend.Bewegungen == 0)
+        aState.counters["Tabellen_Schritte"] = tabellen.Bewegungen;
+        if (laufend.Bewegungen == 0 || wartend.Bewegungen == 0 || tabellen.Bewegungen == 0)
             aState.SkipWithError("the screens did not scroll");
     }
 }

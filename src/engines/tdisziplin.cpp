@@ -1,6 +1,7 @@
 #include "engines/tdisziplin.h"
 
 #include <algorithm>
+#include <utility>
 #include <array>
 
 #include "engines/tbackupcontroller.h"
@@ -120,6 +121,12 @@ TDisziplin::~TDisziplin()
 {
     if (TNxLogger* logger = getDefaultLogger(); logger && logger->isTrace())
         logger->trace(Modul, QStringLiteral("Funktion Destroy wird gestartet."), NXLCAT_NONE);
+    // The screens' tables show this discipline's teams: they go before anything else.
+    const std::vector<IMonitorTabellenPort*> monitore = std::exchange(FMonitore, {});
+    for (IMonitorTabellenPort* tabellen : monitore) {
+        if (tabellen)
+            tabellen->DisziplinEntfernt();
+    }
     // Rounds and brackets refer to the teams: they go first.
     FAktRunde = nullptr;
     FNaechsteRunde = nullptr;

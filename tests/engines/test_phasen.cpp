@@ -385,7 +385,7 @@ TEST_F(PhasenTest, DYPLosungBildetAusSiebenSpielernDreiTeams)
     FDisziplin->Platzierungen() = eintraege;
     // Tables on the second screen only; the first screen shows none of this discipline.
     RecordingMonitorTabellenPort tabellen(QStringLiteral("Tabellen"), FProtokoll);
-    FDisziplin->SetMonitor(1, &tabellen);
+    const TMonitorAbmeldung anmeldung(*FDisziplin, 1, tabellen);
     FProtokoll.Clear();
 
     FDisziplin->DYPTeamsLosen();

@@ -279,8 +279,8 @@ TEST_F(PlatzierungenTest, SchweizBuchholzUndZufallswertEntscheidenGleichstaende)
     TAufrufProtokoll protokoll;
     RecordingMonitorTabellenPort bildschirm0(QStringLiteral("M0"), protokoll);
     RecordingMonitorTabellenPort bildschirm1(QStringLiteral("M1"), protokoll);
-    FDisziplin->SetMonitor(0, &bildschirm0);
-    FDisziplin->SetMonitor(1, &bildschirm1);
+    const TMonitorAbmeldung anmeldung0(*FDisziplin, 0, bildschirm0);
+    const TMonitorAbmeldung anmeldung1(*FDisziplin, 1, bildschirm1);
     FDisziplin->ErstellePlatzierungen();
 
     EXPECT_EQ(FDisziplin->Platzierungen(), IndexReihenfolge(t, {2, 3, 7, 5, 0, 4, 1, 6}));
@@ -405,7 +405,7 @@ TEST_F(PlatzierungenTest, NachmeldungInDieErsteSchweizerRundeRechnetDieTabelleNe
 
     TAufrufProtokoll protokoll;
     RecordingMonitorTabellenPort bildschirm(QStringLiteral("M0"), protokoll);
-    FDisziplin->SetMonitor(0, &bildschirm);
+    const TMonitorAbmeldung anmeldung(*FDisziplin, 0, bildschirm);
     TTeam* neu = NeuesTeam(FDisziplin);
     neu->SetTeamnr(7);
     ASSERT_TRUE(runde->AddTeamErsteRunde(neu));
@@ -686,7 +686,7 @@ TEST_F(PlatzierungenTest, EndplatzierungenErneuernDieAnsichten)
     TAufrufProtokoll protokoll;
     RecordingMonitorTabellenPort bildschirm(QStringLiteral("M0"), protokoll);
     RecordingFrame frame(QStringLiteral("Frame"), protokoll, FDisziplin);
-    FDisziplin->SetMonitor(0, &bildschirm);
+    const TMonitorAbmeldung anmeldung(*FDisziplin, 0, bildschirm);
     FDisziplin->SetFrame(&frame);
     FDisziplin->ErstelleEndPlatzierungen();
     EXPECT_EQ(protokoll.Eintraege(), (QStringList{QStringLiteral("M0.UpdatePlatzierungen()"),

@@ -425,7 +425,7 @@ TEST_F(SnapshotTest, EinstellungenUndTeamsKommenAusDemSnapshotDieAnsichtenFolgen
     RecordingHauptfenster fenster(QStringLiteral("Fenster"), FProtokoll);
     RecordingMonitorTabellenPort tabellen(QStringLiteral("Tabellen"), FProtokoll);
     he->SetFrame(&frame);
-    he->SetMonitor(1, &tabellen);
+    const TMonitorAbmeldung anmeldung(*he, 1, tabellen);
     FDaten->SetHauptfenster(&fenster);
     he->SetMaxRunden(5);
     he->SetRundenSystem(TDisziplin::SystemGruppen);

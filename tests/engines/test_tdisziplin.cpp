@@ -297,7 +297,7 @@ TEST_F(DisziplinTest, TranslateBenenntDieFestenSlotsUndBehaeltDieFreienNamen)
     b3->SetBezeichnungLang(QStringLiteral("Mixed Doppel"));
     TAufrufProtokoll protokoll;
     RecordingMonitorTabellenPort bildschirm1(QStringLiteral("Monitor1"), protokoll);
-    b3->SetMonitor(1, &bildschirm1);
+    const TMonitorAbmeldung anmeldung(*b3, 1, bildschirm1);
 
     Turnier().Translate();
 

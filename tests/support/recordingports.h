@@ -15,6 +15,7 @@
 #include <set>
 #include <vector>
 
+#include "engines/tdisziplin.h"
 #include "model/ports/idisziplinframeport.h"
 #include "model/ports/idisziplinrolloutport.h"
 #include "model/ports/iergebnisport.h"
@@ -269,6 +270,27 @@ public:
         Protokolliere(QStringLiteral("SetLblMeldungenHeadline"), aText);
     }
     void TabelleResize() override { Protokolliere(QStringLiteral("TabelleResize")); }
+    // The discipline's end is no view update; a port that outlives its test body must be
+    // unregistered (Abmelden) before it goes.
+    void DisziplinEntfernt() override {}
+};
+
+// Unregisters a screen-tables port from its discipline when the test body ends.
+class TMonitorAbmeldung
+{
+public:
+    TMonitorAbmeldung(TDisziplin& aDisziplin, int aBildschirm, IMonitorTabellenPort& aPort)
+        : FDisziplin(aDisziplin), FBildschirm(aBildschirm)
+    {
+        FDisziplin.SetMonitor(FBildschirm, &aPort);
+    }
+    ~TMonitorAbmeldung() { FDisziplin.SetMonitor(FBildschirm, nullptr); }
+    TMonitorAbmeldung(const TMonitorAbmeldung&) = delete;
+    TMonitorAbmeldung& operator=(const TMonitorAbmeldung&) = delete;
+
+private:
+    TDisziplin& FDisziplin;
+    int FBildschirm;
 };
 
 class RecordingUebersicht : public IUebersichtPort, public RecordingPort

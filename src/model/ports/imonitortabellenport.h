@@ -23,4 +23,6 @@ public:
     virtual void SetLblMeldungenHeadline(const QString& aText) = 0;
     // Lays out the columns of the standings grids by the discipline's round system.
     virtual void TabelleResize() = 0;
+    // The discipline is being destroyed: the tables drop its panels and never reach it again.
+    virtual void DisziplinEntfernt() = 0;
 };

@@ -23,6 +23,7 @@
 #include "model/tturnier.h"
 #include "ui/display/ausrichtung.h"
 #include "ui/display/infozeilen.h"
+#include "ui/display/tmonitortabellen.h"
 #include "ui/display/tspielpanel.h"
 #include "ui/display/ttischanzeige.h"
 #include "ui/main/basis/schriften.h"
@@ -111,12 +112,15 @@ TFormUebersicht::TFormUebersicht(QWidget* aOwner)
     FTimerUhr->setInterval(1000);
     connect(FTimerUhr, &QTimer::timeout, this, &TFormUebersicht::UhrAktualisieren);
     UhrAktualisieren();
+    StandardTabellenQuelle();
     hide();
 }
 
 TFormUebersicht::~TFormUebersicht()
 {
     SetzeTimerAktiv(false);
+    for (int slot = 0; slot < infostapel::AnzahlSlots; ++slot)
+        LoeseMonitorTabellen(slot);
     // The list never keeps a screen that is gone.
     std::vector<IUebersichtPort*>& liste = Uebersichten();
     std::replace(liste.begin(), liste.end(), static_cast<IUebersichtPort*>(this), static_cast<IUebersichtPort*>(nullptr));
@@ -126,6 +130,9 @@ TFormUebersicht::~TFormUebersicht()
 
 void TFormUebersicht::Init(int aNr, int aID)
 {
+    // Tables registered under the old number or settings go.
+    for (int slot = 0; slot < infostapel::AnzahlSlots; ++slot)
+        LoeseMonitorTabellen(slot);
     FMonitorNr = aNr;
     FMonitorID = aID;
     FMinBreite = StandardMinBreite;
@@ -472,6 +479,8 @@ infostapel::THoehe TFormUebersicht::StapelHoehe() const
 void TFormUebersicht::UpdateTabellenUebersicht()
 {
     StapelAnwenden(infostapel::Tabellen(SlotStaende(), StapelOptionen(), StapelVorhanden(), StapelHoehe()));
+    // A discipline that left its preliminaries brings its brackets into the plan area.
+    UpdateKOPlaeneUebersicht();
 }
 
 void TFormUebersicht::UpdateMeldungenUebersicht()
@@ -535,15 +544,11 @@ void TFormUebersicht::EntferneDisziplin(int aSlot)
 {
     if (aSlot < 0 || aSlot >= infostapel::AnzahlSlots)
         return;
+    LoeseMonitorTabellen(aSlot);
     for (auto& art : FTabellen)
         art[static_cast<std::size_t>(aSlot)] = nullptr;
     FKOPlaene[static_cast<std::size_t>(aSlot)] = nullptr;
-}
-
-void TFormUebersicht::UpdateKOPlaeneUebersicht()
-{
-    // The knock-out plans are stacked by the discipline's plan panels; without them the area
-    // keeps its height.
+    RechteSeiteStapeln();
 }
 
 // ---- Picture -----------------------------------------------------------------------------------

@@ -22,6 +22,8 @@
 
 class QTimer;
 class TMonitorEinstellungen;
+class TMonitorTabellen;
+class TDisziplin;
 class TSpielPanel;
 namespace Ui {
 class FormUebersicht;
@@ -78,8 +80,15 @@ public:
     void SetScrollModeLaufendeSpiele(int aScrollMode);
     void SetScrollModeAusstehendeSpiele(int aScrollMode);
     void SetScrollModeTurnierplaene(int aScrollMode);
-    // Forgets the right-side panels of slot aSlot (the discipline has freed them).
+    // Drops the tables of slot aSlot before its discipline goes: the discipline and its
+    // knock-out rounds forget them and their panels leave the screen.
     void EntferneDisziplin(int aSlot);
+    // The tables of the discipline in slot aSlot on this screen, created and registered with the
+    // discipline on first use; nullptr for an empty slot.
+    TMonitorTabellen* MonitorTabellen(int aSlot);
+    // The knock-out plans' font size; nothing when unchanged unless aForce.
+    void UpdateSchriftgrTurnierplaene(int aSchriftgr, bool aForce);
+    [[nodiscard]] QWidget* KOPlanpanel(int aSlot) const;
     // Shows, places and loads the edition picture, or hides it.
     void AktualisiereOstrabelBild();
 
@@ -106,7 +115,9 @@ public:
     // which the row-wise scroll speeds step by.
     using TTabellenQuelle =
         std::function<QWidget*(int aSlot, infostapel::TArt aArt, int aKopie, QWidget* aPnl, int aPosition)>;
-    void SetTabellenQuelle(TTabellenQuelle aQuelle) { FTabellenQuelle = std::move(aQuelle); }
+    // The screen's own discipline tables are the default provider; another provider replaces
+    // them (their panels go).
+    void SetTabellenQuelle(TTabellenQuelle aQuelle);
     // The right-side panel of a slot on this screen (copy 1 or 2), nullptr when none was built.
     [[nodiscard]] QWidget* Tabellenpanel(int aSlot, infostapel::TArt aArt, int aKopie) const;
 
@@ -152,6 +163,13 @@ private:
     [[nodiscard]] int ZeilenhoeheRechts() const;
     [[nodiscard]] int ZeilenhoeheLaufend() const;
     [[nodiscard]] int ZeilenhoeheAusstehend() const;
+    // The discipline of slot aSlot when it is in its knock-out phase (started, preliminaries
+    // over, not finished).
+    [[nodiscard]] TDisziplin* KODisziplin(int aSlot) const;
+    // Unregisters the tables of aSlot from their discipline (when it still stands in the slot)
+    // and drops them.
+    void LoeseMonitorTabellen(int aSlot);
+    void StandardTabellenQuelle();
 
     std::unique_ptr<Ui::FormUebersicht> FUi;
     std::unique_ptr<TMonitorEinstellungen> FMonitorEinstellungen;
@@ -169,6 +187,7 @@ private:
     // Registrations, standings and placings panels of copy 1 and 2 per slot, and the plans.
     std::array<std::array<QPointer<QWidget>, infostapel::AnzahlSlots>, 6> FTabellen;
     std::array<QPointer<QWidget>, infostapel::AnzahlSlots> FKOPlaene;
+    std::array<std::unique_ptr<TMonitorTabellen>, infostapel::AnzahlSlots> FMonitorTabellen;
     QPixmap FBild;
     TTabellenQuelle FTabellenQuelle;
     std::function<void()> FSchliessen;

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "anzeigefixture.h"
+#include "bildschirmfixture.h"
 #include "engines/tturniercontroller.h"
 #include "model/ports/iuebersichtport.h"
 #include "model/tdaten.h"
@@ -44,18 +45,9 @@ protected:
     // aAnzahl screens listed in Uebersichten(), bound and shown at 1024 x 620.
     void Bildschirme(int aAnzahl)
     {
-        for (int i = 0; i < aAnzahl; ++i) {
-            FBildschirme.push_back(std::make_unique<TFormUebersicht>());
-            Uebersichten().push_back(FBildschirme.back().get());
-        }
-        for (int i = 0; i < aAnzahl; ++i) {
-            TFormUebersicht& b = *FBildschirme[static_cast<std::size_t>(i)];
-            b.SetUhr([this] { return FUhr; });
-            b.Init(i, i + 1);
-            b.resize(1024, 620);
-            b.show();
-        }
-        QApplication::processEvents();
+        NeueBildschirme(FBildschirme, aAnzahl, QSize(1024, 620), [this](TFormUebersicht& aB) {
+            aB.SetUhr([this] { return FUhr; });
+        });
     }
     TFormUebersicht& B(int aNr) { return *FBildschirme[static_cast<std::size_t>(aNr)]; }
     Ui::FormUebersicht& Ui(int aNr) { return *B(aNr).Steuerelemente(); }

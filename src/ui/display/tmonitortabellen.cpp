@@ -1,0 +1,913 @@
+#include "ui/display/tmonitortabellen.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTableView>
+
+#include <algorithm>
+#include <map>
+
+#include "engines/tdisziplin.h"
+#include "engines/tkorunde.h"
+#include "model/idstext.h"
+#include "model/tdaten.h"
+#include "model/teinstellungen.h"
+#include "model/tmonitoreinstellungen.h"
+#include "model/tspiel.h"
+#include "model/tteam.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+#include "ui/display/infozeilen.h"
+#include "ui/display/monitortabellenregeln.h"
+#include "ui/display/tkoplanmonitor.h"
+#include "ui/main/basis/farben.h"
+#include "ui/main/basis/schriften.h"
+#include "ui/main/frame/tkoplangrid.h"
+#include "utility/zahlentext.h"
+
+using infostapel::TArt;
+namespace mt = monitortabellen;
+
+namespace {
+
+// Display places of the team names (TEinstellungen::AnzeigeTeams).
+constexpr int OrtAnmeldung = 3;
+constexpr int OrtTabelle = 4;
+constexpr int OrtPlatzierung = 5;
+constexpr int KategorieTischtypVorrunde = 5;
+// The room the table tag of a called match needs right of a name.
+const QString TischReserve = QStringLiteral(" T88 ");
+
+const QColor Weiss(255, 255, 255);
+const QColor Schwarz(0, 0, 0);
+const QColor Grau(128, 128, 128);
+
+const TEinstellungen* Einstellungen()
+{
+    const TDaten* daten = Daten();
+    return daten ? &daten->Einstellungen() : nullptr;
+}
+
+bool HulkModus()
+{
+    const TEinstellungen* e = Einstellungen();
+    return e && e->HulkModus();
+}
+
+QString Zahl1(double aWert)
+{
+    return FormatFloatDelphi(u"#0.#", aWert);
+}
+
+int Index(TArt aArt, int aKopie)
+{
+    return static_cast<int>(aArt) * 2 + (aKopie == 2 ? 1 : 0);
+}
+
+void Schwarzfaerben(QWidget* aWidget)
+{
+    QPalette palette = aWidget->palette();
+    palette.setColor(QPalette::Window, Schwarz);
+    palette.setColor(QPalette::Base, Schwarz);
+    palette.setColor(QPalette::WindowText, Weiss);
+    palette.setColor(QPalette::Text, Weiss);
+    aWidget->setPalette(palette);
+    aWidget->setAutoFillBackground(true);
+}
+
+QLabel* NeueHeadline(QWidget* aParent)
+{
+    auto* label = new QLabel(aParent);
+    label->setObjectName(QStringLiteral("LblHeadline"));
+    label->setAlignment(Qt::AlignCenter);
+    Schwarzfaerben(label);
+    return label;
+}
+
+void SetzeHeadlineSchrift(QLabel& aLabel, int aSchriftgr)
+{
+    aLabel.setFont(schriften::Sans(aSchriftgr + 2));
+    aLabel.setFixedHeight(infozeilen::Zeilenhoehe(aSchriftgr));
+}
+
+} // namespace
+
+// ---- Model -------------------------------------------------------------------------------------
+
+TMonitorTabellenModell::TMonitorTabellenModell(TZellen aZellen, QObject* aParent)
+    : QAbstractTableModel(aParent), FZellen(std::move(aZellen))
+{
+}
+
+void TMonitorTabellenModell::Neu(int aZeilen, int aSpalten)
+{
+    beginResetModel();
+    FZeilen = std::max(aZeilen, 1);
+    FSpalten = std::max(aSpalten, 1);
+    FTeams.assign(static_cast<std::size_t>(FZeilen) * static_cast<std::size_t>(FSpalten), nullptr);
+    endResetModel();
+}
+
+void TMonitorTabellenModell::SetTeam(int aZeile, int aSpalte, const TTeam* aTeam)
+{
+    if (aZeile < 0 || aZeile >= FZeilen || aSpalte < 0 || aSpalte >= FSpalten)
+        return;
+    FTeams[static_cast<std::size_t>(aZeile) * static_cast<std::size_t>(FSpalten) + static_cast<std::size_t>(aSpalte)] =
+        aTeam;
+}
+
+const TTeam* TMonitorTabellenModell::Team(int aZeile, int aSpalte) const
+{
+    if (aZeile < 0 || aZeile >= FZeilen || aSpalte < 0 || aSpalte >= FSpalten)
+        return nullptr;
+    return FTeams[static_cast<std::size_t>(aZeile) * static_cast<std::size_t>(FSpalten)
+                  + static_cast<std::size_t>(aSpalte)];
+}
+
+void TMonitorTabellenModell::SetKoepfe(const QStringList& aKoepfe)
+{
+    FKoepfe = aKoepfe;
+    Aktualisieren();
+}
+
+TMonitorZelle TMonitorTabellenModell::Zelle(int aZeile, int aSpalte) const
+{
+    if (aZeile == 0) {
+        TMonitorZelle kopf;
+        kopf.Kopf = true;
+        kopf.Hintergrund = Grau;
+        if (aSpalte < FKoepfe.size())
+            kopf.Text = FKoepfe[aSpalte];
+        return kopf;
+    }
+    return FZellen ? FZellen(*this, aZeile, aSpalte) : TMonitorZelle();
+}
+
+void TMonitorTabellenModell::Aktualisieren()
+{
+    if (FZeilen > 0 && FSpalten > 0)
+        emit dataChanged(index(0, 0), index(FZeilen - 1, FSpalten - 1));
+}
+
+int TMonitorTabellenModell::rowCount(const QModelIndex& aParent) const
+{
+    return aParent.isValid() ? 0 : FZeilen;
+}
+
+int TMonitorTabellenModell::columnCount(const QModelIndex& aParent) const
+{
+    return aParent.isValid() ? 0 : FSpalten;
+}
+
+QVariant TMonitorTabellenModell::data(const QModelIndex& aIndex, int aRolle) const
+{
+    if (!aIndex.isValid())
+        return {};
+    if (aRolle == Qt::DisplayRole) {
+        const TMonitorZelle zelle = Zelle(aIndex.row(), aIndex.column());
+        return zelle.Rechts.isEmpty() ? zelle.Text : zelle.Text + QLatin1Char('|') + zelle.Rechts;
+    }
+    if (aRolle == ZelleRolle)
+        return QVariant::fromValue(aIndex.row() * 1000 + aIndex.column());
+    return {};
+}
+
+// ---- Painting ----------------------------------------------------------------------------------
+
+void TMonitorTabellenDelegate::paint(QPainter* aPainter, const QStyleOptionViewItem& aOption,
+                                     const QModelIndex& aIndex) const
+{
+    const auto* modell = qobject_cast<const TMonitorTabellenModell*>(aIndex.model());
+    if (!modell)
+        return;
+    const TMonitorZelle zelle = modell->Zelle(aIndex.row(), aIndex.column());
+    const QRect r = aOption.rect;
+    aPainter->save();
+    if (zelle.Kopf) {
+        // A raised grey cell: grey top and left edge, black right and bottom edge.
+        aPainter->fillRect(r, Grau);
+        aPainter->fillRect(r.adjusted(1, 1, 0, 0), Schwarz);
+        aPainter->fillRect(r.adjusted(1, 1, -1, -1), Grau);
+    } else {
+        aPainter->fillRect(r, zelle.Hintergrund);
+    }
+    aPainter->setFont(aOption.font);
+    aPainter->setPen(zelle.Schrift);
+    const Qt::Alignment ausrichtung = (zelle.Links ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter;
+    aPainter->drawText(r, ausrichtung | Qt::TextSingleLine, zelle.Text);
+    if (!zelle.Rechts.isEmpty())
+        aPainter->drawText(r, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, zelle.Rechts);
+    aPainter->restore();
+}
+
+// ---- Panel -------------------------------------------------------------------------------------
+
+TMonitorTabellenPanel::TMonitorTabellenPanel(TMonitorTabellenModell::TZellen aZellen, QWidget* aParent)
+    : QWidget(aParent)
+    , FHeadline(NeueHeadline(this))
+    , FGrid(new QTableView(this))
+    , FModell(new TMonitorTabellenModell(std::move(aZellen), this))
+{
+    Schwarzfaerben(this);
+    FGrid->setObjectName(QStringLiteral("Grid"));
+    FGrid->setModel(FModell);
+    FGrid->setItemDelegate(new TMonitorTabellenDelegate(FGrid));
+    FGrid->horizontalHeader()->hide();
+    FGrid->verticalHeader()->hide();
+    FGrid->horizontalHeader()->setMinimumSectionSize(1);
+    FGrid->verticalHeader()->setMinimumSectionSize(1);
+    FGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    FGrid->setShowGrid(false);
+    FGrid->setFrameShape(QFrame::NoFrame);
+    FGrid->setSelectionMode(QAbstractItemView::NoSelection);
+    FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FGrid->setFocusPolicy(Qt::NoFocus);
+    FGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FGrid->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Schwarzfaerben(FGrid);
+    Schwarzfaerben(FGrid->viewport());
+    setGeometry(0, 0, TMonitorTabellen::Startbreite, TMonitorTabellen::Starthoehe);
+}
+
+void TMonitorTabellenPanel::SetSchriftgroesse(int aSchriftgr)
+{
+    SetzeHeadlineSchrift(*FHeadline, aSchriftgr);
+    FGrid->setFont(schriften::Sans(aSchriftgr));
+    FGrid->verticalHeader()->setDefaultSectionSize(2 * aSchriftgr);
+    Hoehenanpassen();
+}
+
+int TMonitorTabellenPanel::Zeilenhoehe() const
+{
+    return FGrid->verticalHeader()->defaultSectionSize();
+}
+
+void TMonitorTabellenPanel::Hoehenanpassen()
+{
+    const int grid = Zeilenhoehe() * FModell->rowCount();
+    resize(width(), grid + FHeadline->height() + RandOben + RandUnten);
+    // The row-wise scroll speeds step by one row.
+    setProperty("zeilenhoehe", Zeilenhoehe());
+}
+
+void TMonitorTabellenPanel::resizeEvent(QResizeEvent* aEvent)
+{
+    QWidget::resizeEvent(aEvent);
+    const int kopf = FHeadline->height();
+    FHeadline->setGeometry(RandLinks, RandOben, std::max(0, width() - RandLinks), kopf);
+    FGrid->setGeometry(0, RandOben + kopf + RandUnten, width(), std::max(0, height() - kopf - RandOben - RandUnten));
+    if (FBeiGroesse && aEvent->size().width() != aEvent->oldSize().width())
+        FBeiGroesse();
+}
+
+// ---- The tables of one discipline on one screen -----------------------------------------------
+
+TMonitorTabellen::TMonitorTabellen(TDisziplin& aDisziplin, int aMonitorNr, int aMonitorID,
+                                   const TMonitorEinstellungen& aEinstellungen)
+    : FDisziplin(aDisziplin), FMonitorNr(aMonitorNr), FMonitorID(aMonitorID), FEinstellungen(aEinstellungen)
+{
+}
+
+TMonitorTabellen::~TMonitorTabellen()
+{
+    for (QPointer<TMonitorTabellenPanel>& panel : FPanels)
+        delete panel.data();
+    delete FKOPlan.data();
+}
+
+QPointer<TMonitorTabellenPanel>& TMonitorTabellen::Eintrag(TArt aArt, int aKopie)
+{
+    return FPanels[static_cast<std::size_t>(Index(aArt, aKopie))];
+}
+
+TMonitorTabellenPanel* TMonitorTabellen::Panel(TArt aArt, int aKopie) const
+{
+    return FPanels[static_cast<std::size_t>(Index(aArt, aKopie))];
+}
+
+int TMonitorTabellen::Schriftgr(int aSchriftgr) const
+{
+    return aSchriftgr >= 0 ? aSchriftgr : FEinstellungen.SchriftgroesseTabelle();
+}
+
+bool TMonitorTabellen::Speziell() const
+{
+    return FDisziplin.ID() == TDisziplin::SlotGD || FDisziplin.ID() == TDisziplin::SlotGE;
+}
+
+bool TMonitorTabellen::SpeziellMitKategorie() const
+{
+    return Speziell() || FDisziplin.Kategorie() == KategorieTischtypVorrunde;
+}
+
+QString TMonitorTabellen::Name(const TTeam& aTeam, int aOrt, bool aSortname, bool aMitDisziplin) const
+{
+    const TEinstellungen* e = Einstellungen();
+    const auto flag = [e](int aOrtNr, int aSpalte) { return e && e->AnzeigeTeams(aOrtNr, aSpalte); };
+    const TDaten* daten = Daten();
+    const bool multitable = aOrt != OrtTabelle && daten && daten->Turnier() && daten->Turnier()->MultiTableTurnier();
+    const bool lizenz = aOrt == OrtAnmeldung && flag(aOrt, 3);
+    QString name = QStringLiteral("  ")
+                   + aTeam.GetTeamBezeichnung(flag(aOrt, 0), flag(aOrt, 1), flag(aOrt, 2), lizenz, aSortname, multitable);
+    if (aMitDisziplin)
+        name += QStringLiteral(" (") + aTeam.GetDisziplinBezeichnung(0) + QLatin1Char(')');
+    return name;
+}
+
+QString TMonitorTabellen::Headlinetext(TArt aArt) const
+{
+    switch (aArt) {
+    case TArt::Meldungen:
+        return IdsText(QStringLiteral("IDS_308")) + FDisziplin.BezeichnungLang();
+    case TArt::Platzierungen:
+        return IdsText(QStringLiteral("IDS_313")) + FDisziplin.BezeichnungLang();
+    default:
+        return FDisziplin.BezeichnungLang();
+    }
+}
+
+QStringList TMonitorTabellen::Koepfe(TArt aArt) const
+{
+    const auto t = [](const char* aID) { return IdsText(QString::fromLatin1(aID)); };
+    if (aArt == TArt::Meldungen) {
+        QStringList koepfe;
+        for (int p = 0; p < mt::MaxPaare; ++p)
+            koepfe << t("IDS_183") << t("IDS_184");
+        return koepfe;
+    }
+    if (aArt == TArt::Platzierungen)
+        return {t("IDS_314"), t("IDS_184")};
+    switch (FDisziplin.RundenSystem()) {
+    case TDisziplin::SystemSchweizer:
+        return {t("IDS_314"), t("IDS_184"), t("IDS_320"), t("IDS_321"), t("IDS_322"), t("IDS_323")};
+    case TDisziplin::SystemGruppen:
+        return {t("IDS_314"), t("IDS_184"), t("IDS_320"), t("IDS_327"), t("IDS_328"), t("IDS_329")};
+    case TDisziplin::SystemMonsterDYP:
+        return {t("IDS_314"), t("IDS_331"), t("IDS_320"), t("IDS_327"), t("IDS_334"), t("IDS_335")};
+    default:
+        return {};
+    }
+}
+
+TMonitorTabellenPanel* TMonitorTabellen::Baue(TArt aArt, QWidget* aPnl, int aPosition)
+{
+    TMonitorTabellenModell::TZellen zellen;
+    if (aArt == TArt::Tabelle)
+        zellen = [this](const TMonitorTabellenModell& m, int z, int s) { return ZelleTabelle(m, z, s); };
+    else if (aArt == TArt::Meldungen)
+        zellen = [this](const TMonitorTabellenModell& m, int z, int s) { return ZelleMeldungen(m, z, s); };
+    else
+        zellen = [this](const TMonitorTabellenModell& m, int z, int s) { return ZellePlatzierungen(m, z, s); };
+    auto* panel = new TMonitorTabellenPanel(std::move(zellen), aPnl);
+    panel->move(0, aPosition + 1);
+    panel->Modell()->Neu(1, aArt == TArt::Tabelle ? 6 : 2);
+    panel->Modell()->SetKoepfe(Koepfe(aArt));
+    panel->Headline()->setText(Headlinetext(aArt));
+    panel->SetSchriftgroesse(Schriftgr(-1));
+    if (aArt == TArt::Tabelle)
+        panel->SetBeiGroesse([this] { TabelleResize(); });
+    else if (aArt == TArt::Meldungen)
+        panel->SetBeiGroesse([this] { MeldungenResize(true); });
+    else
+        panel->SetBeiGroesse([this] { PlatzierungenResize(); });
+    return panel;
+}
+
+QWidget* TMonitorTabellen::GetPanel(TArt aArt, int aKopie, QWidget* aPnl, int aPosition)
+{
+    QPointer<TMonitorTabellenPanel>& eintrag = Eintrag(aArt, aKopie);
+    const bool neu = !eintrag;
+    if (neu) {
+        eintrag = Baue(aArt, aPnl, std::max(aPosition, 0));
+    } else if (eintrag->parentWidget() != aPnl) {
+        eintrag->setParent(aPnl);
+    }
+    TMonitorTabellenPanel* panel = eintrag;
+    // Copy 2 refills and fits both copies (the stack asks for it right after copy 1); a new
+    // copy 1 is filled at once.
+    if (aKopie == 2 || neu) {
+        switch (aArt) {
+        case TArt::Tabelle:
+            UpdateTabelle();
+            break;
+        case TArt::Meldungen:
+            UpdateMeldungen();
+            break;
+        case TArt::Platzierungen:
+            UpdatePlatzierungen();
+            break;
+        }
+        if (Panel(aArt, 1) && (aKopie == 2 || !Panel(aArt, 2)))
+            UpdateSchriftGr(aArt, -1);
+    }
+    panel->Hoehenanpassen();
+    return panel;
+}
+
+// ---- Filling -----------------------------------------------------------------------------------
+
+void TMonitorTabellen::FuelleRangliste(TArt aArt, const std::vector<TTeam*>& aTeams, int aSpalten)
+{
+    for (int kopie = 1; kopie <= 2; ++kopie) {
+        TMonitorTabellenPanel* panel = Panel(aArt, kopie);
+        if (!panel)
+            continue;
+        TMonitorTabellenModell& m = *panel->Modell();
+        m.Neu(static_cast<int>(aTeams.size()) + 1, aSpalten);
+        for (std::size_t r = 0; r < aTeams.size(); ++r)
+            m.SetTeam(static_cast<int>(r) + 1, 0, aTeams[r]);
+        panel->Hoehenanpassen();
+    }
+}
+
+void TMonitorTabellen::UpdateTabelle()
+{
+    FuelleRangliste(TArt::Tabelle, FDisziplin.Platzierungen(), 6);
+    // Hidden standings: the registrations show who is playing instead.
+    if (!FDisziplin.TabelleSichtbar()) {
+        for (int kopie = 1; kopie <= 2; ++kopie) {
+            if (TMonitorTabellenPanel* meldungen = Panel(TArt::Meldungen, kopie))
+                meldungen->Modell()->Aktualisieren();
+        }
+    }
+}
+
+void TMonitorTabellen::UpdatePlatzierungen()
+{
+    FuelleRangliste(TArt::Platzierungen, FDisziplin.EndPlatzierungen(), 2);
+}
+
+std::vector<const TTeam*> TMonitorTabellen::SortierteMeldungen() const
+{
+    std::multimap<QString, const TTeam*> sortiert;
+    for (const TTeam* team : FDisziplin.Teams()) {
+        if (team)
+            sortiert.emplace(team->GetTeamBezeichnung(true, false, false, false, true, false), team);
+    }
+    std::vector<const TTeam*> teams;
+    teams.reserve(sortiert.size());
+    for (const auto& [name, team] : sortiert)
+        teams.push_back(team);
+    return teams;
+}
+
+void TMonitorTabellen::UpdateMeldungen()
+{
+    if (!Panel(TArt::Meldungen, 1) && !Panel(TArt::Meldungen, 2))
+        return;
+    const std::vector<const TTeam*> teams = SortierteMeldungen();
+    const int n = static_cast<int>(teams.size());
+    const TDaten* daten = Daten();
+    const bool nurMeldungen = daten && daten->NurMeldungenAnzeigen();
+    for (int kopie = 1; kopie <= 2; ++kopie) {
+        TMonitorTabellenPanel* panel = Panel(TArt::Meldungen, kopie);
+        if (!panel)
+            continue;
+        TMonitorTabellenModell& m = *panel->Modell();
+        if (nurMeldungen) {
+            if (kopie == 1 || !Panel(TArt::Meldungen, 1)) {
+                // The widest name decides how many pairs fit the screen.
+                const QFontMetrics metrik(panel->Grid()->font());
+                int breite = 200;
+                for (const TTeam* team : teams)
+                    breite = std::max(breite, metrik.horizontalAdvance(Name(*team, OrtAnmeldung, false, Speziell())));
+                FMaxSpaltenBreite = breite + 10;
+                FSpaltenAnzahl = mt::Paare(panel->Grid()->width(), FMaxSpaltenBreite + FBreiteSpaltePlatz);
+            }
+            const int zeilen = mt::Meldungszeilen(n, FSpaltenAnzahl);
+            m.Neu(zeilen + 1, 2 * FSpaltenAnzahl);
+            for (int p = 0; p < FSpaltenAnzahl; ++p) {
+                for (int z = 1; z <= zeilen; ++z) {
+                    const int i = mt::Meldungsindex(z, p, zeilen, n);
+                    if (i >= 0)
+                        m.SetTeam(z, 2 * p + 1, teams[static_cast<std::size_t>(i)]);
+                }
+            }
+        } else {
+            FSpaltenAnzahl = 1;
+            m.Neu(n + 1, 2);
+            for (int z = 1; z <= n; ++z)
+                m.SetTeam(z, 1, teams[static_cast<std::size_t>(z - 1)]);
+        }
+        m.SetKoepfe(Koepfe(TArt::Meldungen));
+        panel->Hoehenanpassen();
+    }
+    MeldungenResize(false);
+}
+
+void TMonitorTabellen::SetLblMeldungenHeadline(const QString& aText)
+{
+    for (int kopie = 1; kopie <= 2; ++kopie) {
+        if (TMonitorTabellenPanel* panel = Panel(TArt::Meldungen, kopie))
+            panel->Headline()->setText(aText);
+    }
+}
+
+// ---- Cells -------------------------------------------------------------------------------------
+
+TMonitorZelle TMonitorTabellen::ZelleTabelle(const TMonitorTabellenModell& aModell, int aZeile, int aSpalte) const
+{
+    TMonitorZelle z;
+    const TTeam* team = aModell.Team(aZeile, 0);
+    if (!team)
+        return z;
+    const TSpiel* spiel = team->SpieltGerade() ? team->AktSpiel() : nullptr;
+    const bool aufgerufen = spiel && spiel->Aufgerufen();
+    if (aufgerufen) {
+        z.Hintergrund = mt::Hervorhebung(HulkModus());
+        z.Schrift = Schwarz;
+    } else {
+        z.Hintergrund = mt::Zeilenfarbe(aZeile);
+        z.Schrift = team->Color() == TTeam::FarbeKeine ? Weiss : farben::AusTColor(team->Color());
+    }
+    const bool ts = team->IsTopSeed();
+    const int system = FDisziplin.RundenSystem();
+    switch (aSpalte) {
+    case 0:
+        z.Text = mt::Rangtext(aZeile, static_cast<int>(FDisziplin.TopSeedTeams().size()), ts ? team->TopSeed() : -1,
+                              SpeziellMitKategorie() ? team->PlatzierungKategorie() : -1);
+        break;
+    case 1:
+        z.Text = Name(*team, OrtTabelle, false, Speziell());
+        z.Links = true;
+        if (aufgerufen && spiel->Tisch())
+            z.Rechts = QLatin1Char('T') + QString::number(spiel->Tisch()->Tischnummer()) + QLatin1Char(' ');
+        break;
+    case 2:
+        z.Text = ts ? QString() : QString::number(team->Spiele());
+        break;
+    case 3:
+        z.Text = ts ? QString() : Zahl1(team->Punkte());
+        break;
+    case 4:
+        if (system == TDisziplin::SystemSchweizer)
+            z.Text = ts ? QString() : Zahl1(team->Buchholz1());
+        else if (system == TDisziplin::SystemGruppen)
+            z.Text = QString::number(team->SaetzePlus()) + QLatin1Char(':') + QString::number(team->SaetzeMinus());
+        else if (system == TDisziplin::SystemMonsterDYP)
+            z.Text = FormatFloatDelphi(u"#0.000", team->Gluecksfaktor());
+        break;
+    default:
+        if (system == TDisziplin::SystemSchweizer)
+            z.Text = ts ? QString() : Zahl1(team->Buchholz2());
+        else if (system == TDisziplin::SystemGruppen)
+            z.Text = QString::number(team->TorePlus()) + QLatin1Char(':') + QString::number(team->ToreMinus());
+        else if (system == TDisziplin::SystemMonsterDYP)
+            z.Text = FormatFloatDelphi(u"#0.00", team->FairerDurchschnitt());
+        break;
+    }
+    return z;
+}
+
+TMonitorZelle TMonitorTabellen::ZelleMeldungen(const TMonitorTabellenModell& aModell, int aZeile, int aSpalte) const
+{
+    TMonitorZelle z;
+    z.Hintergrund = mt::Zeilenfarbe(aZeile);
+    const int paar = aSpalte / 2;
+    const TTeam* team = aModell.Team(aZeile, 2 * paar + 1);
+    if (!team)
+        return z;
+    // Who leads the running Monster-DYP preliminaries.
+    if (FDisziplin.MonsterDYP() && FDisziplin.Gestartet() && !FDisziplin.VorrundeBeendet()
+        && team->VorrundenPlatzierung() >= 1 && team->VorrundenPlatzierung() <= 8)
+        z.Schrift = mt::Hervorhebung(HulkModus());
+    if (aSpalte % 2 == 0) {
+        z.Text = QString::number(aZeile + paar * (aModell.rowCount() - 1));
+    } else {
+        z.Text = Name(*team, OrtAnmeldung, true, Speziell());
+        z.Links = true;
+    }
+    return z;
+}
+
+TMonitorZelle TMonitorTabellen::ZellePlatzierungen(const TMonitorTabellenModell& aModell, int aZeile,
+                                                   int aSpalte) const
+{
+    TMonitorZelle z;
+    z.Hintergrund = mt::Zeilenfarbe(aZeile);
+    const TTeam* team = aModell.Team(aZeile, 0);
+    if (!team)
+        return z;
+    z.Schrift = mt::Platzierungsfarbe(team->Ausgeschieden(), team->Verliererrunde(), HulkModus());
+    if (aSpalte == 0) {
+        const TEinstellungen* e = Einstellungen();
+        z.Text = mt::Platzierungstext(e && e->PlatzierungenFortlaufend(), team->EndPlatzierungMin(),
+                                      team->EndPlatzierungMax(), team->Platzierung());
+    } else {
+        z.Text = Name(*team, OrtPlatzierung, true, SpeziellMitKategorie());
+        z.Links = true;
+    }
+    return z;
+}
+
+// ---- Sizes -------------------------------------------------------------------------------------
+
+int TMonitorTabellen::HeadlineMinBreite(const TMonitorTabellenPanel& aPanel) const
+{
+    const QLabel& kopf = *aPanel.Headline();
+    return QFontMetrics(kopf.font()).horizontalAdvance(kopf.text()) + TMonitorTabellenPanel::RandLinks + 20;
+}
+
+void TMonitorTabellen::SetzeSpalten(TArt aArt, const std::vector<int>& aBreiten)
+{
+    for (int kopie = 1; kopie <= 2; ++kopie) {
+        TMonitorTabellenPanel* panel = Panel(aArt, kopie);
+        if (!panel)
+            continue;
+        const int spalten = panel->Modell()->columnCount();
+        for (int s = 0; s < spalten && s < static_cast<int>(aBreiten.size()); ++s)
+            panel->Grid()->setColumnWidth(s, aBreiten[static_cast<std::size_t>(s)]);
+    }
+}
+
+void TMonitorTabellen::UpdateSchriftGr(TArt aArt, int aSchriftgr)
+{
+    const int schrift = Schriftgr(aSchriftgr);
+    TMonitorTabellenPanel* erstes = Panel(aArt, 1);
+    if (!erstes)
+        return;
+    for (int kopie = 1; kopie <= 2; ++kopie) {
+        if (TMonitorTabellenPanel* panel = Panel(aArt, kopie))
+            panel->SetSchriftgroesse(schrift);
+    }
+    const QFont schriftart = erstes->Grid()->font();
+    if (schriftart != FMassSchrift) {
+        FMasse.clear();
+        FMassSchrift = schriftart;
+    }
+    const QFontMetrics metrik(schriftart);
+    // Names change rarely: their widths are measured once per font.
+    const mt::TMessung mass = [this, &metrik](const QString& aText) {
+        const auto gefunden = FMasse.constFind(aText);
+        if (gefunden != FMasse.constEnd())
+            return *gefunden;
+        const int breite = metrik.horizontalAdvance(aText);
+        FMasse.insert(aText, breite);
+        return breite;
+    };
+    const int minBreite = HeadlineMinBreite(*erstes);
+    const TMonitorTabellenModell& m = *erstes->Modell();
+    std::vector<QStringList> zeilen;
+    if (aArt == TArt::Tabelle) {
+        const int system = FDisziplin.RundenSystem();
+        const bool mitSystem = system == TDisziplin::SystemSchweizer || system == TDisziplin::SystemGruppen
+                               || system == TDisziplin::SystemMonsterDYP;
+        for (int z = 1; z < m.rowCount(); ++z) {
+            const TTeam* team = m.Team(z, 0);
+            if (!team)
+                continue;
+            QStringList texte;
+            texte << (SpeziellMitKategorie() ? QStringLiteral(" ") + ZelleTabelle(m, z, 0).Text + QStringLiteral(" ")
+                                             : QString())
+                  << Name(*team, OrtTabelle, false, Speziell()) + TischReserve << QString() << QString()
+                  << ZelleTabelle(m, z, 4).Text << ZelleTabelle(m, z, 5).Text;
+            zeilen.push_back(texte);
+        }
+        const mt::TStandBreiten breiten = mt::Standbreiten(Koepfe(aArt), zeilen, mitSystem, minBreite, 0, mass);
+        FBreiteSpaltePlatz = breiten.Spalten[0];
+        FBreiteSpalteTeam = breiten.Spalten[1];
+        if (mitSystem) {
+            FBreitenTabelle = breiten.Spalten;
+            FMinBreiteTabelle = breiten.MinBreite;
+            SetzeSpalten(aArt, breiten.Spalten);
+            TabelleResize();
+        } else {
+            FMinBreiteTabelle = minBreite;
+        }
+        return;
+    }
+    const int teamSpalte = aArt == TArt::Meldungen ? 1 : 0;
+    for (int z = 1; z < m.rowCount(); ++z) {
+        const TTeam* team = m.Team(z, teamSpalte);
+        if (!team)
+            continue;
+        if (aArt == TArt::Meldungen) {
+            zeilen.push_back({QString(), Name(*team, OrtAnmeldung, false, Speziell())});
+        } else {
+            QString platz = ZellePlatzierungen(m, z, 0).Text;
+            zeilen.push_back({platz, Name(*team, OrtPlatzierung, false, SpeziellMitKategorie())});
+        }
+    }
+    const QStringList koepfe{IdsText(QStringLiteral("IDS_314")), IdsText(QStringLiteral("IDS_184"))};
+    const mt::TStandBreiten breiten = mt::Zweispaltenbreiten(koepfe, zeilen, minBreite, 0, mass);
+    FBreiteSpaltePlatz = breiten.Spalten[0];
+    FBreiteSpalteTeam = breiten.Spalten[1];
+    FMinBreiteTabelle = breiten.MinBreite;
+    SetzeSpalten(aArt, breiten.Spalten);
+    if (aArt == TArt::Meldungen)
+        MeldungenResize(false);
+    else
+        PlatzierungenResize();
+}
+
+void TMonitorTabellen::TabelleResize()
+{
+    const int system = FDisziplin.RundenSystem();
+    if (system != TDisziplin::SystemSchweizer && system != TDisziplin::SystemGruppen
+        && system != TDisziplin::SystemMonsterDYP)
+        return;
+    for (int kopie = 1; kopie <= 2; ++kopie) {
+        TMonitorTabellenPanel* panel = Panel(TArt::Tabelle, kopie);
+        if (!panel)
+            continue;
+        QTableView& grid = *panel->Grid();
+        const std::vector<int>& b = FBreitenTabelle;
+        grid.setColumnWidth(0, b[0]);
+        grid.setColumnWidth(1, std::max(1, grid.width() - b[0] - b[2] - b[3] - b[4] - b[5]));
+        for (int s = 2; s < 6; ++s)
+            grid.setColumnWidth(s, b[static_cast<std::size_t>(s)]);
+    }
+}
+
+void TMonitorTabellen::MeldungenResize(bool aNeuFuellen)
+{
+    for (int kopie = 2; kopie >= 1; --kopie) {
+        TMonitorTabellenPanel* panel = Panel(TArt::Meldungen, kopie);
+        if (!panel)
+            continue;
+        QTableView& grid = *panel->Grid();
+        const int paare = std::max(1, panel->Modell()->columnCount() / 2);
+        const int team = std::max(1, (grid.width() - paare * FBreiteSpaltePlatz) / paare);
+        for (int p = 0; p < paare; ++p) {
+            grid.setColumnWidth(2 * p, FBreiteSpaltePlatz);
+            grid.setColumnWidth(2 * p + 1, team);
+        }
+    }
+    // A new width may hold another number of pairs.
+    if (aNeuFuellen) {
+        const TDaten* daten = Daten();
+        TMonitorTabellenPanel* erstes = Panel(TArt::Meldungen, 1);
+        if (daten && daten->NurMeldungenAnzeigen() && erstes
+            && mt::Paare(erstes->Grid()->width(), FMaxSpaltenBreite + FBreiteSpaltePlatz) != FSpaltenAnzahl)
+            UpdateMeldungen();
+    }
+}
+
+void TMonitorTabellen::PlatzierungenResize()
+{
+    for (int kopie = 1; kopie <= 2; ++kopie) {
+        TMonitorTabellenPanel* panel = Panel(TArt::Platzierungen, kopie);
+        if (!panel)
+            continue;
+        panel->Grid()->setColumnWidth(0, FBreiteSpaltePlatz);
+        panel->Grid()->setColumnWidth(1, std::max(1, panel->Grid()->width() - FBreiteSpaltePlatz));
+    }
+}
+
+void TMonitorTabellen::Translate()
+{
+    for (TArt art : {TArt::Tabelle, TArt::Platzierungen, TArt::Meldungen}) {
+        for (int kopie = 1; kopie <= 2; ++kopie) {
+            if (TMonitorTabellenPanel* panel = Panel(art, kopie)) {
+                panel->Headline()->setText(Headlinetext(art));
+                panel->Modell()->SetKoepfe(Koepfe(art));
+            }
+        }
+        if (Panel(art, 1))
+            UpdateSchriftGr(art, -1);
+    }
+    static const char* const KOTexte[AnzahlKORunden] = {"IDS_338", "IDS_339", "IDS_340"};
+    for (int r = 0; r < AnzahlKORunden; ++r) {
+        if (QLabel* kopf = KOHeadline(r))
+            kopf->setText(FDisziplin.BezeichnungLang() + IdsText(QString::fromLatin1(KOTexte[r])));
+    }
+}
+
+void TMonitorTabellen::DisziplinEntfernt()
+{
+    // The owner may destroy this object: the callback runs from a local copy and nothing of
+    // this object is touched after it.
+    const std::function<void()> beiEntfernt = std::move(FBeiEntfernt);
+    if (beiEntfernt)
+        beiEntfernt();
+}
+
+// ---- Knock-out plans ---------------------------------------------------------------------------
+
+void TMonitorTabellen::BaueKOPlan(QWidget* aPnl, int aPosition)
+{
+    auto* plan = new QWidget(aPnl);
+    plan->setObjectName(QStringLiteral("PnlKOPlanUebersicht"));
+    Schwarzfaerben(plan);
+    plan->setGeometry(0, aPosition + 1, Startbreite, Starthoehe);
+    FKOPlan = plan;
+    static const char* const Namen[AnzahlKORunden] = {"PnlProfiKOUebersicht", "PnlAmateurKOUebersicht",
+                                                      "PnlRookieKOUebersicht"};
+    for (int r = 0; r < AnzahlKORunden; ++r) {
+        auto* teil = new QWidget(plan);
+        teil->setObjectName(QString::fromLatin1(Namen[r]));
+        Schwarzfaerben(teil);
+        teil->setGeometry(0, 0, Startbreite, Starthoehe);
+        auto* grid = new TKOPlanGrid(TKOPlanGrid::TEinsatz::Monitor, teil);
+        grid->setItemDelegate(new TKOPlanMonitorDelegate(grid->Modell(), grid));
+        grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->setAttribute(Qt::WA_TransparentForMouseEvents);
+        FKOTeile[static_cast<std::size_t>(r)] = teil;
+        FKOHeadlines[static_cast<std::size_t>(r)] = NeueHeadline(teil);
+        FKOGrids[static_cast<std::size_t>(r)] = grid;
+        // A round that draws its plan anew changes the plan's rows and widths.
+        QObject::connect(grid, &TKOPlanGrid::PlanErstellt, plan, [this, r] {
+            KOGridAnpassen(r, FEinstellungen.SchriftgroesseKOPlaene());
+            if (FBeiPlanErstellt)
+                FBeiPlanErstellt();
+        });
+    }
+    Translate();
+    std::array<bool, AnzahlKORunden> alle{true, true, true};
+    (void)KOSchriftgr(FEinstellungen.SchriftgroesseKOPlaene(), alle);
+}
+
+QWidget* TMonitorTabellen::GetKOPlaeneUebersicht(QWidget* aPnl, int aPosition)
+{
+    if (!FKOPlan)
+        BaueKOPlan(aPnl, std::max(aPosition, 0));
+    else if (FKOPlan->parentWidget() != aPnl)
+        FKOPlan->setParent(aPnl);
+    return FKOPlan;
+}
+
+TKOPlanGrid* TMonitorTabellen::GetGridKOUebersicht(int aKORunde)
+{
+    if (aKORunde < 0 || aKORunde >= AnzahlKORunden)
+        return nullptr;
+    if (!FKOPlan)
+        BaueKOPlan(nullptr, 0);
+    return FKOGrids[static_cast<std::size_t>(aKORunde)];
+}
+
+QWidget* TMonitorTabellen::KOTeilpanel(int aKORunde) const
+{
+    return aKORunde >= 0 && aKORunde < AnzahlKORunden ? FKOTeile[static_cast<std::size_t>(aKORunde)] : nullptr;
+}
+
+QLabel* TMonitorTabellen::KOHeadline(int aKORunde) const
+{
+    return aKORunde >= 0 && aKORunde < AnzahlKORunden ? FKOHeadlines[static_cast<std::size_t>(aKORunde)] : nullptr;
+}
+
+void TMonitorTabellen::KOGridAnpassen(int aKORunde, int aSchriftgr)
+{
+    TKOPlanGrid* grid = FKOGrids[static_cast<std::size_t>(aKORunde)];
+    QLabel* kopf = FKOHeadlines[static_cast<std::size_t>(aKORunde)];
+    QWidget* teil = FKOTeile[static_cast<std::size_t>(aKORunde)];
+    if (!grid || !kopf || !teil)
+        return;
+    // The plan headlines are two sizes larger and take that size's row height.
+    kopf->setFont(schriften::Sans(aSchriftgr + 2));
+    kopf->setFixedHeight(infozeilen::Zeilenhoehe(aSchriftgr + 2));
+    kopf->setGeometry(TMonitorTabellenPanel::RandLinks, TMonitorTabellenPanel::RandOben,
+                      std::max(0, teil->width() - TMonitorTabellenPanel::RandLinks), kopf->height());
+    const QFont schrift = schriften::Sans(aSchriftgr);
+    grid->setFont(schrift);
+    grid->horizontalHeader()->setFont(schrift);
+    grid->setProperty("schriftgroesse", aSchriftgr);
+    const int zeile = 2 * aSchriftgr;
+    grid->verticalHeader()->setDefaultSectionSize(zeile);
+    grid->horizontalHeader()->setFixedHeight(zeile);
+    // The team columns take the widest name of the plan.
+    const TKOPlanModell& m = grid->Modell();
+    const QFontMetrics metrik(schrift);
+    int breitester = metrik.horizontalAdvance(IdsText(QStringLiteral("IDS_376")));
+    for (int z = 0; z < m.Zeilen(); ++z) {
+        for (int s = 1; s < m.Spalten(); s += 3)
+            breitester = std::max(breitester, metrik.horizontalAdvance(TKOPlanModell::Anzeigetext(*m.Zelle(z, s))));
+    }
+    for (int s = 0; s < m.Spalten(); ++s) {
+        if (s % 3 == 1)
+            grid->setColumnWidth(s, breitester + 6);
+        else if (s % 3 == 0)
+            grid->setColumnWidth(s, std::max(TKOPlanGrid::BreiteTischspalte, zeile * 2));
+    }
+    const int gridHoehe = (m.Zeilen() + 1) * zeile;
+    const int oben = TMonitorTabellenPanel::RandOben + kopf->height() + TMonitorTabellenPanel::RandUnten;
+    grid->setFixedHeight(gridHoehe);
+    grid->setGeometry(0, oben, teil->width(), gridHoehe);
+    teil->resize(teil->width(), oben + gridHoehe);
+}
+
+int TMonitorTabellen::KOSchriftgr(int aSchriftgr, const std::array<bool, AnzahlKORunden>& aSichtbar)
+{
+    if (!FKOPlan)
+        return 0;
+    const int breite = FKOPlan->width();
+    int hoehe = 0;
+    for (int r = 0; r < AnzahlKORunden; ++r) {
+        QWidget* teil = FKOTeile[static_cast<std::size_t>(r)];
+        if (!teil)
+            continue;
+        teil->resize(breite, teil->height());
+        KOGridAnpassen(r, aSchriftgr);
+        teil->setVisible(aSichtbar[static_cast<std::size_t>(r)]);
+        if (aSichtbar[static_cast<std::size_t>(r)]) {
+            teil->move(0, hoehe);
+            hoehe += teil->height();
+        }
+    }
+    FKOPlan->resize(breite, hoehe);
+    return hoehe;
+}

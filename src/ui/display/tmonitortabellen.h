@@ -1,0 +1,216 @@
+#pragma once
+
+// The tables of one discipline on one information screen: registrations, standings and final
+// placings, each in two identical copies for the endless carousel of the right side, and the
+// discipline's knock-out plans for the screen's plan area. A panel is built the first time the
+// screen asks for it. The engines refill the grids through IMonitorTabellenPort; the knock-out
+// rounds draw into the plan grids as into the discipline frame's.
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "model/ports/imonitortabellenport.h"
+#include "ui/display/infostapel.h"
+
+class QLabel;
+class QTableView;
+class TDisziplin;
+class TKOPlanGrid;
+class TKOPlanModell;
+class TMonitorEinstellungen;
+class TTeam;
+
+// What one cell shows; row 0 is the header row.
+struct TMonitorZelle {
+    QString Text;
+    // Drawn right-aligned in the same cell (the table of a called match).
+    QString Rechts;
+    QColor Schrift{255, 255, 255};
+    QColor Hintergrund{0, 0, 0};
+    bool Links = false;
+    bool Kopf = false;
+};
+
+// The rows of a table: the team objects per cell, the cells' texts produced on demand.
+class TMonitorTabellenModell : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    using TZellen = std::function<TMonitorZelle(const TMonitorTabellenModell&, int aZeile, int aSpalte)>;
+    static constexpr int ZelleRolle = Qt::UserRole + 1;
+
+    TMonitorTabellenModell(TZellen aZellen, QObject* aParent);
+
+    // aZeilen rows (with the header row) of aSpalten columns, no teams.
+    void Neu(int aZeilen, int aSpalten);
+    void SetTeam(int aZeile, int aSpalte, const TTeam* aTeam);
+    [[nodiscard]] const TTeam* Team(int aZeile, int aSpalte) const;
+    void SetKoepfe(const QStringList& aKoepfe);
+    [[nodiscard]] const QStringList& Koepfe() const { return FKoepfe; }
+    [[nodiscard]] TMonitorZelle Zelle(int aZeile, int aSpalte) const;
+    // Every cell is read again.
+    void Aktualisieren();
+
+    int rowCount(const QModelIndex& aParent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& aParent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& aIndex, int aRolle = Qt::DisplayRole) const override;
+
+private:
+    TZellen FZellen;
+    int FZeilen = 0;
+    int FSpalten = 0;
+    std::vector<const TTeam*> FTeams;
+    QStringList FKoepfe;
+};
+
+// Draws a cell as its TMonitorZelle says: headers grey with a raised edge, data on the row
+// shade, the text on one line, vertically centred.
+class TMonitorTabellenDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override;
+};
+
+// A panel of one kind and copy: the headline above the grid. Its resize fits the columns.
+class TMonitorTabellenPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int RandLinks = 10;
+    static constexpr int RandOben = 5;
+    static constexpr int RandUnten = 5;
+
+    TMonitorTabellenPanel(TMonitorTabellenModell::TZellen aZellen, QWidget* aParent);
+
+    [[nodiscard]] QLabel* Headline() const { return FHeadline; }
+    [[nodiscard]] QTableView* Grid() const { return FGrid; }
+    [[nodiscard]] TMonitorTabellenModell* Modell() const { return FModell; }
+    void SetBeiGroesse(std::function<void()> aBeiGroesse) { FBeiGroesse = std::move(aBeiGroesse); }
+    // Headline font aSchriftgr + 2, rows 2 x aSchriftgr; the panel as high as all its rows.
+    void SetSchriftgroesse(int aSchriftgr);
+    [[nodiscard]] int Zeilenhoehe() const;
+    // Sets the heights from the row count.
+    void Hoehenanpassen();
+
+protected:
+    void resizeEvent(QResizeEvent* aEvent) override;
+
+private:
+    QLabel* FHeadline;
+    QTableView* FGrid;
+    TMonitorTabellenModell* FModell;
+    std::function<void()> FBeiGroesse;
+};
+
+class TMonitorTabellen : public IMonitorTabellenPort
+{
+public:
+    static constexpr int Startbreite = 435;
+    static constexpr int Starthoehe = 400;
+    static constexpr int AnzahlKORunden = 3;
+
+    // aEinstellungen: the screen's settings (font sizes), not owned.
+    TMonitorTabellen(TDisziplin& aDisziplin, int aMonitorNr, int aMonitorID, const TMonitorEinstellungen& aEinstellungen);
+    ~TMonitorTabellen() override;
+    TMonitorTabellen(const TMonitorTabellen&) = delete;
+    TMonitorTabellen& operator=(const TMonitorTabellen&) = delete;
+
+    [[nodiscard]] TDisziplin& Disziplin() const { return FDisziplin; }
+    [[nodiscard]] int MonitorNr() const { return FMonitorNr; }
+    [[nodiscard]] int MonitorID() const { return FMonitorID; }
+
+    // The panel of kind aArt and copy aKopie in aPnl, built at aPosition on first use, sized by
+    // its row count; copy 2 also refilled and fitted.
+    QWidget* GetPanel(infostapel::TArt aArt, int aKopie, QWidget* aPnl, int aPosition);
+    [[nodiscard]] TMonitorTabellenPanel* Panel(infostapel::TArt aArt, int aKopie) const;
+    // The width the table last fitted needs.
+    [[nodiscard]] int MinBreiteTabelle() const { return FMinBreiteTabelle; }
+    [[nodiscard]] int SpaltenAnzahl() const { return FSpaltenAnzahl; }
+    // Font size of one kind (both copies); -1 the screen's table font.
+    void UpdateSchriftGr(infostapel::TArt aArt, int aSchriftgr);
+    void MeldungenResize(bool aNeuFuellen);
+    void PlatzierungenResize();
+
+    // IMonitorTabellenPort
+    void Translate() override;
+    void UpdateTabelle() override;
+    void UpdatePlatzierungen() override;
+    void UpdateMeldungen() override;
+    void SetLblMeldungenHeadline(const QString& aText) override;
+    void TabelleResize() override;
+    // Tells the owner (the screen), which then drops these tables.
+    void DisziplinEntfernt() override;
+    void SetBeiEntfernt(std::function<void()> aBeiEntfernt) { FBeiEntfernt = std::move(aBeiEntfernt); }
+
+    // ---- Knock-out plans ----
+    // The plan panel in aPnl, built at aPosition on first use.
+    QWidget* GetKOPlaeneUebersicht(QWidget* aPnl, int aPosition);
+    // The plan grid of knock-out round aKORunde (0 professional, 1 amateur, 2 newcomer); builds
+    // the whole plan panel when it does not exist yet.
+    TKOPlanGrid* GetGridKOUebersicht(int aKORunde);
+    [[nodiscard]] QWidget* KOPlan() const { return FKOPlan; }
+    [[nodiscard]] QWidget* KOTeilpanel(int aKORunde) const;
+    [[nodiscard]] QLabel* KOHeadline(int aKORunde) const;
+    // Sizes the plans to knock-out font aSchriftgr and stacks the sub-panels whose flag in
+    // aSichtbar is set; returns the plan panel's height.
+    int KOSchriftgr(int aSchriftgr, const std::array<bool, AnzahlKORunden>& aSichtbar);
+    // Called after a knock-out round drew one of the plans anew (its height changed).
+    void SetBeiPlanErstellt(std::function<void()> aBeiPlanErstellt) { FBeiPlanErstellt = std::move(aBeiPlanErstellt); }
+
+private:
+    [[nodiscard]] QPointer<TMonitorTabellenPanel>& Eintrag(infostapel::TArt aArt, int aKopie);
+    TMonitorTabellenPanel* Baue(infostapel::TArt aArt, QWidget* aPnl, int aPosition);
+    [[nodiscard]] int Schriftgr(int aSchriftgr) const;
+    [[nodiscard]] bool Speziell() const;
+    [[nodiscard]] bool SpeziellMitKategorie() const;
+    [[nodiscard]] QString Name(const TTeam& aTeam, int aOrt, bool aSortname, bool aMitDisziplin) const;
+    [[nodiscard]] QString Headlinetext(infostapel::TArt aArt) const;
+    [[nodiscard]] QStringList Koepfe(infostapel::TArt aArt) const;
+    [[nodiscard]] std::vector<const TTeam*> SortierteMeldungen() const;
+    // Both copies of a ranked kind: the teams in column 0 in order, below the header row.
+    void FuelleRangliste(infostapel::TArt aArt, const std::vector<TTeam*>& aTeams, int aSpalten);
+    void SetzeHeadline(infostapel::TArt aArt);
+    int HeadlineMinBreite(const TMonitorTabellenPanel& aPanel) const;
+    // Sets column widths on both copies of a kind.
+    void SetzeSpalten(infostapel::TArt aArt, const std::vector<int>& aBreiten);
+    TMonitorZelle ZelleTabelle(const TMonitorTabellenModell& aModell, int aZeile, int aSpalte) const;
+    TMonitorZelle ZelleMeldungen(const TMonitorTabellenModell& aModell, int aZeile, int aSpalte) const;
+    TMonitorZelle ZellePlatzierungen(const TMonitorTabellenModell& aModell, int aZeile, int aSpalte) const;
+    void BaueKOPlan(QWidget* aPnl, int aPosition);
+    void KOGridAnpassen(int aKORunde, int aSchriftgr);
+
+    TDisziplin& FDisziplin;
+    int FMonitorNr;
+    int FMonitorID;
+    const TMonitorEinstellungen& FEinstellungen;
+    std::array<QPointer<TMonitorTabellenPanel>, 6> FPanels;
+    int FBreiteSpaltePlatz = 75;
+    int FBreiteSpalteTeam = 200;
+    std::vector<int> FBreitenTabelle{75, 200, 50, 50, 30, 30};
+    int FMinBreiteTabelle = 0;
+    int FMaxSpaltenBreite = 200;
+    int FSpaltenAnzahl = 1;
+    QPointer<QWidget> FKOPlan;
+    std::array<QPointer<QWidget>, AnzahlKORunden> FKOTeile;
+    std::array<QPointer<QLabel>, AnzahlKORunden> FKOHeadlines;
+    std::array<QPointer<TKOPlanGrid>, AnzahlKORunden> FKOGrids;
+    std::function<void()> FBeiPlanErstellt;
+    std::function<void()> FBeiEntfernt;
+    // Text widths at the grids' font FMassSchrift.
+    QHash<QString, int> FMasse;
+    QFont FMassSchrift;
+};
