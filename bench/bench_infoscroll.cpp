@@ -24,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "benchspieler.h"
 #include "benchsupport.h"
 #include "engines/tdisziplin.h"
 #include "model/ports/iuebersichtport.h"
@@ -48,11 +49,6 @@ constexpr int AnzahlWartend = 200;
 int GDauer = 60;
 int GTische = 40;
 QString GBildschirmfoto;
-
-// Nachnamen and first names for believable rows.
-const char* const Namen[] = {"Bauer", "Schneider", "Hoffmann", "Zimmermann", "Krüger", "Wagner", "Becker",
-                             "Schulz", "Richter", "Klein", "Wolf", "Neumann", "Schwarzenberger", "Lehmann"};
-const char* const Vornamen[] = {"Anna", "Lukas", "Marie", "Jonas", "Lena", "Felix", "Sophie", "Paul"};
 
 // The data hub with a tournament, its tables and matches, and two screens showing them.
 class TSzene
@@ -160,15 +156,7 @@ private:
         zeiger->Spieler2()->AddTeam(zeiger, FDisziplin, false);
         return zeiger;
     }
-    TSpieler* NeuerSpieler(int aSchluessel)
-    {
-        auto spieler = std::make_unique<TSpieler>();
-        spieler->SetID(aSchluessel + 1);
-        spieler->SetSpielernummer(QStringLiteral("07-%1").arg(aSchluessel + 1));
-        spieler->SetNachname(QString::fromUtf8(Namen[aSchluessel % std::size(Namen)]));
-        spieler->SetVorname(QString::fromUtf8(Vornamen[(aSchluessel / 3) % std::size(Vornamen)]));
-        return FDaten->AddSpieler(std::move(spieler));
-    }
+    TSpieler* NeuerSpieler(int aSchluessel) { return BenchSpieler(*FDaten, aSchluessel); }
 
     QTemporaryDir FOrdner;
     TDaten* FDaten = nullptr;

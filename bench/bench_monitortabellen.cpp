@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "benchspieler.h"
 #include "benchsupport.h"
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
@@ -39,10 +40,6 @@ namespace {
 constexpr int AnzahlBildschirme = 2;
 constexpr int AnzahlDisziplinen = 16;
 constexpr int AnzahlTeams = 128;
-
-const char* const Namen[] = {"Bauer", "Schneider", "Hoffmann", "Zimmermann", "Krüger", "Wagner", "Becker",
-                             "Schulz", "Richter", "Klein", "Wolf", "Neumann", "Schwarzenberger", "Lehmann"};
-const char* const Vornamen[] = {"Anna", "Lukas", "Marie", "Jonas", "Lena", "Felix", "Sophie", "Paul"};
 
 // Slots 0..10 and 13..17: the common preliminary slots stay free.
 int Slot(int aIndex)
@@ -137,15 +134,7 @@ public:
     const std::vector<TDisziplin*>& Disziplinen() const { return FDisziplinen; }
 
 private:
-    TSpieler* NeuerSpieler(int aSchluessel)
-    {
-        auto spieler = std::make_unique<TSpieler>();
-        spieler->SetID(aSchluessel + 1);
-        spieler->SetSpielernummer(QStringLiteral("07-%1").arg(aSchluessel + 1));
-        spieler->SetNachname(QString::fromUtf8(Namen[aSchluessel % std::size(Namen)]));
-        spieler->SetVorname(QString::fromUtf8(Vornamen[(aSchluessel / 3) % std::size(Vornamen)]));
-        return FDaten->AddSpieler(std::move(spieler));
-    }
+    TSpieler* NeuerSpieler(int aSchluessel) { return BenchSpieler(*FDaten, aSchluessel); }
 
     QTemporaryDir FOrdner;
     TDaten* FDaten = nullptr;
