@@ -22,6 +22,8 @@
 #include "ui/display/ausrichtung.h"
 #include "ui/display/ttischanzeige.h"
 #include "ui/main/frame/tfrmdisziplin.h"
+#include "ui/main/steuerung/rolloutphasen.h"
+#include "ui/main/steuerung/tdisziplinrollout.h"
 #include "ui/main/tuebersichtsbereich.h"
 #include "ui_tdisziplinkonfigdlg.h"
 #include "ui_tdisziplinstartendlg.h"
@@ -107,6 +109,83 @@ TEST_F(HauptfensterTest, SchweizerSystemMitSechzehnTeamsUeberDieDialogeGestartet
     // The rounds go before the frame that holds their tabs.
     (void)turnier->RemoveDisziplin(0);
     delete frame;
+}
+
+// The same start from the discipline's control panel: its start button runs the start dialog
+// and the configuration, and the panel goes into the running phase.
+TEST_F(HauptfensterTest, SchweizerSystemVomSteuerpanelGestartet)
+{
+    SchreibeEinstellungen({}, false);
+    TFormTurnier& fenster = Starte();
+    fenster.show();
+    fenster.resize(1400, 900);
+    QApplication::processEvents();
+
+    Daten()->SetTurnier(std::make_unique<TTurnier>());
+    TTurnier* turnier = Daten()->Turnier();
+    auto neu = std::make_unique<TDisziplin>();
+    neu->SetID(0);
+    neu->SetBezeichnung(QStringLiteral("OD"));
+    neu->SetBezeichnungLang(QStringLiteral("Offenes Doppel"));
+    neu->SetMaxRunden(5);
+    TDisziplin* od = neu.get();
+    turnier->SetDisziplin(0, std::move(neu));
+    for (int i = 0; i < 16; ++i) {
+        TTeam* team = od->AddTeam(std::make_unique<TTeam>(-1, 0));
+        team->SetTeamnr(i + 1);
+        team->SetAngemeldet(true);
+        od->Platzierungen().push_back(team);
+    }
+    for (int nr = 1; nr <= 8; ++nr) {
+        auto tisch = std::make_unique<TTisch>(nr);
+        tisch->SetAktiv(true);
+        for (int art = 0; art < TTisch::AnzahlRundenarten; ++art)
+            tisch->SetZuordnung(0, art, true);
+        Daten()->AddTisch(std::move(tisch));
+    }
+    ASSERT_NE(GTurnierController(), nullptr);
+    GTurnierController()->SetTurnier(turnier);
+    fenster.TurnierInstallieren(turnier);
+    fenster.TurnierAnzeigen();
+
+    int starten = 0;
+    int konfiguriert = 0;
+    fenster.SetStartDialogAnzeige([&](QDialog& aDialog) {
+        if (auto* start = dynamic_cast<TDisziplinStartenDlg*>(&aDialog)) {
+            ++starten;
+            start->show();
+            QTest::mouseClick(start->ui->RBtnSchweizerSystem, Qt::LeftButton, {},
+                              QPoint(6, start->ui->RBtnSchweizerSystem->height() / 2));
+            QTest::mouseClick(start->ui->BtnStarten, Qt::LeftButton);
+        } else if (auto* konfig = dynamic_cast<TDisziplinKonfigDlg*>(&aDialog)) {
+            ++konfiguriert;
+            konfig->show();
+            konfig->ui->ComboBoxSpielmodus_1->setCurrentIndex(1);
+            QTest::mouseClick(konfig->ui->BtnWeiter, Qt::LeftButton);
+        }
+    });
+
+    TDisziplinRollOut* panel = fenster.RollOutVon(0);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->Phase(), TPhase::VorStart);
+    auto* knopf = panel->Element<QPushButton>("BtnStarten");
+    ASSERT_NE(knopf, nullptr);
+    ASSERT_TRUE(knopf->isEnabled());
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    QApplication::processEvents();
+
+    EXPECT_EQ(starten, 1);
+    EXPECT_EQ(konfiguriert, 1);
+    EXPECT_TRUE(od->Gestartet());
+    ASSERT_NE(od->AktRunde(), nullptr);
+    EXPECT_EQ(od->AktRunde()->SpieleAktuell().size(), 8u);
+    EXPECT_EQ(panel->Phase(), TPhase::Laeuft);
+    TFrmDisziplin* frame = fenster.GetFrameDisziplin(0);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_GE(frame->PageControlVorrunden()->count(), 1);
+    EXPECT_EQ(frame->PageControlVorrunden()->tabText(0), QStringLiteral("Runde 1"));
+    for (const auto& tisch : Daten()->TischListe())
+        EXPECT_NE(tisch->Spiel(), nullptr) << tisch->Tischnummer();
 }
 
 } // namespace
