@@ -5,6 +5,7 @@
 #include "hauptfenstertest.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -14,6 +15,8 @@
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
 #include "engines/tvorrunde.h"
+#include "model/tspieler.h"
+#include "model/tspielmodus.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
@@ -186,6 +189,82 @@ TEST_F(HauptfensterTest, SchweizerSystemVomSteuerpanelGestartet)
     EXPECT_EQ(frame->PageControlVorrunden()->tabText(0), QStringLiteral("Runde 1"));
     for (const auto& tisch : Daten()->TischListe())
         EXPECT_NE(tisch->Spiel(), nullptr) << tisch->Tischnummer();
+}
+
+// A draw-your-partner discipline played as a Monster-DYP: the panel's box switches its start
+// button, which runs the configuration and starts the first round on the tables.
+TEST_F(HauptfensterTest, MonsterDYPVomSteuerpanelGestartet)
+{
+    SchreibeEinstellungen({}, false);
+    TFormTurnier& fenster = Starte();
+    fenster.show();
+    fenster.resize(1400, 900);
+    QApplication::processEvents();
+
+    Daten()->SpielModi() = ErstelleStandardSpielmodi();
+    Daten()->SetTurnier(std::make_unique<TTurnier>());
+    TTurnier* turnier = Daten()->Turnier();
+    auto neu = std::make_unique<TDisziplin>();
+    neu->SetID(TDisziplin::SlotDY);
+    neu->SetBezeichnung(QStringLiteral("DY"));
+    neu->SetBezeichnungLang(QStringLiteral("DYP"));
+    neu->SetEinzel(true);
+    neu->SetMaxRunden(6);
+    TDisziplin* dyp = neu.get();
+    turnier->SetDisziplin(TDisziplin::SlotDY, std::move(neu));
+    for (int nr = 1; nr <= 12; ++nr) {
+        auto spieler = std::make_unique<TSpieler>();
+        spieler->SetID(nr);
+        spieler->SetSpielernummer(QStringLiteral("S%1").arg(nr));
+        spieler->SetNachname(QStringLiteral("N%1").arg(nr));
+        spieler->SetVorname(QStringLiteral("V%1").arg(nr));
+        TSpieler* zeiger = Daten()->AddSpieler(std::move(spieler));
+        auto team = std::make_unique<TTeam>(-1, TDisziplin::SlotDY);
+        team->SetEinzel(true);
+        team->SetSpieler1(zeiger);
+        team->SetTeamnr(nr);
+        team->SetAngemeldet(true);
+        TTeam* teamZeiger = dyp->AddTeam(std::move(team));
+        zeiger->AddTeam(teamZeiger, dyp, false);
+    }
+    for (int nr = 1; nr <= 3; ++nr) {
+        auto tisch = std::make_unique<TTisch>(nr);
+        tisch->SetAktiv(true);
+        for (int art = 0; art < TTisch::AnzahlRundenarten; ++art)
+            tisch->SetZuordnung(TDisziplin::SlotDY, art, true);
+        Daten()->AddTisch(std::move(tisch));
+    }
+    ASSERT_NE(GTurnierController(), nullptr);
+    GTurnierController()->SetTurnier(turnier);
+    fenster.TurnierInstallieren(turnier);
+    fenster.TurnierAnzeigen();
+
+    int konfiguriert = 0;
+    fenster.SetStartDialogAnzeige([&](QDialog& aDialog) {
+        if (auto* konfig = dynamic_cast<TDisziplinKonfigDlg*>(&aDialog)) {
+            ++konfiguriert;
+            konfig->show();
+            QTest::mouseClick(konfig->ui->BtnWeiter, Qt::LeftButton);
+        }
+    });
+
+    TDisziplinRollOut* panel = fenster.RollOutVon(TDisziplin::SlotDY);
+    ASSERT_NE(panel, nullptr);
+    auto* monster = panel->Element<QCheckBox>("CBxMonsterDYP");
+    ASSERT_NE(monster, nullptr);
+    monster->click();
+    auto* knopf = panel->Element<QPushButton>("BtnStarten");
+    ASSERT_TRUE(knopf->isEnabled());
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    QApplication::processEvents();
+
+    EXPECT_EQ(konfiguriert, 1);
+    EXPECT_TRUE(dyp->Gestartet());
+    EXPECT_TRUE(dyp->MonsterDYP());
+    EXPECT_EQ(dyp->SpielModusVorrunde(), Daten()->SpielModi().Spielmodus(3));
+    ASSERT_NE(dyp->AktRunde(), nullptr);
+    EXPECT_EQ(dyp->AktRunde()->SpieleAktuell().size(), 3u);
+    EXPECT_EQ(panel->Phase(), TPhase::MonsterDYPLaeuft);
 }
 
 } // namespace
