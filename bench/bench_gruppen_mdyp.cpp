@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchkern.h"
 #include "benchsupport.h"
 
 #include "engines/tbackupcontroller.h"
@@ -73,12 +74,7 @@ public:
     }
     ~Umgebung()
     {
-        while (TTurnierController::Referenzzaehler() > 0)
-            GTurnierController()->Free();
-        while (TBackupController* controller = GBackupController())
-            controller->Free();
-        while (TDaten* daten = Daten())
-            daten->Free();
+        KernFreigeben();
     }
 
     // A Monster-DYP round of every player with number aNr, not yet drawn.

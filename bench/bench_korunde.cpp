@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchkern.h"
 #include "benchsupport.h"
 
 #include "engines/tbackupcontroller.h"
@@ -71,12 +72,7 @@ public:
     ~Umgebung()
     {
         FDisziplin->SetKORunde(TKORunde::Profi, nullptr);
-        while (TTurnierController::Referenzzaehler() > 0)
-            GTurnierController()->Free();
-        while (TBackupController* controller = GBackupController())
-            controller->Free();
-        while (TDaten* daten = Daten())
-            daten->Free();
+        KernFreigeben();
     }
 
     // Builds the bracket and plays it out on the tables, the better seed winning every match;

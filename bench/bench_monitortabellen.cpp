@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "benchspieler.h"
+#include "benchkern.h"
 #include "benchsupport.h"
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
@@ -65,12 +66,7 @@ public:
         FBildschirme.clear();
         for (TDisziplin* d : FDisziplinen)
             d->SetKORunde(TKORunde::Profi, nullptr);
-        while (TTurnierController::Referenzzaehler() > 0)
-            GTurnierController()->Free();
-        while (TBackupController* controller = GBackupController())
-            controller->Free();
-        while (TDaten* daten = Daten())
-            daten->Free();
+        KernFreigeben();
         Uebersichten().clear();
     }
 

@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "benchkern.h"
+
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
 #include "engines/tschweizervorrunde.h"
@@ -62,12 +64,7 @@ public:
     ~Umgebung()
     {
         FDisziplin->SetAktRunde(nullptr);
-        while (TTurnierController::Referenzzaehler() > 0)
-            GTurnierController()->Free();
-        while (TBackupController* controller = GBackupController())
-            controller->Free();
-        while (TDaten* daten = Daten())
-            daten->Free();
+        KernFreigeben();
     }
 
     TSchweizerVorrunde* NeueRunde(int aNummer)

@@ -28,6 +28,7 @@
 #include "ui/main/steuerung/rolloutphasen.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
 #include "ui/main/tuebersichtsbereich.h"
+#include "utility/tdatamoduletranslation.h"
 #include "ui_tdisziplinkonfigdlg.h"
 #include "ui_tdisziplinstartendlg.h"
 
@@ -189,6 +190,13 @@ TEST_F(HauptfensterTest, SchweizerSystemVomSteuerpanelGestartet)
     EXPECT_EQ(frame->PageControlVorrunden()->tabText(0), QStringLiteral("Runde 1"));
     for (const auto& tisch : Daten()->TischListe())
         EXPECT_NE(tisch->Spiel(), nullptr) << tisch->Tischnummer();
+    if (qEnvironmentVariableIsSet("QUIB_SCREENSHOTS")) {
+        fenster.grab().save(QStringLiteral("/tmp/start_steuerpanel.png"));
+        DataModuleTranslation()->SetSprache(TSprache::Englisch);
+        QApplication::processEvents();
+        fenster.grab().save(QStringLiteral("/tmp/start_steuerpanel_en.png"));
+        DataModuleTranslation()->SetSprache(TSprache::Deutsch);
+    }
 }
 
 // A draw-your-partner discipline played as a Monster-DYP: the panel's box switches its start
