@@ -80,6 +80,7 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
     UebersichtEinrichten();
     StartEinrichten();
     AnmeldungEinrichten();
+    AnzeigeEinstellungenEinrichten();
     OnlineSeitenEinrichten();
     SupportEinrichten();
     ServerseiteEinrichten();

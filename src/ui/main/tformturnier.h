@@ -413,6 +413,38 @@ private:
     std::function<void()> FTurnierAnzeigen;
     std::function<void(const QString&)> FAltesTurnierLaden;
     void JournalAnzeigen(const QString& aDatei);
+    // ---- Display settings: name display and panel heights, display configuration
+    //      (tformturnier_anzeigeeinst.cpp) ----
+public slots:
+    // "Anzeigeeinstellungen": the name-display dialog, the settings stored, then the views its
+    // change flags name are redone.
+    void MenuItemAnzeigeeinstellungenClick();
+    // "Bildschirme": the display configuration with one page per monitor.
+    void MenuItemBildschirmeClick();
+
+public:
+    // How the two dialogs are shown; empty: modally. Tests answer them here.
+    void SetAnzeigeeinstellungenZeigen(std::function<void(class TEinstellungenDlg&)> aZeigen)
+    {
+        FAnzeigeeinstellungenZeigen = std::move(aZeigen);
+    }
+    void SetBildschirmeZeigen(std::function<void(class TAnzeigeKonfigDlg&)> aZeigen) { FBildschirmeZeigen = std::move(aZeigen); }
+    // What a monitor's settings page does to the left bar's table font edit when there is one
+    // screen: the edit shows the size without running its change handler. The edit's builder sets
+    // it; until then the edit named "EdtSchriftgroesseTabellen" is looked up.
+    void SetTabellenschriftEintragen(std::function<void(int)> aEintragen) { FTabellenschriftEintragen = std::move(aEintragen); }
+    // A screen for a monitor found later: hidden, owned and listed like those of the start (the
+    // caller puts it into Uebersichten()).
+    TFormUebersicht* BildschirmHinzufuegen();
+
+private:
+    void AnzeigeEinstellungenEinrichten();
+    void TabellenschriftEintragen(int aGroesse);
+    void PanelHoehenAnpassen();
+    std::function<void(class TEinstellungenDlg&)> FAnzeigeeinstellungenZeigen;
+    std::function<void(class TAnzeigeKonfigDlg&)> FBildschirmeZeigen;
+    std::function<void(int)> FTabellenschriftEintragen;
+    // ---- end of display settings ----
     // ---- Multi-user server: the page "Quib-Server" behind the menu item "Server" ----
 public:
     [[nodiscard]] class TQuibServerSeite* QuibServerSeite() const { return FQuibServerSeite; }

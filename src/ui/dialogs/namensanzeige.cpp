@@ -1,0 +1,59 @@
+#include "ui/dialogs/namensanzeige.h"
+
+#include <cmath>
+
+namespace namensanzeige {
+
+QString Beispiel(bool aVorname, bool aSNr, bool aVornameKurz)
+{
+    QString text = QStringLiteral("Mustermann");
+    if (aSNr)
+        text += QStringLiteral(" (12-3456)");
+    if (aVorname)
+        text.prepend(aVornameKurz ? QStringLiteral("M. ") : QStringLiteral("Max "));
+    return text;
+}
+
+void TAenderungen::SetOrt(int aOrt)
+{
+    switch (aOrt) {
+    case Vorrunden: VorrundenGeandert = true; break;
+    case Uebersicht: UebersichtGeaendert = true; break;
+    case Infofenster: InfofensterGeandert = true; break;
+    case Anmeldung: AnmeldungGeaendert = true; break;
+    case Tabelle: TabelleGeaendert = true; break;
+    case Platzierungen: PlatzierungenGeaendert = true; break;
+    default: break;
+    }
+}
+
+bool TAenderungen::Irgendeine() const
+{
+    return *this != TAenderungen{};
+}
+
+int UebersichtKleinerAus(const QString& aText, int aBisher)
+{
+    bool ok = false;
+    const int pixel = aText.trimmed().toInt(&ok);
+    return static_cast<int>(std::lround((ok ? pixel : 2 * aBisher) / 2.0));
+}
+
+int PanelHoehe(int aUebersichtKleiner)
+{
+    return 40 - 2 * aUebersichtKleiner;
+}
+
+TSchritte Schritte(const TAenderungen& aAenderungen)
+{
+    TSchritte schritte;
+    schritte.RollOutsAktualisieren = aAenderungen.StatistikenGeaendert;
+    schritte.TeamAnzeige = aAenderungen.UebersichtGeaendert || aAenderungen.InfofensterGeandert;
+    schritte.TabellenLaeufe = int(aAenderungen.AnmeldungGeaendert) + int(aAenderungen.TabelleGeaendert)
+                            + int(aAenderungen.PlatzierungenGeaendert);
+    schritte.EndPlatzierungen = aAenderungen.KORundenPlatzierungGeaendert;
+    schritte.PanelHoehe = aAenderungen.PanelHoeheGeaendert;
+    return schritte;
+}
+
+} // namespace namensanzeige
