@@ -28,6 +28,8 @@
 
 // The result dialogs (screenshots_ergebnis.cpp).
 bool ErgebnisDialogeFotografieren(const QString& aZiel);
+// The display settings' dialogs (screenshots_anzeigeeinst.cpp).
+bool AnzeigeDialogeFotografieren(const QString& aZiel);
 
 namespace {
 
@@ -146,5 +148,6 @@ int main(int argc, char** argv)
     });
     QApplication::exec();
     ok = ErgebnisDialogeFotografieren(ziel) && ok;
+    ok = AnzeigeDialogeFotografieren(ziel) && ok;
     return ok ? 0 : 1;
 }
