@@ -177,14 +177,8 @@ void TFrmMonitor::Init(int aMonitor)
     ui->GroupBoxHauptbereich->setVisible(!primaer);
     ui->GroupBoxRechteSeite->setVisible(!primaer);
     ui->BtnOverscan->setVisible(!primaer);
-    if (!primaer) {
-        for (IUebersichtPort* port : Uebersichten()) {
-            if (port && port->MonitorID() == aMonitor) {
-                FFormUebersicht = dynamic_cast<TFormUebersicht*>(port);
-                break;
-            }
-        }
-    }
+    if (!primaer)
+        FFormUebersicht = BildschirmAufMonitor(aMonitor);
     if (FFormUebersicht) {
         FMonitorEinstellungen = &FFormUebersicht->MonitorEinstellungen();
         const TMonitorEinstellungen& m = *FMonitorEinstellungen;
@@ -406,29 +400,28 @@ void TFrmMonitor::EdtSchriftgroesseTabellenChange()
 
 void TFrmMonitor::EdtScrollgeschwindigkeitChange()
 {
-    if (FFormUebersicht)
-        FFormUebersicht->SetScrollModeTabellen(monitorregeln::Geschwindigkeit(ui->EdtScrollgeschwindigkeit->text()));
+    Geschwindigkeit(ui->EdtScrollgeschwindigkeit, &TFormUebersicht::SetScrollModeTabellen);
 }
 
 void TFrmMonitor::EdtScrollgeschwindigkeitLaufendeSpieleChange()
 {
-    if (FFormUebersicht)
-        FFormUebersicht->SetScrollModeLaufendeSpiele(
-            monitorregeln::Geschwindigkeit(ui->EdtScrollgeschwindigkeitLaufendeSpiele->text()));
+    Geschwindigkeit(ui->EdtScrollgeschwindigkeitLaufendeSpiele, &TFormUebersicht::SetScrollModeLaufendeSpiele);
 }
 
 void TFrmMonitor::EdtScrollgeschwindigkeitAusstehendeSpieleChange()
 {
-    if (FFormUebersicht)
-        FFormUebersicht->SetScrollModeAusstehendeSpiele(
-            monitorregeln::Geschwindigkeit(ui->EdtScrollgeschwindigkeitAusstehendeSpiele->text()));
+    Geschwindigkeit(ui->EdtScrollgeschwindigkeitAusstehendeSpiele, &TFormUebersicht::SetScrollModeAusstehendeSpiele);
 }
 
 void TFrmMonitor::EdtScrollgeschwindigkeitTurnierplaeneChange()
 {
+    Geschwindigkeit(ui->EdtScrollgeschwindigkeitTurnierplaene, &TFormUebersicht::SetScrollModeTurnierplaene);
+}
+
+void TFrmMonitor::Geschwindigkeit(const QSpinBox* aEdit, void (TFormUebersicht::*aSetzen)(int))
+{
     if (FFormUebersicht)
-        FFormUebersicht->SetScrollModeTurnierplaene(
-            monitorregeln::Geschwindigkeit(ui->EdtScrollgeschwindigkeitTurnierplaene->text()));
+        (FFormUebersicht->*aSetzen)(monitorregeln::Geschwindigkeit(aEdit->text()));
 }
 
 void TFrmMonitor::BtnOverscanClick()

@@ -82,6 +82,8 @@ private:
     [[nodiscard]] monitorregeln::TTurnierLage Lage() const;
     void KOZeilenSetzen(const monitorregeln::TTurnierLage& aLage);
     void RechteSeiteSetzen(const monitorregeln::TTurnierLage& aLage);
+    // The speed of one area from its edit (1 when the text is no number).
+    void Geschwindigkeit(const QSpinBox* aEdit, void (TFormUebersicht::*aSetzen)(int));
 
     TTextUebersetzer FUebersetzer;
     int FMonitor = -1;

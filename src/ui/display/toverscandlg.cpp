@@ -35,6 +35,15 @@ QAbstractSpinBox::StepEnabled TRandSpinBox::stepEnabled() const
     return erlaubt;
 }
 
+TFormUebersicht* BildschirmAufMonitor(int aMonitorID)
+{
+    for (IUebersichtPort* port : Uebersichten()) {
+        if (port && port->MonitorID() == aMonitorID)
+            return dynamic_cast<TFormUebersicht*>(port);
+    }
+    return nullptr;
+}
+
 TOverscanDlg::TOverscanDlg(QWidget* aParent) : QDialog(aParent), ui(std::make_unique<Ui::TOverscanDlg>())
 {
     ui->setupUi(this);
@@ -60,16 +69,8 @@ void TOverscanDlg::Init(int aMonitor)
             edit->setValue(wert);
         }
     }
-    FFormUebersicht = nullptr;
-    FMonitorEinstellungen = nullptr;
-    for (IUebersichtPort* port : Uebersichten()) {
-        if (port && port->MonitorID() == aMonitor) {
-            FFormUebersicht = dynamic_cast<TFormUebersicht*>(port);
-            break;
-        }
-    }
-    if (FFormUebersicht)
-        FMonitorEinstellungen = &FFormUebersicht->MonitorEinstellungen();
+    FFormUebersicht = BildschirmAufMonitor(aMonitor);
+    FMonitorEinstellungen = FFormUebersicht ? &FFormUebersicht->MonitorEinstellungen() : nullptr;
 }
 
 void TOverscanDlg::LEditLeftChange()
@@ -99,32 +100,25 @@ void TOverscanDlg::RandGeaendert(TKante aKante)
         return;
     TMonitorEinstellungen& m = *FMonitorEinstellungen;
     TEinstellungen& e = daten->Einstellungen();
-    switch (aKante) {
-    case TKante::Links: {
-        const int wert = monitorregeln::Rand(ui->LEditLeft->text(), m.OffsetLeft());
-        m.SetOffsetLeft(wert);
-        e.SetOffsetLeft(wert);
-        break;
-    }
-    case TKante::Rechts: {
-        const int wert = monitorregeln::Rand(ui->LEditRight->text(), m.OffsetRight());
-        m.SetOffsetRight(wert);
-        e.SetOffsetRight(wert);
-        break;
-    }
-    case TKante::Oben: {
-        const int wert = monitorregeln::Rand(ui->LEditTop->text(), m.OffsetTop());
-        m.SetOffsetTop(wert);
-        e.SetOffsetTop(wert);
-        break;
-    }
-    case TKante::Unten: {
-        const int wert = monitorregeln::Rand(ui->LEditBottom->text(), m.OffsetBottom());
-        m.SetOffsetBottom(wert);
-        e.SetOffsetBottom(wert);
-        break;
-    }
-    }
+    // Per edge: its edit, the screen's margin and the settings' margin.
+    struct TRand {
+        QSpinBox* Edit;
+        int (TMonitorEinstellungen::*Lesen)() const;
+        void (TMonitorEinstellungen::*Setzen)(int);
+        void (TEinstellungen::*Speichern)(int);
+    };
+    const TRand rand = [&]() -> TRand {
+        switch (aKante) {
+        case TKante::Links: return {ui->LEditLeft, &TMonitorEinstellungen::OffsetLeft, &TMonitorEinstellungen::SetOffsetLeft, &TEinstellungen::SetOffsetLeft};
+        case TKante::Rechts: return {ui->LEditRight, &TMonitorEinstellungen::OffsetRight, &TMonitorEinstellungen::SetOffsetRight, &TEinstellungen::SetOffsetRight};
+        case TKante::Oben: return {ui->LEditTop, &TMonitorEinstellungen::OffsetTop, &TMonitorEinstellungen::SetOffsetTop, &TEinstellungen::SetOffsetTop};
+        case TKante::Unten: break;
+        }
+        return {ui->LEditBottom, &TMonitorEinstellungen::OffsetBottom, &TMonitorEinstellungen::SetOffsetBottom, &TEinstellungen::SetOffsetBottom};
+    }();
+    const int wert = monitorregeln::Rand(rand.Edit->text(), (m.*rand.Lesen)());
+    (m.*rand.Setzen)(wert);
+    (e.*rand.Speichern)(wert);
     // The screen's content moves at once.
     FFormUebersicht->Steuerelemente()->PnlSizeable->layout()->setContentsMargins(m.OffsetLeft(), m.OffsetTop(),
                                                                                  m.OffsetRight(), m.OffsetBottom());

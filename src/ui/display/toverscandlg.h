@@ -16,6 +16,9 @@ namespace Ui {
 class TOverscanDlg;
 }
 
+// The information screen standing on the monitor with index aMonitorID, or nullptr.
+[[nodiscard]] TFormUebersicht* BildschirmAufMonitor(int aMonitorID);
+
 // A margin edit: the arrows stop at 0 and 400, a typed value may be larger.
 class TRandSpinBox : public QSpinBox
 {

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "model/ports/iuebersichtport.h"
+#include "model/tdaten.h"
+#include "model/ttisch.h"
 #include "ui/display/tformuebersicht.h"
+#include "ui/display/ttischanzeige.h"
 
 // aAnzahl new screens appended to aListe and Uebersichten(); each prepared by aVorbereiten, then
 // bound to its number and monitor (i, i + 1), sized aGroesse and shown.
@@ -31,4 +34,16 @@ inline void NeueBildschirme(std::vector<std::unique_ptr<TFormUebersicht>>& aList
         b.show();
     }
     QApplication::processEvents();
+}
+
+// An active table aNummer of aDaten, occupied or free, with its rows kept in aAnzeigen.
+inline TTisch* NeuerTisch(TDaten& aDaten, std::vector<std::unique_ptr<TTischAnzeige>>& aAnzeigen, int aNummer,
+                          bool aBelegt)
+{
+    auto tisch = std::make_unique<TTisch>(aNummer);
+    tisch->SetAktiv(true);
+    tisch->SetBelegt(aBelegt);
+    TTisch* zeiger = aDaten.AddTisch(std::move(tisch));
+    aAnzeigen.push_back(std::make_unique<TTischAnzeige>(zeiger, nullptr, nullptr));
+    return zeiger;
 }

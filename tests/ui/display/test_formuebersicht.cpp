@@ -68,15 +68,7 @@ protected:
         }
         return spiel;
     }
-    TTisch* Tisch(int aNummer, bool aBelegt)
-    {
-        auto tisch = std::make_unique<TTisch>(aNummer);
-        tisch->SetAktiv(true);
-        tisch->SetBelegt(aBelegt);
-        TTisch* zeiger = FDaten->AddTisch(std::move(tisch));
-        FAnzeigen.push_back(std::make_unique<TTischAnzeige>(zeiger, nullptr, nullptr));
-        return zeiger;
-    }
+    TTisch* Tisch(int aNummer, bool aBelegt) { return NeuerTisch(*FDaten, FAnzeigen, aNummer, aBelegt); }
 
     std::vector<std::unique_ptr<TFormUebersicht>> FBildschirme;
     std::vector<std::unique_ptr<TTischAnzeige>> FAnzeigen;

@@ -79,15 +79,7 @@ protected:
         ASSERT_TRUE(aKnopf->isVisible()) << aKnopf->objectName().toStdString();
         QTest::mouseClick(aKnopf, Qt::LeftButton, {}, QPoint(6, aKnopf->height() / 2));
     }
-    TTisch* Tisch(int aNummer, bool aBelegt)
-    {
-        auto tisch = std::make_unique<TTisch>(aNummer);
-        tisch->SetAktiv(true);
-        tisch->SetBelegt(aBelegt);
-        TTisch* zeiger = FDaten->AddTisch(std::move(tisch));
-        FAnzeigen.push_back(std::make_unique<TTischAnzeige>(zeiger, nullptr, nullptr));
-        return zeiger;
-    }
+    TTisch* Tisch(int aNummer, bool aBelegt) { return NeuerTisch(*FDaten, FAnzeigen, aNummer, aBelegt); }
 
     QTemporaryDir FOrdner;
     std::vector<std::unique_ptr<TFormUebersicht>> FBildschirme;
