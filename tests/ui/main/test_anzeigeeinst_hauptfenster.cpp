@@ -12,7 +12,9 @@
 #include "model/teinstellungen.h"
 #include "model/ports/iuebersichtport.h"
 #include "model/ttisch.h"
+#include "model/tspiel.h"
 #include "model/tturnier.h"
+#include "support/recordingports.h"
 #include "ui/dialogs/teinstellungendlg.h"
 #include "ui/display/ausrichtung.h"
 #include "ui/display/tanzeigekonfigdlg.h"
@@ -77,6 +79,37 @@ TEST_F(AnzeigeeinstellungenTest, EinstellungenGespeichertUndPanelhoeheAngewandt)
     gelesen.ReadIniFile(Daten()->Einstellungen().ProgIni(), Pfad(QStringLiteral("log")));
     EXPECT_TRUE(gelesen.AnzeigeTeams(namensanzeige::Uebersicht, namensanzeige::SNr));
     EXPECT_EQ(gelesen.UebersichtKleiner(), 0);
+}
+
+TEST_F(AnzeigeeinstellungenTest, TeamnamenNeuNurFuerUebersichtUndInfofenster)
+{
+    TFormTurnier& fenster = Fenster();
+    Daten()->SetTurnier(std::make_unique<TTurnier>());
+    TAufrufProtokoll protokoll;
+    RecordingSpielPanel laufendPanel(QStringLiteral("Laufend"), protokoll);
+    RecordingSpielPanel wartendPanel(QStringLiteral("Wartend"), protokoll);
+    TSpiel laufend;
+    TSpiel wartend;
+    laufend.SetSpielPanelRunden(&laufendPanel);
+    wartend.SetSpielPanelRunden(&wartendPanel);
+    // The pending match is listed first; the running matches are still redone before it.
+    Daten()->Turnier()->SpieleOffen().push_back(&wartend);
+    Daten()->Turnier()->SpieleAktuell().push_back(&laufend);
+
+    int ort = namensanzeige::Vorrunden;
+    fenster.SetAnzeigeeinstellungenZeigen([&](TEinstellungenDlg& aDialog) {
+        QCheckBox* box = aDialog.Box(ort, namensanzeige::SNr);
+        box->setChecked(!box->isChecked());
+    });
+    // The rounds' place changes no match panel.
+    fenster.MenuItemAnzeigeeinstellungenClick();
+    EXPECT_TRUE(protokoll.Eintraege().isEmpty()) << protokoll.Eintraege().join(QLatin1Char(' ')).toStdString();
+    ort = namensanzeige::Infofenster;
+    fenster.MenuItemAnzeigeeinstellungenClick();
+    EXPECT_EQ(protokoll.Eintraege(),
+              (QStringList{QStringLiteral("Laufend.UpdateTeamAnzeige()"), QStringLiteral("Wartend.UpdateTeamAnzeige()")}));
+    Daten()->Turnier()->SpieleOffen().clear();
+    Daten()->Turnier()->SpieleAktuell().clear();
 }
 
 TEST_F(AnzeigeeinstellungenTest, BildschirmeMitMonitorsucheUndTabellenschrift)
