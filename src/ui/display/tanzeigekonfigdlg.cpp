@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -101,10 +102,15 @@ void TAnzeigeKonfigDlg::TabErstellen(int aIndex)
     tab->setObjectName(QStringLiteral("TabSheetMonitor%1").arg(aIndex + 1));
     auto* lage = new QVBoxLayout(tab);
     lage->setContentsMargins(0, 0, 0, 0);
-    auto* frame = new TFrmMonitor(tab);
+    // A tournament with many disciplines makes the page higher than the fixed dialog: it scrolls.
+    auto* rollen = new QScrollArea(tab);
+    rollen->setFrameShape(QFrame::NoFrame);
+    rollen->setWidgetResizable(true);
+    auto* frame = new TFrmMonitor(rollen);
     frame->setObjectName(QStringLiteral("FrmMonitor%1").arg(aIndex + 1));
     frame->SetHauptfensterTabellenschrift(FAnbindung.HauptfensterTabellenschrift);
-    lage->addWidget(frame);
+    rollen->setWidget(frame);
+    lage->addWidget(rollen);
     ui->PageControlMonitore->addTab(tab, Text("IDS_0") + QLatin1Char(' ') + QString::number(aIndex + 1));
     FTabSheetsMonitor[static_cast<std::size_t>(aIndex)] = tab;
     FMonitorFrames[static_cast<std::size_t>(aIndex)] = frame;

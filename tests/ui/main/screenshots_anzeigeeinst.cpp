@@ -54,6 +54,9 @@ bool AnzeigeDialogeFotografieren(const QString& aZiel)
     Disziplin(*turnier, 1, QStringLiteral("Offenes Einzel"), true, true, false);
     Disziplin(*turnier, 4, QStringLiteral("Damen Doppel"), false, false, false);
     Disziplin(*turnier, 10, QStringLiteral("DYP"), false, false, false);
+    // Further disciplines fill the right side beyond the page's height.
+    for (int slot = 13; slot < 27; ++slot)
+        Disziplin(*turnier, slot, QStringLiteral("Zusatzdisziplin B%1").arg(slot - 12), false, false, false);
     daten->SetTurnier(std::move(turnier));
 
     bool ok = true;
