@@ -106,6 +106,8 @@ public:
         std::function<std::unique_ptr<TTeam>(int aDiszi)> Nachmeldung;
     };
     void SetTeamsDialoge(TTeamsDialoge aDialoge) { FTeamsDialoge = std::move(aDialoge); }
+    [[nodiscard]] const TTeamsDialoge& TeamsDialoge() const { return FTeamsDialoge; }
+    [[nodiscard]] bool HatZwischenergebnisAnzeige() const { return static_cast<bool>(FZwischenergebnisAnzeige); }
     // Where the team list goes: the chosen file for a proposed name, empty when cancelled.
     using TDateiwahl = std::function<QString(const QString& aVorschlag)>;
     void SetDateiwahl(TDateiwahl aWahl) { FDateiwahl = std::move(aWahl); }

@@ -63,6 +63,14 @@ void Melde(const QString& aText)
         (void)rueckfrage->Bestaetigen(aText, TRueckfrageKnoepfe::Ok);
 }
 
+// The team of the grid row of aIndex, nullptr outside the rows.
+TTeam* TeamInZeile(const std::vector<TTeam*>& aZeilen, const QModelIndex& aIndex)
+{
+    if (!aIndex.isValid() || aIndex.row() >= static_cast<int>(aZeilen.size()))
+        return nullptr;
+    return aZeilen[static_cast<std::size_t>(aIndex.row())];
+}
+
 void LogFehler(const QString& aText)
 {
     if (TNxLogger* logger = getDefaultLogger())
@@ -212,10 +220,10 @@ bool TFrmDisziplin::eventFilter(QObject* aObjekt, QEvent* aEreignis)
 bool TFrmDisziplin::PopupMenuTeamPopup(const QPoint& aPunkt)
 {
     TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("PopupMenuTeamPopup"));
-    const QModelIndex index = ui->GridTeams->indexAt(aPunkt);
-    if (!FDisziplin || !index.isValid() || index.row() >= static_cast<int>(FZeilenTeams.size()))
+    TTeam* team = TeamInZeile(FZeilenTeams, ui->GridTeams->indexAt(aPunkt));
+    if (!FDisziplin || !team)
         return false;
-    FAktTeam = FZeilenTeams[static_cast<std::size_t>(index.row())];
+    FAktTeam = team;
     if (FAktTeam && FDisziplin->MonsterDYP()) {
         // The drawn teams of a Monster-DYP change every round: neither departure, marking nor
         // a replacement applies to them.
@@ -312,10 +320,8 @@ void TFrmDisziplin::SpielerErsetzen(int aSlot)
 void TFrmDisziplin::GridTeamsMouseDown(const QModelIndex& aIndex)
 {
     TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("GridTeamsMouseDown"));
-    if (!FDisziplin || !Datenbesitzer() || !aIndex.isValid() || aIndex.row() >= static_cast<int>(FZeilenTeams.size()))
-        return;
-    TTeam* team = FZeilenTeams[static_cast<std::size_t>(aIndex.row())];
-    if (!team)
+    TTeam* team = TeamInZeile(FZeilenTeams, aIndex);
+    if (!FDisziplin || !Datenbesitzer() || !team)
         return;
     if (aIndex.column() == 2) {
         switch (frameaktionen::TeamKlickSpalte2(*FDisziplin)) {
@@ -352,10 +358,9 @@ void TFrmDisziplin::UpdateTopSeeds()
 void TFrmDisziplin::GridTeamsTopSeedsMouseDown(const QModelIndex& aIndex)
 {
     TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("GridTeamsTopSeedsMouseDown"));
-    if (!FDisziplin || !Datenbesitzer() || FDisziplin->Gestartet() || !aIndex.isValid()
-        || aIndex.row() >= static_cast<int>(FZeilenTeamsTopSeeds.size()))
+    if (!FDisziplin || !Datenbesitzer() || FDisziplin->Gestartet() || !aIndex.isValid())
         return;
-    TTeam* team = FZeilenTeamsTopSeeds[static_cast<std::size_t>(aIndex.row())];
+    TTeam* team = TeamInZeile(FZeilenTeamsTopSeeds, aIndex);
     if (team && aIndex.column() == 2) {
         if (team->IsTopSeed())
             FDisziplin->RemoveTopSeed(team);
@@ -370,11 +375,8 @@ void TFrmDisziplin::GridTeamsTopSeedsMouseDown(const QModelIndex& aIndex)
 void TFrmDisziplin::GridTopSeedsMouseDown(const QModelIndex& aIndex)
 {
     TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("GridTopSeedsMouseDown"));
-    if (!FDisziplin || !Datenbesitzer() || FDisziplin->Gestartet() || !aIndex.isValid()
-        || aIndex.row() >= static_cast<int>(FZeilenTopSeeds.size()))
-        return;
-    TTeam* team = FZeilenTopSeeds[static_cast<std::size_t>(aIndex.row())];
-    if (!team || aIndex.column() != 2)
+    TTeam* team = TeamInZeile(FZeilenTopSeeds, aIndex);
+    if (!FDisziplin || !Datenbesitzer() || FDisziplin->Gestartet() || !team || aIndex.column() != 2)
         return;
     FDisziplin->RemoveTopSeed(team);
     UpdateTopSeeds();
@@ -389,12 +391,10 @@ bool TFrmDisziplin::GridTopSeedsKeyDown(int aTaste, Qt::KeyboardModifiers aModif
         || FDisziplin->ProfiKO())
         return false;
     const QModelIndex aktuell = ui->GridTopSeeds->currentIndex();
-    if (!aktuell.isValid() || aktuell.row() >= static_cast<int>(FZeilenTopSeeds.size()))
-        return false;
+    TTeam* team = TeamInZeile(FZeilenTopSeeds, aktuell);
     // Only the keypad's plus and minus move a seed.
-    if (!(aModifier & Qt::KeypadModifier) || (aTaste != Qt::Key_Plus && aTaste != Qt::Key_Minus))
+    if (!team || !(aModifier & Qt::KeypadModifier) || (aTaste != Qt::Key_Plus && aTaste != Qt::Key_Minus))
         return false;
-    TTeam* team = FZeilenTopSeeds[static_cast<std::size_t>(aktuell.row())];
     const bool hoch = aTaste == Qt::Key_Plus;
     const int ziel = frameaktionen::TopSeedZiel(team->TopSeed(), static_cast<int>(FDisziplin->TopSeedTeams().size()), hoch);
     if (ziel == 0)
