@@ -496,6 +496,37 @@ TEST_F(FrameAktionenTest, NachmeldungMonsterDYP)
     EXPECT_EQ(frameaktionen::MDYPFreiloseNachmeldung({}), 1);
 }
 
+TEST_F(FrameAktionenTest, NachmeldungInDieErsteSchweizerRunde)
+{
+    Disziplin(0, TDisziplin::SystemSchweizer);
+    Teams(5);
+    TFrmDisziplin& frame = Frame();
+    FDisziplin->SetGestartet(true);
+    FDisziplin->ErstelleErsteRunde();
+    TSpieler* a = Spieler(QStringLiteral("S1"));
+    TSpieler* b = Spieler(QStringLiteral("S2"));
+    frame.SetTeamsDialoge({{}, [&](int) {
+                               auto team = std::make_unique<TTeam>(-1, 0);
+                               team->SetSpieler1(a);
+                               team->SetSpieler2(b);
+                               team->SetTeamnr(6);
+                               a->AddTeam(team.get(), FDisziplin, false);
+                               b->AddTeam(team.get(), FDisziplin, false);
+                               return team;
+                           }});
+    QTest::mouseClick(frame.findChild<QPushButton*>(QStringLiteral("BtnTeamNachmelden")), Qt::LeftButton);
+    // The late team takes the bye of the first round.
+    ASSERT_EQ(FDisziplin->Teams().size(), 6u);
+    TTeam* spaet = FDisziplin->Teams().back();
+    EXPECT_EQ(spaet->Spieler1(), a);
+    const auto& spiele = FDisziplin->AktRunde()->SpieleGesamt();
+    EXPECT_TRUE(std::any_of(spiele.begin(), spiele.end(), [&](const auto& s) {
+        return s->Team1() == spaet || s->Team2() == spaet;
+    }));
+    EXPECT_EQ(Grid("GridTeams").model()->rowCount(), 6);
+    EXPECT_TRUE(frame.findChild<QPushButton*>(QStringLiteral("BtnTeamNachmelden"))->isVisibleTo(&frame));
+}
+
 TEST_F(FrameAktionenTest, NachmeldungNachDerErstenRundeAbgelehnt)
 {
     Disziplin(0, TDisziplin::SystemSchweizer);
