@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "model/aktionsangaben.h"
@@ -110,8 +111,18 @@ public:
     void EndrundenSpielZurueckstellen(TSpiel* aSpiel);
     // Takes the result of a finished knock-out match back: it waits again, its teams leave the
     // follow-up matches and get their placings from before (action 143). Refused (false)
-    // while a follow-up match is finished.
-    bool EndrundenSpielNeuStarten(TSpiel* aSpiel);
+    // while a follow-up match is finished. aSaetzeBehalten keeps the old sets as an
+    // intermediate result; with aAktionstext the bracket then starts its waiting matches.
+    bool EndrundenSpielNeuStarten(TSpiel* aSpiel, bool aSaetzeBehalten = false,
+                                  const std::optional<QString>& aAktionstext = std::nullopt);
+    // Knock-out corrections of the discipline view: the finished knock-out match aSpiel gets
+    // winner aGewinner (1 or 2) and aSaetze. With another winner its running follow-up matches
+    // are put back (action 117), the new winner takes the old one's slot and the new loser the
+    // loser's, both placings follow the bracket's rules and the final placings are recomputed;
+    // then action 125, with another winner new starts under aAktionstext, and the bracket's
+    // result file once it has nothing left to play. Refused (false) while a follow-up match is
+    // finished, for a match that is not finished and for a winner that is neither team.
+    bool EndrundenErgebnisAendern(TSpiel* aSpiel, int aGewinner, TSaetze aSaetze, const QString& aAktionstext);
     void EndrundenSpielWiederaufruf(TSpiel* aSpiel, int aAufrufnr, int aTeamnr);
     void EndrundenSpielWiederaufrufBeenden(TSpiel* aSpiel);
     void EndrundenSpielWiederaufrufZuruecksetzen(TSpiel* aSpiel);
@@ -230,6 +241,9 @@ private:
     // Knock-out: the bracket of aSpiel, and its action with the bracket's data.
     [[nodiscard]] TKORunde* KORundeVon(const TSpiel* aSpiel) const;
     void EndrundenDispatch(TSpiel* aSpiel, int aAktion, TTisch* aTisch);
+    // Puts the running follow-up matches of the finished knock-out match aSpiel back to waiting
+    // (action 117 each, no new starts yet).
+    void FolgespieleZurueckstellen(TSpiel* aSpiel);
 
     TTurnier* FTurnier = nullptr;
     ISpielPanelAblagePort* FPanelAblage = nullptr;

@@ -13,6 +13,7 @@
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
 #include "engines/tkorunde.h"
+#include "engines/spielwiederholung_intern.h"
 #include "engines/tturniercontroller_intern.h"
 #include "engines/uploadwert.h"
 #include "model/idstext.h"
@@ -343,18 +344,84 @@ void TTurnierController::EndrundenSpielZurueckstellen(TSpiel* aSpiel)
     }
 }
 
-bool TTurnierController::EndrundenSpielNeuStarten(TSpiel* aSpiel)
+void TTurnierController::FolgespieleZurueckstellen(TSpiel* aSpiel)
+{
+    for (TSpiel* folge : {aSpiel->SpielGewinner(), aSpiel->SpielVerlierer()}) {
+        if (!folge || !folge->Gestartet() || folge->Beendet())
+            continue;
+        // New starts wait until the bracket is rearranged: the match would start with the old team.
+        SpielZurueckstellen(folge, false);
+        EndrundenDispatch(folge, AKTION_SPIEL_ZURUECKSTELLEN, nullptr);
+    }
+}
+
+bool TTurnierController::EndrundenSpielNeuStarten(TSpiel* aSpiel, bool aSaetzeBehalten,
+                                                  const std::optional<QString>& aAktionstext)
 {
     TKORunde* runde = KORundeVon(aSpiel);
-    if (!runde || !runde->ErgebnisZuruecknehmen(aSpiel))
+    if (!runde || !aSpiel->Beendet())
         return false;
+    for (const TSpiel* folge : {aSpiel->SpielGewinner(), aSpiel->SpielVerlierer()}) {
+        if (folge && folge->Beendet())
+            return false;
+    }
+    FolgespieleZurueckstellen(aSpiel);
+    TSaetze saetze = aSpiel->Saetze();
+    if (!runde->ErgebnisZuruecknehmen(aSpiel))
+        return false;
+    if (aSaetzeBehalten)
+        aSpiel->SetSaetze(std::move(saetze));
     if (TDisziplin* disziplin = DisziplinVon(aSpiel))
         disziplin->ErstelleEndPlatzierungen();
     EndrundenSpielAnzeigen(aSpiel, true);
     EndrundenDispatch(aSpiel, AKTION_SPIEL_NEU_STARTEN, nullptr);
+    if (aAktionstext)
+        runde->StarteSpiele(*aAktionstext, true);
     if (const TDisziplin* disziplin = DisziplinVon(aSpiel)) {
         if (IDisziplinFramePort* frame = disziplin->Frame())
             frame->UpdateRollOutEndrunde();
+    }
+    return true;
+}
+
+bool TTurnierController::EndrundenErgebnisAendern(TSpiel* aSpiel, int aGewinner, TSaetze aSaetze,
+                                                  const QString& aAktionstext)
+{
+    TKORunde* runde = KORundeVon(aSpiel);
+    TDisziplin* disziplin = DisziplinVon(aSpiel);
+    if (!runde || !disziplin || !aSpiel->Beendet() || (aGewinner != 1 && aGewinner != 2))
+        return false;
+    for (const TSpiel* folge : {aSpiel->SpielGewinner(), aSpiel->SpielVerlierer()}) {
+        if (folge && folge->Beendet())
+            return false;
+    }
+    const bool gewinnerGeaendert = aGewinner != aSpiel->Gewinner();
+    if (gewinnerGeaendert) {
+        FolgespieleZurueckstellen(aSpiel);
+        // The bracket takes the old result back and enters the new one: the same rules move the
+        // teams into the follow-up slots and give the placings as live play and the replay do.
+        if (const auto geaendert = spielwiederholung_intern::KOErgebnisAendern(*aSpiel, aGewinner, std::move(aSaetze), true);
+            !geaendert) {
+            if (TNxLogger* logger = getDefaultLogger())
+                logger->warn(Modul, geaendert.error(), NXLCAT_NONE);
+            return false;
+        }
+    } else {
+        aSpiel->SetSaetze(std::move(aSaetze));
+        runde->UpdateKO(aSpiel);
+    }
+    EndrundenDispatch(aSpiel, AKTION_ERGEBNIS_AENDERN, nullptr);
+    if (gewinnerGeaendert)
+        disziplin->StarteSpiele(aAktionstext, true);
+    if (runde->SpieleAktuell().empty() && runde->SpieleOffen().empty()) {
+        if (const auto gespeichert = disziplin->SaveKORundeAsXML(*runde); !gespeichert) {
+            if (TNxLogger* logger = getDefaultLogger())
+                logger->error(Modul, gespeichert.error(), NXLCAT_NONE);
+        }
+    }
+    if (IDisziplinFramePort* frame = disziplin->Frame()) {
+        frame->UpdateEndplatzierungen();
+        frame->UpdateRollOutEndrunde();
     }
     return true;
 }

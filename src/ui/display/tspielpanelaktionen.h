@@ -32,6 +32,9 @@ public:
     explicit TSpielPanelAktionen(TSpielPanel* aPanel);
 
     [[nodiscard]] TSpielPanel* Panel() const { return FPanel; }
+    // Shows the sets of a running match on its panels as an intermediate result (also for a
+    // result entered on a bracket).
+    static void ZeigeZwischenergebnis(TSpiel& aSpiel);
     // The clock of a client's call, stop and re-call times (tests set their own).
     void SetUhr(std::function<QDateTime()> aUhr) { FUhr = std::move(aUhr); }
 
@@ -86,9 +89,6 @@ private:
     // The result set by the links: winner and sets are set, then the data owner finishes the
     // match and a client reports it.
     void ErgebnisUebernehmen(TSpiel& aSpiel);
-    // Shows the sets of a running match on its panels as an intermediate result.
-    static void ZeigeZwischenergebnis(TSpiel& aSpiel);
-
     // The client's remote-action lines.
     void SendeZeile(const TStatuszeile& aZeile) const;
     void SendeAufrufAktion(const TSpiel& aSpiel) const;

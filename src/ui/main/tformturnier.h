@@ -318,6 +318,12 @@ private:
     std::unique_ptr<TErgebnisDialoge> FErgebnisDialoge;
     // ---- end of match panel actions and result dialogs ----
 
+    // ---- Discipline frame actions: the registration dialog behind late registration and
+    // player replacement, the panels' intermediate results (tformturnier_frameaktionen.cpp) ----
+private:
+    void FrameAktionenEinrichten(TFrmDisziplin* aFrame);
+    // ---- end of discipline frame actions ----
+
     std::unique_ptr<Ui::FormTurnier> FUi;
     TOptionen FOptionen;
     TTextUebersetzer FUebersetzer;

@@ -193,6 +193,7 @@ void TFormTurnier::ErstelleFrame(TDisziplin* aDisziplin)
     auto* frame = new TFrmDisziplin(FTabSheets[id]);
     FTabSheets[id]->layout()->addWidget(frame);
     frame->Init(this, aDisziplin);
+    FrameAktionenEinrichten(frame);
     aDisziplin->SetFrame(frame);
     FFramesDiszi[id] = frame;
 }

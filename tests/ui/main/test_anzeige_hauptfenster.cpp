@@ -145,6 +145,19 @@ TEST_F(AnzeigeTest, GemeinsameDoppelvorrundeZeigtGDundDYPundSpaeterDieKategorien
     EXPECT_EQ(gd->Frame(), fenster.GetFrameDisziplin(11));
 }
 
+// Every frame reaches the registration dialog for late registration and player replacement
+// through the main window, and the match panels for intermediate results.
+TEST_F(AnzeigeTest, FrameBekommtRegistrierungUndZwischenergebnis)
+{
+    Disziplin(0, QStringLiteral("OD"), false, 4);
+    fFenster->TurnierAnzeigen();
+    const TFrmDisziplin* frame = fFenster->GetFrameDisziplin(0);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->TeamsDialoge().Spielertausch);
+    EXPECT_TRUE(frame->TeamsDialoge().Nachmeldung);
+    EXPECT_TRUE(frame->HatZwischenergebnisAnzeige());
+}
+
 TEST_F(AnzeigeTest, MultitableZeigtNurDieZusaetzlichenVorrundenUndDYPMitLangenNamen)
 {
     Turnier().SetMultiTableTurnier(true);

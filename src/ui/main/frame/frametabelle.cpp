@@ -175,7 +175,10 @@ namespace {
 class TEingabesperre : public QObject
 {
 public:
-    explicit TEingabesperre(QObject* aParent) : QObject(aParent) { setObjectName(Name()); }
+    TEingabesperre(QObject* aParent, bool aKontextmenue) : QObject(aParent), FKontextmenue(aKontextmenue)
+    {
+        setObjectName(Name());
+    }
     static QString Name() { return QStringLiteral("Eingabesperre"); }
     bool eventFilter(QObject* /*aObjekt*/, QEvent* aEreignis) override
     {
@@ -185,21 +188,25 @@ public:
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-        case QEvent::ContextMenu:
             return true;
+        case QEvent::ContextMenu:
+            return !FKontextmenue;
         default:
             return false;
         }
     }
+
+private:
+    bool FKontextmenue;
 };
 
 } // namespace
 
-void SetzeEingabesperre(QAbstractItemView& aGrid, bool aGesperrt)
+void SetzeEingabesperre(QAbstractItemView& aGrid, bool aGesperrt, bool aKontextmenue)
 {
     QObject* sperre = aGrid.findChild<QObject*>(TEingabesperre::Name(), Qt::FindDirectChildrenOnly);
     if (aGesperrt && !sperre) {
-        sperre = new TEingabesperre(&aGrid);
+        sperre = new TEingabesperre(&aGrid, aKontextmenue);
         aGrid.installEventFilter(sperre);
         aGrid.viewport()->installEventFilter(sperre);
     } else if (!aGesperrt && sperre) {

@@ -72,5 +72,6 @@ public:
 void SetzeSpaltenbreiten(QTableView& aGrid, std::vector<int> aBreiten, int aFlex);
 
 // On a multi-user client a grid takes no click, double-click or key (its scroll bars still
-// work); aGesperrt false lifts the lock.
-void SetzeEingabesperre(QAbstractItemView& aGrid, bool aGesperrt);
+// work); aGesperrt false lifts the lock. aKontextmenue lets the context menu through (for the
+// items a client may still use).
+void SetzeEingabesperre(QAbstractItemView& aGrid, bool aGesperrt, bool aKontextmenue = false);

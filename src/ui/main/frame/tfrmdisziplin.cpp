@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "engines/frameaktionen.h"
 #include "engines/tdisziplin.h"
 #include "engines/tkorunde.h"
 #include "engines/trundenstatistik.h"
@@ -164,6 +165,7 @@ TFrmDisziplin::TFrmDisziplin(QWidget* aParent)
         ui->PageControl->setTabVisible(ui->PageControl->indexOf(tab), false);
     ui->BtnTeamNachmelden->hide();
     ui->LblTopSeedsHinweis->setToolTip(ui->LblTopSeedsHinweis->text());
+    AktionenEinrichten();
 }
 
 TFrmDisziplin::~TFrmDisziplin() = default;
@@ -240,6 +242,12 @@ QString TFrmDisziplin::TeamName(const TTeam& aTeam, int aOrt, bool aMitDisziplin
     if (aMitDisziplin && (id == TDisziplin::SlotGD || id == TDisziplin::SlotGE))
         name += QStringLiteral(" (") + aTeam.GetDisziplinBezeichnung(0) + QLatin1Char(')');
     return name;
+}
+
+QString TFrmDisziplin::TeamSuchname(const TTeam& aTeam) const
+{
+    // The designation the team grid shows, without its indent.
+    return TeamName(aTeam, kOrtAnmeldung, false).mid(2);
 }
 
 bool TFrmDisziplin::MitKategorien() const
@@ -375,7 +383,7 @@ void TFrmDisziplin::BaueGrids()
     });
     FTeamsTopSeeds->SetZellen([this](int aZeile, int aSpalte) {
         TFrameZelle z;
-        const TTeam& t = *FDisziplin->Teams()[static_cast<std::size_t>(aZeile)];
+        const TTeam& t = *FZeilenTeamsTopSeeds[static_cast<std::size_t>(aZeile)];
         if (aSpalte == 0) {
             z.Text = QString::number(t.Teamnr());
         } else if (aSpalte == 1) {
@@ -551,13 +559,9 @@ void TFrmDisziplin::Init(QWidget* aVater, TDisziplin* aDisziplin)
     ui->PageControl->setTabVisible(ui->PageControl->indexOf(ui->TabSheetTopSeeds), !ohneTopSeeds);
     if (!ohneTopSeeds) {
         FTeamsTopSeeds->SetKoepfe({Text("IDS_8"), Text("IDS_9"), Text("IDS_13")});
-        FTeamsTopSeeds->SetZeilen(static_cast<int>(FDisziplin->Teams().size()));
+        Fuelle(FZeilenTeamsTopSeeds, *FTeamsTopSeeds, FDisziplin->Teams());
         SetzeSpaltenbreiten(*ui->GridTeamsTopSeeds, {100, 202, 100}, 1);
-        // The top seeds in the order of their positions.
-        std::vector<TTeam*> topSeeds = FDisziplin->TopSeedTeams();
-        std::stable_sort(topSeeds.begin(), topSeeds.end(),
-                         [](const TTeam* a, const TTeam* b) { return a->TopSeed() < b->TopSeed(); });
-        Fuelle(FZeilenTopSeeds, *FTopSeeds, topSeeds);
+        UpdateTopSeeds();
         FTopSeeds->SetKoepfe({Text("IDS_14"), Text("IDS_9"), QString()});
         SetzeSpaltenbreiten(*ui->GridTopSeeds, {100, 202, 100}, 1);
     }
@@ -590,6 +594,7 @@ void TFrmDisziplin::InitWarnzeiten()
             upDown->setValue(std::abs(wert));
             box->setChecked(wert > 0);
         }
+        WarnzeitFreigabe(k);
     }
 }
 
@@ -598,8 +603,10 @@ void TFrmDisziplin::SetzeEingabesperre()
     // A client only mirrors the data owner: registration, departure, payment, top seeds and
     // knock-out results are changed there.
     const bool gesperrt = !MultiuserServer();
-    for (QTableView* grid : {ui->GridTeams, ui->GridTopSeeds, ui->GridTeamsTopSeeds})
+    for (QTableView* grid : {ui->GridTopSeeds, ui->GridTeamsTopSeeds})
         ::SetzeEingabesperre(*grid, gesperrt);
+    // A client may still mark a team for itself through the team popup.
+    ::SetzeEingabesperre(*ui->GridTeams, gesperrt, true);
     for (TKOPlanGrid* grid : FKOGrids)
         ::SetzeEingabesperre(*grid, gesperrt);
 }
@@ -633,6 +640,7 @@ void TFrmDisziplin::UebersetzeSteuerelemente()
             gruppe->setTitle(t);
     }
     ui->LblTopSeedsHinweis->setToolTip(ui->LblTopSeedsHinweis->text());
+    UebersetzeMenues();
     const TEinstellungen* e = Einstellungen();
     if (e && e->LandsknechtModus())
         ui->RadioButtonHerren->setText(text(QStringLiteral("RadioButtonHerrenLandsknecht")));
@@ -698,7 +706,10 @@ void TFrmDisziplin::UpdateTeams()
     TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("UpdateTeams"));
     if (!FDisziplin)
         return;
-    Fuelle(FZeilenTeams, *FTeams, FDisziplin->Teams());
+    // The search of EditSuchen stays applied.
+    Fuelle(FZeilenTeams, *FTeams,
+           frameaktionen::SucheTeams(FDisziplin->Teams(), ui->EditSuchen->text(),
+                                     [this](const TTeam& aTeam) { return TeamSuchname(aTeam); }));
     SetzeKoepfeTeams();
 }
 

@@ -16,8 +16,11 @@
 
 #include "model/ports/idisziplinframeport.h"
 #include "model/ports/ivorrundenansichtport.h"
+#include "model/tspiel.h"
 #include "utility/ttextuebersetzer.h"
 
+class QAction;
+class QMenu;
 class QTabWidget;
 class QTableView;
 class IDisziplinRollOutPort;
@@ -25,6 +28,8 @@ class TFrameTabelle;
 struct TFrameZelle;
 class TKOPlanGrid;
 class TRundenStatistik;
+class TSpiel;
+class TSpieler;
 class TTeam;
 
 namespace Ui {
@@ -90,7 +95,84 @@ public:
     // The tab sheet of knock-out level aKORundenID.
     [[nodiscard]] QWidget* KOTabSheet(int aKORundenID) const;
 
+    // ---- The director's actions (tfrmdisziplin_aktionen.cpp, tfrmdisziplin_ko.cpp) ----------
+
+    // What the frame needs of the registration dialog; the main window sets them. Either may
+    // be empty (then the item or button does nothing).
+    struct TTeamsDialoge {
+        // The player chosen to replace aOrgSpieler in discipline aDiszi, or nullptr.
+        std::function<TSpieler*(TSpieler* aOrgSpieler, int aDiszi)> Spielertausch;
+        // The team registered late into discipline aDiszi (the caller inserts it), or none.
+        std::function<std::unique_ptr<TTeam>(int aDiszi)> Nachmeldung;
+    };
+    void SetTeamsDialoge(TTeamsDialoge aDialoge) { FTeamsDialoge = std::move(aDialoge); }
+    [[nodiscard]] const TTeamsDialoge& TeamsDialoge() const { return FTeamsDialoge; }
+    [[nodiscard]] bool HatZwischenergebnisAnzeige() const { return static_cast<bool>(FZwischenergebnisAnzeige); }
+    // Where the team list goes: the chosen file for a proposed name, empty when cancelled.
+    using TDateiwahl = std::function<QString(const QString& aVorschlag)>;
+    void SetDateiwahl(TDateiwahl aWahl) { FDateiwahl = std::move(aWahl); }
+    // Shows the sets of a running match on its panels as an intermediate result.
+    void SetZwischenergebnisAnzeige(std::function<void(TSpiel&)> aAnzeige) { FZwischenergebnisAnzeige = std::move(aAnzeige); }
+
+    // Team popup (GridTeams): prepared for the cell at aPunkt of the grid's viewport; false
+    // outside the cells (the items keep their last state and target).
+    bool PopupMenuTeamPopup(const QPoint& aPunkt);
+    void MenuItemTeamMarkierenClick();
+    void MenuItemTeamAbgereistClick();
+    void MenuItemSpieler1ErsetzenClick();
+    void MenuItemSpieler2ErsetzenClick();
+    void GridTeamsMouseDown(const QModelIndex& aIndex);
+    void GridTeamsTopSeedsMouseDown(const QModelIndex& aIndex);
+    void GridTopSeedsMouseDown(const QModelIndex& aIndex);
+    // True when the key moved a top seed.
+    bool GridTopSeedsKeyDown(int aTaste, Qt::KeyboardModifiers aModifier);
+    void TabSheetTopSeedsEnter();
+    void TabSheetTopSeedsExit();
+    void UpdateTopSeeds();
+    void BtnTeamNachmeldenClick();
+    void BtnTeamlisteExportierenClick();
+    void BtnErgebnisseErstellenClick();
+    void BtnErgebnisUploadClick();
+    void TabSheetEinstellungenShow();
+    void BtnAktualisierenClick();
+    // The check box, or the edit, of warning level aStufe (1, 2) of round kind aRundenart (0
+    // preliminary, 1 to 3 the brackets) changed.
+    void WarnzeitCheckBoxClick(int aRundenart, int aStufe);
+    void WarnzeitEditChange(int aRundenart, int aStufe);
+    void EditSuchenChange();
+    void EditSuchenTopSeedsChange();
+
+    // Knock-out popup of bracket aKORundenID, prepared for the cell at aPunkt of its viewport.
+    bool PopupMenuKORundePopup(int aKORundenID, const QPoint& aPunkt);
+    void MenuItemErgebnisAendernClick();
+    void MenuItemSpielNeuStartenClick();
+    void GridKODblClick(int aKORundenID, const QModelIndex& aIndex);
+
+    [[nodiscard]] QMenu* PopupMenuTeam() const { return FPopupMenuTeam; }
+    [[nodiscard]] QMenu* PopupMenuKORunde() const { return FPopupMenuKORunde; }
+    [[nodiscard]] TTeam* AktTeam() const { return FAktTeam; }
+    [[nodiscard]] TSpiel* AktSpiel() const { return FAktSpiel; }
+    [[nodiscard]] bool TopSeedsChanged() const { return FTopSeedsChanged; }
+
+protected:
+    // Left clicks on the team and top-seed grids, the top seeds' keypad keys.
+    bool eventFilter(QObject* aObjekt, QEvent* aEreignis) override;
+
 private:
+    void AktionenEinrichten();
+    // The edit and check box of warning level 2 follow the boxes (round kind aRundenart).
+    void WarnzeitFreigabe(int aRundenart);
+    void UebersetzeMenues();
+    // The changes only the data owner makes (a client's frame mirrors them).
+    [[nodiscard]] bool Datenbesitzer() const;
+    [[nodiscard]] QString TeamSuchname(const TTeam& aTeam) const;
+    void SpielerErsetzen(int aSlot);
+    void SpeichereTurnier() const;
+    void PosteStatuszeile(const QString& aZeile) const;
+    // The result dialogs for the finished knock-out match aSpiel after IDS_18 was confirmed;
+    // false when nothing changed. aGewinner and aSaetze receive the new result.
+    bool ErgebnisAendernDialog(TSpiel& aSpiel, int& aGewinner, TSaetze& aSaetze) const;
+    void ErgebnisAendern(TSpiel* aSpiel);
     // The control panel of the discipline, when the main window has one.
     [[nodiscard]] IDisziplinRollOutPort* RollOut() const;
     [[nodiscard]] QString Text(const char* aID) const;
@@ -132,4 +214,22 @@ private:
     std::vector<TTeam*> FZeilenTopSeeds;
     std::vector<TTeam*> FZeilenEndplatzierungen;
     std::vector<const TRundenStatistik*> FZeilenStatistiken;
+
+    TTeamsDialoge FTeamsDialoge;
+    TDateiwahl FDateiwahl;
+    std::function<void(TSpiel&)> FZwischenergebnisAnzeige;
+    QMenu* FPopupMenuTeam = nullptr;
+    QAction* FMenuItemTeamAbgereist = nullptr;
+    QAction* FMenuItemTeamMarkieren = nullptr;
+    QAction* FN1 = nullptr;
+    QAction* FMenuItemSpieler1Ersetzen = nullptr;
+    QAction* FMenuItemSpieler2Ersetzen = nullptr;
+    QMenu* FPopupMenuKORunde = nullptr;
+    QAction* FMenuItemErgebnisAendern = nullptr;
+    QAction* FMenuItemSpielNeuStarten = nullptr;
+    TTeam* FAktTeam = nullptr;
+    TSpiel* FAktSpiel = nullptr;
+    TKOPlanGrid* FAktGrid = nullptr;
+    QWidget* FVorigeSeite = nullptr;
+    std::vector<TTeam*> FZeilenTeamsTopSeeds;
 };
