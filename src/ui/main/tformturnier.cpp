@@ -80,6 +80,7 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
     UebersichtEinrichten();
     StartEinrichten();
     AnmeldungEinrichten();
+    MeldungenEinrichten();
     OnlineSeitenEinrichten();
     SupportEinrichten();
     ServerseiteEinrichten();

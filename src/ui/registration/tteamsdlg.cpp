@@ -838,6 +838,13 @@ void TTeamsDlg::BtnWeiterClick()
     accept();
 }
 
+void TTeamsDlg::done(int aErgebnis)
+{
+    QDialog::done(aErgebnis);
+    if (FAnbindung.Geschlossen)
+        FAnbindung.Geschlossen();
+}
+
 void TTeamsDlg::BtnInfofensterClick()
 {
     const bool zeigen = FUi->BtnInfofenster->text() == Text("IDS_35");

@@ -63,6 +63,8 @@ public:
         std::function<bool()> AnzeigeeinstellungenOeffnen;
         // The display configuration dialog ("Bildschirme").
         std::function<void()> BildschirmeOeffnen;
+        // The dialog closes (in any way): the screens return to their own layout.
+        std::function<void()> Geschlossen;
     };
     // What the registration-list import asks: the file, the slot and whether pairs are listed;
     // false when cancelled. The default shows TMeldungenDlg.
@@ -172,6 +174,7 @@ public:
 
 protected:
     bool eventFilter(QObject* aObjekt, QEvent* aEreignis) override;
+    void done(int aErgebnis) override;
 
 private:
     void BaueMenue();
