@@ -32,7 +32,6 @@
 #include "ui_tspielerbearbeitendlg.h"
 #include "ui_tteamsdlg.h"
 
-
 class TeamsDlgTest : public DomaenenTest
 {
 protected:

@@ -33,7 +33,6 @@
 
 namespace {
 
-
 // OE, DE, JE and DY with a common singles preliminary; a junior woman and two men.
 class TeamsDlgEinzel : public TeamsDlgTest
 {
