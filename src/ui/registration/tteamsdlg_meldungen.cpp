@@ -460,7 +460,7 @@ void TTeamsDlg::LadeVoranmeldungen(const QString& aDatei)
         return;
     QHeaderView* kopf = FUi->GridVoranmeldungen->horizontalHeader();
     for (int i = 0; i < FVoranmeldungModell->columnCount(); ++i)
-        kopf->resizeSection(i, i == 3 && FMultiTable ? 75 : 60);
+        kopf->resizeSection(i, i == FVoranmeldungModell->AktionsSpalte() ? 75 : (i == 3 && FMultiTable ? 75 : 60));
     kopf->setSectionResizeMode(1, QHeaderView::Stretch);
     FUi->PnlVoranmeldungenLaden->hide();
     FUi->PnlVoranmeldungen->show();
