@@ -59,33 +59,22 @@ QTableView* NeuesGrid(QWidget* aEltern)
     return grid;
 }
 
-// The team column stretches; the others keep the widths of their kind.
+// The team column stretches over what the others leave; they keep the widths of their kind.
 void TeamSpaltenBreiten(QTableView* aGrid, const TTeamGridModell& aModell)
 {
     QHeaderView* kopf = aGrid->horizontalHeader();
     const auto& spalten = aModell.Spalten();
+    const std::vector<int> breiten = TeamGridBreiten(spalten, aGrid->viewport()->width());
     for (int i = 0; i < static_cast<int>(spalten.size()); ++i) {
-        switch (spalten[static_cast<std::size_t>(i)]) {
-        case TTeamSpalte::Team:
+        const TTeamSpalte spalte = spalten[static_cast<std::size_t>(i)];
+        int breite = breiten[static_cast<std::size_t>(i)];
+        // The time needs more room in the program's font than the widths were made for.
+        if (spalte == TTeamSpalte::Anmeldezeit)
+            breite = std::max(breite, aGrid->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00")) + 12);
+        if (spalte == TTeamSpalte::Team)
             kopf->setSectionResizeMode(i, QHeaderView::Stretch);
-            break;
-        case TTeamSpalte::Anmeldezeit:
-            kopf->resizeSection(i, 120);
-            break;
-        case TTeamSpalte::Tischtyp:
-            kopf->resizeSection(i, 75);
-            break;
-        case TTeamSpalte::Angemeldet:
-        case TTeamSpalte::Bezahlt:
-            kopf->resizeSection(i, 45);
-            break;
-        case TTeamSpalte::Gesetzt:
-            kopf->resizeSection(i, 50);
-            break;
-        default:
-            kopf->resizeSection(i, 60);
-            break;
-        }
+        else
+            kopf->resizeSection(i, breite);
     }
 }
 
