@@ -71,6 +71,9 @@ void TTeamsDlg::BaueMannschaftspanel()
     knoepfe->addWidget(FBtnMannschaftAbbrechen);
     raster->addLayout(knoepfe, MaxMannschaftsMitglieder + 1, 0, 1, 3);
     static_cast<QVBoxLayout*>(FUi->PnlMain->layout())->insertWidget(0, FPnlTeamnameldung);
+    // The footer has no room for one more button; the licence row has.
+    FUi->LayoutFuss->removeWidget(FUi->BtnTeamAnmelden);
+    FUi->LayoutLizenz->addWidget(FUi->BtnTeamAnmelden);
     FPnlTeamnameldung->hide();
 
     connect(FLblEditTeamname, &QLineEdit::textChanged, this, [this](const QString& aText) {

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDir>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -18,6 +20,8 @@
 #include "model/tteam.h"
 #include "model/tturnier.h"
 #include "model/xmlfunktionen.h"
+#include "model/teinstellungen.h"
+#include "ui/registration/tspieleredit.h"
 #include "ui/registration/tteamsdlg.h"
 #include "utility/programmpfad.h"
 
@@ -145,6 +149,33 @@ int main(int argc, char** argv)
         const QString zweites = QString(ziel).replace(QStringLiteral(".png"), QStringLiteral("_voranmeldungen.png"));
         const bool gespeichert = dlg.grab().save(zweites);
         std::printf("%s %s\n", gespeichert ? "geschrieben:" : "nicht geschrieben:", qPrintable(zweites));
+        ok = ok == 0 && gespeichert ? 0 : 1;
+    }
+    {
+        // The team-competition entry with two members chosen.
+        auto mw = std::make_unique<TDisziplin>();
+        mw->SetID(14);
+        mw->SetBezeichnung(QStringLiteral("MW"));
+        mw->SetEinzel(true);
+        mw->SetKategorie(9);
+        mw->SetTeamWettbewerb(true);
+        mw->SetMaxTeilnehmer(-1);
+        turnier.SetDisziplin(14, std::move(mw));
+        daten->Einstellungen().SetMannschaftsWettbewerb(true);
+        TTeamsDlg dlg;
+        dlg.Init(true, false, -1);
+        dlg.resize(1264, 782);
+        dlg.show();
+        dlg.findChild<QPushButton*>(QStringLiteral("BtnTeamAnmelden"))->click();
+        dlg.MannschaftsnameFeld()->setText(QStringLiteral("TFC Kicker I"));
+        dlg.GridSpielerDblClick(9);
+        dlg.GridSpielerDblClick(10);
+        dlg.Mitgliedsbox(2)->setText(QStringLiteral("La"));
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+        const QString drittes = QString(ziel).replace(QStringLiteral(".png"), QStringLiteral("_mannschaft.png"));
+        const bool gespeichert = dlg.grab().save(drittes);
+        std::printf("%s %s\n", gespeichert ? "geschrieben:" : "nicht geschrieben:", qPrintable(drittes));
         ok = ok == 0 && gespeichert ? 0 : 1;
     }
     daten->Free();
