@@ -13,7 +13,9 @@
 #include "engines/anmeldeaenderungen.h"
 #include "model/xmlfunktionen.h"
 #include "teamsdlgfixture.h"
+#include "ui/registration/tmeldungendlg.h"
 #include "ui/registration/tspieleredit.h"
+#include "ui_tmeldungendlg.h"
 
 namespace {
 
@@ -460,6 +462,61 @@ TEST_F(TeamsDlgMeldungen, NeueTexteDeutschUndEnglisch)
     dlg.PopupMenuTeamlistePopup(dlg.TeamGrid(1), 0);
     EXPECT_EQ(Eintrag("MenuItemVornameAbkuerzen")->text(), QStringLiteral("Abbreviate first name"));
     EXPECT_EQ(Eintrag("MenuItemTeamEntfernen")->text(), QStringLiteral("Team \"Adler, M.\" remove"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TeamsDlgMeldungen, SpielerKontextmenueUndOnlineAbgleich)
+{
+    Turnier().SetLiveturnier(true);
+    TTeamsDlg& dlg = OeffneMitFakes();
+    dlg.Init(true, true, -1);
+    Zeige();
+    QAction* bearbeiten = dlg.SpielerMenue()->findChild<QAction*>(QStringLiteral("MenuItemSpielerBearbeiten"));
+    const int zeile = static_cast<int>(std::find(dlg.SpielerModell()->Spieler().begin(), dlg.SpielerModell()->Spieler().end(), fFrau)
+                                       - dlg.SpielerModell()->Spieler().begin());
+    dlg.PopupMenuSpielerlistePopup(zeile);
+    EXPECT_TRUE(bearbeiten->isVisible());
+    EXPECT_EQ(bearbeiten->text(), QStringLiteral("Spieler \"Eva Graf\" bearbeiten"));
+    dlg.PopupMenuSpielerlistePopup(-1);
+    EXPECT_FALSE(bearbeiten->isVisible());
+
+    // "Liveticker" > "Onlineliste abgleichen" asks first; No leaves everything as it is.
+    EXPECT_TRUE(dlg.findChild<QMenu*>(QStringLiteral("MenuItemLiveticker"))->menuAction()->isVisible());
+    fAntwort = false;
+    dlg.findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"))->trigger();
+    EXPECT_EQ(fFragen, std::vector<QString>{QStringLiteral("Online-Voranmeldungen überprüfen?")});
+}
+
+TEST(MeldungenDlg, DisziplinUndListenartNachRadioknopf)
+{
+    TMeldungenDlg dlg;
+    Ui::TMeldungenDlg& u = dlg.Oberflaeche();
+    EXPECT_TRUE(dlg.Abgebrochen());
+    EXPECT_EQ(dlg.DisziplinID(), 0);
+    EXPECT_TRUE(dlg.Doppel());
+    const struct {
+        QRadioButton* Knopf;
+        int ID;
+        bool Doppel;
+    } faelle[] = {{u.RadioHE, 3, false}, {u.RadioJD, 6, true}, {u.RadioDYDoppel, 10, true}, {u.RadioDYEinzel, 10, false},
+                  {u.RadioSE, 9, false}};
+    for (const auto& f : faelle) {
+        f.Knopf->click();
+        EXPECT_EQ(dlg.DisziplinID(), f.ID) << f.Knopf->text().toStdString();
+        EXPECT_EQ(dlg.Doppel(), f.Doppel) << f.Knopf->text().toStdString();
+    }
+    // Typing into the field does not choose a file; the chooser does.
+    QTest::keyClicks(u.EdtDateiname, QStringLiteral("x.csv"));
+    EXPECT_TRUE(dlg.Filename().isEmpty());
+    dlg.SetFilename(QStringLiteral("/tmp/meldungen.csv"));
+    EXPECT_EQ(u.EdtDateiname->text(), QStringLiteral("/tmp/meldungen.csv"));
+    u.BtnAbbrechen->click();
+    EXPECT_TRUE(dlg.Abgebrochen());
+    u.BtnImportieren->click();
+    EXPECT_FALSE(dlg.Abgebrochen());
 }
 
 } // namespace
