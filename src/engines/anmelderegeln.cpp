@@ -418,7 +418,7 @@ TAnmeldeErgebnis TeamAnmelden(TTurnier& aTurnier, const TAnmeldeAuftrag& aAuftra
     TDisziplin* disziplin = aTurnier.Disziplin(slot);
     if (!disziplin)
         return ergebnis;
-    const bool einzel = slot == SlotDY || disziplin->Einzel();
+    const bool einzel = !aAuftrag.Paar && (slot == SlotDY || disziplin->Einzel());
 
     TSpieler* spieler1 = nullptr;
     TSpieler* spieler2 = nullptr;
@@ -468,24 +468,7 @@ TAnmeldeErgebnis TeamAnmelden(TTurnier& aTurnier, const TAnmeldeAuftrag& aAuftra
         team->SetVoranmeldungNr(aTurnier.GetVoranmeldungsnummer(Voranmeldungspool(aTurnier, slot, einzel)));
     aktion104();
 
-    // Routing into the preliminary that the discipline feeds.
-    if (aTurnier.MultiTableTurnier()) {
-        if (TDisziplin* vorrunde = MultitableVorrunde(aTurnier, disziplin->Einzel(), team->Tischtyp())) {
-            Haenge(*vorrunde, team, false);
-            if (disziplin->Einzel())
-                ergebnis.Sperre = aAuftrag.Tag == SlotDY ? TKnopfSperre::Keine : TKnopfSperre::EinzelAusserDY;
-            else
-                ergebnis.Sperre = TKnopfSperre::PaarAlle;
-        }
-    } else if (slot < SlotDY && disziplin->Einzel() && aTurnier.GemeinsameVorrundeEinzel()) {
-        if (TDisziplin* ge = aTurnier.Disziplin(SlotGE); ge && !aAuftrag.Modus.Voranmeldung)
-            Haenge(*ge, team, false);
-        ergebnis.Sperre = TKnopfSperre::EinzelUnter13AusserDY;
-    } else if (slot < SlotDY && !disziplin->Einzel() && aTurnier.GemeinsameVorrundeDoppel()) {
-        if (TDisziplin* gd = aTurnier.Disziplin(SlotGD); gd && !aAuftrag.Modus.Voranmeldung)
-            Haenge(*gd, team, false);
-        ergebnis.Sperre = TKnopfSperre::PaarUnter11;
-    }
+    ergebnis.Sperre = TeamInVorrunde(aTurnier, *disziplin, team, aAuftrag.Tag, aAuftrag.Modus.Voranmeldung);
 
     if (aAuftrag.Modus.Voranmeldung) {
         const int grenze = PoolGrenze(aTurnier, slot, einzel);
@@ -495,6 +478,31 @@ TAnmeldeErgebnis TeamAnmelden(TTurnier& aTurnier, const TAnmeldeAuftrag& aAuftra
                 std::max(0, aTurnier.GetAnzahlVoranmeldungen(Voranmeldungspool(aTurnier, slot, einzel)) - grenze);
     }
     return ergebnis;
+}
+
+TKnopfSperre TeamInVorrunde(TTurnier& aTurnier, TDisziplin& aDisziplin, TTeam* aTeam, int aTag, bool aVoranmeldung)
+{
+    const int slot = aDisziplin.ID();
+    if (aTurnier.MultiTableTurnier()) {
+        TDisziplin* vorrunde = MultitableVorrunde(aTurnier, aDisziplin.Einzel(), aTeam->Tischtyp());
+        if (!vorrunde)
+            return TKnopfSperre::Keine;
+        Haenge(*vorrunde, aTeam, false);
+        if (aDisziplin.Einzel())
+            return aTag == SlotDY ? TKnopfSperre::Keine : TKnopfSperre::EinzelAusserDY;
+        return TKnopfSperre::PaarAlle;
+    }
+    if (slot < SlotDY && aDisziplin.Einzel() && aTurnier.GemeinsameVorrundeEinzel()) {
+        if (TDisziplin* ge = aTurnier.Disziplin(SlotGE); ge && !aVoranmeldung)
+            Haenge(*ge, aTeam, false);
+        return TKnopfSperre::EinzelUnter13AusserDY;
+    }
+    if (slot < SlotDY && !aDisziplin.Einzel() && aTurnier.GemeinsameVorrundeDoppel()) {
+        if (TDisziplin* gd = aTurnier.Disziplin(SlotGD); gd && !aVoranmeldung)
+            Haenge(*gd, aTeam, false);
+        return TKnopfSperre::PaarUnter11;
+    }
+    return TKnopfSperre::Keine;
 }
 
 bool KnopfBleibtAktiv(TKnopfSperre aSperre, bool aPaar, int aTag)

@@ -150,6 +150,8 @@ struct TAnmeldeAuftrag {
     int Tischtyp = 0;
     bool Bezahlt = true;
     TAnmeldeModus Modus;
+    // Both players form the team also in the draw-your-partner slot (an imported doubles list).
+    bool Paar = false;
 };
 
 struct TAnmeldeErgebnis {
@@ -168,6 +170,11 @@ struct TAnmeldeErgebnis {
 // controller and routes it into the common or multitable preliminary.
 [[nodiscard]] TAnmeldeErgebnis TeamAnmelden(TTurnier& aTurnier, const TAnmeldeAuftrag& aAuftrag,
                                             const QDateTime& aJetzt = QDateTime::currentDateTime());
+
+// Appends a registered team of aDisziplin to the preliminary its discipline feeds: the
+// multitable preliminary of its kind and table type, else GE or GD below slot 10 (not while
+// pre-registering); gives the buttons the registration switches off.
+TKnopfSperre TeamInVorrunde(TTurnier& aTurnier, TDisziplin& aDisziplin, TTeam* aTeam, int aTag, bool aVoranmeldung);
 
 // Whether a button of aTag stays enabled under aSperre (aPaar: a pair button; the player-slot
 // rules hold for the pressed button's slot only).

@@ -295,26 +295,35 @@ TSpielerSpalten SpaltenAusKopfzeile(const QString& aKopfzeile, const QString& aS
     return spalten;
 }
 
-tl::expected<TSpielerdateiKopf, QString> LeseSpielerdateiKopf(const QStringList& aZeilen, bool aMitLizenz)
+tl::expected<TTrennzeichen, QString> LeseTrennzeichen(const QStringList& aZeilen, const QString& aDatei)
 {
-    TSpielerdateiKopf kopf;
-    kopf.Seperator = QStringLiteral(";");
-    qsizetype zeile = 0;
+    TTrennzeichen ergebnis;
+    ergebnis.Seperator = QStringLiteral(";");
     if (!aZeilen.isEmpty()) {
         QString erste = OhneZeilenende(aZeilen.first()).toString();
         if (erste.startsWith(QChar(0xFEFF)))
             erste.remove(0, 1);
         if (erste.startsWith(QLatin1String("sep="))) {
-            kopf.Seperator = erste.mid(4);
-            if (kopf.Seperator.isEmpty())
-                return tl::make_unexpected(QStringLiteral("Spielerdatei: die Zeile \"sep=\" nennt kein Trennzeichen"));
-            zeile = 1;
+            ergebnis.Seperator = erste.mid(4);
+            if (ergebnis.Seperator.isEmpty())
+                return tl::make_unexpected(aDatei + QStringLiteral(": die Zeile \"sep=\" nennt kein Trennzeichen"));
+            ergebnis.Kopfzeile = 1;
         }
     }
-    if (zeile >= aZeilen.size())
-        return tl::make_unexpected(QStringLiteral("Spielerdatei: keine Kopfzeile"));
-    kopf.Spalten = SpaltenAusKopfzeile(aZeilen.at(zeile), kopf.Seperator, aMitLizenz);
-    kopf.ErsteDatenzeile = zeile + 1;
+    if (ergebnis.Kopfzeile >= aZeilen.size())
+        return tl::make_unexpected(aDatei + QStringLiteral(": keine Kopfzeile"));
+    return ergebnis;
+}
+
+tl::expected<TSpielerdateiKopf, QString> LeseSpielerdateiKopf(const QStringList& aZeilen, bool aMitLizenz)
+{
+    const auto trenner = LeseTrennzeichen(aZeilen, QStringLiteral("Spielerdatei"));
+    if (!trenner)
+        return tl::make_unexpected(trenner.error());
+    TSpielerdateiKopf kopf;
+    kopf.Seperator = trenner->Seperator;
+    kopf.Spalten = SpaltenAusKopfzeile(aZeilen.at(trenner->Kopfzeile), kopf.Seperator, aMitLizenz);
+    kopf.ErsteDatenzeile = trenner->Kopfzeile + 1;
     return kopf;
 }
 

@@ -55,8 +55,16 @@ struct TSpielerdateiKopf {
 [[nodiscard]] TSpielerSpalten SpaltenAusKopfzeile(const QString& aKopfzeile, const QString& aSeperator,
                                                   bool aMitLizenz = true);
 
-// Separator and column map of a whole file's lines: a first line "sep=<separator>" names the
-// separator (";" otherwise) and is skipped; the next line is the header.
+// The separator of a whole file's lines and the index of its header line: a first line
+// "sep=<separator>" names the separator (";" otherwise) and is skipped; the next line is the
+// header. aDatei names the kind of file in the messages.
+struct TTrennzeichen {
+    QString Seperator;
+    qsizetype Kopfzeile = 0;
+};
+[[nodiscard]] tl::expected<TTrennzeichen, QString> LeseTrennzeichen(const QStringList& aZeilen, const QString& aDatei);
+
+// Separator and column map of a whole file's lines (LeseTrennzeichen), the header mapped.
 [[nodiscard]] tl::expected<TSpielerdateiKopf, QString> LeseSpielerdateiKopf(const QStringList& aZeilen,
                                                                           bool aMitLizenz = true);
 

@@ -198,7 +198,13 @@ void TFormUebersicht::UpdateAnsicht()
     FUi->PnlTischnummerAusstehend->setVisible(m.AusstehendeSpieleAnzeigen());
     FUi->PnlTurnierplaeneGesamt->setVisible(m.KORundenAnzeigen());
 
-    if (!m.HauptbereichAnzeigen() && m.RechteSeiteAnzeigen()) {
+    if (FNurMeldungen) {
+        FUi->PnlLinks->hide();
+        FUi->PnlRechts->show();
+        FUi->PnlTrennbalken->hide();
+        FUi->PnlRechts->setMaximumWidth(QWIDGETSIZE_MAX);
+        FUi->PnlRechts->setMinimumWidth(0);
+    } else if (!m.HauptbereichAnzeigen() && m.RechteSeiteAnzeigen()) {
         FUi->PnlTrennbalken->hide();
         FUi->PnlRechts->setMaximumWidth(QWIDGETSIZE_MAX);
         FUi->PnlRechts->setMinimumWidth(0);
@@ -212,7 +218,7 @@ void TFormUebersicht::UpdateAnsicht()
 void TFormUebersicht::resizeEvent(QResizeEvent* aEvent)
 {
     QWidget::resizeEvent(aEvent);
-    if (FMonitorEinstellungen->HauptbereichAnzeigen())
+    if (FMonitorEinstellungen->HauptbereichAnzeigen() && !FNurMeldungen)
         FUi->PnlRechts->setFixedWidth(FUi->PnlTrennbalken->minimumWidth() + FMinBreite);
     PnlTabellenSichtbarResize();
 }
@@ -486,6 +492,12 @@ void TFormUebersicht::UpdateTabellenUebersicht()
 void TFormUebersicht::UpdateMeldungenUebersicht()
 {
     StapelAnwenden(infostapel::Meldungen(SlotStaende(), StapelOptionen(), StapelVorhanden(), StapelHoehe()));
+}
+
+void TFormUebersicht::SetNurMeldungen(bool aNur)
+{
+    FNurMeldungen = aNur;
+    UpdateAnsicht();
 }
 
 void TFormUebersicht::ZeigeMeldungen(int aSlot)

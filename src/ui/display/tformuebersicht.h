@@ -73,6 +73,10 @@ public:
     void UpdateMeldungenUebersicht();
     // Right side with the registrations of discipline slot aSlot alone.
     void ZeigeMeldungen(int aSlot);
+    // The registration dialog's "only registrations": the right side (the registration lists)
+    // takes the whole screen; off, the screen's own layout returns.
+    void SetNurMeldungen(bool aNur);
+    [[nodiscard]] bool NurMeldungen() const { return FNurMeldungen; }
     // Font size and row height of the match rows; nothing when unchanged unless aForce.
     void UpdateSchriftgrSpiele(int aSchriftgroesse, bool aForce);
     // The scroll speed (1..6) of one area.
@@ -176,6 +180,7 @@ private:
     int FMonitorNr = 0;
     int FMonitorID = 0;
     int FMinBreite = StandardMinBreite;
+    bool FNurMeldungen = false;
     TTimerEinstellungen FTimerEinstTabelle;
     TTimerEinstellungen FTimerEinstLaufendeSpiele;
     TTimerEinstellungen FTimerEinstAusstehendeSpiele;

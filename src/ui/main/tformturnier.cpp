@@ -81,6 +81,7 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
     StartEinrichten();
     AnmeldungEinrichten();
     AnzeigeEinstellungenEinrichten();
+    MeldungenEinrichten();
     OnlineSeitenEinrichten();
     SupportEinrichten();
     ServerseiteEinrichten();

@@ -354,6 +354,11 @@ private:
     QListWidget* FListBoxNichtAufgerufeneSpiele = nullptr;
     TTooltipPanel* FPnlTooltip = nullptr;
     QObject* FRadFilter = nullptr;
+    // ---- Registration lists on the screens (tformturnier_meldungen.cpp) ----
+    void MeldungenEinrichten();
+    void MeldungenAktualisieren();
+    void MeldungenZeigen(bool aZeigen, bool aZweiterMonitor);
+    void MeldungenSchriftgroesse(int aGroesse, bool aAlle);
     // ---- Registration ----
     void AnmeldungEinrichten();
     QPointer<TTeamsDlg> FTeamsDlg;

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 
 #include "engines/tdisziplin.h"
@@ -21,15 +22,20 @@ constexpr int kOrtAnmeldung = 3;
 
 QString TeamName(const TTeam& aTeam)
 {
-    const TDaten* daten = Daten();
-    const auto flag = [daten](int aSpalte) { return daten && daten->Einstellungen().AnzeigeTeams(kOrtAnmeldung, aSpalte); };
-    QString name = QStringLiteral("  ") + aTeam.GetTeamBezeichnung(flag(0), flag(1), flag(2), flag(3), true, false);
+    QString name = QStringLiteral("  ") + AnmeldeTeamname(aTeam);
     if (aTeam.DYPGruppe() == 1 || aTeam.DYPGruppe() == 2)
         name += QStringLiteral(" (Grp %1)").arg(aTeam.DYPGruppe());
     return name;
 }
 
 } // namespace
+
+QString AnmeldeTeamname(const TTeam& aTeam)
+{
+    const TDaten* daten = Daten();
+    const auto flag = [daten](int aSpalte) { return daten && daten->Einstellungen().AnzeigeTeams(kOrtAnmeldung, aSpalte); };
+    return aTeam.GetTeamBezeichnung(flag(0), flag(1), flag(2), flag(3), true, false);
+}
 
 QString MultitableTischtyp(int aTischtyp)
 {
@@ -159,21 +165,9 @@ QVariant TSpielerAuswahlModell::headerData(int aSektion, Qt::Orientation aRichtu
 
 TTeamGridModell::TTeamGridModell(const TTextUebersetzer& aTexte, int aSlot, bool aVoranmeldung, bool aMultitable,
                                  QObject* aParent)
-    : QAbstractTableModel(aParent), FTexte(aTexte), FSlot(aSlot)
+    : QAbstractTableModel(aParent), FTexte(aTexte), FSlot(aSlot),
+      FSpalten(anmeldung::TeamGridSpalten(aSlot, aVoranmeldung, aMultitable))
 {
-    using S = TTeamSpalte;
-    if (aVoranmeldung) {
-        FSpalten = {S::Teamnr, S::Team, S::Startgeld, S::Anmeldezeit, S::Bezahlt};
-        if (aMultitable)
-            FSpalten.push_back(S::Tischtyp);
-    } else {
-        FSpalten = {S::Teamnr, S::Team, S::Startgeld, S::Angemeldet, S::Bezahlt};
-        if (aSlot != anmeldung::SlotDY) {
-            FSpalten.push_back(S::Gesetzt);
-            if (aMultitable)
-                FSpalten.push_back(S::Tischtyp);
-        }
-    }
 }
 
 void TTeamGridModell::SetTeams(std::vector<TTeam*> aTeams)
@@ -189,6 +183,18 @@ void TTeamGridModell::HaengeAn(TTeam* aTeam)
     beginInsertRows(QModelIndex(), zeile, zeile);
     FTeams.push_back(aTeam);
     endInsertRows();
+}
+
+bool TTeamGridModell::Entferne(const TTeam* aTeam)
+{
+    const auto it = std::find(FTeams.begin(), FTeams.end(), aTeam);
+    if (it == FTeams.end())
+        return false;
+    const int zeile = static_cast<int>(it - FTeams.begin());
+    beginRemoveRows(QModelIndex(), zeile, zeile);
+    FTeams.erase(it);
+    endRemoveRows();
+    return true;
 }
 
 TTeam* TTeamGridModell::Zeile(int aZeile) const
@@ -278,4 +284,105 @@ QVariant TTeamGridModell::headerData(int aSektion, Qt::Orientation aRichtung, in
         return QStringLiteral("Tischtyp");
     }
     return {};
+}
+
+// ---- Pre-registration list -------------------------------------------------------------------
+
+TVoranmeldungModell::TVoranmeldungModell(const TTextUebersetzer& aTexte, bool aMultitable, QObject* aParent)
+    : QAbstractTableModel(aParent), FTexte(aTexte), FMultitable(aMultitable)
+{
+}
+
+void TVoranmeldungModell::SetTeams(std::vector<TTeam*> aTeams)
+{
+    beginResetModel();
+    FTeams = std::move(aTeams);
+    endResetModel();
+}
+
+TTeam* TVoranmeldungModell::Zeile(int aZeile) const
+{
+    return aZeile >= 0 && aZeile < static_cast<int>(FTeams.size()) ? FTeams[static_cast<std::size_t>(aZeile)] : nullptr;
+}
+
+void TVoranmeldungModell::LoescheZeile(int aZeile)
+{
+    if (!Zeile(aZeile))
+        return;
+    beginRemoveRows(QModelIndex(), aZeile, aZeile);
+    FTeams.erase(FTeams.begin() + aZeile);
+    endRemoveRows();
+}
+
+bool TVoranmeldungModell::Verfuegbar(int aZeile) const
+{
+    const TTeam* team = Zeile(aZeile);
+    const TTurnier* turnier = Daten() ? Daten()->Turnier() : nullptr;
+    return team && turnier && anmeldung::VoranmeldungVerfuegbar(*turnier, *team);
+}
+
+void TVoranmeldungModell::Aktualisiere()
+{
+    if (!FTeams.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+int TVoranmeldungModell::rowCount(const QModelIndex& aParent) const
+{
+    return aParent.isValid() ? 0 : static_cast<int>(FTeams.size());
+}
+
+int TVoranmeldungModell::columnCount(const QModelIndex& aParent) const
+{
+    return aParent.isValid() ? 0 : (FMultitable ? 5 : 4);
+}
+
+QVariant TVoranmeldungModell::data(const QModelIndex& aIndex, int aRolle) const
+{
+    const TTeam* team = Zeile(aIndex.row());
+    if (!team)
+        return {};
+    const int spalte = aIndex.column();
+    const bool aktion = spalte == AktionsSpalte();
+    const bool verfuegbar = Verfuegbar(aIndex.row());
+    switch (aRolle) {
+    case Qt::DisplayRole:
+        if (spalte == 0)
+            return aIndex.row() + 1;
+        if (spalte == 1)
+            return QStringLiteral("  ") + AnmeldeTeamname(*team);
+        if (spalte == 2)
+            return team->GetDisziplinBezeichnung();
+        if (aktion)
+            return verfuegbar ? QVariant() : FTexte.GetTextOrDefault(QStringLiteral("IDS_332"));
+        return MultitableTischtyp(team->Tischtyp());
+    case Qt::CheckStateRole:
+        return aktion && verfuegbar ? QVariant(Qt::Unchecked) : QVariant();
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignVCenter | (spalte == 1 ? Qt::AlignLeft : Qt::AlignHCenter));
+    case Qt::BackgroundRole:
+        return verfuegbar ? QColor(Qt::white) : QColor(0xBF, 0xCD, 0xDB);
+    case Qt::ForegroundRole:
+        return verfuegbar ? QColor(Qt::black) : QColor(0x43, 0x4E, 0x54);
+    default:
+        return {};
+    }
+}
+
+QVariant TVoranmeldungModell::headerData(int aSektion, Qt::Orientation aRichtung, int aRolle) const
+{
+    if (aRichtung != Qt::Horizontal || aRolle != Qt::DisplayRole || aSektion < 0 || aSektion >= columnCount())
+        return QAbstractTableModel::headerData(aSektion, aRichtung, aRolle);
+    if (aSektion == AktionsSpalte())
+        return FTexte.GetTextOrDefault(QStringLiteral("IDS_307"));
+    switch (aSektion) {
+    case 0:
+        return FTexte.GetTextOrDefault(QStringLiteral("IDS_16"));
+    case 1:
+        return FTexte.GetTextOrDefault(QStringLiteral("IDS_17"));
+    case 2:
+        return FTexte.GetTextOrDefault(QStringLiteral("IDS_306"));
+    default:
+        return QStringLiteral("Tischtyp");
+    }
 }

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engines/anmelderegeln.h"
+#include "engines/anmeldeaenderungen.h"
 
 class TSpieler;
 class TTeam;
@@ -40,8 +40,7 @@ private:
     std::vector<TSpieler*> FSpieler;
 };
 
-// Columns of a team grid by the dialog's mode.
-enum class TTeamSpalte { Teamnr, Team, Startgeld, Angemeldet, Anmeldezeit, Bezahlt, Gesetzt, Tischtyp };
+using TTeamSpalte = anmeldung::TTeamSpalte;
 
 class TTeamGridModell : public QAbstractTableModel
 {
@@ -54,6 +53,8 @@ public:
 
     void SetTeams(std::vector<TTeam*> aTeams);
     void HaengeAn(TTeam* aTeam);
+    // Drops a team's row (the team is being removed); true when it had one.
+    bool Entferne(const TTeam* aTeam);
     [[nodiscard]] const std::vector<TTeam*>& Teams() const { return FTeams; }
     [[nodiscard]] TTeam* Zeile(int aZeile) const;
     [[nodiscard]] int Slot() const { return FSlot; }
@@ -71,6 +72,38 @@ private:
     std::vector<TTeamSpalte> FSpalten;
     std::vector<TTeam*> FTeams;
 };
+
+// The pre-registration list: row number, team, discipline, (table type,) and the action cell,
+// which offers the take-over of an available team and reads "entfernen" for any other.
+class TVoranmeldungModell : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    TVoranmeldungModell(const TTextUebersetzer& aTexte, bool aMultitable, QObject* aParent = nullptr);
+
+    void SetTeams(std::vector<TTeam*> aTeams);
+    [[nodiscard]] const std::vector<TTeam*>& Teams() const { return FTeams; }
+    [[nodiscard]] TTeam* Zeile(int aZeile) const;
+    // Deletes a row from the list (the team stays among the loaded pre-registrations).
+    void LoescheZeile(int aZeile);
+    [[nodiscard]] int AktionsSpalte() const { return FMultitable ? 4 : 3; }
+    [[nodiscard]] bool Verfuegbar(int aZeile) const;
+    void Aktualisiere();
+
+    int rowCount(const QModelIndex& aParent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& aParent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& aIndex, int aRolle = Qt::DisplayRole) const override;
+    QVariant headerData(int aSektion, Qt::Orientation aRichtung, int aRolle = Qt::DisplayRole) const override;
+
+private:
+    const TTextUebersetzer& FTexte;
+    bool FMultitable;
+    std::vector<TTeam*> FTeams;
+};
+
+// The name of a team in the registration lists (name display place 3, last name first).
+[[nodiscard]] QString AnmeldeTeamname(const TTeam& aTeam);
 
 // "Leonhart", "Ullrich", "Lettner", "Tornado", "Bonzini" for 1..5, "-" otherwise.
 [[nodiscard]] QString MultitableTischtyp(int aTischtyp);

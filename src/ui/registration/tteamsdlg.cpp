@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -15,12 +17,14 @@
 
 #include "engines/tdisziplin.h"
 #include "model/tdaten.h"
+#include "model/teinstellungen.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/tturnier.h"
 #include "ui/main/basis/widgethilfen.h"
 #include "ui/registration/anmeldemodelle.h"
 #include "ui/registration/tspielerbearbeitendlg.h"
+#include "ui/registration/tspieleredit.h"
 #include "ui_tteamsdlg.h"
 #include "utility/nxlogging.h"
 #include "utility/ttextuebersetzer.h"
@@ -55,33 +59,22 @@ QTableView* NeuesGrid(QWidget* aEltern)
     return grid;
 }
 
-// The team column stretches; the others keep the widths of their kind.
+// The team column stretches over what the others leave; they keep the widths of their kind.
 void TeamSpaltenBreiten(QTableView* aGrid, const TTeamGridModell& aModell)
 {
     QHeaderView* kopf = aGrid->horizontalHeader();
     const auto& spalten = aModell.Spalten();
+    const std::vector<int> breiten = TeamGridBreiten(spalten, aGrid->viewport()->width());
     for (int i = 0; i < static_cast<int>(spalten.size()); ++i) {
-        switch (spalten[static_cast<std::size_t>(i)]) {
-        case TTeamSpalte::Team:
+        const TTeamSpalte spalte = spalten[static_cast<std::size_t>(i)];
+        int breite = breiten[static_cast<std::size_t>(i)];
+        // The time needs more room in the program's font than the widths were made for.
+        if (spalte == TTeamSpalte::Anmeldezeit)
+            breite = std::max(breite, aGrid->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00")) + 12);
+        if (spalte == TTeamSpalte::Team)
             kopf->setSectionResizeMode(i, QHeaderView::Stretch);
-            break;
-        case TTeamSpalte::Anmeldezeit:
-            kopf->resizeSection(i, 120);
-            break;
-        case TTeamSpalte::Tischtyp:
-            kopf->resizeSection(i, 75);
-            break;
-        case TTeamSpalte::Angemeldet:
-        case TTeamSpalte::Bezahlt:
-            kopf->resizeSection(i, 45);
-            break;
-        case TTeamSpalte::Gesetzt:
-            kopf->resizeSection(i, 50);
-            break;
-        default:
-            kopf->resizeSection(i, 60);
-            break;
-        }
+        else
+            kopf->resizeSection(i, breite);
     }
 }
 
@@ -113,6 +106,7 @@ TTeamsDlg::TTeamsDlg(QWidget* aParent) : QDialog(aParent), FUi(std::make_unique<
         grid->verticalHeader()->hide();
         grid->verticalHeader()->setDefaultSectionSize(20);
         TeamSpaltenBreiten(grid, *modell);
+        RichteTeamGridEin(grid);
     }
 
     for (int slot = 0; slot < 2; ++slot) {
@@ -149,10 +143,27 @@ TTeamsDlg::TTeamsDlg(QWidget* aParent) : QDialog(aParent), FUi(std::make_unique<
     connect(FUi->BtnReset, &QPushButton::clicked, this, &TTeamsDlg::BtnResetClick);
     connect(FUi->BtnWeiter, &QPushButton::clicked, this, &TTeamsDlg::BtnWeiterClick);
     connect(FUi->BtnInfofenster, &QPushButton::clicked, this, &TTeamsDlg::BtnInfofensterClick);
-    connect(FUi->CheckBoxGanzerBildschirm, &QCheckBox::toggled, this, [](bool aAn) {
+    connect(FUi->CheckBoxGanzerBildschirm, &QCheckBox::toggled, this, [this](bool aAn) {
         if (Daten())
             Daten()->SetNurMeldungenAnzeigen(aAn);
+        if (FAnbindung.NurMeldungen)
+            FAnbindung.NurMeldungen(aAn, FDisziplinID);
     });
+    connect(FUi->EdtSchriftgroesseMeldungen, &QSpinBox::valueChanged, this, &TTeamsDlg::EdtSchriftgroesseMeldungenChange);
+    connect(FUi->BtnVoranmeldungenLaden, &QPushButton::clicked, this, &TTeamsDlg::BtnVoranmeldungenLadenClick);
+    connect(FUi->BtnTeamAnmelden, &QPushButton::clicked, this, &TTeamsDlg::BtnTeamAnmeldenClick);
+    FVoranmeldungModell = new TVoranmeldungModell(*FTexte, false, this);
+    FUi->GridVoranmeldungen->setModel(FVoranmeldungModell);
+    FUi->GridVoranmeldungen->verticalHeader()->hide();
+    FUi->GridVoranmeldungen->verticalHeader()->setDefaultSectionSize(20);
+    FUi->GridVoranmeldungen->viewport()->setMouseTracking(true);
+    FUi->GridVoranmeldungen->viewport()->installEventFilter(this);
+    connect(FUi->GridVoranmeldungen, &QTableView::clicked, this, [this](const QModelIndex& aIndex) {
+        if (aIndex.column() == FVoranmeldungModell->AktionsSpalte())
+            GridVoranmeldungenMouseDown(aIndex.row());
+    });
+    BaueKontextmenues();
+    BaueMannschaftspanel();
 
     // Clicks on a slot's box or its labels choose the slot; "x" empties it; Up, Down and
     // Enter in the name searches move through and choose from the player list.
@@ -204,11 +215,17 @@ void TTeamsDlg::BaueMenue()
     FMenuBildschirme = leiste->addAction(QStringLiteral("Bildschirme"));
     FMenuBildschirme->setObjectName(QStringLiteral("MenuItemBildschirme"));
     connect(FMenuBildschirme, &QAction::triggered, this, [this] {
-        if (FAnbindung.Bildschirme)
-            FAnbindung.Bildschirme();
+        if (FAnbindung.BildschirmeOeffnen)
+            FAnbindung.BildschirmeOeffnen();
     });
     FMenuLiveticker = leiste->addMenu(QStringLiteral("Liveticker"));
     FMenuLiveticker->setObjectName(QStringLiteral("MenuItemLiveticker"));
+    QAction* importieren = FMenuImport->addAction(QStringLiteral("Meldungen importieren (Trevanto)"));
+    importieren->setObjectName(QStringLiteral("MenuItemMeldungenImportierenTrevanto"));
+    connect(importieren, &QAction::triggered, this, &TTeamsDlg::MenuItemMeldungenImportierenClick);
+    QAction* abgleichen = FMenuLiveticker->addAction(QStringLiteral("Onlineliste abgleichen"));
+    abgleichen->setObjectName(QStringLiteral("MenuItemOnlineAbgleichen"));
+    connect(abgleichen, &QAction::triggered, this, &TTeamsDlg::MenuItemOnlineAbgleichenClick);
     for (QMenu* m : {FMenuDatei, FMenuImport, FMenuLiveticker})
         m->menuAction()->setVisible(false);
 }
@@ -340,6 +357,7 @@ void TTeamsDlg::BaueReiter(bool aVorstart, int aDiszi)
                 teams.push_back(team);
         }
         modell->SetTeams(std::move(teams));
+        RichteTeamGridEin(grid);
         ReiterTitel(s);
     }
     if (FVoranmeldung) {
@@ -372,6 +390,15 @@ void TTeamsDlg::Init(bool aVorstart, bool aVoranmeldungen, int aDiszi)
     FNurDoppel = true;
     FVoranmeldung = aVoranmeldungen;
     FMultiTable = turnier && turnier->MultiTableTurnier();
+    FMannschaftswettbewerb = turnier && Daten() && Daten()->Einstellungen().MannschaftsWettbewerb()
+                                 ? MannschaftswettbewerbSlot(*turnier)
+                                 : -1;
+    FUi->BtnTeamAnmelden->setVisible(FMannschaftswettbewerb != -1);
+    if (FMultiTable) {
+        delete FVoranmeldungModell;
+        FVoranmeldungModell = new TVoranmeldungModell(*FTexte, true, this);
+        FUi->GridVoranmeldungen->setModel(FVoranmeldungModell);
+    }
 
     TWartelistenReiter wartelisten;
     if (FVoranmeldung) {
@@ -391,9 +418,11 @@ void TTeamsDlg::Init(bool aVorstart, bool aVoranmeldungen, int aDiszi)
     } else {
         FMenuBildschirme->setVisible(true);
     }
-    // The pre-registration files and their list come with the removal and waiting-list work.
-    FUi->PnlVoranmeldungenLaden->hide();
+    // The pre-registration list belongs to registration; pre-registering has none.
+    FUi->PnlVoranmeldungenLaden->setVisible(!FVoranmeldung);
     FUi->PnlVoranmeldungen->hide();
+    FVoranmeldungen.clear();
+    FVoranmeldungModell->SetTeams({});
     FUi->PnlNurMeldungen->hide();
     FUi->PnlInfofenster->hide();
     FUi->PnlMultitable->setVisible(FMultiTable);
@@ -442,6 +471,8 @@ void TTeamsDlg::Init(bool aVorstart, bool aVoranmeldungen, int aDiszi)
         }
     }
     FUi->BtnNeu->setEnabled(!(Daten() && Daten()->TestDatenbank()));
+    if (!FVoranmeldung && turnier && Daten() && !turnier->VoranmeldungDatei().isEmpty())
+        LadeVoranmeldungen(Daten()->VoranmeldungenVerz() + turnier->VoranmeldungDatei());
 }
 
 void TTeamsDlg::InitNachmeldung(int aDiszi)
@@ -606,6 +637,10 @@ void TTeamsDlg::GridSpielerDblClick(int aZeile)
     }
     if (Daten())
         spieler = SpielerFuerAuswahl(*Daten(), spieler);
+    if (FPnlTeamnameldung->isVisible()) {
+        MitgliedGewaehlt(spieler);
+        return;
+    }
     if (FSpielertausch && spieler->Disziplinen(FDisziplinID)) {
         if (Log())
             Log()->warn(kModul, QStringLiteral("Ausgewählter Spieler bereits für die Disziplin gemeldet."), NXLCAT_NONE);
@@ -703,14 +738,8 @@ void TTeamsDlg::BtnAnmeldenClick(QPushButton* aKnopf)
 
     // The participant list: the main window's grid follows when it is there.
     if (!FVoranmeldung) {
-        for (TSpieler* s : {team->Spieler1(), team->Spieler2()}) {
-            if (!s)
-                continue;
-            if (FAnbindung.SpielerZurTeilnehmerliste)
-                FAnbindung.SpielerZurTeilnehmerliste(s);
-            else
-                NimmInTeilnehmerlisteAuf(*turnier, s);
-        }
+        for (TSpieler* s : {team->Spieler1(), team->Spieler2()})
+            InTeilnehmerliste(s);
     }
     if (FNachmeldung) {
         FNachgemeldetesTeam = std::move(ergebnis.Nachgemeldet);
@@ -718,29 +747,7 @@ void TTeamsDlg::BtnAnmeldenClick(QPushButton* aKnopf)
         return;
     }
 
-    const int slot = SlotAusTag(tag);
-    if (ergebnis.Warteliste) {
-        FUi->PnlWarteliste->show();
-        const bool einzel = team->Einzel();
-        (einzel ? FWartelisteEinzel : FWartelisteDoppel)->HaengeAn(team);
-        QWidget* seite = einzel ? FUi->TabSheetWartelisteEinzel : FUi->TabSheetWartelisteDoppel;
-        const int index = FUi->PageControlWarteliste->indexOf(seite);
-        FUi->PageControlWarteliste->setTabVisible(index, true);
-        FUi->PageControlWarteliste->setCurrentIndex(index);
-        FUi->PageControlWarteliste->setTabText(
-            index, (einzel ? QStringLiteral("Einzel (") : QStringLiteral("Doppel (")) + QString::number(ergebnis.WartelisteAnzahl)
-                       + QLatin1Char(')'));
-        (einzel ? FUi->GridWartelisteEinzel : FUi->GridWartelisteDoppel)->scrollToBottom();
-    } else if (TTeamGridModell* modell = TeamModell(slot)) {
-        modell->HaengeAn(team);
-        TeamGrid(slot)->scrollToBottom();
-    }
-    if (FAnbindung.MeldungenAktualisieren)
-        FAnbindung.MeldungenAktualisieren();
-    ReiterTitel(slot);
-    if (QTableView* grid = TeamGrid(slot))
-        FUi->PageControlTeamlisten->setCurrentWidget(grid->parentWidget());
-
+    TeamEingetragen(team, ergebnis.Warteliste, ergebnis.WartelisteAnzahl);
     aKnopf->setEnabled(false);
     if (tag >= TagGruppe1 && spielerSlot > 0)
         for (QPushButton* k : FEinzelKnoepfe[static_cast<std::size_t>(spielerSlot - 1)])
@@ -768,9 +775,6 @@ void TTeamsDlg::BtnAnmeldenClick(QPushButton* aKnopf)
         FUi->EdtSuchenVorname->clear();
     }
     FSpielerModell->Aktualisiere();
-    FTeamsChanged = true;
-    if (FUi->CheckBoxSofortSpeichern->isChecked())
-        Speichern();
 }
 
 bool TTeamsDlg::SofortSpeichern() const
@@ -823,6 +827,13 @@ void TTeamsDlg::BtnWeiterClick()
     accept();
 }
 
+void TTeamsDlg::done(int aErgebnis)
+{
+    QDialog::done(aErgebnis);
+    if (FAnbindung.Geschlossen)
+        FAnbindung.Geschlossen();
+}
+
 void TTeamsDlg::BtnInfofensterClick()
 {
     const bool zeigen = FUi->BtnInfofenster->text() == Text("IDS_35");
@@ -830,8 +841,8 @@ void TTeamsDlg::BtnInfofensterClick()
     if (FAnbindung.InfofensterZeigen)
         FAnbindung.InfofensterZeigen(zeigen, FUi->CheckBoxZweiterMonitor->isChecked());
     FUi->BtnInfofenster->setText(Text(zeigen ? "IDS_34" : "IDS_35"));
-    if (zeigen && FAnbindung.MeldungenAktualisieren)
-        FAnbindung.MeldungenAktualisieren();
+    if (zeigen)
+        EdtSchriftgroesseMeldungenChange();
 }
 
 // ---- Search ----------------------------------------------------------------------------------
@@ -891,6 +902,7 @@ void TTeamsDlg::SuchenChange()
         }
     }
     ZeigeSpielerliste(std::move(liste));
+    FilterVoranmeldungen();
 }
 
 void TTeamsDlg::ZeigeSpielerliste(std::vector<TSpieler*> aSpieler)
@@ -931,6 +943,24 @@ void TTeamsDlg::GridSpielerKopfKlick(int aSpalte)
 
 bool TTeamsDlg::eventFilter(QObject* aObjekt, QEvent* aEreignis)
 {
+    if (auto* sicht = qobject_cast<QWidget*>(aObjekt); sicht && sicht->property("TeamGridSicht").toBool()
+                                                        && aEreignis->type() == QEvent::MouseButtonPress) {
+        auto* grid = static_cast<QTableView*>(sicht->parentWidget());
+        const auto* maus = static_cast<QMouseEvent*>(aEreignis);
+        const QModelIndex index = grid->indexAt(maus->position().toPoint());
+        if (index.isValid())
+            GridTeamsMouseDown(grid, index.row(), index.column(), maus->button());
+    }
+    if (aObjekt == FUi->GridVoranmeldungen->viewport()) {
+        if (aEreignis->type() == QEvent::MouseMove) {
+            const auto* maus = static_cast<QMouseEvent*>(aEreignis);
+            const QModelIndex index = FUi->GridVoranmeldungen->indexAt(maus->position().toPoint());
+            const bool aktion = index.isValid() && index.column() == FVoranmeldungModell->AktionsSpalte();
+            FUi->GridVoranmeldungen->viewport()->setCursor(aktion ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        } else if (aEreignis->type() == QEvent::Leave) {
+            FUi->GridVoranmeldungen->viewport()->setCursor(Qt::ArrowCursor);
+        }
+    }
     if (auto* feld = qobject_cast<QLineEdit*>(aObjekt)) {
         static const char* const kBetreten = "Betreten";
         if (aEreignis->type() == QEvent::FocusIn) {
@@ -953,7 +983,7 @@ bool TTeamsDlg::eventFilter(QObject* aObjekt, QEvent* aEreignis)
         else if (gehoertZu(FUi->GBxSpieler2) || aObjekt == FUi->LblTischtyp || aObjekt == FUi->LblLizenz)
             WaehleSlot(2);
     } else if (aEreignis->type() == QEvent::KeyPress
-               && (aObjekt == FUi->EdtSuchenName || aObjekt == FUi->EdtSuchenVorname)) {
+               && (aObjekt == FUi->EdtSuchenName || aObjekt == FUi->EdtSuchenVorname || qobject_cast<TSpielerEdit*>(aObjekt))) {
         auto* taste = static_cast<QKeyEvent*>(aEreignis);
         QTableView* grid = FUi->GridSpieler;
         const int zeile = grid->currentIndex().isValid() ? grid->currentIndex().row() : -1;

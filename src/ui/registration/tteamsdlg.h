@@ -14,18 +14,21 @@
 #include <map>
 #include <memory>
 
-#include "engines/anmelderegeln.h"
+#include "engines/anmeldeaenderungen.h"
 #include "model/tteam.h"
 #include "utility/textkatalog.h"
 
 class QLabel;
+class QAction;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTableView;
 class TSpieler;
 class TSpielerAuswahlModell;
+class TSpielerEdit;
 class TTeamGridModell;
+class TVoranmeldungModell;
 class TTextUebersetzer;
 namespace Ui {
 class TTeamsDlg;
@@ -46,9 +49,34 @@ public:
         std::function<bool()> InfofensterSichtbar;
         // Shows (on the further monitors when asked) or hides the information screens.
         std::function<void(bool aZeigen, bool aZweiterMonitor)> InfofensterZeigen;
+        // Takes a player out of the participant list and its grid (EntferneSpielerAusTeilnehmerliste).
+        std::function<void(TSpieler*)> SpielerAusTeilnehmerliste;
+        // The registration lists' font size changed (or must be re-applied): every screen lays
+        // out its registration panels of the disciplines not started (aAlle: the dialog is for
+        // every discipline, so the screens show nothing else).
+        std::function<void(int aSchriftgroesse, bool aAlle)> SchriftgroesseMeldungen;
+        // "nur Anmeldungen anzeigen": the screens show only the registrations of aSlot, or
+        // their tables again.
+        std::function<void(bool aNur, int aSlot)> NurMeldungen;
+        // The name-display options dialog ("Anzeigeeinstellungen"); true when it changed the
+        // registration lists' names (AnmeldungGeaendert).
+        std::function<bool()> AnzeigeeinstellungenOeffnen;
         // The display configuration dialog ("Bildschirme").
-        std::function<void()> Bildschirme;
+        std::function<void()> BildschirmeOeffnen;
+        // The dialog closes (in any way): the screens return to their own layout.
+        std::function<void()> Geschlossen;
     };
+    // What the registration-list import asks: the file, the slot and whether pairs are listed;
+    // false when cancelled. The default shows TMeldungenDlg.
+    struct TMeldungsauftrag {
+        QString Dateiname;
+        int DisziplinID = 0;
+        bool Doppel = true;
+    };
+    using TMeldungsabfrage = std::function<bool(TMeldungsauftrag&)>;
+    // A confirmation (Yes/No) and a message of the dialog itself; the defaults are message boxes.
+    using TRueckfrage = std::function<bool(const QString& aText)>;
+    using TMeldung = std::function<void(const QString& aText)>;
     // Edits a player before it is created; false when cancelled. The default shows the player
     // editor modally.
     using TSpielerEditor = std::function<bool(TSpieler&)>;
@@ -58,6 +86,14 @@ public:
 
     void SetAnbindung(TAnbindung aAnbindung) { FAnbindung = std::move(aAnbindung); }
     void SetSpielerEditor(TSpielerEditor aEditor) { FSpielerEditor = std::move(aEditor); }
+    // The menus' dialogs, set by the main window (they stay inert while empty).
+    void SetAnzeigeeinstellungenOeffnen(std::function<bool()> aOeffnen) { FAnbindung.AnzeigeeinstellungenOeffnen = std::move(aOeffnen); }
+    void SetBildschirmeOeffnen(std::function<void()> aOeffnen) { FAnbindung.BildschirmeOeffnen = std::move(aOeffnen); }
+    void SetMeldungsabfrage(TMeldungsabfrage aAbfrage) { FMeldungsabfrage = std::move(aAbfrage); }
+    void SetRueckfrage(TRueckfrage aRueckfrage) { FRueckfrage = std::move(aRueckfrage); }
+    void SetMeldung(TMeldung aMeldung) { FMeldung = std::move(aMeldung); }
+    // The file chooser of "Voranmeldungen laden" (returns the chosen file, empty when cancelled).
+    void SetVoranmeldungsdateiWahl(std::function<QString()> aWahl) { FVoranmeldungsdateiWahl = std::move(aWahl); }
     // Set before Init when disciplines were added to a running tournament.
     void SetNachtraeglich(bool aValue) { FNachtraeglich = aValue; }
     void SetSprache(TSprache aSprache);
@@ -93,8 +129,44 @@ public:
     [[nodiscard]] TSpielerAuswahlModell* SpielerModell() const { return FSpielerModell; }
     [[nodiscard]] const anmeldung::TSlots& Disziplinen() const { return FDisziplinen; }
 
-    // Rebuilds the player list, the team grids and the waiting lists from the search.
+    // Rebuilds the player list, the team grids, the waiting lists and the pre-registration list
+    // from the search.
     void SuchenChange();
+
+    // ---- Removal, pre-registrations, context menus, team competition, import ----
+    // Removes a registered team (asked for by a double click, at once from the context menu).
+    void TeamEntfernen(TTeam* aTeam);
+    // Reads a pre-registration file into the pre-registration list.
+    void LadeVoranmeldungen(const QString& aDatei);
+    // Takes a pre-registered team over into its discipline.
+    void TeamAnmeldenVoranmeldung(TTeam* aTeam);
+    // A click on the action cell of the pre-registration list's row.
+    void GridVoranmeldungenMouseDown(int aZeile);
+    // Fills the team context menu for a row of a team grid (-1: the header) and remembers its team.
+    void PopupMenuTeamlistePopup(QTableView* aGrid, int aZeile);
+    void PopupMenuSpielerlistePopup(int aZeile);
+    // The team context menu's exchange: team player aTeamSpieler by the player of slot aSlot.
+    void ErsetzeSpieler(int aTeamSpieler, int aSlot);
+    // A mouse press on a team grid's cell: the left button toggles the in-place flags.
+    void GridTeamsMouseDown(QTableView* aGrid, int aZeile, int aSpalte, Qt::MouseButton aKnopf);
+    void EdtSchriftgroesseMeldungenChange();
+    // Team competition: a new team, or an existing one to edit.
+    void BtnTeamAnmeldenClick();
+    void MannschaftBearbeiten(TTeam* aTeam);
+    // The registration-list import of the menu "Import".
+    void MenuItemMeldungenImportierenClick();
+    void ImportiereTeamliste(const QString& aDatei, int aDisziplinID, bool aDoppel);
+    [[nodiscard]] QMenu* TeamMenue() const { return FPopupMenuTeamliste; }
+    [[nodiscard]] QMenu* SpielerMenue() const { return FPopupMenuSpielerliste; }
+    [[nodiscard]] TVoranmeldungModell* VoranmeldungModell() const { return FVoranmeldungModell; }
+    [[nodiscard]] TTeamGridModell* WartelisteModell(bool aEinzel) const { return aEinzel ? FWartelisteEinzel : FWartelisteDoppel; }
+    [[nodiscard]] TTeam* SelectedTeam() const { return FSelectedTeam; }
+    [[nodiscard]] TTeam* AktMannschaft() const { return FAktMannschaft; }
+    [[nodiscard]] QWidget* Mannschaftspanel() const { return FPnlTeamnameldung; }
+    [[nodiscard]] QLineEdit* MannschaftsnameFeld() const { return FLblEditTeamname; }
+    [[nodiscard]] TSpielerEdit* Mitgliedsbox(int aZeile) const;
+    [[nodiscard]] QPushButton* MitgliedLoeschen(int aZeile) const;
+    [[nodiscard]] QPushButton* MannschaftAnmeldenKnopf() const { return FBtnMannschaftAnmelden; }
     // Rebuilds every registration button and the fee.
     void CheckTeam();
     // Puts the player of a player-list row into the current slot.
@@ -102,6 +174,7 @@ public:
 
 protected:
     bool eventFilter(QObject* aObjekt, QEvent* aEreignis) override;
+    void done(int aErgebnis) override;
 
 private:
     void BaueMenue();
@@ -128,6 +201,34 @@ private:
     [[nodiscard]] int GewaehlterTischtyp() const;
     [[nodiscard]] bool IrgendeinKnopfAktiv() const;
     [[nodiscard]] QString Text(const char* aID) const;
+    // Shared by the registration by hand, the import and the team competition: the team's row
+    // (or waiting-list row) and tab, the screens, the changed flag and the immediate save.
+    void TeamEingetragen(TTeam* aTeam, bool aWarteliste, int aWartelisteAnzahl, bool aSpeichern = true);
+    // The registrations changed: the creator learns it, and the file is written at once when
+    // "Anmeldungen sofort speichern" is checked.
+    void Geaendert();
+    void InTeilnehmerliste(TSpieler* aSpieler);
+    void AusTeilnehmerliste(TSpieler* aSpieler);
+    void WartelistenTitel();
+    void ZeigeWarteliste(bool aEinzel, TTeam* aTeam, int aAnzahl);
+    void RichteTeamGridEin(QTableView* aGrid);
+    void BaueKontextmenues();
+    void BaueMannschaftspanel();
+    void ZeigeMannschaftsmeldung();
+    void PruefeMannschaftsmeldung();
+    void MannschaftAnmeldenClick();
+    void MannschaftSchliessen();
+    void ComboBoxSpielerChange(TSpielerEdit* aBox);
+    void BtnDelSpielerClick(int aZeile);
+    void MitgliedGewaehlt(TSpieler* aSpieler);
+    void FilterVoranmeldungen();
+    void Namensanzeige(int aSpalte);
+    void BtnVoranmeldungenLadenClick();
+    void MenuItemOnlineAbgleichenClick();
+    void MenuItemAnzeigeeinstellungenClick();
+    bool Rueckfrage(const QString& aText);
+    void Melde(const QString& aText);
+    [[nodiscard]] TTeamGridModell* ModellVon(const QTableView* aGrid) const;
 
     std::unique_ptr<Ui::TTeamsDlg> FUi;
     std::unique_ptr<TTextUebersetzer> FTexte;
@@ -148,6 +249,32 @@ private:
     QMenu* FMenuImport = nullptr;
     QMenu* FMenuLiveticker = nullptr;
     QAction* FMenuBildschirme = nullptr;
+    QMenu* FPopupMenuTeamliste = nullptr;
+    QMenu* FPopupMenuSpielerliste = nullptr;
+    QMenu* FMenuInfofenster = nullptr;
+    QTableView* FMenuGrid = nullptr;
+    TTeam* FSelectedTeam = nullptr;
+    TSpieler* FSelectedSpieler = nullptr;
+    TVoranmeldungModell* FVoranmeldungModell = nullptr;
+    // The teams of the last loaded pre-registration file not yet taken over.
+    std::vector<std::unique_ptr<TTeam>> FVoranmeldungen;
+    TMeldungsabfrage FMeldungsabfrage;
+    TRueckfrage FRueckfrage;
+    TMeldung FMeldung;
+    std::function<QString()> FVoranmeldungsdateiWahl;
+    // Team competition entry.
+    int FMannschaftswettbewerb = -1;
+    std::unique_ptr<TTeam> FNeueMannschaft;
+    TTeam* FAktMannschaft = nullptr;
+    bool FMannschaftBearbeiten = false;
+    QWidget* FPnlTeamnameldung = nullptr;
+    QLineEdit* FLblEditTeamname = nullptr;
+    std::array<QLabel*, anmeldung::MaxMannschaftsMitglieder> FLabelSpieler{};
+    std::array<TSpielerEdit*, anmeldung::MaxMannschaftsMitglieder> FComboBoxenSpieler{};
+    std::array<QPushButton*, anmeldung::MaxMannschaftsMitglieder> FBtnDelSpieler{};
+    TSpielerEdit* FAktComboBoxSpieler = nullptr;
+    QPushButton* FBtnMannschaftAnmelden = nullptr;
+    QPushButton* FBtnMannschaftAbbrechen = nullptr;
     int FSelected = 1;
     int FDisziplinID = -1;
     int FSortColumn = 1;

@@ -44,6 +44,8 @@ bool Speichere(QWidget* aFenster, const QString& aDatei)
 
 // The overview with calls and a re-call (screenshots_uebersicht.cpp).
 bool UebersichtFotos(TFormTurnier& aFenster, const QString& aZiel);
+// The registration lists on a screen (screenshots_meldungen.cpp).
+bool MeldungenFotos(TFormTurnier& aFenster, const QString& aZiel);
 
 int main(int argc, char** argv)
 {
@@ -140,6 +142,7 @@ int main(int argc, char** argv)
                 fenster.findChild<QAction*>(QStringLiteral("MenuItemTamberinApp"))->trigger();
                 QTimer::singleShot(200, &fenster, [&] {
                     ok = Speichere(&fenster, ziel + QStringLiteral("/hauptfenster_app.png")) && ok;
+                    ok = MeldungenFotos(fenster, ziel) && ok;
                     ok = UebersichtFotos(fenster, ziel) && ok;
                     fenster.close();
                 });

@@ -1,0 +1,642 @@
+// The registration dialog's work on registered and pre-registered teams: removal, the team
+// context menu with the player exchange and the name display, the in-place flags, the
+// pre-registration list, the registrations on the information screens and the import of
+// registration lists.
+
+#include "ui/registration/tteamsdlg.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <algorithm>
+
+#include "db/tpostgresqldatenbank.h"
+#include "engines/tdisziplin.h"
+#include "model/meldungsdatei.h"
+#include "model/tdaten.h"
+#include "model/teinstellungen.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
+#include "model/tturnier.h"
+#include "ui/registration/anmeldemodelle.h"
+#include "ui/registration/tmeldungendlg.h"
+#include "ui/registration/tspielerbearbeitendlg.h"
+#include "ui_tteamsdlg.h"
+#include "utility/nxlogging.h"
+#include "utility/ttextuebersetzer.h"
+
+using namespace anmeldung;
+
+namespace {
+
+const QString kModul = QStringLiteral("TTeamsDlg");
+// The registration place of the name display.
+constexpr int kOrtAnmeldung = 3;
+
+TTurnier* Turnier()
+{
+    return Daten() ? Daten()->Turnier() : nullptr;
+}
+
+void Trace(const QString& aText)
+{
+    if (TNxLogger* log = getDefaultLogger(); log && log->isTrace())
+        log->trace(kModul, aText, NXLCAT_NONE);
+}
+
+QString VollerName(const TSpieler* aSpieler)
+{
+    return aSpieler ? aSpieler->Vorname() + QLatin1Char(' ') + aSpieler->Nachname() : QStringLiteral("N.N.");
+}
+
+} // namespace
+
+// ---- Shared steps ----------------------------------------------------------------------------
+
+bool TTeamsDlg::Rueckfrage(const QString& aText)
+{
+    if (FRueckfrage)
+        return FRueckfrage(aText);
+    return QMessageBox::question(this, windowTitle(), aText, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void TTeamsDlg::Melde(const QString& aText)
+{
+    if (FMeldung)
+        FMeldung(aText);
+    else
+        QMessageBox::information(this, windowTitle(), aText);
+}
+
+void TTeamsDlg::InTeilnehmerliste(TSpieler* aSpieler)
+{
+    TTurnier* turnier = Turnier();
+    if (!aSpieler || !turnier)
+        return;
+    if (FAnbindung.SpielerZurTeilnehmerliste)
+        FAnbindung.SpielerZurTeilnehmerliste(aSpieler);
+    else
+        NimmInTeilnehmerlisteAuf(*turnier, aSpieler);
+}
+
+void TTeamsDlg::AusTeilnehmerliste(TSpieler* aSpieler)
+{
+    TTurnier* turnier = Turnier();
+    if (!aSpieler || !turnier)
+        return;
+    if (FAnbindung.SpielerAusTeilnehmerliste)
+        FAnbindung.SpielerAusTeilnehmerliste(aSpieler);
+    else
+        EntferneAusTeilnehmerliste(*turnier, aSpieler);
+}
+
+void TTeamsDlg::Geaendert()
+{
+    FTeamsChanged = true;
+    if (FUi->CheckBoxSofortSpeichern->isChecked())
+        Speichern();
+}
+
+void TTeamsDlg::ZeigeWarteliste(bool aEinzel, TTeam* aTeam, int aAnzahl)
+{
+    FUi->PnlWarteliste->show();
+    (aEinzel ? FWartelisteEinzel : FWartelisteDoppel)->HaengeAn(aTeam);
+    QWidget* seite = aEinzel ? FUi->TabSheetWartelisteEinzel : FUi->TabSheetWartelisteDoppel;
+    const int index = FUi->PageControlWarteliste->indexOf(seite);
+    FUi->PageControlWarteliste->setTabVisible(index, true);
+    FUi->PageControlWarteliste->setCurrentIndex(index);
+    FUi->PageControlWarteliste->setTabText(
+        index, (aEinzel ? QStringLiteral("Einzel (") : QStringLiteral("Doppel (")) + QString::number(aAnzahl) + QLatin1Char(')'));
+    (aEinzel ? FUi->GridWartelisteEinzel : FUi->GridWartelisteDoppel)->scrollToBottom();
+}
+
+void TTeamsDlg::WartelistenTitel()
+{
+    for (bool einzel : {true, false}) {
+        QWidget* seite = einzel ? FUi->TabSheetWartelisteEinzel : FUi->TabSheetWartelisteDoppel;
+        const int anzahl = (einzel ? FWartelisteEinzel : FWartelisteDoppel)->rowCount();
+        FUi->PageControlWarteliste->setTabText(FUi->PageControlWarteliste->indexOf(seite),
+                                               (einzel ? QStringLiteral("Einzel (") : QStringLiteral("Doppel ("))
+                                                   + QString::number(anzahl) + QLatin1Char(')'));
+    }
+}
+
+void TTeamsDlg::TeamEingetragen(TTeam* aTeam, bool aWarteliste, int aWartelisteAnzahl, bool aSpeichern)
+{
+    const int slot = aTeam->DisziplinID();
+    if (aWarteliste) {
+        ZeigeWarteliste(aTeam->Einzel(), aTeam, aWartelisteAnzahl);
+    } else if (TTeamGridModell* modell = TeamModell(slot)) {
+        modell->HaengeAn(aTeam);
+        TeamGrid(slot)->scrollToBottom();
+    }
+    if (FAnbindung.MeldungenAktualisieren)
+        FAnbindung.MeldungenAktualisieren();
+    ReiterTitel(slot);
+    if (QTableView* grid = TeamGrid(slot))
+        FUi->PageControlTeamlisten->setCurrentWidget(grid->parentWidget());
+    if (aSpeichern)
+        Geaendert();
+}
+
+TTeamGridModell* TTeamsDlg::ModellVon(const QTableView* aGrid) const
+{
+    return aGrid ? qobject_cast<TTeamGridModell*>(aGrid->model()) : nullptr;
+}
+
+// ---- Team grids ------------------------------------------------------------------------------
+
+void TTeamsDlg::RichteTeamGridEin(QTableView* aGrid)
+{
+    if (aGrid->property("TeamGridEingerichtet").toBool())
+        return;
+    aGrid->setProperty("TeamGridEingerichtet", true);
+    aGrid->viewport()->setProperty("TeamGridSicht", true);
+    aGrid->viewport()->installEventFilter(this);
+    aGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(aGrid, &QTableView::customContextMenuRequested, this, [this, aGrid](const QPoint& aPunkt) {
+        const QModelIndex index = aGrid->indexAt(aPunkt);
+        PopupMenuTeamlistePopup(aGrid, index.isValid() ? index.row() : -1);
+        FPopupMenuTeamliste->popup(aGrid->viewport()->mapToGlobal(aPunkt));
+    });
+    connect(aGrid, &QTableView::doubleClicked, this, [this, aGrid](const QModelIndex& aIndex) {
+        TTeamGridModell* modell = ModellVon(aGrid);
+        TTeam* team = modell ? modell->Zeile(aIndex.row()) : nullptr;
+        if (!team)
+            return;
+        const TDaten* daten = Daten();
+        const auto flag = [daten](int aSpalte) { return daten && daten->Einstellungen().AnzeigeTeams(kOrtAnmeldung, aSpalte); };
+        const QString name = team->GetTeamBezeichnung(flag(0), flag(1), flag(2), false, false, false);
+        if (Rueckfrage(Text("IDS_179") + name + Text("IDS_337")))
+            TeamEntfernen(team);
+    });
+}
+
+void TTeamsDlg::GridTeamsMouseDown(QTableView* aGrid, int aZeile, int aSpalte, Qt::MouseButton aKnopf)
+{
+    // The right button opens the context menu; it changes no flag.
+    if (aKnopf != Qt::LeftButton)
+        return;
+    TTeamGridModell* modell = ModellVon(aGrid);
+    TTeam* team = modell ? modell->Zeile(aZeile) : nullptr;
+    if (!team || aSpalte < 0 || aSpalte >= static_cast<int>(modell->Spalten().size()))
+        return;
+    if (!FlagUmschalten(*team, modell->Spalten()[static_cast<std::size_t>(aSpalte)]))
+        return;
+    modell->Aktualisiere();
+    Geaendert();
+}
+
+// ---- Context menus ---------------------------------------------------------------------------
+
+void TTeamsDlg::BaueKontextmenues()
+{
+    FPopupMenuTeamliste = new QMenu(this);
+    FPopupMenuTeamliste->setObjectName(QStringLiteral("PopupMenuTeamliste"));
+    const auto eintrag = [this](const char* aName, const QString& aText) {
+        QAction* a = FPopupMenuTeamliste->addAction(aText);
+        a->setObjectName(QString::fromLatin1(aName));
+        return a;
+    };
+    connect(eintrag("MenuItemTeamEntfernen", QString()), &QAction::triggered, this, [this] {
+        TTeam* team = FSelectedTeam;
+        FSelectedTeam = nullptr;
+        if (team)
+            TeamEntfernen(team);
+    });
+    FPopupMenuTeamliste->addSeparator()->setObjectName(QStringLiteral("N1"));
+    for (int k = 1; k <= 2; ++k)
+        for (int j = 1; j <= 2; ++j)
+            connect(eintrag(QStringLiteral("MenuItemErsetzeSpieler%1_%2").arg(k).arg(j).toLatin1().constData(), QString()),
+                    &QAction::triggered, this, [this, k, j] { ErsetzeSpieler(k, j); });
+    FPopupMenuTeamliste->addSeparator()->setObjectName(QStringLiteral("N2"));
+    const std::array<std::pair<const char*, int>, 4> anzeige = {{{"MenuItemLizenzAnzeigen", 3},
+                                                                 {"MenuItemSpielernummerAnzeigen", 1},
+                                                                 {"MenuItemVornameAnzeigen", 0},
+                                                                 {"MenuItemVornameAbkuerzen", 2}}};
+    const std::array<const char*, 4> texte = {"Velmo-Lizenz anzeigen", "Spielernummer anzeigen", "Vorname anzeigen",
+                                              "Vorname abkürzen"};
+    for (std::size_t i = 0; i < anzeige.size(); ++i) {
+        QAction* a = eintrag(anzeige[i].first, QString::fromUtf8(texte[i]));
+        a->setCheckable(true);
+        const int spalte = anzeige[i].second;
+        connect(a, &QAction::triggered, this, [this, spalte] { Namensanzeige(spalte); });
+    }
+    QAction* bearbeiten = eintrag("MenuItemTeamBearbeiten", QStringLiteral("Team bearbeiten"));
+    bearbeiten->setVisible(false);
+    connect(bearbeiten, &QAction::triggered, this, [this] {
+        if (FSelectedTeam && FSelectedTeam->Mannschaft())
+            MannschaftBearbeiten(FSelectedTeam);
+    });
+
+    FPopupMenuSpielerliste = new QMenu(this);
+    FPopupMenuSpielerliste->setObjectName(QStringLiteral("PopupMenuSpielerliste"));
+    QAction* spieler = FPopupMenuSpielerliste->addAction(QString());
+    spieler->setObjectName(QStringLiteral("MenuItemSpielerBearbeiten"));
+    connect(spieler, &QAction::triggered, this, [this] {
+        TSpieler* s = FSelectedSpieler;
+        if (!s)
+            return;
+        TSpielerBearbeitenDlg editor(this);
+        editor.Init(s, false);
+        editor.exec();
+        FSelectedSpieler = nullptr;
+        FSpielerModell->Aktualisiere();
+    });
+    FUi->GridSpieler->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FUi->GridSpieler, &QTableView::customContextMenuRequested, this, [this](const QPoint& aPunkt) {
+        const QModelIndex index = FUi->GridSpieler->indexAt(aPunkt);
+        PopupMenuSpielerlistePopup(index.isValid() ? index.row() : -1);
+        FPopupMenuSpielerliste->popup(FUi->GridSpieler->viewport()->mapToGlobal(aPunkt));
+    });
+
+    // "Anzeigeeinstellungen" in the context menu of "Anmeldungen anzeigen".
+    FMenuInfofenster = new QMenu(this);
+    FMenuInfofenster->setObjectName(QStringLiteral("PopupMenuInfofenster"));
+    QAction* einstellungen = FMenuInfofenster->addAction(QStringLiteral("Anzeigeeinstellungen"));
+    einstellungen->setObjectName(QStringLiteral("MenuItemAnzeigeeinstellungen"));
+    connect(einstellungen, &QAction::triggered, this, &TTeamsDlg::MenuItemAnzeigeeinstellungenClick);
+    FUi->BtnInfofenster->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FUi->BtnInfofenster, &QPushButton::customContextMenuRequested, this,
+            [this](const QPoint& aPunkt) { FMenuInfofenster->popup(FUi->BtnInfofenster->mapToGlobal(aPunkt)); });
+}
+
+void TTeamsDlg::PopupMenuTeamlistePopup(QTableView* aGrid, int aZeile)
+{
+    FMenuGrid = aGrid;
+    const auto item = [this](const QString& aName) { return FPopupMenuTeamliste->findChild<QAction*>(aName); };
+    QAction* entfernen = item(QStringLiteral("MenuItemTeamEntfernen"));
+    QAction* bearbeiten = item(QStringLiteral("MenuItemTeamBearbeiten"));
+    QAction* n2 = item(QStringLiteral("N2"));
+    std::array<QAction*, 4> ersetze{};
+    for (int i = 0; i < 4; ++i)
+        ersetze[static_cast<std::size_t>(i)] = item(QStringLiteral("MenuItemErsetzeSpieler%1_%2").arg(i / 2 + 1).arg(i % 2 + 1));
+    const std::array<std::pair<const char*, int>, 4> anzeige = {{{"MenuItemVornameAnzeigen", 0},
+                                                                 {"MenuItemSpielernummerAnzeigen", 1},
+                                                                 {"MenuItemVornameAbkuerzen", 2},
+                                                                 {"MenuItemLizenzAnzeigen", 3}}};
+    TTeamGridModell* modell = ModellVon(aGrid);
+    TTeam* team = aZeile >= 0 && modell ? modell->Zeile(aZeile) : nullptr;
+    if (aZeile < 0) {
+        for (QAction* a : ersetze)
+            a->setVisible(false);
+        n2->setVisible(false);
+        bearbeiten->setVisible(false);
+        entfernen->setVisible(false);
+        for (const auto& [name, spalte] : anzeige)
+            if (spalte != 3)
+                item(QString::fromLatin1(name))->setVisible(false);
+        FSelectedTeam = nullptr;
+        return;
+    }
+    if (aGrid && modell)
+        aGrid->setCurrentIndex(modell->index(aZeile, 0));
+
+    bool einErsatz = false;
+    for (int i = 0; i < 4; ++i) {
+        const int k = i / 2 + 1;
+        const int j = i % 2 + 1;
+        QAction* a = ersetze[static_cast<std::size_t>(i)];
+        TSpieler* teamSpieler = team ? (k == 1 ? team->Spieler1() : team->Spieler2()) : nullptr;
+        TSpieler* slotSpieler = FSpieler[static_cast<std::size_t>(j - 1)];
+        // A pair without partner names its empty place "N.N.".
+        const bool vorhanden = teamSpieler || (k == 2 && team && !team->Einzel());
+        const bool zeigen = team && !team->Mannschaft() && vorhanden && slotSpieler;
+        a->setVisible(zeigen);
+        if (zeigen)
+            a->setText(QStringLiteral("Ersetze \"") + VollerName(teamSpieler) + QStringLiteral("\" durch \"") + VollerName(slotSpieler)
+                       + QLatin1Char('"'));
+        einErsatz = einErsatz || zeigen;
+    }
+    n2->setVisible(einErsatz);
+
+    const bool mannschaft = team && team->Mannschaft();
+    bearbeiten->setVisible(mannschaft);
+    if (mannschaft)
+        bearbeiten->setText(Text("IDS_310") + QLatin1Char(' ') + Text("IDS_324") + team->Mannschaftsname() + QLatin1Char('"'));
+    const TDaten* daten = Daten();
+    for (const auto& [name, spalte] : anzeige) {
+        QAction* a = item(QString::fromLatin1(name));
+        a->setVisible(!mannschaft || spalte == 3);
+        const QSignalBlocker still(a);
+        a->setChecked(daten && daten->Einstellungen().AnzeigeTeams(kOrtAnmeldung, spalte));
+    }
+    entfernen->setVisible(team != nullptr);
+    if (team)
+        entfernen->setText(Text("IDS_324") + AnmeldeTeamname(*team) + Text("IDS_325"));
+    FSelectedTeam = team;
+}
+
+void TTeamsDlg::PopupMenuSpielerlistePopup(int aZeile)
+{
+    QAction* bearbeiten = FPopupMenuSpielerliste->findChild<QAction*>(QStringLiteral("MenuItemSpielerBearbeiten"));
+    TSpieler* spieler = FSpielerModell->Zeile(aZeile);
+    bearbeiten->setVisible(spieler != nullptr);
+    if (spieler) {
+        FUi->GridSpieler->setCurrentIndex(FSpielerModell->index(aZeile, 0));
+        bearbeiten->setText(Text("IDS_320") + VollerName(spieler) + Text("IDS_321"));
+    }
+    FSelectedSpieler = spieler;
+}
+
+void TTeamsDlg::ErsetzeSpieler(int aTeamSpieler, int aSlot)
+{
+    TTurnier* turnier = Turnier();
+    TSpieler* neu = FSpieler[static_cast<std::size_t>(aSlot - 1)];
+    if (!FSelectedTeam || !turnier || !neu)
+        return;
+    TTeam* team = FSelectedTeam;
+    const TTauschErgebnis ergebnis = ErsetzeTeamSpieler(*turnier, *team, aTeamSpieler, neu);
+    if (ergebnis.Status == TTauschStatus::BereitsGemeldet) {
+        Melde(VollerName(neu) + QStringLiteral(" ist in ") + team->GetDisziplinBezeichnung()
+              + QStringLiteral(" bereits gemeldet und kann niemanden ersetzen."));
+        return;
+    }
+    if (ergebnis.Status != TTauschStatus::Getauscht)
+        return;
+    InTeilnehmerliste(neu);
+    QLineEdit* nummer = aSlot == 1 ? FUi->EdtSpielernr1 : FUi->EdtSpielernr2;
+    if (ergebnis.Frueherer) {
+        if (ergebnis.FruehererOhneDisziplin)
+            AusTeilnehmerliste(ergebnis.Frueherer);
+        // The slot logic shows him and rebuilds the buttons.
+        nummer->setText(ergebnis.Frueherer->Spielernummer());
+    } else {
+        // Nobody comes back: the slot is empty, its number edit keeps what it showed.
+        LeereSlot(aSlot);
+        CheckTeam();
+    }
+    if (TTeamGridModell* modell = ModellVon(FMenuGrid))
+        modell->Aktualisiere();
+    if (FAnbindung.MeldungenAktualisieren)
+        FAnbindung.MeldungenAktualisieren();
+    FSpielerModell->Aktualisiere();
+    // Without the flag the creator would not save an exchange that was not saved at once.
+    Geaendert();
+}
+
+// ---- Removal ---------------------------------------------------------------------------------
+
+void TTeamsDlg::TeamEntfernen(TTeam* aTeam)
+{
+    TTurnier* turnier = Turnier();
+    if (!turnier || !aTeam)
+        return;
+    const int slot = aTeam->DisziplinID();
+    // The views let go of the team before it goes.
+    for (const auto& [s, grid] : FGrids)
+        static_cast<TTeamGridModell*>(grid->model())->Entferne(aTeam);
+    FWartelisteEinzel->Entferne(aTeam);
+    FWartelisteDoppel->Entferne(aTeam);
+    if (FSelectedTeam == aTeam)
+        FSelectedTeam = nullptr;
+    const TEntfernErgebnis ergebnis =
+        anmeldung::TeamEntfernen(*turnier, aTeam, FVoranmeldung, FDisziplinen, [this](TSpieler* s) { AusTeilnehmerliste(s); });
+    if (ergebnis.Entfernt) {
+        ReiterTitel(slot);
+        StatusText(1);
+        StatusText(2);
+        CheckTeam();
+        if (FAnbindung.MeldungenAktualisieren)
+            FAnbindung.MeldungenAktualisieren();
+        FSpielerModell->Aktualisiere();
+        FVoranmeldungModell->Aktualisiere();
+        Geaendert();
+    }
+    if (FVoranmeldung) {
+        // A team of the waiting list may have moved up into the field.
+        SuchenChange();
+        for (const auto& [s, grid] : FGrids)
+            ReiterTitel(s);
+        WartelistenTitel();
+    }
+}
+
+// ---- Pre-registrations -----------------------------------------------------------------------
+
+void TTeamsDlg::BtnVoranmeldungenLadenClick()
+{
+    QString datei;
+    if (FVoranmeldungsdateiWahl) {
+        datei = FVoranmeldungsdateiWahl();
+    } else {
+        datei = QFileDialog::getOpenFileName(this, QStringLiteral("Voranmeldungen laden"),
+                                             Daten() ? Daten()->VoranmeldungenVerz() : QString());
+    }
+    if (!datei.isEmpty())
+        LadeVoranmeldungen(datei);
+}
+
+void TTeamsDlg::LadeVoranmeldungen(const QString& aDatei)
+{
+    TTurnier* turnier = Turnier();
+    QFile datei(aDatei);
+    if (!turnier || !datei.exists())
+        return;
+    if (!datei.open(QIODevice::ReadOnly)) {
+        if (TNxLogger* log = getDefaultLogger())
+            log->warn(kModul, QStringLiteral("Voranmeldungen nicht lesbar: ") + aDatei, NXLCAT_NONE);
+        return;
+    }
+    auto teams = LiesVoranmeldungsteams(datei.readAll(), *turnier, FDisziplinen);
+    if (!teams) {
+        if (TNxLogger* log = getDefaultLogger())
+            log->warn(kModul, QStringLiteral("Voranmeldungen übersprungen: ") + teams.error(), NXLCAT_NONE);
+        return;
+    }
+    FVoranmeldungen = std::move(*teams);
+    FilterVoranmeldungen();
+    if (FVoranmeldungen.empty())
+        return;
+    QHeaderView* kopf = FUi->GridVoranmeldungen->horizontalHeader();
+    for (int i = 0; i < FVoranmeldungModell->columnCount(); ++i)
+        kopf->resizeSection(i, i == FVoranmeldungModell->AktionsSpalte() ? 75 : (i == 3 && FMultiTable ? 75 : 60));
+    kopf->setSectionResizeMode(1, QHeaderView::Stretch);
+    FUi->PnlVoranmeldungenLaden->hide();
+    FUi->PnlVoranmeldungen->show();
+}
+
+void TTeamsDlg::FilterVoranmeldungen()
+{
+    const bool ausblenden = FUi->CheckBoxAngemeldeteTeamsAusblenden->isChecked();
+    std::vector<TTeam*> liste;
+    for (const auto& team : FVoranmeldungen) {
+        if (ausblenden && SpielerBereitsGemeldet(*team))
+            continue;
+        if (SpielerPasstZuSuche(*team, FFilter))
+            liste.push_back(team.get());
+    }
+    std::stable_sort(liste.begin(), liste.end(), [](const TTeam* a, const TTeam* b) {
+        return QString::compare(AnmeldeTeamname(*a), AnmeldeTeamname(*b), Qt::CaseInsensitive) < 0;
+    });
+    FVoranmeldungModell->SetTeams(std::move(liste));
+}
+
+void TTeamsDlg::GridVoranmeldungenMouseDown(int aZeile)
+{
+    TTeam* team = FVoranmeldungModell->Zeile(aZeile);
+    if (!team)
+        return;
+    if (!FVoranmeldungModell->Verfuegbar(aZeile)) {
+        FVoranmeldungModell->LoescheZeile(aZeile);
+        return;
+    }
+    if (team->Einzel() || team->Spieler2()) {
+        FVoranmeldungModell->LoescheZeile(aZeile);
+        TeamAnmeldenVoranmeldung(team);
+        return;
+    }
+    // A pair that has no partner yet: its player waits in slot 1 for the partner.
+    FUi->EdtSpielernr1->setText(team->Spieler1()->Spielernummer());
+    if (!FNurEinzel)
+        WaehleSlot(2);
+}
+
+void TTeamsDlg::TeamAnmeldenVoranmeldung(TTeam* aTeam)
+{
+    TTurnier* turnier = Turnier();
+    const auto eintrag = std::find_if(FVoranmeldungen.begin(), FVoranmeldungen.end(),
+                                      [aTeam](const std::unique_ptr<TTeam>& t) { return t.get() == aTeam; });
+    if (!turnier || eintrag == FVoranmeldungen.end())
+        return;
+    std::unique_ptr<TTeam> besitz = std::move(*eintrag);
+    FVoranmeldungen.erase(eintrag);
+    TTeam* team = anmeldung::TeamAnmeldenVoranmeldung(*turnier, std::move(besitz), FUi->CheckBoxBezahlt->isChecked());
+    if (!team)
+        return;
+    for (TSpieler* s : {team->Spieler1(), team->Spieler2()})
+        InTeilnehmerliste(s);
+    TeamEingetragen(team, false, 0, false);
+    for (int slot = 1; slot <= 2; ++slot) {
+        const TSpieler* s = FSpieler[static_cast<std::size_t>(slot - 1)];
+        if (s && (s == team->Spieler1() || s == team->Spieler2())) {
+            StatusText(slot);
+            break;
+        }
+    }
+    FSpielerModell->Aktualisiere();
+    FVoranmeldungModell->Aktualisiere();
+    Geaendert();
+}
+
+void TTeamsDlg::MenuItemOnlineAbgleichenClick()
+{
+    const TDaten* daten = Daten();
+    TTurnier* turnier = Turnier();
+    if (!daten || !turnier || !daten->MitDatenbank() || !daten->DatenbankAktiv())
+        return;
+    if (!Rueckfrage(QStringLiteral("Online-Voranmeldungen überprüfen?")))
+        return;
+    if (TPostgreSQLDatenbank* datenbank = GDatenbank())
+        turnier->VoranmeldungenAbgleichen(*datenbank);
+    SuchenChange();
+}
+
+// ---- Name display and the information screens -----------------------------------------------
+
+void TTeamsDlg::Namensanzeige(int aSpalte)
+{
+    TDaten* daten = Daten();
+    if (!daten)
+        return;
+    TEinstellungen& einstellungen = daten->Einstellungen();
+    einstellungen.SetAnzeigeTeams(kOrtAnmeldung, aSpalte, !einstellungen.AnzeigeTeams(kOrtAnmeldung, aSpalte));
+    for (const auto& [s, grid] : FGrids)
+        static_cast<TTeamGridModell*>(grid->model())->Aktualisiere();
+    FWartelisteEinzel->Aktualisiere();
+    FWartelisteDoppel->Aktualisiere();
+    FVoranmeldungModell->Aktualisiere();
+    EdtSchriftgroesseMeldungenChange();
+}
+
+void TTeamsDlg::EdtSchriftgroesseMeldungenChange()
+{
+    if (TDaten* daten = Daten())
+        daten->SetInfoSchriftgrTab(FUi->EdtSchriftgroesseMeldungen->value());
+    if (FAnbindung.SchriftgroesseMeldungen)
+        FAnbindung.SchriftgroesseMeldungen(FUi->EdtSchriftgroesseMeldungen->value(), FDisziplinID == -1);
+    else if (FAnbindung.MeldungenAktualisieren)
+        FAnbindung.MeldungenAktualisieren();
+}
+
+void TTeamsDlg::MenuItemAnzeigeeinstellungenClick()
+{
+    if (!FAnbindung.AnzeigeeinstellungenOeffnen)
+        return;
+    const bool geaendert = FAnbindung.AnzeigeeinstellungenOeffnen();
+    if (TDaten* daten = Daten()) {
+        if (const auto gespeichert = daten->Einstellungen().SpeichereEinstellungen(); !gespeichert)
+            if (TNxLogger* log = getDefaultLogger())
+                log->error(kModul, QStringLiteral("Einstellungen nicht gespeichert: ") + gespeichert.error(), NXLCAT_NONE);
+    }
+    if (!geaendert)
+        return;
+    EdtSchriftgroesseMeldungenChange();
+    for (const auto& [s, grid] : FGrids)
+        static_cast<TTeamGridModell*>(grid->model())->Aktualisiere();
+    FVoranmeldungModell->Aktualisiere();
+}
+
+// ---- Registration-list import ----------------------------------------------------------------
+
+void TTeamsDlg::MenuItemMeldungenImportierenClick()
+{
+    Trace(QStringLiteral("Funktion MenuItemMeldungenImportierenTrevantoClick wird gestartet."));
+    TMeldungsauftrag auftrag;
+    bool importieren = false;
+    if (FMeldungsabfrage) {
+        importieren = FMeldungsabfrage(auftrag);
+    } else {
+        TMeldungenDlg dialog(this);
+        dialog.exec();
+        importieren = !dialog.Abgebrochen();
+        auftrag.Dateiname = dialog.Filename();
+        auftrag.DisziplinID = dialog.DisziplinID();
+        auftrag.Doppel = dialog.Doppel();
+    }
+    if (importieren)
+        ImportiereTeamliste(auftrag.Dateiname, auftrag.DisziplinID, auftrag.Doppel);
+    Trace(QStringLiteral("Funktion MenuItemMeldungenImportierenTrevantoClick wird beendet."));
+}
+
+void TTeamsDlg::ImportiereTeamliste(const QString& aDatei, int aDisziplinID, bool aDoppel)
+{
+    Trace(aDoppel ? QStringLiteral("Funktion ImportiereTeamlisteDoppel wird gestartet.")
+                  : QStringLiteral("Funktion ImportiereTeamlisteEinzel wird gestartet."));
+    TTurnier* turnier = Turnier();
+    TDaten* daten = Daten();
+    QFile datei(aDatei);
+    if (!turnier || !daten || aDatei.isEmpty() || !datei.exists())
+        return;
+    if (!datei.open(QIODevice::ReadOnly)) {
+        Melde(QStringLiteral("Die Datei ") + aDatei + QStringLiteral(" kann nicht gelesen werden."));
+        return;
+    }
+    const TMeldungsdatei liste = LeseMeldungsdatei(datei.readAll(), aDoppel);
+    TImportErgebnis ergebnis =
+        anmeldung::ImportiereTeamliste(*turnier, *daten, liste, aDisziplinID, aDoppel, FUi->CheckBoxBezahlt->isChecked(), Modus());
+    for (const TAnmeldeErgebnis& eintrag : ergebnis.Teams) {
+        if (!FVoranmeldung)
+            for (TSpieler* s : {eintrag.Team->Spieler1(), eintrag.Team->Spieler2()})
+                InTeilnehmerliste(s);
+        TeamEingetragen(eintrag.Team, eintrag.Warteliste, eintrag.WartelisteAnzahl, false);
+    }
+    FSpielerModell->Aktualisiere();
+    FVoranmeldungModell->Aktualisiere();
+    if (!ergebnis.Teams.empty())
+        Geaendert();
+    if (!ergebnis.Fehler.isEmpty())
+        Melde(ergebnis.Fehler);
+    Trace(aDoppel ? QStringLiteral("Funktion ImportiereTeamlisteDoppel wird beendet.")
+                  : QStringLiteral("Funktion ImportiereTeamlisteEinzel wird beendet."));
+}
