@@ -4,6 +4,7 @@
 
 #include "ui/main/tformturnier.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -37,7 +38,17 @@ constexpr int RundenSystemSchweizer = 0;
 void TFormTurnier::AnzeigeEinstellungenEinrichten()
 {
     // The registration dialog's "Bildschirme" opens the same configuration over itself.
-    FAnmeldungAnbindung.Bildschirme = [this] { MenuItemBildschirmeClick(); };
+    FAnmeldungAnbindung.BildschirmeOeffnen = [this] { MenuItemBildschirmeClick(); };
+    // Its "Anzeigeeinstellungen" shows the name-display options over itself; the registration
+    // dialog saves the settings and repaints its grids when the registrations' names changed.
+    FAnmeldungAnbindung.AnzeigeeinstellungenOeffnen = [this] {
+        TEinstellungenDlg dialog(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this);
+        if (FAnzeigeeinstellungenZeigen)
+            FAnzeigeeinstellungenZeigen(dialog);
+        else
+            dialog.exec();
+        return dialog.AnmeldungGeaendert();
+    };
 }
 
 void TFormTurnier::MenuItemAnzeigeeinstellungenClick()

@@ -152,9 +152,17 @@ TEST_F(AnzeigeeinstellungenTest, BildschirmeMitMonitorsucheUndTabellenschrift)
     // The registration dialog's "Bildschirme" opens the same configuration.
     int geoeffnet = 0;
     fenster.SetBildschirmeZeigen([&](TAnzeigeKonfigDlg&) { ++geoeffnet; });
-    ASSERT_TRUE(static_cast<bool>(fenster.AnmeldungAnbindung().Bildschirme));
-    fenster.AnmeldungAnbindung().Bildschirme();
+    ASSERT_TRUE(static_cast<bool>(fenster.AnmeldungAnbindung().BildschirmeOeffnen));
+    fenster.AnmeldungAnbindung().BildschirmeOeffnen();
     EXPECT_EQ(geoeffnet, 1);
+
+    // Its "Anzeigeeinstellungen" shows the name-display options and reports whether the
+    // registrations' names changed.
+    int einstellungen = 0;
+    fenster.SetAnzeigeeinstellungenZeigen([&](TEinstellungenDlg&) { ++einstellungen; });
+    ASSERT_TRUE(static_cast<bool>(fenster.AnmeldungAnbindung().AnzeigeeinstellungenOeffnen));
+    EXPECT_FALSE(fenster.AnmeldungAnbindung().AnzeigeeinstellungenOeffnen());
+    EXPECT_EQ(einstellungen, 1);
 }
 
 } // namespace
