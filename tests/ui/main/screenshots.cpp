@@ -42,6 +42,8 @@ bool Speichere(QWidget* aFenster, const QString& aDatei)
 
 // The overview with calls and a re-call (screenshots_uebersicht.cpp).
 bool UebersichtFotos(TFormTurnier& aFenster, const QString& aZiel);
+// The menus opened (screenshots_menue.cpp).
+bool MenueFotos(TFormTurnier& aFenster, const QString& aZiel);
 
 int main(int argc, char** argv)
 {
@@ -139,6 +141,7 @@ int main(int argc, char** argv)
                 QTimer::singleShot(200, &fenster, [&] {
                     ok = Speichere(&fenster, ziel + QStringLiteral("/hauptfenster_app.png")) && ok;
                     ok = UebersichtFotos(fenster, ziel) && ok;
+                    ok = MenueFotos(fenster, ziel) && ok;
                     fenster.close();
                 });
             });

@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 
 #include "model/ports/iuebersichtport.h"
@@ -33,10 +34,10 @@ TEST_F(HauptfensterTest, BildschirmeSchaltenUmUndSchliessenSchaltetAlle)
     EXPECT_TRUE(bildschirm->isHidden());
     EXPECT_NE(fenster.InfoAblage(), nullptr);
 
-    QAction* umschalten = Kind<QAction>("MenuItemInfofenster");
+    auto* umschalten = Kind<QPushButton>("BtnInfofenster");
     ASSERT_NE(umschalten, nullptr);
     EXPECT_EQ(umschalten->text(), QStringLiteral("Infofenster anzeigen"));
-    umschalten->trigger();
+    umschalten->click();
     // Without an extra monitor the screen is an ordinary window.
     EXPECT_TRUE(bildschirm->isVisible());
     EXPECT_EQ(bildschirm->size(), QSize(1024, 768));
