@@ -217,6 +217,9 @@ void TFormTurnier::MenueTexteAnwenden(TSprache aSprache)
     }
     if (FJvRollOutEinstellungen)
         WendeFormtexteAn(FJvRollOutEinstellungen->Inhalt(), FMenueUebersetzer);
+    // The bar is narrow: the box's whole text also as its tip.
+    if (CheckBoxZweiterMonitor)
+        CheckBoxZweiterMonitor->setToolTip(CheckBoxZweiterMonitor->text());
     WendeFormtexteAn(FUi->TabSheetExpert, FMenueUebersetzer);
     QTabWidget* seiten = FUi->PageControlDisziplinen;
     if (TabSheetStatistiken)
@@ -302,7 +305,7 @@ void TFormTurnier::EinstellungenRollOutEinrichten()
 {
     QWidget* inhalt = FJvRollOutEinstellungen->Inhalt();
     auto* layout = new QVBoxLayout(inhalt);
-    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setContentsMargins(2, 3, 2, 3);
     layout->setSpacing(3);
     BtnInfofenster = Benannt<QPushButton>(inhalt, "BtnInfofenster");
     auto* merker = new TTastenMerker(BtnInfofenster);

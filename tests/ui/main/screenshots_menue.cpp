@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -37,11 +38,12 @@ bool MenueFotos(TFormTurnier& aFenster, const QString& aZiel)
         const QRect stelle = leiste->actionGeometry(menue->menuAction());
         menue->popup(leiste->mapToGlobal(stelle.bottomLeft()));
         if (qstrcmp(name, "MenuItemTurnier") == 0) {
-            // The disciplines' submenu beside it.
+            // The disciplines' submenu beside it, opened as the keyboard opens it.
             Warte(200);
             if (auto* disziplinen = aFenster.findChild<QMenu*>(QStringLiteral("MenuItemDisziplinen"))) {
                 menue->setActiveAction(disziplinen->menuAction());
-                disziplinen->popup(menue->mapToGlobal(menue->actionGeometry(disziplinen->menuAction()).topRight()));
+                QKeyEvent rechts(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+                QApplication::sendEvent(menue, &rechts);
             }
         }
         Warte(400);
