@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -557,26 +556,12 @@ TEST_F(HauptfensterTest, ZweiBildschirmeKind)
 
 TEST(Menue, ZweiBildschirme)
 {
-    QTemporaryDir ordner;
-    ASSERT_TRUE(ordner.isValid());
-    const QString konfiguration = ordner.filePath(QStringLiteral("monitore.json"));
-    QFile datei(konfiguration);
-    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-    datei.write("{\"screens\": [{\"name\": \"M0\", \"x\": 0, \"y\": 0, \"width\": 1600, \"height\": 900},"
-                "{\"name\": \"M1\", \"x\": 1600, \"y\": 0, \"width\": 1280, \"height\": 1024},"
-                "{\"name\": \"M2\", \"x\": 2880, \"y\": 0, \"width\": 1920, \"height\": 1080}]}");
-    datei.close();
-    QProcess kind;
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert(QString::fromLatin1(kZweiBildschirme), QStringLiteral("1"));
-    kind.setProcessEnvironment(umgebung);
-    kind.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=HauptfensterTest.ZweiBildschirmeKind"), QStringLiteral("-platform"),
-                QStringLiteral("offscreen:configfile=") + konfiguration});
-    ASSERT_TRUE(kind.waitForFinished(60000));
-    const QByteArray ausgabe = kind.readAllStandardOutput();
-    EXPECT_EQ(kind.exitCode(), 0) << ausgabe.toStdString();
-    EXPECT_TRUE(ausgabe.contains("[  PASSED  ] 1 test")) << ausgabe.toStdString();
+    const hauptfenstertest::TKindErgebnis kind = hauptfenstertest::AufMonitorenAusfuehren(
+        QStringLiteral("HauptfensterTest.ZweiBildschirmeKind"),
+        {QRect(0, 0, 1600, 900), QRect(1600, 0, 1280, 1024), QRect(2880, 0, 1920, 1080)}, kZweiBildschirme,
+        QStringLiteral("1"));
+    EXPECT_EQ(kind.ExitCode, 0) << kind.Ausgabe.toStdString();
+    EXPECT_TRUE(kind.Ausgabe.contains("[  PASSED  ] 1 test")) << kind.Ausgabe.toStdString();
 }
 
 } // namespace
