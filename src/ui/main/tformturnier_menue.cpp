@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 
 #include "engines/tdisziplin.h"
 #include "engines/tvorrunde.h"
