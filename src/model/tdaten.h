@@ -147,6 +147,7 @@ public:
     void SetFlagWiederherstellungsmodus(bool aValue) { FFlagWiederherstellungsmodus = aValue; }
     int MinAnzahlTeamsVorzeitigesLosen() const { return FMinAnzahlTeamsVorzeitigesLosen; }
     bool ZeigeInterna() const { return FZeigeInterna; }
+    void SetZeigeInterna(bool aValue) { FZeigeInterna = aValue; }
     bool NurMeldungenAnzeigen() const { return FNurMeldungenAnzeigen; }
     void SetNurMeldungenAnzeigen(bool aValue) { FNurMeldungenAnzeigen = aValue; }
 

@@ -85,6 +85,8 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
     OnlineSeitenEinrichten();
     SupportEinrichten();
     ServerseiteEinrichten();
+    // Last: the menu tree takes the items the areas above made into its order.
+    MenueEinrichten();
 }
 
 TFormTurnier::~TFormTurnier()
@@ -185,10 +187,7 @@ void TFormTurnier::FormCreate()
         FUi->MenuItemErgebnisseEingeben->setChecked(FDaten->Einstellungen().ErgebnisEingabe());
     }
 
-    // 8. The offline switch of the central database.
-    const bool mitDatenbank = FDaten->MitDatenbank() && FDaten->MultiuserServer();
-    N3->setVisible(mitDatenbank);
-    FUi->MenuItemDatenbankOffline->setVisible(mitDatenbank);
+    // 8. The offline switch of the central database: with the role's menus (14.).
 
     // 9.
     FUi->MenuItemUebersicht->setShortcut(QKeySequence(Qt::Key_Home));
@@ -225,21 +224,6 @@ void TFormTurnier::FormCreate()
         FSpielerliste->Fuelle();
 }
 
-void TFormTurnier::RolleAnwenden()
-{
-    const TRolle rolle = Rolle(FDaten->Einstellungen().Multiuser(), FDaten->MultiuserServer());
-    FUi->MenuItemServer->setVisible(rolle == TRolle::MultiuserServer);
-    FUi->MenuItemClient->setVisible(rolle == TRolle::Client);
-    if (rolle != TRolle::Client)
-        return;
-    // A client changes nothing of the tournament: the data owner's menus go.
-    FUi->MenuItemDisziplinen->menuAction()->setVisible(false);
-    FUi->MenuItemErgebnisseEingeben->setVisible(false);
-    FUi->MenuItemKozoom->setVisible(false);
-    FUi->MenuItemOnline->menuAction()->setVisible(false);
-    FUi->MenuItemAnmeldungen->setVisible(false);
-}
-
 void TFormTurnier::SpracheAnwenden(TSprache aSprache)
 {
     FUebersetzer.SetSprache(aSprache);
@@ -257,6 +241,7 @@ void TFormTurnier::SpracheAnwenden(TSprache aSprache)
     OnlineTexteAnwenden(aSprache);
     SupportTexteAnwenden(aSprache);
     FQuibServerSeite->WendeTexteAn();
+    MenueTexteAnwenden(aSprache);
 }
 
 void TFormTurnier::showEvent(QShowEvent* aEreignis)

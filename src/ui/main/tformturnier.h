@@ -136,7 +136,7 @@ public:
     void UpdateRollOuts() override;
     void UpdateNichtAufgerufeneSpiele() override;
     void TabSheetUebersichtResize() override;
-    void EdtSchriftgroesseSpieleChange() override {}
+    void EdtSchriftgroesseSpieleChange() override;
     void ShowToolTip(const QPoint& aPunkt, const QString& aText) override;
     void HideToolTip() override;
     void SetSanduhr(bool aSanduhr) override;
@@ -184,9 +184,10 @@ public:
     [[nodiscard]] const std::vector<TFormUebersicht*>& Bildschirme() const { return FBildschirme; }
     // The screens' side of the panel placement (the calls of the information-screen view).
     [[nodiscard]] TInfoAblage* InfoAblage() const { return FInfoAblage.get(); }
-    // Shows every screen on its monitor's work area (or as a window when there is no extra
-    // monitor), or hides them all when one is shown.
-    void BtnInfofensterClick();
+    // Shows every screen (on its monitor's work area when there are extra monitors and the box
+    // asks for it, else as a window), or hides them all when they are shown; with Shift and
+    // Ctrl held it switches the internal view instead (tformturnier_menue.cpp).
+    void BtnInfofensterClick(Qt::KeyboardModifiers aTasten = {});
     // What closing a screen does while the registration dialog is open: it toggles the
     // dialog's registration lists and returns true; false when the dialog is not open.
     void SetAnmeldungenInfofenster(std::function<bool()> aUmschalten) { FAnmeldungenInfofenster = std::move(aUmschalten); }
@@ -198,7 +199,6 @@ private:
     std::vector<TFormUebersicht*> FBildschirme;
     std::unique_ptr<TInfoAblage> FInfoAblage;
     std::function<bool()> FAnmeldungenInfofenster;
-    QAction* MenuItemInfofenster = nullptr;
     // ---- end information screens ---------------------------------------------------------
 public:
     // ---- Registration: the registration dialog and the player editor ----------------------
@@ -463,4 +463,61 @@ public:
 private:
     void ServerseiteEinrichten();
     class TQuibServerSeite* FQuibServerSeite = nullptr;
+
+    // ---- Main menus and information-screen controls (tformturnier_menue.cpp) ----
+public:
+    // The table font of the information screens: every screen's discipline tables and the
+    // right side's width, which carries over from screen to screen (the core calls it after
+    // phase changes; the edit's own change also gives every screen the edit's size).
+    void EdtSchriftgroesseTabellenChange() override;
+    // Whether the information screens are shown (the button's caption follows it).
+    [[nodiscard]] bool InfofensterSichtbar() const { return FInfofensterSichtbar; }
+    void MenuItemUebersichtClick();
+    void MenuItemAktualisierenClick();
+    void MenuItemErgebnisseEingebenClick();
+    // The settings dialog of the discipline in slot aSlot (the discipline items of the menu).
+    void ActEinstellungenExecute(int aSlot);
+    void EdtScrollgeschwindigkeitChange();
+    // The expert page's scroll interval and step for every screen, or for none with a message.
+    void BtnAnwendenClick();
+    // Appends the preliminary rounds' durations of every discipline to the statistics page.
+    void TabSheetStatistikenShow();
+
+private:
+    void MenueEinrichten();
+    // The item of the tree named aName (nullptr before the menus are built).
+    [[nodiscard]] QAction* Menueeintrag(const char* aName) const;
+    void MenueTexteAnwenden(TSprache aSprache);
+    void EinstellungenRollOutEinrichten();
+    void ExpertenseiteEinrichten();
+    void MenueSichtbarkeitAnwenden();
+    // The screens' part of showing a tournament, and what follows the registration dialog.
+    void InfofensterVorbereiten();
+    void InfofensterNachAnmeldung();
+    void InfofensterZeigen(bool aZweiterMonitor);
+    void InfofensterAusblenden();
+    void InfofensterknopfBeschriften();
+    void InterneAnsichtUmschalten();
+    void EdtSchriftgroesseSpieleGeaendert(bool aMitSender);
+    void EdtSchriftgroesseTabellenGeaendert(bool aMitSender);
+    // Shows aDialog modally, or as the start's dialog display says (tests).
+    void DialogZeigen(QDialog& aDialog);
+    // A notice with an OK button through the prompt port.
+    void Hinweis(const QString& aText);
+    TTextUebersetzer FMenueUebersetzer{QStringLiteral("FormTurnierMenue")};
+    // The items of menue::Menuebaum(), in its order.
+    std::vector<QAction*> FMenueEintraege;
+    bool FInfofensterSichtbar = false;
+    QPushButton* BtnInfofenster = nullptr;
+    class QCheckBox* CheckBoxZweiterMonitor = nullptr;
+    class QSpinBox* EdtSchriftgroesseSpiele = nullptr;
+    class QSpinBox* EdtSchriftgroesseTabellen = nullptr;
+    class QSpinBox* EdtScrollgeschwindigkeit = nullptr;
+    QPushButton* BtnAnzeigeConfig = nullptr;
+    QLineEdit* EditIntervall = nullptr;
+    QLineEdit* EditSprungweite = nullptr;
+    QPushButton* BtnAnwenden = nullptr;
+    QWidget* TabSheetStatistiken = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    // ---- end of main menus and information-screen controls ----
 };

@@ -3,6 +3,8 @@
 
 #include <QAction>
 
+#include "engines/disziplinstart.h"
+#include "engines/tdisziplin.h"
 #include "model/tdaten.h"
 #include "model/tspieler.h"
 #include "model/tturnier.h"
@@ -39,7 +41,27 @@ void TFormTurnier::AnmeldungEinrichten()
 
 void TFormTurnier::MenuItemAnmeldungenClick()
 {
-    TeamsDialogZeigen(true, -1);
+    if (!FDaten || !FDaten->MultiuserServer())
+        return;
+    const TTurnier* turnier = FDaten->Turnier();
+    if (!turnier) {
+        if (TNxLogger* log = getDefaultLogger())
+            log->info(kModul, QStringLiteral("Anmeldungen: kein Turnier geladen."), NXLCAT_NONE);
+        return;
+    }
+    bool offen = false;
+    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen && !offen; ++slot) {
+        const TDisziplin* disziplin = turnier->Disziplin(slot);
+        offen = disziplin && !disziplin->Gestartet();
+    }
+    if (!offen) {
+        Hinweis(FMenueUebersetzer.GetTextOrDefault(QStringLiteral("AlleGestartet")));
+        return;
+    }
+    const bool geaendert = FStartDienste.TeamsDialog ? FStartDienste.TeamsDialog(true, -1) : TeamsDialogZeigen(true, -1);
+    // Control panels and frames of the disciplines not started, and the tournament file.
+    NachTeamsDialog(geaendert);
+    InfofensterNachAnmeldung();
 }
 
 bool TFormTurnier::TeamsDialogZeigen(bool aVorstart, int aDiszi)

@@ -1,41 +1,20 @@
 // The main window's share of the information screens: one screen per monitor other than the
-// primary one (at least one), listed in Uebersichten(); the toggle that shows them on their
-// monitors or hides them; and what closing a screen does.
+// primary one (at least one), listed in Uebersichten(), and what closing a screen does. The
+// toggle that shows and hides them is one of the left bar's controls (tformturnier_menue.cpp).
 
 #include "ui/main/tformturnier.h"
 
-#include <QAction>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QScreen>
 
 #include <algorithm>
 
-#include "model/idstext.h"
 #include "model/ports/iuebersichtport.h"
-#include "model/tdaten.h"
 #include "ui/display/tformuebersicht.h"
 #include "ui/display/tinfoablage.h"
 #include "ui/main/tuebersichtsbereich.h"
 #include "ui/main/programmrolle.h"
 #include "ui_tformturnier.h"
-#include "utility/tdatamoduletranslation.h"
-
-namespace {
-
-bool EinerSichtbar(const std::vector<TFormUebersicht*>& aBildschirme)
-{
-    return std::any_of(aBildschirme.begin(), aBildschirme.end(), [](const TFormUebersicht* b) { return b->isVisible(); });
-}
-
-// The toggle's caption says what it will do.
-void Beschriften(QAction* aAktion, const std::vector<TFormUebersicht*>& aBildschirme)
-{
-    if (aAktion)
-        aAktion->setText(IdsText(QLatin1String(EinerSichtbar(aBildschirme) ? "IDS_150" : "IDS_151")));
-}
-
-} // namespace
 
 void TFormTurnier::BildschirmeEinrichten()
 {
@@ -67,33 +46,6 @@ void TFormTurnier::BildschirmeEinrichten()
         return FBildschirme[static_cast<std::size_t>(aMonitor)]->Tischflaeche();
     });
     FUebersicht->SetInfoHintergrund(FBildschirme.front()->SpieleHintergrund());
-
-    MenuItemInfofenster = new QAction(this);
-    MenuItemInfofenster->setObjectName(QStringLiteral("MenuItemInfofenster"));
-    FUi->MenuItemAnzeige->addAction(MenuItemInfofenster);
-    connect(MenuItemInfofenster, &QAction::triggered, this, &TFormTurnier::BtnInfofensterClick);
-    Beschriften(MenuItemInfofenster, FBildschirme);
-    if (FTranslation) {
-        connect(FTranslation.get(), &TDataModuleTranslation::SpracheGeaendert, MenuItemInfofenster,
-                [this] { Beschriften(MenuItemInfofenster, FBildschirme); });
-    }
-}
-
-void TFormTurnier::BtnInfofensterClick()
-{
-    if (EinerSichtbar(FBildschirme)) {
-        for (TFormUebersicht* bildschirm : FBildschirme)
-            bildschirm->hide();
-        Beschriften(MenuItemInfofenster, FBildschirme);
-        return;
-    }
-    for (TFormUebersicht* bildschirm : FBildschirme) {
-        bildschirm->ZeigeAufMonitor();
-        if (FDaten)
-            bildschirm->UpdateSchriftgrSpiele(FDaten->InfoSchriftgrSp(), true);
-        bildschirm->UpdateTabellenUebersicht();
-    }
-    Beschriften(MenuItemInfofenster, FBildschirme);
 }
 
 void TFormTurnier::InfofensterSchliessen()

@@ -46,6 +46,8 @@ bool Speichere(QWidget* aFenster, const QString& aDatei)
 bool UebersichtFotos(TFormTurnier& aFenster, const QString& aZiel);
 // The registration lists on a screen (screenshots_meldungen.cpp).
 bool MeldungenFotos(TFormTurnier& aFenster, const QString& aZiel);
+// The menus opened (screenshots_menue.cpp).
+bool MenueFotos(TFormTurnier& aFenster, const QString& aZiel);
 
 int main(int argc, char** argv)
 {
@@ -144,6 +146,7 @@ int main(int argc, char** argv)
                     ok = Speichere(&fenster, ziel + QStringLiteral("/hauptfenster_app.png")) && ok;
                     ok = MeldungenFotos(fenster, ziel) && ok;
                     ok = UebersichtFotos(fenster, ziel) && ok;
+                    ok = MenueFotos(fenster, ziel) && ok;
                     fenster.close();
                 });
             });

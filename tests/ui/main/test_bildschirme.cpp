@@ -6,7 +6,7 @@
 #include "hauptfenstertest.h"
 
 #include <QGuiApplication>
-#include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 
 #include "model/ports/iuebersichtport.h"
@@ -33,10 +33,10 @@ TEST_F(HauptfensterTest, BildschirmeSchaltenUmUndSchliessenSchaltetAlle)
     EXPECT_TRUE(bildschirm->isHidden());
     EXPECT_NE(fenster.InfoAblage(), nullptr);
 
-    QAction* umschalten = Kind<QAction>("MenuItemInfofenster");
+    auto* umschalten = Kind<QPushButton>("BtnInfofenster");
     ASSERT_NE(umschalten, nullptr);
     EXPECT_EQ(umschalten->text(), QStringLiteral("Infofenster anzeigen"));
-    umschalten->trigger();
+    umschalten->click();
     // Without an extra monitor the screen is an ordinary window.
     EXPECT_TRUE(bildschirm->isVisible());
     EXPECT_EQ(bildschirm->size(), QSize(1024, 768));
@@ -96,31 +96,14 @@ TEST_F(HauptfensterTest, BildschirmeJeMonitorKind)
 
 TEST(Bildschirme, JeMonitor)
 {
-    QTemporaryDir ordner;
-    ASSERT_TRUE(ordner.isValid());
     for (int monitore : {1, 2, 3}) {
-        QByteArray bildschirme;
-        for (int i = 0; i < monitore; ++i) {
-            bildschirme += (i ? "," : "") + QByteArray("{\"name\": \"M") + QByteArray::number(i) + "\", \"x\": "
-                         + QByteArray::number(i * 1600) + ", \"y\": 0, \"width\": 1600, \"height\": 900}";
-        }
-        const QString konfiguration = ordner.filePath(QStringLiteral("monitore%1.json").arg(monitore));
-        QFile datei(konfiguration);
-        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-        datei.write("{\"screens\": [" + bildschirme + "]}");
-        datei.close();
-
-        QProcess kind;
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert(QString::fromLatin1(kErwartet), QString::number(monitore));
-        kind.setProcessEnvironment(umgebung);
-        kind.start(QCoreApplication::applicationFilePath(),
-                   {QStringLiteral("--gtest_filter=HauptfensterTest.BildschirmeJeMonitorKind"), QStringLiteral("-platform"),
-                    QStringLiteral("offscreen:configfile=") + konfiguration});
-        ASSERT_TRUE(kind.waitForFinished(60000));
-        const QByteArray ausgabe = kind.readAllStandardOutput();
-        EXPECT_EQ(kind.exitCode(), 0) << monitore << "\n" << ausgabe.toStdString();
-        EXPECT_TRUE(ausgabe.contains("[  PASSED  ] 1 test")) << ausgabe.toStdString();
+        std::vector<QRect> rahmen;
+        for (int i = 0; i < monitore; ++i)
+            rahmen.emplace_back(i * 1600, 0, 1600, 900);
+        const hauptfenstertest::TKindErgebnis kind = hauptfenstertest::AufMonitorenAusfuehren(
+            QStringLiteral("HauptfensterTest.BildschirmeJeMonitorKind"), rahmen, kErwartet, QString::number(monitore));
+        EXPECT_EQ(kind.ExitCode, 0) << monitore << "\n" << kind.Ausgabe.toStdString();
+        EXPECT_TRUE(kind.Ausgabe.contains("[  PASSED  ] 1 test")) << kind.Ausgabe.toStdString();
     }
 }
 

@@ -100,6 +100,13 @@ TEST_P(RolleUndMenues, MenuesWorkerUndDatenbankFolgenDerRolle)
     EXPECT_EQ(Daten()->MultiuserServer(), f.DatenEigner);
     for (const char* menue : {"MenuItemDisziplinen", "MenuItemOnline", "MenuItemKozoom", "MenuItemAnmeldungen"})
         EXPECT_EQ(Sichtbar(menue), f.DatenEigner) << menue;
+    // Every role sees these; nobody sees the hidden ones.
+    for (const char* menue : {"MenuItemAktualisieren", "MenuItemAnzeigeeinstellungen", "MenuItemBildschirme",
+                              "MenuItemOstrabel", "MenuItemHilfe", "MenuItemTurnier", "MenuItemSpielerliste"})
+        EXPECT_TRUE(Sichtbar(menue)) << menue;
+    for (const char* menue : {"MenuItemWiederaufrufe", "MenuItemUnentschiedenMoeglich", "MenuItemSprache",
+                              "MenuItemTamberinApp"})
+        EXPECT_FALSE(Sichtbar(menue)) << menue;
     // Hidden from the start; ticked from the settings on the data owner only.
     EXPECT_FALSE(Sichtbar("MenuItemErgebnisseEingeben"));
     EXPECT_EQ(Kind<QAction>("MenuItemErgebnisseEingeben")->isChecked(), f.DatenEigner && !f.OhneEinstellungsdatei);
