@@ -83,6 +83,7 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
     OnlineSeitenEinrichten();
     SupportEinrichten();
     ServerseiteEinrichten();
+    StartablaufEinrichten();
 }
 
 TFormTurnier::~TFormTurnier()
@@ -221,6 +222,10 @@ void TFormTurnier::FormCreate()
     // The player grid of the whole register, sorted by surname.
     if (FSpielerliste)
         FSpielerliste->Fuelle();
+
+    // The start screen on the data owner.
+    if (FDaten->MultiuserServer())
+        ZeigeTurnierStartDialog();
 }
 
 void TFormTurnier::RolleAnwenden()
