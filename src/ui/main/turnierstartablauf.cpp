@@ -131,6 +131,7 @@ void TTurnierstartAblauf::TurnierAbschliessen()
 {
     FDialoge.Anmeldung(true, false, -1);
     if (TTurnier* turnier = FDaten.Turnier()) {
+        ControllerSetzen(turnier);
         FDaten.SetXMLDatei(FDaten.BackupVerz() + turnier->Dateiname() + QStringLiteral(".xml"));
         if (const auto gespeichert = FDaten.SaveAsXML(); !gespeichert)
             getDefaultLogger()->error(kModul, gespeichert.error(), NXLCAT_NONE);

@@ -73,7 +73,7 @@ TEST_F(TurnierstartDlgTest, JederKnopfWaehltSeinenWegUndSchliesst)
             QTest::keyPress(&dlg, Qt::Key_Shift, Qt::ShiftModifier);
         if (f.Tasten.testFlag(Qt::ControlModifier))
             QTest::keyPress(&dlg, Qt::Key_Control, f.Tasten);
-        Klick(dlg.ui.get()->*f.Knopf);
+        QTest::mouseClick(dlg.ui.get()->*f.Knopf, Qt::LeftButton, f.Tasten);
         QTest::keyRelease(&dlg, Qt::Key_Control, Qt::NoModifier);
         QTest::keyRelease(&dlg, Qt::Key_Shift, Qt::NoModifier);
         EXPECT_EQ(dlg.Auswahl(), f.Auswahl) << (dlg.ui.get()->*f.Knopf)->objectName().toStdString() << " " << f.Tasten;

@@ -31,7 +31,7 @@
 #include "ui/dialogs/tturnierwiederherstellendlg.h"
 #include "ui/display/tformuebersicht.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
-#include "ui/registration/spielerlistenmodelle.h"
+#include "ui/registration/anmeldemodelle.h"
 #include "ui/registration/tteamsdlg.h"
 #include "ui_tneuesturnierdlgv2.h"
 #include "ui_tostrabeldlg.h"
@@ -148,6 +148,8 @@ TEST_F(StartablaufHauptfenster, NeuesTurnierBisZurAnzeigeUndZusaetzlicheDiszipli
             Klick(ablauf.count(QStringLiteral("Start")) == 1 ? start->ui->BtnChallenger : start->ui->BtnBeenden);
         } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
             ablauf << QStringLiteral("Turnier");
+            // The register the start-up window loaded, and four players more.
+            spielerAnlegen(*Daten());
             Ui::TNeuesTurnierDlgV2& ui = *turnier->ui;
             ui.CBxName->setEditText(QStringLiteral("Stadtmeisterschaft"));
             QTest::keyClicks(ui.EdtOrt, QStringLiteral("Halle"));
@@ -162,6 +164,8 @@ TEST_F(StartablaufHauptfenster, NeuesTurnierBisZurAnzeigeUndZusaetzlicheDiszipli
             Klick(tische->ui->BtnWeiter);
         } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
             ablauf << QStringLiteral("Anmeldung");
+            teams->resize(1264, 782);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(teams));
             Ui::TTeamsDlg& ui = teams->Oberflaeche();
             QTableView* grid = ui.GridSpieler;
             const auto& liste = teams->SpielerModell()->Spieler();
@@ -189,7 +193,7 @@ TEST_F(StartablaufHauptfenster, NeuesTurnierBisZurAnzeigeUndZusaetzlicheDiszipli
         }
     };
     TFormTurnier& fenster = StarteMitStartbildschirm(
-        [&](TFormTurnier& aFenster) { aFenster.SetStartablaufAnzeige({dialoge, {}, {}}); }, spielerAnlegen);
+        [&](TFormTurnier& aFenster) { aFenster.SetStartablaufAnzeige({dialoge, {}, {}}); });
 
     EXPECT_FALSE(fenster.Beenden());
     EXPECT_EQ(ablauf, (QStringList{QStringLiteral("Start"), QStringLiteral("Turnier"), QStringLiteral("Tische"),
@@ -297,7 +301,7 @@ TEST_F(StartablaufHauptfenster, ZusaetzlicheDisziplinMitTabelleUndAnmeldung)
 
 TEST_F(StartablaufHauptfenster, EditionsbildEinstellungenErreichenDieSichtbarenInfofenster)
 {
-    SchreibeEinstellungen("[OSTRABEL]\r\nOstrabelEdition=1\r\n", false);
+    SchreibeEinstellungen({}, false);
     TFormTurnier& fenster = Starte();
     Daten()->Einstellungen().SetOstrabelEdition(true);
     ASSERT_FALSE(fenster.Bildschirme().empty());
