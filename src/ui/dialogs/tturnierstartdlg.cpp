@@ -95,6 +95,9 @@ TTurnierstartDlg::TTurnierstartDlg(QWidget* aParent)
     ui->SpracheFR->setPixmap(Streifen(QColor(0x00, 0x23, 0x95), Qt::white, QColor(0xed, 0x29, 0x39), true));
     ui->SpracheNL->setPixmap(Streifen(QColor(0xae, 0x1c, 0x28), Qt::white, QColor(0x21, 0x46, 0x8b), false));
     ui->SpracheNL->hide();
+    // The descriptions take the width the right-hand column does not need.
+    ui->LayMitte->setStretch(0, 3);
+    ui->LayMitte->setStretch(1, 1);
     for (QLabel* flagge : {ui->SpracheDE, ui->SpracheEN, ui->SpracheFR, ui->SpracheNL}) {
         flagge->setCursor(Qt::PointingHandCursor);
         flagge->installEventFilter(this);
