@@ -49,16 +49,20 @@ public:
             aDialog.exec();
     }
 
+    // The start-up window in one of its modes, over aBesitzer.
+    void Startfenster(QWidget* aBesitzer, int aModus) const
+    {
+        TFormLadenProgrammstart fenster(aBesitzer, F.FOptionen.StartDienste);
+        fenster.Init(aModus);
+        fenster.SetSchliessPause(F.FOptionen.StartfensterPauseMs);
+        Zeigen(fenster);
+    }
+
     int Startdialog() override
     {
         TTurnierstartDlg dlg(&F);
-        dlg.SetSpielerlisteSynchronisieren([this, &dlg] {
-            // The start-up window's synchronisation of the player register with the central one.
-            TFormLadenProgrammstart start(&dlg, F.FOptionen.StartDienste);
-            start.Init(TFormLadenProgrammstart::ModusSpielerregister);
-            start.SetSchliessPause(F.FOptionen.StartfensterPauseMs);
-            Zeigen(start);
-        });
+        // The start-up window's synchronisation of the player register with the central one.
+        dlg.SetSpielerlisteSynchronisieren([this, &dlg] { Startfenster(&dlg, TFormLadenProgrammstart::ModusSpielerregister); });
         dlg.SetSpielerdateiImportieren([this, &dlg] {
             TSpielerImportDlg import(&dlg);
             import.Init();
@@ -71,12 +75,7 @@ public:
     TTurnierdialogErgebnis Turnierdialog(TTurnier* aTurnier, bool aVoranmeldung, bool aNachtraeglich) override
     {
         TNeuesTurnierDlgV2 dlg(&F);
-        dlg.SetVerbindungstest([this, &dlg] {
-            TFormLadenProgrammstart test(&dlg, F.FOptionen.StartDienste);
-            test.Init(TFormLadenProgrammstart::ModusVerbindungstest);
-            test.SetSchliessPause(F.FOptionen.StartfensterPauseMs);
-            Zeigen(test);
-        });
+        dlg.SetVerbindungstest([this, &dlg] { Startfenster(&dlg, TFormLadenProgrammstart::ModusVerbindungstest); });
         dlg.Init(aTurnier, aVoranmeldung, aNachtraeglich);
         Zeigen(dlg);
         return {dlg.Abgebrochen(), dlg.Turnier(), dlg.NeueDisziplin()};
@@ -213,7 +212,7 @@ void TFormTurnier::MenuItemZusaetzlicheDisziplinClick()
     if (abgebrochen) {
         for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
             if (const TDisziplin* d = turnier->Disziplin(slot); d && d->Nachtraeglich())
-                turnier->RemoveDisziplin(slot);
+                (void)turnier->RemoveDisziplin(slot);
         }
         return;
     }

@@ -13,6 +13,7 @@
 #include "model/tturnier.h"
 #include "model/xmlfunktionen.h"
 #include "ui/dialogs/tturnierstartdlg.h"
+#include "utility/nxfunktionsspur.h"
 #include "utility/nxlogging.h"
 #include "utility/tdatamoduletranslation.h"
 
@@ -44,25 +45,14 @@ TTurnierstartAblauf::TTurnierstartAblauf(TDaten& aDaten, ITurnierstartDialoge& a
 {
 }
 
-void TTurnierstartAblauf::Trace(const char* aFunktion, bool aBeginn) const
-{
-    TNxLogger* log = getDefaultLogger();
-    if (log && log->isTrace())
-        log->trace(kModul, QStringLiteral("Funktion %1 wird %2.")
-                               .arg(QLatin1String(aFunktion), aBeginn ? QStringLiteral("gestartet") : QStringLiteral("beendet")),
-                   NXLCAT_NONE);
-}
-
 bool TTurnierstartAblauf::ZeigeTurnierStartDialog()
 {
     // A cancelled chain comes back here: a loop rather than the chains calling the screen again.
     for (;;) {
-        Trace("ZeigeTurnierStartDialog", true);
+        const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("ZeigeTurnierStartDialog"));
         const int auswahl = FDialoge.Startdialog();
-        if (auswahl < 0) {
-            Trace("ZeigeTurnierStartDialog", false);
+        if (auswahl < 0)
             return true;
-        }
         DiensteStarten();
         bool fertig = true;
         switch (auswahl) {
@@ -86,7 +76,6 @@ bool TTurnierstartAblauf::ZeigeTurnierStartDialog()
         default:
             break;
         }
-        Trace("ZeigeTurnierStartDialog", false);
         if (fertig)
             return false;
     }
@@ -141,7 +130,7 @@ void TTurnierstartAblauf::TurnierAbschliessen()
 
 bool TTurnierstartAblauf::NeuesTurnierAnlegen()
 {
-    Trace("NeuesTurnierAnlegen", true);
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("NeuesTurnierAnlegen"));
     const TTurnierdialogErgebnis dialog = FDialoge.Turnierdialog(nullptr, false, false);
     bool abgebrochen = dialog.Abgebrochen;
     TurnierUebernehmen(dialog.Turnier);
@@ -154,26 +143,21 @@ bool TTurnierstartAblauf::NeuesTurnierAnlegen()
         abgebrochen = FDialoge.Tischzuordnung(false);
     if (abgebrochen || !FDaten.Turnier()) {
         TurnierAufgeben();
-        Trace("NeuesTurnierAnlegen", false);
         return false;
     }
     TurnierAbschliessen();
-    Trace("NeuesTurnierAnlegen", false);
     return true;
 }
 
 bool TTurnierstartAblauf::AltesTurnierLaden(const QString& aDatei)
 {
-    Trace("AltesTurnierLaden", true);
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("AltesTurnierLaden"));
     const QString datei = aDatei.isEmpty() ? FDialoge.TurnierdateiWaehlen() : aDatei;
-    if (datei.isEmpty() || !QFileInfo::exists(datei)) {
-        Trace("AltesTurnierLaden", false);
+    if (datei.isEmpty() || !QFileInfo::exists(datei))
         return false;
-    }
     // The loader reads and checks tables and tournament before it installs anything.
     if (const auto geladen = FDaten.LadeTurnierdateiAusDatei(datei); !geladen) {
         FDialoge.Warnung(geladen.error());
-        Trace("AltesTurnierLaden", false);
         return false;
     }
     ControllerSetzen(FDaten.Turnier());
@@ -186,17 +170,15 @@ bool TTurnierstartAblauf::AltesTurnierLaden(const QString& aDatei)
         TurnierAufgeben();
         // The file's tables go with its tournament.
         FDaten.ClearTische();
-        Trace("AltesTurnierLaden", false);
         return false;
     }
     TurnierAbschliessen();
-    Trace("AltesTurnierLaden", false);
     return true;
 }
 
 bool TTurnierstartAblauf::LaufendesTurnierLaden()
 {
-    Trace("LaufendesTurnierLaden", true);
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("LaufendesTurnierLaden"));
     // A folder without journal is loaded through the tournament file chain, which may be
     // cancelled in turn: then no tournament is left.
     const bool wiederhergestellt = FDialoge.Wiederherstellen() && FDaten.Turnier();
@@ -205,7 +187,6 @@ bool TTurnierstartAblauf::LaufendesTurnierLaden()
         FDaten.SetTurnier(nullptr);
         FDaten.ClearTische();
     }
-    Trace("LaufendesTurnierLaden", false);
     return wiederhergestellt;
 }
 
@@ -220,7 +201,7 @@ void TTurnierstartAblauf::VoranmeldungSpeichern()
 
 void TTurnierstartAblauf::NeueVoranmeldungenAnlegen()
 {
-    Trace("NeueVoranmeldungenAnlegen", true);
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("NeueVoranmeldungenAnlegen"));
     const TTurnierdialogErgebnis dialog = FDialoge.Turnierdialog(nullptr, true, false);
     TurnierUebernehmen(dialog.Turnier);
     if (dialog.Abgebrochen || !FDaten.Turnier()) {
@@ -233,17 +214,14 @@ void TTurnierstartAblauf::NeueVoranmeldungenAnlegen()
         FDaten.SetTurnier(nullptr);
         FDaten.LadeVoranmeldungen();
     }
-    Trace("NeueVoranmeldungenAnlegen", false);
 }
 
 void TTurnierstartAblauf::VoranmeldungenLaden()
 {
-    Trace("VoranmeldungenLaden", true);
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("VoranmeldungenLaden"));
     const QString datei = FDialoge.VoranmeldungsdateiWaehlen(FDaten.VoranmeldungenVerz());
-    if (datei.isEmpty() || !QFileInfo::exists(datei)) {
-        Trace("VoranmeldungenLaden", false);
+    if (datei.isEmpty() || !QFileInfo::exists(datei))
         return;
-    }
     bool abgebrochen = false;
     QFile eingabe(datei);
     pugi::xml_document dokument;
@@ -274,5 +252,4 @@ void TTurnierstartAblauf::VoranmeldungenLaden()
     ControllerSetzen(nullptr);
     FDaten.SetTurnier(nullptr);
     FDaten.LadeVoranmeldungen();
-    Trace("VoranmeldungenLaden", false);
 }

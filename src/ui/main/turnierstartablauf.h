@@ -79,7 +79,6 @@ private:
     void TurnierAbschliessen();
     // The pre-registration file and its message.
     void VoranmeldungSpeichern();
-    void Trace(const char* aFunktion, bool aBeginn) const;
 
     TDaten& FDaten;
     ITurnierstartDialoge& FDialoge;

@@ -31,6 +31,7 @@
 #include "ui/dialogs/tturnierwiederherstellendlg.h"
 #include "ui/display/tformuebersicht.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
+#include "ui/main/tformladenprogrammstart.h"
 #include "ui/registration/anmeldemodelle.h"
 #include "ui/registration/tteamsdlg.h"
 #include "ui_tneuesturnierdlgv2.h"
@@ -91,6 +92,29 @@ TEST_F(StartablaufHauptfenster, BeendenImStartbildschirmBeendetDasProgramm)
     EXPECT_EQ(Daten()->Turnier(), nullptr);
     EXPECT_FALSE(BusGestartet(WorkerTaskBackground));
     EXPECT_FALSE(BusGestartet(WorkerTaskStatus));
+}
+
+TEST_F(StartablaufHauptfenster, SpielerlisteSynchronisierenZeigtDasStartfensterImAbgleich)
+{
+    SchreibeEinstellungen({}, false);
+    std::vector<int> modi;
+    TFormTurnier& fenster = StarteMitStartbildschirm([&](TFormTurnier& aFenster) {
+        aFenster.SetStartablaufAnzeige({[&](QDialog& aDialog) {
+                                            if (auto* start = qobject_cast<TFormLadenProgrammstart*>(&aDialog)) {
+                                                modi.push_back(start->Modus());
+                                                return;
+                                            }
+                                            auto* bildschirm = qobject_cast<TTurnierstartDlg*>(&aDialog);
+                                            ASSERT_NE(bildschirm, nullptr);
+                                            aDialog.show();
+                                            bildschirm->MenuItem("MenuItemSpielerlisteSynchronisieren")->trigger();
+                                            Klick(bildschirm->ui->BtnBeenden);
+                                        },
+                                        {},
+                                        {}});
+    });
+    EXPECT_EQ(modi, std::vector<int>{TFormLadenProgrammstart::ModusSpielerregister});
+    EXPECT_TRUE(fenster.Beenden());
 }
 
 TEST_F(StartablaufHauptfenster, TurnierstandLadenAbgebrochenZeigtDenStartbildschirmWieder)
