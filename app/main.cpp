@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "ui/main/programmblock.h"
 #include "ui/main/tformturnier.h"
@@ -24,7 +25,9 @@ int main(int argc, char** argv)
 
     int ergebnis = 0;
     {
-        TFormTurnier formTurnier;
+        TFormTurnier::TOptionen optionen;
+        optionen.Startbildschirm = true;
+        TFormTurnier formTurnier(std::move(optionen));
         formTurnier.FormCreate();
         if (anwendung.Fehlerende())
             return 1;

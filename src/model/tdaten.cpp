@@ -155,6 +155,23 @@ TNxLogger* TDaten::TamberinAppLogger()
     return LoggerOderStandard(GTamberinAppLogger);
 }
 
+void TDaten::SetTestumgebung(bool aTest)
+{
+    SetTestDatenbank(aTest);
+    if (aTest) {
+        FBackupVerz = ProgrammRelativerOrdner(QStringLiteral("backup_test"));
+        FErgebnisVerz = ProgrammRelativerOrdner(QStringLiteral("ergebnisse_test"));
+        FVoranmeldungenVerz = ProgrammRelativerOrdner(QStringLiteral("voranmeldungen_test"));
+    } else {
+        FBackupVerz = ProgrammRelativerOrdner(QStringLiteral("backup"));
+        FErgebnisVerz = ProgrammRelativerOrdner(FEinstellungen->ResultsVerz());
+        FVoranmeldungenVerz = ProgrammRelativerOrdner(FEinstellungen->ReservationsVerz());
+    }
+    for (const QString& verzeichnis : {FBackupVerz, FErgebnisVerz, FVoranmeldungenVerz})
+        LegeVerzeichnisAn(verzeichnis);
+    LadeVoranmeldungen();
+}
+
 void TDaten::LegeVerzeichnisAn(const QString& aVerzeichnis) const
 {
     // A missing folder only makes the later file operations on it fail; the start goes on.

@@ -127,6 +127,10 @@ public:
     // The test database of the access data is used instead of the production one.
     bool TestDatenbank() const { return FTestDatenbank.load(); }
     void SetTestDatenbank(bool aValue) { FTestDatenbank.store(aValue); }
+    // The test environment on or off: TestDatenbank, the backup, results and pre-registration
+    // folders (the "_test" folders of the program folder, or the settings' folders), each
+    // created when missing, and the pre-registrations read again from the new folder.
+    void SetTestumgebung(bool aTest);
     const QStringList& LaenderCodes() const { return FLaenderCodes; }
 
     // Reachability set by the start-up window.

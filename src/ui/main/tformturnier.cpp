@@ -87,6 +87,7 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
     ServerseiteEinrichten();
     // Last: the menu tree takes the items the areas above made into its order.
     MenueEinrichten();
+    StartablaufEinrichten();
 }
 
 TFormTurnier::~TFormTurnier()
@@ -222,6 +223,10 @@ void TFormTurnier::FormCreate()
     // The player grid of the whole register, sorted by surname.
     if (FSpielerliste)
         FSpielerliste->Fuelle();
+
+    // The start screen on the data owner.
+    if (FDaten->MultiuserServer())
+        ZeigeTurnierStartDialog();
 }
 
 void TFormTurnier::SpracheAnwenden(TSprache aSprache)

@@ -32,6 +32,7 @@
 
 class IDatenbankAnbindung;
 class IProgrammstartDienste;
+class ITurnierstartDialoge;
 class QAction;
 class QMenu;
 class QLineEdit;
@@ -94,6 +95,12 @@ public:
         IDatenbankAnbindung* Datenbank = nullptr;
         // Runs right after the data hub was created (tests put their access data in here).
         std::function<void(TDaten&)> NachDatenhub;
+        // The data owner's start screen and set-up flows at the end of the creation; off, the
+        // window starts without a tournament (tests that build their own).
+        bool Startbildschirm = false;
+        // The dialogs of those flows (not owned; nullptr: the real ones). Setting it also turns
+        // the start screen on.
+        ITurnierstartDialoge* StartDialoge = nullptr;
     };
 
     explicit TFormTurnier(QWidget* aParent = nullptr);
@@ -456,6 +463,34 @@ private:
     std::function<void(class TAnzeigeKonfigDlg&)> FBildschirmeZeigen;
     std::function<void(int)> FTabellenschriftEintragen;
     // ---- end of display settings ----
+    // ---- Start screen and tournament set-up flows (tformturnier_startablauf.cpp) ----
+public:
+    // How the flows show their dialogs, messages and file choices; an empty member: modally.
+    // Tests answer them here.
+    struct TStartablaufAnzeige {
+        std::function<void(QDialog&)> Dialog;
+        std::function<void(bool aWarnung, const QString& aText)> Meldung;
+        std::function<QString(const QString& aTitel, const QString& aVerzeichnis)> DateiWaehlen;
+    };
+    void SetStartablaufAnzeige(TStartablaufAnzeige aAnzeige) { FStartablaufAnzeige = std::move(aAnzeige); }
+    // The start screen and its flows until the user quits (Beenden) or a tournament is shown.
+    void ZeigeTurnierStartDialog();
+    // A tournament file through the tournament and table dialogs (empty: the file dialog);
+    // cancelled, no tournament is left.
+    void AltesTurnierLaden(const QString& aXmlDatei);
+    // "Zusätzliche Disziplin": disciplines added to the running tournament.
+    void MenuItemZusaetzlicheDisziplinClick();
+    // The edition's picture settings; afterwards every visible information screen shows them.
+    void MenuItemOstrabelClick();
+    // The data hub's current tournament installed and shown: controllers, views, display.
+    void TurnierUebernehmenUndAnzeigen();
+
+private:
+    class TStartablaufDialoge;
+    friend class TStartablaufDialoge;
+    void StartablaufEinrichten();
+    TStartablaufAnzeige FStartablaufAnzeige;
+    // ---- end of the start screen and set-up flows ----
     // ---- Multi-user server: the page "Quib-Server" behind the menu item "Server" ----
 public:
     [[nodiscard]] class TQuibServerSeite* QuibServerSeite() const { return FQuibServerSeite; }

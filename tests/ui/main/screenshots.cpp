@@ -22,6 +22,7 @@
 #include "net/tworkertask.h"
 #include "support/spielerregisterdatei.h"
 #include "ui/dialogs/tlivetickerzuruecksetzendlg.h"
+#include "ui/dialogs/tturnierstartdlg.h"
 #include "ui/main/tformladenprogrammstart.h"
 #include "ui/main/tformturnier.h"
 #include "utility/programmpfad.h"
@@ -100,6 +101,14 @@ int main(int argc, char** argv)
         });
         pruefen.start(20);
         start.exec();
+    }
+
+    {
+        // The start screen as the data owner sees it first.
+        TTurnierstartDlg startbildschirm(&fenster);
+        startbildschirm.show();
+        QApplication::processEvents();
+        ok = Speichere(&startbildschirm, ziel + QStringLiteral("/startbildschirm.png")) && ok;
     }
 
     {

@@ -1,0 +1,255 @@
+#include "ui/main/turnierstartablauf.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <pugixml.hpp>
+
+#include "engines/tbackupcontroller.h"
+#include "engines/tturniercontroller.h"
+#include "model/ports/iworkerbus.h"
+#include "model/tdaten.h"
+#include "model/teinstellungen.h"
+#include "model/tturnier.h"
+#include "model/xmlfunktionen.h"
+#include "ui/dialogs/tturnierstartdlg.h"
+#include "utility/nxfunktionsspur.h"
+#include "utility/nxlogging.h"
+#include "utility/tdatamoduletranslation.h"
+
+namespace {
+
+const QString kModul = QStringLiteral("FormTurnier");
+constexpr int kSlotDYP = 10;
+
+QString IDS(const char* aID)
+{
+    const QString id = QString::fromLatin1(aID);
+    if (const TDataModuleTranslation* modul = DataModuleTranslation())
+        return modul->GetTextOrDefault(id);
+    return TTextKatalog::Text(QStringLiteral("DataModuleTranslation"), id, TSprache::Deutsch);
+}
+
+void ControllerSetzen(TTurnier* aTurnier)
+{
+    if (TTurnierController* controller = GTurnierController())
+        controller->SetTurnier(aTurnier);
+    if (TBackupController* controller = GBackupController())
+        controller->SetTurnier(aTurnier);
+}
+
+} // namespace
+
+TTurnierstartAblauf::TTurnierstartAblauf(TDaten& aDaten, ITurnierstartDialoge& aDialoge)
+    : FDaten(aDaten), FDialoge(aDialoge)
+{
+}
+
+bool TTurnierstartAblauf::ZeigeTurnierStartDialog()
+{
+    // A cancelled chain comes back here: a loop rather than the chains calling the screen again.
+    for (;;) {
+        const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("ZeigeTurnierStartDialog"));
+        const int auswahl = FDialoge.Startdialog();
+        if (auswahl < 0)
+            return true;
+        DiensteStarten();
+        bool fertig = true;
+        switch (auswahl) {
+        case AuswahlNeuesTurnier:
+            fertig = NeuesTurnierAnlegen();
+            break;
+        case AuswahlTurnierdatei:
+            fertig = AltesTurnierLaden(QString());
+            break;
+        case AuswahlWiederherstellen:
+            fertig = LaufendesTurnierLaden();
+            break;
+        case AuswahlNeueVoranmeldungen:
+            NeueVoranmeldungenAnlegen();
+            fertig = false;
+            break;
+        case AuswahlVoranmeldungenBearbeiten:
+            VoranmeldungenLaden();
+            fertig = false;
+            break;
+        default:
+            break;
+        }
+        if (fertig)
+            return false;
+    }
+}
+
+void TTurnierstartAblauf::DiensteStarten()
+{
+    // Once per run: a return to the start screen finds them running.
+    if (FDiensteGestartet)
+        return;
+    FDiensteGestartet = true;
+    FDaten.StarteBackgroundWorker();
+    FDaten.StarteStatusWorker();
+    FDaten.StarteUploadThread();
+    if (FDaten.Einstellungen().Multiuser() && FDaten.MultiuserServer())
+        FDaten.StarteMultiuserServer();
+}
+
+void TTurnierstartAblauf::TurnierAufgeben()
+{
+    TTurnier* turnier = FDaten.Turnier();
+    if (!turnier)
+        return;
+    if (IWorkerBus* bus = WorkerBus(); bus && FDaten.MitDatenbank())
+        bus->Post(WorkerTaskDatenbank, NachrichtTurnierZuruecksetzen, QVariant::fromValue<qint64>(turnier->ID()));
+    ControllerSetzen(nullptr);
+    FDaten.SetTurnier(nullptr);
+}
+
+void TTurnierstartAblauf::TurnierUebernehmen(TTurnier* aTurnier)
+{
+    if (aTurnier == FDaten.Turnier())
+        return;
+    // The hub owns every tournament the dialog can hand back; only "none" can differ.
+    if (!aTurnier) {
+        ControllerSetzen(nullptr);
+        FDaten.SetTurnier(nullptr);
+    }
+}
+
+void TTurnierstartAblauf::TurnierAbschliessen()
+{
+    FDialoge.Anmeldung(true, false, -1);
+    if (TTurnier* turnier = FDaten.Turnier()) {
+        ControllerSetzen(turnier);
+        FDaten.SetXMLDatei(FDaten.BackupVerz() + turnier->Dateiname() + QStringLiteral(".xml"));
+        if (const auto gespeichert = FDaten.SaveAsXML(); !gespeichert)
+            getDefaultLogger()->error(kModul, gespeichert.error(), NXLCAT_NONE);
+    }
+    FDialoge.TurnierAnzeigen();
+}
+
+bool TTurnierstartAblauf::NeuesTurnierAnlegen()
+{
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("NeuesTurnierAnlegen"));
+    const TTurnierdialogErgebnis dialog = FDialoge.Turnierdialog(nullptr, false, false);
+    bool abgebrochen = dialog.Abgebrochen;
+    TurnierUebernehmen(dialog.Turnier);
+    TTurnier* turnier = FDaten.Turnier();
+    if (!abgebrochen && turnier && turnier->MultiTableTurnier())
+        abgebrochen = FDialoge.Multitabledialog(*turnier, false);
+    if (!abgebrochen && turnier && FDaten.Einstellungen().OstrabelEdition() && turnier->Disziplin(kSlotDYP))
+        abgebrochen = FDialoge.OstrabelDYPDialog(*turnier);
+    if (!abgebrochen)
+        abgebrochen = FDialoge.Tischzuordnung(false);
+    if (abgebrochen || !FDaten.Turnier()) {
+        TurnierAufgeben();
+        return false;
+    }
+    TurnierAbschliessen();
+    return true;
+}
+
+bool TTurnierstartAblauf::AltesTurnierLaden(const QString& aDatei)
+{
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("AltesTurnierLaden"));
+    const QString datei = aDatei.isEmpty() ? FDialoge.TurnierdateiWaehlen() : aDatei;
+    if (datei.isEmpty() || !QFileInfo::exists(datei))
+        return false;
+    // The loader reads and checks tables and tournament before it installs anything.
+    if (const auto geladen = FDaten.LadeTurnierdateiAusDatei(datei); !geladen) {
+        FDialoge.Warnung(geladen.error());
+        return false;
+    }
+    ControllerSetzen(FDaten.Turnier());
+    const TTurnierdialogErgebnis dialog = FDialoge.Turnierdialog(FDaten.Turnier(), false, false);
+    bool abgebrochen = dialog.Abgebrochen;
+    TurnierUebernehmen(dialog.Turnier);
+    if (!abgebrochen)
+        abgebrochen = FDialoge.Tischzuordnung(false);
+    if (abgebrochen || !FDaten.Turnier()) {
+        TurnierAufgeben();
+        // The file's tables go with its tournament.
+        FDaten.ClearTische();
+        return false;
+    }
+    TurnierAbschliessen();
+    return true;
+}
+
+bool TTurnierstartAblauf::LaufendesTurnierLaden()
+{
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("LaufendesTurnierLaden"));
+    // A folder without journal is loaded through the tournament file chain, which may be
+    // cancelled in turn: then no tournament is left.
+    const bool wiederhergestellt = FDialoge.Wiederherstellen() && FDaten.Turnier();
+    if (!wiederhergestellt) {
+        ControllerSetzen(nullptr);
+        FDaten.SetTurnier(nullptr);
+        FDaten.ClearTische();
+    }
+    return wiederhergestellt;
+}
+
+void TTurnierstartAblauf::VoranmeldungSpeichern()
+{
+    if (const auto gespeichert = FDaten.SaveVoranmeldungAsXML(); !gespeichert) {
+        FDialoge.Warnung(gespeichert.error());
+        return;
+    }
+    FDialoge.Information(IDS("IDS_414") + QLatin1Char(' ') + FDaten.XMLDatei() + QLatin1Char(' ') + IDS("IDS_415"));
+}
+
+void TTurnierstartAblauf::NeueVoranmeldungenAnlegen()
+{
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("NeueVoranmeldungenAnlegen"));
+    const TTurnierdialogErgebnis dialog = FDialoge.Turnierdialog(nullptr, true, false);
+    TurnierUebernehmen(dialog.Turnier);
+    if (dialog.Abgebrochen || !FDaten.Turnier()) {
+        TurnierAufgeben();
+    } else {
+        FDialoge.Anmeldung(true, true, -1);
+        VoranmeldungSpeichern();
+        // The pre-registration is kept in its file only; the start screen comes next.
+        ControllerSetzen(nullptr);
+        FDaten.SetTurnier(nullptr);
+        FDaten.LadeVoranmeldungen();
+    }
+}
+
+void TTurnierstartAblauf::VoranmeldungenLaden()
+{
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("VoranmeldungenLaden"));
+    const QString datei = FDialoge.VoranmeldungsdateiWaehlen(FDaten.VoranmeldungenVerz());
+    if (datei.isEmpty() || !QFileInfo::exists(datei))
+        return;
+    bool abgebrochen = false;
+    QFile eingabe(datei);
+    pugi::xml_document dokument;
+    const auto wurzel = eingabe.open(QIODevice::ReadOnly) ? LeseXMLWurzel(dokument, eingabe.readAll())
+                                                          : tl::expected<pugi::xml_node, QString>(tl::make_unexpected(eingabe.errorString()));
+    auto turnier = std::make_unique<TTurnier>();
+    const auto gelesen = wurzel ? SetVoranmeldungenFromXML(*wurzel, *turnier, true)
+                                : tl::expected<bool, QString>(tl::make_unexpected(wurzel.error()));
+    if (!gelesen) {
+        FDialoge.Warnung(gelesen.error());
+        abgebrochen = true;
+    } else if (!*gelesen) {
+        FDialoge.Warnung(QStringLiteral("Voranmeldungsdateien früherer Quib-Versionen sind mit der aktuellen Version nicht kompatibel!"));
+        abgebrochen = true;
+    }
+    if (!abgebrochen) {
+        FDaten.SetTurnier(std::move(turnier));
+        ControllerSetzen(FDaten.Turnier());
+        const TTurnierdialogErgebnis dialog = FDialoge.Turnierdialog(FDaten.Turnier(), true, false);
+        abgebrochen = dialog.Abgebrochen;
+        TurnierUebernehmen(dialog.Turnier);
+    }
+    if (!abgebrochen && FDaten.Turnier()) {
+        FDialoge.Anmeldung(true, true, -1);
+        VoranmeldungSpeichern();
+    }
+    // A pre-registration was never sent to the central database: nothing to tell the worker.
+    ControllerSetzen(nullptr);
+    FDaten.SetTurnier(nullptr);
+    FDaten.LadeVoranmeldungen();
+}

@@ -1,0 +1,367 @@
+// The program's start through the start screen on the real main window, offscreen with the
+// real dialogs: a new tournament through the tournament dialog, the table assignment and the
+// registration of four teams, then shown; quitting; the restore cancelled back to the start
+// screen; "Zusätzliche Disziplin" cancelled; the edition's picture settings.
+
+#include "hauptfenstertest.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <stdexcept>
+
+#include "engines/tdisziplin.h"
+#include "model/teinstellungen.h"
+#include "model/tspieler.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+#include "net/tworkerbus.h"
+#include "net/tworkerverbund.h"
+#include "ui/dialogs/tneuesturnierdlgv2.h"
+#include "ui/dialogs/tostrabeldlg.h"
+#include "ui/dialogs/ttischzuordnungdlgv2.h"
+#include "ui/dialogs/tturnierstartdlg.h"
+#include "ui/dialogs/tturnierwiederherstellendlg.h"
+#include "ui/display/tformuebersicht.h"
+#include "ui/main/steuerung/tdisziplinrollout.h"
+#include "ui/main/tformladenprogrammstart.h"
+#include "ui/registration/anmeldemodelle.h"
+#include "ui/registration/tteamsdlg.h"
+#include "ui_tneuesturnierdlgv2.h"
+#include "ui_tostrabeldlg.h"
+#include "ui_tteamsdlg.h"
+#include "ui_ttischzuordnungdlgv2.h"
+#include "ui_tturnierstartdlg.h"
+#include "ui_tturnierwiederherstellendlg.h"
+
+namespace {
+
+using hauptfenstertest::HauptfensterTest;
+
+class StartablaufHauptfenster : public HauptfensterTest
+{
+protected:
+    // The window with the start screen on; aVorbereiten sets its hooks before the creation.
+    TFormTurnier& StarteMitStartbildschirm(const std::function<void(TFormTurnier&)>& aVorbereiten,
+                                           std::function<void(TDaten&)> aNachDatenhub = {})
+    {
+        TFormTurnier::TOptionen optionen;
+        optionen.StartfensterPauseMs = 0;
+        optionen.Startbildschirm = true;
+        optionen.NachDatenhub = std::move(aNachDatenhub);
+        fFenster = std::make_unique<TFormTurnier>(std::move(optionen));
+        aVorbereiten(*fFenster);
+        fFenster->FormCreate();
+        return *fFenster;
+    }
+
+    static void Klick(QWidget* aWidget)
+    {
+        ASSERT_NE(aWidget, nullptr);
+        const bool mitText = qobject_cast<QAbstractButton*>(aWidget) && !aWidget->inherits("QPushButton");
+        QTest::mouseClick(aWidget, Qt::LeftButton, {}, mitText ? QPoint(6, aWidget->height() / 2) : aWidget->rect().center());
+    }
+
+    bool BusGestartet(QLatin1String aTask) const { return fFenster->Workerverbund()->Bus().IstGestartet(aTask); }
+};
+
+TEST_F(StartablaufHauptfenster, BeendenImStartbildschirmBeendetDasProgramm)
+{
+    SchreibeEinstellungen({}, false);
+    int startbildschirme = 0;
+    TFormTurnier& fenster = StarteMitStartbildschirm([&](TFormTurnier& aFenster) {
+        aFenster.SetStartablaufAnzeige({[&](QDialog& aDialog) {
+                                            auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog);
+                                            ASSERT_NE(start, nullptr);
+                                            ++startbildschirme;
+                                            aDialog.show();
+                                            Klick(start->ui->BtnBeenden);
+                                        },
+                                        {},
+                                        {}});
+    });
+    EXPECT_TRUE(fenster.Beenden());
+    EXPECT_EQ(startbildschirme, 1);
+    EXPECT_EQ(Daten()->Turnier(), nullptr);
+    EXPECT_FALSE(BusGestartet(WorkerTaskBackground));
+    EXPECT_FALSE(BusGestartet(WorkerTaskStatus));
+}
+
+TEST_F(StartablaufHauptfenster, SpielerlisteSynchronisierenZeigtDasStartfensterImAbgleich)
+{
+    SchreibeEinstellungen({}, false);
+    std::vector<int> modi;
+    TFormTurnier& fenster = StarteMitStartbildschirm([&](TFormTurnier& aFenster) {
+        aFenster.SetStartablaufAnzeige({[&](QDialog& aDialog) {
+                                            if (auto* start = qobject_cast<TFormLadenProgrammstart*>(&aDialog)) {
+                                                modi.push_back(start->Modus());
+                                                return;
+                                            }
+                                            auto* bildschirm = qobject_cast<TTurnierstartDlg*>(&aDialog);
+                                            ASSERT_NE(bildschirm, nullptr);
+                                            aDialog.show();
+                                            bildschirm->MenuItem("MenuItemSpielerlisteSynchronisieren")->trigger();
+                                            Klick(bildschirm->ui->BtnBeenden);
+                                        },
+                                        {},
+                                        {}});
+    });
+    EXPECT_EQ(modi, std::vector<int>{TFormLadenProgrammstart::ModusSpielerregister});
+    EXPECT_TRUE(fenster.Beenden());
+}
+
+TEST_F(StartablaufHauptfenster, TurnierstandLadenAbgebrochenZeigtDenStartbildschirmWieder)
+{
+    SchreibeEinstellungen({}, false);
+    QStringList ablauf;
+    TFormTurnier& fenster = StarteMitStartbildschirm([&](TFormTurnier& aFenster) {
+        aFenster.SetStartablaufAnzeige({[&](QDialog& aDialog) {
+                                            auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog);
+                                            ASSERT_NE(start, nullptr);
+                                            aDialog.show();
+                                            ablauf << QStringLiteral("Start");
+                                            Klick(ablauf.size() == 1 ? start->ui->BtnLaden : start->ui->BtnBeenden);
+                                        },
+                                        {},
+                                        {}});
+        aFenster.SetWiederherstellenOeffnen([&](TTurnierWiederherstellenDlg& aDlg) {
+            ablauf << QStringLiteral("Wiederherstellen");
+            aDlg.show();
+            Klick(aDlg.ui->BtnAbbrechen);
+        });
+    });
+    EXPECT_EQ(ablauf, (QStringList{QStringLiteral("Start"), QStringLiteral("Wiederherstellen"), QStringLiteral("Start")}));
+    EXPECT_TRUE(fenster.Beenden());
+    EXPECT_EQ(Daten()->Turnier(), nullptr);
+    // The first choice other than quit started the workers.
+    EXPECT_TRUE(BusGestartet(WorkerTaskBackground));
+    EXPECT_TRUE(BusGestartet(WorkerTaskStatus));
+}
+
+TEST_F(StartablaufHauptfenster, NeuesTurnierBisZurAnzeigeUndZusaetzlicheDisziplinAbgebrochen)
+{
+    SchreibeEinstellungen({}, false);
+    std::vector<TSpieler*> spieler;
+    const auto spielerAnlegen = [&spieler](TDaten& aDaten) {
+        for (int i = 0; i < 4; ++i) {
+            auto s = std::make_unique<TSpieler>();
+            s->SetID(900 + i);
+            s->SetSpielernummer(QStringLiteral("07-%1").arg(i));
+            s->SetVorname(QStringLiteral("Vorname%1").arg(i));
+            s->SetNachname(QStringLiteral("Spieler%1").arg(i));
+            s->SetGeschlecht(true);
+            s->SetKategorie(1);
+            s->SetLizenz(QStringLiteral("A"));
+            s->SetMitgliedsstatus(1);
+            spieler.push_back(aDaten.AddSpieler(std::move(s)));
+        }
+    };
+    QStringList ablauf;
+    const auto dialoge = [&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ablauf << QStringLiteral("Start");
+            EXPECT_EQ(start->ui->BtnChallenger->text(), QStringLiteral("Neues Turnier"));
+            Klick(ablauf.count(QStringLiteral("Start")) == 1 ? start->ui->BtnChallenger : start->ui->BtnBeenden);
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            ablauf << QStringLiteral("Turnier");
+            // The register the start-up window loaded, and four players more.
+            spielerAnlegen(*Daten());
+            Ui::TNeuesTurnierDlgV2& ui = *turnier->ui;
+            ui.CBxName->setEditText(QStringLiteral("Stadtmeisterschaft"));
+            QTest::keyClicks(ui.EdtOrt, QStringLiteral("Halle"));
+            if (ui.CheckBoxOffenesDoppel->isChecked())
+                Klick(ui.CheckBoxOffenesDoppel);
+            Klick(ui.CheckBoxOffenesEinzel);
+            Klick(ui.BtnWeiter);
+        } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+            ablauf << QStringLiteral("Tische");
+            tische->ui->EdtAnzahlTische->setValue(2);
+            Klick(tische->ui->BtnAddTable);
+            Klick(tische->ui->BtnWeiter);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            ablauf << QStringLiteral("Anmeldung");
+            teams->resize(1264, 782);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(teams));
+            Ui::TTeamsDlg& ui = teams->Oberflaeche();
+            QTableView* grid = ui.GridSpieler;
+            const auto& liste = teams->SpielerModell()->Spieler();
+            for (TSpieler* s : spieler) {
+                const auto it = std::find(liste.begin(), liste.end(), s);
+                ASSERT_NE(it, liste.end());
+                const QModelIndex index = grid->model()->index(static_cast<int>(it - liste.begin()), 1);
+                grid->scrollTo(index);
+                const QPoint punkt = grid->visualRect(index).center();
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, punkt);
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, punkt);
+                QPushButton* anmelden = nullptr;
+                for (int i = 1; i <= 6; ++i) {
+                    QPushButton* k = teams->EinzelKnopf(1, i);
+                    if (k->isVisible() && k->text() == QStringLiteral("Anmelden OE"))
+                        anmelden = k;
+                }
+                ASSERT_NE(anmelden, nullptr);
+                QTest::mouseClick(anmelden, Qt::LeftButton);
+            }
+            Klick(ui.BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    };
+    TFormTurnier& fenster = StarteMitStartbildschirm(
+        [&](TFormTurnier& aFenster) { aFenster.SetStartablaufAnzeige({dialoge, {}, {}}); });
+
+    EXPECT_FALSE(fenster.Beenden());
+    EXPECT_EQ(ablauf, (QStringList{QStringLiteral("Start"), QStringLiteral("Turnier"), QStringLiteral("Tische"),
+                                   QStringLiteral("Anmeldung")}));
+    TTurnier* turnier = Daten()->Turnier();
+    ASSERT_NE(turnier, nullptr);
+    EXPECT_EQ(turnier->Name(), QStringLiteral("Stadtmeisterschaft"));
+    ASSERT_NE(turnier->Disziplin(1), nullptr);
+    EXPECT_EQ(turnier->Disziplin(1)->Teams().size(), 4u);
+    EXPECT_EQ(Daten()->TischListe().size(), 2u);
+    EXPECT_TRUE(QFile::exists(Daten()->BackupVerz() + turnier->Dateiname() + QStringLiteral(".xml")));
+    // The main window shows it: the discipline's tab and control panel.
+    auto* seiten = Kind<QTabWidget>("PageControlDisziplinen");
+    ASSERT_NE(fenster.DisziplinTab(1), nullptr);
+    EXPECT_TRUE(seiten->isTabVisible(seiten->indexOf(fenster.DisziplinTab(1))));
+    EXPECT_FALSE(seiten->isTabVisible(seiten->indexOf(fenster.DisziplinTab(0))));
+    ASSERT_NE(fenster.RollOutVon(1), nullptr);
+    fenster.show();
+    fenster.resize(1400, 900);
+    QApplication::processEvents();
+    if (!qEnvironmentVariableIsEmpty("QUIB_SCREENSHOT_DIR"))
+        fenster.grab().save(qEnvironmentVariable("QUIB_SCREENSHOT_DIR") + QStringLiteral("/startablauf_hauptfenster.png"));
+
+    // "Zusätzliche Disziplin" closed without "Weiter": nothing added, nothing shown.
+    int turnierdialoge = 0;
+    fenster.SetStartablaufAnzeige({[&](QDialog& aDialog) {
+                                       ASSERT_NE(qobject_cast<TNeuesTurnierDlgV2*>(&aDialog), nullptr);
+                                       ++turnierdialoge;
+                                       aDialog.show();
+                                       aDialog.reject();
+                                   },
+                                   {},
+                                   {}});
+    int belegt = 0;
+    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot)
+        belegt += turnier->Disziplin(slot) ? 1 : 0;
+    fenster.MenuItemZusaetzlicheDisziplinClick();
+    EXPECT_EQ(turnierdialoge, 1);
+    int nachher = 0;
+    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot)
+        nachher += turnier->Disziplin(slot) ? 1 : 0;
+    EXPECT_EQ(nachher, belegt);
+    EXPECT_EQ(Daten()->Turnier(), turnier);
+}
+
+TEST_F(StartablaufHauptfenster, ZusaetzlicheDisziplinMitTabelleUndAnmeldung)
+{
+    SchreibeEinstellungen({}, false);
+    TFormTurnier& fenster = Starte();
+    // A running tournament with OD, shown.
+    auto neu = std::make_unique<TTurnier>();
+    neu->SetName(QStringLiteral("Cup"));
+    neu->SetOrt(QStringLiteral("Ort"));
+    neu->SetTurnierstart(QDateTime(QDate(2030, 3, 1), QTime(10, 0)));
+    neu->SetTurnierende(QDateTime(QDate(2030, 3, 1), QTime(0, 0)));
+    neu->SetBackupVerz();
+    neu->ErstelleDateiname();
+    auto od = std::make_unique<TDisziplin>();
+    od->SetID(0);
+    od->SetBezeichnung(QStringLiteral("OD"));
+    neu->SetDisziplin(0, std::move(od));
+    Daten()->SetTurnier(std::move(neu));
+    Daten()->SetXMLDatei(Daten()->BackupVerz() + Daten()->Turnier()->Dateiname() + QStringLiteral(".xml"));
+    fenster.TurnierUebernehmenUndAnzeigen();
+    TTurnier* turnier = Daten()->Turnier();
+    auto* seiten = Kind<QTabWidget>("PageControlDisziplinen");
+
+    // OE added; cancelled in the table dialog: the new discipline is removed again.
+    for (bool tischeAbbrechen : {true, false}) {
+        QStringList ablauf;
+        fenster.SetStartablaufAnzeige({[&](QDialog& aDialog) {
+                                           aDialog.show();
+                                           if (auto* t = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+                                               ablauf << QStringLiteral("Turnier");
+                                               Klick(t->ui->CheckBoxOffenesEinzel);
+                                               Klick(t->ui->BtnWeiter);
+                                           } else if (auto* z = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+                                               ablauf << QStringLiteral("Tische");
+                                               if (tischeAbbrechen)
+                                                   aDialog.reject();
+                                               else
+                                                   Klick(z->ui->BtnWeiter);
+                                           } else if (qobject_cast<TTeamsDlg*>(&aDialog)) {
+                                               ablauf << QStringLiteral("Anmeldung");
+                                               aDialog.accept();
+                                           }
+                                       },
+                                       {},
+                                       {}});
+        fenster.MenuItemZusaetzlicheDisziplinClick();
+        if (tischeAbbrechen) {
+            EXPECT_EQ(ablauf, (QStringList{QStringLiteral("Turnier"), QStringLiteral("Tische")}));
+            EXPECT_EQ(turnier->Disziplin(1), nullptr);
+            EXPECT_FALSE(seiten->isTabVisible(seiten->indexOf(fenster.DisziplinTab(1))));
+        } else {
+            EXPECT_EQ(ablauf, (QStringList{QStringLiteral("Turnier"), QStringLiteral("Tische"), QStringLiteral("Anmeldung")}));
+            ASSERT_NE(turnier->Disziplin(1), nullptr);
+            EXPECT_FALSE(turnier->Disziplin(1)->Nachtraeglich());
+            EXPECT_TRUE(seiten->isTabVisible(seiten->indexOf(fenster.DisziplinTab(1))));
+            EXPECT_NE(fenster.RollOutVon(1), nullptr);
+            EXPECT_TRUE(QFile::exists(Daten()->XMLDatei()));
+        }
+    }
+}
+
+TEST_F(StartablaufHauptfenster, EditionsbildEinstellungenErreichenDieSichtbarenInfofenster)
+{
+    SchreibeEinstellungen({}, false);
+    TFormTurnier& fenster = Starte();
+    Daten()->Einstellungen().SetOstrabelEdition(true);
+    ASSERT_FALSE(fenster.Bildschirme().empty());
+    TFormUebersicht* bildschirm = fenster.Bildschirme().front();
+    bildschirm->show();
+    auto* panel = bildschirm->findChild<QWidget*>(QStringLiteral("PnlOstrabel"));
+    ASSERT_NE(panel, nullptr);
+    bildschirm->AktualisiereOstrabelBild();
+    EXPECT_FALSE(panel->isVisible());
+
+    // The dialog switches the picture on and then fails: the screen shows it all the same.
+    fenster.SetStartablaufAnzeige({[&](QDialog& aDialog) {
+                                       auto* dlg = qobject_cast<TOstrabelDlg*>(&aDialog);
+                                       ASSERT_NE(dlg, nullptr);
+                                       EXPECT_EQ(aDialog.parentWidget(), &fenster);
+                                       aDialog.show();
+                                       Klick(dlg->ui->CheckBoxBildEinblenden);
+                                       throw std::runtime_error("Dialog gescheitert");
+                                   },
+                                   {},
+                                   {}});
+    EXPECT_THROW(fenster.MenuItemOstrabelClick(), std::runtime_error);
+    EXPECT_TRUE(Daten()->Einstellungen().BildAnzeigen());
+    EXPECT_TRUE(panel->isVisible());
+
+    // Switched off again through the dialog: hidden.
+    fenster.SetStartablaufAnzeige({[&](QDialog& aDialog) {
+                                       auto* dlg = qobject_cast<TOstrabelDlg*>(&aDialog);
+                                       aDialog.show();
+                                       Klick(dlg->ui->CheckBoxBildEinblenden);
+                                       Klick(dlg->ui->BtnSchliessen);
+                                   },
+                                   {},
+                                   {}});
+    fenster.MenuItemOstrabelClick();
+    EXPECT_FALSE(panel->isVisible());
+}
+
+} // namespace
