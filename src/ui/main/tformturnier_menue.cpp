@@ -157,10 +157,11 @@ void TFormTurnier::MenueEinrichten()
     connect(FUi->MenuItemErgebnisseEingeben, &QAction::triggered, this, &TFormTurnier::MenuItemErgebnisseEingebenClick);
     for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot)
         connect(FMenuItemsDiszi[slot], &QAction::triggered, this, [this, slot] { ActEinstellungenExecute(slot); });
-    // Connected where their dialogs are built: "Anzeigeeinstellungen" (the display settings
-    // dialog and its change flags), "Bildschirme" (the display configuration), "Zusätzliche
-    // Disziplin" and the edition item. "Wiederaufrufe", "Unentschieden möglich" and "Client"
-    // do nothing.
+    connect(Menueeintrag("MenuItemAnzeigeeinstellungen"), &QAction::triggered, this, &TFormTurnier::MenuItemAnzeigeeinstellungenClick);
+    connect(Menueeintrag("MenuItemBildschirme"), &QAction::triggered, this, &TFormTurnier::MenuItemBildschirmeClick);
+    connect(Menueeintrag("MenuItemZusaetzlicheDisziplin"), &QAction::triggered, this, &TFormTurnier::MenuItemZusaetzlicheDisziplinClick);
+    connect(Menueeintrag("MenuItemOstrabel"), &QAction::triggered, this, &TFormTurnier::MenuItemOstrabelClick);
+    // "Wiederaufrufe", "Unentschieden möglich" and "Client" do nothing.
 
     EinstellungenRollOutEinrichten();
     ExpertenseiteEinrichten();
@@ -168,23 +169,6 @@ void TFormTurnier::MenueEinrichten()
     FStartDienste.SchriftgroesseTabellen = [this] { EdtSchriftgroesseTabellenChange(); };
     FStartDienste.NachTeamsDialog = [this] { InfofensterNachAnmeldung(); };
     StartEinrichten();
-    // What the registration dialog asks of the screens.
-    if (!FAnmeldungAnbindung.InfofensterSichtbar)
-        FAnmeldungAnbindung.InfofensterSichtbar = [this] { return !FBildschirme.empty() && FBildschirme.front()->isVisible(); };
-    if (!FAnmeldungAnbindung.InfofensterZeigen) {
-        FAnmeldungAnbindung.InfofensterZeigen = [this](bool aZeigen, bool aZweiterMonitor) {
-            if (aZeigen)
-                InfofensterZeigen(aZweiterMonitor);
-            else
-                InfofensterAusblenden();
-        };
-    }
-    if (!FAnmeldungAnbindung.MeldungenAktualisieren) {
-        FAnmeldungAnbindung.MeldungenAktualisieren = [this] {
-            for (TFormUebersicht* bildschirm : FBildschirme)
-                bildschirm->UpdateMeldungenUebersicht();
-        };
-    }
     MenueTexteAnwenden(FUebersetzer.Sprache());
 }
 
