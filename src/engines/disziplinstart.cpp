@@ -252,10 +252,7 @@ void KOStarten(TDisziplin& aDisziplin, bool aDoppelKO, const TDisziplinStartAnsi
     aDisziplin.ErstelleEndPlatzierungen();
     TabellenUebersichten();
     (void)aDisziplin.SaveStatusAsXML(aDisziplin.Bezeichnung() + IdsText(QStringLiteral("IDS_120")), false);
-    // The server hands the snapshot to the clients; the bus drops it while no server runs.
-    if (IWorkerBus* bus = WorkerBus())
-        bus->Post(WorkerTaskMultiuser, NachrichtKORundeErstellt,
-                  aDisziplin.Bezeichnung() + QLatin1Char('\\') + QFileInfo(aDisziplin.AktBackupDatei()).fileName());
+    KORundeErstelltMelden(aDisziplin);
     if (TKORunde* profi = aDisziplin.ProfiKO())
         profi->StarteSpiele(QString(), false);
     UebersichtAnpassen();
@@ -399,6 +396,14 @@ bool KeineDisziplinGestartet(const TTurnier& aTurnier)
             return false;
     }
     return true;
+}
+
+void KORundeErstelltMelden(const TDisziplin& aDisziplin)
+{
+    // The server hands the snapshot to the clients; the bus drops it while no server runs.
+    if (IWorkerBus* bus = WorkerBus())
+        bus->Post(WorkerTaskMultiuser, NachrichtKORundeErstellt,
+                  aDisziplin.Bezeichnung() + QLatin1Char('\\') + QFileInfo(aDisziplin.AktBackupDatei()).fileName());
 }
 
 bool StartBestaetigt(const TDisziplin& aDisziplin)
