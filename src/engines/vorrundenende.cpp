@@ -170,8 +170,9 @@ bool IstMultitableVorrunde(const TDisziplin& aDisziplin)
 // The fed discipline's team the preliminary does not hold, for the message.
 QString Teamname(const TTeam& aTeam)
 {
-    const QString name = aTeam.Teamname();
-    return name.isEmpty() ? QString::number(aTeam.TeamID()) : name;
+    const QString name = aTeam.Teamname().trimmed();
+    const QString id = QStringLiteral("ID ") + QString::number(aTeam.TeamID());
+    return name.isEmpty() ? id : name + QStringLiteral(" (") + id + QLatin1Char(')');
 }
 
 // Checks every fed discipline before the first one changes.

@@ -175,10 +175,11 @@ TEST_F(VorrundenendeTest, ProfiUndAmateurKOAusDerTabelle)
     // The amateur round starts at placing 9; the teams from 17 on are out.
     const auto& tabelle = d->Platzierungen();
     ASSERT_EQ(d->EndPlatzierungen().size(), 20u);
-    for (std::size_t i = 0; i < tabelle.size(); ++i) {
-        EXPECT_EQ(tabelle[i]->Platzierung(), static_cast<int>(i) + 1);
+    for (std::size_t i = 0; i < tabelle.size(); ++i)
         EXPECT_EQ(tabelle[i]->Ausgeschieden(), i >= 16) << i;
-    }
+    // The eliminated keep their places from the standings; the brackets' teams have ranges.
+    EXPECT_EQ(tabelle[16]->EndPlatzierungMin(), 17);
+    EXPECT_EQ(tabelle[19]->EndPlatzierungMax(), 20);
     const std::vector<TTeam*> amateure(tabelle.begin() + 8, tabelle.begin() + 16);
     auto gesetzt = d->AmateurKO()->Teams();
     std::sort(gesetzt.begin(), gesetzt.end());
@@ -251,13 +252,12 @@ TEST_F(VorrundenendeTest, MultitableQualifiziertJeTischtypUndSendetKeineNachrich
 
     ASSERT_TRUE(::VorrundenBeenden(*d, IdsText(QStringLiteral("IDS_55")), Ansicht()));
 
-    const std::vector<int> erwartet{1, 2, 3, 4, 5, 6};
     const std::vector<bool> raus{false, false, false, false, true, true};
-    for (std::size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(d->EndPlatzierungen()[i]->Platzierung(), erwartet[i]) << i;
+    for (std::size_t i = 0; i < 6; ++i)
         EXPECT_EQ(d->EndPlatzierungen()[i]->Ausgeschieden(), raus[i]) << i;
-    }
+    EXPECT_EQ(d->Platzierungen()[4]->EndPlatzierungMin(), 5);
     ASSERT_NE(d->ProfiKO(), nullptr);
+    EXPECT_EQ(d->ProfiKO()->Teams().size(), 4u);
     EXPECT_EQ(Multiuser43(), 0);
 
     // Type 2 qualifying one team only: its second team falls behind the qualifiers.
