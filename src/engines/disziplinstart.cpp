@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engines/ansichtshilfen.h"
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
 #include "engines/tkorunde.h"
@@ -25,6 +26,13 @@
 #include "utility/textkatalog.h"
 
 namespace {
+
+using ansichtshilfen::Hauptfenster;
+using ansichtshilfen::Meldung;
+using ansichtshilfen::Rufe;
+using ansichtshilfen::TabellenUebersichten;
+using ansichtshilfen::Turnier;
+using ansichtshilfen::UebersichtAnpassen;
 
 const QString kModul = QStringLiteral("DisziplinStart");
 const QString kKontext = QStringLiteral("DisziplinStart");
@@ -52,43 +60,6 @@ void Aktion(const TDatenbankAktion& aAktion)
 {
     if (TBackupController* dispatcher = GBackupController())
         dispatcher->AktionAusfuehren(aAktion);
-}
-
-TTurnier* Turnier()
-{
-    return Daten() ? Daten()->Turnier() : nullptr;
-}
-
-IHauptfensterPort* Hauptfenster()
-{
-    return Daten() ? Daten()->Hauptfenster() : nullptr;
-}
-
-void UebersichtAnpassen()
-{
-    if (IHauptfensterPort* fenster = Hauptfenster())
-        fenster->UebersichtAnpassen();
-}
-
-void TabellenUebersichten()
-{
-    for (IUebersichtPort* uebersicht : Uebersichten()) {
-        if (uebersicht)
-            uebersicht->UpdateTabellenUebersicht();
-    }
-}
-
-void Meldung(const QString& aText)
-{
-    if (IRueckfragePort* rueckfrage = Daten() ? Daten()->Rueckfrage() : nullptr)
-        (void)rueckfrage->Bestaetigen(aText, TRueckfrageKnoepfe::Ok);
-}
-
-template <class F>
-void Rufe(const F& aHook, auto&&... aArgumente)
-{
-    if (aHook)
-        aHook(std::forward<decltype(aArgumente)>(aArgumente)...);
 }
 
 int GemeinsameVorrundeSlot(bool aEinzel)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engines/disziplinstart.h"
+#include "engines/ansichtshilfen.h"
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
 #include "engines/tkorunde.h"
@@ -23,6 +24,13 @@
 #include "utility/textkatalog.h"
 
 namespace {
+
+using ansichtshilfen::Hauptfenster;
+using ansichtshilfen::Meldung;
+using ansichtshilfen::Rufe;
+using ansichtshilfen::TabellenUebersichten;
+using ansichtshilfen::Turnier;
+using ansichtshilfen::UebersichtAnpassen;
 
 const QString kModul = QStringLiteral("Vorrundenende");
 const QString kKontext = QStringLiteral("Vorrundenende");
@@ -46,34 +54,10 @@ QString Ids(const char* aID)
     return IdsText(QString::fromLatin1(aID));
 }
 
-TTurnier* Turnier()
-{
-    return Daten() ? Daten()->Turnier() : nullptr;
-}
-
-IHauptfensterPort* Hauptfenster()
-{
-    return Daten() ? Daten()->Hauptfenster() : nullptr;
-}
-
 IDisziplinRollOutPort* Panel(int aDiszID)
 {
     IHauptfensterPort* fenster = Hauptfenster();
     return fenster ? fenster->GetRollOut(aDiszID) : nullptr;
-}
-
-void UebersichtAnpassen()
-{
-    if (IHauptfensterPort* fenster = Hauptfenster())
-        fenster->UebersichtAnpassen();
-}
-
-void TabellenUebersichten()
-{
-    for (IUebersichtPort* uebersicht : Uebersichten()) {
-        if (uebersicht)
-            uebersicht->UpdateTabellenUebersicht();
-    }
 }
 
 bool Gefragt(const QString& aFrage)
@@ -82,23 +66,10 @@ bool Gefragt(const QString& aFrage)
     return rueckfrage && rueckfrage->Bestaetigen(aFrage, TRueckfrageKnoepfe::OkAbbrechen) == TRueckfrageAntwort::Ok;
 }
 
-void Meldung(const QString& aText)
-{
-    if (IRueckfragePort* rueckfrage = Daten() ? Daten()->Rueckfrage() : nullptr)
-        (void)rueckfrage->Bestaetigen(aText, TRueckfrageKnoepfe::Ok);
-}
-
 void Aktion(TDisziplin& aDisziplin, int aAktion)
 {
     if (TBackupController* dispatcher = GBackupController())
         dispatcher->AktionAusfuehren(TDatenbankAktion(&aDisziplin, aAktion));
-}
-
-template <class F>
-void Rufe(const F& aHook, auto&&... aArgumente)
-{
-    if (aHook)
-        aHook(std::forward<decltype(aArgumente)>(aArgumente)...);
 }
 
 // Every table of the tournament plays the discipline's rounds of kind aRundenart (1 to 3).
