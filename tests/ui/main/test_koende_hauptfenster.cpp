@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -21,6 +22,7 @@
 #include "model/idstext.h"
 #include "model/ports/irueckfrageport.h"
 #include "model/tspiel.h"
+#include "model/tspieler.h"
 #include "model/tspielmodus.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
@@ -93,6 +95,21 @@ protected:
         for (int i = 0; i < aTeams; ++i) {
             TTeam* team = od->AddTeam(std::make_unique<TTeam>(-1, 0));
             team->SetTeamnr(i + 1);
+            // Named players, so that the pictures show who plays.
+            for (int s = 0; s < 2; ++s) {
+                auto spieler = std::make_unique<TSpieler>();
+                const int nr = 2 * i + s + 1;
+                spieler->SetID(nr);
+                spieler->SetSpielernummer(QStringLiteral("S%1").arg(nr));
+                spieler->SetNachname(QStringLiteral("Spieler%1").arg(nr));
+                spieler->SetVorname(QStringLiteral("V%1").arg(nr));
+                TSpieler* zeiger = Daten()->AddSpieler(std::move(spieler));
+                if (s == 0)
+                    team->SetSpieler1(zeiger);
+                else
+                    team->SetSpieler2(zeiger);
+                zeiger->AddTeam(team, od, false);
+            }
             team->SetAngemeldet(true);
             od->Platzierungen().push_back(team);
         }
@@ -183,6 +200,10 @@ TEST_F(KOEndeTest, SchweizerSystemInProfiUndAmateurKOBisZuDenEndplatzierungen)
     TFormTurnier& fenster = *fFenster;
     TDisziplinRollOut* panel = fenster.RollOutVon(0);
     ASSERT_NE(panel, nullptr);
+    // Three rounds planned.
+    auto* runden = panel->Element<QLineEdit>("EdtRundenanzahl");
+    runden->selectAll();
+    QTest::keyClicks(runden, QStringLiteral("3"));
     QTest::mouseClick(panel->Element<QPushButton>("BtnStarten"), Qt::LeftButton);
     ASSERT_EQ(panel->Phase(), TPhase::Laeuft);
 
@@ -232,11 +253,11 @@ TEST_F(KOEndeTest, SchweizerSystemInProfiUndAmateurKOBisZuDenEndplatzierungen)
         plaetze.push_back(team->EndPlatzierungMin());
     }
     EXPECT_TRUE(std::is_sorted(plaetze.begin(), plaetze.end()));
-    EXPECT_EQ(plaetze.back(), 13);
+    EXPECT_EQ(plaetze.back(), 16);
 
     // The background worker writes the brackets' result files.
     const QDir ergebnisse(Daten()->Turnier()->ErgebnisVerz());
-    EXPECT_TRUE(WarteBis([&] { return !ergebnisse.entryList(QDir::Files).isEmpty(); }, 5000))
+    EXPECT_TRUE(hauptfenstertest::WarteBis([&] { return !ergebnisse.entryList(QDir::Files).isEmpty(); }))
         << ergebnisse.path().toStdString();
 
     QTest::mouseClick(panel->Element<QPushButton>("BtnPlanProfiKO"), Qt::LeftButton);
