@@ -27,12 +27,7 @@
 
 namespace {
 
-using ansichtshilfen::Hauptfenster;
-using ansichtshilfen::Meldung;
-using ansichtshilfen::Rufe;
-using ansichtshilfen::TabellenUebersichten;
-using ansichtshilfen::Turnier;
-using ansichtshilfen::UebersichtAnpassen;
+using namespace ansichtshilfen;
 
 const QString kModul = QStringLiteral("DisziplinStart");
 const QString kKontext = QStringLiteral("DisziplinStart");

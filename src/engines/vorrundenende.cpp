@@ -25,12 +25,7 @@
 
 namespace {
 
-using ansichtshilfen::Hauptfenster;
-using ansichtshilfen::Meldung;
-using ansichtshilfen::Rufe;
-using ansichtshilfen::TabellenUebersichten;
-using ansichtshilfen::Turnier;
-using ansichtshilfen::UebersichtAnpassen;
+using namespace ansichtshilfen;
 
 const QString kModul = QStringLiteral("Vorrundenende");
 const QString kKontext = QStringLiteral("Vorrundenende");
@@ -97,6 +92,28 @@ void VorrundeAbschliessen(TDisziplin& aDisziplin)
 {
     aDisziplin.SetVorrundeBeendet(true);
     aDisziplin.SetNaechsteRunde(nullptr);
+}
+
+// A knock-out dialog's answer; nothing when it was cancelled (an empty hook counts as that).
+template <class TAuswahl>
+std::optional<TAuswahl> Auswahl(const std::function<TAuswahl(TDisziplin*)>& aDialog, TDisziplin& aDisziplin)
+{
+    TAuswahl auswahl = aDialog ? aDialog(&aDisziplin) : TAuswahl{};
+    if (auswahl.Abgebrochen)
+        return std::nullopt;
+    return auswahl;
+}
+
+// The preliminaries end; the knock-out rounds start, or the discipline ends at its standings.
+template <class TAuswahl, class FStart>
+bool Abschliessen(TDisziplin& aDisziplin, const TAuswahl& aAuswahl, const FStart& aStarten)
+{
+    VorrundeAbschliessen(aDisziplin);
+    if (aAuswahl.KORunde)
+        aStarten(aDisziplin, aAuswahl);
+    else
+        OhneKORundeBeenden(aDisziplin);
+    return true;
 }
 
 // What follows the start of the brackets: the knock-out configuration, the settings menu item,
@@ -684,46 +701,32 @@ bool VorrundenBeenden(TDisziplin& aDisziplin, const QString& aKnopftext, const T
     if (aDisziplin.ID() == TDisziplin::SlotGD || aDisziplin.ID() == TDisziplin::SlotGE)
         return GemeinsameVorrundeBeenden(aDisziplin, aAnsicht);
     if (multitable) {
-        const TKOMultitableAuswahl auswahl =
-            aAnsicht.KORundeMultitableAuswahl ? aAnsicht.KORundeMultitableAuswahl(&aDisziplin) : TKOMultitableAuswahl{};
-        if (auswahl.Abgebrochen)
-            return false;
-        VorrundeAbschliessen(aDisziplin);
-        if (auswahl.KORunde)
-            MultitableKORundeStarten(aDisziplin, auswahl, aAnsicht);
-        else
-            OhneKORundeBeenden(aDisziplin);
-        return true;
+        const auto auswahl = Auswahl(aAnsicht.KORundeMultitableAuswahl, aDisziplin);
+        return auswahl && Abschliessen(aDisziplin, *auswahl, [&aAnsicht](TDisziplin& aZiel, const auto& aWahl) {
+                   MultitableKORundeStarten(aZiel, aWahl, aAnsicht);
+               });
     }
-    const TKOAuswahl auswahl = aAnsicht.KORundeAuswahl ? aAnsicht.KORundeAuswahl(&aDisziplin) : TKOAuswahl{};
-    if (auswahl.Abgebrochen)
-        return false;
-    VorrundeAbschliessen(aDisziplin);
-    if (auswahl.KORunde)
-        KORundenStarten(aDisziplin, auswahl, aAnsicht);
-    else
-        OhneKORundeBeenden(aDisziplin);
-    return true;
+    const auto auswahl = Auswahl(aAnsicht.KORundeAuswahl, aDisziplin);
+    return auswahl && Abschliessen(aDisziplin, *auswahl, [&aAnsicht](TDisziplin& aZiel, const auto& aWahl) {
+               KORundenStarten(aZiel, aWahl, aAnsicht);
+           });
 }
 
 bool MonsterDYPVorrundeBeenden(TDisziplin& aDisziplin, const TVorrundenendeAnsicht& aAnsicht)
 {
     if (!Gefragt(Ids("IDS_139")))
         return false;
-    const TMDYPKOAuswahl auswahl = aAnsicht.MDYPKORundeAuswahl ? aAnsicht.MDYPKORundeAuswahl(&aDisziplin) : TMDYPKOAuswahl{};
-    if (auswahl.Abgebrochen)
+    const auto auswahl = Auswahl(aAnsicht.MDYPKORundeAuswahl, aDisziplin);
+    if (!auswahl)
         return false;
     if (!aDisziplin.TabelleSichtbar()) {
         aDisziplin.SetTabelleSichtbar(true);
         Rufe(aAnsicht.TabelleZeigen, &aDisziplin);
         TabellenUebersichten();
     }
-    VorrundeAbschliessen(aDisziplin);
-    if (auswahl.KORunde)
-        MonsterDYPKOStarten(aDisziplin, auswahl, aAnsicht);
-    else
-        OhneKORundeBeenden(aDisziplin);
-    return true;
+    return Abschliessen(aDisziplin, *auswahl, [&aAnsicht](TDisziplin& aZiel, const auto& aWahl) {
+        MonsterDYPKOStarten(aZiel, aWahl, aAnsicht);
+    });
 }
 
 void NeueRunde(TDisziplin& aDisziplin, const QString& aKnopftext)
