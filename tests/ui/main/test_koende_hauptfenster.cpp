@@ -231,6 +231,9 @@ TEST_F(KOEndeTest, SchweizerSystemInProfiUndAmateurKOBisZuDenEndplatzierungen)
     ASSERT_NE(od->AmateurKO(), nullptr);
     EXPECT_EQ(panel->Phase(), TPhase::KORundeLaeuft);
     EXPECT_FALSE(panel->Element("BtnPlanAmateurKO")->isHidden());
+    // The professional round's table button opens the table assignment again.
+    QTest::mouseClick(panel->Element<QPushButton>("BtnTischeProfiKO"), Qt::LeftButton);
+    EXPECT_EQ(FTischdialoge, 2);
 
     // The plan buttons bring the brackets to the front.
     TFrmDisziplin* frame = fenster.GetFrameDisziplin(0);
