@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engines/ansichtshilfen.h"
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
 #include "engines/tkorunde.h"
@@ -25,6 +26,8 @@
 #include "utility/textkatalog.h"
 
 namespace {
+
+using namespace ansichtshilfen;
 
 const QString kModul = QStringLiteral("DisziplinStart");
 const QString kKontext = QStringLiteral("DisziplinStart");
@@ -52,43 +55,6 @@ void Aktion(const TDatenbankAktion& aAktion)
 {
     if (TBackupController* dispatcher = GBackupController())
         dispatcher->AktionAusfuehren(aAktion);
-}
-
-TTurnier* Turnier()
-{
-    return Daten() ? Daten()->Turnier() : nullptr;
-}
-
-IHauptfensterPort* Hauptfenster()
-{
-    return Daten() ? Daten()->Hauptfenster() : nullptr;
-}
-
-void UebersichtAnpassen()
-{
-    if (IHauptfensterPort* fenster = Hauptfenster())
-        fenster->UebersichtAnpassen();
-}
-
-void TabellenUebersichten()
-{
-    for (IUebersichtPort* uebersicht : Uebersichten()) {
-        if (uebersicht)
-            uebersicht->UpdateTabellenUebersicht();
-    }
-}
-
-void Meldung(const QString& aText)
-{
-    if (IRueckfragePort* rueckfrage = Daten() ? Daten()->Rueckfrage() : nullptr)
-        (void)rueckfrage->Bestaetigen(aText, TRueckfrageKnoepfe::Ok);
-}
-
-template <class F>
-void Rufe(const F& aHook, auto&&... aArgumente)
-{
-    if (aHook)
-        aHook(std::forward<decltype(aArgumente)>(aArgumente)...);
 }
 
 int GemeinsameVorrundeSlot(bool aEinzel)
@@ -252,10 +218,7 @@ void KOStarten(TDisziplin& aDisziplin, bool aDoppelKO, const TDisziplinStartAnsi
     aDisziplin.ErstelleEndPlatzierungen();
     TabellenUebersichten();
     (void)aDisziplin.SaveStatusAsXML(aDisziplin.Bezeichnung() + IdsText(QStringLiteral("IDS_120")), false);
-    // The server hands the snapshot to the clients; the bus drops it while no server runs.
-    if (IWorkerBus* bus = WorkerBus())
-        bus->Post(WorkerTaskMultiuser, NachrichtKORundeErstellt,
-                  aDisziplin.Bezeichnung() + QLatin1Char('\\') + QFileInfo(aDisziplin.AktBackupDatei()).fileName());
+    KORundeErstelltMelden(aDisziplin);
     if (TKORunde* profi = aDisziplin.ProfiKO())
         profi->StarteSpiele(QString(), false);
     UebersichtAnpassen();
@@ -399,6 +362,14 @@ bool KeineDisziplinGestartet(const TTurnier& aTurnier)
             return false;
     }
     return true;
+}
+
+void KORundeErstelltMelden(const TDisziplin& aDisziplin)
+{
+    // The server hands the snapshot to the clients; the bus drops it while no server runs.
+    if (IWorkerBus* bus = WorkerBus())
+        bus->Post(WorkerTaskMultiuser, NachrichtKORundeErstellt,
+                  aDisziplin.Bezeichnung() + QLatin1Char('\\') + QFileInfo(aDisziplin.AktBackupDatei()).fileName());
 }
 
 bool StartBestaetigt(const TDisziplin& aDisziplin)

@@ -122,5 +122,9 @@ void MonsterDYPStarten(TDisziplin& aDisziplin, const TDisziplinStartAnsicht& aAn
 // not started yet and the tournament file follow.
 void NachTeamsDialog(bool aTeamsChanged);
 
+// Tells the multi-user clients that aDisziplin's knock-out rounds were created: its current
+// snapshot goes to them (message 43).
+void KORundeErstelltMelden(const TDisziplin& aDisziplin);
+
 // After the table assignment dialog: a started discipline gives free tables to waiting matches.
 void NachTischDialog(TDisziplin& aDisziplin);

@@ -224,6 +224,9 @@ public:
     // Takes aTeam out of the teams, the top seeds and both placing lists; returns it when the
     // discipline owned it (nullptr for a shared or unknown team).
     [[nodiscard]] std::unique_ptr<TTeam> TakeTeam(TTeam* aTeam);
+    // Lets the registered teams refer to aTeams instead (the teams of a preliminary that fed
+    // this discipline); the teams the discipline owns stay its own.
+    void SetTeamListe(std::vector<TTeam*> aTeams) { FTeams = std::move(aTeams); }
     // The bye team, created by a round when a draw needs one; nullptr until then.
     TTeam* TeamFreilos() const { return FTeamFreilos.get(); }
     void SetTeamFreilos(std::unique_ptr<TTeam> aTeam);

@@ -5,6 +5,7 @@
 #include "engines/tdisziplin.h"
 #include "engines/tvorrunde.h"
 #include "engines/twiederherstellung_auswahl.h"
+#include "engines/vorrundenende.h"
 #include "model/ports/idisziplinframeport.h"
 #include "model/ports/idisziplinrolloutport.h"
 #include "model/ports/ihauptfensterport.h"
@@ -246,16 +247,9 @@ tl::expected<TWiederherstellungsErgebnis, QString> LaufendesTurnierWiederherstel
     }
 
     // Common preliminaries: an ended one leaves the screens' placings to the disciplines it
-    // fed; a running one shows its standings.
-    for (const int slot : {SlotGE, SlotGD}) {
-        TDisziplin* gemeinsam = turnier->Disziplin(slot);
-        if (!gemeinsam || !gemeinsam->Gestartet())
-            continue;
-        if (gemeinsam->VorrundeBeendet())
-            gemeinsam->SetZeigePlatzierungenInfo(false);
-        else
-            gemeinsam->ErstellePlatzierungen();
-    }
+    // fed, which take its teams again and wait for their knock-out rounds; a running one shows
+    // its standings.
+    (void)GemeinsameVorrundenWiederherstellen(*turnier);
 
     if (fenster) {
         fenster->UebersichtAnpassen();

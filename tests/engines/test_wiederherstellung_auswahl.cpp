@@ -3,7 +3,10 @@
 // table snapshot, the journal cut after the restore point's own line, the archive, the held-back
 // live-ticker actions and the transaction number after a restore.
 
+#include "engines/tdisziplin.h"
 #include "model/tdatenbankaktion.h"
+#include "model/tstatuszeile.h"
+#include "model/tteam.h"
 #include "restoreordnerfixture.h"
 #include "support/zipinhalt.h"
 
@@ -194,6 +197,43 @@ TEST_F(RestoreOrdnerTest, LiveTickerAktionenNachLiveFlagUndOrdnerErneutGesendet)
     EXPECT_EQ(posts[3].second.value<TDatenbankAktion>().Aktion(), AKTION_TURNIER_ERSTELLEN);
     // The file and the copy it was moved to are gone (the recording bus holds nothing back).
     EXPECT_TRUE(QDir(Turnier().BackupVerz()).entryList({QStringLiteral("LiveTicker_offen*")}, QDir::Files).isEmpty());
+}
+
+// An ended common singles preliminary hands its teams again to the men's singles it fed, which
+// waits for its knock-out rounds; a discipline whose brackets already run keeps its own.
+TEST_F(RestoreOrdnerTest, BeendeteGemeinsameVorrundeUebergibtIhreTeamsErneut)
+{
+    TDisziplin* herren = NeueDisziplin(3, QStringLiteral("HE"), TDisziplin::SystemSchweizer, true);
+    const std::vector<TTeam*> teams = Teams(herren, 4, false);
+    TDisziplin* gemeinsam = NeueDisziplin(TDisziplin::SlotGE, QStringLiteral("GE"), TDisziplin::SystemSchweizer, true);
+    for (TTeam* team : teams) {
+        gemeinsam->AddFremdesTeam(team);
+        gemeinsam->Platzierungen().push_back(team);
+    }
+    gemeinsam->SetGestartet(true);
+    gemeinsam->SetVorrundeBeendet(true);
+    gemeinsam->SetBackupVerz();
+    herren->SetBackupVerz();
+    ASSERT_TRUE(FDaten->SaveAsXML(FBackup + FOrdnername + QStringLiteral(".xml")));
+    ASSERT_TRUE(gemeinsam->SaveStatusAsXML(QStringLiteral("GE")));
+    const QStringList dateien = QDir(gemeinsam->BackupVerz()).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    ASSERT_EQ(dateien.size(), 1);
+    SchreibeJournal({TStatuszeile::Backupdatei(TDisziplin::SlotGE, 1, dateien.front(), QStringLiteral("GE")).MitZeit(kBeginn)});
+
+    const auto ergebnis = LaufendesTurnierWiederherstellen(Auftrag(0));
+    ASSERT_TRUE(ergebnis) << ergebnis.error().toStdString();
+
+    TDisziplin* ge = Turnier().Disziplin(TDisziplin::SlotGE);
+    TDisziplin* he = Turnier().Disziplin(3);
+    ASSERT_NE(ge, nullptr);
+    ASSERT_NE(he, nullptr);
+    EXPECT_TRUE(ge->VorrundeBeendet());
+    EXPECT_FALSE(ge->ZeigePlatzierungenInfo());
+    EXPECT_TRUE(he->Gestartet());
+    ASSERT_EQ(he->Teams().size(), 4u);
+    EXPECT_EQ(he->Platzierungen().size(), 4u);
+    for (const TTeam* team : he->Teams())
+        EXPECT_EQ(team, ge->GetTeamByID(team->TeamID()));
 }
 
 TEST_F(RestoreOrdnerTest, OrdnerlisteNeuesteZuerstOhneArchivUndHandgemachtes)

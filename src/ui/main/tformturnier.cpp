@@ -79,6 +79,7 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
     AnzeigeEinrichten();
     UebersichtEinrichten();
     StartEinrichten();
+    KOEndeEinrichten();
     AnmeldungEinrichten();
     AnzeigeEinstellungenEinrichten();
     MeldungenEinrichten();

@@ -25,6 +25,7 @@
 #include "model/ports/ihauptfensterport.h"
 #include "model/ports/ivorrundenansichtport.h"
 #include "ui/main/steuerung/disziplinstartbefehle.h"
+#include "ui/main/steuerung/vorrundenendebefehle.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
 #include "ui/registration/tteamsdlg.h"
 #include "utility/textkatalog.h"
@@ -303,6 +304,11 @@ private:
     void StartEinrichten();
     TStartDienste FStartDienste;
     // ---- end of starting a discipline ----
+
+    // ---- End of the preliminaries and knock-out rounds (tformturnier_koende.cpp) ----
+private:
+    void KOEndeEinrichten();
+    // ---- end of the end of the preliminaries ----
 
 private:
     // The first activation: maximised on the primary monitor.
