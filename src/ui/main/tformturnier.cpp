@@ -221,6 +221,9 @@ void TFormTurnier::FormCreate()
     // The player grid of the whole register, sorted by surname.
     if (FSpielerliste)
         FSpielerliste->Fuelle();
+
+    // 16. The client connects to the data owner.
+    ClientStarten();
 }
 
 void TFormTurnier::RolleAnwenden()

@@ -94,6 +94,8 @@ public:
         IDatenbankAnbindung* Datenbank = nullptr;
         // Runs right after the data hub was created (tests put their access data in here).
         std::function<void(TDaten&)> NachDatenhub;
+        // How a client shows its connection dialog; empty: modally (tests answer it here).
+        std::function<void(QDialog&)> ClientVerbindenAnzeige;
     };
 
     explicit TFormTurnier(QWidget* aParent = nullptr);
@@ -420,4 +422,11 @@ public:
 private:
     void ServerseiteEinrichten();
     class TQuibServerSeite* FQuibServerSeite = nullptr;
+    // ---- Multi-user client: the connection dialog and the client's start (tformturnier_client.cpp) ----
+private:
+    // A client's end of the creation step: the connection dialog, then (unless cancelled) the
+    // client's views, its workers and the link to the data owner, which downloads the state and
+    // has this window rebuild the tournament. Does nothing on the data owner.
+    void ClientStarten();
+    // ---- end of the multi-user client ----
 };
