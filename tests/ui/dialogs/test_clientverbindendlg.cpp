@@ -55,6 +55,11 @@ TEST_F(ClientVerbindenTest, ZeigtEinstellungenVersionUndDeutscheTexte)
     // The banner is painted: its middle is not the window's background.
     const QImage bild = dlg.grab().toImage();
     EXPECT_NE(bild.pixelColor(495, 100), bild.pixelColor(495, 400));
+    if (qEnvironmentVariableIsSet("QUIB_SCREENSHOTS")) {
+        dlg.grab().save(QStringLiteral("/tmp/client_verbinden.png"));
+        dlg.SetSprache(TSprache::Englisch);
+        dlg.grab().save(QStringLiteral("/tmp/client_verbinden_en.png"));
+    }
 }
 
 TEST_F(ClientVerbindenTest, TexteEnglischUndFranzoesisch)
