@@ -26,6 +26,7 @@
 #include "model/ttisch.h"
 #include "model/tturnier.h"
 #include "model/zufall.h"
+#include "grossesturnier.h"
 #include "ui/main/tformturnier.h"
 
 namespace mehrplatz {
@@ -71,11 +72,49 @@ inline TDisziplin* MeldeDisziplin(TDaten& aDaten, int aSlot, const QString& aCod
     return disziplin;
 }
 
-// "turnier": "OD" (16 doubles teams) and "OE" (8 singles teams), 8 tables for both; the file,
-// the journal, the views, and the workers of a multi-user data owner.
+// Finishes a match on a table with aGewinner (1 or 2) as the director does: called, then the
+// result through the match controller.
+inline void SpielBeenden(TSpiel* aSpiel, int aGewinner)
+{
+    TTurnierController* controller = GTurnierController();
+    if (!aSpiel->Aufgerufen())
+        controller->SpielAufrufen(aSpiel, false);
+    aSpiel->SetGewinner(aGewinner);
+    aSpiel->SetSaetze({{1, aGewinner == 1 ? TSatzErgebnis(5, 3) : TSatzErgebnis(2, 5)}});
+    if (aSpiel->IsKOSpiel())
+        (void)controller->EndrundenSpielBeenden(aSpiel);
+    else
+        controller->VorrundenSpielBeenden(aSpiel);
+}
+
+// The large benchmark tournament (aKlein: its small form), every discipline played through up
+// to the last round of its bracket while the workers run, so the journal and the snapshots are
+// the program's own. Played without the views; they are shown afterwards.
+inline void SpieleGrossesTurnier(TDaten& aDaten, bool aKlein)
+{
+    const int disziplinen = aKlein ? 2 : 16;
+    const int teams = aKlein ? 16 : 128;
+    const int runden = aKlein ? 3 : 7;
+    MeldeGrossesTurnierAn(aDaten, disziplinen, teams, runden, aKlein ? 8 : 64);
+    IHauptfensterPort* fenster = aDaten.Hauptfenster();
+    aDaten.SetHauptfenster(nullptr);
+    SetzeZufallsSeed(42);
+    for (int i = 0; i < disziplinen; ++i) {
+        TDisziplin& disziplin = *aDaten.Turnier()->Disziplin(GrossesTurnierSlot(i));
+        SpieleGrossesTurnierDisziplin(disziplin, runden, teams, i % 2, *GTurnierController(), SpielBeenden,
+                                      [&disziplin] { (void)disziplin.SaveStatusAsXML(QStringLiteral("KO-Runde gestartet")); });
+    }
+    aDaten.SetHauptfenster(fenster);
+}
+
+// "turnier": "OD" (16 doubles teams) and "OE" (8 singles teams), 8 tables for both; "gross" and
+// "gross-klein": the large benchmark tournament played through. Then the file, the journal, the
+// views, and the workers of a multi-user data owner.
 inline tl::expected<void, QString> BesitzerEinrichten(TFormTurnier& aFenster, const QString& aSzenario)
 {
-    if (aSzenario != QLatin1String("turnier"))
+    const bool gross = aSzenario.startsWith(QLatin1String("gross"));
+    if (aSzenario != QLatin1String("turnier") && aSzenario != QLatin1String("gross") &&
+        aSzenario != QLatin1String("gross-klein"))
         return tl::make_unexpected(QStringLiteral("unbekanntes Szenario ") + aSzenario);
     TDaten& daten = *Daten();
     auto turnier = std::make_unique<TTurnier>();
@@ -85,28 +124,32 @@ inline tl::expected<void, QString> BesitzerEinrichten(TFormTurnier& aFenster, co
     daten.SetTurnier(std::move(turnier));
     TTurnier* t = daten.Turnier();
     t->SetBackupVerz();
-    qint64 spielerID = 1;
-    MeldeDisziplin(daten, 0, QStringLiteral("OD"), QStringLiteral("Offenes Doppel"), false, 16, spielerID);
-    MeldeDisziplin(daten, 1, QStringLiteral("OE"), QStringLiteral("Offenes Einzel"), true, 8, spielerID);
-    for (int nr = 1; nr <= 8; ++nr) {
-        auto tisch = std::make_unique<TTisch>(nr);
-        tisch->SetAktiv(true);
-        for (int slot : {0, 1}) {
-            for (int art = 0; art < TTisch::AnzahlRundenarten; ++art)
-                tisch->SetZuordnung(slot, art, true);
+    if (!gross) {
+        qint64 spielerID = 1;
+        MeldeDisziplin(daten, 0, QStringLiteral("OD"), QStringLiteral("Offenes Doppel"), false, 16, spielerID);
+        MeldeDisziplin(daten, 1, QStringLiteral("OE"), QStringLiteral("Offenes Einzel"), true, 8, spielerID);
+        for (int nr = 1; nr <= 8; ++nr) {
+            auto tisch = std::make_unique<TTisch>(nr);
+            tisch->SetAktiv(true);
+            for (int slot : {0, 1}) {
+                for (int art = 0; art < TTisch::AnzahlRundenarten; ++art)
+                    tisch->SetZuordnung(slot, art, true);
+            }
+            daten.AddTisch(std::move(tisch));
         }
-        daten.AddTisch(std::move(tisch));
     }
     GTurnierController()->SetTurnier(t);
     GBackupController()->SetTurnier(t);
     (void)daten.Statusdatei();
     daten.SetXMLDatei(daten.BackupVerz() + t->Dateiname() + QStringLiteral(".xml"));
+    daten.StarteBackgroundWorker();
+    daten.StarteStatusWorker();
+    if (gross)
+        SpieleGrossesTurnier(daten, aSzenario.endsWith(QLatin1String("klein")));
     if (const auto gespeichert = daten.SaveAsXML(); !gespeichert)
         return tl::make_unexpected(gespeichert.error());
     aFenster.TurnierInstallieren(t);
     aFenster.TurnierAnzeigen();
-    daten.StarteBackgroundWorker();
-    daten.StarteStatusWorker();
     daten.StarteMultiuserServer();
     if (!WorkerBus() || !WorkerBus()->IstGestartet(QString(WorkerTaskMultiuser)))
         return tl::make_unexpected(QStringLiteral("der Multiuser-Server läuft nicht"));
@@ -141,21 +184,6 @@ inline TSpiel* SpielMitID(int aSpielID)
         }
     }
     return nullptr;
-}
-
-// Finishes a match on a table with aGewinner (1 or 2) as the director does: called, then the
-// result through the match controller.
-inline void SpielBeenden(TSpiel* aSpiel, int aGewinner)
-{
-    TTurnierController* controller = GTurnierController();
-    if (!aSpiel->Aufgerufen())
-        controller->SpielAufrufen(aSpiel, false);
-    aSpiel->SetGewinner(aGewinner);
-    aSpiel->SetSaetze({{1, aGewinner == 1 ? TSatzErgebnis(5, 3) : TSatzErgebnis(2, 5)}});
-    if (aSpiel->IsKOSpiel())
-        (void)controller->EndrundenSpielBeenden(aSpiel);
-    else
-        controller->VorrundenSpielBeenden(aSpiel);
 }
 
 // Every running match of aDisziplin's current round finished with drawn winners; the count.

@@ -9,7 +9,7 @@
 //
 // The owner's scenario "turnier" sets up a tournament before the first command: "OD", 16 teams
 // of two players for the Swiss system, "OE", 8 teams for a single knock-out, and 8 tables. The
-// scenario "gross" sets up the large benchmark tournament played through (see the benchmark).
+// scenarios "gross" and "gross-klein" set up the large benchmark tournament played through.
 //
 // Commands (either role unless said):
 //   info                  OK disziplinen=<n> teams=<n> spiele=<called or running> offen=<n> ...
@@ -22,6 +22,10 @@
 //   runde_spielen SEED    owner: finishes every running match of "OD" with seeded winners
 //   ko_starten            owner: starts "OE" as single knock-out from its control panel
 //   ergebnis ID TEAM      owner: finishes the running match through the match controller
+//   beobachte ID          from now on notes when the match is first seen finished here
+//   aufbauzeit            client: OK <ms from the connect click to the rebuilt tournament>
+//   gesehen ID            OK <ms since the epoch when it was seen finished, -1 while not>
+// "sieger" and "ergebnis" answer "OK <ms since the epoch when the click or the entry began>".
 //   ende                  closes the main window and ends the process
 
 #include <QApplication>
@@ -35,6 +39,7 @@
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -42,6 +47,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 
 #include "engines/tbackupcontroller.h"
@@ -75,6 +81,9 @@
 #include "mehrplatzszenario.h"
 
 namespace {
+
+// When the client's user clicked "connect" (ms since the epoch).
+qint64 GVerbindenGeklickt = -1;
 
 // The owner answers every question of the engines with yes (a new Swiss round, a start).
 class Zustimmung : public IRueckfragePort
@@ -138,7 +147,24 @@ public:
             {QStringLiteral("ko_starten"), [this](const QStringList&) { return Starten(1, true); }},
             {QStringLiteral("runde_spielen"), [this](const QStringList& a) { return RundeSpielen(a); }},
             {QStringLiteral("ergebnis"), [this](const QStringList& a) { return Ergebnis(a); }},
+            {QStringLiteral("beobachte"), [this](const QStringList& a) { return Beobachte(a); }},
+            {QStringLiteral("gesehen"), [this](const QStringList& a) { return Gesehen(a); }},
+            {QStringLiteral("aufbauzeit"), [this](const QStringList&) { return Aufbauzeit(); }},
         };
+        // A client notes when its rebuild has shown the tournament: the rebuild runs on this
+        // thread in one go, so the first tick that sees the tournament comes right after it.
+        if (!FBesitzer) {
+            FAufbauUhr.setInterval(1);
+            connect(&FAufbauUhr, &QTimer::timeout, this, [this] {
+                if (Daten()->Turnier()) {
+                    FAufgebaut = QDateTime::currentMSecsSinceEpoch();
+                    FAufbauUhr.stop();
+                }
+            });
+            FAufbauUhr.start();
+        }
+        FUhr.setInterval(1);
+        connect(&FUhr, &QTimer::timeout, this, [this] { Schaue(); });
         FLeser = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
         connect(FLeser, &QSocketNotifier::activated, this, [this] { Lies(); });
     }
@@ -266,6 +292,7 @@ private:
     {
         if (aArgumente.size() != 2)
             return QStringLiteral("FEHLER sieger ID TEAM");
+        const qint64 beginn = QDateTime::currentMSecsSinceEpoch();
         const int id = aArgumente[0].toInt();
         const int team = aArgumente[1].toInt();
         TSpielPanel* panel = nullptr;
@@ -281,7 +308,7 @@ private:
             QTest::mouseClick(panel->CheckBoxAufgerufen, Qt::LeftButton, {}, QPoint(4, panel->CheckBoxAufgerufen->height() / 2));
         QLabel* label = team == 2 ? panel->LblGewinnerTeam2 : panel->LblGewinnerTeam1;
         QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
-        return QStringLiteral("OK");
+        return QStringLiteral("OK %1").arg(beginn);
     }
 
     // A discipline's start from its control panel, through the start and configuration dialogs.
@@ -325,12 +352,51 @@ private:
     {
         if (!FBesitzer || aArgumente.size() != 2)
             return QStringLiteral("FEHLER ergebnis ID TEAM (Datenbesitzer)");
+        const qint64 beginn = QDateTime::currentMSecsSinceEpoch();
         TSpiel* spiel = mehrplatz::SpielMitID(aArgumente[0].toInt());
         if (!spiel)
             return QStringLiteral("FEHLER kein Spiel");
         mehrplatz::SpielBeenden(spiel, aArgumente[1].toInt());
-        QApplication::processEvents();
+        return QStringLiteral("OK %1").arg(beginn);
+    }
+
+    TAntwort Aufbauzeit() const
+    {
+        if (FBesitzer || FAufgebaut < 0 || GVerbindenGeklickt < 0)
+            return QStringLiteral("OK -1");
+        return QStringLiteral("OK %1").arg(FAufgebaut - GVerbindenGeklickt);
+    }
+
+    TAntwort Beobachte(const QStringList& aArgumente)
+    {
+        if (aArgumente.size() != 1)
+            return QStringLiteral("FEHLER beobachte ID");
+        FBeobachtet.insert(aArgumente[0].toInt());
+        FUhr.start();
+        Schaue();
         return QStringLiteral("OK");
+    }
+
+    TAntwort Gesehen(const QStringList& aArgumente) const
+    {
+        const auto it = aArgumente.size() == 1 ? FGesehen.find(aArgumente[0].toInt()) : FGesehen.end();
+        return QStringLiteral("OK %1").arg(it == FGesehen.end() ? -1 : it->second);
+    }
+
+    // Every millisecond: the watched matches that are finished now.
+    void Schaue()
+    {
+        for (auto it = FBeobachtet.begin(); it != FBeobachtet.end();) {
+            const TSpiel* spiel = mehrplatz::SpielMitID(*it);
+            if (spiel && spiel->Beendet()) {
+                FGesehen[*it] = QDateTime::currentMSecsSinceEpoch();
+                it = FBeobachtet.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (FBeobachtet.empty())
+            FUhr.stop();
     }
 
     TFormTurnier& FFenster;
@@ -338,6 +404,11 @@ private:
     QSocketNotifier* FLeser = nullptr;
     QByteArray FEingabe;
     std::map<QString, std::function<TAntwort(const QStringList&)>> FBefehle;
+    QTimer FUhr;
+    QTimer FAufbauUhr;
+    qint64 FAufgebaut = -1;
+    std::set<int> FBeobachtet;
+    std::map<int, qint64> FGesehen;
 };
 
 } // namespace
@@ -388,6 +459,7 @@ int main(int argc, char** argv)
         dialog->show();
         dialog->ui->LabeledEditServer->setText(QStringLiteral("127.0.0.1"));
         dialog->ui->LabeledEditPort->setText(QString::number(port));
+        GVerbindenGeklickt = QDateTime::currentMSecsSinceEpoch();
         QTest::mouseClick(dialog->ui->ButtonVerbinden, Qt::LeftButton);
     };
     int ergebnis = 0;
