@@ -10,7 +10,9 @@ namespace {
 void RundenAnsichtAufbauen(TVorrunde& aRunde)
 {
     aRunde.GetRundenTabSheet(true);
-    aRunde.UpdateTabelleBeendeteSpiele();
+    // The pre-created next round has no matches yet: it must not count as finished.
+    if (!aRunde.SpieleGesamt().empty())
+        aRunde.UpdateTabelleBeendeteSpiele();
 }
 
 } // namespace
