@@ -123,6 +123,7 @@ inline tl::expected<void, QString> BesitzerEinrichten(TFormTurnier& aFenster, co
     turnier->SetTurnierstart(QDateTime(QDate::currentDate(), QTime(9, 0)));
     daten.SetTurnier(std::move(turnier));
     TTurnier* t = daten.Turnier();
+    t->ErstelleDateiname();
     t->SetBackupVerz();
     if (!gross) {
         qint64 spielerID = 1;
@@ -148,6 +149,17 @@ inline tl::expected<void, QString> BesitzerEinrichten(TFormTurnier& aFenster, co
         SpieleGrossesTurnier(daten, aSzenario.endsWith(QLatin1String("klein")));
     if (const auto gespeichert = daten.SaveAsXML(); !gespeichert)
         return tl::make_unexpected(gespeichert.error());
+    if (!gross) {
+        // The registrations as a loaded tournament file gives them (the participant list too).
+        const QString datei = daten.XMLDatei();
+        if (const auto geladen = daten.LadeTurnierdateiAusDatei(datei); !geladen)
+            return tl::make_unexpected(geladen.error());
+        daten.SetXMLDatei(datei);
+        t = daten.Turnier();
+        GTurnierController()->SetTurnier(t);
+        GBackupController()->SetTurnier(t);
+        (void)daten.Statusdatei();
+    }
     aFenster.TurnierInstallieren(t);
     aFenster.TurnierAnzeigen();
     daten.StarteMultiuserServer();

@@ -24,6 +24,7 @@
 //   ergebnis ID TEAM      owner: finishes the running match through the match controller
 //   beobachte ID          from now on notes when the match is first seen finished here
 //   aufbauzeit            client: OK <ms from the connect click to the rebuilt tournament>
+//   status                client: OK <the link's state as the status line shows it>
 //   gesehen ID            OK <ms since the epoch when it was seen finished, -1 while not>
 // "sieger" and "ergebnis" answer "OK <ms since the epoch when the click or the entry began>".
 //   ende                  closes the main window and ends the process
@@ -124,7 +125,7 @@ bool RichteOrdnerEin(const QString& aOrdner, bool aBesitzer, quint16 aServerPort
                            "\r\nQuibInfoHost=127.0.0.1\r\nQuibInfoPort=" + frei +
                            "\r\n[MULTIUSER]\r\nMultiuser=1\r\nMultiuserServer=" + (aBesitzer ? "1" : "0") +
                            "\r\nServerIP=127.0.0.1\r\nServerPort=" + QByteArray::number(aServerPort) +
-                           "\r\n[SPRACHE]\r\nSprache=" + sprache + "\r\n";
+                           "\r\n[LANGUAGE]\r\nLanguage=" + sprache + "\r\n";
     if (!Schreibe(ordner.filePath(QStringLiteral("config/Quib.ini")), ini))
         return false;
     const QString register_ = ordner.filePath(QStringLiteral("db/spieler.sqlite"));
@@ -150,6 +151,7 @@ public:
             {QStringLiteral("beobachte"), [this](const QStringList& a) { return Beobachte(a); }},
             {QStringLiteral("gesehen"), [this](const QStringList& a) { return Gesehen(a); }},
             {QStringLiteral("aufbauzeit"), [this](const QStringList&) { return Aufbauzeit(); }},
+            {QStringLiteral("status"), [this](const QStringList&) { return QStringLiteral("OK ") + FFenster.ClientStatus(); }},
         };
         // A client notes when its rebuild has shown the tournament: the rebuild runs on this
         // thread in one go, so the first tick that sees the tournament comes right after it.

@@ -53,6 +53,72 @@ protected:
         ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();
     }
 
+    // A client in its own folder (aName) on a free port; waits until it shows the tournament
+    // unless aWarten is false.
+    std::unique_ptr<TTreiberProzess> StarteClient(const QString& aName, bool aWarten = true,
+                                                  const QString& aSprache = QStringLiteral("de"))
+    {
+        auto client = std::make_unique<TTreiberProzess>();
+        mehrplatz::TTreiberStart start{QStringLiteral("client"), Ordner(aName), FServerPort, mehrplatz::FreierPort()};
+        start.Sprache = aSprache;
+        const QString fehler = client->Starte(start);
+        EXPECT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+        if (aWarten)
+            EXPECT_EQ(Wert(WarteAufTurnier(*client), QStringLiteral("turnier")), 1);
+        return client;
+    }
+
+    static QString WarteAufTurnier(TTreiberProzess& aClient, int aWarteMs = 30000)
+    {
+        return aClient.WarteBis(
+            QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("turnier")) == 1; }, aWarteMs);
+    }
+
+    // The tournament file as each side builds it now, until both are equal (or 20 s passed).
+    ::testing::AssertionResult GleicherZustand(TTreiberProzess& aClient)
+    {
+        QByteArray besitzer;
+        QByteArray client;
+        for (int versuch = 0; versuch < 100; ++versuch) {
+            const QString a = Ordner(QStringLiteral("zustand_besitzer.xml"));
+            const QString b = Ordner(QStringLiteral("zustand_client.xml"));
+            if (!IstOK(FBesitzer.Befehl(QStringLiteral("zustand ") + a)) || !IstOK(aClient.Befehl(QStringLiteral("zustand ") + b)))
+                return ::testing::AssertionFailure() << "no state file";
+            besitzer = Lies(a);
+            client = Lies(b);
+            if (!besitzer.isEmpty() && besitzer == client)
+                return ::testing::AssertionSuccess();
+            QThread::msleep(200);
+        }
+        return ::testing::AssertionFailure() << "the state files differ:\n" << ErsterUnterschied(besitzer, client);
+    }
+
+    static QByteArray Lies(const QString& aDatei)
+    {
+        QFile datei(aDatei);
+        return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+    }
+
+    // The first line where two files differ, for the failure message.
+    static std::string ErsterUnterschied(const QByteArray& aA, const QByteArray& aB)
+    {
+        const QList<QByteArray> a = aA.split('\n');
+        const QList<QByteArray> b = aB.split('\n');
+        for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+            const QByteArray x = a.value(i);
+            const QByteArray y = b.value(i);
+            if (x == y)
+                continue;
+            qsizetype ab = 0;
+            while (ab < x.size() && ab < y.size() && x[ab] == y[ab])
+                ++ab;
+            ab = std::max<qsizetype>(0, ab - 80);
+            return "line " + std::to_string(i + 1) + ":\n  owner:  ..." + x.mid(ab, 300).toStdString() +
+                   "\n  client: ..." + y.mid(ab, 300).toStdString();
+        }
+        return {};
+    }
+
     QTemporaryDir FOrdner;
     quint16 FServerPort = 0;
     TTreiberProzess FBesitzer;
@@ -96,6 +162,87 @@ TEST_F(MehrplatzTest, BesitzerLiefertZustandUndSchicktJedeZeile)
         const QString stand = FBesitzer.Befehl(QStringLiteral("spiel ") + id);
         EXPECT_EQ(Wert(stand, QStringLiteral("beendet")), 1) << id.toStdString();
     }
+}
+
+// A client registers, downloads and rebuilds the owner's tournament with its discipline tabs; a
+// Swiss start and a seeded round played on the owner leave the client's state file equal to
+// the owner's.
+TEST_F(MehrplatzTest, ClientBautAufUndFolgtEinerSchweizerRunde)
+{
+    StarteBesitzer();
+    auto client = StarteClient(QStringLiteral("client"));
+    const QString info = client->Befehl(QStringLiteral("info"));
+    EXPECT_EQ(Wert(info, QStringLiteral("disziplinen")), 2) << info.toStdString();
+    EXPECT_EQ(Wert(info, QStringLiteral("teams")), 24);
+    EXPECT_EQ(Wert(info, QStringLiteral("tische")), 8);
+    EXPECT_EQ(Wert(info, QStringLiteral("tabs")), 2);
+    EXPECT_TRUE(client->Befehl(QStringLiteral("status")).startsWith(QLatin1String("OK Quib-Client 0 verbunden mit 127.0.0.1:")));
+    EXPECT_TRUE(GleicherZustand(*client));
+
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
+    const QString gestartet = client->WarteBis(QStringLiteral("info"), [](const QString& a) {
+        return Wert(a, QStringLiteral("spiele")) == 8 && Wert(a, QStringLiteral("runde")) == 1;
+    });
+    EXPECT_EQ(Wert(gestartet, QStringLiteral("spiele")), 8) << gestartet.toStdString();
+    ASSERT_EQ(FBesitzer.Befehl(QStringLiteral("runde_spielen 7")), QStringLiteral("OK 8"));
+    EXPECT_TRUE(GleicherZustand(*client));
+    if (qEnvironmentVariableIsSet("QUIB_SCREENSHOTS"))
+        client->Befehl(QStringLiteral("bild /tmp/mehrplatz_client.png"));
+}
+
+// A winner clicked on one client goes to the owner, which replays it and pushes it back to every
+// client; the other client runs in English.
+TEST_F(MehrplatzTest, SiegerklickEinesClientsGehtZumBesitzerUndZuAllenZurueck)
+{
+    StarteBesitzer();
+    auto eins = StarteClient(QStringLiteral("eins"));
+    auto zwei = StarteClient(QStringLiteral("zwei"), true, QStringLiteral("en"));
+    EXPECT_TRUE(zwei->Befehl(QStringLiteral("status")).startsWith(QLatin1String("OK Quib client 1 connected to 127.0.0.1:")));
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
+    for (TTreiberProzess* client : {eins.get(), zwei.get()})
+        client->WarteBis(QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("spiele")) == 8; });
+    const QStringList ids = FBesitzer.Befehl(QStringLiteral("laufend")).mid(3).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ASSERT_FALSE(ids.isEmpty());
+    const QString id = ids.front();
+
+    ASSERT_TRUE(IstOK(eins->Befehl(QStringLiteral("sieger %1 2").arg(id))));
+    for (TTreiberProzess* p : {&FBesitzer, eins.get(), zwei.get()}) {
+        const QString stand = p->WarteBis(QStringLiteral("spiel ") + id,
+                                          [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; });
+        EXPECT_EQ(Wert(stand, QStringLiteral("beendet")), 1) << p->Start().Rolle.toStdString() << " " << stand.toStdString();
+        EXPECT_EQ(Wert(stand, QStringLiteral("gewinner")), 2) << stand.toStdString();
+    }
+    EXPECT_TRUE(GleicherZustand(*zwei));
+}
+
+// A discipline started as a single knock-out on the owner reaches the client as its bracket.
+TEST_F(MehrplatzTest, KOStartErreichtDenClientMitSeinemBaum)
+{
+    StarteBesitzer();
+    auto client = StarteClient(QStringLiteral("client"));
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ko_starten"))));
+    const QString besitzer = FBesitzer.Befehl(QStringLiteral("info"));
+    ASSERT_EQ(Wert(besitzer, QStringLiteral("ko")), 1) << besitzer.toStdString();
+    const QString info = client->WarteBis(QStringLiteral("info"), [&besitzer](const QString& a) {
+        return Wert(a, QStringLiteral("ko")) == 1 && Wert(a, QStringLiteral("spiele")) == Wert(besitzer, QStringLiteral("spiele"));
+    });
+    EXPECT_EQ(Wert(info, QStringLiteral("ko")), 1) << info.toStdString();
+    EXPECT_EQ(Wert(info, QStringLiteral("spiele")), Wert(besitzer, QStringLiteral("spiele"))) << info.toStdString();
+    EXPECT_TRUE(GleicherZustand(*client));
+}
+
+// A client restarted in the same folder downloads and rebuilds afresh and follows on.
+TEST_F(MehrplatzTest, NeugestarteterClientBautNeuAuf)
+{
+    StarteBesitzer();
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
+    {
+        auto client = StarteClient(QStringLiteral("client"));
+        client->Beende();
+    }
+    ASSERT_EQ(FBesitzer.Befehl(QStringLiteral("runde_spielen 3")), QStringLiteral("OK 8"));
+    auto client = StarteClient(QStringLiteral("client"));
+    EXPECT_TRUE(GleicherZustand(*client));
 }
 
 } // namespace
