@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -74,8 +75,11 @@ protected:
             QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("turnier")) == 1; }, aWarteMs);
     }
 
-    // The tournament file as each side builds it now, until both are equal (or 20 s passed).
-    ::testing::AssertionResult GleicherZustand(TTreiberProzess& aClient)
+    // The tournament file as each side builds it now, until both are equal (or 20 s passed),
+    // without the attributes that match aOhne (a client never makes ids of its own, so one that
+    // rebuilt from a snapshot and the journal may have counted further; a table's position is
+    // where its row stands on the screen).
+    ::testing::AssertionResult GleicherZustand(TTreiberProzess& aClient, const QString& aOhne = {})
     {
         QByteArray besitzer;
         QByteArray client;
@@ -86,6 +90,11 @@ protected:
                 return ::testing::AssertionFailure() << "no state file";
             besitzer = Lies(a);
             client = Lies(b);
+            if (!aOhne.isEmpty()) {
+                const QRegularExpression ohne(QStringLiteral(" (%1)=\"[^\"]*\"").arg(aOhne));
+                besitzer = QString::fromUtf8(besitzer).remove(ohne).toUtf8();
+                client = QString::fromUtf8(client).remove(ohne).toUtf8();
+            }
             if (!besitzer.isEmpty() && besitzer == client)
                 return ::testing::AssertionSuccess();
             QThread::msleep(200);
@@ -228,7 +237,7 @@ TEST_F(MehrplatzTest, KOStartErreichtDenClientMitSeinemBaum)
     });
     EXPECT_EQ(Wert(info, QStringLiteral("ko")), 1) << info.toStdString();
     EXPECT_EQ(Wert(info, QStringLiteral("spiele")), Wert(besitzer, QStringLiteral("spiele"))) << info.toStdString();
-    EXPECT_TRUE(GleicherZustand(*client));
+    EXPECT_TRUE(GleicherZustand(*client, QStringLiteral("Position")));
 }
 
 // A client restarted in the same folder downloads and rebuilds afresh and follows on.
@@ -242,7 +251,7 @@ TEST_F(MehrplatzTest, NeugestarteterClientBautNeuAuf)
     }
     ASSERT_EQ(FBesitzer.Befehl(QStringLiteral("runde_spielen 3")), QStringLiteral("OK 8"));
     auto client = StarteClient(QStringLiteral("client"));
-    EXPECT_TRUE(GleicherZustand(*client));
+    EXPECT_TRUE(GleicherZustand(*client, QStringLiteral("IDCounter_[A-Za-z]+")));
 }
 
 } // namespace
