@@ -254,4 +254,48 @@ TEST_F(MehrplatzTest, NeugestarteterClientBautNeuAuf)
     EXPECT_TRUE(GleicherZustand(*client, QStringLiteral("IDCounter_[A-Za-z]+")));
 }
 
+// The owner unreachable at the client's start, then restarted under the client: the client
+// registers at its next tick once the owner is there, and after the restart it notices that the
+// owner no longer knows it, registers again, downloads and rebuilds.
+TEST_F(MehrplatzTest, ClientUeberstehtFehlendenUndNeugestartetenBesitzer)
+{
+    FServerPort = mehrplatz::FreierPort();
+    auto client = StarteClient(QStringLiteral("client"), false);
+    EXPECT_EQ(Wert(client->Befehl(QStringLiteral("info")), QStringLiteral("turnier")), 0);
+    EXPECT_TRUE(client->WarteBis(QStringLiteral("status"), [](const QString& a) {
+        return a.startsWith(QLatin1String("OK Keine Verbindung"));
+    }).startsWith(QLatin1String("OK Keine Verbindung")));
+
+    ASSERT_TRUE(FBesitzer.Starte({QStringLiteral("besitzer"), Ordner(QStringLiteral("besitzer")), FServerPort}).isEmpty());
+    EXPECT_EQ(Wert(WarteAufTurnier(*client, 45000), QStringLiteral("turnier")), 1);
+
+    FBesitzer.Beende();
+    ASSERT_TRUE(FBesitzer.Starte({QStringLiteral("besitzer"), Ordner(QStringLiteral("besitzer")), FServerPort}).isEmpty());
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
+    const QString info = client->WarteBis(
+        QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("spiele")) == 8; }, 80000);
+    EXPECT_EQ(Wert(info, QStringLiteral("spiele")), 8) << info.toStdString();
+    EXPECT_TRUE(GleicherZustand(*client, QStringLiteral("IDCounter_[A-Za-z]+")));
+}
+
+// A winner clicked while the owner is gone stays pending, and the status line says so.
+TEST_F(MehrplatzTest, AktionOhneBesitzerBleibtAusstehend)
+{
+    StarteBesitzer();
+    auto client = StarteClient(QStringLiteral("client"));
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
+    client->WarteBis(QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("spiele")) == 8; });
+    const QStringList ids = client->Befehl(QStringLiteral("laufend")).mid(3).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ASSERT_FALSE(ids.isEmpty());
+    FBesitzer.Abbrechen();
+
+    ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("sieger %1 1").arg(ids.front()))));
+    const QString status = client->WarteBis(QStringLiteral("status"), [](const QString& a) {
+        return a.contains(QLatin1String("warten auf das Quib-Hauptprogramm"));
+    });
+    EXPECT_TRUE(status.contains(QLatin1String("Aktion(en) warten auf das Quib-Hauptprogramm"))) << status.toStdString();
+    // The client's own view waits for the owner's answer.
+    EXPECT_EQ(Wert(client->Befehl(QStringLiteral("spiel ") + ids.front()), QStringLiteral("beendet")), 0);
+}
+
 } // namespace

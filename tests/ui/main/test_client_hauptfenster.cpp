@@ -73,6 +73,12 @@ TEST_F(HauptfensterTest, ClientVerbindetStartetWorkerUndZeigtNurWasErDarf)
     EXPECT_FALSE(fenster.Beenden());
     EXPECT_TRUE(WorkerBus()->IstGestartet(QString(WorkerTaskBackground)));
     EXPECT_TRUE(WorkerBus()->IstGestartet(QString(WorkerTaskStatus)));
+    // The link runs; nobody answers on the port, so the status line says so.
+    EXPECT_TRUE(WorkerBus()->IstGestartet(QString(WorkerTaskMultiuser)));
+    ASSERT_NE(fenster.MultiuserClient(), nullptr);
+    hauptfenstertest::WarteBis([&] { return fenster.ClientStatus().startsWith(QStringLiteral("Keine Verbindung")); }, 5000);
+    EXPECT_EQ(fenster.ClientStatus(), QStringLiteral("Keine Verbindung zum Quib-Hauptprogramm 127.0.0.1:%1").arg(fFrei));
+    EXPECT_EQ(Kind<QLabel>("LblStatus")->text(), fenster.ClientStatus());
     for (const char* menue : {"MenuItemDisziplinen", "MenuItemErgebnisseEingeben", "MenuItemKozoom", "MenuItemOnline",
                               "MenuItemAnmeldungen", "MenuItemServer"})
         EXPECT_FALSE(Sichtbar(menue)) << menue;
@@ -94,6 +100,7 @@ TEST_F(HauptfensterTest, DatenbesitzerSiehtKeinenVerbindungsdialog)
     TFormTurnier& fenster = Starte(optionen);
     EXPECT_EQ(antwort.Geoeffnet, 0);
     EXPECT_FALSE(fenster.Beenden());
+    EXPECT_EQ(fenster.MultiuserClient(), nullptr);
     EXPECT_FALSE(fenster.JvRollOutNichtAufgerufen()->isHidden());
 }
 
