@@ -102,6 +102,8 @@ void TFormTurnier::ClientTurnierAnzeigen()
         controller->SetTurnier(turnier);
     if (TBackupController* backup = GBackupController())
         backup->SetTurnier(turnier);
+    // The client keeps a journal of its own, in its own backup folder of the tournament.
+    (void)FDaten->Statusdatei();
     TurnierInstallieren(turnier);
     // The discipline tabs with their frames and control panels; the frames and panels read the
     // role and offer a client only what it may do.
