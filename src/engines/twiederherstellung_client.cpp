@@ -42,7 +42,6 @@ const QString kModul = QStringLiteral("TFormTurnier");
 constexpr int AnzahlSlots = TTurnier::AnzahlDisziplinen;
 constexpr int SlotGD = 11;
 constexpr int SlotGE = 12;
-constexpr int SlotDY = 10;
 
 void Info(const QString& aText)
 {
@@ -221,7 +220,10 @@ tl::expected<TClientWiederherstellungsBericht, QString> ClientWiederherstellung(
         daten->SetFlagUpdateSpieleUebersicht(false);
         for (int slot = 0; slot < AnzahlSlots; ++slot) {
             TDisziplin* disziplin = aTurnier.Disziplin(slot);
-            if (disziplin && snapshotEintrag[static_cast<std::size_t>(slot)] >= 0 && !disziplin->Frame() && client)
+            if (!disziplin)
+                continue;
+            disziplin->SetBackupVerz();
+            if (snapshotEintrag[static_cast<std::size_t>(slot)] >= 0 && !disziplin->Frame() && client)
                 client->DisziplinAnzeigen(disziplin);
         }
     };
@@ -286,7 +288,6 @@ tl::expected<TClientWiederherstellungsBericht, QString> ClientWiederherstellung(
     }
     UpdateTabellenUebersichten();
     uhr.Ende(QStringLiteral("Zeit Rest: "));
-    (void)SlotDY;
     return bericht;
 }
 

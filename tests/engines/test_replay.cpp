@@ -5,6 +5,9 @@
 // the cases live play does not reach: unknown tables, re-call resets, knock-out placings, a
 // client's result change and a table swap received over the multi-user link.
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <map>
 
 #include "engines/tdoubleko.h"
@@ -13,7 +16,10 @@
 #include "engines/tsingleko.h"
 #include "engines/twiederherstellung_ablauf.h"
 #include "engines/twiederherstellung_client.h"
+#include "model/multiuseradressen.h"
 #include "model/ports/imultiuserclientport.h"
+#include "net/tmultiuserclient.h"
+#include "net/tmultiuserserver.h"
 #include "model/tdatendateien.h"
 #include "net/tworkerbus.h"
 #include "support/turnierablauf.h"
@@ -730,6 +736,70 @@ TEST_F(WiederherstellungTest, GeschobenerSnapshotBautDieKORundenAuf)
     EXPECT_EQ(FDisziplin->ProfiKO(), ko);
     EXPECT_FALSE(RemoteKORundeErstellen(client + QStringLiteral("fehlt.xml")));
     FDaten->SetHauptfenster(nullptr);
+}
+
+// A client's start the whole way: the data owner's files as its server task serves them, the
+// client task made by the program's worker factory downloads them over loopback into the client
+// folder and the user-interface thread rebuilds; the state equals the owner's.
+TEST_F(WiederherstellungTest, ClientLaedtUeberDieVerbindungUndBautDenStandDesServersAuf)
+{
+    Vorbereiten(TArt::Schweizer);
+    Spielen(TArt::Schweizer);
+    FOhneSnapshotLuecken = true;
+    const QStringList journal = Journal();
+    const QStringList live = Zustand();
+    // The journal the status worker would write, named as the program names it.
+    ASSERT_FALSE(FDaten->Statusdatei().isEmpty());
+    FDaten->SetXMLDatei(FStatusdatei);
+    std::vector<TMultiuserZustandsdatei> dateien = MultiuserZustandsdateien(*FDaten);
+    ASSERT_FALSE(dateien.empty());
+    ASSERT_EQ(dateien.back().Block, MuBlockStatusdatei);
+    {
+        QFile datei(dateien.back().Pfad);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        const QDateTime beginn(QDate(2024, 6, 1), QTime(9, 0));
+        for (qsizetype i = 0; i < journal.size(); ++i)
+            datei.write((beginn.addMSecs(i * 10).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss.zzz")) + QStringLiteral("###")
+                         + journal[i] + QStringLiteral("\r\n"))
+                            .toUtf8());
+    }
+
+    NeuAufbauen();
+    SetzeMultiuserAdressen({QHostAddress(QHostAddress::LocalHost), 0, 0});
+    QObject oberflaeche;
+    TMultiuserServerAnbindung anbindung;
+    anbindung.Oberflaeche = &oberflaeche;
+    anbindung.Zustand = [&] { return dateien; };
+    anbindung.BackupVerz = [] { return QString(); };
+    anbindung.ClientAktion = [](const QString&) {};
+    TMultiuserServer server(QString(WorkerTaskMultiuser), std::move(anbindung));
+    server.Initialize(0);
+    ASSERT_NE(server.Port(), 0);
+    TAufrufProtokoll protokoll;
+    ClientFenster fenster(protokoll);
+    FDaten->SetHauptfenster(&fenster);
+    {
+        TWorkerBus bus;
+        bus.SetFabrik(TWorkerArt::MultiuserClient, MultiuserClientFabrik(&bus));
+        ASSERT_TRUE(bus.Starte(TWorkerStart{QString(WorkerTaskMultiuser), TWorkerArt::MultiuserClient, 1, 0,
+                                            {{QStringLiteral("Server"), QStringLiteral("127.0.0.1")},
+                                             {QStringLiteral("Port"), server.Port()}}}));
+        bus.Post(QString(WorkerTaskMultiuser), NachrichtTurnierstatus, {});
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!protokoll.Eintraege().contains(QStringLiteral("Fenster.ClientWiederhergestellt(true,)")) && uhr.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(bus.StoppeAlle(TDaten::WorkerStoppWartezeitMs));
+    }
+    FDaten->SetHauptfenster(nullptr);
+    SetzeMultiuserAdressen({});
+    ASSERT_TRUE(protokoll.Eintraege().contains(QStringLiteral("Fenster.ClientWiederhergestellt(true,)")))
+        << protokoll.Eintraege().join(QLatin1Char('\n')).toStdString();
+    FDisziplin = Turnier().Disziplin(Slot);
+    ASSERT_NE(FDisziplin, nullptr);
+    ErwarteGleich(live, Zustand());
+    // The client deregistered when its task ended.
+    EXPECT_FALSE(server.Clients().at(0).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Systeme, WiederherstellungTest,
