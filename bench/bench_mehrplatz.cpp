@@ -67,6 +67,10 @@ public:
             {QStringLiteral("besitzer"), FOrdner.filePath(QStringLiteral("besitzer")), FServerPort, 0, aSzenario}, 900000);
         if (!fehler.isEmpty())
             return QStringLiteral("owner: ") + fehler;
+        // The owner answers once its views have settled: a client's download then is not held
+        // up by the owner's start.
+        if (!IstOK(FBesitzer.Befehl(QStringLiteral("info"), 600000)))
+            return QStringLiteral("the owner does not answer");
         for (int i = 0; i < aClients; ++i) {
             if (fehler = StarteClient(); !fehler.isEmpty())
                 return fehler;

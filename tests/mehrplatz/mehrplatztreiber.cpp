@@ -119,7 +119,7 @@ bool RichteOrdnerEin(const QString& aOrdner, bool aBesitzer, quint16 aServerPort
         return false;
     const QByteArray frei = QByteArray::number(FreierPort());
     const QByteArray sprache = aSprache == QLatin1String("en") ? "2" : "1";
-    const QByteArray ini = "[NXLOGGING]\r\nLogLevel=0\r\n[DBLOGGING]\r\nLogLevel=0\r\n"
+    const QByteArray ini = "[NXLOGGING]\r\nLogLevel=2\r\n[DBLOGGING]\r\nLogLevel=2\r\n"
                            "[ONLINECHECK]\r\nInternetHost=127.0.0.1\r\nInternetPort=" + frei +
                            "\r\nVerbandHost=127.0.0.1\r\nVerbandPort=" + frei +
                            "\r\nQuibInfoHost=127.0.0.1\r\nQuibInfoPort=" + frei +
