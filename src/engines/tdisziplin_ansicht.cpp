@@ -10,9 +10,7 @@ namespace {
 void RundenAnsichtAufbauen(TVorrunde& aRunde)
 {
     aRunde.GetRundenTabSheet(true);
-    // The pre-created next round has no matches yet: it must not count as finished.
-    if (!aRunde.SpieleGesamt().empty())
-        aRunde.UpdateTabelleBeendeteSpiele();
+    aRunde.UpdateTabelleBeendeteSpiele();
 }
 
 } // namespace

@@ -387,7 +387,10 @@ void TVorrunde::UpdateTabelleBeendeteSpiele()
 {
     std::stable_sort(FSpieleBeendet.begin(), FSpieleBeendet.end(),
                      [](const TSpiel* a, const TSpiel* b) { return a->Spielnummer() < b->Spielnummer(); });
-    FBeendet = FSpieleAktuell.empty() && FSpieleOffen.empty() && FSpieleGesamt.size() == FSpieleBeendet.size();
+    // A round without matches yet (the pre-created next round) has not been played, let alone
+    // finished.
+    if (!FSpieleGesamt.empty())
+        FBeendet = FSpieleAktuell.empty() && FSpieleOffen.empty() && FSpieleGesamt.size() == FSpieleBeendet.size();
     if (FAnsicht)
         FAnsicht->UpdateTabelleBeendeteSpiele();
 }

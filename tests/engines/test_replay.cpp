@@ -798,7 +798,11 @@ TEST_F(WiederherstellungTest, ClientLaedtUeberDieVerbindungUndBautDenStandDesSer
     FDisziplin = Turnier().Disziplin(Slot);
     ASSERT_NE(FDisziplin, nullptr);
     ErwarteGleich(live, Zustand());
-    // The client deregistered when its task ended.
+    // The client deregistered when its task ended (the server takes that on its own thread).
+    QElapsedTimer frist;
+    frist.start();
+    while (server.Clients().at(0).has_value() && frist.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_FALSE(server.Clients().at(0).has_value());
 }
 
