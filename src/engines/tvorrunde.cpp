@@ -387,10 +387,7 @@ void TVorrunde::UpdateTabelleBeendeteSpiele()
 {
     std::stable_sort(FSpieleBeendet.begin(), FSpieleBeendet.end(),
                      [](const TSpiel* a, const TSpiel* b) { return a->Spielnummer() < b->Spielnummer(); });
-    // A round without matches yet (the pre-created next round) has not been played, let alone
-    // finished.
-    if (!FSpieleGesamt.empty())
-        FBeendet = FSpieleAktuell.empty() && FSpieleOffen.empty() && FSpieleGesamt.size() == FSpieleBeendet.size();
+    FBeendet = FSpieleAktuell.empty() && FSpieleOffen.empty() && FSpieleGesamt.size() == FSpieleBeendet.size();
     if (FAnsicht)
         FAnsicht->UpdateTabelleBeendeteSpiele();
 }

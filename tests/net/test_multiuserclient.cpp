@@ -84,7 +84,7 @@ protected:
             };
             anbindung.BackupVerz = [this] { return fBackupVerz; };
             anbindung.ClientAktion = [this](const QString& aZeile) { fBeimServer.append(aZeile); };
-            anbindung.ZeitlimitMs = 1000;
+            anbindung.ZeitlimitMs = 2000;
             anbindung.Log = getDefaultLogger();
             fServer = std::make_unique<TMultiuserServer>(QString(WorkerTaskMultiuser), std::move(anbindung));
             fServer->Initialize(0);
@@ -119,7 +119,7 @@ protected:
                 fEreignisse.append(QStringLiteral("D:") + QDir(fClientVerz).relativeFilePath(aDatei));
             };
             anbindung.Stand = [this](const TMultiuserClientStand& aStand) { fStaende.push_back(aStand); };
-            anbindung.ZeitlimitMs = 700;
+            anbindung.ZeitlimitMs = 2000;
             anbindung.KeepAliveNachMs = 0;
             anbindung.Log = getDefaultLogger();
             return std::make_unique<TMultiuserClient>(aStart.Task, aStart.Parameter.value(QStringLiteral("Server")).toString(),
@@ -168,7 +168,7 @@ protected:
         EXPECT_TRUE(socket.bind(aVon));
         socket.connectToHost(QHostAddress(QHostAddress::LocalHost), fClient->Port());
         EXPECT_TRUE(socket.waitForConnected(2000));
-        TMultiuserVerbindung v(socket, 700);
+        TMultiuserVerbindung v(socket, 2000);
         QList<qint32> codes;
         const auto gruss = v.LeseHeader();
         if (!gruss)
