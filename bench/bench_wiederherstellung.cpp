@@ -153,53 +153,17 @@ private:
         ++FSpiele;
     }
 
-    // The Swiss rounds, then the bracket (aSystem 0 single, 1 double) up to its last round.
-    // Only the knock-out part lies behind the discipline's last snapshot: its journal lines
-    // are the ones a restore replays.
+    // Only the knock-out part lies behind the discipline's last snapshot: its journal lines are
+    // the ones a restore replays.
     void Spielen(TDisziplin& aDisziplin, int aSystem)
     {
-        aDisziplin.SetRundenendePruefung({});
-        aDisziplin.SetGestartet(true);
-        aDisziplin.ErstelleErsteRunde();
-        for (int runde = 1; runde <= GGroesse.Runden; ++runde) {
-            for (;;) {
-                aDisziplin.StarteSpiele(QString(), false);
-                const std::vector<TSpiel*> laufend = aDisziplin.AktRunde()->SpieleAktuell();
-                if (laufend.empty())
-                    break;
-                for (TSpiel* spiel : laufend)
-                    Beende(spiel, 1 + ZufallsZahl(2));
-            }
-            aDisziplin.ErstellePlatzierungen();
-            if (runde < GGroesse.Runden)
-                aDisziplin.ErstelleNeueRunde();
-        }
-        aDisziplin.AktRunde()->SetBeendet(true);
-        aDisziplin.SetVorrundeBeendet(true);
-        aDisziplin.StarteProfiKO(1, aSystem, GGroesse.Teams, true);
-        FBus.Zeilen.clear();
-        (void)aDisziplin.SaveStatusAsXML(QStringLiteral("KO-Runde gestartet"));
-        TKORunde* ko = aDisziplin.KORunde(TKORunde::Profi);
-        const int letzte = ko->Rundenanzahl() - 1;
-        int nr = 0;
-        for (;;) {
-            ko->StarteSpiele(QString(), false);
-            std::vector<TSpiel*> laufend;
-            for (TSpiel* spiel : ko->SpieleAktuell()) {
-                if (spiel->Rundennummer() != letzte)
-                    laufend.push_back(spiel);
-            }
-            if (laufend.empty())
-                break;
-            for (TSpiel* spiel : laufend) {
-                // Now and then a team is re-called before its match is finished.
-                if (++nr % 3 == 0) {
-                    FController->EndrundenSpielWiederaufruf(spiel, 1, 1);
-                    FController->EndrundenSpielWiederaufrufBeenden(spiel);
-                }
-                Beende(spiel, 1 + ZufallsZahl(2));
-            }
-        }
+        SpieleGrossesTurnierDisziplin(
+            aDisziplin, GGroesse.Runden, GGroesse.Teams, aSystem, *FController,
+            [this](TSpiel* aSpiel, int aGewinner) { Beende(aSpiel, aGewinner); },
+            [this, &aDisziplin] {
+                FBus.Zeilen.clear();
+                (void)aDisziplin.SaveStatusAsXML(QStringLiteral("KO-Runde gestartet"));
+            });
         FJournal.append(FBus.Zeilen);
     }
 

@@ -6,9 +6,14 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "engines/tdisziplin.h"
 #include "engines/tkorunde.h"
+#include "engines/tturniercontroller.h"
+#include "engines/tvorrunde.h"
+#include "model/tspiel.h"
+#include "model/zufall.h"
 #include "model/tdaten.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
@@ -68,5 +73,55 @@ inline void MeldeGrossesTurnierAn(TDaten& aDaten, int aDisziplinen, int aTeams, 
             tisch->SetZuordnung(GrossesTurnierSlot(i), TKORunde::Profi + 1, true);
         }
         aDaten.AddTisch(std::move(tisch));
+    }
+}
+
+// Plays aDisziplin of the large tournament: its aRunden Swiss rounds, then the bracket (aSystem
+// 0 single, 1 double) up to its last round, every match finished by aBeende(match, winner) with
+// a drawn winner; now and then a team is re-called first. aNachVorrunde runs once the bracket
+// is drawn, before its first match (the snapshot a restore starts from).
+template <class FBeende, class FNachVorrunde>
+void SpieleGrossesTurnierDisziplin(TDisziplin& aDisziplin, int aRunden, int aTeams, int aSystem,
+                                   TTurnierController& aController, FBeende aBeende, FNachVorrunde aNachVorrunde)
+{
+    aDisziplin.SetRundenendePruefung({});
+    aDisziplin.SetGestartet(true);
+    aDisziplin.ErstelleErsteRunde();
+    for (int runde = 1; runde <= aRunden; ++runde) {
+        for (;;) {
+            aDisziplin.StarteSpiele(QString(), false);
+            const std::vector<TSpiel*> laufend = aDisziplin.AktRunde()->SpieleAktuell();
+            if (laufend.empty())
+                break;
+            for (TSpiel* spiel : laufend)
+                aBeende(spiel, 1 + ZufallsZahl(2));
+        }
+        aDisziplin.ErstellePlatzierungen();
+        if (runde < aRunden)
+            aDisziplin.ErstelleNeueRunde();
+    }
+    aDisziplin.AktRunde()->SetBeendet(true);
+    aDisziplin.SetVorrundeBeendet(true);
+    aDisziplin.StarteProfiKO(1, aSystem, aTeams, true);
+    aNachVorrunde();
+    TKORunde* ko = aDisziplin.KORunde(TKORunde::Profi);
+    const int letzte = ko->Rundenanzahl() - 1;
+    int nr = 0;
+    for (;;) {
+        ko->StarteSpiele(QString(), false);
+        std::vector<TSpiel*> laufend;
+        for (TSpiel* spiel : ko->SpieleAktuell()) {
+            if (spiel->Rundennummer() != letzte)
+                laufend.push_back(spiel);
+        }
+        if (laufend.empty())
+            break;
+        for (TSpiel* spiel : laufend) {
+            if (++nr % 3 == 0) {
+                aController.EndrundenSpielWiederaufruf(spiel, 1, 1);
+                aController.EndrundenSpielWiederaufrufBeenden(spiel);
+            }
+            aBeende(spiel, 1 + ZufallsZahl(2));
+        }
     }
 }

@@ -10,7 +10,12 @@ namespace {
 void RundenAnsichtAufbauen(TVorrunde& aRunde)
 {
     aRunde.GetRundenTabSheet(true);
+    // The refresh counts a round without matches as finished; the pre-created next round has
+    // none yet and is not over.
+    const bool beendet = aRunde.Beendet();
     aRunde.UpdateTabelleBeendeteSpiele();
+    if (aRunde.SpieleGesamt().empty())
+        aRunde.SetBeendet(beendet);
 }
 
 } // namespace

@@ -15,75 +15,14 @@
 #include "model/multiuseradressen.h"
 #include "model/tdaten.h"
 #include "model/tturnier.h"
+#include "net/multiuserlauscher.h"
 #include "utility/nxlogging.h"
 
 namespace {
 
 const QString kModul = QStringLiteral("TMultiuserServer");
 
-// Accepts connections on its own thread and hands each one on at once.
-class TAnnehmer : public QTcpServer
-{
-public:
-    explicit TAnnehmer(std::function<void(qintptr)> aWeiter) : FWeiter(std::move(aWeiter)) {}
-
-protected:
-    void incomingConnection(qintptr aHandle) override { FWeiter(aHandle); }
-
-private:
-    std::function<void(qintptr)> FWeiter;
-};
-
 } // namespace
-
-// The listener: a thread of its own with the accepting server, so that connections are taken
-// while the task thread pushes.
-class TMultiuserServer::TLauscher : public QThread
-{
-public:
-    TLauscher(QHostAddress aAdresse, quint16 aPort, std::function<void(qintptr)> aWeiter)
-        : FAdresse(std::move(aAdresse)), FPort(aPort), FWeiter(std::move(aWeiter))
-    {
-    }
-    ~TLauscher() override
-    {
-        quit();
-        wait();
-    }
-
-    // Starts the thread and waits until it listens; the port taken, or the error.
-    tl::expected<quint16, QString> Starte()
-    {
-        start();
-        FBereit.acquire();
-        if (FFehler.isEmpty())
-            return FGenommen;
-        wait();
-        return tl::make_unexpected(FFehler);
-    }
-
-protected:
-    void run() override
-    {
-        TAnnehmer annehmer(FWeiter);
-        if (!annehmer.listen(FAdresse, FPort)) {
-            FFehler = annehmer.errorString();
-            FBereit.release();
-            return;
-        }
-        FGenommen = annehmer.serverPort();
-        FBereit.release();
-        exec();
-    }
-
-private:
-    QHostAddress FAdresse;
-    quint16 FPort;
-    std::function<void(qintptr)> FWeiter;
-    QSemaphore FBereit;
-    QString FFehler;
-    quint16 FGenommen = 0;
-};
 
 std::vector<TMultiuserZustandsdatei> MultiuserZustandsdateien(TDaten& aDaten)
 {
@@ -160,7 +99,7 @@ void TMultiuserServer::Init()
     FVerbindungen = std::make_unique<QThreadPool>();
     FVerbindungen->setMaxThreadCount(32);
     const TMultiuserAdressen adressen = MultiuserAdressen();
-    FLauscher = std::make_unique<TLauscher>(adressen.Lauschadresse, adressen.ServerPort, [this](qintptr aHandle) {
+    FLauscher = std::make_unique<TMultiuserLauscher>(adressen.Lauschadresse, adressen.ServerPort, [this](qintptr aHandle) {
         if (FBeendet) {
             QTcpSocket weg;
             weg.setSocketDescriptor(aHandle);

@@ -28,6 +28,7 @@
 class QTcpSocket;
 class QThreadPool;
 class TDaten;
+class TMultiuserLauscher;
 class TNxLogger;
 
 // One file of a state download, named on the owner's thread.
@@ -105,7 +106,6 @@ protected:
     void Aufraeumen() override;
 
 private:
-    class TLauscher;
     struct TAusstehend {
         bool IstDatei = false;
         // The line, or the file's name below the backup folder ("/" as separator).
@@ -155,7 +155,7 @@ private:
     // again).
     mutable std::recursive_mutex FSperre;
     std::vector<std::unique_ptr<TClientData>> FClients;
-    std::unique_ptr<TLauscher> FLauscher;
+    std::unique_ptr<TMultiuserLauscher> FLauscher;
     std::unique_ptr<QThreadPool> FVerbindungen;
     // The pushes of one broadcast, one client each.
     std::unique_ptr<QThreadPool> FPushes;

@@ -6,6 +6,7 @@
 #include "net/tkozoomworkerv2.h"
 #include "net/ttamberinappworker.h"
 #include "model/teinstellungen.h"
+#include "net/tmultiuserclient.h"
 #include "net/tmultiuserserver.h"
 #include "net/tworkerbus.h"
 
@@ -37,6 +38,8 @@ TWorkerVerbund::TWorkerVerbund()
                     [](const TWorkerStart& aStart) { return std::make_unique<TTamberinAppWorker>(aStart.Parameter); });
     // The multi-user server replays its clients' lines on this (the user-interface) thread.
     FBus->SetFabrik(TWorkerArt::MultiuserServer, MultiuserServerFabrik(FBus.get()));
+    // The multi-user client rebuilds, replays and builds knock-out rounds on this thread too.
+    FBus->SetFabrik(TWorkerArt::MultiuserClient, MultiuserClientFabrik(FBus.get()));
     SetWorkerBus(FBus.get());
 }
 

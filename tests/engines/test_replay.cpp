@@ -5,6 +5,9 @@
 // the cases live play does not reach: unknown tables, re-call resets, knock-out placings, a
 // client's result change and a table swap received over the multi-user link.
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <map>
 
 #include "engines/tdoubleko.h"
@@ -12,6 +15,11 @@
 #include "engines/tschweizervorrunde.h"
 #include "engines/tsingleko.h"
 #include "engines/twiederherstellung_ablauf.h"
+#include "engines/twiederherstellung_client.h"
+#include "model/multiuseradressen.h"
+#include "model/ports/imultiuserclientport.h"
+#include "net/tmultiuserclient.h"
+#include "net/tmultiuserserver.h"
 #include "model/tdatendateien.h"
 #include "net/tworkerbus.h"
 #include "support/turnierablauf.h"
@@ -596,6 +604,206 @@ TEST_P(WiederherstellungTest, AusDemTurnierordnerBisZurMitte)
     EXPECT_EQ(ergebnis->Geloescht.size(), danach);
     EXPECT_GT(danach, 0);
     EXPECT_FALSE(FDaten->FlagWiederherstellungsmodus());
+}
+
+// A client's main window: the recording window with the client's port.
+class ClientFenster : public RecordingHauptfenster, public IMultiuserClientPort
+{
+public:
+    ClientFenster(TAufrufProtokoll& aProtokoll) : RecordingHauptfenster(QStringLiteral("Fenster"), aProtokoll) {}
+    IMultiuserClientPort* MultiuserClient() override { return this; }
+    void TurnierAnzeigen() override { Protokolliere(QStringLiteral("TurnierAnzeigen")); }
+    void DisziplinAnzeigen(TDisziplin* aDisziplin) override
+    {
+        Protokolliere(QStringLiteral("DisziplinAnzeigen"), aDisziplin->Bezeichnung());
+    }
+    void ClientStand(const TMultiuserClientStand&) override {}
+    void ClientWiederhergestellt(bool aTurnier, const QString& aMeldung) override
+    {
+        Protokolliere(QStringLiteral("ClientWiederhergestellt"), recording_detail::Bool(aTurnier) + QLatin1Char(',') + aMeldung);
+    }
+};
+
+// A client's rebuild from the folder a state download leaves: the tournament file, the journal
+// with its times, the discipline's folder with every snapshot written live (the journal picks the
+// last one present); the state equals the live state, and the window was told.
+TEST_P(WiederherstellungTest, ClientOrdnerErgibtDenLiveStand)
+{
+    const TSzenario& szenario = GetParam();
+    Vorbereiten(szenario.Art);
+    Spielen(szenario.Art);
+    FOhneSnapshotLuecken = true;
+    const QStringList journal = Journal();
+    const QStringList live = Zustand();
+    const QString liveXML = DisziplinXML(FDisziplin->ID());
+    const QString client = FDaten->ClientVerz();
+    const QString ordner = client + FDisziplin->DateiBezeichnung() + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    for (const QString& snapshot : QDir(FDisziplin->BackupVerz()).entryList({QStringLiteral("*.xml")}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(FDisziplin->BackupVerz() + snapshot, ordner + snapshot));
+    ASSERT_TRUE(QFile::copy(FStatusdatei, client + QStringLiteral("Pokal_01_06_2024.xml")));
+    {
+        QFile datei(client + QStringLiteral("Status_01_06_2024.sav"));
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        const QDateTime beginn(QDate(2024, 6, 1), QTime(9, 0));
+        for (qsizetype i = 0; i < journal.size(); ++i)
+            datei.write((beginn.addMSecs(i * 10).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss.zzz")) + QStringLiteral("###")
+                         + journal[i] + QStringLiteral("\r\n"))
+                            .toUtf8());
+    }
+
+    NeuAufbauen();
+    TAufrufProtokoll protokoll;
+    ClientFenster fenster(protokoll);
+    FDaten->SetHauptfenster(&fenster);
+    StarteClientWiederherstellung();
+    FDaten->SetHauptfenster(nullptr);
+
+    EXPECT_EQ(FDaten->XMLDatei(), client + QStringLiteral("Pokal_01_06_2024.xml"));
+    FDisziplin = Turnier().Disziplin(szenario.Art == TArt::MonsterDYP ? TDisziplin::SlotDY : Slot);
+    ASSERT_NE(FDisziplin, nullptr);
+    ErwarteGleich(live, Zustand());
+    ErwarteGleich(liveXML, DisziplinXML(FDisziplin->ID()));
+    const QStringList aufrufe = protokoll.Eintraege();
+    EXPECT_EQ(aufrufe.count(QStringLiteral("Fenster.TurnierAnzeigen()")), 1);
+    EXPECT_EQ(aufrufe.last(), QStringLiteral("Fenster.ClientWiederhergestellt(true,)"));
+    EXPECT_TRUE(aufrufe.contains(QStringLiteral("Fenster.DisziplinAnzeigen(%1)").arg(FDisziplin->Bezeichnung())));
+    EXPECT_TRUE(aufrufe.contains(QStringLiteral("Fenster.ShowToolTip(-1,-1,Lade Turnierstatus)")));
+    EXPECT_TRUE(FDaten->FlagUpdateSpieleUebersicht());
+    EXPECT_TRUE(FBus.Posts.empty());
+}
+
+// The knock-out rounds a data owner pushes as its discipline snapshot, built into a client that
+// loaded the tournament file: the bracket with its matches, the tables of the bracket, the
+// panel; the same file again keeps that bracket; a file naming no discipline changes nothing.
+TEST_F(WiederherstellungTest, GeschobenerSnapshotBautDieKORundenAuf)
+{
+    Vorbereiten(TArt::SingleKO);
+    // The bracket as live; the placings are the pushed file's own (every team in standings order).
+    const auto bracket = [this] {
+        const QString xml = DisziplinXML(Slot);
+        const qsizetype von = xml.indexOf(QStringLiteral("<Profirunde"));
+        return xml.mid(von, xml.indexOf(QStringLiteral("</Profirunde>")) - von);
+    };
+    const QString liveXML = bracket();
+    ASSERT_FALSE(liveXML.isEmpty());
+    const QStringList snapshots = QDir(FDisziplin->BackupVerz()).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    ASSERT_EQ(snapshots.size(), 1);
+    const QString client = FDaten->ClientVerz() + FDisziplin->DateiBezeichnung() + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(client));
+    ASSERT_TRUE(QFile::copy(FDisziplin->BackupVerz() + snapshots[0], client + snapshots[0]));
+    std::vector<int> koTische;
+    for (const auto& tisch : FDaten->TischListe()) {
+        if (tisch->Zuordnung(Slot, TKORunde::Profi + 1))
+            koTische.push_back(tisch->Tischnummer());
+    }
+    ASSERT_FALSE(koTische.empty());
+
+    NeuAufbauen();
+    ASSERT_TRUE(FDaten->LadeTurnierdateiAusDatei(FStatusdatei));
+    FController->SetTurnier(&Turnier());
+    GBackupController()->SetTurnier(&Turnier());
+    FDisziplin = Turnier().Disziplin(Slot);
+    ASSERT_NE(FDisziplin, nullptr);
+    ASSERT_EQ(FDisziplin->ProfiKO(), nullptr);
+    for (const auto& tisch : FDaten->TischListe())
+        tisch->SetZuordnung(Slot, TKORunde::Profi + 1, false);
+    TAufrufProtokoll protokoll;
+    RecordingHauptfenster fenster(QStringLiteral("Fenster"), protokoll);
+    RecordingRollOut rollOut(QStringLiteral("RollOut"), protokoll);
+    fenster.RollOuts[Slot] = &rollOut;
+    FDaten->SetHauptfenster(&fenster);
+
+    ASSERT_TRUE(RemoteKORundeErstellen(client + snapshots[0]));
+    const TKORunde* ko = FDisziplin->ProfiKO();
+    ASSERT_NE(ko, nullptr);
+    EXPECT_TRUE(FDisziplin->Gestartet());
+    EXPECT_TRUE(FDisziplin->VorrundeBeendet());
+    EXPECT_EQ(FDisziplin->NaechsteRunde(), nullptr);
+    EXPECT_EQ(FDisziplin->EndPlatzierungen().size(), FDisziplin->Platzierungen().size());
+    for (const int nummer : koTische)
+        EXPECT_TRUE(FDaten->GetTischByNummer(nummer)->Zuordnung(Slot, TKORunde::Profi + 1)) << nummer;
+    EXPECT_TRUE(protokoll.Eintraege().contains(QStringLiteral("RollOut.SetKORundeLaeuft()")));
+    // The brackets' matches wait on the overview as live.
+    EXPECT_FALSE(Turnier().SpieleOffen().empty());
+    ErwarteGleich(liveXML, bracket());
+    // Every team reached the bracket: nobody is out.
+    for (const TTeam* team : FDisziplin->Platzierungen())
+        EXPECT_FALSE(team->Ausgeschieden()) << team->TeamID();
+
+    // Once more (the download already held it): the bracket stays the same object.
+    EXPECT_TRUE(RemoteKORundeErstellen(client + snapshots[0]));
+    EXPECT_EQ(FDisziplin->ProfiKO(), ko);
+    EXPECT_FALSE(RemoteKORundeErstellen(client + QStringLiteral("fehlt.xml")));
+    FDaten->SetHauptfenster(nullptr);
+}
+
+// A client's start the whole way: the data owner's files as its server task serves them, the
+// client task made by the program's worker factory downloads them over loopback into the client
+// folder and the user-interface thread rebuilds; the state equals the owner's.
+TEST_F(WiederherstellungTest, ClientLaedtUeberDieVerbindungUndBautDenStandDesServersAuf)
+{
+    Vorbereiten(TArt::Schweizer);
+    Spielen(TArt::Schweizer);
+    FOhneSnapshotLuecken = true;
+    const QStringList journal = Journal();
+    const QStringList live = Zustand();
+    // The journal the status worker would write, named as the program names it.
+    ASSERT_FALSE(FDaten->Statusdatei().isEmpty());
+    FDaten->SetXMLDatei(FStatusdatei);
+    std::vector<TMultiuserZustandsdatei> dateien = MultiuserZustandsdateien(*FDaten);
+    ASSERT_FALSE(dateien.empty());
+    ASSERT_EQ(dateien.back().Block, MuBlockStatusdatei);
+    {
+        QFile datei(dateien.back().Pfad);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        const QDateTime beginn(QDate(2024, 6, 1), QTime(9, 0));
+        for (qsizetype i = 0; i < journal.size(); ++i)
+            datei.write((beginn.addMSecs(i * 10).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss.zzz")) + QStringLiteral("###")
+                         + journal[i] + QStringLiteral("\r\n"))
+                            .toUtf8());
+    }
+
+    NeuAufbauen();
+    SetzeMultiuserAdressen({QHostAddress(QHostAddress::LocalHost), 0, 0});
+    QObject oberflaeche;
+    TMultiuserServerAnbindung anbindung;
+    anbindung.Oberflaeche = &oberflaeche;
+    anbindung.Zustand = [&] { return dateien; };
+    anbindung.BackupVerz = [] { return QString(); };
+    anbindung.ClientAktion = [](const QString&) {};
+    TMultiuserServer server(QString(WorkerTaskMultiuser), std::move(anbindung));
+    server.Initialize(0);
+    ASSERT_NE(server.Port(), 0);
+    TAufrufProtokoll protokoll;
+    ClientFenster fenster(protokoll);
+    FDaten->SetHauptfenster(&fenster);
+    {
+        TWorkerBus bus;
+        bus.SetFabrik(TWorkerArt::MultiuserClient, MultiuserClientFabrik(&bus));
+        ASSERT_TRUE(bus.Starte(TWorkerStart{QString(WorkerTaskMultiuser), TWorkerArt::MultiuserClient, 1, 0,
+                                            {{QStringLiteral("Server"), QStringLiteral("127.0.0.1")},
+                                             {QStringLiteral("Port"), server.Port()}}}));
+        bus.Post(QString(WorkerTaskMultiuser), NachrichtTurnierstatus, {});
+        QElapsedTimer uhr;
+        uhr.start();
+        while (!protokoll.Eintraege().contains(QStringLiteral("Fenster.ClientWiederhergestellt(true,)")) && uhr.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_TRUE(bus.StoppeAlle(TDaten::WorkerStoppWartezeitMs));
+    }
+    FDaten->SetHauptfenster(nullptr);
+    SetzeMultiuserAdressen({});
+    ASSERT_TRUE(protokoll.Eintraege().contains(QStringLiteral("Fenster.ClientWiederhergestellt(true,)")))
+        << protokoll.Eintraege().join(QLatin1Char('\n')).toStdString();
+    FDisziplin = Turnier().Disziplin(Slot);
+    ASSERT_NE(FDisziplin, nullptr);
+    ErwarteGleich(live, Zustand());
+    // The client deregistered when its task ended (the server takes that on its own thread).
+    QElapsedTimer frist;
+    frist.start();
+    while (server.Clients().at(0).has_value() && frist.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(server.Clients().at(0).has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Systeme, WiederherstellungTest,

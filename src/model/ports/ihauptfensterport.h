@@ -10,6 +10,7 @@
 #include "model/ports/datenbankstatus.h"
 
 class IDisziplinRollOutPort;
+class IMultiuserClientPort;
 class IWiederaufrufPanelPort;
 class TSpiel;
 class TTeam;
@@ -51,6 +52,10 @@ public:
     // the window's until the re-call ends.
     [[nodiscard]] virtual IWiederaufrufPanelPort* ErstelleWiederaufrufPanel(TSpiel* aSpiel, TTeam* aTeam,
                                                                             int aTischnr) = 0;
+
+    // The multi-user client's part of the window (its tournament views and status line);
+    // nullptr on the data owner and in a window without one.
+    [[nodiscard]] virtual IMultiuserClientPort* MultiuserClient() { return nullptr; }
 
     // Replies of the worker tasks (the worker bus routes them by task and level). aLevel is the
     // reply level: 0 INFO, 1 WARNING, 2 ERROR, 3 DEBUG, 5 SUCCESS, 6 UPLOAD, others unlabelled.

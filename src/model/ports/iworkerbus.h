@@ -48,6 +48,9 @@ enum TaskNachricht : int {
     NachrichtTamberinAktion = 50,
     // Multiuser: a remote-action line from a client to the data owner, and back to every client.
     NachrichtRemoteAktionAnServer = 40,
+    // Multiuser (client): register with the data owner and download the tournament's state
+    // (no value); posted once, right after the client task started.
+    NachrichtTurnierstatus = 41,
     NachrichtRemoteAktionAnClients = 42,
     // Multiuser: a discipline snapshot with new knock-out rounds for every client
     // (value: "<Bezeichnung>\\<snapshot file>", below the tournament's backup folder).

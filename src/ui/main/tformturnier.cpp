@@ -225,6 +225,10 @@ void TFormTurnier::FormCreate()
     if (FSpielerliste)
         FSpielerliste->Fuelle();
 
+    // 16. The client connects to the data owner.
+    ClientStarten();
+}
+
     // The start screen on the data owner.
     if (FDaten->MultiuserServer())
         ZeigeTurnierStartDialog();

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "model/ports/ihauptfensterport.h"
+#include "model/ports/imultiuserclientport.h"
 #include "model/ports/ivorrundenansichtport.h"
 #include "ui/main/steuerung/disziplinstartbefehle.h"
 #include "ui/main/steuerung/vorrundenendebefehle.h"
@@ -102,6 +103,8 @@ public:
         // The dialogs of those flows (not owned; nullptr: the real ones). Setting it also turns
         // the start screen on.
         ITurnierstartDialoge* StartDialoge = nullptr;
+        // How a client shows its connection dialog; empty: modally (tests answer it here).
+        std::function<void(QDialog&)> ClientVerbindenAnzeige;
     };
 
     explicit TFormTurnier(QWidget* aParent = nullptr);
@@ -561,4 +564,29 @@ private:
     QWidget* TabSheetStatistiken = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     // ---- end of main menus and information-screen controls ----
+    // ---- Multi-user client: the connection dialog and the client's start (tformturnier_client.cpp) ----
+public:
+    // The client's part of the window (the rebuilt tournament's views, the link's state in the
+    // status line); nullptr on the data owner and before a client connects.
+    [[nodiscard]] IMultiuserClientPort* MultiuserClient() override;
+    // The link's state as the status line last showed it.
+    [[nodiscard]] const QString& ClientStatus() const { return FClientStatus; }
+
+private:
+    friend class TClientAnsicht;
+    // A client's end of the creation step: the connection dialog, then (unless cancelled) the
+    // client's views, its workers and the link to the data owner, which downloads the state and
+    // has this window rebuild the tournament. Does nothing on the data owner.
+    void ClientStarten();
+    void ClientTurnierAnzeigen();
+    void ClientStandAnzeigen(const TMultiuserClientStand& aStand);
+    void ClientWiederhergestellt(bool aTurnier, const QString& aMeldung);
+    void ClientTexteAnwenden(TSprache aSprache);
+    class TClientAnsicht* FClientAnsicht = nullptr;
+    TTextUebersetzer FClientUebersetzer{QStringLiteral("FormTurnierClient")};
+    QString FClientServer;
+    int FClientPort = 0;
+    TMultiuserClientStand FClientStand;
+    QString FClientStatus;
+    // ---- end of the multi-user client ----
 };

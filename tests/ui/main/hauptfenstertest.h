@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -173,6 +174,9 @@ protected:
     TFormTurnier& Starte(TFormTurnier::TOptionen aOptionen = {})
     {
         aOptionen.StartfensterPauseMs = 0;
+        // A client's connection dialog is cancelled unless the case answers it.
+        if (!aOptionen.ClientVerbindenAnzeige)
+            aOptionen.ClientVerbindenAnzeige = [](QDialog& aDialog) { aDialog.reject(); };
         fFenster = std::make_unique<TFormTurnier>(std::move(aOptionen));
         fFenster->FormCreate();
         return *fFenster;

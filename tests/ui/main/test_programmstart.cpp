@@ -118,7 +118,8 @@ TEST_P(RolleUndMenues, MenuesWorkerUndDatenbankFolgenDerRolle)
     EXPECT_EQ(fenster.Timer1()->interval(), 5000);
     EXPECT_EQ(Daten()->Hauptfenster(), &fenster);
     EXPECT_NE(Daten()->Rueckfrage(), nullptr);
-    EXPECT_FALSE(fenster.Beenden());
+    // The fixture cancels a client's connection dialog: that client ends at once.
+    EXPECT_EQ(fenster.Beenden(), !f.DatenEigner);
     // The host did not answer: no database object, and the start-up window said why.
     EXPECT_FALSE(Daten()->DBServerOnline());
     EXPECT_TRUE(fenster.StartfensterMemo().contains(

@@ -1,0 +1,36 @@
+#pragma once
+
+// The listener of one side of the multi-user link: a thread of its own with the accepting
+// server, so that connections are taken while the task thread is busy with an exchange of its
+// own. Every accepted connection is handed on at once as its socket descriptor.
+
+#include <QHostAddress>
+#include <QSemaphore>
+#include <QThread>
+
+#include <functional>
+
+#include <tl/expected.hpp>
+
+class TMultiuserLauscher : public QThread
+{
+public:
+    TMultiuserLauscher(QHostAddress aAdresse, quint16 aPort, std::function<void(qintptr)> aWeiter);
+    // Stops listening and ends the thread.
+    ~TMultiuserLauscher() override;
+
+    // Starts the thread and waits until it listens; the port taken (aPort 0: the system's
+    // choice), or the error.
+    tl::expected<quint16, QString> Starte();
+
+protected:
+    void run() override;
+
+private:
+    QHostAddress FAdresse;
+    quint16 FPort;
+    std::function<void(qintptr)> FWeiter;
+    QSemaphore FBereit;
+    QString FFehler;
+    quint16 FGenommen = 0;
+};

@@ -1,0 +1,666 @@
+#include "net/tmultiuserclient.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHostInfo>
+#include <QNetworkInterface>
+#include <QSaveFile>
+#include <QTcpSocket>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <optional>
+
+#include "engines/twiederherstellung.h"
+#include "engines/twiederherstellung_client.h"
+#include "model/multiuseradressen.h"
+#include "model/ports/ihauptfensterport.h"
+#include "model/tdaten.h"
+#include "model/tdatendateien.h"
+#include "net/multiuserlauscher.h"
+#include "utility/nxlogging.h"
+#include "utility/unitutility.h"
+
+namespace {
+
+const QString kModul = QStringLiteral("TMultiuserClient");
+
+QString MitSchraegstrich(const QString& aVerz)
+{
+    QString verz = QDir::fromNativeSeparators(aVerz);
+    if (!verz.isEmpty() && !verz.endsWith(QLatin1Char('/')))
+        verz += QLatin1Char('/');
+    return verz;
+}
+
+bool IstDateiblock(qint32 aCode)
+{
+    return aCode == MuBlockTurnierdatei || aCode == MuBlockDisziplin || aCode == MuBlockTische
+        || aCode == MuBlockStatusdatei;
+}
+
+// The address this PC reports: the one the link listens on when it is set; otherwise the
+// loopback address for a data owner on this PC, else the first IPv4 address of the machine.
+QHostAddress EigeneAdresse(const QHostAddress& aLauschadresse, const QHostAddress& aServer)
+{
+    if (aLauschadresse != QHostAddress(QHostAddress::AnyIPv4) && aLauschadresse != QHostAddress(QHostAddress::Any)
+        && aLauschadresse.protocol() == QAbstractSocket::IPv4Protocol)
+        return aLauschadresse;
+    if (aServer.isLoopback())
+        return QHostAddress(QHostAddress::LocalHost);
+    for (const QHostAddress& adresse : QNetworkInterface::allAddresses()) {
+        if (adresse.protocol() == QAbstractSocket::IPv4Protocol && !adresse.isLoopback())
+            return adresse;
+    }
+    return QHostAddress(QHostAddress::LocalHost);
+}
+
+} // namespace
+
+// One exchange the client starts: connects, reads the greeting and runs its steps; the first
+// step that fails decides how it ended. Closes the connection at its end.
+class TMultiuserClient::TAustausch
+{
+public:
+    explicit TAustausch(TMultiuserClient& aClient, int aZeitlimitMs = -1)
+        : FZeitlimitMs(aZeitlimitMs < 0 ? aClient.FAnbindung.ZeitlimitMs : aZeitlimitMs)
+    {
+        auto socket = TMultiuserVerbindung::Verbinde(aClient.FServerAdresse, aClient.FServerPort, FZeitlimitMs);
+        if (!socket) {
+            Scheitern(TAusgang::NichtErreichbar, socket.error());
+            return;
+        }
+        FSocket = std::move(*socket);
+        FVerbindung.emplace(*FSocket, FZeitlimitMs);
+        const auto gruss = FVerbindung->ErwarteHeader(MuBegruessung);
+        if (!gruss) {
+            Scheitern(TAusgang::NichtErreichbar, gruss.error());
+            return;
+        }
+        aClient.Log(NXLL_DEBUG, QStringLiteral("Verbindung vom Server akzeptiert."));
+    }
+    ~TAustausch()
+    {
+        if (!FSocket)
+            return;
+        FSocket->disconnectFromHost();
+        if (FSocket->state() != QAbstractSocket::UnconnectedState)
+            FSocket->waitForDisconnected(FZeitlimitMs);
+    }
+    TAustausch(const TAustausch&) = delete;
+    TAustausch& operator=(const TAustausch&) = delete;
+
+    [[nodiscard]] bool Ok() const { return Ausgang == TAusgang::Erfolg; }
+
+    bool Schreibe(const MultiuserHeader& aHeader) { return Ok() && Pruefe(FVerbindung->SchreibeHeader(aHeader)); }
+    bool Schreibe(const QByteArray& aDaten) { return Ok() && Pruefe(FVerbindung->Schreibe(aDaten)); }
+    bool SchreibeZeile(const QString& aText) { return Ok() && Pruefe(FVerbindung->SchreibeZeile(aText)); }
+    // A header with aCode; another code ends the exchange as refused.
+    std::optional<MultiuserHeader> Erwarte(qint32 aCode)
+    {
+        const auto header = Lese();
+        if (header && header->Code != aCode) {
+            Scheitern(TAusgang::Abgelehnt, QStringLiteral("Code %1 statt %2 erhalten").arg(header->Code).arg(aCode));
+            return std::nullopt;
+        }
+        return header;
+    }
+    std::optional<MultiuserHeader> Lese()
+    {
+        if (!Ok())
+            return std::nullopt;
+        auto header = FVerbindung->LeseHeader();
+        if (!header) {
+            Scheitern(TAusgang::KeineAntwort, header.error());
+            return std::nullopt;
+        }
+        return *header;
+    }
+    TMultiuserVerbindung& Verbindung() { return *FVerbindung; }
+    void Scheitern(TAusgang aAusgang, const QString& aFehler)
+    {
+        if (!Ok())
+            return;
+        Ausgang = aAusgang;
+        Fehler = aFehler;
+    }
+
+    TAusgang Ausgang = TAusgang::Erfolg;
+    QString Fehler;
+
+private:
+    bool Pruefe(const tl::expected<void, QString>& aErgebnis)
+    {
+        if (!aErgebnis)
+            Scheitern(TAusgang::KeineAntwort, aErgebnis.error());
+        return aErgebnis.has_value();
+    }
+
+    int FZeitlimitMs;
+    std::unique_ptr<QTcpSocket> FSocket;
+    std::optional<TMultiuserVerbindung> FVerbindung;
+};
+
+TWorkerBus::TFabrik MultiuserClientFabrik(QObject* aOberflaeche)
+{
+    QPointer<QObject> oberflaeche(aOberflaeche);
+    return [oberflaeche](const TWorkerStart& aStart) -> std::unique_ptr<TWorkerTask> {
+        TMultiuserClientAnbindung anbindung;
+        anbindung.Oberflaeche = oberflaeche;
+        if (const TDaten* daten = Daten())
+            anbindung.ClientVerz = daten->ClientVerz();
+        if (aStart.TimerIntervallMs > 0)
+            anbindung.KeepAliveNachMs = aStart.TimerIntervallMs;
+        anbindung.Wiederherstellen = [] { StarteClientWiederherstellung(); };
+        anbindung.ServerAktion = [](const QString& aZeile) {
+            if (const auto ausgefuehrt = RemoteAktionAusfuehren(aZeile); !ausgefuehrt)
+                TDaten::MultiuserLogger()->warn(kModul, QStringLiteral("Aktion nicht ausgeführt: ") + ausgefuehrt.error());
+        };
+        anbindung.KORunde = [](const QString& aDatei) {
+            if (const auto erstellt = RemoteKORundeErstellen(aDatei); !erstellt)
+                TDaten::MultiuserLogger()->warn(kModul, QStringLiteral("KO-Runden nicht erstellt: ") + erstellt.error());
+        };
+        anbindung.Stand = [](const TMultiuserClientStand& aStand) {
+            const TDaten* daten = Daten();
+            IHauptfensterPort* fenster = daten ? daten->Hauptfenster() : nullptr;
+            if (IMultiuserClientPort* client = fenster ? fenster->MultiuserClient() : nullptr)
+                client->ClientStand(aStand);
+        };
+        return std::make_unique<TMultiuserClient>(aStart.Task, aStart.Parameter.value(QStringLiteral("Server")).toString(),
+                                                  aStart.Parameter.value(QStringLiteral("Port")).toInt(),
+                                                  std::move(anbindung));
+    };
+}
+
+TMultiuserClient::TMultiuserClient(QString aTask, QString aServerIP, int aPort, TMultiuserClientAnbindung aAnbindung)
+    : TWorkerTask(std::move(aTask)), FAnbindung(std::move(aAnbindung)),
+      FLog(FAnbindung.Log ? FAnbindung.Log : TDaten::MultiuserLogger()), FServerIP(aServerIP.trimmed()),
+      FServerPort(aPort > 0 && aPort <= 65535 ? static_cast<quint16>(aPort) : 0)
+{
+    if (!FAnbindung.Uhr)
+        FAnbindung.Uhr = [] { return QDateTime::currentDateTime(); };
+    FAnbindung.ClientVerz = MitSchraegstrich(FAnbindung.ClientVerz);
+}
+
+TMultiuserClient::~TMultiuserClient()
+{
+    Aufraeumen();
+}
+
+void TMultiuserClient::Init()
+{
+    Log(NXLL_TRACE, QStringLiteral("TMultiuserClient initialisiert."));
+    FBeendet = false;
+    FClientID = -1;
+    FAktTransaktionsnr = -1;
+    FLetzterKontakt = 0;
+    // The data owner by its address; a name is looked up once.
+    FServerAdresse = QHostAddress(FServerIP);
+    if (FServerAdresse.isNull() && !FServerIP.isEmpty()) {
+        for (const QHostAddress& adresse : QHostInfo::fromName(FServerIP).addresses()) {
+            if (adresse.protocol() == QAbstractSocket::IPv4Protocol) {
+                FServerAdresse = adresse;
+                break;
+            }
+        }
+    }
+    if (FServerAdresse.isNull() || FServerPort == 0)
+        Log(NXLL_ERROR, QStringLiteral("Server \"%1\" Port %2 ist keine gültige Adresse.").arg(FServerIP).arg(FServerPort));
+    const TMultiuserAdressen adressen = MultiuserAdressen();
+    FOwnIP = EigeneAdresse(adressen.Lauschadresse, FServerAdresse);
+    FVerbindungen = std::make_unique<QThreadPool>();
+    FVerbindungen->setMaxThreadCount(8);
+    FLauscher = std::make_unique<TMultiuserLauscher>(adressen.Lauschadresse, adressen.ClientPort, [this](qintptr aHandle) {
+        if (FBeendet) {
+            QTcpSocket weg;
+            weg.setSocketDescriptor(aHandle);
+            return;
+        }
+        FVerbindungen->start([this, aHandle] { Bediene(aHandle); });
+    });
+    const auto port = FLauscher->Starte();
+    if (!port) {
+        FLauscher.reset();
+        Log(NXLL_ERROR, QStringLiteral("Client lauscht nicht auf Port %1: %2").arg(adressen.ClientPort).arg(port.error()));
+        return;
+    }
+    FPort = *port;
+}
+
+void TMultiuserClient::Aufraeumen()
+{
+    if (FBeendet.exchange(true))
+        return;
+    FLauscher.reset();
+    if (FVerbindungen)
+        FVerbindungen->waitForDone();
+    FVerbindungen.reset();
+    FPort = 0;
+    DeregistriereClient();
+}
+
+QDateTime TMultiuserClient::Jetzt() const
+{
+    return FAnbindung.Uhr();
+}
+
+void TMultiuserClient::Log(int aStufe, const QString& aText) const
+{
+    const auto stufe = static_cast<TNxLoggerLevel>(aStufe);
+    if (FLog && stufe >= FLog->CurrentLevel())
+        FLog->log(stufe, kModul, aText, NXLCAT_RUNNING, nullptr);
+}
+
+void TMultiuserClient::Spur(const QString& aName, bool aStart) const
+{
+    Log(NXLL_TRACE, aName + (aStart ? QStringLiteral(" wird gestartet.") : QStringLiteral(" wird beendet.")));
+}
+
+void TMultiuserClient::AufOberflaeche(std::function<void()> aFunktion) const
+{
+    if (QObject* oberflaeche = FAnbindung.Oberflaeche.data(); oberflaeche && aFunktion)
+        QMetaObject::invokeMethod(oberflaeche, std::move(aFunktion), Qt::QueuedConnection);
+}
+
+TMultiuserClientStand TMultiuserClient::Stand() const
+{
+    TMultiuserClientStand stand;
+    stand.ClientID = FClientID.load();
+    stand.Registriert = stand.ClientID >= 0;
+    stand.AusstehendeAktionen = FAnzahlAusstehend.load();
+    const std::lock_guard sperre(FHalteSperre);
+    stand.DownloadLaeuft = FHalten;
+    return stand;
+}
+
+void TMultiuserClient::MeldeStand()
+{
+    const TMultiuserClientStand stand = Stand();
+    if (FSchonGemeldet && stand == FGemeldet)
+        return;
+    FSchonGemeldet = true;
+    FGemeldet = stand;
+    if (FAnbindung.Stand)
+        AufOberflaeche([funktion = FAnbindung.Stand, stand] { funktion(stand); });
+}
+
+// ---- Messages and timer (task thread) ------------------------------------------------------------
+
+void TMultiuserClient::Nachricht(int aNachricht, const QVariant& aWert, const TNachrichtKontext&)
+{
+    switch (aNachricht) {
+    case NachrichtRemoteAktionAnServer:
+        FAusstehend.push_back(aWert.toString());
+        FAnzahlAusstehend = static_cast<int>(FAusstehend.size());
+        SendeAusstehende();
+        break;
+    case NachrichtTurnierstatus:
+        Log(NXLL_TRACE, QStringLiteral("OMTurnierstatus wird ausgeführt."));
+        FTurnierstatusAngefragt = true;
+        TurnierstatusLaden();
+        SendeAusstehende();
+        break;
+    default:
+        NichtVerstanden(aNachricht, aWert);
+        break;
+    }
+    MeldeStand();
+}
+
+void TMultiuserClient::Timer1()
+{
+    Log(NXLL_TRACE, QStringLiteral("Timer1 wird ausgeführt."));
+    if (FClientID >= 0 && !FDownloadNoetig) {
+        SendeAusstehende();
+        const qint64 letzter = FLetzterKontakt.load();
+        if (FClientID >= 0 && Jetzt().toMSecsSinceEpoch() - letzter > FAnbindung.KeepAliveNachMs
+            && SendKeepAlive() == TAusgang::KeineAntwort)
+            Vergessen(QStringLiteral("KeepAlive ohne Antwort"));
+    }
+    // Not registered (the data owner was unreachable or has forgotten this client) or the last
+    // download broke off: try again now.
+    if (FClientID < 0 || FDownloadNoetig) {
+        if (FTurnierstatusAngefragt)
+            TurnierstatusLaden();
+        else if (FClientID < 0)
+            (void)RegistriereClient();
+    }
+    SendeAusstehende();
+    MeldeStand();
+}
+
+// ---- Exchanges with the data owner (task thread) ---------------------------------------------------
+
+TMultiuserClient::TAusgang TMultiuserClient::RegistriereClient()
+{
+    Spur(QStringLiteral("RegistriereClient"), true);
+    TAustausch austausch(*this);
+    const TRegistrierungsdaten daten{FOwnIP.toIPv4Address(), static_cast<qint32>(FPort.load())};
+    austausch.Schreibe(MultiuserHeader{-1, MuRegistrieren, -1});
+    austausch.Schreibe(KodiereRegistrierung(daten));
+    if (const auto antwort = austausch.Erwarte(MuRegistriert)) {
+        FAktTransaktionsnr = antwort->Transaktionsnr;
+        FClientID = antwort->ClientID;
+        FLetzterKontakt = Jetzt().toMSecsSinceEpoch();
+        Log(NXLL_INFO, QStringLiteral("ClientID %1 erhalten.").arg(antwort->ClientID));
+    } else {
+        Log(NXLL_ERROR, QStringLiteral("Registrierung bei %1:%2 fehlgeschlagen: %3")
+                            .arg(FServerIP)
+                            .arg(FServerPort)
+                            .arg(austausch.Fehler));
+    }
+    Spur(QStringLiteral("RegistriereClient"), false);
+    return austausch.Ausgang;
+}
+
+TMultiuserClient::TAusgang TMultiuserClient::EmpfangeTurnierstatus()
+{
+    Spur(QStringLiteral("EmpfangeTurnierstatus"), true);
+    // The folder holds only what this download brings.
+    QDir().mkpath(FAnbindung.ClientVerz);
+    if (!GetDateiListe(FAnbindung.ClientVerz, QStringLiteral("*.*"), true, true, false).isEmpty()
+        && !LoescheVerzeichnis(FAnbindung.ClientVerz + QLatin1Char('*')))
+        Log(NXLL_WARN, QStringLiteral("Client-Verzeichnis %1 nicht vollständig geleert.").arg(FAnbindung.ClientVerz));
+
+    TAustausch austausch(*this);
+    const qint32 id = FClientID;
+    austausch.Schreibe(MultiuserHeader{id, MuTurnierstatusAnfrage, FAktTransaktionsnr});
+    const auto bereit = austausch.Erwarte(MuDateienFolgen);
+    if (!bereit) {
+        if (austausch.Ausgang == TAusgang::Abgelehnt)
+            Log(NXLL_WARN, QStringLiteral("Anfrage Turnierstatus abgelehnt!"));
+        else
+            Log(NXLL_ERROR, QStringLiteral("Turnierstatus nicht geladen: ") + austausch.Fehler);
+        Spur(QStringLiteral("EmpfangeTurnierstatus"), false);
+        return austausch.Ausgang;
+    }
+    FAktTransaktionsnr = bereit->Transaktionsnr;
+    austausch.Schreibe(MultiuserHeader{id, MuBereitFuerDateien, FAktTransaktionsnr});
+    int dateien = 0;
+    FGeladen.clear();
+    while (austausch.Ok()) {
+        const auto header = austausch.Lese();
+        if (!header || header->Code == MuDateienEnde)
+            break;
+        // Anything but a file block carries nothing to read.
+        if (!IstDateiblock(header->Code))
+            continue;
+        const auto name = austausch.Verbindung().LeseZeile();
+        if (!name) {
+            austausch.Scheitern(TAusgang::KeineAntwort, name.error());
+            break;
+        }
+        const auto gespeichert = SpeichereDatei(austausch.Verbindung(), *name);
+        if (!gespeichert) {
+            austausch.Scheitern(TAusgang::Abgelehnt, gespeichert.error());
+            break;
+        }
+        ++dateien;
+        FGeladen.insert(*gespeichert);
+        austausch.Schreibe(MultiuserHeader{id, MuEmpfangen, FAktTransaktionsnr});
+    }
+    if (austausch.Ok()) {
+        FLetzterKontakt = Jetzt().toMSecsSinceEpoch();
+        Log(NXLL_INFO, QStringLiteral("Turnierstatus geladen (%1 Dateien).").arg(dateien));
+    } else {
+        Log(NXLL_ERROR, QStringLiteral("Turnierstatus nicht vollständig geladen: ") + austausch.Fehler);
+    }
+    Spur(QStringLiteral("EmpfangeTurnierstatus"), false);
+    return austausch.Ausgang;
+}
+
+void TMultiuserClient::TurnierstatusLaden()
+{
+    if (FClientID < 0 && RegistriereClient() != TAusgang::Erfolg)
+        return;
+    {
+        const std::lock_guard sperre(FHalteSperre);
+        FHalten = true;
+    }
+    MeldeStand();
+    const TAusgang ausgang = EmpfangeTurnierstatus();
+    if (ausgang == TAusgang::NichtErreichbar || ausgang == TAusgang::KeineAntwort) {
+        // Tried again at the next tick; what is pushed meanwhile stays held. An owner that took
+        // the greeting but not the request does not know this client (any more).
+        FDownloadNoetig = true;
+        if (ausgang == TAusgang::KeineAntwort) {
+            FClientID = -1;
+            FAktTransaktionsnr = -1;
+        }
+        return;
+    }
+    FDownloadNoetig = false;
+    // The rebuild first, then what was pushed meanwhile and is not in the downloaded journal.
+    const std::lock_guard sperre(FHalteSperre);
+    AufOberflaeche(FAnbindung.Wiederherstellen);
+    QStringList zeilen;
+    for (const TGehalten& eintrag : FGehalten) {
+        if (!eintrag.IstDatei)
+            zeilen.append(eintrag.Text);
+    }
+    QStringList neu = zeilen;
+    if (!zeilen.isEmpty()) {
+        const QStringList journale = GetDateiListe(FAnbindung.ClientVerz, QStringLiteral("*.sav"), false, true, true);
+        if (!journale.isEmpty()) {
+            if (const auto journal = LeseStatusjournal(QDir::fromNativeSeparators(journale.first())))
+                neu = NichtImJournal(zeilen, *journal);
+        }
+    }
+    qsizetype naechste = 0;
+    for (const TGehalten& eintrag : FGehalten) {
+        if (eintrag.IstDatei) {
+            // A file the download brought under the same name, or one it swept away before the
+            // request (the state then holds it), is in the rebuild already.
+            if (FGeladen.contains(eintrag.Name) || !QFileInfo::exists(eintrag.Text))
+                continue;
+            AufOberflaeche([funktion = FAnbindung.KORunde, datei = eintrag.Text] { funktion(datei); });
+        } else if (naechste < neu.size() && neu.at(naechste) == eintrag.Text) {
+            ++naechste;
+            AufOberflaeche([funktion = FAnbindung.ServerAktion, zeile = eintrag.Text] { funktion(zeile); });
+        } else {
+            Log(NXLL_DEBUG, QStringLiteral("Zeile ist schon im Turnierstatus: ") + eintrag.Text);
+        }
+    }
+    FGehalten.clear();
+    FHalten = false;
+}
+
+TMultiuserClient::TAusgang TMultiuserClient::SendeAktion(const QString& aZeile)
+{
+    Spur(QStringLiteral("SendeAktion"), true);
+    TAustausch austausch(*this);
+    const qint32 id = FClientID;
+    austausch.Schreibe(MultiuserHeader{id, MuClientAktion, FAktTransaktionsnr});
+    if (const auto antwort = austausch.Erwarte(MuAktionSenden)) {
+        FAktTransaktionsnr = antwort->Transaktionsnr;
+        austausch.SchreibeZeile(aZeile);
+        if (austausch.Erwarte(MuEmpfangen)) {
+            Log(NXLL_DEBUG, QStringLiteral("Aktion senden abgeschlossen."));
+            FLetzterKontakt = Jetzt().toMSecsSinceEpoch();
+        }
+    }
+    if (austausch.Ausgang == TAusgang::Abgelehnt)
+        Log(NXLL_WARN, QStringLiteral("Gesendete Aktion abgelehnt!"));
+    else if (!austausch.Ok())
+        Log(NXLL_WARN, QStringLiteral("Aktion nicht gesendet (%1), sie bleibt ausstehend: %2").arg(austausch.Fehler, aZeile));
+    Spur(QStringLiteral("SendeAktion"), false);
+    return austausch.Ausgang;
+}
+
+void TMultiuserClient::SendeAusstehende()
+{
+    // Unregistered, the data owner would ignore them: they wait for the registration.
+    while (!FAusstehend.empty() && FClientID >= 0 && !FDownloadNoetig) {
+        const TAusgang ausgang = SendeAktion(FAusstehend.front());
+        if (ausgang == TAusgang::Erfolg || ausgang == TAusgang::Abgelehnt) {
+            // A refused line would be refused again: it is not sent a second time.
+            FAusstehend.pop_front();
+            FAnzahlAusstehend = static_cast<int>(FAusstehend.size());
+            continue;
+        }
+        if (ausgang == TAusgang::KeineAntwort)
+            Vergessen(QStringLiteral("Aktion ohne Antwort"));
+        break;
+    }
+    MeldeStand();
+}
+
+TMultiuserClient::TAusgang TMultiuserClient::SendKeepAlive()
+{
+    Spur(QStringLiteral("SendKeepAlive"), true);
+    TAustausch austausch(*this);
+    austausch.Schreibe(MultiuserHeader{FClientID, MuKeepAlive, FAktTransaktionsnr});
+    if (const auto antwort = austausch.Erwarte(MuKeepAliveBeantwortet)) {
+        FAktTransaktionsnr = antwort->Transaktionsnr;
+        Log(NXLL_DEBUG, QStringLiteral("KeepAlive vom Server akzeptiert."));
+    } else {
+        Log(NXLL_ERROR, QStringLiteral("KeepAlive fehlgeschlagen: ") + austausch.Fehler);
+    }
+    Spur(QStringLiteral("SendKeepAlive"), false);
+    return austausch.Ausgang;
+}
+
+void TMultiuserClient::Vergessen(const QString& aGrund)
+{
+    Log(NXLL_WARN, QStringLiteral("Server kennt Client %1 nicht mehr (%2): neu registrieren und Turnierstatus laden.")
+                       .arg(FClientID.load())
+                       .arg(aGrund));
+    FClientID = -1;
+    FAktTransaktionsnr = -1;
+}
+
+void TMultiuserClient::DeregistriereClient()
+{
+    if (FClientID < 0 || FServerAdresse.isNull())
+        return;
+    Spur(QStringLiteral("DeregistriereClient"), true);
+    // The program is ending: a data owner that does not answer at once is not waited for.
+    TAustausch austausch(*this, std::min(FAnbindung.ZeitlimitMs, 1000));
+    austausch.Schreibe(MultiuserHeader{FClientID, MuAbmelden, FAktTransaktionsnr});
+    if (!austausch.Ok())
+        Log(NXLL_WARN, QStringLiteral("Abmelden fehlgeschlagen: ") + austausch.Fehler);
+    FClientID = -1;
+    Spur(QStringLiteral("DeregistriereClient"), false);
+}
+
+// ---- The listener (pooled connection threads) ------------------------------------------------------
+
+void TMultiuserClient::Bediene(qintptr aHandle)
+{
+    QTcpSocket socket;
+    if (!socket.setSocketDescriptor(aHandle))
+        return;
+    // Pushes come only from the data owner.
+    if (!socket.peerAddress().isEqual(FServerAdresse, QHostAddress::TolerantConversion)) {
+        Log(NXLL_WARN, QStringLiteral("Verbindung von %1 abgewiesen: nur der Server %2 darf senden.")
+                           .arg(socket.peerAddress().toString(), FServerIP));
+        socket.abort();
+        return;
+    }
+    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    TMultiuserVerbindung verbindung(socket, FAnbindung.ZeitlimitMs);
+    if (!verbindung.SchreibeHeader({FClientID, MuBegruessung, FAktTransaktionsnr}))
+        return;
+    while (!FBeendet) {
+        const auto header = verbindung.LeseHeader();
+        if (!header)
+            break;
+        FAktTransaktionsnr = header->Transaktionsnr;
+        if (header->Code == MuServerAktion)
+            EmpfangeServerAktion(verbindung);
+        else if (header->Code == MuDatei)
+            EmpfangeKORundeErstellt(verbindung);
+        FLetzterKontakt = Jetzt().toMSecsSinceEpoch();
+    }
+    socket.abort();
+}
+
+void TMultiuserClient::EmpfangeServerAktion(TMultiuserVerbindung& aVerbindung)
+{
+    Spur(QStringLiteral("EmpfangeServerAktion"), true);
+    if (!aVerbindung.SchreibeHeader({FClientID, MuAktionErwartet, FAktTransaktionsnr}))
+        return;
+    const auto zeile = aVerbindung.LeseZeile();
+    if (!zeile) {
+        Log(NXLL_ERROR, QStringLiteral("Aktion des Servers nicht gelesen: ") + zeile.error());
+        return;
+    }
+    Log(NXLL_INFO, *zeile);
+    Uebergeben({false, *zeile, {}});
+    (void)aVerbindung.SchreibeHeader({FClientID, MuEmpfangen, FAktTransaktionsnr});
+    Spur(QStringLiteral("EmpfangeServerAktion"), false);
+}
+
+void TMultiuserClient::EmpfangeKORundeErstellt(TMultiuserVerbindung& aVerbindung)
+{
+    Spur(QStringLiteral("EmpfangeKORundeErstellt"), true);
+    if (!aVerbindung.SchreibeHeader({FClientID, MuDateiErwartet, FAktTransaktionsnr}))
+        return;
+    const auto name = aVerbindung.LeseZeile();
+    if (!name)
+        return;
+    const auto gespeichert = SpeichereDatei(aVerbindung, *name);
+    if (!gespeichert) {
+        // The exchange ends without a receipt.
+        Log(NXLL_ERROR, gespeichert.error());
+        aVerbindung.Socket().abort();
+        return;
+    }
+    (void)aVerbindung.SchreibeHeader({FClientID, MuEmpfangen, FAktTransaktionsnr});
+    Uebergeben({true, FAnbindung.ClientVerz + *gespeichert, *gespeichert});
+    Spur(QStringLiteral("EmpfangeKORundeErstellt"), false);
+}
+
+tl::expected<QString, QString> TMultiuserClient::SpeichereDatei(TMultiuserVerbindung& aVerbindung, const QString& aDrahtname)
+{
+    const auto abgewiesen = [&](const QString& aGrund) {
+        return tl::make_unexpected(QStringLiteral("Datei \"%1\" abgewiesen: %2").arg(aDrahtname, aGrund));
+    };
+    // A bare name, or one folder ("Tische" or a discipline's) and a name; nothing else.
+    const std::optional<QString> name = SichererDateiname(aDrahtname);
+    if (!name)
+        return abgewiesen(QStringLiteral("nur ein Name oder ein Ordner und ein Name sind erlaubt"));
+    const QString basis = QFileInfo(FAnbindung.ClientVerz).canonicalFilePath();
+    if (basis.isEmpty())
+        return abgewiesen(QStringLiteral("Client-Verzeichnis fehlt"));
+    const QString ziel = FAnbindung.ClientVerz + *name;
+    const QFileInfo zielInfo(ziel);
+    const QString ordner = zielInfo.absolutePath();
+    const QFileInfo ordnerInfo(ordner);
+    if (ordnerInfo.isSymLink())
+        return abgewiesen(QStringLiteral("der Ordner ist eine Verknüpfung"));
+    if (!ordnerInfo.exists() && !QDir().mkdir(ordner))
+        return abgewiesen(QStringLiteral("Ordner kann nicht angelegt werden"));
+    const QString aufgeloest = QFileInfo(ordner).canonicalFilePath();
+    if (aufgeloest != basis && !aufgeloest.startsWith(basis + QLatin1Char('/')))
+        return abgewiesen(QStringLiteral("liegt nicht im Client-Verzeichnis"));
+    // A link in the file's place is replaced, never written through.
+    if (zielInfo.isSymLink())
+        QFile::remove(ziel);
+    if (QFileInfo(ziel).isDir())
+        return abgewiesen(QStringLiteral("an seiner Stelle liegt ein Ordner"));
+    QSaveFile datei(ziel);
+    if (!datei.open(QIODevice::WriteOnly))
+        return abgewiesen(datei.errorString());
+    if (const auto gelesen = aVerbindung.LeseDatei(datei); !gelesen) {
+        datei.cancelWriting();
+        return tl::make_unexpected(QStringLiteral("Datei \"%1\" nicht empfangen: %2").arg(aDrahtname, gelesen.error()));
+    }
+    if (!datei.commit())
+        return abgewiesen(datei.errorString());
+    Log(NXLL_DEBUG, QStringLiteral("Datei %1 empfangen").arg(ziel));
+    return *name;
+}
+
+void TMultiuserClient::Uebergeben(const TGehalten& aEintrag)
+{
+    const std::lock_guard sperre(FHalteSperre);
+    if (FHalten) {
+        FGehalten.push_back(aEintrag);
+        return;
+    }
+    if (aEintrag.IstDatei)
+        AufOberflaeche([funktion = FAnbindung.KORunde, datei = aEintrag.Text] { funktion(datei); });
+    else
+        AufOberflaeche([funktion = FAnbindung.ServerAktion, zeile = aEintrag.Text] { funktion(zeile); });
+}

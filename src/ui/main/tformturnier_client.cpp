@@ -1,0 +1,152 @@
+// The client's end of the program start: the connection dialog, then the client's views, its
+// workers and the link to the data owner. The link downloads the tournament's state and has this
+// window rebuild it; until then the client shows no discipline. The status line follows the
+// link: connected, not connected, actions the data owner has not taken yet.
+
+#include <QLabel>
+#include <QTabWidget>
+
+#include "engines/tbackupcontroller.h"
+#include "engines/tturniercontroller.h"
+#include "model/ports/iworkerbus.h"
+#include "model/tdaten.h"
+#include "model/teinstellungen.h"
+#include "model/tturnier.h"
+#include "ui/dialogs/tclientverbindendlg.h"
+#include "ui/main/programmrolle.h"
+#include "ui/main/steuerung/trollout.h"
+#include "ui/main/tformturnier.h"
+#include "ui_tformturnier.h"
+#include "utility/nxlogging.h"
+#include "utility/tdatamoduletranslation.h"
+
+namespace {
+
+const QString kModul = QStringLiteral("TFormTurnier");
+
+} // namespace
+
+// What the link sees of the window; lives as long as the window.
+class TClientAnsicht : public QObject, public IMultiuserClientPort
+{
+public:
+    explicit TClientAnsicht(TFormTurnier& aFenster) : QObject(&aFenster), FFenster(aFenster) {}
+
+    void TurnierAnzeigen() override { FFenster.ClientTurnierAnzeigen(); }
+    void DisziplinAnzeigen(TDisziplin* aDisziplin) override { FFenster.DisziplinAnzeigen(aDisziplin); }
+    void ClientStand(const TMultiuserClientStand& aStand) override { FFenster.ClientStandAnzeigen(aStand); }
+    void ClientWiederhergestellt(bool aTurnier, const QString& aMeldung) override
+    {
+        FFenster.ClientWiederhergestellt(aTurnier, aMeldung);
+    }
+
+private:
+    TFormTurnier& FFenster;
+};
+
+IMultiuserClientPort* TFormTurnier::MultiuserClient()
+{
+    return FClientAnsicht;
+}
+
+void TFormTurnier::ClientStarten()
+{
+    if (Rolle(FDaten->Einstellungen().Multiuser(), FDaten->MultiuserServer()) != TRolle::Client)
+        return;
+    {
+        TClientVerbindenDlg dialog(this);
+        if (FOptionen.ClientVerbindenAnzeige)
+            FOptionen.ClientVerbindenAnzeige(dialog);
+        else
+            dialog.exec();
+        if (dialog.Abgebrochen()) {
+            // The program ends without its message loop and without any worker.
+            FBeenden = true;
+            return;
+        }
+        FClientServer = dialog.Server();
+        FClientPort = dialog.Port();
+    }
+    getDefaultLogger()->info(kModul, QStringLiteral("Client verbindet mit %1:%2").arg(FClientServer).arg(FClientPort),
+                             NXLCAT_STARTUP);
+    FClientAnsicht = new TClientAnsicht(*this);
+    if (TDataModuleTranslation* modul = FTranslation.get())
+        connect(modul, &TDataModuleTranslation::SpracheGeaendert, this, &TFormTurnier::ClientTexteAnwenden);
+
+    // The data owner's menus went with the role (RolleAnwenden); the list of matches not called
+    // belongs to whoever calls matches.
+    FJvRollOutNichtAufgerufen->hide();
+    JvRollOutResize();
+    FDaten->StarteBackgroundWorker();
+    FDaten->StarteStatusWorker();
+    // No discipline until the rebuild shows the downloaded tournament.
+    QTabWidget* seiten = FUi->PageControlDisziplinen;
+    for (int id = 0; id < TTurnier::AnzahlDisziplinen; ++id) {
+        if (QWidget* tab = DisziplinTab(id))
+            seiten->setTabVisible(seiten->indexOf(tab), false);
+    }
+    ClientStandAnzeigen({});
+    FDaten->StarteMultiuserClient(FClientServer, FClientPort);
+    // The task registers, downloads the state files and hands the rebuild to this thread.
+    if (IWorkerBus* bus = WorkerBus())
+        bus->Post(QString(WorkerTaskMultiuser), NachrichtTurnierstatus, {});
+}
+
+void TFormTurnier::ClientTurnierAnzeigen()
+{
+    TTurnier* turnier = FDaten ? FDaten->Turnier() : nullptr;
+    if (!turnier)
+        return;
+    // The replayed lines go through the controllers, as on the data owner.
+    if (TTurnierController* controller = GTurnierController())
+        controller->SetTurnier(turnier);
+    if (TBackupController* backup = GBackupController())
+        backup->SetTurnier(turnier);
+    // The client keeps a journal of its own, in its own backup folder of the tournament.
+    (void)FDaten->Statusdatei();
+    TurnierInstallieren(turnier);
+    // The discipline tabs with their frames and control panels; the frames and panels read the
+    // role and offer a client only what it may do.
+    TurnierAnzeigen();
+}
+
+void TFormTurnier::ClientStandAnzeigen(const TMultiuserClientStand& aStand)
+{
+    // A new download replaces the tournament: its views go first, while it still exists.
+    if (aStand.DownloadLaeuft && !FClientStand.DownloadLaeuft && FDaten && FDaten->Turnier())
+        AnsichtenFreigeben();
+    FClientStand = aStand;
+    ClientTexteAnwenden(FUebersetzer.Sprache());
+}
+
+void TFormTurnier::ClientWiederhergestellt(bool aTurnier, const QString& aMeldung)
+{
+    if (aTurnier) {
+        AnsichtAktualisieren();
+    } else {
+        const QString text = aMeldung.isEmpty() ? FClientUebersetzer.GetTextOrDefault(QStringLiteral("KeinTurnier"))
+                                                : FClientUebersetzer.GetTextOrDefault(QStringLiteral("Fehler")).arg(aMeldung);
+        WriteStatusLog(text);
+        getDefaultLogger()->warn(kModul, text, NXLCAT_RUNNING);
+    }
+    ClientTexteAnwenden(FUebersetzer.Sprache());
+}
+
+void TFormTurnier::ClientTexteAnwenden(TSprache aSprache)
+{
+    if (!FClientAnsicht)
+        return;
+    FClientUebersetzer.SetSprache(aSprache);
+    const auto text = [this](const char* aID) { return FClientUebersetzer.GetTextOrDefault(QString::fromLatin1(aID)); };
+    QString status;
+    if (FClientStand.DownloadLaeuft)
+        status = text("Download");
+    else if (FClientStand.Registriert)
+        status = text("Verbunden").arg(FClientStand.ClientID).arg(FClientServer).arg(FClientPort);
+    else
+        status = text("NichtVerbunden").arg(FClientServer).arg(FClientPort);
+    if (FClientStand.AusstehendeAktionen > 0)
+        status += QStringLiteral(" - ") + text("Ausstehend").arg(FClientStand.AusstehendeAktionen);
+    FClientStatus = status;
+    FUi->LblStatus->setText(status);
+}

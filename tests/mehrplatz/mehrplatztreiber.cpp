@@ -1,0 +1,491 @@
+// The multi-user test driver: one instance of the program's main window, offscreen, as the data
+// owner or as a client, in a program folder of its own and on loopback ports of its own. It is
+// built from the program's libraries and started as a process by the multi-user tests and the
+// benchmark, which steer it through one command per line on standard input; each command is
+// answered by one line "OK ..." or "FEHLER ..." on standard output.
+//
+//   quib_mehrplatz_treiber --rolle besitzer|client --ordner DIR --serverport N
+//                          [--clientport N] [--szenario NAME] [--sprache de|en]
+//
+// The owner's scenario "turnier" sets up a tournament before the first command: "OD", 16 teams
+// of two players for the Swiss system, "OE", 8 teams for a single knock-out, and 8 tables. The
+// scenarios "gross" and "gross-klein" set up the large benchmark tournament played through.
+//
+// Commands (either role unless said):
+//   info                  OK disziplinen=<n> teams=<n> spiele=<called or running> offen=<n> ...
+//   zustand DATEI         writes the tournament file as built now to DATEI
+//   spiel ID              OK beendet=<0|1> gewinner=<0|1|2> ergebnis=<text>
+//   bild DATEI            a picture of the main window (PNG)
+//   laufend               OK <ids of the matches called or running, blank-separated>
+//   sieger ID TEAM        clicks the match's panel: called (when it is not), then the winner
+//   schweizer_starten     owner: starts "OD" from its control panel through the start dialogs
+//   runde_spielen SEED    owner: finishes every running match of "OD" with seeded winners
+//   ko_starten            owner: starts "OE" as single knock-out from its control panel
+//   ergebnis ID TEAM      owner: finishes the running match through the match controller
+//   beobachte ID          from now on notes when the match is first seen finished here
+//   aufbauzeit            client: OK <ms from the connect click to the rebuilt tournament>
+//   status                client: OK <the link's state as the status line shows it>
+//   gesehen ID            OK <ms since the epoch when it was seen finished, -1 while not>
+// "sieger" and "ergebnis" answer "OK <ms since the epoch when the click or the entry began>".
+//   ende                  closes the main window and ends the process
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSocketNotifier>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <set>
+#include <memory>
+
+#include "engines/tbackupcontroller.h"
+#include "engines/tdisziplin.h"
+#include "engines/tkorunde.h"
+#include "engines/tturniercontroller.h"
+#include "engines/tvorrunde.h"
+#include "model/multiuseradressen.h"
+#include "model/ports/irueckfrageport.h"
+#include "model/tdaten.h"
+#include "model/teinstellungen.h"
+#include "model/tspiel.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+#include "model/zufall.h"
+#include "support/spielerregisterdatei.h"
+#include "ui/dialogs/tclientverbindendlg.h"
+#include "ui/dialogs/tdisziplinkonfigdlg.h"
+#include "ui/dialogs/tdisziplinstartendlg.h"
+#include "ui/display/tspielpanel.h"
+#include "ui/main/steuerung/tdisziplinrollout.h"
+#include "ui/main/tformturnier.h"
+#include "ui_tclientverbindendlg.h"
+#include "ui_tdisziplinkonfigdlg.h"
+#include "ui_tdisziplinstartendlg.h"
+#include "utility/programmpfad.h"
+#include "utility/tdatamoduletranslation.h"
+
+#include "mehrplatzszenario.h"
+
+namespace {
+
+// When the client's user clicked "connect" (ms since the epoch).
+qint64 GVerbindenGeklickt = -1;
+
+// The owner answers every question of the engines with yes (a new Swiss round, a start).
+class Zustimmung : public IRueckfragePort
+{
+public:
+    TRueckfrageAntwort Bestaetigen(const QString& /*aText*/, TRueckfrageKnoepfe aKnoepfe) override
+    {
+        return aKnoepfe == TRueckfrageKnoepfe::JaNein ? TRueckfrageAntwort::Ja : TRueckfrageAntwort::Ok;
+    }
+};
+
+// A loopback port nobody listens on: the start-up window's reachability checks fail at once.
+quint16 FreierPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return 9;
+    return server.serverPort();
+}
+
+bool Schreibe(const QString& aDatei, const QByteArray& aInhalt)
+{
+    QFile datei(aDatei);
+    return datei.open(QIODevice::WriteOnly | QIODevice::Truncate) && datei.write(aInhalt) == aInhalt.size();
+}
+
+// The program folder: settings of the role, an empty player register.
+bool RichteOrdnerEin(const QString& aOrdner, bool aBesitzer, quint16 aServerPort, const QString& aSprache)
+{
+    QDir ordner(aOrdner);
+    if (!ordner.mkpath(QStringLiteral("config")) || !ordner.mkpath(QStringLiteral("db")))
+        return false;
+    const QByteArray frei = QByteArray::number(FreierPort());
+    const QByteArray sprache = aSprache == QLatin1String("en") ? "2" : "1";
+    const QByteArray ini = "[NXLOGGING]\r\nLogLevel=2\r\n[DBLOGGING]\r\nLogLevel=2\r\n"
+                           "[ONLINECHECK]\r\nInternetHost=127.0.0.1\r\nInternetPort=" + frei +
+                           "\r\nVerbandHost=127.0.0.1\r\nVerbandPort=" + frei +
+                           "\r\nQuibInfoHost=127.0.0.1\r\nQuibInfoPort=" + frei +
+                           "\r\n[MULTIUSER]\r\nMultiuser=1\r\nMultiuserServer=" + (aBesitzer ? "1" : "0") +
+                           "\r\nServerIP=127.0.0.1\r\nServerPort=" + QByteArray::number(aServerPort) +
+                           "\r\n[LANGUAGE]\r\nLanguage=" + sprache + "\r\n";
+    if (!Schreibe(ordner.filePath(QStringLiteral("config/Quib.ini")), ini))
+        return false;
+    const QString register_ = ordner.filePath(QStringLiteral("db/spieler.sqlite"));
+    return QFile::exists(register_) || ErstelleSpielerregister(register_).has_value();
+}
+
+class Treiber : public QObject
+{
+public:
+    Treiber(TFormTurnier& aFenster, bool aBesitzer) : FFenster(aFenster), FBesitzer(aBesitzer)
+    {
+        FBefehle = {
+            {QStringLiteral("info"), [this](const QStringList&) { return Info(); }},
+            {QStringLiteral("zustand"), [this](const QStringList& a) { return Zustand(a); }},
+            {QStringLiteral("spiel"), [this](const QStringList& a) { return SpielStand(a); }},
+            {QStringLiteral("laufend"), [this](const QStringList&) { return Laufend(); }},
+            {QStringLiteral("bild"), [this](const QStringList& a) { return Bild(a); }},
+            {QStringLiteral("sieger"), [this](const QStringList& a) { return Sieger(a); }},
+            {QStringLiteral("schweizer_starten"), [this](const QStringList&) { return Starten(0, false); }},
+            {QStringLiteral("ko_starten"), [this](const QStringList&) { return Starten(1, true); }},
+            {QStringLiteral("runde_spielen"), [this](const QStringList& a) { return RundeSpielen(a); }},
+            {QStringLiteral("ergebnis"), [this](const QStringList& a) { return Ergebnis(a); }},
+            {QStringLiteral("beobachte"), [this](const QStringList& a) { return Beobachte(a); }},
+            {QStringLiteral("gesehen"), [this](const QStringList& a) { return Gesehen(a); }},
+            {QStringLiteral("aufbauzeit"), [this](const QStringList&) { return Aufbauzeit(); }},
+            {QStringLiteral("status"), [this](const QStringList&) { return QStringLiteral("OK ") + FFenster.ClientStatus(); }},
+        };
+        // A client notes when its rebuild has shown the tournament: the rebuild runs on this
+        // thread in one go, so the first tick that sees the tournament comes right after it.
+        if (!FBesitzer) {
+            FAufbauUhr.setInterval(1);
+            connect(&FAufbauUhr, &QTimer::timeout, this, [this] {
+                if (Daten()->Turnier()) {
+                    FAufgebaut = QDateTime::currentMSecsSinceEpoch();
+                    FAufbauUhr.stop();
+                }
+            });
+            FAufbauUhr.start();
+        }
+        FUhr.setInterval(1);
+        connect(&FUhr, &QTimer::timeout, this, [this] { Schaue(); });
+        FLeser = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+        connect(FLeser, &QSocketNotifier::activated, this, [this] { Lies(); });
+    }
+
+private:
+    using TAntwort = QString;
+
+    void Lies()
+    {
+        char puffer[4096];
+        const ssize_t n = ::read(STDIN_FILENO, puffer, sizeof puffer);
+        if (n <= 0) {
+            // The steering process is gone: end as "ende" would.
+            FLeser->setEnabled(false);
+            FFenster.close();
+            QCoreApplication::quit();
+            return;
+        }
+        FEingabe.append(puffer, n);
+        qsizetype ende = 0;
+        while ((ende = FEingabe.indexOf('\n')) >= 0) {
+            const QString zeile = QString::fromUtf8(FEingabe.left(ende)).trimmed();
+            FEingabe.remove(0, ende + 1);
+            if (!zeile.isEmpty())
+                Ausfuehren(zeile);
+        }
+    }
+
+    void Ausfuehren(const QString& aZeile)
+    {
+        QStringList teile = aZeile.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QString befehl = teile.takeFirst();
+        if (befehl == QLatin1String("ende")) {
+            Antworte(QStringLiteral("OK"));
+            FLeser->setEnabled(false);
+            FFenster.close();
+            QCoreApplication::quit();
+            return;
+        }
+        const auto it = FBefehle.find(befehl);
+        Antworte(it == FBefehle.end() ? QStringLiteral("FEHLER unbekannter Befehl ") + befehl : it->second(teile));
+    }
+
+    static void Antworte(const QString& aText)
+    {
+        std::fputs((aText + QLatin1Char('\n')).toUtf8().constData(), stdout);
+        std::fflush(stdout);
+    }
+
+    TAntwort Info() const
+    {
+        const TTurnier* turnier = Daten()->Turnier();
+        if (!turnier)
+            return QStringLiteral("OK turnier=0");
+        int disziplinen = 0;
+        int teams = 0;
+        int tabs = 0;
+        int ko = 0;
+        for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
+            const TDisziplin* disziplin = turnier->Disziplin(slot);
+            if (!disziplin)
+                continue;
+            ++disziplinen;
+            teams += static_cast<int>(disziplin->Teams().size());
+            if (disziplin->KORunde(TKORunde::Profi))
+                ++ko;
+            auto* seiten = FFenster.findChild<QTabWidget*>(QStringLiteral("PageControlDisziplinen"));
+            if (QWidget* tab = FFenster.DisziplinTab(slot); seiten && tab && seiten->isTabVisible(seiten->indexOf(tab)))
+                ++tabs;
+        }
+        const TDisziplin* od = turnier->Disziplin(0);
+        const int runde = od && od->AktRunde() ? od->AktRunde()->Rundennummer() : 0;
+        return QStringLiteral("OK turnier=1 disziplinen=%1 teams=%2 spiele=%3 offen=%4 tische=%5 runde=%6 ko=%7 tabs=%8")
+            .arg(disziplinen)
+            .arg(teams)
+            .arg(turnier->SpieleAktuell().size())
+            .arg(turnier->SpieleOffen().size())
+            .arg(Daten()->TischListe().size())
+            .arg(runde)
+            .arg(ko)
+            .arg(tabs);
+    }
+
+    static TAntwort Zustand(const QStringList& aArgumente)
+    {
+        if (aArgumente.size() != 1)
+            return QStringLiteral("FEHLER zustand DATEI");
+        if (!Daten()->Turnier())
+            return QStringLiteral("FEHLER kein Turnier");
+        return Schreibe(aArgumente[0], Daten()->GetTurnierdateiXML()) ? QStringLiteral("OK")
+                                                                       : QStringLiteral("FEHLER schreiben");
+    }
+
+    TAntwort SpielStand(const QStringList& aArgumente) const
+    {
+        const TSpiel* spiel = aArgumente.size() == 1 ? mehrplatz::SpielMitID(aArgumente[0].toInt()) : nullptr;
+        if (!spiel)
+            return QStringLiteral("FEHLER kein Spiel");
+        return QStringLiteral("OK beendet=%1 gewinner=%2 aufgerufen=%3")
+            .arg(spiel->Beendet() ? 1 : 0)
+            .arg(spiel->Gewinner())
+            .arg(spiel->Aufgerufen() ? 1 : 0);
+    }
+
+    static TAntwort Laufend()
+    {
+        QStringList ids;
+        if (const TTurnier* turnier = Daten()->Turnier()) {
+            for (const TSpiel* spiel : turnier->SpieleAktuell())
+                ids << QString::number(spiel->SpielID());
+        }
+        return (QStringLiteral("OK ") + ids.join(QLatin1Char(' '))).trimmed();
+    }
+
+    TAntwort Bild(const QStringList& aArgumente)
+    {
+        if (aArgumente.size() != 1)
+            return QStringLiteral("FEHLER bild DATEI");
+        QApplication::processEvents();
+        return FFenster.grab().save(aArgumente[0]) ? QStringLiteral("OK") : QStringLiteral("FEHLER speichern");
+    }
+
+    // The winner clicked on the match's panel in the overview, as a user at this PC does it.
+    TAntwort Sieger(const QStringList& aArgumente)
+    {
+        if (aArgumente.size() != 2)
+            return QStringLiteral("FEHLER sieger ID TEAM");
+        const qint64 beginn = QDateTime::currentMSecsSinceEpoch();
+        const int id = aArgumente[0].toInt();
+        const int team = aArgumente[1].toInt();
+        TSpielPanel* panel = nullptr;
+        for (TSpielPanel* p : FFenster.findChildren<TSpielPanel*>()) {
+            if (p->Spiel() && p->Spiel()->SpielID() == id && p->isVisible() && p->LblGewinnerTeam1) {
+                panel = p;
+                break;
+            }
+        }
+        if (!panel)
+            return QStringLiteral("FEHLER kein sichtbares Panel");
+        if (!panel->Spiel()->Aufgerufen() && panel->CheckBoxAufgerufen)
+            QTest::mouseClick(panel->CheckBoxAufgerufen, Qt::LeftButton, {}, QPoint(4, panel->CheckBoxAufgerufen->height() / 2));
+        QLabel* label = team == 2 ? panel->LblGewinnerTeam2 : panel->LblGewinnerTeam1;
+        QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+        return QStringLiteral("OK %1").arg(beginn);
+    }
+
+    // A discipline's start from its control panel, through the start and configuration dialogs.
+    TAntwort Starten(int aSlot, bool aKO)
+    {
+        if (!FBesitzer)
+            return QStringLiteral("FEHLER nur der Datenbesitzer");
+        TDisziplinRollOut* panel = FFenster.RollOutVon(aSlot);
+        auto* knopf = panel ? panel->Element<QPushButton>("BtnStarten") : nullptr;
+        if (!knopf || !knopf->isEnabled())
+            return QStringLiteral("FEHLER kein Startknopf");
+        FFenster.SetStartDialogAnzeige([aKO](QDialog& aDialog) {
+            if (auto* start = dynamic_cast<TDisziplinStartenDlg*>(&aDialog)) {
+                start->show();
+                QRadioButton* system = aKO ? start->ui->RBtnSingleKO : start->ui->RBtnSchweizerSystem;
+                QTest::mouseClick(system, Qt::LeftButton, {}, QPoint(6, system->height() / 2));
+                QTest::mouseClick(start->ui->BtnStarten, Qt::LeftButton);
+            } else if (auto* konfig = dynamic_cast<TDisziplinKonfigDlg*>(&aDialog)) {
+                konfig->show();
+                konfig->ui->ComboBoxSpielmodus_1->setCurrentIndex(1);
+                QTest::mouseClick(konfig->ui->BtnWeiter, Qt::LeftButton);
+            }
+        });
+        QTest::mouseClick(knopf, Qt::LeftButton);
+        QApplication::processEvents();
+        const TDisziplin* disziplin = Daten()->Turnier()->Disziplin(aSlot);
+        return disziplin && disziplin->Gestartet() ? QStringLiteral("OK") : QStringLiteral("FEHLER nicht gestartet");
+    }
+
+    TAntwort RundeSpielen(const QStringList& aArgumente)
+    {
+        if (!FBesitzer || aArgumente.size() != 1)
+            return QStringLiteral("FEHLER runde_spielen SEED (Datenbesitzer)");
+        SetzeZufallsSeed(aArgumente[0].toULongLong());
+        const int gespielt = mehrplatz::RundeSpielen(*Daten()->Turnier()->Disziplin(0));
+        QApplication::processEvents();
+        return QStringLiteral("OK %1").arg(gespielt);
+    }
+
+    TAntwort Ergebnis(const QStringList& aArgumente)
+    {
+        if (!FBesitzer || aArgumente.size() != 2)
+            return QStringLiteral("FEHLER ergebnis ID TEAM (Datenbesitzer)");
+        const qint64 beginn = QDateTime::currentMSecsSinceEpoch();
+        TSpiel* spiel = mehrplatz::SpielMitID(aArgumente[0].toInt());
+        if (!spiel)
+            return QStringLiteral("FEHLER kein Spiel");
+        mehrplatz::SpielBeenden(spiel, aArgumente[1].toInt());
+        return QStringLiteral("OK %1").arg(beginn);
+    }
+
+    TAntwort Aufbauzeit() const
+    {
+        if (FBesitzer || FAufgebaut < 0 || GVerbindenGeklickt < 0)
+            return QStringLiteral("OK -1");
+        return QStringLiteral("OK %1").arg(FAufgebaut - GVerbindenGeklickt);
+    }
+
+    TAntwort Beobachte(const QStringList& aArgumente)
+    {
+        if (aArgumente.size() != 1)
+            return QStringLiteral("FEHLER beobachte ID");
+        FBeobachtet.insert(aArgumente[0].toInt());
+        FUhr.start();
+        Schaue();
+        return QStringLiteral("OK");
+    }
+
+    TAntwort Gesehen(const QStringList& aArgumente) const
+    {
+        const auto it = aArgumente.size() == 1 ? FGesehen.find(aArgumente[0].toInt()) : FGesehen.end();
+        return QStringLiteral("OK %1").arg(it == FGesehen.end() ? -1 : it->second);
+    }
+
+    // Every millisecond: the watched matches that are finished now.
+    void Schaue()
+    {
+        for (auto it = FBeobachtet.begin(); it != FBeobachtet.end();) {
+            const TSpiel* spiel = mehrplatz::SpielMitID(*it);
+            if (spiel && spiel->Beendet()) {
+                FGesehen[*it] = QDateTime::currentMSecsSinceEpoch();
+                it = FBeobachtet.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (FBeobachtet.empty())
+            FUhr.stop();
+    }
+
+    TFormTurnier& FFenster;
+    bool FBesitzer;
+    QSocketNotifier* FLeser = nullptr;
+    QByteArray FEingabe;
+    std::map<QString, std::function<TAntwort(const QStringList&)>> FBefehle;
+    QTimer FUhr;
+    QTimer FAufbauUhr;
+    qint64 FAufgebaut = -1;
+    std::set<int> FBeobachtet;
+    std::map<int, qint64> FGesehen;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Offscreen unless a display is there (screenshots under Xvfb).
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("TZ", ":/etc/localtime", 1);
+    QApplication anwendung(argc, argv);
+
+    QCommandLineParser parser;
+    const QCommandLineOption rolle(QStringLiteral("rolle"), QStringLiteral("besitzer or client"), QStringLiteral("rolle"));
+    const QCommandLineOption ordner(QStringLiteral("ordner"), QStringLiteral("program folder"), QStringLiteral("ordner"));
+    const QCommandLineOption serverport(QStringLiteral("serverport"), QStringLiteral("owner's port"), QStringLiteral("port"));
+    const QCommandLineOption clientport(QStringLiteral("clientport"), QStringLiteral("client's port"), QStringLiteral("port"),
+                                        QStringLiteral("0"));
+    const QCommandLineOption szenario(QStringLiteral("szenario"), QStringLiteral("owner's set-up"), QStringLiteral("name"),
+                                      QStringLiteral("turnier"));
+    const QCommandLineOption sprache(QStringLiteral("sprache"), QStringLiteral("de or en"), QStringLiteral("sprache"),
+                                     QStringLiteral("de"));
+    parser.addOptions({rolle, ordner, serverport, clientport, szenario, sprache});
+    parser.process(anwendung);
+    const bool besitzer = parser.value(rolle) == QLatin1String("besitzer");
+    const auto port = static_cast<quint16>(parser.value(serverport).toUInt());
+    if (!parser.isSet(ordner) || port == 0 || (!besitzer && parser.value(rolle) != QLatin1String("client"))) {
+        std::fputs("FEHLER Aufruf: --rolle besitzer|client --ordner DIR --serverport N\n", stdout);
+        return 2;
+    }
+    const QString programmordner = QDir(parser.value(ordner)).absolutePath();
+    if (!RichteOrdnerEin(programmordner, besitzer, port, parser.value(sprache))) {
+        std::fputs("FEHLER Programmordner\n", stdout);
+        return 2;
+    }
+    SetzeProgrammVerzeichnis(programmordner);
+    // Both sides listen on loopback only, on the ports of this run.
+    SetzeMultiuserAdressen({QHostAddress(QHostAddress::LocalHost), besitzer ? port : quint16(0),
+                            static_cast<quint16>(parser.value(clientport).toUInt())});
+
+    TFormTurnier::TOptionen optionen;
+    optionen.StartfensterPauseMs = 0;
+    // The client's user connects to the owner of this run.
+    optionen.ClientVerbindenAnzeige = [port](QDialog& aDialog) {
+        auto* dialog = dynamic_cast<TClientVerbindenDlg*>(&aDialog);
+        if (!dialog)
+            return;
+        dialog->show();
+        dialog->ui->LabeledEditServer->setText(QStringLiteral("127.0.0.1"));
+        dialog->ui->LabeledEditPort->setText(QString::number(port));
+        GVerbindenGeklickt = QDateTime::currentMSecsSinceEpoch();
+        QTest::mouseClick(dialog->ui->ButtonVerbinden, Qt::LeftButton);
+    };
+    int ergebnis = 0;
+    {
+        TFormTurnier fenster(optionen);
+        fenster.FormCreate();
+        if (fenster.Beenden())
+            return 3;
+        fenster.resize(1400, 900);
+        fenster.show();
+        Zustimmung zustimmung;
+        if (besitzer) {
+            Daten()->SetRueckfrage(&zustimmung);
+            const auto eingerichtet = mehrplatz::BesitzerEinrichten(fenster, parser.value(szenario));
+            if (!eingerichtet) {
+                std::fputs((QStringLiteral("FEHLER ") + eingerichtet.error() + QLatin1Char('\n')).toUtf8().constData(), stdout);
+                return 4;
+            }
+        }
+        Treiber treiber(fenster, besitzer);
+        std::fputs("BEREIT\n", stdout);
+        std::fflush(stdout);
+        ergebnis = QApplication::exec();
+        Daten()->SetRueckfrage(nullptr);
+    }
+    return ergebnis;
+}

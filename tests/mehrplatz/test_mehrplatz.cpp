@@ -1,0 +1,301 @@
+// Real instances of the program on loopback, each a driver process with its own program folder:
+// the data owner's state download and pushes as a protocol-level client sees them, and owner
+// and client processes mirroring one tournament.
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "net/multiuserprotokoll.h"
+#include "net/multiusertestclient.h"
+#include "treiberprozess.h"
+
+namespace {
+
+using mehrplatz::TTreiberProzess;
+using mehrplatz::Wert;
+
+bool IstOK(const QString& aAntwort)
+{
+    return aAntwort.startsWith(QLatin1String("OK"));
+}
+
+// The lines of aZeilen of discipline aDiszi and type aTyp (fields 1 and 2 of a line).
+QStringList ZeilenVom(const QStringList& aZeilen, int aDiszi, int aTyp)
+{
+    QStringList treffer;
+    for (const QString& zeile : aZeilen) {
+        const QStringList felder = zeile.split(QStringLiteral("###"));
+        if (felder.size() > 2 && felder[1].toInt() == aDiszi && felder[2].toInt() == aTyp)
+            treffer << zeile;
+    }
+    return treffer;
+}
+
+class MehrplatzTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(FOrdner.isValid()); }
+
+    QString Ordner(const QString& aName) const { return FOrdner.filePath(aName); }
+
+    // The data owner on a free port, its tournament set up.
+    void StarteBesitzer()
+    {
+        FServerPort = mehrplatz::FreierPort();
+        ASSERT_NE(FServerPort, 0);
+        const QString fehler = FBesitzer.Starte({QStringLiteral("besitzer"), Ordner(QStringLiteral("besitzer")), FServerPort});
+        ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+    }
+
+    // A client in its own folder (aName) on a free port; waits until it shows the tournament
+    // unless aWarten is false.
+    std::unique_ptr<TTreiberProzess> StarteClient(const QString& aName, bool aWarten = true,
+                                                  const QString& aSprache = QStringLiteral("de"))
+    {
+        auto client = std::make_unique<TTreiberProzess>();
+        mehrplatz::TTreiberStart start{QStringLiteral("client"), Ordner(aName), FServerPort, mehrplatz::FreierPort()};
+        start.Sprache = aSprache;
+        const QString fehler = client->Starte(start);
+        EXPECT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+        if (aWarten)
+            EXPECT_EQ(Wert(WarteAufTurnier(*client), QStringLiteral("turnier")), 1);
+        return client;
+    }
+
+    static QString WarteAufTurnier(TTreiberProzess& aClient, int aWarteMs = 30000)
+    {
+        return aClient.WarteBis(
+            QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("turnier")) == 1; }, aWarteMs);
+    }
+
+    // The tournament file as each side builds it now, until both are equal (or 20 s passed),
+    // without the attributes that match aOhne (a client never makes ids of its own, so one that
+    // rebuilt from a snapshot and the journal may have counted further; a table's position is
+    // where its row stands on the screen).
+    ::testing::AssertionResult GleicherZustand(TTreiberProzess& aClient, const QString& aOhne = {})
+    {
+        QByteArray besitzer;
+        QByteArray client;
+        for (int versuch = 0; versuch < 100; ++versuch) {
+            const QString a = Ordner(QStringLiteral("zustand_besitzer.xml"));
+            const QString b = Ordner(QStringLiteral("zustand_client.xml"));
+            if (!IstOK(FBesitzer.Befehl(QStringLiteral("zustand ") + a)) || !IstOK(aClient.Befehl(QStringLiteral("zustand ") + b)))
+                return ::testing::AssertionFailure() << "no state file";
+            besitzer = Lies(a);
+            client = Lies(b);
+            if (!aOhne.isEmpty()) {
+                const QRegularExpression ohne(QStringLiteral(" (%1)=\"[^\"]*\"").arg(aOhne));
+                besitzer = QString::fromUtf8(besitzer).remove(ohne).toUtf8();
+                client = QString::fromUtf8(client).remove(ohne).toUtf8();
+            }
+            if (!besitzer.isEmpty() && besitzer == client)
+                return ::testing::AssertionSuccess();
+            QThread::msleep(200);
+        }
+        return ::testing::AssertionFailure() << "the state files differ:\n" << ErsterUnterschied(besitzer, client);
+    }
+
+    static QByteArray Lies(const QString& aDatei)
+    {
+        QFile datei(aDatei);
+        return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray();
+    }
+
+    // The first line where two files differ, for the failure message.
+    static std::string ErsterUnterschied(const QByteArray& aA, const QByteArray& aB)
+    {
+        const QList<QByteArray> a = aA.split('\n');
+        const QList<QByteArray> b = aB.split('\n');
+        for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+            const QByteArray x = a.value(i);
+            const QByteArray y = b.value(i);
+            if (x == y)
+                continue;
+            qsizetype ab = 0;
+            while (ab < x.size() && ab < y.size() && x[ab] == y[ab])
+                ++ab;
+            ab = std::max<qsizetype>(0, ab - 80);
+            return "line " + std::to_string(i + 1) + ":\n  owner:  ..." + x.mid(ab, 300).toStdString() +
+                   "\n  client: ..." + y.mid(ab, 300).toStdString();
+        }
+        return {};
+    }
+
+    QTemporaryDir FOrdner;
+    quint16 FServerPort = 0;
+    TTreiberProzess FBesitzer;
+};
+
+// A protocol-level client registers with the owner's process, downloads the tournament and gets
+// every line of a start and a played round in order.
+TEST_F(MehrplatzTest, BesitzerLiefertZustandUndSchicktJedeZeile)
+{
+    StarteBesitzer();
+    const QString info = FBesitzer.Befehl(QStringLiteral("info"));
+    EXPECT_EQ(Wert(info, QStringLiteral("disziplinen")), 2) << info.toStdString();
+    EXPECT_EQ(Wert(info, QStringLiteral("teams")), 24);
+    EXPECT_EQ(Wert(info, QStringLiteral("tabs")), 2);
+
+    multiusertest::TTestClient client(5000);
+    const auto registriert = client.Registriere(FServerPort);
+    ASSERT_TRUE(registriert.has_value()) << registriert.error().toStdString();
+    const auto dateien = client.LadeZustand(FServerPort);
+    ASSERT_TRUE(dateien.has_value()) << dateien.error().toStdString();
+    ASSERT_FALSE(dateien->empty());
+    EXPECT_EQ(dateien->front().Block, MuBlockTurnierdatei);
+    EXPECT_TRUE(dateien->front().Name.endsWith(QLatin1String(".xml")));
+    EXPECT_TRUE(dateien->front().Inhalt.contains("Mehrplatz-Cup"));
+
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
+    const QString laufend = FBesitzer.Befehl(QStringLiteral("laufend"));
+    const QStringList ids = laufend.mid(3).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ASSERT_EQ(ids.size(), 8) << laufend.toStdString();
+    const QString gespielt = FBesitzer.Befehl(QStringLiteral("runde_spielen 7"));
+    ASSERT_EQ(gespielt, QStringLiteral("OK 8"));
+
+    // Every match of round 1 finished reaches the client as its line, in the owner's order.
+    const auto endzeilen = [&client] { return ZeilenVom(client.Zeilen(), 0, 1); };
+    for (int i = 0; i < 100 && endzeilen().size() < 8; ++i)
+        QThread::msleep(50);
+    const QStringList ende = endzeilen();
+    ASSERT_EQ(ende.size(), 8);
+    EXPECT_EQ(ZeilenVom(client.Zeilen(), 0, 60).size(), 1);
+    for (const QString& id : ids) {
+        const QString stand = FBesitzer.Befehl(QStringLiteral("spiel ") + id);
+        EXPECT_EQ(Wert(stand, QStringLiteral("beendet")), 1) << id.toStdString();
+    }
+}
+
+// A client registers, downloads and rebuilds the owner's tournament with its discipline tabs; a
+// Swiss start and a seeded round played on the owner leave the client's state file equal to
+// the owner's.
+TEST_F(MehrplatzTest, ClientBautAufUndFolgtEinerSchweizerRunde)
+{
+    StarteBesitzer();
+    auto client = StarteClient(QStringLiteral("client"));
+    const QString info = client->Befehl(QStringLiteral("info"));
+    EXPECT_EQ(Wert(info, QStringLiteral("disziplinen")), 2) << info.toStdString();
+    EXPECT_EQ(Wert(info, QStringLiteral("teams")), 24);
+    EXPECT_EQ(Wert(info, QStringLiteral("tische")), 8);
+    EXPECT_EQ(Wert(info, QStringLiteral("tabs")), 2);
+    EXPECT_TRUE(client->Befehl(QStringLiteral("status")).startsWith(QLatin1String("OK Quib-Client 0 verbunden mit 127.0.0.1:")));
+    EXPECT_TRUE(GleicherZustand(*client));
+
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
+    const QString gestartet = client->WarteBis(QStringLiteral("info"), [](const QString& a) {
+        return Wert(a, QStringLiteral("spiele")) == 8 && Wert(a, QStringLiteral("runde")) == 1;
+    });
+    EXPECT_EQ(Wert(gestartet, QStringLiteral("spiele")), 8) << gestartet.toStdString();
+    ASSERT_EQ(FBesitzer.Befehl(QStringLiteral("runde_spielen 7")), QStringLiteral("OK 8"));
+    EXPECT_TRUE(GleicherZustand(*client));
+    if (qEnvironmentVariableIsSet("QUIB_SCREENSHOTS"))
+        client->Befehl(QStringLiteral("bild /tmp/mehrplatz_client.png"));
+}
+
+// A winner clicked on one client goes to the owner, which replays it and pushes it back to every
+// client; the other client runs in English.
+TEST_F(MehrplatzTest, SiegerklickEinesClientsGehtZumBesitzerUndZuAllenZurueck)
+{
+    StarteBesitzer();
+    auto eins = StarteClient(QStringLiteral("eins"));
+    auto zwei = StarteClient(QStringLiteral("zwei"), true, QStringLiteral("en"));
+    EXPECT_TRUE(zwei->Befehl(QStringLiteral("status")).startsWith(QLatin1String("OK Quib client 1 connected to 127.0.0.1:")));
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
+    for (TTreiberProzess* client : {eins.get(), zwei.get()})
+        client->WarteBis(QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("spiele")) == 8; });
+    const QStringList ids = FBesitzer.Befehl(QStringLiteral("laufend")).mid(3).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ASSERT_FALSE(ids.isEmpty());
+    const QString id = ids.front();
+
+    ASSERT_TRUE(IstOK(eins->Befehl(QStringLiteral("sieger %1 2").arg(id))));
+    for (TTreiberProzess* p : {&FBesitzer, eins.get(), zwei.get()}) {
+        const QString stand = p->WarteBis(QStringLiteral("spiel ") + id,
+                                          [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; });
+        EXPECT_EQ(Wert(stand, QStringLiteral("beendet")), 1) << p->Start().Rolle.toStdString() << " " << stand.toStdString();
+        EXPECT_EQ(Wert(stand, QStringLiteral("gewinner")), 2) << stand.toStdString();
+    }
+    EXPECT_TRUE(GleicherZustand(*zwei));
+}
+
+// A discipline started as a single knock-out on the owner reaches the client as its bracket.
+TEST_F(MehrplatzTest, KOStartErreichtDenClientMitSeinemBaum)
+{
+    StarteBesitzer();
+    auto client = StarteClient(QStringLiteral("client"));
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ko_starten"))));
+    const QString besitzer = FBesitzer.Befehl(QStringLiteral("info"));
+    ASSERT_EQ(Wert(besitzer, QStringLiteral("ko")), 1) << besitzer.toStdString();
+    const QString info = client->WarteBis(QStringLiteral("info"), [&besitzer](const QString& a) {
+        return Wert(a, QStringLiteral("ko")) == 1 && Wert(a, QStringLiteral("spiele")) == Wert(besitzer, QStringLiteral("spiele"));
+    });
+    EXPECT_EQ(Wert(info, QStringLiteral("ko")), 1) << info.toStdString();
+    EXPECT_EQ(Wert(info, QStringLiteral("spiele")), Wert(besitzer, QStringLiteral("spiele"))) << info.toStdString();
+    EXPECT_TRUE(GleicherZustand(*client, QStringLiteral("Position")));
+}
+
+// A client restarted in the same folder downloads and rebuilds afresh and follows on.
+TEST_F(MehrplatzTest, NeugestarteterClientBautNeuAuf)
+{
+    StarteBesitzer();
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
+    {
+        auto client = StarteClient(QStringLiteral("client"));
+        client->Beende();
+    }
+    ASSERT_EQ(FBesitzer.Befehl(QStringLiteral("runde_spielen 3")), QStringLiteral("OK 8"));
+    auto client = StarteClient(QStringLiteral("client"));
+    EXPECT_TRUE(GleicherZustand(*client, QStringLiteral("IDCounter_[A-Za-z]+")));
+}
+
+// The owner unreachable at the client's start, then restarted under the client: the client
+// registers at its next tick once the owner is there, and after the restart it notices that the
+// owner no longer knows it, registers again, downloads and rebuilds.
+TEST_F(MehrplatzTest, ClientUeberstehtFehlendenUndNeugestartetenBesitzer)
+{
+    FServerPort = mehrplatz::FreierPort();
+    auto client = StarteClient(QStringLiteral("client"), false);
+    EXPECT_EQ(Wert(client->Befehl(QStringLiteral("info")), QStringLiteral("turnier")), 0);
+    EXPECT_TRUE(client->WarteBis(QStringLiteral("status"), [](const QString& a) {
+        return a.startsWith(QLatin1String("OK Keine Verbindung"));
+    }).startsWith(QLatin1String("OK Keine Verbindung")));
+
+    ASSERT_TRUE(FBesitzer.Starte({QStringLiteral("besitzer"), Ordner(QStringLiteral("besitzer")), FServerPort}).isEmpty());
+    EXPECT_EQ(Wert(WarteAufTurnier(*client, 45000), QStringLiteral("turnier")), 1);
+
+    FBesitzer.Beende();
+    ASSERT_TRUE(FBesitzer.Starte({QStringLiteral("besitzer"), Ordner(QStringLiteral("besitzer")), FServerPort}).isEmpty());
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
+    const QString info = client->WarteBis(
+        QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("spiele")) == 8; }, 80000);
+    EXPECT_EQ(Wert(info, QStringLiteral("spiele")), 8) << info.toStdString();
+    EXPECT_TRUE(GleicherZustand(*client, QStringLiteral("IDCounter_[A-Za-z]+")));
+}
+
+// A winner clicked while the owner is gone stays pending, and the status line says so.
+TEST_F(MehrplatzTest, AktionOhneBesitzerBleibtAusstehend)
+{
+    StarteBesitzer();
+    auto client = StarteClient(QStringLiteral("client"));
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
+    client->WarteBis(QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("spiele")) == 8; });
+    const QStringList ids = client->Befehl(QStringLiteral("laufend")).mid(3).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ASSERT_FALSE(ids.isEmpty());
+    FBesitzer.Abbrechen();
+
+    ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("sieger %1 1").arg(ids.front()))));
+    const QString status = client->WarteBis(QStringLiteral("status"), [](const QString& a) {
+        return a.contains(QLatin1String("warten auf das Quib-Hauptprogramm"));
+    });
+    EXPECT_TRUE(status.contains(QLatin1String("Aktion(en) warten auf das Quib-Hauptprogramm"))) << status.toStdString();
+    // The client's own view waits for the owner's answer.
+    EXPECT_EQ(Wert(client->Befehl(QStringLiteral("spiel ") + ids.front()), QStringLiteral("beendet")), 0);
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+#pragma once
+
+// One multi-user driver as a process: started with its role, folder and ports, steered by one
+// command line at a time, each answered by one line. Shared by the multi-user tests and the
+// benchmark.
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTcpServer>
+#include <QThread>
+
+#include <functional>
+
+#ifndef QUIB_MEHRPLATZ_TREIBER
+#error "QUIB_MEHRPLATZ_TREIBER must name the driver program"
+#endif
+
+namespace mehrplatz {
+
+// A loopback port free just now.
+inline quint16 FreierPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return server.serverPort();
+}
+
+struct TTreiberStart {
+    // "besitzer" or "client".
+    QString Rolle;
+    QString Ordner;
+    quint16 ServerPort = 0;
+    quint16 ClientPort = 0;
+    QString Szenario = QStringLiteral("turnier");
+    QString Sprache = QStringLiteral("de");
+};
+
+class TTreiberProzess
+{
+public:
+    TTreiberProzess() { FProzess.setProcessChannelMode(QProcess::ForwardedErrorChannel); }
+    ~TTreiberProzess() { Beende(); }
+    TTreiberProzess(const TTreiberProzess&) = delete;
+    TTreiberProzess& operator=(const TTreiberProzess&) = delete;
+
+    // Starts the driver and waits for its "BEREIT"; the first line that is not, as the error.
+    [[nodiscard]] QString Starte(const TTreiberStart& aStart, int aWarteMs = 60000)
+    {
+        FStart = aStart;
+        FProzess.start(QStringLiteral(QUIB_MEHRPLATZ_TREIBER),
+                       {QStringLiteral("--rolle"), aStart.Rolle, QStringLiteral("--ordner"), aStart.Ordner,
+                        QStringLiteral("--serverport"), QString::number(aStart.ServerPort), QStringLiteral("--clientport"),
+                        QString::number(aStart.ClientPort), QStringLiteral("--szenario"), aStart.Szenario,
+                        QStringLiteral("--sprache"), aStart.Sprache});
+        if (!FProzess.waitForStarted(10000))
+            return QStringLiteral("nicht gestartet: ") + FProzess.errorString();
+        const QString zeile = LiesZeile(aWarteMs);
+        return zeile == QLatin1String("BEREIT") ? QString() : zeile.isEmpty() ? QStringLiteral("keine Antwort") : zeile;
+    }
+
+    // One command; its answer line (empty when none came in time).
+    QString Befehl(const QString& aBefehl, int aWarteMs = 30000)
+    {
+        if (FProzess.state() != QProcess::Running)
+            return {};
+        FProzess.write((aBefehl + QLatin1Char('\n')).toUtf8());
+        FProzess.waitForBytesWritten(5000);
+        return LiesZeile(aWarteMs);
+    }
+
+    // Repeats aBefehl until aPruefe takes its answer or aWarteMs have passed; the last answer.
+    QString WarteBis(const QString& aBefehl, const std::function<bool(const QString&)>& aPruefe, int aWarteMs = 30000)
+    {
+        QElapsedTimer uhr;
+        uhr.start();
+        QString antwort;
+        while (true) {
+            antwort = Befehl(aBefehl);
+            if (aPruefe(antwort) || uhr.elapsed() > aWarteMs)
+                return antwort;
+            QThread::msleep(50);
+        }
+    }
+
+    // "ende", then the process's end (killed when it does not end in time).
+    void Beende()
+    {
+        if (FProzess.state() == QProcess::NotRunning)
+            return;
+        Befehl(QStringLiteral("ende"), 5000);
+        FProzess.closeWriteChannel();
+        if (!FProzess.waitForFinished(15000)) {
+            FProzess.kill();
+            FProzess.waitForFinished(5000);
+        }
+    }
+
+    // Ends the process at once, as a crash or a pulled plug would.
+    void Abbrechen()
+    {
+        FProzess.kill();
+        FProzess.waitForFinished(5000);
+    }
+
+    [[nodiscard]] bool Laeuft() const { return FProzess.state() == QProcess::Running; }
+    [[nodiscard]] int Exitcode() const { return FProzess.exitCode(); }
+    [[nodiscard]] const TTreiberStart& Start() const { return FStart; }
+
+private:
+    QString LiesZeile(int aWarteMs)
+    {
+        QDeadlineTimer frist(aWarteMs);
+        while (!FProzess.canReadLine()) {
+            if (frist.hasExpired() || FProzess.state() != QProcess::Running)
+                return FProzess.canReadLine() ? QString::fromUtf8(FProzess.readLine()).trimmed() : QString();
+            FProzess.waitForReadyRead(static_cast<int>(std::min<qint64>(frist.remainingTime(), 200)));
+        }
+        return QString::fromUtf8(FProzess.readLine()).trimmed();
+    }
+
+    QProcess FProzess;
+    TTreiberStart FStart;
+};
+
+// The value of "name=" in an answer line ("OK a=1 b=2"), or -1.
+inline int Wert(const QString& aAntwort, const QString& aName)
+{
+    for (const QString& teil : aAntwort.split(QLatin1Char(' '))) {
+        if (teil.startsWith(aName + QLatin1Char('=')))
+            return teil.mid(aName.size() + 1).toInt();
+    }
+    return -1;
+}
+
+} // namespace mehrplatz
