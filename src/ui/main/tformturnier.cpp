@@ -225,13 +225,11 @@ void TFormTurnier::FormCreate()
     if (FSpielerliste)
         FSpielerliste->Fuelle();
 
-    // 16. The client connects to the data owner.
-    ClientStarten();
-}
-
-    // The start screen on the data owner.
+    // 15. The start screen on the data owner; 16. the client connects to the data owner.
     if (FDaten->MultiuserServer())
         ZeigeTurnierStartDialog();
+    else
+        ClientStarten();
 }
 
 void TFormTurnier::SpracheAnwenden(TSprache aSprache)
