@@ -18,6 +18,7 @@
 #include "engines/tvorrunde.h"
 #include "engines/twiederherstellung_ablauf.h"
 #include "engines/twiederherstellung_auswahl.h"
+#include "engines/vorrundenende.h"
 #include "engines/xmlrunden.h"
 #include "model/ports/idisziplinframeport.h"
 #include "model/ports/idisziplinrolloutport.h"
@@ -256,17 +257,14 @@ tl::expected<TClientWiederherstellungsBericht, QString> ClientWiederherstellung(
     }
     uhr.Ende(QStringLiteral("Zeit Disziplinen wiederherstellen: "));
 
-    // 7. Common preliminaries: an ended one leaves the screens' placings to the disciplines it
-    //    fed, a running one shows its standings and the registrations of those disciplines go.
+    // 7. Common preliminaries: an ended one hands its teams again to the disciplines it fed,
+    //    as the restore does; a running one shows its standings and the registrations of those
+    //    disciplines go.
+    (void)GemeinsameVorrundenWiederherstellen(*turnier);
     for (const int slot : {SlotGE, SlotGD}) {
         TDisziplin* gemeinsam = turnier->Disziplin(slot);
-        if (!gemeinsam || !gemeinsam->Gestartet())
+        if (!gemeinsam || !gemeinsam->Gestartet() || gemeinsam->VorrundeBeendet())
             continue;
-        if (gemeinsam->VorrundeBeendet()) {
-            gemeinsam->SetZeigePlatzierungenInfo(false);
-            continue;
-        }
-        gemeinsam->ErstellePlatzierungen();
         for (int andere = 0; andere < AnzahlSlots; ++andere) {
             TDisziplin* d = turnier->Disziplin(andere);
             if (d && andere != slot && d->Einzel() == (slot == SlotGE) && d->Kategorie() != 5)
