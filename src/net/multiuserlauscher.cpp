@@ -1,6 +1,7 @@
 #include "net/multiuserlauscher.h"
 
 #include <QTcpServer>
+#include <QTcpSocket>
 
 namespace {
 
@@ -50,4 +51,22 @@ void TMultiuserLauscher::run()
     FGenommen = annehmer.serverPort();
     FBereit.release();
     exec();
+}
+
+tl::expected<quint16, QString> StarteLauscher(std::unique_ptr<TMultiuserLauscher>& aLauscher, const QHostAddress& aAdresse,
+                                              quint16 aPort, QThreadPool& aPool, const std::atomic<bool>& aBeendet,
+                                              std::function<void(qintptr)> aBediene)
+{
+    aLauscher = std::make_unique<TMultiuserLauscher>(aAdresse, aPort, [&aPool, &aBeendet, aBediene = std::move(aBediene)](qintptr aHandle) {
+        if (aBeendet) {
+            QTcpSocket weg;
+            weg.setSocketDescriptor(aHandle);
+            return;
+        }
+        aPool.start([aBediene, aHandle] { aBediene(aHandle); });
+    });
+    const auto port = aLauscher->Starte();
+    if (!port)
+        aLauscher.reset();
+    return port;
 }

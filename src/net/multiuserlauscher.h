@@ -7,8 +7,11 @@
 #include <QHostAddress>
 #include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 #include <tl/expected.hpp>
 
@@ -34,3 +37,10 @@ private:
     QString FFehler;
     quint16 FGenommen = 0;
 };
+
+// Starts a listener whose connections are served on aPool by aBediene, or closed at once once
+// aBeendet is set (the side is ending). On success aLauscher holds it and the port taken is
+// returned; on failure aLauscher stays empty.
+tl::expected<quint16, QString> StarteLauscher(std::unique_ptr<TMultiuserLauscher>& aLauscher, const QHostAddress& aAdresse,
+                                              quint16 aPort, QThreadPool& aPool, const std::atomic<bool>& aBeendet,
+                                              std::function<void(qintptr)> aBediene);

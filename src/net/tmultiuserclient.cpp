@@ -210,17 +210,9 @@ void TMultiuserClient::Init()
     FOwnIP = EigeneAdresse(adressen.Lauschadresse, FServerAdresse);
     FVerbindungen = std::make_unique<QThreadPool>();
     FVerbindungen->setMaxThreadCount(8);
-    FLauscher = std::make_unique<TMultiuserLauscher>(adressen.Lauschadresse, adressen.ClientPort, [this](qintptr aHandle) {
-        if (FBeendet) {
-            QTcpSocket weg;
-            weg.setSocketDescriptor(aHandle);
-            return;
-        }
-        FVerbindungen->start([this, aHandle] { Bediene(aHandle); });
-    });
-    const auto port = FLauscher->Starte();
+    const auto port = StarteLauscher(FLauscher, adressen.Lauschadresse, adressen.ClientPort, *FVerbindungen, FBeendet,
+                                     [this](qintptr aHandle) { Bediene(aHandle); });
     if (!port) {
-        FLauscher.reset();
         Log(NXLL_ERROR, QStringLiteral("Client lauscht nicht auf Port %1: %2").arg(adressen.ClientPort).arg(port.error()));
         return;
     }

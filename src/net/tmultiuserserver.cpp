@@ -99,17 +99,9 @@ void TMultiuserServer::Init()
     FVerbindungen = std::make_unique<QThreadPool>();
     FVerbindungen->setMaxThreadCount(32);
     const TMultiuserAdressen adressen = MultiuserAdressen();
-    FLauscher = std::make_unique<TMultiuserLauscher>(adressen.Lauschadresse, adressen.ServerPort, [this](qintptr aHandle) {
-        if (FBeendet) {
-            QTcpSocket weg;
-            weg.setSocketDescriptor(aHandle);
-            return;
-        }
-        FVerbindungen->start([this, aHandle] { Bediene(aHandle); });
-    });
-    const auto port = FLauscher->Starte();
+    const auto port = StarteLauscher(FLauscher, adressen.Lauschadresse, adressen.ServerPort, *FVerbindungen, FBeendet,
+                                     [this](qintptr aHandle) { Bediene(aHandle); });
     if (!port) {
-        FLauscher.reset();
         Log(NXLL_ERROR, QStringLiteral("Server lauscht nicht auf Port %1: %2").arg(adressen.ServerPort).arg(port.error()));
         return;
     }
