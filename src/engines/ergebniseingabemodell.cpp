@@ -180,3 +180,23 @@ TErgebnisEingabe TErgebnisEingabeModell::Abbrechen()
 {
     return TErgebnisEingabe{};
 }
+
+TErgebnisAbfrage LaufendesErgebnisAbfragen(TSpiel& aSpiel, const std::function<void(TSpiel&)>& aZwischenAnzeige)
+{
+    TDaten* daten = Daten();
+    IErgebnisPort* dialoge = daten ? daten->ErgebnisDialoge() : nullptr;
+    if (!dialoge)
+        return TErgebnisAbfrage::Abgebrochen;
+    TErgebnisEingabe eingabe = dialoge->ErgebnisEingeben(aSpiel, false);
+    if (eingabe.Abgebrochen)
+        return TErgebnisAbfrage::Abgebrochen;
+    aSpiel.SetSaetze(std::move(eingabe.Saetze));
+    if (eingabe.Zwischenergebnis) {
+        if (aZwischenAnzeige)
+            aZwischenAnzeige(aSpiel);
+        daten->UpdateZwischenergebnisInfo();
+        return TErgebnisAbfrage::Zwischenergebnis;
+    }
+    aSpiel.SetGewinner(eingabe.Gewinner);
+    return TErgebnisAbfrage::Beendet;
+}

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "model/ports/iergebnisport.h"
@@ -98,3 +99,12 @@ private:
     bool FGewinnerGeaendert = false;
     TSaetze FSaetze;
 };
+
+// How the set-by-set entry of a called, unfinished match ended.
+enum class TErgebnisAbfrage { Abgebrochen, Zwischenergebnis, Beendet };
+
+// Asks the result dialogs for a called match's result and takes the answer in: the sets always;
+// an intermediate result is shown through aZwischenAnzeige and the hub's intermediate-result
+// info, a final one sets the winner (finishing the match is the caller's). Without result dialogs
+// it counts as cancelled.
+TErgebnisAbfrage LaufendesErgebnisAbfragen(TSpiel& aSpiel, const std::function<void(TSpiel&)>& aZwischenAnzeige);

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QVariant>
 
+#include "engines/ergebniseingabemodell.h"
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
 #include "model/idstext.h"
@@ -366,23 +367,12 @@ void TSpielPanelAktionen::UnentschiedenClick()
     WiederaufrufPanelBeenden(*spiel);
     const TDisziplin* disziplin = DisziplinVon(*spiel);
     if (disziplin && disziplin->ErgebnisEingabe()) {
-        const TDaten* daten = Daten();
-        IErgebnisPort* dialoge = daten ? daten->ErgebnisDialoge() : nullptr;
-        if (!dialoge)
-            return;
-        TErgebnisEingabe eingabe = dialoge->ErgebnisEingeben(*spiel, false);
-        if (eingabe.Abgebrochen)
-            return;
-        spiel->SetSaetze(std::move(eingabe.Saetze));
-        if (eingabe.Zwischenergebnis) {
-            ZeigeZwischenergebnis(*spiel);
+        const auto zwischen = [this](TSpiel& aSpiel) {
+            ZeigeZwischenergebnis(aSpiel);
             FPanel->ZeigeZwischenergebnis();
-            if (TDaten* hub = Daten())
-                hub->UpdateZwischenergebnisInfo();
-            return;
-        }
-        spiel->SetGewinner(eingabe.Gewinner);
-        ErgebnisUebernehmen(*spiel);
+        };
+        if (LaufendesErgebnisAbfragen(*spiel, zwischen) == TErgebnisAbfrage::Beendet)
+            ErgebnisUebernehmen(*spiel);
         return;
     }
     // Without result entry the link is the draw; a knock-out match has none.

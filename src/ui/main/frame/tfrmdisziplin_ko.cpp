@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include "engines/ergebniseingabemodell.h"
 #include "engines/frameaktionen.h"
 #include "engines/tdisziplin.h"
 #include "engines/tkorunde.h"
@@ -175,22 +176,8 @@ void TFrmDisziplin::GridKODblClick(int aKORundenID, const QModelIndex& aIndex)
     if (!spiel->Tisch())
         return;
     if (FDisziplin->ErgebnisEingabe()) {
-        TDaten* daten = Daten();
-        IErgebnisPort* dialoge = daten ? daten->ErgebnisDialoge() : nullptr;
-        if (!dialoge)
-            return;
-        TErgebnisEingabe eingabe = dialoge->ErgebnisEingeben(*spiel, false);
-        if (eingabe.Abgebrochen)
-            return;
-        spiel->SetSaetze(std::move(eingabe.Saetze));
-        if (eingabe.Zwischenergebnis) {
-            if (FZwischenergebnisAnzeige)
-                FZwischenergebnisAnzeige(*spiel);
-            daten->UpdateZwischenergebnisInfo();
-            return;
-        }
-        spiel->SetGewinner(eingabe.Gewinner);
-        (void)controller->SpielAusblendenUndBeenden(spiel);
+        if (LaufendesErgebnisAbfragen(*spiel, FZwischenergebnisAnzeige) == TErgebnisAbfrage::Beendet)
+            (void)controller->SpielAusblendenUndBeenden(spiel);
         return;
     }
     // Results by winner only: the double-clicked name wins; a cell naming neither team enters
