@@ -124,6 +124,30 @@ QSqlDatabase TDatenbankLokal::Verbindung(QString* aFehler)
     return db;
 }
 
+bool TDatenbankLokal::StapelBeginnen()
+{
+    QSqlDatabase db = Verbindung();
+    if (!db.isOpen())
+        return false;
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("SAVEPOINT stapel"));
+}
+
+void TDatenbankLokal::StapelBeenden()
+{
+    QSqlDatabase db = Verbindung();
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("RELEASE stapel")))
+        return;
+    // The writes could not be committed: they are given up, and the connection is left
+    // without the open savepoint so later writes are not held in it.
+    SetDBError(true);
+    DBLogger()->error(kModul, QStringLiteral("Fehler beim Speichern mehrerer Spieler"));
+    DBLogger()->error(kModul, query.lastError().text());
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK TO stapel"));
+    QSqlQuery(db).exec(QStringLiteral("RELEASE stapel"));
+}
+
 bool TDatenbankLokal::IsConnected()
 {
     const QSqlDatabase db = FVerbindungen->VorhandeneVerbindung();
@@ -258,7 +282,7 @@ void TDatenbankLokal::ZeitpunktLetzteAktualisierung(const QDateTime& aLastChange
         }
         ok = ok && transaktion.Festschreiben();
         if (!ok)
-            fehler = query.lastError().isValid() ? query.lastError().text() : db.lastError().text();
+            fehler = query.lastError().isValid() ? query.lastError().text() : transaktion.Fehler();
     }
     if (!ok) {
         SetDBError(true);
@@ -291,7 +315,7 @@ void TDatenbankLokal::CheckLokaleDBSchema()
         ok = query.exec(QStringLiteral("ALTER TABLE \"spieler\" ADD COLUMN \"lizenz\" CHAR(1) NOT NULL DEFAULT 'Z'"));
     if (!ok) {
         DBLogger()->error(kModul, QStringLiteral("Fehler beim Ändern der Spielerdatenbank"));
-        DBLogger()->error(kModul, query.lastError().isValid() ? query.lastError().text() : db.lastError().text());
+        DBLogger()->error(kModul, query.lastError().isValid() ? query.lastError().text() : transaktion.Fehler());
         return;
     }
     bool hatZeile = false;
@@ -312,7 +336,7 @@ void TDatenbankLokal::CheckLokaleDBSchema()
     ok = ok && transaktion.Festschreiben();
     if (!ok) {
         DBLogger()->error(kModul, QStringLiteral("Fehler beim Ändern der Metadaten"));
-        DBLogger()->error(kModul, query.lastError().isValid() ? query.lastError().text() : db.lastError().text());
+        DBLogger()->error(kModul, query.lastError().isValid() ? query.lastError().text() : transaktion.Fehler());
         return;
     }
     QMutexLocker lock(&FMetadatenSperre);

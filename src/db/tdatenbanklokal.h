@@ -71,6 +71,9 @@ public:
     [[nodiscard]] QHash<QString, QString> LokaleMetadaten() const;
     // Adds the licence column and its metadata row when either is missing, in one transaction.
     void CheckLokaleDBSchema() override;
+    // A savepoint on this thread's connection; its end commits the outermost one.
+    bool StapelBeginnen() override;
+    void StapelBeenden() override;
     // The ITSF country codes, in table order.
     [[nodiscard]] QStringList LadeLaendercodes() override;
 

@@ -563,7 +563,7 @@ void TDatenbankLokal::UpdateSpieler(const TSpieler& aSpieler)
                 throw std::runtime_error((fehler.isEmpty() ? query.lastError().text() : fehler).toStdString());
         }
         if (!transaktion.Festschreiben())
-            throw std::runtime_error(db.lastError().text().toStdString());
+            throw std::runtime_error(transaktion.Fehler().toStdString());
         return;
     } catch (const std::exception& e) {
         fehler = QString::fromStdString(e.what());

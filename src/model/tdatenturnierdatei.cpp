@@ -139,7 +139,12 @@ tl::expected<void, QString> TDaten::LadeTurnierdatei(const QByteArray& aInhalt)
 
     // Step 2: build new objects from the checked records (nothing of this can fail).
     TLeseKontext kontext;
-    std::unique_ptr<TTurnier> turnier = SetTurnierFromXML(*turnierDaten, kontext);
+    std::unique_ptr<TTurnier> turnier;
+    {
+        // Players the register does not know are added to it as they are read.
+        const TRegisterStapel stapel(FLokalesRegister);
+        turnier = SetTurnierFromXML(*turnierDaten, kontext);
+    }
     const int turnierID = NiedrigeTurnierID(turnier->ID());
     std::vector<std::unique_ptr<TTisch>> tische;
     tische.reserve(tischDaten->size());

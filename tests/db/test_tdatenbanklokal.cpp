@@ -518,3 +518,40 @@ TEST_F(LokalesRegister, TesteVerbindung)
     EXPECT_TRUE(db->DisconnectDB());
     EXPECT_FALSE(db->IsConnected());
 }
+
+TEST_F(LokalesRegister, StapelSchreibtGemeinsamUndSchachtelt)
+{
+    TDatenbankLokal* db = Oeffnen();
+    {
+        const TRegisterStapel stapel(db);
+        ASSERT_TRUE(db->SpielerAnlegen(*Spieler(1, QStringLiteral("Erster"), QString()), false));
+        {
+            // A nested batch and the update's own transaction fold into the outer batch.
+            const TRegisterStapel innen(db);
+            ASSERT_TRUE(db->SpielerAnlegen(*Spieler(2, QStringLiteral("Zweiter"), QString()), false));
+            db->UpdateSpieler(*Spieler(2, QStringLiteral("Geaendert"), QString()));
+            EXPECT_FALSE(db->GetDBError());
+        }
+        // Nothing reaches the file before the outer batch ends, but this thread reads its own
+        // writes.
+        EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT COUNT(*) FROM spieler")).toInt(), 0);
+        ASSERT_NE(db->GetSpielerByID(2), nullptr);
+        EXPECT_EQ(db->GetSpielerByID(2)->Nachname(), QStringLiteral("Geaendert"));
+    }
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT COUNT(*) FROM spieler")).toInt(), 2);
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT nachname FROM spieler WHERE quibid = 2")).toString(),
+              QStringLiteral("Geaendert"));
+
+    // After the batch every write is committed at once again.
+    ASSERT_TRUE(db->SpielerAnlegen(*Spieler(3, QStringLiteral("Dritter"), QString()), false));
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT COUNT(*) FROM spieler")).toInt(), 3);
+    EXPECT_FALSE(db->GetDBError());
+}
+
+TEST_F(LokalesRegister, StapelOhneDateiWirdNichtGeoeffnet)
+{
+    TDatenbankLokal* db = TDatenbankLokal::NewInstance(fDir.filePath(QStringLiteral("fehlt.sqlite")));
+    EXPECT_FALSE(db->StapelBeginnen());
+    const TRegisterStapel stapel(db);
+    EXPECT_FALSE(QFileInfo::exists(fDir.filePath(QStringLiteral("fehlt.sqlite"))));
+}

@@ -44,8 +44,15 @@ public:
     bool SpielerAnlegen(const TSpieler& aSpieler, bool) override
     {
         Angelegt.push_back(aSpieler.ID());
+        AngelegtImStapel.push_back(Stapeltiefe > 0);
         return true;
     }
+    bool StapelBeginnen() override
+    {
+        ++Stapeltiefe;
+        return true;
+    }
+    void StapelBeenden() override { --Stapeltiefe; }
     void UpdateSpieler(const TSpieler&) override {}
     void UpdateSpielernummer(qint64, const QString&, bool) override {}
     void LadeSpielerListe(TSpielerListe&, TSpielerListeSNr&, int, ILadeFortschrittPort*) override {}
@@ -71,6 +78,8 @@ public:
         return ergebnis;
     }
     std::vector<qint64> Angelegt;
+    std::vector<bool> AngelegtImStapel;
+    int Stapeltiefe = 0;
     // Player number -> (surname, first name).
     std::map<QString, std::pair<QString, QString>> Register;
 };
@@ -447,6 +456,9 @@ TEST_F(ZustandsdateiTest, UnbekannteSpielerNurImLokalenRegister)
     EXPECT_TRUE(fAnbindung.Zentral.Angelegt.empty());
     // Bernd (id 102, unknown) was created in the local register only.
     EXPECT_EQ(fAnbindung.Lokal.Angelegt, std::vector<qint64>{102});
+    // ... inside one batch of the register, which the load has closed again.
+    EXPECT_EQ(fAnbindung.Lokal.AngelegtImStapel, std::vector<bool>{true});
+    EXPECT_EQ(fAnbindung.Lokal.Stapeltiefe, 0);
     const TTeam* team = fDaten->Turnier()->Disziplin(0)->Teams().at(0);
     EXPECT_EQ(team->Spieler1()->Spielernummer(), QStringLiteral("ne-0017"));
     EXPECT_EQ(team->Spieler2()->ID(), 102);

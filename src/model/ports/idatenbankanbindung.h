@@ -57,6 +57,32 @@ public:
     [[nodiscard]] virtual std::vector<std::unique_ptr<TSpieler>> SucheSpieler(const QString& aNachname,
                                                                               const QString& aVorname,
                                                                               const QString& aSpielernummer);
+    // A batch of the calling thread: its writes reach the file together when it ends (a loaded
+    // tournament may add thousands of players, each otherwise a flush to disk). Batches nest.
+    // True when one was opened; only then is StapelBeenden called. A register without batches
+    // writes each at once.
+    virtual bool StapelBeginnen() { return false; }
+    virtual void StapelBeenden() {}
+};
+
+// A batch of the register for one scope (see ILokalesSpielerRegister::StapelBeginnen).
+class TRegisterStapel
+{
+public:
+    explicit TRegisterStapel(ILokalesSpielerRegister* aRegister)
+        : FRegister(aRegister && aRegister->StapelBeginnen() ? aRegister : nullptr)
+    {
+    }
+    ~TRegisterStapel()
+    {
+        if (FRegister)
+            FRegister->StapelBeenden();
+    }
+    TRegisterStapel(const TRegisterStapel&) = delete;
+    TRegisterStapel& operator=(const TRegisterStapel&) = delete;
+
+private:
+    ILokalesSpielerRegister* FRegister;
 };
 
 // The player operations of the central database.
