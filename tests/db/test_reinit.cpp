@@ -295,7 +295,8 @@ TEST_F(PgReInit, RebuildsTheTournamentObjectByObjectWithItsNewId)
 
 TEST_F(PgReInit, InErrorStateNothingIsSentAndNothingShown)
 {
-    fTurnier->SetID(500000000);
+    // An id of its own: another test of this file sends calls for 500000000 at the same time.
+    fTurnier->SetID(500000007);
     fDb->SetDBError(true);
     FortschrittAufzeichnung fortschritt;
     TReInitialisierung reinit(*fDb, &fortschritt);
@@ -303,7 +304,7 @@ TEST_F(PgReInit, InErrorStateNothingIsSentAndNothingShown)
     EXPECT_FALSE(reinit.ReInitDisziplin(*fSchweiz));
     EXPECT_FALSE(reinit.ReInitTisch(*fTische[0], *fTurnier));
     EXPECT_TRUE(fortschritt.Zeilen.empty());
-    EXPECT_EQ(Wert(u"SELECT count(*) FROM aufrufprotokoll WHERE nr > :t AND argumente->>'_turnierid' = '500000000'"_s,
+    EXPECT_EQ(Wert(u"SELECT count(*) FROM aufrufprotokoll WHERE nr > :t AND argumente->>'_turnierid' = '500000007'"_s,
                    fMarke),
               u"0"_s);
 }
