@@ -27,13 +27,8 @@ void TFormTurnier::BildschirmeEinrichten()
 
     std::vector<IUebersichtPort*>& liste = Uebersichten();
     liste.clear();
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-        auto* bildschirm = new TFormUebersicht(this);
-        bildschirm->setObjectName(QStringLiteral("FormUebersicht%1").arg(i));
-        bildschirm->SetSchliessen([this] { InfofensterSchliessen(); });
-        FBildschirme.push_back(bildschirm);
-        liste.push_back(bildschirm);
-    }
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        liste.push_back(BildschirmHinzufuegen());
     // Every screen is listed before the first is bound: binding lays out rows on all of them.
     for (std::size_t i = 0; i < ids.size(); ++i)
         FBildschirme[i]->Init(static_cast<int>(i), ids[i]);
