@@ -12,12 +12,7 @@ void TFormTurnier::KOEndeEinrichten()
     TVorrundenendeDienste dienste;
     dienste.Fenster = this;
     // The start's dialog display (tests answer the dialogs there) shows these dialogs too.
-    dienste.Zeigen = [this](QDialog& aDialog) {
-        if (FStartDienste.Zeigen)
-            FStartDienste.Zeigen(aDialog);
-        else
-            aDialog.exec();
-    };
+    dienste.Zeigen = [this](QDialog& aDialog) { DialogZeigen(aDialog); };
     dienste.ZeigeDisziplin = [this](int aDiszID) {
         if (QWidget* tab = DisziplinTab(aDiszID))
             FUi->PageControlDisziplinen->setCurrentWidget(tab);
