@@ -298,7 +298,7 @@ private:
     // ---- Starting a discipline (tformturnier_start.cpp) ----
 public:
     // The registration dialog the registrations button opens (aVorstart; aDiszi -1 for every
-    // discipline); returns whether teams changed. Until one is set the button does nothing.
+    // discipline); returns whether teams changed. Until one is set, the real dialog opens.
     void SetTeamsDialog(std::function<bool(bool aVorstart, int aDiszi)> aDialog);
     // How the start's dialogs are shown; empty: modally. Tests answer the dialogs here.
     void SetStartDialogAnzeige(std::function<void(QDialog&)> aZeigen);

@@ -58,7 +58,8 @@ void TFormTurnier::MenuItemAnmeldungenClick()
         Hinweis(FMenueUebersetzer.GetTextOrDefault(QStringLiteral("AlleGestartet")));
         return;
     }
-    const bool geaendert = FStartDienste.TeamsDialog ? FStartDienste.TeamsDialog(true, -1) : TeamsDialogZeigen(true, -1);
+    // The start's hook: the real dialog unless a test answers it.
+    const bool geaendert = FStartDienste.TeamsDialog(true, -1);
     // Control panels and frames of the disciplines not started, and the tournament file.
     NachTeamsDialog(geaendert);
     InfofensterNachAnmeldung();

@@ -166,9 +166,6 @@ void TFormTurnier::MenueEinrichten()
     EinstellungenRollOutEinrichten();
     ExpertenseiteEinrichten();
     SetInfofensterVorbereitung([this] { InfofensterVorbereiten(); });
-    FStartDienste.SchriftgroesseTabellen = [this] { EdtSchriftgroesseTabellenChange(); };
-    FStartDienste.NachTeamsDialog = [this] { InfofensterNachAnmeldung(); };
-    StartEinrichten();
     MenueTexteAnwenden(FUebersetzer.Sprache());
 }
 

@@ -12,6 +12,10 @@ void TFormTurnier::StartEinrichten()
     FStartDienste.Fenster = this;
     FStartDienste.ZusatzDisziplinAnzeigen = [this](TDisziplin* aDisziplin) { ZusatzDisziplinAnzeigen(aDisziplin); };
     FStartDienste.AnmeldungenAnzeigen = [this](bool aSichtbar) { FUi->MenuItemAnmeldungen->setVisible(aSichtbar); };
+    // The information-screen controls these two reach are built later with the menus; the
+    // commands run only once the window stands.
+    FStartDienste.SchriftgroesseTabellen = [this] { EdtSchriftgroesseTabellenChange(); };
+    FStartDienste.NachTeamsDialog = [this] { InfofensterNachAnmeldung(); };
     if (!FStartDienste.TeamsDialog)
         FStartDienste.TeamsDialog = [this](bool aVorstart, int aDiszi) { return TeamsDialogZeigen(aVorstart, aDiszi); };
     SetzeStartBefehle(FRollOutBefehle, FStartDienste);
