@@ -4,10 +4,7 @@
 // link: connected, not connected, actions the data owner has not taken yet.
 
 #include <QLabel>
-#include <QTabWidget>
 
-#include "engines/tbackupcontroller.h"
-#include "engines/tturniercontroller.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"
@@ -79,12 +76,7 @@ void TFormTurnier::ClientStarten()
     JvRollOutResize();
     FDaten->StarteBackgroundWorker();
     FDaten->StarteStatusWorker();
-    // No discipline until the rebuild shows the downloaded tournament.
-    QTabWidget* seiten = FUi->PageControlDisziplinen;
-    for (int id = 0; id < TTurnier::AnzahlDisziplinen; ++id) {
-        if (QWidget* tab = DisziplinTab(id))
-            seiten->setTabVisible(seiten->indexOf(tab), false);
-    }
+    // The discipline tabs stay hidden until the rebuild shows the downloaded tournament.
     ClientStandAnzeigen({});
     FDaten->StarteMultiuserClient(FClientServer, FClientPort);
     // The task registers, downloads the state files and hands the rebuild to this thread.
@@ -94,20 +86,13 @@ void TFormTurnier::ClientStarten()
 
 void TFormTurnier::ClientTurnierAnzeigen()
 {
-    TTurnier* turnier = FDaten ? FDaten->Turnier() : nullptr;
-    if (!turnier)
+    if (!FDaten || !FDaten->Turnier())
         return;
-    // The replayed lines go through the controllers, as on the data owner.
-    if (TTurnierController* controller = GTurnierController())
-        controller->SetTurnier(turnier);
-    if (TBackupController* backup = GBackupController())
-        backup->SetTurnier(turnier);
     // The client keeps a journal of its own, in its own backup folder of the tournament.
     (void)FDaten->Statusdatei();
-    TurnierInstallieren(turnier);
-    // The discipline tabs with their frames and control panels; the frames and panels read the
-    // role and offer a client only what it may do.
-    TurnierAnzeigen();
+    // The replayed lines go through the controllers, as on the data owner; the frames and
+    // control panels read the role and offer a client only what it may do.
+    TurnierUebernehmenUndAnzeigen();
 }
 
 void TFormTurnier::ClientStandAnzeigen(const TMultiuserClientStand& aStand)
