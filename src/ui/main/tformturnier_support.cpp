@@ -7,8 +7,6 @@
 #include <algorithm>
 
 #include <QAction>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPlainTextEdit>
 
 #include "db/treinitialisierung.h"
@@ -29,20 +27,13 @@
 
 void TFormTurnier::SupportEinrichten()
 {
-    // "Hilfe" closes the menu bar; another area may have made it already.
-    QMenu* hilfe = menuBar()->findChild<QMenu*>(QStringLiteral("MenuItemHilfe"));
-    if (!hilfe) {
-        hilfe = menuBar()->addMenu(QStringLiteral("Hilfe"));
-        hilfe->setObjectName(QStringLiteral("MenuItemHilfe"));
-    }
+    // The menu tree (MenueEinrichten) puts both items into their menus.
     FActFehlerbericht = new QAction(QStringLiteral("Fehlerbericht senden"), this);
     FActFehlerbericht->setObjectName(QStringLiteral("ActFehlerbericht"));
-    hilfe->addAction(FActFehlerbericht);
     connect(FActFehlerbericht, &QAction::triggered, this, &TFormTurnier::ActFehlerberichtExecute);
 
     FMenuItemReinitLiveticker = new QAction(QStringLiteral("Liveticker neu initialisieren"), this);
     FMenuItemReinitLiveticker->setObjectName(QStringLiteral("MenuItemReinitLiveticker"));
-    FUi->MenuItemOnline->addAction(FMenuItemReinitLiveticker);
     connect(FMenuItemReinitLiveticker, &QAction::triggered, this, &TFormTurnier::MenuItemReinitLivetickerClick);
 }
 
