@@ -236,9 +236,7 @@ void TFormTurnier::SpracheAnwenden(TSprache aSprache)
 {
     FUebersetzer.SetSprache(aSprache);
     WendeFormtexteAn(this, FUebersetzer);
-    FUi->MenuItemDeutsch->setChecked(aSprache == TSprache::Deutsch);
-    FUi->MenuItemEnglish->setChecked(aSprache == TSprache::Englisch);
-    FUi->MenuItemFrancais->setChecked(aSprache == TSprache::Franzoesisch);
+    SprachhakenSetzen(aSprache);
     // The pages read the translation module's language.
     FSpielerliste->WendeTexteAn();
     FTeilnehmerliste->WendeTexteAn();

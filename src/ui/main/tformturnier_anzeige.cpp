@@ -438,7 +438,6 @@ void TFormTurnier::SprachhakenSetzen(TSprache aSprache)
 void TFormTurnier::siLL_FormTurnierChangeLanguage(TSprache aSprache)
 {
     SpracheAnwenden(aSprache);
-    SprachhakenSetzen(aSprache);
     AnzeigeTexteAnwenden();
     for (TDisziplinRollOut* panel : FRollOuts) {
         if (panel)
