@@ -541,6 +541,10 @@ private:
     void InfofensterZeigen(bool aZweiterMonitor);
     void InfofensterAusblenden();
     void InfofensterknopfBeschriften();
+    // The edits' font sizes to every screen, the table size taken from the data hub first.
+    void InfofensterSchriftenAnwenden();
+    // After the screens were shown or hidden: the panels' before-start state, the left bar.
+    void PanelsNachInfofenster();
     void InterneAnsichtUmschalten();
     void EdtSchriftgroesseSpieleGeaendert(bool aMitSender);
     void EdtSchriftgroesseTabellenGeaendert(bool aMitSender);

@@ -353,11 +353,7 @@ void TFormTurnier::BtnInfofensterClick(Qt::KeyboardModifiers aTasten)
     } else {
         InfofensterAusblenden();
     }
-    for (TDisziplinRollOut* panel : FRollOuts) {
-        if (panel)
-            panel->UpdateVorStart();
-    }
-    JvRollOutResize();
+    PanelsNachInfofenster();
 }
 
 void TFormTurnier::InfofensterZeigen(bool aZweiterMonitor)
@@ -436,12 +432,7 @@ void TFormTurnier::InfofensterVorbereiten()
         Teil(bildschirm, "PnlLinks")->setVisible(bildschirm->MonitorEinstellungen().HauptbereichAnzeigen());
     }
     InfofensterknopfBeschriften();
-    if (FDaten) {
-        const QSignalBlocker still(EdtSchriftgroesseTabellen);
-        EdtSchriftgroesseTabellen->setValue(FDaten->InfoSchriftgrTab());
-    }
-    EdtSchriftgroesseSpieleGeaendert(false);
-    EdtSchriftgroesseTabellenGeaendert(false);
+    InfofensterSchriftenAnwenden();
 }
 
 void TFormTurnier::InfofensterNachAnmeldung()
@@ -456,12 +447,22 @@ void TFormTurnier::InfofensterNachAnmeldung()
         Teil(bildschirm, "PnlLinks")->show();
         Teil(bildschirm, "PnlTrennbalken")->show();
     }
+    InfofensterSchriftenAnwenden();
+    PanelsNachInfofenster();
+}
+
+void TFormTurnier::InfofensterSchriftenAnwenden()
+{
     if (FDaten) {
         const QSignalBlocker still(EdtSchriftgroesseTabellen);
         EdtSchriftgroesseTabellen->setValue(FDaten->InfoSchriftgrTab());
     }
     EdtSchriftgroesseSpieleGeaendert(false);
     EdtSchriftgroesseTabellenGeaendert(false);
+}
+
+void TFormTurnier::PanelsNachInfofenster()
+{
     for (TDisziplinRollOut* panel : FRollOuts) {
         if (panel)
             panel->UpdateVorStart();
