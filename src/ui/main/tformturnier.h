@@ -270,7 +270,9 @@ private:
     void AnsichtenFreigeben();
     TDisziplinRollOut* ErstelleRollOut(TDisziplin* aDisziplin);
     void ErstelleFrame(TDisziplin* aDisziplin);
-    void EinstellungsPanelZeigen(TDisziplin* aDisziplin);
+    // A discipline's control panel (before its start, or before its knock-out rounds), its
+    // tab with a new frame, the tab shown.
+    void EinstellungsPanelZeigen(TDisziplin* aDisziplin, bool aVorKORunde = false);
     void TabBeschriften(TDisziplin* aDisziplin);
     void PageControlDisziplinenChange(int aIndex);
     void SprachItemClick(TSprache aSprache);

@@ -211,13 +211,18 @@ void TFormTurnier::TabBeschriften(TDisziplin* aDisziplin)
     seiten->setTabText(seiten->indexOf(FTabSheets[id]), titel);
 }
 
-void TFormTurnier::EinstellungsPanelZeigen(TDisziplin* aDisziplin)
+void TFormTurnier::EinstellungsPanelZeigen(TDisziplin* aDisziplin, bool aVorKORunde)
 {
     TDisziplinRollOut* panel = ErstelleRollOut(aDisziplin);
     panel->Expand();
-    panel->SetVorStart();
+    if (aVorKORunde)
+        panel->SetVorKORunde();
+    else
+        panel->SetVorStart();
     TabBeschriften(aDisziplin);
     ErstelleFrame(aDisziplin);
+    QTabWidget* seiten = FUi->PageControlDisziplinen;
+    seiten->setTabVisible(seiten->indexOf(FTabSheets[aDisziplin->ID()]), true);
 }
 
 void TFormTurnier::TurnierAnzeigen()
@@ -271,7 +276,6 @@ void TFormTurnier::TurnierAnzeigen()
         // A loaded or restored tournament continues where its disciplines stand.
         if (disziplin->Gestartet())
             FRollOuts[id]->PhaseAusDisziplin();
-        seiten->setTabVisible(seiten->indexOf(FTabSheets[id]), true);
         QAction* eintrag = FMenuItemsDiszi[id];
         eintrag->setVisible(true);
         if (turnier->MultiTableTurnier())
@@ -291,12 +295,7 @@ void TFormTurnier::DisziplinAnzeigen(TDisziplin* aDisziplin)
 {
     if (!aDisziplin || !GueltigeID(aDisziplin->ID()))
         return;
-    TDisziplinRollOut* panel = ErstelleRollOut(aDisziplin);
-    panel->Expand();
-    panel->SetVorKORunde();
-    TabBeschriften(aDisziplin);
-    ErstelleFrame(aDisziplin);
-    FUi->PageControlDisziplinen->setTabVisible(FUi->PageControlDisziplinen->indexOf(FTabSheets[aDisziplin->ID()]), true);
+    EinstellungsPanelZeigen(aDisziplin, true);
     JvRollOutResize();
 }
 
@@ -305,7 +304,6 @@ void TFormTurnier::ZusatzDisziplinAnzeigen(TDisziplin* aDisziplin)
     if (!aDisziplin || aDisziplin->ID() < TDisziplin::ErsterFreierSlot || !GueltigeID(aDisziplin->ID()))
         return;
     EinstellungsPanelZeigen(aDisziplin);
-    FUi->PageControlDisziplinen->setTabVisible(FUi->PageControlDisziplinen->indexOf(FTabSheets[aDisziplin->ID()]), true);
     JvRollOutResize();
 }
 

@@ -4,10 +4,8 @@
 
 #include "ui/main/tformturnier.h"
 
-#include <QAction>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QTabWidget>
 
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
@@ -25,7 +23,6 @@
 #include "ui/main/turnierstartablauf.h"
 #include "ui/registration/tspielerimportdlg.h"
 #include "ui/registration/tteamsdlg.h"
-#include "ui_tformturnier.h"
 #include "utility/nxlogging.h"
 
 namespace {
@@ -224,8 +221,6 @@ void TFormTurnier::MenuItemZusaetzlicheDisziplinClick()
         if (!d || !d->Nachtraeglich())
             continue;
         EinstellungsPanelZeigen(d);
-        if (QWidget* tab = DisziplinTab(d->ID()))
-            FUi->PageControlDisziplinen->setTabVisible(FUi->PageControlDisziplinen->indexOf(tab), true);
         d->SetNachtraeglich(false);
         gezeigt = true;
     }
