@@ -38,6 +38,13 @@ void ControllerSetzen(TTurnier* aTurnier)
         controller->SetTurnier(aTurnier);
 }
 
+// The controllers let the hub's tournament go, the hub frees it.
+void TurnierFreigeben(TDaten& aDaten)
+{
+    ControllerSetzen(nullptr);
+    aDaten.SetTurnier(nullptr);
+}
+
 } // namespace
 
 TTurnierstartAblauf::TTurnierstartAblauf(TDaten& aDaten, ITurnierstartDialoge& aDialoge)
@@ -101,8 +108,7 @@ void TTurnierstartAblauf::TurnierAufgeben()
         return;
     if (IWorkerBus* bus = WorkerBus(); bus && FDaten.MitDatenbank())
         bus->Post(WorkerTaskDatenbank, NachrichtTurnierZuruecksetzen, QVariant::fromValue<qint64>(turnier->ID()));
-    ControllerSetzen(nullptr);
-    FDaten.SetTurnier(nullptr);
+    TurnierFreigeben(FDaten);
 }
 
 void TTurnierstartAblauf::TurnierUebernehmen(TTurnier* aTurnier)
@@ -111,8 +117,7 @@ void TTurnierstartAblauf::TurnierUebernehmen(TTurnier* aTurnier)
         return;
     // The hub owns every tournament the dialog can hand back; only "none" can differ.
     if (!aTurnier) {
-        ControllerSetzen(nullptr);
-        FDaten.SetTurnier(nullptr);
+        TurnierFreigeben(FDaten);
     }
 }
 
@@ -183,8 +188,7 @@ bool TTurnierstartAblauf::LaufendesTurnierLaden()
     // cancelled in turn: then no tournament is left.
     const bool wiederhergestellt = FDialoge.Wiederherstellen() && FDaten.Turnier();
     if (!wiederhergestellt) {
-        ControllerSetzen(nullptr);
-        FDaten.SetTurnier(nullptr);
+        TurnierFreigeben(FDaten);
         FDaten.ClearTische();
     }
     return wiederhergestellt;
@@ -210,8 +214,7 @@ void TTurnierstartAblauf::NeueVoranmeldungenAnlegen()
         FDialoge.Anmeldung(true, true, -1);
         VoranmeldungSpeichern();
         // The pre-registration is kept in its file only; the start screen comes next.
-        ControllerSetzen(nullptr);
-        FDaten.SetTurnier(nullptr);
+        TurnierFreigeben(FDaten);
         FDaten.LadeVoranmeldungen();
     }
 }
@@ -249,7 +252,6 @@ void TTurnierstartAblauf::VoranmeldungenLaden()
         VoranmeldungSpeichern();
     }
     // A pre-registration was never sent to the central database: nothing to tell the worker.
-    ControllerSetzen(nullptr);
-    FDaten.SetTurnier(nullptr);
+    TurnierFreigeben(FDaten);
     FDaten.LadeVoranmeldungen();
 }
