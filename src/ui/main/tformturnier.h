@@ -57,7 +57,6 @@ class TTurnierWiederherstellenDlg;
 class TOnlineMenue;
 class TRueckfrageDialoge;
 class TSpieler;
-class TSpielPanel;
 class TSpielerlisteSeite;
 class TSpielerSuche;
 class TTeilnehmerlisteSeite;
@@ -385,7 +384,6 @@ private:
     void OnlineSeitenEinrichten();
     void OnlineTexteAnwenden(TSprache aSprache);
     void MenuItemKozoomClick();
-    void TabSheetKozoomShow() {}
     // Both radio buttons: the token edit follows the mode; the token is put aside in the app mode.
     void RadioButtonLivestreamClick();
     void BtnStartClick();
@@ -459,8 +457,8 @@ public:
     }
     void SetBildschirmeZeigen(std::function<void(class TAnzeigeKonfigDlg&)> aZeigen) { FBildschirmeZeigen = std::move(aZeigen); }
     // What a monitor's settings page does to the left bar's table font edit when there is one
-    // screen: the edit shows the size without running its change handler. The edit's builder sets
-    // it; until then the edit named "EdtSchriftgroesseTabellen" is looked up.
+    // screen: the edit shows the size without running its change handler. Tests watch it here;
+    // unset, the edit itself takes the size.
     void SetTabellenschriftEintragen(std::function<void(int)> aEintragen) { FTabellenschriftEintragen = std::move(aEintragen); }
     // A screen for a monitor found later: hidden, owned and listed like those of the start (the
     // caller puts it into Uebersichten()).

@@ -5,7 +5,6 @@
 #include "ui/main/tformturnier.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -153,11 +152,6 @@ void TFormTurnier::TabellenschriftEintragen(int aGroesse)
         return;
     }
     // The edit shows the size; its own change handler must not run meanwhile.
-    if (auto* zahl = findChild<QSpinBox*>(QStringLiteral("EdtSchriftgroesseTabellen"))) {
-        const QSignalBlocker still(zahl);
-        zahl->setValue(aGroesse);
-    } else if (auto* text = findChild<QLineEdit*>(QStringLiteral("EdtSchriftgroesseTabellen"))) {
-        const QSignalBlocker still(text);
-        text->setText(QString::number(aGroesse));
-    }
+    const QSignalBlocker still(EdtSchriftgroesseTabellen);
+    EdtSchriftgroesseTabellen->setValue(aGroesse);
 }
