@@ -556,6 +556,8 @@ void TFormTurnier::ExpertenseiteEinrichten()
     auto* seite = new QWidget;
     seite->setObjectName(QStringLiteral("TabSheetScroll"));
     auto* layout = new QFormLayout(seite);
+    // Two short numbers and a button: the page's width would only stretch them.
+    layout->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     EditIntervall = Benannt<QLineEdit>(seite, "EditIntervall");
     EditIntervall->setText(QString::number(TFormUebersicht::TimerIntervallMs));
     EditSprungweite = Benannt<QLineEdit>(seite, "EditSprungweite");
