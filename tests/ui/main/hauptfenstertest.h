@@ -28,7 +28,9 @@
 #include <vector>
 
 #include "db/datenbankglobale.h"
+#include "engines/tdisziplin.h"
 #include "model/tdaten.h"
+#include "model/tturnier.h"
 #include "model/zugangsdatentestcrypt.h"
 #include "net/workertestumgebung.h"
 #include "support/domaenenglobale.h"
@@ -55,6 +57,21 @@ inline int FreierPort()
 }
 
 using workertest::WarteBis;
+
+// The hub's new tournament with the open singles "OE" in slot 1, without a participant limit.
+inline TDisziplin* OffenesEinzel()
+{
+    auto turnier = std::make_unique<TTurnier>();
+    auto oe = std::make_unique<TDisziplin>();
+    oe->SetID(1);
+    oe->SetBezeichnung(QStringLiteral("OE"));
+    oe->SetEinzel(true);
+    oe->SetMaxTeilnehmer(-1);
+    TDisziplin* disziplin = oe.get();
+    turnier->SetDisziplin(1, std::move(oe));
+    Daten()->SetTurnier(std::move(turnier));
+    return disziplin;
+}
 
 // Runs the case aFall of this program again as a child on an offscreen platform with the
 // monitors aMonitore (their geometries, the first is the primary one), with the environment
@@ -180,6 +197,17 @@ protected:
         fFenster = std::make_unique<TFormTurnier>(std::move(aOptionen));
         fFenster->FormCreate();
         return *fFenster;
+    }
+
+    // The window as a director sees it: no web host reachable, shown at 1400 x 900.
+    TFormTurnier& StarteSichtbar()
+    {
+        SchreibeEinstellungen({}, false);
+        TFormTurnier& fenster = Starte();
+        fenster.show();
+        fenster.resize(1400, 900);
+        QCoreApplication::processEvents();
+        return fenster;
     }
 
     template <class T>

@@ -29,15 +29,7 @@ TEST_F(HauptfensterTest, AnmeldungUndSpielerBearbeitenAusDemHauptfenster)
                    QStringLiteral("INSERT INTO metadaten (schluessel, wert) VALUES ('LastChange', '1717000000')")});
     SchreibeEinstellungen({}, false);
     TFormTurnier& fenster = Starte();
-    auto turnier = std::make_unique<TTurnier>();
-    auto oe = std::make_unique<TDisziplin>();
-    oe->SetID(1);
-    oe->SetBezeichnung(QStringLiteral("OE"));
-    oe->SetEinzel(true);
-    oe->SetMaxTeilnehmer(-1);
-    TDisziplin* disziplin = oe.get();
-    turnier->SetDisziplin(1, std::move(oe));
-    Daten()->SetTurnier(std::move(turnier));
+    TDisziplin* disziplin = hauptfenstertest::OffenesEinzel();
     TSpieler* zorn = Daten()->SpielerListe().at(7).get();
 
     // The dialog runs modally: the steps inside it run once it is open.

@@ -34,12 +34,7 @@ class AnzeigeeinstellungenTest : public HauptfensterTest
 protected:
     TFormTurnier& Fenster()
     {
-        SchreibeEinstellungen({}, false);
-        TFormTurnier& fenster = Starte();
-        fenster.show();
-        fenster.resize(1400, 900);
-        QApplication::processEvents();
-        return fenster;
+        return StarteSichtbar();
     }
 };
 

@@ -27,6 +27,7 @@
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
+#include "support/turnierablauf.h"
 #include "ui/dialogs/tdisziplinkonfigdlg.h"
 #include "ui/dialogs/tdisziplinstartendlg.h"
 #include "ui/dialogs/tkorundeauswahldlg.h"
@@ -68,11 +69,7 @@ protected:
     // The window with a tournament of aTeams teams in open doubles and aTische tables.
     TDisziplin* Aufbau(int aTeams, int aTische)
     {
-        SchreibeEinstellungen({}, false);
-        TFormTurnier& fenster = Starte();
-        fenster.show();
-        fenster.resize(1400, 900);
-        QApplication::processEvents();
+        TFormTurnier& fenster = StarteSichtbar();
         FAlteRueckfrage = Daten()->Rueckfrage();
         Daten()->SetRueckfrage(&FRueckfrage);
 
@@ -113,12 +110,7 @@ protected:
             team->SetAngemeldet(true);
             od->Platzierungen().push_back(team);
         }
-        for (int nr = 1; nr <= aTische; ++nr) {
-            auto tisch = std::make_unique<TTisch>(nr);
-            tisch->SetAktiv(true);
-            tisch->SetZuordnung(0, 0, true);
-            Daten()->AddTisch(std::move(tisch));
-        }
+        NeueTische(*Daten(), aTische, {0}, true);
         GTurnierController()->SetTurnier(turnier);
         fenster.TurnierInstallieren(turnier);
         fenster.TurnierAnzeigen();

@@ -45,15 +45,7 @@ TEST_F(HauptfensterTest, AnmeldungenAufDenBildschirmenWaehrendDerAnmeldung)
 {
     SchreibeEinstellungen({}, false);
     TFormTurnier& fenster = Starte();
-    auto turnier = std::make_unique<TTurnier>();
-    auto oe = std::make_unique<TDisziplin>();
-    oe->SetID(1);
-    oe->SetBezeichnung(QStringLiteral("OE"));
-    oe->SetEinzel(true);
-    oe->SetMaxTeilnehmer(-1);
-    TDisziplin* disziplin = oe.get();
-    turnier->SetDisziplin(1, std::move(oe));
-    Daten()->SetTurnier(std::move(turnier));
+    TDisziplin* disziplin = hauptfenstertest::OffenesEinzel();
     for (int i = 0; i < 3; ++i) {
         auto s = std::make_unique<TSpieler>();
         s->SetID(10 + i);

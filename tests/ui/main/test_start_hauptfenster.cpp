@@ -20,6 +20,7 @@
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
+#include "support/turnierablauf.h"
 #include "ui/dialogs/tdisziplinkonfigdlg.h"
 #include "ui/dialogs/tdisziplinstartendlg.h"
 #include "ui/display/ausrichtung.h"
@@ -36,34 +37,33 @@ namespace {
 
 using hauptfenstertest::HauptfensterTest;
 
-TEST_F(HauptfensterTest, SchweizerSystemMitSechzehnTeamsUeberDieDialogeGestartet)
+// The hub's new tournament with "OD" (Offenes Doppel) in slot 0: 16 registered teams, in this
+// order also its placings, numbered from 1 when aNummern.
+TDisziplin* OffenesDoppel(bool aNummern)
 {
-    SchreibeEinstellungen({}, false);
-    TFormTurnier& fenster = Starte();
-    fenster.show();
-    fenster.resize(1400, 900);
-    QApplication::processEvents();
-
     Daten()->SetTurnier(std::make_unique<TTurnier>());
-    TTurnier* turnier = Daten()->Turnier();
     auto neu = std::make_unique<TDisziplin>();
     neu->SetID(0);
     neu->SetBezeichnung(QStringLiteral("OD"));
     neu->SetBezeichnungLang(QStringLiteral("Offenes Doppel"));
     TDisziplin* od = neu.get();
-    turnier->SetDisziplin(0, std::move(neu));
+    Daten()->Turnier()->SetDisziplin(0, std::move(neu));
     for (int i = 0; i < 16; ++i) {
         TTeam* team = od->AddTeam(std::make_unique<TTeam>(-1, 0));
+        if (aNummern)
+            team->SetTeamnr(i + 1);
         team->SetAngemeldet(true);
         od->Platzierungen().push_back(team);
     }
-    for (int nr = 1; nr <= 8; ++nr) {
-        auto tisch = std::make_unique<TTisch>(nr);
-        tisch->SetAktiv(true);
-        for (int art = 0; art < TTisch::AnzahlRundenarten; ++art)
-            tisch->SetZuordnung(0, art, true);
-        Daten()->AddTisch(std::move(tisch));
-    }
+    return od;
+}
+
+TEST_F(HauptfensterTest, SchweizerSystemMitSechzehnTeamsUeberDieDialogeGestartet)
+{
+    TFormTurnier& fenster = StarteSichtbar();
+    TDisziplin* od = OffenesDoppel(false);
+    TTurnier* turnier = Daten()->Turnier();
+    NeueTische(*Daten(), 8, {0});
     // What a set-up flow does before it installs the views.
     ASSERT_NE(GTurnierController(), nullptr);
     GTurnierController()->SetTurnier(turnier);
@@ -119,34 +119,11 @@ TEST_F(HauptfensterTest, SchweizerSystemMitSechzehnTeamsUeberDieDialogeGestartet
 // and the configuration, and the panel goes into the running phase.
 TEST_F(HauptfensterTest, SchweizerSystemVomSteuerpanelGestartet)
 {
-    SchreibeEinstellungen({}, false);
-    TFormTurnier& fenster = Starte();
-    fenster.show();
-    fenster.resize(1400, 900);
-    QApplication::processEvents();
-
-    Daten()->SetTurnier(std::make_unique<TTurnier>());
+    TFormTurnier& fenster = StarteSichtbar();
+    TDisziplin* od = OffenesDoppel(true);
+    od->SetMaxRunden(5);
     TTurnier* turnier = Daten()->Turnier();
-    auto neu = std::make_unique<TDisziplin>();
-    neu->SetID(0);
-    neu->SetBezeichnung(QStringLiteral("OD"));
-    neu->SetBezeichnungLang(QStringLiteral("Offenes Doppel"));
-    neu->SetMaxRunden(5);
-    TDisziplin* od = neu.get();
-    turnier->SetDisziplin(0, std::move(neu));
-    for (int i = 0; i < 16; ++i) {
-        TTeam* team = od->AddTeam(std::make_unique<TTeam>(-1, 0));
-        team->SetTeamnr(i + 1);
-        team->SetAngemeldet(true);
-        od->Platzierungen().push_back(team);
-    }
-    for (int nr = 1; nr <= 8; ++nr) {
-        auto tisch = std::make_unique<TTisch>(nr);
-        tisch->SetAktiv(true);
-        for (int art = 0; art < TTisch::AnzahlRundenarten; ++art)
-            tisch->SetZuordnung(0, art, true);
-        Daten()->AddTisch(std::move(tisch));
-    }
+    NeueTische(*Daten(), 8, {0});
     ASSERT_NE(GTurnierController(), nullptr);
     GTurnierController()->SetTurnier(turnier);
     fenster.TurnierInstallieren(turnier);
@@ -203,11 +180,7 @@ TEST_F(HauptfensterTest, SchweizerSystemVomSteuerpanelGestartet)
 // button, which runs the configuration and starts the first round on the tables.
 TEST_F(HauptfensterTest, MonsterDYPVomSteuerpanelGestartet)
 {
-    SchreibeEinstellungen({}, false);
-    TFormTurnier& fenster = Starte();
-    fenster.show();
-    fenster.resize(1400, 900);
-    QApplication::processEvents();
+    TFormTurnier& fenster = StarteSichtbar();
 
     Daten()->SpielModi() = ErstelleStandardSpielmodi();
     Daten()->SetTurnier(std::make_unique<TTurnier>());
@@ -235,13 +208,7 @@ TEST_F(HauptfensterTest, MonsterDYPVomSteuerpanelGestartet)
         TTeam* teamZeiger = dyp->AddTeam(std::move(team));
         zeiger->AddTeam(teamZeiger, dyp, false);
     }
-    for (int nr = 1; nr <= 3; ++nr) {
-        auto tisch = std::make_unique<TTisch>(nr);
-        tisch->SetAktiv(true);
-        for (int art = 0; art < TTisch::AnzahlRundenarten; ++art)
-            tisch->SetZuordnung(TDisziplin::SlotDY, art, true);
-        Daten()->AddTisch(std::move(tisch));
-    }
+    NeueTische(*Daten(), 3, {TDisziplin::SlotDY});
     ASSERT_NE(GTurnierController(), nullptr);
     GTurnierController()->SetTurnier(turnier);
     fenster.TurnierInstallieren(turnier);

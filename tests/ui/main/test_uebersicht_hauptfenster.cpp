@@ -42,12 +42,7 @@ class UebersichtHauptfensterTest : public HauptfensterTest
 protected:
     TFormTurnier& Fenster()
     {
-        SchreibeEinstellungen({}, false);
-        TFormTurnier& fenster = Starte();
-        fenster.show();
-        fenster.resize(1400, 900);
-        QApplication::processEvents();
-        return fenster;
+        return StarteSichtbar();
     }
     static void Rad(QWidget* aZiel, int aDelta)
     {
