@@ -2,6 +2,8 @@
 // window at the end of its work and the main window with replies in its panes. Run under a real
 // X server (scripts/screenshots.sh uses Xvfb); the PNGs go to the folder given as argument.
 
+#include "screenshots.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -27,13 +29,10 @@
 #include "ui/main/tformturnier.h"
 #include "utility/programmpfad.h"
 
-// The result dialogs (screenshots_ergebnis.cpp).
-bool ErgebnisDialogeFotografieren(const QString& aZiel);
-// The display settings' dialogs (screenshots_anzeigeeinst.cpp).
-bool AnzeigeDialogeFotografieren(const QString& aZiel);
-
 namespace {
 
+// The window as it stands, not brought to the front first (the start-up window grabs itself
+// from inside its own loop).
 bool Speichere(QWidget* aFenster, const QString& aDatei)
 {
     const bool ok = aFenster->grab().save(aDatei);
@@ -42,13 +41,6 @@ bool Speichere(QWidget* aFenster, const QString& aDatei)
 }
 
 } // namespace
-
-// The overview with calls and a re-call (screenshots_uebersicht.cpp).
-bool UebersichtFotos(TFormTurnier& aFenster, const QString& aZiel);
-// The registration lists on a screen (screenshots_meldungen.cpp).
-bool MeldungenFotos(TFormTurnier& aFenster, const QString& aZiel);
-// The menus opened (screenshots_menue.cpp).
-bool MenueFotos(TFormTurnier& aFenster, const QString& aZiel);
 
 int main(int argc, char** argv)
 {

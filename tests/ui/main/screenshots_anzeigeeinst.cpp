@@ -2,6 +2,8 @@
 // monitor (with a tournament whose disciplines stand in different phases), the name-display
 // dialog and the overscan dialog.
 
+#include "screenshots.h"
+
 #include <QApplication>
 #include <QTabWidget>
 
@@ -19,17 +21,6 @@
 #include "ui_tanzeigekonfigdlg.h"
 
 namespace {
-
-bool Speichere(QWidget& aFenster, const QString& aDatei)
-{
-    aFenster.show();
-    aFenster.raise();
-    for (int i = 0; i < 10; ++i)
-        QApplication::processEvents();
-    const bool ok = aFenster.grab().save(aDatei);
-    std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "geschrieben:" : "nicht geschrieben:", qPrintable(aDatei));
-    return ok;
-}
 
 void Disziplin(TTurnier& aTurnier, int aSlot, const QString& aName, bool aEinzel, bool aGestartet, bool aVorrundeBeendet)
 {

@@ -1,6 +1,8 @@
 // Screenshots of the two result dialogs for a preliminary match of a doubles discipline: the
 // set-by-set entry half filled in, and the winner change of a finished match.
 
+#include "screenshots.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QString>
@@ -38,17 +40,6 @@ TTeam* Team(TDisziplin& aDisziplin, qint64 aID, const QString& aName1, const QSt
             team->SetSpieler2(zeiger);
     }
     return team;
-}
-
-bool Speichere(QWidget& aFenster, const QString& aDatei)
-{
-    aFenster.show();
-    aFenster.raise();
-    for (int i = 0; i < 10; ++i)
-        QApplication::processEvents();
-    const bool ok = aFenster.grab().save(aDatei);
-    std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "geschrieben:" : "nicht geschrieben:", qPrintable(aDatei));
-    return ok;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The registration lists on an information screen while the registration dialog shows them:
 // two disciplines not started with their registered teams.
 
+#include "screenshots.h"
+
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>

@@ -1,6 +1,8 @@
 // The main window's menus opened over a shown tournament, with the left bar's information-screen
 // controls: the screen is grabbed, because an open menu is a window of its own.
 
+#include "screenshots.h"
+
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>

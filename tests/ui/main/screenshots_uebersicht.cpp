@@ -1,6 +1,8 @@
 // The overview of the main window with a Swiss round on four tables: a fresh call, a call
 // half faded, a faded call and a due re-call in the re-call area.
 
+#include "screenshots.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QTabWidget>
