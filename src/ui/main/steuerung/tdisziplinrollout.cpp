@@ -123,7 +123,6 @@ void TDisziplinRollOut::Init(TDisziplin* aDisziplin, TFensterDienste aDienste)
 {
     FDisziplin = aDisziplin;
     FDienste = std::move(aDienste);
-    FPanelHeightAddDYP = 22;
     PanelCreate();
     SetTitel(TitelText(Phasenbild(Lage(TPhase::VorStart))));
 }
@@ -367,7 +366,6 @@ void TDisziplinRollOut::SetVorStart()
     VorStartZaehler();
     if (FDisziplin->ID() != TDisziplin::SlotDY)
         return;
-    FPanelHeightAddDYP = 0;
     for (IMonitorTabellenPort* tabellen : FDisziplin->Monitore()) {
         if (tabellen)
             tabellen->SetLblMeldungenHeadline(IdsText(QStringLiteral("IDS_110")));
