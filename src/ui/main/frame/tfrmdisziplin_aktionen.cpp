@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include <array>
 #include <exception>
 
 #include "engines/frameaktionen.h"
@@ -45,8 +46,13 @@ namespace {
 
 const QString kModul = QStringLiteral("TFrmDisziplin");
 
-const std::array<QString, 4> kWarnArten{QStringLiteral("Vorrunde"), QStringLiteral("ProfiKO"),
-                                        QStringLiteral("AmateurKO"), QStringLiteral("RookieKO")};
+// The name part of the warning-time controls of round kind aRundenart and level aStufe.
+QString WarnzeitName(int aRundenart, int aStufe)
+{
+    static const std::array<QString, 4> arten{QStringLiteral("Vorrunde"), QStringLiteral("ProfiKO"),
+                                              QStringLiteral("AmateurKO"), QStringLiteral("RookieKO")};
+    return arten[static_cast<std::size_t>(aRundenart)] + QStringLiteral("Stufe") + QString::number(aStufe);
+}
 
 QAction* NeuerEintrag(QMenu& aMenue, const QString& aName, bool aHaken = false)
 {
@@ -141,10 +147,9 @@ void TFrmDisziplin::AktionenEinrichten()
 
     for (int k = 0; k < 4; ++k) {
         for (int stufe = 1; stufe <= 2; ++stufe) {
-            const QString suffix = kWarnArten[static_cast<std::size_t>(k)] + QStringLiteral("Stufe") + QString::number(stufe);
-            if (auto* box = findChild<QCheckBox*>(QStringLiteral("CheckBox") + suffix))
+            if (auto* box = WarnzeitBox(k, stufe))
                 connect(box, &QCheckBox::clicked, this, [this, k, stufe] { WarnzeitCheckBoxClick(k, stufe); });
-            if (auto* upDown = findChild<QSpinBox*>(QStringLiteral("UpDownWarnzeit") + suffix))
+            if (auto* upDown = WarnzeitUpDown(k, stufe))
                 connect(upDown, &QSpinBox::valueChanged, this, [this, k, stufe] { WarnzeitEditChange(k, stufe); });
         }
     }
@@ -553,13 +558,22 @@ void TFrmDisziplin::BtnAktualisierenClick()
 
 // ---- Warning times -----------------------------------------------------------------------------
 
+QCheckBox* TFrmDisziplin::WarnzeitBox(int aRundenart, int aStufe) const
+{
+    return findChild<QCheckBox*>(QStringLiteral("CheckBox") + WarnzeitName(aRundenart, aStufe));
+}
+
+QSpinBox* TFrmDisziplin::WarnzeitUpDown(int aRundenart, int aStufe) const
+{
+    return findChild<QSpinBox*>(QStringLiteral("UpDownWarnzeit") + WarnzeitName(aRundenart, aStufe));
+}
+
 void TFrmDisziplin::WarnzeitFreigabe(int aRundenart)
 {
-    const QString art = kWarnArten[static_cast<std::size_t>(aRundenart)];
-    auto* box1 = findChild<QCheckBox*>(QStringLiteral("CheckBox") + art + QStringLiteral("Stufe1"));
-    auto* box2 = findChild<QCheckBox*>(QStringLiteral("CheckBox") + art + QStringLiteral("Stufe2"));
-    auto* upDown1 = findChild<QSpinBox*>(QStringLiteral("UpDownWarnzeit") + art + QStringLiteral("Stufe1"));
-    auto* upDown2 = findChild<QSpinBox*>(QStringLiteral("UpDownWarnzeit") + art + QStringLiteral("Stufe2"));
+    auto* box1 = WarnzeitBox(aRundenart, 1);
+    auto* box2 = WarnzeitBox(aRundenart, 2);
+    auto* upDown1 = WarnzeitUpDown(aRundenart, 1);
+    auto* upDown2 = WarnzeitUpDown(aRundenart, 2);
     if (!box1 || !box2 || !upDown1 || !upDown2)
         return;
     upDown1->setEnabled(box1->isChecked());
@@ -578,9 +592,8 @@ void TFrmDisziplin::WarnzeitEditChange(int aRundenart, int aStufe)
     TDaten* daten = Daten();
     if (!daten || !FDisziplin || aRundenart < 0 || aRundenart > 3)
         return;
-    const QString suffix = kWarnArten[static_cast<std::size_t>(aRundenart)] + QStringLiteral("Stufe") + QString::number(aStufe);
-    auto* box = findChild<QCheckBox*>(QStringLiteral("CheckBox") + suffix);
-    auto* upDown = findChild<QSpinBox*>(QStringLiteral("UpDownWarnzeit") + suffix);
+    auto* box = WarnzeitBox(aRundenart, aStufe);
+    auto* upDown = WarnzeitUpDown(aRundenart, aStufe);
     if (!box || !upDown)
         return;
     const int id = FDisziplin->ID();
