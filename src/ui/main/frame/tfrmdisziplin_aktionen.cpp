@@ -83,6 +83,17 @@ void LogFehler(const QString& aText)
         logger->error(kModul, aText, NXLCAT_NONE);
 }
 
+// The result files of the discipline's knock-out levels.
+void SpeichereKORunden(TDisziplin& aDisziplin)
+{
+    for (int id = TKORunde::Profi; id <= TKORunde::Rookie; ++id) {
+        if (TKORunde* runde = aDisziplin.KORunde(id)) {
+            if (const auto gespeichert = aDisziplin.SaveKORundeAsXML(*runde); !gespeichert)
+                LogFehler(gespeichert.error());
+        }
+    }
+}
+
 } // namespace
 
 // ---- Set-up ------------------------------------------------------------------------------------
@@ -511,12 +522,7 @@ void TFrmDisziplin::BtnErgebnisseErstellenClick()
         return;
     if (const auto gespeichert = FDisziplin->SaveVorrundeAsXML(); !gespeichert)
         LogFehler(gespeichert.error());
-    for (int id = TKORunde::Profi; id <= TKORunde::Rookie; ++id) {
-        if (TKORunde* runde = FDisziplin->KORunde(id)) {
-            if (const auto gespeichert = FDisziplin->SaveKORundeAsXML(*runde); !gespeichert)
-                LogFehler(gespeichert.error());
-        }
-    }
+    SpeichereKORunden(*FDisziplin);
 }
 
 void TFrmDisziplin::BtnErgebnisUploadClick()
@@ -524,14 +530,8 @@ void TFrmDisziplin::BtnErgebnisUploadClick()
     TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("BtnErgebnisUploadClick"));
     if (!FDisziplin || !Datenbesitzer())
         return;
-    if (FDisziplin->VorrundeBeendet()) {
-        for (int id = TKORunde::Profi; id <= TKORunde::Rookie; ++id) {
-            if (TKORunde* runde = FDisziplin->KORunde(id)) {
-                if (const auto gespeichert = FDisziplin->SaveKORundeAsXML(*runde); !gespeichert)
-                    LogFehler(gespeichert.error());
-            }
-        }
-    }
+    if (FDisziplin->VorrundeBeendet())
+        SpeichereKORunden(*FDisziplin);
     PosteDisziplinUpload(*FDisziplin);
 }
 
