@@ -235,7 +235,6 @@ private:
     QAction* FMenuItemSpielNeuStarten = nullptr;
     TTeam* FAktTeam = nullptr;
     TSpiel* FAktSpiel = nullptr;
-    TKOPlanGrid* FAktGrid = nullptr;
     QWidget* FVorigeSeite = nullptr;
     std::vector<TTeam*> FZeilenTeamsTopSeeds;
 };
