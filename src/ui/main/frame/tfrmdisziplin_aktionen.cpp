@@ -240,7 +240,7 @@ bool TFrmDisziplin::PopupMenuTeamPopup(const QPoint& aPunkt)
     if (!FDisziplin || !team)
         return false;
     FAktTeam = team;
-    if (FAktTeam && FDisziplin->MonsterDYP()) {
+    if (FDisziplin->MonsterDYP()) {
         // The drawn teams of a Monster-DYP change every round: neither departure, marking nor
         // a replacement applies to them.
         for (QAction* eintrag : {FMenuItemTeamAbgereist, FMenuItemTeamMarkieren, FN1, FMenuItemSpieler1Ersetzen,
@@ -254,22 +254,20 @@ bool TFrmDisziplin::PopupMenuTeamPopup(const QPoint& aPunkt)
     FMenuItemTeamAbgereist->setVisible(abreise);
     FMenuItemTeamAbgereist->setEnabled(abreise);
     FMenuItemTeamMarkieren->setVisible(true);
-    if (FAktTeam) {
-        FMenuItemTeamAbgereist->setChecked(FAktTeam->Abgereist());
-        FMenuItemTeamMarkieren->setChecked(FAktTeam->Markiert());
-        const TSpieler* spieler1 = FAktTeam->Spieler1();
-        const TSpieler* spieler2 = FAktTeam->Spieler2();
-        FN1->setVisible(spieler1 != nullptr);
-        FMenuItemSpieler1Ersetzen->setVisible(spieler1 != nullptr);
-        FMenuItemSpieler2Ersetzen->setVisible(spieler1 && spieler2);
-        const auto titel = [this](const TSpieler* aSpieler) {
-            return Text("IDS_16") + QLatin1Char(' ') + TSpieler::GetName(aSpieler, true, false, false, false, false);
-        };
-        if (spieler1)
-            FMenuItemSpieler1Ersetzen->setText(titel(spieler1));
-        if (spieler2)
-            FMenuItemSpieler2Ersetzen->setText(titel(spieler2));
-    }
+    FMenuItemTeamAbgereist->setChecked(team->Abgereist());
+    FMenuItemTeamMarkieren->setChecked(team->Markiert());
+    const TSpieler* spieler1 = team->Spieler1();
+    const TSpieler* spieler2 = team->Spieler2();
+    FN1->setVisible(spieler1 != nullptr);
+    FMenuItemSpieler1Ersetzen->setVisible(spieler1 != nullptr);
+    FMenuItemSpieler2Ersetzen->setVisible(spieler1 && spieler2);
+    const auto titel = [this](const TSpieler* aSpieler) {
+        return Text("IDS_16") + QLatin1Char(' ') + TSpieler::GetName(aSpieler, true, false, false, false, false);
+    };
+    if (spieler1)
+        FMenuItemSpieler1Ersetzen->setText(titel(spieler1));
+    if (spieler2)
+        FMenuItemSpieler2Ersetzen->setText(titel(spieler2));
     if (!Datenbesitzer()) {
         // A client marks for itself; everything else is the data owner's.
         for (QAction* eintrag : {FMenuItemTeamAbgereist, FN1, FMenuItemSpieler1Ersetzen, FMenuItemSpieler2Ersetzen})
