@@ -240,14 +240,14 @@ void TDisziplinRollOut::PanelCreate()
     connect(Element<QLineEdit>("EdtMaxRunden"), &QLineEdit::textChanged, this, &TDisziplinRollOut::EdtMaxRundenChange);
     connect(upDown, &TUpDown::Geklickt, this, &TDisziplinRollOut::UpDownRundenOnClick);
     Element("LblAktuelleRundennummer")->installEventFilter(this);
-    connect(this, &TRollOut::Ausgeklappt, this, [this] {
-        if (FDienste.Neustapeln)
-            FDienste.Neustapeln();
-    });
-    connect(this, &TRollOut::Eingeklappt, this, [this] {
-        if (FDienste.Neustapeln)
-            FDienste.Neustapeln();
-    });
+    connect(this, &TRollOut::Ausgeklappt, this, &TDisziplinRollOut::Neustapeln);
+    connect(this, &TRollOut::Eingeklappt, this, &TDisziplinRollOut::Neustapeln);
+}
+
+void TDisziplinRollOut::Neustapeln() const
+{
+    if (FDienste.Neustapeln)
+        FDienste.Neustapeln();
 }
 
 // ---- Phases -------------------------------------------------------------------------------
@@ -344,8 +344,7 @@ void TDisziplinRollOut::SetzeNurLesen(QLineEdit* aEdit, bool aNurLesen)
 void TDisziplinRollOut::SetzeHoehe(int aHoehe)
 {
     SetAusgeklappteHoehe(aHoehe);
-    if (FDienste.Neustapeln)
-        FDienste.Neustapeln();
+    Neustapeln();
 }
 
 void TDisziplinRollOut::SetzePhase(TPhase aPhase)
@@ -878,8 +877,7 @@ void TDisziplinRollOut::BtnSpielerClick()
 void TDisziplinRollOut::SetVisible(bool aVisible)
 {
     setVisible(aVisible);
-    if (FDienste.Neustapeln)
-        FDienste.Neustapeln();
+    Neustapeln();
 }
 
 void TDisziplinRollOut::SetLblTeamanzahl(const QString& aText)

@@ -139,6 +139,8 @@ private:
     [[nodiscard]] bool Aktiv(TAktiv aAktiv, bool aJetzt) const;
     [[nodiscard]] QString TitelText(const TPhasenBild& aBild) const;
     void SetzeHoehe(int aHoehe);
+    // Has the main window re-stack its left bar.
+    void Neustapeln() const;
     void LaufendeZaehler();
     void VorStartZaehler();
     void ZeigeVorStartZaehler(const std::function<QString(int)>& aTischHinweis,
