@@ -58,6 +58,12 @@ const char* const kKOZaehler[3][2] = {{"LblSpieleAnzahlProfiKO", "LblTischeAnzah
                                       {"LblSpieleAnzahlAmateurKO", "LblTischeAnzahlAmateurKO"},
                                       {"LblSpieleAnzahlRookieKO", "LblTischeAnzahlRookieKO"}};
 
+// A hint such as "(max. 8 Runden)": aZahl between the translation module's IDS_95 and aNachID.
+QString MaxHinweis(int aZahl, const char* aNachID)
+{
+    return IdsText(QStringLiteral("IDS_95")) + QString::number(aZahl) + IdsText(QString::fromLatin1(aNachID));
+}
+
 QString Paar(qsizetype aLinks, qsizetype aRechts)
 {
     return QString::number(aLinks) + QStringLiteral(" / ") + QString::number(aRechts);
@@ -427,8 +433,7 @@ void TDisziplinRollOut::SetLaeuft()
     auto* upDown = Element<TUpDown>("UpDownRunden");
     upDown->SetBereich(1, obergrenze);
     upDown->SetPosition(FDisziplin->MaxRunden());
-    Element<QLabel>("LblMaxRunden2")->setText(IdsText(QStringLiteral("IDS_95")) + QString::number(obergrenze)
-                                              + IdsText(QStringLiteral("IDS_100")));
+    Element<QLabel>("LblMaxRunden2")->setText(MaxHinweis(obergrenze, "IDS_100"));
     // The edit's change handler runs as when typed.
     auto* edit = Element<QLineEdit>("EdtMaxRunden");
     {
@@ -589,10 +594,8 @@ void TDisziplinRollOut::ZeigeVorStartZaehler(const std::function<QString(int)>& 
 
 void TDisziplinRollOut::VorStartZaehler()
 {
-    const auto hinweis = [](const char* aNach) {
-        return [aNach](int aZahl) {
-            return IdsText(QStringLiteral("IDS_95")) + QString::number(aZahl) + IdsText(QString::fromLatin1(aNach));
-        };
+    const auto hinweis = [](const char* aNachID) {
+        return [aNachID](int aZahl) { return MaxHinweis(aZahl, aNachID); };
     };
     ZeigeVorStartZaehler(hinweis("IDS_97"), hinweis("IDS_100"), false);
 }
