@@ -60,12 +60,6 @@ const TEinstellungen* Einstellungen()
     return daten ? &daten->Einstellungen() : nullptr;
 }
 
-bool MultiuserServer()
-{
-    const TDaten* daten = Daten();
-    return !daten || daten->MultiuserServer();
-}
-
 QString Zahl1(double aWert)
 {
     return FormatFloatDelphi(u"#0.#", aWert);
@@ -599,7 +593,7 @@ void TFrmDisziplin::SetzeEingabesperre()
 {
     // A client only mirrors the data owner: registration, departure, payment, top seeds and
     // knock-out results are changed there.
-    const bool gesperrt = !MultiuserServer();
+    const bool gesperrt = !Datenbesitzer();
     for (QTableView* grid : {ui->GridTopSeeds, ui->GridTeamsTopSeeds})
         ::SetzeEingabesperre(*grid, gesperrt);
     // A client may still mark a team for itself through the team popup.
