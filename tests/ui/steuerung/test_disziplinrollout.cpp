@@ -174,7 +174,7 @@ const PhasenFall kPhasen[] = {
       {"EdtMaxRunden", true, QRect(136, 62, 27, 21), "3"},
       {"UpDownRunden", true, QRect(163, 62, 17, 21)},
       {"LblMaxRunden2", true, QRect(184, 65, 89, 13), "(max. 9 Runden)"},
-      {"CBxVorzeitigesLosen", true, QRect(16, 131, 250, 17)},
+      {"CBxVorzeitigesLosen", true, QRect(16, 131, 170, 17)},
       {"BtnTabelle", true, QRect(16, 154, 67, 25), "Tabelle", 1},
       {"BtnTische2", true, QRect(89, 154, 50, 25), "Tische", 1},
       {"BtnVorrundenBeenden", true, QRect(145, 154, 120, 25), "Vorrunden beenden", 0},

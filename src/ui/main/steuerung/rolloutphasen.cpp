@@ -68,7 +68,7 @@ std::vector<TSteuerelementVorlage> BaueVorlagen()
     v.push_back({"BtnSpieler", A::Button, P::Vorrunde, QRect(16, 144, 57, 25), "IDS_59", nullptr, false, false, false, false});
     v.push_back({"BtnBeenden", A::Button, P::Vorrunde, QRect(145, 144, 120, 25), "IDS_62", nullptr, false, false, true, false});
     v.push_back({"CBxAutomatischeTischlosung", A::CheckBox, P::Vorrunde, QRect(16, 108, 163, 17), "IDS_64", nullptr, false, false, false, false});
-    v.push_back({"CBxVorzeitigesLosen", A::CheckBox, P::Vorrunde, QRect(16, 131, 250, 17), "IDS_68", nullptr, true, true, false, false});
+    v.push_back({"CBxVorzeitigesLosen", A::CheckBox, P::Vorrunde, QRect(16, 131, 170, 17), "IDS_68", nullptr, true, true, false, false});
     KOZeile(v, "LblProfiRunde", "IDS_69", kProfi, 69);
     KOZeile(v, "LblAmateurRunde", "IDS_78", kAmateur, 157);
     KOZeile(v, "LblRookieRunde", "IDS_87", kRookie, 243);
