@@ -92,6 +92,17 @@ protected:
     bool TurnierdateiGeschrieben() const { return QFile::exists(FDaten->XMLDatei()); }
     void LoescheTurnierdatei() const { QFile::remove(FDaten->XMLDatei()); }
 
+    // aTeams teams and aTische tables of discipline 0 (round system aSystem), started and past
+    // its preliminaries.
+    std::vector<TTeam*> NachDerVorrunde(int aSystem, int aTeams, int aTische = 0)
+    {
+        Disziplin(0, aSystem);
+        std::vector<TTeam*> teams = Teams(aTeams);
+        Tische(aTische);
+        FDisziplin->SetGestartet(true);
+        FDisziplin->SetVorrundeBeendet(true);
+        return teams;
+    }
     // A single knock-out of the frame's teams on the professional level, drawn into its plan.
     TKORunde* StarteKO(const std::vector<TTeam*>& aTeams)
     {
@@ -228,10 +239,7 @@ TEST_F(FrameAktionenTest, SpielerErsetzenMitAktion130)
 TEST_F(FrameAktionenTest, ClientMarkiertNurLokal)
 {
     FDaten->Einstellungen().SetMultiuserServer(false);
-    Disziplin(0, TDisziplin::SystemSchweizer);
-    std::vector<TTeam*> teams = Teams(16);
-    FDisziplin->SetGestartet(true);
-    FDisziplin->SetVorrundeBeendet(true);
+    std::vector<TTeam*> teams = NachDerVorrunde(TDisziplin::SystemSchweizer, 16);
     TFrmDisziplin& frame = Frame();
     bool gefragt = false;
     frame.SetTeamsDialoge({[&](TSpieler*, int) {
@@ -554,11 +562,8 @@ TEST_F(FrameAktionenTest, NachmeldungNachDerErstenRundeAbgelehnt)
 
 TEST_F(FrameAktionenTest, KOPopupAendertErgebnisUndStartetNeu)
 {
-    Disziplin(0, TDisziplin::SystemSingleKO);
     FDaten->SetMitDatenbank(true);
-    std::vector<TTeam*> teams = Teams(8);
-    FDisziplin->SetGestartet(true);
-    FDisziplin->SetVorrundeBeendet(true);
+    std::vector<TTeam*> teams = NachDerVorrunde(TDisziplin::SystemSingleKO, 8);
     TFrmDisziplin& frame = Frame();
     TKORunde* runde = StarteKO(teams);
     TSpiel* viertel = runde->GetRunde(0)[0];
@@ -626,12 +631,8 @@ TEST_F(FrameAktionenTest, KOPopupAendertErgebnisUndStartetNeu)
 
 TEST_F(FrameAktionenTest, KODoppelklickSchnellergebnisUndAenderung)
 {
-    Disziplin(0, TDisziplin::SystemSingleKO);
     FDaten->SetMitDatenbank(true);
-    std::vector<TTeam*> teams = Teams(4);
-    Tische(2);
-    FDisziplin->SetGestartet(true);
-    FDisziplin->SetVorrundeBeendet(true);
+    std::vector<TTeam*> teams = NachDerVorrunde(TDisziplin::SystemSingleKO, 4, 2);
     Frame();
     TKORunde* runde = StarteKO(teams);
     runde->StarteSpiele(QStringLiteral("OD: KO"), false);
@@ -668,10 +669,7 @@ TEST_F(FrameAktionenTest, KODoppelklickSchnellergebnisUndAenderung)
 TEST_F(FrameAktionenTest, KOPopupAufClientLeer)
 {
     FDaten->Einstellungen().SetMultiuserServer(false);
-    Disziplin(0, TDisziplin::SystemSingleKO);
-    std::vector<TTeam*> teams = Teams(4);
-    FDisziplin->SetGestartet(true);
-    FDisziplin->SetVorrundeBeendet(true);
+    std::vector<TTeam*> teams = NachDerVorrunde(TDisziplin::SystemSingleKO, 4);
     TFrmDisziplin& frame = Frame();
     TKORunde* runde = StarteKO(teams);
     TSpiel* spiel = runde->GetRunde(0)[0];

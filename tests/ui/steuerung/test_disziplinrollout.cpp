@@ -113,6 +113,7 @@ TEST_P(PhasenTest, SichtbarkeitLageTextUndZustandWieEntworfenAuchNachZweiSprachw
     FTranslation.SetSprache(TSprache::Englisch);
     panel.Translate();
     const std::vector<TElementBild> englisch = Schnappschuss();
+    Bildschirmfoto(panel, QStringLiteral("rollout_%1_en.png").arg(QString::fromLatin1(f.Name)));
     ASSERT_EQ(englisch.size(), vorher.size());
     for (std::size_t i = 0; i < vorher.size(); ++i) {
         EXPECT_EQ(englisch[i].Sichtbar, vorher[i].Sichtbar) << vorher[i];

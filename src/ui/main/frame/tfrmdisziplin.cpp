@@ -60,12 +60,6 @@ const TEinstellungen* Einstellungen()
     return daten ? &daten->Einstellungen() : nullptr;
 }
 
-bool MultiuserServer()
-{
-    const TDaten* daten = Daten();
-    return !daten || daten->MultiuserServer();
-}
-
 QString Zahl1(double aWert)
 {
     return FormatFloatDelphi(u"#0.#", aWert);
@@ -578,13 +572,10 @@ void TFrmDisziplin::Init(QWidget* aVater, TDisziplin* aDisziplin)
 void TFrmDisziplin::InitWarnzeiten()
 {
     const TDaten* daten = Daten();
-    const std::array<QString, 4> arten{QStringLiteral("Vorrunde"), QStringLiteral("ProfiKO"),
-                                       QStringLiteral("AmateurKO"), QStringLiteral("RookieKO")};
     for (int k = 0; k < 4; ++k) {
         for (int stufe = 1; stufe <= 2; ++stufe) {
-            const QString suffix = arten[static_cast<std::size_t>(k)] + QStringLiteral("Stufe") + QString::number(stufe);
-            auto* upDown = findChild<QSpinBox*>(QStringLiteral("UpDownWarnzeit") + suffix);
-            auto* box = findChild<QCheckBox*>(QStringLiteral("CheckBox") + suffix);
+            auto* upDown = WarnzeitUpDown(k, stufe);
+            auto* box = WarnzeitBox(k, stufe);
             if (!upDown || !box || !daten)
                 continue;
             // A negative value is a warning that is switched off; the stored value stays as it is.
@@ -602,7 +593,7 @@ void TFrmDisziplin::SetzeEingabesperre()
 {
     // A client only mirrors the data owner: registration, departure, payment, top seeds and
     // knock-out results are changed there.
-    const bool gesperrt = !MultiuserServer();
+    const bool gesperrt = !Datenbesitzer();
     for (QTableView* grid : {ui->GridTopSeeds, ui->GridTeamsTopSeeds})
         ::SetzeEingabesperre(*grid, gesperrt);
     // A client may still mark a team for itself through the team popup.

@@ -20,7 +20,9 @@
 #include "utility/ttextuebersetzer.h"
 
 class QAction;
+class QCheckBox;
 class QMenu;
+class QSpinBox;
 class QTabWidget;
 class QTableView;
 class IDisziplinRollOutPort;
@@ -160,6 +162,10 @@ protected:
 
 private:
     void AktionenEinrichten();
+    // The check box and the up-down of warning level aStufe (1, 2) of round kind aRundenart;
+    // nullptr when the form has none.
+    [[nodiscard]] QCheckBox* WarnzeitBox(int aRundenart, int aStufe) const;
+    [[nodiscard]] QSpinBox* WarnzeitUpDown(int aRundenart, int aStufe) const;
     // The edit and check box of warning level 2 follow the boxes (round kind aRundenart).
     void WarnzeitFreigabe(int aRundenart);
     void UebersetzeMenues();
@@ -229,7 +235,6 @@ private:
     QAction* FMenuItemSpielNeuStarten = nullptr;
     TTeam* FAktTeam = nullptr;
     TSpiel* FAktSpiel = nullptr;
-    TKOPlanGrid* FAktGrid = nullptr;
     QWidget* FVorigeSeite = nullptr;
     std::vector<TTeam*> FZeilenTeamsTopSeeds;
 };

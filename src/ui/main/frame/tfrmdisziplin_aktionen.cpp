@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include <array>
 #include <exception>
 
 #include "engines/frameaktionen.h"
@@ -45,8 +46,13 @@ namespace {
 
 const QString kModul = QStringLiteral("TFrmDisziplin");
 
-const std::array<QString, 4> kWarnArten{QStringLiteral("Vorrunde"), QStringLiteral("ProfiKO"),
-                                        QStringLiteral("AmateurKO"), QStringLiteral("RookieKO")};
+// The name part of the warning-time controls of round kind aRundenart and level aStufe.
+QString WarnzeitName(int aRundenart, int aStufe)
+{
+    static const std::array<QString, 4> arten{QStringLiteral("Vorrunde"), QStringLiteral("ProfiKO"),
+                                              QStringLiteral("AmateurKO"), QStringLiteral("RookieKO")};
+    return arten[static_cast<std::size_t>(aRundenart)] + QStringLiteral("Stufe") + QString::number(aStufe);
+}
 
 QAction* NeuerEintrag(QMenu& aMenue, const QString& aName, bool aHaken = false)
 {
@@ -75,6 +81,17 @@ void LogFehler(const QString& aText)
 {
     if (TNxLogger* logger = getDefaultLogger())
         logger->error(kModul, aText, NXLCAT_NONE);
+}
+
+// The result files of the discipline's knock-out levels.
+void SpeichereKORunden(TDisziplin& aDisziplin)
+{
+    for (int id = TKORunde::Profi; id <= TKORunde::Rookie; ++id) {
+        if (TKORunde* runde = aDisziplin.KORunde(id)) {
+            if (const auto gespeichert = aDisziplin.SaveKORundeAsXML(*runde); !gespeichert)
+                LogFehler(gespeichert.error());
+        }
+    }
 }
 
 } // namespace
@@ -141,10 +158,9 @@ void TFrmDisziplin::AktionenEinrichten()
 
     for (int k = 0; k < 4; ++k) {
         for (int stufe = 1; stufe <= 2; ++stufe) {
-            const QString suffix = kWarnArten[static_cast<std::size_t>(k)] + QStringLiteral("Stufe") + QString::number(stufe);
-            if (auto* box = findChild<QCheckBox*>(QStringLiteral("CheckBox") + suffix))
+            if (auto* box = WarnzeitBox(k, stufe))
                 connect(box, &QCheckBox::clicked, this, [this, k, stufe] { WarnzeitCheckBoxClick(k, stufe); });
-            if (auto* upDown = findChild<QSpinBox*>(QStringLiteral("UpDownWarnzeit") + suffix))
+            if (auto* upDown = WarnzeitUpDown(k, stufe))
                 connect(upDown, &QSpinBox::valueChanged, this, [this, k, stufe] { WarnzeitEditChange(k, stufe); });
         }
     }
@@ -224,7 +240,7 @@ bool TFrmDisziplin::PopupMenuTeamPopup(const QPoint& aPunkt)
     if (!FDisziplin || !team)
         return false;
     FAktTeam = team;
-    if (FAktTeam && FDisziplin->MonsterDYP()) {
+    if (FDisziplin->MonsterDYP()) {
         // The drawn teams of a Monster-DYP change every round: neither departure, marking nor
         // a replacement applies to them.
         for (QAction* eintrag : {FMenuItemTeamAbgereist, FMenuItemTeamMarkieren, FN1, FMenuItemSpieler1Ersetzen,
@@ -238,22 +254,20 @@ bool TFrmDisziplin::PopupMenuTeamPopup(const QPoint& aPunkt)
     FMenuItemTeamAbgereist->setVisible(abreise);
     FMenuItemTeamAbgereist->setEnabled(abreise);
     FMenuItemTeamMarkieren->setVisible(true);
-    if (FAktTeam) {
-        FMenuItemTeamAbgereist->setChecked(FAktTeam->Abgereist());
-        FMenuItemTeamMarkieren->setChecked(FAktTeam->Markiert());
-        const TSpieler* spieler1 = FAktTeam->Spieler1();
-        const TSpieler* spieler2 = FAktTeam->Spieler2();
-        FN1->setVisible(spieler1 != nullptr);
-        FMenuItemSpieler1Ersetzen->setVisible(spieler1 != nullptr);
-        FMenuItemSpieler2Ersetzen->setVisible(spieler1 && spieler2);
-        const auto titel = [this](const TSpieler* aSpieler) {
-            return Text("IDS_16") + QLatin1Char(' ') + TSpieler::GetName(aSpieler, true, false, false, false, false);
-        };
-        if (spieler1)
-            FMenuItemSpieler1Ersetzen->setText(titel(spieler1));
-        if (spieler2)
-            FMenuItemSpieler2Ersetzen->setText(titel(spieler2));
-    }
+    FMenuItemTeamAbgereist->setChecked(team->Abgereist());
+    FMenuItemTeamMarkieren->setChecked(team->Markiert());
+    const TSpieler* spieler1 = team->Spieler1();
+    const TSpieler* spieler2 = team->Spieler2();
+    FN1->setVisible(spieler1 != nullptr);
+    FMenuItemSpieler1Ersetzen->setVisible(spieler1 != nullptr);
+    FMenuItemSpieler2Ersetzen->setVisible(spieler1 && spieler2);
+    const auto titel = [this](const TSpieler* aSpieler) {
+        return Text("IDS_16") + QLatin1Char(' ') + TSpieler::GetName(aSpieler, true, false, false, false, false);
+    };
+    if (spieler1)
+        FMenuItemSpieler1Ersetzen->setText(titel(spieler1));
+    if (spieler2)
+        FMenuItemSpieler2Ersetzen->setText(titel(spieler2));
     if (!Datenbesitzer()) {
         // A client marks for itself; everything else is the data owner's.
         for (QAction* eintrag : {FMenuItemTeamAbgereist, FN1, FMenuItemSpieler1Ersetzen, FMenuItemSpieler2Ersetzen})
@@ -506,12 +520,7 @@ void TFrmDisziplin::BtnErgebnisseErstellenClick()
         return;
     if (const auto gespeichert = FDisziplin->SaveVorrundeAsXML(); !gespeichert)
         LogFehler(gespeichert.error());
-    for (int id = TKORunde::Profi; id <= TKORunde::Rookie; ++id) {
-        if (TKORunde* runde = FDisziplin->KORunde(id)) {
-            if (const auto gespeichert = FDisziplin->SaveKORundeAsXML(*runde); !gespeichert)
-                LogFehler(gespeichert.error());
-        }
-    }
+    SpeichereKORunden(*FDisziplin);
 }
 
 void TFrmDisziplin::BtnErgebnisUploadClick()
@@ -519,14 +528,8 @@ void TFrmDisziplin::BtnErgebnisUploadClick()
     TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("BtnErgebnisUploadClick"));
     if (!FDisziplin || !Datenbesitzer())
         return;
-    if (FDisziplin->VorrundeBeendet()) {
-        for (int id = TKORunde::Profi; id <= TKORunde::Rookie; ++id) {
-            if (TKORunde* runde = FDisziplin->KORunde(id)) {
-                if (const auto gespeichert = FDisziplin->SaveKORundeAsXML(*runde); !gespeichert)
-                    LogFehler(gespeichert.error());
-            }
-        }
-    }
+    if (FDisziplin->VorrundeBeendet())
+        SpeichereKORunden(*FDisziplin);
     PosteDisziplinUpload(*FDisziplin);
 }
 
@@ -553,13 +556,22 @@ void TFrmDisziplin::BtnAktualisierenClick()
 
 // ---- Warning times -----------------------------------------------------------------------------
 
+QCheckBox* TFrmDisziplin::WarnzeitBox(int aRundenart, int aStufe) const
+{
+    return findChild<QCheckBox*>(QStringLiteral("CheckBox") + WarnzeitName(aRundenart, aStufe));
+}
+
+QSpinBox* TFrmDisziplin::WarnzeitUpDown(int aRundenart, int aStufe) const
+{
+    return findChild<QSpinBox*>(QStringLiteral("UpDownWarnzeit") + WarnzeitName(aRundenart, aStufe));
+}
+
 void TFrmDisziplin::WarnzeitFreigabe(int aRundenart)
 {
-    const QString art = kWarnArten[static_cast<std::size_t>(aRundenart)];
-    auto* box1 = findChild<QCheckBox*>(QStringLiteral("CheckBox") + art + QStringLiteral("Stufe1"));
-    auto* box2 = findChild<QCheckBox*>(QStringLiteral("CheckBox") + art + QStringLiteral("Stufe2"));
-    auto* upDown1 = findChild<QSpinBox*>(QStringLiteral("UpDownWarnzeit") + art + QStringLiteral("Stufe1"));
-    auto* upDown2 = findChild<QSpinBox*>(QStringLiteral("UpDownWarnzeit") + art + QStringLiteral("Stufe2"));
+    auto* box1 = WarnzeitBox(aRundenart, 1);
+    auto* box2 = WarnzeitBox(aRundenart, 2);
+    auto* upDown1 = WarnzeitUpDown(aRundenart, 1);
+    auto* upDown2 = WarnzeitUpDown(aRundenart, 2);
     if (!box1 || !box2 || !upDown1 || !upDown2)
         return;
     upDown1->setEnabled(box1->isChecked());
@@ -578,9 +590,8 @@ void TFrmDisziplin::WarnzeitEditChange(int aRundenart, int aStufe)
     TDaten* daten = Daten();
     if (!daten || !FDisziplin || aRundenart < 0 || aRundenart > 3)
         return;
-    const QString suffix = kWarnArten[static_cast<std::size_t>(aRundenart)] + QStringLiteral("Stufe") + QString::number(aStufe);
-    auto* box = findChild<QCheckBox*>(QStringLiteral("CheckBox") + suffix);
-    auto* upDown = findChild<QSpinBox*>(QStringLiteral("UpDownWarnzeit") + suffix);
+    auto* box = WarnzeitBox(aRundenart, aStufe);
+    auto* upDown = WarnzeitUpDown(aRundenart, aStufe);
     if (!box || !upDown)
         return;
     const int id = FDisziplin->ID();

@@ -62,13 +62,13 @@ bool TFrmDisziplin::PopupMenuKORundePopup(int aKORundenID, const QPoint& aPunkt)
         zeige(FMenuItemSpielNeuStarten, false, false);
         return false;
     }
-    FAktGrid = KOGrid(aKORundenID);
-    if (!FAktGrid)
+    const TKOPlanGrid* grid = KOGrid(aKORundenID);
+    if (!grid)
         return false;
-    const QModelIndex index = FAktGrid->indexAt(aPunkt);
+    const QModelIndex index = grid->indexAt(aPunkt);
     if (!index.isValid())
         return false;
-    FAktSpiel = SpielDerZelle(FAktGrid, index);
+    FAktSpiel = SpielDerZelle(grid, index);
     switch (frameaktionen::KOMenue(FAktSpiel)) {
     case frameaktionen::TKOMenue::Verborgen:
         zeige(FMenuItemErgebnisAendern, false, false);
@@ -169,7 +169,6 @@ void TFrmDisziplin::GridKODblClick(int aKORundenID, const QModelIndex& aIndex)
     if (spiel->Beendet()) {
         // A finished result changes as through the popup: follow-up matches, placings, action
         // and result file follow.
-        FAktGrid = KOGrid(aKORundenID);
         ErgebnisAendern(spiel);
         return;
     }

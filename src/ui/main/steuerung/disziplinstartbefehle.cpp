@@ -7,34 +7,22 @@
 #include "engines/tdisziplin.h"
 #include "model/tdaten.h"
 #include "model/tturnier.h"
-#include "ui/dialogs/tdisziplinkonfigdlg.h"
 #include "ui/dialogs/tdisziplinstartendlg.h"
 #include "ui/dialogs/tgemeinsamevorrundeeinstellungendlg.h"
-#include "ui/dialogs/ttischzuordnungdlgv2.h"
 
 namespace {
-
-void Zeige(const TStartDienste& aDienste, QDialog& aDialog)
-{
-    if (aDienste.Zeigen)
-        aDienste.Zeigen(aDialog);
-    else
-        aDialog.exec();
-}
 
 TDisziplinStartAnsicht Ansicht(TDisziplinRollOut& aPanel, const TStartDienste& aDienste)
 {
     const QPointer<TDisziplinRollOut> panel(&aPanel);
     TDisziplinStartAnsicht ansicht;
     ansicht.Konfigurieren = [aDienste](TDisziplin* aDisziplin, bool aVorrunde) {
-        TDisziplinKonfigDlg dlg(aDienste.Fenster);
-        dlg.Init(aDisziplin, aVorrunde);
-        Zeige(aDienste, dlg);
+        KonfigurationZeigen(aDienste.Fenster, aDienste.Zeigen, aDisziplin, aVorrunde);
     };
     ansicht.GemeinsameVorrundeEinstellen = [aDienste](TDisziplin* aDisziplin) {
         TGemeinsameVorrundeEinstellungenDlg dlg(aDienste.Fenster);
         dlg.Init(aDisziplin, true);
-        Zeige(aDienste, dlg);
+        ZeigeDialog(aDienste.Zeigen, dlg);
         return dlg.Modi();
     };
     ansicht.ZusatzDisziplinAnzeigen = aDienste.ZusatzDisziplinAnzeigen;
@@ -71,7 +59,7 @@ void Starten(TDisziplinRollOut& aPanel, const TStartDienste& aDienste)
         return;
     TDisziplinStartenDlg dlg(aDienste.Fenster);
     dlg.Init(disziplin);
-    Zeige(aDienste, dlg);
+    ZeigeDialog(aDienste.Zeigen, dlg);
     if (dlg.Abgebrochen())
         return;
     const auto* runden = qobject_cast<QLineEdit*>(aPanel.Element("EdtRundenanzahl"));
@@ -92,9 +80,7 @@ void Teams(TDisziplinRollOut& aPanel, const TStartDienste& aDienste)
 
 void Tische(TDisziplinRollOut& aPanel, const TStartDienste& aDienste)
 {
-    TTischzuordnungDlgV2 dlg(aDienste.Fenster);
-    dlg.Init(true);
-    Zeige(aDienste, dlg);
+    TischzuordnungZeigen(aDienste.Fenster, aDienste.Zeigen);
     if (TDisziplin* disziplin = aPanel.Disziplin())
         NachTischDialog(*disziplin);
 }

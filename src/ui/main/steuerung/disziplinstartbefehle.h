@@ -7,17 +7,16 @@
 
 #include <functional>
 
+#include "ui/main/steuerung/befehlsdialoge.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
 
-class QDialog;
 class QWidget;
 class TDisziplin;
 
 struct TStartDienste {
     // Owner of the dialogs (the main window).
     QWidget* Fenster = nullptr;
-    // Shows a dialog modally; tests answer it here. Empty: QDialog::exec.
-    std::function<void(QDialog& aDialog)> Zeigen;
+    TDialogZeigen Zeigen;
     // The main window shows a discipline created by the split of a common preliminary.
     std::function<void(TDisziplin* aDisziplin)> ZusatzDisziplinAnzeigen;
     // The main window shows or hides its registrations menu item.

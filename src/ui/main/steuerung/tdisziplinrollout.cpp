@@ -58,6 +58,12 @@ const char* const kKOZaehler[3][2] = {{"LblSpieleAnzahlProfiKO", "LblTischeAnzah
                                       {"LblSpieleAnzahlAmateurKO", "LblTischeAnzahlAmateurKO"},
                                       {"LblSpieleAnzahlRookieKO", "LblTischeAnzahlRookieKO"}};
 
+// A hint such as "(max. 8 Runden)": aZahl between the translation module's IDS_95 and aNachID.
+QString MaxHinweis(int aZahl, const char* aNachID)
+{
+    return IdsText(QStringLiteral("IDS_95")) + QString::number(aZahl) + IdsText(QString::fromLatin1(aNachID));
+}
+
 QString Paar(qsizetype aLinks, qsizetype aRechts)
 {
     return QString::number(aLinks) + QStringLiteral(" / ") + QString::number(aRechts);
@@ -123,7 +129,6 @@ void TDisziplinRollOut::Init(TDisziplin* aDisziplin, TFensterDienste aDienste)
 {
     FDisziplin = aDisziplin;
     FDienste = std::move(aDienste);
-    FPanelHeightAddDYP = 22;
     PanelCreate();
     SetTitel(TitelText(Phasenbild(Lage(TPhase::VorStart))));
 }
@@ -241,14 +246,14 @@ void TDisziplinRollOut::PanelCreate()
     connect(Element<QLineEdit>("EdtMaxRunden"), &QLineEdit::textChanged, this, &TDisziplinRollOut::EdtMaxRundenChange);
     connect(upDown, &TUpDown::Geklickt, this, &TDisziplinRollOut::UpDownRundenOnClick);
     Element("LblAktuelleRundennummer")->installEventFilter(this);
-    connect(this, &TRollOut::Ausgeklappt, this, [this] {
-        if (FDienste.Neustapeln)
-            FDienste.Neustapeln();
-    });
-    connect(this, &TRollOut::Eingeklappt, this, [this] {
-        if (FDienste.Neustapeln)
-            FDienste.Neustapeln();
-    });
+    connect(this, &TRollOut::Ausgeklappt, this, &TDisziplinRollOut::Neustapeln);
+    connect(this, &TRollOut::Eingeklappt, this, &TDisziplinRollOut::Neustapeln);
+}
+
+void TDisziplinRollOut::Neustapeln() const
+{
+    if (FDienste.Neustapeln)
+        FDienste.Neustapeln();
 }
 
 // ---- Phases -------------------------------------------------------------------------------
@@ -345,8 +350,7 @@ void TDisziplinRollOut::SetzeNurLesen(QLineEdit* aEdit, bool aNurLesen)
 void TDisziplinRollOut::SetzeHoehe(int aHoehe)
 {
     SetAusgeklappteHoehe(aHoehe);
-    if (FDienste.Neustapeln)
-        FDienste.Neustapeln();
+    Neustapeln();
 }
 
 void TDisziplinRollOut::SetzePhase(TPhase aPhase)
@@ -367,7 +371,6 @@ void TDisziplinRollOut::SetVorStart()
     VorStartZaehler();
     if (FDisziplin->ID() != TDisziplin::SlotDY)
         return;
-    FPanelHeightAddDYP = 0;
     for (IMonitorTabellenPort* tabellen : FDisziplin->Monitore()) {
         if (tabellen)
             tabellen->SetLblMeldungenHeadline(IdsText(QStringLiteral("IDS_110")));
@@ -430,8 +433,7 @@ void TDisziplinRollOut::SetLaeuft()
     auto* upDown = Element<TUpDown>("UpDownRunden");
     upDown->SetBereich(1, obergrenze);
     upDown->SetPosition(FDisziplin->MaxRunden());
-    Element<QLabel>("LblMaxRunden2")->setText(IdsText(QStringLiteral("IDS_95")) + QString::number(obergrenze)
-                                              + IdsText(QStringLiteral("IDS_100")));
+    Element<QLabel>("LblMaxRunden2")->setText(MaxHinweis(obergrenze, "IDS_100"));
     // The edit's change handler runs as when typed.
     auto* edit = Element<QLineEdit>("EdtMaxRunden");
     {
@@ -592,10 +594,8 @@ void TDisziplinRollOut::ZeigeVorStartZaehler(const std::function<QString(int)>& 
 
 void TDisziplinRollOut::VorStartZaehler()
 {
-    const auto hinweis = [](const char* aNach) {
-        return [aNach](int aZahl) {
-            return IdsText(QStringLiteral("IDS_95")) + QString::number(aZahl) + IdsText(QString::fromLatin1(aNach));
-        };
+    const auto hinweis = [](const char* aNachID) {
+        return [aNachID](int aZahl) { return MaxHinweis(aZahl, aNachID); };
     };
     ZeigeVorStartZaehler(hinweis("IDS_97"), hinweis("IDS_100"), false);
 }
@@ -880,8 +880,7 @@ void TDisziplinRollOut::BtnSpielerClick()
 void TDisziplinRollOut::SetVisible(bool aVisible)
 {
     setVisible(aVisible);
-    if (FDienste.Neustapeln)
-        FDienste.Neustapeln();
+    Neustapeln();
 }
 
 void TDisziplinRollOut::SetLblTeamanzahl(const QString& aText)

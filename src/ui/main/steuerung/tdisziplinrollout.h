@@ -59,8 +59,7 @@ public:
         std::function<void(int)> ZeigeDisziplin;
     };
 
-    // Modifier keys of the standings lock and the arming window on the round number.
-    static constexpr Qt::KeyboardModifiers SperrTasten = Qt::ControlModifier | Qt::ShiftModifier;
+    // The arming window of the standings lock on the round number.
     static constexpr int SperrFensterMs = 3000;
 
     explicit TDisziplinRollOut(QWidget* aParent = nullptr);
@@ -140,6 +139,8 @@ private:
     [[nodiscard]] bool Aktiv(TAktiv aAktiv, bool aJetzt) const;
     [[nodiscard]] QString TitelText(const TPhasenBild& aBild) const;
     void SetzeHoehe(int aHoehe);
+    // Has the main window re-stack its left bar.
+    void Neustapeln() const;
     void LaufendeZaehler();
     void VorStartZaehler();
     void ZeigeVorStartZaehler(const std::function<QString(int)>& aTischHinweis,
@@ -159,7 +160,6 @@ private:
     TPhase FPhase = TPhase::VorStart;
     TStartBefehl FStart = TStartBefehl::Starten;
     bool FNeueRundeSichtbar = false;
-    int FPanelHeightAddDYP = 22;
     QDateTime FTemp;
     std::function<QDateTime()> FUhr;
     QHash<QString, QWidget*> FElemente;

@@ -5,22 +5,12 @@
 
 #include "engines/tdisziplin.h"
 #include "engines/vorrundenende.h"
-#include "ui/dialogs/tdisziplinkonfigdlg.h"
 #include "ui/dialogs/tkorundeauswahldlg.h"
 #include "ui/dialogs/tkorundemultitableauswahldlg.h"
 #include "ui/dialogs/tmdypkorundeauswahldlg.h"
-#include "ui/dialogs/ttischzuordnungdlgv2.h"
 #include "ui/main/frame/tfrmdisziplin.h"
 
 namespace {
-
-void Zeige(const TVorrundenendeDienste& aDienste, QDialog& aDialog)
-{
-    if (aDienste.Zeigen)
-        aDienste.Zeigen(aDialog);
-    else
-        aDialog.exec();
-}
 
 TFrmDisziplin* Frame(const TDisziplin& aDisziplin)
 {
@@ -50,31 +40,25 @@ TVorrundenendeAnsicht Ansicht(TDisziplinRollOut& aPanel, const TVorrundenendeDie
     ansicht.KORundeAuswahl = [aDienste](TDisziplin* aDisziplin) {
         TKORundeAuswahlDlg dlg(aDienste.Fenster);
         dlg.Init(aDisziplin, false);
-        Zeige(aDienste, dlg);
+        ZeigeDialog(aDienste.Zeigen, dlg);
         return dlg.Auswahl();
     };
     ansicht.KORundeMultitableAuswahl = [aDienste](TDisziplin* aDisziplin) {
         TKORundeMultitableAuswahlDlg dlg(aDienste.Fenster);
         dlg.Init(aDisziplin);
-        Zeige(aDienste, dlg);
+        ZeigeDialog(aDienste.Zeigen, dlg);
         return dlg.Auswahl();
     };
     ansicht.MDYPKORundeAuswahl = [aDienste](TDisziplin* aDisziplin) {
         TMDYPKORundeAuswahlDlg dlg(aDienste.Fenster);
         dlg.Init(aDisziplin);
-        Zeige(aDienste, dlg);
+        ZeigeDialog(aDienste.Zeigen, dlg);
         return dlg.Auswahl();
     };
     ansicht.Konfigurieren = [aDienste](TDisziplin* aDisziplin, bool aVorrunde) {
-        TDisziplinKonfigDlg dlg(aDienste.Fenster);
-        dlg.Init(aDisziplin, aVorrunde);
-        Zeige(aDienste, dlg);
+        KonfigurationZeigen(aDienste.Fenster, aDienste.Zeigen, aDisziplin, aVorrunde);
     };
-    ansicht.Tischzuordnung = [aDienste] {
-        TTischzuordnungDlgV2 dlg(aDienste.Fenster);
-        dlg.Init(true);
-        Zeige(aDienste, dlg);
-    };
+    ansicht.Tischzuordnung = [aDienste] { TischzuordnungZeigen(aDienste.Fenster, aDienste.Zeigen); };
     ansicht.MenuItemSichtbar = aDienste.MenuItemSichtbar;
     ansicht.DisziplinAnzeigen = aDienste.DisziplinAnzeigen;
     ansicht.WiederaufrufeAnordnen = aDienste.WiederaufrufeAnordnen;
@@ -126,9 +110,7 @@ void SetzeVorrundenendeBefehle(TDisziplinRollOut::TBefehle& aBefehle, const TVor
             NeueRunde(*disziplin, Knopftext(aPanel, "BtnNeueRunde"));
     };
     aBefehle.TischeKO = [aDienste](TDisziplinRollOut& aPanel, int aLevel) {
-        TTischzuordnungDlgV2 dlg(aDienste.Fenster);
-        dlg.Init(true);
-        Zeige(aDienste, dlg);
+        TischzuordnungZeigen(aDienste.Fenster, aDienste.Zeigen);
         if (TDisziplin* disziplin = aPanel.Disziplin())
             KOTischeNachDialog(*disziplin, aLevel);
     };

@@ -7,17 +7,16 @@
 
 #include <functional>
 
+#include "ui/main/steuerung/befehlsdialoge.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
 
-class QDialog;
 class QWidget;
 class TDisziplin;
 
 struct TVorrundenendeDienste {
     // Owner of the dialogs (the main window).
     QWidget* Fenster = nullptr;
-    // Shows a dialog modally; tests answer it here. Empty: QDialog::exec.
-    std::function<void(QDialog& aDialog)> Zeigen;
+    TDialogZeigen Zeigen;
     // Brings a discipline's tab to the front of the main window's discipline pages.
     std::function<void(int aDiszID)> ZeigeDisziplin;
     // Shows or hides the main window's settings menu item of a discipline slot.
