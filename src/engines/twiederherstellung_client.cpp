@@ -195,13 +195,7 @@ tl::expected<TClientWiederherstellungsBericht, QString> ClientWiederherstellung(
     std::erase_if(eintraege, [&](const TTurnierFortschritt& aEintrag) {
         return aEintrag.Statustyp() == STATUS_BACKUPDATEI && !snapshots.contains(aEintrag.BackupDatei());
     });
-    std::array<qsizetype, AnzahlSlots> snapshotEintrag{};
-    snapshotEintrag.fill(-1);
-    for (qsizetype i = 0; i < static_cast<qsizetype>(eintraege.size()); ++i) {
-        const TTurnierFortschritt& eintrag = eintraege[static_cast<std::size_t>(i)];
-        if (eintrag.Statustyp() == STATUS_BACKUPDATEI && eintrag.DisziplinID() >= 0 && eintrag.DisziplinID() < AnzahlSlots)
-            snapshotEintrag[static_cast<std::size_t>(eintrag.DisziplinID())] = i;
-    }
+    const std::array<qsizetype, AnzahlSlots> snapshotEintrag = LetzteSnapshotEintraege(eintraege);
     uhr.Ende(QStringLiteral("Zeit Statusdatei lesen: "));
 
     // 3. to 6. The tournament, its views and tables; then each discipline's snapshot and the
