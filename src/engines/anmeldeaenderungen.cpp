@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engines/tbackupcontroller.h"
+#include "engines/neuesturnier.h"
 #include "engines/tdisziplin.h"
 #include "model/meldungsdatei.h"
 #include "model/ports/iworkerbus.h"
@@ -498,8 +499,7 @@ bool FlagUmschalten(TTeam& aTeam, TTeamSpalte aSpalte)
 
 QString DisziplinKuerzel(int aSlot)
 {
-    static const std::array<const char*, 11> kuerzel = {"OD", "OE", "HD", "HE", "DD", "DE", "JD", "JE", "SD", "SE", "DY"};
-    return aSlot >= 0 && aSlot <= SlotDY ? QString::fromLatin1(kuerzel[static_cast<std::size_t>(aSlot)]) : QString();
+    return aSlot >= 0 && aSlot <= SlotDY ? FesteDisziplinCodes().at(aSlot) : QString();
 }
 
 TImportErgebnis ImportiereTeamliste(TTurnier& aTurnier, const TDaten& aDaten, const TMeldungsdatei& aDatei, int aSlot,

@@ -633,16 +633,8 @@ bool SpielerPasst(const TSpieler& aSpieler, const TSpielerFilter& aFilter, bool 
         return false;
     if (aFilter.Alter != 0 && aSpieler.Kategorie() != aFilter.Alter)
         return false;
-    if (!aMitLizenz)
-        return true;
-    const QString lizenz = aSpieler.Lizenz().toUpper();
-    if (lizenz == QLatin1String("A"))
-        return aFilter.LizenzA;
-    if (lizenz == QLatin1String("B"))
-        return aFilter.LizenzB;
-    if (lizenz == QLatin1String("C"))
-        return aFilter.LizenzC;
-    return aFilter.OhneLizenz;
+    // The licence boxes filter what the licence column would show.
+    return !aMitLizenz || !LizenzText(aSpieler, aFilter).isEmpty();
 }
 
 bool SpielerPasstZuSuche(const TTeam& aTeam, const TSpielerFilter& aFilter)

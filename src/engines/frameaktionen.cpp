@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engines/tdisziplin.h"
+#include "engines/tkorunde.h"
 #include "engines/tvorrunde.h"
 #include "model/spielerlisten.h"
 #include "model/tspiel.h"
@@ -31,10 +32,7 @@ TKOMenue KOMenue(const TSpiel* aSpiel)
 {
     if (!aSpiel || Fehlt(aSpiel->Team1()) || Fehlt(aSpiel->Team2()))
         return TKOMenue::Verborgen;
-    const auto beendet = [](const TSpiel* aFolge) { return aFolge && aFolge->Beendet(); };
-    if (!aSpiel->Beendet() || beendet(aSpiel->SpielGewinner()) || beendet(aSpiel->SpielVerlierer()))
-        return TKOMenue::NichtMoeglich;
-    return TKOMenue::Moeglich;
+    return TKORunde::ErgebnisAenderbar(*aSpiel) ? TKOMenue::Moeglich : TKOMenue::NichtMoeglich;
 }
 
 int SchnellGewinner(const TSpiel& aSpiel, const QString& aZelltext, int aSlot)

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+#include "engines/ansichtshilfen.h"
 #include "engines/tdisziplin.h"
 #include "engines/tschweizervorrunde.h"
 #include "engines/tturniercontroller.h"
@@ -14,7 +15,6 @@
 #include "model/ports/idisziplinrolloutport.h"
 #include "model/ports/ihauptfensterport.h"
 #include "model/ports/imonitortabellenport.h"
-#include "model/ports/iuebersichtport.h"
 #include "model/ports/ivorrundenansichtport.h"
 #include "model/tdaten.h"
 #include "model/tspiel.h"
@@ -30,10 +30,7 @@ namespace {
 
 using TErgebnis = tl::expected<void, QString>;
 
-// Slots of the common preliminaries (doubles, singles) and the category of a per-table-type
-// preliminary.
-constexpr int SlotGemeinsamDoppel = 11;
-constexpr int SlotGemeinsamEinzel = 12;
+// The category of a per-table-type preliminary.
 constexpr int KategorieGemeinsameVorrunde = 5;
 
 tl::unexpected<QString> Unlesbar(const TStatuszeile& aZeile)
@@ -64,14 +61,6 @@ IDisziplinRollOutPort* RollOut(const TDaten& aDaten, const TDisziplin& aDiszipli
 {
     IHauptfensterPort* fenster = Fenster(aDaten);
     return fenster ? fenster->GetRollOut(aDisziplin.ID()) : nullptr;
-}
-
-void TabellenAufAllenBildschirmen()
-{
-    for (IUebersichtPort* bildschirm : Uebersichten()) {
-        if (bildschirm)
-            bildschirm->UpdateTabellenUebersicht();
-    }
 }
 
 void Teamanzahl(const TDaten& aDaten, const TDisziplin& aDisziplin)
@@ -189,10 +178,10 @@ TErgebnis DisziplinGestartet(TDaten& aDaten, TTurnier& aTurnier, TDisziplin& aDi
         return tl::make_unexpected(QStringLiteral("Disziplin %1 läuft schon").arg(aDisziplin.ID()));
 
     const int id = aDisziplin.ID();
-    if (id == SlotGemeinsamDoppel || id == SlotGemeinsamEinzel || aDisziplin.Kategorie() == KategorieGemeinsameVorrunde) {
+    if (id == TDisziplin::SlotGD || id == TDisziplin::SlotGE || aDisziplin.Kategorie() == KategorieGemeinsameVorrunde) {
         const bool einzel = aDisziplin.Einzel();
         if ((einzel && aTurnier.GemeinsameVorrundeEinzel()) || (!einzel && aTurnier.GemeinsameVorrundeDoppel())) {
-            const int gemeinsam = einzel ? SlotGemeinsamEinzel : SlotGemeinsamDoppel;
+            const int gemeinsam = einzel ? TDisziplin::SlotGE : TDisziplin::SlotGD;
             for (int slot = 0; slot < TTisch::AnzahlDisziplinen; ++slot) {
                 TDisziplin* andere = aTurnier.Disziplin(slot);
                 if (andere && slot != gemeinsam && andere->Einzel() == einzel)
@@ -226,7 +215,7 @@ TErgebnis DisziplinGestartet(TDaten& aDaten, TTurnier& aTurnier, TDisziplin& aDi
 
     if (IDisziplinFramePort* frame = aDisziplin.Frame())
         frame->UpdateTabelle();
-    TabellenAufAllenBildschirmen();
+    ansichtshilfen::TabellenUebersichten();
     if (fenster) {
         fenster->EdtSchriftgroesseSpieleChange();
         fenster->EdtSchriftgroesseTabellenChange();

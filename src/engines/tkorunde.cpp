@@ -405,6 +405,14 @@ void TKORunde::SetzeGewinnerInTurnierplan(TSpiel* aSpiel, bool aAnzeigen)
     LogTrace(QStringLiteral("Funktion SetzeGewinnerInTurnierplan beendet."));
 }
 
+bool TKORunde::ErgebnisAenderbar(const TSpiel& aSpiel)
+{
+    if (!aSpiel.Beendet())
+        return false;
+    const auto beendet = [](const TSpiel* aFolge) { return aFolge && aFolge->Beendet(); };
+    return !beendet(aSpiel.SpielGewinner()) && !beendet(aSpiel.SpielVerlierer());
+}
+
 bool TKORunde::ErgebnisZuruecknehmen(TSpiel* aSpiel)
 {
     if (!aSpiel || !aSpiel->Beendet())
@@ -413,12 +421,8 @@ bool TKORunde::ErgebnisZuruecknehmen(TSpiel* aSpiel)
     FEndplatzierungenBerechnet = false;
     TTeam* gewinner = GewinnerVon(*aSpiel);
     TTeam* verlierer = VerliererVon(*aSpiel);
-    if (!gewinner)
+    if (!gewinner || !ErgebnisAenderbar(*aSpiel))
         return false;
-    for (const TSpiel* folge : {aSpiel->SpielGewinner(), aSpiel->SpielVerlierer()}) {
-        if (folge && folge->Beendet())
-            return false;
-    }
     TTurnierController* controller = GTurnierController();
     TDaten* daten = Daten();
     TTurnier* turnier = daten ? daten->Turnier() : nullptr;

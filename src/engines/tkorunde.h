@@ -123,6 +123,9 @@ public:
     // matches, get the placings they had before and the match waits again. Refused (false)
     // while a follow-up match is already finished.
     bool ErgebnisZuruecknehmen(TSpiel* aSpiel);
+    // A match's result may be taken back or changed: it is finished and none of its follow-up
+    // matches is.
+    [[nodiscard]] static bool ErgebnisAenderbar(const TSpiel& aSpiel);
     // Ends the round: requests its exports once and ends the discipline after its last bracket.
     void RundeBeenden();
 

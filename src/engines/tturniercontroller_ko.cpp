@@ -359,12 +359,8 @@ bool TTurnierController::EndrundenSpielNeuStarten(TSpiel* aSpiel, bool aSaetzeBe
                                                   const std::optional<QString>& aAktionstext)
 {
     TKORunde* runde = KORundeVon(aSpiel);
-    if (!runde || !aSpiel->Beendet())
+    if (!runde || !TKORunde::ErgebnisAenderbar(*aSpiel))
         return false;
-    for (const TSpiel* folge : {aSpiel->SpielGewinner(), aSpiel->SpielVerlierer()}) {
-        if (folge && folge->Beendet())
-            return false;
-    }
     FolgespieleZurueckstellen(aSpiel);
     TSaetze saetze = aSpiel->Saetze();
     if (!runde->ErgebnisZuruecknehmen(aSpiel))
@@ -389,12 +385,8 @@ bool TTurnierController::EndrundenErgebnisAendern(TSpiel* aSpiel, int aGewinner,
 {
     TKORunde* runde = KORundeVon(aSpiel);
     TDisziplin* disziplin = DisziplinVon(aSpiel);
-    if (!runde || !disziplin || !aSpiel->Beendet() || (aGewinner != 1 && aGewinner != 2))
+    if (!runde || !disziplin || !TKORunde::ErgebnisAenderbar(*aSpiel) || (aGewinner != 1 && aGewinner != 2))
         return false;
-    for (const TSpiel* folge : {aSpiel->SpielGewinner(), aSpiel->SpielVerlierer()}) {
-        if (folge && folge->Beendet())
-            return false;
-    }
     const bool gewinnerGeaendert = aGewinner != aSpiel->Gewinner();
     if (gewinnerGeaendert) {
         FolgespieleZurueckstellen(aSpiel);

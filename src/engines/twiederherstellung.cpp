@@ -327,6 +327,21 @@ tl::expected<std::vector<TTurnierFortschritt>, QString> LeseJournalEintraege(con
     return JournalEintraege(*zeilen);
 }
 
+std::array<qsizetype, AnzahlSlots> LetzteSnapshotEintraege(const std::vector<TTurnierFortschritt>& aEintraege, qsizetype aBis)
+{
+    std::array<qsizetype, AnzahlSlots> letzte{};
+    letzte.fill(-1);
+    const qsizetype bis = LetzterIndex(aEintraege, aBis);
+    for (qsizetype i = 0; i <= bis; ++i) {
+        const TTurnierFortschritt& eintrag = aEintraege[static_cast<std::size_t>(i)];
+        const int slot = eintrag.DisziplinID();
+        if (eintrag.Statustyp() == STATUS_BACKUPDATEI && slot >= 0 && slot < AnzahlSlots
+            && !eintrag.BackupDatei().isEmpty() && eintrag.BackupDatei() != QLatin1String("-1"))
+            letzte[static_cast<std::size_t>(slot)] = i;
+    }
+    return letzte;
+}
+
 // ---- Replay ------------------------------------------------------------------------------------
 
 TWiederherstellungsBericht TWiederherstellung::JournalWiederholen(const std::vector<TTurnierFortschritt>& aEintraege,
@@ -368,22 +383,13 @@ TWiederherstellung::TurnierWiederherstellen(const QString& aTurnierdatei,
         aNachDemLaden(*turnier);
 
     const qsizetype bis = LetzterIndex(aEintraege, aBis);
+    const std::array<qsizetype, AnzahlSlots> snapshots = LetzteSnapshotEintraege(aEintraege, bis);
     std::array<qsizetype, AnzahlSlots> ab{};
     ab.fill(-1);
     for (int slot = 0; slot < AnzahlSlots; ++slot) {
         TDisziplin* disziplin = turnier->Disziplin(slot);
-        if (!disziplin)
-            continue;
-        qsizetype snapshot = -1;
-        for (qsizetype i = bis; i >= 0; --i) {
-            const TTurnierFortschritt& eintrag = aEintraege[static_cast<std::size_t>(i)];
-            if (eintrag.Statustyp() == STATUS_BACKUPDATEI && eintrag.DisziplinID() == slot
-                && !eintrag.BackupDatei().isEmpty() && eintrag.BackupDatei() != QLatin1String("-1")) {
-                snapshot = i;
-                break;
-            }
-        }
-        if (snapshot < 0)
+        const qsizetype snapshot = snapshots[static_cast<std::size_t>(slot)];
+        if (!disziplin || snapshot < 0)
             continue;
         const QString datei = aEintraege[static_cast<std::size_t>(snapshot)].BackupDatei();
         const QString pfad = aSnapshotPfad ? aSnapshotPfad(*disziplin, datei) : disziplin->BackupVerz() + datei;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -68,6 +69,11 @@ public:
                             qsizetype aBis = BisEnde, const TSnapshotPfad& aSnapshotPfad = {},
                             const std::function<void(TTurnier&)>& aNachDemLaden = {});
 };
+
+// Per discipline slot, the index of the last entry up to aBis (BisEnde: the whole journal) that
+// names a snapshot file of that discipline (type 30); -1 for a slot without one.
+[[nodiscard]] std::array<qsizetype, TTurnier::AnzahlDisziplinen>
+LetzteSnapshotEintraege(const std::vector<TTurnierFortschritt>& aEintraege, qsizetype aBis = TWiederherstellung::BisEnde);
 
 // Applies one remote-action line ("<time>###<status line>") of the multi-user link to the
 // running tournament, on the data owner (a client's line) and on a client (the owner's line)

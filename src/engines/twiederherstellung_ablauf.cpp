@@ -18,9 +18,9 @@
 namespace {
 
 const QString kModul = QStringLiteral("TTurnierWiederherstellenDlg");
-constexpr int SlotGD = 11;
-constexpr int SlotGE = 12;
-constexpr int SlotDY = 10;
+constexpr int SlotGD = TDisziplin::SlotGD;
+constexpr int SlotGE = TDisziplin::SlotGE;
+constexpr int SlotDY = TDisziplin::SlotDY;
 constexpr int KategorieGemeinsam = 5;
 
 // The restore flag and the hourglass for the whole restore, reset on every way out.
@@ -57,12 +57,6 @@ TRollOutPhase NachRundensystem(const TDisziplin& aDisziplin)
     default:
         return TRollOutPhase::Laeuft;
     }
-}
-
-bool IstLaufendeVorrunde(TRollOutPhase aPhase)
-{
-    return aPhase == TRollOutPhase::Laeuft || aPhase == TRollOutPhase::GruppenLaeuft
-        || aPhase == TRollOutPhase::MonsterDYPLaeuft;
 }
 
 void Exklusiv(const TWiederherstellungsAuftrag& aAuftrag, const std::function<void()>& aArbeit)
@@ -136,6 +130,24 @@ void SetzePhase(IDisziplinRollOutPort& aRollOut, TRollOutPhase aPhase)
     }
 }
 
+bool NachmeldungOffen(const TDisziplin& aDisziplin, TRollOutPhase aPhase)
+{
+    const TVorrunde* runde = aDisziplin.AktRunde();
+    const bool ersteRunde = runde && runde->Rundennummer() == 1 && runde->Gestartet() && !runde->Beendet();
+    return aPhase == TRollOutPhase::MonsterDYPLaeuft || (aPhase == TRollOutPhase::Laeuft && ersteRunde);
+}
+
+void MeldungenDerGespeistenAusblenden(const TTurnier& aTurnier, int aGemeinsamerSlot)
+{
+    const bool einzel = aGemeinsamerSlot == SlotGE;
+    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
+        TDisziplin* disziplin = aTurnier.Disziplin(slot);
+        if (disziplin && slot != aGemeinsamerSlot && disziplin->Einzel() == einzel
+            && disziplin->Kategorie() != KategorieGemeinsam)
+            disziplin->SetZeigeMeldungenInfo(false);
+    }
+}
+
 tl::expected<TWiederherstellungsErgebnis, QString> LaufendesTurnierWiederherstellen(const TWiederherstellungsAuftrag& aAuftrag)
 {
     const TWiederherstellungsmodus modus;
@@ -205,22 +217,10 @@ tl::expected<TWiederherstellungsErgebnis, QString> LaufendesTurnierWiederherstel
             phase = TRollOutPhase::DYPGelost;
         if (IDisziplinRollOutPort* rollOut = fenster ? fenster->GetRollOut(slot) : nullptr)
             SetzePhase(*rollOut, phase);
-        // Late registration stays open in a Monster-DYP discipline and while a Swiss
-        // discipline's first round runs.
-        if (IDisziplinFramePort* frame = disziplin->Frame(); frame && IstLaufendeVorrunde(phase)) {
-            const TVorrunde* runde = disziplin->AktRunde();
-            const bool ersteRunde = runde && runde->Rundennummer() == 1 && runde->Gestartet() && !runde->Beendet();
-            if (phase == TRollOutPhase::MonsterDYPLaeuft || (phase == TRollOutPhase::Laeuft && ersteRunde))
-                frame->ZeigeEingabeMitNachmeldung();
-        }
-        if ((slot == SlotGE || slot == SlotGD) && disziplin->Gestartet()) {
-            const bool einzel = slot == SlotGE;
-            for (int andere = 0; andere < TTurnier::AnzahlDisziplinen; ++andere) {
-                TDisziplin* d = turnier->Disziplin(andere);
-                if (d && andere != slot && d->Einzel() == einzel && d->Kategorie() != KategorieGemeinsam)
-                    d->SetZeigeMeldungenInfo(false);
-            }
-        }
+        if (IDisziplinFramePort* frame = disziplin->Frame(); frame && NachmeldungOffen(*disziplin, phase))
+            frame->ZeigeEingabeMitNachmeldung();
+        if ((slot == SlotGE || slot == SlotGD) && disziplin->Gestartet())
+            MeldungenDerGespeistenAusblenden(*turnier, slot);
     }
 
     // The journal ends with the restore point's line; the status worker writes to it again.

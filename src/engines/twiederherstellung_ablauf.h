@@ -31,6 +31,12 @@ enum class TRollOutPhase { Unveraendert, DYPGelost, Laeuft, GruppenLaeuft, Monst
 // Unchanged for a discipline that has not started.
 [[nodiscard]] TRollOutPhase PhaseNachWiederherstellung(const TTurnier& aTurnier, const TDisziplin& aDisziplin);
 void SetzePhase(IDisziplinRollOutPort& aRollOut, TRollOutPhase aPhase);
+// Late registration stays open after a restore in a Monster-DYP discipline and while a Swiss
+// discipline's first round runs (aPhase from PhaseNachWiederherstellung).
+[[nodiscard]] bool NachmeldungOffen(const TDisziplin& aDisziplin, TRollOutPhase aPhase);
+// A started common preliminary (slot 11 or 12) takes the registrations off the screens of the
+// other disciplines of its kind but the table-type preliminaries.
+void MeldungenDerGespeistenAusblenden(const TTurnier& aTurnier, int aGemeinsamerSlot);
 
 struct TWiederherstellungsAuftrag {
     // The backup root and the tournament's folder in it; the state file lies beside the folder.

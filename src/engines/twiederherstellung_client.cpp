@@ -12,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include "engines/ansichtshilfen.h"
 #include "engines/tdisziplin.h"
 #include "engines/tkorunde.h"
 #include "engines/tturniercontroller.h"
@@ -25,7 +26,6 @@
 #include "model/ports/ihauptfensterport.h"
 #include "model/ports/imonitortabellenport.h"
 #include "model/ports/imultiuserclientport.h"
-#include "model/ports/iuebersichtport.h"
 #include "model/tdaten.h"
 #include "model/tspiel.h"
 #include "model/tstatuszeile.h"
@@ -41,8 +41,6 @@ namespace {
 
 const QString kModul = QStringLiteral("TFormTurnier");
 constexpr int AnzahlSlots = TTurnier::AnzahlDisziplinen;
-constexpr int SlotGD = 11;
-constexpr int SlotGE = 12;
 
 void Info(const QString& aText)
 {
@@ -129,14 +127,6 @@ QHash<QString, QString> Snapshotdateien(const QString& aVerz)
     return dateien;
 }
 
-void UpdateTabellenUebersichten()
-{
-    for (IUebersichtPort* bildschirm : Uebersichten()) {
-        if (bildschirm)
-            bildschirm->UpdateTabellenUebersicht();
-    }
-}
-
 // The control panel of a started discipline read from its snapshot, and the late registration
 // while a Swiss discipline's first round runs.
 void PanelNachSnapshot(const TTurnier& aTurnier, TDisziplin& aDisziplin, IHauptfensterPort* aFenster)
@@ -147,9 +137,7 @@ void PanelNachSnapshot(const TTurnier& aTurnier, TDisziplin& aDisziplin, IHauptf
     IDisziplinFramePort* frame = aDisziplin.Frame();
     if (!frame || aDisziplin.VorrundeBeendet() || aDisziplin.Beendet())
         return;
-    const TVorrunde* runde = aDisziplin.AktRunde();
-    const bool ersteRunde = runde && runde->Rundennummer() == 1 && runde->Gestartet() && !runde->Beendet();
-    if (phase == TRollOutPhase::MonsterDYPLaeuft || (phase == TRollOutPhase::Laeuft && ersteRunde))
+    if (NachmeldungOffen(aDisziplin, phase))
         frame->ZeigeEingabeMitNachmeldung();
     else if (aDisziplin.RundenSystem() == TDisziplin::SystemSchweizer)
         frame->SetBtnTeamNachmeldenVisible(false);
@@ -195,13 +183,7 @@ tl::expected<TClientWiederherstellungsBericht, QString> ClientWiederherstellung(
     std::erase_if(eintraege, [&](const TTurnierFortschritt& aEintrag) {
         return aEintrag.Statustyp() == STATUS_BACKUPDATEI && !snapshots.contains(aEintrag.BackupDatei());
     });
-    std::array<qsizetype, AnzahlSlots> snapshotEintrag{};
-    snapshotEintrag.fill(-1);
-    for (qsizetype i = 0; i < static_cast<qsizetype>(eintraege.size()); ++i) {
-        const TTurnierFortschritt& eintrag = eintraege[static_cast<std::size_t>(i)];
-        if (eintrag.Statustyp() == STATUS_BACKUPDATEI && eintrag.DisziplinID() >= 0 && eintrag.DisziplinID() < AnzahlSlots)
-            snapshotEintrag[static_cast<std::size_t>(eintrag.DisziplinID())] = i;
-    }
+    const std::array<qsizetype, AnzahlSlots> snapshotEintrag = LetzteSnapshotEintraege(eintraege);
     uhr.Ende(QStringLiteral("Zeit Statusdatei lesen: "));
 
     // 3. to 6. The tournament, its views and tables; then each discipline's snapshot and the
@@ -261,15 +243,10 @@ tl::expected<TClientWiederherstellungsBericht, QString> ClientWiederherstellung(
     //    as the restore does; a running one shows its standings and the registrations of those
     //    disciplines go.
     (void)GemeinsameVorrundenWiederherstellen(*turnier);
-    for (const int slot : {SlotGE, SlotGD}) {
-        TDisziplin* gemeinsam = turnier->Disziplin(slot);
-        if (!gemeinsam || !gemeinsam->Gestartet() || gemeinsam->VorrundeBeendet())
-            continue;
-        for (int andere = 0; andere < AnzahlSlots; ++andere) {
-            TDisziplin* d = turnier->Disziplin(andere);
-            if (d && andere != slot && d->Einzel() == (slot == SlotGE) && d->Kategorie() != 5)
-                d->SetZeigeMeldungenInfo(false);
-        }
+    for (const int slot : {TDisziplin::SlotGE, TDisziplin::SlotGD}) {
+        const TDisziplin* gemeinsam = turnier->Disziplin(slot);
+        if (gemeinsam && gemeinsam->Gestartet() && !gemeinsam->VorrundeBeendet())
+            MeldungenDerGespeistenAusblenden(*turnier, slot);
     }
     uhr.Ende(QStringLiteral("Zeit Tabellen und Platzierungen für Gemeinsame Vorrunden updaten: "));
 
@@ -284,7 +261,7 @@ tl::expected<TClientWiederherstellungsBericht, QString> ClientWiederherstellung(
         fenster->UebersichtAnpassen();
         fenster->UpdateSpieleUebersicht();
     }
-    UpdateTabellenUebersichten();
+    ansichtshilfen::TabellenUebersichten();
     uhr.Ende(QStringLiteral("Zeit Rest: "));
     return bericht;
 }
@@ -376,7 +353,7 @@ tl::expected<void, QString> RemoteKORundeErstellen(const QString& aDatei)
             team->SetAusgeschieden(true);
     }
     disziplin->ErstelleEndPlatzierungen();
-    UpdateTabellenUebersichten();
+    ansichtshilfen::TabellenUebersichten();
 
     // The tables of the brackets; tables this client does not have are passed over.
     static const char* const kTische[] = {"TischeProfiKO", "TischeAmateurKO", "TischeRookieKO"};

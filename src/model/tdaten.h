@@ -235,9 +235,9 @@ public:
     // aNeueID and aSpielernummer: the player, both dictionaries and the local register's row
     // follow, and aAlteID stays findable as an id the player had while only local.
     void SpielerZentralAngelegt(qint64 aAlteID, qint64 aNeueID, const QString& aSpielernummer);
-    // The local register's players whose names begin with aNachname and aVorname.
     // A new object of the local register's row with that id; nullptr when none (or no register).
     [[nodiscard]] std::unique_ptr<TSpieler> LiesLokalenSpieler(qint64 aSpielerID) const;
+    // The local register's players whose names begin with aNachname and aVorname.
     [[nodiscard]] std::vector<std::unique_ptr<TSpieler>> SucheLokaleSpieler(const QString& aNachname,
                                                                           const QString& aVorname) const;
     // Fills both dictionaries from the local register.

@@ -13,6 +13,7 @@
 #include "model/spielerregisterliste.h"
 #include "model/teinstellungen.h"
 #include "model/vergleicher.h"
+#include "model/registerfake.h"
 
 using namespace anmeldung;
 
@@ -526,44 +527,6 @@ TEST(AnmeldeRegelnSpieler, FilterUndSortierung)
     EXPECT_EQ(liste, (std::vector<TSpieler*>{meier, mueller, maier}));
 }
 
-// A local register that knows one player created here.
-class RegisterFake : public ILokalesSpielerRegister
-{
-public:
-    std::unique_ptr<TSpieler> GetSpielerByID(qint64 aID) override
-    {
-        ++Abfragen;
-        if (aID != 77)
-            return nullptr;
-        auto s = std::make_unique<TSpieler>();
-        s->SetID(77);
-        s->SetSpielernummer(QStringLiteral("ne-0007"));
-        return s;
-    }
-    bool SpielerAnlegen(const TSpieler&, bool) override { return true; }
-    void UpdateSpieler(const TSpieler&) override {}
-    void UpdateSpielernummer(qint64, const QString&, bool) override {}
-    void LadeSpielerListe(TSpielerListe&, TSpielerListeSNr&, int, ILadeFortschrittPort*) override {}
-    QStringList LadeLaendercodes() override { return {}; }
-    void CheckLokaleDBSchema() override {}
-    QDateTime LetzteAktualisierung() override { return {}; }
-    void ZeitpunktLetzteAktualisierung(const QDateTime&) override {}
-    std::vector<std::unique_ptr<TSpieler>> LadeTemporaereSpielerListe() override { return {}; }
-    int Abfragen = 0;
-};
-
-class AnbindungFake : public IDatenbankAnbindung
-{
-public:
-    ILokalesSpielerRegister* LokalesRegister(const QString&) override { return &Lokal; }
-    tl::expected<void, QString> ErstelleVerbindungsmodul() override { return {}; }
-    tl::expected<void, QString> FreigebenVerbindungsmodul() override { return {}; }
-    tl::expected<void, QString> ErstelleZentraleDatenbank() override { return {}; }
-    tl::expected<void, QString> FreigebenZentraleDatenbank() override { return {}; }
-    IZentralesSpielerRegister* ZentraleDatenbank() override { return nullptr; }
-    RegisterFake Lokal;
-};
-
 TEST_F(AnmeldeRegeln, LokalAngelegterSpielerKommtAusDemHub)
 {
     // The hub's own object, with his team, is chosen; a second object of him is never made.
@@ -588,10 +551,13 @@ protected:
     void SetUp() override
     {
         DomaenenTest::SetUp();
+        // A local register without central database that knows one player created here.
+        fAnbindung.MitZentrale = false;
+        fAnbindung.Lokal.Bekannt[77] = QStringLiteral("ne-0007");
         SetDatenbankAnbindung(&fAnbindung);
         fDaten = TDaten::Create();
     }
-    AnbindungFake fAnbindung;
+    registerfake::TAnbindungFake fAnbindung;
     TDaten* fDaten = nullptr;
 };
 

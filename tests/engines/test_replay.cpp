@@ -453,6 +453,19 @@ protected:
         ErwarteGleich(aLiveXML, DisziplinXML(FDisziplin->ID()));
     }
 
+    // aJournal's lines as the status worker writes them: each behind its time, 10 ms apart from
+    // the tournament's start.
+    static void SchreibeJournalMitZeiten(const QString& aPfad, const QStringList& aJournal)
+    {
+        QFile datei(aPfad);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QDateTime beginn(QDate(2024, 6, 1), QTime(9, 0));
+        for (qsizetype i = 0; i < aJournal.size(); ++i)
+            datei.write((beginn.addMSecs(i * 10).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss.zzz")) + QStringLiteral("###")
+                         + aJournal[i] + QStringLiteral("\r\n"))
+                            .toUtf8());
+    }
+
     QString FStatusdatei;
 };
 
@@ -544,15 +557,7 @@ TEST_P(WiederherstellungTest, AusDemTurnierordnerBisZurMitte)
     const QByteArray mitteDatei = FMitteDatei;
     FOhneSnapshotLuecken = true;
     const QString journaldatei = Turnier().BackupVerz() + StatusdateiName(Turnier().Turnierstart());
-    {
-        QFile datei(journaldatei);
-        ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        const QDateTime beginn(QDate(2024, 6, 1), QTime(9, 0));
-        for (qsizetype i = 0; i < journal.size(); ++i)
-            datei.write((beginn.addMSecs(i * 10).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss.zzz")) + QStringLiteral("###")
-                         + journal[i] + QStringLiteral("\r\n"))
-                            .toUtf8());
-    }
+    ASSERT_NO_FATAL_FAILURE(SchreibeJournalMitZeiten(journaldatei, journal));
 
     NeuAufbauen();
     TWiederherstellungsAuftrag auftrag;
@@ -642,15 +647,7 @@ TEST_P(WiederherstellungTest, ClientOrdnerErgibtDenLiveStand)
     for (const QString& snapshot : QDir(FDisziplin->BackupVerz()).entryList({QStringLiteral("*.xml")}, QDir::Files))
         ASSERT_TRUE(QFile::copy(FDisziplin->BackupVerz() + snapshot, ordner + snapshot));
     ASSERT_TRUE(QFile::copy(FStatusdatei, client + QStringLiteral("Pokal_01_06_2024.xml")));
-    {
-        QFile datei(client + QStringLiteral("Status_01_06_2024.sav"));
-        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-        const QDateTime beginn(QDate(2024, 6, 1), QTime(9, 0));
-        for (qsizetype i = 0; i < journal.size(); ++i)
-            datei.write((beginn.addMSecs(i * 10).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss.zzz")) + QStringLiteral("###")
-                         + journal[i] + QStringLiteral("\r\n"))
-                            .toUtf8());
-    }
+    ASSERT_NO_FATAL_FAILURE(SchreibeJournalMitZeiten(client + QStringLiteral("Status_01_06_2024.sav"), journal));
 
     NeuAufbauen();
     TAufrufProtokoll protokoll;
@@ -754,15 +751,7 @@ TEST_F(WiederherstellungTest, ClientLaedtUeberDieVerbindungUndBautDenStandDesSer
     std::vector<TMultiuserZustandsdatei> dateien = MultiuserZustandsdateien(*FDaten);
     ASSERT_FALSE(dateien.empty());
     ASSERT_EQ(dateien.back().Block, MuBlockStatusdatei);
-    {
-        QFile datei(dateien.back().Pfad);
-        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-        const QDateTime beginn(QDate(2024, 6, 1), QTime(9, 0));
-        for (qsizetype i = 0; i < journal.size(); ++i)
-            datei.write((beginn.addMSecs(i * 10).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss.zzz")) + QStringLiteral("###")
-                         + journal[i] + QStringLiteral("\r\n"))
-                            .toUtf8());
-    }
+    ASSERT_NO_FATAL_FAILURE(SchreibeJournalMitZeiten(dateien.back().Pfad, journal));
 
     NeuAufbauen();
     SetzeMultiuserAdressen({QHostAddress(QHostAddress::LocalHost), 0, 0});

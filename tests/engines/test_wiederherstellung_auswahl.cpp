@@ -273,6 +273,29 @@ TEST(Restoreliste, NeuesteZuerstVersionslisteUndDBT)
     EXPECT_EQ(LetzterStand({}), -1);
 }
 
+// The snapshot each discipline is restored from: its last entry naming a file, up to the
+// restore point; "-1" (no file written) names none.
+TEST(Restoreliste, LetzterSnapshotJeDisziplin)
+{
+    const auto snapshot = [](int aSlot, int aNr, const QString& aDatei) {
+        return TStatuszeile::Backupdatei(aSlot, aNr, aDatei, QStringLiteral("Snapshot")).MitZeit(kBeginn.addSecs(aNr));
+    };
+    const auto eintraege = JournalEintraege({snapshot(0, 0, QStringLiteral("0001_OD.xml")),
+                                             snapshot(2, 1, QStringLiteral("0001_HD.xml")),
+                                             snapshot(0, 2, QStringLiteral("0002_OD.xml")),
+                                             snapshot(2, 3, QStringLiteral("-1")),
+                                             TStatuszeile::OhneFelder(STATUS_RUNDE_BEENDET, 2, 4, QStringLiteral("x")).MitZeit(kBeginn)});
+    ASSERT_EQ(eintraege.size(), 5u);
+    const auto alle = LetzteSnapshotEintraege(eintraege);
+    EXPECT_EQ(alle[0], 2);
+    EXPECT_EQ(alle[2], 1);
+    EXPECT_EQ(alle[1], -1);
+    const auto bisZweite = LetzteSnapshotEintraege(eintraege, 1);
+    EXPECT_EQ(bisZweite[0], 0);
+    EXPECT_EQ(bisZweite[2], 1);
+    EXPECT_EQ(LetzteSnapshotEintraege({})[0], -1);
+}
+
 TEST_F(RestoreOrdnerTest, TransaktionsnummerNachDerWiederholungUeberAllenEintraegen)
 {
     // The last replayed line carries 7; a snapshot line before it carried 40.

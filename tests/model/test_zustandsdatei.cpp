@@ -20,6 +20,7 @@
 #include "utility/delphidatetime.h"
 #include "support/domaenenglobale.h"
 #include "logmitschnitt.h"
+#include "registerfake.h"
 
 namespace {
 
@@ -36,80 +37,7 @@ QString Golden(const QString& aFall)
     return QStringLiteral(QUIB_TEST_DATA_DIR "/model/data/zustandsdatei/") + aFall + QStringLiteral("/erwartet.xml");
 }
 
-// A local register and a central database that record who is created where.
-class TRegisterFake : public ILokalesSpielerRegister
-{
-public:
-    std::unique_ptr<TSpieler> GetSpielerByID(qint64) override { return nullptr; }
-    bool SpielerAnlegen(const TSpieler& aSpieler, bool) override
-    {
-        Angelegt.push_back(aSpieler.ID());
-        AngelegtImStapel.push_back(Stapeltiefe > 0);
-        return true;
-    }
-    bool StapelBeginnen() override
-    {
-        ++Stapeltiefe;
-        return true;
-    }
-    void StapelBeenden() override { --Stapeltiefe; }
-    void UpdateSpieler(const TSpieler&) override {}
-    void UpdateSpielernummer(qint64, const QString&, bool) override {}
-    void LadeSpielerListe(TSpielerListe&, TSpielerListeSNr&, int, ILadeFortschrittPort*) override {}
-    QStringList LadeLaendercodes() override { return {}; }
-    void CheckLokaleDBSchema() override {}
-    QDateTime LetzteAktualisierung() override { return {}; }
-    void ZeitpunktLetzteAktualisierung(const QDateTime&) override {}
-    std::vector<std::unique_ptr<TSpieler>> LadeTemporaereSpielerListe() override { return {}; }
-    std::vector<std::unique_ptr<TSpieler>> SucheSpieler(const QString& aNachname, const QString& aVorname,
-                                                        const QString&) override
-    {
-        std::vector<std::unique_ptr<TSpieler>> ergebnis;
-        for (const auto& [nummer, name] : Register) {
-            if (name.first.startsWith(aNachname) && name.second.startsWith(aVorname)) {
-                auto spieler = std::make_unique<TSpieler>();
-                spieler->SetID(900 + static_cast<qint64>(ergebnis.size()));
-                spieler->SetSpielernummer(nummer);
-                spieler->SetNachname(name.first);
-                spieler->SetVorname(name.second);
-                ergebnis.push_back(std::move(spieler));
-            }
-        }
-        return ergebnis;
-    }
-    std::vector<qint64> Angelegt;
-    std::vector<bool> AngelegtImStapel;
-    int Stapeltiefe = 0;
-    // Player number -> (surname, first name).
-    std::map<QString, std::pair<QString, QString>> Register;
-};
-
-class TZentralFake : public IZentralesSpielerRegister
-{
-public:
-    bool IsConnected() override { return true; }
-    std::unique_ptr<TSpieler> GetSpielerByID(qint64) override { return nullptr; }
-    bool SpielerAnlegen(TSpieler& aSpieler) override
-    {
-        Angelegt.push_back(aSpieler.ID());
-        return true;
-    }
-    std::vector<std::unique_ptr<TSpieler>> LadeAktualisierteSpieler(const QDateTime&) override { return {}; }
-    std::vector<qint64> Angelegt;
-};
-
-class TAnbindungFake : public IDatenbankAnbindung
-{
-public:
-    ILokalesSpielerRegister* LokalesRegister(const QString&) override { return &Lokal; }
-    tl::expected<void, QString> ErstelleVerbindungsmodul() override { return {}; }
-    tl::expected<void, QString> FreigebenVerbindungsmodul() override { return {}; }
-    tl::expected<void, QString> ErstelleZentraleDatenbank() override { return {}; }
-    tl::expected<void, QString> FreigebenZentraleDatenbank() override { return {}; }
-    IZentralesSpielerRegister* ZentraleDatenbank() override { return &Zentral; }
-    TRegisterFake Lokal;
-    TZentralFake Zentral;
-};
+using registerfake::TAnbindungFake;
 
 class ZustandsdateiTest : public DomaenenTest
 {
