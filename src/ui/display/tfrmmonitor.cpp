@@ -120,6 +120,9 @@ void TFrmMonitor::SetSprache(TSprache aSprache)
         for (std::size_t k = 0; k < zeile.size(); ++k)
             zeile[k]->setText(ko[k]);
     }
+    // The right-side boxes name their table's kind in the language as well.
+    if (FMonitorEinstellungen)
+        RechteSeiteSetzen(Lage());
 }
 
 QCheckBox* TFrmMonitor::RechteSeiteBox(int aSlot) const
