@@ -190,7 +190,7 @@ private:
     QTimer* FTimerAusstehendeSpiele;
     QTimer* FTimerUhr;
     // Registrations, standings and placings panels of copy 1 and 2 per slot, and the plans.
-    std::array<std::array<QPointer<QWidget>, infostapel::AnzahlSlots>, 6> FTabellen;
+    std::array<std::array<QPointer<QWidget>, infostapel::AnzahlSlots>, infostapel::AnzahlPanels> FTabellen;
     std::array<QPointer<QWidget>, infostapel::AnzahlSlots> FKOPlaene;
     std::array<std::unique_ptr<TMonitorTabellen>, infostapel::AnzahlSlots> FMonitorTabellen;
     QPixmap FBild;
