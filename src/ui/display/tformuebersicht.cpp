@@ -548,9 +548,7 @@ void TFormUebersicht::EntferneDisziplin(int aSlot)
     if (aSlot < 0 || aSlot >= infostapel::AnzahlSlots)
         return;
     LoeseMonitorTabellen(aSlot);
-    for (auto& art : FTabellen)
-        art[static_cast<std::size_t>(aSlot)] = nullptr;
-    FKOPlaene[static_cast<std::size_t>(aSlot)] = nullptr;
+    VergissPanels(aSlot);
     RechteSeiteStapeln();
 }
 

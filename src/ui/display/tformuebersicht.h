@@ -173,6 +173,8 @@ private:
     // Unregisters the tables of aSlot from their discipline (when it still stands in the slot)
     // and drops them.
     void LoeseMonitorTabellen(int aSlot);
+    // Forgets the right-side and plan panels of aSlot (their owner deletes them).
+    void VergissPanels(int aSlot);
     void StandardTabellenQuelle();
 
     std::unique_ptr<Ui::FormUebersicht> FUi;
