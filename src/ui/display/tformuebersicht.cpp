@@ -11,7 +11,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cmath>
 
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
@@ -26,6 +25,7 @@
 #include "ui/display/tmonitortabellen.h"
 #include "ui/display/tspielpanel.h"
 #include "ui/display/ttischanzeige.h"
+#include "ui/display/uebersichtregeln.h"
 #include "ui/main/basis/schriften.h"
 #include "ui/main/basis/widgethilfen.h"
 #include "ui_tformuebersicht.h"
@@ -233,8 +233,7 @@ bool TFormUebersicht::eventFilter(QObject* aObjekt, QEvent* aEvent)
 
 void TFormUebersicht::PnlHeadlineResize()
 {
-    const int breite = static_cast<int>(std::floor((FUi->PnlTeamsHeadline->width() - 32) / 2.0));
-    SetLblTeamHeadlineBreite(breite);
+    SetLblTeamHeadlineBreite(uebersichtregeln::HeadlineTeambreite(FUi->PnlTeamsHeadline->width()));
 }
 
 void TFormUebersicht::SetLblTeamHeadlineBreite(int aBreite)
