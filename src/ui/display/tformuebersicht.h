@@ -163,7 +163,9 @@ private:
     [[nodiscard]] std::vector<QWidget*> RechterStapel() const;
     // The pending matches' content height from its first panel.
     void AusstehendeHoeheAnpassen();
-    void SetScrollMode(TTimerEinstellungen& aZustand, QTimer* aTimer, int aScrollMode, int aZeilenhoehe);
+    // aZeilenhoehe is asked only by the speeds that step by rows.
+    void SetScrollMode(TTimerEinstellungen& aZustand, QTimer* aTimer, int aScrollMode,
+                       int (TFormUebersicht::*aZeilenhoehe)() const);
     [[nodiscard]] int ZeilenhoeheRechts() const;
     [[nodiscard]] int ZeilenhoeheLaufend() const;
     [[nodiscard]] int ZeilenhoeheAusstehend() const;
