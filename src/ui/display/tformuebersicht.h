@@ -24,7 +24,6 @@ class QTimer;
 class TMonitorEinstellungen;
 class TMonitorTabellen;
 class TDisziplin;
-class TSpielPanel;
 namespace Ui {
 class FormUebersicht;
 }

@@ -25,7 +25,6 @@ class QLabel;
 class QTableView;
 class TDisziplin;
 class TKOPlanGrid;
-class TKOPlanModell;
 class TMonitorEinstellungen;
 class TTeam;
 
