@@ -6,6 +6,7 @@
 // screen applies it to the panels.
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -15,6 +16,14 @@ namespace infostapel {
 constexpr int AnzahlSlots = 27;
 
 enum class TArt { Meldungen, Tabelle, Platzierungen };
+
+// Each kind of table shows in two copies (the carousel's second one is copy 2); the panels of a
+// slot are kept in one array by this index.
+constexpr int AnzahlPanels = 3 * 2;
+[[nodiscard]] constexpr std::size_t PanelIndex(TArt aArt, int aKopie)
+{
+    return static_cast<std::size_t>(aArt) * 2 + (aKopie == 2 ? 1 : 0);
+}
 
 // What the decision needs to know of the discipline in one slot.
 struct TSlotStand {

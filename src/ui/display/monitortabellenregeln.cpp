@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "utility/zahlentext.h"
-
 namespace monitortabellen {
 
 namespace {

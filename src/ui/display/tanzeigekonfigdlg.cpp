@@ -71,6 +71,11 @@ QString TAnzeigeKonfigDlg::Text(const char* aID) const
     return FUebersetzer.GetTextOrDefault(QString::fromLatin1(aID));
 }
 
+QString TAnzeigeKonfigDlg::TabText(int aIndex) const
+{
+    return Text("IDS_0") + QLatin1Char(' ') + QString::number(aIndex + 1);
+}
+
 void TAnzeigeKonfigDlg::SetSprache(TSprache aSprache)
 {
     FUebersetzer.SetSprache(aSprache);
@@ -78,8 +83,7 @@ void TAnzeigeKonfigDlg::SetSprache(TSprache aSprache)
     setWindowTitle(Text("Caption"));
     for (std::size_t i = 0; i < FTabSheetsMonitor.size(); ++i) {
         if (QWidget* tab = FTabSheetsMonitor[i])
-            ui->PageControlMonitore->setTabText(ui->PageControlMonitore->indexOf(tab),
-                                                Text("IDS_0") + QLatin1Char(' ') + QString::number(i + 1));
+            ui->PageControlMonitore->setTabText(ui->PageControlMonitore->indexOf(tab), TabText(static_cast<int>(i)));
     }
     for (TFrmMonitor* frame : FMonitorFrames) {
         if (frame)
@@ -111,7 +115,7 @@ void TAnzeigeKonfigDlg::TabErstellen(int aIndex)
     frame->SetHauptfensterTabellenschrift(FAnbindung.HauptfensterTabellenschrift);
     rollen->setWidget(frame);
     lage->addWidget(rollen);
-    ui->PageControlMonitore->addTab(tab, Text("IDS_0") + QLatin1Char(' ') + QString::number(aIndex + 1));
+    ui->PageControlMonitore->addTab(tab, TabText(aIndex));
     FTabSheetsMonitor[static_cast<std::size_t>(aIndex)] = tab;
     FMonitorFrames[static_cast<std::size_t>(aIndex)] = frame;
 }

@@ -73,6 +73,8 @@ private:
     // A new screen with number aNr on monitor aMonitorID, bound to the running tournament.
     void BildschirmVerdrahten(int aNr, int aMonitorID);
     [[nodiscard]] QString Text(const char* aID) const;
+    // "Bildschirm 2" for the monitor with index 1.
+    [[nodiscard]] QString TabText(int aIndex) const;
 
     TTextUebersetzer FUebersetzer;
     TAnbindung FAnbindung;

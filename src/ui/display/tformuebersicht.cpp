@@ -11,7 +11,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cmath>
 
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
@@ -26,6 +25,7 @@
 #include "ui/display/tmonitortabellen.h"
 #include "ui/display/tspielpanel.h"
 #include "ui/display/ttischanzeige.h"
+#include "ui/display/uebersichtregeln.h"
 #include "ui/main/basis/schriften.h"
 #include "ui/main/basis/widgethilfen.h"
 #include "ui_tformuebersicht.h"
@@ -38,13 +38,9 @@ namespace {
 
 // The width of the blank column under the table numbers of the waiting matches.
 constexpr int TischnummerBreite = 40;
-// The right side's content is two copies; the carousel only runs when one copy is too high.
-constexpr int Kopien = 2;
 // The window a screen becomes when there is no extra monitor to fill.
 constexpr QSize FensterGroesse{1024, 768};
-// Slots of the common preliminaries and the category with no tables of its own.
-constexpr int SlotGD = 11;
-constexpr int SlotGE = 12;
+// The category whose disciplines have no registrations or placings of their own.
 constexpr int KategorieTischtypVorrunde = 5;
 
 void Faerben(QWidget* aWidget, const QColor& aHintergrund, const QColor& aSchrift)
@@ -54,11 +50,6 @@ void Faerben(QWidget* aWidget, const QColor& aHintergrund, const QColor& aSchrif
     palette.setColor(QPalette::WindowText, aSchrift);
     aWidget->setPalette(palette);
     aWidget->setAutoFillBackground(true);
-}
-
-int ArtIndex(TArt aArt, int aKopie)
-{
-    return static_cast<int>(aArt) * Kopien + (aKopie == 2 ? 1 : 0);
 }
 
 TSprache AktiveSprache()
@@ -242,8 +233,7 @@ bool TFormUebersicht::eventFilter(QObject* aObjekt, QEvent* aEvent)
 
 void TFormUebersicht::PnlHeadlineResize()
 {
-    const int breite = static_cast<int>(std::floor((FUi->PnlTeamsHeadline->width() - 32) / 2.0));
-    SetLblTeamHeadlineBreite(breite);
+    SetLblTeamHeadlineBreite(uebersichtregeln::HeadlineTeambreite(FUi->PnlTeamsHeadline->width()));
 }
 
 void TFormUebersicht::SetLblTeamHeadlineBreite(int aBreite)
@@ -427,14 +417,14 @@ void TFormUebersicht::AusstehendeAnpassen()
 
 QPointer<QWidget>& TFormUebersicht::Slot(int aSlot, TArt aArt, int aKopie)
 {
-    return FTabellen[static_cast<std::size_t>(ArtIndex(aArt, aKopie))][static_cast<std::size_t>(aSlot)];
+    return FTabellen[infostapel::PanelIndex(aArt, aKopie)][static_cast<std::size_t>(aSlot)];
 }
 
 QWidget* TFormUebersicht::Tabellenpanel(int aSlot, TArt aArt, int aKopie) const
 {
     if (aSlot < 0 || aSlot >= infostapel::AnzahlSlots)
         return nullptr;
-    return FTabellen[static_cast<std::size_t>(ArtIndex(aArt, aKopie))][static_cast<std::size_t>(aSlot)];
+    return FTabellen[infostapel::PanelIndex(aArt, aKopie)][static_cast<std::size_t>(aSlot)];
 }
 
 infostapel::TSlotStaende TFormUebersicht::SlotStaende() const
@@ -454,7 +444,7 @@ infostapel::TSlotStaende TFormUebersicht::SlotStaende() const
         s.Beendet = d->Beendet();
         s.VorrundeBeendet = d->VorrundeBeendet();
         s.MonsterDYPVerdeckt = d->MonsterDYP() && !d->TabelleSichtbar();
-        s.Speziell = slot == SlotGD || slot == SlotGE || d->Kategorie() == KategorieTischtypVorrunde;
+        s.Speziell = slot == TDisziplin::SlotGD || slot == TDisziplin::SlotGE || d->Kategorie() == KategorieTischtypVorrunde;
         s.ZeigeMeldungen = d->ZeigeMeldungenInfo();
         s.ZeigePlatzierungen = d->ZeigePlatzierungenInfo();
     }
@@ -557,9 +547,7 @@ void TFormUebersicht::EntferneDisziplin(int aSlot)
     if (aSlot < 0 || aSlot >= infostapel::AnzahlSlots)
         return;
     LoeseMonitorTabellen(aSlot);
-    for (auto& art : FTabellen)
-        art[static_cast<std::size_t>(aSlot)] = nullptr;
-    FKOPlaene[static_cast<std::size_t>(aSlot)] = nullptr;
+    VergissPanels(aSlot);
     RechteSeiteStapeln();
 }
 

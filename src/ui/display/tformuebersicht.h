@@ -24,7 +24,6 @@ class QTimer;
 class TMonitorEinstellungen;
 class TMonitorTabellen;
 class TDisziplin;
-class TSpielPanel;
 namespace Ui {
 class FormUebersicht;
 }
@@ -163,7 +162,9 @@ private:
     [[nodiscard]] std::vector<QWidget*> RechterStapel() const;
     // The pending matches' content height from its first panel.
     void AusstehendeHoeheAnpassen();
-    void SetScrollMode(TTimerEinstellungen& aZustand, QTimer* aTimer, int aScrollMode, int aZeilenhoehe);
+    // aZeilenhoehe is asked only by the speeds that step by rows.
+    void SetScrollMode(TTimerEinstellungen& aZustand, QTimer* aTimer, int aScrollMode,
+                       int (TFormUebersicht::*aZeilenhoehe)() const);
     [[nodiscard]] int ZeilenhoeheRechts() const;
     [[nodiscard]] int ZeilenhoeheLaufend() const;
     [[nodiscard]] int ZeilenhoeheAusstehend() const;
@@ -173,6 +174,8 @@ private:
     // Unregisters the tables of aSlot from their discipline (when it still stands in the slot)
     // and drops them.
     void LoeseMonitorTabellen(int aSlot);
+    // Forgets the right-side and plan panels of aSlot (their owner deletes them).
+    void VergissPanels(int aSlot);
     void StandardTabellenQuelle();
 
     std::unique_ptr<Ui::FormUebersicht> FUi;
@@ -190,7 +193,7 @@ private:
     QTimer* FTimerAusstehendeSpiele;
     QTimer* FTimerUhr;
     // Registrations, standings and placings panels of copy 1 and 2 per slot, and the plans.
-    std::array<std::array<QPointer<QWidget>, infostapel::AnzahlSlots>, 6> FTabellen;
+    std::array<std::array<QPointer<QWidget>, infostapel::AnzahlSlots>, infostapel::AnzahlPanels> FTabellen;
     std::array<QPointer<QWidget>, infostapel::AnzahlSlots> FKOPlaene;
     std::array<std::unique_ptr<TMonitorTabellen>, infostapel::AnzahlSlots> FMonitorTabellen;
     QPixmap FBild;

@@ -174,10 +174,12 @@ void TFormUebersicht::Verschiebe(QWidget* aSicht, QWidget* aInhalt, int aTop)
     }
 }
 
-void TFormUebersicht::SetScrollMode(TTimerEinstellungen& aZustand, QTimer* aTimer, int aScrollMode, int aZeilenhoehe)
+void TFormUebersicht::SetScrollMode(TTimerEinstellungen& aZustand, QTimer* aTimer, int aScrollMode,
+                                    int (TFormUebersicht::*aZeilenhoehe)() const)
 {
     aZustand.ScrollMode = aScrollMode;
-    const std::optional<infoscroll::TGeschwindigkeit> g = infoscroll::Geschwindigkeit(aScrollMode, aZeilenhoehe);
+    const int zeile = infoscroll::BrauchtZeilenhoehe(aScrollMode) ? (this->*aZeilenhoehe)() : 0;
+    const std::optional<infoscroll::TGeschwindigkeit> g = infoscroll::Geschwindigkeit(aScrollMode, zeile);
     if (!g)
         return;
     aTimer->setInterval(g->IntervallMs);
@@ -215,24 +217,21 @@ int TFormUebersicht::ZeilenhoeheAusstehend() const
 
 void TFormUebersicht::SetScrollModeTabellen(int aScrollMode)
 {
-    SetScrollMode(FTimerEinstTabelle, FTimerTabellen, aScrollMode,
-                  infoscroll::BrauchtZeilenhoehe(aScrollMode) ? ZeilenhoeheRechts() : 0);
+    SetScrollMode(FTimerEinstTabelle, FTimerTabellen, aScrollMode, &TFormUebersicht::ZeilenhoeheRechts);
 }
 
 void TFormUebersicht::SetScrollModeLaufendeSpiele(int aScrollMode)
 {
-    SetScrollMode(FTimerEinstLaufendeSpiele, FTimerLaufendeSpiele, aScrollMode,
-                  infoscroll::BrauchtZeilenhoehe(aScrollMode) ? ZeilenhoeheLaufend() : 0);
+    SetScrollMode(FTimerEinstLaufendeSpiele, FTimerLaufendeSpiele, aScrollMode, &TFormUebersicht::ZeilenhoeheLaufend);
 }
 
 void TFormUebersicht::SetScrollModeAusstehendeSpiele(int aScrollMode)
 {
     SetScrollMode(FTimerEinstAusstehendeSpiele, FTimerAusstehendeSpiele, aScrollMode,
-                  infoscroll::BrauchtZeilenhoehe(aScrollMode) ? ZeilenhoeheAusstehend() : 0);
+                  &TFormUebersicht::ZeilenhoeheAusstehend);
 }
 
 void TFormUebersicht::SetScrollModeTurnierplaene(int aScrollMode)
 {
-    SetScrollMode(FTimerEinstTurnierplaene, FTimerAusstehendeSpiele, aScrollMode,
-                  infoscroll::BrauchtZeilenhoehe(aScrollMode) ? ZeilenhoeheAusstehend() : 0);
+    SetScrollMode(FTimerEinstTurnierplaene, FTimerAusstehendeSpiele, aScrollMode, &TFormUebersicht::ZeilenhoeheAusstehend);
 }

@@ -26,13 +26,19 @@ TDisziplin* DisziplinIn(int aSlot)
 
 } // namespace
 
+void TFormUebersicht::VergissPanels(int aSlot)
+{
+    const auto s = static_cast<std::size_t>(aSlot);
+    for (auto& art : FTabellen)
+        art[s] = nullptr;
+    FKOPlaene[s] = nullptr;
+}
+
 void TFormUebersicht::SetTabellenQuelle(TTabellenQuelle aQuelle)
 {
     for (int slot = 0; slot < infostapel::AnzahlSlots; ++slot) {
         LoeseMonitorTabellen(slot);
-        for (auto& art : FTabellen)
-            art[static_cast<std::size_t>(slot)] = nullptr;
-        FKOPlaene[static_cast<std::size_t>(slot)] = nullptr;
+        VergissPanels(slot);
     }
     FTabellenQuelle = std::move(aQuelle);
 }
@@ -62,9 +68,7 @@ TMonitorTabellen* TFormUebersicht::MonitorTabellen(int aSlot)
     if (eintrag && &eintrag->Disziplin() != disziplin) {
         // The slot holds another discipline now; the old one and its panels are gone with it.
         eintrag.reset();
-        for (auto& art : FTabellen)
-            art[static_cast<std::size_t>(aSlot)] = nullptr;
-        FKOPlaene[static_cast<std::size_t>(aSlot)] = nullptr;
+        VergissPanels(aSlot);
     }
     if (!eintrag) {
         eintrag = std::make_unique<TMonitorTabellen>(*disziplin, FMonitorNr, FMonitorID, *FMonitorEinstellungen);
@@ -72,11 +76,8 @@ TMonitorTabellen* TFormUebersicht::MonitorTabellen(int aSlot)
             [this] { UpdateSchriftgrTurnierplaene(FMonitorEinstellungen->SchriftgroesseKOPlaene(), true); });
         // The discipline is being destroyed: its panels leave the screen with it.
         eintrag->SetBeiEntfernt([this, aSlot] {
-            const auto s = static_cast<std::size_t>(aSlot);
-            for (auto& art : FTabellen)
-                art[s] = nullptr;
-            FKOPlaene[s] = nullptr;
-            FMonitorTabellen[s].reset();
+            VergissPanels(aSlot);
+            FMonitorTabellen[static_cast<std::size_t>(aSlot)].reset();
             RechteSeiteStapeln();
         });
         disziplin->SetMonitor(FMonitorNr, eintrag.get());

@@ -120,6 +120,9 @@ void TFrmMonitor::SetSprache(TSprache aSprache)
         for (std::size_t k = 0; k < zeile.size(); ++k)
             zeile[k]->setText(ko[k]);
     }
+    // The right-side boxes name their table's kind in the language as well.
+    if (FMonitorEinstellungen)
+        RechteSeiteSetzen(Lage());
 }
 
 QCheckBox* TFrmMonitor::RechteSeiteBox(int aSlot) const
@@ -253,9 +256,7 @@ void TFrmMonitor::CheckBoxHBAnzeigenClick()
         return;
     const bool an = ui->CheckBoxHBAnzeigen->isChecked();
     FMonitorEinstellungen->SetHauptbereichAnzeigen(an);
-    if (monitorregeln::AndererNachMindestensEinem(an, ui->CheckBoxRSAnzeigen->isChecked())
-        && !ui->CheckBoxRSAnzeigen->isChecked())
-        ui->CheckBoxRSAnzeigen->setChecked(true);
+    ui->CheckBoxRSAnzeigen->setChecked(monitorregeln::AndererNachMindestensEinem(an, ui->CheckBoxRSAnzeigen->isChecked()));
     FFormUebersicht->UpdateAnsicht();
 }
 
@@ -265,9 +266,7 @@ void TFrmMonitor::CheckBoxRSAnzeigenClick()
         return;
     const bool an = ui->CheckBoxRSAnzeigen->isChecked();
     FMonitorEinstellungen->SetRechteSeiteAnzeigen(an);
-    if (monitorregeln::AndererNachMindestensEinem(an, ui->CheckBoxHBAnzeigen->isChecked())
-        && !ui->CheckBoxHBAnzeigen->isChecked())
-        ui->CheckBoxHBAnzeigen->setChecked(true);
+    ui->CheckBoxHBAnzeigen->setChecked(monitorregeln::AndererNachMindestensEinem(an, ui->CheckBoxHBAnzeigen->isChecked()));
     FFormUebersicht->UpdateAnsicht();
     ui->PnlTabellen->setVisible(an);
 }
@@ -285,8 +284,8 @@ void TFrmMonitor::CheckBoxAusstehendeSpieleAnzeigenClick()
     if (!FFormUebersicht)
         return;
     const bool an = ui->CheckBoxAusstehendeSpieleAnzeigen->isChecked();
-    if (!monitorregeln::AndererNachHoechstensEinem(an, ui->CheckBoxTurnierplaeneAnzeigen->isChecked()))
-        ui->CheckBoxTurnierplaeneAnzeigen->setChecked(false);
+    ui->CheckBoxTurnierplaeneAnzeigen->setChecked(
+        monitorregeln::AndererNachHoechstensEinem(an, ui->CheckBoxTurnierplaeneAnzeigen->isChecked()));
     FMonitorEinstellungen->SetAusstehendeSpieleAnzeigen(an);
     FFormUebersicht->UpdateAnsicht();
 }
@@ -296,8 +295,8 @@ void TFrmMonitor::CheckBoxTurnierplaeneAnzeigenClick()
     if (!FFormUebersicht)
         return;
     const bool an = ui->CheckBoxTurnierplaeneAnzeigen->isChecked();
-    if (!monitorregeln::AndererNachHoechstensEinem(an, ui->CheckBoxAusstehendeSpieleAnzeigen->isChecked()))
-        ui->CheckBoxAusstehendeSpieleAnzeigen->setChecked(false);
+    ui->CheckBoxAusstehendeSpieleAnzeigen->setChecked(
+        monitorregeln::AndererNachHoechstensEinem(an, ui->CheckBoxAusstehendeSpieleAnzeigen->isChecked()));
     FMonitorEinstellungen->SetKORundenAnzeigen(an);
     // A cleared switch shows at the screen's next area update.
     if (an) {

@@ -18,7 +18,6 @@
 
 class QCheckBox;
 class QLabel;
-class QScreen;
 class QSpinBox;
 class TFormUebersicht;
 class TMonitorEinstellungen;

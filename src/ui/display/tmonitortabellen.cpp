@@ -62,11 +62,6 @@ QString Zahl1(double aWert)
     return FormatFloatDelphi(u"#0.#", aWert);
 }
 
-int Index(TArt aArt, int aKopie)
-{
-    return static_cast<int>(aArt) * 2 + (aKopie == 2 ? 1 : 0);
-}
-
 void Schwarzfaerben(QWidget* aWidget)
 {
     QPalette palette = aWidget->palette();
@@ -281,12 +276,12 @@ TMonitorTabellen::~TMonitorTabellen()
 
 QPointer<TMonitorTabellenPanel>& TMonitorTabellen::Eintrag(TArt aArt, int aKopie)
 {
-    return FPanels[static_cast<std::size_t>(Index(aArt, aKopie))];
+    return FPanels[infostapel::PanelIndex(aArt, aKopie)];
 }
 
 TMonitorTabellenPanel* TMonitorTabellen::Panel(TArt aArt, int aKopie) const
 {
-    return FPanels[static_cast<std::size_t>(Index(aArt, aKopie))];
+    return FPanels[infostapel::PanelIndex(aArt, aKopie)];
 }
 
 int TMonitorTabellen::Schriftgr(int aSchriftgr) const

@@ -25,7 +25,6 @@ class QLabel;
 class QTableView;
 class TDisziplin;
 class TKOPlanGrid;
-class TKOPlanModell;
 class TMonitorEinstellungen;
 class TTeam;
 
@@ -197,7 +196,7 @@ private:
     int FMonitorNr;
     int FMonitorID;
     const TMonitorEinstellungen& FEinstellungen;
-    std::array<QPointer<TMonitorTabellenPanel>, 6> FPanels;
+    std::array<QPointer<TMonitorTabellenPanel>, infostapel::AnzahlPanels> FPanels;
     int FBreiteSpaltePlatz = 75;
     int FBreiteSpalteTeam = 200;
     std::vector<int> FBreitenTabelle{75, 200, 50, 50, 30, 30};

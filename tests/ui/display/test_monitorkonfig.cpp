@@ -391,10 +391,12 @@ TEST_F(MonitorKonfigTest, MonitorsucheBindetEinenNeuenBildschirm)
 
 TEST_F(MonitorKonfigTest, TexteDeutschUndEnglisch)
 {
+    FDisziplin->SetBezeichnungLang(QStringLiteral("Offenes Doppel"));
     Bildschirme(1);
     TAnzeigeKonfigDlg dialog;
     dialog.SetMonitore([] { return std::vector<bool>{true, false}; });
     dialog.Init();
+    dialog.FormShow();
     QTabWidget* tabs = dialog.ui->PageControlMonitore;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Anzeigeeinstellungen konfigurieren"));
     EXPECT_EQ(dialog.MenuItemMonitoreSuchen()->text(), QStringLiteral("Angeschlossene Bildschirme suchen"));
@@ -402,6 +404,7 @@ TEST_F(MonitorKonfigTest, TexteDeutschUndEnglisch)
     TFrmMonitor* frame = dialog.MonitorFrames()[1];
     EXPECT_EQ(frame->ui->GroupBoxHauptbereich->title(), QStringLiteral("Hauptbereich"));
     EXPECT_EQ(frame->TurnierplanBox(0, 2)->text(), QStringLiteral("Neuling-KO"));
+    EXPECT_EQ(frame->RechteSeiteBox(0)->text(), QStringLiteral("Meldungen Offenes Doppel"));
 
     dialog.SetSprache(TSprache::Englisch);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Configure display settings"));
@@ -412,6 +415,7 @@ TEST_F(MonitorKonfigTest, TexteDeutschUndEnglisch)
     EXPECT_EQ(frame->ui->CheckBoxTurnierplaeneAnzeigen->text(), QStringLiteral("Show brackets (instead of the pending matches)"));
     EXPECT_EQ(frame->TurnierplanBox(0, 0)->text(), QStringLiteral("Pro-KO"));
     EXPECT_EQ(frame->TurnierplanBox(0, 1)->text(), QStringLiteral("Semi-Pro-KO"));
+    EXPECT_EQ(frame->RechteSeiteBox(0)->text(), QStringLiteral("Registrations Offenes Doppel"));
     dialog.SetSprache(TSprache::Deutsch);
     EXPECT_EQ(tabs->tabText(tabs->indexOf(dialog.TabSheetsMonitor()[1])), QStringLiteral("Bildschirm 2"));
 }
