@@ -1,8 +1,10 @@
 #include "ui/dialogs/formtexte.h"
 
+#include <QComboBox>
 #include <QString>
 #include <QWidget>
 
+#include "engines/vorrundenende.h"
 #include "model/tdaten.h"
 #include "ui/main/basis/widgethilfen.h"
 #include "utility/tdatamoduletranslation.h"
@@ -18,6 +20,13 @@ void WendeFormtexteAn(QWidget& aForm, const TTextUebersetzer& aUebersetzer)
         if (!hinweis.isEmpty())
             control->setToolTip(hinweis);
     }
+}
+
+void KOSystemTexteAn(QComboBox& aListe, const TTextUebersetzer& aUebersetzer)
+{
+    aListe.setItemText(KOSystemEinfach, aUebersetzer.GetTextOrDefault(QStringLiteral("EinfachKO")));
+    if (aListe.count() > KOSystemDoppel)
+        aListe.setItemText(KOSystemDoppel, aUebersetzer.GetTextOrDefault(QStringLiteral("DoppelKO")));
 }
 
 TSprache FormSprache()

@@ -7,10 +7,15 @@
 
 #include "utility/textkatalog.h"
 
+class QComboBox;
 class QWidget;
 class TTextUebersetzer;
 
 void WendeFormtexteAn(QWidget& aForm, const TTextUebersetzer& aUebersetzer);
+
+// The entries of a knock-out system list ("EinfachKO", and "DoppelKO" while the list still
+// offers it) in the translator's language.
+void KOSystemTexteAn(QComboBox& aListe, const TTextUebersetzer& aUebersetzer);
 
 // The language a form opens in: the program's translation module's, else the settings'.
 [[nodiscard]] TSprache FormSprache();

@@ -51,8 +51,7 @@ TClientVerbindenDlg::TClientVerbindenDlg(QWidget* aParent)
     setFont(schriften::Sans(9));
     setFixedSize(990, 435);
     ui->ImageVelmo->setPixmap(Banner(990, QColor(0, 51, 102), QColor(0, 110, 170)));
-    ui->ImageHarvik->setPixmap(Banner(1000, QColor(90, 20, 20), QColor(160, 40, 40)));
-    ui->ImageHarvik->hide();
+    // The second banner stays hidden (the form hides it), so it gets no picture.
 
     FAbgebrochen = true;
     TDateiversion version;

@@ -11,7 +11,7 @@
 #include "model/teinstellungen.h"
 #include "ui/dialogs/formtexte.h"
 #include "ui_teinstellungendlg.h"
-#include "utility/nxlogging.h"
+#include "utility/nxfunktionsspur.h"
 
 namespace {
 
@@ -22,23 +22,10 @@ const std::array<const char*, namensanzeige::AnzahlOrte> kOrtNamen{"Vorrunden", 
 const std::array<const char*, namensanzeige::AnzahlSchalter> kSchalterNamen{"Vornamen", "SNr", "VornameKurz"};
 
 // Every handler leaves a trace line at its start and its end.
-class TSpur
+TNxFunktionsSpur Spur(QString aFunktion)
 {
-public:
-    explicit TSpur(QString aFunktion) : FFunktion(std::move(aFunktion)) { Schreibe(QStringLiteral("gestartet")); }
-    ~TSpur() { Schreibe(QStringLiteral("beendet")); }
-    TSpur(const TSpur&) = delete;
-    TSpur& operator=(const TSpur&) = delete;
-
-private:
-    void Schreibe(const QString& aWas) const
-    {
-        TNxLogger* log = getDefaultLogger();
-        if (log && log->isTrace())
-            log->trace(kModul, QStringLiteral("Funktion %1 wird %2.").arg(FFunktion, aWas), NXLCAT_NONE);
-    }
-    QString FFunktion;
-};
+    return TNxFunktionsSpur(getDefaultLogger(), kModul, std::move(aFunktion));
+}
 
 } // namespace
 
@@ -73,7 +60,7 @@ TEinstellungenDlg::TEinstellungenDlg(QWidget* aParent)
 
 TEinstellungenDlg::~TEinstellungenDlg()
 {
-    TSpur spur(QStringLiteral("FormDestroy"));
+    const TNxFunktionsSpur spur = Spur(QStringLiteral("FormDestroy"));
     FDaten = nullptr;
 }
 
@@ -91,7 +78,7 @@ void TEinstellungenDlg::TexteAnwenden()
 
 void TEinstellungenDlg::FormCreate()
 {
-    TSpur spur(QStringLiteral("FormCreate"));
+    const TNxFunktionsSpur spur = Spur(QStringLiteral("FormCreate"));
     FDaten = Daten();
     if (FDaten) {
         const TEinstellungen& e = FDaten->Einstellungen();
@@ -123,7 +110,7 @@ QLabel* TEinstellungenDlg::BeispielLabel(int aOrt) const
 
 void TEinstellungenDlg::NamensBoxClick(int aOrt, int aSchalter)
 {
-    TSpur spur(QStringLiteral("CheckBox%1%2Click")
+    const TNxFunktionsSpur spur = Spur(QStringLiteral("CheckBox%1%2Click")
                    .arg(QLatin1String(kOrtNamen[static_cast<std::size_t>(aOrt)]),
                         QLatin1String(kSchalterNamen[static_cast<std::size_t>(aSchalter)])));
     if (FDaten)
@@ -137,7 +124,7 @@ void TEinstellungenDlg::ZeigeBeispiel(int aOrt)
     static const std::array<const char*, namensanzeige::AnzahlOrte> routinen{
         "ZeigeBeispielVorrunden", "ZeigeBeispielUebersicht", "ZeigeBeispielInfofenster",
         "ZeigeBeispielAnmeldung", "ZeigeBeispielTabelle",    "ZeigeBeispielPlatzierungen"};
-    TSpur spur(QLatin1String(routinen[static_cast<std::size_t>(aOrt)]));
+    const TNxFunktionsSpur spur = Spur(QLatin1String(routinen[static_cast<std::size_t>(aOrt)]));
     BeispielLabel(aOrt)->setText(namensanzeige::Beispiel(Box(aOrt, namensanzeige::Vorname)->isChecked(),
                                                          Box(aOrt, namensanzeige::SNr)->isChecked(),
                                                          Box(aOrt, namensanzeige::VornameKurz)->isChecked()));
@@ -145,7 +132,7 @@ void TEinstellungenDlg::ZeigeBeispiel(int aOrt)
 
 void TEinstellungenDlg::CheckBoxPlatzierungenFortlaufendClick()
 {
-    TSpur spur(QStringLiteral("CheckBoxPlatzierungenFortlaufendClick"));
+    const TNxFunktionsSpur spur = Spur(QStringLiteral("CheckBoxPlatzierungenFortlaufendClick"));
     // The setter also writes its key when the settings file exists.
     if (FDaten)
         FDaten->Einstellungen().SetPlatzierungenFortlaufend(ui->CheckBoxPlatzierungenFortlaufend->isChecked());
@@ -154,7 +141,7 @@ void TEinstellungenDlg::CheckBoxPlatzierungenFortlaufendClick()
 
 void TEinstellungenDlg::CheckBoxStatistikenClick()
 {
-    TSpur spur(QStringLiteral("CheckBoxStatistikenClick"));
+    const TNxFunktionsSpur spur = Spur(QStringLiteral("CheckBoxStatistikenClick"));
     if (FDaten)
         FDaten->Einstellungen().SetStatistiken(ui->CheckBoxStatistiken->isChecked());
     FAenderungen.StatistikenGeaendert = true;
@@ -162,7 +149,7 @@ void TEinstellungenDlg::CheckBoxStatistikenClick()
 
 void TEinstellungenDlg::EdtPanelhoeheReduzierenChange()
 {
-    TSpur spur(QStringLiteral("EdtPanelhoeheReduzierenChange"));
+    const TNxFunktionsSpur spur = Spur(QStringLiteral("EdtPanelhoeheReduzierenChange"));
     if (!FDaten)
         return;
     TEinstellungen& e = FDaten->Einstellungen();
@@ -175,6 +162,6 @@ void TEinstellungenDlg::EdtPanelhoeheReduzierenChange()
 
 void TEinstellungenDlg::BtnSchliessenClick()
 {
-    TSpur spur(QStringLiteral("BtnSchliessenClick"));
+    const TNxFunktionsSpur spur = Spur(QStringLiteral("BtnSchliessenClick"));
     accept();
 }

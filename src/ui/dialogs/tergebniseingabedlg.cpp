@@ -76,8 +76,8 @@ void TErgebnisEingabeDlg::Init(const TSpiel& aSpiel, bool aAendern)
     // Changing a result stores no intermediate one.
     ui->BtnZwischenergebnis->setVisible(!aAendern);
     AnpassenSpielModus();
+    // Shows the model as well: its result line is one of the texts.
     TexteAnwenden();
-    Anzeigen();
     // The number of set columns decides the width.
     adjustSize();
     if (QComboBox* erste = ComboBox(1, 1))

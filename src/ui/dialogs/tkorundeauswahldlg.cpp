@@ -194,11 +194,6 @@ void TKORundeAuswahlDlg::SetSprache(TSprache aSprache)
 void TKORundeAuswahlDlg::TexteAnwenden()
 {
     WendeFormtexteAn(*this, FUebersetzer);
-    const QString einfach = FUebersetzer.GetTextOrDefault(QStringLiteral("EinfachKO"));
-    const QString doppel = FUebersetzer.GetTextOrDefault(QStringLiteral("DoppelKO"));
-    for (QComboBox* liste : {ui->ComboBoxProfiKOSystem, ui->ComboBoxAmateurKOSystem, ui->ComboBoxRookieKOSystem}) {
-        liste->setItemText(KOSystemEinfach, einfach);
-        if (liste->count() > KOSystemDoppel)
-            liste->setItemText(KOSystemDoppel, doppel);
-    }
+    for (QComboBox* liste : {ui->ComboBoxProfiKOSystem, ui->ComboBoxAmateurKOSystem, ui->ComboBoxRookieKOSystem})
+        KOSystemTexteAn(*liste, FUebersetzer);
 }

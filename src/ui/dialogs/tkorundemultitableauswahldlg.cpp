@@ -132,7 +132,5 @@ void TKORundeMultitableAuswahlDlg::SetSprache(TSprache aSprache)
 void TKORundeMultitableAuswahlDlg::TexteAnwenden()
 {
     WendeFormtexteAn(*this, FUebersetzer);
-    ui->ComboBoxKOSystem->setItemText(KOSystemEinfach, FUebersetzer.GetTextOrDefault(QStringLiteral("EinfachKO")));
-    if (ui->ComboBoxKOSystem->count() > KOSystemDoppel)
-        ui->ComboBoxKOSystem->setItemText(KOSystemDoppel, FUebersetzer.GetTextOrDefault(QStringLiteral("DoppelKO")));
+    KOSystemTexteAn(*ui->ComboBoxKOSystem, FUebersetzer);
 }

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "ui/dialogs/formtexte.h"
+#include "ui/main/basis/schriften.h"
 #include "ui/main/basis/widgethilfen.h"
 #include "ui_tlivetickerzuruecksetzendlg.h"
 #include "utility/tdatamoduletranslation.h"
@@ -17,7 +18,7 @@ TLivetickerZuruecksetzenDlg::TLivetickerZuruecksetzenDlg(TLauf aLauf, QWidget* a
 {
     ui->setupUi(this);
     setFixedSize(862, 421);
-    ui->RichEditZuruecksetzen->setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 9));
+    ui->RichEditZuruecksetzen->setFont(schriften::Mono(9));
     connect(ui->BtnReinitLiveticker, &QPushButton::clicked, this, &TLivetickerZuruecksetzenDlg::BtnReinitLivetickerClick);
     if (TDataModuleTranslation* modul = DataModuleTranslation())
         connect(modul, &TDataModuleTranslation::SpracheGeaendert, this, &TLivetickerZuruecksetzenDlg::SetSprache);

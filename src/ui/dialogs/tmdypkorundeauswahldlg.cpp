@@ -146,10 +146,8 @@ void TMDYPKORundeAuswahlDlg::SetSprache(TSprache aSprache)
 void TMDYPKORundeAuswahlDlg::TexteAnwenden()
 {
     WendeFormtexteAn(*this, FUebersetzer);
-    for (QComboBox* liste : {ui->ComboBoxSystem, ui->ComboBoxSystem_B}) {
-        liste->setItemText(KOSystemEinfach, FUebersetzer.GetTextOrDefault(QStringLiteral("EinfachKO")));
-        liste->setItemText(KOSystemDoppel, FUebersetzer.GetTextOrDefault(QStringLiteral("DoppelKO")));
-    }
+    for (QComboBox* liste : {ui->ComboBoxSystem, ui->ComboBoxSystem_B})
+        KOSystemTexteAn(*liste, FUebersetzer);
     for (QComboBox* liste : {ui->ComboBoxTeamsLosen, ui->ComboBoxTeamsLosen_B}) {
         liste->setItemText(0, FUebersetzer.GetTextOrDefault(QStringLiteral("FreiLosen")));
         liste->setItemText(1, FSpieler.Ostrabel ? QStringLiteral("ADBCCBDA") : QStringLiteral("ABCDABCD"));

@@ -6,6 +6,8 @@
 #include <QPushButton>
 
 #include "engines/tdisziplin.h"
+#include "engines/tischzuordnung.h"
+#include "engines/vorrundenende.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tdaten.h"
@@ -17,14 +19,12 @@ namespace {
 
 const QString kModul = QStringLiteral("MultitableKonfigDlg");
 
-constexpr const char* kTypen[] = {"Leonhart", "Ullrich", "Lettner", "Tornado", "Bonzini"};
 constexpr int kErsterSlot = 13;
 constexpr int kKategorieMultitable = 5;
-constexpr int kAktionDisziplin = 101;
 
 QString Name(const char* aVor, bool aEinzel, int aTischtyp)
 {
-    return QString::fromLatin1(aVor) + QString::fromLatin1(kTypen[aTischtyp - 1])
+    return QString::fromLatin1(aVor) + TischtypNamen().at(aTischtyp)
          + (aEinzel ? QStringLiteral("Einzel") : QStringLiteral("Doppel"));
 }
 
@@ -53,7 +53,7 @@ tl::expected<void, QString> MultitableDisziplinenAnlegen(TTurnier& aTurnier, con
         neu->SetBeendet(false);
         neu->SetBezeichnung(wahl.Bezeichnung.trimmed());
         neu->SetBezeichnungLang((wahl.Einzel ? QStringLiteral("Einzelvorrunde ") : QStringLiteral("Doppelvorrunde "))
-                                + QString::fromLatin1(kTypen[wahl.Tischtyp - 1]));
+                                + TischtypNamen().at(wahl.Tischtyp));
         neu->SetID(frei[i]);
         neu->SetNachtraeglich(false);
         neu->SetTurnierID(static_cast<int>(aTurnier.ID()));
@@ -62,7 +62,7 @@ tl::expected<void, QString> MultitableDisziplinenAnlegen(TTurnier& aTurnier, con
         // The discipline goes to the central database straight away, not through the journal.
         if (daten && bus && daten->MitDatenbank())
             bus->Post(WorkerTaskDatenbank, NachrichtDatenbankAktion,
-                      QVariant::fromValue(TDatenbankAktion(disziplin, kAktionDisziplin)));
+                      QVariant::fromValue(TDatenbankAktion(disziplin, AKTION_DISZIPLIN_ERSTELLEN)));
         disziplin->SetBackupVerz();
     }
     return {};

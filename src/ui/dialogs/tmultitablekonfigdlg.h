@@ -40,8 +40,6 @@ class TMultitableKonfigDlg : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr int AnzahlTischtypen = 5;
-
     explicit TMultitableKonfigDlg(QWidget* aParent = nullptr);
     ~TMultitableKonfigDlg() override;
 

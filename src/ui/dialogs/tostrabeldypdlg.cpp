@@ -34,10 +34,16 @@ TOstrabelDYPDlg::TOstrabelDYPDlg(QWidget* aParent) : QDialog(aParent), ui(std::m
 
 TOstrabelDYPDlg::~TOstrabelDYPDlg() = default;
 
+QRadioButton* TOstrabelDYPDlg::Gruppenknopf(int aNummer, int aKategorie) const
+{
+    return findChild<QRadioButton*>(
+        QStringLiteral("RadioButtonGruppe%1%2").arg(aNummer).arg(QLatin1String(kKategorien[aKategorie])));
+}
+
 int TOstrabelDYPDlg::Gruppe(int aNummer) const
 {
     for (int k = 0; k < kAnzahlKategorien; ++k) {
-        const auto* knopf = findChild<QRadioButton*>(QStringLiteral("RadioButtonGruppe%1%2").arg(aNummer).arg(QLatin1String(kKategorien[k])));
+        const QRadioButton* knopf = Gruppenknopf(aNummer, k);
         if (knopf && knopf->isChecked())
             return k;
     }
@@ -47,7 +53,7 @@ int TOstrabelDYPDlg::Gruppe(int aNummer) const
 void TOstrabelDYPDlg::SetGruppe(int aNummer, int aKategorie)
 {
     const int k = aKategorie >= 0 && aKategorie < kAnzahlKategorien ? aKategorie : 0;
-    if (auto* knopf = findChild<QRadioButton*>(QStringLiteral("RadioButtonGruppe%1%2").arg(aNummer).arg(QLatin1String(kKategorien[k]))))
+    if (QRadioButton* knopf = Gruppenknopf(aNummer, k))
         knopf->setChecked(true);
 }
 

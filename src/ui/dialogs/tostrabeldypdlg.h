@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QRadioButton;
 class TTurnier;
 
 namespace Ui {
@@ -35,6 +36,8 @@ public:
     std::unique_ptr<Ui::TOstrabelDYPDlg> ui;
 
 private:
+    // The button of category aKategorie (0 .. 4) in group aNummer (1 or 2).
+    [[nodiscard]] QRadioButton* Gruppenknopf(int aNummer, int aKategorie) const;
     void RadioButtonMonsterDYPClick();
     void RadioButtonEineGruppeClick();
     void BtnWeiterClick();

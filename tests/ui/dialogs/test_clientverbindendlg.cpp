@@ -78,6 +78,20 @@ TEST_F(ClientVerbindenTest, TexteEnglischUndFranzoesisch)
     EXPECT_EQ(dlg.ui->LblSprache->text(), QStringLiteral("Langue"));
 }
 
+// The connect button's caption differs by language; the address edit keeps its width.
+TEST_F(ClientVerbindenTest, AdressfeldBehaeltSeineBreiteInJederSprache)
+{
+    TClientVerbindenDlg dlg;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    const int breite = dlg.ui->LabeledEditServer->width();
+    for (TSprache sprache : {TSprache::Englisch, TSprache::Franzoesisch, TSprache::Deutsch}) {
+        dlg.SetSprache(sprache);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(dlg.ui->LabeledEditServer->width(), breite) << static_cast<int>(sprache);
+    }
+}
+
 struct TVerbindenFall {
     const char* Name;
     const char* Server;

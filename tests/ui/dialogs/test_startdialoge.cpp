@@ -323,6 +323,31 @@ TEST_F(MultitableDlgTest, BelegteSlotsWerdenUebersprungenZuWenigeVerweigert)
     EXPECT_EQ(FDaten->Turnier()->Disziplin(TTurnier::AnzahlDisziplinen - 1), nullptr);
 }
 
+TEST_F(MultitableDlgTest, VoranmeldungZeigtJedeGrenzeNebenIhremKaestchen)
+{
+    FDaten->Turnier()->SetGemeinsameVorrundeDoppel(true);
+    FDaten->Turnier()->SetGemeinsameVorrundeEinzel(true);
+    FDlg = std::make_unique<TMultitableKonfigDlg>();
+    FDlg->Init(FDaten->Turnier(), true);
+    FDlg->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FDlg.get()));
+    EXPECT_TRUE(FDlg->ui->LblMaxTeilnehmerDoppel->isVisible());
+    for (const char* art : {"Doppel", "Einzel"}) {
+        for (const char* typ : {"Leonhart", "Ullrich", "Lettner", "Tornado", "Bonzini"}) {
+            const QString name = QLatin1String(typ) + QLatin1String(art);
+            const auto* box = FDlg->findChild<QCheckBox*>(QStringLiteral("CheckBoxMaxTeilnehmer") + name);
+            const auto* edit = FDlg->findChild<QLineEdit*>(QStringLiteral("JvEditMaxTeilnehmer") + name);
+            ASSERT_NE(box, nullptr) << name.toStdString();
+            ASSERT_NE(edit, nullptr) << name.toStdString();
+            EXPECT_TRUE(edit->isVisible()) << name.toStdString();
+            // The edit follows its box's indicator, not the far end of the column.
+            const int luecke = edit->mapTo(FDlg.get(), QPoint(0, 0)).x()
+                             - box->mapTo(FDlg.get(), QPoint(box->sizeHint().width(), 0)).x();
+            EXPECT_LE(luecke, 12) << name.toStdString();
+        }
+    }
+}
+
 // ---- Edition DYP -------------------------------------------------------------------------
 
 class OstrabelDYPDlgTest : public DialogTest

@@ -28,6 +28,13 @@ TEST(Fehlerberichtdialog, OverlayMittigUndFehlerLaesstDenDialogOffen)
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Fehlerbericht"));
     EXPECT_FALSE(dlg.ui->ProgressBarDateien->isVisible());
     EXPECT_FALSE(dlg.PnlToolTip()->isVisible());
+    // The hint's two lines read as one text: each line only as high as its text, the second
+    // right under the first.
+    const QLabel* zeile1 = dlg.ui->LblHinweis1;
+    const QLabel* zeile2 = dlg.ui->LblHinweis2;
+    EXPECT_EQ(zeile1->height(), zeile1->sizeHint().height());
+    EXPECT_EQ(zeile2->height(), zeile2->sizeHint().height());
+    EXPECT_LE(zeile2->y() - (zeile1->y() + zeile1->height()), 12);
 
     dlg.ShowToolTip(QStringLiteral(" Fehlerbericht wird erstellt... \n Bitte haben sie etwas Geduld."));
     const QRect feld = dlg.PnlToolTip()->geometry();
