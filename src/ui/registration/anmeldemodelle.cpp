@@ -53,40 +53,17 @@ QString Geldbetrag(double aBetrag)
 
 TSpielerAuswahlModell::TSpielerAuswahlModell(const TTextUebersetzer& aTexte, const anmeldung::TSpielerFilter& aFilter,
                                              QObject* aParent)
-    : QAbstractTableModel(aParent), FTexte(aTexte), FFilter(aFilter)
+    : TZeilenModell(aParent), FTexte(aTexte), FFilter(aFilter)
 {
-}
-
-void TSpielerAuswahlModell::SetSpieler(std::vector<TSpieler*> aSpieler)
-{
-    beginResetModel();
-    FSpieler = std::move(aSpieler);
-    endResetModel();
-}
-
-TSpieler* TSpielerAuswahlModell::Zeile(int aZeile) const
-{
-    return aZeile >= 0 && aZeile < static_cast<int>(FSpieler.size()) ? FSpieler[static_cast<std::size_t>(aZeile)] : nullptr;
 }
 
 void TSpielerAuswahlModell::Sortiere(int aSpalte, bool aAufsteigend)
 {
-    if (FSpieler.empty())
+    if (FZeilen.empty())
         return;
     beginResetModel();
-    anmeldung::SortiereSpieler(FSpieler, aSpalte, aAufsteigend);
+    anmeldung::SortiereSpieler(FZeilen, aSpalte, aAufsteigend);
     endResetModel();
-}
-
-void TSpielerAuswahlModell::Aktualisiere()
-{
-    if (!FSpieler.empty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-}
-
-int TSpielerAuswahlModell::rowCount(const QModelIndex& aParent) const
-{
-    return aParent.isValid() ? 0 : static_cast<int>(FSpieler.size());
 }
 
 int TSpielerAuswahlModell::columnCount(const QModelIndex& aParent) const
@@ -165,52 +142,29 @@ QVariant TSpielerAuswahlModell::headerData(int aSektion, Qt::Orientation aRichtu
 
 TTeamGridModell::TTeamGridModell(const TTextUebersetzer& aTexte, int aSlot, bool aVoranmeldung, bool aMultitable,
                                  QObject* aParent)
-    : QAbstractTableModel(aParent), FTexte(aTexte), FSlot(aSlot),
+    : TZeilenModell(aParent), FTexte(aTexte), FSlot(aSlot),
       FSpalten(anmeldung::TeamGridSpalten(aSlot, aVoranmeldung, aMultitable))
 {
-}
-
-void TTeamGridModell::SetTeams(std::vector<TTeam*> aTeams)
-{
-    beginResetModel();
-    FTeams = std::move(aTeams);
-    endResetModel();
 }
 
 void TTeamGridModell::HaengeAn(TTeam* aTeam)
 {
     const int zeile = rowCount();
     beginInsertRows(QModelIndex(), zeile, zeile);
-    FTeams.push_back(aTeam);
+    FZeilen.push_back(aTeam);
     endInsertRows();
 }
 
 bool TTeamGridModell::Entferne(const TTeam* aTeam)
 {
-    const auto it = std::find(FTeams.begin(), FTeams.end(), aTeam);
-    if (it == FTeams.end())
+    const auto it = std::find(FZeilen.begin(), FZeilen.end(), aTeam);
+    if (it == FZeilen.end())
         return false;
-    const int zeile = static_cast<int>(it - FTeams.begin());
+    const int zeile = static_cast<int>(it - FZeilen.begin());
     beginRemoveRows(QModelIndex(), zeile, zeile);
-    FTeams.erase(it);
+    FZeilen.erase(it);
     endRemoveRows();
     return true;
-}
-
-TTeam* TTeamGridModell::Zeile(int aZeile) const
-{
-    return aZeile >= 0 && aZeile < static_cast<int>(FTeams.size()) ? FTeams[static_cast<std::size_t>(aZeile)] : nullptr;
-}
-
-void TTeamGridModell::Aktualisiere()
-{
-    if (!FTeams.empty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-}
-
-int TTeamGridModell::rowCount(const QModelIndex& aParent) const
-{
-    return aParent.isValid() ? 0 : static_cast<int>(FTeams.size());
 }
 
 int TTeamGridModell::columnCount(const QModelIndex& aParent) const
@@ -289,20 +243,8 @@ QVariant TTeamGridModell::headerData(int aSektion, Qt::Orientation aRichtung, in
 // ---- Pre-registration list -------------------------------------------------------------------
 
 TVoranmeldungModell::TVoranmeldungModell(const TTextUebersetzer& aTexte, bool aMultitable, QObject* aParent)
-    : QAbstractTableModel(aParent), FTexte(aTexte), FMultitable(aMultitable)
+    : TZeilenModell(aParent), FTexte(aTexte), FMultitable(aMultitable)
 {
-}
-
-void TVoranmeldungModell::SetTeams(std::vector<TTeam*> aTeams)
-{
-    beginResetModel();
-    FTeams = std::move(aTeams);
-    endResetModel();
-}
-
-TTeam* TVoranmeldungModell::Zeile(int aZeile) const
-{
-    return aZeile >= 0 && aZeile < static_cast<int>(FTeams.size()) ? FTeams[static_cast<std::size_t>(aZeile)] : nullptr;
 }
 
 void TVoranmeldungModell::LoescheZeile(int aZeile)
@@ -310,7 +252,7 @@ void TVoranmeldungModell::LoescheZeile(int aZeile)
     if (!Zeile(aZeile))
         return;
     beginRemoveRows(QModelIndex(), aZeile, aZeile);
-    FTeams.erase(FTeams.begin() + aZeile);
+    FZeilen.erase(FZeilen.begin() + aZeile);
     endRemoveRows();
 }
 
@@ -319,17 +261,6 @@ bool TVoranmeldungModell::Verfuegbar(int aZeile) const
     const TTeam* team = Zeile(aZeile);
     const TTurnier* turnier = Daten() ? Daten()->Turnier() : nullptr;
     return team && turnier && anmeldung::VoranmeldungVerfuegbar(*turnier, *team);
-}
-
-void TVoranmeldungModell::Aktualisiere()
-{
-    if (!FTeams.empty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-}
-
-int TVoranmeldungModell::rowCount(const QModelIndex& aParent) const
-{
-    return aParent.isValid() ? 0 : static_cast<int>(FTeams.size());
 }
 
 int TVoranmeldungModell::columnCount(const QModelIndex& aParent) const
