@@ -863,11 +863,6 @@ void TTeamsDlg::SuchenChange()
     FFilter.LizenzC = FUi->CheckBoxLizenzC->isChecked();
     FFilter.OhneLizenz = FUi->CheckBoxOhneLizenz->isChecked();
 
-    std::vector<TSpieler*> liste;
-    for (const auto& [id, spieler] : daten->SpielerListe())
-        if (SpielerPasst(*spieler, FFilter))
-            liste.push_back(spieler.get());
-
     if (!FNachmeldung && !FSpielertausch && turnier) {
         const TDisziplin* ziel = FDisziplinID >= 0 ? turnier->Disziplin(FDisziplinID) : nullptr;
         const bool kategorie5 = ziel && ziel->Kategorie() == 5;
@@ -901,14 +896,19 @@ void TTeamsDlg::SuchenChange()
             FWartelisteDoppel->SetTeams(std::move(doppel));
         }
     }
-    ZeigeSpielerliste(std::move(liste));
+    ZeigeSpielerliste(FFilter);
     FilterVoranmeldungen();
 }
 
-void TTeamsDlg::ZeigeSpielerliste(std::vector<TSpieler*> aSpieler)
+void TTeamsDlg::ZeigeSpielerliste(const TSpielerFilter& aFilter)
 {
-    SortiereSpieler(aSpieler, FSortColumn, FAufsteigend);
-    FSpielerModell->SetSpieler(std::move(aSpieler));
+    std::vector<TSpieler*> liste;
+    if (TDaten* daten = Daten())
+        for (const auto& [id, spieler] : daten->SpielerListe())
+            if (SpielerPasst(*spieler, aFilter))
+                liste.push_back(spieler.get());
+    SortiereSpieler(liste, FSortColumn, FAufsteigend);
+    FSpielerModell->SetSpieler(std::move(liste));
 }
 
 void TTeamsDlg::EdtSuchenNameChange()
