@@ -17,9 +17,6 @@
 
 namespace {
 
-// The registration place of the name display and its four flags.
-constexpr int kOrtAnmeldung = 3;
-
 QString TeamName(const TTeam& aTeam)
 {
     QString name = QStringLiteral("  ") + AnmeldeTeamname(aTeam);
@@ -30,11 +27,16 @@ QString TeamName(const TTeam& aTeam)
 
 } // namespace
 
-QString AnmeldeTeamname(const TTeam& aTeam)
+bool AnmeldeNamensteil(int aSpalte)
 {
     const TDaten* daten = Daten();
-    const auto flag = [daten](int aSpalte) { return daten && daten->Einstellungen().AnzeigeTeams(kOrtAnmeldung, aSpalte); };
-    return aTeam.GetTeamBezeichnung(flag(0), flag(1), flag(2), flag(3), true, false);
+    return daten && daten->Einstellungen().AnzeigeTeams(OrtAnmeldung, aSpalte);
+}
+
+QString AnmeldeTeamname(const TTeam& aTeam)
+{
+    return aTeam.GetTeamBezeichnung(AnmeldeNamensteil(0), AnmeldeNamensteil(1), AnmeldeNamensteil(2),
+                                    AnmeldeNamensteil(3), true, false);
 }
 
 QString MultitableTischtyp(int aTischtyp)

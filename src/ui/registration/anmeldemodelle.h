@@ -122,7 +122,12 @@ private:
     bool FMultitable;
 };
 
-// The name of a team in the registration lists (name display place 3, last name first).
+// The registration lists' place in the name display settings.
+inline constexpr int OrtAnmeldung = 3;
+// Whether the registration lists show name part aSpalte (0 first name, 1 player number,
+// 2 abbreviated first name, 3 licence); false without data.
+[[nodiscard]] bool AnmeldeNamensteil(int aSpalte);
+// The name of a team in the registration lists (last name first).
 [[nodiscard]] QString AnmeldeTeamname(const TTeam& aTeam);
 
 // "Leonhart", "Ullrich", "Lettner", "Tornado", "Bonzini" for 1..5, "-" otherwise.

@@ -224,6 +224,8 @@ private:
     void MitgliedGewaehlt(TSpieler* aSpieler);
     void FilterVoranmeldungen();
     void Namensanzeige(int aSpalte);
+    // The name display changed: every team list (tabs, waiting lists, pre-registrations) repaints.
+    void AktualisiereTeamnamen();
     void BtnVoranmeldungenLadenClick();
     void MenuItemOnlineAbgleichenClick();
     void MenuItemAnzeigeeinstellungenClick();

@@ -40,8 +40,6 @@ using namespace anmeldung;
 namespace {
 
 const QString kModul = QStringLiteral("TTeamsDlg");
-// The registration place of the name display.
-constexpr int kOrtAnmeldung = 3;
 
 TTurnier* Turnier()
 {
@@ -174,9 +172,8 @@ void TTeamsDlg::RichteTeamGridEin(QTableView* aGrid)
         TTeam* team = modell ? modell->Zeile(aIndex.row()) : nullptr;
         if (!team)
             return;
-        const TDaten* daten = Daten();
-        const auto flag = [daten](int aSpalte) { return daten && daten->Einstellungen().AnzeigeTeams(kOrtAnmeldung, aSpalte); };
-        const QString name = team->GetTeamBezeichnung(flag(0), flag(1), flag(2), false, false, false);
+        const QString name =
+            team->GetTeamBezeichnung(AnmeldeNamensteil(0), AnmeldeNamensteil(1), AnmeldeNamensteil(2), false, false, false);
         if (Rueckfrage(Text("IDS_179") + name + Text("IDS_337")))
             TeamEntfernen(team);
     });
@@ -324,12 +321,11 @@ void TTeamsDlg::PopupMenuTeamlistePopup(QTableView* aGrid, int aZeile)
     bearbeiten->setVisible(mannschaft);
     if (mannschaft)
         bearbeiten->setText(Text("IDS_310") + QLatin1Char(' ') + Text("IDS_324") + team->Mannschaftsname() + QLatin1Char('"'));
-    const TDaten* daten = Daten();
     for (const auto& [name, spalte] : anzeige) {
         QAction* a = item(QString::fromLatin1(name));
         a->setVisible(!mannschaft || spalte == 3);
         const QSignalBlocker still(a);
-        a->setChecked(daten && daten->Einstellungen().AnzeigeTeams(kOrtAnmeldung, spalte));
+        a->setChecked(AnmeldeNamensteil(spalte));
     }
     entfernen->setVisible(team != nullptr);
     if (team)
@@ -550,13 +546,18 @@ void TTeamsDlg::Namensanzeige(int aSpalte)
     if (!daten)
         return;
     TEinstellungen& einstellungen = daten->Einstellungen();
-    einstellungen.SetAnzeigeTeams(kOrtAnmeldung, aSpalte, !einstellungen.AnzeigeTeams(kOrtAnmeldung, aSpalte));
+    einstellungen.SetAnzeigeTeams(OrtAnmeldung, aSpalte, !einstellungen.AnzeigeTeams(OrtAnmeldung, aSpalte));
+    AktualisiereTeamnamen();
+    EdtSchriftgroesseMeldungenChange();
+}
+
+void TTeamsDlg::AktualisiereTeamnamen()
+{
     for (const auto& [s, grid] : FGrids)
-        static_cast<TTeamGridModell*>(grid->model())->Aktualisiere();
+        ModellVon(grid)->Aktualisiere();
     FWartelisteEinzel->Aktualisiere();
     FWartelisteDoppel->Aktualisiere();
     FVoranmeldungModell->Aktualisiere();
-    EdtSchriftgroesseMeldungenChange();
 }
 
 void TTeamsDlg::EdtSchriftgroesseMeldungenChange()
@@ -582,9 +583,7 @@ void TTeamsDlg::MenuItemAnzeigeeinstellungenClick()
     if (!geaendert)
         return;
     EdtSchriftgroesseMeldungenChange();
-    for (const auto& [s, grid] : FGrids)
-        static_cast<TTeamGridModell*>(grid->model())->Aktualisiere();
-    FVoranmeldungModell->Aktualisiere();
+    AktualisiereTeamnamen();
 }
 
 // ---- Registration-list import ----------------------------------------------------------------
