@@ -57,6 +57,14 @@ QString VollerName(const TSpieler* aSpieler)
     return aSpieler ? aSpieler->Vorname() + QLatin1Char(' ') + aSpieler->Nachname() : QStringLiteral("N.N.");
 }
 
+// A waiting list's tab names its kind and how many wait ("Einzel (3)"); gives the tab's index.
+int WartelistenReiter(Ui::TTeamsDlg& aUi, bool aEinzel, int aAnzahl)
+{
+    const int index = aUi.PageControlWarteliste->indexOf(aEinzel ? aUi.TabSheetWartelisteEinzel : aUi.TabSheetWartelisteDoppel);
+    aUi.PageControlWarteliste->setTabText(index, (aEinzel ? QStringLiteral("Einzel (%1)") : QStringLiteral("Doppel (%1)")).arg(aAnzahl));
+    return index;
+}
+
 } // namespace
 
 // ---- Shared steps ----------------------------------------------------------------------------
@@ -109,24 +117,16 @@ void TTeamsDlg::ZeigeWarteliste(bool aEinzel, TTeam* aTeam, int aAnzahl)
 {
     FUi->PnlWarteliste->show();
     (aEinzel ? FWartelisteEinzel : FWartelisteDoppel)->HaengeAn(aTeam);
-    QWidget* seite = aEinzel ? FUi->TabSheetWartelisteEinzel : FUi->TabSheetWartelisteDoppel;
-    const int index = FUi->PageControlWarteliste->indexOf(seite);
+    const int index = WartelistenReiter(*FUi, aEinzel, aAnzahl);
     FUi->PageControlWarteliste->setTabVisible(index, true);
     FUi->PageControlWarteliste->setCurrentIndex(index);
-    FUi->PageControlWarteliste->setTabText(
-        index, (aEinzel ? QStringLiteral("Einzel (") : QStringLiteral("Doppel (")) + QString::number(aAnzahl) + QLatin1Char(')'));
     (aEinzel ? FUi->GridWartelisteEinzel : FUi->GridWartelisteDoppel)->scrollToBottom();
 }
 
 void TTeamsDlg::WartelistenTitel()
 {
-    for (bool einzel : {true, false}) {
-        QWidget* seite = einzel ? FUi->TabSheetWartelisteEinzel : FUi->TabSheetWartelisteDoppel;
-        const int anzahl = (einzel ? FWartelisteEinzel : FWartelisteDoppel)->rowCount();
-        FUi->PageControlWarteliste->setTabText(FUi->PageControlWarteliste->indexOf(seite),
-                                               (einzel ? QStringLiteral("Einzel (") : QStringLiteral("Doppel ("))
-                                                   + QString::number(anzahl) + QLatin1Char(')'));
-    }
+    WartelistenReiter(*FUi, true, FWartelisteEinzel->rowCount());
+    WartelistenReiter(*FUi, false, FWartelisteDoppel->rowCount());
 }
 
 void TTeamsDlg::TeamEingetragen(TTeam* aTeam, bool aWarteliste, int aWartelisteAnzahl, bool aSpeichern)
