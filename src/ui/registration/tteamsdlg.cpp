@@ -10,7 +10,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
@@ -47,14 +46,20 @@ TTurnier* Turnier()
     return Daten() ? Daten()->Turnier() : nullptr;
 }
 
+// Every grid of the dialog: low rows without row headers.
+void RichteZeilenEin(QTableView* aGrid)
+{
+    aGrid->verticalHeader()->hide();
+    aGrid->verticalHeader()->setDefaultSectionSize(20);
+}
+
 QTableView* NeuesGrid(QWidget* aEltern)
 {
     auto* grid = new QTableView(aEltern);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(20);
+    RichteZeilenEin(grid);
     grid->horizontalHeader()->setStretchLastSection(false);
     return grid;
 }
@@ -91,8 +96,7 @@ TTeamsDlg::TTeamsDlg(QWidget* aParent) : QDialog(aParent), FUi(std::make_unique<
 
     FSpielerModell = new TSpielerAuswahlModell(*FTexte, FFilter, this);
     FUi->GridSpieler->setModel(FSpielerModell);
-    FUi->GridSpieler->verticalHeader()->hide();
-    FUi->GridSpieler->verticalHeader()->setDefaultSectionSize(20);
+    RichteZeilenEin(FUi->GridSpieler);
     for (auto [spalte, breite] : std::vector<std::pair<int, int>>{{0, 60}, {1, 100}, {2, 100}, {3, 40}, {4, 60}, {6, 60}, {7, 80}})
         FUi->GridSpieler->horizontalHeader()->resizeSection(spalte, breite);
     FUi->GridSpieler->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
@@ -103,8 +107,7 @@ TTeamsDlg::TTeamsDlg(QWidget* aParent) : QDialog(aParent), FUi(std::make_unique<
     FWartelisteDoppel = new TTeamGridModell(*FTexte, -1, true, false, this);
     for (auto [grid, modell] : {std::pair{FUi->GridWartelisteEinzel, FWartelisteEinzel}, std::pair{FUi->GridWartelisteDoppel, FWartelisteDoppel}}) {
         grid->setModel(modell);
-        grid->verticalHeader()->hide();
-        grid->verticalHeader()->setDefaultSectionSize(20);
+        RichteZeilenEin(grid);
         TeamSpaltenBreiten(grid, *modell);
         RichteTeamGridEin(grid);
     }
@@ -154,8 +157,7 @@ TTeamsDlg::TTeamsDlg(QWidget* aParent) : QDialog(aParent), FUi(std::make_unique<
     connect(FUi->BtnTeamAnmelden, &QPushButton::clicked, this, &TTeamsDlg::BtnTeamAnmeldenClick);
     FVoranmeldungModell = new TVoranmeldungModell(*FTexte, false, this);
     FUi->GridVoranmeldungen->setModel(FVoranmeldungModell);
-    FUi->GridVoranmeldungen->verticalHeader()->hide();
-    FUi->GridVoranmeldungen->verticalHeader()->setDefaultSectionSize(20);
+    RichteZeilenEin(FUi->GridVoranmeldungen);
     FUi->GridVoranmeldungen->viewport()->setMouseTracking(true);
     FUi->GridVoranmeldungen->viewport()->installEventFilter(this);
     connect(FUi->GridVoranmeldungen, &QTableView::clicked, this, [this](const QModelIndex& aIndex) {
@@ -427,7 +429,6 @@ void TTeamsDlg::Init(bool aVorstart, bool aVoranmeldungen, int aDiszi)
     FUi->PnlInfofenster->hide();
     FUi->PnlMultitable->setVisible(FMultiTable);
     FUi->PnlLizenz->show();
-    FSelected = 1;
     WaehleSlot(1);
 
     BaueReiter(aVorstart, aDiszi);
@@ -487,7 +488,6 @@ void TTeamsDlg::InitNachmeldung(int aDiszi)
     const TDisziplin* d = turnier ? turnier->Disziplin(aDiszi) : nullptr;
     if (d)
         FNurEinzel = d->Einzel() || (aDiszi == SlotDY && d->MonsterDYP());
-    FSelected = 1;
     WaehleSlot(1);
     FNachmeldung = true;
     FNachgemeldetesTeam.reset();
@@ -517,7 +517,6 @@ void TTeamsDlg::InitSpielertausch(TSpieler* aOrgSpieler, int aDiszi)
     const TDisziplin* d = turnier ? turnier->Disziplin(aDiszi) : nullptr;
     if (d)
         FNurEinzel = true;
-    FSelected = 1;
     WaehleSlot(1);
     FSpielertausch = true;
     FNeuerSpieler = nullptr;
