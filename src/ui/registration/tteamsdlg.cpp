@@ -290,28 +290,24 @@ void TTeamsDlg::FilterVorgabe(int aSlot)
 
 void TTeamsDlg::FilterNachKategorie(int aKategorie)
 {
-    const auto setze = [this](QRadioButton* aRadio, QWidget* aGruppe, const char* aLog) {
-        aRadio->setChecked(true);
-        for (QRadioButton* r : aGruppe->findChildren<QRadioButton*>())
+    // The category's button is checked and its group locked.
+    const struct {
+        int Kategorie;
+        QRadioButton* Radio;
+        QWidget* Gruppe;
+        const char* Log;
+    } vorgaben[] = {{1, FUi->RadioHerren, FUi->PnlGeschlecht, "Nur Herren"},
+                    {2, FUi->RadioDamen, FUi->PnlGeschlecht, "Nur Damen"},
+                    {4, FUi->RadioJunioren, FUi->PnlAlter, "Nur Junioren"},
+                    {3, FUi->RadioSenioren, FUi->PnlAlter, "Nur Senioren"}};
+    for (const auto& v : vorgaben) {
+        if (v.Kategorie != aKategorie)
+            continue;
+        v.Radio->setChecked(true);
+        for (QRadioButton* r : v.Gruppe->findChildren<QRadioButton*>())
             r->setEnabled(false);
         if (Log() && Log()->isDebug())
-            Log()->debug(kModul, QString::fromLatin1(aLog), NXLCAT_NONE);
-    };
-    switch (aKategorie) {
-    case 1:
-        setze(FUi->RadioHerren, FUi->PnlGeschlecht, "Nur Herren");
-        break;
-    case 2:
-        setze(FUi->RadioDamen, FUi->PnlGeschlecht, "Nur Damen");
-        break;
-    case 4:
-        setze(FUi->RadioJunioren, FUi->PnlAlter, "Nur Junioren");
-        break;
-    case 3:
-        setze(FUi->RadioSenioren, FUi->PnlAlter, "Nur Senioren");
-        break;
-    default:
-        break;
+            Log()->debug(kModul, QString::fromLatin1(v.Log), NXLCAT_NONE);
     }
 }
 
