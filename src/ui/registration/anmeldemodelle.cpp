@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHeaderView>
 #include <QLocale>
 
 #include <algorithm>
@@ -49,6 +50,11 @@ QString MultitableTischtyp(int aTischtyp)
 QString Geldbetrag(double aBetrag)
 {
     return QLocale(QLocale::German).toString(aBetrag, 'f', 2);
+}
+
+void SetzeSpaltenbreite(QHeaderView& aKopf, int aSpalte, int aBreite)
+{
+    aKopf.resizeSection(aSpalte, std::max(aBreite, aKopf.sectionSizeHint(aSpalte)));
 }
 
 // ---- Player list -----------------------------------------------------------------------------

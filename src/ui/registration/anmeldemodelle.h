@@ -9,6 +9,7 @@
 
 #include "engines/anmeldeaenderungen.h"
 
+class QHeaderView;
 class TSpieler;
 class TTeam;
 class TTextUebersetzer;
@@ -134,3 +135,6 @@ inline constexpr int OrtAnmeldung = 3;
 [[nodiscard]] QString MultitableTischtyp(int aTischtyp);
 // A money value as the grids and the fee edit show it ("12,50").
 [[nodiscard]] QString Geldbetrag(double aBetrag);
+// Gives a grid's column aBreite pixels, or more where its header text needs them (the texts
+// of other languages are longer).
+void SetzeSpaltenbreite(QHeaderView& aKopf, int aSpalte, int aBreite);

@@ -79,7 +79,7 @@ void TeamSpaltenBreiten(QTableView* aGrid, const TTeamGridModell& aModell)
         if (spalte == TTeamSpalte::Team)
             kopf->setSectionResizeMode(i, QHeaderView::Stretch);
         else
-            kopf->resizeSection(i, breite);
+            SetzeSpaltenbreite(*kopf, i, breite);
     }
 }
 
@@ -97,8 +97,8 @@ TTeamsDlg::TTeamsDlg(QWidget* aParent) : QDialog(aParent), FUi(std::make_unique<
     FSpielerModell = new TSpielerAuswahlModell(*FTexte, FFilter, this);
     FUi->GridSpieler->setModel(FSpielerModell);
     RichteZeilenEin(FUi->GridSpieler);
-    for (auto [spalte, breite] : std::vector<std::pair<int, int>>{{0, 60}, {1, 100}, {2, 100}, {3, 40}, {4, 60}, {6, 60}, {7, 80}})
-        FUi->GridSpieler->horizontalHeader()->resizeSection(spalte, breite);
+    for (auto [spalte, breite] : std::vector<std::pair<int, int>>{{0, 60}, {1, 100}, {2, 100}, {3, 40}, {4, 70}, {6, 60}, {7, 80}})
+        SetzeSpaltenbreite(*FUi->GridSpieler->horizontalHeader(), spalte, breite);
     FUi->GridSpieler->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
     connect(FUi->GridSpieler, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { GridSpielerDblClick(i.row()); });
     connect(FUi->GridSpieler->horizontalHeader(), &QHeaderView::sectionClicked, this, &TTeamsDlg::GridSpielerKopfKlick);

@@ -456,7 +456,7 @@ void TTeamsDlg::LadeVoranmeldungen(const QString& aDatei)
         return;
     QHeaderView* kopf = FUi->GridVoranmeldungen->horizontalHeader();
     for (int i = 0; i < FVoranmeldungModell->columnCount(); ++i)
-        kopf->resizeSection(i, i == FVoranmeldungModell->AktionsSpalte() ? 75 : (i == 3 && FMultiTable ? 75 : 60));
+        SetzeSpaltenbreite(*kopf, i, i == FVoranmeldungModell->AktionsSpalte() ? 75 : (i == 3 && FMultiTable ? 75 : 60));
     kopf->setSectionResizeMode(1, QHeaderView::Stretch);
     FUi->PnlVoranmeldungenLaden->hide();
     FUi->PnlVoranmeldungen->show();
