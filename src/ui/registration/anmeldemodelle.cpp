@@ -9,14 +9,27 @@
 #include <array>
 
 #include "engines/tdisziplin.h"
+#include "model/spielerlisten.h"
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/tturnier.h"
+#include "ui/main/basis/farben.h"
 #include "utility/ttextuebersetzer.h"
 
 namespace {
+
+// The player list's rows by licence: A and B plain, C light grey, none grey; C and none italic.
+TZeilenstil LizenzZeilenstil(const TSpieler& aSpieler)
+{
+    const QString lizenz = aSpieler.Lizenz().toUpper();
+    if (lizenz == QLatin1String("C"))
+        return {0xF7F7F7, true};
+    if (lizenz == QLatin1String("A") || lizenz == QLatin1String("B"))
+        return {0xFFFFFF, false};
+    return {0xE0E0E0, true};
+}
 
 QString TeamName(const TTeam& aTeam)
 {
@@ -84,9 +97,6 @@ QVariant TSpielerAuswahlModell::data(const QModelIndex& aIndex, int aRolle) cons
     const TSpieler* s = Zeile(aIndex.row());
     if (!s)
         return {};
-    const QString lizenz = s->Lizenz().toUpper();
-    const bool klasseC = lizenz == QLatin1String("C");
-    const bool ohne = !klasseC && lizenz != QLatin1String("A") && lizenz != QLatin1String("B");
     switch (aRolle) {
     case Qt::DisplayRole:
         switch (aIndex.column()) {
@@ -118,13 +128,11 @@ QVariant TSpielerAuswahlModell::data(const QModelIndex& aIndex, int aRolle) cons
         return QVariant::fromValue(Qt::AlignVCenter | (mitte ? Qt::AlignHCenter : Qt::AlignLeft));
     }
     case Qt::BackgroundRole:
-        if (klasseC)
-            return QColor(0xF7, 0xF7, 0xF7);
-        return ohne ? QColor(0xE0, 0xE0, 0xE0) : QColor(Qt::white);
+        return farben::AusTColor(LizenzZeilenstil(*s).Hintergrund);
     case Qt::ForegroundRole:
         return QColor(Qt::black);
     case Qt::FontRole:
-        if (klasseC || ohne) {
+        if (LizenzZeilenstil(*s).Kursiv) {
             QFont schrift;
             schrift.setItalic(true);
             return schrift;
