@@ -2,23 +2,34 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHeaderView>
 #include <QLocale>
 
 #include <algorithm>
 #include <array>
 
 #include "engines/tdisziplin.h"
+#include "model/spielerlisten.h"
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/tturnier.h"
+#include "ui/main/basis/farben.h"
 #include "utility/ttextuebersetzer.h"
 
 namespace {
 
-// The registration place of the name display and its four flags.
-constexpr int kOrtAnmeldung = 3;
+// The player list's rows by licence: A and B plain, C light grey, none grey; C and none italic.
+TZeilenstil LizenzZeilenstil(const TSpieler& aSpieler)
+{
+    const QString lizenz = aSpieler.Lizenz().toUpper();
+    if (lizenz == QLatin1String("C"))
+        return {0xF7F7F7, true};
+    if (lizenz == QLatin1String("A") || lizenz == QLatin1String("B"))
+        return {0xFFFFFF, false};
+    return {0xE0E0E0, true};
+}
 
 QString TeamName(const TTeam& aTeam)
 {
@@ -30,11 +41,16 @@ QString TeamName(const TTeam& aTeam)
 
 } // namespace
 
-QString AnmeldeTeamname(const TTeam& aTeam)
+bool AnmeldeNamensteil(int aSpalte)
 {
     const TDaten* daten = Daten();
-    const auto flag = [daten](int aSpalte) { return daten && daten->Einstellungen().AnzeigeTeams(kOrtAnmeldung, aSpalte); };
-    return aTeam.GetTeamBezeichnung(flag(0), flag(1), flag(2), flag(3), true, false);
+    return daten && daten->Einstellungen().AnzeigeTeams(OrtAnmeldung, aSpalte);
+}
+
+QString AnmeldeTeamname(const TTeam& aTeam)
+{
+    return aTeam.GetTeamBezeichnung(AnmeldeNamensteil(0), AnmeldeNamensteil(1), AnmeldeNamensteil(2),
+                                    AnmeldeNamensteil(3), true, false);
 }
 
 QString MultitableTischtyp(int aTischtyp)
@@ -49,44 +65,26 @@ QString Geldbetrag(double aBetrag)
     return QLocale(QLocale::German).toString(aBetrag, 'f', 2);
 }
 
+void SetzeSpaltenbreite(QHeaderView& aKopf, int aSpalte, int aBreite)
+{
+    aKopf.resizeSection(aSpalte, std::max(aBreite, aKopf.sectionSizeHint(aSpalte)));
+}
+
 // ---- Player list -----------------------------------------------------------------------------
 
 TSpielerAuswahlModell::TSpielerAuswahlModell(const TTextUebersetzer& aTexte, const anmeldung::TSpielerFilter& aFilter,
                                              QObject* aParent)
-    : QAbstractTableModel(aParent), FTexte(aTexte), FFilter(aFilter)
+    : TZeilenModell(aParent), FTexte(aTexte), FFilter(aFilter)
 {
-}
-
-void TSpielerAuswahlModell::SetSpieler(std::vector<TSpieler*> aSpieler)
-{
-    beginResetModel();
-    FSpieler = std::move(aSpieler);
-    endResetModel();
-}
-
-TSpieler* TSpielerAuswahlModell::Zeile(int aZeile) const
-{
-    return aZeile >= 0 && aZeile < static_cast<int>(FSpieler.size()) ? FSpieler[static_cast<std::size_t>(aZeile)] : nullptr;
 }
 
 void TSpielerAuswahlModell::Sortiere(int aSpalte, bool aAufsteigend)
 {
-    if (FSpieler.empty())
+    if (FZeilen.empty())
         return;
     beginResetModel();
-    anmeldung::SortiereSpieler(FSpieler, aSpalte, aAufsteigend);
+    anmeldung::SortiereSpieler(FZeilen, aSpalte, aAufsteigend);
     endResetModel();
-}
-
-void TSpielerAuswahlModell::Aktualisiere()
-{
-    if (!FSpieler.empty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-}
-
-int TSpielerAuswahlModell::rowCount(const QModelIndex& aParent) const
-{
-    return aParent.isValid() ? 0 : static_cast<int>(FSpieler.size());
 }
 
 int TSpielerAuswahlModell::columnCount(const QModelIndex& aParent) const
@@ -99,9 +97,6 @@ QVariant TSpielerAuswahlModell::data(const QModelIndex& aIndex, int aRolle) cons
     const TSpieler* s = Zeile(aIndex.row());
     if (!s)
         return {};
-    const QString lizenz = s->Lizenz().toUpper();
-    const bool klasseC = lizenz == QLatin1String("C");
-    const bool ohne = !klasseC && lizenz != QLatin1String("A") && lizenz != QLatin1String("B");
     switch (aRolle) {
     case Qt::DisplayRole:
         switch (aIndex.column()) {
@@ -133,13 +128,11 @@ QVariant TSpielerAuswahlModell::data(const QModelIndex& aIndex, int aRolle) cons
         return QVariant::fromValue(Qt::AlignVCenter | (mitte ? Qt::AlignHCenter : Qt::AlignLeft));
     }
     case Qt::BackgroundRole:
-        if (klasseC)
-            return QColor(0xF7, 0xF7, 0xF7);
-        return ohne ? QColor(0xE0, 0xE0, 0xE0) : QColor(Qt::white);
+        return farben::AusTColor(LizenzZeilenstil(*s).Hintergrund);
     case Qt::ForegroundRole:
         return QColor(Qt::black);
     case Qt::FontRole:
-        if (klasseC || ohne) {
+        if (LizenzZeilenstil(*s).Kursiv) {
             QFont schrift;
             schrift.setItalic(true);
             return schrift;
@@ -165,52 +158,29 @@ QVariant TSpielerAuswahlModell::headerData(int aSektion, Qt::Orientation aRichtu
 
 TTeamGridModell::TTeamGridModell(const TTextUebersetzer& aTexte, int aSlot, bool aVoranmeldung, bool aMultitable,
                                  QObject* aParent)
-    : QAbstractTableModel(aParent), FTexte(aTexte), FSlot(aSlot),
+    : TZeilenModell(aParent), FTexte(aTexte), FSlot(aSlot),
       FSpalten(anmeldung::TeamGridSpalten(aSlot, aVoranmeldung, aMultitable))
 {
-}
-
-void TTeamGridModell::SetTeams(std::vector<TTeam*> aTeams)
-{
-    beginResetModel();
-    FTeams = std::move(aTeams);
-    endResetModel();
 }
 
 void TTeamGridModell::HaengeAn(TTeam* aTeam)
 {
     const int zeile = rowCount();
     beginInsertRows(QModelIndex(), zeile, zeile);
-    FTeams.push_back(aTeam);
+    FZeilen.push_back(aTeam);
     endInsertRows();
 }
 
 bool TTeamGridModell::Entferne(const TTeam* aTeam)
 {
-    const auto it = std::find(FTeams.begin(), FTeams.end(), aTeam);
-    if (it == FTeams.end())
+    const auto it = std::find(FZeilen.begin(), FZeilen.end(), aTeam);
+    if (it == FZeilen.end())
         return false;
-    const int zeile = static_cast<int>(it - FTeams.begin());
+    const int zeile = static_cast<int>(it - FZeilen.begin());
     beginRemoveRows(QModelIndex(), zeile, zeile);
-    FTeams.erase(it);
+    FZeilen.erase(it);
     endRemoveRows();
     return true;
-}
-
-TTeam* TTeamGridModell::Zeile(int aZeile) const
-{
-    return aZeile >= 0 && aZeile < static_cast<int>(FTeams.size()) ? FTeams[static_cast<std::size_t>(aZeile)] : nullptr;
-}
-
-void TTeamGridModell::Aktualisiere()
-{
-    if (!FTeams.empty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-}
-
-int TTeamGridModell::rowCount(const QModelIndex& aParent) const
-{
-    return aParent.isValid() ? 0 : static_cast<int>(FTeams.size());
 }
 
 int TTeamGridModell::columnCount(const QModelIndex& aParent) const
@@ -289,20 +259,8 @@ QVariant TTeamGridModell::headerData(int aSektion, Qt::Orientation aRichtung, in
 // ---- Pre-registration list -------------------------------------------------------------------
 
 TVoranmeldungModell::TVoranmeldungModell(const TTextUebersetzer& aTexte, bool aMultitable, QObject* aParent)
-    : QAbstractTableModel(aParent), FTexte(aTexte), FMultitable(aMultitable)
+    : TZeilenModell(aParent), FTexte(aTexte), FMultitable(aMultitable)
 {
-}
-
-void TVoranmeldungModell::SetTeams(std::vector<TTeam*> aTeams)
-{
-    beginResetModel();
-    FTeams = std::move(aTeams);
-    endResetModel();
-}
-
-TTeam* TVoranmeldungModell::Zeile(int aZeile) const
-{
-    return aZeile >= 0 && aZeile < static_cast<int>(FTeams.size()) ? FTeams[static_cast<std::size_t>(aZeile)] : nullptr;
 }
 
 void TVoranmeldungModell::LoescheZeile(int aZeile)
@@ -310,7 +268,7 @@ void TVoranmeldungModell::LoescheZeile(int aZeile)
     if (!Zeile(aZeile))
         return;
     beginRemoveRows(QModelIndex(), aZeile, aZeile);
-    FTeams.erase(FTeams.begin() + aZeile);
+    FZeilen.erase(FZeilen.begin() + aZeile);
     endRemoveRows();
 }
 
@@ -319,17 +277,6 @@ bool TVoranmeldungModell::Verfuegbar(int aZeile) const
     const TTeam* team = Zeile(aZeile);
     const TTurnier* turnier = Daten() ? Daten()->Turnier() : nullptr;
     return team && turnier && anmeldung::VoranmeldungVerfuegbar(*turnier, *team);
-}
-
-void TVoranmeldungModell::Aktualisiere()
-{
-    if (!FTeams.empty())
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-}
-
-int TVoranmeldungModell::rowCount(const QModelIndex& aParent) const
-{
-    return aParent.isValid() ? 0 : static_cast<int>(FTeams.size());
 }
 
 int TVoranmeldungModell::columnCount(const QModelIndex& aParent) const

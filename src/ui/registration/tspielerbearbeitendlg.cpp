@@ -13,7 +13,6 @@
 #include "model/tteam.h"
 #include "ui/main/basis/widgethilfen.h"
 #include "ui_tspielerbearbeitendlg.h"
-#include "utility/nxlogging.h"
 #include "utility/ttextuebersetzer.h"
 
 namespace {

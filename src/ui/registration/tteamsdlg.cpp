@@ -10,7 +10,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
@@ -47,14 +46,20 @@ TTurnier* Turnier()
     return Daten() ? Daten()->Turnier() : nullptr;
 }
 
+// Every grid of the dialog: low rows without row headers.
+void RichteZeilenEin(QTableView* aGrid)
+{
+    aGrid->verticalHeader()->hide();
+    aGrid->verticalHeader()->setDefaultSectionSize(20);
+}
+
 QTableView* NeuesGrid(QWidget* aEltern)
 {
     auto* grid = new QTableView(aEltern);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(20);
+    RichteZeilenEin(grid);
     grid->horizontalHeader()->setStretchLastSection(false);
     return grid;
 }
@@ -74,7 +79,7 @@ void TeamSpaltenBreiten(QTableView* aGrid, const TTeamGridModell& aModell)
         if (spalte == TTeamSpalte::Team)
             kopf->setSectionResizeMode(i, QHeaderView::Stretch);
         else
-            kopf->resizeSection(i, breite);
+            SetzeSpaltenbreite(*kopf, i, breite);
     }
 }
 
@@ -91,10 +96,9 @@ TTeamsDlg::TTeamsDlg(QWidget* aParent) : QDialog(aParent), FUi(std::make_unique<
 
     FSpielerModell = new TSpielerAuswahlModell(*FTexte, FFilter, this);
     FUi->GridSpieler->setModel(FSpielerModell);
-    FUi->GridSpieler->verticalHeader()->hide();
-    FUi->GridSpieler->verticalHeader()->setDefaultSectionSize(20);
-    for (auto [spalte, breite] : std::vector<std::pair<int, int>>{{0, 60}, {1, 100}, {2, 100}, {3, 40}, {4, 60}, {6, 60}, {7, 80}})
-        FUi->GridSpieler->horizontalHeader()->resizeSection(spalte, breite);
+    RichteZeilenEin(FUi->GridSpieler);
+    for (auto [spalte, breite] : std::vector<std::pair<int, int>>{{0, 60}, {1, 100}, {2, 100}, {3, 40}, {4, 70}, {6, 60}, {7, 80}})
+        SetzeSpaltenbreite(*FUi->GridSpieler->horizontalHeader(), spalte, breite);
     FUi->GridSpieler->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
     connect(FUi->GridSpieler, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { GridSpielerDblClick(i.row()); });
     connect(FUi->GridSpieler->horizontalHeader(), &QHeaderView::sectionClicked, this, &TTeamsDlg::GridSpielerKopfKlick);
@@ -103,8 +107,7 @@ TTeamsDlg::TTeamsDlg(QWidget* aParent) : QDialog(aParent), FUi(std::make_unique<
     FWartelisteDoppel = new TTeamGridModell(*FTexte, -1, true, false, this);
     for (auto [grid, modell] : {std::pair{FUi->GridWartelisteEinzel, FWartelisteEinzel}, std::pair{FUi->GridWartelisteDoppel, FWartelisteDoppel}}) {
         grid->setModel(modell);
-        grid->verticalHeader()->hide();
-        grid->verticalHeader()->setDefaultSectionSize(20);
+        RichteZeilenEin(grid);
         TeamSpaltenBreiten(grid, *modell);
         RichteTeamGridEin(grid);
     }
@@ -154,8 +157,7 @@ TTeamsDlg::TTeamsDlg(QWidget* aParent) : QDialog(aParent), FUi(std::make_unique<
     connect(FUi->BtnTeamAnmelden, &QPushButton::clicked, this, &TTeamsDlg::BtnTeamAnmeldenClick);
     FVoranmeldungModell = new TVoranmeldungModell(*FTexte, false, this);
     FUi->GridVoranmeldungen->setModel(FVoranmeldungModell);
-    FUi->GridVoranmeldungen->verticalHeader()->hide();
-    FUi->GridVoranmeldungen->verticalHeader()->setDefaultSectionSize(20);
+    RichteZeilenEin(FUi->GridVoranmeldungen);
     FUi->GridVoranmeldungen->viewport()->setMouseTracking(true);
     FUi->GridVoranmeldungen->viewport()->installEventFilter(this);
     connect(FUi->GridVoranmeldungen, &QTableView::clicked, this, [this](const QModelIndex& aIndex) {
@@ -288,28 +290,24 @@ void TTeamsDlg::FilterVorgabe(int aSlot)
 
 void TTeamsDlg::FilterNachKategorie(int aKategorie)
 {
-    const auto setze = [this](QRadioButton* aRadio, QWidget* aGruppe, const char* aLog) {
-        aRadio->setChecked(true);
-        for (QRadioButton* r : aGruppe->findChildren<QRadioButton*>())
+    // The category's button is checked and its group locked.
+    const struct {
+        int Kategorie;
+        QRadioButton* Radio;
+        QWidget* Gruppe;
+        const char* Log;
+    } vorgaben[] = {{1, FUi->RadioHerren, FUi->PnlGeschlecht, "Nur Herren"},
+                    {2, FUi->RadioDamen, FUi->PnlGeschlecht, "Nur Damen"},
+                    {4, FUi->RadioJunioren, FUi->PnlAlter, "Nur Junioren"},
+                    {3, FUi->RadioSenioren, FUi->PnlAlter, "Nur Senioren"}};
+    for (const auto& v : vorgaben) {
+        if (v.Kategorie != aKategorie)
+            continue;
+        v.Radio->setChecked(true);
+        for (QRadioButton* r : v.Gruppe->findChildren<QRadioButton*>())
             r->setEnabled(false);
         if (Log() && Log()->isDebug())
-            Log()->debug(kModul, QString::fromLatin1(aLog), NXLCAT_NONE);
-    };
-    switch (aKategorie) {
-    case 1:
-        setze(FUi->RadioHerren, FUi->PnlGeschlecht, "Nur Herren");
-        break;
-    case 2:
-        setze(FUi->RadioDamen, FUi->PnlGeschlecht, "Nur Damen");
-        break;
-    case 4:
-        setze(FUi->RadioJunioren, FUi->PnlAlter, "Nur Junioren");
-        break;
-    case 3:
-        setze(FUi->RadioSenioren, FUi->PnlAlter, "Nur Senioren");
-        break;
-    default:
-        break;
+            Log()->debug(kModul, QString::fromLatin1(v.Log), NXLCAT_NONE);
     }
 }
 
@@ -427,7 +425,6 @@ void TTeamsDlg::Init(bool aVorstart, bool aVoranmeldungen, int aDiszi)
     FUi->PnlInfofenster->hide();
     FUi->PnlMultitable->setVisible(FMultiTable);
     FUi->PnlLizenz->show();
-    FSelected = 1;
     WaehleSlot(1);
 
     BaueReiter(aVorstart, aDiszi);
@@ -487,7 +484,6 @@ void TTeamsDlg::InitNachmeldung(int aDiszi)
     const TDisziplin* d = turnier ? turnier->Disziplin(aDiszi) : nullptr;
     if (d)
         FNurEinzel = d->Einzel() || (aDiszi == SlotDY && d->MonsterDYP());
-    FSelected = 1;
     WaehleSlot(1);
     FNachmeldung = true;
     FNachgemeldetesTeam.reset();
@@ -517,7 +513,6 @@ void TTeamsDlg::InitSpielertausch(TSpieler* aOrgSpieler, int aDiszi)
     const TDisziplin* d = turnier ? turnier->Disziplin(aDiszi) : nullptr;
     if (d)
         FNurEinzel = true;
-    FSelected = 1;
     WaehleSlot(1);
     FSpielertausch = true;
     FNeuerSpieler = nullptr;
@@ -863,11 +858,6 @@ void TTeamsDlg::SuchenChange()
     FFilter.LizenzC = FUi->CheckBoxLizenzC->isChecked();
     FFilter.OhneLizenz = FUi->CheckBoxOhneLizenz->isChecked();
 
-    std::vector<TSpieler*> liste;
-    for (const auto& [id, spieler] : daten->SpielerListe())
-        if (SpielerPasst(*spieler, FFilter))
-            liste.push_back(spieler.get());
-
     if (!FNachmeldung && !FSpielertausch && turnier) {
         const TDisziplin* ziel = FDisziplinID >= 0 ? turnier->Disziplin(FDisziplinID) : nullptr;
         const bool kategorie5 = ziel && ziel->Kategorie() == 5;
@@ -901,14 +891,19 @@ void TTeamsDlg::SuchenChange()
             FWartelisteDoppel->SetTeams(std::move(doppel));
         }
     }
-    ZeigeSpielerliste(std::move(liste));
+    ZeigeSpielerliste(FFilter);
     FilterVoranmeldungen();
 }
 
-void TTeamsDlg::ZeigeSpielerliste(std::vector<TSpieler*> aSpieler)
+void TTeamsDlg::ZeigeSpielerliste(const TSpielerFilter& aFilter)
 {
-    SortiereSpieler(aSpieler, FSortColumn, FAufsteigend);
-    FSpielerModell->SetSpieler(std::move(aSpieler));
+    std::vector<TSpieler*> liste;
+    if (TDaten* daten = Daten())
+        for (const auto& [id, spieler] : daten->SpielerListe())
+            if (SpielerPasst(*spieler, aFilter))
+                liste.push_back(spieler.get());
+    SortiereSpieler(liste, FSortColumn, FAufsteigend);
+    FSpielerModell->SetSpieler(std::move(liste));
 }
 
 void TTeamsDlg::EdtSuchenNameChange()

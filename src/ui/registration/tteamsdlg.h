@@ -193,7 +193,8 @@ private:
     void BtnWeiterClick();
     void EdtSuchenNameChange();
     void GridSpielerKopfKlick(int aSpalte);
-    void ZeigeSpielerliste(std::vector<TSpieler*> aSpieler);
+    // The players of the register that pass aFilter, in the list's sort order.
+    void ZeigeSpielerliste(const anmeldung::TSpielerFilter& aFilter);
     void ReiterTitel(int aSlot);
     void Speichern();
     void StatusText(int aSlot);
@@ -223,6 +224,8 @@ private:
     void MitgliedGewaehlt(TSpieler* aSpieler);
     void FilterVoranmeldungen();
     void Namensanzeige(int aSpalte);
+    // The name display changed: every team list (tabs, waiting lists, pre-registrations) repaints.
+    void AktualisiereTeamnamen();
     void BtnVoranmeldungenLadenClick();
     void MenuItemOnlineAbgleichenClick();
     void MenuItemAnzeigeeinstellungenClick();

@@ -163,11 +163,7 @@ void TTeamsDlg::ComboBoxSpielerChange(TSpielerEdit* aBox)
     filter.Nummer.clear();
     filter.Name = praefix.Nachname;
     filter.Vorname = praefix.Vorname;
-    std::vector<TSpieler*> liste;
-    for (const auto& [id, spieler] : Daten()->SpielerListe())
-        if (SpielerPasst(*spieler, filter))
-            liste.push_back(spieler.get());
-    ZeigeSpielerliste(std::move(liste));
+    ZeigeSpielerliste(filter);
     PruefeMannschaftsmeldung();
 }
 

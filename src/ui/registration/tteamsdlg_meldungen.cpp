@@ -40,8 +40,6 @@ using namespace anmeldung;
 namespace {
 
 const QString kModul = QStringLiteral("TTeamsDlg");
-// The registration place of the name display.
-constexpr int kOrtAnmeldung = 3;
 
 TTurnier* Turnier()
 {
@@ -57,6 +55,14 @@ void Trace(const QString& aText)
 QString VollerName(const TSpieler* aSpieler)
 {
     return aSpieler ? aSpieler->Vorname() + QLatin1Char(' ') + aSpieler->Nachname() : QStringLiteral("N.N.");
+}
+
+// A waiting list's tab names its kind and how many wait ("Einzel (3)"); gives the tab's index.
+int WartelistenReiter(Ui::TTeamsDlg& aUi, bool aEinzel, int aAnzahl)
+{
+    const int index = aUi.PageControlWarteliste->indexOf(aEinzel ? aUi.TabSheetWartelisteEinzel : aUi.TabSheetWartelisteDoppel);
+    aUi.PageControlWarteliste->setTabText(index, (aEinzel ? QStringLiteral("Einzel (%1)") : QStringLiteral("Doppel (%1)")).arg(aAnzahl));
+    return index;
 }
 
 } // namespace
@@ -111,24 +117,16 @@ void TTeamsDlg::ZeigeWarteliste(bool aEinzel, TTeam* aTeam, int aAnzahl)
 {
     FUi->PnlWarteliste->show();
     (aEinzel ? FWartelisteEinzel : FWartelisteDoppel)->HaengeAn(aTeam);
-    QWidget* seite = aEinzel ? FUi->TabSheetWartelisteEinzel : FUi->TabSheetWartelisteDoppel;
-    const int index = FUi->PageControlWarteliste->indexOf(seite);
+    const int index = WartelistenReiter(*FUi, aEinzel, aAnzahl);
     FUi->PageControlWarteliste->setTabVisible(index, true);
     FUi->PageControlWarteliste->setCurrentIndex(index);
-    FUi->PageControlWarteliste->setTabText(
-        index, (aEinzel ? QStringLiteral("Einzel (") : QStringLiteral("Doppel (")) + QString::number(aAnzahl) + QLatin1Char(')'));
     (aEinzel ? FUi->GridWartelisteEinzel : FUi->GridWartelisteDoppel)->scrollToBottom();
 }
 
 void TTeamsDlg::WartelistenTitel()
 {
-    for (bool einzel : {true, false}) {
-        QWidget* seite = einzel ? FUi->TabSheetWartelisteEinzel : FUi->TabSheetWartelisteDoppel;
-        const int anzahl = (einzel ? FWartelisteEinzel : FWartelisteDoppel)->rowCount();
-        FUi->PageControlWarteliste->setTabText(FUi->PageControlWarteliste->indexOf(seite),
-                                               (einzel ? QStringLiteral("Einzel (") : QStringLiteral("Doppel ("))
-                                                   + QString::number(anzahl) + QLatin1Char(')'));
-    }
+    WartelistenReiter(*FUi, true, FWartelisteEinzel->rowCount());
+    WartelistenReiter(*FUi, false, FWartelisteDoppel->rowCount());
 }
 
 void TTeamsDlg::TeamEingetragen(TTeam* aTeam, bool aWarteliste, int aWartelisteAnzahl, bool aSpeichern)
@@ -174,9 +172,8 @@ void TTeamsDlg::RichteTeamGridEin(QTableView* aGrid)
         TTeam* team = modell ? modell->Zeile(aIndex.row()) : nullptr;
         if (!team)
             return;
-        const TDaten* daten = Daten();
-        const auto flag = [daten](int aSpalte) { return daten && daten->Einstellungen().AnzeigeTeams(kOrtAnmeldung, aSpalte); };
-        const QString name = team->GetTeamBezeichnung(flag(0), flag(1), flag(2), false, false, false);
+        const QString name =
+            team->GetTeamBezeichnung(AnmeldeNamensteil(0), AnmeldeNamensteil(1), AnmeldeNamensteil(2), false, false, false);
         if (Rueckfrage(Text("IDS_179") + name + Text("IDS_337")))
             TeamEntfernen(team);
     });
@@ -324,12 +321,11 @@ void TTeamsDlg::PopupMenuTeamlistePopup(QTableView* aGrid, int aZeile)
     bearbeiten->setVisible(mannschaft);
     if (mannschaft)
         bearbeiten->setText(Text("IDS_310") + QLatin1Char(' ') + Text("IDS_324") + team->Mannschaftsname() + QLatin1Char('"'));
-    const TDaten* daten = Daten();
     for (const auto& [name, spalte] : anzeige) {
         QAction* a = item(QString::fromLatin1(name));
         a->setVisible(!mannschaft || spalte == 3);
         const QSignalBlocker still(a);
-        a->setChecked(daten && daten->Einstellungen().AnzeigeTeams(kOrtAnmeldung, spalte));
+        a->setChecked(AnmeldeNamensteil(spalte));
     }
     entfernen->setVisible(team != nullptr);
     if (team)
@@ -460,7 +456,7 @@ void TTeamsDlg::LadeVoranmeldungen(const QString& aDatei)
         return;
     QHeaderView* kopf = FUi->GridVoranmeldungen->horizontalHeader();
     for (int i = 0; i < FVoranmeldungModell->columnCount(); ++i)
-        kopf->resizeSection(i, i == FVoranmeldungModell->AktionsSpalte() ? 75 : (i == 3 && FMultiTable ? 75 : 60));
+        SetzeSpaltenbreite(*kopf, i, i == FVoranmeldungModell->AktionsSpalte() ? 75 : (i == 3 && FMultiTable ? 75 : 60));
     kopf->setSectionResizeMode(1, QHeaderView::Stretch);
     FUi->PnlVoranmeldungenLaden->hide();
     FUi->PnlVoranmeldungen->show();
@@ -550,13 +546,18 @@ void TTeamsDlg::Namensanzeige(int aSpalte)
     if (!daten)
         return;
     TEinstellungen& einstellungen = daten->Einstellungen();
-    einstellungen.SetAnzeigeTeams(kOrtAnmeldung, aSpalte, !einstellungen.AnzeigeTeams(kOrtAnmeldung, aSpalte));
+    einstellungen.SetAnzeigeTeams(OrtAnmeldung, aSpalte, !einstellungen.AnzeigeTeams(OrtAnmeldung, aSpalte));
+    AktualisiereTeamnamen();
+    EdtSchriftgroesseMeldungenChange();
+}
+
+void TTeamsDlg::AktualisiereTeamnamen()
+{
     for (const auto& [s, grid] : FGrids)
-        static_cast<TTeamGridModell*>(grid->model())->Aktualisiere();
+        ModellVon(grid)->Aktualisiere();
     FWartelisteEinzel->Aktualisiere();
     FWartelisteDoppel->Aktualisiere();
     FVoranmeldungModell->Aktualisiere();
-    EdtSchriftgroesseMeldungenChange();
 }
 
 void TTeamsDlg::EdtSchriftgroesseMeldungenChange()
@@ -582,9 +583,7 @@ void TTeamsDlg::MenuItemAnzeigeeinstellungenClick()
     if (!geaendert)
         return;
     EdtSchriftgroesseMeldungenChange();
-    for (const auto& [s, grid] : FGrids)
-        static_cast<TTeamGridModell*>(grid->model())->Aktualisiere();
-    FVoranmeldungModell->Aktualisiere();
+    AktualisiereTeamnamen();
 }
 
 // ---- Registration-list import ----------------------------------------------------------------

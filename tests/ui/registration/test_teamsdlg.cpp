@@ -1,34 +1,6 @@
 // The registration dialog and the player editor offscreen: real clicks and keys, the tournament,
 // the players and the recording worker bus checked behind them.
 
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QDateEdit>
-#include <QPlainTextEdit>
-#include <QTabWidget>
-#include <QTableView>
-#include <QTest>
-
-#include "engines/tbackupcontroller.h"
-#include "engines/tdisziplin.h"
-#include "model/ports/iworkerbus.h"
-#include "model/tdatenbankaktion.h"
-#include "model/teinstellungen.h"
-#include "model/tspieler.h"
-#include "model/tteam.h"
-#include "model/tturnier.h"
-#include "support/domaenenglobale.h"
-#include "support/recordingports.h"
-#include "ui/registration/anmeldemodelle.h"
-#include "ui/registration/tspielerbearbeitendlg.h"
-#include "ui/registration/tteamsdlg.h"
-#include "ui_tspielerbearbeitendlg.h"
-#include "ui_tteamsdlg.h"
 #include "teamsdlgfixture.h"
 
 namespace {

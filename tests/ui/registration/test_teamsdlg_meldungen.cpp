@@ -62,6 +62,17 @@ protected:
         return dlg;
     }
 
+    // The row of the pre-registration list whose team has aSpieler in place aPlatz (1 or 2);
+    // -1 when none has.
+    int VoranmeldungZeile(const TSpieler* aSpieler, int aPlatz) const
+    {
+        const TVoranmeldungModell* modell = fDlg->VoranmeldungModell();
+        for (int i = 0; i < modell->rowCount(); ++i)
+            if ((aPlatz == 1 ? modell->Zeile(i)->Spieler1() : modell->Zeile(i)->Spieler2()) == aSpieler)
+                return i;
+        return -1;
+    }
+
     QPoint Zelle(QTableView* aGrid, int aZeile, int aSpalte) const
     {
         return aGrid->visualRect(aGrid->model()->index(aZeile, aSpalte)).center();
@@ -256,10 +267,7 @@ TEST_F(TeamsDlgMeldungen, VoranmeldungenLadenUndUebernehmen)
     EXPECT_EQ(modell->rowCount(), 3);
     U().CheckBoxAngemeldeteTeamsAusblenden->setChecked(false);
     ASSERT_EQ(modell->rowCount(), 4);
-    int belegteZeile = -1;
-    for (int i = 0; i < 4; ++i)
-        if (modell->Zeile(i) && modell->Zeile(i)->Spieler2() == fSpieler[3])
-            belegteZeile = i;
+    const int belegteZeile = VoranmeldungZeile(fSpieler[3], 2);
     ASSERT_GE(belegteZeile, 0);
     EXPECT_EQ(modell->index(belegteZeile, 3).data().toString(), QStringLiteral("entfernen"));
     EXPECT_EQ(modell->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Anmelden"));
@@ -267,10 +275,7 @@ TEST_F(TeamsDlgMeldungen, VoranmeldungenLadenUndUebernehmen)
 
     // A click on the action cell of a single takes it over.
     QTableView* liste = U().GridVoranmeldungen;
-    int zeileA = -1;
-    for (int i = 0; i < modell->rowCount(); ++i)
-        if (modell->Zeile(i)->Spieler1() == fSpieler[0])
-            zeileA = i;
+    const int zeileA = VoranmeldungZeile(fSpieler[0], 1);
     ASSERT_GE(zeileA, 0);
     QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, Zelle(liste, zeileA, 3));
     EXPECT_EQ(modell->rowCount(), 2);
@@ -284,10 +289,7 @@ TEST_F(TeamsDlgMeldungen, VoranmeldungenLadenUndUebernehmen)
     EXPECT_TRUE(dlg.TeamsChanged());
 
     // The pair without a partner fills slot 1 and waits; nothing is registered.
-    int zeileOhne = -1;
-    for (int i = 0; i < modell->rowCount(); ++i)
-        if (modell->Zeile(i)->Spieler1() == fSpieler[5])
-            zeileOhne = i;
+    const int zeileOhne = VoranmeldungZeile(fSpieler[5], 1);
     ASSERT_GE(zeileOhne, 0);
     QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, Zelle(liste, zeileOhne, 3));
     EXPECT_EQ(dlg.Spieler1(), fSpieler[5]);
@@ -464,10 +466,6 @@ TEST_F(TeamsDlgMeldungen, NeueTexteDeutschUndEnglisch)
     EXPECT_EQ(Eintrag("MenuItemTeamEntfernen")->text(), QStringLiteral("Team \"Adler, M.\" remove"));
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(TeamsDlgMeldungen, SpielerKontextmenueUndOnlineAbgleich)
 {
     Turnier().SetLiveturnier(true);
@@ -475,9 +473,7 @@ TEST_F(TeamsDlgMeldungen, SpielerKontextmenueUndOnlineAbgleich)
     dlg.Init(true, true, -1);
     Zeige();
     QAction* bearbeiten = dlg.SpielerMenue()->findChild<QAction*>(QStringLiteral("MenuItemSpielerBearbeiten"));
-    const int zeile = static_cast<int>(std::find(dlg.SpielerModell()->Spieler().begin(), dlg.SpielerModell()->Spieler().end(), fFrau)
-                                       - dlg.SpielerModell()->Spieler().begin());
-    dlg.PopupMenuSpielerlistePopup(zeile);
+    dlg.PopupMenuSpielerlistePopup(Zeile(fFrau));
     EXPECT_TRUE(bearbeiten->isVisible());
     EXPECT_EQ(bearbeiten->text(), QStringLiteral("Spieler \"Eva Graf\" bearbeiten"));
     dlg.PopupMenuSpielerlistePopup(-1);
