@@ -309,14 +309,15 @@ void TMultiuserClient::Timer1()
             Vergessen(QStringLiteral("KeepAlive ohne Antwort"));
     }
     // Not registered (the data owner was unreachable or has forgotten this client) or the last
-    // download broke off: try again now.
+    // download broke off: try again now, and send what waits once that worked. (A registered
+    // client tried its pending actions above: an owner it cannot reach is not tried twice.)
     if (FClientID < 0 || FDownloadNoetig) {
         if (FTurnierstatusAngefragt)
             TurnierstatusLaden();
         else if (FClientID < 0)
             (void)RegistriereClient();
+        SendeAusstehende();
     }
-    SendeAusstehende();
     MeldeStand();
 }
 
