@@ -228,9 +228,9 @@ TMultiuserServer::TClientData* TMultiuserServer::Client(int aClientID, const QHo
 
 void TMultiuserServer::Registriere(TMultiuserVerbindung& aVerbindung)
 {
-    const auto daten = aVerbindung.LeseBytes(RegistrierungsdatenGroesse);
-    const auto registrierung = daten ? DekodiereRegistrierung(*daten)
-                                     : tl::expected<TRegistrierungsdaten, QString>(tl::make_unexpected(daten.error()));
+    const auto registrierung = aVerbindung.LeseBytes(RegistrierungsdatenGroesse).and_then([](const QByteArray& aDaten) {
+        return DekodiereRegistrierung(aDaten);
+    });
     if (!registrierung) {
         Log(NXLL_ERROR, QStringLiteral("Registrierung fehlgeschlagen: ") + registrierung.error());
         return;
