@@ -4,7 +4,6 @@
 // the match controller.
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <stdexcept>
@@ -15,7 +14,6 @@
 #include "benchkern.h"
 #include "benchsupport.h"
 
-#include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
 #include "engines/tgruppenspiele.h"
 #include "engines/tmonsterdypvorrunde.h"
@@ -27,25 +25,17 @@
 #include "model/ttisch.h"
 #include "model/tturnier.h"
 #include "model/zufall.h"
-#include "utility/programmpfad.h"
 
 namespace {
 
 constexpr int RundenVorher = 8;
 
-class Umgebung
+class Umgebung : private TBenchKern
 {
 public:
     Umgebung(int aSlot, int aTeams)
     {
-        SetzeProgrammVerzeichnis(FOrdner.path());
         SetzeZufallsSeed(42);
-        FDaten = TDaten::Create();
-        FDaten->SetTurnier(std::make_unique<TTurnier>());
-        FController = TTurnierController::Create();
-        FController->SetTurnier(FDaten->Turnier());
-        if (!GBackupController())
-            TBackupController::Create();
         auto disziplin = std::make_unique<TDisziplin>();
         disziplin->SetID(aSlot);
         disziplin->SetBezeichnung(QStringLiteral("B"));
@@ -74,7 +64,6 @@ public:
     }
     ~Umgebung()
     {
-        KernFreigeben();
     }
 
     // A Monster-DYP round of every player with number aNr, not yet drawn.
@@ -128,9 +117,6 @@ private:
         return staerke;
     }
 
-    QTemporaryDir FOrdner;
-    TDaten* FDaten = nullptr;
-    TTurnierController* FController = nullptr;
     TDisziplin* FDisziplin = nullptr;
     TTisch* FTisch = nullptr;
 };

@@ -4,7 +4,6 @@
 // and frees its table for the next match.
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <memory>
 #include <stdexcept>
@@ -15,7 +14,6 @@
 #include "benchkern.h"
 #include "benchsupport.h"
 
-#include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
 #include "engines/tkorunde.h"
 #include "engines/tturniercontroller.h"
@@ -25,26 +23,18 @@
 #include "model/ttisch.h"
 #include "model/tturnier.h"
 #include "model/zufall.h"
-#include "utility/programmpfad.h"
 
 namespace {
 
 constexpr int AnzahlTeams = 256;
 constexpr int AnzahlTische = 32;
 
-class Umgebung
+class Umgebung : private TBenchKern
 {
 public:
     explicit Umgebung(bool aDoppelKO) : FDoppelKO(aDoppelKO)
     {
-        SetzeProgrammVerzeichnis(FOrdner.path());
         SetzeZufallsSeed(42);
-        FDaten = TDaten::Create();
-        FDaten->SetTurnier(std::make_unique<TTurnier>());
-        FController = TTurnierController::Create();
-        FController->SetTurnier(FDaten->Turnier());
-        if (!GBackupController())
-            TBackupController::Create();
         auto disziplin = std::make_unique<TDisziplin>();
         disziplin->SetID(0);
         disziplin->SetBezeichnung(QStringLiteral("OD"));
@@ -72,7 +62,6 @@ public:
     ~Umgebung()
     {
         FDisziplin->SetKORunde(TKORunde::Profi, nullptr);
-        KernFreigeben();
     }
 
     // Builds the bracket and plays it out on the tables, the better seed winning every match;
@@ -99,10 +88,7 @@ public:
     }
 
 private:
-    QTemporaryDir FOrdner;
     bool FDoppelKO;
-    TDaten* FDaten = nullptr;
-    TTurnierController* FController = nullptr;
     TDisziplin* FDisziplin = nullptr;
 };
 

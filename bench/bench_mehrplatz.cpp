@@ -27,16 +27,12 @@
 
 namespace {
 
+using mehrplatz::IstOK;
 using mehrplatz::TTreiberProzess;
 using mehrplatz::Wert;
 
 constexpr int kClients = 5;
 bool GKlein = false;
-
-bool IstOK(const QString& aAntwort)
-{
-    return aAntwort.startsWith(QLatin1String("OK"));
-}
 
 // The number behind "OK ".
 qint64 Zahl(const QString& aAntwort)
@@ -87,8 +83,7 @@ public:
                                                FServerPort, mehrplatz::FreierPort()});
         if (!fehler.isEmpty())
             return QStringLiteral("client: ") + fehler;
-        const QString info = client->WarteBis(
-            QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("turnier")) == 1; }, aWarteMs);
+        const QString info = client->WarteAufTurnier(aWarteMs);
         if (Wert(info, QStringLiteral("turnier")) != 1)
             return QStringLiteral("client without the tournament: ") + info;
         FClients.push_back(std::move(client));
@@ -108,8 +103,7 @@ private:
 // The first match called or running on the owner, or -1.
 int LaufendesSpiel(TTreiberProzess& aBesitzer)
 {
-    const QString laufend = aBesitzer.Befehl(QStringLiteral("laufend"));
-    const QStringList ids = laufend.mid(3).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList ids = aBesitzer.LaufendeSpiele();
     return ids.isEmpty() ? -1 : ids.front().toInt();
 }
 

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <cstring>
 #include <memory>
@@ -19,7 +18,6 @@
 #include "benchspieler.h"
 #include "benchkern.h"
 #include "benchsupport.h"
-#include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
 #include "engines/tdoubleko.h"
 #include "engines/tkorunde.h"
@@ -34,7 +32,6 @@
 #include "model/ttisch.h"
 #include "model/tturnier.h"
 #include "ui/display/tformuebersicht.h"
-#include "utility/programmpfad.h"
 
 namespace {
 
@@ -48,25 +45,14 @@ int Slot(int aIndex)
     return aIndex < TDisziplin::SlotGD ? aIndex : aIndex + 2;
 }
 
-class TSzene
+class TSzene : private TBenchKern
 {
 public:
-    TSzene()
-    {
-        SetzeProgrammVerzeichnis(FOrdner.path());
-        FDaten = TDaten::Create();
-        FDaten->SetTurnier(std::make_unique<TTurnier>());
-        FController = TTurnierController::Create();
-        FController->SetTurnier(FDaten->Turnier());
-        if (!GBackupController())
-            TBackupController::Create();
-    }
     ~TSzene()
     {
         FBildschirme.clear();
         for (TDisziplin* d : FDisziplinen)
             d->SetKORunde(TKORunde::Profi, nullptr);
-        KernFreigeben();
         Uebersichten().clear();
     }
 
@@ -132,9 +118,6 @@ public:
 private:
     TSpieler* NeuerSpieler(int aSchluessel) { return BenchSpieler(*FDaten, aSchluessel); }
 
-    QTemporaryDir FOrdner;
-    TDaten* FDaten = nullptr;
-    TTurnierController* FController = nullptr;
     std::vector<TDisziplin*> FDisziplinen;
     std::vector<std::unique_ptr<TFormUebersicht>> FBildschirme;
 };

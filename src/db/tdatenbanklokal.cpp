@@ -14,6 +14,8 @@
 namespace {
 
 const QString kModul = QStringLiteral("TDatenbankLokal");
+// The savepoint of a batch of register writes.
+const QString kStapel = QStringLiteral("stapel");
 constexpr int kBusyTimeoutMs = 30000;
 
 struct TInstanz
@@ -127,25 +129,21 @@ QSqlDatabase TDatenbankLokal::Verbindung(QString* aFehler)
 bool TDatenbankLokal::StapelBeginnen()
 {
     QSqlDatabase db = Verbindung();
-    if (!db.isOpen())
-        return false;
-    QSqlQuery query(db);
-    return query.exec(QStringLiteral("SAVEPOINT stapel"));
+    QString fehler;
+    return db.isOpen() && TTransaktion::Beginne(db, kStapel, fehler);
 }
 
 void TDatenbankLokal::StapelBeenden()
 {
     QSqlDatabase db = Verbindung();
-    QSqlQuery query(db);
-    if (query.exec(QStringLiteral("RELEASE stapel")))
+    QString fehler;
+    // Writes that cannot be committed are given up, and the connection is left without the open
+    // savepoint so later writes are not held in it.
+    if (TTransaktion::Beende(db, kStapel, fehler))
         return;
-    // The writes could not be committed: they are given up, and the connection is left
-    // without the open savepoint so later writes are not held in it.
     SetDBError(true);
     DBLogger()->error(kModul, QStringLiteral("Fehler beim Speichern mehrerer Spieler"));
-    DBLogger()->error(kModul, query.lastError().text());
-    QSqlQuery(db).exec(QStringLiteral("ROLLBACK TO stapel"));
-    QSqlQuery(db).exec(QStringLiteral("RELEASE stapel"));
+    DBLogger()->error(kModul, fehler);
 }
 
 bool TDatenbankLokal::IsConnected()

@@ -12,14 +12,14 @@
 class TTransaktion
 {
 public:
-    explicit TTransaktion(QSqlDatabase& aDb, QString aName = QStringLiteral("transaktion"))
-        : FDb(aDb), FName(std::move(aName)), FOffen(Befehl(QStringLiteral("SAVEPOINT ")))
+    explicit TTransaktion(QSqlDatabase& aDb)
+        : FDb(aDb), FOffen(Beginne(aDb, Name(), FFehler))
     {
     }
     ~TTransaktion()
     {
         if (FOffen)
-            Zuruecksetzen();
+            Zuruecksetzen(FDb, Name());
     }
     TTransaktion(const TTransaktion&) = delete;
     TTransaktion& operator=(const TTransaktion&) = delete;
@@ -31,34 +31,47 @@ public:
         if (!FOffen)
             return false;
         FOffen = false;
-        if (Befehl(QStringLiteral("RELEASE ")))
-            return true;
-        const QString fehler = FFehler;
-        Zuruecksetzen();
-        FFehler = fehler;
-        return false;
+        return Beende(FDb, Name(), FFehler);
     }
     // Why the last step failed.
     [[nodiscard]] const QString& Fehler() const { return FFehler; }
 
-private:
-    bool Befehl(const QString& aBefehl)
+    // The same steps for a savepoint that spans more than one scope (the register's batch):
+    // opens savepoint aName; aFehler gets the reason when it fails.
+    static bool Beginne(QSqlDatabase& aDb, const QString& aName, QString& aFehler)
     {
-        QSqlQuery query(FDb);
-        if (query.exec(aBefehl + FName))
+        return Befehl(aDb, QStringLiteral("SAVEPOINT "), aName, aFehler);
+    }
+    // Releases savepoint aName; when that fails, its writes are undone, the savepoint ends all
+    // the same and aFehler gets the reason.
+    static bool Beende(QSqlDatabase& aDb, const QString& aName, QString& aFehler)
+    {
+        if (Befehl(aDb, QStringLiteral("RELEASE "), aName, aFehler))
             return true;
-        FFehler = query.lastError().text();
+        Zuruecksetzen(aDb, aName);
         return false;
     }
-    void Zuruecksetzen()
+
+private:
+    static QString Name() { return QStringLiteral("transaktion"); }
+    static bool Befehl(QSqlDatabase& aDb, const QString& aBefehl, const QString& aName, QString& aFehler)
     {
-        // Undoes the writes, then ends the savepoint (and with it a transaction it began).
-        Befehl(QStringLiteral("ROLLBACK TO "));
-        Befehl(QStringLiteral("RELEASE "));
+        QSqlQuery query(aDb);
+        if (query.exec(aBefehl + aName))
+            return true;
+        aFehler = query.lastError().text();
+        return false;
+    }
+    static void Zuruecksetzen(QSqlDatabase& aDb, const QString& aName)
+    {
+        // Undoes the writes, then ends the savepoint (and with it a transaction it began). The
+        // reason of the failure that led here is kept.
+        QString egal;
+        Befehl(aDb, QStringLiteral("ROLLBACK TO "), aName, egal);
+        Befehl(aDb, QStringLiteral("RELEASE "), aName, egal);
     }
 
     QSqlDatabase& FDb;
-    QString FName;
     QString FFehler;
     bool FOffen;
 };

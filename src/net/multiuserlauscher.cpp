@@ -55,7 +55,7 @@ void TMultiuserLauscher::run()
 
 tl::expected<quint16, QString> StarteLauscher(std::unique_ptr<TMultiuserLauscher>& aLauscher, const QHostAddress& aAdresse,
                                               quint16 aPort, QThreadPool& aPool, const std::atomic<bool>& aBeendet,
-                                              std::function<void(qintptr)> aBediene)
+                                              std::function<void(QTcpSocket&)> aBediene)
 {
     aLauscher = std::make_unique<TMultiuserLauscher>(aAdresse, aPort, [&aPool, &aBeendet, aBediene = std::move(aBediene)](qintptr aHandle) {
         if (aBeendet) {
@@ -63,7 +63,15 @@ tl::expected<quint16, QString> StarteLauscher(std::unique_ptr<TMultiuserLauscher
             weg.setSocketDescriptor(aHandle);
             return;
         }
-        aPool.start([aBediene, aHandle] { aBediene(aHandle); });
+        aPool.start([aBediene, aHandle] {
+            QTcpSocket socket;
+            if (!socket.setSocketDescriptor(aHandle))
+                return;
+            // A header and its data go out as two writes: without this the second waits for the ACK.
+            socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            aBediene(socket);
+            socket.abort();
+        });
     });
     const auto port = aLauscher->Starte();
     if (!port)

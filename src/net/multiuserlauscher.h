@@ -15,6 +15,8 @@
 
 #include <tl/expected.hpp>
 
+class QTcpSocket;
+
 class TMultiuserLauscher : public QThread
 {
 public:
@@ -39,8 +41,10 @@ private:
 };
 
 // Starts a listener whose connections are served on aPool by aBediene, or closed at once once
-// aBeendet is set (the side is ending). On success aLauscher holds it and the port taken is
-// returned; on failure aLauscher stays empty.
+// aBeendet is set (the side is ending). aBediene gets the connected socket (header and data go
+// out without waiting for the peer's acknowledgement); the connection is closed when it returns.
+// On success aLauscher holds the listener and the port taken is returned; on failure aLauscher
+// stays empty.
 tl::expected<quint16, QString> StarteLauscher(std::unique_ptr<TMultiuserLauscher>& aLauscher, const QHostAddress& aAdresse,
                                               quint16 aPort, QThreadPool& aPool, const std::atomic<bool>& aBeendet,
-                                              std::function<void(qintptr)> aBediene);
+                                              std::function<void(QTcpSocket&)> aBediene);

@@ -52,11 +52,8 @@ void TAktionsSender::Timer1()
         if (log->isDebug())
             log->debug(Modul(), QStringLiteral("Timer1: Aktion ") + FAktuell->Beschreibung() + QStringLiteral(" wiederholen."),
                        NXLCAT_RUNNING);
-        if (!AktionAusfuehren(*FAktuell)) {
-            NichtGesendet(*FAktuell);
+        if (!SendeAktuelle())
             return;
-        }
-        Gesendet(*FAktuell);
     }
     // A post waits on this thread: actions that come meanwhile are appended behind.
     while (!FAusstehend.empty() && !FEnde) {
@@ -65,47 +62,51 @@ void TAktionsSender::Timer1()
         if (log->isDebug())
             log->debug(Modul(), QStringLiteral("Timer1: Aktion ") + FAktuell->Beschreibung() + QStringLiteral(" ausführen."),
                        NXLCAT_RUNNING);
-        if (!AktionAusfuehren(*FAktuell)) {
-            NichtGesendet(*FAktuell);
+        if (!SendeAktuelle())
             return;
-        }
-        Gesendet(*FAktuell);
     }
 }
 
-void TAktionsSender::Gesendet(const TDatenbankAktion& aAktion)
+bool TAktionsSender::SendeAktuelle()
 {
+    const TDatenbankAktion& aktion = *FAktuell;
+    if (!AktionAusfuehren(aktion)) {
+        Logger()->error(Modul(), QStringLiteral("Timer1: Aktion ") + aktion.Beschreibung() + QStringLiteral(" fehlgeschlagen."),
+                        NXLCAT_RUNNING);
+        Antworte(AntwortFehler, QStringLiteral("Aktion ") + aktion.Beschreibung() + QStringLiteral(" wurde NICHT gesendet!"));
+        return false;
+    }
     if (TNxLogger* log = Logger(); log->isDebug())
-        log->debug(Modul(), QStringLiteral("Timer1: Aktion ") + aAktion.Beschreibung() + QStringLiteral(" ausgeführt."),
+        log->debug(Modul(), QStringLiteral("Timer1: Aktion ") + aktion.Beschreibung() + QStringLiteral(" ausgeführt."),
                    NXLCAT_RUNNING);
     ++FAbgeschlossen;
     FAktuell.reset();
+    return true;
 }
 
-void TAktionsSender::NichtGesendet(const TDatenbankAktion& aAktion)
+bool TAktionsSender::Poste(const TDatenbankAktion& aAktion, const QString& aUrl,
+                           const QList<std::pair<QByteArray, QByteArray>>& aKopf, const QByteArray& aRumpf,
+                           const QString& aAntwortText, const QString& aErfolgText)
 {
-    // It stays pending and goes first on the next tick.
-    Logger()->error(Modul(), QStringLiteral("Timer1: Aktion ") + aAktion.Beschreibung() + QStringLiteral(" fehlgeschlagen."),
-                    NXLCAT_RUNNING);
-    Antworte(AntwortFehler, QStringLiteral("Aktion ") + aAktion.Beschreibung() + QStringLiteral(" wurde NICHT gesendet!"));
-}
-
-TAktionsSender::TPost TAktionsSender::Post(const QString& aUrl, const QList<std::pair<QByteArray, QByteArray>>& aKopf,
-                                           const QByteArray& aRumpf)
-{
+    ++FPacketnummer;
     QNetworkRequest anfrage{QUrl(aUrl)};
     anfrage.setTransferTimeout(FZeitlimitMs);
     for (const auto& [name, wert] : aKopf)
         anfrage.setRawHeader(name, wert);
     const THttpAntwort antwort = HttpAnfrage(*FNetz, anfrage, "POST", aRumpf);
-    if (antwort.Ok())
-        return TPost{true, QString::fromUtf8(antwort.Rumpf)};
     TNxLogger* log = Logger();
-    log->error(Modul(), QStringLiteral("Fehler beim Senden (Post)"), NXLCAT_RUNNING);
-    log->error(Modul(), antwort.Fehler, NXLCAT_RUNNING);
-    if (antwort.Status >= 400) {
-        log->error(Modul(), QString::fromUtf8(antwort.Rumpf), NXLCAT_RUNNING);
-        log->error(Modul(), QStringLiteral("FehlerCode: %1").arg(antwort.Status), NXLCAT_RUNNING);
+    if (!antwort.Ok()) {
+        log->error(Modul(), QStringLiteral("Fehler beim Senden (Post)"), NXLCAT_RUNNING);
+        log->error(Modul(), antwort.Fehler, NXLCAT_RUNNING);
+        if (antwort.Status >= 400) {
+            log->error(Modul(), QString::fromUtf8(antwort.Rumpf), NXLCAT_RUNNING);
+            log->error(Modul(), QStringLiteral("FehlerCode: %1").arg(antwort.Status), NXLCAT_RUNNING);
+        }
+        Antworte(AntwortInfo, aAntwortText + antwort.Fehler);
+        return false;
     }
-    return TPost{false, antwort.Fehler};
+    Antworte(AntwortInfo, aAntwortText + QString::fromUtf8(antwort.Rumpf));
+    if (log->isDebug())
+        log->debug(Modul(), aErfolgText + aAktion.Beschreibung() + QStringLiteral(" erfolgreich gesendet."), NXLCAT_RUNNING);
+    return true;
 }

@@ -39,27 +39,24 @@ public:
     [[nodiscard]] int Packetnummer() const { return FPacketnummer; }
 
 protected:
-    // The post's outcome: whether it went through and the answer's text (the reason when not).
-    struct TPost {
-        bool Ok = false;
-        QString Antwort;
-    };
-
     void Init() override;
     void Timer1() override;
     void Aufraeumen() override;
     // Sends one action; true when every post it needed went through. Other actions send nothing.
     [[nodiscard]] virtual bool AktionAusfuehren(const TDatenbankAktion& aAktion) = 0;
     [[nodiscard]] virtual TNxLogger* Logger() const = 0;
-    // Posts aRumpf to aUrl with aKopf (header name, value) and logs a failure.
-    [[nodiscard]] TPost Post(const QString& aUrl, const QList<std::pair<QByteArray, QByteArray>>& aKopf,
-                             const QByteArray& aRumpf);
-
-    int FPacketnummer = 0;
+    // Posts aRumpf for aAktion to aUrl with aKopf (header name, value) as the next packet and
+    // replies aAntwortText with the answer (the reason when it failed). A failure is logged, a
+    // success at debug level as aErfolgText with the action. True when the post went through.
+    [[nodiscard]] bool Poste(const TDatenbankAktion& aAktion, const QString& aUrl,
+                             const QList<std::pair<QByteArray, QByteArray>>& aKopf, const QByteArray& aRumpf,
+                             const QString& aAntwortText, const QString& aErfolgText);
 
 private:
-    void Gesendet(const TDatenbankAktion& aAktion);
-    void NichtGesendet(const TDatenbankAktion& aAktion);
+    // Sends the current action; it stays current (and goes first on the next tick) when not.
+    bool SendeAktuelle();
+
+    int FPacketnummer = 0;
 
     int FNachricht;
     QString FNachrichtName;

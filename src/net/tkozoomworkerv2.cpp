@@ -88,17 +88,8 @@ TFormular TKozoomWorkerV2::Formular(const TDatenbankAktion& aAktion, const TSpie
 bool TKozoomWorkerV2::Sende(const TDatenbankAktion& aAktion, const TSpielform& aForm, const QString& aAntwortText,
                             const QString& aErfolgText)
 {
-    ++FPacketnummer;
-    const TPost post = Post(FUrl,
-                            {{"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"}},
-                            Formular(aAktion, aForm).Rumpf());
-    Antworte(AntwortInfo, aAntwortText + post.Antwort);
-    if (post.Ok) {
-        if (TNxLogger* log = Logger(); log->isDebug())
-            log->debug(Modul(), aErfolgText + aAktion.Beschreibung() + QStringLiteral(" erfolgreich gesendet."),
-                       NXLCAT_RUNNING);
-    }
-    return post.Ok;
+    return Poste(aAktion, FUrl, {{"Content-Type", "application/x-www-form-urlencoded; charset=utf-8"}},
+                 Formular(aAktion, aForm).Rumpf(), aAntwortText, aErfolgText);
 }
 
 bool TKozoomWorkerV2::AktionAusfuehren(const TDatenbankAktion& aAktion)

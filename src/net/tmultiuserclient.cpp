@@ -211,7 +211,7 @@ void TMultiuserClient::Init()
     FVerbindungen = std::make_unique<QThreadPool>();
     FVerbindungen->setMaxThreadCount(8);
     const auto port = StarteLauscher(FLauscher, adressen.Lauschadresse, adressen.ClientPort, *FVerbindungen, FBeendet,
-                                     [this](qintptr aHandle) { Bediene(aHandle); });
+                                     [this](QTcpSocket& aSocket) { Bediene(aSocket); });
     if (!port) {
         Log(NXLL_ERROR, QStringLiteral("Client lauscht nicht auf Port %1: %2").arg(adressen.ClientPort).arg(port.error()));
         return;
@@ -238,9 +238,8 @@ QDateTime TMultiuserClient::Jetzt() const
 
 void TMultiuserClient::Log(int aStufe, const QString& aText) const
 {
-    const auto stufe = static_cast<TNxLoggerLevel>(aStufe);
-    if (FLog && stufe >= FLog->CurrentLevel())
-        FLog->log(stufe, kModul, aText, NXLCAT_RUNNING, nullptr);
+    if (FLog)
+        FLog->log(static_cast<TNxLoggerLevel>(aStufe), kModul, aText, NXLCAT_RUNNING, nullptr);
 }
 
 void TMultiuserClient::Spur(const QString& aName, bool aStart) const
@@ -310,14 +309,15 @@ void TMultiuserClient::Timer1()
             Vergessen(QStringLiteral("KeepAlive ohne Antwort"));
     }
     // Not registered (the data owner was unreachable or has forgotten this client) or the last
-    // download broke off: try again now.
+    // download broke off: try again now, and send what waits once that worked. (A registered
+    // client tried its pending actions above: an owner it cannot reach is not tried twice.)
     if (FClientID < 0 || FDownloadNoetig) {
         if (FTurnierstatusAngefragt)
             TurnierstatusLaden();
         else if (FClientID < 0)
             (void)RegistriereClient();
+        SendeAusstehende();
     }
-    SendeAusstehende();
     MeldeStand();
 }
 
@@ -537,20 +537,15 @@ void TMultiuserClient::DeregistriereClient()
 
 // ---- The listener (pooled connection threads) ------------------------------------------------------
 
-void TMultiuserClient::Bediene(qintptr aHandle)
+void TMultiuserClient::Bediene(QTcpSocket& aSocket)
 {
-    QTcpSocket socket;
-    if (!socket.setSocketDescriptor(aHandle))
-        return;
     // Pushes come only from the data owner.
-    if (!socket.peerAddress().isEqual(FServerAdresse, QHostAddress::TolerantConversion)) {
+    if (!aSocket.peerAddress().isEqual(FServerAdresse, QHostAddress::TolerantConversion)) {
         Log(NXLL_WARN, QStringLiteral("Verbindung von %1 abgewiesen: nur der Server %2 darf senden.")
-                           .arg(socket.peerAddress().toString(), FServerIP));
-        socket.abort();
+                           .arg(aSocket.peerAddress().toString(), FServerIP));
         return;
     }
-    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    TMultiuserVerbindung verbindung(socket, FAnbindung.ZeitlimitMs);
+    TMultiuserVerbindung verbindung(aSocket, FAnbindung.ZeitlimitMs);
     if (!verbindung.SchreibeHeader({FClientID, MuBegruessung, FAktTransaktionsnr}))
         return;
     while (!FBeendet) {
@@ -564,7 +559,6 @@ void TMultiuserClient::Bediene(qintptr aHandle)
             EmpfangeKORundeErstellt(verbindung);
         FLetzterKontakt = Jetzt().toMSecsSinceEpoch();
     }
-    socket.abort();
 }
 
 void TMultiuserClient::EmpfangeServerAktion(TMultiuserVerbindung& aVerbindung)

@@ -32,6 +32,7 @@
 #include "net/tworkerbus.h"
 #include "net/tworkertask.h"
 
+class QTcpSocket;
 class QThreadPool;
 class TMultiuserLauscher;
 class TNxLogger;
@@ -115,7 +116,7 @@ private:
     void Vergessen(const QString& aGrund);
 
     // A connection of the listener, on a pooled thread.
-    void Bediene(qintptr aHandle);
+    void Bediene(QTcpSocket& aSocket);
     void EmpfangeServerAktion(TMultiuserVerbindung& aVerbindung);
     void EmpfangeKORundeErstellt(TMultiuserVerbindung& aVerbindung);
     // Reads a file block's bytes into the client folder under the received name; the name's

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSemaphore>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QThreadPool>
@@ -100,7 +99,7 @@ void TMultiuserServer::Init()
     FVerbindungen->setMaxThreadCount(32);
     const TMultiuserAdressen adressen = MultiuserAdressen();
     const auto port = StarteLauscher(FLauscher, adressen.Lauschadresse, adressen.ServerPort, *FVerbindungen, FBeendet,
-                                     [this](qintptr aHandle) { Bediene(aHandle); });
+                                     [this](QTcpSocket& aSocket) { Bediene(aSocket); });
     if (!port) {
         Log(NXLL_ERROR, QStringLiteral("Server lauscht nicht auf Port %1: %2").arg(adressen.ServerPort).arg(port.error()));
         return;
@@ -130,9 +129,8 @@ QString TMultiuserServer::Wer(const TClientData& aClient) const
 
 void TMultiuserServer::Log(int aStufe, const QString& aText) const
 {
-    const auto stufe = static_cast<TNxLoggerLevel>(aStufe);
-    if (FLog && stufe >= FLog->CurrentLevel())
-        FLog->log(stufe, kModul, aText, NXLCAT_RUNNING, nullptr);
+    if (FLog)
+        FLog->log(static_cast<TNxLoggerLevel>(aStufe), kModul, aText, NXLCAT_RUNNING, nullptr);
 }
 
 template <class T>
@@ -156,14 +154,9 @@ std::optional<T> TMultiuserServer::AufOberflaeche(const std::function<T()>& aFun
 
 // ---- Requests of the clients (pooled connection threads) ---------------------------------------
 
-void TMultiuserServer::Bediene(qintptr aHandle)
+void TMultiuserServer::Bediene(QTcpSocket& aSocket)
 {
-    QTcpSocket socket;
-    if (!socket.setSocketDescriptor(aHandle))
-        return;
-    // A header and its data go out as two writes: without this the second waits for the ACK.
-    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    TMultiuserVerbindung verbindung(socket, FAnbindung.ZeitlimitMs);
+    TMultiuserVerbindung verbindung(aSocket, FAnbindung.ZeitlimitMs);
     if (!verbindung.SchreibeHeader({-1, MuBegruessung, -1}))
         return;
     // The requester closes the connection after its request; a silent one is closed after the
@@ -173,7 +166,6 @@ void TMultiuserServer::Bediene(qintptr aHandle)
         if (!header || !BedieneAnfrage(verbindung, *header))
             break;
     }
-    socket.abort();
 }
 
 bool TMultiuserServer::BedieneAnfrage(TMultiuserVerbindung& aVerbindung, const MultiuserHeader& aHeader)
@@ -236,9 +228,9 @@ TMultiuserServer::TClientData* TMultiuserServer::Client(int aClientID, const QHo
 
 void TMultiuserServer::Registriere(TMultiuserVerbindung& aVerbindung)
 {
-    const auto daten = aVerbindung.LeseBytes(RegistrierungsdatenGroesse);
-    const auto registrierung = daten ? DekodiereRegistrierung(*daten)
-                                     : tl::expected<TRegistrierungsdaten, QString>(tl::make_unexpected(daten.error()));
+    const auto registrierung = aVerbindung.LeseBytes(RegistrierungsdatenGroesse).and_then([](const QByteArray& aDaten) {
+        return DekodiereRegistrierung(aDaten);
+    });
     if (!registrierung) {
         Log(NXLL_ERROR, QStringLiteral("Registrierung fehlgeschlagen: ") + registrierung.error());
         return;

@@ -125,7 +125,7 @@ private:
     };
 
     // A connection's requests, on a pooled thread.
-    void Bediene(qintptr aHandle);
+    void Bediene(QTcpSocket& aSocket);
     bool BedieneAnfrage(TMultiuserVerbindung& aVerbindung, const MultiuserHeader& aHeader);
     void Registriere(TMultiuserVerbindung& aVerbindung);
     // False when the download broke off (the connection is then closed).

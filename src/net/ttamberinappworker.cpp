@@ -86,16 +86,8 @@ bool TTamberinAppWorker::AktionAusfuehren(const TDatenbankAktion& aAktion)
 {
     if (aAktion.Aktion() != AKTION_SPIEL_AUFRUFEN)
         return true;
-    ++FPacketnummer;
-    const TPost post = Post(FUrl,
-                            {{"Content-Type", "application/json; charset=utf-8"},
-                             {"Accept", "application/json, text/javascript, */*; q=0.01"}},
-                            SpielaufrufJSON(aAktion));
-    Antworte(AntwortInfo, QStringLiteral("Antwort: ") + post.Antwort);
-    if (post.Ok) {
-        if (TNxLogger* log = Logger(); log->isDebug())
-            log->debug(Modul(), QStringLiteral("Spielaufruf ") + aAktion.Beschreibung() + QStringLiteral(" erfolgreich gesendet."),
-                       NXLCAT_RUNNING);
-    }
-    return post.Ok;
+    return Poste(aAktion, FUrl,
+                 {{"Content-Type", "application/json; charset=utf-8"},
+                  {"Accept", "application/json, text/javascript, */*; q=0.01"}},
+                 SpielaufrufJSON(aAktion), QStringLiteral("Antwort: "), QStringLiteral("Spielaufruf "));
 }

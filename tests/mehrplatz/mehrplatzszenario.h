@@ -27,6 +27,7 @@
 #include "model/tturnier.h"
 #include "model/zufall.h"
 #include "grossesturnier.h"
+#include "support/turnierablauf.h"
 #include "ui/main/tformturnier.h"
 
 namespace mehrplatz {
@@ -81,10 +82,7 @@ inline void SpielBeenden(TSpiel* aSpiel, int aGewinner)
         controller->SpielAufrufen(aSpiel, false);
     aSpiel->SetGewinner(aGewinner);
     aSpiel->SetSaetze({{1, aGewinner == 1 ? TSatzErgebnis(5, 3) : TSatzErgebnis(2, 5)}});
-    if (aSpiel->IsKOSpiel())
-        (void)controller->EndrundenSpielBeenden(aSpiel);
-    else
-        controller->VorrundenSpielBeenden(aSpiel);
+    (void)::SpielBeenden(*controller, aSpiel);
 }
 
 // The large benchmark tournament (aKlein: its small form), every discipline played through up
@@ -129,15 +127,7 @@ inline tl::expected<void, QString> BesitzerEinrichten(TFormTurnier& aFenster, co
         qint64 spielerID = 1;
         MeldeDisziplin(daten, 0, QStringLiteral("OD"), QStringLiteral("Offenes Doppel"), false, 16, spielerID);
         MeldeDisziplin(daten, 1, QStringLiteral("OE"), QStringLiteral("Offenes Einzel"), true, 8, spielerID);
-        for (int nr = 1; nr <= 8; ++nr) {
-            auto tisch = std::make_unique<TTisch>(nr);
-            tisch->SetAktiv(true);
-            for (int slot : {0, 1}) {
-                for (int art = 0; art < TTisch::AnzahlRundenarten; ++art)
-                    tisch->SetZuordnung(slot, art, true);
-            }
-            daten.AddTisch(std::move(tisch));
-        }
+        NeueTische(daten, 8, {0, 1});
     }
     GTurnierController()->SetTurnier(t);
     GBackupController()->SetTurnier(t);

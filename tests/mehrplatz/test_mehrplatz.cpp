@@ -18,13 +18,9 @@
 
 namespace {
 
+using mehrplatz::IstOK;
 using mehrplatz::TTreiberProzess;
 using mehrplatz::Wert;
-
-bool IstOK(const QString& aAntwort)
-{
-    return aAntwort.startsWith(QLatin1String("OK"));
-}
 
 // The lines of aZeilen of discipline aDiszi and type aTyp (fields 1 and 2 of a line).
 QStringList ZeilenVom(const QStringList& aZeilen, int aDiszi, int aTyp)
@@ -64,15 +60,10 @@ protected:
         start.Sprache = aSprache;
         const QString fehler = client->Starte(start);
         EXPECT_TRUE(fehler.isEmpty()) << fehler.toStdString();
-        if (aWarten)
-            EXPECT_EQ(Wert(WarteAufTurnier(*client), QStringLiteral("turnier")), 1);
+        if (aWarten) {
+            EXPECT_EQ(Wert(client->WarteAufTurnier(), QStringLiteral("turnier")), 1);
+        }
         return client;
-    }
-
-    static QString WarteAufTurnier(TTreiberProzess& aClient, int aWarteMs = 30000)
-    {
-        return aClient.WarteBis(
-            QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("turnier")) == 1; }, aWarteMs);
     }
 
     // The tournament file as each side builds it now, until both are equal (or 20 s passed),
@@ -154,9 +145,8 @@ TEST_F(MehrplatzTest, BesitzerLiefertZustandUndSchicktJedeZeile)
     EXPECT_TRUE(dateien->front().Inhalt.contains("Mehrplatz-Cup"));
 
     ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
-    const QString laufend = FBesitzer.Befehl(QStringLiteral("laufend"));
-    const QStringList ids = laufend.mid(3).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    ASSERT_EQ(ids.size(), 8) << laufend.toStdString();
+    const QStringList ids = FBesitzer.LaufendeSpiele();
+    ASSERT_EQ(ids.size(), 8) << ids.join(QLatin1Char(' ')).toStdString();
     const QString gespielt = FBesitzer.Befehl(QStringLiteral("runde_spielen 7"));
     ASSERT_EQ(gespielt, QStringLiteral("OK 8"));
 
@@ -210,7 +200,7 @@ TEST_F(MehrplatzTest, SiegerklickEinesClientsGehtZumBesitzerUndZuAllenZurueck)
     ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
     for (TTreiberProzess* client : {eins.get(), zwei.get()})
         client->WarteBis(QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("spiele")) == 8; });
-    const QStringList ids = FBesitzer.Befehl(QStringLiteral("laufend")).mid(3).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList ids = FBesitzer.LaufendeSpiele();
     ASSERT_FALSE(ids.isEmpty());
     const QString id = ids.front();
 
@@ -267,7 +257,7 @@ TEST_F(MehrplatzTest, ClientUeberstehtFehlendenUndNeugestartetenBesitzer)
     }).startsWith(QLatin1String("OK Keine Verbindung")));
 
     ASSERT_TRUE(FBesitzer.Starte({QStringLiteral("besitzer"), Ordner(QStringLiteral("besitzer")), FServerPort}).isEmpty());
-    EXPECT_EQ(Wert(WarteAufTurnier(*client, 45000), QStringLiteral("turnier")), 1);
+    EXPECT_EQ(Wert(client->WarteAufTurnier(45000), QStringLiteral("turnier")), 1);
 
     FBesitzer.Beende();
     ASSERT_TRUE(FBesitzer.Starte({QStringLiteral("besitzer"), Ordner(QStringLiteral("besitzer")), FServerPort}).isEmpty());
@@ -285,7 +275,7 @@ TEST_F(MehrplatzTest, AktionOhneBesitzerBleibtAusstehend)
     auto client = StarteClient(QStringLiteral("client"));
     ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
     client->WarteBis(QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("spiele")) == 8; });
-    const QStringList ids = client->Befehl(QStringLiteral("laufend")).mid(3).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList ids = client->LaufendeSpiele();
     ASSERT_FALSE(ids.isEmpty());
     FBesitzer.Abbrechen();
 

@@ -40,6 +40,21 @@ struct TTreiberStart {
     QString Sprache = QStringLiteral("de");
 };
 
+// The value of "name=" in an answer line ("OK a=1 b=2"), or -1.
+inline int Wert(const QString& aAntwort, const QString& aName)
+{
+    for (const QString& teil : aAntwort.split(QLatin1Char(' '))) {
+        if (teil.startsWith(aName + QLatin1Char('=')))
+            return teil.mid(aName.size() + 1).toInt();
+    }
+    return -1;
+}
+
+inline bool IstOK(const QString& aAntwort)
+{
+    return aAntwort.startsWith(QLatin1String("OK"));
+}
+
 class TTreiberProzess
 {
 public:
@@ -87,6 +102,19 @@ public:
         }
     }
 
+    // Waits until the instance shows a tournament; the last "info" answer.
+    QString WarteAufTurnier(int aWarteMs = 30000)
+    {
+        return WarteBis(
+            QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("turnier")) == 1; }, aWarteMs);
+    }
+
+    // The ids of the matches called or running ("laufend").
+    QStringList LaufendeSpiele()
+    {
+        return Befehl(QStringLiteral("laufend")).mid(3).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+
     // "ende", then the process's end (killed when it does not end in time).
     void Beende()
     {
@@ -126,15 +154,5 @@ private:
     QProcess FProzess;
     TTreiberStart FStart;
 };
-
-// The value of "name=" in an answer line ("OK a=1 b=2"), or -1.
-inline int Wert(const QString& aAntwort, const QString& aName)
-{
-    for (const QString& teil : aAntwort.split(QLatin1Char(' '))) {
-        if (teil.startsWith(aName + QLatin1Char('=')))
-            return teil.mid(aName.size() + 1).toInt();
-    }
-    return -1;
-}
 
 } // namespace mehrplatz

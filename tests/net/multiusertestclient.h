@@ -7,16 +7,14 @@
 
 #include <QBuffer>
 #include <QHostAddress>
-#include <QSemaphore>
-#include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 
 #include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "net/multiuserlauscher.h"
 #include "net/multiuserverbindung.h"
 
 namespace multiusertest {
@@ -38,7 +36,7 @@ public:
         Abweisend,
     };
 
-    explicit TTestClient(int aZeitlimitMs = 2000) : FZeitlimitMs(aZeitlimitMs), FLauscher(*this) { StarteLauscher(); }
+    explicit TTestClient(int aZeitlimitMs = 2000) : FZeitlimitMs(aZeitlimitMs) { StarteLauscher(); }
     ~TTestClient() { StoppeLauscher(); }
 
     [[nodiscard]] quint16 Port() const { return FPort; }
@@ -48,18 +46,19 @@ public:
     void SetVerhalten(TVerhalten aVerhalten) { FVerhalten = aVerhalten; }
 
     // The listener goes away: pushes find the port closed.
-    void StoppeLauscher()
-    {
-        if (!FLauscher.isRunning())
-            return;
-        FLauscher.quit();
-        FLauscher.wait();
-    }
+    void StoppeLauscher() { FLauscher.reset(); }
+    // The listener (again on its first port); it serves one push at a time, on its own thread.
     void StarteLauscher()
     {
-        FLauscher.start();
-        FLauscher.Bereit.acquire();
-        FPort = FLauscher.Port;
+        FLauscher = std::make_unique<TMultiuserLauscher>(QHostAddress(QHostAddress::LocalHost), FPort, [this](qintptr aHandle) {
+            QTcpSocket socket;
+            if (!socket.setSocketDescriptor(aHandle))
+                return;
+            socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            BedienePush(socket);
+            socket.abort();
+        });
+        FPort = FLauscher->Starte().value_or(0);
     }
 
     [[nodiscard]] QStringList Zeilen() const
@@ -223,35 +222,6 @@ private:
         aSocket.waitForDisconnected(FZeitlimitMs);
     }
 
-    class TLauscher : public QThread
-    {
-    public:
-        explicit TLauscher(TTestClient& aClient) : FClient(aClient) {}
-        QSemaphore Bereit;
-        quint16 Port = 0;
-
-    protected:
-        void run() override
-        {
-            QTcpServer server;
-            server.listen(QHostAddress(QHostAddress::LocalHost), Port);
-            Port = server.serverPort();
-            QObject::connect(&server, &QTcpServer::newConnection, [&] {
-                while (QTcpSocket* socket = server.nextPendingConnection()) {
-                    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-                    FClient.BedienePush(*socket);
-                    socket->abort();
-                    delete socket;
-                }
-            });
-            Bereit.release();
-            exec();
-        }
-
-    private:
-        TTestClient& FClient;
-    };
-
     int FZeitlimitMs;
     std::atomic<qint32> FClientID{-1};
     std::atomic<qint32> FNr{-1};
@@ -261,7 +231,7 @@ private:
     QStringList FZeilen;
     QStringList FVerlauf;
     std::vector<TEmpfangeneDatei> FDateien;
-    TLauscher FLauscher;
+    std::unique_ptr<TMultiuserLauscher> FLauscher;
 };
 
 } // namespace multiusertest
