@@ -185,8 +185,9 @@ TEST_F(MehrplatzTest, ClientBautAufUndFolgtEinerSchweizerRunde)
     EXPECT_EQ(Wert(gestartet, QStringLiteral("spiele")), 8) << gestartet.toStdString();
     ASSERT_EQ(FBesitzer.Befehl(QStringLiteral("runde_spielen 7")), QStringLiteral("OK 8"));
     EXPECT_TRUE(GleicherZustand(*client));
-    if (qEnvironmentVariableIsSet("QUIB_SCREENSHOTS"))
-        client->Befehl(QStringLiteral("bild /tmp/mehrplatz_client.png"));
+    // With QUIB_SCREENSHOTS naming a folder, the client's window as a picture in it.
+    if (const QString ordner = qEnvironmentVariable("QUIB_SCREENSHOTS"); !ordner.isEmpty())
+        client->Befehl(QStringLiteral("bild ") + QDir(ordner).filePath(QStringLiteral("mehrplatz_client.png")));
 }
 
 // A winner clicked on one client goes to the owner, which replays it and pushes it back to every

@@ -15,6 +15,7 @@
 #include "engines/busfixture.h"
 #include "ui/dialogs/tclientverbindendlg.h"
 #include "ui_tclientverbindendlg.h"
+#include "support/bildschirmfoto.h"
 
 namespace {
 
@@ -55,10 +56,10 @@ TEST_F(ClientVerbindenTest, ZeigtEinstellungenVersionUndDeutscheTexte)
     // The banner is painted: its middle is not the window's background.
     const QImage bild = dlg.grab().toImage();
     EXPECT_NE(bild.pixelColor(495, 100), bild.pixelColor(495, 400));
-    if (qEnvironmentVariableIsSet("QUIB_SCREENSHOTS")) {
-        dlg.grab().save(QStringLiteral("/tmp/client_verbinden.png"));
+    if (!BildschirmfotoOrdner().isEmpty()) {
+        Bildschirmfoto(dlg, QStringLiteral("client_verbinden.png"));
         dlg.SetSprache(TSprache::Englisch);
-        dlg.grab().save(QStringLiteral("/tmp/client_verbinden_en.png"));
+        Bildschirmfoto(dlg, QStringLiteral("client_verbinden_en.png"));
     }
 }
 

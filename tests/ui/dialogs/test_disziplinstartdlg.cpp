@@ -26,6 +26,7 @@
 #include "ui_tdisziplinkonfigdlg.h"
 #include "ui_tdisziplinstartendlg.h"
 #include "ui_tgemeinsamevorrundeeinstellungendlg.h"
+#include "support/bildschirmfoto.h"
 
 namespace {
 
@@ -64,11 +65,9 @@ protected:
         return disziplin;
     }
 
-    // With QUIB_SCREENSHOTS set (under Xvfb), the dialog as a PNG for a person to look at.
     static void Bild(QWidget& aDialog, const char* aName)
     {
-        if (qEnvironmentVariableIsSet("QUIB_SCREENSHOTS"))
-            aDialog.grab().save(QStringLiteral("/tmp/%1.png").arg(QString::fromLatin1(aName)));
+        Bildschirmfoto(aDialog, QString::fromLatin1(aName) + QStringLiteral(".png"));
     }
 };
 

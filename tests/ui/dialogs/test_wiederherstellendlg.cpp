@@ -14,6 +14,7 @@
 #include "engines/restoreordnerfixture.h"
 #include "ui/dialogs/tturnierwiederherstellendlg.h"
 #include "ui_tturnierwiederherstellendlg.h"
+#include "support/bildschirmfoto.h"
 
 namespace {
 
@@ -74,8 +75,7 @@ TEST_F(WiederherstellenDialog, EintragWaehlenUndWiederherstellen)
     EXPECT_FALSE(dlg.ui->BtnTurnierLaden->isEnabled());
     KlickZeile(versionen, 9);
     EXPECT_TRUE(dlg.ui->BtnTurnierLaden->isEnabled());
-    if (const QByteArray ziel = qgetenv("QUIB_SCREENSHOT_DIR"); !ziel.isEmpty())
-        dlg.grab().save(QString::fromLocal8Bit(ziel) + QStringLiteral("/turnier_wiederherstellen_version.png"));
+    Bildschirmfoto(dlg, QStringLiteral("turnier_wiederherstellen_version.png"));
 
     const QString snapshotB = Snapshot(FSnapshotB);
     Klick(dlg.ui->BtnTurnierLaden);

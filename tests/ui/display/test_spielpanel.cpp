@@ -21,6 +21,7 @@
 #include "ui/display/tspielpanelpool.h"
 #include "ui/display/tteamlabel.h"
 #include "utility/tdatamoduletranslation.h"
+#include "support/bildschirmfoto.h"
 
 namespace regeln = spielpanelregeln;
 
@@ -511,11 +512,9 @@ namespace {
 
 // Every view with a called, a running and a blocked match, drawn as on the screens: the called
 // one on the fresh yellow, the running one black with yellow text on the tables, the blocked
-// one in red. With QUIB_BILDSCHIRMFOTOS naming a folder the pictures are written there for a
-// person to look at.
+// one in red (and as pictures, see Bildschirmfoto).
 TEST_F(SpielPanelTest, JedeAnsichtInDenDreiZustaenden)
 {
-    const QString ordner = qEnvironmentVariable("QUIB_BILDSCHIRMFOTOS");
     FDaten->SetInfoSpielHeight(30);
     struct Zustand {
         const char* Name;
@@ -540,8 +539,7 @@ TEST_F(SpielPanelTest, JedeAnsichtInDenDreiZustaenden)
             SCOPED_TRACE(std::string(z.Name) + " " + std::to_string(ansicht));
             ASSERT_TRUE(panel->isVisible());
             const QImage bild = panel->grab().toImage();
-            if (!ordner.isEmpty())
-                bild.save(ordner + QStringLiteral("/spielpanel_%1_%2.png").arg(ansicht).arg(QLatin1String(z.Name)));
+            Bildschirmfoto(bild, QStringLiteral("spielpanel_%1_%2.png").arg(ansicht).arg(QLatin1String(z.Name)));
             const QColor hintergrund = bild.pixelColor(1, panel->height() - 2);
             const QColor schrift = panel->LblTeam1->LblSpieler1->palette().color(QPalette::WindowText);
             if (z.Stufe == 2) {

@@ -27,6 +27,7 @@
 #include "ui/display/ttischanzeige.h"
 #include "ui_tspiellistedlg.h"
 #include "utility/tdatamoduletranslation.h"
+#include "support/bildschirmfoto.h"
 
 namespace {
 
@@ -119,10 +120,8 @@ TEST_F(TischAnzeigeTest, NummernfeldFolgtSperreUndKameratisch)
     anzeige->PnlSpielInfo(0)->SetSpiel(spiel);
     EXPECT_EQ(anzeige->PnlSpielUebersicht()->geometry(), QRect(0, 0, 660, 40));
     EXPECT_EQ(Pixel(anzeige->PnlTisch, QPoint(45, 38)), Gelb);
-    if (const QString ordner = qEnvironmentVariable("QUIB_BILDSCHIRMFOTOS"); !ordner.isEmpty()) {
-        anzeige->PnlTisch->grab().save(ordner + QStringLiteral("/tischzeile_uebersicht.png"));
-        anzeige->InfoZeile(0).PnlTischInfo->grab().save(ordner + QStringLiteral("/tischzeile_info.png"));
-    }
+    Bildschirmfoto(*anzeige->PnlTisch, QStringLiteral("tischzeile_uebersicht.png"));
+    Bildschirmfoto(*anzeige->InfoZeile(0).PnlTischInfo, QStringLiteral("tischzeile_info.png"));
 
     // Hulk mode: a free table's box is green 205 from the start.
     FDaten->Einstellungen().SetHulkModus(true);

@@ -34,6 +34,7 @@
 #include "ui/main/frame/tfrmdisziplin.h"
 #include "ui/main/frame/tkoplangrid.h"
 #include "utility/programmpfad.h"
+#include "support/bildschirmfoto.h"
 
 class FrameTest : public ::testing::Test
 {
@@ -194,14 +195,6 @@ public:
                 seiten.append(reiter->widget(i)->objectName());
         }
         return seiten;
-    }
-
-    // With QUIB_SCREENSHOTS set (a folder), a picture of aWidget for a person to look at.
-    static void Bildschirmfoto(QWidget& aWidget, const QString& aName)
-    {
-        const QString ordner = qEnvironmentVariable("QUIB_SCREENSHOTS");
-        if (!ordner.isEmpty())
-            aWidget.grab().save(QDir(ordner).filePath(aName));
     }
 
     QTemporaryDir FOrdner;

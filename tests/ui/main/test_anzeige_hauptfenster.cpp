@@ -21,6 +21,7 @@
 #include "ui/main/steuerung/tdisziplinrollout.h"
 #include "ui/main/steuerung/trollout.h"
 #include "utility/tdatamoduletranslation.h"
+#include "support/bildschirmfoto.h"
 
 namespace {
 
@@ -403,7 +404,6 @@ TEST_F(AnzeigeTest, LinkeLeisteInVierPhasen)
     fenster.TurnierAnzeigen();
     fenster.UpdateRollOuts();
     QWidget* leiste = Kind<QWidget>("ScrollBoxEinstellungen");
-    const QString ordner = qEnvironmentVariable("QUIB_SCREENSHOTS");
     const struct {
         const char* Name;
         void (TDisziplinRollOut::*Phase)();
@@ -428,13 +428,10 @@ TEST_F(AnzeigeTest, LinkeLeisteInVierPhasen)
         for (int id : {0, 2, 4, 6, 10})
             summe += fenster.RollOutVon(id)->height();
         EXPECT_EQ(fenster.Scrollbereich(), summe) << p.Name;
-        if (!ordner.isEmpty())
-            fenster.findChild<QWidget*>(QStringLiteral("PnlEinstellungen"))
-                ->grab()
-                .save(QDir(ordner).filePath(QStringLiteral("leiste_%1.png").arg(QString::fromLatin1(p.Name))));
+        Bildschirmfoto(*fenster.findChild<QWidget*>(QStringLiteral("PnlEinstellungen")),
+                       QStringLiteral("leiste_%1.png").arg(QString::fromLatin1(p.Name)));
     }
-    if (!ordner.isEmpty())
-        leiste->window()->grab().save(QDir(ordner).filePath(QStringLiteral("hauptfenster_leiste.png")));
+    Bildschirmfoto(*leiste->window(), QStringLiteral("hauptfenster_leiste.png"));
 }
 
 } // namespace

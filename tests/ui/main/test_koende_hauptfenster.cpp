@@ -39,6 +39,7 @@
 #include "ui_tdisziplinstartendlg.h"
 #include "ui_tkorundeauswahldlg.h"
 #include "ui_ttischzuordnungdlgv2.h"
+#include "support/bildschirmfoto.h"
 
 namespace {
 
@@ -172,10 +173,10 @@ protected:
 
     void Bild(const QString& aName)
     {
-        if (!qEnvironmentVariableIsSet("QUIB_SCREENSHOTS"))
+        if (BildschirmfotoOrdner().isEmpty())
             return;
         QApplication::processEvents();
-        fFenster->grab().save(QStringLiteral("/tmp/%1.png").arg(aName));
+        Bildschirmfoto(*fFenster, aName + QStringLiteral(".png"));
     }
 
     OkRueckfrage FRueckfrage;

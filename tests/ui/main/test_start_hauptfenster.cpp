@@ -32,6 +32,7 @@
 #include "utility/tdatamoduletranslation.h"
 #include "ui_tdisziplinkonfigdlg.h"
 #include "ui_tdisziplinstartendlg.h"
+#include "support/bildschirmfoto.h"
 
 namespace {
 
@@ -107,8 +108,7 @@ TEST_F(HauptfensterTest, SchweizerSystemMitSechzehnTeamsUeberDieDialogeGestartet
         EXPECT_FALSE(anzeige->PnlTisch->isHidden()) << tisch->Tischnummer();
         EXPECT_NE(tisch->Spiel(), nullptr) << tisch->Tischnummer();
     }
-    if (qEnvironmentVariableIsSet("QUIB_SCREENSHOTS"))
-        fenster.grab().save(QStringLiteral("/tmp/start_schweizer.png"));
+    Bildschirmfoto(fenster, QStringLiteral("start_schweizer.png"));
 
     // The rounds go before the frame that holds their tabs.
     (void)turnier->RemoveDisziplin(0);
@@ -167,11 +167,11 @@ TEST_F(HauptfensterTest, SchweizerSystemVomSteuerpanelGestartet)
     EXPECT_EQ(frame->PageControlVorrunden()->tabText(0), QStringLiteral("Runde 1"));
     for (const auto& tisch : Daten()->TischListe())
         EXPECT_NE(tisch->Spiel(), nullptr) << tisch->Tischnummer();
-    if (qEnvironmentVariableIsSet("QUIB_SCREENSHOTS")) {
-        fenster.grab().save(QStringLiteral("/tmp/start_steuerpanel.png"));
+    if (!BildschirmfotoOrdner().isEmpty()) {
+        Bildschirmfoto(fenster, QStringLiteral("start_steuerpanel.png"));
         DataModuleTranslation()->SetSprache(TSprache::Englisch);
         QApplication::processEvents();
-        fenster.grab().save(QStringLiteral("/tmp/start_steuerpanel_en.png"));
+        Bildschirmfoto(fenster, QStringLiteral("start_steuerpanel_en.png"));
         DataModuleTranslation()->SetSprache(TSprache::Deutsch);
     }
 }

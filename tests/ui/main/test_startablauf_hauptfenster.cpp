@@ -40,6 +40,7 @@
 #include "ui_ttischzuordnungdlgv2.h"
 #include "ui_tturnierstartdlg.h"
 #include "ui_tturnierwiederherstellendlg.h"
+#include "support/bildschirmfoto.h"
 
 namespace {
 
@@ -238,8 +239,7 @@ TEST_F(StartablaufHauptfenster, NeuesTurnierBisZurAnzeigeUndZusaetzlicheDiszipli
     fenster.show();
     fenster.resize(1400, 900);
     QApplication::processEvents();
-    if (!qEnvironmentVariableIsEmpty("QUIB_SCREENSHOT_DIR"))
-        fenster.grab().save(qEnvironmentVariable("QUIB_SCREENSHOT_DIR") + QStringLiteral("/startablauf_hauptfenster.png"));
+    Bildschirmfoto(fenster, QStringLiteral("startablauf_hauptfenster.png"));
 
     // "Zusätzliche Disziplin" closed without "Weiter": nothing added, nothing shown.
     int turnierdialoge = 0;

@@ -21,6 +21,7 @@
 #include "ui/registration/spielerlistenmodelle.h"
 #include "ui/registration/tspielerimportdlg.h"
 #include "ui_tspielerimportdlg.h"
+#include "support/bildschirmfoto.h"
 
 class SpielerImportDlg : public PgSpielerImport
 {
@@ -368,7 +369,5 @@ TEST_F(SpielerImportDlg, KonfliktseiteZeichnet)
     const QPoint mitte = grid->viewport()->mapTo(fDlg.get(), sperre.center() + QPoint(-4, 0));
     EXPECT_GT(gescrollt.pixelColor(mitte).red(), 150);
     EXPECT_LT(gescrollt.pixelColor(mitte).green(), 100);
-    const QByteArray ordner = qgetenv("QUIB_SCREENSHOT_DIR");
-    if (!ordner.isEmpty())
-        bild.save(QString::fromLocal8Bit(ordner) + QStringLiteral("/spielerimport_konflikte.png"));
+    Bildschirmfoto(bild, QStringLiteral("spielerimport_konflikte.png"));
 }

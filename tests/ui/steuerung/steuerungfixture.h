@@ -28,6 +28,7 @@
 #include "support/turnierablauf.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
 #include "utility/tdatamoduletranslation.h"
+#include "support/bildschirmfoto.h"
 
 // The state of one control as a test compares it.
 struct TElementBild {
@@ -136,14 +137,6 @@ public:
             alle.push_back(Bild(QString::fromLatin1(v.Name)));
         alle.push_back({QStringLiteral("RollOut"), true, QRect(0, 0, 0, FPanel->PanelHeight()), FPanel->Titel(), true});
         return alle;
-    }
-
-    // With QUIB_SCREENSHOTS set (a folder), a picture of aWidget for a person to look at.
-    static void Bildschirmfoto(QWidget& aWidget, const QString& aName)
-    {
-        const QString ordner = qEnvironmentVariable("QUIB_SCREENSHOTS");
-        if (!ordner.isEmpty())
-            aWidget.grab().save(QDir(ordner).filePath(aName));
     }
 
     TDaten* FDaten = nullptr;
