@@ -31,3 +31,9 @@ TDataModuleTranslation* DataModuleTranslation()
 {
     return GDataModuleTranslation.load();
 }
+
+TSprache AktiveSprache()
+{
+    const TDataModuleTranslation* modul = DataModuleTranslation();
+    return modul ? modul->Sprache() : TSprache::Deutsch;
+}

@@ -46,3 +46,5 @@ private:
 
 // The process-wide translation module; nullptr while none exists.
 TDataModuleTranslation* DataModuleTranslation();
+// The language of the translation module; German while none exists.
+TSprache AktiveSprache();

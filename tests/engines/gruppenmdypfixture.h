@@ -53,12 +53,7 @@ protected:
     // The action numbers handed to the database worker, in order.
     std::vector<int> Aktionen() const
     {
-        std::vector<int> nummern;
-        for (const auto& post : FBus.Posts) {
-            if (post.Task == WorkerTaskDatenbank)
-                nummern.push_back(post.Wert.value<TDatenbankAktion>().Aktion());
-        }
-        return nummern;
+        return FBus.DatenbankAktionen();
     }
     // The status types of the journal lines posted to the status worker.
     std::vector<int> JournalTypen() const

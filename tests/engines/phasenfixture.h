@@ -195,12 +195,7 @@ protected:
 
     std::vector<int> Aktionen() const
     {
-        std::vector<int> nummern;
-        for (const auto& post : FBus.Posts) {
-            if (post.Task == WorkerTaskDatenbank && post.Nachricht == NachrichtDatenbankAktion)
-                nummern.push_back(post.Wert.value<TDatenbankAktion>().Aktion());
-        }
-        return nummern;
+        return FBus.DatenbankAktionen();
     }
     int Anzahl(int aAktion) const
     {

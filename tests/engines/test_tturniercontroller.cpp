@@ -220,12 +220,7 @@ protected:
     // The action numbers the dispatcher handed to the database worker, in order.
     std::vector<int> Aktionen() const
     {
-        std::vector<int> nummern;
-        for (const auto& post : FBus.Posts) {
-            if (post.Task == WorkerTaskDatenbank)
-                nummern.push_back(post.Wert.value<TDatenbankAktion>().Aktion());
-        }
-        return nummern;
+        return FBus.DatenbankAktionen();
     }
     // The journal lines: the status type and the description of each.
     std::vector<std::pair<int, QString>> Journal() const

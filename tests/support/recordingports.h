@@ -26,6 +26,7 @@
 #include "model/ports/iuebersichtport.h"
 #include "model/ports/iwiederaufrufpanelport.h"
 #include "model/ports/iworkerbus.h"
+#include "model/tdatenbankaktion.h"
 #include "model/tmonitoreinstellungen.h"
 #include "model/tspiel.h"
 #include "model/tteam.h"
@@ -473,6 +474,16 @@ public:
         return true;
     }
 
+    // The numbers of the actions handed to the database worker, in order.
+    std::vector<int> DatenbankAktionen() const
+    {
+        std::vector<int> nummern;
+        for (const auto& post : Posts) {
+            if (post.Task == WorkerTaskDatenbank && post.Nachricht == NachrichtDatenbankAktion)
+                nummern.push_back(post.Wert.value<TDatenbankAktion>().Aktion());
+        }
+        return nummern;
+    }
     std::vector<TPost> Posts;
     std::vector<TWorkerStart> Starts;
     std::set<QString> Gestartet;

@@ -27,12 +27,6 @@
 
 namespace {
 
-TSprache AktiveSprache()
-{
-    const TDataModuleTranslation* modul = DataModuleTranslation();
-    return modul ? modul->Sprache() : TSprache::Deutsch;
-}
-
 std::vector<bool> SystemMonitore()
 {
     std::vector<bool> primaer;

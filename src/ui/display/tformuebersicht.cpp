@@ -52,12 +52,6 @@ void Faerben(QWidget* aWidget, const QColor& aHintergrund, const QColor& aSchrif
     aWidget->setAutoFillBackground(true);
 }
 
-TSprache AktiveSprache()
-{
-    const TDataModuleTranslation* modul = DataModuleTranslation();
-    return modul ? modul->Sprache() : TSprache::Deutsch;
-}
-
 TSpielPanel* AlsPanel(ISpielPanelPort* aPanel)
 {
     return dynamic_cast<TSpielPanel*>(aPanel);

@@ -49,12 +49,6 @@ infostapel::TArt AlsArt(TRechtsArt aArt)
     }
 }
 
-TSprache AktiveSprache()
-{
-    const TDataModuleTranslation* modul = DataModuleTranslation();
-    return modul ? modul->Sprache() : TSprache::Deutsch;
-}
-
 } // namespace
 
 TFrmMonitor::TFrmMonitor(QWidget* aParent)

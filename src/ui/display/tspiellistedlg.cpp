@@ -16,12 +16,6 @@ namespace {
 
 const QColor Zeile2{32, 32, 32};
 
-TSprache AktiveSprache()
-{
-    const TDataModuleTranslation* modul = DataModuleTranslation();
-    return modul ? modul->Sprache() : TSprache::Deutsch;
-}
-
 } // namespace
 
 TSpiellisteDlg::TSpiellisteDlg(QWidget* aParent)

@@ -445,8 +445,7 @@ void TFormTurnier::siLL_FormTurnierChangeLanguage(TSprache aSprache)
 
 void TFormTurnier::AnzeigeTexteAnwenden()
 {
-    const TDataModuleTranslation* modul = DataModuleTranslation();
-    FAnzeigeUebersetzer.SetSprache(modul ? modul->Sprache() : TSprache::Deutsch);
+    FAnzeigeUebersetzer.SetSprache(AktiveSprache());
     for (TRollOut* fest : {FJvRollOutEinstellungen, FJvRollOutWiederaufrufe, FJvRollOutNichtAufgerufen,
                            FJvRollOutSpielerSuchen})
         fest->SetTitel(FAnzeigeUebersetzer.GetTextOrDefault(fest->objectName()));

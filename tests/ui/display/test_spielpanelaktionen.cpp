@@ -102,12 +102,7 @@ protected:
 
     std::vector<int> Aktionen() const
     {
-        std::vector<int> nummern;
-        for (const auto& post : FBus.Posts) {
-            if (post.Task == WorkerTaskDatenbank && post.Nachricht == NachrichtDatenbankAktion)
-                nummern.push_back(post.Wert.value<TDatenbankAktion>().Aktion());
-        }
-        return nummern;
+        return FBus.DatenbankAktionen();
     }
     // The status types of the journal lines (re-calls and team flags go only there).
     std::vector<int> Journaltypen() const

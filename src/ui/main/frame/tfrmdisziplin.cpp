@@ -45,7 +45,8 @@ const QString kModul = QStringLiteral("TFrmDisziplin");
 constexpr int kOrtAnmeldung = 3;
 constexpr int kOrtTabelle = 4;
 
-TSprache AktiveSprache()
+// The module's language, else the one the settings name (a frame may exist before the module).
+TSprache SpracheMitEinstellung()
 {
     if (const TDataModuleTranslation* modul = DataModuleTranslation())
         return modul->Sprache();
@@ -109,7 +110,7 @@ void Fuelle(std::vector<T*>& aZeilen, TFrameTabelle& aModell, const std::vector<
 TFrmDisziplin::TFrmDisziplin(QWidget* aParent)
     : QWidget(aParent)
     , ui(std::make_unique<Ui::TFrmDisziplin>())
-    , FUebersetzer(Kontext(), AktiveSprache())
+    , FUebersetzer(Kontext(), SpracheMitEinstellung())
     , FUhr([] { return QDateTime::currentDateTime(); })
 {
     ui->setupUi(this);
@@ -525,7 +526,7 @@ void TFrmDisziplin::Init(QWidget* aVater, TDisziplin* aDisziplin)
     TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("Init"));
     FVater = aVater;
     FDisziplin = aDisziplin;
-    FUebersetzer.SetSprache(AktiveSprache());
+    FUebersetzer.SetSprache(SpracheMitEinstellung());
     UebersetzeSteuerelemente();
     if (!FDisziplin)
         return;
@@ -828,7 +829,7 @@ void TFrmDisziplin::ShowNeueRunde(bool aEnable)
 void TFrmDisziplin::Translate()
 {
     TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("Translate"));
-    FUebersetzer.SetSprache(AktiveSprache());
+    FUebersetzer.SetSprache(SpracheMitEinstellung());
     UebersetzeSteuerelemente();
     if (!FDisziplin)
         return;

@@ -40,8 +40,7 @@ QString Katalogtext(const char* aID)
     const QString id = QString::fromLatin1(aID);
     if (id.startsWith(QLatin1String("IDS_")))
         return IdsText(id);
-    const TDataModuleTranslation* modul = DataModuleTranslation();
-    return TTextKatalog::Text(kKontext, id, modul ? modul->Sprache() : TSprache::Deutsch);
+    return TTextKatalog::Text(kKontext, id, AktiveSprache());
 }
 
 void SetzeText(QWidget* aElement, const QString& aText)
