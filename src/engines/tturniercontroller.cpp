@@ -66,8 +66,7 @@ QString Paarungstext(const TSpiel& aSpiel)
 
 bool Datenbesitzer()
 {
-    const TDaten* daten = Daten();
-    return !daten || daten->MultiuserServer();
+    return TDaten::HaeltDaten();
 }
 
 IHauptfensterPort* Hauptfenster()

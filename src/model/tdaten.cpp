@@ -303,6 +303,12 @@ bool TDaten::MultiuserServer() const
     return FEinstellungen->MultiuserServer();
 }
 
+bool TDaten::HaeltDaten()
+{
+    const TDaten* daten = Daten();
+    return !daten || daten->MultiuserServer();
+}
+
 int TDaten::Sprache() const
 {
     return FEinstellungen->Sprache();

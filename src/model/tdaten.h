@@ -112,6 +112,9 @@ public:
     // Settings the hub forwards (the others: Einstellungen()).
     // This instance owns the data: it runs alone or is the multi-user server.
     [[nodiscard]] bool MultiuserServer() const;
+    // The same for the process: also true without a data hub (code run on its own acts as
+    // the owner).
+    [[nodiscard]] static bool HaeltDaten();
     [[nodiscard]] int Sprache() const;
     // Language 1 German, 2 English, 3 French, 4 Dutch; written to the settings file at once.
     void SetLanguage(int aLanguage);

@@ -100,8 +100,7 @@ TSpiel* TSpielPanelAktionen::Spiel() const
 
 bool TSpielPanelAktionen::Datenbesitzer()
 {
-    const TDaten* daten = Daten();
-    return !daten || daten->MultiuserServer();
+    return TDaten::HaeltDaten();
 }
 
 // ---- Context menu -------------------------------------------------------------------------

@@ -61,8 +61,7 @@ int TWiederaufrufPanel::Sprache()
 
 bool TWiederaufrufPanel::Datenbesitzer()
 {
-    const TDaten* daten = Daten();
-    return !daten || daten->MultiuserServer();
+    return TDaten::HaeltDaten();
 }
 
 void TWiederaufrufPanel::PanelCreate()

@@ -25,6 +25,7 @@
 #include "ui/main/tuebersichtsbereich.h"
 #include "ui_tformturnier.h"
 #include "utility/nxlogging.h"
+#include "ui/main/basis/widgethilfen.h"
 
 namespace {
 
@@ -42,10 +43,7 @@ void TFormTurnier::AnzeigeEinstellungenEinrichten()
     // dialog saves the settings and repaints its grids when the registrations' names changed.
     FAnmeldungAnbindung.AnzeigeeinstellungenOeffnen = [this] {
         TEinstellungenDlg dialog(QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this);
-        if (FAnzeigeeinstellungenZeigen)
-            FAnzeigeeinstellungenZeigen(dialog);
-        else
-            dialog.exec();
+        ZeigeModal(FAnzeigeeinstellungenZeigen, dialog);
         return dialog.AnmeldungGeaendert();
     };
 }
@@ -54,10 +52,7 @@ void TFormTurnier::MenuItemAnzeigeeinstellungenClick()
 {
     TDaten* daten = FDaten ? FDaten : Daten();
     TEinstellungenDlg dialog(this);
-    if (FAnzeigeeinstellungenZeigen)
-        FAnzeigeeinstellungenZeigen(dialog);
-    else
-        dialog.exec();
+    ZeigeModal(FAnzeigeeinstellungenZeigen, dialog);
     if (!daten)
         return;
     // Stored whatever the user did.
@@ -130,10 +125,7 @@ void TFormTurnier::MenuItemBildschirmeClick()
     anbindung.HauptfensterTabellenschrift = [this](int aGroesse) { TabellenschriftEintragen(aGroesse); };
     dialog.SetAnbindung(std::move(anbindung));
     dialog.Init();
-    if (FBildschirmeZeigen)
-        FBildschirmeZeigen(dialog);
-    else
-        dialog.exec();
+    ZeigeModal(FBildschirmeZeigen, dialog);
 }
 
 TFormUebersicht* TFormTurnier::BildschirmHinzufuegen()

@@ -16,6 +16,7 @@
 #include "ui_tformturnier.h"
 #include "utility/nxlogging.h"
 #include "utility/tdatamoduletranslation.h"
+#include "ui/main/basis/widgethilfen.h"
 
 namespace {
 
@@ -52,10 +53,7 @@ void TFormTurnier::ClientStarten()
         return;
     {
         TClientVerbindenDlg dialog(this);
-        if (FOptionen.ClientVerbindenAnzeige)
-            FOptionen.ClientVerbindenAnzeige(dialog);
-        else
-            dialog.exec();
+        ZeigeModal(FOptionen.ClientVerbindenAnzeige, dialog);
         if (dialog.Abgebrochen()) {
             // The program ends without its message loop and without any worker.
             FBeenden = true;

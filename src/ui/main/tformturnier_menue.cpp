@@ -267,10 +267,7 @@ void TFormTurnier::ActEinstellungenExecute(int aSlot)
 
 void TFormTurnier::DialogZeigen(QDialog& aDialog)
 {
-    if (FStartDienste.Zeigen)
-        FStartDienste.Zeigen(aDialog);
-    else
-        aDialog.exec();
+    ZeigeModal(FStartDienste.Zeigen, aDialog);
 }
 
 void TFormTurnier::Hinweis(const QString& aText)

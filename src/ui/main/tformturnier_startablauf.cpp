@@ -24,6 +24,7 @@
 #include "ui/registration/tspielerimportdlg.h"
 #include "ui/registration/tteamsdlg.h"
 #include "utility/nxlogging.h"
+#include "ui/main/basis/widgethilfen.h"
 
 namespace {
 
@@ -40,10 +41,7 @@ public:
 
     void Zeigen(QDialog& aDialog) const
     {
-        if (F.FStartablaufAnzeige.Dialog)
-            F.FStartablaufAnzeige.Dialog(aDialog);
-        else
-            aDialog.exec();
+        ZeigeModal(F.FStartablaufAnzeige.Dialog, aDialog);
     }
 
     // The start-up window in one of its modes, over aBesitzer.

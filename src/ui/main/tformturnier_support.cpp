@@ -60,10 +60,7 @@ void TFormTurnier::ActFehlerberichtExecute()
         if (const auto ini = TIniDatei::Laden(FDaten->ProgIni()))
             dlg.SetSupportAdresse(ini->LeseString(QStringLiteral("FEHLERBERICHT"), QStringLiteral("SupportEMail"), QString()));
     }
-    if (FFehlerberichtOeffnen)
-        FFehlerberichtOeffnen(dlg);
-    else
-        dlg.exec();
+    ZeigeModal(FFehlerberichtOeffnen, dlg);
 }
 
 void TFormTurnier::MenuItemReinitLivetickerClick()
@@ -71,10 +68,7 @@ void TFormTurnier::MenuItemReinitLivetickerClick()
     if (!FDaten || !FDaten->MultiuserServer())
         return;
     TLivetickerZuruecksetzenDlg dlg([](ILadeFortschrittPort& aPane) { LivetickerNeuInitialisieren(&aPane); }, this);
-    if (FLivetickerZuruecksetzenOeffnen)
-        FLivetickerZuruecksetzenOeffnen(dlg);
-    else
-        dlg.exec();
+    ZeigeModal(FLivetickerZuruecksetzenOeffnen, dlg);
 }
 
 bool TFormTurnier::LaufendesTurnierLaden()
@@ -98,10 +92,7 @@ bool TFormTurnier::LaufendesTurnierLaden()
         aAuftrag.JournalAnzeigen = [this, datei = aAuftrag.Journal] { JournalAnzeigen(datei); };
     });
     dlg.Init();
-    if (FWiederherstellenOeffnen)
-        FWiederherstellenOeffnen(dlg);
-    else
-        dlg.exec();
+    ZeigeModal(FWiederherstellenOeffnen, dlg);
     if (!dlg.Abgebrochen())
         return true;
     if (FDaten) {

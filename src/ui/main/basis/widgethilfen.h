@@ -1,7 +1,7 @@
 #pragma once
 
 // Small widget functions every window uses: scrolling a log pane to its last line, asking the
-// keyboard state, and putting a form's catalogue texts onto its controls.
+// keyboard state, putting a form's catalogue texts onto its controls, and showing a dialog.
 
 #include <Qt>
 
@@ -24,3 +24,14 @@ void RichEditZumEnde(QTextEdit* aEdit);
 // object names: actions and menus, labels, buttons, group boxes, the captions of tab pages, and
 // the form's own title (its object name). A control without a catalogue text keeps its text.
 void WendeFormtexteAn(QWidget* aForm, const TTextUebersetzer& aUebersetzer);
+
+// Shows aDialog modally, or hands it to aZeigen when one is set (tests answer dialogs there
+// instead of running their event loop).
+template <typename TZeigen, typename TDialog>
+void ZeigeModal(const TZeigen& aZeigen, TDialog& aDialog)
+{
+    if (aZeigen)
+        aZeigen(aDialog);
+    else
+        aDialog.exec();
+}

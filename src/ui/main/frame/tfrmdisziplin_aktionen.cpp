@@ -192,8 +192,7 @@ void TFrmDisziplin::UebersetzeMenues()
 
 bool TFrmDisziplin::Datenbesitzer() const
 {
-    const TDaten* daten = Daten();
-    return !daten || daten->MultiuserServer();
+    return TDaten::HaeltDaten();
 }
 
 void TFrmDisziplin::SpeichereTurnier() const

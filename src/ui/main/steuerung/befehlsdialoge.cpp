@@ -2,25 +2,18 @@
 
 #include "ui/dialogs/tdisziplinkonfigdlg.h"
 #include "ui/dialogs/ttischzuordnungdlgv2.h"
-
-void ZeigeDialog(const TDialogZeigen& aZeigen, QDialog& aDialog)
-{
-    if (aZeigen)
-        aZeigen(aDialog);
-    else
-        aDialog.exec();
-}
+#include "ui/main/basis/widgethilfen.h"
 
 void TischzuordnungZeigen(QWidget* aFenster, const TDialogZeigen& aZeigen)
 {
     TTischzuordnungDlgV2 dlg(aFenster);
     dlg.Init(true);
-    ZeigeDialog(aZeigen, dlg);
+    ZeigeModal(aZeigen, dlg);
 }
 
 void KonfigurationZeigen(QWidget* aFenster, const TDialogZeigen& aZeigen, TDisziplin* aDisziplin, bool aVorrunde)
 {
     TDisziplinKonfigDlg dlg(aFenster);
     dlg.Init(aDisziplin, aVorrunde);
-    ZeigeDialog(aZeigen, dlg);
+    ZeigeModal(aZeigen, dlg);
 }

@@ -9,10 +9,9 @@ class QDialog;
 class QWidget;
 class TDisziplin;
 
-// Shows a dialog modally; tests answer it here. Empty: QDialog::exec.
+// Shows a dialog modally; tests answer it here. Empty: QDialog::exec (see ZeigeModal).
 using TDialogZeigen = std::function<void(QDialog& aDialog)>;
 
-void ZeigeDialog(const TDialogZeigen& aZeigen, QDialog& aDialog);
 // The table assignment dialog.
 void TischzuordnungZeigen(QWidget* aFenster, const TDialogZeigen& aZeigen);
 // The settings dialog of aDisziplin (of its preliminaries when aVorrunde).

@@ -9,6 +9,7 @@
 #include "model/tturnier.h"
 #include "ui/dialogs/tdisziplinstartendlg.h"
 #include "ui/dialogs/tgemeinsamevorrundeeinstellungendlg.h"
+#include "ui/main/basis/widgethilfen.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TDisziplinStartAnsicht Ansicht(TDisziplinRollOut& aPanel, const TStartDienste& a
     ansicht.GemeinsameVorrundeEinstellen = [aDienste](TDisziplin* aDisziplin) {
         TGemeinsameVorrundeEinstellungenDlg dlg(aDienste.Fenster);
         dlg.Init(aDisziplin, true);
-        ZeigeDialog(aDienste.Zeigen, dlg);
+        ZeigeModal(aDienste.Zeigen, dlg);
         return dlg.Modi();
     };
     ansicht.ZusatzDisziplinAnzeigen = aDienste.ZusatzDisziplinAnzeigen;
@@ -59,7 +60,7 @@ void Starten(TDisziplinRollOut& aPanel, const TStartDienste& aDienste)
         return;
     TDisziplinStartenDlg dlg(aDienste.Fenster);
     dlg.Init(disziplin);
-    ZeigeDialog(aDienste.Zeigen, dlg);
+    ZeigeModal(aDienste.Zeigen, dlg);
     if (dlg.Abgebrochen())
         return;
     const auto* runden = qobject_cast<QLineEdit*>(aPanel.Element("EdtRundenanzahl"));

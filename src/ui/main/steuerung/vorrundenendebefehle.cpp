@@ -9,6 +9,7 @@
 #include "ui/dialogs/tkorundemultitableauswahldlg.h"
 #include "ui/dialogs/tmdypkorundeauswahldlg.h"
 #include "ui/main/frame/tfrmdisziplin.h"
+#include "ui/main/basis/widgethilfen.h"
 
 namespace {
 
@@ -40,19 +41,19 @@ TVorrundenendeAnsicht Ansicht(TDisziplinRollOut& aPanel, const TVorrundenendeDie
     ansicht.KORundeAuswahl = [aDienste](TDisziplin* aDisziplin) {
         TKORundeAuswahlDlg dlg(aDienste.Fenster);
         dlg.Init(aDisziplin, false);
-        ZeigeDialog(aDienste.Zeigen, dlg);
+        ZeigeModal(aDienste.Zeigen, dlg);
         return dlg.Auswahl();
     };
     ansicht.KORundeMultitableAuswahl = [aDienste](TDisziplin* aDisziplin) {
         TKORundeMultitableAuswahlDlg dlg(aDienste.Fenster);
         dlg.Init(aDisziplin);
-        ZeigeDialog(aDienste.Zeigen, dlg);
+        ZeigeModal(aDienste.Zeigen, dlg);
         return dlg.Auswahl();
     };
     ansicht.MDYPKORundeAuswahl = [aDienste](TDisziplin* aDisziplin) {
         TMDYPKORundeAuswahlDlg dlg(aDienste.Fenster);
         dlg.Init(aDisziplin);
-        ZeigeDialog(aDienste.Zeigen, dlg);
+        ZeigeModal(aDienste.Zeigen, dlg);
         return dlg.Auswahl();
     };
     ansicht.Konfigurieren = [aDienste](TDisziplin* aDisziplin, bool aVorrunde) {
