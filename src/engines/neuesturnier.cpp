@@ -258,10 +258,7 @@ TNeuesTurnierErgebnis NeuerZweig(const TNeuesTurnierWerte& aWerte, TSprache aSpr
             turnier.SetID(voranmeldung->ID());
     }
     daten->SetTurnier(std::move(neu));
-    if (TTurnierController* controller = GTurnierController())
-        controller->SetTurnier(&turnier);
-    if (TBackupController* controller = GBackupController())
-        controller->SetTurnier(&turnier);
+    ControllerSetzen(&turnier);
 
     turnier.SetGemeinsameVorrundeDoppel((aWerte.Aktiviert[SlotGemeinsamDoppel] && aWerte.Angehakt[SlotGemeinsamDoppel])
                                         || (voranmeldung && voranmeldung->GemeinsameVorrundeDoppel()));

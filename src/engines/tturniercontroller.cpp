@@ -158,6 +158,14 @@ TTurnierController* GTurnierController()
     return GInstanz.get();
 }
 
+void ControllerSetzen(TTurnier* aTurnier)
+{
+    if (TTurnierController* controller = GTurnierController())
+        controller->SetTurnier(aTurnier);
+    if (TBackupController* controller = GBackupController())
+        controller->SetTurnier(aTurnier);
+}
+
 void TTurnierController::SetSpielStarter(int aDisziplinID, ISpielStarter* aStarter)
 {
     if (aDisziplinID >= 0 && aDisziplinID < AnzahlDisziplinen)

@@ -253,3 +253,6 @@ private:
 
 // The one match controller, nullptr before the first Create and after the last Free.
 [[nodiscard]] TTurnierController* GTurnierController();
+// The match controller and the backup controller (those that exist) work on aTurnier from now
+// on; nullptr lets both let go of the tournament.
+void ControllerSetzen(TTurnier* aTurnier);

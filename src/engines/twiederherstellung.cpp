@@ -375,10 +375,7 @@ TWiederherstellung::TurnierWiederherstellen(const QString& aTurnierdatei,
     TTurnier* turnier = daten->Turnier();
     if (!turnier)
         return tl::make_unexpected(QStringLiteral("Turnierdatei %1 enthält kein Turnier").arg(aTurnierdatei));
-    if (TTurnierController* controller = GTurnierController())
-        controller->SetTurnier(turnier);
-    if (TBackupController* dispatcher = GBackupController())
-        dispatcher->SetTurnier(turnier);
+    ControllerSetzen(turnier);
     if (aNachDemLaden)
         aNachDemLaden(*turnier);
 

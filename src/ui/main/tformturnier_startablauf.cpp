@@ -7,7 +7,6 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
 #include "model/tdaten.h"
@@ -184,10 +183,7 @@ void TFormTurnier::TurnierUebernehmenUndAnzeigen()
     TTurnier* turnier = FDaten ? FDaten->Turnier() : nullptr;
     if (!turnier)
         return;
-    if (TTurnierController* controller = GTurnierController())
-        controller->SetTurnier(turnier);
-    if (TBackupController* controller = GBackupController())
-        controller->SetTurnier(turnier);
+    ControllerSetzen(turnier);
     TurnierInstallieren(turnier);
     TurnierAnzeigen();
 }

@@ -5,7 +5,6 @@
 
 #include <pugixml.hpp>
 
-#include "engines/tbackupcontroller.h"
 #include "engines/tturniercontroller.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tdaten.h"
@@ -28,14 +27,6 @@ QString IDS(const char* aID)
     if (const TDataModuleTranslation* modul = DataModuleTranslation())
         return modul->GetTextOrDefault(id);
     return TTextKatalog::Text(QStringLiteral("DataModuleTranslation"), id, TSprache::Deutsch);
-}
-
-void ControllerSetzen(TTurnier* aTurnier)
-{
-    if (TTurnierController* controller = GTurnierController())
-        controller->SetTurnier(aTurnier);
-    if (TBackupController* controller = GBackupController())
-        controller->SetTurnier(aTurnier);
 }
 
 // The controllers let the hub's tournament go, the hub frees it.
