@@ -9,6 +9,7 @@
 
 #include <future>
 
+#include "engines/clientaktion.h"
 #include "engines/tdisziplin.h"
 #include "engines/twiederherstellung.h"
 #include "model/multiuseradressen.h"
@@ -67,11 +68,9 @@ TWorkerBus::TFabrik MultiuserServerFabrik(QObject* aOberflaeche)
             const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
             return turnier ? turnier->BackupVerz() : QString();
         };
-        anbindung.ClientAktion = [](const QString& aZeile) {
-            if (const auto ausgefuehrt = RemoteAktionAusfuehren(aZeile); !ausgefuehrt)
-                TDaten::MultiuserLogger()->warn(kModul, QStringLiteral("Client-Aktion nicht ausgeführt: ") +
-                                                            ausgefuehrt.error());
-        };
+        // A client's line is applied only as the director could have entered it (a refusal is
+        // logged there with the client).
+        anbindung.ClientAktion = [](const QString& aZeile, const QString& aWer) { (void)ClientAktionAusfuehren(aZeile, aWer); };
         return std::make_unique<TMultiuserServer>(aStart.Task, std::move(anbindung));
     };
 }
@@ -323,13 +322,19 @@ void TMultiuserServer::EmpfangeClientAktion(TMultiuserVerbindung& aVerbindung, i
     }
     if (const QString grund = PruefeClientAktion(*zeile); !grund.isEmpty()) {
         Log(NXLL_WARN, QStringLiteral("Aktion von Client %1 abgewiesen (%2): %3").arg(aClientID).arg(grund, *zeile));
+        (void)aVerbindung.SchreibeHeader({aClientID, MuAktionAbgewiesen, aNr});
+        return;
     } else {
         // Posted under the lock: lines reach the user-interface thread in the order they were
         // taken here.
         const std::lock_guard sperre(FSperre);
         if (QObject* oberflaeche = FAnbindung.Oberflaeche.data(); oberflaeche && FAnbindung.ClientAktion) {
             QMetaObject::invokeMethod(
-                oberflaeche, [funktion = FAnbindung.ClientAktion, text = *zeile] { funktion(text); },
+                oberflaeche,
+                [funktion = FAnbindung.ClientAktion, text = *zeile,
+                 wer = QStringLiteral("Client %1 (IP %2)").arg(aClientID).arg(aVerbindung.Socket().peerAddress().toString())] {
+                    funktion(text, wer);
+                },
                 Qt::QueuedConnection);
         }
     }

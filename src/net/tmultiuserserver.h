@@ -50,8 +50,8 @@ struct TMultiuserServerAnbindung {
     std::function<std::vector<TMultiuserZustandsdatei>()> Zustand;
     // UI thread: the tournament's backup folder with a trailing "/" (empty without tournament).
     std::function<QString()> BackupVerz;
-    // UI thread: replays one accepted client line.
-    std::function<void(const QString&)> ClientAktion;
+    // UI thread: replays one accepted client line; the second value names the client for the log.
+    std::function<void(const QString&, const QString&)> ClientAktion;
     // Any thread: now.
     std::function<QDateTime()> Uhr;
     int ZeitlimitMs = MultiuserZeitlimitMs;
