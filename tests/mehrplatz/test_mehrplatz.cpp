@@ -258,6 +258,19 @@ TEST_F(MehrplatzTest, KOStartErreichtDenClientMitSeinemBaum)
     EXPECT_TRUE(GleichesAbbild(*client));
 }
 
+// A client that connects after a knock-out start and a first result rebuilds the discipline
+// from its snapshot with the owner's standings, seeding and placings.
+TEST_F(MehrplatzTest, ClientNachKOStartBautDenBaumMitDenPlatzierungenAuf)
+{
+    StarteBesitzer();
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ko_starten"))));
+    const QStringList ids = FBesitzer.LaufendeSpiele();
+    ASSERT_FALSE(ids.isEmpty());
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis %1 2").arg(ids.front()))));
+    auto client = StarteClient(QStringLiteral("client"));
+    EXPECT_TRUE(GleichesAbbild(*client));
+}
+
 // A client restarted in the same folder downloads and rebuilds afresh and follows on.
 TEST_F(MehrplatzTest, NeugestarteterClientBautNeuAuf)
 {
