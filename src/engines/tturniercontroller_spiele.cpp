@@ -488,13 +488,13 @@ bool TTurnierController::VorrundenErgebnisAendern(TSpiel* aSpiel, TVorrunde* /*a
 
     if (daten->Einstellungen().ErgebnisEingabe()) {
         TErgebnisEingabe eingabe = dialoge->ErgebnisEingeben(*aSpiel, true);
-        if (!eingabe.Geaendert || !ErgebnisUnveraendert(*aSpiel, vorher) || !aSpiel->Beendet())
+        if (!eingabe.Geaendert || !ErgebnisUnveraendert(*aSpiel, vorher))
             return false;
         aSpiel->SetGewinner(eingabe.Gewinner);
         aSpiel->SetSaetze(std::move(eingabe.Saetze));
     } else {
         const TGewinnerAuswahl auswahl = dialoge->GewinnerAendern(*aSpiel);
-        if (!auswahl.Geaendert || !ErgebnisUnveraendert(*aSpiel, vorher) || !aSpiel->Beendet())
+        if (!auswahl.Geaendert || !ErgebnisUnveraendert(*aSpiel, vorher))
             return false;
         // The whole set list becomes the plain result of the new winner: sets of the old
         // result would contradict it.
