@@ -58,6 +58,7 @@ void TTeilnehmerlisteSeite::WendeTexteAn()
     const TTextUebersetzer texte(QStringLiteral("Spielerlisten"), FormSprache());
     WendeFormtexteAn(*this, texte);
     FModell->SetSprache(FormSprache());
+    SetzeSpaltenbreiten(*FUi->GridTeilnehmer, true);
 }
 
 void TTeilnehmerlisteSeite::Fuelle()
