@@ -11,8 +11,8 @@
 #include "model/tdaten.h"
 #include "model/tturnier.h"
 #include "ui/display/tformuebersicht.h"
+#include "ui/main/listen/tspielerlisteseite.h"
 #include "ui/main/tformturnier.h"
-#include "utility/textkatalog.h"
 
 bool SprachenFotos(TFormTurnier& aFenster, const QString& aZiel)
 {
@@ -26,13 +26,22 @@ bool SprachenFotos(TFormTurnier& aFenster, const QString& aZiel)
             if (TDisziplin* d = daten->Turnier()->Disziplin(slot))
                 d->SetZeigeMeldungenInfo(true);
     }
+    // The register the scenario ended with.
+    if (auto* seite = aFenster.findChild<TSpielerlisteSeite*>())
+        seite->Fuelle();
     aFenster.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
     const struct {
-        TSprache Sprache;
+        const char* Menuepunkt;
         const char* Kurz;
-    } sprachen[] = {{TSprache::Deutsch, "de"}, {TSprache::Englisch, "en"}, {TSprache::Franzoesisch, "fr"}};
+    } sprachen[] = {{"MenuItemDeutsch", "de"}, {"MenuItemEnglish", "en"}, {"MenuItemFrancais", "fr"}};
+    // As the director switches: through the language menu.
+    const auto waehle = [&aFenster](const char* aMenuepunkt) {
+        QAction* punkt = aFenster.findChild<QAction*>(QString::fromLatin1(aMenuepunkt));
+        if (punkt && !punkt->isChecked())
+            punkt->trigger();
+    };
     for (const auto& s : sprachen) {
-        aFenster.SpracheAnwenden(s.Sprache);
+        waehle(s.Menuepunkt);
         const QString kurz = QString::fromLatin1(s.Kurz);
         aFenster.findChild<QAction*>(QStringLiteral("MenuItemSpielerliste"))->trigger();
         ok = Speichere(aFenster, aZiel + QStringLiteral("/spielerliste_") + kurz + QStringLiteral(".png")) && ok;
@@ -45,6 +54,6 @@ bool SprachenFotos(TFormTurnier& aFenster, const QString& aZiel)
         ok = Speichere(*bildschirm, aZiel + QStringLiteral("/bildschirm_") + kurz + QStringLiteral(".png")) && ok;
         aFenster.BtnInfofensterClick();
     }
-    aFenster.SpracheAnwenden(TSprache::Deutsch);
+    waehle("MenuItemDeutsch");
     return ok;
 }

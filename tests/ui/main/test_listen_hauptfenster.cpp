@@ -94,6 +94,9 @@ TEST_F(HauptfensterTest, ListenseitenUeberIhreMenuepunkte)
     // English menus.
     fenster.SpracheAnwenden(TSprache::Englisch);
     EXPECT_EQ(Kind<QAction>("MenuItemSpielerliste")->text(), QStringLiteral("Playerlist"));
+    EXPECT_EQ(Kind<QAction>("MenuItemOnlineeinstellungen")->text(), QStringLiteral("Settings"));
+    fenster.SpracheAnwenden(TSprache::Franzoesisch);
+    EXPECT_EQ(Kind<QAction>("MenuItemOnlineeinstellungen")->text(), QStringLiteral("Paramètres"));
 }
 
 // Ctrl+S and Ctrl+T in every language on a monitor of its own size (run by the case below):
