@@ -74,13 +74,23 @@ pugi::xml_node NeuesSportDokument(pugi::xml_document& aDokument, const QString& 
     return disziplin;
 }
 
-// The document as indented ISO-8859-1 text; a character outside Latin-1 becomes "?".
+// The document as indented ISO-8859-1 text. A character outside Latin-1 (a name like
+// "Çağlar") is written as a character reference, so that it survives the declared encoding.
 QByteArray SportText(const pugi::xml_document& aDokument)
 {
     TByteArrayXMLWriter schreiber;
-    aDokument.save(schreiber, "  ", pugi::format_default, pugi::encoding_latin1);
-    EntferneUnerlaubteXMLZeichen(schreiber.FDaten, false);
-    return std::move(schreiber.FDaten);
+    aDokument.save(schreiber, "  ", pugi::format_default, pugi::encoding_utf8);
+    EntferneUnerlaubteXMLZeichen(schreiber.FDaten, true);
+    const QString text = QString::fromUtf8(schreiber.FDaten);
+    QByteArray latin1;
+    latin1.reserve(text.size());
+    for (const uint zeichen : text.toUcs4()) {
+        if (zeichen < 0x100)
+            latin1.append(static_cast<char>(zeichen));
+        else
+            latin1.append("&#" + QByteArray::number(zeichen) + ';');
+    }
+    return latin1;
 }
 
 // ---- Settings and the tournament -----------------------------------------------------------

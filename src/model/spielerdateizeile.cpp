@@ -214,9 +214,34 @@ QStringList TeileSpielerzeile(const QString& aZeile, const QString& aSeperator)
     while (true) {
         QString zelle;
         qsizetype start = pos;
-        if (zeile.mid(pos).startsWith(QLatin1String("=\"")))
+        if (zeile.mid(pos).startsWith(QLatin1String("=\""))) {
+            // A spreadsheet cell ="...": the text runs to the quote that closes the cell (before
+            // the separator or at the line's end), so that undoubled inner quotes, as in
+            // ="TSV "Nord" Hamburg", stay in the text; doubled ones stand for one.
             start = pos + 2;
-        else if (pos < zeile.size() && zeile[pos] == anfuehrung)
+            qsizetype ende = start;
+            while (true) {
+                ende = zeile.indexOf(anfuehrung, ende);
+                if (ende < 0 || ende + 1 == zeile.size() || zeile.mid(ende + 1).startsWith(aSeperator))
+                    break;
+                ++ende;
+            }
+            const auto text = [&](qsizetype aLaenge) {
+                QString wert = zeile.mid(start, aLaenge).toString();
+                wert.replace(QLatin1String("\"\""), QLatin1String("\""));
+                return wert;
+            };
+            if (ende < 0) {
+                zellen.append(text(-1));
+                return zellen;
+            }
+            zellen.append(text(ende - start));
+            if (ende + 1 == zeile.size())
+                return zellen;
+            pos = ende + 1 + aSeperator.size();
+            continue;
+        }
+        if (pos < zeile.size() && zeile[pos] == anfuehrung)
             start = pos + 1;
 
         if (start != pos) {

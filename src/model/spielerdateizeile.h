@@ -44,9 +44,10 @@ struct TSpielerdateiKopf {
     qsizetype ErsteDatenzeile = 0;
 };
 
-// The cell values of one line. A cell may be quoted as "text" or ="text" (doubled quotes
-// stand for one); a separator inside the quotes belongs to the cell. Unquoted cells are taken
-// as they are. A trailing line break is ignored.
+// The cell values of one line. A cell may be quoted as "text" (doubled quotes stand for one)
+// or in the spreadsheet form ="text" (the text runs to the quote before the next separator or
+// the line's end; undoubled quotes inside are kept, doubled ones stand for one); a separator inside the quotes belongs
+// to the cell. Unquoted cells are taken as they are. A trailing line break is ignored.
 [[nodiscard]] QStringList TeileSpielerzeile(const QString& aZeile, const QString& aSeperator);
 
 // The column map of a header line: its cells compared, lower-cased, with the column names; of

@@ -7,6 +7,7 @@
 #include "model/zeilenwerte.h"
 #include "net/tstatusjournal.h"
 #include "utility/nxlogging.h"
+#include "utility/textkatalog.h"
 
 TStatusWorker::TStatusWorker(std::shared_ptr<TStatusjournal> aJournal, QObject* aParent)
     : TWorkerTask(QString(WorkerTaskStatus), aParent), FJournal(std::move(aJournal))
@@ -44,16 +45,20 @@ void TStatusWorker::OMStatusMessage(const QString& aZeile, const TNachrichtKonte
 
 void TStatusWorker::OMSaveTischeAsXML(const TTischSnapshot& aSnapshot, const TNachrichtKontext& aKontext)
 {
-    Antworte(AntwortInfo, QStringLiteral("Speichere Tischzuordnung..."));
+    // The replies speak the language the message was posted in, as the main window's do.
+    const auto text = [&aKontext](const char* aID) {
+        return TTextKatalog::Text(QStringLiteral("FormTurnier"), QString::fromLatin1(aID), aKontext.Sprache);
+    };
+    Antworte(AntwortInfo, text("TischzuordnungSpeichern"));
     const tl::expected<void, QString> geschrieben = SchreibeTischSnapshot(aSnapshot);
     if (!geschrieben) {
         // No file, so no journal line announces one.
-        Antworte(AntwortFehler, QStringLiteral("Tischzuordnung nicht gespeichert: ") + geschrieben.error());
+        Antworte(AntwortFehler, text("TischzuordnungNichtGespeichert") + geschrieben.error());
         return;
     }
     // Behind every line handled before, as the journal's order requires.
     Journalisieren(aSnapshot.Statuszeile, aKontext);
-    Antworte(AntwortErfolg, QStringLiteral("Speichern abgeschlossen"));
+    Antworte(AntwortErfolg, text("IDS_16"));
 }
 
 void TStatusWorker::Journalisieren(const QString& aZeile, const TNachrichtKontext& aKontext)

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 #include "exportfixture.h"
@@ -100,9 +102,17 @@ TEST_F(SchweizerExportTest, VorrundeMitLaufenderNaechsterRunde)
 {
     NaechsteRunde(TVorrunde::TSpielliste::Aktuell);
     const auto datei = FDisziplin->GetVorrundeXMLExport();
-    // Latin-1 throughout; a letter outside it ("Ł") becomes "?".
+    // Latin-1 throughout; a letter outside it ("Ł") is a character reference.
     ErwarteGolden(datei, "vorrunde_schweizer.xml");
     EXPECT_EQ(datei->Datei, Ergebnisordner() + QStringLiteral("Offenes Doppel_Vorrunde.xml"));
+    // A reader of the declared encoding gets every name back as it was.
+    pugi::xml_document dokument;
+    const pugi::xml_node disziplin = Disziplin(dokument, datei->Inhalt);
+    const pugi::xml_node spieler = disziplin.find_node([](pugi::xml_node aKnoten) {
+        return std::string_view(aKnoten.attribute("nachname").value()) == "Kowalski";
+    });
+    EXPECT_EQ(QString::fromUtf8(spieler.attribute("vorname").value()), QStringLiteral("Łukasz"));
+    EXPECT_EQ(QString::fromUtf8(spieler.attribute("verein").value()), QStringLiteral("TFC Süd & Nord"));
 }
 
 TEST_F(SchweizerExportTest, ZwischenergebnisNachStandDerNaechstenRunde)

@@ -60,6 +60,16 @@ TEST(Spielerzeile, ZellenMitUndOhneAnfuehrungszeichen)
         {"a##b##\"c##d\"", "##", {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c##d")}},
         {"\"offen;bis zum Ende", ";", {QStringLiteral("offen;bis zum Ende")}},
         {"a b ;c", ";", {QStringLiteral("a b "), QStringLiteral("c")}},
+        // Club names with inner quotes, undoubled (as federation files and older exports have
+        // them) or doubled.
+        {"=\"TSV \"Nord\" Hamburg\";=\"HH\"", ";",
+         {QStringLiteral("TSV \"Nord\" Hamburg"), QStringLiteral("HH")}},
+        {"x;=\"Club \"7\"\"", ";", {QStringLiteral("x"), QStringLiteral("Club \"7\"")}},
+        {"=\"Club \"7\"\";y", ";", {QStringLiteral("Club \"7\""), QStringLiteral("y")}},
+        {"=\"a\"\"b\";c", ";", {QStringLiteral("a\"b"), QStringLiteral("c")}},
+        {"=\"Club \"\"7\"\"\"\t=\"z\"", "\t", {QStringLiteral("Club \"7\""), QStringLiteral("z")}},
+        {"=\"offen;bis", ";", {QStringLiteral("offen;bis")}},
+        {"=\"\";=\"\"", ";", {QString(), QString()}},
     };
     for (const Fall& fall : faelle)
         EXPECT_EQ(TeileSpielerzeile(QString::fromUtf8(fall.Zeile), QString::fromUtf8(fall.Trenner)), fall.Zellen)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -236,6 +237,22 @@ TEST_F(StatusWorkerTest, TischSnapshotsBekommenFortlaufendeNummernUndIhreZeilenN
                            QStringLiteral("WriteUploadLog(5,Speichern abgeschlossen)"),
                            QStringLiteral("WriteUploadLog(0,Speichere Tischzuordnung...)"),
                            QStringLiteral("WriteUploadLog(5,Speichern abgeschlossen)")}));
+
+    // The replies follow the program's language.
+    for (const auto& [sprache, speichern, fertig] :
+         {std::tuple{TSprache::Englisch, "Saving table assignment...", "Save completed"},
+          std::tuple{TSprache::Franzoesisch, "Enregistrement de l'attribution des tables...", "Enregistrement terminé"}}) {
+        fDaten->Einstellungen().SetSprache(static_cast<int>(sprache));
+        auto dritter = fDaten->ErstelleTischSnapshot(QStringLiteral("Tischzuordnung geändert"));
+        ASSERT_TRUE(dritter);
+        WorkerBus()->Post(WorkerTaskStatus, NachrichtTischeSpeichern, QVariant::fromValue(*dritter));
+        Abwarten();
+        const QStringList zeilen = Fenster().filter(QStringLiteral("WriteUploadLog"));
+        ASSERT_GE(zeilen.size(), 2);
+        EXPECT_EQ(zeilen.mid(zeilen.size() - 2),
+                  (QStringList{QStringLiteral("WriteUploadLog(0,") + QString::fromUtf8(speichern) + QLatin1Char(')'),
+                               QStringLiteral("WriteUploadLog(5,") + QString::fromUtf8(fertig) + QLatin1Char(')')}));
+    }
 }
 
 TEST_F(StatusWorkerTest, GeaenderteTischzuordnungWirdVomStatusWorkerGeschrieben)

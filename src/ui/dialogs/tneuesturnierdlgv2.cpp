@@ -110,6 +110,14 @@ void TNeuesTurnierDlgV2::FormCreate()
     ui->CheckBoxMultitable->setVisible(false);
     ui->GroupBoxZusatzdisziplinen->setVisible(false);
     ui->BtnDisziplinEntfernen->setEnabled(false);
+    // The common preliminary rows come and go with the categories ticked: their place stays
+    // reserved, so that neither the dialog nor the category boxes under the mouse move.
+    for (QWidget* zeile : {static_cast<QWidget*>(ui->PnlGemeinsamDoppel), static_cast<QWidget*>(ui->PnlGemeinsamEinzel),
+                           static_cast<QWidget*>(ui->CheckBoxMultitable)}) {
+        QSizePolicy politik = zeile->sizePolicy();
+        politik.setRetainSizeWhenHidden(true);
+        zeile->setSizePolicy(politik);
+    }
 
     connect(ui->CBxAuswahl, &QComboBox::currentIndexChanged, this, &TNeuesTurnierDlgV2::CBxAuswahlChange);
     connect(ui->CheckBoxITSFTurnier, &QCheckBox::clicked, this, &TNeuesTurnierDlgV2::SetStartgeldTexte);

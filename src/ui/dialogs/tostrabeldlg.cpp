@@ -14,6 +14,7 @@
 #include "model/teinstellungen.h"
 #include "ui_tostrabeldlg.h"
 #include "utility/nxlogging.h"
+#include "ui/main/basis/dateidialog.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TOstrabelDlg::TOstrabelDlg(QWidget* aParent) : QDialog(aParent), ui(std::make_un
     ui->setupUi(this);
     ui->LEditBildbreite->setValidator(new QIntValidator(0, 99999, ui->LEditBildbreite));
     ui->LblBildFehlt->setVisible(false);
-    FDateiWaehlen = [this] { return QFileDialog::getOpenFileName(this, windowTitle()); };
+    FDateiWaehlen = [this] { return DateiOeffnen(this, windowTitle()); };
     connect(ui->BtnFileOpen, &QPushButton::clicked, this, &TOstrabelDlg::BtnFileOpenClick);
     connect(ui->BtnSchliessen, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -86,6 +86,15 @@ TFormUebersicht::TFormUebersicht(QWidget* aOwner)
     for (QWidget* fenster : {FUi->PnlLaufendeSpieleSichtbar, FUi->PnlAusstehendeSpieleSichtbar, FUi->PnlTabellenSichtbar})
         Faerben(fenster, Qt::black, Qt::white);
     FUi->PnlTabellenGesamt->setAttribute(Qt::WA_StaticContents);
+    // The window keeps the size it was placed with (its monitor's work area): what its areas
+    // would like never widens it. The main area takes what the right side leaves and cuts
+    // what does not fit, so its wishes never reach the window either.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    for (QWidget* bereich : {FUi->PnlLinks, FUi->PnlSpiele, FUi->PnlHeadline}) {
+        QSizePolicy politik = bereich->sizePolicy();
+        politik.setHorizontalPolicy(QSizePolicy::Ignored);
+        bereich->setSizePolicy(politik);
+    }
 
     FTimerTabellen->setObjectName(QStringLiteral("TimerTabellen"));
     FTimerLaufendeSpiele->setObjectName(QStringLiteral("TimerLaufendeSpiele"));
@@ -195,16 +204,40 @@ void TFormUebersicht::UpdateAnsicht()
         FUi->PnlRechts->setMinimumWidth(0);
     } else if (m.HauptbereichAnzeigen() && m.RechteSeiteAnzeigen()) {
         FUi->PnlTrennbalken->show();
-        FUi->PnlRechts->setFixedWidth(FUi->PnlTrennbalken->width() + FMinBreite);
+        FUi->PnlRechts->setFixedWidth(RechteBreite());
     }
+    AnordnenJetzt();
     PnlTabellenSichtbarResize();
+}
+
+void TFormUebersicht::AnordnenJetzt()
+{
+    // The areas take their new widths now, not at the next pass of the event loop (nor only
+    // when a hidden screen is shown): the tables stacked next are laid out for the width they
+    // will be shown at, and no narrow first picture comes before the right one.
+    for (QWidget* bereich : {static_cast<QWidget*>(this), FUi->PnlSizeable, FUi->PnlLinks, FUi->PnlSpiele,
+                             FUi->PnlRechts, FUi->PnlRechts2}) {
+        if (QLayout* anordnung = bereich->layout())
+            anordnung->setGeometry(bereich->contentsRect());
+    }
+}
+
+int TFormUebersicht::RechteBreite() const
+{
+    // The right side gets the width its tables need, but never more than the window has.
+    const QMargins rand = FUi->PnlSizeable->layout()->contentsMargins();
+    int flaeche = width() - rand.left() - rand.right();
+    // A picture at the left or right edge takes its own column.
+    if (!FUi->PnlOstrabel->isHidden() && FUi->PnlOstrabel->maximumWidth() < QWIDGETSIZE_MAX)
+        flaeche -= FUi->PnlOstrabel->maximumWidth();
+    return std::min(FUi->PnlTrennbalken->minimumWidth() + FMinBreite, std::max(0, flaeche));
 }
 
 void TFormUebersicht::resizeEvent(QResizeEvent* aEvent)
 {
     QWidget::resizeEvent(aEvent);
-    if (FMonitorEinstellungen->HauptbereichAnzeigen() && !FNurMeldungen)
-        FUi->PnlRechts->setFixedWidth(FUi->PnlTrennbalken->minimumWidth() + FMinBreite);
+    if (FMonitorEinstellungen->HauptbereichAnzeigen() && FMonitorEinstellungen->RechteSeiteAnzeigen() && !FNurMeldungen)
+        FUi->PnlRechts->setFixedWidth(RechteBreite());
     PnlTabellenSichtbarResize();
 }
 
@@ -264,7 +297,12 @@ void TFormUebersicht::PnlAusstehendeSpieleSichtbarResize()
 void TFormUebersicht::PnlTabellenSichtbarResize()
 {
     QWidget* inhalt = FUi->PnlTabellenGesamt;
+    if (inhalt->width() == FUi->PnlTabellenSichtbar->width())
+        return;
     inhalt->resize(FUi->PnlTabellenSichtbar->width(), inhalt->height());
+    // The tables take the new width (a registration list may then hold another number of
+    // column pairs).
+    RechteSeiteStapeln();
 }
 
 // ---- Running matches ---------------------------------------------------------------------------
@@ -492,6 +530,8 @@ void TFormUebersicht::ZeigeMeldungen(int aSlot)
 void TFormUebersicht::StapelAnwenden(const infostapel::TStapel& aStapel)
 {
     QWidget* inhalt = FUi->PnlTabellenGesamt;
+    // A stack whose every table is placed anew starts again with its first table.
+    bool allePlatziert = true;
     for (const infostapel::TSchritt& schritt : aStapel.Schritte) {
         QPointer<QWidget>& eintrag = Slot(schritt.Slot, schritt.Art, schritt.Kopie);
         if (schritt.Verbergen) {
@@ -499,6 +539,7 @@ void TFormUebersicht::StapelAnwenden(const infostapel::TStapel& aStapel)
                 eintrag->hide();
             continue;
         }
+        allePlatziert = allePlatziert && schritt.Top.has_value();
         // The provider builds the panel on first use and sizes (copy 2: refills) it.
         if (FTabellenQuelle)
             eintrag = FTabellenQuelle(schritt.Slot, schritt.Art, schritt.Kopie, inhalt, schritt.Top.value_or(-1));
@@ -510,17 +551,29 @@ void TFormUebersicht::StapelAnwenden(const infostapel::TStapel& aStapel)
             eintrag->move(0, *schritt.Top);
         eintrag->setVisible(schritt.Sichtbar);
     }
+    if (allePlatziert)
+        FKarussellKopf = nullptr;
     RechteSeiteStapeln();
 }
 
 std::vector<QWidget*> TFormUebersicht::RechterStapel() const
 {
+    // Copy 1 of every table in slot order, then copy 2 in the same order: the carousel shows
+    // each table once before any comes again. The rotation starts the ring at the table that
+    // stands at the top now.
     std::vector<QWidget*> stapel;
-    for (QWidget* kind : FUi->PnlTabellenGesamt->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!kind->isHidden())
-            stapel.push_back(kind);
+    for (int kopie : {1, 2}) {
+        for (int slot = 0; slot < infostapel::AnzahlSlots; ++slot) {
+            for (TArt art : {TArt::Meldungen, TArt::Tabelle, TArt::Platzierungen}) {
+                QWidget* panel = Tabellenpanel(slot, art, kopie);
+                if (panel && !panel->isHidden() && panel->parentWidget() == FUi->PnlTabellenGesamt)
+                    stapel.push_back(panel);
+            }
+        }
     }
-    std::stable_sort(stapel.begin(), stapel.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    const auto kopf = std::find(stapel.begin(), stapel.end(), FKarussellKopf.data());
+    if (kopf != stapel.end())
+        std::rotate(stapel.begin(), kopf, stapel.end());
     return stapel;
 }
 
@@ -610,14 +663,33 @@ void TFormUebersicht::ZeigeAufMonitor()
         if (QWindow* fenster = windowHandle())
             fenster->setScreen(monitor);
         setGeometry(monitor->availableGeometry());
+        show();
     } else {
-        setWindowFlags(Qt::Window);
-        QRect rahmen(QPoint(0, 0), FensterGroesse);
-        if (const QScreen* primaer = QGuiApplication::primaryScreen())
-            rahmen.moveCenter(primaer->availableGeometry().center());
-        setGeometry(rahmen);
+        ZeigeAlsFenster(FensterGroesse);
     }
+}
+
+void TFormUebersicht::ZeigeAlsFenster(QSize aGroesse)
+{
+    setWindowFlags(Qt::Window);
+    const QScreen* primaer = QGuiApplication::primaryScreen();
+    const QRect flaeche = primaer ? primaer->availableGeometry() : QRect(QPoint(0, 0), aGroesse);
+    // Within the work area, frame included: on a small monitor the window shrinks rather than
+    // run off it.
+    const auto platziere = [&](const QMargins& aRahmen) {
+        const QRect innen = flaeche.marginsRemoved(aRahmen);
+        QRect fenster(QPoint(0, 0), aGroesse.boundedTo(innen.size()));
+        fenster.moveCenter(innen.center());
+        setGeometry(fenster);
+    };
+    platziere({});
     show();
+    const QRect aussen = frameGeometry();
+    const QRect innen = geometry();
+    const QMargins rahmen(innen.left() - aussen.left(), innen.top() - aussen.top(), aussen.right() - innen.right(),
+                          aussen.bottom() - innen.bottom());
+    if (!rahmen.isNull())
+        platziere(rahmen);
 }
 
 void TFormUebersicht::closeEvent(QCloseEvent* aEvent)

@@ -98,6 +98,9 @@ public:
     // Shows the screen borderless over its monitor's work area, or, when there is no extra
     // monitor, as a window of 1024 x 768 in the middle of the primary monitor.
     void ZeigeAufMonitor();
+    // Shows the screen as an ordinary window of aGroesse in the middle of the primary monitor,
+    // frame and all within its work area.
+    void ZeigeAlsFenster(QSize aGroesse);
 
     // The shared tick of the three timers (aSender tells the area).
     void TimerTimer(QTimer* aSender);
@@ -139,6 +142,11 @@ protected:
 
 private:
     void SetzeTimerAktiv(bool aAktiv);
+    // Lays the areas out for the window's present size at once.
+    void AnordnenJetzt();
+    // The right side's width beside the main area: the separator and the widest table, at most
+    // the window's width.
+    [[nodiscard]] int RechteBreite() const;
     // A table's row: the screen's row height and fonts, its number box as wide as the row is high.
     void TischzeileAnpassen(const TTischAnzeige::TInfoZeile& aZeile);
     // Puts aInhalt's top at aTop inside its window aSicht.
@@ -196,6 +204,8 @@ private:
     std::array<std::array<QPointer<QWidget>, infostapel::AnzahlSlots>, infostapel::AnzahlPanels> FTabellen;
     std::array<QPointer<QWidget>, infostapel::AnzahlSlots> FKOPlaene;
     std::array<std::unique_ptr<TMonitorTabellen>, infostapel::AnzahlSlots> FMonitorTabellen;
+    // The table at the top of the right side's ring (none: the first in slot order).
+    QPointer<QWidget> FKarussellKopf;
     QPixmap FBild;
     TTabellenQuelle FTabellenQuelle;
     std::function<void()> FSchliessen;

@@ -112,6 +112,10 @@ void TFormUebersicht::TimerTimer(QTimer* aSender)
                     }
                 }
             }
+            if (FKarussellKopf) {
+                FKarussellKopf = nullptr;
+                geaendert = true;
+            }
             if (geaendert)
                 RechteSeiteStapeln();
         }
@@ -138,11 +142,9 @@ void TFormUebersicht::TimerTimer(QTimer* aSender)
         for (const QWidget* panel : stapel)
             hoehen.push_back(panel->height());
         const infoscroll::TKarussellSchritt schritt = infoscroll::Karussell(inhalt->y(), zustand->ScrollPunkte, hoehen);
-        if (schritt.Rotationen > 0) {
-            // The tables that left the window go to the end of the stack.
-            int ende = inhalt->height();
-            for (int i = 0; i < schritt.Rotationen; ++i)
-                stapel[static_cast<std::size_t>(i)]->move(0, ++ende);
+        if (schritt.Rotationen > 0 && !stapel.empty()) {
+            // The tables that left the window go to the end of the ring.
+            FKarussellKopf = stapel[static_cast<std::size_t>(schritt.Rotationen) % stapel.size()];
             RechteSeiteStapeln();
         }
         Verschiebe(sicht, inhalt, schritt.Top);

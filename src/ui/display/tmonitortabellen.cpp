@@ -1,5 +1,6 @@
 #include "ui/display/tmonitortabellen.h"
 
+#include <QCollator>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -438,15 +439,22 @@ void TMonitorTabellen::UpdatePlatzierungen()
 
 std::vector<const TTeam*> TMonitorTabellen::SortierteMeldungen() const
 {
-    std::multimap<QString, const TTeam*> sortiert;
+    // By name as the venue reads it: the locale's order, letter case ignored ("Öztürk" before
+    // "Wolf" in German, "de Vries" beside "De Vries").
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<std::pair<QString, const TTeam*>> sortiert;
+    sortiert.reserve(FDisziplin.Teams().size());
     for (const TTeam* team : FDisziplin.Teams()) {
         if (team)
-            sortiert.emplace(team->GetTeamBezeichnung(true, false, false, false, true, false), team);
+            sortiert.emplace_back(team->GetTeamBezeichnung(true, false, false, false, true, false), team);
     }
+    std::stable_sort(sortiert.begin(), sortiert.end(),
+                     [&collator](const auto& a, const auto& b) { return collator.compare(a.first, b.first) < 0; });
     std::vector<const TTeam*> teams;
     teams.reserve(sortiert.size());
-    for (const auto& [name, team] : sortiert)
-        teams.push_back(team);
+    for (const auto& eintrag : sortiert)
+        teams.push_back(eintrag.second);
     return teams;
 }
 

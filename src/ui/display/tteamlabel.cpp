@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "model/ports/ihauptfensterport.h"
 #include "model/tdaten.h"
@@ -19,9 +20,33 @@ namespace {
 constexpr int TagBreite = 50;
 constexpr int SlotDYP = 10;
 
+// A name that does not fit its place is cut at its end with "…", from its first letter on:
+// centred or right-aligned, the label would lose both ends or the beginning (the initial).
+class TKuerzendesLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* aEvent) override
+    {
+        const QRect flaeche = contentsRect();
+        const QFontMetrics metrik(font());
+        if (metrik.horizontalAdvance(text()) <= flaeche.width()) {
+            QLabel::paintEvent(aEvent);
+            return;
+        }
+        QPainter maler(this);
+        maler.setFont(font());
+        maler.setPen(palette().color(foregroundRole()));
+        maler.drawText(flaeche, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                       metrik.elidedText(text(), Qt::ElideRight, flaeche.width()));
+    }
+};
+
 QLabel* NeuesLabel(QWidget* aParent, Qt::Alignment aAusrichtung, const QString& aName)
 {
-    auto* label = new QLabel(aParent);
+    auto* label = new TKuerzendesLabel(aParent);
     label->setObjectName(aName);
     label->setAlignment(aAusrichtung | Qt::AlignVCenter);
     label->setMouseTracking(true);

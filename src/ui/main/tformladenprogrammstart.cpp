@@ -100,7 +100,9 @@ void TFormLadenProgrammstart::showEvent(QShowEvent* aEreignis)
 
 QString TFormLadenProgrammstart::PruefLabel(const QString& aName)
 {
-    return (aName + QLatin1Char(':')).leftJustified(20, QLatin1Char(' '));
+    // A column of 20 characters; a longer name still keeps a blank before its result.
+    const QString label = aName + QLatin1Char(':');
+    return label.size() < 20 ? label.leftJustified(20, QLatin1Char(' ')) : label + QLatin1Char(' ');
 }
 
 std::array<TFormLadenProgrammstart::TPruefung, 4> TFormLadenProgrammstart::Pruefungen() const

@@ -66,7 +66,8 @@ public:
     [[nodiscard]] QString MemoText() const;
     [[nodiscard]] QTimer* Timer1() const { return FTimer1; }
 
-    // The memo label of a check: aName with ":" padded to 20 characters.
+    // The memo label of a check: aName with ":" padded to 20 characters, at least one blank
+    // behind the colon.
     [[nodiscard]] static QString PruefLabel(const QString& aName);
 
 protected:

@@ -77,12 +77,7 @@ void TFormTurnier::MeldungenZeigen(bool aZeigen, bool aZweiterMonitor)
             bildschirm->ZeigeAufMonitor();
             continue;
         }
-        bildschirm->setWindowFlags(Qt::Window);
-        QRect rahmen(QPoint(0, 0), MeldungenFenster);
-        if (const QScreen* primaer = QGuiApplication::primaryScreen())
-            rahmen.moveCenter(primaer->availableGeometry().center());
-        bildschirm->setGeometry(rahmen);
-        bildschirm->show();
+        bildschirm->ZeigeAlsFenster(MeldungenFenster);
     }
 }
 

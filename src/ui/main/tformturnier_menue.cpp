@@ -377,9 +377,7 @@ void TFormTurnier::InfofensterZeigen(bool aZweiterMonitor)
             // The window system may have placed it on the old monitor while it was hidden.
             bildschirm->setGeometry(g.Rahmen);
         } else {
-            bildschirm->setWindowFlags(Qt::Window);
-            bildschirm->setGeometry(g.Rahmen);
-            bildschirm->show();
+            bildschirm->ZeigeAlsFenster(g.Rahmen.size());
         }
     }
     InfofensterknopfBeschriften();

@@ -24,6 +24,7 @@
 #include "ui/registration/tteamsdlg.h"
 #include "utility/nxlogging.h"
 #include "ui/main/basis/widgethilfen.h"
+#include "ui/main/basis/dateidialog.h"
 
 namespace {
 
@@ -114,19 +115,19 @@ public:
 
     QString TurnierdateiWaehlen() override
     {
-        const QString titel = QStringLiteral("Turnier laden");
+        const QString titel = DateidialogText("TurnierLaden");
         const QString verzeichnis = F.FDaten ? F.FDaten->BackupVerz() : QString();
         if (F.FStartablaufAnzeige.DateiWaehlen)
             return F.FStartablaufAnzeige.DateiWaehlen(titel, verzeichnis);
-        return QFileDialog::getOpenFileName(&F, titel, verzeichnis, QStringLiteral("XML (*.xml)"));
+        return DateiOeffnen(&F, titel, verzeichnis, QStringLiteral("XML (*.xml)"));
     }
 
     QString VoranmeldungsdateiWaehlen(const QString& aVerzeichnis) override
     {
-        const QString titel = QStringLiteral("Voranmeldungen bearbeiten");
+        const QString titel = DateidialogText("VoranmeldungenBearbeiten");
         if (F.FStartablaufAnzeige.DateiWaehlen)
             return F.FStartablaufAnzeige.DateiWaehlen(titel, aVerzeichnis);
-        return QFileDialog::getOpenFileName(&F, titel, aVerzeichnis, QStringLiteral("XML (*.xml)"));
+        return DateiOeffnen(&F, titel, aVerzeichnis, QStringLiteral("XML (*.xml)"));
     }
 
     void Information(const QString& aText) override { Meldung(false, aText); }

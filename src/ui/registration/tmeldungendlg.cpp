@@ -11,6 +11,8 @@ TMeldungenDlg::TMeldungenDlg(QWidget* aParent) : QDialog(aParent), FUi(std::make
 {
     FUi->setupUi(this);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // The field shows the file the chooser gave; a typed name would not be what is imported.
+    FUi->EdtDateiname->setReadOnly(true);
     const std::array<QRadioButton*, 12> radios = {FUi->RadioOD, FUi->RadioOE, FUi->RadioHD, FUi->RadioHE,
                                                   FUi->RadioDD, FUi->RadioDE, FUi->RadioJD, FUi->RadioJE,
                                                   FUi->RadioSD, FUi->RadioSE, FUi->RadioDYEinzel, FUi->RadioDYDoppel};

@@ -21,6 +21,7 @@
 #include "ui_tspielerimportdlg.h"
 #include "utility/nxlogging.h"
 #include "utility/ttextuebersetzer.h"
+#include "ui/main/basis/dateidialog.h"
 
 namespace {
 
@@ -425,7 +426,7 @@ void TSpielerImportDlg::DateiAuswaehlen(QLineEdit* aFeld)
     if (FDateiwahl)
         gewaehlt = FDateiwahl(start);
     else
-        gewaehlt = QFileDialog::getOpenFileName(this, FTexte->GetTextOrDefault(QStringLiteral("DateiWaehlen")), start);
+        gewaehlt = DateiOeffnen(this, FTexte->GetTextOrDefault(QStringLiteral("DateiWaehlen")), start);
     // A cancelled choice empties the field.
     aFeld->setText(gewaehlt);
 }

@@ -34,6 +34,7 @@
 #include "ui_tteamsdlg.h"
 #include "utility/nxlogging.h"
 #include "utility/ttextuebersetzer.h"
+#include "ui/main/basis/dateidialog.h"
 
 using namespace anmeldung;
 
@@ -426,7 +427,7 @@ void TTeamsDlg::BtnVoranmeldungenLadenClick()
     if (FVoranmeldungsdateiWahl) {
         datei = FVoranmeldungsdateiWahl();
     } else {
-        datei = QFileDialog::getOpenFileName(this, QStringLiteral("Voranmeldungen laden"),
+        datei = DateiOeffnen(this, DateidialogText("VoranmeldungenLaden"),
                                              Daten() ? Daten()->VoranmeldungenVerz() : QString());
     }
     if (!datei.isEmpty())

@@ -4,6 +4,7 @@
 
 #include "ui/dialogs/tneuesturnierdlgv2.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -158,6 +159,28 @@ TEST_F(NeuesTurnierDlgTest, GemeinsameVorrundeErstAbZweiKategorienUndMultitableN
         Klick(ui.CheckBoxDYP);
         EXPECT_TRUE(ui.CheckBoxMonsterDYP->isVisible());
     }
+}
+
+// Ticking categories brings the common preliminary rows; the dialog keeps its size and the
+// category boxes stay under the mouse.
+TEST_F(NeuesTurnierDlgTest, GemeinsameVorrundeVerschiebtNichts)
+{
+    FDaten->Zugangsdaten().SetMultitableAnlegenErlauben(true);
+    Ui::TNeuesTurnierDlgV2& ui = Oeffne(nullptr, false, false);
+    QApplication::processEvents();
+    QWidget& dialog = *FDlg;
+    const QSize groesse = dialog.size();
+    const auto ort = [&](QWidget* aBox) { return aBox->mapTo(&dialog, QPoint(0, 0)); };
+    const QPoint damen = ort(ui.CheckBoxDamenEinzel);
+    for (QCheckBox* box : {ui.CheckBoxHerrenDoppel, ui.CheckBoxOffenesEinzel, ui.CheckBoxDamenEinzel,
+                           ui.CheckBoxGemeinsameVorrundeDoppel}) {
+        Klick(box);
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.size(), groesse) << box->objectName().toStdString();
+        EXPECT_EQ(ort(ui.CheckBoxDamenEinzel), damen) << box->objectName().toStdString();
+    }
+    EXPECT_TRUE(ui.PnlGemeinsamDoppel->isVisible());
+    EXPECT_TRUE(ui.PnlGemeinsamEinzel->isVisible());
 }
 
 TEST_F(NeuesTurnierDlgTest, VoranmeldungZeigtLimitsJeKategorieOderGemeinsam)

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -210,6 +212,54 @@ TEST_F(FormUebersichtTest, LangeNamenWerdenNurFuerDiesesSpielGekuerzt)
     EXPECT_EQ(panel->LblTeam1->LblSpieler1->text(), QStringLiteral("Schwarzenberger-Hohenlohe"));
 }
 
+// The window keeps its monitor's work area whatever its areas would like: long names, a large
+// match font, a wide right side and the area switches never widen it, the right side keeps its
+// width beside the main area and never leaves the window.
+TEST_F(FormUebersichtTest, FensterBleibtAufSeinemMonitor)
+{
+    Bildschirme(1);
+    TFormUebersicht& b = B(0);
+    b.ZeigeAufMonitor();
+    QApplication::processEvents();
+    const QRect flaeche = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect rahmen = b.geometry();
+    ASSERT_TRUE(flaeche.contains(b.frameGeometry()));
+    const auto pruefe = [&](const char* aSchritt, int aRechts) {
+        QApplication::processEvents();
+        SCOPED_TRACE(aSchritt);
+        EXPECT_EQ(b.geometry(), rahmen);
+        EXPECT_TRUE(flaeche.contains(b.frameGeometry()));
+        EXPECT_EQ(Ui(0).PnlRechts->width(), aRechts);
+        EXPECT_LE(Ui(0).PnlRechts->geometry().right(), Ui(0).PnlSizeable->width() - 1);
+        if (Ui(0).PnlLinks->isVisible()) {
+            EXPECT_LE(Ui(0).PnlLinks->geometry().right(), Ui(0).PnlRechts->x() - 1);
+        }
+    };
+    Tisch(1, true);
+    Wartend(Team(QStringLiteral("Schwarzenberger-Hohenlohe-Wittelsbach"), QStringLiteral("Oberhausen-Niederrhein")),
+            Team(QStringLiteral("Ott")));
+    b.UebersichtAnpassen();
+    b.SetMinBreite(300);
+    pruefe("a wider right side", 315);
+    b.UpdateSchriftgrSpiele(32, false);
+    b.UpdateSchriftgrSpiele(10, false);
+    b.UpdateSchriftgrSpiele(32, false);
+    pruefe("the largest match font", 315);
+    for (bool an : {false, true}) {
+        b.MonitorEinstellungen().SetHauptbereichAnzeigen(an);
+        b.UpdateAnsicht();
+    }
+    pruefe("main area off and on", 315);
+    b.hide();
+    b.ZeigeAufMonitor();
+    pruefe("hidden and shown", 315);
+    // Tables wider than the window: the right side takes the window, no more.
+    b.SetMinBreite(5000);
+    pruefe("tables wider than the monitor", rahmen.width());
+    b.SetMinBreite(300);
+    pruefe("narrow again", 315);
+}
+
 TEST_F(FormUebersichtTest, SchriftUndHoeheNurFuerBildschirmpanels)
 {
     FDaten->SetInfoSchriftgrSp(14);
@@ -363,6 +413,68 @@ TEST_F(FormUebersichtTest, RechteSeiteLaeuftImKarussell)
     // Row steps on the right side: 20 without a grid row height.
     B(0).SetScrollModeTabellen(4);
     EXPECT_EQ(B(0).TimerEinstTabelle().ScrollPunkte, 20);
+}
+
+// Two standings taller than the window: the ring shows OD, OE, OD, OE, ... whatever happened
+// before: the second copies hidden while the tables fitted, the tables grown again, a refresh.
+TEST_F(FormUebersichtTest, KarussellWechseltDieTabellenAb)
+{
+    FDaten->Einstellungen().SetUhrAnzeigen(false);
+    FDisziplin->SetGestartet(true);
+    NeueDisziplin(1, QStringLiteral("OE"))->SetGestartet(true);
+    std::map<std::pair<int, int>, QWidget*> panels;
+    Bildschirme(1);
+    B(0).SetTabellenQuelle([&](int aSlot, TArt aArt, int aKopie, QWidget* aPnl, int) -> QWidget* {
+        EXPECT_EQ(aArt, TArt::Tabelle);
+        QWidget*& panel = panels[{aSlot, aKopie}];
+        if (!panel) {
+            panel = new QWidget(aPnl);
+            panel->setObjectName(QString::number(aSlot));
+            panel->resize(100, 50);
+        }
+        return panel;
+    });
+    B(0).UpdateTabellenUebersicht();
+    QTimer* timer = B(0).TimerTabellen();
+    QWidget* sicht = Ui(0).PnlTabellenSichtbar;
+    const auto groesse = [&](int aHoehe) {
+        for (const auto& [schluessel, panel] : panels)
+            panel->resize(100, aHoehe);
+        B(0).UpdateTabellenUebersicht();
+    };
+    // The slots of the stack from its top, and whether it alternates.
+    const auto reihe = [&] {
+        std::vector<QWidget*> sichtbar;
+        for (QObject* kind : Ui(0).PnlTabellenGesamt->children()) {
+            auto* panel = qobject_cast<QWidget*>(kind);
+            if (panel && !panel->isHidden())
+                sichtbar.push_back(panel);
+        }
+        std::sort(sichtbar.begin(), sichtbar.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+        QString text;
+        for (QWidget* panel : sichtbar)
+            text += panel->objectName();
+        return text;
+    };
+    const auto laufe = [&](int aTicks) {
+        for (int i = 0; i < aTicks; ++i) {
+            B(0).TimerTimer(timer);
+            const QString r = reihe();
+            for (qsizetype k = 1; k < r.size(); ++k)
+                ASSERT_NE(r[k], r[k - 1]) << "tick " << i << ": " << r.toStdString();
+        }
+    };
+    const int hoch = sicht->height() + 100;
+    groesse(hoch);
+    laufe(hoch + 10);
+    EXPECT_EQ(reihe(), QStringLiteral("1010"));
+    // The tables fit for a while: the second copies go, the ring starts again at the top.
+    groesse(50);
+    laufe(3);
+    EXPECT_EQ(reihe(), QStringLiteral("01"));
+    groesse(hoch);
+    laufe(3 * hoch);
+    EXPECT_EQ(reihe().size(), 4);
 }
 
 TEST_F(FormUebersichtTest, SchliessenSchaltetNurUm)

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -384,6 +385,32 @@ TEST_F(SpielPanelTest, TeamLabelsZeigenNamenNachOrtUndTeam)
     EXPECT_EQ(panel->LblTeam1->GetTextWidth(), Textbreite(panel->LblTeam1->LblSpieler1)
                                                    + Textbreite(panel->LblTeam1->LblSlash)
                                                    + Textbreite(panel->LblTeam1->LblSpieler2));
+}
+
+// A name wider than its place keeps its first letter and is cut at its end, whatever its
+// alignment: the drawn text starts at the label's left edge and stays inside it.
+TEST_F(SpielPanelTest, LangerNameWirdAmEndeGekuerzt)
+{
+    TSpiel* spiel = Spiel(2);
+    TSpielPanel* panel = Panel(3, spiel);
+    spiel->SetSpielPanelRunden(panel);
+    TTeamLabel* label = panel->LblTeam1;
+    label->SetTeam(Team(QStringLiteral("Wittelsbacher-Schwarzenberger-Hohenlohe-Oberhausen")));
+    label->UpdateTeamAnzeige();
+    label->resize(120, label->height());
+    QLabel* name = label->LblSpieler1;
+    ASSERT_GT(name->fontMetrics().horizontalAdvance(name->text()), name->width());
+    // Drawn as the same name cut at its end and set from the left edge.
+    QLabel erwartet(name->fontMetrics().elidedText(name->text(), Qt::ElideRight, name->width()));
+    erwartet.setFont(name->font());
+    erwartet.setPalette(name->palette());
+    erwartet.setAutoFillBackground(name->autoFillBackground());
+    erwartet.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    erwartet.resize(name->size());
+    const QImage bild = name->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage soll = erwartet.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(bild, soll) << name->text().toStdString() << " / " << erwartet.text().toStdString();
+    EXPECT_TRUE(name->text().endsWith(QStringLiteral("Hohenlohe-Oberhausen"))) << "the label keeps the whole name";
 }
 
 TEST_F(SpielPanelTest, TooltipErstNachZweiSekunden)

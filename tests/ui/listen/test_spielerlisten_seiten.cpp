@@ -83,9 +83,15 @@ TEST_F(SpielerlisteSeiteTest, ZellenStileUndBreiten)
     const QImage bild = FSeite->Grid()->viewport()->grab().toImage();
     const QRect zelle = FSeite->Grid()->visualRect(modell.index(0, 4));
     EXPECT_EQ(QColor(bild.pixel(zelle.left() + 3, zelle.center().y())), QColor(0xF7, 0xF7, 0xF7));
-    // The club column takes the rest of the width.
+    // The club column takes the rest of the width: 828 pixels less, unless a header needs more
+    // than its column (then the text wins).
     const int verfuegbar = FSeite->Grid()->viewport()->width();
-    EXPECT_EQ(FSeite->Grid()->columnWidth(7), verfuegbar - 828);
+    int andere = 0;
+    for (int spalte = 0; spalte < 10; ++spalte)
+        andere += spalte == 7 ? 0 : FSeite->Grid()->columnWidth(spalte);
+    EXPECT_GE(andere, 820);
+    EXPECT_EQ(FSeite->Grid()->columnWidth(7), verfuegbar - andere - 8);
+    EXPECT_EQ(FSeite->Grid()->columnWidth(1), 140);
     // A changed player shows at the next repaint.
     FAbel->SetNachname(QStringLiteral("Abt"));
     FSeite->Modell()->Neuzeichnen();

@@ -146,6 +146,7 @@ int main(int argc, char** argv)
                 QTimer::singleShot(200, &fenster, [&] {
                     ok = Speichere(&fenster, ziel + QStringLiteral("/hauptfenster_app.png")) && ok;
                     ok = MeldungenFotos(fenster, ziel) && ok;
+                    ok = SprachenFotos(fenster, ziel) && ok;
                     ok = UebersichtFotos(fenster, ziel) && ok;
                     ok = MenueFotos(fenster, ziel) && ok;
                     fenster.close();

@@ -33,3 +33,5 @@ bool UebersichtFotos(TFormTurnier& aFenster, const QString& aZiel);
 bool MeldungenFotos(TFormTurnier& aFenster, const QString& aZiel);
 // The menus opened (screenshots_menue.cpp).
 bool MenueFotos(TFormTurnier& aFenster, const QString& aZiel);
+// The lists and the information screen in each language (screenshots_sprachen.cpp).
+bool SprachenFotos(TFormTurnier& aFenster, const QString& aZiel);

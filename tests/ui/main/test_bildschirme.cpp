@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 
 #include "model/ports/iuebersichtport.h"
 #include "ui/display/tformuebersicht.h"
@@ -37,9 +38,14 @@ TEST_F(HauptfensterTest, BildschirmeSchaltenUmUndSchliessenSchaltetAlle)
     ASSERT_NE(umschalten, nullptr);
     EXPECT_EQ(umschalten->text(), QStringLiteral("Infofenster anzeigen"));
     umschalten->click();
-    // Without an extra monitor the screen is an ordinary window.
+    // Without an extra monitor the screen is an ordinary window of 1024 x 768, at most the
+    // monitor's work area.
     EXPECT_TRUE(bildschirm->isVisible());
-    EXPECT_EQ(bildschirm->size(), QSize(1024, 768));
+    const QRect flaeche = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(flaeche.contains(bildschirm->frameGeometry()))
+        << bildschirm->frameGeometry().x() << "," << bildschirm->frameGeometry().y() << " "
+        << bildschirm->frameGeometry().width() << "x" << bildschirm->frameGeometry().height();
+    EXPECT_EQ(bildschirm->width(), std::min(1024, flaeche.width() - bildschirm->frameGeometry().width() + bildschirm->width()));
     EXPECT_FALSE(bildschirm->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_EQ(umschalten->text(), QStringLiteral("Infofenster ausblenden"));
 
@@ -84,6 +90,7 @@ TEST_F(HauptfensterTest, BildschirmeJeMonitorKind)
     }
     // With an extra monitor each screen is borderless over its monitor's work area.
     fenster.BtnInfofensterClick();
+    std::vector<QRect> rahmen;
     for (TFormUebersicht* bildschirm : fenster.Bildschirme()) {
         EXPECT_TRUE(bildschirm->isVisible());
         if (monitore > 1) {
@@ -91,6 +98,35 @@ TEST_F(HauptfensterTest, BildschirmeJeMonitorKind)
             EXPECT_EQ(bildschirm->geometry(),
                       QGuiApplication::screens()[bildschirm->MonitorID()]->availableGeometry());
         }
+        rahmen.push_back(bildschirm->geometry());
+    }
+    // It keeps that area whatever its content asks for: the largest fonts, tables wider than
+    // the monitor, the main area switched off and on, hidden and shown again.
+    Kind<QSpinBox>("EdtSchriftgroesseTabellen")->setValue(32);
+    for (TFormUebersicht* bildschirm : fenster.Bildschirme()) {
+        bildschirm->UpdateSchriftgrSpiele(32, true);
+        bildschirm->SetMinBreite(4000);
+        for (bool an : {false, true}) {
+            bildschirm->MonitorEinstellungen().SetHauptbereichAnzeigen(an);
+            bildschirm->UpdateAnsicht();
+        }
+        bildschirm->SetMinBreite(300);
+    }
+    fenster.BtnInfofensterClick();
+    fenster.BtnInfofensterClick();
+    QCoreApplication::processEvents();
+    for (std::size_t i = 0; i < fenster.Bildschirme().size(); ++i) {
+        TFormUebersicht* bildschirm = fenster.Bildschirme()[i];
+        EXPECT_EQ(bildschirm->geometry(), rahmen[i]) << i;
+        const QScreen* monitor = monitore > 1 ? QGuiApplication::screens()[bildschirm->MonitorID()]
+                                              : QGuiApplication::primaryScreen();
+        EXPECT_TRUE(monitor->availableGeometry().contains(bildschirm->frameGeometry())) << i;
+        if (monitore == 1) {
+            EXPECT_EQ(bildschirm->size(), QSize(1024, 768)) << "fits the 1280 x 800 monitor";
+        }
+        auto* rechts = bildschirm->findChild<QWidget*>(QStringLiteral("PnlRechts"));
+        EXPECT_EQ(rechts->width(), bildschirm->MinBreite() + 15) << i;
+        EXPECT_LE(rechts->mapTo(bildschirm, QPoint(rechts->width(), 0)).x(), bildschirm->width()) << i;
     }
 }
 
@@ -99,7 +135,7 @@ TEST(Bildschirme, JeMonitor)
     for (int monitore : {1, 2, 3}) {
         std::vector<QRect> rahmen;
         for (int i = 0; i < monitore; ++i)
-            rahmen.emplace_back(i * 1600, 0, 1600, 900);
+            rahmen.emplace_back(i * 1280, 0, 1280, 800);
         const hauptfenstertest::TKindErgebnis kind = hauptfenstertest::AufMonitorenAusfuehren(
             QStringLiteral("HauptfensterTest.BildschirmeJeMonitorKind"), rahmen, kErwartet, QString::number(monitore));
         EXPECT_EQ(kind.ExitCode, 0) << monitore << "\n" << kind.Ausgabe.toStdString();

@@ -4,6 +4,10 @@
 
 #include "hauptfenstertest.h"
 
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -90,6 +94,74 @@ TEST_F(HauptfensterTest, ListenseitenUeberIhreMenuepunkte)
     // English menus.
     fenster.SpracheAnwenden(TSprache::Englisch);
     EXPECT_EQ(Kind<QAction>("MenuItemSpielerliste")->text(), QStringLiteral("Playerlist"));
+    EXPECT_EQ(Kind<QAction>("MenuItemOnlineeinstellungen")->text(), QStringLiteral("Settings"));
+    fenster.SpracheAnwenden(TSprache::Franzoesisch);
+    EXPECT_EQ(Kind<QAction>("MenuItemOnlineeinstellungen")->text(), QStringLiteral("Paramètres"));
+}
+
+// Ctrl+S and Ctrl+T in every language on a monitor of its own size (run by the case below):
+// each list shows all ten columns over the whole page, the club column takes the rest, and no
+// header is cut.
+TEST_F(HauptfensterTest, ListenZeigenJedeSpalteUngekuerztKind)
+{
+    if (!qEnvironmentVariableIsSet("QUIB_TEST_LISTENMONITOR"))
+        GTEST_SKIP() << "runs as a child of Listen.JedeSpalteUngekuerzt";
+    NeuesRegister({QStringLiteral("INSERT INTO spieler (quibid, nachname, vorname, velmonummer, gesperrt, lokaleid, verein) "
+                                  "VALUES (7, 'Zorn', 'Max', '07-100', 'N', 7, 'TSV Nord Hamburg')")});
+    SchreibeEinstellungen({}, false);
+    TFormTurnier& fenster = Starte();
+    fenster.show();
+    fenster.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    QCoreApplication::processEvents();
+    Daten()->SetTurnier(std::make_unique<TTurnier>());
+    fenster.HinzufuegenSpielerZuTeilnehmerliste(Daten()->SpielerListe().at(7).get());
+    const struct {
+        const char* Eintrag;
+        const char* Grid;
+        int Verein;
+        int Itsf;
+    } listen[] = {{"MenuItemSpielerliste", "GridSpieler", 7, 3}, {"MenuItemTeilnehmerliste", "GridTeilnehmer", 8, 4}};
+    for (TSprache sprache : {TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch}) {
+        fenster.SpracheAnwenden(sprache);
+        for (const auto& liste : listen) {
+            SCOPED_TRACE(std::string(liste.Grid) + " " + std::to_string(static_cast<int>(sprache)));
+            Kind<QAction>(liste.Eintrag)->trigger();
+            QCoreApplication::processEvents();
+            QTableView* grid = Kind<QTableView>(liste.Grid);
+            ASSERT_TRUE(grid->isVisible());
+            const QHeaderView* kopf = grid->horizontalHeader();
+            const int rand = 2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, kopf);
+            const auto bedarf = [&](int aSpalte) {
+                return kopf->fontMetrics().horizontalAdvance(grid->model()->headerData(aSpalte, Qt::Horizontal).toString()) + rand;
+            };
+            int summe = 0;
+            for (int spalte = 0; spalte < 10; ++spalte) {
+                EXPECT_FALSE(grid->isColumnHidden(spalte)) << spalte;
+                EXPECT_GE(grid->columnWidth(spalte), bedarf(spalte))
+                    << spalte << " " << grid->model()->headerData(spalte, Qt::Horizontal).toString().toStdString();
+                summe += grid->columnWidth(spalte);
+            }
+            EXPECT_EQ(grid->model()->headerData(liste.Itsf, Qt::Horizontal).toString(), QStringLiteral("ITSF-Nummer"));
+            // The club column takes the rest of the page (at least its header).
+            if (grid->columnWidth(liste.Verein) > bedarf(liste.Verein)) {
+                EXPECT_EQ(summe, grid->viewport()->width() - 8);
+            }
+            EXPECT_GE(summe, grid->viewport()->width() - 8);
+            // The page fills the window beside the left bar.
+            EXPECT_GT(grid->viewport()->width(), fenster.width() / 2);
+        }
+    }
+}
+
+TEST(Listen, JedeSpalteUngekuerzt)
+{
+    for (const QRect& monitor : {QRect(0, 0, 1280, 800), QRect(0, 0, 1920, 1080)}) {
+        const hauptfenstertest::TKindErgebnis kind = hauptfenstertest::AufMonitorenAusfuehren(
+            QStringLiteral("HauptfensterTest.ListenZeigenJedeSpalteUngekuerztKind"), {monitor},
+            "QUIB_TEST_LISTENMONITOR", QString::number(monitor.width()));
+        EXPECT_EQ(kind.ExitCode, 0) << monitor.width() << "\n" << kind.Ausgabe.toStdString();
+        EXPECT_TRUE(kind.Ausgabe.contains("[  PASSED  ] 1 test")) << kind.Ausgabe.toStdString();
+    }
 }
 
 } // namespace

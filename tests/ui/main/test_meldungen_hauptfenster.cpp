@@ -5,7 +5,11 @@
 
 #include "hauptfenstertest.h"
 
+#include <QGuiApplication>
+#include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
@@ -73,9 +77,12 @@ TEST_F(HauptfensterTest, AnmeldungenAufDenBildschirmenWaehrendDerAnmeldung)
         dlg->SetRueckfrage([](const QString&) { return true; });
         auto* knopf = dlg->findChild<QPushButton*>(QStringLiteral("BtnInfofenster"));
         knopf->click();
-        // One monitor: a window of 1000 x 600, whatever "Auf zweiten Monitor anzeigen" says.
+        // One monitor: a window of 1000 x 600 (at most the monitor's work area), whatever "Auf
+        // zweiten Monitor anzeigen" says.
         EXPECT_TRUE(bildschirm->isVisible());
-        EXPECT_EQ(bildschirm->size(), QSize(1000, 600));
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(bildschirm->frameGeometry()));
+        EXPECT_EQ(bildschirm->size(), QSize(1000, 600).boundedTo(bildschirm->size()));
+        EXPECT_EQ(bildschirm->height(), 600);
         EXPECT_TRUE(bildschirm->NurMeldungen()) << "for every discipline the registrations fill the screen";
         EXPECT_EQ(Meldungen(*disziplin).size(), 3);
 
@@ -97,6 +104,90 @@ TEST_F(HauptfensterTest, AnmeldungenAufDenBildschirmenWaehrendDerAnmeldung)
     EXPECT_TRUE(imDialog);
     EXPECT_FALSE(bildschirm->NurMeldungen()) << "closing the dialog gives the screen its layout back";
     EXPECT_FALSE(Daten()->NurMeldungenAnzeigen());
+    bildschirm->hide();
+}
+
+// "Anmeldungen anzeigen" with two disciplines: the lists stand laid out at once (several
+// column pairs on the wide screen, no narrow list first), in slot order, each sorted by the
+// locale ignoring letter case.
+TEST_F(HauptfensterTest, AnmeldungenSofortInSlotUndSprachreihenfolge)
+{
+    // A German venue PC.
+    const QLocale vorher;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    struct TZurueck {
+        QLocale Locale;
+        ~TZurueck() { QLocale::setDefault(Locale); }
+    } zurueck{vorher};
+    SchreibeEinstellungen({}, false);
+    TFormTurnier& fenster = Starte();
+    TDisziplin* oe = hauptfenstertest::OffenesEinzel();
+    auto od = std::make_unique<TDisziplin>();
+    od->SetID(0);
+    od->SetBezeichnung(QStringLiteral("OD"));
+    od->SetMaxTeilnehmer(-1);
+    TDisziplin* doppel = od.get();
+    Daten()->Turnier()->SetDisziplin(0, std::move(od));
+    const QStringList nachnamen = {QStringLiteral("Wolf"),   QStringLiteral("Öztürk"), QStringLiteral("adler"),
+                                   QStringLiteral("Zander"), QStringLiteral("Becker"), QStringLiteral("Ähnlich")};
+    for (int i = 0; i < 120; ++i) {
+        auto s = std::make_unique<TSpieler>();
+        s->SetID(100 + i);
+        s->SetSpielernummer(QStringLiteral("07-%1").arg(100 + i));
+        s->SetNachname(nachnamen[i % nachnamen.size()] + QString::number(i / nachnamen.size()).rightJustified(3, QLatin1Char('0')));
+        s->SetVorname(QStringLiteral("Max"));
+        TSpieler* spieler = Daten()->AddSpieler(std::move(s));
+        for (TDisziplin* d : {oe, doppel}) {
+            auto team = std::make_unique<TTeam>(-1, d->ID());
+            team->SetSpieler1(spieler);
+            team->SetEinzel(d == oe);
+            team->SetTeamnr(i + 1);
+            spieler->AddTeam(team.get(), d, false);
+            d->AddTeam(std::move(team));
+        }
+    }
+    for (TDisziplin* d : {oe, doppel})
+        d->SetZeigeMeldungenInfo(true);
+    TFormUebersicht* bildschirm = fenster.Bildschirme().front();
+
+    bool imDialog = false;
+    QTimer::singleShot(0, &fenster, [&] {
+        TTeamsDlg* dlg = fenster.TeamsDlg();
+        ASSERT_NE(dlg, nullptr);
+        imDialog = true;
+        dlg->findChild<QPushButton*>(QStringLiteral("BtnInfofenster"))->click();
+        // No event has been handled since the click: what shows now is what the screen shows.
+        ASSERT_TRUE(bildschirm->isVisible());
+        const auto panel = [&](TDisziplin* aDisziplin) {
+            auto* tabellen = dynamic_cast<TMonitorTabellen*>(aDisziplin->Monitore().front());
+            return tabellen ? tabellen->Panel(infostapel::TArt::Meldungen, 1) : nullptr;
+        };
+        TMonitorTabellenPanel* erstes = panel(doppel);
+        TMonitorTabellenPanel* zweites = panel(oe);
+        ASSERT_TRUE(erstes && zweites);
+        EXPECT_LT(erstes->y(), zweites->y()) << "slot 0 (OD) stands above slot 1 (OE)";
+        EXPECT_GE(erstes->width(), bildschirm->width() / 2)
+            << bildschirm->findChild<QWidget*>(QStringLiteral("PnlRechts"))->width() << " "
+            << bildschirm->findChild<QWidget*>(QStringLiteral("PnlTabellenSichtbar"))->width() << " "
+            << bildschirm->findChild<QWidget*>(QStringLiteral("PnlTabellenGesamt"))->width();
+        EXPECT_GE(erstes->Grid()->model()->columnCount(), 4) << "the wide screen holds several column pairs";
+        // The names as the screen reads them: down each column pair, pair after pair.
+        QStringList namen;
+        const QAbstractItemModel* modell = zweites->Grid()->model();
+        for (int s = 1; s < modell->columnCount(); s += 2)
+            for (int z = 1; z < modell->rowCount(); ++z)
+                if (const QString text = modell->index(z, s).data().toString().trimmed(); !text.isEmpty())
+                    namen << text;
+        ASSERT_EQ(namen.size(), 120);
+        EXPECT_LT(namen.indexOf(QRegularExpression(QStringLiteral("^Öztürk000.*"))),
+                  namen.indexOf(QRegularExpression(QStringLiteral("^Wolf000.*"))));
+        EXPECT_TRUE(namen.front().startsWith(QStringLiteral("adler000"))) << namen.front().toStdString();
+        EXPECT_LT(namen.indexOf(QRegularExpression(QStringLiteral("^Ähnlich000.*"))),
+                  namen.indexOf(QRegularExpression(QStringLiteral("^Becker000.*"))));
+        dlg->findChild<QPushButton*>(QStringLiteral("BtnWeiter"))->click();
+    });
+    Kind<QAction>("MenuItemAnmeldungen")->trigger();
+    EXPECT_TRUE(imDialog);
     bildschirm->hide();
 }
 

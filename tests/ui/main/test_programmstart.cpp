@@ -198,6 +198,15 @@ TEST(Infofenster, EinBildschirmJeMonitorAusserDemHauptmonitorMindestensEiner)
         EXPECT_EQ(InfofensterMonitore(f.Monitore, f.Primaer), f.Erwartet) << f.Monitore << "/" << f.Primaer;
 }
 
+TEST(Startfenster, PruefLabelHaeltEineSpalteUndLaesstImmerEinLeerzeichen)
+{
+    EXPECT_EQ(TFormLadenProgrammstart::PruefLabel(QStringLiteral("Internet")), QStringLiteral("Internet:           "));
+    EXPECT_EQ(TFormLadenProgrammstart::PruefLabel(QStringLiteral("velmo-verband.exa")), QStringLiteral("velmo-verband.exa:  "));
+    // Longer than the column: the result still stands apart.
+    EXPECT_EQ(TFormLadenProgrammstart::PruefLabel(QStringLiteral("velmo-verband.example")) + QStringLiteral("nicht erreichbar"),
+              QStringLiteral("velmo-verband.example: nicht erreichbar"));
+}
+
 TEST(Rolle, DatenEignerIstAllesAusserDemClient)
 {
     EXPECT_EQ(Rolle(false, true), TRolle::Allein);

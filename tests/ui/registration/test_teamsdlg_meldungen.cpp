@@ -504,8 +504,10 @@ TEST(MeldungenDlg, DisziplinUndListenartNachRadioknopf)
         EXPECT_EQ(dlg.DisziplinID(), f.ID) << f.Knopf->text().toStdString();
         EXPECT_EQ(dlg.Doppel(), f.Doppel) << f.Knopf->text().toStdString();
     }
-    // Typing into the field does not choose a file; the chooser does.
+    // The field only shows what the chooser gave: typing into it changes nothing.
     QTest::keyClicks(u.EdtDateiname, QStringLiteral("x.csv"));
+    EXPECT_TRUE(u.EdtDateiname->isReadOnly());
+    EXPECT_TRUE(u.EdtDateiname->text().isEmpty());
     EXPECT_TRUE(dlg.Filename().isEmpty());
     dlg.SetFilename(QStringLiteral("/tmp/meldungen.csv"));
     EXPECT_EQ(u.EdtDateiname->text(), QStringLiteral("/tmp/meldungen.csv"));

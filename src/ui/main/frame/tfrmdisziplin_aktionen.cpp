@@ -41,6 +41,7 @@
 #include "ui_tfrmdisziplin.h"
 #include "utility/nxfunktionsspur.h"
 #include "utility/nxlogging.h"
+#include "ui/main/basis/dateidialog.h"
 
 namespace {
 
@@ -101,8 +102,7 @@ void SpeichereKORunden(TDisziplin& aDisziplin)
 void TFrmDisziplin::AktionenEinrichten()
 {
     FDateiwahl = [this](const QString& aVorschlag) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Teilnehmerliste exportieren"), aVorschlag,
-                                            QStringLiteral("CSV-Dateien (*.csv)"));
+        return DateiSpeichern(this, DateidialogText("TeilnehmerlisteExportieren"), aVorschlag, DateidialogText("CSVDateien"));
     };
 
     FPopupMenuTeam = new QMenu(this);

@@ -1,8 +1,11 @@
 #include "ui/main/listen/tspielerlisteseite.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
+
+#include <algorithm>
 
 #include "model/spielerlisten.h"
 #include "model/tdaten.h"
@@ -14,10 +17,54 @@
 #include "utility/textkatalog.h"
 #include "utility/ttextuebersetzer.h"
 
+namespace {
+
+// The club column of either grid: it takes what the others leave.
+constexpr int VereinSpalteSpieler = 7;
+constexpr int VereinSpalteTeilnehmer = 8;
+
+// Keeps the columns fitted to the grid's visible width: the grid learns its width only once
+// its page is laid out and shown, and again whenever the window changes size.
+class TSpaltenFolger : public QObject
+{
+public:
+    TSpaltenFolger(QTableView& aGrid, bool aTeilnehmer) : QObject(&aGrid), FGrid(aGrid), FTeilnehmer(aTeilnehmer)
+    {
+        aGrid.viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* aObjekt, QEvent* aEvent) override
+    {
+        if (aEvent->type() == QEvent::Resize && aObjekt == FGrid.viewport())
+            SetzeSpaltenbreiten(FGrid, FTeilnehmer);
+        return QObject::eventFilter(aObjekt, aEvent);
+    }
+
+private:
+    QTableView& FGrid;
+    bool FTeilnehmer;
+};
+
+} // namespace
+
 void SetzeSpaltenbreiten(QTableView& aGrid, bool aTeilnehmer)
 {
     const int verfuegbar = aGrid.viewport()->width();
-    const auto breiten = aTeilnehmer ? TeilnehmerlisteSpaltenbreiten(verfuegbar) : SpielerlisteSpaltenbreiten(verfuegbar);
+    auto breiten = aTeilnehmer ? TeilnehmerlisteSpaltenbreiten(verfuegbar) : SpielerlisteSpaltenbreiten(verfuegbar);
+    // A header that needs more than its column's width (a larger font, another language) widens
+    // it; the club column takes what is left, but never less than its own header.
+    const int verein = aTeilnehmer ? VereinSpalteTeilnehmer : VereinSpalteSpieler;
+    const QHeaderView* kopf = aGrid.horizontalHeader();
+    int belegt = 8;
+    for (int spalte = 0; spalte < AnzahlListenSpalten; ++spalte) {
+        int& breite = breiten[static_cast<std::size_t>(spalte)];
+        if (spalte == verein)
+            continue;
+        breite = std::max(breite, kopf->sectionSizeHint(spalte));
+        belegt += breite;
+    }
+    breiten[static_cast<std::size_t>(verein)] = std::max(verfuegbar - belegt, kopf->sectionSizeHint(verein));
     for (int spalte = 0; spalte < AnzahlListenSpalten; ++spalte)
         aGrid.setColumnWidth(spalte, breiten[static_cast<std::size_t>(spalte)]);
 }
@@ -33,6 +80,7 @@ void RichteGridEin(QTableView& aGrid, TSpielerGridModell& aModell)
     aGrid.horizontalHeader()->setSectionsClickable(true);
     aGrid.horizontalHeader()->setHighlightSections(false);
     aGrid.setWordWrap(false);
+    new TSpaltenFolger(aGrid, aModell.Art() == TSpielerGridModell::TArt::Teilnehmerliste);
 }
 
 TSpielerlisteSeite::TSpielerlisteSeite(QWidget* aParent)
@@ -59,6 +107,7 @@ void TSpielerlisteSeite::WendeTexteAn()
     const TTextUebersetzer texte(QStringLiteral("Spielerlisten"), FormSprache());
     WendeFormtexteAn(*this, texte);
     FModell->SetSprache(FormSprache());
+    TabSheetSpielerlisteResize();
 }
 
 void TSpielerlisteSeite::Fuelle()

@@ -16,6 +16,7 @@
 #include "ui_tteilnehmerlisteseite.h"
 #include "utility/nxlogging.h"
 #include "utility/ttextuebersetzer.h"
+#include "ui/main/basis/dateidialog.h"
 
 namespace {
 
@@ -35,8 +36,7 @@ TTeilnehmerlisteSeite::TTeilnehmerlisteSeite(QWidget* aParent)
     RichteGridEin(*FUi->GridTeilnehmer, *FModell);
     FKontextmenue = new TSpielerKontextmenue(*FUi->GridTeilnehmer, *FModell, this);
     FDateiwahl = [this](const QString& aVorschlag) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Teilnehmerliste exportieren"), aVorschlag,
-                                            QStringLiteral("CSV-Dateien (*.csv)"));
+        return DateiSpeichern(this, DateidialogText("TeilnehmerlisteExportieren"), aVorschlag, DateidialogText("CSVDateien"));
     };
     connect(FUi->GridTeilnehmer->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &TTeilnehmerlisteSeite::GridTeilnehmerMouseDown);
@@ -58,6 +58,7 @@ void TTeilnehmerlisteSeite::WendeTexteAn()
     const TTextUebersetzer texte(QStringLiteral("Spielerlisten"), FormSprache());
     WendeFormtexteAn(*this, texte);
     FModell->SetSprache(FormSprache());
+    SetzeSpaltenbreiten(*FUi->GridTeilnehmer, true);
 }
 
 void TTeilnehmerlisteSeite::Fuelle()
