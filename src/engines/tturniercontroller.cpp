@@ -166,6 +166,12 @@ void ControllerSetzen(TTurnier* aTurnier)
         controller->SetTurnier(aTurnier);
 }
 
+void TurnierVerwerfen(TDaten& aDaten)
+{
+    ControllerSetzen(nullptr);
+    aDaten.SetTurnier(nullptr);
+}
+
 void TTurnierController::SetSpielStarter(int aDisziplinID, ISpielStarter* aStarter)
 {
     if (aDisziplinID >= 0 && aDisziplinID < AnzahlDisziplinen)

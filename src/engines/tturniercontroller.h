@@ -21,6 +21,7 @@ class ISpielPanelAblagePort;
 class ISpielPanelPort;
 class ISpielStarter;
 class IWiederaufrufAnzeigePort;
+class TDaten;
 class TDisziplin;
 class TKORunde;
 class TSpiel;
@@ -256,3 +257,6 @@ private:
 // The match controller and the backup controller (those that exist) work on aTurnier from now
 // on; nullptr lets both let go of the tournament.
 void ControllerSetzen(TTurnier* aTurnier);
+// Drops the hub's tournament: the controllers let go of it first, so that none is left asking a
+// freed tournament (the overview asks the match controller about every slot).
+void TurnierVerwerfen(TDaten& aDaten);

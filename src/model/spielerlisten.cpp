@@ -219,7 +219,7 @@ void SortiereNachSpielerfeld(std::vector<TSpieler*>& aSpieler, int aFeld, bool a
     SortiereNachText(aSpieler, aAufsteigend, [aFeld](const TSpieler& s) { return Spielerfeld(s, aFeld); });
 }
 
-void SortiereNachTeamname(std::vector<TTeam*>& aTeams, bool aAufsteigend)
+void SortiereGridNachTeamname(std::vector<TTeam*>& aTeams, bool aAufsteigend)
 {
     SortiereNachText(aTeams, aAufsteigend, [](const TTeam& t) { return t.Teamname(); });
 }

@@ -50,8 +50,9 @@ struct TZeilenstil {
 // ascending order. Another column leaves the list unchanged.
 void SortiereSpielerliste(std::vector<TSpieler*>& aSpieler, int aSpalte, bool aAufsteigend);
 
-// The order of a team grid: by team name, ignoring letter case, by the locale's rules.
-void SortiereNachTeamname(std::vector<TTeam*>& aTeams, bool aAufsteigend);
+// The order of a team grid's rows: by the team name (TTeam::Teamname), ignoring letter case, by
+// the locale's rules; descending reverses it.
+void SortiereGridNachTeamname(std::vector<TTeam*>& aTeams, bool aAufsteigend);
 
 // The participant grid's sort key of field aFeld 1..9 (player number, surname, first name, ITSF
 // number, "Ja"/"Nein" for the sex, birth year and category as decimal text, club,

@@ -27,6 +27,20 @@ const std::array<const char*, TEinstellungen::AnzahlRundenarten> kRundenarten = 
 constexpr std::array<int, TEinstellungen::AnzahlRundenarten> kWarnZeit1Standard = {20, 45, 20, 20};
 constexpr std::array<int, TEinstellungen::AnzahlRundenarten> kWarnZeit2Standard = {30, 60, 30, 30};
 
+// The ranges numbers from the file are held to where nothing else bounds them, so that a damaged
+// or hand-edited file never reaches arithmetic that overflows (a warning time is negated to mark
+// it off, the panel reduction doubled, margins and shifts added to screen geometry).
+constexpr int kMaxWarnZeit = 24 * 60;  // minutes: no match runs a day
+constexpr int kMaxUebersichtKleiner = 3;
+constexpr int kMaxPixel = 99999;       // the overscan dialog's range
+constexpr int kMaxPort = 65535;
+
+int LeseImBereich(const TIniDatei& aIni, const QString& aSektion, const QString& aSchluessel, int aStandard, int aMin,
+                  int aMax)
+{
+    return std::clamp(aIni.LeseInteger(aSektion, aSchluessel, aStandard), aMin, aMax);
+}
+
 // Places and name parts of the display flags, in the order of the file.
 const std::array<const char*, TEinstellungen::AnzahlAnzeigeOrte> kAnzeigeOrte = {
     "Vorrunde", "Uebersicht", "Infofenster", "Anmeldung", "Tabelle", "Platzierung"};
@@ -222,7 +236,7 @@ void TEinstellungen::LeseEinstellungen(const TIniDatei& aIni)
     FBildAnzeigen = aIni.LeseBool(ostrabel, QStringLiteral("BildAnzeigen"), false);
     FBildDatei = aIni.LeseString(ostrabel, QStringLiteral("BildDatei"), QString());
     FBildPosition = aIni.LeseInteger(ostrabel, QStringLiteral("BildPosition"), 0);
-    FBildBreiteHoehe = aIni.LeseInteger(ostrabel, QStringLiteral("BildBreiteHoehe"), 150);
+    FBildBreiteHoehe = LeseImBereich(aIni, ostrabel, QStringLiteral("BildBreiteHoehe"), 150, 0, kMaxPixel);
     FBildProportional = aIni.LeseBool(ostrabel, QStringLiteral("BildProportional"), true);
     FBildZentrieren = aIni.LeseBool(ostrabel, QStringLiteral("BildZentriert"), true);
 
@@ -232,7 +246,7 @@ void TEinstellungen::LeseEinstellungen(const TIniDatei& aIni)
     FMultiuser = aIni.LeseBool(multiuser, QStringLiteral("Multiuser"), false);
     FMultiuserServer = aIni.LeseBool(multiuser, QStringLiteral("MultiuserServer"), false);
     FQuibServerIP = aIni.LeseString(multiuser, QStringLiteral("ServerIP"), QStringLiteral("127.0.0.1"));
-    FQuibServerPort = aIni.LeseInteger(multiuser, QStringLiteral("ServerPort"), 1406);
+    FQuibServerPort = LeseImBereich(aIni, multiuser, QStringLiteral("ServerPort"), 1406, 0, kMaxPort);
     // An instance that does not take part in multi-user operation owns its data.
     if (!FMultiuser)
         FMultiuserServer = true;
@@ -241,7 +255,7 @@ void TEinstellungen::LeseEinstellungen(const TIniDatei& aIni)
     const auto hostPort = [&aIni, &onlinecheck](const QString& aName, const QString& aStandard) {
         THostPort wert;
         wert.Host = aIni.LeseString(onlinecheck, aName + QStringLiteral("Host"), aStandard).trimmed();
-        wert.Port = aIni.LeseInteger(onlinecheck, aName + QStringLiteral("Port"), 443);
+        wert.Port = LeseImBereich(aIni, onlinecheck, aName + QStringLiteral("Port"), 443, 0, kMaxPort);
         return wert;
     };
     FInternetHost = hostPort(QStringLiteral("Internet"), QStringLiteral("www.wikipedia.org"));
@@ -255,15 +269,15 @@ void TEinstellungen::LeseEinstellungen(const TIniDatei& aIni)
             FAnzeigeTeams[static_cast<std::size_t>(ort)][static_cast<std::size_t>(spalte)] = aIni.LeseBool(
                 display, AnzeigeSchluessel(ort, spalte), kAnzeigeStandard[static_cast<std::size_t>(spalte)]);
     }
-    FUebersichtKleiner = std::min(aIni.LeseInteger(display, QStringLiteral("UebersichtKleiner"), 0), 3);
+    FUebersichtKleiner = LeseImBereich(aIni, display, QStringLiteral("UebersichtKleiner"), 0, 0, kMaxUebersichtKleiner);
     FUhrAnzeigen = aIni.LeseBool(display, QStringLiteral("UhrAnzeigen"), false);
     FUhrUntenAnzeigen = aIni.LeseBool(display, QStringLiteral("UhrUntenAnzeigen"), false);
-    FOffsetLeft = aIni.LeseInteger(display, QStringLiteral("OffsetLeft"), 0);
-    FOffsetRight = aIni.LeseInteger(display, QStringLiteral("OffsetRight"), 0);
-    FOffsetBottom = aIni.LeseInteger(display, QStringLiteral("OffsetBottom"), 0);
-    FOffsetTop = aIni.LeseInteger(display, QStringLiteral("OffsetTop"), 0);
-    FMoveHorizontal = aIni.LeseInteger(display, QStringLiteral("MoveHorizontal"), 0);
-    FMoveVertical = aIni.LeseInteger(display, QStringLiteral("MoveVertical"), 0);
+    FOffsetLeft = LeseImBereich(aIni, display, QStringLiteral("OffsetLeft"), 0, 0, kMaxPixel);
+    FOffsetRight = LeseImBereich(aIni, display, QStringLiteral("OffsetRight"), 0, 0, kMaxPixel);
+    FOffsetBottom = LeseImBereich(aIni, display, QStringLiteral("OffsetBottom"), 0, 0, kMaxPixel);
+    FOffsetTop = LeseImBereich(aIni, display, QStringLiteral("OffsetTop"), 0, 0, kMaxPixel);
+    FMoveHorizontal = LeseImBereich(aIni, display, QStringLiteral("MoveHorizontal"), 0, -kMaxPixel, kMaxPixel);
+    FMoveVertical = LeseImBereich(aIni, display, QStringLiteral("MoveVertical"), 0, -kMaxPixel, kMaxPixel);
 
     const QString startgeld = QStringLiteral("STARTGELD");
     FStdStartgeldMitglieder = aIni.LeseFloat(startgeld, QStringLiteral("StartgeldMitglieder"), 5);
@@ -282,9 +296,9 @@ void TEinstellungen::LeseEinstellungen(const TIniDatei& aIni)
             const auto r = static_cast<std::size_t>(runde);
             const QString stufe1 = WarnSchluessel(slot, runde, 1);
             const QString stufe2 = WarnSchluessel(slot, runde, 2);
-            FWarnZeiten1[s][r] = aIni.LeseInteger(warnungen, stufe1, kWarnZeit1Standard[r]);
+            FWarnZeiten1[s][r] = LeseImBereich(aIni, warnungen, stufe1, kWarnZeit1Standard[r], 0, kMaxWarnZeit);
             FWarnZeiten1Aktiv[s][r] = aIni.LeseBool(warnungen, stufe1 + aktiv, false);
-            FWarnZeiten2[s][r] = aIni.LeseInteger(warnungen, stufe2, kWarnZeit2Standard[r]);
+            FWarnZeiten2[s][r] = LeseImBereich(aIni, warnungen, stufe2, kWarnZeit2Standard[r], 0, kMaxWarnZeit);
             FWarnZeiten2Aktiv[s][r] = aIni.LeseBool(warnungen, stufe2 + aktiv, false);
         }
     }

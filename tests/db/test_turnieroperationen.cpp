@@ -736,7 +736,9 @@ class PgTurnierAktion : public PgTurnierBasis, public ::testing::WithParamInterf
 
 TEST_P(PgTurnierAktion, JedeAktionsnummer)
 {
-    const auto& [fall, antwort] = GetParam();
+    // Plain references rather than a structured binding: the lambdas below capture them.
+    const Fall& fall = std::get<0>(GetParam());
+    const Antwort antwort = std::get<1>(GetParam());
     const TAktionsEintrag* eintrag = AktionsEintrag(fall.Aktion);
     ASSERT_NE(eintrag, nullptr);
     const QString funktion = QString::fromLatin1(eintrag->Funktion);

@@ -5,6 +5,8 @@
 #include <tuple>
 #include <vector>
 
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 #include "engines/tbackupcontroller.h"
@@ -454,6 +456,13 @@ TEST_F(TischTauschTest, TranslateErreichtJedenTisch)
     RecordingTischAnzeige ohneMenue(QStringLiteral("Anzeige2"), FProtokoll, false);
     FTische[0]->SetAnzeige(&mitMenue);
     FTische[1]->SetAnzeige(&ohneMenue);
+    // The tables and the screen list outlive this case's fakes: they let go of them first (a
+    // table tells its display when it goes).
+    const auto loesen = qScopeGuard([this, &bildschirm2] {
+        FTische[0]->SetAnzeige(nullptr);
+        FTische[1]->SetAnzeige(nullptr);
+        std::erase(Uebersichten(), &bildschirm2);
+    });
     FTische[1]->SetGesperrt(true);
     FProtokoll.Clear();
 

@@ -340,11 +340,38 @@ TEST_F(EinstellungenTest, ErzwungeneWerteGeltenWasDieDateiAuchSagt)
         const char* wert;
         int erwartet;
     };
-    for (const TKleiner& k : {TKleiner{"7", 3}, TKleiner{"3", 3}, TKleiner{"-2", -2}, TKleiner{"x", 0}}) {
+    for (const TKleiner& k : {TKleiner{"7", 3}, TKleiner{"3", 3}, TKleiner{"-2", 0}, TKleiner{"-2000000000", 0}, TKleiner{"x", 0}}) {
         TEinstellungen d;
         Lese(d, QByteArray("[DISPLAY]\nUebersichtKleiner=") + k.wert + "\n");
         EXPECT_EQ(d.UebersichtKleiner(), k.erwartet) << k.wert;
     }
+}
+
+// A damaged or hand-edited file: numbers far outside what the program can use are held to its
+// range, so that negating a warning time or doubling the panel reduction cannot overflow.
+TEST_F(EinstellungenTest, ZahlenAusserhalbDesNutzbarenBereichsWerdenBegrenzt)
+{
+    TEinstellungen e;
+    Lese(e, "[WARNUNGEN]\nODVorrundeStufe1=-2147483648\nODVorrundeStufe1Aktiv=0\n"
+            "ODVorrundeStufe2=-2147483648\nODVorrundeStufe2Aktiv=1\n"
+            "HDProfiKOStufe1=2147483647\nHDProfiKOStufe1Aktiv=0\nHDProfiKOStufe2=-20\nHDProfiKOStufe2Aktiv=0\n"
+            "[DISPLAY]\nUebersichtKleiner=-2000000000\nOffsetLeft=-2147483648\nOffsetRight=2147483647\n"
+            "OffsetTop=-1\nOffsetBottom=120\nMoveHorizontal=-2147483648\nMoveVertical=2147483647\n"
+            "[OSTRABEL]\nBildBreiteHoehe=-2147483648\n"
+            "[MULTIUSER]\nServerPort=70000\n[ONLINECHECK]\nInternetPort=-1\nVerbandPort=2147483647\n");
+    EXPECT_EQ(e.GetWarnZeit1(0, 0), 0);
+    EXPECT_EQ(e.GetWarnZeit2(0, 0), 0);
+    EXPECT_EQ(e.GetWarnZeit1(2, 1), -24 * 60);
+    // A negative time would read as a warning that is on although its flag is off.
+    EXPECT_EQ(e.GetWarnZeit2(2, 1), 0);
+    EXPECT_EQ(e.UebersichtKleiner(), 0);
+    EXPECT_EQ(QList<int>({e.OffsetLeft(), e.OffsetRight(), e.OffsetTop(), e.OffsetBottom(), e.MoveHorizontal(),
+                          e.MoveVertical()}),
+              QList<int>({0, 99999, 0, 120, -99999, 99999}));
+    EXPECT_EQ(e.BildBreiteHoehe(), 0);
+    EXPECT_EQ(e.QuibServerPort(), 65535);
+    EXPECT_EQ(e.InternetHost().Port, 0);
+    EXPECT_EQ(e.VerbandHost().Port, 65535);
 }
 
 TEST_F(EinstellungenTest, EinzelneSchreibvorgaengeBehaltenKommentareUndAndereSchluessel)

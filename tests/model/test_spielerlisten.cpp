@@ -126,9 +126,9 @@ TEST_F(SpielerlistenTest, BeideSortierungen)
         teams[i].SetSpieler1(liste[i]);
         zeiger.push_back(&teams[i]);
     }
-    SortiereNachTeamname(zeiger, true);
+    SortiereGridNachTeamname(zeiger, true);
     EXPECT_EQ(zeiger, (std::vector<TTeam*>{&teams[1], &teams[2], &teams[0]})) << "Abel, Meier, zorn";
-    SortiereNachTeamname(zeiger, false);
+    SortiereGridNachTeamname(zeiger, false);
     EXPECT_EQ(zeiger, (std::vector<TTeam*>{&teams[0], &teams[2], &teams[1]}));
     EXPECT_EQ(Spielerfeld(*liste[0], 7), QStringLiteral("1"));
 }

@@ -66,6 +66,7 @@ protected:
         if (fBus)
             fBus->StoppeAlle(TDaten::WorkerStoppWartezeitMs);
         fServer.reset();
+        fPlatzhalter.reset();
         SetzeMultiuserAdressen({});
         WorkerTest::TearDown();
     }
@@ -90,18 +91,22 @@ protected:
             fServer->Initialize(0);
             fServerPort = fServer->Port();
             EXPECT_NE(fServerPort, 0);
+            fPlatzhalter.reset();
         }
         return *fServer;
     }
+    // The owner goes away (or was never there); its port stays reserved for its return: a bound
+    // socket that does not listen refuses every connect, and no other program on this machine
+    // can take the port meanwhile (a port given back at once may go to anyone under load). Both
+    // share the address, so the returning server binds beside it.
     void StoppeServer()
     {
         fServer.reset();
-        if (fServerPort == 0) {
-            // A port nobody listens on: taken and given back.
-            QTcpServer frei;
-            ASSERT_TRUE(frei.listen(QHostAddress(QHostAddress::LocalHost), 0));
-            fServerPort = frei.serverPort();
-        }
+        fPlatzhalter = std::make_unique<QTcpSocket>();
+        ASSERT_TRUE(fPlatzhalter->bind(QHostAddress(QHostAddress::LocalHost), fServerPort,
+                                       QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint))
+            << fPlatzhalter->errorString().toStdString();
+        fServerPort = fPlatzhalter->localPort();
     }
 
     // The client task on the worker bus, without a timer: the test ticks it.
@@ -195,6 +200,7 @@ protected:
     QStringList fEreignisse;
     std::vector<TMultiuserClientStand> fStaende;
     std::unique_ptr<TMultiuserServer> fServer;
+    std::unique_ptr<QTcpSocket> fPlatzhalter;
     TMultiuserClient* fClient = nullptr;
 };
 

@@ -140,7 +140,7 @@ void TTurnierstartDlg::MenueAufbauen()
         m->setObjectName(QString::fromLatin1(aName));
         return m;
     };
-    const auto eintrag = [this](QMenu* aMenue, const char* aName) {
+    const auto eintrag = [](QMenu* aMenue, const char* aName) {
         QAction* a = aMenue->addAction(QString::fromLatin1(aName));
         a->setObjectName(QString::fromLatin1(aName));
         return a;
@@ -160,8 +160,10 @@ void TTurnierstartDlg::MenueAufbauen()
                                                          {"MenuItemEnglish", TSprache::Englisch},
                                                          {"MenuItemFrancais", TSprache::Franzoesisch},
                                                          {"MenuItemNederlands", TSprache::Niederlaendisch}};
-    for (const auto& [name, s] : sprachen) {
-        QAction* a = eintrag(sprache, name);
+    for (const auto& paar : sprachen) {
+        // A plain copy, not a structured binding: the lambda captures it.
+        const TSprache s = paar.second;
+        QAction* a = eintrag(sprache, paar.first);
         connect(a, &QAction::triggered, this, [this, s] { SpracheWaehlen(s); });
         a->setVisible(s != TSprache::Niederlaendisch);
     }

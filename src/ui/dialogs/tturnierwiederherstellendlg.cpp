@@ -9,6 +9,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include "engines/tturniercontroller.h"
 #include "model/tdaten.h"
 #include "model/tdatendateien.h"
 #include "ui/dialogs/formtexte.h"
@@ -178,7 +179,7 @@ void TTurnierWiederherstellenDlg::AltesTurnierLaden()
     if (!daten)
         return;
     const QString xml = daten->XMLDatei();
-    daten->SetTurnier(nullptr);
+    TurnierVerwerfen(*daten);
     daten->ClearTische();
     hide();
     if (FAltesTurnierLaden)

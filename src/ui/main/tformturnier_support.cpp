@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 
 #include "db/treinitialisierung.h"
+#include "engines/tturniercontroller.h"
 #include "model/tdaten.h"
 #include "model/tdatendateien.h"
 #include "model/teinstellungen.h"
@@ -96,7 +97,7 @@ bool TFormTurnier::LaufendesTurnierLaden()
     if (!dlg.Abgebrochen())
         return true;
     if (FDaten) {
-        FDaten->SetTurnier(nullptr);
+        TurnierVerwerfen(*FDaten);
         FDaten->ClearTische();
     }
     return false;

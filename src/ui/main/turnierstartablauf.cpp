@@ -29,13 +29,6 @@ QString IDS(const char* aID)
     return TTextKatalog::Text(QStringLiteral("DataModuleTranslation"), id, TSprache::Deutsch);
 }
 
-// The controllers let the hub's tournament go, the hub frees it.
-void TurnierFreigeben(TDaten& aDaten)
-{
-    ControllerSetzen(nullptr);
-    aDaten.SetTurnier(nullptr);
-}
-
 } // namespace
 
 TTurnierstartAblauf::TTurnierstartAblauf(TDaten& aDaten, ITurnierstartDialoge& aDialoge)
@@ -99,7 +92,7 @@ void TTurnierstartAblauf::TurnierAufgeben()
         return;
     if (IWorkerBus* bus = WorkerBus(); bus && FDaten.MitDatenbank())
         bus->Post(WorkerTaskDatenbank, NachrichtTurnierZuruecksetzen, QVariant::fromValue<qint64>(turnier->ID()));
-    TurnierFreigeben(FDaten);
+    TurnierVerwerfen(FDaten);
 }
 
 void TTurnierstartAblauf::TurnierUebernehmen(TTurnier* aTurnier)
@@ -108,7 +101,7 @@ void TTurnierstartAblauf::TurnierUebernehmen(TTurnier* aTurnier)
         return;
     // The hub owns every tournament the dialog can hand back; only "none" can differ.
     if (!aTurnier) {
-        TurnierFreigeben(FDaten);
+        TurnierVerwerfen(FDaten);
     }
 }
 
@@ -179,7 +172,7 @@ bool TTurnierstartAblauf::LaufendesTurnierLaden()
     // cancelled in turn: then no tournament is left.
     const bool wiederhergestellt = FDialoge.Wiederherstellen() && FDaten.Turnier();
     if (!wiederhergestellt) {
-        TurnierFreigeben(FDaten);
+        TurnierVerwerfen(FDaten);
         FDaten.ClearTische();
     }
     return wiederhergestellt;
@@ -205,7 +198,7 @@ void TTurnierstartAblauf::NeueVoranmeldungenAnlegen()
         FDialoge.Anmeldung(true, true, -1);
         VoranmeldungSpeichern();
         // The pre-registration is kept in its file only; the start screen comes next.
-        TurnierFreigeben(FDaten);
+        TurnierVerwerfen(FDaten);
         FDaten.LadeVoranmeldungen();
     }
 }
@@ -243,6 +236,6 @@ void TTurnierstartAblauf::VoranmeldungenLaden()
         VoranmeldungSpeichern();
     }
     // A pre-registration was never sent to the central database: nothing to tell the worker.
-    TurnierFreigeben(FDaten);
+    TurnierVerwerfen(FDaten);
     FDaten.LadeVoranmeldungen();
 }

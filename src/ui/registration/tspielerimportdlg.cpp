@@ -224,7 +224,17 @@ TSpielerImportDlg::TSpielerImportDlg(QWidget* aParent)
     UebersetzeTexte();
 }
 
-TSpielerImportDlg::~TSpielerImportDlg() = default;
+TSpielerImportDlg::~TSpielerImportDlg()
+{
+    // The children go first, while the texts and the import their models read still exist: the
+    // base class would destroy them only after these members, and hiding a grid asks its model
+    // for the header titles.
+    FUi->GridSpielerliste->removeEventFilter(this);
+    FUi->GridKonflikte->removeEventFilter(this);
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    delete FRegisterModell;
+    delete FKonfliktModell;
+}
 
 void TSpielerImportDlg::Init()
 {

@@ -1,5 +1,6 @@
 #include "ui/registration/tteamsdlg.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -157,6 +159,18 @@ TTeamsDlg::TTeamsDlg(QWidget* aParent) : QDialog(aParent), FUi(std::make_unique<
     connect(FUi->BtnTeamAnmelden, &QPushButton::clicked, this, &TTeamsDlg::BtnTeamAnmeldenClick);
     FVoranmeldungModell = new TVoranmeldungModell(*FTexte, false, this);
     FUi->GridVoranmeldungen->setModel(FVoranmeldungModell);
+    // The team lists and the pre-registration panel share a splitter, which docks the panel by
+    // the lists' width (PnlTeamlistenResize).
+    {
+        auto* spalte = static_cast<QBoxLayout*>(FUi->PnlTeamlisten->layout());
+        FSplitterVoranmeldungen = new QSplitter(Qt::Vertical, FUi->PnlTeamlisten);
+        FSplitterVoranmeldungen->setObjectName(QStringLiteral("SplitterVoranmeldungen"));
+        FSplitterVoranmeldungen->setChildrenCollapsible(false);
+        spalte->insertWidget(spalte->indexOf(FUi->SplitterTeams), FSplitterVoranmeldungen, 1);
+        FSplitterVoranmeldungen->addWidget(FUi->SplitterTeams);
+        FSplitterVoranmeldungen->addWidget(FUi->PnlVoranmeldungen);
+        FGriffbreite = FSplitterVoranmeldungen->handleWidth();
+    }
     RichteZeilenEin(FUi->GridVoranmeldungen);
     FUi->GridVoranmeldungen->viewport()->setMouseTracking(true);
     FUi->GridVoranmeldungen->viewport()->installEventFilter(this);
@@ -199,6 +213,9 @@ TTeamsDlg::TTeamsDlg(QWidget* aParent) : QDialog(aParent), FUi(std::make_unique<
 
 TTeamsDlg::~TTeamsDlg()
 {
+    // The filter reads the views; a view being destroyed still sends events to it.
+    for (QObject* kind : findChildren<QObject*>())
+        kind->removeEventFilter(this);
     // The views ask their models for header texts while they go; they go while the texts exist.
     delete FUi->PnlMain;
     delete FUi->PnlTeamlisten;

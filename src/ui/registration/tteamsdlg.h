@@ -23,6 +23,7 @@ class QAction;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QTableView;
 class TSpieler;
 class TSpielerAuswahlModell;
@@ -175,6 +176,7 @@ public:
 protected:
     bool eventFilter(QObject* aObjekt, QEvent* aEreignis) override;
     void done(int aErgebnis) override;
+    void resizeEvent(QResizeEvent* aEreignis) override;
 
 private:
     void BaueMenue();
@@ -223,6 +225,8 @@ private:
     void BtnDelSpielerClick(int aZeile);
     void MitgliedGewaehlt(TSpieler* aSpieler);
     void FilterVoranmeldungen();
+    // Docks the pre-registration panel by the width of the team lists and re-fits its columns.
+    void PnlTeamlistenResize();
     void Namensanzeige(int aSpalte);
     // The name display changed: every team list (tabs, waiting lists, pre-registrations) repaints.
     void AktualisiereTeamnamen();
@@ -259,6 +263,9 @@ private:
     TTeam* FSelectedTeam = nullptr;
     TSpieler* FSelectedSpieler = nullptr;
     TVoranmeldungModell* FVoranmeldungModell = nullptr;
+    // Holds the team lists and the pre-registration panel, below or beside them.
+    QSplitter* FSplitterVoranmeldungen = nullptr;
+    int FGriffbreite = 0;
     // The teams of the last loaded pre-registration file not yet taken over.
     std::vector<std::unique_ptr<TTeam>> FVoranmeldungen;
     TMeldungsabfrage FMeldungsabfrage;

@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -23,6 +24,7 @@
 #include "db/tpostgresqldatenbank.h"
 #include "engines/tdisziplin.h"
 #include "model/meldungsdatei.h"
+#include "model/spielerlisten.h"
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"
 #include "model/tspieler.h"
@@ -455,12 +457,50 @@ void TTeamsDlg::LadeVoranmeldungen(const QString& aDatei)
     FilterVoranmeldungen();
     if (FVoranmeldungen.empty())
         return;
-    QHeaderView* kopf = FUi->GridVoranmeldungen->horizontalHeader();
-    for (int i = 0; i < FVoranmeldungModell->columnCount(); ++i)
-        SetzeSpaltenbreite(*kopf, i, i == FVoranmeldungModell->AktionsSpalte() ? 75 : (i == 3 && FMultiTable ? 75 : 60));
-    kopf->setSectionResizeMode(1, QHeaderView::Stretch);
     FUi->PnlVoranmeldungenLaden->hide();
     FUi->PnlVoranmeldungen->show();
+    FUi->PnlTeamlisten->layout()->activate();
+    PnlTeamlistenResize();
+}
+
+void TTeamsDlg::resizeEvent(QResizeEvent* aEreignis)
+{
+    QDialog::resizeEvent(aEreignis);
+    // The layouts have placed the children by now.
+    PnlTeamlistenResize();
+}
+
+void TTeamsDlg::PnlTeamlistenResize()
+{
+    if (!FSplitterVoranmeldungen)
+        return;
+    const int breite = FUi->PnlTeamlisten->width();
+    // Narrow team lists: the panel at the bottom, 170 pixels high, below a splitter the director
+    // can drag; wide ones: the panel on the right at a width that grows with the lists, with
+    // no splitter.
+    const bool unten = breite < 1000;
+    FSplitterVoranmeldungen->setOrientation(unten ? Qt::Vertical : Qt::Horizontal);
+    FSplitterVoranmeldungen->setHandleWidth(unten ? FGriffbreite : 0);
+    if (QSplitterHandle* griff = FSplitterVoranmeldungen->handle(1))
+        griff->setEnabled(unten);
+    if (FUi->PnlVoranmeldungen->isVisibleTo(FUi->PnlTeamlisten)) {
+        if (unten) {
+            const int hoehe = 170;
+            FSplitterVoranmeldungen->setSizes(
+                {std::max(0, FSplitterVoranmeldungen->height() - FSplitterVoranmeldungen->handleWidth() - hoehe), hoehe});
+        } else {
+            const int rechts = (breite - 992) / 2 + 456;
+            FSplitterVoranmeldungen->setSizes({std::max(0, FSplitterVoranmeldungen->width() - rechts), rechts});
+        }
+    }
+    // The columns: number 60, the team takes the rest, discipline 60, table type 75 (multitable
+    // only) and the action 60.
+    QHeaderView* kopf = FUi->GridVoranmeldungen->horizontalHeader();
+    for (int i = 0; i < FVoranmeldungModell->columnCount(); ++i) {
+        if (i != 1)
+            SetzeSpaltenbreite(*kopf, i, i == 3 && i != FVoranmeldungModell->AktionsSpalte() ? 75 : 60);
+    }
+    kopf->setSectionResizeMode(1, QHeaderView::Stretch);
 }
 
 void TTeamsDlg::FilterVoranmeldungen()
@@ -473,9 +513,7 @@ void TTeamsDlg::FilterVoranmeldungen()
         if (SpielerPasstZuSuche(*team, FFilter))
             liste.push_back(team.get());
     }
-    std::stable_sort(liste.begin(), liste.end(), [](const TTeam* a, const TTeam* b) {
-        return QString::compare(AnmeldeTeamname(*a), AnmeldeTeamname(*b), Qt::CaseInsensitive) < 0;
-    });
+    SortiereGridNachTeamname(liste, true);
     FVoranmeldungModell->SetTeams(std::move(liste));
 }
 

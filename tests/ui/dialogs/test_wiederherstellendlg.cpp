@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include "engines/restoreordnerfixture.h"
+#include "engines/tbackupcontroller.h"
+#include "engines/tturniercontroller.h"
 #include "ui/dialogs/tturnierwiederherstellendlg.h"
 #include "ui_tturnierwiederherstellendlg.h"
 #include "support/bildschirmfoto.h"
@@ -113,6 +115,27 @@ TEST_F(WiederherstellenDialog, OhneJournalDerEinfacheWegUndAbbrechen)
     Klick(abbrechen.ui->BtnAbbrechen);
     EXPECT_TRUE(abbrechen.Abgebrochen());
     EXPECT_EQ(abbrechen.result(), QDialog::Rejected);
+}
+
+// "Altes Turnier laden" drops the first page's tournament before the load, which may fail: the
+// controllers that worked on it let go of it first.
+TEST_F(WiederherstellenDialog, ScheitertDasLadenDesAltenTurniersHaeltKeinControllerDasTurnier)
+{
+    TTurnierWiederherstellenDlg dlg;
+    int versuche = 0;
+    dlg.SetAltesTurnierLaden([&](const QString&) { ++versuche; });
+    dlg.Init();
+    dlg.show();
+    Klick(dlg.ui->BtnTurnierLaden);
+    ASSERT_NE(FDaten->Turnier(), nullptr);
+    ControllerSetzen(FDaten->Turnier());
+    Klick(dlg.ui->BtnTurnierLaden);
+    EXPECT_EQ(versuche, 1);
+    EXPECT_EQ(FDaten->Turnier(), nullptr);
+    ASSERT_NE(GTurnierController(), nullptr);
+    EXPECT_EQ(GTurnierController()->Turnier(), nullptr);
+    ASSERT_NE(GBackupController(), nullptr);
+    EXPECT_EQ(GBackupController()->Turnier(), nullptr);
 }
 
 TEST_F(WiederherstellenDialog, VerweigerteWiederherstellungLaesstDenDialogOffen)

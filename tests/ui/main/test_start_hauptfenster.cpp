@@ -4,8 +4,11 @@
 
 #include "hauptfenstertest.h"
 
+#include <set>
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -15,7 +18,10 @@
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
 #include "engines/tvorrunde.h"
+#include "model/tdatendateien.h"
+#include "model/tspiel.h"
 #include "model/tspieler.h"
+#include "model/tstatuszeile.h"
 #include "model/tspielmodus.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
@@ -174,6 +180,95 @@ TEST_F(HauptfensterTest, SchweizerSystemVomSteuerpanelGestartet)
         Bildschirmfoto(fenster, QStringLiteral("start_steuerpanel_en.png"));
         DataModuleTranslation()->SetSprache(TSprache::Deutsch);
     }
+}
+
+// The same start as the director makes it, read back from the journal the real status worker
+// writes.
+TEST_F(HauptfensterTest, SchweizerStartStehtImJournalDesStatusWorkers)
+{
+    TFormTurnier& fenster = StarteSichtbar();
+    TDisziplin* od = OffenesDoppel(true);
+    od->SetMaxRunden(5);
+    TTurnier* turnier = Daten()->Turnier();
+    turnier->SetName(QStringLiteral("Pokal"));
+    turnier->SetOrt(QStringLiteral("Ort"));
+    turnier->SetTurnierstart(QDateTime(QDate(2024, 5, 1), QTime(10, 0)));
+    turnier->SetBackupVerz();
+    // The hub names the journal once the tournament has its folder.
+    const QString journal = Daten()->Statusdatei();
+    ASSERT_FALSE(journal.isEmpty());
+    NeueTische(*Daten(), 8, {0});
+    ControllerSetzen(turnier);
+    fenster.TurnierInstallieren(turnier);
+    fenster.TurnierAnzeigen();
+    Daten()->StarteStatusWorker();
+    fenster.SetStartDialogAnzeige([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = dynamic_cast<TDisziplinStartenDlg*>(&aDialog)) {
+            QTest::mouseClick(start->ui->RBtnSchweizerSystem, Qt::LeftButton, {},
+                              QPoint(6, start->ui->RBtnSchweizerSystem->height() / 2));
+            QTest::mouseClick(start->ui->BtnStarten, Qt::LeftButton);
+        } else if (auto* konfig = dynamic_cast<TDisziplinKonfigDlg*>(&aDialog)) {
+            QTest::mouseClick(konfig->ui->BtnWeiter, Qt::LeftButton);
+        }
+    });
+    TDisziplinRollOut* panel = fenster.RollOutVon(0);
+    ASSERT_NE(panel, nullptr);
+    QTest::mouseClick(panel->Element<QPushButton>("BtnStarten"), Qt::LeftButton);
+    ASSERT_TRUE(od->Gestartet());
+    ASSERT_NE(od->AktRunde(), nullptr);
+    const std::vector<TSpiel*> spiele = od->AktRunde()->SpieleAktuell();
+    ASSERT_EQ(spiele.size(), 8u);
+
+    // The worker writes behind the window: wait for the last match start.
+    std::vector<TStatuszeile> zeilen;
+    QStringList rohe;
+    const auto lesen = [&] {
+        zeilen.clear();
+        const auto gelesen = LeseStatusjournal(journal);
+        if (!gelesen)
+            return false;
+        rohe = *gelesen;
+        for (const QString& text : *gelesen) {
+            const auto zeile = TStatuszeile::AusZeileMitZeit(text);
+            if (zeile)
+                zeilen.push_back(zeile->Zeile);
+        }
+        return std::count_if(zeilen.begin(), zeilen.end(),
+                             [](const TStatuszeile& z) { return z.Statustyp() == STATUS_SPIEL_GESTARTET; })
+               == 8;
+    };
+    ASSERT_TRUE(hauptfenstertest::WarteBis(lesen)) << zeilen.size();
+    const std::string journaltext = rohe.join(QLatin1Char('\n')).toStdString();
+    SCOPED_TRACE(journaltext);
+    // The first round, the discipline's snapshot (a file in its folder), then each match of the
+    // round started on its table; the start itself is a line for the clients only.
+    ASSERT_EQ(zeilen.size(), 10u);
+    EXPECT_EQ(zeilen[0].Statustyp(), STATUS_ERSTE_RUNDE);
+    EXPECT_EQ(zeilen[0].DisziplinID(), 0);
+    EXPECT_EQ(zeilen[0].Beschreibung(), QStringLiteral("OD: Erste Vorrunde erstellt."));
+    EXPECT_EQ(zeilen[1].Statustyp(), STATUS_BACKUPDATEI);
+    EXPECT_EQ(zeilen[1].DisziplinID(), 0);
+    ASSERT_FALSE(zeilen[1].Felder().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(od->BackupVerz() + zeilen[1].Felder().front())) << zeilen[1].Felder().front().toStdString();
+    EXPECT_EQ(zeilen[1].Beschreibung(), QStringLiteral("OD: Statusdatei gespeichert"));
+    std::set<qint64> gestartet;
+    for (std::size_t i = 2; i < zeilen.size(); ++i) {
+        const TStatuszeile& zeile = zeilen[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(zeile.Statustyp(), STATUS_SPIEL_GESTARTET);
+        EXPECT_EQ(zeile.DisziplinID(), 0);
+        const auto spiel = std::find_if(spiele.begin(), spiele.end(),
+                                        [&](const TSpiel* s) { return zeile.FeldInt(0) == s->SpielID(); });
+        ASSERT_NE(spiel, spiele.end());
+        ASSERT_NE((*spiel)->Tisch(), nullptr);
+        EXPECT_EQ(zeile.FeldInt(1), (*spiel)->Tisch()->TischID());
+        EXPECT_TRUE(zeile.Beschreibung().startsWith(QStringLiteral("OD Vorr.: Vorrunde 1, Spiel ")));
+        EXPECT_TRUE(zeile.Beschreibung().endsWith(QStringLiteral(" gestartet.")));
+        gestartet.insert((*spiel)->SpielID());
+        EXPECT_LT(zeilen[i - 1].Transaktionsnummer(), zeile.Transaktionsnummer());
+    }
+    EXPECT_EQ(gestartet.size(), 8u);
 }
 
 // A draw-your-partner discipline played as a Monster-DYP: the panel's box switches its start

@@ -13,6 +13,8 @@
 #include "ui/dialogs/tlivetickerzuruecksetzendlg.h"
 #include "ui/dialogs/tturnierwiederherstellendlg.h"
 #include "ui_tturnierwiederherstellendlg.h"
+#include "engines/tbackupcontroller.h"
+#include "engines/tturniercontroller.h"
 #include "model/tdatendateien.h"
 #include "model/tstatuszeile.h"
 #include "model/ttisch.h"
@@ -103,13 +105,21 @@ TEST_F(HauptfensterTest, SupportTexteDeutschUndEnglisch)
 namespace {
 
 // A tournament folder the program left: the tournament file beside the folder and a journal.
-void LegeTurnierordnerAn()
+// With aFehlenderSnapshot the tournament has a discipline whose snapshot the journal names but
+// the folder lacks, so that the restore fails after it loaded the tournament.
+void LegeTurnierordnerAn(bool aFehlenderSnapshot = false)
 {
     TDaten* daten = Daten();
     auto turnier = std::make_unique<TTurnier>();
     turnier->SetName(QStringLiteral("Pokal"));
     turnier->SetOrt(QStringLiteral("Ort"));
     turnier->SetTurnierstart(QDateTime(QDate(2024, 6, 1), QTime(10, 0)));
+    if (aFehlenderSnapshot) {
+        auto od = std::make_unique<TDisziplin>();
+        od->SetID(0);
+        od->SetBezeichnung(QStringLiteral("OD"));
+        turnier->SetDisziplin(0, std::move(od));
+    }
     TTurnier* zeiger = turnier.get();
     daten->SetTurnier(std::move(turnier));
     zeiger->ErstelleDateiname();
@@ -121,6 +131,11 @@ void LegeTurnierordnerAn()
     for (int i = 0; i < 3; ++i)
         journal.write(TStatuszeile::OhneFelder(STATUS_RUNDE_BEENDET, -1, i + 1, QStringLiteral("Zeile %1").arg(i))
                           .MitZeit(QDateTime(QDate(2024, 6, 1), QTime(10, 0, i)))
+                          .toUtf8()
+                      + "\r\n");
+    if (aFehlenderSnapshot)
+        journal.write(TStatuszeile::Backupdatei(0, 4, QStringLiteral("0001_OD.xml"), QStringLiteral("Snapshot"))
+                          .MitZeit(QDateTime(QDate(2024, 6, 1), QTime(10, 0, 4)))
                           .toUtf8()
                       + "\r\n");
     journal.close();
@@ -161,6 +176,36 @@ TEST_F(HauptfensterTest, TurnierstandLadenUndAbbrechen)
     EXPECT_EQ(angezeigt, 1);
     EXPECT_TRUE(Kind<QPlainTextEdit>("RichEditStatus")->toPlainText().endsWith(QStringLiteral("Zeile 2")));
     EXPECT_FALSE(Daten()->FlagWiederherstellungsmodus());
+}
+
+// The restore hands the loaded tournament to the controllers, then fails on a missing snapshot;
+// the director cancels. The tournament goes, and no controller may keep it: the overview asks
+// the match controller about every slot.
+TEST_F(HauptfensterTest, AbbruchNachGescheiterterWiederherstellungLaesstDenControllernKeinTurnier)
+{
+    SchreibeEinstellungen({}, false);
+    TFormTurnier& fenster = Starte();
+    LegeTurnierordnerAn(true);
+    QStringList meldungen;
+    fenster.SetWiederherstellenOeffnen([&](TTurnierWiederherstellenDlg& aDlg) {
+        aDlg.SetMeldung([&](const QString& aText) { meldungen << aText; });
+        aDlg.show();
+        QTest::mouseClick(aDlg.ui->BtnTurnierLaden, Qt::LeftButton);
+        QTest::mouseClick(aDlg.ui->BtnTurnierLaden, Qt::LeftButton);
+        ASSERT_NE(GTurnierController(), nullptr);
+        EXPECT_NE(GTurnierController()->Turnier(), nullptr);
+        EXPECT_EQ(GTurnierController()->Turnier(), Daten()->Turnier());
+        QTest::mouseClick(aDlg.ui->BtnAbbrechen, Qt::LeftButton);
+    });
+    EXPECT_FALSE(fenster.LaufendesTurnierLaden());
+    ASSERT_EQ(meldungen.size(), 1);
+    EXPECT_TRUE(meldungen.front().contains(QStringLiteral("0001_OD.xml"))) << meldungen.front().toStdString();
+    EXPECT_EQ(Daten()->Turnier(), nullptr);
+    ASSERT_NE(GTurnierController(), nullptr);
+    EXPECT_EQ(GTurnierController()->Turnier(), nullptr);
+    ASSERT_NE(GBackupController(), nullptr);
+    EXPECT_EQ(GBackupController()->Turnier(), nullptr);
+    fenster.UebersichtAnpassen();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -219,6 +220,19 @@ TEST_F(SpielerImportDlg, KonfliktZeigenUndAufloesen)
     Importieren();
     EXPECT_EQ(grid->model()->rowCount(), 3 + 3);
     EXPECT_EQ(KonfliktZeile("Sex"), -1);
+}
+
+// Destroyed while it shows its conflicts: hiding the grids asks their models for the header
+// titles, which read the dialog's texts; the grids go while those still exist.
+TEST_F(SpielerImportDlg, ZerstoertWaehrendDieKonflikteSichtbarSind)
+{
+    Importieren();
+    U().PageControl->setCurrentWidget(U().TabKonflikte);
+    ASSERT_GT(U().GridKonflikte->model()->rowCount(), 0);
+    ASSERT_TRUE(U().GridKonflikte->isVisible());
+    QPointer<QTableView> grid = U().GridKonflikte;
+    fDlg.reset();
+    EXPECT_TRUE(grid.isNull());
 }
 
 TEST_F(SpielerImportDlg, RegisterlisteFilternSortierenUndKorrigieren)

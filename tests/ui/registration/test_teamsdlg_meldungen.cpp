@@ -4,7 +4,10 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QApplication>
 #include <QMenuBar>
+#include <QPointer>
+#include <QSplitter>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -12,6 +15,7 @@
 
 #include "engines/anmeldeaenderungen.h"
 #include "model/xmlfunktionen.h"
+#include "support/bildschirmfoto.h"
 #include "teamsdlgfixture.h"
 #include "ui/registration/tmeldungendlg.h"
 #include "ui/registration/tspieleredit.h"
@@ -81,6 +85,25 @@ protected:
     QAction* Eintrag(const char* aName) const
     {
         return fDlg->TeamMenue()->findChild<QAction*>(QString::fromLatin1(aName));
+    }
+
+    // A pre-registration file with the teams of aTeams under their discipline slots.
+    QString Voranmeldungsdatei(const std::vector<std::pair<int, std::vector<TTeam*>>>& aTeams)
+    {
+        pugi::xml_document dok;
+        pugi::xml_node v = NeuesXMLDokument(dok).append_child("Voranmeldungen");
+        for (const auto& disziplin : aTeams) {
+            pugi::xml_node d = v.append_child("Disziplin");
+            d.append_attribute("ID").set_value(disziplin.first);
+            pugi::xml_node t = d.append_child("Teams");
+            for (TTeam* team : disziplin.second)
+                GetAsXML(t, *team, false);
+        }
+        const QString datei = fOrdner.filePath(QStringLiteral("Voranmeldung_Test.xml"));
+        QFile f(datei);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(XMLDokumentAlsText(dok));
+        return datei;
     }
 
     std::vector<TSpieler*> Teilnehmer()
@@ -295,6 +318,101 @@ TEST_F(TeamsDlgMeldungen, VoranmeldungenLadenUndUebernehmen)
     EXPECT_EQ(dlg.Spieler1(), fSpieler[5]);
     EXPECT_EQ(dlg.Selected(), 2);
     EXPECT_EQ(Turnier().Disziplin(0)->Teams().size(), 1u);
+}
+
+// The list is sorted by the team name, not by its sort form ("Meier, A."): two Meiers keep the
+// file's order behind Adler.
+TEST_F(TeamsDlgMeldungen, VoranmeldungenNachTeamnameSortiert)
+{
+    TSpieler* zora = Spieler(11, "07-11", "Zora", "Meier", false, 2);
+    TSpieler* anna = Spieler(12, "07-12", "Anna", "Meier", false, 2);
+    std::vector<std::unique_ptr<TTeam>> teams;
+    std::vector<TTeam*> zeiger;
+    for (TSpieler* s : {zora, anna, fSpieler[0]}) {
+        teams.push_back(std::make_unique<TTeam>(-1, 1));
+        teams.back()->SetEinzel(true);
+        teams.back()->SetSpieler1(s);
+        zeiger.push_back(teams.back().get());
+    }
+    const QString datei = Voranmeldungsdatei({{1, zeiger}});
+    TTeamsDlg& dlg = OeffneMitFakes();
+    dlg.SetVoranmeldungsdateiWahl([datei] { return datei; });
+    dlg.Init(true, false, -1);
+    Zeige();
+    QTest::mouseClick(U().BtnVoranmeldungenLaden, Qt::LeftButton);
+    const TVoranmeldungModell* modell = dlg.VoranmeldungModell();
+    ASSERT_EQ(modell->rowCount(), 3);
+    EXPECT_EQ(modell->Zeile(0)->Spieler1(), fSpieler[0]);
+    EXPECT_EQ(modell->Zeile(1)->Spieler1(), zora);
+    EXPECT_EQ(modell->Zeile(2)->Spieler1(), anna);
+    // The search runs the same sort.
+    U().CheckBoxAngemeldeteTeamsAusblenden->setChecked(false);
+    ASSERT_EQ(modell->rowCount(), 3);
+    EXPECT_EQ(modell->Zeile(1)->Spieler1(), zora);
+}
+
+// The pre-registration panel docks below narrow team lists (170 pixels, under a splitter) and
+// beside wide ones (its width grows with theirs, no splitter); the dialog closes with the mouse
+// over its grid.
+TEST_F(TeamsDlgMeldungen, VoranmeldungspanelDocktNachBreiteDerTeamlisten)
+{
+    TTeam einzel(-1, 1);
+    einzel.SetEinzel(true);
+    einzel.SetSpieler1(fSpieler[0]);
+    const QString datei = Voranmeldungsdatei({{1, {&einzel}}});
+    TTeamsDlg& dlg = OeffneMitFakes();
+    dlg.SetVoranmeldungsdateiWahl([datei] { return datei; });
+    dlg.Init(true, false, -1);
+    Zeige();
+    QTest::mouseClick(U().BtnVoranmeldungenLaden, Qt::LeftButton);
+    ASSERT_TRUE(U().PnlVoranmeldungen->isVisible());
+    auto* splitter = U().PnlTeamlisten->findChild<QSplitter*>(QStringLiteral("SplitterVoranmeldungen"));
+    ASSERT_NE(splitter, nullptr);
+    QWidget* listen = U().SplitterTeams;
+    QWidget* panel = U().PnlVoranmeldungen;
+
+    struct TFall {
+        int Dialogbreite;
+        bool Unten;
+    };
+    for (const TFall fall : {TFall{1264, true}, TFall{2000, false}, TFall{2400, false}, TFall{1300, true}}) {
+        SCOPED_TRACE(fall.Dialogbreite);
+        fDlg->resize(fall.Dialogbreite, 782);
+        QApplication::processEvents();
+        const int breite = U().PnlTeamlisten->width();
+        ASSERT_EQ(breite < 1000, fall.Unten) << breite;
+        const QRect l = listen->geometry();
+        const QRect p = panel->geometry();
+        if (fall.Unten) {
+            EXPECT_EQ(splitter->orientation(), Qt::Vertical);
+            EXPECT_EQ(p.height(), 170);
+            EXPECT_GT(p.top(), l.bottom());
+            EXPECT_EQ(p.left(), l.left());
+            EXPECT_TRUE(splitter->handle(1)->isVisible());
+            EXPECT_TRUE(splitter->handle(1)->isEnabled());
+        } else {
+            EXPECT_EQ(splitter->orientation(), Qt::Horizontal);
+            EXPECT_EQ(p.width(), (breite - 992) / 2 + 456);
+            EXPECT_GT(p.left(), l.right());
+            EXPECT_EQ(p.top(), l.top());
+            EXPECT_FALSE(splitter->handle(1)->isEnabled());
+            EXPECT_EQ(splitter->handleWidth(), 0);
+        }
+        // Fixed columns of at least 60 pixels (wider where the title needs it); the team
+        // column takes the rest.
+        QTableView* grid = U().GridVoranmeldungen;
+        for (int spalte : {0, 2, 3})
+            EXPECT_GE(grid->columnWidth(spalte), 60) << spalte;
+        EXPECT_EQ(grid->columnWidth(1) + grid->columnWidth(0) + grid->columnWidth(2) + grid->columnWidth(3),
+                  grid->viewport()->width());
+        Bildschirmfoto(*fDlg, QStringLiteral("anmeldung_voranmeldungen_%1.png").arg(fall.Dialogbreite));
+    }
+
+    QTableView* grid = U().GridVoranmeldungen;
+    QTest::mouseMove(grid->viewport(), grid->visualRect(grid->model()->index(0, 3)).center());
+    QPointer<QWidget> sicht = grid->viewport();
+    fDlg.reset();
+    EXPECT_TRUE(sicht.isNull());
 }
 
 TEST_F(TeamsDlgMeldungen, MannschaftsmeldungUeberDieMitgliedsboxen)
