@@ -233,6 +233,9 @@ void TEinstellungen::LeseEinstellungen(const TIniDatei& aIni)
     FMultiuserServer = aIni.LeseBool(multiuser, QStringLiteral("MultiuserServer"), false);
     FQuibServerIP = aIni.LeseString(multiuser, QStringLiteral("ServerIP"), QStringLiteral("127.0.0.1"));
     FQuibServerPort = aIni.LeseInteger(multiuser, QStringLiteral("ServerPort"), 1406);
+    FMultiuserMaxClients = std::clamp(aIni.LeseInteger(multiuser, QStringLiteral("MaxClients"), 32), 1, 1000);
+    FMultiuserZeitlimitMs = std::clamp(aIni.LeseInteger(multiuser, QStringLiteral("Zeitlimit"), 5000), 100, 60000);
+    FMultiuserTaktMs = std::clamp(aIni.LeseInteger(multiuser, QStringLiteral("Takt"), 30000), 200, 300000);
     // An instance that does not take part in multi-user operation owns its data.
     if (!FMultiuser)
         FMultiuserServer = true;

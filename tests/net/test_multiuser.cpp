@@ -199,6 +199,10 @@ protected:
                 const std::lock_guard sperre(fUhrSperre);
                 return fUhrzeit;
             };
+            anbindung.Monoton = [this] {
+                const std::lock_guard sperre(fUhrSperre);
+                return fMonotonMs;
+            };
             anbindung.ZeitlimitMs = 600;
             anbindung.Log = getDefaultLogger();
             fServer = std::make_unique<TMultiuserServer>(QString(WorkerTaskMultiuser), std::move(anbindung));
@@ -212,7 +216,15 @@ protected:
     {
         const std::lock_guard sperre(fUhrSperre);
         fUhrzeit = fUhrzeit.addSecs(aSekunden);
+        fMonotonMs += aSekunden * 1000;
     }
+    // A broadcast only queues: this waits until every sender is done.
+    void Rundruf(const QString& aZeile)
+    {
+        Server().SendeServerAktion(aZeile);
+        EXPECT_TRUE(Server().WarteAufSender(10000));
+    }
+    void Fertig() { EXPECT_TRUE(Server().WarteAufSender(10000)); }
     std::unique_ptr<TTestClient> Registrierter()
     {
         auto client = std::make_unique<TTestClient>();
@@ -228,6 +240,7 @@ protected:
     QObject fOberflaeche;
     std::mutex fUhrSperre;
     QDateTime fUhrzeit;
+    qint64 fMonotonMs = 1000000;
     QStringList fReplays;
     std::unique_ptr<TMultiuserServer> fServer;
 };
@@ -238,19 +251,24 @@ TEST_F(MultiuserServerTest, RegistrierungVergibtIdsUndDieselbeAdresseBekommtIhre
     TTestClient b;
     const auto ida = a.Registriere(Port());
     ASSERT_TRUE(ida) << ida.error().toStdString();
-    EXPECT_EQ(*ida, (MultiuserHeader{0, MuRegistriert, 1}));
-    EXPECT_EQ(b.Registriere(Port()).value_or(MultiuserHeader{}), (MultiuserHeader{1, MuRegistriert, 1}));
+    // The numbers start anywhere: they are the key of the registration.
+    EXPECT_EQ(ida->ClientID, 0);
+    EXPECT_EQ(ida->Code, MuRegistriert);
+    EXPECT_GT(ida->Transaktionsnr, 0);
+    EXPECT_EQ(b.Registriere(Port()).value_or(MultiuserHeader{}).ClientID, 1);
+    const qint32 startB = b.Transaktionsnr();
+    EXPECT_EQ(Stand(1).AktTransaktionsnr, startB);
 
     // Client 0 misses two lines, then registers again: same id, counter 1, nothing left waiting.
     a.StoppeLauscher();
-    Server().SendeServerAktion(Zeile(1));
-    Server().SendeServerAktion(Zeile(2));
+    Rundruf(Zeile(1));
+    Rundruf(Zeile(2));
     EXPECT_EQ(Stand(0).Ausstehend, 2);
-    EXPECT_GT(Stand(1).AktTransaktionsnr, 1);
-    EXPECT_EQ(a.Registriere(Port()).value_or(MultiuserHeader{}), (MultiuserHeader{0, MuRegistriert, 1}));
+    EXPECT_EQ(Stand(1).AktTransaktionsnr, startB + 2);
+    EXPECT_EQ(a.Registriere(Port()).value_or(MultiuserHeader{}).ClientID, 0);
     EXPECT_EQ(Stand(0).Ausstehend, 0);
     EXPECT_TRUE(Stand(0).Aktiv);
-    EXPECT_EQ(Stand(0).AktTransaktionsnr, 1);
+    EXPECT_EQ(Stand(0).AktTransaktionsnr, a.Transaktionsnr());
     EXPECT_EQ(Server().Clients().size(), 2u);
     EXPECT_EQ(b.Zeilen(), (QStringList{Zeile(1), Zeile(2)}));
 
@@ -289,7 +307,7 @@ TEST_F(MultiuserServerTest, AnfragenUnbekannterIdsOderFremderAdressenBleibenUnbe
         EXPECT_FALSE(vonFremd(KodiereHeader({0, code, 5}), 300)) << code;
     EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("Anfrage für Client 0 von fremder Adresse 127.0.0.2 abgewiesen.")));
     ASSERT_TRUE(Server().Clients().at(0).has_value());
-    EXPECT_EQ(Stand(0).AktTransaktionsnr, 1);
+    EXPECT_EQ(Stand(0).AktTransaktionsnr, a->Transaktionsnr());
 
     // A registration from 127.0.0.2 that reports 127.0.0.1 and client 0's port: pushes go to the
     // peer it came from (nobody listens there), never to the reported address.
@@ -297,9 +315,10 @@ TEST_F(MultiuserServerTest, AnfragenUnbekannterIdsOderFremderAdressenBleibenUnbe
         KodiereHeader({-1, MuRegistrieren, -1})
             + KodiereRegistrierung({QHostAddress(QHostAddress::LocalHost).toIPv4Address(), a->Port()}),
         2000);
-    EXPECT_EQ(registriert.value_or(MultiuserHeader{}), (MultiuserHeader{1, MuRegistriert, 1}));
+    EXPECT_EQ(registriert.value_or(MultiuserHeader{}).ClientID, 1);
+    EXPECT_EQ(registriert.value_or(MultiuserHeader{}).Code, MuRegistriert);
     EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("Client meldet Adresse 127.0.0.1, registriert sich aber von 127.0.0.2")));
-    Server().SendeServerAktion(Zeile(1));
+    Rundruf(Zeile(1));
     EXPECT_EQ(a->Zeilen(), QStringList{Zeile(1)});
     EXPECT_EQ(Stand(1).Adresse, QHostAddress(QStringLiteral("127.0.0.2")));
     EXPECT_FALSE(Stand(1).Aktiv);
@@ -315,7 +334,8 @@ TEST_F(MultiuserServerTest, ClientAktionenErreichenDieOberflaecheInDerReihenfolg
     const QString typ7 = QStringLiteral("12.05.2022 10:00:02.000###0###7###DBT0###9###1###2###1###1###0###0###x");
     const QString ohneDBT0 = QStringLiteral("12.05.2022 10:00:03.000###0###3###DBT5###7###x");
 
-    EXPECT_EQ(a->SendeAktion(Port(), erlaubt1).value_or(MultiuserHeader{}), (MultiuserHeader{0, MuEmpfangen, 2}));
+    EXPECT_EQ(a->SendeAktion(Port(), erlaubt1).value_or(MultiuserHeader{}),
+              (MultiuserHeader{0, MuEmpfangen, a->Transaktionsnr() + 1}));
     EXPECT_TRUE(b->SendeAktion(Port(), typ7));
     EXPECT_TRUE(b->SendeAktion(Port(), ohneDBT0));
     EXPECT_TRUE(a->SendeAktion(Port(), erlaubt2));
@@ -336,7 +356,7 @@ TEST_F(MultiuserServerTest, EinUnerreichbarerClientVerpasstNichtsUndBekommtAlles
     auto c = Registrierter();
     b->StoppeLauscher();
 
-    Server().SendeServerAktion(Zeile(1));
+    Rundruf(Zeile(1));
     EXPECT_EQ(a->Zeilen(), QStringList{Zeile(1)});
     EXPECT_EQ(c->Zeilen(), QStringList{Zeile(1)});
     EXPECT_FALSE(Stand(1).Aktiv);
@@ -344,7 +364,7 @@ TEST_F(MultiuserServerTest, EinUnerreichbarerClientVerpasstNichtsUndBekommtAlles
     EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("Client 1 (IP 127.0.0.1) deaktiviert.")));
 
     // Inactive: queued without a try.
-    Server().SendeServerAktion(Zeile(2));
+    Rundruf(Zeile(2));
     EXPECT_EQ(Stand(1).Ausstehend, 2);
 
     // A client action makes it active again but sends nothing; the next broadcast sends the
@@ -353,7 +373,7 @@ TEST_F(MultiuserServerTest, EinUnerreichbarerClientVerpasstNichtsUndBekommtAlles
     ASSERT_TRUE(b->SendeAktion(Port(), QStringLiteral("12.05.2022 10:00:00.000###0###3###DBT0###7###x")));
     EXPECT_TRUE(Stand(1).Aktiv);
     EXPECT_TRUE(b->Zeilen().isEmpty());
-    Server().SendeServerAktion(Zeile(3));
+    Rundruf(Zeile(3));
     EXPECT_EQ(b->Zeilen(), (QStringList{Zeile(1), Zeile(2), Zeile(3)}));
     EXPECT_EQ(a->Zeilen(), (QStringList{Zeile(1), Zeile(2), Zeile(3)}));
     EXPECT_EQ(Stand(1).Ausstehend, 0);
@@ -361,7 +381,7 @@ TEST_F(MultiuserServerTest, EinUnerreichbarerClientVerpasstNichtsUndBekommtAlles
     // The keep-alive sends what waits, in order; a second one finds nothing left.
     b->StoppeLauscher();
     for (int i = 4; i <= 8; ++i)
-        Server().SendeServerAktion(Zeile(i));
+        Rundruf(Zeile(i));
     b->StarteLauscher();
     ASSERT_TRUE(b->KeepAlive(Port()));
     EXPECT_TRUE(WarteBis([&] { return b->Zeilen().size() == 8; }));
@@ -384,7 +404,7 @@ TEST_F(MultiuserServerTest, EinSchweigenderOderAbweisenderClientHaeltDieAnderenN
     b->SetVerhalten(TTestClient::TVerhalten::Schweigt);
     QElapsedTimer uhr;
     uhr.start();
-    Server().SendeServerAktion(Zeile(1));
+    Rundruf(Zeile(1));
     EXPECT_LT(uhr.elapsed(), 5000);
     EXPECT_EQ(a->Zeilen(), QStringList{Zeile(1)});
     EXPECT_EQ(c->Zeilen(), QStringList{Zeile(1)});
@@ -394,15 +414,16 @@ TEST_F(MultiuserServerTest, EinSchweigenderOderAbweisenderClientHaeltDieAnderenN
     // c answers with a wrong code: not delivered, still active, the line waits in its place.
     b->SetVerhalten(TTestClient::TVerhalten::Normal);
     c->SetVerhalten(TTestClient::TVerhalten::Abweisend);
-    Server().SendeServerAktion(Zeile(2));
+    Rundruf(Zeile(2));
     EXPECT_TRUE(Stand(2).Aktiv);
     EXPECT_EQ(Stand(2).Ausstehend, 1);
     c->SetVerhalten(TTestClient::TVerhalten::Normal);
-    Server().SendeServerAktion(Zeile(3));
+    Rundruf(Zeile(3));
     EXPECT_EQ(c->Zeilen(), (QStringList{Zeile(1), Zeile(2), Zeile(3)}));
 
     // The timer resends to active clients only.
     Server().Timer1();
+    Fertig();
     EXPECT_EQ(Stand(1).Ausstehend, 3);
     ASSERT_TRUE(b->KeepAlive(Port()));
     EXPECT_TRUE(WarteBis([&] { return b->Zeilen().size() == 3; }));
@@ -418,9 +439,11 @@ TEST_F(MultiuserServerTest, DerTimerDeaktiviertNachDreiMinutenStilleUndSendetSon
     ASSERT_TRUE(b->KeepAlive(Port()));
     Vorstellen(79); // a: 179 s, b: 79 s
     Server().Timer1();
+    Fertig();
     EXPECT_TRUE(Stand(0).Aktiv);
     Vorstellen(2); // a: 181 s
     Server().Timer1();
+    Fertig();
     EXPECT_FALSE(Stand(0).Aktiv);
     EXPECT_TRUE(Stand(1).Aktiv);
     EXPECT_TRUE(log.Enthaelt(NXLL_INFO, QStringLiteral("Letzter Kontakt zu Client 0 (IP 127.0.0.1) : 12.05.2022 10:00:00")));
@@ -428,10 +451,11 @@ TEST_F(MultiuserServerTest, DerTimerDeaktiviertNachDreiMinutenStilleUndSendetSon
 
     // An active client whose line failed gets it on the next tick.
     b->SetVerhalten(TTestClient::TVerhalten::Abweisend);
-    Server().SendeServerAktion(Zeile(1));
+    Rundruf(Zeile(1));
     EXPECT_EQ(Stand(1).Ausstehend, 1);
     b->SetVerhalten(TTestClient::TVerhalten::Normal);
     Server().Timer1();
+    Fertig();
     EXPECT_EQ(b->Zeilen(), QStringList{Zeile(1)});
     EXPECT_TRUE(a->Zeilen().isEmpty());
 }
@@ -448,9 +472,10 @@ TEST_F(MultiuserServerTest, EinVerpassterKOSnapshotBleibtAnSeinemPlatzZwischenDe
     auto a = Registrierter();
     auto b = Registrierter();
     b->StoppeLauscher();
-    Server().SendeServerAktion(Zeile(1));
+    Rundruf(Zeile(1));
     Server().Nachricht(NachrichtKORundeErstellt, QStringLiteral("Ü30\\0007_Ü30.xml"), {});
-    Server().SendeServerAktion(Zeile(2));
+    Fertig();
+    Rundruf(Zeile(2));
     // A file that does not exist goes to nobody.
     Server().Nachricht(NachrichtKORundeErstellt, QStringLiteral("Ü30\\fehlt.xml"), {});
 
@@ -486,7 +511,7 @@ TEST_F(MultiuserServerTest, ZustandOhneTischdateiUndSnapshotsIstTurnierdateiUndJ
     EXPECT_EQ(dateien->at(1).Block, MuBlockStatusdatei);
     EXPECT_EQ(dateien->at(1).Name, QFileInfo(journal).fileName());
     EXPECT_TRUE(dateien->at(1).Inhalt.isEmpty());
-    EXPECT_EQ(a->Transaktionsnr(), 2);
+    EXPECT_EQ(a->Transaktionsnr(), Stand(0).AktTransaktionsnr);
 }
 
 TEST_F(MultiuserServerTest, ZustandMitTischenUndSnapshotsInDerFestenReihenfolge)
@@ -543,9 +568,10 @@ TEST_F(MultiuserServerTest, ZustandMitTischenUndSnapshotsInDerFestenReihenfolge)
     ASSERT_TRUE(b.Registriere(Port()));
     const auto abgebrochen = Nebenher([&] {
         return b.Anfrage(Port(), [&](TMultiuserVerbindung& aV) -> tl::expected<MultiuserHeader, QString> {
-            auto block = aV.SchreibeHeader({1, MuTurnierstatusAnfrage, 1})
+            const qint32 nr = b.Transaktionsnr();
+            auto block = aV.SchreibeHeader({1, MuTurnierstatusAnfrage, nr})
                              .and_then([&] { return aV.ErwarteHeader(MuDateienFolgen); })
-                             .and_then([&](const MultiuserHeader&) { return aV.SchreibeHeader({1, MuBereitFuerDateien, 2}); })
+                             .and_then([&](const MultiuserHeader&) { return aV.SchreibeHeader({1, MuBereitFuerDateien, nr + 1}); })
                              .and_then([&] { return aV.ErwarteHeader(MuBlockTurnierdatei); });
             if (!block)
                 return block;
@@ -553,7 +579,7 @@ TEST_F(MultiuserServerTest, ZustandMitTischenUndSnapshotsInDerFestenReihenfolge)
             QBuffer weg;
             weg.open(QIODevice::WriteOnly);
             (void)aV.LeseDatei(weg);
-            (void)aV.SchreibeHeader({1, 9999, 2});
+            (void)aV.SchreibeHeader({1, 9999, nr + 1});
             return aV.LeseHeader();
         });
     });

@@ -300,6 +300,8 @@ TEST_F(MultiuserClientTest, WaehrendDesDownloadsGeschobeneZeilenWartenAufDenAufb
         Server().SendeServerAktion(imJournal);
         Server().SendeServerAktion(neu);
         Server().SendeKORundeErstellt(QStringLiteral("HD\\0001_HD.xml"));
+        // Delivered while the download still waits for its files.
+        EXPECT_TRUE(Server().WarteAufSender(5000));
     };
     Server();
     StarteClient();
