@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QElapsedTimer>
 
 #include <future>
 
@@ -204,6 +205,10 @@ protected:
                 return fMonotonMs;
             };
             anbindung.ZeitlimitMs = 600;
+            anbindung.ErsteNachrichtMs = fErsteNachrichtMs;
+            anbindung.MaxClients = fMaxClients;
+            anbindung.MaxUnbekannt = fMaxUnbekannt;
+            anbindung.MaxAusstehend = fMaxAusstehend;
             anbindung.Log = getDefaultLogger();
             fServer = std::make_unique<TMultiuserServer>(QString(WorkerTaskMultiuser), std::move(anbindung));
             fServer->Initialize(0);
@@ -241,6 +246,10 @@ protected:
     std::mutex fUhrSperre;
     QDateTime fUhrzeit;
     qint64 fMonotonMs = 1000000;
+    int fErsteNachrichtMs = 400;
+    int fMaxClients = MultiuserStandardMaxClients;
+    int fMaxUnbekannt = 64;
+    int fMaxAusstehend = 1000;
     QStringList fReplays;
     std::unique_ptr<TMultiuserServer> fServer;
 };
@@ -586,6 +595,178 @@ TEST_F(MultiuserServerTest, ZustandMitTischenUndSnapshotsInDerFestenReihenfolge)
     ASSERT_FALSE(abgebrochen);
     EXPECT_TRUE(abgebrochen.error().contains(QStringLiteral("getrennt"))) << abgebrochen.error().toStdString();
     EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("Stadtmeisterschaft.xml NICHT gesendet")));
+}
+
+// ---- Hung, hostile and wandering peers -------------------------------------------------------------
+
+// A raw connection to the owner from aVon (127.0.0.1 by default), the greeting read.
+std::unique_ptr<QTcpSocket> Roh(quint16 aPort, const QString& aVon = QStringLiteral("127.0.0.1"))
+{
+    auto socket = std::make_unique<QTcpSocket>();
+    EXPECT_TRUE(socket->bind(QHostAddress(aVon)));
+    socket->connectToHost(QHostAddress(QHostAddress::LocalHost), aPort);
+    EXPECT_TRUE(socket->waitForConnected(2000));
+    TMultiuserVerbindung v(*socket, 2000);
+    EXPECT_TRUE(v.ErwarteHeader(MuBegruessung));
+    return socket;
+}
+
+// True when the owner closes aSocket within aMs.
+bool WirdGeschlossen(QTcpSocket& aSocket, int aMs)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    while (aSocket.state() == QAbstractSocket::ConnectedState && uhr.elapsed() < aMs) {
+        aSocket.waitForReadyRead(20);
+        aSocket.readAll();
+    }
+    return aSocket.state() != QAbstractSocket::ConnectedState;
+}
+
+TEST_F(MultiuserServerTest, LeereFremdeUndUnsinnigeVerbindungenHaltenDenServerNichtAuf)
+{
+    fErsteNachrichtMs = 1500;
+    fMaxUnbekannt = 16;
+    auto a = Registrierter();
+
+    // 40 peers that connect and say nothing: beyond 16, the oldest are closed at once; a known
+    // client's requests are answered without waiting for any of them.
+    std::vector<std::unique_ptr<QTcpSocket>> still;
+    for (int i = 0; i < 40; ++i)
+        still.push_back(Roh(Port()));
+    QElapsedTimer uhr;
+    uhr.start();
+    ASSERT_TRUE(a->KeepAlive(Port()));
+    ASSERT_TRUE(a->SendeAktion(Port(), QStringLiteral("12.05.2022 10:00:00.000###0###3###DBT0###7###x")));
+    EXPECT_LT(uhr.elapsed(), 300);
+    EXPECT_TRUE(WirdGeschlossen(*still.front(), 300));
+    EXPECT_TRUE(WarteBis([&] { return Server().Verbindungen() <= 16; }, 1000)) << Server().Verbindungen();
+
+    // A header that names no client of this peer, and a stream of garbage: closed at the first
+    // header. Client 0's id with a made-up number from its own machine: the same.
+    const struct {
+        const char* Was;
+        QByteArray Bytes;
+    } faelle[] = {
+        {"unregistriert", KodiereHeader({-1, MuKeepAlive, -1})},
+        {"unbekannte ID", KodiereHeader({9, MuKeepAlive, 3})},
+        {"Unsinn", QByteArray(4096, '\xa5')},
+        {"fremde Nummer", KodiereHeader({0, MuKeepAlive, a->Transaktionsnr() + 7})},
+        {"Code des Servers", KodiereHeader({0, MuServerAktion, a->Transaktionsnr()})},
+    };
+    for (const auto& fall : faelle) {
+        auto socket = Roh(Port());
+        socket->write(fall.Bytes);
+        EXPECT_TRUE(WirdGeschlossen(*socket, 300)) << fall.Was;
+    }
+    // The rest of the silent ones go after the first-message time-out.
+    EXPECT_TRUE(WirdGeschlossen(*still.back(), 2500));
+    EXPECT_TRUE(WarteBis([&] { return Server().Verbindungen() == 0; }, 2000)) << Server().Verbindungen();
+    ASSERT_TRUE(Server().Clients().at(0).has_value());
+    EXPECT_TRUE(a->KeepAlive(Port()));
+}
+
+TEST_F(MultiuserServerTest, EinHaengenderClientVerzoegertDieAnderenNicht)
+{
+    auto a = Registrierter();
+    auto b = Registrierter();
+    auto c = Registrierter();
+    b->SetVerhalten(TTestClient::TVerhalten::Schweigt);
+
+    // b takes each push and never answers: the broadcast returns at once, a and c have every
+    // line long before b's time-out, and their requests are answered meanwhile.
+    QElapsedTimer uhr;
+    uhr.start();
+    for (int i = 1; i <= 3; ++i)
+        Server().SendeServerAktion(Zeile(i));
+    EXPECT_LT(uhr.elapsed(), 100);
+    const QStringList alle{Zeile(1), Zeile(2), Zeile(3)};
+    ASSERT_TRUE(WarteBis([&] { return a->Zeilen() == alle && c->Zeilen() == alle; }, 2000));
+    EXPECT_LT(uhr.elapsed(), 400);
+    ASSERT_TRUE(c->KeepAlive(Port()));
+    EXPECT_LT(uhr.elapsed(), 450);
+    EXPECT_TRUE(Stand(1).Aktiv);
+
+    // b's sender gives up after the time-out; its lines wait, in order, for its return.
+    Fertig();
+    EXPECT_FALSE(Stand(1).Aktiv);
+    EXPECT_EQ(Stand(1).Ausstehend, 3);
+    b->SetVerhalten(TTestClient::TVerhalten::Normal);
+    ASSERT_TRUE(b->KeepAlive(Port()));
+    EXPECT_TRUE(WarteBis([&] { return b->Zeilen() == alle; }, 3000));
+}
+
+TEST_F(MultiuserServerTest, RegistrierungenUndWarteschlangenSindBegrenzt)
+{
+    TLogMitschnitt log;
+    fMaxClients = 2;
+    fMaxAusstehend = 4;
+    auto a = Registrierter();
+    auto b = Registrierter();
+
+    // The table is full of reachable clients: a third is refused.
+    TTestClient c;
+    EXPECT_FALSE(c.Registriere(Port()));
+    EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("abgewiesen: 2 Clients sind registriert")));
+    EXPECT_EQ(Server().Clients().size(), 2u);
+
+    // b becomes unreachable: its queue grows up to the bound, then b is dropped with it.
+    b->StoppeLauscher();
+    for (int i = 1; i <= 4; ++i)
+        Rundruf(Zeile(i));
+    EXPECT_FALSE(Stand(1).Aktiv);
+    EXPECT_EQ(Stand(1).Ausstehend, 4);
+    Rundruf(Zeile(5));
+    EXPECT_FALSE(Server().Clients().at(1).has_value());
+    EXPECT_EQ(a->Zeilen().size(), 5);
+    // Its requests now find no client (it registers again and loads the state).
+    EXPECT_FALSE(b->KeepAlive(Port()));
+
+    // A newcomer takes the free room; with the table full again, an unreachable client's slot.
+    ASSERT_TRUE(c.Registriere(Port()));
+    a->StoppeLauscher();
+    Rundruf(Zeile(6));
+    EXPECT_FALSE(Stand(0).Aktiv);
+    TTestClient d;
+    ASSERT_TRUE(d.Registriere(Port()));
+    EXPECT_FALSE(Server().Clients().at(0).has_value());
+    Rundruf(Zeile(7));
+    EXPECT_EQ(d.Zeilen(), QStringList{Zeile(7)});
+}
+
+TEST_F(MultiuserServerTest, AbmeldungUndAktionVonEinemAnderenProgrammDesRechnersWerdenAbgewiesen)
+{
+    auto a = Registrierter();
+    // Another program on a's machine knows a's id but not the numbers the owner handed to a.
+    for (const qint32 nr : {1, 2, -1}) {
+        auto aktion = Roh(Port());
+        aktion->write(KodiereHeader({0, MuClientAktion, nr}));
+        EXPECT_TRUE(WirdGeschlossen(*aktion, 300)) << nr;
+        auto abmelden = Roh(Port());
+        abmelden->write(KodiereHeader({0, MuAbmelden, nr}));
+        EXPECT_TRUE(WirdGeschlossen(*abmelden, 300)) << nr;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fReplays.isEmpty());
+    ASSERT_TRUE(Server().Clients().at(0).has_value());
+    Rundruf(Zeile(1));
+    EXPECT_EQ(a->Zeilen(), QStringList{Zeile(1)});
+    // a itself still leaves.
+    ASSERT_TRUE(a->Abmelden(Port()));
+    EXPECT_TRUE(WarteBis([&] { return !Server().Clients().at(0).has_value(); }, 2000));
+}
+
+TEST_F(MultiuserServerTest, EinSprungDerUhrzeitLaesstKeinenClientFallen)
+{
+    auto a = Registrierter();
+    {
+        const std::lock_guard sperre(fUhrSperre);
+        fUhrzeit = fUhrzeit.addSecs(3600);
+    }
+    Server().Timer1();
+    EXPECT_TRUE(Server().Clients().at(0).has_value());
+    Rundruf(Zeile(1));
+    EXPECT_EQ(a->Zeilen(), QStringList{Zeile(1)});
 }
 
 // The program's wiring: the bus runs the server, message 42 reaches every client, a client's
