@@ -72,8 +72,16 @@ void TMultiuserSitzung::Schliesse(const QString& aGrund)
     FSchritt = TSchritt::Ende;
     FFrist.stop();
     FSocket->disconnect(this);
-    // What was answered last still goes out before the close.
-    FSocket->disconnectFromHost();
+    // What was answered last still goes out before the close: the socket outlives the session
+    // until it is closed, at most for the time-out.
+    QTcpSocket* socket = FSocket;
+    socket->setParent(parent());
+    connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(FServer.FAnbindung.ZeitlimitMs, socket, &QObject::deleteLater);
+    socket->disconnectFromHost();
+    if (socket->state() == QAbstractSocket::UnconnectedState)
+        socket->deleteLater();
+    FSocket = nullptr;
     FServer.SitzungBekannt(this);
     deleteLater();
 }

@@ -398,6 +398,7 @@ TEST_F(MultiuserServerTest, EinUnerreichbarerClientVerpasstNichtsUndBekommtAlles
     for (int i = 1; i <= 8; ++i)
         alle.append(Zeile(i));
     EXPECT_EQ(b->Zeilen(), alle);
+    Fertig();
     EXPECT_EQ(Stand(1).Ausstehend, 0);
     ASSERT_TRUE(b->KeepAlive(Port()));
     EXPECT_EQ(b->Zeilen().size(), 8);
