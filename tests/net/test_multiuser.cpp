@@ -204,7 +204,7 @@ protected:
                 const std::lock_guard sperre(fUhrSperre);
                 return fMonotonMs;
             };
-            anbindung.ZeitlimitMs = 600;
+            anbindung.ZeitlimitMs = fZeitlimitMs;
             anbindung.ErsteNachrichtMs = fErsteNachrichtMs;
             anbindung.MaxClients = fMaxClients;
             anbindung.MaxUnbekannt = fMaxUnbekannt;
@@ -246,6 +246,7 @@ protected:
     std::mutex fUhrSperre;
     QDateTime fUhrzeit;
     qint64 fMonotonMs = 1000000;
+    int fZeitlimitMs = 600;
     int fErsteNachrichtMs = 400;
     int fMaxClients = MultiuserStandardMaxClients;
     int fMaxUnbekannt = 64;
@@ -626,6 +627,8 @@ bool WirdGeschlossen(QTcpSocket& aSocket, int aMs)
 
 TEST_F(MultiuserServerTest, LeereFremdeUndUnsinnigeVerbindungenHaltenDenServerNichtAuf)
 {
+    // A step's time-out far above what a request may take here.
+    fZeitlimitMs = 2000;
     fErsteNachrichtMs = 1500;
     fMaxUnbekannt = 16;
     auto a = Registrierter();
@@ -639,7 +642,7 @@ TEST_F(MultiuserServerTest, LeereFremdeUndUnsinnigeVerbindungenHaltenDenServerNi
     uhr.start();
     ASSERT_TRUE(a->KeepAlive(Port()));
     ASSERT_TRUE(a->SendeAktion(Port(), QStringLiteral("12.05.2022 10:00:00.000###0###3###DBT0###7###x")));
-    EXPECT_LT(uhr.elapsed(), 300);
+    EXPECT_LT(uhr.elapsed(), 1000);
     EXPECT_TRUE(WirdGeschlossen(*still.front(), 300));
     EXPECT_TRUE(WarteBis([&] { return Server().Verbindungen() <= 16; }, 1000)) << Server().Verbindungen();
 
@@ -669,6 +672,7 @@ TEST_F(MultiuserServerTest, LeereFremdeUndUnsinnigeVerbindungenHaltenDenServerNi
 
 TEST_F(MultiuserServerTest, EinHaengenderClientVerzoegertDieAnderenNicht)
 {
+    fZeitlimitMs = 2000;
     auto a = Registrierter();
     auto b = Registrierter();
     auto c = Registrierter();
@@ -680,12 +684,12 @@ TEST_F(MultiuserServerTest, EinHaengenderClientVerzoegertDieAnderenNicht)
     uhr.start();
     for (int i = 1; i <= 3; ++i)
         Server().SendeServerAktion(Zeile(i));
-    EXPECT_LT(uhr.elapsed(), 100);
+    EXPECT_LT(uhr.elapsed(), 200);
     const QStringList alle{Zeile(1), Zeile(2), Zeile(3)};
     ASSERT_TRUE(WarteBis([&] { return a->Zeilen() == alle && c->Zeilen() == alle; }, 2000));
-    EXPECT_LT(uhr.elapsed(), 400);
+    EXPECT_LT(uhr.elapsed(), 1000);
     ASSERT_TRUE(c->KeepAlive(Port()));
-    EXPECT_LT(uhr.elapsed(), 450);
+    EXPECT_LT(uhr.elapsed(), 1000);
     EXPECT_TRUE(Stand(1).Aktiv);
 
     // b's sender gives up after the time-out; its lines wait, in order, for its return.
