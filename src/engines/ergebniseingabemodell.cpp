@@ -5,9 +5,12 @@
 #include "engines/tdisziplin.h"
 #include "engines/tkorunde.h"
 #include "engines/tsingleko.h"
+#include "model/ports/irueckfrageport.h"
 #include "model/tdaten.h"
 #include "model/tspiel.h"
+#include "model/tteam.h"
 #include "model/tturnier.h"
+#include "utility/nxlogging.h"
 
 namespace {
 
@@ -187,9 +190,13 @@ TErgebnisAbfrage LaufendesErgebnisAbfragen(TSpiel& aSpiel, const std::function<v
     IErgebnisPort* dialoge = daten ? daten->ErgebnisDialoge() : nullptr;
     if (!dialoge)
         return TErgebnisAbfrage::Abgebrochen;
+    const TErgebnisStand vorher = ErgebnisStand(aSpiel);
     TErgebnisEingabe eingabe = dialoge->ErgebnisEingeben(aSpiel, false);
     if (eingabe.Abgebrochen)
         return TErgebnisAbfrage::Abgebrochen;
+    // The dialog ran an event loop: another PC's result may have finished the match meanwhile.
+    if (!ErgebnisUnveraendert(aSpiel, vorher))
+        return TErgebnisAbfrage::Ueberholt;
     aSpiel.SetSaetze(std::move(eingabe.Saetze));
     if (eingabe.Zwischenergebnis) {
         if (aZwischenAnzeige)
@@ -199,4 +206,49 @@ TErgebnisAbfrage LaufendesErgebnisAbfragen(TSpiel& aSpiel, const std::function<v
     }
     aSpiel.SetGewinner(eingabe.Gewinner);
     return TErgebnisAbfrage::Beendet;
+}
+
+TErgebnisStand ErgebnisStand(const TSpiel& aSpiel)
+{
+    return {aSpiel.Gestartet(), aSpiel.Beendet(), aSpiel.Gewinner(),
+            aSpiel.Beendet() ? aSpiel.GetErgebnisString(false) : QString()};
+}
+
+void MeldeErgebnisUeberholt(const TSpiel& aSpiel, const QString& aGrund)
+{
+    const QString team1 = aSpiel.Team1() ? aSpiel.Team1()->Teamname() : QString();
+    const QString team2 = aSpiel.Team2() ? aSpiel.Team2()->Teamname() : QString();
+    QString stand;
+    if (aSpiel.Beendet()) {
+        const QString sieger = aSpiel.Gewinner() == 1   ? team1
+                               : aSpiel.Gewinner() == 2 ? team2
+                                                        : QStringLiteral("unentschieden");
+        stand = QStringLiteral("Es gilt: Sieger %1, Ergebnis %2.").arg(sieger, aSpiel.GetErgebnisString(false));
+    } else {
+        stand = QStringLiteral("Das Spiel hat kein Ergebnis.");
+    }
+    const QString text = QStringLiteral("Spiel %1 (%2 gegen %3): %4\nIhre Eingabe wurde nicht übernommen. %5")
+                             .arg(aSpiel.SpielID())
+                             .arg(team1, team2, aGrund, stand);
+    if (TNxLogger* logger = getDefaultLogger())
+        logger->warn(QStringLiteral("TErgebnisEingabe"), text, NXLCAT_NONE);
+    const TDaten* daten = Daten();
+    if (IRueckfragePort* rueckfrage = daten ? daten->Rueckfrage() : nullptr)
+        (void)rueckfrage->Bestaetigen(text, TRueckfrageKnoepfe::Ok);
+}
+
+bool ErgebnisUnveraendert(const TSpiel& aSpiel, const TErgebnisStand& aVorher)
+{
+    const TErgebnisStand jetzt = ErgebnisStand(aSpiel);
+    if (jetzt == aVorher)
+        return true;
+    QString grund;
+    if (jetzt.Beendet && !aVorher.Beendet)
+        grund = QStringLiteral("Das Ergebnis wurde inzwischen an einem anderen Platz eingegeben.");
+    else if (!jetzt.Gestartet && aVorher.Gestartet)
+        grund = QStringLiteral("Das Spiel wurde inzwischen zurückgestellt.");
+    else
+        grund = QStringLiteral("Das Ergebnis wurde inzwischen geändert.");
+    MeldeErgebnisUeberholt(aSpiel, grund);
+    return false;
 }

@@ -100,8 +100,30 @@ private:
     TSaetze FSaetze;
 };
 
-// How the set-by-set entry of a called, unfinished match ended.
-enum class TErgebnisAbfrage { Abgebrochen, Zwischenergebnis, Beendet };
+// How the set-by-set entry of a called, unfinished match ended. Ueberholt: while the dialog was
+// open the match was finished (or put back) elsewhere; the entry was dropped and the user told.
+enum class TErgebnisAbfrage { Abgebrochen, Zwischenergebnis, Beendet, Ueberholt };
+
+// What a user saw of a match's result when a modal dialog for it opened. Results from other PCs
+// and timers are applied while the dialog runs, so whatever the dialog answers is checked against
+// the match again before it is taken in.
+struct TErgebnisStand {
+    bool Gestartet = false;
+    bool Beendet = false;
+    int Gewinner = -1;
+    QString Ergebnis;
+
+    friend bool operator==(const TErgebnisStand&, const TErgebnisStand&) = default;
+};
+[[nodiscard]] TErgebnisStand ErgebnisStand(const TSpiel& aSpiel);
+
+// Whether aSpiel still stands as aVorher; when not, the user is told (through the prompt port)
+// that the match was changed meanwhile and shown the result that stands now.
+[[nodiscard]] bool ErgebnisUnveraendert(const TSpiel& aSpiel, const TErgebnisStand& aVorher);
+
+// Tells the user that the answer of a dialog for aSpiel was not taken in because aGrund; the
+// result that stands is named.
+void MeldeErgebnisUeberholt(const TSpiel& aSpiel, const QString& aGrund);
 
 // Asks the result dialogs for a called match's result and takes the answer in: the sets always;
 // an intermediate result is shown through aZwischenAnzeige and the hub's intermediate-result

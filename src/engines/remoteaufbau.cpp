@@ -19,10 +19,12 @@
 #include "model/tdaten.h"
 #include "model/tspiel.h"
 #include "model/tspieler.h"
+#include "model/tspielmodus.h"
 #include "model/tstatuszeile.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
+#include "model/xmlfunktionen.h"
 
 namespace remoteaufbau {
 
@@ -194,6 +196,14 @@ TErgebnis DisziplinGestartet(TDaten& aDaten, TTurnier& aTurnier, TDisziplin& aDi
     aDisziplin.SetRundenSystem(TDisziplin::SystemSchweizer);
     aDisziplin.SetBackupVerz();
     aDisziplin.SetMaxRunden(static_cast<int>(maxRunden));
+    // The play mode of the start, when the line carries it (it decides sets and goals of the
+    // standings as on the data owner).
+    if (const auto modus = Ganzzahlen<6>(aZeile, {2, 3, 4, 5, 6, 7}); modus && (*modus)[0] >= 0) {
+        const auto& m = *modus;
+        const TSpielmodus gesendet(static_cast<int>(m[0]), QString(), static_cast<int>(m[1]), static_cast<int>(m[2]),
+                                   m[3] != 0, static_cast<int>(m[4]), m[5] != 0);
+        aDisziplin.SetSpielModusVorrunde(SpielmodusAusListe(gesendet));
+    }
     IHauptfensterPort* fenster = Fenster(aDaten);
     if (fenster)
         fenster->UebersichtAnpassen();

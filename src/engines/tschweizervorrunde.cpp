@@ -337,6 +337,25 @@ void TSchweizerVorrunde::ErstelleRunde()
                    == TRueckfrageAntwort::Ja;
         if (!angenommen)
             return;
+        // The question ran an event loop: results and lines of other PCs were applied meanwhile.
+        // A pairing whose teams are no longer free for this round is drawn again from the teams
+        // as they stand now.
+        const auto frei = [nr](const TTeam* aTeam) {
+            return !aTeam || aTeam->TeamFreilos() || (!aTeam->SpieltGerade() && !HatGegnerInRunde(aTeam, nr));
+        };
+        const bool gueltig = std::all_of(paare.begin(), paare.end(), [&frei](const TPaarung& aPaarung) {
+            return frei(aPaarung.Team1) && frei(aPaarung.Team2);
+        });
+        if (!gueltig) {
+            getDefaultLogger()->warn(Modul,
+                                     QStringLiteral("Runde %1 von %2: die Auslosung hat sich während der Rückfrage "
+                                                    "geändert und wird neu erstellt.")
+                                         .arg(nr)
+                                         .arg(disziplin->Bezeichnung()),
+                                     NXLCAT_NONE);
+            ErstelleRunde();
+            return;
+        }
         for (TPaarung& paarung : paare)
             paarung.Rundennummer = nr;
     }

@@ -449,6 +449,13 @@ void TTurnierController::VorrundeBuchen(TDisziplin* aDisziplin, TSpiel* aSpiel, 
 
 void TTurnierController::BeendeSpiel(TSpiel* aSpiel, int aAktion, const QString& aRundentext)
 {
+    // A match is finished once: a second finish would book it twice in its round and send a
+    // second action to the clients and the database.
+    if (aSpiel->Beendet()) {
+        if (TNxLogger* logger = getDefaultLogger())
+            logger->warn(Modul, QStringLiteral("Spiel %1 ist bereits beendet.").arg(aSpiel->SpielID()), NXLCAT_NONE);
+        return;
+    }
     TDisziplin* disziplin = DisziplinVon(aSpiel);
     TTisch* tisch = aSpiel->Tisch();
     aSpiel->SpielBeenden();

@@ -8,6 +8,7 @@
 #include "model/tspiel.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
+#include "utility/nxlogging.h"
 
 using namespace turniercontroller_intern;
 
@@ -36,6 +37,13 @@ bool TTurnierController::SpielAusblendenUndBeenden(TSpiel* aSpiel)
 {
     if (!aSpiel)
         return false;
+    // A finished match keeps its panels and its result: it is not finished a second time.
+    if (aSpiel->Beendet()) {
+        if (TNxLogger* logger = getDefaultLogger())
+            logger->warn(QStringLiteral("TTurnierController"),
+                         QStringLiteral("Spiel %1 ist bereits beendet.").arg(aSpiel->SpielID()), NXLCAT_NONE);
+        return false;
+    }
     switch (aSpiel->SpielTyp()) {
     case TSpiel::TypVorrunde:
         VorrundenSpielAusblenden(aSpiel);

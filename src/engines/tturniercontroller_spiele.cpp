@@ -10,6 +10,7 @@
 #include <array>
 #include <optional>
 
+#include "engines/ergebniseingabemodell.h"
 #include "engines/tdisziplin.h"
 #include "engines/tischvergabe.h"
 #include "engines/tkorunde.h"
@@ -475,6 +476,9 @@ bool TTurnierController::VorrundenErgebnisAendern(TSpiel* aSpiel, TVorrunde* /*a
     if (!aSpiel || !daten)
         return false;
     IRueckfragePort* rueckfrage = daten->Rueckfrage();
+    // The question and the dialog run event loops: what they answer is checked against the match
+    // as it stands afterwards.
+    const TErgebnisStand vorher = ErgebnisStand(*aSpiel);
     if (!rueckfrage
         || rueckfrage->Bestaetigen(Ids("IDS_98"), TRueckfrageKnoepfe::OkAbbrechen) != TRueckfrageAntwort::Ok)
         return false;
@@ -484,13 +488,13 @@ bool TTurnierController::VorrundenErgebnisAendern(TSpiel* aSpiel, TVorrunde* /*a
 
     if (daten->Einstellungen().ErgebnisEingabe()) {
         TErgebnisEingabe eingabe = dialoge->ErgebnisEingeben(*aSpiel, true);
-        if (!eingabe.Geaendert)
+        if (!eingabe.Geaendert || !ErgebnisUnveraendert(*aSpiel, vorher))
             return false;
         aSpiel->SetGewinner(eingabe.Gewinner);
         aSpiel->SetSaetze(std::move(eingabe.Saetze));
     } else {
         const TGewinnerAuswahl auswahl = dialoge->GewinnerAendern(*aSpiel);
-        if (!auswahl.Geaendert)
+        if (!auswahl.Geaendert || !ErgebnisUnveraendert(*aSpiel, vorher))
             return false;
         // The whole set list becomes the plain result of the new winner: sets of the old
         // result would contradict it.

@@ -300,6 +300,12 @@ tl::expected<void, QString> RemoteKORundeErstellen(const QString& aDatei)
     if (!disziplin)
         return tl::make_unexpected(QStringLiteral("Datei %1 nennt keine Disziplin des Turniers").arg(aDatei));
 
+    // A discipline that starts with its brackets has the brackets' system, as on the owner.
+    const bool ohneVorrunde = disziplin->Vorrunden().empty();
+    if (const QString system = QString::fromUtf8(element.child("Profirunde").attribute("System").value());
+        ohneVorrunde && !system.isEmpty())
+        disziplin->SetRundenSystem(system == QLatin1String("DoubleKO") ? TDisziplin::SystemDoppelKO
+                                                                        : TDisziplin::SystemSingleKO);
     disziplin->SetGestartet(true);
     disziplin->SetVorrundeBeendet(true);
     (void)disziplin->TakeNaechsteRunde();
@@ -340,6 +346,10 @@ tl::expected<void, QString> RemoteKORundeErstellen(const QString& aDatei)
         if (const TKORunde* ko = disziplin->KORunde(id))
             imKO += ko->Teams().size();
     }
+    // Without preliminaries the owner ranked the teams by their standings (the tie-break values
+    // the file brought) before it seeded them: the same ranking here gives the same placings.
+    if (ohneVorrunde)
+        disziplin->ErstellePlatzierungen();
     disziplin->EndPlatzierungen().clear();
     const std::vector<TTeam*> platzierungen = disziplin->Platzierungen();
     for (std::size_t i = 0; i < platzierungen.size(); ++i) {
@@ -353,6 +363,16 @@ tl::expected<void, QString> RemoteKORundeErstellen(const QString& aDatei)
             team->SetAusgeschieden(true);
     }
     disziplin->ErstelleEndPlatzierungen();
+    // A bracket's team stands at its provisional placing (the best it can still end on), as
+    // the owner's brackets gave it when they were created.
+    for (int id = TKORunde::Profi; ohneVorrunde && id <= TKORunde::Rookie; ++id) {
+        if (const TKORunde* ko = disziplin->KORunde(id)) {
+            for (TTeam* team : ko->Teams()) {
+                if (team && team->EndPlatzierungMin() > 0)
+                    team->SetPlatzierung(team->EndPlatzierungMin());
+            }
+        }
+    }
     ansichtshilfen::TabellenUebersichten();
 
     // The tables of the brackets; tables this client does not have are passed over.

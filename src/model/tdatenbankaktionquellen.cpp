@@ -361,11 +361,22 @@ void TDatenbankAktion::FuelleDisziplin(TDisziplin& aDisziplin, int aAktion, cons
         FTime_Param_1 = QDateTime::currentDateTime();
         break;
     case AKTION_START_SCHWEIZER_SYSTEM:
-        Dimensioniere(3, 1, 0);
+        Dimensioniere(9, 1, 0);
         FInt_Param[0] = id;
         FInt_Param[1] = aDisziplin.MaxRunden();
         FInt_Param[2] = FreilosTeamID(aDisziplin);
         FString_Param[0] = aDisziplin.BezeichnungLang();
+        // The play mode chosen at the start decides the standings: the clients take it over.
+        if (const TSpielmodus* modus = aDisziplin.SpielModusVorrunde()) {
+            FInt_Param[3] = modus->ModusID();
+            FInt_Param[4] = modus->AnzahlSaetze();
+            FInt_Param[5] = modus->ToreSatzgewinn();
+            FInt_Param[6] = modus->EntscheidungssatzVerl() ? 1 : 0;
+            FInt_Param[7] = modus->MaxToreEntscheidungssatz();
+            FInt_Param[8] = modus->UnentschiedenMoeglich() ? 1 : 0;
+        } else {
+            FInt_Param[3] = -1;
+        }
         break;
     case AKTION_START_GRUPPENSPIELE:
         Dimensioniere(2, 1, 0);

@@ -266,6 +266,12 @@ std::optional<TStatusausgabe> TStatuszeile::AusAktion(const TDatenbankAktion& aA
         // The discipline is the record's first integer.
         zeile = TStatuszeile(static_cast<int>(w.Int(0)), STATUS_DISZIPLIN_GESTARTET, transaktion);
         zeile.AddInt(w.Int(1)).AddInt(w.Int(2));
+        // Behind them the play mode (id, sets, goals, extended decider, its cap, draws); readers
+        // that know only the first two fields pass over it.
+        if (aAktion.Int_Param().size() > 8 && w.Int(3) >= 0) {
+            for (qsizetype i = 3; i <= 8; ++i)
+                zeile.AddInt(w.Int(i));
+        }
         zeile.FBeschreibung = beschreibung;
         break;
     case AKTION_VORRUNDE_ERSTELLEN:

@@ -490,10 +490,12 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TTeam& aTeam, bool aVollst
         XMLAttr(e, "VorrundenPlatzierung", aTeam.VorrundenPlatzierung());
         XMLAttrBool(e, "Ausgeschieden", aTeam.Ausgeschieden());
         XMLAttrBool(e, "Verliererrunde", aTeam.Verliererrunde());
-        // The stored value: the seeded team's extra one is added when it is asked for, so
-        // writing it would make the value grow by one with every save and load.
-        XMLAttr(e, "Zufallswert", XMLZufallswert(aTeam.GespeicherterZufallswert()));
     }
+    // The tie-break value decides standings and pairings: every form carries it, so that a PC
+    // that loads the file (a client's download) ranks as the one that wrote it. The stored value:
+    // the seeded team's extra one is added when it is asked for, so writing it would make the
+    // value grow by one with every save and load.
+    XMLAttr(e, "Zufallswert", XMLZufallswert(aTeam.GespeicherterZufallswert()));
     XMLAttrBool(e, "Bezahlt", aTeam.Bezahlt());
     XMLAttrBool(e, "AnzSpielerNr", aTeam.AnzSpielerNr());
     XMLAttrBool(e, "AnzSpielerVorname", aTeam.AnzSpielerVorname());

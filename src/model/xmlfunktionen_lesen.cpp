@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <cstring>
 #include <string_view>
@@ -895,8 +896,19 @@ void SetzeStandVorPlatzierungen(TDisziplin& aDisziplin)
         if (team && !team->TeamFreilos())
             platzierungen.push_back(team);
     }
-    if (!aDisziplin.VorrundeBeendet())
+    if (!aDisziplin.VorrundeBeendet()) {
         aDisziplin.ErstellePlatzierungen();
+        return;
+    }
+    // Once the preliminaries are over the standings are frozen: the brackets were seeded by
+    // them. The placings the document gave its teams keep that order (teams without one
+    // behind, in their order), so a PC that reads the snapshot ranks as the one that wrote it.
+    const auto rang = [](const TTeam* aTeam) {
+        const int platz = aTeam->VorrundenPlatzierung();
+        return platz > 0 ? platz : std::numeric_limits<int>::max();
+    };
+    std::stable_sort(platzierungen.begin(), platzierungen.end(),
+                     [&rang](const TTeam* aA, const TTeam* aB) { return rang(aA) < rang(aB); });
 }
 
 void NachInstallation(TTurnier& aTurnier, const TTurnierXML& aDaten)

@@ -1,5 +1,7 @@
 #include "net/multiuserprotokoll.h"
 
+#include <optional>
+
 #include <QStringList>
 #include <QtEndian>
 
@@ -157,5 +159,26 @@ QString PruefeClientAktion(const QString& aZeile)
         return QStringLiteral("Statustyp %1 wird von Clients nicht angenommen").arg(typ);
     if (felder.at(3) != QLatin1String("DBT0"))
         return QStringLiteral("Transaktion \"%1\" statt DBT0").arg(felder.at(3));
+    // Values no panel can send; whether the rest fits the tournament the replay checks.
+    const auto zahl = [&felder](qsizetype aIndex) -> std::optional<int> {
+        bool gelesen = false;
+        const int wert = felder.value(aIndex).trimmed().toInt(&gelesen);
+        return gelesen ? std::optional<int>(wert) : std::nullopt;
+    };
+    if (!zahl(4))
+        return QStringLiteral("SpielID nicht lesbar");
+    if (typ == 1) {
+        const std::optional<int> gewinner = zahl(5);
+        if (!gewinner || *gewinner < 0 || *gewinner > 2)
+            return QStringLiteral("Gewinner \"%1\" ist weder 1 noch 2").arg(felder.value(5));
+    }
+    if (typ == 40) {
+        const std::optional<int> team = zahl(5);
+        const std::optional<int> nummer = zahl(6);
+        if (!team || (*team != 1 && *team != 2 && *team != -1))
+            return QStringLiteral("Teamnummer \"%1\" ist weder 1 noch 2").arg(felder.value(5));
+        if (!nummer || *nummer < 1 || *nummer > 6)
+            return QStringLiteral("Wiederaufruf \"%1\" liegt nicht zwischen 1 und 6").arg(felder.value(6));
+    }
     return {};
 }

@@ -38,6 +38,8 @@ enum MultiuserCode : qint32 {
     MuBlockTische = 2024,
     MuBlockStatusdatei = 2026,
     MuKeepAliveBeantwortet = 2090,
+    // The answer to a client line the data owner refused (in place of 1020).
+    MuAktionAbgewiesen = 2099,
 };
 
 struct MultiuserHeader {
@@ -96,6 +98,7 @@ struct TRegistrierungsdaten {
 [[nodiscard]] std::optional<QString> SichererDateiname(const QString& aDrahtname);
 
 // The fields of a RemoteAktion ("<time>###<discipline>###<type>###DBT<n>###..."): a client may
-// send only match events of its panels (types 1 to 6, 40, 41) marked "DBT0". An empty result
-// accepts the line; otherwise it says why not.
+// send only match events of its panels (types 1 to 6, 40, 41) marked "DBT0", with a SpielID, a
+// winner of 0 to 2 and a re-call of team 1 or 2 numbered 1 to 6. An empty result accepts the
+// line; otherwise it says why not.
 [[nodiscard]] QString PruefeClientAktion(const QString& aZeile);

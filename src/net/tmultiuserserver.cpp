@@ -10,6 +10,7 @@
 
 #include <future>
 
+#include "engines/clientaktion.h"
 #include "engines/tdisziplin.h"
 #include "engines/twiederherstellung.h"
 #include "model/multiuseradressen.h"
@@ -80,11 +81,9 @@ TWorkerBus::TFabrik MultiuserServerFabrik(QObject* aOberflaeche)
             const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
             return turnier ? turnier->BackupVerz() : QString();
         };
-        anbindung.ClientAktion = [](const QString& aZeile) {
-            if (const auto ausgefuehrt = RemoteAktionAusfuehren(aZeile); !ausgefuehrt)
-                TDaten::MultiuserLogger()->warn(kModul, QStringLiteral("Client-Aktion nicht ausgeführt: ") +
-                                                            ausgefuehrt.error());
-        };
+        // A client's line is applied only as the director could have entered it (a refusal is
+        // logged there with the client).
+        anbindung.ClientAktion = [](const QString& aZeile, const QString& aWer) { (void)ClientAktionAusfuehren(aZeile, aWer); };
         MultiuserServerEinstellungen(anbindung);
         return std::make_unique<TMultiuserServer>(aStart.Task, std::move(anbindung));
     };
@@ -324,18 +323,22 @@ void TMultiuserServer::KeepAlive(const TClient& aClient)
     Anstossen(aClient);
 }
 
-void TMultiuserServer::ClientAktion(int aClientID, const QString& aZeile)
+bool TMultiuserServer::ClientAktion(int aClientID, const QHostAddress& aPeer, const QString& aZeile)
 {
     if (const QString grund = PruefeClientAktion(aZeile); !grund.isEmpty()) {
         Log(NXLL_WARN, QStringLiteral("Aktion von Client %1 abgewiesen (%2): %3").arg(aClientID).arg(grund, aZeile));
-        return;
+        return false;
     }
     // All sessions run on the listener's thread: lines reach the user-interface thread in the
     // order they were taken here.
     if (QObject* oberflaeche = FAnbindung.Oberflaeche.data(); oberflaeche && FAnbindung.ClientAktion) {
         QMetaObject::invokeMethod(
-            oberflaeche, [funktion = FAnbindung.ClientAktion, text = aZeile] { funktion(text); }, Qt::QueuedConnection);
+            oberflaeche,
+            [funktion = FAnbindung.ClientAktion, text = aZeile,
+             wer = QStringLiteral("Client %1 (IP %2)").arg(aClientID).arg(aPeer.toString())] { funktion(text, wer); },
+            Qt::QueuedConnection);
     }
+    return true;
 }
 
 void TMultiuserServer::ZustandAnfordern(const std::shared_ptr<TMultiuserSitzung::TAnker>& aAnker)

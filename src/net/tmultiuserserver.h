@@ -54,8 +54,8 @@ struct TMultiuserServerAnbindung {
     std::function<std::vector<TMultiuserZustandsdatei>()> Zustand;
     // UI thread: the tournament's backup folder with a trailing "/" (empty without tournament).
     std::function<QString()> BackupVerz;
-    // UI thread: replays one accepted client line.
-    std::function<void(const QString&)> ClientAktion;
+    // UI thread: replays one accepted client line; the second value names the client for the log.
+    std::function<void(const QString&, const QString&)> ClientAktion;
     // Any thread: now (shown in the log only).
     std::function<QDateTime()> Uhr;
     // Any thread: milliseconds of a clock that never jumps; every interval is measured with it.
@@ -177,7 +177,8 @@ private:
     // A request of a known client: contact now, active; its new exchange number.
     qint32 Kontakt(const TClient& aClient);
     void KeepAlive(const TClient& aClient);
-    void ClientAktion(int aClientID, const QString& aZeile);
+    // A client's line: checked and handed to the user-interface thread; false when refused.
+    bool ClientAktion(int aClientID, const QHostAddress& aPeer, const QString& aZeile);
     // Asks the user-interface thread for the download's files; the answer reaches the session
     // behind aAnker (while it lives).
     void ZustandAnfordern(const std::shared_ptr<TMultiuserSitzung::TAnker>& aAnker);

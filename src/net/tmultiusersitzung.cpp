@@ -145,8 +145,9 @@ bool TMultiuserSitzung::Schritt()
             return false;
         }
         const QString zeile = DekodiereZeile(FSocket->readLine(MultiuserMaxZeilenlaenge + 2));
-        FServer.ClientAktion(FClientID, zeile);
-        Schreibe(KodiereHeader({FClientID, MuEmpfangen, FNr}));
+        // A line the owner does not take is answered as refused, so the client does not send it again.
+        const bool angenommen = FServer.ClientAktion(FClientID, FPeer, zeile);
+        Schreibe(KodiereHeader({FClientID, angenommen ? qint32{MuEmpfangen} : qint32{MuAktionAbgewiesen}, FNr}));
         FSchritt = TSchritt::Header;
         Frist(FServer.FAnbindung.ErsteNachrichtMs);
         return true;

@@ -760,7 +760,7 @@ TEST_F(WiederherstellungTest, ClientLaedtUeberDieVerbindungUndBautDenStandDesSer
     anbindung.Oberflaeche = &oberflaeche;
     anbindung.Zustand = [&] { return dateien; };
     anbindung.BackupVerz = [] { return QString(); };
-    anbindung.ClientAktion = [](const QString&) {};
+    anbindung.ClientAktion = [](const QString&, const QString&) {};
     TMultiuserServer server(QString(WorkerTaskMultiuser), std::move(anbindung));
     server.Initialize(0);
     ASSERT_NE(server.Port(), 0);

@@ -9,6 +9,8 @@
 #include <set>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <pugixml.hpp>
 
 #include "engines/tschweizervorrunde.h"
@@ -354,6 +356,39 @@ TEST_F(SchweizerOhnePaarung, AngenommenWirdDiePaarungMitDenWenigstenWiederholung
     }
     EXPECT_EQ(wiederholungen, 1);
     EXPECT_EQ(StatuszeilenPosts(), 1);
+}
+
+// The question runs an event loop: teams that got this round's opponent while it was open (a
+// line of another PC applied meanwhile) are not paired again; the rest is drawn anew.
+TEST_F(SchweizerOhnePaarung, WaehrendDerRueckfrageGepaarteTeamsWerdenNichtNochmalsGepaart)
+{
+    TSchweizerVorrunde* r = Vorbereiten();
+    class Inzwischen : public IRueckfragePort
+    {
+    public:
+        TRueckfrageAntwort Bestaetigen(const QString& /*aText*/, TRueckfrageKnoepfe /*aKnoepfe*/) override
+        {
+            if (Fragen++ == 0 && Aktion)
+                Aktion();
+            return TRueckfrageAntwort::Ja;
+        }
+        std::function<void()> Aktion;
+        int Fragen = 0;
+    } rueckfrage;
+    rueckfrage.Aktion = [this] {
+        FT[0]->AddGegner(4, FT[1]);
+        FT[1]->AddGegner(4, FT[0]);
+    };
+    FDaten->SetRueckfrage(&rueckfrage);
+    r->ErstelleRunde();
+    FDaten->SetRueckfrage(&FRueckfrage);
+    EXPECT_EQ(r->SpieleGesamt().size(), 2u);
+    for (const auto& spiel : r->SpieleGesamt()) {
+        for (const TTeam* vergeben : {FT[0], FT[1]}) {
+            EXPECT_NE(spiel->Team1(), vergeben);
+            EXPECT_NE(spiel->Team2(), vergeben);
+        }
+    }
 }
 
 // ---- Late entry -------------------------------------------------------------------------------

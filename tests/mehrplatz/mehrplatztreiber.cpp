@@ -26,11 +26,21 @@
 //   aufbauzeit            client: OK <ms from the connect click to the rebuilt tournament>
 //   status                client: OK <the link's state as the status line shows it>
 //   gesehen ID            OK <ms since the epoch when it was seen finished, -1 while not>
+//   ergebniseingabe SLOT 0|1  owner: set-by-set result entry off or on for the discipline
+//   ergebnis_oeffnen ID   calls the match on its panel when it is not, then opens its result
+//                         dialog from the panel's result link; answers while the dialog is open
+//   ko_doppelklick ID     owner: calls the match when it is running and not called, then double-
+//                         clicks its name in the bracket (result dialog, or the result change)
+//   dialog_ok TEAM        the open result dialog: TEAM wins every set it takes, then "OK"
+//   meldungen             OK <the messages and questions the user was shown, " | "-separated>
+//   abbild DATEI          writes the whole tournament as text (rounds, matches, standings) to DATEI
 // "sieger" and "ergebnis" answer "OK <ms since the epoch when the click or the entry began>".
 //   ende                  closes the main window and ends the process
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPointer>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
@@ -70,7 +80,9 @@
 #include "ui/dialogs/tclientverbindendlg.h"
 #include "ui/dialogs/tdisziplinkonfigdlg.h"
 #include "ui/dialogs/tdisziplinstartendlg.h"
+#include "ui/dialogs/tergebniseingabedlg.h"
 #include "ui/display/tspielpanel.h"
+#include "ui/main/frame/tkoplangrid.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
 #include "ui/main/tformturnier.h"
 #include "ui_tclientverbindendlg.h"
@@ -80,6 +92,7 @@
 #include "utility/tdatamoduletranslation.h"
 
 #include "mehrplatzszenario.h"
+#include "turnierabbild.h"
 
 namespace {
 
@@ -87,14 +100,18 @@ namespace {
 qint64 GVerbindenGeklickt = -1;
 
 // The owner answers every question of the engines with yes (a new Swiss round, a start).
+// Every text it was shown is kept for the command "meldungen".
 class Zustimmung : public IRueckfragePort
 {
 public:
-    TRueckfrageAntwort Bestaetigen(const QString& /*aText*/, TRueckfrageKnoepfe aKnoepfe) override
+    TRueckfrageAntwort Bestaetigen(const QString& aText, TRueckfrageKnoepfe aKnoepfe) override
     {
+        Texte << QString(aText).replace(QLatin1Char('\n'), QLatin1Char(' '));
         return aKnoepfe == TRueckfrageKnoepfe::JaNein ? TRueckfrageAntwort::Ja : TRueckfrageAntwort::Ok;
     }
+    QStringList Texte;
 };
+Zustimmung* GZustimmung = nullptr;
 
 // A loopback port nobody listens on: the start-up window's reachability checks fail at once.
 quint16 FreierPort()
@@ -153,6 +170,17 @@ public:
             {QStringLiteral("gesehen"), [this](const QStringList& a) { return Gesehen(a); }},
             {QStringLiteral("aufbauzeit"), [this](const QStringList&) { return Aufbauzeit(); }},
             {QStringLiteral("status"), [this](const QStringList&) { return QStringLiteral("OK ") + FFenster.ClientStatus(); }},
+            {QStringLiteral("ergebniseingabe"), [this](const QStringList& a) { return ErgebnisEingabe(a); }},
+            {QStringLiteral("ergebnis_oeffnen"), [this](const QStringList& a) { return ErgebnisOeffnen(a); }},
+            {QStringLiteral("ko_doppelklick"), [this](const QStringList& a) { return KODoppelklick(a); }},
+            {QStringLiteral("dialog_ok"), [](const QStringList& a) { return DialogOK(a); }},
+            {QStringLiteral("meldungen"), [](const QStringList&) {
+                 return QStringLiteral("OK ") + (GZustimmung ? GZustimmung->Texte.join(QStringLiteral(" | ")) : QString());
+             }},
+            {QStringLiteral("abbild"), [](const QStringList& a) {
+                 return a.size() == 1 && Schreibe(a[0], mehrplatz::TurnierAbbild().toUtf8()) ? QStringLiteral("OK")
+                                                                                               : QStringLiteral("FEHLER abbild DATEI");
+             }},
         };
         // A client notes when its rebuild has shown the tournament: the rebuild runs on this
         // thread in one go, so the first tick that sees the tournament comes right after it.
@@ -266,10 +294,12 @@ private:
         const TSpiel* spiel = aArgumente.size() == 1 ? mehrplatz::SpielMitID(aArgumente[0].toInt()) : nullptr;
         if (!spiel)
             return QStringLiteral("FEHLER kein Spiel");
-        return QStringLiteral("OK beendet=%1 gewinner=%2 aufgerufen=%3")
+        return QStringLiteral("OK beendet=%1 gewinner=%2 aufgerufen=%3 folge=%4 aufruf=%5")
             .arg(spiel->Beendet() ? 1 : 0)
             .arg(spiel->Gewinner())
-            .arg(spiel->Aufgerufen() ? 1 : 0);
+            .arg(spiel->Aufgerufen() ? 1 : 0)
+            .arg(spiel->SpielGewinner() ? spiel->SpielGewinner()->SpielID() : -1)
+            .arg(spiel->Aufrufzeit().isValid() ? spiel->Aufrufzeit().toMSecsSinceEpoch() : -1);
     }
 
     static TAntwort Laufend()
@@ -290,6 +320,22 @@ private:
         return FFenster.grab().save(aArgumente[0]) ? QStringLiteral("OK") : QStringLiteral("FEHLER speichern");
     }
 
+    // The match's visible panel in the overview, or nullptr.
+    TSpielPanel* PanelVon(int aSpielID) const
+    {
+        for (TSpielPanel* p : FFenster.findChildren<TSpielPanel*>()) {
+            if (p->Spiel() && p->Spiel()->SpielID() == aSpielID && p->isVisible() && p->LblGewinnerTeam1)
+                return p;
+        }
+        return nullptr;
+    }
+
+    static void Aufrufen(TSpielPanel& aPanel)
+    {
+        if (!aPanel.Spiel()->Aufgerufen() && aPanel.CheckBoxAufgerufen)
+            QTest::mouseClick(aPanel.CheckBoxAufgerufen, Qt::LeftButton, {}, QPoint(4, aPanel.CheckBoxAufgerufen->height() / 2));
+    }
+
     // The winner clicked on the match's panel in the overview, as a user at this PC does it.
     TAntwort Sieger(const QStringList& aArgumente)
     {
@@ -298,17 +344,10 @@ private:
         const qint64 beginn = QDateTime::currentMSecsSinceEpoch();
         const int id = aArgumente[0].toInt();
         const int team = aArgumente[1].toInt();
-        TSpielPanel* panel = nullptr;
-        for (TSpielPanel* p : FFenster.findChildren<TSpielPanel*>()) {
-            if (p->Spiel() && p->Spiel()->SpielID() == id && p->isVisible() && p->LblGewinnerTeam1) {
-                panel = p;
-                break;
-            }
-        }
+        TSpielPanel* panel = PanelVon(id);
         if (!panel)
             return QStringLiteral("FEHLER kein sichtbares Panel");
-        if (!panel->Spiel()->Aufgerufen() && panel->CheckBoxAufgerufen)
-            QTest::mouseClick(panel->CheckBoxAufgerufen, Qt::LeftButton, {}, QPoint(4, panel->CheckBoxAufgerufen->height() / 2));
+        Aufrufen(*panel);
         QLabel* label = team == 2 ? panel->LblGewinnerTeam2 : panel->LblGewinnerTeam1;
         QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
         return QStringLiteral("OK %1").arg(beginn);
@@ -361,6 +400,90 @@ private:
             return QStringLiteral("FEHLER kein Spiel");
         mehrplatz::SpielBeenden(spiel, aArgumente[1].toInt());
         return QStringLiteral("OK %1").arg(beginn);
+    }
+
+    TAntwort ErgebnisEingabe(const QStringList& aArgumente)
+    {
+        TDisziplin* disziplin = aArgumente.size() == 2 && Daten()->Turnier() ? Daten()->Turnier()->Disziplin(aArgumente[0].toInt())
+                                                                             : nullptr;
+        if (!FBesitzer || !disziplin)
+            return QStringLiteral("FEHLER ergebniseingabe SLOT 0|1 (Datenbesitzer)");
+        disziplin->SetErgebnisEingabe(aArgumente[1] == QLatin1String("1"));
+        // Clients that connect later download it with the tournament.
+        return Daten()->SaveAsXML() ? QStringLiteral("OK") : QStringLiteral("FEHLER speichern");
+    }
+
+    // The dialogs run their own event loop: the click is made after the answer, so that this
+    // process takes further commands while the dialog is open.
+    TAntwort ErgebnisOeffnen(const QStringList& aArgumente)
+    {
+        TSpielPanel* panel = aArgumente.size() == 1 ? PanelVon(aArgumente[0].toInt()) : nullptr;
+        if (!panel || !panel->LblUnentschieden)
+            return QStringLiteral("FEHLER kein sichtbares Panel");
+        Aufrufen(*panel);
+        QPointer<QLabel> link = panel->LblUnentschieden;
+        QTimer::singleShot(0, this, [link] {
+            if (link)
+                QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+        });
+        return QStringLiteral("OK");
+    }
+
+    TAntwort KODoppelklick(const QStringList& aArgumente)
+    {
+        const int id = aArgumente.size() == 1 ? aArgumente[0].toInt() : -1;
+        const TSpiel* spiel = mehrplatz::SpielMitID(id);
+        if (!FBesitzer || !spiel)
+            return QStringLiteral("FEHLER ko_doppelklick ID (Datenbesitzer)");
+        if (!spiel->Beendet()) {
+            TSpielPanel* panel = PanelVon(id);
+            if (!panel)
+                return QStringLiteral("FEHLER kein sichtbares Panel");
+            Aufrufen(*panel);
+        }
+        for (TKOPlanGrid* grid : FFenster.findChildren<TKOPlanGrid*>()) {
+            const QAbstractItemModel* modell = grid->model();
+            for (int zeile = 0; modell && zeile < modell->rowCount(); ++zeile) {
+                for (int spalte = 0; spalte < modell->columnCount(); ++spalte) {
+                    const TKOPlanZelle* zelle = grid->Modell().Zelle(zeile, spalte);
+                    if (!zelle || zelle->Art != TKOPlanZelle::TArt::Name || zelle->Spiel != spiel)
+                        continue;
+                    const QPersistentModelIndex index(modell->index(zeile, spalte));
+                    QPointer<TKOPlanGrid> ziel = grid;
+                    // The bracket lies on a tab that is not shown: the double-click is the view's
+                    // own signal for that cell.
+                    QTimer::singleShot(0, this, [ziel, index] {
+                        if (ziel && index.isValid())
+                            emit ziel->doubleClicked(index);
+                    });
+                    return QStringLiteral("OK");
+                }
+            }
+        }
+        return QStringLiteral("FEHLER keine Zelle");
+    }
+
+    static TAntwort DialogOK(const QStringList& aArgumente)
+    {
+        auto* dialog = qobject_cast<TErgebnisEingabeDlg*>(QApplication::activeModalWidget());
+        const int team = aArgumente.value(0).toInt();
+        if (!dialog || (team != 1 && team != 2))
+            return QStringLiteral("FEHLER kein Ergebnisdialog");
+        // The team wins each open set with the most goals the set offers; the other side is
+        // completed by the dialog.
+        for (int spalte = 1; spalte <= dialog->Modell().Spalten() && !dialog->Modell().BestaetigenAktiv(); ++spalte) {
+            QComboBox* box = dialog->ComboBox(spalte, team);
+            if (!box || !dialog->Modell().SpalteAktiv(spalte))
+                break;
+            box->setCurrentIndex(box->count() - 1);
+        }
+        if (!dialog->Modell().BestaetigenAktiv())
+            return QStringLiteral("FEHLER kein gültiges Ergebnis");
+        auto* speichern = dialog->findChild<QPushButton*>(QStringLiteral("BtnSpeichern"));
+        if (!speichern)
+            return QStringLiteral("FEHLER kein Knopf");
+        QTest::mouseClick(speichern, Qt::LeftButton);
+        return QStringLiteral("OK");
     }
 
     TAntwort Aufbauzeit() const
@@ -476,8 +599,9 @@ int main(int argc, char** argv)
         fenster.resize(1400, 900);
         fenster.show();
         Zustimmung zustimmung;
+        GZustimmung = &zustimmung;
+        Daten()->SetRueckfrage(&zustimmung);
         if (besitzer) {
-            Daten()->SetRueckfrage(&zustimmung);
             const auto eingerichtet = mehrplatz::BesitzerEinrichten(fenster, parser.value(szenario));
             if (!eingerichtet) {
                 std::fputs((QStringLiteral("FEHLER ") + eingerichtet.error() + QLatin1Char('\n')).toUtf8().constData(), stdout);

@@ -94,6 +94,28 @@ protected:
         return ::testing::AssertionFailure() << "the state files differ:\n" << ErsterUnterschied(besitzer, client);
     }
 
+    // The whole tournament as each side holds it (rounds, matches, results, standings, placings,
+    // re-calls), until both are equal or 10 s passed.
+    ::testing::AssertionResult GleichesAbbild(TTreiberProzess& aClient)
+    {
+        QByteArray besitzer;
+        QByteArray client;
+        for (int versuch = 0; versuch < 50; ++versuch) {
+            besitzer = Abbild(FBesitzer, QStringLiteral("abbild_besitzer.txt"));
+            client = Abbild(aClient, QStringLiteral("abbild_client.txt"));
+            if (!besitzer.isEmpty() && besitzer == client)
+                return ::testing::AssertionSuccess();
+            QThread::msleep(200);
+        }
+        return ::testing::AssertionFailure() << "the tournaments differ:\n" << ErsterUnterschied(besitzer, client);
+    }
+
+    QByteArray Abbild(TTreiberProzess& aProzess, const QString& aName)
+    {
+        const QString datei = Ordner(aName);
+        return IstOK(aProzess.Befehl(QStringLiteral("abbild ") + datei)) ? Lies(datei) : QByteArray();
+    }
+
     static QByteArray Lies(const QString& aDatei)
     {
         QFile datei(aDatei);
@@ -178,6 +200,7 @@ TEST_F(MehrplatzTest, ClientBautAufUndFolgtEinerSchweizerRunde)
     EXPECT_EQ(Wert(info, QStringLiteral("tabs")), 2);
     EXPECT_TRUE(client->Befehl(QStringLiteral("status")).startsWith(QLatin1String("OK Quib-Client 0 verbunden mit 127.0.0.1:")));
     EXPECT_TRUE(GleicherZustand(*client));
+    EXPECT_TRUE(GleichesAbbild(*client));
 
     ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
     const QString gestartet = client->WarteBis(QStringLiteral("info"), [](const QString& a) {
@@ -186,6 +209,7 @@ TEST_F(MehrplatzTest, ClientBautAufUndFolgtEinerSchweizerRunde)
     EXPECT_EQ(Wert(gestartet, QStringLiteral("spiele")), 8) << gestartet.toStdString();
     ASSERT_EQ(FBesitzer.Befehl(QStringLiteral("runde_spielen 7")), QStringLiteral("OK 8"));
     EXPECT_TRUE(GleicherZustand(*client));
+    EXPECT_TRUE(GleichesAbbild(*client));
     // With QUIB_SCREENSHOTS naming a folder, the client's window as a picture in it.
     if (const QString ordner = qEnvironmentVariable("QUIB_SCREENSHOTS"); !ordner.isEmpty())
         client->Befehl(QStringLiteral("bild ") + QDir(ordner).filePath(QStringLiteral("mehrplatz_client.png")));
@@ -214,6 +238,8 @@ TEST_F(MehrplatzTest, SiegerklickEinesClientsGehtZumBesitzerUndZuAllenZurueck)
         EXPECT_EQ(Wert(stand, QStringLiteral("gewinner")), 2) << stand.toStdString();
     }
     EXPECT_TRUE(GleicherZustand(*zwei));
+    EXPECT_TRUE(GleichesAbbild(*zwei));
+    EXPECT_TRUE(GleichesAbbild(*eins));
 }
 
 // A discipline started as a single knock-out on the owner reaches the client as its bracket.
@@ -230,6 +256,20 @@ TEST_F(MehrplatzTest, KOStartErreichtDenClientMitSeinemBaum)
     EXPECT_EQ(Wert(info, QStringLiteral("ko")), 1) << info.toStdString();
     EXPECT_EQ(Wert(info, QStringLiteral("spiele")), Wert(besitzer, QStringLiteral("spiele"))) << info.toStdString();
     EXPECT_TRUE(GleicherZustand(*client, QStringLiteral("Position")));
+    EXPECT_TRUE(GleichesAbbild(*client));
+}
+
+// A client that connects after a knock-out start and a first result rebuilds the discipline
+// from its snapshot with the owner's standings, seeding and placings.
+TEST_F(MehrplatzTest, ClientNachKOStartBautDenBaumMitDenPlatzierungenAuf)
+{
+    StarteBesitzer();
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ko_starten"))));
+    const QStringList ids = FBesitzer.LaufendeSpiele();
+    ASSERT_FALSE(ids.isEmpty());
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis %1 2").arg(ids.front()))));
+    auto client = StarteClient(QStringLiteral("client"));
+    EXPECT_TRUE(GleichesAbbild(*client));
 }
 
 // A client restarted in the same folder downloads and rebuilds afresh and follows on.
@@ -244,6 +284,7 @@ TEST_F(MehrplatzTest, NeugestarteterClientBautNeuAuf)
     ASSERT_EQ(FBesitzer.Befehl(QStringLiteral("runde_spielen 3")), QStringLiteral("OK 8"));
     auto client = StarteClient(QStringLiteral("client"));
     EXPECT_TRUE(GleicherZustand(*client, QStringLiteral("IDCounter_[A-Za-z]+")));
+    EXPECT_TRUE(GleichesAbbild(*client));
 }
 
 // The owner unreachable at the client's start, then restarted under the client: the client
@@ -268,6 +309,7 @@ TEST_F(MehrplatzTest, ClientUeberstehtFehlendenUndNeugestartetenBesitzer)
         QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("spiele")) == 8; }, 80000);
     EXPECT_EQ(Wert(info, QStringLiteral("spiele")), 8) << info.toStdString();
     EXPECT_TRUE(GleicherZustand(*client, QStringLiteral("IDCounter_[A-Za-z]+")));
+    EXPECT_TRUE(GleichesAbbild(*client));
 }
 
 // A winner clicked while the owner is gone stays pending, and the status line says so.
@@ -327,6 +369,174 @@ TEST_F(MehrplatzTest, VerloreneVerbindungZeigtSichUndAusstehendesUeberlebtDenNeu
     client = std::make_unique<TTreiberProzess>();
     ASSERT_TRUE(client->Starte(start).isEmpty());
     EXPECT_TRUE(wartet(client->WarteBis(QStringLiteral("status"), wartet, 5000)));
+// The match ids in the " beendet=" list of each round line of an image.
+QStringList BeendeteSpiele(const QByteArray& aAbbild)
+{
+    QStringList ids;
+    for (const QByteArray& zeile : aAbbild.split('\n')) {
+        if (!zeile.startsWith(" runde ") && !zeile.startsWith(" ko "))
+            continue;
+        const qsizetype ab = zeile.indexOf("beendet=");
+        ids << QString::fromUtf8(zeile.mid(ab + 8)).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+    return ids;
+}
+
+// The lines of type 1 (match finished) for match aID.
+QStringList EndzeilenVon(const QStringList& aZeilen, int aDiszi, const QString& aID)
+{
+    QStringList treffer;
+    for (const QString& zeile : ZeilenVom(aZeilen, aDiszi, 1)) {
+        if (zeile.split(QStringLiteral("###")).value(4) == aID)
+            treffer << zeile;
+    }
+    return treffer;
+}
+
+// A result entered on a client while the director's result dialog for the same match is open on
+// the owner: the client's result stands, the director is told, and the match is finished once
+// (one entry in its round, one line to the clients). Paths: the match panel's result link, the
+// bracket's double-click on a running knock-out match.
+class ErgebnisWaehrendDesDialogs : public MehrplatzTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ErgebnisWaehrendDesDialogs, ErgebnisDesClientsGiltUndDasSpielEndetEinmal)
+{
+    const bool ko = GetParam();
+    const int diszi = ko ? 1 : 0;
+    StarteBesitzer();
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebniseingabe %1 1").arg(diszi))));
+    // The knock-out client follows the start as it is pushed (and enters by its winner links);
+    // the Swiss client downloads the started discipline with its set-by-set entry.
+    std::unique_ptr<TTreiberProzess> client;
+    if (ko)
+        client = StarteClient(QStringLiteral("client"));
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(ko ? QStringLiteral("ko_starten") : QStringLiteral("schweizer_starten"))));
+    if (!ko)
+        client = StarteClient(QStringLiteral("client"));
+    multiusertest::TTestClient beobachter(5000);
+    ASSERT_TRUE(beobachter.Registriere(FServerPort).has_value());
+    const QStringList ids = FBesitzer.LaufendeSpiele();
+    ASSERT_GE(ids.size(), 2);
+    const QString id = ids.front();
+    client->WarteBis(QStringLiteral("laufend"), [&id](const QString& a) { return a.split(QLatin1Char(' ')).contains(id); });
+
+    // The director opens the result dialog; meanwhile the client's user enters a win of team 2.
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl((ko ? QStringLiteral("ko_doppelklick ") : QStringLiteral("ergebnis_oeffnen ")) + id)));
+    client->WarteBis(QStringLiteral("spiel ") + id, [](const QString& a) { return Wert(a, QStringLiteral("aufgerufen")) == 1; });
+    if (ko) {
+        ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("sieger %1 2").arg(id))));
+    } else {
+        ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("ergebnis_oeffnen ") + id)));
+        ASSERT_TRUE(IstOK(client->WarteBis(QStringLiteral("dialog_ok 2"), IstOK)));
+    }
+    const QString fertig = FBesitzer.WarteBis(QStringLiteral("spiel ") + id,
+                                              [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; });
+    ASSERT_EQ(Wert(fertig, QStringLiteral("gewinner")), 2) << fertig.toStdString();
+
+    // The director confirms a win of team 1 afterwards.
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("dialog_ok 1"))));
+    const QString stand = FBesitzer.Befehl(QStringLiteral("spiel ") + id);
+    EXPECT_EQ(Wert(stand, QStringLiteral("gewinner")), 2) << stand.toStdString();
+    EXPECT_TRUE(FBesitzer.Befehl(QStringLiteral("meldungen")).contains(QLatin1String("inzwischen")));
+    EXPECT_EQ(BeendeteSpiele(Abbild(FBesitzer, QStringLiteral("abbild.txt"))).count(id), 1);
+
+    // A later result's line follows any second line of the first match.
+    const QString weiter = ids.at(1);
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis %1 1").arg(weiter))));
+    for (int i = 0; i < 100 && EndzeilenVon(beobachter.Zeilen(), diszi, weiter).isEmpty(); ++i)
+        QThread::msleep(50);
+    ASSERT_EQ(EndzeilenVon(beobachter.Zeilen(), diszi, weiter).size(), 1);
+    EXPECT_EQ(EndzeilenVon(beobachter.Zeilen(), diszi, id).size(), 1) << beobachter.Zeilen().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(GleichesAbbild(*client));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mehrplatz, ErgebnisWaehrendDesDialogs, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& aInfo) {
+                             return aInfo.param ? std::string("KOSchnelleingabe") : std::string("Spielpanel");
+                         });
+
+// The director changes a knock-out result while a client finishes its follow-up match: the
+// change is refused with a message, both results stand as they were entered.
+TEST_F(MehrplatzTest, KOErgebnisaenderungNachBeendetemFolgespielWirdAbgelehnt)
+{
+    StarteBesitzer();
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebniseingabe 1 1"))));
+    auto client = StarteClient(QStringLiteral("client"));
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ko_starten"))));
+    const QStringList ids = FBesitzer.LaufendeSpiele();
+    ASSERT_EQ(ids.size(), 4);
+    const QString a = ids.front();
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis %1 1").arg(a))));
+    const int folge = Wert(FBesitzer.Befehl(QStringLiteral("spiel ") + a), QStringLiteral("folge"));
+    ASSERT_GT(folge, 0);
+    for (const QString& b : ids.mid(1)) {
+        if (Wert(FBesitzer.Befehl(QStringLiteral("spiel ") + b), QStringLiteral("folge")) == folge)
+            ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis %1 1").arg(b))));
+    }
+    const QString c = QString::number(folge);
+    client->WarteBis(QStringLiteral("laufend"), [&c](const QString& x) { return x.split(QLatin1Char(' ')).contains(c); });
+
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ko_doppelklick ") + a)));
+    ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("sieger %1 1").arg(c))));
+    FBesitzer.WarteBis(QStringLiteral("spiel ") + c, [](const QString& x) { return Wert(x, QStringLiteral("beendet")) == 1; });
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("dialog_ok 2"))));
+
+    EXPECT_EQ(Wert(FBesitzer.Befehl(QStringLiteral("spiel ") + a), QStringLiteral("gewinner")), 1);
+    EXPECT_EQ(Wert(FBesitzer.Befehl(QStringLiteral("spiel ") + c), QStringLiteral("gewinner")), 1);
+    EXPECT_TRUE(FBesitzer.Befehl(QStringLiteral("meldungen")).contains(QLatin1String("Folgespiel")));
+    EXPECT_TRUE(GleichesAbbild(*client));
+}
+
+// Lines no director could have entered are refused by the owner and change nothing anywhere: a
+// winner outside 1 and 2, sets against the winner, a match that is not running, a re-call of a
+// third team. A client's clock does not set the tournament's times.
+TEST_F(MehrplatzTest, BesitzerPrueftClientzeilenUndStempeltSeineZeit)
+{
+    StarteBesitzer();
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
+    multiusertest::TTestClient client(5000);
+    ASSERT_TRUE(client.Registriere(FServerPort).has_value());
+    const QStringList ids = FBesitzer.LaufendeSpiele();
+    ASSERT_FALSE(ids.isEmpty());
+    const QString id = ids.front();
+    const QString morgen = QDateTime::currentDateTime().addDays(1).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss.zzz"));
+    const auto zeile = [&morgen](const QString& aRest) { return morgen + QStringLiteral("###") + aRest + QStringLiteral("###x"); };
+    const auto sende = [&](const QString& aZeile) {
+        return client.SendeAktion(FServerPort, aZeile).value_or(MultiuserHeader{}).Code;
+    };
+
+    // The call with a clock a day ahead: the owner's time stands.
+    ASSERT_EQ(sende(zeile(QStringLiteral("0###2###DBT0###%1###%2").arg(id, morgen))), MuEmpfangen);
+    const QString aufgerufen = FBesitzer.WarteBis(QStringLiteral("spiel ") + id,
+                                                  [](const QString& a) { return Wert(a, QStringLiteral("aufgerufen")) == 1; });
+    const qint64 aufruf = aufgerufen.section(QStringLiteral("aufruf="), 1).toLongLong();
+    EXPECT_LT(std::abs(aufruf - QDateTime::currentMSecsSinceEpoch()), 60000) << aufgerufen.toStdString();
+
+    EXPECT_EQ(sende(zeile(QStringLiteral("0###1###DBT0###%1###7###1:0###%2").arg(id, morgen))), MuAktionAbgewiesen);
+    EXPECT_EQ(sende(zeile(QStringLiteral("0###40###DBT0###%1###3###1###%2").arg(id, morgen))), MuAktionAbgewiesen);
+    // Refused where the tournament is known: the answer has gone, nothing is applied or sent on.
+    for (const QString& falsch : {QStringLiteral("0###1###DBT0###%1###1###0:1###%2").arg(id, morgen),
+                                  QStringLiteral("0###1###DBT0###%1###0###1:1###%2").arg(id, morgen),
+                                  QStringLiteral("0###1###DBT0###99999###1###1:0###%1").arg(morgen),
+                                  QStringLiteral("5###1###DBT0###%1###1###1:0###%2").arg(id, morgen),
+                                  QStringLiteral("0###1###DBT0###%1###2###0:1###%2").arg(ids.at(1), morgen)})
+        EXPECT_EQ(sende(zeile(falsch)), MuEmpfangen) << falsch.toStdString();
+    ASSERT_EQ(sende(zeile(QStringLiteral("0###1###DBT0###%1###2###0:1###%2").arg(id, morgen))), MuEmpfangen);
+
+    for (int i = 0; i < 100 && EndzeilenVon(client.Zeilen(), 0, id).isEmpty(); ++i)
+        QThread::msleep(50);
+    const QStringList ende = ZeilenVom(client.Zeilen(), 0, 1);
+    ASSERT_EQ(ende.size(), 1) << client.Zeilen().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(ende.front().split(QStringLiteral("###")).value(5), QStringLiteral("2"));
+    const QStringList aufruf2 = ZeilenVom(client.Zeilen(), 0, 2);
+    ASSERT_FALSE(aufruf2.isEmpty());
+    EXPECT_FALSE(aufruf2.front().contains(morgen.left(10))) << aufruf2.front().toStdString();
+    EXPECT_EQ(Wert(FBesitzer.Befehl(QStringLiteral("spiel ") + ids.at(1)), QStringLiteral("beendet")), 0);
+    const QString stand = FBesitzer.Befehl(QStringLiteral("spiel ") + id);
+    EXPECT_EQ(Wert(stand, QStringLiteral("gewinner")), 2) << stand.toStdString();
+    EXPECT_TRUE(ZeilenVom(client.Zeilen(), 0, 40).isEmpty());
 }
 
 } // namespace

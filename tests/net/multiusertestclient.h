@@ -110,7 +110,7 @@ public:
             return aV.SchreibeHeader({FClientID, MuClientAktion, FNr})
                 .and_then([&] { return aV.ErwarteHeader(MuAktionSenden); })
                 .and_then([&](const MultiuserHeader&) { return aV.SchreibeZeile(aZeile); })
-                .and_then([&] { return aV.ErwarteHeader(MuEmpfangen); });
+                .and_then([&] { return aV.LeseHeader(); }); // 1020, or the refusal
         });
     }
 

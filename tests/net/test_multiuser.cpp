@@ -115,6 +115,14 @@ TEST(MultiuserProtokoll, ClientsDuerfenNurIhreSpielereignisseSenden)
         {"0###1###DBT17###7###1###2:1###12.05.2022 10:00:00.000###x", false},
         {"0###x###DBT0###7###x", false},
         {"0###1", false},
+        // Values no panel sends: a winner outside 0 to 2, a re-call of a third team or beyond six.
+        {"0###1###DBT0###7###7###2:1###12.05.2022 10:00:00.000###x", false},
+        {"0###1###DBT0###7###-1###2:1###12.05.2022 10:00:00.000###x", false},
+        {"0###1###DBT0###7###0###1:1###12.05.2022 10:00:00.000###x", true},
+        {"0###40###DBT0###7###3###1###12.05.2022 10:00:00.000###x", false},
+        {"0###40###DBT0###7###1###7###12.05.2022 10:00:00.000###x", false},
+        {"0###40###DBT0###7###-1###2###12.05.2022 10:00:00.000###x", true},
+        {"0###4###DBT0###x###x", false},
     };
     for (const auto& fall : faelle)
         EXPECT_EQ(PruefeClientAktion(zeit + QString::fromUtf8(fall.Zeile)).isEmpty(), fall.Erlaubt) << fall.Zeile;
@@ -195,7 +203,7 @@ protected:
             anbindung.Oberflaeche = &fOberflaeche;
             anbindung.Zustand = [this] { return MultiuserZustandsdateien(*fDaten); };
             anbindung.BackupVerz = [this] { return fDaten->Turnier() ? fDaten->Turnier()->BackupVerz() : QString(); };
-            anbindung.ClientAktion = [this](const QString& aZeile) { fReplays.append(aZeile); };
+            anbindung.ClientAktion = [this](const QString& aZeile, const QString&) { fReplays.append(aZeile); };
             anbindung.Uhr = [this] {
                 const std::lock_guard sperre(fUhrSperre);
                 return fUhrzeit;
@@ -346,8 +354,9 @@ TEST_F(MultiuserServerTest, ClientAktionenErreichenDieOberflaecheInDerReihenfolg
 
     EXPECT_EQ(a->SendeAktion(Port(), erlaubt1).value_or(MultiuserHeader{}),
               (MultiuserHeader{0, MuEmpfangen, a->Transaktionsnr() + 1}));
-    EXPECT_TRUE(b->SendeAktion(Port(), typ7));
-    EXPECT_TRUE(b->SendeAktion(Port(), ohneDBT0));
+    // A refused line is answered as refused.
+    EXPECT_EQ(b->SendeAktion(Port(), typ7).value_or(MultiuserHeader{}).Code, MuAktionAbgewiesen);
+    EXPECT_EQ(b->SendeAktion(Port(), ohneDBT0).value_or(MultiuserHeader{}).Code, MuAktionAbgewiesen);
     EXPECT_TRUE(a->SendeAktion(Port(), erlaubt2));
     // Applied later, on this thread.
     EXPECT_TRUE(fReplays.isEmpty());

@@ -84,7 +84,7 @@ protected:
                 return fZustand;
             };
             anbindung.BackupVerz = [this] { return fBackupVerz; };
-            anbindung.ClientAktion = [this](const QString& aZeile) { fBeimServer.append(aZeile); };
+            anbindung.ClientAktion = [this](const QString& aZeile, const QString&) { fBeimServer.append(aZeile); };
             anbindung.ZeitlimitMs = 2000;
             anbindung.Log = getDefaultLogger();
             fServer = std::make_unique<TMultiuserServer>(QString(WorkerTaskMultiuser), std::move(anbindung));
@@ -327,6 +327,10 @@ TEST_F(MultiuserClientTest, WaehrendDesDownloadsGeschobeneZeilenWartenAufDenAufb
     EXPECT_EQ(NichtImJournal({imJournal, imJournal, neu}, {spaeter}), (QStringList{imJournal, neu}));
     EXPECT_EQ(NichtImJournal({imJournal}, {QStringLiteral("12.05.2022 10:01:01.000###0###2###DBT7###7###12.05.2022 10:00:00.000###Aufruf")}),
               QStringList{imJournal});
+    // A finished bye is pushed with its table behind the description; the journal has none.
+    const QString freilos = QStringLiteral("12.05.2022 10:00:02.000###0###11###DBT8###9###1###1:0###12.05.2022 10:00:02.000###Freilos###3");
+    const QString freilosJournal = QStringLiteral("12.05.2022 10:00:02.010###0###11###DBT8###9###1###1:0###12.05.2022 10:00:02.000###Freilos");
+    EXPECT_EQ(NichtImJournal({freilos, neu}, {freilosJournal}), QStringList{neu});
 }
 
 TEST_F(MultiuserClientTest, GeschobeneDateinamenBleibenImClientordnerUndNurDerServerDarfSchieben)

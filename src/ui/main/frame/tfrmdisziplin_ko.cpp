@@ -124,12 +124,20 @@ void TFrmDisziplin::ErgebnisAendern(TSpiel* aSpiel)
     if (!FDisziplin || !controller || !rueckfrage || !Datenbesitzer()
         || frameaktionen::KOMenue(aSpiel) != frameaktionen::TKOMenue::Moeglich)
         return;
+    // The question and the dialog run event loops: results from other PCs arrive meanwhile, so
+    // the match and its follow-up matches are checked again before the change is made.
+    const TErgebnisStand vorher = ErgebnisStand(*aSpiel);
     if (rueckfrage->Bestaetigen(Text("IDS_18"), TRueckfrageKnoepfe::OkAbbrechen) != TRueckfrageAntwort::Ok)
         return;
     int gewinner = -1;
     TSaetze saetze;
-    if (!ErgebnisAendernDialog(*aSpiel, gewinner, saetze))
+    if (!ErgebnisAendernDialog(*aSpiel, gewinner, saetze) || !ErgebnisUnveraendert(*aSpiel, vorher))
         return;
+    if (frameaktionen::KOMenue(aSpiel) != frameaktionen::TKOMenue::Moeglich) {
+        MeldeErgebnisUeberholt(*aSpiel, QStringLiteral("Ein Folgespiel wurde inzwischen beendet; "
+                                                       "das Ergebnis kann nicht mehr geändert werden."));
+        return;
+    }
     (void)controller->EndrundenErgebnisAendern(aSpiel, gewinner, std::move(saetze),
                                                FDisziplin->Bezeichnung() + QStringLiteral(": ") + Text("IDS_0"));
 }
