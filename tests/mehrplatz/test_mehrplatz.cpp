@@ -369,6 +369,8 @@ TEST_F(MehrplatzTest, VerloreneVerbindungZeigtSichUndAusstehendesUeberlebtDenNeu
     client = std::make_unique<TTreiberProzess>();
     ASSERT_TRUE(client->Starte(start).isEmpty());
     EXPECT_TRUE(wartet(client->WarteBis(QStringLiteral("status"), wartet, 5000)));
+}
+
 // The match ids in the " beendet=" list of each round line of an image.
 QStringList BeendeteSpiele(const QByteArray& aAbbild)
 {
