@@ -2,9 +2,14 @@
 // program folder (tests/mehrplatz), measured from outside with the machine's clock:
 //
 // BM_Spiegeln: a data owner and 5 clients. A result entered on the owner until each client has
-// replayed it (counters "Median_ms_Besitzer" and "P95_ms_Besitzer"; targets 50 ms and 100 ms),
-// and a winner clicked on a client until the owner and every client have it
-// ("Median_ms_Client", "P95_ms_Client": until the last of them; target 150 ms).
+// replayed it (counters "Median_ms_Besitzer", "P95_ms_Besitzer" and "Max_ms_Besitzer"; targets
+// 50 ms, 100 ms and 200 ms), and a winner clicked on a client until the owner and every client
+// have it ("Median_ms_Client", "P95_ms_Client": until the last of them; target 150 ms).
+//
+// BM_SpiegelnMitHaengendemPeer: the same results entered on the owner while a sixth peer is
+// registered that takes every push and never answers (a hung PC); it keeps itself active with a
+// keep-alive before each result, so every broadcast tries it. Same counters and targets: the
+// hung peer must not delay the 5 clients.
 //
 // BM_Aufbau: the owner holds the large tournament of the state-file benchmark played through
 // (its journal the program's own); a client starts, downloads the state and rebuilds it with its
@@ -24,6 +29,7 @@
 
 #include "benchsupport.h"
 #include "mehrplatz/treiberprozess.h"
+#include "net/multiusertestclient.h"
 
 namespace {
 
@@ -91,6 +97,7 @@ public:
     }
 
     TTreiberProzess& Besitzer() { return FBesitzer; }
+    [[nodiscard]] quint16 ServerPort() const { return FServerPort; }
     std::vector<std::unique_ptr<TTreiberProzess>>& Clients() { return FClients; }
 
 private:
@@ -177,10 +184,72 @@ void BM_Spiegeln(benchmark::State& aState)
     }
     aState.counters["Median_ms_Besitzer"] = Quantil(besitzer, 0.5);
     aState.counters["P95_ms_Besitzer"] = Quantil(besitzer, 0.95);
+    aState.counters["Max_ms_Besitzer"] = Quantil(besitzer, 1.0);
     aState.counters["Median_ms_Client"] = Quantil(client, 0.5);
     aState.counters["P95_ms_Client"] = Quantil(client, 0.95);
 }
 BENCHMARK(BM_Spiegeln)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+void BM_SpiegelnMitHaengendemPeer(benchmark::State& aState)
+{
+    const int proben = GKlein ? 3 : 30;
+    std::vector<double> besitzer;
+    for (auto _ : aState) {
+        aState.PauseTiming();
+        Verbund verbund;
+        if (const QString fehler = verbund.Starte(QStringLiteral("turnier"), kClients); !fehler.isEmpty()) {
+            aState.SkipWithError(fehler.toStdString().c_str());
+            return;
+        }
+        TTreiberProzess& owner = verbund.Besitzer();
+        multiusertest::TTestClient haengt;
+        if (!haengt.Registriere(verbund.ServerPort())) {
+            aState.SkipWithError("the hung peer could not register");
+            return;
+        }
+        haengt.SetVerhalten(multiusertest::TTestClient::TVerhalten::Schweigt);
+        if (!IstOK(owner.Befehl(QStringLiteral("schweizer_starten")))) {
+            aState.SkipWithError("the Swiss start failed on the owner");
+            return;
+        }
+        for (int probe = 0; probe < proben; ++probe) {
+            int id = LaufendesSpiel(owner);
+            for (int i = 0; id < 0 && i < 100; ++i) {
+                QThread::msleep(20);
+                id = LaufendesSpiel(owner);
+            }
+            if (id < 0) {
+                aState.SkipWithError("no running match left");
+                return;
+            }
+            for (auto& c : verbund.Clients()) {
+                c->WarteBis(QStringLiteral("spiel %1").arg(id), [](const QString& a) { return IstOK(a); }, 5000);
+                c->Befehl(QStringLiteral("beobachte %1").arg(id));
+            }
+            // Active again: this broadcast tries the hung peer too.
+            (void)haengt.KeepAlive(verbund.ServerPort());
+            const QString antwort = owner.Befehl(QStringLiteral("ergebnis %1 1").arg(id));
+            const qint64 beginn = Zahl(antwort);
+            if (beginn < 0) {
+                aState.SkipWithError((QStringLiteral("the result was not entered: ") + antwort).toStdString().c_str());
+                return;
+            }
+            for (auto& c : verbund.Clients()) {
+                const double ms = Dauer(*c, id, beginn);
+                if (ms < 0) {
+                    aState.SkipWithError("a result did not reach every client");
+                    return;
+                }
+                besitzer.push_back(ms);
+            }
+        }
+        aState.ResumeTiming();
+    }
+    aState.counters["Median_ms_Besitzer"] = Quantil(besitzer, 0.5);
+    aState.counters["P95_ms_Besitzer"] = Quantil(besitzer, 0.95);
+    aState.counters["Max_ms_Besitzer"] = Quantil(besitzer, 1.0);
+}
+BENCHMARK(BM_SpiegelnMitHaengendemPeer)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_Aufbau(benchmark::State& aState)
 {

@@ -53,6 +53,11 @@ void BM_Rundruf(benchmark::State& aState)
         uhr.start();
         for (const QString& zeile : erwartet)
             server->SendeServerAktion(zeile);
+        // A broadcast only queues: the run ends when every client's sender is done.
+        if (!server->WarteAufSender(120000)) {
+            aState.SkipWithError("the senders did not finish");
+            return;
+        }
         sekunden += uhr.elapsed() / 1000.0;
 
         aState.PauseTiming();

@@ -5,6 +5,7 @@
 #include "model/tdaten.h"
 
 #include "model/ports/iworkerbus.h"
+#include "model/teinstellungen.h"
 #include "utility/nxfunktionsspur.h"
 #include "utility/nxlogging.h"
 
@@ -89,13 +90,13 @@ void TDaten::StarteTamberinWorker(const QString& aUrl)
 
 void TDaten::StarteMultiuserServer()
 {
-    StarteTask(Start(WorkerTaskMultiuser, TWorkerArt::MultiuserServer, 1, 30000),
+    StarteTask(Start(WorkerTaskMultiuser, TWorkerArt::MultiuserServer, 1, Einstellungen().MultiuserTaktMs()),
                QStringLiteral("TDaten.StarteMultiuserServer"));
 }
 
 void TDaten::StarteMultiuserClient(const QString& aServerIP, int aPort)
 {
-    StarteTask(Start(WorkerTaskMultiuser, TWorkerArt::MultiuserClient, 1, 30000,
+    StarteTask(Start(WorkerTaskMultiuser, TWorkerArt::MultiuserClient, 1, Einstellungen().MultiuserTaktMs(),
                      {{QStringLiteral("Server"), aServerIP}, {QStringLiteral("Port"), aPort}}),
                QStringLiteral("TDaten.StarteMultiuserClient"));
 }

@@ -247,6 +247,9 @@ void TEinstellungen::LeseEinstellungen(const TIniDatei& aIni)
     FMultiuserServer = aIni.LeseBool(multiuser, QStringLiteral("MultiuserServer"), false);
     FQuibServerIP = aIni.LeseString(multiuser, QStringLiteral("ServerIP"), QStringLiteral("127.0.0.1"));
     FQuibServerPort = LeseImBereich(aIni, multiuser, QStringLiteral("ServerPort"), 1406, 0, kMaxPort);
+    FMultiuserMaxClients = LeseImBereich(aIni, multiuser, QStringLiteral("MaxClients"), 32, 1, 1000);
+    FMultiuserZeitlimitMs = LeseImBereich(aIni, multiuser, QStringLiteral("Zeitlimit"), 5000, 100, 60000);
+    FMultiuserTaktMs = LeseImBereich(aIni, multiuser, QStringLiteral("Takt"), 30000, 200, 300000);
     // An instance that does not take part in multi-user operation owns its data.
     if (!FMultiuser)
         FMultiuserServer = true;

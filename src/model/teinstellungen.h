@@ -129,6 +129,15 @@ public:
     void SetQuibServerIP(const QString& aValue) { FQuibServerIP = aValue; }
     int QuibServerPort() const { return FQuibServerPort; }
     void SetQuibServerPort(int aValue) { FQuibServerPort = aValue; }
+    // The data owner takes at most this many registered clients.
+    int MultiuserMaxClients() const { return FMultiuserMaxClients; }
+    void SetMultiuserMaxClients(int aValue) { FMultiuserMaxClients = aValue; }
+    // Time-out of one step of an exchange of the multi-user link, in ms.
+    int MultiuserZeitlimitMs() const { return FMultiuserZeitlimitMs; }
+    void SetMultiuserZeitlimitMs(int aValue) { FMultiuserZeitlimitMs = aValue; }
+    // The link's tick (keep-alives, resends, retries), in ms.
+    int MultiuserTaktMs() const { return FMultiuserTaktMs; }
+    void SetMultiuserTaktMs(int aValue) { FMultiuserTaktMs = aValue; }
 
     // The hosts the start-up window checks for reachability (section ONLINECHECK): an internet
     // reference host, the federation's web host and the maker's web host, each with the TCP
@@ -232,6 +241,9 @@ private:
     bool FMultiuserServer = true;
     QString FQuibServerIP;
     int FQuibServerPort = 1406;
+    int FMultiuserMaxClients = 32;
+    int FMultiuserZeitlimitMs = 5000;
+    int FMultiuserTaktMs = 30000;
     THostPort FInternetHost;
     THostPort FVerbandHost;
     THostPort FQuibInfoHost;

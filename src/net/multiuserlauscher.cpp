@@ -8,18 +8,23 @@ namespace {
 class TAnnehmer : public QTcpServer
 {
 public:
-    explicit TAnnehmer(std::function<void(qintptr)> aWeiter) : FWeiter(std::move(aWeiter)) {}
+    explicit TAnnehmer(std::function<void(qintptr, QObject&)> aWeiter) : FWeiter(std::move(aWeiter)) {}
 
 protected:
-    void incomingConnection(qintptr aHandle) override { FWeiter(aHandle); }
+    void incomingConnection(qintptr aHandle) override { FWeiter(aHandle, *this); }
 
 private:
-    std::function<void(qintptr)> FWeiter;
+    std::function<void(qintptr, QObject&)> FWeiter;
 };
 
 } // namespace
 
 TMultiuserLauscher::TMultiuserLauscher(QHostAddress aAdresse, quint16 aPort, std::function<void(qintptr)> aWeiter)
+    : TMultiuserLauscher(std::move(aAdresse), aPort, [weiter = std::move(aWeiter)](qintptr aHandle, QObject&) { weiter(aHandle); })
+{
+}
+
+TMultiuserLauscher::TMultiuserLauscher(QHostAddress aAdresse, quint16 aPort, std::function<void(qintptr, QObject&)> aWeiter)
     : FAdresse(std::move(aAdresse)), FPort(aPort), FWeiter(std::move(aWeiter))
 {
 }

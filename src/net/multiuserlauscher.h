@@ -2,7 +2,8 @@
 
 // The listener of one side of the multi-user link: a thread of its own with the accepting
 // server, so that connections are taken while the task thread is busy with an exchange of its
-// own. Every accepted connection is handed on at once as its socket descriptor.
+// own. Every accepted connection is handed on at once as its socket descriptor, together with an
+// object of the listener's thread that may own what serves it there (it goes with the thread).
 
 #include <QHostAddress>
 #include <QSemaphore>
@@ -21,6 +22,7 @@ class TMultiuserLauscher : public QThread
 {
 public:
     TMultiuserLauscher(QHostAddress aAdresse, quint16 aPort, std::function<void(qintptr)> aWeiter);
+    TMultiuserLauscher(QHostAddress aAdresse, quint16 aPort, std::function<void(qintptr, QObject&)> aWeiter);
     // Stops listening and ends the thread.
     ~TMultiuserLauscher() override;
 
@@ -34,7 +36,7 @@ protected:
 private:
     QHostAddress FAdresse;
     quint16 FPort;
-    std::function<void(qintptr)> FWeiter;
+    std::function<void(qintptr, QObject&)> FWeiter;
     QSemaphore FBereit;
     QString FFehler;
     quint16 FGenommen = 0;

@@ -19,6 +19,10 @@ class QTcpSocket;
 
 // Connect, read and write time-out of one step of an exchange.
 inline constexpr int MultiuserZeitlimitMs = 5000;
+// How long the data owner waits for a whole request on an open connection.
+inline constexpr int MultiuserErsteNachrichtMs = 2000;
+// Registered clients a data owner takes by default: the PCs of a large venue, with room to spare.
+inline constexpr int MultiuserStandardMaxClients = 32;
 
 class TMultiuserVerbindung
 {

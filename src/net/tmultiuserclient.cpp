@@ -1,6 +1,8 @@
 #include "net/tmultiuserclient.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QNetworkInterface>
@@ -17,6 +19,7 @@
 #include "model/ports/ihauptfensterport.h"
 #include "model/tdaten.h"
 #include "model/tdatendateien.h"
+#include "model/teinstellungen.h"
 #include "net/multiuserlauscher.h"
 #include "utility/nxlogging.h"
 #include "utility/unitutility.h"
@@ -149,8 +152,14 @@ TWorkerBus::TFabrik MultiuserClientFabrik(QObject* aOberflaeche)
         anbindung.Oberflaeche = oberflaeche;
         if (const TDaten* daten = Daten())
             anbindung.ClientVerz = daten->ClientVerz();
-        if (aStart.TimerIntervallMs > 0)
-            anbindung.KeepAliveNachMs = aStart.TimerIntervallMs;
+        if (aStart.TimerIntervallMs > 0) {
+            // Every tick finds the link quiet long enough for a keep-alive: a lost owner shows
+            // within one tick and the time-out.
+            anbindung.KeepAliveNachMs = aStart.TimerIntervallMs / 2;
+            anbindung.WiederholungMs = std::min(anbindung.WiederholungMs, aStart.TimerIntervallMs);
+        }
+        if (const TDaten* daten = Daten())
+            anbindung.ZeitlimitMs = daten->Einstellungen().MultiuserZeitlimitMs();
         anbindung.Wiederherstellen = [] { StarteClientWiederherstellung(); };
         anbindung.ServerAktion = [](const QString& aZeile) {
             if (const auto ausgefuehrt = RemoteAktionAusfuehren(aZeile); !ausgefuehrt)
@@ -179,6 +188,11 @@ TMultiuserClient::TMultiuserClient(QString aTask, QString aServerIP, int aPort, 
 {
     if (!FAnbindung.Uhr)
         FAnbindung.Uhr = [] { return QDateTime::currentDateTime(); };
+    if (!FAnbindung.Monoton) {
+        auto uhr = std::make_shared<QElapsedTimer>();
+        uhr->start();
+        FAnbindung.Monoton = [uhr] { return uhr->elapsed(); };
+    }
     FAnbindung.ClientVerz = MitSchraegstrich(FAnbindung.ClientVerz);
 }
 
@@ -206,6 +220,13 @@ void TMultiuserClient::Init()
     }
     if (FServerAdresse.isNull() || FServerPort == 0)
         Log(NXLL_ERROR, QStringLiteral("Server \"%1\" Port %2 ist keine gültige Adresse.").arg(FServerIP).arg(FServerPort));
+    FWiederholung = new QTimer(this);
+    FWiederholung->setSingleShot(true);
+    connect(FWiederholung, &QTimer::timeout, this, [this] {
+        if (!FBeendet)
+            Timer1();
+    });
+    AusstehendeLaden();
     const TMultiuserAdressen adressen = MultiuserAdressen();
     FOwnIP = EigeneAdresse(adressen.Lauschadresse, FServerAdresse);
     FVerbindungen = std::make_unique<QThreadPool>();
@@ -231,9 +252,78 @@ void TMultiuserClient::Aufraeumen()
     DeregistriereClient();
 }
 
-QDateTime TMultiuserClient::Jetzt() const
+qint64 TMultiuserClient::JetztMs() const
 {
-    return FAnbindung.Uhr();
+    return FAnbindung.Monoton();
+}
+
+void TMultiuserClient::Verbindung(bool aOk)
+{
+    const bool vorher = FVerbunden.exchange(aOk);
+    if (vorher && !aOk)
+        Log(NXLL_WARN, QStringLiteral("Verbindung zum Server %1:%2 verloren (letzter Kontakt vor %3 s, %4).")
+                           .arg(FServerIP)
+                           .arg(FServerPort)
+                           .arg((JetztMs() - FLetzterKontakt.load()) / 1000)
+                           .arg(FAnbindung.Uhr().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
+    else if (!vorher && aOk)
+        Log(NXLL_INFO, QStringLiteral("Verbindung zum Server %1:%2 steht.").arg(FServerIP).arg(FServerPort));
+    if (aOk)
+        FLetzterKontakt = JetztMs();
+}
+
+void TMultiuserClient::AusstehendeLaden()
+{
+    QFile datei(FAnbindung.ClientVerz + MultiuserAusstehendDatei);
+    if (!datei.open(QIODevice::ReadOnly))
+        return;
+    while (!datei.atEnd()) {
+        const QString zeile = DekodiereZeile(datei.readLine(MultiuserMaxZeilenlaenge + 2));
+        if (!zeile.isEmpty())
+            FAusstehend.push_back(zeile);
+    }
+    FAnzahlAusstehend = static_cast<int>(FAusstehend.size());
+    if (!FAusstehend.empty())
+        Log(NXLL_INFO, QStringLiteral("%1 Aktion(en) aus dem letzten Lauf warten auf den Server.").arg(FAusstehend.size()));
+}
+
+void TMultiuserClient::AusstehendeSpeichern()
+{
+    FAnzahlAusstehend = static_cast<int>(FAusstehend.size());
+    const QString pfad = FAnbindung.ClientVerz + MultiuserAusstehendDatei;
+    if (FAusstehend.empty()) {
+        if (QFileInfo::exists(pfad) && !QFile::remove(pfad))
+            Log(NXLL_ERROR, QStringLiteral("%1 nicht gelöscht.").arg(pfad));
+        return;
+    }
+    QDir().mkpath(FAnbindung.ClientVerz);
+    QSaveFile datei(pfad);
+    bool ok = datei.open(QIODevice::WriteOnly);
+    for (const QString& zeile : FAusstehend) {
+        if (!ok)
+            break;
+        const QByteArray bytes = KodiereZeile(zeile);
+        ok = datei.write(bytes) == bytes.size();
+    }
+    if (!ok || !datei.commit())
+        Log(NXLL_ERROR, QStringLiteral("Ausstehende Aktionen nicht gespeichert: %1").arg(datei.errorString()));
+}
+
+void TMultiuserClient::LeereClientordner()
+{
+    const QDir ordner(FAnbindung.ClientVerz);
+    bool ok = true;
+    for (const QFileInfo& eintrag :
+         ordner.entryInfoList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden | QDir::System)) {
+        if (eintrag.fileName() == MultiuserAusstehendDatei)
+            continue;
+        if (eintrag.isDir() && !eintrag.isSymLink())
+            ok = LoescheVerzeichnis(eintrag.absoluteFilePath()) && ok;
+        else
+            ok = QFile::remove(eintrag.absoluteFilePath()) && ok;
+    }
+    if (!ok)
+        Log(NXLL_WARN, QStringLiteral("Client-Verzeichnis %1 nicht vollständig geleert.").arg(FAnbindung.ClientVerz));
 }
 
 void TMultiuserClient::Log(int aStufe, const QString& aText) const
@@ -261,11 +351,26 @@ TMultiuserClientStand TMultiuserClient::Stand() const
     stand.AusstehendeAktionen = FAnzahlAusstehend.load();
     const std::lock_guard sperre(FHalteSperre);
     stand.DownloadLaeuft = FHalten;
+    stand.Verbunden = stand.Registriert && FVerbunden.load();
+    stand.DownloadFehlt = stand.Registriert && FDownloadNoetig.load();
     return stand;
+}
+
+void TMultiuserClient::Bewerte(TAusgang aAusgang)
+{
+    Verbindung(aAusgang == TAusgang::Erfolg || aAusgang == TAusgang::Abgelehnt);
 }
 
 void TMultiuserClient::MeldeStand()
 {
+    // While the link is lost (or the client has no id or no state), it is tried again soon.
+    if (FWiederholung && !FBeendet && FAnbindung.WiederholungMs > 0) {
+        const bool wiederholen = FTurnierstatusAngefragt && (!FVerbunden || FClientID < 0 || FDownloadNoetig);
+        if (wiederholen && !FWiederholung->isActive())
+            FWiederholung->start(FAnbindung.WiederholungMs);
+        else if (!wiederholen)
+            FWiederholung->stop();
+    }
     const TMultiuserClientStand stand = Stand();
     if (FSchonGemeldet && stand == FGemeldet)
         return;
@@ -281,8 +386,9 @@ void TMultiuserClient::Nachricht(int aNachricht, const QVariant& aWert, const TN
 {
     switch (aNachricht) {
     case NachrichtRemoteAktionAnServer:
+        // Kept on disk before the first try: a crash or a close does not lose it.
         FAusstehend.push_back(aWert.toString());
-        FAnzahlAusstehend = static_cast<int>(FAusstehend.size());
+        AusstehendeSpeichern();
         SendeAusstehende();
         break;
     case NachrichtTurnierstatus:
@@ -303,8 +409,9 @@ void TMultiuserClient::Timer1()
     Log(NXLL_TRACE, QStringLiteral("Timer1 wird ausgeführt."));
     if (FClientID >= 0 && !FDownloadNoetig) {
         SendeAusstehende();
-        const qint64 letzter = FLetzterKontakt.load();
-        if (FClientID >= 0 && Jetzt().toMSecsSinceEpoch() - letzter > FAnbindung.KeepAliveNachMs
+        // Measured on a clock that never jumps: a clock set back does not stop the keep-alives.
+        const qint64 seit = JetztMs() - FLetzterKontakt.load();
+        if (FClientID >= 0 && (!FVerbunden || seit >= FAnbindung.KeepAliveNachMs)
             && SendKeepAlive() == TAusgang::KeineAntwort)
             Vergessen(QStringLiteral("KeepAlive ohne Antwort"));
     }
@@ -321,6 +428,11 @@ void TMultiuserClient::Timer1()
     MeldeStand();
 }
 
+void TMultiuserClient::MeldeStandSpaeter()
+{
+    QMetaObject::invokeMethod(this, [this] { MeldeStand(); }, Qt::QueuedConnection);
+}
+
 // ---- Exchanges with the data owner (task thread) ---------------------------------------------------
 
 TMultiuserClient::TAusgang TMultiuserClient::RegistriereClient()
@@ -333,7 +445,7 @@ TMultiuserClient::TAusgang TMultiuserClient::RegistriereClient()
     if (const auto antwort = austausch.Erwarte(MuRegistriert)) {
         FAktTransaktionsnr = antwort->Transaktionsnr;
         FClientID = antwort->ClientID;
-        FLetzterKontakt = Jetzt().toMSecsSinceEpoch();
+        Verbindung(true);
         Log(NXLL_INFO, QStringLiteral("ClientID %1 erhalten.").arg(antwort->ClientID));
     } else {
         Log(NXLL_ERROR, QStringLiteral("Registrierung bei %1:%2 fehlgeschlagen: %3")
@@ -341,6 +453,7 @@ TMultiuserClient::TAusgang TMultiuserClient::RegistriereClient()
                             .arg(FServerPort)
                             .arg(austausch.Fehler));
     }
+    Bewerte(austausch.Ausgang);
     Spur(QStringLiteral("RegistriereClient"), false);
     return austausch.Ausgang;
 }
@@ -350,9 +463,7 @@ TMultiuserClient::TAusgang TMultiuserClient::EmpfangeTurnierstatus()
     Spur(QStringLiteral("EmpfangeTurnierstatus"), true);
     // The folder holds only what this download brings.
     QDir().mkpath(FAnbindung.ClientVerz);
-    if (!GetDateiListe(FAnbindung.ClientVerz, QStringLiteral("*.*"), true, true, false).isEmpty()
-        && !LoescheVerzeichnis(FAnbindung.ClientVerz + QLatin1Char('*')))
-        Log(NXLL_WARN, QStringLiteral("Client-Verzeichnis %1 nicht vollständig geleert.").arg(FAnbindung.ClientVerz));
+    LeereClientordner();
 
     TAustausch austausch(*this);
     const qint32 id = FClientID;
@@ -363,6 +474,7 @@ TMultiuserClient::TAusgang TMultiuserClient::EmpfangeTurnierstatus()
             Log(NXLL_WARN, QStringLiteral("Anfrage Turnierstatus abgelehnt!"));
         else
             Log(NXLL_ERROR, QStringLiteral("Turnierstatus nicht geladen: ") + austausch.Fehler);
+        Bewerte(austausch.Ausgang);
         Spur(QStringLiteral("EmpfangeTurnierstatus"), false);
         return austausch.Ausgang;
     }
@@ -392,11 +504,12 @@ TMultiuserClient::TAusgang TMultiuserClient::EmpfangeTurnierstatus()
         austausch.Schreibe(MultiuserHeader{id, MuEmpfangen, FAktTransaktionsnr});
     }
     if (austausch.Ok()) {
-        FLetzterKontakt = Jetzt().toMSecsSinceEpoch();
+        Verbindung(true);
         Log(NXLL_INFO, QStringLiteral("Turnierstatus geladen (%1 Dateien).").arg(dateien));
     } else {
         Log(NXLL_ERROR, QStringLiteral("Turnierstatus nicht vollständig geladen: ") + austausch.Fehler);
     }
+    Bewerte(austausch.Ausgang);
     Spur(QStringLiteral("EmpfangeTurnierstatus"), false);
     return austausch.Ausgang;
 }
@@ -411,9 +524,10 @@ void TMultiuserClient::TurnierstatusLaden()
     }
     MeldeStand();
     const TAusgang ausgang = EmpfangeTurnierstatus();
-    if (ausgang == TAusgang::NichtErreichbar || ausgang == TAusgang::KeineAntwort) {
-        // Tried again at the next tick; what is pushed meanwhile stays held. An owner that took
-        // the greeting but not the request does not know this client (any more).
+    if (ausgang != TAusgang::Erfolg) {
+        // Tried again soon (also a refused one: the client has no tournament without it); what
+        // is pushed meanwhile stays held. An owner that took the greeting but not the request
+        // does not know this client (any more).
         FDownloadNoetig = true;
         if (ausgang == TAusgang::KeineAntwort) {
             FClientID = -1;
@@ -468,13 +582,14 @@ TMultiuserClient::TAusgang TMultiuserClient::SendeAktion(const QString& aZeile)
         austausch.SchreibeZeile(aZeile);
         if (austausch.Erwarte(MuEmpfangen)) {
             Log(NXLL_DEBUG, QStringLiteral("Aktion senden abgeschlossen."));
-            FLetzterKontakt = Jetzt().toMSecsSinceEpoch();
+            Verbindung(true);
         }
     }
     if (austausch.Ausgang == TAusgang::Abgelehnt)
         Log(NXLL_WARN, QStringLiteral("Gesendete Aktion abgelehnt!"));
     else if (!austausch.Ok())
         Log(NXLL_WARN, QStringLiteral("Aktion nicht gesendet (%1), sie bleibt ausstehend: %2").arg(austausch.Fehler, aZeile));
+    Bewerte(austausch.Ausgang);
     Spur(QStringLiteral("SendeAktion"), false);
     return austausch.Ausgang;
 }
@@ -487,7 +602,7 @@ void TMultiuserClient::SendeAusstehende()
         if (ausgang == TAusgang::Erfolg || ausgang == TAusgang::Abgelehnt) {
             // A refused line would be refused again: it is not sent a second time.
             FAusstehend.pop_front();
-            FAnzahlAusstehend = static_cast<int>(FAusstehend.size());
+            AusstehendeSpeichern();
             continue;
         }
         if (ausgang == TAusgang::KeineAntwort)
@@ -508,6 +623,7 @@ TMultiuserClient::TAusgang TMultiuserClient::SendKeepAlive()
     } else {
         Log(NXLL_ERROR, QStringLiteral("KeepAlive fehlgeschlagen: ") + austausch.Fehler);
     }
+    Bewerte(austausch.Ausgang);
     Spur(QStringLiteral("SendKeepAlive"), false);
     return austausch.Ausgang;
 }
@@ -557,7 +673,9 @@ void TMultiuserClient::Bediene(QTcpSocket& aSocket)
             EmpfangeServerAktion(verbindung);
         else if (header->Code == MuDatei)
             EmpfangeKORundeErstellt(verbindung);
-        FLetzterKontakt = Jetzt().toMSecsSinceEpoch();
+        if (!FVerbunden)
+            MeldeStandSpaeter();
+        Verbindung(true);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <QHostAddress>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 
 #include <atomic>
 #include <deque>
@@ -52,14 +53,22 @@ struct TMultiuserClientAnbindung {
     std::function<void(const QString&)> KORunde;
     // UI thread: the link's state changed.
     std::function<void(const TMultiuserClientStand&)> Stand;
-    // Any thread: now.
+    // Any thread: now (shown in the log only).
     std::function<QDateTime()> Uhr;
+    // Any thread: milliseconds of a clock that never jumps; every interval is measured with it.
+    std::function<qint64()> Monoton;
     int ZeitlimitMs = MultiuserZeitlimitMs;
     // A tick sends a keep-alive when nothing was heard from the data owner for this long.
-    qint64 KeepAliveNachMs = 30000;
+    qint64 KeepAliveNachMs = 15000;
+    // While the link is lost, it is tried again this often.
+    int WiederholungMs = 5000;
     // The log; the multi-user log ("Quib_MU") when none is given.
     TNxLogger* Log = nullptr;
 };
+
+// The file below the client folder that keeps the actions the data owner has not taken yet: they
+// survive a crash or a close and go out after the next start.
+inline constexpr QLatin1String MultiuserAusstehendDatei("AusstehendeAktionen.txt");
 
 // The program's client: the bus's thread is the user-interface thread it rebuilds and replays
 // on; the task parameters "Server" and "Port" name the data owner.
@@ -127,7 +136,18 @@ private:
     void AufOberflaeche(std::function<void()> aFunktion) const;
 
     void MeldeStand();
-    [[nodiscard]] QDateTime Jetzt() const;
+    // MeldeStand on the task thread, from any thread.
+    void MeldeStandSpaeter();
+    // How an exchange ended tells whether the link works.
+    void Bewerte(TAusgang aAusgang);
+    // The link worked (or not) just now; a loss is logged once and retried soon.
+    void Verbindung(bool aOk);
+    // The pending actions to and from their file.
+    void AusstehendeLaden();
+    void AusstehendeSpeichern();
+    // Empties the client folder, all but the pending actions.
+    void LeereClientordner();
+    [[nodiscard]] qint64 JetztMs() const;
     void Log(int aStufe, const QString& aText) const;
     void Spur(const QString& aName, bool aStart) const;
 
@@ -146,7 +166,10 @@ private:
     std::deque<QString> FAusstehend;
     std::atomic<int> FAnzahlAusstehend{0};
     bool FTurnierstatusAngefragt = false;
-    bool FDownloadNoetig = false;
+    std::atomic<bool> FDownloadNoetig{false};
+    std::atomic<bool> FVerbunden{false};
+    // Task thread: the retry while the link is lost.
+    QTimer* FWiederholung = nullptr;
     TMultiuserClientStand FGemeldet;
     bool FSchonGemeldet = false;
     // Held while a download runs; the lock also keeps the hand-overs in order.

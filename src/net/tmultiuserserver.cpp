@@ -2,7 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSemaphore>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QThread>
 #include <QThreadPool>
@@ -14,6 +15,7 @@
 #include "engines/twiederherstellung.h"
 #include "model/multiuseradressen.h"
 #include "model/tdaten.h"
+#include "model/teinstellungen.h"
 #include "model/tturnier.h"
 #include "net/multiuserlauscher.h"
 #include "utility/nxlogging.h"
@@ -53,6 +55,17 @@ std::vector<TMultiuserZustandsdatei> MultiuserZustandsdateien(TDaten& aDaten)
     return dateien;
 }
 
+void MultiuserServerEinstellungen(TMultiuserServerAnbindung& aAnbindung)
+{
+    const TDaten* daten = Daten();
+    if (!daten)
+        return;
+    const TEinstellungen& einstellungen = daten->Einstellungen();
+    aAnbindung.MaxClients = einstellungen.MultiuserMaxClients();
+    aAnbindung.ZeitlimitMs = einstellungen.MultiuserZeitlimitMs();
+    aAnbindung.ErsteNachrichtMs = std::min(aAnbindung.ZeitlimitMs, MultiuserErsteNachrichtMs);
+}
+
 TWorkerBus::TFabrik MultiuserServerFabrik(QObject* aOberflaeche)
 {
     QPointer<QObject> oberflaeche(aOberflaeche);
@@ -71,6 +84,7 @@ TWorkerBus::TFabrik MultiuserServerFabrik(QObject* aOberflaeche)
         // A client's line is applied only as the director could have entered it (a refusal is
         // logged there with the client).
         anbindung.ClientAktion = [](const QString& aZeile, const QString& aWer) { (void)ClientAktionAusfuehren(aZeile, aWer); };
+        MultiuserServerEinstellungen(anbindung);
         return std::make_unique<TMultiuserServer>(aStart.Task, std::move(anbindung));
     };
 }
@@ -80,8 +94,15 @@ TMultiuserServer::TMultiuserServer(QString aTask, TMultiuserServerAnbindung aAnb
 {
     if (!FAnbindung.Uhr)
         FAnbindung.Uhr = [] { return QDateTime::currentDateTime(); };
+    if (!FAnbindung.Monoton) {
+        auto uhr = std::make_shared<QElapsedTimer>();
+        uhr->start();
+        FAnbindung.Monoton = [uhr] { return uhr->elapsed(); };
+    }
+    FAnbindung.MaxClients = std::max(FAnbindung.MaxClients, 1);
     FPushes = std::make_unique<QThreadPool>();
-    FPushes->setMaxThreadCount(16);
+    // One sender per client at a time: a silent client holds its own thread only.
+    FPushes->setMaxThreadCount(std::max(FAnbindung.MaxClients, 4));
 }
 
 TMultiuserServer::~TMultiuserServer()
@@ -94,12 +115,12 @@ void TMultiuserServer::Init()
 {
     Log(NXLL_TRACE, QStringLiteral("MultiuserServer initialisiert."));
     FBeendet = false;
-    FVerbindungen = std::make_unique<QThreadPool>();
-    FVerbindungen->setMaxThreadCount(32);
     const TMultiuserAdressen adressen = MultiuserAdressen();
-    const auto port = StarteLauscher(FLauscher, adressen.Lauschadresse, adressen.ServerPort, *FVerbindungen, FBeendet,
-                                     [this](QTcpSocket& aSocket) { Bediene(aSocket); });
+    FLauscher = std::make_unique<TMultiuserLauscher>(adressen.Lauschadresse, adressen.ServerPort,
+                                                     [this](qintptr aHandle, QObject& aEltern) { NeueVerbindung(aHandle, aEltern); });
+    const auto port = FLauscher->Starte();
     if (!port) {
+        FLauscher.reset();
         Log(NXLL_ERROR, QStringLiteral("Server lauscht nicht auf Port %1: %2").arg(adressen.ServerPort).arg(port.error()));
         return;
     }
@@ -109,10 +130,8 @@ void TMultiuserServer::Init()
 void TMultiuserServer::Aufraeumen()
 {
     FBeendet = true;
+    // The sessions end with the listener's thread.
     FLauscher.reset();
-    if (FVerbindungen)
-        FVerbindungen->waitForDone();
-    FVerbindungen.reset();
     FPort = 0;
 }
 
@@ -121,7 +140,12 @@ QDateTime TMultiuserServer::Jetzt() const
     return FAnbindung.Uhr();
 }
 
-QString TMultiuserServer::Wer(const TClientData& aClient) const
+qint64 TMultiuserServer::JetztMs() const
+{
+    return FAnbindung.Monoton();
+}
+
+QString TMultiuserServer::Wer(const TClientData& aClient)
 {
     return QStringLiteral("Client %1 (IP %2)").arg(aClient.ClientID).arg(aClient.Adresse.toString());
 }
@@ -151,197 +175,193 @@ std::optional<T> TMultiuserServer::AufOberflaeche(const std::function<T()>& aFun
     return zukunft.get();
 }
 
-// ---- Requests of the clients (pooled connection threads) ---------------------------------------
+// ---- Connections (listener thread) ---------------------------------------------------------------
 
-void TMultiuserServer::Bediene(QTcpSocket& aSocket)
+void TMultiuserServer::NeueVerbindung(qintptr aHandle, QObject& aEltern)
 {
-    TMultiuserVerbindung verbindung(aSocket, FAnbindung.ZeitlimitMs);
-    if (!verbindung.SchreibeHeader({-1, MuBegruessung, -1}))
+    if (FBeendet) {
+        QTcpSocket weg;
+        weg.setSocketDescriptor(aHandle);
         return;
-    // The requester closes the connection after its request; a silent one is closed after the
-    // time-out.
-    while (!FBeendet) {
-        const auto header = verbindung.LeseHeader();
-        if (!header || !BedieneAnfrage(verbindung, *header))
-            break;
     }
+    // Peers that have not shown who they are take no room from registered clients: beyond the
+    // limit, the one that has waited longest goes.
+    std::erase_if(FUnbekannt, [](const QPointer<TMultiuserSitzung>& aSitzung) { return !aSitzung || aSitzung->Bekannt(); });
+    while (static_cast<int>(FUnbekannt.size()) >= std::max(FAnbindung.MaxUnbekannt, 1)) {
+        QPointer<TMultiuserSitzung> aelteste = FUnbekannt.front();
+        FUnbekannt.pop_front();
+        if (aelteste)
+            aelteste->Schliesse(QStringLiteral("zu viele Verbindungen ohne Anfrage"));
+    }
+    ++FVerbindungen;
+    FUnbekannt.emplace_back(new TMultiuserSitzung(*this, aHandle, aEltern));
 }
 
-bool TMultiuserServer::BedieneAnfrage(TMultiuserVerbindung& aVerbindung, const MultiuserHeader& aHeader)
+void TMultiuserServer::SitzungBekannt(TMultiuserSitzung* aSitzung)
 {
-    const QHostAddress peer = aVerbindung.Socket().peerAddress();
-    if (aHeader.Code == MuRegistrieren) {
-        Log(NXLL_DEBUG, QStringLiteral("ClientID angefragt."));
-        Registriere(aVerbindung);
-        return true;
-    }
-    std::unique_lock sperre(FSperre);
-    TClientData* client = Client(aHeader.ClientID, peer, true);
-    if (!client)
-        return true;
-    if (aHeader.Code == MuAbmelden) {
-        Log(NXLL_DEBUG, QStringLiteral("Client mit ID %1 abgemeldet.").arg(aHeader.ClientID));
-        FClients[static_cast<size_t>(aHeader.ClientID)].reset();
-        return false;
-    }
-    client->LetzterKontakt = Jetzt();
-    client->Aktiv = true;
-    const qint32 nr = ++client->AktTransaktionsnr;
-    const int id = client->ClientID;
-    switch (aHeader.Code) {
-    case MuTurnierstatusAnfrage:
-        sperre.unlock();
-        // After a failed block the client waits in vain for the end: the connection is closed.
-        return SendeTurnierstatus(aVerbindung, id, nr);
-    case MuClientAktion:
-        sperre.unlock();
-        EmpfangeClientAktion(aVerbindung, id, nr);
-        return true;
-    case MuKeepAlive: {
-        Log(NXLL_INFO, QStringLiteral("KeepAlive-Signal von %1 erhalten.").arg(Wer(*client)));
-        if (!aVerbindung.SchreibeHeader({id, MuKeepAliveBeantwortet, nr}))
-            return false;
-        if (!client->Ausstehend.empty())
-            SendeGespeicherteServerAktionen(*client);
-        return true;
-    }
-    default:
-        return true;
-    }
+    std::erase_if(FUnbekannt, [aSitzung](const QPointer<TMultiuserSitzung>& a) { return !a || a.data() == aSitzung; });
 }
 
-TMultiuserServer::TClientData* TMultiuserServer::Client(int aClientID, const QHostAddress& aPeer, bool aLoggen)
+TMultiuserServer::TClient TMultiuserServer::Kennt(const MultiuserHeader& aHeader, const QHostAddress& aPeer)
 {
-    if (aClientID < 0 || static_cast<size_t>(aClientID) >= FClients.size() || !FClients[static_cast<size_t>(aClientID)])
+    const std::lock_guard sperre(FSperre);
+    const int id = aHeader.ClientID;
+    if (id < 0 || static_cast<size_t>(id) >= FClients.size() || !FClients[static_cast<size_t>(id)])
         return nullptr;
-    TClientData* client = FClients[static_cast<size_t>(aClientID)].get();
+    const TClient& client = FClients[static_cast<size_t>(id)];
     if (!client->Adresse.isEqual(aPeer, QHostAddress::TolerantConversion)) {
-        if (aLoggen)
-            Log(NXLL_WARN, QStringLiteral("Anfrage für Client %1 von fremder Adresse %2 abgewiesen.")
-                                    .arg(aClientID)
-                                    .arg(aPeer.toString()));
+        Log(NXLL_WARN, QStringLiteral("Anfrage für Client %1 von fremder Adresse %2 abgewiesen.").arg(id).arg(aPeer.toString()));
+        return nullptr;
+    }
+    // The real client echoes the last number it heard from here; another program on its
+    // machine does not know it.
+    const qint64 rueckstand = qint64{client->AktTransaktionsnr} - aHeader.Transaktionsnr;
+    if (rueckstand < 0 || rueckstand > NummernFenster) {
+        Log(NXLL_WARN, QStringLiteral("Anfrage für Client %1 von %2 mit fremder Nummer %3 abgewiesen.")
+                           .arg(id)
+                           .arg(aPeer.toString())
+                           .arg(aHeader.Transaktionsnr));
         return nullptr;
     }
     return client;
 }
 
-void TMultiuserServer::Registriere(TMultiuserVerbindung& aVerbindung)
+tl::expected<MultiuserHeader, QString> TMultiuserServer::Registriere(const QHostAddress& aPeer, const QByteArray& aDaten)
 {
-    const auto registrierung = aVerbindung.LeseBytes(RegistrierungsdatenGroesse).and_then([](const QByteArray& aDaten) {
-        return DekodiereRegistrierung(aDaten);
-    });
-    if (!registrierung) {
-        Log(NXLL_ERROR, QStringLiteral("Registrierung fehlgeschlagen: ") + registrierung.error());
-        return;
-    }
-    const QHostAddress peer(aVerbindung.Socket().peerAddress().toIPv4Address());
+    const auto registrierung = DekodiereRegistrierung(aDaten);
+    if (!registrierung)
+        return tl::make_unexpected(registrierung.error());
+    if (registrierung->Port <= 0 || registrierung->Port > 65535)
+        return tl::make_unexpected(QStringLiteral("ungültiger Port %1").arg(registrierung->Port));
     const quint16 port = static_cast<quint16>(registrierung->Port);
-    if (registrierung->Port <= 0 || registrierung->Port > 65535) {
-        Log(NXLL_ERROR, QStringLiteral("Registrierung fehlgeschlagen: ungültiger Port %1").arg(registrierung->Port));
-        return;
-    }
     const QString gemeldet = AdressText(registrierung->Adresse);
-    if (gemeldet != peer.toString())
+    if (gemeldet != aPeer.toString())
         Log(NXLL_WARN, QStringLiteral("Client meldet Adresse %1, registriert sich aber von %2; Nachrichten gehen an %2.")
-                                .arg(gemeldet, peer.toString()));
+                           .arg(gemeldet, aPeer.toString()));
 
     const std::lock_guard sperre(FSperre);
-    TClientData* client = nullptr;
-    for (const auto& eintrag : FClients) {
-        if (eintrag && eintrag->Adresse.isEqual(peer, QHostAddress::TolerantConversion) && eintrag->Port == port) {
-            client = eintrag.get();
+    TClient client;
+    int registriert = 0;
+    for (const TClient& eintrag : FClients) {
+        if (!eintrag)
+            continue;
+        ++registriert;
+        if (!client && eintrag->Adresse.isEqual(aPeer, QHostAddress::TolerantConversion) && eintrag->Port == port) {
+            client = eintrag;
             client->Ausstehend.clear();
+            ++client->Generation;
             Log(NXLL_DEBUG, QStringLiteral("Client mit ID %1 gefunden").arg(client->ClientID));
-            break;
         }
+    }
+    if (!client && registriert >= FAnbindung.MaxClients) {
+        // A full table gives the slot of the client unreachable longest to the newcomer.
+        TClient frei;
+        for (const TClient& eintrag : FClients) {
+            if (eintrag && !eintrag->Aktiv && (!frei || eintrag->LetzterKontaktMs < frei->LetzterKontaktMs))
+                frei = eintrag;
+        }
+        if (!frei) {
+            Log(NXLL_WARN, QStringLiteral("Registrierung von %1 Port %2 abgewiesen: %3 Clients sind registriert.")
+                               .arg(aPeer.toString())
+                               .arg(port)
+                               .arg(registriert));
+            return tl::make_unexpected(QStringLiteral("zu viele Clients"));
+        }
+        Entferne(frei, QStringLiteral("Platz für einen neuen Client"));
     }
     if (!client) {
-        auto neu = std::make_unique<TClientData>();
-        neu->ClientID = static_cast<int>(FClients.size());
-        neu->Adresse = peer;
-        neu->Port = port;
-        client = neu.get();
-        FClients.push_back(std::move(neu));
+        client = std::make_shared<TClientData>();
+        client->ClientID = static_cast<int>(FClients.size());
+        client->Adresse = aPeer;
+        client->Port = port;
+        FClients.push_back(client);
     }
     client->LetzterKontakt = Jetzt();
+    client->LetzterKontaktMs = JetztMs();
     client->Aktiv = true;
-    client->AktTransaktionsnr = 1;
+    // The numbers start anywhere: they are the key of this registration.
+    client->AktTransaktionsnr = static_cast<qint32>(QRandomGenerator::system()->bounded(1, 1 << 30));
     Log(NXLL_DEBUG, QStringLiteral("Client mit ID %1 registriert, IP-Adresse: %2, Port: %3")
-                          .arg(client->ClientID)
-                          .arg(peer.toString())
-                          .arg(port));
-    if (aVerbindung.SchreibeHeader({client->ClientID, MuRegistriert, 1}))
-        Log(NXLL_DEBUG, QStringLiteral("ID %1 an Client gesendet.").arg(client->ClientID));
+                        .arg(client->ClientID)
+                        .arg(aPeer.toString())
+                        .arg(port));
+    return MultiuserHeader{client->ClientID, MuRegistriert, client->AktTransaktionsnr};
 }
 
-bool TMultiuserServer::SendeTurnierstatus(TMultiuserVerbindung& aVerbindung, int aClientID, qint32 aNr)
+void TMultiuserServer::Abmelden(const TClient& aClient)
 {
-    Log(NXLL_TRACE, QStringLiteral("SendeTurnierstatus wird gestartet."));
-    if (!aVerbindung.SchreibeHeader({aClientID, MuDateienFolgen, aNr}) || !aVerbindung.ErwarteHeader(MuBereitFuerDateien))
-        return false;
-    const std::optional<std::vector<TMultiuserZustandsdatei>> dateien =
-        AufOberflaeche<std::vector<TMultiuserZustandsdatei>>(FAnbindung.Zustand);
-    if (!dateien || dateien->empty() || dateien->front().Block != MuBlockTurnierdatei) {
-        Log(NXLL_WARN, QStringLiteral("Turnierstatus für Client %1 nicht verfügbar.").arg(aClientID));
-        return false;
-    }
-    for (const TMultiuserZustandsdatei& datei : *dateien) {
-        QByteArray inhalt = datei.Inhalt;
-        const QString pfad = datei.Pfad.isEmpty() ? datei.Name : datei.Pfad;
-        if (!datei.Pfad.isEmpty()) {
-            // Read whole before anything is sent: a file being rewritten meanwhile still travels
-            // as one consistent state or not at all.
-            QFile quelle(datei.Pfad);
-            if (!quelle.open(QIODevice::ReadOnly)) {
-                if (datei.Block == MuBlockTische)
-                    Log(NXLL_WARN, QStringLiteral("Tisch-Datei \"%1\" NICHT gefunden.").arg(datei.Pfad));
-                continue;
-            }
-            inhalt = quelle.readAll();
-        }
-        const bool gesendet = aVerbindung.SchreibeHeader({aClientID, datei.Block, aNr})
-                              && aVerbindung.Schreibe(KodiereDateiblock(datei.Name, inhalt))
-                              && aVerbindung.ErwarteHeader(MuEmpfangen);
-        if (!gesendet) {
-            Log(NXLL_WARN, QStringLiteral("Datei %1 NICHT gesendet").arg(pfad));
-            return false;
-        }
-        Log(NXLL_DEBUG, QStringLiteral("Datei %1 gesendet").arg(pfad));
-    }
-    return aVerbindung.SchreibeHeader({aClientID, MuDateienEnde, aNr}).has_value();
+    const std::lock_guard sperre(FSperre);
+    Log(NXLL_DEBUG, QStringLiteral("Client mit ID %1 abgemeldet.").arg(aClient->ClientID));
+    Entferne(aClient, {});
 }
 
-void TMultiuserServer::EmpfangeClientAktion(TMultiuserVerbindung& aVerbindung, int aClientID, qint32 aNr)
+void TMultiuserServer::Entferne(const TClient& aClient, const QString& aGrund)
 {
-    if (!aVerbindung.SchreibeHeader({aClientID, MuAktionSenden, aNr}))
-        return;
-    const auto zeile = aVerbindung.LeseZeile();
-    if (!zeile) {
-        Log(NXLL_ERROR, QStringLiteral("Aktion von Client %1 nicht gelesen: %2").arg(aClientID).arg(zeile.error()));
-        return;
+    if (!aGrund.isEmpty())
+        Log(NXLL_WARN, QStringLiteral("%1 wird entfernt: %2").arg(Wer(*aClient), aGrund));
+    aClient->Entfernt = true;
+    aClient->Aktiv = false;
+    aClient->Ausstehend.clear();
+    const auto slot = static_cast<size_t>(aClient->ClientID);
+    if (slot < FClients.size() && FClients[slot] == aClient)
+        FClients[slot].reset();
+}
+
+qint32 TMultiuserServer::Kontakt(const TClient& aClient)
+{
+    const std::lock_guard sperre(FSperre);
+    aClient->LetzterKontakt = Jetzt();
+    aClient->LetzterKontaktMs = JetztMs();
+    aClient->Aktiv = !aClient->Entfernt;
+    return ++aClient->AktTransaktionsnr;
+}
+
+void TMultiuserServer::KeepAlive(const TClient& aClient)
+{
+    const std::lock_guard sperre(FSperre);
+    Log(NXLL_INFO, QStringLiteral("KeepAlive-Signal von %1 erhalten.").arg(Wer(*aClient)));
+    Anstossen(aClient);
+}
+
+bool TMultiuserServer::ClientAktion(int aClientID, const QHostAddress& aPeer, const QString& aZeile)
+{
+    if (const QString grund = PruefeClientAktion(aZeile); !grund.isEmpty()) {
+        Log(NXLL_WARN, QStringLiteral("Aktion von Client %1 abgewiesen (%2): %3").arg(aClientID).arg(grund, aZeile));
+        return false;
     }
-    if (const QString grund = PruefeClientAktion(*zeile); !grund.isEmpty()) {
-        Log(NXLL_WARN, QStringLiteral("Aktion von Client %1 abgewiesen (%2): %3").arg(aClientID).arg(grund, *zeile));
-        (void)aVerbindung.SchreibeHeader({aClientID, MuAktionAbgewiesen, aNr});
-        return;
-    } else {
-        // Posted under the lock: lines reach the user-interface thread in the order they were
-        // taken here.
-        const std::lock_guard sperre(FSperre);
-        if (QObject* oberflaeche = FAnbindung.Oberflaeche.data(); oberflaeche && FAnbindung.ClientAktion) {
+    // All sessions run on the listener's thread: lines reach the user-interface thread in the
+    // order they were taken here.
+    if (QObject* oberflaeche = FAnbindung.Oberflaeche.data(); oberflaeche && FAnbindung.ClientAktion) {
+        QMetaObject::invokeMethod(
+            oberflaeche,
+            [funktion = FAnbindung.ClientAktion, text = aZeile,
+             wer = QStringLiteral("Client %1 (IP %2)").arg(aClientID).arg(aPeer.toString())] { funktion(text, wer); },
+            Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void TMultiuserServer::ZustandAnfordern(const std::shared_ptr<TMultiuserSitzung::TAnker>& aAnker)
+{
+    const auto zurueck = [aAnker](std::vector<TMultiuserZustandsdatei> aDateien) {
+        const std::lock_guard sperre(aAnker->Sperre);
+        if (TMultiuserSitzung* sitzung = aAnker->Sitzung) {
+            // A session that ends before this runs takes the call with it.
             QMetaObject::invokeMethod(
-                oberflaeche,
-                [funktion = FAnbindung.ClientAktion, text = *zeile,
-                 wer = QStringLiteral("Client %1 (IP %2)").arg(aClientID).arg(aVerbindung.Socket().peerAddress().toString())] {
-                    funktion(text, wer);
-                },
+                sitzung, [sitzung, dateien = std::move(aDateien)] { sitzung->ZustandErhalten(dateien); },
                 Qt::QueuedConnection);
         }
+    };
+    QObject* oberflaeche = FAnbindung.Oberflaeche.data();
+    if (!oberflaeche || !FAnbindung.Zustand) {
+        zurueck({});
+        return;
     }
-    (void)aVerbindung.SchreibeHeader({aClientID, MuEmpfangen, aNr});
+    QMetaObject::invokeMethod(
+        oberflaeche, [funktion = FAnbindung.Zustand, zurueck] { zurueck(funktion()); }, Qt::QueuedConnection);
 }
 
-// ---- Pushes (task thread, and a keep-alive's connection thread) ---------------------------------
+// ---- Pushes (task thread queues, each client's sender delivers) -----------------------------------
 
 void TMultiuserServer::Nachricht(int aNachricht, const QVariant& aWert, const TNachrichtKontext&)
 {
@@ -360,8 +380,9 @@ void TMultiuserServer::Nachricht(int aNachricht, const QVariant& aWert, const TN
 
 void TMultiuserServer::SendeServerAktion(const QString& aZeile)
 {
+    const auto eintrag = std::make_shared<const TAusstehend>(TAusstehend{false, aZeile, {}});
     const std::lock_guard sperre(FSperre);
-    Rundruf({false, aZeile, {}});
+    Rundruf(eintrag);
 }
 
 void TMultiuserServer::SendeKORundeErstellt(const QString& aName)
@@ -374,60 +395,94 @@ void TMultiuserServer::SendeKORundeErstellt(const QString& aName)
         return;
     }
     // Read once: every client gets the same bytes, also on a later try.
-    const TAusstehend eintrag{true, name, datei.readAll()};
+    const auto eintrag = std::make_shared<const TAusstehend>(TAusstehend{true, name, datei.readAll()});
     const std::lock_guard sperre(FSperre);
     Rundruf(eintrag);
 }
 
-void TMultiuserServer::Rundruf(const TAusstehend& aEintrag)
+void TMultiuserServer::Rundruf(const TEintrag& aEintrag)
 {
     Log(NXLL_DEBUG, QStringLiteral("Anzahl Clients %1").arg(FClients.size()));
-    std::vector<TClientData*> aktive;
-    for (const auto& client : FClients) {
+    for (const TClient& client : std::vector<TClient>(FClients)) {
         if (!client)
             continue;
+        if (static_cast<int>(client->Ausstehend.size()) >= FAnbindung.MaxAusstehend) {
+            // So far behind, the whole state is cheaper than the lines: the client loads it
+            // again when it comes back.
+            Entferne(client, QStringLiteral("%1 Aktionen warten").arg(client->Ausstehend.size()));
+            continue;
+        }
         client->Ausstehend.push_back(aEintrag);
         if (client->Aktiv)
-            aktive.push_back(client.get());
+            Anstossen(client);
         else
-            Log(NXLL_DEBUG, QStringLiteral("%1 inaktiv: %2 wartet.").arg(Wer(*client), aEintrag.Text));
+            Log(NXLL_DEBUG, QStringLiteral("%1 inaktiv: %2 wartet.").arg(Wer(*client), aEintrag->Text));
     }
-    if (aktive.size() == 1) {
-        SendeGespeicherteServerAktionen(*aktive.front());
+}
+
+void TMultiuserServer::Anstossen(const TClient& aClient)
+{
+    if (!aClient->Aktiv || aClient->Sendet || aClient->Ausstehend.empty() || FBeendet)
         return;
-    }
-    // The clients are served side by side, each its own queue in order: a slow or silent client
-    // delays the others by nothing. The records stay this thread's while it holds the lock.
-    QSemaphore fertig;
-    for (TClientData* client : aktive) {
-        FPushes->start([this, client, &fertig] {
-            SendeGespeicherteServerAktionen(*client);
-            fertig.release();
-        });
-    }
-    fertig.acquire(static_cast<int>(aktive.size()));
+    aClient->Sendet = true;
+    ++FSendend;
+    FPushes->start([this, aClient] { Sende(aClient); });
 }
 
-void TMultiuserServer::SendeGespeicherteServerAktionen(TClientData& aClient)
+void TMultiuserServer::Sende(TClient aClient)
 {
-    while (aClient.Aktiv && !aClient.Ausstehend.empty()) {
-        if (!Pushe(aClient, aClient.Ausstehend.front())) {
-            Log(NXLL_WARN, QStringLiteral("%1 : Aktion nicht gesendet.").arg(Wer(aClient)));
-            Log(NXLL_WARN, QStringLiteral("%1 : %2").arg(Wer(aClient), aClient.Ausstehend.front().Text));
-            return;
+    std::unique_lock sperre(FSperre);
+    while (aClient->Aktiv && !aClient->Entfernt && !aClient->Ausstehend.empty() && !FBeendet) {
+        const TEintrag eintrag = aClient->Ausstehend.front();
+        const quint64 generation = aClient->Generation;
+        sperre.unlock();
+        const TPush ergebnis = Pushe(aClient, *eintrag);
+        sperre.lock();
+        if (ergebnis != TPush::Zugestellt) {
+            Log(NXLL_WARN, QStringLiteral("%1 : Aktion nicht gesendet.").arg(Wer(*aClient)));
+            Log(NXLL_WARN, QStringLiteral("%1 : %2").arg(Wer(*aClient), eintrag->Text));
+            if (ergebnis == TPush::Gestoert && generation == aClient->Generation) {
+                aClient->Aktiv = false;
+                Log(NXLL_ERROR, QStringLiteral("%1 deaktiviert.").arg(Wer(*aClient)));
+            }
+            break;
         }
-        aClient.Ausstehend.pop_front();
+        aClient->LetzterKontakt = Jetzt();
+        aClient->LetzterKontaktMs = JetztMs();
+        if (generation == aClient->Generation && !aClient->Ausstehend.empty() && aClient->Ausstehend.front() == eintrag)
+            aClient->Ausstehend.pop_front();
     }
+    aClient->Sendet = false;
+    --FSendend;
+    FSenderFertig.notify_all();
 }
 
-bool TMultiuserServer::Pushe(TClientData& aClient, const TAusstehend& aEintrag)
+bool TMultiuserServer::WarteAufSender(int aMs) const
 {
+    std::unique_lock sperre(FSperre);
+    return FSenderFertig.wait_for(sperre, std::chrono::milliseconds(aMs), [this] { return FSendend == 0; });
+}
+
+TMultiuserServer::TPush TMultiuserServer::Pushe(const TClient& aClient, const TAusstehend& aEintrag)
+{
+    // What the client's record says, read once: the exchange itself runs without the lock.
+    QHostAddress adresse;
+    quint16 port = 0;
+    int id = -1;
+    QString wer;
+    {
+        const std::lock_guard sperre(FSperre);
+        adresse = aClient->Adresse;
+        port = aClient->Port;
+        id = aClient->ClientID;
+        wer = Wer(*aClient);
+    }
     // A broken or silent link sets the client inactive; an answer with another code only ends
     // this try.
     QString fehler;
     QString abgelehnt;
     bool zugestellt = false;
-    auto socket = TMultiuserVerbindung::Verbinde(aClient.Adresse, aClient.Port, FAnbindung.ZeitlimitMs);
+    auto socket = TMultiuserVerbindung::Verbinde(adresse, port, FAnbindung.ZeitlimitMs);
     if (!socket) {
         fehler = socket.error();
     } else {
@@ -437,7 +492,7 @@ bool TMultiuserServer::Pushe(TClientData& aClient, const TAusstehend& aEintrag)
             if (!header)
                 fehler = header.error();
             else if (header->Code != aCode)
-                abgelehnt = QStringLiteral("%1 antwortet %2 statt %3.").arg(Wer(aClient)).arg(header->Code).arg(aCode);
+                abgelehnt = QStringLiteral("%1 antwortet %2 statt %3.").arg(wer).arg(header->Code).arg(aCode);
             return header && header->Code == aCode;
         };
         const auto schreibe = [&](const QByteArray& aDaten) {
@@ -448,11 +503,13 @@ bool TMultiuserServer::Pushe(TClientData& aClient, const TAusstehend& aEintrag)
         };
         const qint32 frage = aEintrag.IstDatei ? MuDatei : MuServerAktion;
         if (antwort(MuBegruessung)) {
-            Log(NXLL_DEBUG, QStringLiteral("%1 antwortet.").arg(Wer(aClient)));
-            ++aClient.AktTransaktionsnr;
-            if (schreibe(KodiereHeader({aClient.ClientID, frage, aClient.AktTransaktionsnr}))
-                && antwort(aEintrag.IstDatei ? MuDateiErwartet : MuAktionErwartet)) {
-                aClient.LetzterKontakt = Jetzt();
+            Log(NXLL_DEBUG, QStringLiteral("%1 antwortet.").arg(wer));
+            qint32 nr = 0;
+            {
+                const std::lock_guard sperre(FSperre);
+                nr = ++aClient->AktTransaktionsnr;
+            }
+            if (schreibe(KodiereHeader({id, frage, nr})) && antwort(aEintrag.IstDatei ? MuDateiErwartet : MuAktionErwartet)) {
                 zugestellt = schreibe(aEintrag.IstDatei ? KodiereDateiblock(aEintrag.Text, aEintrag.Inhalt)
                                                         : KodiereZeile(aEintrag.Text))
                              && antwort(MuEmpfangen);
@@ -461,34 +518,36 @@ bool TMultiuserServer::Pushe(TClientData& aClient, const TAusstehend& aEintrag)
         (*socket)->abort();
     }
     if (!fehler.isEmpty()) {
-        Log(NXLL_ERROR, QStringLiteral("%1 antwortet nicht.").arg(Wer(aClient)));
+        Log(NXLL_ERROR, QStringLiteral("%1 antwortet nicht.").arg(wer));
         Log(NXLL_ERROR, fehler);
-        aClient.Aktiv = false;
-        Log(NXLL_ERROR, QStringLiteral("%1 deaktiviert.").arg(Wer(aClient)));
-    } else if (!abgelehnt.isEmpty()) {
-        Log(NXLL_WARN, abgelehnt);
-    } else if (zugestellt) {
-        Log(NXLL_DEBUG, aEintrag.IstDatei ? QStringLiteral("%1 -> Datei %2 gesendet").arg(Wer(aClient), aEintrag.Text)
-                                          : QStringLiteral("%1 -> Aktion senden abgeschlossen.").arg(Wer(aClient)));
+        return TPush::Gestoert;
     }
-    return zugestellt;
+    if (!abgelehnt.isEmpty()) {
+        Log(NXLL_WARN, abgelehnt);
+        return TPush::Abgelehnt;
+    }
+    Log(NXLL_DEBUG, aEintrag.IstDatei ? QStringLiteral("%1 -> Datei %2 gesendet").arg(wer, aEintrag.Text)
+                                      : QStringLiteral("%1 -> Aktion senden abgeschlossen.").arg(wer));
+    return zugestellt ? TPush::Zugestellt : TPush::Abgelehnt;
 }
 
 void TMultiuserServer::Timer1()
 {
     Log(NXLL_TRACE, QStringLiteral("Timer1 wird gestartet."));
     const std::lock_guard sperre(FSperre);
-    const QDateTime jetzt = Jetzt();
-    for (const auto& client : FClients) {
-        if (!client || !client->Aktiv)
+    const qint64 jetzt = JetztMs();
+    for (const TClient& client : std::vector<TClient>(FClients)) {
+        if (!client)
             continue;
-        if (client->LetzterKontakt.secsTo(jetzt) > KontaktfristSek) {
-            client->Aktiv = false;
+        if (jetzt - client->LetzterKontaktMs > KontaktfristSek * 1000) {
+            // Silent this long, the client has missed what it cannot catch up by lines: it
+            // registers again and loads the state when it comes back. Its queue goes now.
             Log(NXLL_INFO, QStringLiteral("Letzter Kontakt zu %1 : %2")
-                                 .arg(Wer(*client), client->LetzterKontakt.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
+                               .arg(Wer(*client), client->LetzterKontakt.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))));
             Log(NXLL_INFO, QStringLiteral("%1 wird deaktiviert").arg(Wer(*client)));
-        } else if (!client->Ausstehend.empty()) {
-            SendeGespeicherteServerAktionen(*client);
+            Entferne(client, {});
+        } else {
+            Anstossen(client);
         }
     }
     Log(NXLL_TRACE, QStringLiteral("Timer1 wird beendet."));

@@ -2,18 +2,20 @@
 
 // The data owner's side of the multi-user link: a worker task that keeps the table of registered
 // clients, answers their requests (registration, state download, client actions, keep-alive,
-// deregistration) on a listener thread with one pooled thread per connection, hands every
-// accepted client line to the user-interface thread for replay, and pushes every line and
-// knock-out snapshot of the tournament to every client. Each client has one ordered queue of
-// lines and files: a new item joins behind what still waits, and an item that could not be
+// deregistration) on the listener's thread as their bytes come, hands every accepted client line
+// to the user-interface thread for replay, and pushes every line and knock-out snapshot of the
+// tournament to every client. Each client has one ordered, bounded queue of lines and files and
+// a sender of its own: a new item joins behind what still waits, an item that could not be
 // delivered stays in its place until a later try succeeds, so every client sees the changes in
-// the order they were made. A broadcast serves the clients side by side.
+// the order they were made, and a broadcast only queues: it never waits on any one peer. No lock
+// is held while a peer is waited for.
 
 #include <QDateTime>
 #include <QHostAddress>
 #include <QPointer>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "net/multiuserverbindung.h"
+#include "net/tmultiusersitzung.h"
 #include "net/tworkerbus.h"
 #include "net/tworkertask.h"
 
@@ -29,6 +32,7 @@ class QTcpSocket;
 class QThreadPool;
 class TDaten;
 class TMultiuserLauscher;
+class TMultiuserSitzung;
 class TNxLogger;
 
 // One file of a state download, named on the owner's thread.
@@ -52,13 +56,28 @@ struct TMultiuserServerAnbindung {
     std::function<QString()> BackupVerz;
     // UI thread: replays one accepted client line; the second value names the client for the log.
     std::function<void(const QString&, const QString&)> ClientAktion;
-    // Any thread: now.
+    // Any thread: now (shown in the log only).
     std::function<QDateTime()> Uhr;
+    // Any thread: milliseconds of a clock that never jumps; every interval is measured with it.
+    std::function<qint64()> Monoton;
     int ZeitlimitMs = MultiuserZeitlimitMs;
+    // A connection must bring each whole request within this time after the greeting or the
+    // request before (the steps inside an exchange have ZeitlimitMs).
+    int ErsteNachrichtMs = MultiuserErsteNachrichtMs;
+    // Registered clients at most; a registration beyond takes the slot of an unreachable client,
+    // or is refused.
+    int MaxClients = MultiuserStandardMaxClients;
+    // Connections that have not yet brought a valid request, at most; the oldest goes first.
+    int MaxUnbekannt = 64;
+    // Lines and files waiting for one client at most: a client that far behind is dropped and
+    // loads the whole state again when it comes back.
+    int MaxAusstehend = 1000;
     // The log; the multi-user log ("Quib_MU") when none is given.
     TNxLogger* Log = nullptr;
 };
 
+// The server's limits and time-outs from the settings (section MULTIUSER).
+void MultiuserServerEinstellungen(TMultiuserServerAnbindung& aAnbindung);
 // The files of the running tournament's state download (owner thread): the tournament file as
 // built now, the table snapshot, each discipline's current snapshot (slots 0 to 26), the journal.
 [[nodiscard]] std::vector<TMultiuserZustandsdatei> MultiuserZustandsdateien(TDaten& aDaten);
@@ -70,19 +89,23 @@ class TMultiuserServer : public TWorkerTask
     Q_OBJECT
 
 public:
-    // Seconds without contact after which the timer sets a client inactive.
+    // Seconds without contact after which the timer drops a client (it registers again and loads
+    // the state when it comes back).
     static constexpr qint64 KontaktfristSek = 180;
+    // How far a request's exchange number may lag behind the client's counter: the numbers the
+    // owner hands out are the key that tells a client from another peer of its machine.
+    static constexpr qint32 NummernFenster = 4096;
 
     TMultiuserServer(QString aTask, TMultiuserServerAnbindung aAnbindung);
     ~TMultiuserServer() override;
 
     void Nachricht(int aNachricht, const QVariant& aWert, const TNachrichtKontext& aKontext) override;
-    // Every 30 s: deactivates clients silent for more than 180 s, sends the others what waits.
+    // Every 30 s: drops clients silent for more than 180 s, sends the others what waits.
     void Timer1() override;
 
-    // Pushes aZeile to every registered client (task thread).
+    // Queues aZeile for every registered client and sets their senders going (task thread).
     void SendeServerAktion(const QString& aZeile);
-    // Pushes the snapshot aName ("<discipline>\<file>", below the backup folder) to every client.
+    // The same for the snapshot aName ("<discipline>\<file>", below the backup folder).
     void SendeKORundeErstellt(const QString& aName);
 
     // The port the listener took (0 while it does not listen).
@@ -100,65 +123,102 @@ public:
     };
     // One entry per slot; an emptied slot is nullopt.
     [[nodiscard]] std::vector<std::optional<TClientStand>> Clients() const;
+    // Open connections, and those that have not brought a valid request yet (listener thread).
+    [[nodiscard]] int Verbindungen() const { return FVerbindungen.load(); }
+    // Waits until no sender is busy (tests and benchmarks; aMs at most); true when none is.
+    bool WarteAufSender(int aMs) const;
 
 protected:
     void Init() override;
     void Aufraeumen() override;
 
 private:
+    friend class TMultiuserSitzung;
+
     struct TAusstehend {
         bool IstDatei = false;
         // The line, or the file's name below the backup folder ("/" as separator).
         QString Text;
         QByteArray Inhalt;
     };
+    using TEintrag = std::shared_ptr<const TAusstehend>;
     struct TClientData {
         int ClientID = -1;
         bool Aktiv = false;
         qint32 AktTransaktionsnr = 1;
         QDateTime LetzterKontakt;
+        qint64 LetzterKontaktMs = 0;
         // Where the registration came from: pushes go there.
         QHostAddress Adresse;
         quint16 Port = 0;
         // Oldest first; the front item is the one under delivery (AktuelleAktion).
-        std::deque<TAusstehend> Ausstehend;
+        std::deque<TEintrag> Ausstehend;
+        // A sender works through the queue; only one at a time per client.
+        bool Sendet = false;
+        // The slot was emptied: a sender still running stops.
+        bool Entfernt = false;
+        // Raised when the queue is replaced (a new registration): a sender's result for an item
+        // of the old queue is dropped.
+        quint64 Generation = 0;
     };
+    using TClient = std::shared_ptr<TClientData>;
 
-    // A connection's requests, on a pooled thread.
-    void Bediene(QTcpSocket& aSocket);
-    bool BedieneAnfrage(TMultiuserVerbindung& aVerbindung, const MultiuserHeader& aHeader);
-    void Registriere(TMultiuserVerbindung& aVerbindung);
-    // False when the download broke off (the connection is then closed).
-    bool SendeTurnierstatus(TMultiuserVerbindung& aVerbindung, int aClientID, qint32 aNr);
-    void EmpfangeClientAktion(TMultiuserVerbindung& aVerbindung, int aClientID, qint32 aNr);
+    // ---- For the sessions (listener thread) ----
+    void NeueVerbindung(qintptr aHandle, QObject& aEltern);
+    // The session brought a valid request or ended: it no longer counts as unknown.
+    void SitzungBekannt(TMultiuserSitzung* aSitzung);
+    void SitzungWeg() { --FVerbindungen; }
+    // The client a request names: registered, from its address, and with a number the owner
+    // handed out to it lately. Null (and logged) otherwise.
+    TClient Kennt(const MultiuserHeader& aHeader, const QHostAddress& aPeer);
+    // A registration from aPeer; the answer, or why it was refused.
+    tl::expected<MultiuserHeader, QString> Registriere(const QHostAddress& aPeer, const QByteArray& aDaten);
+    void Abmelden(const TClient& aClient);
+    // A request of a known client: contact now, active; its new exchange number.
+    qint32 Kontakt(const TClient& aClient);
+    void KeepAlive(const TClient& aClient);
+    // A client's line: checked and handed to the user-interface thread; false when refused.
+    bool ClientAktion(int aClientID, const QHostAddress& aPeer, const QString& aZeile);
+    // Asks the user-interface thread for the download's files; the answer reaches the session
+    // behind aAnker (while it lives).
+    void ZustandAnfordern(const std::shared_ptr<TMultiuserSitzung::TAnker>& aAnker);
 
-    // The client of a request: registered, and asking from the address it registered from.
-    TClientData* Client(int aClientID, const QHostAddress& aPeer, bool aLoggen);
-    // Queues aEintrag for every client and sends each active one what waits. FSperre held.
-    void Rundruf(const TAusstehend& aEintrag);
-    // Sends the client's queue in order until it is empty or an item fails. FSperre held.
-    void SendeGespeicherteServerAktionen(TClientData& aClient);
-    // One push; false when it was not delivered (the client is set inactive on a broken link).
-    bool Pushe(TClientData& aClient, const TAusstehend& aEintrag);
+    // ---- Pushes ----
+    // Queues aEintrag for every client and sets each active one's sender going. FSperre held.
+    void Rundruf(const TEintrag& aEintrag);
+    // Starts the client's sender when it is active, has something waiting and none runs. FSperre held.
+    void Anstossen(const TClient& aClient);
+    // The sender of one client (pooled thread): sends the queue in order until it is empty or an
+    // item fails.
+    void Sende(TClient aClient);
+    enum class TPush { Zugestellt, Abgelehnt, Gestoert };
+    // One push, without any lock held.
+    TPush Pushe(const TClient& aClient, const TAusstehend& aEintrag);
+    // Empties the slot. FSperre held.
+    void Entferne(const TClient& aClient, const QString& aGrund);
 
     // Runs aFunktion on the user-interface thread and waits at most the time-out for it.
     template <class T>
     std::optional<T> AufOberflaeche(const std::function<T()>& aFunktion) const;
 
     [[nodiscard]] QDateTime Jetzt() const;
-    [[nodiscard]] QString Wer(const TClientData& aClient) const;
+    [[nodiscard]] qint64 JetztMs() const;
+    [[nodiscard]] static QString Wer(const TClientData& aClient);
     void Log(int aStufe, const QString& aText) const;
 
     TMultiuserServerAnbindung FAnbindung;
     TNxLogger* FLog = nullptr;
-    // The table, the records and every push (one recursive lock: a keep-alive's resend takes it
-    // again).
-    mutable std::recursive_mutex FSperre;
-    std::vector<std::unique_ptr<TClientData>> FClients;
+    // The table and the records; held only for short steps, never while a peer is waited for.
+    mutable std::mutex FSperre;
+    mutable std::condition_variable FSenderFertig;
+    std::vector<TClient> FClients;
+    int FSendend = 0;
     std::unique_ptr<TMultiuserLauscher> FLauscher;
-    std::unique_ptr<QThreadPool> FVerbindungen;
-    // The pushes of one broadcast, one client each.
+    // The senders, one client each.
     std::unique_ptr<QThreadPool> FPushes;
+    // Listener thread only: the sessions that have not brought a valid request, oldest first.
+    std::deque<QPointer<TMultiuserSitzung>> FUnbekannt;
+    std::atomic<int> FVerbindungen{0};
     std::atomic<quint16> FPort{0};
     std::atomic<bool> FBeendet{false};
 };

@@ -129,7 +129,7 @@ bool Schreibe(const QString& aDatei, const QByteArray& aInhalt)
 }
 
 // The program folder: settings of the role, an empty player register.
-bool RichteOrdnerEin(const QString& aOrdner, bool aBesitzer, quint16 aServerPort, const QString& aSprache)
+bool RichteOrdnerEin(const QString& aOrdner, bool aBesitzer, quint16 aServerPort, const QString& aSprache, int aTaktMs)
 {
     QDir ordner(aOrdner);
     if (!ordner.mkpath(QStringLiteral("config")) || !ordner.mkpath(QStringLiteral("db")))
@@ -142,6 +142,7 @@ bool RichteOrdnerEin(const QString& aOrdner, bool aBesitzer, quint16 aServerPort
                            "\r\nQuibInfoHost=127.0.0.1\r\nQuibInfoPort=" + frei +
                            "\r\n[MULTIUSER]\r\nMultiuser=1\r\nMultiuserServer=" + (aBesitzer ? "1" : "0") +
                            "\r\nServerIP=127.0.0.1\r\nServerPort=" + QByteArray::number(aServerPort) +
+                           (aTaktMs > 0 ? "\r\nTakt=" + QByteArray::number(aTaktMs) + "\r\nZeitlimit=2000" : QByteArray()) +
                            "\r\n[LANGUAGE]\r\nLanguage=" + sprache + "\r\n";
     if (!Schreibe(ordner.filePath(QStringLiteral("config/Quib.ini")), ini))
         return false;
@@ -556,7 +557,9 @@ int main(int argc, char** argv)
                                       QStringLiteral("turnier"));
     const QCommandLineOption sprache(QStringLiteral("sprache"), QStringLiteral("de or en"), QStringLiteral("sprache"),
                                      QStringLiteral("de"));
-    parser.addOptions({rolle, ordner, serverport, clientport, szenario, sprache});
+    const QCommandLineOption takt(QStringLiteral("takt"), QStringLiteral("the link's tick in ms (0: the program's)"),
+                                  QStringLiteral("ms"), QStringLiteral("0"));
+    parser.addOptions({rolle, ordner, serverport, clientport, szenario, sprache, takt});
     parser.process(anwendung);
     const bool besitzer = parser.value(rolle) == QLatin1String("besitzer");
     const auto port = static_cast<quint16>(parser.value(serverport).toUInt());
@@ -565,7 +568,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString programmordner = QDir(parser.value(ordner)).absolutePath();
-    if (!RichteOrdnerEin(programmordner, besitzer, port, parser.value(sprache))) {
+    if (!RichteOrdnerEin(programmordner, besitzer, port, parser.value(sprache), parser.value(takt).toInt())) {
         std::fputs("FEHLER Programmordner\n", stdout);
         return 2;
     }

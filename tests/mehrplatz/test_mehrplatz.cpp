@@ -3,6 +3,7 @@
 // and client processes mirroring one tournament.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -329,6 +330,45 @@ TEST_F(MehrplatzTest, AktionOhneBesitzerBleibtAusstehend)
     EXPECT_TRUE(status.contains(QLatin1String("Aktion(en) warten auf das Quib-Hauptprogramm"))) << status.toStdString();
     // The client's own view waits for the owner's answer.
     EXPECT_EQ(Wert(client->Befehl(QStringLiteral("spiel ") + ids.front()), QStringLiteral("beendet")), 0);
+}
+
+// The owner vanishes (a crash or a pulled cable): with a tick of 1 s the client shows the loss
+// within a few seconds, not after minutes. A winner clicked meanwhile waits in the client folder;
+// it survives the client's restart and reaches the owner once it is back.
+TEST_F(MehrplatzTest, VerloreneVerbindungZeigtSichUndAusstehendesUeberlebtDenNeustart)
+{
+    FServerPort = mehrplatz::FreierPort();
+    mehrplatz::TTreiberStart besitzer{QStringLiteral("besitzer"), Ordner(QStringLiteral("besitzer")), FServerPort};
+    besitzer.TaktMs = 1000;
+    ASSERT_TRUE(FBesitzer.Starte(besitzer).isEmpty());
+    mehrplatz::TTreiberStart start{QStringLiteral("client"), Ordner(QStringLiteral("client")), FServerPort, mehrplatz::FreierPort()};
+    start.TaktMs = 1000;
+    auto client = std::make_unique<TTreiberProzess>();
+    ASSERT_TRUE(client->Starte(start).isEmpty());
+    ASSERT_EQ(Wert(client->WarteAufTurnier(), QStringLiteral("turnier")), 1);
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
+    client->WarteBis(QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("spiele")) == 8; });
+    EXPECT_TRUE(client->Befehl(QStringLiteral("status")).startsWith(QLatin1String("OK Quib-Client")));
+    const QStringList ids = client->LaufendeSpiele();
+    ASSERT_FALSE(ids.isEmpty());
+
+    FBesitzer.Abbrechen();
+    QElapsedTimer uhr;
+    uhr.start();
+    const auto verloren = [](const QString& a) { return a.startsWith(QLatin1String("OK Keine Verbindung")); };
+    EXPECT_TRUE(verloren(client->WarteBis(QStringLiteral("status"), verloren, 8000)));
+    EXPECT_LT(uhr.elapsed(), 8000);
+
+    ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("sieger %1 1").arg(ids.front()))));
+    const auto wartet = [](const QString& a) { return a.contains(QLatin1String("Aktion(en) warten")); };
+    EXPECT_TRUE(wartet(client->WarteBis(QStringLiteral("status"), wartet, 5000)));
+    client->Abbrechen();
+    EXPECT_TRUE(Lies(Ordner(QStringLiteral("client/client/AusstehendeAktionen.txt"))).contains("###DBT0###"));
+
+    // The client starts again without its owner: the action is still pending.
+    client = std::make_unique<TTreiberProzess>();
+    ASSERT_TRUE(client->Starte(start).isEmpty());
+    EXPECT_TRUE(wartet(client->WarteBis(QStringLiteral("status"), wartet, 5000)));
 }
 
 // The match ids in the " beendet=" list of each round line of an image.

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QElapsedTimer>
 
 #include <future>
 
@@ -207,7 +208,15 @@ protected:
                 const std::lock_guard sperre(fUhrSperre);
                 return fUhrzeit;
             };
-            anbindung.ZeitlimitMs = 600;
+            anbindung.Monoton = [this] {
+                const std::lock_guard sperre(fUhrSperre);
+                return fMonotonMs;
+            };
+            anbindung.ZeitlimitMs = fZeitlimitMs;
+            anbindung.ErsteNachrichtMs = fErsteNachrichtMs;
+            anbindung.MaxClients = fMaxClients;
+            anbindung.MaxUnbekannt = fMaxUnbekannt;
+            anbindung.MaxAusstehend = fMaxAusstehend;
             anbindung.Log = getDefaultLogger();
             fServer = std::make_unique<TMultiuserServer>(QString(WorkerTaskMultiuser), std::move(anbindung));
             fServer->Initialize(0);
@@ -220,7 +229,15 @@ protected:
     {
         const std::lock_guard sperre(fUhrSperre);
         fUhrzeit = fUhrzeit.addSecs(aSekunden);
+        fMonotonMs += aSekunden * 1000;
     }
+    // A broadcast only queues: this waits until every sender is done.
+    void Rundruf(const QString& aZeile)
+    {
+        Server().SendeServerAktion(aZeile);
+        EXPECT_TRUE(Server().WarteAufSender(10000));
+    }
+    void Fertig() { EXPECT_TRUE(Server().WarteAufSender(10000)); }
     std::unique_ptr<TTestClient> Registrierter()
     {
         auto client = std::make_unique<TTestClient>();
@@ -236,6 +253,12 @@ protected:
     QObject fOberflaeche;
     std::mutex fUhrSperre;
     QDateTime fUhrzeit;
+    qint64 fMonotonMs = 1000000;
+    int fZeitlimitMs = 600;
+    int fErsteNachrichtMs = 400;
+    int fMaxClients = MultiuserStandardMaxClients;
+    int fMaxUnbekannt = 64;
+    int fMaxAusstehend = 1000;
     QStringList fReplays;
     std::unique_ptr<TMultiuserServer> fServer;
 };
@@ -246,19 +269,24 @@ TEST_F(MultiuserServerTest, RegistrierungVergibtIdsUndDieselbeAdresseBekommtIhre
     TTestClient b;
     const auto ida = a.Registriere(Port());
     ASSERT_TRUE(ida) << ida.error().toStdString();
-    EXPECT_EQ(*ida, (MultiuserHeader{0, MuRegistriert, 1}));
-    EXPECT_EQ(b.Registriere(Port()).value_or(MultiuserHeader{}), (MultiuserHeader{1, MuRegistriert, 1}));
+    // The numbers start anywhere: they are the key of the registration.
+    EXPECT_EQ(ida->ClientID, 0);
+    EXPECT_EQ(ida->Code, MuRegistriert);
+    EXPECT_GT(ida->Transaktionsnr, 0);
+    EXPECT_EQ(b.Registriere(Port()).value_or(MultiuserHeader{}).ClientID, 1);
+    const qint32 startB = b.Transaktionsnr();
+    EXPECT_EQ(Stand(1).AktTransaktionsnr, startB);
 
     // Client 0 misses two lines, then registers again: same id, counter 1, nothing left waiting.
     a.StoppeLauscher();
-    Server().SendeServerAktion(Zeile(1));
-    Server().SendeServerAktion(Zeile(2));
+    Rundruf(Zeile(1));
+    Rundruf(Zeile(2));
     EXPECT_EQ(Stand(0).Ausstehend, 2);
-    EXPECT_GT(Stand(1).AktTransaktionsnr, 1);
-    EXPECT_EQ(a.Registriere(Port()).value_or(MultiuserHeader{}), (MultiuserHeader{0, MuRegistriert, 1}));
+    EXPECT_EQ(Stand(1).AktTransaktionsnr, startB + 2);
+    EXPECT_EQ(a.Registriere(Port()).value_or(MultiuserHeader{}).ClientID, 0);
     EXPECT_EQ(Stand(0).Ausstehend, 0);
     EXPECT_TRUE(Stand(0).Aktiv);
-    EXPECT_EQ(Stand(0).AktTransaktionsnr, 1);
+    EXPECT_EQ(Stand(0).AktTransaktionsnr, a.Transaktionsnr());
     EXPECT_EQ(Server().Clients().size(), 2u);
     EXPECT_EQ(b.Zeilen(), (QStringList{Zeile(1), Zeile(2)}));
 
@@ -297,7 +325,7 @@ TEST_F(MultiuserServerTest, AnfragenUnbekannterIdsOderFremderAdressenBleibenUnbe
         EXPECT_FALSE(vonFremd(KodiereHeader({0, code, 5}), 300)) << code;
     EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("Anfrage für Client 0 von fremder Adresse 127.0.0.2 abgewiesen.")));
     ASSERT_TRUE(Server().Clients().at(0).has_value());
-    EXPECT_EQ(Stand(0).AktTransaktionsnr, 1);
+    EXPECT_EQ(Stand(0).AktTransaktionsnr, a->Transaktionsnr());
 
     // A registration from 127.0.0.2 that reports 127.0.0.1 and client 0's port: pushes go to the
     // peer it came from (nobody listens there), never to the reported address.
@@ -305,9 +333,10 @@ TEST_F(MultiuserServerTest, AnfragenUnbekannterIdsOderFremderAdressenBleibenUnbe
         KodiereHeader({-1, MuRegistrieren, -1})
             + KodiereRegistrierung({QHostAddress(QHostAddress::LocalHost).toIPv4Address(), a->Port()}),
         2000);
-    EXPECT_EQ(registriert.value_or(MultiuserHeader{}), (MultiuserHeader{1, MuRegistriert, 1}));
+    EXPECT_EQ(registriert.value_or(MultiuserHeader{}).ClientID, 1);
+    EXPECT_EQ(registriert.value_or(MultiuserHeader{}).Code, MuRegistriert);
     EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("Client meldet Adresse 127.0.0.1, registriert sich aber von 127.0.0.2")));
-    Server().SendeServerAktion(Zeile(1));
+    Rundruf(Zeile(1));
     EXPECT_EQ(a->Zeilen(), QStringList{Zeile(1)});
     EXPECT_EQ(Stand(1).Adresse, QHostAddress(QStringLiteral("127.0.0.2")));
     EXPECT_FALSE(Stand(1).Aktiv);
@@ -323,7 +352,8 @@ TEST_F(MultiuserServerTest, ClientAktionenErreichenDieOberflaecheInDerReihenfolg
     const QString typ7 = QStringLiteral("12.05.2022 10:00:02.000###0###7###DBT0###9###1###2###1###1###0###0###x");
     const QString ohneDBT0 = QStringLiteral("12.05.2022 10:00:03.000###0###3###DBT5###7###x");
 
-    EXPECT_EQ(a->SendeAktion(Port(), erlaubt1).value_or(MultiuserHeader{}), (MultiuserHeader{0, MuEmpfangen, 2}));
+    EXPECT_EQ(a->SendeAktion(Port(), erlaubt1).value_or(MultiuserHeader{}),
+              (MultiuserHeader{0, MuEmpfangen, a->Transaktionsnr() + 1}));
     // A refused line is answered as refused.
     EXPECT_EQ(b->SendeAktion(Port(), typ7).value_or(MultiuserHeader{}).Code, MuAktionAbgewiesen);
     EXPECT_EQ(b->SendeAktion(Port(), ohneDBT0).value_or(MultiuserHeader{}).Code, MuAktionAbgewiesen);
@@ -345,7 +375,7 @@ TEST_F(MultiuserServerTest, EinUnerreichbarerClientVerpasstNichtsUndBekommtAlles
     auto c = Registrierter();
     b->StoppeLauscher();
 
-    Server().SendeServerAktion(Zeile(1));
+    Rundruf(Zeile(1));
     EXPECT_EQ(a->Zeilen(), QStringList{Zeile(1)});
     EXPECT_EQ(c->Zeilen(), QStringList{Zeile(1)});
     EXPECT_FALSE(Stand(1).Aktiv);
@@ -353,7 +383,7 @@ TEST_F(MultiuserServerTest, EinUnerreichbarerClientVerpasstNichtsUndBekommtAlles
     EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("Client 1 (IP 127.0.0.1) deaktiviert.")));
 
     // Inactive: queued without a try.
-    Server().SendeServerAktion(Zeile(2));
+    Rundruf(Zeile(2));
     EXPECT_EQ(Stand(1).Ausstehend, 2);
 
     // A client action makes it active again but sends nothing; the next broadcast sends the
@@ -362,7 +392,7 @@ TEST_F(MultiuserServerTest, EinUnerreichbarerClientVerpasstNichtsUndBekommtAlles
     ASSERT_TRUE(b->SendeAktion(Port(), QStringLiteral("12.05.2022 10:00:00.000###0###3###DBT0###7###x")));
     EXPECT_TRUE(Stand(1).Aktiv);
     EXPECT_TRUE(b->Zeilen().isEmpty());
-    Server().SendeServerAktion(Zeile(3));
+    Rundruf(Zeile(3));
     EXPECT_EQ(b->Zeilen(), (QStringList{Zeile(1), Zeile(2), Zeile(3)}));
     EXPECT_EQ(a->Zeilen(), (QStringList{Zeile(1), Zeile(2), Zeile(3)}));
     EXPECT_EQ(Stand(1).Ausstehend, 0);
@@ -370,7 +400,7 @@ TEST_F(MultiuserServerTest, EinUnerreichbarerClientVerpasstNichtsUndBekommtAlles
     // The keep-alive sends what waits, in order; a second one finds nothing left.
     b->StoppeLauscher();
     for (int i = 4; i <= 8; ++i)
-        Server().SendeServerAktion(Zeile(i));
+        Rundruf(Zeile(i));
     b->StarteLauscher();
     ASSERT_TRUE(b->KeepAlive(Port()));
     EXPECT_TRUE(WarteBis([&] { return b->Zeilen().size() == 8; }));
@@ -378,6 +408,7 @@ TEST_F(MultiuserServerTest, EinUnerreichbarerClientVerpasstNichtsUndBekommtAlles
     for (int i = 1; i <= 8; ++i)
         alle.append(Zeile(i));
     EXPECT_EQ(b->Zeilen(), alle);
+    Fertig();
     EXPECT_EQ(Stand(1).Ausstehend, 0);
     ASSERT_TRUE(b->KeepAlive(Port()));
     EXPECT_EQ(b->Zeilen().size(), 8);
@@ -393,7 +424,7 @@ TEST_F(MultiuserServerTest, EinSchweigenderOderAbweisenderClientHaeltDieAnderenN
     b->SetVerhalten(TTestClient::TVerhalten::Schweigt);
     QElapsedTimer uhr;
     uhr.start();
-    Server().SendeServerAktion(Zeile(1));
+    Rundruf(Zeile(1));
     EXPECT_LT(uhr.elapsed(), 5000);
     EXPECT_EQ(a->Zeilen(), QStringList{Zeile(1)});
     EXPECT_EQ(c->Zeilen(), QStringList{Zeile(1)});
@@ -403,15 +434,16 @@ TEST_F(MultiuserServerTest, EinSchweigenderOderAbweisenderClientHaeltDieAnderenN
     // c answers with a wrong code: not delivered, still active, the line waits in its place.
     b->SetVerhalten(TTestClient::TVerhalten::Normal);
     c->SetVerhalten(TTestClient::TVerhalten::Abweisend);
-    Server().SendeServerAktion(Zeile(2));
+    Rundruf(Zeile(2));
     EXPECT_TRUE(Stand(2).Aktiv);
     EXPECT_EQ(Stand(2).Ausstehend, 1);
     c->SetVerhalten(TTestClient::TVerhalten::Normal);
-    Server().SendeServerAktion(Zeile(3));
+    Rundruf(Zeile(3));
     EXPECT_EQ(c->Zeilen(), (QStringList{Zeile(1), Zeile(2), Zeile(3)}));
 
     // The timer resends to active clients only.
     Server().Timer1();
+    Fertig();
     EXPECT_EQ(Stand(1).Ausstehend, 3);
     ASSERT_TRUE(b->KeepAlive(Port()));
     EXPECT_TRUE(WarteBis([&] { return b->Zeilen().size() == 3; }));
@@ -427,9 +459,11 @@ TEST_F(MultiuserServerTest, DerTimerDeaktiviertNachDreiMinutenStilleUndSendetSon
     ASSERT_TRUE(b->KeepAlive(Port()));
     Vorstellen(79); // a: 179 s, b: 79 s
     Server().Timer1();
+    Fertig();
     EXPECT_TRUE(Stand(0).Aktiv);
     Vorstellen(2); // a: 181 s
     Server().Timer1();
+    Fertig();
     EXPECT_FALSE(Stand(0).Aktiv);
     EXPECT_TRUE(Stand(1).Aktiv);
     EXPECT_TRUE(log.Enthaelt(NXLL_INFO, QStringLiteral("Letzter Kontakt zu Client 0 (IP 127.0.0.1) : 12.05.2022 10:00:00")));
@@ -437,10 +471,11 @@ TEST_F(MultiuserServerTest, DerTimerDeaktiviertNachDreiMinutenStilleUndSendetSon
 
     // An active client whose line failed gets it on the next tick.
     b->SetVerhalten(TTestClient::TVerhalten::Abweisend);
-    Server().SendeServerAktion(Zeile(1));
+    Rundruf(Zeile(1));
     EXPECT_EQ(Stand(1).Ausstehend, 1);
     b->SetVerhalten(TTestClient::TVerhalten::Normal);
     Server().Timer1();
+    Fertig();
     EXPECT_EQ(b->Zeilen(), QStringList{Zeile(1)});
     EXPECT_TRUE(a->Zeilen().isEmpty());
 }
@@ -457,9 +492,10 @@ TEST_F(MultiuserServerTest, EinVerpassterKOSnapshotBleibtAnSeinemPlatzZwischenDe
     auto a = Registrierter();
     auto b = Registrierter();
     b->StoppeLauscher();
-    Server().SendeServerAktion(Zeile(1));
+    Rundruf(Zeile(1));
     Server().Nachricht(NachrichtKORundeErstellt, QStringLiteral("Ü30\\0007_Ü30.xml"), {});
-    Server().SendeServerAktion(Zeile(2));
+    Fertig();
+    Rundruf(Zeile(2));
     // A file that does not exist goes to nobody.
     Server().Nachricht(NachrichtKORundeErstellt, QStringLiteral("Ü30\\fehlt.xml"), {});
 
@@ -495,7 +531,7 @@ TEST_F(MultiuserServerTest, ZustandOhneTischdateiUndSnapshotsIstTurnierdateiUndJ
     EXPECT_EQ(dateien->at(1).Block, MuBlockStatusdatei);
     EXPECT_EQ(dateien->at(1).Name, QFileInfo(journal).fileName());
     EXPECT_TRUE(dateien->at(1).Inhalt.isEmpty());
-    EXPECT_EQ(a->Transaktionsnr(), 2);
+    EXPECT_EQ(a->Transaktionsnr(), Stand(0).AktTransaktionsnr);
 }
 
 TEST_F(MultiuserServerTest, ZustandMitTischenUndSnapshotsInDerFestenReihenfolge)
@@ -552,9 +588,10 @@ TEST_F(MultiuserServerTest, ZustandMitTischenUndSnapshotsInDerFestenReihenfolge)
     ASSERT_TRUE(b.Registriere(Port()));
     const auto abgebrochen = Nebenher([&] {
         return b.Anfrage(Port(), [&](TMultiuserVerbindung& aV) -> tl::expected<MultiuserHeader, QString> {
-            auto block = aV.SchreibeHeader({1, MuTurnierstatusAnfrage, 1})
+            const qint32 nr = b.Transaktionsnr();
+            auto block = aV.SchreibeHeader({1, MuTurnierstatusAnfrage, nr})
                              .and_then([&] { return aV.ErwarteHeader(MuDateienFolgen); })
-                             .and_then([&](const MultiuserHeader&) { return aV.SchreibeHeader({1, MuBereitFuerDateien, 2}); })
+                             .and_then([&](const MultiuserHeader&) { return aV.SchreibeHeader({1, MuBereitFuerDateien, nr + 1}); })
                              .and_then([&] { return aV.ErwarteHeader(MuBlockTurnierdatei); });
             if (!block)
                 return block;
@@ -562,13 +599,188 @@ TEST_F(MultiuserServerTest, ZustandMitTischenUndSnapshotsInDerFestenReihenfolge)
             QBuffer weg;
             weg.open(QIODevice::WriteOnly);
             (void)aV.LeseDatei(weg);
-            (void)aV.SchreibeHeader({1, 9999, 2});
+            (void)aV.SchreibeHeader({1, 9999, nr + 1});
             return aV.LeseHeader();
         });
     });
     ASSERT_FALSE(abgebrochen);
     EXPECT_TRUE(abgebrochen.error().contains(QStringLiteral("getrennt"))) << abgebrochen.error().toStdString();
     EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("Stadtmeisterschaft.xml NICHT gesendet")));
+}
+
+// ---- Hung, hostile and wandering peers -------------------------------------------------------------
+
+// A raw connection to the owner from aVon (127.0.0.1 by default), the greeting read.
+std::unique_ptr<QTcpSocket> Roh(quint16 aPort, const QString& aVon = QStringLiteral("127.0.0.1"))
+{
+    auto socket = std::make_unique<QTcpSocket>();
+    EXPECT_TRUE(socket->bind(QHostAddress(aVon)));
+    socket->connectToHost(QHostAddress(QHostAddress::LocalHost), aPort);
+    EXPECT_TRUE(socket->waitForConnected(2000));
+    TMultiuserVerbindung v(*socket, 2000);
+    EXPECT_TRUE(v.ErwarteHeader(MuBegruessung));
+    return socket;
+}
+
+// True when the owner closes aSocket within aMs.
+bool WirdGeschlossen(QTcpSocket& aSocket, int aMs)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    while (aSocket.state() == QAbstractSocket::ConnectedState && uhr.elapsed() < aMs) {
+        aSocket.waitForReadyRead(20);
+        aSocket.readAll();
+    }
+    return aSocket.state() != QAbstractSocket::ConnectedState;
+}
+
+TEST_F(MultiuserServerTest, LeereFremdeUndUnsinnigeVerbindungenHaltenDenServerNichtAuf)
+{
+    // A step's time-out far above what a request may take here.
+    fZeitlimitMs = 2000;
+    fErsteNachrichtMs = 1500;
+    fMaxUnbekannt = 16;
+    auto a = Registrierter();
+
+    // 40 peers that connect and say nothing: beyond 16, the oldest are closed at once; a known
+    // client's requests are answered without waiting for any of them.
+    std::vector<std::unique_ptr<QTcpSocket>> still;
+    for (int i = 0; i < 40; ++i)
+        still.push_back(Roh(Port()));
+    QElapsedTimer uhr;
+    uhr.start();
+    ASSERT_TRUE(a->KeepAlive(Port()));
+    ASSERT_TRUE(a->SendeAktion(Port(), QStringLiteral("12.05.2022 10:00:00.000###0###3###DBT0###7###x")));
+    EXPECT_LT(uhr.elapsed(), 1000);
+    EXPECT_TRUE(WirdGeschlossen(*still.front(), 300));
+    EXPECT_TRUE(WarteBis([&] { return Server().Verbindungen() <= 16; }, 1000)) << Server().Verbindungen();
+
+    // A header that names no client of this peer, and a stream of garbage: closed at the first
+    // header. Client 0's id with a made-up number from its own machine: the same.
+    const struct {
+        const char* Was;
+        QByteArray Bytes;
+    } faelle[] = {
+        {"unregistriert", KodiereHeader({-1, MuKeepAlive, -1})},
+        {"unbekannte ID", KodiereHeader({9, MuKeepAlive, 3})},
+        {"Unsinn", QByteArray(4096, '\xa5')},
+        {"fremde Nummer", KodiereHeader({0, MuKeepAlive, a->Transaktionsnr() + 7})},
+        {"Code des Servers", KodiereHeader({0, MuServerAktion, a->Transaktionsnr()})},
+    };
+    for (const auto& fall : faelle) {
+        auto socket = Roh(Port());
+        socket->write(fall.Bytes);
+        EXPECT_TRUE(WirdGeschlossen(*socket, 300)) << fall.Was;
+    }
+    // The rest of the silent ones go after the first-message time-out.
+    EXPECT_TRUE(WirdGeschlossen(*still.back(), 2500));
+    EXPECT_TRUE(WarteBis([&] { return Server().Verbindungen() == 0; }, 2000)) << Server().Verbindungen();
+    ASSERT_TRUE(Server().Clients().at(0).has_value());
+    EXPECT_TRUE(a->KeepAlive(Port()));
+}
+
+TEST_F(MultiuserServerTest, EinHaengenderClientVerzoegertDieAnderenNicht)
+{
+    fZeitlimitMs = 2000;
+    auto a = Registrierter();
+    auto b = Registrierter();
+    auto c = Registrierter();
+    b->SetVerhalten(TTestClient::TVerhalten::Schweigt);
+
+    // b takes each push and never answers: the broadcast returns at once, a and c have every
+    // line long before b's time-out, and their requests are answered meanwhile.
+    QElapsedTimer uhr;
+    uhr.start();
+    for (int i = 1; i <= 3; ++i)
+        Server().SendeServerAktion(Zeile(i));
+    EXPECT_LT(uhr.elapsed(), 200);
+    const QStringList alle{Zeile(1), Zeile(2), Zeile(3)};
+    ASSERT_TRUE(WarteBis([&] { return a->Zeilen() == alle && c->Zeilen() == alle; }, 2000));
+    EXPECT_LT(uhr.elapsed(), 1000);
+    ASSERT_TRUE(c->KeepAlive(Port()));
+    EXPECT_LT(uhr.elapsed(), 1000);
+    EXPECT_TRUE(Stand(1).Aktiv);
+
+    // b's sender gives up after the time-out; its lines wait, in order, for its return.
+    Fertig();
+    EXPECT_FALSE(Stand(1).Aktiv);
+    EXPECT_EQ(Stand(1).Ausstehend, 3);
+    b->SetVerhalten(TTestClient::TVerhalten::Normal);
+    ASSERT_TRUE(b->KeepAlive(Port()));
+    EXPECT_TRUE(WarteBis([&] { return b->Zeilen() == alle; }, 3000));
+}
+
+TEST_F(MultiuserServerTest, RegistrierungenUndWarteschlangenSindBegrenzt)
+{
+    TLogMitschnitt log;
+    fMaxClients = 2;
+    fMaxAusstehend = 4;
+    auto a = Registrierter();
+    auto b = Registrierter();
+
+    // The table is full of reachable clients: a third is refused.
+    TTestClient c;
+    EXPECT_FALSE(c.Registriere(Port()));
+    EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("abgewiesen: 2 Clients sind registriert")));
+    EXPECT_EQ(Server().Clients().size(), 2u);
+
+    // b becomes unreachable: its queue grows up to the bound, then b is dropped with it.
+    b->StoppeLauscher();
+    for (int i = 1; i <= 4; ++i)
+        Rundruf(Zeile(i));
+    EXPECT_FALSE(Stand(1).Aktiv);
+    EXPECT_EQ(Stand(1).Ausstehend, 4);
+    Rundruf(Zeile(5));
+    EXPECT_FALSE(Server().Clients().at(1).has_value());
+    EXPECT_EQ(a->Zeilen().size(), 5);
+    // Its requests now find no client (it registers again and loads the state).
+    EXPECT_FALSE(b->KeepAlive(Port()));
+
+    // A newcomer takes the free room; with the table full again, an unreachable client's slot.
+    ASSERT_TRUE(c.Registriere(Port()));
+    a->StoppeLauscher();
+    Rundruf(Zeile(6));
+    EXPECT_FALSE(Stand(0).Aktiv);
+    TTestClient d;
+    ASSERT_TRUE(d.Registriere(Port()));
+    EXPECT_FALSE(Server().Clients().at(0).has_value());
+    Rundruf(Zeile(7));
+    EXPECT_EQ(d.Zeilen(), QStringList{Zeile(7)});
+}
+
+TEST_F(MultiuserServerTest, AbmeldungUndAktionVonEinemAnderenProgrammDesRechnersWerdenAbgewiesen)
+{
+    auto a = Registrierter();
+    // Another program on a's machine knows a's id but not the numbers the owner handed to a.
+    for (const qint32 nr : {1, 2, -1}) {
+        auto aktion = Roh(Port());
+        aktion->write(KodiereHeader({0, MuClientAktion, nr}));
+        EXPECT_TRUE(WirdGeschlossen(*aktion, 300)) << nr;
+        auto abmelden = Roh(Port());
+        abmelden->write(KodiereHeader({0, MuAbmelden, nr}));
+        EXPECT_TRUE(WirdGeschlossen(*abmelden, 300)) << nr;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fReplays.isEmpty());
+    ASSERT_TRUE(Server().Clients().at(0).has_value());
+    Rundruf(Zeile(1));
+    EXPECT_EQ(a->Zeilen(), QStringList{Zeile(1)});
+    // a itself still leaves.
+    ASSERT_TRUE(a->Abmelden(Port()));
+    EXPECT_TRUE(WarteBis([&] { return !Server().Clients().at(0).has_value(); }, 2000));
+}
+
+TEST_F(MultiuserServerTest, EinSprungDerUhrzeitLaesstKeinenClientFallen)
+{
+    auto a = Registrierter();
+    {
+        const std::lock_guard sperre(fUhrSperre);
+        fUhrzeit = fUhrzeit.addSecs(3600);
+    }
+    Server().Timer1();
+    EXPECT_TRUE(Server().Clients().at(0).has_value());
+    Rundruf(Zeile(1));
+    EXPECT_EQ(a->Zeilen(), QStringList{Zeile(1)});
 }
 
 // The program's wiring: the bus runs the server, message 42 reaches every client, a client's

@@ -6,6 +6,7 @@
 // hands to the user-interface thread is recorded.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -125,7 +126,9 @@ protected:
             };
             anbindung.Stand = [this](const TMultiuserClientStand& aStand) { fStaende.push_back(aStand); };
             anbindung.ZeitlimitMs = 2000;
-            anbindung.KeepAliveNachMs = 0;
+            anbindung.KeepAliveNachMs = fKeepAliveNachMs;
+            anbindung.WiederholungMs = fWiederholungMs;
+            anbindung.Uhr = [this] { return QDateTime::currentDateTime().addSecs(fUhrVersatzS.load()); };
             anbindung.Log = getDefaultLogger();
             return std::make_unique<TMultiuserClient>(aStart.Task, aStart.Parameter.value(QStringLiteral("Server")).toString(),
                                                       aStart.Parameter.value(QStringLiteral("Port")).toInt(), std::move(anbindung));
@@ -202,6 +205,11 @@ protected:
     std::unique_ptr<TMultiuserServer> fServer;
     std::unique_ptr<QTcpSocket> fPlatzhalter;
     TMultiuserClient* fClient = nullptr;
+    // The client's own retry while the link is lost (0: only the test's ticks).
+    int fWiederholungMs = 0;
+    qint64 fKeepAliveNachMs = 0;
+    // How far the client's wall clock is set.
+    std::atomic<qint64> fUhrVersatzS{0};
 };
 
 TEST_F(MultiuserClientTest, RegistriertLaedtDenZustandInDenLeerenClientordnerUndBautDannAuf)
@@ -306,6 +314,8 @@ TEST_F(MultiuserClientTest, WaehrendDesDownloadsGeschobeneZeilenWartenAufDenAufb
         Server().SendeServerAktion(imJournal);
         Server().SendeServerAktion(neu);
         Server().SendeKORundeErstellt(QStringLiteral("HD\\0001_HD.xml"));
+        // Delivered while the download still waits for its files.
+        EXPECT_TRUE(Server().WarteAufSender(5000));
     };
     Server();
     StarteClient();
@@ -377,6 +387,95 @@ TEST_F(MultiuserClientTest, GeschobeneDateinamenBleibenImClientordnerUndNurDerSe
     EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("Verbindung von 127.0.0.2 abgewiesen")));
     QCoreApplication::processEvents();
     EXPECT_EQ(fEreignisse.size(), 3);
+}
+
+} // namespace
+
+namespace {
+
+// ---- The link's state, clocks and pending actions ------------------------------------------------
+
+TEST_F(MultiuserClientTest, DerClientZeigtDieVerloreneVerbindungUndHoltSieSichSelbstZurueck)
+{
+    fWiederholungMs = 150;
+    Server();
+    StarteClient();
+    Post(NachrichtTurnierstatus);
+    ASSERT_TRUE(WarteBis([&] { return Wiederherstellungen() == 1; }));
+    EXPECT_TRUE(fClient->Stand().Verbunden);
+
+    // The owner goes away: the next keep-alive finds it missing and the status line says so.
+    StoppeServer();
+    QElapsedTimer uhr;
+    uhr.start();
+    Tick();
+    EXPECT_FALSE(fClient->Stand().Verbunden);
+    ASSERT_TRUE(WarteBis([&] { return !fStaende.empty() && !fStaende.back().Verbunden; }, 2000));
+    EXPECT_LT(uhr.elapsed(), 2500);
+
+    // It comes back without knowing the client: without any tick of the test, the client
+    // registers again, loads the state and shows the link up.
+    Server();
+    ASSERT_TRUE(WarteBis([&] { return Wiederherstellungen() == 2 && fClient->Stand().Verbunden; }, 5000));
+    ASSERT_TRUE(WarteBis([&] { return fStaende.back().Verbunden && fStaende.back().Registriert; }, 2000));
+
+    // An owner without a tournament to give: the client has none, says so, and tries again
+    // until it gets one.
+    const auto zustand = std::exchange(fZustand, {});
+    fBus->Stoppe(QString(WorkerTaskMultiuser), 5000);
+    fEreignisse.clear();
+    StarteClient();
+    Post(NachrichtTurnierstatus);
+    ASSERT_TRUE(WarteBis([&] { return !fStaende.empty() && (fStaende.back().DownloadFehlt || !fStaende.back().Verbunden); }, 3000));
+    EXPECT_EQ(Wiederherstellungen(), 0);
+    fZustand = zustand;
+    ASSERT_TRUE(WarteBis([&] { return Wiederherstellungen() == 1; }, 5000));
+    ASSERT_TRUE(WarteBis([&] { return fStaende.back().Verbunden && !fStaende.back().DownloadFehlt; }, 2000));
+}
+
+TEST_F(MultiuserClientTest, EineZurueckgestellteUhrHaeltDieKeepAlivesNichtAuf)
+{
+    TLogMitschnitt log;
+    fKeepAliveNachMs = 100;
+    Server();
+    StarteClient();
+    Post(NachrichtTurnierstatus);
+    ASSERT_TRUE(WarteBis([&] { return Wiederherstellungen() == 1; }));
+    const qint32 vorher = ServerStand(0).AktTransaktionsnr;
+    fUhrVersatzS = -3600;
+    QThread::msleep(150);
+    Tick();
+    EXPECT_EQ(ServerStand(0).AktTransaktionsnr, vorher + 1);
+    EXPECT_TRUE(log.Enthaelt(NXLL_INFO, QStringLiteral("KeepAlive-Signal von Client 0")));
+}
+
+TEST_F(MultiuserClientTest, AusstehendeAktionenUeberlebenDenNeustartDesClients)
+{
+    const QString datei = fClientVerz + QString(MultiuserAusstehendDatei);
+    Server();
+    StarteClient();
+    Post(NachrichtTurnierstatus);
+    ASSERT_TRUE(WarteBis([&] { return Wiederherstellungen() == 1; }));
+
+    // The owner is gone while two actions are made: they wait in the client folder.
+    StoppeServer();
+    Post(NachrichtRemoteAktionAnServer, Aktion(4, 2));
+    Post(NachrichtRemoteAktionAnServer, Aktion(5, 3));
+    Warte();
+    EXPECT_EQ(Lies(datei), (Aktion(4, 2) + QStringLiteral("\r\n") + Aktion(5, 3) + QStringLiteral("\r\n")).toUtf8());
+
+    // The client ends and starts again: they are still pending, survive the new download and
+    // go out in order; then the file is gone.
+    ASSERT_TRUE(fBus->Stoppe(QString(WorkerTaskMultiuser), 5000));
+    StarteClient();
+    EXPECT_EQ(fClient->Stand().AusstehendeAktionen, 2);
+    Server();
+    Post(NachrichtTurnierstatus);
+    ASSERT_TRUE(WarteBis([&] { return fBeimServer.size() == 2; }));
+    EXPECT_EQ(fBeimServer, (QStringList{Aktion(4, 2), Aktion(5, 3)}));
+    Warte();
+    EXPECT_EQ(fClient->Stand().AusstehendeAktionen, 0);
+    EXPECT_FALSE(QFileInfo::exists(datei));
 }
 
 } // namespace

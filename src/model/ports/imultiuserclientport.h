@@ -14,10 +14,16 @@ struct TMultiuserClientStand {
     // The data owner has given this client an id (-1 while not).
     bool Registriert = false;
     int ClientID = -1;
-    // Actions of this PC's users the data owner has not taken yet (sent again at every tick).
+    // Actions of this PC's users the data owner has not taken yet (kept in the client folder and
+    // sent again at every tick, also after a restart).
     int AusstehendeAktionen = 0;
     // A state download runs: pushed lines are held until the rebuild has run.
     bool DownloadLaeuft = false;
+    // The last exchange with the data owner worked (a registered client that lost the link tries
+    // again every few seconds).
+    bool Verbunden = false;
+    // The last state download was refused or broke off; it is tried again.
+    bool DownloadFehlt = false;
 
     friend bool operator==(const TMultiuserClientStand&, const TMultiuserClientStand&) = default;
 };

@@ -576,6 +576,10 @@ public:
     // The link's state as the status line last showed it.
     [[nodiscard]] const QString& ClientStatus() const { return FClientStatus; }
 
+protected:
+    // A client with actions the data owner has not taken asks before it closes.
+    void closeEvent(QCloseEvent* aEvent) override;
+
 private:
     friend class TClientAnsicht;
     // A client's end of the creation step: the connection dialog, then (unless cancelled) the

@@ -3,8 +3,10 @@
 // window rebuild it; until then the client shows no discipline. The status line follows the
 // link: connected, not connected, actions the data owner has not taken yet.
 
+#include <QCloseEvent>
 #include <QLabel>
 
+#include "model/ports/irueckfrageport.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"
@@ -122,7 +124,12 @@ void TFormTurnier::ClientTexteAnwenden(TSprache aSprache)
     FClientUebersetzer.SetSprache(aSprache);
     const auto text = [this](const char* aID) { return FClientUebersetzer.GetTextOrDefault(QString::fromLatin1(aID)); };
     QString status;
-    if (FClientStand.DownloadLaeuft)
+    // A lost link shows as lost, whatever the client was doing.
+    if (FClientStand.Registriert && !FClientStand.Verbunden)
+        status = text("NichtVerbunden").arg(FClientServer).arg(FClientPort);
+    else if (FClientStand.DownloadFehlt)
+        status = text("DownloadFehlt");
+    else if (FClientStand.DownloadLaeuft)
         status = text("Download");
     else if (FClientStand.Registriert)
         status = text("Verbunden").arg(FClientStand.ClientID).arg(FClientServer).arg(FClientPort);
@@ -132,4 +139,20 @@ void TFormTurnier::ClientTexteAnwenden(TSprache aSprache)
         status += QStringLiteral(" - ") + text("Ausstehend").arg(FClientStand.AusstehendeAktionen);
     FClientStatus = status;
     FUi->LblStatus->setText(status);
+}
+
+void TFormTurnier::closeEvent(QCloseEvent* aEvent)
+{
+    // The actions stay in the client folder and go out at the next start; the user decides
+    // whether to wait for the data owner instead.
+    IRueckfragePort* rueckfrage = FDaten ? FDaten->Rueckfrage() : nullptr;
+    if (FClientAnsicht && FClientStand.AusstehendeAktionen > 0 && rueckfrage) {
+        const QString text =
+            FClientUebersetzer.GetTextOrDefault(QStringLiteral("AusstehendBeenden")).arg(FClientStand.AusstehendeAktionen);
+        if (rueckfrage->Bestaetigen(text, TRueckfrageKnoepfe::JaNein) != TRueckfrageAntwort::Ja) {
+            aEvent->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(aEvent);
 }

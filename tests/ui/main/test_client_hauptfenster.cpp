@@ -3,12 +3,15 @@
 
 #include "hauptfenstertest.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 
 #include "model/ports/iworkerbus.h"
+#include "model/tdaten.h"
+#include "support/recordingports.h"
 #include "model/tturnier.h"
 #include "ui/dialogs/tclientverbindendlg.h"
 #include "ui/main/steuerung/trollout.h"
@@ -89,6 +92,39 @@ TEST_F(HauptfensterTest, ClientVerbindetStartetWorkerUndZeigtNurWasErDarf)
     ASSERT_NE(seiten, nullptr);
     for (int id = 0; id < TTurnier::AnzahlDisziplinen; ++id)
         EXPECT_FALSE(seiten->isTabVisible(seiten->indexOf(fenster.DisziplinTab(id)))) << id;
+}
+
+// A client with an action the owner has not taken asks before it closes; the action stays in
+// the client folder either way.
+TEST_F(HauptfensterTest, ClientMitAusstehenderAktionFragtVorDemSchliessen)
+{
+    SchreibeEinstellungen(kClient, false);
+    Dialogantwort antwort;
+    antwort.Port = QString::number(fFrei);
+    TFormTurnier::TOptionen optionen;
+    optionen.ClientVerbindenAnzeige = antwort.Funktion();
+    TFormTurnier& fenster = Starte(optionen);
+    fenster.show();
+    QApplication::processEvents();
+    TAufrufProtokoll protokoll;
+    RecordingRueckfrage rueckfrage{QStringLiteral("Rueckfrage"), protokoll, TRueckfrageAntwort::Nein};
+    Daten()->SetRueckfrage(&rueckfrage);
+
+    WorkerBus()->Post(QString(WorkerTaskMultiuser), NachrichtRemoteAktionAnServer,
+                      QStringLiteral("12.05.2022 10:00:00.000###0###2###DBT0###7###12.05.2022 10:00:00.000###Aufruf"));
+    hauptfenstertest::WarteBis([&] { return fenster.ClientStatus().contains(QStringLiteral("1 Aktion(en) warten")); }, 5000);
+    ASSERT_TRUE(fenster.ClientStatus().contains(QStringLiteral("1 Aktion(en) warten"))) << fenster.ClientStatus().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Daten()->ClientVerz() + QStringLiteral("AusstehendeAktionen.txt")));
+
+    // "Nein": the window stays open; "Ja": it closes.
+    EXPECT_FALSE(fenster.close());
+    EXPECT_TRUE(fenster.isVisible());
+    ASSERT_EQ(protokoll.Eintraege().size(), 1);
+    EXPECT_TRUE(protokoll.Eintraege().front().contains(QStringLiteral("1 Aktion(en) hat das Quib-Hauptprogramm noch nicht erhalten")))
+        << protokoll.Eintraege().front().toStdString();
+    rueckfrage.Antworten.push_back(TRueckfrageAntwort::Ja);
+    EXPECT_TRUE(fenster.close());
+    Daten()->SetRueckfrage(nullptr);
 }
 
 TEST_F(HauptfensterTest, DatenbesitzerSiehtKeinenVerbindungsdialog)
