@@ -35,6 +35,9 @@ public:
     TSQLDatenbankModul(const TSQLDatenbankModul&) = delete;
     TSQLDatenbankModul& operator=(const TSQLDatenbankModul&) = delete;
 
+    // The libpq options of a connection with aZugang: the connect time-out and TLS.
+    [[nodiscard]] static QString VerbindungsOptionen(const TDatenbankZugang& aZugang);
+
     // The access data every later opening uses.
     void SetzeZugang(const TDatenbankZugang& aZugang);
     [[nodiscard]] TDatenbankZugang Zugang() const;
