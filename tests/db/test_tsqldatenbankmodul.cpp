@@ -92,7 +92,9 @@ TEST_F(QueryPool, AusleiheGibtZurueck)
 // the setting allows a connection without TLS; the default asks for TLS.
 TEST(DatenbankTLS, OhneTLSNurWennErlaubt)
 {
-    EXPECT_TRUE(TSQLDatenbankModul::VerbindungsOptionen(TDatenbankZugang{}).contains(QStringLiteral("sslmode=require")));
+    const QString optionen = TSQLDatenbankModul::VerbindungsOptionen(TDatenbankZugang{});
+    EXPECT_TRUE(optionen.contains(QStringLiteral("sslmode=require"))) << optionen.toStdString();
+    EXPECT_TRUE(optionen.contains(QStringLiteral("keepalives=1"))) << optionen.toStdString();
     for (const bool erlaubt : {false, true}) {
         AufzeichnungsLogger log;
         PgStandin server(PgStandin::TArt::OhneTLS);
