@@ -97,7 +97,7 @@ TEST(DatenbankTLS, OhneTLSNurWennErlaubt)
     EXPECT_TRUE(optionen.contains(QStringLiteral("keepalives=1"))) << optionen.toStdString();
     for (const bool erlaubt : {false, true}) {
         AufzeichnungsLogger log;
-        PgStandin server(PgStandin::TArt::OhneTLS);
+        PgOhneTLSStandin server;
         TSQLDatenbankModul modul;
         TDatenbankZugang zugang;
         zugang.Server = QStringLiteral("127.0.0.1");
