@@ -5,6 +5,7 @@
 #include "db/tpostgresqldatenbank.h"
 #include "db/tsqldatenbankmodul.h"
 #include "model/tdaten.h"
+#include "model/teinstellungen.h"
 #include "model/tzugangsdaten.h"
 
 TDatenbankAnbindung::~TDatenbankAnbindung()
@@ -61,7 +62,11 @@ TDatenbankZugang TDatenbankAnbindung::Zugang(const TZugangsdaten& aZugangsdaten,
 TDatenbankZugang TDatenbankAnbindung::ZugangDesDatenhubs()
 {
     const TDaten* daten = Daten();
-    return daten ? Zugang(daten->Zugangsdaten(), daten->TestDatenbank()) : TDatenbankZugang{};
+    if (!daten)
+        return TDatenbankZugang{};
+    TDatenbankZugang zugang = Zugang(daten->Zugangsdaten(), daten->TestDatenbank());
+    zugang.OhneTLS = daten->Einstellungen().DatenbankOhneTLS();
+    return zugang;
 }
 
 tl::expected<void, QString> TDatenbankAnbindung::ErstelleZentraleDatenbank()

@@ -13,4 +13,7 @@ struct TDatenbankZugang
     QString Benutzer;
     // Never logged.
     QString Passwort;
+    // The connection may go without TLS when the server offers none (the password then travels
+    // in clear); by default TLS is required.
+    bool OhneTLS = false;
 };

@@ -115,6 +115,9 @@ void TPostgreSQLDatenbank::Verbinden(const TDatenbankZugang& aZugang)
     log->info(kModul, QStringLiteral("Server: %1").arg(aZugang.Server));
     log->info(kModul, QStringLiteral("Port: %1").arg(aZugang.Port));
     log->info(kModul, QStringLiteral("Datenbank: %1").arg(aZugang.Datenbank));
+    if (aZugang.OhneTLS)
+        log->warn(kModul, QStringLiteral("Verbindung ohne TLS erlaubt ([DATENBANK] OhneTLSErlauben=1): das Passwort kann "
+                                         "unverschlüsselt übertragen werden"));
     if (auto offen = FModul.OeffneVerbindung(); offen) {
         QSqlQuery version(FModul.GetConnection());
         if (version.exec(QStringLiteral("SHOW server_version")) && version.next())

@@ -393,6 +393,12 @@ bool TReInitialisierung::ReInitTisch(TTisch& aTisch, const TTurnier& aTurnier)
 void TReInitialisierung::Ausfuehren(TTurnier& aTurnier, const std::vector<std::unique_ptr<TTisch>>& aTische,
                                     const QString& aVerantwortlicher, const TPlatzierungsQuelle& aPlatzierungen)
 {
+    // Every operation would be refused without a word: the pane says why nothing happens.
+    if (FDatenbank.GetDBError()) {
+        Zeile(QStringLiteral("Die Datenbank ist im Fehlerzustand (keine Verbindung): nichts gesendet. Bitte die "
+                             "Verbindung prüfen und den Liveticker danach neu initialisieren."));
+        return;
+    }
     if (aTurnier.ID() == -1) {
         // The tournament is created online first; its new id is the one every object is sent with.
         TDatenbankAktion aktion(&aTurnier, 100, 0);

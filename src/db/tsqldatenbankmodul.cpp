@@ -28,6 +28,22 @@ std::unique_ptr<TSQLDatenbankModul>& GlobalesModul()
 
 } // namespace
 
+QString TSQLDatenbankModul::VerbindungsOptionen(const TDatenbankZugang& aZugang)
+{
+    // "require" never falls back to a connection without TLS, where libpq's default would send
+    // the password in clear to a server that refuses TLS. Keep-alive probes and the TCP user
+    // time-out end a connection whose host has gone silent, which the server's statement
+    // time-out can never do.
+    return QStringLiteral("connect_timeout=%1;sslmode=%2;keepalives=1;keepalives_idle=%3;keepalives_interval=%4;"
+                          "keepalives_count=%5;tcp_user_timeout=%6")
+        .arg(VerbindungsTimeoutSek)
+        .arg(aZugang.OhneTLS ? QStringLiteral("prefer") : QStringLiteral("require"))
+        .arg(KeepAliveLeerlaufSek)
+        .arg(KeepAliveAbstandSek)
+        .arg(KeepAliveVersuche)
+        .arg(TcpZeitlimitMs);
+}
+
 TSQLDatenbankModul::TSQLDatenbankModul()
     : FLogger(DatenbankLogger()),
       FVerbindungen(std::make_unique<TThreadVerbindungen>(QStringLiteral("QPSQL"), QStringLiteral("quib_online"),
@@ -77,7 +93,7 @@ tl::expected<void, QString> TSQLDatenbankModul::OeffneVerbindung()
     db.setDatabaseName(zugang.Datenbank);
     db.setUserName(zugang.Benutzer);
     db.setPassword(zugang.Passwort);
-    db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(VerbindungsTimeoutSek));
+    db.setConnectOptions(VerbindungsOptionen(zugang));
     if (!db.open()) {
         const QString meldung = db.lastError().text();
         db.close();

@@ -27,6 +27,12 @@ public:
     // Connect time-out in seconds and statement time-out in milliseconds.
     static constexpr int VerbindungsTimeoutSek = 5;
     static constexpr int AnweisungsTimeoutMs = 30000;
+    // A silent host on an open connection: keep-alive probes after 10 s of quiet, every 5 s,
+    // 3 unanswered end it; data unacknowledged for 30 s end it as well.
+    static constexpr int KeepAliveLeerlaufSek = 10;
+    static constexpr int KeepAliveAbstandSek = 5;
+    static constexpr int KeepAliveVersuche = 3;
+    static constexpr int TcpZeitlimitMs = 30000;
 
     // Creates the pool of the creating thread.
     TSQLDatenbankModul();
@@ -34,6 +40,9 @@ public:
     ~TSQLDatenbankModul();
     TSQLDatenbankModul(const TSQLDatenbankModul&) = delete;
     TSQLDatenbankModul& operator=(const TSQLDatenbankModul&) = delete;
+
+    // The libpq options of a connection with aZugang: the connect time-out and TLS.
+    [[nodiscard]] static QString VerbindungsOptionen(const TDatenbankZugang& aZugang);
 
     // The access data every later opening uses.
     void SetzeZugang(const TDatenbankZugang& aZugang);

@@ -241,6 +241,7 @@ void TEinstellungen::LeseEinstellungen(const TIniDatei& aIni)
     FBildZentrieren = aIni.LeseBool(ostrabel, QStringLiteral("BildZentriert"), true);
 
     FHulkModus = aIni.LeseBool(QStringLiteral("SPEZIAL"), QStringLiteral("HulkModus"), false);
+    FDatenbankOhneTLS = aIni.LeseBool(QStringLiteral("DATENBANK"), QStringLiteral("OhneTLSErlauben"), false);
 
     const QString multiuser = QStringLiteral("MULTIUSER");
     FMultiuser = aIni.LeseBool(multiuser, QStringLiteral("Multiuser"), false);

@@ -119,6 +119,10 @@ public:
 
     bool HulkModus() const { return FHulkModus; }
     void SetHulkModus(bool aValue) { FHulkModus = aValue; }
+    // The central database may be reached without TLS (section DATENBANK, OhneTLSErlauben);
+    // off by default, so that the password never travels in clear.
+    bool DatenbankOhneTLS() const { return FDatenbankOhneTLS; }
+    void SetDatenbankOhneTLS(bool aValue) { FDatenbankOhneTLS = aValue; }
 
     bool Multiuser() const { return FMultiuser; }
     void SetMultiuser(bool aValue) { FMultiuser = aValue; }
@@ -237,6 +241,7 @@ private:
     bool FBildProportional = true;
     bool FBildZentrieren = true;
     bool FHulkModus = false;
+    bool FDatenbankOhneTLS = false;
     bool FMultiuser = false;
     bool FMultiuserServer = true;
     QString FQuibServerIP;

@@ -30,6 +30,11 @@ THttpAntwort HttpAnfrage(QNetworkAccessManager& aNetz, const QNetworkRequest& aA
     } else {
         antwort = aNetz.sendCustomRequest(anfrage, aVerb, aRumpf);
     }
+    bool gesendet = false;
+    QObject::connect(antwort, &QNetworkReply::uploadProgress, antwort, [&gesendet](qint64 aGesendet, qint64 aGesamt) {
+        if (aGesendet > 0 && aGesendet >= aGesamt)
+            gesendet = true;
+    });
     if (!antwort->isFinished()) {
         QEventLoop warten;
         QObject::connect(antwort, &QNetworkReply::finished, &warten, &QEventLoop::quit);
@@ -43,6 +48,13 @@ THttpAntwort HttpAnfrage(QNetworkAccessManager& aNetz, const QNetworkRequest& aA
     ergebnis.Status = antwort->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     ergebnis.StatusText = antwort->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     ergebnis.Rumpf = antwort->readAll();
+    ergebnis.Adresse = antwort->url();
+    ergebnis.Gesendet = gesendet || ergebnis.Status != 0;
+    if (ergebnis.Status >= 300 && ergebnis.Status < 400) {
+        const QUrl ziel = antwort->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        if (ziel.isValid())
+            ergebnis.Umleitung = antwort->url().resolved(ziel);
+    }
     if (ergebnis.Status >= 400)
         ergebnis.Fehler = ergebnis.StatusZeile();
     else if (antwort->error() != QNetworkReply::NoError)

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 class QHttpMultiPart;
 class QNetworkAccessManager;
@@ -19,6 +20,13 @@ struct THttpAntwort {
     QByteArray Rumpf;
     // Empty when the request went through with a status below 400; otherwise the reason.
     QString Fehler;
+    // The target of a redirect that was not followed (3xx), resolved against the request.
+    QUrl Umleitung;
+    // The address of the answer (the last one when redirects were followed).
+    QUrl Adresse;
+    // The request left in full before it failed: the server may have taken it without the
+    // answer coming back (a time-out), so sending it again may do it twice.
+    bool Gesendet = false;
 
     [[nodiscard]] bool Ok() const { return Fehler.isEmpty(); }
     // Status and status text as the failure lines give them: "StatusCode 500, Internal ...".

@@ -1,5 +1,6 @@
 #include "net/taktionssender.h"
 
+#include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkCookieJar>
 #include <QNetworkProxy>
@@ -8,9 +9,15 @@
 
 #include "net/onlinehttp.h"
 #include "utility/nxlogging.h"
+#include "utility/textzeilendatei.h"
+#include "utility/unitutility.h"
 
-TAktionsSender::TAktionsSender(QString aTask, int aNachricht, QString aNachrichtName, QObject* aParent)
-    : TWorkerTask(std::move(aTask), aParent), FNachricht(aNachricht), FNachrichtName(std::move(aNachrichtName))
+TAktionsSender::TAktionsSender(QString aTask, int aNachricht, QString aNachrichtName, QString aUnzustellbar,
+                               QObject* aParent)
+    : TWorkerTask(std::move(aTask), aParent)
+    , FNachricht(aNachricht)
+    , FNachrichtName(std::move(aNachrichtName))
+    , FUnzustellbarDatei(std::move(aUnzustellbar))
 {
 }
 
@@ -29,12 +36,13 @@ void TAktionsSender::Aufraeumen()
     FEnde = true;
 }
 
-void TAktionsSender::Nachricht(int aNachricht, const QVariant& aWert, const TNachrichtKontext&)
+void TAktionsSender::Nachricht(int aNachricht, const QVariant& aWert, const TNachrichtKontext& aKontext)
 {
     if (aNachricht != FNachricht || !aWert.canConvert<TDatenbankAktion>()) {
         NichtVerstanden(aNachricht, aWert);
         return;
     }
+    FBackupVerz = aKontext.BackupVerz;
     FAusstehend.push_back(aWert.value<TDatenbankAktion>());
     const TDatenbankAktion& aktion = FAusstehend.back();
     Antworte(AntwortInfo, QStringLiteral("Neue Aktion empfangen: ") + aktion.Beschreibung());
@@ -70,7 +78,16 @@ void TAktionsSender::Timer1()
 bool TAktionsSender::SendeAktuelle()
 {
     const TDatenbankAktion& aktion = *FAktuell;
-    if (!AktionAusfuehren(aktion)) {
+    FAbgelehnt = false;
+    FVoruebergehend = false;
+    const bool gesendet = AktionAusfuehren(aktion);
+    if (!gesendet && FAbgelehnt && !FVoruebergehend) {
+        // Sending it again would only be refused again, and everything behind it would wait.
+        LegeZurSeite(aktion);
+        FAktuell.reset();
+        return true;
+    }
+    if (!gesendet) {
         Logger()->error(Modul(), QStringLiteral("Timer1: Aktion ") + aktion.Beschreibung() + QStringLiteral(" fehlgeschlagen."),
                         NXLCAT_RUNNING);
         Antworte(AntwortFehler, QStringLiteral("Aktion ") + aktion.Beschreibung() + QStringLiteral(" wurde NICHT gesendet!"));
@@ -82,6 +99,24 @@ bool TAktionsSender::SendeAktuelle()
     ++FAbgeschlossen;
     FAktuell.reset();
     return true;
+}
+
+void TAktionsSender::LegeZurSeite(const TDatenbankAktion& aAktion)
+{
+    ++FUnzustellbar;
+    const QString text = QStringLiteral("Timer1: Aktion %1 vom Dienst abgelehnt (%2) und nach %3 verschoben.")
+                             .arg(aAktion.Beschreibung(), FAblehnung, FUnzustellbarDatei);
+    Logger()->error(Modul(), text, NXLCAT_RUNNING);
+    Antworte(AntwortFehler, QStringLiteral("Aktion ") + aAktion.Beschreibung()
+                                + QStringLiteral(" wurde vom Dienst abgelehnt und nicht gesendet (") + FAblehnung
+                                + QStringLiteral(")."));
+    if (FBackupVerz.isEmpty())
+        return;
+    QDir().mkpath(FBackupVerz);
+    const QString pfad = QDir(FBackupVerz).filePath(FUnzustellbarDatei);
+    const auto geschrieben = HaengeZeileAn(pfad, EntferneZeilenumbrueche(aAktion.AsString()));
+    if (!geschrieben)
+        Logger()->error(Modul(), geschrieben.error(), NXLCAT_RUNNING);
 }
 
 bool TAktionsSender::Poste(const TDatenbankAktion& aAktion, const QString& aUrl,
@@ -103,6 +138,13 @@ bool TAktionsSender::Poste(const TDatenbankAktion& aAktion, const QString& aUrl,
             log->error(Modul(), QStringLiteral("FehlerCode: %1").arg(antwort.Status), NXLCAT_RUNNING);
         }
         Antworte(AntwortInfo, aAntwortText + antwort.Fehler);
+        // A client error says the service will never take this post; 408 and 429 ask to wait.
+        if (antwort.Status >= 400 && antwort.Status < 500 && antwort.Status != 408 && antwort.Status != 429) {
+            FAbgelehnt = true;
+            FAblehnung = antwort.StatusZeile();
+        } else {
+            FVoruebergehend = true;
+        }
         return false;
     }
     Antworte(AntwortInfo, aAntwortText + QString::fromUtf8(antwort.Rumpf));

@@ -4,7 +4,9 @@
 // dispatcher wait in a queue; every tick sends them in order, one at a time. An action whose
 // post failed stays pending and is sent again on the next tick before anything newer, so
 // nothing is lost or reordered while the service cannot be reached. Whether the service was
-// reached is decided by the post itself.
+// reached is decided by the post itself. An action the service refuses for good (a client error
+// other than 408 and 429) would block the feed for ever: it is put aside in the worker's file of
+// undeliverable actions in the tournament's backup folder, and the actions behind it go on.
 
 #include <QByteArray>
 #include <QList>
@@ -26,8 +28,10 @@ class TAktionsSender : public TWorkerTask
     Q_OBJECT
 
 public:
-    // aNachricht: the message number that carries an action; aNachrichtName its name in the log.
-    TAktionsSender(QString aTask, int aNachricht, QString aNachrichtName, QObject* aParent = nullptr);
+    // aNachricht: the message number that carries an action; aNachrichtName its name in the log;
+    // aUnzustellbar the name of the file of undeliverable actions.
+    TAktionsSender(QString aTask, int aNachricht, QString aNachrichtName, QString aUnzustellbar,
+                   QObject* aParent = nullptr);
     ~TAktionsSender() override;
 
     void Nachricht(int aNachricht, const QVariant& aWert, const TNachrichtKontext& aKontext) override;
@@ -37,6 +41,8 @@ public:
     [[nodiscard]] std::size_t Ausstehend() const { return FAusstehend.size() + (FAktuell ? 1 : 0); }
     [[nodiscard]] int Abgeschlossen() const { return FAbgeschlossen; }
     [[nodiscard]] int Packetnummer() const { return FPacketnummer; }
+    [[nodiscard]] int Unzustellbar() const { return FUnzustellbar; }
+    [[nodiscard]] const QString& UnzustellbarDatei() const { return FUnzustellbarDatei; }
 
 protected:
     void Init() override;
@@ -55,6 +61,8 @@ protected:
 private:
     // Sends the current action; it stays current (and goes first on the next tick) when not.
     bool SendeAktuelle();
+    // Puts the current action aside: logged, appended to the file of undeliverable actions.
+    void LegeZurSeite(const TDatenbankAktion& aAktion);
 
     int FPacketnummer = 0;
 
@@ -65,5 +73,13 @@ private:
     std::deque<TDatenbankAktion> FAusstehend;
     std::optional<TDatenbankAktion> FAktuell;
     int FAbgeschlossen = 0;
+    // A post of the current action was refused for good, and the reason.
+    bool FAbgelehnt = false;
+    // A post of it failed in a way that may pass (no connection, a server error, 408, 429).
+    bool FVoruebergehend = false;
+    QString FAblehnung;
+    QString FUnzustellbarDatei;
+    QString FBackupVerz;
+    int FUnzustellbar = 0;
     bool FEnde = false;
 };

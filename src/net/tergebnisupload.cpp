@@ -171,6 +171,22 @@ ImportFormular(int aOnlineDisziplinID, const std::vector<std::pair<QString, QStr
     return form;
 }
 
+bool SitzungVerloren(const THttpAntwort& aAntwort, const QString& aLoginAdresse)
+{
+    // Only the login form asks for a password.
+    if (aAntwort.Rumpf.contains("name=\"password\"") || aAntwort.Rumpf.contains("name='password'"))
+        return true;
+    if (aAntwort.Status < 300 || aAntwort.Status >= 400 || !aAntwort.Umleitung.isValid())
+        return false;
+    const QUrl& ziel = aAntwort.Umleitung;
+    const QString anfrage = ziel.query(QUrl::FullyDecoded);
+    if (anfrage.contains(QLatin1String("view=login")) || anfrage.contains(QLatin1String("task=user.login")))
+        return true;
+    // The login page itself, not one of the administration pages behind it.
+    const QUrl login = QUrl::fromUserInput(aLoginAdresse);
+    return ziel.path() == login.path() && !anfrage.contains(QLatin1String("task=admin_"));
+}
+
 std::map<int, int> MeldungIDsLesen(const QString& aSeite, const QList<TUploadTeam>& aTeams, const QString& aImportURL,
                                    int aOnlineDisziplinID)
 {
@@ -296,8 +312,29 @@ QDateTime TErgebnisUpload::Jetzt() const
     return FUhr ? FUhr() : QDateTime::currentDateTime();
 }
 
+void TErgebnisUpload::NeuerZugang(const TVerbandZugang& aZugang)
+{
+    const auto gleich = [](const TVerbandZugang& a, const TVerbandZugang& b) {
+        return a.Verbandsname == b.Verbandsname && a.VerbandsURL == b.VerbandsURL && a.LoginURL == b.LoginURL
+               && a.ImportURL == b.ImportURL && a.Benutzer == b.Benutzer && a.Passwort == b.Passwort;
+    };
+    const bool geaendert = !gleich(aZugang, FZugang);
+    FZugang = aZugang;
+    if (!geaendert || !FLoginGesperrt)
+        return;
+    FLoginGesperrt = false;
+    FLoginAbweisungen = 0;
+    FFehlversuche = 0;
+    FNaechsterVersuch = QDateTime();
+    Antworte(AntwortInfo, QStringLiteral("[LOGIN] Zugangsdaten geändert, der Upload wird fortgesetzt"));
+}
+
 void TErgebnisUpload::Nachricht(int aNachricht, const QVariant& aWert, const TNachrichtKontext& aKontext)
 {
+    if (aNachricht == NachrichtUploadZugang) {
+        NeuerZugang(aKontext.Zugang);
+        return;
+    }
     TEintrag eintrag;
     eintrag.Nachricht = aNachricht;
     eintrag.Kontext = aKontext;
@@ -313,7 +350,7 @@ void TErgebnisUpload::Nachricht(int aNachricht, const QVariant& aWert, const TNa
         NichtVerstanden(aNachricht, aWert);
         return;
     }
-    eintrag.NaechsterVersuch = Jetzt();
+    NeuerZugang(aKontext.Zugang);
     FAusstehend.push_back(std::move(eintrag));
 }
 
@@ -322,32 +359,40 @@ void TErgebnisUpload::Timer1()
     const QDateTime jetzt = Jetzt();
     if (FLoggedIn && FLetzterWebZugriff.msecsTo(jetzt) > LeerlaufMs)
         Logout(FLetzterZugang);
-    // Requests wait on this thread: a message that comes meanwhile is appended behind (a deque
-    // keeps the items in place), and only this loop removes items.
-    for (std::size_t i = 0; i < FAusstehend.size() && !FEnde;) {
-        if (FAusstehend[i].NaechsterVersuch > jetzt) {
-            ++i;
-            continue;
-        }
-        const TErgebnis ergebnis = Bearbeite(FAusstehend[i]);
+    // First in, first out: a later item may carry a newer placing of the same team, so nothing
+    // overtakes the head while it waits for its retry. Requests wait on this thread: a message
+    // that comes meanwhile is appended behind (a deque keeps the head in place), and only this
+    // loop removes items.
+    while (!FAusstehend.empty() && !FEnde && !FLoginGesperrt) {
+        if (FNaechsterVersuch.isValid() && FNaechsterVersuch > jetzt)
+            break;
+        const TErgebnis ergebnis = Bearbeite(FAusstehend.front());
         if (FEnde)
             break;
         if (ergebnis == TErgebnis::Erledigt) {
-            FAusstehend.erase(FAusstehend.begin() + static_cast<std::ptrdiff_t>(i));
+            FAusstehend.pop_front();
+            FFehlversuche = 0;
+            FNaechsterVersuch = QDateTime();
             continue;
         }
-        TEintrag& eintrag = FAusstehend[i];
-        const qint64 pause = std::min(MaxPauseMs, ErstePauseMs << std::min(eintrag.Versuche, 16));
-        ++eintrag.Versuche;
-        eintrag.NaechsterVersuch = Jetzt().addMSecs(pause);
+        const qint64 pause = std::min(MaxPauseMs, ErstePauseMs << std::min(FFehlversuche, 16));
+        ++FFehlversuche;
+        FNaechsterVersuch = Jetzt().addMSecs(pause);
+        if (ergebnis == TErgebnis::LoginFehler && FLoginAbgewiesen && ++FLoginAbweisungen >= MaxLoginAbweisungen) {
+            FLoginGesperrt = true;
+            Fehler(QStringLiteral("[LOGIN] Login %1-mal abgelehnt: keine weiteren Versuche, bis Benutzername oder "
+                                  "Passwort in den Einstellungen geändert werden (%2 Ergebnisse warten)")
+                       .arg(FLoginAbweisungen)
+                       .arg(FAusstehend.size()));
+            break;
+        }
         getDefaultLogger()->error(Modul(),
-                                  QStringLiteral("Upload-Auftrag bleibt in der Warteschlange; neuer Versuch in %1 s")
+                                  QStringLiteral("Upload-Auftrag bleibt in der Warteschlange (%1 warten); neuer "
+                                                 "Versuch in %2 s")
+                                      .arg(FAusstehend.size())
                                       .arg(pause / 1000),
                                   NXLCAT_RUNNING);
-        // Without a login the other items cannot go either.
-        if (ergebnis == TErgebnis::LoginFehler)
-            break;
-        ++i;
+        break;
     }
 }
 
@@ -356,10 +401,37 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::Bearbeite(TEintrag& aEintrag)
     // A match that did not end has nothing to enter.
     if (aEintrag.Nachricht == NachrichtKOErgebnisUpload && !aEintrag.Wert.value(QStringLiteral("Beendet")).toBool())
         return TErgebnis::Erledigt;
-    FLetzterZugang = aEintrag.Kontext.Zugang;
+    // The newest settings hold for every item still waiting.
+    aEintrag.Kontext.Zugang = FZugang;
+    FLetzterZugang = FZugang;
+    const TErgebnis ergebnis = BearbeiteEinmal(aEintrag);
+    if (ergebnis != TErgebnis::SitzungVerloren)
+        return ergebnis;
+    // The site forgot the session (restarted, sessions cleared): log in again and send once more;
+    // what the site did not take stays in the queue.
+    const TErgebnis nochmal = BearbeiteEinmal(aEintrag);
+    if (nochmal == TErgebnis::SitzungVerloren) {
+        Fehler(QStringLiteral("[LOGIN] Die Verbandsseite nimmt nach dem Login nichts an; das Ergebnis bleibt in der "
+                              "Warteschlange"));
+        return TErgebnis::Fehler;
+    }
+    return nochmal;
+}
+
+TErgebnisUpload::TErgebnis TErgebnisUpload::BearbeiteEinmal(TEintrag& aEintrag)
+{
     if (!SicherLogin(aEintrag.Kontext.Zugang))
         return TErgebnis::LoginFehler;
     return aEintrag.Nachricht == NachrichtDisziplinUpload ? UploadDisziplin(aEintrag) : ErgebnisEintragen(aEintrag);
+}
+
+bool TErgebnisUpload::PruefeSitzung(const THttpAntwort& aAntwort, const TVerbandZugang& aZugang, const QString& aKopf)
+{
+    if (!SitzungVerloren(aAntwort, SeitenAdresse(aZugang.VerbandsURL, aZugang.LoginURL)))
+        return true;
+    FLoggedIn = false;
+    Antworte(AntwortWarnung, aKopf + QStringLiteral("Die Verbandsseite verlangt einen neuen Login (Sitzung beendet)"));
+    return false;
 }
 
 void TErgebnisUpload::Fehler(const QString& aText)
@@ -371,7 +443,7 @@ void TErgebnisUpload::Fehler(const QString& aText)
 QNetworkRequest TErgebnisUpload::Anfrage(const QString& aAdresse) const
 {
     QNetworkRequest anfrage{QUrl(aAdresse)};
-    anfrage.setTransferTimeout(FZeitlimitMs);
+    anfrage.setTransferTimeout(FZeitlimitMs.load());
     anfrage.setRawHeader("Connection", "keep-alive");
     anfrage.setRawHeader("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
     anfrage.setRawHeader("User-Agent", "Mozilla/3.0 (compatible; Quib)");
@@ -395,6 +467,7 @@ bool TErgebnisUpload::SicherLogin(const TVerbandZugang& aZugang)
 
 bool TErgebnisUpload::Login(const TVerbandZugang& aZugang, const QString& aAdresse)
 {
+    FLoginAbgewiesen = false;
     Antworte(AntwortInfo, QStringLiteral("[LOGIN] Verbinde mit ") + aAdresse);
     // The login address already ends with the login path: the page is asked for once.
     const THttpAntwort seite = Sende(Anfrage(aAdresse), "GET");
@@ -420,10 +493,13 @@ bool TErgebnisUpload::Login(const TVerbandZugang& aZugang, const QString& aAdres
                    .arg(aAdresse, login.Status ? login.StatusZeile() : login.Fehler));
         return false;
     }
-    if (QString::fromUtf8(login.Rumpf).contains(kFehlerMarke)) {
+    // The site refused the account: the error marker, or its login form once more.
+    if (QString::fromUtf8(login.Rumpf).contains(kFehlerMarke) || SitzungVerloren(login, aAdresse)) {
+        FLoginAbgewiesen = true;
         Fehler(QStringLiteral("[LOGIN] Login auf ") + aAdresse + QStringLiteral(" fehlgeschlagen"));
         return false;
     }
+    FLoginAbweisungen = 0;
     Antworte(AntwortErfolg, QStringLiteral("[LOGIN] Login erfolgreich"));
     FLetzterWebZugriff = Jetzt();
     return true;
@@ -533,6 +609,8 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::UploadDisziplin(const TEintrag& aEin
         Antworte(AntwortUpload, kopf + QStringLiteral("Starte Upload ") + d.L + QStringLiteral("..."));
         const QString import = SeitenAdresse(aEintrag.Kontext.Zugang.VerbandsURL, aEintrag.Kontext.Zugang.ImportURL);
         const THttpAntwort antwort = Sende(Anfrage(import), "POST", {}, form->release());
+        if (!PruefeSitzung(antwort, aEintrag.Kontext.Zugang, kopf))
+            return TErgebnis::SitzungVerloren;
         if (!antwort.Ok()) {
             Fehler(kopf + QStringLiteral("Upload ") + d.L + QStringLiteral(" fehlgeschlagen (") + antwort.Fehler
                    + QStringLiteral(")"));
@@ -579,6 +657,8 @@ bool TErgebnisUpload::TeamIDsSuchen(const TVerbandZugang& aZugang, TDisziplinDat
                       + QStringLiteral("?task=admin_turnierdisziplin_meldungen_spiele&turnierdisziplinid=")
                       + QString::number(aDisziplin.OnlineDisziplinID)),
               "GET");
+    if (!PruefeSitzung(seite, aZugang, kopf))
+        return false;
     if (!seite.Ok()) {
         Fehler(kopf + QStringLiteral("Fehler beim lesen der TeamIDs (") + seite.Fehler + QStringLiteral(")"));
         return false;
@@ -607,7 +687,7 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::ErgebnisEintragen(TEintrag& aEintrag
 
     if (!d.TeamIDsGeladen || (mitSieger && (siegerID() <= 0 || verliererID() <= 0))) {
         if (!TeamIDsSuchen(zugang, d))
-            return TErgebnis::Fehler;
+            return FLoggedIn ? TErgebnis::Fehler : TErgebnis::SitzungVerloren;
     }
     if (mitSieger && (siegerID() <= 0 || verliererID() <= 0)) {
         // An id of 0 would enter the result for nobody: nothing is posted until the site lists the team.
@@ -651,6 +731,17 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::ErgebnisEintragen(TEintrag& aEintrag
                                  .toUtf8());
         const THttpAntwort antwort = Sende(anfrage, "POST", form.Rumpf());
         FReferer = base.toUtf8();
+        // A redirect to the login page: the site did not take the match; it goes again.
+        if (!PruefeSitzung(antwort, zugang, kopf))
+            return TErgebnis::SitzungVerloren;
+        if (!antwort.Ok() && antwort.Status == 0 && antwort.Gesendet) {
+            // The form left and no answer came in time: the site may have stored the match. A
+            // second new-match form would store it twice, so it is never sent again.
+            aEintrag.ErgebnisEingetragen = true;
+            Fehler(kopf + QStringLiteral("Ergebnis eintragen: keine Antwort der Verbandsseite (") + antwort.Fehler
+                   + QStringLiteral("). Das Spiel wird nicht erneut gesendet, bitte auf der Verbandsseite prüfen."));
+            return TErgebnis::Fehler;
+        }
         if (!antwort.Ok() && antwort.Status != 303) {
             Fehler(kopf + QStringLiteral("Ergebnis eintragen fehlgeschlagen. (") + antwort.Fehler + QStringLiteral(")"));
             return TErgebnis::Fehler;
@@ -671,6 +762,8 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::ErgebnisEintragen(TEintrag& aEintrag
                 Sende(Anfrage(import + QStringLiteral("?task=admin_turnierdisziplin_meldung_edit&turnierdisziplinid=")
                               + disziplinID + QStringLiteral("&id=") + QString::number(siegerID())),
                       "GET");
+            if (!PruefeSitzung(seite, zugang, kopf))
+                return TErgebnis::SitzungVerloren;
             if (!seite.Ok()) {
                 Fehler(kopf + QStringLiteral("Ermitteln der SpielerIDs fehlgeschlagen. (") + seite.Fehler
                        + QStringLiteral(")"));
@@ -724,6 +817,8 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::ErgebnisEintragen(TEintrag& aEintrag
                                             .toUtf8());
         const THttpAntwort antwort = Sende(anfrage, "POST", form.Rumpf());
         FReferer = base.toUtf8();
+        if (!PruefeSitzung(antwort, zugang, kopf))
+            return TErgebnis::SitzungVerloren;
         if (!antwort.Ok() && antwort.Status != 303) {
             Fehler(kopf + QStringLiteral("Platzierung eintragen fehlgeschlagen. (") + antwort.Fehler
                    + QStringLiteral(")"));

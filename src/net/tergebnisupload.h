@@ -4,8 +4,9 @@
 // the organiser's account (cookies kept for the run), uploads a discipline's result files to
 // the site's import form and enters each finished knock-out match with the winner's placings
 // through the site's administration forms; the registration and player ids it reads from the
-// site go back to the tournament on the owner's thread. An item that fails is kept and tried
-// again with growing pauses; the login is dropped after 10 minutes without web access.
+// site go back to the tournament on the owner's thread. The items go strictly in the order they
+// came: one that fails stays at the head and is tried again after a growing pause, and nothing
+// behind it overtakes it. The login is dropped after 10 minutes without web access.
 // The pieces of the site's pages and forms are shared with the one-off upload of a discipline
 // (tergebnisuploaddirekt.h).
 
@@ -17,6 +18,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -69,6 +71,10 @@ struct TErgebnisDateien {
 [[nodiscard]] tl::expected<std::unique_ptr<QHttpMultiPart>, QString>
 ImportFormular(int aOnlineDisziplinID, const std::vector<std::pair<QString, QString>>& aDateien);
 
+// The site sent its login page (a redirect to it, or its login form) instead of taking a request:
+// the session has ended on the site. aLoginAdresse: the login page of the settings.
+[[nodiscard]] bool SitzungVerloren(const THttpAntwort& aAntwort, const QString& aLoginAdresse);
+
 // A team as the upload sees it on the registration list.
 struct TUploadTeam {
     int TeamID = 0;
@@ -112,6 +118,9 @@ public:
     // Pause before the first retry of a failed item; it doubles up to MaxPauseMs.
     static constexpr qint64 ErstePauseMs = 5000;
     static constexpr qint64 MaxPauseMs = 5 * 60 * 1000;
+    // Logins the site refused in a row before the worker stops trying (an account may be locked
+    // after more); the next change of the access data lets it try again.
+    static constexpr int MaxLoginAbweisungen = 3;
     // The login is dropped after this long without web access.
     static constexpr qint64 LeerlaufMs = 10 * 60 * 1000;
 
@@ -123,7 +132,7 @@ public:
     // The clock of the idle logout and the retries (tests inject their own).
     void SetUhr(std::function<QDateTime()> aUhr) { FUhr = std::move(aUhr); }
     // The bound of each request (transfer time-out).
-    void SetZeitlimitMs(int aMs) { FZeitlimitMs = aMs; }
+    void SetZeitlimitMs(int aMs) { FZeitlimitMs.store(aMs); }
     [[nodiscard]] bool LoggedIn() const { return FLoggedIn; }
     [[nodiscard]] std::size_t Ausstehend() const { return FAusstehend.size(); }
 
@@ -136,15 +145,14 @@ protected:
     void Aufraeumen() override;
 
 private:
-    enum class TErgebnis { Erledigt, Fehler, LoginFehler };
+    enum class TErgebnis { Erledigt, Fehler, LoginFehler, SitzungVerloren };
 
     struct TEintrag {
         int Nachricht = 0;
         QVariantMap Wert;
         TNachrichtKontext Kontext;
-        int Versuche = 0;
-        QDateTime NaechsterVersuch;
-        // The match's result was entered; a retry only enters the placings.
+        // The match's result was entered (or may have been: its post timed out after it left);
+        // a retry only enters the placings, so that the site never gets the match twice.
         bool ErgebnisEingetragen = false;
     };
 
@@ -167,6 +175,11 @@ private:
     [[nodiscard]] int SpielerOnlineID(const QVariantMap& aSpieler) const;
 
     [[nodiscard]] TErgebnis Bearbeite(TEintrag& aEintrag);
+    [[nodiscard]] TErgebnis BearbeiteEinmal(TEintrag& aEintrag);
+    // The answer is the site's login page: the login is marked lost and a reply says so.
+    [[nodiscard]] bool PruefeSitzung(const THttpAntwort& aAntwort, const TVerbandZugang& aZugang, const QString& aKopf);
+    // A change of the access data (or another site) lets a stopped login try again.
+    void NeuerZugang(const TVerbandZugang& aZugang);
     [[nodiscard]] bool SicherLogin(const TVerbandZugang& aZugang);
     [[nodiscard]] bool Login(const TVerbandZugang& aZugang, const QString& aAdresse);
     void Logout(const TVerbandZugang& aZugang);
@@ -182,8 +195,18 @@ private:
 
     std::unique_ptr<QNetworkAccessManager> FNetz;
     std::function<QDateTime()> FUhr;
-    int FZeitlimitMs = 30000;
+    std::atomic<int> FZeitlimitMs{30000};
     std::deque<TEintrag> FAusstehend;
+    // One pause for the whole queue: the head waits, everything behind it waits with it.
+    int FFehlversuche = 0;
+    QDateTime FNaechsterVersuch;
+    // Logins in a row the site refused; at MaxLoginAbweisungen no further login is tried with
+    // the access data FGesperrterZugang.
+    int FLoginAbweisungen = 0;
+    bool FLoginAbgewiesen = false;
+    bool FLoginGesperrt = false;
+    // The newest access data, from the last message (every item uses them).
+    TVerbandZugang FZugang;
     bool FLoggedIn = false;
     QDateTime FLetzterWebZugriff;
     // The settings of the last item, for the idle logout.

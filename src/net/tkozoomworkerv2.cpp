@@ -21,7 +21,8 @@ QString Zahl(const TDatenbankAktion& aAktion, int aIndex)
 } // namespace
 
 TKozoomWorkerV2::TKozoomWorkerV2(const QVariantMap& aParameter, QObject* aParent)
-    : TAktionsSender(QStringLiteral("Kozoom"), NachrichtKozoomAktion, QStringLiteral("OMKozoomAktion"), aParent)
+    : TAktionsSender(QStringLiteral("Kozoom"), NachrichtKozoomAktion, QStringLiteral("OMKozoomAktion"),
+                     QStringLiteral("Kozoom_unzustellbar.sav"), aParent)
     , FKey(aParameter.value(QStringLiteral("Key")).toString())
     , FToken(aParameter.value(QStringLiteral("Token")).toString())
     , FUrl(aParameter.value(QStringLiteral("URL")).toString())

@@ -41,7 +41,8 @@ QByteArray Team(const QStringList& aTexte, int aZweiteID, int aErster)
 } // namespace
 
 TTamberinAppWorker::TTamberinAppWorker(const QVariantMap& aParameter, QObject* aParent)
-    : TAktionsSender(QStringLiteral("Tamberin"), NachrichtTamberinAktion, QStringLiteral("OMTamberinAppAktion"), aParent)
+    : TAktionsSender(QStringLiteral("Tamberin"), NachrichtTamberinAktion, QStringLiteral("OMTamberinAppAktion"),
+                     QStringLiteral("TamberinApp_unzustellbar.sav"), aParent)
     , FUrl(aParameter.value(QStringLiteral("URL")).toString())
 {
 }

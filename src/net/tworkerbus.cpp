@@ -92,6 +92,7 @@ TNachrichtKontext TWorkerBus::Kontext()
     if (sprache >= static_cast<int>(TSprache::Deutsch) && sprache <= static_cast<int>(TSprache::Niederlaendisch))
         kontext.Sprache = static_cast<TSprache>(sprache);
     kontext.Statusdatei = daten->StatusdateiZiel();
+    kontext.BackupVerz = daten->BackupVerz();
     kontext.Weiterleiten = daten->Einstellungen().Messages();
     kontext.Upload = daten->UploadAktiv() && daten->AutomatischerUpload();
     kontext.Ziel = daten->NachrichtZiel();

@@ -58,6 +58,8 @@ struct TNachrichtKontext {
     TSprache Sprache = TSprache::Deutsch;
     // The running tournament's journal (empty while none is named).
     QString Statusdatei;
+    // The running tournament's backup folder (empty while none is named).
+    QString BackupVerz;
     // Journal lines are forwarded (TDaten Messages).
     bool Weiterleiten = false;
     // Exports are handed to the result upload (UploadAktiv and AutomatischerUpload).

@@ -1,10 +1,16 @@
 #include "utility/fehlerbericht.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "utility/codepage.h"
 #include "utility/nxlogging.h"
@@ -30,18 +36,60 @@ bool EndetAuf(const QString& aName, std::initializer_list<const char*> aEndungen
     return false;
 }
 
-// Settings files go in with their secrets replaced; every other file as it is.
-TZipAuswahl Aufnahme(const QString& aDatei)
+// Files larger than this are no settings files: they go in as they are, unread.
+constexpr qint64 kEinstellungenHoechstens = 4LL * 1024 * 1024;
+
+// Settings files go in with their secrets replaced, and so does every other file written in
+// settings form with a secret in it; every other file as it is. Nothing is taken from outside
+// aProgramm (the canonical program folder with "/"), whatever link leads there.
+TZipAuswahl Aufnahme(const QString& aDatei, const QString& aProgramm)
 {
-    if (IstGeheimeDatei(QFileInfo(aDatei).fileName()))
+    const QFileInfo info(aDatei);
+    const QString ziel = info.canonicalFilePath();
+    if (ziel.isEmpty() || !ziel.startsWith(aProgramm))
         return {false, std::nullopt};
-    if (EndetAuf(aDatei, {".ini"})) {
-        QFile datei(aDatei);
-        if (!datei.open(QIODevice::ReadOnly))
-            return {false, std::nullopt};
-        return {true, SchwaerzeEinstellungen(datei.readAll())};
+    if (IstGeheimeDatei(info.fileName()) || IstGeheimeDatei(QFileInfo(ziel).fileName()))
+        return {false, std::nullopt};
+    const bool ini = EndetAuf(aDatei, {".ini"});
+    if (!ini && info.size() > kEinstellungenHoechstens)
+        return {};
+    QFile datei(aDatei);
+    if (!datei.open(QIODevice::ReadOnly))
+        return {false, std::nullopt};
+    const QByteArray inhalt = datei.readAll();
+    if (ini || HatGeheimeEinstellung(inhalt))
+        return {true, SchwaerzeEinstellungen(inhalt)};
+    return {true, inhalt};
+}
+
+// The canonical program folder with a trailing "/".
+QString KanonischerOrdner(const QString& aOrdner)
+{
+    QString ordner = QFileInfo(aOrdner).canonicalFilePath();
+    if (ordner.isEmpty())
+        ordner = QDir::cleanPath(QDir(aOrdner).absolutePath());
+    return ordner.endsWith(QLatin1Char('/')) ? ordner : ordner + QLatin1Char('/');
+}
+
+// The log files below aOrdner, newest first, as (path, size).
+std::vector<std::pair<QString, qint64>> LogDateien(const QString& aOrdner)
+{
+    std::vector<std::pair<QFileInfo, qint64>> infos;
+    QDirIterator it(aOrdner, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        infos.emplace_back(info, info.size());
     }
-    return {};
+    std::stable_sort(infos.begin(), infos.end(), [](const auto& a, const auto& b) {
+        const QDateTime da = a.first.lastModified();
+        const QDateTime db = b.first.lastModified();
+        return da != db ? da > db : a.first.filePath() < b.first.filePath();
+    });
+    std::vector<std::pair<QString, qint64>> dateien;
+    for (const auto& [info, groesse] : infos)
+        dateien.emplace_back(info.filePath(), groesse);
+    return dateien;
 }
 
 tl::expected<void, QString> SchreibeText(const QString& aPfad, const QStringList& aZeilen)
@@ -74,10 +122,15 @@ QStringList FehlerberichtZeilen(const TFehlerberichtAngaben& aAngaben, const QDa
 
 bool IstGeheimeDatei(const QString& aDateiname)
 {
-    const QString name = QFileInfo(aDateiname).fileName();
-    return name.compare(QLatin1String("onlinedb.key"), Qt::CaseInsensitive) == 0
-        || name.compare(QLatin1String("onlinedb.quib"), Qt::CaseInsensitive) == 0
-        || name.compare(QLatin1String("Kozoom.ini"), Qt::CaseInsensitive) == 0;
+    QString name = QFileInfo(aDateiname).fileName();
+    // Editors' lock and swap copies put a dot or "#" before the name.
+    while (name.startsWith(QLatin1Char('.')) || name.startsWith(QLatin1Char('#')))
+        name.remove(0, 1);
+    for (const char* geheim : {"onlinedb.key", "onlinedb.quib", "Kozoom.ini"}) {
+        if (name.startsWith(QLatin1String(geheim), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 bool IstGeheimerSchluessel(const QString& aSchluessel)
@@ -98,10 +151,27 @@ QByteArray SchwaerzeEinstellungen(const QByteArray& aInhalt)
     return ini.Text().toUtf8();
 }
 
+bool HatGeheimeEinstellung(const QByteArray& aInhalt)
+{
+    // A NUL byte: not text.
+    if (aInhalt.left(4096).contains('\0'))
+        return false;
+    for (const QByteArray& zeile : aInhalt.split('\n')) {
+        const QByteArray z = zeile.trimmed();
+        const qsizetype gleich = z.indexOf('=');
+        if (gleich <= 0 || z.startsWith(';') || z.startsWith('#') || z.startsWith('['))
+            continue;
+        if (IstGeheimerSchluessel(QString::fromUtf8(z.left(gleich).trimmed())) && !z.mid(gleich + 1).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
 tl::expected<TFehlerberichtDateien, QString> ErstelleFehlerbericht(const TFehlerberichtAngaben& aAngaben,
                                                                  const TFehlerberichtFortschritt& aFortschritt)
 {
     const QString& programm = aAngaben.ProgrammVerz;
+    const QString kanonisch = KanonischerOrdner(programm);
     TFehlerberichtDateien dateien;
     dateien.Textdatei = programm + QStringLiteral("Fehlerbericht_") + Zeitstempel(aAngaben.Uhr()) + QStringLiteral(".txt");
     if (auto text = SchreibeText(dateien.Textdatei, FehlerberichtZeilen(aAngaben, aAngaben.Uhr())); !text)
@@ -121,7 +191,7 @@ tl::expected<TFehlerberichtDateien, QString> ErstelleFehlerbericht(const TFehler
         return [&, aPasst](const QString& aRelativ, const QString& aDatei) -> TZipAuswahl {
             if (!aPasst(aRelativ))
                 return {false, std::nullopt};
-            const TZipAuswahl auswahl = Aufnahme(aDatei);
+            const TZipAuswahl auswahl = Aufnahme(aDatei, kanonisch);
             if (auswahl.Aufnehmen && aFortschritt.Dateien)
                 aFortschritt.Dateien(++gezaehlt, 0);
             return auswahl;
@@ -146,10 +216,35 @@ tl::expected<TFehlerberichtDateien, QString> ErstelleFehlerbericht(const TFehler
     schritt(2);
     if (auto r = ordner(QStringLiteral("backup"), alle); !r)
         return tl::make_unexpected(r.error());
-    // 3. The log files.
+    // 3. The log files, newest first, as many as the limit takes; the others are named.
     schritt(3);
-    if (auto r = ordner(QStringLiteral("log"), alle); !r)
-        return tl::make_unexpected(r.error());
+    {
+        std::set<QString> genommen;
+        qint64 summe = 0;
+        QStringList ausgelassen;
+        for (const auto& [pfad, groesse] : LogDateien(programm + QStringLiteral("log"))) {
+            const QString relativ = TZipDatei::Eintragsname(QDir(programm).relativeFilePath(pfad));
+            if (summe + groesse <= aAngaben.LogGrenze) {
+                summe += groesse;
+                genommen.insert(relativ);
+            } else {
+                dateien.AusgelasseneLogs.append(relativ);
+                dateien.AusgelasseneBytes += groesse;
+                ausgelassen.append(QStringLiteral("%1 (%2 Bytes)").arg(relativ).arg(groesse));
+            }
+        }
+        if (auto r = ordner(QStringLiteral("log"), [&genommen](const QString& aRelativ) { return genommen.count(aRelativ) > 0; });
+            !r)
+            return tl::make_unexpected(r.error());
+        if (!ausgelassen.isEmpty()) {
+            const QString text = QStringLiteral("Aus Platzgründen nicht aufgenommen (ältere Logdateien):\r\n")
+                                 + ausgelassen.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+            if (auto r = archiv->DatenHinzufuegen(QStringLiteral("log/Nicht_aufgenommen.txt"), text.toUtf8()); !r)
+                return tl::make_unexpected(r.error());
+            if (auto r = speichern(); !r)
+                return tl::make_unexpected(r.error());
+        }
+    }
     // 4. A copy of the player register (the register itself may be open), deleted once saved.
     schritt(4);
     const QFileInfo register_(aAngaben.RegisterDatei);

@@ -4,8 +4,10 @@
 // to analyse a problem (configuration, backups, logs, a copy of the local player register and
 // the text and settings files of the program folder), both in the program folder, for the user
 // to send to support. Secrets never go in: the pass-phrase file, the encrypted access data and
-// the streaming service's settings are left out, and every settings file goes in with each
-// secret value replaced by "***".
+// the streaming service's settings are left out with every copy whose name starts like theirs
+// (backups, editors' copies), every file in settings form goes in with each secret value
+// replaced by "***", and no link is followed out of the program folder. The logs go in newest
+// first up to a size an e-mail can carry; the report says which were left out.
 
 #include <QByteArray>
 #include <QDateTime>
@@ -25,6 +27,9 @@ struct TFehlerberichtAngaben {
     QString Beschreibung;
     // The local player register file (it may be missing).
     QString RegisterDatei;
+    // The most the log files may add, before compression (newest first).
+    qint64 LogGrenze = StandardLogGrenze;
+    static constexpr qint64 StandardLogGrenze = 20LL * 1024 * 1024;
     // The clock; every name and time stamp is read from it when it is needed.
     std::function<QDateTime()> Uhr = [] { return QDateTime::currentDateTime(); };
 };
@@ -40,20 +45,28 @@ struct TFehlerberichtFortschritt {
 struct TFehlerberichtDateien {
     QString Textdatei;
     QString Archiv;
+    // Log files left out for the size, relative to the program folder, and their bytes.
+    QStringList AusgelasseneLogs;
+    qint64 AusgelasseneBytes = 0;
 };
 
 // The lines of the text file: version, register version, time, a blank line, the heading and
 // the description's lines.
 [[nodiscard]] QStringList FehlerberichtZeilen(const TFehlerberichtAngaben& aAngaben, const QDateTime& aZeitpunkt);
 
-// Files that never go into a report (the name alone decides, in any folder and any case).
+// Files that never go into a report: the secret files and every file whose name starts with
+// one of their names (the name alone decides, in any folder and any case).
 [[nodiscard]] bool IstGeheimeDatei(const QString& aDateiname);
 // A settings key whose value is a secret (passwords, pass phrases, keys, tokens).
 [[nodiscard]] bool IstGeheimerSchluessel(const QString& aSchluessel);
 // The settings file aInhalt with every secret value replaced by "***"; everything else as it was.
 [[nodiscard]] QByteArray SchwaerzeEinstellungen(const QByteArray& aInhalt);
+// aInhalt is text with at least one "key=value" line whose key names a secret (whatever the
+// file is called).
+[[nodiscard]] bool HatGeheimeEinstellung(const QByteArray& aInhalt);
 
 // Writes the text file and builds the archive in five steps, saving it after each; the copy of
 // the player register is deleted again. A failure ends the report; what was written stays.
+// It waits on the disk for as long as the folders take: run it off the user-interface thread.
 [[nodiscard]] tl::expected<TFehlerberichtDateien, QString> ErstelleFehlerbericht(const TFehlerberichtAngaben& aAngaben,
                                                                                const TFehlerberichtFortschritt& aFortschritt = {});

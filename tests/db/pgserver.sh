@@ -82,12 +82,20 @@ starte() {
         exit 1
     }
 
+    # The program asks for TLS: the server gets a self-signed certificate made for this run
+    # (the key readable by the server user only, as PostgreSQL insists).
+    als_server_nutzer sh -c "umask 077; openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 \
+        -keyout '$ordner/server.key' -out '$ordner/server.crt'" >"$ordner/openssl.log" 2>&1 || {
+        cat "$ordner/openssl.log" >&2
+        exit 1
+    }
+
     local port="" versuch
     for versuch in $(seq 1 20); do
         local kandidat=$((20000 + (RANDOM * 32768 + RANDOM) % 40000))
         port_belegt "$kandidat" && continue
         if als_server_nutzer "$PGBIN/pg_ctl" -D "$ordner/data" -l "$ordner/server.log" -w -t 60 \
-            -o "-c listen_addresses=127.0.0.1 -c port=$kandidat -c unix_socket_directories='$ordner' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
+            -o "-c listen_addresses=127.0.0.1 -c port=$kandidat -c unix_socket_directories='$ordner' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200 -c ssl=on -c ssl_cert_file='$ordner/server.crt' -c ssl_key_file='$ordner/server.key'" \
             start >/dev/null 2>&1; then
             port="$kandidat"
             break

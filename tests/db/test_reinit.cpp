@@ -304,6 +304,11 @@ TEST_F(PgReInit, InErrorStateNothingIsSentAndNothingShown)
     EXPECT_FALSE(reinit.ReInitDisziplin(*fSchweiz));
     EXPECT_FALSE(reinit.ReInitTisch(*fTische[0], *fTurnier));
     EXPECT_TRUE(fortschritt.Zeilen.empty());
+    // The whole run says why it sends nothing.
+    reinit.Ausfuehren(*fTurnier, fTische, u"V"_s, [](const TDisziplin&) { return QList<QList<int>>(); });
+    EXPECT_EQ(fortschritt.Zeilen, (std::vector<QString>{u"Die Datenbank ist im Fehlerzustand (keine Verbindung): nichts "
+                                                         "gesendet. Bitte die Verbindung prüfen und den Liveticker danach "
+                                                         "neu initialisieren."_s}));
     EXPECT_EQ(Wert(u"SELECT count(*) FROM aufrufprotokoll WHERE nr > :t AND argumente->>'_turnierid' = '500000007'"_s,
                    fMarke),
               u"0"_s);

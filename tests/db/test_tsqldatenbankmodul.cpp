@@ -8,6 +8,7 @@
 
 #include "db/tsqldatenbankmodul.h"
 #include "aufzeichnungslogger.h"
+#include "support/pgstandin.h"
 
 // The pool needs no server: queries are made on the thread's (closed) connection.
 class QueryPool : public ::testing::Test
@@ -85,4 +86,30 @@ TEST_F(QueryPool, AusleiheGibtZurueck)
     }
     EXPECT_FALSE(fModul.IsBusy());
     EXPECT_EQ(fModul.PoolAnzahl(), 15);
+}
+
+// A server that refuses TLS never gets the start-up packet (user name, then the password) unless
+// the setting allows a connection without TLS; the default asks for TLS.
+TEST(DatenbankTLS, OhneTLSNurWennErlaubt)
+{
+    const QString optionen = TSQLDatenbankModul::VerbindungsOptionen(TDatenbankZugang{});
+    EXPECT_TRUE(optionen.contains(QStringLiteral("sslmode=require"))) << optionen.toStdString();
+    EXPECT_TRUE(optionen.contains(QStringLiteral("keepalives=1"))) << optionen.toStdString();
+    for (const bool erlaubt : {false, true}) {
+        AufzeichnungsLogger log;
+        PgOhneTLSStandin server;
+        TSQLDatenbankModul modul;
+        TDatenbankZugang zugang;
+        zugang.Server = QStringLiteral("127.0.0.1");
+        zugang.Port = server.Port();
+        zugang.Datenbank = QStringLiteral("quib");
+        zugang.Benutzer = QStringLiteral("tlspruefer");
+        zugang.Passwort = QStringLiteral("geheim");
+        zugang.OhneTLS = erlaubt;
+        modul.SetzeZugang(zugang);
+        EXPECT_FALSE(modul.OeffneVerbindung().has_value()) << "the stand-in never completes a login";
+        EXPECT_TRUE(server.TLSAngefragt()) << erlaubt;
+        EXPECT_EQ(server.NachDerTLSAbsage().contains("tlspruefer"), erlaubt) << erlaubt;
+        modul.SchliesseVerbindung();
+    }
 }

@@ -105,6 +105,7 @@ protected:
             auto upload = std::make_unique<TErgebnisUpload>();
             upload->SetUhr([this] { return QDateTime(QDate(2022, 7, 4), QTime(12, 0)).addMSecs(fUhr.load()); });
             upload->SetZeitlimitMs(10000);
+            fUpload = upload.get();
             QObject::connect(upload.get(), &TErgebnisUpload::OnlineIDsGelesen, fBus.get(), &UebernimmOnlineIDs);
             return upload;
         });
@@ -112,13 +113,13 @@ protected:
     }
 
     // The winner (team 0) of an amateur match; the bracket starts at place 9.
-    QVariantMap Spiel()
+    QVariantMap Spiel(int aSpielnummer = 6)
     {
         TSpiel spiel;
         spiel.SetDisziplinID(0);
         spiel.SetKORundenID(1);
         spiel.SetRundennummer(3);
-        spiel.SetSpielnummer(6);
+        spiel.SetSpielnummer(aSpielnummer);
         spiel.SetTeam1(fTeams[0]);
         spiel.SetTeam2(fTeams[1]);
         spiel.SetGewinner(1);
@@ -166,6 +167,25 @@ protected:
     TDisziplin* fDisziplin = nullptr;
     TTeam* fTeams[2] = {nullptr, nullptr};
     std::atomic<qint64> fUhr{0};
+    std::atomic<TErgebnisUpload*> fUpload{nullptr};
+
+    // The bodies of the posts whose body contains aTeil, in order.
+    QList<QByteArray> Posts(const QByteArray& aTeil) const
+    {
+        QList<QByteArray> liste;
+        for (const TStandinAnfrage& a : fSeite.Anfragen) {
+            if (a.Methode == "POST" && a.Rumpf.contains(aTeil))
+                liste.append(a.Rumpf);
+        }
+        return liste;
+    }
+    // Nothing further reaches the site within a few timer runs.
+    void KeineNeueAnfrage(qsizetype aVorher)
+    {
+        QThread::msleep(200);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(fSeite.Anfragen.size(), aVorher);
+    }
 };
 
 TEST_F(UploadWorkerTest, ErgebnisMitLoginMeldungIDsSpielerIDsUndPlatzierung)
@@ -337,6 +357,108 @@ TEST_F(UploadWorkerTest, LeerlaufLogoutNachMehrAlsZehnMinuten)
     QThread::msleep(200);
     QCoreApplication::processEvents();
     EXPECT_EQ(fSeite.Anfragen.size(), danach);
+}
+
+// A site that forgot the session answers the form with its login page: that is no success.
+// The worker logs in again and sends the item once more; when that login fails, the item stays.
+TEST_F(UploadWorkerTest, VergesseneSitzungHeisstNeuEinloggenUndNochmalSenden)
+{
+    MeldeTeams();
+    fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel());
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("[OD] Ergebnis eintragen beendet."), AntwortErfolg));
+    ASSERT_EQ(fSeite.Logins, 1);
+
+    fSeite.VergissSitzungen();
+    fSeite.Anfragen.clear();
+    fAntworten.clear();
+    fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel(7));
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("[OD] Ergebnis eintragen beendet."), AntwortErfolg))
+        << fAntworten.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(fSeite.Logins, 2);
+    EXPECT_TRUE(Antwort(QStringLiteral("[OD] Die Verbandsseite verlangt einen neuen Login (Sitzung beendet)"), AntwortWarnung));
+    // The refused form and the one the site took.
+    EXPECT_EQ(Posts("task=admin_turnierdisziplin_spiel_save").size(), 2);
+    EXPECT_EQ(Posts("task=admin_turnierdisziplin_meldung_save").size(), 1);
+
+    // Forgotten again, and the login is refused: an error, no success, the item waits.
+    fSeite.VergissSitzungen();
+    fSeite.Passwort = "anderes";
+    fAntworten.clear();
+    fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel(8));
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("[LOGIN] Login auf http://") + fSeite.Webseite() + QStringLiteral(" fehlgeschlagen"),
+                                AntwortFehler));
+    EXPECT_FALSE(Antwort(QStringLiteral("[OD] Ergebnis eintragen beendet.")));
+    fSeite.Passwort = "geheim";
+    fUhr += TErgebnisUpload::ErstePauseMs;
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("[OD] Ergebnis eintragen beendet."), AntwortErfolg));
+    EXPECT_TRUE(Posts("task=admin_turnierdisziplin_spiel_save").last().contains("spiel_nummer=8"));
+}
+
+// First in, first out: while the head waits for its retry, nothing behind it goes, so a later
+// placing of the same team is never overwritten by an older one.
+TEST_F(UploadWorkerTest, WarteschlangeBleibtInIhrerReihenfolge)
+{
+    MeldeTeams();
+    fSeite.Stoerungen.insert("spiel_nummer=6", 1);
+    fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel(6));
+    fTeams[0]->SetPlatzierung(10);
+    fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel(7));
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("[OD] Ergebnis eintragen fehlgeschlagen. (StatusCode 500, Internal Server Error)"),
+                                AntwortFehler));
+    KeineNeueAnfrage(fSeite.Anfragen.size());
+    EXPECT_TRUE(Posts("spiel_nummer=7").isEmpty()) << "the newer result waits behind the older one";
+
+    fUhr += TErgebnisUpload::ErstePauseMs;
+    ASSERT_TRUE(WarteBis([&] { return fAntworten.count(QStringLiteral("Upload|5|[OD] Ergebnis eintragen beendet.")) == 2; }, 10000));
+    const QList<QByteArray> spiele = Posts("task=admin_turnierdisziplin_spiel_save");
+    ASSERT_EQ(spiele.size(), 3);
+    EXPECT_TRUE(spiele[1].contains("spiel_nummer=6"));
+    EXPECT_TRUE(spiele[2].contains("spiel_nummer=7"));
+    const QList<QByteArray> plaetze = Posts("task=admin_turnierdisziplin_meldung_save");
+    ASSERT_EQ(plaetze.size(), 2);
+    EXPECT_TRUE(plaetze.last().contains("platzierungen[]=2&")) << "the newest placing is the last one the site got";
+}
+
+// A refused login waits for the queue's pause before the next one; after three refusals the
+// worker stops and says so, until the access data change.
+TEST_F(UploadWorkerTest, AbgelehnteLoginsHoerenAufBisDieZugangsdatenSichAendern)
+{
+    MeldeTeams();
+    fSeite.Passwort = "anderes";
+    fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel());
+    for (int login = 1; login <= TErgebnisUpload::MaxLoginAbweisungen; ++login) {
+        ASSERT_TRUE(WarteBis([&] { return Posts("task=user.login").size() == login; }, 10000)) << login;
+        KeineNeueAnfrage(fSeite.Anfragen.size());
+        fUhr += TErgebnisUpload::MaxPauseMs;
+    }
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("[LOGIN] Login 3-mal abgelehnt: keine weiteren Versuche, bis Benutzername oder "
+                                               "Passwort in den Einstellungen geändert werden (1 Ergebnisse warten)"),
+                                AntwortFehler));
+    fUhr += TErgebnisUpload::MaxPauseMs;
+    KeineNeueAnfrage(fSeite.Anfragen.size());
+
+    fSeite.Passwort = "richtig";
+    fDaten->SetLoginPasswort(QStringLiteral("richtig"));
+    fBus->Post(WorkerTaskUpload, NachrichtUploadZugang, QVariant());
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("[OD] Ergebnis eintragen beendet."), AntwortErfolg));
+    EXPECT_TRUE(Antwort(QStringLiteral("[LOGIN] Zugangsdaten geändert, der Upload wird fortgesetzt")));
+}
+
+// An answer that comes after the time-out: the site may have stored the match, so its form is
+// never posted again; the retry enters only the placings.
+TEST_F(UploadWorkerTest, LangsameAntwortTraegtDasSpielNichtZweimalEin)
+{
+    MeldeTeams();
+    fUpload.load()->SetZeitlimitMs(300);
+    fSeite.Verzoegerungen.insert("task=admin_turnierdisziplin_spiel_save", 1500);
+    fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel());
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("Das Spiel wird nicht erneut gesendet, bitte auf der Verbandsseite prüfen."),
+                                AntwortFehler))
+        << fAntworten.join(QLatin1Char('\n')).toStdString();
+    fUhr += TErgebnisUpload::ErstePauseMs;
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("[OD] Ergebnis eintragen beendet."), AntwortErfolg));
+    EXPECT_EQ(Posts("task=admin_turnierdisziplin_spiel_save").size(), 1);
+    EXPECT_EQ(Posts("task=admin_turnierdisziplin_meldung_save").size(), 1);
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include "model/logmitschnitt.h"
 #include "model/tdatenbankaktion.h"
@@ -219,6 +222,62 @@ TEST_F(OnlineDienstTest, AppBekommtAufrufeAlsJSON)
     const QJsonObject einzel = QJsonDocument::fromJson(backend.Anfragen[1].Rumpf).object();
     EXPECT_FALSE(einzel.value(QStringLiteral("team1")).toObject().contains(QStringLiteral("spieler2")));
     EXPECT_FALSE(einzel.value(QStringLiteral("team2")).toObject().contains(QStringLiteral("spieler2")));
+}
+
+} // namespace
+
+namespace {
+
+// A call the service refuses for good is put aside in the worker's file of undeliverable
+// actions; the calls behind it go on. A refusal that asks to wait (429) is tried again.
+TEST_F(OnlineDienstTest, AbgelehnterAufrufHaeltDieFolgendenNichtAuf)
+{
+    struct TFall {
+        QString Task;
+        TWorkerArt Art;
+        int Nachricht;
+        QString Datei;
+    };
+    const TFall faelle[] = {
+        {QString(WorkerTaskKozoom), TWorkerArt::KozoomWorkerV2, NachrichtKozoomAktion, QStringLiteral("Kozoom_unzustellbar.sav")},
+        {QString(WorkerTaskTamberin), TWorkerArt::TamberinAppWorker, NachrichtTamberinAktion,
+         QStringLiteral("TamberinApp_unzustellbar.sav")},
+    };
+    for (const TFall& fall : faelle) {
+        SCOPED_TRACE(fall.Task.toStdString());
+        TDienstStandin dienst;
+        dienst.Ablehnungen.insert("RundeA", "422 Unprocessable Entity");
+        dienst.Ablehnungen.insert("RundeB", "429 Too Many Requests");
+        fAntworten.clear();
+        ASSERT_TRUE(fBus->Starte(TWorkerStart{fall.Task, fall.Art, 1, 20,
+                                              {{QStringLiteral("Key"), QStringLiteral("K")},
+                                               {QStringLiteral("Token"), QStringLiteral("T")},
+                                               {QStringLiteral("URL"), dienst.Adresse(QStringLiteral("/feed/"))},
+                                               {QStringLiteral("Type"), 1}}}));
+        for (const char* runde : {"RundeA", "RundeB", "RundeC"}) {
+            TDatenbankAktion aktion = Aufruf(QString::fromLatin1(runde));
+            aktion.String_Param()[8] = QString::fromLatin1(runde);
+            fBus->Post(fall.Task, fall.Nachricht, QVariant::fromValue(aktion));
+        }
+        // B is refused with "wait": it stays at the head, C behind it.
+        ASSERT_TRUE(WarteBis([&] { return dienst.Anfragen.size() >= 4; }, 10000));
+        dienst.Ablehnungen.remove("RundeB");
+        ASSERT_TRUE(WarteBis([&] { return dienst.Anfragen.last().Rumpf.contains("RundeC"); }, 10000));
+        QString reihenfolge;
+        for (const TStandinAnfrage& a : dienst.Anfragen)
+            reihenfolge += QLatin1Char(a.Rumpf.at(a.Rumpf.indexOf("Runde") + 5));
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^ABB+C$")).match(reihenfolge).hasMatch()) << reihenfolge.toStdString();
+        EXPECT_TRUE(fAntworten.contains(fall.Task + QStringLiteral("|2|Aktion RundeA wurde vom Dienst abgelehnt und nicht "
+                                                                   "gesendet (StatusCode 422, Unprocessable Entity).")))
+            << fAntworten.join(QLatin1Char('\n')).toStdString();
+        fBus->Stoppe(fall.Task, 5000);
+        QFile datei(QDir(fDaten->BackupVerz()).filePath(fall.Datei));
+        ASSERT_TRUE(datei.open(QIODevice::ReadOnly)) << datei.fileName().toStdString();
+        const QList<QByteArray> zeilen = datei.readAll().split('\n');
+        ASSERT_EQ(zeilen.size(), 2);
+        EXPECT_TRUE(zeilen[0].contains("RundeA"));
+        datei.remove();
+    }
 }
 
 } // namespace

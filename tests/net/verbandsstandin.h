@@ -9,7 +9,10 @@
 //   page with team names and removal links, and the player-option page;
 // - TDienstStandin: the live-score service (form posts, an answer text) and the app back-end
 //   (JSON), over HTTP or HTTPS.
-// A request can be made to fail with status 500 a given number of times.
+// A request can be made to fail with status 500 a given number of times, or to be answered
+// only after a delay. The federation stand-in keeps its login sessions and can forget them
+// (a restarted site): a form sent without a known session is answered with a redirect to the
+// login page.
 
 #include <QHostAddress>
 #include <QList>
@@ -21,6 +24,9 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
+#include <QPointer>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -94,6 +100,11 @@ public:
     // Requests whose "<method> <target>\n<body>" contains the key fail with 500 as often as the
     // count says.
     QMap<QByteArray, int> Stoerungen;
+    // Requests that contain the key are always answered with the given status line (a refusal).
+    QMap<QByteArray, QByteArray> Ablehnungen;
+    // Requests that contain the key are answered only after the given milliseconds (each key
+    // once; later requests are answered at once).
+    QMap<QByteArray, int> Verzoegerungen;
     // Decides every other answer.
     std::function<TStandinAntwort(const TStandinAnfrage&)> Beantworter;
 
@@ -139,15 +150,36 @@ private:
                 break;
             }
         }
+        QByteArray ablehnung;
+        for (auto it = Ablehnungen.cbegin(); it != Ablehnungen.cend(); ++it) {
+            if (text.contains(it.key()))
+                ablehnung = it.value();
+        }
         if (gestoert) {
             antwort.Status = "500 Internal Server Error";
             antwort.Rumpf = "kaputt";
+        } else if (!ablehnung.isEmpty()) {
+            antwort.Status = ablehnung;
+            antwort.Rumpf = "abgelehnt";
         } else if (Beantworter) {
             antwort = Beantworter(aAnfrage);
         }
-        aSocket->write("HTTP/1.1 " + antwort.Status + "\r\nContent-Type: " + antwort.ContentType
-                       + "\r\nContent-Length: " + QByteArray::number(antwort.Rumpf.size()) + "\r\n" + antwort.Kopf
-                       + "\r\n" + antwort.Rumpf);
+        const QByteArray bytes = "HTTP/1.1 " + antwort.Status + "\r\nContent-Type: " + antwort.ContentType
+                                 + "\r\nContent-Length: " + QByteArray::number(antwort.Rumpf.size()) + "\r\n"
+                                 + antwort.Kopf + "\r\n" + antwort.Rumpf;
+        for (auto it = Verzoegerungen.begin(); it != Verzoegerungen.end(); ++it) {
+            if (text.contains(it.key())) {
+                const int ms = it.value();
+                Verzoegerungen.erase(it);
+                QPointer<QTcpSocket> socket = aSocket;
+                QTimer::singleShot(ms, this, [socket, bytes] {
+                    if (socket && socket->state() == QAbstractSocket::ConnectedState)
+                        socket->write(bytes);
+                });
+                return;
+            }
+        }
+        aSocket->write(bytes);
         aSocket->flush();
     }
 
@@ -172,7 +204,7 @@ public:
     QByteArray FehlerPfad;
     // The login and logout pages' text.
     QByteArray LoginSeite =
-        "<html><form><input type=\"text\" name=\"username\">"
+        "<html><form><input type=\"text\" name=\"username\"><input type=\"password\" name=\"password\">"
         "<input type=\"hidden\" name=\"return\" value=\"aW5kZXgucGhw\" />"
         "<input type=\"hidden\" name=\"a1b2c3\" value=\"1\" /></form></html>";
     // The login's password; empty: every password is taken.
@@ -182,6 +214,11 @@ public:
     QList<QPair<QString, int>> Meldungen;
     // The player-option page of a registration.
     QByteArray SpielerSeite;
+
+    // The site forgets every login session (as after a restart).
+    void VergissSitzungen() { FSitzungen.clear(); }
+    // Logins the site accepted so far.
+    int Logins = 0;
 
     // The registration page: one row per registration with its removal link.
     QByteArray MeldungsSeite() const
@@ -196,16 +233,35 @@ public:
     }
 
 private:
-    TStandinAntwort Seite(const TStandinAnfrage& aAnfrage) const
+    // The request carries a session cookie of a login the site still knows.
+    bool MitSitzung(const TStandinAnfrage& aAnfrage) const
+    {
+        for (const QByteArray& teil : aAnfrage.Kopf.value("cookie").split(';')) {
+            const QByteArray t = teil.trimmed();
+            if (t.startsWith("sitzung=") && FSitzungen.contains(t.mid(8)))
+                return true;
+        }
+        return false;
+    }
+
+    TStandinAntwort Seite(const TStandinAnfrage& aAnfrage)
     {
         TStandinAntwort antwort;
         const qsizetype frage = aAnfrage.Pfad.indexOf('?');
         const bool mitAnfrage = frage >= 0;
         const QByteArray anfrage = mitAnfrage ? aAnfrage.Pfad.mid(frage + 1) : QByteArray();
+        const bool verwaltung = aAnfrage.Rumpf.contains("task=admin_turnierdisziplin_")
+                                || anfrage.startsWith("task=admin_turnierdisziplin_")
+                                || aAnfrage.Kopf.value("content-type").startsWith("multipart/form-data");
         if (!FehlerPfad.isEmpty() && aAnfrage.Pfad == FehlerPfad) {
             antwort.Status = "500 Internal Server Error";
             antwort.Rumpf = "kaputt";
-        } else if (aAnfrage.Methode == "GET" && !mitAnfrage) {
+        } else if (verwaltung && !MitSitzung(aAnfrage)) {
+            // No session: the site sends the visitor to its login page.
+            antwort.Status = "303 See Other";
+            antwort.Kopf = "Location: /index.php?option=com_users&view=login\r\n";
+            antwort.Rumpf.clear();
+        } else if (aAnfrage.Methode == "GET" && (!mitAnfrage || anfrage.contains("view=login"))) {
             // Every plain page carries the login or logout form.
             antwort.Rumpf = LoginSeite;
             antwort.Kopf = "Set-Cookie: sitzung=s3cr3t; Path=/\r\n";
@@ -213,6 +269,10 @@ private:
             if (!Passwort.isEmpty() && !aAnfrage.Rumpf.contains("password=" + Passwort + '&')) {
                 antwort.Rumpf = "<html><dl><dt class=\"error\">Fehler</dt><dd>Falsches Passwort</dd></dl></html>";
             } else {
+                ++Logins;
+                const QByteArray sitzung = "s3cr3t" + QByteArray::number(Logins);
+                FSitzungen.insert(sitzung);
+                antwort.Kopf = "Set-Cookie: sitzung=" + sitzung + "; Path=/\r\n";
                 antwort.Rumpf = "<html>Willkommen</html>";
             }
         } else if (aAnfrage.Methode == "POST" && aAnfrage.Rumpf.contains("task=user.logout")) {
@@ -234,6 +294,7 @@ private:
     }
 
     QByteArray FImportPfad;
+    QSet<QByteArray> FSitzungen;
 };
 
 // The live-score service and the app back-end: every post is answered with Antworttext.

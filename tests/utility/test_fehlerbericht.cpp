@@ -149,6 +149,60 @@ TEST_F(Fehlerbericht, GesperrterOrdnerBeendetDenBerichtMitFehler)
     EXPECT_TRUE(dateien.error().contains(QStringLiteral("Fehlerbericht_")));
 }
 
+// Copies of the secret files stay out, every file in settings form is masked whatever its
+// name, and no link leads out of the program folder.
+TEST_F(Fehlerbericht, KeineKopieKeinGeheimnisKeinLinkNachAussen)
+{
+    Schreibe(fProgramm + u"config/onlinedb.key.bak"_s, "[ZUGANGSDATEN]\r\nPassphrase=geheim1\r\n");
+    Schreibe(fProgramm + u"config/onlinedb.key~"_s, "[ZUGANGSDATEN]\r\nPassphrase=geheim2\r\n");
+    Schreibe(fProgramm + u"config/Kozoom.ini.bak"_s, "[KOZOOM]\r\nKey=geheim3\r\n");
+    Schreibe(fProgramm + u"config/Quib.ini.old"_s, "[MAIL]\r\nPasswort=geheim4\r\n");
+    Schreibe(fProgramm + u"config/mail.cfg"_s, "[MAIL]\r\nServer=smtp\r\nPasswort=geheim5\r\n");
+    Schreibe(fProgramm + u"notizen.txt"_s, "Server=db\r\nPostgreSQLPassword = geheim6\r\n");
+    Schreibe(fProgramm + u"log/Quib.log"_s, "12:00 Login ok\r\n");
+    QTemporaryDir aussen;
+    Schreibe(aussen.path() + u"/passwd"_s, "root:geheim7\r\n");
+    ASSERT_TRUE(QFile::link(aussen.path() + u"/passwd"_s, fProgramm + u"log/passwd"_s));
+    ASSERT_TRUE(QFile::link(aussen.path(), fProgramm + u"log/aussen"_s));
+    ASSERT_TRUE(QFile::link(fProgramm + u"log/Quib.log"_s, fProgramm + u"log/aktuell.log"_s));
+
+    const auto dateien = ErstelleFehlerbericht(fAngaben);
+    ASSERT_TRUE(dateien) << dateien.error().toStdString();
+    const auto inhalt = ZipInhalt(dateien->Archiv);
+    for (const auto& [name, daten] : inhalt)
+        EXPECT_FALSE(daten.contains("geheim")) << name.toStdString();
+    for (const QString& name : {u"config/onlinedb.key.bak"_s, u"config/onlinedb.key~"_s, u"config/Kozoom.ini.bak"_s,
+                                u"log/passwd"_s, u"log/aussen/passwd"_s})
+        EXPECT_EQ(inhalt.count(name), 0u) << name.toStdString();
+    EXPECT_EQ(inhalt.at(u"config/mail.cfg"_s), QByteArray("[MAIL]\r\nServer=smtp\r\nPasswort=***\r\n"));
+    EXPECT_TRUE(inhalt.at(u"notizen.txt"_s).contains("Server=db")) << "the rest of the file stays";
+    EXPECT_EQ(inhalt.at(u"log/aktuell.log"_s), QByteArray("12:00 Login ok\r\n")) << "a link inside the folder is followed";
+}
+
+// The logs go in newest first up to the limit; the older ones are named in the archive.
+TEST_F(Fehlerbericht, LogdateienNeuesteZuerstBisZurGrenze)
+{
+    const QDateTime zeit(QDate(2026, 5, 1), QTime(8, 0));
+    const char* namen[] = {"log/alt.log", "log/mittel.log", "log/Sub/neu.log"};
+    for (int i = 0; i < 3; ++i) {
+        Schreibe(fProgramm + QString::fromLatin1(namen[i]), QByteArray(100, 'x'));
+        QFile datei(fProgramm + QString::fromLatin1(namen[i]));
+        ASSERT_TRUE(datei.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(datei.setFileTime(zeit.addSecs(i * 60), QFileDevice::FileModificationTime));
+    }
+    fAngaben.LogGrenze = 250;
+    const auto dateien = ErstelleFehlerbericht(fAngaben);
+    ASSERT_TRUE(dateien) << dateien.error().toStdString();
+    const auto inhalt = ZipInhalt(dateien->Archiv);
+    EXPECT_EQ(inhalt.count(u"log/Sub/neu.log"_s), 1u);
+    EXPECT_EQ(inhalt.count(u"log/mittel.log"_s), 1u);
+    EXPECT_EQ(inhalt.count(u"log/alt.log"_s), 0u);
+    EXPECT_EQ(dateien->AusgelasseneLogs, QStringList{u"log/alt.log"_s});
+    EXPECT_EQ(dateien->AusgelasseneBytes, 100);
+    EXPECT_EQ(inhalt.at(u"log/Nicht_aufgenommen.txt"_s),
+              QByteArray("Aus Platzgründen nicht aufgenommen (ältere Logdateien):\r\nlog/alt.log (100 Bytes)\r\n"));
+}
+
 TEST(Zipdatei, EintragsnamenOhneLaufwerkPunkteUndRueckstriche)
 {
     EXPECT_EQ(TZipDatei::Eintragsname(QStringLiteral("C:\\quib\\.\\config\\..\\x.ini")), QStringLiteral("quib/config/x.ini"));
@@ -158,9 +212,12 @@ TEST(Zipdatei, EintragsnamenOhneLaufwerkPunkteUndRueckstriche)
 
 TEST(Fehlerberichtgeheimnisse, DateienUndSchluessel)
 {
-    for (const char* name : {"onlinedb.key", "ONLINEDB.QUIB", "config/Kozoom.ini"})
+    // Backups and editors' copies of a secret file are as secret as the file.
+    for (const char* name : {"onlinedb.key", "ONLINEDB.QUIB", "config/Kozoom.ini", "onlinedb.key.bak", "onlinedb.key~",
+                             "Kozoom.ini.bak", ".onlinedb.key.swp", "#onlinedb.key#", "onlinedb.quib.old"})
         EXPECT_TRUE(IstGeheimeDatei(QString::fromLatin1(name))) << name;
-    EXPECT_FALSE(IstGeheimeDatei(QStringLiteral("Quib.ini")));
+    for (const char* name : {"Quib.ini", "alt_onlinedb.txt", "Kozoom.log"})
+        EXPECT_FALSE(IstGeheimeDatei(QString::fromLatin1(name))) << name;
     for (const char* schluessel : {"Passwort", "PostgreSQLPassword", "Passphrase", "Token", "Key", "api_key", "Kennwort"})
         EXPECT_TRUE(IstGeheimerSchluessel(QString::fromLatin1(schluessel))) << schluessel;
     for (const char* schluessel : {"LocalDBFile", "Benutzer", "ServerIP", "LogLevel"})

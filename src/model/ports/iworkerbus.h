@@ -37,6 +37,8 @@ enum TaskNachricht : int {
     // Upload: a finished knock-out match; a discipline's result files.
     NachrichtKOErgebnisUpload = 8,
     NachrichtDisziplinUpload = 4,
+    // Upload: the site's address or the account changed (no value; the context carries them).
+    NachrichtUploadZugang = 11,
     // Datenbank: an action.
     NachrichtDatenbankAktion = 20,
     // Datenbank: the tournament's backup folder; a tournament reset; the live ticker on or off.

@@ -1,14 +1,19 @@
 #include "ui/dialogs/tfehlerberichtdlg.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include <QApplication>
 #include <QFrame>
+#include <QEventLoop>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 
 #include "ui/dialogs/formtexte.h"
 #include "ui_tfehlerberichtdlg.h"
@@ -97,19 +102,45 @@ void TFehlerberichtDlg::BtnSendenClick()
 
     TFehlerberichtAngaben angaben = FAngaben;
     angaben.Beschreibung = ui->MemoProblembeschreibung->toPlainText();
+    // The report is built on its own thread; its progress comes back here as queued calls.
     TFehlerberichtFortschritt fortschritt;
-    fortschritt.Schritt = [&](int aSchritt) {
-        ui->ProgressBarDateien->setValue(aSchritt - 1);
-        static const char* const schritte[] = {"Konfiguration", "Voranmeldungen", "Logfiles", "Spielerdaten"};
-        if (aSchritt >= 1 && aSchritt <= 4)
-            ShowToolTip(kopf + QLatin1Char('\n') + Text(schritte[aSchritt - 1]) + QLatin1Char('\n') + geduld);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    fortschritt.Schritt = [this, kopf, geduld](int aSchritt) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, kopf, geduld, aSchritt] {
+                ui->ProgressBarDateien->setValue(aSchritt - 1);
+                static const char* const schritte[] = {"Konfiguration", "Voranmeldungen", "Logfiles", "Spielerdaten"};
+                if (aSchritt >= 1 && aSchritt <= 4)
+                    ShowToolTip(kopf + QLatin1Char('\n') + Text(schritte[aSchritt - 1]) + QLatin1Char('\n') + geduld);
+            },
+            Qt::QueuedConnection);
     };
-    fortschritt.Schreiben = [&](double aAnteil) {
-        ui->ProgressBarSchreiben->setValue(static_cast<int>(aAnteil * 100.0));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    auto letzterAnteil = std::make_shared<std::atomic<int>>(-1);
+    fortschritt.Schreiben = [this, letzterAnteil](double aAnteil) {
+        const int prozent = static_cast<int>(aAnteil * 100.0);
+        if (letzterAnteil->exchange(prozent) == prozent)
+            return;
+        QMetaObject::invokeMethod(
+            this, [this, prozent] { ui->ProgressBarSchreiben->setValue(prozent); }, Qt::QueuedConnection);
     };
-    const auto ergebnis = ErstelleFehlerbericht(angaben, fortschritt);
+    ui->BtnSenden->setEnabled(false);
+    ui->BtnAbbrechen->setEnabled(false);
+    FLaeuft = true;
+    tl::expected<TFehlerberichtDateien, QString> ergebnis = tl::make_unexpected(QString());
+    {
+        QEventLoop warten;
+        std::unique_ptr<QThread> thread(QThread::create([&] { ergebnis = ErstelleFehlerbericht(angaben, fortschritt); }));
+        connect(thread.get(), &QThread::finished, &warten, &QEventLoop::quit, Qt::QueuedConnection);
+        thread->start();
+        // Input goes nowhere meanwhile; painting and the progress do.
+        warten.exec(QEventLoop::ExcludeUserInputEvents);
+        thread->wait();
+    }
+    // The last progress calls, posted before the thread ended.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    FLaeuft = false;
+    ui->BtnSenden->setEnabled(true);
+    ui->BtnAbbrechen->setEnabled(true);
     HideToolTip();
     QApplication::restoreOverrideCursor();
     if (!ergebnis) {
@@ -121,6 +152,12 @@ void TFehlerberichtDlg::BtnSendenClick()
     QString text = Text("Gespeichert1") + FDateien.Archiv + Text("Gespeichert2");
     if (!FSupportAdresse.isEmpty())
         text += QLatin1Char('\n') + Text("Senden1") + FSupportAdresse + QLatin1Char('.');
+    if (!FDateien.AusgelasseneLogs.isEmpty())
+        text += QLatin1Char('\n')
+                + Text("Ausgelassen")
+                      .arg(FDateien.AusgelasseneLogs.size())
+                      .arg(QLocale(QLocale::German).toString(static_cast<double>(FDateien.AusgelasseneBytes) / (1024.0 * 1024.0),
+                                                             'f', 1));
     FMeldung(false, text);
     accept();
 }
@@ -128,4 +165,10 @@ void TFehlerberichtDlg::BtnSendenClick()
 void TFehlerberichtDlg::BtnAbbrechenClick()
 {
     reject();
+}
+
+void TFehlerberichtDlg::reject()
+{
+    if (!FLaeuft)
+        QDialog::reject();
 }

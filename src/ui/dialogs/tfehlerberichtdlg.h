@@ -2,7 +2,8 @@
 
 // The problem report dialog: the user describes the problem, the dialog writes the text file
 // and the archive for support into the program folder (the work is the headless report
-// builder's) and tells where they are. It sends nothing itself.
+// builder's, on a thread of its own, so that the window keeps answering while large folders are
+// packed) and tells where they are. It sends nothing itself.
 
 #include <QDialog>
 
@@ -36,9 +37,13 @@ public:
     // Shows the closing message and an error (a message box unless replaced, for tests).
     void SetMeldung(std::function<void(bool aFehler, const QString& aText)> aMeldung) { FMeldung = std::move(aMeldung); }
 
-    // Builds the report; on success the dialog closes, on failure it stays open.
+    // Builds the report and returns when it is done (the window keeps painting meanwhile); on
+    // success the dialog closes, on failure it stays open.
     void BtnSendenClick();
     void BtnAbbrechenClick();
+    // Not while the report is being built: its files would be left half written.
+    void reject() override;
+    [[nodiscard]] bool Laeuft() const { return FLaeuft; }
     // Shows aText centred in the overlay panel and repaints at once.
     void ShowToolTip(const QString& aText);
     void HideToolTip();
@@ -60,6 +65,7 @@ private:
     TFehlerberichtDateien FDateien;
     QString FSupportAdresse;
     std::function<void(bool, const QString&)> FMeldung;
+    bool FLaeuft = false;
     QFrame* FPnlToolTip = nullptr;
     QLabel* FLblToolTip = nullptr;
 };

@@ -192,6 +192,9 @@ void TFormLadenProgrammstart::PruefeOnlineverbindungen()
     daten->SetVelmoDeOnline(ergebnisse[1].Erreichbar);
     daten->SetQuibInfoOnline(ergebnisse[2].Erreichbar);
     daten->SetDBServerOnline(ergebnisse[3].Erreichbar);
+    // Whoever starts the program sees that the database password may travel in clear.
+    if (daten->Einstellungen().DatenbankOhneTLS())
+        MemoZeile(pruefungen[3].Label + QStringLiteral("Verbindung ohne TLS erlaubt (Einstellung OhneTLSErlauben)"));
     if (fehler)
         std::rethrow_exception(fehler);
 }

@@ -44,6 +44,8 @@ void TFormTurnier::OnlineSeitenEinrichten()
     QWidget* kozoom = FUi->TabSheetKozoom;
     auto* kozoomLayout = static_cast<QBoxLayout*>(kozoom->layout());
     kozoomLayout->insertWidget(0, Neu<QLabel>(kozoom, "LblKozoomUeberschrift"));
+    // Key and token are the service's access: neither is shown to whoever looks at the screen.
+    FUi->LabeledEditKey->setEchoMode(QLineEdit::Password);
     FUi->LabeledEditToken->setEchoMode(QLineEdit::Password);
     RadioButtonLivestream = Neu<QRadioButton>(kozoom, "RadioButtonLivestream");
     RadioButtonApp = Neu<QRadioButton>(kozoom, "RadioButtonApp");

@@ -1,18 +1,25 @@
 // The problem report dialog and the live-ticker reset dialog with real clicks: the overlay, a
 // failed report keeping the dialog open, the reset's pane lines and its one run per opening.
 
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "support/zipinhalt.h"
 #include "ui/dialogs/tfehlerberichtdlg.h"
 #include "ui/dialogs/tlivetickerzuruecksetzendlg.h"
 #include "ui_tfehlerberichtdlg.h"
@@ -72,6 +79,65 @@ TEST(Fehlerberichtdialog, OverlayMittigUndFehlerLaesstDenDialogOffen)
     EXPECT_EQ(dlg.ui->ProgressBarDateien->value(), 5);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+// The archive is built off the user-interface thread: the window answers throughout (no gap
+// over 250 ms) with a log folder larger than a mail can carry, whose older files are left out
+// and named.
+TEST(Fehlerberichtdialog, GrosserLogordnerFriertDasFensterNichtEin)
+{
+    QTemporaryDir dir;
+    const QString programm = dir.path() + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(programm + QStringLiteral("log")));
+    // Text that compresses poorly, 4 MB a file, each file newer than the one before.
+    QRandomGenerator zufall(57);
+    QByteArray block(4 * 1024 * 1024, '\0');
+    const QDateTime start(QDate(2026, 5, 1), QTime(8, 0));
+    constexpr int kDateien = 8;
+    for (int i = 0; i < kDateien; ++i) {
+        for (char& c : block)
+            c = static_cast<char>('a' + zufall.bounded(26));
+        QFile datei(programm + QStringLiteral("log/Quib_%1.log").arg(i));
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write(block);
+        ASSERT_TRUE(datei.setFileTime(start.addSecs(60 * i), QFileDevice::FileModificationTime));
+    }
+    TFehlerberichtAngaben angaben;
+    angaben.ProgrammVerz = programm;
+    angaben.LogGrenze = 3 * block.size();
+
+    TFehlerberichtDlg dlg;
+    dlg.SetAngaben(angaben);
+    std::vector<std::pair<bool, QString>> meldungen;
+    dlg.SetMeldung([&](bool aFehler, const QString& aText) { meldungen.emplace_back(aFehler, aText); });
+    dlg.show();
+    QElapsedTimer uhr;
+    qint64 letzte = 0;
+    qint64 groessteLuecke = 0;
+    QTimer takt;
+    takt.setInterval(10);
+    QObject::connect(&takt, &QTimer::timeout, [&] {
+        const qint64 jetzt = uhr.elapsed();
+        groessteLuecke = std::max(groessteLuecke, jetzt - letzte);
+        letzte = jetzt;
+    });
+    uhr.start();
+    takt.start();
+    QTest::mouseClick(dlg.ui->BtnSenden, Qt::LeftButton);
+    takt.stop();
+    groessteLuecke = std::max(groessteLuecke, uhr.elapsed() - letzte);
+    EXPECT_LE(groessteLuecke, 250) << "the window did not answer for " << groessteLuecke << " ms";
+
+    ASSERT_EQ(meldungen.size(), 1u);
+    EXPECT_FALSE(meldungen[0].first) << meldungen[0].second.toStdString();
+    EXPECT_TRUE(meldungen[0].second.endsWith(QStringLiteral("\nDamit die Datei per E-Mail versendet werden kann, wurden 5 ältere "
+                                                            "Logdateien (20,0 MB) nicht aufgenommen.")))
+        << meldungen[0].second.toStdString();
+    const auto inhalt = ZipInhalt(dlg.Dateien().Archiv);
+    for (int i = 0; i < kDateien; ++i)
+        EXPECT_EQ(inhalt.count(QStringLiteral("log/Quib_%1.log").arg(i)), i >= kDateien - 3 ? 1u : 0u) << i;
+    ASSERT_EQ(inhalt.count(QStringLiteral("log/Nicht_aufgenommen.txt")), 1u);
+    EXPECT_TRUE(inhalt.at(QStringLiteral("log/Nicht_aufgenommen.txt")).contains("log/Quib_0.log (4194304 Bytes)"));
 }
 
 TEST(Fehlerberichtdialog, AbbrechenSchliesstOhneBericht)

@@ -72,6 +72,7 @@ TEST_F(OnlineSeiten, StreamingModiStartUndStopOhneSchluesselImLog)
     EXPECT_EQ(key->text(), QStringLiteral("K-4711"));
     EXPECT_EQ(token->text(), QStringLiteral("Geheimtoken"));
     EXPECT_EQ(token->echoMode(), QLineEdit::Password) << "the token is not shown";
+    EXPECT_EQ(key->echoMode(), QLineEdit::Password) << "nor the key";
     EXPECT_EQ(Daten()->Token(), QStringLiteral("Geheimtoken"));
     EXPECT_TRUE(Kind<QRadioButton>("RadioButtonLivestream")->isChecked());
     EXPECT_FALSE(Kind<QPushButton>("BtnStop")->isEnabled());

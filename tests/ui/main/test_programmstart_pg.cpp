@@ -16,6 +16,7 @@
 #include "db/tpostgresqldatenbank.h"
 #include "db/tsqldatenbankmodul.h"
 #include "model/tbenutzer.h"
+#include "model/teinstellungen.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tzugangsdaten.h"
 #include "net/tworkerverbund.h"
@@ -56,6 +57,12 @@ TEST_F(ProgrammstartPg, StartMitDerZentralenDatenbank)
     EXPECT_TRUE(Daten()->DatenbankAktiv());
     ASSERT_NE(GDatenbank(), nullptr);
     EXPECT_FALSE(GDatenbank()->GetDBError());
+    EXPECT_FALSE(memo.contains(QStringLiteral("ohne TLS")));
+    // The password went over TLS: the session is encrypted.
+    QSqlQuery tls(SQLDatenbankModul()->GetConnection());
+    ASSERT_TRUE(tls.exec(QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")) && tls.next())
+        << tls.lastError().text().toStdString();
+    EXPECT_TRUE(tls.value(0).toBool());
     EXPECT_TRUE(Sichtbar("MenuItemDatenbankOffline"));
     ASSERT_TRUE(WorkerBus()->IstGestartet(WorkerTaskDatenbank));
 
@@ -162,4 +169,17 @@ TEST_F(ProgrammstartPg, DieDatenbankanbindungAufDemTestserver)
     EXPECT_EQ(SQLDatenbankModul(), nullptr);
     daten->Free();
     SetDatenbankAnbindung(nullptr);
+}
+
+// The setting that lets the database go without TLS is named in the start-up window whenever it
+// is used.
+TEST_F(ProgrammstartPg, OhneTLSErlaubtStehtImStartfenster)
+{
+    SchreibeEinstellungen("[DATENBANK]\r\nOhneTLSErlauben=1\r\n");
+    TFormTurnier& fenster = Starte();
+    const QString memo = fenster.StartfensterMemo();
+    EXPECT_TRUE(memo.contains(QStringLiteral("\nQuib-Datenbank:     Verbindung ohne TLS erlaubt (Einstellung OhneTLSErlauben)\n")))
+        << memo.toStdString();
+    EXPECT_TRUE(memo.contains(QStringLiteral("\nVerbindung mit Quib-Datenbank hergestellt.\n")));
+    EXPECT_TRUE(Daten()->Einstellungen().DatenbankOhneTLS());
 }

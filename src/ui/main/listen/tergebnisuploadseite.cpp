@@ -3,6 +3,7 @@
 #include <QHideEvent>
 
 #include "engines/tdisziplin.h"
+#include "model/ports/iworkerbus.h"
 #include "model/tdaten.h"
 #include "model/tturnier.h"
 #include "model/tzugangsdaten.h"
@@ -185,6 +186,9 @@ void TErgebnisUploadSeite::SeiteVerlassen(QLineEdit* aEdit)
             SpeichereZugang();
         }
     }
+    // A running upload that stopped after refused logins tries again with the new values.
+    if (IWorkerBus* bus = WorkerBus())
+        bus->Post(WorkerTaskUpload, NachrichtUploadZugang, QVariant());
 }
 
 void TErgebnisUploadSeite::SpeichereZugang()
