@@ -1,7 +1,7 @@
 // A burst of journal lines posted to the status worker, timed until the last one is on disk
-// (every line flushed on its own), against a plain loop that appends and flushes the same lines
-// to a file of its own. Counters: lines per second of both and the worker's share of the plain
-// loop's rate.
+// (every line flushed on its own), against a bare loop of write(2) calls that appends the same
+// lines, formatted beforehand, to a file of its own. The journal must hold every line after the
+// burst. Counters: lines per second of both and the worker's share of the bare loop's rate.
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -11,11 +11,15 @@
 #include <QMetaObject>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 
 #include "benchsupport.h"
 
 #include <memory>
+#include <vector>
 
 #include "model/ports/iworkerbus.h"
 #include "model/tdaten.h"
@@ -35,6 +39,8 @@ struct TUmgebung {
     TDaten* Daten = nullptr;
     std::unique_ptr<TWorkerBus> Bus;
     QStringList Zeilen;
+    // The same lines as the journal writes them (time stamp, separator, line end).
+    std::vector<QByteArray> Fertig;
     QString Journal;
     QString Vergleich;
 
@@ -59,6 +65,9 @@ struct TUmgebung {
             Zeilen.append(QStringLiteral("0###11###DBT%1###1###%2###3###1###2:1###04.05.2024 11:00:00.000###Spiel beendet")
                               .arg(i)
                               .arg(i % 500));
+        const QByteArray zeit = ZeitZuZeilentext(QDateTime::currentDateTime()).toUtf8();
+        for (const QString& zeile : Zeilen)
+            Fertig.push_back(zeit + "###" + zeile.toUtf8() + "\r\n");
     }
     ~TUmgebung()
     {
@@ -89,23 +98,31 @@ struct TUmgebung {
         return uhr.nsecsElapsed();
     }
 
-    // The same lines, appended and flushed one by one in a plain loop.
+    // The same lines, formatted beforehand, each appended by one write(2) call.
     qint64 Schleife() const
     {
         QElapsedTimer uhr;
         uhr.start();
-        QFile datei(Vergleich);
-        if (!datei.open(QIODevice::WriteOnly | QIODevice::Append))
+        const int datei = ::open(Vergleich.toLocal8Bit().constData(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+        if (datei < 0)
             return -1;
-        for (const QString& zeile : Zeilen) {
-            QByteArray bytes = ZeitZuZeilentext(QDateTime::currentDateTime()).toUtf8();
-            bytes += "###";
-            bytes += zeile.toUtf8();
-            bytes += "\r\n";
-            datei.write(bytes);
-            datei.flush();
+        for (const QByteArray& zeile : Fertig) {
+            if (::write(datei, zeile.constData(), static_cast<size_t>(zeile.size())) != zeile.size()) {
+                ::close(datei);
+                return -1;
+            }
         }
+        ::close(datei);
         return uhr.nsecsElapsed();
+    }
+
+    // Lines in the journal file.
+    qint64 JournalZeilen() const
+    {
+        QFile datei(Journal);
+        if (!datei.open(QIODevice::ReadOnly))
+            return -1;
+        return datei.readAll().count('\n');
     }
 };
 
@@ -132,12 +149,21 @@ void BM_StatusWorkerJournal(benchmark::State& aState)
     for (auto _ : aState) {
         aState.PauseTiming();
         u.Leeren();
-        schleife += u.Schleife();
+        const qint64 bare = u.Schleife();
+        if (bare < 0) {
+            aState.SkipWithError("Vergleichsdatei nicht geschrieben");
+            break;
+        }
+        schleife += bare;
         aState.ResumeTiming();
         worker += u.Worker();
         aState.PauseTiming();
         // The echoes of the lines reach this thread; not part of the burst.
         QCoreApplication::processEvents();
+        if (u.JournalZeilen() != kZeilen) {
+            aState.SkipWithError("Das Journal hält nicht jede Zeile");
+            break;
+        }
         aState.ResumeTiming();
     }
     const double zeilen = static_cast<double>(kZeilen) * static_cast<double>(aState.iterations());

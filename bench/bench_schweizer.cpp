@@ -1,17 +1,26 @@
 // Pairing and scheduling a Swiss round through the match controller: a following round after
-// five played rounds (64, 256 and 1024 teams) and a first round with seeded teams and a bye.
-// The counter "Schrittgrenze" reports how often a pairing search stopped at its step limit.
+// five played rounds (64 to 4096 teams, each with two players) and a first round with seeded
+// teams and a bye. Every timed round is checked: each team of the field plays exactly once and
+// no pair meets again. The counter "Schrittgrenze" reports how often a pairing search stopped
+// at its step limit; after the runs the growth of the following round's CPU time with the
+// field is printed. "--klein" runs only the small fields (the smoke run).
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "benchkern.h"
+#include "benchspieler.h"
+#include "benchsupport.h"
 
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
@@ -51,6 +60,13 @@ public:
             TTeam* team = FDisziplin->AddTeam(std::make_unique<TTeam>(-1, 0));
             team->SetTeamnr(i + 1);
             team->SetGesetzt(i % 7 == 0);
+            TSpieler* spieler1 = BenchSpieler(*FDaten, 2 * i);
+            TSpieler* spieler2 = BenchSpieler(*FDaten, 2 * i + 1);
+            // Some players are no members: the bye of a first round goes to their team.
+            spieler1->SetMitgliedsstatus(i % 5 == 0 ? -1 : 1);
+            spieler2->SetMitgliedsstatus(i % 5 == 0 ? -1 : 1);
+            team->SetSpieler1(spieler1);
+            team->SetSpieler2(spieler2);
             FTeams.push_back(team);
         }
         for (int i = 1; i <= aTeams / 2 + 1; ++i) {
@@ -66,6 +82,8 @@ public:
         FDisziplin->SetAktRunde(nullptr);
         KernFreigeben();
     }
+    Umgebung(const Umgebung&) = delete;
+    Umgebung& operator=(const Umgebung&) = delete;
 
     TSchweizerVorrunde* NeueRunde(int aNummer)
     {
@@ -98,6 +116,7 @@ public:
                 runde->ErstelleRunde();
             FSchrittgrenze += runde->SchrittgrenzeErreichtAnzahl();
             FDisziplin->StarteSpiele(QString(), false);
+            Pruefe(*runde, nr);
             while (!runde->SpieleAktuell().empty()) {
                 TSpiel* spiel = runde->SpieleAktuell().front();
                 spiel->SetGewinner(1 + ZufallsZahl(2));
@@ -107,8 +126,30 @@ public:
         }
     }
 
+    // The round aNr just drawn: every team of the field in exactly one match (the bye team
+    // makes an odd field even), no pair that met in an earlier round.
+    void Pruefe(const TSchweizerVorrunde& aRunde, int aNr) const
+    {
+        const std::size_t feld = FTeams.size() + FTeams.size() % 2;
+        if (aRunde.SpieleGesamt().size() != feld / 2)
+            throw std::runtime_error("Runde " + std::to_string(aNr) + ": "
+                                     + std::to_string(aRunde.SpieleGesamt().size()) + " Spiele statt "
+                                     + std::to_string(feld / 2));
+        std::unordered_set<const TTeam*> gesehen;
+        for (const auto& spiel : aRunde.SpieleGesamt()) {
+            const TTeam* team1 = spiel->Team1();
+            const TTeam* team2 = spiel->Team2();
+            if (!team1 || !team2 || !gesehen.insert(team1).second || !gesehen.insert(team2).second)
+                throw std::runtime_error("Runde " + std::to_string(aNr) + ": ein Team fehlt oder spielt doppelt");
+            for (const TGegnerEintrag& eintrag : team1->Gegner()) {
+                if (eintrag.Gegner == team2 && eintrag.Runde < aNr)
+                    throw std::runtime_error("Runde " + std::to_string(aNr) + ": Wiederholungsbegegnung");
+            }
+        }
+    }
+
     // Takes back what a timed round did to teams, tables and the tournament's lists.
-    void Zuruecksetzen(int aRunde)
+    void Zuruecksetzen(int aRunde, const TSchweizerVorrunde& aGespielt)
     {
         for (TTeam* team : FTeams) {
             auto& gegner = team->Gegner();
@@ -121,8 +162,12 @@ public:
         }
         for (const auto& tisch : FDaten->TischListe())
             tisch->SetBelegt(false);
-        FDaten->Turnier()->SpieleOffen().clear();
-        FDaten->Turnier()->SpieleAktuell().clear();
+        TTurnier* turnier = FDaten->Turnier();
+        turnier->SpieleOffen().clear();
+        turnier->SpieleAktuell().clear();
+        // Started matches wait to be called: without this the list would grow by the round.
+        for (const auto& spiel : aGespielt.SpieleGesamt())
+            static_cast<void>(turnier->RemoveNichtAufgerufenesSpiel(spiel.get()));
     }
 
     TDisziplin* Disziplin() const { return FDisziplin; }
@@ -140,61 +185,65 @@ private:
 
 void BM_FolgeRunde(benchmark::State& aState)
 {
-    Umgebung umgebung(static_cast<int>(aState.range(0)));
-    umgebung.Vorbereiten();
-    const int nr = GespielteRunden + 1;
-    int runden = 0;
-    for (auto _ : aState) {
-        aState.PauseTiming();
-        TSchweizerVorrunde* runde = umgebung.NeueRunde(nr + runden);
-        runde->SetRundennummer(nr);
-        aState.ResumeTiming();
-        runde->ErstelleRunde();
-        umgebung.Disziplin()->StarteSpiele(QString(), false);
-        aState.PauseTiming();
-        benchmark::DoNotOptimize(runde->SpieleAktuell().size());
-        umgebung.AddSchrittgrenze(runde->SchrittgrenzeErreichtAnzahl());
-        umgebung.Zuruecksetzen(nr);
-        ++runden;
-        aState.ResumeTiming();
+    try {
+        Umgebung umgebung(static_cast<int>(aState.range(0)));
+        umgebung.Vorbereiten();
+        const int nr = GespielteRunden + 1;
+        int runden = 0;
+        for (auto _ : aState) {
+            aState.PauseTiming();
+            TSchweizerVorrunde* runde = umgebung.NeueRunde(nr + runden);
+            runde->SetRundennummer(nr);
+            aState.ResumeTiming();
+            runde->ErstelleRunde();
+            umgebung.Disziplin()->StarteSpiele(QString(), false);
+            aState.PauseTiming();
+            umgebung.Pruefe(*runde, nr);
+            umgebung.AddSchrittgrenze(runde->SchrittgrenzeErreichtAnzahl());
+            umgebung.Zuruecksetzen(nr, *runde);
+            ++runden;
+            aState.ResumeTiming();
+        }
+        aState.counters["Schrittgrenze"] = umgebung.Schrittgrenze();
+    } catch (const std::exception& fehler) {
+        aState.SkipWithError(fehler.what());
     }
-    aState.counters["Schrittgrenze"] = umgebung.Schrittgrenze();
 }
 
 void BM_ErsteRunde(benchmark::State& aState)
 {
-    // An odd field: one team gets the bye; every seventh team is seeded.
-    Umgebung umgebung(static_cast<int>(aState.range(0)) + 1);
-    int runden = 0;
-    for (auto _ : aState) {
-        aState.PauseTiming();
-        TSchweizerVorrunde* runde = umgebung.NeueRunde(1 + runden);
-        runde->SetRundennummer(1);
-        aState.ResumeTiming();
-        runde->ErstelleErsteRunde();
-        umgebung.Disziplin()->StarteSpiele(QString(), false);
-        aState.PauseTiming();
-        benchmark::DoNotOptimize(runde->SpieleGesamt().size());
-        umgebung.Zuruecksetzen(1);
-        ++runden;
-        aState.ResumeTiming();
+    try {
+        // An odd field: one team gets the bye; every seventh team is seeded.
+        Umgebung umgebung(static_cast<int>(aState.range(0)) + 1);
+        int runden = 0;
+        for (auto _ : aState) {
+            aState.PauseTiming();
+            TSchweizerVorrunde* runde = umgebung.NeueRunde(1 + runden);
+            runde->SetRundennummer(1);
+            aState.ResumeTiming();
+            runde->ErstelleErsteRunde();
+            umgebung.Disziplin()->StarteSpiele(QString(), false);
+            aState.PauseTiming();
+            umgebung.Pruefe(*runde, 1);
+            umgebung.Zuruecksetzen(1, *runde);
+            ++runden;
+            aState.ResumeTiming();
+        }
+    } catch (const std::exception& fehler) {
+        aState.SkipWithError(fehler.what());
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_FolgeRunde)->Name("SchweizerRunde6")->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ErsteRunde)->Name("SchweizerErsteRunde")->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv)
 {
-    // Local-time conversions would otherwise re-read the zone file every time.
-    qputenv("TZ", ":/etc/localtime");
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const bool klein = NimmSchalter(argc, argv, "--klein");
+    const std::vector<int> groessen = klein ? std::vector<int>{64, 256} : std::vector<int>{64, 256, 1024, 4096};
+    for (const int n : groessen) {
+        benchmark::RegisterBenchmark("SchweizerRunde6", BM_FolgeRunde)->Arg(n)->Unit(benchmark::kMillisecond);
+        if (n <= 1024)
+            benchmark::RegisterBenchmark("SchweizerErsteRunde", BM_ErsteRunde)->Arg(n)->Unit(benchmark::kMillisecond);
+    }
+    return BenchmarkMain(argc, argv, [] { DruckeWachstum("SchweizerRunde6", {256, 1024, 4096}); });
 }

@@ -8,12 +8,71 @@
 #include <QByteArray>
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+// Every run reported in this process, for figures computed from several runs (growth).
+inline std::vector<benchmark::BenchmarkReporter::Run>& GemesseneLaeufe()
+{
+    static std::vector<benchmark::BenchmarkReporter::Run> laeufe;
+    return laeufe;
+}
+
+// The median CPU time per iteration (in the run's time unit) of the repetitions of aName
+// ("Family/Arg"), from GemesseneLaeufe(); negative when there is none.
+inline double MedianCPUZeit(const std::string& aName)
+{
+    std::vector<double> zeiten;
+    for (const auto& lauf : GemesseneLaeufe()) {
+        if (lauf.run_type == benchmark::BenchmarkReporter::Run::RT_Iteration && !lauf.error_occurred
+            && lauf.benchmark_name() == aName)
+            zeiten.push_back(lauf.GetAdjustedCPUTime());
+    }
+    if (zeiten.empty()) {
+        // Only the aggregates were reported (--benchmark_report_aggregates_only).
+        for (const auto& lauf : GemesseneLaeufe()) {
+            if (lauf.run_type == benchmark::BenchmarkReporter::Run::RT_Aggregate && lauf.aggregate_name == "median"
+                && lauf.run_name.str() == aName)
+                return lauf.GetAdjustedCPUTime();
+        }
+        return -1;
+    }
+    std::sort(zeiten.begin(), zeiten.end());
+    const std::size_t mitte = zeiten.size() / 2;
+    return zeiten.size() % 2 == 1 ? zeiten[mitte] : (zeiten[mitte - 1] + zeiten[mitte]) / 2;
+}
+
+// Prints how the CPU time of benchmark family aFamilie grows with its argument between each
+// pair of the sizes aGroessen that ran: time ~ n^x between them.
+inline void DruckeWachstum(const std::string& aFamilie, const std::vector<int>& aGroessen)
+{
+    std::vector<std::pair<int, double>> gemessen;
+    for (const int groesse : aGroessen) {
+        const double zeit = MedianCPUZeit(aFamilie + "/" + std::to_string(groesse));
+        if (zeit > 0)
+            gemessen.emplace_back(groesse, zeit);
+    }
+    if (gemessen.size() < 2)
+        return;
+    std::printf("Wachstum %s (CPU-Zeit, Median):", aFamilie.c_str());
+    for (std::size_t i = 1; i < gemessen.size(); ++i) {
+        const auto [n0, t0] = gemessen[i - 1];
+        const auto [n1, t1] = gemessen[i];
+        std::printf(" %d->%d n^%.2f;", n0, n1, std::log(t1 / t0) / std::log(static_cast<double>(n1) / n0));
+    }
+    const auto [nA, tA] = gemessen.front();
+    const auto [nB, tB] = gemessen.back();
+    std::printf(" %d->%d n^%.2f\n", nA, nB, std::log(tB / tA) / std::log(static_cast<double>(nB) / nA));
+    std::fflush(stdout);
+}
 
 // Hands every report to the reporter the options chose and counts the runs that met an error.
 class TFehlerZaehlenderReporter : public benchmark::BenchmarkReporter
@@ -30,6 +89,7 @@ public:
         for (const Run& run : aRuns) {
             if (run.error_occurred)
                 ++FFehler;
+            GemesseneLaeufe().push_back(run);
         }
         FAnzeige->ReportRuns(aRuns);
     }

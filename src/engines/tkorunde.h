@@ -272,6 +272,7 @@ private:
     bool FGestartet = false;
     bool FBeendet = false;
     std::vector<TTeam*> FTeams;
+    int FAnzahlTeilnehmer = 0;
     bool FTeamsVollstaendig = false;
     int FTeamanzahlTurnier = 0;
     bool FMonsterDYP = false;

@@ -43,10 +43,58 @@ void AnhaengenWennFehlt(std::vector<T*>& aListe, T* aEintrag)
 
 TMatrix::TMatrix(int aGroesse)
     : FGroesse(std::max(aGroesse, 0))
-    , FWerte(static_cast<std::size_t>(FGroesse) * static_cast<std::size_t>(FGroesse), NichtGespielt)
+    , FZeilen(static_cast<std::size_t>(FGroesse))
+    , FSpalten(static_cast<std::size_t>(FGroesse))
+    , FGetroffen(static_cast<std::size_t>(FGroesse), 0)
+    , FOffen(static_cast<std::int64_t>(FGroesse) * (FGroesse - 1))
 {
-    for (int i = 0; i < FGroesse; ++i)
-        SetWert(i, i, 0);
+}
+
+int TMatrix::Wert(int aZeile, int aSpalte) const
+{
+    const auto& zeile = FZeilen[static_cast<std::size_t>(aZeile)];
+    const auto it = std::lower_bound(zeile.begin(), zeile.end(), aSpalte,
+                                     [](const TEintrag& aEintrag, int aWert) { return aEintrag.Spalte < aWert; });
+    if (it != zeile.end() && it->Spalte == aSpalte)
+        return it->Wert;
+    return Vorgabe(aZeile, aSpalte);
+}
+
+void TMatrix::SetWert(int aZeile, int aSpalte, int aWert)
+{
+    auto& zeile = FZeilen[static_cast<std::size_t>(aZeile)];
+    const auto it = std::lower_bound(zeile.begin(), zeile.end(), aSpalte,
+                                     [](const TEintrag& aEintrag, int aWert) { return aEintrag.Spalte < aWert; });
+    const bool vorhanden = it != zeile.end() && it->Spalte == aSpalte;
+    const int alt = vorhanden ? it->Wert : Vorgabe(aZeile, aSpalte);
+    if (alt == aWert)
+        return;
+    FOffen += (aWert == NichtGespielt ? 1 : 0) - (alt == NichtGespielt ? 1 : 0);
+    const bool diagonale = aZeile == aSpalte;
+    if (aWert == Vorgabe(aZeile, aSpalte)) {
+        zeile.erase(it);
+    } else if (vorhanden) {
+        it->Wert = aWert;
+        return;
+    } else {
+        zeile.insert(it, TEintrag{aSpalte, aWert});
+    }
+    if (diagonale)
+        return;
+    // Off the diagonal an entry is stored exactly while it is a meeting.
+    auto& spalte = FSpalten[static_cast<std::size_t>(aSpalte)];
+    if (vorhanden) {
+        spalte.erase(std::find(spalte.begin(), spalte.end(), aZeile));
+        --FGetroffen[static_cast<std::size_t>(aZeile)];
+    } else {
+        spalte.push_back(aZeile);
+        ++FGetroffen[static_cast<std::size_t>(aZeile)];
+    }
+}
+
+bool TMatrix::ZeileHatOffene(int aZeile) const
+{
+    return FGetroffen[static_cast<std::size_t>(aZeile)] < FGroesse - 1 || Wert(aZeile, aZeile) == NichtGespielt;
 }
 
 // ---- TVorrunde -----------------------------------------------------------------------------

@@ -35,31 +35,46 @@ class TTurnierFortschritt;
 
 // A met matrix of the pairing search: entry (i, j) is 0 on the diagonal, -1 while teams i and
 // j have not met, else the number of the round in which they met. Rows in the order of the
-// team array it belongs to; held as one flat block.
+// team array it belongs to. Held sparse (a team meets a few others per round), so that a
+// field of thousands of teams costs memory and time by its meetings, not by its square.
 class TMatrix
 {
 public:
     static constexpr int NichtGespielt = -1;
+
+    // An entry that differs from a fresh matrix.
+    struct TEintrag {
+        int Spalte = 0;
+        int Wert = 0;
+    };
 
     TMatrix() = default;
     // A matrix of aGroesse teams that have not met (0 on the diagonal, -1 elsewhere).
     explicit TMatrix(int aGroesse);
 
     int Groesse() const { return FGroesse; }
-    int Wert(int aZeile, int aSpalte) const { return FWerte[Index(aZeile, aSpalte)]; }
-    void SetWert(int aZeile, int aSpalte, int aWert) { FWerte[Index(aZeile, aSpalte)] = aWert; }
-    // Row aZeile as a pointer to its Groesse() entries.
-    const int* Zeile(int aZeile) const { return FWerte.data() + Index(aZeile, 0); }
+    int Wert(int aZeile, int aSpalte) const;
+    void SetWert(int aZeile, int aSpalte, int aWert);
+
+    // The entries of row aZeile that differ from a fresh matrix, by column.
+    const std::vector<TEintrag>& Eintraege(int aZeile) const { return FZeilen[static_cast<std::size_t>(aZeile)]; }
+    // The rows other than aSpalte whose entry in column aSpalte is a meeting.
+    const std::vector<int>& Getroffen(int aSpalte) const { return FSpalten[static_cast<std::size_t>(aSpalte)]; }
+    // Meetings recorded in row aZeile outside the diagonal.
+    int AnzahlGetroffen(int aZeile) const { return FGetroffen[static_cast<std::size_t>(aZeile)]; }
+    // Whether row aZeile holds a -1 anywhere.
+    bool ZeileHatOffene(int aZeile) const;
+    // The number of -1 entries in the whole matrix.
+    std::int64_t AnzahlOffen() const { return FOffen; }
 
 private:
-    std::size_t Index(int aZeile, int aSpalte) const
-    {
-        return static_cast<std::size_t>(aZeile) * static_cast<std::size_t>(FGroesse)
-               + static_cast<std::size_t>(aSpalte);
-    }
+    static int Vorgabe(int aZeile, int aSpalte) { return aZeile == aSpalte ? 0 : NichtGespielt; }
 
     int FGroesse = 0;
-    std::vector<int> FWerte;
+    std::vector<std::vector<TEintrag>> FZeilen;
+    std::vector<std::vector<int>> FSpalten;
+    std::vector<int> FGetroffen;
+    std::int64_t FOffen = 0;
 };
 
 // Teams in the order of the rows of a met matrix.

@@ -4,8 +4,10 @@
 // each pairing found for a partner of the first team must leave the following rounds pairable.
 //
 // The search works in place: the remaining teams of a level are a doubly linked list over the
-// matrix rows (taken out and put back in reverse order), and each team's count of possible
-// partners among them is kept up to date, so one step costs O(teams) and allocates nothing.
+// matrix rows (taken out and put back in reverse order), and each team's count of the teams it
+// has met among them is kept up to date from the sparse met matrix, so one step costs the
+// meetings of the pair (plus a look at the remaining teams once they are so few that one of
+// them could run out of partners) and allocates nothing.
 // It counts its steps (one per tried partner) and stops at the round's limit, so that the
 // result is the same on every machine.
 
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 #include "engines/tdisziplin.h"
@@ -32,51 +35,57 @@ constexpr std::size_t U(int aIndex)
 // The state of one level of the search: the teams of one matrix (the teams to pair now, or
 // the whole field in a look-ahead round).
 struct TSuchebene {
-    // Rows of the matrix: row r starts at Werte + r * Breite.
-    const int* Werte = nullptr;
-    int Breite = 0;
+    const TMatrix* Matrix = nullptr;
     int Anzahl = 0;
     // Linked list of the remaining teams; index Anzahl is the head.
     std::vector<int> Naechster;
     std::vector<int> Vorheriger;
-    // Possible partners of each team among the remaining ones.
-    std::vector<int> Partner;
+    // Whether a team is still in the list, and how many are.
+    std::vector<char> Drin;
+    int Rest = 0;
+    // Teams each team has met among the remaining ones (its possible partners are the other
+    // remaining teams); a team can only run out of partners once the remaining teams are no
+    // more than the most meetings of any team (MaxGetroffen).
+    std::vector<int> Getroffen;
+    int MaxGetroffen = 0;
     // The pair found at each depth.
     std::vector<std::pair<int, int>> Paare;
     // Positions in the whole field of the look-ahead (-1: not in it).
     const int* FeldPosition = nullptr;
     // Entries of the field matrix changed by this level's look-ahead and their old values.
-    std::vector<std::pair<std::size_t, int>> Geaendert;
+    struct TAenderung {
+        int Zeile;
+        int Spalte;
+        int Alt;
+    };
+    std::vector<TAenderung> Geaendert;
 
-    int Wert(int aZeile, int aSpalte) const { return Werte[U(aZeile) * U(Breite) + U(aSpalte)]; }
-    bool Offen(int aZeile, int aSpalte) const { return Wert(aZeile, aSpalte) == TMatrix::NichtGespielt; }
+    bool Offen(int aZeile, int aSpalte) const { return Matrix->Wert(aZeile, aSpalte) == TMatrix::NichtGespielt; }
 
-    void Vorbereiten(const int* aWerte, int aBreite, int aAnzahl, const int* aFeldPosition)
+    void Vorbereiten(const TMatrix& aMatrix, const int* aFeldPosition)
     {
-        Werte = aWerte;
-        Breite = aBreite;
-        Anzahl = aAnzahl;
+        Matrix = &aMatrix;
+        Anzahl = aMatrix.Groesse();
         FeldPosition = aFeldPosition;
-        const std::size_t n = U(aAnzahl);
+        const std::size_t n = U(Anzahl);
         Naechster.resize(n + 1);
         Vorheriger.resize(n + 1);
-        Partner.resize(n);
+        Drin.assign(n, 1);
+        Rest = Anzahl;
+        Getroffen.resize(n);
         Paare.resize(n / 2 + 1);
         Geaendert.clear();
         Geaendert.reserve(n + 2);
-        for (int i = 0; i <= aAnzahl; ++i) {
-            Naechster[U(i)] = i == aAnzahl ? 0 : i + 1;
-            Vorheriger[U(i)] = i == 0 ? aAnzahl : i - 1;
+        for (int i = 0; i <= Anzahl; ++i) {
+            Naechster[U(i)] = i == Anzahl ? 0 : i + 1;
+            Vorheriger[U(i)] = i == 0 ? Anzahl : i - 1;
         }
-        if (aAnzahl == 0)
+        if (Anzahl == 0)
             Naechster[0] = Vorheriger[0] = 0;
-        for (int r = 0; r < aAnzahl; ++r) {
-            int anzahl = 0;
-            for (int j = 0; j < aAnzahl; ++j) {
-                if (j != r && Offen(r, j))
-                    ++anzahl;
-            }
-            Partner[U(r)] = anzahl;
+        MaxGetroffen = 0;
+        for (int r = 0; r < Anzahl; ++r) {
+            Getroffen[U(r)] = aMatrix.AnzahlGetroffen(r);
+            MaxGetroffen = std::max(MaxGetroffen, Getroffen[U(r)]);
         }
     }
 
@@ -85,30 +94,45 @@ struct TSuchebene {
     {
         Naechster[U(Vorheriger[U(aTeam)])] = Naechster[U(aTeam)];
         Vorheriger[U(Naechster[U(aTeam)])] = Vorheriger[U(aTeam)];
+        Drin[U(aTeam)] = 0;
+        --Rest;
     }
     void Zuruecklegen(int aTeam)
     {
         Naechster[U(Vorheriger[U(aTeam)])] = aTeam;
         Vorheriger[U(Naechster[U(aTeam)])] = aTeam;
+        Drin[U(aTeam)] = 1;
+        ++Rest;
     }
 
-    // Takes the pair's partners from the counts of the remaining teams; false when some team is
-    // left without a possible partner (the reduced matrix fails CheckMatrix).
+    // Takes the pair (already out of the list) from the meetings of the remaining teams; false
+    // when some team is left without a possible partner (the reduced matrix fails CheckMatrix).
     bool PaarAbziehen(int aA, int aB)
     {
-        bool alleHabenPartner = true;
+        Anpassen(aA, -1);
+        Anpassen(aB, -1);
+        // A remaining team has Rest - 1 - Getroffen possible partners.
+        if (Rest - 1 > MaxGetroffen)
+            return true;
         for (int r = Naechster[U(Kopf())]; r != Kopf(); r = Naechster[U(r)]) {
-            int& partner = Partner[U(r)];
-            partner -= static_cast<int>(Offen(r, aA)) + static_cast<int>(Offen(r, aB));
-            if (partner <= 0)
-                alleHabenPartner = false;
+            if (Getroffen[U(r)] >= Rest - 1)
+                return false;
         }
-        return alleHabenPartner;
+        return true;
     }
     void PaarZurueckgeben(int aA, int aB)
     {
-        for (int r = Naechster[U(Kopf())]; r != Kopf(); r = Naechster[U(r)])
-            Partner[U(r)] += static_cast<int>(Offen(r, aA)) + static_cast<int>(Offen(r, aB));
+        Anpassen(aA, 1);
+        Anpassen(aB, 1);
+    }
+
+private:
+    void Anpassen(int aTeam, int aDelta)
+    {
+        for (const int r : Matrix->Getroffen(aTeam)) {
+            if (Drin[U(r)])
+                Getroffen[U(r)] += aDelta;
+        }
     }
 };
 
@@ -129,12 +153,7 @@ public:
     void SetFeld(const TMatrix& aG)
     {
         FFeld = aG;
-        FFeldMinusEins = 0;
         const int n = FFeld.Groesse();
-        for (int i = 0; i < n; ++i) {
-            const int* zeile = FFeld.Zeile(i);
-            FFeldMinusEins += std::count(zeile, zeile + n, TMatrix::NichtGespielt);
-        }
         FIdentitaet.resize(U(n));
         for (int i = 0; i < n; ++i)
             FIdentitaet[U(i)] = i;
@@ -218,12 +237,12 @@ public:
     // Whether the round after aRunde can be paired in the field (with the pairs entered so far).
     TPaarungsergebnis Teste(std::size_t aEbene, int aRunde)
     {
-        if (FFeldMinusEins == 0)
+        if (FFeld.AnzahlOffen() == 0)
             return TPaarungsergebnis::Gefunden;
         if (aRunde + 1 > FLetzteRunde)
             return TPaarungsergebnis::Gefunden;
         TSuchebene& e = Ebene(aEbene);
-        e.Vorbereiten(FFeld.Zeile(0), FFeld.Groesse(), FFeld.Groesse(), FIdentitaet.data());
+        e.Vorbereiten(FFeld, FIdentitaet.data());
         return MitVorausschau(aEbene, aRunde + 1);
     }
 
@@ -237,12 +256,9 @@ private:
         return true;
     }
 
-    void Setze(std::vector<std::pair<std::size_t, int>>& aGeaendert, int aZeile, int aSpalte, int aWert)
+    void Setze(std::vector<TSuchebene::TAenderung>& aGeaendert, int aZeile, int aSpalte, int aWert)
     {
-        const int alt = FFeld.Wert(aZeile, aSpalte);
-        aGeaendert.emplace_back(U(aZeile) * U(FFeld.Groesse()) + U(aSpalte), alt);
-        if (alt == TMatrix::NichtGespielt && aWert != TMatrix::NichtGespielt)
-            --FFeldMinusEins;
+        aGeaendert.push_back({aZeile, aSpalte, FFeld.Wert(aZeile, aSpalte)});
         FFeld.SetWert(aZeile, aSpalte, aWert);
     }
 
@@ -266,14 +282,8 @@ private:
     // Puts back what Eintragen changed, in reverse order.
     void Austragen(TSuchebene& e)
     {
-        const int n = FFeld.Groesse();
-        for (auto it = e.Geaendert.rbegin(); it != e.Geaendert.rend(); ++it) {
-            const int zeile = static_cast<int>(it->first / U(n));
-            const int spalte = static_cast<int>(it->first % U(n));
-            if (FFeld.Wert(zeile, spalte) != TMatrix::NichtGespielt && it->second == TMatrix::NichtGespielt)
-                ++FFeldMinusEins;
-            FFeld.SetWert(zeile, spalte, it->second);
-        }
+        for (auto it = e.Geaendert.rbegin(); it != e.Geaendert.rend(); ++it)
+            FFeld.SetWert(it->Zeile, it->Spalte, it->Alt);
         e.Geaendert.clear();
     }
 
@@ -282,7 +292,6 @@ private:
     std::int64_t FSchritte = 0;
     bool FAbgebrochen = false;
     TMatrix FFeld;
-    std::int64_t FFeldMinusEins = 0;
     std::vector<int> FIdentitaet;
     std::vector<std::unique_ptr<TSuchebene>> FEbenen;
 };
@@ -293,8 +302,7 @@ bool TVorrunde::CheckMatrix(const TMatrix& aM)
 {
     const int n = aM.Groesse();
     for (int i = 0; i < n; ++i) {
-        const int* zeile = aM.Zeile(i);
-        if (std::find(zeile, zeile + n, TMatrix::NichtGespielt) == zeile + n)
+        if (!aM.ZeileHatOffene(i))
             return false;
     }
     return true;
@@ -321,15 +329,19 @@ TPaarungsergebnis TVorrunde::ErstellePaarungen(const TMatrix& aM, const TMatrix&
     std::vector<int> feldPosition(U(n), -1);
     if (aCheck) {
         suche.SetFeld(aG);
+        std::unordered_map<const TTeam*, int> imFeld;
+        imFeld.reserve(aA.size());
+        for (std::size_t i = 0; i < aA.size(); ++i)
+            imFeld.emplace(aA[i], static_cast<int>(i));
         for (int i = 0; i < n; ++i) {
-            const auto it = std::find(aA.begin(), aA.end(), aT[U(i)]);
-            if (it != aA.end())
-                feldPosition[U(i)] = static_cast<int>(it - aA.begin());
+            const auto it = imFeld.find(aT[U(i)]);
+            if (it != imFeld.end())
+                feldPosition[U(i)] = it->second;
         }
     }
 
     TSuchebene& ebene = suche.Ebene(0);
-    ebene.Vorbereiten(aM.Zeile(0), n, n, feldPosition.data());
+    ebene.Vorbereiten(aM, feldPosition.data());
     TPaarungsergebnis ergebnis;
     if (aCheck)
         ergebnis = suche.MitVorausschau(0, aRunde);

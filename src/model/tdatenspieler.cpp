@@ -4,6 +4,7 @@
 #include "model/tdaten.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "model/idstext.h"
 #include "model/teinstellungen.h"
@@ -18,6 +19,10 @@ const QString kModul = QStringLiteral("TDaten");
 
 // PostgreSQL's port when the access data name none.
 constexpr int kStandardPort = 5432;
+
+// Players copied into the local register per batch: one commit each, and other writers of the
+// register wait no longer than one batch takes.
+constexpr std::size_t kSpielerJeStapel = 5000;
 
 bool HatTemporaereID(const TSpieler& aSpieler, qint64 aSpielerID)
 {
@@ -219,8 +224,16 @@ void TDaten::SyncLokaleSpielerdatenbank(const TSpielerListe& aSpielerliste)
 {
     if (!FLokalesRegister)
         return;
-    for (const auto& [id, spieler] : aSpielerliste)
+    // Each write of its own would wait for the disk: the copy goes in batches.
+    std::size_t imStapel = 0;
+    std::optional<TRegisterStapel> stapel;
+    for (const auto& [id, spieler] : aSpielerliste) {
+        if (imStapel++ % kSpielerJeStapel == 0) {
+            stapel.reset();
+            stapel.emplace(FLokalesRegister);
+        }
         FLokalesRegister->UpdateSpieler(*spieler);
+    }
 }
 
 void TDaten::AktualisiereLokaleSpielerDB(const TStartFortschritt& aFortschritt)
@@ -253,7 +266,13 @@ void TDaten::AktualisiereLokaleSpielerDB(const TStartFortschritt& aFortschritt)
     QDateTime neueste = ab;
     if (anzahl > 0) {
         fortschritt(anzahl, 0);
+        // Each write of its own would wait for the disk: the copy goes in batches.
+        std::optional<TRegisterStapel> stapel;
         for (int i = 0; i < anzahl; ++i) {
+            if (static_cast<std::size_t>(i) % kSpielerJeStapel == 0) {
+                stapel.reset();
+                stapel.emplace(FLokalesRegister);
+            }
             const TSpieler& spieler = *geaendert[static_cast<std::size_t>(i)];
             FLokalesRegister->UpdateSpieler(spieler);
             if (spieler.DBTimestamp().isValid() && spieler.DBTimestamp() > neueste)
@@ -267,6 +286,7 @@ void TDaten::AktualisiereLokaleSpielerDB(const TStartFortschritt& aFortschritt)
                     aFortschritt.Verarbeiten();
             }
         }
+        stapel.reset();
         fortschritt(anzahl, anzahl);
         status(QString());
         memo(QStringLiteral("%1 Spieler in der lokalen Datenbank aktualisiert").arg(anzahl));

@@ -1,5 +1,10 @@
 #include "net/tstatusjournal.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include <QFile>
 
 #include "model/zeilenwerte.h"
@@ -42,6 +47,15 @@ tl::expected<void, QString> TStatusjournal::Anhaengen(const QString& aDatei, con
         }
         if (!bruchstueck->isEmpty())
             getDefaultLogger()->warn(QStringLiteral("TStatusjournal"), BruchstueckWarnung(aDatei, *bruchstueck));
+        // From here on only this journal appends to the file (under the lock): its length is
+        // counted, not looked up before every line.
+        struct stat info {};
+        if (::fstat(FDatei->handle(), &info) != 0) {
+            const QString grund = QString::fromLocal8Bit(std::strerror(errno));
+            SchliessenGesperrt();
+            return tl::make_unexpected(Fehler(QStringLiteral("geprüft"), aDatei, grund));
+        }
+        FLaenge = static_cast<qint64>(info.st_size);
     }
 
     // One buffer reused for every line: the burst of a busy tournament allocates nothing.
@@ -56,10 +70,11 @@ tl::expected<void, QString> TStatusjournal::Anhaengen(const QString& aDatei, con
             FZeile[i] = ' ';
     }
     FZeile += "\r\n";
-    if (tl::expected<void, QString> geschrieben = SchreibeGanzeZeilen(*FDatei, FZeile); !geschrieben) {
+    if (tl::expected<void, QString> geschrieben = SchreibeGanzeZeilen(*FDatei, FZeile, FLaenge); !geschrieben) {
         SchliessenGesperrt();
         return geschrieben;
     }
+    FLaenge += FZeile.size();
     return {};
 }
 

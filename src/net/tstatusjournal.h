@@ -48,4 +48,6 @@ private:
     std::mutex FMutex;
     std::unique_ptr<QFile> FDatei;
     QByteArray FZeile;
+    // The length of the open file.
+    qint64 FLaenge = 0;
 };

@@ -135,7 +135,15 @@ tl::expected<void, QString> SchreibeGanzeZeilen(QFile& aDatei, const QByteArray&
     struct stat info {};
     if (handle < 0 || ::fstat(handle, &info) != 0)
         return tl::make_unexpected(Fehler(QStringLiteral("geschrieben"), aDatei.fileName(), Systemfehler(errno)));
-    const off_t vorher = info.st_size;
+    return SchreibeGanzeZeilen(aDatei, aZeilen, static_cast<qint64>(info.st_size));
+}
+
+tl::expected<void, QString> SchreibeGanzeZeilen(QFile& aDatei, const QByteArray& aZeilen, qint64 aLaenge)
+{
+    const int handle = aDatei.handle();
+    if (handle < 0)
+        return tl::make_unexpected(Fehler(QStringLiteral("geschrieben"), aDatei.fileName(), Systemfehler(EBADF)));
+    const off_t vorher = static_cast<off_t>(aLaenge);
     qsizetype geschrieben = 0;
     while (geschrieben < aZeilen.size()) {
         const ssize_t n = ::write(handle, aZeilen.constData() + geschrieben,

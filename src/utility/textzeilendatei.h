@@ -37,6 +37,10 @@ class QFile;
 // in a buffer). When the write fails part-way, the file is cut back to its length before it:
 // the caller keeps the lines and a later attempt writes them once and whole.
 [[nodiscard]] tl::expected<void, QString> SchreibeGanzeZeilen(QFile& aDatei, const QByteArray& aZeilen);
+// The same for a file whose length the caller knows to be aLaenge (it alone appends to it and
+// counts what it wrote): no look at the file before the write.
+[[nodiscard]] tl::expected<void, QString> SchreibeGanzeZeilen(QFile& aDatei, const QByteArray& aZeilen,
+                                                              qint64 aLaenge);
 
 // The warning text for a fragment cut off aDatei.
 [[nodiscard]] QString BruchstueckWarnung(const QString& aDatei, const QByteArray& aBruchstueck);

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -209,6 +210,60 @@ TEST_F(SchweizerTest, VierzigTeamsSiebenRunden)
         summe += team->Punkte();
     EXPECT_GE(summe, 7 * 19.0);
 }
+
+// The pairings of whole events, as a checksum over the team numbers of every round's matches in
+// their order and the pairing search's steps: a faster search must pair exactly as before.
+struct TPaarungsGoldFall {
+    const char* Name;
+    int Teams;
+    int Runden;
+    std::uint64_t Pruefsumme;
+};
+
+class SchweizerPaarungsGold : public SchweizerTest, public ::testing::WithParamInterface<TPaarungsGoldFall>
+{
+};
+
+TEST_P(SchweizerPaarungsGold, PaarungenBleibenWieSieWaren)
+{
+    const TPaarungsGoldFall& fall = GetParam();
+    SetzeZufallsSeed(1234);
+    FDisziplin->SetMaxRunden(fall.Runden);
+    const std::vector<TTeam*> teams = Teams(fall.Teams);
+    Tische(fall.Teams / 2);
+    TSchweizerVorrunde* runde = ErsteRunde();
+    runde->ErstelleErsteRunde();
+    std::uint64_t pruefsumme = 1469598103934665603ull;
+    const auto mische = [&pruefsumme](std::int64_t aWert) {
+        pruefsumme = (pruefsumme ^ static_cast<std::uint64_t>(aWert)) * 1099511628211ull;
+    };
+    for (int nr = 1; nr <= fall.Runden; ++nr) {
+        if (nr == 3)
+            teams[static_cast<std::size_t>(fall.Teams / 3)]->SetAbgereist(true);
+        if (nr > 1) {
+            Standings();
+            runde = NaechsteRundeBeginnen();
+            runde->ErstelleRunde();
+            mische(runde->Suchschritte());
+        }
+        for (const auto& spiel : runde->SpieleGesamt()) {
+            mische(spiel->Team1()->TeamFreilos() ? -1 : spiel->Team1()->Teamnr());
+            mische(spiel->Team2()->TeamFreilos() ? -1 : spiel->Team2()->Teamnr());
+        }
+        FDisziplin->StarteSpiele(QString(), false);
+        SpieleBeenden(runde);
+        ASSERT_TRUE(runde->Beendet()) << "Runde " << nr;
+    }
+    EXPECT_EQ(pruefsumme, fall.Pruefsumme);
+}
+
+INSTANTIATE_TEST_SUITE_P(Felder, SchweizerPaarungsGold,
+                         // 16 teams are paired with the look-ahead in every round.
+                         ::testing::Values(TPaarungsGoldFall{"Vorausschau16", 16, 7, 16949906477558283541ull},
+                                           TPaarungsGoldFall{"Gross300", 300, 9, 13254740780770992629ull}),
+                         [](const ::testing::TestParamInfo<TPaarungsGoldFall>& aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 // ---- First round ------------------------------------------------------------------------------
 

@@ -380,7 +380,12 @@ TEST_F(VorrundeTest, PaarungssucheStimmtMitDerBeschriebenenRekursionUeberein)
                     gespielt.emplace_back(a, b);
             }
         }
-        const RefMatrix m = Feld(n, gespielt);
+        RefMatrix m = Feld(n, gespielt);
+        // Every third field has meetings that only one of the two teams recorded.
+        if (fall % 3 == 2) {
+            for (std::size_t k = 0; k < gespielt.size(); k += 2)
+                m[static_cast<std::size_t>(gespielt[k].second)][static_cast<std::size_t>(gespielt[k].first)] = -1;
+        }
         SCOPED_TRACE(testing::Message() << "Fall " << fall << " n=" << n << " Vorausschau=" << vorausschau);
 
         std::vector<int> t(static_cast<std::size_t>(n));
