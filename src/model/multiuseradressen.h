@@ -16,6 +16,9 @@ struct TMultiuserAdressen {
     quint16 ServerPort = MultiuserStandardServerPort;
     // The port a client listens on and reports at its registration.
     quint16 ClientPort = MultiuserStandardClientPort;
+    // A client's tick in ms: it registers, sends what waits and keeps the link alive at this
+    // interval (tests of a restarting owner shorten it).
+    int ClientTaktMs = 30000;
 };
 
 // The addresses in force; any thread.

@@ -4,6 +4,7 @@
 
 #include "model/tdaten.h"
 
+#include "model/multiuseradressen.h"
 #include "model/ports/iworkerbus.h"
 #include "utility/nxfunktionsspur.h"
 #include "utility/nxlogging.h"
@@ -95,7 +96,7 @@ void TDaten::StarteMultiuserServer()
 
 void TDaten::StarteMultiuserClient(const QString& aServerIP, int aPort)
 {
-    StarteTask(Start(WorkerTaskMultiuser, TWorkerArt::MultiuserClient, 1, 30000,
+    StarteTask(Start(WorkerTaskMultiuser, TWorkerArt::MultiuserClient, 1, MultiuserAdressen().ClientTaktMs,
                      {{QStringLiteral("Server"), aServerIP}, {QStringLiteral("Port"), aPort}}),
                QStringLiteral("TDaten.StarteMultiuserClient"));
 }

@@ -5,7 +5,7 @@
 // answered by one line "OK ..." or "FEHLER ..." on standard output.
 //
 //   quib_mehrplatz_treiber --rolle besitzer|client --ordner DIR --serverport N
-//                          [--clientport N] [--szenario NAME] [--sprache de|en]
+//                          [--clientport N] [--szenario NAME] [--sprache de|en] [--takt MS]
 //
 // The owner's scenario "turnier" sets up a tournament before the first command: "OD", 16 teams
 // of two players for the Swiss system, "OE", 8 teams for a single knock-out, and 8 tables. The
@@ -433,7 +433,9 @@ int main(int argc, char** argv)
                                       QStringLiteral("turnier"));
     const QCommandLineOption sprache(QStringLiteral("sprache"), QStringLiteral("de or en"), QStringLiteral("sprache"),
                                      QStringLiteral("de"));
-    parser.addOptions({rolle, ordner, serverport, clientport, szenario, sprache});
+    const QCommandLineOption takt(QStringLiteral("takt"), QStringLiteral("client's tick in ms (0: the program's)"),
+                                  QStringLiteral("ms"), QStringLiteral("0"));
+    parser.addOptions({rolle, ordner, serverport, clientport, szenario, sprache, takt});
     parser.process(anwendung);
     const bool besitzer = parser.value(rolle) == QLatin1String("besitzer");
     const auto port = static_cast<quint16>(parser.value(serverport).toUInt());
@@ -448,8 +450,11 @@ int main(int argc, char** argv)
     }
     SetzeProgrammVerzeichnis(programmordner);
     // Both sides listen on loopback only, on the ports of this run.
-    SetzeMultiuserAdressen({QHostAddress(QHostAddress::LocalHost), besitzer ? port : quint16(0),
-                            static_cast<quint16>(parser.value(clientport).toUInt())});
+    TMultiuserAdressen adressen{QHostAddress(QHostAddress::LocalHost), besitzer ? port : quint16(0),
+                                static_cast<quint16>(parser.value(clientport).toUInt())};
+    if (const int taktMs = parser.value(takt).toInt(); taktMs > 0)
+        adressen.ClientTaktMs = taktMs;
+    SetzeMultiuserAdressen(adressen);
 
     TFormTurnier::TOptionen optionen;
     optionen.StartfensterPauseMs = 0;

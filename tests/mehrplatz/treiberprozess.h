@@ -38,6 +38,8 @@ struct TTreiberStart {
     quint16 ClientPort = 0;
     QString Szenario = QStringLiteral("turnier");
     QString Sprache = QStringLiteral("de");
+    // A client's tick in ms (0: the program's 30 s).
+    int TaktMs = 0;
 };
 
 // The value of "name=" in an answer line ("OK a=1 b=2"), or -1.
@@ -71,7 +73,7 @@ public:
                        {QStringLiteral("--rolle"), aStart.Rolle, QStringLiteral("--ordner"), aStart.Ordner,
                         QStringLiteral("--serverport"), QString::number(aStart.ServerPort), QStringLiteral("--clientport"),
                         QString::number(aStart.ClientPort), QStringLiteral("--szenario"), aStart.Szenario,
-                        QStringLiteral("--sprache"), aStart.Sprache});
+                        QStringLiteral("--sprache"), aStart.Sprache, QStringLiteral("--takt"), QString::number(aStart.TaktMs)});
         if (!FProzess.waitForStarted(10000))
             return QStringLiteral("nicht gestartet: ") + FProzess.errorString();
         const QString zeile = LiesZeile(aWarteMs);
