@@ -1,7 +1,9 @@
-# Precompiled headers: most of the compile time of a translation unit here is the Qt, pugixml and
-# GoogleTest headers and the domain headers every file includes. Each layer precompiles its set
-# once (<layer>/vorkompiliert.h) and the targets above it with the same compiler flags reuse it.
-# QUIB_PCH=OFF builds without them (to check that every file includes what it uses).
+# Precompiled headers for the test programs: compiled at -O0, most of a test file's time is
+# reading the Qt, GoogleTest and domain headers, which tests/support/vorkompiliert*.h precompile
+# once for all test programs (measured: a large engine test file 27 -> 22 CPU-s). The libraries
+# do without: at -O2 with debug information their time goes into code generation, and loading
+# the large precompiled header cost more than it saved (tfrmdisziplin.cpp 24 -> 27 CPU-s).
+# QUIB_PCH=OFF builds without them (to check that every test file includes what it uses).
 option(QUIB_PCH "Build with precompiled headers" OFF)
 
 # quib_pch(<target> <header>): <target> precompiles <header> for its own translation units.
