@@ -6,10 +6,19 @@
 # QUIB_PCH=OFF builds without them (to check that every test file includes what it uses).
 option(QUIB_PCH "Build with precompiled headers" OFF)
 
+# ccache caches compiles with a precompiled header only with this sloppiness.
+function(quib_pch_ccache target)
+    if(CCACHE_PROGRAM)
+        set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+            "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;${CCACHE_PROGRAM}")
+    endif()
+endfunction()
+
 # quib_pch(<target> <header>): <target> precompiles <header> for its own translation units.
 function(quib_pch target header)
     if(QUIB_PCH)
         target_precompile_headers(${target} PRIVATE ${header})
+        quib_pch_ccache(${target})
     endif()
 endfunction()
 
@@ -18,5 +27,6 @@ endfunction()
 function(quib_pch_reuse target from)
     if(QUIB_PCH)
         target_precompile_headers(${target} REUSE_FROM ${from})
+        quib_pch_ccache(${target})
     endif()
 endfunction()
