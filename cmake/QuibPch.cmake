@@ -1,10 +1,10 @@
 # Precompiled headers for the test programs: compiled at -O0, most of a test file's time is
-# reading the Qt, GoogleTest and domain headers, which tests/support/vorkompiliert*.h precompile
-# once for all test programs (measured: a large engine test file 27 -> 22 CPU-s). The libraries
+# reading the Qt, GoogleTest and domain headers, which tests/support/vorkompiliert.h precompiles
+# once for the test programs without widgets (measured: a large engine test file 27 -> 22 CPU-s). The libraries
 # do without: at -O2 with debug information their time goes into code generation, and loading
 # the large precompiled header cost more than it saved (tfrmdisziplin.cpp 24 -> 27 CPU-s).
 # QUIB_PCH=OFF builds without them (to check that every test file includes what it uses).
-option(QUIB_PCH "Build with precompiled headers" OFF)
+option(QUIB_PCH "Build with precompiled headers" ON)
 
 # ccache caches compiles with a precompiled header only with this sloppiness.
 function(quib_pch_ccache target)
