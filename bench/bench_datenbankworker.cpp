@@ -2,7 +2,8 @@
 // loop: the same stored function executed as one prepared statement through one connection,
 // without any of the worker's code. The ratio of the two is printed at the end. Needs the
 // PostgreSQL test server (tests/db/pgserver.sh); its connection file is named by
-// QUIB_PGSERVER_ENV. Any error (no server, a failed call) makes the program fail.
+// QUIB_PGSERVER_ENV. Any error (no server, a failed call) makes the program fail. "--klein"
+// drains 1,000 actions instead of 10,000 (the ctest smoke run).
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "benchsupport.h"
 #include "db/aktionstabelle.h"
@@ -31,7 +33,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int kAnzahl = 10000;
+// The actions of one drain (fewer with --klein).
+int gAnzahl = 10000;
 
 // Set by every error: the program then ends with a failure, whatever the library reports.
 std::atomic<bool> gFehler{false};
@@ -99,7 +102,7 @@ void BM_WorkerLeert(benchmark::State& state)
             w,
             [w, turnier] {
                 w->OMSendLiveTickerAktiv(true);
-                for (int i = 0; i < kAnzahl; ++i)
+                for (int i = 0; i < gAnzahl; ++i)
                     w->OMDatenbankAktion(Turnieraktion(AKTION_TURNIER_AKTUALISIEREN, turnier, u"a%1"_s.arg(i)));
             },
             Qt::BlockingQueuedConnection);
@@ -117,7 +120,7 @@ void BM_WorkerLeert(benchmark::State& state)
         if (offen != 0)
             Fehler(state, "actions left pending");
     }
-    state.SetItemsProcessed(state.iterations() * kAnzahl);
+    state.SetItemsProcessed(state.iterations() * gAnzahl);
 }
 
 void BM_SchleifeDirekt(benchmark::State& state)
@@ -146,7 +149,7 @@ void BM_SchleifeDirekt(benchmark::State& state)
             for (auto _ : state) {
                 state.PauseTiming();
                 anweisungen.clear();
-                for (int i = 0; i < kAnzahl; ++i) {
+                for (int i = 0; i < gAnzahl; ++i) {
                     const auto aufruf = BaueAufruf(*eintrag, Turnieraktion(AKTION_TURNIER_AKTUALISIEREN, turnier, u"d%1"_s.arg(i)));
                     if (!aufruf) {
                         Fehler(state, "statement not built");
@@ -179,16 +182,20 @@ void BM_SchleifeDirekt(benchmark::State& state)
         }
     }
     QSqlDatabase::removeDatabase(name);
-    state.SetItemsProcessed(state.iterations() * kAnzahl);
+    state.SetItemsProcessed(state.iterations() * gAnzahl);
 }
 
 } // namespace
 
-BENCHMARK(BM_WorkerLeert)->Name("Worker_10000")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_SchleifeDirekt)->Name("Schleife_10000")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-
 int main(int argc, char** argv)
 {
+    if (NimmSchalter(argc, argv, "--klein"))
+        gAnzahl = 1000;
+    const std::string anzahl = std::to_string(gAnzahl);
+    benchmark::RegisterBenchmark(("Worker_" + anzahl).c_str(), BM_WorkerLeert)
+        ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    benchmark::RegisterBenchmark(("Schleife_" + anzahl).c_str(), BM_SchleifeDirekt)
+        ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
     const int ergebnis = BenchmarkMain(argc, argv, [] { DatenbankGlobaleFreigeben(); });
     if (gSekundenWorker > 0 && gSekundenSchleife > 0)
         std::printf("Worker: %.3f s, Schleife: %.3f s, Worker so schnell wie die Schleife: %.2f\n", gSekundenWorker,

@@ -1,7 +1,8 @@
 // The main window's overview under a large tournament: one main-timer tick with 100 called
 // matches fading on the overview and the round tab, and the full refresh of the overview with
 // 100 tables and 500 waiting matches. A Swiss discipline of 1,200 teams is drawn through the
-// real match controller onto the real views (overview, round tab, tables' rows).
+// real match controller onto the real views (overview, round tab, tables' rows). "--klein": 240
+// teams on 20 tables (20 called and 100 waiting matches; the ctest smoke run).
 
 #include <QApplication>
 #include <QDateTime>
@@ -32,8 +33,10 @@
 
 namespace {
 
-constexpr int Teams = 1200;
-constexpr int Tische = 100;
+int Teams = 1200;
+int Tische = 100;
+// The matches of the first round that wait for a table.
+int Wartend() { return Teams / 2 - Tische; }
 
 class Umgebung
 {
@@ -118,7 +121,7 @@ public:
         const TTurnier* turnier = FDaten->Turnier();
         if (static_cast<int>(turnier->SpieleAktuell().size()) != Tische)
             return QStringLiteral("%1 laufende Spiele").arg(turnier->SpieleAktuell().size());
-        if (turnier->SpieleOffen().size() != 500)
+        if (static_cast<int>(turnier->SpieleOffen().size()) != Wartend())
             return QStringLiteral("%1 wartende Spiele").arg(turnier->SpieleOffen().size());
         for (const TSpiel* spiel : turnier->SpieleAktuell()) {
             if (!spiel->Aufgerufen() || !spiel->SpielPanelUebersicht() || !spiel->SpielPanelRunden())
@@ -154,7 +157,7 @@ void BM_Timer1Tick(benchmark::State& aState)
     }
     int sekunden = 0;
     for (auto _ : aState) {
-        // Every tick a new colour on all 200 panels.
+        // Every tick a new colour on all panels of the called matches (two per match).
         welt.FBereich->TimerTick(welt.FJetzt.addSecs(sekunden));
         sekunden = (sekunden + 1) % 150;
     }
@@ -173,7 +176,7 @@ void BM_AnsichtAktualisieren(benchmark::State& aState)
     }
     for (auto _ : aState)
         welt.FBereich->AnsichtAktualisieren();
-    if (welt.FBereich->Range() != 100 * 40 + 1 + 500 * 24)
+    if (welt.FBereich->Range() != Tische * 40 + 1 + Wartend() * 24)
         aState.SkipWithError("Falscher Bereich nach AnsichtAktualisieren");
 }
 BENCHMARK(BM_AnsichtAktualisieren)->Unit(benchmark::kMillisecond);
@@ -182,5 +185,9 @@ BENCHMARK(BM_AnsichtAktualisieren)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    if (NimmSchalter(argc, argv, "--klein")) {
+        Teams = 240;
+        Tische = 20;
+    }
     return BenchmarkMain<QApplication>(argc, argv, [] { delete gUmgebung; });
 }

@@ -12,6 +12,11 @@ target_compile_definitions(quib_options INTERFACE
     QUIB_VERSION_PATCH=${PROJECT_VERSION_PATCH}
     QUIB_VERSION_BUILD=${PROJECT_VERSION_TWEAK})
 target_include_directories(quib_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+# RelWithDebInfo keeps line tables only (-g1, after the configuration's -g): backtraces and
+# profiles still name file and line, and the libraries compile about a quarter faster than with
+# full debug information (tergebnisupload.cpp 29 -> 20 CPU-s). A Debug build has everything for
+# the debugger.
+target_compile_options(quib_options INTERFACE $<$<CONFIG:RelWithDebInfo>:-g1>)
 if(QUIB_SANITIZE)
     target_compile_options(quib_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(quib_options INTERFACE -fsanitize=address,undefined)

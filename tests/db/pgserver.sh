@@ -75,7 +75,8 @@ starte() {
     # The password reaches initdb through a file only the server user can read.
     als_server_nutzer sh -c "umask 077; cat > '$ordner/pwfile'" <<<"$passwort"
 
-    als_server_nutzer "$PGBIN/initdb" -D "$ordner/data" -U postgres --auth-local=trust \
+    # --no-sync: a throw-away cluster needs no flush to disk, which costs seconds on a busy machine.
+    als_server_nutzer "$PGBIN/initdb" -D "$ordner/data" -U postgres --auth-local=trust --no-sync \
         --auth-host=scram-sha-256 --pwfile="$ordner/pwfile" -E UTF8 --locale=C.UTF-8 \
         >"$ordner/initdb.log" 2>&1 || {
         cat "$ordner/initdb.log" >&2

@@ -5,7 +5,7 @@
 // answered by one line "OK ..." or "FEHLER ..." on standard output.
 //
 //   quib_mehrplatz_treiber --rolle besitzer|client --ordner DIR --serverport N
-//                          [--clientport N] [--szenario NAME] [--sprache de|en]
+//                          [--clientport N] [--szenario NAME] [--sprache de|en] [--takt MS]
 //
 // The owner's scenario "turnier" sets up a tournament before the first command: "OD", 16 teams
 // of two players for the Swiss system, "OE", 8 teams for a single knock-out, and 8 tables. The
@@ -574,8 +574,9 @@ int main(int argc, char** argv)
     }
     SetzeProgrammVerzeichnis(programmordner);
     // Both sides listen on loopback only, on the ports of this run.
-    SetzeMultiuserAdressen({QHostAddress(QHostAddress::LocalHost), besitzer ? port : quint16(0),
-                            static_cast<quint16>(parser.value(clientport).toUInt())});
+    TMultiuserAdressen adressen{QHostAddress(QHostAddress::LocalHost), besitzer ? port : quint16(0),
+                                static_cast<quint16>(parser.value(clientport).toUInt())};
+    SetzeMultiuserAdressen(adressen);
 
     TFormTurnier::TOptionen optionen;
     optionen.StartfensterPauseMs = 0;

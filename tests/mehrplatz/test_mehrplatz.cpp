@@ -53,12 +53,14 @@ protected:
 
     // A client in its own folder (aName) on a free port; waits until it shows the tournament
     // unless aWarten is false.
+    // aTaktMs: the client's tick (0: the program's 30 s).
     std::unique_ptr<TTreiberProzess> StarteClient(const QString& aName, bool aWarten = true,
-                                                  const QString& aSprache = QStringLiteral("de"))
+                                                  const QString& aSprache = QStringLiteral("de"), int aTaktMs = 0)
     {
         auto client = std::make_unique<TTreiberProzess>();
         mehrplatz::TTreiberStart start{QStringLiteral("client"), Ordner(aName), FServerPort, mehrplatz::FreierPort()};
         start.Sprache = aSprache;
+        start.TaktMs = aTaktMs;
         const QString fehler = client->Starte(start);
         EXPECT_TRUE(fehler.isEmpty()) << fehler.toStdString();
         if (aWarten) {
@@ -289,11 +291,12 @@ TEST_F(MehrplatzTest, NeugestarteterClientBautNeuAuf)
 
 // The owner unreachable at the client's start, then restarted under the client: the client
 // registers at its next tick once the owner is there, and after the restart it notices that the
-// owner no longer knows it, registers again, downloads and rebuilds.
+// owner no longer knows it, registers again, downloads and rebuilds. The client ticks every
+// 1.5 s instead of 30 s: what counts is that the next tick does it, not how long a tick is.
 TEST_F(MehrplatzTest, ClientUeberstehtFehlendenUndNeugestartetenBesitzer)
 {
     FServerPort = mehrplatz::FreierPort();
-    auto client = StarteClient(QStringLiteral("client"), false);
+    auto client = StarteClient(QStringLiteral("client"), false, QStringLiteral("de"), 1500);
     EXPECT_EQ(Wert(client->Befehl(QStringLiteral("info")), QStringLiteral("turnier")), 0);
     EXPECT_TRUE(client->WarteBis(QStringLiteral("status"), [](const QString& a) {
         return a.startsWith(QLatin1String("OK Keine Verbindung"));
