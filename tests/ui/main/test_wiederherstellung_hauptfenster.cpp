@@ -123,6 +123,8 @@ protected:
         HauptfensterTest::TearDown();
     }
 
+    bool MaxRundenGeaendert() const { return GetParam().System == TSystem::Schweizer && !GetParam().VersionWaehlen; }
+
     int Slot() const
     {
         switch (GetParam().System) {
@@ -357,8 +359,8 @@ protected:
         GTurnierController()->SpielWiederaufruf(gerufen, 1, 1);
         QApplication::processEvents();
         ASSERT_TRUE(gerufen->Wiederaufruf());
-        // "Runden (maximal)" typed during the Swiss preliminaries.
-        if (GetParam().System == TSystem::Schweizer) {
+        // "Runden (maximal)" typed during the Swiss preliminaries (the last state keeps it).
+        if (MaxRundenGeaendert()) {
             auto* runden = fFenster->RollOutVon(Slot())->Element<QLineEdit>("EdtMaxRunden");
             runden->setFocus();
             runden->selectAll();
@@ -468,7 +470,7 @@ TEST_P(WiederherstellungHauptfenster, SpieltNachDemNeustartBisZuDenselbenEndplat
 
     // Every match where it was, and the settings typed during play.
     TTurnier* turnier = Daten()->Turnier();
-    if (GetParam().System == TSystem::Schweizer) {
+    if (MaxRundenGeaendert()) {
         EXPECT_EQ(Disziplin()->MaxRunden(), 4);
         EXPECT_EQ(fFenster->RollOutVon(Slot())->Element<QLineEdit>("EdtMaxRunden")->text().toStdString(), "4");
     }
