@@ -13,6 +13,7 @@
 #include "engines/tdisziplin.h"
 #include "model/ports/idatenbankanbindung.h"
 #include "model/ports/irueckfrageport.h"
+#include "model/speicherfehler.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
@@ -96,6 +97,8 @@ tl::expected<void, QString> TDaten::SaveAsXML(const QString& aFilename)
     }
     if (log->isTrace())
         log->trace(kModul, QStringLiteral("Funktion SaveAsXML wird beendet."), NXLCAT_NONE);
+    if (FTurnier)
+        SpeicherungMelden(ergebnis);
     return ergebnis;
 }
 

@@ -4,12 +4,13 @@
 // to its final placings, which must equal those of the same tournament played without the break.
 // After the restore every running match stands on its table in the overview, on the information
 // screens and in its round tab, the waiting matches wait, a called match keeps its call time and
-// an open re-call its panel.
+// an open re-call its panel. And a tournament file that cannot be written reaches the director.
 
 #include "hauptfenstertest.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -222,6 +223,13 @@ protected:
         QTest::mouseClick(knopf, Qt::LeftButton);
         QApplication::processEvents();
         ASSERT_TRUE(Disziplin()->Gestartet());
+        // The only discipline takes no more registrations; the teams' tick column means
+        // departure now (in a Monster-DYP discipline registration still).
+        EXPECT_FALSE(Sichtbar("MenuItemAnmeldungen"));
+        auto* teams = fFenster->GetFrameDisziplin(Slot())->findChild<QTableView*>(QStringLiteral("GridTeams"));
+        ASSERT_NE(teams, nullptr);
+        EXPECT_EQ(teams->model()->headerData(2, Qt::Horizontal).toString().toStdString(),
+                  GetParam().System == TSystem::MonsterDYP ? "Angemeldet" : "Abgereist");
     }
 
     // The dialogs of the discipline's start and end, as the director answers them.
@@ -470,6 +478,7 @@ TEST_P(WiederherstellungHauptfenster, SpieltNachDemNeustartBisZuDenselbenEndplat
 
     // Every match where it was, and the settings typed during play.
     TTurnier* turnier = Daten()->Turnier();
+    EXPECT_FALSE(Sichtbar("MenuItemAnmeldungen"));
     if (MaxRundenGeaendert()) {
         EXPECT_EQ(Disziplin()->MaxRunden(), 4);
         EXPECT_EQ(fFenster->RollOutVon(Slot())->Element<QLineEdit>("EdtMaxRunden")->text().toStdString(), "4");
@@ -514,6 +523,11 @@ TEST_P(WiederherstellungHauptfenster, SpieltNachDemNeustartBisZuDenselbenEndplat
     SetzeZufallsSeed(SeedNachDemEnde);
     BisZumEnde();
     EXPECT_EQ(Endplatzierungen(), erwartet);
+    // After the final no table stays in the overview.
+    for (const auto& tisch : Daten()->TischListe()) {
+        const TTischAnzeige* anzeige = TTischAnzeige::Von(tisch.get());
+        EXPECT_TRUE(!anzeige || !anzeige->PnlTisch || !anzeige->PnlTisch->isVisible()) << tisch->Tischnummer();
+    }
 }
 
 const Fall kFaelle[] = {
@@ -527,5 +541,64 @@ const Fall kFaelle[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rundensysteme, WiederherstellungHauptfenster, ::testing::ValuesIn(kFaelle),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+} // namespace
+
+namespace {
+
+// A tournament file that cannot be written reaches the director: the status line and, on the
+// first failure only, a message; the next successful write clears the line.
+TEST_F(HauptfensterTest, SpeicherfehlerErreichtDenTurnierleiter)
+{
+    SchreibeEinstellungen({}, false);
+    TFormTurnier& fenster = Starte();
+    struct Notiz : IRueckfragePort {
+        TRueckfrageAntwort Bestaetigen(const QString& aText, TRueckfrageKnoepfe) override
+        {
+            Texte << aText;
+            return TRueckfrageAntwort::Ok;
+        }
+        QStringList Texte;
+    } notiz;
+    Daten()->SetRueckfrage(&notiz);
+    auto turnier = std::make_unique<TTurnier>();
+    turnier->SetName(QStringLiteral("Pokal"));
+    turnier->SetOrt(QStringLiteral("Ort"));
+    turnier->SetTurnierstart(QDateTime(QDate(2024, 5, 1), QTime(10, 0)));
+    Daten()->SetTurnier(std::move(turnier));
+    Daten()->Turnier()->ErstelleDateiname();
+    Daten()->Turnier()->SetBackupVerz();
+    NeueTische(*Daten(), 2, {});
+    const QString gut = Daten()->BackupVerz() + Daten()->Turnier()->Dateiname() + QStringLiteral(".xml");
+    // A folder where the file should be: every write fails.
+    const QString schlecht = Pfad(QStringLiteral("gesperrt.xml"));
+    ASSERT_TRUE(QDir().mkpath(schlecht));
+    auto* status = Kind<QLabel>("LblStatus");
+
+    const auto hinzufuegen = [&fenster] {
+        TTischzuordnungDlgV2 dlg(&fenster);
+        dlg.Init(true);
+        dlg.show();
+        QTest::mouseClick(dlg.ui->BtnAddTable, Qt::LeftButton);
+        QTest::mouseClick(dlg.ui->BtnWeiter, Qt::LeftButton);
+    };
+    Daten()->SetXMLDatei(schlecht);
+    hinzufuegen();
+    ASSERT_EQ(notiz.Texte.size(), 1);
+    EXPECT_TRUE(notiz.Texte.front().contains(QStringLiteral("nicht gespeichert"))) << notiz.Texte.front().toStdString();
+    EXPECT_EQ(status->text().toStdString(), notiz.Texte.front().toStdString());
+    hinzufuegen();
+    EXPECT_EQ(notiz.Texte.size(), 1);
+    EXPECT_FALSE(status->text().isEmpty());
+
+    Daten()->SetXMLDatei(gut);
+    hinzufuegen();
+    EXPECT_TRUE(QFileInfo::exists(gut));
+    EXPECT_TRUE(status->text().isEmpty());
+    Daten()->SetXMLDatei(schlecht);
+    hinzufuegen();
+    EXPECT_EQ(notiz.Texte.size(), 2);
+    Daten()->SetRueckfrage(nullptr);
+}
 
 } // namespace
