@@ -497,6 +497,8 @@ void MonsterDYPStarten(TDisziplin& aDisziplin, const TDisziplinStartAnsicht& aAn
     if (IDisziplinFramePort* frame = aDisziplin.Frame())
         frame->ZeigeEingabeMitNachmeldung();
     Rufe(aAnsicht.PhaseSetzen, TStartPhase::MonsterDYPLaeuft);
+    if (const TTurnier* turnier = Turnier())
+        Rufe(aAnsicht.AnmeldungenAnzeigen, AnmeldungenSichtbar(*turnier));
 }
 
 void NachTeamsDialog(bool aTeamsChanged)

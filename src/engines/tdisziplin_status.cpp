@@ -23,6 +23,7 @@
 #include "engines/tkorunde.h"
 #include "engines/tvorrunde.h"
 #include "engines/xmlrunden.h"
+#include "model/speicherfehler.h"
 #include "model/idstext.h"
 #include "model/ports/idisziplinframeport.h"
 #include "model/ports/ihauptfensterport.h"
@@ -116,6 +117,8 @@ tl::expected<void, QString> TDisziplin::SaveStatusAsXML(const QString& aAktion, 
                        + QStringLiteral(" der Disziplin ") + FBezeichnung + QStringLiteral(" (") + aAktion
                        + QStringLiteral(") nicht geschrieben"),
                    NXLCAT_NONE);
+        if (!aBackground)
+            SpeicherungMelden(tl::make_unexpected(aGrund));
         return tl::make_unexpected(aGrund);
     };
 
@@ -160,6 +163,8 @@ tl::expected<void, QString> TDisziplin::SaveStatusAsXML(const QString& aAktion, 
     FAktBackupDatei = pfad;
     if (IWorkerBus* bus = WorkerBus())
         bus->Post(WorkerTaskStatus, NachrichtStatuszeile, GetStatusStr(STATUS_BACKUPDATEI, QFileInfo(pfad).fileName()));
+    if (!aBackground)
+        SpeicherungMelden({});
     return {};
 }
 

@@ -12,8 +12,10 @@ void TKORunde::UpdateAnsichtFromXML()
     if (TTurnierController* controller = GTurnierController()) {
         // Copies: showing a match must not disturb the walk over the bracket's lists.
         const std::vector<TSpiel*> laufend = FSpieleAktuell;
-        for (TSpiel* spiel : laufend)
+        for (TSpiel* spiel : laufend) {
             controller->EndrundenSpielAnzeigen(spiel, true);
+            controller->EndrundenSpielAnsichtWiederherstellen(spiel);
+        }
         const std::vector<TSpiel*> wartend = FSpieleOffen;
         for (TSpiel* spiel : wartend)
             controller->EndrundenSpielAnzeigen(spiel, true);

@@ -127,6 +127,9 @@ public:
     void EndrundenSpielWiederaufruf(TSpiel* aSpiel, int aAufrufnr, int aTeamnr);
     void EndrundenSpielWiederaufrufBeenden(TSpiel* aSpiel);
     void EndrundenSpielWiederaufrufZuruecksetzen(TSpiel* aSpiel);
+    // After a restore: the call time of a called knock-out match on its panels and its re-call
+    // as it stood (the open re-call's panel in the re-call area), without changing the match.
+    void EndrundenSpielAnsichtWiederherstellen(TSpiel* aSpiel);
     // The texts and bracket data the action records of a knock-out match need.
     [[nodiscard]] static TSpielAngaben EndrundenSpielAngaben(const TSpiel& aSpiel);
 

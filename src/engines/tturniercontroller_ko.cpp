@@ -262,6 +262,9 @@ bool TTurnierController::EndrundenSpielBeenden(TSpiel* aSpiel)
             static_cast<void>(disziplin->SaveEndplatzierungenAsPDF());
             if (disziplin->MonsterDYP())
                 static_cast<void>(disziplin->SaveMonsterDYPEndplatzierungenAsXML());
+            // The tables no discipline plays on any more leave the overview at once.
+            if (IHauptfensterPort* fenster = Hauptfenster())
+                fenster->UebersichtAnpassen();
         }
     } else {
         UpdateSpieleUebersicht();

@@ -430,6 +430,44 @@ void TTurnierController::WiederaufrufAnzeigen(TSpiel* aSpiel, int aAufrufnr, int
     ZeigeWiederaufrufStand(aSpiel, aMitRundenPanel, erster, aSpiel->WiederaufrufTeamNr(), text, TWiederaufrufFarbe::Rot);
 }
 
+void TTurnierController::EndrundenSpielAnsichtWiederherstellen(TSpiel* aSpiel)
+{
+    if (!aSpiel)
+        return;
+    if (aSpiel->Aufgerufen()) {
+        if (ISpielPanelPort* panel = aSpiel->SpielPanelUebersicht())
+            panel->UpdateZeiten(false);
+        for (ISpielPanelPort* panel : aSpiel->SpielPanelInfo()) {
+            if (panel)
+                panel->UpdateZeiten(false);
+        }
+    }
+    const TDaten* daten = Daten();
+    const int teamnr = aSpiel->WiederaufrufTeamNr();
+    if (!aSpiel->Wiederaufruf() || !daten || !daten->Einstellungen().Wiederaufrufe() || (teamnr != 1 && teamnr != 2))
+        return;
+    if (aSpiel->WiederaufrufBeendet()) {
+        ZeigeWiederaufrufStand(aSpiel, false, true, teamnr,
+                               QStringLiteral("Wiederaufruf beendet -> ") + Uhrzeit(aSpiel->WiederaufrufBeendetZeitpunkt()),
+                               TWiederaufrufFarbe::Weiss);
+        return;
+    }
+    if (!aSpiel->WiederaufrufPanel()) {
+        if (IHauptfensterPort* fenster = Hauptfenster()) {
+            aSpiel->SetWiederaufrufPanel(fenster->ErstelleWiederaufrufPanel(aSpiel, teamnr == 1 ? aSpiel->Team1() : aSpiel->Team2(),
+                                                                            aSpiel->TischNummer()));
+            fenster->UpdateWiederaufrufe(false);
+        }
+    }
+    int letzter = 1;
+    while (letzter < TSpiel::MaxWiederaufrufe && aSpiel->WiederaufrufZeitpunkt(letzter + 1).isValid())
+        ++letzter;
+    ZeigeWiederaufrufStand(aSpiel, false, true, teamnr,
+                           WiederaufrufText(daten->Sprache(), letzter) + QStringLiteral(" -> ")
+                               + Uhrzeit(aSpiel->WiederaufrufZeitpunkt(letzter)),
+                           TWiederaufrufFarbe::Rot);
+}
+
 void TTurnierController::WiederaufrufBeendetAnzeigen(TSpiel* aSpiel, bool aMitRundenPanel)
 {
     aSpiel->SpielWiederaufrufBeenden();

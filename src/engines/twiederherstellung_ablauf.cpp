@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "engines/ansichtshilfen.h"
 #include "engines/tdisziplin.h"
 #include "engines/tvorrunde.h"
 #include "engines/twiederherstellung_auswahl.h"
@@ -148,6 +149,42 @@ void MeldungenDerGespeistenAusblenden(const TTurnier& aTurnier, int aGemeinsamer
     }
 }
 
+void AnsichtenNachWiederherstellung(const TTurnier& aTurnier)
+{
+    TDaten* daten = Daten();
+    if (!daten)
+        return;
+    IHauptfensterPort* fenster = daten->Hauptfenster();
+    // The matches go onto their tables, round tabs, the waiting list and the re-call area one by
+    // one; the overview is stacked once at the end.
+    const bool alterFlag = daten->FlagUpdateSpieleUebersicht();
+    daten->SetFlagUpdateSpieleUebersicht(false);
+    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
+        TDisziplin* disziplin = aTurnier.Disziplin(slot);
+        if (!disziplin || !disziplin->Gestartet() || disziplin->Beendet())
+            continue;
+        disziplin->UpdateAnsichtAfterXML();
+        if (IDisziplinFramePort* frame = disziplin->Frame()) {
+            if (disziplin->VorrundeBeendet())
+                frame->UpdateRollOutEndrunde();
+            else
+                frame->UpdateRollOut(false);
+        }
+    }
+    daten->SetFlagUpdateSpieleUebersicht(alterFlag);
+    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
+        TDisziplin* disziplin = aTurnier.Disziplin(slot);
+        if (IDisziplinFramePort* frame = disziplin && disziplin->Gestartet() ? disziplin->Frame() : nullptr)
+            frame->UpdateTabelle();
+    }
+    if (fenster) {
+        fenster->UebersichtAnpassen();
+        fenster->UpdateSpieleUebersicht();
+        fenster->UpdateWiederaufrufe(false);
+    }
+    ansichtshilfen::TabellenUebersichten();
+}
+
 tl::expected<TWiederherstellungsErgebnis, QString> LaufendesTurnierWiederherstellen(const TWiederherstellungsAuftrag& aAuftrag)
 {
     const TWiederherstellungsmodus modus;
@@ -251,10 +288,7 @@ tl::expected<TWiederherstellungsErgebnis, QString> LaufendesTurnierWiederherstel
     // its standings.
     (void)GemeinsameVorrundenWiederherstellen(*turnier);
 
-    if (fenster) {
-        fenster->UebersichtAnpassen();
-        fenster->UpdateSpieleUebersicht();
-    }
+    AnsichtenNachWiederherstellung(*turnier);
     if (aAuftrag.AnsichtenAktualisieren)
         aAuftrag.AnsichtenAktualisieren();
     getDefaultLogger()->info(kModul,

@@ -38,6 +38,11 @@ void SetzePhase(IDisziplinRollOutPort& aRollOut, TRollOutPhase aPhase);
 // other disciplines of its kind but the table-type preliminaries.
 void MeldungenDerGespeistenAusblenden(const TTurnier& aTurnier, int aGemeinsamerSlot);
 
+// After a restore: every match of a started, unfinished discipline back on its table in the
+// overview and on the information screens, in its round tab, in the waiting list and the re-call
+// area; the control panels' counters, the standings and the screens' tables.
+void AnsichtenNachWiederherstellung(const TTurnier& aTurnier);
+
 struct TWiederherstellungsAuftrag {
     // The backup root and the tournament's folder in it; the state file lies beside the folder.
     QString BackupVerz;

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_set>
 
 #include "engines/tdisziplin.h"
 #include "engines/twiederherstellung.h"
 #include "model/ordnerpfad.h"
+#include "model/ports/irueckfrageport.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tdaten.h"
 #include "model/tdatenbankaktion.h"
@@ -193,6 +195,28 @@ std::optional<qsizetype> TischSnapshotEintrag(const std::vector<TTurnierFortschr
     return std::nullopt;
 }
 
+QStringList TischnummernEindeutig(TDaten& aDaten)
+{
+    QStringList hinweise;
+    std::unordered_set<int> nummern;
+    int hoechste = 0;
+    for (const auto& tisch : aDaten.TischListe())
+        hoechste = std::max(hoechste, tisch->Tischnummer());
+    for (const auto& tisch : aDaten.TischListe()) {
+        if (nummern.insert(tisch->Tischnummer()).second)
+            continue;
+        const int alt = tisch->Tischnummer();
+        tisch->SetTischnummer(++hoechste);
+        nummern.insert(hoechste);
+        hinweise.append(QStringLiteral("Tischnummer %1 kommt mehrfach vor: der Tisch mit der ID %2 hat jetzt die Nummer %3.")
+                            .arg(alt)
+                            .arg(tisch->TischID())
+                            .arg(hoechste));
+        Warnung(hinweise.back());
+    }
+    return hinweise;
+}
+
 tl::expected<int, QString> LadeTischSnapshot(const QString& aPfad)
 {
     TDaten* daten = Daten();
@@ -205,7 +229,8 @@ tl::expected<int, QString> LadeTischSnapshot(const QString& aPfad)
     const auto wurzel = LeseXMLWurzel(dokument, datei.readAll());
     if (!wurzel)
         return tl::make_unexpected(QStringLiteral("Tischdatei %1: %2").arg(aPfad, wurzel.error()));
-    const auto tische = LeseTischeXML(wurzel->child("Tische"));
+    QStringList hinweise;
+    const auto tische = LeseTischeXML(wurzel->child("Tische"), &hinweise);
     if (!tische)
         return tl::make_unexpected(QStringLiteral("Tischdatei %1: %2").arg(aPfad, tische.error()));
     TXMLElementLeser aktion(wurzel->child("Aktion"));
@@ -220,6 +245,11 @@ tl::expected<int, QString> LadeTischSnapshot(const QString& aPfad)
             Warnung(QStringLiteral("Tisch mit ID %1 aus %2 ist nicht in der Tischliste, übersprungen").arg(tisch.TischID).arg(aPfad));
         }
     }
+    // A snapshot written while two tables shared a number is taken, not refused; the numbers
+    // are made unique again and the director is told.
+    hinweise.append(TischnummernEindeutig(*daten));
+    if (!hinweise.isEmpty() && daten->Rueckfrage())
+        (void)daten->Rueckfrage()->Bestaetigen(hinweise.join(QLatin1Char('\n')), TRueckfrageKnoepfe::Ok);
     if (const int nummer = SnapshotNummer(QFileInfo(aPfad).fileName()); nummer >= 0)
         daten->SetBackupCountTische(nummer + 1);
     if (zeitpunkt && aktion.Ok())

@@ -18,6 +18,8 @@
 
 #include "model/tturnier.h"
 
+class TDaten;
+
 // ---- Tournament folders --------------------------------------------------------------------
 
 // One tournament folder of the backup root.
@@ -64,8 +66,12 @@ int LoescheSnapshots(const QStringList& aDateien);
                                                             qsizetype aBis);
 // Applies the table snapshot aPfad to the data hub's tables by their ids (a table the list does
 // not have is skipped with a warning), sets the table counter to the file's number + 1, the
-// tables' time and the tournament's current table file. Returns the tables applied.
+// tables' time and the tournament's current table file. A table number used twice is given the
+// next free number and the director is told through the prompt port. Returns the tables applied.
 tl::expected<int, QString> LadeTischSnapshot(const QString& aPfad);
+// Gives every table of the hub but the first of a number used twice the next free number; one
+// note per change.
+QStringList TischnummernEindeutig(TDaten& aDaten);
 
 // ---- Journal cut ----------------------------------------------------------------------------
 

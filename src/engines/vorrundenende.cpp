@@ -586,6 +586,8 @@ void OhneKORundeBeenden(TDisziplin& aDisziplin)
     aDisziplin.SetBeendet(true);
     if (IDisziplinRollOutPort* panel = Panel(aDisziplin.ID()))
         panel->SetBeendet();
+    // The tables no discipline plays on any more leave the overview at once.
+    UebersichtAnpassen();
     TabellenUebersichten();
     Statusdatei(aDisziplin, aDisziplin.Bezeichnung() + Ids("IDS_145"));
 }

@@ -338,6 +338,19 @@ TTisch* TDaten::AddTisch(std::unique_ptr<TTisch> aTisch)
 {
     if (!aTisch)
         return nullptr;
+    // Two tables with one number would make the tournament file unloadable.
+    if (GetTischByNummer(aTisch->Tischnummer())) {
+        const int alt = aTisch->Tischnummer();
+        int hoechste = 0;
+        for (const auto& tisch : FTischListe)
+            hoechste = std::max(hoechste, tisch->Tischnummer());
+        aTisch->SetTischnummer(hoechste + 1);
+        getDefaultLogger()->warn(QStringLiteral("TDaten"),
+                                 QStringLiteral("Tischnummer %1 ist vergeben, der neue Tisch erhält die Nummer %2")
+                                     .arg(alt)
+                                     .arg(aTisch->Tischnummer()),
+                                 NXLCAT_NONE);
+    }
     FTischListe.push_back(std::move(aTisch));
     return FTischListe.back().get();
 }

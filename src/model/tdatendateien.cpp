@@ -15,6 +15,7 @@
 #include <pugixml.hpp>
 
 #include "model/ports/iworkerbus.h"
+#include "model/speicherfehler.h"
 #include "model/tdaten.h"
 #include "model/tspieler.h"
 #include "model/tstatuszeile.h"
@@ -205,9 +206,13 @@ tl::expected<TTischSnapshot, QString> TDaten::ErstelleTischSnapshot(const QStrin
 tl::expected<void, QString> TDaten::SaveTischeAsXML(const QString& aAktion, const QString& aFilename)
 {
     tl::expected<TTischSnapshot, QString> snapshot = ErstelleTischSnapshot(aAktion, aFilename);
-    if (!snapshot)
+    if (!snapshot) {
+        if (FTurnier)
+            SpeicherungMelden(tl::make_unexpected(snapshot.error()));
         return tl::make_unexpected(snapshot.error());
+    }
     tl::expected<void, QString> geschrieben = SchreibeTischSnapshot(*snapshot);
+    SpeicherungMelden(geschrieben);
     if (!geschrieben)
         return geschrieben;
     if (IWorkerBus* bus = WorkerBus())

@@ -12,6 +12,8 @@
 
 #include "engines/tdisziplin.h"
 #include "model/ports/idatenbankanbindung.h"
+#include "model/ports/irueckfrageport.h"
+#include "model/speicherfehler.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
@@ -95,6 +97,8 @@ tl::expected<void, QString> TDaten::SaveAsXML(const QString& aFilename)
     }
     if (log->isTrace())
         log->trace(kModul, QStringLiteral("Funktion SaveAsXML wird beendet."), NXLCAT_NONE);
+    if (FTurnier)
+        SpeicherungMelden(ergebnis);
     return ergebnis;
 }
 
@@ -128,7 +132,8 @@ tl::expected<void, QString> TDaten::LadeTurnierdatei(const QByteArray& aInhalt)
     const pugi::xml_node turnierElement = wurzel.child("Turnier");
     if (!turnierElement)
         return fehler(QStringLiteral("Element Turnier fehlt"));
-    auto tischDaten = LeseTischeXML(wurzel.child("Tische"));
+    QStringList tischHinweise;
+    auto tischDaten = LeseTischeXML(wurzel.child("Tische"), &tischHinweise);
     if (!tischDaten)
         return fehler(tischDaten.error());
     auto turnierDaten = LeseTurnierXML(turnierElement);
@@ -197,5 +202,9 @@ tl::expected<void, QString> TDaten::LadeTurnierdatei(const QByteArray& aInhalt)
     NachInstallation(*FTurnier, *turnierDaten);
     if (log->isInfo())
         log->info(kModul, QStringLiteral("Turnier ") + FTurnier->Name() + QStringLiteral(" geladen."), NXLCAT_NONE);
+    // The director learns which tables were renumbered (once: the restore reads the file the
+    // restore dialog has read already); the next save writes the new numbers.
+    if (!tischHinweise.isEmpty() && FRueckfrage && !FFlagWiederherstellungsmodus)
+        (void)FRueckfrage->Bestaetigen(tischHinweise.join(QLatin1Char('\n')), TRueckfrageKnoepfe::Ok);
     return {};
 }

@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <tl/expected.hpp>
 
@@ -276,8 +277,10 @@ void EntferneUnerlaubteXMLZeichen(QByteArray& aText, bool aUtf8 = true);
 [[nodiscard]] tl::expected<TSpielmodus, QString> LeseSpielmodusXML(const pugi::xml_node& aElement);
 [[nodiscard]] tl::expected<TDisziplinXML, QString> LeseDisziplinXML(const pugi::xml_node& aElement);
 [[nodiscard]] tl::expected<TTischXML, QString> LeseTischXML(const pugi::xml_node& aElement);
-// "Tische": every "Tisch"; ids and numbers must be unique.
-[[nodiscard]] tl::expected<std::vector<TTischXML>, QString> LeseTischeXML(const pugi::xml_node& aTische);
+// "Tische": every "Tisch"; ids must be unique. A table number that occurs again is replaced by
+// the next free number, and aHinweise (when given) says so.
+[[nodiscard]] tl::expected<std::vector<TTischXML>, QString> LeseTischeXML(const pugi::xml_node& aTische,
+                                                                        QStringList* aHinweise = nullptr);
 [[nodiscard]] tl::expected<TTurnierXML, QString> LeseTurnierXML(const pugi::xml_node& aElement);
 
 // The slot a category code names (a team without "DisziplinID"); -1 for none.

@@ -289,11 +289,11 @@ tl::expected<TTischXML, QString> LeseTischXML(const pugi::xml_node& aElement)
     return d;
 }
 
-tl::expected<std::vector<TTischXML>, QString> LeseTischeXML(const pugi::xml_node& aTische)
+tl::expected<std::vector<TTischXML>, QString> LeseTischeXML(const pugi::xml_node& aTische, QStringList* aHinweise)
 {
     std::vector<TTischXML> tische;
     std::unordered_set<int> ids;
-    std::unordered_set<int> nummern;
+    int hoechste = 0;
     for (const pugi::xml_node& kind : aTische.children()) {
         if (kind.type() != pugi::node_element)
             continue;
@@ -302,10 +302,25 @@ tl::expected<std::vector<TTischXML>, QString> LeseTischeXML(const pugi::xml_node
             return tl::make_unexpected(t.error());
         if (!ids.insert(t->TischID).second)
             return tl::make_unexpected(XMLOrt(kind) + QStringLiteral(": TischID %1 kommt mehrfach vor").arg(t->TischID));
-        if (!nummern.insert(t->Tischnummer).second)
-            return tl::make_unexpected(XMLOrt(kind)
-                                       + QStringLiteral(": Tischnummer %1 kommt mehrfach vor").arg(t->Tischnummer));
+        hoechste = std::max(hoechste, t->Tischnummer);
         tische.push_back(std::move(*t));
+    }
+    // A number given twice (an earlier version's table dialog could do that) must not lock the
+    // tournament out: the later table takes the next free number.
+    std::unordered_set<int> nummern;
+    for (TTischXML& tisch : tische) {
+        if (nummern.insert(tisch.Tischnummer).second)
+            continue;
+        const int alt = tisch.Tischnummer;
+        tisch.Tischnummer = ++hoechste;
+        nummern.insert(tisch.Tischnummer);
+        const QString hinweis = QStringLiteral("Tischnummer %1 kommt mehrfach vor: der Tisch mit der ID %2 hat jetzt die Nummer %3.")
+                                    .arg(alt)
+                                    .arg(tisch.TischID)
+                                    .arg(tisch.Tischnummer);
+        getDefaultLogger()->warn(kModul, hinweis, NXLCAT_NONE);
+        if (aHinweise)
+            aHinweise->append(hinweis);
     }
     return tische;
 }

@@ -4,6 +4,7 @@
 // live-ticker actions and the transaction number after a restore.
 
 #include "engines/tdisziplin.h"
+#include "model/ports/irueckfrageport.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tstatuszeile.h"
 #include "model/tteam.h"
@@ -166,6 +167,40 @@ TEST_F(RestoreOrdnerTest, TischSnapshotNurAusTyp31UndNurBekannteTische)
     EXPECT_EQ(FDaten->BackupCountTische(), SnapshotNummer(name) + 1);
     EXPECT_EQ(Turnier().AktTischXML(), tischdatei);
     EXPECT_TRUE(FDaten->TischeZeitpunkt().isValid());
+}
+
+// A table snapshot an earlier version wrote while two tables shared number 1 is loaded, not
+// refused: the second table takes the next free number and the director is told.
+TEST_F(RestoreOrdnerTest, TischSnapshotMitDoppelterNummerWirdUmnummeriert)
+{
+    ASSERT_EQ(FDaten->TischListe().size(), 2u);
+    const int erste = FDaten->TischListe().at(0)->Tischnummer();
+    const int zweite = FDaten->TischListe().at(1)->Tischnummer();
+    ASSERT_TRUE(FDaten->SaveTischeAsXML(QStringLiteral("Tische")));
+    const QString tischdatei = Turnier().AktTischXML();
+    QByteArray inhalt = Lies(tischdatei);
+    const QByteArray alt = "Tischnummer=\"" + QByteArray::number(zweite) + "\"";
+    ASSERT_TRUE(inhalt.contains(alt));
+    inhalt.replace(alt, "Tischnummer=\"" + QByteArray::number(erste) + "\"");
+    Schreibe(tischdatei, inhalt);
+    struct Notiz : IRueckfragePort {
+        TRueckfrageAntwort Bestaetigen(const QString& aText, TRueckfrageKnoepfe) override
+        {
+            Texte << aText;
+            return TRueckfrageAntwort::Ok;
+        }
+        QStringList Texte;
+    } notiz;
+    IRueckfragePort* vorher = FDaten->Rueckfrage();
+    FDaten->SetRueckfrage(&notiz);
+    const auto geladen = LadeTischSnapshot(tischdatei);
+    FDaten->SetRueckfrage(vorher);
+    ASSERT_TRUE(geladen) << geladen.error().toStdString();
+    EXPECT_EQ(FDaten->TischListe().at(0)->Tischnummer(), erste);
+    // The next number free in the file.
+    EXPECT_EQ(FDaten->TischListe().at(1)->Tischnummer(), erste + 1);
+    ASSERT_EQ(notiz.Texte.size(), 1);
+    EXPECT_TRUE(notiz.Texte.front().contains(QStringLiteral("Tischnummer %1 kommt mehrfach vor").arg(erste)));
 }
 
 TEST_F(RestoreOrdnerTest, LiveTickerAktionenNachLiveFlagUndOrdnerErneutGesendet)

@@ -11,6 +11,7 @@
 
 #include "engines/tdisziplin.h"
 #include "model/ports/idatenbankanbindung.h"
+#include "model/ports/irueckfrageport.h"
 #include "model/tdaten.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
@@ -390,6 +391,37 @@ TEST_F(ZustandsdateiTest, UnbekannteSpielerNurImLokalenRegister)
     const TTeam* team = fDaten->Turnier()->Disziplin(0)->Teams().at(0);
     EXPECT_EQ(team->Spieler1()->Spielernummer(), QStringLiteral("ne-0017"));
     EXPECT_EQ(team->Spieler2()->ID(), 102);
+}
+
+// A file an earlier version wrote with table number 1 twice loads: the later table takes the
+// next free number, the director is told, and the file written next holds each number once.
+TEST_F(ZustandsdateiTest, DoppelteTischnummerWirdUmnummeriertUndGemeldet)
+{
+    struct Notiz : IRueckfragePort {
+        TRueckfrageAntwort Bestaetigen(const QString& aText, TRueckfrageKnoepfe) override
+        {
+            Texte << aText;
+            return TRueckfrageAntwort::Ok;
+        }
+        QStringList Texte;
+    } notiz;
+    fDaten->SetRueckfrage(&notiz);
+    QByteArray datei = MinimaleDatei();
+    const qsizetype anfang = datei.indexOf("<Tisch ");
+    const qsizetype ende = datei.indexOf("</Tisch>") + 8;
+    QByteArray zweiter = datei.mid(anfang, ende - anfang);
+    zweiter.replace("TischID=\"7\"", "TischID=\"9\"");
+    datei.insert(ende, "\n    " + zweiter);
+    const auto geladen = fDaten->LadeTurnierdatei(datei);
+    fDaten->SetRueckfrage(nullptr);
+    ASSERT_TRUE(geladen) << geladen.error().toStdString();
+    ASSERT_EQ(fDaten->TischListe().size(), 2u);
+    EXPECT_EQ(fDaten->GetTischByID(7)->Tischnummer(), 1);
+    EXPECT_EQ(fDaten->GetTischByID(9)->Tischnummer(), 2);
+    ASSERT_EQ(notiz.Texte.size(), 1);
+    EXPECT_TRUE(notiz.Texte.front().contains(QStringLiteral("Tischnummer 1 kommt mehrfach vor"))) << notiz.Texte.front().toStdString();
+    EXPECT_TRUE(fDaten->LadeTurnierdatei(fDaten->GetTurnierdateiXML()));
+    EXPECT_EQ(fDaten->GetTischByID(9)->Tischnummer(), 2);
 }
 
 // ---- Damaged documents -------------------------------------------------------------------

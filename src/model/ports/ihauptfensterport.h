@@ -71,4 +71,7 @@ public:
     // A status message of the database worker: aText for the status label, aStatus (read by the
     // worker on its thread) for the database label.
     virtual void ShowDatenbankStatus(TDatenbankStatus aStatus, const QString& aText) = 0;
+    // The outcome of writing the tournament file or a snapshot: aFehler names what failed, empty
+    // after a successful write. A failure must reach the director; the next success clears it.
+    virtual void SpeicherfehlerAnzeigen(const QString& aFehler) { (void)aFehler; }
 };

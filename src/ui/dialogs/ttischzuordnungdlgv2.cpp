@@ -114,6 +114,9 @@ void TTischzuordnungDlgV2::Init(bool aLaufend)
     FAbgebrochen = true;
     FNeuerTisch = false;
     TexteAnwenden();
+    // The next free number, so that "Hinzufügen" right away never gives a number twice.
+    const QSignalBlocker sperre(ui->EdtStartTischnummer);
+    ui->EdtStartTischnummer->setText(QString::number(PruefeStartTischnummer(ui->EdtStartTischnummer->text())));
 }
 
 TTisch* TTischzuordnungDlgV2::TischInZeile(int aZeile) const
@@ -255,11 +258,12 @@ void TTischzuordnungDlgV2::GridTischeMouseDown(int aZeile, int aSpalte)
 
 void TTischzuordnungDlgV2::BtnAddTableClick()
 {
-    bool ok = false;
-    const int erste = ui->EdtStartTischnummer->text().toInt(&ok);
     // Without a start number there is nothing to number the tables by.
-    if (!ok)
+    if (ui->EdtStartTischnummer->text().trimmed().isEmpty())
         return;
+    // Checked here too: a click straight from the box does not leave it first, and a number in
+    // use would give a table number twice.
+    const int erste = PruefeStartTischnummer(ui->EdtStartTischnummer->text());
     const int anzahl = ui->EdtAnzahlTische->value();
     TischeHinzufuegen(anzahl, erste, ui->CBxTischtyp->currentIndex());
     {

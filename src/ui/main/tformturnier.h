@@ -158,6 +158,7 @@ public:
     void WriteStatusLog(const QString& aText) override;
     void WriteLivetickerLog(const QString& aText) override;
     void ShowDatenbankStatus(TDatenbankStatus aStatus, const QString& aText) override;
+    void SpeicherfehlerAnzeigen(const QString& aFehler) override;
 
     // ---- Overview, main timer, re-call area, tooltip, wheel (tformturnier_uebersicht.cpp) ----
     // Builds the overview's areas, the re-call area and the list of matches not called, the
@@ -359,6 +360,8 @@ private:
     QTimer* FTimer1;
     QString FStartfensterMemo;
     bool FBeenden = false;
+    // A tournament file or snapshot could not be written and no write has succeeded since.
+    bool FSpeicherfehler = false;
     bool FErstellt = false;
     bool FAktiviert = false;
     bool FSanduhr = false;

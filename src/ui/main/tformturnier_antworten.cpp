@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "model/ports/irueckfrageport.h"
 #include "model/tdaten.h"
 #include "net/tworkertask.h"
 #include "ui/main/basis/farben.h"
@@ -103,6 +104,23 @@ void TFormTurnier::WriteStatusLog(const QString& aText)
 void TFormTurnier::WriteLivetickerLog(const QString& aText)
 {
     SchreibeZeile(FUi->RichEditLiveticker, aText, kSchwarz);
+}
+
+void TFormTurnier::SpeicherfehlerAnzeigen(const QString& aFehler)
+{
+    if (aFehler.isEmpty()) {
+        if (FSpeicherfehler)
+            FUi->LblStatus->clear();
+        FSpeicherfehler = false;
+        return;
+    }
+    const QString text = QStringLiteral("Der Turnierstand konnte nicht gespeichert werden: ") + aFehler;
+    FUi->LblStatus->setText(text);
+    // The first failure is told at once; the status line keeps it until a write succeeds again.
+    const bool erster = !FSpeicherfehler;
+    FSpeicherfehler = true;
+    if (erster && FDaten && FDaten->Rueckfrage())
+        (void)FDaten->Rueckfrage()->Bestaetigen(text, TRueckfrageKnoepfe::Ok);
 }
 
 void TFormTurnier::ShowDatenbankStatus(TDatenbankStatus aStatus, const QString& aText)

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 
 #include "db/treinitialisierung.h"
+#include "engines/disziplinstart.h"
 #include "engines/tturniercontroller.h"
 #include "model/tdaten.h"
 #include "model/tdatendateien.h"
@@ -91,6 +92,12 @@ bool TFormTurnier::LaufendesTurnierLaden()
         }
         aAuftrag.TurnierAnzeigen = FTurnierAnzeigen;
         aAuftrag.JournalAnzeigen = [this, datei = aAuftrag.Journal] { JournalAnzeigen(datei); };
+        // What F5 redraws, and "Anmeldungen" while a discipline still takes registrations.
+        aAuftrag.AnsichtenAktualisieren = [this] {
+            if (FDaten && FDaten->Turnier())
+                FUi->MenuItemAnmeldungen->setVisible(AnmeldungenSichtbar(*FDaten->Turnier()));
+            AnsichtAktualisieren();
+        };
     });
     dlg.Init();
     ZeigeModal(FWiederherstellenOeffnen, dlg);

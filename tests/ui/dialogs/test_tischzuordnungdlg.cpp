@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include <set>
+
 #include "dialogfixture.h"
 #include "engines/tdisziplin.h"
 #include "model/ttisch.h"
@@ -96,7 +98,8 @@ TEST_F(TischzuordnungDlgTest, KopfUndZeilen)
     EXPECT_EQ(grid->item(2, 0)->background().color(), QColor(Qt::white));
     EXPECT_NE(grid->item(4, 0)->background().color(), QColor(Qt::white));
     EXPECT_EQ(ui.BtnWeiter->text(), QStringLiteral("Weiter"));
-    EXPECT_EQ(ui.EdtStartTischnummer->text(), QStringLiteral("1"));
+    // The next free number behind tables 1 to 3.
+    EXPECT_EQ(ui.EdtStartTischnummer->text(), QStringLiteral("4"));
     EXPECT_EQ(ui.EdtAnzahlTische->value(), 1);
     EXPECT_EQ(ui.CBxTischtyp->currentText(), QStringLiteral("Standard"));
     // The grid shows every column without scrolling sideways.
@@ -175,6 +178,43 @@ TEST_F(TischzuordnungDlgTest, TischeHinzufuegenUndStartnummer)
     ui.EdtStartTischnummer->clear();
     Klick(ui.BtnAddTable);
     EXPECT_EQ(FDaten->TischListe().size(), 6u);
+}
+
+// A running tournament with tables 1 to 8: the dialog opens with the next free number, and
+// "Hinzufügen" clicked straight away, or with a number in use typed without leaving the box,
+// adds table 9 and 10; the file written at once holds every number once and loads again.
+TEST_F(TischzuordnungDlgTest, HinzufuegenVergibtKeineTischnummerDoppelt)
+{
+    for (int nr = 4; nr <= 8; ++nr)
+        FDaten->AddTisch(std::make_unique<TTisch>(nr));
+    Ui::TTischzuordnungDlgV2& ui = Oeffne(true);
+    EXPECT_EQ(ui.EdtStartTischnummer->text(), QStringLiteral("9"));
+    Klick(ui.BtnAddTable);
+    ASSERT_NE(Tisch(9), nullptr);
+    EXPECT_EQ(ui.EdtStartTischnummer->text(), QStringLiteral("10"));
+    ui.EdtStartTischnummer->setText(QStringLiteral("1"));
+    Klick(ui.BtnAddTable);
+    ASSERT_NE(Tisch(10), nullptr);
+    EXPECT_EQ(ui.EdtStartTischnummer->text(), QStringLiteral("11"));
+    std::set<int> nummern;
+    for (const auto& tisch : FDaten->TischListe())
+        EXPECT_TRUE(nummern.insert(tisch->Tischnummer()).second) << tisch->Tischnummer();
+    EXPECT_EQ(nummern.size(), 10u);
+
+    const QString datei = FDaten->XMLDatei();
+    ASSERT_TRUE(QFileInfo::exists(datei));
+    FDlg.reset();
+    const auto geladen = FDaten->LadeTurnierdateiAusDatei(datei);
+    ASSERT_TRUE(geladen.has_value()) << geladen.error().toStdString();
+    EXPECT_EQ(FDaten->TischListe().size(), 10u);
+}
+
+// A table given a number in use, by any path, takes the next free number.
+TEST_F(TischzuordnungDlgTest, EinTischMitVergebenerNummerBekommtDieNaechsteFreie)
+{
+    TTisch* neu = FDaten->AddTisch(std::make_unique<TTisch>(2));
+    EXPECT_EQ(neu->Tischnummer(), 4);
+    EXPECT_EQ(Tisch(2), FDaten->TischListe().at(1).get());
 }
 
 TEST_F(TischzuordnungDlgTest, WeiterSchreibtDieDateiAusserLaufendOhneNeueTische)

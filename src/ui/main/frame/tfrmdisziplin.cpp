@@ -645,6 +645,8 @@ void TFrmDisziplin::UpdateTabelle()
     TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("UpdateTabelle"));
     if (!FDisziplin)
         return;
+    // The teams grid's tick column turns from registration to departure with the start.
+    SetzeKoepfeTeams();
     FDisziplin->ErstellePlatzierungen();
     const std::vector<TTeam*>& platzierungen = FDisziplin->Platzierungen();
     FZeilenTabelle.clear();

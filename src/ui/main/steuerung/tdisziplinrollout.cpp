@@ -244,6 +244,8 @@ void TDisziplinRollOut::PanelCreate()
     });
     connect(Element<QLineEdit>("EdtMaxRunden"), &QLineEdit::textChanged, this, &TDisziplinRollOut::EdtMaxRundenChange);
     connect(upDown, &TUpDown::Geklickt, this, &TDisziplinRollOut::UpDownRundenOnClick);
+    connect(upDown, &TUpDown::Geklickt, this, &TDisziplinRollOut::MaxRundenSichern);
+    connect(Element<QLineEdit>("EdtMaxRunden"), &QLineEdit::editingFinished, this, &TDisziplinRollOut::MaxRundenSichern);
     Element("LblAktuelleRundennummer")->installEventFilter(this);
     connect(this, &TRollOut::Ausgeklappt, this, &TDisziplinRollOut::Neustapeln);
     connect(this, &TRollOut::Eingeklappt, this, &TDisziplinRollOut::Neustapeln);
@@ -440,6 +442,7 @@ void TDisziplinRollOut::SetLaeuft()
         edit->setText(QString::number(FDisziplin->MaxRunden()));
     }
     EdtMaxRundenChange();
+    FGesicherteMaxRunden = FDisziplin->MaxRunden();
 }
 
 void TDisziplinRollOut::SetGruppenLaeuft()
@@ -805,6 +808,18 @@ void TDisziplinRollOut::EdtMaxRundenChange()
         BtnNeueRundeAnzeigen(Element("BtnVorrundenBeenden")->isEnabled());
     else
         BtnNeueRundeAnzeigen(false);
+}
+
+void TDisziplinRollOut::MaxRundenSichern()
+{
+    if (!FDisziplin || !IstDatenbesitzer() || !FDisziplin->Gestartet() || FDisziplin->VorrundeBeendet()
+        || FDisziplin->MaxRunden() == FGesicherteMaxRunden)
+        return;
+    FGesicherteMaxRunden = FDisziplin->MaxRunden();
+    if (const auto gesichert = FDisziplin->SaveStatusAsXML(FDisziplin->Bezeichnung() + QStringLiteral(": Runden (maximal) ")
+                                                           + QString::number(FGesicherteMaxRunden));
+        !gesichert)
+        FGesicherteMaxRunden = -1;
 }
 
 void TDisziplinRollOut::UpDownRundenOnClick()

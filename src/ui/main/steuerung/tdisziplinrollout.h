@@ -124,6 +124,9 @@ public:
     void CBxMonsterDYPClick();
     void EdtMaxRundenChange();
     void UpDownRundenOnClick();
+    // A maximum of rounds the director changed while the preliminaries run goes into a discipline
+    // snapshot (and its journal line), so that a restore brings it back.
+    void MaxRundenSichern();
     void BtnSpielerClick();
     // The lock's arming gesture on the round number.
     void LblAktuelleRundenummerMouseDown(Qt::MouseButton aKnopf, Qt::KeyboardModifiers aTasten);
@@ -160,6 +163,8 @@ private:
     TPhase FPhase = TPhase::VorStart;
     TStartBefehl FStart = TStartBefehl::Starten;
     bool FNeueRundeSichtbar = false;
+    // The maximum of rounds as last written (-1: nothing written by this panel yet).
+    int FGesicherteMaxRunden = -1;
     QDateTime FTemp;
     std::function<QDateTime()> FUhr;
     QHash<QString, QWidget*> FElemente;

@@ -1,0 +1,604 @@
+// A tournament restored in the real main window: each round system is played in a temporary
+// program folder, the program quits mid-round, a new main window on the same folder restores the
+// last state through the start screen and the restore dialog, and the tournament is played on
+// to its final placings, which must equal those of the same tournament played without the break.
+// After the restore every running match stands on its table in the overview, on the information
+// screens and in its round tab, the waiting matches wait, a called match keeps its call time and
+// an open re-call its panel. And a tournament file that cannot be written reaches the director.
+
+#include "hauptfenstertest.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <map>
+#include <tuple>
+
+#include "engines/tdisziplin.h"
+#include "engines/tkorunde.h"
+#include "engines/tturniercontroller.h"
+#include "engines/tvorrunde.h"
+#include "model/ports/irueckfrageport.h"
+#include "model/tspiel.h"
+#include "model/tspieler.h"
+#include "model/tspielmodus.h"
+#include "model/tteam.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+#include "model/zufall.h"
+#include "support/turnierablauf.h"
+#include "ui/dialogs/tdisziplinkonfigdlg.h"
+#include "ui/dialogs/tdisziplinstartendlg.h"
+#include "ui/dialogs/tkorundeauswahldlg.h"
+#include "ui/dialogs/tmdypkorundeauswahldlg.h"
+#include "ui/dialogs/ttischzuordnungdlgv2.h"
+#include "ui/dialogs/tturnierstartdlg.h"
+#include "ui/dialogs/tturnierwiederherstellendlg.h"
+#include "ui/display/tspielpanel.h"
+#include "ui/display/ttischanzeige.h"
+#include "ui/main/frame/tfrmdisziplin.h"
+#include "ui/main/steuerung/tdisziplinrollout.h"
+#include "ui_tdisziplinkonfigdlg.h"
+#include "ui_tdisziplinstartendlg.h"
+#include "ui_tkorundeauswahldlg.h"
+#include "ui_tmdypkorundeauswahldlg.h"
+#include "ui_ttischzuordnungdlgv2.h"
+#include "ui_tturnierstartdlg.h"
+#include "ui_tturnierwiederherstellendlg.h"
+#include "support/bildschirmfoto.h"
+
+namespace {
+
+using hauptfenstertest::HauptfensterTest;
+
+class JaRueckfrage : public IRueckfragePort
+{
+public:
+    TRueckfrageAntwort Bestaetigen(const QString& /*aText*/, TRueckfrageKnoepfe aKnoepfe) override
+    {
+        return aKnoepfe == TRueckfrageKnoepfe::JaNein ? TRueckfrageAntwort::Ja : TRueckfrageAntwort::Ok;
+    }
+};
+
+enum class TSystem { Schweizer, Gruppen, MonsterDYP, SingleKO, DoppelKO };
+
+struct Fall {
+    const char* Name;
+    TSystem System;
+    int Teams;
+    // Matches finished before the program quits.
+    int VorDemEnde;
+    // The restore point chosen in the version list instead of "Letzten Stand laden".
+    bool VersionWaehlen;
+};
+
+void PrintTo(const Fall& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+// What the director sees of a running or waiting match.
+struct TSpielstand {
+    int Tisch = 0;
+    bool Aufgerufen = false;
+    QDateTime Aufrufzeit;
+    bool Wiederaufruf = false;
+    bool operator==(const TSpielstand&) const = default;
+};
+
+void PrintTo(const TSpielstand& aStand, std::ostream* aAus)
+{
+    *aAus << "Tisch " << aStand.Tisch << (aStand.Aufgerufen ? " aufgerufen " : " ")
+          << aStand.Aufrufzeit.toString(Qt::ISODateWithMs).toStdString() << (aStand.Wiederaufruf ? " Wiederaufruf" : "");
+}
+
+// A team by its players, the same in every run.
+int Schluessel(const TTeam* aTeam)
+{
+    if (!aTeam || !aTeam->Spieler1())
+        return 1 << 30;
+    const int eins = static_cast<int>(aTeam->Spieler1()->ID());
+    return aTeam->Spieler2() ? std::min(eins, static_cast<int>(aTeam->Spieler2()->ID())) : eins;
+}
+
+class WiederherstellungHauptfenster : public HauptfensterTest, public ::testing::WithParamInterface<Fall>
+{
+protected:
+    static constexpr int Tische = 2;
+    // Both runs draw alike: the same seed before the start and after the break.
+    static constexpr quint64 SeedVorDemStart = 4711;
+    static constexpr quint64 SeedNachDemEnde = 777;
+
+    void TearDown() override
+    {
+        if (Daten())
+            Daten()->SetRueckfrage(nullptr);
+        HauptfensterTest::TearDown();
+    }
+
+    bool MaxRundenGeaendert() const { return GetParam().System == TSystem::Schweizer && !GetParam().VersionWaehlen; }
+
+    int Slot() const
+    {
+        switch (GetParam().System) {
+        case TSystem::MonsterDYP:
+            return TDisziplin::SlotDY;
+        case TSystem::SingleKO:
+        case TSystem::DoppelKO:
+            return 1;
+        default:
+            return 0;
+        }
+    }
+    TDisziplin* Disziplin() const { return Daten()->Turnier() ? Daten()->Turnier()->Disziplin(Slot()) : nullptr; }
+
+    // The main window of the first start, with the tournament registered, saved and loaded back
+    // as a set-up flow leaves it, its workers writing the journal and the snapshots.
+    void Aufbau()
+    {
+        SetzeZufallsSeed(SeedVorDemStart);
+        SchreibeEinstellungen({}, false);
+        TFormTurnier& fenster = Starte();
+        fenster.show();
+        fenster.resize(1400, 900);
+        Daten()->SetRueckfrage(&FJa);
+        TDaten& daten = *Daten();
+        daten.SpielModi() = ErstelleStandardSpielmodi();
+        auto turnier = std::make_unique<TTurnier>();
+        turnier->SetName(QStringLiteral("Pokal"));
+        turnier->SetOrt(QStringLiteral("Ort"));
+        turnier->SetTurnierstart(QDateTime(QDate(2024, 5, 1), QTime(10, 0)));
+        daten.SetTurnier(std::move(turnier));
+        TTurnier* t = daten.Turnier();
+        t->ErstelleDateiname();
+        t->SetBackupVerz();
+        t->SetErgebnisVerz();
+        const TSystem system = GetParam().System;
+        const bool einzel = system == TSystem::MonsterDYP || system == TSystem::SingleKO || system == TSystem::DoppelKO;
+        auto neu = std::make_unique<TDisziplin>();
+        neu->SetID(Slot());
+        neu->SetBezeichnung(Slot() == TDisziplin::SlotDY ? QStringLiteral("DY") : einzel ? QStringLiteral("OE") : QStringLiteral("OD"));
+        neu->SetBezeichnungLang(QStringLiteral("Disziplin"));
+        neu->SetEinzel(einzel);
+        neu->SetMaxRunden(3);
+        neu->SetVorzeitigesLosen(true);
+        TDisziplin* disziplin = neu.get();
+        t->SetDisziplin(Slot(), std::move(neu));
+        int nr = 1;
+        for (int i = 0; i < GetParam().Teams; ++i) {
+            auto team = std::make_unique<TTeam>(-1, Slot());
+            team->SetTeamnr(i + 1);
+            team->SetEinzel(einzel);
+            team->SetAngemeldet(true);
+            TTeam* zeiger = disziplin->AddTeam(std::move(team));
+            for (int s = 0; s < (einzel ? 1 : 2); ++s, ++nr) {
+                auto spieler = std::make_unique<TSpieler>();
+                spieler->SetID(nr);
+                spieler->SetSpielernummer(QStringLiteral("S%1").arg(nr));
+                spieler->SetNachname(QStringLiteral("Spieler%1").arg(nr));
+                spieler->SetVorname(QStringLiteral("V%1").arg(nr));
+                TSpieler* person = daten.AddSpieler(std::move(spieler));
+                if (s == 0)
+                    zeiger->SetSpieler1(person);
+                else
+                    zeiger->SetSpieler2(person);
+                person->AddTeam(zeiger, disziplin, false);
+            }
+            disziplin->Platzierungen().push_back(zeiger);
+        }
+        disziplin->SetBackupVerz();
+        NeueTische(daten, Tische, {Slot()});
+        daten.SetXMLDatei(daten.BackupVerz() + t->Dateiname() + QStringLiteral(".xml"));
+        ASSERT_TRUE(daten.SaveAsXML().has_value());
+        const QString datei = daten.XMLDatei();
+        ASSERT_TRUE(daten.LadeTurnierdateiAusDatei(datei).has_value());
+        daten.SetXMLDatei(datei);
+        // The draw's tie-break value of each team, the same in both runs.
+        for (TTeam* team : Disziplin()->Teams())
+            team->SetZufallswert(team->Teamnr() / 100.0);
+        (void)daten.Statusdatei();
+        daten.StarteBackgroundWorker();
+        daten.StarteStatusWorker();
+        fenster.TurnierUebernehmenUndAnzeigen();
+        fenster.SetStartDialogAnzeige([this](QDialog& aDialog) { Antworte(aDialog); });
+    }
+
+    // The discipline started from its control panel through the start and configuration dialogs.
+    void Starten()
+    {
+        TDisziplinRollOut* panel = fFenster->RollOutVon(Slot());
+        ASSERT_NE(panel, nullptr);
+        if (GetParam().System == TSystem::MonsterDYP)
+            panel->Element<QCheckBox>("CBxMonsterDYP")->click();
+        auto* knopf = panel->Element<QPushButton>("BtnStarten");
+        ASSERT_TRUE(knopf->isEnabled());
+        QTest::mouseClick(knopf, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(Disziplin()->Gestartet());
+        // The only discipline takes no more registrations; the teams' tick column means
+        // departure now (in a Monster-DYP discipline registration still).
+        EXPECT_FALSE(Sichtbar("MenuItemAnmeldungen"));
+        auto* teams = fFenster->GetFrameDisziplin(Slot())->findChild<QTableView*>(QStringLiteral("GridTeams"));
+        ASSERT_NE(teams, nullptr);
+        EXPECT_EQ(teams->model()->headerData(2, Qt::Horizontal).toString().toStdString(),
+                  GetParam().System == TSystem::MonsterDYP ? "Angemeldet" : "Abgereist");
+    }
+
+    // The dialogs of the discipline's start and end, as the director answers them.
+    void Antworte(QDialog& aDialog)
+    {
+        aDialog.show();
+        const auto klick = [](QAbstractButton* aKnopf) {
+            QTest::mouseClick(aKnopf, Qt::LeftButton, {}, QPoint(6, aKnopf->height() / 2));
+        };
+        if (auto* start = dynamic_cast<TDisziplinStartenDlg*>(&aDialog)) {
+            switch (GetParam().System) {
+            case TSystem::Gruppen:
+                klick(start->ui->RBtnGruppenspiele);
+                break;
+            case TSystem::SingleKO:
+                klick(start->ui->RBtnSingleKO);
+                break;
+            case TSystem::DoppelKO:
+                klick(start->ui->RBtnDoppelKO);
+                break;
+            default:
+                klick(start->ui->RBtnSchweizerSystem);
+                break;
+            }
+            QTest::mouseClick(start->ui->BtnStarten, Qt::LeftButton);
+        } else if (auto* konfig = dynamic_cast<TDisziplinKonfigDlg*>(&aDialog)) {
+            QTest::mouseClick(konfig->ui->BtnWeiter, Qt::LeftButton);
+        } else if (auto* ko = dynamic_cast<TKORundeAuswahlDlg*>(&aDialog)) {
+            QTest::mouseClick(ko->ui->BtnWeiter, Qt::LeftButton);
+        } else if (auto* mdyp = dynamic_cast<TMDYPKORundeAuswahlDlg*>(&aDialog)) {
+            QTest::mouseClick(mdyp->ui->BtnOhneKORunde, Qt::LeftButton);
+        } else if (auto* tische = dynamic_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+            QTest::mouseClick(tische->ui->BtnWeiter, Qt::LeftButton);
+        }
+        aDialog.hide();
+    }
+
+    // The winner of a match: the side with the lower player number.
+    static int Sieger(const TSpiel& aSpiel) { return Schluessel(aSpiel.Team1()) < Schluessel(aSpiel.Team2()) ? 1 : 2; }
+
+    // Finishes a running match through the match controller, called first as on the panel.
+    static void Beende(TSpiel* aSpiel)
+    {
+        TTurnierController* controller = GTurnierController();
+        if (!aSpiel->Aufgerufen())
+            controller->SpielAufrufen(aSpiel, false);
+        const int sieger = Sieger(*aSpiel);
+        aSpiel->SetGewinner(sieger);
+        aSpiel->SetSaetze(sieger == 1 ? TSaetze{{1, {5, 3}}} : TSaetze{{1, {3, 5}}});
+        EXPECT_TRUE(SpielBeenden(*controller, aSpiel)) << aSpiel->SpielID();
+    }
+
+    // Finishes aAnzahl running matches (all with -1), the first running one each time.
+    int Spiele(int aAnzahl)
+    {
+        int beendet = 0;
+        while (aAnzahl < 0 || beendet < aAnzahl) {
+            const std::vector<TSpiel*>& laufend = Daten()->Turnier()->SpieleAktuell();
+            if (laufend.empty() || beendet > 500)
+                break;
+            Beende(laufend.front());
+            ++beendet;
+        }
+        QApplication::processEvents();
+        return beendet;
+    }
+
+    // The discipline from where the break left it to its final placings: every round, the end
+    // of the preliminaries and the knock-out rounds.
+    void BisZumEnde()
+    {
+        TDisziplin* disziplin = Disziplin();
+        TDisziplinRollOut* panel = fFenster->RollOutVon(Slot());
+        for (int schritt = 0; schritt < 20 && !disziplin->Beendet(); ++schritt) {
+            if (Spiele(-1) > 0)
+                continue;
+            if (disziplin->VorrundeBeendet())
+                break;
+            if (GetParam().System == TSystem::MonsterDYP) {
+                auto* neueRunde = panel->Element<QPushButton>("BtnNeueRunde");
+                const bool weitere = disziplin->AktRunde() && disziplin->AktRunde()->Rundennummer() < 2;
+                if (weitere && neueRunde->isEnabled() && neueRunde->isVisible()) {
+                    QTest::mouseClick(neueRunde, Qt::LeftButton);
+                } else {
+                    auto* beenden = panel->Element<QPushButton>("BtnBeenden");
+                    ASSERT_TRUE(beenden->isEnabled());
+                    QTest::mouseClick(beenden, Qt::LeftButton);
+                }
+            } else {
+                auto* ende = panel->Element<QPushButton>("BtnVorrundenBeenden");
+                ASSERT_TRUE(ende->isEnabled()) << schritt;
+                QTest::mouseClick(ende, Qt::LeftButton);
+            }
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(disziplin->Beendet());
+    }
+
+    // Final placings: the place range of each team, teams sharing a place in key order.
+    std::vector<std::tuple<int, int, int>> Endplatzierungen() const
+    {
+        std::vector<std::tuple<int, int, int>> plaetze;
+        for (const TTeam* team : Disziplin()->EndPlatzierungen())
+            plaetze.emplace_back(team->EndPlatzierungMin(), team->EndPlatzierungMax(), Schluessel(team));
+        std::sort(plaetze.begin(), plaetze.end());
+        return plaetze;
+    }
+
+    std::map<int, TSpielstand> Spielstaende() const
+    {
+        std::map<int, TSpielstand> staende;
+        const TTurnier* turnier = Daten()->Turnier();
+        for (const auto* liste : {&turnier->SpieleAktuell(), &turnier->SpieleOffen()}) {
+            for (const TSpiel* spiel : *liste)
+                staende[spiel->SpielID()] = {spiel->TischNummer(), spiel->Aufgerufen(), spiel->Aufrufzeit(),
+                                             spiel->Wiederaufruf()};
+        }
+        return staende;
+    }
+
+    // Up to the break: the first matches played, then the first running match called and a
+    // re-call of its first team.
+    void BisZurPause()
+    {
+        SetzeZufallsSeed(SeedVorDemStart);
+        // The seeding of a knock-out start follows the registrations' order.
+        std::vector<TTeam*>& setzliste = Disziplin()->Platzierungen();
+        std::sort(setzliste.begin(), setzliste.end(), [](const TTeam* a, const TTeam* b) { return a->Teamnr() < b->Teamnr(); });
+        Starten();
+        ASSERT_EQ(Spiele(GetParam().VorDemEnde), GetParam().VorDemEnde);
+        const std::vector<TSpiel*>& laufend = Daten()->Turnier()->SpieleAktuell();
+        ASSERT_GE(laufend.size(), 2u);
+        TSpiel* gerufen = laufend.front();
+        GTurnierController()->SpielAufrufen(gerufen, false);
+        GTurnierController()->SpielWiederaufruf(gerufen, 1, 1);
+        QApplication::processEvents();
+        ASSERT_TRUE(gerufen->Wiederaufruf());
+        // "Runden (maximal)" typed during the Swiss preliminaries (the last state keeps it).
+        if (MaxRundenGeaendert()) {
+            auto* runden = fFenster->RollOutVon(Slot())->Element<QLineEdit>("EdtMaxRunden");
+            runden->setFocus();
+            runden->selectAll();
+            QTest::keyClicks(runden, QStringLiteral("4"));
+            QTest::keyClick(runden, Qt::Key_Return);
+            ASSERT_EQ(Disziplin()->MaxRunden(), 4);
+        }
+    }
+
+    // The program quits; what stays is the program folder.
+    void Beenden()
+    {
+        Daten()->SetRueckfrage(nullptr);
+        fFenster.reset();
+        SetzeDomaenenGlobaleZurueck();
+    }
+
+    // A new main window on the same folder: "Turnierstand laden", the tournament, then the
+    // last state or the newest version of the list.
+    void Wiederherstellen()
+    {
+        TFormTurnier::TOptionen optionen;
+        optionen.StartfensterPauseMs = 0;
+        optionen.Startbildschirm = true;
+        fFenster = std::make_unique<TFormTurnier>(std::move(optionen));
+        int startbildschirme = 0;
+        fFenster->SetStartablaufAnzeige({[&](QDialog& aDialog) {
+                                             auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog);
+                                             ASSERT_NE(start, nullptr);
+                                             aDialog.show();
+                                             ++startbildschirme;
+                                             QAbstractButton* knopf = startbildschirme == 1 ? start->ui->BtnLaden : start->ui->BtnBeenden;
+                                             QTest::mouseClick(knopf, Qt::LeftButton);
+                                         },
+                                         {},
+                                         {}});
+        const bool version = GetParam().VersionWaehlen;
+        fFenster->SetWiederherstellenOeffnen([version](TTurnierWiederherstellenDlg& aDlg) {
+            aDlg.show();
+            QTest::mouseClick(aDlg.ui->BtnTurnierLaden, Qt::LeftButton);
+            if (version) {
+                QRadioButton* knopf = aDlg.ui->RadioButtonVersion;
+                QTest::mouseClick(knopf, Qt::LeftButton, {}, QPoint(6, knopf->height() / 2));
+                aDlg.ui->ListVersionen->selectRow(0);
+            }
+            QTest::mouseClick(aDlg.ui->BtnTurnierLaden, Qt::LeftButton);
+        });
+        fFenster->FormCreate();
+        ASSERT_FALSE(fFenster->Beenden());
+        ASSERT_EQ(startbildschirme, 1);
+        ASSERT_NE(Daten()->Turnier(), nullptr);
+        Daten()->SetRueckfrage(&FJa);
+        fFenster->show();
+        fFenster->resize(1400, 900);
+        fFenster->SetStartDialogAnzeige([this](QDialog& aDialog) { Antworte(aDialog); });
+        QApplication::processEvents();
+    }
+
+    // The first running match finished on its panel in the overview, as the director does it.
+    void AmPanelBeenden()
+    {
+        TSpiel* erstes = Daten()->Turnier()->SpieleAktuell().front();
+        auto* panel = dynamic_cast<TSpielPanel*>(erstes->SpielPanelUebersicht());
+        ASSERT_NE(panel, nullptr);
+        if (!erstes->Aufgerufen())
+            QTest::mouseClick(panel->CheckBoxAufgerufen, Qt::LeftButton, {}, QPoint(4, panel->CheckBoxAufgerufen->height() / 2));
+        const int sieger = Sieger(*erstes);
+        QLabel* label = sieger == 1 ? panel->LblGewinnerTeam1 : panel->LblGewinnerTeam2;
+        QTest::mouseClick(label, Qt::LeftButton, {}, label->rect().center());
+        QApplication::processEvents();
+        EXPECT_TRUE(erstes->Beendet());
+        EXPECT_EQ(erstes->Gewinner(), sieger);
+    }
+
+    JaRueckfrage FJa;
+};
+
+TEST_P(WiederherstellungHauptfenster, SpieltNachDemNeustartBisZuDenselbenEndplatzierungen)
+{
+    // The same tournament without a break, in a program folder of its own.
+    QTemporaryDir ohnePause;
+    ASSERT_TRUE(ohnePause.isValid());
+    SetzeProgrammVerzeichnis(ohnePause.path());
+    ASSERT_TRUE(QDir(ohnePause.path()).mkpath(QStringLiteral("config")));
+    ASSERT_TRUE(QDir(ohnePause.path()).mkpath(QStringLiteral("db")));
+    ASSERT_TRUE(QFile::copy(Pfad(QStringLiteral("db/spieler.sqlite")), ohnePause.filePath(QStringLiteral("db/spieler.sqlite"))));
+    Aufbau();
+    BisZurPause();
+    ASSERT_FALSE(HasFatalFailure());
+    AmPanelBeenden();
+    SetzeZufallsSeed(SeedNachDemEnde);
+    BisZumEnde();
+    const auto erwartet = Endplatzierungen();
+    ASSERT_FALSE(erwartet.empty());
+    Beenden();
+
+    // With the break.
+    SetzeProgrammVerzeichnis(fDir.path());
+    Aufbau();
+    BisZurPause();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::map<int, TSpielstand> vorher = Spielstaende();
+    const QString zaehler = fFenster->RollOutVon(Slot())->Element<QLabel>("LblAnzahlSpiele")->text();
+    Beenden();
+    Wiederherstellen();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Every match where it was, and the settings typed during play.
+    TTurnier* turnier = Daten()->Turnier();
+    EXPECT_FALSE(Sichtbar("MenuItemAnmeldungen"));
+    if (MaxRundenGeaendert()) {
+        EXPECT_EQ(Disziplin()->MaxRunden(), 4);
+        EXPECT_EQ(fFenster->RollOutVon(Slot())->Element<QLineEdit>("EdtMaxRunden")->text().toStdString(), "4");
+    }
+    EXPECT_EQ(Spielstaende(), vorher);
+    EXPECT_EQ(fFenster->RollOutVon(Slot())->Element<QLabel>("LblAnzahlSpiele")->text().toStdString(), zaehler.toStdString());
+    for (TSpiel* spiel : turnier->SpieleAktuell()) {
+        ASSERT_NE(spiel->Tisch(), nullptr) << spiel->SpielID();
+        EXPECT_EQ(spiel->Tisch()->Spiel(), spiel);
+        TTischAnzeige* anzeige = TTischAnzeige::Von(spiel->Tisch());
+        ASSERT_NE(anzeige, nullptr);
+        ASSERT_NE(anzeige->PnlTisch, nullptr);
+        EXPECT_TRUE(anzeige->PnlTisch->isVisible()) << spiel->TischNummer();
+        EXPECT_EQ(anzeige->PnlSpielUebersicht()->Spiel(), spiel) << spiel->TischNummer();
+        EXPECT_TRUE(anzeige->PnlSpielUebersicht()->isVisible()) << spiel->TischNummer();
+        if (TSpielPanel* info = anzeige->PnlSpielInfo(0)) {
+            EXPECT_EQ(info->Spiel(), spiel) << spiel->TischNummer();
+        }
+        if (spiel->SpielTyp() != TSpiel::TypKO) {
+            auto* runde = dynamic_cast<TSpielPanel*>(spiel->SpielPanelRunden());
+            ASSERT_NE(runde, nullptr) << spiel->SpielID();
+        }
+        if (spiel->Wiederaufruf()) {
+            EXPECT_TRUE(spiel->WiederaufrufPanel() != nullptr) << spiel->SpielID();
+        }
+    }
+    for (TSpiel* spiel : turnier->SpieleOffen()) {
+        auto* panel = dynamic_cast<TSpielPanel*>(spiel->SpielPanelUebersicht());
+        ASSERT_NE(panel, nullptr) << spiel->SpielID();
+        EXPECT_TRUE(panel->isVisible()) << spiel->SpielID();
+    }
+    if (TVorrunde* runde = Disziplin()->VorrundeBeendet() ? nullptr : Disziplin()->AktRunde()) {
+        QTabWidget* runden = fFenster->GetFrameDisziplin(Slot())->PageControlVorrunden();
+        QStringList tabs;
+        for (int i = 0; i < runden->count(); ++i)
+            tabs << runden->tabText(i);
+        EXPECT_TRUE(tabs.contains(QStringLiteral("Runde %1").arg(runde->Rundennummer()))) << tabs.join(QLatin1Char(',')).toStdString();
+    }
+    Bildschirmfoto(*fFenster, QStringLiteral("wiederherstellung_%1.png").arg(QLatin1String(GetParam().Name)));
+
+    AmPanelBeenden();
+    SetzeZufallsSeed(SeedNachDemEnde);
+    BisZumEnde();
+    EXPECT_EQ(Endplatzierungen(), erwartet);
+    // After the final no table stays in the overview.
+    for (const auto& tisch : Daten()->TischListe()) {
+        const TTischAnzeige* anzeige = TTischAnzeige::Von(tisch.get());
+        EXPECT_TRUE(!anzeige || !anzeige->PnlTisch || !anzeige->PnlTisch->isVisible()) << tisch->Tischnummer();
+    }
+}
+
+const Fall kFaelle[] = {
+    {"Schweizer", TSystem::Schweizer, 8, 5, false},
+    {"SchweizerVersion", TSystem::Schweizer, 8, 5, true},
+    {"Gruppen", TSystem::Gruppen, 6, 2, false},
+    {"MonsterDYP", TSystem::MonsterDYP, 12, 1, false},
+    {"SingleKO", TSystem::SingleKO, 8, 2, false},
+    {"DoppelKO", TSystem::DoppelKO, 6, 2, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rundensysteme, WiederherstellungHauptfenster, ::testing::ValuesIn(kFaelle),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+} // namespace
+
+namespace {
+
+// A tournament file that cannot be written reaches the director: the status line and, on the
+// first failure only, a message; the next successful write clears the line.
+TEST_F(HauptfensterTest, SpeicherfehlerErreichtDenTurnierleiter)
+{
+    SchreibeEinstellungen({}, false);
+    TFormTurnier& fenster = Starte();
+    struct Notiz : IRueckfragePort {
+        TRueckfrageAntwort Bestaetigen(const QString& aText, TRueckfrageKnoepfe) override
+        {
+            Texte << aText;
+            return TRueckfrageAntwort::Ok;
+        }
+        QStringList Texte;
+    } notiz;
+    Daten()->SetRueckfrage(&notiz);
+    auto turnier = std::make_unique<TTurnier>();
+    turnier->SetName(QStringLiteral("Pokal"));
+    turnier->SetOrt(QStringLiteral("Ort"));
+    turnier->SetTurnierstart(QDateTime(QDate(2024, 5, 1), QTime(10, 0)));
+    Daten()->SetTurnier(std::move(turnier));
+    Daten()->Turnier()->ErstelleDateiname();
+    Daten()->Turnier()->SetBackupVerz();
+    NeueTische(*Daten(), 2, {});
+    const QString gut = Daten()->BackupVerz() + Daten()->Turnier()->Dateiname() + QStringLiteral(".xml");
+    // A folder where the file should be: every write fails.
+    const QString schlecht = Pfad(QStringLiteral("gesperrt.xml"));
+    ASSERT_TRUE(QDir().mkpath(schlecht));
+    auto* status = Kind<QLabel>("LblStatus");
+
+    const auto hinzufuegen = [&fenster] {
+        TTischzuordnungDlgV2 dlg(&fenster);
+        dlg.Init(true);
+        dlg.show();
+        QTest::mouseClick(dlg.ui->BtnAddTable, Qt::LeftButton);
+        QTest::mouseClick(dlg.ui->BtnWeiter, Qt::LeftButton);
+    };
+    Daten()->SetXMLDatei(schlecht);
+    hinzufuegen();
+    ASSERT_EQ(notiz.Texte.size(), 1);
+    EXPECT_TRUE(notiz.Texte.front().contains(QStringLiteral("nicht gespeichert"))) << notiz.Texte.front().toStdString();
+    EXPECT_EQ(status->text().toStdString(), notiz.Texte.front().toStdString());
+    hinzufuegen();
+    EXPECT_EQ(notiz.Texte.size(), 1);
+    EXPECT_FALSE(status->text().isEmpty());
+
+    Daten()->SetXMLDatei(gut);
+    hinzufuegen();
+    EXPECT_TRUE(QFileInfo::exists(gut));
+    EXPECT_TRUE(status->text().isEmpty());
+    Daten()->SetXMLDatei(schlecht);
+    hinzufuegen();
+    EXPECT_EQ(notiz.Texte.size(), 2);
+    Daten()->SetRueckfrage(nullptr);
+}
+
+} // namespace
