@@ -117,8 +117,6 @@ tl::expected<void, QString> TDisziplin::SaveStatusAsXML(const QString& aAktion, 
                        + QStringLiteral(" der Disziplin ") + FBezeichnung + QStringLiteral(" (") + aAktion
                        + QStringLiteral(") nicht geschrieben"),
                    NXLCAT_NONE);
-        if (!aBackground)
-            SpeicherungMelden(tl::make_unexpected(aGrund));
         return tl::make_unexpected(aGrund);
     };
 
@@ -153,8 +151,13 @@ tl::expected<void, QString> TDisziplin::SaveStatusAsXML(const QString& aAktion, 
         return fehlschlag(QString::fromUtf8(ausnahme.what()), &ausnahme);
     }
 
-    if (tl::expected<void, QString> geschrieben = SchreibeDateiAtomar(pfad, inhalt); !geschrieben)
+    // A snapshot that could not be written reaches the director (a discipline without a folder
+    // or tournament has nothing to write to yet).
+    if (tl::expected<void, QString> geschrieben = SchreibeDateiAtomar(pfad, inhalt); !geschrieben) {
+        if (!aBackground)
+            SpeicherungMelden(geschrieben);
         return fehlschlag(geschrieben.error());
+    }
 
     // The hub's count is shared with the table snapshots; it counts files that exist.
     daten->SetBackupCount(std::max(daten->BackupCount(), backupCount + 1));

@@ -206,11 +206,8 @@ tl::expected<TTischSnapshot, QString> TDaten::ErstelleTischSnapshot(const QStrin
 tl::expected<void, QString> TDaten::SaveTischeAsXML(const QString& aAktion, const QString& aFilename)
 {
     tl::expected<TTischSnapshot, QString> snapshot = ErstelleTischSnapshot(aAktion, aFilename);
-    if (!snapshot) {
-        if (FTurnier)
-            SpeicherungMelden(tl::make_unexpected(snapshot.error()));
+    if (!snapshot)
         return tl::make_unexpected(snapshot.error());
-    }
     tl::expected<void, QString> geschrieben = SchreibeTischSnapshot(*snapshot);
     SpeicherungMelden(geschrieben);
     if (!geschrieben)

@@ -97,7 +97,8 @@ tl::expected<void, QString> TDaten::SaveAsXML(const QString& aFilename)
     }
     if (log->isTrace())
         log->trace(kModul, QStringLiteral("Funktion SaveAsXML wird beendet."), NXLCAT_NONE);
-    if (FTurnier)
+    // Only a write that was tried reaches the director (a tournament not yet named has no file).
+    if (FTurnier && !datei.isEmpty())
         SpeicherungMelden(ergebnis);
     return ergebnis;
 }

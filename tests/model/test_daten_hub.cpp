@@ -580,7 +580,10 @@ TEST_F(DatenHubTest, TischeHaltenUndFinden)
     TTisch* zweiteZwei = daten->AddTisch(std::make_unique<TTisch>(2, 30));
     EXPECT_EQ(daten->GetTischByID(20), zwei);
     EXPECT_EQ(daten->GetTischByID(30), zweiteZwei);
-    EXPECT_EQ(daten->GetTischByNummer(2), zwei) << "the first in list order";
+    EXPECT_EQ(daten->GetTischByNummer(2), zwei);
+    // A number in use is never given twice: the later table takes the next free number.
+    EXPECT_EQ(zweiteZwei->Tischnummer(), 3);
+    EXPECT_EQ(daten->GetTischByNummer(3), zweiteZwei);
     EXPECT_EQ(daten->GetTischByNummer(9), nullptr);
     EXPECT_EQ(daten->GetTischByID(99), nullptr);
 
@@ -594,7 +597,7 @@ TEST_F(DatenHubTest, TischeHaltenUndFinden)
     EXPECT_EQ(daten->BevorzugteTische(), std::vector<TTisch*>{zwei});
     daten->RemoveTisch(zwei);
     EXPECT_TRUE(daten->BevorzugteTische().empty());
-    EXPECT_EQ(daten->GetTischByNummer(2), zweiteZwei);
+    EXPECT_EQ(daten->GetTischByNummer(2), nullptr);
     EXPECT_EQ(daten->TischListe().size(), 2u);
     daten->Free();
 }

@@ -352,8 +352,8 @@ TEST_F(StartablaufTest, TurnierdateiOhneTischeGehtZumTurnierdialog)
     EXPECT_TRUE(FDialoge.Protokoll.contains(QStringLiteral("Turnier(da,0)")));
 }
 
-// A file the loader refuses (no tournament element, a table number that is no integer or
-// appears twice): its message, nothing loaded, the start screen again.
+// A file the loader refuses (no tournament element, a table number that is no integer): its
+// message, nothing loaded, the start screen again. (A number given twice is renumbered instead.)
 TEST_F(StartablaufTest, FehlerhafteTurnierdateiMeldetUndLaedtNichts)
 {
     const std::function<void(QString&)> aenderungen[] = {
@@ -361,7 +361,6 @@ TEST_F(StartablaufTest, FehlerhafteTurnierdateiMeldetUndLaedtNichts)
             aText.remove(QRegularExpression(QStringLiteral("<Turnier[ >].*</Turnier>"), QRegularExpression::DotMatchesEverythingOption));
         },
         [](QString& aText) { aText.replace(QStringLiteral("Tischnummer=\"2\""), QStringLiteral("Tischnummer=\"zwei\"")); },
-        [](QString& aText) { aText.replace(QStringLiteral("Tischnummer=\"2\""), QStringLiteral("Tischnummer=\"1\"")); },
     };
     for (const auto& aendern : aenderungen) {
         FDialoge = SkriptDialoge();
