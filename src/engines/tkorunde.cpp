@@ -89,17 +89,14 @@ std::vector<int> TKORunde::Setzliste(int aTeamanzahl)
 
 int TKORunde::AnzahlTeilnehmer() const
 {
-    return FAnzahlTeilnehmer;
+    return static_cast<int>(std::count_if(FTeams.begin(), FTeams.end(),
+                                           [](const TTeam* team) { return team && !team->TeamFreilos(); }));
 }
 
 void TKORunde::BeginneInit(int aDiszi, std::vector<TTeam*>&& aTeilnehmer, int aStartplatz, TDisziplin* aDisziplin)
 {
     FKORundenID = aDiszi;
     FTeams = std::move(aTeilnehmer);
-    // The field is fixed from here on; every result asks for its size.
-    FAnzahlTeilnehmer = static_cast<int>(std::count_if(FTeams.begin(), FTeams.end(), [](const TTeam* team) {
-        return team && !team->TeamFreilos();
-    }));
     FGestartet = true;
     FStartPlatzierung = aStartplatz;
     FDisziplin = aDisziplin;

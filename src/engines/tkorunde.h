@@ -272,7 +272,6 @@ private:
     bool FGestartet = false;
     bool FBeendet = false;
     std::vector<TTeam*> FTeams;
-    int FAnzahlTeilnehmer = 0;
     bool FTeamsVollstaendig = false;
     int FTeamanzahlTurnier = 0;
     bool FMonsterDYP = false;
