@@ -3,6 +3,7 @@
 // table snapshot, the journal cut after the restore point's own line, the archive, the held-back
 // live-ticker actions and the transaction number after a restore.
 
+#include "support/recordingports.h"
 #include "engines/tdisziplin.h"
 #include "model/ports/irueckfrageport.h"
 #include "model/tdatenbankaktion.h"
@@ -183,14 +184,7 @@ TEST_F(RestoreOrdnerTest, TischSnapshotMitDoppelterNummerWirdUmnummeriert)
     ASSERT_TRUE(inhalt.contains(alt));
     inhalt.replace(alt, "Tischnummer=\"" + QByteArray::number(erste) + "\"");
     Schreibe(tischdatei, inhalt);
-    struct Notiz : IRueckfragePort {
-        TRueckfrageAntwort Bestaetigen(const QString& aText, TRueckfrageKnoepfe) override
-        {
-            Texte << aText;
-            return TRueckfrageAntwort::Ok;
-        }
-        QStringList Texte;
-    } notiz;
+    TNotizRueckfrage notiz;
     IRueckfragePort* vorher = FDaten->Rueckfrage();
     FDaten->SetRueckfrage(&notiz);
     const auto geladen = LadeTischSnapshot(tischdatei);

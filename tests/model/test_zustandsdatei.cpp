@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <set>
 
+#include "support/recordingports.h"
 #include "engines/tdisziplin.h"
 #include "model/ports/idatenbankanbindung.h"
 #include "model/ports/irueckfrageport.h"
@@ -397,14 +398,7 @@ TEST_F(ZustandsdateiTest, UnbekannteSpielerNurImLokalenRegister)
 // next free number, the director is told, and the file written next holds each number once.
 TEST_F(ZustandsdateiTest, DoppelteTischnummerWirdUmnummeriertUndGemeldet)
 {
-    struct Notiz : IRueckfragePort {
-        TRueckfrageAntwort Bestaetigen(const QString& aText, TRueckfrageKnoepfe) override
-        {
-            Texte << aText;
-            return TRueckfrageAntwort::Ok;
-        }
-        QStringList Texte;
-    } notiz;
+    TNotizRueckfrage notiz;
     fDaten->SetRueckfrage(&notiz);
     QByteArray datei = MinimaleDatei();
     const qsizetype anfang = datei.indexOf("<Tisch ");

@@ -391,6 +391,16 @@ public:
 };
 
 // Answers with the queued answers in order, then with aStandard.
+// Confirms every question and keeps its text, for tests that only check what the director was told.
+struct TNotizRueckfrage : IRueckfragePort {
+    TRueckfrageAntwort Bestaetigen(const QString& aText, TRueckfrageKnoepfe) override
+    {
+        Texte << aText;
+        return TRueckfrageAntwort::Ok;
+    }
+    QStringList Texte;
+};
+
 class RecordingRueckfrage : public IRueckfragePort, public RecordingPort
 {
 public:

@@ -6,6 +6,7 @@
 // screens and in its round tab, the waiting matches wait, a called match keeps its call time and
 // an open re-call its panel. And a tournament file that cannot be written reaches the director.
 
+#include "support/recordingports.h"
 #include "hauptfenstertest.h"
 
 #include <QApplication>
@@ -552,14 +553,7 @@ TEST_F(HauptfensterTest, SpeicherfehlerErreichtDenTurnierleiter)
 {
     SchreibeEinstellungen({}, false);
     TFormTurnier& fenster = Starte();
-    struct Notiz : IRueckfragePort {
-        TRueckfrageAntwort Bestaetigen(const QString& aText, TRueckfrageKnoepfe) override
-        {
-            Texte << aText;
-            return TRueckfrageAntwort::Ok;
-        }
-        QStringList Texte;
-    } notiz;
+    TNotizRueckfrage notiz;
     Daten()->SetRueckfrage(&notiz);
     auto turnier = std::make_unique<TTurnier>();
     turnier->SetName(QStringLiteral("Pokal"));
