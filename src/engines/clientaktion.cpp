@@ -139,15 +139,22 @@ TStatuszeile MitEigenerZeit(const TStatuszeile& aZeile, const QDateTime& aJetzt)
     return gestempelt;
 }
 
-tl::expected<void, QString> ClientAktionAusfuehren(const QString& aZeile, const QString& aWer, const QDateTime& aJetzt)
+QString ClientAktionPruefen(const QString& aZeile, const QString& aWer)
 {
     const auto gelesen = TStatuszeile::AusZeileMitZeit(aZeile);
     QString grund = gelesen ? ClientZeileUngueltig(gelesen->Zeile) : gelesen.error();
     if (!grund.isEmpty()) {
         grund = QStringLiteral("Aktion von %1 abgewiesen (%2): %3").arg(aWer, grund, aZeile);
         TDaten::MultiuserLogger()->warn(QStringLiteral("TMultiuserServer"), grund, NXLCAT_RUNNING);
-        return tl::make_unexpected(grund);
     }
+    return grund;
+}
+
+tl::expected<void, QString> ClientAktionAusfuehren(const QString& aZeile, const QString& aWer, const QDateTime& aJetzt)
+{
+    if (QString grund = ClientAktionPruefen(aZeile, aWer); !grund.isEmpty())
+        return tl::make_unexpected(std::move(grund));
+    const auto gelesen = TStatuszeile::AusZeileMitZeit(aZeile);
     // The owner's clock is the tournament's: a client whose clock is off changes no time here.
     return RemoteAktionAusfuehren(MitEigenerZeit(gelesen->Zeile, aJetzt).MitZeit(aJetzt));
 }

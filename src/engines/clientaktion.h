@@ -18,6 +18,10 @@ class TStatuszeile;
 // The line with its own time and the times of its fields replaced by aJetzt.
 [[nodiscard]] TStatuszeile MitEigenerZeit(const TStatuszeile& aZeile, const QDateTime& aJetzt);
 
+// Checks a client's line against the tournament as it stands; empty when it is taken, otherwise
+// why not (logged with aWer, the client).
+[[nodiscard]] QString ClientAktionPruefen(const QString& aZeile, const QString& aWer);
+
 // Checks, stamps and replays a client's line (aWer names the client for the log). An error says
 // why the line was refused; nothing of a refused line is applied.
 tl::expected<void, QString> ClientAktionAusfuehren(const QString& aZeile, const QString& aWer,

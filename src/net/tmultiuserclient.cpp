@@ -169,6 +169,12 @@ TWorkerBus::TFabrik MultiuserClientFabrik(QObject* aOberflaeche)
             if (const auto erstellt = RemoteKORundeErstellen(aDatei); !erstellt)
                 TDaten::MultiuserLogger()->warn(kModul, QStringLiteral("KO-Runden nicht erstellt: ") + erstellt.error());
         };
+        anbindung.Abgewiesen = [](const QString& aZeile) {
+            const TDaten* daten = Daten();
+            IHauptfensterPort* fenster = daten ? daten->Hauptfenster() : nullptr;
+            if (IMultiuserClientPort* client = fenster ? fenster->MultiuserClient() : nullptr)
+                client->AktionAbgewiesen(aZeile.section(QStringLiteral("###"), -1).trimmed());
+        };
         anbindung.Stand = [](const TMultiuserClientStand& aStand) {
             const TDaten* daten = Daten();
             IHauptfensterPort* fenster = daten ? daten->Hauptfenster() : nullptr;
@@ -597,10 +603,18 @@ TMultiuserClient::TAusgang TMultiuserClient::SendeAktion(const QString& aZeile)
 void TMultiuserClient::SendeAusstehende()
 {
     // Unregistered, the data owner would ignore them: they wait for the registration.
+    bool abgewiesen = false;
     while (!FAusstehend.empty() && FClientID >= 0 && !FDownloadNoetig) {
         const TAusgang ausgang = SendeAktion(FAusstehend.front());
         if (ausgang == TAusgang::Erfolg || ausgang == TAusgang::Abgelehnt) {
-            // A refused line would be refused again: it is not sent a second time.
+            // A refused line would be refused again: it is not sent a second time. The user is
+            // told, and what this PC's panels already show of it goes with the reload below.
+            if (ausgang == TAusgang::Abgelehnt) {
+                abgewiesen = true;
+                Log(NXLL_WARN, QStringLiteral("Aktion vom Server abgewiesen: ") + FAusstehend.front());
+                if (FAnbindung.Abgewiesen)
+                    AufOberflaeche([funktion = FAnbindung.Abgewiesen, zeile = FAusstehend.front()] { funktion(zeile); });
+            }
             FAusstehend.pop_front();
             AusstehendeSpeichern();
             continue;
@@ -608,6 +622,16 @@ void TMultiuserClient::SendeAusstehende()
         if (ausgang == TAusgang::KeineAntwort)
             Vergessen(QStringLiteral("Aktion ohne Antwort"));
         break;
+    }
+    // The data owner's state is the tournament: a refused entry may have left a winner, a call
+    // or a re-call on this PC that the owner does not have.
+    if (abgewiesen && FTurnierstatusAngefragt && FClientID >= 0) {
+        FDownloadNoetig = true;
+        TurnierstatusLaden();
+        if (!FDownloadNoetig && !FAusstehend.empty()) {
+            SendeAusstehende();
+            return;
+        }
     }
     MeldeStand();
 }

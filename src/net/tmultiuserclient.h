@@ -53,6 +53,8 @@ struct TMultiuserClientAnbindung {
     std::function<void(const QString&)> KORunde;
     // UI thread: the link's state changed.
     std::function<void(const TMultiuserClientStand&)> Stand;
+    // UI thread: the data owner refused this line of this PC's users.
+    std::function<void(const QString&)> Abgewiesen;
     // Any thread: now (shown in the log only).
     std::function<QDateTime()> Uhr;
     // Any thread: milliseconds of a clock that never jumps; every interval is measured with it.

@@ -84,6 +84,9 @@ TWorkerBus::TFabrik MultiuserServerFabrik(QObject* aOberflaeche)
         // A client's line is applied only as the director could have entered it (a refusal is
         // logged there with the client).
         anbindung.ClientAktion = [](const QString& aZeile, const QString& aWer) { (void)ClientAktionAusfuehren(aZeile, aWer); };
+        anbindung.ClientAktionPruefen = [](const QString& aZeile, const QString& aWer) {
+            return ClientAktionPruefen(aZeile, aWer).isEmpty();
+        };
         MultiuserServerEinstellungen(anbindung);
         return std::make_unique<TMultiuserServer>(aStart.Task, std::move(anbindung));
     };
@@ -323,22 +326,38 @@ void TMultiuserServer::KeepAlive(const TClient& aClient)
     Anstossen(aClient);
 }
 
-bool TMultiuserServer::ClientAktion(int aClientID, const QHostAddress& aPeer, const QString& aZeile)
+TMultiuserServer::TUrteil TMultiuserServer::ClientAktion(int aClientID, const QHostAddress& aPeer, const QString& aZeile,
+                                                         const std::shared_ptr<TMultiuserSitzung::TAnker>& aAnker, quint64 aNr)
 {
     if (const QString grund = PruefeClientAktion(aZeile); !grund.isEmpty()) {
         Log(NXLL_WARN, QStringLiteral("Aktion von Client %1 abgewiesen (%2): %3").arg(aClientID).arg(grund, aZeile));
-        return false;
+        return TUrteil::Abgewiesen;
     }
+    QObject* oberflaeche = FAnbindung.Oberflaeche.data();
+    if (!oberflaeche || !FAnbindung.ClientAktion)
+        return TUrteil::Angenommen;
+    const QString wer = QStringLiteral("Client %1 (IP %2)").arg(aClientID).arg(aPeer.toString());
+    const auto zurueck = [aAnker, aNr](bool aAngenommen) {
+        const std::lock_guard sperre(aAnker->Sperre);
+        if (TMultiuserSitzung* sitzung = aAnker->Sitzung)
+            QMetaObject::invokeMethod(
+                sitzung, [sitzung, aNr, aAngenommen] { sitzung->Urteil(aNr, aAngenommen); }, Qt::QueuedConnection);
+    };
     // All sessions run on the listener's thread: lines reach the user-interface thread in the
-    // order they were taken here.
-    if (QObject* oberflaeche = FAnbindung.Oberflaeche.data(); oberflaeche && FAnbindung.ClientAktion) {
-        QMetaObject::invokeMethod(
-            oberflaeche,
-            [funktion = FAnbindung.ClientAktion, text = aZeile,
-             wer = QStringLiteral("Client %1 (IP %2)").arg(aClientID).arg(aPeer.toString())] { funktion(text, wer); },
-            Qt::QueuedConnection);
-    }
-    return true;
+    // order they were taken here. The verdict goes back before the replay, which may ask the
+    // director something and wait.
+    const bool mitUrteil = static_cast<bool>(FAnbindung.ClientAktionPruefen);
+    QMetaObject::invokeMethod(
+        oberflaeche,
+        [funktion = FAnbindung.ClientAktion, pruefen = FAnbindung.ClientAktionPruefen, text = aZeile, wer, zurueck] {
+            const bool angenommen = !pruefen || pruefen(text, wer);
+            if (pruefen)
+                zurueck(angenommen);
+            if (angenommen)
+                funktion(text, wer);
+        },
+        Qt::QueuedConnection);
+    return mitUrteil ? TUrteil::Offen : TUrteil::Angenommen;
 }
 
 void TMultiuserServer::ZustandAnfordern(const std::shared_ptr<TMultiuserSitzung::TAnker>& aAnker)

@@ -56,6 +56,9 @@ struct TMultiuserServerAnbindung {
     std::function<QString()> BackupVerz;
     // UI thread: replays one accepted client line; the second value names the client for the log.
     std::function<void(const QString&, const QString&)> ClientAktion;
+    // UI thread, right before the replay: whether the tournament takes the line now (a refusal
+    // is logged there). Its answer goes to the client; without it every line is taken.
+    std::function<bool(const QString&, const QString&)> ClientAktionPruefen;
     // Any thread: now (shown in the log only).
     std::function<QDateTime()> Uhr;
     // Any thread: milliseconds of a clock that never jumps; every interval is measured with it.
@@ -177,8 +180,12 @@ private:
     // A request of a known client: contact now, active; its new exchange number.
     qint32 Kontakt(const TClient& aClient);
     void KeepAlive(const TClient& aClient);
-    // A client's line: checked and handed to the user-interface thread; false when refused.
-    bool ClientAktion(int aClientID, const QHostAddress& aPeer, const QString& aZeile);
+    // A client's line: checked and handed to the user-interface thread. Offen: that thread
+    // checks it again against the tournament and tells the session behind aAnker its verdict
+    // for line aNr.
+    enum class TUrteil { Angenommen, Abgewiesen, Offen };
+    TUrteil ClientAktion(int aClientID, const QHostAddress& aPeer, const QString& aZeile,
+                         const std::shared_ptr<TMultiuserSitzung::TAnker>& aAnker, quint64 aNr);
     // Asks the user-interface thread for the download's files; the answer reaches the session
     // behind aAnker (while it lives).
     void ZustandAnfordern(const std::shared_ptr<TMultiuserSitzung::TAnker>& aAnker);

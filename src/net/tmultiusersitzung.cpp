@@ -12,7 +12,16 @@ TMultiuserSitzung::TMultiuserSitzung(TMultiuserServer& aServer, qintptr aHandle,
     FAnker->Sitzung = this;
     FSocket = new QTcpSocket(this);
     FFrist.setSingleShot(true);
-    connect(&FFrist, &QTimer::timeout, this, [this] { Schliesse(QStringLiteral("keine vollständige Anfrage in der Frist")); });
+    connect(&FFrist, &QTimer::timeout, this, [this] {
+        if (FSchritt == TSchritt::Urteil) {
+            // The user-interface thread is busy: the line waits there for its replay, which
+            // still checks it (a refusal then only reaches the log).
+            FServer.Log(NXLL_WARN, QStringLiteral("%1: die Aktion wird noch geprüft und als empfangen bestätigt.").arg(Wer()));
+            Urteil(FUrteilNr, true);
+            return;
+        }
+        Schliesse(QStringLiteral("keine vollständige Anfrage in der Frist"));
+    });
     if (!FSocket->setSocketDescriptor(aHandle)) {
         FSchritt = TSchritt::Ende;
         deleteLater();
@@ -145,13 +154,25 @@ bool TMultiuserSitzung::Schritt()
             return false;
         }
         const QString zeile = DekodiereZeile(FSocket->readLine(MultiuserMaxZeilenlaenge + 2));
-        // A line the owner does not take is answered as refused, so the client does not send it again.
-        const bool angenommen = FServer.ClientAktion(FClientID, FPeer, zeile);
-        Schreibe(KodiereHeader({FClientID, angenommen ? qint32{MuEmpfangen} : qint32{MuAktionAbgewiesen}, FNr}));
-        FSchritt = TSchritt::Header;
-        Frist(FServer.FAnbindung.ErsteNachrichtMs);
+        // A line the owner does not take is answered as refused: the client drops it and loads
+        // the owner's state instead of keeping what it entered. Whether the tournament takes it
+        // is known only on the user-interface thread; the answer waits for it, within a bound.
+        FSchritt = TSchritt::Urteil;
+        ++FUrteilNr;
+        switch (FServer.ClientAktion(FClientID, FPeer, zeile, FAnker, FUrteilNr)) {
+        case TMultiuserServer::TUrteil::Angenommen:
+            Antworte(true);
+            break;
+        case TMultiuserServer::TUrteil::Abgewiesen:
+            Antworte(false);
+            break;
+        case TMultiuserServer::TUrteil::Offen:
+            Frist(std::max(FServer.FAnbindung.ZeitlimitMs / 2, 1));
+            return false;
+        }
         return true;
     }
+    case TSchritt::Urteil:
     case TSchritt::ZustandHolen:
     case TSchritt::Ende:
         return false;
@@ -214,6 +235,22 @@ void TMultiuserSitzung::Anfrage(const MultiuserHeader& aHeader)
     default:
         break;
     }
+}
+
+void TMultiuserSitzung::Antworte(bool aAngenommen)
+{
+    Schreibe(KodiereHeader({FClientID, aAngenommen ? qint32{MuEmpfangen} : qint32{MuAktionAbgewiesen}, FNr}));
+    FSchritt = TSchritt::Header;
+    Frist(FServer.FAnbindung.ErsteNachrichtMs);
+}
+
+void TMultiuserSitzung::Urteil(quint64 aNr, bool aAngenommen)
+{
+    if (FSchritt != TSchritt::Urteil || aNr != FUrteilNr)
+        return;
+    Antworte(aAngenommen);
+    // What the client sent behind the line waits in the buffer.
+    Lies();
 }
 
 void TMultiuserSitzung::ZustandErhalten(const std::vector<TMultiuserZustandsdatei>& aDateien)

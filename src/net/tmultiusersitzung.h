@@ -38,6 +38,8 @@ public:
 
     // The download's files, as the user-interface thread named them.
     void ZustandErhalten(const std::vector<TMultiuserZustandsdatei>& aDateien);
+    // Whether the user-interface thread took the client line number aNr: the client hears it.
+    void Urteil(quint64 aNr, bool aAngenommen);
 
     // Reaches the session from another thread, while it lives: the call is posted to it.
     struct TAnker {
@@ -46,13 +48,15 @@ public:
     };
 
 private:
-    enum class TSchritt { Header, Registrierung, Aktionszeile, Bereit, ZustandHolen, Quittung, Ende };
+    enum class TSchritt { Header, Registrierung, Aktionszeile, Urteil, Bereit, ZustandHolen, Quittung, Ende };
 
     void Lies();
     // Takes what the buffer holds for the current step; false when it needs more bytes.
     bool Schritt();
     void Anfrage(const MultiuserHeader& aHeader);
     void NaechsteDatei();
+    // The answer to a client line: received (1020) or refused (2099).
+    void Antworte(bool aAngenommen);
     void Schreibe(const QByteArray& aDaten);
     void Frist(int aMs);
     [[nodiscard]] QString Wer() const;
@@ -69,5 +73,8 @@ private:
     std::vector<TMultiuserZustandsdatei> FDateien;
     std::size_t FNaechste = 0;
     QString FGesendet;
+    // The client line whose verdict is awaited: a verdict that comes after its time-out is not
+    // taken for the next line's.
+    quint64 FUrteilNr = 0;
     std::shared_ptr<TAnker> FAnker;
 };

@@ -627,6 +627,7 @@ public:
     {
         Protokolliere(QStringLiteral("ClientWiederhergestellt"), recording_detail::Bool(aTurnier) + QLatin1Char(',') + aMeldung);
     }
+    void AktionAbgewiesen(const QString& aBeschreibung) override { Protokolliere(QStringLiteral("AktionAbgewiesen"), aBeschreibung); }
 };
 
 // A client's rebuild from the folder a state download leaves: the tournament file, the journal

@@ -18,6 +18,7 @@
 //   bild DATEI            a picture of the main window (PNG)
 //   laufend               OK <ids of the matches called or running, blank-separated>
 //   sieger ID TEAM        clicks the match's panel: called (when it is not), then the winner
+//   aufrufen ID           clicks the match's panel: called (when it is not)
 //   schweizer_starten     owner: starts "OD" from its control panel through the start dialogs
 //   runde_spielen SEED    owner: finishes every running match of "OD" with seeded winners
 //   ko_starten            owner: starts "OE" as single knock-out from its control panel
@@ -162,6 +163,13 @@ public:
             {QStringLiteral("laufend"), [this](const QStringList&) { return Laufend(); }},
             {QStringLiteral("bild"), [this](const QStringList& a) { return Bild(a); }},
             {QStringLiteral("sieger"), [this](const QStringList& a) { return Sieger(a); }},
+            {QStringLiteral("aufrufen"), [this](const QStringList& a) {
+                 TSpielPanel* panel = a.size() == 1 ? PanelVon(a[0].toInt()) : nullptr;
+                 if (!panel)
+                     return QStringLiteral("FEHLER kein sichtbares Panel");
+                 Aufrufen(*panel);
+                 return QStringLiteral("OK");
+             }},
             {QStringLiteral("schweizer_starten"), [this](const QStringList&) { return Starten(0, false); }},
             {QStringLiteral("ko_starten"), [this](const QStringList&) { return Starten(1, true); }},
             {QStringLiteral("runde_spielen"), [this](const QStringList& a) { return RundeSpielen(a); }},

@@ -494,6 +494,42 @@ TEST_F(MehrplatzTest, KOErgebnisaenderungNachBeendetemFolgespielWirdAbgelehnt)
     EXPECT_TRUE(GleichesAbbild(*client));
 }
 
+// A client that hung while the director finished a match enters another result for it: the
+// owner refuses the line in its answer, the client's user is told, and the client loads the
+// owner's state instead of keeping a winner the owner does not have.
+TEST_F(MehrplatzTest, AbgewiesenesErgebnisErreichtDenClientUndErLaedtDenStand)
+{
+    FServerPort = mehrplatz::FreierPort();
+    // Ticks of 30 s keep the owner from pushing again during the test; the time-outs are 2 s.
+    mehrplatz::TTreiberStart besitzer{QStringLiteral("besitzer"), Ordner(QStringLiteral("besitzer")), FServerPort};
+    besitzer.TaktMs = 30000;
+    ASSERT_TRUE(FBesitzer.Starte(besitzer).isEmpty());
+    auto client = StarteClient(QStringLiteral("client"), true, QStringLiteral("de"), 30000);
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
+    client->WarteBis(QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("spiele")) == 8; });
+    const QStringList ids = client->LaufendeSpiele();
+    ASSERT_FALSE(ids.isEmpty());
+    const QString id = ids.front();
+    ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("aufrufen ") + id)));
+    FBesitzer.WarteBis(QStringLiteral("spiel ") + id, [](const QString& a) { return Wert(a, QStringLiteral("aufgerufen")) == 1; });
+
+    // The client hangs; the owner's push of the director's result gives up after its time-out.
+    client->Anhalten();
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis %1 1").arg(id))));
+    QThread::msleep(3000);
+    client->Fortsetzen();
+    ASSERT_EQ(Wert(client->Befehl(QStringLiteral("spiel ") + id), QStringLiteral("beendet")), 0);
+    ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("sieger %1 2").arg(id))));
+
+    const auto gemeldet = [](const QString& a) { return a.contains(QStringLiteral("nicht übernommen")); };
+    EXPECT_TRUE(gemeldet(client->WarteBis(QStringLiteral("meldungen"), gemeldet, 10000)));
+    const QString stand = client->WarteBis(QStringLiteral("spiel ") + id,
+                                           [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; }, 10000);
+    EXPECT_EQ(Wert(stand, QStringLiteral("gewinner")), 1) << stand.toStdString();
+    EXPECT_EQ(Wert(FBesitzer.Befehl(QStringLiteral("spiel ") + id), QStringLiteral("gewinner")), 1);
+    EXPECT_TRUE(GleichesAbbild(*client));
+}
+
 // Lines no director could have entered are refused by the owner and change nothing anywhere: a
 // winner outside 1 and 2, sets against the winner, a match that is not running, a re-call of a
 // third team. A client's clock does not set the tournament's times.
@@ -521,13 +557,13 @@ TEST_F(MehrplatzTest, BesitzerPrueftClientzeilenUndStempeltSeineZeit)
 
     EXPECT_EQ(sende(zeile(QStringLiteral("0###1###DBT0###%1###7###1:0###%2").arg(id, morgen))), MuAktionAbgewiesen);
     EXPECT_EQ(sende(zeile(QStringLiteral("0###40###DBT0###%1###3###1###%2").arg(id, morgen))), MuAktionAbgewiesen);
-    // Refused where the tournament is known: the answer has gone, nothing is applied or sent on.
+    // Refused where the tournament is known, and answered so; nothing is applied or sent on.
     for (const QString& falsch : {QStringLiteral("0###1###DBT0###%1###1###0:1###%2").arg(id, morgen),
                                   QStringLiteral("0###1###DBT0###%1###0###1:1###%2").arg(id, morgen),
                                   QStringLiteral("0###1###DBT0###99999###1###1:0###%1").arg(morgen),
                                   QStringLiteral("5###1###DBT0###%1###1###1:0###%2").arg(id, morgen),
                                   QStringLiteral("0###1###DBT0###%1###2###0:1###%2").arg(ids.at(1), morgen)})
-        EXPECT_EQ(sende(zeile(falsch)), MuEmpfangen) << falsch.toStdString();
+        EXPECT_EQ(sende(zeile(falsch)), MuAktionAbgewiesen) << falsch.toStdString();
     ASSERT_EQ(sende(zeile(QStringLiteral("0###1###DBT0###%1###2###0:1###%2").arg(id, morgen))), MuEmpfangen);
 
     for (int i = 0; i < 100 && EndzeilenVon(client.Zeilen(), 0, id).isEmpty(); ++i)

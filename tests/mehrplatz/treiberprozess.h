@@ -15,6 +15,8 @@
 
 #include <functional>
 
+#include <signal.h>
+
 #ifndef QUIB_MEHRPLATZ_TREIBER
 #error "QUIB_MEHRPLATZ_TREIBER must name the driver program"
 #endif
@@ -136,6 +138,11 @@ public:
         FProzess.kill();
         FProzess.waitForFinished(5000);
     }
+
+    // Stops the process where it is (SIGSTOP), as a PC that hangs for a while; Fortsetzen lets
+    // it go on with what reached it meanwhile.
+    void Anhalten() { ::kill(static_cast<pid_t>(FProzess.processId()), SIGSTOP); }
+    void Fortsetzen() { ::kill(static_cast<pid_t>(FProzess.processId()), SIGCONT); }
 
     [[nodiscard]] bool Laeuft() const { return FProzess.state() == QProcess::Running; }
     [[nodiscard]] int Exitcode() const { return FProzess.exitCode(); }

@@ -43,4 +43,7 @@ public:
     // A state download and rebuild ended: aTurnier when a tournament was built; aMeldung names
     // what went wrong (empty when nothing did).
     virtual void ClientWiederhergestellt(bool aTurnier, const QString& aMeldung) = 0;
+    // The data owner refused an action of this PC's users (aBeschreibung says which); the
+    // tournament is loaded again from the data owner.
+    virtual void AktionAbgewiesen(const QString& aBeschreibung) = 0;
 };

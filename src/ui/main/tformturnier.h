@@ -592,6 +592,7 @@ private:
     void ClientTurnierAnzeigen();
     void ClientStandAnzeigen(const TMultiuserClientStand& aStand);
     void ClientWiederhergestellt(bool aTurnier, const QString& aMeldung);
+    void ClientAktionAbgewiesen(const QString& aBeschreibung);
     void ClientTexteAnwenden(TSprache aSprache);
     class TClientAnsicht* FClientAnsicht = nullptr;
     TTextUebersetzer FClientUebersetzer{QStringLiteral("FormTurnierClient")};

@@ -39,6 +39,7 @@ public:
     {
         FFenster.ClientWiederhergestellt(aTurnier, aMeldung);
     }
+    void AktionAbgewiesen(const QString& aBeschreibung) override { FFenster.ClientAktionAbgewiesen(aBeschreibung); }
 
 private:
     TFormTurnier& FFenster;
@@ -115,6 +116,17 @@ void TFormTurnier::ClientWiederhergestellt(bool aTurnier, const QString& aMeldun
         getDefaultLogger()->warn(kModul, text, NXLCAT_RUNNING);
     }
     ClientTexteAnwenden(FUebersetzer.Sprache());
+}
+
+void TFormTurnier::ClientAktionAbgewiesen(const QString& aBeschreibung)
+{
+    const QString text = FClientUebersetzer.GetTextOrDefault(QStringLiteral("Abgewiesen")).arg(aBeschreibung);
+    getDefaultLogger()->warn(kModul, text, NXLCAT_RUNNING);
+    WriteStatusLog(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    // The user entered something that did not count: a box, not only the status line. The
+    // reload is under way meanwhile.
+    if (IRueckfragePort* rueckfrage = FDaten ? FDaten->Rueckfrage() : nullptr)
+        (void)rueckfrage->Bestaetigen(text, TRueckfrageKnoepfe::Ok);
 }
 
 void TFormTurnier::ClientTexteAnwenden(TSprache aSprache)
