@@ -57,6 +57,17 @@ QString ErgebnisUngueltig(const TSpiel& aSpiel, qint64 aGewinner,
     return {};
 }
 
+// The called or running match a finish line names, looked up before the line is applied.
+TSpiel* EndetSpiel(const TStatuszeile& aZeile)
+{
+    const TDaten* daten = Daten();
+    const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+    const std::optional<qint64> spielID = aZeile.FeldInt(0);
+    if (!turnier || aZeile.Statustyp() != STATUS_SPIEL_BEENDET || !spielID)
+        return nullptr;
+    return SpielInListe(*turnier, aZeile.DisziplinID(), *spielID, true);
+}
+
 } // namespace
 
 QString ClientZeileUngueltig(const TStatuszeile& aZeile)
@@ -156,5 +167,23 @@ tl::expected<void, QString> ClientAktionAusfuehren(const QString& aZeile, const 
         return tl::make_unexpected(std::move(grund));
     const auto gelesen = TStatuszeile::AusZeileMitZeit(aZeile);
     // The owner's clock is the tournament's: a client whose clock is off changes no time here.
-    return RemoteAktionAusfuehren(MitEigenerZeit(gelesen->Zeile, aJetzt).MitZeit(aJetzt));
+    TStatuszeile gestempelt = MitEigenerZeit(gelesen->Zeile, aJetzt);
+    TSpiel* spiel = EndetSpiel(gestempelt);
+    const bool vorher = spiel && spiel->Beendet();
+    auto ausgefuehrt = RemoteAktionAusfuehren(gestempelt.MitZeit(aJetzt));
+    if (spiel && !vorher && spiel->Beendet())
+        spiel->SetErgebnisVon(aWer);
+    return ausgefuehrt;
+}
+
+tl::expected<void, QString> ServerAktionAusfuehren(const QString& aZeile)
+{
+    // A pushed line names no PC: for this one the result came from the data owner.
+    const auto gelesen = TStatuszeile::AusZeileMitZeit(aZeile);
+    TSpiel* spiel = gelesen ? EndetSpiel(gelesen->Zeile) : nullptr;
+    const bool vorher = spiel && spiel->Beendet();
+    auto ausgefuehrt = RemoteAktionAusfuehren(aZeile);
+    if (spiel && !vorher && spiel->Beendet())
+        spiel->SetErgebnisVon(ErgebnisUeberholtText("Hauptprogramm"));
+    return ausgefuehrt;
 }

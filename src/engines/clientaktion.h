@@ -26,3 +26,7 @@ class TStatuszeile;
 // why the line was refused; nothing of a refused line is applied.
 tl::expected<void, QString> ClientAktionAusfuehren(const QString& aZeile, const QString& aWer,
                                                    const QDateTime& aJetzt = QDateTime::currentDateTime());
+
+// Replays a line the data owner pushed to this client; a match it finishes remembers the data
+// owner as the PC its result came from.
+tl::expected<void, QString> ServerAktionAusfuehren(const QString& aZeile);

@@ -11,6 +11,7 @@
 #include "model/tteam.h"
 #include "model/tturnier.h"
 #include "utility/nxlogging.h"
+#include "utility/textkatalog.h"
 
 namespace {
 
@@ -214,6 +215,13 @@ TErgebnisStand ErgebnisStand(const TSpiel& aSpiel)
             aSpiel.Beendet() ? aSpiel.GetErgebnisString(false) : QString()};
 }
 
+QString ErgebnisUeberholtText(const char* aID)
+{
+    const TDaten* daten = Daten();
+    const auto sprache = static_cast<TSprache>(std::clamp(daten ? daten->Sprache() : 1, 1, 4));
+    return TTextKatalog::Text(QStringLiteral("ErgebnisUeberholt"), QString::fromLatin1(aID), sprache);
+}
+
 void MeldeErgebnisUeberholt(const TSpiel& aSpiel, const QString& aGrund)
 {
     const QString team1 = aSpiel.Team1() ? aSpiel.Team1()->Teamname() : QString();
@@ -222,14 +230,12 @@ void MeldeErgebnisUeberholt(const TSpiel& aSpiel, const QString& aGrund)
     if (aSpiel.Beendet()) {
         const QString sieger = aSpiel.Gewinner() == 1   ? team1
                                : aSpiel.Gewinner() == 2 ? team2
-                                                        : QStringLiteral("unentschieden");
-        stand = QStringLiteral("Es gilt: Sieger %1, Ergebnis %2.").arg(sieger, aSpiel.GetErgebnisString(false));
+                                                        : ErgebnisUeberholtText("Unentschieden");
+        stand = ErgebnisUeberholtText("EsGilt").arg(sieger, aSpiel.GetErgebnisString(false));
     } else {
-        stand = QStringLiteral("Das Spiel hat kein Ergebnis.");
+        stand = ErgebnisUeberholtText("KeinErgebnis");
     }
-    const QString text = QStringLiteral("Spiel %1 (%2 gegen %3): %4\nIhre Eingabe wurde nicht übernommen. %5")
-                             .arg(aSpiel.SpielID())
-                             .arg(team1, team2, aGrund, stand);
+    const QString text = ErgebnisUeberholtText("Meldung").arg(aSpiel.SpielID()).arg(team1, team2, aGrund, stand);
     if (TNxLogger* logger = getDefaultLogger())
         logger->warn(QStringLiteral("TErgebnisEingabe"), text, NXLCAT_NONE);
     const TDaten* daten = Daten();
@@ -244,11 +250,12 @@ bool ErgebnisUnveraendert(const TSpiel& aSpiel, const TErgebnisStand& aVorher)
         return true;
     QString grund;
     if (jetzt.Beendet && !aVorher.Beendet)
-        grund = QStringLiteral("Das Ergebnis wurde inzwischen an einem anderen Platz eingegeben.");
+        grund = aSpiel.ErgebnisVon().isEmpty() ? ErgebnisUeberholtText("DieserPlatz")
+                                               : ErgebnisUeberholtText("VonPlatz").arg(aSpiel.ErgebnisVon());
     else if (!jetzt.Gestartet && aVorher.Gestartet)
-        grund = QStringLiteral("Das Spiel wurde inzwischen zurückgestellt.");
+        grund = ErgebnisUeberholtText("Zurueckgestellt");
     else
-        grund = QStringLiteral("Das Ergebnis wurde inzwischen geändert.");
+        grund = ErgebnisUeberholtText("Geaendert");
     MeldeErgebnisUeberholt(aSpiel, grund);
     return false;
 }

@@ -121,6 +121,9 @@ struct TErgebnisStand {
 // that the match was changed meanwhile and shown the result that stands now.
 [[nodiscard]] bool ErgebnisUnveraendert(const TSpiel& aSpiel, const TErgebnisStand& aVorher);
 
+// A text of the messages below in the program's language (aID: "Folgespiel", "Geaendert", ...).
+[[nodiscard]] QString ErgebnisUeberholtText(const char* aID);
+
 // Tells the user that the answer of a dialog for aSpiel was not taken in because aGrund; the
 // result that stands is named.
 void MeldeErgebnisUeberholt(const TSpiel& aSpiel, const QString& aGrund);

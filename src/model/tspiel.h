@@ -200,6 +200,10 @@ public:
     void SetAufrufzeit(const QDateTime& aValue) { FAufrufzeit = aValue; }
     const QDateTime& Stopzeit() const { return FStopzeit; }
     void SetStopzeit(const QDateTime& aValue) { FStopzeit = aValue; }
+    // The PC where the result that stands was entered, as the user knows it; empty: this PC.
+    // Kept for the running session only, to tell a user whose dialog was overtaken.
+    const QString& ErgebnisVon() const { return FErgebnisVon; }
+    void SetErgebnisVon(const QString& aValue) { FErgebnisVon = aValue; }
     bool Vorgezogen() const { return FVorgezogen; }
     void SetVorgezogen(bool aValue) { FVorgezogen = aValue; }
     int SpielTyp() const { return FSpielTyp; }
@@ -313,6 +317,7 @@ private:
     QDateTime FStartzeit;
     QDateTime FAufrufzeit;
     QDateTime FStopzeit;
+    QString FErgebnisVon;
     bool FVorgezogen = false;
     int FSpielTyp = -1;
     TSpiel* FSpielGewinner = nullptr;

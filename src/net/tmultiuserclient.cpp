@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engines/clientaktion.h"
 #include "engines/twiederherstellung.h"
 #include "engines/twiederherstellung_client.h"
 #include "model/multiuseradressen.h"
@@ -162,7 +163,7 @@ TWorkerBus::TFabrik MultiuserClientFabrik(QObject* aOberflaeche)
             anbindung.ZeitlimitMs = daten->Einstellungen().MultiuserZeitlimitMs();
         anbindung.Wiederherstellen = [] { StarteClientWiederherstellung(); };
         anbindung.ServerAktion = [](const QString& aZeile) {
-            if (const auto ausgefuehrt = RemoteAktionAusfuehren(aZeile); !ausgefuehrt)
+            if (const auto ausgefuehrt = ServerAktionAusfuehren(aZeile); !ausgefuehrt)
                 TDaten::MultiuserLogger()->warn(kModul, QStringLiteral("Aktion nicht ausgeführt: ") + ausgefuehrt.error());
         };
         anbindung.KORunde = [](const QString& aDatei) {

@@ -5,7 +5,7 @@
 // answered by one line "OK ..." or "FEHLER ..." on standard output.
 //
 //   quib_mehrplatz_treiber --rolle besitzer|client --ordner DIR --serverport N
-//                          [--clientport N] [--szenario NAME] [--sprache de|en] [--takt MS]
+//                          [--clientport N] [--szenario NAME] [--sprache de|en|fr] [--takt MS]
 //
 // The owner's scenario "turnier" sets up a tournament before the first command: "OD", 16 teams
 // of two players for the Swiss system, "OE", 8 teams for a single knock-out, and 8 tables. The
@@ -136,7 +136,7 @@ bool RichteOrdnerEin(const QString& aOrdner, bool aBesitzer, quint16 aServerPort
     if (!ordner.mkpath(QStringLiteral("config")) || !ordner.mkpath(QStringLiteral("db")))
         return false;
     const QByteArray frei = QByteArray::number(FreierPort());
-    const QByteArray sprache = aSprache == QLatin1String("en") ? "2" : "1";
+    const QByteArray sprache = aSprache == QLatin1String("en") ? "2" : aSprache == QLatin1String("fr") ? "3" : "1";
     const QByteArray ini = "[NXLOGGING]\r\nLogLevel=2\r\n[DBLOGGING]\r\nLogLevel=2\r\n"
                            "[ONLINECHECK]\r\nInternetHost=127.0.0.1\r\nInternetPort=" + frei +
                            "\r\nVerbandHost=127.0.0.1\r\nVerbandPort=" + frei +
@@ -563,7 +563,7 @@ int main(int argc, char** argv)
                                         QStringLiteral("0"));
     const QCommandLineOption szenario(QStringLiteral("szenario"), QStringLiteral("owner's set-up"), QStringLiteral("name"),
                                       QStringLiteral("turnier"));
-    const QCommandLineOption sprache(QStringLiteral("sprache"), QStringLiteral("de or en"), QStringLiteral("sprache"),
+    const QCommandLineOption sprache(QStringLiteral("sprache"), QStringLiteral("de, en or fr"), QStringLiteral("sprache"),
                                      QStringLiteral("de"));
     const QCommandLineOption takt(QStringLiteral("takt"), QStringLiteral("the link's tick in ms (0: the program's)"),
                                   QStringLiteral("ms"), QStringLiteral("0"));

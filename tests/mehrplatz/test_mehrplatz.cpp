@@ -399,18 +399,34 @@ QStringList EndzeilenVon(const QStringList& aZeilen, int aDiszi, const QString& 
 }
 
 // A result entered on a client while the director's result dialog for the same match is open on
-// the owner: the client's result stands, the director is told, and the match is finished once
-// (one entry in its round, one line to the clients). Paths: the match panel's result link, the
-// bracket's double-click on a running knock-out match.
-class ErgebnisWaehrendDesDialogs : public MehrplatzTest, public ::testing::WithParamInterface<bool>
+// the owner: the client's result stands, the director is told at which PC it was entered (in the
+// owner's language), and the match is finished once (one entry in its round, one line to the
+// clients). Paths: the match panel's result link, the bracket's double-click on a running
+// knock-out match.
+struct TDialogFall {
+    bool KO;
+    const char* Sprache;
+    // What the director is told about the client's PC.
+    const char* Gemeldet;
+};
+
+void PrintTo(const TDialogFall& aFall, std::ostream* aAus)
+{
+    *aAus << (aFall.KO ? "KO " : "Spielpanel ") << aFall.Sprache;
+}
+
+class ErgebnisWaehrendDesDialogs : public MehrplatzTest, public ::testing::WithParamInterface<TDialogFall>
 {
 };
 
 TEST_P(ErgebnisWaehrendDesDialogs, ErgebnisDesClientsGiltUndDasSpielEndetEinmal)
 {
-    const bool ko = GetParam();
+    const bool ko = GetParam().KO;
     const int diszi = ko ? 1 : 0;
-    StarteBesitzer();
+    FServerPort = mehrplatz::FreierPort();
+    mehrplatz::TTreiberStart start{QStringLiteral("besitzer"), Ordner(QStringLiteral("besitzer")), FServerPort};
+    start.Sprache = QString::fromLatin1(GetParam().Sprache);
+    ASSERT_TRUE(FBesitzer.Starte(start).isEmpty());
     ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebniseingabe %1 1").arg(diszi))));
     // The knock-out client follows the start as it is pushed (and enters by its winner links);
     // the Swiss client downloads the started discipline with its set-by-set entry.
@@ -444,7 +460,8 @@ TEST_P(ErgebnisWaehrendDesDialogs, ErgebnisDesClientsGiltUndDasSpielEndetEinmal)
     ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("dialog_ok 1"))));
     const QString stand = FBesitzer.Befehl(QStringLiteral("spiel ") + id);
     EXPECT_EQ(Wert(stand, QStringLiteral("gewinner")), 2) << stand.toStdString();
-    EXPECT_TRUE(FBesitzer.Befehl(QStringLiteral("meldungen")).contains(QLatin1String("inzwischen")));
+    const QString meldungen = FBesitzer.Befehl(QStringLiteral("meldungen"));
+    EXPECT_TRUE(meldungen.contains(QString::fromUtf8(GetParam().Gemeldet))) << meldungen.toStdString();
     EXPECT_EQ(BeendeteSpiele(Abbild(FBesitzer, QStringLiteral("abbild.txt"))).count(id), 1);
 
     // A later result's line follows any second line of the first match.
@@ -457,9 +474,11 @@ TEST_P(ErgebnisWaehrendDesDialogs, ErgebnisDesClientsGiltUndDasSpielEndetEinmal)
     EXPECT_TRUE(GleichesAbbild(*client));
 }
 
-INSTANTIATE_TEST_SUITE_P(Mehrplatz, ErgebnisWaehrendDesDialogs, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& aInfo) {
-                             return aInfo.param ? std::string("KOSchnelleingabe") : std::string("Spielpanel");
+INSTANTIATE_TEST_SUITE_P(Mehrplatz, ErgebnisWaehrendDesDialogs,
+                         ::testing::Values(TDialogFall{false, "de", "inzwischen am Platz „Client 0 (IP 127.0.0.1)“ eingegeben"},
+                                           TDialogFall{true, "fr", "saisi entre-temps au poste « Client 0 (IP 127.0.0.1) »"}),
+                         [](const ::testing::TestParamInfo<TDialogFall>& aInfo) {
+                             return aInfo.param.KO ? std::string("KOSchnelleingabe") : std::string("Spielpanel");
                          });
 
 // The director changes a knock-out result while a client finishes its follow-up match: the

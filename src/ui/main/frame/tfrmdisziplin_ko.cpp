@@ -134,8 +134,7 @@ void TFrmDisziplin::ErgebnisAendern(TSpiel* aSpiel)
     if (!ErgebnisAendernDialog(*aSpiel, gewinner, saetze) || !ErgebnisUnveraendert(*aSpiel, vorher))
         return;
     if (frameaktionen::KOMenue(aSpiel) != frameaktionen::TKOMenue::Moeglich) {
-        MeldeErgebnisUeberholt(*aSpiel, QStringLiteral("Ein Folgespiel wurde inzwischen beendet; "
-                                                       "das Ergebnis kann nicht mehr geändert werden."));
+        MeldeErgebnisUeberholt(*aSpiel, ErgebnisUeberholtText("Folgespiel"));
         return;
     }
     (void)controller->EndrundenErgebnisAendern(aSpiel, gewinner, std::move(saetze),
