@@ -283,6 +283,9 @@ void TFormTurnier::UebersichtAnpassen()
 void TFormTurnier::UpdateSpieleUebersicht()
 {
     FUebersicht->UpdateSpieleUebersicht();
+    // A match moved to another table stands on new panels: its minutes and colours now, not
+    // at the next tick.
+    FUebersicht->ZeitenAktualisieren(QDateTime::currentDateTime());
     for (TFormUebersicht* bildschirm : FBildschirme)
         bildschirm->AusstehendeAnpassen();
 }

@@ -314,9 +314,24 @@ bool TUebersichtsbereich::TimerTick(const QDateTime& aJetzt)
     TTurnier* turnier = Turnier();
     if (!turnier)
         return false;
+    ZeitenAktualisieren(aJetzt);
+    bool neu = false;
+    for (TSpiel* spiel : turnier->SpieleAktuell()) {
+        if (spiel->Wiederaufruf() && !spiel->WiederaufrufBeendet()) {
+            if (auto* panel = dynamic_cast<TWiederaufrufPanel*>(spiel->WiederaufrufPanel()))
+                neu = panel->TestNaechsterWiederaufruf() || neu;
+        }
+    }
+    return neu;
+}
+
+void TUebersichtsbereich::ZeitenAktualisieren(const QDateTime& aJetzt)
+{
+    TTurnier* turnier = Turnier();
+    if (!turnier)
+        return;
     const TDaten* daten = Daten();
     const bool hulk = daten && daten->Einstellungen().HulkModus();
-    bool neu = false;
     for (TSpiel* spiel : turnier->SpieleAktuell()) {
         if (spiel->Aufgerufen()) {
             const auto farben = regeln::AufrufFarben(regeln::SekundenSeitAufruf(spiel->Aufrufzeit(), aJetzt), hulk);
@@ -331,12 +346,7 @@ bool TUebersichtsbereich::TimerTick(const QDateTime& aJetzt)
                     panel->UpdateZeiten(Verblassen(panel, farben));
             }
         }
-        if (spiel->Wiederaufruf() && !spiel->WiederaufrufBeendet()) {
-            if (auto* panel = dynamic_cast<TWiederaufrufPanel*>(spiel->WiederaufrufPanel()))
-                neu = panel->TestNaechsterWiederaufruf() || neu;
-        }
     }
-    return neu;
 }
 
 // ---- Re-call panels --------------------------------------------------------------------------

@@ -70,6 +70,9 @@ public:
     // One tick at aJetzt: the fade of every called running match's panels and the poll of due
     // re-calls. True when a re-call became due.
     bool TimerTick(const QDateTime& aJetzt);
+    // The minutes and the fade of every called running match's panels at aJetzt (a tick's
+    // first half): a match that just came onto new panels shows them at once.
+    void ZeitenAktualisieren(const QDateTime& aJetzt);
 
     // ---- Re-call panels ----
     [[nodiscard]] TWiederaufrufPanel* ErstelleWiederaufrufPanel(TSpiel* aSpiel, TTeam* aTeam, int aTischnr);

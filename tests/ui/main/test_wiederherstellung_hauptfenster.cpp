@@ -44,6 +44,7 @@
 #include "ui/dialogs/tturnierstartdlg.h"
 #include "ui/dialogs/tturnierwiederherstellendlg.h"
 #include "ui/display/tspielpanel.h"
+#include "ui/display/tspielpanelaktionen.h"
 #include "ui/display/ttischanzeige.h"
 #include "ui/main/frame/tfrmdisziplin.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
@@ -444,6 +445,34 @@ protected:
         EXPECT_EQ(erstes->Gewinner(), sieger);
     }
 
+    // The called match moved to another table from its panel's menu: on its new table it shows
+    // its minutes and its call colours at once, not only at the next tick.
+    void GerufenesSpielVerlegen()
+    {
+        TSpiel* gerufen = nullptr;
+        for (TSpiel* spiel : Daten()->Turnier()->SpieleAktuell()) {
+            if (spiel->Aufgerufen())
+                gerufen = spiel;
+        }
+        ASSERT_NE(gerufen, nullptr);
+        auto* panel = dynamic_cast<TSpielPanel*>(gerufen->SpielPanelUebersicht());
+        ASSERT_NE(panel, nullptr);
+        auto* aktionen = panel->findChild<TSpielPanelAktionen*>();
+        ASSERT_NE(aktionen, nullptr);
+        aktionen->PopupMenuSpielPopup(nullptr);
+        const QList<QAction*> tische = aktionen->MenuItemTischAendern->actions();
+        ASSERT_FALSE(tische.isEmpty());
+        const int vorher = gerufen->TischNummer();
+        tische.front()->trigger();
+        ASSERT_NE(gerufen->TischNummer(), vorher);
+        auto* neu = dynamic_cast<TSpielPanel*>(gerufen->SpielPanelUebersicht());
+        ASSERT_NE(neu, nullptr);
+        ASSERT_NE(neu->LblDauer, nullptr);
+        EXPECT_TRUE(neu->LblDauer->text().endsWith(QStringLiteral(" Min."))) << neu->LblDauer->text().toStdString();
+        // Called a moment ago: the panel is in its call colours.
+        EXPECT_TRUE(neu->CustomColor().isValid());
+    }
+
     JaRueckfrage FJa;
 };
 
@@ -520,6 +549,8 @@ TEST_P(WiederherstellungHauptfenster, SpieltNachDemNeustartBisZuDenselbenEndplat
     }
     Bildschirmfoto(*fFenster, QStringLiteral("wiederherstellung_%1.png").arg(QLatin1String(GetParam().Name)));
 
+    GerufenesSpielVerlegen();
+    ASSERT_FALSE(HasFatalFailure());
     AmPanelBeenden();
     SetzeZufallsSeed(SeedNachDemEnde);
     BisZumEnde();
