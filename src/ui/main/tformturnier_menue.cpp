@@ -30,6 +30,7 @@
 #include <exception>
 #include <map>
 
+#include "engines/spieleinstellungen.h"
 #include "engines/tdisziplin.h"
 #include "engines/tvorrunde.h"
 #include "model/ports/irueckfrageport.h"
@@ -254,9 +255,14 @@ void TFormTurnier::ActEinstellungenExecute(int aSlot)
     if (!disziplin)
         return;
     try {
+        const TSpielEinstellungen vorher = SpielEinstellungen(*disziplin);
         TDisziplinKonfigDlg dialog(this);
         dialog.Init(disziplin, !disziplin->VorrundeBeendet());
         DialogZeigen(dialog);
+        // Set during play: only a new snapshot brings it back after a restart. The dialog ran
+        // an event loop, so the discipline is taken from the tournament again.
+        if (TTurnier* jetzt = FDaten->Turnier(); jetzt && jetzt->Disziplin(aSlot) == disziplin)
+            (void)SpielEinstellungenSichern(*disziplin, vorher, QStringLiteral("Einstellungen geändert"));
     } catch (const std::exception& fehler) {
         getDefaultLogger()->error(kModul, QStringLiteral("Disziplineinstellungen: ") + QString::fromUtf8(fehler.what()),
                                   NXLCAT_RUNNING);

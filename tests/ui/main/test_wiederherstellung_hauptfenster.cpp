@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,8 +21,10 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "engines/tdisziplin.h"
 #include "engines/tkorunde.h"
@@ -258,6 +261,8 @@ protected:
             }
             QTest::mouseClick(start->ui->BtnStarten, Qt::LeftButton);
         } else if (auto* konfig = dynamic_cast<TDisziplinKonfigDlg*>(&aDialog)) {
+            if (FKonfigAendern)
+                FKonfigAendern(*konfig);
             QTest::mouseClick(konfig->ui->BtnWeiter, Qt::LeftButton);
         } else if (auto* ko = dynamic_cast<TKORundeAuswahlDlg*>(&aDialog)) {
             QTest::mouseClick(ko->ui->BtnWeiter, Qt::LeftButton);
@@ -474,6 +479,8 @@ protected:
     }
 
     JaRueckfrage FJa;
+    // What the director changes in the discipline's settings dialog before "Weiter".
+    std::function<void(TDisziplinKonfigDlg&)> FKonfigAendern;
 };
 
 TEST_P(WiederherstellungHauptfenster, SpieltNachDemNeustartBisZuDenselbenEndplatzierungen)
@@ -560,6 +567,69 @@ TEST_P(WiederherstellungHauptfenster, SpieltNachDemNeustartBisZuDenselbenEndplat
         const TTischAnzeige* anzeige = TTischAnzeige::Von(tisch.get());
         EXPECT_TRUE(!anzeige || !anzeige->PnlTisch || !anzeige->PnlTisch->isVisible()) << tisch->Tischnummer();
     }
+}
+
+// Settings the director changes during play come back with the restore. Each row changes one
+// setting as the director does it (the discipline's settings dialog from the menu, the box on
+// the control panel) and reads it; after the restart each reads as it was set.
+TEST_P(WiederherstellungHauptfenster, EinstellungenWaehrendDesSpielsKommenZurueck)
+{
+    const bool ko = GetParam().System == TSystem::SingleKO;
+    if (!ko && !MaxRundenGeaendert())
+        GTEST_SKIP() << "the settings rows run for the Swiss and the knock-out rows";
+    SetzeProgrammVerzeichnis(fDir.path());
+    Aufbau();
+    BisZurPause();
+    ASSERT_FALSE(HasFatalFailure());
+
+    const auto imDialog = [this](std::function<void(TDisziplinKonfigDlg&)> aAendern) {
+        return [this, aAendern] {
+            FKonfigAendern = aAendern;
+            fFenster->ActEinstellungenExecute(Slot());
+            FKonfigAendern = nullptr;
+        };
+    };
+    const auto naechsterModus = [](QComboBox* aBox) { aBox->setCurrentIndex((aBox->currentIndex() + 1) % aBox->count()); };
+    struct TZeile {
+        const char* Name;
+        std::function<void()> Aendern;
+        std::function<int()> Lesen;
+    };
+    std::vector<TZeile> zeilen;
+    if (ko) {
+        zeilen.push_back({"Spielmodus der KO-Runde",
+                          imDialog([&](TDisziplinKonfigDlg& aDlg) { naechsterModus(aDlg.ui->ComboBoxSpielmodus_1); }),
+                          [this] {
+                              const TKORunde* runde = Disziplin()->ProfiKO();
+                              return runde && runde->SpielModusGR() ? runde->SpielModusGR()->ModusID() : -2;
+                          }});
+    } else {
+        zeilen.push_back({"Ergebnis eingeben", imDialog([](TDisziplinKonfigDlg& aDlg) { aDlg.ui->CheckBoxErgebnisEingeben->click(); }),
+                          [this] { return Disziplin()->ErgebnisEingabe() ? 1 : 0; }});
+        zeilen.push_back({"Wiederaufrufe", imDialog([](TDisziplinKonfigDlg& aDlg) { aDlg.ui->CheckBoxWiederaufrufe->click(); }),
+                          [this] { return Disziplin()->WiederAufrufeAnzeigen() ? 1 : 0; }});
+        zeilen.push_back({"Spielmodus der Vorrunde",
+                          imDialog([&](TDisziplinKonfigDlg& aDlg) { naechsterModus(aDlg.ui->ComboBoxSpielmodus_1); }),
+                          [this] {
+                              const TSpielmodus* modus = Disziplin()->SpielModusVorrunde();
+                              return modus ? modus->ModusID() : -2;
+                          }});
+        zeilen.push_back({"Vorzeitiges Losen",
+                          [this] { fFenster->RollOutVon(Slot())->Element<QCheckBox>("CBxVorzeitigesLosen")->click(); },
+                          [this] { return Disziplin()->VorzeitigesLosen() ? 1 : 0; }});
+    }
+    std::vector<int> gesetzt;
+    for (const TZeile& zeile : zeilen) {
+        const int vorher = zeile.Lesen();
+        zeile.Aendern();
+        gesetzt.push_back(zeile.Lesen());
+        EXPECT_NE(gesetzt.back(), vorher) << zeile.Name;
+    }
+    Beenden();
+    Wiederherstellen();
+    ASSERT_FALSE(HasFatalFailure());
+    for (std::size_t i = 0; i < zeilen.size(); ++i)
+        EXPECT_EQ(zeilen[i].Lesen(), gesetzt[i]) << zeilen[i].Name;
 }
 
 const Fall kFaelle[] = {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engines/spieleinstellungen.h"
 #include "engines/tdisziplin.h"
 #include "engines/tkorunde.h"
 #include "engines/tvorrunde.h"
@@ -239,8 +240,12 @@ void TDisziplinRollOut::PanelCreate()
     connect(Element<QCheckBox>("CBxPlatzierungenInfo"), &QCheckBox::clicked, this,
             &TDisziplinRollOut::PlatzierungenInfoClick);
     connect(Element<QCheckBox>("CBxVorzeitigesLosen"), &QCheckBox::clicked, this, [this](bool aAn) {
-        if (IstDatenbesitzer() && FDisziplin)
+        if (IstDatenbesitzer() && FDisziplin) {
+            const TSpielEinstellungen vorher = SpielEinstellungen(*FDisziplin);
             FDisziplin->SetVorzeitigesLosen(aAn);
+            (void)SpielEinstellungenSichern(*FDisziplin, vorher, QStringLiteral("Vorzeitiges Losen ")
+                                                                    + (aAn ? QStringLiteral("an") : QStringLiteral("aus")));
+        }
     });
     connect(Element<QLineEdit>("EdtMaxRunden"), &QLineEdit::textChanged, this, &TDisziplinRollOut::EdtMaxRundenChange);
     connect(upDown, &TUpDown::Geklickt, this, &TDisziplinRollOut::UpDownRundenOnClick);
