@@ -147,4 +147,11 @@ void MeldeTischeGeaendert()
         bus->Post(WorkerTaskStatus, NachrichtTischeSpeichern, QVariant::fromValue(*snapshot));
 }
 
+void TischeSichern()
+{
+    if (TDaten* daten = Daten())
+        daten->SetTischeGeaendert(true);
+    MeldeTischeGeaendert();
+}
+
 } // namespace tischvergabe

@@ -53,5 +53,7 @@ int VergibBevorzugteTische(std::vector<TSpiel*>& aOffen, std::vector<TSpiel*>& a
 // snapshot ("Tischzuordnung geändert"), which clears the flag, and hands it to the status worker
 // to write.
 void MeldeTischeGeaendert();
+// A table setting changed (locked, preferred): the table snapshot is written now.
+void TischeSichern();
 
 } // namespace tischvergabe

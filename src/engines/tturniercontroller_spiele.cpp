@@ -581,6 +581,8 @@ bool TTurnierController::TischSperrenUmschalten(TTisch* aTisch)
         if (slot >= 0)
             StarteSpiele(FTurnier->Disziplin(slot), QString());
     }
+    // Only the table snapshot keeps the lock: a restore brings it back.
+    tischvergabe::TischeSichern();
     return gesperrt;
 }
 

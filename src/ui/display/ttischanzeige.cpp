@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engines/tischvergabe.h"
 #include "engines/tturniercontroller.h"
 #include "model/idstext.h"
 #include "model/tdaten.h"
@@ -339,6 +340,8 @@ void TTischAnzeige::MenuItemTischSperrenClick()
 void TTischAnzeige::MenuItemBevorzugterTischClick()
 {
     MenuItemBevorzugterTisch->setChecked(FTisch->BevorzugterTischUmschalten());
+    // Only the table snapshot keeps the flag: a restore brings it back.
+    tischvergabe::TischeSichern();
 }
 
 void TTischAnzeige::MenuItemHistorieClick()

@@ -570,8 +570,8 @@ TEST_P(WiederherstellungHauptfenster, SpieltNachDemNeustartBisZuDenselbenEndplat
 }
 
 // Settings the director changes during play come back with the restore. Each row changes one
-// setting as the director does it (the discipline's settings dialog from the menu, the box on
-// the control panel) and reads it; after the restart each reads as it was set.
+// setting as the director does it (the discipline's settings dialog from the menu, the table
+// menu, the box on the control panel) and reads it; after the restart each reads as it was set.
 TEST_P(WiederherstellungHauptfenster, EinstellungenWaehrendDesSpielsKommenZurueck)
 {
     const bool ko = GetParam().System == TSystem::SingleKO;
@@ -614,6 +614,18 @@ TEST_P(WiederherstellungHauptfenster, EinstellungenWaehrendDesSpielsKommenZuruec
                               const TSpielmodus* modus = Disziplin()->SpielModusVorrunde();
                               return modus ? modus->ModusID() : -2;
                           }});
+        // The table menu's settings, on the tables numbered 2 and 1.
+        const auto tisch = [](int aNummer) -> TTisch* {
+            for (const auto& t : Daten()->TischListe()) {
+                if (t->Tischnummer() == aNummer)
+                    return t.get();
+            }
+            return nullptr;
+        };
+        zeilen.push_back({"Tisch gesperrt", [tisch] { TTischAnzeige::Von(tisch(2))->MenuItemTischSperren->trigger(); },
+                          [tisch] { return tisch(2) && tisch(2)->Gesperrt() ? 1 : 0; }});
+        zeilen.push_back({"Bevorzugter Tisch", [tisch] { TTischAnzeige::Von(tisch(1))->MenuItemBevorzugterTisch->trigger(); },
+                          [tisch] { return tisch(1) && tisch(1)->BevorzugterTisch() ? 1 : 0; }});
         zeilen.push_back({"Vorzeitiges Losen",
                           [this] { fFenster->RollOutVon(Slot())->Element<QCheckBox>("CBxVorzeitigesLosen")->click(); },
                           [this] { return Disziplin()->VorzeitigesLosen() ? 1 : 0; }});
