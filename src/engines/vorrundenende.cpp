@@ -636,6 +636,9 @@ bool GemeinsameVorrundeBeenden(TDisziplin& aDisziplin, const TVorrundenendeAnsic
     WiederaufrufeAnordnen(aAnsicht);
     VorrundeAbschliessen(aDisziplin);
     aDisziplin.SetBeendet(true);
+    // The tables of the common preliminary leave the overview at once; the fed disciplines
+    // get theirs when their knock-out rounds start.
+    UebersichtAnpassen();
     Aktion(aDisziplin, AKTION_GEMEINSAME_VORRUNDE_BEENDEN);
     Statusdatei(aDisziplin, Ids("IDS_163"));
     TabellenUebersichten();

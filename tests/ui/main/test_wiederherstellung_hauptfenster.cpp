@@ -1,10 +1,13 @@
 // A tournament restored in the real main window: each round system is played in a temporary
 // program folder, the program quits mid-round, a new main window on the same folder restores the
 // last state through the start screen and the restore dialog, and the tournament is played on
-// to its final placings, which must equal those of the same tournament played without the break.
+// to its final placings, which must equal those of the same tournament played without the break
+// (a common preliminary to its standings, from which the open doubles plays on).
 // After the restore every running match stands on its table in the overview, on the information
 // screens and in its round tab, the waiting matches wait, a called match keeps its call time and
-// an open re-call its panel. And a tournament file that cannot be written reaches the director.
+// an open re-call its panel; a called match moved to another table shows its minutes at once;
+// settings changed during play come back. And a tournament file that cannot be written reaches
+// the director.
 
 #include "support/recordingports.h"
 #include "hauptfenstertest.h"
@@ -41,6 +44,7 @@
 #include "support/turnierablauf.h"
 #include "ui/dialogs/tdisziplinkonfigdlg.h"
 #include "ui/dialogs/tdisziplinstartendlg.h"
+#include "ui/dialogs/tgemeinsamevorrundeeinstellungendlg.h"
 #include "ui/dialogs/tkorundeauswahldlg.h"
 #include "ui/dialogs/tmdypkorundeauswahldlg.h"
 #include "ui/dialogs/ttischzuordnungdlgv2.h"
@@ -53,6 +57,7 @@
 #include "ui/main/steuerung/tdisziplinrollout.h"
 #include "ui_tdisziplinkonfigdlg.h"
 #include "ui_tdisziplinstartendlg.h"
+#include "ui_tgemeinsamevorrundeeinstellungendlg.h"
 #include "ui_tkorundeauswahldlg.h"
 #include "ui_tmdypkorundeauswahldlg.h"
 #include "ui_ttischzuordnungdlgv2.h"
@@ -73,7 +78,8 @@ public:
     }
 };
 
-enum class TSystem { Schweizer, Gruppen, MonsterDYP, SingleKO, DoppelKO };
+// Gemeinsam: the common doubles preliminary (Swiss system) that feeds the open doubles.
+enum class TSystem { Schweizer, Gruppen, MonsterDYP, SingleKO, DoppelKO, Gemeinsam };
 
 struct Fall {
     const char* Name;
@@ -136,6 +142,8 @@ protected:
         switch (GetParam().System) {
         case TSystem::MonsterDYP:
             return TDisziplin::SlotDY;
+        case TSystem::Gemeinsam:
+            return TDisziplin::SlotGD;
         case TSystem::SingleKO:
         case TSystem::DoppelKO:
             return 1;
@@ -170,7 +178,10 @@ protected:
         const bool einzel = system == TSystem::MonsterDYP || system == TSystem::SingleKO || system == TSystem::DoppelKO;
         auto neu = std::make_unique<TDisziplin>();
         neu->SetID(Slot());
-        neu->SetBezeichnung(Slot() == TDisziplin::SlotDY ? QStringLiteral("DY") : einzel ? QStringLiteral("OE") : QStringLiteral("OD"));
+        neu->SetBezeichnung(Slot() == TDisziplin::SlotDY   ? QStringLiteral("DY")
+                            : Slot() == TDisziplin::SlotGD ? QStringLiteral("GD")
+                            : einzel                       ? QStringLiteral("OE")
+                                                           : QStringLiteral("OD"));
         neu->SetBezeichnungLang(QStringLiteral("Disziplin"));
         neu->SetEinzel(einzel);
         neu->SetMaxRunden(3);
@@ -200,6 +211,29 @@ protected:
             disziplin->Platzierungen().push_back(zeiger);
         }
         disziplin->SetBackupVerz();
+        // The common preliminary plays for the open doubles, which registered the same teams.
+        if (system == TSystem::Gemeinsam) {
+            t->SetGemeinsameVorrundeDoppel(true);
+            auto od = std::make_unique<TDisziplin>();
+            od->SetID(0);
+            od->SetBezeichnung(QStringLiteral("OD"));
+            od->SetBezeichnungLang(QStringLiteral("Offenes Doppel"));
+            od->SetMaxRunden(3);
+            TDisziplin* offen = od.get();
+            t->SetDisziplin(0, std::move(od));
+            for (const TTeam* gemeinsam : disziplin->Teams()) {
+                auto team = std::make_unique<TTeam>(gemeinsam->TeamID(), 0);
+                team->SetTeamnr(gemeinsam->Teamnr());
+                team->SetAngemeldet(true);
+                team->SetSpieler1(gemeinsam->Spieler1());
+                team->SetSpieler2(gemeinsam->Spieler2());
+                TTeam* zeiger = offen->AddTeam(std::move(team));
+                zeiger->Spieler1()->AddTeam(zeiger, offen, false);
+                zeiger->Spieler2()->AddTeam(zeiger, offen, false);
+                offen->Platzierungen().push_back(zeiger);
+            }
+            offen->SetBackupVerz();
+        }
         NeueTische(daten, Tische, {Slot()});
         daten.SetXMLDatei(daten.BackupVerz() + t->Dateiname() + QStringLiteral(".xml"));
         ASSERT_TRUE(daten.SaveAsXML().has_value());
@@ -229,8 +263,10 @@ protected:
         QApplication::processEvents();
         ASSERT_TRUE(Disziplin()->Gestartet());
         // The only discipline takes no more registrations; the teams' tick column means
-        // departure now (in a Monster-DYP discipline registration still).
-        EXPECT_FALSE(Sichtbar("MenuItemAnmeldungen"));
+        // departure now (in a Monster-DYP discipline registration still). The open doubles
+        // fed by the common preliminary has not started.
+        if (GetParam().System != TSystem::Gemeinsam)
+            EXPECT_FALSE(Sichtbar("MenuItemAnmeldungen"));
         auto* teams = fFenster->GetFrameDisziplin(Slot())->findChild<QTableView*>(QStringLiteral("GridTeams"));
         ASSERT_NE(teams, nullptr);
         EXPECT_EQ(teams->model()->headerData(2, Qt::Horizontal).toString().toStdString(),
@@ -268,6 +304,8 @@ protected:
             QTest::mouseClick(ko->ui->BtnWeiter, Qt::LeftButton);
         } else if (auto* mdyp = dynamic_cast<TMDYPKORundeAuswahlDlg*>(&aDialog)) {
             QTest::mouseClick(mdyp->ui->BtnOhneKORunde, Qt::LeftButton);
+        } else if (auto* gemeinsam = dynamic_cast<TGemeinsameVorrundeEinstellungenDlg*>(&aDialog)) {
+            QTest::mouseClick(gemeinsam->ui->BtnWeiter, Qt::LeftButton);
         } else if (auto* tische = dynamic_cast<TTischzuordnungDlgV2*>(&aDialog)) {
             QTest::mouseClick(tische->ui->BtnWeiter, Qt::LeftButton);
         }
@@ -339,6 +377,13 @@ protected:
     std::vector<std::tuple<int, int, int>> Endplatzierungen() const
     {
         std::vector<std::tuple<int, int, int>> plaetze;
+        // The common preliminary ends on its standings: the fed disciplines play on.
+        if (GetParam().System == TSystem::Gemeinsam) {
+            for (const TTeam* team : Disziplin()->Platzierungen())
+                plaetze.emplace_back(team->Platzierung(), 0, Schluessel(team));
+            std::sort(plaetze.begin(), plaetze.end());
+            return plaetze;
+        }
         for (const TTeam* team : Disziplin()->EndPlatzierungen())
             plaetze.emplace_back(team->EndPlatzierungMin(), team->EndPlatzierungMax(), Schluessel(team));
         std::sort(plaetze.begin(), plaetze.end());
@@ -515,7 +560,8 @@ TEST_P(WiederherstellungHauptfenster, SpieltNachDemNeustartBisZuDenselbenEndplat
 
     // Every match where it was, and the settings typed during play.
     TTurnier* turnier = Daten()->Turnier();
-    EXPECT_FALSE(Sichtbar("MenuItemAnmeldungen"));
+    if (GetParam().System != TSystem::Gemeinsam)
+        EXPECT_FALSE(Sichtbar("MenuItemAnmeldungen"));
     if (MaxRundenGeaendert()) {
         EXPECT_EQ(Disziplin()->MaxRunden(), 4);
         EXPECT_EQ(fFenster->RollOutVon(Slot())->Element<QLineEdit>("EdtMaxRunden")->text().toStdString(), "4");
@@ -572,11 +618,13 @@ TEST_P(WiederherstellungHauptfenster, SpieltNachDemNeustartBisZuDenselbenEndplat
 // Settings the director changes during play come back with the restore. Each row changes one
 // setting as the director does it (the discipline's settings dialog from the menu, the table
 // menu, the box on the control panel) and reads it; after the restart each reads as it was set.
-TEST_P(WiederherstellungHauptfenster, EinstellungenWaehrendDesSpielsKommenZurueck)
+class EinstellungenNachNeustart : public WiederherstellungHauptfenster
+{
+};
+
+TEST_P(EinstellungenNachNeustart, EinstellungenWaehrendDesSpielsKommenZurueck)
 {
     const bool ko = GetParam().System == TSystem::SingleKO;
-    if (!ko && !MaxRundenGeaendert())
-        GTEST_SKIP() << "the settings rows run for the Swiss and the knock-out rows";
     SetzeProgrammVerzeichnis(fDir.path());
     Aufbau();
     BisZurPause();
@@ -651,9 +699,20 @@ const Fall kFaelle[] = {
     {"MonsterDYP", TSystem::MonsterDYP, 12, 1, false},
     {"SingleKO", TSystem::SingleKO, 8, 2, false},
     {"DoppelKO", TSystem::DoppelKO, 6, 2, true},
+    {"GemeinsameVorrunde", TSystem::Gemeinsam, 8, 5, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rundensysteme, WiederherstellungHauptfenster, ::testing::ValuesIn(kFaelle),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+// The settings of the preliminaries on a Swiss discipline, the knock-out's play mode on a
+// knock-out discipline.
+const Fall kEinstellungsFaelle[] = {
+    {"Schweizer", TSystem::Schweizer, 8, 5, false},
+    {"SingleKO", TSystem::SingleKO, 8, 2, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rundensysteme, EinstellungenNachNeustart, ::testing::ValuesIn(kEinstellungsFaelle),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
 } // namespace
