@@ -1,12 +1,19 @@
 // Drawing a Monster-DYP round for 64 and 256 players after eight rounds that were drawn and
 // played through the match controller (started on a table, finished with a result, the round
-// ended), and building the whole schedule of a 16-team round robin, matches created through
-// the match controller.
+// ended), with a table for every four players as at the venue, and building the whole schedule
+// of a 16-team round robin, matches created through the match controller. Each drawn round is
+// checked (every player in one match of four different players, the round robin every pair
+// once). The eight rounds before the timed draw take far longer than the draw: every size runs
+// a fixed number of draws. "--klein" draws once for 64 players (the smoke run).
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <memory>
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -29,6 +36,7 @@
 namespace {
 
 constexpr int RundenVorher = 8;
+bool GKlein = false;
 
 class Umgebung : private TBenchKern
 {
@@ -45,10 +53,14 @@ public:
         disziplin->SetMaxRunden(aTeams);
         FDisziplin = disziplin.get();
         FDaten->Turnier()->SetDisziplin(aSlot, std::move(disziplin));
-        auto tisch = std::make_unique<TTisch>(1);
-        tisch->SetAktiv(true);
-        tisch->SetZuordnung(aSlot, TTisch::RundenartVorrunde, true);
-        FTisch = FDaten->AddTisch(std::move(tisch));
+        for (int i = 0; i < std::max(aTeams / 4, 1); ++i) {
+            auto tisch = std::make_unique<TTisch>(i + 1);
+            tisch->SetAktiv(true);
+            tisch->SetZuordnung(aSlot, TTisch::RundenartVorrunde, true);
+            TTisch* zeiger = FDaten->AddTisch(std::move(tisch));
+            if (!FTisch)
+                FTisch = zeiger;
+        }
         for (int i = 0; i < aTeams; ++i) {
             auto spieler = std::make_unique<TSpieler>();
             spieler->SetID(i + 1);
@@ -106,6 +118,46 @@ public:
         return zeiger;
     }
 
+    // Every player of the discipline in exactly one match of aRunde, with three others.
+    void PruefeMDYPRunde(const TVorrunde& aRunde) const
+    {
+        std::set<const TSpieler*> gesehen;
+        for (const auto& spiel : aRunde.SpieleGesamt()) {
+            std::set<const TSpieler*> imSpiel;
+            for (const TTeam* team : {spiel->Team1(), spiel->Team2()}) {
+                if (!team)
+                    throw std::runtime_error("Monster-DYP-Spiel ohne Team");
+                for (const TSpieler* spieler : {team->Spieler1(), team->Spieler2()}) {
+                    if (spieler && !imSpiel.insert(spieler).second)
+                        throw std::runtime_error("Spieler zweimal in einem Spiel");
+                }
+            }
+            if (imSpiel.size() != 4)
+                throw std::runtime_error("Monster-DYP-Spiel ohne vier Spieler");
+            for (const TSpieler* spieler : imSpiel) {
+                if (!gesehen.insert(spieler).second)
+                    throw std::runtime_error("Spieler in zwei Spielen einer Runde");
+            }
+        }
+        if (gesehen.size() != FDisziplin->Teams().size())
+            throw std::runtime_error(std::to_string(FDisziplin->Teams().size() - gesehen.size())
+                                     + " Spieler ohne Spiel in der Runde");
+    }
+    // Every pair of the group's teams meets once.
+    void PruefeGruppe(const TVorrunde& aRunde) const
+    {
+        std::set<std::pair<const TTeam*, const TTeam*>> paare;
+        for (const auto& spiel : aRunde.SpieleGesamt()) {
+            const TTeam* a = std::min(spiel->Team1(), spiel->Team2());
+            const TTeam* b = std::max(spiel->Team1(), spiel->Team2());
+            if (!a || a == b || !paare.insert({a, b}).second)
+                throw std::runtime_error("Paarung fehlt oder doppelt");
+        }
+        const std::size_t n = FDisziplin->Teams().size();
+        if (paare.size() != n * (n - 1) / 2)
+            throw std::runtime_error("Gruppe nicht vollstaendig: " + std::to_string(paare.size()) + " Spiele");
+    }
+
 private:
     static qint64 Staerke(const TTeam* aTeam)
     {
@@ -145,6 +197,13 @@ void BM_MonsterDYPRunde(benchmark::State& aState)
         benchmark::DoNotOptimize(runde->SpieleGesamt().size());
 
         aState.PauseTiming();
+        try {
+            umgebung->PruefeMDYPRunde(*runde);
+        } catch (const std::exception& fehler) {
+            aState.SkipWithError(fehler.what());
+            aState.ResumeTiming();
+            break;
+        }
         umgebung.reset();
         aState.ResumeTiming();
     }
@@ -162,6 +221,13 @@ void BM_Gruppenspiele16(benchmark::State& aState)
         benchmark::DoNotOptimize(gruppe->SpieleGesamt().size());
 
         aState.PauseTiming();
+        try {
+            umgebung->PruefeGruppe(*gruppe);
+        } catch (const std::exception& fehler) {
+            aState.SkipWithError(fehler.what());
+            aState.ResumeTiming();
+            break;
+        }
         umgebung.reset();
         aState.ResumeTiming();
     }
@@ -169,10 +235,15 @@ void BM_Gruppenspiele16(benchmark::State& aState)
 
 } // namespace
 
-BENCHMARK(BM_MonsterDYPRunde)->Name("MonsterDYPRunde")->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Gruppenspiele16)->Name("Gruppenspiele_16")->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv)
 {
+    GKlein = NimmSchalter(argc, argv, "--klein");
+    auto* mdyp = benchmark::RegisterBenchmark("MonsterDYPRunde", BM_MonsterDYPRunde)->Arg(64);
+    if (!GKlein)
+        mdyp->Arg(256);
+    mdyp->Iterations(GKlein ? 1 : 10)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Gruppenspiele_16", BM_Gruppenspiele16)
+        ->Iterations(GKlein ? 1 : 50)
+        ->Unit(benchmark::kMillisecond);
     return BenchmarkMain(argc, argv);
 }

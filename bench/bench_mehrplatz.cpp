@@ -2,8 +2,9 @@
 // program folder (tests/mehrplatz), measured from outside with the machine's clock:
 //
 // BM_Spiegeln: a data owner and 5 clients. A result entered on the owner until each client has
-// replayed it (counters "Median_ms_Besitzer", "P95_ms_Besitzer" and "Max_ms_Besitzer"; targets
-// 50 ms, 100 ms and 200 ms), and a winner clicked on a client until the owner and every client
+// replayed it (counters "Median_ms_Besitzer", "P95_ms_Besitzer" and "Max_ms_Besitzer" over
+// single arrivals; targets 50 ms, 100 ms and 200 ms; "Median_ms_Alle5" and "P95_ms_Alle5" until
+// the last of the 5 clients has it), and a winner clicked on a client until the owner and every client
 // have it ("Median_ms_Client", "P95_ms_Client": until the last of them; target 150 ms).
 //
 // BM_SpiegelnMitHaengendemPeer: the same results entered on the owner while a sixth peer is
@@ -127,6 +128,7 @@ void BM_Spiegeln(benchmark::State& aState)
 {
     const int proben = GKlein ? 2 : 15;
     std::vector<double> besitzer;
+    std::vector<double> alleClients;
     std::vector<double> client;
     for (auto _ : aState) {
         aState.PauseTiming();
@@ -177,14 +179,16 @@ void BM_Spiegeln(benchmark::State& aState)
                     besitzer.push_back(ms);
                 spaeteste = std::max(spaeteste, ms);
             }
-            if (vomClient)
-                client.push_back(spaeteste);
+            // An owner's result counts as arrived when the last of the clients has it.
+            (vomClient ? client : alleClients).push_back(spaeteste);
         }
         aState.ResumeTiming();
     }
     aState.counters["Median_ms_Besitzer"] = Quantil(besitzer, 0.5);
     aState.counters["P95_ms_Besitzer"] = Quantil(besitzer, 0.95);
     aState.counters["Max_ms_Besitzer"] = Quantil(besitzer, 1.0);
+    aState.counters["Median_ms_Alle5"] = Quantil(alleClients, 0.5);
+    aState.counters["P95_ms_Alle5"] = Quantil(alleClients, 0.95);
     aState.counters["Median_ms_Client"] = Quantil(client, 0.5);
     aState.counters["P95_ms_Client"] = Quantil(client, 0.95);
 }
@@ -194,6 +198,7 @@ void BM_SpiegelnMitHaengendemPeer(benchmark::State& aState)
 {
     const int proben = GKlein ? 3 : 30;
     std::vector<double> besitzer;
+    std::vector<double> alleClients;
     for (auto _ : aState) {
         aState.PauseTiming();
         Verbund verbund;
@@ -234,6 +239,7 @@ void BM_SpiegelnMitHaengendemPeer(benchmark::State& aState)
                 aState.SkipWithError((QStringLiteral("the result was not entered: ") + antwort).toStdString().c_str());
                 return;
             }
+            double spaeteste = 0;
             for (auto& c : verbund.Clients()) {
                 const double ms = Dauer(*c, id, beginn);
                 if (ms < 0) {
@@ -241,13 +247,17 @@ void BM_SpiegelnMitHaengendemPeer(benchmark::State& aState)
                     return;
                 }
                 besitzer.push_back(ms);
+                spaeteste = std::max(spaeteste, ms);
             }
+            alleClients.push_back(spaeteste);
         }
         aState.ResumeTiming();
     }
     aState.counters["Median_ms_Besitzer"] = Quantil(besitzer, 0.5);
     aState.counters["P95_ms_Besitzer"] = Quantil(besitzer, 0.95);
     aState.counters["Max_ms_Besitzer"] = Quantil(besitzer, 1.0);
+    aState.counters["Median_ms_Alle5"] = Quantil(alleClients, 0.5);
+    aState.counters["P95_ms_Alle5"] = Quantil(alleClients, 0.95);
 }
 BENCHMARK(BM_SpiegelnMitHaengendemPeer)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -56,6 +56,9 @@ inline void MeldeGrossesTurnierAn(TDaten& aDaten, int aDisziplinen, int aTeams, 
                 neu->SetVorname(QStringLiteral("Vorname%1").arg(spielerID));
                 ++spielerID;
                 s = aDaten.AddSpieler(std::move(neu));
+                // Registered as the program registers a player: the participant list that the
+                // state file carries.
+                turnier.AddTeilnehmer(s->Spielernummer(), s);
             }
             team->SetSpieler1(spieler[0]);
             team->SetSpieler2(spieler[1]);

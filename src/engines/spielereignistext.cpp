@@ -38,11 +38,6 @@ QString Benennung(const TSpiel& aSpiel)
     }
 }
 
-struct TText {
-    QString Phrase; // before the match number
-    QString Ende;   // behind the pairing
-};
-
 } // namespace
 
 QString SpielEreignistext(const TSpiel& aSpiel, int aEreignis)
@@ -67,66 +62,50 @@ QString SpielEreignistext(const TSpiel& aSpiel, int aEreignis)
         break;
     }
 
-    TText text;
-    QString koText; // the whole knock-out text
-    const QString bez = aSpiel.Bezeichnung();
-    const QString paarung = Paarung(aSpiel);
-    const QString paarungZu = paarung + QStringLiteral(")");
-    const QString teamsOhneKlammer = Name(aSpiel.Team1()) + Ids("IDS_54") + Name(aSpiel.Team2());
+    // Only the text the match needs is built: every match action carries one, and the names
+    // and catalogue texts are looked up for each.
+    const auto paarung = [&aSpiel] { return Paarung(aSpiel); };
+    const auto paarungZu = [&aSpiel] { return Paarung(aSpiel) + QStringLiteral(")"); };
+    const auto teamsOhneKlammer = [&aSpiel] {
+        return Name(aSpiel.Team1()) + Ids("IDS_54") + Name(aSpiel.Team2());
+    };
+    // A preliminary, group or Monster-DYP match: its designation, a phrase before the match
+    // number and an end behind the pairing.
+    const auto text = [&](const QString& aPhrase, const QString& aEnde) {
+        return Benennung(aSpiel) + aPhrase + nummer + Paarung(aSpiel) + aEnde;
+    };
     switch (aEreignis) {
     case 0:
-        text = {Ids("IDS_108"), Ids("IDS_116")};
-        koText = bez + paarung + Ids("IDS_116");
-        break;
+        return ko ? aSpiel.Bezeichnung() + paarung() + Ids("IDS_116") : text(Ids("IDS_108"), Ids("IDS_116"));
     case 1:
     case 11:
-        text = {Ids("IDS_108"), Ids("IDS_142")};
-        koText = bez + paarung + Ids("IDS_142");
-        break;
+        return ko ? aSpiel.Bezeichnung() + paarung() + Ids("IDS_142") : text(Ids("IDS_108"), Ids("IDS_142"));
     case 2:
-        text = {Ids("IDS_108"), Ids("IDS_177")};
-        koText = bez + paarung + Ids("IDS_177");
-        break;
+        return ko ? aSpiel.Bezeichnung() + paarung() + Ids("IDS_177") : text(Ids("IDS_108"), Ids("IDS_177"));
     case 3:
-        text = {Ids("IDS_191"), Ids("IDS_193")};
-        koText = bez + Ids("IDS_202") + paarungZu;
-        break;
+        return ko ? aSpiel.Bezeichnung() + Ids("IDS_202") + paarungZu() : text(Ids("IDS_191"), Ids("IDS_193"));
     case 4:
-        text = {Ids("IDS_108"), Ids("IDS_207")};
-        koText = bez + Ids("IDS_216") + paarungZu;
-        break;
+        return ko ? aSpiel.Bezeichnung() + Ids("IDS_216") + paarungZu() : text(Ids("IDS_108"), Ids("IDS_207"));
     case 5:
-        text = {Ids("IDS_219"), Ids("IDS_221")};
-        koText = bez + Ids("IDS_230") + paarungZu;
-        break;
+        return ko ? aSpiel.Bezeichnung() + Ids("IDS_230") + paarungZu() : text(Ids("IDS_219"), Ids("IDS_221"));
     case 6:
-        text = {Ids("IDS_108"), Ids("IDS_235")};
-        koText = bez + Ids("IDS_244") + paarungZu;
-        break;
+        return ko ? aSpiel.Bezeichnung() + Ids("IDS_244") + paarungZu() : text(Ids("IDS_108"), Ids("IDS_235"));
     case 8:
-        text = {Ids("IDS_247"), QStringLiteral(").")};
-        koText = bez + Ids("IDS_255") + paarung + QStringLiteral(").");
-        break;
+        return ko ? aSpiel.Bezeichnung() + Ids("IDS_255") + paarung() + QStringLiteral(").")
+                  : text(Ids("IDS_247"), QStringLiteral(")."));
     case 40:
-        text = {Ids("IDS_410"), QStringLiteral(")")};
-        koText = bez + Ids("IDS_411") + paarungZu;
-        break;
+        return ko ? aSpiel.Bezeichnung() + Ids("IDS_411") + paarungZu() : text(Ids("IDS_410"), QStringLiteral(")"));
     case 41:
-        text = {Ids("IDS_412"), QStringLiteral(")")};
-        koText = bez + Ids("IDS_412") + teamsOhneKlammer;
-        break;
-    case 42:
-        text = {QStringLiteral(", Wiederaufruf zurückgesetzt Spiel "), QStringLiteral(")")};
-        koText = bez + text.Phrase + teamsOhneKlammer;
-        break;
+        return ko ? aSpiel.Bezeichnung() + Ids("IDS_412") + teamsOhneKlammer()
+                  : text(Ids("IDS_412"), QStringLiteral(")"));
+    case 42: {
+        const QString phrase = QStringLiteral(", Wiederaufruf zurückgesetzt Spiel ");
+        return ko ? aSpiel.Bezeichnung() + phrase + teamsOhneKlammer() : text(phrase, QStringLiteral(")"));
+    }
     case 50:
-        text = {QStringLiteral(", Freilos ersetzt in Spiel "), QStringLiteral(").")};
-        koText = bez + QStringLiteral(", Freilos ersetzt in Spiel") + paarung + QStringLiteral(").");
-        break;
+        return ko ? aSpiel.Bezeichnung() + QStringLiteral(", Freilos ersetzt in Spiel") + paarung() + QStringLiteral(").")
+                  : text(QStringLiteral(", Freilos ersetzt in Spiel "), QStringLiteral(")."));
     default:
         return QString();
     }
-    if (ko)
-        return koText;
-    return Benennung(aSpiel) + text.Phrase + nummer + paarung + text.Ende;
 }

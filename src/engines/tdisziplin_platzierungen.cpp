@@ -1,15 +1,17 @@
 // Standings of the preliminary part and the final placings of a discipline. The standings are
 // computed from scratch every time; the final placings of a bracket too, except after a single
-// knock-out result, which recomputes only the levels that result touched.
+// knock-out result, which recomputes only the ranges that result moved.
 
 #include "engines/tdisziplin.h"
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <numeric>
 #include <unordered_map>
 
 #include "engines/tbackupcontroller.h"
+#include "engines/tkoplatzierungsstand.h"
 #include "engines/tkorunde.h"
 #include "model/ports/idisziplinframeport.h"
 #include "model/ports/imonitortabellenport.h"
@@ -59,42 +61,117 @@ TTeam* VerliererVon(const TSpiel& aSpiel)
 // current level writes: the level of its last match (the losers of a level, the teams of its
 // undecided matches). A team that has moved on from a match into a follow-up match is written
 // there, never where it came from, so that each level can be computed on its own: a result
-// changes only its own level and the levels its winner and loser move into.
+// changes only its own level and the levels its winner and loser move into. Within those, a
+// level whose teams are written with one placing each changes only at the matches the result
+// touched; a level ordered by preliminary placings keeps its counts (TKOPlatzierungsStand) and
+// rewrites only the teams whose ranges the changed counts move.
 class TEndplatzierungsRechner
 {
 public:
-    TEndplatzierungsRechner(const TKORunde& aRunde, bool aVomStart)
+    // aNeu: the state is built anew (the whole bracket is computed), else it is the one kept
+    // since the last result.
+    TEndplatzierungsRechner(const TKORunde& aRunde, TKOPlatzierungsStand& aStand, bool aNeu)
         : FRunde(aRunde)
-        , FVomStart(aVomStart)
+        , FStand(aStand)
+        , FVomStart(aStand.VomStart)
         , FStart(aRunde.StartPlatzierung())
-        , FLetzter(aRunde.StartPlatzierung() + std::max(aRunde.AnzahlTeilnehmer(), 1) - 1)
         , FEbenen(aRunde.Rundenanzahl())
     {
+        if (aNeu) {
+            FStand.Letzter = aRunde.StartPlatzierung() + std::max(aRunde.AnzahlTeilnehmer(), 1) - 1;
+            FStand.GroessteVP = GroessteVP();
+            FStand.Ebenen.assign(static_cast<std::size_t>(std::max(FEbenen, 0)), {});
+        }
+        FLetzter = FStand.Letzter;
     }
 
     // Every level of the bracket.
-    void Berechne() const
+    void Berechne()
     {
-        for (int r = 0; r < FEbenen; ++r)
-            BerechneEbene(r);
+        for (int r = 0; r < FEbenen; ++r) {
+            if (Art(r) != TArt::Geordnet || !BaueEbene(r))
+                BerechneEbene(r);
+        }
     }
-    // Only the levels a finished match changed: its own and those its teams moved into.
-    void BerechneNach(const TSpiel& aSpiel) const
+    // Only what a finished match changed: its own level and those its teams moved into; false
+    // when the kept state does not fit the bracket (then everything is computed).
+    bool BerechneNach(const TSpiel& aSpiel)
     {
-        std::vector<int> ebenen{aSpiel.Rundennummer()};
-        for (const TSpiel* folge : {aSpiel.SpielGewinner(), aSpiel.SpielVerlierer()}) {
-            if (folge)
-                ebenen.push_back(folge->Rundennummer());
+        if (static_cast<int>(FStand.Ebenen.size()) != FEbenen)
+            return false;
+        std::array<const TSpiel*, 3> beruehrt{&aSpiel, aSpiel.SpielGewinner(), aSpiel.SpielVerlierer()};
+        std::vector<int> ebenen;
+        for (const TSpiel* spiel : beruehrt) {
+            if (spiel)
+                ebenen.push_back(spiel->Rundennummer());
         }
         std::sort(ebenen.begin(), ebenen.end());
         ebenen.erase(std::unique(ebenen.begin(), ebenen.end()), ebenen.end());
         for (const int r : ebenen) {
-            if (r >= 0 && r < FEbenen)
+            if (r < 0 || r >= FEbenen)
+                continue;
+            switch (Art(r)) {
+            case TArt::Ganz:
                 BerechneEbene(r);
+                break;
+            case TArt::Lokal:
+                for (const TSpiel* spiel : beruehrt) {
+                    if (spiel && spiel->Rundennummer() == r)
+                        LokalesSpiel(r, *spiel);
+                }
+                break;
+            case TArt::Geordnet:
+                if (!FStand.Ebenen[static_cast<std::size_t>(r)].Geordnet) {
+                    BerechneEbene(r);
+                } else if (!AktualisiereEbene(r, beruehrt)) {
+                    return false;
+                }
+                break;
+            }
         }
+        return true;
     }
 
 private:
+    // How a level is computed after a result: as a whole (a small level, the last ones), only
+    // at the matches touched (each team of the level gets the level's placing), or ordered by
+    // preliminary placings with kept counts.
+    enum class TArt { Ganz, Lokal, Geordnet };
+
+    TArt Art(int r) const
+    {
+        if (FRunde.GetRunde(r).size() <= 4)
+            return TArt::Ganz;
+        if (FRunde.DoppelKO()) {
+            if (r == FEbenen - 1)
+                return TArt::Ganz;
+            return r < FRunde.NrErsteRunde() && !FVomStart ? TArt::Geordnet : TArt::Lokal;
+        }
+        if (r >= FEbenen - 2)
+            return TArt::Ganz;
+        return FVomStart ? TArt::Lokal : TArt::Geordnet;
+    }
+
+    int GroessteVP() const
+    {
+        int groesste = 0;
+        const auto nimm = [&groesste](const TTeam* aTeam) {
+            if (aTeam)
+                groesste = std::max(groesste, aTeam->VorrundenPlatzierung());
+        };
+        for (const TTeam* team : FRunde.Teams())
+            nimm(team);
+        for (int r = 0; r < FEbenen; ++r) {
+            for (const TSpiel* spiel : FRunde.GetRunde(r)) {
+                if (spiel) {
+                    nimm(spiel->Team1());
+                    nimm(spiel->Team2());
+                }
+            }
+        }
+        return groesste;
+    }
+
     // How many of a set of preliminary placings lie below or above a given one: counts by
     // placing, summed up once, so that each question costs one look-up.
     class TZaehlung
@@ -240,6 +317,239 @@ private:
             EbeneSingleKO(aEbene);
     }
 
+    // ---- Levels kept between results --------------------------------------------------------
+
+    // The first placing of the losers of an ordered level.
+    int Basis(int r) const { return FRunde.DoppelKO() ? FRunde.EintrittsPlatzierung(r, false) : Platz(r); }
+
+    // A match's share in the counts of its ordered level (as Sammle counts it) and the teams
+    // it leaves written there; false when a preliminary placing lies beyond the counts.
+    bool Beitrag(const TSpiel* aSpiel, TKOSpielBeitrag& aBeitrag) const
+    {
+        aBeitrag = {};
+        if (!aSpiel || !OhneFreilos(*aSpiel))
+            return true;
+        aBeitrag.OhneFreilos = true;
+        if (aSpiel->Beendet()) {
+            TTeam* verlierer = VerliererVon(*aSpiel);
+            if (verlierer) {
+                aBeitrag.VerliererVP = std::max(verlierer->VorrundenPlatzierung(), 0);
+                if (!Weitergezogen(verlierer, *aSpiel))
+                    aBeitrag.Geschrieben[0] = verlierer;
+            }
+        } else {
+            aBeitrag.Geschrieben = {aSpiel->Team1(), aSpiel->Team2()};
+            if (aSpiel->Team1() && aSpiel->Team2()) {
+                const int vp1 = aSpiel->Team1()->VorrundenPlatzierung();
+                const int vp2 = aSpiel->Team2()->VorrundenPlatzierung();
+                aBeitrag.BesteVP = std::max(std::min(vp1, vp2), 0);
+                aBeitrag.SchlechtesteVP = std::max(std::max(vp1, vp2), 0);
+            }
+        }
+        return aBeitrag.VerliererVP <= FStand.GroessteVP && aBeitrag.SchlechtesteVP <= FStand.GroessteVP;
+    }
+
+    static void Zaehle(TKOEbenenStand& aEbene, const TKOSpielBeitrag& aBeitrag, int aDelta)
+    {
+        aEbene.SpieleOhneFreilos += aBeitrag.OhneFreilos ? aDelta : 0;
+        if (aBeitrag.VerliererVP >= 0)
+            aEbene.VerliererVP.Add(aBeitrag.VerliererVP, aDelta);
+        if (aBeitrag.BesteVP >= 0) {
+            aEbene.OffenBesteVP.Add(aBeitrag.BesteVP, aDelta);
+            aEbene.OffenSchlechtesteVP.Add(aBeitrag.SchlechtesteVP, aDelta);
+        }
+    }
+
+    // The unclamped range of a team of an ordered level, as Ordne computes it.
+    static void Ordne(const TKOEbenenStand& aEbene, TKOEbenenTeam& aTeam)
+    {
+        aTeam.Beste = aEbene.Basis + aEbene.VerliererVP.Unter(aTeam.VP) + aEbene.OffenSchlechtesteVP.Unter(aTeam.VP);
+        aTeam.Schlechteste = aEbene.Basis + aEbene.SpieleOhneFreilos - 1 - aEbene.VerliererVP.Ueber(aTeam.VP)
+                           - aEbene.OffenBesteVP.Ueber(aTeam.VP);
+    }
+
+    static bool Schreibbar(const TTeam* aTeam) { return aTeam && !aTeam->TeamFreilos(); }
+
+    // Builds the kept state of ordered level r and writes its teams; false when the level does
+    // not fit the counts (it is then computed as a whole every time).
+    bool BaueEbene(int r)
+    {
+        TKOEbenenStand& ebene = FStand.Ebenen[static_cast<std::size_t>(r)];
+        ebene = {};
+        ebene.Basis = Basis(r);
+        for (TKOPlatzZaehlung* zaehlung : {&ebene.VerliererVP, &ebene.OffenBesteVP, &ebene.OffenSchlechtesteVP})
+            zaehlung->Neu(FStand.GroessteVP + 1);
+        const std::vector<TSpiel*>& spiele = FRunde.GetRunde(r);
+        ebene.Beitraege.resize(spiele.size());
+        for (std::size_t i = 0; i < spiele.size(); ++i) {
+            TKOSpielBeitrag& beitrag = ebene.Beitraege[i];
+            if (!Beitrag(spiele[i], beitrag)) {
+                ebene = {};
+                return false;
+            }
+            Zaehle(ebene, beitrag, 1);
+            for (TTeam* team : beitrag.Geschrieben) {
+                if (Schreibbar(team))
+                    ebene.Teams.push_back({team->VorrundenPlatzierung(), team, 0, 0});
+            }
+        }
+        std::stable_sort(ebene.Teams.begin(), ebene.Teams.end(),
+                         [](const TKOEbenenTeam& a, const TKOEbenenTeam& b) { return a.VP < b.VP; });
+        for (TKOEbenenTeam& team : ebene.Teams) {
+            Ordne(ebene, team);
+            Setze(team.Team, team.Beste, team.Schlechteste);
+        }
+        ebene.Geordnet = true;
+        return true;
+    }
+
+    static void EntferneTeam(TKOEbenenStand& aEbene, const TTeam* aTeam)
+    {
+        const int vp = aTeam->VorrundenPlatzierung();
+        auto it = std::lower_bound(aEbene.Teams.begin(), aEbene.Teams.end(), vp,
+                                   [](const TKOEbenenTeam& a, int aVP) { return a.VP < aVP; });
+        for (; it != aEbene.Teams.end() && it->VP == vp; ++it) {
+            if (it->Team == aTeam) {
+                aEbene.Teams.erase(it);
+                return;
+            }
+        }
+        // A team whose preliminary placing moved: looked for everywhere.
+        std::erase_if(aEbene.Teams, [aTeam](const TKOEbenenTeam& a) { return a.Team == aTeam; });
+    }
+
+    // One step of a count a result changed: value aWert of a count, +1 or -1.
+    struct TAenderung {
+        int Wert;
+        int Delta;
+        bool Beste;        // moves the best placing of the teams above it (losers, worse open teams)
+        bool Schlechteste; // moves the worst placing of the teams below it (losers, better open teams)
+    };
+
+    static void Aenderungen(const TKOSpielBeitrag& aBeitrag, int aDelta, std::vector<TAenderung>& aListe)
+    {
+        if (aBeitrag.VerliererVP >= 0)
+            aListe.push_back({aBeitrag.VerliererVP, aDelta, true, true});
+        if (aBeitrag.BesteVP >= 0) {
+            aListe.push_back({aBeitrag.BesteVP, aDelta, false, true});
+            aListe.push_back({aBeitrag.SchlechtesteVP, aDelta, true, false});
+        }
+    }
+
+    // The matches aBeruehrt of ordered level r changed: their shares in the counts and their
+    // teams are replaced; every other team of the level moves by what the counts moved below
+    // and above it, and is rewritten only when that is not nothing.
+    bool AktualisiereEbene(int r, const std::array<const TSpiel*, 3>& aBeruehrt)
+    {
+        TKOEbenenStand& ebene = FStand.Ebenen[static_cast<std::size_t>(r)];
+        const std::vector<TSpiel*>& spiele = FRunde.GetRunde(r);
+        if (ebene.Beitraege.size() != spiele.size())
+            return false;
+        std::vector<TAenderung> aenderungen;
+        int spieleDelta = 0;
+        std::vector<TTeam*> frisch;
+        for (std::size_t k = 0; k < aBeruehrt.size(); ++k) {
+            const TSpiel* spiel = aBeruehrt[k];
+            if (!spiel || spiel->Rundennummer() != r
+                || std::find(aBeruehrt.begin(), aBeruehrt.begin() + static_cast<std::ptrdiff_t>(k), spiel)
+                       != aBeruehrt.begin() + static_cast<std::ptrdiff_t>(k))
+                continue;
+            std::size_t index = static_cast<std::size_t>(std::max(spiel->Spielnummer(), 0));
+            if (index >= spiele.size() || spiele[index] != spiel) {
+                const auto it = std::find(spiele.begin(), spiele.end(), spiel);
+                if (it == spiele.end())
+                    return false;
+                index = static_cast<std::size_t>(it - spiele.begin());
+            }
+            TKOSpielBeitrag neu;
+            if (!Beitrag(spiel, neu))
+                return false;
+            TKOSpielBeitrag& alt = ebene.Beitraege[index];
+            Zaehle(ebene, alt, -1);
+            Zaehle(ebene, neu, 1);
+            spieleDelta += (neu.OhneFreilos ? 1 : 0) - (alt.OhneFreilos ? 1 : 0);
+            Aenderungen(alt, -1, aenderungen);
+            Aenderungen(neu, 1, aenderungen);
+            for (TTeam* team : alt.Geschrieben) {
+                if (Schreibbar(team))
+                    EntferneTeam(ebene, team);
+            }
+            for (TTeam* team : neu.Geschrieben) {
+                if (Schreibbar(team))
+                    frisch.push_back(team);
+            }
+            alt = neu;
+        }
+        // Shares that came and went again at the same value cancel out. Below the lowest and
+        // above the highest changed value every team moves alike: when that is nothing, only
+        // the teams between are looked at.
+        if (spieleDelta != 0 || !aenderungen.empty()) {
+            int unten = 0;
+            int oben = 0;
+            int tiefster = std::numeric_limits<int>::max();
+            int hoechster = std::numeric_limits<int>::min();
+            for (const TAenderung& a : aenderungen) {
+                unten += a.Schlechteste ? a.Delta : 0;
+                oben += a.Beste ? a.Delta : 0;
+                tiefster = std::min(tiefster, a.Wert);
+                hoechster = std::max(hoechster, a.Wert);
+            }
+            const auto vor = [](const TKOEbenenTeam& a, int aVP) { return a.VP < aVP; };
+            const auto nach = [](int aVP, const TKOEbenenTeam& a) { return aVP < a.VP; };
+            const auto von = spieleDelta - unten != 0 || aenderungen.empty()
+                               ? ebene.Teams.begin()
+                               : std::lower_bound(ebene.Teams.begin(), ebene.Teams.end(), tiefster, vor);
+            const auto bis = spieleDelta != 0 || oben != 0 || aenderungen.empty()
+                               ? ebene.Teams.end()
+                               : std::upper_bound(von, ebene.Teams.end(), hoechster, nach);
+            for (auto it = von; it != bis; ++it) {
+                TKOEbenenTeam& team = *it;
+                int beste = 0;
+                int schlechteste = spieleDelta;
+                for (const TAenderung& a : aenderungen) {
+                    if (a.Beste && a.Wert < team.VP)
+                        beste += a.Delta;
+                    if (a.Schlechteste && a.Wert > team.VP)
+                        schlechteste -= a.Delta;
+                }
+                if (beste == 0 && schlechteste == 0)
+                    continue;
+                team.Beste += beste;
+                team.Schlechteste += schlechteste;
+                Setze(team.Team, team.Beste, team.Schlechteste);
+            }
+        }
+        for (TTeam* team : frisch) {
+            TKOEbenenTeam eintrag{team->VorrundenPlatzierung(), team, 0, 0};
+            Ordne(ebene, eintrag);
+            Setze(team, eintrag.Beste, eintrag.Schlechteste);
+            const auto it = std::upper_bound(ebene.Teams.begin(), ebene.Teams.end(), eintrag.VP,
+                                             [](int aVP, const TKOEbenenTeam& a) { return aVP < a.VP; });
+            ebene.Teams.insert(it, eintrag);
+        }
+        return true;
+    }
+
+    // A match of a level whose teams all get the level's placing.
+    void LokalesSpiel(int r, const TSpiel& aSpiel) const
+    {
+        if (!OhneFreilos(aSpiel))
+            return;
+        if (!FRunde.DoppelKO()) {
+            SetzeFestImSpiel(aSpiel, Platz(r));
+            return;
+        }
+        const int x = FRunde.EintrittsPlatzierung(r, false);
+        if (aSpiel.Beendet()) {
+            TTeam* verlierer = r < FRunde.NrErsteRunde() ? VerliererVon(aSpiel) : nullptr;
+            if (verlierer && !Weitergezogen(verlierer, aSpiel))
+                SetzeFest(verlierer, x);
+            return;
+        }
+        SetzeFest(aSpiel.Team1(), x);
+        SetzeFest(aSpiel.Team2(), x);
+    }
+
     // ---- Single knock-out ---------------------------------------------------------------
 
     // First placing of the losers of level aEbene: 2^(n - r - 1) + s.
@@ -314,10 +624,11 @@ private:
     }
 
     const TKORunde& FRunde;
+    TKOPlatzierungsStand& FStand;
     // The discipline was started as a knock-out: no preliminary placings to order by.
     bool FVomStart;
     int FStart;
-    int FLetzter;
+    int FLetzter = 0;
     int FEbenen;
 };
 
@@ -411,13 +722,21 @@ void TDisziplin::BerechneMoeglicheEndplatzierungen(TKORunde* aKORunde, const TSp
     if (!aKORunde || aKORunde->Rundenanzahl() <= 0)
         return;
     const bool vomStart = aKORunde->DoppelKO() ? FRundenSystem == SystemDoppelKO : FRundenSystem == SystemSingleKO;
-    const TEndplatzierungsRechner rechner(*aKORunde, vomStart);
-    // A single result changes only the levels it touched, once the whole bracket was computed.
-    if (aErgebnis && aKORunde->EndplatzierungenBerechnet()) {
-        rechner.BerechneNach(*aErgebnis);
-        return;
+    TKOPlatzierungsStand& stand = aKORunde->PlatzierungsStand();
+    // A single result changes only what it touched, once the whole bracket was computed and
+    // every result since went through here (the result booked last is this one).
+    if (aErgebnis && aKORunde->EndplatzierungenBerechnet() && stand.VomStart == vomStart
+        && stand.Ergebnisse + 1 == aKORunde->EingetrageneErgebnisse()) {
+        TEndplatzierungsRechner rechner(*aKORunde, stand, false);
+        if (rechner.BerechneNach(*aErgebnis)) {
+            stand.Ergebnisse = aKORunde->EingetrageneErgebnisse();
+            return;
+        }
     }
+    stand.VomStart = vomStart;
+    TEndplatzierungsRechner rechner(*aKORunde, stand, true);
     rechner.Berechne();
+    stand.Ergebnisse = aKORunde->EingetrageneErgebnisse();
     aKORunde->SetEndplatzierungenBerechnet(true);
 }
 

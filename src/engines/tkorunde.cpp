@@ -5,6 +5,7 @@
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
 #include "engines/tischvergabe.h"
+#include "engines/tkoplatzierungsstand.h"
 #include "engines/tturniercontroller.h"
 #include "model/idstext.h"
 #include "model/ports/idisziplinframeport.h"
@@ -57,6 +58,13 @@ TKORunde::TKORunde(int aDisziplinID, int aKORundenID)
 
 TKORunde::~TKORunde() = default;
 
+TKOPlatzierungsStand& TKORunde::PlatzierungsStand()
+{
+    if (!FPlatzierungsStand)
+        FPlatzierungsStand = std::make_unique<TKOPlatzierungsStand>();
+    return *FPlatzierungsStand;
+}
+
 // ---- Building ----------------------------------------------------------------------------------
 
 int TKORunde::Bracketgroesse(int aTeilnehmer)
@@ -97,6 +105,7 @@ void TKORunde::BeginneInit(int aDiszi, std::vector<TTeam*>&& aTeilnehmer, int aS
 {
     FKORundenID = aDiszi;
     FTeams = std::move(aTeilnehmer);
+    FEndplatzierungenBerechnet = false;
     FGestartet = true;
     FStartPlatzierung = aStartplatz;
     FDisziplin = aDisziplin;
@@ -310,6 +319,7 @@ void TKORunde::ErgebnisEintragen(TSpiel* aSpiel, bool aAnzeigen)
     Entferne(FSpieleAktuell, aSpiel);
     Entferne(FSpieleOffen, aSpiel);
     AnhaengenEinmal(FSpieleBeendet, aSpiel);
+    ++FEingetrageneErgebnisse;
     const TKOErgebnisPlatzierungen platzierungen = ErgebnisPlatzierungen(*aSpiel);
     Anwenden(platzierungen.Gewinner);
     Anwenden(platzierungen.Verlierer);

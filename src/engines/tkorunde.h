@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,7 @@ class TDisziplin;
 class TSpiel;
 class TSpielmodus;
 class TTeam;
+struct TKOPlatzierungsStand;
 
 // One entry of a bracket's placing list: the placing and its team.
 struct TKOPlatzierungsEintrag {
@@ -201,7 +203,11 @@ public:
     void SetBeendet(bool aValue) { FBeendet = aValue; }
     // Participants by seed (index 0 = seed 1; nullptr for a seed without a team). Not owned.
     const std::vector<TTeam*>& Teams() const { return FTeams; }
-    void SetTeams(std::vector<TTeam*> aTeams) { FTeams = std::move(aTeams); }
+    void SetTeams(std::vector<TTeam*> aTeams)
+    {
+        FTeams = std::move(aTeams);
+        FEndplatzierungenBerechnet = false;
+    }
     bool TeamsVollstaendig() const { return FTeamsVollstaendig; }
     void SetTeamsVollstaendig(bool aValue) { FTeamsVollstaendig = aValue; }
     int TeamanzahlTurnier() const { return FTeamanzahlTurnier; }
@@ -227,6 +233,10 @@ public:
     // since, so that a result may recompute only what it changed.
     bool EndplatzierungenBerechnet() const { return FEndplatzierungenBerechnet; }
     void SetEndplatzierungenBerechnet(bool aValue) { FEndplatzierungenBerechnet = aValue; }
+    // What the final-placing calculation keeps between results; only that calculation reads it.
+    TKOPlatzierungsStand& PlatzierungsStand();
+    // Results booked so far: a result the placings did not see makes them compute everything.
+    std::int64_t EingetrageneErgebnisse() const { return FEingetrageneErgebnisse; }
 
     // The seeding order of a bracket of aTeamanzahl slots (a power of two): 0-based seeds,
     // two per first-round match; seeds 1 and 2 in opposite halves, s meets aTeamanzahl + 1 - s.
@@ -285,6 +295,8 @@ private:
     TSpielmodus* FSpielModusVR = nullptr;
     bool FSpielPlatz3 = true;
     bool FEndplatzierungenBerechnet = false;
+    std::int64_t FEingetrageneErgebnisse = 0;
+    std::unique_ptr<TKOPlatzierungsStand> FPlatzierungsStand;
     IKOPlanPort* FPlanAnsicht = nullptr;
     std::vector<IKOPlanPort*> FMonitorPlaene;
 };

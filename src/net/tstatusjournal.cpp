@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include "model/zeilenwerte.h"
+#include "utility/delphidatetime.h"
 #include "utility/nxlogging.h"
 #include "utility/textzeilendatei.h"
 
@@ -60,7 +61,7 @@ tl::expected<void, QString> TStatusjournal::Anhaengen(const QString& aDatei, con
 
     // One buffer reused for every line: the burst of a busy tournament allocates nothing.
     FZeile.clear();
-    FZeile += ZeitZuZeilentext(aZeit).toUtf8();
+    ZeitAnhaengen(aZeit);
     FZeile += "###";
     const qsizetype textAnfang = FZeile.size();
     FZeile += aZeile.toUtf8();
@@ -76,6 +77,29 @@ tl::expected<void, QString> TStatusjournal::Anhaengen(const QString& aDatei, con
     }
     FLaenge += FZeile.size();
     return {};
+}
+
+void TStatusjournal::ZeitAnhaengen(const QDateTime& aZeit)
+{
+    // Only a local time is taken apart here (its date and time need no conversion); the stamp
+    // ends in the milliseconds as three digits.
+    static const bool endetMitMillisekunden = FormatEreigniszeit.endsWith(u".zzz");
+    if (!endetMitMillisekunden || !aZeit.isValid() || aZeit.timeSpec() != Qt::LocalTime) {
+        FZeile += ZeitZuZeilentext(aZeit).toUtf8();
+        return;
+    }
+    const int msTag = aZeit.time().msecsSinceStartOfDay();
+    const qint64 sekunde = aZeit.date().toJulianDay() * 86400 + msTag / 1000;
+    if (sekunde != FZeitSekunde || FZeitAnfang.isEmpty()) {
+        const QByteArray text = ZeitZuZeilentext(aZeit).toUtf8();
+        FZeitAnfang = text.left(text.size() - 3);
+        FZeitSekunde = sekunde;
+    }
+    const int ms = msTag % 1000;
+    const char ziffern[3] = {static_cast<char>('0' + ms / 100), static_cast<char>('0' + ms / 10 % 10),
+                             static_cast<char>('0' + ms % 10)};
+    FZeile += FZeitAnfang;
+    FZeile.append(ziffern, 3);
 }
 
 tl::expected<void, QString> TStatusjournal::Ersetzen(const QString& aDatei, const QStringList& aZeilen)

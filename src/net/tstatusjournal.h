@@ -44,10 +44,16 @@ public:
 
 private:
     void SchliessenGesperrt();
+    // Appends aZeit as the line's time stamp to FZeile.
+    void ZeitAnhaengen(const QDateTime& aZeit);
 
     std::mutex FMutex;
     std::unique_ptr<QFile> FDatei;
     QByteArray FZeile;
     // The length of the open file.
     qint64 FLaenge = 0;
+    // The stamp of the last line up to its seconds ("dd.mm.yyyy hh:nn:ss."), with its second:
+    // a burst of lines within one second formats its date and time once.
+    qint64 FZeitSekunde = -1;
+    QByteArray FZeitAnfang;
 };

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -601,6 +602,71 @@ INSTANTIATE_TEST_SUITE_P(
         TReichweitenFall{"DoppelNachVorrundeAb9SechsTeams", Schweiz, true, 6, 9, false, 0,
                          {{13, 13}, {13, 13}, {14, 14}, {14, 14}, {14, 14}, {14, 14}}}),
     [](const ::testing::TestParamInfo<TReichweitenFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// ---- A result recomputes only what it moved -------------------------------------------------
+
+struct TSchrittFall {
+    const char* Name;
+    int RundenSystem;
+    bool Doppel;
+    int Teams;
+    bool Platz3;
+    // Preliminary placings in a drawn order instead of by seed.
+    bool VPGemischt;
+};
+
+// The same bracket played twice with the same drawn results in a drawn order: once as the match
+// flow keeps the ranges (only what each result moved), once with every range recomputed from
+// scratch after each result. Both must agree after every single result, so that a fault in the
+// kept counts shows at the step it happens, not only at the end.
+TEST_F(PlatzierungenTest, NachJedemErgebnisWieVollstaendigBerechnet)
+{
+    const std::vector<TSchrittFall> faelle{
+        {"SingleNachVorrunde64", Schweiz, false, 64, true, false},
+        {"SingleNachVorrunde45MitFreilosenOhnePlatz3", Schweiz, false, 45, false, true},
+        {"SingleVomStart40", SingleKO, false, 40, true, false},
+        {"DoppelNachVorrunde64", Schweiz, true, 64, false, true},
+        {"DoppelNachVorrunde37MitFreilosen", Schweiz, true, 37, false, false},
+        {"DoppelVomStart50", DoppelKO, true, 50, false, false},
+    };
+    for (const TSchrittFall& fall : faelle) {
+        SCOPED_TRACE(fall.Name);
+        FDisziplin->SetRundenSystem(fall.RundenSystem);
+        const auto verlauf = [&](bool aVoll) {
+            TKORunde* runde = fall.Doppel ? StarteMitVorrunde<TDoubleKO>(fall.Teams, 1, fall.Platz3)
+                                          : StarteMitVorrunde<TSingleKO>(fall.Teams, 1, fall.Platz3);
+            std::mt19937 zufall(11);
+            if (fall.VPGemischt) {
+                std::vector<int> vp;
+                for (const TTeam* team : runde->Teams())
+                    vp.push_back(team->VorrundenPlatzierung());
+                std::shuffle(vp.begin(), vp.end(), zufall);
+                for (std::size_t i = 0; i < vp.size(); ++i)
+                    runde->Teams()[i]->SetVorrundenPlatzierung(vp[i]);
+            }
+            std::vector<std::vector<TBereich>> schritte;
+            while (!runde->SpieleOffen().empty()) {
+                TSpiel* spiel = runde->SpieleOffen()[zufall() % runde->SpieleOffen().size()];
+                const int gewinner = 1 + static_cast<int>(zufall() % 2);
+                if (!Spiele(runde, spiel, gewinner))
+                    break;
+                if (aVoll)
+                    FDisziplin->ErstelleEndPlatzierungen();
+                schritte.push_back(BereicheNachSeed(*runde));
+            }
+            EXPECT_TRUE(runde->Beendet());
+            FDisziplin->SetKORunde(TKORunde::Profi, nullptr);
+            Turnier().SpieleOffen().clear();
+            Turnier().SpieleAktuell().clear();
+            return schritte;
+        };
+        const std::vector<std::vector<TBereich>> schrittweise = verlauf(false);
+        const std::vector<std::vector<TBereich>> vollstaendig = verlauf(true);
+        ASSERT_EQ(schrittweise.size(), vollstaendig.size());
+        for (std::size_t i = 0; i < schrittweise.size(); ++i)
+            ASSERT_EQ(schrittweise[i], vollstaendig[i]) << "nach Ergebnis " << i + 1;
+    }
+}
 
 // ---- Monster-DYP, the array and action 124 -----------------------------------------------------
 

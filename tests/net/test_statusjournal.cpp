@@ -12,8 +12,11 @@
 
 #include <unistd.h>
 
+#include <vector>
+
 #include "model/tdatendateien.h"
 #include "model/tstatuszeile.h"
+#include "model/zeilenwerte.h"
 #include "model/ttisch.h"
 #include "net/tstatusjournal.h"
 #include "workertestumgebung.h"
@@ -79,6 +82,32 @@ TEST_F(StatusjournalTest, ErsteZeileLegtJournalAnWeitereWerdenAngehaengt)
     const auto gelesen = TStatuszeile::AusZeileMitZeit(zeilen->at(0));
     ASSERT_TRUE(gelesen);
     EXPECT_EQ(gelesen->Zeile.Beschreibung(), QStringLiteral("Team Łukasz Żółć / 東京 angemeldet"));
+}
+
+// Lines within one second share the formatted part of their stamp: each still carries its own
+// milliseconds, the next second, another day, a time given in UTC and a missing time are
+// stamped as the stamp helper writes them.
+TEST_F(StatusjournalTest, ZeitstempelJeZeileWieDerZeilentext)
+{
+    const QDateTime basis(QDate(2022, 7, 4), QTime(12, 0, 58, 7));
+    const std::vector<QDateTime> zeiten{basis,
+                                        basis.addMSecs(90),
+                                        basis.addMSecs(992),
+                                        basis.addMSecs(993),
+                                        basis.addMSecs(1993),
+                                        basis.addDays(1),
+                                        basis.toUTC(),
+                                        QDateTime(),
+                                        basis.addMSecs(5)};
+    for (std::size_t i = 0; i < zeiten.size(); ++i)
+        ASSERT_TRUE(fBus->Statusjournal().Anhaengen(fDatei, QStringLiteral("Zeile %1").arg(i), zeiten[i]));
+    const auto zeilen = LeseStatusjournal(fDatei);
+    ASSERT_TRUE(zeilen) << zeilen.error().toStdString();
+    ASSERT_EQ(zeilen->size(), static_cast<qsizetype>(zeiten.size()));
+    for (std::size_t i = 0; i < zeiten.size(); ++i)
+        EXPECT_EQ(zeilen->at(static_cast<qsizetype>(i)),
+                  ZeitZuZeilentext(zeiten[i]) + QStringLiteral("###Zeile %1").arg(i))
+            << i;
 }
 
 TEST_F(StatusjournalTest, NichtSchreibbaresJournalMeldetFehlerUndDieZeileBleibtBeimAufrufer)
