@@ -5,6 +5,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
@@ -349,9 +352,8 @@ TEST_F(SpielerImportDlg, TexteDeutschUndEnglisch)
          QStringLiteral("Nachname"), QStringLiteral("11 Spieler"), QStringLiteral("Konflikte")},
         {TSprache::Englisch, QStringLiteral("Import players"), QStringLiteral("Resolve conflict"),
          QStringLiteral("Last name"), QStringLiteral("11 players"), QStringLiteral("Conflicts")},
-        // French has no texts of its own here: German.
-        {TSprache::Franzoesisch, QStringLiteral("Spieler importieren"), QStringLiteral("Konflikt auflösen"),
-         QStringLiteral("Nachname"), QStringLiteral("11 Spieler"), QStringLiteral("Konflikte")},
+        {TSprache::Franzoesisch, QStringLiteral("Importer des joueurs"), QStringLiteral("Résoudre le conflit"),
+         QStringLiteral("Nom"), QStringLiteral("11 joueurs"), QStringLiteral("Conflits")},
     };
     for (const Fall& fall : faelle) {
         fDlg->SetSprache(fall.Sprache);
@@ -360,6 +362,38 @@ TEST_F(SpielerImportDlg, TexteDeutschUndEnglisch)
         EXPECT_EQ(U().GridKonflikte->model()->headerData(RegSpalteNachname, Qt::Horizontal).toString(), fall.Spalte);
         EXPECT_EQ(U().LblAnzahl->text(), fall.Anzahl);
         EXPECT_EQ(U().PageControl->tabText(U().PageControl->indexOf(U().TabKonflikte)), fall.Reiter);
+    }
+}
+
+// A file that cannot be read leaves its error in red; the next import that works clears it.
+// The filter field keeps room for a name beside a long error, and no column title is cut.
+TEST_F(SpielerImportDlg, FehlerVergehtMitDemNaechstenImportUndTitelPassen)
+{
+    const QString kaputt = QDir(QFileInfo(fDatei).absolutePath()).filePath(QStringLiteral("kaputt.csv"));
+    {
+        QFile datei(kaputt);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write("kein;Kopf\n");
+    }
+    fWahl = kaputt;
+    QTest::mouseClick(U().BtnSpielerdateiAuswaehlen, Qt::LeftButton);
+    QTest::mouseClick(U().BtnSpielerdateiImportieren, Qt::LeftButton);
+    ASSERT_FALSE(U().LblSpielerlisteStatus->text().isEmpty());
+    EXPECT_TRUE(IstRot(U().LblSpielerlisteStatus));
+    EXPECT_GE(U().EditSpielerlisteFilter->width(), 20 * U().EditSpielerlisteFilter->fontMetrics().averageCharWidth());
+
+    Importieren();
+    EXPECT_TRUE(U().LblSpielerlisteStatus->text().isEmpty()) << U().LblSpielerlisteStatus->text().toStdString();
+    EXPECT_TRUE(U().LblKonfliktStatus->text().isEmpty());
+
+    for (TSprache sprache : {TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch}) {
+        fDlg->SetSprache(sprache);
+        for (QTableView* grid : {U().GridSpielerliste, U().GridKonflikte}) {
+            const QHeaderView* kopf = grid->horizontalHeader();
+            for (int spalte = 0; spalte < kopf->count(); ++spalte)
+                EXPECT_GE(grid->columnWidth(spalte), kopf->sectionSizeHint(spalte))
+                    << grid->model()->headerData(spalte, Qt::Horizontal).toString().toStdString();
+        }
     }
 }
 
