@@ -373,7 +373,8 @@ TEST_F(SpielerImportDlg, FehlerVergehtMitDemNaechstenImportUndTitelPassen)
     {
         QFile datei(kaputt);
         ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-        datei.write("kein;Kopf\n");
+        // A title row without the federation's columns: the reader refuses the file.
+        datei.write("kein;Kopf\nx;y\n");
     }
     fWahl = kaputt;
     QTest::mouseClick(U().BtnSpielerdateiAuswaehlen, Qt::LeftButton);
@@ -403,6 +404,8 @@ TEST_F(SpielerImportDlg, KonfliktseiteZeichnet)
     U().PageControl->setCurrentWidget(U().TabKonflikte);
     QTableView* grid = U().GridKonflikte;
     KlickeZelle(grid, KonfliktZeile("Gesperrt"), RegSpalteVorname);
+    // The columns are as wide as their titles: the category may lie right of the visible part.
+    grid->scrollTo(grid->model()->index(grid->currentIndex().row(), RegSpalteKategorie));
     QApplication::processEvents();
     const QImage bild = fDlg->grab().toImage();
     // A row of a passive-free, active player is white; the selected row in the highlight colour.

@@ -45,6 +45,8 @@ QString Katalogtext(const char* aID)
 
 // The width a check box was designed with, before its text widened it.
 constexpr const char* kEntwurfsbreite = "Entwurfsbreite";
+// The panels' designed width, which a widened check box does not cross.
+constexpr int kPanelBreite = 281;
 
 void SetzeText(QWidget* aElement, const QString& aText)
 {
@@ -63,10 +65,8 @@ void SetzeText(QWidget* aElement, const QString& aText)
                 knopf->setProperty(kEntwurfsbreite, entwurf);
             }
             const int designt = entwurf.toInt();
-            int breite = std::max(designt, knopf->sizeHint().width());
-            if (const QWidget* panel = knopf->parentWidget(); panel && panel->width() > knopf->x())
-                breite = std::min(breite, std::max(designt, panel->width() - knopf->x()));
-            knopf->resize(breite, knopf->height());
+            const int bisRand = std::max(designt, kPanelBreite - knopf->x());
+            knopf->resize(std::min(std::max(designt, knopf->sizeHint().width()), bisRand), knopf->height());
         }
     } else if (auto* edit = qobject_cast<QLineEdit*>(aElement))
         edit->setText(aText);
