@@ -21,6 +21,7 @@ constexpr int kRunde = 40;
 constexpr int kTeam = 210;
 constexpr int kEingaben = 205;
 constexpr int kZeiten = 100;
+constexpr int kMindesthoehe = 24;
 
 // The visible row panel of a running match below aZeilen, if any.
 const TSpielPanel* SichtbareZeile(const QWidget& aZeilen)
@@ -40,8 +41,13 @@ TUebersichtsKopf::TUebersichtsKopf(QWidget* aKopf, QWidget* aZeilen, const TKoep
 {
     // The captions are placed by hand, column over column; a box layout spread them evenly.
     delete FKopf->layout();
-    for (QLabel* kopf : {FKoepfe.Tisch, FKoepfe.Disziplin, FKoepfe.Runde, FKoepfe.Team1, FKoepfe.Team2, FKoepfe.Zeiten})
+    int hoehe = kMindesthoehe;
+    for (QLabel* kopf : {FKoepfe.Tisch, FKoepfe.Disziplin, FKoepfe.Runde, FKoepfe.Team1, FKoepfe.Team2, FKoepfe.Zeiten}) {
         kopf->setAlignment(Qt::AlignCenter);
+        hoehe = std::max(hoehe, kopf->sizeHint().height());
+    }
+    // Without its layout the headline would have no height of its own.
+    FKopf->setFixedHeight(hoehe);
     FKopf->installEventFilter(this);
     if (FZeilen)
         FZeilen->installEventFilter(this);

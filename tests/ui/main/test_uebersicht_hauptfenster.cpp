@@ -232,6 +232,11 @@ TEST_F(UebersichtHauptfensterTest, KopfzeileStehtUeberIhrenSpalten)
     };
     // No match on show: the designed columns, the teams' captions apart, times at the right.
     QApplication::processEvents();
+    ASSERT_TRUE(kopf->isVisible());
+    for (const QLabel* label : kopf->findChildren<QLabel*>()) {
+        EXPECT_GE(label->height(), label->fontMetrics().height()) << label->objectName().toStdString();
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->objectName().toStdString();
+    }
     EXPECT_LT(mitte("LblHeadlineTisch"), mitte("LblHeadlineDisziplin"));
     EXPECT_LT(mitte("LblHeadlineDisziplin"), mitte("LblHeadlineRunde"));
     EXPECT_LT(mitte("LblHeadlineRunde"), mitte("LblHeadlineTeam1"));
