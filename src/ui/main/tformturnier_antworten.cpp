@@ -132,7 +132,8 @@ void TFormTurnier::SpeicherfehlerAnzeigen(const QString& aFehler)
 
 void TFormTurnier::ShowDatenbankStatus(TDatenbankStatus aStatus, const QString& aText)
 {
-    FUi->LblStatus->setText(aText);
+    // The worker reports in German; the status line speaks the program's language.
+    FUi->LblStatus->setText(MeldungUebersetzen(aText, FMenueUebersetzer.Sprache()));
     // The state comes with the message, read by the worker on its own thread; without a
     // database object the label stays as it is.
     const TDaten* daten = Daten();

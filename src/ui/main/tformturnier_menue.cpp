@@ -205,6 +205,16 @@ void TFormTurnier::MenueTexteAnwenden(TSprache aSprache)
     if (CheckBoxZweiterMonitor)
         CheckBoxZweiterMonitor->setToolTip(CheckBoxZweiterMonitor->text());
     JvRollOutResize();
+    // The database label keeps its state and takes the new language's words for it.
+    for (const TDatenbankStatus status : {TDatenbankStatus::Offline, TDatenbankStatus::Fehler, TDatenbankStatus::Verbunden,
+                                          TDatenbankStatus::Getrennt}) {
+        for (const TSprache alt : {TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch}) {
+            if (FUi->LblStatusDatenbank->text() == DatenbankstatusText(status, alt)) {
+                FUi->LblStatusDatenbank->setText(DatenbankstatusText(status, aSprache));
+                break;
+            }
+        }
+    }
     WendeFormtexteAn(FUi->TabSheetExpert, FMenueUebersetzer);
     QTabWidget* seiten = FUi->PageControlDisziplinen;
     if (TabSheetStatistiken)

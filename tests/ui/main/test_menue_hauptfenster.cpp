@@ -342,8 +342,14 @@ TEST_F(MenueTest, MeldungenUndTitelFolgenDerSprache)
     ASSERT_FALSE(fHinweise.Texte.isEmpty());
     EXPECT_EQ(fHinweise.Texte.back(), Kind<QLabel>("LblStatus")->text());
     EXPECT_EQ(Bildschirm()->windowTitle(), QStringLiteral("Overview"));
+    // The database worker's German reply reaches the status line in the program's language.
+    fFenster->ShowDatenbankStatus(TDatenbankStatus::Keine, QStringLiteral("Verbindung wegen Inaktivität getrennt."));
+    EXPECT_EQ(Kind<QLabel>("LblStatus")->text(), QStringLiteral("Connection closed after inactivity."));
+    // The database label says its state in the language chosen after it was set.
+    Kind<QLabel>("LblStatusDatenbank")->setText(QStringLiteral("Database status: ONLINE"));
     DataModuleTranslation()->SetSprache(TSprache::Franzoesisch);
     EXPECT_EQ(Bildschirm()->windowTitle(), QStringLiteral("Vue d'ensemble"));
+    EXPECT_EQ(Kind<QLabel>("LblStatusDatenbank")->text(), QStringLiteral("État de la base de données : EN LIGNE"));
 
     // The window's least width is what it was before the long line arrived.
     QApplication::processEvents();
