@@ -141,7 +141,10 @@ TDatenbankWorkerUmgebung TDatenbankWorkerUmgebung::Standard()
             return TDatenbankStatus::Offline;
         if (db->GetDBError())
             return TDatenbankStatus::Fehler;
-        return db->IsConnected() ? TDatenbankStatus::Verbunden : TDatenbankStatus::Getrennt;
+        // A connection closed while idle (or not opened yet) is no loss: the next action opens
+        // it again, so a server that answered at start-up reads as online.
+        return db->IsConnected() || (daten && daten->DBServerOnline()) ? TDatenbankStatus::Verbunden
+                                                                       : TDatenbankStatus::Getrennt;
     };
     return u;
 }

@@ -30,5 +30,6 @@ TDatenbankStatus SchalteDatenbankOffline(TDaten& aDaten, bool aVerbindungOffen)
     aDaten.SetDatenbankOffline(!aDaten.DatenbankOffline());
     if (aDaten.DatenbankOffline())
         return TDatenbankStatus::Offline;
-    return aVerbindungOffen ? TDatenbankStatus::Verbunden : TDatenbankStatus::Getrennt;
+    // The worker opens its connection again with the next action: a reachable server is online.
+    return aVerbindungOffen || aDaten.DBServerOnline() ? TDatenbankStatus::Verbunden : TDatenbankStatus::Getrennt;
 }

@@ -7,6 +7,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <vector>
 
 #include "utility/nxlogging.h"
 
@@ -98,4 +102,94 @@ QStringList TTextKatalog::Identifikatoren(const QString& aKontext)
 QString StandardDialogText(const QString& aCaption, TSprache aSprache)
 {
     return TTextKatalog::Text(TTextKatalog::KontextDialoge(), aCaption, aSprache);
+}
+
+namespace {
+
+// One message form of the context "Meldungen": its pattern and the placeholder number of each
+// captured part, in the order the parts stand in the German text.
+struct TMeldungsform {
+    QString Schluessel;
+    QRegularExpression Muster;
+    std::vector<int> Platzhalter;
+    int Festtext = 0;
+};
+
+std::vector<TMeldungsform> BaueMeldungsformen()
+{
+    static const QRegularExpression platzhalter(QStringLiteral("%([1-9])"));
+    std::vector<TMeldungsform> formen;
+    for (const QString& schluessel : TTextKatalog::Identifikatoren(QStringLiteral("Meldungen"))) {
+        TMeldungsform form;
+        form.Schluessel = schluessel;
+        QString muster = QStringLiteral("\\A");
+        int pos = 0;
+        auto treffer = platzhalter.globalMatch(schluessel);
+        while (treffer.hasNext()) {
+            const QRegularExpressionMatch m = treffer.next();
+            const QString fest = schluessel.mid(pos, m.capturedStart() - pos);
+            form.Festtext += static_cast<int>(fest.size());
+            muster += QRegularExpression::escape(fest);
+            form.Platzhalter.push_back(m.captured(1).toInt());
+            // Every part but the last takes as little as it can; the last one takes the rest.
+            muster += treffer.hasNext() ? QStringLiteral("(.+?)") : QStringLiteral("(.+)");
+            pos = static_cast<int>(m.capturedEnd());
+        }
+        const QString rest = schluessel.mid(pos);
+        form.Festtext += static_cast<int>(rest.size());
+        muster += QRegularExpression::escape(rest) + QStringLiteral("\\z");
+        form.Muster = QRegularExpression(muster, QRegularExpression::DotMatchesEverythingOption);
+        formen.push_back(std::move(form));
+    }
+    // The form with the most fixed text first: "Turnierdatei %1 nicht lesbar: %2" wins over
+    // "%1 nicht lesbar: %2".
+    std::sort(formen.begin(), formen.end(), [](const TMeldungsform& a, const TMeldungsform& b) {
+        return a.Festtext != b.Festtext ? a.Festtext > b.Festtext : a.Schluessel < b.Schluessel;
+    });
+    return formen;
+}
+
+const std::vector<TMeldungsform>& Meldungsformen()
+{
+    static const std::vector<TMeldungsform> formen = BaueMeldungsformen();
+    return formen;
+}
+
+QString Uebersetze(const QString& aMeldung, TSprache aSprache, int aTiefe)
+{
+    if (aMeldung.isEmpty() || aTiefe > 4)
+        return aMeldung;
+    for (const TMeldungsform& form : Meldungsformen()) {
+        const QRegularExpressionMatch m = form.Muster.match(aMeldung);
+        if (!m.hasMatch())
+            continue;
+        const QString vorlage = TTextKatalog::Text(QStringLiteral("Meldungen"), form.Schluessel, aSprache);
+        QString teile[10];
+        for (std::size_t i = 0; i < form.Platzhalter.size(); ++i)
+            teile[form.Platzhalter[i]] = Uebersetze(m.captured(static_cast<int>(i) + 1), aSprache, aTiefe + 1);
+        // One pass over the form, so that a part containing "%2" is never replaced again.
+        QString text;
+        text.reserve(vorlage.size() + aMeldung.size());
+        for (qsizetype i = 0; i < vorlage.size(); ++i) {
+            const QChar z = vorlage.at(i);
+            if (z == QLatin1Char('%') && i + 1 < vorlage.size() && vorlage.at(i + 1) >= QLatin1Char('1')
+                && vorlage.at(i + 1) <= QLatin1Char('9')) {
+                text += teile[vorlage.at(i + 1).unicode() - u'0'];
+                ++i;
+            } else {
+                text += z;
+            }
+        }
+        return text;
+    }
+    return aMeldung;
+}
+
+} // namespace
+
+QString MeldungUebersetzen(const QString& aMeldung, TSprache aSprache)
+{
+    if (aSprache == TSprache::Deutsch)
+        return aMeldung;
+    return Uebersetze(aMeldung, aSprache, 0);
 }

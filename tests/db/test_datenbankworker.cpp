@@ -432,7 +432,8 @@ TEST_F(DatenbankWorkerBusTest, LivetickerUndOfflineSchalter)
     tick();
     tick();
     EXPECT_TRUE(db.Gelaufen.isEmpty()) << "nothing runs while offline";
-    EXPECT_EQ(SchalteDatenbankOffline(*daten, false), TDatenbankStatus::Getrennt);
+    // The server answered at start-up: its idle connection is no reason to say "GETRENNT".
+    EXPECT_EQ(SchalteDatenbankOffline(*daten, false), TDatenbankStatus::Verbunden);
     tick();
     EXPECT_EQ(db.Gelaufen.size(), 1);
     // Live for good: a second click posts nothing more.

@@ -48,8 +48,13 @@ TEST_F(OnlineSchalterTest, DatenbankOffline)
     EXPECT_TRUE(FDaten->DatenbankOffline());
     EXPECT_EQ(SchalteDatenbankOffline(*FDaten, true), TDatenbankStatus::Verbunden);
     EXPECT_FALSE(FDaten->DatenbankOffline());
+    // A closed connection to a server that answered at start-up is only idle: it reads online.
+    FDaten->SetDBServerOnline(false);
     SchalteDatenbankOffline(*FDaten, false);
     EXPECT_EQ(SchalteDatenbankOffline(*FDaten, false), TDatenbankStatus::Getrennt);
+    FDaten->SetDBServerOnline(true);
+    SchalteDatenbankOffline(*FDaten, false);
+    EXPECT_EQ(SchalteDatenbankOffline(*FDaten, false), TDatenbankStatus::Verbunden);
 }
 
 } // namespace

@@ -120,9 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         TExportFall{7, 1, TSprache::Englisch, "[OD] Save results Semi-Pro-KO", "[OD] Save completed", false},
         TExportFall{14, 2, TSprache::Deutsch, "[OD] Speichere Ergebnisse Neulinge-KO als PDF-Datei",
                     "[OD] Speichern abgeschlossen (PDF)", false},
-        // French has the bracket names only; the rest is German.
-        TExportFall{14, 2, TSprache::Franzoesisch, "[OD] Speichere Ergebnisse Amateur KO als PDF-Datei",
-                    "[OD] Speichern abgeschlossen (PDF)", false},
+        TExportFall{14, 2, TSprache::Franzoesisch, "[OD] Enregistrement des résultats Amateur KO en fichier PDF",
+                    "[OD] Enregistrement terminé (PDF)", false},
         // A bracket id outside 0..2 has no name: the reply ends with a blank.
         TExportFall{7, 5, TSprache::Deutsch, "[OD] Speichere Ergebnisse ", "[OD] Speichern abgeschlossen", false}));
 

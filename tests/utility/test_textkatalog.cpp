@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTime>
 
@@ -58,11 +61,12 @@ TEST(TextKatalogTest, LooksUpTextsPerLanguageWithGermanFallback)
         {"IDS_92", TSprache::Franzoesisch, "#0.#"},
         {"IDS_328", TSprache::Deutsch, "Sätze"},
         {"IDS_375", TSprache::Franzoesisch, "Players loaded from Playerfile"},
-        {"IDS_414", TSprache::Englisch, "Voranmeldungen wurden in der Datei"},
-        {"IDS_415", TSprache::Franzoesisch, "gespeichert"},
+        // Texts the design gave in German only have English and French ones of their own.
+        {"IDS_414", TSprache::Englisch, "The pre-registrations were saved in the file"},
+        {"IDS_415", TSprache::Franzoesisch, "avec succès."},
         {"IDS_416", TSprache::Franzoesisch, "être annoncé"},
         {"IDS_418", TSprache::Englisch, "Teammembers"},
-        {"IDS_418", TSprache::Franzoesisch, "Mannschaftsmitglieder"},
+        {"IDS_418", TSprache::Franzoesisch, "Membres de l'équipe"},
         {"IDS_418", TSprache::Niederlaendisch, "Mannschaftsmitglieder"},
         // A language number the catalogue does not know reads German.
         {"IDS_8", static_cast<TSprache>(7), "Sieg"},
@@ -91,6 +95,62 @@ TEST(TextKatalogTest, DutchReadsGermanForEveryIdentifier)
         EXPECT_FALSE(deutsch.isEmpty()) << id.toStdString();
         EXPECT_EQ(TTextKatalog::Text(kIDS, id, TSprache::Niederlaendisch), deutsch) << id.toStdString();
     }
+}
+
+// Every text the program shows has an English and a French form in the catalogue file: none
+// falls back to German in those languages (the look-up cannot tell, so the file is read).
+TEST(TextKatalogTest, EnglishAndFrenchAreComplete)
+{
+    QFile datei(QStringLiteral(":/texts/textkatalog.json"));
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    const QJsonObject kontexte = QJsonDocument::fromJson(datei.readAll()).object();
+    ASSERT_GT(kontexte.size(), 30);
+    int texte = 0;
+    for (auto k = kontexte.begin(); k != kontexte.end(); ++k) {
+        const QJsonObject eintraege = k.value().toObject();
+        for (auto e = eintraege.begin(); e != eintraege.end(); ++e) {
+            const QJsonObject sprachen = e.value().toObject();
+            ++texte;
+            for (const char* sprache : {"en", "fr"})
+                EXPECT_FALSE(sprachen.value(QLatin1String(sprache)).toString().isEmpty())
+                    << k.key().toStdString() << " " << e.key().toStdString() << " " << sprache;
+        }
+    }
+    EXPECT_GT(texte, 1000);
+}
+
+TEST(TextKatalogTest, MessagesOfTheCoreFollowTheLanguage)
+{
+    struct Fall {
+        const char* deutsch;
+        TSprache sprache;
+        const char* erwartet;
+    };
+    const Fall faelle[] = {
+        // German stays as it is.
+        {"Turnierdatei /a/b.xml nicht lesbar: Element Turnier fehlt", TSprache::Deutsch,
+         "Turnierdatei /a/b.xml nicht lesbar: Element Turnier fehlt"},
+        // The form with the most fixed text wins; the reason inside is translated too.
+        {"Turnierdatei /a/b.xml nicht lesbar: Element Turnier fehlt", TSprache::Englisch,
+         "Tournament file /a/b.xml cannot be read: Element Turnier is missing"},
+        {"Turnierdatei /a/b.xml nicht lesbar: Element Turnier fehlt", TSprache::Franzoesisch,
+         "Le fichier de tournoi /a/b.xml est illisible : L'élément Turnier manque"},
+        // Nested three deep, with a colon inside a part.
+        {"Spielerdatei C:/x.csv kann nicht gelesen werden: Zeile 4: Spielerzeile: Geburtsdatum \"31.02.1990\" gibt es nicht",
+         TSprache::Englisch,
+         "Player file C:/x.csv cannot be read: Line 4: Player line: Date of birth \"31.02.1990\" does not exist"},
+        // Parts in another order, and a part that looks like a placeholder stays as it is.
+        {"Für 5 Tischtypen sind nur 3 freie Disziplinplätze vorhanden. Bitte weniger Tischtypen auswählen.",
+         TSprache::Englisch, "There are only 3 free discipline places for 5 table models. Please choose fewer table models."},
+        {"Datei %2 kann nicht geschrieben werden: Zugriff verweigert", TSprache::Franzoesisch,
+         "Le fichier %2 ne peut pas être écrit : Zugriff verweigert"},
+        // Unknown messages, and Dutch, stay German.
+        {"Etwas ganz anderes", TSprache::Englisch, "Etwas ganz anderes"},
+        {"Kein Turnier", TSprache::Niederlaendisch, "Kein Turnier"},
+        {"", TSprache::Englisch, ""},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(MeldungUebersetzen(U(f.deutsch), f.sprache), U(f.erwartet)) << f.deutsch;
 }
 
 TEST(TextKatalogTest, ContextsAreSeparate)

@@ -18,6 +18,7 @@
 #include "ui/dialogs/formtexte.h"
 #include "ui_tfehlerberichtdlg.h"
 #include "utility/tdatamoduletranslation.h"
+#include "utility/textkatalog.h"
 
 TFehlerberichtDlg::TFehlerberichtDlg(QWidget* aParent)
     : QDialog(aParent), ui(std::make_unique<Ui::TFehlerberichtDlg>()), FUebersetzer(FehlerberichtKontext, FormSprache())
@@ -144,7 +145,7 @@ void TFehlerberichtDlg::BtnSendenClick()
     HideToolTip();
     QApplication::restoreOverrideCursor();
     if (!ergebnis) {
-        FMeldung(true, ergebnis.error());
+        FMeldung(true, MeldungUebersetzen(ergebnis.error(), FUebersetzer.Sprache()));
         return;
     }
     ui->ProgressBarDateien->setValue(5);

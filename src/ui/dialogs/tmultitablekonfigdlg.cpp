@@ -12,8 +12,10 @@
 #include "model/tdatenbankaktion.h"
 #include "model/tdaten.h"
 #include "model/tturnier.h"
+#include "ui/dialogs/formtexte.h"
 #include "ui_tmultitablekonfigdlg.h"
 #include "utility/nxlogging.h"
+#include "utility/textkatalog.h"
 
 namespace {
 
@@ -153,7 +155,7 @@ void TMultitableKonfigDlg::BtnWeiterClick()
     if (!FTurnier)
         return;
     if (const auto angelegt = MultitableDisziplinenAnlegen(*FTurnier, Wahl()); !angelegt) {
-        FMeldung(angelegt.error());
+        FMeldung(MeldungUebersetzen(angelegt.error(), FormSprache()));
         return;
     }
     if (!FVoranmeldung) {

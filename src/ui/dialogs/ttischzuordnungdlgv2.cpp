@@ -153,8 +153,14 @@ void TTischzuordnungDlgV2::BaueSpalten()
     QTableWidget* grid = ui->GridTische;
     grid->clearSpans();
     grid->setColumnCount(static_cast<int>(FSpalten.Breiten.size()));
-    for (int spalte = 0; spalte < grid->columnCount(); ++spalte)
-        grid->setColumnWidth(spalte, FSpalten.Breiten[static_cast<std::size_t>(spalte)]);
+    // A caption wider than its column in this language and font widens the column: the
+    // header is painted on one line and must not touch the cell borders.
+    const QFontMetrics masse(grid->font());
+    const int luft = 2 * masse.horizontalAdvance(QLatin1Char('x'));
+    for (int spalte = 0; spalte < grid->columnCount(); ++spalte) {
+        const int text = masse.horizontalAdvance(FSpalten.Spalten[static_cast<std::size_t>(spalte)].Spaltenname) + luft;
+        grid->setColumnWidth(spalte, std::max(FSpalten.Breiten[static_cast<std::size_t>(spalte)], text));
+    }
     FuelleZeilen();
 }
 

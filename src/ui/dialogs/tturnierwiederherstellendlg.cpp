@@ -16,6 +16,7 @@
 #include "ui_tturnierwiederherstellendlg.h"
 #include "utility/nxlogging.h"
 #include "utility/tdatamoduletranslation.h"
+#include "utility/textkatalog.h"
 
 namespace {
 
@@ -144,7 +145,8 @@ void TTurnierWiederherstellenDlg::TurnierVersionenLaden()
     const auto geladen = daten->LadeTurnierdateiAusDatei(xml);
     QApplication::restoreOverrideCursor();
     if (!geladen || !daten->Turnier()) {
-        FMeldung(geladen ? QStringLiteral("Die Turnierdatei enthält kein Turnier") : geladen.error());
+        FMeldung(geladen ? FUebersetzer.GetTextOrDefault(QStringLiteral("KeinTurnier"))
+                         : MeldungUebersetzen(geladen.error(), FUebersetzer.Sprache()));
         return;
     }
     TTurnier* turnier = daten->Turnier();
@@ -211,7 +213,7 @@ void TTurnierWiederherstellenDlg::LaufendesTurnierLaden()
     const auto ergebnis = LaufendesTurnierWiederherstellen(auftrag);
     QApplication::restoreOverrideCursor();
     if (!ergebnis) {
-        FMeldung(ergebnis.error());
+        FMeldung(MeldungUebersetzen(ergebnis.error(), FUebersetzer.Sprache()));
         return;
     }
     FAuswahl = FEintraege[static_cast<std::size_t>(bis)];

@@ -165,7 +165,10 @@ void TFormUebersicht::Init(int aNr, int aID)
 
 void TFormUebersicht::WendeTexteAn(TSprache aSprache)
 {
-    WendeFormtexteAn(this, TTextUebersetzer(QStringLiteral("FormUebersicht"), aSprache));
+    const TTextUebersetzer texte(QStringLiteral("FormUebersicht"), aSprache);
+    WendeFormtexteAn(this, texte);
+    // Each screen carries its own object name ("FormUebersicht0" ...): its title by the form's key.
+    setWindowTitle(texte.GetTextOrDefault(QStringLiteral("FormUebersicht")));
 }
 
 void TFormUebersicht::SetMinBreite(int aBreite)

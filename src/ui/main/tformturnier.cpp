@@ -57,6 +57,9 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
     for (QPlainTextEdit* pane : {FUi->RichEditUpload, FUi->RichEditStatus, FUi->RichEditLiveticker,
                                  FUi->RichEditKozoomLog, FUi->RichEditTamberinLog})
         LogPaneEinrichten(pane);
+    // A long status line must not widen the window past its screen: the label takes the room
+    // the bar has, and the whole text stays in the log pane it came from.
+    FUi->LblStatus->setSizePolicy(QSizePolicy::Ignored, FUi->LblStatus->sizePolicy().verticalPolicy());
 
     // The separator before the database's offline switch is shown and hidden with it.
     N3 = new QAction(this);

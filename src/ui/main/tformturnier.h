@@ -71,6 +71,7 @@ class QToolButton;
 class TTooltipPanel;
 class TTurnier;
 class TUebersichtsbereich;
+class TUebersichtsKopf;
 
 namespace Ui {
 class FormTurnier;
@@ -135,7 +136,7 @@ public:
     void EntferneSpielerAusTeilnehmerliste(TSpieler* aSpieler);
 
     // The database label's text for a state ("Datenbankstatus: ONLINE" ...); empty for Keine.
-    [[nodiscard]] static QString DatenbankstatusText(TDatenbankStatus aStatus);
+    [[nodiscard]] static QString DatenbankstatusText(TDatenbankStatus aStatus, TSprache aSprache = TSprache::Deutsch);
     // The colour ($BBGGRR) of a log line of reply level aStufe.
     [[nodiscard]] static int AntwortFarbe(int aStufe);
 
@@ -369,6 +370,7 @@ private:
     // ---- Overview, main timer, re-call area, tooltip, wheel ----
     void ListBoxNichtAufgerufeneSpieleClick();
     TUebersichtsbereich* FUebersicht = nullptr;
+    TUebersichtsKopf* FUebersichtsKopf = nullptr;
     QWidget* FPnlWiederaufrufe = nullptr;
     QLabel* FLblKeineWiederaufrufe = nullptr;
     QListWidget* FListBoxNichtAufgerufeneSpiele = nullptr;
@@ -544,6 +546,9 @@ private:
     void InfofensterZeigen(bool aZweiterMonitor);
     void InfofensterAusblenden();
     void InfofensterknopfBeschriften();
+    // The expanded height of the roll-out "Einstellungen" for its texts at its width.
+    void EinstellungenRollOutHoeheAnpassen();
+    static constexpr int EinstellungenInhaltHoehe = 150;
     // The edits' font sizes to every screen, the table size taken from the data hub first.
     void InfofensterSchriftenAnwenden();
     // After the screens were shown or hidden: the panels' before-start state, the left bar.

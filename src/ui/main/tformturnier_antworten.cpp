@@ -15,6 +15,7 @@
 #include "ui/main/basis/schriften.h"
 #include "ui/main/basis/widgethilfen.h"
 #include "ui_tformturnier.h"
+#include "utility/textkatalog.h"
 
 namespace {
 
@@ -38,21 +39,26 @@ int TFormTurnier::AntwortFarbe(int aStufe)
     }
 }
 
-QString TFormTurnier::DatenbankstatusText(TDatenbankStatus aStatus)
+QString TFormTurnier::DatenbankstatusText(TDatenbankStatus aStatus, TSprache aSprache)
 {
+    const char* id = nullptr;
     switch (aStatus) {
     case TDatenbankStatus::Offline:
-        return QStringLiteral("Datenbankstatus: OFFLINE");
-    case TDatenbankStatus::Fehler:
-        return QStringLiteral("Datenbankstatus: FEHLER");
-    case TDatenbankStatus::Verbunden:
-        return QStringLiteral("Datenbankstatus: ONLINE");
-    case TDatenbankStatus::Getrennt:
-        return QStringLiteral("Datenbankstatus: GETRENNT");
-    case TDatenbankStatus::Keine:
+        id = "DatenbankstatusOffline";
         break;
+    case TDatenbankStatus::Fehler:
+        id = "DatenbankstatusFehler";
+        break;
+    case TDatenbankStatus::Verbunden:
+        id = "DatenbankstatusOnline";
+        break;
+    case TDatenbankStatus::Getrennt:
+        id = "DatenbankstatusGetrennt";
+        break;
+    case TDatenbankStatus::Keine:
+        return {};
     }
-    return {};
+    return TTextKatalog::Text(QStringLiteral("FormTurnier"), QString::fromLatin1(id), aSprache);
 }
 
 void TFormTurnier::LogPaneEinrichten(QPlainTextEdit* aPane)
@@ -114,7 +120,8 @@ void TFormTurnier::SpeicherfehlerAnzeigen(const QString& aFehler)
         FSpeicherfehler = false;
         return;
     }
-    const QString text = QStringLiteral("Der Turnierstand konnte nicht gespeichert werden: ") + aFehler;
+    const QString text = FMenueUebersetzer.GetTextOrDefault(QStringLiteral("TurnierstandNichtGespeichert"))
+                             .arg(MeldungUebersetzen(aFehler, FMenueUebersetzer.Sprache()));
     FUi->LblStatus->setText(text);
     // The first failure is told at once; the status line keeps it until a write succeeds again.
     const bool erster = !FSpeicherfehler;
@@ -125,10 +132,11 @@ void TFormTurnier::SpeicherfehlerAnzeigen(const QString& aFehler)
 
 void TFormTurnier::ShowDatenbankStatus(TDatenbankStatus aStatus, const QString& aText)
 {
-    FUi->LblStatus->setText(aText);
+    // The worker reports in German; the status line speaks the program's language.
+    FUi->LblStatus->setText(MeldungUebersetzen(aText, FMenueUebersetzer.Sprache()));
     // The state comes with the message, read by the worker on its own thread; without a
     // database object the label stays as it is.
     const TDaten* daten = Daten();
     if (daten && daten->MultiuserServer() && aStatus != TDatenbankStatus::Keine)
-        FUi->LblStatusDatenbank->setText(DatenbankstatusText(aStatus));
+        FUi->LblStatusDatenbank->setText(DatenbankstatusText(aStatus, FMenueUebersetzer.Sprache()));
 }

@@ -367,6 +367,7 @@ void TFormTurnier::JvRollOutResize()
     // The fixed panel: its visible roll-outs one below the other.
     QWidget* permanent = FUi->PnlEinstellungenPermanent;
     const int breite = FUi->PnlEinstellungen->width();
+    EinstellungenRollOutHoeheAnpassen();
     int oben = 0;
     for (TRollOut* fest : {FJvRollOutEinstellungen, FJvRollOutWiederaufrufe, FJvRollOutNichtAufgerufen,
                            FJvRollOutSpielerSuchen}) {

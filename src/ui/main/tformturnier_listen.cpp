@@ -20,6 +20,7 @@
 #include "ui/main/tformladenprogrammstart.h"
 #include "ui/main/tformturnier.h"
 #include "ui_tformturnier.h"
+#include "utility/textkatalog.h"
 
 namespace {
 
@@ -63,7 +64,9 @@ void TFormTurnier::ListenseitenEinrichten()
         SeiteNachVorn(FTeilnehmerliste);
     });
     connect(FTeilnehmerliste, &TTeilnehmerlisteSeite::ExportFehlgeschlagen, this,
-            [this](const QString& aFehler) { QMessageBox::critical(this, QStringLiteral("Quib"), aFehler); });
+            [this](const QString& aFehler) {
+                QMessageBox::critical(this, QStringLiteral("Quib"), MeldungUebersetzen(aFehler, FMenueUebersetzer.Sprache()));
+            });
 
     // "Online": the upload settings and the live ticker before the offline switch.
     QAction* einstellungen = NeuerEintrag(this, "MenuItemOnlineeinstellungen", QStringLiteral("Einstellungen Trevanto"));
@@ -85,8 +88,9 @@ void TFormTurnier::ListenseitenEinrichten()
         TPostgreSQLDatenbank* db = GDatenbank();
         return db && db->IsConnected();
     });
-    connect(FOnlineMenue, &TOnlineMenue::DatenbankStatus, this,
-            [this](TDatenbankStatus aStatus) { FUi->LblStatusDatenbank->setText(DatenbankstatusText(aStatus)); });
+    connect(FOnlineMenue, &TOnlineMenue::DatenbankStatus, this, [this](TDatenbankStatus aStatus) {
+        FUi->LblStatusDatenbank->setText(DatenbankstatusText(aStatus, FMenueUebersetzer.Sprache()));
+    });
 
     // The match search on top of the left bar's fixed roll-outs. The overview's table panels
     // it scrolls to come with the overview.

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +44,7 @@
 #include "ui/display/infozeilen.h"
 #include "ui/display/tformuebersicht.h"
 #include "ui/display/tmonitortabellen.h"
+#include "ui/main/basis/umbruchcheckbox.h"
 #include "ui/main/basis/widgethilfen.h"
 #include "ui/main/frame/tfrmdisziplin.h"
 #include "ui/main/menueregeln.h"
@@ -203,6 +205,17 @@ void TFormTurnier::MenueTexteAnwenden(TSprache aSprache)
     // The bar is narrow: the box's whole text also as its tip.
     if (CheckBoxZweiterMonitor)
         CheckBoxZweiterMonitor->setToolTip(CheckBoxZweiterMonitor->text());
+    JvRollOutResize();
+    // The database label keeps its state and takes the new language's words for it.
+    for (const TDatenbankStatus status : {TDatenbankStatus::Offline, TDatenbankStatus::Fehler, TDatenbankStatus::Verbunden,
+                                          TDatenbankStatus::Getrennt}) {
+        for (const TSprache alt : {TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch}) {
+            if (FUi->LblStatusDatenbank->text() == DatenbankstatusText(status, alt)) {
+                FUi->LblStatusDatenbank->setText(DatenbankstatusText(status, aSprache));
+                break;
+            }
+        }
+    }
     WendeFormtexteAn(FUi->TabSheetExpert, FMenueUebersetzer);
     QTabWidget* seiten = FUi->PageControlDisziplinen;
     if (TabSheetStatistiken)
@@ -301,30 +314,50 @@ void TFormTurnier::EinstellungenRollOutEinrichten()
         merker->Tasten = {};
         BtnInfofensterClick(tasten);
     });
-    CheckBoxZweiterMonitor = Benannt<QCheckBox>(inhalt, "CheckBoxZweiterMonitor");
+    // The bar is narrow: long captions (the box's, the French labels) break into lines.
+    CheckBoxZweiterMonitor = Benannt<TUmbruchCheckBox>(inhalt, "CheckBoxZweiterMonitor");
     CheckBoxZweiterMonitor->setChecked(true);
     layout->addWidget(BtnInfofenster);
     layout->addWidget(CheckBoxZweiterMonitor);
 
-    auto* felder = new QFormLayout;
+    auto* felder = new QGridLayout;
     felder->setContentsMargins(0, 0, 0, 0);
     felder->setVerticalSpacing(3);
+    felder->setColumnStretch(0, 1);
     EdtSchriftgroesseSpiele = Zahlenfeld(inhalt, "EdtSchriftgroesseSpiele", 6, 32, 10);
     EdtSchriftgroesseTabellen = Zahlenfeld(inhalt, "EdtSchriftgroesseTabellen", 6, 32, 10);
     EdtScrollgeschwindigkeit = Zahlenfeld(inhalt, "EdtScrollgeschwindigkeit", 1, 10, 1);
-    felder->addRow(Benannt<QLabel>(inhalt, "LblSchriftgroesseSpiele"), EdtSchriftgroesseSpiele);
-    felder->addRow(Benannt<QLabel>(inhalt, "LblSchriftgroesseTabellen"), EdtSchriftgroesseTabellen);
-    felder->addRow(Benannt<QLabel>(inhalt, "LblScrollgeschwindigkeit"), EdtScrollgeschwindigkeit);
+    const std::pair<const char*, QSpinBox*> zeilen[] = {{"LblSchriftgroesseSpiele", EdtSchriftgroesseSpiele},
+                                                        {"LblSchriftgroesseTabellen", EdtSchriftgroesseTabellen},
+                                                        {"LblScrollgeschwindigkeit", EdtScrollgeschwindigkeit}};
+    for (int zeile = 0; zeile < 3; ++zeile) {
+        auto* beschriftung = Benannt<QLabel>(inhalt, zeilen[zeile].first);
+        beschriftung->setWordWrap(true);
+        felder->addWidget(beschriftung, zeile, 0);
+        felder->addWidget(zeilen[zeile].second, zeile, 1, Qt::AlignTop);
+    }
     layout->addLayout(felder);
     BtnAnzeigeConfig = Benannt<QPushButton>(inhalt, "BtnAnzeigeConfig");
     BtnAnzeigeConfig->hide();
     layout->addWidget(BtnAnzeigeConfig);
     layout->addStretch(1);
-    FJvRollOutEinstellungen->SetAusgeklappteHoehe(TRollOut::TitelHoehe + 150);
+    FJvRollOutEinstellungen->SetAusgeklappteHoehe(TRollOut::TitelHoehe + EinstellungenInhaltHoehe);
 
     connect(EdtSchriftgroesseSpiele, &QSpinBox::valueChanged, this, [this] { EdtSchriftgroesseSpieleGeaendert(true); });
     connect(EdtSchriftgroesseTabellen, &QSpinBox::valueChanged, this, [this] { EdtSchriftgroesseTabellenGeaendert(true); });
     connect(EdtScrollgeschwindigkeit, &QSpinBox::valueChanged, this, &TFormTurnier::EdtScrollgeschwindigkeitChange);
+}
+
+void TFormTurnier::EinstellungenRollOutHoeheAnpassen()
+{
+    if (!FJvRollOutEinstellungen)
+        return;
+    // Texts that break into more lines in another language need more room, never less than designed.
+    QWidget* inhalt = FJvRollOutEinstellungen->Inhalt();
+    const int breite = FUi->PnlEinstellungen->width() - 2 * TRollOut::Rand;
+    const int noetig = inhalt->layout() && breite > 0 ? inhalt->layout()->totalHeightForWidth(breite) : 0;
+    const int hoehe = std::max(EinstellungenInhaltHoehe, noetig + 2 * TRollOut::Rand);
+    FJvRollOutEinstellungen->SetAusgeklappteHoehe(TRollOut::TitelHoehe + hoehe);
 }
 
 void TFormTurnier::InfofensterknopfBeschriften()

@@ -23,6 +23,7 @@
 #include "ui/registration/tspielerimportdlg.h"
 #include "ui/registration/tteamsdlg.h"
 #include "utility/nxlogging.h"
+#include "utility/textkatalog.h"
 #include "ui/main/basis/widgethilfen.h"
 #include "ui/main/basis/dateidialog.h"
 
@@ -133,14 +134,16 @@ public:
     void Information(const QString& aText) override { Meldung(false, aText); }
     void Warnung(const QString& aText) override { Meldung(true, aText); }
 
-    void Meldung(bool aWarnung, const QString& aText)
+    void Meldung(bool aWarnung, const QString& aDeutsch)
     {
+        // The flows and the core below them write German; the box speaks the program's language.
+        const QString text = MeldungUebersetzen(aDeutsch, F.FMenueUebersetzer.Sprache());
         if (F.FStartablaufAnzeige.Meldung)
-            F.FStartablaufAnzeige.Meldung(aWarnung, aText);
+            F.FStartablaufAnzeige.Meldung(aWarnung, text);
         else if (aWarnung)
-            QMessageBox::warning(&F, QStringLiteral("Quib"), aText);
+            QMessageBox::warning(&F, QStringLiteral("Quib"), text);
         else
-            QMessageBox::information(&F, QStringLiteral("Quib"), aText);
+            QMessageBox::information(&F, QStringLiteral("Quib"), text);
     }
 
     void TurnierAnzeigen() override { F.TurnierUebernehmenUndAnzeigen(); }

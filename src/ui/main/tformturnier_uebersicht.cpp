@@ -38,6 +38,7 @@
 #include "ui/main/tformturnier.h"
 #include "ui/main/steuerung/trollout.h"
 #include "ui/main/tuebersichtsbereich.h"
+#include "ui/main/tuebersichtskopf.h"
 #include "ui_tformturnier.h"
 #include "utility/ttextuebersetzer.h"
 
@@ -234,6 +235,10 @@ void TFormTurnier::UebersichtEinrichten()
     FUebersicht = new TUebersichtsbereich(FUi->ScrollBoxSpiele, FUi->PnlLaufendeSpiele, FUi->PnlAusstehendeSpiele,
                                           FPnlWiederaufrufe, this);
     FUebersicht->SetAnsichtAktualisieren([this] { AnsichtAktualisieren(); });
+    FUebersichtsKopf = new TUebersichtsKopf(FUi->PnlHeadline, FUi->PnlLaufendeSpiele,
+                                            {FUi->LblHeadlineTisch, FUi->LblHeadlineDisziplin, FUi->LblHeadlineRunde,
+                                             FUi->LblHeadlineTeam1, FUi->LblHeadlineTeam2, FUi->LblHeadlineZeiten},
+                                            this);
 
     FPnlTooltip = new TTooltipPanel(this);
 

@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QMenu>
 
+#include <algorithm>
+#include <array>
+
 #include "db/tspielerimport.h"
 #include "model/spielerdatei.h"
 #include "model/tdaten.h"
@@ -22,6 +25,7 @@
 #include "utility/nxlogging.h"
 #include "utility/ttextuebersetzer.h"
 #include "ui/main/basis/dateidialog.h"
+#include "utility/textkatalog.h"
 
 namespace {
 
@@ -138,12 +142,25 @@ void ZeigeWert(QWidget* aWidget, const TSpieler& s, int aFeld)
 void Spaltenbreiten(QTableView* aView, int aFest, int aIDBreite)
 {
     const int breite = aView->viewport()->width();
-    const int flexibel = std::max(150, (breite - aFest) / 5);
     static constexpr int fest[AnzahlRegisterSpalten] = {0, -1, -1, 80, 80, 80, 60, 60, -1, -1,
                                                         -1, 80, 70, 80, 120, 60, 110, 60, 120, 120};
+    // A fixed column is at least as wide as its title in the current language and font
+    // ("Velmo-Nummer", "Geschlecht" were cut at both ends); the flexible ones give up that room.
+    const QHeaderView* kopf = aView->horizontalHeader();
+    std::array<int, AnzahlRegisterSpalten> breiten{};
+    int mehr = 0;
     for (int spalte = 0; spalte < AnzahlRegisterSpalten; ++spalte) {
-        const int w = spalte == 0 ? aIDBreite : (fest[spalte] < 0 ? flexibel : fest[spalte]);
-        aView->setColumnWidth(spalte, w);
+        const int vorgabe = spalte == 0 ? aIDBreite : fest[spalte];
+        if (vorgabe < 0)
+            continue;
+        breiten[static_cast<std::size_t>(spalte)] = std::max(vorgabe, kopf->sectionSizeHint(spalte));
+        mehr += breiten[static_cast<std::size_t>(spalte)] - vorgabe;
+    }
+    const int flexibel = std::max(150, (breite - aFest - mehr) / 5);
+    for (int spalte = 0; spalte < AnzahlRegisterSpalten; ++spalte) {
+        const int vorgabe = spalte == 0 ? aIDBreite : fest[spalte];
+        aView->setColumnWidth(spalte, vorgabe < 0 ? std::max(flexibel, kopf->sectionSizeHint(spalte))
+                                                  : breiten[static_cast<std::size_t>(spalte)]);
     }
 }
 
@@ -288,6 +305,11 @@ void TSpielerImportDlg::Init(std::unique_ptr<TSpielerImport> aImport)
             filtere();
         });
     }
+    // The filter field keeps room for a name; a long error in the status label takes what is
+    // left instead of squeezing the field (the whole text is also in the log and the tooltip).
+    FUi->EditSpielerlisteFilter->setMinimumWidth(20 * FUi->EditSpielerlisteFilter->fontMetrics().averageCharWidth());
+    for (QLabel* status : {FUi->LblSpielerlisteStatus, FUi->LblKonfliktStatus})
+        status->setSizePolicy(QSizePolicy::Ignored, status->sizePolicy().verticalPolicy());
     UebersetzeTexte();
     SetzeSpaltenbreiten();
 }
@@ -306,6 +328,8 @@ void TSpielerImportDlg::UebersetzeTexte()
         FUi->LblAnzahl->setText(FTexte->GetTextOrDefault(QStringLiteral("AnzahlSpieler")).arg(FRegisterModell->rowCount()));
         emit FRegisterModell->headerDataChanged(Qt::Horizontal, 0, AnzahlRegisterSpalten - 1);
         emit FKonfliktModell->headerDataChanged(Qt::Horizontal, 0, AnzahlRegisterSpalten - 1);
+        // Titles of another length need other widths.
+        SetzeSpaltenbreiten();
     }
 }
 
@@ -452,12 +476,14 @@ void TSpielerImportDlg::DateiImportieren(TSpielerdateiArt aArt, QLineEdit* aFeld
     for (QWidget* w : bereiche)
         w->setEnabled(false);
     FLetzteVerarbeitung.invalidate();
+    // An earlier file's error says nothing about this one.
+    LoescheFehler();
     const auto ergebnis = FImport->Importiere(aArt, name, this);
     for (QWidget* w : bereiche)
         w->setEnabled(true);
     FImportLaeuft = false;
     if (!ergebnis)
-        ZeigeFehler(FTexte->GetTextOrDefault(QStringLiteral("FehlerDatei")).arg(ergebnis.error()));
+        ZeigeFehler(FTexte->GetTextOrDefault(QStringLiteral("FehlerDatei")).arg(MeldungUebersetzen(ergebnis.error(), FTexte->Sprache())));
     LeereKonfliktpanel();
     FKonfliktModell->Neuaufbau();
     FRegisterModell->Neuaufbau();
@@ -501,6 +527,15 @@ void TSpielerImportDlg::ZeigeFehler(const QString& aText)
         farben.setColor(QPalette::WindowText, Qt::red);
         label->setPalette(farben);
         label->setText(aText);
+        label->setToolTip(aText);
+    }
+}
+
+void TSpielerImportDlg::LoescheFehler()
+{
+    for (QLabel* label : {FUi->LblSpielerlisteStatus, FUi->LblKonfliktStatus}) {
+        label->clear();
+        label->setToolTip(QString());
     }
 }
 

@@ -73,6 +73,7 @@ private:
     void DateiImportieren(TSpielerdateiArt aArt, QLineEdit* aFeld);
     void SetzeSpaltenbreiten();
     void ZeigeFehler(const QString& aText);
+    void LoescheFehler();
 
     // The conflict panel.
     void GridKonflikteClick();

@@ -540,13 +540,12 @@ void TTeamsDlg::InitSpielertausch(TSpieler* aOrgSpieler, int aDiszi)
                                                       FUi->CheckBoxBezahlt, FUi->CheckBoxSofortSpeichern})
         w->hide();
     if (aOrgSpieler)
-        setWindowTitle(QStringLiteral("Spieler ") + aOrgSpieler->Vorname() + QLatin1Char(' ') + aOrgSpieler->Nachname()
-                       + QStringLiteral(" austauschen"));
+        setWindowTitle(Text("SpielerAustauschen").arg(aOrgSpieler->Vorname() + QLatin1Char(' ') + aOrgSpieler->Nachname()));
     FilterNachKategorie(d ? d->Kategorie() : 0);
     FUi->GBxSpieler1->setFixedWidth(GruppenBreite(0));
     FUi->GBxSpieler2->hide();
     FUi->PnlDoppel->hide();
-    FUi->BtnWeiter->setText(QStringLiteral("Abbrechen"));
+    FUi->BtnWeiter->setText(Text("TauschAbbrechen"));
     SuchenChange();
     for (auto& reihe : FEinzelKnoepfe)
         for (QPushButton* k : reihe)
@@ -666,7 +665,7 @@ void TTeamsDlg::GridSpielerDblClick(int aZeile)
     }
     if (FSpielertausch) {
         if (FSpieler[0])
-            FUi->BtnWeiter->setText(QStringLiteral("Spieler tauschen"));
+            FUi->BtnWeiter->setText(Text("SpielerTauschen"));
         return;
     }
     CheckTeam();

@@ -178,7 +178,7 @@ void TTeamsDlg::MitgliedGewaehlt(TSpieler* aSpieler)
             FTeamsChanged = true;
         break;
     case TMitgliedStatus::Voll:
-        Melde(QStringLiteral("Eine Mannschaft hat höchstens %1 Spieler.").arg(MaxMannschaftsMitglieder));
+        Melde(Text("MannschaftHoechstens").arg(MaxMannschaftsMitglieder));
         return;
     default:
         return;

@@ -314,8 +314,7 @@ void TTeamsDlg::PopupMenuTeamlistePopup(QTableView* aGrid, int aZeile)
         const bool zeigen = team && !team->Mannschaft() && vorhanden && slotSpieler;
         a->setVisible(zeigen);
         if (zeigen)
-            a->setText(QStringLiteral("Ersetze \"") + VollerName(teamSpieler) + QStringLiteral("\" durch \"") + VollerName(slotSpieler)
-                       + QLatin1Char('"'));
+            a->setText(Text("ErsetzeDurch").arg(VollerName(teamSpieler), VollerName(slotSpieler)));
         einErsatz = einErsatz || zeigen;
     }
     n2->setVisible(einErsatz);
@@ -357,8 +356,7 @@ void TTeamsDlg::ErsetzeSpieler(int aTeamSpieler, int aSlot)
     TTeam* team = FSelectedTeam;
     const TTauschErgebnis ergebnis = ErsetzeTeamSpieler(*turnier, *team, aTeamSpieler, neu);
     if (ergebnis.Status == TTauschStatus::BereitsGemeldet) {
-        Melde(VollerName(neu) + QStringLiteral(" ist in ") + team->GetDisziplinBezeichnung()
-              + QStringLiteral(" bereits gemeldet und kann niemanden ersetzen."));
+        Melde(Text("BereitsGemeldetErsetzen").arg(VollerName(neu), team->GetDisziplinBezeichnung()));
         return;
     }
     if (ergebnis.Status != TTauschStatus::Getauscht)
@@ -371,7 +369,12 @@ void TTeamsDlg::ErsetzeSpieler(int aTeamSpieler, int aSlot)
         // The slot logic shows him and rebuilds the buttons.
         nummer->setText(ergebnis.Frueherer->Spielernummer());
     } else {
-        // Nobody comes back: the slot is empty, its number edit keeps what it showed.
+        // Nobody comes back ("N.N." was replaced): the slot is empty, and so is its number edit,
+        // which would otherwise name a player who now plays in the team.
+        {
+            const QSignalBlocker still(nummer);
+            nummer->clear();
+        }
         LeereSlot(aSlot);
         CheckTeam();
     }
@@ -570,7 +573,7 @@ void TTeamsDlg::MenuItemOnlineAbgleichenClick()
     TTurnier* turnier = Turnier();
     if (!daten || !turnier || !daten->MitDatenbank() || !daten->DatenbankAktiv())
         return;
-    if (!Rueckfrage(QStringLiteral("Online-Voranmeldungen überprüfen?")))
+    if (!Rueckfrage(Text("OnlineVoranmeldungenPruefen")))
         return;
     if (TPostgreSQLDatenbank* datenbank = GDatenbank())
         turnier->VoranmeldungenAbgleichen(*datenbank);
@@ -657,7 +660,7 @@ void TTeamsDlg::ImportiereTeamliste(const QString& aDatei, int aDisziplinID, boo
     if (!turnier || !daten || aDatei.isEmpty() || !datei.exists())
         return;
     if (!datei.open(QIODevice::ReadOnly)) {
-        Melde(QStringLiteral("Die Datei ") + aDatei + QStringLiteral(" kann nicht gelesen werden."));
+        Melde(Text("DateiNichtLesbar").arg(aDatei));
         return;
     }
     const TMeldungsdatei liste = LeseMeldungsdatei(datei.readAll(), aDoppel);

@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,6 +112,36 @@ TEST_F(TischzuordnungDlgTest, KopfUndZeilen)
     EXPECT_EQ(ui.BtnAddTable->text(), QStringLiteral("Add"));
     EXPECT_EQ(ui.LblTischeHinzufuegen->text(), QStringLiteral("Add Table"));
     EXPECT_EQ(ui.BtnWeiter->text(), QStringLiteral("Continue"));
+}
+
+// Every one-column caption keeps clear of its cell borders, and the round captions follow the
+// language ("Vorr." stayed German in English and French).
+TEST_F(TischzuordnungDlgTest, KoepfePassenInJederSpracheInIhreSpalten)
+{
+    Ui::TTischzuordnungDlgV2& ui = Oeffne(false);
+    QTableWidget* grid = ui.GridTische;
+    const struct {
+        TSprache Sprache;
+        const char* Kamera;
+        const char* Vorrunde;
+    } faelle[] = {
+        {TSprache::Deutsch, "Kamera", "Vorr."},
+        {TSprache::Englisch, "Camera", "Quali."},
+        {TSprache::Franzoesisch, "Caméra", "Quali."},
+    };
+    for (const auto& fall : faelle) {
+        FDlg->SetSprache(fall.Sprache);
+        SCOPED_TRACE(fall.Kamera);
+        EXPECT_EQ(grid->item(0, 3)->text(), QString::fromUtf8(fall.Kamera));
+        EXPECT_EQ(grid->item(1, 4)->text(), QString::fromUtf8(fall.Vorrunde));
+        const QFontMetrics masse(grid->font());
+        for (const auto& [zeile, spalte] : {std::pair{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 4}}) {
+            const QString text = grid->item(zeile, spalte)->text();
+            EXPECT_GE(grid->columnWidth(spalte), masse.horizontalAdvance(text) + 2 * masse.horizontalAdvance(QLatin1Char('x')))
+                << text.toStdString();
+        }
+        EXPECT_GE(grid->columnWidth(3), 50) << "never narrower than designed";
+    }
 }
 
 TEST_F(TischzuordnungDlgTest, KlicksSchaltenSpalteZelleAktivUndKamera)

@@ -491,10 +491,10 @@ TEST_F(FrameTest, SprachenDerKoepfeUndSeiten)
                   f.statistik);
         EXPECT_EQ(frame.findChild<QRadioButton*>(QStringLiteral("RadioButtonAlle"))->text(), f.alle);
     }
-    // A text the table has no French for stays German.
+    // French has a text of its own for every control too.
     modul.SetSprache(TSprache::Franzoesisch);
     frame.Translate();
-    EXPECT_EQ(frame.findChild<QPushButton*>(QStringLiteral("BtnAktualisieren"))->text(), QStringLiteral("Aktualisieren"));
+    EXPECT_EQ(frame.findChild<QPushButton*>(QStringLiteral("BtnAktualisieren"))->text(), QStringLiteral("Actualiser"));
 }
 
 // On a client the team, top-seed and bracket grids take no click; on the data owner they do.

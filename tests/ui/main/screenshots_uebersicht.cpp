@@ -3,6 +3,7 @@
 
 #include "screenshots.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QTabWidget>
@@ -95,7 +96,17 @@ bool UebersichtFotos(TFormTurnier& aFenster, const QString& aZiel)
     // The layouts settle level by level.
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    const bool ok = aFenster.grab().save(aZiel + QStringLiteral("/uebersicht.png"));
+    bool ok = aFenster.grab().save(aZiel + QStringLiteral("/uebersicht.png"));
     std::printf("%s %s\n", ok ? "geschrieben:" : "nicht geschrieben:", qPrintable(aZiel + QStringLiteral("/uebersicht.png")));
+    // The same overview with its headline and left bar in English and French.
+    for (const auto& [menuepunkt, kurz] : {std::pair{"MenuItemEnglish", "en"}, std::pair{"MenuItemFrancais", "fr"},
+                                           std::pair{"MenuItemDeutsch", "de"}}) {
+        if (QAction* punkt = aFenster.findChild<QAction*>(QString::fromLatin1(menuepunkt)); punkt && !punkt->isChecked())
+            punkt->trigger();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        if (QString::fromLatin1(kurz) != QStringLiteral("de"))
+            ok = Speichere(aFenster, aZiel + QStringLiteral("/uebersicht_") + QString::fromLatin1(kurz) + QStringLiteral(".png")) && ok;
+    }
     return ok;
 }

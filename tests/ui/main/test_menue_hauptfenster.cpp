@@ -7,6 +7,7 @@
 
 #include "hauptfenstertest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +32,7 @@
 #include "ui/dialogs/tdisziplinkonfigdlg.h"
 #include "ui/display/tformuebersicht.h"
 #include "ui/main/menueregeln.h"
+#include "ui/main/steuerung/trollout.h"
 #include "utility/tdatamoduletranslation.h"
 
 namespace {
@@ -282,6 +285,80 @@ TEST_F(MenueTest, BaumReihenfolgeKurzwahlenUndTexteDeutschUndEnglisch)
     Kind<QPushButton>("BtnInfofenster")->click();
     EXPECT_TRUE(Bildschirm()->isHidden());
     EXPECT_EQ(Kind<QPushButton>("BtnInfofenster")->text(), QStringLiteral("Afficher Écran joueur"));
+}
+
+// The narrow left bar cuts no text in any language: the box's long caption and the font-size
+// labels break into lines, and the roll-out is tall enough for all of them.
+TEST_F(MenueTest, EinstellungenLeisteZeigtJedenTextGanz)
+{
+    fFenster->show();
+    fFenster->TurnierAnzeigen();
+    auto* kasten = Kind<QCheckBox>("CheckBoxZweiterMonitor");
+    QWidget* inhalt = kasten->parentWidget();
+    for (TSprache sprache : {TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch}) {
+        DataModuleTranslation()->SetSprache(sprache);
+        QApplication::processEvents();
+        SCOPED_TRACE(static_cast<int>(sprache));
+        // The box: its text, broken at its width after the indicator, fits its height.
+        const int einzug = kasten->style()->pixelMetric(QStyle::PM_IndicatorWidth)
+                         + kasten->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+        const QRect text = kasten->fontMetrics().boundingRect(QRect(0, 0, kasten->width() - einzug, 10000),
+                                                              Qt::TextWordWrap, kasten->text());
+        EXPECT_LE(text.width(), kasten->width() - einzug) << kasten->text().toStdString();
+        EXPECT_GE(kasten->height(), text.height()) << kasten->text().toStdString();
+        EXPECT_LE(kasten->geometry().right(), inhalt->width());
+        for (const char* name : {"LblSchriftgroesseSpiele", "LblSchriftgroesseTabellen", "LblScrollgeschwindigkeit"}) {
+            auto* label = Kind<QLabel>(name);
+            const QRect zeilen = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap,
+                                                                   label->text());
+            EXPECT_LE(zeilen.width(), label->width()) << label->text().toStdString();
+            EXPECT_GE(label->height(), zeilen.height()) << label->text().toStdString();
+            // Nothing stands below the roll-out's visible content.
+            EXPECT_LE(label->geometry().bottom(), inhalt->height()) << label->text().toStdString();
+            EXPECT_LE(Kind<QSpinBox>(name == QByteArray("LblScrollgeschwindigkeit") ? "EdtScrollgeschwindigkeit"
+                                     : name == QByteArray("LblSchriftgroesseSpiele") ? "EdtSchriftgroesseSpiele"
+                                                                                     : "EdtSchriftgroesseTabellen")
+                          ->geometry().right(),
+                      inhalt->width());
+        }
+    }
+    EXPECT_EQ(kasten->text(), QStringLiteral("Afficher sur le second écran (si disponible)"));
+    // A click on the second line still ticks the box.
+    const bool vorher = kasten->isChecked();
+    QTest::mouseClick(kasten, Qt::LeftButton, {}, QPoint(kasten->width() / 2, kasten->height() - 3));
+    EXPECT_NE(kasten->isChecked(), vorher);
+    DataModuleTranslation()->SetSprache(TSprache::Deutsch);
+}
+
+// Texts the window composes follow the language: the status line of a failed save with the
+// core's reason, the information screen's title; a long status line never widens the window.
+TEST_F(MenueTest, MeldungenUndTitelFolgenDerSprache)
+{
+    fFenster->show();
+    DataModuleTranslation()->SetSprache(TSprache::Englisch);
+    fFenster->SpeicherfehlerAnzeigen(QStringLiteral("Datei /x/t.xml kann nicht geschrieben werden: Kein Platz"));
+    EXPECT_EQ(Kind<QLabel>("LblStatus")->text(),
+              QStringLiteral("The tournament state could not be saved: File /x/t.xml cannot be written: Kein Platz"));
+    ASSERT_FALSE(fHinweise.Texte.isEmpty());
+    EXPECT_EQ(fHinweise.Texte.back(), Kind<QLabel>("LblStatus")->text());
+    EXPECT_EQ(Bildschirm()->windowTitle(), QStringLiteral("Overview"));
+    // The database worker's German reply reaches the status line in the program's language.
+    fFenster->ShowDatenbankStatus(TDatenbankStatus::Keine, QStringLiteral("Verbindung wegen Inaktivität getrennt."));
+    EXPECT_EQ(Kind<QLabel>("LblStatus")->text(), QStringLiteral("Connection closed after inactivity."));
+    // The database label says its state in the language chosen after it was set.
+    Kind<QLabel>("LblStatusDatenbank")->setText(QStringLiteral("Database status: ONLINE"));
+    DataModuleTranslation()->SetSprache(TSprache::Franzoesisch);
+    EXPECT_EQ(Bildschirm()->windowTitle(), QStringLiteral("Vue d'ensemble"));
+    EXPECT_EQ(Kind<QLabel>("LblStatusDatenbank")->text(), QStringLiteral("État de la base de données : EN LIGNE"));
+
+    // The window's least width is what it was before the long line arrived.
+    QApplication::processEvents();
+    const int mindestens = fFenster->minimumSizeHint().width();
+    fFenster->WriteUploadLog(0, QString(400, QLatin1Char('x')));
+    QApplication::processEvents();
+    EXPECT_EQ(Kind<QLabel>("LblStatus")->text().size(), 400);
+    EXPECT_EQ(fFenster->minimumSizeHint().width(), mindestens);
+    DataModuleTranslation()->SetSprache(TSprache::Deutsch);
 }
 
 TEST_F(MenueTest, EinMonitorZeigtFensterUnabhaengigVomKastenUndShiftStrgSchaltetNurInterna)

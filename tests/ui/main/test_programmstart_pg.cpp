@@ -72,8 +72,9 @@ TEST_F(ProgrammstartPg, StartMitDerZentralenDatenbank)
     QMetaObject::invokeMethod(worker, [worker] { worker->Tick(); }, Qt::BlockingQueuedConnection);
     ASSERT_TRUE(WarteBis([&] { return !Kind<QLabel>("LblStatusDatenbank")->text().isEmpty(); }));
     EXPECT_EQ(Kind<QLabel>("LblStatus")->text(), QStringLiteral("Datenbank aktualisiert."));
-    // The worker has not opened a connection of its own yet.
-    EXPECT_EQ(Kind<QLabel>("LblStatusDatenbank")->text(), QStringLiteral("Datenbankstatus: GETRENNT"));
+    // The worker has not opened a connection of its own yet, but the server is there: the
+    // label must not say "GETRENNT" while the database is reachable.
+    EXPECT_EQ(Kind<QLabel>("LblStatusDatenbank")->text(), QStringLiteral("Datenbankstatus: ONLINE"));
     Daten()->SetDatenbankOffline(true);
     QMetaObject::invokeMethod(worker, [worker] { worker->Tick(); }, Qt::BlockingQueuedConnection);
     ASSERT_TRUE(WarteBis([&] { return Kind<QLabel>("LblStatusDatenbank")->text().endsWith(QStringLiteral("OFFLINE")); }));

@@ -16,15 +16,21 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
 #include "engines/tschweizervorrunde.h"
 #include "engines/tturniercontroller.h"
 #include "model/teinstellungen.h"
 #include "model/tspiel.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
 #include "ui/display/ausrichtung.h"
 #include "ui/display/trundenansicht.h"
+#include "ui/display/spielpanelregeln.h"
+#include "ui/display/tspielpanel.h"
+#include "ui/display/tteamlabel.h"
 #include "ui/display/ttischanzeige.h"
 #include "ui/display/ttooltippanel.h"
 #include "ui/display/twiederaufrufpanel.h"
@@ -204,6 +210,104 @@ TEST_F(UebersichtHauptfensterTest, RadUndSeitentastenScrollenWasUnterDerMausIst)
     const int vorher = balken->value();
     QApplication::sendEvent(pane->viewport(), &rad);
     EXPECT_EQ(balken->value(), vorher);
+}
+
+// The captions above the overview stand over their columns: "Tisch" over the table number,
+// "Team 1" over the first team, and so on, with and without a running match on show.
+TEST_F(UebersichtHauptfensterTest, KopfzeileStehtUeberIhrenSpalten)
+{
+    TFormTurnier& fenster = Fenster();
+    fenster.resize(1280, 760);
+    QWidget* kopf = Kind<QWidget>("PnlHeadline");
+    const auto mitte = [kopf](const char* aName) {
+        const QLabel* label = kopf->findChild<QLabel*>(QString::fromLatin1(aName));
+        return kopf->mapToGlobal(label->geometry().center()).x();
+    };
+    const auto spanne = [](const QWidget* aWidget) {
+        const int links = aWidget->mapToGlobal(QPoint(0, 0)).x();
+        return std::pair{links, links + aWidget->width()};
+    };
+    const auto darueber = [](int aMitte, std::pair<int, int> aSpalte) {
+        return aMitte >= aSpalte.first && aMitte < aSpalte.second;
+    };
+    // No match on show: the designed columns, the teams' captions apart, times at the right.
+    QApplication::processEvents();
+    ASSERT_TRUE(kopf->isVisible());
+    for (const QLabel* label : kopf->findChildren<QLabel*>()) {
+        EXPECT_GE(label->height(), label->fontMetrics().height()) << label->objectName().toStdString();
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->objectName().toStdString();
+    }
+    EXPECT_LT(mitte("LblHeadlineTisch"), mitte("LblHeadlineDisziplin"));
+    EXPECT_LT(mitte("LblHeadlineDisziplin"), mitte("LblHeadlineRunde"));
+    EXPECT_LT(mitte("LblHeadlineRunde"), mitte("LblHeadlineTeam1"));
+    EXPECT_LT(mitte("LblHeadlineTeam1") + 210, mitte("LblHeadlineTeam2"));
+    EXPECT_GT(mitte("LblHeadlineZeiten"), mitte("LblHeadlineTeam2"));
+
+    // A Swiss round on two tables.
+    TDaten* daten = Daten();
+    daten->SetTurnier(std::make_unique<TTurnier>());
+    TTurnier* turnier = daten->Turnier();
+    turnier->SetName(QStringLiteral("Kopfzeile"));
+    turnier->SetBackupVerz();
+    GBackupController()->SetTurnier(turnier);
+    GTurnierController()->SetTurnier(turnier);
+    auto neu = std::make_unique<TDisziplin>();
+    neu->SetID(0);
+    neu->SetBezeichnung(QStringLiteral("OD"));
+    neu->SetRundenSystem(TDisziplin::SystemSchweizer);
+    neu->SetMaxRunden(3);
+    TDisziplin* od = neu.get();
+    turnier->SetDisziplin(0, std::move(neu));
+    od->SetBackupVerz();
+    qint64 id = 7000;
+    for (int t = 0; t < 4; ++t) {
+        auto team = std::make_unique<TTeam>(-1, 0);
+        for (int k = 0; k < 2; ++k) {
+            auto spieler = std::make_unique<TSpieler>();
+            spieler->SetID(++id);
+            spieler->SetSpielernummer(QStringLiteral("07-%1").arg(id));
+            spieler->SetNachname(QStringLiteral("Spieler%1").arg(id));
+            spieler->SetVorname(QStringLiteral("Vor"));
+            TSpieler* s = daten->AddSpieler(std::move(spieler));
+            k == 0 ? team->SetSpieler1(s) : team->SetSpieler2(s);
+        }
+        team->SetAngemeldet(true);
+        TTeam* neuesTeam = od->AddTeam(std::move(team));
+        neuesTeam->Spieler1()->AddTeam(neuesTeam, od, false);
+        neuesTeam->Spieler2()->AddTeam(neuesTeam, od, false);
+    }
+    for (int nr = 1; nr <= 2; ++nr) {
+        auto tisch = std::make_unique<TTisch>(nr);
+        tisch->SetAktiv(true);
+        for (int art = 0; art < TTisch::AnzahlRundenarten; ++art)
+            tisch->SetZuordnung(0, art, true);
+        daten->AddTisch(std::move(tisch));
+    }
+    od->SetGestartet(true);
+    fenster.TurnierInstallieren(turnier);
+    od->ErstelleErsteRunde();
+    fenster.UebersichtAnpassen();
+    fenster.UpdateSpieleUebersicht();
+    ASSERT_FALSE(turnier->SpieleAktuell().empty());
+    fenster.resize(1300, 760);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+
+    const TSpielPanel* zeile = nullptr;
+    for (const TSpielPanel* panel : Kind<QWidget>("PnlLaufendeSpiele")->findChildren<TSpielPanel*>())
+        if (panel->isVisible() && panel->Ansicht() == spielpanelregeln::AnsichtTischUebersicht && panel->LblTeam1
+            && panel->LblTeam1->Team())
+            zeile = panel;
+    ASSERT_NE(zeile, nullptr);
+    const int zeilenAnfang = Kind<QWidget>("PnlLaufendeSpiele")->mapToGlobal(QPoint(0, 0)).x();
+    EXPECT_TRUE(darueber(mitte("LblHeadlineTisch"), {zeilenAnfang, zeile->mapToGlobal(QPoint(0, 0)).x()}));
+    EXPECT_TRUE(darueber(mitte("LblHeadlineDisziplin"), spanne(zeile->LblDisziplin)));
+    EXPECT_TRUE(darueber(mitte("LblHeadlineRunde"), spanne(zeile->LblRunde)));
+    EXPECT_TRUE(darueber(mitte("LblHeadlineTeam1"), spanne(zeile->LblTeam1)));
+    EXPECT_TRUE(darueber(mitte("LblHeadlineTeam2"), spanne(zeile->LblTeam2)));
+    EXPECT_TRUE(darueber(mitte("LblHeadlineZeiten"), spanne(zeile->PnlZeiten)));
+    GTurnierController()->SetTurnier(nullptr);
+    GBackupController()->SetTurnier(nullptr);
 }
 
 TEST_F(UebersichtHauptfensterTest, TexteDeutschUndEnglisch)

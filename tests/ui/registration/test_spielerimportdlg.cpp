@@ -5,6 +5,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
@@ -349,9 +352,8 @@ TEST_F(SpielerImportDlg, TexteDeutschUndEnglisch)
          QStringLiteral("Nachname"), QStringLiteral("11 Spieler"), QStringLiteral("Konflikte")},
         {TSprache::Englisch, QStringLiteral("Import players"), QStringLiteral("Resolve conflict"),
          QStringLiteral("Last name"), QStringLiteral("11 players"), QStringLiteral("Conflicts")},
-        // French has no texts of its own here: German.
-        {TSprache::Franzoesisch, QStringLiteral("Spieler importieren"), QStringLiteral("Konflikt auflösen"),
-         QStringLiteral("Nachname"), QStringLiteral("11 Spieler"), QStringLiteral("Konflikte")},
+        {TSprache::Franzoesisch, QStringLiteral("Importer des joueurs"), QStringLiteral("Résoudre le conflit"),
+         QStringLiteral("Nom"), QStringLiteral("11 joueurs"), QStringLiteral("Conflits")},
     };
     for (const Fall& fall : faelle) {
         fDlg->SetSprache(fall.Sprache);
@@ -363,12 +365,47 @@ TEST_F(SpielerImportDlg, TexteDeutschUndEnglisch)
     }
 }
 
+// A file that cannot be read leaves its error in red; the next import that works clears it.
+// The filter field keeps room for a name beside a long error, and no column title is cut.
+TEST_F(SpielerImportDlg, FehlerVergehtMitDemNaechstenImportUndTitelPassen)
+{
+    const QString kaputt = QDir(QFileInfo(fDatei).absolutePath()).filePath(QStringLiteral("kaputt.csv"));
+    {
+        QFile datei(kaputt);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        // A title row without the federation's columns: the reader refuses the file.
+        datei.write("kein;Kopf\nx;y\n");
+    }
+    fWahl = kaputt;
+    QTest::mouseClick(U().BtnSpielerdateiAuswaehlen, Qt::LeftButton);
+    QTest::mouseClick(U().BtnSpielerdateiImportieren, Qt::LeftButton);
+    ASSERT_FALSE(U().LblSpielerlisteStatus->text().isEmpty());
+    EXPECT_TRUE(IstRot(U().LblSpielerlisteStatus));
+    EXPECT_GE(U().EditSpielerlisteFilter->width(), 20 * U().EditSpielerlisteFilter->fontMetrics().averageCharWidth());
+
+    Importieren();
+    EXPECT_TRUE(U().LblSpielerlisteStatus->text().isEmpty()) << U().LblSpielerlisteStatus->text().toStdString();
+    EXPECT_TRUE(U().LblKonfliktStatus->text().isEmpty());
+
+    for (TSprache sprache : {TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch}) {
+        fDlg->SetSprache(sprache);
+        for (QTableView* grid : {U().GridSpielerliste, U().GridKonflikte}) {
+            const QHeaderView* kopf = grid->horizontalHeader();
+            for (int spalte = 0; spalte < kopf->count(); ++spalte)
+                EXPECT_GE(grid->columnWidth(spalte), kopf->sectionSizeHint(spalte))
+                    << grid->model()->headerData(spalte, Qt::Horizontal).toString().toStdString();
+        }
+    }
+}
+
 TEST_F(SpielerImportDlg, KonfliktseiteZeichnet)
 {
     Importieren();
     U().PageControl->setCurrentWidget(U().TabKonflikte);
     QTableView* grid = U().GridKonflikte;
     KlickeZelle(grid, KonfliktZeile("Gesperrt"), RegSpalteVorname);
+    // The columns are as wide as their titles: the category may lie right of the visible part.
+    grid->scrollTo(grid->model()->index(grid->currentIndex().row(), RegSpalteKategorie));
     QApplication::processEvents();
     const QImage bild = fDlg->grab().toImage();
     // A row of a passive-free, active player is white; the selected row in the highlight colour.

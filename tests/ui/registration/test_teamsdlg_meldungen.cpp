@@ -223,6 +223,33 @@ TEST_F(TeamsDlgMeldungen, KontextmenueTauschtUndVerweigertEinenSchonGemeldeten)
     EXPECT_EQ(dlg.SelectedTeam(), nullptr);
 }
 
+// Replacing "N.N." of a pair without partner fills the team; nobody comes back into the slot,
+// so its number edit is emptied too instead of naming the player who now plays in the team.
+TEST_F(TeamsDlgMeldungen, NNErsetzenLeertDenSlotSamtNummer)
+{
+    TTeam* paar = Melde(0, fSpieler[0]);
+    ASSERT_NE(paar, nullptr);
+    ASSERT_FALSE(paar->Einzel());
+    ASSERT_EQ(paar->Spieler2(), nullptr);
+    TTeamsDlg& dlg = OeffneMitFakes();
+    dlg.Init(true, false, -1);
+    Zeige();
+    QTableView* grid = dlg.TeamGrid(0);
+
+    QTest::keyClicks(U().EdtSpielernr1, QStringLiteral("07-5"));
+    ASSERT_EQ(dlg.Spieler1(), fSpieler[4]);
+    dlg.PopupMenuTeamlistePopup(grid, 0);
+    QAction* ersetze = Eintrag("MenuItemErsetzeSpieler2_1");
+    ASSERT_TRUE(ersetze->isVisible());
+    EXPECT_EQ(ersetze->text(), QStringLiteral("Ersetze \"N.N.\" durch \"Max Engel\""));
+    ersetze->trigger();
+    EXPECT_EQ(paar->Spieler2(), fSpieler[4]);
+    EXPECT_EQ(dlg.Spieler1(), nullptr);
+    EXPECT_TRUE(U().EdtSpielernr1->text().isEmpty()) << U().EdtSpielernr1->text().toStdString();
+    EXPECT_FALSE(U().LblX_1->isVisibleTo(&dlg));
+    EXPECT_TRUE(U().LblName1->text().isEmpty());
+}
+
 TEST_F(TeamsDlgMeldungen, KontextmenueEntferntOhneFrageUndSchaltetDieNamensanzeige)
 {
     Melde(1, fSpieler[0]);

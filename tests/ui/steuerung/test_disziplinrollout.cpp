@@ -95,7 +95,14 @@ TEST_P(PhasenTest, SichtbarkeitLageTextUndZustandWieEntworfenAuchNachZweiSprachw
         const TElementBild ist = Bild(QString::fromLatin1(s.Name));
         EXPECT_EQ(ist.Sichtbar, s.Sichtbar) << s.Name;
         if (!s.Lage.isNull()) {
-            EXPECT_EQ(ist.Lage, s.Lage) << s.Name;
+            // A check box's text wins over its designed width: it may be wider, never narrower.
+            if (QByteArray(s.Name).startsWith("CBx")) {
+                EXPECT_EQ(ist.Lage.topLeft(), s.Lage.topLeft()) << s.Name;
+                EXPECT_EQ(ist.Lage.height(), s.Lage.height()) << s.Name;
+                EXPECT_GE(ist.Lage.width(), s.Lage.width()) << s.Name;
+            } else {
+                EXPECT_EQ(ist.Lage, s.Lage) << s.Name;
+            }
         }
         if (s.Text) {
             EXPECT_EQ(ist.Text, QString::fromUtf8(s.Text)) << s.Name;
@@ -117,7 +124,13 @@ TEST_P(PhasenTest, SichtbarkeitLageTextUndZustandWieEntworfenAuchNachZweiSprachw
     ASSERT_EQ(englisch.size(), vorher.size());
     for (std::size_t i = 0; i < vorher.size(); ++i) {
         EXPECT_EQ(englisch[i].Sichtbar, vorher[i].Sichtbar) << vorher[i];
-        EXPECT_EQ(englisch[i].Lage, vorher[i].Lage) << vorher[i];
+        // Check boxes take their text's width in each language; everything else stands still.
+        if (englisch[i].Name.startsWith(QStringLiteral("CBx"))) {
+            EXPECT_EQ(englisch[i].Lage.topLeft(), vorher[i].Lage.topLeft()) << vorher[i];
+            EXPECT_EQ(englisch[i].Lage.height(), vorher[i].Lage.height()) << vorher[i];
+        } else {
+            EXPECT_EQ(englisch[i].Lage, vorher[i].Lage) << vorher[i];
+        }
         EXPECT_EQ(englisch[i].Aktiv, vorher[i].Aktiv) << vorher[i];
     }
     FTranslation.SetSprache(TSprache::Deutsch);
@@ -287,6 +300,29 @@ TEST_F(SteuerungTest, TitelUndTexteAufEnglisch)
     EXPECT_EQ(Bild(QStringLiteral("BtnVorrundenBeenden")).Text, QStringLiteral("End Qualification"));
     panel.SetBeendet();
     EXPECT_EQ(Bild(QStringLiteral("CBxPlatzierungenInfo")).Text, QStringLiteral("Show final rankings on Infoscreen"));
+}
+
+// The running panel's check boxes take the width their text needs in every language, within
+// the panel ("vorzeitiges Losen (falls möglich)" was cut at its designed 170 pixels).
+TEST_F(SteuerungTest, KontrollkaestchenZeigenIhrenGanzenText)
+{
+    Disziplin(0);
+    Teams(4);
+    Tische(1);
+    TDisziplinRollOut& panel = Panel();
+    panel.SetLaeuft();
+    for (TSprache sprache : {TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch}) {
+        FTranslation.SetSprache(sprache);
+        panel.Translate();
+        auto* box = qobject_cast<QCheckBox*>(panel.Element("CBxVorzeitigesLosen"));
+        ASSERT_NE(box, nullptr);
+        SCOPED_TRACE(box->text().toStdString());
+        EXPECT_GE(box->width(), box->sizeHint().width());
+        EXPECT_GE(box->width(), 170);
+        if (box->parentWidget()->width() > 0)
+            EXPECT_LE(box->geometry().right(), box->parentWidget()->width());
+    }
+    FTranslation.SetSprache(TSprache::Deutsch);
 }
 
 // A command that changes the tournament runs on the data owner and never on a client, even when

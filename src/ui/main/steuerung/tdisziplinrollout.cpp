@@ -44,13 +44,32 @@ QString Katalogtext(const char* aID)
     return TTextKatalog::Text(kKontext, id, AktiveSprache());
 }
 
+// The width a check box was designed with, before its text widened it.
+constexpr const char* kEntwurfsbreite = "Entwurfsbreite";
+// The panels' designed width, which a widened check box does not cross.
+constexpr int kPanelBreite = 281;
+
 void SetzeText(QWidget* aElement, const QString& aText)
 {
     if (auto* label = qobject_cast<QLabel*>(aElement))
         label->setText(aText);
-    else if (auto* knopf = qobject_cast<QAbstractButton*>(aElement))
+    else if (auto* knopf = qobject_cast<QAbstractButton*>(aElement)) {
         knopf->setText(aText);
-    else if (auto* edit = qobject_cast<QLineEdit*>(aElement))
+        // A check box's place was drawn for a shorter text and font ("vorzeitiges Losen (falls
+        // möglich)" was cut): it takes the width its text needs, as far as the panel reaches.
+        if (qobject_cast<QCheckBox*>(knopf)) {
+            // Measured from the designed width each time, so that a language with a shorter
+            // text gives the box back its designed place.
+            QVariant entwurf = knopf->property(kEntwurfsbreite);
+            if (!entwurf.isValid()) {
+                entwurf = knopf->width();
+                knopf->setProperty(kEntwurfsbreite, entwurf);
+            }
+            const int designt = entwurf.toInt();
+            const int bisRand = std::max(designt, kPanelBreite - knopf->x());
+            knopf->resize(std::min(std::max(designt, knopf->sizeHint().width()), bisRand), knopf->height());
+        }
+    } else if (auto* edit = qobject_cast<QLineEdit*>(aElement))
         edit->setText(aText);
 }
 
