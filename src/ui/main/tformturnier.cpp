@@ -168,6 +168,8 @@ void TFormTurnier::FormCreate()
     FDaten = TDaten::Create();
     if (FOptionen.NachDatenhub)
         FOptionen.NachDatenhub(*FDaten);
+    // The register is read while the start-up window shows and checks the network.
+    FDaten->StarteSpielerVorladen();
     TTurnierController::Create();
     TBackupController::Create();
 
