@@ -110,7 +110,10 @@ void TMonitorTabellenModell::Neu(int aZeilen, int aSpalten)
 
 void TMonitorTabellenModell::Verwerfen()
 {
-    FZeilenCache.assign(static_cast<std::size_t>(FZeilen), TZeile{});
+    // The rows' cell vectors are kept for their next build; only their validity goes.
+    for (TZeile& zeile : FZeilenCache)
+        zeile.Gueltig = false;
+    FZeilenCache.resize(static_cast<std::size_t>(FZeilen));
     FKopfzellen.assign(static_cast<std::size_t>(FSpalten), TMonitorZelle{});
     for (int s = 0; s < FSpalten; ++s) {
         TMonitorZelle& kopf = FKopfzellen[static_cast<std::size_t>(s)];
