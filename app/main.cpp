@@ -8,6 +8,7 @@
 
 #include "ui/main/programmblock.h"
 #include "ui/main/tformturnier.h"
+#include "utility/nxlogschreiber.h"
 #include "utility/programmpfad.h"
 
 int main(int argc, char** argv)
@@ -36,5 +37,7 @@ int main(int argc, char** argv)
         formTurnier.show();
         ergebnis = TQuibAnwendung::exec();
     }
+    // The log writer's last lines (the window's end) are in their files before the process ends.
+    (void)NxLogLeeren(5000);
     return ergebnis;
 }

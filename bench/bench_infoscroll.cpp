@@ -1,6 +1,9 @@
 // CPU time of the information screens' scrolling: two screens, each with 40 running tables and
-// 200 waiting matches and the standings of their teams on the right, scrolling at speeds 1, 3 and 4 for a while (60 s by default); the
-// process's CPU time over that time, in percent of one core (target in speed 1: under 5).
+// 200 waiting matches and the standings of their teams on the right, scrolling at speeds 1, 3
+// and 4 for a while (60 s by default), while results come in (every 400 ms a team's numbers
+// change and the discipline refills its standings on every screen, as after a result); the
+// process's CPU time over that time, in percent of one core, and its ratio to the target of
+// 3 % (at most 1).
 // Each X screen is a monitor; the first is the primary one, the screens stand on the others:
 //
 //   xvfb-run -a -s "-screen 0 1600x1000x24 -screen 1 1280x1024x24 -screen 2 1280x1024x24"
@@ -27,6 +30,7 @@
 #include "benchspieler.h"
 #include "benchsupport.h"
 #include "engines/tdisziplin.h"
+#include "model/ports/imonitortabellenport.h"
 #include "model/ports/iuebersichtport.h"
 #include "model/tdaten.h"
 #include "model/tspiel.h"
@@ -129,6 +133,23 @@ public:
     }
 
     TFormUebersicht& Bildschirm(int aNr) { return *FBildschirme[static_cast<std::size_t>(aNr)]; }
+    TDisziplin& Disziplin() const { return *FDisziplin; }
+
+    // A result: the next team's numbers change and the standings are refilled on every screen,
+    // as the discipline does after a match ends.
+    void Ergebnis()
+    {
+        const std::vector<TTeam*>& teams = FDisziplin->Platzierungen();
+        if (teams.empty())
+            return;
+        TTeam* team = teams[static_cast<std::size_t>(FErgebnisse++) % teams.size()];
+        team->SetSpiele(team->Spiele() + 1);
+        team->SetPunkte(team->Punkte() + 1);
+        for (IMonitorTabellenPort* tabellen : FDisziplin->Monitore())
+            if (tabellen)
+                tabellen->UpdateTabelle();
+    }
+    [[nodiscard]] int Ergebnisse() const { return FErgebnisse; }
     const std::vector<std::unique_ptr<TFormUebersicht>>& Bildschirme() const { return FBildschirme; }
 
 private:
@@ -161,6 +182,7 @@ private:
     QTemporaryDir FOrdner;
     TDaten* FDaten = nullptr;
     TDisziplin* FDisziplin = nullptr;
+    int FErgebnisse = 0;
     TInfoAblage FAblage;
     std::vector<std::unique_ptr<TFormUebersicht>> FBildschirme;
     std::vector<std::unique_ptr<TTischAnzeige>> FAnzeigen;
@@ -219,14 +241,22 @@ void BM_Scrollen(benchmark::State& aState)
             bildschirm->Steuerelemente()->PnlLaufendeSpieleGesamt->installEventFilter(&laufend);
             bildschirm->Steuerelemente()->PnlAusstehendeSpieleGesamt->installEventFilter(&wartend);
         }
+        QTimer ergebnisse;
+        ergebnisse.setInterval(400);
+        QObject::connect(&ergebnisse, &QTimer::timeout, [] { GSzene->Ergebnis(); });
+        const int ergebnisseVorher = GSzene->Ergebnisse();
+        ergebnisse.start();
         QElapsedTimer uhr;
         uhr.start();
         const double cpu = CPUSekunden();
         LaufeSchleife(GDauer * 1000);
+        ergebnisse.stop();
         const double verbraucht = CPUSekunden() - cpu;
         const double wand = static_cast<double>(uhr.elapsed()) / 1000.0;
         aState.SetIterationTime(wand);
         aState.counters["CPU_Prozent"] = 100.0 * verbraucht / wand;
+        aState.counters["Verhaeltnis_zum_Ziel"] = 100.0 * verbraucht / wand / 3.0;
+        aState.counters["Ergebnisse"] = GSzene->Ergebnisse() - ergebnisseVorher;
         aState.counters["CPU_s"] = verbraucht;
         // Moves of the content panels of both screens.
         aState.counters["Laufend_Schritte"] = laufend.Bewegungen;
@@ -234,6 +264,8 @@ void BM_Scrollen(benchmark::State& aState)
         aState.counters["Tabellen_Schritte"] = tabellen.Bewegungen;
         if (laufend.Bewegungen == 0 || wartend.Bewegungen == 0 || tabellen.Bewegungen == 0)
             aState.SkipWithError("the screens did not scroll");
+        else if (GSzene->Ergebnisse() == ergebnisseVorher)
+            aState.SkipWithError("no result came in");
     }
 }
 BENCHMARK(BM_Scrollen)->Arg(1)->Arg(3)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -1,16 +1,26 @@
-// The program's start up to the main window shown, as the program runs it: the data hub on the
-// real database layer, the start-up window with its four checks (answered on loopback), the
-// central database on the test server with 500 users, the local register with 20,000 players,
-// the menus and the database worker; the start-up window's closing pause is left out. Reports
-// the time of one start and the share of the player lists (loading the local register).
+// The program's start as a director sees it: the real executable, started in a program folder
+// with the central database on the test server (500 users), the local register with 20,000
+// players and the start-up window's four checks answered on loopback, until its start screen
+// is on the X display; against a bare Qt window with a menu and a status bar started the same
+// way. The start-up window's closing pause (2 s) is taken off the program's time. Reports both
+// times and their ratio (target: at most 1.3). Needs an X display (run under xvfb-run); fails
+// when the program ends or shows no start screen.
 //
-// Not in the loop: the process itself (loading the program and creating the application
-// object), which happens once per run.
+//   xvfb-run -a -s "-screen 0 1600x1000x24" bench_programmstart   ("--klein": 1,000 players,
+//   one run; "--spieler=N": N players)
+//
+// "--programm=PATH" starts another build of the program (a comparison before and after);
+// "--protokoll=DIR" has it log at trace level and keeps its log files in DIR.
+//
+// Also, in this process, the start up to the main window (the start-up window without its pause,
+// the menus and the database worker) with the share of the player lists (loading the register).
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,6 +33,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <xcb/xcb.h>
+
+#include <poll.h>
+
+#include <cstring>
 #include <memory>
 
 #include "db/datenbankglobale.h"
@@ -38,7 +53,12 @@
 
 namespace {
 
-constexpr int kSpieler = 20000;
+int GSpieler = 20000;
+// The executable to start ("--programm=PATH", for a comparison with another build).
+QString GProgramm = QStringLiteral(QUIB_PROGRAMM);
+// "--protokoll=DIR": the program logs at trace level, and its log folder is copied to DIR after
+// the run (where the start's time goes, line by line).
+QString GProtokoll;
 constexpr int kBenutzer = 500;
 const QString kPassphrase = QStringLiteral("Bench-Passphrase");
 
@@ -60,11 +80,12 @@ public:
     qint64 SpielerlistenNs = 0;
 };
 
-// The program folder, the register, the access data and the users of one run.
+// The program folder, the register, the access data and the users of one run; with a copy of
+// the program in it when aProgramm names one.
 class Umgebung
 {
 public:
-    tl::expected<void, QString> Aufbauen()
+    tl::expected<void, QString> Aufbauen(const QString& aProgramm = QString())
     {
         QString fehler;
         const auto server = LiesPgTestServer(&fehler);
@@ -76,10 +97,17 @@ public:
         SetzeProgrammVerzeichnis(FOrdner.path());
         QDir(FOrdner.path()).mkpath(QStringLiteral("config"));
         QDir(FOrdner.path()).mkpath(QStringLiteral("db"));
+        if (!aProgramm.isEmpty()) {
+            // The program folder is the executable's own.
+            FProgramm = FOrdner.filePath(QFileInfo(aProgramm).fileName());
+            if (!QFile::copy(aProgramm, FProgramm))
+                return tl::make_unexpected(QStringLiteral("%1 nicht kopierbar").arg(aProgramm));
+            QFile::setPermissions(FProgramm, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
 
         QStringList zeilen;
-        zeilen.reserve(kSpieler + 1);
-        for (int i = 1; i <= kSpieler; ++i)
+        zeilen.reserve(GSpieler + 1);
+        for (int i = 1; i <= GSpieler; ++i)
             zeilen << QStringLiteral("INSERT INTO spieler (quibid, nachname, vorname, velmonummer, geschlecht, kategorie, "
                                      "verein, gesperrt, lokaleid, temporaer, online) VALUES (%1, 'Nachname%1', "
                                      "'Vorname%2', '07-%1', '%3', %4, 'Verein %5', 'N', %1, 'N', 'Y')")
@@ -97,7 +125,7 @@ public:
         QFile ini(FOrdner.filePath(QStringLiteral("config/Quib.ini")));
         if (!ini.open(QIODevice::WriteOnly))
             return tl::make_unexpected(ini.errorString());
-        ini.write("[NXLOGGING]\r\nLogLevel=2\r\n[DBLOGGING]\r\nLogLevel=2\r\n[ONLINECHECK]\r\nInternetHost=127.0.0.1\r\n"
+        ini.write("[NXLOGGING]\r\nLogLevel=" + QByteArray(GProtokoll.isEmpty() ? "2" : "0") + "\r\n[DBLOGGING]\r\nLogLevel=2\r\n[ONLINECHECK]\r\nInternetHost=127.0.0.1\r\n"
                   "InternetPort=" + QByteArray::number(FInternet.Port()) + "\r\nVerbandHost=127.0.0.1\r\nVerbandPort="
                   + QByteArray::number(FVerband.Port()) + "\r\nQuibInfoHost=127.0.0.1\r\nQuibInfoPort="
                   + QByteArray::number(FQuibInfo.Port()) + "\r\n");
@@ -123,9 +151,17 @@ public:
 
     void Abbauen()
     {
+        if (!GProtokoll.isEmpty()) {
+            QDir().mkpath(GProtokoll);
+            const QDir log(FOrdner.filePath(QStringLiteral("log")));
+            for (const QString& datei : log.entryList(QDir::Files))
+                QFile::copy(log.filePath(datei), GProtokoll + QLatin1Char('/') + datei);
+        }
         (void)Benutzer(false);
         SetzeProgrammVerzeichnis(QString());
     }
+
+    [[nodiscard]] const QString& Programm() const { return FProgramm; }
 
 private:
     tl::expected<void, QString> Schreibe(const QString& aRelativ, const QByteArray& aInhalt)
@@ -181,7 +217,158 @@ private:
     Zuhoerer FVerband;
     Zuhoerer FQuibInfo;
     QString FKennung = QUuid::createUuid().toString(QUuid::Id128);
+    QString FProgramm;
 };
+
+// Watches the X display for top-level windows being mapped, as a person sees them appear.
+class TFensterBeobachter
+{
+public:
+    TFensterBeobachter()
+    {
+        FVerbindung = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(FVerbindung))
+            return;
+        FWurzel = xcb_setup_roots_iterator(xcb_get_setup(FVerbindung)).data->root;
+        const uint32_t maske = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(FVerbindung, FWurzel, XCB_CW_EVENT_MASK, &maske);
+        FNetWmName = Atom("_NET_WM_NAME");
+        FUtf8 = Atom("UTF8_STRING");
+        xcb_flush(FVerbindung);
+        FBereit = true;
+    }
+    ~TFensterBeobachter() { xcb_disconnect(FVerbindung); }
+    TFensterBeobachter(const TFensterBeobachter&) = delete;
+    TFensterBeobachter& operator=(const TFensterBeobachter&) = delete;
+
+    [[nodiscard]] bool Bereit() const { return FBereit; }
+
+    // Starts aProgramm and waits until it maps a window titled aTitel; the milliseconds from the
+    // start, or the reason there is none. The program is ended afterwards.
+    tl::expected<double, QString> Starte(const QString& aProgramm, const QString& aTitel, int aWarteMs)
+    {
+        // Events of a program before are not this one's.
+        while (xcb_generic_event_t* alt = xcb_poll_for_event(FVerbindung))
+            std::free(alt);
+        QProcess prozess;
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        prozess.setProcessEnvironment(umgebung);
+        prozess.setStandardOutputFile(QProcess::nullDevice());
+        prozess.setStandardErrorFile(QProcess::nullDevice());
+        prozess.setWorkingDirectory(QFileInfo(aProgramm).absolutePath());
+        QElapsedTimer uhr;
+        uhr.start();
+        prozess.start(aProgramm, {});
+        tl::expected<double, QString> ergebnis = tl::make_unexpected(QStringLiteral("kein Fenster \"%1\"").arg(aTitel));
+        const int fd = xcb_get_file_descriptor(FVerbindung);
+        bool gefunden = false;
+        while (!gefunden && uhr.elapsed() < aWarteMs) {
+            pollfd warte{fd, POLLIN, 0};
+            (void)::poll(&warte, 1, 20);
+            while (xcb_generic_event_t* ereignis = xcb_poll_for_event(FVerbindung)) {
+                const qint64 ns = uhr.nsecsElapsed();
+                if ((ereignis->response_type & 0x7f) == XCB_MAP_NOTIFY) {
+                    const auto* karte = reinterpret_cast<xcb_map_notify_event_t*>(ereignis);
+                    if (!karte->override_redirect && !gefunden && Titel(karte->window) == aTitel) {
+                        ergebnis = static_cast<double>(ns) / 1e6;
+                        gefunden = true;
+                    }
+                }
+                std::free(ereignis);
+            }
+            if (!gefunden && prozess.state() == QProcess::NotRunning) {
+                prozess.waitForFinished(0);
+                ergebnis = tl::make_unexpected(QStringLiteral("%1 endete mit %2 ohne Fenster \"%3\"")
+                                                   .arg(aProgramm)
+                                                   .arg(prozess.exitCode())
+                                                   .arg(aTitel));
+                break;
+            }
+            QCoreApplication::processEvents();
+        }
+        prozess.terminate();
+        if (!prozess.waitForFinished(3000)) {
+            prozess.kill();
+            prozess.waitForFinished(3000);
+        }
+        return ergebnis;
+    }
+
+private:
+    xcb_atom_t Atom(const char* aName)
+    {
+        xcb_intern_atom_reply_t* antwort = xcb_intern_atom_reply(
+            FVerbindung, xcb_intern_atom(FVerbindung, 0, static_cast<uint16_t>(std::strlen(aName)), aName), nullptr);
+        const xcb_atom_t atom = antwort ? antwort->atom : XCB_ATOM_NONE;
+        std::free(antwort);
+        return atom;
+    }
+
+    QString Titel(xcb_window_t aFenster)
+    {
+        for (const auto& [name, typ] : {std::pair{FNetWmName, FUtf8}, std::pair{xcb_atom_t(XCB_ATOM_WM_NAME), xcb_atom_t(XCB_ATOM_STRING)}}) {
+            xcb_get_property_reply_t* antwort = xcb_get_property_reply(
+                FVerbindung, xcb_get_property(FVerbindung, 0, aFenster, name, typ, 0, 256), nullptr);
+            if (!antwort)
+                continue;
+            const int laenge = xcb_get_property_value_length(antwort);
+            const QString titel = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(antwort)), laenge);
+            std::free(antwort);
+            if (laenge > 0)
+                return titel;
+        }
+        return {};
+    }
+
+    xcb_connection_t* FVerbindung = nullptr;
+    xcb_window_t FWurzel = 0;
+    xcb_atom_t FNetWmName = XCB_ATOM_NONE;
+    xcb_atom_t FUtf8 = XCB_ATOM_NONE;
+    bool FBereit = false;
+};
+
+// The start-up window's pause before it closes, which the director waits through anyway.
+constexpr double kSchliessPauseMs = 2000;
+
+void BM_StartbildschirmGegenLeeresFenster(benchmark::State& aState)
+{
+    TFensterBeobachter beobachter;
+    if (!beobachter.Bereit()) {
+        GFehler = true;
+        aState.SkipWithError("no X display: run under xvfb-run");
+        return;
+    }
+    Umgebung umgebung;
+    if (auto ok = umgebung.Aufbauen(GProgramm); !ok) {
+        GFehler = true;
+        aState.SkipWithError(ok.error().toStdString().c_str());
+        umgebung.Abbauen();
+        return;
+    }
+    double leerMs = 0;
+    double programmMs = 0;
+    for (auto _ : aState) {
+        const auto leer = beobachter.Starte(QStringLiteral(QUIB_LEERES_FENSTER), QStringLiteral("Leer"), 30000);
+        const auto programm = beobachter.Starte(umgebung.Programm(), QStringLiteral("Quib"), 60000);
+        if (!leer || !programm) {
+            GFehler = true;
+            aState.SkipWithError((!leer ? leer.error() : programm.error()).toStdString().c_str());
+            break;
+        }
+        leerMs += *leer;
+        programmMs += *programm - kSchliessPauseMs;
+        aState.SetIterationTime((*programm - kSchliessPauseMs) / 1000.0);
+    }
+    if (aState.iterations() > 0 && leerMs > 0) {
+        const double n = static_cast<double>(aState.iterations());
+        aState.counters["Startbildschirm_ms"] = programmMs / n;
+        aState.counters["Leeres_Fenster_ms"] = leerMs / n;
+        aState.counters["Verhaeltnis"] = programmMs / leerMs;
+    }
+    umgebung.Abbauen();
+}
+int GDurchlaeufe = 3;
 
 void BM_ProgrammstartBisHauptfenster(benchmark::State& aState)
 {
@@ -215,7 +402,7 @@ void BM_ProgrammstartBisHauptfenster(benchmark::State& aState)
         fenster.reset();
         DatenbankGlobaleFreigeben();
         aState.ResumeTiming();
-        if (!verbunden || spieler != kSpieler || benutzer < kBenutzer) {
+        if (!verbunden || spieler != GSpieler || benutzer < kBenutzer) {
             GFehler = true;
             aState.SkipWithError("the start did not connect or did not load every player and user");
             break;
@@ -238,7 +425,27 @@ int main(int argc, char** argv)
 {
     // As the program: local times against the system's zone file, read once.
     qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
+    int behalten = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--klein") == 0) {
+            GSpieler = 1000;
+            GDurchlaeufe = 1;
+        } else if (std::strncmp(argv[i], "--spieler=", 10) == 0) {
+            GSpieler = std::atoi(argv[i] + 10);
+        } else if (std::strncmp(argv[i], "--protokoll=", 12) == 0) {
+            GProtokoll = QString::fromLocal8Bit(argv[i] + 12);
+        } else if (std::strncmp(argv[i], "--programm=", 11) == 0) {
+            GProgramm = QString::fromLocal8Bit(argv[i] + 11);
+        } else {
+            argv[behalten++] = argv[i];
+        }
+    }
+    argc = behalten;
     QApplication anwendung(argc, argv);
+    benchmark::RegisterBenchmark("BM_StartbildschirmGegenLeeresFenster", BM_StartbildschirmGegenLeeresFenster)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(GDurchlaeufe)
+        ->UseManualTime();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

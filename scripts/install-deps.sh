@@ -9,7 +9,7 @@ packages=(
     libpugixml-dev libexpected-dev libgcrypt20-dev libzip-dev zipcmp zipmerge ziptool zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     postgresql-15 sqlite3 openssl
-    fonts-dejavu-core poppler-utils libxml2-utils xvfb xauth
+    fonts-dejavu-core poppler-utils libxml2-utils xvfb xauth libxcb1-dev
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include "db/datenbanklogger.h"
 #include "db/tthreadverbindungen.h"
 #include "db/ttransaktion.h"
+#include "model/tspieler.h"
 #include "utility/nxlogging.h"
 
 namespace {
@@ -106,7 +107,10 @@ TDatenbankLokal::TDatenbankLokal(const QString& aDatei)
     }
 }
 
-TDatenbankLokal::~TDatenbankLokal() = default;
+TDatenbankLokal::~TDatenbankLokal()
+{
+    VorladenBeenden();
+}
 
 QSqlDatabase TDatenbankLokal::Verbindung(QString* aFehler)
 {
@@ -309,6 +313,8 @@ void TDatenbankLokal::CheckLokaleDBSchema()
     bool ok = transaktion.Offen() && query.exec(QStringLiteral("SELECT name FROM pragma_table_info('spieler')"));
     while (ok && query.next())
         hatSpalte = hatSpalte || query.value(0).toString() == QLatin1String("lizenz");
+    if (ok && !hatSpalte)
+        ++FSpielerSchreibstand;
     if (ok && !hatSpalte)
         ok = query.exec(QStringLiteral("ALTER TABLE \"spieler\" ADD COLUMN \"lizenz\" CHAR(1) NOT NULL DEFAULT 'Z'"));
     if (!ok) {

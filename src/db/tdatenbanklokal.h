@@ -10,7 +10,9 @@
 #include <QHash>
 #include <QMutex>
 #include <QString>
+#include <QThread>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -53,6 +55,10 @@ public:
     // The unblocked players of a federation version into both dictionaries (emptied first).
     void LadeSpielerListe(TSpielerListe& aSpielerListe, TSpielerListeSNr& aSpielerListe_SNr, int aVerband,
                           ILadeFortschrittPort* aFortschritt) override;
+    // Starts reading the players of federation version aVerband on a thread of its own, so
+    // that the start's next LadeSpielerListe takes them at once; it reads anew when the
+    // register changed in between.
+    void StarteVorladen(int aVerband) override;
     // The players created here and not yet known to the central register.
     [[nodiscard]] std::vector<std::unique_ptr<TSpieler>> LadeTemporaereSpielerListe(ILadeFortschrittPort* aFortschritt);
     [[nodiscard]] std::vector<std::unique_ptr<TSpieler>> LadeTemporaereSpielerListe() override;
@@ -97,8 +103,33 @@ private:
                                                 const QVariant& aWert2);
     bool FuegeEin(QSqlDatabase& aDb, const TSpieler& aSpieler, bool aOnline, bool aMitLizenz);
 
+    // Reads the unblocked players of aVerband on this thread's connection; the reason when it
+    // cannot.
+    bool LeseSpielerListe(int aVerband, TSpielerListe& aSpielerListe, TSpielerListeSNr& aSpielerListe_SNr,
+                          ILadeFortschrittPort* aFortschritt, int& aGesamt, QString& aFehler);
+    // The players read ahead, when they were read for aVerband and nothing changed since.
+    bool NimmVorgeladene(int aVerband, TSpielerListe& aSpielerListe, TSpielerListeSNr& aSpielerListe_SNr, int& aGesamt);
+    void VorladenBeenden();
+    [[nodiscard]] qint64 Datenstand();
+
+    // The players read ahead, filled by the thread; its own until the thread has ended.
+    struct TVorladung {
+        std::unique_ptr<QThread> Faden;
+        int Verband = 0;
+        quint64 Schreibstand = 0;
+        qint64 Datenstand = -1;
+        TSpielerListe Liste;
+        TSpielerListeSNr ListeSNr;
+        int Gesamt = 0;
+        bool Ok = false;
+    };
+
     QString FDatei;
     std::unique_ptr<TThreadVerbindungen> FVerbindungen;
+    // Only the thread that started it (the user-interface thread) touches the read-ahead.
+    std::unique_ptr<TVorladung> FVorladung;
+    // Writes of player rows through this object; a read-ahead from before one is stale.
+    std::atomic<quint64> FSpielerSchreibstand{0};
     mutable QMutex FMetadatenSperre;
     QHash<QString, QString> FLokaleMetadaten;
 };

@@ -7,11 +7,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 
 #include <utility>
 
 #include "db/iladefortschrittport.h"
 #include "db/tanweisung.h"
+#include "db/tthreadverbindungen.h"
 #include "db/ttransaktion.h"
 #include "model/tspieler.h"
 #include "utility/nxlogging.h"
@@ -316,12 +318,9 @@ std::vector<std::unique_ptr<TSpieler>> TDatenbankLokal::SucheSpieler(const QStri
     return liste;
 }
 
-void TDatenbankLokal::LadeSpielerListe(TSpielerListe& aSpielerListe, TSpielerListeSNr& aSpielerListe_SNr,
-                                       int aVerband, ILadeFortschrittPort* aFortschritt)
+bool TDatenbankLokal::LeseSpielerListe(int aVerband, TSpielerListe& aSpielerListe, TSpielerListeSNr& aSpielerListe_SNr,
+                                       ILadeFortschrittPort* aFortschritt, int& aGesamt, QString& aFehler)
 {
-    aSpielerListe.clear();
-    aSpielerListe_SNr.clear();
-
     // The federation filter; the alternatives are grouped, so a blocked player never slips
     // through an OR.
     QString bedingung;
@@ -357,18 +356,19 @@ void TDatenbankLokal::LadeSpielerListe(TSpielerListe& aSpielerListe, TSpielerLis
     TAnweisung laden(QStringLiteral("SELECT * FROM spieler WHERE ") + bedingung);
     binde(laden);
 
-    QString fehler;
-    QSqlDatabase db = Verbindung(&fehler);
+    QSqlDatabase db = Verbindung(&aFehler);
     QSqlQuery query(db);
     int gesamt = 0;
-    bool ok = db.isOpen() && Vorbereiten(query, zaehlen, &fehler) && query.exec() && query.next();
+    bool ok = db.isOpen() && Vorbereiten(query, zaehlen, &aFehler) && query.exec() && query.next();
     if (ok) {
         gesamt = query.value(0).toInt();
-        ok = Vorbereiten(query, laden, &fehler) && query.exec();
+        ok = Vorbereiten(query, laden, &aFehler) && query.exec();
     }
     if (ok) {
         if (aFortschritt)
             aFortschritt->SetzeFortschritt(0, gesamt, 0);
+        aSpielerListe.reserve(static_cast<std::size_t>(gesamt));
+        aSpielerListe_SNr.reserve(gesamt);
         const TSpielerSpalten spalten(query.record());
         int anzahl = 0;
         while (query.next()) {
@@ -390,18 +390,88 @@ void TDatenbankLokal::LadeSpielerListe(TSpielerListe& aSpielerListe, TSpielerLis
         }
         if (query.lastError().isValid())
             ok = false;
-        else
-            MeldeGeladen(aFortschritt, gesamt, QStringLiteral("%1 Spieler aus der Datenbank geladen"));
     }
-    if (!ok) {
-        if (db.isOpen() && fehler.isEmpty())
-            fehler = query.lastError().text();
-        SetDBError(true);
-        DBLogger()->error(kModul, QStringLiteral("Fehler beim speichern/updaten eines Spielers"));
-        DBLogger()->error(kModul, fehler);
-        if (aFortschritt)
-            aFortschritt->MemoZeile(QStringLiteral("Fehler beim laden der Spieler aus der Datenbank!"));
+    if (!ok && db.isOpen() && aFehler.isEmpty())
+        aFehler = query.lastError().text();
+    aGesamt = gesamt;
+    return ok;
+}
+
+void TDatenbankLokal::LadeSpielerListe(TSpielerListe& aSpielerListe, TSpielerListeSNr& aSpielerListe_SNr,
+                                       int aVerband, ILadeFortschrittPort* aFortschritt)
+{
+    aSpielerListe.clear();
+    aSpielerListe_SNr.clear();
+    int gesamt = 0;
+    QString fehler;
+    // The start read the register already, beside its checks, when nothing changed it since.
+    const bool ok = NimmVorgeladene(aVerband, aSpielerListe, aSpielerListe_SNr, gesamt)
+                    || LeseSpielerListe(aVerband, aSpielerListe, aSpielerListe_SNr, aFortschritt, gesamt, fehler);
+    if (ok) {
+        MeldeGeladen(aFortschritt, gesamt, QStringLiteral("%1 Spieler aus der Datenbank geladen"));
+        return;
     }
+    SetDBError(true);
+    DBLogger()->error(kModul, QStringLiteral("Fehler beim speichern/updaten eines Spielers"));
+    DBLogger()->error(kModul, fehler);
+    if (aFortschritt)
+        aFortschritt->MemoZeile(QStringLiteral("Fehler beim laden der Spieler aus der Datenbank!"));
+}
+
+qint64 TDatenbankLokal::Datenstand()
+{
+    // Changes by other connections to the file; this thread's own writes count in
+    // FSpielerSchreibstand.
+    QSqlDatabase db = Verbindung();
+    QSqlQuery query(db);
+    if (db.isOpen() && query.exec(QStringLiteral("PRAGMA data_version")) && query.next())
+        return query.value(0).toLongLong();
+    return -1;
+}
+
+void TDatenbankLokal::StarteVorladen(int aVerband)
+{
+    if (FVorladung)
+        return;
+    auto vorladung = std::make_unique<TVorladung>();
+    vorladung->Verband = aVerband;
+    vorladung->Schreibstand = FSpielerSchreibstand.load();
+    vorladung->Datenstand = Datenstand();
+    if (vorladung->Datenstand < 0)
+        return;
+    TVorladung* v = vorladung.get();
+    vorladung->Faden.reset(QThread::create([this, v] {
+        QString fehler;
+        v->Ok = LeseSpielerListe(v->Verband, v->Liste, v->ListeSNr, nullptr, v->Gesamt, fehler);
+        // The thread's own connection goes with it.
+        FVerbindungen->VerbindungEntfernen();
+    }));
+    vorladung->Faden->setObjectName(QStringLiteral("Spielerregister vorladen"));
+    vorladung->Faden->start();
+    FVorladung = std::move(vorladung);
+}
+
+bool TDatenbankLokal::NimmVorgeladene(int aVerband, TSpielerListe& aSpielerListe, TSpielerListeSNr& aSpielerListe_SNr,
+                                      int& aGesamt)
+{
+    if (!FVorladung)
+        return false;
+    const std::unique_ptr<TVorladung> vorladung = std::move(FVorladung);
+    vorladung->Faden->wait();
+    if (!vorladung->Ok || vorladung->Verband != aVerband || vorladung->Schreibstand != FSpielerSchreibstand.load()
+        || vorladung->Datenstand != Datenstand())
+        return false;
+    aSpielerListe = std::move(vorladung->Liste);
+    aSpielerListe_SNr = std::move(vorladung->ListeSNr);
+    aGesamt = vorladung->Gesamt;
+    return true;
+}
+
+void TDatenbankLokal::VorladenBeenden()
+{
+    if (FVorladung)
+        FVorladung->Faden->wait();
+    FVorladung.reset();
 }
 
 std::vector<std::unique_ptr<TSpieler>> TDatenbankLokal::LadeTemporaereSpielerListe(ILadeFortschrittPort* aFortschritt)
@@ -484,6 +554,7 @@ bool TDatenbankLokal::FuegeEin(QSqlDatabase& aDb, const TSpieler& aSpieler, bool
 
 bool TDatenbankLokal::SpielerAnlegen(const TSpieler& aSpieler, bool aOnline)
 {
+    ++FSpielerSchreibstand;
     QString fehler;
     QSqlDatabase db = Verbindung(&fehler);
     if (db.isOpen()) {
@@ -501,6 +572,7 @@ bool TDatenbankLokal::SpielerAnlegen(const TSpieler& aSpieler, bool aOnline)
 
 void TDatenbankLokal::UpdateSpieler(const TSpieler& aSpieler)
 {
+    ++FSpielerSchreibstand;
     static const QString kUpdateSpalten[] = {
         QStringLiteral("nachname"),     QStringLiteral("vorname"),          QStringLiteral("velmonummer"),
         QStringLiteral("itsfnummer"),   QStringLiteral("geschlecht"),       QStringLiteral("kategorie"),
@@ -575,6 +647,7 @@ void TDatenbankLokal::UpdateSpieler(const TSpieler& aSpieler)
 
 void TDatenbankLokal::UpdateSpielernummer(qint64 aSpielerID, const QString& aSpielernr, bool aOnline)
 {
+    ++FSpielerSchreibstand;
     QString fehler;
     QSqlDatabase db = Verbindung(&fehler);
     QSqlQuery query(db);

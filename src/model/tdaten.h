@@ -245,6 +245,9 @@ public:
                                                                           const QString& aVorname) const;
     // Fills both dictionaries from the local register.
     void LadeSpielerListe(ILadeFortschrittPort* aFortschritt);
+    // Has the local register read the player lists ahead on a thread of its own (the start
+    // does this while its checks run); LadeSpielerListe then takes them.
+    void StarteSpielerVorladen();
     // Writes every player of aSpielerliste to the local register.
     void SyncLokaleSpielerdatenbank(const TSpielerListe& aSpielerliste);
     // Takes the central database's changes into the local register and creates the players made

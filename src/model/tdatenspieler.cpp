@@ -220,6 +220,12 @@ void TDaten::LadeSpielerListe(ILadeFortschrittPort* aFortschritt)
     }
 }
 
+void TDaten::StarteSpielerVorladen()
+{
+    if (FLokalesRegister)
+        FLokalesRegister->StarteVorladen(FEinstellungen->VerbandsVersion());
+}
+
 void TDaten::SyncLokaleSpielerdatenbank(const TSpielerListe& aSpielerliste)
 {
     if (!FLokalesRegister)

@@ -1,10 +1,11 @@
 #pragma once
 
 // Writes each message as one line to a log file: one file per day, one file for all, or a
-// "current" file that is moved aside when a new day begins. The file is opened, locked against
-// other writers and closed for every line; a failed attempt is retried after 50 ms. The file
-// holds whole lines only: a line that stops part-way is cut back off, and a fragment a stopped
-// process left at the end is cut off before the next line.
+// "current" file that is moved aside when a new day begins. The caller only formats the line;
+// the log writer's thread appends it (the file locked against other writers, a failed attempt
+// retried after 50 ms), so logging never waits on the disk. The file holds whole lines only: a
+// line that stops part-way is cut back off, and a fragment a stopped process left at the end is
+// cut off before the next line.
 
 #include <QDate>
 #include <QDateTime>
@@ -13,10 +14,9 @@
 #include <functional>
 #include <memory>
 
-#include <tl/expected.hpp>
-
 #include "utility/nxlogformat.h"
 #include "utility/nxlogging.h"
+#include "utility/nxlogschreiber.h"
 
 enum TNxLogAppenderFileStrategy : int {
     NXLFS_SINGLEFILE = 0,
@@ -33,8 +33,11 @@ public:
     TNxLogAppenderFile();
     ~TNxLogAppenderFile() override;
 
-    // Never raises: a message that cannot be written after all retries is dropped.
+    // Never raises and never waits: the line is queued for the log writer; one that cannot be
+    // written after all retries is dropped (and the failing file told once).
     void append(const TNxLoggerMessage& aEvent) override;
+    // Waits until the lines logged so far are in their files (at most aWarteMs).
+    static bool Flush(int aWarteMs = 5000);
 
     // The folder as given; a relative one (".\log\") is resolved against the program folder.
     const QString& Directory() const { return fDirectory; }
@@ -53,8 +56,6 @@ public:
     [[nodiscard]] QString NxLogDatei() const;
 
 private:
-    tl::expected<void, QString> writeLine(const QString& aLine);
-    tl::expected<void, QString> renameStep(const QDate& aToday);
     QString fileName(const QString& aSuffix) const;
     QDateTime now() const { return fClock ? fClock() : QDateTime::currentDateTime(); }
 
@@ -66,4 +67,5 @@ private:
     TNxLogAppenderFileStrategy fStrategy = NXLFS_NEWFILES;
     QDate fLastDate;
     TClock fClock;
+    std::shared_ptr<TNxLogZielZustand> fZustand = std::make_shared<TNxLogZielZustand>();
 };

@@ -12,6 +12,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -355,6 +356,52 @@ TEST_F(LokalesRegister, ListeMitDoppelterNummerUndFortschritt)
     EXPECT_GE(fortschritt.verarbeitet, 3);
     ASSERT_FALSE(fortschritt.memo.isEmpty());
     EXPECT_EQ(fortschritt.memo.back(), QStringLiteral("123 Spieler aus der Datenbank geladen"));
+}
+
+// The start reads the register ahead on a thread of its own; what it then loads is what the
+// register holds at the time of loading, whatever changed it in between.
+TEST_F(LokalesRegister, VorgeladeneListeGiltNurUnveraendert)
+{
+    Sql(fDatei, {Zeile(1, QStringLiteral("Alt"), QStringLiteral("de1")), Zeile(2, QStringLiteral("B"), QStringLiteral("de2")),
+                 Zeile(3, QStringLiteral("C"), QStringLiteral("ch3"))});
+    TDatenbankLokal* db = Oeffnen();
+    struct Fall {
+        const char* name;
+        std::function<void()> dazwischen;
+        int verband;
+        QString nachname1;
+        std::size_t anzahl;
+    };
+    const std::vector<Fall> faelle = {
+        {"unveraendert", [] {}, 0, QStringLiteral("Alt"), 3},
+        {"anderer Verband", [] {}, TDatenbankLokal::VerbandSchweiz, QString(), 1},
+        {"eigene Schreibung",
+         [db] {
+             auto neu = Spieler(1, QStringLiteral("Neu"), QStringLiteral("de1"));
+             db->UpdateSpieler(*neu);
+         },
+         0, QStringLiteral("Neu"), 3},
+        {"andere Verbindung", [this] { Sql(fDatei, {QStringLiteral("UPDATE spieler SET nachname = 'Fremd' WHERE quibid = 1")}); },
+         0, QStringLiteral("Fremd"), 3},
+        {"neue Zeile", [this] { Sql(fDatei, {Zeile(4, QStringLiteral("D"), QStringLiteral("de4"))}); }, 0,
+         QStringLiteral("Fremd"), 4},
+    };
+    for (const Fall& fall : faelle) {
+        db->StarteVorladen(0);
+        fall.dazwischen();
+        TSpielerListe liste;
+        TSpielerListeSNr nachNummer;
+        Fortschritt fortschritt;
+        db->LadeSpielerListe(liste, nachNummer, fall.verband, &fortschritt);
+        EXPECT_EQ(liste.size(), fall.anzahl) << fall.name;
+        EXPECT_EQ(nachNummer.size(), qsizetype(fall.anzahl)) << fall.name;
+        if (!fall.nachname1.isEmpty() && liste.count(1))
+            EXPECT_EQ(liste.at(1)->Nachname(), fall.nachname1) << fall.name;
+        ASSERT_FALSE(fortschritt.memo.isEmpty()) << fall.name;
+        EXPECT_EQ(fortschritt.memo.back(), QStringLiteral("%1 Spieler aus der Datenbank geladen").arg(fall.anzahl)) << fall.name;
+        EXPECT_EQ(fortschritt.position, static_cast<int>(fall.anzahl)) << fall.name;
+    }
+    EXPECT_FALSE(db->GetDBError());
 }
 
 TEST_F(LokalesRegister, TemporaereSpielerListe)

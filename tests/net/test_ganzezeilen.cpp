@@ -172,6 +172,8 @@ public:
     {
         FAppender.append(TNxLoggerMessage(QStringLiteral("Quib"), QStringLiteral("1"), QStringLiteral("u"), NXLL_INFO,
                                           QStringLiteral("M"), aText, QStringLiteral("none"), QString(), nullptr));
+        // The line is written by the log writer's thread.
+        EXPECT_TRUE(TNxLogAppenderFile::Flush());
     }
     QStringList Lese() const override
     {

@@ -8,7 +8,11 @@
 
 #include <sys/file.h>
 
+#include <mutex>
 #include <thread>
+
+#include <QCoreApplication>
+#include <unistd.h>
 
 #include "support/tempprogrammordner.h"
 
@@ -35,6 +39,8 @@ protected:
     // The messages of a log file in order; empty when it does not exist.
     QStringList texte(const QString& aDatei) const
     {
+        // The lines are written by the log writer's thread.
+        EXPECT_TRUE(TNxLogAppenderFile::Flush());
         QFile file(Pfad(QStringLiteral("log/")) + aDatei);
         if (!file.open(QIODevice::ReadOnly))
             return {};
@@ -115,6 +121,7 @@ TEST_F(NxLogAppenderFileTest, FailedRenameWritesOnIntoTheCurrentFile)
     fAppender.SetStrategy(NXLFS_RENAME);
     fAppender.SetRetryCount(1);
     schreibe(QStringLiteral("Tag 1"));
+    ASSERT_TRUE(TNxLogAppenderFile::Flush());
     // The "from" name is taken, so the move fails; the retry must not try again.
     QFile belegt(Pfad(QStringLiteral("log/Quib_DB_from_2022.07.05.nxlog")));
     ASSERT_TRUE(belegt.open(QIODevice::WriteOnly));
@@ -130,6 +137,7 @@ TEST_F(NxLogAppenderFileTest, MissingFolderIsCreatedWithParents)
     fAppender.SetDirectory(QStringLiteral("a\\b\\c\\"));
     fAppender.SetStrategy(NXLFS_SINGLEFILE);
     schreibe(QStringLiteral("tief"));
+    ASSERT_TRUE(TNxLogAppenderFile::Flush());
     QFile file(Pfad(QStringLiteral("a/b/c/Quib_DB_all.nxlog")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray content = file.readAll();
@@ -142,6 +150,7 @@ TEST_F(NxLogAppenderFileTest, LockedFileIsRetriedUntilReleased)
 {
     fAppender.SetStrategy(NXLFS_SINGLEFILE);
     schreibe(QStringLiteral("erste"));
+    ASSERT_TRUE(TNxLogAppenderFile::Flush());
     QFile anderer(fAppender.NxLogDatei());
     ASSERT_TRUE(anderer.open(QIODevice::ReadWrite));
     ASSERT_EQ(::flock(anderer.handle(), LOCK_EX | LOCK_NB), 0);
@@ -155,6 +164,9 @@ TEST_F(NxLogAppenderFileTest, LockedFileIsRetriedUntilReleased)
     QElapsedTimer timer;
     timer.start();
     schreibe(QStringLiteral("zweite"));
+    // The caller does not wait for the lock: the writer does.
+    EXPECT_LT(timer.elapsed(), 50);
+    ASSERT_TRUE(TNxLogAppenderFile::Flush());
     const qint64 dauer = timer.elapsed();
     freigabe.join();
     EXPECT_GE(dauer, 100);
@@ -165,6 +177,7 @@ TEST_F(NxLogAppenderFileTest, LineIsDroppedAfterTheLastRetry)
 {
     fAppender.SetStrategy(NXLFS_SINGLEFILE);
     schreibe(QStringLiteral("erste"));
+    ASSERT_TRUE(TNxLogAppenderFile::Flush());
     QFile anderer(fAppender.NxLogDatei());
     ASSERT_TRUE(anderer.open(QIODevice::ReadWrite));
     ASSERT_EQ(::flock(anderer.handle(), LOCK_EX | LOCK_NB), 0);
@@ -173,9 +186,134 @@ TEST_F(NxLogAppenderFileTest, LineIsDroppedAfterTheLastRetry)
     QElapsedTimer timer;
     timer.start();
     schreibe(QStringLiteral("verloren"));
+    ASSERT_TRUE(TNxLogAppenderFile::Flush());
     // Three attempts with two waits of 50 ms between them.
     EXPECT_GE(timer.elapsed(), 95);
     ::flock(anderer.handle(), LOCK_UN);
     schreibe(QStringLiteral("dritte"));
     EXPECT_EQ(texte(QStringLiteral("Quib_DB_all.nxlog")), (QStringList{QStringLiteral("erste"), QStringLiteral("dritte")}));
+}
+
+// Records what the log writer tells about failing files while a test runs.
+class TFehlerMitschnitt
+{
+public:
+    TFehlerMitschnitt()
+    {
+        SetNxLogFehlerMelder([this](const QString& aText) {
+            std::lock_guard<std::mutex> sperre(fSperre);
+            fMeldungen << aText;
+        });
+    }
+    ~TFehlerMitschnitt() { SetNxLogFehlerMelder(nullptr); }
+    QStringList Meldungen() const
+    {
+        std::lock_guard<std::mutex> sperre(fSperre);
+        return fMeldungen;
+    }
+
+private:
+    mutable std::mutex fSperre;
+    QStringList fMeldungen;
+};
+
+TEST_F(NxLogAppenderFileTest, UnwritableFolderIsToldOnceAndNeverHoldsTheCaller)
+{
+    // A file where the folder should be: nothing can be written there.
+    QFile sperre(Pfad(QStringLiteral("blockiert")));
+    ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
+    sperre.close();
+    fAppender.SetDirectory(QStringLiteral(".\\blockiert\\log\\"));
+    fAppender.SetStrategy(NXLFS_SINGLEFILE);
+    fAppender.SetRetryCount(10);
+    TFehlerMitschnitt fehler;
+
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 30; ++i)
+        schreibe(QStringLiteral("Zeile %1").arg(i));
+    // 30 lines with 10 retries of 50 ms each would hold the caller for 16 s.
+    EXPECT_LT(timer.elapsed(), 100);
+    ASSERT_TRUE(TNxLogAppenderFile::Flush(3000));
+    // The first line waits through its retries; the others are tried once each.
+    EXPECT_LT(timer.elapsed(), 2000);
+    ASSERT_EQ(fehler.Meldungen().size(), 1);
+    EXPECT_TRUE(fehler.Meldungen().front().contains(QStringLiteral("blockiert"))) << fehler.Meldungen().front().toStdString();
+
+    // The folder works again: the next line is written, and a new failure is told again.
+    ASSERT_TRUE(QFile::remove(Pfad(QStringLiteral("blockiert"))));
+    schreibe(QStringLiteral("wieder da"));
+    ASSERT_TRUE(TNxLogAppenderFile::Flush());
+    QFile datei(fAppender.NxLogDatei());
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    EXPECT_EQ(datei.readAll().count("\r\n"), 1);
+    datei.close();
+    ASSERT_TRUE(QDir(Pfad(QStringLiteral("blockiert"))).removeRecursively());
+    ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
+    sperre.close();
+    schreibe(QStringLiteral("wieder weg"));
+    ASSERT_TRUE(TNxLogAppenderFile::Flush(3000));
+    EXPECT_EQ(fehler.Meldungen().size(), 2);
+}
+
+TEST_F(NxLogAppenderFileTest, FullQueueDropsLinesAndTellsOnce)
+{
+    fAppender.SetStrategy(NXLFS_SINGLEFILE);
+    schreibe(QStringLiteral("erste"));
+    ASSERT_TRUE(TNxLogAppenderFile::Flush());
+    QFile anderer(fAppender.NxLogDatei());
+    ASSERT_TRUE(anderer.open(QIODevice::ReadWrite));
+    ASSERT_EQ(::flock(anderer.handle(), LOCK_EX | LOCK_NB), 0);
+    fAppender.SetRetryCount(1000);
+    TFehlerMitschnitt fehler;
+
+    // The writer hangs on the locked file while the queue fills up and runs over.
+    schreibe(QStringLiteral("haengt"));
+    QElapsedTimer warte;
+    warte.start();
+    while (TNxLogSchreiber::Instanz().InSchlange() != 0 && warte.elapsed() < 1000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(TNxLogSchreiber::Instanz().InSchlange(), 0);
+    ASSERT_EQ(TNxLogSchreiber::Instanz().Wartend(), 1);
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < TNxLogSchreiber::Kapazitaet + 10; ++i)
+        schreibe(QStringLiteral("Zeile %1").arg(i));
+    EXPECT_LT(timer.elapsed(), 3000);
+    ::flock(anderer.handle(), LOCK_UN);
+    ASSERT_TRUE(TNxLogAppenderFile::Flush(10000));
+    ASSERT_EQ(fehler.Meldungen().size(), 1);
+    const QStringList zeilen = texte(QStringLiteral("Quib_DB_all.nxlog"));
+    // The line the writer held, and the queue's worth of the others.
+    ASSERT_EQ(zeilen.size(), 2 + TNxLogSchreiber::Kapazitaet);
+    EXPECT_EQ(zeilen[1], QStringLiteral("haengt"));
+    EXPECT_EQ(zeilen.last(), QStringLiteral("Zeile %1").arg(TNxLogSchreiber::Kapazitaet - 1));
+}
+
+TEST(NxLogSchreiberEnde, QueuedLinesAreWrittenWhenTheProcessEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child process is started anew by the test framework and knows this one as its parent.
+    const auto ordner = [](qint64 aProzess) {
+        return QDir::tempPath() + QStringLiteral("/quib_logende_%1/").arg(aProzess);
+    };
+    const QString hier = ordner(QCoreApplication::applicationPid());
+    QDir(hier).removeRecursively();
+    EXPECT_EXIT(
+        {
+            TNxLogAppenderFile appender;
+            appender.SetDirectory(ordner(::getppid()));
+            appender.SetFilenameBase(QStringLiteral("Ende"));
+            appender.SetStrategy(NXLFS_SINGLEFILE);
+            for (int i = 0; i < 2000; ++i)
+                appender.append(TNxLoggerMessage(QStringLiteral("Ende"), QStringLiteral("1"), QStringLiteral("u"),
+                                                 NXLL_INFO, QStringLiteral("Zeile %1").arg(i)));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    QFile datei(hier + QStringLiteral("Ende_all.nxlog"));
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    EXPECT_EQ(datei.readAll().count("\r\n"), 2000);
+    datei.close();
+    QDir(hier).removeRecursively();
 }

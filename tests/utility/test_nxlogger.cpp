@@ -203,6 +203,7 @@ TEST_F(NxLoggerDateiTest, ConcurrentLoggingKeepsEveryLineIntact)
     }
     for (auto& thread : threads)
         thread.join();
+    ASSERT_TRUE(TNxLogAppenderFile::Flush());
 
     QFile file(Pfad(QStringLiteral("log/Quib_all.nxlog")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -240,6 +241,7 @@ TEST_F(NxLoggerDateiTest, DefaultLoggerHasOneFileAppenderAndCanBeReplaced)
                   + QStringLiteral(".nxlog"));
 
     logger->warn(QStringLiteral("Test"), QStringLiteral("eine Zeile"));
+    ASSERT_TRUE(TNxLogAppenderFile::Flush());
     EXPECT_TRUE(QFile::exists(file->NxLogDatei()));
 
     auto eigener = std::make_unique<TNxLogger>(QStringLiteral("Eigen"));

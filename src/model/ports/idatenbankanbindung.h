@@ -41,6 +41,9 @@ public:
     // Fills both dictionaries (emptied first) with the players of a federation variant.
     virtual void LadeSpielerListe(TSpielerListe& aSpielerListe, TSpielerListeSNr& aSpielerListe_SNr, int aVerband,
                                   ILadeFortschrittPort* aFortschritt) = 0;
+    // Starts reading the players of a federation variant ahead, for the next LadeSpielerListe;
+    // a register that cannot does nothing.
+    virtual void StarteVorladen(int /*aVerband*/) {}
     // The federation country codes.
     [[nodiscard]] virtual QStringList LadeLaendercodes() = 0;
     // Brings the register's columns up to the program's version.

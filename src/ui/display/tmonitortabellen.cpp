@@ -104,7 +104,24 @@ void TMonitorTabellenModell::Neu(int aZeilen, int aSpalten)
     FZeilen = std::max(aZeilen, 1);
     FSpalten = std::max(aSpalten, 1);
     FTeams.assign(static_cast<std::size_t>(FZeilen) * static_cast<std::size_t>(FSpalten), nullptr);
+    Verwerfen();
     endResetModel();
+}
+
+void TMonitorTabellenModell::Verwerfen()
+{
+    // The rows' cell vectors are kept for their next build; only their validity goes.
+    for (TZeile& zeile : FZeilenCache)
+        zeile.Gueltig = false;
+    FZeilenCache.resize(static_cast<std::size_t>(FZeilen));
+    FKopfzellen.assign(static_cast<std::size_t>(FSpalten), TMonitorZelle{});
+    for (int s = 0; s < FSpalten; ++s) {
+        TMonitorZelle& kopf = FKopfzellen[static_cast<std::size_t>(s)];
+        kopf.Kopf = true;
+        kopf.Hintergrund = Grau;
+        if (s < FKoepfe.size())
+            kopf.Text = FKoepfe[s];
+    }
 }
 
 void TMonitorTabellenModell::SetTeam(int aZeile, int aSpalte, const TTeam* aTeam)
@@ -113,6 +130,7 @@ void TMonitorTabellenModell::SetTeam(int aZeile, int aSpalte, const TTeam* aTeam
         return;
     FTeams[static_cast<std::size_t>(aZeile) * static_cast<std::size_t>(FSpalten) + static_cast<std::size_t>(aSpalte)] =
         aTeam;
+    FZeilenCache[static_cast<std::size_t>(aZeile)].Gueltig = false;
 }
 
 const TTeam* TMonitorTabellenModell::Team(int aZeile, int aSpalte) const
@@ -129,21 +147,28 @@ void TMonitorTabellenModell::SetKoepfe(const QStringList& aKoepfe)
     Aktualisieren();
 }
 
-TMonitorZelle TMonitorTabellenModell::Zelle(int aZeile, int aSpalte) const
+const TMonitorZelle& TMonitorTabellenModell::Zelle(int aZeile, int aSpalte) const
 {
-    if (aZeile == 0) {
-        TMonitorZelle kopf;
-        kopf.Kopf = true;
-        kopf.Hintergrund = Grau;
-        if (aSpalte < FKoepfe.size())
-            kopf.Text = FKoepfe[aSpalte];
-        return kopf;
+    if (aZeile < 0 || aZeile >= FZeilen || aSpalte < 0 || aSpalte >= FSpalten)
+        return FLeer;
+    if (aZeile == 0)
+        return FKopfzellen[static_cast<std::size_t>(aSpalte)];
+    TZeile& zeile = FZeilenCache[static_cast<std::size_t>(aZeile)];
+    const std::size_t stand = FStand ? FStand(*this, aZeile) : 0;
+    if (!zeile.Gueltig || zeile.Stand != stand) {
+        zeile.Zellen.resize(static_cast<std::size_t>(FSpalten));
+        for (int s = 0; s < FSpalten; ++s)
+            zeile.Zellen[static_cast<std::size_t>(s)] = FZellen ? FZellen(*this, aZeile, s) : TMonitorZelle();
+        zeile.Stand = stand;
+        zeile.Gueltig = true;
+        ++FGebaut;
     }
-    return FZellen ? FZellen(*this, aZeile, aSpalte) : TMonitorZelle();
+    return zeile.Zellen[static_cast<std::size_t>(aSpalte)];
 }
 
 void TMonitorTabellenModell::Aktualisieren()
 {
+    Verwerfen();
     if (FZeilen > 0 && FSpalten > 0)
         emit dataChanged(index(0, 0), index(FZeilen - 1, FSpalten - 1));
 }
@@ -163,7 +188,7 @@ QVariant TMonitorTabellenModell::data(const QModelIndex& aIndex, int aRolle) con
     if (!aIndex.isValid())
         return {};
     if (aRolle == Qt::DisplayRole) {
-        const TMonitorZelle zelle = Zelle(aIndex.row(), aIndex.column());
+        const TMonitorZelle& zelle = Zelle(aIndex.row(), aIndex.column());
         return zelle.Rechts.isEmpty() ? zelle.Text : zelle.Text + QLatin1Char('|') + zelle.Rechts;
     }
     if (aRolle == ZelleRolle)
@@ -179,7 +204,7 @@ void TMonitorTabellenDelegate::paint(QPainter* aPainter, const QStyleOptionViewI
     const auto* modell = qobject_cast<const TMonitorTabellenModell*>(aIndex.model());
     if (!modell)
         return;
-    const TMonitorZelle zelle = modell->Zelle(aIndex.row(), aIndex.column());
+    const TMonitorZelle& zelle = modell->Zelle(aIndex.row(), aIndex.column());
     const QRect r = aOption.rect;
     aPainter->save();
     if (zelle.Kopf) {
@@ -359,6 +384,12 @@ TMonitorTabellenPanel* TMonitorTabellen::Baue(TArt aArt, QWidget* aPnl, int aPos
     else
         zellen = [this](const TMonitorTabellenModell& m, int z, int s) { return ZellePlatzierungen(m, z, s); };
     auto* panel = new TMonitorTabellenPanel(std::move(zellen), aPnl);
+    if (aArt == TArt::Tabelle)
+        panel->Modell()->SetStand([this](const TMonitorTabellenModell& m, int z) { return StandTabelle(m, z); });
+    else if (aArt == TArt::Meldungen)
+        panel->Modell()->SetStand([this](const TMonitorTabellenModell& m, int z) { return StandMeldungen(m, z); });
+    else
+        panel->Modell()->SetStand([this](const TMonitorTabellenModell& m, int z) { return StandPlatzierungen(m, z); });
     panel->move(0, aPosition + 1);
     panel->Modell()->Neu(1, aArt == TArt::Tabelle ? 6 : 2);
     panel->Modell()->SetKoepfe(Koepfe(aArt));
@@ -605,6 +636,95 @@ TMonitorZelle TMonitorTabellen::ZellePlatzierungen(const TMonitorTabellenModell&
         z.Links = true;
     }
     return z;
+}
+
+// ---- Row states -------------------------------------------------------------------------------
+// What a row's cells show besides the names, read without formatting anything. The names are
+// taken anew when the tables are refilled (registration, results, language, settings).
+
+namespace {
+
+std::size_t Mische(std::size_t aStand, std::size_t aWert)
+{
+    return aStand ^ (aWert + 0x9e3779b97f4a7c15ULL + (aStand << 6) + (aStand >> 2));
+}
+
+std::size_t Mische(std::size_t aStand, double aWert)
+{
+    return Mische(aStand, std::hash<double>{}(aWert));
+}
+
+std::size_t Mische(std::size_t aStand, const void* aWert)
+{
+    return Mische(aStand, reinterpret_cast<std::size_t>(aWert));
+}
+
+} // namespace
+
+std::size_t TMonitorTabellen::StandTabelle(const TMonitorTabellenModell& aModell, int aZeile) const
+{
+    const TTeam* team = aModell.Team(aZeile, 0);
+    std::size_t stand = Mische(std::size_t{0}, static_cast<const void*>(team));
+    if (!team)
+        return stand;
+    const TSpiel* spiel = team->SpieltGerade() ? team->AktSpiel() : nullptr;
+    const bool aufgerufen = spiel && spiel->Aufgerufen();
+    stand = Mische(stand, static_cast<std::size_t>(aufgerufen));
+    if (aufgerufen)
+        stand = Mische(stand, static_cast<std::size_t>(spiel->Tisch() ? spiel->Tisch()->Tischnummer() + 1 : 0));
+    stand = Mische(stand, static_cast<std::size_t>(HulkModus()));
+    stand = Mische(stand, static_cast<std::size_t>(static_cast<quint32>(team->Color())));
+    stand = Mische(stand, static_cast<std::size_t>(team->IsTopSeed() ? team->TopSeed() + 1 : 0));
+    stand = Mische(stand, FDisziplin.TopSeedTeams().size());
+    stand = Mische(stand, static_cast<std::size_t>(static_cast<quint32>(team->PlatzierungKategorie())));
+    stand = Mische(stand, static_cast<std::size_t>(static_cast<quint32>(team->Spiele())));
+    stand = Mische(stand, team->Punkte());
+    switch (FDisziplin.RundenSystem()) {
+    case TDisziplin::SystemSchweizer:
+        stand = Mische(Mische(stand, team->Buchholz1()), team->Buchholz2());
+        break;
+    case TDisziplin::SystemGruppen:
+        for (int wert : {team->SaetzePlus(), team->SaetzeMinus(), team->TorePlus(), team->ToreMinus()})
+            stand = Mische(stand, static_cast<std::size_t>(static_cast<quint32>(wert)));
+        break;
+    case TDisziplin::SystemMonsterDYP:
+        stand = Mische(Mische(stand, team->Gluecksfaktor()), team->FairerDurchschnitt());
+        break;
+    default:
+        break;
+    }
+    return stand;
+}
+
+std::size_t TMonitorTabellen::StandMeldungen(const TMonitorTabellenModell& aModell, int aZeile) const
+{
+    std::size_t stand = Mische(std::size_t{0}, static_cast<std::size_t>(aModell.rowCount()));
+    const bool fuehrung = FDisziplin.MonsterDYP() && FDisziplin.Gestartet() && !FDisziplin.VorrundeBeendet();
+    stand = Mische(stand, static_cast<std::size_t>(fuehrung));
+    stand = Mische(stand, static_cast<std::size_t>(HulkModus()));
+    for (int s = 1; s < aModell.columnCount(); s += 2) {
+        const TTeam* team = aModell.Team(aZeile, s);
+        stand = Mische(stand, static_cast<const void*>(team));
+        if (team && fuehrung)
+            stand = Mische(stand, static_cast<std::size_t>(static_cast<quint32>(team->VorrundenPlatzierung())));
+    }
+    return stand;
+}
+
+std::size_t TMonitorTabellen::StandPlatzierungen(const TMonitorTabellenModell& aModell, int aZeile) const
+{
+    const TTeam* team = aModell.Team(aZeile, 0);
+    std::size_t stand = Mische(std::size_t{0}, static_cast<const void*>(team));
+    if (!team)
+        return stand;
+    const TEinstellungen* e = Einstellungen();
+    stand = Mische(stand, static_cast<std::size_t>(HulkModus()));
+    stand = Mische(stand, static_cast<std::size_t>(e && e->PlatzierungenFortlaufend()));
+    stand = Mische(stand, static_cast<std::size_t>(team->Ausgeschieden()));
+    stand = Mische(stand, static_cast<std::size_t>(team->Verliererrunde()));
+    for (int wert : {team->EndPlatzierungMin(), team->EndPlatzierungMax(), team->Platzierung()})
+        stand = Mische(stand, static_cast<std::size_t>(static_cast<quint32>(wert)));
+    return stand;
 }
 
 // ---- Sizes -------------------------------------------------------------------------------------

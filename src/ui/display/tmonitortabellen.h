@@ -39,16 +39,22 @@ struct TMonitorZelle {
     bool Kopf = false;
 };
 
-// The rows of a table: the team objects per cell, the cells' texts produced on demand.
+// The rows of a table: the team objects per cell, the cells' texts produced on demand. The
+// screens repaint their tables on every scroll step, so a row's cells are built once and kept
+// until the row's data change: the model's own changes drop them, and a row whose state (a
+// fingerprint of the numbers and flags its cells show) differs from the kept one is built anew.
 class TMonitorTabellenModell : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
     using TZellen = std::function<TMonitorZelle(const TMonitorTabellenModell&, int aZeile, int aSpalte)>;
+    // The state of a row that its cells show, as one number; equal numbers show equal cells.
+    using TStand = std::function<std::size_t(const TMonitorTabellenModell&, int aZeile)>;
     static constexpr int ZelleRolle = Qt::UserRole + 1;
 
     TMonitorTabellenModell(TZellen aZellen, QObject* aParent);
+    void SetStand(TStand aStand) { FStand = std::move(aStand); }
 
     // aZeilen rows (with the header row) of aSpalten columns, no teams.
     void Neu(int aZeilen, int aSpalten);
@@ -56,20 +62,35 @@ public:
     [[nodiscard]] const TTeam* Team(int aZeile, int aSpalte) const;
     void SetKoepfe(const QStringList& aKoepfe);
     [[nodiscard]] const QStringList& Koepfe() const { return FKoepfe; }
-    [[nodiscard]] TMonitorZelle Zelle(int aZeile, int aSpalte) const;
+    [[nodiscard]] const TMonitorZelle& Zelle(int aZeile, int aSpalte) const;
     // Every cell is read again.
     void Aktualisieren();
+    // Rows built since the model was created (to tell a repaint that builds from one that
+    // does not).
+    [[nodiscard]] quint64 GebauteZeilen() const { return FGebaut; }
 
     int rowCount(const QModelIndex& aParent = QModelIndex()) const override;
     int columnCount(const QModelIndex& aParent = QModelIndex()) const override;
     QVariant data(const QModelIndex& aIndex, int aRolle = Qt::DisplayRole) const override;
 
 private:
+    struct TZeile {
+        bool Gueltig = false;
+        std::size_t Stand = 0;
+        std::vector<TMonitorZelle> Zellen;
+    };
+    void Verwerfen();
+
     TZellen FZellen;
+    TStand FStand;
     int FZeilen = 0;
     int FSpalten = 0;
     std::vector<const TTeam*> FTeams;
     QStringList FKoepfe;
+    std::vector<TMonitorZelle> FKopfzellen;
+    mutable std::vector<TZeile> FZeilenCache;
+    mutable quint64 FGebaut = 0;
+    TMonitorZelle FLeer;
 };
 
 // Draws a cell as its TMonitorZelle says: headers grey with a raised edge, data on the row
@@ -189,6 +210,9 @@ private:
     TMonitorZelle ZelleTabelle(const TMonitorTabellenModell& aModell, int aZeile, int aSpalte) const;
     TMonitorZelle ZelleMeldungen(const TMonitorTabellenModell& aModell, int aZeile, int aSpalte) const;
     TMonitorZelle ZellePlatzierungen(const TMonitorTabellenModell& aModell, int aZeile, int aSpalte) const;
+    std::size_t StandTabelle(const TMonitorTabellenModell& aModell, int aZeile) const;
+    std::size_t StandMeldungen(const TMonitorTabellenModell& aModell, int aZeile) const;
+    std::size_t StandPlatzierungen(const TMonitorTabellenModell& aModell, int aZeile) const;
     void BaueKOPlan(QWidget* aPnl, int aPosition);
     void KOGridAnpassen(int aKORunde, int aSchriftgr);
 

@@ -1,5 +1,6 @@
 #include "ui/main/programmblock.h"
 
+#include "utility/nxlogschreiber.h"
 #include "utility/startlog.h"
 
 TQuibAnwendung::TQuibAnwendung(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -22,4 +23,6 @@ void ProgrammblockFehler(const std::exception& aFehler)
     const QString modul = QString::fromLatin1(ProgrammblockModul);
     SchreibeStartLog(modul, 2, QStringLiteral("Fehler"), 0);
     SchreibeStartLog(modul, 2, QString::fromLocal8Bit(aFehler.what()), 0);
+    // What led up to the failure is in the log files before the program ends.
+    (void)NxLogLeeren(2000);
 }

@@ -35,6 +35,7 @@
 #include "utility/nxfunktionsspur.h"
 #include "utility/nxlogappenderfile.h"
 #include "utility/nxlogging.h"
+#include "utility/nxlogschreiber.h"
 #include "utility/tdatamoduletranslation.h"
 
 namespace {
@@ -96,6 +97,8 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
 
 TFormTurnier::~TFormTurnier()
 {
+    // No report of a failing log file reaches this window any more.
+    SetNxLogFehlerMelder(nullptr);
     if (TNxLogger* log = getDefaultLogger(); log && log->isTrace())
         log->trace(kModul, QStringLiteral("Funktion FormDestroy wird gestartet."), NXLCAT_SHUTDOWN);
     if (FDaten) {
@@ -141,6 +144,11 @@ void TFormTurnier::FormCreate()
     log->initializeFileLogging(QStringLiteral("Quib"), QStringLiteral(".\\log\\"), QStringLiteral("Quib"), 10,
                                NXLFS_NEWFILES);
     log->SetCurrentLevel(NXLL_TRACE);
+    // A log folder that cannot be written is told once in the status line and the status pane;
+    // the report comes from the log writer's thread.
+    SetNxLogFehlerMelder([this](const QString& aText) {
+        QMetaObject::invokeMethod(this, [this, aText] { LogfehlerAnzeigen(aText); }, Qt::QueuedConnection);
+    });
     const TNxFunktionsSpur spur(log, kModul, QStringLiteral("FormCreate"), NXLCAT_STARTUP);
 
     // 2. The translation module.
@@ -163,6 +171,8 @@ void TFormTurnier::FormCreate()
     FDaten = TDaten::Create();
     if (FOptionen.NachDatenhub)
         FOptionen.NachDatenhub(*FDaten);
+    // The register is read while the start-up window shows and checks the network.
+    FDaten->StarteSpielerVorladen();
     TTurnierController::Create();
     TBackupController::Create();
 

@@ -160,6 +160,8 @@ public:
     void WriteLivetickerLog(const QString& aText) override;
     void ShowDatenbankStatus(TDatenbankStatus aStatus, const QString& aText) override;
     void SpeicherfehlerAnzeigen(const QString& aFehler) override;
+    // A log file that cannot be written, told once by the log writer.
+    void LogfehlerAnzeigen(const QString& aText);
 
     // ---- Overview, main timer, re-call area, tooltip, wheel (tformturnier_uebersicht.cpp) ----
     // Builds the overview's areas, the re-call area and the list of matches not called, the

@@ -107,6 +107,13 @@ void TFormTurnier::WriteStatusLog(const QString& aText)
     SchreibeZeile(FUi->RichEditStatus, aText, kSchwarz);
 }
 
+void TFormTurnier::LogfehlerAnzeigen(const QString& aText)
+{
+    FUi->LblStatus->setText(aText);
+    SchreibeZeile(FUi->RichEditStatus, AntwortZeile(AntwortFehler, aText, QDateTime::currentDateTime()),
+                  AntwortFarbe(AntwortFehler));
+}
+
 void TFormTurnier::WriteLivetickerLog(const QString& aText)
 {
     SchreibeZeile(FUi->RichEditLiveticker, aText, kSchwarz);

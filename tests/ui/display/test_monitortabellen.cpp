@@ -284,6 +284,31 @@ TEST_F(MonitorTabellenTest, TabelleMitTopSeedsUndAufgerufenemSpiel)
     spiel->SetTisch(nullptr);
 }
 
+TEST_F(MonitorTabellenTest, WiederholtesZeichnenBautNurGeaenderteZeilenNeu)
+{
+    std::vector<TTeam*> teams = Stand(6);
+    Bildschirme(1);
+    B(0).UpdateTabellenUebersicht();
+    TMonitorTabellenPanel* panel = Panel(0, TArt::Tabelle);
+    ASSERT_NE(panel, nullptr);
+    const auto zeichne = [panel] {
+        (void)panel->Grid()->viewport()->grab();
+        return panel->Modell()->GebauteZeilen();
+    };
+    const quint64 erstesMal = zeichne();
+    // The scroll steps repaint the tables over and over: nothing is formatted again.
+    EXPECT_EQ(zeichne(), erstesMal);
+    EXPECT_EQ(zeichne(), erstesMal);
+
+    // A team's numbers change (a result): only its row is built anew, on the next repaint.
+    teams[1]->SetPunkte(17);
+    EXPECT_EQ(zeichne(), erstesMal + 1);
+    EXPECT_EQ(Text(panel, 2, 3), QStringLiteral("17"));
+    // A refill (the standings recomputed) builds every row once more.
+    FDisziplin->Monitore()[0]->UpdateTabelle();
+    EXPECT_EQ(zeichne(), erstesMal + 1 + 6);
+}
+
 TEST_F(MonitorTabellenTest, BreiteUeberschriftVerbreitertDieTeamspalte)
 {
     Stand(2);

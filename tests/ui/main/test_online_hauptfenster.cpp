@@ -18,6 +18,7 @@
 #include "net/tworkerbus.h"
 #include "net/tworkerverbund.h"
 #include "net/verbandsstandin.h"
+#include "utility/nxlogappenderfile.h"
 
 using namespace hauptfenstertest;
 
@@ -49,6 +50,7 @@ protected:
     [[nodiscard]] QByteArray Logdateien() const
     {
         QByteArray alles;
+        EXPECT_TRUE(TNxLogAppenderFile::Flush());
         QDirIterator it(fDir.path(), {QStringLiteral("*.log"), QStringLiteral("*.nxlog"), QStringLiteral("*.txt")},
                         QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {

@@ -6,11 +6,19 @@
 #include "hauptfenstertest.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <sys/file.h>
 
 #include <algorithm>
 #include <atomic>
@@ -26,6 +34,8 @@
 #include "ui/main/programmstartdienste.h"
 #include "ui/main/tformladenprogrammstart.h"
 #include "ui/main/trueckfragedialoge.h"
+#include "utility/nxlogappenderfile.h"
+#include "utility/nxlogging.h"
 #include "utility/startlog.h"
 
 using namespace hauptfenstertest;
@@ -252,6 +262,59 @@ TEST_F(HauptfensterTest, AusnahmeImProgrammblockSchreibtZweiZeilenInsStartlog)
     ASSERT_GE(zeilen.size(), 2);
     EXPECT_TRUE(zeilen[zeilen.size() - 2].trimmed().endsWith(QStringLiteral("[QPB][ERROR] Fehler"))) << zeilen.join(u'|').toStdString();
     EXPECT_TRUE(zeilen.last().trimmed().endsWith(QStringLiteral("[QPB][ERROR] Index außerhalb des Bereichs")));
+}
+
+TEST_F(HauptfensterTest, AusnahmeImProgrammblockSchreibtDieLogzeilenDavorNochInDieDatei)
+{
+    SchreibeEinstellungen();
+    Starte();
+    auto* datei = dynamic_cast<TNxLogAppenderFile*>(getDefaultLogger()->getAppender(0));
+    ASSERT_NE(datei, nullptr);
+    ASSERT_TRUE(TNxLogAppenderFile::Flush());
+    // Another writer holds the log file for a moment: the line waits in the log writer.
+    QFile anderer(datei->NxLogDatei());
+    ASSERT_TRUE(anderer.open(QIODevice::ReadWrite | QIODevice::Append));
+    ASSERT_EQ(::flock(anderer.handle(), LOCK_EX | LOCK_NB), 0);
+    std::thread freigabe([&anderer] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        ::flock(anderer.handle(), LOCK_UN);
+    });
+    getDefaultLogger()->error(QStringLiteral("Test"), QStringLiteral("Letzte Zeile vor dem Ende"), NXLCAT_NONE);
+    ProgrammblockFehler(std::runtime_error("Index außerhalb des Bereichs"));
+    freigabe.join();
+    QFile log(datei->NxLogDatei());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Letzte Zeile vor dem Ende"));
+}
+
+TEST_F(HauptfensterTest, NichtSchreibbarerLogordnerWirdEinmalGemeldetUndHaeltKeinenKlickAuf)
+{
+    SchreibeEinstellungen();
+    TFormTurnier& fenster = Starte();
+    auto* datei = dynamic_cast<TNxLogAppenderFile*>(getDefaultLogger()->getAppender(0));
+    ASSERT_NE(datei, nullptr);
+    ASSERT_TRUE(TNxLogAppenderFile::Flush());
+    const QString ordner = QFileInfo(datei->NxLogDatei()).absolutePath();
+    // A file in place of the log folder: nothing can be written there any more.
+    ASSERT_TRUE(QDir(ordner).removeRecursively());
+    QFile blockiert(ordner);
+    ASSERT_TRUE(blockiert.open(QIODevice::WriteOnly));
+    blockiert.close();
+
+    QElapsedTimer uhr;
+    uhr.start();
+    for (int i = 0; i < 20; ++i)
+        getDefaultLogger()->trace(QStringLiteral("Test"), QStringLiteral("Zeile %1").arg(i), NXLCAT_NONE);
+    // Twenty lines with ten retries of 50 ms each held a click for ten seconds.
+    EXPECT_LT(uhr.elapsed(), 100);
+    ASSERT_TRUE(TNxLogAppenderFile::Flush(3000));
+    auto* status = fenster.findChild<QLabel*>(QStringLiteral("LblStatus"));
+    ASSERT_NE(status, nullptr);
+    ASSERT_TRUE(WarteBis([&] { return status->text().contains(QStringLiteral("Logdatei")); }));
+    auto* pane = fenster.findChild<QPlainTextEdit*>(QStringLiteral("RichEditStatus"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->toPlainText().count(QStringLiteral("Logdatei")), 1);
+    QFile::remove(ordner);
 }
 
 // ---- First activation and the end --------------------------------------------------------------

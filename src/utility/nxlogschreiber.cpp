@@ -1,0 +1,290 @@
+#include "utility/nxlogschreiber.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRecursiveMutex>
+
+#include <sys/file.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "utility/textzeilendatei.h"
+
+namespace {
+
+constexpr auto kWarteNachFehler = std::chrono::milliseconds(50);
+// Lines written with one opening of their file at most.
+constexpr int kZeilenJeSchreiben = 500;
+
+// Holds an exclusive lock on an open file for the lifetime of one write.
+class FileLock
+{
+public:
+    explicit FileLock(int aHandle) : fHandle(aHandle), fLocked(::flock(aHandle, LOCK_EX | LOCK_NB) == 0) {}
+    ~FileLock()
+    {
+        if (fLocked)
+            ::flock(fHandle, LOCK_UN);
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool locked() const { return fLocked; }
+
+private:
+    int fHandle;
+    bool fLocked;
+};
+
+QRecursiveMutex& MelderSperre()
+{
+    static QRecursiveMutex sperre;
+    return sperre;
+}
+
+std::function<void(const QString&)>& Melder()
+{
+    static std::function<void(const QString&)> melder;
+    return melder;
+}
+
+void Melde(const QString& aText)
+{
+    QMutexLocker sperre(&MelderSperre());
+    if (Melder())
+        Melder()(aText);
+    else
+        qWarning("%s", qUtf8Printable(aText));
+}
+
+// The move of the "current" file to its dated name when a new day begins.
+tl::expected<void, QString> Umbenennen(const QString& aDatei, const QString& aNach)
+{
+    if (!QFileInfo::exists(aDatei))
+        return {};
+    if (!QFile::rename(aDatei, aNach))
+        return tl::unexpected(QStringLiteral("could not rename logfile \"%1\" to \"%2\".").arg(aDatei, aNach));
+    return {};
+}
+
+tl::expected<void, QString> EinVersuch(const TNxLogZeile& aKopf, const QByteArray& aBytes, bool aUmbenennen)
+{
+    if (!QDir().mkpath(aKopf.Ordner))
+        return tl::unexpected(QStringLiteral("could not create folder \"%1\".").arg(aKopf.Ordner));
+    if (aUmbenennen) {
+        if (auto umbenannt = Umbenennen(aKopf.Datei, aKopf.UmbenennenNach); !umbenannt)
+            return umbenannt;
+    }
+    QFile file(aKopf.Datei);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+        return tl::unexpected(QStringLiteral("\"%1\": %2").arg(aKopf.Datei, file.errorString()));
+    // Other writers of the same file (another process) are shut out while the lines are
+    // written; they fail and retry.
+    FileLock lock(file.handle());
+    if (!lock.locked())
+        return tl::unexpected(QStringLiteral("logfile \"%1\" is locked by another writer.").arg(aKopf.Datei));
+
+    // A line a stopped process left half written would swallow the next one. The warning cannot
+    // go through a logger: it would queue behind itself.
+    const tl::expected<QByteArray, QString> fragment = EntferneBruchstueck(file);
+    if (!fragment)
+        return tl::unexpected(fragment.error());
+    if (!fragment->isEmpty())
+        qWarning("%s", qUtf8Printable(BruchstueckWarnung(aKopf.Datei, *fragment)));
+    // No half line is left behind for the next attempt to follow.
+    return SchreibeGanzeZeilen(file, aBytes);
+}
+
+} // namespace
+
+tl::expected<void, QString> SchreibeNxLogZeilen(const TNxLogZeile& aKopf, const QByteArray& aBytes)
+{
+    TNxLogZielZustand& ziel = *aKopf.Ziel;
+    // A file that failed a moment ago is tried once per line, without waits, until it works.
+    int versuche = ziel.Gestoert ? 0 : std::max(aKopf.RetryCount, 0);
+    bool umbenennen = !aKopf.UmbenennenNach.isEmpty();
+    for (;;) {
+        tl::expected<void, QString> ergebnis = EinVersuch(aKopf, aBytes, umbenennen);
+        // A failed move is not repeated: the retry writes on into the current file.
+        umbenennen = false;
+        if (ergebnis) {
+            ziel.Gestoert = false;
+            ziel.Gemeldet = false;
+            return ergebnis;
+        }
+        if (versuche <= 0) {
+            ziel.Gestoert = true;
+            if (!ziel.Gemeldet) {
+                ziel.Gemeldet = true;
+                Melde(QStringLiteral("Die Logdatei kann nicht geschrieben werden: ") + ergebnis.error());
+            }
+            return ergebnis;
+        }
+        --versuche;
+        std::this_thread::sleep_for(kWarteNachFehler);
+    }
+}
+
+struct TNxLogSchreiber::TDaten {
+    mutable std::mutex Sperre;
+    std::condition_variable Arbeit;
+    std::condition_variable Fortschritt;
+    std::deque<TNxLogZeile> Schlange;
+    quint64 Eingereiht = 0;
+    quint64 Erledigt = 0;
+    bool Ende = false;
+    bool Beendet = false;
+    bool UeberlaufGemeldet = false;
+    // Writes of callers once the thread has ended; one at a time.
+    std::mutex DirektSperre;
+    std::thread Faden;
+
+    void Lauf()
+    {
+        std::vector<TNxLogZeile> stapel;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> sperre(Sperre);
+                Arbeit.wait(sperre, [this] { return Ende || !Schlange.empty(); });
+                if (Schlange.empty()) {
+                    // From now on callers write their lines themselves.
+                    Beendet = true;
+                    return;
+                }
+                stapel.clear();
+                while (!Schlange.empty()) {
+                    stapel.push_back(std::move(Schlange.front()));
+                    Schlange.pop_front();
+                }
+            }
+            Schreibe(stapel);
+            {
+                std::lock_guard<std::mutex> sperre(Sperre);
+                Erledigt += stapel.size();
+                if (Schlange.empty())
+                    UeberlaufGemeldet = false;
+            }
+            Fortschritt.notify_all();
+        }
+    }
+
+    // Consecutive lines of one file go in one opening of it.
+    static void Schreibe(const std::vector<TNxLogZeile>& aStapel)
+    {
+        std::size_t i = 0;
+        while (i < aStapel.size()) {
+            const TNxLogZeile& kopf = aStapel[i];
+            QByteArray bytes = kopf.Bytes;
+            std::size_t j = i + 1;
+            while (j < aStapel.size() && j - i < kZeilenJeSchreiben && aStapel[j].Ziel == kopf.Ziel
+                   && aStapel[j].Datei == kopf.Datei && aStapel[j].UmbenennenNach.isEmpty()) {
+                bytes += aStapel[j].Bytes;
+                ++j;
+            }
+            (void)SchreibeNxLogZeilen(kopf, bytes);
+            i = j;
+        }
+    }
+};
+
+TNxLogSchreiber::TNxLogSchreiber() : F(std::make_unique<TDaten>())
+{
+    F->Faden = std::thread([this] { F->Lauf(); });
+}
+
+TNxLogSchreiber::~TNxLogSchreiber()
+{
+    Beenden();
+}
+
+TNxLogSchreiber& TNxLogSchreiber::Instanz()
+{
+    // Never freed: lines logged while the process ends (by static objects) are still written,
+    // directly, once the thread has drained the queue at exit.
+    static TNxLogSchreiber* instanz = [] {
+        auto* neu = new TNxLogSchreiber();
+        std::atexit([] { TNxLogSchreiber::Instanz().Beenden(); });
+        return neu;
+    }();
+    return *instanz;
+}
+
+bool TNxLogSchreiber::Einreihen(TNxLogZeile aZeile)
+{
+    bool beendet = false;
+    {
+        std::lock_guard<std::mutex> sperre(F->Sperre);
+        beendet = F->Beendet;
+        if (!beendet) {
+            if (static_cast<int>(F->Schlange.size()) < Kapazitaet) {
+                F->Schlange.push_back(std::move(aZeile));
+                ++F->Eingereiht;
+                F->Arbeit.notify_one();
+                return true;
+            }
+            // Dropped; told once until the writer has caught up.
+            if (F->UeberlaufGemeldet)
+                return false;
+            F->UeberlaufGemeldet = true;
+        }
+    }
+    if (!beendet) {
+        Melde(QStringLiteral("Die Logdateien werden nicht schnell genug geschrieben: Logzeilen gehen verloren."));
+        return false;
+    }
+    if (!aZeile.Ziel)
+        return false;
+    // The thread has ended (the process is ending): the caller writes.
+    std::lock_guard<std::mutex> direkt(F->DirektSperre);
+    return SchreibeNxLogZeilen(aZeile, aZeile.Bytes).has_value();
+}
+
+bool TNxLogSchreiber::Leeren(int aWarteMs)
+{
+    std::unique_lock<std::mutex> sperre(F->Sperre);
+    const quint64 ziel = F->Eingereiht;
+    return F->Fortschritt.wait_for(sperre, std::chrono::milliseconds(std::max(aWarteMs, 0)),
+                                   [this, ziel] { return F->Erledigt >= ziel; });
+}
+
+void TNxLogSchreiber::Beenden()
+{
+    {
+        std::lock_guard<std::mutex> sperre(F->Sperre);
+        if (F->Ende)
+            return;
+        F->Ende = true;
+    }
+    F->Arbeit.notify_one();
+    if (F->Faden.joinable() && F->Faden.get_id() != std::this_thread::get_id())
+        F->Faden.join();
+}
+
+int TNxLogSchreiber::Wartend() const
+{
+    std::lock_guard<std::mutex> sperre(F->Sperre);
+    return static_cast<int>(F->Eingereiht - F->Erledigt);
+}
+
+int TNxLogSchreiber::InSchlange() const
+{
+    std::lock_guard<std::mutex> sperre(F->Sperre);
+    return static_cast<int>(F->Schlange.size());
+}
+
+bool NxLogLeeren(int aWarteMs)
+{
+    return TNxLogSchreiber::Instanz().Leeren(aWarteMs);
+}
+
+void SetNxLogFehlerMelder(std::function<void(const QString&)> aMelder)
+{
+    QMutexLocker sperre(&MelderSperre());
+    Melder() = std::move(aMelder);
+}
