@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build ccache pkg-config lld
-    qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libqt6sql6-sqlite libqt6network6
+    qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libpq-dev libqt6sql6-sqlite libqt6network6
     libpugixml-dev libexpected-dev libgcrypt20-dev libzip-dev zipcmp zipmerge ziptool zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     postgresql-15 sqlite3 openssl

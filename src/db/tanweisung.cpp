@@ -31,6 +31,22 @@ TFunktionsaufruf& TFunktionsaufruf::Arg(const QString& aName, const QVariant& aW
     return *this;
 }
 
+TFunktionsaufruf& TFunktionsaufruf::SetzeArg(const QString& aName, const QVariant& aWert)
+{
+    for (TGebundenerWert& wert : FArgumente)
+        if (wert.Name == aName)
+            wert.Wert = aWert;
+    return *this;
+}
+
+QVariant TFunktionsaufruf::ArgWert(const QString& aName) const
+{
+    for (const TGebundenerWert& wert : FArgumente)
+        if (wert.Name == aName)
+            return wert.Wert;
+    return {};
+}
+
 TFunktionsaufruf& TFunktionsaufruf::Spalte(const QString& aName, const QString& aTyp)
 {
     FSpalten.emplace_back(aName, aTyp);

@@ -51,6 +51,9 @@ public:
 
     // The next argument: the function's parameter name and the value bound to it.
     TFunktionsaufruf& Arg(const QString& aName, const QVariant& aWert);
+    // Gives the argument aName another value (nothing when there is none of that name).
+    TFunktionsaufruf& SetzeArg(const QString& aName, const QVariant& aWert);
+    [[nodiscard]] QVariant ArgWert(const QString& aName) const;
     // A column of the record a function returns without declaring it ("AS (name typ, ...)").
     TFunktionsaufruf& Spalte(const QString& aName, const QString& aTyp);
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "db/datenbanklogger.h"
+#include "db/iladefortschrittport.h"
 #include "db/tpostgresqldatenbank.h"
 #include "model/tdaten.h"
 #include "utility/codepage.h"
@@ -85,6 +86,24 @@ bool HaengeAn(const QString& aPfad, const std::vector<QString>& aZeilen, QString
     return static_cast<bool>(geschrieben);
 }
 
+// The pane of a live-ticker reset run on the worker: its lines go to a function.
+class TZeilenPort final : public ILadeFortschrittPort
+{
+public:
+    explicit TZeilenPort(const std::function<void(const QString&)>& aZeile) : FZeile(aZeile) {}
+    void SetzeStatus(const QString&) override {}
+    void MemoZeile(const QString& aZeile) override
+    {
+        if (FZeile)
+            FZeile(aZeile);
+    }
+    void SetzeFortschritt(int, int, int) override {}
+    void Verarbeiten() override {}
+
+private:
+    const std::function<void(const QString&)>& FZeile;
+};
+
 } // namespace
 
 const QString TDatenbankWorker::DateiAbgeschlossen = QStringLiteral("dbakt_abg.sav");
@@ -131,6 +150,16 @@ TDatenbankWorkerUmgebung TDatenbankWorkerUmgebung::Standard()
     u.Trennen = [] {
         if (TPostgreSQLDatenbank* db = GDatenbank())
             db->DisconnectDB();
+    };
+    u.NeuInitialisieren = [](const TReInitPlan& aPlan, const std::function<void(const QString&)>& aZeile) {
+        TPostgreSQLDatenbank* db = GDatenbank();
+        if (!db) {
+            aZeile(QStringLiteral("Keine Datenbank: nichts gesendet"));
+            return TReInitErgebnisse(aPlan.size());
+        }
+        TZeilenPort port(aZeile);
+        TReInitialisierung reinit(*db, &port);
+        return reinit.Ausfuehren(aPlan);
     };
     u.Status = [] {
         TPostgreSQLDatenbank* db = GDatenbank();
@@ -336,6 +365,61 @@ void TDatenbankWorker::OMSendLiveTickerAktiv(bool aAktiv)
                    NXLCAT_OPTIONS);
 }
 
+void TDatenbankWorker::TurnieraktionenVerwerfen()
+{
+    int verworfen = static_cast<int>(FLiveTickerAktionen.size());
+    FLiveTickerAktionen.clear();
+    FUngeschriebeneLiveTickerZeilen.clear();
+    std::deque<TEintrag> bleiben;
+    for (TEintrag& e : AusstehendeAktionen) {
+        if (e.Aktion.Aktion() >= ErsteSpieleraktion)
+            bleiben.push_back(std::move(e));
+        else
+            ++verworfen;
+    }
+    AusstehendeAktionen = std::move(bleiben);
+    if (AktuelleAktion && AktuelleAktion->Aktion.Aktion() < ErsteSpieleraktion) {
+        ++verworfen;
+        AktuelleAktion.reset();
+        FErrorCounter = 0;
+        FSkipCount = 0;
+    }
+    // The held-back file keeps nothing of the tournament now.
+    LiveTickerDateiNeuSchreiben();
+    DBLogger->info(kModul,
+                   QStringLiteral("OMLivetickerNeuInitialisieren: %1 noch nicht gesendete Turnieraktionen durch den "
+                                  "Neuaufbau ersetzt")
+                       .arg(verworfen),
+                   NXLCAT_RUNNING);
+}
+
+void TDatenbankWorker::OMLivetickerNeuInitialisieren(quint64 aLauf, std::shared_ptr<const TReInitPlan> aPlan)
+{
+    QList<qint64> ids(aPlan ? static_cast<qsizetype>(aPlan->size()) : 0, KeineID);
+    const auto zeile = [this, aLauf](const QString& aZeile) { emit NeuInitialisierungZeile(aLauf, aZeile); };
+    if (!aPlan || !FUmgebung.NeuInitialisieren) {
+        emit NeuInitialisierungFertig(aLauf, ids);
+        return;
+    }
+    // Nothing would be sent: what is held stays, and the pane says why.
+    if (FUmgebung.Fehlerzustand && FUmgebung.Fehlerzustand()) {
+        zeile(TReInitialisierung::FehlerzustandText);
+        emit NeuInitialisierungFertig(aLauf, ids);
+        return;
+    }
+    TurnieraktionenVerwerfen();
+    const TReInitErgebnisse ergebnisse = FUmgebung.NeuInitialisieren(*aPlan, zeile);
+    for (size_t i = 0; i < ergebnisse.size() && i < aPlan->size(); ++i) {
+        if (!ergebnisse[i])
+            continue;
+        ids[static_cast<qsizetype>(i)] = *ergebnisse[i];
+        // A tournament created by the run: the actions after it run with its id.
+        if ((*aPlan)[i].FArt == TReInitSchritt::Art::TurnierErstellen)
+            SetzeTurnierID(*ergebnisse[i]);
+    }
+    emit NeuInitialisierungFertig(aLauf, ids);
+}
+
 void TDatenbankWorker::LiveTickerDateiNeuSchreiben()
 {
     if (FBackupVerz.isEmpty())
@@ -477,13 +561,32 @@ void TDatenbankWorker::Tick()
         return;
 
     if (FUmgebung.Fehlerzustand()) {
+        // The circuit breaker: a host that is gone or silent is not asked on every tick (each
+        // try can cost the connect time-out); the pause doubles up to MaxResetPause ticks.
+        if (FResetPause > 0) {
+            --FResetPause;
+            MeldeStatus(QStringLiteral("Datenbank nicht erreichbar. Nächster Verbindungsversuch in %1 s.")
+                            .arg((FResetPause + 1) * TimerIntervallMs / 1000));
+            return;
+        }
         if (FUmgebung.Zuruecksetzen()) {
             MeldeStatus(QStringLiteral("Datenbankverbindung zurückgesetzt."));
             FSkipCount = 0;
+            FResetFehler = 0;
         } else {
+            ++FResetFehler;
+            FResetPause = std::min(1 << std::min(FResetFehler - 1, 4), MaxResetPause);
+            DBLogger->warn(kModul, QStringLiteral("Timer1: Zurücksetzen der Datenbankverbindung fehlgeschlagen (%1. Mal); "
+                                                  "nächster Versuch in %2 Takten.")
+                                       .arg(FResetFehler)
+                                       .arg(FResetPause),
+                           NXLCAT_RUNNING);
             MeldeStatus(QStringLiteral("Zurücksetzen der Datenbankverbindung fehlgeschlagen."));
             return;
         }
+    } else {
+        FResetFehler = 0;
+        FResetPause = 0;
     }
 
     if (FSkipCount > 0) {

@@ -13,6 +13,7 @@
 // the tournament file go back to the user-interface thread as signals carrying the action.
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -20,11 +21,13 @@
 
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "db/idatenbankaktionen.h"
+#include "db/treinitialisierung.h"
 #include "model/ports/datenbankstatus.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tworkerthread.h"
@@ -50,6 +53,9 @@ struct TDatenbankWorkerUmgebung
     std::function<void()> Trennen;
     // The state a status message carries; when empty it is derived from the functions above.
     std::function<TDatenbankStatus()> Status;
+    // Runs a live-ticker reset plan on this thread's connection; every pane line goes to aZeile.
+    std::function<TReInitErgebnisse(const TReInitPlan&, const std::function<void(const QString&)>& aZeile)>
+        NeuInitialisieren;
 
     [[nodiscard]] static TDatenbankWorkerUmgebung Standard();
 };
@@ -62,6 +68,9 @@ public:
     static constexpr int TimerIntervallMs = 5000;
     // Longest pause, in ticks, after consecutive failures.
     static constexpr int MaxPause = 36;
+    // The circuit breaker: after a failed reset of the connection the next one waits 1, 2, 4 ...
+    // ticks, at most this many, and the status says when it comes.
+    static constexpr int MaxResetPause = 12;
     // Refusals by the server after which an action goes to the dead-letter file.
     static constexpr int MaxAblehnungen = 3;
     // Idle time after which the connection is closed.
@@ -73,6 +82,8 @@ public:
     static const QString DateiOffen;          // "dbakt_offen.sav"
     static const QString DateiLiveTicker;     // "LiveTicker_offen.sav"
     static const QString DateiUnzustellbar;   // "dbakt_unzustellbar.sav"
+    // A step of a live-ticker reset that got no id.
+    static constexpr qint64 KeineID = std::numeric_limits<qint64>::min();
 
     explicit TDatenbankWorker(TDatenbankWorkerUmgebung aUmgebung, QObject* aParent = nullptr);
     ~TDatenbankWorker() override;
@@ -86,6 +97,7 @@ public:
     [[nodiscard]] bool LiveTickerAktiv() const { return FLiveTickerAktiv; }
     [[nodiscard]] const QString& BackupVerz() const { return FBackupVerz; }
     [[nodiscard]] qint64 TurnierID() const { return FTurnierID; }
+    [[nodiscard]] int ResetPause() const { return FResetPause; }
 
 public slots:
     // Creates the timer on the worker's thread (it runs only when aIntervallMs > 0).
@@ -99,6 +111,11 @@ public slots:
     void OMTurnierZuruecksetzen(qint64 aTurnierID);
     // Message 23: the live ticker on or off.
     void OMSendLiveTickerAktiv(bool aAktiv);
+    // The live-ticker reset: the rebuilt copy replaces every tournament action not sent yet
+    // (held back, queued or waiting for its retry), so nothing from before it is sent after it;
+    // the actions posted after it run after it. In error state nothing is sent or dropped and the
+    // pane says why. aLauf names the run in the two signals below.
+    void OMLivetickerNeuInitialisieren(quint64 aLauf, std::shared_ptr<const TReInitPlan> aPlan);
     // The current tournament's database id as its owner knows it (the bus sends it with its
     // messages); actions made before the id existed are run with it.
     void SetzeTurnierID(qint64 aTurnierID);
@@ -116,6 +133,10 @@ signals:
     void AktionGespeichert(const TDatenbankAktion& aAktion, qint64 aDBID);
     // An action refused for good, moved to the dead-letter file; aGrund says why.
     void AktionUnzustellbar(const TDatenbankAktion& aAktion, const QString& aGrund);
+    // A line of a live-ticker reset for its pane, and its end with the new id of every step
+    // (KeineID where a step got none).
+    void NeuInitialisierungZeile(quint64 aLauf, const QString& aZeile);
+    void NeuInitialisierungFertig(quint64 aLauf, const QList<qint64>& aIds);
 
 private:
     struct TEintrag
@@ -135,6 +156,8 @@ private:
     [[nodiscard]] static bool BrauchtTurnierID(const TDatenbankAktion& aAktion);
     void Unzustellbar(const TEintrag& aEintrag, const QString& aGrund);
     void Pause();
+    // Drops every tournament action not sent yet (the live-ticker reset replaces them).
+    void TurnieraktionenVerwerfen();
     // Sends message 8 with aText and the database state read now, on this thread.
     void MeldeStatus(const QString& aText);
     // Rewrites the held-back file with what of it has not run yet (removed when nothing).
@@ -163,6 +186,9 @@ private:
     bool FLiveTickerAktiv = false;
     int FErrorCounter = 0;
     int FSkipCount = 0;
+    // Failed resets in a row, and ticks until the next one.
+    int FResetFehler = 0;
+    int FResetPause = 0;
     bool FBeendet = false;
 };
 

@@ -8,6 +8,7 @@
 #include "engines/tdisziplin.h"
 #include "model/idatenbank64.h"
 #include "model/tdaten.h"
+#include "model/tzugangsdaten.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
@@ -154,6 +155,10 @@ bool TDatenbankWorkerBus::Starte(const TWorkerStart& aStart)
     connect(worker, &TDatenbankWorker::AktionUnzustellbar, this, &TDatenbankWorkerBus::AktionUnzustellbar,
             Qt::QueuedConnection);
     connect(worker, &TDatenbankWorker::AktionGespeichert, this, &TDatenbankWorkerBus::Uebernehmen, Qt::QueuedConnection);
+    connect(worker, &TDatenbankWorker::NeuInitialisierungZeile, this, &TDatenbankWorkerBus::NeuInitialisierungZeile,
+            Qt::QueuedConnection);
+    connect(worker, &TDatenbankWorker::NeuInitialisierungFertig, this, &TDatenbankWorkerBus::NeuInitialisierungFertig,
+            Qt::QueuedConnection);
     return true;
 }
 
@@ -192,4 +197,52 @@ void TDatenbankWorkerBus::Uebernehmen(const TDatenbankAktion& aAktion, qint64 aD
                 quelle->SetDBID(aDBID);
         return;
     }
+}
+
+bool TDatenbankWorkerBus::LivetickerNeuInitialisieren(QObject* aEmpfaenger, std::function<void(const QString&)> aZeile,
+                                                      std::function<void()> aFertig)
+{
+    TDatenbankWorker* worker = Worker();
+    TDaten* daten = Daten();
+    TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+    if (!worker || !turnier)
+        return false;
+    // One pass over the live tournament, here where it lives: the worker sends this snapshot,
+    // so nothing that happens meanwhile (a client's result) gets into it halfway.
+    auto plan = std::make_shared<const TReInitPlan>(TReInitialisierung::Planen(
+        *turnier, daten->TischListe(), daten->Zugangsdaten().Verantwortlicher(),
+        [](const TDisziplin& aDisziplin) { return aDisziplin.GetPlatzierungenAsArray(); }));
+    const quint64 lauf = FNaechsterLauf++;
+    FNeuInitialisierungen[lauf] = TNeuInitialisierung{plan, turnier, aEmpfaenger, std::move(aZeile), std::move(aFertig)};
+    // Queued behind every action posted before it, ahead of every one posted after it.
+    MitTurnierID(worker, [worker, lauf, plan] { worker->OMLivetickerNeuInitialisieren(lauf, plan); });
+    return true;
+}
+
+void TDatenbankWorkerBus::NeuInitialisierungZeile(quint64 aLauf, const QString& aZeile)
+{
+    const auto lauf = FNeuInitialisierungen.find(aLauf);
+    if (lauf != FNeuInitialisierungen.end() && lauf->second.Empfaenger && lauf->second.Zeile)
+        lauf->second.Zeile(aZeile);
+}
+
+void TDatenbankWorkerBus::NeuInitialisierungFertig(quint64 aLauf, const QList<qint64>& aIds)
+{
+    const auto eintrag = FNeuInitialisierungen.find(aLauf);
+    if (eintrag == FNeuInitialisierungen.end())
+        return;
+    const TNeuInitialisierung lauf = std::move(eintrag->second);
+    FNeuInitialisierungen.erase(eintrag);
+    TDaten* daten = Daten();
+    TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+    // The new ids go into the objects that still exist, in the tournament the run was made of.
+    if (turnier && turnier == lauf.Turnier) {
+        TReInitErgebnisse ergebnisse(lauf.Plan->size());
+        for (qsizetype i = 0; i < aIds.size() && i < static_cast<qsizetype>(ergebnisse.size()); ++i)
+            if (aIds[i] != TDatenbankWorker::KeineID)
+                ergebnisse[static_cast<size_t>(i)] = aIds[i];
+        TReInitialisierung::Zurueckschreiben(*lauf.Plan, ergebnisse, *turnier, daten->TischListe());
+    }
+    if (lauf.Empfaenger && lauf.Fertig)
+        lauf.Fertig();
 }

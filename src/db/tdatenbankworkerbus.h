@@ -7,7 +7,10 @@
 // other tasks go to the bus given as aWeitere (dropped when there is none).
 
 #include <QObject>
+#include <QPointer>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "db/tdatenbankworker.h"
@@ -31,6 +34,13 @@ public:
     // The running worker (null when none runs); lives on its own thread.
     [[nodiscard]] TDatenbankWorker* Worker() const { return FThread ? FThread->Worker() : nullptr; }
 
+    // The live-ticker reset of the running tournament: planned here in one pass over the live
+    // tournament, run on the worker's thread, the new ids written back here. aZeile gets each
+    // pane line and aFertig the end, both on this thread and only while aEmpfaenger lives. False
+    // (nothing posted) without a running worker or a tournament.
+    bool LivetickerNeuInitialisieren(QObject* aEmpfaenger, std::function<void(const QString&)> aZeile,
+                                     std::function<void()> aFertig);
+
 signals:
     // Message 8: the database status for the main window, with the state the worker read.
     void Datenbankstatus(TDatenbankStatus aStatus, const QString& aText);
@@ -42,6 +52,20 @@ public slots:
     void Uebernehmen(const TDatenbankAktion& aAktion, qint64 aDBID);
 
 private:
+    struct TNeuInitialisierung
+    {
+        std::shared_ptr<const TReInitPlan> Plan;
+        // The tournament the plan was made of: its ids go back only into it.
+        const void* Turnier = nullptr;
+        QPointer<QObject> Empfaenger;
+        std::function<void(const QString&)> Zeile;
+        std::function<void()> Fertig;
+    };
+    void NeuInitialisierungZeile(quint64 aLauf, const QString& aZeile);
+    void NeuInitialisierungFertig(quint64 aLauf, const QList<qint64>& aIds);
+
+    std::map<quint64, TNeuInitialisierung> FNeuInitialisierungen;
+    quint64 FNaechsterLauf = 1;
     IWorkerBus* FWeitere;
     TDatenbankWorkerUmgebung FUmgebung;
     std::unique_ptr<TDatenbankWorkerThread> FThread;

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <memory>
 
 #include "db/datenbanklogger.h"
@@ -120,16 +121,23 @@ void TPostgreSQLDatenbank::Verbinden(const TDatenbankZugang& aZugang)
                                          "unverschlüsselt übertragen werden"));
     if (auto offen = FModul.OeffneVerbindung(); offen) {
         QSqlQuery version(FModul.GetConnection());
+        TSQLDatenbankModul::TFrist frist(FModul);
         if (version.exec(QStringLiteral("SHOW server_version")) && version.next())
             log->info(kModul, QStringLiteral("Serverversion: %1").arg(version.value(0).toString()));
         SetDBConnected(true);
     } else {
-        SetDBError(true);
+        Unterbrechen();
         SetDBConnected(false);
         log->error(kModul, QStringLiteral("Fehler beim Verbindungsaufbau mit der Datenbank"));
         log->error(kModul, offen.error());
     }
     ZugriffJetzt();
+}
+
+void TPostgreSQLDatenbank::Unterbrechen()
+{
+    SetDBError(true);
+    FUnterbrochen.store(true);
 }
 
 void TPostgreSQLDatenbank::ZugriffJetzt()
@@ -147,7 +155,7 @@ bool TPostgreSQLDatenbank::TestConnection()
     if (!FModul.IstVerbindungOffen() && !GetDBError()) {
         DBLogger()->info(kModul, QStringLiteral("Datenbankverbindung wird aufgebaut"));
         if (auto offen = FModul.OeffneVerbindung(); !offen) {
-            SetDBError(true);
+            Unterbrechen();
             SetDBConnected(false);
             DBLogger()->error(kModul, QStringLiteral("Fehler beim Wiederaufbau der Datenbankverbindung"));
             DBLogger()->error(kModul, offen.error());
@@ -183,11 +191,14 @@ bool TPostgreSQLDatenbank::CheckConnection()
     if (FModul.IstVerbindungOffen()) {
         TSQLDatenbankModul::TAusleihe ausleihe(FModul);
         QSqlQuery& ping = ausleihe.Query();
+        TSQLDatenbankModul::TFrist frist(FModul);
         antwortet = ping.exec(QStringLiteral("SELECT 1")) && ping.next();
+        if (frist.Abgelaufen())
+            antwortet = false;
         if (!antwortet) {
             log->error(kModul, QStringLiteral("Datenbankserver nicht erreichbar"));
             log->error(kModul, QStringLiteral("Fehler-Nummer: %1").arg(ping.lastError().nativeErrorCode()));
-            meldung = ping.lastError().text();
+            meldung = frist.Abgelaufen() ? ZeitlimitText(frist.Ms()) : ping.lastError().text();
         }
     }
     if (!antwortet) {
@@ -196,13 +207,14 @@ bool TPostgreSQLDatenbank::CheckConnection()
             log->error(kModul, QStringLiteral("Reconnect der Datenbank fehlgeschlagen"));
             log->error(kModul, meldung);
         }
-        SetDBError(true);
+        Unterbrechen();
         SetDBConnected(false);
         log->error(kModul, QStringLiteral("Fehler beim Test der Datenbankverbindung"));
         return false;
     }
     log->info(kModul, QStringLiteral("Datenbankserver erreichbar"));
     // The counter keeps the failures that led here.
+    FUnterbrochen.store(false);
     LoescheDBErrorFlag();
     SetDBConnected(true);
     log->info(kModul, QStringLiteral("Datenbankverbindung erfolgreich getestet"));
@@ -259,12 +271,14 @@ void TPostgreSQLDatenbank::PruefeVerbindungNachFehler()
     bool lebt = false;
     {
         QSqlQuery probe(db);
-        lebt = probe.exec(QStringLiteral("SELECT 1"));
+        TSQLDatenbankModul::TFrist frist(FModul);
+        lebt = probe.exec(QStringLiteral("SELECT 1")) && !frist.Abgelaufen();
     }
     if (!lebt) {
         DBLogger()->warn(kModul, QStringLiteral("Die Verbindung zur Datenbank wurde vom Server getrennt."));
         FModul.SchliesseVerbindung();
         SetDBConnected(false);
+        FUnterbrochen.store(true);
     }
 }
 
@@ -287,6 +301,7 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
     }
 
     QString meldung;
+    bool zeitlimit = false;
     {
         // The statement is prepared once per connection; later calls only bind and execute.
         TSQLDatenbankModul::TAusleihe ausleihe(FModul, aAnweisung.Text());
@@ -294,16 +309,41 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
         try {
             if (log->isDebug())
                 log->debug(kModul, EntferneZeilenumbrueche(aAnweisung.Text()));
-            if (ausleihe.Vorbereitet()) {
-                aAnweisung.Binden(query);
-            } else if (auto vorbereitet = aAnweisung.Vorbereiten(query); !vorbereitet) {
-                throw TDatenbankLesefehler(vorbereitet.error());
+            {
+                // The statement, and then its rows, each within the client's bound: a server that
+                // keeps the connection and says nothing cannot hold this thread.
+                TSQLDatenbankModul::TFrist frist(FModul);
+                bool ausgefuehrt = false;
+                if (ausleihe.Vorbereitet()) {
+                    aAnweisung.Binden(query);
+                    ausgefuehrt = query.exec();
+                } else if (auto vorbereitet = aAnweisung.Vorbereiten(query); vorbereitet) {
+                    ausgefuehrt = query.exec();
+                } else if (!frist.Abgelaufen()) {
+                    throw TDatenbankLesefehler(vorbereitet.error());
+                }
+                if (frist.Abgelaufen()) {
+                    zeitlimit = true;
+                    throw TDatenbankLesefehler(ZeitlimitText(frist.Ms()));
+                }
+                if (!ausgefuehrt)
+                    throw TDatenbankLesefehler(query.lastError().text());
             }
-            if (!query.exec())
-                throw TDatenbankLesefehler(query.lastError().text());
             ZugriffJetzt();
-            if (aLeser)
-                aLeser(query);
+            if (aLeser) {
+                TSQLDatenbankModul::TFrist frist(FModul, std::max(TSQLDatenbankModul::FristMs(),
+                                                                  TSQLDatenbankModul::WorkerFristMs));
+                try {
+                    aLeser(query);
+                } catch (...) {
+                    if (!frist.Abgelaufen())
+                        throw;
+                }
+                if (frist.Abgelaufen()) {
+                    zeitlimit = true;
+                    throw TDatenbankLesefehler(ZeitlimitText(frist.Ms()));
+                }
+            }
             query.finish();
             return {};
         } catch (const TDatenbankLesefehler& e) {
@@ -319,7 +359,14 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
     SetDBError(true);
     log->error(kModul, aFehlertext);
     log->error(kModul, meldung);
-    PruefeVerbindungNachFehler();
+    if (zeitlimit) {
+        // The connection was shut: no probe, the next call waits for the worker's reset.
+        FModul.SchliesseVerbindung();
+        SetDBConnected(false);
+        FUnterbrochen.store(true);
+    } else {
+        PruefeVerbindungNachFehler();
+    }
     return tl::make_unexpected(TDatenbankFehler{TDatenbankFehler::Art::Ausnahme, meldung});
 }
 

@@ -141,6 +141,11 @@ public:
     bool TempSpielerUebernehmen(TSpieler& aSpieler) override;
     [[nodiscard]] std::vector<std::unique_ptr<TTeam>> LadeVorangemeldeteTeams(int aTurnierID) override;
 
+    // The connection failed (a connect, a statement's bound, a dropped connection): every call,
+    // the ones beside the call frame too, refuses at once without touching the network until
+    // the worker's reset (CheckConnection) finds the server answering again.
+    [[nodiscard]] bool Unterbrochen() const { return FUnterbrochen.load(); }
+
     // Time of the last statement (the worker closes the connection when it is idle).
     [[nodiscard]] QDateTime LetzterZugriff() const;
     [[nodiscard]] TSQLDatenbankModul& Modul() const { return FModul; }
@@ -192,8 +197,12 @@ private:
     TAktionsErgebnis FuehreEintragAus(int aAktionsnummer, TDatenbankAktion& aAktion);
     TAktionsErgebnis FuehreEintragAus(const TAktionsEintrag& aEintrag, TDatenbankAktion& aAktion);
 
+    // A failed connection: the error state and the interruption that the reset clears.
+    void Unterbrechen();
+
     TSQLDatenbankModul& FModul;
     std::atomic<qint64> FLetzterZugriff{0};
+    std::atomic<bool> FUnterbrochen{false};
 };
 
 // The process-wide instance (null when none exists).

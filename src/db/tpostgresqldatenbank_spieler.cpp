@@ -281,21 +281,43 @@ std::unique_ptr<TSpieler> TPostgreSQLDatenbank::GetSpielerByID(qint64 aSpielerID
     const auto ende = qScopeGuard([log] { log->trace(kModul, QStringLiteral("GetSpielerByID wird beendet.")); });
 
     std::unique_ptr<TSpieler> spieler;
+    // A connection that failed is not tried again for every player of a file: one wait at most,
+    // then nothing until the worker's reset finds the server again.
+    if (Unterbrochen()) {
+        log->warn(kModul, VerweigerungText);
+        return spieler;
+    }
     try {
         const auto anweisung =
             TFunktionsaufruf(QStringLiteral("spieler_suchen")).Arg(QStringLiteral("_quibid"), aSpielerID).Anweisung();
         if (!anweisung)
             throw TDatenbankLesefehler(anweisung.error());
-        if (auto offen = FModul.OeffneVerbindung(); !offen)
+        if (auto offen = FModul.OeffneVerbindung(); !offen) {
+            Unterbrechen();
             throw TDatenbankLesefehler(offen.error());
+        }
         QSqlQuery query(FModul.GetConnection());
         if (log->isDebug())
             log->debug(kModul, anweisung->Text());
-        if (auto vorbereitet = anweisung->Vorbereiten(query); !vorbereitet)
+        TSQLDatenbankModul::TFrist frist(FModul);
+        const auto zeitlimit = [&] {
+            if (!frist.Abgelaufen())
+                return;
+            query = QSqlQuery();
+            FModul.SchliesseVerbindung();
+            Unterbrechen();
+            throw TDatenbankLesefehler(ZeitlimitText(frist.Ms()));
+        };
+        if (auto vorbereitet = anweisung->Vorbereiten(query); !vorbereitet) {
+            zeitlimit();
             throw TDatenbankLesefehler(vorbereitet.error());
-        if (!query.exec())
+        }
+        const bool ausgefuehrt = query.exec();
+        const bool gefunden = ausgefuehrt && query.next();
+        zeitlimit();
+        if (!ausgefuehrt)
             throw TDatenbankLesefehler(query.lastError().text());
-        if (query.next()) {
+        if (gefunden) {
             const TSpalten spalten(query.record());
             spieler = LiesAktuell(query, spalten, TLesart::Suche);
             spieler->SetOnline(true);

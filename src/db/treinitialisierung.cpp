@@ -1,6 +1,7 @@
 #include "db/treinitialisierung.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include <QDateTime>
 
@@ -36,22 +37,6 @@ qint64 IdOderMinusEins(const TSpieler* aSpieler)
     return aSpieler ? aSpieler->ID() : -1;
 }
 
-} // namespace
-
-TReInitialisierung::TReInitialisierung(TPostgreSQLDatenbank& aDatenbank, ILadeFortschrittPort* aFortschritt)
-    : FDatenbank(aDatenbank), FFortschritt(aFortschritt)
-{
-}
-
-void TReInitialisierung::Zeile(const QString& aText)
-{
-    if (!FFortschritt)
-        return;
-    FFortschritt->MemoZeile(aText);
-    FFortschritt->Verarbeiten();
-}
-
-namespace {
 
 // The outcome of an id function as the progress view shows it: nothing after a refusal in
 // error state, the failure text after a -1, the failure text and the driver's message after
@@ -96,11 +81,58 @@ bool BoolAuswerten(const tl::expected<bool, TDatenbankFehler>& aErgebnis, const 
 
 } // namespace
 
-bool TReInitialisierung::ReInitTurnier(TTurnier& aTurnier, const QString& aVerantwortlicher)
+const QString TReInitialisierung::FehlerzustandText = QStringLiteral(
+    "Die Datenbank ist im Fehlerzustand (keine Verbindung): nichts gesendet. Bitte die Verbindung prüfen und den "
+    "Liveticker danach neu initialisieren.");
+
+const QString TReInitialisierung::AbbruchText = QStringLiteral(
+    "Die Verbindung zur Datenbank ist während des Neuaufbaus verloren gegangen: nicht alles wurde gesendet. Bitte die "
+    "Verbindung prüfen und den Liveticker danach neu initialisieren.");
+
+TReInitialisierung::TReInitialisierung(TPostgreSQLDatenbank& aDatenbank, ILadeFortschrittPort* aFortschritt)
+    : FDatenbank(aDatenbank), FFortschritt(aFortschritt)
 {
-    FTurnierID = aTurnier.ID();
+}
+
+void TReInitialisierung::Zeile(const QString& aText)
+{
+    if (FFortschritt)
+        FFortschritt->MemoZeile(aText);
+}
+
+namespace {
+
+// The steps of the plan that give an object its new id, by the object's address (only while
+// the plan is built, on the user-interface thread).
+using TVerweisTabelle = std::unordered_map<const void*, int>;
+
+// The argument aName takes the id of aObjekt's step when the run has one for it.
+void Verweis(TReInitSchritt& aSchritt, const TVerweisTabelle* aTabelle, const QString& aName, const void* aObjekt)
+{
+    if (!aTabelle || !aObjekt)
+        return;
+    const auto eintrag = aTabelle->find(aObjekt);
+    if (eintrag != aTabelle->end())
+        aSchritt.Verweise.emplace_back(aName, eintrag->second);
+}
+
+TReInitSchritt IdSchritt(const QString& aOperation, TFunktionsaufruf aAufruf, const QString& aErfolg,
+                         const QString& aMisserfolg)
+{
+    TReInitSchritt schritt;
+    schritt.FArt = TReInitSchritt::Art::Id;
+    schritt.Operation = aOperation;
+    schritt.Aufruf = std::move(aAufruf);
+    schritt.Erfolg = aErfolg;
+    schritt.Misserfolg = aMisserfolg;
+    schritt.Fehler = aMisserfolg;
+    return schritt;
+}
+
+TReInitSchritt SchrittTurnier(const TTurnier& aTurnier, const QString& aVerantwortlicher)
+{
     TFunktionsaufruf aufruf(QStringLiteral("turnier_neu_initialisieren"));
-    aufruf.Arg(QStringLiteral("_turnierid"), FTurnierID)
+    aufruf.Arg(QStringLiteral("_turnierid"), aTurnier.ID())
         .Arg(QStringLiteral("turniername"), aTurnier.Name())
         .Arg(QStringLiteral("turnierort"), aTurnier.Ort())
         .Arg(QStringLiteral("turnierstart"), aTurnier.Turnierstart())
@@ -122,20 +154,23 @@ bool TReInitialisierung::ReInitTurnier(TTurnier& aTurnier, const QString& aVeran
         .Arg(QStringLiteral("_multitable_turnier"), aTurnier.MultiTableTurnier())
         .Arg(QStringLiteral("benutzername"), GetWindowsBenutzer())
         .Arg(QStringLiteral("pcname"), GetComputername());
-    const QString erfolg = QStringLiteral("Liveticker für Turnier mit ID ") + QString::number(FTurnierID)
-                           + QStringLiteral(" neu initialisiert");
-    const QString misserfolg = QStringLiteral("Liveticker für  Turnier konnte nicht neu initialisiert werden");
-    const QString fehler = QStringLiteral("Fehler beim neu initialisieren eines Turniers");
-    const auto ergebnis = FDatenbank.RufeBoolFunktion(QStringLiteral("ReInitTurnier"), {}, aufruf,
-                                                      {erfolg, misserfolg, fehler});
-    return BoolAuswerten(ergebnis, erfolg, misserfolg, fehler, [this](const QString& t) { Zeile(t); });
+    TReInitSchritt schritt;
+    schritt.FArt = TReInitSchritt::Art::Turnier;
+    schritt.Operation = QStringLiteral("ReInitTurnier");
+    schritt.Aufruf = std::move(aufruf);
+    // The success line names the id the run ends up with.
+    schritt.Erfolg = QStringLiteral("Liveticker für Turnier mit ID %1 neu initialisiert");
+    schritt.Misserfolg = QStringLiteral("Liveticker für  Turnier konnte nicht neu initialisiert werden");
+    schritt.Fehler = QStringLiteral("Fehler beim neu initialisieren eines Turniers");
+    schritt.Objekt.FArt = TReInitObjekt::Art::Turnier;
+    return schritt;
 }
 
-bool TReInitialisierung::ReInitDisziplin(TDisziplin& aDisziplin)
+TReInitSchritt SchrittDisziplin(const TDisziplin& aDisziplin)
 {
     const TTeam* freilos = aDisziplin.TeamFreilos();
     TFunktionsaufruf aufruf(QStringLiteral("reinit_add_disziplin"));
-    aufruf.Arg(QStringLiteral("_turnierid"), FTurnierID)
+    aufruf.Arg(QStringLiteral("_turnierid"), qint64(-1))
         .Arg(QStringLiteral("_bezeichnung"), aDisziplin.Bezeichnung())
         .Arg(QStringLiteral("_bezeichnung_lang"), aDisziplin.BezeichnungLang())
         .Arg(QStringLiteral("_disziplinid"), aDisziplin.ID())
@@ -156,20 +191,17 @@ bool TReInitialisierung::ReInitDisziplin(TDisziplin& aDisziplin)
         .Arg(QStringLiteral("dbtimest"), QDateTime::currentDateTime())
         .Arg(QStringLiteral("_tischtyp"), aDisziplin.Tischtyp())
         .Arg(QStringLiteral("_maxteilnehmer"), aDisziplin.MaxTeilnehmer());
-    const QString misserfolg = QStringLiteral("Fehler beim neuinitialisieren einer Disziplin");
-    const auto ergebnis = FDatenbank.RufeIdFunktion(QStringLiteral("ReInitDisziplin"), {}, aufruf,
-                                                    {{}, misserfolg, misserfolg});
-    const qint64 id = IdAuswerten(ergebnis, QStringLiteral("Disziplin neu initialisiert mit ID "), misserfolg,
-                                  [this](const QString& t) { Zeile(t); }, FDatenbank.DBLogger());
-    if (ergebnis)
-        aDisziplin.SetDBID(id);
-    return ergebnis && id != -1;
+    TReInitSchritt schritt = IdSchritt(QStringLiteral("ReInitDisziplin"), std::move(aufruf),
+                                       QStringLiteral("Disziplin neu initialisiert mit ID "),
+                                       QStringLiteral("Fehler beim neuinitialisieren einer Disziplin"));
+    schritt.Objekt = {TReInitObjekt::Art::Disziplin, aDisziplin.ID()};
+    return schritt;
 }
 
-bool TReInitialisierung::ReInitTeam(TTeam& aTeam)
+TReInitSchritt SchrittTeam(const TTeam& aTeam, int aSlot)
 {
     TFunktionsaufruf aufruf(QStringLiteral("reinit_add_team"));
-    aufruf.Arg(QStringLiteral("_turnierid"), FTurnierID)
+    aufruf.Arg(QStringLiteral("_turnierid"), qint64(-1))
         .Arg(QStringLiteral("_teamid"), aTeam.TeamID())
         .Arg(QStringLiteral("_teamnr"), aTeam.Teamnr())
         .Arg(QStringLiteral("_disziplinid"), aTeam.DisziplinID())
@@ -197,17 +229,14 @@ bool TReInitialisierung::ReInitTeam(TTeam& aTeam)
         .Arg(QStringLiteral("zeitpunkt"), aTeam.Zeitpunkt_Anmeldung())
         .Arg(QStringLiteral("_tischtyp"), aTeam.Tischtyp())
         .Arg(QStringLiteral("_topseed"), aTeam.TopSeed());
-    const QString misserfolg = QStringLiteral("Fehler beim neu initialisieren eines Teams");
-    const auto ergebnis = FDatenbank.RufeIdFunktion(QStringLiteral("ReInitTeam"), {}, aufruf,
-                                                    {{}, misserfolg, misserfolg});
-    const qint64 id = IdAuswerten(ergebnis, QStringLiteral("Team neu initialisiert mit ID "), misserfolg,
-                                  [this](const QString& t) { Zeile(t); }, FDatenbank.DBLogger());
-    if (ergebnis)
-        aTeam.SetDBID(id);
-    return ergebnis && id != -1;
+    TReInitSchritt schritt = IdSchritt(QStringLiteral("ReInitTeam"), std::move(aufruf),
+                                       QStringLiteral("Team neu initialisiert mit ID "),
+                                       QStringLiteral("Fehler beim neu initialisieren eines Teams"));
+    schritt.Objekt = {TReInitObjekt::Art::Team, aSlot, TReInitObjekt::Art::Keins, -1, aTeam.TeamID()};
+    return schritt;
 }
 
-bool TReInitialisierung::ReInitVorunde(TVorrunde& aVorrunde, const TDisziplin& aDisziplin)
+TReInitSchritt SchrittVorrunde(const TVorrunde& aVorrunde, const TDisziplin& aDisziplin)
 {
     TFunktionsaufruf aufruf(QStringLiteral("reinit_add_vorrunde"));
     aufruf.Arg(QStringLiteral("_disziplinid"), aDisziplin.ID())
@@ -217,22 +246,17 @@ bool TReInitialisierung::ReInitVorunde(TVorrunde& aVorrunde, const TDisziplin& a
         .Arg(QStringLiteral("_gestartet"), aVorrunde.Gestartet())
         .Arg(QStringLiteral("_beendet"), aVorrunde.Beendet())
         .Arg(QStringLiteral("_erste_runde"), aVorrunde.ErsteRunde())
-        .Arg(QStringLiteral("_turnierid"), FTurnierID)
+        .Arg(QStringLiteral("_turnierid"), qint64(-1))
         .Arg(QStringLiteral("dbtimest"), QDateTime::currentDateTime());
-    const QString misserfolg = QStringLiteral("Fehler beim neu initialisieren einer Vorrunde");
-    const auto ergebnis = FDatenbank.RufeIdFunktion(QStringLiteral("ReInitVorunde"), {}, aufruf,
-                                                    {{}, misserfolg, misserfolg});
-    const qint64 id = IdAuswerten(ergebnis, QStringLiteral("Vorrunde neu initialisiert mit ID "), misserfolg,
-                                  [this](const QString& t) { Zeile(t); }, FDatenbank.DBLogger());
-    if (ergebnis)
-        aVorrunde.SetDBID(id);
-    return ergebnis && id != -1;
+    return IdSchritt(QStringLiteral("ReInitVorunde"), std::move(aufruf),
+                     QStringLiteral("Vorrunde neu initialisiert mit ID "),
+                     QStringLiteral("Fehler beim neu initialisieren einer Vorrunde"));
 }
 
-bool TReInitialisierung::ReInitKORunde(TKORunde& aKORunde)
+TReInitSchritt SchrittKORunde(const TKORunde& aKORunde)
 {
     TFunktionsaufruf aufruf(QStringLiteral("reinit_add_korunde"));
-    aufruf.Arg(QStringLiteral("_turnierid"), FTurnierID)
+    aufruf.Arg(QStringLiteral("_turnierid"), qint64(-1))
         .Arg(QStringLiteral("_disziplinid"), aKORunde.DisziplinID())
         .Arg(QStringLiteral("_korundenid"), aKORunde.KORundenID())
         .Arg(QStringLiteral("_ko_art"), aKORunde.DoppelKO() ? 1 : 0)
@@ -243,17 +267,12 @@ bool TReInitialisierung::ReInitKORunde(TKORunde& aKORunde)
         .Arg(QStringLiteral("_nr_erste_runde"), aKORunde.NrErsteRunde())
         .Arg(QStringLiteral("_rundenanzahl"), aKORunde.Rundenanzahl())
         .Arg(QStringLiteral("dbtimest"), QDateTime::currentDateTime());
-    const QString misserfolg = QStringLiteral("Fehler beim neu initialisieren einer KO-Runde");
-    const auto ergebnis = FDatenbank.RufeIdFunktion(QStringLiteral("ReInitKORunde"), {}, aufruf,
-                                                    {{}, misserfolg, misserfolg});
-    const qint64 id = IdAuswerten(ergebnis, QStringLiteral("KO-Runde neu initialisiert mit ID "), misserfolg,
-                                  [this](const QString& t) { Zeile(t); }, FDatenbank.DBLogger());
-    if (ergebnis)
-        aKORunde.SetDBID(id);
-    return ergebnis && id != -1;
+    return IdSchritt(QStringLiteral("ReInitKORunde"), std::move(aufruf),
+                     QStringLiteral("KO-Runde neu initialisiert mit ID "),
+                     QStringLiteral("Fehler beim neu initialisieren einer KO-Runde"));
 }
 
-bool TReInitialisierung::ReInitSpiel(TSpiel& aSpiel, const TDisziplin& aDisziplin)
+TReInitSchritt SchrittSpiel(const TSpiel& aSpiel, const TDisziplin& aDisziplin, const TVerweisTabelle* aTabelle)
 {
     const TTeam* team1 = aSpiel.Team1();
     const TTeam* team2 = aSpiel.Team2();
@@ -264,7 +283,7 @@ bool TReInitialisierung::ReInitSpiel(TSpiel& aSpiel, const TDisziplin& aDiszipli
     // The teams' database ids go whole, as the live actions send them.
     const auto teamDBID = [](const TTeam* aTeam) { return aTeam ? aTeam->DBID() : qint64(-1); };
     TFunktionsaufruf aufruf(QStringLiteral("reinit_add_spiel"));
-    aufruf.Arg(QStringLiteral("_turnierid"), FTurnierID)
+    aufruf.Arg(QStringLiteral("_turnierid"), qint64(-1))
         .Arg(QStringLiteral("_spielid"), aSpiel.SpielID())
         .Arg(QStringLiteral("_team1_id"), team1 ? team1->TeamID() : -1)
         .Arg(QStringLiteral("_team2_id"), team2 ? team2->TeamID() : -1)
@@ -296,34 +315,33 @@ bool TReInitialisierung::ReInitSpiel(TSpiel& aSpiel, const TDisziplin& aDiszipli
         .Arg(QStringLiteral("_korundenid"), aSpiel.KORundenID())
         .Arg(QStringLiteral("_finale"), aSpiel.Finale())
         .Arg(QStringLiteral("dbtimest"), QDateTime::currentDateTime());
-    const QString misserfolg = QStringLiteral("Fehler beim neu initialisieren eines Spiels");
-    const auto ergebnis = FDatenbank.RufeIdFunktion(QStringLiteral("ReInitSpiel"), {}, aufruf,
-                                                    {{}, misserfolg, misserfolg});
-    const qint64 id = IdAuswerten(ergebnis, QStringLiteral("Spiel neu initialisiert mit ID "), misserfolg,
-                                  [this](const QString& t) { Zeile(t); }, FDatenbank.DBLogger());
-    if (ergebnis)
-        aSpiel.SetDBID(id);
-    return ergebnis && id != -1;
+    TReInitSchritt schritt = IdSchritt(QStringLiteral("ReInitSpiel"), std::move(aufruf),
+                                       QStringLiteral("Spiel neu initialisiert mit ID "),
+                                       QStringLiteral("Fehler beim neu initialisieren eines Spiels"));
+    Verweis(schritt, aTabelle, QStringLiteral("_team1_dbid"), team1);
+    Verweis(schritt, aTabelle, QStringLiteral("_team2_dbid"), team2);
+    Verweis(schritt, aTabelle, QStringLiteral("_disziplin_dbid"), &aDisziplin);
+    return schritt;
 }
 
-bool TReInitialisierung::ReInitEndplatzierungen(const TDisziplin& aDisziplin,
-                                                const QList<QList<int>>& aPlatzierungen)
+TReInitSchritt SchrittEndplatzierungen(const TDisziplin& aDisziplin, const QList<QList<int>>& aPlatzierungen)
 {
     TFunktionsaufruf aufruf(QStringLiteral("update_endplatzierungen"));
-    aufruf.Arg(QStringLiteral("_turnierid"), FTurnierID)
+    aufruf.Arg(QStringLiteral("_turnierid"), qint64(-1))
         .Arg(QStringLiteral("_disziplinid"), aDisziplin.ID())
         .Arg(QStringLiteral("_platzierungen"), TPostgreSQLDatenbank::IntIntArrayToString(aPlatzierungen));
-    const QString erfolg = QStringLiteral("Endplatzierungen für ") + aDisziplin.Bezeichnung()
-                           + QStringLiteral(" aktualisiert");
-    const QString misserfolg = QStringLiteral("Fehler beim aktualisieren der Endplatzierungen für ")
-                               + aDisziplin.Bezeichnung();
-    const QString fehler = QStringLiteral("Fehler beim aktualisieren der Endplatzierungen");
-    const auto ergebnis = FDatenbank.RufeBoolFunktion(QStringLiteral("ReInitEndplatzierungen"), {}, aufruf,
-                                                      {erfolg, misserfolg, fehler});
-    return BoolAuswerten(ergebnis, erfolg, misserfolg, fehler, [this](const QString& t) { Zeile(t); });
+    TReInitSchritt schritt;
+    schritt.FArt = TReInitSchritt::Art::Bool;
+    schritt.Operation = QStringLiteral("ReInitEndplatzierungen");
+    schritt.Aufruf = std::move(aufruf);
+    schritt.Erfolg = QStringLiteral("Endplatzierungen für ") + aDisziplin.Bezeichnung() + QStringLiteral(" aktualisiert");
+    schritt.Misserfolg = QStringLiteral("Fehler beim aktualisieren der Endplatzierungen für ") + aDisziplin.Bezeichnung();
+    schritt.Fehler = QStringLiteral("Fehler beim aktualisieren der Endplatzierungen");
+    return schritt;
 }
 
-bool TReInitialisierung::ReInitTabelleBerechnen(const TDisziplin& aDisziplin)
+// Empty for a round system without a standings function (logged).
+std::optional<TReInitSchritt> SchrittTabelle(const TDisziplin& aDisziplin)
 {
     QString funktion;
     if (aDisziplin.VorrundeBeendet()) {
@@ -341,31 +359,33 @@ bool TReInitialisierung::ReInitTabelleBerechnen(const TDisziplin& aDisziplin)
             break;
         default:
             // No standings function exists for another round system: nothing to send.
-            FDatenbank.DBLogger()->warn(kModul, QStringLiteral("Keine Tabellenfunktion für Rundensystem ")
-                                                    + QString::number(aDisziplin.RundenSystem()));
-            return false;
+            getDefaultLogger()->warn(kModul, QStringLiteral("Keine Tabellenfunktion für Rundensystem ")
+                                                 + QString::number(aDisziplin.RundenSystem()));
+            return std::nullopt;
         }
     }
     TFunktionsaufruf aufruf(funktion);
     // The final table takes the discipline first, the running tables the tournament first.
     if (aDisziplin.VorrundeBeendet())
-        aufruf.Arg(QStringLiteral("_disziplinid"), aDisziplin.ID()).Arg(QStringLiteral("_turnierid"), FTurnierID);
+        aufruf.Arg(QStringLiteral("_disziplinid"), aDisziplin.ID()).Arg(QStringLiteral("_turnierid"), qint64(-1));
     else
-        aufruf.Arg(QStringLiteral("_turnierid"), FTurnierID).Arg(QStringLiteral("_disziplinid"), aDisziplin.ID());
-    const QString erfolg = QStringLiteral("Tabelle für ") + aDisziplin.Bezeichnung() + QStringLiteral(" aktualisiert");
-    const QString misserfolg = QStringLiteral("Fehler beim aktualisieren der Tabelle für ") + aDisziplin.Bezeichnung();
-    const QString fehler = QStringLiteral("Fehler beim aktualisieren der Tabelle");
-    const auto ergebnis = FDatenbank.RufeBoolFunktion(QStringLiteral("ReInitTabelleBerechnen"), {}, aufruf,
-                                                      {erfolg, misserfolg, fehler});
-    return BoolAuswerten(ergebnis, erfolg, misserfolg, fehler, [this](const QString& t) { Zeile(t); });
+        aufruf.Arg(QStringLiteral("_turnierid"), qint64(-1)).Arg(QStringLiteral("_disziplinid"), aDisziplin.ID());
+    TReInitSchritt schritt;
+    schritt.FArt = TReInitSchritt::Art::Bool;
+    schritt.Operation = QStringLiteral("ReInitTabelleBerechnen");
+    schritt.Aufruf = std::move(aufruf);
+    schritt.Erfolg = QStringLiteral("Tabelle für ") + aDisziplin.Bezeichnung() + QStringLiteral(" aktualisiert");
+    schritt.Misserfolg = QStringLiteral("Fehler beim aktualisieren der Tabelle für ") + aDisziplin.Bezeichnung();
+    schritt.Fehler = QStringLiteral("Fehler beim aktualisieren der Tabelle");
+    return schritt;
 }
 
-bool TReInitialisierung::ReInitTisch(TTisch& aTisch, const TTurnier& aTurnier)
+TReInitSchritt SchrittTisch(const TTisch& aTisch, const TTurnier& aTurnier, const TVerweisTabelle* aTabelle)
 {
     const TDisziplin* disziplin = aTisch.DisziplinID() == -1 ? nullptr : aTurnier.Disziplin(aTisch.DisziplinID());
     const TSpiel* spiel = aTisch.Spiel();
     TFunktionsaufruf aufruf(QStringLiteral("reinit_add_tisch"));
-    aufruf.Arg(QStringLiteral("_turnierid"), FTurnierID)
+    aufruf.Arg(QStringLiteral("_turnierid"), qint64(-1))
         .Arg(QStringLiteral("_tischid"), aTisch.TischID())
         .Arg(QStringLiteral("_tischnummer"), aTisch.Tischnummer())
         .Arg(QStringLiteral("_tischtyp"), aTisch.TischTyp())
@@ -379,83 +399,300 @@ bool TReInitialisierung::ReInitTisch(TTisch& aTisch, const TTurnier& aTurnier)
         .Arg(QStringLiteral("_bevorzugter_tisch"), aTisch.BevorzugterTisch())
         .Arg(QStringLiteral("dbtimest"), QDateTime::currentDateTime())
         .Arg(QStringLiteral("_zuordnungen"), TPostgreSQLDatenbank::IntIntArrayToString(aTisch.GetZuordnungenAsArray()));
-    const QString misserfolg = QStringLiteral("Fehler beim neu initialisieren eines Tisches");
-    const auto ergebnis = FDatenbank.RufeIdFunktion(QStringLiteral("ReInitTisch"), {}, aufruf,
-                                                    {{}, misserfolg, misserfolg});
+    TReInitSchritt schritt = IdSchritt(QStringLiteral("ReInitTisch"), std::move(aufruf),
+                                       QStringLiteral("Tisch neu initialisiert mit ID "),
+                                       QStringLiteral("Fehler beim neu initialisieren eines Tisches"));
     // Tables go to the log only.
-    const qint64 id = IdAuswerten(ergebnis, QStringLiteral("Tisch neu initialisiert mit ID "), misserfolg,
-                                  [](const QString&) {}, FDatenbank.DBLogger());
-    if (ergebnis)
-        aTisch.SetDBID(id);
-    return ergebnis && id != -1;
+    schritt.InsFenster = false;
+    schritt.Objekt = {TReInitObjekt::Art::Tisch, -1, TReInitObjekt::Art::Keins, -1, aTisch.TischID()};
+    Verweis(schritt, aTabelle, QStringLiteral("_disziplin_dbid"), disziplin);
+    Verweis(schritt, aTabelle, QStringLiteral("_spiel_dbid"), spiel);
+    return schritt;
+}
+
+} // namespace
+
+TReInitialisierung::TSchrittErgebnis TReInitialisierung::Schritt(const TReInitSchritt& aSchritt,
+                                                                 const TReInitErgebnisse& aBisher)
+{
+    if (aSchritt.FArt == TReInitSchritt::Art::TurnierErstellen) {
+        // The tournament is created online first; its new id is the one every object is sent with.
+        TDatenbankAktion aktion = *aSchritt.Aktion;
+        const TAktionsErgebnis ergebnis = FDatenbank.FuehreAktionAus(aktion);
+        if (ergebnis.Erfolgreich() && ergebnis.DBID != -1)
+            return {true, ergebnis.DBID};
+        Zeile(QStringLiteral("Das Turnier konnte nicht in der Datenbank angelegt werden"));
+        if (!ergebnis.Meldung.isEmpty())
+            Zeile(ergebnis.Meldung);
+        return {};
+    }
+    TFunktionsaufruf aufruf = aSchritt.Aufruf;
+    for (const auto& [name, index] : aSchritt.Verweise)
+        if (index >= 0 && index < static_cast<int>(aBisher.size()) && aBisher[static_cast<size_t>(index)])
+            aufruf.SetzeArg(name, *aBisher[static_cast<size_t>(index)]);
+    if (aSchritt.FArt == TReInitSchritt::Art::Turnier)
+        FTurnierID = aufruf.ArgWert(QStringLiteral("_turnierid")).toLongLong();
+    else
+        aufruf.SetzeArg(QStringLiteral("_turnierid"), FTurnierID);
+    const auto zeile = [this, &aSchritt](const QString& aText) {
+        if (aSchritt.InsFenster)
+            Zeile(aText);
+    };
+
+    if (aSchritt.FArt == TReInitSchritt::Art::Id) {
+        const auto ergebnis = FDatenbank.RufeIdFunktion(aSchritt.Operation, {}, aufruf,
+                                                        {{}, aSchritt.Misserfolg, aSchritt.Fehler});
+        const qint64 id = IdAuswerten(ergebnis, aSchritt.Erfolg, aSchritt.Misserfolg, zeile, FDatenbank.DBLogger());
+        if (!ergebnis)
+            return {};
+        return {id != -1, id};
+    }
+    const QString erfolg =
+        aSchritt.FArt == TReInitSchritt::Art::Turnier ? aSchritt.Erfolg.arg(FTurnierID) : aSchritt.Erfolg;
+    const auto ergebnis =
+        FDatenbank.RufeBoolFunktion(aSchritt.Operation, {}, aufruf, {erfolg, aSchritt.Misserfolg, aSchritt.Fehler});
+    return {BoolAuswerten(ergebnis, erfolg, aSchritt.Misserfolg, aSchritt.Fehler, zeile), std::nullopt};
+}
+
+bool TReInitialisierung::Einzeln(const std::optional<TReInitSchritt>& aSchritt, IDatenbank64* aObjekt)
+{
+    if (!aSchritt)
+        return false;
+    const TSchrittErgebnis ergebnis = Schritt(*aSchritt, {});
+    if (ergebnis.Id && aObjekt)
+        aObjekt->SetDBID(*ergebnis.Id);
+    return ergebnis.Erfolg;
+}
+
+bool TReInitialisierung::ReInitTurnier(TTurnier& aTurnier, const QString& aVerantwortlicher)
+{
+    return Einzeln(SchrittTurnier(aTurnier, aVerantwortlicher), nullptr);
+}
+
+bool TReInitialisierung::ReInitDisziplin(TDisziplin& aDisziplin)
+{
+    return Einzeln(SchrittDisziplin(aDisziplin), &aDisziplin);
+}
+
+bool TReInitialisierung::ReInitTeam(TTeam& aTeam)
+{
+    return Einzeln(SchrittTeam(aTeam, aTeam.DisziplinID()), &aTeam);
+}
+
+bool TReInitialisierung::ReInitVorunde(TVorrunde& aVorrunde, const TDisziplin& aDisziplin)
+{
+    return Einzeln(SchrittVorrunde(aVorrunde, aDisziplin), &aVorrunde);
+}
+
+bool TReInitialisierung::ReInitKORunde(TKORunde& aKORunde)
+{
+    return Einzeln(SchrittKORunde(aKORunde), &aKORunde);
+}
+
+bool TReInitialisierung::ReInitSpiel(TSpiel& aSpiel, const TDisziplin& aDisziplin)
+{
+    return Einzeln(SchrittSpiel(aSpiel, aDisziplin, nullptr), &aSpiel);
+}
+
+bool TReInitialisierung::ReInitEndplatzierungen(const TDisziplin& aDisziplin, const QList<QList<int>>& aPlatzierungen)
+{
+    return Einzeln(SchrittEndplatzierungen(aDisziplin, aPlatzierungen), nullptr);
+}
+
+bool TReInitialisierung::ReInitTabelleBerechnen(const TDisziplin& aDisziplin)
+{
+    return Einzeln(SchrittTabelle(aDisziplin), nullptr);
+}
+
+bool TReInitialisierung::ReInitTisch(TTisch& aTisch, const TTurnier& aTurnier)
+{
+    return Einzeln(SchrittTisch(aTisch, aTurnier, nullptr), &aTisch);
+}
+
+TReInitPlan TReInitialisierung::Planen(const TTurnier& aTurnier, const std::vector<std::unique_ptr<TTisch>>& aTische,
+                                       const QString& aVerantwortlicher, const TPlatzierungsQuelle& aPlatzierungen)
+{
+    TReInitPlan plan;
+    TVerweisTabelle tabelle;
+    const auto neu = [&plan, &tabelle](TReInitSchritt aSchritt, const void* aObjekt) {
+        if (aObjekt)
+            tabelle[aObjekt] = static_cast<int>(plan.size());
+        plan.push_back(std::move(aSchritt));
+    };
+
+    int erstellt = -1;
+    if (aTurnier.ID() == -1) {
+        TReInitSchritt schritt;
+        schritt.FArt = TReInitSchritt::Art::TurnierErstellen;
+        schritt.Operation = QStringLiteral("ErstelleTurnier");
+        // The action reads the tournament here; the copy that runs never touches it.
+        schritt.Aktion.emplace(const_cast<TTurnier*>(&aTurnier), 100, 0);
+        schritt.Objekt.FArt = TReInitObjekt::Art::Turnier;
+        erstellt = static_cast<int>(plan.size());
+        neu(std::move(schritt), nullptr);
+    }
+    TReInitSchritt kopf = SchrittTurnier(aTurnier, aVerantwortlicher);
+    kopf.Objekt.FArt = TReInitObjekt::Art::Keins;
+    if (erstellt >= 0)
+        kopf.Verweise.emplace_back(QStringLiteral("_turnierid"), erstellt);
+    neu(std::move(kopf), nullptr);
+
+    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
+        const TDisziplin* disziplin = aTurnier.Disziplin(slot);
+        if (!disziplin)
+            continue;
+        neu(SchrittDisziplin(*disziplin), disziplin);
+        // The common preliminary disciplines hold the teams of other disciplines.
+        if (slot != 11 && slot != 12) {
+            for (const TTeam* team : disziplin->Teams())
+                neu(SchrittTeam(*team, slot), team);
+        }
+        const auto runde = [&](const TVorrunde& aRunde, TReInitObjekt::Art aArt, int aNummer) {
+            TReInitSchritt schritt = SchrittVorrunde(aRunde, *disziplin);
+            schritt.Objekt = {aArt, slot, TReInitObjekt::Art::Keins, aNummer};
+            neu(std::move(schritt), nullptr);
+            for (const auto& spiel : aRunde.SpieleGesamt()) {
+                TReInitSchritt s = SchrittSpiel(*spiel, *disziplin, &tabelle);
+                s.Objekt = {TReInitObjekt::Art::Spiel, slot, aArt, aNummer, spiel->SpielID()};
+                neu(std::move(s), spiel.get());
+            }
+        };
+        for (const auto& eintrag : disziplin->Vorrunden())
+            runde(*eintrag.second, TReInitObjekt::Art::Vorrunde, eintrag.first);
+        if (const TVorrunde* naechste = disziplin->NaechsteRunde())
+            runde(*naechste, TReInitObjekt::Art::NaechsteRunde, -1);
+        const std::pair<const TKORunde*, int> kos[] = {{disziplin->ProfiKO(), TKORunde::Profi},
+                                                       {disziplin->AmateurKO(), TKORunde::Amateur},
+                                                       {disziplin->RookieKO(), TKORunde::Rookie}};
+        for (const auto& [ko, art] : kos) {
+            if (!ko)
+                continue;
+            TReInitSchritt schritt = SchrittKORunde(*ko);
+            schritt.Objekt = {TReInitObjekt::Art::KORunde, slot, TReInitObjekt::Art::Keins, art};
+            neu(std::move(schritt), nullptr);
+            for (const auto& spiel : ko->SpieleGesamt()) {
+                TReInitSchritt s = SchrittSpiel(*spiel, *disziplin, &tabelle);
+                s.Objekt = {TReInitObjekt::Art::Spiel, slot, TReInitObjekt::Art::KORunde, art, spiel->SpielID()};
+                neu(std::move(s), spiel.get());
+            }
+        }
+        if (disziplin->Gestartet()) {
+            neu(SchrittEndplatzierungen(*disziplin, aPlatzierungen ? aPlatzierungen(*disziplin) : QList<QList<int>>{}),
+                nullptr);
+            if (auto tabelleSchritt = SchrittTabelle(*disziplin))
+                neu(std::move(*tabelleSchritt), nullptr);
+        }
+    }
+
+    for (const auto& tisch : aTische)
+        neu(SchrittTisch(*tisch, aTurnier, &tabelle), nullptr);
+    return plan;
+}
+
+TReInitErgebnisse TReInitialisierung::Ausfuehren(const TReInitPlan& aPlan, const std::atomic<bool>* aAbbruch)
+{
+    TReInitErgebnisse ergebnisse(aPlan.size());
+    // Every operation would be refused without a word: the pane says why nothing happens.
+    if (FDatenbank.GetDBError()) {
+        Zeile(FehlerzustandText);
+        return ergebnisse;
+    }
+    for (size_t i = 0; i < aPlan.size(); ++i) {
+        if (aAbbruch && aAbbruch->load())
+            break;
+        ergebnisse[i] = Schritt(aPlan[i], ergebnisse).Id;
+    }
+    // The steps after a lost connection were refused without a line each: one line says so.
+    if (FDatenbank.GetDBError())
+        Zeile(AbbruchText);
+    return ergebnisse;
+}
+
+namespace {
+
+// The object of a step in the live tournament now (null when it is gone).
+IDatenbank64* Finden(const TReInitObjekt& aObjekt, TTurnier& aTurnier, const std::vector<std::unique_ptr<TTisch>>& aTische)
+{
+    using Art = TReInitObjekt::Art;
+    if (aObjekt.FArt == Art::Turnier)
+        return &aTurnier;
+    if (aObjekt.FArt == Art::Tisch) {
+        for (const auto& tisch : aTische)
+            if (tisch->TischID() == aObjekt.ID)
+                return tisch.get();
+        return nullptr;
+    }
+    if (aObjekt.FArt == Art::Keins || aObjekt.Slot < 0 || aObjekt.Slot >= TTurnier::AnzahlDisziplinen)
+        return nullptr;
+    TDisziplin* disziplin = aTurnier.Disziplin(aObjekt.Slot);
+    if (!disziplin)
+        return nullptr;
+    const auto vorrunde = [disziplin](Art aArt, int aNummer) -> TVorrunde* {
+        if (aArt == Art::NaechsteRunde)
+            return disziplin->NaechsteRunde();
+        for (const auto& eintrag : disziplin->Vorrunden())
+            if (eintrag.first == aNummer)
+                return eintrag.second.get();
+        return nullptr;
+    };
+    const auto korunde = [disziplin](int aArt) -> TKORunde* {
+        switch (aArt) {
+        case TKORunde::Profi:
+            return disziplin->ProfiKO();
+        case TKORunde::Amateur:
+            return disziplin->AmateurKO();
+        case TKORunde::Rookie:
+            return disziplin->RookieKO();
+        default:
+            return nullptr;
+        }
+    };
+    const auto spielIn = [&aObjekt](const auto* aRunde) -> IDatenbank64* {
+        if (!aRunde)
+            return nullptr;
+        for (const auto& spiel : aRunde->SpieleGesamt())
+            if (spiel->SpielID() == aObjekt.ID)
+                return spiel.get();
+        return nullptr;
+    };
+    switch (aObjekt.FArt) {
+    case Art::Disziplin:
+        return disziplin;
+    case Art::Team:
+        for (TTeam* team : disziplin->Teams())
+            if (team->TeamID() == aObjekt.ID)
+                return team;
+        return nullptr;
+    case Art::Vorrunde:
+    case Art::NaechsteRunde:
+        return vorrunde(aObjekt.FArt, aObjekt.Runde);
+    case Art::KORunde:
+        return korunde(aObjekt.Runde);
+    case Art::Spiel:
+        if (aObjekt.RundenArt == Art::KORunde)
+            return spielIn(korunde(aObjekt.Runde));
+        return spielIn(vorrunde(aObjekt.RundenArt, aObjekt.Runde));
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void TReInitialisierung::Zurueckschreiben(const TReInitPlan& aPlan, const TReInitErgebnisse& aErgebnisse,
+                                          TTurnier& aTurnier, const std::vector<std::unique_ptr<TTisch>>& aTische)
+{
+    for (size_t i = 0; i < aPlan.size() && i < aErgebnisse.size(); ++i) {
+        if (!aErgebnisse[i])
+            continue;
+        if (IDatenbank64* objekt = Finden(aPlan[i].Objekt, aTurnier, aTische))
+            objekt->SetDBID(*aErgebnisse[i]);
+    }
 }
 
 void TReInitialisierung::Ausfuehren(TTurnier& aTurnier, const std::vector<std::unique_ptr<TTisch>>& aTische,
                                     const QString& aVerantwortlicher, const TPlatzierungsQuelle& aPlatzierungen)
 {
-    // Every operation would be refused without a word: the pane says why nothing happens.
-    if (FDatenbank.GetDBError()) {
-        Zeile(QStringLiteral("Die Datenbank ist im Fehlerzustand (keine Verbindung): nichts gesendet. Bitte die "
-                             "Verbindung prüfen und den Liveticker danach neu initialisieren."));
-        return;
-    }
-    if (aTurnier.ID() == -1) {
-        // The tournament is created online first; its new id is the one every object is sent with.
-        TDatenbankAktion aktion(&aTurnier, 100, 0);
-        const TAktionsErgebnis ergebnis = FDatenbank.FuehreAktionAus(aktion);
-        if (ergebnis.Erfolgreich() && ergebnis.DBID != -1)
-            aTurnier.SetDBID(ergebnis.DBID);
-    }
-    ReInitTurnier(aTurnier, aVerantwortlicher);
-
-    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
-        TDisziplin* disziplin = aTurnier.Disziplin(slot);
-        if (!disziplin)
-            continue;
-        ReInitDisziplin(*disziplin);
-        // The common preliminary disciplines hold the teams of other disciplines.
-        if (slot != 11 && slot != 12) {
-            for (TTeam* team : disziplin->Teams())
-                ReInitTeam(*team);
-        }
-        const auto runde = [this, disziplin](TVorrunde& aRunde) {
-            ReInitVorunde(aRunde, *disziplin);
-            for (const auto& spiel : aRunde.SpieleGesamt())
-                ReInitSpiel(*spiel, *disziplin);
-        };
-        for (const auto& eintrag : disziplin->Vorrunden())
-            runde(*eintrag.second);
-        if (TVorrunde* naechste = disziplin->NaechsteRunde())
-            runde(*naechste);
-        for (TKORunde* ko : {disziplin->ProfiKO(), disziplin->AmateurKO(), disziplin->RookieKO()}) {
-            if (!ko)
-                continue;
-            ReInitKORunde(*ko);
-            for (const auto& spiel : ko->SpieleGesamt())
-                ReInitSpiel(*spiel, *disziplin);
-        }
-        if (disziplin->Gestartet()) {
-            ReInitEndplatzierungen(*disziplin, aPlatzierungen ? aPlatzierungen(*disziplin) : QList<QList<int>>{});
-            ReInitTabelleBerechnen(*disziplin);
-        }
-    }
-
-    for (const auto& tisch : aTische)
-        ReInitTisch(*tisch, aTurnier);
-}
-
-bool LivetickerNeuInitialisieren(ILadeFortschrittPort* aFortschritt)
-{
-    TPostgreSQLDatenbank* datenbank = GDatenbank();
-    TDaten* daten = Daten();
-    TTurnier* turnier = daten ? daten->Turnier() : nullptr;
-    if (!datenbank || !turnier) {
-        if (aFortschritt)
-            aFortschritt->MemoZeile(QStringLiteral("Kein Turnier oder keine Datenbank: nichts gesendet"));
-        return false;
-    }
-    TReInitialisierung reinit(*datenbank, aFortschritt);
-    reinit.Ausfuehren(*turnier, daten->TischListe(), daten->Zugangsdaten().Verantwortlicher(),
-                      [](const TDisziplin& aDisziplin) { return aDisziplin.GetPlatzierungenAsArray(); });
-    return true;
+    const TReInitPlan plan = Planen(aTurnier, aTische, aVerantwortlicher, aPlatzierungen);
+    Zurueckschreiben(plan, Ausfuehren(plan), aTurnier, aTische);
 }

@@ -1,11 +1,19 @@
 #include "db/tsqldatenbankmodul.h"
 
+#include <QCoreApplication>
 #include <QMutexLocker>
+#include <QSqlDriver>
+#include <QThread>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimeZone>
 
+#include <atomic>
+
+#include <libpq-fe.h>
+
 #include "db/datenbanklogger.h"
+#include "db/tanfragewaechter.h"
 #include "db/tthreadverbindungen.h"
 #include "utility/nxfunktionsspur.h"
 #include "utility/nxlogging.h"
@@ -26,7 +34,58 @@ std::unique_ptr<TSQLDatenbankModul>& GlobalesModul()
     return modul;
 }
 
+std::atomic<int> gUiFristMs{TSQLDatenbankModul::UiFristMs};
+std::atomic<int> gWorkerFristMs{TSQLDatenbankModul::WorkerFristMs};
+std::atomic<int> gVerbindungSek{TSQLDatenbankModul::VerbindungsTimeoutSek};
+
 } // namespace
+
+int TSQLDatenbankModul::FristMs()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    const bool ui = app && QThread::currentThread() == app->thread();
+    return ui ? gUiFristMs.load() : gWorkerFristMs.load();
+}
+
+void TSQLDatenbankModul::SetzeFristen(int aUiMs, int aWorkerMs, int aVerbindungSek)
+{
+    gUiFristMs.store(aUiMs);
+    gWorkerFristMs.store(aWorkerMs);
+    gVerbindungSek.store(aVerbindungSek);
+}
+
+int TSQLDatenbankModul::Socket() const
+{
+    const QSqlDatabase db = FVerbindungen->VorhandeneVerbindung();
+    if (!db.isValid() || !db.isOpen() || !db.driver())
+        return -1;
+    const QVariant handle = db.driver()->handle();
+    // The driver hands out libpq's connection; its type is named after libpq's struct.
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return -1;
+    PGconn* verbindung = *static_cast<PGconn* const*>(handle.constData());
+    return verbindung ? PQsocket(verbindung) : -1;
+}
+
+TSQLDatenbankModul::TFrist::TFrist(const TSQLDatenbankModul& aModul, int aMs)
+    : FMarke(TAnfrageWaechter::Instanz().Scharf(aModul.Socket(), aMs)), FMs(aMs)
+{
+}
+
+TSQLDatenbankModul::TFrist::~TFrist()
+{
+    (void)Abgelaufen();
+}
+
+bool TSQLDatenbankModul::TFrist::Abgelaufen()
+{
+    if (!FBeendet) {
+        FBeendet = true;
+        FAbgelaufen = TAnfrageWaechter::Instanz().Entschaerfen(FMarke);
+    }
+    return FAbgelaufen;
+}
 
 QString TSQLDatenbankModul::VerbindungsOptionen(const TDatenbankZugang& aZugang)
 {
@@ -36,7 +95,7 @@ QString TSQLDatenbankModul::VerbindungsOptionen(const TDatenbankZugang& aZugang)
     // time-out can never do.
     return QStringLiteral("connect_timeout=%1;sslmode=%2;keepalives=1;keepalives_idle=%3;keepalives_interval=%4;"
                           "keepalives_count=%5;tcp_user_timeout=%6")
-        .arg(VerbindungsTimeoutSek)
+        .arg(gVerbindungSek.load())
         .arg(aZugang.OhneTLS ? QStringLiteral("prefer") : QStringLiteral("require"))
         .arg(KeepAliveLeerlaufSek)
         .arg(KeepAliveAbstandSek)
@@ -100,9 +159,11 @@ tl::expected<void, QString> TSQLDatenbankModul::OeffneVerbindung()
         return tl::make_unexpected(meldung);
     }
     QSqlQuery query(db);
+    // The connect time-out covered the log-in; the first statements have the client's bound.
+    TFrist frist(*this);
     // A statement that hangs must not block its thread for good.
     if (!query.exec(QStringLiteral("SET statement_timeout = %1").arg(AnweisungsTimeoutMs))) {
-        const QString meldung = query.lastError().text();
+        const QString meldung = frist.Abgelaufen() ? ZeitlimitText(frist.Ms()) : query.lastError().text();
         query = QSqlQuery();
         db.close();
         return tl::make_unexpected(meldung);
@@ -113,9 +174,14 @@ tl::expected<void, QString> TSQLDatenbankModul::OeffneVerbindung()
     if (!zone.isEmpty()) {
         query.prepare(QStringLiteral("SELECT set_config('TimeZone', :zone, false)"));
         query.bindValue(QStringLiteral(":zone"), zone);
-        if (!query.exec())
+        if (!query.exec() && !frist.Abgelaufen())
             FLogger->warn(kModul, QStringLiteral("Zeitzone %1 wird vom Datenbankserver nicht angenommen: %2")
                                       .arg(zone, query.lastError().text()));
+    }
+    if (frist.Abgelaufen()) {
+        query = QSqlQuery();
+        db.close();
+        return tl::make_unexpected(ZeitlimitText(frist.Ms()));
     }
     return {};
 }
@@ -125,8 +191,12 @@ void TSQLDatenbankModul::SchliesseVerbindung()
     QSqlDatabase db = FVerbindungen->VorhandeneVerbindung();
     if (!db.isValid() || !db.isOpen())
         return;
-    // Prepared statements belong to the connection: freed while it is still there.
-    FVerbindungen->VorbereiteteVerwerfen();
+    // Prepared statements belong to the connection: freed while it is still there (each one
+    // a statement to the server, bounded like any other).
+    {
+        TFrist frist(*this);
+        FVerbindungen->VorbereiteteVerwerfen();
+    }
     db.close();
     FLogger->info(kModul, QStringLiteral("Verbindung zur Datenbank erfolgreich abgebaut"));
 }
@@ -145,6 +215,12 @@ QString TSQLDatenbankModul::VerbindungsName() const
 int TSQLDatenbankModul::AnzahlVerbindungen() const
 {
     return FVerbindungen->AnzahlVerbindungen();
+}
+
+QString ZeitlimitText(int aMs)
+{
+    return QStringLiteral("Die Datenbank hat nicht innerhalb von %1 ms geantwortet; die Verbindung wurde getrennt.")
+        .arg(aMs);
 }
 
 QSqlQuery* TSQLDatenbankModul::GetQueryFromList()

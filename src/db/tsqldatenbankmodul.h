@@ -11,6 +11,7 @@
 
 #include <tl/expected.hpp>
 
+#include <cstdint>
 #include <memory>
 
 #include "db/tdatenbankzugang.h"
@@ -33,6 +34,11 @@ public:
     static constexpr int KeepAliveAbstandSek = 5;
     static constexpr int KeepAliveVersuche = 3;
     static constexpr int TcpZeitlimitMs = 30000;
+    // The client's own bound on one statement (the watchdog shuts the connection when it
+    // passes, which holds against a server that keeps the connection and says nothing): short
+    // on the user-interface thread, beyond the server's statement time-out on other threads.
+    static constexpr int UiFristMs = 5000;
+    static constexpr int WorkerFristMs = AnweisungsTimeoutMs + 5000;
 
     // Creates the pool of the creating thread.
     TSQLDatenbankModul();
@@ -40,6 +46,11 @@ public:
     ~TSQLDatenbankModul();
     TSQLDatenbankModul(const TSQLDatenbankModul&) = delete;
     TSQLDatenbankModul& operator=(const TSQLDatenbankModul&) = delete;
+
+    // This thread's bound on one statement (tests shorten the bounds with SetzeFristen, the
+    // connect time-out too: libpq takes 2 s at least).
+    [[nodiscard]] static int FristMs();
+    static void SetzeFristen(int aUiMs, int aWorkerMs, int aVerbindungSek = VerbindungsTimeoutSek);
 
     // The libpq options of a connection with aZugang: the connect time-out and TLS.
     [[nodiscard]] static QString VerbindungsOptionen(const TDatenbankZugang& aZugang);
@@ -80,6 +91,29 @@ public:
     // Free queries in this thread's pool.
     [[nodiscard]] int PoolAnzahl() const;
 
+    // The socket of this thread's open connection (-1 when it has none).
+    [[nodiscard]] int Socket() const;
+
+    // Bounds the waits of one scope on this thread's connection: when the bound passes, the
+    // connection is shut and the waiting statement fails at once.
+    class TFrist
+    {
+    public:
+        explicit TFrist(const TSQLDatenbankModul& aModul, int aMs = FristMs());
+        ~TFrist();
+        TFrist(const TFrist&) = delete;
+        TFrist& operator=(const TFrist&) = delete;
+        // Ends the watch; true when the bound had passed (the connection was shut).
+        bool Abgelaufen();
+        [[nodiscard]] int Ms() const { return FMs; }
+
+    private:
+        std::uint64_t FMarke;
+        int FMs;
+        bool FBeendet = false;
+        bool FAbgelaufen = false;
+    };
+
     // Borrows a pooled query for one scope; with a statement text, the query kept prepared
     // with it (Vorbereitet() tells whether it still needs preparing).
     class TAusleihe
@@ -117,6 +151,9 @@ private:
     mutable QMutex FZugangSperre;
     TDatenbankZugang FZugang;
 };
+
+// What a statement whose bound of aMs passed reports.
+[[nodiscard]] QString ZeitlimitText(int aMs);
 
 // The process-wide module (null when none exists).
 [[nodiscard]] TSQLDatenbankModul* SQLDatenbankModul();

@@ -72,6 +72,7 @@ struct Skriptdatenbank
     QStringList Gelaufen;
     bool Fehler = false;
     std::deque<bool> Resets;
+    int ResetVersuche = 0;
     TDatenbankWorkerUmgebung::TZustand Zustand = TDatenbankWorkerUmgebung::TZustand::Gewuenscht;
 
     TDatenbankWorkerUmgebung Umgebung()
@@ -91,6 +92,7 @@ struct Skriptdatenbank
         };
         u.Fehlerzustand = [this] { return Fehler; };
         u.Zuruecksetzen = [this] {
+            ++ResetVersuche;
             bool ok = true;
             if (!Resets.empty()) {
                 ok = Resets.front();
@@ -99,6 +101,11 @@ struct Skriptdatenbank
             if (ok)
                 Fehler = false;
             return ok;
+        };
+        u.NeuInitialisieren = [this](const TReInitPlan& aPlan, const std::function<void(const QString&)>& aZeile) {
+            Gelaufen.append(u"Neuaufbau"_s);
+            aZeile(u"Neuaufbau gesendet"_s);
+            return TReInitErgebnisse(aPlan.size());
         };
         u.LetzterZugriff = [] { return QDateTime::currentDateTime(); };
         u.IstVerbunden = [] { return true; };
@@ -110,6 +117,22 @@ struct Skriptdatenbank
 class DatenbankWorkerTest : public ::testing::Test
 {
 protected:
+    // A live-ticker reset posted to the worker; the lines it gave the pane.
+    QStringList NeuInitialisieren()
+    {
+        QStringList zeilen;
+        int fertig = 0;
+        const auto z = QObject::connect(fWorker.get(), &TDatenbankWorker::NeuInitialisierungZeile,
+                                        [&](quint64, const QString& aZeile) { zeilen.append(aZeile); });
+        const auto f = QObject::connect(fWorker.get(), &TDatenbankWorker::NeuInitialisierungFertig,
+                                        [&](quint64, const QList<qint64>&) { ++fertig; });
+        fWorker->OMLivetickerNeuInitialisieren(1, std::make_shared<const TReInitPlan>());
+        QObject::disconnect(z);
+        QObject::disconnect(f);
+        EXPECT_EQ(fertig, 1);
+        return zeilen;
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(fDir.isValid());
@@ -208,19 +231,86 @@ TEST_F(DatenbankWorkerTest, GespeichertGesetzteAktionWirdTrotzdemWiederholt)
     EXPECT_EQ(fWorker->AnzahlAbgeschlossen(), 1);
 }
 
-TEST_F(DatenbankWorkerTest, UnerreichbarBeimStartWirdWeiterVersucht)
+TEST_F(DatenbankWorkerTest, UnerreichbarWirdMitWachsenderPauseWeiterVersucht)
 {
     fWorker->OMSendLiveTickerAktiv(true);
     fDb.Fehler = true;
     fDb.Resets = {false, false, false, true};
     fWorker->OMDatenbankAktion(Aktion(u"A"_s));
-    Ticks(3);
-    EXPECT_TRUE(fDb.Gelaufen.isEmpty());
+    // The circuit breaker: a host that does not answer is tried again after 1, 2, then 4 quiet
+    // ticks, not on every tick; each quiet tick says when the next try comes.
+    std::vector<int> versuche;
+    for (int tick = 1; tick <= 11; ++tick) {
+        const int vorher = fDb.ResetVersuche;
+        fWorker->Tick();
+        if (fDb.ResetVersuche > vorher)
+            versuche.push_back(tick);
+        if (tick < 11) {
+            EXPECT_TRUE(fDb.Gelaufen.isEmpty()) << tick;
+        }
+    }
+    EXPECT_EQ(versuche, (std::vector<int>{1, 3, 6, 11}));
     EXPECT_EQ(fStatus.count(u"Zurücksetzen der Datenbankverbindung fehlgeschlagen."_s), 3);
-    fWorker->Tick();
+    EXPECT_EQ(fStatus.count(u"Datenbank nicht erreichbar. Nächster Verbindungsversuch in 20 s."_s), 1);
+    EXPECT_EQ(fStatus.count(u"Datenbank nicht erreichbar. Nächster Verbindungsversuch in 5 s."_s), 3);
     EXPECT_EQ(fDb.Gelaufen, QStringList{u"A"_s});
     EXPECT_TRUE(fStatus.contains(u"Datenbankverbindung zurückgesetzt."_s));
     EXPECT_EQ(fStatus.last(), u"Datenbank aktualisiert."_s);
+    EXPECT_EQ(fWorker->ResetPause(), 0);
+}
+
+TEST_F(DatenbankWorkerTest, PauseDesUnterbrechersWaechstNichtUeberDieGrenze)
+{
+    fDb.Fehler = true;
+    fDb.Resets.assign(100, false);
+    int groesste = 0;
+    for (int tick = 0; tick < 200; ++tick) {
+        fWorker->Tick();
+        groesste = std::max(groesste, fWorker->ResetPause());
+    }
+    EXPECT_EQ(groesste, TDatenbankWorker::MaxResetPause);
+    // At most one try a minute once the pause is at its limit.
+    EXPECT_LE(fDb.ResetVersuche, 5 + 200 / TDatenbankWorker::MaxResetPause);
+}
+
+// The live-ticker reset sends the tournament as it is now: every tournament action from before it
+// that was not sent yet (held back while the ticker is off, or queued, or waiting for its retry)
+// is replaced, never sent after it; player actions and the actions after it run.
+TEST_F(DatenbankWorkerTest, NeuInitialisierungErsetztWasVorherNichtGesendetWar)
+{
+    fWorker->OMSendBackupVerz(Ordner());
+    fWorker->OMDatenbankAktion(Aktion(u"A"_s));
+    fWorker->OMDatenbankAktion(Aktion(u"B"_s));
+    fWorker->OMDatenbankAktion(Aktion(u"S"_s, AKTION_SPIELER_AKTUALISIEREN));
+    ASSERT_EQ(fWorker->AnzahlZurueckgehalten(), 2);
+    ASSERT_TRUE(QFile::exists(Datei(TDatenbankWorker::DateiLiveTicker)));
+
+    // In error state nothing is sent, so nothing is replaced: the pane says why.
+    fDb.Fehler = true;
+    EXPECT_EQ(NeuInitialisieren(), QStringList{TReInitialisierung::FehlerzustandText});
+    EXPECT_EQ(fWorker->AnzahlZurueckgehalten(), 2);
+    EXPECT_TRUE(fDb.Gelaufen.isEmpty());
+    fDb.Fehler = false;
+
+    EXPECT_EQ(NeuInitialisieren(), QStringList{u"Neuaufbau gesendet"_s});
+    EXPECT_EQ(fWorker->AnzahlZurueckgehalten(), 0);
+    EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiLiveTicker)));
+    fWorker->OMDatenbankAktion(Aktion(u"D"_s));
+    fWorker->OMSendLiveTickerAktiv(true);
+    Ticks(1);
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"Neuaufbau"_s, u"S"_s, u"D"_s}));
+
+    // With the ticker on: the action waiting for its retry and the ones queued behind it.
+    fDb.Antworten[u"E"_s] = {TAktionsStatus::Fehler};
+    fWorker->OMDatenbankAktion(Aktion(u"E"_s));
+    fWorker->OMDatenbankAktion(Aktion(u"F"_s));
+    Ticks(1);
+    ASSERT_EQ(fWorker->AnzahlAusstehend(), 2);
+    NeuInitialisieren();
+    fWorker->OMDatenbankAktion(Aktion(u"G"_s));
+    Ticks(TDatenbankWorker::MaxPause + 1);
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"Neuaufbau"_s, u"S"_s, u"D"_s, u"E"_s, u"Neuaufbau"_s, u"G"_s}));
+    EXPECT_EQ(fWorker->AnzahlAusstehend(), 0);
 }
 
 TEST_F(DatenbankWorkerTest, OfflineMeldetUndSendetNichts)
@@ -314,7 +404,8 @@ TEST_F(DatenbankWorkerTest, LiveTickerAusHaeltInDerReihenfolgeZurueck)
     const QString datei = Datei(TDatenbankWorker::DateiLiveTicker);
     EXPECT_EQ(Beschreibungen(Zeilen(datei)), (QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s}));
     EXPECT_EQ(fWorker->AnzahlAusstehend(), 1);
-    fWorker->Tick();
+    // The breaker waits one tick after the failed reset, then the reset works.
+    Ticks(2);
     EXPECT_EQ(fDb.Gelaufen, QStringList{u"P"_s});
     fWorker->OMSendLiveTickerAktiv(true);
     fWorker->Tick();

@@ -285,12 +285,13 @@ TEST_F(PgReInit, RebuildsTheTournamentObjectByObjectWithItsNewId)
     EXPECT_EQ(tisch2.value(u"_spiel_dbid"_s).toInteger(), -1);
     EXPECT_EQ(tisch2.value(u"_disziplin_dbid"_s).toInteger(), -1);
 
-    // One progress line per object but the tables, each followed by a repaint.
+    // One progress line per object but the tables; the run never asks its caller to serve
+    // pending events (it runs off the window's thread, where nothing may get in halfway).
     ASSERT_EQ(fortschritt.Zeilen.size(), 15u);
     EXPECT_EQ(fortschritt.Zeilen.front(), u"Liveticker für Turnier mit ID %1 neu initialisiert"_s.arg(t));
     EXPECT_EQ(fortschritt.Zeilen[5], u"Spiel neu initialisiert mit ID %1"_s.arg(fSpiel->DBID()));
     EXPECT_EQ(fortschritt.Zeilen.back(), u"Tabelle für OE aktualisiert"_s);
-    EXPECT_EQ(fortschritt.Verarbeitet, 15);
+    EXPECT_EQ(fortschritt.Verarbeitet, 0);
 }
 
 TEST_F(PgReInit, InErrorStateNothingIsSentAndNothingShown)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlDatabase>
@@ -21,6 +22,7 @@
 #include "db/datenbankglobale.h"
 #include "db/tpostgresqldatenbank.h"
 #include "db/tsqldatenbankmodul.h"
+#include "support/pgstandin.h"
 #include "support/pgtestserver.h"
 #include "aufzeichnungslogger.h"
 
@@ -64,6 +66,10 @@ protected:
     }
 
     TPostgreSQLDatenbank* Erzeugen() { return TPostgreSQLDatenbank::NewInstance(*fModul, Zugang()); }
+    TPostgreSQLDatenbank* Erzeugen(const TDatenbankZugang& aZugang)
+    {
+        return TPostgreSQLDatenbank::NewInstance(*fModul, aZugang);
+    }
 
     // The calls a test-side function logged for one test's mark, in call order.
     std::vector<QJsonObject> Protokoll(const QString& aFunktion, const QString& aKennung)
@@ -510,4 +516,46 @@ TEST_F(PgDatenbank, FremderThreadOhneQThreadRaeumtAuf)
     thread.join();
     EXPECT_GT(pid, 0);
     EXPECT_EQ(fModul->AnzahlVerbindungen(), 1);
+}
+
+// A host that stops answering on an open connection holds no call beyond the client's own
+// bound (the server's statement time-out never fires there); after that one wait every call,
+// also the player look-up beside the call frame, refuses at once without sending a byte, until
+// a reset finds the server again; the reset itself is bounded by the connect time-out.
+TEST_F(PgDatenbank, StummerHostHaeltKeinenAufrufUeberDieFrist)
+{
+    TSQLDatenbankModul::SetzeFristen(400, 400, 2);
+    const auto zurueck = qScopeGuard([] {
+        TSQLDatenbankModul::SetzeFristen(TSQLDatenbankModul::UiFristMs, TSQLDatenbankModul::WorkerFristMs);
+    });
+    PgVerstummenderStandin host(fServer.Host, fServer.Port);
+    TDatenbankZugang zugang = Zugang();
+    zugang.Server = QStringLiteral("127.0.0.1");
+    zugang.Port = host.Port();
+    TPostgreSQLDatenbank* db = Erzeugen(zugang);
+    ASSERT_FALSE(db->GetDBError());
+    db->TesteVerbindung();
+    ASSERT_FALSE(db->GetDBError()) << "the stand-in passes the server's answers on";
+
+    host.Verstummen();
+    QElapsedTimer uhr;
+    uhr.start();
+    db->TesteVerbindung();
+    EXPECT_LT(uhr.elapsed(), 2500);
+    EXPECT_TRUE(db->GetDBError());
+    EXPECT_TRUE(db->Unterbrochen());
+    EXPECT_TRUE(fLog.IrgendwoEnthalten(QStringLiteral("nicht innerhalb von 400 ms")));
+
+    const qint64 gesendet = host.StummEmpfangen();
+    uhr.restart();
+    EXPECT_EQ(db->GetSpielerByID(4711), nullptr);
+    db->TesteVerbindung();
+    EXPECT_LT(uhr.elapsed(), 100) << "the breaker is open: no call waits again";
+    EXPECT_EQ(host.StummEmpfangen(), gesendet);
+
+    // The reset tries the silent host once, within the connect time-out.
+    uhr.restart();
+    EXPECT_FALSE(db->CheckConnection());
+    EXPECT_LT(uhr.elapsed(), 4500);
+    EXPECT_TRUE(db->Unterbrochen());
 }

@@ -82,3 +82,74 @@ private:
     QByteArray FEmpfangen;
     std::atomic<bool> FTLSAngefragt{false};
 };
+
+// A central database host on 127.0.0.1 that goes silent: it passes every byte between the
+// client and the real test server until Verstummen(), then keeps each connection open and says
+// nothing more (what a host that hangs or a broken route looks like from the client). Built
+// without a server to pass to (port 0), it is silent from the first byte: it accepts the
+// connection and never answers the start-up. Counts the bytes clients sent while silent.
+class PgVerstummenderStandin
+{
+public:
+    explicit PgVerstummenderStandin(QString aZielHost = QString(), int aZielPort = 0)
+        : FServer(new QTcpServer), FZielHost(std::move(aZielHost)), FZielPort(aZielPort)
+    {
+        FStumm.store(FZielPort <= 0);
+        FServer->listen(QHostAddress::LocalHost, 0);
+        FPort = FServer->serverPort();
+        QTcpServer* server = FServer;
+        QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
+            while (QTcpSocket* s = server->nextPendingConnection()) {
+                s->setParent(server);
+                Weiterleiten(s, server);
+            }
+        });
+        FServer->moveToThread(&FThread);
+        QObject::connect(&FThread, &QThread::finished, FServer, &QObject::deleteLater);
+        FThread.start();
+    }
+    ~PgVerstummenderStandin()
+    {
+        FThread.quit();
+        FThread.wait();
+    }
+    PgVerstummenderStandin(const PgVerstummenderStandin&) = delete;
+    PgVerstummenderStandin& operator=(const PgVerstummenderStandin&) = delete;
+
+    [[nodiscard]] int Port() const { return FPort; }
+    void Verstummen() { FStumm.store(true); }
+    [[nodiscard]] qint64 StummEmpfangen() const { return FStummEmpfangen.load(); }
+    [[nodiscard]] int Verbindungen() const { return FVerbindungen.load(); }
+
+private:
+    void Weiterleiten(QTcpSocket* aClient, QObject* aEltern)
+    {
+        ++FVerbindungen;
+        QTcpSocket* ziel = nullptr;
+        if (FZielPort > 0 && !FStumm.load()) {
+            ziel = new QTcpSocket(aEltern);
+            ziel->connectToHost(FZielHost, static_cast<quint16>(FZielPort));
+            QObject::connect(ziel, &QTcpSocket::readyRead, ziel, [this, ziel, aClient] {
+                const QByteArray daten = ziel->readAll();
+                if (!FStumm.load())
+                    aClient->write(daten);
+            });
+        }
+        QObject::connect(aClient, &QTcpSocket::readyRead, aClient, [this, aClient, ziel] {
+            const QByteArray daten = aClient->readAll();
+            if (FStumm.load() || !ziel)
+                FStummEmpfangen += daten.size();
+            else
+                ziel->write(daten);
+        });
+    }
+
+    QThread FThread;
+    QTcpServer* FServer;
+    QString FZielHost;
+    int FZielPort = 0;
+    int FPort = 0;
+    std::atomic<bool> FStumm{false};
+    std::atomic<qint64> FStummEmpfangen{0};
+    std::atomic<int> FVerbindungen{0};
+};

@@ -1,6 +1,6 @@
 #include "ui/dialogs/tlivetickerzuruecksetzendlg.h"
 
-#include <QCoreApplication>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -47,10 +47,26 @@ void TLivetickerZuruecksetzenDlg::BtnReinitLivetickerClick()
         accept();
         return;
     }
+    if (FLaeuft)
+        return;
     ui->BtnReinitLiveticker->setEnabled(false);
-    // The operations report their own failures into the pane; the run always ends here.
-    if (FLauf)
-        FLauf(*this);
+    FLaeuft = true;
+    // The operations report their own failures into the pane; the run always ends with the
+    // button that closes.
+    QPointer<TLivetickerZuruecksetzenDlg> selbst(this);
+    const bool gestartet = FLauf && FLauf(*this, [selbst] {
+        if (selbst)
+            selbst->LaufBeendet();
+    });
+    if (!gestartet)
+        LaufBeendet();
+}
+
+void TLivetickerZuruecksetzenDlg::LaufBeendet()
+{
+    if (FGelaufen)
+        return;
+    FLaeuft = false;
     FGelaufen = true;
     TexteAnwenden();
     ui->BtnReinitLiveticker->setEnabled(true);
@@ -64,6 +80,5 @@ void TLivetickerZuruecksetzenDlg::MemoZeile(const QString& aZeile)
 
 void TLivetickerZuruecksetzenDlg::Verarbeiten()
 {
-    // The window keeps painting; no click reaches it while the run holds the thread.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The run never holds this thread: nothing to serve here.
 }

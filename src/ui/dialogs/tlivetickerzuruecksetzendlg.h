@@ -1,8 +1,9 @@
 #pragma once
 
 // The live-ticker reset: one run sends the whole running tournament to the central database
-// again, object by object, on this thread; each object's line appears in the pane as it is
-// sent. After the run the button closes the dialog; a run is not repeated in one opening.
+// again, object by object, on the database worker's thread while the window stays free; each
+// object's line appears in the pane as it comes back. After the run the button closes the
+// dialog; a run is not repeated in one opening.
 
 #include <QDialog>
 
@@ -23,16 +24,18 @@ class TLivetickerZuruecksetzenDlg : public QDialog, public ILadeFortschrittPort
     Q_OBJECT
 
 public:
-    // The run, reporting through the port it is given.
-    using TLauf = std::function<void(ILadeFortschrittPort&)>;
+    // Starts the run, which reports through the port it is given and calls aFertig at its end
+    // (later, or at once); false when it could not start (the run is over then).
+    using TLauf = std::function<bool(ILadeFortschrittPort&, std::function<void()> aFertig)>;
 
     explicit TLivetickerZuruecksetzenDlg(TLauf aLauf, QWidget* aParent = nullptr);
     ~TLivetickerZuruecksetzenDlg() override;
 
     // A run, or after one: closing.
     void BtnReinitLivetickerClick();
-    // True once the run has ended.
+    // True once the run has ended; true while it runs.
     [[nodiscard]] bool Gelaufen() const { return FGelaufen; }
+    [[nodiscard]] bool Laeuft() const { return FLaeuft; }
 
     // ---- ILadeFortschrittPort: the pane takes the lines ----
     void SetzeStatus(const QString&) override {}
@@ -46,8 +49,10 @@ public:
 
 private:
     void TexteAnwenden();
+    void LaufBeendet();
 
     TLauf FLauf;
     TTextUebersetzer FUebersetzer;
     bool FGelaufen = false;
+    bool FLaeuft = false;
 };

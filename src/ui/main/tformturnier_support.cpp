@@ -9,7 +9,7 @@
 #include <QAction>
 #include <QPlainTextEdit>
 
-#include "db/treinitialisierung.h"
+#include "db/tdatenbankworkerbus.h"
 #include "engines/disziplinstart.h"
 #include "engines/tturniercontroller.h"
 #include "model/tdaten.h"
@@ -69,7 +69,17 @@ void TFormTurnier::MenuItemReinitLivetickerClick()
 {
     if (!FDaten || !FDaten->MultiuserServer())
         return;
-    TLivetickerZuruecksetzenDlg dlg([](ILadeFortschrittPort& aPane) { LivetickerNeuInitialisieren(&aPane); }, this);
+    TLivetickerZuruecksetzenDlg dlg(
+        [this](ILadeFortschrittPort& aPane, std::function<void()> aFertig) {
+            // The pane is the dialog: its lines and its end come only while it is open.
+            auto* dialog = dynamic_cast<QObject*>(&aPane);
+            if (FWorker && FWorker->DatenbankBus().LivetickerNeuInitialisieren(
+                               dialog, [&aPane](const QString& aZeile) { aPane.MemoZeile(aZeile); }, std::move(aFertig)))
+                return true;
+            aPane.MemoZeile(QStringLiteral("Der Datenbank-Worker läuft nicht oder kein Turnier ist geladen: nichts gesendet."));
+            return false;
+        },
+        this);
     ZeigeModal(FLivetickerZuruecksetzenOeffnen, dlg);
 }
 

@@ -111,6 +111,10 @@ TEST(Fehlerberichtdialog, GrosserLogordnerFriertDasFensterNichtEin)
     std::vector<std::pair<bool, QString>> meldungen;
     dlg.SetMeldung([&](bool aFehler, const QString& aText) { meldungen.emplace_back(aFehler, aText); });
     dlg.show();
+    // The dialog's first paint (fonts, layout) is no part of building the archive: done before
+    // the clock starts, so a loaded machine's slow first paint is not counted as a freeze.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QCoreApplication::processEvents();
     QElapsedTimer uhr;
     qint64 letzte = 0;
     qint64 groessteLuecke = 0;
@@ -151,18 +155,16 @@ TEST(Fehlerberichtdialog, AbbrechenSchliesstOhneBericht)
 
 TEST(Livetickerdialog, EinLaufDannSchliessen)
 {
+    // The run goes on elsewhere: its lines and its end arrive later, while the window is free.
     int laeufe = 0;
-    bool knopfWaehrendDesLaufs = true;
-    TLivetickerZuruecksetzenDlg* zeiger = nullptr;
-    TLivetickerZuruecksetzenDlg dlg([&](ILadeFortschrittPort& aPane) {
+    std::function<void()> fertig;
+    ILadeFortschrittPort* pane = nullptr;
+    TLivetickerZuruecksetzenDlg dlg([&](ILadeFortschrittPort& aPane, std::function<void()> aFertig) {
         ++laeufe;
-        knopfWaehrendDesLaufs = zeiger->ui->BtnReinitLiveticker->isEnabled();
-        for (int i = 1; i <= 60; ++i) {
-            aPane.MemoZeile(QStringLiteral("Objekt %1 gesendet").arg(i));
-            aPane.Verarbeiten();
-        }
+        pane = &aPane;
+        fertig = std::move(aFertig);
+        return true;
     });
-    zeiger = &dlg;
     dlg.show();
     EXPECT_EQ(dlg.size(), QSize(862, 421));
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Liveticker zurücksetzen"));
@@ -171,7 +173,16 @@ TEST(Livetickerdialog, EinLaufDannSchliessen)
 
     QTest::mouseClick(knopf, Qt::LeftButton);
     EXPECT_EQ(laeufe, 1);
-    EXPECT_FALSE(knopfWaehrendDesLaufs);
+    ASSERT_TRUE(fertig);
+    // While it runs the button is off and a click starts nothing.
+    EXPECT_TRUE(dlg.Laeuft());
+    EXPECT_FALSE(knopf->isEnabled());
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    EXPECT_EQ(laeufe, 1);
+    for (int i = 1; i <= 60; ++i)
+        pane->MemoZeile(QStringLiteral("Objekt %1 gesendet").arg(i));
+    EXPECT_EQ(knopf->text(), QStringLiteral("Liveticker neu initialisieren"));
+    fertig();
     const QStringList zeilen = dlg.ui->RichEditZuruecksetzen->toPlainText().split(QLatin1Char('\n'));
     ASSERT_EQ(zeilen.size(), 60);
     EXPECT_EQ(zeilen.last(), QStringLiteral("Objekt 60 gesendet"));
@@ -196,7 +207,7 @@ TEST(Supportdialoge, TexteEnglisch)
     EXPECT_EQ(bericht.windowTitle(), QStringLiteral("Problem report"));
     EXPECT_EQ(bericht.ui->BtnSenden->text(), QStringLiteral("Create problem report"));
     EXPECT_EQ(bericht.ui->BtnAbbrechen->text(), QStringLiteral("Cancel"));
-    TLivetickerZuruecksetzenDlg reset([](ILadeFortschrittPort&) {});
+    TLivetickerZuruecksetzenDlg reset([](ILadeFortschrittPort&, std::function<void()>) { return false; });
     reset.SetSprache(TSprache::Englisch);
     EXPECT_EQ(reset.windowTitle(), QStringLiteral("Reset live ticker"));
     EXPECT_EQ(reset.ui->BtnReinitLiveticker->text(), QStringLiteral("Reinitialise live ticker"));

@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     {
         // The live-ticker reset's pane after a run, with the lines the database writes.
         TLivetickerZuruecksetzenDlg reset(
-            [](ILadeFortschrittPort& aPane) {
+            [](ILadeFortschrittPort& aPane, std::function<void()> aFertig) {
                 aPane.MemoZeile(QStringLiteral("Liveticker für Turnier mit ID 4711 neu initialisiert"));
                 for (int d = 0; d < 3; ++d) {
                     aPane.MemoZeile(QStringLiteral("Disziplin neu initialisiert mit ID %1").arg(900 + d));
@@ -114,6 +114,8 @@ int main(int argc, char** argv)
                         aPane.MemoZeile(QStringLiteral("Team neu initialisiert mit ID %1").arg(5000 + d * 10 + t));
                     aPane.MemoZeile(QStringLiteral("Vorrunde neu initialisiert mit ID %1").arg(70 + d));
                 }
+                aFertig();
+                return true;
             },
             &fenster);
         reset.show();

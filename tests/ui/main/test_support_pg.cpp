@@ -5,7 +5,10 @@
 
 #include "hauptfenstertest.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -16,9 +19,13 @@
 
 #include "db/tpostgresqldatenbank.h"
 #include "engines/tdisziplin.h"
+#include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
+#include "db/treinitialisierung.h"
+#include "db/tsqldatenbankmodul.h"
+#include "support/pgstandin.h"
 #include "support/pgtestserver.h"
 #include "ui/dialogs/tlivetickerzuruecksetzendlg.h"
 #include "ui_tlivetickerzuruecksetzendlg.h"
@@ -74,8 +81,68 @@ protected:
         return aufrufe;
     }
 
+    // The arguments of the tournament's calls of aFunktion since the test began, in order.
+    std::vector<QJsonObject> Argumente(const QString& aFunktion, qint64 aTurnierID)
+    {
+        std::vector<QJsonObject> argumente;
+        QSqlQuery query(QSqlDatabase::database(fPruefName));
+        query.prepare(QStringLiteral("SELECT argumente::text FROM aufrufprotokoll WHERE nr > :m AND funktion = :f AND "
+                                     "argumente->>'_turnierid' = :t ORDER BY nr"));
+        query.bindValue(QStringLiteral(":m"), fMarke);
+        query.bindValue(QStringLiteral(":f"), aFunktion);
+        query.bindValue(QStringLiteral(":t"), QString::number(aTurnierID));
+        EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
+        while (query.next())
+            argumente.push_back(QJsonDocument::fromJson(query.value(0).toString().toUtf8()).object());
+        return argumente;
+    }
+
+    // A tournament the central database has never seen: a common doubles preliminary (its teams
+    // belong to other disciplines) and an open doubles that has not started, one table.
+    static QString NeuesTurnier()
+    {
+        auto turnier = std::make_unique<TTurnier>();
+        const QString name = QStringLiteral("Reset ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        turnier->SetName(name);
+        turnier->SetOrt(QStringLiteral("Ort"));
+        turnier->SetTurnierstart(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
+        turnier->SetID(-1);
+        for (const int slot : {0, 11}) {
+            auto disziplin = std::make_unique<TDisziplin>();
+            disziplin->SetID(slot);
+            disziplin->SetBezeichnung(slot == 0 ? QStringLiteral("OD") : QStringLiteral("GD"));
+            disziplin->SetTurnierID(-1);
+            disziplin->AddTeam(std::make_unique<TTeam>(100 + slot, slot));
+            turnier->SetDisziplin(slot, std::move(disziplin));
+        }
+        Daten()->SetTurnier(std::move(turnier));
+        Daten()->AddTisch(std::make_unique<TTisch>(1, 1));
+        return name;
+    }
+
     QString fPruefName;
     qint64 fMarke = 0;
+};
+
+// Records the longest pause of the window's event loop while it lives.
+class EreignisschleifenWaechter
+{
+public:
+    EreignisschleifenWaechter()
+    {
+        FUhr.start();
+        FTakt.setInterval(10);
+        QObject::connect(&FTakt, &QTimer::timeout, [this] {
+            FLaengste = std::max(FLaengste, FUhr.restart());
+        });
+        FTakt.start();
+    }
+    [[nodiscard]] qint64 LaengstePause() const { return FLaengste; }
+
+private:
+    QTimer FTakt;
+    QElapsedTimer FUhr;
+    qint64 FLaengste = 0;
 };
 
 TEST_F(SupportPg, LivetickerNeuInitialisierenAusDemMenue)
@@ -84,24 +151,14 @@ TEST_F(SupportPg, LivetickerNeuInitialisierenAusDemMenue)
     ASSERT_NE(GDatenbank(), nullptr);
     ASSERT_TRUE(Daten()->MultiuserServer());
 
-    // A tournament the central database has never seen: a common doubles preliminary (its teams
-    // belong to other disciplines) and an open doubles that has not started, one table.
-    auto turnier = std::make_unique<TTurnier>();
-    const QString name = QStringLiteral("Reset ") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    turnier->SetName(name);
-    turnier->SetOrt(QStringLiteral("Ort"));
-    turnier->SetTurnierstart(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
-    turnier->SetID(-1);
-    for (const int slot : {0, 11}) {
-        auto disziplin = std::make_unique<TDisziplin>();
-        disziplin->SetID(slot);
-        disziplin->SetBezeichnung(slot == 0 ? QStringLiteral("OD") : QStringLiteral("GD"));
-        disziplin->SetTurnierID(-1);
-        disziplin->AddTeam(std::make_unique<TTeam>(100 + slot, slot));
-        turnier->SetDisziplin(slot, std::move(disziplin));
-    }
-    Daten()->SetTurnier(std::move(turnier));
-    Daten()->AddTisch(std::make_unique<TTisch>(1, 1));
+    const QString name = NeuesTurnier();
+    TTeam* team = Daten()->Turnier()->Disziplin(0)->Teams().front();
+    // A client's result that waits in the event queue when the run starts: it must reach the
+    // tournament before or after the run's snapshot, never halfway through it.
+    QTimer::singleShot(0, [team] {
+        Daten()->Turnier()->SetGestartet(true);
+        team->SetBezahlt(true);
+    });
 
     QStringList zeilen;
     int schliessen = -1;
@@ -109,6 +166,8 @@ TEST_F(SupportPg, LivetickerNeuInitialisierenAusDemMenue)
         aDlg.show();
         QPushButton* knopf = aDlg.ui->BtnReinitLiveticker;
         QTest::mouseClick(knopf, Qt::LeftButton);
+        // The run goes on the database worker's thread; the window waits for its end.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return aDlg.Gelaufen(); }, 20000));
         zeilen = aDlg.ui->RichEditZuruecksetzen->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         EXPECT_EQ(knopf->text(), QStringLiteral("Schließen"));
         QTest::mouseClick(knopf, Qt::LeftButton);
@@ -131,6 +190,65 @@ TEST_F(SupportPg, LivetickerNeuInitialisierenAusDemMenue)
     EXPECT_TRUE(zeilen[2].startsWith(QStringLiteral("Team neu initialisiert mit ID ")));
     EXPECT_GT(Daten()->Turnier()->Disziplin(0)->DBID(), 0);
     EXPECT_GT(Daten()->TischListe().front()->GetDBID(), 0);
+    // The header and the team went as they were at the click; the result came after.
+    const auto kopf = Argumente(QStringLiteral("turnier_neu_initialisieren"), id);
+    const auto teams = Argumente(QStringLiteral("reinit_add_team"), id);
+    ASSERT_EQ(kopf.size(), 1u);
+    ASSERT_EQ(teams.size(), 1u);
+    EXPECT_EQ(kopf[0].value(QStringLiteral("_gestartet")).toBool(), teams[0].value(QStringLiteral("_bezahlt")).toBool());
+    EXPECT_TRUE(Daten()->Turnier()->Gestartet());
+    EXPECT_TRUE(team->Bezahlt());
+}
+
+// A database host that goes silent on the open connection never freezes the window: the reset
+// runs on the worker, whose statement ends at the client's bound and whose later steps are
+// refused at once; the window's own calls refuse at once too (the breaker is open). The event
+// loop never pauses more than 250 ms.
+TEST_F(SupportPg, StummeDatenbankFriertDenNeuaufbauNichtEin)
+{
+    QString fehler;
+    const auto server = LiesPgTestServer(&fehler);
+    ASSERT_TRUE(server.has_value()) << fehler.toStdString();
+    PgVerstummenderStandin host(server->Host, server->Port);
+    SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), host.Port(), server->Datenbank, server->Benutzer, server->Passwort);
+    TSQLDatenbankModul::SetzeFristen(400, 1500, 2);
+    const auto zurueck = qScopeGuard([] {
+        TSQLDatenbankModul::SetzeFristen(TSQLDatenbankModul::UiFristMs, TSQLDatenbankModul::WorkerFristMs);
+    });
+    TFormTurnier& fenster = Starte();
+    ASSERT_NE(GDatenbank(), nullptr);
+    ASSERT_FALSE(GDatenbank()->GetDBError());
+    NeuesTurnier();
+    host.Verstummen();
+
+    QStringList zeilen;
+    qint64 laengste = -1;
+    fenster.SetLivetickerZuruecksetzenOeffnen([&](TLivetickerZuruecksetzenDlg& aDlg) {
+        aDlg.show();
+        // The first paint is done before the watch begins.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&aDlg));
+        QCoreApplication::processEvents();
+        EreignisschleifenWaechter waechter;
+        QTest::mouseClick(aDlg.ui->BtnReinitLiveticker, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return aDlg.Gelaufen(); }, 15000));
+        // The window's own look-up against the silent host: refused at once after the worker's
+        // statement found the host gone.
+        QElapsedTimer uhr;
+        uhr.start();
+        EXPECT_EQ(GDatenbank()->GetSpielerByID(4711), nullptr);
+        EXPECT_LT(uhr.elapsed(), 100);
+        QTest::qWait(50);
+        laengste = waechter.LaengstePause();
+        zeilen = aDlg.ui->RichEditZuruecksetzen->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    });
+    fenster.MenuItemReinitLiveticker()->trigger();
+    EXPECT_GE(laengste, 0);
+    EXPECT_LT(laengste, 250);
+    // The worker's first wait ran into its bound; the rest was refused, and the pane says so.
+    EXPECT_TRUE(GDatenbank()->Unterbrochen());
+    ASSERT_FALSE(zeilen.isEmpty());
+    EXPECT_EQ(zeilen.front(), QStringLiteral("Das Turnier konnte nicht in der Datenbank angelegt werden"));
+    EXPECT_EQ(zeilen.back(), TReInitialisierung::AbbruchText) << zeilen.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
