@@ -636,6 +636,8 @@ bool GemeinsameVorrundeBeenden(TDisziplin& aDisziplin, const TVorrundenendeAnsic
     WiederaufrufeAnordnen(aAnsicht);
     VorrundeAbschliessen(aDisziplin);
     aDisziplin.SetBeendet(true);
+    // Its tables are free now: their rows leave the overview with the last matches they showed.
+    UebersichtAnpassen();
     Aktion(aDisziplin, AKTION_GEMEINSAME_VORRUNDE_BEENDEN);
     Statusdatei(aDisziplin, Ids("IDS_163"));
     TabellenUebersichten();
@@ -674,6 +676,8 @@ bool MultitableVorrundeBeenden(TDisziplin& aDisziplin, const TVorrundenendeAnsic
     Rufe(aAnsicht.MenuItemSichtbar, aDisziplin.ID(), false);
     aDisziplin.SetZeigePlatzierungenInfo(false);
     VorrundeAbschliessen(aDisziplin);
+    // The tables of its table type are free, also while the other preliminaries still play.
+    UebersichtAnpassen();
     if (!alleBeendet) {
         if (IDisziplinRollOutPort* panel = Panel(aDisziplin.ID()))
             panel->SetVorKORunde();
