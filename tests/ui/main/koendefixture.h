@@ -164,7 +164,9 @@ protected:
     {
         aDialog.show();
         if (auto* start = dynamic_cast<TDisziplinStartenDlg*>(&aDialog)) {
-            Anklicken(FGruppen ? start->ui->RBtnGruppenspiele : start->ui->RBtnSchweizerSystem);
+            Anklicken(FSingleKO ? start->ui->RBtnSingleKO
+                      : FGruppen ? start->ui->RBtnGruppenspiele
+                                 : start->ui->RBtnSchweizerSystem);
             QTest::mouseClick(start->ui->BtnStarten, Qt::LeftButton);
         } else if (auto* konfig = dynamic_cast<TDisziplinKonfigDlg*>(&aDialog)) {
             QTest::mouseClick(konfig->ui->BtnWeiter, Qt::LeftButton);
@@ -227,7 +229,9 @@ protected:
 
     OkRueckfrage FRueckfrage;
     IRueckfragePort* FAlteRueckfrage = nullptr;
+    // What the start dialog picks: Swiss system unless one of these is set.
     bool FGruppen = false;
+    bool FSingleKO = false;
     int FKODialoge = 0;
     int FTischdialoge = 0;
     int FSpielerNr = 0;

@@ -130,7 +130,10 @@ TEST_F(VorrundenuebergabeTest, GemeinsameVorrundeUebergibtUndDieOffeneDisziplinS
         Anmelden(*od, nr);
     for (int nr = 7; nr <= 10; ++nr)
         Anmelden(*hd, nr);
-    ASSERT_EQ(gd->Teams().size(), 10u);
+    TDisziplin* dd = NeueDisziplin(4, QStringLiteral("DD"), QStringLiteral("Damen Doppel"), false, 2);
+    for (int nr = 11; nr <= 14; ++nr)
+        Anmelden(*dd, nr);
+    ASSERT_EQ(gd->Teams().size(), 14u);
     NeueTische(*Daten(), 5, {TDisziplin::SlotGD}, true);
     Anzeigen();
     // Before the end only the common preliminary has a panel.
@@ -138,7 +141,8 @@ TEST_F(VorrundenuebergabeTest, GemeinsameVorrundeUebergibtUndDieOffeneDisziplinS
     EXPECT_EQ(Panel(2), nullptr);
     EXPECT_TRUE(fFenster->EinstellungenMenuItem(TDisziplin::SlotGD)->isVisible());
 
-    // The men's doubles keeps its own final after the common preliminary.
+    // The men's doubles keeps its own final after the common preliminary; the women's doubles
+    // (four teams) plays the open doubles' final and a parallel final of its own.
     int einstellungen = 0;
     FSonstigeAntwort = [&einstellungen](QDialog& aDialog) {
         auto* dlg = dynamic_cast<TGemeinsameVorrundeEinstellungenDlg*>(&aDialog);
@@ -150,8 +154,13 @@ TEST_F(VorrundenuebergabeTest, GemeinsameVorrundeUebergibtUndDieOffeneDisziplinS
     StarteSchweizer(TDisziplin::SlotGD, 3);
     EXPECT_EQ(einstellungen, 1);
     EXPECT_EQ(turnier->Disziplin(2), hd);
-    EXPECT_EQ(od->Teams().size(), 6u);
-    EXPECT_EQ(SpieleAus(*gd), 15);
+    EXPECT_EQ(turnier->Disziplin(4), nullptr);
+    TDisziplin* parallel = turnier->Disziplin(13);
+    ASSERT_NE(parallel, nullptr);
+    EXPECT_TRUE(parallel->ZusatzDisziplinGV());
+    ASSERT_NE(Panel(13), nullptr);
+    EXPECT_EQ(od->Teams().size(), 10u);
+    EXPECT_EQ(SpieleAus(*gd), 21);
     ASSERT_EQ(gd->Vorrunden().size(), 3u);
     VorrundeBeenden(TDisziplin::SlotGD);
 
@@ -170,7 +179,7 @@ TEST_F(VorrundenuebergabeTest, GemeinsameVorrundeUebergibtUndDieOffeneDisziplinS
         for (const TTeam* team : ziel->Platzierungen())
             EXPECT_EQ(gd->GetTeamByID(team->TeamID()), team);
     }
-    ASSERT_EQ(od->Platzierungen().size(), 6u);
+    ASSERT_EQ(od->Platzierungen().size(), 10u);
     const auto gdPlatz = [&](const TTeam* aTeam) {
         return std::find(gd->Platzierungen().begin(), gd->Platzierungen().end(), aTeam) - gd->Platzierungen().begin();
     };
@@ -208,8 +217,30 @@ TEST_F(VorrundenuebergabeTest, GemeinsameVorrundeUebergibtUndDieOffeneDisziplinS
     // Behind the bracket's four the others keep their places from the preliminary.
     EXPECT_EQ(od->EndPlatzierungen()[4], od->Platzierungen()[4]);
     EXPECT_EQ(od->EndPlatzierungen()[4]->EndPlatzierungMin(), 5);
-    EXPECT_TRUE(od->EndPlatzierungen()[5]->Ausgeschieden());
+    EXPECT_TRUE(od->EndPlatzierungen()[9]->Ausgeschieden());
     Bild(QStringLiteral("uebergabe_gemeinsam_ko"));
+
+    // The parallel final starts as a knock-out without a question now that the common
+    // preliminary is over, seeded by its standings.
+    FSingleKO = true;
+    for (const auto& tisch : Daten()->TischListe())
+        tisch->SetZuordnung(13, TTisch::RundenartVorrunde, true);
+    fFenster->UpdateRollOuts();
+    auto* start = Panel(13)->Element<QPushButton>("BtnStarten");
+    ASSERT_TRUE(start->isEnabled());
+    QTest::mouseClick(start, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(FRueckfrage.Fragen.size(), 2);
+    ASSERT_NE(parallel->ProfiKO(), nullptr);
+    EXPECT_EQ(Panel(13)->Phase(), TPhase::KORundeLaeuft);
+    ASSERT_EQ(parallel->Platzierungen().size(), 4u);
+    for (std::size_t i = 1; i < 4; ++i) {
+        EXPECT_LT(gdPlatz(gd->GetTeamByID(parallel->Platzierungen()[i - 1]->TeamID_GV())),
+                  gdPlatz(gd->GetTeamByID(parallel->Platzierungen()[i]->TeamID_GV())))
+            << i;
+    }
+    EXPECT_EQ(SpieleAus(*parallel), 4);
+    ErwarteEndplatzierungen(*parallel);
 }
 
 // A multitable tournament: the open doubles' teams play their preliminaries per table type;
