@@ -677,6 +677,8 @@ bool MultitableVorrundeBeenden(TDisziplin& aDisziplin, const TVorrundenendeAnsic
     Rufe(aAnsicht.MenuItemSichtbar, aDisziplin.ID(), false);
     aDisziplin.SetZeigePlatzierungenInfo(false);
     VorrundeAbschliessen(aDisziplin);
+    // The tables of its table type are free, also while the other preliminaries still play.
+    UebersichtAnpassen();
     if (!alleBeendet) {
         if (IDisziplinRollOutPort* panel = Panel(aDisziplin.ID()))
             panel->SetVorKORunde();
