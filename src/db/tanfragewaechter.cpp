@@ -4,8 +4,10 @@
 
 TAnfrageWaechter& TAnfrageWaechter::Instanz()
 {
-    static TAnfrageWaechter waechter;
-    return waechter;
+    // Never destroyed: a connection closed while the program's statics go (the connection
+    // module's own) may still ask for a bound; the waiting thread ends with the process.
+    static TAnfrageWaechter* waechter = new TAnfrageWaechter;
+    return *waechter;
 }
 
 TAnfrageWaechter::~TAnfrageWaechter()
