@@ -89,6 +89,9 @@ public:
         NeueTische(*FDaten, kTische, {0});
         ErsteSchweizerRundeGelost(*FDisziplin);
         FDisziplin->StarteSpiele(QString(), true);
+        // Trace logging, as a director switches it on to find a fault (the data hub set the
+        // level from the settings).
+        log->SetCurrentLevel(NXLL_TRACE);
     }
     ~Umgebung()
     {
