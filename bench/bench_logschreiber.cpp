@@ -1,12 +1,12 @@
-// What logging costs a result click: the match controller ends a running match of a Swiss
-// round (the winner button's way without the panel), with the program's log set up as its
+// What logging costs a result click: the winner button of a running match's panel of a Swiss
+// round (its click handler, the match controller's end of the match), with the program's log set up as its
 // start does it (the daily file in the "log" folder, trace level). Once with a writable log
 // folder, once with a log folder that cannot be written (a file in its place). Reports the time
 // of one click in both and their ratio (target: the unwritable folder costs the click nothing
 // noticeable, ratio near 1, never seconds). Fails when no match ends or, with the writable
 // folder, the click's log lines do not reach the file.
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,7 +19,11 @@
 #include "benchsupport.h"
 #include "support/turnierablauf.h"
 #include "engines/tschweizervorrunde.h"
+#include "model/teinstellungen.h"
 #include "model/tteam.h"
+#include "ui/display/tspielpanel.h"
+#include "ui/display/tspielpanelaktionen.h"
+#include "ui/display/spielpanelregeln.h"
 #include "utility/nxlogappenderfile.h"
 #include "utility/nxlogging.h"
 #include "utility/programmpfad.h"
@@ -62,6 +66,7 @@ public:
 
         FDaten = TDaten::Create();
         FDaten->SetTurnier(std::make_unique<TTurnier>());
+        FDaten->Einstellungen().SetMultiuserServer(true);
         TTurnier* turnier = FDaten->Turnier();
         turnier->SetName(QStringLiteral("Cup"));
         turnier->SetBackupVerz();
@@ -84,6 +89,9 @@ public:
         NeueTische(*FDaten, kTische, {0});
         ErsteSchweizerRundeGelost(*FDisziplin);
         FDisziplin->StarteSpiele(QString(), true);
+        // Trace logging, as a director switches it on to find a fault (the data hub set the
+        // level from the settings).
+        log->SetCurrentLevel(NXLL_TRACE);
     }
     ~Umgebung()
     {
@@ -101,9 +109,14 @@ public:
         if (laufend.empty())
             return false;
         TSpiel* spiel = laufend.front();
-        spiel->SetGewinner(1);
-        spiel->SetSaetze({{1, TSatzErgebnis(5, 3)}});
-        return SpielBeenden(*FController, spiel);
+        if (!spiel->Aufgerufen())
+            FController->SpielAufrufen(spiel, false);
+        // The table's panel in the round view, with its actions, as the director clicks it.
+        TSpielPanel panel(nullptr, spielpanelregeln::AnsichtTischRunden);
+        panel.SetSpiel(spiel);
+        TSpielPanelAktionen* aktionen = TSpielPanelAktionen::Verbinden(&panel);
+        aktionen->GewinnerClick(1);
+        return spiel->Beendet();
     }
 
     QString LogInhalt() const
@@ -163,5 +176,5 @@ BENCHMARK(BM_ErgebnisKlickLogGesperrt)->Unit(benchmark::kMillisecond)->Iteration
 
 int main(int argc, char** argv)
 {
-    return BenchmarkMain(argc, argv);
+    return BenchmarkMain<QApplication>(argc, argv);
 }
