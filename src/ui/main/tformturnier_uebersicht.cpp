@@ -233,7 +233,6 @@ void TFormTurnier::UebersichtEinrichten()
 
     FUebersicht = new TUebersichtsbereich(FUi->ScrollBoxSpiele, FUi->PnlLaufendeSpiele, FUi->PnlAusstehendeSpiele,
                                           FPnlWiederaufrufe, this);
-    FUebersicht->SetAnsichtAktualisieren([this] { AnsichtAktualisieren(); });
 
     FPnlTooltip = new TTooltipPanel(this);
 

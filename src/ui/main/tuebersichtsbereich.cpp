@@ -180,10 +180,8 @@ void TUebersichtsbereich::TischanzeigenAufbauen()
                 continue;
             anzeige->AddBildschirm(i, flaeche);
             if (TSpielPanel* panel = anzeige->PnlSpielInfo(i)) {
-                connect(panel, &TSpielPanel::AnsichtAktualisieren, this, [this] {
-                    if (FAnsichtAktualisieren)
-                        FAnsichtAktualisieren();
-                });
+                connect(panel, &TSpielPanel::AnsichtAktualisieren, this,
+                        [this, panel = QPointer<TSpielPanel>(panel)] { InfoTischzeileGeaendert(panel); });
             }
         }
     }
@@ -292,6 +290,17 @@ void TUebersichtsbereich::AnsichtAktualisieren()
         if (IHauptfensterPort* fenster = Daten() ? Daten()->Hauptfenster() : nullptr)
             fenster->EdtSchriftgroesseSpieleChange();
     }
+}
+
+void TUebersichtsbereich::InfoTischzeileGeaendert(TSpielPanel* aPanel)
+{
+    // A call shows or hides one screen's match in its table's row: the rows keep their heights
+    // and the columns their widths, so only that row is fitted and the rows re-stacked. The
+    // fonts and column widths of every row are fitted again only when a font or a screen
+    // changes (or on the full refresh).
+    if (aPanel && aPanel->Spiel() && !aPanel->isHidden())
+        aPanel->UpdateSpielPanelBreiteInfo(nullptr);
+    UebersichtAnpassen();
 }
 
 void TUebersichtsbereich::TabSheetUebersichtResize()

@@ -55,14 +55,15 @@ public:
     void SetInfoTischflaeche(std::function<QWidget*(int aMonitor)> aFlaeche) { FInfoTischflaeche = std::move(aFlaeche); }
     // The background of the first information screen's panel pool.
     void SetInfoHintergrund(QWidget* aHintergrund);
-    // What a view-5 panel's refresh request runs (the window's AnsichtAktualisieren).
-    void SetAnsichtAktualisieren(std::function<void()> aAktion) { FAnsichtAktualisieren = std::move(aAktion); }
 
     // ---- The overview ----
     void UebersichtAnpassen();
     void UpdateSpieleUebersicht();
     void AnsichtAktualisieren();
     void TabSheetUebersichtResize();
+    // A screen's match in its table's row came or went with a call (the panel's refresh
+    // request): that row is fitted and the rows re-stacked.
+    void InfoTischzeileGeaendert(TSpielPanel* aPanel);
     // The height of the match list (the scroll box's range).
     [[nodiscard]] int Range() const { return FRange; }
 
@@ -110,6 +111,5 @@ private:
     std::map<const TTisch*, TTischAnzeige*> FTischanzeigen;
     ISpielPanelAblagePort* FInfoAblage = nullptr;
     std::function<QWidget*(int)> FInfoTischflaeche;
-    std::function<void()> FAnsichtAktualisieren;
     int FRange = 0;
 };
