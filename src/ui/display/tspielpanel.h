@@ -48,9 +48,15 @@ public:
     static constexpr int Hoehe = 24;
     static constexpr int TischHoehe = 40;
 
-    // A hidden panel of view aAnsicht (0..5) on aOwner.
-    TSpielPanel(QWidget* aOwner, int aAnsicht);
+    // A hidden panel of view aAnsicht (0..5) on aOwner. Without aSofortAufbauen the panel is
+    // an empty row of the right height that builds its controls when it is first painted (a
+    // long waiting list builds only the rows that come into view); until then it keeps what
+    // the port calls tell it and the controls below are nullptr.
+    TSpielPanel(QWidget* aOwner, int aAnsicht, bool aSofortAufbauen = true);
     ~TSpielPanel() override;
+    // Builds the controls now and shows the bound match on them (nothing when built).
+    void Aufbauen();
+    [[nodiscard]] bool IstAufgebaut() const { return FAufgebaut; }
 
     [[nodiscard]] int Ansicht() const { return FAnsicht; }
     [[nodiscard]] TSpiel* Spiel() const { return FSpiel; }
@@ -152,9 +158,12 @@ signals:
     // A screen's table panel came or went with a call: the main window lays out its overview
     // again (AnsichtAktualisieren).
     void AnsichtAktualisieren();
+    // The controls were built (after the first paint of a panel that waited for it).
+    void Aufgebaut();
 
 protected:
     void resizeEvent(QResizeEvent* aEvent) override;
+    void paintEvent(QPaintEvent* aEvent) override;
 
 private:
     void ErstelleAnsichtRunden();
@@ -190,7 +199,16 @@ private:
     [[nodiscard]] QString Uhrzeit(const QDateTime& aZeit) const;
     [[nodiscard]] int K() const;
 
+    // The widths of the texts of aSpiel on a built panel of view aAnsicht in aSchrift.
+    [[nodiscard]] static std::array<int, 6> GemesseneTextbreiten(int aAnsicht, const QFont& aSchrift, TSpiel* aSpiel,
+                                                                 const QString& aDauer);
+
     int FAnsicht = 0;
+    bool FAufgebaut = false;
+    bool FAufbauGeplant = false;
+    // What a panel not built yet was told for its table and time labels.
+    QString FTischText;
+    QString FDauerText;
     TSpiel* FSpiel = nullptr;
     int FSpielStatus = 0;
     QColor FCustomColor;

@@ -188,6 +188,14 @@ void TSpielPanelAktionen::ErstellePopupMenu()
     FPanel->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FPanel, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& aPunkt) { ZeigeMenue(FPanel, aPunkt, nullptr); });
+    if (FPanel->IstAufgebaut())
+        TeamnamenMenue();
+    else
+        connect(FPanel, &TSpielPanel::Aufgebaut, this, &TSpielPanelAktionen::TeamnamenMenue);
+}
+
+void TSpielPanelAktionen::TeamnamenMenue()
+{
     for (TTeamLabel* label : {FPanel->LblTeam1, FPanel->LblTeam2}) {
         label->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(label, &QWidget::customContextMenuRequested, this,

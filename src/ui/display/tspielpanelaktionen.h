@@ -81,6 +81,8 @@ private:
     void ErstellePopupMenu();
     // The shared menu's items in this object's item fields.
     void MenueAnbinden();
+    // A right click on a team's name opens the menu for that team (once the names are built).
+    void TeamnamenMenue();
     void ZeigeMenue(QWidget* aQuelle, const QPoint& aPunkt, TTeam* aTeam);
     // The menu's captions in the current language.
     void MenueTexte();

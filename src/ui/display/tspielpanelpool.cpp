@@ -39,7 +39,12 @@ ISpielPanelPort* TSpielPanelPool::NeuesSpielPanel(TSpielPanelAnsicht aAnsicht)
             FNeueInfoZeilen = std::make_unique<QWidget>();
         eltern = FNeueInfoZeilen.get();
     }
-    auto* panel = new TSpielPanel(eltern, static_cast<int>(Index(aAnsicht)));
+    // The first rows of a list (what a screen shows) are built at once; a long list's further
+    // rows build their controls when they come into view.
+    int& angelegt = FAngelegt[Index(aAnsicht)];
+    const bool sofort = angelegt < SofortAufgebaut;
+    ++angelegt;
+    auto* panel = new TSpielPanel(eltern, static_cast<int>(Index(aAnsicht)), sofort);
     // Every panel answers its clicks and menu from birth: the pool's panels are reused.
     TSpielPanelAktionen::Verbinden(panel);
     return panel;

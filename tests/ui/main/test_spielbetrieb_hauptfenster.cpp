@@ -1,6 +1,6 @@
 // Play on the real main window with the information screen shown: a call or a result refits
-// only the rows it touches (the screens fit every row again only when a font changes), and the
-// match panels share one context menu that always acts on the panel it was opened on.
+// only the rows it touches (the screens fit every row again only when a font changes), and a
+// long waiting list builds the controls of its rows only when they come into view.
 
 #include "hauptfenstertest.h"
 
@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 
@@ -131,6 +133,60 @@ TEST_F(SpielbetriebTest, AufrufUndErgebnisPassenNurIhreZeilenAn)
     EXPECT_GT(bildschirm->Schriftanpassungen(), vorher);
     EXPECT_EQ(info->font().pointSize(), groesse->value());
     EXPECT_EQ(Panel(Daten()->Turnier()->SpieleOffen().front()->SpielPanelInfo(0))->font().pointSize(), groesse->value());
+}
+
+TEST_F(SpielbetriebTest, LangeWartelisteBautNurSichtbareZeilen)
+{
+    TFormTurnier& fenster = Gestartet(240, 10);
+    const std::vector<TSpiel*>& offen = Daten()->Turnier()->SpieleOffen();
+    ASSERT_EQ(offen.size(), 110U);
+    QApplication::processEvents();
+
+    // The rows in view are built, the ones far below wait; every row has its height and place.
+    const auto panel = [](const TSpiel* aSpiel) { return Panel(aSpiel->SpielPanelUebersicht()); };
+    int gebaut = 0;
+    for (const TSpiel* spiel : offen) {
+        ASSERT_NE(panel(spiel), nullptr);
+        EXPECT_EQ(panel(spiel)->height(), TSpielPanel::Hoehe);
+        EXPECT_EQ(panel(spiel)->Spiel(), spiel);
+        gebaut += panel(spiel)->IstAufgebaut() ? 1 : 0;
+    }
+    EXPECT_LT(gebaut, 100);
+    TSpiel* letztes = offen.back();
+    TSpielPanel* unten = panel(letztes);
+    ASSERT_FALSE(unten->IstAufgebaut());
+    EXPECT_EQ(unten->LblTeam1, nullptr);
+    EXPECT_GT(unten->y(), panel(offen.front())->y());
+
+    // A block on a row not built yet shows once the row comes into view.
+    GTurnierController()->SpielSperren(letztes, false);
+    ASSERT_TRUE(letztes->Gesperrt());
+    // The overview's scroll box (the information screen has one of that name too).
+    QScrollArea* box = nullptr;
+    for (QWidget* w = unten->parentWidget(); w && !box; w = w->parentWidget())
+        box = qobject_cast<QScrollArea*>(w);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->objectName(), QStringLiteral("ScrollBoxSpiele"));
+    EXPECT_EQ(box->window(), &fenster);
+    QApplication::processEvents();
+    box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+    for (int i = 0; i < 5 && !unten->IstAufgebaut(); ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(unten->IstAufgebaut());
+    EXPECT_EQ(unten->LblTeam1->Team(), letztes->Team1());
+    EXPECT_EQ(unten->LblTeam2->Team(), letztes->Team2());
+    EXPECT_EQ(unten->LblDisziplin->text(), letztes->DisziplinBez());
+    EXPECT_TRUE(unten->CheckBoxSperren->isChecked());
+
+    // Its box and its team's menu work as on every row.
+    QTest::mouseClick(unten->CheckBoxSperren, Qt::LeftButton, {}, QPoint(6, unten->CheckBoxSperren->height() / 2));
+    EXPECT_FALSE(letztes->Gesperrt());
+    auto* aktionen = unten->findChild<TSpielPanelAktionen*>();
+    ASSERT_NE(aktionen, nullptr);
+    emit unten->LblTeam2->customContextMenuRequested(QPoint(5, 5));
+    aktionen->PopupMenuSpiel()->hide();
+    EXPECT_EQ(aktionen->MenueTeam(), letztes->Team2());
+    EXPECT_TRUE(aktionen->MenuItemTeamMarkieren->isVisible());
 }
 
 } // namespace
