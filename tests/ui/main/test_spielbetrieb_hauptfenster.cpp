@@ -21,6 +21,7 @@
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
+#include "support/bildschirmfoto.h"
 #include "support/turnierablauf.h"
 #include "ui/display/tformuebersicht.h"
 #include "ui/display/tspielpanel.h"
@@ -177,6 +178,17 @@ TEST_F(SpielbetriebTest, LangeWartelisteBautNurSichtbareZeilen)
     EXPECT_EQ(unten->LblTeam2->Team(), letztes->Team2());
     EXPECT_EQ(unten->LblDisziplin->text(), letztes->DisziplinBez());
     EXPECT_TRUE(unten->CheckBoxSperren->isChecked());
+    if (!BildschirmfotoOrdner().isEmpty()) {
+        fenster.resize(1400, 900);
+        QApplication::processEvents();
+        Bildschirmfoto(fenster, QStringLiteral("lange_warteliste_unten.png"));
+        box->verticalScrollBar()->setValue(0);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        Bildschirmfoto(fenster, QStringLiteral("lange_warteliste_oben.png"));
+        for (TFormUebersicht* bildschirm : fenster.Bildschirme())
+            Bildschirmfoto(*bildschirm, QStringLiteral("lange_warteliste_bildschirm%1.png").arg(bildschirm->MonitorNr()));
+    }
 
     // Its box and its team's menu work as on every row.
     QTest::mouseClick(unten->CheckBoxSperren, Qt::LeftButton, {}, QPoint(6, unten->CheckBoxSperren->height() / 2));
