@@ -80,6 +80,10 @@ void TSpielPanel::Aufbauen()
     if (FAufgebaut)
         return;
     FAufgebaut = true;
+    // Controls created on a shown panel would stay hidden: it is shown again once they exist.
+    const bool gezeigt = !isHidden();
+    if (gezeigt)
+        hide();
     const bool info = FAnsicht == regeln::AnsichtInfo || FAnsicht == regeln::AnsichtTischInfo;
     // A screen may have fitted the waiting row to its own font and height meanwhile.
     const int schriftgroesse = font().pointSize();
@@ -115,6 +119,8 @@ void TSpielPanel::Aufbauen()
     }
     FTischText.clear();
     FDauerText.clear();
+    if (gezeigt && isHidden())
+        show();
     emit Aufgebaut();
 }
 

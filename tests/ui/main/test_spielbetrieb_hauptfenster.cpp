@@ -174,13 +174,18 @@ TEST_F(SpielbetriebTest, LangeWartelisteBautNurSichtbareZeilen)
     for (int i = 0; i < 5 && !unten->IstAufgebaut(); ++i)
         QApplication::processEvents();
     ASSERT_TRUE(unten->IstAufgebaut());
+    EXPECT_TRUE(unten->isVisible());
+    EXPECT_TRUE(unten->LblTeam1->isVisible());
+    EXPECT_TRUE(unten->CheckBoxSperren->isVisible());
     EXPECT_EQ(unten->LblTeam1->Team(), letztes->Team1());
     EXPECT_EQ(unten->LblTeam2->Team(), letztes->Team2());
     EXPECT_EQ(unten->LblDisziplin->text(), letztes->DisziplinBez());
     EXPECT_TRUE(unten->CheckBoxSperren->isChecked());
     if (!BildschirmfotoOrdner().isEmpty()) {
         fenster.resize(1400, 900);
-        QApplication::processEvents();
+        box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
         Bildschirmfoto(fenster, QStringLiteral("lange_warteliste_unten.png"));
         box->verticalScrollBar()->setValue(0);
         for (int i = 0; i < 3; ++i)
