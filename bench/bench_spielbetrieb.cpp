@@ -10,7 +10,7 @@
 // link of a called match, on the overview, to an idle repainted window; 4 Swiss disciplines of
 // 96 teams on 32 tables. Target: under 30 ms.
 // BM_Spielminute: a result and a call every 400 ms for a while (60 s; "--dauer=S"), the event
-// loop's stalls over 100 ms counted by a 10-ms heartbeat. Target: none.
+// loop's stalls over 100 ms counted by a 10-ms heartbeat. Target: no stall over 100 ms.
 //
 // Each run checks its work (the matches started, called, finished) and fails the program when
 // it did not happen. The window is offscreen by default; a "-platform" given on the command
@@ -66,7 +66,8 @@ struct TGroessen {
     int Disziplinen = 4;
     int Teams = 96;
     int Tische = 32;
-    int Dauer = 60;
+    // The minute's length in milliseconds.
+    int DauerMs = 60000;
     int Klicks = 20;
 };
 TGroessen G;
@@ -448,14 +449,14 @@ void BM_Spielminute(benchmark::State& aState)
             }
         });
         QEventLoop schleife;
-        QTimer::singleShot(G.Dauer * 1000, &schleife, &QEventLoop::quit);
+        QTimer::singleShot(G.DauerMs, &schleife, &QEventLoop::quit);
         letzter = herz.elapsed();
         puls.start();
         takt.start();
         schleife.exec();
         takt.stop();
         puls.stop();
-        if (fehler || ergebnisse < G.Dauer * 2 - 1) {
+        if (fehler || ergebnisse < G.DauerMs / 400 - 1) {
             aState.SkipWithError("the results did not come in");
             return;
         }
@@ -485,18 +486,18 @@ QString MonitorKonfiguration(const QTemporaryDir& aOrdner)
 int main(int argc, char** argv)
 {
     if (NimmSchalter(argc, argv, "--klein")) {
-        G.StartTeams = {48};
-        G.StartTische = 16;
-        G.Disziplinen = 2;
+        G.StartTeams = {32};
+        G.StartTische = 8;
+        G.Disziplinen = 1;
         G.Teams = 32;
         G.Tische = 8;
-        G.Dauer = 1;
-        G.Klicks = 3;
+        G.DauerMs = 850;
+        G.Klicks = 2;
     }
     int behalten = 0;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--dauer=", 8) == 0)
-            G.Dauer = std::max(1, std::atoi(argv[i] + 8));
+            G.DauerMs = 1000 * std::max(1, std::atoi(argv[i] + 8));
         else
             argv[behalten++] = argv[i];
     }
