@@ -1,6 +1,5 @@
 #include "ui/display/tspielpanel.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QMouseEvent>
@@ -367,10 +366,6 @@ void TSpielPanel::SetSpiel(TSpiel* aSpiel)
             ZeigeStatusBeendet();
             break;
         }
-        if (FAnsicht == regeln::AnsichtTischRunden || FAnsicht == regeln::AnsichtTischUebersicht) {
-            Spiegeln(nullptr, MenuItemSpielAufgerufen, aSpiel->Aufgerufen());
-            Spiegeln(nullptr, MenuItemSpielSperren, aSpiel->Gesperrt());
-        }
     } else {
         hide();
         LblTeam1->SetTeam(nullptr);
@@ -399,7 +394,7 @@ void TSpielPanel::ZeigeStatusOffen()
     if (LblSpielnummer && FAnsicht == regeln::AnsichtRunden)
         LblSpielnummer->setText(QString::number(FSpiel->Spielnummer()));
     if (CheckBoxSperren) {
-        Spiegeln(CheckBoxSperren, MenuItemSpielSperren, FSpiel->Gesperrt());
+        Spiegeln(CheckBoxSperren, FSpiel->Gesperrt());
         CheckBoxSperren->show();
         LblSperren->show();
     }
@@ -412,7 +407,7 @@ void TSpielPanel::ZeigeStatusOffen()
 void TSpielPanel::ZeigeStatusGestartet()
 {
     if (CheckBoxAufgerufen) {
-        Spiegeln(CheckBoxAufgerufen, nullptr, FSpiel->Aufgerufen());
+        Spiegeln(CheckBoxAufgerufen, FSpiel->Aufgerufen());
         LblZeit->clear();
     }
     if (FAnsicht == regeln::AnsichtTischRunden) {
@@ -438,7 +433,7 @@ void TSpielPanel::ZeigeStatusAufgerufen()
     if (FAnsicht == regeln::AnsichtTischUebersicht)
         FSpiel->SetBezeichnung(LblDisziplin->text() + QLatin1Char(' ') + LblRunde->text());
     if (CheckBoxAufgerufen) {
-        Spiegeln(CheckBoxAufgerufen, nullptr, true);
+        Spiegeln(CheckBoxAufgerufen, true);
         ErgebnisZeileAnwenden(Disziplin());
         LblZeit->setText(Uhrzeit(FSpiel->Aufrufzeit()));
     }
@@ -490,15 +485,11 @@ void TSpielPanel::BeendetZuruecknehmen()
     LblVs->setText(Ids("IDS_16"));
 }
 
-void TSpielPanel::Spiegeln(QCheckBox* aBox, QAction* aItem, bool aHaken)
+void TSpielPanel::Spiegeln(QCheckBox* aBox, bool aHaken)
 {
     if (aBox) {
         const QSignalBlocker sperre(aBox);
         aBox->setChecked(aHaken);
-    }
-    if (aItem) {
-        const QSignalBlocker sperre(aItem);
-        aItem->setChecked(aHaken);
     }
 }
 
@@ -534,7 +525,7 @@ void TSpielPanel::SpielAufrufen()
     }
     if (CheckBoxAufgerufen) {
         PnlErgebnisButtons->setVisible(aufgerufen);
-        Spiegeln(CheckBoxAufgerufen, MenuItemSpielAufgerufen, aufgerufen);
+        Spiegeln(CheckBoxAufgerufen, aufgerufen);
     }
     if (FAnsicht == regeln::AnsichtTischInfo) {
         setVisible(aufgerufen);
@@ -554,7 +545,7 @@ void TSpielPanel::SpielSperren()
         return;
     }
     if (FAnsicht == regeln::AnsichtRunden || FAnsicht == regeln::AnsichtUebersicht)
-        Spiegeln(CheckBoxSperren, MenuItemSpielSperren, FSpiel->Gesperrt());
+        Spiegeln(CheckBoxSperren, FSpiel->Gesperrt());
     FarbenAnwenden();
     update();
 }

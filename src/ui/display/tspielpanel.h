@@ -17,9 +17,7 @@
 #include "model/ports/ispielpanelport.h"
 #include "ui/display/ausrichtung.h"
 
-class QAction;
 class QCheckBox;
-class QMenu;
 class TDisziplin;
 class TTeamLabel;
 enum class TWiederaufrufFarbe;
@@ -142,11 +140,6 @@ public:
     QLabel* LblDauer = nullptr;
     TAusrichtungsPanel* PnlTisch = nullptr;
     QLabel* LblTisch = nullptr;
-    // The context menu and its call and block items, built by the panel's actions; the
-    // bindings tick the items when they exist.
-    QMenu* PopupMenuSpiel = nullptr;
-    QAction* MenuItemSpielAufgerufen = nullptr;
-    QAction* MenuItemSpielSperren = nullptr;
 
 signals:
     // A click of the user (never a mirrored state).
@@ -187,8 +180,9 @@ private:
     // A panel that showed a finished match gets its running layout back before the next binding.
     void BeendetZuruecknehmen();
     void ZeigeDisziplinUndRunde();
-    // Ticks a box (and its menu item) without letting it report a click.
-    static void Spiegeln(QCheckBox* aBox, QAction* aItem, bool aHaken);
+    // Ticks a box without letting it report a click (the shared context menu ticks its items
+    // from the match when it opens).
+    static void Spiegeln(QCheckBox* aBox, bool aHaken);
     // The colours, the result row and the view-5 visibility the paint step decides.
     void FarbenAnwenden();
     // Back to the state colours: no own background or font colour, on the panel or its labels.
