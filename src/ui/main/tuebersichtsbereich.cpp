@@ -1,5 +1,8 @@
 #include "ui/main/tuebersichtsbereich.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QBoxLayout>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -412,7 +415,28 @@ void TUebersichtsbereich::PlatziereInRunde(ISpielPanelPort* aPanel, TVorrunde* a
     if (!panel || !tab)
         return;
     tab->Platziere(panel, aTop);
+    if (FStapelBuendel > 0) {
+        if (std::find(FZuStapeln.begin(), FZuStapeln.end(), tab) == FZuStapeln.end())
+            FZuStapeln.emplace_back(tab);
+        return;
+    }
     tab->Stapeln();
+}
+
+void TUebersichtsbereich::BeginneStapelBuendel()
+{
+    ++FStapelBuendel;
+}
+
+void TUebersichtsbereich::BeendeStapelBuendel()
+{
+    if (FStapelBuendel == 0 || --FStapelBuendel > 0)
+        return;
+    const std::vector<QPointer<QWidget>> tabs = std::exchange(FZuStapeln, {});
+    for (const QPointer<QWidget>& tab : tabs) {
+        if (auto* ansicht = qobject_cast<TRundenAnsicht*>(tab.data()))
+            ansicht->Stapeln();
+    }
 }
 
 void TUebersichtsbereich::PlatziereWartend(ISpielPanelPort* aPanel, TSpielPanelAnsicht aAnsicht, int aMonitor, int aTop)

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "model/ports/ispielpanelablageport.h"
 #include "model/ports/ivorrundenansichtport.h"
@@ -86,6 +87,8 @@ public:
     void PlatziereWartend(ISpielPanelPort* aPanel, TSpielPanelAnsicht aAnsicht, int aMonitor, int aTop) override;
     void SetzeTop(ISpielPanelPort* aPanel, int aTop) override;
     [[nodiscard]] int Hoehe(ISpielPanelPort* aPanel) override;
+    void BeginneStapelBuendel() override;
+    void BeendeStapelBuendel() override;
 
     [[nodiscard]] TSpielPanelPool& Pool() { return FPool; }
     [[nodiscard]] TWiederaufrufAnzeige& Wiederaufrufanzeige() { return FWiederaufrufAnzeige; }
@@ -112,4 +115,7 @@ private:
     ISpielPanelAblagePort* FInfoAblage = nullptr;
     std::function<QWidget*(int)> FInfoTischflaeche;
     int FRange = 0;
+    // Round tabs that a bundle of placements left to stack when it ends.
+    int FStapelBuendel = 0;
+    std::vector<QPointer<QWidget>> FZuStapeln;
 };
