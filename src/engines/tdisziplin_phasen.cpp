@@ -302,6 +302,7 @@ void TDisziplin::ErstelleErsteRunde()
     if (controller) {
         // The list may shrink while matches are shown; walk a copy.
         const std::vector<TSpiel*> offen = runde->SpieleOffen();
+        const TTurnierController::TAnzeigeBuendel buendel(controller);
         for (TSpiel* spiel : offen)
             controller->VorrundenSpielAnzeigen(spiel, runde, true);
     }

@@ -217,8 +217,34 @@ void TTurnierController::NichtAufgerufeneGeaendert()
         fenster->UpdateNichtAufgerufeneSpiele();
 }
 
+TTurnierController::TAnzeigeBuendel::TAnzeigeBuendel(TTurnierController* aController)
+    : FController(aController), FAblage(aController ? aController->FPanelAblage : nullptr)
+{
+    if (!FController)
+        return;
+    ++FController->FBuendelTiefe;
+    if (FAblage)
+        FAblage->BeginneStapelBuendel();
+}
+
+TTurnierController::TAnzeigeBuendel::~TAnzeigeBuendel()
+{
+    if (!FController)
+        return;
+    if (FAblage && FAblage == FController->FPanelAblage)
+        FAblage->BeendeStapelBuendel();
+    if (--FController->FBuendelTiefe == 0 && FController->FUebersichtAufgeschoben) {
+        FController->FUebersichtAufgeschoben = false;
+        FController->UpdateSpieleUebersicht();
+    }
+}
+
 void TTurnierController::UpdateSpieleUebersicht()
 {
+    if (FBuendelTiefe > 0) {
+        FUebersichtAufgeschoben = true;
+        return;
+    }
     if (IHauptfensterPort* fenster = Hauptfenster())
         fenster->UpdateSpieleUebersicht();
 }

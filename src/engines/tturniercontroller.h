@@ -57,6 +57,20 @@ public:
 
     [[nodiscard]] ISpielPanelAblagePort* PanelAblage() const { return FPanelAblage; }
     void SetPanelAblage(ISpielPanelAblagePort* aPort) { FPanelAblage = aPort; }
+    // Shows many matches at once: while one lives, the overview refresh and the re-stacking of
+    // the round tabs that each shown match asks for run once, when the outermost one ends.
+    class TAnzeigeBuendel
+    {
+    public:
+        explicit TAnzeigeBuendel(TTurnierController* aController);
+        ~TAnzeigeBuendel();
+        TAnzeigeBuendel(const TAnzeigeBuendel&) = delete;
+        TAnzeigeBuendel& operator=(const TAnzeigeBuendel&) = delete;
+
+    private:
+        TTurnierController* FController;
+        ISpielPanelAblagePort* FAblage;
+    };
     [[nodiscard]] IWiederaufrufAnzeigePort* WiederaufrufAnzeige() const { return FWiederaufrufAnzeige; }
     void SetWiederaufrufAnzeige(IWiederaufrufAnzeigePort* aPort) { FWiederaufrufAnzeige = aPort; }
     // The scheduler of the discipline in slot aDisziplinID (nullptr removes it).
@@ -251,6 +265,8 @@ private:
 
     TTurnier* FTurnier = nullptr;
     ISpielPanelAblagePort* FPanelAblage = nullptr;
+    int FBuendelTiefe = 0;
+    bool FUebersichtAufgeschoben = false;
     IWiederaufrufAnzeigePort* FWiederaufrufAnzeige = nullptr;
     std::array<ISpielStarter*, AnzahlDisziplinen> FSpielStarter{};
 };

@@ -31,6 +31,11 @@ public:
     virtual void SetzeTop(ISpielPanelPort* aPanel, int aTop) = 0;
     // The height of aPanel in pixels.
     [[nodiscard]] virtual int Hoehe(ISpielPanelPort* aPanel) = 0;
+    // Between these two calls (nested: the outermost pair counts) a round's tab may defer
+    // re-stacking its rows after each placed panel; the closing call stacks every tab touched,
+    // so that positions are right again when it returns.
+    virtual void BeginneStapelBuendel() {}
+    virtual void BeendeStapelBuendel() {}
 };
 
 // The re-call labels of a match panel: the per-team re-call buttons and the label that shows

@@ -356,6 +356,7 @@ void TFormUebersicht::UpdateSchriftgrSpiele(int aSchriftgroesse, bool aForce)
     TMonitorEinstellungen& m = *FMonitorEinstellungen;
     if (aSchriftgroesse == m.SchriftgroesseSpiele() && !aForce)
         return;
+    ++FSchriftanpassungen;
     const int hoehe = infozeilen::Zeilenhoehe(aSchriftgroesse);
     m.SetSchriftgroesseSpiele(aSchriftgroesse);
     m.SetInfoSpielHeight(hoehe);

@@ -78,6 +78,8 @@ public:
     [[nodiscard]] bool NurMeldungen() const { return FNurMeldungen; }
     // Font size and row height of the match rows; nothing when unchanged unless aForce.
     void UpdateSchriftgrSpiele(int aSchriftgroesse, bool aForce);
+    // How often every match row was fitted to the font again (a pass over all rows).
+    [[nodiscard]] int Schriftanpassungen() const { return FSchriftanpassungen; }
     // The scroll speed (1..6) of one area.
     void SetScrollModeTabellen(int aScrollMode);
     void SetScrollModeLaufendeSpiele(int aScrollMode);
@@ -190,6 +192,7 @@ private:
     std::unique_ptr<TMonitorEinstellungen> FMonitorEinstellungen;
     int FMonitorNr = 0;
     int FMonitorID = 0;
+    int FSchriftanpassungen = 0;
     int FMinBreite = StandardMinBreite;
     bool FNurMeldungen = false;
     TTimerEinstellungen FTimerEinstTabelle;

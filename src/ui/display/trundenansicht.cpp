@@ -1,5 +1,7 @@
 #include "ui/display/trundenansicht.h"
 
+#include <unordered_set>
+
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -405,8 +407,9 @@ int TRundenAnsicht::Stapeln()
         }
     }
     // Panels of matches that left the round's lists go back to the background.
+    const std::unordered_set<const TSpielPanel*> inListe(reihe.begin(), reihe.end());
     for (TSpielPanel* panel : Panels()) {
-        if (std::find(reihe.begin(), reihe.end(), panel) == reihe.end()) {
+        if (!inListe.contains(panel)) {
             panel->hide();
             panel->setParent(FHintergrund);
         }

@@ -1,8 +1,9 @@
 #include "ui/display/tspielpanel.h"
 
-#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -51,7 +52,7 @@ void TKlickLabel::mouseReleaseEvent(QMouseEvent* aEvent)
         emit Geklickt();
 }
 
-TSpielPanel::TSpielPanel(QWidget* aOwner, int aAnsicht)
+TSpielPanel::TSpielPanel(QWidget* aOwner, int aAnsicht, bool aSofortAufbauen)
     : TAusrichtungsPanel(aOwner)
     , FAnsicht(std::clamp(aAnsicht, 0, 5))
     , FUhr([] { return QDateTime::currentDateTime(); })
@@ -61,6 +62,31 @@ TSpielPanel::TSpielPanel(QWidget* aOwner, int aAnsicht)
     setGeometry(0, 0, Breite, Hoehe);
     SetFarbe(regeln::Schwarz);
     hide();
+    if (FAnsicht == regeln::AnsichtInfo || FAnsicht == regeln::AnsichtTischInfo) {
+        // The row's font and height from the start: the screens stack rows by their height.
+        const TDaten* daten = Daten();
+        QFont schrift = font();
+        schrift.setPointSize(std::max(1, daten ? daten->InfoSchriftgrSp() : 10));
+        setFont(schrift);
+        resize(width(), daten ? daten->InfoSpielHeight() : 25);
+    }
+    if (aSofortAufbauen)
+        Aufbauen();
+}
+
+void TSpielPanel::Aufbauen()
+{
+    if (FAufgebaut)
+        return;
+    FAufgebaut = true;
+    // Controls created on a shown panel would stay hidden: it is shown again once they exist.
+    const bool gezeigt = !isHidden();
+    if (gezeigt)
+        hide();
+    const bool info = FAnsicht == regeln::AnsichtInfo || FAnsicht == regeln::AnsichtTischInfo;
+    // A screen may have fitted the waiting row to its own font and height meanwhile.
+    const int schriftgroesse = font().pointSize();
+    const int hoehe = height();
     switch (FAnsicht) {
     case regeln::AnsichtRunden:
     case regeln::AnsichtUebersicht:
@@ -75,7 +101,37 @@ TSpielPanel::TSpielPanel(QWidget* aOwner, int aAnsicht)
         break;
     }
     SetzeSchriftfarbe(regeln::Weiss);
-    PnlSpielResize();
+    if (info && (font().pointSize() != schriftgroesse || height() != hoehe))
+        UpdateSpielPanelInfo(schriftgroesse, hoehe);
+    if (FSpiel) {
+        const QString tisch = FTischText;
+        const QString dauer = FDauerText;
+        SetSpiel(FSpiel);
+        if (!tisch.isEmpty())
+            SetLblTisch(tisch);
+        if (!dauer.isEmpty())
+            SetLblDauer(dauer);
+        if (info)
+            UpdateSpielPanelBreiteInfo(nullptr);
+    } else {
+        PnlSpielResize();
+    }
+    FTischText.clear();
+    FDauerText.clear();
+    if (gezeigt && isHidden())
+        show();
+    emit Aufgebaut();
+}
+
+void TSpielPanel::paintEvent(QPaintEvent* aEvent)
+{
+    // A waiting row came into view: its controls are built on the next turn of the event loop
+    // (not inside the paint), until then it shows its background.
+    if (!FAufgebaut && !FAufbauGeplant) {
+        FAufbauGeplant = true;
+        QMetaObject::invokeMethod(this, &TSpielPanel::Aufbauen, Qt::QueuedConnection);
+    }
+    TAusrichtungsPanel::paintEvent(aEvent);
 }
 
 TSpielPanel::~TSpielPanel() = default;
@@ -274,6 +330,18 @@ void TSpielPanel::ErstelleAnsichtInfo()
 
 void TSpielPanel::SetSpiel(TSpiel* aSpiel)
 {
+    if (!FAufgebaut) {
+        FSpiel = aSpiel;
+        FTischText.clear();
+        FDauerText.clear();
+        FCustomColor = QColor();
+        FCustomFontColor = QColor();
+        if (aSpiel)
+            FSpielStatus = regeln::SpielStatus(aSpiel->Gestartet(), aSpiel->Aufgerufen(), aSpiel->Beendet());
+        setVisible(aSpiel != nullptr);
+        FarbenAnwenden();
+        return;
+    }
     FSpiel = aSpiel;
     LblTeam1->SetSpiel(aSpiel);
     LblTeam2->SetSpiel(aSpiel);
@@ -297,10 +365,6 @@ void TSpielPanel::SetSpiel(TSpiel* aSpiel)
         default:
             ZeigeStatusBeendet();
             break;
-        }
-        if (FAnsicht == regeln::AnsichtTischRunden || FAnsicht == regeln::AnsichtTischUebersicht) {
-            Spiegeln(nullptr, MenuItemSpielAufgerufen, aSpiel->Aufgerufen());
-            Spiegeln(nullptr, MenuItemSpielSperren, aSpiel->Gesperrt());
         }
     } else {
         hide();
@@ -330,7 +394,7 @@ void TSpielPanel::ZeigeStatusOffen()
     if (LblSpielnummer && FAnsicht == regeln::AnsichtRunden)
         LblSpielnummer->setText(QString::number(FSpiel->Spielnummer()));
     if (CheckBoxSperren) {
-        Spiegeln(CheckBoxSperren, MenuItemSpielSperren, FSpiel->Gesperrt());
+        Spiegeln(CheckBoxSperren, FSpiel->Gesperrt());
         CheckBoxSperren->show();
         LblSperren->show();
     }
@@ -343,7 +407,7 @@ void TSpielPanel::ZeigeStatusOffen()
 void TSpielPanel::ZeigeStatusGestartet()
 {
     if (CheckBoxAufgerufen) {
-        Spiegeln(CheckBoxAufgerufen, nullptr, FSpiel->Aufgerufen());
+        Spiegeln(CheckBoxAufgerufen, FSpiel->Aufgerufen());
         LblZeit->clear();
     }
     if (FAnsicht == regeln::AnsichtTischRunden) {
@@ -369,7 +433,7 @@ void TSpielPanel::ZeigeStatusAufgerufen()
     if (FAnsicht == regeln::AnsichtTischUebersicht)
         FSpiel->SetBezeichnung(LblDisziplin->text() + QLatin1Char(' ') + LblRunde->text());
     if (CheckBoxAufgerufen) {
-        Spiegeln(CheckBoxAufgerufen, nullptr, true);
+        Spiegeln(CheckBoxAufgerufen, true);
         ErgebnisZeileAnwenden(Disziplin());
         LblZeit->setText(Uhrzeit(FSpiel->Aufrufzeit()));
     }
@@ -379,7 +443,7 @@ void TSpielPanel::ZeigeStatusAufgerufen()
 
 void TSpielPanel::ZeigeZwischenergebnis()
 {
-    if (!FSpiel || FSpiel->Beendet())
+    if (!FAufgebaut || !FSpiel || FSpiel->Beendet())
         return;
     LblVs->setText(FSpiel->Saetze().empty() ? Ids("IDS_16") : FSpiel->GetErgebnisString(false));
     PnlSpielResize();
@@ -421,15 +485,11 @@ void TSpielPanel::BeendetZuruecknehmen()
     LblVs->setText(Ids("IDS_16"));
 }
 
-void TSpielPanel::Spiegeln(QCheckBox* aBox, QAction* aItem, bool aHaken)
+void TSpielPanel::Spiegeln(QCheckBox* aBox, bool aHaken)
 {
     if (aBox) {
         const QSignalBlocker sperre(aBox);
         aBox->setChecked(aHaken);
-    }
-    if (aItem) {
-        const QSignalBlocker sperre(aItem);
-        aItem->setChecked(aHaken);
     }
 }
 
@@ -439,6 +499,13 @@ void TSpielPanel::SpielAufrufen()
 {
     if (!FSpiel)
         return;
+    if (!FAufgebaut) {
+        // Built later from the match; the call state then follows.
+        if (!FSpiel->Aufgerufen())
+            FCustomColor = FCustomFontColor = QColor();
+        update();
+        return;
+    }
     const TEinstellungen* einstellungen = Einstellungen();
     const bool hulk = einstellungen && einstellungen->HulkModus();
     const bool aufgerufen = FSpiel->Aufgerufen();
@@ -458,7 +525,7 @@ void TSpielPanel::SpielAufrufen()
     }
     if (CheckBoxAufgerufen) {
         PnlErgebnisButtons->setVisible(aufgerufen);
-        Spiegeln(CheckBoxAufgerufen, MenuItemSpielAufgerufen, aufgerufen);
+        Spiegeln(CheckBoxAufgerufen, aufgerufen);
     }
     if (FAnsicht == regeln::AnsichtTischInfo) {
         setVisible(aufgerufen);
@@ -472,8 +539,13 @@ void TSpielPanel::SpielSperren()
 {
     if (!FSpiel)
         return;
+    if (!FAufgebaut) {
+        FarbenAnwenden();
+        update();
+        return;
+    }
     if (FAnsicht == regeln::AnsichtRunden || FAnsicht == regeln::AnsichtUebersicht)
-        Spiegeln(CheckBoxSperren, MenuItemSpielSperren, FSpiel->Gesperrt());
+        Spiegeln(CheckBoxSperren, FSpiel->Gesperrt());
     FarbenAnwenden();
     update();
 }
@@ -487,7 +559,7 @@ void TSpielPanel::SetCustomColor(const QColor& aFarbe)
 void TSpielPanel::SetCustomFontColor(const QColor& aFarbe)
 {
     FCustomFontColor = aFarbe;
-    if (!aFarbe.isValid()) {
+    if (!aFarbe.isValid() && FAufgebaut) {
         LblTeam1->SetCustomFontColor(QColor());
         LblTeam2->SetCustomFontColor(QColor());
     }
@@ -528,6 +600,8 @@ void TSpielPanel::EigeneFarbenZuruecksetzen()
 {
     FCustomColor = QColor();
     FCustomFontColor = QColor();
+    if (!FAufgebaut)
+        return;
     LblTeam1->SetCustomFontColor(QColor());
     LblTeam2->SetCustomFontColor(QColor());
 }
@@ -556,9 +630,13 @@ void TSpielPanel::FarbenAnwenden()
         z.SekundenSeitAufruf = regeln::SekundenSeitAufruf(FSpiel->Aufrufzeit(), FUhr());
     } else if (LblDauer) {
         LblDauer->clear();
+    } else {
+        FDauerText.clear();
     }
     const regeln::TPanelFarben f = regeln::PanelFarben(z);
     SetFarbe(f.Hintergrund);
+    if (!FAufgebaut)
+        return;
     SetzeSchriftfarbe(f.Schrift);
     if (FSpiel && f.Custom) {
         const bool wiederaufrufe = einstellungen && einstellungen->Wiederaufrufe();
@@ -610,6 +688,11 @@ void TSpielPanel::UpdateZeiten(bool /*aRefresh*/)
 {
     if (!FSpiel)
         return;
+    if (!FAufgebaut) {
+        FarbenAnwenden();
+        update();
+        return;
+    }
     // Minutes count from the call; a match not called has none.
     if (FAnsicht != regeln::AnsichtInfo && LblDauer && FSpiel->Aufgerufen())
         LblDauer->setText(QString::number(regeln::MinutenSeitAufruf(FSpiel->Aufrufzeit(), FUhr())) + Ids("IDS_67"));
@@ -621,6 +704,8 @@ void TSpielPanel::UpdateZeiten(bool /*aRefresh*/)
 
 void TSpielPanel::UpdateTeamAnzeige()
 {
+    if (!FAufgebaut)
+        return;
     LblTeam1->UpdateTeamAnzeige();
     LblTeam2->UpdateTeamAnzeige();
 }
@@ -633,6 +718,8 @@ void TSpielPanel::Translate()
         FSpiel->SetDisziplinBez(b.DisziplinBez);
         FSpiel->SetRundenBez(b.RundenBez);
         FSpiel->SetBezeichnung(b.DisziplinBez + QLatin1Char(' ') + b.RundenBez);
+        if (!FAufgebaut)
+            return;
         if (FAnsicht != regeln::AnsichtRunden && FAnsicht != regeln::AnsichtTischRunden)
             ZeigeDisziplinUndRunde();
     }
@@ -657,23 +744,29 @@ void TSpielPanel::Translate()
 
 void TSpielPanel::SetLblTeam1(TTeam* aTeam)
 {
-    LblTeam1->SetTeam(aTeam);
+    if (FAufgebaut)
+        LblTeam1->SetTeam(aTeam);
 }
 
 void TSpielPanel::SetLblTeam2(TTeam* aTeam)
 {
-    LblTeam2->SetTeam(aTeam);
+    if (FAufgebaut)
+        LblTeam2->SetTeam(aTeam);
 }
 
 void TSpielPanel::SetLblTisch(const QString& aText)
 {
-    if (LblTisch)
+    if (!FAufgebaut)
+        FTischText = aText;
+    else if (LblTisch)
         LblTisch->setText(aText);
 }
 
 void TSpielPanel::SetLblDauer(const QString& aText)
 {
-    if (LblDauer)
+    if (!FAufgebaut)
+        FDauerText = aText;
+    else if (LblDauer)
         LblDauer->setText(aText);
 }
 
@@ -693,6 +786,10 @@ void TSpielPanel::UpdateSpielPanelInfo(int aSchriftgroesse, int aPanelHoehe)
     QFont schrift = font();
     schrift.setPointSize(std::max(1, schriftgroesse));
     setFont(schrift);
+    if (!FAufgebaut) {
+        resize(width(), hoehe);
+        return;
+    }
     LblTeam1->SetFontSize(schriftgroesse);
     LblTeam2->SetFontSize(schriftgroesse);
     PnlSpielResize();
@@ -701,7 +798,7 @@ void TSpielPanel::UpdateSpielPanelInfo(int aSchriftgroesse, int aPanelHoehe)
 
 void TSpielPanel::UpdateSpielPanelBreiteInfo(const TMonitorEinstellungen* aEinstellungen)
 {
-    if ((FAnsicht != regeln::AnsichtInfo && FAnsicht != regeln::AnsichtTischInfo) || !FSpiel)
+    if ((FAnsicht != regeln::AnsichtInfo && FAnsicht != regeln::AnsichtTischInfo) || !FSpiel || !FAufgebaut)
         return;
     // No settings given: those of the screen this row stands on, else the program-wide ones.
     TMonitorEinstellungen* eigene = nullptr;
@@ -764,6 +861,8 @@ void TSpielPanel::UpdateSpielPanelBreiteInfo(const TMonitorEinstellungen* aEinst
 
 std::array<int, 6> TSpielPanel::GetTextWidthsInfo() const
 {
+    if (!FAufgebaut)
+        return FSpiel ? GemesseneTextbreiten(FAnsicht, font(), FSpiel, FDauerText) : std::array<int, 6>{};
     const auto breite = [](const QLabel* aLabel) {
         return aLabel ? aLabel->fontMetrics().horizontalAdvance(aLabel->text()) : 0;
     };
@@ -772,6 +871,34 @@ std::array<int, 6> TSpielPanel::GetTextWidthsInfo() const
 }
 
 // ---- Layout -----------------------------------------------------------------------------------
+
+std::array<int, 6> TSpielPanel::GemesseneTextbreiten(int aAnsicht, const QFont& aSchrift, TSpiel* aSpiel,
+                                                     const QString& aDauer)
+{
+    // One built row per view measures the rows that wait for their controls: binding a built
+    // row costs a fraction of building one. It lives outside every window and goes when the
+    // program leaves its event loop.
+    static QPointer<QWidget> ablage;
+    static std::array<QPointer<TSpielPanel>, 6> messpanels;
+    if (!ablage) {
+        // Never shown, so that binding a row opens no window.
+        ablage = new QWidget;
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, ablage.data(), &QObject::deleteLater);
+    }
+    QPointer<TSpielPanel>& mess = messpanels[static_cast<std::size_t>(std::clamp(aAnsicht, 0, 5))];
+    if (!mess)
+        mess = new TSpielPanel(ablage, aAnsicht);
+    if (mess->font() != aSchrift) {
+        mess->setFont(aSchrift);
+        mess->LblTeam1->SetFontSize(aSchrift.pointSize());
+        mess->LblTeam2->SetFontSize(aSchrift.pointSize());
+    }
+    mess->SetSpiel(aSpiel);
+    mess->SetLblDauer(aDauer);
+    const std::array<int, 6> breiten = mess->GetTextWidthsInfo();
+    mess->SetSpiel(nullptr);
+    return breiten;
+}
 
 int TSpielPanel::K() const
 {
@@ -788,6 +915,8 @@ void TSpielPanel::resizeEvent(QResizeEvent* aEvent)
 
 void TSpielPanel::PnlSpielResize()
 {
+    if (!FAufgebaut)
+        return;
     Ausrichten();
     const int teams = PnlTeams->width();
     const int vs = LblVs->fontMetrics().horizontalAdvance(LblVs->text());
@@ -816,6 +945,8 @@ void TSpielPanel::UpdateSpielPanelHoehe()
 
 void TSpielPanel::VerbergeWiederaufrufKnoepfe()
 {
+    if (!FAufgebaut)
+        return;
     for (QLabel* link : {LblWiederaufrufTeam1, LblWiederaufrufTeam2}) {
         if (link)
             link->hide();
@@ -824,6 +955,8 @@ void TSpielPanel::VerbergeWiederaufrufKnoepfe()
 
 void TSpielPanel::ZeigeWiederaufruf(int aTeamnr, const QString& aText, TWiederaufrufFarbe aFarbe)
 {
+    if (!FAufgebaut)
+        return;
     const QColor farbe = aFarbe == TWiederaufrufFarbe::Rot ? regeln::Rot : regeln::Weiss;
     for (int teamnr : {1, 2}) {
         QLabel* label = teamnr == 1 ? LblAktWiederaufrufeTeam1 : LblAktWiederaufrufeTeam2;

@@ -17,9 +17,7 @@
 #include "model/ports/ispielpanelport.h"
 #include "ui/display/ausrichtung.h"
 
-class QAction;
 class QCheckBox;
-class QMenu;
 class TDisziplin;
 class TTeamLabel;
 enum class TWiederaufrufFarbe;
@@ -48,9 +46,15 @@ public:
     static constexpr int Hoehe = 24;
     static constexpr int TischHoehe = 40;
 
-    // A hidden panel of view aAnsicht (0..5) on aOwner.
-    TSpielPanel(QWidget* aOwner, int aAnsicht);
+    // A hidden panel of view aAnsicht (0..5) on aOwner. Without aSofortAufbauen the panel is
+    // an empty row of the right height that builds its controls when it is first painted (a
+    // long waiting list builds only the rows that come into view); until then it keeps what
+    // the port calls tell it and the controls below are nullptr.
+    TSpielPanel(QWidget* aOwner, int aAnsicht, bool aSofortAufbauen = true);
     ~TSpielPanel() override;
+    // Builds the controls now and shows the bound match on them (nothing when built).
+    void Aufbauen();
+    [[nodiscard]] bool IstAufgebaut() const { return FAufgebaut; }
 
     [[nodiscard]] int Ansicht() const { return FAnsicht; }
     [[nodiscard]] TSpiel* Spiel() const { return FSpiel; }
@@ -136,11 +140,6 @@ public:
     QLabel* LblDauer = nullptr;
     TAusrichtungsPanel* PnlTisch = nullptr;
     QLabel* LblTisch = nullptr;
-    // The context menu and its call and block items, built by the panel's actions; the
-    // bindings tick the items when they exist.
-    QMenu* PopupMenuSpiel = nullptr;
-    QAction* MenuItemSpielAufgerufen = nullptr;
-    QAction* MenuItemSpielSperren = nullptr;
 
 signals:
     // A click of the user (never a mirrored state).
@@ -152,9 +151,12 @@ signals:
     // A screen's table panel came or went with a call: the main window lays out its overview
     // again (AnsichtAktualisieren).
     void AnsichtAktualisieren();
+    // The controls were built (after the first paint of a panel that waited for it).
+    void Aufgebaut();
 
 protected:
     void resizeEvent(QResizeEvent* aEvent) override;
+    void paintEvent(QPaintEvent* aEvent) override;
 
 private:
     void ErstelleAnsichtRunden();
@@ -178,8 +180,9 @@ private:
     // A panel that showed a finished match gets its running layout back before the next binding.
     void BeendetZuruecknehmen();
     void ZeigeDisziplinUndRunde();
-    // Ticks a box (and its menu item) without letting it report a click.
-    static void Spiegeln(QCheckBox* aBox, QAction* aItem, bool aHaken);
+    // Ticks a box without letting it report a click (the shared context menu ticks its items
+    // from the match when it opens).
+    static void Spiegeln(QCheckBox* aBox, bool aHaken);
     // The colours, the result row and the view-5 visibility the paint step decides.
     void FarbenAnwenden();
     // Back to the state colours: no own background or font colour, on the panel or its labels.
@@ -190,7 +193,16 @@ private:
     [[nodiscard]] QString Uhrzeit(const QDateTime& aZeit) const;
     [[nodiscard]] int K() const;
 
+    // The widths of the texts of aSpiel on a built panel of view aAnsicht in aSchrift.
+    [[nodiscard]] static std::array<int, 6> GemesseneTextbreiten(int aAnsicht, const QFont& aSchrift, TSpiel* aSpiel,
+                                                                 const QString& aDauer);
+
     int FAnsicht = 0;
+    bool FAufgebaut = false;
+    bool FAufbauGeplant = false;
+    // What a panel not built yet was told for its table and time labels.
+    QString FTischText;
+    QString FDauerText;
     TSpiel* FSpiel = nullptr;
     int FSpielStatus = 0;
     QColor FCustomColor;

@@ -1,7 +1,9 @@
 #include "ui/display/tspielpanelaktionen.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QVariant>
 
 #include "engines/ergebniseingabemodell.h"
@@ -105,53 +107,117 @@ bool TSpielPanelAktionen::Datenbesitzer()
 
 // ---- Context menu -------------------------------------------------------------------------
 
+namespace {
+
+// The one context menu of all match panels. A menu per panel cost a window's worth of widgets
+// and actions for every waiting match; opening the shared menu on a panel makes that panel's
+// actions the target of its items.
+struct TGemeinsamesMenue {
+    QPointer<QMenu> Menue;
+    QPointer<TSpielPanelAktionen> Ziel;
+    QAction* SpielAufgerufen = nullptr;
+    QAction* SpielZurueckstellen = nullptr;
+    QAction* SpielSperren = nullptr;
+    QAction* SpielVorziehen = nullptr;
+    QAction* N1 = nullptr;
+    QMenu* TischAendern = nullptr;
+    QMenu* BevorzugterTisch = nullptr;
+    QAction* N2 = nullptr;
+    QAction* TeamSperren = nullptr;
+    QAction* TeamMarkieren = nullptr;
+    QAction* TeamAbgereist = nullptr;
+};
+
+TGemeinsamesMenue& GemeinsamesMenue()
+{
+    static TGemeinsamesMenue m;
+    if (m.Menue)
+        return m;
+    // Without an owning window; it goes when the program leaves its event loop.
+    auto* menue = new QMenu;
+    m.Menue = menue;
+    menue->setObjectName(QStringLiteral("PopupMenuSpiel"));
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, menue, &QObject::deleteLater);
+    m.SpielAufgerufen = NeuerEintrag(menue, QStringLiteral("MenuItemSpielAufgerufen"), true);
+    m.SpielZurueckstellen = NeuerEintrag(menue, QStringLiteral("MenuItemSpielZurueckstellen"), false);
+    m.SpielSperren = NeuerEintrag(menue, QStringLiteral("MenuItemSpielSperren"), true);
+    m.SpielVorziehen = NeuerEintrag(menue, QStringLiteral("MenuItemSpielVorziehen"), false);
+    m.N1 = menue->addSeparator();
+    m.N1->setObjectName(QStringLiteral("N1"));
+    m.TischAendern = menue->addMenu(QString());
+    m.TischAendern->setObjectName(QStringLiteral("MenuItemTischAendern"));
+    m.BevorzugterTisch = menue->addMenu(QString());
+    m.BevorzugterTisch->setObjectName(QStringLiteral("MenuItemBevorzugterTisch"));
+    m.N2 = menue->addSeparator();
+    m.N2->setObjectName(QStringLiteral("N2"));
+    m.TeamSperren = NeuerEintrag(menue, QStringLiteral("MenuItemTeamSperren"), true);
+    m.TeamMarkieren = NeuerEintrag(menue, QStringLiteral("MenuItemTeamMarkieren"), true);
+    m.TeamAbgereist = NeuerEintrag(menue, QStringLiteral("MenuItemTeamAbgereist"), true);
+
+    // Every item acts on the panel the menu was last opened on.
+    const auto an = [menue](QAction* aEintrag, void (TSpielPanelAktionen::*aHandler)()) {
+        QObject::connect(aEintrag, &QAction::triggered, menue, [aHandler] {
+            if (TSpielPanelAktionen* ziel = GemeinsamesMenue().Ziel)
+                (ziel->*aHandler)();
+        });
+    };
+    an(m.SpielAufgerufen, &TSpielPanelAktionen::AufgerufenClick);
+    an(m.SpielZurueckstellen, &TSpielPanelAktionen::ZurueckstellenClick);
+    an(m.SpielSperren, &TSpielPanelAktionen::SperrenClick);
+    an(m.SpielVorziehen, &TSpielPanelAktionen::VorziehenClick);
+    an(m.TeamSperren, &TSpielPanelAktionen::TeamSperrenClick);
+    an(m.TeamMarkieren, &TSpielPanelAktionen::TeamMarkierenClick);
+    an(m.TeamAbgereist, &TSpielPanelAktionen::TeamAbgereistClick);
+    QObject::connect(m.TischAendern, &QMenu::triggered, menue, [](QAction* aEintrag) {
+        if (TSpielPanelAktionen* ziel = GemeinsamesMenue().Ziel)
+            ziel->TischAendernClick(aEintrag->data().toInt());
+    });
+    QObject::connect(m.BevorzugterTisch, &QMenu::triggered, menue, [](QAction* aEintrag) {
+        if (TSpielPanelAktionen* ziel = GemeinsamesMenue().Ziel)
+            ziel->BevorzugterTischClick(aEintrag->data().toInt());
+    });
+    return m;
+}
+
+} // namespace
+
 void TSpielPanelAktionen::ErstellePopupMenu()
 {
-    FMenue = new QMenu(FPanel);
-    FMenue->setObjectName(QStringLiteral("PopupMenuSpiel"));
-    MenuItemSpielAufgerufen = NeuerEintrag(FMenue, QStringLiteral("MenuItemSpielAufgerufen"), true);
-    MenuItemSpielZurueckstellen = NeuerEintrag(FMenue, QStringLiteral("MenuItemSpielZurueckstellen"), false);
-    MenuItemSpielSperren = NeuerEintrag(FMenue, QStringLiteral("MenuItemSpielSperren"), true);
-    MenuItemSpielVorziehen = NeuerEintrag(FMenue, QStringLiteral("MenuItemSpielVorziehen"), false);
-    N1 = FMenue->addSeparator();
-    N1->setObjectName(QStringLiteral("N1"));
-    MenuItemTischAendern = FMenue->addMenu(QString());
-    MenuItemTischAendern->setObjectName(QStringLiteral("MenuItemTischAendern"));
-    MenuItemBevorzugterTisch = FMenue->addMenu(QString());
-    MenuItemBevorzugterTisch->setObjectName(QStringLiteral("MenuItemBevorzugterTisch"));
-    N2 = FMenue->addSeparator();
-    N2->setObjectName(QStringLiteral("N2"));
-    MenuItemTeamSperren = NeuerEintrag(FMenue, QStringLiteral("MenuItemTeamSperren"), true);
-    MenuItemTeamMarkieren = NeuerEintrag(FMenue, QStringLiteral("MenuItemTeamMarkieren"), true);
-    MenuItemTeamAbgereist = NeuerEintrag(FMenue, QStringLiteral("MenuItemTeamAbgereist"), true);
-    MenueTexte();
-
-    connect(MenuItemSpielAufgerufen, &QAction::triggered, this, &TSpielPanelAktionen::AufgerufenClick);
-    connect(MenuItemSpielZurueckstellen, &QAction::triggered, this, &TSpielPanelAktionen::ZurueckstellenClick);
-    connect(MenuItemSpielSperren, &QAction::triggered, this, &TSpielPanelAktionen::SperrenClick);
-    connect(MenuItemSpielVorziehen, &QAction::triggered, this, &TSpielPanelAktionen::VorziehenClick);
-    connect(MenuItemTischAendern, &QMenu::triggered, this,
-            [this](QAction* aEintrag) { TischAendernClick(aEintrag->data().toInt()); });
-    connect(MenuItemBevorzugterTisch, &QMenu::triggered, this,
-            [this](QAction* aEintrag) { BevorzugterTischClick(aEintrag->data().toInt()); });
-    connect(MenuItemTeamSperren, &QAction::triggered, this, &TSpielPanelAktionen::TeamSperrenClick);
-    connect(MenuItemTeamMarkieren, &QAction::triggered, this, &TSpielPanelAktionen::TeamMarkierenClick);
-    connect(MenuItemTeamAbgereist, &QAction::triggered, this, &TSpielPanelAktionen::TeamAbgereistClick);
-
-    // The panel ticks its call and block items when it mirrors the match.
-    FPanel->PopupMenuSpiel = FMenue;
-    FPanel->MenuItemSpielAufgerufen = MenuItemSpielAufgerufen;
-    FPanel->MenuItemSpielSperren = MenuItemSpielSperren;
-
+    MenueAnbinden();
     // A right click on a team's name opens the menu for that team, anywhere else for none.
     FPanel->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FPanel, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& aPunkt) { ZeigeMenue(FPanel, aPunkt, nullptr); });
+    if (FPanel->IstAufgebaut())
+        TeamnamenMenue();
+    else
+        connect(FPanel, &TSpielPanel::Aufgebaut, this, &TSpielPanelAktionen::TeamnamenMenue);
+}
+
+void TSpielPanelAktionen::TeamnamenMenue()
+{
     for (TTeamLabel* label : {FPanel->LblTeam1, FPanel->LblTeam2}) {
         label->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(label, &QWidget::customContextMenuRequested, this,
                 [this, label](const QPoint& aPunkt) { ZeigeMenue(label, aPunkt, label->Team()); });
     }
+}
+
+void TSpielPanelAktionen::MenueAnbinden()
+{
+    const TGemeinsamesMenue& m = GemeinsamesMenue();
+    FMenue = m.Menue;
+    MenuItemSpielAufgerufen = m.SpielAufgerufen;
+    MenuItemSpielZurueckstellen = m.SpielZurueckstellen;
+    MenuItemSpielSperren = m.SpielSperren;
+    MenuItemSpielVorziehen = m.SpielVorziehen;
+    N1 = m.N1;
+    MenuItemTischAendern = m.TischAendern;
+    MenuItemBevorzugterTisch = m.BevorzugterTisch;
+    N2 = m.N2;
+    MenuItemTeamSperren = m.TeamSperren;
+    MenuItemTeamMarkieren = m.TeamMarkieren;
+    MenuItemTeamAbgereist = m.TeamAbgereist;
 }
 
 void TSpielPanelAktionen::MenueTexte()
@@ -180,6 +246,9 @@ void TSpielPanelAktionen::PopupMenuSpielPopup(TTeam* aTeam)
     const TSpiel* spiel = Spiel();
     if (!FMenue || !spiel)
         return;
+    // The shared menu now serves this panel.
+    MenueAnbinden();
+    GemeinsamesMenue().Ziel = this;
     FMenueTeam = aTeam;
     MenueTexte();
     const TDaten* daten = Daten();

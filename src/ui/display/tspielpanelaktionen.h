@@ -6,7 +6,8 @@
 // On the data owner (or an instance running alone) every action goes through the match
 // controller; on a multi-user client the panel changes at most the local flags and times and
 // sends a remote-action line ("DBT0") to the data owner, which replays it and broadcasts back.
-// One instance per panel, a child of it.
+// One instance per panel, a child of it; all panels share one context menu, whose items act on
+// the panel it was last opened on.
 
 #include <QDateTime>
 #include <QObject>
@@ -26,8 +27,8 @@ class TSpielPanelAktionen : public QObject
     Q_OBJECT
 
 public:
-    // Connects aPanel's clicks and, for the views that have one (0, 1, 3 and 4), builds and
-    // attaches its context menu. The actions belong to the panel.
+    // Connects aPanel's clicks and, for the views that have one (0, 1, 3 and 4), the shared
+    // context menu. The actions belong to the panel.
     static TSpielPanelAktionen* Verbinden(TSpielPanel* aPanel);
     explicit TSpielPanelAktionen(TSpielPanel* aPanel);
 
@@ -58,8 +59,8 @@ public:
 
     // ---- Context menu (nullptr for views 2 and 5) ---------------------------------------
 
-    // Fills the menu for the bound match; aTeam is the team whose name was right-clicked
-    // (nullptr elsewhere on the panel).
+    // Makes this panel the target of the shared menu and fills it for the bound match; aTeam
+    // is the team whose name was right-clicked (nullptr elsewhere on the panel).
     void PopupMenuSpielPopup(TTeam* aTeam);
     [[nodiscard]] QMenu* PopupMenuSpiel() const { return FMenue; }
     [[nodiscard]] TTeam* MenueTeam() const { return FMenueTeam; }
@@ -78,6 +79,10 @@ public:
 
 private:
     void ErstellePopupMenu();
+    // The shared menu's items in this object's item fields.
+    void MenueAnbinden();
+    // A right click on a team's name opens the menu for that team (once the names are built).
+    void TeamnamenMenue();
     void ZeigeMenue(QWidget* aQuelle, const QPoint& aPunkt, TTeam* aTeam);
     // The menu's captions in the current language.
     void MenueTexte();

@@ -24,10 +24,28 @@ QWidget* TSpielPanelPool::Hintergrund(TSpielPanelAnsicht aAnsicht) const
     return FHintergruende[Index(aAnsicht)];
 }
 
+TSpielPanelPool::TSpielPanelPool() = default;
+TSpielPanelPool::~TSpielPanelPool() = default;
+
 ISpielPanelPort* TSpielPanelPool::NeuesSpielPanel(TSpielPanelAnsicht aAnsicht)
 {
+    // An information-screen row is placed on its screen at once. Moving a widget into another
+    // window walks the focus chain of the window it leaves, and the first screen's background
+    // holds a row for every waiting match: a new row waits for its place in a hidden window of
+    // its own instead.
+    QWidget* eltern = Hintergrund(aAnsicht);
+    if (Index(aAnsicht) == Index(TSpielPanelAnsicht::Info)) {
+        if (!FNeueInfoZeilen)
+            FNeueInfoZeilen = std::make_unique<QWidget>();
+        eltern = FNeueInfoZeilen.get();
+    }
+    // The first rows of a list (what a screen shows) are built at once; a long list's further
+    // rows build their controls when they come into view.
+    int& angelegt = FAngelegt[Index(aAnsicht)];
+    const bool sofort = angelegt < SofortAufgebaut;
+    ++angelegt;
+    auto* panel = new TSpielPanel(eltern, static_cast<int>(Index(aAnsicht)), sofort);
     // Every panel answers its clicks and menu from birth: the pool's panels are reused.
-    auto* panel = new TSpielPanel(Hintergrund(aAnsicht), static_cast<int>(Index(aAnsicht)));
     TSpielPanelAktionen::Verbinden(panel);
     return panel;
 }
@@ -38,7 +56,11 @@ void TSpielPanelPool::SpielPanelParken(ISpielPanelPort* aPanel, TSpielPanelAnsic
     if (!panel)
         return;
     panel->SetResizeAktiv(false);
-    if (QWidget* hintergrund = Hintergrund(aAnsicht); hintergrund && panel->parentWidget() != hintergrund)
+    // A row parks in its own window (another screen's row stays hidden in its list), so that
+    // parking never walks the focus chain of a whole screen.
+    QWidget* hintergrund = Hintergrund(aAnsicht);
+    if (hintergrund && panel->parentWidget() != hintergrund
+        && (panel->window() == FNeueInfoZeilen.get() || panel->window() == hintergrund->window()))
         panel->setParent(hintergrund);
     panel->hide();
 }

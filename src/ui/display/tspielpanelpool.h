@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 #include "model/ports/ispielpanelablageport.h"
 #include "model/ports/ispielpanelpoolport.h"
@@ -19,7 +20,10 @@ class TSpielPanel;
 class TSpielPanelPool : public ISpielPanelPoolPort
 {
 public:
-    TSpielPanelPool() = default;
+    TSpielPanelPool();
+    ~TSpielPanelPool() override;
+    TSpielPanelPool(const TSpielPanelPool&) = delete;
+    TSpielPanelPool& operator=(const TSpielPanelPool&) = delete;
 
     // The background of aAnsicht; panels created before it is set have no parent.
     void SetHintergrund(TSpielPanelAnsicht aAnsicht, QWidget* aHintergrund);
@@ -31,6 +35,11 @@ public:
 
 private:
     std::array<QPointer<QWidget>, 3> FHintergruende;
+    // The hidden window where new information-screen rows wait for their screen.
+    std::unique_ptr<QWidget> FNeueInfoZeilen;
+    // Panels created per view; beyond SofortAufgebaut they are built when first painted.
+    static constexpr int SofortAufgebaut = 48;
+    std::array<int, 3> FAngelegt{};
 };
 
 // The re-call labels of the match panels, as the match controller reaches them

@@ -234,7 +234,6 @@ void TFormTurnier::UebersichtEinrichten()
 
     FUebersicht = new TUebersichtsbereich(FUi->ScrollBoxSpiele, FUi->PnlLaufendeSpiele, FUi->PnlAusstehendeSpiele,
                                           FPnlWiederaufrufe, this);
-    FUebersicht->SetAnsichtAktualisieren([this] { AnsichtAktualisieren(); });
     FUebersichtsKopf = new TUebersichtsKopf(FUi->PnlHeadline, FUi->PnlLaufendeSpiele,
                                             {FUi->LblHeadlineTisch, FUi->LblHeadlineDisziplin, FUi->LblHeadlineRunde,
                                              FUi->LblHeadlineTeam1, FUi->LblHeadlineTeam2, FUi->LblHeadlineZeiten},

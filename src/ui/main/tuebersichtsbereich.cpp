@@ -1,5 +1,8 @@
 #include "ui/main/tuebersichtsbereich.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QBoxLayout>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -180,10 +183,8 @@ void TUebersichtsbereich::TischanzeigenAufbauen()
                 continue;
             anzeige->AddBildschirm(i, flaeche);
             if (TSpielPanel* panel = anzeige->PnlSpielInfo(i)) {
-                connect(panel, &TSpielPanel::AnsichtAktualisieren, this, [this] {
-                    if (FAnsichtAktualisieren)
-                        FAnsichtAktualisieren();
-                });
+                connect(panel, &TSpielPanel::AnsichtAktualisieren, this,
+                        [this, panel = QPointer<TSpielPanel>(panel)] { InfoTischzeileGeaendert(panel); });
             }
         }
     }
@@ -292,6 +293,17 @@ void TUebersichtsbereich::AnsichtAktualisieren()
         if (IHauptfensterPort* fenster = Daten() ? Daten()->Hauptfenster() : nullptr)
             fenster->EdtSchriftgroesseSpieleChange();
     }
+}
+
+void TUebersichtsbereich::InfoTischzeileGeaendert(TSpielPanel* aPanel)
+{
+    // A call shows or hides one screen's match in its table's row: the rows keep their heights
+    // and the columns their widths, so only that row is fitted and the rows re-stacked. The
+    // fonts and column widths of every row are fitted again only when a font or a screen
+    // changes (or on the full refresh).
+    if (aPanel && aPanel->Spiel() && !aPanel->isHidden())
+        aPanel->UpdateSpielPanelBreiteInfo(nullptr);
+    UebersichtAnpassen();
 }
 
 void TUebersichtsbereich::TabSheetUebersichtResize()
@@ -413,7 +425,28 @@ void TUebersichtsbereich::PlatziereInRunde(ISpielPanelPort* aPanel, TVorrunde* a
     if (!panel || !tab)
         return;
     tab->Platziere(panel, aTop);
+    if (FStapelBuendel > 0) {
+        if (std::find(FZuStapeln.begin(), FZuStapeln.end(), tab) == FZuStapeln.end())
+            FZuStapeln.emplace_back(tab);
+        return;
+    }
     tab->Stapeln();
+}
+
+void TUebersichtsbereich::BeginneStapelBuendel()
+{
+    ++FStapelBuendel;
+}
+
+void TUebersichtsbereich::BeendeStapelBuendel()
+{
+    if (FStapelBuendel == 0 || --FStapelBuendel > 0)
+        return;
+    const std::vector<QPointer<QWidget>> tabs = std::exchange(FZuStapeln, {});
+    for (const QPointer<QWidget>& tab : tabs) {
+        if (auto* ansicht = qobject_cast<TRundenAnsicht*>(tab.data()))
+            ansicht->Stapeln();
+    }
 }
 
 void TUebersichtsbereich::PlatziereWartend(ISpielPanelPort* aPanel, TSpielPanelAnsicht aAnsicht, int aMonitor, int aTop)

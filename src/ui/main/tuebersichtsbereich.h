@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "model/ports/ispielpanelablageport.h"
 #include "model/ports/ivorrundenansichtport.h"
@@ -55,14 +56,15 @@ public:
     void SetInfoTischflaeche(std::function<QWidget*(int aMonitor)> aFlaeche) { FInfoTischflaeche = std::move(aFlaeche); }
     // The background of the first information screen's panel pool.
     void SetInfoHintergrund(QWidget* aHintergrund);
-    // What a view-5 panel's refresh request runs (the window's AnsichtAktualisieren).
-    void SetAnsichtAktualisieren(std::function<void()> aAktion) { FAnsichtAktualisieren = std::move(aAktion); }
 
     // ---- The overview ----
     void UebersichtAnpassen();
     void UpdateSpieleUebersicht();
     void AnsichtAktualisieren();
     void TabSheetUebersichtResize();
+    // A screen's match in its table's row came or went with a call (the panel's refresh
+    // request): that row is fitted and the rows re-stacked.
+    void InfoTischzeileGeaendert(TSpielPanel* aPanel);
     // The height of the match list (the scroll box's range).
     [[nodiscard]] int Range() const { return FRange; }
 
@@ -88,6 +90,8 @@ public:
     void PlatziereWartend(ISpielPanelPort* aPanel, TSpielPanelAnsicht aAnsicht, int aMonitor, int aTop) override;
     void SetzeTop(ISpielPanelPort* aPanel, int aTop) override;
     [[nodiscard]] int Hoehe(ISpielPanelPort* aPanel) override;
+    void BeginneStapelBuendel() override;
+    void BeendeStapelBuendel() override;
 
     [[nodiscard]] TSpielPanelPool& Pool() { return FPool; }
     [[nodiscard]] TWiederaufrufAnzeige& Wiederaufrufanzeige() { return FWiederaufrufAnzeige; }
@@ -113,6 +117,8 @@ private:
     std::map<const TTisch*, TTischAnzeige*> FTischanzeigen;
     ISpielPanelAblagePort* FInfoAblage = nullptr;
     std::function<QWidget*(int)> FInfoTischflaeche;
-    std::function<void()> FAnsichtAktualisieren;
     int FRange = 0;
+    // Round tabs that a bundle of placements left to stack when it ends.
+    int FStapelBuendel = 0;
+    std::vector<QPointer<QWidget>> FZuStapeln;
 };

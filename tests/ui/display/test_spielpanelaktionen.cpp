@@ -158,6 +158,7 @@ TEST_F(SpielPanelAktionenTest, AufrufUndSperreGehenDurchDenController)
     // The caption of the box and the menu item do the same.
     Klick(tisch->Panel()->LblAufgerufen);
     EXPECT_FALSE(laufend->Aufgerufen());
+    tisch->PopupMenuSpielPopup(nullptr);
     tisch->MenuItemSpielAufgerufen->trigger();
     EXPECT_TRUE(laufend->Aufgerufen());
 
@@ -168,6 +169,36 @@ TEST_F(SpielPanelAktionenTest, AufrufUndSperreGehenDurchDenController)
     EXPECT_EQ(Aktionen(), std::vector<int>{AKTION_SPIEL_SPERREN});
     Klick(runde->Panel()->LblSperren);
     EXPECT_FALSE(wartend->Gesperrt());
+}
+
+TEST_F(SpielPanelAktionenTest, EinGemeinsamesMenueWirktAufDasPanelAufDemEsGeoeffnetWurde)
+{
+    TSpiel* erstes = Wartend();
+    TSpielPanelAktionen* a = Panel(erstes, spielpanelregeln::AnsichtUebersicht);
+    TSpiel* zweites = Wartend();
+    TSpielPanelAktionen* b = Panel(zweites, spielpanelregeln::AnsichtRunden);
+    ASSERT_NE(a->PopupMenuSpiel(), nullptr);
+    EXPECT_EQ(a->PopupMenuSpiel(), b->PopupMenuSpiel());
+    EXPECT_EQ(a->MenuItemSpielSperren, b->MenuItemSpielSperren);
+
+    // Opened on the second panel the items act on its match, then on the first one's.
+    emit b->Panel()->customContextMenuRequested(QPoint(5, 5));
+    b->PopupMenuSpiel()->hide();
+    b->MenuItemSpielSperren->trigger();
+    EXPECT_TRUE(zweites->Gesperrt());
+    EXPECT_FALSE(erstes->Gesperrt());
+    a->PopupMenuSpielPopup(nullptr);
+    EXPECT_FALSE(a->MenuItemSpielSperren->isChecked());
+    a->MenuItemSpielSperren->trigger();
+    EXPECT_TRUE(erstes->Gesperrt());
+
+    // A panel that goes away leaves the menu without a target.
+    const TSpielPanel* weg = a->Panel();
+    FPanels.erase(std::remove_if(FPanels.begin(), FPanels.end(), [weg](const auto& p) { return p.get() == weg; }),
+                  FPanels.end());
+    b->MenuItemSpielSperren->trigger();
+    EXPECT_TRUE(zweites->Gesperrt());
+    EXPECT_TRUE(erstes->Gesperrt());
 }
 
 TEST_F(SpielPanelAktionenTest, GewinnerBeendetMitDemSatzDesSpieltypsStattDesZwischenergebnisses)

@@ -1,0 +1,537 @@
+// The main window at a big event, with both information screens shown beside it (three
+// monitors: the window on the first, a screen on each of the others).
+//
+// BM_SchweizerStart/N: a Swiss discipline of N doubles teams on 100 tables started from its
+// control panel through the real start and configuration dialogs; the time from the
+// configuration dialog's "Weiter" to an idle, repainted window, the heap it added and the match
+// panels and widgets it created. Targets: 1,000 teams (2,000 players) under 500 ms and 30 MB,
+// 2,000 teams under 1 s.
+// BM_AufrufKlick, BM_ErgebnisKlick: a click on a running match's call box, or on the winner
+// link of a called match, on the overview, to an idle repainted window; 4 Swiss disciplines of
+// 96 teams on 32 tables. Target: under 30 ms.
+// BM_Spielminute: a result and a call every 400 ms for a while (60 s; "--dauer=S"), the event
+// loop's stalls over 100 ms counted by a 10-ms heartbeat. Target: no stall over 100 ms.
+//
+// Each run checks its work (the matches started, called, finished) and fails the program when
+// it did not happen. The window is offscreen by default; a "-platform" given on the command
+// line (xcb under Xvfb) wins. "--klein": small sizes for the ctest smoke run.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "benchsupport.h"
+#include "db/datenbankglobale.h"
+#include "engines/tdisziplin.h"
+#include "engines/tturniercontroller.h"
+#include "engines/tvorrunde.h"
+#include "model/ports/iuebersichtport.h"
+#include "model/tdaten.h"
+#include "model/teinstellungen.h"
+#include "model/tspiel.h"
+#include "model/tteam.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+#include "model/zufall.h"
+#include "ui/display/tspielpanel.h"
+#include "ui/main/programmstartdienste.h"
+#include "ui/main/steuerung/tdisziplinrollout.h"
+#include "ui/main/tformturnier.h"
+#include "utility/erreichbarkeit.h"
+#include "utility/programmpfad.h"
+
+namespace {
+
+struct TGroessen {
+    std::vector<int> StartTeams{1000, 2000};
+    int StartTische = 100;
+    int Disziplinen = 4;
+    int Teams = 96;
+    int Tische = 32;
+    // The minute's length in milliseconds.
+    int DauerMs = 60000;
+    int Klicks = 20;
+};
+TGroessen G;
+
+// The figures of this benchmark on the code before a call stopped refitting every screen row,
+// the panels shared one menu and long waiting lists built only their visible rows (offscreen,
+// on the shared 8-core build machine under a load of about 35): the "vorher/nachher" counters
+// compare with them. The minute then had 98 stalls over 100 ms (13.6 s in all, longest 358 ms).
+struct TVorher {
+    double StartMs1000 = 6326;
+    double StartMs2000 = 15860;
+    double AufrufMs = 79.5;
+    double ErgebnisMs = 32.4;
+};
+constexpr TVorher Vorher{};
+
+// Start-up checks that find nothing and load nothing.
+class StilleDienste : public IProgrammstartDienste
+{
+public:
+    TErreichbarkeit Pruefe(const QString&, int, int) override { return {}; }
+    bool ZentraleDatenbankVorhanden() override { return false; }
+    void InitDB(ILadeFortschrittPort&) override {}
+    void AktualisiereLokaleSpielerDB(const TStartFortschritt&) override {}
+    void LadeBenutzerliste() override {}
+    void LadeSpielerListe(ILadeFortschrittPort&) override {}
+    void SynchronisiereLokalesRegister(ILadeFortschrittPort&) override {}
+    QString LokaleSpielerDBVersion() override { return {}; }
+};
+
+// The heap in use (bytes), for what a step adds.
+std::size_t Heap()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+int AnzahlSpielPanels()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (qobject_cast<TSpielPanel*>(w))
+            ++n;
+    }
+    return n;
+}
+
+// Runs the event loop until nothing is left to do: posted events, layouts and the repaint.
+void BisRuhig()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+// The main window as the program starts it, with a tournament of Swiss disciplines (plaetze 0 ..
+// aDisziplinen-1) of aTeams doubles teams each, on aTische tables that serve all of them, shown
+// with its information screens.
+class TFenster
+{
+public:
+    TFenster(int aDisziplinen, int aTeams, int aTische)
+    {
+        SetzeProgrammVerzeichnis(FOrdner.path());
+        QDir(FOrdner.path()).mkpath(QStringLiteral("config"));
+        QFile ini(FOrdner.filePath(QStringLiteral("config/Quib.ini")));
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write("[NXLOGGING]\r\nLogLevel=2\r\n[DBLOGGING]\r\nLogLevel=2\r\n");
+        ini.close();
+        TFormTurnier::TOptionen optionen;
+        optionen.StartDienste = &FDienste;
+        optionen.StartfensterPauseMs = 0;
+        FFenster = std::make_unique<TFormTurnier>(optionen);
+        FFenster->FormCreate();
+        TDaten* daten = Daten();
+        if (!daten)
+            return;
+        daten->SetTurnier(std::make_unique<TTurnier>());
+        TTurnier* turnier = daten->Turnier();
+        turnier->SetName(QStringLiteral("Grosses Turnier"));
+        turnier->SetBackupVerz();
+        std::vector<int> plaetze;
+        for (int d = 0; d < aDisziplinen; ++d) {
+            auto disziplin = std::make_unique<TDisziplin>();
+            disziplin->SetID(d);
+            disziplin->SetBezeichnung(QStringLiteral("D%1").arg(d));
+            disziplin->SetBezeichnungLang(QStringLiteral("Doppel %1").arg(d));
+            disziplin->SetMaxRunden(5);
+            TDisziplin* zeiger = disziplin.get();
+            turnier->SetDisziplin(d, std::move(disziplin));
+            for (int t = 0; t < aTeams; ++t) {
+                TTeam* team = zeiger->AddTeam(std::make_unique<TTeam>(-1, d));
+                team->SetTeamnr(t + 1);
+                team->SetAngemeldet(true);
+            }
+            zeiger->SetBackupVerz();
+            plaetze.push_back(d);
+        }
+        for (int nr = 1; nr <= aTische; ++nr) {
+            auto tisch = std::make_unique<TTisch>(nr);
+            tisch->SetAktiv(true);
+            for (const int slot : plaetze) {
+                for (int art = 0; art < TTisch::AnzahlRundenarten; ++art)
+                    tisch->SetZuordnung(slot, art, true);
+            }
+            daten->AddTisch(std::move(tisch));
+        }
+        GTurnierController()->SetTurnier(turnier);
+        FFenster->resize(1600, 1000);
+        FFenster->show();
+        FFenster->TurnierInstallieren(turnier);
+        FFenster->TurnierAnzeigen();
+        // Both information screens shown, as at the venue.
+        if (!FFenster->InfofensterSichtbar())
+            FFenster->BtnInfofensterClick();
+        BisRuhig();
+        // The start dialog chooses the Swiss system, the configuration dialog goes on.
+        FFenster->SetStartDialogAnzeige([this](QDialog& aDialog) {
+            if (auto* schweizer = aDialog.findChild<QRadioButton*>(QStringLiteral("RBtnSchweizerSystem"))) {
+                aDialog.show();
+                schweizer->setChecked(true);
+                if (auto* starten = aDialog.findChild<QPushButton*>(QStringLiteral("BtnStarten")))
+                    starten->click();
+            } else if (auto* weiter = aDialog.findChild<QPushButton*>(QStringLiteral("BtnWeiter"))) {
+                aDialog.show();
+                FStartUhr.start();
+                FHeapVorStart = Heap();
+                weiter->click();
+            }
+            aDialog.hide();
+        });
+    }
+    ~TFenster()
+    {
+        FFenster.reset();
+        while (TDaten* daten = Daten())
+            daten->Free();
+        Uebersichten().clear();
+        DatenbankGlobaleFreigeben();
+        SetzeProgrammVerzeichnis(QString());
+    }
+
+    [[nodiscard]] bool Bereit() const
+    {
+        return Daten() && Daten()->Turnier() && FFenster->Bildschirme().size() >= 2 && FFenster->InfofensterSichtbar();
+    }
+
+    // Starts the discipline of aSlot from its control panel; false when it did not start.
+    bool Starte(int aSlot)
+    {
+        TDisziplinRollOut* panel = FFenster->RollOutVon(aSlot);
+        auto* knopf = panel ? panel->Element<QPushButton>("BtnStarten") : nullptr;
+        if (!knopf || !knopf->isEnabled())
+            return false;
+        FStartUhr.invalidate();
+        knopf->click();
+        BisRuhig();
+        const TDisziplin* disziplin = Daten()->Turnier()->Disziplin(aSlot);
+        return disziplin && disziplin->Gestartet() && disziplin->AktRunde();
+    }
+
+    // Running matches of the tournament, called (aAufgerufen) or not.
+    static std::vector<TSpiel*> Laufende(bool aAufgerufen)
+    {
+        std::vector<TSpiel*> spiele;
+        for (TSpiel* spiel : Daten()->Turnier()->SpieleAktuell()) {
+            if (spiel->Aufgerufen() == aAufgerufen && !spiel->Beendet() && spiel->SpielPanelUebersicht())
+                spiele.push_back(spiel);
+        }
+        return spiele;
+    }
+    static TSpielPanel* Uebersichtspanel(const TSpiel* aSpiel)
+    {
+        return dynamic_cast<TSpielPanel*>(aSpiel->SpielPanelUebersicht());
+    }
+    // A click on the call box of aSpiel's overview panel; false when the box is not there.
+    static bool KlickeAufruf(const TSpiel* aSpiel)
+    {
+        TSpielPanel* panel = Uebersichtspanel(aSpiel);
+        if (!panel || !panel->CheckBoxAufgerufen || !panel->CheckBoxAufgerufen->isVisible())
+            return false;
+        QTest::mouseClick(panel->CheckBoxAufgerufen, Qt::LeftButton, {}, QPoint(6, panel->CheckBoxAufgerufen->height() / 2));
+        return true;
+    }
+    // A click on the winner link of team 1 on aSpiel's overview panel.
+    static bool KlickeGewinner(const TSpiel* aSpiel)
+    {
+        TSpielPanel* panel = Uebersichtspanel(aSpiel);
+        if (!panel || !panel->LblGewinnerTeam1 || !panel->LblGewinnerTeam1->isVisible())
+            return false;
+        QTest::mouseClick(panel->LblGewinnerTeam1, Qt::LeftButton);
+        return true;
+    }
+
+    QTemporaryDir FOrdner;
+    StilleDienste FDienste;
+    std::unique_ptr<TFormTurnier> FFenster;
+    QElapsedTimer FStartUhr;
+    std::size_t FHeapVorStart = 0;
+};
+
+void BM_SchweizerStart(benchmark::State& aState)
+{
+    const int teams = static_cast<int>(aState.range(0));
+    for (auto _ : aState) {
+        TFenster fenster(1, teams, G.StartTische);
+        if (!fenster.Bereit()) {
+            aState.SkipWithError("the window has no tournament or no two information screens");
+            return;
+        }
+        BisRuhig();
+        const int panelsVorher = AnzahlSpielPanels();
+        const auto widgetsVorher = QApplication::allWidgets().size();
+        if (!fenster.Starte(0) || !fenster.FStartUhr.isValid()) {
+            aState.SkipWithError("the Swiss start did not run");
+            return;
+        }
+        const double ms = static_cast<double>(fenster.FStartUhr.nsecsElapsed()) / 1e6;
+        const double mb = (static_cast<double>(Heap()) - static_cast<double>(fenster.FHeapVorStart)) / (1024.0 * 1024.0);
+        aState.SetIterationTime(ms / 1000.0);
+        const TTurnier* turnier = Daten()->Turnier();
+        const int tische = std::min(G.StartTische, teams / 2);
+        if (static_cast<int>(turnier->SpieleAktuell().size()) != tische
+            || static_cast<int>(turnier->SpieleOffen().size()) != teams / 2 - tische) {
+            aState.SkipWithError("the first round is not on the tables and in the waiting list");
+            return;
+        }
+        aState.counters["ms"] = ms;
+        aState.counters["MB"] = mb;
+        aState.counters["Panels"] = AnzahlSpielPanels() - panelsVorher;
+        aState.counters["Widgets"] = static_cast<double>(QApplication::allWidgets().size() - widgetsVorher);
+        const double vorher = teams == 1000 ? Vorher.StartMs1000 : teams == 2000 ? Vorher.StartMs2000 : 0;
+        if (vorher > 0)
+            aState.counters["vorher/nachher"] = vorher / ms;
+    }
+}
+
+// The window of the click benchmarks, shared by them: every discipline started, every table's
+// match called.
+TFenster* GSpiel = nullptr;
+
+TFenster* Spielfenster(benchmark::State& aState)
+{
+    if (!GSpiel) {
+        GSpiel = new TFenster(G.Disziplinen, G.Teams, G.Tische);
+        if (!GSpiel->Bereit()) {
+            aState.SkipWithError("the window has no tournament or no two information screens");
+            return nullptr;
+        }
+        for (int d = 0; d < G.Disziplinen; ++d) {
+            if (!GSpiel->Starte(d)) {
+                aState.SkipWithError("a discipline did not start");
+                return nullptr;
+            }
+        }
+        for (TSpiel* spiel : TFenster::Laufende(false))
+            TFenster::KlickeAufruf(spiel);
+        BisRuhig();
+    }
+    if (TFenster::Laufende(true).empty()) {
+        aState.SkipWithError("no called match on the tables");
+        return nullptr;
+    }
+    return GSpiel;
+}
+
+void BM_AufrufKlick(benchmark::State& aState)
+{
+    if (!Spielfenster(aState))
+        return;
+    const std::vector<TSpiel*> spiele = TFenster::Laufende(true);
+    std::size_t i = 0;
+    int falsch = 0;
+    double summe = 0;
+    QElapsedTimer uhr;
+    for (auto _ : aState) {
+        // Withdraw the call of one match, then call it again: two clicks, each to an idle
+        // window; the time of one click is reported.
+        TSpiel* spiel = spiele[i++ % spiele.size()];
+        qint64 zeit = 0;
+        for (const bool danach : {false, true}) {
+            uhr.start();
+            if (!TFenster::KlickeAufruf(spiel)) {
+                aState.SkipWithError("the call box is not shown");
+                return;
+            }
+            BisRuhig();
+            zeit += uhr.nsecsElapsed();
+            if (spiel->Aufgerufen() != danach)
+                ++falsch;
+        }
+        aState.SetIterationTime(static_cast<double>(zeit) / 2e9);
+        summe += static_cast<double>(zeit) / 2e6;
+    }
+    if (falsch > 0)
+        aState.SkipWithError("a click did not change the call");
+    if (Vorher.AufrufMs > 0 && summe > 0)
+        aState.counters["vorher/nachher"] = Vorher.AufrufMs * static_cast<double>(aState.iterations()) / summe;
+}
+
+void BM_ErgebnisKlick(benchmark::State& aState)
+{
+    if (!Spielfenster(aState))
+        return;
+    QElapsedTimer uhr;
+    double summe = 0;
+    for (auto _ : aState) {
+        std::vector<TSpiel*> spiele = TFenster::Laufende(true);
+        if (spiele.empty()) {
+            aState.SkipWithError("no called match left");
+            return;
+        }
+        TSpiel* spiel = spiele.front();
+        uhr.start();
+        if (!TFenster::KlickeGewinner(spiel)) {
+            aState.SkipWithError("the winner link is not shown");
+            return;
+        }
+        BisRuhig();
+        aState.SetIterationTime(static_cast<double>(uhr.nsecsElapsed()) / 1e9);
+        summe += static_cast<double>(uhr.nsecsElapsed()) / 1e6;
+        if (!spiel->Beendet()) {
+            aState.SkipWithError("the click did not finish the match");
+            return;
+        }
+        aState.PauseTiming();
+        // The table's next match is called, as the director does it.
+        for (TSpiel* neu : TFenster::Laufende(false))
+            TFenster::KlickeAufruf(neu);
+        BisRuhig();
+        aState.ResumeTiming();
+    }
+    if (Vorher.ErgebnisMs > 0 && summe > 0)
+        aState.counters["vorher/nachher"] = Vorher.ErgebnisMs * static_cast<double>(aState.iterations()) / summe;
+}
+
+void BM_Spielminute(benchmark::State& aState)
+{
+    TFenster* fenster = Spielfenster(aState);
+    if (!fenster)
+        return;
+    for (auto _ : aState) {
+        int ergebnisse = 0;
+        int aufrufe = 0;
+        int stockungen = 0;
+        qint64 laengste = 0;
+        qint64 summe = 0;
+        bool fehler = false;
+        QElapsedTimer herz;
+        herz.start();
+        qint64 letzter = 0;
+        QTimer puls;
+        puls.setTimerType(Qt::PreciseTimer);
+        puls.setInterval(10);
+        QObject::connect(&puls, &QTimer::timeout, [&] {
+            const qint64 jetzt = herz.elapsed();
+            const qint64 luecke = jetzt - letzter;
+            letzter = jetzt;
+            if (luecke > 100) {
+                ++stockungen;
+                summe += luecke;
+            }
+            laengste = std::max(laengste, luecke);
+        });
+        QTimer takt;
+        takt.setInterval(400);
+        QObject::connect(&takt, &QTimer::timeout, [&] {
+            // The director enters one result and calls the match that came to the table.
+            const std::vector<TSpiel*> gerufen = TFenster::Laufende(true);
+            if (gerufen.empty() || !TFenster::KlickeGewinner(gerufen[static_cast<std::size_t>(ZufallsZahl(static_cast<int>(gerufen.size())))])) {
+                fehler = true;
+                return;
+            }
+            ++ergebnisse;
+            for (TSpiel* neu : TFenster::Laufende(false)) {
+                if (TFenster::KlickeAufruf(neu))
+                    ++aufrufe;
+            }
+        });
+        QEventLoop schleife;
+        QTimer::singleShot(G.DauerMs, &schleife, &QEventLoop::quit);
+        letzter = herz.elapsed();
+        puls.start();
+        takt.start();
+        schleife.exec();
+        takt.stop();
+        puls.stop();
+        if (fehler || ergebnisse < G.DauerMs / 400 - 1) {
+            aState.SkipWithError("the results did not come in");
+            return;
+        }
+        aState.counters["Ergebnisse"] = ergebnisse;
+        aState.counters["Aufrufe"] = aufrufe;
+        aState.counters["Stockungen>100ms"] = stockungen;
+        aState.counters["laengste_ms"] = static_cast<double>(laengste);
+        aState.counters["Stockzeit_ms"] = static_cast<double>(summe);
+    }
+}
+
+// Three monitors for the offscreen platform: the window on the first, a screen on each other.
+QString MonitorKonfiguration(const QTemporaryDir& aOrdner)
+{
+    const QString datei = aOrdner.filePath(QStringLiteral("monitore.json"));
+    QFile f(datei);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write("{\"screens\": [{\"name\": \"M0\", \"x\": 0, \"y\": 0, \"width\": 1600, \"height\": 1000},"
+            " {\"name\": \"M1\", \"x\": 1600, \"y\": 0, \"width\": 1280, \"height\": 1024},"
+            " {\"name\": \"M2\", \"x\": 2880, \"y\": 0, \"width\": 1280, \"height\": 1024}]}");
+    return datei;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (NimmSchalter(argc, argv, "--klein")) {
+        G.StartTeams = {32};
+        G.StartTische = 8;
+        G.Disziplinen = 1;
+        G.Teams = 32;
+        G.Tische = 8;
+        G.DauerMs = 850;
+        G.Klicks = 2;
+    }
+    int behalten = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--dauer=", 8) == 0)
+            G.DauerMs = 1000 * std::max(1, std::atoi(argv[i] + 8));
+        else
+            argv[behalten++] = argv[i];
+    }
+    argc = behalten;
+    auto* start = benchmark::RegisterBenchmark("BM_SchweizerStart", BM_SchweizerStart);
+    start->ArgName("Teams")->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    for (const int teams : G.StartTeams)
+        start->Arg(teams);
+    benchmark::RegisterBenchmark("BM_AufrufKlick", BM_AufrufKlick)
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(G.Klicks);
+    benchmark::RegisterBenchmark("BM_ErgebnisKlick", BM_ErgebnisKlick)
+        ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(G.Klicks);
+    benchmark::RegisterBenchmark("BM_Spielminute", BM_Spielminute)
+        ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+    // The window needs a widget application on three monitors, unless the caller chose a platform.
+    bool plattform = false;
+    for (int i = 1; i < argc; ++i)
+        plattform = plattform || std::strcmp(argv[i], "-platform") == 0;
+    QTemporaryDir ordner;
+    std::vector<char*> argumente(argv, argv + argc);
+    QByteArray schalter = "-platform";
+    QByteArray wert = "offscreen:configfile=" + MonitorKonfiguration(ordner).toLocal8Bit();
+    if (!plattform) {
+        argumente.push_back(schalter.data());
+        argumente.push_back(wert.data());
+    }
+    int anzahl = static_cast<int>(argumente.size());
+    argumente.push_back(nullptr);
+    qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
+    QApplication anwendung(anzahl, argumente.data());
+    SetzeZufallsSeed(20240611);
+    const int ergebnis = BenchmarkMain(anzahl, argumente.data(), [] {
+        delete GSpiel;
+        GSpiel = nullptr;
+    });
+    return ergebnis;
+}

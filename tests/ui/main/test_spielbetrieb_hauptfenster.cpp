@@ -1,0 +1,209 @@
+// Play on the real main window with the information screen shown: a call or a result refits
+// only the rows it touches (the screens fit every row again only when a font changes), and a
+// long waiting list builds the controls of its rows only when they come into view.
+
+#include "hauptfenstertest.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
+
+#include "engines/tdisziplin.h"
+#include "engines/tturniercontroller.h"
+#include "engines/tvorrunde.h"
+#include "model/tspiel.h"
+#include "model/tteam.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+#include "support/bildschirmfoto.h"
+#include "support/turnierablauf.h"
+#include "ui/display/tformuebersicht.h"
+#include "ui/display/tspielpanel.h"
+#include "ui/display/tspielpanelaktionen.h"
+#include "ui/display/tteamlabel.h"
+#include "ui/display/ttischanzeige.h"
+#include "ui/main/steuerung/tdisziplinrollout.h"
+
+namespace {
+
+using hauptfenstertest::HauptfensterTest;
+
+class SpielbetriebTest : public HauptfensterTest
+{
+protected:
+    // A Swiss discipline "OD" of aTeams teams started from its control panel on aTische
+    // tables, with the information screen shown.
+    TFormTurnier& Gestartet(int aTeams, int aTische)
+    {
+        TFormTurnier& fenster = StarteSichtbar();
+        Daten()->SetTurnier(std::make_unique<TTurnier>());
+        auto neu = std::make_unique<TDisziplin>();
+        neu->SetID(0);
+        neu->SetBezeichnung(QStringLiteral("OD"));
+        neu->SetMaxRunden(5);
+        fOD = neu.get();
+        Daten()->Turnier()->SetDisziplin(0, std::move(neu));
+        for (int i = 0; i < aTeams; ++i) {
+            TTeam* team = fOD->AddTeam(std::make_unique<TTeam>(-1, 0));
+            team->SetTeamnr(i + 1);
+            team->SetAngemeldet(true);
+        }
+        NeueTische(*Daten(), aTische, {0});
+        GTurnierController()->SetTurnier(Daten()->Turnier());
+        fenster.TurnierInstallieren(Daten()->Turnier());
+        fenster.TurnierAnzeigen();
+        if (!fenster.InfofensterSichtbar())
+            fenster.BtnInfofensterClick();
+        fenster.SetStartDialogAnzeige([](QDialog& aDialog) {
+            if (auto* schweizer = aDialog.findChild<QRadioButton*>(QStringLiteral("RBtnSchweizerSystem"))) {
+                schweizer->setChecked(true);
+                aDialog.findChild<QPushButton*>(QStringLiteral("BtnStarten"))->click();
+            } else if (auto* weiter = aDialog.findChild<QPushButton*>(QStringLiteral("BtnWeiter"))) {
+                weiter->click();
+            }
+        });
+        auto* knopf = fenster.RollOutVon(0)->Element<QPushButton>("BtnStarten");
+        EXPECT_NE(knopf, nullptr);
+        if (knopf)
+            QTest::mouseClick(knopf, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(fOD->Gestartet());
+        return fenster;
+    }
+    static TSpielPanel* Panel(ISpielPanelPort* aPort) { return dynamic_cast<TSpielPanel*>(aPort); }
+    static void KlickeAufruf(const TSpiel* aSpiel)
+    {
+        QCheckBox* box = Panel(aSpiel->SpielPanelUebersicht())->CheckBoxAufgerufen;
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    }
+
+    TDisziplin* fOD = nullptr;
+};
+
+TEST_F(SpielbetriebTest, AufrufUndErgebnisPassenNurIhreZeilenAn)
+{
+    TFormTurnier& fenster = Gestartet(12, 4);
+    ASSERT_FALSE(fenster.Bildschirme().empty());
+    TFormUebersicht* bildschirm = fenster.Bildschirme().front();
+    const std::vector<TSpiel*> laufend = Daten()->Turnier()->SpieleAktuell();
+    ASSERT_EQ(laufend.size(), 4U);
+    ASSERT_EQ(Daten()->Turnier()->SpieleOffen().size(), 2U);
+    const int vorher = bildschirm->Schriftanpassungen();
+
+    // The call shows the match in its table's row on the screen, its names in the row.
+    TSpiel* spiel = laufend.front();
+    TSpielPanel* info = Panel(spiel->SpielPanelInfo(0));
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->isHidden());
+    KlickeAufruf(spiel);
+    QApplication::processEvents();
+    ASSERT_TRUE(spiel->Aufgerufen());
+    EXPECT_FALSE(info->isHidden());
+    EXPECT_EQ(info->LblTeam1->Team(), spiel->Team1());
+    EXPECT_EQ(bildschirm->Schriftanpassungen(), vorher);
+
+    // The result brings the next match to the table; its call shows it in the same row.
+    QTest::mouseClick(Panel(spiel->SpielPanelUebersicht())->LblGewinnerTeam1, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(spiel->Beendet());
+    const TSpiel* naechstes = nullptr;
+    for (const TSpiel* s : Daten()->Turnier()->SpieleAktuell()) {
+        if (!s->Aufgerufen())
+            naechstes = s;
+    }
+    ASSERT_NE(naechstes, nullptr);
+    KlickeAufruf(naechstes);
+    QApplication::processEvents();
+    EXPECT_TRUE(naechstes->Aufgerufen());
+    EXPECT_EQ(Panel(naechstes->SpielPanelInfo(0)), info);
+    EXPECT_FALSE(info->isHidden());
+    EXPECT_EQ(info->LblTeam2->Team(), naechstes->Team2());
+    EXPECT_EQ(bildschirm->Schriftanpassungen(), vorher);
+
+    // A new font size fits every row again.
+    auto* groesse = fenster.findChild<QSpinBox*>(QStringLiteral("EdtSchriftgroesseSpiele"));
+    ASSERT_NE(groesse, nullptr);
+    groesse->setValue(groesse->value() + 4);
+    QApplication::processEvents();
+    EXPECT_GT(bildschirm->Schriftanpassungen(), vorher);
+    EXPECT_EQ(info->font().pointSize(), groesse->value());
+    EXPECT_EQ(Panel(Daten()->Turnier()->SpieleOffen().front()->SpielPanelInfo(0))->font().pointSize(), groesse->value());
+}
+
+TEST_F(SpielbetriebTest, LangeWartelisteBautNurSichtbareZeilen)
+{
+    TFormTurnier& fenster = Gestartet(240, 10);
+    const std::vector<TSpiel*>& offen = Daten()->Turnier()->SpieleOffen();
+    ASSERT_EQ(offen.size(), 110U);
+    QApplication::processEvents();
+
+    // The rows in view are built, the ones far below wait; every row has its height and place.
+    const auto panel = [](const TSpiel* aSpiel) { return Panel(aSpiel->SpielPanelUebersicht()); };
+    int gebaut = 0;
+    for (const TSpiel* spiel : offen) {
+        ASSERT_NE(panel(spiel), nullptr);
+        EXPECT_EQ(panel(spiel)->height(), TSpielPanel::Hoehe);
+        EXPECT_EQ(panel(spiel)->Spiel(), spiel);
+        gebaut += panel(spiel)->IstAufgebaut() ? 1 : 0;
+    }
+    EXPECT_LT(gebaut, 100);
+    TSpiel* letztes = offen.back();
+    TSpielPanel* unten = panel(letztes);
+    ASSERT_FALSE(unten->IstAufgebaut());
+    EXPECT_EQ(unten->LblTeam1, nullptr);
+    EXPECT_GT(unten->y(), panel(offen.front())->y());
+
+    // A block on a row not built yet shows once the row comes into view.
+    GTurnierController()->SpielSperren(letztes, false);
+    ASSERT_TRUE(letztes->Gesperrt());
+    // The overview's scroll box (the information screen has one of that name too).
+    QScrollArea* box = nullptr;
+    for (QWidget* w = unten->parentWidget(); w && !box; w = w->parentWidget())
+        box = qobject_cast<QScrollArea*>(w);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->objectName(), QStringLiteral("ScrollBoxSpiele"));
+    EXPECT_EQ(box->window(), &fenster);
+    QApplication::processEvents();
+    box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+    for (int i = 0; i < 5 && !unten->IstAufgebaut(); ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(unten->IstAufgebaut());
+    EXPECT_TRUE(unten->isVisible());
+    EXPECT_TRUE(unten->LblTeam1->isVisible());
+    EXPECT_TRUE(unten->CheckBoxSperren->isVisible());
+    EXPECT_EQ(unten->LblTeam1->Team(), letztes->Team1());
+    EXPECT_EQ(unten->LblTeam2->Team(), letztes->Team2());
+    EXPECT_EQ(unten->LblDisziplin->text(), letztes->DisziplinBez());
+    EXPECT_TRUE(unten->CheckBoxSperren->isChecked());
+    if (!BildschirmfotoOrdner().isEmpty()) {
+        fenster.resize(1400, 900);
+        box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        Bildschirmfoto(fenster, QStringLiteral("lange_warteliste_unten.png"));
+        box->verticalScrollBar()->setValue(0);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        Bildschirmfoto(fenster, QStringLiteral("lange_warteliste_oben.png"));
+        for (TFormUebersicht* bildschirm : fenster.Bildschirme())
+            Bildschirmfoto(*bildschirm, QStringLiteral("lange_warteliste_bildschirm%1.png").arg(bildschirm->MonitorNr()));
+    }
+
+    // Its box and its team's menu work as on every row.
+    QTest::mouseClick(unten->CheckBoxSperren, Qt::LeftButton, {}, QPoint(6, unten->CheckBoxSperren->height() / 2));
+    EXPECT_FALSE(letztes->Gesperrt());
+    auto* aktionen = unten->findChild<TSpielPanelAktionen*>();
+    ASSERT_NE(aktionen, nullptr);
+    emit unten->LblTeam2->customContextMenuRequested(QPoint(5, 5));
+    aktionen->PopupMenuSpiel()->hide();
+    EXPECT_EQ(aktionen->MenueTeam(), letztes->Team2());
+    EXPECT_TRUE(aktionen->MenuItemTeamMarkieren->isVisible());
+}
+
+} // namespace
