@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include "engines/tschweizervorrunde.h"
+#include "engines/tturniercontroller.h"
 #include "ui/main/basis/farben.h"
 #include "uebersichtfixture.h"
 
@@ -274,7 +275,7 @@ TEST_F(UebersichtTest, TischeUndRundenGehenVorIhrenAnzeigen)
     // Without a tournament the timer and the resize do nothing; the refresh only stacks tables.
     FDisziplin->SetFrame(nullptr);
     FDisziplin = nullptr;
-    FDaten->SetTurnier(nullptr);
+    TurnierVerwerfen(*FDaten);
     EXPECT_FALSE(FBereich->TimerTick(QDateTime::currentDateTime()));
     FBereich->TabSheetUebersichtResize();
     FBereich->AnsichtAktualisieren();
