@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TDatenbankLokal");
+const QString kModulTdatenbanklokal = QStringLiteral("TDatenbankLokal");
 // The savepoint of a batch of register writes.
 const QString kStapel = QStringLiteral("stapel");
 constexpr int kBusyTimeoutMs = 30000;
@@ -48,7 +48,7 @@ TDatenbankLokal* TDatenbankLokal::NewInstance(const QString& aDatei)
     if (!instanz.datenbank)
         instanz.datenbank.reset(new TDatenbankLokal(aDatei));
     ++instanz.zaehler;
-    instanz.datenbank->DBLogger()->debug(kModul, QStringLiteral("Datenbank Referenzzähler: %1").arg(instanz.zaehler));
+    instanz.datenbank->DBLogger()->debug(kModulTdatenbanklokal, QStringLiteral("Datenbank Referenzzähler: %1").arg(instanz.zaehler));
     return instanz.datenbank.get();
 }
 
@@ -61,10 +61,10 @@ void TDatenbankLokal::FreeInstance()
         if (instanz.zaehler > 0)
             --instanz.zaehler;
         if (instanz.datenbank)
-            instanz.datenbank->DBLogger()->debug(kModul,
+            instanz.datenbank->DBLogger()->debug(kModulTdatenbanklokal,
                                                  QStringLiteral("Datenbank Referenzzähler: %1").arg(instanz.zaehler));
         if (instanz.zaehler == 0 && instanz.datenbank) {
-            instanz.datenbank->DBLogger()->info(kModul, QStringLiteral("Datenbankobjekt freigegeben"));
+            instanz.datenbank->DBLogger()->info(kModulTdatenbanklokal, QStringLiteral("Datenbankobjekt freigegeben"));
             weg = std::move(instanz.datenbank);
         }
     }
@@ -91,19 +91,19 @@ TDatenbankLokal::TDatenbankLokal(const QString& aDatei)
       FDatei(aDatei),
       FVerbindungen(std::make_unique<TThreadVerbindungen>(QStringLiteral("QSQLITE"), QStringLiteral("quib_lokal"), 0))
 {
-    DBLogger()->info(kModul, QStringLiteral("Datenbank: %1").arg(FDatei));
+    DBLogger()->info(kModulTdatenbanklokal, QStringLiteral("Datenbank: %1").arg(FDatei));
     QString fehler;
     QSqlDatabase db = Verbindung(&fehler);
     if (db.isOpen()) {
         QSqlQuery version(db);
         if (version.exec(QStringLiteral("SELECT sqlite_version()")) && version.next())
-            DBLogger()->info(kModul, QStringLiteral("Serverversion: %1").arg(version.value(0).toString()));
+            DBLogger()->info(kModulTdatenbanklokal, QStringLiteral("Serverversion: %1").arg(version.value(0).toString()));
         SetDBConnected(true);
     } else {
         SetDBError(true);
         SetDBConnected(false);
-        DBLogger()->error(kModul, QStringLiteral("Fehler beim Verbindungsaufbau mit der Datenbank"));
-        DBLogger()->error(kModul, fehler);
+        DBLogger()->error(kModulTdatenbanklokal, QStringLiteral("Fehler beim Verbindungsaufbau mit der Datenbank"));
+        DBLogger()->error(kModulTdatenbanklokal, fehler);
     }
 }
 
@@ -146,8 +146,8 @@ void TDatenbankLokal::StapelBeenden()
     if (TTransaktion::Beende(db, kStapel, fehler))
         return;
     SetDBError(true);
-    DBLogger()->error(kModul, QStringLiteral("Fehler beim Speichern mehrerer Spieler"));
-    DBLogger()->error(kModul, fehler);
+    DBLogger()->error(kModulTdatenbanklokal, QStringLiteral("Fehler beim Speichern mehrerer Spieler"));
+    DBLogger()->error(kModulTdatenbanklokal, fehler);
 }
 
 bool TDatenbankLokal::IsConnected()
@@ -172,7 +172,7 @@ void TDatenbankLokal::TesteVerbindung()
     QString fehler;
     QSqlDatabase db = GetDBError() ? FVerbindungen->Verbindung() : Verbindung(&fehler);
     if (GetDBError() || !db.isOpen()) {
-        DBLogger()->warn(kModul, QStringLiteral("Datenbankanfrage konnte nicht ausgeführt werden, da momentan keine "
+        DBLogger()->warn(kModulTdatenbanklokal, QStringLiteral("Datenbankanfrage konnte nicht ausgeführt werden, da momentan keine "
                                                 "Verbindung zur Datenbank besteht."));
         return;
     }
@@ -180,19 +180,19 @@ void TDatenbankLokal::TesteVerbindung()
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT quibid, nachname FROM spieler ORDER BY quibid LIMIT 100"))) {
         SetDBError(true);
-        DBLogger()->error(kModul, QStringLiteral("Fehler beim laden der Datensätze"));
-        DBLogger()->error(kModul, query.lastError().text());
+        DBLogger()->error(kModulTdatenbanklokal, QStringLiteral("Fehler beim laden der Datensätze"));
+        DBLogger()->error(kModulTdatenbanklokal, query.lastError().text());
         return;
     }
     int anzahl = 0;
     while (query.next()) {
         ++anzahl;
         if (DBLogger()->isDebug()) {
-            DBLogger()->debug(kModul, QStringLiteral("SpielerID: %1").arg(query.value(0).toLongLong()));
-            DBLogger()->debug(kModul, QStringLiteral("Name: %1").arg(query.value(1).toString()));
+            DBLogger()->debug(kModulTdatenbanklokal, QStringLiteral("SpielerID: %1").arg(query.value(0).toLongLong()));
+            DBLogger()->debug(kModulTdatenbanklokal, QStringLiteral("Name: %1").arg(query.value(1).toString()));
         }
     }
-    DBLogger()->info(kModul, QStringLiteral("%1 Datensätze geladen").arg(anzahl));
+    DBLogger()->info(kModulTdatenbanklokal, QStringLiteral("%1 Datensätze geladen").arg(anzahl));
 }
 
 void TDatenbankLokal::LadeMetadaten()
@@ -202,14 +202,14 @@ void TDatenbankLokal::LadeMetadaten()
     QSqlDatabase db = Verbindung(&fehler);
     QSqlQuery query(db);
     if (!db.isOpen() || !query.exec(QStringLiteral("SELECT schluessel, wert FROM metadaten"))) {
-        DBLogger()->error(kModul, QStringLiteral("Fehler beim laden der Metadaten"));
-        DBLogger()->error(kModul, db.isOpen() ? query.lastError().text() : fehler);
+        DBLogger()->error(kModulTdatenbanklokal, QStringLiteral("Fehler beim laden der Metadaten"));
+        DBLogger()->error(kModulTdatenbanklokal, db.isOpen() ? query.lastError().text() : fehler);
     } else {
         while (query.next()) {
             const QString schluessel = query.value(0).toString();
             const QString wert = query.value(1).toString();
             metadaten.insert(schluessel, wert);
-            DBLogger()->info(kModul, schluessel + QStringLiteral(" -> ") + wert);
+            DBLogger()->info(kModulTdatenbanklokal, schluessel + QStringLiteral(" -> ") + wert);
         }
     }
     QMutexLocker lock(&FMetadatenSperre);
@@ -240,14 +240,14 @@ QDateTime TDatenbankLokal::LetzteAktualisierung()
     QSqlDatabase db = Verbindung(&fehler);
     QSqlQuery query(db);
     if (!db.isOpen() || !query.prepare(QStringLiteral("SELECT wert FROM metadaten WHERE schluessel = :_schluessel"))) {
-        DBLogger()->error(kModul, QStringLiteral("Fehler beim laden der Metadaten"));
-        DBLogger()->error(kModul, db.isOpen() ? query.lastError().text() : fehler);
+        DBLogger()->error(kModulTdatenbanklokal, QStringLiteral("Fehler beim laden der Metadaten"));
+        DBLogger()->error(kModulTdatenbanklokal, db.isOpen() ? query.lastError().text() : fehler);
         return keine;
     }
     query.bindValue(QStringLiteral(":_schluessel"), QStringLiteral("LastChange"));
     if (!query.exec()) {
-        DBLogger()->error(kModul, QStringLiteral("Fehler beim laden der Metadaten"));
-        DBLogger()->error(kModul, query.lastError().text());
+        DBLogger()->error(kModulTdatenbanklokal, QStringLiteral("Fehler beim laden der Metadaten"));
+        DBLogger()->error(kModulTdatenbanklokal, query.lastError().text());
         return keine;
     }
     bool ok = false;
@@ -288,8 +288,8 @@ void TDatenbankLokal::ZeitpunktLetzteAktualisierung(const QDateTime& aLastChange
     }
     if (!ok) {
         SetDBError(true);
-        DBLogger()->error(kModul, QStringLiteral("Fehler beim Aktualisieren von Metadaten"));
-        DBLogger()->error(kModul, fehler);
+        DBLogger()->error(kModulTdatenbanklokal, QStringLiteral("Fehler beim Aktualisieren von Metadaten"));
+        DBLogger()->error(kModulTdatenbanklokal, fehler);
         return;
     }
     QMutexLocker lock(&FMetadatenSperre);
@@ -302,8 +302,8 @@ void TDatenbankLokal::CheckLokaleDBSchema()
     QString fehler;
     QSqlDatabase db = Verbindung(&fehler);
     if (!db.isOpen()) {
-        DBLogger()->error(kModul, QStringLiteral("Fehler beim Ändern der Spielerdatenbank"));
-        DBLogger()->error(kModul, fehler);
+        DBLogger()->error(kModulTdatenbanklokal, QStringLiteral("Fehler beim Ändern der Spielerdatenbank"));
+        DBLogger()->error(kModulTdatenbanklokal, fehler);
         return;
     }
     TTransaktion transaktion(db);
@@ -318,8 +318,8 @@ void TDatenbankLokal::CheckLokaleDBSchema()
     if (ok && !hatSpalte)
         ok = query.exec(QStringLiteral("ALTER TABLE \"spieler\" ADD COLUMN \"lizenz\" CHAR(1) NOT NULL DEFAULT 'Z'"));
     if (!ok) {
-        DBLogger()->error(kModul, QStringLiteral("Fehler beim Ändern der Spielerdatenbank"));
-        DBLogger()->error(kModul, query.lastError().isValid() ? query.lastError().text() : transaktion.Fehler());
+        DBLogger()->error(kModulTdatenbanklokal, QStringLiteral("Fehler beim Ändern der Spielerdatenbank"));
+        DBLogger()->error(kModulTdatenbanklokal, query.lastError().isValid() ? query.lastError().text() : transaktion.Fehler());
         return;
     }
     bool hatZeile = false;
@@ -339,8 +339,8 @@ void TDatenbankLokal::CheckLokaleDBSchema()
     }
     ok = ok && transaktion.Festschreiben();
     if (!ok) {
-        DBLogger()->error(kModul, QStringLiteral("Fehler beim Ändern der Metadaten"));
-        DBLogger()->error(kModul, query.lastError().isValid() ? query.lastError().text() : transaktion.Fehler());
+        DBLogger()->error(kModulTdatenbanklokal, QStringLiteral("Fehler beim Ändern der Metadaten"));
+        DBLogger()->error(kModulTdatenbanklokal, query.lastError().isValid() ? query.lastError().text() : transaktion.Fehler());
         return;
     }
     QMutexLocker lock(&FMetadatenSperre);
@@ -355,8 +355,8 @@ QStringList TDatenbankLokal::LadeLaendercodes()
     QSqlQuery query(db);
     if (!db.isOpen() || !query.exec(QStringLiteral("SELECT itsf_laendercode FROM laendercodes"))) {
         SetDBError(true);
-        DBLogger()->error(kModul, QStringLiteral("Fehler beim laden der Ländercodes"));
-        DBLogger()->error(kModul, db.isOpen() ? query.lastError().text() : fehler);
+        DBLogger()->error(kModulTdatenbanklokal, QStringLiteral("Fehler beim laden der Ländercodes"));
+        DBLogger()->error(kModulTdatenbanklokal, db.isOpen() ? query.lastError().text() : fehler);
         return codes;
     }
     while (query.next())

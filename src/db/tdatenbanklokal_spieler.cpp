@@ -45,7 +45,7 @@ void MeldeGeladen(ILadeFortschrittPort* aFortschritt, int aGesamt, const QString
     aFortschritt->Verarbeiten();
 }
 
-const QString kModul = QStringLiteral("TDatenbankLokal");
+const QString kModulTdatenbanklokalSpieler = QStringLiteral("TDatenbankLokal");
 const QString kJa = QStringLiteral("Y");
 const QString kNein = QStringLiteral("N");
 
@@ -229,8 +229,8 @@ void LogSpieler(TNxLogger* aLog, const TSpieler& aSpieler)
 {
     if (!aLog->isTrace())
         return;
-    aLog->trace(kModul, QStringLiteral("SpielnummerID: %1").arg(aSpieler.Spielernummer()));
-    aLog->trace(kModul, QStringLiteral("Spielername: %1, %2").arg(aSpieler.Nachname(), aSpieler.Vorname()));
+    aLog->trace(kModulTdatenbanklokalSpieler, QStringLiteral("SpielnummerID: %1").arg(aSpieler.Spielernummer()));
+    aLog->trace(kModulTdatenbanklokalSpieler, QStringLiteral("Spielername: %1, %2").arg(aSpieler.Nachname(), aSpieler.Vorname()));
 }
 
 // Prepares and binds; the driver's message when that fails.
@@ -261,10 +261,10 @@ std::unique_ptr<TSpieler> TDatenbankLokal::SucheEinenSpieler(const QString& aTex
             const TSpielerSpalten spalten(query.record());
             spieler = LeseSpieler(query, spalten, TUmfang::Suche);
             if (DBLogger()->isTrace()) {
-                DBLogger()->trace(kModul, QStringLiteral("Quib-ID: %1").arg(spieler->ID()));
-                DBLogger()->trace(kModul, QStringLiteral("Lokale-ID: %1").arg(Zahl(query, spalten.lokaleid, -1)));
-                DBLogger()->trace(kModul, QStringLiteral("Velmo-Spielernummer: %1").arg(spieler->Spielernummer()));
-                DBLogger()->trace(kModul, QStringLiteral("Spielername: %1, %2")
+                DBLogger()->trace(kModulTdatenbanklokalSpieler, QStringLiteral("Quib-ID: %1").arg(spieler->ID()));
+                DBLogger()->trace(kModulTdatenbanklokalSpieler, QStringLiteral("Lokale-ID: %1").arg(Zahl(query, spalten.lokaleid, -1)));
+                DBLogger()->trace(kModulTdatenbanklokalSpieler, QStringLiteral("Velmo-Spielernummer: %1").arg(spieler->Spielernummer()));
+                DBLogger()->trace(kModulTdatenbanklokalSpieler, QStringLiteral("Spielername: %1, %2")
                                               .arg(spieler->Nachname(), spieler->Vorname()));
             }
         }
@@ -272,8 +272,8 @@ std::unique_ptr<TSpieler> TDatenbankLokal::SucheEinenSpieler(const QString& aTex
     }
     if (db.isOpen() && fehler.isEmpty())
         fehler = query.lastError().text();
-    DBLogger()->error(kModul, QStringLiteral("Fehler beim suchen eines Spielers"));
-    DBLogger()->error(kModul, fehler);
+    DBLogger()->error(kModulTdatenbanklokalSpieler, QStringLiteral("Fehler beim suchen eines Spielers"));
+    DBLogger()->error(kModulTdatenbanklokalSpieler, fehler);
     return nullptr;
 }
 
@@ -313,8 +313,8 @@ std::vector<std::unique_ptr<TSpieler>> TDatenbankLokal::SucheSpieler(const QStri
     if (db.isOpen() && fehler.isEmpty())
         fehler = query.lastError().text();
     SetDBError(true);
-    DBLogger()->error(kModul, QStringLiteral("Fehler beim speichern/updaten eines Spielers"));
-    DBLogger()->error(kModul, fehler);
+    DBLogger()->error(kModulTdatenbanklokalSpieler, QStringLiteral("Fehler beim speichern/updaten eines Spielers"));
+    DBLogger()->error(kModulTdatenbanklokalSpieler, fehler);
     return liste;
 }
 
@@ -412,8 +412,8 @@ void TDatenbankLokal::LadeSpielerListe(TSpielerListe& aSpielerListe, TSpielerLis
         return;
     }
     SetDBError(true);
-    DBLogger()->error(kModul, QStringLiteral("Fehler beim speichern/updaten eines Spielers"));
-    DBLogger()->error(kModul, fehler);
+    DBLogger()->error(kModulTdatenbanklokalSpieler, QStringLiteral("Fehler beim speichern/updaten eines Spielers"));
+    DBLogger()->error(kModulTdatenbanklokalSpieler, fehler);
     if (aFortschritt)
         aFortschritt->MemoZeile(QStringLiteral("Fehler beim laden der Spieler aus der Datenbank!"));
 }
@@ -511,8 +511,8 @@ std::vector<std::unique_ptr<TSpieler>> TDatenbankLokal::LadeTemporaereSpielerLis
         if (db.isOpen() && fehler.isEmpty())
             fehler = query.lastError().text();
         SetDBError(true);
-        DBLogger()->error(kModul, QStringLiteral("Fehler beim laden der temporären Spieler aus der lokalen Datenbank"));
-        DBLogger()->error(kModul, fehler);
+        DBLogger()->error(kModulTdatenbanklokalSpieler, QStringLiteral("Fehler beim laden der temporären Spieler aus der lokalen Datenbank"));
+        DBLogger()->error(kModulTdatenbanklokalSpieler, fehler);
         if (aFortschritt)
             aFortschritt->MemoZeile(QStringLiteral("Fehler beim laden der temporären Spieler aus der lokalen Datenbank!"));
     }
@@ -565,8 +565,8 @@ bool TDatenbankLokal::SpielerAnlegen(const TSpieler& aSpieler, bool aOnline)
         }
     }
     SetDBError(true);
-    DBLogger()->error(kModul, QStringLiteral("Fehler beim speichern eines Spielers"));
-    DBLogger()->error(kModul, fehler);
+    DBLogger()->error(kModulTdatenbanklokalSpieler, QStringLiteral("Fehler beim speichern eines Spielers"));
+    DBLogger()->error(kModulTdatenbanklokalSpieler, fehler);
     return false;
 }
 
@@ -641,8 +641,8 @@ void TDatenbankLokal::UpdateSpieler(const TSpieler& aSpieler)
         fehler = QString::fromStdString(e.what());
     }
     SetDBError(true);
-    DBLogger()->error(kModul, QStringLiteral("Fehler beim speichern/updaten eines Spielers"));
-    DBLogger()->error(kModul, fehler);
+    DBLogger()->error(kModulTdatenbanklokalSpieler, QStringLiteral("Fehler beim speichern/updaten eines Spielers"));
+    DBLogger()->error(kModulTdatenbanklokalSpieler, fehler);
 }
 
 void TDatenbankLokal::UpdateSpielernummer(qint64 aSpielerID, const QString& aSpielernr, bool aOnline)
@@ -661,6 +661,6 @@ void TDatenbankLokal::UpdateSpielernummer(qint64 aSpielerID, const QString& aSpi
     if (db.isOpen() && fehler.isEmpty())
         fehler = query.lastError().text();
     SetDBError(true);
-    DBLogger()->error(kModul, QStringLiteral("Fehler beim speichern/updaten einer Spielernummer"));
-    DBLogger()->error(kModul, fehler);
+    DBLogger()->error(kModulTdatenbanklokalSpieler, QStringLiteral("Fehler beim speichern/updaten einer Spielernummer"));
+    DBLogger()->error(kModulTdatenbanklokalSpieler, fehler);
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TDatenbankWorker");
+const QString kModulTdatenbankworker = QStringLiteral("TDatenbankWorker");
 const QByteArray kZeilenende = QByteArrayLiteral("\r\n");
 
 // An action's line as the worker's files hold it: one physical line whatever its texts hold.
@@ -198,7 +198,7 @@ QString TDatenbankWorker::Kennung(const TDatenbankAktion& aAktion)
 void TDatenbankWorker::Initialize(int aIntervallMs)
 {
     if (DBLogger->isTrace())
-        DBLogger->trace(kModul, QStringLiteral("DatenbankWorker initialisiert."), NXLCAT_STARTUP);
+        DBLogger->trace(kModulTdatenbankworker, QStringLiteral("DatenbankWorker initialisiert."), NXLCAT_STARTUP);
     if (aIntervallMs > 0 && !FTimer) {
         FTimer = new QTimer(this);
         connect(FTimer, &QTimer::timeout, this, &TDatenbankWorker::Tick);
@@ -218,7 +218,7 @@ void TDatenbankWorker::OMDatenbankAktion(const TDatenbankAktion& aAktion)
     else
         Zurueckhalten(aAktion);
     if (DBLogger->isDebug())
-        DBLogger->debug(kModul, QStringLiteral("OMDatenbankAktion: Neue Aktion (%1)").arg(aAktion.Beschreibung()),
+        DBLogger->debug(kModulTdatenbankworker, QStringLiteral("OMDatenbankAktion: Neue Aktion (%1)").arg(aAktion.Beschreibung()),
                         NXLCAT_RUNNING);
 }
 
@@ -236,7 +236,7 @@ void TDatenbankWorker::LiveTickerZeilenAnhaengen()
         return;
     QString fehler;
     if (!HaengeAn(Pfad(DateiLiveTicker), FUngeschriebeneLiveTickerZeilen, fehler)) {
-        DBLogger->error(kModul, QStringLiteral("OMDatenbankAktion: Aktion konnte nicht in Datei gespeichert werden! ") + fehler,
+        DBLogger->error(kModulTdatenbankworker, QStringLiteral("OMDatenbankAktion: Aktion konnte nicht in Datei gespeichert werden! ") + fehler,
                         NXLCAT_RUNNING);
         return;
     }
@@ -250,7 +250,7 @@ void TDatenbankWorker::OMSendBackupVerz(const QString& aVerzeichnis)
         verzeichnis += QLatin1Char('/');
     const bool neu = verzeichnis != FBackupVerz;
     FBackupVerz = verzeichnis;
-    DBLogger->info(kModul, QStringLiteral("OMSendBackupVerz: BackupVerzeichnis ") + FBackupVerz, NXLCAT_OPTIONS);
+    DBLogger->info(kModulTdatenbankworker, QStringLiteral("OMSendBackupVerz: BackupVerzeichnis ") + FBackupVerz, NXLCAT_OPTIONS);
     if (!neu || FBackupVerz.isEmpty())
         return;
 
@@ -262,7 +262,7 @@ void TDatenbankWorker::OMSendBackupVerz(const QString& aVerzeichnis)
         auto aktion = TDatenbankAktion::AusAktionszeileOhneQuelle(zeile);
         if (!aktion) {
             // Never dropped: the line goes aside as it stands, for a person to look at.
-            DBLogger->error(kModul,
+            DBLogger->error(kModulTdatenbankworker,
                             QStringLiteral("OMSendBackupVerz: Zeile aus %1 nicht lesbar, nach %2 verschoben: %3")
                                 .arg(DateiOffen, DateiUnzustellbar, aktion.error()),
                             NXLCAT_OPTIONS);
@@ -274,13 +274,13 @@ void TDatenbankWorker::OMSendBackupVerz(const QString& aVerzeichnis)
     if (!unlesbar.empty()) {
         QString fehler;
         if (!HaengeAn(Pfad(DateiUnzustellbar), unlesbar, fehler))
-            DBLogger->error(kModul, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiUnzustellbar, fehler),
+            DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiUnzustellbar, fehler),
                             NXLCAT_OPTIONS);
     }
     if (!frueher.empty()) {
         AusstehendeAktionen.insert(AusstehendeAktionen.begin(), std::make_move_iterator(frueher.begin()),
                                    std::make_move_iterator(frueher.end()));
-        DBLogger->info(kModul, QStringLiteral("OMSendBackupVerz: %1 offene Aktionen übernommen").arg(frueher.size()),
+        DBLogger->info(kModulTdatenbankworker, QStringLiteral("OMSendBackupVerz: %1 offene Aktionen übernommen").arg(frueher.size()),
                        NXLCAT_OPTIONS);
     }
 
@@ -307,7 +307,7 @@ void TDatenbankWorker::OMTurnierZuruecksetzen(qint64 aTurnierID)
 {
     Q_UNUSED(aTurnierID)
     if (DBLogger->isTrace())
-        DBLogger->trace(kModul, QStringLiteral("OMTurnierZuruecksetzen wird ausgeführt."), NXLCAT_RUNNING);
+        DBLogger->trace(kModulTdatenbankworker, QStringLiteral("OMTurnierZuruecksetzen wird ausgeführt."), NXLCAT_RUNNING);
     // The abandoned tournament keeps what it had not sent: in its own folder, taken up when it
     // is loaded again. Nothing of it reaches the next tournament.
     OffeneSchreiben();
@@ -361,7 +361,7 @@ void TDatenbankWorker::OMSendLiveTickerAktiv(bool aAktiv)
             LiveTickerZeilenAnhaengen();
         }
     }
-    DBLogger->info(kModul, QStringLiteral("OMSendLiveTickerAktiv: ") + (aAktiv ? QStringLiteral("Ja") : QStringLiteral("Nein")),
+    DBLogger->info(kModulTdatenbankworker, QStringLiteral("OMSendLiveTickerAktiv: ") + (aAktiv ? QStringLiteral("Ja") : QStringLiteral("Nein")),
                    NXLCAT_OPTIONS);
 }
 
@@ -386,7 +386,7 @@ void TDatenbankWorker::TurnieraktionenVerwerfen()
     }
     // The held-back file keeps nothing of the tournament now.
     LiveTickerDateiNeuSchreiben();
-    DBLogger->info(kModul,
+    DBLogger->info(kModulTdatenbankworker,
                    QStringLiteral("OMLivetickerNeuInitialisieren: %1 noch nicht gesendete Turnieraktionen durch den "
                                   "Neuaufbau ersetzt")
                        .arg(verworfen),
@@ -434,12 +434,12 @@ void TDatenbankWorker::LiveTickerDateiNeuSchreiben()
         zeilen.append(Zeile(a));
     QString fehler;
     if (!SchreibeGanz(Pfad(DateiLiveTicker), zeilen, fehler)) {
-        DBLogger->error(kModul, QStringLiteral("LiveTicker_offen.sav konnte nicht geschrieben werden: ") + fehler, NXLCAT_RUNNING);
+        DBLogger->error(kModulTdatenbankworker, QStringLiteral("LiveTicker_offen.sav konnte nicht geschrieben werden: ") + fehler, NXLCAT_RUNNING);
         return;
     }
     FUngeschriebeneLiveTickerZeilen.clear();
     if (zeilen.isEmpty() && DBLogger->isDebug())
-        DBLogger->debug(kModul, QStringLiteral("Datei %1LiveTicker_offen.sav entfernt.").arg(FBackupVerz), NXLCAT_RUNNING);
+        DBLogger->debug(kModulTdatenbankworker, QStringLiteral("Datei %1LiveTicker_offen.sav entfernt.").arg(FBackupVerz), NXLCAT_RUNNING);
 }
 
 void TDatenbankWorker::Pause()
@@ -448,7 +448,7 @@ void TDatenbankWorker::Pause()
     // The pause grows with each consecutive failure: 1, 2, 3 ... ticks, at most MaxPause.
     FSkipCount = std::min(FErrorCounter, MaxPause);
     if (DBLogger->isDebug())
-        DBLogger->debug(kModul, QStringLiteral("Timer1: Fehlerzähler: %1").arg(FErrorCounter), NXLCAT_RUNNING);
+        DBLogger->debug(kModulTdatenbankworker, QStringLiteral("Timer1: Fehlerzähler: %1").arg(FErrorCounter), NXLCAT_RUNNING);
     MeldeStatus(QStringLiteral("Fehler bei der Verbindung zur Datenbank."));
 }
 
@@ -470,11 +470,11 @@ void TDatenbankWorker::Unzustellbar(const TEintrag& aEintrag, const QString& aGr
 {
     const QString text = QStringLiteral("Timer1: Aktion %1 von der Datenbank abgelehnt und nach %2 verschoben: %3")
                              .arg(Kennung(aEintrag.Aktion), DateiUnzustellbar, aGrund);
-    DBLogger->error(kModul, text, NXLCAT_RUNNING);
+    DBLogger->error(kModulTdatenbankworker, text, NXLCAT_RUNNING);
     if (!FBackupVerz.isEmpty()) {
         QString fehler;
         if (!HaengeAn(Pfad(DateiUnzustellbar), {Zeile(aEintrag.Aktion)}, fehler))
-            DBLogger->error(kModul, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiUnzustellbar, fehler),
+            DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiUnzustellbar, fehler),
                             NXLCAT_RUNNING);
     }
     emit AktionUnzustellbar(aEintrag.Aktion, aGrund);
@@ -491,22 +491,22 @@ bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
     if (BrauchtTurnierID(e.Aktion) && (e.Aktion.TurnierID() == -1 || e.Aktion.TurnierID() == 0)) {
         if (FTurnierID <= 0) {
             if (DBLogger->isDebug())
-                DBLogger->debug(kModul, QStringLiteral("Timer1: Aktion %1 wartet auf die Turnier-ID.").arg(Kennung(e.Aktion)),
+                DBLogger->debug(kModulTdatenbankworker, QStringLiteral("Timer1: Aktion %1 wartet auf die Turnier-ID.").arg(Kennung(e.Aktion)),
                                 NXLCAT_RUNNING);
             return false;
         }
         e.Aktion.SetTurnierID(static_cast<int>(FTurnierID));
     }
     if (DBLogger->isTrace())
-        DBLogger->trace(kModul, QStringLiteral("AktionAusfuehren gestartet."), NXLCAT_RUNNING);
+        DBLogger->trace(kModulTdatenbankworker, QStringLiteral("AktionAusfuehren gestartet."), NXLCAT_RUNNING);
     const TAktionsErgebnis ergebnis = FUmgebung.Ausfuehren(e.Aktion);
     if (DBLogger->isTrace())
-        DBLogger->trace(kModul, QStringLiteral("AktionAusfuehren beendet."), NXLCAT_RUNNING);
+        DBLogger->trace(kModulTdatenbankworker, QStringLiteral("AktionAusfuehren beendet."), NXLCAT_RUNNING);
 
     switch (ergebnis.Status) {
     case TAktionsStatus::Gespeichert: {
         if (DBLogger->isDebug())
-            DBLogger->debug(kModul, QStringLiteral("Timer1: Aktion %1 ausgeführt.").arg(Kennung(e.Aktion)), NXLCAT_RUNNING);
+            DBLogger->debug(kModulTdatenbankworker, QStringLiteral("Timer1: Aktion %1 ausgeführt.").arg(Kennung(e.Aktion)), NXLCAT_RUNNING);
         aLiveTickerGeaendert = aLiveTickerGeaendert || e.AusLiveTickerDatei;
         if (!BrauchtTurnierID(e.Aktion) && e.Aktion.Aktion() < ErsteSpieleraktion)
             SetzeTurnierID(e.Aktion.TurnierID());
@@ -524,7 +524,7 @@ bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
         // refusal is tried a few times, then the action goes aside so the ones behind it run.
         ++e.Ablehnungen;
         const bool endgueltig = ergebnis.Status != TAktionsStatus::Abgelehnt || e.Ablehnungen >= MaxAblehnungen;
-        DBLogger->error(kModul, QStringLiteral("Timer1: Aktion %1 fehlgeschlagen.").arg(Kennung(e.Aktion)), NXLCAT_RUNNING);
+        DBLogger->error(kModulTdatenbankworker, QStringLiteral("Timer1: Aktion %1 fehlgeschlagen.").arg(Kennung(e.Aktion)), NXLCAT_RUNNING);
         if (!endgueltig) {
             Pause();
             return false;
@@ -541,7 +541,7 @@ bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
         break;
     }
     // Connection lost or statement failed: the action stays current and is retried.
-    DBLogger->error(kModul, QStringLiteral("Timer1: Aktion %1 fehlgeschlagen.").arg(Kennung(e.Aktion)), NXLCAT_RUNNING);
+    DBLogger->error(kModulTdatenbankworker, QStringLiteral("Timer1: Aktion %1 fehlgeschlagen.").arg(Kennung(e.Aktion)), NXLCAT_RUNNING);
     Pause();
     return false;
 }
@@ -551,7 +551,7 @@ void TDatenbankWorker::Tick()
     if (FBeendet)
         return;
     if (DBLogger->isTrace())
-        DBLogger->trace(kModul, QStringLiteral("Timer1 wird ausgeführt."), NXLCAT_RUNNING);
+        DBLogger->trace(kModulTdatenbankworker, QStringLiteral("Timer1 wird ausgeführt."), NXLCAT_RUNNING);
     const auto zustand = FUmgebung.Zustand();
     if (zustand == TDatenbankWorkerUmgebung::TZustand::Offline) {
         MeldeStatus(QStringLiteral("Datenbankverbindung offline."));
@@ -576,7 +576,7 @@ void TDatenbankWorker::Tick()
         } else {
             ++FResetFehler;
             FResetPause = std::min(1 << std::min(FResetFehler - 1, 4), MaxResetPause);
-            DBLogger->warn(kModul, QStringLiteral("Timer1: Zurücksetzen der Datenbankverbindung fehlgeschlagen (%1. Mal); "
+            DBLogger->warn(kModulTdatenbankworker, QStringLiteral("Timer1: Zurücksetzen der Datenbankverbindung fehlgeschlagen (%1. Mal); "
                                                   "nächster Versuch in %2 Takten.")
                                        .arg(FResetFehler)
                                        .arg(FResetPause),
@@ -598,7 +598,7 @@ void TDatenbankWorker::Tick()
     bool weiter = true;
     if (AktuelleAktion) {
         if (DBLogger->isDebug())
-            DBLogger->debug(kModul, QStringLiteral("Timer1: Aktion %1 wiederholen.").arg(Kennung(AktuelleAktion->Aktion)),
+            DBLogger->debug(kModulTdatenbankworker, QStringLiteral("Timer1: Aktion %1 wiederholen.").arg(Kennung(AktuelleAktion->Aktion)),
                             NXLCAT_RUNNING);
         weiter = AktuelleAusfuehren(liveTickerGeaendert);
     }
@@ -606,7 +606,7 @@ void TDatenbankWorker::Tick()
         AktuelleAktion = std::move(AusstehendeAktionen.front());
         AusstehendeAktionen.pop_front();
         if (DBLogger->isDebug())
-            DBLogger->debug(kModul, QStringLiteral("Timer1: Aktion %1 ausführen.").arg(Kennung(AktuelleAktion->Aktion)),
+            DBLogger->debug(kModulTdatenbankworker, QStringLiteral("Timer1: Aktion %1 ausführen.").arg(Kennung(AktuelleAktion->Aktion)),
                             NXLCAT_RUNNING);
         weiter = AktuelleAusfuehren(liveTickerGeaendert);
     }
@@ -632,13 +632,13 @@ bool TDatenbankWorker::OffeneSchreiben()
         offen.append(Zeile(e.Aktion));
     if (FBackupVerz.isEmpty()) {
         if (!offen.isEmpty())
-            DBLogger->error(kModul, QStringLiteral("%1 offene Aktionen: kein Backup-Verzeichnis bekannt").arg(offen.size()),
+            DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 offene Aktionen: kein Backup-Verzeichnis bekannt").arg(offen.size()),
                             NXLCAT_SHUTDOWN);
         return offen.isEmpty();
     }
     QString fehler;
     if (!SchreibeGanz(Pfad(DateiOffen), offen, fehler)) {
-        DBLogger->error(kModul, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler), NXLCAT_SHUTDOWN);
+        DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler), NXLCAT_SHUTDOWN);
         return false;
     }
     return true;
@@ -658,7 +658,7 @@ void TDatenbankWorker::Cleanup()
             abgeschlossen.append(Zeile(a));
         QString fehler;
         if (!abgeschlossen.isEmpty() && !SchreibeGanz(Pfad(DateiAbgeschlossen), abgeschlossen, fehler))
-            DBLogger->error(kModul, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiAbgeschlossen, fehler),
+            DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiAbgeschlossen, fehler),
                             NXLCAT_SHUTDOWN);
         LiveTickerZeilenAnhaengen();
     }

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TDatenbankWorkerBus");
+const QString kModulTdatenbankworkerbus = QStringLiteral("TDatenbankWorkerBus");
 
 bool IstDatenbankTask(const QString& aTask)
 {
@@ -130,7 +130,7 @@ void TDatenbankWorkerBus::Post(const QString& aTask, int aMessage, const QVarian
         return;
     }
     default:
-        DatenbankLogger()->warn(kModul, QStringLiteral("Unbekannte Nachricht %1 an Datenbank").arg(aMessage), NXLCAT_RUNNING);
+        DatenbankLogger()->warn(kModulTdatenbankworkerbus, QStringLiteral("Unbekannte Nachricht %1 an Datenbank").arg(aMessage), NXLCAT_RUNNING);
         return;
     }
 }
@@ -189,7 +189,7 @@ void TDatenbankWorkerBus::Uebernehmen(const TDatenbankAktion& aAktion, qint64 aD
             if (IDatenbank64* quelle = Quelle(aAktion))
                 quelle->SetDBID(aDBID);
         if (const auto gespeichert = daten->SaveAsXML(); !gespeichert)
-            DatenbankLogger()->error(kModul, gespeichert.error(), NXLCAT_RUNNING);
+            DatenbankLogger()->error(kModulTdatenbankworkerbus, gespeichert.error(), NXLCAT_RUNNING);
         return;
     default:
         if (aDBID >= 0)

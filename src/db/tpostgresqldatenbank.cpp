@@ -17,18 +17,18 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TPostgreSQLDatenbank");
+const QString kModulTpostgresqldatenbank = QStringLiteral("TPostgreSQLDatenbank");
 
-struct TInstanz
+struct TInstanzTpostgresqldatenbank
 {
     QMutex sperre;
     std::unique_ptr<TPostgreSQLDatenbank> datenbank;
     int zaehler = 0;
 };
 
-TInstanz& Instanz()
+TInstanzTpostgresqldatenbank& InstanzTpostgresqldatenbank()
 {
-    static TInstanz instanz;
+    static TInstanzTpostgresqldatenbank instanz;
     return instanz;
 }
 
@@ -39,7 +39,7 @@ const QString TPostgreSQLDatenbank::VerweigerungText = QStringLiteral(
 
 TPostgreSQLDatenbank* GDatenbank()
 {
-    TInstanz& instanz = Instanz();
+    TInstanzTpostgresqldatenbank& instanz = InstanzTpostgresqldatenbank();
     QMutexLocker lock(&instanz.sperre);
     return instanz.datenbank.get();
 }
@@ -47,46 +47,46 @@ TPostgreSQLDatenbank* GDatenbank()
 TPostgreSQLDatenbank* TPostgreSQLDatenbank::NewInstance(TSQLDatenbankModul& aModul, const TDatenbankZugang& aZugang)
 {
     TNxLogger* log = DatenbankLogger();
-    log->trace(kModul, QStringLiteral("NewInstance wird gestartet."), NXLCAT_STARTUP);
-    TInstanz& instanz = Instanz();
+    log->trace(kModulTpostgresqldatenbank, QStringLiteral("NewInstance wird gestartet."), NXLCAT_STARTUP);
+    TInstanzTpostgresqldatenbank& instanz = InstanzTpostgresqldatenbank();
     QMutexLocker lock(&instanz.sperre);
     if (!instanz.datenbank) {
-        log->debug(kModul, QStringLiteral("GDatenbank wird instanziert."));
+        log->debug(kModulTpostgresqldatenbank, QStringLiteral("GDatenbank wird instanziert."));
         instanz.datenbank.reset(new TPostgreSQLDatenbank(aModul, aZugang));
     }
     ++instanz.zaehler;
-    log->debug(kModul, QStringLiteral("Datenbank Referenzzähler: %1").arg(instanz.zaehler));
-    log->trace(kModul, QStringLiteral("NewInstance wird beendet."), NXLCAT_STARTUP);
+    log->debug(kModulTpostgresqldatenbank, QStringLiteral("Datenbank Referenzzähler: %1").arg(instanz.zaehler));
+    log->trace(kModulTpostgresqldatenbank, QStringLiteral("NewInstance wird beendet."), NXLCAT_STARTUP);
     return instanz.datenbank.get();
 }
 
 void TPostgreSQLDatenbank::FreeInstance()
 {
     TNxLogger* log = DatenbankLogger();
-    log->trace(kModul, QStringLiteral("FreeInstance wird gestartet."), NXLCAT_SHUTDOWN);
+    log->trace(kModulTpostgresqldatenbank, QStringLiteral("FreeInstance wird gestartet."), NXLCAT_SHUTDOWN);
     std::unique_ptr<TPostgreSQLDatenbank> weg;
     int zaehler = 0;
     {
-        TInstanz& instanz = Instanz();
+        TInstanzTpostgresqldatenbank& instanz = InstanzTpostgresqldatenbank();
         QMutexLocker lock(&instanz.sperre);
         if (instanz.zaehler > 0)
             --instanz.zaehler;
         if (instanz.zaehler == 0 && instanz.datenbank) {
             weg = std::move(instanz.datenbank);
-            log->info(kModul, QStringLiteral("Datenbankobjekt freigegeben"));
+            log->info(kModulTpostgresqldatenbank, QStringLiteral("Datenbankobjekt freigegeben"));
         }
         zaehler = instanz.zaehler;
     }
     weg.reset();
-    log->debug(kModul, QStringLiteral("Datenbank Referenzzähler: %1").arg(zaehler));
-    log->debug(kModul, QStringLiteral("FreeInstance wird beendet."));
+    log->debug(kModulTpostgresqldatenbank, QStringLiteral("Datenbank Referenzzähler: %1").arg(zaehler));
+    log->debug(kModulTpostgresqldatenbank, QStringLiteral("FreeInstance wird beendet."));
 }
 
 void TPostgreSQLDatenbank::AlleFreigeben()
 {
     std::unique_ptr<TPostgreSQLDatenbank> weg;
     {
-        TInstanz& instanz = Instanz();
+        TInstanzTpostgresqldatenbank& instanz = InstanzTpostgresqldatenbank();
         QMutexLocker lock(&instanz.sperre);
         weg = std::move(instanz.datenbank);
         instanz.zaehler = 0;
@@ -95,7 +95,7 @@ void TPostgreSQLDatenbank::AlleFreigeben()
 
 int TPostgreSQLDatenbank::Referenzzaehler()
 {
-    TInstanz& instanz = Instanz();
+    TInstanzTpostgresqldatenbank& instanz = InstanzTpostgresqldatenbank();
     QMutexLocker lock(&instanz.sperre);
     return instanz.zaehler;
 }
@@ -113,23 +113,23 @@ void TPostgreSQLDatenbank::Verbinden(const TDatenbankZugang& aZugang)
     TNxLogger* log = DBLogger();
     FModul.SchliesseVerbindung();
     FModul.SetzeZugang(aZugang);
-    log->info(kModul, QStringLiteral("Server: %1").arg(aZugang.Server));
-    log->info(kModul, QStringLiteral("Port: %1").arg(aZugang.Port));
-    log->info(kModul, QStringLiteral("Datenbank: %1").arg(aZugang.Datenbank));
+    log->info(kModulTpostgresqldatenbank, QStringLiteral("Server: %1").arg(aZugang.Server));
+    log->info(kModulTpostgresqldatenbank, QStringLiteral("Port: %1").arg(aZugang.Port));
+    log->info(kModulTpostgresqldatenbank, QStringLiteral("Datenbank: %1").arg(aZugang.Datenbank));
     if (aZugang.OhneTLS)
-        log->warn(kModul, QStringLiteral("Verbindung ohne TLS erlaubt ([DATENBANK] OhneTLSErlauben=1): das Passwort kann "
+        log->warn(kModulTpostgresqldatenbank, QStringLiteral("Verbindung ohne TLS erlaubt ([DATENBANK] OhneTLSErlauben=1): das Passwort kann "
                                          "unverschlüsselt übertragen werden"));
     if (auto offen = FModul.OeffneVerbindung(); offen) {
         QSqlQuery version(FModul.GetConnection());
         TSQLDatenbankModul::TFrist frist(FModul);
         if (version.exec(QStringLiteral("SHOW server_version")) && version.next())
-            log->info(kModul, QStringLiteral("Serverversion: %1").arg(version.value(0).toString()));
+            log->info(kModulTpostgresqldatenbank, QStringLiteral("Serverversion: %1").arg(version.value(0).toString()));
         SetDBConnected(true);
     } else {
         Unterbrechen();
         SetDBConnected(false);
-        log->error(kModul, QStringLiteral("Fehler beim Verbindungsaufbau mit der Datenbank"));
-        log->error(kModul, offen.error());
+        log->error(kModulTpostgresqldatenbank, QStringLiteral("Fehler beim Verbindungsaufbau mit der Datenbank"));
+        log->error(kModulTpostgresqldatenbank, offen.error());
     }
     ZugriffJetzt();
 }
@@ -153,12 +153,12 @@ QDateTime TPostgreSQLDatenbank::LetzterZugriff() const
 bool TPostgreSQLDatenbank::TestConnection()
 {
     if (!FModul.IstVerbindungOffen() && !GetDBError()) {
-        DBLogger()->info(kModul, QStringLiteral("Datenbankverbindung wird aufgebaut"));
+        DBLogger()->info(kModulTpostgresqldatenbank, QStringLiteral("Datenbankverbindung wird aufgebaut"));
         if (auto offen = FModul.OeffneVerbindung(); !offen) {
             Unterbrechen();
             SetDBConnected(false);
-            DBLogger()->error(kModul, QStringLiteral("Fehler beim Wiederaufbau der Datenbankverbindung"));
-            DBLogger()->error(kModul, offen.error());
+            DBLogger()->error(kModulTpostgresqldatenbank, QStringLiteral("Fehler beim Wiederaufbau der Datenbankverbindung"));
+            DBLogger()->error(kModulTpostgresqldatenbank, offen.error());
             return false;
         }
     }
@@ -169,9 +169,9 @@ bool TPostgreSQLDatenbank::TestConnection()
 bool TPostgreSQLDatenbank::CheckConnection()
 {
     TNxLogger* log = DBLogger();
-    log->info(kModul, QStringLiteral("Versuche Datenbankreconnect."));
-    log->info(kModul, QStringLiteral("Connection.Connected: %1").arg(BoolToJaNein(FModul.IstVerbindungOffen())));
-    log->info(kModul, QStringLiteral("DBError: %1").arg(BoolToJaNein(GetDBError())));
+    log->info(kModulTpostgresqldatenbank, QStringLiteral("Versuche Datenbankreconnect."));
+    log->info(kModulTpostgresqldatenbank, QStringLiteral("Connection.Connected: %1").arg(BoolToJaNein(FModul.IstVerbindungOffen())));
+    log->info(kModulTpostgresqldatenbank, QStringLiteral("DBError: %1").arg(BoolToJaNein(GetDBError())));
 
     // In error state the connection counts as lost and is opened afresh.
     if (GetDBError() || !FModul.IstVerbindungOffen()) {
@@ -180,8 +180,8 @@ bool TPostgreSQLDatenbank::CheckConnection()
             SetDBConnected(true);
         } else {
             SetDBConnected(false);
-            log->error(kModul, QStringLiteral("Verbindungsversuch fehlgeschlagen"));
-            log->error(kModul, offen.error());
+            log->error(kModulTpostgresqldatenbank, QStringLiteral("Verbindungsversuch fehlgeschlagen"));
+            log->error(kModulTpostgresqldatenbank, offen.error());
         }
     }
     // The check is a round trip that depends on no table: a central database without a row
@@ -196,28 +196,28 @@ bool TPostgreSQLDatenbank::CheckConnection()
         if (frist.Abgelaufen())
             antwortet = false;
         if (!antwortet) {
-            log->error(kModul, QStringLiteral("Datenbankserver nicht erreichbar"));
-            log->error(kModul, QStringLiteral("Fehler-Nummer: %1").arg(ping.lastError().nativeErrorCode()));
+            log->error(kModulTpostgresqldatenbank, QStringLiteral("Datenbankserver nicht erreichbar"));
+            log->error(kModulTpostgresqldatenbank, QStringLiteral("Fehler-Nummer: %1").arg(ping.lastError().nativeErrorCode()));
             meldung = frist.Abgelaufen() ? ZeitlimitText(frist.Ms()) : ping.lastError().text();
         }
     }
     if (!antwortet) {
         if (FModul.IstVerbindungOffen()) {
             FModul.SchliesseVerbindung();
-            log->error(kModul, QStringLiteral("Reconnect der Datenbank fehlgeschlagen"));
-            log->error(kModul, meldung);
+            log->error(kModulTpostgresqldatenbank, QStringLiteral("Reconnect der Datenbank fehlgeschlagen"));
+            log->error(kModulTpostgresqldatenbank, meldung);
         }
         Unterbrechen();
         SetDBConnected(false);
-        log->error(kModul, QStringLiteral("Fehler beim Test der Datenbankverbindung"));
+        log->error(kModulTpostgresqldatenbank, QStringLiteral("Fehler beim Test der Datenbankverbindung"));
         return false;
     }
-    log->info(kModul, QStringLiteral("Datenbankserver erreichbar"));
+    log->info(kModulTpostgresqldatenbank, QStringLiteral("Datenbankserver erreichbar"));
     // The counter keeps the failures that led here.
     FUnterbrochen.store(false);
     LoescheDBErrorFlag();
     SetDBConnected(true);
-    log->info(kModul, QStringLiteral("Datenbankverbindung erfolgreich getestet"));
+    log->info(kModulTpostgresqldatenbank, QStringLiteral("Datenbankverbindung erfolgreich getestet"));
     ZugriffJetzt();
     return true;
 }
@@ -232,13 +232,13 @@ void TPostgreSQLDatenbank::TesteVerbindung()
             while (aQuery.next()) {
                 ++anzahl;
                 if (log->isDebug()) {
-                    log->debug(kModul, QStringLiteral("TurnierID: %1").arg(SpalteInt64(aQuery, QStringLiteral("id"))));
-                    log->debug(kModul,
+                    log->debug(kModulTpostgresqldatenbank, QStringLiteral("TurnierID: %1").arg(SpalteInt64(aQuery, QStringLiteral("id"))));
+                    log->debug(kModulTpostgresqldatenbank,
                                QStringLiteral("Turniername: %1")
                                    .arg(SpalteOderStandard(aQuery, QStringLiteral("turniername"), QString()).toString()));
                 }
             }
-            log->info(kModul, QStringLiteral("%1 Datensätze geladen").arg(anzahl));
+            log->info(kModulTpostgresqldatenbank, QStringLiteral("%1 Datensätze geladen").arg(anzahl));
         });
     (void)ergebnis;
 }
@@ -253,13 +253,13 @@ bool TPostgreSQLDatenbank::IsConnected()
 bool TPostgreSQLDatenbank::DisconnectDB()
 {
     if (FModul.IsBusy()) {
-        DBLogger()->info(kModul, QStringLiteral("Verbindungsabbau abgebrochen. Datenbankverbindung ist aktiv."));
+        DBLogger()->info(kModulTpostgresqldatenbank, QStringLiteral("Verbindungsabbau abgebrochen. Datenbankverbindung ist aktiv."));
         return false;
     }
     FModul.SchliesseVerbindung();
     const bool offen = FModul.IstVerbindungOffen();
     SetDBConnected(offen);
-    DBLogger()->debug(kModul, QStringLiteral("Connection.Connected: %1").arg(BoolToJaNein(offen)));
+    DBLogger()->debug(kModulTpostgresqldatenbank, QStringLiteral("Connection.Connected: %1").arg(BoolToJaNein(offen)));
     return !offen;
 }
 
@@ -275,7 +275,7 @@ void TPostgreSQLDatenbank::PruefeVerbindungNachFehler()
         lebt = probe.exec(QStringLiteral("SELECT 1")) && !frist.Abgelaufen();
     }
     if (!lebt) {
-        DBLogger()->warn(kModul, QStringLiteral("Die Verbindung zur Datenbank wurde vom Server getrennt."));
+        DBLogger()->warn(kModulTpostgresqldatenbank, QStringLiteral("Die Verbindung zur Datenbank wurde vom Server getrennt."));
         FModul.SchliesseVerbindung();
         SetDBConnected(false);
         FUnterbrochen.store(true);
@@ -289,14 +289,14 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
                                                                         const TLeser& aLeser)
 {
     TNxLogger* log = DBLogger();
-    log->trace(kModul, aOperation + QStringLiteral(" wird gestartet."));
-    const auto ende = qScopeGuard([&] { log->trace(kModul, aOperation + QStringLiteral(" wird beendet.")); });
+    log->trace(kModulTpostgresqldatenbank, aOperation + QStringLiteral(" wird gestartet."));
+    const auto ende = qScopeGuard([&] { log->trace(kModulTpostgresqldatenbank, aOperation + QStringLiteral(" wird beendet.")); });
     if (!aAktionszeile.isEmpty() && log->isDebug())
-        log->debug(kModul, aAktionszeile);
+        log->debug(kModulTpostgresqldatenbank, aAktionszeile);
 
     TestConnection();
     if (GetDBError()) {
-        log->warn(kModul, VerweigerungText);
+        log->warn(kModulTpostgresqldatenbank, VerweigerungText);
         return tl::make_unexpected(TDatenbankFehler{TDatenbankFehler::Art::Verweigert, VerweigerungText});
     }
 
@@ -308,7 +308,7 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
         QSqlQuery& query = ausleihe.Query();
         try {
             if (log->isDebug())
-                log->debug(kModul, EntferneZeilenumbrueche(aAnweisung.Text()));
+                log->debug(kModulTpostgresqldatenbank, EntferneZeilenumbrueche(aAnweisung.Text()));
             {
                 // The statement, and then its rows, each within the client's bound: a server that
                 // keeps the connection and says nothing cannot hold this thread.
@@ -357,8 +357,8 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
     }
     // The statement failed: error state, both lines, and a dropped connection closed.
     SetDBError(true);
-    log->error(kModul, aFehlertext);
-    log->error(kModul, meldung);
+    log->error(kModulTpostgresqldatenbank, aFehlertext);
+    log->error(kModulTpostgresqldatenbank, meldung);
     if (zeitlimit) {
         // The connection was shut: no probe, the next call waits for the worker's reset.
         FModul.SchliesseVerbindung();
@@ -380,11 +380,11 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
     if (!anweisung) {
         // A name that is no identifier never reaches the server; it is a failed statement.
         TNxLogger* log = DBLogger();
-        log->trace(kModul, aOperation + QStringLiteral(" wird gestartet."));
+        log->trace(kModulTpostgresqldatenbank, aOperation + QStringLiteral(" wird gestartet."));
         SetDBError(true);
-        log->error(kModul, aFehlertext);
-        log->error(kModul, anweisung.error());
-        log->trace(kModul, aOperation + QStringLiteral(" wird beendet."));
+        log->error(kModulTpostgresqldatenbank, aFehlertext);
+        log->error(kModulTpostgresqldatenbank, anweisung.error());
+        log->trace(kModulTpostgresqldatenbank, aOperation + QStringLiteral(" wird beendet."));
         return tl::make_unexpected(TDatenbankFehler{TDatenbankFehler::Art::Ausnahme, anweisung.error()});
     }
     return Aufrufrahmen(aOperation, aAktionszeile, *anweisung, aFehlertext, aLeser);
@@ -409,9 +409,9 @@ tl::expected<bool, TDatenbankFehler> TPostgreSQLDatenbank::RufeBoolFunktion(cons
     TNxLogger* log = DBLogger();
     if (antwort) {
         if (!aTexte.Erfolg.isEmpty() && log->isInfo())
-            log->info(kModul, aTexte.Erfolg);
+            log->info(kModulTpostgresqldatenbank, aTexte.Erfolg);
     } else if (!aTexte.Misserfolg.isEmpty()) {
-        log->warn(kModul, aTexte.Misserfolg);
+        log->warn(kModulTpostgresqldatenbank, aTexte.Misserfolg);
     }
     return antwort;
 }
@@ -435,9 +435,9 @@ tl::expected<qint64, TDatenbankFehler> TPostgreSQLDatenbank::RufeIdFunktion(cons
     TNxLogger* log = DBLogger();
     if (id == -1) {
         if (!aTexte.Misserfolg.isEmpty())
-            log->warn(kModul, aTexte.Misserfolg);
+            log->warn(kModulTpostgresqldatenbank, aTexte.Misserfolg);
     } else if (!aTexte.Erfolg.isEmpty() && log->isInfo()) {
-        log->info(kModul, aTexte.Erfolg);
+        log->info(kModulTpostgresqldatenbank, aTexte.Erfolg);
     }
     return id;
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TPostgreSQLDatenbank");
+const QString kModulTpostgresqldatenbankAktionen = QStringLiteral("TPostgreSQLDatenbank");
 
 // An id the action keeps in its 32-bit TurnierID must fit there; a wider one would address
 // another tournament later.
@@ -45,7 +45,7 @@ TAktionsErgebnis TPostgreSQLDatenbank::FuehreAktionAus(TDatenbankAktion& aAktion
     }
     if (!eintrag) {
         const QString meldung = QStringLiteral("Aktion %1 hat keine Datenbankoperation").arg(aAktion.Aktion());
-        DBLogger()->debug(kModul, meldung);
+        DBLogger()->debug(kModulTpostgresqldatenbankAktionen, meldung);
         return {TAktionsStatus::KeineOperation, -1, meldung};
     }
     return FuehreEintragAus(*eintrag, aAktion);
@@ -69,8 +69,8 @@ TAktionsErgebnis TPostgreSQLDatenbank::FuehreEintragAus(const TAktionsEintrag& a
     if (!aufruf) {
         // A malformed action (for example a damaged line of an action file) is not sent; it is
         // no fault of the connection.
-        log->error(kModul, fehlertext);
-        log->error(kModul, aufruf.error());
+        log->error(kModulTpostgresqldatenbankAktionen, fehlertext);
+        log->error(kModulTpostgresqldatenbankAktionen, aufruf.error());
         return {TAktionsStatus::Ungueltig, -1, aufruf.error()};
     }
 
@@ -109,9 +109,9 @@ TAktionsErgebnis TPostgreSQLDatenbank::FuehreEintragAus(const TAktionsEintrag& a
     TAktionsErgebnis ergebnis = WerteAntwortAus(aEintrag, aAktion, antwort, logtext);
     if (ergebnis.Erfolgreich()) {
         if (log->isInfo())
-            log->info(kModul, logtext);
+            log->info(kModulTpostgresqldatenbankAktionen, logtext);
     } else {
-        log->warn(kModul, logtext);
+        log->warn(kModulTpostgresqldatenbankAktionen, logtext);
     }
     return ergebnis;
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TPostgreSQLDatenbank");
+const QString kModulTpostgresqldatenbankBenutzer = QStringLiteral("TPostgreSQLDatenbank");
 
 } // namespace
 
@@ -39,7 +39,7 @@ std::vector<std::unique_ptr<TBenutzer>> TPostgreSQLDatenbank::LadeBenutzerliste(
             }
         });
     if (ergebnis && DBLogger()->isInfo())
-        DBLogger()->info(kModul, QStringLiteral("%1 Benutzer geladen").arg(liste.size()));
+        DBLogger()->info(kModulTpostgresqldatenbankBenutzer, QStringLiteral("%1 Benutzer geladen").arg(liste.size()));
     return liste;
 }
 

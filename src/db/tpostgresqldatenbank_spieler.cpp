@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TPostgreSQLDatenbank");
+const QString kModulTpostgresqldatenbankSpieler = QStringLiteral("TPostgreSQLDatenbank");
 const QString kFehlerListe = QStringLiteral("Fehler beim laden der Spieler");
 const QString kMemoFehlerListe = QStringLiteral("Fehler beim laden der Spieler aus der Datenbank!");
 
@@ -70,7 +70,7 @@ bool HatWert(const QSqlQuery& aQuery, int aIndex)
     return aIndex >= 0 && !aQuery.isNull(aIndex);
 }
 
-QString Text(const QSqlQuery& aQuery, int aIndex, const QString& aStandard = QString())
+QString TextTpostgresqldatenbankSpieler(const QSqlQuery& aQuery, int aIndex, const QString& aStandard = QString())
 {
     return HatWert(aQuery, aIndex) ? aQuery.value(aIndex).toString() : aStandard;
 }
@@ -171,28 +171,28 @@ std::unique_ptr<TSpieler> LiesAktuell(const QSqlQuery& q, const TSpalten& s, TLe
     const bool aktualisiert = aLesart == TLesart::Aktualisiert;
     auto spieler = std::make_unique<TSpieler>();
     spieler->SetID(Zahl(q, s.quibid, -1, "quibid"));
-    spieler->SetNachname(Text(q, s.nachname));
-    spieler->SetVorname(Text(q, s.vorname));
-    spieler->SetSpielernummer(Text(q, s.velmonummer));
-    spieler->SetLizenznummer(Text(q, s.itsfnummer));
+    spieler->SetNachname(TextTpostgresqldatenbankSpieler(q, s.nachname));
+    spieler->SetVorname(TextTpostgresqldatenbankSpieler(q, s.vorname));
+    spieler->SetSpielernummer(TextTpostgresqldatenbankSpieler(q, s.velmonummer));
+    spieler->SetLizenznummer(TextTpostgresqldatenbankSpieler(q, s.itsfnummer));
     spieler->SetLizenz(Lizenz(q, s.lizenz));
     if (aLesart == TLesart::ListeNeu)
-        spieler->SetNTVBNummer(Text(q, s.ntvbnummer));
+        spieler->SetNTVBNummer(TextTpostgresqldatenbankSpieler(q, s.ntvbnummer));
     spieler->SetGeschlecht(Wahrheitswert(q, s.geschlecht, true, "geschlecht"));
     spieler->SetKategorie(Ganzzahl(q, s.kategorie, 1, "kategorie"));
-    spieler->SetVerein(Text(q, s.verein));
-    spieler->SetVereinssitz(Text(q, s.vereinssitz));
-    spieler->SetOrganisation(Text(q, s.organisation));
+    spieler->SetVerein(TextTpostgresqldatenbankSpieler(q, s.verein));
+    spieler->SetVereinssitz(TextTpostgresqldatenbankSpieler(q, s.vereinssitz));
+    spieler->SetOrganisation(TextTpostgresqldatenbankSpieler(q, s.organisation));
     spieler->SetMitgliedsstatus(Ganzzahl(q, s.mitgliedsstatus, -1, "mitgliedsstatus"));
     spieler->SetGeburtsjahr(Ganzzahl(q, s.geburtsjahr, 1900, "geburtsjahr"));
     spieler->SetGeburtsdatum(Datum(q, s.geburtsdatum, "geburtsdatum"));
-    spieler->SetNationalitaet(Text(q, s.nationalitaet, aktualisiert ? QString() : QStringLiteral("Deutschland")));
-    spieler->SetNationKurz(Text(q, s.nationalitaet_kurz, aktualisiert ? QString() : QStringLiteral("GER")));
+    spieler->SetNationalitaet(TextTpostgresqldatenbankSpieler(q, s.nationalitaet, aktualisiert ? QString() : QStringLiteral("Deutschland")));
+    spieler->SetNationKurz(TextTpostgresqldatenbankSpieler(q, s.nationalitaet_kurz, aktualisiert ? QString() : QStringLiteral("GER")));
     spieler->SetBearbeitungGesperrt(Wahrheitswert(q, s.bearbeitung_gesperrt, false, "bearbeitung_gesperrt"));
     spieler->SetGesperrt(Wahrheitswert(q, s.gesperrt, false, "gesperrt"));
     spieler->SetTemporaer(Wahrheitswert(q, s.temporaer, false, "temporaer"));
     if (aktualisiert)
-        spieler->SetTemporaerIDs(TemporaereIDs(Text(q, s.temporaere_ids)));
+        spieler->SetTemporaerIDs(TemporaereIDs(TextTpostgresqldatenbankSpieler(q, s.temporaere_ids)));
     spieler->SetErstellDatum(Zeitpunkt(q, s.erstelldatum, QDateTime(), "erstelldatum"));
     spieler->SetDBTimestamp(
         Zeitpunkt(q, s.last_change, aktualisiert ? QDateTime::currentDateTime() : QDateTime(), "last_change"));
@@ -204,14 +204,14 @@ std::unique_ptr<TSpieler> LiesFrueher(const QSqlQuery& q, const TSpalten& s, boo
 {
     auto spieler = std::make_unique<TSpieler>();
     spieler->SetID(Zahl(q, s.id, -1, "id"));
-    spieler->SetNachname(Text(q, s.nachname));
-    spieler->SetVorname(Text(q, s.vorname));
-    spieler->SetSpielernummer(Text(q, s.spielernummer));
-    spieler->SetLizenznummer(Text(q, s.itsfnummer));
+    spieler->SetNachname(TextTpostgresqldatenbankSpieler(q, s.nachname));
+    spieler->SetVorname(TextTpostgresqldatenbankSpieler(q, s.vorname));
+    spieler->SetSpielernummer(TextTpostgresqldatenbankSpieler(q, s.spielernummer));
+    spieler->SetLizenznummer(TextTpostgresqldatenbankSpieler(q, s.itsfnummer));
     spieler->SetLizenz(Lizenz(q, s.lizenz));
     spieler->SetGeschlecht(Wahrheitswert(q, s.geschlecht, true, "geschlecht"));
     // Exact upper-case letters; any other text leaves the category of an empty player.
-    const QString kategorie = Text(q, s.kategorie, QStringLiteral("H"));
+    const QString kategorie = TextTpostgresqldatenbankSpieler(q, s.kategorie, QStringLiteral("H"));
     if (kategorie == QLatin1String("H"))
         spieler->SetKategorie(1);
     else if (kategorie == QLatin1String("D"))
@@ -220,9 +220,9 @@ std::unique_ptr<TSpieler> LiesFrueher(const QSqlQuery& q, const TSpalten& s, boo
         spieler->SetKategorie(3);
     else if (kategorie == QLatin1String("J"))
         spieler->SetKategorie(4);
-    spieler->SetVerein(Text(q, s.verein));
-    spieler->SetVereinssitz(Text(q, s.vereinssitz));
-    spieler->SetOrganisation(Text(q, s.organisation));
+    spieler->SetVerein(TextTpostgresqldatenbankSpieler(q, s.verein));
+    spieler->SetVereinssitz(TextTpostgresqldatenbankSpieler(q, s.vereinssitz));
+    spieler->SetOrganisation(TextTpostgresqldatenbankSpieler(q, s.organisation));
     spieler->SetMitgliedsstatus(Ganzzahl(q, s.mitgliedsstatus, -1, "mitgliedsstatus"));
     spieler->SetGeburtsjahr(Ganzzahl(q, s.geburtsjahr, 1900, "geburtsjahr"));
     spieler->SetAngepasst(Wahrheitswert(q, s.angepasst, false, "angepasst"));
@@ -234,8 +234,8 @@ std::unique_ptr<TSpieler> LiesFrueher(const QSqlQuery& q, const TSpalten& s, boo
 
 void TraceSpieler(TNxLogger* aLog, const TSpieler& aSpieler)
 {
-    aLog->trace(kModul, QStringLiteral("SpielnummerID: ") + aSpieler.Spielernummer());
-    aLog->trace(kModul, QStringLiteral("Spielername: ") + aSpieler.Nachname() + QStringLiteral(", ") + aSpieler.Vorname());
+    aLog->trace(kModulTpostgresqldatenbankSpieler, QStringLiteral("SpielnummerID: ") + aSpieler.Spielernummer());
+    aLog->trace(kModulTpostgresqldatenbankSpieler, QStringLiteral("Spielername: ") + aSpieler.Nachname() + QStringLiteral(", ") + aSpieler.Vorname());
 }
 
 // The number of rows of a list statement: every row carries it in "quib_anzahl", since a
@@ -277,14 +277,14 @@ std::unique_ptr<TSpieler> TPostgreSQLDatenbank::GetSpielerByID(qint64 aSpielerID
     // Works beside the call frame: a query of its own, no guard and no error state, so the
     // data hub can ask while the worker's statements are failing.
     TNxLogger* log = DBLogger();
-    log->trace(kModul, QStringLiteral("GetSpielerByID wird gestartet."));
-    const auto ende = qScopeGuard([log] { log->trace(kModul, QStringLiteral("GetSpielerByID wird beendet.")); });
+    log->trace(kModulTpostgresqldatenbankSpieler, QStringLiteral("GetSpielerByID wird gestartet."));
+    const auto ende = qScopeGuard([log] { log->trace(kModulTpostgresqldatenbankSpieler, QStringLiteral("GetSpielerByID wird beendet.")); });
 
     std::unique_ptr<TSpieler> spieler;
     // A connection that failed is not tried again for every player of a file: one wait at most,
     // then nothing until the worker's reset finds the server again.
     if (Unterbrochen()) {
-        log->warn(kModul, VerweigerungText);
+        log->warn(kModulTpostgresqldatenbankSpieler, VerweigerungText);
         return spieler;
     }
     try {
@@ -298,7 +298,7 @@ std::unique_ptr<TSpieler> TPostgreSQLDatenbank::GetSpielerByID(qint64 aSpielerID
         }
         QSqlQuery query(FModul.GetConnection());
         if (log->isDebug())
-            log->debug(kModul, anweisung->Text());
+            log->debug(kModulTpostgresqldatenbankSpieler, anweisung->Text());
         TSQLDatenbankModul::TFrist frist(FModul);
         const auto zeitlimit = [&] {
             if (!frist.Abgelaufen())
@@ -322,20 +322,20 @@ std::unique_ptr<TSpieler> TPostgreSQLDatenbank::GetSpielerByID(qint64 aSpielerID
             spieler = LiesAktuell(query, spalten, TLesart::Suche);
             spieler->SetOnline(true);
             if (log->isTrace()) {
-                log->trace(kModul, QStringLiteral("Quib-ID: %1").arg(spieler->ID()));
-                log->trace(kModul, QStringLiteral("Lokale-ID: %1").arg(aSpielerID));
-                log->trace(kModul, QStringLiteral("Velmo-Spielernummer: ") + spieler->Spielernummer());
-                log->trace(kModul, QStringLiteral("Spielername: ") + spieler->Nachname() + QStringLiteral(", ") +
+                log->trace(kModulTpostgresqldatenbankSpieler, QStringLiteral("Quib-ID: %1").arg(spieler->ID()));
+                log->trace(kModulTpostgresqldatenbankSpieler, QStringLiteral("Lokale-ID: %1").arg(aSpielerID));
+                log->trace(kModulTpostgresqldatenbankSpieler, QStringLiteral("Velmo-Spielernummer: ") + spieler->Spielernummer());
+                log->trace(kModulTpostgresqldatenbankSpieler, QStringLiteral("Spielername: ") + spieler->Nachname() + QStringLiteral(", ") +
                                        spieler->Vorname());
             }
         }
         query.finish();
     } catch (const TDatenbankLesefehler& e) {
-        log->error(kModul, QStringLiteral("Fehler beim suchen eines Spielers"));
-        log->error(kModul, e.Meldung());
+        log->error(kModulTpostgresqldatenbankSpieler, QStringLiteral("Fehler beim suchen eines Spielers"));
+        log->error(kModulTpostgresqldatenbankSpieler, e.Meldung());
     } catch (const std::exception& e) {
-        log->error(kModul, QStringLiteral("Fehler beim suchen eines Spielers"));
-        log->error(kModul, QString::fromUtf8(e.what()));
+        log->error(kModulTpostgresqldatenbankSpieler, QStringLiteral("Fehler beim suchen eines Spielers"));
+        log->error(kModulTpostgresqldatenbankSpieler, QString::fromUtf8(e.what()));
     }
     return spieler;
 }
@@ -350,12 +350,12 @@ QDateTime TPostgreSQLDatenbank::GetDatumSpielerdaten()
                                   "GROUP BY datum_spielerdatei ORDER BY datum_spielerdatei")),
         QStringLiteral("Fehler beim laden der Spielerdaten"), [&datum, log](QSqlQuery& aQuery) {
             if (!aQuery.next()) {
-                log->warn(kModul, QStringLiteral("Keine Spielerdaten gefunden!"));
+                log->warn(kModulTpostgresqldatenbankSpieler, QStringLiteral("Keine Spielerdaten gefunden!"));
                 return;
             }
             datum = SpalteDatumZeit(aQuery, QStringLiteral("datum_spielerdatei"));
             if (log->isInfo())
-                log->info(kModul, QStringLiteral("Datum Spielerdaten: ") +
+                log->info(kModulTpostgresqldatenbankSpieler, QStringLiteral("Datum Spielerdaten: ") +
                                       FormatDateTimeDelphi(u"dd.mm.yyyy hh:nn:ss", datum));
         });
     (void)ergebnis;
@@ -409,7 +409,7 @@ TSpielerNachNummer LadeFruehereListe(TPostgreSQLDatenbank& aDb, TFrueheListe aAr
         });
     if (ergebnis) {
         if (log->isInfo())
-            log->info(kModul, QStringLiteral("%1 Spieler geladen").arg(anzahl));
+            log->info(kModulTpostgresqldatenbankSpieler, QStringLiteral("%1 Spieler geladen").arg(anzahl));
         if (aFortschritt)
             aFortschritt->MemoZeile(QStringLiteral("%1 Spieler aus der Datenbank geladen").arg(anzahl));
     } else if (aFortschritt && ergebnis.error().Fehlerart == TDatenbankFehler::Art::Ausnahme) {
@@ -479,7 +479,7 @@ TSpielerListe TPostgreSQLDatenbank::LadeSpielerListe_Neu(TSpielerListeSNr& aList
         });
     if (ergebnis) {
         if (log->isInfo())
-            log->info(kModul, QStringLiteral("%1 Spieler geladen").arg(anzahl));
+            log->info(kModulTpostgresqldatenbankSpieler, QStringLiteral("%1 Spieler geladen").arg(anzahl));
         if (aFortschritt) {
             aFortschritt->MemoZeile(QStringLiteral("%1 Spieler aus der Datenbank geladen").arg(anzahl));
             aFortschritt->SetzeStatus(GeladenText(anzahl, anzahl));
@@ -538,7 +538,7 @@ std::vector<std::unique_ptr<TSpieler>> TPostgreSQLDatenbank::LadeAktualisierteSp
             aFortschritt->Verarbeiten();
         }
         if (log->isInfo())
-            log->info(kModul, QStringLiteral("%1 aktualisierte Spieler geladen").arg(anzahl));
+            log->info(kModulTpostgresqldatenbankSpieler, QStringLiteral("%1 aktualisierte Spieler geladen").arg(anzahl));
     }
     return liste;
 }

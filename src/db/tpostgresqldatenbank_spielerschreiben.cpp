@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TPostgreSQLDatenbank");
+const QString kModulTpostgresqldatenbankSpielerschreiben = QStringLiteral("TPostgreSQLDatenbank");
 const QString kFehlerAnlegen = QStringLiteral("Fehler beim anlegen eines neuen Spielers");
 const QString kFehlerSpeichern = QStringLiteral("Fehler beim speichern/updaten eines Spielers");
 const QString kFehlerAktualisieren = QStringLiteral("Fehler beim aktualisieren eines Spielers");
@@ -233,14 +233,14 @@ bool TPostgreSQLDatenbank::SpielerAnlegen(TSpieler& aSpieler)
         return false;
     // No id is no player: the player keeps the id it is filed under.
     if (antwort.ID < 0) {
-        DBLogger()->warn(kModul, kFehlerAnlegen);
+        DBLogger()->warn(kModulTpostgresqldatenbankSpielerschreiben, kFehlerAnlegen);
         return false;
     }
     aSpieler.SetID(antwort.ID);
     aSpieler.SetSpielernummer(antwort.Spielernummer);
     aSpieler.SetOnline(true);
     if (DBLogger()->isInfo())
-        DBLogger()->info(kModul, QStringLiteral("Neuer Spieler mit ID/Spielernummer %1/%2 angelegt.")
+        DBLogger()->info(kModulTpostgresqldatenbankSpielerschreiben, QStringLiteral("Neuer Spieler mit ID/Spielernummer %1/%2 angelegt.")
                                      .arg(antwort.ID)
                                      .arg(antwort.Spielernummer));
     return true;
@@ -249,8 +249,8 @@ bool TPostgreSQLDatenbank::SpielerAnlegen(TSpieler& aSpieler)
 bool TPostgreSQLDatenbank::SpielerAnlegen_Async(TDatenbankAktion& aAktion)
 {
     if (!IstVollstaendigeSpielerAktion(aAktion)) {
-        DBLogger()->error(kModul, kFehlerAnlegen);
-        DBLogger()->error(kModul, QStringLiteral("Unvollständige Spieleraktion: ") + aAktion.AsString());
+        DBLogger()->error(kModulTpostgresqldatenbankSpielerschreiben, kFehlerAnlegen);
+        DBLogger()->error(kModulTpostgresqldatenbankSpielerschreiben, QStringLiteral("Unvollständige Spieleraktion: ") + aAktion.AsString());
         return false;
     }
     TAnlageAntwort antwort;
@@ -260,7 +260,7 @@ bool TPostgreSQLDatenbank::SpielerAnlegen_Async(TDatenbankAktion& aAktion)
     if (!ergebnis)
         return false;
     if (antwort.ID < 0) {
-        DBLogger()->warn(kModul, kFehlerAnlegen);
+        DBLogger()->warn(kModulTpostgresqldatenbankSpielerschreiben, kFehlerAnlegen);
         return false;
     }
     // The player is filed here under the id it had when the action was made: keep that, so the
@@ -270,7 +270,7 @@ bool TPostgreSQLDatenbank::SpielerAnlegen_Async(TDatenbankAktion& aAktion)
     aAktion.Int_Param()[0] = antwort.ID;
     aAktion.String_Param()[2] = antwort.Spielernummer;
     if (DBLogger()->isInfo())
-        DBLogger()->info(kModul, QStringLiteral("Neuer Spieler mit ID/Spielernummer %1/%2 angelegt.")
+        DBLogger()->info(kModulTpostgresqldatenbankSpielerschreiben, QStringLiteral("Neuer Spieler mit ID/Spielernummer %1/%2 angelegt.")
                                      .arg(antwort.ID)
                                      .arg(antwort.Spielernummer));
     return true;
@@ -279,9 +279,9 @@ bool TPostgreSQLDatenbank::SpielerAnlegen_Async(TDatenbankAktion& aAktion)
 void TPostgreSQLDatenbank::SpeichereSpieler(TSpieler& aSpieler)
 {
     TNxLogger* log = DBLogger();
-    log->trace(kModul, QStringLiteral("SpeichereSpieler wird gestartet."));
+    log->trace(kModulTpostgresqldatenbankSpielerschreiben, QStringLiteral("SpeichereSpieler wird gestartet."));
     UpdateSpieler(aSpieler);
-    log->trace(kModul, QStringLiteral("SpeichereSpieler wird beendet."));
+    log->trace(kModulTpostgresqldatenbankSpielerschreiben, QStringLiteral("SpeichereSpieler wird beendet."));
 }
 
 void TPostgreSQLDatenbank::SpeichereNichtGemeldetenSpieler(TSpieler& aSpieler)
@@ -296,7 +296,7 @@ void TPostgreSQLDatenbank::SpeichereNichtGemeldetenSpieler(TSpieler& aSpieler)
     aSpieler.SetID(antwort.ID);
     aSpieler.SetSpielernummer(antwort.Spielernummer);
     if (DBLogger()->isInfo())
-        DBLogger()->info(kModul, QStringLiteral("Spieler mit ID %1 gespeichert/aktualisiert").arg(aSpieler.ID()));
+        DBLogger()->info(kModulTpostgresqldatenbankSpielerschreiben, QStringLiteral("Spieler mit ID %1 gespeichert/aktualisiert").arg(aSpieler.ID()));
 }
 
 void TPostgreSQLDatenbank::UpdateSpieler(TSpieler& aSpieler)
@@ -313,7 +313,7 @@ void TPostgreSQLDatenbank::UpdateSpieler(TSpieler& aSpieler)
         return;
     aSpieler.SetID(id);
     if (DBLogger()->isInfo())
-        DBLogger()->info(kModul, QStringLiteral("Spieler mit ID %1 gespeichert/aktualisiert").arg(aSpieler.ID()));
+        DBLogger()->info(kModulTpostgresqldatenbankSpielerschreiben, QStringLiteral("Spieler mit ID %1 gespeichert/aktualisiert").arg(aSpieler.ID()));
 }
 
 bool TPostgreSQLDatenbank::UpdateSpieler_Neu(TSpieler& aSpieler)
@@ -338,7 +338,7 @@ bool TPostgreSQLDatenbank::UpdateSpieler_Neu(TSpieler& aSpieler)
     if (r != -1 && r != aSpieler.ID())
         aSpieler.SetID(r);
     if (DBLogger()->isInfo())
-        DBLogger()->info(kModul, QStringLiteral("Spieler mit ID %1 gespeichert/aktualisiert").arg(aSpieler.ID()));
+        DBLogger()->info(kModulTpostgresqldatenbankSpielerschreiben, QStringLiteral("Spieler mit ID %1 gespeichert/aktualisiert").arg(aSpieler.ID()));
     // -1: the register did not take the player.
     return r != -1;
 }
@@ -347,8 +347,8 @@ bool TPostgreSQLDatenbank::SpielerAktualisieren(TDatenbankAktion& aAktion)
 {
     const QString operation = QStringLiteral("Funktion SpielerAktualisieren");
     if (!IstVollstaendigeSpielerAktion(aAktion)) {
-        DBLogger()->error(kModul, kFehlerAktualisieren);
-        DBLogger()->error(kModul, QStringLiteral("Unvollständige Spieleraktion: ") + aAktion.AsString());
+        DBLogger()->error(kModulTpostgresqldatenbankSpielerschreiben, kFehlerAktualisieren);
+        DBLogger()->error(kModulTpostgresqldatenbankSpielerschreiben, QStringLiteral("Unvollständige Spieleraktion: ") + aAktion.AsString());
         return false;
     }
     qint64 r = -1;
@@ -363,10 +363,10 @@ bool TPostgreSQLDatenbank::SpielerAktualisieren(TDatenbankAktion& aAktion)
     if (r > 0) {
         aAktion.SetGespeichert(true);
         if (DBLogger()->isInfo())
-            DBLogger()->info(kModul, QStringLiteral("Spieler mit ID %1 aktualisiert").arg(aAktion.Int_Param()[0]));
+            DBLogger()->info(kModulTpostgresqldatenbankSpielerschreiben, QStringLiteral("Spieler mit ID %1 aktualisiert").arg(aAktion.Int_Param()[0]));
         return true;
     }
-    DBLogger()->warn(kModul, kFehlerAktualisieren);
+    DBLogger()->warn(kModulTpostgresqldatenbankSpielerschreiben, kFehlerAktualisieren);
     aAktion.SetGespeichert(false);
     return false;
 }
@@ -375,12 +375,12 @@ bool TPostgreSQLDatenbank::ErstelleNichtGemeldetenSpieler(TDatenbankAktion& aAkt
 {
     (void)aAktion;
     TNxLogger* log = DBLogger();
-    log->trace(kModul, QStringLiteral("ErstelleNichtGemeldetenSpieler wird gestartet."));
+    log->trace(kModulTpostgresqldatenbankSpielerschreiben, QStringLiteral("ErstelleNichtGemeldetenSpieler wird gestartet."));
     const auto ende =
-        qScopeGuard([log] { log->trace(kModul, QStringLiteral("ErstelleNichtGemeldetenSpieler wird beendet.")); });
+        qScopeGuard([log] { log->trace(kModulTpostgresqldatenbankSpielerschreiben, QStringLiteral("ErstelleNichtGemeldetenSpieler wird beendet.")); });
     TestConnection();
     if (GetDBError()) {
-        log->warn(kModul, VerweigerungText);
+        log->warn(kModulTpostgresqldatenbankSpielerschreiben, VerweigerungText);
         return false;
     }
     // The register has no function for it: the query is taken and handed back unused.
@@ -399,13 +399,13 @@ void TPostgreSQLDatenbank::SetDatumSpielerdaten(const QDateTime& aZeitpunkt)
             .Binde(QStringLiteral("_dbtimest"), Zeit(aZeitpunkt)),
         QStringLiteral("Fehler beim ändern von Spielerdaten"), {});
     if (ergebnis && log->isInfo())
-        log->info(kModul, QStringLiteral("Datum Spielerdaten geändert"));
+        log->info(kModulTpostgresqldatenbankSpielerschreiben, QStringLiteral("Datum Spielerdaten geändert"));
 }
 
 void TPostgreSQLDatenbank::UpdateSpielerListe(const QStringList& aSpielerliste)
 {
     (void)aSpielerliste;
     TNxLogger* log = DBLogger();
-    log->trace(kModul, QStringLiteral("UpdateSpielerListe wird gestartet."));
-    log->trace(kModul, QStringLiteral("UpdateSpielerListe wird beendet."));
+    log->trace(kModulTpostgresqldatenbankSpielerschreiben, QStringLiteral("UpdateSpielerListe wird gestartet."));
+    log->trace(kModulTpostgresqldatenbankSpielerschreiben, QStringLiteral("UpdateSpielerListe wird beendet."));
 }

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TPostgreSQLDatenbank");
+const QString kModulTpostgresqldatenbankTurnier = QStringLiteral("TPostgreSQLDatenbank");
 
 // A 32-bit field of the program: a wider value is an unreadable answer, never cut short.
 int SpalteInt32(const QSqlQuery& aQuery, const QString& aSpalte)
@@ -80,7 +80,7 @@ qint64 TPostgreSQLDatenbank::SucheTisch(TTisch& aTisch, qint64 aTurnierID)
         return -1;
     aTisch.SetDBID(id);
     if (DBLogger()->isInfo())
-        DBLogger()->info(kModul, QStringLiteral("Tisch mit ID %1 gefunden").arg(id));
+        DBLogger()->info(kModulTpostgresqldatenbankTurnier, QStringLiteral("Tisch mit ID %1 gefunden").arg(id));
     return id;
 }
 
@@ -98,7 +98,7 @@ std::vector<std::unique_ptr<TTeam>> TPostgreSQLDatenbank::LadeVorangemeldeteTeam
                 teams.push_back(LiesTeam(aQuery));
         });
     if (gelaufen && DBLogger()->isInfo())
-        DBLogger()->info(kModul, QStringLiteral("%1 vorangemeldete Teams geladen").arg(teams.size()));
+        DBLogger()->info(kModulTpostgresqldatenbankTurnier, QStringLiteral("%1 vorangemeldete Teams geladen").arg(teams.size()));
     return teams;
 }
 
@@ -125,6 +125,6 @@ bool TPostgreSQLDatenbank::TempSpielerUebernehmen(TSpieler& aSpieler)
         uebernommen = true;
     }
     if (DBLogger()->isInfo())
-        DBLogger()->info(kModul, QStringLiteral("Temporärer Spieler mit ID %1 übernommen").arg(aSpieler.ID()));
+        DBLogger()->info(kModulTpostgresqldatenbankTurnier, QStringLiteral("Temporärer Spieler mit ID %1 übernommen").arg(aSpieler.ID()));
     return uebernommen;
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TReInitialisierung");
+const QString kModulTreinitialisierung = QStringLiteral("TReInitialisierung");
 
 // Fees travel in cents, halves rounded to the even neighbour (the default rounding mode).
 qint64 Cent(double aBetrag)
@@ -58,7 +58,7 @@ qint64 IdAuswerten(const tl::expected<qint64, TDatenbankFehler>& aErgebnis, cons
     } else {
         const QString text = aErfolg + QString::number(id);
         if (aLog->isInfo())
-            aLog->info(kModul, text);
+            aLog->info(kModulTreinitialisierung, text);
         aZeile(text);
     }
     return id;
@@ -359,7 +359,7 @@ std::optional<TReInitSchritt> SchrittTabelle(const TDisziplin& aDisziplin)
             break;
         default:
             // No standings function exists for another round system: nothing to send.
-            getDefaultLogger()->warn(kModul, QStringLiteral("Keine Tabellenfunktion für Rundensystem ")
+            getDefaultLogger()->warn(kModulTreinitialisierung, QStringLiteral("Keine Tabellenfunktion für Rundensystem ")
                                                  + QString::number(aDisziplin.RundenSystem()));
             return std::nullopt;
         }

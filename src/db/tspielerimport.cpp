@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TSpielerImport");
+const QString kModulTspielerimport = QStringLiteral("TSpielerImport");
 
 QString FortschrittText(qsizetype aPosition, qsizetype aAnzahl)
 {
@@ -137,7 +137,7 @@ tl::expected<TImportBilanz, QString> TSpielerImport::Importiere(TSpielerdateiArt
         aFortschritt->SetzeFortschritt(0, static_cast<int>(n), static_cast<int>(n));
         aFortschritt->SetzeStatus(FortschrittText(n, n));
     }
-    getDefaultLogger()->info(kModul, QStringLiteral("Import %1: %2 geladen, %3 aktualisiert, %4 neu, %5 Konflikte, "
+    getDefaultLogger()->info(kModulTspielerimport, QStringLiteral("Import %1: %2 geladen, %3 aktualisiert, %4 neu, %5 Konflikte, "
                                                     "%6 unverändert, %7 nicht gespeichert")
                                          .arg(aDateiname)
                                          .arg(bilanz.Geladen)

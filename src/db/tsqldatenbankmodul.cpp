@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TSQLDatenbankModul");
+const QString kModulTsqldatenbankmodul = QStringLiteral("TSQLDatenbankModul");
 
 QMutex& GlobalSperre()
 {
@@ -108,14 +108,14 @@ TSQLDatenbankModul::TSQLDatenbankModul()
       FVerbindungen(std::make_unique<TThreadVerbindungen>(QStringLiteral("QPSQL"), QStringLiteral("quib_online"),
                                                           StartQueries))
 {
-    const TNxFunktionsSpur spur(FLogger, kModul, QStringLiteral("DataModuleCreate"));
+    const TNxFunktionsSpur spur(FLogger, kModulTsqldatenbankmodul, QStringLiteral("DataModuleCreate"));
     // The creating thread's pool exists from the start.
     (void)FVerbindungen->Verbindung();
 }
 
 TSQLDatenbankModul::~TSQLDatenbankModul()
 {
-    const TNxFunktionsSpur spur(FLogger, kModul, QStringLiteral("DataModuleDestroy"));
+    const TNxFunktionsSpur spur(FLogger, kModulTsqldatenbankmodul, QStringLiteral("DataModuleDestroy"));
     if (IstVerbindungOffen())
         SchliesseVerbindung();
     FVerbindungen.reset();
@@ -135,7 +135,7 @@ TDatenbankZugang TSQLDatenbankModul::Zugang() const
 
 QSqlDatabase TSQLDatenbankModul::GetConnection()
 {
-    const TNxFunktionsSpur spur(FLogger, kModul, QStringLiteral("GetConnection"));
+    const TNxFunktionsSpur spur(FLogger, kModulTsqldatenbankmodul, QStringLiteral("GetConnection"));
     return FVerbindungen->Verbindung();
 }
 
@@ -175,7 +175,7 @@ tl::expected<void, QString> TSQLDatenbankModul::OeffneVerbindung()
         query.prepare(QStringLiteral("SELECT set_config('TimeZone', :zone, false)"));
         query.bindValue(QStringLiteral(":zone"), zone);
         if (!query.exec() && !frist.Abgelaufen())
-            FLogger->warn(kModul, QStringLiteral("Zeitzone %1 wird vom Datenbankserver nicht angenommen: %2")
+            FLogger->warn(kModulTsqldatenbankmodul, QStringLiteral("Zeitzone %1 wird vom Datenbankserver nicht angenommen: %2")
                                       .arg(zone, query.lastError().text()));
     }
     if (frist.Abgelaufen()) {
@@ -198,7 +198,7 @@ void TSQLDatenbankModul::SchliesseVerbindung()
         FVerbindungen->VorbereiteteVerwerfen();
     }
     db.close();
-    FLogger->info(kModul, QStringLiteral("Verbindung zur Datenbank erfolgreich abgebaut"));
+    FLogger->info(kModulTsqldatenbankmodul, QStringLiteral("Verbindung zur Datenbank erfolgreich abgebaut"));
 }
 
 bool TSQLDatenbankModul::IstVerbindungOffen() const
@@ -225,21 +225,21 @@ QString ZeitlimitText(int aMs)
 
 QSqlQuery* TSQLDatenbankModul::GetQueryFromList()
 {
-    const TNxFunktionsSpur spur(FLogger, kModul, QStringLiteral("GetQueryFromList"));
+    const TNxFunktionsSpur spur(FLogger, kModulTsqldatenbankmodul, QStringLiteral("GetQueryFromList"));
     bool neu = false;
     QSqlQuery* query = FVerbindungen->QueryAusleihen(&neu);
     if (!neu && FLogger->isDebug())
-        FLogger->debug(kModul,
+        FLogger->debug(kModulTsqldatenbankmodul,
                        QStringLiteral("Noch %1 TZQuery-Objekt in der Liste").arg(FVerbindungen->FreieQueries()));
     return query;
 }
 
 int TSQLDatenbankModul::ReturnQueryToList(QSqlQuery* aQuery)
 {
-    const TNxFunktionsSpur spur(FLogger, kModul, QStringLiteral("ReturnQueryToList"));
+    const TNxFunktionsSpur spur(FLogger, kModulTsqldatenbankmodul, QStringLiteral("ReturnQueryToList"));
     const int anzahl = FVerbindungen->QueryZurueckgeben(aQuery);
     if (anzahl < 0)
-        FLogger->error(kModul, QStringLiteral("Query-Objekt gehört nicht zum Pool dieses Threads"));
+        FLogger->error(kModulTsqldatenbankmodul, QStringLiteral("Query-Objekt gehört nicht zum Pool dieses Threads"));
     return anzahl;
 }
 
@@ -252,7 +252,7 @@ int TSQLDatenbankModul::VerwerfeQuery(QSqlQuery* aQuery)
 {
     const int anzahl = FVerbindungen->QueryVerwerfen(aQuery);
     if (anzahl < 0)
-        FLogger->error(kModul, QStringLiteral("Query-Objekt gehört nicht zum Pool dieses Threads"));
+        FLogger->error(kModulTsqldatenbankmodul, QStringLiteral("Query-Objekt gehört nicht zum Pool dieses Threads"));
     return anzahl;
 }
 

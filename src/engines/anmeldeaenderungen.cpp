@@ -21,18 +21,18 @@ namespace anmeldung {
 
 namespace {
 
-const QString kModul = QStringLiteral("TTeamsDlg");
+const QString kModulAnmeldeaenderungen = QStringLiteral("TTeamsDlg");
 
 void Debug(const QString& aText)
 {
     if (TNxLogger* log = getDefaultLogger(); log && log->isDebug())
-        log->debug(kModul, aText, NXLCAT_NONE);
+        log->debug(kModulAnmeldeaenderungen, aText, NXLCAT_NONE);
 }
 
 void Warnung(const QString& aText)
 {
     if (TNxLogger* log = getDefaultLogger())
-        log->warn(kModul, aText, NXLCAT_NONE);
+        log->warn(kModulAnmeldeaenderungen, aText, NXLCAT_NONE);
 }
 
 QString Name(const TTeam& aTeam)

@@ -16,7 +16,7 @@ namespace anmeldung {
 
 namespace {
 
-const QString kModul = QStringLiteral("TTeamsDlg");
+const QString kModulAnmelderegeln = QStringLiteral("TTeamsDlg");
 
 constexpr std::array<int, 5> kEinzelSlots = {1, 3, 5, 7, 9};
 constexpr std::array<int, 5> kDoppelSlots = {0, 2, 4, 6, 8};
@@ -90,9 +90,9 @@ void Haenge(TDisziplin& aDisziplin, TTeam* aTeam, bool aEigen, std::unique_ptr<T
     aDisziplin.Platzierungen().push_back(aTeam);
     if (TNxLogger* log = getDefaultLogger(); log && log->isDebug()) {
         const QString name = aTeam->GetTeamBezeichnung(true, false, false, false, false, false);
-        log->debug(kModul, QStringLiteral("Team ") + name + QStringLiteral(" zur Teamliste im ") + aDisziplin.Bezeichnung()
+        log->debug(kModulAnmelderegeln, QStringLiteral("Team ") + name + QStringLiteral(" zur Teamliste im ") + aDisziplin.Bezeichnung()
                                + QStringLiteral(" hinzugefügt."), NXLCAT_NONE);
-        log->debug(kModul, QStringLiteral("Team ") + name + QStringLiteral(" zur Platzierungsliste im ")
+        log->debug(kModulAnmelderegeln, QStringLiteral("Team ") + name + QStringLiteral(" zur Platzierungsliste im ")
                                + aDisziplin.Bezeichnung() + QStringLiteral(" hinzugefügt."), NXLCAT_NONE);
     }
 }
@@ -445,7 +445,7 @@ TAnmeldeErgebnis TeamAnmelden(TTurnier& aTurnier, const TAnmeldeAuftrag& aAuftra
     team->SetTeamnr(NeueTeamnummer(*disziplin));
     team->SetZeitpunkt_Anmeldung(aJetzt);
     if (TNxLogger* log = getDefaultLogger(); log && log->isDebug())
-        log->debug(kModul, QStringLiteral("Team ") + team->GetTeamBezeichnung(true, false, false, false, false, false)
+        log->debug(kModulAnmelderegeln, QStringLiteral("Team ") + team->GetTeamBezeichnung(true, false, false, false, false, false)
                                + QStringLiteral(" mit TeamNr ") + QString::number(team->Teamnr())
                                + QStringLiteral(" erzeugt."), NXLCAT_NONE);
     for (TSpieler* s : {spieler1, spieler2})
@@ -597,13 +597,13 @@ bool DatenbankAktivUmschalten(TDaten& aDaten)
     TNxLogger* log = getDefaultLogger();
     if (!aDaten.MultiuserServer()) {
         if (log)
-            log->warn(kModul, QStringLiteral("Datenbank-Schalter auf einem Client abgelehnt."), NXLCAT_NONE);
+            log->warn(kModulAnmelderegeln, QStringLiteral("Datenbank-Schalter auf einem Client abgelehnt."), NXLCAT_NONE);
         return false;
     }
     const bool aktiv = !aDaten.DatenbankAktiv();
     aDaten.SetDatenbankAktiv(aktiv);
     if (log)
-        log->warn(kModul,
+        log->warn(kModulAnmelderegeln,
                   aktiv ? QStringLiteral("Aktionen gehen wieder an die zentrale Datenbank (Datenbank aktiv).")
                         : QStringLiteral("Aktionen gehen nicht mehr an die zentrale Datenbank (Datenbank inaktiv)."),
                   NXLCAT_NONE);

@@ -29,7 +29,7 @@ namespace {
 
 using namespace ansichtshilfen;
 
-const QString kModul = QStringLiteral("DisziplinStart");
+const QString kModulDisziplinstart = QStringLiteral("DisziplinStart");
 const QString kKontext = QStringLiteral("DisziplinStart");
 
 // The open disciplines a category's teams join in the parallel final.
@@ -48,7 +48,7 @@ QString Text(const char* aID)
 void Debug(const QString& aText)
 {
     if (TNxLogger* logger = getDefaultLogger(); logger && logger->isDebug())
-        logger->debug(kModul, aText, NXLCAT_NONE);
+        logger->debug(kModulDisziplinstart, aText, NXLCAT_NONE);
 }
 
 void Aktion(const TDatenbankAktion& aAktion)

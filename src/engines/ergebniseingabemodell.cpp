@@ -15,7 +15,7 @@
 
 namespace {
 
-const TDisziplin* DisziplinVon(const TSpiel& aSpiel)
+const TDisziplin* DisziplinVonErgebniseingabemodell(const TSpiel& aSpiel)
 {
     const TDaten* daten = Daten();
     return daten && daten->Turnier() ? daten->Turnier()->Disziplin(aSpiel.DisziplinID()) : nullptr;
@@ -27,7 +27,7 @@ TErgebnisEingabeRahmen ErgebnisEingabeRahmen(const TSpiel& aSpiel)
 {
     TErgebnisEingabeRahmen rahmen;
     rahmen.KOSpiel = aSpiel.IsKOSpiel();
-    const TDisziplin* disziplin = DisziplinVon(aSpiel);
+    const TDisziplin* disziplin = DisziplinVonErgebniseingabemodell(aSpiel);
     const TSpielmodus* modus = nullptr;
     if (disziplin && rahmen.KOSpiel) {
         if (const TKORunde* runde = disziplin->KORunde(aSpiel.KORundenID())) {
@@ -49,7 +49,7 @@ TErgebnisEingabeRahmen ErgebnisEingabeRahmen(const TSpiel& aSpiel)
 
 QString KORundenname(const TSpiel& aSpiel, int aSprache)
 {
-    const TDisziplin* disziplin = DisziplinVon(aSpiel);
+    const TDisziplin* disziplin = DisziplinVonErgebniseingabemodell(aSpiel);
     const TKORunde* runde = disziplin ? disziplin->KORunde(aSpiel.KORundenID()) : nullptr;
     if (!runde)
         return {};

@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString Modul = QStringLiteral("NeuesTurnier");
+const QString ModulNeuesturnier = QStringLiteral("NeuesTurnier");
 
 // A fixed slot in the order the confirm step handles them.
 struct TFesterSlot {
@@ -344,11 +344,11 @@ TNeuesTurnierErgebnis BearbeitenZweig(const TNeuesTurnierWerte& aWerte, TTurnier
 
 TNeuesTurnierErgebnis NeuesTurnierBestaetigen(const TNeuesTurnierWerte& aWerte, TTurnier* aTurnier, TSprache aSprache)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), Modul, QStringLiteral("BtnWeiterClick"));
+    TNxFunktionsSpur spur(getDefaultLogger(), ModulNeuesturnier, QStringLiteral("BtnWeiterClick"));
     TNeuesTurnierErgebnis ergebnis = aTurnier ? BearbeitenZweig(aWerte, *aTurnier, aSprache) : NeuerZweig(aWerte, aSprache);
     if (!ergebnis.Datei) {
         if (TNxLogger* logger = getDefaultLogger())
-            logger->error(Modul, QStringLiteral("Turnierdatei nicht geschrieben: ") + ergebnis.Datei.error(), NXLCAT_NONE);
+            logger->error(ModulNeuesturnier, QStringLiteral("Turnierdatei nicht geschrieben: ") + ergebnis.Datei.error(), NXLCAT_NONE);
     }
     return ergebnis;
 }

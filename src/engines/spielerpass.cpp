@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString Modul = QStringLiteral("TDisziplin");
+const QString ModulSpielerpass = QStringLiteral("TDisziplin");
 
 // A malformed number gives "-" and a warning: it must not stop the whole export.
 QString PassMitPraefix(const TSpieler& aSpieler, QLatin1String aPraefix)
@@ -21,7 +21,7 @@ QString PassMitPraefix(const TSpieler& aSpieler, QLatin1String aPraefix)
     });
     if (!zahl) {
         if (TNxLogger* logger = getDefaultLogger())
-            logger->warn(Modul,
+            logger->warn(ModulSpielerpass,
                          QStringLiteral("Spielernummer \"%1\" von %2, %3 ist keine gültige Verbandsnummer; "
                                         "als Spielerpass wird \"-\" exportiert.")
                              .arg(nummer, aSpieler.Nachname(), aSpieler.Vorname()),

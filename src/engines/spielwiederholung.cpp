@@ -30,7 +30,7 @@ using namespace spielwiederholung_intern;
 
 namespace {
 
-const QString Modul = QStringLiteral("TSpiel");
+const QString ModulSpielwiederholung = QStringLiteral("TSpiel");
 
 bool DebugAn()
 {
@@ -38,22 +38,22 @@ bool DebugAn()
     return logger && logger->isDebug();
 }
 
-void Debug(const QString& aText)
+void DebugSpielwiederholung(const QString& aText)
 {
     if (TNxLogger* logger = getDefaultLogger(); logger && logger->isDebug())
-        logger->debug(Modul, aText, NXLCAT_NONE);
+        logger->debug(ModulSpielwiederholung, aText, NXLCAT_NONE);
 }
 
 void Warnung(const QString& aText)
 {
     if (TNxLogger* logger = getDefaultLogger())
-        logger->warn(Modul, aText, NXLCAT_NONE);
+        logger->warn(ModulSpielwiederholung, aText, NXLCAT_NONE);
 }
 
 // "<aText>VOR: <n>" or "NACH: <n>" for the list sizes around a move.
 void DebugAnzahl(const QString& aText, bool aVorher, std::size_t aAnzahl)
 {
-    Debug(aText + (aVorher ? QStringLiteral("VOR: ") : QStringLiteral("NACH: ")) + QString::number(aAnzahl));
+    DebugSpielwiederholung(aText + (aVorher ? QStringLiteral("VOR: ") : QStringLiteral("NACH: ")) + QString::number(aAnzahl));
 }
 
 void AnhaengenEinmal(std::vector<TSpiel*>& aListe, TSpiel* aSpiel)
@@ -167,7 +167,7 @@ void VorrundeBuchen(TSpiel& aSpiel)
     TDisziplin* disziplin = DisziplinVon(aSpiel);
     TVorrunde* runde = disziplin ? HaltendeRunde(aSpiel, *disziplin) : nullptr;
     if (!runde) {
-        Debug(QStringLiteral("RestoreSpielBeenden -> Runde %1 nicht gefunden").arg(aSpiel.Rundennummer()));
+        DebugSpielwiederholung(QStringLiteral("RestoreSpielBeenden -> Runde %1 nicht gefunden").arg(aSpiel.Rundennummer()));
         return;
     }
     const bool debug = DebugAn();
@@ -273,7 +273,7 @@ tl::expected<void, QString> KOErgebnisAendern(TSpiel& aSpiel, int aGewinner, TSa
 tl::expected<void, QString> TSpiel::RestoreSpielStarten(int aTischID, const QDateTime& aZeitpunkt)
 {
     if (FGestartet) {
-        Debug(QStringLiteral("Spiel %1 wurde bereits gestartet").arg(FBezeichnung));
+        DebugSpielwiederholung(QStringLiteral("Spiel %1 wurde bereits gestartet").arg(FBezeichnung));
         return {};
     }
     TDaten* daten = Daten();
@@ -327,7 +327,7 @@ tl::expected<void, QString> TSpiel::RestoreSpielBeenden(int aGewinner, const QSt
                                                         const QDateTime& aZeitpunkt)
 {
     if (FBeendet) {
-        Debug(QStringLiteral("Spiel %1 wurde bereits beendet").arg(FBezeichnung));
+        DebugSpielwiederholung(QStringLiteral("Spiel %1 wurde bereits beendet").arg(FBezeichnung));
         return {};
     }
     if (IsKOSpiel() && aGewinner != 1 && aGewinner != 2)
@@ -508,7 +508,7 @@ tl::expected<void, QString> TSpiel::SetFromStatusStr(const TTurnierFortschritt& 
         // called yet; that match is put back first. Otherwise the restart did not happen.
         TTisch* tisch = daten ? daten->GetTischByNummer(FTischNummer) : nullptr;
         if (!tisch || !tisch->Spiel() || tisch->Spiel()->Aufgerufen()) {
-            Debug(QStringLiteral("Spiel %1 wird nicht neu gestartet: Tisch %2 frei oder sein Spiel aufgerufen")
+            DebugSpielwiederholung(QStringLiteral("Spiel %1 wird nicht neu gestartet: Tisch %2 frei oder sein Spiel aufgerufen")
                       .arg(FSpielID)
                       .arg(FTischNummer));
             return {};

@@ -24,12 +24,12 @@ using namespace spielwiederholung_intern;
 
 namespace {
 
-const QString Modul = QStringLiteral("TSpiel");
+const QString ModulSpielwiederholungRemote = QStringLiteral("TSpiel");
 
-void Warnung(const QString& aText)
+void WarnungSpielwiederholungRemote(const QString& aText)
 {
     if (TNxLogger* logger = getDefaultLogger())
-        logger->warn(Modul, aText, NXLCAT_NONE);
+        logger->warn(ModulSpielwiederholungRemote, aText, NXLCAT_NONE);
 }
 
 bool HaeltWartend(const TVorrunde* aRunde, const TSpiel* aSpiel)
@@ -88,7 +88,7 @@ std::optional<TSaetze> SaetzeOderWarnung(const TSpiel& aSpiel, const QString& aE
 {
     std::optional<TSaetze> saetze = LeseSaetze(aSpiel, aErgebnis);
     if (!saetze)
-        Warnung(QStringLiteral("Ergebnis \"%1\" des Spiels %2 ist nicht lesbar").arg(aErgebnis).arg(aSpiel.SpielID()));
+        WarnungSpielwiederholungRemote(QStringLiteral("Ergebnis \"%1\" des Spiels %2 ist nicht lesbar").arg(aErgebnis).arg(aSpiel.SpielID()));
     return saetze;
 }
 
@@ -96,7 +96,7 @@ std::optional<TSaetze> SaetzeOderWarnung(const TSpiel& aSpiel, const QString& aE
 
 void TSpiel::RemoteSpielStarten(TTisch* aTisch, const QDateTime& /*aZeitpunkt*/)
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), Modul, QStringLiteral("RemoteSpielStarten"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), ModulSpielwiederholungRemote, QStringLiteral("RemoteSpielStarten"));
     TTurnierController* controller = GTurnierController();
     TDisziplin* disziplin = DisziplinVon(*this);
     if (!controller || !disziplin)
@@ -146,7 +146,7 @@ void TSpiel::RemoteSpielStarten(TTisch* aTisch, const QDateTime& /*aZeitpunkt*/)
 
 void TSpiel::RemoteSpielBeenden(int aGewinner, const QString& aErgebnis, const QDateTime& /*aZeitpunkt*/)
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), Modul, QStringLiteral("RemoteSpielBeenden"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), ModulSpielwiederholungRemote, QStringLiteral("RemoteSpielBeenden"));
     TTurnierController* controller = GTurnierController();
     if (!controller || !FAufgerufen || FBeendet)
         return;
@@ -166,7 +166,7 @@ void TSpiel::RemoteSpielBeenden(int aGewinner, const QString& aErgebnis, const Q
 
 void TSpiel::RemoteSpielAufrufen(bool aAufrufen, const QDateTime& aZeitpunkt)
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), Modul, QStringLiteral("RemoteSpielAufrufen"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), ModulSpielwiederholungRemote, QStringLiteral("RemoteSpielAufrufen"));
     if (!FGestartet)
         return;
     SpielAufrufen(aAufrufen);
@@ -177,7 +177,7 @@ void TSpiel::RemoteSpielAufrufen(bool aAufrufen, const QDateTime& aZeitpunkt)
 
 void TSpiel::RemoteSpielSperren(bool aSperren)
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), Modul, QStringLiteral("RemoteSpielSperren"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), ModulSpielwiederholungRemote, QStringLiteral("RemoteSpielSperren"));
     SpielSperren(aSperren);
     if (TTurnierController* controller = GTurnierController())
         controller->SpielSperren(this, true);
@@ -185,14 +185,14 @@ void TSpiel::RemoteSpielSperren(bool aSperren)
 
 void TSpiel::RemoteSpielZurueckstellen()
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), Modul, QStringLiteral("RemoteSpielZurueckstellen"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), ModulSpielwiederholungRemote, QStringLiteral("RemoteSpielZurueckstellen"));
     if (TTurnierController* controller = GTurnierController())
         controller->SpielZurueckstellen(this, true);
 }
 
 void TSpiel::RemoteErgebnisAendern(int aGewinner, const QString& aErgebnis)
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), Modul, QStringLiteral("RemoteErgebnisAendern"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), ModulSpielwiederholungRemote, QStringLiteral("RemoteErgebnisAendern"));
     std::optional<TSaetze> saetze = SaetzeOderWarnung(*this, aErgebnis);
     if (!saetze)
         return;
@@ -202,7 +202,7 @@ void TSpiel::RemoteErgebnisAendern(int aGewinner, const QString& aErgebnis)
             return;
         }
         if (const auto geaendert = KOErgebnisAendern(*this, aGewinner, std::move(*saetze), true); !geaendert)
-            Warnung(geaendert.error());
+            WarnungSpielwiederholungRemote(geaendert.error());
         return;
     }
     // The owner's sets stand as sent: a plain result written over the first set would
@@ -221,7 +221,7 @@ void TSpiel::RemoteErgebnisAendern(int aGewinner, const QString& aErgebnis)
 void TSpiel::RemoteFreilosSpielBeenden(int aGewinner, const QString& aErgebnis, const QDateTime& /*aZeitpunkt*/,
                                        TTisch* aTisch)
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), Modul, QStringLiteral("RemoteFreilosSpielBeenden"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), ModulSpielwiederholungRemote, QStringLiteral("RemoteFreilosSpielBeenden"));
     TTurnierController* controller = GTurnierController();
     if (FBeendet)
         return;
@@ -242,7 +242,7 @@ void TSpiel::RemoteFreilosSpielBeenden(int aGewinner, const QString& aErgebnis, 
 
 void TSpiel::RemoteSpielWiederaufruf(int aTeamnr, int aAufrufnr, const QDateTime& aZeitpunkt)
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), Modul, QStringLiteral("RemoteSpielWiederaufruf"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), ModulSpielwiederholungRemote, QStringLiteral("RemoteSpielWiederaufruf"));
     TTurnierController* controller = GTurnierController();
     if (!controller)
         return;
@@ -259,7 +259,7 @@ void TSpiel::RemoteSpielWiederaufruf(int aTeamnr, int aAufrufnr, const QDateTime
 
 void TSpiel::RemoteSpielWiederaufrufBeendet(const QDateTime& aZeitpunkt)
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), Modul, QStringLiteral("RemoteSpielWiederaufrufBeendet"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), ModulSpielwiederholungRemote, QStringLiteral("RemoteSpielWiederaufrufBeendet"));
     if (IWiederaufrufPanelPort* panel = FWiederaufrufPanel) {
         // The panel ends the re-call through the match flow and goes away with it.
         FWiederaufrufPanel = nullptr;
@@ -278,7 +278,7 @@ void TSpiel::RemoteSpielWiederaufrufBeendet(const QDateTime& aZeitpunkt)
 
 void TSpiel::RemoteSpielWiederaufrufZuruecksetzen()
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), Modul, QStringLiteral("RemoteSpielWiederaufrufZuruecksetzen"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), ModulSpielwiederholungRemote, QStringLiteral("RemoteSpielWiederaufrufZuruecksetzen"));
     TTurnierController* controller = GTurnierController();
     if (!controller)
         return;

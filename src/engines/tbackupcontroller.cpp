@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString Modul = QStringLiteral("TBackupController");
+const QString ModulTbackupcontroller = QStringLiteral("TBackupController");
 
 std::unique_ptr<TBackupController> GInstanz;
 int GReferenzzaehler = 0;
@@ -24,14 +24,14 @@ void LogReferenzzaehler()
 {
     TNxLogger* logger = getDefaultLogger();
     if (logger && logger->isDebug())
-        logger->debug(Modul, QStringLiteral("BackupController Referenzzähler: %1").arg(GReferenzzaehler), NXLCAT_NONE);
+        logger->debug(ModulTbackupcontroller, QStringLiteral("BackupController Referenzzähler: %1").arg(GReferenzzaehler), NXLCAT_NONE);
 }
 
 void LogTrace(const QString& aText)
 {
     TNxLogger* logger = getDefaultLogger();
     if (logger && logger->isTrace())
-        logger->trace(Modul, aText, NXLCAT_NONE);
+        logger->trace(ModulTbackupcontroller, aText, NXLCAT_NONE);
 }
 
 // Which live services an action reaches besides the database and the multi-user link.

@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString Modul = QStringLiteral("TDisziplin");
+const QString ModulTdisziplin = QStringLiteral("TDisziplin");
 
 IDisziplinRollOutPort* RollOut(int aDiszID)
 {
@@ -37,7 +37,7 @@ IDisziplinRollOutPort* RollOut(int aDiszID)
     return hauptfenster ? hauptfenster->GetRollOut(aDiszID) : nullptr;
 }
 
-TTurnier* AktuellesTurnier()
+TTurnier* AktuellesTurnierTdisziplin()
 {
     const TDaten* daten = Daten();
     return daten ? daten->Turnier() : nullptr;
@@ -61,7 +61,7 @@ private:
     {
         TNxLogger* logger = getDefaultLogger();
         if (logger && logger->isTrace())
-            logger->trace(Modul,
+            logger->trace(ModulTdisziplin,
                           QStringLiteral("Funktion ") + QLatin1String(FFunktion) + QLatin1String(aEnde),
                           FKategorie);
     }
@@ -120,7 +120,7 @@ TDisziplin::TDisziplin()
 TDisziplin::~TDisziplin()
 {
     if (TNxLogger* logger = getDefaultLogger(); logger && logger->isTrace())
-        logger->trace(Modul, QStringLiteral("Funktion Destroy wird gestartet."), NXLCAT_NONE);
+        logger->trace(ModulTdisziplin, QStringLiteral("Funktion Destroy wird gestartet."), NXLCAT_NONE);
     // The screens' tables show this discipline's teams: they go before anything else.
     const std::vector<IMonitorTabellenPort*> monitore = std::exchange(FMonitore, {});
     for (IMonitorTabellenPort* tabellen : monitore) {
@@ -209,7 +209,7 @@ int TDisziplin::GetTischCount(int aRundentyp) const
 int TDisziplin::GetTeamanzahlOhneWarteliste() const
 {
     TTraceBlock trace("GetTeamanzahlOhneWarteliste");
-    const TTurnier* turnier = AktuellesTurnier();
+    const TTurnier* turnier = AktuellesTurnierTdisziplin();
     if (!turnier)
         return 0;
     int grenze = FMaxTeilnehmer;
@@ -239,7 +239,7 @@ void TDisziplin::SetGestartet(bool aValue)
 {
     FGestartet = aValue;
     if (aValue) {
-        if (TTurnier* turnier = AktuellesTurnier())
+        if (TTurnier* turnier = AktuellesTurnierTdisziplin())
             turnier->SetGestartet(true);
         // From now on the match flow asks this discipline to fill its tables (unless another
         // scheduler is installed for the slot).
@@ -254,7 +254,7 @@ void TDisziplin::SetBeendet(bool aValue)
     if (!aValue)
         return;
     const TDaten* daten = Daten();
-    const TTurnier* turnier = AktuellesTurnier();
+    const TTurnier* turnier = AktuellesTurnierTdisziplin();
     if (!daten || !turnier || turnier->ID() == -1 || daten->FlagWiederherstellungsmodus())
         return;
     const TDatenbankAktion aktion(this, AKTION_DISZIPLIN_BEENDEN);
@@ -505,17 +505,17 @@ QString TDisziplin::DateiBezeichnung() const
 void TDisziplin::SetBackupVerz()
 {
     TTraceBlock trace("SetBackupVerz");
-    const TTurnier* turnier = AktuellesTurnier();
+    const TTurnier* turnier = AktuellesTurnierTdisziplin();
     const QString ordner = turnier && !turnier->BackupVerz().isEmpty()
                                ? NameImOrdner(turnier->BackupVerz(), FBezeichnung)
                                : QString();
     if (ordner.isEmpty()) {
         FBackupVerz.clear();
         if (TNxLogger* logger = getDefaultLogger())
-            logger->warn(Modul, QStringLiteral("Kein Sicherungsverzeichnis für die Disziplin ") + FBezeichnung,
+            logger->warn(ModulTdisziplin, QStringLiteral("Kein Sicherungsverzeichnis für die Disziplin ") + FBezeichnung,
                          NXLCAT_NONE);
         return;
     }
     FBackupVerz = ordner + QLatin1Char('/');
-    OrdnerAnlegen(FBackupVerz, Modul);
+    OrdnerAnlegen(FBackupVerz, ModulTdisziplin);
 }

@@ -34,7 +34,7 @@
 
 namespace {
 
-const QString Modul = QStringLiteral("TDisziplin");
+const QString ModulTdisziplinExport = QStringLiteral("TDisziplin");
 
 using TExport = tl::expected<TExportDatei, QString>;
 
@@ -152,7 +152,7 @@ tl::expected<QString, QString> GemerkteErgebnisdatei(const QString& aGemerkt, co
         if (LiegtImOrdner(aGemerkt, *ordner))
             return aGemerkt;
         if (TNxLogger* logger = getDefaultLogger())
-            logger->warn(Modul,
+            logger->warn(ModulTdisziplinExport,
                          QStringLiteral("Ergebnisdatei ") + aGemerkt
                              + QStringLiteral(" liegt nicht im Ergebnisverzeichnis; der Name wird neu gebildet."),
                          NXLCAT_NONE);
@@ -341,13 +341,13 @@ tl::expected<void, QString> Speichere(const TExport& aExport, const TDisziplin& 
 {
     if (!aExport) {
         if (TNxLogger* logger = getDefaultLogger())
-            logger->error(Modul,
+            logger->error(ModulTdisziplinExport,
                           QStringLiteral("Fehler beim speichern von [") + aDisziplin.Bezeichnung() + QStringLiteral("] ")
                               + aWas + QStringLiteral(": ") + aExport.error(),
                           NXLCAT_NONE);
         return tl::make_unexpected(aExport.error());
     }
-    OrdnerAnlegen(QFileInfo(aExport->Datei).path(), Modul);
+    OrdnerAnlegen(QFileInfo(aExport->Datei).path(), ModulTdisziplinExport);
     return SchreibeDateiAtomar(aExport->Datei, aExport->Inhalt);
 }
 
@@ -579,7 +579,7 @@ void TDisziplin::PosteExport(int aNachricht, TKORunde* aKORunde, std::optional<b
         break;
     default:
         if (TNxLogger* logger = getDefaultLogger())
-            logger->warn(Modul, QStringLiteral("Nachricht %1 ist kein Ergebnisexport.").arg(aNachricht), NXLCAT_NONE);
+            logger->warn(ModulTdisziplinExport, QStringLiteral("Nachricht %1 ist kein Ergebnisexport.").arg(aNachricht), NXLCAT_NONE);
         return;
     }
     auftrag.Fehler = fehler.join(QStringLiteral("; "));

@@ -39,10 +39,10 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TDisziplin");
+const QString kModulTdisziplinPhasen = QStringLiteral("TDisziplin");
 
 // Category of a team drawn for the Monster-DYP brackets.
-constexpr int KategorieMonsterDYPTeam = 7;
+constexpr int KategorieMonsterDYPTeamTdisziplinPhasen = 7;
 // Background messages of the preliminary-round export and its PDF.
 constexpr int NachrichtExportVorrunde = 6;
 constexpr int NachrichtPDFVorrunde = 13;
@@ -57,19 +57,19 @@ TNxLogger* Logger()
     return getDefaultLogger();
 }
 
-void Debug(const QString& aText)
+void DebugTdisziplinPhasen(const QString& aText)
 {
     if (TNxLogger* logger = Logger(); logger && logger->isDebug())
-        logger->debug(kModul, aText, NXLCAT_NONE);
+        logger->debug(kModulTdisziplinPhasen, aText, NXLCAT_NONE);
 }
 
-void Warnung(const QString& aText)
+void WarnungTdisziplinPhasen(const QString& aText)
 {
     if (TNxLogger* logger = Logger())
-        logger->warn(kModul, aText, NXLCAT_NONE);
+        logger->warn(kModulTdisziplinPhasen, aText, NXLCAT_NONE);
 }
 
-void Aktion(const TDatenbankAktion& aAktion)
+void AktionTdisziplinPhasen(const TDatenbankAktion& aAktion)
 {
     if (TBackupController* dispatcher = GBackupController())
         dispatcher->AktionAusfuehren(aAktion);
@@ -79,10 +79,10 @@ void Aktion(const TDatenbankAktion& aAktion)
 void RundeErstelltAktion(TVorrunde* aRunde, TDisziplin* aDisziplin)
 {
     const TVorrundenAngaben angaben{aRunde->Gestartet(), aRunde->Beendet(), aRunde->ErsteRunde()};
-    Aktion(TDatenbankAktion(aRunde, aDisziplin, AKTION_VORRUNDE_ERSTELLEN, false, angaben));
+    AktionTdisziplinPhasen(TDatenbankAktion(aRunde, aDisziplin, AKTION_VORRUNDE_ERSTELLEN, false, angaben));
 }
 
-IHauptfensterPort* Hauptfenster()
+IHauptfensterPort* HauptfensterTdisziplinPhasen()
 {
     const TDaten* daten = Daten();
     return daten ? daten->Hauptfenster() : nullptr;
@@ -189,7 +189,7 @@ std::vector<TTeam*> ErzeugeMDYPKOTeams(TDisziplin& aDisziplin, const std::vector
         auto neu = std::make_unique<TTeam>(-1, aDisziplin.ID());
         neu->SetSpieler1(paar.Erster);
         neu->SetSpieler2(paar.Zweiter);
-        neu->SetKategorie(KategorieMonsterDYPTeam);
+        neu->SetKategorie(KategorieMonsterDYPTeamTdisziplinPhasen);
         neu->SetVorangemeldet(false);
         neu->SetAngemeldet(true);
         neu->SetBezahlt(true);
@@ -199,10 +199,10 @@ std::vector<TTeam*> ErzeugeMDYPKOTeams(TDisziplin& aDisziplin, const std::vector
         paar.Erster->AddTeam(team, &aDisziplin, true);
         paar.Zweiter->AddTeam(team, &aDisziplin, true);
         teams.push_back(team);
-        Aktion(TDatenbankAktion(team, AKTION_TEAM_ANMELDEN));
-        Debug(QStringLiteral("Team ") + team->Teamname() + QStringLiteral(" mit TeamNr ")
+        AktionTdisziplinPhasen(TDatenbankAktion(team, AKTION_TEAM_ANMELDEN));
+        DebugTdisziplinPhasen(QStringLiteral("Team ") + team->Teamname() + QStringLiteral(" mit TeamNr ")
               + QString::number(team->Teamnr()) + QStringLiteral(" erzeugt."));
-        Debug(QStringLiteral("Team ") + team->Teamname() + QStringLiteral(" zur Teamliste im Monster-DYP hinzugefügt."));
+        DebugTdisziplinPhasen(QStringLiteral("Team ") + team->Teamname() + QStringLiteral(" zur Teamliste im Monster-DYP hinzugefügt."));
     }
     return teams;
 }
@@ -210,7 +210,7 @@ std::vector<TTeam*> ErzeugeMDYPKOTeams(TDisziplin& aDisziplin, const std::vector
 void WarneWennKurz(std::size_t aGebildet, int aVerlangt, const QString& aRunde)
 {
     if (static_cast<int>(aGebildet) < aVerlangt)
-        Warnung(QStringLiteral("Monster-DYP KO (") + aRunde + QStringLiteral("): nur %1 von %2 Teams gebildet, "
+        WarnungTdisziplinPhasen(QStringLiteral("Monster-DYP KO (") + aRunde + QStringLiteral("): nur %1 von %2 Teams gebildet, "
                                                                               "es sind nicht genug Spieler anwesend.")
                                                                    .arg(aGebildet)
                                                                    .arg(aVerlangt));
@@ -253,7 +253,7 @@ void StarteKORunde(TDisziplin& aDisziplin, int aKORundenID, int aSystem, std::ve
         zeiger->Init(aKORundenID, std::move(aTeilnehmer), aStartplatzierung, &aDisziplin, aSpielPlatz3);
     if (!ergebnis) {
         if (TNxLogger* logger = Logger())
-            logger->error(kModul,
+            logger->error(kModulTdisziplinPhasen,
                           QStringLiteral("KO-Runde %1 von %2 kann nicht angelegt werden: ")
                                   .arg(aKORundenID)
                                   .arg(aDisziplin.Bezeichnung())
@@ -273,7 +273,7 @@ void StarteKORunde(TDisziplin& aDisziplin, int aKORundenID, int aSystem, std::ve
 
 void TDisziplin::ErstelleErsteRunde()
 {
-    const TNxFunktionsSpur spur(Logger(), kModul, QStringLiteral("ErstelleErsteRunde"));
+    const TNxFunktionsSpur spur(Logger(), kModulTdisziplinPhasen, QStringLiteral("ErstelleErsteRunde"));
     TTurnierController* controller = GTurnierController();
 
     auto neu = std::make_unique<TSchweizerVorrunde>();
@@ -315,7 +315,7 @@ void TDisziplin::ErstelleErsteRunde()
 
 bool TDisziplin::ErstelleNeueRunde()
 {
-    const TNxFunktionsSpur spur(Logger(), kModul, QStringLiteral("ErstelleNeueRunde"));
+    const TNxFunktionsSpur spur(Logger(), kModulTdisziplinPhasen, QStringLiteral("ErstelleNeueRunde"));
     if (static_cast<int>(FVorrunden.size()) >= FMaxRunden) {
         SetBtnVorrundenBeendenEnabled(true);
         return false;
@@ -337,7 +337,7 @@ bool TDisziplin::ErstelleNeueRunde()
     std::unique_ptr<TVorrunde> naechste = TakeNaechsteRunde();
     if (!naechste) {
         if (TNxLogger* logger = Logger())
-            logger->error(kModul, QStringLiteral("ErstelleNeueRunde: ") + FBezeichnung
+            logger->error(kModulTdisziplinPhasen, QStringLiteral("ErstelleNeueRunde: ") + FBezeichnung
                                       + QStringLiteral(" hat keine vorbereitete nächste Runde."),
                           NXLCAT_NONE);
         return false;
@@ -374,7 +374,7 @@ bool TDisziplin::ErstelleNeueRunde()
 
     if (IVorrundenAnsichtPort* ansicht = runde->Ansicht())
         ansicht->ScrollBoxSpieleResize();
-    if (IHauptfensterPort* fenster = Hauptfenster()) {
+    if (IHauptfensterPort* fenster = HauptfensterTdisziplinPhasen()) {
         fenster->TabSheetUebersichtResize();
         fenster->EdtSchriftgroesseSpieleChange();
     }
@@ -385,7 +385,7 @@ bool TDisziplin::ErstelleNeueRunde()
 
 void TDisziplin::ErstelleGruppenspiele()
 {
-    const TNxFunktionsSpur spur(Logger(), kModul, QStringLiteral("ErstelleGruppenspiele"));
+    const TNxFunktionsSpur spur(Logger(), kModulTdisziplinPhasen, QStringLiteral("ErstelleGruppenspiele"));
     auto neu = std::make_unique<TGruppenspiele>();
     TGruppenspiele* gruppen = neu.get();
     gruppen->Init(1, true, this);
@@ -416,7 +416,7 @@ void TDisziplin::ErstelleGruppenspiele()
 
 void TDisziplin::DYPTeamsLosen()
 {
-    const TNxFunktionsSpur spur(Logger(), kModul, QStringLiteral("DYPTeamsLosen"));
+    const TNxFunktionsSpur spur(Logger(), kModulTdisziplinPhasen, QStringLiteral("DYPTeamsLosen"));
     if (FID != SlotDY)
         return;
 
@@ -457,25 +457,25 @@ void TDisziplin::DYPTeamsLosen()
         team->Spieler1()->AddTeam(team, this, false);
         team->Spieler2()->AddTeam(team, this, false);
         FPlatzierungen.push_back(team);
-        Aktion(TDatenbankAktion(team, AKTION_TEAM_ANMELDEN));
+        AktionTdisziplinPhasen(TDatenbankAktion(team, AKTION_TEAM_ANMELDEN));
         if (TNxLogger* logger = Logger(); logger && logger->isDebug()) {
             const QString name = team->Teamname();
-            logger->debug(kModul, QStringLiteral("Team ") + name + QStringLiteral(" mit TeamNr ")
+            logger->debug(kModulTdisziplinPhasen, QStringLiteral("Team ") + name + QStringLiteral(" mit TeamNr ")
                                       + QString::number(team->Teamnr()) + QStringLiteral(" erzeugt."),
                           NXLCAT_NONE);
-            logger->debug(kModul, QStringLiteral("Team ") + name + QStringLiteral(" zur Teamliste im ") + FBezeichnung
+            logger->debug(kModulTdisziplinPhasen, QStringLiteral("Team ") + name + QStringLiteral(" zur Teamliste im ") + FBezeichnung
                                       + QStringLiteral(" hinzugefügt."),
                           NXLCAT_NONE);
-            logger->debug(kModul, QStringLiteral("Team ") + name + QStringLiteral(" zur Platzierungsliste im ")
+            logger->debug(kModulTdisziplinPhasen, QStringLiteral("Team ") + name + QStringLiteral(" zur Platzierungsliste im ")
                                       + FBezeichnung + QStringLiteral(" hinzugefügt."),
                           NXLCAT_NONE);
         }
     }
     if (!pool.empty())
-        Debug(QStringLiteral("DYP: ") + QString::number(pool.size()) + QStringLiteral(" Spieler ohne Team."));
+        DebugTdisziplinPhasen(QStringLiteral("DYP: ") + QString::number(pool.size()) + QStringLiteral(" Spieler ohne Team."));
 
     FDYPGelost = true;
-    Aktion(TDatenbankAktion(this, AKTION_DYP_GELOST));
+    AktionTdisziplinPhasen(TDatenbankAktion(this, AKTION_DYP_GELOST));
     (void)SaveStatusAsXML(QStringLiteral("DYP gelost"));
 
     // The screens list drawn teams from now on.
@@ -496,7 +496,7 @@ void TDisziplin::DYPTeamsLosen()
 
 void TDisziplin::ErstelleMonsterDYPRunde()
 {
-    const TNxFunktionsSpur spur(Logger(), kModul, QStringLiteral("ErstelleMonsterDYPRunde"));
+    const TNxFunktionsSpur spur(Logger(), kModulTdisziplinPhasen, QStringLiteral("ErstelleMonsterDYPRunde"));
     if (FID != SlotDY || !FMonsterDYP)
         return;
     if (FFrame)
@@ -555,7 +555,7 @@ void TDisziplin::PruefeRundenende(const QString& aAktion, bool aCheckOtherDiszi)
     if (runde->Beendet() && FRundenendeOffen != runde)
         return;
 
-    const TNxFunktionsSpur spur(Logger(), kModul, QStringLiteral("PruefeRundenende"));
+    const TNxFunktionsSpur spur(Logger(), kModulTdisziplinPhasen, QStringLiteral("PruefeRundenende"));
     const QString beendet = FBezeichnung + QStringLiteral(": Runde ") + QString::number(nummer)
                             + QStringLiteral(" beendet.");
     switch (FRundenSystem) {
@@ -612,7 +612,7 @@ void TDisziplin::PruefeRundenende(const QString& aAktion, bool aCheckOtherDiszi)
 
 void TDisziplin::StarteProfiKO(int aStartplatzierung, int aSystem, int aAnzahlTeams, bool aSpielPlatz3)
 {
-    const TNxFunktionsSpur spur(Logger(), kModul, QStringLiteral("StarteProfiKO"));
+    const TNxFunktionsSpur spur(Logger(), kModulTdisziplinPhasen, QStringLiteral("StarteProfiKO"));
     FSpielPlatz3 = aSpielPlatz3;
     std::vector<TTeam*> teilnehmer;
     const auto anzahl = static_cast<std::size_t>(std::max(aAnzahlTeams, 0));
@@ -637,7 +637,7 @@ void TDisziplin::StarteProfiKO(int aStartplatzierung, int aSystem, int aAnzahlTe
 
 void TDisziplin::StarteAmateurKO(int aStartplatzierung, int aSystem, int aAnzahlTeams, bool aSpielPlatz3)
 {
-    const TNxFunktionsSpur spur(Logger(), kModul, QStringLiteral("StarteAmateurKO"));
+    const TNxFunktionsSpur spur(Logger(), kModulTdisziplinPhasen, QStringLiteral("StarteAmateurKO"));
     FSpielPlatz3 = aSpielPlatz3;
     StarteKORunde(*this, TKORunde::Amateur, aSystem, Ausschnitt(FPlatzierungen, aStartplatzierung, aAnzahlTeams),
                   aStartplatzierung, FSpielPlatz3, false);
@@ -645,7 +645,7 @@ void TDisziplin::StarteAmateurKO(int aStartplatzierung, int aSystem, int aAnzahl
 
 void TDisziplin::StarteRookieKO(int aStartplatzierung, int aSystem, int aAnzahlTeams, bool aSpielPlatz3)
 {
-    const TNxFunktionsSpur spur(Logger(), kModul, QStringLiteral("StarteRookieKO"));
+    const TNxFunktionsSpur spur(Logger(), kModulTdisziplinPhasen, QStringLiteral("StarteRookieKO"));
     FSpielPlatz3 = aSpielPlatz3;
     StarteKORunde(*this, TKORunde::Rookie, aSystem, Ausschnitt(FPlatzierungen, aStartplatzierung, aAnzahlTeams),
                   aStartplatzierung, FSpielPlatz3, false);
@@ -663,7 +663,7 @@ void TDisziplin::StarteMonsterDYPKO(int aSystem, int aAnzahlSpieler, int aTeamlo
                                     bool aAmateurrunde, int aSystemB, int aAnzahlSpielerB, int aTeamlosenB,
                                     bool aSpielPlatz3B)
 {
-    const TNxFunktionsSpur spur(Logger(), kModul, QStringLiteral("StarteMonsterDYPKO"));
+    const TNxFunktionsSpur spur(Logger(), kModulTdisziplinPhasen, QStringLiteral("StarteMonsterDYPKO"));
     FSpielPlatz3 = aSpielPlatz3;
     const int p = aAnzahlSpieler / 2;
 
@@ -700,7 +700,7 @@ void TDisziplin::StarteMonsterDYPKO(int aSystem, int aAnzahlSpieler, int aTeamlo
 
 void TDisziplin::StarteMonsterDYPKO_Ostrabel(int aSystem, int aAnzahlSpieler, int aTeamlosen, bool aSpielPlatz3)
 {
-    const TNxFunktionsSpur spur(Logger(), kModul, QStringLiteral("StarteMonsterDYPKO_Ostrabel"));
+    const TNxFunktionsSpur spur(Logger(), kModulTdisziplinPhasen, QStringLiteral("StarteMonsterDYPKO_Ostrabel"));
     FSpielPlatz3 = aSpielPlatz3;
     const int p = aAnzahlSpieler / 2;
 

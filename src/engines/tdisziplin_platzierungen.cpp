@@ -26,13 +26,13 @@
 
 namespace {
 
-const QString Modul = QStringLiteral("TDisziplin");
+const QString ModulTdisziplinPlatzierungen = QStringLiteral("TDisziplin");
 
 // Team categories that a common preliminary numbers on their own: open, men, women, seniors,
 // juniors, mixed. Every other category keeps its numbers.
 constexpr std::array<bool, 9> EigeneKategorieZaehlung = {true, true, true, true, true, false, false, false, true};
 
-bool IstFreilos(const TTeam* aTeam)
+bool IstFreilosTdisziplinPlatzierungen(const TTeam* aTeam)
 {
     return aTeam && aTeam->TeamFreilos();
 }
@@ -40,7 +40,7 @@ bool IstFreilos(const TTeam* aTeam)
 // Neither side is the bye team (an empty slot is no bye).
 bool OhneFreilos(const TSpiel& aSpiel)
 {
-    return !IstFreilos(aSpiel.Team1()) && !IstFreilos(aSpiel.Team2());
+    return !IstFreilosTdisziplinPlatzierungen(aSpiel.Team1()) && !IstFreilosTdisziplinPlatzierungen(aSpiel.Team2());
 }
 
 TTeam* GewinnerVon(const TSpiel& aSpiel)
@@ -638,7 +638,7 @@ private:
 
 void TDisziplin::ErstellePlatzierungen()
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), Modul, QStringLiteral("ErstellePlatzierungen"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), ModulTdisziplinPlatzierungen, QStringLiteral("ErstellePlatzierungen"));
     switch (FRundenSystem) {
     case SystemSchweizer:
         // Three passes, so that each Buchholz sum sees the final figures of every opponent.
@@ -742,7 +742,7 @@ void TDisziplin::BerechneMoeglicheEndplatzierungen(TKORunde* aKORunde, const TSp
 
 void TDisziplin::ErstelleEndPlatzierungen(const TSpiel* aErgebnis)
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), Modul, QStringLiteral("ErstelleEndPlatzierungen"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), ModulTdisziplinPlatzierungen, QStringLiteral("ErstelleEndPlatzierungen"));
     const TKORunde* geaendert = aErgebnis ? KORunde(aErgebnis->KORundenID()) : nullptr;
     for (TKORunde* runde : {FProfiKO.get(), FAmateurKO.get(), FRookieKO.get()}) {
         if (!geaendert)

@@ -41,9 +41,9 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TDisziplin");
+const QString kModulTdisziplinStatus = QStringLiteral("TDisziplin");
 
-TTurnier* LaufendesTurnier()
+TTurnier* LaufendesTurnierTdisziplinStatus()
 {
     TDaten* daten = Daten();
     return daten ? daten->Turnier() : nullptr;
@@ -101,7 +101,7 @@ tl::expected<void, QString> TDisziplin::SaveStatusAsXML(const QString& aAktion, 
                                                         const QString& aFilename)
 {
     TNxLogger* log = getDefaultLogger();
-    const TNxFunktionsSpur spur(log, kModul, QStringLiteral("SaveStatusAsXML"));
+    const TNxFunktionsSpur spur(log, kModulTdisziplinStatus, QStringLiteral("SaveStatusAsXML"));
     TDaten* daten = Daten();
     // The background variant runs off the user-interface thread and touches no view.
     const TSicherungsHinweis hinweis(aBackground || !daten ? nullptr : daten->Hauptfenster(), aAktion);
@@ -110,9 +110,9 @@ tl::expected<void, QString> TDisziplin::SaveStatusAsXML(const QString& aAktion, 
     // A failed snapshot is reported and leaves every counter as it was: its number is taken by
     // the next snapshot that is really written.
     const auto fehlschlag = [&](const QString& aGrund, const std::exception* aAusnahme = nullptr) {
-        log->error(kModul, QStringLiteral("Fehler beim speichern der Statusdatei ") + aFilename, NXLCAT_NONE);
-        log->error(kModul, aGrund, NXLCAT_NONE, aAusnahme);
-        log->error(kModul,
+        log->error(kModulTdisziplinStatus, QStringLiteral("Fehler beim speichern der Statusdatei ") + aFilename, NXLCAT_NONE);
+        log->error(kModulTdisziplinStatus, aGrund, NXLCAT_NONE, aAusnahme);
+        log->error(kModulTdisziplinStatus,
                    QStringLiteral("Statusdatei ") + (pfad.isEmpty() ? QStringLiteral("-") : pfad)
                        + QStringLiteral(" der Disziplin ") + FBezeichnung + QStringLiteral(" (") + aAktion
                        + QStringLiteral(") nicht geschrieben"),
@@ -186,17 +186,17 @@ QString TDisziplin::GetStatusStr(int aStatustyp, const QString& aFilename) const
 tl::expected<void, QString> TDisziplin::GetStatusFromXML(const QString& aFilename, bool aLadeTische)
 {
     TNxLogger* log = getDefaultLogger();
-    const TNxFunktionsSpur spur(log, kModul, QStringLiteral("GetStatusFromXML"));
+    const TNxFunktionsSpur spur(log, kModulTdisziplinStatus, QStringLiteral("GetStatusFromXML"));
     const auto fehler = [&](const QString& aGrund) {
         const QString text = QStringLiteral("Statusdatei ") + aFilename + QStringLiteral(" kann nicht gelesen werden: ")
                              + aGrund;
-        log->error(kModul, text, NXLCAT_NONE);
+        log->error(kModulTdisziplinStatus, text, NXLCAT_NONE);
         return tl::make_unexpected(text);
     };
 
     // A discipline that never wrote a snapshot has none to read: nothing changes.
     if (!QFileInfo(aFilename).isFile()) {
-        log->warn(kModul, QStringLiteral("Statusdatei ") + aFilename + QStringLiteral(" nicht vorhanden"), NXLCAT_NONE);
+        log->warn(kModulTdisziplinStatus, QStringLiteral("Statusdatei ") + aFilename + QStringLiteral(" nicht vorhanden"), NXLCAT_NONE);
         return {};
     }
 
@@ -265,7 +265,7 @@ tl::expected<void, QString> TDisziplin::GetStatusFromXML(const QString& aFilenam
     if (disziplinElement) {
         TLeseKontext kontext;
         kontext.Modus = TLeseModus::Status;
-        kontext.Turnier = LaufendesTurnier();
+        kontext.Turnier = LaufendesTurnierTdisziplinStatus();
         // Logs its own refusal; a fault found there leaves the discipline as it was (tables
         // read above stay read).
         if (auto gelesen = LeseDisziplinStatusXML(disziplinElement, *this, kontext, zeitpunkt); !gelesen)

@@ -21,14 +21,14 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TGruppenspiele");
+const QString kModulTgruppenspiele = QStringLiteral("TGruppenspiele");
 
 std::string Utf8(const QString& aText)
 {
     return aText.toUtf8().toStdString();
 }
 
-bool IstFreilos(const TTeam* aTeam)
+bool IstFreilosTgruppenspiele(const TTeam* aTeam)
 {
     return aTeam && aTeam->TeamFreilos();
 }
@@ -84,7 +84,7 @@ void TGruppenspiele::ErstelleGruppenspiele()
         const TPaarungsergebnis ergebnis = ErstellePaarungen(matrix, matrix, teams, teams, true, runde, paare);
         if (ergebnis != TPaarungsergebnis::Gefunden) {
             // The round stays empty; the next one is tried with the same opponents.
-            getDefaultLogger()->warn(kModul, QStringLiteral("Keine vollständige Paarung für Runde %1 gefunden")
+            getDefaultLogger()->warn(kModulTgruppenspiele, QStringLiteral("Keine vollständige Paarung für Runde %1 gefunden")
                                                  .arg(runde));
             continue;
         }
@@ -105,7 +105,7 @@ void TGruppenspiele::ErstelleGruppenspiele()
 
     if (TTurnierController* controller = GTurnierController()) {
         for (const TPaarung& paar : plan) {
-            if (IstFreilos(paar.Team1) || IstFreilos(paar.Team2))
+            if (IstFreilosTgruppenspiele(paar.Team1) || IstFreilosTgruppenspiele(paar.Team2))
                 continue;
             TSpiel* spiel = controller->GruppenSpielErstellen(disziplin, paar.Team1, paar.Team2, paar.Rundennummer,
                                                               this);
@@ -113,7 +113,7 @@ void TGruppenspiele::ErstelleGruppenspiele()
                 controller->GruppenSpielAnzeigen(spiel, this, true);
         }
     } else {
-        getDefaultLogger()->error(kModul, QStringLiteral("ErstelleGruppenspiele: kein Turniercontroller vorhanden"));
+        getDefaultLogger()->error(kModulTgruppenspiele, QStringLiteral("ErstelleGruppenspiele: kein Turniercontroller vorhanden"));
     }
 
     PostStatuszeile(STATUS_RUNDE_ERSTELLT);
@@ -137,7 +137,7 @@ void TGruppenspiele::GetErgebnisseAsXML(pugi::xml_node& aRoot)
         knoten.append_attribute("no") = runde;
         int nr = 0;
         for (const auto& spiel : SpieleGesamt()) {
-            if (spiel->Rundennummer() != runde || IstFreilos(spiel->Team1()) || IstFreilos(spiel->Team2()))
+            if (spiel->Rundennummer() != runde || IstFreilosTgruppenspiele(spiel->Team1()) || IstFreilosTgruppenspiele(spiel->Team2()))
                 continue;
             pugi::xml_node element = knoten.append_child("spiel");
             element.append_attribute("heim") = Utf8(spiel->Team1() ? spiel->Team1()->GetTeamnameForXML(false)

@@ -15,7 +15,7 @@ namespace {
 constexpr int SlotDY = 10;
 constexpr int SlotGD = 11;
 constexpr int SlotGE = 12;
-constexpr int KategorieGemeinsam = 5;
+constexpr int KategorieGemeinsamTischzuordnung = 5;
 constexpr int BreiteRunde = 50;
 
 QString Text(const QString& aID, TSprache aSprache)
@@ -34,7 +34,7 @@ void Ausfuehren(TTisch& aTisch, int aAktion)
 // type of their own.
 bool IstTischtypVorrunde(const TDisziplin& aDisziplin, bool aMultitable)
 {
-    return aMultitable && aDisziplin.Kategorie() == KategorieGemeinsam;
+    return aMultitable && aDisziplin.Kategorie() == KategorieGemeinsamTischzuordnung;
 }
 
 // Whether the discipline in aSlot plays its own preliminary round on the tables.

@@ -25,16 +25,16 @@
 
 namespace {
 
-const QString Modul = QStringLiteral("TKORunde");
+const QString ModulTkorunde = QStringLiteral("TKORunde");
 
-void LogTrace(const QString& aText)
+void LogTraceTkorunde(const QString& aText)
 {
     TNxLogger* logger = getDefaultLogger();
     if (logger && logger->isTrace())
-        logger->trace(Modul, aText, NXLCAT_NONE);
+        logger->trace(ModulTkorunde, aText, NXLCAT_NONE);
 }
 
-bool Entferne(std::vector<TSpiel*>& aListe, const TSpiel* aSpiel)
+bool EntferneTkorunde(std::vector<TSpiel*>& aListe, const TSpiel* aSpiel)
 {
     const auto it = std::find(aListe.begin(), aListe.end(), aSpiel);
     if (it == aListe.end())
@@ -43,7 +43,7 @@ bool Entferne(std::vector<TSpiel*>& aListe, const TSpiel* aSpiel)
     return true;
 }
 
-void AnhaengenEinmal(std::vector<TSpiel*>& aListe, TSpiel* aSpiel)
+void AnhaengenEinmalTkorunde(std::vector<TSpiel*>& aListe, TSpiel* aSpiel)
 {
     if (std::find(aListe.begin(), aListe.end(), aSpiel) == aListe.end())
         aListe.push_back(aSpiel);
@@ -316,9 +316,9 @@ void TKORunde::ErgebnisEintragen(TSpiel* aSpiel, bool aAnzeigen)
     if (!aSpiel || (aSpiel->Gewinner() != 1 && aSpiel->Gewinner() != 2))
         return;
     // A match settled as a bye is still waiting when it is booked.
-    Entferne(FSpieleAktuell, aSpiel);
-    Entferne(FSpieleOffen, aSpiel);
-    AnhaengenEinmal(FSpieleBeendet, aSpiel);
+    EntferneTkorunde(FSpieleAktuell, aSpiel);
+    EntferneTkorunde(FSpieleOffen, aSpiel);
+    AnhaengenEinmalTkorunde(FSpieleBeendet, aSpiel);
     ++FEingetrageneErgebnisse;
     const TKOErgebnisPlatzierungen platzierungen = ErgebnisPlatzierungen(*aSpiel);
     Anwenden(platzierungen.Gewinner);
@@ -349,10 +349,10 @@ void TKORunde::Platziere(TSpiel* aZiel, int aSlot, TTeam* aTeam, bool aAnzeigen)
         FuerAllePlaene([&](IKOPlanPort& plan) { plan.ZeigeTeam(*this, *aZiel, aSlot); });
     if (!aZiel->Team1() || !aZiel->Team2() || aZiel->Beendet() || aZiel->Gestartet())
         return;
-    AnhaengenEinmal(FSpieleOffen, aZiel);
+    AnhaengenEinmalTkorunde(FSpieleOffen, aZiel);
     TDaten* daten = Daten();
     if (TTurnier* turnier = daten ? daten->Turnier() : nullptr)
-        AnhaengenEinmal(turnier->SpieleOffen(), aZiel);
+        AnhaengenEinmalTkorunde(turnier->SpieleOffen(), aZiel);
     if (aAnzeigen) {
         if (TTurnierController* controller = GTurnierController())
             controller->EndrundenSpielAnzeigen(aZiel, true);
@@ -361,10 +361,10 @@ void TKORunde::Platziere(TSpiel* aZiel, int aSlot, TTeam* aTeam, bool aAnzeigen)
 
 void TKORunde::SetzeGewinnerInTurnierplan(TSpiel* aSpiel, bool aAnzeigen)
 {
-    LogTrace(QStringLiteral("Funktion SetzeGewinnerInTurnierplan wird gestartet."));
+    LogTraceTkorunde(QStringLiteral("Funktion SetzeGewinnerInTurnierplan wird gestartet."));
     TTeam* gewinner = aSpiel ? GewinnerVon(*aSpiel) : nullptr;
     if (!gewinner) {
-        LogTrace(QStringLiteral("Funktion SetzeGewinnerInTurnierplan beendet."));
+        LogTraceTkorunde(QStringLiteral("Funktion SetzeGewinnerInTurnierplan beendet."));
         return;
     }
     TTeam* verlierer = VerliererVon(*aSpiel);
@@ -412,7 +412,7 @@ void TKORunde::SetzeGewinnerInTurnierplan(TSpiel* aSpiel, bool aAnzeigen)
         }
         Platziere(spiel(r + 1, m / 2), slotNachParitaet, gewinner, aAnzeigen);
     }
-    LogTrace(QStringLiteral("Funktion SetzeGewinnerInTurnierplan beendet."));
+    LogTraceTkorunde(QStringLiteral("Funktion SetzeGewinnerInTurnierplan beendet."));
 }
 
 bool TKORunde::ErgebnisAenderbar(const TSpiel& aSpiel)
@@ -450,9 +450,9 @@ bool TKORunde::ErgebnisZuruecknehmen(TSpiel* aSpiel)
             aFolge->SetTeam2(nullptr);
             slot = 2;
         }
-        Entferne(FSpieleOffen, aFolge);
+        EntferneTkorunde(FSpieleOffen, aFolge);
         if (turnier)
-            Entferne(turnier->SpieleOffen(), aFolge);
+            EntferneTkorunde(turnier->SpieleOffen(), aFolge);
         if (controller)
             controller->EndrundenSpielAusblenden(aFolge);
         if (slot != 0)
@@ -462,8 +462,8 @@ bool TKORunde::ErgebnisZuruecknehmen(TSpiel* aSpiel)
     loese(aSpiel->SpielGewinner(), gewinner);
     loese(aSpiel->SpielVerlierer(), verlierer);
 
-    Entferne(FSpieleBeendet, aSpiel);
-    AnhaengenEinmal(FSpieleOffen, aSpiel);
+    EntferneTkorunde(FSpieleBeendet, aSpiel);
+    AnhaengenEinmalTkorunde(FSpieleOffen, aSpiel);
     ErfassungEntfernen(gewinner);
     ErfassungEntfernen(verlierer);
 
@@ -497,7 +497,7 @@ bool TKORunde::ErgebnisZuruecknehmen(TSpiel* aSpiel)
     aSpiel->SetStopzeit({});
     aSpiel->SetSaetze({});
     if (turnier)
-        AnhaengenEinmal(turnier->SpieleOffen(), aSpiel);
+        AnhaengenEinmalTkorunde(turnier->SpieleOffen(), aSpiel);
     return true;
 }
 
@@ -506,7 +506,7 @@ void TKORunde::RundeBeenden()
     // Requests the exports only on the transition to finished.
     if (FBeendet)
         return;
-    LogTrace(QStringLiteral("Funktion RundeBeenden wird gestartet."));
+    LogTraceTkorunde(QStringLiteral("Funktion RundeBeenden wird gestartet."));
     FBeendet = true;
     if (FDisziplin) {
         FDisziplin->PosteExport(NachrichtKORundeExport, this);
@@ -534,7 +534,7 @@ void TKORunde::RundeBeenden()
             (void)FDisziplin->SaveStatusAsXML(FDisziplin->Bezeichnung() + IdsText(QStringLiteral("IDS_145")));
         }
     }
-    LogTrace(QStringLiteral("Funktion RundeBeenden beendet."));
+    LogTraceTkorunde(QStringLiteral("Funktion RundeBeenden beendet."));
 }
 
 // ---- Plans -------------------------------------------------------------------------------------
@@ -550,36 +550,36 @@ void TKORunde::SetMonitorPlan(int aBildschirm, IKOPlanPort* aPlan)
 
 void TKORunde::ErstelleKORunde()
 {
-    LogTrace(QStringLiteral("Funktion ErstelleKORunde wird gestartet."));
+    LogTraceTkorunde(QStringLiteral("Funktion ErstelleKORunde wird gestartet."));
     FuerAllePlaene([this](IKOPlanPort& plan) { plan.ErstelleKOPlan(*this); });
-    LogTrace(QStringLiteral("Funktion ErstelleKORunde beendet."));
+    LogTraceTkorunde(QStringLiteral("Funktion ErstelleKORunde beendet."));
 }
 
 void TKORunde::EntferneErgebnisAusTurnierplan(TSpiel* aSpiel)
 {
-    LogTrace(QStringLiteral("Funktion EntferneErgebnisAusTurnierplan wird gestartet."));
+    LogTraceTkorunde(QStringLiteral("Funktion EntferneErgebnisAusTurnierplan wird gestartet."));
     // Only the discipline view keeps names from results that were taken back.
     if (aSpiel && FPlanAnsicht)
         FPlanAnsicht->EntferneErgebnis(*this, *aSpiel);
-    LogTrace(QStringLiteral("Funktion EntferneErgebnisAusTurnierplan beendet."));
+    LogTraceTkorunde(QStringLiteral("Funktion EntferneErgebnisAusTurnierplan beendet."));
 }
 
 void TKORunde::EntferneTischAusTurnierplan(TSpiel* aSpiel)
 {
-    LogTrace(QStringLiteral("Funktion EntferneTischAusTurnierplan wird gestartet."));
+    LogTraceTkorunde(QStringLiteral("Funktion EntferneTischAusTurnierplan wird gestartet."));
     if (aSpiel && aSpiel->Tisch()) {
         const TTisch& tisch = *aSpiel->Tisch();
         FuerAllePlaene([&](IKOPlanPort& plan) { plan.EntferneTisch(*this, tisch); });
     }
-    LogTrace(QStringLiteral("Funktion EntferneTischAusTurnierplan beendet."));
+    LogTraceTkorunde(QStringLiteral("Funktion EntferneTischAusTurnierplan beendet."));
 }
 
 void TKORunde::UpdateKO(TSpiel* aSpiel)
 {
-    LogTrace(QStringLiteral("Funktion UpdateKO wird gestartet."));
+    LogTraceTkorunde(QStringLiteral("Funktion UpdateKO wird gestartet."));
     if (aSpiel)
         FuerAllePlaene([&](IKOPlanPort& plan) { plan.ZeigeTisch(*this, *aSpiel); });
-    LogTrace(QStringLiteral("Funktion UpdateKO beendet."));
+    LogTraceTkorunde(QStringLiteral("Funktion UpdateKO beendet."));
 }
 
 int TKORunde::PlanHoehe(int aTeamanzahl, int aVerfuegbar)
@@ -627,7 +627,7 @@ void TKORunde::StarteSpiele(const QString& aAktionstext, bool aCheckOtherDiszi)
     if (IDisziplinFramePort* frame = FDisziplin->Frame())
         frame->UpdateRollOutEndrunde();
     if (TNxLogger* logger = getDefaultLogger(); logger && logger->isDebug() && !aAktionstext.isEmpty())
-        logger->debug(Modul, QStringLiteral("StarteSpiele: ") + aAktionstext, NXLCAT_NONE);
+        logger->debug(ModulTkorunde, QStringLiteral("StarteSpiele: ") + aAktionstext, NXLCAT_NONE);
     // A table this bracket could not use may serve the discipline's other brackets and the
     // other disciplines (tables are shared between them).
     if (aCheckOtherDiszi)

@@ -21,7 +21,7 @@ bool PlatzierungenFortlaufend()
     return daten && daten->Einstellungen().PlatzierungenFortlaufend();
 }
 
-int VerbandsVersion()
+int VerbandsVersionTkorundePlatzierungen()
 {
     const TDaten* daten = Daten();
     return daten ? daten->Einstellungen().VerbandsVersion() : 1;
@@ -85,7 +85,7 @@ void TKORunde::GetPlatzierungenAsXML(pugi::xml_node& aRoot, bool aRundeBeendet)
     }
     const std::vector<TKOPlatzierungsEintrag> liste = GetPlatzierungenAsStringList(aRundeBeendet);
     const int basis = fortlaufend ? 1 : FStartPlatzierung;
-    const int version = VerbandsVersion();
+    const int version = VerbandsVersionTkorundePlatzierungen();
     for (const TKOPlatzierungsEintrag& eintrag : liste) {
         const TTeam* team = eintrag.Team;
         if (!team || team->TeamFreilos())

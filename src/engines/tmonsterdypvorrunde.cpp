@@ -22,17 +22,17 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TMonsterDYPVorrunde");
+const QString kModulTmonsterdypvorrunde = QStringLiteral("TMonsterDYPVorrunde");
 
 // Category of a drawn Monster-DYP team.
-constexpr int KategorieMonsterDYPTeam = 7;
+constexpr int KategorieMonsterDYPTeamTmonsterdypvorrunde = 7;
 
-std::string Utf8(const QString& aText)
+std::string Utf8Tmonsterdypvorrunde(const QString& aText)
 {
     return aText.toUtf8().toStdString();
 }
 
-bool IstFreilos(const TTeam* aTeam)
+bool IstFreilosTmonsterdypvorrunde(const TTeam* aTeam)
 {
     return aTeam && aTeam->TeamFreilos();
 }
@@ -127,8 +127,8 @@ void TMonsterDYPVorrunde::ErstelleRunde()
         std::vector<TTeam*> pool = Teams();
         const int freilose = static_cast<int>(pool.size() % 4);
         if (logger && logger->isInfo()) {
-            logger->info(kModul, QStringLiteral("Aktive Spieler in der Runde: %1").arg(Teams().size()), NXLCAT_NONE);
-            logger->info(kModul, QStringLiteral("Freilose in der Runde: %1").arg(freilose), NXLCAT_NONE);
+            logger->info(kModulTmonsterdypvorrunde, QStringLiteral("Aktive Spieler in der Runde: %1").arg(Teams().size()), NXLCAT_NONE);
+            logger->info(kModulTmonsterdypvorrunde, QStringLiteral("Freilose in der Runde: %1").arg(freilose), NXLCAT_NONE);
         }
         VergebeFreilose(pool, freilose);
         MDYPPaarungen(pool);
@@ -177,10 +177,10 @@ void TMonsterDYPVorrunde::ErstelleRunde()
         ++freiloseB;
     }
     if (logger && logger->isInfo()) {
-        logger->info(kModul, QStringLiteral("Aktive Spieler (Gruppe A) in der Runde: %1").arg(na), NXLCAT_NONE);
-        logger->info(kModul, QStringLiteral("Aktive Spieler (Gruppe B) in der Runde: %1").arg(nb), NXLCAT_NONE);
-        logger->info(kModul, QStringLiteral("Freilose aus Gruppe A in der Runde: %1").arg(freiloseA), NXLCAT_NONE);
-        logger->info(kModul, QStringLiteral("Freilose aus Gruppe B in der Runde: %1").arg(freiloseB), NXLCAT_NONE);
+        logger->info(kModulTmonsterdypvorrunde, QStringLiteral("Aktive Spieler (Gruppe A) in der Runde: %1").arg(na), NXLCAT_NONE);
+        logger->info(kModulTmonsterdypvorrunde, QStringLiteral("Aktive Spieler (Gruppe B) in der Runde: %1").arg(nb), NXLCAT_NONE);
+        logger->info(kModulTmonsterdypvorrunde, QStringLiteral("Freilose aus Gruppe A in der Runde: %1").arg(freiloseA), NXLCAT_NONE);
+        logger->info(kModulTmonsterdypvorrunde, QStringLiteral("Freilose aus Gruppe B in der Runde: %1").arg(freiloseB), NXLCAT_NONE);
     }
     VergebeFreilose(a, freiloseA);
     VergebeFreilose(b, freiloseB);
@@ -205,7 +205,7 @@ void TMonsterDYPVorrunde::VergebeFreilose(std::vector<TTeam*>& aGruppe, int aAnz
         if (TSpieler* spieler = aTeam->Spieler1()) {
             spieler->SetMDYPFreilose(spieler->MDYPFreilose() + 1);
             if (logger && logger->isInfo())
-                logger->info(kModul, QStringLiteral("Freilos: ") + spieler->GetName(true, false, false, false, false),
+                logger->info(kModulTmonsterdypvorrunde, QStringLiteral("Freilos: ") + spieler->GetName(true, false, false, false, false),
                              NXLCAT_NONE);
         }
         aTeam->SetMDYPFreilosSperre(true);
@@ -315,7 +315,7 @@ void TMonsterDYPVorrunde::Ziehe(const std::vector<TTeam*>& aA, const std::vector
     FMDYPTeams.clear();
     TTurnierController* controller = GTurnierController();
     if (!controller && !bester.empty())
-        getDefaultLogger()->error(kModul, QStringLiteral("MDYPPaarungen: kein Turniercontroller vorhanden"));
+        getDefaultLogger()->error(kModulTmonsterdypvorrunde, QStringLiteral("MDYPPaarungen: kein Turniercontroller vorhanden"));
     int teamnr = 1;
     for (const TMonsterDYPSpiel& spiel : bester) {
         TTeam* team1 = ErzeugeTeam(spiel.Team1Spieler1, spiel.Team1Spieler2, teamnr++);
@@ -331,7 +331,7 @@ TTeam* TMonsterDYPVorrunde::ErzeugeTeam(TTeam* aSpieler1, TTeam* aSpieler2, int 
     auto neu = std::make_unique<TTeam>(-1, slot);
     neu->SetSpieler1(aSpieler1->Spieler1());
     neu->SetSpieler2(aSpieler2->Spieler1());
-    neu->SetKategorie(KategorieMonsterDYPTeam);
+    neu->SetKategorie(KategorieMonsterDYPTeamTmonsterdypvorrunde);
     neu->SetVorangemeldet(false);
     neu->SetAngemeldet(true);
     neu->SetBezahlt(true);
@@ -348,10 +348,10 @@ TTeam* TMonsterDYPVorrunde::ErzeugeTeam(TTeam* aSpieler1, TTeam* aSpieler2, int 
     FMDYPTeams.push_back(team);
     if (TNxLogger* logger = getDefaultLogger(); logger && logger->isDebug()) {
         const QString name = team->GetTeamBezeichnung(true, true, false, false, false, false);
-        logger->debug(kModul, QStringLiteral("Team ") + name + QStringLiteral(" mit TeamNr ")
+        logger->debug(kModulTmonsterdypvorrunde, QStringLiteral("Team ") + name + QStringLiteral(" mit TeamNr ")
                                   + QString::number(aTeamnr) + QStringLiteral(" erzeugt."),
                       NXLCAT_NONE);
-        logger->debug(kModul, QStringLiteral("Team ") + name
+        logger->debug(kModulTmonsterdypvorrunde, QStringLiteral("Team ") + name
                                   + QStringLiteral(" zur Teamliste im Monster-DYP hinzugefügt."),
                       NXLCAT_NONE);
     }
@@ -375,13 +375,13 @@ void TMonsterDYPVorrunde::GetErgebnisseAsXML(pugi::xml_node& aRoot)
     pugi::xml_node knoten = aRoot.append_child("runde");
     knoten.append_attribute("no") = Rundennummer();
     for (const auto& spiel : SpieleGesamt()) {
-        if (IstFreilos(spiel->Team1()) || IstFreilos(spiel->Team2()))
+        if (IstFreilosTmonsterdypvorrunde(spiel->Team1()) || IstFreilosTmonsterdypvorrunde(spiel->Team2()))
             continue;
         pugi::xml_node element = knoten.append_child("spiel");
         element.append_attribute("heim") =
-            Utf8(spiel->Team1() ? spiel->Team1()->GetTeamnameForXML(false) : QString()).c_str();
+            Utf8Tmonsterdypvorrunde(spiel->Team1() ? spiel->Team1()->GetTeamnameForXML(false) : QString()).c_str();
         element.append_attribute("gast") =
-            Utf8(spiel->Team2() ? spiel->Team2()->GetTeamnameForXML(false) : QString()).c_str();
+            Utf8Tmonsterdypvorrunde(spiel->Team2() ? spiel->Team2()->GetTeamnameForXML(false) : QString()).c_str();
         element.append_attribute("no") = spiel->Spielnummer();
         for (const auto& [satznr, satz] : spiel->Saetze()) {
             pugi::xml_node s = element.append_child("satz");

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TRundenStatistik");
+const QString kModulTrundenstatistik = QStringLiteral("TRundenStatistik");
 // A start far in the future, so that any real start is earlier.
 constexpr double kStartzeitUnbekannt = 80000.0;
 
@@ -63,7 +63,7 @@ void TRundenStatistik::Init(const TVorrunde* aRunde)
         try {
             BerechneStatistik();
         } catch (const std::exception& e) {
-            getDefaultLogger()->error(kModul, QString::fromUtf8(e.what()), NXLCAT_CALCULATING, &e);
+            getDefaultLogger()->error(kModulTrundenstatistik, QString::fromUtf8(e.what()), NXLCAT_CALCULATING, &e);
         }
     }
 }
@@ -183,7 +183,7 @@ void TRundenStatistik::BerechneStatistik(const QDateTime& aJetzt)
         belegt += ereignis.Start() ? 1 : -1;
         FMaxTische = std::max(FMaxTische, belegt);
         if (debug)
-            getDefaultLogger()->debug(kModul, ereignis.Zeitpunkt().toString(QStringLiteral("hh:mm:ss:zzz"))
+            getDefaultLogger()->debug(kModulTrundenstatistik, ereignis.Zeitpunkt().toString(QStringLiteral("hh:mm:ss:zzz"))
                                                   + QStringLiteral(" h"));
     }
 }

@@ -28,7 +28,7 @@
 
 namespace {
 
-const QString Modul = QStringLiteral("TSchweizerVorrunde");
+const QString ModulTschweizervorrunde = QStringLiteral("TSchweizerVorrunde");
 
 constexpr std::size_t U(int aIndex)
 {
@@ -51,7 +51,7 @@ bool IstMitglied(const TSpieler* aSpieler)
     return aSpieler && aSpieler->Mitgliedsstatus() == -1;
 }
 
-void Aktion(const TDatenbankAktion& aAktion)
+void AktionTschweizervorrunde(const TDatenbankAktion& aAktion)
 {
     if (TBackupController* backup = GBackupController())
         backup->AktionAusfuehren(aAktion);
@@ -106,7 +106,7 @@ TTeam* TSchweizerVorrunde::FreilosTeam(bool aAktion)
         team->SetTeamFreilos(true);
         disziplin->SetTeamFreilos(std::move(team));
         if (aAktion)
-            Aktion(TDatenbankAktion(disziplin->TeamFreilos(), AKTION_FREILOSTEAM_ERSTELLT));
+            AktionTschweizervorrunde(TDatenbankAktion(disziplin->TeamFreilos(), AKTION_FREILOSTEAM_ERSTELLT));
     }
     return disziplin->TeamFreilos();
 }
@@ -326,7 +326,7 @@ void TSchweizerVorrunde::ErstelleRunde()
                                                "Wiederholungsbegegnung gefunden.")
                                     .arg(nr)
                                     .arg(disziplin->Bezeichnung());
-        getDefaultLogger()->error(Modul, meldung, NXLCAT_NONE);
+        getDefaultLogger()->error(ModulTschweizervorrunde, meldung, NXLCAT_NONE);
         IRueckfragePort* rueckfrage = Daten() ? Daten()->Rueckfrage() : nullptr;
         const bool angenommen =
             !paare.empty() && rueckfrage
@@ -347,7 +347,7 @@ void TSchweizerVorrunde::ErstelleRunde()
             return frei(aPaarung.Team1) && frei(aPaarung.Team2);
         });
         if (!gueltig) {
-            getDefaultLogger()->warn(Modul,
+            getDefaultLogger()->warn(ModulTschweizervorrunde,
                                      QStringLiteral("Runde %1 von %2: die Auslosung hat sich während der Rückfrage "
                                                     "geändert und wird neu erstellt.")
                                          .arg(nr)
@@ -423,7 +423,7 @@ void TSchweizerVorrunde::ErstelleSpiel()
             }
         }
         if (debug)
-            logger->debug(Modul, QStringLiteral("Bessere Teams: %1").arg(bessere.size()), NXLCAT_NONE);
+            logger->debug(ModulTschweizervorrunde, QStringLiteral("Bessere Teams: %1").arg(bessere.size()), NXLCAT_NONE);
         if (!bessere.empty()) {
             const auto frei = std::find_if(bessere.begin(), bessere.end(),
                                            [t](const TTeam* aTeam) { return !aTeam->HatGespieltGegen(t); });
@@ -431,7 +431,7 @@ void TSchweizerVorrunde::ErstelleSpiel()
                 (*frei)->SetReserviertesTeam(t);
                 reserviert.insert(*frei);
                 if (debug)
-                    logger->debug(Modul, QStringLiteral("Team: ") + t->Teamname() + QStringLiteral(" reserviert"),
+                    logger->debug(ModulTschweizervorrunde, QStringLiteral("Team: ") + t->Teamname() + QStringLiteral(" reserviert"),
                                   NXLCAT_NONE);
                 continue;
             }
@@ -444,14 +444,14 @@ void TSchweizerVorrunde::ErstelleSpiel()
         for (const TTeam* team : s)
             p = std::max(p, team->Punkte() + 1);
         if (debug)
-            logger->debug(Modul,
+            logger->debug(ModulTschweizervorrunde,
                           QStringLiteral("Maximal erreichbare Punkte aller noch spielender Teams: ")
                               + FormatFloatDelphi(u"0.#", p),
                           NXLCAT_NONE);
         if (t->Punkte() - p > grenze) {
             grenze = t->Punkte() - p;
             if (debug)
-                logger->debug(Modul,
+                logger->debug(ModulTschweizervorrunde,
                               QStringLiteral("Maximal Differenz wird temporär auf ")
                                   + FormatFloatDelphi(u"0.#", grenze) + QStringLiteral(" Punkte erhöht"),
                               NXLCAT_NONE);
@@ -504,7 +504,7 @@ bool TSchweizerVorrunde::AddTeamErsteRunde(TTeam* aTeam)
         empfaenger->SetHatteFreilos(false);
         empfaenger->Gegner().clear();
         empfaenger->SetErgebnis(nr, TTeam::NichtGespielt);
-        Aktion(TDatenbankAktion(freilosSpiel, aTeam, AKTION_FREILOSTEAM_ERSETZEN,
+        AktionTschweizervorrunde(TDatenbankAktion(freilosSpiel, aTeam, AKTION_FREILOSTEAM_ERSETZEN,
                                 TTurnierController::SpielAngaben(*freilosSpiel)));
         empfaenger->AddGegner(nr, aTeam);
         empfaenger->SetAktGegner(aTeam);
@@ -559,16 +559,16 @@ bool TSchweizerVorrunde::AddTeamErsteRunde(TTeam* aTeam)
     }
     disziplin->ErstellePlatzierungen();
     if (TNxLogger* logger = getDefaultLogger(); logger && logger->isDebug()) {
-        logger->debug(Modul,
+        logger->debug(ModulTschweizervorrunde,
                       QStringLiteral("Team ") + aTeam->Teamname() + QStringLiteral(" mit TeamID %1 zur Teamliste "
                                                                                    "hinzugefügt.")
                                                                         .arg(aTeam->TeamID()),
                       NXLCAT_NONE);
-        logger->debug(Modul, QStringLiteral("Anzahl Teams in der Teamliste: %1").arg(Teams().size()), NXLCAT_NONE);
+        logger->debug(ModulTschweizervorrunde, QStringLiteral("Anzahl Teams in der Teamliste: %1").arg(Teams().size()), NXLCAT_NONE);
     }
     if (TDaten* daten = DatenOderNull()) {
         if (const auto gespeichert = daten->SaveAsXML(); !gespeichert)
-            getDefaultLogger()->error(Modul, gespeichert.error(), NXLCAT_NONE);
+            getDefaultLogger()->error(ModulTschweizervorrunde, gespeichert.error(), NXLCAT_NONE);
     }
     // A failed snapshot is logged by the discipline; the team has joined regardless.
     (void)disziplin->SaveStatusAsXML(QStringLiteral("Team in der ersten Runde hinzugefügt"));
@@ -581,7 +581,7 @@ void TSchweizerVorrunde::VorrundeBeenden()
 {
     SetBeendet(true);
     const TVorrundenAngaben angaben{Gestartet(), Beendet(), ErsteRunde()};
-    Aktion(TDatenbankAktion(this, Disziplin(), AKTION_VORRUNDE_BEENDEN, false, angaben));
+    AktionTschweizervorrunde(TDatenbankAktion(this, Disziplin(), AKTION_VORRUNDE_BEENDEN, false, angaben));
     NeueRundenStatistik();
 }
 

@@ -28,16 +28,16 @@ using namespace turniercontroller_intern;
 
 namespace {
 
-const QString Modul = QStringLiteral("TTurnierController");
+const QString ModulTturniercontroller = QStringLiteral("TTurnierController");
 
-std::unique_ptr<TTurnierController> GInstanz;
-int GReferenzzaehler = 0;
+std::unique_ptr<TTurnierController> GInstanzTturniercontroller;
+int GReferenzzaehlerTturniercontroller = 0;
 
-void LogReferenzzaehler()
+void LogReferenzzaehlerTturniercontroller()
 {
     TNxLogger* logger = getDefaultLogger();
     if (logger && logger->isDebug())
-        logger->debug(Modul, QStringLiteral("TurnierController Referenzzähler: %1").arg(GReferenzzaehler), NXLCAT_NONE);
+        logger->debug(ModulTturniercontroller, QStringLiteral("TurnierController Referenzzähler: %1").arg(GReferenzzaehlerTturniercontroller), NXLCAT_NONE);
 }
 
 // A side that loses by bye: the bye team, or a departed team under departure byes.
@@ -67,12 +67,6 @@ QString Paarungstext(const TSpiel& aSpiel)
 bool Datenbesitzer()
 {
     return TDaten::HaeltDaten();
-}
-
-IHauptfensterPort* Hauptfenster()
-{
-    const TDaten* daten = Daten();
-    return daten ? daten->Hauptfenster() : nullptr;
 }
 
 bool Entferne(std::vector<TSpiel*>& aListe, const TSpiel* aSpiel)
@@ -127,35 +121,35 @@ TTurnierController::~TTurnierController() = default;
 
 TTurnierController* TTurnierController::Create()
 {
-    if (!GInstanz) {
+    if (!GInstanzTturniercontroller) {
         TNxLogger* logger = getDefaultLogger();
         if (logger && logger->isTrace())
-            logger->trace(Modul, QStringLiteral("Funktion NewInstance wird gestartet"), NXLCAT_NONE);
-        GInstanz.reset(new TTurnierController());
+            logger->trace(ModulTturniercontroller, QStringLiteral("Funktion NewInstance wird gestartet"), NXLCAT_NONE);
+        GInstanzTturniercontroller.reset(new TTurnierController());
     }
-    ++GReferenzzaehler;
-    LogReferenzzaehler();
-    return GInstanz.get();
+    ++GReferenzzaehlerTturniercontroller;
+    LogReferenzzaehlerTturniercontroller();
+    return GInstanzTturniercontroller.get();
 }
 
 void TTurnierController::Free()
 {
-    if (GReferenzzaehler <= 0)
+    if (GReferenzzaehlerTturniercontroller <= 0)
         return;
-    --GReferenzzaehler;
-    LogReferenzzaehler();
-    if (GReferenzzaehler == 0)
-        GInstanz.reset(); // destroys this instance: nothing may follow
+    --GReferenzzaehlerTturniercontroller;
+    LogReferenzzaehlerTturniercontroller();
+    if (GReferenzzaehlerTturniercontroller == 0)
+        GInstanzTturniercontroller.reset(); // destroys this instance: nothing may follow
 }
 
 int TTurnierController::Referenzzaehler()
 {
-    return GReferenzzaehler;
+    return GReferenzzaehlerTturniercontroller;
 }
 
 TTurnierController* GTurnierController()
 {
-    return GInstanz.get();
+    return GInstanzTturniercontroller.get();
 }
 
 void ControllerSetzen(TTurnier* aTurnier)
@@ -485,7 +479,7 @@ void TTurnierController::BeendeSpiel(TSpiel* aSpiel, int aAktion, const QString&
     // second action to the clients and the database.
     if (aSpiel->Beendet()) {
         if (TNxLogger* logger = getDefaultLogger())
-            logger->warn(Modul, QStringLiteral("Spiel %1 ist bereits beendet.").arg(aSpiel->SpielID()), NXLCAT_NONE);
+            logger->warn(ModulTturniercontroller, QStringLiteral("Spiel %1 ist bereits beendet.").arg(aSpiel->SpielID()), NXLCAT_NONE);
         return;
     }
     TDisziplin* disziplin = DisziplinVon(aSpiel);
@@ -506,7 +500,7 @@ void TTurnierController::BeendeSpiel(TSpiel* aSpiel, int aAktion, const QString&
                 RundeBeendet(*runde).push_back(aSpiel);
                 RundeAnsichtAktualisieren(*runde);
             } else if (TNxLogger* logger = getDefaultLogger(); logger && logger->isDebug()) {
-                logger->debug(Modul,
+                logger->debug(ModulTturniercontroller,
                               QStringLiteral("MonsterDYPSpielBeenden -> Runde %1 nicht gefunden")
                                   .arg(aSpiel->Rundennummer()),
                               NXLCAT_NONE);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engines/ansichtshilfen.h"
 #include "engines/tvorrunde.h"
 #include "model/ports/ivorrundenansichtport.h"
 
@@ -22,7 +23,8 @@ inline constexpr int SlotMonsterDYP = 10;
 
 // This instance owns the data (runs alone or is the multi-user server).
 [[nodiscard]] bool Datenbesitzer();
-[[nodiscard]] IHauptfensterPort* Hauptfenster();
+// The same helper the views' rules use: one entity, so files that use both namespaces agree.
+using ansichtshilfen::Hauptfenster;
 // Takes aSpiel out of aListe; false when it was not in it.
 bool Entferne(std::vector<TSpiel*>& aListe, const TSpiel* aSpiel);
 // Position of aSpiel in aListe, -1 when absent.

@@ -37,9 +37,9 @@ using namespace turniercontroller_intern;
 
 namespace {
 
-const QString Modul = QStringLiteral("TTurnierController");
+const QString ModulTturniercontrollerKo = QStringLiteral("TTurnierController");
 
-bool IstFreilos(const TTeam* aTeam)
+bool IstFreilosTturniercontrollerKo(const TTeam* aTeam)
 {
     return aTeam && aTeam->TeamFreilos();
 }
@@ -154,9 +154,9 @@ TSpiel* TTurnierController::EndrundenSpielErstellen(TDisziplin* aDisziplin, TTea
     spiel->SetFrame(aDisziplin->Frame());
     spiel->SetTeam1(aTeam1);
     spiel->SetTeam2(aTeam2);
-    if (aTeam1 && aTeam2 && (IstFreilos(aTeam1) || IstFreilos(aTeam2))) {
+    if (aTeam1 && aTeam2 && (IstFreilosTturniercontrollerKo(aTeam1) || IstFreilosTturniercontrollerKo(aTeam2))) {
         spiel->SetBeendet(true);
-        spiel->SetGewinner(IstFreilos(aTeam1) ? 2 : 1);
+        spiel->SetGewinner(IstFreilosTturniercontrollerKo(aTeam1) ? 2 : 1);
     }
     spiel->SetDisziplinBez(aDisziplin->Bezeichnung() + DisziplinZusatz(aRunde->KORundenID()));
     spiel->SetRundenBez(aRunde->RundenBezeichnung(aRundennr, aFinale));
@@ -180,8 +180,8 @@ bool TTurnierController::EndrundenSpielStarten(TSpiel* aSpiel, TTisch* aTisch, T
     if (!aSpiel)
         return false;
     aSpiel->SpielStarten(aTisch);
-    const bool freilos1 = IstFreilos(aSpiel->Team1());
-    const bool freilos2 = IstFreilos(aSpiel->Team2());
+    const bool freilos1 = IstFreilosTturniercontrollerKo(aSpiel->Team1());
+    const bool freilos2 = IstFreilosTturniercontrollerKo(aSpiel->Team2());
     if (!freilos1 && !freilos2) {
         SpielLaeuft(aSpiel);
         EndrundenDispatch(aSpiel, AKTION_SPIEL_STARTEN, nullptr);
@@ -215,7 +215,7 @@ bool TTurnierController::EndrundenSpielBeenden(TSpiel* aSpiel)
     if (aSpiel->Gewinner() != 1 && aSpiel->Gewinner() != 2) {
         // A knock-out match needs a winner: a draw would leave winner and loser undefined.
         if (TNxLogger* logger = getDefaultLogger())
-            logger->warn(Modul,
+            logger->warn(ModulTturniercontrollerKo,
                          QStringLiteral("KO-Spiel %1 ohne Sieger kann nicht beendet werden (Gewinner %2).")
                              .arg(aSpiel->SpielID())
                              .arg(aSpiel->Gewinner()),
@@ -398,7 +398,7 @@ bool TTurnierController::EndrundenErgebnisAendern(TSpiel* aSpiel, int aGewinner,
         if (const auto geaendert = spielwiederholung_intern::KOErgebnisAendern(*aSpiel, aGewinner, std::move(aSaetze), true);
             !geaendert) {
             if (TNxLogger* logger = getDefaultLogger())
-                logger->warn(Modul, geaendert.error(), NXLCAT_NONE);
+                logger->warn(ModulTturniercontrollerKo, geaendert.error(), NXLCAT_NONE);
             return false;
         }
     } else {
@@ -411,7 +411,7 @@ bool TTurnierController::EndrundenErgebnisAendern(TSpiel* aSpiel, int aGewinner,
     if (runde->SpieleAktuell().empty() && runde->SpieleOffen().empty()) {
         if (const auto gespeichert = disziplin->SaveKORundeAsXML(*runde); !gespeichert) {
             if (TNxLogger* logger = getDefaultLogger())
-                logger->error(Modul, gespeichert.error(), NXLCAT_NONE);
+                logger->error(ModulTturniercontrollerKo, gespeichert.error(), NXLCAT_NONE);
         }
     }
     if (IDisziplinFramePort* frame = disziplin->Frame()) {

@@ -43,7 +43,7 @@ namespace {
 // Discipline-wide teams below this count lose every match by bye once they have departed.
 constexpr int TeamsOhneAbreiseFreilos = 16;
 
-QString Ids(const char* aID)
+QString IdsTturniercontrollerSpiele(const char* aID)
 {
     return IdsText(QString::fromLatin1(aID));
 }
@@ -139,17 +139,17 @@ void TTurnierController::SpielSperren(TSpiel* aSpiel, bool aRemote)
     QString text = disziplin->Bezeichnung();
     switch (aSpiel->SpielTyp()) {
     case TSpiel::TypVorrunde:
-        text += Ids("IDS_106") + QString::number(aSpiel->Rundennummer()) + Ids("IDS_108")
+        text += IdsTturniercontrollerSpiele("IDS_106") + QString::number(aSpiel->Rundennummer()) + IdsTturniercontrollerSpiele("IDS_108")
               + QString::number(aSpiel->Spielnummer());
         break;
     case TSpiel::TypGruppe:
-        text += Ids("IDS_165") + QString::number(aSpiel->Spielnummer());
+        text += IdsTturniercontrollerSpiele("IDS_165") + QString::number(aSpiel->Spielnummer());
         break;
     default:
         text += aSpiel->Bezeichnung();
         break;
     }
-    StarteSpiele(disziplin, text + Paarungstext(*aSpiel) + Ids("IDS_156"));
+    StarteSpiele(disziplin, text + Paarungstext(*aSpiel) + IdsTturniercontrollerSpiele("IDS_156"));
 }
 
 void TTurnierController::SetzeSperre(TSpiel* aSpiel, bool aGesperrt)
@@ -282,9 +282,9 @@ void TTurnierController::SpielZurueckstellen(TSpiel* aSpiel, bool aStarteNeueSpi
     UpdateSpieleUebersicht();
 
     if (aStarteNeueSpiele && disziplin) {
-        StarteSpiele(disziplin, disziplin->Bezeichnung() + Ids("IDS_106") + QString::number(aSpiel->Rundennummer())
-                                    + Ids("IDS_108") + QString::number(aSpiel->Spielnummer())
-                                    + Paarungstext(*aSpiel) + Ids("IDS_176"));
+        StarteSpiele(disziplin, disziplin->Bezeichnung() + IdsTturniercontrollerSpiele("IDS_106") + QString::number(aSpiel->Rundennummer())
+                                    + IdsTturniercontrollerSpiele("IDS_108") + QString::number(aSpiel->Spielnummer())
+                                    + Paarungstext(*aSpiel) + IdsTturniercontrollerSpiele("IDS_176"));
     }
 }
 
@@ -375,7 +375,7 @@ void TTurnierController::TeamSperren(TTeam* aTeam, TSpiel* aSpiel, bool aGesperr
     const TDisziplin* disziplin = DisziplinVon(aSpiel);
     RepaintTeams(aSpiel, disziplin);
     if (!aGesperrt && disziplin)
-        StarteSpiele(disziplin, disziplin->Bezeichnung() + Ids("IDS_88") + aTeam->TeamnameVoll() + Ids("IDS_179"));
+        StarteSpiele(disziplin, disziplin->Bezeichnung() + IdsTturniercontrollerSpiele("IDS_88") + aTeam->TeamnameVoll() + IdsTturniercontrollerSpiele("IDS_179"));
 }
 
 // ---- Re-calls ------------------------------------------------------------------------------
@@ -518,7 +518,7 @@ bool TTurnierController::VorrundenErgebnisAendern(TSpiel* aSpiel, TVorrunde* /*a
     // as it stands afterwards.
     const TErgebnisStand vorher = ErgebnisStand(*aSpiel);
     if (!rueckfrage
-        || rueckfrage->Bestaetigen(Ids("IDS_98"), TRueckfrageKnoepfe::OkAbbrechen) != TRueckfrageAntwort::Ok)
+        || rueckfrage->Bestaetigen(IdsTturniercontrollerSpiele("IDS_98"), TRueckfrageKnoepfe::OkAbbrechen) != TRueckfrageAntwort::Ok)
         return false;
     IErgebnisPort* dialoge = daten->ErgebnisDialoge();
     if (!dialoge)

@@ -21,10 +21,10 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TVorrunde");
+const QString kModulTvorrunde = QStringLiteral("TVorrunde");
 
 // Whole seconds from aVon to aBis.
-int SekundenZwischen(const QDateTime& aVon, const QDateTime& aBis)
+int SekundenZwischenTvorrunde(const QDateTime& aVon, const QDateTime& aBis)
 {
     return static_cast<int>(aVon.secsTo(aBis));
 }
@@ -265,7 +265,7 @@ std::vector<TSpielStatistik> TVorrunde::GetSpielStatistiken(int aSpieldauerDurch
             s.SetStartzeit(spiel->Startzeit());
             s.SetStopzeit(spiel->Stopzeit());
             s.SetTischnummer(spiel->TischNummer());
-            s.SetSpieldauer(SekundenZwischen(spiel->Startzeit(), spiel->Stopzeit()));
+            s.SetSpieldauer(SekundenZwischenTvorrunde(spiel->Startzeit(), spiel->Stopzeit()));
         } else if (spiel->Gestartet()) {
             s.SetStatus(TSpielStatistik::StatusLaeuft);
             s.SetStartzeit(spiel->Startzeit());
@@ -296,7 +296,7 @@ int TVorrunde::GetDauer() const
     }
     if (!erster.isValid() || !letzter.isValid())
         return 0;
-    return std::max(0, SekundenZwischen(erster, letzter));
+    return std::max(0, SekundenZwischenTvorrunde(erster, letzter));
 }
 
 int TVorrunde::GetDurchschnittsdauer() const
@@ -306,7 +306,7 @@ int TVorrunde::GetDurchschnittsdauer() const
     for (const TSpiel* spiel : FSpieleBeendet) {
         if (!spiel->Startzeit().isValid() || !spiel->Stopzeit().isValid())
             continue;
-        summe += SekundenZwischen(spiel->Startzeit(), spiel->Stopzeit());
+        summe += SekundenZwischenTvorrunde(spiel->Startzeit(), spiel->Stopzeit());
         ++anzahl;
     }
     if (anzahl == 0)
@@ -409,7 +409,7 @@ tl::expected<void, QString> TVorrunde::SetFromStatusStr(const TTurnierFortschrit
                      : tl::expected<std::unique_ptr<TSpiel>, QString>(tl::make_unexpected(
                            QStringLiteral("Statuszeile eines erstellten Spiels nicht lesbar: ") + zeile.error()));
     if (!neu) {
-        getDefaultLogger()->error(kModul, neu.error());
+        getDefaultLogger()->error(kModulTvorrunde, neu.error());
         return tl::make_unexpected(neu.error());
     }
     TSpiel* spiel = AddSpiel(std::move(*neu));

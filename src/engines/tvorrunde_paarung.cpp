@@ -24,10 +24,10 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TVorrunde");
+const QString kModulTvorrundePaarung = QStringLiteral("TVorrunde");
 
 // Index into the search's vectors.
-constexpr std::size_t U(int aIndex)
+constexpr std::size_t UTvorrundePaarung(int aIndex)
 {
     return static_cast<std::size_t>(aIndex);
 }
@@ -67,7 +67,7 @@ struct TSuchebene {
         Matrix = &aMatrix;
         Anzahl = aMatrix.Groesse();
         FeldPosition = aFeldPosition;
-        const std::size_t n = U(Anzahl);
+        const std::size_t n = UTvorrundePaarung(Anzahl);
         Naechster.resize(n + 1);
         Vorheriger.resize(n + 1);
         Drin.assign(n, 1);
@@ -77,31 +77,31 @@ struct TSuchebene {
         Geaendert.clear();
         Geaendert.reserve(n + 2);
         for (int i = 0; i <= Anzahl; ++i) {
-            Naechster[U(i)] = i == Anzahl ? 0 : i + 1;
-            Vorheriger[U(i)] = i == 0 ? Anzahl : i - 1;
+            Naechster[UTvorrundePaarung(i)] = i == Anzahl ? 0 : i + 1;
+            Vorheriger[UTvorrundePaarung(i)] = i == 0 ? Anzahl : i - 1;
         }
         if (Anzahl == 0)
             Naechster[0] = Vorheriger[0] = 0;
         MaxGetroffen = 0;
         for (int r = 0; r < Anzahl; ++r) {
-            Getroffen[U(r)] = aMatrix.AnzahlGetroffen(r);
-            MaxGetroffen = std::max(MaxGetroffen, Getroffen[U(r)]);
+            Getroffen[UTvorrundePaarung(r)] = aMatrix.AnzahlGetroffen(r);
+            MaxGetroffen = std::max(MaxGetroffen, Getroffen[UTvorrundePaarung(r)]);
         }
     }
 
     int Kopf() const { return Anzahl; }
     void Entnehmen(int aTeam)
     {
-        Naechster[U(Vorheriger[U(aTeam)])] = Naechster[U(aTeam)];
-        Vorheriger[U(Naechster[U(aTeam)])] = Vorheriger[U(aTeam)];
-        Drin[U(aTeam)] = 0;
+        Naechster[UTvorrundePaarung(Vorheriger[UTvorrundePaarung(aTeam)])] = Naechster[UTvorrundePaarung(aTeam)];
+        Vorheriger[UTvorrundePaarung(Naechster[UTvorrundePaarung(aTeam)])] = Vorheriger[UTvorrundePaarung(aTeam)];
+        Drin[UTvorrundePaarung(aTeam)] = 0;
         --Rest;
     }
     void Zuruecklegen(int aTeam)
     {
-        Naechster[U(Vorheriger[U(aTeam)])] = aTeam;
-        Vorheriger[U(Naechster[U(aTeam)])] = aTeam;
-        Drin[U(aTeam)] = 1;
+        Naechster[UTvorrundePaarung(Vorheriger[UTvorrundePaarung(aTeam)])] = aTeam;
+        Vorheriger[UTvorrundePaarung(Naechster[UTvorrundePaarung(aTeam)])] = aTeam;
+        Drin[UTvorrundePaarung(aTeam)] = 1;
         ++Rest;
     }
 
@@ -114,8 +114,8 @@ struct TSuchebene {
         // A remaining team has Rest - 1 - Getroffen possible partners.
         if (Rest - 1 > MaxGetroffen)
             return true;
-        for (int r = Naechster[U(Kopf())]; r != Kopf(); r = Naechster[U(r)]) {
-            if (Getroffen[U(r)] >= Rest - 1)
+        for (int r = Naechster[UTvorrundePaarung(Kopf())]; r != Kopf(); r = Naechster[UTvorrundePaarung(r)]) {
+            if (Getroffen[UTvorrundePaarung(r)] >= Rest - 1)
                 return false;
         }
         return true;
@@ -130,8 +130,8 @@ private:
     void Anpassen(int aTeam, int aDelta)
     {
         for (const int r : Matrix->Getroffen(aTeam)) {
-            if (Drin[U(r)])
-                Getroffen[U(r)] += aDelta;
+            if (Drin[UTvorrundePaarung(r)])
+                Getroffen[UTvorrundePaarung(r)] += aDelta;
         }
     }
 };
@@ -154,9 +154,9 @@ public:
     {
         FFeld = aG;
         const int n = FFeld.Groesse();
-        FIdentitaet.resize(U(n));
+        FIdentitaet.resize(UTvorrundePaarung(n));
         for (int i = 0; i < n; ++i)
-            FIdentitaet[U(i)] = i;
+            FIdentitaet[UTvorrundePaarung(i)] = i;
     }
 
     TSuchebene& Ebene(std::size_t aNr)
@@ -170,19 +170,19 @@ public:
     // hold the pairs in the order of their first team.
     bool Dfs(TSuchebene& e, int aTiefe)
     {
-        const int erster = e.Naechster[U(e.Kopf())];
+        const int erster = e.Naechster[UTvorrundePaarung(e.Kopf())];
         if (erster == e.Kopf())
             return true;
         e.Entnehmen(erster);
         bool gefunden = false;
-        for (int i = e.Naechster[U(erster)]; i != e.Kopf(); i = e.Naechster[U(i)]) {
+        for (int i = e.Naechster[UTvorrundePaarung(erster)]; i != e.Kopf(); i = e.Naechster[UTvorrundePaarung(i)]) {
             if (!e.Offen(erster, i))
                 continue;
             if (!Schritt())
                 break;
             e.Entnehmen(i);
             if (e.PaarAbziehen(erster, i) && Dfs(e, aTiefe + 1)) {
-                e.Paare[U(aTiefe)] = {erster, i};
+                e.Paare[UTvorrundePaarung(aTiefe)] = {erster, i};
                 gefunden = true;
             }
             e.PaarZurueckgeben(erster, i);
@@ -204,7 +204,7 @@ public:
         const int erster = 0;
         e.Entnehmen(erster);
         TPaarungsergebnis ergebnis = TPaarungsergebnis::KeinePaarung;
-        for (int i = e.Naechster[U(erster)]; i != e.Kopf(); i = e.Naechster[U(i)]) {
+        for (int i = e.Naechster[UTvorrundePaarung(erster)]; i != e.Kopf(); i = e.Naechster[UTvorrundePaarung(i)]) {
             if (!e.Offen(erster, i))
                 continue;
             if (!Schritt())
@@ -268,8 +268,8 @@ private:
         e.Geaendert.clear();
         const int paare = e.Anzahl / 2;
         for (int p = 0; p < paare; ++p) {
-            const int x = e.FeldPosition[e.Paare[U(p)].first];
-            const int y = e.FeldPosition[e.Paare[U(p)].second];
+            const int x = e.FeldPosition[e.Paare[UTvorrundePaarung(p)].first];
+            const int y = e.FeldPosition[e.Paare[UTvorrundePaarung(p)].second];
             // A team that is not part of the field (the bye team of an odd selection in an
             // even field) has no row to record the meeting in.
             if (x < 0 || y < 0)
@@ -315,8 +315,8 @@ TPaarungsergebnis TVorrunde::ErstellePaarungen(const TMatrix& aM, const TMatrix&
     aListe.clear();
     FSuchschritte = 0;
     const int n = aM.Groesse();
-    if (U(n) != aT.size() || (aCheck && U(aG.Groesse()) != aA.size())) {
-        getDefaultLogger()->error(kModul,
+    if (UTvorrundePaarung(n) != aT.size() || (aCheck && UTvorrundePaarung(aG.Groesse()) != aA.size())) {
+        getDefaultLogger()->error(kModulTvorrundePaarung,
                                   QStringLiteral("ErstellePaarungen: Matrix und Teamliste passen nicht zusammen"));
         return TPaarungsergebnis::KeinePaarung;
     }
@@ -326,7 +326,7 @@ TPaarungsergebnis TVorrunde::ErstellePaarungen(const TMatrix& aM, const TMatrix&
     TPaarungssuche suche(FMaxSuchschritte, letzteRunde);
 
     // Where each team to pair stands in the whole field (first position holding it).
-    std::vector<int> feldPosition(U(n), -1);
+    std::vector<int> feldPosition(UTvorrundePaarung(n), -1);
     if (aCheck) {
         suche.SetFeld(aG);
         std::unordered_map<const TTeam*, int> imFeld;
@@ -334,9 +334,9 @@ TPaarungsergebnis TVorrunde::ErstellePaarungen(const TMatrix& aM, const TMatrix&
         for (std::size_t i = 0; i < aA.size(); ++i)
             imFeld.emplace(aA[i], static_cast<int>(i));
         for (int i = 0; i < n; ++i) {
-            const auto it = imFeld.find(aT[U(i)]);
+            const auto it = imFeld.find(aT[UTvorrundePaarung(i)]);
             if (it != imFeld.end())
-                feldPosition[U(i)] = it->second;
+                feldPosition[UTvorrundePaarung(i)] = it->second;
         }
     }
 
@@ -352,18 +352,18 @@ TPaarungsergebnis TVorrunde::ErstellePaarungen(const TMatrix& aM, const TMatrix&
     FSuchschritte = suche.Schritte();
 
     if (ergebnis == TPaarungsergebnis::Gefunden) {
-        aListe.reserve(U(n / 2));
+        aListe.reserve(UTvorrundePaarung(n / 2));
         for (int p = 0; p < n / 2; ++p) {
-            const auto [erster, zweiter] = ebene.Paare[U(p)];
+            const auto [erster, zweiter] = ebene.Paare[UTvorrundePaarung(p)];
             TPaarung paarung;
-            paarung.Team1 = aT[U(erster)];
-            paarung.Team2 = aT[U(zweiter)];
+            paarung.Team1 = aT[UTvorrundePaarung(erster)];
+            paarung.Team2 = aT[UTvorrundePaarung(zweiter)];
             paarung.SortTeam = paarung.Team1;
             paarung.Rundennummer = aRunde;
             aListe.push_back(paarung);
         }
     } else if (ergebnis == TPaarungsergebnis::SchrittgrenzeErreicht) {
-        getDefaultLogger()->warn(kModul, QStringLiteral("Paarungssuche für Runde %1 mit %2 Teams nach %3 Schritten "
+        getDefaultLogger()->warn(kModulTvorrundePaarung, QStringLiteral("Paarungssuche für Runde %1 mit %2 Teams nach %3 Schritten "
                                                         "abgebrochen (Grenze erreicht)")
                                              .arg(aRunde)
                                              .arg(n)
@@ -375,8 +375,8 @@ TPaarungsergebnis TVorrunde::ErstellePaarungen(const TMatrix& aM, const TMatrix&
 TPaarungsergebnis TVorrunde::TestePaarungen(const TMatrix& aG, const TTeamArray& aA, int aRunde)
 {
     FSuchschritte = 0;
-    if (U(aG.Groesse()) != aA.size()) {
-        getDefaultLogger()->error(kModul, QStringLiteral("TestePaarungen: Matrix und Teamliste passen nicht zusammen"));
+    if (UTvorrundePaarung(aG.Groesse()) != aA.size()) {
+        getDefaultLogger()->error(kModulTvorrundePaarung, QStringLiteral("TestePaarungen: Matrix und Teamliste passen nicht zusammen"));
         return TPaarungsergebnis::KeinePaarung;
     }
     const int letzteRunde =
@@ -386,7 +386,7 @@ TPaarungsergebnis TVorrunde::TestePaarungen(const TMatrix& aG, const TTeamArray&
     const TPaarungsergebnis ergebnis = suche.Teste(0, aRunde);
     FSuchschritte = suche.Schritte();
     if (ergebnis == TPaarungsergebnis::SchrittgrenzeErreicht) {
-        getDefaultLogger()->warn(kModul, QStringLiteral("Vorausschau der Paarungen nach Runde %1 nach %2 Schritten "
+        getDefaultLogger()->warn(kModulTvorrundePaarung, QStringLiteral("Vorausschau der Paarungen nach Runde %1 nach %2 Schritten "
                                                         "abgebrochen (Grenze erreicht)")
                                              .arg(aRunde)
                                              .arg(FSuchschritte));

@@ -24,19 +24,19 @@
 
 namespace {
 
-const QString Modul = QStringLiteral("TWiederherstellung");
+const QString ModulTwiederherstellung = QStringLiteral("TWiederherstellung");
 constexpr int AnzahlSlots = TTurnier::AnzahlDisziplinen;
 
-void Warnung(const QString& aText)
+void WarnungTwiederherstellung(const QString& aText)
 {
     if (TNxLogger* logger = getDefaultLogger())
-        logger->warn(Modul, aText, NXLCAT_NONE);
+        logger->warn(ModulTwiederherstellung, aText, NXLCAT_NONE);
 }
 
 void Info(const QString& aText)
 {
     if (TNxLogger* logger = getDefaultLogger(); logger && logger->isInfo())
-        logger->info(Modul, aText, NXLCAT_NONE);
+        logger->info(ModulTwiederherstellung, aText, NXLCAT_NONE);
 }
 
 // While a tournament is replayed the data hub says so, and nothing reaches a worker: every
@@ -155,7 +155,7 @@ private:
                                  .arg(aEintrag.Zeilennummer())
                                  .arg(aEintrag.Statustyp())
                                  .arg(aGrund);
-        Warnung(text);
+        WarnungTwiederherstellung(text);
         Bericht.Warnungen.append(text);
         ++Bericht.Uebersprungen;
     }
@@ -293,7 +293,7 @@ std::vector<TTurnierFortschritt> JournalEintraege(const QStringList& aZeilen)
             continue;
         const auto gelesen = TStatuszeile::AusZeileMitZeit(zeile);
         if (!gelesen) {
-            Warnung(QStringLiteral("Journalzeile %1 nicht lesbar: %2").arg(i + 1).arg(gelesen.error()));
+            WarnungTwiederherstellung(QStringLiteral("Journalzeile %1 nicht lesbar: %2").arg(i + 1).arg(gelesen.error()));
             continue;
         }
         const TStatuszeile& status = gelesen->Zeile;

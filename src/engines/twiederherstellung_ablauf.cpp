@@ -18,11 +18,11 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TTurnierWiederherstellenDlg");
-constexpr int SlotGD = TDisziplin::SlotGD;
-constexpr int SlotGE = TDisziplin::SlotGE;
-constexpr int SlotDY = TDisziplin::SlotDY;
-constexpr int KategorieGemeinsam = 5;
+const QString kModulTwiederherstellungAblauf = QStringLiteral("TTurnierWiederherstellenDlg");
+constexpr int SlotGDTwiederherstellungAblauf = TDisziplin::SlotGD;
+constexpr int SlotGETwiederherstellungAblauf = TDisziplin::SlotGE;
+constexpr int SlotDYTwiederherstellungAblauf = TDisziplin::SlotDY;
+constexpr int KategorieGemeinsamTwiederherstellungAblauf = 5;
 
 // The restore flag and the hourglass for the whole restore, reset on every way out.
 class TWiederherstellungsmodus
@@ -78,25 +78,25 @@ TRollOutPhase PhaseNachWiederherstellung(const TTurnier& aTurnier, const TDiszip
     if (aDisziplin.Beendet())
         return TRollOutPhase::Beendet;
     if (aDisziplin.VorrundeBeendet()) {
-        if (slot == SlotGD || slot == SlotGE || aDisziplin.Kategorie() == KategorieGemeinsam)
+        if (slot == SlotGDTwiederherstellungAblauf || slot == SlotGETwiederherstellungAblauf || aDisziplin.Kategorie() == KategorieGemeinsamTwiederherstellungAblauf)
             return TRollOutPhase::Versteckt;
         return TRollOutPhase::KORundeLaeuft;
     }
     if (aTurnier.MultiTableTurnier()) {
-        if (slot >= TTurnier::ErsterFreierSlot && aDisziplin.Kategorie() == KategorieGemeinsam)
+        if (slot >= TTurnier::ErsterFreierSlot && aDisziplin.Kategorie() == KategorieGemeinsamTwiederherstellungAblauf)
             return TRollOutPhase::Laeuft;
-        if (slot == SlotDY)
+        if (slot == SlotDYTwiederherstellungAblauf)
             return NachRundensystem(aDisziplin);
         return TRollOutPhase::Unveraendert;
     }
     if (aDisziplin.Einzel()) {
         if (!aTurnier.GemeinsameVorrundeEinzel() || slot >= TTurnier::ErsterFreierSlot)
             return NachRundensystem(aDisziplin);
-        return slot == SlotGE ? TRollOutPhase::Laeuft : TRollOutPhase::Unveraendert;
+        return slot == SlotGETwiederherstellungAblauf ? TRollOutPhase::Laeuft : TRollOutPhase::Unveraendert;
     }
-    if (!aTurnier.GemeinsameVorrundeDoppel() || slot >= TTurnier::ErsterFreierSlot || slot == SlotDY)
+    if (!aTurnier.GemeinsameVorrundeDoppel() || slot >= TTurnier::ErsterFreierSlot || slot == SlotDYTwiederherstellungAblauf)
         return NachRundensystem(aDisziplin);
-    return slot == SlotGD ? TRollOutPhase::Laeuft : TRollOutPhase::Unveraendert;
+    return slot == SlotGDTwiederherstellungAblauf ? TRollOutPhase::Laeuft : TRollOutPhase::Unveraendert;
 }
 
 void SetzePhase(IDisziplinRollOutPort& aRollOut, TRollOutPhase aPhase)
@@ -140,11 +140,11 @@ bool NachmeldungOffen(const TDisziplin& aDisziplin, TRollOutPhase aPhase)
 
 void MeldungenDerGespeistenAusblenden(const TTurnier& aTurnier, int aGemeinsamerSlot)
 {
-    const bool einzel = aGemeinsamerSlot == SlotGE;
+    const bool einzel = aGemeinsamerSlot == SlotGETwiederherstellungAblauf;
     for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
         TDisziplin* disziplin = aTurnier.Disziplin(slot);
         if (disziplin && slot != aGemeinsamerSlot && disziplin->Einzel() == einzel
-            && disziplin->Kategorie() != KategorieGemeinsam)
+            && disziplin->Kategorie() != KategorieGemeinsamTwiederherstellungAblauf)
             disziplin->SetZeigeMeldungenInfo(false);
     }
 }
@@ -226,7 +226,7 @@ tl::expected<TWiederherstellungsErgebnis, QString> LaufendesTurnierWiederherstel
             const QString datei = eintraege[static_cast<std::size_t>(*tische)].BackupDatei();
             if (const auto pfad = SnapshotImOrdner(aTurnier.BackupVerz(), datei)) {
                 if (const auto geladen = LadeTischSnapshot(*pfad); !geladen)
-                    getDefaultLogger()->warn(kModul, geladen.error(), NXLCAT_NONE);
+                    getDefaultLogger()->warn(kModulTwiederherstellungAblauf, geladen.error(), NXLCAT_NONE);
             }
         }
     };
@@ -243,20 +243,20 @@ tl::expected<TWiederherstellungsErgebnis, QString> LaufendesTurnierWiederherstel
     bool dypGelost = false;
     for (qsizetype i = 0; i <= aAuftrag.Bis; ++i) {
         const TTurnierFortschritt& e = eintraege[static_cast<std::size_t>(i)];
-        dypGelost = dypGelost || (e.Statustyp() == STATUS_DYP_GELOST && e.DisziplinID() == SlotDY);
+        dypGelost = dypGelost || (e.Statustyp() == STATUS_DYP_GELOST && e.DisziplinID() == SlotDYTwiederherstellungAblauf);
     }
     for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
         TDisziplin* disziplin = turnier->Disziplin(slot);
         if (!disziplin)
             continue;
         TRollOutPhase phase = PhaseNachWiederherstellung(*turnier, *disziplin);
-        if (slot == SlotDY && !disziplin->Gestartet() && dypGelost)
+        if (slot == SlotDYTwiederherstellungAblauf && !disziplin->Gestartet() && dypGelost)
             phase = TRollOutPhase::DYPGelost;
         if (IDisziplinRollOutPort* rollOut = fenster ? fenster->GetRollOut(slot) : nullptr)
             SetzePhase(*rollOut, phase);
         if (IDisziplinFramePort* frame = disziplin->Frame(); frame && NachmeldungOffen(*disziplin, phase))
             frame->ZeigeEingabeMitNachmeldung();
-        if ((slot == SlotGE || slot == SlotGD) && disziplin->Gestartet())
+        if ((slot == SlotGETwiederherstellungAblauf || slot == SlotGDTwiederherstellungAblauf) && disziplin->Gestartet())
             MeldungenDerGespeistenAusblenden(*turnier, slot);
     }
 
@@ -264,7 +264,7 @@ tl::expected<TWiederherstellungsErgebnis, QString> LaufendesTurnierWiederherstel
     tl::expected<void, QString> geschnitten;
     Exklusiv(aAuftrag, [&] { geschnitten = SchneideJournal(aAuftrag.Journal, punkt); });
     if (!geschnitten)
-        getDefaultLogger()->error(kModul, geschnitten.error(), NXLCAT_NONE);
+        getDefaultLogger()->error(kModulTwiederherstellungAblauf, geschnitten.error(), NXLCAT_NONE);
     turnier->SetAktStatusDatei(aAuftrag.Journal);
     daten->Statusdatei();
     if (aAuftrag.JournalAnzeigen)
@@ -280,7 +280,7 @@ tl::expected<TWiederherstellungsErgebnis, QString> LaufendesTurnierWiederherstel
         if (nachgereicht)
             ergebnis.LiveTickerAktionen = *nachgereicht;
         else
-            getDefaultLogger()->error(kModul, nachgereicht.error(), NXLCAT_NONE);
+            getDefaultLogger()->error(kModulTwiederherstellungAblauf, nachgereicht.error(), NXLCAT_NONE);
     }
 
     // Common preliminaries: an ended one leaves the screens' placings to the disciplines it
@@ -291,7 +291,7 @@ tl::expected<TWiederherstellungsErgebnis, QString> LaufendesTurnierWiederherstel
     AnsichtenNachWiederherstellung(*turnier);
     if (aAuftrag.AnsichtenAktualisieren)
         aAuftrag.AnsichtenAktualisieren();
-    getDefaultLogger()->info(kModul,
+    getDefaultLogger()->info(kModulTwiederherstellungAblauf,
                              QStringLiteral("Turnier %1 bis Journalzeile %2 wiederhergestellt")
                                  .arg(aAuftrag.Ordnername)
                                  .arg(punkt.Zeilennummer()),

@@ -27,20 +27,20 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TTurnierWiederherstellenDlg");
+const QString kModulTwiederherstellungAuswahl = QStringLiteral("TTurnierWiederherstellenDlg");
 // The database worker's file of held-back actions in the tournament's backup folder.
 const QString kLiveTickerDatei = QStringLiteral("LiveTicker_offen.sav");
 
-void Warnung(const QString& aText)
+void WarnungTwiederherstellungAuswahl(const QString& aText)
 {
     if (TNxLogger* log = getDefaultLogger())
-        log->warn(kModul, aText, NXLCAT_NONE);
+        log->warn(kModulTwiederherstellungAuswahl, aText, NXLCAT_NONE);
 }
 
-void Info(const QString& aText)
+void InfoTwiederherstellungAuswahl(const QString& aText)
 {
     if (TNxLogger* log = getDefaultLogger(); log && log->isInfo())
-        log->info(kModul, aText, NXLCAT_NONE);
+        log->info(kModulTwiederherstellungAuswahl, aText, NXLCAT_NONE);
 }
 
 QString MitSchraegstrich(const QString& aOrdner)
@@ -88,7 +88,7 @@ std::vector<TTurnierOrdner> LeseTurnierOrdner(const QString& aBackupVerz)
         if (const auto verzeichnis = TurnierVerzeichnisAusOrdnername(name))
             ordner.push_back(TTurnierOrdner{name, *verzeichnis});
         else
-            Info(QStringLiteral("Ordner %1 ist kein Turnierordner und wird nicht angeboten").arg(name));
+            InfoTwiederherstellungAuswahl(QStringLiteral("Ordner %1 ist kein Turnierordner und wird nicht angeboten").arg(name));
     }
     std::stable_sort(ordner.begin(), ordner.end(), [](const TTurnierOrdner& a, const TTurnierOrdner& b) {
         return VergleicheTurnierVerzeichnisse(&a.Verzeichnis, &b.Verzeichnis) < 0;
@@ -162,7 +162,7 @@ QStringList ZuLoeschendeSnapshots(const TTurnier& aTurnier, const std::vector<TT
             if (!dateien.contains(*pfad))
                 dateien.append(*pfad);
         } else {
-            Warnung(QStringLiteral("Journalzeile %1 nennt keine Snapshotdatei in %2, nichts gelöscht: %3")
+            WarnungTwiederherstellungAuswahl(QStringLiteral("Journalzeile %1 nennt keine Snapshotdatei in %2, nichts gelöscht: %3")
                         .arg(eintrag.Zeilennummer())
                         .arg(ordner, eintrag.BackupDatei()));
         }
@@ -176,9 +176,9 @@ int LoescheSnapshots(const QStringList& aDateien)
     for (const QString& datei : aDateien) {
         if (QFile::remove(datei)) {
             ++geloescht;
-            Info(QStringLiteral("Snapshot %1 gelöscht").arg(datei));
+            InfoTwiederherstellungAuswahl(QStringLiteral("Snapshot %1 gelöscht").arg(datei));
         } else {
-            Warnung(QStringLiteral("Snapshot %1 kann nicht gelöscht werden").arg(datei));
+            WarnungTwiederherstellungAuswahl(QStringLiteral("Snapshot %1 kann nicht gelöscht werden").arg(datei));
         }
     }
     return geloescht;
@@ -212,7 +212,7 @@ QStringList TischnummernEindeutig(TDaten& aDaten)
                             .arg(alt)
                             .arg(tisch->TischID())
                             .arg(hoechste));
-        Warnung(hinweise.back());
+        WarnungTwiederherstellungAuswahl(hinweise.back());
     }
     return hinweise;
 }
@@ -242,7 +242,7 @@ tl::expected<int, QString> LadeTischSnapshot(const QString& aPfad)
             SetTischFromXML(tisch, *ziel);
             ++angewendet;
         } else {
-            Warnung(QStringLiteral("Tisch mit ID %1 aus %2 ist nicht in der Tischliste, übersprungen").arg(tisch.TischID).arg(aPfad));
+            WarnungTwiederherstellungAuswahl(QStringLiteral("Tisch mit ID %1 aus %2 ist nicht in der Tischliste, übersprungen").arg(tisch.TischID).arg(aPfad));
         }
     }
     // A snapshot written while two tables shared a number is taken, not refused; the numbers
@@ -256,7 +256,7 @@ tl::expected<int, QString> LadeTischSnapshot(const QString& aPfad)
         daten->SetTischeZeitpunkt(*zeitpunkt);
     if (TTurnier* turnier = daten->Turnier())
         turnier->SetAktTischXML(aPfad);
-    Info(QStringLiteral("Tische aus %1 geladen (%2)").arg(aPfad).arg(angewendet));
+    InfoTwiederherstellungAuswahl(QStringLiteral("Tische aus %1 geladen (%2)").arg(aPfad).arg(angewendet));
     return angewendet;
 }
 
@@ -291,7 +291,7 @@ tl::expected<void, QString> SchneideJournal(const QString& aDatei, const TTurnie
         inhalt += zeile.toUtf8() + "\r\n";
     if (auto geschrieben = SchreibeDateiAtomar(aDatei, inhalt); !geschrieben)
         return tl::make_unexpected(geschrieben.error());
-    Info(QStringLiteral("Journal %1 nach Zeile %2 geschnitten (%3 Zeilen entfernt)")
+    InfoTwiederherstellungAuswahl(QStringLiteral("Journal %1 nach Zeile %2 geschnitten (%3 Zeilen entfernt)")
              .arg(aDatei)
              .arg(aPunkt.Zeilennummer())
              .arg(zeilen->size() - geschnitten->size()));
@@ -306,7 +306,7 @@ tl::expected<QString, QString> ArchiviereTurnierordner(const QString& aBackupVer
     const QString basis = MitSchraegstrich(aBackupVerz);
     const QString archiv = basis + QStringLiteral("archive/");
     // A missing archive folder is logged; the archive itself then fails below.
-    OrdnerAnlegen(archiv, kModul);
+    OrdnerAnlegen(archiv, kModulTwiederherstellungAuswahl);
     const QString pfad = archiv + QStringLiteral("Statusbackup_") + aJetzt.toString(QStringLiteral("HH_mm_ss"))
                        + QLatin1Char('_') + aOrdnername + QStringLiteral(".zip");
     auto zip = TZipDatei::Oeffnen(pfad);
@@ -317,7 +317,7 @@ tl::expected<QString, QString> ArchiviereTurnierordner(const QString& aBackupVer
         return tl::make_unexpected(r.error());
     if (auto r = zip->Speichern(); !r)
         return tl::make_unexpected(r.error());
-    Info(QStringLiteral("Turnierordner %1 gesichert in %2").arg(aOrdnername, pfad));
+    InfoTwiederherstellungAuswahl(QStringLiteral("Turnierordner %1 gesichert in %2").arg(aOrdnername, pfad));
     return pfad;
 }
 
@@ -343,7 +343,7 @@ tl::expected<int, QString> LiveTickerNachreichen(const QString& aOrdner)
         auto aktion = TDatenbankAktion::AusAktionszeile(zeile);
         if (!aktion) {
             ++unlesbar;
-            Warnung(QStringLiteral("Zeile aus %1 nicht lesbar: %2").arg(kLiveTickerDatei, aktion.error()));
+            WarnungTwiederherstellungAuswahl(QStringLiteral("Zeile aus %1 nicht lesbar: %2").arg(kLiveTickerDatei, aktion.error()));
             continue;
         }
         bus->Post(QString(WorkerTaskDatenbank), NachrichtDatenbankAktion, QVariant::fromValue(*aktion));
@@ -352,7 +352,7 @@ tl::expected<int, QString> LiveTickerNachreichen(const QString& aOrdner)
     if (unlesbar == 0)
         QFile::remove(beiseite);
     else
-        Warnung(QStringLiteral("%1 unlesbare Zeilen bleiben in %2").arg(unlesbar).arg(beiseite));
-    Info(QStringLiteral("%1 zurückgehaltene Aktionen erneut gesendet").arg(gepostet));
+        WarnungTwiederherstellungAuswahl(QStringLiteral("%1 unlesbare Zeilen bleiben in %2").arg(unlesbar).arg(beiseite));
+    InfoTwiederherstellungAuswahl(QStringLiteral("%1 zurückgehaltene Aktionen erneut gesendet").arg(gepostet));
     return gepostet;
 }

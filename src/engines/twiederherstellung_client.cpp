@@ -39,22 +39,22 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TFormTurnier");
-constexpr int AnzahlSlots = TTurnier::AnzahlDisziplinen;
+const QString kModulTwiederherstellungClient = QStringLiteral("TFormTurnier");
+constexpr int AnzahlSlotsTwiederherstellungClient = TTurnier::AnzahlDisziplinen;
 
-void Info(const QString& aText)
+void InfoTwiederherstellungClient(const QString& aText)
 {
     if (TNxLogger* log = getDefaultLogger(); log && log->isInfo())
-        log->info(kModul, aText, NXLCAT_RUNNING);
+        log->info(kModulTwiederherstellungClient, aText, NXLCAT_RUNNING);
 }
 
-void Warnung(const QString& aText)
+void WarnungTwiederherstellungClient(const QString& aText)
 {
     if (TNxLogger* log = getDefaultLogger())
-        log->warn(kModul, aText, NXLCAT_RUNNING);
+        log->warn(kModulTwiederherstellungClient, aText, NXLCAT_RUNNING);
 }
 
-QString MitSchraegstrich(const QString& aVerz)
+QString MitSchraegstrichTwiederherstellungClient(const QString& aVerz)
 {
     QString verz = QDir::fromNativeSeparators(aVerz);
     if (!verz.isEmpty() && !verz.endsWith(QLatin1Char('/')))
@@ -69,7 +69,7 @@ public:
     TSchrittUhr() { FUhr.start(); }
     void Ende(const QString& aSchritt)
     {
-        Info(aSchritt + QString::number(static_cast<double>(FUhr.elapsed()) / 1000.0, 'f', 2)
+        InfoTwiederherstellungClient(aSchritt + QString::number(static_cast<double>(FUhr.elapsed()) / 1000.0, 'f', 2)
              + QStringLiteral(" Sekunden."));
         FUhr.restart();
     }
@@ -152,15 +152,15 @@ tl::expected<TClientWiederherstellungsBericht, QString> ClientWiederherstellung(
         return tl::make_unexpected(QStringLiteral("Keine Turnierdaten"));
     TNxLogger* log = getDefaultLogger();
     if (log && log->isTrace())
-        log->trace(kModul, QStringLiteral("Funktion StarteClientWiederherstellung wird gestartet."), NXLCAT_RUNNING);
+        log->trace(kModulTwiederherstellungClient, QStringLiteral("Funktion StarteClientWiederherstellung wird gestartet."), NXLCAT_RUNNING);
     TClientWiederherstellungsBericht bericht;
-    const QString verz = MitSchraegstrich(aClientVerz);
+    const QString verz = MitSchraegstrichTwiederherstellungClient(aClientVerz);
 
     // 1. The tournament file; without one there is nothing to build.
     TSchrittUhr uhr;
     const QStringList turnierdateien = GetDateiListe(verz, QStringLiteral("*.xml"), false, true, true);
     if (turnierdateien.isEmpty()) {
-        Info(QStringLiteral("Kein Turnierstatus in %1").arg(verz));
+        InfoTwiederherstellungClient(QStringLiteral("Kein Turnierstatus in %1").arg(verz));
         return bericht;
     }
     const QString turnierdatei = QDir::fromNativeSeparators(turnierdateien.first());
@@ -177,13 +177,13 @@ tl::expected<TClientWiederherstellungsBericht, QString> ClientWiederherstellung(
         if (gelesen)
             eintraege = std::move(*gelesen);
         else
-            Warnung(gelesen.error());
+            WarnungTwiederherstellungClient(gelesen.error());
     }
     const QHash<QString, QString> snapshots = Snapshotdateien(verz);
     std::erase_if(eintraege, [&](const TTurnierFortschritt& aEintrag) {
         return aEintrag.Statustyp() == STATUS_BACKUPDATEI && !snapshots.contains(aEintrag.BackupDatei());
     });
-    const std::array<qsizetype, AnzahlSlots> snapshotEintrag = LetzteSnapshotEintraege(eintraege);
+    const std::array<qsizetype, AnzahlSlotsTwiederherstellungClient> snapshotEintrag = LetzteSnapshotEintraege(eintraege);
     uhr.Ende(QStringLiteral("Zeit Statusdatei lesen: "));
 
     // 3. to 6. The tournament, its views and tables; then each discipline's snapshot and the
@@ -197,11 +197,11 @@ tl::expected<TClientWiederherstellungsBericht, QString> ClientWiederherstellung(
         if (const QStringList tische = GetDateiListe(verz + QStringLiteral("Tische"), QStringLiteral("*.xml"), false, true, true);
             !tische.isEmpty()) {
             if (const auto geladen = LadeTischSnapshot(QDir::fromNativeSeparators(tische.first())); !geladen)
-                Warnung(geladen.error());
+                WarnungTwiederherstellungClient(geladen.error());
         }
         uhr.Ende(QStringLiteral("Zeit Tischstatus wiederherstellen: "));
         daten->SetFlagUpdateSpieleUebersicht(false);
-        for (int slot = 0; slot < AnzahlSlots; ++slot) {
+        for (int slot = 0; slot < AnzahlSlotsTwiederherstellungClient; ++slot) {
             TDisziplin* disziplin = aTurnier.Disziplin(slot);
             if (!disziplin)
                 continue;
@@ -223,7 +223,7 @@ tl::expected<TClientWiederherstellungsBericht, QString> ClientWiederherstellung(
 
     // The control panels of the disciplines read from a snapshot; a draw of the draw-your-partner
     // teams after the snapshot.
-    for (int slot = 0; slot < AnzahlSlots; ++slot) {
+    for (int slot = 0; slot < AnzahlSlotsTwiederherstellungClient; ++slot) {
         TDisziplin* disziplin = turnier->Disziplin(slot);
         const qsizetype ab = snapshotEintrag[static_cast<std::size_t>(slot)];
         if (!disziplin || ab < 0)
@@ -251,7 +251,7 @@ tl::expected<TClientWiederherstellungsBericht, QString> ClientWiederherstellung(
     uhr.Ende(QStringLiteral("Zeit Tabellen und Platzierungen für Gemeinsame Vorrunden updaten: "));
 
     // 8. The views once, with the overview free again.
-    for (int slot = 0; slot < AnzahlSlots; ++slot) {
+    for (int slot = 0; slot < AnzahlSlotsTwiederherstellungClient; ++slot) {
         TDisziplin* disziplin = turnier->Disziplin(slot);
         if (disziplin && disziplin->Gestartet() && !disziplin->Beendet())
             disziplin->UpdateAnsichtAfterXML();
@@ -273,7 +273,7 @@ void StarteClientWiederherstellung()
         return;
     const auto bericht = ClientWiederherstellung(daten->ClientVerz());
     if (!bericht)
-        getDefaultLogger()->error(kModul, QStringLiteral("Client-Wiederherstellung: ") + bericht.error(), NXLCAT_RUNNING);
+        getDefaultLogger()->error(kModulTwiederherstellungClient, QStringLiteral("Client-Wiederherstellung: ") + bericht.error(), NXLCAT_RUNNING);
     if (IMultiuserClientPort* client = ClientPort(*daten))
         client->ClientWiederhergestellt(bericht && bericht->Turnier, bericht ? QString() : bericht.error());
 }
@@ -282,7 +282,7 @@ void StarteClientWiederherstellung()
 
 tl::expected<void, QString> RemoteKORundeErstellen(const QString& aDatei)
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("RemoteKORundeErstellen"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTwiederherstellungClient, QStringLiteral("RemoteKORundeErstellen"));
     TDaten* daten = Daten();
     TTurnier* turnier = daten ? daten->Turnier() : nullptr;
     if (!turnier)
@@ -296,7 +296,7 @@ tl::expected<void, QString> RemoteKORundeErstellen(const QString& aDatei)
         return tl::make_unexpected(QStringLiteral("Datei %1: %2").arg(aDatei, wurzel.error()));
     const pugi::xml_node element = wurzel->child("Disziplin");
     const int slot = element ? element.attribute("ID").as_int(-1) : -1;
-    TDisziplin* disziplin = slot >= 0 && slot < AnzahlSlots ? turnier->Disziplin(slot) : nullptr;
+    TDisziplin* disziplin = slot >= 0 && slot < AnzahlSlotsTwiederherstellungClient ? turnier->Disziplin(slot) : nullptr;
     if (!disziplin)
         return tl::make_unexpected(QStringLiteral("Datei %1 nennt keine Disziplin des Turniers").arg(aDatei));
 
@@ -318,7 +318,7 @@ tl::expected<void, QString> RemoteKORundeErstellen(const QString& aDatei)
         if (!runde)
             continue;
         if (disziplin->KORunde(id)) {
-            Info(QStringLiteral("%1 der Disziplin %2 besteht schon").arg(QLatin1String(kRunden[id]), disziplin->Bezeichnung()));
+            InfoTwiederherstellungClient(QStringLiteral("%1 der Disziplin %2 besteht schon").arg(QLatin1String(kRunden[id]), disziplin->Bezeichnung()));
             continue;
         }
         TLeseKontext kontext;

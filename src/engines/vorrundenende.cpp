@@ -27,24 +27,24 @@ namespace {
 
 using namespace ansichtshilfen;
 
-const QString kModul = QStringLiteral("Vorrundenende");
-const QString kKontext = QStringLiteral("Vorrundenende");
+const QString kModulVorrundenende = QStringLiteral("Vorrundenende");
+const QString kKontextVorrundenende = QStringLiteral("Vorrundenende");
 
-constexpr int KategorieGemeinsam = 5;
+constexpr int KategorieGemeinsamVorrundenende = 5;
 constexpr int ErsterMultitableSlot = TDisziplin::ErsterFreierSlot;
 constexpr int LetzterMultitableSlot = 26;
 
-QString Text(const char* aID)
+QString TextVorrundenende(const char* aID)
 {
     TSprache sprache = TSprache::Deutsch;
     if (const TDataModuleTranslation* modul = DataModuleTranslation())
         sprache = modul->Sprache();
     else if (const TDaten* daten = Daten())
         sprache = static_cast<TSprache>(std::clamp(daten->Sprache(), 1, 4));
-    return TTextKatalog::Text(kKontext, QString::fromLatin1(aID), sprache);
+    return TTextKatalog::Text(kKontextVorrundenende, QString::fromLatin1(aID), sprache);
 }
 
-QString Ids(const char* aID)
+QString IdsVorrundenende(const char* aID)
 {
     return IdsText(QString::fromLatin1(aID));
 }
@@ -79,7 +79,7 @@ void TischeZuordnen(const TDisziplin& aDisziplin, int aRundenart)
 void Statusdatei(TDisziplin& aDisziplin, const QString& aText)
 {
     if (auto ergebnis = aDisziplin.SaveStatusAsXML(aText, false); !ergebnis)
-        getDefaultLogger()->error(kModul, ergebnis.error(), NXLCAT_NONE);
+        getDefaultLogger()->error(kModulVorrundenende, ergebnis.error(), NXLCAT_NONE);
 }
 
 void Tischsnapshot(const QString& aText)
@@ -126,10 +126,10 @@ void NachKOStart(TDisziplin& aDisziplin, const TVorrundenendeAnsicht& aAnsicht)
     aDisziplin.ErstelleEndPlatzierungen();
     TabellenUebersichten();
     Rufe(aAnsicht.Tischzuordnung);
-    Tischsnapshot(aDisziplin.Bezeichnung() + Ids("IDS_118"));
+    Tischsnapshot(aDisziplin.Bezeichnung() + IdsVorrundenende("IDS_118"));
     if (const TDaten* daten = Daten(); daten && daten->UploadAktiv() && daten->AutomatischerUpload())
         aDisziplin.PosteExport(NachrichtKORundenExport);
-    Statusdatei(aDisziplin, aDisziplin.Bezeichnung() + Ids("IDS_141"));
+    Statusdatei(aDisziplin, aDisziplin.Bezeichnung() + IdsVorrundenende("IDS_141"));
 }
 
 void KORundenLaufen(TDisziplin& aDisziplin, std::initializer_list<TKORunde*> aRunden)
@@ -152,7 +152,7 @@ bool Anwesend(const TTeam& aTeam)
 bool IstMultitableVorrunde(const TDisziplin& aDisziplin)
 {
     return aDisziplin.ID() >= ErsterMultitableSlot && aDisziplin.ID() <= LetzterMultitableSlot
-        && aDisziplin.Kategorie() == KategorieGemeinsam;
+        && aDisziplin.Kategorie() == KategorieGemeinsamVorrundenende;
 }
 
 // The fed discipline's team the preliminary does not hold, for the message.
@@ -169,7 +169,7 @@ bool UebergabeMoeglich(const std::vector<TDisziplin*>& aZiele, const TTeamQuelle
     for (const TDisziplin* ziel : aZiele) {
         for (const TTeam* team : ziel->Teams()) {
             if (!aQuelle(*team)) {
-                Meldung(Text("TeamFehlt").arg(Teamname(*team), ziel->Bezeichnung()));
+                Meldung(TextVorrundenende("TeamFehlt").arg(Teamname(*team), ziel->Bezeichnung()));
                 return false;
             }
         }
@@ -186,7 +186,7 @@ void Uebernehmen(TDisziplin& aZiel, const TTeamQuelle& aQuelle, const TVorrunden
     Rufe(aAnsicht.DisziplinAnzeigen, &aZiel);
     aZiel.PosteExport(NachrichtVorrundeExport);
     aZiel.PosteExport(NachrichtVorrundePDF);
-    Statusdatei(aZiel, Ids("IDS_163"));
+    Statusdatei(aZiel, IdsVorrundenende("IDS_163"));
 }
 
 void WiederaufrufeAnordnen(const TVorrundenendeAnsicht& aAnsicht)
@@ -283,7 +283,7 @@ TJeTischtyp<TMultitableTyp> MultitableTypen(const TTurnier& aTurnier, const TDis
     TJeTischtyp<TMultitableTyp> typen{};
     for (int slot = ErsterMultitableSlot; slot <= LetzterMultitableSlot; ++slot) {
         const TDisziplin* vorrunde = aTurnier.Disziplin(slot);
-        if (!vorrunde || vorrunde->Kategorie() != KategorieGemeinsam || vorrunde->Einzel() != aDisziplin.Einzel())
+        if (!vorrunde || vorrunde->Kategorie() != KategorieGemeinsamVorrundenende || vorrunde->Einzel() != aDisziplin.Einzel())
             continue;
         const int typ = vorrunde->Tischtyp();
         if (typ < 1 || typ > AnzahlTischtypen)
@@ -498,7 +498,7 @@ tl::expected<void, QString> TeamsUebergeben(TDisziplin& aZiel, const TTeamQuelle
     for (const TTeam* team : aZiel.Teams()) {
         TTeam* neu = aQuelle ? aQuelle(*team) : nullptr;
         if (!neu)
-            return tl::make_unexpected(Text("TeamFehlt").arg(Teamname(*team), aZiel.Bezeichnung()));
+            return tl::make_unexpected(TextVorrundenende("TeamFehlt").arg(Teamname(*team), aZiel.Bezeichnung()));
         teams.push_back(neu);
     }
     std::vector<TTeam*> platzierungen;
@@ -506,7 +506,7 @@ tl::expected<void, QString> TeamsUebergeben(TDisziplin& aZiel, const TTeamQuelle
     for (const TTeam* team : aZiel.Platzierungen()) {
         TTeam* neu = aQuelle(*team);
         if (!neu)
-            return tl::make_unexpected(Text("TeamFehlt").arg(Teamname(*team), aZiel.Bezeichnung()));
+            return tl::make_unexpected(TextVorrundenende("TeamFehlt").arg(Teamname(*team), aZiel.Bezeichnung()));
         platzierungen.push_back(neu);
     }
     // The fed discipline refers to the preliminary's teams from now on; its own entries (when
@@ -589,7 +589,7 @@ void OhneKORundeBeenden(TDisziplin& aDisziplin)
     // The tables no discipline plays on any more leave the overview at once.
     UebersichtAnpassen();
     TabellenUebersichten();
-    Statusdatei(aDisziplin, aDisziplin.Bezeichnung() + Ids("IDS_145"));
+    Statusdatei(aDisziplin, aDisziplin.Bezeichnung() + IdsVorrundenende("IDS_145"));
 }
 
 void MonsterDYPKOStarten(TDisziplin& aDisziplin, const TMDYPKOAuswahl& aAuswahl, const TVorrundenendeAnsicht& aAnsicht)
@@ -614,8 +614,8 @@ void MonsterDYPKOStarten(TDisziplin& aDisziplin, const TMDYPKOAuswahl& aAuswahl,
     TabellenUebersichten();
     Rufe(aAnsicht.AnsichtAktualisieren);
     Rufe(aAnsicht.Tischzuordnung);
-    Tischsnapshot(aDisziplin.Bezeichnung() + Ids("IDS_118"));
-    Statusdatei(aDisziplin, aDisziplin.Bezeichnung() + Ids("IDS_141"));
+    Tischsnapshot(aDisziplin.Bezeichnung() + IdsVorrundenende("IDS_118"));
+    Statusdatei(aDisziplin, aDisziplin.Bezeichnung() + IdsVorrundenende("IDS_141"));
     KORundenLaufen(aDisziplin, {aDisziplin.ProfiKO(), amateur ? aDisziplin.AmateurKO() : nullptr});
 }
 
@@ -640,7 +640,7 @@ bool GemeinsameVorrundeBeenden(TDisziplin& aDisziplin, const TVorrundenendeAnsic
     // get theirs when their knock-out rounds start.
     UebersichtAnpassen();
     Aktion(aDisziplin, AKTION_GEMEINSAME_VORRUNDE_BEENDEN);
-    Statusdatei(aDisziplin, Ids("IDS_163"));
+    Statusdatei(aDisziplin, IdsVorrundenende("IDS_163"));
     TabellenUebersichten();
     return true;
 }
@@ -655,7 +655,7 @@ bool MultitableVorrundeBeenden(TDisziplin& aDisziplin, const TVorrundenendeAnsic
     bool alleBeendet = true;
     for (int slot = ErsterMultitableSlot; slot <= LetzterMultitableSlot; ++slot) {
         const TDisziplin* vorrunde = turnier->Disziplin(slot);
-        if (!vorrunde || vorrunde->Kategorie() != KategorieGemeinsam || vorrunde->Einzel() != einzel)
+        if (!vorrunde || vorrunde->Kategorie() != KategorieGemeinsamVorrundenende || vorrunde->Einzel() != einzel)
             continue;
         vorrunden.push_back(slot);
         if (vorrunde != &aDisziplin && !vorrunde->VorrundeBeendet())
@@ -667,7 +667,7 @@ bool MultitableVorrundeBeenden(TDisziplin& aDisziplin, const TVorrundenendeAnsic
         const int gemeinsamerSlot = einzel ? TDisziplin::SlotGE : TDisziplin::SlotGD;
         for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
             TDisziplin* ziel = turnier->Disziplin(slot);
-            if (ziel && ziel->Einzel() == einzel && ziel->Kategorie() != KategorieGemeinsam && slot != TDisziplin::SlotDY
+            if (ziel && ziel->Einzel() == einzel && ziel->Kategorie() != KategorieGemeinsamVorrundenende && slot != TDisziplin::SlotDY
                 && slot != gemeinsamerSlot)
                 ziele.push_back(ziel);
         }
@@ -682,7 +682,7 @@ bool MultitableVorrundeBeenden(TDisziplin& aDisziplin, const TVorrundenendeAnsic
     if (!alleBeendet) {
         if (IDisziplinRollOutPort* panel = Panel(aDisziplin.ID()))
             panel->SetVorKORunde();
-        Statusdatei(aDisziplin, Ids("IDS_163"));
+        Statusdatei(aDisziplin, IdsVorrundenende("IDS_163"));
         TabellenUebersichten();
         return true;
     }
@@ -692,14 +692,14 @@ bool MultitableVorrundeBeenden(TDisziplin& aDisziplin, const TVorrundenendeAnsic
         Uebernehmen(*ziel, quelle, aAnsicht);
     WiederaufrufeAnordnen(aAnsicht);
     Aktion(aDisziplin, AKTION_MULTITABLE_VORRUNDEN_BEENDEN);
-    Statusdatei(aDisziplin, Ids("IDS_163"));
+    Statusdatei(aDisziplin, IdsVorrundenende("IDS_163"));
     TabellenUebersichten();
     return true;
 }
 
 bool VorrundenBeenden(TDisziplin& aDisziplin, const QString& aKnopftext, const TVorrundenendeAnsicht& aAnsicht)
 {
-    if (!Gefragt(aKnopftext == Ids("IDS_55") ? Ids("IDS_157") : Ids("IDS_158")))
+    if (!Gefragt(aKnopftext == IdsVorrundenende("IDS_55") ? IdsVorrundenende("IDS_157") : IdsVorrundenende("IDS_158")))
         return false;
     const TTurnier* turnier = Turnier();
     const bool multitable = turnier && turnier->MultiTableTurnier();
@@ -721,7 +721,7 @@ bool VorrundenBeenden(TDisziplin& aDisziplin, const QString& aKnopftext, const T
 
 bool MonsterDYPVorrundeBeenden(TDisziplin& aDisziplin, const TVorrundenendeAnsicht& aAnsicht)
 {
-    if (!Gefragt(Ids("IDS_139")))
+    if (!Gefragt(IdsVorrundenende("IDS_139")))
         return false;
     const auto auswahl = Auswahl(aAnsicht.MDYPKORundeAuswahl, aDisziplin);
     if (!auswahl)
@@ -738,7 +738,7 @@ bool MonsterDYPVorrundeBeenden(TDisziplin& aDisziplin, const TVorrundenendeAnsic
 
 void NeueRunde(TDisziplin& aDisziplin, const QString& aKnopftext)
 {
-    if (aKnopftext != Ids("IDS_58")) {
+    if (aKnopftext != IdsVorrundenende("IDS_58")) {
         aDisziplin.ErstelleMonsterDYPRunde();
         aDisziplin.SetBtnBeendenEnabled(false);
         if (aDisziplin.NaechsteRunde())
@@ -746,7 +746,7 @@ void NeueRunde(TDisziplin& aDisziplin, const QString& aKnopftext)
         return;
     }
     if (aDisziplin.ErstelleNeueRunde())
-        aDisziplin.StarteSpiele(aDisziplin.Bezeichnung() + Ids("IDS_146"), false);
+        aDisziplin.StarteSpiele(aDisziplin.Bezeichnung() + IdsVorrundenende("IDS_146"), false);
 }
 
 void KOTischeNachDialog(TDisziplin& aDisziplin, int aLevel)
@@ -756,7 +756,7 @@ void KOTischeNachDialog(TDisziplin& aDisziplin, int aLevel)
         return;
     runde->StarteSpiele(QString(), true);
     UebersichtAnpassen();
-    Tischsnapshot(Ids("IDS_149"));
+    Tischsnapshot(IdsVorrundenende("IDS_149"));
 }
 
 QStringList GemeinsameVorrundenWiederherstellen(TTurnier& aTurnier)
@@ -776,7 +776,7 @@ QStringList GemeinsameVorrundenWiederherstellen(TTurnier& aTurnier)
             if (ziel->ProfiKO())
                 continue;
             if (auto uebergeben = TeamsUebergeben(*ziel, quelle); !uebergeben) {
-                getDefaultLogger()->error(kModul, uebergeben.error(), NXLCAT_NONE);
+                getDefaultLogger()->error(kModulVorrundenende, uebergeben.error(), NXLCAT_NONE);
                 abgelehnt.push_back(uebergeben.error());
                 continue;
             }

@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TDisziplin");
+const QString kModulVorrundenstatistik = QStringLiteral("TDisziplin");
 // A round's start begins at this day number, later than any real start.
 constexpr double kStartUnbekannt = 80000.0;
 
@@ -253,7 +253,7 @@ QDateTime TDisziplin::BerechneVorrundenStatistik(int aRundenanzahl, const QDateT
     const TDaten* daten = Daten();
     if (!daten || !daten->Einstellungen().Statistiken()) {
         if (logger && logger->isDebug())
-            logger->debug(kModul, QStringLiteral("Statistiken deaktiviert."));
+            logger->debug(kModulVorrundenstatistik, QStringLiteral("Statistiken deaktiviert."));
         return {};
     }
     try {
@@ -262,7 +262,7 @@ QDateTime TDisziplin::BerechneVorrundenStatistik(int aRundenanzahl, const QDateT
             // Said once per horizon, not at every start and end of a match.
             FStatistikHorizontGemeldet = statistik.Rundenanzahl;
             if (logger)
-                logger->warn(kModul, QStringLiteral("Statistik: %1 Runden angefragt, %2 Runden vorhanden; es wird mit "
+                logger->warn(kModulVorrundenstatistik, QStringLiteral("Statistik: %1 Runden angefragt, %2 Runden vorhanden; es wird mit "
                                                     "%2 Runden gerechnet.")
                                          .arg(aRundenanzahl)
                                          .arg(statistik.Rundenanzahl));
@@ -271,9 +271,9 @@ QDateTime TDisziplin::BerechneVorrundenStatistik(int aRundenanzahl, const QDateT
         return statistik.Ende;
     } catch (const std::exception& e) {
         if (logger) {
-            logger->error(kModul, QStringLiteral("Fehler beim Berechnen der Statistiken für das ") + FBezeichnungLang,
+            logger->error(kModulVorrundenstatistik, QStringLiteral("Fehler beim Berechnen der Statistiken für das ") + FBezeichnungLang,
                           NXLCAT_CALCULATING);
-            logger->error(kModul, QString::fromUtf8(e.what()), NXLCAT_CALCULATING, &e);
+            logger->error(kModulVorrundenstatistik, QString::fromUtf8(e.what()), NXLCAT_CALCULATING, &e);
         }
         return {};
     }

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("XMLFunktionen");
+const QString kModulXmlrunden = QStringLiteral("XMLFunktionen");
 
 // -1 for no team, -99 for the bye team, else its id.
 int TeamVerweis(const TTeam* aTeam)
@@ -74,7 +74,7 @@ void SchreibeMDYPTeams(pugi::xml_node& aElement, const std::vector<TTeam*>& aTea
 
 pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TSpiel& aSpiel)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("GetAsXML(Spiel)"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulXmlrunden, QStringLiteral("GetAsXML(Spiel)"));
     pugi::xml_node e = aEltern.append_child("Spiel");
     XMLAttr(e, "SpielID", aSpiel.SpielID());
     XMLAttr(e, "Team1", TeamVerweis(aSpiel.Team1()));
@@ -122,7 +122,7 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TSpiel& aSpiel)
 
 pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TVorrunde& aRunde, bool aVollstaendig)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("GetAsXML(Vorrunde)"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulXmlrunden, QStringLiteral("GetAsXML(Vorrunde)"));
     pugi::xml_node e = aEltern.append_child("Vorrunde");
     XMLAttr(e, "RundenID", aRunde.RundenID());
     XMLAttr(e, "Rundennummer", aRunde.Rundennummer());
@@ -144,7 +144,7 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TVorrunde& aRunde, bool aV
 
 pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TKORunde& aRunde, bool aVollstaendig)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("GetAsXML(KO-Runde)"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulXmlrunden, QStringLiteral("GetAsXML(KO-Runde)"));
     pugi::xml_node e = aEltern.append_child("KORunde");
     XMLAttr(e, "KORundenID", aRunde.KORundenID());
     XMLAttr(e, "StartPlatzierung", aRunde.StartPlatzierung());

@@ -34,7 +34,7 @@ using namespace xmlrunden;
 
 namespace {
 
-const QString kModul = QStringLiteral("XMLFunktionen");
+const QString kModulXmlrundenAufbau = QStringLiteral("XMLFunktionen");
 
 // Builds the checked records into objects of one discipline and resolves their references.
 class TAufbau
@@ -187,7 +187,7 @@ TTeam* SpielerTeam(const TSpieler* aSpieler)
 
 std::unique_ptr<TSpiel> TAufbau::SetSpielFromXML(const TSpielDaten& aDaten)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("SetSpielFromXML"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulXmlrundenAufbau, QStringLiteral("SetSpielFromXML"));
     auto neu = std::make_unique<TSpiel>();
     TSpiel* spiel = neu.get();
     spiel->SetSpielID(aDaten.SpielID);
@@ -333,7 +333,7 @@ std::unique_ptr<TSpiel> TAufbau::SetSpielFromXML(const TSpielDaten& aDaten)
 
 std::unique_ptr<TVorrunde> TAufbau::SetVorrundeFromXML(const TVorrundeDaten& aDaten)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("SetVorrundeFromXML"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulXmlrundenAufbau, QStringLiteral("SetVorrundeFromXML"));
     std::unique_ptr<TVorrunde> runde;
     TMonsterDYPVorrunde* mdyp = nullptr;
     TGruppenspiele* gruppen = nullptr;
@@ -398,7 +398,7 @@ std::unique_ptr<TVorrunde> TAufbau::SetVorrundeFromXML(const TVorrundeDaten& aDa
 
 std::unique_ptr<TKORunde> TAufbau::SetKORundeFromXML(const TKORundeDaten& aDaten)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("SetKORundeFromXML"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulXmlrundenAufbau, QStringLiteral("SetKORundeFromXML"));
     std::unique_ptr<TKORunde> ko;
     if (aDaten.DoppelKO)
         ko = std::make_unique<TDoubleKO>(FDisziplin.ID(), aDaten.KORundenID);
@@ -550,7 +550,7 @@ QString DisziplinText(const TDisziplin& aDisziplin)
 tl::unexpected<QString> Abgelehnt(const TDisziplin& aDisziplin, const QString& aFehler)
 {
     const QString text = DisziplinText(aDisziplin) + aFehler;
-    getDefaultLogger()->error(kModul, text, NXLCAT_NONE);
+    getDefaultLogger()->error(kModulXmlrundenAufbau, text, NXLCAT_NONE);
     return tl::make_unexpected(text);
 }
 
@@ -626,7 +626,7 @@ void SetzeRunden(const TRundenDaten& aDaten, TDisziplin& aDisziplin, TLeseKontex
 tl::expected<void, QString> LeseRundenXML(const pugi::xml_node& aDisziplinElement, TDisziplin& aDisziplin,
                                           TLeseKontext& aKontext, const QDateTime& aZeitpunkt)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("LeseRundenXML"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulXmlrundenAufbau, QStringLiteral("LeseRundenXML"));
     if (HatSpielstand(aDisziplin))
         return Abgelehnt(aDisziplin, QStringLiteral("die Disziplin hat schon Runden"));
     auto daten = LeseRundenDaten(aDisziplinElement, aDisziplin.MonsterDYP());
@@ -642,7 +642,7 @@ tl::expected<void, QString> LeseRundenXML(const pugi::xml_node& aDisziplinElemen
 tl::expected<void, QString> LeseDisziplinStatusXML(const pugi::xml_node& aDisziplinElement, TDisziplin& aDisziplin,
                                                    TLeseKontext& aKontext, const QDateTime& aZeitpunkt)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("LeseDisziplinStatusXML"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulXmlrundenAufbau, QStringLiteral("LeseDisziplinStatusXML"));
     if (HatSpielstand(aDisziplin))
         return Abgelehnt(aDisziplin, QStringLiteral("die Disziplin hat schon Runden"));
     auto disziplin = LeseDisziplinXML(aDisziplinElement);
@@ -705,7 +705,7 @@ tl::expected<void, QString> LeseDisziplinStatusXML(const pugi::xml_node& aDiszip
 tl::expected<TKORunde*, QString> LeseKORundeXML(const pugi::xml_node& aKORunde, const QString& aSystem,
                                                 TDisziplin& aDisziplin, TLeseKontext& aKontext)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("LeseKORundeXML"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulXmlrundenAufbau, QStringLiteral("LeseKORundeXML"));
     auto daten = LeseKORundeDaten(aKORunde, aSystem);
     if (!daten)
         return Abgelehnt(aDisziplin, daten.error());

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TDaten");
+const QString kModulNachrichtsenden = QStringLiteral("TDaten");
 
 // One line without its end; false when none came within the deadline.
 bool LiesZeile(QTcpSocket& aSocket, const QDeadlineTimer& aFrist, QByteArray& aZeile)
@@ -25,8 +25,8 @@ bool LiesZeile(QTcpSocket& aSocket, const QDeadlineTimer& aFrist, QByteArray& aZ
 bool Fehler(const QString& aGrund)
 {
     TNxLogger* log = getDefaultLogger();
-    log->error(kModul, QStringLiteral("Fehler beim senden einer Nachricht."), NXLCAT_NONE);
-    log->error(kModul, aGrund, NXLCAT_NONE);
+    log->error(kModulNachrichtsenden, QStringLiteral("Fehler beim senden einer Nachricht."), NXLCAT_NONE);
+    log->error(kModulNachrichtsenden, aGrund, NXLCAT_NONE);
     return false;
 }
 
@@ -61,10 +61,10 @@ bool NachrichtSenden(const TNachrichtZiel& aZiel, const QString& aNachricht)
 
     TNxLogger* log = getDefaultLogger();
     if (log->isDebug()) {
-        log->debug(kModul,
+        log->debug(kModulNachrichtsenden,
                    QStringLiteral("Nachricht: %1 an IP %2:%3 gesendet").arg(aNachricht, aZiel.Host).arg(aZiel.Port),
                    NXLCAT_NONE);
-        log->debug(kModul, QStringLiteral("Antwort: ") + QString::fromUtf8(antwort), NXLCAT_NONE);
+        log->debug(kModulNachrichtsenden, QStringLiteral("Antwort: ") + QString::fromUtf8(antwort), NXLCAT_NONE);
     }
     return antwort == "OK";
 }

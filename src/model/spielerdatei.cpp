@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TSpielerImport");
+const QString kModulSpielerdatei = QStringLiteral("TSpielerImport");
 
 QString Dekodiere(const QByteArray& aInhalt)
 {
@@ -166,7 +166,7 @@ tl::expected<TSpielerdateiListe, QString> LadeSpielerdatei(TSpielerdateiArt aArt
 {
     TNxLogger* log = getDefaultLogger();
     const QString name = QString::fromLatin1(LoaderName(aArt));
-    log->trace(kModul, QStringLiteral("Funktion %1 wird gestartet.").arg(name));
+    log->trace(kModulSpielerdatei, QStringLiteral("Funktion %1 wird gestartet.").arg(name));
     const auto memo = [aFortschritt](const QString& aZeile) {
         if (aFortschritt)
             aFortschritt->MemoZeile(aZeile);
@@ -174,25 +174,25 @@ tl::expected<TSpielerdateiListe, QString> LadeSpielerdatei(TSpielerdateiArt aArt
     const auto ende = [&](tl::expected<TSpielerdateiListe, QString> aErgebnis) {
         if (aErgebnis) {
             const qsizetype n = aErgebnis->Anzahl();
-            log->info(kModul, QStringLiteral("%1 gemeldete Spieler geladen.").arg(n));
+            log->info(kModulSpielerdatei, QStringLiteral("%1 gemeldete Spieler geladen.").arg(n));
             memo(QStringLiteral("%1 gemeldete Spieler aus der Spielerdatei geladen.").arg(n));
         } else {
-            log->error(kModul, aErgebnis.error());
+            log->error(kModulSpielerdatei, aErgebnis.error());
         }
-        log->trace(kModul, QStringLiteral("Funktion %1 wird beendet.").arg(name));
+        log->trace(kModulSpielerdatei, QStringLiteral("Funktion %1 wird beendet.").arg(name));
         return aErgebnis;
     };
 
     const QFileInfo info(aDateiname);
     if (!info.exists() || !info.isFile()) {
         const QString text = QStringLiteral("Datei mit gemeldeten Spielern nicht gefunden.");
-        log->warn(kModul, text);
+        log->warn(kModulSpielerdatei, text);
         memo(text);
         return ende(TSpielerdateiListe());
     }
     const QDateTime dateidatum = info.lastModified();
     const QString datumText = QStringLiteral("Spielerdatei vom ") + SpielerdateiZeitText(dateidatum);
-    log->info(kModul, datumText);
+    log->info(kModulSpielerdatei, datumText);
     memo(datumText + QStringLiteral(" gefunden"));
 
     QFile datei(aDateiname);

@@ -8,7 +8,7 @@ namespace {
 
 enum class TLayout { Velmo, STF, NTVB };
 
-using TErgebnis = tl::expected<std::unique_ptr<TSpieler>, QString>;
+using TErgebnisSpielerdateizeile = tl::expected<std::unique_ptr<TSpieler>, QString>;
 
 // Removes one trailing CR, LF or CR LF.
 QStringView OhneZeilenende(QStringView aZeile)
@@ -34,7 +34,7 @@ private:
     QStringList FWerte;
 };
 
-QString Fehler(const QString& aText)
+QString FehlerSpielerdateizeile(const QString& aText)
 {
     return QStringLiteral("Spielerzeile: ") + aText;
 }
@@ -60,7 +60,7 @@ tl::expected<QDate, QString> LeseDatum(const QString& aWert, bool aNullErlaubt)
     static const QRegularExpression muster(QStringLiteral("^\\s*(\\d{1,4})-(\\d{1,2})-(\\d{1,2})(?:[ T].*)?\\s*$"));
     const QRegularExpressionMatch treffer = muster.match(aWert);
     if (!treffer.hasMatch())
-        return tl::make_unexpected(Fehler(QStringLiteral("Geburtsdatum \"%1\" ist kein Datum").arg(aWert)));
+        return tl::make_unexpected(FehlerSpielerdateizeile(QStringLiteral("Geburtsdatum \"%1\" ist kein Datum").arg(aWert)));
     const int jahr = treffer.captured(1).toInt();
     const int monat = treffer.captured(2).toInt();
     const int tag = treffer.captured(3).toInt();
@@ -68,11 +68,11 @@ tl::expected<QDate, QString> LeseDatum(const QString& aWert, bool aNullErlaubt)
         return QDate();
     const QDate datum(jahr, monat, tag);
     if (!datum.isValid())
-        return tl::make_unexpected(Fehler(QStringLiteral("Geburtsdatum \"%1\" gibt es nicht").arg(aWert)));
+        return tl::make_unexpected(FehlerSpielerdateizeile(QStringLiteral("Geburtsdatum \"%1\" gibt es nicht").arg(aWert)));
     return datum;
 }
 
-TErgebnis LeseSpieler(TLayout aLayout, const QString& aZeile, const QString& aSeperator,
+TErgebnisSpielerdateizeile LeseSpieler(TLayout aLayout, const QString& aZeile, const QString& aSeperator,
                       const TSpielerSpalten& aSpalten, const QDateTime& aDateidatum)
 {
     // Columns every reader needs: 0 to 8, the status for Velmo and STF, the licence class for Velmo.
@@ -87,10 +87,10 @@ TErgebnis LeseSpieler(TLayout aLayout, const QString& aZeile, const QString& aSe
     for (const int eintrag : pflicht) {
         const int spalte = aSpalten[static_cast<std::size_t>(eintrag)];
         if (spalte < 0)
-            return tl::make_unexpected(Fehler(QStringLiteral("die Datei hat keine Spalte für Eintrag %1").arg(eintrag)));
+            return tl::make_unexpected(FehlerSpielerdateizeile(QStringLiteral("die Datei hat keine Spalte für Eintrag %1").arg(eintrag)));
         if (!zellen.Hat(spalte))
             return tl::make_unexpected(
-                Fehler(QStringLiteral("die Zeile hat %1 Felder, Spalte %2 fehlt").arg(zellen.Anzahl()).arg(spalte)));
+                FehlerSpielerdateizeile(QStringLiteral("die Zeile hat %1 Felder, Spalte %2 fehlt").arg(zellen.Anzahl()).arg(spalte)));
     }
     const auto wert = [&](int eintrag) -> const QString& {
         return zellen.Wert(aSpalten[static_cast<std::size_t>(eintrag)]);
@@ -109,7 +109,7 @@ TErgebnis LeseSpieler(TLayout aLayout, const QString& aZeile, const QString& aSe
             bool ok = false;
             const qint64 wertID = id.toLongLong(&ok);
             if (!ok)
-                return tl::make_unexpected(Fehler(QStringLiteral("Spieler-ID \"%1\" ist keine Zahl").arg(id)));
+                return tl::make_unexpected(FehlerSpielerdateizeile(QStringLiteral("Spieler-ID \"%1\" ist keine Zahl").arg(id)));
             spieler->SetID(wertID);
         }
     }
@@ -182,7 +182,7 @@ TErgebnis LeseSpieler(TLayout aLayout, const QString& aZeile, const QString& aSe
         bool ok = false;
         const int wertJahr = jahr.toInt(&ok);
         if (!ok)
-            return tl::make_unexpected(Fehler(QStringLiteral("Geburtsjahr \"%1\" ist keine Zahl").arg(jahr)));
+            return tl::make_unexpected(FehlerSpielerdateizeile(QStringLiteral("Geburtsjahr \"%1\" ist keine Zahl").arg(jahr)));
         spieler->SetGeburtsjahr(wertJahr);
     }
 

@@ -16,7 +16,7 @@ int Drei(qint64 a, qint64 b)
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-int Text(const QString& a, const QString& b)
+int TextSpielerregisterliste(const QString& a, const QString& b)
 {
     const int c = QString::compare(a, b, Qt::CaseSensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
@@ -129,8 +129,8 @@ QString RegisterZellText(const TSpieler& s, int aSpalte)
 
 int VergleicheNachRegisterSpalte(int aSpalte, const TSpieler* a, const TSpieler* b)
 {
-    const auto nachname = [a, b] { return Text(a->Nachname(), b->Nachname()); };
-    const auto vorname = [a, b] { return Text(a->Vorname(), b->Vorname()); };
+    const auto nachname = [a, b] { return TextSpielerregisterliste(a->Nachname(), b->Nachname()); };
+    const auto vorname = [a, b] { return TextSpielerregisterliste(a->Vorname(), b->Vorname()); };
     // "Set before not set".
     const auto gesetztZuerst = [](bool x, bool y) { return [x, y] { return Drei(y, x); }; };
     switch (aSpalte) {
@@ -145,7 +145,7 @@ int VergleicheNachRegisterSpalte(int aSpalte, const TSpieler* a, const TSpieler*
     case RegSpalteLizenznummer:
         return LizenznummerVergleich(a, b);
     case RegSpalteNTVBNummer:
-        return Text(a->NTVBNummer(), b->NTVBNummer());
+        return TextSpielerregisterliste(a->NTVBNummer(), b->NTVBNummer());
     case RegSpalteGeschlecht:
         return GeschlechtVergleich(a, b);
     case RegSpalteKategorie:
@@ -153,9 +153,9 @@ int VergleicheNachRegisterSpalte(int aSpalte, const TSpieler* a, const TSpieler*
     case RegSpalteVerein:
         return VereinVergleich(a, b);
     case RegSpalteVereinssitz:
-        return Text(a->Vereinssitz(), b->Vereinssitz());
+        return TextSpielerregisterliste(a->Vereinssitz(), b->Vereinssitz());
     case RegSpalteOrganisation:
-        return Text(a->Organisation(), b->Organisation());
+        return TextSpielerregisterliste(a->Organisation(), b->Organisation());
     case RegSpalteMitgliedsstatus:
         return MitgliedsstatusVergleich(a, b);
     case RegSpalteGeburtsjahr:
@@ -163,9 +163,9 @@ int VergleicheNachRegisterSpalte(int aSpalte, const TSpieler* a, const TSpieler*
     case RegSpalteGeburtsdatum:
         return Erster([a, b] { return Drei(Tage(a->Geburtsdatum()), Tage(b->Geburtsdatum())); }, nachname);
     case RegSpalteNationalitaet:
-        return Erster([a, b] { return Text(a->Nationalitaet(), b->Nationalitaet()); }, nachname, vorname);
+        return Erster([a, b] { return TextSpielerregisterliste(a->Nationalitaet(), b->Nationalitaet()); }, nachname, vorname);
     case RegSpalteNationKurz:
-        return Erster([a, b] { return Text(a->NationKurz(), b->NationKurz()); }, nachname, vorname);
+        return Erster([a, b] { return TextSpielerregisterliste(a->NationKurz(), b->NationKurz()); }, nachname, vorname);
     case RegSpalteBearbeitungGesperrt:
         return Erster(gesetztZuerst(a->BearbeitungGesperrt(), b->BearbeitungGesperrt()), nachname, vorname);
     case RegSpalteGesperrt:

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TDaten");
+const QString kModulTdaten = QStringLiteral("TDaten");
 
 std::unique_ptr<TDaten> GDaten;
 int GDatenReferenzzaehler = 0;
@@ -65,15 +65,15 @@ void ErstelleBereichsLogger(std::unique_ptr<TNxLogger>& aLogger, std::atomic<TNx
     aLogger = std::make_unique<TNxLogger>(aID);
     aLogger->initializeFileLogging(aID, QStringLiteral(".\\log\\"), aID, 10, NXLFS_NEWFILES);
     aLogger->SetCurrentLevel(NXLL_TRACE);
-    aLogger->trace(kModul, aName + QStringLiteral(" initialisiert."), NXLCAT_STARTUP);
+    aLogger->trace(kModulTdaten, aName + QStringLiteral(" initialisiert."), NXLCAT_STARTUP);
     aZeiger.store(aLogger.get());
 }
 
-void LogReferenzzaehler()
+void LogReferenzzaehlerTdaten()
 {
     TNxLogger* logger = getDefaultLogger();
     if (logger && logger->isDebug())
-        logger->debug(kModul, QStringLiteral("Daten Referenzzähler: %1").arg(GDatenReferenzzaehler), NXLCAT_NONE);
+        logger->debug(kModulTdaten, QStringLiteral("Daten Referenzzähler: %1").arg(GDatenReferenzzaehler), NXLCAT_NONE);
 }
 
 TNxLoggerLevel Level(int aLevel)
@@ -108,7 +108,7 @@ TDaten* TDaten::Create()
         GDaten->Aufbauen();
     }
     ++GDatenReferenzzaehler;
-    LogReferenzzaehler();
+    LogReferenzzaehlerTdaten();
     return GDaten.get();
 }
 
@@ -122,7 +122,7 @@ void TDaten::Free()
         StoppeDatenbankWorker();
         GDaten.reset(); // destroys this instance: nothing of it may be used below
     }
-    LogReferenzzaehler();
+    LogReferenzzaehlerTdaten();
 }
 
 int TDaten::Referenzzaehler()
@@ -176,7 +176,7 @@ void TDaten::LegeVerzeichnisAn(const QString& aVerzeichnis) const
 {
     // A missing folder only makes the later file operations on it fail; the start goes on.
     if (!QDir().mkpath(aVerzeichnis))
-        getDefaultLogger()->warn(kModul, QStringLiteral("Verzeichnis ") + aVerzeichnis
+        getDefaultLogger()->warn(kModulTdaten, QStringLiteral("Verzeichnis ") + aVerzeichnis
                                              + QStringLiteral(" kann nicht angelegt werden"),
                                  NXLCAT_STARTUP);
 }
@@ -190,7 +190,7 @@ void TDaten::Aufbauen()
     SetStartLogDatei(QStringLiteral("start.log"));
     SetStartLogVerz(ProgrammVerzeichnis() + QStringLiteral("log/"));
 
-    log->trace(kModul, QStringLiteral("TDaten.NewInstance wird gestartet"), NXLCAT_STARTUP);
+    log->trace(kModulTdaten, QStringLiteral("TDaten.NewInstance wird gestartet"), NXLCAT_STARTUP);
 
     TBereichsLogger& bereich = BereichsLogger();
     ErstelleBereichsLogger(bereich.Datenbank, GDatenbankLogger, QStringLiteral("Quib_DB"),
@@ -224,7 +224,7 @@ void TDaten::Aufbauen()
         if (FLokalesRegister)
             FLaenderCodes = FLokalesRegister->LadeLaendercodes();
         else
-            log->error(kModul, QStringLiteral("Lokale Spielerdatenbank %1 kann nicht geöffnet werden").arg(registerDatei),
+            log->error(kModulTdaten, QStringLiteral("Lokale Spielerdatenbank %1 kann nicht geöffnet werden").arg(registerDatei),
                        NXLCAT_STARTUP);
     }
 
@@ -248,7 +248,7 @@ void TDaten::Aufbauen()
     LegeVerzeichnisAn(FClientVerz);
 
     if (log->isDebug())
-        log->debug(kModul, QStringLiteral("Gebietsschema: ") + QLocale::system().name(), NXLCAT_STARTUP);
+        log->debug(kModulTdaten, QStringLiteral("Gebietsschema: ") + QLocale::system().name(), NXLCAT_STARTUP);
 
     const QString programmDatei = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
     TDateiversion version;
@@ -256,9 +256,9 @@ void TDaten::Aufbauen()
     FVersion = {version.Major, version.Minor, version.Release, version.Build};
     FProgrammDateidatum = QFileInfo(programmDatei).lastModified();
     if (log->isInfo()) {
-        log->info(kModul, QStringLiteral("Ausgeführte Datei: ") + programmDatei, NXLCAT_STARTUP);
-        log->info(kModul, QStringLiteral("Dateiversion: ") + FDateiversion, NXLCAT_STARTUP);
-        log->info(kModul,
+        log->info(kModulTdaten, QStringLiteral("Ausgeführte Datei: ") + programmDatei, NXLCAT_STARTUP);
+        log->info(kModulTdaten, QStringLiteral("Dateiversion: ") + FDateiversion, NXLCAT_STARTUP);
+        log->info(kModulTdaten,
                   QStringLiteral("Datei geändert: ") + FProgrammDateidatum.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")),
                   NXLCAT_STARTUP);
     }
@@ -458,7 +458,7 @@ void StartLogBeiseitelegen(const QDate& aDatum)
         return;
     TNxLogger* log = getDefaultLogger();
     if (log->isInfo())
-        log->info(kModul,
+        log->info(kModulTdaten,
                   QStringLiteral("Erstelle neues Logfile für ")
                       + QLocale::system().toString(QDate::currentDate(), QStringLiteral("dddd 'den' dd.MM.yyyy")),
                   NXLCAT_STARTUP);

@@ -26,7 +26,7 @@ int Untere32Bit(qint64 aID)
     return static_cast<int>(static_cast<quint32>(static_cast<quint64>(aID)));
 }
 
-TTurnier* AktuellesTurnier()
+TTurnier* AktuellesTurnierTdatenbankaktionquellen()
 {
     const TDaten* daten = Daten();
     return daten ? daten->Turnier() : nullptr;
@@ -35,7 +35,7 @@ TTurnier* AktuellesTurnier()
 // The current tournament's database id, -1 without a tournament.
 int AktuelleTurnierID()
 {
-    const TTurnier* turnier = AktuellesTurnier();
+    const TTurnier* turnier = AktuellesTurnierTdatenbankaktionquellen();
     return turnier ? Untere32Bit(turnier->ID()) : -1;
 }
 
@@ -56,7 +56,7 @@ int NaechsteTransaktion()
 
 TDisziplin* DisziplinImSlot(int aDisziplinID)
 {
-    const TTurnier* turnier = AktuellesTurnier();
+    const TTurnier* turnier = AktuellesTurnierTdatenbankaktionquellen();
     return turnier ? turnier->Disziplin(aDisziplinID) : nullptr;
 }
 

@@ -31,11 +31,11 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TDaten");
+const QString kModulTdatendateien = QStringLiteral("TDaten");
 
-tl::unexpected<QString> Fehler(const QString& aText)
+tl::unexpected<QString> FehlerTdatendateien(const QString& aText)
 {
-    getDefaultLogger()->error(kModul, aText, NXLCAT_NONE);
+    getDefaultLogger()->error(kModulTdatendateien, aText, NXLCAT_NONE);
     return tl::make_unexpected(aText);
 }
 
@@ -130,13 +130,13 @@ tl::expected<void, QString> SchreibeTischSnapshot(const TTischSnapshot& aSnapsho
     uhr.start();
     tl::expected<void, QString> geschrieben = SchreibeDateiAtomar(aSnapshot.Datei.Pfad, aSnapshot.Datei.Inhalt);
     if (!geschrieben)
-        return Fehler(geschrieben.error());
+        return FehlerTdatendateien(geschrieben.error());
     TNxLogger* log = getDefaultLogger();
     if (log->isInfo()) {
-        log->info(kModul, aSnapshot.Datei.Pfad, NXLCAT_NONE);
+        log->info(kModulTdatendateien, aSnapshot.Datei.Pfad, NXLCAT_NONE);
         const QString sekunden = QString::number(static_cast<double>(uhr.nsecsElapsed()) / 1e9, 'f', 3)
                                      .replace(QLatin1Char('.'), QLatin1Char(','));
-        log->info(kModul, QStringLiteral("Speichern: %1 sek.").arg(sekunden), NXLCAT_NONE);
+        log->info(kModulTdatendateien, QStringLiteral("Speichern: %1 sek.").arg(sekunden), NXLCAT_NONE);
     }
     return {};
 }
@@ -168,15 +168,15 @@ QString TDaten::StatusdateiZiel() const
 
 tl::expected<TTischSnapshot, QString> TDaten::ErstelleTischSnapshot(const QString& aAktion, const QString& aFilename)
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("SaveTischeAsXML"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTdatendateien, QStringLiteral("SaveTischeAsXML"));
     if (!FTurnier)
-        return Fehler(QStringLiteral("Tischzuordnung kann ohne Turnier nicht gespeichert werden"));
+        return FehlerTdatendateien(QStringLiteral("Tischzuordnung kann ohne Turnier nicht gespeichert werden"));
 
     QString pfad = aFilename;
     if (pfad.isEmpty()) {
         const QString& ordner = FTurnier->BackupVerz();
         if (ordner.isEmpty())
-            return Fehler(QStringLiteral("Tischzuordnung kann nicht gespeichert werden: das Turnier hat kein "
+            return FehlerTdatendateien(QStringLiteral("Tischzuordnung kann nicht gespeichert werden: das Turnier hat kein "
                                          "Sicherungsverzeichnis"));
         // An earlier run of the same tournament left its snapshots in this folder: continue
         // behind them instead of overwriting them.
@@ -219,5 +219,5 @@ tl::expected<void, QString> TDaten::SaveTischeAsXML(const QString& aAktion, cons
 
 void TDaten::SaveStatusAsXML()
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("SaveStatusAsXML"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTdatendateien, QStringLiteral("SaveStatusAsXML"));
 }

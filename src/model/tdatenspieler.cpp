@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TDaten");
+const QString kModulTdatenspieler = QStringLiteral("TDaten");
 
 // PostgreSQL's port when the access data name none.
 constexpr int kStandardPort = 5432;
@@ -327,11 +327,11 @@ void TDaten::InitDB(const std::function<void(const QString&)>& aMemo)
     if (MitDatenbank() && anbindung) {
         TNxLogger* log = getDefaultLogger();
         if (const auto modul = anbindung->ErstelleVerbindungsmodul(); !modul)
-            log->error(kModul, QStringLiteral("Fehler beim erzeugen des DatenbankModuls"), NXLCAT_STARTUP);
+            log->error(kModulTdatenspieler, QStringLiteral("Fehler beim erzeugen des DatenbankModuls"), NXLCAT_STARTUP);
         if (FZugangsdaten->DatenbankSystem() == 2) {
             if (const auto datenbank = anbindung->ErstelleZentraleDatenbank(); !datenbank) {
-                log->error(kModul, QStringLiteral("Fehler beim erzeugen des Datenbankobjekts"), NXLCAT_STARTUP);
-                log->error(kModul, datenbank.error(), NXLCAT_STARTUP);
+                log->error(kModulTdatenspieler, QStringLiteral("Fehler beim erzeugen des Datenbankobjekts"), NXLCAT_STARTUP);
+                log->error(kModulTdatenspieler, datenbank.error(), NXLCAT_STARTUP);
             }
         }
         IZentralesSpielerRegister* zentral = anbindung->ZentraleDatenbank();
@@ -363,13 +363,13 @@ bool TDaten::ResetDBConnection()
     // Whether the server answers on the database port: what the connection needs, and allowed
     // without the special rights an ICMP echo asks for. Bounded by the connect time-out.
     if (!PruefeErreichbarkeit(server, port, ServerTestWartezeitMs).Erreichbar) {
-        log->error(kModul, QStringLiteral("Adresse %1 ist nicht erreichbar.").arg(server), NXLCAT_NONE);
+        log->error(kModulTdatenspieler, QStringLiteral("Adresse %1 ist nicht erreichbar.").arg(server), NXLCAT_NONE);
         return false;
     }
 
     IDatenbankAnbindung* anbindung = DatenbankAnbindung();
     if (!anbindung) {
-        log->error(kModul, QStringLiteral("Fehler beim erzeugen des Datenbankobjekts"), NXLCAT_NONE);
+        log->error(kModulTdatenspieler, QStringLiteral("Fehler beim erzeugen des Datenbankobjekts"), NXLCAT_NONE);
         return false;
     }
     return anbindung->ZentraleVerbindungZuruecksetzen().has_value();
@@ -402,7 +402,7 @@ void TDaten::SpielerZentralAngelegt(qint64 aAlteID, qint64 aNeueID, const QStrin
     if (eintrag->first != aNeueID) {
         if (FSpielerListe.count(aNeueID) > 0) {
             getDefaultLogger()->warn(
-                kModul,
+                kModulTdatenspieler,
                 QStringLiteral("Spieler %1 kann die ID %2 nicht übernehmen: sie ist vergeben").arg(aAlteID).arg(aNeueID),
                 NXLCAT_NONE);
             return;

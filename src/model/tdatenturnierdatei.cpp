@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TDaten");
+const QString kModulTdatenturnierdatei = QStringLiteral("TDaten");
 
 int NiedrigeTurnierID(qint64 aID)
 {
@@ -79,15 +79,15 @@ tl::expected<void, QString> TDaten::SaveAsXML(const QString& aFilename)
 {
     TNxLogger* log = getDefaultLogger();
     if (log->isTrace())
-        log->trace(kModul, QStringLiteral("Funktion SaveAsXML wird gestartet."), NXLCAT_NONE);
+        log->trace(kModulTdatenturnierdatei, QStringLiteral("Funktion SaveAsXML wird gestartet."), NXLCAT_NONE);
     tl::expected<void, QString> ergebnis;
     const QString datei = aFilename.isEmpty() ? FXMLDatei : aFilename;
     if (!FTurnier) {
         ergebnis = tl::make_unexpected(QStringLiteral("Kein Turnier zum Speichern vorhanden"));
-        log->error(kModul, ergebnis.error(), NXLCAT_NONE);
+        log->error(kModulTdatenturnierdatei, ergebnis.error(), NXLCAT_NONE);
     } else if (datei.isEmpty()) {
         ergebnis = tl::make_unexpected(QStringLiteral("Kein Dateiname für die Turnierdatei"));
-        log->error(kModul, ergebnis.error(), NXLCAT_NONE);
+        log->error(kModulTdatenturnierdatei, ergebnis.error(), NXLCAT_NONE);
     } else if (datei == FXMLDatei) {
         // The same file the background worker writes: keep the newest build on disk.
         const quint64 stand = FTurnierdateiReihenfolge->NaechsterStand();
@@ -96,7 +96,7 @@ tl::expected<void, QString> TDaten::SaveAsXML(const QString& aFilename)
         ergebnis = SchreibeDateiAtomar(datei, GetTurnierdateiXML());
     }
     if (log->isTrace())
-        log->trace(kModul, QStringLiteral("Funktion SaveAsXML wird beendet."), NXLCAT_NONE);
+        log->trace(kModulTdatenturnierdatei, QStringLiteral("Funktion SaveAsXML wird beendet."), NXLCAT_NONE);
     // Only a write that was tried reaches the director (a tournament not yet named has no file).
     if (FTurnier && !datei.isEmpty())
         SpeicherungMelden(ergebnis);
@@ -109,7 +109,7 @@ tl::expected<void, QString> TDaten::LadeTurnierdateiAusDatei(const QString& aDat
     if (!datei.open(QIODevice::ReadOnly)) {
         const QString fehler =
             QStringLiteral("Turnierdatei %1 kann nicht gelesen werden: %2").arg(aDatei, datei.errorString());
-        getDefaultLogger()->error(kModul, fehler, NXLCAT_NONE);
+        getDefaultLogger()->error(kModulTdatenturnierdatei, fehler, NXLCAT_NONE);
         return tl::make_unexpected(fehler);
     }
     return LadeTurnierdatei(datei.readAll());
@@ -120,7 +120,7 @@ tl::expected<void, QString> TDaten::LadeTurnierdatei(const QByteArray& aInhalt)
     TNxLogger* log = getDefaultLogger();
     const auto fehler = [log](const QString& aText) {
         const QString text = QStringLiteral("Die Turnierdatei kann nicht geladen werden: ") + aText;
-        log->error(kModul, text, NXLCAT_NONE);
+        log->error(kModulTdatenturnierdatei, text, NXLCAT_NONE);
         return tl::make_unexpected(text);
     };
 
@@ -202,7 +202,7 @@ tl::expected<void, QString> TDaten::LadeTurnierdatei(const QByteArray& aInhalt)
     FTurnier = std::move(turnier);
     NachInstallation(*FTurnier, *turnierDaten);
     if (log->isInfo())
-        log->info(kModul, QStringLiteral("Turnier ") + FTurnier->Name() + QStringLiteral(" geladen."), NXLCAT_NONE);
+        log->info(kModulTdatenturnierdatei, QStringLiteral("Turnier ") + FTurnier->Name() + QStringLiteral(" geladen."), NXLCAT_NONE);
     // The director learns which tables were renumbered (once: the restore reads the file the
     // restore dialog has read already); the next save writes the new numbers.
     if (!tischHinweise.isEmpty() && FRueckfrage && !FFlagWiederherstellungsmodus)

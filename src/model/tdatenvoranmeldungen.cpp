@@ -19,11 +19,11 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TDaten");
+const QString kModulTdatenvoranmeldungen = QStringLiteral("TDaten");
 
-tl::unexpected<QString> Fehler(const QString& aText)
+tl::unexpected<QString> FehlerTdatenvoranmeldungen(const QString& aText)
 {
-    getDefaultLogger()->error(kModul, aText, NXLCAT_NONE);
+    getDefaultLogger()->error(kModulTdatenvoranmeldungen, aText, NXLCAT_NONE);
     return tl::make_unexpected(aText);
 }
 
@@ -53,13 +53,13 @@ tl::expected<std::unique_ptr<TTurnier>, QString> LeseVoranmeldungsdatei(const QS
 
 tl::expected<TDateiInhalt, QString> TDaten::ErstelleVoranmeldungsdatei()
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("SaveVoranmeldungAsXML"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTdatenvoranmeldungen, QStringLiteral("SaveVoranmeldungAsXML"));
     if (!FTurnier)
-        return Fehler(QStringLiteral("Voranmeldung kann ohne Turnier nicht gespeichert werden"));
+        return FehlerTdatenvoranmeldungen(QStringLiteral("Voranmeldung kann ohne Turnier nicht gespeichert werden"));
     const QString pfad = NameImOrdner(FVoranmeldungenVerz,
                                       VoranmeldungsdateiName(FTurnier->Name(), FTurnier->Turnierstart()));
     if (pfad.isEmpty())
-        return Fehler(QStringLiteral("Voranmeldung %1 ergibt keinen gültigen Dateinamen").arg(FTurnier->Name()));
+        return FehlerTdatenvoranmeldungen(QStringLiteral("Voranmeldung %1 ergibt keinen gültigen Dateinamen").arg(FTurnier->Name()));
     FXMLDatei = pfad;
 
     pugi::xml_document dokument;
@@ -78,13 +78,13 @@ tl::expected<void, QString> TDaten::SaveVoranmeldungAsXML()
         return tl::make_unexpected(datei.error());
     tl::expected<void, QString> geschrieben = SchreibeDateiAtomar(datei->Pfad, datei->Inhalt);
     if (!geschrieben)
-        return Fehler(geschrieben.error());
+        return FehlerTdatenvoranmeldungen(geschrieben.error());
     return {};
 }
 
 void TDaten::LadeVoranmeldungen(const QDate& aHeute)
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("LadeVoranmeldungen"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTdatenvoranmeldungen, QStringLiteral("LadeVoranmeldungen"));
     TNxLogger* log = getDefaultLogger();
     FVoranmeldungen.clear();
 
@@ -95,7 +95,7 @@ void TDaten::LadeVoranmeldungen(const QDate& aHeute)
         tl::expected<std::unique_ptr<TTurnier>, QString> turnier = LeseVoranmeldungsdatei(FVoranmeldungenVerz + name);
         if (!turnier) {
             // One damaged file must not keep the others from being offered.
-            log->warn(kModul,
+            log->warn(kModulTdatenvoranmeldungen,
                       QStringLiteral("Voranmeldung %1 kann nicht gelesen werden: %2")
                           .arg(FVoranmeldungenVerz + name, turnier.error()),
                       NXLCAT_NONE);
@@ -121,7 +121,7 @@ void TDaten::LadeVoranmeldungen(const QDate& aHeute)
     verschieben.SetTargetList(ziele);
     const int ergebnis = verschieben.ExecuteOperation();
     if (ergebnis != SHFO_ERFOLG)
-        log->warn(kModul,
+        log->warn(kModulTdatenvoranmeldungen,
                   QStringLiteral("Abgelaufene Voranmeldungen konnten nicht alle archiviert werden (Fehler %1)")
                       .arg(ergebnis),
                   NXLCAT_NONE);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TDaten");
+const QString kModulTdatenworker = QStringLiteral("TDaten");
 
 TWorkerStart Start(QLatin1String aTask, TWorkerArt aArt, int aTimerID, int aIntervallMs,
                    QVariantMap aParameter = {})
@@ -23,24 +23,24 @@ TWorkerStart Start(QLatin1String aTask, TWorkerArt aArt, int aTimerID, int aInte
 
 void TDaten::StarteTask(const TWorkerStart& aStart, const QString& aFunktion)
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, aFunktion);
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTdatenworker, aFunktion);
     IWorkerBus* bus = WorkerBus();
     if (!bus)
         return;
     if (!bus->Starte(aStart))
-        getDefaultLogger()->error(kModul, QStringLiteral("Task %1 konnte nicht gestartet werden").arg(aStart.Task),
+        getDefaultLogger()->error(kModulTdatenworker, QStringLiteral("Task %1 konnte nicht gestartet werden").arg(aStart.Task),
                                   NXLCAT_NONE);
 }
 
 bool TDaten::StoppeTask(const QString& aTask, const QString& aFunktion)
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, aFunktion);
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTdatenworker, aFunktion);
     IWorkerBus* bus = WorkerBus();
     if (!bus || !bus->IstGestartet(aTask))
         return true;
     if (bus->Stoppe(aTask, WorkerStoppWartezeitMs))
         return true;
-    getDefaultLogger()->warn(kModul,
+    getDefaultLogger()->warn(kModulTdatenworker,
                              QStringLiteral("Task %1 hat sich nach %2 ms nicht beendet; das Programm fährt ohne ihn fort")
                                  .arg(aTask)
                                  .arg(WorkerStoppWartezeitMs),

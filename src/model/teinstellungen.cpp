@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TDaten");
+const QString kModulTeinstellungen = QStringLiteral("TDaten");
 
 // Discipline codes of the 27 slots; the warning keys start with them.
 const std::array<const char*, TEinstellungen::AnzahlDisziplinSlots> kSlotCodes = {
@@ -135,9 +135,9 @@ void TEinstellungen::ReadIniFile(const QString& aDatei, const QString& aStartLog
     FProgIni = aDatei;
     const bool vorhanden = QFileInfo::exists(aDatei);
     if (log->isInfo()) {
-        log->info(kModul, QStringLiteral("Datei ProgIni: ") + aDatei, NXLCAT_STARTUP);
-        log->info(kModul, QStringLiteral("Datei ProgIni existiert: ") + BoolToJaNein(vorhanden), NXLCAT_STARTUP);
-        log->info(kModul, QStringLiteral("ProgrammVerz: ") + ProgrammVerzeichnis(), NXLCAT_STARTUP);
+        log->info(kModulTeinstellungen, QStringLiteral("Datei ProgIni: ") + aDatei, NXLCAT_STARTUP);
+        log->info(kModulTeinstellungen, QStringLiteral("Datei ProgIni existiert: ") + BoolToJaNein(vorhanden), NXLCAT_STARTUP);
+        log->info(kModulTeinstellungen, QStringLiteral("ProgrammVerz: ") + ProgrammVerzeichnis(), NXLCAT_STARTUP);
     }
 
     if (vorhanden) {
@@ -145,7 +145,7 @@ void TEinstellungen::ReadIniFile(const QString& aDatei, const QString& aStartLog
         tl::expected<TIniDatei, QString> ini = TIniDatei::Laden(aDatei);
         if (!ini) {
             // Keys that cannot be read give their defaults, as missing ones do.
-            log->error(kModul, ini.error(), NXLCAT_STARTUP);
+            log->error(kModulTeinstellungen, ini.error(), NXLCAT_STARTUP);
             ini = TIniDatei();
         }
         LeseLogEinstellungen(*ini, true);
@@ -153,28 +153,28 @@ void TEinstellungen::ReadIniFile(const QString& aDatei, const QString& aStartLog
             aStartLogRotation();
         LeseEinstellungen(*ini);
         if (log->isInfo()) {
-            log->info(kModul, QStringLiteral("Ini-Datei %1 erfolgreich gelesen").arg(aDatei), NXLCAT_STARTUP);
-            log->info(kModul, DatumZeitText(FIniFileDatum), NXLCAT_STARTUP);
+            log->info(kModulTeinstellungen, QStringLiteral("Ini-Datei %1 erfolgreich gelesen").arg(aDatei), NXLCAT_STARTUP);
+            log->info(kModulTeinstellungen, DatumZeitText(FIniFileDatum), NXLCAT_STARTUP);
         }
     } else {
         const tl::expected<void, QString> geschrieben = Standarddatei(aStartLogVerz).Speichern(aDatei);
         const TIniDatei leer;
         LeseLogEinstellungen(leer, true);
         LeseEinstellungen(leer);
-        log->warn(kModul, QStringLiteral("Ini-Datei %1 wurde nicht gefunden").arg(aDatei), NXLCAT_STARTUP);
+        log->warn(kModulTeinstellungen, QStringLiteral("Ini-Datei %1 wurde nicht gefunden").arg(aDatei), NXLCAT_STARTUP);
         if (geschrieben) {
             FIniFileDatum = QFileInfo(aDatei).lastModified();
             if (log->isInfo())
-                log->info(kModul, QStringLiteral("Neue %1 mit Standardwerten erzeugt").arg(aDatei), NXLCAT_STARTUP);
+                log->info(kModulTeinstellungen, QStringLiteral("Neue %1 mit Standardwerten erzeugt").arg(aDatei), NXLCAT_STARTUP);
         } else {
             FIniFileDatum = QDateTime();
-            log->error(kModul, QStringLiteral("Datei %1 konnte nicht erstellt werden").arg(aDatei), NXLCAT_STARTUP);
-            log->error(kModul, geschrieben.error(), NXLCAT_STARTUP);
+            log->error(kModulTeinstellungen, QStringLiteral("Datei %1 konnte nicht erstellt werden").arg(aDatei), NXLCAT_STARTUP);
+            log->error(kModulTeinstellungen, geschrieben.error(), NXLCAT_STARTUP);
         }
     }
 
     if (!aStartLogVerz.isEmpty() && !QDir().mkpath(aStartLogVerz))
-        log->warn(kModul, QStringLiteral("Verzeichnis %1 kann nicht angelegt werden").arg(aStartLogVerz),
+        log->warn(kModulTeinstellungen, QStringLiteral("Verzeichnis %1 kann nicht angelegt werden").arg(aStartLogVerz),
                   NXLCAT_STARTUP);
 }
 
@@ -313,7 +313,7 @@ void TEinstellungen::SchreibeEinzelwert(const QString& aSektion, const QString& 
     const tl::expected<void, QString> ergebnis = TIniDatei::Aendern(
         FProgIni, [&](TIniDatei& ini) { ini.SchreibeString(aSektion, aSchluessel, aWert); });
     if (!ergebnis)
-        getDefaultLogger()->error(kModul, ergebnis.error(), NXLCAT_NONE);
+        getDefaultLogger()->error(kModulTeinstellungen, ergebnis.error(), NXLCAT_NONE);
 }
 
 void TEinstellungen::SetErgebnisEingabe(bool aValue)
@@ -391,7 +391,7 @@ void TEinstellungen::SetWarnZeit(int aStufe, int aDisziplinID, int aRunde, int a
         ini.SchreibeBool(QStringLiteral("WARNUNGEN"), schluessel + QStringLiteral("Aktiv"), aAktiv);
     });
     if (!ergebnis)
-        getDefaultLogger()->error(kModul, ergebnis.error(), NXLCAT_NONE);
+        getDefaultLogger()->error(kModulTeinstellungen, ergebnis.error(), NXLCAT_NONE);
 }
 
 void TEinstellungen::SetWarnZeit1(int aDisziplinID, int aRunde, int aValue, bool aAktiv)
@@ -423,8 +423,8 @@ void TEinstellungen::LogGeaendert() const
     TNxLogger* log = getDefaultLogger();
     if (!log->isInfo())
         return;
-    log->info(kModul, QStringLiteral("Ini-Datei %1 erfolgreich geändert").arg(FProgIni), NXLCAT_NONE);
-    log->info(kModul, DatumZeitText(FIniFileDatum), NXLCAT_NONE);
+    log->info(kModulTeinstellungen, QStringLiteral("Ini-Datei %1 erfolgreich geändert").arg(FProgIni), NXLCAT_NONE);
+    log->info(kModulTeinstellungen, DatumZeitText(FIniFileDatum), NXLCAT_NONE);
 }
 
 tl::expected<void, QString> TEinstellungen::SpeichereEinstellungen()
@@ -447,7 +447,7 @@ tl::expected<void, QString> TEinstellungen::SpeichereEinstellungen()
         ini.SchreibeInteger(display, QStringLiteral("MoveVertical"), FMoveVertical);
     });
     if (!ergebnis) {
-        getDefaultLogger()->error(kModul, ergebnis.error(), NXLCAT_NONE);
+        getDefaultLogger()->error(kModulTeinstellungen, ergebnis.error(), NXLCAT_NONE);
         return ergebnis;
     }
     LogGeaendert();
@@ -466,6 +466,6 @@ tl::expected<void, QString> TEinstellungen::SpeichereOstrabelEinstellungen()
         ini.SchreibeBool(ostrabel, QStringLiteral("BildZentriert"), FBildZentrieren);
     });
     if (!ergebnis)
-        getDefaultLogger()->error(kModul, ergebnis.error(), NXLCAT_NONE);
+        getDefaultLogger()->error(kModulTeinstellungen, ergebnis.error(), NXLCAT_NONE);
     return ergebnis;
 }

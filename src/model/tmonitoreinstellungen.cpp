@@ -7,7 +7,7 @@ bool GueltigerSlot(int aSlot)
     return aSlot >= 0 && aSlot < TMonitorEinstellungen::AnzahlDisziplinen;
 }
 
-bool GueltigeKORunde(int aKORunde)
+bool GueltigeKORundeTmonitoreinstellungen(int aKORunde)
 {
     return aKORunde >= 0 && aKORunde < TMonitorEinstellungen::AnzahlKORunden;
 }
@@ -33,12 +33,12 @@ void TMonitorEinstellungen::SetTabellenAnzeigen(int aSlot, bool aValue)
 
 bool TMonitorEinstellungen::TurnierplaeneAnzeigen(int aSlot, int aKORunde) const
 {
-    return GueltigerSlot(aSlot) && GueltigeKORunde(aKORunde)
+    return GueltigerSlot(aSlot) && GueltigeKORundeTmonitoreinstellungen(aKORunde)
            && FTurnierplaeneAnzeigen[static_cast<std::size_t>(aSlot)][static_cast<std::size_t>(aKORunde)];
 }
 
 void TMonitorEinstellungen::SetTurnierplaeneAnzeigen(int aSlot, int aKORunde, bool aValue)
 {
-    if (GueltigerSlot(aSlot) && GueltigeKORunde(aKORunde))
+    if (GueltigerSlot(aSlot) && GueltigeKORundeTmonitoreinstellungen(aKORunde))
         FTurnierplaeneAnzeigen[static_cast<std::size_t>(aSlot)][static_cast<std::size_t>(aKORunde)] = aValue;
 }

@@ -123,7 +123,7 @@ void NeuesElement(pugi::xml_node& aEltern, const char* aName, const QString& aTe
     aEltern.append_child(aName).text().set(aText.toUtf8().constData());
 }
 
-const char* BoolText(bool aWert)
+const char* BoolTextTspielmodus(bool aWert)
 {
     return aWert ? "true" : "false";
 }
@@ -218,9 +218,9 @@ pugi::xml_node GetSpielModusAsXML(pugi::xml_node aEltern, const TSpielmodus& aMo
     NeuesElement(element, "Bezeichnung", aModus.Bezeichnung());
     element.append_child("AnzahlSaetze").text().set(aModus.AnzahlSaetze());
     element.append_child("ToreSatzgewinn").text().set(aModus.ToreSatzgewinn());
-    element.append_child("EntscheidungssatzVerl").text().set(BoolText(aModus.EntscheidungssatzVerl()));
+    element.append_child("EntscheidungssatzVerl").text().set(BoolTextTspielmodus(aModus.EntscheidungssatzVerl()));
     element.append_child("MaxToreEntscheidungssatz").text().set(aModus.MaxToreEntscheidungssatz());
-    element.append_child("UnentschiedenMoeglich").text().set(BoolText(aModus.UnentschiedenMoeglich()));
+    element.append_child("UnentschiedenMoeglich").text().set(BoolTextTspielmodus(aModus.UnentschiedenMoeglich()));
     Trace(kXmlModul, QStringLiteral("Funktion GetSpielModusAsXML wird beendet."));
     return element;
 }

@@ -9,7 +9,7 @@
 namespace {
 
 // Discipline, type, transaction field and description.
-constexpr qsizetype kMindestFelder = 4;
+constexpr qsizetype kMindestFelderTstatuszeile = 4;
 // The fields of a type-11 line between the transaction field and the description.
 constexpr qsizetype kFelderFreilosspiel = 4;
 
@@ -445,8 +445,8 @@ tl::expected<TStatuszeile, QString> TStatuszeile::AusZeile(const QString& aZeile
 {
     const QStringList teile = ExplodeText(aZeile, ZeilenTrenner);
     const qsizetype n = teile.size();
-    if (n < kMindestFelder)
-        return tl::make_unexpected(QStringLiteral("Statuszeile hat %1 statt mindestens %2 Felder").arg(n).arg(kMindestFelder));
+    if (n < kMindestFelderTstatuszeile)
+        return tl::make_unexpected(QStringLiteral("Statuszeile hat %1 statt mindestens %2 Felder").arg(n).arg(kMindestFelderTstatuszeile));
 
     const std::optional<int> disziplin = ZeilentextZuInt(teile[0]);
     const std::optional<int> typ = ZeilentextZuInt(teile[1]);
@@ -462,7 +462,7 @@ tl::expected<TStatuszeile, QString> TStatuszeile::AusZeile(const QString& aZeile
 
     TStatuszeile zeile(*disziplin, *typ, *transaktion);
     qsizetype ende = n - 1; // index of the description
-    if (*typ == STATUS_FREILOSSPIEL_BEENDET && n - kMindestFelder > kFelderFreilosspiel) {
+    if (*typ == STATUS_FREILOSSPIEL_BEENDET && n - kMindestFelderTstatuszeile > kFelderFreilosspiel) {
         const std::optional<qint64> tisch = ZeilentextZuInt64(teile[n - 1]);
         if (!tisch)
             return tl::make_unexpected(QStringLiteral("Statuszeile: Tischfeld \"%1\" ist ungültig").arg(teile[n - 1]));

@@ -19,10 +19,10 @@
 
 namespace {
 
-const QString Modul = QStringLiteral("TTeam");
+const QString ModulTteam = QStringLiteral("TTeam");
 
 // Names of the table types a team of a multitable tournament registers for, by index.
-const QStringList& TischtypNamen()
+const QStringList& TischtypNamenTteam()
 {
     static const QStringList namen{QStringLiteral("Standard"), QStringLiteral("Leonhart"), QStringLiteral("Ullrich"),
                                    QStringLiteral("Lettner"),  QStringLiteral("Tornado"),  QStringLiteral("Bonzini"),
@@ -33,7 +33,7 @@ const QStringList& TischtypNamen()
 
 const QString Trenner = QStringLiteral(" / ");
 
-TDisziplin* DisziplinImSlot(int aSlot)
+TDisziplin* DisziplinImSlotTteam(int aSlot)
 {
     const TDaten* daten = Daten();
     const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
@@ -51,13 +51,13 @@ TTeam::TTeam(int aTeamID, int aDiszi)
 {
     TNxLogger* logger = getDefaultLogger();
     if (logger->isTrace())
-        logger->trace(Modul, QStringLiteral("Funktion Create(%1, %2) wird gestartet.").arg(aTeamID).arg(aDiszi),
+        logger->trace(ModulTteam, QStringLiteral("Funktion Create(%1, %2) wird gestartet.").arg(aTeamID).arg(aDiszi),
                       NXLCAT_NONE);
 
     if (aTeamID == -1) {
         FTeamID = NewTeamID();
         if (logger->isDebug())
-            logger->debug(Modul, QStringLiteral("Neues Team mit TeamID %1 erstellt.").arg(FTeamID), NXLCAT_NONE);
+            logger->debug(ModulTteam, QStringLiteral("Neues Team mit TeamID %1 erstellt.").arg(FTeamID), NXLCAT_NONE);
     } else {
         FTeamID = aTeamID;
         // Keep the counter above every id in use.
@@ -66,7 +66,7 @@ TTeam::TTeam(int aTeamID, int aDiszi)
         while (aktuell <= aTeamID && !zaehler.compare_exchange_weak(aktuell, aTeamID + 1)) {
         }
         if (logger->isDebug())
-            logger->debug(Modul, QStringLiteral("Neues Team mit vorhandener TeamID %1 erstellt.").arg(FTeamID),
+            logger->debug(ModulTteam, QStringLiteral("Neues Team mit vorhandener TeamID %1 erstellt.").arg(FTeamID),
                           NXLCAT_NONE);
     }
 
@@ -77,7 +77,7 @@ TTeam::TTeam(int aTeamID, int aDiszi)
     FTurnierID = turnier ? static_cast<int>(static_cast<quint32>(turnier->ID() & 0xFFFFFFFF)) : -1;
 
     if (logger->isTrace())
-        logger->trace(Modul, QStringLiteral("Funktion Create(%1, %2) wird beendet.").arg(aTeamID).arg(aDiszi),
+        logger->trace(ModulTteam, QStringLiteral("Funktion Create(%1, %2) wird beendet.").arg(aTeamID).arg(aDiszi),
                       NXLCAT_NONE);
 }
 
@@ -90,7 +90,7 @@ void TTeam::Initialisiere()
     FZufallswert = ZufallsZahl(100000) / 100000.0;
     TNxLogger* logger = getDefaultLogger();
     if (logger->isDebug())
-        logger->debug(Modul,
+        logger->debug(ModulTteam,
                       QStringLiteral("Zufallswert %1 für das Team mit der TeamID %2 erstellt.")
                           .arg(FormatFloatDelphi(u"0.######", FZufallswert))
                           .arg(FTeamID),
@@ -108,7 +108,7 @@ int TTeam::NewTeamID()
 
     TNxLogger* logger = getDefaultLogger();
     if (logger->isDebug())
-        logger->debug(Modul, QStringLiteral("Neue TeamID %1 erstellt.").arg(id), NXLCAT_NONE);
+        logger->debug(ModulTteam, QStringLiteral("Neue TeamID %1 erstellt.").arg(id), NXLCAT_NONE);
     return id;
 }
 
@@ -313,7 +313,7 @@ TSpieler* TTeam::GetTeamPartner(const TSpieler* aSpieler) const
 
 QString TTeam::GetDisziplinBezeichnung(int /*aSprache*/) const
 {
-    const TDisziplin* disziplin = DisziplinImSlot(FDisziplinID);
+    const TDisziplin* disziplin = DisziplinImSlotTteam(FDisziplinID);
     return disziplin ? disziplin->Bezeichnung() : QString();
 }
 
@@ -392,8 +392,8 @@ QString TTeam::GetTeamBezeichnung(bool aVorn, bool aSnr, bool aKurz, bool aLiz, 
         return FMannschaftsname;
 
     QString bezeichnung = SpielerNamen(aVorn, aSnr, aKurz, aLiz, aSortname);
-    if (aTisch && FTischtyp > 0 && FTischtyp < TischtypNamen().size())
-        bezeichnung += QStringLiteral(" [") + TischtypNamen().at(FTischtyp) + QLatin1Char(']');
+    if (aTisch && FTischtyp > 0 && FTischtyp < TischtypNamenTteam().size())
+        bezeichnung += QStringLiteral(" [") + TischtypNamenTteam().at(FTischtyp) + QLatin1Char(']');
     return bezeichnung;
 }
 
@@ -511,7 +511,7 @@ void TTeam::SetFromStatusStr(const TTurnierFortschritt& aStatus)
     case 12: {
         FAbgereist = false;
         // Back in time for the pre-paired next round: it plays that round again.
-        const TDisziplin* disziplin = DisziplinImSlot(FDisziplinID);
+        const TDisziplin* disziplin = DisziplinImSlotTteam(FDisziplinID);
         TVorrunde* naechste = disziplin ? disziplin->NaechsteRunde() : nullptr;
         if (naechste && !FAktSpiel) {
             std::vector<TTeam*>& teams = naechste->Teams();

@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr int SlotGD = 11;
-constexpr int SlotGE = 12;
-constexpr int SlotDY = 10;
+constexpr int SlotGDTtisch = 11;
+constexpr int SlotGETtisch = 12;
+constexpr int SlotDYTtisch = 10;
 
 bool GueltigeZuordnung(int aDisziplinID, int aRundenart)
 {
@@ -29,7 +29,7 @@ bool GueltigeZuordnung(int aDisziplinID, int aRundenart)
 }
 
 // The tournament's database id as the table keeps it: its low 32 bits.
-int AktuelleTurnierID()
+int AktuelleTurnierIDTtisch()
 {
     const TDaten* daten = Daten();
     if (!daten || !daten->Turnier())
@@ -54,7 +54,7 @@ TTisch::TTisch(int aTischnummer, int aTischID)
     : FTischID(aTischID)
     , FTischnummer(aTischnummer)
     , FTischTyp(QStringLiteral("Standard"))
-    , FTurnierID(AktuelleTurnierID())
+    , FTurnierID(AktuelleTurnierIDTtisch())
 {
 }
 
@@ -194,8 +194,8 @@ std::vector<TDisziplinMenueEintrag> TTisch::DisziplinMenueEintraege(const TDiszi
 {
     static const std::array<QString, 3> koNamen{QStringLiteral("Profirunde"), QStringLiteral("Amateurrunde"),
                                                 QStringLiteral("Neulingerunde")};
-    const bool mitGD = aStaende[SlotGD].Vorhanden;
-    const bool mitGE = aStaende[SlotGE].Vorhanden;
+    const bool mitGD = aStaende[SlotGDTtisch].Vorhanden;
+    const bool mitGE = aStaende[SlotGETtisch].Vorhanden;
 
     std::vector<TDisziplinMenueEintrag> eintraege;
     for (int d = 0; d < AnzahlDisziplinen; ++d) {
@@ -211,10 +211,10 @@ std::vector<TDisziplinMenueEintrag> TTisch::DisziplinMenueEintraege(const TDiszi
             continue;
         }
         // Disciplines that play in a common preliminary round are assigned through it.
-        if (d != SlotDY) {
-            if (!stand.Einzel && mitGD && d != SlotGD)
+        if (d != SlotDYTtisch) {
+            if (!stand.Einzel && mitGD && d != SlotGDTtisch)
                 continue;
-            if (stand.Einzel && mitGE && d != SlotGE)
+            if (stand.Einzel && mitGE && d != SlotGETtisch)
                 continue;
         }
         eintraege.push_back({d, RundenartVorrunde, stand.Bezeichnung + QStringLiteral(" Vorrunden"),

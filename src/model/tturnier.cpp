@@ -25,14 +25,14 @@
 
 namespace {
 
-const QString Modul = QStringLiteral("TTurnier");
+const QString ModulTturnier = QStringLiteral("TTurnier");
 
-bool GueltigerSlot(int aSlot)
+bool GueltigerSlotTturnier(int aSlot)
 {
     return aSlot >= 0 && aSlot < TTurnier::AnzahlDisziplinen;
 }
 
-TNxLogger* Logger()
+TNxLogger* LoggerTturnier()
 {
     return getDefaultLogger();
 }
@@ -77,21 +77,21 @@ TTurnier::~TTurnier()
 
 TDisziplin* TTurnier::Disziplin(int aSlot) const
 {
-    if (!GueltigerSlot(aSlot))
+    if (!GueltigerSlotTturnier(aSlot))
         return nullptr;
     return FDisziplinen[static_cast<std::size_t>(aSlot)].get();
 }
 
 void TTurnier::SetDisziplin(int aSlot, std::unique_ptr<TDisziplin> aDisziplin)
 {
-    if (!GueltigerSlot(aSlot))
+    if (!GueltigerSlotTturnier(aSlot))
         return;
     FDisziplinen[static_cast<std::size_t>(aSlot)] = std::move(aDisziplin);
 }
 
 std::unique_ptr<TDisziplin> TTurnier::RemoveDisziplin(int aSlot)
 {
-    if (!GueltigerSlot(aSlot))
+    if (!GueltigerSlotTturnier(aSlot))
         return nullptr;
     return std::move(FDisziplinen[static_cast<std::size_t>(aSlot)]);
 }
@@ -160,7 +160,7 @@ void TTurnier::SetBackupVerz()
     if (ordner.isEmpty())
         return;
     FBackupVerz = ordner + QLatin1Char('/');
-    OrdnerAnlegen(FBackupVerz, Modul);
+    OrdnerAnlegen(FBackupVerz, ModulTturnier);
     // The running tournament's journal lies in this folder.
     if (TDaten* laufend = Daten(); laufend && laufend->Turnier() == this)
         laufend->Statusdatei();
@@ -175,7 +175,7 @@ void TTurnier::SetErgebnisVerz()
     if (ordner.isEmpty())
         return;
     FErgebnisVerz = ordner + QLatin1Char('/');
-    OrdnerAnlegen(FErgebnisVerz, Modul);
+    OrdnerAnlegen(FErgebnisVerz, ModulTturnier);
 }
 
 // ---- Participants --------------------------------------------------------------------------
@@ -242,18 +242,18 @@ void TTurnier::BerechneTeilnehmerzahlen()
 
 int TTurnier::GetAnzahlVoranmeldungen(int aDisziplinID) const
 {
-    return GueltigerSlot(aDisziplinID) ? FAnzahlVoranmeldungen[static_cast<std::size_t>(aDisziplinID)] : 0;
+    return GueltigerSlotTturnier(aDisziplinID) ? FAnzahlVoranmeldungen[static_cast<std::size_t>(aDisziplinID)] : 0;
 }
 
 void TTurnier::SetAnzahlVoranmeldungen(int aDisziplinID, int aAnzahl)
 {
-    if (GueltigerSlot(aDisziplinID))
+    if (GueltigerSlotTturnier(aDisziplinID))
         FAnzahlVoranmeldungen[static_cast<std::size_t>(aDisziplinID)] = aAnzahl;
 }
 
 int TTurnier::GetVoranmeldungsnummer(int aDisziplinID)
 {
-    if (!GueltigerSlot(aDisziplinID))
+    if (!GueltigerSlotTturnier(aDisziplinID))
         return 0;
     return ++FAnzahlVoranmeldungen[static_cast<std::size_t>(aDisziplinID)];
 }
@@ -261,14 +261,14 @@ int TTurnier::GetVoranmeldungsnummer(int aDisziplinID)
 void TTurnier::VoranmeldungenAbgleichen(IDatenbankTeams& aDatenbank)
 {
     if (!aDatenbank.IsConnected()) {
-        Logger()->warn(Modul, QStringLiteral("Voranmeldungen abgleichen: keine Verbindung zur Datenbank"),
+        LoggerTturnier()->warn(ModulTturnier, QStringLiteral("Voranmeldungen abgleichen: keine Verbindung zur Datenbank"),
                        NXLCAT_NONE);
         return;
     }
     // Without its row in the central database every local team would be registered online
     // for no tournament at all.
     if (ID() == -1) {
-        Logger()->warn(Modul, QStringLiteral("Voranmeldungen abgleichen: Turnier hat keine Datenbank-ID"),
+        LoggerTturnier()->warn(ModulTturnier, QStringLiteral("Voranmeldungen abgleichen: Turnier hat keine Datenbank-ID"),
                        NXLCAT_NONE);
         return;
     }
@@ -289,7 +289,7 @@ void TTurnier::VoranmeldungenAbgleichen(IDatenbankTeams& aDatenbank)
             }
             const TDatenbankAktion aktion(team, AKTION_TEAM_ANMELDEN);
             if (!aDatenbank.TeamAnmelden(aktion))
-                Logger()->warn(Modul,
+                LoggerTturnier()->warn(ModulTturnier,
                                QStringLiteral("Team %1 konnte nicht online angemeldet werden").arg(team->TeamID()),
                                NXLCAT_NONE);
         }
@@ -338,8 +338,8 @@ ISpielPanelPort* TTurnier::NimmPanel(std::deque<ISpielPanelPort*>& aPool, int aA
     aPool.pop_front();
     if (FSpielPanelPool)
         FSpielPanelPool->SpielPanelAktivieren(panel);
-    if (TNxLogger* logger = Logger(); logger->isDebug())
-        logger->debug(Modul, QStringLiteral("Noch %1 %2 in der Liste").arg(aPool.size()).arg(aName), NXLCAT_NONE);
+    if (TNxLogger* logger = LoggerTturnier(); logger->isDebug())
+        logger->debug(ModulTturnier, QStringLiteral("Noch %1 %2 in der Liste").arg(aPool.size()).arg(aName), NXLCAT_NONE);
     return panel;
 }
 
@@ -437,7 +437,7 @@ void SpielAnzeigen(TTurnierController& aController, const TTurnier& aTurnier, TS
             && disziplin->NaechsteRunde()->Rundennummer() == aSpiel->Rundennummer())
             runde = disziplin->NaechsteRunde();
         if (!runde) {
-            Logger()->warn(Modul, QStringLiteral("Spiel %1 konnte nicht angezeigt werden.").arg(aSpiel->SpielID()),
+            LoggerTturnier()->warn(ModulTturnier, QStringLiteral("Spiel %1 konnte nicht angezeigt werden.").arg(aSpiel->SpielID()),
                            NXLCAT_NONE);
             return;
         }

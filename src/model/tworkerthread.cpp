@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TWorkerThread");
+const QString kModulTworkerthread = QStringLiteral("TWorkerThread");
 
 } // namespace
 
@@ -54,7 +54,7 @@ bool TWorkerThread::Beenden()
     // Left to end on its own: both free themselves when the thread finishes.
     QObject::connect(thread, &QThread::finished, worker, &QObject::deleteLater);
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    getDefaultLogger()->warn(kModul, QStringLiteral("Task %1 hat sich nicht rechtzeitig beendet").arg(FName),
+    getDefaultLogger()->warn(kModulTworkerthread, QStringLiteral("Task %1 hat sich nicht rechtzeitig beendet").arg(FName),
                              NXLCAT_SHUTDOWN);
     return false;
 }

@@ -14,12 +14,12 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TDaten");
+const QString kModulTzugangsdaten = QStringLiteral("TDaten");
 const QString kZugangsdatendatei = QStringLiteral("onlinedb.quib");
 const QString kSchluesseldatei = QStringLiteral("onlinedb.key");
 const QString kSektionPassphrase = QStringLiteral("ZUGANGSDATEN");
 const QString kSektionErsatzkonto = QStringLiteral("ERSATZKONTO");
-constexpr int kStandardPort = 5432;
+constexpr int kStandardPortTzugangsdaten = 5432;
 
 struct TVerbindung {
     bool postgres = false;
@@ -82,7 +82,7 @@ tl::expected<TVerbindung, QString> LeseVerbindung(const TIniDatei& aIni, const Q
     bool ok = false;
     verbindung.port = port->trimmed().toInt(&ok, 10);
     if (!ok)
-        verbindung.port = kStandardPort;
+        verbindung.port = kStandardPortTzugangsdaten;
     return verbindung;
 }
 
@@ -183,7 +183,7 @@ void TZugangsdaten::SetzeErsatzkonto(const TIniDatei& aSchluesseldatei)
     FPostgreSQLProtokoll = aSchluesseldatei.LeseString(s, QStringLiteral("PostgreSQLProtocol"),
                                                        QStringLiteral("postgresql-8"));
     FPostgreSQLServer = aSchluesseldatei.LeseString(s, QStringLiteral("PostgreSQLServer"), QString());
-    FPostgreSQLPort = aSchluesseldatei.LeseInteger(s, QStringLiteral("PostgreSQLPort"), kStandardPort);
+    FPostgreSQLPort = aSchluesseldatei.LeseInteger(s, QStringLiteral("PostgreSQLPort"), kStandardPortTzugangsdaten);
     FPostgreSQLDatabase = aSchluesseldatei.LeseString(s, QStringLiteral("PostgreSQLDatabase"), QString());
     FPostgreSQLUser = aSchluesseldatei.LeseString(s, QStringLiteral("PostgreSQLUser"), QString());
     FPostgreSQLPasswort = aSchluesseldatei.LeseString(s, QStringLiteral("PostgreSQLPassword"),
@@ -197,7 +197,7 @@ void TZugangsdaten::LadeZugangsdatenDatenbank(const QString& aConfigVerz)
 {
     TNxLogger* log = getDefaultLogger();
     if (log->isTrace())
-        log->trace(kModul, QStringLiteral("Funktion LadeZugangsdatenDatenbank wird gestartet."), NXLCAT_STARTUP);
+        log->trace(kModulTzugangsdaten, QStringLiteral("Funktion LadeZugangsdatenDatenbank wird gestartet."), NXLCAT_STARTUP);
     Zuruecksetzen();
     FDatenbankSystem = 2;
 
@@ -208,7 +208,7 @@ void TZugangsdaten::LadeZugangsdatenDatenbank(const QString& aConfigVerz)
 
     if (!QFileInfo::exists(datei) || schluessel.status == TSchluesselStatus::Unsicher) {
         if (schluessel.status == TSchluesselStatus::Unsicher)
-            log->warn(kModul,
+            log->warn(kModulTzugangsdaten,
                       QStringLiteral("Die Schlüsseldatei %1 gehört einem anderen Benutzer oder ist für andere "
                                      "Benutzer zugänglich; die Zugangsdaten der Datenbank werden nicht verwendet")
                           .arg(aConfigVerz + kSchluesseldatei),
@@ -255,8 +255,8 @@ void TZugangsdaten::LadeZugangsdatenDatenbank(const QString& aConfigVerz)
             FMultitableAnlegenErlauben = gelesen->rechte.multiTable;
         } else {
             // The messages name the failed step, never a secret.
-            log->error(kModul, QStringLiteral("Fehler beim entschlüsseln der Zugangsdaten."), NXLCAT_STARTUP);
-            log->error(kModul, gelesen.error(), NXLCAT_STARTUP);
+            log->error(kModulTzugangsdaten, QStringLiteral("Fehler beim entschlüsseln der Zugangsdaten."), NXLCAT_STARTUP);
+            log->error(kModulTzugangsdaten, gelesen.error(), NXLCAT_STARTUP);
             FMitDatenbank = false;
             FDatenbankZugangsdaten = false;
             SetzeErsatzkonto(schluessel.ini);
@@ -264,7 +264,7 @@ void TZugangsdaten::LadeZugangsdatenDatenbank(const QString& aConfigVerz)
         }
     }
     if (log->isTrace())
-        log->trace(kModul, QStringLiteral("Funktion LadeZugangsdatenDatenbank wird beendet."), NXLCAT_STARTUP);
+        log->trace(kModulTzugangsdaten, QStringLiteral("Funktion LadeZugangsdatenDatenbank wird beendet."), NXLCAT_STARTUP);
 }
 
 namespace {

@@ -24,7 +24,7 @@ qint64 Millisekunden(const QDateTime& aZeit)
 }
 
 // Ordinal, case-sensitive, as -1, 0 or 1.
-int Text(const QString& a, const QString& b)
+int TextVergleicher(const QString& a, const QString& b)
 {
     return Dreiweg(QString::compare(a, b, Qt::CaseSensitive), 0);
 }
@@ -137,26 +137,26 @@ void BereiteKOPlatzierungenVor(const std::vector<TTeam*>& aTeams)
 
 int SpielernummerVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
 {
-    return Text(aSpieler1->Spielernummer(), aSpieler2->Spielernummer());
+    return TextVergleicher(aSpieler1->Spielernummer(), aSpieler2->Spielernummer());
 }
 
 int NachnameVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
 {
-    if (const int v = Text(aSpieler1->Nachname(), aSpieler2->Nachname()))
+    if (const int v = TextVergleicher(aSpieler1->Nachname(), aSpieler2->Nachname()))
         return v;
-    return Text(aSpieler1->Vorname(), aSpieler2->Vorname());
+    return TextVergleicher(aSpieler1->Vorname(), aSpieler2->Vorname());
 }
 
 int VornameVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
 {
-    if (const int v = Text(aSpieler1->Vorname(), aSpieler2->Vorname()))
+    if (const int v = TextVergleicher(aSpieler1->Vorname(), aSpieler2->Vorname()))
         return v;
-    return Text(aSpieler1->Nachname(), aSpieler2->Nachname());
+    return TextVergleicher(aSpieler1->Nachname(), aSpieler2->Nachname());
 }
 
 int LizenznummerVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
 {
-    return Text(aSpieler1->Lizenznummer(), aSpieler2->Lizenznummer());
+    return TextVergleicher(aSpieler1->Lizenznummer(), aSpieler2->Lizenznummer());
 }
 
 int GeschlechtVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
@@ -169,7 +169,7 @@ int GeburtsjahrVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
 {
     if (const int v = Dreiweg(aSpieler1->Geburtsjahr(), aSpieler2->Geburtsjahr()))
         return v;
-    return Text(aSpieler1->Nachname(), aSpieler2->Nachname());
+    return TextVergleicher(aSpieler1->Nachname(), aSpieler2->Nachname());
 }
 
 int KategorieVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
@@ -179,17 +179,17 @@ int KategorieVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
 
 int VereinVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
 {
-    return Text(aSpieler1->Verein(), aSpieler2->Verein());
+    return TextVergleicher(aSpieler1->Verein(), aSpieler2->Verein());
 }
 
 int MitgliedsstatusVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
 {
     if (const int v = Dreiweg(aSpieler1->Mitgliedsstatus(), aSpieler2->Mitgliedsstatus()))
         return v;
-    return Text(aSpieler1->Nachname(), aSpieler2->Nachname());
+    return TextVergleicher(aSpieler1->Nachname(), aSpieler2->Nachname());
 }
 
 int DisziplinenVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
 {
-    return Text(aSpieler1->GetDisziplinenStr(), aSpieler2->GetDisziplinenStr());
+    return TextVergleicher(aSpieler1->GetDisziplinenStr(), aSpieler2->GetDisziplinenStr());
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("XMLFunktionen");
+const QString kModulXmlfunktionen = QStringLiteral("XMLFunktionen");
 
 // Entry and exit lines of a writer or reader at trace level.
 class TXMLTrace
@@ -39,7 +39,7 @@ private:
     {
         TNxLogger* log = getDefaultLogger();
         if (log && log->isTrace())
-            log->trace(kModul, QStringLiteral("Funktion ") + QLatin1String(FName) + QLatin1String(aEnde), NXLCAT_NONE);
+            log->trace(kModulXmlfunktionen, QStringLiteral("Funktion ") + QLatin1String(FName) + QLatin1String(aEnde), NXLCAT_NONE);
     }
     const char* FName;
 };
@@ -600,7 +600,7 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TDisziplin& aDisziplin, bo
         if (!team || team->TeamFreilos())
             continue;
         if (!ids.insert(team->TeamID()).second)
-            getDefaultLogger()->error(kModul, QStringLiteral("Doppelte TeamID %1 gefunden").arg(team->TeamID()),
+            getDefaultLogger()->error(kModulXmlfunktionen, QStringLiteral("Doppelte TeamID %1 gefunden").arg(team->TeamID()),
                                       NXLCAT_NONE);
         GetAsXML(teams, *team, aVollstaendig);
     }
@@ -797,7 +797,7 @@ tl::expected<void, QString> SchreibeDateiAtomar(const QString& aDatei, const QBy
         || !datei.commit()) {
         const QString fehler =
             QStringLiteral("Datei %1 konnte nicht geschrieben werden: %2").arg(aDatei, datei.errorString());
-        getDefaultLogger()->error(kModul, fehler, NXLCAT_NONE);
+        getDefaultLogger()->error(kModulXmlfunktionen, fehler, NXLCAT_NONE);
         return tl::make_unexpected(fehler);
     }
     return {};

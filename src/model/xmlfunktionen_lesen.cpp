@@ -25,20 +25,20 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("XMLFunktionen");
+const QString kModulXmlfunktionenLesen = QStringLiteral("XMLFunktionen");
 
 void Trace(const QString& aText)
 {
     TNxLogger* log = getDefaultLogger();
     if (log && log->isTrace())
-        log->trace(kModul, aText, NXLCAT_NONE);
+        log->trace(kModulXmlfunktionenLesen, aText, NXLCAT_NONE);
 }
 
-void Debug(const QString& aText)
+void DebugXmlfunktionenLesen(const QString& aText)
 {
     TNxLogger* log = getDefaultLogger();
     if (log && log->isDebug())
-        log->debug(kModul, aText, NXLCAT_NONE);
+        log->debug(kModulXmlfunktionenLesen, aText, NXLCAT_NONE);
 }
 
 bool Heisst(const pugi::xml_node& aKnoten, const char* aName)
@@ -318,7 +318,7 @@ tl::expected<std::vector<TTischXML>, QString> LeseTischeXML(const pugi::xml_node
                                     .arg(alt)
                                     .arg(tisch.TischID)
                                     .arg(tisch.Tischnummer);
-        getDefaultLogger()->warn(kModul, hinweis, NXLCAT_NONE);
+        getDefaultLogger()->warn(kModulXmlfunktionenLesen, hinweis, NXLCAT_NONE);
         if (aHinweise)
             aHinweise->append(hinweis);
     }
@@ -516,12 +516,12 @@ TSpieler* SetSpielerFromXML(const TSpielerXML& aDaten, TLeseKontext& aKontext)
         }
     } else {
         spieler = daten->GetSpielerBySpielerNr(aDaten.Spielernummer);
-        getDefaultLogger()->error(kModul, QStringLiteral("Spieler ohne gültige Quib-ID in der XML-Datei gefunden."),
+        getDefaultLogger()->error(kModulXmlfunktionenLesen, QStringLiteral("Spieler ohne gültige Quib-ID in der XML-Datei gefunden."),
                                   NXLCAT_NONE);
     }
 
     if (spieler) {
-        Debug(QStringLiteral("Spieler ") + spieler->GetName(true, true, false, false, false)
+        DebugXmlfunktionenLesen(QStringLiteral("Spieler ") + spieler->GetName(true, true, false, false, false)
               + QStringLiteral(" wurde aus der Spielerdatenbank übernommen."));
         if (aDaten.Angepasst) {
             const QString alteNummer = spieler->Spielernummer();
@@ -529,7 +529,7 @@ TSpieler* SetSpielerFromXML(const TSpielerXML& aDaten, TLeseKontext& aKontext)
             spieler->SetVorname(aDaten.Vorname);
             UebernehmeSpielerdaten(*spieler, aDaten);
             daten->SpielernummerGeaendert(spieler, alteNummer);
-            Debug(QStringLiteral("Spieler ") + spieler->GetName(true, true, false, false, false)
+            DebugXmlfunktionenLesen(QStringLiteral("Spieler ") + spieler->GetName(true, true, false, false, false)
                   + QStringLiteral(" wurde angepasst und wird in der Spielerliste geändert."));
         }
     } else {
@@ -543,7 +543,7 @@ TSpieler* SetSpielerFromXML(const TSpielerXML& aDaten, TLeseKontext& aKontext)
         if (treffer) {
             if (treffer->Angepasst()) {
                 UebernehmeSpielerdaten(*treffer, aDaten);
-                Debug(QStringLiteral("Spieler ") + treffer->GetName(true, true, false, false, false)
+                DebugXmlfunktionenLesen(QStringLiteral("Spieler ") + treffer->GetName(true, true, false, false, false)
                       + QStringLiteral(" wurde angepasst und wird in der Spielerliste geändert."));
             }
             spieler = daten->AddSpieler(std::move(treffer));
@@ -557,7 +557,7 @@ TSpieler* SetSpielerFromXML(const TSpielerXML& aDaten, TLeseKontext& aKontext)
             // so that a second unknown player of the same file gets another number.
             neu->SetSpielernummer(daten->GetNeueSpielernummer());
             spieler = daten->NeuenSpielerAnlegen(std::move(neu), -1, false);
-            Debug(QStringLiteral("Nicht gemeldeter Spieler ") + spieler->GetName(true, true, false, false, false)
+            DebugXmlfunktionenLesen(QStringLiteral("Nicht gemeldeter Spieler ") + spieler->GetName(true, true, false, false, false)
                   + QStringLiteral(" gefunden."));
         }
     }
@@ -697,7 +697,7 @@ TGelesenesTeam SetTeamFromXML(const TTeamXML& aDaten, TLeseKontext& aKontext, bo
                 team->SetSpieler2(spieler[1]);
         }
     }
-    Debug(QStringLiteral("Team ") + team->GetTeamBezeichnung(true, true, false, false, false, false)
+    DebugXmlfunktionenLesen(QStringLiteral("Team ") + team->GetTeamBezeichnung(true, true, false, false, false, false)
           + QStringLiteral(" mit TeamID %1 geladen.").arg(team->TeamID()));
 
     if (!voranmeldung && !team->TeamFreilos() && disziplin && aDaten.Kategorie != 7) {

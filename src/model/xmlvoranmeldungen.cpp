@@ -10,13 +10,13 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("XMLFunktionen");
+const QString kModulXmlvoranmeldungen = QStringLiteral("XMLFunktionen");
 
-void Trace(const QString& aText)
+void TraceXmlvoranmeldungen(const QString& aText)
 {
     TNxLogger* log = getDefaultLogger();
     if (log && log->isTrace())
-        log->trace(kModul, aText, NXLCAT_NONE);
+        log->trace(kModulXmlvoranmeldungen, aText, NXLCAT_NONE);
 }
 
 void Attr(pugi::xml_node& aElement, const char* aName, const QString& aWert)
@@ -55,7 +55,7 @@ struct TVoranmeldungDisziplin {
 
 pugi::xml_node GetVoranmeldungenAsXML(pugi::xml_node aEltern, const TTurnier& aTurnier)
 {
-    Trace(QStringLiteral("Funktion GetVoranmeldungenAsXML wird gestartet."));
+    TraceXmlvoranmeldungen(QStringLiteral("Funktion GetVoranmeldungenAsXML wird gestartet."));
     pugi::xml_node e = aEltern.append_child("Voranmeldungen");
     Attr(e, "Name", aTurnier.Name());
     Attr(e, "Ort", aTurnier.Ort());
@@ -94,7 +94,7 @@ pugi::xml_node GetVoranmeldungenAsXML(pugi::xml_node aEltern, const TTurnier& aT
         for (const TTeam* team : disziplin->Teams())
             GetAsXML(teams, *team, false);
     }
-    Trace(QStringLiteral("Funktion GetVoranmeldungenAsXML wird beendet."));
+    TraceXmlvoranmeldungen(QStringLiteral("Funktion GetVoranmeldungenAsXML wird beendet."));
     return e;
 }
 

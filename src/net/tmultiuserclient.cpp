@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TMultiuserClient");
+const QString kModulTmultiuserclient = QStringLiteral("TMultiuserClient");
 
 QString MitSchraegstrich(const QString& aVerz)
 {
@@ -164,11 +164,11 @@ TWorkerBus::TFabrik MultiuserClientFabrik(QObject* aOberflaeche)
         anbindung.Wiederherstellen = [] { StarteClientWiederherstellung(); };
         anbindung.ServerAktion = [](const QString& aZeile) {
             if (const auto ausgefuehrt = ServerAktionAusfuehren(aZeile); !ausgefuehrt)
-                TDaten::MultiuserLogger()->warn(kModul, QStringLiteral("Aktion nicht ausgeführt: ") + ausgefuehrt.error());
+                TDaten::MultiuserLogger()->warn(kModulTmultiuserclient, QStringLiteral("Aktion nicht ausgeführt: ") + ausgefuehrt.error());
         };
         anbindung.KORunde = [](const QString& aDatei) {
             if (const auto erstellt = RemoteKORundeErstellen(aDatei); !erstellt)
-                TDaten::MultiuserLogger()->warn(kModul, QStringLiteral("KO-Runden nicht erstellt: ") + erstellt.error());
+                TDaten::MultiuserLogger()->warn(kModulTmultiuserclient, QStringLiteral("KO-Runden nicht erstellt: ") + erstellt.error());
         };
         anbindung.Abgewiesen = [](const QString& aZeile) {
             const TDaten* daten = Daten();
@@ -336,7 +336,7 @@ void TMultiuserClient::LeereClientordner()
 void TMultiuserClient::Log(int aStufe, const QString& aText) const
 {
     if (FLog)
-        FLog->log(static_cast<TNxLoggerLevel>(aStufe), kModul, aText, NXLCAT_RUNNING, nullptr);
+        FLog->log(static_cast<TNxLoggerLevel>(aStufe), kModulTmultiuserclient, aText, NXLCAT_RUNNING, nullptr);
 }
 
 void TMultiuserClient::Spur(const QString& aName, bool aStart) const

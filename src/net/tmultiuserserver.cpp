@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TMultiuserServer");
+const QString kModulTmultiuserserver = QStringLiteral("TMultiuserServer");
 
 } // namespace
 
@@ -156,7 +156,7 @@ QString TMultiuserServer::Wer(const TClientData& aClient)
 void TMultiuserServer::Log(int aStufe, const QString& aText) const
 {
     if (FLog)
-        FLog->log(static_cast<TNxLoggerLevel>(aStufe), kModul, aText, NXLCAT_RUNNING, nullptr);
+        FLog->log(static_cast<TNxLoggerLevel>(aStufe), kModulTmultiuserserver, aText, NXLCAT_RUNNING, nullptr);
 }
 
 template <class T>

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TWorkerBus");
+const QString kModulTworkerbus = QStringLiteral("TWorkerBus");
 
 QString ArtName(TWorkerArt aArt)
 {
@@ -111,7 +111,7 @@ void TWorkerBus::Verworfen(const QString& aTask, int aMessage) const
 {
     TNxLogger* log = getDefaultLogger();
     if (log->isDebug())
-        log->debug(kModul, QStringLiteral("Nachricht %1 an Task %2 verworfen: der Task läuft nicht").arg(aMessage).arg(aTask),
+        log->debug(kModulTworkerbus, QStringLiteral("Nachricht %1 an Task %2 verworfen: der Task läuft nicht").arg(aMessage).arg(aTask),
                    NXLCAT_RUNNING);
 }
 
@@ -143,7 +143,7 @@ bool TWorkerBus::Starte(const TWorkerStart& aStart)
 {
     TNxLogger* log = getDefaultLogger();
     if (!PasstZumKatalog(aStart.Task, aStart.Art)) {
-        log->error(kModul, QStringLiteral("Task %1 kann keinen %2 ausführen").arg(aStart.Task, ArtName(aStart.Art)),
+        log->error(kModulTworkerbus, QStringLiteral("Task %1 kann keinen %2 ausführen").arg(aStart.Task, ArtName(aStart.Art)),
                    NXLCAT_STARTUP);
         return false;
     }
@@ -152,14 +152,14 @@ bool TWorkerBus::Starte(const TWorkerStart& aStart)
     if (const auto it = FTasks.find(aStart.Task); it != FTasks.end()) {
         if (it->second.Art == aStart.Art)
             return true;
-        log->error(kModul,
+        log->error(kModulTworkerbus,
                    QStringLiteral("Task %1 läuft schon mit %2").arg(aStart.Task, ArtName(it->second.Art)), NXLCAT_STARTUP);
         return false;
     }
     const auto fabrik = FFabriken.find(aStart.Art);
     std::unique_ptr<TWorkerTask> worker = fabrik == FFabriken.end() ? nullptr : fabrik->second(aStart);
     if (!worker) {
-        log->error(kModul, QStringLiteral("Task %1 nicht gestartet: %2 ist in diesem Programm noch nicht vorhanden")
+        log->error(kModulTworkerbus, QStringLiteral("Task %1 nicht gestartet: %2 ist in diesem Programm noch nicht vorhanden")
                                .arg(aStart.Task, ArtName(aStart.Art)),
                    NXLCAT_STARTUP);
         return false;

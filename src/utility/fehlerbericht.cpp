@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TFehlerberichtDlg");
+const QString kModulFehlerbericht = QStringLiteral("TFehlerberichtDlg");
 const QString kGeschwaerzt = QStringLiteral("***");
 
 QString Zeitstempel(const QDateTime& aZeit)
@@ -262,7 +262,7 @@ tl::expected<TFehlerberichtDateien, QString> ErstelleFehlerbericht(const TFehler
             if (!r)
                 return tl::make_unexpected(r.error());
         } else if (TNxLogger* log = getDefaultLogger()) {
-            log->warn(kModul, QStringLiteral("Spielerdatenbank ") + register_.absoluteFilePath()
+            log->warn(kModulFehlerbericht, QStringLiteral("Spielerdatenbank ") + register_.absoluteFilePath()
                                   + QStringLiteral(" kann nicht kopiert werden"), NXLCAT_NONE);
         }
     }
@@ -275,6 +275,6 @@ tl::expected<TFehlerberichtDateien, QString> ErstelleFehlerbericht(const TFehler
     if (auto r = speichern(); !r)
         return tl::make_unexpected(r.error());
     if (TNxLogger* log = getDefaultLogger(); log && log->isInfo())
-        log->info(kModul, QStringLiteral("Problembericht gespeichert in ") + dateien.Archiv, NXLCAT_NONE);
+        log->info(kModulFehlerbericht, QStringLiteral("Problembericht gespeichert in ") + dateien.Archiv, NXLCAT_NONE);
     return dateien;
 }

@@ -16,7 +16,7 @@
 namespace {
 
 const QByteArray kZeilenende = QByteArrayLiteral("\r\n");
-const QString kModul = QStringLiteral("Zeilendatei");
+const QString kModulTextzeilendatei = QStringLiteral("Zeilendatei");
 // How much of a cut-off fragment the warning quotes.
 constexpr qsizetype kZitatLaenge = 1024;
 
@@ -172,7 +172,7 @@ tl::expected<void, QString> HaengeGanzeZeilenAn(const QString& aDatei, const QBy
     if (!bruchstueck)
         return tl::make_unexpected(bruchstueck.error());
     if (!bruchstueck->isEmpty())
-        getDefaultLogger()->warn(kModul, BruchstueckWarnung(aDatei, *bruchstueck));
+        getDefaultLogger()->warn(kModulTextzeilendatei, BruchstueckWarnung(aDatei, *bruchstueck));
     return SchreibeGanzeZeilen(datei, aZeilen);
 }
 
@@ -212,7 +212,7 @@ tl::expected<QStringList, QString> LeseZeilen(const QString& aDatei)
         const qsizetype ende = bytes.indexOf('\n', anfang);
         if (ende < 0) {
             // An append that did not finish: the record is not whole, so it is not read.
-            getDefaultLogger()->warn(kModul,
+            getDefaultLogger()->warn(kModulTextzeilendatei,
                                      BruchstueckText(aDatei, bytes.sliced(anfang), QStringLiteral("übersprungen")));
             break;
         }

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("unitUtility");
+const QString kModulUnitutility = QStringLiteral("unitUtility");
 
 // Removes control characters and blanks (everything up to U+0020) at both ends.
 QString TrimmeSteuerzeichen(const QString& aText)
@@ -83,7 +83,7 @@ bool LiegtStriktInnerhalb(const QString& aOrt, const QString& aOrdner)
 
 bool VerweigereLoeschen(const QString& aPfad, const QString& aGrund)
 {
-    getDefaultLogger()->warn(kModul, QStringLiteral("LoescheVerzeichnis: ") + aPfad + QStringLiteral(" wird nicht gelöscht (")
+    getDefaultLogger()->warn(kModulUnitutility, QStringLiteral("LoescheVerzeichnis: ") + aPfad + QStringLiteral(" wird nicht gelöscht (")
                                          + aGrund + QStringLiteral(")."));
     return false;
 }

@@ -13,11 +13,11 @@
 
 namespace {
 
-const QDateTime T0(QDate(2024, 6, 1), QTime(10, 0));
+const QDateTime T0TestReplayRemote(QDate(2024, 6, 1), QTime(10, 0));
 
-QString MitZeit(const TStatuszeile& aZeile)
+QString MitZeitTestReplayRemote(const TStatuszeile& aZeile)
 {
-    return aZeile.MitZeit(T0);
+    return aZeile.MitZeit(T0TestReplayRemote);
 }
 
 // A type-70 line: aZufall as the line carries it ("0,25" as written, "0.25" as an older peer wrote it).
@@ -26,9 +26,9 @@ QString TeamZeile(int aDisziplin, int aTeamID, int aTeamnr, int aSpieler1, int a
     TStatuszeile zeile(aDisziplin, STATUS_TEAM_HINZUGEFUEGT, 0);
     zeile.AddInt(aTeamID).AddInt(aTeamnr).AddInt(1).AddInt(aSpieler1).AddInt(aSpieler2);
     zeile.AddBool(false).AddBool(false).AddInt(-1).AddInt(2).AddBool(true).AddBool(true).AddBool(false).AddBool(true);
-    zeile.AddText(aZufall).AddZeit(T0);
+    zeile.AddText(aZufall).AddZeit(T0TestReplayRemote);
     zeile.SetBeschreibung(QStringLiteral("Team angemeldet"));
-    return MitZeit(zeile);
+    return MitZeitTestReplayRemote(zeile);
 }
 
 class RemoteAufbauTest : public WiederholungTest
@@ -66,7 +66,7 @@ protected:
     {
         TStatuszeile zeile(aSlot, STATUS_DISZIPLIN_GESTARTET, 0);
         zeile.AddInt(aMaxRunden).AddInt(aFreilos);
-        return MitZeit(zeile);
+        return MitZeitTestReplayRemote(zeile);
     }
     QStringList Aufrufe(const QString& aPort) const
     {
@@ -191,7 +191,7 @@ TEST_F(RemoteAufbauTest, SpielErstelltFindetSeineRundeOderAendertNichts)
     ASSERT_TRUE(RemoteAktionAusfuehren(Start(0, 3, -1)));
     const std::vector<TTeam*> teams = FDisziplin->Teams();
     const auto erstellt = [&](int aSpielID, qint64 aTeam2, int aRunde) {
-        return MitZeit(TStatuszeile::SpielErstellt(STATUS_SPIEL_ERSTELLT, 0, 0, aSpielID, teams[0]->TeamID(), aTeam2, 1,
+        return MitZeitTestReplayRemote(TStatuszeile::SpielErstellt(STATUS_SPIEL_ERSTELLT, 0, 0, aSpielID, teams[0]->TeamID(), aTeam2, 1,
                                                    aRunde, TSpiel::TypVorrunde, true, QString()));
     };
     ASSERT_TRUE(RemoteAktionAusfuehren(erstellt(901, teams[1]->TeamID(), 1)));
@@ -223,12 +223,12 @@ TEST_F(RemoteAufbauTest, RundeErstelltUndBeendet)
     const auto runde = [](int aArt, int aRundenID, int aNummer) {
         TStatuszeile zeile(0, STATUS_RUNDE_ERSTELLT, 0);
         zeile.AddInt(aArt).AddInt(aRundenID).AddInt(aNummer).AddInt(-1).AddBool(false).AddBool(false).AddBool(false);
-        return MitZeit(zeile);
+        return MitZeitTestReplayRemote(zeile);
     };
     const auto beendet = [](int aRundenID) {
         TStatuszeile zeile(0, STATUS_RUNDE_BEENDET, 0);
         zeile.AddInt(aRundenID);
-        return MitZeit(zeile);
+        return MitZeitTestReplayRemote(zeile);
     };
 
     EXPECT_FALSE(RemoteAktionAusfuehren(beendet(987654)));
@@ -275,7 +275,7 @@ TEST_F(RemoteAufbauTest, TeamHinzufuegenUndEntfernen)
     EXPECT_TRUE(neu->Gesetzt());
     EXPECT_TRUE(neu->Bezahlt());
     EXPECT_EQ(neu->Tischtyp(), 2);
-    EXPECT_EQ(neu->Zeitpunkt_Anmeldung(), T0);
+    EXPECT_EQ(neu->Zeitpunkt_Anmeldung(), T0TestReplayRemote);
     EXPECT_EQ(FDisziplin->Platzierungen().back(), FDisziplin->Teams()[4]);
     EXPECT_EQ(Aufrufe(QStringLiteral("RollOut")),
               (QStringList{QStringLiteral("SetLblTeamanzahl(4)"), QStringLiteral("SetLblTeamanzahl(5)")}));
@@ -287,7 +287,7 @@ TEST_F(RemoteAufbauTest, TeamHinzufuegenUndEntfernen)
     const auto entfernt = [](int aTeamID, int aTeamnr) {
         TStatuszeile zeile(0, STATUS_TEAM_ENTFERNT, 0);
         zeile.AddInt(aTeamID).AddInt(aTeamnr);
-        return MitZeit(zeile);
+        return MitZeitTestReplayRemote(zeile);
     };
     // The number must match.
     EXPECT_FALSE(RemoteAktionAusfuehren(entfernt(9001, 3)));
@@ -326,7 +326,7 @@ TEST_F(RemoteAufbauTest, TischeHinzufuegenUndZuordnen)
         TStatuszeile zeile(aDisziplin, STATUS_TISCH_NEU, 0);
         zeile.AddInt(aTischID).AddInt(aNummer).AddInt(3).AddText(QStringLiteral("Garlando")).AddInt(2);
         zeile.AddBool(true).AddBool(aBevorzugt);
-        return MitZeit(zeile);
+        return MitZeitTestReplayRemote(zeile);
     };
     ASSERT_TRUE(RemoteAktionAusfuehren(neuerTisch(-1, 77, 12, true)));
     TTisch* tisch = FDaten->GetTischByID(77);
@@ -346,7 +346,7 @@ TEST_F(RemoteAufbauTest, TischeHinzufuegenUndZuordnen)
     const auto zuordnung = [](int aDisziplin, int aTischID, int aSlot, int aArt, bool aJa) {
         TStatuszeile zeile(aDisziplin, STATUS_TISCH_ZUGEORDNET, 0);
         zeile.AddInt(aTischID).AddInt(aSlot).AddInt(aArt).AddBool(aJa);
-        return MitZeit(zeile);
+        return MitZeitTestReplayRemote(zeile);
     };
     ASSERT_TRUE(RemoteAktionAusfuehren(zuordnung(-1, 77, 4, 2, true)));
     EXPECT_TRUE(tisch->Disziplinen()[4][2]);
@@ -361,18 +361,18 @@ TEST_F(RemoteAufbauTest, TischeHinzufuegenUndZuordnen)
 TEST_F(RemoteAufbauTest, FreilosteamUndZeilenOhneWirkung)
 {
     Disziplin(2);
-    ASSERT_TRUE(RemoteAktionAusfuehren(MitZeit(TStatuszeile::Teamereignis(STATUS_FREILOSTEAM, 0, 0, 8080, QString()))));
+    ASSERT_TRUE(RemoteAktionAusfuehren(MitZeitTestReplayRemote(TStatuszeile::Teamereignis(STATUS_FREILOSTEAM, 0, 0, 8080, QString()))));
     TTeam* freilos = FDisziplin->TeamFreilos();
     ASSERT_NE(freilos, nullptr);
     EXPECT_EQ(freilos->TeamID(), 8080);
     EXPECT_TRUE(freilos->TeamFreilos());
     // Matches may already refer to the bye team: a second line keeps it.
-    ASSERT_TRUE(RemoteAktionAusfuehren(MitZeit(TStatuszeile::Teamereignis(STATUS_FREILOSTEAM, 0, 0, 8081, QString()))));
+    ASSERT_TRUE(RemoteAktionAusfuehren(MitZeitTestReplayRemote(TStatuszeile::Teamereignis(STATUS_FREILOSTEAM, 0, 0, 8081, QString()))));
     EXPECT_EQ(FDisziplin->TeamFreilos(), freilos);
 
     // Two fields only, a type without replay (team departed), a discipline slot that is empty.
     EXPECT_FALSE(RemoteAktionAusfuehren(QStringLiteral("01.06.2024 10:00:00.000###0###70")));
-    EXPECT_TRUE(RemoteAktionAusfuehren(MitZeit(TStatuszeile::Teamereignis(STATUS_TEAM_ABGEREIST, 0, 0,
+    EXPECT_TRUE(RemoteAktionAusfuehren(MitZeitTestReplayRemote(TStatuszeile::Teamereignis(STATUS_TEAM_ABGEREIST, 0, 0,
                                                                           FDisziplin->Teams()[0]->TeamID(), QString()))));
     EXPECT_FALSE(FDisziplin->Teams()[0]->Abgereist());
     EXPECT_FALSE(RemoteAktionAusfuehren(Start(9, 3, -1)));

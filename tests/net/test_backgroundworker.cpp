@@ -190,14 +190,14 @@ TEST_F(BackgroundWorkerTest, FehlgeschlageneTurnierdateiIstEinFehler)
 
 // How an export file cannot be written: a folder in its place (for everyone) or a read-only
 // results folder (root ignores that one).
-enum class TSperre { OrdnerStattDatei, SchreibgeschuetzterOrdner };
+enum class TSperreTestBackgroundworker { OrdnerStattDatei, SchreibgeschuetzterOrdner };
 
-class ExportSperreTest : public BackgroundWorkerTest, public ::testing::WithParamInterface<TSperre>
+class ExportSperreTest : public BackgroundWorkerTest, public ::testing::WithParamInterface<TSperreTestBackgroundworker>
 {
 protected:
     void SetUp() override
     {
-        if (GetParam() == TSperre::SchreibgeschuetzterOrdner && ::geteuid() == 0)
+        if (GetParam() == TSperreTestBackgroundworker::SchreibgeschuetzterOrdner && ::geteuid() == 0)
             GTEST_SKIP() << "root ignores folder permissions";
         BackgroundWorkerTest::SetUp();
     }
@@ -209,7 +209,7 @@ protected:
     }
     void Sperren(const QString& aDatei)
     {
-        if (GetParam() == TSperre::OrdnerStattDatei) {
+        if (GetParam() == TSperreTestBackgroundworker::OrdnerStattDatei) {
             Blockiere(aDatei);
             return;
         }
@@ -255,7 +255,7 @@ TEST_P(ExportSperreTest, Nachricht10SchreibtDieUebrigenRundenMeldetDenFehlerUndL
 {
     const TExportAuftrag auftrag =
         Auftrag(-1, {QStringLiteral("OD_Profi.xml"), QStringLiteral("OD_Amateur.xml"), QStringLiteral("OD_Neuling.xml")});
-    if (GetParam() == TSperre::SchreibgeschuetzterOrdner)
+    if (GetParam() == TSperreTestBackgroundworker::SchreibgeschuetzterOrdner)
         GTEST_SKIP() << "a read-only folder fails every bracket";
     Sperren(auftrag.Dateien.front().Datei);
     Post(NachrichtKORundenExport, auftrag);
@@ -270,7 +270,7 @@ TEST_P(ExportSperreTest, Nachricht10SchreibtDieUebrigenRundenMeldetDenFehlerUndL
 }
 
 INSTANTIATE_TEST_SUITE_P(Sperren, ExportSperreTest,
-                         ::testing::Values(TSperre::OrdnerStattDatei, TSperre::SchreibgeschuetzterOrdner));
+                         ::testing::Values(TSperreTestBackgroundworker::OrdnerStattDatei, TSperreTestBackgroundworker::SchreibgeschuetzterOrdner));
 
 TEST_F(BackgroundWorkerTest, AuftragMitAufbaufehlerSchreibtDasGebauteUndMeldetDenFehler)
 {

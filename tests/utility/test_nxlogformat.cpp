@@ -8,7 +8,7 @@ namespace {
 
 const QDateTime kZeit(QDate(2022, 7, 4), QTime(13, 5, 9, 42));
 
-TNxLoggerMessage nachricht(TNxLoggerLevel aLevel, const QString& aModul, const QString& aText,
+TNxLoggerMessage nachrichtTestNxlogformat(TNxLoggerLevel aLevel, const QString& aModul, const QString& aText,
                            const std::exception* aException = nullptr, const QDateTime& aZeit = kZeit)
 {
     TNxLoggerMessage m(QStringLiteral("Quib"), QStringLiteral("4711"), QStringLiteral("anna"), aLevel, aModul, aText,
@@ -61,16 +61,16 @@ TEST(NxLogFormat, LevelAndCategoryWrittenTexts)
 TEST(NxLogFormat, DefaultLineLayout)
 {
     TNxLogFormaterDefault f;
-    EXPECT_EQ(f.formatMessage(nachricht(NXLL_INFO, QStringLiteral("TDaten"), QStringLiteral("Hallo"))),
+    EXPECT_EQ(f.formatMessage(nachrichtTestNxlogformat(NXLL_INFO, QStringLiteral("TDaten"), QStringLiteral("Hallo"))),
               QStringLiteral("Quib|2022.07.04 13:05:09.042|info.TDaten|Hallo|4711|anna|none||77"));
-    EXPECT_EQ(f.formatMessage(nachricht(NXLL_INFO, QString(), QStringLiteral("Hallo"))),
+    EXPECT_EQ(f.formatMessage(nachrichtTestNxlogformat(NXLL_INFO, QString(), QStringLiteral("Hallo"))),
               QStringLiteral("Quib|2022.07.04 13:05:09.042|info|Hallo|4711|anna|none||77"));
 
     const std::runtime_error fehler("kaputt");
-    EXPECT_EQ(f.formatMessage(nachricht(NXLL_ERROR, QStringLiteral("M"), QStringLiteral("x"), &fehler)).section(
+    EXPECT_EQ(f.formatMessage(nachrichtTestNxlogformat(NXLL_ERROR, QStringLiteral("M"), QStringLiteral("x"), &fehler)).section(
                   QLatin1Char('|'), 2, 2),
               QStringLiteral("exception.M"));
-    EXPECT_EQ(f.formatMessage(nachricht(NXLL_ERROR, QStringLiteral("M"), QStringLiteral("x"))).section(
+    EXPECT_EQ(f.formatMessage(nachrichtTestNxlogformat(NXLL_ERROR, QStringLiteral("M"), QStringLiteral("x"))).section(
                   QLatin1Char('|'), 2, 2),
               QStringLiteral("error.M"));
 }
@@ -79,7 +79,7 @@ TEST(NxLogFormat, MidnightTimestampIsWrittenInFullAndReadsBack)
 {
     const QDateTime mitternacht(QDate(2022, 7, 5), QTime(0, 0, 0, 0));
     TNxLogFormaterDefault f;
-    const QString zeile = f.formatMessage(nachricht(NXLL_INFO, QString(), QStringLiteral("x"), nullptr, mitternacht));
+    const QString zeile = f.formatMessage(nachrichtTestNxlogformat(NXLL_INFO, QString(), QStringLiteral("x"), nullptr, mitternacht));
     EXPECT_EQ(zeile.section(QLatin1Char('|'), 1, 1), QStringLiteral("2022.07.05 00:00:00.000"));
     auto gelesen = f.parseMessage(zeile);
     ASSERT_TRUE(gelesen);
@@ -115,7 +115,7 @@ TEST(NxLogFormat, DefaultLineEscapesBarsAndLineBreaksAndReadsBack)
     TNxLogFormaterDefault f;
     for (const auto& c : cases) {
         const QString text = QString::fromUtf8(c.text);
-        const QString zeile = f.formatMessage(nachricht(NXLL_WARN, QStringLiteral("Mod|ul\n"), text));
+        const QString zeile = f.formatMessage(nachrichtTestNxlogformat(NXLL_WARN, QStringLiteral("Mod|ul\n"), text));
         EXPECT_FALSE(zeile.contains(QLatin1Char('\n')) || zeile.contains(QLatin1Char('\r'))) << c.text;
         EXPECT_EQ(zeile.split(QLatin1Char('|')).size(), 9) << c.text;
         EXPECT_EQ(zeile.section(QLatin1Char('|'), 3, 3), QString::fromUtf8(c.geschrieben));
@@ -163,7 +163,7 @@ TEST(NxLogFormat, DefaultLineParseEdgeCases)
 TEST(NxLogFormat, Base64LineRoundTrip)
 {
     TNxLogFormaterDefault f;
-    const auto original = nachricht(NXLL_DEBUG, QStringLiteral("TTurnier|x"), QStringLiteral("a|b\r\nc äö €"));
+    const auto original = nachrichtTestNxlogformat(NXLL_DEBUG, QStringLiteral("TTurnier|x"), QStringLiteral("a|b\r\nc äö €"));
     const QString zeile = f.formatMessageBase64(original);
     const QStringList felder = zeile.split(QLatin1Char('|'));
     ASSERT_EQ(felder.size(), 9);
@@ -190,7 +190,7 @@ TEST(NxLogFormat, NetworkLineLayoutAndRoundTrip)
 {
     TNxLogFormaterTCP f;
     f.SetMachineIdent(QStringLiteral("PC1"));
-    auto original = nachricht(NXLL_WARN, QStringLiteral("TDaten"), QStringLiteral("a|b\nc"));
+    auto original = nachrichtTestNxlogformat(NXLL_WARN, QStringLiteral("TDaten"), QStringLiteral("a|b\nc"));
     original.SetStackTrace(QStringLiteral("at x\r\nat y|z"));
     original.SetExceptionClassName(QStringLiteral("EFehler"));
 
@@ -224,7 +224,7 @@ TEST(NxLogFormat, NetworkLineLayoutAndRoundTrip)
 TEST(NxLogFormat, NetworkLineWithExtraData)
 {
     TNxLogFormaterTCP f;
-    const auto original = nachricht(NXLL_ERROR, QStringLiteral("M"), QStringLiteral("T"));
+    const auto original = nachrichtTestNxlogformat(NXLL_ERROR, QStringLiteral("M"), QStringLiteral("T"));
     const qint64 id = 5000000000LL;
     const QByteArray extra = QByteArray::fromHex("00ff10ab");
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-TNxLoggerMessage nachricht(TNxLoggerLevel aLevel, const QString& aModul, const QString& aText)
+TNxLoggerMessage nachrichtTestNxloggerfilter(TNxLoggerLevel aLevel, const QString& aModul, const QString& aText)
 {
     return TNxLoggerMessage(QStringLiteral("Quib_DB"), QStringLiteral("1"), QStringLiteral("u"), aLevel, aModul, aText,
                             QStringLiteral("none"), QString(), nullptr);
@@ -24,7 +24,7 @@ TEST(NxLoggerFilter, LevelSetOperations)
     for (int l = NXLL_TRACE; l <= NXLL_FATAL; ++l) {
         const auto level = static_cast<TNxLoggerLevel>(l);
         EXPECT_EQ(f.isLevelInSet(level), l >= NXLL_WARN) << l;
-        const auto m = nachricht(level, QString(), QString());
+        const auto m = nachrichtTestNxloggerfilter(level, QString(), QString());
         EXPECT_EQ(f.match(&m), l >= NXLL_WARN) << l;
     }
     f.unsetLevel(NXLL_ERROR);
@@ -67,7 +67,7 @@ TEST(NxLoggerFilter, TextFiltersCompareTheirFieldIgnoringCase)
         {"ApplicationEquals", [] { return std::make_unique<TNxLoggerMessageFilterApplicationEquals>(); }, "quib",
          false},
     };
-    const auto m = nachricht(NXLL_INFO, QStringLiteral("TDatenModul"), QStringLiteral("Verbindung hergestellt"));
+    const auto m = nachrichtTestNxloggerfilter(NXLL_INFO, QStringLiteral("TDatenModul"), QStringLiteral("Verbindung hergestellt"));
     for (const auto& c : cases) {
         auto f = c.make();
         f->setText(QString::fromUtf8(c.text));
@@ -80,7 +80,7 @@ TEST(NxLoggerFilter, MachineEqualsNeedsAHandler)
 {
     TNxLoggerMessageFilterMachineEquals f;
     f.setText(QStringLiteral("pc-7"));
-    const auto m = nachricht(NXLL_INFO, QString(), QString());
+    const auto m = nachrichtTestNxloggerfilter(NXLL_INFO, QString(), QString());
     EXPECT_FALSE(f.match(&m));
     f.SetOnMachineIdentRequired(
         [](const TNxLoggerMessageFilter&, const TNxLoggerMessage&, QString& ident) { ident = QStringLiteral("PC-7"); });

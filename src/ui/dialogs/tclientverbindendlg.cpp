@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TClientVerbindenDlg");
+const QString kModulTclientverbindendlg = QStringLiteral("TClientVerbindenDlg");
 
 // The banner: the program's name on a gradient in the given colours.
 QPixmap Banner(int aBreite, QColor aOben, QColor aUnten)
@@ -46,7 +46,7 @@ QPixmap Banner(int aBreite, QColor aOben, QColor aUnten)
 TClientVerbindenDlg::TClientVerbindenDlg(QWidget* aParent)
     : QDialog(aParent), ui(std::make_unique<Ui::TClientVerbindenDlg>()), FUebersetzer(ClientVerbindenKontext, FormSprache())
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("FormCreate"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTclientverbindendlg, QStringLiteral("FormCreate"));
     ui->setupUi(this);
     setFont(schriften::Sans(9));
     setFixedSize(990, 435);
@@ -100,7 +100,7 @@ void TClientVerbindenDlg::ButtonVerbindenClick()
 
 void TClientVerbindenDlg::BtnBeendenClick()
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("BtnBeendenClick"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTclientverbindendlg, QStringLiteral("BtnBeendenClick"));
     reject();
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("EinstellungenDlg");
+const QString kModulTeinstellungendlg = QStringLiteral("EinstellungenDlg");
 
 const std::array<const char*, namensanzeige::AnzahlOrte> kOrtNamen{"Vorrunden",  "Uebersicht", "Infofenster",
                                                                    "Anmeldung", "Tabelle",    "Platzierungen"};
@@ -24,7 +24,7 @@ const std::array<const char*, namensanzeige::AnzahlSchalter> kSchalterNamen{"Vor
 // Every handler leaves a trace line at its start and its end.
 TNxFunktionsSpur Spur(QString aFunktion)
 {
-    return TNxFunktionsSpur(getDefaultLogger(), kModul, std::move(aFunktion));
+    return TNxFunktionsSpur(getDefaultLogger(), kModulTeinstellungendlg, std::move(aFunktion));
 }
 
 } // namespace

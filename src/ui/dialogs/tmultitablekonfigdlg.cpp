@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("MultitableKonfigDlg");
+const QString kModulTmultitablekonfigdlg = QStringLiteral("MultitableKonfigDlg");
 
 constexpr int kErsterSlot = 13;
 constexpr int kKategorieMultitable = 5;
@@ -162,7 +162,7 @@ void TMultitableKonfigDlg::BtnWeiterClick()
         if (TDaten* daten = Daten()) {
             daten->SetXMLDatei(daten->BackupVerz() + FTurnier->Dateiname() + QStringLiteral(".xml"));
             if (const auto gespeichert = daten->SaveAsXML(); !gespeichert)
-                getDefaultLogger()->error(kModul, gespeichert.error(), NXLCAT_NONE);
+                getDefaultLogger()->error(kModulTmultitablekonfigdlg, gespeichert.error(), NXLCAT_NONE);
         }
     }
     FAbgebrochen = false;

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("OstrabelDlg");
+const QString kModulTostrabeldlg = QStringLiteral("OstrabelDlg");
 
 } // namespace
 
@@ -124,7 +124,7 @@ void TOstrabelDlg::EinstellungenChange()
     e.SetBildZentrieren(ui->CheckBoxCenter->isChecked());
     GroesseBeschriften();
     if (const auto gespeichert = e.SpeichereOstrabelEinstellungen(); !gespeichert)
-        getDefaultLogger()->error(kModul, gespeichert.error(), NXLCAT_NONE);
+        getDefaultLogger()->error(kModulTostrabeldlg, gespeichert.error(), NXLCAT_NONE);
 }
 
 void TOstrabelDlg::BtnFileOpenClick()

@@ -21,7 +21,7 @@ namespace {
 // Row height when none can be looked up.
 constexpr int StandardZeile = 20;
 
-TSpielPanel* AlsPanel(ISpielPanelPort* aPanel)
+TSpielPanel* AlsPanelTformuebersichtScroll(ISpielPanelPort* aPanel)
 {
     return dynamic_cast<TSpielPanel*>(aPanel);
 }
@@ -36,7 +36,7 @@ const TTurnier* Turnier()
 // there is no match or it has no row there.
 int ErsteZeile(const std::vector<TSpiel*>& aListe, int aMonitor)
 {
-    const TSpielPanel* panel = aListe.empty() || !aListe.front() ? nullptr : AlsPanel(aListe.front()->SpielPanelInfo(aMonitor));
+    const TSpielPanel* panel = aListe.empty() || !aListe.front() ? nullptr : AlsPanelTformuebersichtScroll(aListe.front()->SpielPanelInfo(aMonitor));
     return panel ? panel->height() : StandardZeile;
 }
 
@@ -49,7 +49,7 @@ void TFormUebersicht::AusstehendeHoeheAnpassen()
     const TTurnier* turnier = Turnier();
     if (!turnier || turnier->SpieleOffen().empty() || !turnier->SpieleOffen().front())
         return;
-    const TSpielPanel* erstes = AlsPanel(turnier->SpieleOffen().front()->SpielPanelInfo(FMonitorNr));
+    const TSpielPanel* erstes = AlsPanelTformuebersichtScroll(turnier->SpieleOffen().front()->SpielPanelInfo(FMonitorNr));
     if (!erstes)
         return;
     QWidget* inhalt = FUi->PnlAusstehendeSpieleGesamt;

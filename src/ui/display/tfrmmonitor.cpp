@@ -33,7 +33,7 @@ const std::array<const char*, monitorregeln::AnzahlSlots> kSlotCodes{
     "B2", "B3", "B4", "B5", "B6", "B7", "B8", "B9", "B10", "B11", "B12", "B13", "B14"};
 const std::array<const char*, monitorregeln::AnzahlKORunden> kKONamen{"Profi", "Amateur", "Rookie"};
 
-TDisziplin* DisziplinIn(int aSlot)
+TDisziplin* DisziplinInTfrmmonitor(int aSlot)
 {
     const TDaten* daten = Daten();
     const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
@@ -229,7 +229,7 @@ void TFrmMonitor::RechteSeiteSetzen(const monitorregeln::TTurnierLage& aLage)
     for (int slot = 0; slot < monitorregeln::AnzahlSlots; ++slot) {
         QCheckBox* box = FRSBoxen[static_cast<std::size_t>(slot)];
         const TRechtsArt art = monitorregeln::RechteSeite(aLage, slot);
-        const TDisziplin* disziplin = DisziplinIn(slot);
+        const TDisziplin* disziplin = DisziplinInTfrmmonitor(slot);
         if (art == TRechtsArt::Keine || !disziplin) {
             box->hide();
             continue;
@@ -376,7 +376,7 @@ void TFrmMonitor::EdtSchriftgroesseTabellenChange()
     const monitorregeln::TTurnierLage lage = Lage();
     const auto nr = static_cast<std::size_t>(FFormUebersicht->MonitorNr());
     for (int slot = 0; slot < monitorregeln::AnzahlSlots; ++slot) {
-        const TDisziplin* disziplin = DisziplinIn(slot);
+        const TDisziplin* disziplin = DisziplinInTfrmmonitor(slot);
         if (!disziplin || nr >= disziplin->Monitore().size())
             continue;
         auto* tabellen = dynamic_cast<TMonitorTabellen*>(disziplin->Monitore()[nr]);

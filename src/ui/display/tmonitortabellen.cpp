@@ -38,13 +38,13 @@ namespace {
 constexpr int OrtAnmeldung = 3;
 constexpr int OrtTabelle = 4;
 constexpr int OrtPlatzierung = 5;
-constexpr int KategorieTischtypVorrunde = 5;
+constexpr int KategorieTischtypVorrundeTmonitortabellen = 5;
 // The room the table tag of a called match needs right of a name.
 const QString TischReserve = QStringLiteral(" T88 ");
 
-const QColor Weiss(255, 255, 255);
-const QColor Schwarz(0, 0, 0);
-const QColor Grau(128, 128, 128);
+const QColor WeissTmonitortabellen(255, 255, 255);
+const QColor SchwarzTmonitortabellen(0, 0, 0);
+const QColor GrauTmonitortabellen(128, 128, 128);
 
 const TEinstellungen* Einstellungen()
 {
@@ -66,10 +66,10 @@ QString Zahl1(double aWert)
 void Schwarzfaerben(QWidget* aWidget)
 {
     QPalette palette = aWidget->palette();
-    palette.setColor(QPalette::Window, Schwarz);
-    palette.setColor(QPalette::Base, Schwarz);
-    palette.setColor(QPalette::WindowText, Weiss);
-    palette.setColor(QPalette::Text, Weiss);
+    palette.setColor(QPalette::Window, SchwarzTmonitortabellen);
+    palette.setColor(QPalette::Base, SchwarzTmonitortabellen);
+    palette.setColor(QPalette::WindowText, WeissTmonitortabellen);
+    palette.setColor(QPalette::Text, WeissTmonitortabellen);
     aWidget->setPalette(palette);
     aWidget->setAutoFillBackground(true);
 }
@@ -118,7 +118,7 @@ void TMonitorTabellenModell::Verwerfen()
     for (int s = 0; s < FSpalten; ++s) {
         TMonitorZelle& kopf = FKopfzellen[static_cast<std::size_t>(s)];
         kopf.Kopf = true;
-        kopf.Hintergrund = Grau;
+        kopf.Hintergrund = GrauTmonitortabellen;
         if (s < FKoepfe.size())
             kopf.Text = FKoepfe[s];
     }
@@ -209,9 +209,9 @@ void TMonitorTabellenDelegate::paint(QPainter* aPainter, const QStyleOptionViewI
     aPainter->save();
     if (zelle.Kopf) {
         // A raised grey cell: grey top and left edge, black right and bottom edge.
-        aPainter->fillRect(r, Grau);
-        aPainter->fillRect(r.adjusted(1, 1, 0, 0), Schwarz);
-        aPainter->fillRect(r.adjusted(1, 1, -1, -1), Grau);
+        aPainter->fillRect(r, GrauTmonitortabellen);
+        aPainter->fillRect(r.adjusted(1, 1, 0, 0), SchwarzTmonitortabellen);
+        aPainter->fillRect(r.adjusted(1, 1, -1, -1), GrauTmonitortabellen);
     } else {
         aPainter->fillRect(r, zelle.Hintergrund);
     }
@@ -322,7 +322,7 @@ bool TMonitorTabellen::Speziell() const
 
 bool TMonitorTabellen::SpeziellMitKategorie() const
 {
-    return Speziell() || FDisziplin.Kategorie() == KategorieTischtypVorrunde;
+    return Speziell() || FDisziplin.Kategorie() == KategorieTischtypVorrundeTmonitortabellen;
 }
 
 QString TMonitorTabellen::Name(const TTeam& aTeam, int aOrt, bool aSortname, bool aMitDisziplin) const
@@ -553,10 +553,10 @@ TMonitorZelle TMonitorTabellen::ZelleTabelle(const TMonitorTabellenModell& aMode
     const bool aufgerufen = spiel && spiel->Aufgerufen();
     if (aufgerufen) {
         z.Hintergrund = mt::Hervorhebung(HulkModus());
-        z.Schrift = Schwarz;
+        z.Schrift = SchwarzTmonitortabellen;
     } else {
         z.Hintergrund = mt::Zeilenfarbe(aZeile);
-        z.Schrift = team->Color() == TTeam::FarbeKeine ? Weiss : farben::AusTColor(team->Color());
+        z.Schrift = team->Color() == TTeam::FarbeKeine ? WeissTmonitortabellen : farben::AusTColor(team->Color());
     }
     const bool ts = team->IsTopSeed();
     const int system = FDisziplin.RundenSystem();

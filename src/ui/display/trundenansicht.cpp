@@ -35,7 +35,7 @@ namespace regeln = uebersichtregeln;
 namespace {
 
 constexpr int Spalten = 9;
-const QColor Grau(128, 128, 128);
+const QColor GrauTrundenansicht(128, 128, 128);
 const QColor Dunkelgrau(32, 32, 32);
 const QColor Limone(0, 255, 0);
 
@@ -138,7 +138,7 @@ void TRundenAnsicht::TabSheetCreate()
     PnlHeadline->setFixedHeight(regeln::HeadlineHoehe);
     PnlHeadline->setAutoFillBackground(true);
     QPalette grau = PnlHeadline->palette();
-    grau.setColor(QPalette::Window, Grau);
+    grau.setColor(QPalette::Window, GrauTrundenansicht);
     PnlHeadline->setPalette(grau);
     auto* kopf = new QHBoxLayout(PnlHeadline);
     kopf->setContentsMargins(0, 0, 0, 0);

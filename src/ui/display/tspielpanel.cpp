@@ -26,7 +26,7 @@
 #include "ui/main/basis/schriften.h"
 #include "utility/delphidatetime.h"
 
-namespace regeln = spielpanelregeln;
+namespace panelregeln = spielpanelregeln;
 
 namespace {
 
@@ -37,7 +37,7 @@ QString Ids(const char* aID)
     return IdsText(QLatin1String(aID));
 }
 
-const TEinstellungen* Einstellungen()
+const TEinstellungen* EinstellungenTspielpanel()
 {
     const TDaten* daten = Daten();
     return daten ? &daten->Einstellungen() : nullptr;
@@ -60,9 +60,9 @@ TSpielPanel::TSpielPanel(QWidget* aOwner, int aAnsicht, bool aSofortAufbauen)
     setObjectName(QStringLiteral("SpielPanel%1").arg(FAnsicht));
     setFont(schriften::Sans(10));
     setGeometry(0, 0, Breite, Hoehe);
-    SetFarbe(regeln::Schwarz);
+    SetFarbe(panelregeln::Schwarz);
     hide();
-    if (FAnsicht == regeln::AnsichtInfo || FAnsicht == regeln::AnsichtTischInfo) {
+    if (FAnsicht == panelregeln::AnsichtInfo || FAnsicht == panelregeln::AnsichtTischInfo) {
         // The row's font and height from the start: the screens stack rows by their height.
         const TDaten* daten = Daten();
         QFont schrift = font();
@@ -83,24 +83,24 @@ void TSpielPanel::Aufbauen()
     const bool gezeigt = !isHidden();
     if (gezeigt)
         hide();
-    const bool info = FAnsicht == regeln::AnsichtInfo || FAnsicht == regeln::AnsichtTischInfo;
+    const bool info = FAnsicht == panelregeln::AnsichtInfo || FAnsicht == panelregeln::AnsichtTischInfo;
     // A screen may have fitted the waiting row to its own font and height meanwhile.
     const int schriftgroesse = font().pointSize();
     const int hoehe = height();
     switch (FAnsicht) {
-    case regeln::AnsichtRunden:
-    case regeln::AnsichtUebersicht:
+    case panelregeln::AnsichtRunden:
+    case panelregeln::AnsichtUebersicht:
         ErstelleAnsichtRunden();
         break;
-    case regeln::AnsichtTischRunden:
-    case regeln::AnsichtTischUebersicht:
+    case panelregeln::AnsichtTischRunden:
+    case panelregeln::AnsichtTischUebersicht:
         ErstelleAnsichtTisch();
         break;
     default:
         ErstelleAnsichtInfo();
         break;
     }
-    SetzeSchriftfarbe(regeln::Weiss);
+    SetzeSchriftfarbe(panelregeln::Weiss);
     if (info && (font().pointSize() != schriftgroesse || height() != hoehe))
         UpdateSpielPanelInfo(schriftgroesse, hoehe);
     if (FSpiel) {
@@ -207,7 +207,7 @@ void TSpielPanel::ErstelleEingaben(QCheckBox*& aBox, TKlickLabel*& aBeschriftung
 
 void TSpielPanel::ErstelleAnsichtRunden()
 {
-    ErstelleNummern(FAnsicht == regeln::AnsichtRunden, false);
+    ErstelleNummern(FAnsicht == panelregeln::AnsichtRunden, false);
     ErstelleEingaben(CheckBoxSperren, LblSperren, QStringLiteral("Sperren"), Ids("IDS_17"));
     connect(CheckBoxSperren, &QCheckBox::clicked, this, &TSpielPanel::SperrenGeklickt);
     PnlTisch = NeuesPanel(PnlEingaben, QStringLiteral("PnlTisch"), TAusrichtung::Rechts, 100);
@@ -241,7 +241,7 @@ TKlickLabel* TSpielPanel::NeuerLink(const QString& aName, const QString& aText, 
 
 void TSpielPanel::ErstelleErgebnisButtons(int aK)
 {
-    const TEinstellungen* einstellungen = Einstellungen();
+    const TEinstellungen* einstellungen = EinstellungenTspielpanel();
     const bool eingabe = einstellungen && einstellungen->ErgebnisEingabe();
     const bool wiederaufrufe = !einstellungen || einstellungen->Wiederaufrufe();
     PnlErgebnisButtons = NeuesPanel(PnlPaarung, QStringLiteral("PnlErgebnisButtons"), TAusrichtung::Oben, 18 - aK);
@@ -250,7 +250,7 @@ void TSpielPanel::ErstelleErgebnisButtons(int aK)
     const auto aktuell = [this](const QString& aName, TAusrichtung aAusrichtung) {
         auto* label = NeuesLabel(PnlErgebnisButtons, aName);
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, regeln::Rot);
+        palette.setColor(QPalette::WindowText, panelregeln::Rot);
         label->setPalette(palette);
         label->hide();
         PnlErgebnisButtons->Andocken(label, aAusrichtung, 220, QMargins(0, 1, 0, 1));
@@ -282,7 +282,7 @@ void TSpielPanel::ErstelleErgebnisButtons(int aK)
 
 void TSpielPanel::ErstelleAnsichtTisch()
 {
-    const bool runden = FAnsicht == regeln::AnsichtTischRunden;
+    const bool runden = FAnsicht == panelregeln::AnsichtTischRunden;
     const int k = runden ? 0 : K();
     resize(width(), TischHoehe - 2 * k);
     ErstelleNummern(runden, true);
@@ -337,7 +337,7 @@ void TSpielPanel::SetSpiel(TSpiel* aSpiel)
         FCustomColor = QColor();
         FCustomFontColor = QColor();
         if (aSpiel)
-            FSpielStatus = regeln::SpielStatus(aSpiel->Gestartet(), aSpiel->Aufgerufen(), aSpiel->Beendet());
+            FSpielStatus = panelregeln::SpielStatus(aSpiel->Gestartet(), aSpiel->Aufgerufen(), aSpiel->Beendet());
         setVisible(aSpiel != nullptr);
         FarbenAnwenden();
         return;
@@ -345,21 +345,21 @@ void TSpielPanel::SetSpiel(TSpiel* aSpiel)
     FSpiel = aSpiel;
     LblTeam1->SetSpiel(aSpiel);
     LblTeam2->SetSpiel(aSpiel);
-    if (FSpielStatus == regeln::StatusBeendet)
+    if (FSpielStatus == panelregeln::StatusBeendet)
         BeendetZuruecknehmen();
     if (aSpiel) {
         show();
         LblTeam1->SetTeam(aSpiel->Team1());
         LblTeam2->SetTeam(aSpiel->Team2());
-        FSpielStatus = regeln::SpielStatus(aSpiel->Gestartet(), aSpiel->Aufgerufen(), aSpiel->Beendet());
+        FSpielStatus = panelregeln::SpielStatus(aSpiel->Gestartet(), aSpiel->Aufgerufen(), aSpiel->Beendet());
         switch (FSpielStatus) {
-        case regeln::StatusOffen:
+        case panelregeln::StatusOffen:
             ZeigeStatusOffen();
             break;
-        case regeln::StatusGestartet:
+        case panelregeln::StatusGestartet:
             ZeigeStatusGestartet();
             break;
-        case regeln::StatusAufgerufen:
+        case panelregeln::StatusAufgerufen:
             ZeigeStatusAufgerufen();
             break;
         default:
@@ -391,14 +391,14 @@ void TSpielPanel::ZeigeDisziplinUndRunde()
 
 void TSpielPanel::ZeigeStatusOffen()
 {
-    if (LblSpielnummer && FAnsicht == regeln::AnsichtRunden)
+    if (LblSpielnummer && FAnsicht == panelregeln::AnsichtRunden)
         LblSpielnummer->setText(QString::number(FSpiel->Spielnummer()));
     if (CheckBoxSperren) {
         Spiegeln(CheckBoxSperren, FSpiel->Gesperrt());
         CheckBoxSperren->show();
         LblSperren->show();
     }
-    if (FAnsicht == regeln::AnsichtUebersicht || FAnsicht == regeln::AnsichtInfo)
+    if (FAnsicht == panelregeln::AnsichtUebersicht || FAnsicht == panelregeln::AnsichtInfo)
         ZeigeDisziplinUndRunde();
     if (LblDauer)
         LblDauer->clear();
@@ -410,13 +410,13 @@ void TSpielPanel::ZeigeStatusGestartet()
         Spiegeln(CheckBoxAufgerufen, FSpiel->Aufgerufen());
         LblZeit->clear();
     }
-    if (FAnsicht == regeln::AnsichtTischRunden) {
+    if (FAnsicht == panelregeln::AnsichtTischRunden) {
         LblTischnummer->setText(QString::number(FSpiel->TischNummer()));
         LblSpielnummer->setText(QString::number(FSpiel->Spielnummer()));
     }
-    if (FAnsicht == regeln::AnsichtTischInfo)
+    if (FAnsicht == panelregeln::AnsichtTischInfo)
         hide(); // the table's row shows that it is occupied but the match is not called yet
-    if (FAnsicht == regeln::AnsichtTischUebersicht || FAnsicht == regeln::AnsichtTischInfo)
+    if (FAnsicht == panelregeln::AnsichtTischUebersicht || FAnsicht == panelregeln::AnsichtTischInfo)
         ZeigeDisziplinUndRunde();
     if (LblDauer)
         LblDauer->clear();
@@ -424,13 +424,13 @@ void TSpielPanel::ZeigeStatusGestartet()
 
 void TSpielPanel::ZeigeStatusAufgerufen()
 {
-    if (FAnsicht == regeln::AnsichtTischUebersicht || FAnsicht == regeln::AnsichtTischInfo)
+    if (FAnsicht == panelregeln::AnsichtTischUebersicht || FAnsicht == panelregeln::AnsichtTischInfo)
         ZeigeDisziplinUndRunde();
-    if (FAnsicht == regeln::AnsichtTischRunden) {
+    if (FAnsicht == panelregeln::AnsichtTischRunden) {
         LblTischnummer->setText(QString::number(FSpiel->TischNummer()));
         LblSpielnummer->setText(QString::number(FSpiel->Spielnummer()));
     }
-    if (FAnsicht == regeln::AnsichtTischUebersicht)
+    if (FAnsicht == panelregeln::AnsichtTischUebersicht)
         FSpiel->SetBezeichnung(LblDisziplin->text() + QLatin1Char(' ') + LblRunde->text());
     if (CheckBoxAufgerufen) {
         Spiegeln(CheckBoxAufgerufen, true);
@@ -451,7 +451,7 @@ void TSpielPanel::ZeigeZwischenergebnis()
 
 void TSpielPanel::ZeigeStatusBeendet()
 {
-    if (FAnsicht == regeln::AnsichtTischUebersicht || FAnsicht == regeln::AnsichtTischInfo) {
+    if (FAnsicht == panelregeln::AnsichtTischUebersicht || FAnsicht == panelregeln::AnsichtTischInfo) {
         hide();
         return;
     }
@@ -473,8 +473,8 @@ void TSpielPanel::ZeigeStatusBeendet()
 
 void TSpielPanel::BeendetZuruecknehmen()
 {
-    FSpielStatus = regeln::StatusOffen;
-    if (FAnsicht == regeln::AnsichtTischRunden)
+    FSpielStatus = panelregeln::StatusOffen;
+    if (FAnsicht == panelregeln::AnsichtTischRunden)
         resize(width(), TischHoehe);
     if (PnlCheckBoxen)
         PnlCheckBoxen->show();
@@ -506,7 +506,7 @@ void TSpielPanel::SpielAufrufen()
         update();
         return;
     }
-    const TEinstellungen* einstellungen = Einstellungen();
+    const TEinstellungen* einstellungen = EinstellungenTspielpanel();
     const bool hulk = einstellungen && einstellungen->HulkModus();
     const bool aufgerufen = FSpiel->Aufgerufen();
     if (aufgerufen) {
@@ -514,8 +514,8 @@ void TSpielPanel::SpielAufrufen()
             LblZeit->setText(Uhrzeit(FSpiel->Aufrufzeit()));
         if (LblDauer)
             LblDauer->setText(Ids("IDS_66"));
-        FCustomColor = regeln::Gelb(hulk);
-        FCustomFontColor = regeln::Schwarz;
+        FCustomColor = panelregeln::Gelb(hulk);
+        FCustomFontColor = panelregeln::Schwarz;
     } else {
         if (LblZeit)
             LblZeit->clear();
@@ -527,7 +527,7 @@ void TSpielPanel::SpielAufrufen()
         PnlErgebnisButtons->setVisible(aufgerufen);
         Spiegeln(CheckBoxAufgerufen, aufgerufen);
     }
-    if (FAnsicht == regeln::AnsichtTischInfo) {
+    if (FAnsicht == panelregeln::AnsichtTischInfo) {
         setVisible(aufgerufen);
         emit AnsichtAktualisieren();
     }
@@ -544,7 +544,7 @@ void TSpielPanel::SpielSperren()
         update();
         return;
     }
-    if (FAnsicht == regeln::AnsichtRunden || FAnsicht == regeln::AnsichtUebersicht)
+    if (FAnsicht == panelregeln::AnsichtRunden || FAnsicht == panelregeln::AnsichtUebersicht)
         Spiegeln(CheckBoxSperren, FSpiel->Gesperrt());
     FarbenAnwenden();
     update();
@@ -609,8 +609,8 @@ void TSpielPanel::EigeneFarbenZuruecksetzen()
 void TSpielPanel::FarbenAnwenden()
 {
     const TDaten* daten = Daten();
-    const TEinstellungen* einstellungen = Einstellungen();
-    regeln::TPanelZustand z;
+    const TEinstellungen* einstellungen = EinstellungenTspielpanel();
+    panelregeln::TPanelZustand z;
     z.Ansicht = FAnsicht;
     z.MitSpiel = FSpiel != nullptr;
     z.CustomColor = FCustomColor;
@@ -622,31 +622,31 @@ void TSpielPanel::FarbenAnwenden()
         z.Aufgerufen = FSpiel->Aufgerufen();
         z.Beendet = FSpiel->Beendet();
         z.Vorgezogen = FSpiel->Vorgezogen();
-        z.WarnRundenart = regeln::WarnRundenart(FSpiel->SpielTyp(), FSpiel->KORundenID());
+        z.WarnRundenart = panelregeln::WarnRundenart(FSpiel->SpielTyp(), FSpiel->KORundenID());
         if (z.WarnRundenart >= 0 && daten) {
             z.WarnZeit1 = daten->GetWarnZeit1(FSpiel->DisziplinID(), z.WarnRundenart);
             z.WarnZeit2 = daten->GetWarnZeit2(FSpiel->DisziplinID(), z.WarnRundenart);
         }
-        z.SekundenSeitAufruf = regeln::SekundenSeitAufruf(FSpiel->Aufrufzeit(), FUhr());
+        z.SekundenSeitAufruf = panelregeln::SekundenSeitAufruf(FSpiel->Aufrufzeit(), FUhr());
     } else if (LblDauer) {
         LblDauer->clear();
     } else {
         FDauerText.clear();
     }
-    const regeln::TPanelFarben f = regeln::PanelFarben(z);
+    const panelregeln::TPanelFarben f = panelregeln::PanelFarben(z);
     SetFarbe(f.Hintergrund);
     if (!FAufgebaut)
         return;
     SetzeSchriftfarbe(f.Schrift);
     if (FSpiel && f.Custom) {
         const bool wiederaufrufe = einstellungen && einstellungen->Wiederaufrufe();
-        LblTeam1->SetCustomFontColor(regeln::WiederaufrufRot(*FSpiel, 1, wiederaufrufe) ? regeln::Rot
+        LblTeam1->SetCustomFontColor(panelregeln::WiederaufrufRot(*FSpiel, 1, wiederaufrufe) ? panelregeln::Rot
                                                                                          : FCustomFontColor);
-        LblTeam2->SetCustomFontColor(regeln::WiederaufrufRot(*FSpiel, 2, wiederaufrufe) ? regeln::Rot
+        LblTeam2->SetCustomFontColor(panelregeln::WiederaufrufRot(*FSpiel, 2, wiederaufrufe) ? panelregeln::Rot
                                                                                          : FCustomFontColor);
     }
     // The paint step runs only on a shown panel: it can hide a view-5 panel, never show one.
-    if (FAnsicht == regeln::AnsichtTischInfo && f.InfoSichtbar == false)
+    if (FAnsicht == panelregeln::AnsichtTischInfo && f.InfoSichtbar == false)
         hide();
     if (FSpiel && CheckBoxAufgerufen)
         ErgebnisZeileAnwenden(Disziplin());
@@ -663,18 +663,18 @@ void TSpielPanel::ErgebnisZeileAnwenden(const TDisziplin* aDisziplin)
     const bool modusUnentschieden =
         aDisziplin && aDisziplin->SpielModusVorrunde() && aDisziplin->SpielModusVorrunde()->UnentschiedenMoeglich();
     PnlErgebnisButtons->setVisible(aufgerufen);
-    LblUnentschieden->setVisible(regeln::UnentschiedenSichtbar(FSpiel->SpielTyp(), modusUnentschieden, eingabe));
+    LblUnentschieden->setVisible(panelregeln::UnentschiedenSichtbar(FSpiel->SpielTyp(), modusUnentschieden, eingabe));
     LblUnentschieden->setText(Ids(eingabe ? "IDS_31" : "IDS_32"));
     LblGewinnerTeam1->setVisible(!eingabe);
     LblGewinnerTeam2->setVisible(!eingabe);
-    const TEinstellungen* einstellungen = Einstellungen();
+    const TEinstellungen* einstellungen = EinstellungenTspielpanel();
     const bool wiederaufrufe = einstellungen && einstellungen->Wiederaufrufe() && aDisziplin
                             && aDisziplin->WiederAufrufeAnzeigen();
     const bool knoepfe = wiederaufrufe && aufgerufen && !FSpiel->Wiederaufruf();
     LblWiederaufrufTeam1->setVisible(knoepfe);
     LblWiederaufrufTeam2->setVisible(knoepfe);
-    LblAktWiederaufrufeTeam1->setVisible(wiederaufrufe && regeln::WiederaufrufRot(*FSpiel, 1, true));
-    LblAktWiederaufrufeTeam2->setVisible(wiederaufrufe && regeln::WiederaufrufRot(*FSpiel, 2, true));
+    LblAktWiederaufrufeTeam1->setVisible(wiederaufrufe && panelregeln::WiederaufrufRot(*FSpiel, 1, true));
+    LblAktWiederaufrufeTeam2->setVisible(wiederaufrufe && panelregeln::WiederaufrufRot(*FSpiel, 2, true));
 }
 
 // ---- Times ------------------------------------------------------------------------------------
@@ -694,8 +694,8 @@ void TSpielPanel::UpdateZeiten(bool /*aRefresh*/)
         return;
     }
     // Minutes count from the call; a match not called has none.
-    if (FAnsicht != regeln::AnsichtInfo && LblDauer && FSpiel->Aufgerufen())
-        LblDauer->setText(QString::number(regeln::MinutenSeitAufruf(FSpiel->Aufrufzeit(), FUhr())) + Ids("IDS_67"));
+    if (FAnsicht != panelregeln::AnsichtInfo && LblDauer && FSpiel->Aufgerufen())
+        LblDauer->setText(QString::number(panelregeln::MinutenSeitAufruf(FSpiel->Aufrufzeit(), FUhr())) + Ids("IDS_67"));
     FarbenAnwenden();
     update();
 }
@@ -714,13 +714,13 @@ void TSpielPanel::Translate()
 {
     const TDisziplin* disziplin = Disziplin();
     if (FSpiel) {
-        const regeln::TSpielBezeichnungen b = regeln::SpielBezeichnungen(*FSpiel, disziplin);
+        const panelregeln::TSpielBezeichnungen b = panelregeln::SpielBezeichnungen(*FSpiel, disziplin);
         FSpiel->SetDisziplinBez(b.DisziplinBez);
         FSpiel->SetRundenBez(b.RundenBez);
         FSpiel->SetBezeichnung(b.DisziplinBez + QLatin1Char(' ') + b.RundenBez);
         if (!FAufgebaut)
             return;
-        if (FAnsicht != regeln::AnsichtRunden && FAnsicht != regeln::AnsichtTischRunden)
+        if (FAnsicht != panelregeln::AnsichtRunden && FAnsicht != panelregeln::AnsichtTischRunden)
             ZeigeDisziplinUndRunde();
     }
     for (QLabel* link : {LblGewinnerTeam1, LblGewinnerTeam2}) {
@@ -778,7 +778,7 @@ void TSpielPanel::Repaint()
 
 void TSpielPanel::UpdateSpielPanelInfo(int aSchriftgroesse, int aPanelHoehe)
 {
-    if (FAnsicht != regeln::AnsichtInfo && FAnsicht != regeln::AnsichtTischInfo)
+    if (FAnsicht != panelregeln::AnsichtInfo && FAnsicht != panelregeln::AnsichtTischInfo)
         return;
     const TDaten* daten = Daten();
     const int schriftgroesse = aSchriftgroesse == -1 ? (daten ? daten->InfoSchriftgrSp() : 10) : aSchriftgroesse;
@@ -798,7 +798,7 @@ void TSpielPanel::UpdateSpielPanelInfo(int aSchriftgroesse, int aPanelHoehe)
 
 void TSpielPanel::UpdateSpielPanelBreiteInfo(const TMonitorEinstellungen* aEinstellungen)
 {
-    if ((FAnsicht != regeln::AnsichtInfo && FAnsicht != regeln::AnsichtTischInfo) || !FSpiel || !FAufgebaut)
+    if ((FAnsicht != panelregeln::AnsichtInfo && FAnsicht != panelregeln::AnsichtTischInfo) || !FSpiel || !FAufgebaut)
         return;
     // No settings given: those of the screen this row stands on, else the program-wide ones.
     TMonitorEinstellungen* eigene = nullptr;
@@ -816,8 +816,8 @@ void TSpielPanel::UpdateSpielPanelBreiteInfo(const TMonitorEinstellungen* aEinst
         w = daten->LblBreitenInfo();
     const int team = infozeilen::Teambreite(width(), w);
 
-    const TEinstellungen* optionen = Einstellungen();
-    const int ort = regeln::AnzeigeOrt(FAnsicht);
+    const TEinstellungen* optionen = EinstellungenTspielpanel();
+    const int ort = panelregeln::AnzeigeOrt(FAnsicht);
     const infozeilen::TNamensFlags platz{optionen ? optionen->AnzeigeTeams(ort, 0) : true,
                                          optionen ? optionen->AnzeigeTeams(ort, 1) : false,
                                          optionen ? optionen->AnzeigeTeams(ort, 2) : true};
@@ -902,7 +902,7 @@ std::array<int, 6> TSpielPanel::GemesseneTextbreiten(int aAnsicht, const QFont& 
 
 int TSpielPanel::K() const
 {
-    const TEinstellungen* einstellungen = Einstellungen();
+    const TEinstellungen* einstellungen = EinstellungenTspielpanel();
     return std::clamp(einstellungen ? einstellungen->UebersichtKleiner() : 0, 0, 3);
 }
 
@@ -920,17 +920,17 @@ void TSpielPanel::PnlSpielResize()
     Ausrichten();
     const int teams = PnlTeams->width();
     const int vs = LblVs->fontMetrics().horizontalAdvance(LblVs->text());
-    const int breite = regeln::TeamLabelBreite(FAnsicht, teams, vs);
+    const int breite = panelregeln::TeamLabelBreite(FAnsicht, teams, vs);
     PnlTeams->SetGroesse(LblTeam1, breite);
     PnlTeams->SetGroesse(LblTeam2, breite);
     if (LblUnentschieden)
-        LblUnentschieden->move(regeln::Zentriert(teams, LblUnentschieden->width()), LblUnentschieden->y());
+        LblUnentschieden->move(panelregeln::Zentriert(teams, LblUnentschieden->width()), LblUnentschieden->y());
     update();
 }
 
 void TSpielPanel::UpdateSpielPanelHoehe()
 {
-    if (FAnsicht != regeln::AnsichtTischUebersicht)
+    if (FAnsicht != panelregeln::AnsichtTischUebersicht)
         return;
     const int k = K();
     resize(width(), TischHoehe - 2 * k);
@@ -957,7 +957,7 @@ void TSpielPanel::ZeigeWiederaufruf(int aTeamnr, const QString& aText, TWiederau
 {
     if (!FAufgebaut)
         return;
-    const QColor farbe = aFarbe == TWiederaufrufFarbe::Rot ? regeln::Rot : regeln::Weiss;
+    const QColor farbe = aFarbe == TWiederaufrufFarbe::Rot ? panelregeln::Rot : panelregeln::Weiss;
     for (int teamnr : {1, 2}) {
         QLabel* label = teamnr == 1 ? LblAktWiederaufrufeTeam1 : LblAktWiederaufrufeTeam2;
         if (!label || (aTeamnr != 0 && aTeamnr != teamnr))

@@ -26,14 +26,14 @@
 #include "utility/nxfunktionsspur.h"
 #include "utility/nxlogging.h"
 
-namespace regeln = spielpanelregeln;
+namespace panelregeln = spielpanelregeln;
 namespace menue = spielpanelmenue;
 
 namespace {
 
 const QString Modul = QStringLiteral("TSpielPanel");
 
-QString Ids(const char* aID)
+QString IdsTspielpanelaktionen(const char* aID)
 {
     return IdsText(QLatin1String(aID));
 }
@@ -91,7 +91,7 @@ TSpielPanelAktionen::TSpielPanelAktionen(TSpielPanel* aPanel)
     connect(aPanel, &TSpielPanel::UnentschiedenGeklickt, this, &TSpielPanelAktionen::UnentschiedenClick);
     connect(aPanel, &TSpielPanel::WiederaufrufGeklickt, this, &TSpielPanelAktionen::WiederaufrufClick);
     const int ansicht = aPanel->Ansicht();
-    if (ansicht != regeln::AnsichtInfo && ansicht != regeln::AnsichtTischInfo)
+    if (ansicht != panelregeln::AnsichtInfo && ansicht != panelregeln::AnsichtTischInfo)
         ErstellePopupMenu();
 }
 
@@ -222,15 +222,15 @@ void TSpielPanelAktionen::MenueAnbinden()
 
 void TSpielPanelAktionen::MenueTexte()
 {
-    MenuItemSpielAufgerufen->setText(Ids("IDS_41"));
-    MenuItemSpielZurueckstellen->setText(Ids("IDS_43"));
-    MenuItemSpielSperren->setText(Ids("IDS_45"));
-    MenuItemSpielVorziehen->setText(Ids("IDS_46"));
-    MenuItemTischAendern->setTitle(Ids("IDS_47"));
-    MenuItemBevorzugterTisch->setTitle(Ids("IDS_48"));
-    MenuItemTeamSperren->setText(Ids("IDS_49"));
-    MenuItemTeamMarkieren->setText(Ids("IDS_50"));
-    MenuItemTeamAbgereist->setText(Ids("IDS_51"));
+    MenuItemSpielAufgerufen->setText(IdsTspielpanelaktionen("IDS_41"));
+    MenuItemSpielZurueckstellen->setText(IdsTspielpanelaktionen("IDS_43"));
+    MenuItemSpielSperren->setText(IdsTspielpanelaktionen("IDS_45"));
+    MenuItemSpielVorziehen->setText(IdsTspielpanelaktionen("IDS_46"));
+    MenuItemTischAendern->setTitle(IdsTspielpanelaktionen("IDS_47"));
+    MenuItemBevorzugterTisch->setTitle(IdsTspielpanelaktionen("IDS_48"));
+    MenuItemTeamSperren->setText(IdsTspielpanelaktionen("IDS_49"));
+    MenuItemTeamMarkieren->setText(IdsTspielpanelaktionen("IDS_50"));
+    MenuItemTeamAbgereist->setText(IdsTspielpanelaktionen("IDS_51"));
 }
 
 void TSpielPanelAktionen::ZeigeMenue(QWidget* aQuelle, const QPoint& aPunkt, TTeam* aTeam)

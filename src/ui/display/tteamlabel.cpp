@@ -58,7 +58,7 @@ int Textbreite(const QLabel* aLabel)
     return aLabel->fontMetrics().horizontalAdvance(aLabel->text());
 }
 
-const TEinstellungen* Einstellungen()
+const TEinstellungen* EinstellungenTteamlabel()
 {
     const TDaten* daten = Daten();
     return daten ? &daten->Einstellungen() : nullptr;
@@ -128,7 +128,7 @@ void TTeamLabel::UpdateTeamAnzeige()
     LblSpieler2->clear();
     LblTisch->clear();
     const int ort = spielpanelregeln::AnzeigeOrt(FAnzeige);
-    const TEinstellungen* einstellungen = Einstellungen();
+    const TEinstellungen* einstellungen = EinstellungenTteamlabel();
     bool vorname = einstellungen ? einstellungen->AnzeigeTeams(ort, 0) : true;
     bool nummer = einstellungen ? einstellungen->AnzeigeTeams(ort, 1) : false;
     bool kurz = einstellungen ? einstellungen->AnzeigeTeams(ort, 2) : true;
@@ -226,7 +226,7 @@ void TTeamLabel::FarbenAnwenden()
     spielpanelregeln::TTeamLabelZustand z;
     z.MitTeam = FTeam != nullptr;
     z.CustomFontColor = FCustomFontColor;
-    const TEinstellungen* einstellungen = Einstellungen();
+    const TEinstellungen* einstellungen = EinstellungenTteamlabel();
     z.HulkModus = einstellungen && einstellungen->HulkModus();
     if (FTeam) {
         z.TeamFarbe = FTeam->Color();

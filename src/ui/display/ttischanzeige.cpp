@@ -25,7 +25,7 @@ namespace {
 constexpr int ZeilenBreite = 700;
 constexpr int NummerBreite = 40;
 
-bool HulkModus()
+bool HulkModusTtischanzeige()
 {
     const TDaten* daten = Daten();
     return daten && daten->Einstellungen().HulkModus();
@@ -139,7 +139,7 @@ void TTischAnzeige::ErstelleTischPanel(QWidget* aParent, int aTop)
     PnlTischNr->setFont(Beschriftung(21, 10));
     PnlTischNr->SetText(QString::number(FTisch->Tischnummer()));
     PnlTischNr->SetTextfarbe(spielpanelregeln::Schwarz);
-    PnlTischNr->SetFarbe(farben::AusTColor(FTisch->Nummernfarbe(HulkModus())));
+    PnlTischNr->SetFarbe(farben::AusTColor(FTisch->Nummernfarbe(HulkModusTtischanzeige())));
     PnlTisch->Andocken(PnlTischNr, TAusrichtung::Links, NummerBreite);
 
     PnlTischFrei = new TAusrichtungsPanel(PnlTisch);
@@ -178,7 +178,7 @@ void TTischAnzeige::ErstelleTischPanelInfo(int aMonitor, QWidget* aParent, int a
     zeile.PnlTischNrInfo->setFont(Beschriftung(0, schrift + 4));
     zeile.PnlTischNrInfo->SetText(QString::number(FTisch->Tischnummer()));
     zeile.PnlTischNrInfo->SetTextfarbe(spielpanelregeln::Schwarz);
-    zeile.PnlTischNrInfo->SetFarbe(farben::AusTColor(FTisch->Nummernfarbe(HulkModus())));
+    zeile.PnlTischNrInfo->SetFarbe(farben::AusTColor(FTisch->Nummernfarbe(HulkModusTtischanzeige())));
     zeile.PnlTischInfo->Andocken(zeile.PnlTischNrInfo, TAusrichtung::Links, NummerBreite);
 
     zeile.PnlTischFreiInfo = new TAusrichtungsPanel(zeile.PnlTischInfo);

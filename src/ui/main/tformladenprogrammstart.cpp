@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TFormLadenProgrammstart");
+const QString kModulTformladenprogrammstart = QStringLiteral("TFormLadenProgrammstart");
 
 // Restores the cursor and arms the closing timer when the work ends, however it ends.
 class TArbeitsende
@@ -72,12 +72,12 @@ TFormLadenProgrammstart::~TFormLadenProgrammstart()
 {
     TNxLogger* log = getDefaultLogger();
     if (log->isTrace())
-        log->trace(kModul, QStringLiteral("Funktion FormDestroy wird ausgeführt."), NXLCAT_SHUTDOWN);
+        log->trace(kModulTformladenprogrammstart, QStringLiteral("Funktion FormDestroy wird ausgeführt."), NXLCAT_SHUTDOWN);
 }
 
 void TFormLadenProgrammstart::Init(int aModus)
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("Init"), NXLCAT_STARTUP);
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTformladenprogrammstart, QStringLiteral("Init"), NXLCAT_STARTUP);
     FModus = aModus;
 }
 
@@ -210,7 +210,7 @@ void TFormLadenProgrammstart::FormActivate()
 {
     TNxLogger* log = getDefaultLogger();
     if (log->isTrace())
-        log->trace(kModul, QStringLiteral("Funktion FormActivate wird gestartet."), NXLCAT_STARTUP);
+        log->trace(kModulTformladenprogrammstart, QStringLiteral("Funktion FormActivate wird gestartet."), NXLCAT_STARTUP);
     FAktiviert = true;
     TDaten* daten = Daten();
     {
@@ -255,7 +255,7 @@ void TFormLadenProgrammstart::FormActivate()
         }
     }
     if (log->isTrace())
-        log->trace(kModul, QStringLiteral("Funktion FormActivate wird beendet."), NXLCAT_STARTUP);
+        log->trace(kModulTformladenprogrammstart, QStringLiteral("Funktion FormActivate wird beendet."), NXLCAT_STARTUP);
 }
 
 void TFormLadenProgrammstart::SetzeStatus(const QString& aText)

@@ -40,7 +40,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TFormTurnier");
+const QString kModulTformturnier = QStringLiteral("TFormTurnier");
 
 } // namespace
 
@@ -100,7 +100,7 @@ TFormTurnier::~TFormTurnier()
     // No report of a failing log file reaches this window any more.
     SetNxLogFehlerMelder(nullptr);
     if (TNxLogger* log = getDefaultLogger(); log && log->isTrace())
-        log->trace(kModul, QStringLiteral("Funktion FormDestroy wird gestartet."), NXLCAT_SHUTDOWN);
+        log->trace(kModulTformturnier, QStringLiteral("Funktion FormDestroy wird gestartet."), NXLCAT_SHUTDOWN);
     if (FDaten) {
         if (FDaten->Einstellungen().Multiuser()) {
             if (FDaten->MultiuserServer())
@@ -149,7 +149,7 @@ void TFormTurnier::FormCreate()
     SetNxLogFehlerMelder([this](const QString& aText) {
         QMetaObject::invokeMethod(this, [this, aText] { LogfehlerAnzeigen(aText); }, Qt::QueuedConnection);
     });
-    const TNxFunktionsSpur spur(log, kModul, QStringLiteral("FormCreate"), NXLCAT_STARTUP);
+    const TNxFunktionsSpur spur(log, kModulTformturnier, QStringLiteral("FormCreate"), NXLCAT_STARTUP);
 
     // 2. The translation module.
     FTranslation = std::make_unique<TDataModuleTranslation>();

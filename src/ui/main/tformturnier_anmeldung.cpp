@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("FormTurnier");
+const QString kModulTformturnierAnmeldung = QStringLiteral("FormTurnier");
 
 } // namespace
 
@@ -46,7 +46,7 @@ void TFormTurnier::MenuItemAnmeldungenClick()
     const TTurnier* turnier = FDaten->Turnier();
     if (!turnier) {
         if (TNxLogger* log = getDefaultLogger())
-            log->info(kModul, QStringLiteral("Anmeldungen: kein Turnier geladen."), NXLCAT_NONE);
+            log->info(kModulTformturnierAnmeldung, QStringLiteral("Anmeldungen: kein Turnier geladen."), NXLCAT_NONE);
         return;
     }
     bool offen = false;
@@ -70,7 +70,7 @@ bool TFormTurnier::TeamsDialogZeigen(bool aVorstart, int aDiszi)
     TDaten* daten = FDaten ? FDaten : Daten();
     if (!daten || !daten->Turnier()) {
         if (TNxLogger* log = getDefaultLogger())
-            log->info(kModul, QStringLiteral("Anmeldungen: kein Turnier geladen."), NXLCAT_NONE);
+            log->info(kModulTformturnierAnmeldung, QStringLiteral("Anmeldungen: kein Turnier geladen."), NXLCAT_NONE);
         return false;
     }
     TTeamsDlg dialog(this);
@@ -88,7 +88,7 @@ bool TFormTurnier::TeamsDialogZeigen(bool aVorstart, int aDiszi)
     if (!dialog.SofortSpeichern()) {
         if (const auto gespeichert = daten->SaveAsXML(); !gespeichert)
             if (TNxLogger* log = getDefaultLogger())
-                log->error(kModul, QStringLiteral("Turnierdatei nicht gespeichert: ") + gespeichert.error(), NXLCAT_NONE);
+                log->error(kModulTformturnierAnmeldung, QStringLiteral("Turnierdatei nicht gespeichert: ") + gespeichert.error(), NXLCAT_NONE);
     }
     return true;
 }

@@ -32,7 +32,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TFormTurnier");
+const QString kModulTformturnierAnzeige = QStringLiteral("TFormTurnier");
 
 // Per discipline id: the code of its tab sheet (TabSheetOD ...) and the name of its settings
 // menu item (MenuItemOffenesDoppel ...).
@@ -227,7 +227,7 @@ void TFormTurnier::EinstellungsPanelZeigen(TDisziplin* aDisziplin, bool aVorKORu
 
 void TFormTurnier::TurnierAnzeigen()
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("TurnierAnzeigen"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTformturnierAnzeige, QStringLiteral("TurnierAnzeigen"));
     TTurnier* turnier = FDaten ? FDaten->Turnier() : nullptr;
     AnsichtenFreigeben();
     if (!turnier)

@@ -29,7 +29,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("FormTurnier");
+const QString kModulTformturnierAnzeigeeinst = QStringLiteral("FormTurnier");
 // Swiss system, the round system whose control panel shows the statistics.
 constexpr int RundenSystemSchweizer = 0;
 
@@ -58,7 +58,7 @@ void TFormTurnier::MenuItemAnzeigeeinstellungenClick()
     // Stored whatever the user did.
     if (const auto gespeichert = daten->Einstellungen().SpeichereEinstellungen(); !gespeichert) {
         if (TNxLogger* log = getDefaultLogger())
-            log->error(kModul, QStringLiteral("Einstellungen nicht gespeichert: ") + gespeichert.error(), NXLCAT_NONE);
+            log->error(kModulTformturnierAnzeigeeinst, QStringLiteral("Einstellungen nicht gespeichert: ") + gespeichert.error(), NXLCAT_NONE);
     }
     const namensanzeige::TSchritte schritte = namensanzeige::Schritte(dialog.Aenderungen());
     TTurnier* turnier = daten->Turnier();

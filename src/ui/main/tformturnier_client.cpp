@@ -22,7 +22,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TFormTurnier");
+const QString kModulTformturnierClient = QStringLiteral("TFormTurnier");
 
 } // namespace
 
@@ -65,7 +65,7 @@ void TFormTurnier::ClientStarten()
         FClientServer = dialog.Server();
         FClientPort = dialog.Port();
     }
-    getDefaultLogger()->info(kModul, QStringLiteral("Client verbindet mit %1:%2").arg(FClientServer).arg(FClientPort),
+    getDefaultLogger()->info(kModulTformturnierClient, QStringLiteral("Client verbindet mit %1:%2").arg(FClientServer).arg(FClientPort),
                              NXLCAT_STARTUP);
     FClientAnsicht = new TClientAnsicht(*this);
     if (TDataModuleTranslation* modul = FTranslation.get())
@@ -113,7 +113,7 @@ void TFormTurnier::ClientWiederhergestellt(bool aTurnier, const QString& aMeldun
         const QString text = aMeldung.isEmpty() ? FClientUebersetzer.GetTextOrDefault(QStringLiteral("KeinTurnier"))
                                                 : FClientUebersetzer.GetTextOrDefault(QStringLiteral("Fehler")).arg(aMeldung);
         WriteStatusLog(text);
-        getDefaultLogger()->warn(kModul, text, NXLCAT_RUNNING);
+        getDefaultLogger()->warn(kModulTformturnierClient, text, NXLCAT_RUNNING);
     }
     ClientTexteAnwenden(FUebersetzer.Sprache());
 }
@@ -121,7 +121,7 @@ void TFormTurnier::ClientWiederhergestellt(bool aTurnier, const QString& aMeldun
 void TFormTurnier::ClientAktionAbgewiesen(const QString& aBeschreibung)
 {
     const QString text = FClientUebersetzer.GetTextOrDefault(QStringLiteral("Abgewiesen")).arg(aBeschreibung);
-    getDefaultLogger()->warn(kModul, text, NXLCAT_RUNNING);
+    getDefaultLogger()->warn(kModulTformturnierClient, text, NXLCAT_RUNNING);
     WriteStatusLog(QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     // The user entered something that did not count: a box, not only the status line. The
     // reload is under way meanwhile.

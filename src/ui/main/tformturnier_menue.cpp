@@ -56,7 +56,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TFormTurnier");
+const QString kModulTformturnierMenue = QStringLiteral("TFormTurnier");
 
 // Remembers the keys held when the button was last released, so that the click can tell a
 // Shift+Ctrl click from a plain one whatever delivered the event.
@@ -277,7 +277,7 @@ void TFormTurnier::ActEinstellungenExecute(int aSlot)
         if (TTurnier* jetzt = FDaten->Turnier(); jetzt && jetzt->Disziplin(aSlot) == disziplin)
             (void)SpielEinstellungenSichern(*disziplin, vorher, QStringLiteral("Einstellungen geändert"));
     } catch (const std::exception& fehler) {
-        getDefaultLogger()->error(kModul, QStringLiteral("Disziplineinstellungen: ") + QString::fromUtf8(fehler.what()),
+        getDefaultLogger()->error(kModulTformturnierMenue, QStringLiteral("Disziplineinstellungen: ") + QString::fromUtf8(fehler.what()),
                                   NXLCAT_RUNNING);
     }
     // Whatever the dialog did, the view shows the discipline as it is now.

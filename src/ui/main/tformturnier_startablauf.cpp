@@ -29,7 +29,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("FormTurnier");
+const QString kModulTformturnierStartablauf = QStringLiteral("FormTurnier");
 
 } // namespace
 
@@ -227,7 +227,7 @@ void TFormTurnier::MenuItemZusaetzlicheDisziplinClick()
     JvRollOutResize();
     if (gezeigt) {
         if (const auto gespeichert = FDaten->SaveAsXML(); !gespeichert)
-            getDefaultLogger()->error(kModul, gespeichert.error(), NXLCAT_NONE);
+            getDefaultLogger()->error(kModulTformturnierStartablauf, gespeichert.error(), NXLCAT_NONE);
     }
 }
 

@@ -34,7 +34,7 @@ namespace regeln = uebersichtregeln;
 
 namespace {
 
-const QString kModul = QStringLiteral("TFormTurnier");
+const QString kModulTuebersichtsbereich = QStringLiteral("TFormTurnier");
 
 void Schwarz(QWidget* aWidget)
 {
@@ -256,7 +256,7 @@ void TUebersichtsbereich::UpdateSpieleUebersicht()
     const TDaten* daten = Daten();
     if (daten && !daten->FlagUpdateSpieleUebersicht()) {
         if (TNxLogger* log = getDefaultLogger(); log && log->isTrace())
-            log->trace(kModul, QStringLiteral("Funktion UpdateSpieleUebersicht temporär deaktiviert."));
+            log->trace(kModulTuebersichtsbereich, QStringLiteral("Funktion UpdateSpieleUebersicht temporär deaktiviert."));
         return;
     }
     int top = 0;

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("FormTurnier");
+const QString kModulTurnierstartablauf = QStringLiteral("FormTurnier");
 constexpr int kSlotDYP = 10;
 
 QString IDS(const char* aID)
@@ -40,7 +40,7 @@ bool TTurnierstartAblauf::ZeigeTurnierStartDialog()
 {
     // A cancelled chain comes back here: a loop rather than the chains calling the screen again.
     for (;;) {
-        const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("ZeigeTurnierStartDialog"));
+        const TNxFunktionsSpur spur(getDefaultLogger(), kModulTurnierstartablauf, QStringLiteral("ZeigeTurnierStartDialog"));
         const int auswahl = FDialoge.Startdialog();
         if (auswahl < 0)
             return true;
@@ -112,14 +112,14 @@ void TTurnierstartAblauf::TurnierAbschliessen()
         ControllerSetzen(turnier);
         FDaten.SetXMLDatei(FDaten.BackupVerz() + turnier->Dateiname() + QStringLiteral(".xml"));
         if (const auto gespeichert = FDaten.SaveAsXML(); !gespeichert)
-            getDefaultLogger()->error(kModul, gespeichert.error(), NXLCAT_NONE);
+            getDefaultLogger()->error(kModulTurnierstartablauf, gespeichert.error(), NXLCAT_NONE);
     }
     FDialoge.TurnierAnzeigen();
 }
 
 bool TTurnierstartAblauf::NeuesTurnierAnlegen()
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("NeuesTurnierAnlegen"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTurnierstartablauf, QStringLiteral("NeuesTurnierAnlegen"));
     const TTurnierdialogErgebnis dialog = FDialoge.Turnierdialog(nullptr, false, false);
     bool abgebrochen = dialog.Abgebrochen;
     TurnierUebernehmen(dialog.Turnier);
@@ -140,7 +140,7 @@ bool TTurnierstartAblauf::NeuesTurnierAnlegen()
 
 bool TTurnierstartAblauf::AltesTurnierLaden(const QString& aDatei)
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("AltesTurnierLaden"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTurnierstartablauf, QStringLiteral("AltesTurnierLaden"));
     const QString datei = aDatei.isEmpty() ? FDialoge.TurnierdateiWaehlen() : aDatei;
     if (datei.isEmpty() || !QFileInfo::exists(datei))
         return false;
@@ -167,7 +167,7 @@ bool TTurnierstartAblauf::AltesTurnierLaden(const QString& aDatei)
 
 bool TTurnierstartAblauf::LaufendesTurnierLaden()
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("LaufendesTurnierLaden"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTurnierstartablauf, QStringLiteral("LaufendesTurnierLaden"));
     // A folder without journal is loaded through the tournament file chain, which may be
     // cancelled in turn: then no tournament is left.
     const bool wiederhergestellt = FDialoge.Wiederherstellen() && FDaten.Turnier();
@@ -189,7 +189,7 @@ void TTurnierstartAblauf::VoranmeldungSpeichern()
 
 void TTurnierstartAblauf::NeueVoranmeldungenAnlegen()
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("NeueVoranmeldungenAnlegen"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTurnierstartablauf, QStringLiteral("NeueVoranmeldungenAnlegen"));
     const TTurnierdialogErgebnis dialog = FDialoge.Turnierdialog(nullptr, true, false);
     TurnierUebernehmen(dialog.Turnier);
     if (dialog.Abgebrochen || !FDaten.Turnier()) {
@@ -205,7 +205,7 @@ void TTurnierstartAblauf::NeueVoranmeldungenAnlegen()
 
 void TTurnierstartAblauf::VoranmeldungenLaden()
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("VoranmeldungenLaden"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTurnierstartablauf, QStringLiteral("VoranmeldungenLaden"));
     const QString datei = FDialoge.VoranmeldungsdateiWaehlen(FDaten.VoranmeldungenVerz());
     if (datei.isEmpty() || !QFileInfo::exists(datei))
         return;

@@ -29,9 +29,9 @@
 
 namespace {
 
-const QString kKontext = QStringLiteral("TSpielerImportDlg");
-const QString kModul = QStringLiteral("TSpielerImportDlg");
-const QDate kKeinDatum(1900, 1, 1);
+const QString kKontextTspielerimportdlg = QStringLiteral("TSpielerImportDlg");
+const QString kModulTspielerimportdlg = QStringLiteral("TSpielerImportDlg");
+const QDate kKeinDatumTspielerimportdlg(1900, 1, 1);
 
 // The object-name part of each conflict row, in row order.
 const std::array<const char*, AnzahlKonfliktFelder> kFeldnamen = {
@@ -87,7 +87,7 @@ void ZeigeWert(QWidget* aWidget, const TSpieler& s, int aFeld)
         return;
     }
     if (auto* datum = qobject_cast<QDateEdit*>(aWidget)) {
-        datum->setDate(s.Geburtsdatum().isValid() ? s.Geburtsdatum() : kKeinDatum);
+        datum->setDate(s.Geburtsdatum().isValid() ? s.Geburtsdatum() : kKeinDatumTspielerimportdlg);
         return;
     }
     auto* feld = qobject_cast<QLineEdit*>(aWidget);
@@ -171,7 +171,7 @@ TSpielerImportDlg::TSpielerImportDlg(QWidget* aParent)
 {
     FUi->setupUi(this);
     const TSprache sprache = Daten() ? static_cast<TSprache>(Daten()->Sprache()) : TSprache::Deutsch;
-    FTexte = std::make_unique<TTextUebersetzer>(kKontext, sprache);
+    FTexte = std::make_unique<TTextUebersetzer>(kKontextTspielerimportdlg, sprache);
     FUi->PageControl->setCurrentWidget(FUi->TabLog);
 
     for (int i = 0; i < AnzahlKonfliktFelder; ++i) {
@@ -186,7 +186,7 @@ TSpielerImportDlg::TSpielerImportDlg(QWidget* aParent)
         FWertDatei[static_cast<std::size_t>(i)] = wert;
     }
     for (QDateEdit* datum : {FUi->DTPDBGeburtsdatum, FUi->DTPDateiGeburtsdatum}) {
-        datum->setMinimumDate(kKeinDatum);
+        datum->setMinimumDate(kKeinDatumTspielerimportdlg);
         datum->setSpecialValueText(QStringLiteral("-"));
     }
     // The register side is for display only.
@@ -415,7 +415,7 @@ std::unique_ptr<TSpieler> TSpielerImportDlg::DateiwerteAusPanel() const
     s->SetMitgliedsstatus(FUi->ComboDateiMitgliedsstatus->currentIndex() + 1);
     s->SetGeburtsjahr(GeburtsjahrAusText(FUi->EditDateiGeburtsjahr->text()));
     const QDate datum = FUi->DTPDateiGeburtsdatum->date();
-    s->SetGeburtsdatum(datum == kKeinDatum ? QDate() : datum);
+    s->SetGeburtsdatum(datum == kKeinDatumTspielerimportdlg ? QDate() : datum);
     s->SetNationalitaet(FUi->EditDateiNationalitaet->text());
     s->SetNationKurz(FUi->EditDateiNationKurz->text());
     if (FAktKonflikt && FAktKonflikt->spieler_datei)
@@ -520,7 +520,7 @@ void TSpielerImportDlg::PopupMenuSpielerliste(const QPoint& aPunkt)
 
 void TSpielerImportDlg::ZeigeFehler(const QString& aText)
 {
-    getDefaultLogger()->error(kModul, aText);
+    getDefaultLogger()->error(kModulTspielerimportdlg, aText);
     MemoZeile(aText);
     for (QLabel* label : {FUi->LblSpielerlisteStatus, FUi->LblKonfliktStatus}) {
         QPalette farben = label->palette();

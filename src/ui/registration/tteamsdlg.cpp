@@ -34,8 +34,8 @@ using namespace anmeldung;
 
 namespace {
 
-const QString kKontext = QStringLiteral("TTeamsDlg");
-const QString kModul = QStringLiteral("TTeamsDlg");
+const QString kKontextTteamsdlg = QStringLiteral("TTeamsDlg");
+const QString kModulTteamsdlg = QStringLiteral("TTeamsDlg");
 const char* const kTag = "Tag";
 
 TNxLogger* Log()
@@ -93,7 +93,7 @@ TTeamsDlg::TTeamsDlg(QWidget* aParent) : QDialog(aParent), FUi(std::make_unique<
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     const TSprache sprache = Daten() ? static_cast<TSprache>(Daten()->Sprache()) : TSprache::Deutsch;
-    FTexte = std::make_unique<TTextUebersetzer>(kKontext, sprache);
+    FTexte = std::make_unique<TTextUebersetzer>(kKontextTteamsdlg, sprache);
     BaueMenue();
 
     FSpielerModell = new TSpielerAuswahlModell(*FTexte, FFilter, this);
@@ -324,7 +324,7 @@ void TTeamsDlg::FilterNachKategorie(int aKategorie)
         for (QRadioButton* r : v.Gruppe->findChildren<QRadioButton*>())
             r->setEnabled(false);
         if (Log() && Log()->isDebug())
-            Log()->debug(kModul, QString::fromLatin1(v.Log), NXLCAT_NONE);
+            Log()->debug(kModulTteamsdlg, QString::fromLatin1(v.Log), NXLCAT_NONE);
     }
 }
 
@@ -643,7 +643,7 @@ void TTeamsDlg::GridSpielerDblClick(int aZeile)
     TSpieler* spieler = FSpielerModell->Zeile(aZeile);
     if (!spieler) {
         if (Log())
-            Log()->warn(kModul, QStringLiteral("In dieser Zeile ist kein Spieler-Objekt vorhanden."), NXLCAT_NONE);
+            Log()->warn(kModulTteamsdlg, QStringLiteral("In dieser Zeile ist kein Spieler-Objekt vorhanden."), NXLCAT_NONE);
         return;
     }
     if (Daten())
@@ -654,7 +654,7 @@ void TTeamsDlg::GridSpielerDblClick(int aZeile)
     }
     if (FSpielertausch && spieler->Disziplinen(FDisziplinID)) {
         if (Log())
-            Log()->warn(kModul, QStringLiteral("Ausgewählter Spieler bereits für die Disziplin gemeldet."), NXLCAT_NONE);
+            Log()->warn(kModulTteamsdlg, QStringLiteral("Ausgewählter Spieler bereits für die Disziplin gemeldet."), NXLCAT_NONE);
         return;
     }
     const int slot = FSelected;
@@ -800,7 +800,7 @@ void TTeamsDlg::Speichern()
         return;
     const tl::expected<void, QString> ergebnis = FVoranmeldung ? daten->SaveVoranmeldungAsXML() : daten->SaveAsXML();
     if (!ergebnis && Log())
-        Log()->error(kModul, QStringLiteral("Anmeldungen konnten nicht gespeichert werden: ") + ergebnis.error(), NXLCAT_NONE);
+        Log()->error(kModulTteamsdlg, QStringLiteral("Anmeldungen konnten nicht gespeichert werden: ") + ergebnis.error(), NXLCAT_NONE);
 }
 
 void TTeamsDlg::BtnNeuClick()

@@ -25,7 +25,7 @@ using namespace anmeldung;
 
 namespace {
 
-TTurnier* Turnier()
+TTurnier* TurnierTteamsdlgMannschaft()
 {
     return Daten() ? Daten()->Turnier() : nullptr;
 }
@@ -169,7 +169,7 @@ void TTeamsDlg::ComboBoxSpielerChange(TSpielerEdit* aBox)
 
 void TTeamsDlg::MitgliedGewaehlt(TSpieler* aSpieler)
 {
-    TTurnier* turnier = Turnier();
+    TTurnier* turnier = TurnierTteamsdlgMannschaft();
     if (!FAktMannschaft || !turnier)
         return;
     switch (MitgliedAufnehmen(*turnier, *FAktMannschaft, aSpieler, FMannschaftBearbeiten)) {
@@ -198,7 +198,7 @@ void TTeamsDlg::BtnDelSpielerClick(int aZeile)
 
 void TTeamsDlg::MannschaftAnmeldenClick()
 {
-    TTurnier* turnier = Turnier();
+    TTurnier* turnier = TurnierTteamsdlgMannschaft();
     if (!FAktMannschaft || !turnier)
         return;
     if (FMannschaftBearbeiten) {

@@ -42,9 +42,9 @@ using namespace anmeldung;
 
 namespace {
 
-const QString kModul = QStringLiteral("TTeamsDlg");
+const QString kModulTteamsdlgMeldungen = QStringLiteral("TTeamsDlg");
 
-TTurnier* Turnier()
+TTurnier* TurnierTteamsdlgMeldungen()
 {
     return Daten() ? Daten()->Turnier() : nullptr;
 }
@@ -52,7 +52,7 @@ TTurnier* Turnier()
 void Trace(const QString& aText)
 {
     if (TNxLogger* log = getDefaultLogger(); log && log->isTrace())
-        log->trace(kModul, aText, NXLCAT_NONE);
+        log->trace(kModulTteamsdlgMeldungen, aText, NXLCAT_NONE);
 }
 
 QString VollerName(const TSpieler* aSpieler)
@@ -89,7 +89,7 @@ void TTeamsDlg::Melde(const QString& aText)
 
 void TTeamsDlg::InTeilnehmerliste(TSpieler* aSpieler)
 {
-    TTurnier* turnier = Turnier();
+    TTurnier* turnier = TurnierTteamsdlgMeldungen();
     if (!aSpieler || !turnier)
         return;
     if (FAnbindung.SpielerZurTeilnehmerliste)
@@ -100,7 +100,7 @@ void TTeamsDlg::InTeilnehmerliste(TSpieler* aSpieler)
 
 void TTeamsDlg::AusTeilnehmerliste(TSpieler* aSpieler)
 {
-    TTurnier* turnier = Turnier();
+    TTurnier* turnier = TurnierTteamsdlgMeldungen();
     if (!aSpieler || !turnier)
         return;
     if (FAnbindung.SpielerAusTeilnehmerliste)
@@ -349,7 +349,7 @@ void TTeamsDlg::PopupMenuSpielerlistePopup(int aZeile)
 
 void TTeamsDlg::ErsetzeSpieler(int aTeamSpieler, int aSlot)
 {
-    TTurnier* turnier = Turnier();
+    TTurnier* turnier = TurnierTteamsdlgMeldungen();
     TSpieler* neu = FSpieler[static_cast<std::size_t>(aSlot - 1)];
     if (!FSelectedTeam || !turnier || !neu)
         return;
@@ -391,7 +391,7 @@ void TTeamsDlg::ErsetzeSpieler(int aTeamSpieler, int aSlot)
 
 void TTeamsDlg::TeamEntfernen(TTeam* aTeam)
 {
-    TTurnier* turnier = Turnier();
+    TTurnier* turnier = TurnierTteamsdlgMeldungen();
     if (!turnier || !aTeam)
         return;
     const int slot = aTeam->DisziplinID();
@@ -441,19 +441,19 @@ void TTeamsDlg::BtnVoranmeldungenLadenClick()
 
 void TTeamsDlg::LadeVoranmeldungen(const QString& aDatei)
 {
-    TTurnier* turnier = Turnier();
+    TTurnier* turnier = TurnierTteamsdlgMeldungen();
     QFile datei(aDatei);
     if (!turnier || !datei.exists())
         return;
     if (!datei.open(QIODevice::ReadOnly)) {
         if (TNxLogger* log = getDefaultLogger())
-            log->warn(kModul, QStringLiteral("Voranmeldungen nicht lesbar: ") + aDatei, NXLCAT_NONE);
+            log->warn(kModulTteamsdlgMeldungen, QStringLiteral("Voranmeldungen nicht lesbar: ") + aDatei, NXLCAT_NONE);
         return;
     }
     auto teams = LiesVoranmeldungsteams(datei.readAll(), *turnier, FDisziplinen);
     if (!teams) {
         if (TNxLogger* log = getDefaultLogger())
-            log->warn(kModul, QStringLiteral("Voranmeldungen übersprungen: ") + teams.error(), NXLCAT_NONE);
+            log->warn(kModulTteamsdlgMeldungen, QStringLiteral("Voranmeldungen übersprungen: ") + teams.error(), NXLCAT_NONE);
         return;
     }
     FVoranmeldungen = std::move(*teams);
@@ -542,7 +542,7 @@ void TTeamsDlg::GridVoranmeldungenMouseDown(int aZeile)
 
 void TTeamsDlg::TeamAnmeldenVoranmeldung(TTeam* aTeam)
 {
-    TTurnier* turnier = Turnier();
+    TTurnier* turnier = TurnierTteamsdlgMeldungen();
     const auto eintrag = std::find_if(FVoranmeldungen.begin(), FVoranmeldungen.end(),
                                       [aTeam](const std::unique_ptr<TTeam>& t) { return t.get() == aTeam; });
     if (!turnier || eintrag == FVoranmeldungen.end())
@@ -570,7 +570,7 @@ void TTeamsDlg::TeamAnmeldenVoranmeldung(TTeam* aTeam)
 void TTeamsDlg::MenuItemOnlineAbgleichenClick()
 {
     const TDaten* daten = Daten();
-    TTurnier* turnier = Turnier();
+    TTurnier* turnier = TurnierTteamsdlgMeldungen();
     if (!daten || !turnier || !daten->MitDatenbank() || !daten->DatenbankAktiv())
         return;
     if (!Rueckfrage(Text("OnlineVoranmeldungenPruefen")))
@@ -620,7 +620,7 @@ void TTeamsDlg::MenuItemAnzeigeeinstellungenClick()
     if (TDaten* daten = Daten()) {
         if (const auto gespeichert = daten->Einstellungen().SpeichereEinstellungen(); !gespeichert)
             if (TNxLogger* log = getDefaultLogger())
-                log->error(kModul, QStringLiteral("Einstellungen nicht gespeichert: ") + gespeichert.error(), NXLCAT_NONE);
+                log->error(kModulTteamsdlgMeldungen, QStringLiteral("Einstellungen nicht gespeichert: ") + gespeichert.error(), NXLCAT_NONE);
     }
     if (!geaendert)
         return;
@@ -654,7 +654,7 @@ void TTeamsDlg::ImportiereTeamliste(const QString& aDatei, int aDisziplinID, boo
 {
     Trace(aDoppel ? QStringLiteral("Funktion ImportiereTeamlisteDoppel wird gestartet.")
                   : QStringLiteral("Funktion ImportiereTeamlisteEinzel wird gestartet."));
-    TTurnier* turnier = Turnier();
+    TTurnier* turnier = TurnierTteamsdlgMeldungen();
     TDaten* daten = Daten();
     QFile datei(aDatei);
     if (!turnier || !daten || aDatei.isEmpty() || !datei.exists())

@@ -31,8 +31,8 @@
 
 namespace {
 
-const QColor Gelb{255, 255, 0};
-const QColor HulkGruen{0, 205, 0};
+const QColor GelbTestTischanzeige{255, 255, 0};
+const QColor HulkGruenTestTischanzeige{0, 205, 0};
 const QColor KameraGruen{0, 128, 0};
 const QColor GesperrtRot{204, 0, 0};
 
@@ -95,11 +95,11 @@ TEST_F(TischAnzeigeTest, NummernfeldFolgtSperreUndKameratisch)
         QString Text;
     };
     const Schritt schritte[] = {
-        {"neu", false, false, Gelb, QStringLiteral("Frei")},
+        {"neu", false, false, GelbTestTischanzeige, QStringLiteral("Frei")},
         {"Kameratisch", false, true, KameraGruen, QStringLiteral("Frei")},
         {"gesperrt", true, true, GesperrtRot, QStringLiteral("Gesperrt")},
         {"entsperrt, noch Kameratisch", false, true, KameraGruen, QStringLiteral("Frei")},
-        {"kein Kameratisch", false, false, Gelb, QStringLiteral("Frei")},
+        {"kein Kameratisch", false, false, GelbTestTischanzeige, QStringLiteral("Frei")},
     };
     for (const Schritt& s : schritte) {
         tisch->SetBevorzugterTisch(s.Bevorzugt);
@@ -119,7 +119,7 @@ TEST_F(TischAnzeigeTest, NummernfeldFolgtSperreUndKameratisch)
     anzeige->PnlSpielUebersicht()->SpielAufrufen();
     anzeige->PnlSpielInfo(0)->SetSpiel(spiel);
     EXPECT_EQ(anzeige->PnlSpielUebersicht()->geometry(), QRect(0, 0, 660, 40));
-    EXPECT_EQ(Pixel(anzeige->PnlTisch, QPoint(45, 38)), Gelb);
+    EXPECT_EQ(Pixel(anzeige->PnlTisch, QPoint(45, 38)), GelbTestTischanzeige);
     Bildschirmfoto(*anzeige->PnlTisch, QStringLiteral("tischzeile_uebersicht.png"));
     Bildschirmfoto(*anzeige->InfoZeile(0).PnlTischInfo, QStringLiteral("tischzeile_info.png"));
 
@@ -127,7 +127,7 @@ TEST_F(TischAnzeigeTest, NummernfeldFolgtSperreUndKameratisch)
     FDaten->Einstellungen().SetHulkModus(true);
     TTischAnzeige* hulk = Anzeige(Tisch(4));
     hulk->PnlTisch->show();
-    EXPECT_EQ(Mitte(hulk->PnlTischNr), HulkGruen);
+    EXPECT_EQ(Mitte(hulk->PnlTischNr), HulkGruenTestTischanzeige);
 }
 
 TEST_F(TischAnzeigeTest, ZeilenStehenWoSieHingehoeren)
@@ -306,7 +306,7 @@ TEST_F(TischMenueTest, SperreKameratischUndSpielliste)
     EXPECT_EQ(anzeige->PnlTischFrei->Text(), QStringLiteral("Gesperrt"));
     anzeige->MenuItemTischSperren->trigger();
     EXPECT_FALSE(tisch->Gesperrt());
-    EXPECT_EQ(Mitte(anzeige->PnlTischNr), Gelb);
+    EXPECT_EQ(Mitte(anzeige->PnlTischNr), GelbTestTischanzeige);
 
     anzeige->MenuItemBevorzugterTisch->trigger();
     EXPECT_TRUE(tisch->BevorzugterTisch());

@@ -21,7 +21,7 @@ namespace {
 
 using hauptfenstertest::HauptfensterTest;
 
-const QByteArray kClient = "[MULTIUSER]\r\nMultiuser=1\r\nMultiuserServer=0\r\nServerIP=127.0.0.1\r\n";
+const QByteArray kClientTestClientHauptfenster = "[MULTIUSER]\r\nMultiuser=1\r\nMultiuserServer=0\r\nServerIP=127.0.0.1\r\n";
 const QByteArray kServer = "[MULTIUSER]\r\nMultiuser=1\r\nMultiuserServer=1\r\n";
 
 // Answers the connection dialog with a click on aKnopf after typing aPort; counts the openings.
@@ -48,7 +48,7 @@ struct Dialogantwort {
 
 TEST_F(HauptfensterTest, ClientAbgebrochenEndetOhneWorker)
 {
-    SchreibeEinstellungen(kClient, false);
+    SchreibeEinstellungen(kClientTestClientHauptfenster, false);
     Dialogantwort antwort;
     antwort.Verbinden = false;
     TFormTurnier::TOptionen optionen;
@@ -63,7 +63,7 @@ TEST_F(HauptfensterTest, ClientAbgebrochenEndetOhneWorker)
 
 TEST_F(HauptfensterTest, ClientVerbindetStartetWorkerUndZeigtNurWasErDarf)
 {
-    SchreibeEinstellungen(kClient, false);
+    SchreibeEinstellungen(kClientTestClientHauptfenster, false);
     Dialogantwort antwort;
     antwort.Port = QString::number(fFrei);
     TFormTurnier::TOptionen optionen;
@@ -98,7 +98,7 @@ TEST_F(HauptfensterTest, ClientVerbindetStartetWorkerUndZeigtNurWasErDarf)
 // the client folder either way.
 TEST_F(HauptfensterTest, ClientMitAusstehenderAktionFragtVorDemSchliessen)
 {
-    SchreibeEinstellungen(kClient, false);
+    SchreibeEinstellungen(kClientTestClientHauptfenster, false);
     Dialogantwort antwort;
     antwort.Port = QString::number(fFrei);
     TFormTurnier::TOptionen optionen;

@@ -42,8 +42,8 @@ using namespace hauptfenstertest;
 
 namespace {
 
-const QByteArray kClient = "[MULTIUSER]\r\nMultiuser=1\r\nMultiuserServer=0\r\n";
-const QByteArray kServer = "[MULTIUSER]\r\nMultiuser=1\r\nMultiuserServer=1\r\n";
+const QByteArray kClientTestProgrammstart = "[MULTIUSER]\r\nMultiuser=1\r\nMultiuserServer=0\r\n";
+const QByteArray kServerTestProgrammstart = "[MULTIUSER]\r\nMultiuser=1\r\nMultiuserServer=1\r\n";
 
 // No network at all: every host counts as unreachable (a run without a settings file would
 // otherwise ask the default hosts on the internet).
@@ -140,10 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
     Rollen, RolleUndMenues,
     ::testing::Values(TRollenFall{"AlleinOhneZugangsdaten", {}, false, false, false, false, false, false, true},
                       TRollenFall{"AlleinMitZugangsdaten", {}, true, false, false, false, true, true, true},
-                      TRollenFall{"ServerOhneZugangsdaten", kServer, false, false, true, false, false, false, true},
-                      TRollenFall{"ServerMitZugangsdaten", kServer, true, false, true, false, true, true, true},
-                      TRollenFall{"ClientOhneZugangsdaten", kClient, false, false, false, true, false, false, false},
-                      TRollenFall{"ClientMitZugangsdaten", kClient, true, false, false, true, false, false, false},
+                      TRollenFall{"ServerOhneZugangsdaten", kServerTestProgrammstart, false, false, true, false, false, false, true},
+                      TRollenFall{"ServerMitZugangsdaten", kServerTestProgrammstart, true, false, true, false, true, true, true},
+                      TRollenFall{"ClientOhneZugangsdaten", kClientTestProgrammstart, false, false, false, true, false, false, false},
+                      TRollenFall{"ClientMitZugangsdaten", kClientTestProgrammstart, true, false, false, true, false, false, false},
                       // The run that writes the default settings file owns the data too.
                       TRollenFall{"ErsterStartOhneEinstellungen", {}, false, true, false, false, false, false, true}),
     [](const ::testing::TestParamInfo<TRollenFall>& aInfo) { return std::string(aInfo.param.Name); });

@@ -25,7 +25,7 @@ namespace {
 
 using hauptfenstertest::HauptfensterTest;
 
-const QByteArray kClient = "[MULTIUSER]\r\nMultiuser=1\r\nMultiuserServer=0\r\n";
+const QByteArray kClientTestSupportHauptfenster = "[MULTIUSER]\r\nMultiuser=1\r\nMultiuserServer=0\r\n";
 
 struct Rollenfall {
     const char* Name;
@@ -84,7 +84,7 @@ TEST_P(SupportMenue, EintraegeNachRolle)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rollen, SupportMenue,
-                         ::testing::Values(Rollenfall{"Allein", {}, true}, Rollenfall{"Client", kClient, false}),
+                         ::testing::Values(Rollenfall{"Allein", {}, true}, Rollenfall{"Client", kClientTestSupportHauptfenster, false}),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
 TEST_F(HauptfensterTest, SupportTexteDeutschUndEnglisch)

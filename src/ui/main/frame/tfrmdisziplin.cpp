@@ -39,7 +39,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TFrmDisziplin");
+const QString kModulTfrmdisziplin = QStringLiteral("TFrmDisziplin");
 
 // Display places of the team names (TEinstellungen::AnzeigeTeams).
 constexpr int kOrtAnmeldung = 3;
@@ -523,7 +523,7 @@ void TFrmDisziplin::SetzeKoepfeStatistik()
 
 void TFrmDisziplin::Init(QWidget* aVater, TDisziplin* aDisziplin)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("Init"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplin, QStringLiteral("Init"));
     FVater = aVater;
     FDisziplin = aDisziplin;
     FUebersetzer.SetSprache(SpracheMitEinstellung());
@@ -642,7 +642,7 @@ void TFrmDisziplin::UebersetzeSteuerelemente()
 
 void TFrmDisziplin::UpdateTabelle()
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("UpdateTabelle"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplin, QStringLiteral("UpdateTabelle"));
     if (!FDisziplin)
         return;
     // The teams grid's tick column turns from registration to departure with the start.
@@ -697,7 +697,7 @@ void TFrmDisziplin::UpdateTabelle()
 
 void TFrmDisziplin::UpdateTeams()
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("UpdateTeams"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplin, QStringLiteral("UpdateTeams"));
     if (!FDisziplin)
         return;
     // The search of EditSuchen stays applied.
@@ -709,7 +709,7 @@ void TFrmDisziplin::UpdateTeams()
 
 void TFrmDisziplin::UpdateEndplatzierungen()
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("UpdateEndplatzierungen"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplin, QStringLiteral("UpdateEndplatzierungen"));
     if (!FDisziplin)
         return;
     Fuelle(FZeilenEndplatzierungen, *FEndplatzierungen, FDisziplin->EndPlatzierungen());
@@ -717,7 +717,7 @@ void TFrmDisziplin::UpdateEndplatzierungen()
 
 void TFrmDisziplin::UpdateTabelleNaechsteRunde()
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("UpdateTabelleNaechsteRunde"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplin, QStringLiteral("UpdateTabelleNaechsteRunde"));
     const TVorrunde* naechste = FDisziplin ? FDisziplin->NaechsteRunde() : nullptr;
     if (!naechste)
         return;
@@ -739,7 +739,7 @@ void TFrmDisziplin::UpdateTabelleNaechsteRunde()
 
 void TFrmDisziplin::UpdateRollOut(bool aStatistik)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("UpdateRollOut"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplin, QStringLiteral("UpdateRollOut"));
     IDisziplinRollOutPort* rollOut = RollOut();
     if (!rollOut || !FDisziplin)
         return;
@@ -778,13 +778,13 @@ void TFrmDisziplin::UpdateRollOut(bool aStatistik)
         else
             rollOut->SetLblVorrundenEnde(QString(), false);
     } catch (const std::exception& fehler) {
-        getDefaultLogger()->error(kModul, QString::fromUtf8(fehler.what()), NXLCAT_CALCULATING, &fehler);
+        getDefaultLogger()->error(kModulTfrmdisziplin, QString::fromUtf8(fehler.what()), NXLCAT_CALCULATING, &fehler);
     }
 }
 
 void TFrmDisziplin::UpdateRollOutEndrunde()
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("UpdateRollOutEndrunde"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplin, QStringLiteral("UpdateRollOutEndrunde"));
     IDisziplinRollOutPort* rollOut = RollOut();
     if (!rollOut || !FDisziplin)
         return;
@@ -815,7 +815,7 @@ void TFrmDisziplin::UpdateRollOutEndrunde()
 
 void TFrmDisziplin::EnableVorrundenBeenden(bool aEnable)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("EnableVorrundenBeenden"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplin, QStringLiteral("EnableVorrundenBeenden"));
     // The discipline keeps the state the round-end checks read and mirrors it onto the panel.
     if (FDisziplin)
         FDisziplin->SetBtnVorrundenBeendenEnabled(aEnable);
@@ -823,14 +823,14 @@ void TFrmDisziplin::EnableVorrundenBeenden(bool aEnable)
 
 void TFrmDisziplin::ShowNeueRunde(bool aEnable)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("ShowNeueRunde"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplin, QStringLiteral("ShowNeueRunde"));
     if (IDisziplinRollOutPort* rollOut = RollOut())
         rollOut->BtnNeueRundeAnzeigen(aEnable);
 }
 
 void TFrmDisziplin::Translate()
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("Translate"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplin, QStringLiteral("Translate"));
     FUebersetzer.SetSprache(SpracheMitEinstellung());
     UebersetzeSteuerelemente();
     if (!FDisziplin)
@@ -863,7 +863,7 @@ void TFrmDisziplin::SetTabSheetStatistikenVisible(bool aVisible)
 
 void TFrmDisziplin::UpdateRundenansicht()
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("UpdateRundenansicht"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplin, QStringLiteral("UpdateRundenansicht"));
     QWidget* tab = ui->PageControlVorrunden->currentWidget();
     if (!FDisziplin || !tab || tab == ui->TabSheetTabelle)
         return;
@@ -882,7 +882,7 @@ void TFrmDisziplin::UpdateRundenansicht()
 
 QDateTime TFrmDisziplin::BerechneStatistik(int aRundenanzahl)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("BerechneStatistik"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplin, QStringLiteral("BerechneStatistik"));
     const TEinstellungen* e = Einstellungen();
     if (!FDisziplin || !e || !e->Statistiken())
         return FDisziplin ? FDisziplin->BerechneVorrundenStatistik(aRundenanzahl, FUhr()) : QDateTime();
@@ -896,7 +896,7 @@ QDateTime TFrmDisziplin::BerechneStatistik(int aRundenanzahl)
 
 void TFrmDisziplin::TabSheetStatistikenShow()
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("TabSheetStatistikenShow"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplin, QStringLiteral("TabSheetStatistikenShow"));
     FZeilenStatistiken.clear();
     FStatistiken->SetZeilen(0);
     SetzeKoepfeStatistik();
@@ -906,7 +906,7 @@ void TFrmDisziplin::TabSheetStatistikenShow()
         try {
             (void)BerechneStatistik(ui->UpDownRundenanzahl->value());
         } catch (const std::exception& fehler) {
-            getDefaultLogger()->error(kModul, QString::fromUtf8(fehler.what()), NXLCAT_CALCULATING, &fehler);
+            getDefaultLogger()->error(kModulTfrmdisziplin, QString::fromUtf8(fehler.what()), NXLCAT_CALCULATING, &fehler);
         }
     }
 }

@@ -45,7 +45,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TFrmDisziplin");
+const QString kModulTfrmdisziplinAktionen = QStringLiteral("TFrmDisziplin");
 
 // The name part of the warning-time controls of round kind aRundenart and level aStufe.
 QString WarnzeitName(int aRundenart, int aStufe)
@@ -81,7 +81,7 @@ TTeam* TeamInZeile(const std::vector<TTeam*>& aZeilen, const QModelIndex& aIndex
 void LogFehler(const QString& aText)
 {
     if (TNxLogger* logger = getDefaultLogger())
-        logger->error(kModul, aText, NXLCAT_NONE);
+        logger->error(kModulTfrmdisziplinAktionen, aText, NXLCAT_NONE);
 }
 
 // The result files of the discipline's knock-out levels.
@@ -234,7 +234,7 @@ bool TFrmDisziplin::eventFilter(QObject* aObjekt, QEvent* aEreignis)
 
 bool TFrmDisziplin::PopupMenuTeamPopup(const QPoint& aPunkt)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("PopupMenuTeamPopup"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplinAktionen, QStringLiteral("PopupMenuTeamPopup"));
     TTeam* team = TeamInZeile(FZeilenTeams, ui->GridTeams->indexAt(aPunkt));
     if (!FDisziplin || !team)
         return false;
@@ -246,7 +246,7 @@ bool TFrmDisziplin::PopupMenuTeamPopup(const QPoint& aPunkt)
                                  FMenuItemSpieler2Ersetzen})
             eintrag->setVisible(false);
         if (TNxLogger* logger = getDefaultLogger(); logger && logger->isTrace())
-            logger->trace(kModul, QStringLiteral("Funktion PopupMenuTeamPopup wird abgebrochen."), NXLCAT_NONE);
+            logger->trace(kModulTfrmdisziplinAktionen, QStringLiteral("Funktion PopupMenuTeamPopup wird abgebrochen."), NXLCAT_NONE);
         return false;
     }
     const bool abreise = !frameaktionen::AbreiseGesperrt(*FDisziplin);
@@ -277,7 +277,7 @@ bool TFrmDisziplin::PopupMenuTeamPopup(const QPoint& aPunkt)
 
 void TFrmDisziplin::MenuItemTeamMarkierenClick()
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("MenuItemTeamMarkierenClick"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplinAktionen, QStringLiteral("MenuItemTeamMarkierenClick"));
     if (!FAktTeam)
         return;
     if (TTurnierController* controller = GTurnierController())
@@ -288,7 +288,7 @@ void TFrmDisziplin::MenuItemTeamMarkierenClick()
 
 void TFrmDisziplin::MenuItemTeamAbgereistClick()
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("MenuItemTeamAbgereistClick"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplinAktionen, QStringLiteral("MenuItemTeamAbgereistClick"));
     TTurnierController* controller = GTurnierController();
     if (!FAktTeam || !controller || !Datenbesitzer())
         return;
@@ -298,13 +298,13 @@ void TFrmDisziplin::MenuItemTeamAbgereistClick()
 
 void TFrmDisziplin::MenuItemSpieler1ErsetzenClick()
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("MenuItemSpieler1ErsetzenClick"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplinAktionen, QStringLiteral("MenuItemSpieler1ErsetzenClick"));
     SpielerErsetzen(1);
 }
 
 void TFrmDisziplin::MenuItemSpieler2ErsetzenClick()
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("MenuItemSpieler2ErsetzenClick"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplinAktionen, QStringLiteral("MenuItemSpieler2ErsetzenClick"));
     SpielerErsetzen(2);
 }
 
@@ -332,7 +332,7 @@ void TFrmDisziplin::SpielerErsetzen(int aSlot)
 
 void TFrmDisziplin::GridTeamsMouseDown(const QModelIndex& aIndex)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("GridTeamsMouseDown"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplinAktionen, QStringLiteral("GridTeamsMouseDown"));
     TTeam* team = TeamInZeile(FZeilenTeams, aIndex);
     if (!FDisziplin || !Datenbesitzer() || !team)
         return;
@@ -370,7 +370,7 @@ void TFrmDisziplin::UpdateTopSeeds()
 
 void TFrmDisziplin::GridTeamsTopSeedsMouseDown(const QModelIndex& aIndex)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("GridTeamsTopSeedsMouseDown"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplinAktionen, QStringLiteral("GridTeamsTopSeedsMouseDown"));
     if (!FDisziplin || !Datenbesitzer() || FDisziplin->Gestartet() || !aIndex.isValid())
         return;
     TTeam* team = TeamInZeile(FZeilenTeamsTopSeeds, aIndex);
@@ -387,7 +387,7 @@ void TFrmDisziplin::GridTeamsTopSeedsMouseDown(const QModelIndex& aIndex)
 
 void TFrmDisziplin::GridTopSeedsMouseDown(const QModelIndex& aIndex)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("GridTopSeedsMouseDown"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplinAktionen, QStringLiteral("GridTopSeedsMouseDown"));
     TTeam* team = TeamInZeile(FZeilenTopSeeds, aIndex);
     if (!FDisziplin || !Datenbesitzer() || FDisziplin->Gestartet() || !team || aIndex.column() != 2)
         return;
@@ -399,7 +399,7 @@ void TFrmDisziplin::GridTopSeedsMouseDown(const QModelIndex& aIndex)
 
 bool TFrmDisziplin::GridTopSeedsKeyDown(int aTaste, Qt::KeyboardModifiers aModifier)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("GridTopSeedsKeyDown"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplinAktionen, QStringLiteral("GridTopSeedsKeyDown"));
     if (!FDisziplin || !Datenbesitzer() || (FDisziplin->Gestartet() && FDisziplin->VorrundeBeendet())
         || FDisziplin->ProfiKO())
         return false;
@@ -436,7 +436,7 @@ void TFrmDisziplin::TabSheetTopSeedsExit()
 
 void TFrmDisziplin::BtnTeamNachmeldenClick()
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("BtnTeamNachmeldenClick"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplinAktionen, QStringLiteral("BtnTeamNachmeldenClick"));
     TDaten* daten = Daten();
     if (!FDisziplin || !daten || !Datenbesitzer() || !FTeamsDialoge.Nachmeldung)
         return;
@@ -452,11 +452,11 @@ void TFrmDisziplin::BtnTeamNachmeldenClick()
         neu->SetMDYPFreilosSperre(true);
         TTeam* team = FDisziplin->AddTeam(std::move(neu));
         if (TNxLogger* logger = getDefaultLogger(); logger && logger->isDebug()) {
-            logger->debug(kModul,
+            logger->debug(kModulTfrmdisziplinAktionen,
                           QStringLiteral("Team ") + team->GetTeamBezeichnung(true, true, false, false, false, false)
                               + QStringLiteral(" mit TeamID %1 zur Teamliste hinzugefügt.").arg(team->TeamID()),
                           NXLCAT_NONE);
-            logger->debug(kModul, QStringLiteral("Anzahl Teams in der Teamliste: %1").arg(FDisziplin->Teams().size()),
+            logger->debug(kModulTfrmdisziplinAktionen, QStringLiteral("Anzahl Teams in der Teamliste: %1").arg(FDisziplin->Teams().size()),
                           NXLCAT_NONE);
         }
         FDisziplin->Platzierungen().push_back(team);
@@ -495,7 +495,7 @@ void TFrmDisziplin::BtnTeamNachmeldenClick()
 
 void TFrmDisziplin::BtnTeamlisteExportierenClick()
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("BtnTeamlisteExportierenClick"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplinAktionen, QStringLiteral("BtnTeamlisteExportierenClick"));
     const TDaten* daten = Daten();
     const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
     if (!FDisziplin || !turnier || !FDateiwahl)
@@ -514,7 +514,7 @@ void TFrmDisziplin::BtnTeamlisteExportierenClick()
 
 void TFrmDisziplin::BtnErgebnisseErstellenClick()
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("BtnErgebnisseErstellenClick"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplinAktionen, QStringLiteral("BtnErgebnisseErstellenClick"));
     if (!FDisziplin || !Datenbesitzer() || !FDisziplin->VorrundeBeendet())
         return;
     if (const auto gespeichert = FDisziplin->SaveVorrundeAsXML(); !gespeichert)
@@ -524,7 +524,7 @@ void TFrmDisziplin::BtnErgebnisseErstellenClick()
 
 void TFrmDisziplin::BtnErgebnisUploadClick()
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("BtnErgebnisUploadClick"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplinAktionen, QStringLiteral("BtnErgebnisUploadClick"));
     if (!FDisziplin || !Datenbesitzer())
         return;
     if (FDisziplin->VorrundeBeendet())
@@ -542,14 +542,14 @@ void TFrmDisziplin::TabSheetEinstellungenShow()
 
 void TFrmDisziplin::BtnAktualisierenClick()
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("BtnAktualisierenClick"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplinAktionen, QStringLiteral("BtnAktualisierenClick"));
     const TEinstellungen* e = Daten() ? &Daten()->Einstellungen() : nullptr;
     if (!e || !e->Statistiken())
         Melde(Text("StatistikenDeaktiviert"));
     try {
         (void)BerechneStatistik(ui->UpDownRundenanzahl->value());
     } catch (const std::exception& fehler) {
-        getDefaultLogger()->error(kModul, QString::fromUtf8(fehler.what()), NXLCAT_CALCULATING, &fehler);
+        getDefaultLogger()->error(kModulTfrmdisziplinAktionen, QString::fromUtf8(fehler.what()), NXLCAT_CALCULATING, &fehler);
     }
 }
 

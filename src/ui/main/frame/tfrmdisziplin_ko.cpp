@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TFrmDisziplin");
+const QString kModulTfrmdisziplinKo = QStringLiteral("TFrmDisziplin");
 
 IRueckfragePort* Rueckfrage()
 {
@@ -52,7 +52,7 @@ TSpiel* SpielDerZelle(const TKOPlanGrid* aGrid, const QModelIndex& aIndex, QStri
 
 bool TFrmDisziplin::PopupMenuKORundePopup(int aKORundenID, const QPoint& aPunkt)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("PopupMenuKORundePopup"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplinKo, QStringLiteral("PopupMenuKORundePopup"));
     const auto zeige = [](QAction* aEintrag, bool aSichtbar, bool aAktiv) {
         aEintrag->setVisible(aSichtbar);
         aEintrag->setEnabled(aAktiv);
@@ -90,7 +90,7 @@ bool TFrmDisziplin::PopupMenuKORundePopup(int aKORundenID, const QPoint& aPunkt)
 
 void TFrmDisziplin::MenuItemErgebnisAendernClick()
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("MenuItemErgebnisAendernClick"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplinKo, QStringLiteral("MenuItemErgebnisAendernClick"));
     ErgebnisAendern(FAktSpiel);
 }
 
@@ -143,7 +143,7 @@ void TFrmDisziplin::ErgebnisAendern(TSpiel* aSpiel)
 
 void TFrmDisziplin::MenuItemSpielNeuStartenClick()
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("MenuItemSpielNeuStartenClick"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplinKo, QStringLiteral("MenuItemSpielNeuStartenClick"));
     TSpiel* spiel = FAktSpiel;
     TTurnierController* controller = GTurnierController();
     if (!FDisziplin || !controller || !Datenbesitzer()
@@ -166,7 +166,7 @@ void TFrmDisziplin::MenuItemSpielNeuStartenClick()
 
 void TFrmDisziplin::GridKODblClick(int aKORundenID, const QModelIndex& aIndex)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("GridKODblClick"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTfrmdisziplinKo, QStringLiteral("GridKODblClick"));
     QString zelltext;
     int slot = 0;
     TSpiel* spiel = SpielDerZelle(KOGrid(aKORundenID), aIndex, &zelltext, &slot);

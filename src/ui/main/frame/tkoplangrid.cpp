@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TKOPlanGrid");
+const QString kModulTkoplangrid = QStringLiteral("TKOPlanGrid");
 
 const QColor kWeiss(255, 255, 255);
 const QColor kSchwarz(0, 0, 0);
@@ -239,7 +239,7 @@ TKOPlanGrid::TKOPlanGrid(TEinsatz aEinsatz, QWidget* aParent)
 
 void TKOPlanGrid::ErstelleKOPlan(const TKORunde& aRunde)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("ErstelleKOPlan"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTkoplangrid, QStringLiteral("ErstelleKOPlan"));
     const int verfuegbar = FEinsatz == TEinsatz::Monitor ? INT_MAX : std::max(height(), 0) / Zeilenhoehe;
     FHoehe = TKORunde::PlanHoehe(aRunde.TeamanzahlTurnier(), verfuegbar);
     const int runden = aRunde.Rundenanzahl();
@@ -310,7 +310,7 @@ void TKOPlanGrid::ZeigeTeam(const TKORunde& aRunde, const TSpiel& aSpiel, int aS
 
 void TKOPlanGrid::ZeigeTisch(const TKORunde& /*aRunde*/, const TSpiel& aSpiel)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("ZeigeTisch"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTkoplangrid, QStringLiteral("ZeigeTisch"));
     for (int z = 0; z < FModell.Zeilen(); ++z) {
         for (int s = 1; s < FModell.Spalten(); ++s) {
             const TKOPlanZelle* zelle = FModell.Zelle(z, s);
@@ -325,7 +325,7 @@ void TKOPlanGrid::ZeigeTisch(const TKORunde& /*aRunde*/, const TSpiel& aSpiel)
 
 void TKOPlanGrid::EntferneTisch(const TKORunde& /*aRunde*/, const TTisch& aTisch)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("EntferneTisch"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTkoplangrid, QStringLiteral("EntferneTisch"));
     for (int z = 0; z < FModell.Zeilen(); ++z) {
         for (int s = 0; s < FModell.Spalten(); ++s) {
             TKOPlanZelle* zelle = FModell.Zelle(z, s);
@@ -340,7 +340,7 @@ void TKOPlanGrid::EntferneTisch(const TKORunde& /*aRunde*/, const TTisch& aTisch
 
 void TKOPlanGrid::EntferneErgebnis(const TKORunde& /*aRunde*/, const TSpiel& aSpiel)
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("EntferneErgebnis"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTkoplangrid, QStringLiteral("EntferneErgebnis"));
     const QString name1 = Kurzname(aSpiel.Team1());
     const QString name2 = Kurzname(aSpiel.Team2());
     for (int z = 0; z < FModell.Zeilen(); ++z) {
@@ -359,7 +359,7 @@ void TKOPlanGrid::EntferneErgebnis(const TKORunde& /*aRunde*/, const TSpiel& aSp
 
 void TKOPlanGrid::UpdateGrid()
 {
-    TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("UpdateGrid"));
+    TNxFunktionsSpur spur(getDefaultLogger(), kModulTkoplangrid, QStringLiteral("UpdateGrid"));
     for (int z = 0; z < FModell.Zeilen(); ++z) {
         for (int s = 1; s < FModell.Spalten(); ++s) {
             TKOPlanZelle* zelle = FModell.Zelle(z, s);

@@ -20,7 +20,7 @@
 
 namespace {
 
-TTurnier* LaufendesTurnier()
+TTurnier* LaufendesTurnierTteilnehmerlisteseite()
 {
     TDaten* daten = Daten();
     return daten ? daten->Turnier() : nullptr;
@@ -63,14 +63,14 @@ void TTeilnehmerlisteSeite::WendeTexteAn()
 
 void TTeilnehmerlisteSeite::Fuelle()
 {
-    const TTurnier* turnier = LaufendesTurnier();
+    const TTurnier* turnier = LaufendesTurnierTteilnehmerlisteseite();
     FModell->SetSpieler(turnier ? FiltereTeilnehmer(turnier->Teilnehmer(), QString()) : std::vector<TSpieler*>{});
     SetzeSpaltenbreiten(*FUi->GridTeilnehmer, true);
 }
 
 void TTeilnehmerlisteSeite::HinzufuegenSpielerZuTeilnehmerliste(TSpieler* aSpieler)
 {
-    TTurnier* turnier = LaufendesTurnier();
+    TTurnier* turnier = LaufendesTurnierTteilnehmerlisteseite();
     if (!turnier || !aSpieler)
         return;
     const QString nummer = aSpieler->Spielernummer();
@@ -89,7 +89,7 @@ void TTeilnehmerlisteSeite::HinzufuegenSpielerZuTeilnehmerliste(TSpieler* aSpiel
 
 void TTeilnehmerlisteSeite::EntferneSpielerAusTeilnehmerliste(TSpieler* aSpieler)
 {
-    TTurnier* turnier = LaufendesTurnier();
+    TTurnier* turnier = LaufendesTurnierTteilnehmerlisteseite();
     if (!turnier || !aSpieler)
         return;
     std::vector<TTeilnehmer> liste = turnier->Teilnehmer();
@@ -118,13 +118,13 @@ void TTeilnehmerlisteSeite::GridTeilnehmerMouseDown(int aSpalte)
 
 void TTeilnehmerlisteSeite::EditSuchenChange(const QString& aText)
 {
-    const TTurnier* turnier = LaufendesTurnier();
+    const TTurnier* turnier = LaufendesTurnierTteilnehmerlisteseite();
     FModell->SetSpieler(turnier ? FiltereTeilnehmer(turnier->Teilnehmer(), aText) : std::vector<TSpieler*>{});
 }
 
 void TTeilnehmerlisteSeite::BtnTeilnehmerlisteExportierenClick()
 {
-    const TTurnier* turnier = LaufendesTurnier();
+    const TTurnier* turnier = LaufendesTurnierTteilnehmerlisteseite();
     if (!turnier || !FDateiwahl)
         return;
     const QString datei = FDateiwahl(TeilnehmerlisteDateiname(*turnier));

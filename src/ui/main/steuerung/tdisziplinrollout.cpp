@@ -32,7 +32,7 @@
 
 namespace {
 
-const QString kModul = QStringLiteral("TDisziplinRollOut");
+const QString kModulTdisziplinrollout = QStringLiteral("TDisziplinRollOut");
 const QString kKontext = QStringLiteral("DisziplinRollOut");
 
 // A caption by its catalogue key: the translation module's "IDS_" texts, else the panel's own.
@@ -141,7 +141,7 @@ TDisziplinRollOut::TDisziplinRollOut(QWidget* aParent)
 TDisziplinRollOut::~TDisziplinRollOut()
 {
     if (TNxLogger* log = getDefaultLogger(); log && log->isTrace())
-        log->trace(kModul, QStringLiteral("Funktion Destroy wird gestartet."));
+        log->trace(kModulTdisziplinrollout, QStringLiteral("Funktion Destroy wird gestartet."));
 }
 
 void TDisziplinRollOut::Init(TDisziplin* aDisziplin, TFensterDienste aDienste)
@@ -388,7 +388,7 @@ void TDisziplinRollOut::SetzePhase(TPhase aPhase)
 
 void TDisziplinRollOut::SetVorStart()
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("SetVorStart"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTdisziplinrollout, QStringLiteral("SetVorStart"));
     if (!FDisziplin)
         return;
     SetzePhase(TPhase::VorStart);
@@ -409,7 +409,7 @@ void TDisziplinRollOut::SetVorStart()
 
 void TDisziplinRollOut::UpdateVorStart()
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("UpdateVorStart"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTdisziplinrollout, QStringLiteral("UpdateVorStart"));
     if (!FDisziplin || FDisziplin->Gestartet())
         return;
     const bool info = ErsterInfobildschirmSichtbar();
@@ -426,7 +426,7 @@ void TDisziplinRollOut::UpdateVorStart()
 
 void TDisziplinRollOut::SetDYPGelost()
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("SetDYPGelost"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTdisziplinrollout, QStringLiteral("SetDYPGelost"));
     if (!FDisziplin)
         return;
     const int hoehe = AusgeklappteHoehe();
@@ -448,7 +448,7 @@ void TDisziplinRollOut::LaufendeZaehler()
 
 void TDisziplinRollOut::SetLaeuft()
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("SetLaeuft"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTdisziplinrollout, QStringLiteral("SetLaeuft"));
     if (!FDisziplin)
         return;
     SetzePhase(TPhase::Laeuft);
@@ -471,7 +471,7 @@ void TDisziplinRollOut::SetLaeuft()
 
 void TDisziplinRollOut::SetGruppenLaeuft()
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("SetGruppenLaeuft"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTdisziplinrollout, QStringLiteral("SetGruppenLaeuft"));
     if (!FDisziplin)
         return;
     SetzePhase(TPhase::GruppenLaeuft);
@@ -480,7 +480,7 @@ void TDisziplinRollOut::SetGruppenLaeuft()
 
 void TDisziplinRollOut::SetMonsterDYPLaeuft()
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("SetMonsterDYPLaeuft"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTdisziplinrollout, QStringLiteral("SetMonsterDYPLaeuft"));
     if (!FDisziplin)
         return;
     // The first round is drawn with the new-round button; once rounds exist, the engine keeps
@@ -493,7 +493,7 @@ void TDisziplinRollOut::SetMonsterDYPLaeuft()
 
 void TDisziplinRollOut::SetVorKORunde()
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("SetVorKORunde"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTdisziplinrollout, QStringLiteral("SetVorKORunde"));
     if (!FDisziplin)
         return;
     SetzePhase(TPhase::VorKORunde);
@@ -502,7 +502,7 @@ void TDisziplinRollOut::SetVorKORunde()
 
 void TDisziplinRollOut::SetKORundeLaeuft()
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("SetKORundeLaeuft"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTdisziplinrollout, QStringLiteral("SetKORundeLaeuft"));
     if (!FDisziplin)
         return;
     SetzePhase(TPhase::KORundeLaeuft);
@@ -510,7 +510,7 @@ void TDisziplinRollOut::SetKORundeLaeuft()
 
 void TDisziplinRollOut::SetBeendet()
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("SetBeendet"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTdisziplinrollout, QStringLiteral("SetBeendet"));
     if (!FDisziplin)
         return;
     SetzePhase(TPhase::Beendet);
@@ -527,7 +527,7 @@ void TDisziplinRollOut::ZeigeHaken(const char* aBox, bool aAn)
 
 void TDisziplinRollOut::Translate()
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("Translate"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTdisziplinrollout, QStringLiteral("Translate"));
     // The captions of the running and finished panels afresh; the phase then puts its own
     // captions, counters and title on top (the before-start panel's all come from its phase).
     for (const TSteuerelementVorlage& v : SteuerelementVorlagen()) {
@@ -690,7 +690,7 @@ void TDisziplinRollOut::SetBtnBeendenEnabled(bool aEnabled)
 
 void TDisziplinRollOut::BtnNeueRundeAnzeigen(bool aEnable)
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("BtnNeueRundeAnzeigen"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTdisziplinrollout, QStringLiteral("BtnNeueRundeAnzeigen"));
     const bool besitzer = IstDatenbesitzer();
     FNeueRundeSichtbar = aEnable && besitzer;
     QWidget* knopf = Element("BtnNeueRunde");
@@ -758,7 +758,7 @@ void TDisziplinRollOut::MonsterDYPAnsicht()
 
 void TDisziplinRollOut::CBxMonsterDYPClick()
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("CBxMonsterDYPClick"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTdisziplinrollout, QStringLiteral("CBxMonsterDYPClick"));
     if (!FDisziplin || FPhase != TPhase::VorStart)
         return;
     auto* box = Element<QCheckBox>("CBxMonsterDYP");
@@ -848,7 +848,7 @@ void TDisziplinRollOut::MaxRundenSichern()
 
 void TDisziplinRollOut::UpDownRundenOnClick()
 {
-    const TNxFunktionsSpur spur(getDefaultLogger(), kModul, QStringLiteral("UpDownRundenOnClick"));
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTdisziplinrollout, QStringLiteral("UpDownRundenOnClick"));
     // The frame estimates the end for the up-down's number of rounds and writes it into the
     // panel, or hides it when there is nothing to estimate (statistics off, not Swiss, no
     // finished match yet).
