@@ -265,8 +265,9 @@ protected:
         // The only discipline takes no more registrations; the teams' tick column means
         // departure now (in a Monster-DYP discipline registration still). The open doubles
         // fed by the common preliminary has not started.
-        if (GetParam().System != TSystem::Gemeinsam)
+        if (GetParam().System != TSystem::Gemeinsam) {
             EXPECT_FALSE(Sichtbar("MenuItemAnmeldungen"));
+        }
         auto* teams = fFenster->GetFrameDisziplin(Slot())->findChild<QTableView*>(QStringLiteral("GridTeams"));
         ASSERT_NE(teams, nullptr);
         EXPECT_EQ(teams->model()->headerData(2, Qt::Horizontal).toString().toStdString(),
@@ -560,8 +561,9 @@ TEST_P(WiederherstellungHauptfenster, SpieltNachDemNeustartBisZuDenselbenEndplat
 
     // Every match where it was, and the settings typed during play.
     TTurnier* turnier = Daten()->Turnier();
-    if (GetParam().System != TSystem::Gemeinsam)
+    if (GetParam().System != TSystem::Gemeinsam) {
         EXPECT_FALSE(Sichtbar("MenuItemAnmeldungen"));
+    }
     if (MaxRundenGeaendert()) {
         EXPECT_EQ(Disziplin()->MaxRunden(), 4);
         EXPECT_EQ(fFenster->RollOutVon(Slot())->Element<QLineEdit>("EdtMaxRunden")->text().toStdString(), "4");
