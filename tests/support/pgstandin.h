@@ -5,43 +5,23 @@
 // (the start-up packet names the user; a password exchange would follow) and then closes.
 
 #include <QByteArray>
-#include <QHostAddress>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 
 #include <atomic>
 #include <memory>
 
+#include "loopbackzuhoerer.h"
+
 class PgOhneTLSStandin
 {
 public:
-    PgOhneTLSStandin() : FServer(new QTcpServer)
-    {
-        FServer->listen(QHostAddress::LocalHost, 0);
-        FPort = FServer->serverPort();
-        QTcpServer* server = FServer;
-        QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
-            while (QTcpSocket* s = server->nextPendingConnection()) {
-                s->setParent(server);
-                VerweigereTLS(s);
-            }
-        });
-        FServer->moveToThread(&FThread);
-        QObject::connect(&FThread, &QThread::finished, FServer, &QObject::deleteLater);
-        FThread.start();
-    }
-    ~PgOhneTLSStandin()
-    {
-        FThread.quit();
-        FThread.wait();
-    }
+    PgOhneTLSStandin() : FZuhoerer([this](QTcpSocket* aSocket, QTcpServer*) { VerweigereTLS(aSocket); }) {}
     PgOhneTLSStandin(const PgOhneTLSStandin&) = delete;
     PgOhneTLSStandin& operator=(const PgOhneTLSStandin&) = delete;
 
-    [[nodiscard]] int Port() const { return FPort; }
+    [[nodiscard]] int Port() const { return FZuhoerer.Port(); }
     // What clients sent after the refused TLS request.
     [[nodiscard]] QByteArray NachDerTLSAbsage() const
     {
@@ -75,12 +55,11 @@ private:
         });
     }
 
-    QThread FThread;
-    QTcpServer* FServer;
-    int FPort = 0;
     mutable QMutex FSperre;
     QByteArray FEmpfangen;
     std::atomic<bool> FTLSAngefragt{false};
+    // Last: its thread stops first, before the state its handler uses goes.
+    LoopbackZuhoerer FZuhoerer;
 };
 
 // A central database host on 127.0.0.1 that goes silent: it passes every byte between the
@@ -92,31 +71,14 @@ class PgVerstummenderStandin
 {
 public:
     explicit PgVerstummenderStandin(QString aZielHost = QString(), int aZielPort = 0)
-        : FServer(new QTcpServer), FZielHost(std::move(aZielHost)), FZielPort(aZielPort)
+        : FZielHost(std::move(aZielHost)), FZielPort(aZielPort), FStumm(FZielPort <= 0),
+          FZuhoerer([this](QTcpSocket* aSocket, QTcpServer* aServer) { Weiterleiten(aSocket, aServer); })
     {
-        FStumm.store(FZielPort <= 0);
-        FServer->listen(QHostAddress::LocalHost, 0);
-        FPort = FServer->serverPort();
-        QTcpServer* server = FServer;
-        QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
-            while (QTcpSocket* s = server->nextPendingConnection()) {
-                s->setParent(server);
-                Weiterleiten(s, server);
-            }
-        });
-        FServer->moveToThread(&FThread);
-        QObject::connect(&FThread, &QThread::finished, FServer, &QObject::deleteLater);
-        FThread.start();
-    }
-    ~PgVerstummenderStandin()
-    {
-        FThread.quit();
-        FThread.wait();
     }
     PgVerstummenderStandin(const PgVerstummenderStandin&) = delete;
     PgVerstummenderStandin& operator=(const PgVerstummenderStandin&) = delete;
 
-    [[nodiscard]] int Port() const { return FPort; }
+    [[nodiscard]] int Port() const { return FZuhoerer.Port(); }
     void Verstummen() { FStumm.store(true); }
     [[nodiscard]] qint64 StummEmpfangen() const { return FStummEmpfangen.load(); }
     [[nodiscard]] int Verbindungen() const { return FVerbindungen.load(); }
@@ -144,12 +106,11 @@ private:
         });
     }
 
-    QThread FThread;
-    QTcpServer* FServer;
     QString FZielHost;
     int FZielPort = 0;
-    int FPort = 0;
-    std::atomic<bool> FStumm{false};
+    std::atomic<bool> FStumm;
     std::atomic<qint64> FStummEmpfangen{0};
     std::atomic<int> FVerbindungen{0};
+    // Last: its thread stops first, before the state its handler uses goes.
+    LoopbackZuhoerer FZuhoerer;
 };
