@@ -324,20 +324,27 @@ TReInitSchritt SchrittSpiel(const TSpiel& aSpiel, const TDisziplin& aDisziplin, 
     return schritt;
 }
 
+// A step that answers true or false: its lines name what was updated and for which discipline.
+TReInitSchritt BoolSchritt(QString aOperation, TFunktionsaufruf aAufruf, const QString& aWas, const QString& aDisziplin)
+{
+    TReInitSchritt schritt;
+    schritt.FArt = TReInitSchritt::Art::Bool;
+    schritt.Operation = std::move(aOperation);
+    schritt.Aufruf = std::move(aAufruf);
+    schritt.Erfolg = aWas + QStringLiteral(" für ") + aDisziplin + QStringLiteral(" aktualisiert");
+    schritt.Misserfolg = QStringLiteral("Fehler beim aktualisieren der ") + aWas + QStringLiteral(" für ") + aDisziplin;
+    schritt.Fehler = QStringLiteral("Fehler beim aktualisieren der ") + aWas;
+    return schritt;
+}
+
 TReInitSchritt SchrittEndplatzierungen(const TDisziplin& aDisziplin, const QList<QList<int>>& aPlatzierungen)
 {
     TFunktionsaufruf aufruf(QStringLiteral("update_endplatzierungen"));
     aufruf.Arg(QStringLiteral("_turnierid"), qint64(-1))
         .Arg(QStringLiteral("_disziplinid"), aDisziplin.ID())
         .Arg(QStringLiteral("_platzierungen"), TPostgreSQLDatenbank::IntIntArrayToString(aPlatzierungen));
-    TReInitSchritt schritt;
-    schritt.FArt = TReInitSchritt::Art::Bool;
-    schritt.Operation = QStringLiteral("ReInitEndplatzierungen");
-    schritt.Aufruf = std::move(aufruf);
-    schritt.Erfolg = QStringLiteral("Endplatzierungen für ") + aDisziplin.Bezeichnung() + QStringLiteral(" aktualisiert");
-    schritt.Misserfolg = QStringLiteral("Fehler beim aktualisieren der Endplatzierungen für ") + aDisziplin.Bezeichnung();
-    schritt.Fehler = QStringLiteral("Fehler beim aktualisieren der Endplatzierungen");
-    return schritt;
+    return BoolSchritt(QStringLiteral("ReInitEndplatzierungen"), std::move(aufruf), QStringLiteral("Endplatzierungen"),
+                       aDisziplin.Bezeichnung());
 }
 
 // Empty for a round system without a standings function (logged).
@@ -370,14 +377,8 @@ std::optional<TReInitSchritt> SchrittTabelle(const TDisziplin& aDisziplin)
         aufruf.Arg(QStringLiteral("_disziplinid"), aDisziplin.ID()).Arg(QStringLiteral("_turnierid"), qint64(-1));
     else
         aufruf.Arg(QStringLiteral("_turnierid"), qint64(-1)).Arg(QStringLiteral("_disziplinid"), aDisziplin.ID());
-    TReInitSchritt schritt;
-    schritt.FArt = TReInitSchritt::Art::Bool;
-    schritt.Operation = QStringLiteral("ReInitTabelleBerechnen");
-    schritt.Aufruf = std::move(aufruf);
-    schritt.Erfolg = QStringLiteral("Tabelle für ") + aDisziplin.Bezeichnung() + QStringLiteral(" aktualisiert");
-    schritt.Misserfolg = QStringLiteral("Fehler beim aktualisieren der Tabelle für ") + aDisziplin.Bezeichnung();
-    schritt.Fehler = QStringLiteral("Fehler beim aktualisieren der Tabelle");
-    return schritt;
+    return BoolSchritt(QStringLiteral("ReInitTabelleBerechnen"), std::move(aufruf), QStringLiteral("Tabelle"),
+                       aDisziplin.Bezeichnung());
 }
 
 TReInitSchritt SchrittTisch(const TTisch& aTisch, const TTurnier& aTurnier, const TVerweisTabelle* aTabelle)
