@@ -530,4 +530,8 @@ private:
     bool FBtnNeueRundeEnabled = false;
     bool FBtnVorrundenBeendenEnabled = false;
     bool FBtnBeendenEnabled = false;
+    // Set while the new current round is drawn. The draw may wait on the director's answer, and
+    // the results other PCs send meanwhile are applied: they neither end the half-drawn round nor
+    // pair the round after it.
+    bool FRundeWirdAusgelost = false;
 };

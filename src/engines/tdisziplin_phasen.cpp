@@ -5,6 +5,8 @@
 
 #include "engines/tdisziplin.h"
 
+#include <QScopedValueRollback>
+
 #include <algorithm>
 #include <unordered_set>
 #include <utility>
@@ -367,7 +369,10 @@ bool TDisziplin::ErstelleNeueRunde()
     RundeErstelltAktion(FNaechsteRunde, this);
 
     runde->GetRundenTabSheet(false);
-    runde->ErstelleRunde();
+    {
+        const QScopedValueRollback auslosung(FRundeWirdAusgelost, true);
+        runde->ErstelleRunde();
+    }
 
     (void)SaveStatusAsXML(FBezeichnung + QStringLiteral(": Neue Runde (Runde ") + QString::number(nummer)
                           + QStringLiteral(") erstellt."));
@@ -541,7 +546,9 @@ void TDisziplin::ErstelleMonsterDYPRunde()
 void TDisziplin::PruefeRundenende(const QString& aAktion, bool aCheckOtherDiszi)
 {
     TVorrunde* runde = FAktRunde;
-    if (!runde)
+    // A round still being drawn has not begun: its early matches may all be over while the
+    // director is asked about its pairing, yet the rest of it is still to come.
+    if (!runde || FRundeWirdAusgelost)
         return;
     if (!runde->SpieleOffen().empty() || !runde->SpieleAktuell().empty()) {
         FRundenendeOffen = runde;

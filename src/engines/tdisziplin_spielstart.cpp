@@ -152,7 +152,7 @@ void TDisziplin::StarteSpiele(const QString& aAktionstext, bool aCheckOtherDiszi
     const bool vorzeitig = !freieTische.empty() && FAktRunde && FAktRunde->SpieleOffen().empty()
                            && FVorzeitigesLosen && (!vorherige || vorherige->Beendet())
                            && FMaxRunden >= FAktRunde->Rundennummer() + 1 && FNaechsteRunde
-                           && FRundenSystem != SystemGruppen;
+                           && FRundenSystem != SystemGruppen && !FRundeWirdAusgelost;
     if (vorzeitig) {
         if (aCheckOtherDiszi)
             StarteSpieleAndereDisziplinen(aAktionstext);

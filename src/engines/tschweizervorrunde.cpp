@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include "engines/ergebniseingabemodell.h"
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
@@ -274,6 +275,20 @@ std::vector<TPaarung> TSchweizerVorrunde::PaarungMitWenigstenWiederholungen(cons
     return liste;
 }
 
+namespace {
+
+// A drawn pairing the director had accepted no longer fits the tournament: logged and shown.
+void MeldeAuslosungUeberholt(const QString& aText)
+{
+    if (TNxLogger* logger = getDefaultLogger())
+        logger->warn(ModulTschweizervorrunde, aText, NXLCAT_NONE);
+    const TDaten* daten = Daten();
+    if (IRueckfragePort* rueckfrage = daten ? daten->Rueckfrage() : nullptr)
+        (void)rueckfrage->Bestaetigen(aText, TRueckfrageKnoepfe::Ok);
+}
+
+} // namespace
+
 void TSchweizerVorrunde::ErstelleRunde()
 {
     TDisziplin* disziplin = Disziplin();
@@ -338,8 +353,13 @@ void TSchweizerVorrunde::ErstelleRunde()
         if (!angenommen)
             return;
         // The question ran an event loop: results and lines of other PCs were applied meanwhile.
-        // A pairing whose teams are no longer free for this round is drawn again from the teams
-        // as they stand now.
+        // A round that is no longer its discipline's current one gets nothing; a pairing whose
+        // teams are no longer free for this round is drawn again from the teams as they stand
+        // now, and the director is told either way.
+        if (disziplin->AktRunde() != this || disziplin->VorrundeBeendet()) {
+            MeldeAuslosungUeberholt(ErgebnisUeberholtText("RundeVorbei").arg(nr).arg(disziplin->Bezeichnung()));
+            return;
+        }
         const auto frei = [nr](const TTeam* aTeam) {
             return !aTeam || aTeam->TeamFreilos() || (!aTeam->SpieltGerade() && !HatGegnerInRunde(aTeam, nr));
         };
@@ -347,12 +367,7 @@ void TSchweizerVorrunde::ErstelleRunde()
             return frei(aPaarung.Team1) && frei(aPaarung.Team2);
         });
         if (!gueltig) {
-            getDefaultLogger()->warn(ModulTschweizervorrunde,
-                                     QStringLiteral("Runde %1 von %2: die Auslosung hat sich während der Rückfrage "
-                                                    "geändert und wird neu erstellt.")
-                                         .arg(nr)
-                                         .arg(disziplin->Bezeichnung()),
-                                     NXLCAT_NONE);
+            MeldeAuslosungUeberholt(ErgebnisUeberholtText("NeuAusgelost").arg(nr).arg(disziplin->Bezeichnung()));
             ErstelleRunde();
             return;
         }

@@ -414,21 +414,23 @@ TEST_F(SchweizerOhnePaarung, AngenommenWirdDiePaarungMitDenWenigstenWiederholung
 }
 
 // The question runs an event loop: teams that got this round's opponent while it was open (a
-// line of another PC applied meanwhile) are not paired again; the rest is drawn anew.
+// line of another PC applied meanwhile) are not paired again; the rest is drawn anew, and the
+// director is told so.
 TEST_F(SchweizerOhnePaarung, WaehrendDerRueckfrageGepaarteTeamsWerdenNichtNochmalsGepaart)
 {
     TSchweizerVorrunde* r = Vorbereiten();
     class Inzwischen : public IRueckfragePort
     {
     public:
-        TRueckfrageAntwort Bestaetigen(const QString& /*aText*/, TRueckfrageKnoepfe /*aKnoepfe*/) override
+        TRueckfrageAntwort Bestaetigen(const QString& aText, TRueckfrageKnoepfe /*aKnoepfe*/) override
         {
-            if (Fragen++ == 0 && Aktion)
+            Texte << aText;
+            if (Texte.size() == 1 && Aktion)
                 Aktion();
             return TRueckfrageAntwort::Ja;
         }
         std::function<void()> Aktion;
-        int Fragen = 0;
+        QStringList Texte;
     } rueckfrage;
     rueckfrage.Aktion = [this] {
         FT[0]->AddGegner(4, FT[1]);
@@ -437,6 +439,9 @@ TEST_F(SchweizerOhnePaarung, WaehrendDerRueckfrageGepaarteTeamsWerdenNichtNochma
     FDaten->SetRueckfrage(&rueckfrage);
     r->ErstelleRunde();
     FDaten->SetRueckfrage(&FRueckfrage);
+    ASSERT_GE(rueckfrage.Texte.size(), 2);
+    EXPECT_TRUE(rueckfrage.Texte[1].contains(QStringLiteral("Runde 4"))) << rueckfrage.Texte[1].toStdString();
+    EXPECT_TRUE(rueckfrage.Texte[1].contains(QStringLiteral("neu ausgelost"))) << rueckfrage.Texte[1].toStdString();
     EXPECT_EQ(r->SpieleGesamt().size(), 2u);
     for (const auto& spiel : r->SpieleGesamt()) {
         for (const TTeam* vergeben : {FT[0], FT[1]}) {

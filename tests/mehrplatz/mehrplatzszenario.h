@@ -105,13 +105,14 @@ inline void SpieleGrossesTurnier(TDaten& aDaten, bool aKlein)
     aDaten.SetHauptfenster(fenster);
 }
 
-// "turnier": "OD" (16 doubles teams) and "OE" (8 singles teams), 8 tables for both; "gross" and
+// "turnier": "OD" (16 doubles teams) and "OE" (8 singles teams), 8 tables for both; "wenige": "OD"
+// with 4 teams; "gross" and
 // "gross-klein": the large benchmark tournament played through. Then the file, the journal, the
 // views, and the workers of a multi-user data owner.
 inline tl::expected<void, QString> BesitzerEinrichten(TFormTurnier& aFenster, const QString& aSzenario)
 {
     const bool gross = aSzenario.startsWith(QLatin1String("gross"));
-    if (aSzenario != QLatin1String("turnier") && aSzenario != QLatin1String("gross") &&
+    if (aSzenario != QLatin1String("turnier") && aSzenario != QLatin1String("wenige") && aSzenario != QLatin1String("gross") &&
         aSzenario != QLatin1String("gross-klein"))
         return tl::make_unexpected(QStringLiteral("unbekanntes Szenario ") + aSzenario);
     TDaten& daten = *Daten();
@@ -125,7 +126,8 @@ inline tl::expected<void, QString> BesitzerEinrichten(TFormTurnier& aFenster, co
     t->SetBackupVerz();
     if (!gross) {
         qint64 spielerID = 1;
-        MeldeDisziplin(daten, 0, QStringLiteral("OD"), QStringLiteral("Offenes Doppel"), false, 16, spielerID);
+        MeldeDisziplin(daten, 0, QStringLiteral("OD"), QStringLiteral("Offenes Doppel"), false,
+                       aSzenario == QLatin1String("wenige") ? 4 : 16, spielerID);
         MeldeDisziplin(daten, 1, QStringLiteral("OE"), QStringLiteral("Offenes Einzel"), true, 8, spielerID);
         NeueTische(daten, 8, {0, 1});
     }

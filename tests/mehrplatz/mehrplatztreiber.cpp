@@ -8,7 +8,8 @@
 //                          [--clientport N] [--szenario NAME] [--sprache de|en|fr] [--takt MS]
 //
 // The owner's scenario "turnier" sets up a tournament before the first command: "OD", 16 teams
-// of two players for the Swiss system, "OE", 8 teams for a single knock-out, and 8 tables. The
+// of two players for the Swiss system, "OE", 8 teams for a single knock-out, and 8 tables;
+// "wenige" the same with 4 teams in "OD". The
 // scenarios "gross" and "gross-klein" set up the large benchmark tournament played through.
 //
 // Commands (either role unless said):
@@ -28,6 +29,7 @@
 //   status                client: OK <the link's state as the status line shows it>
 //   gesehen ID            OK <ms since the epoch when it was seen finished, -1 while not>
 //   ergebniseingabe SLOT 0|1  owner: set-by-set result entry off or on for the discipline
+//   maxrunden SLOT N      owner: the discipline's maximum of Swiss rounds, set as it stands
 //   ergebnis_oeffnen ID   calls the match on its panel when it is not, then opens its result
 //                         dialog from the panel's result link; answers while the dialog is open
 //   ko_doppelklick ID     owner: calls the match when it is running and not called, then double-
@@ -35,6 +37,11 @@
 //   dialog_ok TEAM        the open result dialog: TEAM wins every set it takes, then "OK"
 //   meldungen             OK <the messages and questions the user was shown, " | "-separated>
 //   abbild DATEI          writes the whole tournament as text (rounds, matches, standings) to DATEI
+//   rueckfrage_halten TEXT  the next question whose text contains TEXT stays open (in its own
+//                         event loop) until it is answered; "rueckfrage" answers
+//                         "OK offen=<0|1> <its text>"; "rueckfrage_antworten ja|nein" answers it
+//   clients               owner: OK <id>:<active 0|1>:<lines waiting for it> for each client
+//   spaeter BEFEHL ...    runs the command right after this answer; its own answer is dropped
 // "sieger" and "ergebnis" answer "OK <ms since the epoch when the click or the entry began>".
 //   ende                  closes the main window and ends the process
 
@@ -44,6 +51,7 @@
 #include <QPointer>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,6 +85,8 @@
 #include "model/ttisch.h"
 #include "model/tturnier.h"
 #include "model/zufall.h"
+#include "net/tmultiuserserver.h"
+#include "net/tworkerbus.h"
 #include "support/spielerregisterdatei.h"
 #include "ui/dialogs/tclientverbindendlg.h"
 #include "ui/dialogs/tdisziplinkonfigdlg.h"
@@ -101,16 +111,34 @@ namespace {
 qint64 GVerbindenGeklickt = -1;
 
 // The owner answers every question of the engines with yes (a new Swiss round, a start).
-// Every text it was shown is kept for the command "meldungen".
+// Every text it was shown is kept for the command "meldungen". A question that contains the
+// text "rueckfrage_halten" named stays open, in an event loop of its own as a message box's,
+// until "rueckfrage_antworten" answers it.
 class Zustimmung : public IRueckfragePort
 {
 public:
     TRueckfrageAntwort Bestaetigen(const QString& aText, TRueckfrageKnoepfe aKnoepfe) override
     {
-        Texte << QString(aText).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        return aKnoepfe == TRueckfrageKnoepfe::JaNein ? TRueckfrageAntwort::Ja : TRueckfrageAntwort::Ok;
+        const QString text = QString(aText).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        Texte << text;
+        const TRueckfrageAntwort ja = aKnoepfe == TRueckfrageKnoepfe::JaNein ? TRueckfrageAntwort::Ja : TRueckfrageAntwort::Ok;
+        if (Halten.isEmpty() || Schleife || !text.contains(Halten))
+            return ja;
+        Halten.clear();
+        Offen = text;
+        Antwort = ja;
+        QEventLoop schleife;
+        Schleife = &schleife;
+        schleife.exec();
+        Schleife = nullptr;
+        Offen.clear();
+        return Antwort;
     }
     QStringList Texte;
+    QString Halten;
+    QString Offen;
+    TRueckfrageAntwort Antwort = TRueckfrageAntwort::Ja;
+    QEventLoop* Schleife = nullptr;
 };
 Zustimmung* GZustimmung = nullptr;
 
@@ -180,10 +208,38 @@ public:
             {QStringLiteral("status"), [this](const QStringList&) { return QStringLiteral("OK ") + FFenster.ClientStatus(); }},
             {QStringLiteral("ergebniseingabe"), [this](const QStringList& a) { return ErgebnisEingabe(a); }},
             {QStringLiteral("ergebnis_oeffnen"), [this](const QStringList& a) { return ErgebnisOeffnen(a); }},
+            {QStringLiteral("maxrunden"), [this](const QStringList& a) { return MaxRunden(a); }},
             {QStringLiteral("ko_doppelklick"), [this](const QStringList& a) { return KODoppelklick(a); }},
             {QStringLiteral("dialog_ok"), [](const QStringList& a) { return DialogOK(a); }},
             {QStringLiteral("meldungen"), [](const QStringList&) {
                  return QStringLiteral("OK ") + (GZustimmung ? GZustimmung->Texte.join(QStringLiteral(" | ")) : QString());
+             }},
+            {QStringLiteral("rueckfrage_halten"), [](const QStringList& a) {
+                 if (a.isEmpty() || !GZustimmung)
+                     return QStringLiteral("FEHLER rueckfrage_halten TEXT");
+                 GZustimmung->Halten = a.join(QLatin1Char(' '));
+                 return QStringLiteral("OK");
+             }},
+            {QStringLiteral("rueckfrage"), [](const QStringList&) {
+                 return GZustimmung && GZustimmung->Schleife ? QStringLiteral("OK offen=1 ") + GZustimmung->Offen
+                                                             : QStringLiteral("OK offen=0");
+             }},
+            {QStringLiteral("rueckfrage_antworten"), [](const QStringList& a) {
+                 if (!GZustimmung || !GZustimmung->Schleife || a.size() != 1)
+                     return QStringLiteral("FEHLER keine offene Rückfrage");
+                 if (a[0] == QLatin1String("nein"))
+                     GZustimmung->Antwort = TRueckfrageAntwort::Nein;
+                 GZustimmung->Schleife->quit();
+                 return QStringLiteral("OK");
+             }},
+            {QStringLiteral("clients"), [](const QStringList&) { return Clients(); }},
+            {QStringLiteral("spaeter"), [this](const QStringList& a) {
+                 const auto it = a.isEmpty() ? FBefehle.end() : FBefehle.find(a[0]);
+                 if (it == FBefehle.end())
+                     return QStringLiteral("FEHLER spaeter BEFEHL ...");
+                 // Its own answer is dropped: the command may wait in a question's event loop.
+                 QTimer::singleShot(0, this, [befehl = it->second, argumente = a.mid(1)] { (void)befehl(argumente); });
+                 return QStringLiteral("OK");
              }},
             {QStringLiteral("abbild"), [](const QStringList& a) {
                  return a.size() == 1 && Schreibe(a[0], mehrplatz::TurnierAbbild().toUtf8()) ? QStringLiteral("OK")
@@ -421,6 +477,22 @@ private:
         return Daten()->SaveAsXML() ? QStringLiteral("OK") : QStringLiteral("FEHLER speichern");
     }
 
+    // More Swiss rounds than the control panel offers for the discipline's teams, as a tournament
+    // file may carry them: the rounds beyond cannot avoid repeat meetings.
+    TAntwort MaxRunden(const QStringList& aArgumente)
+    {
+        TDisziplin* disziplin = aArgumente.size() == 2 && Daten()->Turnier() ? Daten()->Turnier()->Disziplin(aArgumente[0].toInt())
+                                                                             : nullptr;
+        if (!FBesitzer || !disziplin)
+            return QStringLiteral("FEHLER maxrunden SLOT N (Datenbesitzer)");
+        disziplin->SetMaxRunden(aArgumente[1].toInt());
+        // Kept in the discipline's snapshot, as the control panel keeps it: clients that connect
+        // later rebuild from it.
+        return disziplin->SaveStatusAsXML(disziplin->Bezeichnung() + QStringLiteral(": Runden (maximal) ") + aArgumente[1])
+                   ? QStringLiteral("OK")
+                   : QStringLiteral("FEHLER speichern");
+    }
+
     // The dialogs run their own event loop: the click is made after the answer, so that this
     // process takes further commands while the dialog is open.
     TAntwort ErgebnisOeffnen(const QStringList& aArgumente)
@@ -492,6 +564,21 @@ private:
             return QStringLiteral("FEHLER kein Knopf");
         QTest::mouseClick(speichern, Qt::LeftButton);
         return QStringLiteral("OK");
+    }
+
+    // The owner's table of clients: "<id>:<active 0|1>:<lines waiting>" each.
+    static TAntwort Clients()
+    {
+        auto* bus = dynamic_cast<TWorkerBus*>(WorkerBus());
+        const auto* server = bus ? dynamic_cast<const TMultiuserServer*>(bus->Worker(QString(WorkerTaskMultiuser))) : nullptr;
+        if (!server)
+            return QStringLiteral("FEHLER kein Multiuser-Server");
+        QStringList clients;
+        for (const auto& client : server->Clients()) {
+            if (client)
+                clients << QStringLiteral("%1:%2:%3").arg(client->ClientID).arg(client->Aktiv ? 1 : 0).arg(client->Ausstehend);
+        }
+        return (QStringLiteral("OK ") + clients.join(QLatin1Char(' '))).trimmed();
     }
 
     TAntwort Aufbauzeit() const

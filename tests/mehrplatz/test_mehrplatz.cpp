@@ -481,6 +481,120 @@ INSTANTIATE_TEST_SUITE_P(Mehrplatz, ErgebnisWaehrendDesDialogs,
                              return aInfo.param.KO ? std::string("KOSchnelleingabe") : std::string("Spielpanel");
                          });
 
+// The ids of aIDs without those of aOhne.
+QStringList Ohne(QStringList aIDs, const QStringList& aOhne)
+{
+    for (const QString& id : aOhne)
+        aIDs.removeAll(id);
+    return aIDs;
+}
+
+// How often aText occurs in the messages and questions aProzess showed its user.
+qsizetype Gemeldet(TTreiberProzess& aProzess, const QString& aText)
+{
+    return aProzess.Befehl(QStringLiteral("meldungen")).count(aText);
+}
+
+class MehrplatzWenige : public MehrplatzTest
+{
+protected:
+    // The owner with the scenario "wenige" (a Swiss discipline of 4 teams) on a free port.
+    void StarteBesitzerWenige()
+    {
+        FServerPort = mehrplatz::FreierPort();
+        mehrplatz::TTreiberStart start{QStringLiteral("besitzer"), Ordner(QStringLiteral("besitzer")), FServerPort};
+        start.Szenario = QStringLiteral("wenige");
+        const QString fehler = FBesitzer.Starte(start);
+        ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+    }
+};
+
+// The question whether the fourth Swiss round of 4 teams (allowed 5 rounds) may repeat meetings
+// is open on the owner while a client's knock-out result arrives. The result is taken at once; the round being drawn is not
+// taken for over (its matches are still to come), so no further round is drawn from it; after
+// the director's yes the round is drawn once, he was asked once, and every PC holds the same.
+TEST_F(MehrplatzWenige, ErgebnisWaehrendDerWiederholungsfrageBeendetDieAusloseRundeNicht)
+{
+    StarteBesitzerWenige();
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
+    const QStringList runde1 = FBesitzer.LaufendeSpiele();
+    ASSERT_EQ(runde1.size(), 2);
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("maxrunden 0 5"))));
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ko_starten"))));
+    const QStringList ko = Ohne(FBesitzer.LaufendeSpiele(), runde1);
+    ASSERT_EQ(ko.size(), 4);
+    auto client = StarteClient(QStringLiteral("client"));
+    ASSERT_EQ(FBesitzer.Befehl(QStringLiteral("runde_spielen 1")), QStringLiteral("OK 2"));
+    ASSERT_EQ(FBesitzer.Befehl(QStringLiteral("runde_spielen 2")), QStringLiteral("OK 2"));
+    ASSERT_EQ(Wert(FBesitzer.Befehl(QStringLiteral("info")), QStringLiteral("runde")), 3);
+    const QStringList runde3 = Ohne(FBesitzer.LaufendeSpiele(), ko);
+    ASSERT_EQ(runde3.size(), 2);
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis %1 1").arg(runde3[0]))));
+    const QString id = ko.front();
+    client->WarteBis(QStringLiteral("laufend"), [&id](const QString& a) { return a.split(QLatin1Char(' ')).contains(id); });
+
+    // The last result of round 3 leads to the draw of round 4 and its question, held open.
+    const QString frage = QStringLiteral("keine Auslosung ohne Wiederholungsbegegnung");
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("rueckfrage_halten ") + frage)));
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("spaeter ergebnis %1 1").arg(runde3[1]))));
+    const QString offen = FBesitzer.WarteBis(QStringLiteral("rueckfrage"), [](const QString& a) { return Wert(a, QStringLiteral("offen")) == 1; });
+    ASSERT_EQ(Wert(offen, QStringLiteral("offen")), 1) << offen.toStdString();
+    EXPECT_TRUE(offen.contains(QLatin1String("Runde 4"))) << offen.toStdString();
+
+    ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("sieger %1 2").arg(id))));
+    const QString stand = FBesitzer.WarteBis(QStringLiteral("spiel ") + id, [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; });
+    EXPECT_EQ(Wert(stand, QStringLiteral("gewinner")), 2) << stand.toStdString();
+    const QString waehrend = FBesitzer.Befehl(QStringLiteral("info"));
+    EXPECT_EQ(Wert(waehrend, QStringLiteral("runde")), 4) << waehrend.toStdString();
+    EXPECT_EQ(Wert(FBesitzer.Befehl(QStringLiteral("rueckfrage")), QStringLiteral("offen")), 1);
+
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("rueckfrage_antworten ja"))));
+    const QString danach = FBesitzer.WarteBis(QStringLiteral("rueckfrage"), [](const QString& a) { return Wert(a, QStringLiteral("offen")) == 0; });
+    EXPECT_EQ(Wert(danach, QStringLiteral("offen")), 0);
+    EXPECT_EQ(Wert(FBesitzer.Befehl(QStringLiteral("info")), QStringLiteral("runde")), 4);
+    const QStringList runde4 = Ohne(FBesitzer.LaufendeSpiele(), ko);
+    EXPECT_EQ(runde4.size(), 2) << runde4.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(Gemeldet(FBesitzer, frage), 1);
+    const QByteArray abbild = Abbild(FBesitzer, QStringLiteral("abbild.txt"));
+    EXPECT_EQ(abbild.count("\n runde 4 "), 1) << abbild.toStdString();
+    EXPECT_FALSE(abbild.contains("\n runde 5 ")) << abbild.toStdString();
+    EXPECT_TRUE(GleichesAbbild(*client));
+}
+
+// The director's result dialog is open for the last match of a Swiss round while a client enters
+// that match: the client's result ends the round and the next one is drawn at once. The
+// director's "OK" afterwards is not taken (he is told), the match is finished once and the next
+// round exists once, the same on every PC.
+TEST_F(MehrplatzWenige, ClientergebnisBeendetDieRundeWaehrendDesDialogs)
+{
+    StarteBesitzerWenige();
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebniseingabe 0 1"))));
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
+    auto client = StarteClient(QStringLiteral("client"));
+    const QStringList runde1 = FBesitzer.LaufendeSpiele();
+    ASSERT_EQ(runde1.size(), 2);
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis %1 1").arg(runde1[0]))));
+    const QString id = runde1[1];
+    client->WarteBis(QStringLiteral("spiel ") + runde1[0], [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; });
+
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis_oeffnen ") + id)));
+    client->WarteBis(QStringLiteral("spiel ") + id, [](const QString& a) { return Wert(a, QStringLiteral("aufgerufen")) == 1; });
+    ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("ergebnis_oeffnen ") + id)));
+    ASSERT_TRUE(IstOK(client->WarteBis(QStringLiteral("dialog_ok 2"), IstOK)));
+    const QString neu = FBesitzer.WarteBis(QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("runde")) == 2; });
+    ASSERT_EQ(Wert(neu, QStringLiteral("runde")), 2) << neu.toStdString();
+
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("dialog_ok 1"))));
+    EXPECT_EQ(Wert(FBesitzer.Befehl(QStringLiteral("spiel ") + id), QStringLiteral("gewinner")), 2);
+    EXPECT_EQ(Gemeldet(FBesitzer, QStringLiteral("inzwischen am Platz „Client 0 (IP 127.0.0.1)“ eingegeben")), 1);
+    const QByteArray abbild = Abbild(FBesitzer, QStringLiteral("abbild.txt"));
+    EXPECT_EQ(BeendeteSpiele(abbild).count(id), 1);
+    EXPECT_EQ(abbild.count("\n runde 2 "), 1) << abbild.toStdString();
+    EXPECT_FALSE(abbild.contains("\n runde 3 ")) << abbild.toStdString();
+    EXPECT_EQ(FBesitzer.LaufendeSpiele().size(), 2);
+    EXPECT_TRUE(GleichesAbbild(*client));
+}
+
 // The director changes a knock-out result while a client finishes its follow-up match: the
 // change is refused with a message, both results stand as they were entered.
 TEST_F(MehrplatzTest, KOErgebnisaenderungNachBeendetemFolgespielWirdAbgelehnt)
@@ -496,8 +610,9 @@ TEST_F(MehrplatzTest, KOErgebnisaenderungNachBeendetemFolgespielWirdAbgelehnt)
     const int folge = Wert(FBesitzer.Befehl(QStringLiteral("spiel ") + a), QStringLiteral("folge"));
     ASSERT_GT(folge, 0);
     for (const QString& b : ids.mid(1)) {
-        if (Wert(FBesitzer.Befehl(QStringLiteral("spiel ") + b), QStringLiteral("folge")) == folge)
+        if (Wert(FBesitzer.Befehl(QStringLiteral("spiel ") + b), QStringLiteral("folge")) == folge) {
             ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis %1 1").arg(b))));
+        }
     }
     const QString c = QString::number(folge);
     client->WarteBis(QStringLiteral("laufend"), [&c](const QString& x) { return x.split(QLatin1Char(' ')).contains(c); });
@@ -519,11 +634,13 @@ TEST_F(MehrplatzTest, KOErgebnisaenderungNachBeendetemFolgespielWirdAbgelehnt)
 TEST_F(MehrplatzTest, AbgewiesenesErgebnisErreichtDenClientUndErLaedtDenStand)
 {
     FServerPort = mehrplatz::FreierPort();
-    // Ticks of 30 s keep the owner from pushing again during the test; the time-outs are 2 s.
+    // Long ticks keep both sides from any contact of their own during the test: the owner never
+    // pushes to a client it has set inactive, and the client sends no keep-alive that would make
+    // the owner try again. The time-outs are 2 s.
     mehrplatz::TTreiberStart besitzer{QStringLiteral("besitzer"), Ordner(QStringLiteral("besitzer")), FServerPort};
     besitzer.TaktMs = 30000;
     ASSERT_TRUE(FBesitzer.Starte(besitzer).isEmpty());
-    auto client = StarteClient(QStringLiteral("client"), true, QStringLiteral("de"), 30000);
+    auto client = StarteClient(QStringLiteral("client"), true, QStringLiteral("de"), 600000);
     ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
     client->WarteBis(QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("spiele")) == 8; });
     const QStringList ids = client->LaufendeSpiele();
@@ -532,15 +649,15 @@ TEST_F(MehrplatzTest, AbgewiesenesErgebnisErreichtDenClientUndErLaedtDenStand)
     ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("aufrufen ") + id)));
     FBesitzer.WarteBis(QStringLiteral("spiel ") + id, [](const QString& a) { return Wert(a, QStringLiteral("aufgerufen")) == 1; });
 
-    // The client hangs; the owner's push of the director's result gives up after its time-out.
+    // The client hangs; the owner's push of the director's result gives up after its time-out
+    // and sets the client inactive. Only then does the client go on, without the result.
     client->Anhalten();
     ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis %1 1").arg(id))));
-    QThread::msleep(4000);
+    const auto inaktiv = [](const QString& a) { return a.startsWith(QLatin1String("OK 0:0:")); };
+    const QString clients = FBesitzer.WarteBis(QStringLiteral("clients"), inaktiv);
     client->Fortsetzen();
-    // On a heavily loaded machine the owner may start its push only after the client is back;
-    // then the client simply has the result and there is nothing to refuse.
-    if (Wert(client->Befehl(QStringLiteral("spiel ") + id), QStringLiteral("beendet")) != 0)
-        GTEST_SKIP() << "the owner's push reached the client after it was resumed";
+    ASSERT_TRUE(inaktiv(clients)) << clients.toStdString();
+    ASSERT_EQ(Wert(client->Befehl(QStringLiteral("spiel ") + id), QStringLiteral("beendet")), 0);
     ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("sieger %1 2").arg(id))));
 
     const auto gemeldet = [](const QString& a) { return a.contains(QStringLiteral("nicht übernommen")); };
@@ -579,6 +696,8 @@ TEST_F(MehrplatzTest, BesitzerPrueftClientzeilenUndStempeltSeineZeit)
 
     EXPECT_EQ(sende(zeile(QStringLiteral("0###1###DBT0###%1###7###1:0###%2").arg(id, morgen))), MuAktionAbgewiesen);
     EXPECT_EQ(sende(zeile(QStringLiteral("0###40###DBT0###%1###3###1###%2").arg(id, morgen))), MuAktionAbgewiesen);
+    EXPECT_EQ(sende(zeile(QStringLiteral("0###40###DBT0###%1###1###7###%2").arg(id, morgen))), MuAktionAbgewiesen);
+    EXPECT_EQ(sende(zeile(QStringLiteral("0###40###DBT0###%1###1###0###%2").arg(id, morgen))), MuAktionAbgewiesen);
     // Refused where the tournament is known, and answered so; nothing is applied or sent on.
     for (const QString& falsch : {QStringLiteral("0###1###DBT0###%1###1###0:1###%2").arg(id, morgen),
                                   QStringLiteral("0###1###DBT0###%1###0###1:1###%2").arg(id, morgen),
@@ -600,6 +719,10 @@ TEST_F(MehrplatzTest, BesitzerPrueftClientzeilenUndStempeltSeineZeit)
     const QString stand = FBesitzer.Befehl(QStringLiteral("spiel ") + id);
     EXPECT_EQ(Wert(stand, QStringLiteral("gewinner")), 2) << stand.toStdString();
     EXPECT_TRUE(ZeilenVom(client.Zeilen(), 0, 40).isEmpty());
+    // Nothing refused went into the journal: a client that rebuilds from it now holds what the
+    // owner holds.
+    auto spaeter = StarteClient(QStringLiteral("spaeter"));
+    EXPECT_TRUE(GleichesAbbild(*spaeter));
 }
 
 } // namespace
