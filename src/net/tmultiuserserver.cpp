@@ -329,14 +329,15 @@ void TMultiuserServer::KeepAlive(const TClient& aClient)
 TMultiuserServer::TUrteil TMultiuserServer::ClientAktion(int aClientID, const QHostAddress& aPeer, const QString& aZeile,
                                                          const std::shared_ptr<TMultiuserSitzung::TAnker>& aAnker, quint64 aNr)
 {
+    // Named as in every other refusal: the client and the address the line came from.
+    const QString wer = QStringLiteral("Client %1 (IP %2)").arg(aClientID).arg(aPeer.toString());
     if (const QString grund = PruefeClientAktion(aZeile); !grund.isEmpty()) {
-        Log(NXLL_WARN, QStringLiteral("Aktion von Client %1 abgewiesen (%2): %3").arg(aClientID).arg(grund, aZeile));
+        Log(NXLL_WARN, QStringLiteral("Aktion von %1 abgewiesen (%2): %3").arg(wer, grund, aZeile));
         return TUrteil::Abgewiesen;
     }
     QObject* oberflaeche = FAnbindung.Oberflaeche.data();
     if (!oberflaeche || !FAnbindung.ClientAktion)
         return TUrteil::Angenommen;
-    const QString wer = QStringLiteral("Client %1 (IP %2)").arg(aClientID).arg(aPeer.toString());
     const auto zurueck = [aAnker, aNr](bool aAngenommen) {
         const std::lock_guard sperre(aAnker->Sperre);
         if (TMultiuserSitzung* sitzung = aAnker->Sitzung)

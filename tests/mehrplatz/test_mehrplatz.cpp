@@ -719,6 +719,17 @@ TEST_F(MehrplatzTest, BesitzerPrueftClientzeilenUndStempeltSeineZeit)
     const QString stand = FBesitzer.Befehl(QStringLiteral("spiel ") + id);
     EXPECT_EQ(Wert(stand, QStringLiteral("gewinner")), 2) << stand.toStdString();
     EXPECT_TRUE(ZeilenVom(client.Zeilen(), 0, 40).isEmpty());
+    // Each refusal is in the owner's multi-user log with the client that sent it.
+    const auto abgewiesen = [this] {
+        QByteArray log;
+        const QDir ordner(Ordner(QStringLiteral("besitzer/log")));
+        for (const QString& datei : ordner.entryList({QStringLiteral("Quib_MU_*")}, QDir::Files))
+            log += Lies(ordner.filePath(datei));
+        return log.count("Aktion von Client 0 (IP 127.0.0.1) abgewiesen");
+    };
+    for (int i = 0; i < 100 && abgewiesen() < 9; ++i)
+        QThread::msleep(50);
+    EXPECT_EQ(abgewiesen(), 9);
     // Nothing refused went into the journal: a client that rebuilds from it now holds what the
     // owner holds.
     auto spaeter = StarteClient(QStringLiteral("spaeter"));
