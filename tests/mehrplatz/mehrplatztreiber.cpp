@@ -20,7 +20,8 @@
 //   laufend               OK <ids of the matches called or running, blank-separated>
 //   sieger ID TEAM        clicks the match's panel: called (when it is not), then the winner
 //   aufrufen ID           clicks the match's panel: called (when it is not)
-//   schweizer_starten     owner: starts "OD" from its control panel through the start dialogs
+//   schweizer_starten [M] owner: starts "OD" from its control panel through the start dialogs,
+//                         with the play mode in row M of the configuration dialog (default 1)
 //   runde_spielen SEED    owner: finishes every running match of "OD" with seeded winners
 //   ko_starten            owner: starts "OE" as single knock-out from its control panel
 //   ergebnis ID TEAM      owner: finishes the running match through the match controller
@@ -198,8 +199,8 @@ public:
                  Aufrufen(*panel);
                  return QStringLiteral("OK");
              }},
-            {QStringLiteral("schweizer_starten"), [this](const QStringList&) { return Starten(0, false); }},
-            {QStringLiteral("ko_starten"), [this](const QStringList&) { return Starten(1, true); }},
+            {QStringLiteral("schweizer_starten"), [this](const QStringList& a) { return Starten(0, false, a.value(0, QStringLiteral("1")).toInt()); }},
+            {QStringLiteral("ko_starten"), [this](const QStringList&) { return Starten(1, true, 1); }},
             {QStringLiteral("runde_spielen"), [this](const QStringList& a) { return RundeSpielen(a); }},
             {QStringLiteral("ergebnis"), [this](const QStringList& a) { return Ergebnis(a); }},
             {QStringLiteral("beobachte"), [this](const QStringList& a) { return Beobachte(a); }},
@@ -418,7 +419,8 @@ private:
     }
 
     // A discipline's start from its control panel, through the start and configuration dialogs.
-    TAntwort Starten(int aSlot, bool aKO)
+    // aModus: the row of the play mode chosen in the configuration dialog.
+    TAntwort Starten(int aSlot, bool aKO, int aModus)
     {
         if (!FBesitzer)
             return QStringLiteral("FEHLER nur der Datenbesitzer");
@@ -426,7 +428,7 @@ private:
         auto* knopf = panel ? panel->Element<QPushButton>("BtnStarten") : nullptr;
         if (!knopf || !knopf->isEnabled())
             return QStringLiteral("FEHLER kein Startknopf");
-        FFenster.SetStartDialogAnzeige([aKO](QDialog& aDialog) {
+        FFenster.SetStartDialogAnzeige([aKO, aModus](QDialog& aDialog) {
             if (auto* start = dynamic_cast<TDisziplinStartenDlg*>(&aDialog)) {
                 start->show();
                 QRadioButton* system = aKO ? start->ui->RBtnSingleKO : start->ui->RBtnSchweizerSystem;
@@ -434,7 +436,7 @@ private:
                 QTest::mouseClick(start->ui->BtnStarten, Qt::LeftButton);
             } else if (auto* konfig = dynamic_cast<TDisziplinKonfigDlg*>(&aDialog)) {
                 konfig->show();
-                konfig->ui->ComboBoxSpielmodus_1->setCurrentIndex(1);
+                konfig->ui->ComboBoxSpielmodus_1->setCurrentIndex(aModus);
                 QTest::mouseClick(konfig->ui->BtnWeiter, Qt::LeftButton);
             }
         });

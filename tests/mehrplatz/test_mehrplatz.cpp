@@ -244,6 +244,25 @@ TEST_F(MehrplatzTest, SiegerklickEinesClientsGehtZumBesitzerUndZuAllenZurueck)
     EXPECT_TRUE(GleichesAbbild(*eins));
 }
 
+// Where the play mode has draws, a draw a client enters by its panel's draw link is taken by the
+// owner and reaches every PC (in a mode without draws the owner refuses it, see below).
+TEST_F(MehrplatzTest, UnentschiedenEinesClientsGiltWoDerModusEsErlaubt)
+{
+    StarteBesitzer();
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten 0"))));
+    auto client = StarteClient(QStringLiteral("client"));
+    const QStringList ids = FBesitzer.LaufendeSpiele();
+    ASSERT_FALSE(ids.isEmpty());
+    const QString id = ids.front();
+    client->WarteBis(QStringLiteral("laufend"), [&id](const QString& a) { return a.split(QLatin1Char(' ')).contains(id); });
+
+    ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("ergebnis_oeffnen ") + id)));
+    const QString stand = FBesitzer.WarteBis(QStringLiteral("spiel ") + id, [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; });
+    EXPECT_EQ(Wert(stand, QStringLiteral("beendet")), 1) << stand.toStdString();
+    EXPECT_EQ(Wert(stand, QStringLiteral("gewinner")), 0) << stand.toStdString();
+    EXPECT_TRUE(GleichesAbbild(*client));
+}
+
 // A discipline started as a single knock-out on the owner reaches the client as its bracket.
 TEST_F(MehrplatzTest, KOStartErreichtDenClientMitSeinemBaum)
 {
