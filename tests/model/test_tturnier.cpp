@@ -302,7 +302,7 @@ public:
     };
 
     bool IsConnected() override { return Verbunden; }
-    std::vector<std::unique_ptr<TTeam>> LadeVorangemeldeteTeams(int aTurnierID) override
+    tl::expected<std::vector<std::unique_ptr<TTeam>>, QString> LadeVorangemeldeteTeams(int aTurnierID) override
     {
         GeladenFuer.push_back(aTurnierID);
         std::vector<std::unique_ptr<TTeam>> teams;
@@ -317,11 +317,12 @@ public:
         }
         return teams;
     }
-    bool TeamAnmelden(const TDatenbankAktion& aAktion) override
+    bool TeamAnmelden(TDatenbankAktion& aAktion) override
     {
         Anmeldungen.push_back(aAktion);
         return true;
     }
+    std::unique_ptr<TSpieler> GetSpielerByID(qint64) override { return nullptr; }
 
     bool Verbunden = true;
     std::vector<TEintrag> Online;
