@@ -108,7 +108,7 @@ public:
     bool TischTauschen(TDatenbankAktion& aAktion) override;
     bool TeamAnmelden(TDatenbankAktion& aAktion) override;
     // User-interface thread: also stores the new id into the action's team.
-    bool TeamAnmelden(const TDatenbankAktion& aAktion) override;
+    bool TeamAnmelden(const TDatenbankAktion& aAktion);
     bool TeamEntfernen(TDatenbankAktion& aAktion) override;
     bool UpdateTeam(TDatenbankAktion& aAktion) override;
     bool StarteVorrundeSchweizerSystem(TDatenbankAktion& aAktion) override;
@@ -139,7 +139,8 @@ public:
     bool MultitableVorrundenBeenden(TDatenbankAktion& aAktion) override;
     bool DisziplinAusblenden(TDatenbankAktion& aAktion) override;
     bool TempSpielerUebernehmen(TSpieler& aSpieler) override;
-    [[nodiscard]] std::vector<std::unique_ptr<TTeam>> LadeVorangemeldeteTeams(int aTurnierID) override;
+    [[nodiscard]] tl::expected<std::vector<std::unique_ptr<TTeam>>, QString> LadeVorangemeldeteTeams(
+        int aTurnierID) override;
 
     // The connection failed (a connect, a statement's bound, a dropped connection): every call,
     // the ones beside the call frame too, refuses at once without touching the network until

@@ -84,7 +84,7 @@ qint64 TPostgreSQLDatenbank::SucheTisch(TTisch& aTisch, qint64 aTurnierID)
     return id;
 }
 
-std::vector<std::unique_ptr<TTeam>> TPostgreSQLDatenbank::LadeVorangemeldeteTeams(int aTurnierID)
+tl::expected<std::vector<std::unique_ptr<TTeam>>, QString> TPostgreSQLDatenbank::LadeVorangemeldeteTeams(int aTurnierID)
 {
     std::vector<std::unique_ptr<TTeam>> teams;
     const auto gelaufen = Aufrufrahmen(
@@ -93,11 +93,13 @@ std::vector<std::unique_ptr<TTeam>> TPostgreSQLDatenbank::LadeVorangemeldeteTeam
                                   "ORDER BY id"))
             .Binde(QStringLiteral("turnierid"), qint64(aTurnierID)),
         QStringLiteral("Fehler beim laden der vorangemeldeten Teams"), [&teams](QSqlQuery& aQuery) {
-            // The teams read before an unreadable row are kept.
+            // An unreadable row fails the whole list: the sync must not take a part for all.
             while (aQuery.next())
                 teams.push_back(LiesTeam(aQuery));
         });
-    if (gelaufen && DBLogger()->isInfo())
+    if (!gelaufen)
+        return tl::make_unexpected(gelaufen.error().Meldung);
+    if (DBLogger()->isInfo())
         DBLogger()->info(kModulTpostgresqldatenbankTurnier, QStringLiteral("%1 vorangemeldete Teams geladen").arg(teams.size()));
     return teams;
 }

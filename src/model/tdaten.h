@@ -43,6 +43,27 @@ struct TNachrichtZiel;
 
 // The start-up window's status label, memo and progress bar, as the long start-up steps report
 // to them; an empty member is skipped.
+// What the local register's update takes from the central database: the register's date and
+// temporary players read here, the central answers filled in by Laden on any thread.
+struct TZentralerSpielerAbgleich {
+    TZentralerSpielerAbgleich();
+    ~TZentralerSpielerAbgleich();
+    TZentralerSpielerAbgleich(const TZentralerSpielerAbgleich&) = delete;
+    TZentralerSpielerAbgleich& operator=(const TZentralerSpielerAbgleich&) = delete;
+
+    QDateTime Ab;
+    std::vector<std::unique_ptr<TSpieler>> Temporaer;
+    // The central changes since Ab; per temporary player whether it was created centrally (it
+    // then carries its central id and number) and its number and id before.
+    std::vector<std::unique_ptr<TSpieler>> Geaendert;
+    std::vector<bool> Angelegt;
+    std::vector<std::pair<QString, qint64>> Vorher;
+    bool Geladen = false;
+
+    // The central database's part; touches nothing but this object and the database.
+    void Laden(IZentralesSpielerRegister& aZentral);
+};
+
 struct TStartFortschritt {
     std::function<void(const QString&)> Status;
     std::function<void(const QString&)> Memo;
@@ -225,6 +246,11 @@ public:
     // The player with that id: the dictionary, then the ids players had while only local, then
     // (when the database server is reachable) the central database; nullptr when none.
     [[nodiscard]] TSpieler* GetSpielerByID(qint64 aSpielerID);
+    // The player with id aSpielerID the dictionaries hold (no database asked).
+    [[nodiscard]] TSpieler* BekannterSpieler(qint64 aSpielerID) const;
+    // GetSpielerByID with the central database's answer aSpieler fetched before, on another
+    // thread: a player the dictionaries hold meanwhile wins; otherwise aSpieler is taken in.
+    TSpieler* ZentralenSpielerAufnehmen(qint64 aSpielerID, std::unique_ptr<TSpieler> aSpieler);
     [[nodiscard]] TSpieler* GetSpielerBySpielerNr(const QString& aSpielerNr) const;
     // The first "ne-0001", "ne-0002", ... that no player carries.
     [[nodiscard]] QString GetNeueSpielernummer() const;
@@ -253,6 +279,12 @@ public:
     // Takes the central database's changes into the local register and creates the players made
     // here centrally (start-up, when the central database is reachable).
     void AktualisiereLokaleSpielerDB(const TStartFortschritt& aFortschritt);
+    // The same in three steps, so that the central database's part runs on a thread of its own:
+    // the local register's date and its temporary players (this thread), the central changes
+    // and the central creation of those players (TZentralerSpielerAbgleich::Laden, any thread),
+    // and the writing of the outcome into the register and the dictionaries (this thread).
+    [[nodiscard]] std::shared_ptr<TZentralerSpielerAbgleich> PlaneLokaleSpielerDB(const TStartFortschritt& aFortschritt);
+    void UebernehmeLokaleSpielerDB(TZentralerSpielerAbgleich& aAbgleich, const TStartFortschritt& aFortschritt);
 
     // Tables: all tables (owned) in list order, and the preferred ones.
     const std::vector<std::unique_ptr<TTisch>>& TischListe() const { return FTischListe; }

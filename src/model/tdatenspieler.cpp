@@ -90,7 +90,7 @@ TSpieler* TDaten::BehalteNichtIndiziert(std::unique_ptr<TSpieler> aSpieler)
     return FNichtIndizierteSpieler.back().get();
 }
 
-TSpieler* TDaten::GetSpielerByID(qint64 aSpielerID)
+TSpieler* TDaten::BekannterSpieler(qint64 aSpielerID) const
 {
     const auto gefunden = FSpielerListe.find(aSpielerID);
     if (gefunden != FSpielerListe.end())
@@ -99,14 +99,27 @@ TSpieler* TDaten::GetSpielerByID(qint64 aSpielerID)
     const auto temporaer = FTemporaereIDs.find(aSpielerID);
     if (temporaer != FTemporaereIDs.end() && HatTemporaereID(*temporaer->second, aSpielerID))
         return temporaer->second;
+    return nullptr;
+}
 
+TSpieler* TDaten::GetSpielerByID(qint64 aSpielerID)
+{
+    if (TSpieler* bekannt = BekannterSpieler(aSpielerID))
+        return bekannt;
     if (!FDBServerOnline || FEinstellungen->OstrabelEdition())
         return nullptr;
     IDatenbankAnbindung* anbindung = DatenbankAnbindung();
     IZentralesSpielerRegister* zentral = anbindung ? anbindung->ZentraleDatenbank() : nullptr;
     if (!zentral)
         return nullptr;
-    std::unique_ptr<TSpieler> spieler = zentral->GetSpielerByID(aSpielerID);
+    return ZentralenSpielerAufnehmen(aSpielerID, zentral->GetSpielerByID(aSpielerID));
+}
+
+TSpieler* TDaten::ZentralenSpielerAufnehmen(qint64 aSpielerID, std::unique_ptr<TSpieler> aSpieler)
+{
+    if (TSpieler* bekannt = BekannterSpieler(aSpielerID))
+        return bekannt;
+    std::unique_ptr<TSpieler> spieler = std::move(aSpieler);
     if (!spieler)
         return nullptr;
 
@@ -242,11 +255,53 @@ void TDaten::SyncLokaleSpielerdatenbank(const TSpielerListe& aSpielerliste)
     }
 }
 
+TZentralerSpielerAbgleich::TZentralerSpielerAbgleich() = default;
+TZentralerSpielerAbgleich::~TZentralerSpielerAbgleich() = default;
+
+void TZentralerSpielerAbgleich::Laden(IZentralesSpielerRegister& aZentral)
+{
+    Geaendert = aZentral.LadeAktualisierteSpieler(Ab);
+    Angelegt.assign(Temporaer.size(), false);
+    Vorher.clear();
+    for (std::size_t i = 0; i < Temporaer.size(); ++i) {
+        TSpieler& spieler = *Temporaer[i];
+        Vorher.emplace_back(spieler.Spielernummer(), spieler.ID());
+        Angelegt[i] = aZentral.SpielerAnlegen(spieler);
+    }
+    Geladen = true;
+}
+
 void TDaten::AktualisiereLokaleSpielerDB(const TStartFortschritt& aFortschritt)
 {
     IDatenbankAnbindung* anbindung = DatenbankAnbindung();
     IZentralesSpielerRegister* zentral = anbindung ? anbindung->ZentraleDatenbank() : nullptr;
-    if (!FLokalesRegister || !zentral)
+    if (!zentral)
+        return;
+    const std::shared_ptr<TZentralerSpielerAbgleich> abgleich = PlaneLokaleSpielerDB(aFortschritt);
+    if (!abgleich)
+        return;
+    abgleich->Laden(*zentral);
+    UebernehmeLokaleSpielerDB(*abgleich, aFortschritt);
+}
+
+std::shared_ptr<TZentralerSpielerAbgleich> TDaten::PlaneLokaleSpielerDB(const TStartFortschritt& aFortschritt)
+{
+    if (!FLokalesRegister)
+        return nullptr;
+    FLokalesRegister->CheckLokaleDBSchema();
+    auto abgleich = std::make_shared<TZentralerSpielerAbgleich>();
+    abgleich->Ab = FLokalesRegister->LetzteAktualisierung().addSecs(1);
+    if (aFortschritt.Memo) {
+        aFortschritt.Memo(QStringLiteral("Lokale SpielerDB-Datum:   ") + abgleich->Ab.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+        aFortschritt.Memo(QString());
+    }
+    abgleich->Temporaer = FLokalesRegister->LadeTemporaereSpielerListe();
+    return abgleich;
+}
+
+void TDaten::UebernehmeLokaleSpielerDB(TZentralerSpielerAbgleich& aAbgleich, const TStartFortschritt& aFortschritt)
+{
+    if (!FLokalesRegister || !aAbgleich.Geladen)
         return;
     const auto memo = [&aFortschritt](const QString& aZeile) {
         if (aFortschritt.Memo)
@@ -261,15 +316,10 @@ void TDaten::AktualisiereLokaleSpielerDB(const TStartFortschritt& aFortschritt)
             aFortschritt.Fortschritt(0, aMaximum, aPosition);
     };
 
-    FLokalesRegister->CheckLokaleDBSchema();
-    const QDateTime ab = FLokalesRegister->LetzteAktualisierung().addSecs(1);
-    memo(QStringLiteral("Lokale SpielerDB-Datum:   ") + ab.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
-    memo(QString());
-
-    const std::vector<std::unique_ptr<TSpieler>> geaendert = zentral->LadeAktualisierteSpieler(ab);
+    const std::vector<std::unique_ptr<TSpieler>>& geaendert = aAbgleich.Geaendert;
     const int anzahl = static_cast<int>(geaendert.size());
     memo(QStringLiteral("%1 neue/aktualisierte Spieler aus der Onlinedatenbank geladen.").arg(anzahl));
-    QDateTime neueste = ab;
+    QDateTime neueste = aAbgleich.Ab;
     if (anzahl > 0) {
         fortschritt(anzahl, 0);
         // Each write of its own would wait for the disk: the copy goes in batches.
@@ -298,19 +348,18 @@ void TDaten::AktualisiereLokaleSpielerDB(const TStartFortschritt& aFortschritt)
         memo(QStringLiteral("%1 Spieler in der lokalen Datenbank aktualisiert").arg(anzahl));
     }
 
-    const std::vector<std::unique_ptr<TSpieler>> temporaer = FLokalesRegister->LadeTemporaereSpielerListe();
-    memo(QStringLiteral("%1 neue Spieler in der lokalen Datenbank gefunden.").arg(temporaer.size()));
-    for (const auto& spieler : temporaer) {
-        const QString alteNummer = spieler->Spielernummer();
-        const qint64 alteID = spieler->ID();
-        if (!zentral->SpielerAnlegen(*spieler))
+    memo(QStringLiteral("%1 neue Spieler in der lokalen Datenbank gefunden.").arg(aAbgleich.Temporaer.size()));
+    for (std::size_t i = 0; i < aAbgleich.Temporaer.size() && i < aAbgleich.Angelegt.size(); ++i) {
+        if (!aAbgleich.Angelegt[i])
             continue;
+        TSpieler& spieler = *aAbgleich.Temporaer[i];
+        const auto& [alteNummer, alteID] = aAbgleich.Vorher[i];
         // The player the dictionaries hold under the old number takes the new one.
         if (TSpieler* bekannt = GetSpielerBySpielerNr(alteNummer)) {
-            bekannt->SetSpielernummer(spieler->Spielernummer());
+            bekannt->SetSpielernummer(spieler.Spielernummer());
             SpielernummerGeaendert(bekannt, alteNummer);
         }
-        ZentralAngelegt(FLokalesRegister, *spieler, alteID);
+        ZentralAngelegt(FLokalesRegister, spieler, alteID);
     }
 
     FLokalesRegister->ZeitpunktLetzteAktualisierung(neueste);

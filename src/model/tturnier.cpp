@@ -14,6 +14,7 @@
 #include "model/ports/ispielpanelport.h"
 #include "model/tdaten.h"
 #include "model/tdatenbankaktion.h"
+#include "model/tvoranmeldungsabgleich.h"
 #include "model/teinstellungen.h"
 #include "model/tspiel.h"
 #include "model/tspieler.h"
@@ -38,16 +39,14 @@ TNxLogger* LoggerTturnier()
 }
 
 // Whether an online pre-registration stands for the local team aTeam of aDisziplin.
-bool PasstZu(const TTeam& aOnline, const TTeam& aTeam, const TDisziplin& aDisziplin)
+bool PasstZu(const TTeam& aOnline, const TVoranmeldungsAbgleich::TLokalesTeam& aTeam)
 {
-    if (aOnline.DisziplinID() != aDisziplin.ID())
+    if (aOnline.DisziplinID() != aTeam.DisziplinID)
         return false;
-    const TSpieler* spieler1 = aTeam.Spieler1();
-    if (!spieler1 || spieler1->ID() != aOnline.Spieler1ID())
+    if (aTeam.Spieler1ID == -1 || aTeam.Spieler1ID != aOnline.Spieler1ID())
         return false;
-    if (!aTeam.Einzel() && (aTeam.Spieler2() || aOnline.Spieler2ID() != -1)) {
-        const TSpieler* spieler2 = aTeam.Spieler2();
-        if (!spieler2 || spieler2->ID() != aOnline.Spieler2ID())
+    if (!aTeam.Einzel && (aTeam.Spieler2ID != -1 || aOnline.Spieler2ID() != -1)) {
+        if (aTeam.Spieler2ID == -1 || aTeam.Spieler2ID != aOnline.Spieler2ID())
             return false;
     }
     return true;
@@ -258,6 +257,115 @@ int TTurnier::GetVoranmeldungsnummer(int aDisziplinID)
     return ++FAnzahlVoranmeldungen[static_cast<std::size_t>(aDisziplinID)];
 }
 
+std::optional<TVoranmeldungsAbgleich> TTurnier::VoranmeldungenPlanen() const
+{
+    // Without its row in the central database every local team would be registered online
+    // for no tournament at all.
+    if (ID() == -1) {
+        LoggerTturnier()->warn(ModulTturnier, QStringLiteral("Voranmeldungen abgleichen: Turnier hat keine Datenbank-ID"),
+                       NXLCAT_NONE);
+        return std::nullopt;
+    }
+    TVoranmeldungsAbgleich abgleich;
+    // The database id travels as 32 bits, as every action carries it.
+    abgleich.TurnierID = static_cast<int>(static_cast<quint32>(static_cast<quint64>(ID())));
+    for (const auto& disziplin : FDisziplinen) {
+        if (!disziplin)
+            continue;
+        for (TTeam* team : disziplin->Teams()) {
+            TVoranmeldungsAbgleich::TLokalesTeam lokal;
+            lokal.TeamID = team->TeamID();
+            lokal.DisziplinID = disziplin->ID();
+            lokal.Einzel = team->Einzel();
+            lokal.Spieler1ID = team->Spieler1() ? team->Spieler1()->ID() : -1;
+            lokal.Spieler2ID = team->Spieler2() ? team->Spieler2()->ID() : -1;
+            lokal.Aktion = TDatenbankAktion(team, AKTION_TEAM_ANMELDEN);
+            abgleich.Lokal.push_back(std::move(lokal));
+        }
+    }
+    return abgleich;
+}
+
+TVoranmeldungsAbgleich::TVoranmeldungsAbgleich() = default;
+TVoranmeldungsAbgleich::~TVoranmeldungsAbgleich() = default;
+TVoranmeldungsAbgleich::TVoranmeldungsAbgleich(TVoranmeldungsAbgleich&&) noexcept = default;
+TVoranmeldungsAbgleich& TVoranmeldungsAbgleich::operator=(TVoranmeldungsAbgleich&&) noexcept = default;
+
+void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
+{
+    auto geladen = aDatenbank.LadeVorangemeldeteTeams(TurnierID);
+    if (!geladen) {
+        Fehler = geladen.error().isEmpty() ? QStringLiteral("Keine Antwort der Datenbank") : geladen.error();
+        return;
+    }
+    std::vector<std::unique_ptr<TTeam>> online = std::move(*geladen);
+    for (TLokalesTeam& team : Lokal) {
+        const auto treffer = std::find_if(online.begin(), online.end(), [&](const auto& eintrag) {
+            return eintrag && PasstZu(*eintrag, team);
+        });
+        if (treffer != online.end()) {
+            online.erase(treffer);
+            continue;
+        }
+        TDatenbankAktion aktion = team.Aktion;
+        if (aDatenbank.TeamAnmelden(aktion)) {
+            Angemeldet.emplace_back(team.TeamID, aktion.Int_Param().empty() ? -1 : aktion.Int_Param()[0]);
+        } else {
+            NichtAngemeldet.push_back(team.TeamID);
+            LoggerTturnier()->warn(ModulTturnier,
+                                   QStringLiteral("Team %1 konnte nicht online angemeldet werden").arg(team.TeamID),
+                                   NXLCAT_NONE);
+        }
+    }
+    // The players of the entries to add, so that taking them in asks the database nothing.
+    std::unordered_set<qint64> geholt;
+    for (auto& eintrag : online) {
+        if (!eintrag)
+            continue;
+        for (const qint64 id : {qint64(eintrag->Spieler1ID()), qint64(eintrag->Spieler2ID())}) {
+            if (id == -1 || !geholt.insert(id).second)
+                continue;
+            if (std::unique_ptr<TSpieler> spieler = aDatenbank.GetSpielerByID(id))
+                Spieler.push_back(std::move(spieler));
+        }
+        Online.push_back(std::move(eintrag));
+    }
+}
+
+void TTurnier::VoranmeldungenUebernehmen(TVoranmeldungsAbgleich& aAbgleich)
+{
+    // Teams removed meanwhile are no longer looked for; the others take their new ids.
+    for (const auto& [teamID, dbID] : aAbgleich.Angemeldet)
+        if (dbID != -1)
+            if (TTeam* team = GetTeamByID(teamID))
+                team->SetDBID(dbID);
+
+    TDaten* daten = Daten();
+    const auto spieler = [&](int aID) -> TSpieler* {
+        if (aID == -1 || !daten)
+            return nullptr;
+        if (TSpieler* bekannt = daten->BekannterSpieler(aID))
+            return bekannt;
+        for (auto& geholt : aAbgleich.Spieler)
+            if (geholt && geholt->ID() == aID)
+                return daten->ZentralenSpielerAufnehmen(aID, std::move(geholt));
+        return nullptr;
+    };
+    for (auto& eintrag : aAbgleich.Online) {
+        if (!eintrag)
+            continue;
+        TDisziplin* disziplin = Disziplin(eintrag->DisziplinID());
+        if (!disziplin)
+            continue;
+        if (eintrag->Spieler1ID() != -1)
+            eintrag->SetSpieler1(spieler(eintrag->Spieler1ID()));
+        if (eintrag->Spieler2ID() != -1)
+            eintrag->SetSpieler2(spieler(eintrag->Spieler2ID()));
+        disziplin->AddTeam(std::move(eintrag));
+    }
+    aAbgleich.Online.clear();
+}
+
 void TTurnier::VoranmeldungenAbgleichen(IDatenbankTeams& aDatenbank)
 {
     if (!aDatenbank.IsConnected()) {
@@ -265,51 +373,11 @@ void TTurnier::VoranmeldungenAbgleichen(IDatenbankTeams& aDatenbank)
                        NXLCAT_NONE);
         return;
     }
-    // Without its row in the central database every local team would be registered online
-    // for no tournament at all.
-    if (ID() == -1) {
-        LoggerTturnier()->warn(ModulTturnier, QStringLiteral("Voranmeldungen abgleichen: Turnier hat keine Datenbank-ID"),
-                       NXLCAT_NONE);
+    std::optional<TVoranmeldungsAbgleich> abgleich = VoranmeldungenPlanen();
+    if (!abgleich)
         return;
-    }
-    // The database id travels as 32 bits, as every action carries it.
-    std::vector<std::unique_ptr<TTeam>> online =
-        aDatenbank.LadeVorangemeldeteTeams(static_cast<int>(static_cast<quint32>(static_cast<quint64>(ID()))));
-
-    for (const auto& disziplin : FDisziplinen) {
-        if (!disziplin)
-            continue;
-        for (TTeam* team : disziplin->Teams()) {
-            const auto treffer = std::find_if(online.begin(), online.end(), [&](const auto& eintrag) {
-                return eintrag && PasstZu(*eintrag, *team, *disziplin);
-            });
-            if (treffer != online.end()) {
-                online.erase(treffer);
-                continue;
-            }
-            const TDatenbankAktion aktion(team, AKTION_TEAM_ANMELDEN);
-            if (!aDatenbank.TeamAnmelden(aktion))
-                LoggerTturnier()->warn(ModulTturnier,
-                               QStringLiteral("Team %1 konnte nicht online angemeldet werden").arg(team->TeamID()),
-                               NXLCAT_NONE);
-        }
-    }
-
-    TDaten* daten = Daten();
-    for (auto& eintrag : online) {
-        if (!eintrag)
-            continue;
-        TDisziplin* disziplin = Disziplin(eintrag->DisziplinID());
-        if (!disziplin)
-            continue;
-        if (daten) {
-            if (eintrag->Spieler1ID() != -1)
-                eintrag->SetSpieler1(daten->GetSpielerByID(eintrag->Spieler1ID()));
-            if (eintrag->Spieler2ID() != -1)
-                eintrag->SetSpieler2(daten->GetSpielerByID(eintrag->Spieler2ID()));
-        }
-        disziplin->AddTeam(std::move(eintrag));
-    }
+    abgleich->Laden(aDatenbank);
+    VoranmeldungenUebernehmen(*abgleich);
 }
 
 // ---- Matches and panels --------------------------------------------------------------------

@@ -12,9 +12,11 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "model/idatenbank64.h"
+#include "model/tvoranmeldungsabgleich.h"
 
 class IDatenbankTeams;
 class ISpielPanelPoolPort;
@@ -115,8 +117,15 @@ public:
     [[nodiscard]] int GetVoranmeldungsnummer(int aDisziplinID);
     // Reconciles the registered teams with the central database's pre-registrations: local
     // teams without an online entry are registered online, online entries without a local
-    // team are added to their discipline. Needs a connected database.
+    // team are added to their discipline. Needs a connected database. The three steps below in
+    // a row, all on the calling thread.
     void VoranmeldungenAbgleichen(IDatenbankTeams& aDatenbank);
+    // The local teams for the sync; nothing without a database id (logged). The database's
+    // state is Laden's to find out, on the thread it runs on.
+    [[nodiscard]] std::optional<TVoranmeldungsAbgleich> VoranmeldungenPlanen() const;
+    // The outcome of TVoranmeldungsAbgleich::Laden into this tournament: new database ids into
+    // the teams that still exist, the entries without a local team into their disciplines.
+    void VoranmeldungenUebernehmen(TVoranmeldungsAbgleich& aAbgleich);
 
     // ---- Matches and panels --------------------------------------------------------------
 

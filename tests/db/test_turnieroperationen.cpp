@@ -1049,7 +1049,9 @@ TEST_F(PgTurnier, LadeVorangemeldeteTeams)
 {
     const Kontext k = Grundturnier();
     Wert(u"UPDATE teams SET vorangemeldet = true, voranmeldung_nr = teamid + 100 WHERE turnierid = :t"_s, k.T);
-    auto teams = fDb->LadeVorangemeldeteTeams(k.T);
+    auto geladen = fDb->LadeVorangemeldeteTeams(k.T);
+    ASSERT_TRUE(geladen.has_value()) << geladen.error().toStdString();
+    const auto& teams = *geladen;
     ASSERT_EQ(teams.size(), 2u);
     EXPECT_EQ(teams[0]->DBID(), k.Team7);
     EXPECT_EQ(teams[0]->TeamID(), 7);
@@ -1062,15 +1064,16 @@ TEST_F(PgTurnier, LadeVorangemeldeteTeams)
     EXPECT_TRUE(teams[1]->TeamFreilos());
     EXPECT_TRUE(fLog.Hat(NXLL_INFO, u"2 vorangemeldete Teams geladen"_s));
 
-    // A NULL where a number belongs ends the loading; the teams before it are kept.
+    // A NULL where a number belongs fails the loading as a whole: a part of the list would let
+    // the sync register teams online again whose entries were not read.
     Wert(u"UPDATE teams SET voranmeldung_nr = NULL WHERE turnierid = :t AND teamid = 8"_s, k.T);
-    teams = fDb->LadeVorangemeldeteTeams(k.T);
-    ASSERT_EQ(teams.size(), 1u);
-    EXPECT_EQ(teams[0]->TeamID(), 7);
+    EXPECT_FALSE(fDb->LadeVorangemeldeteTeams(k.T).has_value());
     EXPECT_TRUE(fDb->GetDBError());
     EXPECT_TRUE(fLog.Hat(NXLL_ERROR, u"Fehler beim laden der vorangemeldeten Teams"_s));
-    // Refused in error state: an empty list.
-    EXPECT_TRUE(fDb->LadeVorangemeldeteTeams(k.T).empty());
+    // Refused in error state, with the refusal as the reason.
+    const auto verweigert = fDb->LadeVorangemeldeteTeams(k.T);
+    ASSERT_FALSE(verweigert.has_value());
+    EXPECT_EQ(verweigert.error(), TPostgreSQLDatenbank::VerweigerungText);
 }
 
 TEST_F(PgTurnier, TempSpielerUebernehmen)

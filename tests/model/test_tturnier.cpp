@@ -1,4 +1,5 @@
 #include "model/tturnier.h"
+#include "model/tvoranmeldungsabgleich.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -302,7 +303,7 @@ public:
     };
 
     bool IsConnected() override { return Verbunden; }
-    std::vector<std::unique_ptr<TTeam>> LadeVorangemeldeteTeams(int aTurnierID) override
+    tl::expected<std::vector<std::unique_ptr<TTeam>>, QString> LadeVorangemeldeteTeams(int aTurnierID) override
     {
         GeladenFuer.push_back(aTurnierID);
         std::vector<std::unique_ptr<TTeam>> teams;
@@ -317,13 +318,26 @@ public:
         }
         return teams;
     }
-    bool TeamAnmelden(const TDatenbankAktion& aAktion) override
+    bool TeamAnmelden(TDatenbankAktion& aAktion) override
     {
         Anmeldungen.push_back(aAktion);
+        if (!aAktion.Int_Param().empty())
+            aAktion.Int_Param()[0] = 500 + static_cast<int>(Anmeldungen.size());
         return true;
+    }
+    std::unique_ptr<TSpieler> GetSpielerByID(qint64 aSpielerID) override
+    {
+        if (aSpielerID != ZentralerSpieler)
+            return nullptr;
+        auto spieler = std::make_unique<TSpieler>();
+        spieler->SetID(aSpielerID);
+        spieler->SetNachname(QStringLiteral("Zentral"));
+        return spieler;
     }
 
     bool Verbunden = true;
+    // The one player only the central register knows.
+    qint64 ZentralerSpieler = -1;
     std::vector<TEintrag> Online;
     std::vector<int> GeladenFuer;
     std::vector<TDatenbankAktion> Anmeldungen;
@@ -386,6 +400,32 @@ TEST_F(VoranmeldungenTest, JedesOnlineEintragPasstNurEinmalUndFremdeSlotsEntfall
     EXPECT_EQ(FDatenbank.Anmeldungen[0].Source(), zweites);
     EXPECT_EQ(FOD->Teams().size(), 2u) << "the entry of slot 5, which the tournament lacks, is dropped";
     EXPECT_EQ(Turnier().Disziplin(5), nullptr);
+}
+
+// The database part runs on its own thread while the tournament goes on: its answer reaches only
+// the teams that still exist, and the players of new entries come with it.
+TEST_F(VoranmeldungenTest, AntwortTrifftNurNochVorhandeneTeamsUndBringtIhreSpielerMit)
+{
+    TTeam* zweites = NeuesTeam(FOD, FBea);
+    FDatenbank.Online = {{0, 77, 11}};
+    FDatenbank.ZentralerSpieler = 77;
+    std::optional<TVoranmeldungsAbgleich> abgleich = Turnier().VoranmeldungenPlanen();
+    ASSERT_TRUE(abgleich.has_value());
+    abgleich->Laden(FDatenbank);
+    ASSERT_EQ(abgleich->Angemeldet.size(), 2u);
+    ASSERT_EQ(abgleich->Spieler.size(), 1u) << "the known player is not fetched";
+
+    // Meanwhile the second team leaves the discipline.
+    std::unique_ptr<TTeam> weg = FOD->TakeTeam(zweites);
+    Turnier().VoranmeldungenUebernehmen(*abgleich);
+    EXPECT_EQ(FLokal->DBID(), 501);
+    EXPECT_NE(weg->DBID(), 502) << "a team gone meanwhile takes nothing";
+    ASSERT_EQ(FOD->Teams().size(), 2u);
+    const TTeam* online = FOD->Teams()[1];
+    ASSERT_NE(online->Spieler1(), nullptr);
+    EXPECT_EQ(online->Spieler1()->ID(), 77);
+    EXPECT_EQ(online->Spieler1()->Nachname(), QStringLiteral("Zentral")) << "the player fetched with the answer";
+    EXPECT_EQ(online->Spieler2(), FAlex);
 }
 
 TEST_F(VoranmeldungenTest, OhneVerbindungOderOhneDatenbankIDGeschiehtNichts)

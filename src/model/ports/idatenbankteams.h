@@ -2,12 +2,19 @@
 
 // What the tournament asks the central database about teams: the online pre-registrations and
 // the online registration of a team. One area of the database interface; the database layer
-// implements it, tests use fakes. Called on the user-interface thread.
+// implements it, tests use fakes. The calls touch no live object of the tournament, so the
+// sync can run them on a thread of its own (TVoranmeldungsAbgleich).
+
+#include <QString>
+#include <QtGlobal>
+
+#include <tl/expected.hpp>
 
 #include <memory>
 #include <vector>
 
 class TDatenbankAktion;
+class TSpieler;
 class TTeam;
 
 class IDatenbankTeams
@@ -15,12 +22,16 @@ class IDatenbankTeams
 public:
     virtual ~IDatenbankTeams() = default;
 
-    // Whether the connection to the central database is open.
+    // Whether the calling thread's connection to the central database is open.
     [[nodiscard]] virtual bool IsConnected() = 0;
     // The pre-registered teams of the tournament with database id aTurnierID, each with
     // DisziplinID, Spieler1ID and Spieler2ID (-1 when absent) and its registration data; the
-    // players are not resolved. Empty on error (the implementation logs it).
-    [[nodiscard]] virtual std::vector<std::unique_ptr<TTeam>> LadeVorangemeldeteTeams(int aTurnierID) = 0;
-    // Registers the team of the action (104) online; false after a logged failure.
-    virtual bool TeamAnmelden(const TDatenbankAktion& aAktion) = 0;
+    // players are not resolved. On error the reason (the implementation logs it too).
+    [[nodiscard]] virtual tl::expected<std::vector<std::unique_ptr<TTeam>>, QString> LadeVorangemeldeteTeams(
+        int aTurnierID) = 0;
+    // Registers the team of the action (104) online and writes its new database id into
+    // Int_Param()[0]; false after a logged failure.
+    virtual bool TeamAnmelden(TDatenbankAktion& aAktion) = 0;
+    // The central register's player with id aSpielerID (null when unknown or on error).
+    [[nodiscard]] virtual std::unique_ptr<TSpieler> GetSpielerByID(qint64 aSpielerID) = 0;
 };

@@ -62,3 +62,73 @@ QString TProgrammstartDienste::LokaleSpielerDBVersion()
     const TDatenbankLokal* lokal = GDatenbankLokal();
     return lokal ? lokal->LokaleMetadaten().value(QStringLiteral("LastChange")) : QString();
 }
+
+TVerbindungstestArbeit::TVerbindungstestArbeit() = default;
+TVerbindungstestArbeit::~TVerbindungstestArbeit() = default;
+
+std::shared_ptr<TVerbindungstestArbeit> IProgrammstartDienste::VerbindungstestVorbereiten(bool aVerbinden,
+                                                                                        const TStartFortschritt&)
+{
+    auto arbeit = std::make_shared<TVerbindungstestArbeit>();
+    arbeit->Verbinden = aVerbinden;
+    return arbeit;
+}
+
+void IProgrammstartDienste::VerbindungstestLaden(TVerbindungstestArbeit& aArbeit, ILadeFortschrittPort& aFortschritt)
+{
+    if (aArbeit.Verbinden)
+        InitDB(aFortschritt);
+    TStartFortschritt fortschritt;
+    fortschritt.Status = [&aFortschritt](const QString& aText) { aFortschritt.SetzeStatus(aText); };
+    fortschritt.Memo = [&aFortschritt](const QString& aZeile) { aFortschritt.MemoZeile(aZeile); };
+    fortschritt.Fortschritt = [&aFortschritt](int aMin, int aMax, int aPos) { aFortschritt.SetzeFortschritt(aMin, aMax, aPos); };
+    AktualisiereLokaleSpielerDB(fortschritt);
+    LadeBenutzerliste();
+}
+
+void IProgrammstartDienste::VerbindungstestUebernehmen(TVerbindungstestArbeit&, const TStartFortschritt&) {}
+
+std::shared_ptr<TVerbindungstestArbeit> TProgrammstartDienste::VerbindungstestVorbereiten(
+    bool aVerbinden, const TStartFortschritt& aFortschritt)
+{
+    auto arbeit = IProgrammstartDienste::VerbindungstestVorbereiten(aVerbinden, aFortschritt);
+    // The local register is read here; only the central database is asked on the other thread.
+    if (TDaten* daten = Daten())
+        arbeit->Register = daten->PlaneLokaleSpielerDB(aFortschritt);
+    return arbeit;
+}
+
+void TProgrammstartDienste::VerbindungstestLaden(TVerbindungstestArbeit& aArbeit, ILadeFortschrittPort& aFortschritt)
+{
+    if (aArbeit.Verbinden)
+        InitDB(aFortschritt);
+    TPostgreSQLDatenbank* datenbank = GDatenbank();
+    if (!datenbank) {
+        aArbeit.Fehler = TPostgreSQLDatenbank::VerweigerungText;
+        return;
+    }
+    // A connection in error state from before is tried once more: the director asked for the
+    // test. One that failed just now is not tried twice.
+    if ((datenbank->Unterbrochen() || datenbank->GetDBError())
+        && (aArbeit.Verbinden || !datenbank->CheckConnection())) {
+        aArbeit.Fehler = TPostgreSQLDatenbank::VerweigerungText;
+        return;
+    }
+    if (aArbeit.Register)
+        aArbeit.Register->Laden(*datenbank);
+    aArbeit.Benutzer = datenbank->LadeBenutzerliste();
+    aArbeit.BenutzerGeladen = true;
+    if (datenbank->Unterbrochen() || datenbank->GetDBError())
+        aArbeit.Fehler = TPostgreSQLDatenbank::VerweigerungText;
+}
+
+void TProgrammstartDienste::VerbindungstestUebernehmen(TVerbindungstestArbeit& aArbeit, const TStartFortschritt& aFortschritt)
+{
+    TDaten* daten = Daten();
+    if (!daten)
+        return;
+    if (aArbeit.Register)
+        daten->UebernehmeLokaleSpielerDB(*aArbeit.Register, aFortschritt);
+    if (aArbeit.BenutzerGeladen)
+        daten->SetBenutzerListe(std::move(aArbeit.Benutzer));
+}

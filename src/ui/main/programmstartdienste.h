@@ -15,6 +15,25 @@
 class ILadeFortschrittPort;
 class TBenutzer;
 struct TStartFortschritt;
+struct TZentralerSpielerAbgleich;
+
+// The connection test's database work, carried from the window's thread to the thread that
+// waits on the network and back.
+struct TVerbindungstestArbeit
+{
+    TVerbindungstestArbeit();
+    ~TVerbindungstestArbeit();
+    TVerbindungstestArbeit(const TVerbindungstestArbeit&) = delete;
+    TVerbindungstestArbeit& operator=(const TVerbindungstestArbeit&) = delete;
+
+    // No central database object exists yet: the work creates it and connects.
+    bool Verbinden = false;
+    std::shared_ptr<TZentralerSpielerAbgleich> Register;
+    std::vector<std::unique_ptr<TBenutzer>> Benutzer;
+    bool BenutzerGeladen = false;
+    // Why the central database gave no answer (empty when it did).
+    QString Fehler;
+};
 
 class IProgrammstartDienste
 {
@@ -37,6 +56,16 @@ public:
     virtual void SynchronisiereLokalesRegister(ILadeFortschrittPort& aFortschritt) = 0;
     // The local register's "LastChange" (empty when it has none).
     [[nodiscard]] virtual QString LokaleSpielerDBVersion() = 0;
+
+    // The connection test's database part in three steps, so that its waits never hold the
+    // window: Vorbereiten on the window's thread reads what the work needs, Laden runs on a
+    // thread of its own (aFortschritt may be called there; it forwards to the window), and
+    // Uebernehmen takes the outcome in on the window's thread. The defaults run InitDB (when
+    // aVerbinden), AktualisiereLokaleSpielerDB and LadeBenutzerliste in Laden.
+    [[nodiscard]] virtual std::shared_ptr<TVerbindungstestArbeit> VerbindungstestVorbereiten(
+        bool aVerbinden, const TStartFortschritt& aFortschritt);
+    virtual void VerbindungstestLaden(TVerbindungstestArbeit& aArbeit, ILadeFortschrittPort& aFortschritt);
+    virtual void VerbindungstestUebernehmen(TVerbindungstestArbeit& aArbeit, const TStartFortschritt& aFortschritt);
 };
 
 class TProgrammstartDienste : public IProgrammstartDienste
@@ -50,4 +79,8 @@ public:
     void LadeSpielerListe(ILadeFortschrittPort& aFortschritt) override;
     void SynchronisiereLokalesRegister(ILadeFortschrittPort& aFortschritt) override;
     [[nodiscard]] QString LokaleSpielerDBVersion() override;
+    [[nodiscard]] std::shared_ptr<TVerbindungstestArbeit> VerbindungstestVorbereiten(
+        bool aVerbinden, const TStartFortschritt& aFortschritt) override;
+    void VerbindungstestLaden(TVerbindungstestArbeit& aArbeit, ILadeFortschrittPort& aFortschritt) override;
+    void VerbindungstestUebernehmen(TVerbindungstestArbeit& aArbeit, const TStartFortschritt& aFortschritt) override;
 };

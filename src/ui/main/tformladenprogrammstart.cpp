@@ -3,9 +3,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QMetaObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <exception>
+#include <functional>
+#include <memory>
 #include <future>
 
 #include "db/tdatenbankanbindung.h"
@@ -27,17 +31,67 @@ const QString kModulTformladenprogrammstart = QStringLiteral("TFormLadenProgramm
 class TArbeitsende
 {
 public:
-    explicit TArbeitsende(QTimer* aTimer) : FTimer(aTimer) { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    explicit TArbeitsende(QTimer* aTimer, bool& aFertig) : FTimer(aTimer), FFertig(aFertig)
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
     ~TArbeitsende()
     {
         QApplication::restoreOverrideCursor();
+        if (FWeiter)
+            return;
+        FFertig = true;
         FTimer->start();
     }
     TArbeitsende(const TArbeitsende&) = delete;
     TArbeitsende& operator=(const TArbeitsende&) = delete;
+    // The work goes on on another thread; its answer arms the timer.
+    void Weiter() { FWeiter = true; }
 
 private:
     QTimer* FTimer;
+    bool& FFertig;
+    bool FWeiter = false;
+};
+
+// The window's progress port for a thread that is not the window's: every call is queued to
+// the window's thread and dropped once the window is gone.
+class TFortschrittWeiterleitung : public ILadeFortschrittPort
+{
+public:
+    explicit TFortschrittWeiterleitung(ILadeFortschrittPort* aZiel, QObject* aFenster)
+        : FZiel(aZiel), FFenster(aFenster)
+    {
+    }
+    void SetzeStatus(const QString& aText) override
+    {
+        Posten([aText](ILadeFortschrittPort& aZiel) { aZiel.SetzeStatus(aText); });
+    }
+    void MemoZeile(const QString& aZeile) override
+    {
+        Posten([aZeile](ILadeFortschrittPort& aZiel) { aZiel.MemoZeile(aZeile); });
+    }
+    void SetzeFortschritt(int aMinimum, int aMaximum, int aPosition) override
+    {
+        Posten([=](ILadeFortschrittPort& aZiel) { aZiel.SetzeFortschritt(aMinimum, aMaximum, aPosition); });
+    }
+    // The window's thread serves its events on its own.
+    void Verarbeiten() override {}
+
+private:
+    void Posten(std::function<void(ILadeFortschrittPort&)> aAufruf)
+    {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [ziel = FZiel, fenster = FFenster, aufruf = std::move(aAufruf)] {
+                if (fenster)
+                    aufruf(*ziel);
+            },
+            Qt::QueuedConnection);
+    }
+
+    ILadeFortschrittPort* FZiel;
+    QPointer<QObject> FFenster;
 };
 
 QString Versionslabel(const QString& aText)
@@ -50,7 +104,7 @@ QString Versionslabel(const QString& aText)
 TFormLadenProgrammstart::TFormLadenProgrammstart(QWidget* aParent, IProgrammstartDienste* aDienste)
     : QDialog(aParent, Qt::Dialog | Qt::FramelessWindowHint)
     , FUi(std::make_unique<Ui::FormLadenProgrammstart>())
-    , FEigeneDienste(aDienste ? nullptr : std::make_unique<TProgrammstartDienste>())
+    , FEigeneDienste(aDienste ? nullptr : std::make_shared<TProgrammstartDienste>())
     , FDienste(aDienste ? aDienste : FEigeneDienste.get())
     , FUebersetzer(QStringLiteral("FormLadenProgrammstart"))
     , FTimer1(new QTimer(this))
@@ -214,7 +268,7 @@ void TFormLadenProgrammstart::FormActivate()
     FAktiviert = true;
     TDaten* daten = Daten();
     {
-        const TArbeitsende ende(FTimer1);
+        TArbeitsende ende(FTimer1, FArbeitFertig);
         if (daten && FModus == ModusProgrammstart) {
             Versionszeilen();
             PruefeOnlineverbindungen();
@@ -244,11 +298,8 @@ void TFormLadenProgrammstart::FormActivate()
             PruefeOnlineverbindungen();
             if (daten->DBServerOnline()) {
                 daten->SetMitDatenbank(true);
-                if (!FDienste->ZentraleDatenbankVorhanden())
-                    FDienste->InitDB(*this);
-                Verarbeiten();
-                FDienste->AktualisiereLokaleSpielerDB(Fortschritt());
-                FDienste->LadeBenutzerliste();
+                VerbindungstestStarten();
+                ende.Weiter();
             } else {
                 Warnung();
             }
@@ -256,6 +307,48 @@ void TFormLadenProgrammstart::FormActivate()
     }
     if (log->isTrace())
         log->trace(kModulTformladenprogrammstart, QStringLiteral("Funktion FormActivate wird beendet."), NXLCAT_STARTUP);
+}
+
+void TFormLadenProgrammstart::reject()
+{
+    if (FVerbindungstest.Laeuft())
+        return;
+    QDialog::reject();
+}
+
+void TFormLadenProgrammstart::VerbindungstestStarten()
+{
+    // The central database may have gone silent: the window only waits for the answer.
+    setCursor(Qt::BusyCursor);
+    SetzeStatus(QStringLiteral("Verbindung zur Quib-Datenbank wird geprüft ..."));
+    std::shared_ptr<TVerbindungstestArbeit> arbeit =
+        FDienste->VerbindungstestVorbereiten(!FDienste->ZentraleDatenbankVorhanden(), Fortschritt());
+    auto weiterleitung = std::make_shared<TFortschrittWeiterleitung>(this, this);
+    IProgrammstartDienste* dienste = FDienste;
+    FVerbindungstest.Starte<QString>(
+        QStringLiteral("Verbindungstest"), this,
+        [dienste, halter = FEigeneDienste, arbeit, weiterleitung]() -> QString {
+            try {
+                dienste->VerbindungstestLaden(*arbeit, *weiterleitung);
+            } catch (const std::exception& e) {
+                return QString::fromUtf8(e.what());
+            } catch (...) {
+                return QStringLiteral("Unbekannter Fehler");
+            }
+            return arbeit->Fehler;
+        },
+        [this, dienste, arbeit](QString aFehler) {
+            if (aFehler.isEmpty()) {
+                dienste->VerbindungstestUebernehmen(*arbeit, Fortschritt());
+            } else {
+                MemoZeile(PruefLabel(QStringLiteral("Quib-Datenbank")) + aFehler);
+                Warnung();
+            }
+            SetzeStatus(QString());
+            unsetCursor();
+            FArbeitFertig = true;
+            FTimer1->start();
+        });
 }
 
 void TFormLadenProgrammstart::SetzeStatus(const QString& aText)

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "db/iladefortschrittport.h"
+#include "db/tdatenbankauftrag.h"
 #include "model/tdaten.h"
 #include "utility/erreichbarkeit.h"
 #include "utility/ttextuebersetzer.h"
@@ -52,8 +53,11 @@ public:
 
     // The work of the mode. The hourglass is shown meanwhile; in every case, also when a step
     // throws (the exception then goes on to the caller), the cursor is restored and the timer
-    // that closes the window is armed.
+    // that closes the window is armed. The connection test's database part runs on a thread of
+    // its own: the window stays responsive with a busy cursor, and its answer arms the timer.
     void FormActivate();
+    // The work of the mode is done (the connection test's answer has come).
+    [[nodiscard]] bool ArbeitFertig() const { return FArbeitFertig; }
 
     // The window's status label, memo and progress bar as the long steps report to them.
     void SetzeStatus(const QString& aText) override;
@@ -69,6 +73,9 @@ public:
     // The memo label of a check: aName with ":" padded to 20 characters, at least one blank
     // behind the colon.
     [[nodiscard]] static QString PruefLabel(const QString& aName);
+
+    // Escape does not close the window while the connection test waits for its answer.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* aEreignis) override;
@@ -86,13 +93,18 @@ private:
     // The four checks, at once; the memo lines follow in the fixed order as results come in.
     void PruefeOnlineverbindungen();
     void Warnung();
+    // The connection test's database part on its own thread; its answer ends the work.
+    void VerbindungstestStarten();
     [[nodiscard]] std::array<TPruefung, 4> Pruefungen() const;
 
     std::unique_ptr<Ui::FormLadenProgrammstart> FUi;
-    std::unique_ptr<IProgrammstartDienste> FEigeneDienste;
+    // Shared with the connection test's thread, which may outlive the window.
+    std::shared_ptr<IProgrammstartDienste> FEigeneDienste;
     IProgrammstartDienste* FDienste;
     TTextUebersetzer FUebersetzer;
     QTimer* FTimer1;
     int FModus = -1;
     bool FAktiviert = false;
+    bool FArbeitFertig = false;
+    TDatenbankAuftrag FVerbindungstest;
 };

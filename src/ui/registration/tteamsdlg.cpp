@@ -840,6 +840,10 @@ void TTeamsDlg::BtnWeiterClick()
 
 void TTeamsDlg::done(int aErgebnis)
 {
+    // A sync still under way no longer reaches the closed dialog or its lists.
+    if (FOnlineAbgleich.Laeuft())
+        OnlineAbgleichBeendet();
+    FOnlineAbgleich.Verwerfen();
     QDialog::done(aErgebnis);
     if (FAnbindung.Geschlossen)
         FAnbindung.Geschlossen();

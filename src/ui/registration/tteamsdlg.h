@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 
+#include "db/tdatenbankauftrag.h"
 #include "engines/anmeldeaenderungen.h"
 #include "model/tteam.h"
 #include "utility/textkatalog.h"
@@ -107,6 +108,8 @@ public:
     void InitSpielertausch(TSpieler* aOrgSpieler, int aDiszi);
 
     [[nodiscard]] bool TeamsChanged() const { return FTeamsChanged; }
+    // The pre-registration sync is waiting for the central database.
+    [[nodiscard]] bool OnlineAbgleichLaeuft() const { return FOnlineAbgleich.Laeuft(); }
     [[nodiscard]] TTeam* NachgemeldetesTeam() const { return FNachgemeldetesTeam.get(); }
     // The late-registered team, for the caller to insert into its running discipline.
     [[nodiscard]] std::unique_ptr<TTeam> TakeNachgemeldetesTeam() { return std::move(FNachgemeldetesTeam); }
@@ -232,6 +235,8 @@ private:
     void AktualisiereTeamnamen();
     void BtnVoranmeldungenLadenClick();
     void MenuItemOnlineAbgleichenClick();
+    // The dialog no longer shows the sync as running.
+    void OnlineAbgleichBeendet();
     void MenuItemAnzeigeeinstellungenClick();
     bool Rueckfrage(const QString& aText);
     void Melde(const QString& aText);
@@ -271,6 +276,11 @@ private:
     TMeldungsabfrage FMeldungsabfrage;
     TRueckfrage FRueckfrage;
     TMeldung FMeldung;
+    // The pre-registration sync under way on its own thread (its answer is dropped when the
+    // dialog closes).
+    TDatenbankAuftrag FOnlineAbgleich;
+    // The title while the sync runs shows that it runs.
+    QString FTitelOhneAbgleich;
     std::function<QString()> FVoranmeldungsdateiWahl;
     // Team competition entry.
     int FMannschaftswettbewerb = -1;

@@ -20,6 +20,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <optional>
 
 #include "db/tpostgresqldatenbank.h"
 #include "engines/tdisziplin.h"
@@ -28,6 +29,7 @@
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"
 #include "model/tspieler.h"
+#include "model/tvoranmeldungsabgleich.h"
 #include "model/tteam.h"
 #include "model/tturnier.h"
 #include "ui/registration/anmeldemodelle.h"
@@ -570,14 +572,77 @@ void TTeamsDlg::TeamAnmeldenVoranmeldung(TTeam* aTeam)
 void TTeamsDlg::MenuItemOnlineAbgleichenClick()
 {
     const TDaten* daten = Daten();
-    TTurnier* turnier = TurnierTteamsdlgMeldungen();
-    if (!daten || !turnier || !daten->MitDatenbank() || !daten->DatenbankAktiv())
+    if (!daten || !TurnierTteamsdlgMeldungen() || !daten->MitDatenbank() || !daten->DatenbankAktiv()
+        || FOnlineAbgleich.Laeuft())
         return;
     if (!Rueckfrage(Text("OnlineVoranmeldungenPruefen")))
         return;
-    if (TPostgreSQLDatenbank* datenbank = GDatenbank())
-        turnier->VoranmeldungenAbgleichen(*datenbank);
-    SuchenChange();
+    // Everything is read again after the question: the tournament may have changed meanwhile.
+    TTurnier* turnier = TurnierTteamsdlgMeldungen();
+    if (!turnier || !GDatenbank())
+        return;
+    std::optional<TVoranmeldungsAbgleich> plan = turnier->VoranmeldungenPlanen();
+    if (!plan) {
+        Melde(Text("OnlineAbgleichFehler").arg(Text("OnlineAbgleichOhneID")));
+        return;
+    }
+    // The central database is asked on a thread of its own: a host that has gone silent holds
+    // that thread until the client's bound, never this window.
+    auto abgleich = std::make_shared<TVoranmeldungsAbgleich>(std::move(*plan));
+    const void* turnierVorher = turnier;
+    if (QAction* aktion = findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen")))
+        aktion->setEnabled(false);
+    setCursor(Qt::BusyCursor);
+    FTitelOhneAbgleich = windowTitle();
+    setWindowTitle(FTitelOhneAbgleich + QStringLiteral(" - ") + Text("OnlineAbgleichLaeuft"));
+    FOnlineAbgleich.Starte<std::shared_ptr<TVoranmeldungsAbgleich>>(
+        QStringLiteral("Voranmeldungen"), this,
+        [abgleich] {
+            if (TPostgreSQLDatenbank* db = GDatenbank())
+                abgleich->Laden(*db);
+            else
+                abgleich->Fehler = TPostgreSQLDatenbank::VerweigerungText;
+            return abgleich;
+        },
+        [this, turnierVorher](std::shared_ptr<TVoranmeldungsAbgleich> aErgebnis) {
+            OnlineAbgleichBeendet();
+            TTurnier* jetzt = TurnierTteamsdlgMeldungen();
+            // Another tournament loaded meanwhile takes nothing of this one's answer.
+            if (!jetzt || jetzt != turnierVorher)
+                return;
+            if (!aErgebnis->Fehler.isEmpty()) {
+                Melde(Text("OnlineAbgleichFehler").arg(aErgebnis->Fehler));
+                return;
+            }
+            // Entries of a slot the tournament lacks are dropped: only the teams that came count.
+            const auto teams = [jetzt] {
+                std::size_t anzahl = 0;
+                for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot)
+                    if (const TDisziplin* disziplin = jetzt->Disziplin(slot))
+                        anzahl += disziplin->Teams().size();
+                return anzahl;
+            };
+            const std::size_t vorher = teams();
+            jetzt->VoranmeldungenUebernehmen(*aErgebnis);
+            const std::size_t hinzu = teams() - vorher;
+            if (hinzu > 0 || !aErgebnis->Angemeldet.empty())
+                Geaendert();
+            SuchenChange();
+            QString text = Text("OnlineAbgleichFertig").arg(aErgebnis->Angemeldet.size()).arg(hinzu);
+            if (!aErgebnis->NichtAngemeldet.empty())
+                text += QLatin1Char('\n') + Text("OnlineAbgleichNichtAngemeldet").arg(aErgebnis->NichtAngemeldet.size());
+            Melde(text);
+        });
+}
+
+void TTeamsDlg::OnlineAbgleichBeendet()
+{
+    if (QAction* aktion = findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen")))
+        aktion->setEnabled(true);
+    unsetCursor();
+    if (!FTitelOhneAbgleich.isEmpty())
+        setWindowTitle(FTitelOhneAbgleich);
+    FTitelOhneAbgleich.clear();
 }
 
 // ---- Name display and the information screens -----------------------------------------------

@@ -90,6 +90,8 @@ TEST_F(ProgrammstartPg, VerbindungstestMitVorhandenemDatenbankobjektVerbindetNic
     TFormLadenProgrammstart test(fFenster.get());
     test.Init(TFormLadenProgrammstart::ModusVerbindungstest);
     test.FormActivate();
+    // The central database is asked on a thread of its own; its answer ends the work.
+    ASSERT_TRUE(WarteBis([&] { return test.ArbeitFertig(); }, 20000));
     const QString memo = test.MemoText();
     EXPECT_TRUE(memo.startsWith(QStringLiteral("Onlineverbindung testen\n")));
     EXPECT_FALSE(memo.contains(QStringLiteral("Verbindung mit Quib-Datenbank"))) << "no second connect";

@@ -5,6 +5,7 @@
 
 #include "hauptfenstertest.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QScopeGuard>
@@ -24,10 +25,14 @@
 #include "model/ttisch.h"
 #include "model/tturnier.h"
 #include "db/treinitialisierung.h"
+#include "db/tdatenbankauftrag.h"
 #include "db/tsqldatenbankmodul.h"
+#include "model/tdatenbankaktion.h"
 #include "support/pgstandin.h"
 #include "support/pgtestserver.h"
 #include "ui/dialogs/tlivetickerzuruecksetzendlg.h"
+#include "ui/main/tformladenprogrammstart.h"
+#include "ui/registration/tteamsdlg.h"
 #include "ui_tlivetickerzuruecksetzendlg.h"
 
 using namespace hauptfenstertest;
@@ -249,6 +254,170 @@ TEST_F(SupportPg, StummeDatenbankFriertDenNeuaufbauNichtEin)
     ASSERT_FALSE(zeilen.isEmpty());
     EXPECT_EQ(zeilen.front(), QStringLiteral("Das Turnier konnte nicht in der Datenbank angelegt werden"));
     EXPECT_EQ(zeilen.back(), TReInitialisierung::AbbruchText) << zeilen.join(QLatin1Char('\n')).toStdString();
+}
+
+// A tournament the central database knows, with one discipline and no local team; the central
+// database holds one pre-registration for it. Returns the tournament's database id.
+qint64 TurnierMitVoranmeldung(const QString& aPruefName)
+{
+    auto turnier = std::make_unique<TTurnier>();
+    turnier->SetName(QStringLiteral("Voranmeldung ") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    turnier->SetOrt(QStringLiteral("Ort"));
+    turnier->SetTurnierstart(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
+    turnier->SetID(-1);
+    auto disziplin = std::make_unique<TDisziplin>();
+    disziplin->SetID(0);
+    disziplin->SetBezeichnung(QStringLiteral("OD"));
+    turnier->SetDisziplin(0, std::move(disziplin));
+    TTurnier* live = turnier.get();
+    Daten()->SetTurnier(std::move(turnier));
+    TDatenbankAktion anlegen(live, AKTION_TURNIER_ERSTELLEN, 1);
+    EXPECT_TRUE(GDatenbank()->FuehreAktionAus(anlegen).Erfolgreich());
+    const qint64 id = anlegen.TurnierID();
+    live->SetID(id);
+    QSqlQuery query(QSqlDatabase::database(aPruefName));
+    query.prepare(QStringLiteral("INSERT INTO teams (turnierid, teamid, disziplinid, spieler1_id, spieler2_id, vorangemeldet) "
+                                 "VALUES (:t, 9001, 0, -1, -1, true)"));
+    query.bindValue(QStringLiteral(":t"), id);
+    EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
+    return id;
+}
+
+// "Onlineliste abgleichen" in the registration dialog opened from the main window: the central
+// database is asked on a thread of its own. Against a live host the pre-registration joins its
+// discipline and the dialog says so; against a host gone silent the window keeps serving its
+// events (no pause over 250 ms), shows that it waits, and the failure arrives; a dialog closed
+// before the answer takes none.
+TEST_F(SupportPg, VoranmeldungsabgleichHaeltDasFensterNichtAn)
+{
+    QString fehler;
+    const auto server = LiesPgTestServer(&fehler);
+    ASSERT_TRUE(server.has_value()) << fehler.toStdString();
+    PgVerstummenderStandin host(server->Host, server->Port);
+    SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), host.Port(), server->Datenbank, server->Benutzer, server->Passwort);
+    TSQLDatenbankModul::SetzeFristen(400, 1500, 2);
+    const auto zurueck = qScopeGuard([] {
+        TSQLDatenbankModul::SetzeFristen(TSQLDatenbankModul::UiFristMs, TSQLDatenbankModul::WorkerFristMs);
+    });
+    TFormTurnier& fenster = Starte();
+    ASSERT_NE(GDatenbank(), nullptr);
+    ASSERT_FALSE(GDatenbank()->GetDBError());
+    TurnierMitVoranmeldung(fPruefName);
+    TDisziplin* od = Daten()->Turnier()->Disziplin(0);
+
+    // Runs the sync once in the registration dialog; aNachDemKlick runs while it waits.
+    struct TLauf {
+        std::vector<QString> Meldungen;
+        qint64 Laengste = -1;
+        bool Wartend = false;
+        QString TitelWartend;
+    };
+    const auto abgleichen = [&](bool aSchliessenVorDerAntwort) {
+        TLauf lauf;
+        QTimer::singleShot(0, &fenster, [&] {
+            TTeamsDlg* dlg = fenster.TeamsDlg();
+            ASSERT_NE(dlg, nullptr);
+            dlg->SetRueckfrage([](const QString&) { return true; });
+            dlg->SetMeldung([&](const QString& aText) { lauf.Meldungen.push_back(aText); });
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+            QCoreApplication::processEvents();
+            QAction* abgleich = dlg->findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"));
+            EreignisschleifenWaechter waechter;
+            abgleich->trigger();
+            lauf.Wartend = dlg->OnlineAbgleichLaeuft() && !abgleich->isEnabled();
+            lauf.TitelWartend = dlg->windowTitle();
+            if (!aSchliessenVorDerAntwort) {
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg->OnlineAbgleichLaeuft(); }, 10000));
+            }
+            lauf.Laengste = waechter.LaengstePause();
+            dlg->reject();
+        });
+        Kind<QAction>("MenuItemAnmeldungen")->trigger();
+        return lauf;
+    };
+
+    // The host answers: the pre-registration is taken over.
+    const TLauf lebendig = abgleichen(false);
+    EXPECT_TRUE(lebendig.Wartend);
+    EXPECT_TRUE(lebendig.TitelWartend.endsWith(QStringLiteral("Online-Voranmeldungen werden abgeglichen …")))
+        << lebendig.TitelWartend.toStdString();
+    ASSERT_EQ(lebendig.Meldungen.size(), 1u);
+    EXPECT_EQ(lebendig.Meldungen[0],
+              QStringLiteral("Online-Voranmeldungen abgeglichen: 0 Teams online angemeldet, 1 Voranmeldungen übernommen."));
+    ASSERT_EQ(od->Teams().size(), 1u);
+    EXPECT_EQ(od->Teams().front()->TeamID(), 9001);
+    EXPECT_TRUE(od->Teams().front()->Vorangemeldet());
+
+    // The host goes silent: the window never waits, the failure arrives.
+    host.Verstummen();
+    const TLauf stumm = abgleichen(false);
+    EXPECT_TRUE(stumm.Wartend);
+    EXPECT_GE(stumm.Laengste, 0);
+    EXPECT_LT(stumm.Laengste, 250);
+    ASSERT_EQ(stumm.Meldungen.size(), 1u);
+    EXPECT_TRUE(stumm.Meldungen[0].startsWith(QStringLiteral("Die Online-Voranmeldungen konnten nicht abgeglichen werden: ")))
+        << stumm.Meldungen[0].toStdString();
+    EXPECT_EQ(od->Teams().size(), 1u);
+    EXPECT_TRUE(GDatenbank()->Unterbrochen());
+
+    // Closed before the answer: the answer goes nowhere.
+    const TLauf geschlossen = abgleichen(true);
+    EXPECT_TRUE(geschlossen.Wartend);
+    EXPECT_TRUE(QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000));
+    QTest::qWait(50);
+    EXPECT_TRUE(geschlossen.Meldungen.empty());
+    EXPECT_EQ(od->Teams().size(), 1u);
+}
+
+// The connection test ("Liveticker" while the database server counted as unreachable) against a
+// host that has gone silent on the open connection: the start-up window keeps serving its
+// events while the central database is asked on a thread of its own, and says why it failed.
+TEST_F(SupportPg, VerbindungstestHaeltDasFensterNichtAn)
+{
+    QString fehler;
+    const auto server = LiesPgTestServer(&fehler);
+    ASSERT_TRUE(server.has_value()) << fehler.toStdString();
+    PgVerstummenderStandin host(server->Host, server->Port);
+    SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), host.Port(), server->Datenbank, server->Benutzer, server->Passwort);
+    TSQLDatenbankModul::SetzeFristen(400, 1500, 2);
+    const auto zurueck = qScopeGuard([] {
+        TSQLDatenbankModul::SetzeFristen(TSQLDatenbankModul::UiFristMs, TSQLDatenbankModul::WorkerFristMs);
+    });
+    TFormTurnier& fenster = Starte();
+    ASSERT_NE(GDatenbank(), nullptr);
+    ASSERT_FALSE(GDatenbank()->GetDBError());
+    NeuesTurnier();
+    Daten()->SetDBServerOnline(false);
+    host.Verstummen();
+
+    QString memo;
+    qint64 laengste = -1;
+    bool fertig = false;
+    std::unique_ptr<EreignisschleifenWaechter> waechter;
+    QTimer suche;
+    suche.setInterval(5);
+    QObject::connect(&suche, &QTimer::timeout, &fenster, [&] {
+        auto* start = qobject_cast<TFormLadenProgrammstart*>(QApplication::activeModalWidget());
+        if (!start || waechter)
+            return;
+        waechter = std::make_unique<EreignisschleifenWaechter>();
+        QObject::connect(start, &QDialog::finished, &fenster, [&, start] {
+            memo = start->MemoText();
+            fertig = start->ArbeitFertig();
+            laengste = waechter->LaengstePause();
+        });
+    });
+    suche.start();
+    Kind<QAction>("MenuItemLiveticker")->trigger();
+    suche.stop();
+    ASSERT_NE(waechter, nullptr) << "the start-up window was shown";
+    EXPECT_TRUE(fertig);
+    EXPECT_GE(laengste, 0);
+    EXPECT_LT(laengste, 250);
+    EXPECT_TRUE(memo.contains(QStringLiteral("Quib-Datenbank:     ") + TPostgreSQLDatenbank::VerweigerungText))
+        << memo.toStdString();
+    EXPECT_TRUE(memo.contains(QStringLiteral("WARNUNG"))) << memo.toStdString();
+    EXPECT_TRUE(GDatenbank()->Unterbrochen());
 }
 
 } // namespace

@@ -22,11 +22,15 @@ TOnlineMenue::TOnlineMenue(QAction* aLiveticker, QAction* aDatenbankOffline, QOb
 void TOnlineMenue::MenuItemLivetickerClick()
 {
     TDaten* daten = Daten();
-    TTurnier* turnier = daten ? daten->Turnier() : nullptr;
-    if (!turnier)
+    if (!daten || !daten->Turnier())
         return;
     if (!daten->DBServerOnline() && FVerbindungTesten)
         FVerbindungTesten();
+    // The test's window serves events while it waits: the tournament is read after it.
+    daten = Daten();
+    TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+    if (!turnier)
+        return;
     const bool live = SchalteLivetickerEin(*daten, *turnier);
     if (FLiveticker) {
         const QSignalBlocker sperre(FLiveticker);
