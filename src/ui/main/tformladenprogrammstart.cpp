@@ -18,6 +18,7 @@
 #include "ui_tformladenprogrammstart.h"
 #include "utility/nxfunktionsspur.h"
 #include "utility/nxlogging.h"
+#include "utility/textkatalog.h"
 
 namespace {
 
@@ -260,12 +261,12 @@ void TFormLadenProgrammstart::FormActivate()
 
 void TFormLadenProgrammstart::SetzeStatus(const QString& aText)
 {
-    FUi->LblStatus->setText(aText);
+    FUi->LblStatus->setText(MeldungUebersetzen(aText, FUebersetzer.Sprache()));
 }
 
 void TFormLadenProgrammstart::MemoZeile(const QString& aZeile)
 {
-    FUi->MemoStatus->appendPlainText(aZeile);
+    FUi->MemoStatus->appendPlainText(MeldungUebersetzen(aZeile, FUebersetzer.Sprache()));
 }
 
 void TFormLadenProgrammstart::SetzeFortschritt(int aMinimum, int aMaximum, int aPosition)

@@ -104,7 +104,7 @@ void TFormTurnier::WriteTamberinLog(int aLevel, const QString& aText)
 
 void TFormTurnier::WriteStatusLog(const QString& aText)
 {
-    SchreibeZeile(FUi->RichEditStatus, aText, kSchwarz);
+    SchreibeZeile(FUi->RichEditStatus, MeldungUebersetzen(aText, FMenueUebersetzer.Sprache()), kSchwarz);
 }
 
 void TFormTurnier::LogfehlerAnzeigen(const QString& aText)

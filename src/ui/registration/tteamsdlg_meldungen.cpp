@@ -35,6 +35,7 @@
 #include "ui/registration/tspielerbearbeitendlg.h"
 #include "ui_tteamsdlg.h"
 #include "utility/nxlogging.h"
+#include "utility/textkatalog.h"
 #include "utility/ttextuebersetzer.h"
 #include "ui/main/basis/dateidialog.h"
 
@@ -677,7 +678,7 @@ void TTeamsDlg::ImportiereTeamliste(const QString& aDatei, int aDisziplinID, boo
     if (!ergebnis.Teams.empty())
         Geaendert();
     if (!ergebnis.Fehler.isEmpty())
-        Melde(ergebnis.Fehler);
+        Melde(MeldungUebersetzen(ergebnis.Fehler, FTexte->Sprache()));
     Trace(aDoppel ? QStringLiteral("Funktion ImportiereTeamlisteDoppel wird beendet.")
                   : QStringLiteral("Funktion ImportiereTeamlisteEinzel wird beendet."));
 }
