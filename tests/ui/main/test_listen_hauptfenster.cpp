@@ -120,7 +120,8 @@ TEST_F(HauptfensterTest, ListenZeigenJedeSpalteUngekuerztKind)
         const char* Grid;
         int Verein;
         int Itsf;
-    } listen[] = {{"MenuItemSpielerliste", "GridSpieler", 7, 3}, {"MenuItemTeilnehmerliste", "GridTeilnehmer", 8, 4}};
+        int Geboren;
+    } listen[] = {{"MenuItemSpielerliste", "GridSpieler", 7, 3, 5}, {"MenuItemTeilnehmerliste", "GridTeilnehmer", 8, 4, 6}};
     for (TSprache sprache : {TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch}) {
         fenster.SpracheAnwenden(sprache);
         for (const auto& liste : listen) {
@@ -142,6 +143,11 @@ TEST_F(HauptfensterTest, ListenZeigenJedeSpalteUngekuerztKind)
                 summe += grid->columnWidth(spalte);
             }
             EXPECT_EQ(grid->model()->headerData(liste.Itsf, Qt::Horizontal).toString(), QStringLiteral("ITSF-Nummer"));
+            // The player has no year of birth: its cell reads whole.
+            const QString geboren = grid->model()->index(0, liste.Geboren).data().toString().trimmed();
+            EXPECT_EQ(geboren, QStringLiteral("unbekannt"));
+            const int zellrand = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+            EXPECT_GE(grid->columnWidth(liste.Geboren), grid->fontMetrics().horizontalAdvance(geboren) + zellrand);
             // The club column takes the rest of the page (at least its header).
             if (grid->columnWidth(liste.Verein) > bedarf(liste.Verein)) {
                 EXPECT_EQ(summe, grid->viewport()->width() - 8);

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
@@ -22,6 +23,9 @@ namespace {
 // The club column of either grid: it takes what the others leave.
 constexpr int VereinSpalteSpieler = 7;
 constexpr int VereinSpalteTeilnehmer = 8;
+// The birth column, whose "unknown" text is wider than a year.
+constexpr int GeborenSpalteSpieler = 5;
+constexpr int GeborenSpalteTeilnehmer = 6;
 
 // Keeps the columns fitted to the grid's visible width: the grid learns its width only once
 // its page is laid out and shown, and again whenever the window changes size.
@@ -56,6 +60,10 @@ void SetzeSpaltenbreiten(QTableView& aGrid, bool aTeilnehmer)
     // it; the club column takes what is left, but never less than its own header.
     const int verein = aTeilnehmer ? VereinSpalteTeilnehmer : VereinSpalteSpieler;
     const QHeaderView* kopf = aGrid.horizontalHeader();
+    // The birth column shows an unknown year whole, in the font the grid has now.
+    int& geboren = breiten[static_cast<std::size_t>(aTeilnehmer ? GeborenSpalteTeilnehmer : GeborenSpalteSpieler)];
+    const int zellrand = 2 * (aGrid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &aGrid) + 1);
+    geboren = std::max(geboren, aGrid.fontMetrics().horizontalAdvance(GeburtsjahrUnbekannt()) + zellrand);
     int belegt = 8;
     for (int spalte = 0; spalte < AnzahlListenSpalten; ++spalte) {
         int& breite = breiten[static_cast<std::size_t>(spalte)];
