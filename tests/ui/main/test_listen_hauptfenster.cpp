@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -146,8 +147,11 @@ TEST_F(HauptfensterTest, ListenZeigenJedeSpalteUngekuerztKind)
             // The player has no year of birth: its cell reads whole.
             const QString geboren = grid->model()->index(0, liste.Geboren).data().toString().trimmed();
             EXPECT_EQ(geboren, QStringLiteral("unbekannt"));
-            const int zellrand = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
-            EXPECT_GE(grid->columnWidth(liste.Geboren), grid->fontMetrics().horizontalAdvance(geboren) + zellrand);
+            QStyleOptionViewItem zelle;
+            zelle.initFrom(grid);
+            zelle.widget = grid;
+            const int noetig = grid->itemDelegate()->sizeHint(zelle, grid->model()->index(0, liste.Geboren)).width();
+            EXPECT_GE(grid->columnWidth(liste.Geboren), noetig + 1);
             // The club column takes the rest of the page (at least its header).
             if (grid->columnWidth(liste.Verein) > bedarf(liste.Verein)) {
                 EXPECT_EQ(summe, grid->viewport()->width() - 8);
