@@ -217,6 +217,13 @@ public:
     [[nodiscard]] static TSpielAngaben SpielAngaben(const TSpiel& aSpiel);
     // The caption of re-call aAufrufnr (1 to 6) in language aSprache.
     [[nodiscard]] static QString WiederaufrufText(int aSprache, int aAufrufnr);
+    // A re-call's time as the panels show it in aSprache ("14:05 Uhr", "14:05"); empty for none.
+    [[nodiscard]] static QString WiederaufrufUhrzeit(int aSprache, const QDateTime& aZeit);
+    // The re-call line of aSpiel's match panels in aSprache: the last re-call made with its
+    // time, or the end of the re-call with its time. Empty when the match is not re-called.
+    [[nodiscard]] static QString WiederaufrufZeile(const TSpiel& aSpiel, int aSprache);
+    // Number of the last re-call made: times 1, 2, ... counted while they are set (at least 1).
+    [[nodiscard]] static int LetzterWiederaufruf(const TSpiel& aSpiel);
 
 private:
     void SpielLaeuft(TSpiel* aSpiel);

@@ -35,6 +35,8 @@
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
+#include "utility/delphidatetime.h"
+#include "utility/textkatalog.h"
 
 using namespace turniercontroller_intern;
 
@@ -46,11 +48,6 @@ constexpr int TeamsOhneAbreiseFreilos = 16;
 QString IdsTturniercontrollerSpiele(const char* aID)
 {
     return IdsText(QString::fromLatin1(aID));
-}
-
-QString Uhrzeit(const QDateTime& aZeit)
-{
-    return aZeit.toString(QStringLiteral("hh:mm")) + QStringLiteral(" Uhr");
 }
 
 // Calls aAufruf for every panel of aSpiel: round tab (preliminary kinds only), overview and
@@ -394,6 +391,36 @@ QString TTurnierController::WiederaufrufText(int aSprache, int aAufrufnr)
     }
 }
 
+QString TTurnierController::WiederaufrufUhrzeit(int aSprache, const QDateTime& aZeit)
+{
+    if (!aZeit.isValid())
+        return {};
+    // German "hh:nn \"Uhr\"", English and French "hh:nn".
+    const QString muster =
+        TTextKatalog::Text(TTextKatalog::KontextDataModuleTranslation(), QStringLiteral("IDS_61"), static_cast<TSprache>(aSprache));
+    return FormatDateTimeDelphi(muster, aZeit);
+}
+
+int TTurnierController::LetzterWiederaufruf(const TSpiel& aSpiel)
+{
+    int letzter = 1;
+    while (letzter < TSpiel::MaxWiederaufrufe && aSpiel.WiederaufrufZeitpunkt(letzter + 1).isValid())
+        ++letzter;
+    return letzter;
+}
+
+QString TTurnierController::WiederaufrufZeile(const TSpiel& aSpiel, int aSprache)
+{
+    if (!aSpiel.Wiederaufruf())
+        return {};
+    const QString pfeil = QStringLiteral(" -> ");
+    if (aSpiel.WiederaufrufBeendet())
+        return TTextKatalog::Text(QStringLiteral("Wiederaufruf"), QStringLiteral("Beendet"), static_cast<TSprache>(aSprache))
+               + pfeil + WiederaufrufUhrzeit(aSprache, aSpiel.WiederaufrufBeendetZeitpunkt());
+    const int letzter = LetzterWiederaufruf(aSpiel);
+    return WiederaufrufText(aSprache, letzter) + pfeil + WiederaufrufUhrzeit(aSprache, aSpiel.WiederaufrufZeitpunkt(letzter));
+}
+
 void TTurnierController::ZeigeWiederaufrufStand(TSpiel* aSpiel, bool aMitRundenPanel, bool aKnoepfeVerbergen,
                                                 int aTeamNr, const QString& aText, TWiederaufrufFarbe aFarbe)
 {
@@ -425,8 +452,9 @@ void TTurnierController::WiederaufrufAnzeigen(TSpiel* aSpiel, int aAufrufnr, int
         }
     }
     const TDaten* daten = Daten();
-    const QString text = WiederaufrufText(daten ? daten->Sprache() : 1, aAufrufnr) + QStringLiteral(" -> ")
-                       + Uhrzeit(aSpiel->WiederaufrufZeitpunkt(aAufrufnr));
+    const int sprache = daten ? daten->Sprache() : 1;
+    const QString text = WiederaufrufText(sprache, aAufrufnr) + QStringLiteral(" -> ")
+                       + WiederaufrufUhrzeit(sprache, aSpiel->WiederaufrufZeitpunkt(aAufrufnr));
     ZeigeWiederaufrufStand(aSpiel, aMitRundenPanel, erster, aSpiel->WiederaufrufTeamNr(), text, TWiederaufrufFarbe::Rot);
 }
 
@@ -447,8 +475,7 @@ void TTurnierController::EndrundenSpielAnsichtWiederherstellen(TSpiel* aSpiel)
     if (!aSpiel->Wiederaufruf() || !daten || !daten->Einstellungen().Wiederaufrufe() || (teamnr != 1 && teamnr != 2))
         return;
     if (aSpiel->WiederaufrufBeendet()) {
-        ZeigeWiederaufrufStand(aSpiel, false, true, teamnr,
-                               QStringLiteral("Wiederaufruf beendet -> ") + Uhrzeit(aSpiel->WiederaufrufBeendetZeitpunkt()),
+        ZeigeWiederaufrufStand(aSpiel, false, true, teamnr, WiederaufrufZeile(*aSpiel, daten->Sprache()),
                                TWiederaufrufFarbe::Weiss);
         return;
     }
@@ -459,19 +486,15 @@ void TTurnierController::EndrundenSpielAnsichtWiederherstellen(TSpiel* aSpiel)
             fenster->UpdateWiederaufrufe(false);
         }
     }
-    int letzter = 1;
-    while (letzter < TSpiel::MaxWiederaufrufe && aSpiel->WiederaufrufZeitpunkt(letzter + 1).isValid())
-        ++letzter;
-    ZeigeWiederaufrufStand(aSpiel, false, true, teamnr,
-                           WiederaufrufText(daten->Sprache(), letzter) + QStringLiteral(" -> ")
-                               + Uhrzeit(aSpiel->WiederaufrufZeitpunkt(letzter)),
+    ZeigeWiederaufrufStand(aSpiel, false, true, teamnr, WiederaufrufZeile(*aSpiel, daten->Sprache()),
                            TWiederaufrufFarbe::Rot);
 }
 
 void TTurnierController::WiederaufrufBeendetAnzeigen(TSpiel* aSpiel, bool aMitRundenPanel)
 {
     aSpiel->SpielWiederaufrufBeenden();
-    const QString text = QStringLiteral("Wiederaufruf beendet -> ") + Uhrzeit(aSpiel->WiederaufrufBeendetZeitpunkt());
+    const TDaten* daten = Daten();
+    const QString text = WiederaufrufZeile(*aSpiel, daten ? daten->Sprache() : 1);
     ZeigeWiederaufrufStand(aSpiel, aMitRundenPanel, false, aSpiel->WiederaufrufTeamNr(), text,
                            TWiederaufrufFarbe::Weiss);
 }

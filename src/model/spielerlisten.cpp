@@ -24,7 +24,7 @@ QString Geschlecht(const TSpieler& aSpieler)
 
 QString Geboren(const TSpieler& aSpieler)
 {
-    return aSpieler.Geburtsjahr() <= 0 ? QStringLiteral("unbekannt") : QString::number(aSpieler.Geburtsjahr());
+    return aSpieler.Geburtsjahr() <= 0 ? GeburtsjahrUnbekannt() : QString::number(aSpieler.Geburtsjahr());
 }
 
 QString KategorieDeutsch(int aKategorie)
@@ -88,6 +88,11 @@ std::array<int, AnzahlListenSpalten> Breiten(std::array<int, AnzahlListenSpalten
 }
 
 } // namespace
+
+QString GeburtsjahrUnbekannt()
+{
+    return QStringLiteral("unbekannt");
+}
 
 QString SpielerlisteZelle(const TSpieler& aSpieler, int aSpalte)
 {

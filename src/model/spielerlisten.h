@@ -41,6 +41,9 @@ struct TZeilenstil {
 };
 [[nodiscard]] TZeilenstil SpielerlisteZeilenstil(const TSpieler* aSpieler);
 
+// The birth column's text for a player whose year of birth is not known.
+[[nodiscard]] QString GeburtsjahrUnbekannt();
+
 // Column widths for aVerfuegbar pixels (the grid's width less margins and a shown vertical
 // scroll bar); the club column takes the rest (never less than 0).
 [[nodiscard]] std::array<int, AnzahlListenSpalten> SpielerlisteSpaltenbreiten(int aVerfuegbar);

@@ -6,6 +6,7 @@
 #include "model/idstext.h"
 #include "model/ports/ispielpanelport.h"
 #include "model/ports/iuebersichtport.h"
+#include "model/ports/iwiederaufrufpanelport.h"
 #include "model/tdaten.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
@@ -431,4 +432,6 @@ void TSpiel::UpdateTeamAnzeige()
 void TSpiel::Translate()
 {
     FuerAllePanels([](ISpielPanelPort& panel) { panel.Translate(); });
+    if (FWiederaufrufPanel)
+        FWiederaufrufPanel->Translate();
 }

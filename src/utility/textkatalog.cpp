@@ -191,5 +191,13 @@ QString MeldungUebersetzen(const QString& aMeldung, TSprache aSprache)
 {
     if (aSprache == TSprache::Deutsch)
         return aMeldung;
-    return Uebersetze(aMeldung, aSprache, 0);
+    if (!aMeldung.contains(QLatin1Char('\n')))
+        return Uebersetze(aMeldung, aSprache, 0);
+    // Several messages joined line by line (hints collected while loading, a finding and the
+    // question it raises): each line on its own, since a form's last part would otherwise
+    // swallow the lines after it. No form spans lines.
+    QStringList zeilen = aMeldung.split(QLatin1Char('\n'));
+    for (QString& zeile : zeilen)
+        zeile = Uebersetze(zeile, aSprache, 0);
+    return zeilen.join(QLatin1Char('\n'));
 }

@@ -36,7 +36,8 @@ public:
 // A message of the core or the database layer, which are written in German, in aSprache. The
 // catalogue's context "Meldungen" holds each message form with its variable parts as %1, %2 ...
 // (the German form is the key); the parts are translated the same way, so a reason inside a
-// message follows the language too. A message the catalogue does not know stays as it is.
+// message follows the language too. A message of several lines is translated line by line. A
+// message the catalogue does not know stays as it is.
 [[nodiscard]] QString MeldungUebersetzen(const QString& aMeldung, TSprache aSprache);
 
 // Caption of a standard message box or button ("Abort", "All", "Cancel", "Confirm", "Error",

@@ -144,13 +144,34 @@ TEST(TextKatalogTest, MessagesOfTheCoreFollowTheLanguage)
          TSprache::Englisch, "There are only 3 free discipline places for 5 table models. Please choose fewer table models."},
         {"Datei %2 kann nicht geschrieben werden: Zugriff verweigert", TSprache::Franzoesisch,
          "Le fichier %2 ne peut pas être écrit : Zugriff verweigert"},
+        // Lines joined by the core (hints collected while loading, a finding and its question)
+        // are taken one by one; a line nobody knows stays.
+        {"Tischnummer 3 kommt mehrfach vor: der Tisch mit der ID 7 hat jetzt die Nummer 9.\n"
+         "Tischnummer 4 kommt mehrfach vor: der Tisch mit der ID 8 hat jetzt die Nummer 10.",
+         TSprache::Englisch,
+         "Table number 3 occurs more than once: the table with ID 7 now has number 9.\n"
+         "Table number 4 occurs more than once: the table with ID 8 now has number 10."},
+        {"Für Runde 3 von OD wurde keine Auslosung ohne Wiederholungsbegegnung gefunden.\n"
+         "Soll die Runde mit 2 Wiederholungsbegegnung(en) ausgelost werden?\nEtwas ganz anderes",
+         TSprache::Franzoesisch,
+         "Aucun tirage sans rencontre répétée n'a été trouvé pour le tour 3 de OD.\n"
+         "Faut-il tirer le tour avec 2 rencontre(s) répétée(s) ?\nEtwas ganz anderes"},
+        // Progress and log lines of the player loads, and a refused import with its reason.
+        {"500 von 2000 Spielern aus der Datenbank geladen", TSprache::Englisch, "500 of 2000 players loaded from the database"},
+        {"Import in Zeile 4 abgebrochen: Die Zeile hat 2 Felder, die Spielernummer steht in Feld 5.",
+         TSprache::Franzoesisch,
+         "Importation interrompue à la ligne 4 : La ligne a 2 champs, le numéro de joueur se trouve dans le champ 5."},
+        {"Meldungsdatei: die Zeile \"sep=\" nennt kein Trennzeichen", TSprache::Englisch,
+         "Registration file: the line \"sep=\" names no separator"},
+        {"Datenbank nicht erreichbar. Nächster Verbindungsversuch in 30 s.", TSprache::Englisch,
+         "Database not reachable. Next attempt to connect in 30 s."},
         // Unknown messages, and Dutch, stay German.
         {"Etwas ganz anderes", TSprache::Englisch, "Etwas ganz anderes"},
         {"Kein Turnier", TSprache::Niederlaendisch, "Kein Turnier"},
         {"", TSprache::Englisch, ""},
     };
     for (const Fall& f : faelle)
-        EXPECT_EQ(MeldungUebersetzen(U(f.deutsch), f.sprache), U(f.erwartet)) << f.deutsch;
+        EXPECT_EQ(MeldungUebersetzen(U(f.deutsch), f.sprache).toStdString(), U(f.erwartet).toStdString()) << f.deutsch;
 }
 
 TEST(TextKatalogTest, ContextsAreSeparate)

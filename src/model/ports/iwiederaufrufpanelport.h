@@ -13,4 +13,6 @@ public:
     virtual void SetNaechstenWiederaufruf(int aAufrufnr) = 0;
     // Ends the re-call of its match through the match flow and closes the panel.
     virtual void WiederaufrufBeenden() = 0;
+    // Shows the panel's captions in the language just chosen.
+    virtual void Translate() {}
 };

@@ -15,6 +15,7 @@
 #include "ui/dialogs/formtexte.h"
 #include "ui_tmultitablekonfigdlg.h"
 #include "utility/nxlogging.h"
+#include "utility/tdatamoduletranslation.h"
 #include "utility/textkatalog.h"
 
 namespace {
@@ -71,9 +72,14 @@ tl::expected<void, QString> MultitableDisziplinenAnlegen(TTurnier& aTurnier, con
 }
 
 TMultitableKonfigDlg::TMultitableKonfigDlg(QWidget* aParent)
-    : QDialog(aParent), ui(std::make_unique<Ui::TMultitableKonfigDlg>())
+    : QDialog(aParent)
+    , ui(std::make_unique<Ui::TMultitableKonfigDlg>())
+    , FUebersetzer(QStringLiteral("MultitableKonfigDlg"), FormSprache())
 {
     ui->setupUi(this);
+    WendeFormtexteAn(*this, FUebersetzer);
+    if (TDataModuleTranslation* modul = DataModuleTranslation())
+        connect(modul, &TDataModuleTranslation::SpracheGeaendert, this, &TMultitableKonfigDlg::SetSprache);
     setWindowFlag(Qt::Window, true);
     FMeldung = [this](const QString& aText) { QMessageBox::warning(this, windowTitle(), aText); };
     for (bool einzel : {false, true}) {
@@ -84,6 +90,12 @@ TMultitableKonfigDlg::TMultitableKonfigDlg(QWidget* aParent)
 }
 
 TMultitableKonfigDlg::~TMultitableKonfigDlg() = default;
+
+void TMultitableKonfigDlg::SetSprache(TSprache aSprache)
+{
+    FUebersetzer.SetSprache(aSprache);
+    WendeFormtexteAn(*this, FUebersetzer);
+}
 
 QCheckBox* TMultitableKonfigDlg::CheckBox(bool aEinzel, int aTischtyp) const
 {
@@ -155,7 +167,7 @@ void TMultitableKonfigDlg::BtnWeiterClick()
     if (!FTurnier)
         return;
     if (const auto angelegt = MultitableDisziplinenAnlegen(*FTurnier, Wahl()); !angelegt) {
-        FMeldung(MeldungUebersetzen(angelegt.error(), FormSprache()));
+        FMeldung(MeldungUebersetzen(angelegt.error(), FUebersetzer.Sprache()));
         return;
     }
     if (!FVoranmeldung) {

@@ -13,6 +13,8 @@
 
 #include <tl/expected.hpp>
 
+#include "utility/ttextuebersetzer.h"
+
 class QCheckBox;
 class QLineEdit;
 class TTurnier;
@@ -55,6 +57,9 @@ public:
     // Shows a refusal (a message box unless replaced, for tests).
     void SetMeldung(std::function<void(const QString&)> aMeldung) { FMeldung = std::move(aMeldung); }
 
+    // The captions in aSprache (the dialog follows the program's language changes).
+    void SetSprache(TSprache aSprache);
+
     QCheckBox* CheckBox(bool aEinzel, int aTischtyp) const;
     QLineEdit* EditBezeichnung(bool aEinzel, int aTischtyp) const;
 
@@ -64,6 +69,7 @@ private:
     void CheckTischzuordnungen();
     void BtnWeiterClick();
 
+    TTextUebersetzer FUebersetzer;
     TTurnier* FTurnier = nullptr;
     bool FVoranmeldung = false;
     bool FAbgebrochen = true;

@@ -358,19 +358,8 @@ void TRundenAnsicht::WiederaufrufWiederherstellen(TSpiel* aSpiel)
             fenster->UpdateWiederaufrufe(false);
         }
     }
-    QString text;
-    TWiederaufrufFarbe farbe = TWiederaufrufFarbe::Rot;
-    if (aSpiel->WiederaufrufBeendet()) {
-        text = QStringLiteral("Wiederaufruf beendet -> ")
-             + aSpiel->WiederaufrufBeendetZeitpunkt().toString(QStringLiteral("hh:mm")) + QStringLiteral(" Uhr");
-        farbe = TWiederaufrufFarbe::Weiss;
-    } else {
-        int letzter = 1;
-        while (letzter < TSpiel::MaxWiederaufrufe && aSpiel->WiederaufrufZeitpunkt(letzter + 1).isValid())
-            ++letzter;
-        text = TTurnierController::WiederaufrufText(Daten() ? Daten()->Sprache() : 1, letzter) + QStringLiteral(" -> ")
-             + aSpiel->WiederaufrufZeitpunkt(letzter).toString(QStringLiteral("hh:mm")) + QStringLiteral(" Uhr");
-    }
+    const QString text = TTurnierController::WiederaufrufZeile(*aSpiel, Daten() ? Daten()->Sprache() : 1);
+    const TWiederaufrufFarbe farbe = aSpiel->WiederaufrufBeendet() ? TWiederaufrufFarbe::Weiss : TWiederaufrufFarbe::Rot;
     for (ISpielPanelPort* port : {aSpiel->SpielPanelRunden(), aSpiel->SpielPanelUebersicht()}) {
         if (auto* panel = dynamic_cast<TSpielPanel*>(port)) {
             panel->VerbergeWiederaufrufKnoepfe();

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "engines/tdisziplin.h"
+#include "engines/tturniercontroller.h"
 #include "model/idstext.h"
 #include "model/ports/ispielpanelablageport.h"
 #include "model/tdaten.h"
@@ -739,6 +740,13 @@ void TSpielPanel::Translate()
         LblSperren->setText(Ids("IDS_17"));
     if (FSpiel && FSpiel->Aufgerufen() && LblZeit)
         LblZeit->setText(Uhrzeit(FSpiel->Aufrufzeit()));
+    // A re-call line already shown is written again in the new language.
+    if (FSpiel && FSpiel->Wiederaufruf()) {
+        const int teamnr = FSpiel->WiederaufrufTeamNr();
+        QLabel* zeile = teamnr == 1 ? LblAktWiederaufrufeTeam1 : teamnr == 2 ? LblAktWiederaufrufeTeam2 : nullptr;
+        if (zeile && !zeile->text().isEmpty())
+            zeile->setText(TTurnierController::WiederaufrufZeile(*FSpiel, Daten() ? Daten()->Sprache() : 1));
+    }
     PnlSpielResize();
 }
 

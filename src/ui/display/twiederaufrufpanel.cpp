@@ -15,6 +15,7 @@
 #include "ui/display/uebersichtregeln.h"
 #include "ui/main/basis/farben.h"
 #include "ui/main/basis/schriften.h"
+#include "utility/textkatalog.h"
 
 namespace regeln = uebersichtregeln;
 
@@ -22,9 +23,9 @@ namespace {
 
 constexpr int KnopfTop = 48;
 
-QString Uhrzeit(const QDateTime& aZeit)
+QString WiederaufrufPanelText(const char* aID, int aSprache)
 {
-    return aZeit.isValid() ? aZeit.toString(QStringLiteral("hh:mm")) + QStringLiteral(" Uhr") : QString();
+    return TTextKatalog::Text(QStringLiteral("Wiederaufruf"), QString::fromLatin1(aID), static_cast<TSprache>(aSprache));
 }
 
 QFont Schrift(bool aFett)
@@ -66,7 +67,7 @@ bool TWiederaufrufPanel::Datenbesitzer()
 
 void TWiederaufrufPanel::PanelCreate()
 {
-    LblTischnummer = new QLabel(QStringLiteral("Tisch ") + QString::number(FTischnummer), this);
+    LblTischnummer = new QLabel(this);
     LblTischnummer->setObjectName(QStringLiteral("LblTischnummer"));
     LblTischnummer->setGeometry(16, 8, 50, 13);
     LblTischnummer->setFont(Schrift(true));
@@ -75,7 +76,7 @@ void TWiederaufrufPanel::PanelCreate()
     LblTeamname->setGeometry(80, 8, 193, 13);
     LblTeamname->setFont(Schrift(true));
 
-    BtnWiederaufrufBeenden = new QPushButton(QStringLiteral("Beende Wiederaufruf"), this);
+    BtnWiederaufrufBeenden = new QPushButton(this);
     BtnWiederaufrufBeenden->setObjectName(QStringLiteral("BtnWiederaufrufBeenden"));
     BtnWiederaufrufBeenden->setGeometry(16, KnopfTop, 138, 25);
     connect(BtnWiederaufrufBeenden, &QPushButton::clicked, this, &TWiederaufrufPanel::BtnWiederaufrufBeendenClick);
@@ -92,7 +93,7 @@ void TWiederaufrufPanel::PanelCreate()
     for (int n = 1; n <= TSpiel::MaxWiederaufrufe; ++n) {
         const int top = 27 + regeln::WiederaufrufZeile * (n - 1);
         auto*& zeile = LblWiederaufruf[static_cast<std::size_t>(n - 1)];
-        zeile = new QLabel(TTurnierController::WiederaufrufText(Sprache(), n), this);
+        zeile = new QLabel(this);
         zeile->setObjectName(QStringLiteral("LblWiederaufruf%1").arg(n));
         zeile->setGeometry(24, top, 100, 13);
         zeile->setFont(Schrift(false));
@@ -105,6 +106,7 @@ void TWiederaufrufPanel::PanelCreate()
         zeile->setVisible(n == 1);
         zeit->setVisible(n == 1);
     }
+    Translate();
     ZeigeZeile(1);
     // A rebuilt view: every re-call the match holds gets its row.
     for (int n = 2; n <= TSpiel::MaxWiederaufrufe; ++n) {
@@ -121,11 +123,27 @@ void TWiederaufrufPanel::PanelCreate()
         BtnWiederaufruf->setEnabled(false);
 }
 
+void TWiederaufrufPanel::Translate()
+{
+    const int sprache = Sprache();
+    LblTischnummer->setText(WiederaufrufPanelText("Tisch", sprache).arg(FTischnummer));
+    BtnWiederaufrufBeenden->setText(WiederaufrufPanelText("BtnWiederaufrufBeenden", sprache));
+    BtnWiederaufruf->setText(TTurnierController::WiederaufrufText(sprache, FTag));
+    for (int n = 1; n <= TSpiel::MaxWiederaufrufe; ++n) {
+        const auto i = static_cast<std::size_t>(n - 1);
+        LblWiederaufruf[i]->setText(TTurnierController::WiederaufrufText(sprache, n));
+        LblWiederaufrufZeitpunkt[i]->setText(
+            FSpiel ? TTurnierController::WiederaufrufUhrzeit(sprache, FSpiel->WiederaufrufZeitpunkt(n)) : QString());
+    }
+}
+
 void TWiederaufrufPanel::ZeigeZeile(int aNr)
 {
     const auto i = static_cast<std::size_t>(aNr - 1);
-    LblWiederaufruf[i]->setText(TTurnierController::WiederaufrufText(Sprache(), aNr));
-    LblWiederaufrufZeitpunkt[i]->setText(FSpiel ? Uhrzeit(FSpiel->WiederaufrufZeitpunkt(aNr)) : QString());
+    const int sprache = Sprache();
+    LblWiederaufruf[i]->setText(TTurnierController::WiederaufrufText(sprache, aNr));
+    LblWiederaufrufZeitpunkt[i]->setText(
+        FSpiel ? TTurnierController::WiederaufrufUhrzeit(sprache, FSpiel->WiederaufrufZeitpunkt(aNr)) : QString());
     LblWiederaufruf[i]->show();
     LblWiederaufrufZeitpunkt[i]->show();
 }

@@ -42,8 +42,8 @@ public:
     void WiederaufrufBeenden() override;
     // Resets the match's re-calls (put back) and closes the panel.
     void WiederaufrufZuruecksetzen();
-    // The captions come from the caption table at every step.
-    void Translate() {}
+    // The captions and times in the program's current language (after a language change).
+    void Translate() override;
 
     // The clock of the 180-second rule and of a client's times (tests set their own).
     void SetUhr(std::function<QDateTime()> aUhr) { FUhr = std::move(aUhr); }

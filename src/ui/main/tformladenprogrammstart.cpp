@@ -22,6 +22,7 @@
 #include "ui_tformladenprogrammstart.h"
 #include "utility/nxfunktionsspur.h"
 #include "utility/nxlogging.h"
+#include "utility/textkatalog.h"
 
 namespace {
 
@@ -353,12 +354,12 @@ void TFormLadenProgrammstart::VerbindungstestStarten()
 
 void TFormLadenProgrammstart::SetzeStatus(const QString& aText)
 {
-    FUi->LblStatus->setText(aText);
+    FUi->LblStatus->setText(MeldungUebersetzen(aText, FUebersetzer.Sprache()));
 }
 
 void TFormLadenProgrammstart::MemoZeile(const QString& aZeile)
 {
-    FUi->MemoStatus->appendPlainText(aZeile);
+    FUi->MemoStatus->appendPlainText(MeldungUebersetzen(aZeile, FUebersetzer.Sprache()));
 }
 
 void TFormLadenProgrammstart::SetzeFortschritt(int aMinimum, int aMaximum, int aPosition)

@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int kSchwarz = 0x000000;
+// The status line's property with the German words of the worker's last message.
+constexpr const char* kStatusMeldungTformturnierAntworten = "StatusMeldungDeutsch";
 
 } // namespace
 
@@ -104,7 +106,7 @@ void TFormTurnier::WriteTamberinLog(int aLevel, const QString& aText)
 
 void TFormTurnier::WriteStatusLog(const QString& aText)
 {
-    SchreibeZeile(FUi->RichEditStatus, aText, kSchwarz);
+    SchreibeZeile(FUi->RichEditStatus, MeldungUebersetzen(aText, FMenueUebersetzer.Sprache()), kSchwarz);
 }
 
 void TFormTurnier::LogfehlerAnzeigen(const QString& aText)
@@ -139,8 +141,10 @@ void TFormTurnier::SpeicherfehlerAnzeigen(const QString& aFehler)
 
 void TFormTurnier::ShowDatenbankStatus(TDatenbankStatus aStatus, const QString& aText)
 {
-    // The worker reports in German; the status line speaks the program's language.
+    // The worker reports in German; the status line speaks the program's language and keeps
+    // the German words for a later change of language.
     FUi->LblStatus->setText(MeldungUebersetzen(aText, FMenueUebersetzer.Sprache()));
+    FUi->LblStatus->setProperty(kStatusMeldungTformturnierAntworten, aText);
     // The state comes with the message, read by the worker on its own thread; without a
     // database object the label stays as it is.
     const TDaten* daten = Daten();

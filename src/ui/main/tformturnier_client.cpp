@@ -19,6 +19,7 @@
 #include "utility/nxlogging.h"
 #include "utility/tdatamoduletranslation.h"
 #include "ui/main/basis/widgethilfen.h"
+#include "utility/textkatalog.h"
 
 namespace {
 
@@ -111,7 +112,8 @@ void TFormTurnier::ClientWiederhergestellt(bool aTurnier, const QString& aMeldun
         AnsichtAktualisieren();
     } else {
         const QString text = aMeldung.isEmpty() ? FClientUebersetzer.GetTextOrDefault(QStringLiteral("KeinTurnier"))
-                                                : FClientUebersetzer.GetTextOrDefault(QStringLiteral("Fehler")).arg(aMeldung);
+                                                : FClientUebersetzer.GetTextOrDefault(QStringLiteral("Fehler"))
+                                                      .arg(MeldungUebersetzen(aMeldung, FClientUebersetzer.Sprache()));
         WriteStatusLog(text);
         getDefaultLogger()->warn(kModulTformturnierClient, text, NXLCAT_RUNNING);
     }

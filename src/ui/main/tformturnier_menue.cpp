@@ -53,6 +53,7 @@
 #include "ui/main/steuerung/trollout.h"
 #include "ui_tformturnier.h"
 #include "utility/nxlogging.h"
+#include "utility/textkatalog.h"
 
 namespace {
 
@@ -212,6 +213,16 @@ void TFormTurnier::MenueTexteAnwenden(TSprache aSprache)
         for (const TSprache alt : {TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch}) {
             if (FUi->LblStatusDatenbank->text() == DatenbankstatusText(status, alt)) {
                 FUi->LblStatusDatenbank->setText(DatenbankstatusText(status, aSprache));
+                break;
+            }
+        }
+    }
+    // So does the database worker's last message in the status line, unless another text
+    // has replaced it since (ShowDatenbankStatus keeps its German words).
+    if (const QString deutsch = FUi->LblStatus->property("StatusMeldungDeutsch").toString(); !deutsch.isEmpty()) {
+        for (const TSprache alt : {TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch}) {
+            if (FUi->LblStatus->text() == MeldungUebersetzen(deutsch, alt)) {
+                FUi->LblStatus->setText(MeldungUebersetzen(deutsch, aSprache));
                 break;
             }
         }

@@ -41,6 +41,7 @@
 #include "ui/main/tuebersichtskopf.h"
 #include "ui_tformturnier.h"
 #include "utility/ttextuebersetzer.h"
+#include "utility/textkatalog.h"
 
 namespace regeln = uebersichtregeln;
 
@@ -375,7 +376,7 @@ void TFormTurnier::ShowToolTip(const QPoint& aPunkt, const QString& aText)
     std::optional<QPoint> punkt;
     if (aPunkt != QPoint(-1, -1))
         punkt = mapFromGlobal(aPunkt);
-    FPnlTooltip->Zeige(punkt, aText, FUi->PnlHaupt->geometry());
+    FPnlTooltip->Zeige(punkt, MeldungUebersetzen(aText, FMenueUebersetzer.Sprache()), FUi->PnlHaupt->geometry());
 }
 
 void TFormTurnier::HideToolTip()

@@ -43,7 +43,7 @@ TRueckfrageAntwort TRueckfrageDialoge::Bestaetigen(const QString& aText, TRueckf
     const bool frage = aKnoepfe != TRueckfrageKnoepfe::Ok;
     QMessageBox box(frage ? QMessageBox::Question : QMessageBox::Information,
                     StandardDialogText(frage ? QStringLiteral("Confirm") : QStringLiteral("Information"), sprache),
-                    aText, Knoepfe(aKnoepfe), FFenster);
+                    MeldungUebersetzen(aText, sprache), Knoepfe(aKnoepfe), FFenster);
     const struct {
         QMessageBox::StandardButton Knopf;
         const char* Text;

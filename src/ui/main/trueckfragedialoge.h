@@ -1,7 +1,7 @@
 #pragma once
 
 // The prompt port as modal message boxes over the main window, with the standard captions of
-// the program's language.
+// the program's language; the engines' German texts are shown in that language too.
 
 #include <QMessageBox>
 

@@ -570,12 +570,12 @@ void TSpielerImportDlg::closeEvent(QCloseEvent* aEvent)
 
 void TSpielerImportDlg::SetzeStatus(const QString& aText)
 {
-    FUi->LblProgress->setText(aText);
+    FUi->LblProgress->setText(MeldungUebersetzen(aText, FTexte->Sprache()));
 }
 
 void TSpielerImportDlg::MemoZeile(const QString& aZeile)
 {
-    FUi->MemoLog->appendPlainText(aZeile);
+    FUi->MemoLog->appendPlainText(MeldungUebersetzen(aZeile, FTexte->Sprache()));
 }
 
 void TSpielerImportDlg::SetzeFortschritt(int aMinimum, int aMaximum, int aPosition)

@@ -37,6 +37,7 @@
 #include "ui/registration/tspielerbearbeitendlg.h"
 #include "ui_tteamsdlg.h"
 #include "utility/nxlogging.h"
+#include "utility/textkatalog.h"
 #include "utility/ttextuebersetzer.h"
 #include "ui/main/basis/dateidialog.h"
 
@@ -742,7 +743,7 @@ void TTeamsDlg::ImportiereTeamliste(const QString& aDatei, int aDisziplinID, boo
     if (!ergebnis.Teams.empty())
         Geaendert();
     if (!ergebnis.Fehler.isEmpty())
-        Melde(ergebnis.Fehler);
+        Melde(MeldungUebersetzen(ergebnis.Fehler, FTexte->Sprache()));
     Trace(aDoppel ? QStringLiteral("Funktion ImportiereTeamlisteDoppel wird beendet.")
                   : QStringLiteral("Funktion ImportiereTeamlisteEinzel wird beendet."));
 }

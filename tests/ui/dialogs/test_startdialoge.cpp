@@ -7,6 +7,7 @@
 #include "ui/dialogs/tturnierstartdlg.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,7 @@
 #include "ui_tostrabeldypdlg.h"
 #include "ui_tturnierstartdlg.h"
 #include "utility/programmpfad.h"
+#include "utility/tdatamoduletranslation.h"
 
 namespace {
 
@@ -290,6 +292,59 @@ TEST_F(MultitableDlgTest, BeideVorrundenBrauchenBeideArten)
     EXPECT_EQ(Datenbankfolge(), (std::vector<int>{101, 101, 101}));
     EXPECT_EQ(FDaten->XMLDatei(), FDaten->BackupVerz() + t.Dateiname() + QStringLiteral(".xml"));
     EXPECT_TRUE(QFile::exists(FDaten->XMLDatei()));
+}
+
+// The dialog opens in the program's language and follows a change while it is open, its
+// refusal included; every caption fits its control.
+TEST_F(MultitableDlgTest, TexteFolgenDerSprache)
+{
+    TDataModuleTranslation uebersetzung;
+    uebersetzung.SetSprache(TSprache::Englisch);
+    TMultitableKonfigDlg& dlg = Oeffne(true, true);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    struct Fall {
+        TSprache Sprache;
+        const char* Titel;
+        const char* Doppel;
+        const char* Einzel;
+        const char* Bezeichnung;
+        const char* Weiter;
+        const char* Meldung;
+    };
+    const Fall faelle[] = {
+        {TSprache::Englisch, "Multitable settings", "Double categories", "Single categories", "Code", "Continue",
+         "There are only"},
+        {TSprache::Franzoesisch, "Paramètres multitable", "Catégories double", "Catégories simple", "Code", "Continuer",
+         "Il n'y a que"},
+        {TSprache::Deutsch, "Multitable Einstellungen", "Doppelkategorien", "Einzelkategorien", "Bezeichnung", "Weiter",
+         "freie Disziplinplätze"},
+    };
+    // Every free slot but one is taken: two types are refused.
+    for (int slot = 13; slot < TTurnier::AnzahlDisziplinen - 1; ++slot) {
+        auto d = std::make_unique<TDisziplin>();
+        d->SetID(slot);
+        FDaten->Turnier()->SetDisziplin(slot, std::move(d));
+    }
+    QString meldung;
+    dlg.SetMeldung([&meldung](const QString& aText) { meldung = aText; });
+    Klick(dlg.CheckBox(false, 1));
+    Klick(dlg.CheckBox(true, 1));
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(static_cast<int>(f.Sprache));
+        uebersetzung.SetSprache(f.Sprache);
+        QApplication::processEvents();
+        EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8(f.Titel));
+        EXPECT_EQ(dlg.ui->GroupBoxTischtypenDoppel->title(), QString::fromUtf8(f.Doppel));
+        EXPECT_EQ(dlg.ui->GroupBoxTischtypenEinzel->title(), QString::fromUtf8(f.Einzel));
+        EXPECT_EQ(dlg.ui->LblBezeichnungDoppel->text(), QString::fromUtf8(f.Bezeichnung));
+        EXPECT_EQ(dlg.ui->BtnWeiter->text(), QString::fromUtf8(f.Weiter));
+        for (const QLabel* label : {dlg.ui->LblBezeichnungDoppel, dlg.ui->LblBezeichnungEinzel})
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+        EXPECT_GT(dlg.ui->BtnWeiter->width(), dlg.ui->BtnWeiter->fontMetrics().horizontalAdvance(dlg.ui->BtnWeiter->text()));
+        meldung.clear();
+        Klick(dlg.ui->BtnWeiter);
+        EXPECT_TRUE(meldung.contains(QString::fromUtf8(f.Meldung))) << meldung.toStdString();
+    }
 }
 
 TEST_F(MultitableDlgTest, BelegteSlotsWerdenUebersprungenZuWenigeVerweigert)

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -120,7 +121,8 @@ TEST_F(HauptfensterTest, ListenZeigenJedeSpalteUngekuerztKind)
         const char* Grid;
         int Verein;
         int Itsf;
-    } listen[] = {{"MenuItemSpielerliste", "GridSpieler", 7, 3}, {"MenuItemTeilnehmerliste", "GridTeilnehmer", 8, 4}};
+        int Geboren;
+    } listen[] = {{"MenuItemSpielerliste", "GridSpieler", 7, 3, 5}, {"MenuItemTeilnehmerliste", "GridTeilnehmer", 8, 4, 6}};
     for (TSprache sprache : {TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch}) {
         fenster.SpracheAnwenden(sprache);
         for (const auto& liste : listen) {
@@ -142,6 +144,14 @@ TEST_F(HauptfensterTest, ListenZeigenJedeSpalteUngekuerztKind)
                 summe += grid->columnWidth(spalte);
             }
             EXPECT_EQ(grid->model()->headerData(liste.Itsf, Qt::Horizontal).toString(), QStringLiteral("ITSF-Nummer"));
+            // The player has no year of birth: its cell reads whole.
+            const QString geboren = grid->model()->index(0, liste.Geboren).data().toString().trimmed();
+            EXPECT_EQ(geboren, QStringLiteral("unbekannt"));
+            QStyleOptionViewItem zelle;
+            zelle.initFrom(grid);
+            zelle.widget = grid;
+            const int noetig = grid->itemDelegate()->sizeHint(zelle, grid->model()->index(0, liste.Geboren)).width();
+            EXPECT_GE(grid->columnWidth(liste.Geboren), noetig + 1);
             // The club column takes the rest of the page (at least its header).
             if (grid->columnWidth(liste.Verein) > bedarf(liste.Verein)) {
                 EXPECT_EQ(summe, grid->viewport()->width() - 8);

@@ -350,6 +350,14 @@ TEST_F(MenueTest, MeldungenUndTitelFolgenDerSprache)
     DataModuleTranslation()->SetSprache(TSprache::Franzoesisch);
     EXPECT_EQ(Bildschirm()->windowTitle(), QStringLiteral("Vue d'ensemble"));
     EXPECT_EQ(Kind<QLabel>("LblStatusDatenbank")->text(), QStringLiteral("État de la base de données : EN LIGNE"));
+    // So does the reply still in the status line; a text that replaced it stays as it is.
+    EXPECT_EQ(Kind<QLabel>("LblStatus")->text(), QStringLiteral("Connexion fermée pour inactivité."));
+    fFenster->ShowDatenbankStatus(TDatenbankStatus::Keine, QStringLiteral("Datenbank aktualisiert."));
+    DataModuleTranslation()->SetSprache(TSprache::Englisch);
+    EXPECT_EQ(Kind<QLabel>("LblStatus")->text(), QStringLiteral("Database updated."));
+    fFenster->WriteUploadLog(0, QStringLiteral("Upload beendet"));
+    DataModuleTranslation()->SetSprache(TSprache::Franzoesisch);
+    EXPECT_EQ(Kind<QLabel>("LblStatus")->text(), QStringLiteral("Upload beendet"));
 
     // The window's least width is what it was before the long line arrived.
     QApplication::processEvents();

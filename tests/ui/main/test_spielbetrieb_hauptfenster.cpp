@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
@@ -28,6 +30,7 @@
 #include "ui/display/tspielpanelaktionen.h"
 #include "ui/display/tteamlabel.h"
 #include "ui/display/ttischanzeige.h"
+#include "ui/display/twiederaufrufpanel.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
 
 namespace {
@@ -204,6 +207,102 @@ TEST_F(SpielbetriebTest, LangeWartelisteBautNurSichtbareZeilen)
     aktionen->PopupMenuSpiel()->hide();
     EXPECT_EQ(aktionen->MenueTeam(), letztes->Team2());
     EXPECT_TRUE(aktionen->MenuItemTeamMarkieren->isVisible());
+}
+
+// A re-call made in German reads in the language chosen later in the menu: the re-call panel's
+// captions and times and the re-call line of the match's panels, while it runs and once ended.
+TEST_F(SpielbetriebTest, WiederaufrufFolgtDemSprachwechsel)
+{
+    TFormTurnier& fenster = Gestartet(4, 2);
+    TSpiel* spiel = Daten()->Turnier()->SpieleAktuell().front();
+    KlickeAufruf(spiel);
+    QApplication::processEvents();
+    ASSERT_TRUE(spiel->Aufgerufen());
+    TSpielPanel* uebersicht = Panel(spiel->SpielPanelUebersicht());
+    TSpielPanel* runde = Panel(spiel->SpielPanelRunden());
+    ASSERT_NE(runde, nullptr);
+    QTest::mouseClick(uebersicht->LblWiederaufrufTeam1, Qt::LeftButton);
+    QApplication::processEvents();
+    auto* panel = dynamic_cast<TWiederaufrufPanel*>(spiel->WiederaufrufPanel());
+    ASSERT_NE(panel, nullptr);
+    const QString zeit = spiel->WiederaufrufZeitpunkt(1).toString(QStringLiteral("hh:mm"));
+    const QString tisch = QString::number(spiel->TischNummer());
+    const auto zeilen = [&] {
+        return QStringList{uebersicht->LblAktWiederaufrufeTeam1->text(), runde->LblAktWiederaufrufeTeam1->text()};
+    };
+    EXPECT_EQ(zeilen(), QStringList(2, QStringLiteral("1. Wiederaufruf -> ") + zeit + QStringLiteral(" Uhr")));
+
+    struct Fall {
+        const char* Menue;
+        const char* Tisch;
+        const char* Beenden;
+        const char* Erster;
+        const char* Zweiter;
+        const char* Uhr;
+    };
+    const Fall faelle[] = {
+        {"MenuItemEnglish", "Table ", "End recall", "Recall #1", "Recall #2", ""},
+        {"MenuItemFrancais", "Table ", "Terminer le rappel", "Rappel #1", "Rappel #2", ""},
+        {"MenuItemDeutsch", "Tisch ", "Beende Wiederaufruf", "1. Wiederaufruf", "2. Wiederaufruf", " Uhr"},
+    };
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.Menue);
+        fenster.findChild<QAction*>(QString::fromLatin1(f.Menue))->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(panel->LblTischnummer->text(), QString::fromUtf8(f.Tisch) + tisch);
+        EXPECT_EQ(panel->BtnWiederaufrufBeenden->text(), QString::fromUtf8(f.Beenden));
+        EXPECT_EQ(panel->BtnWiederaufruf->text(), QString::fromUtf8(f.Zweiter));
+        EXPECT_EQ(panel->LblWiederaufruf[0]->text(), QString::fromUtf8(f.Erster));
+        EXPECT_EQ(panel->LblWiederaufrufZeitpunkt[0]->text(), zeit + QString::fromUtf8(f.Uhr));
+        EXPECT_EQ(zeilen(), QStringList(2, QString::fromUtf8(f.Erster) + QStringLiteral(" -> ") + zeit + QString::fromUtf8(f.Uhr)));
+    }
+
+    // Ended in French, the line reads French; switched to English, it reads English.
+    fenster.findChild<QAction*>(QStringLiteral("MenuItemFrancais"))->trigger();
+    QTest::mouseClick(panel->BtnWiederaufrufBeenden, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(spiel->WiederaufrufBeendet());
+    const QString ende = spiel->WiederaufrufBeendetZeitpunkt().toString(QStringLiteral("hh:mm"));
+    EXPECT_EQ(zeilen(), QStringList(2, QStringLiteral("Rappel terminé -> ") + ende));
+    fenster.findChild<QAction*>(QStringLiteral("MenuItemEnglish"))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(zeilen(), QStringList(2, QStringLiteral("Recall ended -> ") + ende));
+    fenster.findChild<QAction*>(QStringLiteral("MenuItemDeutsch"))->trigger();
+    EXPECT_EQ(zeilen(), QStringList(2, QStringLiteral("Wiederaufruf beendet -> ") + ende + QStringLiteral(" Uhr")));
+}
+
+// A question the match flow asks in German reaches the director in the language of the menu:
+// restarting a finished match whose table has called the next one is refused in English.
+TEST_F(SpielbetriebTest, HinweisDesSpielablaufsInDerSpracheDesProgramms)
+{
+    TFormTurnier& fenster = Gestartet(6, 2);
+    TSpiel* erstes = Daten()->Turnier()->SpieleAktuell().front();
+    KlickeAufruf(erstes);
+    QApplication::processEvents();
+    QTest::mouseClick(Panel(erstes->SpielPanelUebersicht())->LblGewinnerTeam1, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(erstes->Beendet());
+    TTisch* tisch = Daten()->GetTischByNummer(erstes->TischNummer());
+    ASSERT_TRUE(tisch && tisch->Spiel() && tisch->Spiel() != erstes);
+    KlickeAufruf(tisch->Spiel());
+    QApplication::processEvents();
+    ASSERT_TRUE(tisch->Spiel()->Aufgerufen());
+
+    fenster.findChild<QAction*>(QStringLiteral("MenuItemEnglish"))->trigger();
+    QString text;
+    QString knopf;
+    QTimer::singleShot(0, &fenster, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            knopf = box->button(QMessageBox::Ok)->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    GTurnierController()->SpielNeuStarten(erstes, fOD->AktRunde());
+    EXPECT_EQ(text, QStringLiteral("A new match has already been called on this table"));
+    EXPECT_EQ(knopf, QStringLiteral("OK"));
+    EXPECT_TRUE(erstes->Beendet());
+    fenster.findChild<QAction*>(QStringLiteral("MenuItemDeutsch"))->trigger();
 }
 
 } // namespace

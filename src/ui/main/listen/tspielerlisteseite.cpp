@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 #include <algorithm>
@@ -22,6 +24,9 @@ namespace {
 // The club column of either grid: it takes what the others leave.
 constexpr int VereinSpalteSpieler = 7;
 constexpr int VereinSpalteTeilnehmer = 8;
+// The birth column, whose "unknown" text is wider than a year.
+constexpr int GeborenSpalteSpieler = 5;
+constexpr int GeborenSpalteTeilnehmer = 6;
 
 // Keeps the columns fitted to the grid's visible width: the grid learns its width only once
 // its page is laid out and shown, and again whenever the window changes size.
@@ -56,6 +61,22 @@ void SetzeSpaltenbreiten(QTableView& aGrid, bool aTeilnehmer)
     // it; the club column takes what is left, but never less than its own header.
     const int verein = aTeilnehmer ? VereinSpalteTeilnehmer : VereinSpalteSpieler;
     const QHeaderView* kopf = aGrid.horizontalHeader();
+    // The birth column shows an unknown year whole: as wide as the style makes such a cell in
+    // the grid's font, upright or italic (a player's row may be italic), and the grid line.
+    int& geboren = breiten[static_cast<std::size_t>(aTeilnehmer ? GeborenSpalteTeilnehmer : GeborenSpalteSpieler)];
+    const int gitter = aGrid.showGrid() ? 1 : 0;
+    for (const bool kursiv : {false, true}) {
+        QStyleOptionViewItem zelle;
+        zelle.initFrom(&aGrid);
+        zelle.widget = &aGrid;
+        zelle.font.setItalic(kursiv);
+        zelle.fontMetrics = QFontMetrics(zelle.font);
+        zelle.features = QStyleOptionViewItem::HasDisplay;
+        zelle.displayAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
+        zelle.text = GeburtsjahrUnbekannt();
+        const QSize groesse = aGrid.style()->sizeFromContents(QStyle::CT_ItemViewItem, &zelle, QSize(), &aGrid);
+        geboren = std::max(geboren, groesse.width() + gitter);
+    }
     int belegt = 8;
     for (int spalte = 0; spalte < AnzahlListenSpalten; ++spalte) {
         int& breite = breiten[static_cast<std::size_t>(spalte)];
