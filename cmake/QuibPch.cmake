@@ -14,11 +14,25 @@ function(quib_pch_ccache target)
     endif()
 endfunction()
 
+# The compilation of a target's moc output goes without the precompiled header: in a test program it
+# is empty (the tests declare no QObject classes), and loading the large header alone took 5-7 CPU-s
+# of every such program (against 0.2 s without). The file lies in the target's autogen folder.
+function(quib_pch_ohne_moc target)
+    get_target_property(autogen_ordner ${target} AUTOGEN_BUILD_DIR)
+    if(NOT autogen_ordner)
+        get_target_property(binaer_ordner ${target} BINARY_DIR)
+        set(autogen_ordner "${binaer_ordner}/${target}_autogen")
+    endif()
+    set_source_files_properties("${autogen_ordner}/mocs_compilation.cpp" TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # quib_pch(<target> <header>): <target> precompiles <header> for its own translation units.
 function(quib_pch target header)
     if(QUIB_PCH)
         target_precompile_headers(${target} PRIVATE ${header})
         quib_pch_ccache(${target})
+        quib_pch_ohne_moc(${target})
     endif()
 endfunction()
 
@@ -28,5 +42,6 @@ function(quib_pch_reuse target from)
     if(QUIB_PCH)
         target_precompile_headers(${target} REUSE_FROM ${from})
         quib_pch_ccache(${target})
+        quib_pch_ohne_moc(${target})
     endif()
 endfunction()
