@@ -4,6 +4,10 @@
 # do without: at -O2 with debug information their time goes into code generation, and loading
 # the large precompiled header cost more than it saved (tfrmdisziplin.cpp 24 -> 27 CPU-s).
 # QUIB_PCH=OFF builds without them (to check that every test file includes what it uses).
+# Measured again since the unity batches: loading the 220-MB header costs 8-9 CPU-s (half of it
+# system time), and two test batches compiled in 32.5 and 40.2 CPU-s with it against 27.2 and
+# 35.6 without. Turning it off pays once a build with QUIB_PCH=OFF has shown every test file
+# complete.
 option(QUIB_PCH "Build with precompiled headers" ON)
 
 # ccache caches compiles with a precompiled header only with this sloppiness.
