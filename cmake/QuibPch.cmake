@@ -4,6 +4,10 @@
 # do without: at -O2 with debug information their time goes into code generation, and loading
 # the large precompiled header cost more than it saved (tfrmdisziplin.cpp 24 -> 27 CPU-s).
 # QUIB_PCH=OFF builds without them (to check that every test file includes what it uses).
+# Measured again since the unity batches: loading the 220-MB header costs 8-9 CPU-s (half of it
+# system time), and two test batches compiled in 32.5 and 40.2 CPU-s with it against 27.2 and
+# 35.6 without. Turning it off pays once a build with QUIB_PCH=OFF has shown every test file
+# complete.
 option(QUIB_PCH "Build with precompiled headers" ON)
 
 # ccache caches compiles with a precompiled header only with this sloppiness.
@@ -14,11 +18,25 @@ function(quib_pch_ccache target)
     endif()
 endfunction()
 
+# The compilation of a target's moc output goes without the precompiled header: in a test program it
+# is empty (the tests declare no QObject classes), and loading the large header alone took 5-7 CPU-s
+# of every such program (against 0.2 s without). The file lies in the target's autogen folder.
+function(quib_pch_ohne_moc target)
+    get_target_property(autogen_ordner ${target} AUTOGEN_BUILD_DIR)
+    if(NOT autogen_ordner)
+        get_target_property(binaer_ordner ${target} BINARY_DIR)
+        set(autogen_ordner "${binaer_ordner}/${target}_autogen")
+    endif()
+    set_source_files_properties("${autogen_ordner}/mocs_compilation.cpp" TARGET_DIRECTORY ${target}
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 # quib_pch(<target> <header>): <target> precompiles <header> for its own translation units.
 function(quib_pch target header)
     if(QUIB_PCH)
         target_precompile_headers(${target} PRIVATE ${header})
         quib_pch_ccache(${target})
+        quib_pch_ohne_moc(${target})
     endif()
 endfunction()
 
@@ -28,5 +46,6 @@ function(quib_pch_reuse target from)
     if(QUIB_PCH)
         target_precompile_headers(${target} REUSE_FROM ${from})
         quib_pch_ccache(${target})
+        quib_pch_ohne_moc(${target})
     endif()
 endfunction()

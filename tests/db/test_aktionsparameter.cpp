@@ -227,14 +227,18 @@ protected:
             SQLDatenbankModulErzeugen(),
             TDatenbankZugang{server->Host, server->Port, server->Datenbank, server->Benutzer, server->Passwort});
         ASSERT_FALSE(fDb->GetDBError());
-        fPruefName = u"pruef_"_s + QUuid::createUuid().toString(QUuid::Id128);
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, fPruefName);
-        db.setHostName(server->Host);
-        db.setPort(server->Port);
-        db.setDatabaseName(server->Datenbank);
-        db.setUserName(server->Benutzer);
-        db.setPassword(server->Passwort);
-        ASSERT_TRUE(db.open());
+        // The check connection only reads the call log, so the cases share it: a connection
+        // costs a TLS handshake and a server process of its own.
+        if (!QSqlDatabase::contains(fPruefName) || !QSqlDatabase::database(fPruefName, false).isOpen()) {
+            QSqlDatabase db = QSqlDatabase::contains(fPruefName) ? QSqlDatabase::database(fPruefName, false)
+                                                                 : QSqlDatabase::addDatabase(u"QPSQL"_s, fPruefName);
+            db.setHostName(server->Host);
+            db.setPort(server->Port);
+            db.setDatabaseName(server->Datenbank);
+            db.setUserName(server->Benutzer);
+            db.setPassword(server->Passwort);
+            ASSERT_TRUE(db.open());
+        }
 
         // The fixture's tournament exists on the server, so every call reaches its row; the
         // objects take its id when their first action is made.
@@ -254,12 +258,15 @@ protected:
     void TearDown() override
     {
         DatenbankGlobaleFreigeben();
+        AktionRundreiseTest::TearDown();
+    }
+    static void TearDownTestSuite()
+    {
         {
             QSqlDatabase db = QSqlDatabase::database(fPruefName, false);
             db.close();
         }
         QSqlDatabase::removeDatabase(fPruefName);
-        AktionRundreiseTest::TearDown();
     }
 
     qint64 LetzteNummer()
@@ -283,7 +290,7 @@ protected:
     }
 
     TPostgreSQLDatenbank* fDb = nullptr;
-    QString fPruefName;
+    static inline const QString fPruefName = u"pruef_aktionsparameter"_s;
 };
 
 TEST_P(PgAktionsparameter, DomaenenaktionErreichtDieGespeicherteFunktion)

@@ -594,21 +594,23 @@ protected:
         fDb = TPostgreSQLDatenbank::NewInstance(
             *fModul, TDatenbankZugang{fServer.Host, fServer.Port, fServer.Datenbank, fServer.Benutzer, fServer.Passwort});
         ASSERT_FALSE(fDb->GetDBError());
-        fPruefName = u"pruefung_"_s + NeueKennung();
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, fPruefName);
-        db.setHostName(fServer.Host);
-        db.setPort(fServer.Port);
-        db.setDatabaseName(fServer.Datenbank);
-        db.setUserName(fServer.Benutzer);
-        db.setPassword(fServer.Passwort);
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        // The check connection only reads, so the cases of a suite share it: a connection costs
+        // a TLS handshake and a server process of its own.
+        if (!QSqlDatabase::contains(fPruefName) || !QSqlDatabase::database(fPruefName, false).isOpen()) {
+            QSqlDatabase db = QSqlDatabase::contains(fPruefName) ? QSqlDatabase::database(fPruefName, false)
+                                                                 : QSqlDatabase::addDatabase(u"QPSQL"_s, fPruefName);
+            db.setHostName(fServer.Host);
+            db.setPort(fServer.Port);
+            db.setDatabaseName(fServer.Datenbank);
+            db.setUserName(fServer.Benutzer);
+            db.setPassword(fServer.Passwort);
+            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        }
     }
 
-    void TearDown() override
-    {
-        DatenbankGlobaleFreigeben();
-        QSqlDatabase::removeDatabase(fPruefName);
-    }
+    void TearDown() override { DatenbankGlobaleFreigeben(); }
+
+    static void TearDownTestSuite() { QSqlDatabase::removeDatabase(fPruefName); }
 
     // Runs aSql on the check connection (:t the tournament, :name a text); the first column of
     // the first row as text, "<keine Zeile>" without a row.
@@ -726,7 +728,7 @@ protected:
     AufzeichnungsLogger fLog;
     TSQLDatenbankModul* fModul = nullptr;
     TPostgreSQLDatenbank* fDb = nullptr;
-    QString fPruefName;
+    static inline const QString fPruefName = u"pruefung_turnieroperationen"_s;
     qint64 fMarke = 0;
 };
 
