@@ -348,10 +348,17 @@ void TSpielPanel::SetSpiel(TSpiel* aSpiel)
     if (FSpielStatus == panelregeln::StatusBeendet)
         BeendetZuruecknehmen();
     if (aSpiel) {
-        show();
+        FSpielStatus = panelregeln::SpielStatus(aSpiel->Gestartet(), aSpiel->Aufgerufen(), aSpiel->Beendet());
+        // A screen's table row stays hidden for a match that is not called, and the overview's
+        // and the screen's for a finished one: showing such a panel only to hide it again walks
+        // all its controls twice, for every table at a start.
+        const bool tischZeile = FAnsicht == panelregeln::AnsichtTischUebersicht || FAnsicht == panelregeln::AnsichtTischInfo;
+        const bool verborgen = (FAnsicht == panelregeln::AnsichtTischInfo && FSpielStatus == panelregeln::StatusGestartet)
+                               || (tischZeile && FSpielStatus == panelregeln::StatusBeendet);
+        if (!verborgen)
+            show();
         LblTeam1->SetTeam(aSpiel->Team1());
         LblTeam2->SetTeam(aSpiel->Team2());
-        FSpielStatus = panelregeln::SpielStatus(aSpiel->Gestartet(), aSpiel->Aufgerufen(), aSpiel->Beendet());
         switch (FSpielStatus) {
         case panelregeln::StatusOffen:
             ZeigeStatusOffen();

@@ -45,8 +45,10 @@ ISpielPanelPort* TSpielPanelPool::NeuesSpielPanel(TSpielPanelAnsicht aAnsicht)
     const bool sofort = angelegt < SofortAufgebaut;
     ++angelegt;
     auto* panel = new TSpielPanel(eltern, static_cast<int>(Index(aAnsicht)), sofort);
-    // Every panel answers its clicks and menu from birth: the pool's panels are reused.
-    TSpielPanelAktionen::Verbinden(panel);
+    // Every panel answers its clicks and menu from birth: the pool's panels are reused. A
+    // screen's row has neither, as a table's screen row has none.
+    if (Index(aAnsicht) != Index(TSpielPanelAnsicht::Info))
+        TSpielPanelAktionen::Verbinden(panel);
     return panel;
 }
 
