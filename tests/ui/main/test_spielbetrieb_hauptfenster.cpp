@@ -242,6 +242,7 @@ TEST_F(SpielbetriebTest, WartendeZeilenEntstehenErstWennSieInSichtKommen)
     EXPECT_TRUE(uebersicht->isVisible());
     EXPECT_EQ(uebersicht->LblTeam1->Team(), erstes->Team1());
     EXPECT_EQ(uebersicht->LblDisziplin->text(), erstes->DisziplinBez());
+    Bildschirmfoto(fenster, QStringLiteral("wartende_zeilen_uebersicht.png"));
     QTest::mouseClick(uebersicht->CheckBoxSperren, Qt::LeftButton, {},
                       QPoint(6, uebersicht->CheckBoxSperren->height() / 2));
     EXPECT_TRUE(erstes->Gesperrt());
@@ -257,7 +258,7 @@ TEST_F(SpielbetriebTest, WartendeZeilenEntstehenErstWennSieInSichtKommen)
     QTest::mouseClick(runden->CheckBoxSperren, Qt::LeftButton, {}, QPoint(6, runden->CheckBoxSperren->height() / 2));
     EXPECT_FALSE(erstes->Gesperrt());
     EXPECT_FALSE(uebersicht->CheckBoxSperren->isChecked());
-    (void)fenster;
+    Bildschirmfoto(fenster, QStringLiteral("wartende_zeilen_runden.png"));
 }
 
 } // namespace
