@@ -43,10 +43,12 @@ ISpielPanelPort* TSpielPanelPool::NeuesSpielPanel(TSpielPanelAnsicht aAnsicht)
     // stand below the tables or on a round tab not shown, and a long list never builds the
     // rows nobody scrolls to.
     auto* panel = new TSpielPanel(eltern, static_cast<int>(Index(aAnsicht)), false);
-    // Every panel answers its clicks and menu from birth: the pool's panels are reused. A
-    // screen's row has neither, as a table's screen row has none.
+    // Every panel answers its clicks and menu once it has controls to click (the pool's panels
+    // are reused, built or not); a long list never wires the rows nobody scrolls to. A screen's
+    // row has neither, as a table's screen row has none.
     if (Index(aAnsicht) != Index(TSpielPanelAnsicht::Info))
-        TSpielPanelAktionen::Verbinden(panel);
+        QObject::connect(panel, &TSpielPanel::Aufgebaut, panel, [panel] { TSpielPanelAktionen::Verbinden(panel); },
+                         Qt::SingleShotConnection);
     return panel;
 }
 
