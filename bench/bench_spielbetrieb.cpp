@@ -4,8 +4,9 @@
 // BM_SchweizerStart/N: a Swiss discipline of N doubles teams on 100 tables started from its
 // control panel through the real start and configuration dialogs; the time from the
 // configuration dialog's "Weiter" to an idle, repainted window, the heap it added and the match
-// panels and widgets it created. Targets: 1,000 teams (2,000 players) under 500 ms and 30 MB,
-// 2,000 teams under 1 s.
+// panels and widgets it created, and the window thread's CPU time for it (CPU_ms: on a loaded
+// machine the wall time also counts the waits for a core). Targets: 1,000 teams (2,000 players)
+// under 500 ms and 30 MB, 2,000 teams under 1 s.
 // BM_AufrufKlick, BM_ErgebnisKlick: a click on a running match's call box, or on the winner
 // link of a called match, on the overview, to an idle repainted window; 4 Swiss disciplines of
 // 96 teams on 32 tables. Target: under 30 ms.
