@@ -238,6 +238,43 @@ QVariant TMonitorTabellenModell::data(const QModelIndex& aIndex, int aRolle) con
 
 // ---- Painting ----------------------------------------------------------------------------------
 
+namespace {
+
+// One line of aText in aRect, vertically centred, horizontally as aWaagrecht says, clipped to
+// the cell when it is wider; laid out once into aGesetzt and drawn from there while the text
+// and the font stay.
+void ZeichneText(QPainter& aPainter, const QRect& aRect, QStaticText& aGesetzt, const QString& aText,
+                 Qt::Alignment aWaagrecht)
+{
+    if (aText.isEmpty())
+        return;
+    if (aGesetzt.text().isEmpty()) {
+        QString zeile = aText;
+        zeile.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        aGesetzt.setTextFormat(Qt::PlainText);
+        aGesetzt.setPerformanceHint(QStaticText::AggressiveCaching);
+        aGesetzt.setText(zeile);
+        aGesetzt.prepare(QTransform(), aPainter.font());
+    }
+    const QSizeF groesse = aGesetzt.size();
+    qreal x = aRect.left();
+    if (aWaagrecht & Qt::AlignRight)
+        x = aRect.left() + aRect.width() - groesse.width();
+    else if (aWaagrecht & Qt::AlignHCenter)
+        x = aRect.left() + (aRect.width() - groesse.width()) / 2;
+    const qreal y = aRect.top() + (aRect.height() - groesse.height()) / 2;
+    const bool zuBreit = groesse.width() > aRect.width() || groesse.height() > aRect.height();
+    if (zuBreit) {
+        aPainter.save();
+        aPainter.setClipRect(aRect, Qt::IntersectClip);
+    }
+    aPainter.drawStaticText(QPointF(x, y), aGesetzt);
+    if (zuBreit)
+        aPainter.restore();
+}
+
+} // namespace
+
 void TMonitorTabellenDelegate::paint(QPainter* aPainter, const QStyleOptionViewItem& aOption,
                                      const QModelIndex& aIndex) const
 {
@@ -257,10 +294,9 @@ void TMonitorTabellenDelegate::paint(QPainter* aPainter, const QStyleOptionViewI
     }
     aPainter->setFont(aOption.font);
     aPainter->setPen(zelle.Schrift);
-    const Qt::Alignment ausrichtung = (zelle.Links ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter;
-    aPainter->drawText(r, ausrichtung | Qt::TextSingleLine, zelle.Text);
+    ZeichneText(*aPainter, r, zelle.TextGesetzt, zelle.Text, zelle.Links ? Qt::AlignLeft : Qt::AlignHCenter);
     if (!zelle.Rechts.isEmpty())
-        aPainter->drawText(r, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, zelle.Rechts);
+        ZeichneText(*aPainter, r, zelle.RechtsGesetzt, zelle.Rechts, Qt::AlignRight);
     aPainter->restore();
 }
 
@@ -297,7 +333,12 @@ TMonitorTabellenPanel::TMonitorTabellenPanel(TMonitorTabellenModell::TZellen aZe
 void TMonitorTabellenPanel::SetSchriftgroesse(int aSchriftgr)
 {
     SetzeHeadlineSchrift(*FHeadline, aSchriftgr);
-    FGrid->setFont(schriften::Sans(aSchriftgr));
+    const QFont schrift = schriften::Sans(aSchriftgr);
+    if (FGrid->font() != schrift) {
+        FGrid->setFont(schrift);
+        // The cells' texts were laid out for the old font.
+        FModell->Aktualisieren();
+    }
     FGrid->verticalHeader()->setDefaultSectionSize(2 * aSchriftgr);
     Hoehenanpassen();
 }

@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QHash>
 #include <QPointer>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QWidget>
 
@@ -37,6 +38,10 @@ struct TMonitorZelle {
     QColor Hintergrund{0, 0, 0};
     bool Links = false;
     bool Kopf = false;
+    // The texts laid out once for the painter's font: the screens repaint their tables on
+    // every scroll step, and shaping the same texts again each time was most of that work.
+    mutable QStaticText TextGesetzt;
+    mutable QStaticText RechtsGesetzt;
 };
 
 // The rows of a table: the team objects per cell, the cells' texts produced on demand. The
