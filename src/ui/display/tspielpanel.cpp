@@ -559,12 +559,16 @@ void TSpielPanel::SpielSperren()
 
 void TSpielPanel::SetCustomColor(const QColor& aFarbe)
 {
+    if (FCustomColor == aFarbe)
+        return;
     FCustomColor = aFarbe;
     FarbenAnwenden();
 }
 
 void TSpielPanel::SetCustomFontColor(const QColor& aFarbe)
 {
+    if (FCustomFontColor == aFarbe)
+        return;
     FCustomFontColor = aFarbe;
     if (!aFarbe.isValid() && FAufgebaut) {
         LblTeam1->SetCustomFontColor(QColor());
@@ -703,8 +707,9 @@ void TSpielPanel::UpdateZeiten(bool /*aRefresh*/)
     // Minutes count from the call; a match not called has none.
     if (FAnsicht != panelregeln::AnsichtInfo && LblDauer && FSpiel->Aufgerufen())
         LblDauer->setText(QString::number(panelregeln::MinutenSeitAufruf(FSpiel->Aufrufzeit(), FUhr())) + Ids("IDS_67"));
+    // The panel and its labels repaint themselves where a colour or a text changed: a refresh
+    // of every called match on every screen must not repaint them all.
     FarbenAnwenden();
-    update();
 }
 
 // ---- Other port operations --------------------------------------------------------------------
