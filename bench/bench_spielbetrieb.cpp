@@ -4,8 +4,9 @@
 // BM_SchweizerStart/N: a Swiss discipline of N doubles teams on 100 tables started from its
 // control panel through the real start and configuration dialogs; the time from the
 // configuration dialog's "Weiter" to an idle, repainted window, the heap it added and the match
-// panels and widgets it created. Targets: 1,000 teams (2,000 players) under 500 ms and 30 MB,
-// 2,000 teams under 1 s.
+// panels and widgets it created, and the window thread's CPU time for it (CPU_ms: on a loaded
+// machine the wall time also counts the waits for a core). Targets: 1,000 teams (2,000 players)
+// under 500 ms and 30 MB, 2,000 teams under 1 s.
 // BM_AufrufKlick, BM_ErgebnisKlick: a click on a running match's call box, or on the winner
 // link of a called match, on the overview, to an idle repainted window; 4 Swiss disciplines of
 // 96 teams on 32 tables. Target: under 30 ms.
@@ -29,6 +30,7 @@
 #include <QTimer>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <cstdio>
 #include <cstring>
@@ -97,6 +99,15 @@ public:
     void SynchronisiereLokalesRegister(ILadeFortschrittPort&) override {}
     QString LokaleSpielerDBVersion() override { return {}; }
 };
+
+// The CPU time of the calling thread (ms): on a loaded machine it tells the work apart from
+// the waiting for a core.
+double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // The heap in use (bytes), for what a step adds.
 std::size_t Heap()
@@ -195,6 +206,7 @@ public:
             } else if (auto* weiter = aDialog.findChild<QPushButton*>(QStringLiteral("BtnWeiter"))) {
                 aDialog.show();
                 FStartUhr.start();
+                FCpuVorStart = ThreadCpuMs();
                 FHeapVorStart = Heap();
                 weiter->click();
             }
@@ -268,6 +280,7 @@ public:
     std::unique_ptr<TFormTurnier> FFenster;
     QElapsedTimer FStartUhr;
     std::size_t FHeapVorStart = 0;
+    double FCpuVorStart = 0;
 };
 
 void BM_SchweizerStart(benchmark::State& aState)
@@ -287,6 +300,7 @@ void BM_SchweizerStart(benchmark::State& aState)
             return;
         }
         const double ms = static_cast<double>(fenster.FStartUhr.nsecsElapsed()) / 1e6;
+        const double cpu = ThreadCpuMs() - fenster.FCpuVorStart;
         const double mb = (static_cast<double>(Heap()) - static_cast<double>(fenster.FHeapVorStart)) / (1024.0 * 1024.0);
         aState.SetIterationTime(ms / 1000.0);
         const TTurnier* turnier = Daten()->Turnier();
@@ -297,6 +311,7 @@ void BM_SchweizerStart(benchmark::State& aState)
             return;
         }
         aState.counters["ms"] = ms;
+        aState.counters["CPU_ms"] = cpu;
         aState.counters["MB"] = mb;
         aState.counters["Panels"] = AnzahlSpielPanels() - panelsVorher;
         aState.counters["Widgets"] = static_cast<double>(QApplication::allWidgets().size() - widgetsVorher);

@@ -133,6 +133,45 @@ void TMonitorTabellenModell::SetTeam(int aZeile, int aSpalte, const TTeam* aTeam
     FZeilenCache[static_cast<std::size_t>(aZeile)].Gueltig = false;
 }
 
+void TMonitorTabellenModell::Fuelle(const std::vector<TTeam*>& aTeams, int aSpalte, int aSpalten)
+{
+    const int zeilen = std::max(static_cast<int>(aTeams.size()) + 1, 1);
+    if (zeilen != FZeilen || std::max(aSpalten, 1) != FSpalten || aSpalte < 0 || aSpalte >= FSpalten) {
+        Neu(zeilen, aSpalten);
+        for (std::size_t r = 0; r < aTeams.size(); ++r)
+            SetTeam(static_cast<int>(r) + 1, aSpalte, aTeams[r]);
+        return;
+    }
+    // The fingerprint of a row as last shown, against the one of its new team.
+    std::vector<std::size_t> vorher(static_cast<std::size_t>(FZeilen), 0);
+    std::vector<const TTeam*> teamsVorher(static_cast<std::size_t>(FZeilen), nullptr);
+    for (int z = 1; z < FZeilen; ++z) {
+        vorher[static_cast<std::size_t>(z)] = FZeilenCache[static_cast<std::size_t>(z)].Gezeigt;
+        teamsVorher[static_cast<std::size_t>(z)] = Team(z, aSpalte);
+    }
+    for (std::size_t r = 0; r < aTeams.size(); ++r)
+        FTeams[(r + 1) * static_cast<std::size_t>(FSpalten) + static_cast<std::size_t>(aSpalte)] = aTeams[r];
+    int von = -1;
+    const auto melde = [this, &von](int aBis) {
+        if (von > 0)
+            emit dataChanged(index(von, 0), index(aBis, FSpalten - 1));
+        von = -1;
+    };
+    for (int z = 1; z < FZeilen; ++z) {
+        TZeile& zeile = FZeilenCache[static_cast<std::size_t>(z)];
+        const std::size_t stand = FStand ? FStand(*this, z) : 0;
+        const bool geaendert = teamsVorher[static_cast<std::size_t>(z)] != Team(z, aSpalte)
+                               || vorher[static_cast<std::size_t>(z)] != stand || FStand == nullptr;
+        zeile.Gueltig = false;
+        zeile.Gezeigt = stand;
+        if (geaendert && von < 0)
+            von = z;
+        else if (!geaendert)
+            melde(z - 1);
+    }
+    melde(FZeilen - 1);
+}
+
 const TTeam* TMonitorTabellenModell::Team(int aZeile, int aSpalte) const
 {
     if (aZeile < 0 || aZeile >= FZeilen || aSpalte < 0 || aSpalte >= FSpalten)
@@ -160,6 +199,7 @@ const TMonitorZelle& TMonitorTabellenModell::Zelle(int aZeile, int aSpalte) cons
         for (int s = 0; s < FSpalten; ++s)
             zeile.Zellen[static_cast<std::size_t>(s)] = FZellen ? FZellen(*this, aZeile, s) : TMonitorZelle();
         zeile.Stand = stand;
+        zeile.Gezeigt = stand;
         zeile.Gueltig = true;
         ++FGebaut;
     }
@@ -198,6 +238,43 @@ QVariant TMonitorTabellenModell::data(const QModelIndex& aIndex, int aRolle) con
 
 // ---- Painting ----------------------------------------------------------------------------------
 
+namespace {
+
+// One line of aText in aRect, vertically centred, horizontally as aWaagrecht says, clipped to
+// the cell when it is wider; laid out once into aGesetzt and drawn from there while the text
+// and the font stay.
+void ZeichneText(QPainter& aPainter, const QRect& aRect, QStaticText& aGesetzt, const QString& aText,
+                 Qt::Alignment aWaagrecht)
+{
+    if (aText.isEmpty())
+        return;
+    if (aGesetzt.text().isEmpty()) {
+        QString zeile = aText;
+        zeile.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        aGesetzt.setTextFormat(Qt::PlainText);
+        aGesetzt.setPerformanceHint(QStaticText::AggressiveCaching);
+        aGesetzt.setText(zeile);
+        aGesetzt.prepare(QTransform(), aPainter.font());
+    }
+    const QSizeF groesse = aGesetzt.size();
+    qreal x = aRect.left();
+    if (aWaagrecht & Qt::AlignRight)
+        x = aRect.left() + aRect.width() - groesse.width();
+    else if (aWaagrecht & Qt::AlignHCenter)
+        x = aRect.left() + (aRect.width() - groesse.width()) / 2;
+    const qreal y = aRect.top() + (aRect.height() - groesse.height()) / 2;
+    const bool zuBreit = groesse.width() > aRect.width() || groesse.height() > aRect.height();
+    if (zuBreit) {
+        aPainter.save();
+        aPainter.setClipRect(aRect, Qt::IntersectClip);
+    }
+    aPainter.drawStaticText(QPointF(x, y), aGesetzt);
+    if (zuBreit)
+        aPainter.restore();
+}
+
+} // namespace
+
 void TMonitorTabellenDelegate::paint(QPainter* aPainter, const QStyleOptionViewItem& aOption,
                                      const QModelIndex& aIndex) const
 {
@@ -217,10 +294,9 @@ void TMonitorTabellenDelegate::paint(QPainter* aPainter, const QStyleOptionViewI
     }
     aPainter->setFont(aOption.font);
     aPainter->setPen(zelle.Schrift);
-    const Qt::Alignment ausrichtung = (zelle.Links ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter;
-    aPainter->drawText(r, ausrichtung | Qt::TextSingleLine, zelle.Text);
+    ZeichneText(*aPainter, r, zelle.TextGesetzt, zelle.Text, zelle.Links ? Qt::AlignLeft : Qt::AlignHCenter);
     if (!zelle.Rechts.isEmpty())
-        aPainter->drawText(r, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, zelle.Rechts);
+        ZeichneText(*aPainter, r, zelle.RechtsGesetzt, zelle.Rechts, Qt::AlignRight);
     aPainter->restore();
 }
 
@@ -257,7 +333,12 @@ TMonitorTabellenPanel::TMonitorTabellenPanel(TMonitorTabellenModell::TZellen aZe
 void TMonitorTabellenPanel::SetSchriftgroesse(int aSchriftgr)
 {
     SetzeHeadlineSchrift(*FHeadline, aSchriftgr);
-    FGrid->setFont(schriften::Sans(aSchriftgr));
+    const QFont schrift = schriften::Sans(aSchriftgr);
+    if (FGrid->font() != schrift) {
+        FGrid->setFont(schrift);
+        // The cells' texts were laid out for the old font.
+        FModell->Aktualisieren();
+    }
     FGrid->verticalHeader()->setDefaultSectionSize(2 * aSchriftgr);
     Hoehenanpassen();
 }
@@ -443,10 +524,7 @@ void TMonitorTabellen::FuelleRangliste(TArt aArt, const std::vector<TTeam*>& aTe
         TMonitorTabellenPanel* panel = Panel(aArt, kopie);
         if (!panel)
             continue;
-        TMonitorTabellenModell& m = *panel->Modell();
-        m.Neu(static_cast<int>(aTeams.size()) + 1, aSpalten);
-        for (std::size_t r = 0; r < aTeams.size(); ++r)
-            m.SetTeam(static_cast<int>(r) + 1, 0, aTeams[r]);
+        panel->Modell()->Fuelle(aTeams, 0, aSpalten);
         panel->Hoehenanpassen();
     }
 }

@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QHash>
 #include <QPointer>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QWidget>
 
@@ -37,6 +38,10 @@ struct TMonitorZelle {
     QColor Hintergrund{0, 0, 0};
     bool Links = false;
     bool Kopf = false;
+    // The texts laid out once for the painter's font: the screens repaint their tables on
+    // every scroll step, and shaping the same texts again each time was most of that work.
+    mutable QStaticText TextGesetzt;
+    mutable QStaticText RechtsGesetzt;
 };
 
 // The rows of a table: the team objects per cell, the cells' texts produced on demand. The
@@ -58,6 +63,11 @@ public:
 
     // aZeilen rows (with the header row) of aSpalten columns, no teams.
     void Neu(int aZeilen, int aSpalten);
+    // The teams of column aSpalte in rows 1.. as aTeams, aSpalten columns. Where the shape stays,
+    // only the rows whose team or state changed are reported to the view (a result moves a few
+    // rows; repainting every row of every screen's table stalled the window); every row's cells
+    // are still built anew when next painted.
+    void Fuelle(const std::vector<TTeam*>& aTeams, int aSpalte, int aSpalten);
     void SetTeam(int aZeile, int aSpalte, const TTeam* aTeam);
     [[nodiscard]] const TTeam* Team(int aZeile, int aSpalte) const;
     void SetKoepfe(const QStringList& aKoepfe);
@@ -76,6 +86,8 @@ public:
 private:
     struct TZeile {
         bool Gueltig = false;
+        // The state the view last painted, for Fuelle to tell a changed row.
+        std::size_t Gezeigt = 0;
         std::size_t Stand = 0;
         std::vector<TMonitorZelle> Zellen;
     };

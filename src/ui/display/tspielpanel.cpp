@@ -349,10 +349,17 @@ void TSpielPanel::SetSpiel(TSpiel* aSpiel)
     if (FSpielStatus == panelregeln::StatusBeendet)
         BeendetZuruecknehmen();
     if (aSpiel) {
-        show();
+        FSpielStatus = panelregeln::SpielStatus(aSpiel->Gestartet(), aSpiel->Aufgerufen(), aSpiel->Beendet());
+        // A screen's table row stays hidden for a match that is not called, and the overview's
+        // and the screen's for a finished one: showing such a panel only to hide it again walks
+        // all its controls twice, for every table at a start.
+        const bool tischZeile = FAnsicht == panelregeln::AnsichtTischUebersicht || FAnsicht == panelregeln::AnsichtTischInfo;
+        const bool verborgen = (FAnsicht == panelregeln::AnsichtTischInfo && FSpielStatus == panelregeln::StatusGestartet)
+                               || (tischZeile && FSpielStatus == panelregeln::StatusBeendet);
+        if (!verborgen)
+            show();
         LblTeam1->SetTeam(aSpiel->Team1());
         LblTeam2->SetTeam(aSpiel->Team2());
-        FSpielStatus = panelregeln::SpielStatus(aSpiel->Gestartet(), aSpiel->Aufgerufen(), aSpiel->Beendet());
         switch (FSpielStatus) {
         case panelregeln::StatusOffen:
             ZeigeStatusOffen();
@@ -553,12 +560,16 @@ void TSpielPanel::SpielSperren()
 
 void TSpielPanel::SetCustomColor(const QColor& aFarbe)
 {
+    if (FCustomColor == aFarbe)
+        return;
     FCustomColor = aFarbe;
     FarbenAnwenden();
 }
 
 void TSpielPanel::SetCustomFontColor(const QColor& aFarbe)
 {
+    if (FCustomFontColor == aFarbe)
+        return;
     FCustomFontColor = aFarbe;
     if (!aFarbe.isValid() && FAufgebaut) {
         LblTeam1->SetCustomFontColor(QColor());
@@ -697,8 +708,9 @@ void TSpielPanel::UpdateZeiten(bool /*aRefresh*/)
     // Minutes count from the call; a match not called has none.
     if (FAnsicht != panelregeln::AnsichtInfo && LblDauer && FSpiel->Aufgerufen())
         LblDauer->setText(QString::number(panelregeln::MinutenSeitAufruf(FSpiel->Aufrufzeit(), FUhr())) + Ids("IDS_67"));
+    // The panel and its labels repaint themselves where a colour or a text changed: a refresh
+    // of every called match on every screen must not repaint them all.
     FarbenAnwenden();
-    update();
 }
 
 // ---- Other port operations --------------------------------------------------------------------

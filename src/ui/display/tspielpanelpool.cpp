@@ -39,14 +39,16 @@ ISpielPanelPort* TSpielPanelPool::NeuesSpielPanel(TSpielPanelAnsicht aAnsicht)
             FNeueInfoZeilen = std::make_unique<QWidget>();
         eltern = FNeueInfoZeilen.get();
     }
-    // The first rows of a list (what a screen shows) are built at once; a long list's further
-    // rows build their controls when they come into view.
-    int& angelegt = FAngelegt[Index(aAnsicht)];
-    const bool sofort = angelegt < SofortAufgebaut;
-    ++angelegt;
-    auto* panel = new TSpielPanel(eltern, static_cast<int>(Index(aAnsicht)), sofort);
-    // Every panel answers its clicks and menu from birth: the pool's panels are reused.
-    TSpielPanelAktionen::Verbinden(panel);
+    // A waiting row builds its controls when it first comes into view: at a start most rows
+    // stand below the tables or on a round tab not shown, and a long list never builds the
+    // rows nobody scrolls to.
+    auto* panel = new TSpielPanel(eltern, static_cast<int>(Index(aAnsicht)), false);
+    // Every panel answers its clicks and menu once it has controls to click (the pool's panels
+    // are reused, built or not); a long list never wires the rows nobody scrolls to. A screen's
+    // row has neither, as a table's screen row has none.
+    if (Index(aAnsicht) != Index(TSpielPanelAnsicht::Info))
+        QObject::connect(panel, &TSpielPanel::Aufgebaut, panel, [panel] { TSpielPanelAktionen::Verbinden(panel); },
+                         Qt::SingleShotConnection);
     return panel;
 }
 

@@ -37,9 +37,6 @@ private:
     std::array<QPointer<QWidget>, 3> FHintergruende;
     // The hidden window where new information-screen rows wait for their screen.
     std::unique_ptr<QWidget> FNeueInfoZeilen;
-    // Panels created per view; beyond SofortAufgebaut they are built when first painted.
-    static constexpr int SofortAufgebaut = 48;
-    std::array<int, 3> FAngelegt{};
 };
 
 // The re-call labels of the match panels, as the match controller reaches them

@@ -214,11 +214,16 @@ void TTeamLabel::SetFontSize(int aGroesse)
 
 void TTeamLabel::SetzeFarbe(QLabel* aLabel, const QColor& aFarbe)
 {
-    if (aLabel->palette().color(QPalette::WindowText) == aFarbe)
+    const std::size_t i = aLabel == LblSpieler1 ? 0 : aLabel == LblSlash ? 1 : aLabel == LblSpieler2 ? 2 : 3;
+    QColor& gesetzt = FGesetzt[i];
+    if (!gesetzt.isValid())
+        gesetzt = aLabel->palette().color(QPalette::WindowText);
+    if (gesetzt == aFarbe)
         return;
     QPalette palette = aLabel->palette();
     palette.setColor(QPalette::WindowText, aFarbe);
     aLabel->setPalette(palette);
+    gesetzt = aFarbe;
 }
 
 void TTeamLabel::FarbenAnwenden()

@@ -11,6 +11,8 @@
 #include <QDateTime>
 #include <QWidget>
 
+#include <array>
+
 #include <functional>
 
 class QLabel;
@@ -72,5 +74,8 @@ private:
     int FAnzeige = 0;
     QDateTime FMouseEnterTime;
     QColor FCustomFontColor;
+    // The text colour each of the four labels was last given: reading a label's palette to
+    // compare resolves its window's activation every time, for every label of every panel.
+    std::array<QColor, 4> FGesetzt;
     std::function<QDateTime()> FUhr;
 };

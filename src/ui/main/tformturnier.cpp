@@ -234,9 +234,9 @@ void TFormTurnier::FormCreate()
     // 14. and the client's menus.
     RolleAnwenden();
 
-    // The player grid of the whole register, sorted by surname.
+    // The player grid of the whole register, sorted by surname, once its page is first shown.
     if (FSpielerliste)
-        FSpielerliste->Fuelle();
+        FSpielerliste->FuelleBeimZeigen();
 
     // 15. The start screen on the data owner; 16. the client connects to the data owner.
     if (FDaten->MultiuserServer())

@@ -47,7 +47,10 @@ void TFormTurnier::ListenseitenEinrichten()
     QAction* spielerliste = NeuerEintrag(this, "MenuItemSpielerliste", QStringLiteral("Spielerliste"));
     spielerliste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     FUi->MenuItemEinstellungen->insertAction(FUi->MenuItemSprache->menuAction(), spielerliste);
-    connect(spielerliste, &QAction::triggered, this, [this] { SeiteNachVorn(FSpielerliste); });
+    connect(spielerliste, &QAction::triggered, this, [this] {
+        FSpielerliste->FuelleBeiBedarf();
+        SeiteNachVorn(FSpielerliste);
+    });
     QAction* turnierinfo = NeuerEintrag(this, "MenuItemTurnierinfo", QStringLiteral("Turnierinfo"));
     QAction* teilnehmerliste = NeuerEintrag(this, "MenuItemTeilnehmerliste", QStringLiteral("Teilnehmerliste"));
     teilnehmerliste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));

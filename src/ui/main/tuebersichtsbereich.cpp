@@ -60,9 +60,10 @@ bool IstInfoPanel(const TSpielPanel* aPanel)
 bool Verblassen(TSpielPanel* aPanel, const std::optional<regeln::TAufrufFarben>& aFarben)
 {
     if (aFarben) {
+        // The panel repaints what the colours change; a fade step that changes nothing (most
+        // refreshes within a second) paints nothing.
         aPanel->SetCustomColor(farben::AusTColor(aFarben->Farbe));
         aPanel->SetCustomFontColor(farben::AusTColor(aFarben->Schriftfarbe));
-        aPanel->Repaint();
         return true;
     }
     if (!aPanel->CustomColor().isValid() && !aPanel->CustomFontColor().isValid())

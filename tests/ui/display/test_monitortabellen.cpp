@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPaintEvent>
 #include <QLabel>
 #include <QTableView>
 
@@ -307,6 +308,75 @@ TEST_F(MonitorTabellenTest, WiederholtesZeichnenBautNurGeaenderteZeilenNeu)
     // A refill (the standings recomputed) builds every row once more.
     FDisziplin->Monitore()[0]->UpdateTabelle();
     EXPECT_EQ(zeichne(), erstesMal + 1 + 6);
+}
+
+// Records the regions a widget is asked to paint.
+class TMalprotokoll : public QObject
+{
+public:
+    QRegion Gemalt;
+    int Anzahl = 0;
+
+protected:
+    bool eventFilter(QObject* aObjekt, QEvent* aEvent) override
+    {
+        if (aEvent->type() == QEvent::Paint) {
+            Gemalt += static_cast<QPaintEvent*>(aEvent)->region();
+            ++Anzahl;
+        }
+        return QObject::eventFilter(aObjekt, aEvent);
+    }
+};
+
+TEST_F(MonitorTabellenTest, NeuBerechneterStandMaltNurDieGeaendertenZeilen)
+{
+    std::vector<TTeam*> teams = Stand(6);
+    Bildschirme(1);
+    B(0).show();
+    B(0).UpdateTabellenUebersicht();
+    TMonitorTabellenPanel* panel = Panel(0, TArt::Tabelle);
+    ASSERT_NE(panel, nullptr);
+    QTableView* grid = panel->Grid();
+    QApplication::processEvents();
+    ASSERT_TRUE(grid->viewport()->isVisible());
+    TMalprotokoll protokoll;
+    grid->viewport()->installEventFilter(&protokoll);
+    const auto neuBerechnet = [&] {
+        protokoll.Gemalt = QRegion();
+        protokoll.Anzahl = 0;
+        FDisziplin->Platzierungen() = teams;
+        FDisziplin->Monitore()[0]->UpdateTabelle();
+        QApplication::processEvents();
+    };
+    const auto zeilen = [&](int aVon, int aBis) {
+        return QRegion(grid->visualRect(panel->Modell()->index(aVon, 0))
+                           .united(grid->visualRect(panel->Modell()->index(aBis, 5))));
+    };
+
+    // Standings recomputed without a change: nothing is painted.
+    neuBerechnet();
+    EXPECT_EQ(protokoll.Anzahl, 0);
+
+    // A result: the third team wins and passes the second; only their two rows are painted.
+    teams[2]->SetPunkte(teams[1]->Punkte() + 1);
+    std::swap(teams[1], teams[2]);
+    neuBerechnet();
+    EXPECT_GT(protokoll.Anzahl, 0);
+    // (The view paints a changed range with a pixel's margin for the grid line.)
+    EXPECT_TRUE(protokoll.Gemalt.subtracted(zeilen(2, 3).boundingRect().adjusted(-1, -1, 1, 1)).isEmpty()) << protokoll.Gemalt.boundingRect().top() << " "
+                                                                      << protokoll.Gemalt.boundingRect().bottom();
+    EXPECT_TRUE(Text(panel, 2, 1).contains(QStringLiteral("NameC"))) << Text(panel, 2, 1).toStdString();
+    EXPECT_TRUE(Text(panel, 3, 1).contains(QStringLiteral("NameB"))) << Text(panel, 3, 1).toStdString();
+    EXPECT_EQ(Text(panel, 2, 3), QString::number(teams[1]->Punkte()));
+    EXPECT_EQ(Text(panel, 3, 3), QString::number(teams[2]->Punkte()));
+
+    // A team more (a late registration): the table is rebuilt and painted whole.
+    teams.push_back(Team(QStringLiteral("Nachzuegler")));
+    neuBerechnet();
+    EXPECT_EQ(panel->Modell()->rowCount(), 8);
+    EXPECT_TRUE(protokoll.Gemalt.intersects(zeilen(1, 1)));
+    EXPECT_TRUE(Text(panel, 7, 1).contains(QStringLiteral("Nachzuegler")));
+    grid->viewport()->removeEventFilter(&protokoll);
 }
 
 TEST_F(MonitorTabellenTest, BreiteUeberschriftVerbreitertDieTeamspalte)

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <set>
+
 #include "anzeigefixture.h"
 #include "engines/tbackupcontroller.h"
 #include "engines/tturniercontroller.h"
@@ -281,6 +283,61 @@ TEST_F(SpielPanelTest, FarbenImVerlaufEinesAufrufs)
     TSpielPanel* runden = Panel(1, gesperrt);
     EXPECT_EQ(runden->LblDisziplin->palette().color(QPalette::WindowText), regeln::Rot);
     EXPECT_EQ(runden->LblTeam1->LblSpieler1->palette().color(QPalette::WindowText), regeln::Rot);
+}
+
+// Counts the paint events of the widgets it watches.
+class TMalzaehlerSpielpanel : public QObject
+{
+public:
+    int Anzahl = 0;
+    std::set<QString> Namen;
+
+protected:
+    bool eventFilter(QObject* aObjekt, QEvent* aEvent) override
+    {
+        if (aEvent->type() == QEvent::Paint) {
+            ++Anzahl;
+            Namen.insert(aObjekt->objectName());
+        }
+        return QObject::eventFilter(aObjekt, aEvent);
+    }
+};
+
+TEST_F(SpielPanelTest, ZeitenAuffrischenMaltNurWasSichAendert)
+{
+    // The overview refreshes the times of every called match after each result: a panel whose
+    // colours and minutes stay paints nothing, a new minute repaints the minutes.
+    TSpiel* spiel = Spiel(1);
+    TSpielPanel* panel = Panel(4, spiel);
+    FHost->show();
+    spiel->SpielAufrufen(true);
+    spiel->SetAufrufzeit(FJetzt.addSecs(-100));
+    panel->SpielAufrufen();
+    panel->SetCustomColor(QColor(255, 255, 0));
+    panel->SetCustomFontColor(QColor(0, 0, 0));
+    panel->UpdateZeiten(true);
+    QApplication::processEvents();
+    ASSERT_TRUE(panel->isVisible());
+    TMalzaehlerSpielpanel zaehler;
+    panel->installEventFilter(&zaehler);
+    for (QWidget* kind : panel->findChildren<QWidget*>())
+        kind->installEventFilter(&zaehler);
+
+    for (int i = 0; i < 3; ++i) {
+        panel->SetCustomColor(QColor(255, 255, 0));
+        panel->SetCustomFontColor(QColor(0, 0, 0));
+        panel->UpdateZeiten(true);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(zaehler.Anzahl, 0);
+
+    const QString vorher = panel->LblDauer->text();
+    FJetzt = FJetzt.addSecs(60);
+    panel->UpdateZeiten(true);
+    QApplication::processEvents();
+    EXPECT_NE(panel->LblDauer->text(), vorher);
+    EXPECT_EQ(zaehler.Namen.count(panel->LblDauer->objectName()), 1U);
+    EXPECT_EQ(zaehler.Namen.count(panel->LblTeam1->LblSpieler1->objectName()), 0U) << panel->LblTeam1->LblSpieler1->objectName().toStdString();
 }
 
 TEST_F(SpielPanelTest, ZeitenUndSprachwechsel)

@@ -31,6 +31,9 @@ TEST_F(HauptfensterTest, ListenseitenUeberIhreMenuepunkte)
     TFormTurnier& fenster = Starte();
     QTabWidget* seiten = Kind<QTabWidget>("PageControlDisziplinen");
     ASSERT_NE(seiten, nullptr);
+    // The player grid is not filled for the start screen: the register is sorted into it when
+    // its page first comes up.
+    ASSERT_EQ(Kind<QTableView>("GridSpieler")->model()->rowCount(), 0);
 
     // Each item in its menu, its page without a tab.
     const struct {
@@ -57,7 +60,7 @@ TEST_F(HauptfensterTest, ListenseitenUeberIhreMenuepunkte)
     EXPECT_EQ(Kind<QAction>("MenuItemSpielerliste")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     EXPECT_EQ(Kind<QAction>("MenuItemTeilnehmerliste")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
 
-    // The player grid was filled at the start, sorted by surname.
+    // Its menu item filled the player grid, sorted by surname.
     QTableView* spieler = Kind<QTableView>("GridSpieler");
     ASSERT_EQ(spieler->model()->rowCount(), 2);
     EXPECT_EQ(spieler->model()->index(0, 1).data().toString(), QStringLiteral(" Adler"));

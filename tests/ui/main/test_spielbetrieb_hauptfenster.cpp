@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -303,6 +304,60 @@ TEST_F(SpielbetriebTest, HinweisDesSpielablaufsInDerSpracheDesProgramms)
     EXPECT_EQ(knopf, QStringLiteral("OK"));
     EXPECT_TRUE(erstes->Beendet());
     fenster.findChild<QAction*>(QStringLiteral("MenuItemDeutsch"))->trigger();
+}
+
+} // namespace
+
+namespace {
+
+// Makes every tab page that holds aWidget the current page of its tab widget.
+void ZeigeReiterVon(QWidget* aWidget)
+{
+    for (QWidget* w = aWidget; w && w->parentWidget(); w = w->parentWidget()) {
+        if (auto* reiter = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()); reiter && reiter->indexOf(w) >= 0)
+            reiter->setCurrentWidget(w);
+    }
+}
+
+TEST_F(SpielbetriebTest, WartendeZeilenEntstehenErstWennSieInSichtKommen)
+{
+    TFormTurnier& fenster = Gestartet(16, 4);
+    const std::vector<TSpiel*> offen = Daten()->Turnier()->SpieleOffen();
+    ASSERT_EQ(offen.size(), 4U);
+    TSpiel* erstes = offen.front();
+    TSpielPanel* uebersicht = Panel(erstes->SpielPanelUebersicht());
+    TSpielPanel* runden = Panel(erstes->SpielPanelRunden());
+    ASSERT_NE(uebersicht, nullptr);
+    ASSERT_NE(runden, nullptr);
+    // The round tab is not shown: its rows wait for it, with their match, height and place.
+    for (int i = 0; i < 5 && !uebersicht->IstAufgebaut(); ++i)
+        QApplication::processEvents();
+    EXPECT_FALSE(runden->IstAufgebaut());
+    EXPECT_EQ(runden->Spiel(), erstes);
+    EXPECT_EQ(runden->height(), TSpielPanel::Hoehe);
+
+    // The overview shows its waiting rows at once after the start, built and working.
+    ASSERT_TRUE(uebersicht->IstAufgebaut());
+    EXPECT_TRUE(uebersicht->isVisible());
+    EXPECT_EQ(uebersicht->LblTeam1->Team(), erstes->Team1());
+    EXPECT_EQ(uebersicht->LblDisziplin->text(), erstes->DisziplinBez());
+    Bildschirmfoto(fenster, QStringLiteral("wartende_zeilen_uebersicht.png"));
+    QTest::mouseClick(uebersicht->CheckBoxSperren, Qt::LeftButton, {},
+                      QPoint(6, uebersicht->CheckBoxSperren->height() / 2));
+    EXPECT_TRUE(erstes->Gesperrt());
+
+    // Shown, the round tab builds the row, with the block the overview set.
+    ZeigeReiterVon(runden);
+    for (int i = 0; i < 5 && !runden->IstAufgebaut(); ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(runden->IstAufgebaut());
+    EXPECT_TRUE(runden->isVisible());
+    EXPECT_EQ(runden->LblSpielnummer->text(), QString::number(erstes->Spielnummer()));
+    EXPECT_TRUE(runden->CheckBoxSperren->isChecked());
+    QTest::mouseClick(runden->CheckBoxSperren, Qt::LeftButton, {}, QPoint(6, runden->CheckBoxSperren->height() / 2));
+    EXPECT_FALSE(erstes->Gesperrt());
+    EXPECT_FALSE(uebersicht->CheckBoxSperren->isChecked());
+    Bildschirmfoto(fenster, QStringLiteral("wartende_zeilen_runden.png"));
 }
 
 } // namespace

@@ -131,8 +131,22 @@ void TSpielerlisteSeite::WendeTexteAn()
     TabSheetSpielerlisteResize();
 }
 
+void TSpielerlisteSeite::FuelleBeimZeigen()
+{
+    FFuellenAusstehend = true;
+    if (isVisible())
+        Fuelle();
+}
+
+void TSpielerlisteSeite::FuelleBeiBedarf()
+{
+    if (FFuellenAusstehend)
+        Fuelle();
+}
+
 void TSpielerlisteSeite::Fuelle()
 {
+    FFuellenAusstehend = false;
     std::vector<TSpieler*> spieler;
     if (const TDaten* daten = Daten()) {
         spieler.reserve(daten->SpielerListe().size());
@@ -161,6 +175,12 @@ void TSpielerlisteSeite::resizeEvent(QResizeEvent* aEvent)
 {
     QWidget::resizeEvent(aEvent);
     TabSheetSpielerlisteResize();
+}
+
+void TSpielerlisteSeite::showEvent(QShowEvent* aEvent)
+{
+    FuelleBeiBedarf();
+    QWidget::showEvent(aEvent);
 }
 
 void TSpielerlisteSeite::TabSheetSpielerlisteResize()

@@ -26,6 +26,11 @@ public:
 
     // Fills the grid from the data hub's player register and sorts it as last sorted.
     void Fuelle();
+    // The grid is filled when the page is first brought up, not while the program starts:
+    // sorting a large register is no part of the start screen's way.
+    void FuelleBeimZeigen();
+    // Fills the grid now if it is still waiting for its first showing.
+    void FuelleBeiBedarf();
     // Sorts by aSpalte (0..9) in the given direction and remembers both.
     void SortStringGridSpieler(int aSpalte, bool aAufsteigend);
     void WendeTexteAn();
@@ -38,6 +43,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* aEvent) override;
+    void showEvent(QShowEvent* aEvent) override;
 
 private:
     void GridSpielerMouseDown(int aSpalte);
@@ -48,6 +54,7 @@ private:
     TSpielerKontextmenue* FKontextmenue = nullptr;
     int FSpielerSortCol = 1;
     bool FSpielerAufsteigend = true;
+    bool FFuellenAusstehend = false;
 };
 
 // Sets the column widths of a list grid for its current width.
