@@ -524,8 +524,12 @@ void TTurnierController::BeendeSpiel(TSpiel* aSpiel, int aAktion, const QString&
         for (TSpiel* offen : FTurnier->SpieleOffen())
             offen->UpdateSpielPanel();
     }
-    if (disziplin)
+    if (disziplin) {
+        // The matches started on the freed tables refresh the overview and the screens' waiting
+        // lists once, after the last of them.
+        const TAnzeigeBuendel buendel(this);
         StarteSpiele(disziplin, BeendetText(*disziplin, *aSpiel, aRundentext));
+    }
     if (frame)
         frame->UpdateRollOut(true);
 }

@@ -178,6 +178,11 @@ void TRundenAnsicht::TabSheetCreate()
     PnlSpiele->setPalette(schwarz);
     ScrollBoxSpiele->setPalette(schwarz);
     ScrollBoxSpiele->setWidget(PnlSpiele);
+    // The rows stand from the top: when a result lets the finished grid grow and the box
+    // shrink, the rows that stay in view are not painted again.
+    ScrollBoxSpiele->setAttribute(Qt::WA_StaticContents);
+    PnlSpiele->setAttribute(Qt::WA_StaticContents);
+    ScrollBoxSpiele->viewport()->setAttribute(Qt::WA_StaticContents);
     new TBreitenFolger(PnlSpiele);
     ScrollBoxSpiele->viewport()->installEventFilter(this);
     layout->addWidget(ScrollBoxSpiele, 1);
@@ -416,15 +421,18 @@ void TRundenAnsicht::ScrollBoxSpieleResize()
 {
     if (!FRunde)
         return;
-    for (TSpielPanel* panel : Panels())
-        panel->PnlSpielResize();
+    // A match that started or finished changes one or two panels: the others keep their layout
+    // and are neither laid out nor painted again. Moved and resized panels repaint themselves.
+    for (TSpielPanel* panel : Panels()) {
+        if (!panel->LayoutAktuell())
+            panel->PnlSpielResize();
+    }
     const int summe = Stapeln();
     if (GridBeendeteSpiele->isVisibleTo(this) && PnlHeadline->isVisibleTo(this)) {
         const int sheet = height() > 0 ? height() : 600;
         GridBeendeteSpiele->setFixedHeight(regeln::GridHoehe(sheet, summe, PnlHeadline->height()));
     }
     TabSheetVorrundeResize();
-    update();
 }
 
 void TRundenAnsicht::SetzeRange(int aRange)

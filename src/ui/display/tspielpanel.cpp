@@ -547,6 +547,7 @@ void TSpielPanel::SpielSperren()
 {
     if (!FSpiel)
         return;
+    FZeitenSpiel = FSpiel;
     if (!FAufgebaut) {
         FarbenAnwenden();
         update();
@@ -945,7 +946,14 @@ void TSpielPanel::PnlSpielResize()
     PnlTeams->SetGroesse(LblTeam2, breite);
     if (LblUnentschieden)
         LblUnentschieden->move(panelregeln::Zentriert(teams, LblUnentschieden->width()), LblUnentschieden->y());
+    FLayoutStand = {width(), teams, FSpiel, font(), LblVs->text()};
     update();
+}
+
+bool TSpielPanel::LayoutAktuell() const
+{
+    return FAufgebaut && FLayoutStand.Breite == width() && FLayoutStand.Teams == PnlTeams->width()
+        && FLayoutStand.Spiel == FSpiel && FLayoutStand.Vs == LblVs->text() && FLayoutStand.Schrift == font();
 }
 
 void TSpielPanel::UpdateSpielPanelHoehe()

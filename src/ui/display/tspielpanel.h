@@ -85,6 +85,11 @@ public:
 
     // The panel's own layout of the team row and the draw link.
     void PnlSpielResize();
+    // True when the panel was laid out for its width, font, match and texts as they stand: a
+    // re-stack of its list may leave it alone.
+    [[nodiscard]] bool LayoutAktuell() const;
+    // True when the last times refresh was for the match the panel shows now.
+    [[nodiscard]] bool ZeitenAktuell() const { return FSpiel && FZeitenSpiel == FSpiel; }
     // A pooled panel loses its resize handler while parked and gets it back when taken.
     void SetResizeAktiv(bool aAktiv) { FResizeAktiv = aAktiv; }
     [[nodiscard]] bool ResizeAktiv() const { return FResizeAktiv; }
@@ -211,4 +216,14 @@ private:
     bool FResizeAktiv = true;
     int FMonitorNr = -1;
     std::function<QDateTime()> FUhr;
+    // What the last layout of the team row was made for.
+    struct TLayoutStand {
+        int Breite = -1;
+        int Teams = -1;
+        const TSpiel* Spiel = nullptr;
+        QFont Schrift;
+        QString Vs;
+    };
+    TLayoutStand FLayoutStand;
+    const TSpiel* FZeitenSpiel = nullptr;
 };

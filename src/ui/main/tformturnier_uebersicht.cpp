@@ -289,8 +289,8 @@ void TFormTurnier::UpdateSpieleUebersicht()
 {
     FUebersicht->UpdateSpieleUebersicht();
     // A match moved to another table stands on new panels: its minutes and colours now, not
-    // at the next tick.
-    FUebersicht->ZeitenAktualisieren(QDateTime::currentDateTime());
+    // at the next tick. The panels that kept their match keep them until the tick.
+    FUebersicht->ZeitenAktualisieren(QDateTime::currentDateTime(), true);
     for (TFormUebersicht* bildschirm : FBildschirme)
         bildschirm->AusstehendeAnpassen();
 }

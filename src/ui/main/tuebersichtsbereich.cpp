@@ -338,7 +338,7 @@ bool TUebersichtsbereich::TimerTick(const QDateTime& aJetzt)
     return neu;
 }
 
-void TUebersichtsbereich::ZeitenAktualisieren(const QDateTime& aJetzt)
+void TUebersichtsbereich::ZeitenAktualisieren(const QDateTime& aJetzt, bool aNurNeue)
 {
     TTurnier* turnier = Turnier();
     if (!turnier)
@@ -350,14 +350,15 @@ void TUebersichtsbereich::ZeitenAktualisieren(const QDateTime& aJetzt)
             const auto farben = regeln::AufrufFarben(regeln::SekundenSeitAufruf(spiel->Aufrufzeit(), aJetzt), hulk);
             // Every preliminary kind fades its round-tab panel, group matches included.
             ISpielPanelPort* runden = spiel->IsKOSpiel() ? nullptr : spiel->SpielPanelRunden();
-            for (ISpielPanelPort* port : {runden, spiel->SpielPanelUebersicht()}) {
-                if (auto* panel = dynamic_cast<TSpielPanel*>(port))
+            const auto auffrischen = [&](ISpielPanelPort* aPort) {
+                auto* panel = dynamic_cast<TSpielPanel*>(aPort);
+                if (panel && !(aNurNeue && panel->ZeitenAktuell()))
                     panel->UpdateZeiten(Verblassen(panel, farben));
-            }
-            for (ISpielPanelPort* port : spiel->SpielPanelInfo()) {
-                if (auto* panel = dynamic_cast<TSpielPanel*>(port))
-                    panel->UpdateZeiten(Verblassen(panel, farben));
-            }
+            };
+            auffrischen(runden);
+            auffrischen(spiel->SpielPanelUebersicht());
+            for (ISpielPanelPort* port : spiel->SpielPanelInfo())
+                auffrischen(port);
         }
     }
 }

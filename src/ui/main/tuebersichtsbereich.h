@@ -74,7 +74,9 @@ public:
     bool TimerTick(const QDateTime& aJetzt);
     // The minutes and the fade of every called running match's panels at aJetzt (a tick's
     // first half): a match that just came onto new panels shows them at once.
-    void ZeitenAktualisieren(const QDateTime& aJetzt);
+    // aNurNeue: only the panels that took a new match since their last refresh (the others keep
+    // their colours and minutes until the next tick).
+    void ZeitenAktualisieren(const QDateTime& aJetzt, bool aNurNeue = false);
 
     // ---- Re-call panels ----
     [[nodiscard]] TWiederaufrufPanel* ErstelleWiederaufrufPanel(TSpiel* aSpiel, TTeam* aTeam, int aTischnr);

@@ -4,6 +4,8 @@
 
 #include "hauptfenstertest.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
@@ -358,6 +360,86 @@ TEST_F(SpielbetriebTest, WartendeZeilenEntstehenErstWennSieInSichtKommen)
     EXPECT_FALSE(erstes->Gesperrt());
     EXPECT_FALSE(uebersicht->CheckBoxSperren->isChecked());
     Bildschirmfoto(fenster, QStringLiteral("wartende_zeilen_runden.png"));
+}
+
+} // namespace
+
+namespace {
+
+// Counts the paint events of the widgets it watches.
+class TMalzaehlerSpielbetrieb : public QObject
+{
+public:
+    int Anzahl = 0;
+
+protected:
+    bool eventFilter(QObject* aObjekt, QEvent* aEvent) override
+    {
+        if (aEvent->type() == QEvent::Paint)
+            ++Anzahl;
+        return QObject::eventFilter(aObjekt, aEvent);
+    }
+};
+
+TEST_F(SpielbetriebTest, ErgebnisMaltAufDemRundenreiterNurDieGeaendertenZeilen)
+{
+    TFormTurnier& fenster = Gestartet(16, 4);
+    const auto runden = [](const TSpiel* aSpiel) { return Panel(aSpiel->SpielPanelRunden()); };
+    TSpiel* erstes = Daten()->Turnier()->SpieleAktuell().front();
+    ASSERT_NE(runden(erstes), nullptr);
+    ZeigeReiterVon(runden(erstes));
+    for (int i = 0; i < 5 && !(runden(erstes)->IstAufgebaut() && runden(erstes)->isVisible()); ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(runden(erstes)->isVisible());
+    // A first result lays the shown tab out at its width.
+    KlickeAufruf(erstes);
+    QTest::mouseClick(Panel(erstes->SpielPanelUebersicht())->LblGewinnerTeam1, Qt::LeftButton);
+    ASSERT_TRUE(erstes->Beendet());
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+
+    // The top and the bottom row of the matches on the tables.
+    std::vector<TSpiel*> laufend = Daten()->Turnier()->SpieleAktuell();
+    ASSERT_EQ(laufend.size(), 4U);
+    std::sort(laufend.begin(), laufend.end(),
+              [&](const TSpiel* a, const TSpiel* b) { return runden(a)->y() < runden(b)->y(); });
+    TSpiel* oben = laufend.front();
+    TSpiel* fertig = laufend.back();
+    TSpiel* naechstes = Daten()->Turnier()->SpieleOffen().front();
+    TSpielPanel* obenRunden = runden(oben);
+    TSpielPanel* fertigRunden = runden(fertig);
+    KlickeAufruf(fertig);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(fertig->Aufgerufen());
+    const QRect platz = obenRunden->geometry();
+    const int breite = obenRunden->LblTeam1->width();
+
+    // The result brings the first waiting match to the freed table: the top row, of a match on
+    // another table, keeps its place and layout and paints nothing.
+    TMalzaehlerSpielbetrieb zaehler;
+    obenRunden->installEventFilter(&zaehler);
+    for (QWidget* kind : obenRunden->findChildren<QWidget*>())
+        kind->installEventFilter(&zaehler);
+    TMalzaehlerSpielbetrieb neuZaehler;
+    fertigRunden->installEventFilter(&neuZaehler);
+    QTest::mouseClick(Panel(fertig->SpielPanelUebersicht())->LblGewinnerTeam1, Qt::LeftButton);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(fertig->Beendet());
+    ASSERT_TRUE(naechstes->Gestartet());
+    EXPECT_EQ(zaehler.Anzahl, 0);
+    EXPECT_EQ(obenRunden->geometry(), platz);
+    EXPECT_EQ(obenRunden->LblTeam1->width(), breite);
+
+    // The table's row now shows the new match, laid out and painted as before.
+    ASSERT_EQ(runden(naechstes), fertigRunden);
+    EXPECT_GT(neuZaehler.Anzahl, 0);
+    EXPECT_TRUE(fertigRunden->isVisible());
+    EXPECT_EQ(fertigRunden->LblTeam1->Team(), naechstes->Team1());
+    EXPECT_EQ(fertigRunden->LblTeam1->width(), breite);
+    EXPECT_EQ(fertigRunden->LblSpielnummer->text(), QString::number(naechstes->Spielnummer()));
+    Bildschirmfoto(fenster, QStringLiteral("ergebnis_rundenreiter.png"));
 }
 
 } // namespace
