@@ -1,14 +1,11 @@
-# Precompiled headers for the test programs: compiled at -O0, most of a test file's time is
-# reading the Qt, GoogleTest and domain headers, which tests/support/vorkompiliert.h precompiles
-# once for the test programs without widgets (measured: a large engine test file 27 -> 22 CPU-s). The libraries
-# do without: at -O2 with debug information their time goes into code generation, and loading
-# the large precompiled header cost more than it saved (tfrmdisziplin.cpp 24 -> 27 CPU-s).
-# QUIB_PCH=OFF builds without them (to check that every test file includes what it uses).
-# Measured again since the unity batches: loading the 220-MB header costs 8-9 CPU-s (half of it
-# system time), and two test batches compiled in 32.5 and 40.2 CPU-s with it against 27.2 and
-# 35.6 without. Turning it off pays once a build with QUIB_PCH=OFF has shown every test file
-# complete.
-option(QUIB_PCH "Build with precompiled headers" ON)
+# Precompiled headers for the test programs without widgets (tests/support/vorkompiliert.h).
+# Off by default: since the unity batches, loading the 220-MB header costs 8-9 CPU-s per batch
+# (half of it system time), and two test batches compiled in 32.5 and 40.2 CPU-s with it against
+# 27.2 and 35.6 without. A precompiled header also defeats the compiler cache in a fresh clone,
+# whose header differs from every other clone's. The libraries never used one: at -O2 with debug
+# information their time goes into code generation (tfrmdisziplin.cpp 24 -> 27 CPU-s with it).
+# QUIB_PCH=ON builds the test programs with it again.
+option(QUIB_PCH "Build the test programs with a precompiled header" OFF)
 
 # ccache caches compiles with a precompiled header only with this sloppiness.
 function(quib_pch_ccache target)

@@ -22,6 +22,7 @@
 #include "db/datenbankglobale.h"
 #include "db/tpostgresqldatenbank.h"
 #include "db/tsqldatenbankmodul.h"
+#include "model/tspieler.h"
 #include "support/pgstandin.h"
 #include "support/pgtestserver.h"
 #include "aufzeichnungslogger.h"
