@@ -104,12 +104,19 @@ public:
     void SetFehler(const QString& aFehler);
 
 private:
+    // The attribute aName; an empty one when the element has none.
+    [[nodiscard]] pugi::xml_attribute Suche(const char* aName) const;
     [[nodiscard]] QString Wert(const char* aName) const;
     void Fehlt(const char* aName);
     void Ungueltig(const char* aName, const QString& aWert, const char* aArt);
 
     pugi::xml_node FElement;
     QString FFehler;
+    // The attribute found last and the name it was asked by; whether every attribute found so
+    // far was the first one or the one after the one found before.
+    mutable pugi::xml_attribute FLetztes;
+    mutable const char* FLetzterName = nullptr;
+    mutable bool FInFolge = true;
 };
 
 // "<Element> (Position n)" for error messages.
@@ -252,6 +259,12 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TTisch& aTisch);
 // "Tische" with every table, in list order.
 pugi::xml_node GetTischeAsXML(pugi::xml_node aEltern, const std::vector<std::unique_ptr<TTisch>>& aTische);
 
+// The tournament state file: the tournament in file form (when there is one) and the tables,
+// written straight into text without a document tree; byte for byte the document that
+// GetAsXML(aTurnier, false, ...) and GetTischeAsXML build under "root", as XMLDokumentAlsText
+// gives it.
+[[nodiscard]] QByteArray TurnierdateiText(const TTurnier* aTurnier, const std::vector<std::unique_ptr<TTisch>>& aTische,
+                                          bool aMitOstrabel);
 // A new document with the declaration (version "1.0", encoding "UTF-8") and the element "root".
 pugi::xml_node NeuesXMLDokument(pugi::xml_document& aDokument);
 // The document as indented UTF-8 text.

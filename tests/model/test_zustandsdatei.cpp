@@ -202,6 +202,56 @@ TEST_F(ZustandsdateiTest, RundreiseIstByteGleichUeberMehrereZyklen)
     EXPECT_EQ(turnier->Teilnehmer().size(), 5u);
 }
 
+// The state file is written straight into text; it must be the very document the element
+// writers build as a tree, whatever the values hold: escapes, control characters (tab, LF and CR
+// kept as references, the others dropped), U+FFFE and U+FFFF, a NUL, texts beyond the stack
+// buffer, characters beyond the BMP and a lone surrogate; an empty discipline, a table without
+// assignments, and the partner edition's attributes.
+TEST_F(ZustandsdateiTest, DateitextGleichtDemDokumentbaum)
+{
+    const auto baum = [this](bool aMitOstrabel) {
+        pugi::xml_document dokument;
+        pugi::xml_node wurzel = NeuesXMLDokument(dokument);
+        if (fDaten->Turnier())
+            GetAsXML(wurzel, *fDaten->Turnier(), false, fDaten->TischListe(), aMitOstrabel);
+        GetTischeAsXML(wurzel, fDaten->TischListe());
+        return XMLDokumentAlsText(dokument).toStdString();
+    };
+    const auto strom = [this](bool aMitOstrabel) {
+        return TurnierdateiText(fDaten->Turnier(), fDaten->TischListe(), aMitOstrabel).toStdString();
+    };
+    // Nothing at all: the root with an empty table list.
+    EXPECT_EQ(strom(false), baum(false));
+
+    BaueTurnier();
+    EXPECT_EQ(strom(false), baum(false));
+    EXPECT_EQ(strom(true), baum(true));
+
+    QString steuerzeichen;
+    for (char16_t c = 1; c < 0x80; ++c)
+        steuerzeichen += QChar(c);
+    QString lang = QString(300, QLatin1Char('a')) + QStringLiteral("<&>\"'\t\x0B");
+    const QString nichtzeichen = QStringLiteral("A") + QChar(0xFFFE) + QStringLiteral("ä") + QChar(0xFFFF)
+                                 + QChar(0xFFFD) + QStringLiteral("B");
+    const QString mitNul = QStringLiteral("vor") + QChar(0) + QStringLiteral("nach");
+    const QString einzeln = QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y");
+    const QString jenseits = QString::fromUtf8("\xF0\x9F\x8F\x86 Pokal\r\n");
+    TSpieler* anna = fDaten->GetSpielerByID(101);
+    ASSERT_NE(anna, nullptr);
+    anna->SetVorname(steuerzeichen);
+    anna->SetNachname(lang);
+    anna->SetVerein(nichtzeichen);
+    anna->SetVereinssitz(mitNul);
+    anna->SetOrganisation(einzeln);
+    fDaten->Turnier()->SetName(jenseits);
+    fDaten->Turnier()->SetOrt(steuerzeichen + nichtzeichen);
+    fDaten->Turnier()->Disziplin(13)->Teams().at(0)->SetMannschaftsname(lang + nichtzeichen);
+    NeueDisziplin(*fDaten->Turnier(), 20, QStringLiteral("L"), QString(), true, 0);
+    fDaten->AddTisch(std::make_unique<TTisch>(9));
+    EXPECT_EQ(strom(false), baum(false));
+    EXPECT_EQ(strom(true), baum(true));
+}
+
 TEST_F(ZustandsdateiTest, SpeichernSchreibtAtomarUndMeldetFehler)
 {
     BaueTurnier();
