@@ -7,8 +7,10 @@
 // a bare libxml2 parse of the same file in the same process, both in CPU time), the first load
 // in a fresh process (this program started again as a child that loads the file into a new hub
 // and then once more; "Verhaeltnis_Neuladen": the first load's CPU time against the second's,
-// median of the children), and the restore that loads the state file, reads every discipline's
-// last snapshot and replays a 10,000-line journal. Then the restore as the restore dialog runs it,
+// median of the children; "Seitenfehler_Erstes" and "Seitenfehler_Neu" the page faults of both),
+// saving a hub that loaded the file with and without its participant list (straight and as a
+// tree), and the restore that loads the state file, reads every discipline's last snapshot and
+// replays a 10,000-line journal. Then the restore as the restore dialog runs it,
 // from the tournament's backup folder to the journal entry in the middle: the journal check, the
 // archive of the whole folder, the newer snapshots deleted, the state file, the snapshots, the
 // replay, the journal cut; without views and with them (a main window and control panels and a
@@ -33,6 +35,7 @@
 #include <vector>
 
 #include <libxml/parser.h>
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -374,12 +377,21 @@ int ErstesLadenImKind(const char* aDatei)
     TDaten* hub = TDaten::Create();
     hub->SetRueckfrage(&zustimmung);
     const QString datei = QString::fromLocal8Bit(aDatei);
+    const auto seitenfehler = [] {
+        rusage nutzung{};
+        getrusage(RUSAGE_THREAD, &nutzung);
+        return static_cast<double>(nutzung.ru_minflt + nutzung.ru_majflt);
+    };
+    double fehler = seitenfehler();
     double start = CPUMs();
     const bool geladen = static_cast<bool>(hub->LadeTurnierdateiAusDatei(datei));
     const double erstes = CPUMs() - start;
+    const double fehlerErstes = seitenfehler() - fehler;
+    fehler = seitenfehler();
     start = CPUMs();
     const bool wieder = geladen && static_cast<bool>(hub->LadeTurnierdateiAusDatei(datei));
     const double neu = CPUMs() - start;
+    const double fehlerNeu = seitenfehler() - fehler;
     if (!geladen || !wieder || hub->Turnier() == nullptr) {
         std::fprintf(stderr, "load failed\n");
         return 1;
@@ -387,7 +399,7 @@ int ErstesLadenImKind(const char* aDatei)
     TurniersteuerungAbbauen();
     while (TDaten* daten = Daten())
         daten->Free();
-    std::printf("%.3f %.3f\n", erstes, neu);
+    std::printf("%.3f %.3f %.0f %.0f\n", erstes, neu, fehlerErstes, fehlerNeu);
     return 0;
 }
 
@@ -400,6 +412,8 @@ void BM_ErstesLaden(benchmark::State& aState)
         return;
     std::vector<double> erste;
     std::vector<double> neue;
+    std::vector<double> seitenfehlerErste;
+    std::vector<double> seitenfehlerNeue;
     for (auto _ : aState) {
         QProcess kind;
         kind.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--erstes-laden"), datei});
@@ -410,12 +424,19 @@ void BM_ErstesLaden(benchmark::State& aState)
         }
         double erstes = -1;
         double neu = -1;
-        if (std::sscanf(kind.readAllStandardOutput().constData(), "%lf %lf", &erstes, &neu) != 2 || neu <= 0) {
+        double fehlerErstes = 0;
+        double fehlerNeu = 0;
+        if (std::sscanf(kind.readAllStandardOutput().constData(), "%lf %lf %lf %lf", &erstes, &neu, &fehlerErstes,
+                        &fehlerNeu)
+                != 4
+            || neu <= 0) {
             aState.SkipWithError("the child process reported no times");
             return;
         }
         erste.push_back(erstes);
         neue.push_back(neu);
+        seitenfehlerErste.push_back(fehlerErstes);
+        seitenfehlerNeue.push_back(fehlerNeu);
     }
     const auto median = [](std::vector<double> aWerte) {
         std::sort(aWerte.begin(), aWerte.end());
@@ -424,6 +445,8 @@ void BM_ErstesLaden(benchmark::State& aState)
     aState.counters["ErstesLaden_ms"] = median(erste);
     aState.counters["Neuladen_ms"] = median(neue);
     aState.counters["Verhaeltnis_Neuladen"] = median(erste) / median(neue);
+    aState.counters["Seitenfehler_Erstes"] = median(seitenfehlerErste);
+    aState.counters["Seitenfehler_Neu"] = median(seitenfehlerNeue);
 }
 
 void BM_Wiederherstellen(benchmark::State& aState)
@@ -455,13 +478,15 @@ void BM_Wiederherstellen(benchmark::State& aState)
     aState.counters["Uebersprungen"] = uebersprungen;
 }
 
-// Saving a hub that loaded the state file with its participant list (1) or without it (0).
-double GSpeichernGeladenMs[2] = {-1, -1};
+// Saving a hub that loaded the state file with its participant list (first argument 1) or
+// without it (0), straight into text (second argument 0) or as a document tree first (1).
+double GSpeichernGeladenMs[2][2] = {{-1, -1}, {-1, -1}};
 
 void BM_SpeichernNachLaden(benchmark::State& aState)
 {
     Umgebung& umgebung = GUmgebung();
     const bool mitListe = aState.range(0) != 0;
+    const bool baum = aState.range(1) != 0;
     const QString datei = GespeicherteDatei(aState);
     if (datei.isEmpty())
         return;
@@ -488,16 +513,17 @@ void BM_SpeichernNachLaden(benchmark::State& aState)
     const QString ziel = umgebung.Pfad(QStringLiteral("nachladen.xml"));
     const double start = CPUMs();
     for (auto _ : aState) {
-        if (!umgebung.DatenHub().SaveAsXML(ziel)) {
+        if (!(baum ? SchreibeDateiAtomar(ziel, DateiAlsBaum()) : umgebung.DatenHub().SaveAsXML(ziel))) {
             aState.SkipWithError("SaveAsXML");
             return;
         }
     }
     const double ms = (CPUMs() - start) / static_cast<double>(std::max<benchmark::IterationCount>(aState.iterations(), 1));
-    GSpeichernGeladenMs[mitListe ? 1 : 0] = ms;
+    const double* vergleich = GSpeichernGeladenMs[baum ? 1 : 0];
+    GSpeichernGeladenMs[baum ? 1 : 0][mitListe ? 1 : 0] = ms;
     aState.counters["MB"] = static_cast<double>(QFileInfo(ziel).size()) / 1e6;
-    if (GSpeichernGeladenMs[0] > 0 && GSpeichernGeladenMs[1] > 0)
-        aState.counters["Verhaeltnis_OhneListe"] = GSpeichernGeladenMs[0] / GSpeichernGeladenMs[1];
+    if (vergleich[0] > 0 && vergleich[1] > 0)
+        aState.counters["Verhaeltnis_OhneListe"] = vergleich[0] / vergleich[1];
 }
 
 bool KopiereOrdner(const QString& aVon, const QString& aNach)
@@ -630,7 +656,7 @@ BENCHMARK(BM_VollesDokumentBauen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Wiederherstellen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WiederherstellenDialog)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Laden)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SpeichernNachLaden)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpeichernNachLaden)->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ErstesLaden)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)

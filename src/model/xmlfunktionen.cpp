@@ -246,6 +246,19 @@ QString XMLOrt(const pugi::xml_node& aElement)
 
 // ---- Attribute reader ----------------------------------------------------------------------
 
+namespace {
+
+// FNV-1a over an attribute name.
+std::uint32_t NamensHashXml(const char* aName)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char* p = aName; *p; ++p)
+        hash = (hash ^ static_cast<unsigned char>(*p)) * 16777619u;
+    return hash;
+}
+
+} // namespace
+
 pugi::xml_attribute TXMLElementLeser::Suche(const char* aName) const
 {
     // Every value is asked for after its presence: the same attribute again.
@@ -261,7 +274,30 @@ pugi::xml_attribute TXMLElementLeser::Suche(const char* aName) const
             return naechstes;
         }
     }
-    const pugi::xml_attribute gefunden = FElement.attribute(aName);
+    if (FAnzahl == -1) {
+        FAnzahl = 0;
+        for (pugi::xml_attribute a = FElement.first_attribute(); a; a = a.next_attribute()) {
+            if (FAnzahl == MaxIndex) {
+                FAnzahl = -2;
+                break;
+            }
+            FHashes[FAnzahl] = NamensHashXml(a.name());
+            FAttribute[FAnzahl++] = a;
+        }
+    }
+    pugi::xml_attribute gefunden;
+    if (FAnzahl >= 0) {
+        // The first attribute of that name, as the element's own look-up gives it.
+        const std::uint32_t hash = NamensHashXml(aName);
+        for (int i = 0; i < FAnzahl; ++i) {
+            if (FHashes[i] == hash && std::strcmp(FAttribute[i].name(), aName) == 0) {
+                gefunden = FAttribute[i];
+                break;
+            }
+        }
+    } else {
+        gefunden = FElement.attribute(aName);
+    }
     if (gefunden) {
         FInFolge = false;
         FLetztes = gefunden;

@@ -20,6 +20,7 @@
 #include <tl/expected.hpp>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -117,6 +118,13 @@ private:
     mutable pugi::xml_attribute FLetztes;
     mutable const char* FLetzterName = nullptr;
     mutable bool FInFolge = true;
+    // Every attribute with a hash of its name, built on the first look-up away from the order
+    // above, so that an attribute the element does not have costs no comparison of names.
+    // FAnzahl: -1 not built, -2 too many attributes (the look-up goes through the element).
+    static constexpr int MaxIndex = 64;
+    mutable int FAnzahl = -1;
+    mutable std::uint32_t FHashes[MaxIndex];
+    mutable pugi::xml_attribute FAttribute[MaxIndex];
 };
 
 // "<Element> (Position n)" for error messages.
@@ -324,15 +332,6 @@ struct TLeseKontext {
         TDisziplin* Disziplin = nullptr;
     };
     std::vector<TSpielerTeam> SpielerTeams;
-    // The player numbers of the context tournament's participant list, so that a file with
-    // thousands of players does not search that list once per player. Built on first use and
-    // rebuilt whenever the list no longer has the size it was built at.
-    struct TTeilnehmerIndex {
-        const TTurnier* Turnier = nullptr;
-        std::size_t Groesse = 0;
-        std::unordered_set<QString> Nummern;
-    };
-    TTeilnehmerIndex TeilnehmerIndex;
 };
 
 // A team as the team reader hands it back: Team is the team; Besitz holds it when no
