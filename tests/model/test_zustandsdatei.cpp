@@ -375,6 +375,68 @@ TEST(ZustandsdateiWerte, TextattributeInUtf8)
     }
 }
 
+// The attribute reader gives the same values in any order of asking: in the document's order,
+// backwards, again, for names the element lacks, and for an element with more attributes than
+// it indexes; numbers in their plain form and in the forms only the general conversion reads.
+TEST(ZustandsdateiWerte, AttributleserInJederReihenfolge)
+{
+    QByteArray text = "<root><E a=\"1\" b=\"-22\" c=\"x\" d=\" 3\" e=\"007\" f=\"+4\" g=\"true\" h=\"0\" "
+                      "i=\"2147483648\" j=\"-9000000000\"/><V";
+    for (int i = 0; i < 70; ++i)
+        text += " v" + QByteArray::number(i) + "=\"" + QByteArray::number(i * 10) + "\"";
+    text += "/></root>";
+    pugi::xml_document dokument;
+    const auto wurzel = LeseXMLWurzel(dokument, text);
+    ASSERT_TRUE(wurzel);
+    const pugi::xml_node e = wurzel->child("E");
+
+    const auto pruefe = [&e](const std::vector<const char*>& aReihenfolge) {
+        TXMLElementLeser l(e);
+        for (const char* name : aReihenfolge) {
+            SCOPED_TRACE(name);
+            const std::string n = name;
+            if (n == "a") {
+                EXPECT_EQ(l.Zahl("a"), 1);
+            } else if (n == "b") {
+                EXPECT_EQ(l.ZahlOpt("b"), -22);
+            } else if (n == "c") {
+                EXPECT_EQ(l.Text("c"), QStringLiteral("x"));
+            } else if (n == "d") {
+                EXPECT_EQ(l.Zahl("d"), 3);
+            } else if (n == "e") {
+                EXPECT_EQ(l.Zahl64("e"), 7);
+            } else if (n == "f") {
+                EXPECT_EQ(l.Zahl("f"), 4);
+            } else if (n == "g") {
+                EXPECT_EQ(l.BoolOpt("g"), true);
+            } else if (n == "h") {
+                EXPECT_EQ(l.Bool("h"), false);
+            } else if (n == "j") {
+                EXPECT_EQ(l.Zahl64("j"), -9000000000LL);
+            } else {
+                EXPECT_FALSE(l.Hat(name));
+                EXPECT_EQ(l.ZahlOpt(name), std::nullopt);
+            }
+        }
+        EXPECT_TRUE(l.Ok()) << l.Fehler().toStdString();
+    };
+    pruefe({"a", "b", "c", "d", "e", "f", "g", "h", "j"});
+    pruefe({"j", "h", "g", "f", "e", "d", "c", "b", "a"});
+    pruefe({"a", "z", "b", "a", "y", "c", "e", "d", "b", "h", "g", "f", "j"});
+
+    // Beyond the int range: refused, as the general conversion refuses it.
+    TXMLElementLeser gross(e);
+    (void)gross.Zahl("i");
+    EXPECT_FALSE(gross.Ok());
+
+    TXMLElementLeser viele(wurzel->child("V"));
+    EXPECT_EQ(viele.Zahl("v69"), 690);
+    EXPECT_EQ(viele.Zahl("v0"), 0);
+    EXPECT_EQ(viele.Zahl("v65"), 650);
+    EXPECT_FALSE(viele.Hat("v70"));
+    EXPECT_TRUE(viele.Ok());
+}
+
 // ---- Loading: what the loader mends ------------------------------------------------------
 
 // The hand-written minimal file with ids above its counters; see the golden case.
