@@ -1,24 +1,30 @@
-// The database worker draining a long line of actions into the test server, against a plain
-// loop: the same stored function executed as one prepared statement through one connection,
-// without any of the worker's code. The ratio of the two is printed at the end. Needs the
-// PostgreSQL test server (tests/db/pgserver.sh); its connection file is named by
-// QUIB_PGSERVER_ENV. Any error (no server, a failed call) makes the program fail. "--klein"
-// drains 1,000 actions instead of 10,000 (the ctest smoke run).
+// The database worker draining a line of actions into the test server, against a plain loop:
+// the same stored function run as one prepared statement on one connection straight through
+// libpq (what "pgbench -M prepared" does), none of the program's code and none of Qt's in it.
+// The 10,000 actions go in ten rounds of 1,000: in each the worker drains its 1,000 and the loop
+// runs its 1,000, one after the other, so that both meet the same load of the machine; the
+// counter "Verhaeltnis" is the median over the rounds of the loop's time over the worker's (1:
+// as fast as the loop; the target is 0.8 or more). Both are checked: every call of the loop
+// answers a row with the tournament's id, and after each drain and each loop the tournament
+// carries the name of the last action sent. Needs the PostgreSQL test server
+// (tests/db/pgserver.sh); its connection file is named by QUIB_PGSERVER_ENV. Any error (no
+// server, a failed call, a missing result) makes the program fail. "--klein" runs two rounds of
+// 200 (the ctest smoke run).
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QMetaObject>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
+#include <libpq-fe.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "benchsupport.h"
 #include "db/aktionstabelle.h"
@@ -33,14 +39,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The actions of one drain (fewer with --klein).
-int gAnzahl = 10000;
+// The actions of one round (fewer with --klein).
+int gAnzahl = 1000;
 
 // Set by every error: the program then ends with a failure, whatever the library reports.
 std::atomic<bool> gFehler{false};
-// Seconds of the last iteration of each benchmark, for the ratio.
-double gSekundenWorker = 0;
-double gSekundenSchleife = 0;
 
 void Fehler(benchmark::State& aState, const char* aText)
 {
@@ -85,103 +88,200 @@ TPostgreSQLDatenbank* Datenbank(int& aTurnier)
     return db;
 }
 
-void BM_WorkerLeert(benchmark::State& state)
+// One connection straight through libpq; closed with the object.
+class TPqVerbindung
 {
-    int turnier = -1;
-    if (!Datenbank(turnier)) {
-        Fehler(state, "PostgreSQL test server not running");
-        return;
+public:
+    explicit TPqVerbindung(const TDatenbankZugang& aZugang)
+    {
+        const QByteArray host = aZugang.Server.toUtf8();
+        const QByteArray port = QByteArray::number(aZugang.Port);
+        const QByteArray datenbank = aZugang.Datenbank.toUtf8();
+        const QByteArray benutzer = aZugang.Benutzer.toUtf8();
+        const QByteArray passwort = aZugang.Passwort.toUtf8();
+        const char* schluessel[] = {"host", "port", "dbname", "user", "password", nullptr};
+        const char* werte[] = {host.constData(), port.constData(), datenbank.constData(), benutzer.constData(),
+                               passwort.constData(), nullptr};
+        FVerbindung = PQconnectdbParams(schluessel, werte, 0);
     }
-    TDatenbankWorkerUmgebung umgebung = TDatenbankWorkerUmgebung::Standard();
-    umgebung.Zustand = [] { return TDatenbankWorkerUmgebung::TZustand::Gewuenscht; };
-    for (auto _ : state) {
-        state.PauseTiming();
-        TDatenbankWorkerThread thread(umgebung, 0);
-        TDatenbankWorker* w = thread.Worker();
-        QMetaObject::invokeMethod(
-            w,
-            [w, turnier] {
-                w->OMSendLiveTickerAktiv(true);
-                for (int i = 0; i < gAnzahl; ++i)
-                    w->OMDatenbankAktion(Turnieraktion(AKTION_TURNIER_AKTUALISIEREN, turnier, u"a%1"_s.arg(i)));
-            },
-            Qt::BlockingQueuedConnection);
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        int offen = 0;
-        QMetaObject::invokeMethod(
-            w,
-            [w, &offen] {
-                w->Tick();
-                offen = w->AnzahlAusstehend();
-            },
-            Qt::BlockingQueuedConnection);
-        gSekundenWorker = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (offen != 0)
-            Fehler(state, "actions left pending");
+    ~TPqVerbindung() { PQfinish(FVerbindung); }
+    TPqVerbindung(const TPqVerbindung&) = delete;
+    TPqVerbindung& operator=(const TPqVerbindung&) = delete;
+
+    [[nodiscard]] bool Offen() const { return FVerbindung && PQstatus(FVerbindung) == CONNECTION_OK; }
+    PGconn* Handle() const { return FVerbindung; }
+
+    // The first column of the first row of aSql with one text parameter; nullopt on error.
+    std::optional<QString> Wert(const char* aSql, const QByteArray& aParameter) const
+    {
+        const char* werte[] = {aParameter.constData()};
+        PGresult* r = PQexecParams(FVerbindung, aSql, 1, nullptr, werte, nullptr, nullptr, 0);
+        std::optional<QString> wert;
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1)
+            wert = QString::fromUtf8(PQgetvalue(r, 0, 0));
+        PQclear(r);
+        return wert;
     }
-    state.SetItemsProcessed(state.iterations() * gAnzahl);
+
+private:
+    PGconn* FVerbindung = nullptr;
+};
+
+// The name the tournament carries in the database.
+std::optional<QString> TurnierName(const TPqVerbindung& aVerbindung, int aTurnier)
+{
+    return aVerbindung.Wert("SELECT turniername FROM turniere WHERE id = $1::bigint", QByteArray::number(aTurnier));
 }
 
-void BM_SchleifeDirekt(benchmark::State& state)
+// A bound value as libpq's text form; nullopt for SQL NULL.
+std::optional<QByteArray> PqText(const QVariant& aWert)
+{
+    if (aWert.isNull())
+        return std::nullopt;
+    switch (aWert.typeId()) {
+    case QMetaType::Bool:
+        return QByteArray(aWert.toBool() ? "true" : "false");
+    case QMetaType::QDateTime:
+        return aWert.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
+    case QMetaType::QDate:
+        return aWert.toDate().toString(Qt::ISODate).toUtf8();
+    case QMetaType::Double:
+        return QByteArray::number(aWert.toDouble(), 'g', 17);
+    default:
+        return aWert.toString().toUtf8();
+    }
+}
+
+// One statement of the loop: its values in libpq's text form.
+struct TPqAufruf {
+    std::vector<std::optional<QByteArray>> Werte;
+};
+
+// The statement text with $1 .. $n for the ":name" placeholders, in the order of aWerte.
+QByteArray PqText(const TAnweisung& aAnweisung)
+{
+    QString text = aAnweisung.Text();
+    int nummer = 0;
+    for (const TGebundenerWert& wert : aAnweisung.Werte())
+        text.replace(QLatin1Char(':') + wert.Name + QLatin1Char(')'), QStringLiteral("$%1)").arg(++nummer))
+            .replace(QLatin1Char(':') + wert.Name + QLatin1Char(','), QStringLiteral("$%1,").arg(nummer));
+    return text.toUtf8();
+}
+
+// The worker drains aAnzahl actions; seconds from the start of its tick to the last action
+// done, or a negative value when actions were left pending.
+double WorkerLeert(int aTurnier, int aRunde)
+{
+    TDatenbankWorkerUmgebung umgebung = TDatenbankWorkerUmgebung::Standard();
+    umgebung.Zustand = [] { return TDatenbankWorkerUmgebung::TZustand::Gewuenscht; };
+    TDatenbankWorkerThread thread(umgebung, 0);
+    TDatenbankWorker* w = thread.Worker();
+    QMetaObject::invokeMethod(
+        w,
+        [w, aTurnier, aRunde] {
+            w->OMSendLiveTickerAktiv(true);
+            for (int i = 0; i < gAnzahl; ++i)
+                w->OMDatenbankAktion(Turnieraktion(AKTION_TURNIER_AKTUALISIEREN, aTurnier, u"w%1_%2"_s.arg(aRunde).arg(i)));
+        },
+        Qt::BlockingQueuedConnection);
+    const auto start = std::chrono::steady_clock::now();
+    int offen = -1;
+    QMetaObject::invokeMethod(
+        w,
+        [w, &offen] {
+            w->Tick();
+            offen = w->AnzahlAusstehend();
+        },
+        Qt::BlockingQueuedConnection);
+    const double sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return offen == 0 ? sekunden : -1;
+}
+
+// The plain loop: the same calls, built beforehand, each run by PQexecPrepared; seconds, or a
+// negative value when a call failed or answered no row with the tournament's id.
+double SchleifeDirekt(const TPqVerbindung& aVerbindung, int aTurnier, int aRunde, const char* aName)
+{
+    const TAktionsEintrag* eintrag = AktionsEintrag(AKTION_TURNIER_AKTUALISIEREN);
+    std::vector<TPqAufruf> aufrufe;
+    QByteArray text;
+    for (int i = 0; i < gAnzahl; ++i) {
+        const auto aufruf = BaueAufruf(*eintrag, Turnieraktion(AKTION_TURNIER_AKTUALISIEREN, aTurnier, u"s%1_%2"_s.arg(aRunde).arg(i)));
+        if (!aufruf)
+            return -1;
+        const auto anweisung = aufruf->Anweisung();
+        if (!anweisung)
+            return -1;
+        if (text.isEmpty())
+            text = PqText(*anweisung);
+        TPqAufruf a;
+        for (const TGebundenerWert& wert : anweisung->Werte())
+            a.Werte.push_back(PqText(wert.Wert));
+        aufrufe.push_back(std::move(a));
+    }
+    PGresult* vorbereitet = PQprepare(aVerbindung.Handle(), aName, text.constData(), 0, nullptr);
+    const bool ok = PQresultStatus(vorbereitet) == PGRES_COMMAND_OK;
+    PQclear(vorbereitet);
+    if (!ok)
+        return -1;
+    const QByteArray id = QByteArray::number(aTurnier);
+    std::vector<const char*> werte;
+    const auto start = std::chrono::steady_clock::now();
+    for (const TPqAufruf& a : aufrufe) {
+        werte.clear();
+        for (const auto& wert : a.Werte)
+            werte.push_back(wert ? wert->constData() : nullptr);
+        PGresult* r = PQexecPrepared(aVerbindung.Handle(), aName, static_cast<int>(werte.size()), werte.data(), nullptr,
+                                     nullptr, 0);
+        const bool gut = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && id == PQgetvalue(r, 0, 0);
+        PQclear(r);
+        if (!gut)
+            return -1;
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_WorkerGegenSchleife(benchmark::State& state)
 {
     int turnier = -1;
-    if (!Datenbank(turnier)) {
+    const auto zugang = PgTestZugang();
+    if (!zugang || !Datenbank(turnier)) {
         Fehler(state, "PostgreSQL test server not running");
         return;
     }
-    const auto zugang = PgTestZugang();
-    const QString name = u"bench_schleife"_s;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
-        db.setHostName(zugang->Server);
-        db.setPort(zugang->Port);
-        db.setDatabaseName(zugang->Datenbank);
-        db.setUserName(zugang->Benutzer);
-        db.setPassword(zugang->Passwort);
-        if (!db.open()) {
-            Fehler(state, "no connection for the plain loop");
-        } else {
-            // The statement the executor sends for this action, prepared once.
-            const TAktionsEintrag* eintrag = AktionsEintrag(AKTION_TURNIER_AKTUALISIEREN);
-            std::vector<TAnweisung> anweisungen;
-            QSqlQuery query(db);
-            for (auto _ : state) {
-                state.PauseTiming();
-                anweisungen.clear();
-                for (int i = 0; i < gAnzahl; ++i) {
-                    const auto aufruf = BaueAufruf(*eintrag, Turnieraktion(AKTION_TURNIER_AKTUALISIEREN, turnier, u"d%1"_s.arg(i)));
-                    if (!aufruf) {
-                        Fehler(state, "statement not built");
-                        break;
-                    }
-                    const auto anweisung = aufruf->Anweisung();
-                    if (!anweisung) {
-                        Fehler(state, "statement not built");
-                        break;
-                    }
-                    anweisungen.push_back(*anweisung);
-                }
-                query.setForwardOnly(true);
-                if (anweisungen.empty() || !query.prepare(anweisungen.front().Text())) {
-                    Fehler(state, "statement not prepared");
-                    break;
-                }
-                state.ResumeTiming();
-                const auto start = std::chrono::steady_clock::now();
-                for (const TAnweisung& a : anweisungen) {
-                    a.Binden(query);
-                    if (!query.exec() || !query.next()) {
-                        Fehler(state, "call failed");
-                        break;
-                    }
-                    query.finish();
-                }
-                gSekundenSchleife = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            }
-        }
+    const TPqVerbindung verbindung(*zugang);
+    if (!verbindung.Offen()) {
+        Fehler(state, "no libpq connection for the plain loop");
+        return;
     }
-    QSqlDatabase::removeDatabase(name);
+    std::vector<double> verhaeltnisse;
+    int runde = 0;
+    for (auto _ : state) {
+        const double worker = WorkerLeert(turnier, runde);
+        if (worker < 0) {
+            Fehler(state, "actions left pending");
+            return;
+        }
+        if (TurnierName(verbindung, turnier) != u"w%1_%2"_s.arg(runde).arg(gAnzahl - 1)) {
+            Fehler(state, "the worker's last action did not reach the database");
+            return;
+        }
+        const std::string name = "schleife" + std::to_string(runde);
+        const double schleife = SchleifeDirekt(verbindung, turnier, runde, name.c_str());
+        if (schleife < 0) {
+            Fehler(state, "a call of the plain loop failed");
+            return;
+        }
+        if (TurnierName(verbindung, turnier) != u"s%1_%2"_s.arg(runde).arg(gAnzahl - 1)) {
+            Fehler(state, "the plain loop's last call did not reach the database");
+            return;
+        }
+        state.SetIterationTime(worker);
+        verhaeltnisse.push_back(schleife / worker);
+        std::printf("Runde %d: Worker %.3f s, Schleife %.3f s, Verhaeltnis %.2f\n", runde, worker, schleife, schleife / worker);
+        ++runde;
+    }
+    std::sort(verhaeltnisse.begin(), verhaeltnisse.end());
+    state.counters["Verhaeltnis"] = verhaeltnisse[verhaeltnisse.size() / 2];
     state.SetItemsProcessed(state.iterations() * gAnzahl);
 }
 
@@ -189,16 +289,15 @@ void BM_SchleifeDirekt(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    if (NimmSchalter(argc, argv, "--klein"))
-        gAnzahl = 1000;
-    const std::string anzahl = std::to_string(gAnzahl);
-    benchmark::RegisterBenchmark(("Worker_" + anzahl).c_str(), BM_WorkerLeert)
-        ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-    benchmark::RegisterBenchmark(("Schleife_" + anzahl).c_str(), BM_SchleifeDirekt)
-        ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    int runden = 10;
+    if (NimmSchalter(argc, argv, "--klein")) {
+        gAnzahl = 200;
+        runden = 2;
+    }
+    benchmark::RegisterBenchmark(("WorkerGegenSchleife_" + std::to_string(gAnzahl * runden)).c_str(), BM_WorkerGegenSchleife)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(runden)
+        ->UseManualTime();
     const int ergebnis = BenchmarkMain(argc, argv, [] { DatenbankGlobaleFreigeben(); });
-    if (gSekundenWorker > 0 && gSekundenSchleife > 0)
-        std::printf("Worker: %.3f s, Schleife: %.3f s, Worker so schnell wie die Schleife: %.2f\n", gSekundenWorker,
-                    gSekundenSchleife, gSekundenSchleife / gSekundenWorker);
     return (ergebnis != 0 || gFehler) ? 1 : 0;
 }

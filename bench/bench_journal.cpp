@@ -1,7 +1,9 @@
 // A burst of journal lines posted to the status worker, timed until the last one is on disk
 // (every line flushed on its own), against a bare loop of write(2) calls that appends the same
 // lines, formatted beforehand, to a file of its own. The journal must hold every line after the
-// burst. Counters: lines per second of both and the worker's share of the bare loop's rate.
+// burst. Counters: lines per second of both and the worker's share of the bare loop's rate
+// ("Verhaeltnis", wall time), and the same share in CPU time of the whole process (posting
+// thread and worker; "Verhaeltnis_CPU"), which a loaded machine disturbs far less.
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -32,6 +35,14 @@
 namespace {
 
 constexpr int kZeilen = 10000;
+
+// CPU nanoseconds of the whole process so far.
+qint64 ProzessCPUNs()
+{
+    timespec zeit{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &zeit);
+    return static_cast<qint64>(zeit.tv_sec) * 1000000000 + zeit.tv_nsec;
+}
 
 // A data hub with a running tournament in a temporary program folder and a running status task.
 struct TUmgebung {
@@ -146,17 +157,23 @@ void BM_StatusWorkerJournal(benchmark::State& aState)
     TUmgebung& u = Umgebung();
     qint64 worker = 0;
     qint64 schleife = 0;
+    qint64 workerCPU = 0;
+    qint64 schleifeCPU = 0;
     for (auto _ : aState) {
         aState.PauseTiming();
         u.Leeren();
+        qint64 cpu = ProzessCPUNs();
         const qint64 bare = u.Schleife();
+        schleifeCPU += ProzessCPUNs() - cpu;
         if (bare < 0) {
             aState.SkipWithError("Vergleichsdatei nicht geschrieben");
             break;
         }
         schleife += bare;
         aState.ResumeTiming();
+        cpu = ProzessCPUNs();
         worker += u.Worker();
+        workerCPU += ProzessCPUNs() - cpu;
         aState.PauseTiming();
         // The echoes of the lines reach this thread; not part of the burst.
         QCoreApplication::processEvents();
@@ -172,6 +189,8 @@ void BM_StatusWorkerJournal(benchmark::State& aState)
     aState.counters["Zeilen/s"] = workerRate;
     aState.counters["Schleife Zeilen/s"] = schleifeRate;
     aState.counters["Verhaeltnis"] = workerRate / schleifeRate;
+    if (workerCPU > 0)
+        aState.counters["Verhaeltnis_CPU"] = static_cast<double>(schleifeCPU) / static_cast<double>(workerCPU);
     aState.SetItemsProcessed(static_cast<int64_t>(zeilen));
 }
 BENCHMARK(BM_StatusWorkerJournal)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,34 +1,52 @@
-// The main window's overview under a large tournament: one main-timer tick with 100 called
-// matches fading on the overview and the round tab, and the full refresh of the overview with
-// 100 tables and 500 waiting matches. A Swiss discipline of 1,200 teams is drawn through the
-// real match controller onto the real views (overview, round tab, tables' rows). "--klein": 240
-// teams on 20 tables (20 called and 100 waiting matches; the ctest smoke run).
+// The main window's overview under a large tournament, in the real main window with both
+// information screens shown beside it (three monitors), as at the venue: a Swiss discipline of
+// 1,200 doubles teams started from its control panel through the real start dialogs onto 100
+// tables, every table's match called (500 waiting).
+//
+// BM_Timer1Tick: one main-timer tick with the 100 called matches fading on the overview, the
+// round tab and the screens. BM_AnsichtAktualisieren: the full refresh of the overview, which
+// with information screens also refits every screen's rows. BM_AufrufKlick: a click on a
+// running match's call box to an idle, repainted window (withdrawn, then called again); its
+// counter "Anteil_Aktualisieren" is the full refresh's CPU time against the click's.
+//
+// Each run checks its work (the screens shown, the ticks colouring the calls, the refresh's
+// range, the clicks changing the call) and fails the program when it did not happen. CPU time
+// of this thread. "--klein": 240 teams on 20 tables (the ctest smoke run).
 
 #include <QApplication>
-#include <QDateTime>
-#include <QScrollArea>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
+#include <QTest>
 
+#include <cstring>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "benchsupport.h"
-#include "engines/tbackupcontroller.h"
+#include "db/datenbankglobale.h"
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
-#include "engines/tvorrunde.h"
+#include "model/ports/iuebersichtport.h"
 #include "model/tdaten.h"
-#include "model/teinstellungen.h"
 #include "model/tspiel.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
-#include "support/turnierablauf.h"
+#include "model/zufall.h"
 #include "ui/display/tspielpanel.h"
-#include "ui/main/frame/tfrmdisziplin.h"
+#include "ui/main/programmstartdienste.h"
+#include "ui/main/steuerung/tdisziplinrollout.h"
+#include "ui/main/tformturnier.h"
 #include "ui/main/tuebersichtsbereich.h"
+#include "utility/erreichbarkeit.h"
 #include "utility/programmpfad.h"
 
 namespace {
@@ -38,87 +56,148 @@ int Tische = 100;
 // The matches of the first round that wait for a table.
 int Wartend() { return Teams / 2 - Tische; }
 
+double CPUMsUebersicht()
+{
+    timespec zeit{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &zeit);
+    return static_cast<double>(zeit.tv_sec) * 1e3 + static_cast<double>(zeit.tv_nsec) / 1e6;
+}
+
+// Start-up checks that find nothing and load nothing.
+class StilleDiensteUebersicht : public IProgrammstartDienste
+{
+public:
+    TErreichbarkeit Pruefe(const QString&, int, int) override { return {}; }
+    bool ZentraleDatenbankVorhanden() override { return false; }
+    void InitDB(ILadeFortschrittPort&) override {}
+    void AktualisiereLokaleSpielerDB(const TStartFortschritt&) override {}
+    void LadeBenutzerliste() override {}
+    void LadeSpielerListe(ILadeFortschrittPort&) override {}
+    void SynchronisiereLokalesRegister(ILadeFortschrittPort&) override {}
+    QString LokaleSpielerDBVersion() override { return {}; }
+};
+
+// Runs the event loop until nothing is left to do: posted events, layouts and the repaint.
+void BisRuhigUebersicht()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+TSpielPanel* Uebersichtspanel(const TSpiel* aSpiel)
+{
+    return dynamic_cast<TSpielPanel*>(aSpiel->SpielPanelUebersicht());
+}
+
+// A click on the call box of aSpiel's overview panel; false when the box is not there.
+bool KlickeAufruf(const TSpiel* aSpiel)
+{
+    TSpielPanel* panel = Uebersichtspanel(aSpiel);
+    if (!panel || !panel->CheckBoxAufgerufen || !panel->CheckBoxAufgerufen->isVisible())
+        return false;
+    QTest::mouseClick(panel->CheckBoxAufgerufen, Qt::LeftButton, {}, QPoint(6, panel->CheckBoxAufgerufen->height() / 2));
+    return true;
+}
+
 class Umgebung
 {
 public:
     Umgebung()
     {
         SetzeProgrammVerzeichnis(FOrdner.path());
-        FDaten = TDaten::Create();
-        FDaten->SetTurnier(std::make_unique<TTurnier>());
-        FDaten->Einstellungen().SetMultiuserServer(true);
-        TTurnier* turnier = FDaten->Turnier();
+        QDir(FOrdner.path()).mkpath(QStringLiteral("config"));
+        QFile ini(FOrdner.filePath(QStringLiteral("config/Quib.ini")));
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write("[NXLOGGING]\r\nLogLevel=2\r\n[DBLOGGING]\r\nLogLevel=2\r\n");
+        ini.close();
+        TFormTurnier::TOptionen optionen;
+        optionen.StartDienste = &FDienste;
+        optionen.StartfensterPauseMs = 0;
+        FFenster = std::make_unique<TFormTurnier>(optionen);
+        FFenster->FormCreate();
+        TDaten* daten = Daten();
+        if (!daten)
+            return;
+        daten->SetTurnier(std::make_unique<TTurnier>());
+        TTurnier* turnier = daten->Turnier();
         turnier->SetName(QStringLiteral("Cup"));
         turnier->SetBackupVerz();
-        TBackupController::Create()->SetTurnier(turnier);
-        TTurnierController::Create()->SetTurnier(turnier);
-
-        FHost = std::make_unique<QWidget>();
-        FHost->resize(1600, 1000);
-        auto* layout = new QHBoxLayout(FHost.get());
-        auto* box = new QScrollArea(FHost.get());
-        box->setWidgetResizable(true);
-        auto* inhalt = new QWidget;
-        auto* spalte = new QVBoxLayout(inhalt);
-        auto* laufend = new QWidget(inhalt);
-        auto* ausstehend = new QWidget(inhalt);
-        spalte->addWidget(laufend);
-        spalte->addWidget(ausstehend, 1);
-        box->setWidget(inhalt);
-        auto* wiederaufrufe = new QWidget(FHost.get());
-        new QVBoxLayout(wiederaufrufe);
-        FFrame = new TFrmDisziplin(FHost.get());
-        layout->addWidget(wiederaufrufe);
-        layout->addWidget(box, 1);
-        layout->addWidget(FFrame, 1);
-        FBereich = new TUebersichtsbereich(box, laufend, ausstehend, wiederaufrufe, FHost.get());
-
         auto disziplin = std::make_unique<TDisziplin>();
         disziplin->SetID(0);
         disziplin->SetBezeichnung(QStringLiteral("OD"));
-        disziplin->SetRundenSystem(TDisziplin::SystemSchweizer);
+        disziplin->SetBezeichnungLang(QStringLiteral("Offenes Doppel"));
         disziplin->SetMaxRunden(3);
-        FDisziplin = disziplin.get();
+        TDisziplin* zeiger = disziplin.get();
         turnier->SetDisziplin(0, std::move(disziplin));
-        FDisziplin->SetBackupVerz();
-        for (int i = 0; i < Teams; ++i) {
-            auto team = std::make_unique<TTeam>(-1, 0);
+        for (int t = 0; t < Teams; ++t) {
+            TTeam* team = zeiger->AddTeam(std::make_unique<TTeam>(-1, 0));
+            team->SetTeamnr(t + 1);
             team->SetAngemeldet(true);
-            FDisziplin->AddTeam(std::move(team));
         }
-        for (int i = 1; i <= Tische; ++i) {
-            auto tisch = std::make_unique<TTisch>(i);
+        zeiger->SetBackupVerz();
+        for (int nr = 1; nr <= Tische; ++nr) {
+            auto tisch = std::make_unique<TTisch>(nr);
             tisch->SetAktiv(true);
             for (int art = 0; art < TTisch::AnzahlRundenarten; ++art)
                 tisch->SetZuordnung(0, art, true);
-            FDaten->AddTisch(std::move(tisch));
+            daten->AddTisch(std::move(tisch));
         }
-        FFrame->Init(FHost.get(), FDisziplin);
-        FFrame->SetRundenTabFabrik(FBereich);
-        FDisziplin->SetFrame(FFrame);
-        FDisziplin->SetGestartet(true);
-        FBereich->TurnierInstallieren(turnier);
-        FHost->show();
-        FDisziplin->ErstelleErsteRunde();
-        FBereich->UebersichtAnpassen();
-        FBereich->UpdateSpieleUebersicht();
-        for (TSpiel* spiel : turnier->SpieleAktuell())
-            GTurnierController()->SpielAufrufen(spiel, false);
+        GTurnierController()->SetTurnier(turnier);
+        FFenster->resize(1600, 1000);
+        FFenster->show();
+        FFenster->TurnierInstallieren(turnier);
+        FFenster->TurnierAnzeigen();
+        // Both information screens shown, as at the venue.
+        if (!FFenster->InfofensterSichtbar())
+            FFenster->BtnInfofensterClick();
+        BisRuhigUebersicht();
+        // The start dialog chooses the Swiss system, the configuration dialog goes on.
+        FFenster->SetStartDialogAnzeige([](QDialog& aDialog) {
+            if (auto* schweizer = aDialog.findChild<QRadioButton*>(QStringLiteral("RBtnSchweizerSystem"))) {
+                aDialog.show();
+                schweizer->setChecked(true);
+                if (auto* starten = aDialog.findChild<QPushButton*>(QStringLiteral("BtnStarten")))
+                    starten->click();
+            } else if (auto* weiter = aDialog.findChild<QPushButton*>(QStringLiteral("BtnWeiter"))) {
+                aDialog.show();
+                weiter->click();
+            }
+            aDialog.hide();
+        });
+        TDisziplinRollOut* panel = FFenster->RollOutVon(0);
+        auto* knopf = panel ? panel->Element<QPushButton>("BtnStarten") : nullptr;
+        if (!knopf || !knopf->isEnabled())
+            return;
+        knopf->click();
+        BisRuhigUebersicht();
+        for (TSpiel* spiel : turnier->SpieleAktuell()) {
+            if (!spiel->Aufgerufen())
+                KlickeAufruf(spiel);
+        }
+        BisRuhigUebersicht();
         FJetzt = turnier->SpieleAktuell().empty() ? QDateTime::currentDateTime()
                                                   : turnier->SpieleAktuell().front()->Aufrufzeit().addSecs(60);
     }
     ~Umgebung()
     {
-        FDisziplin->SetFrame(nullptr);
-        FHost.reset();
-        TurniersteuerungAbbauen();
-        FDaten->Free();
+        FFenster.reset();
+        while (TDaten* daten = Daten())
+            daten->Free();
+        Uebersichten().clear();
+        DatenbankGlobaleFreigeben();
+        SetzeProgrammVerzeichnis(QString());
     }
 
     // The sizes the benchmarks need, or the reason they are not met.
     QString Fehler() const
     {
-        const TTurnier* turnier = FDaten->Turnier();
+        const TTurnier* turnier = Daten() ? Daten()->Turnier() : nullptr;
+        if (!turnier)
+            return QStringLiteral("kein Turnier");
+        if (FFenster->Bildschirme().size() < 2 || !FFenster->InfofensterSichtbar() || Uebersichten().empty())
+            return QStringLiteral("keine zwei Infobildschirme");
         if (static_cast<int>(turnier->SpieleAktuell().size()) != Tische)
             return QStringLiteral("%1 laufende Spiele").arg(turnier->SpieleAktuell().size());
         if (static_cast<int>(turnier->SpieleOffen().size()) != Wartend())
@@ -130,58 +209,109 @@ public:
         return {};
     }
 
+    TUebersichtsbereich* Bereich() const { return FFenster->Uebersichtsbereich(); }
+
     QTemporaryDir FOrdner;
-    TDaten* FDaten = nullptr;
-    TDisziplin* FDisziplin = nullptr;
-    std::unique_ptr<QWidget> FHost;
-    TFrmDisziplin* FFrame = nullptr;
-    TUebersichtsbereich* FBereich = nullptr;
+    StilleDiensteUebersicht FDienste;
+    std::unique_ptr<TFormTurnier> FFenster;
     QDateTime FJetzt;
 };
 
 Umgebung* gUmgebung = nullptr;
+double gAktualisierenMs = -1;
 
-Umgebung& Welt()
+Umgebung* Welt(benchmark::State& aState)
 {
     if (!gUmgebung)
         gUmgebung = new Umgebung;
-    return *gUmgebung;
+    if (const QString fehler = gUmgebung->Fehler(); !fehler.isEmpty()) {
+        aState.SkipWithError(fehler.toStdString().c_str());
+        return nullptr;
+    }
+    return gUmgebung;
 }
 
 void BM_Timer1Tick(benchmark::State& aState)
 {
-    Umgebung& welt = Welt();
-    if (const QString fehler = welt.Fehler(); !fehler.isEmpty()) {
-        aState.SkipWithError(fehler.toStdString().c_str());
+    Umgebung* welt = Welt(aState);
+    if (!welt)
         return;
-    }
     int sekunden = 0;
     for (auto _ : aState) {
-        // Every tick a new colour on all panels of the called matches (two per match).
-        welt.FBereich->TimerTick(welt.FJetzt.addSecs(sekunden));
+        // Every tick a new colour on all panels of the called matches.
+        welt->Bereich()->TimerTick(welt->FJetzt.addSecs(sekunden));
         sekunden = (sekunden + 1) % 150;
     }
-    const auto* panel = dynamic_cast<const TSpielPanel*>(welt.FDaten->Turnier()->SpieleAktuell().front()->SpielPanelUebersicht());
+    const TSpielPanel* panel = Uebersichtspanel(Daten()->Turnier()->SpieleAktuell().front());
     if (!panel || !panel->CustomColor().isValid())
         aState.SkipWithError("Der Takt hat die Aufrufe nicht gefärbt");
 }
-BENCHMARK(BM_Timer1Tick)->Unit(benchmark::kMillisecond);
 
 void BM_AnsichtAktualisieren(benchmark::State& aState)
 {
-    Umgebung& welt = Welt();
-    if (const QString fehler = welt.Fehler(); !fehler.isEmpty()) {
-        aState.SkipWithError(fehler.toStdString().c_str());
+    Umgebung* welt = Welt(aState);
+    if (!welt)
         return;
-    }
+    const double start = CPUMsUebersicht();
     for (auto _ : aState)
-        welt.FBereich->AnsichtAktualisieren();
-    if (welt.FBereich->Range() != Tische * 40 + 1 + Wartend() * 24)
+        welt->Bereich()->AnsichtAktualisieren();
+    gAktualisierenMs =
+        (CPUMsUebersicht() - start) / static_cast<double>(std::max<benchmark::IterationCount>(aState.iterations(), 1));
+    if (welt->Bereich()->Range() != Tische * 40 + 1 + Wartend() * 24)
         aState.SkipWithError("Falscher Bereich nach AnsichtAktualisieren");
 }
-BENCHMARK(BM_AnsichtAktualisieren)->Unit(benchmark::kMillisecond);
+
+void BM_AufrufKlick(benchmark::State& aState)
+{
+    Umgebung* welt = Welt(aState);
+    if (!welt)
+        return;
+    const std::vector<TSpiel*> spiele(Daten()->Turnier()->SpieleAktuell().begin(), Daten()->Turnier()->SpieleAktuell().end());
+    std::size_t i = 0;
+    int falsch = 0;
+    const double start = CPUMsUebersicht();
+    for (auto _ : aState) {
+        // Withdraw the call of one match, then call it again: two clicks, each to an idle window.
+        TSpiel* spiel = spiele[i++ % spiele.size()];
+        for (const bool danach : {false, true}) {
+            if (!KlickeAufruf(spiel)) {
+                aState.SkipWithError("the call box is not shown");
+                return;
+            }
+            BisRuhigUebersicht();
+            if (spiel->Aufgerufen() != danach)
+                ++falsch;
+        }
+    }
+    if (falsch > 0) {
+        aState.SkipWithError("a click did not change the call");
+        return;
+    }
+    const double klickMs =
+        (CPUMsUebersicht() - start) / (2.0 * static_cast<double>(std::max<benchmark::IterationCount>(aState.iterations(), 1)));
+    aState.counters["Klick_ms"] = klickMs;
+    if (gAktualisierenMs > 0)
+        aState.counters["Anteil_Aktualisieren"] = gAktualisierenMs / klickMs;
+}
+
+// Three monitors for the offscreen platform: the window on the first, a screen on each other.
+QString MonitorKonfigurationUebersicht(const QTemporaryDir& aOrdner)
+{
+    const QString datei = aOrdner.filePath(QStringLiteral("monitore.json"));
+    QFile f(datei);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write("{\"screens\": [{\"name\": \"M0\", \"x\": 0, \"y\": 0, \"width\": 1600, \"height\": 1000},"
+            " {\"name\": \"M1\", \"x\": 1600, \"y\": 0, \"width\": 1280, \"height\": 1024},"
+            " {\"name\": \"M2\", \"x\": 2880, \"y\": 0, \"width\": 1280, \"height\": 1024}]}");
+    return datei;
+}
 
 } // namespace
+
+BENCHMARK(BM_Timer1Tick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnsichtAktualisieren)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AufrufKlick)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
@@ -189,5 +319,25 @@ int main(int argc, char** argv)
         Teams = 240;
         Tische = 20;
     }
-    return BenchmarkMain<QApplication>(argc, argv, [] { delete gUmgebung; });
+    // The window needs a widget application on three monitors, unless the caller chose a platform.
+    bool plattform = false;
+    for (int i = 1; i < argc; ++i)
+        plattform = plattform || std::strcmp(argv[i], "-platform") == 0;
+    QTemporaryDir ordner;
+    std::vector<char*> argumente(argv, argv + argc);
+    QByteArray schalter = "-platform";
+    QByteArray wert = "offscreen:configfile=" + MonitorKonfigurationUebersicht(ordner).toLocal8Bit();
+    if (!plattform) {
+        argumente.push_back(schalter.data());
+        argumente.push_back(wert.data());
+    }
+    int anzahl = static_cast<int>(argumente.size());
+    argumente.push_back(nullptr);
+    qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
+    QApplication anwendung(anzahl, argumente.data());
+    SetzeZufallsSeed(20240611);
+    return BenchmarkMain(anzahl, argumente.data(), [] {
+        delete gUmgebung;
+        gUmgebung = nullptr;
+    });
 }

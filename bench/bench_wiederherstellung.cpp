@@ -1,11 +1,16 @@
 // A large tournament saved, loaded and restored: 16 disciplines of 128 teams, each with seven
 // Swiss rounds and a knock-out bracket (single and double in turn) played up to its last round,
-// about 10,000 matches. Measured: writing the state file, building and writing the whole
-// tournament in full form, loading the state file again into the hub that holds it (with the
-// counter "Verhaeltnis_Parsen": the load against a bare parse of the same file in the same
-// process), the first load into a fresh hub (with "Verhaeltnis_Neuladen": against loading it
-// once more into that hub), and the restore that loads the state file, reads every discipline's
-// last snapshot and replays a 10,000-line journal. Then the restore as the restore dialog runs it,
+// about 10,000 matches. Measured: writing the state file (checked once against the document the
+// element writers build as a tree; "BM_SpeichernBaum" writes it that way, with the counter
+// "Verhaeltnis_Baum"), building and writing the whole tournament in full form, loading the state
+// file again into the hub that holds it (with the counter "Verhaeltnis_Parsen": the load against
+// a bare libxml2 parse of the same file in the same process, both in CPU time), the first load
+// in a fresh process (this program started again as a child that loads the file into a new hub
+// and then once more; "Verhaeltnis_Neuladen": the first load's CPU time against the second's,
+// median of the children; "Seitenfehler_Erstes" and "Seitenfehler_Neu" the page faults of both),
+// saving a hub that loaded the file with and without its participant list (straight and as a
+// tree), and the restore that loads the state file, reads every discipline's last snapshot and
+// replays a 10,000-line journal. Then the restore as the restore dialog runs it,
 // from the tournament's backup folder to the journal entry in the middle: the journal check, the
 // archive of the whole folder, the newer snapshots deleted, the state file, the snapshots, the
 // replay, the journal cut; without views and with them (a main window and control panels and a
@@ -15,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QFile>
 #include <QDir>
 #include <QDirIterator>
@@ -22,8 +28,14 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
+
+#include <libxml/parser.h>
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -208,22 +220,31 @@ QByteArray VollesDokument()
     return XMLDokumentAlsText(dokument);
 }
 
-// Milliseconds of the fastest of three bare parses of aDatei (read from disk and parsed into
-// a document, nothing built from it); -1 when the file does not parse.
+// CPU milliseconds of this thread so far.
+double CPUMs()
+{
+    timespec zeit{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &zeit);
+    return static_cast<double>(zeit.tv_sec) * 1e3 + static_cast<double>(zeit.tv_nsec) / 1e6;
+}
+
+// CPU milliseconds of the fastest of three bare libxml2 parses of aDatei (read from disk and
+// parsed into a document, nothing built from it); -1 when the file does not parse.
 double ParsenMs(const QString& aDatei)
 {
     double beste = -1;
     for (int i = 0; i < 3; ++i) {
-        QElapsedTimer uhr;
-        uhr.start();
+        const double start = CPUMs();
         QFile datei(aDatei);
         if (!datei.open(QIODevice::ReadOnly))
             return -1;
         const QByteArray inhalt = datei.readAll();
-        pugi::xml_document dokument;
-        if (!dokument.load_buffer(inhalt.constData(), static_cast<size_t>(inhalt.size())))
+        xmlDocPtr dokument = xmlReadMemory(inhalt.constData(), static_cast<int>(inhalt.size()), nullptr, nullptr,
+                                           XML_PARSE_NONET | XML_PARSE_HUGE);
+        if (!dokument)
             return -1;
-        const double ms = static_cast<double>(uhr.nsecsElapsed()) / 1e6;
+        xmlFreeDoc(dokument);
+        const double ms = CPUMs() - start;
         beste = beste < 0 ? ms : std::min(beste, ms);
     }
     return beste;
@@ -241,15 +262,55 @@ QString GespeicherteDatei(benchmark::State& aState)
     return datei;
 }
 
+// The state file as the element writers build it as a document tree.
+QByteArray DateiAlsBaum()
+{
+    TDaten& daten = GUmgebung().DatenHub();
+    pugi::xml_document dokument;
+    pugi::xml_node wurzel = NeuesXMLDokument(dokument);
+    GetAsXML(wurzel, *daten.Turnier(), false, daten.TischListe(), XMLMitOstrabel());
+    GetTischeAsXML(wurzel, daten.TischListe());
+    return XMLDokumentAlsText(dokument);
+}
+
+double GSpeichernMs = -1;
+
 void BM_Speichern(benchmark::State& aState)
 {
     Umgebung& umgebung = GUmgebung();
     const QString datei = umgebung.Pfad(QStringLiteral("gespeichert.xml"));
+    const double start = CPUMs();
     for (auto _ : aState) {
-        if (!umgebung.DatenHub().SaveAsXML(datei))
+        if (!umgebung.DatenHub().SaveAsXML(datei)) {
             aState.SkipWithError("SaveAsXML");
+            return;
+        }
+    }
+    GSpeichernMs = (CPUMs() - start) / static_cast<double>(std::max<benchmark::IterationCount>(aState.iterations(), 1));
+    QFile gespeichert(datei);
+    if (!gespeichert.open(QIODevice::ReadOnly) || gespeichert.readAll() != DateiAlsBaum()) {
+        aState.SkipWithError("the saved file differs from the document tree");
+        return;
     }
     aState.counters["Spiele"] = umgebung.Spiele();
+    aState.counters["MB"] = static_cast<double>(gespeichert.size()) / 1e6;
+}
+
+// The same file built as a document tree first, as it was written before.
+void BM_SpeichernBaum(benchmark::State& aState)
+{
+    Umgebung& umgebung = GUmgebung();
+    const QString datei = umgebung.Pfad(QStringLiteral("baum.xml"));
+    const double start = CPUMs();
+    for (auto _ : aState) {
+        if (!SchreibeDateiAtomar(datei, DateiAlsBaum())) {
+            aState.SkipWithError("SchreibeDateiAtomar");
+            return;
+        }
+    }
+    const double ms = (CPUMs() - start) / static_cast<double>(std::max<benchmark::IterationCount>(aState.iterations(), 1));
+    if (GSpeichernMs > 0)
+        aState.counters["Verhaeltnis_Baum"] = GSpeichernMs / ms;
 }
 
 void BM_SpeichernVoll(benchmark::State& aState)
@@ -283,58 +344,109 @@ void BM_Laden(benchmark::State& aState)
         aState.SkipWithError("the state file does not parse");
         return;
     }
-    double summe = 0;
+    // Every load of the same file gives the same tournament: the one the first load wrote.
+    if (!umgebung.DatenHub().LadeTurnierdateiAusDatei(datei)) {
+        aState.SkipWithError("LadeTurnierdateiAusDatei");
+        return;
+    }
+    const QByteArray geladen = umgebung.DatenHub().GetTurnierdateiXML();
+    const double start = CPUMs();
     for (auto _ : aState) {
-        QElapsedTimer uhr;
-        uhr.start();
         if (!umgebung.DatenHub().LadeTurnierdateiAusDatei(datei)) {
             aState.SkipWithError("LadeTurnierdateiAusDatei");
-            break;
+            return;
         }
-        summe += static_cast<double>(uhr.nsecsElapsed()) / 1e6;
     }
-    const double mittel = summe / static_cast<double>(std::max<benchmark::IterationCount>(aState.iterations(), 1));
+    const double mittel = (CPUMs() - start) / static_cast<double>(std::max<benchmark::IterationCount>(aState.iterations(), 1));
+    if (umgebung.DatenHub().GetTurnierdateiXML() != geladen) {
+        aState.SkipWithError("a load gave another tournament than the first load of the file");
+        return;
+    }
     aState.counters["Parsen_ms"] = parsen;
     aState.counters["Verhaeltnis_Parsen"] = mittel / parsen;
     aState.counters["MB"] = static_cast<double>(QFile(datei).size()) / 1e6;
 }
 
-// The state file opened after a restart: a data hub that knows none of its players yet. The
-// hub is replaced outside the timed part; the reload into the same hub follows untimed.
+// The child's part of BM_ErstesLaden: a new data hub in this fresh process loads aDatei, then
+// loads it once more; prints the CPU milliseconds of both. Non-zero when a load fails.
+int ErstesLadenImKind(const char* aDatei)
+{
+    QTemporaryDir ordner;
+    SetzeProgrammVerzeichnis(ordner.path());
+    Zustimmung zustimmung;
+    TDaten* hub = TDaten::Create();
+    hub->SetRueckfrage(&zustimmung);
+    const QString datei = QString::fromLocal8Bit(aDatei);
+    const auto seitenfehler = [] {
+        rusage nutzung{};
+        getrusage(RUSAGE_THREAD, &nutzung);
+        return static_cast<double>(nutzung.ru_minflt + nutzung.ru_majflt);
+    };
+    double fehler = seitenfehler();
+    double start = CPUMs();
+    const bool geladen = static_cast<bool>(hub->LadeTurnierdateiAusDatei(datei));
+    const double erstes = CPUMs() - start;
+    const double fehlerErstes = seitenfehler() - fehler;
+    fehler = seitenfehler();
+    start = CPUMs();
+    const bool wieder = geladen && static_cast<bool>(hub->LadeTurnierdateiAusDatei(datei));
+    const double neu = CPUMs() - start;
+    const double fehlerNeu = seitenfehler() - fehler;
+    if (!geladen || !wieder || hub->Turnier() == nullptr) {
+        std::fprintf(stderr, "load failed\n");
+        return 1;
+    }
+    TurniersteuerungAbbauen();
+    while (TDaten* daten = Daten())
+        daten->Free();
+    std::printf("%.3f %.3f %.0f %.0f\n", erstes, neu, fehlerErstes, fehlerNeu);
+    return 0;
+}
+
+// The state file opened after a restart: this program started again for every iteration, the
+// child's first load against its second (CPU time in the child).
 void BM_ErstesLaden(benchmark::State& aState)
 {
     const QString datei = GespeicherteDatei(aState);
     if (datei.isEmpty())
         return;
-    static Zustimmung zustimmung; // outlives the hub, which the teardown frees
-    double erstes = 0;
-    double neu = 0;
+    std::vector<double> erste;
+    std::vector<double> neue;
+    std::vector<double> seitenfehlerErste;
+    std::vector<double> seitenfehlerNeue;
     for (auto _ : aState) {
-        aState.PauseTiming();
-        while (TDaten* daten = Daten())
-            daten->Free();
-        TDaten* hub = TDaten::Create();
-        hub->SetRueckfrage(&zustimmung);
-        aState.ResumeTiming();
-
-        QElapsedTimer uhr;
-        uhr.start();
-        const bool geladen = static_cast<bool>(hub->LadeTurnierdateiAusDatei(datei));
-        erstes += static_cast<double>(uhr.nsecsElapsed()) / 1e6;
-
-        aState.PauseTiming();
-        uhr.restart();
-        const bool wieder = geladen && static_cast<bool>(hub->LadeTurnierdateiAusDatei(datei));
-        neu += static_cast<double>(uhr.nsecsElapsed()) / 1e6;
-        aState.ResumeTiming();
-        if (!wieder) {
-            aState.SkipWithError("LadeTurnierdateiAusDatei");
-            break;
+        QProcess kind;
+        kind.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--erstes-laden"), datei});
+        if (!kind.waitForFinished(120000) || kind.exitStatus() != QProcess::NormalExit || kind.exitCode() != 0) {
+            const QByteArray meldung = "the child process failed to load the state file: " + kind.readAllStandardError().right(300);
+            aState.SkipWithError(meldung.constData());
+            return;
         }
+        double erstes = -1;
+        double neu = -1;
+        double fehlerErstes = 0;
+        double fehlerNeu = 0;
+        if (std::sscanf(kind.readAllStandardOutput().constData(), "%lf %lf %lf %lf", &erstes, &neu, &fehlerErstes,
+                        &fehlerNeu)
+                != 4
+            || neu <= 0) {
+            aState.SkipWithError("the child process reported no times");
+            return;
+        }
+        erste.push_back(erstes);
+        neue.push_back(neu);
+        seitenfehlerErste.push_back(fehlerErstes);
+        seitenfehlerNeue.push_back(fehlerNeu);
     }
-    const double n = static_cast<double>(std::max<benchmark::IterationCount>(aState.iterations(), 1));
-    aState.counters["Neuladen_ms"] = neu / n;
-    aState.counters["Verhaeltnis_Neuladen"] = neu > 0 ? erstes / neu : -1;
+    const auto median = [](std::vector<double> aWerte) {
+        std::sort(aWerte.begin(), aWerte.end());
+        return aWerte[aWerte.size() / 2];
+    };
+    aState.counters["ErstesLaden_ms"] = median(erste);
+    aState.counters["Neuladen_ms"] = median(neue);
+    aState.counters["Verhaeltnis_Neuladen"] = median(erste) / median(neue);
+    aState.counters["Seitenfehler_Erstes"] = median(seitenfehlerErste);
+    aState.counters["Seitenfehler_Neu"] = median(seitenfehlerNeue);
 }
 
 void BM_Wiederherstellen(benchmark::State& aState)
@@ -364,6 +476,54 @@ void BM_Wiederherstellen(benchmark::State& aState)
     aState.counters["Angewendet"] = angewendet;
     GWiederherstellenMs = gesamt / static_cast<double>(std::max<benchmark::IterationCount>(aState.iterations(), 1));
     aState.counters["Uebersprungen"] = uebersprungen;
+}
+
+// Saving a hub that loaded the state file with its participant list (first argument 1) or
+// without it (0), straight into text (second argument 0) or as a document tree first (1).
+double GSpeichernGeladenMs[2][2] = {{-1, -1}, {-1, -1}};
+
+void BM_SpeichernNachLaden(benchmark::State& aState)
+{
+    Umgebung& umgebung = GUmgebung();
+    const bool mitListe = aState.range(0) != 0;
+    const bool baum = aState.range(1) != 0;
+    const QString datei = GespeicherteDatei(aState);
+    if (datei.isEmpty())
+        return;
+    QFile gespeichert(datei);
+    if (!gespeichert.open(QIODevice::ReadOnly)) {
+        aState.SkipWithError("the state file cannot be read");
+        return;
+    }
+    QByteArray inhalt = gespeichert.readAll();
+    if (!mitListe) {
+        const qsizetype anfang = inhalt.indexOf("<Teilnehmer>");
+        const QByteArray ende = "</Teilnehmer>\n";
+        const qsizetype schluss = inhalt.indexOf(ende, anfang);
+        if (anfang < 0 || schluss < 0) {
+            aState.SkipWithError("the state file has no participant list");
+            return;
+        }
+        inhalt.replace(anfang, schluss + ende.size() - anfang, "<Teilnehmer />\n");
+    }
+    if (!umgebung.DatenHub().LadeTurnierdatei(inhalt)) {
+        aState.SkipWithError("LadeTurnierdatei");
+        return;
+    }
+    const QString ziel = umgebung.Pfad(QStringLiteral("nachladen.xml"));
+    const double start = CPUMs();
+    for (auto _ : aState) {
+        if (!(baum ? SchreibeDateiAtomar(ziel, DateiAlsBaum()) : umgebung.DatenHub().SaveAsXML(ziel))) {
+            aState.SkipWithError("SaveAsXML");
+            return;
+        }
+    }
+    const double ms = (CPUMs() - start) / static_cast<double>(std::max<benchmark::IterationCount>(aState.iterations(), 1));
+    const double* vergleich = GSpeichernGeladenMs[baum ? 1 : 0];
+    GSpeichernGeladenMs[baum ? 1 : 0][mitListe ? 1 : 0] = ms;
+    aState.counters["MB"] = static_cast<double>(QFileInfo(ziel).size()) / 1e6;
+    if (vergleich[0] > 0 && vergleich[1] > 0)
+        aState.counters["Verhaeltnis_OhneListe"] = vergleich[0] / vergleich[1];
 }
 
 bool KopiereOrdner(const QString& aVon, const QString& aNach)
@@ -490,15 +650,21 @@ void BM_WiederherstellenDialog(benchmark::State& aState)
 // In this order: the restore and the loads replace the played tournament the saves write, and
 // the first load replaces the data hub itself.
 BENCHMARK(BM_Speichern)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpeichernBaum)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpeichernVoll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VollesDokumentBauen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Wiederherstellen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WiederherstellenDialog)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Laden)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ErstesLaden)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpeichernNachLaden)->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ErstesLaden)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--erstes-laden") == 0) {
+        QCoreApplication app(argc, argv);
+        return ErstesLadenImKind(argv[2]);
+    }
     if (NimmSchalter(argc, argv, "--klein"))
         GGroesse = TGroesse{2, 16, 3, 8, 200};
     return BenchmarkMain(argc, argv);

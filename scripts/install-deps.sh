@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     postgresql-15 sqlite3 openssl
     fonts-dejavu-core poppler-utils libxml2-utils xvfb xauth libxcb1-dev
+    libxml2-dev
 )
 
 missing=()

@@ -54,12 +54,7 @@ void LoeseSpielerVonTurnier(const TTurnier& aTurnier)
 
 QByteArray TDaten::GetTurnierdateiXML() const
 {
-    pugi::xml_document dokument;
-    pugi::xml_node wurzel = NeuesXMLDokument(dokument);
-    if (FTurnier)
-        GetAsXML(wurzel, *FTurnier, false, FTischListe, XMLMitOstrabel());
-    GetTischeAsXML(wurzel, FTischListe);
-    return XMLDokumentAlsText(dokument);
+    return TurnierdateiText(FTurnier.get(), FTischListe, XMLMitOstrabel());
 }
 
 tl::expected<TDateiInhalt, QString> TDaten::ErstelleTurnierdatei()

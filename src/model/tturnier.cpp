@@ -182,6 +182,20 @@ void TTurnier::SetErgebnisVerz()
 void TTurnier::AddTeilnehmer(const QString& aSpielernummer, TSpieler* aSpieler)
 {
     FTeilnehmer.push_back({aSpielernummer, aSpieler});
+    if (FTeilnehmerNummernAktuell)
+        FTeilnehmerNummern.insert(aSpielernummer);
+}
+
+bool TTurnier::HatTeilnehmernummer(const QString& aSpielernummer) const
+{
+    if (!FTeilnehmerNummernAktuell) {
+        FTeilnehmerNummern.clear();
+        FTeilnehmerNummern.reserve(FTeilnehmer.size());
+        for (const TTeilnehmer& eintrag : FTeilnehmer)
+            FTeilnehmerNummern.insert(eintrag.Spielernummer);
+        FTeilnehmerNummernAktuell = true;
+    }
+    return FTeilnehmerNummern.count(aSpielernummer) > 0;
 }
 
 void TTurnier::CheckTeilnehmerliste()
@@ -196,6 +210,7 @@ void TTurnier::CheckTeilnehmerliste()
             neu.push_back(teilnehmer);
     }
     FTeilnehmer = std::move(neu);
+    FTeilnehmerNummernAktuell = false;
 }
 
 void TTurnier::BerechneTeilnehmerzahlen()

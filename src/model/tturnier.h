@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "model/idatenbank64.h"
@@ -101,7 +102,16 @@ public:
 
     const std::vector<TTeilnehmer>& Teilnehmer() const { return FTeilnehmer; }
     void AddTeilnehmer(const QString& aSpielernummer, TSpieler* aSpieler);
-    void SetTeilnehmer(std::vector<TTeilnehmer> aTeilnehmer) { FTeilnehmer = std::move(aTeilnehmer); }
+    void SetTeilnehmer(std::vector<TTeilnehmer> aTeilnehmer)
+    {
+        FTeilnehmer = std::move(aTeilnehmer);
+        FTeilnehmerNummernAktuell = false;
+    }
+    // Whether an entry of the list has the player number aSpielernummer. The numbers are
+    // indexed on first use and kept with the list, so that reading thousands of players (a
+    // state file, every snapshot of a restore) never searches the list per player. Only on
+    // the thread that owns the tournament.
+    [[nodiscard]] bool HatTeilnehmernummer(const QString& aSpielernummer) const;
     // Keeps, in order, each participant entered in at least one discipline whose player
     // number is not yet kept.
     void CheckTeilnehmerliste();
@@ -272,6 +282,8 @@ private:
     std::deque<ISpielPanelPort*> FSpielPanelsInfo;
     ISpielPanelPoolPort* FSpielPanelPool = nullptr;
     std::vector<TTeilnehmer> FTeilnehmer;
+    mutable std::unordered_set<QString> FTeilnehmerNummern;
+    mutable bool FTeilnehmerNummernAktuell = false;
     bool FGestartet = false;
     bool FBeendet = false;
     bool FGemeinsameVorrundeDoppel = false;

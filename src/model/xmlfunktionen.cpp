@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <unordered_set>
 
 #include "engines/tdisziplin.h"
@@ -17,6 +18,7 @@
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
+#include "model/xmlstrom.h"
 #include "utility/delphidatetime.h"
 #include "utility/nxlogging.h"
 #include "utility/zahlentext.h"
@@ -244,15 +246,100 @@ QString XMLOrt(const pugi::xml_node& aElement)
 
 // ---- Attribute reader ----------------------------------------------------------------------
 
+namespace {
+
+// FNV-1a over an attribute name.
+std::uint32_t NamensHashXml(const char* aName)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char* p = aName; *p; ++p)
+        hash = (hash ^ static_cast<unsigned char>(*p)) * 16777619u;
+    return hash;
+}
+
+} // namespace
+
+pugi::xml_attribute TXMLElementLeser::Suche(const char* aName) const
+{
+    // Every value is asked for after its presence: the same attribute again.
+    if (FLetztes && (FLetzterName == aName || std::strcmp(FLetztes.name(), aName) == 0))
+        return FLetztes;
+    // The readers ask in the order the writers write: the next attribute, as long as every
+    // attribute found so far was the one after the one before (so none before it has the name).
+    if (FInFolge) {
+        const pugi::xml_attribute naechstes = FLetztes ? FLetztes.next_attribute() : FElement.first_attribute();
+        if (naechstes && std::strcmp(naechstes.name(), aName) == 0) {
+            FLetztes = naechstes;
+            FLetzterName = aName;
+            return naechstes;
+        }
+    }
+    if (FAnzahl == -1) {
+        FAnzahl = 0;
+        for (pugi::xml_attribute a = FElement.first_attribute(); a; a = a.next_attribute()) {
+            if (FAnzahl == MaxIndex) {
+                FAnzahl = -2;
+                break;
+            }
+            FHashes[FAnzahl] = NamensHashXml(a.name());
+            FAttribute[FAnzahl++] = a;
+        }
+    }
+    pugi::xml_attribute gefunden;
+    if (FAnzahl >= 0) {
+        // The first attribute of that name, as the element's own look-up gives it.
+        const std::uint32_t hash = NamensHashXml(aName);
+        for (int i = 0; i < FAnzahl; ++i) {
+            if (FHashes[i] == hash && std::strcmp(FAttribute[i].name(), aName) == 0) {
+                gefunden = FAttribute[i];
+                break;
+            }
+        }
+    } else {
+        gefunden = FElement.attribute(aName);
+    }
+    if (gefunden) {
+        FInFolge = false;
+        FLetztes = gefunden;
+        FLetzterName = aName;
+    }
+    return gefunden;
+}
+
 bool TXMLElementLeser::Hat(const char* aName) const
 {
-    return static_cast<bool>(FElement.attribute(aName));
+    return static_cast<bool>(Suche(aName));
 }
 
 QString TXMLElementLeser::Wert(const char* aName) const
 {
-    return QString::fromUtf8(FElement.attribute(aName).value());
+    return QString::fromUtf8(Suche(aName).value());
 }
+
+namespace {
+
+// A value that is nothing but an optional "-" and 1 to aStellen decimal digits, converted
+// without a text copy: what the trimmed text's toInt/toLongLong gives for it. std::nullopt for
+// anything else (spaces, "+", more digits, letters), which the general conversion handles.
+std::optional<qint64> EinfacheZahlXml(const char* aText, int aStellen)
+{
+    const char* p = aText;
+    const bool negativ = *p == '-';
+    if (negativ)
+        ++p;
+    qint64 wert = 0;
+    int stellen = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        if (++stellen > aStellen)
+            return std::nullopt;
+        wert = wert * 10 + (*p - '0');
+    }
+    if (*p != '\0' || stellen == 0)
+        return std::nullopt;
+    return negativ ? -wert : wert;
+}
+
+} // namespace
 
 QString TXMLElementLeser::Text(const char* aName) const
 {
@@ -286,8 +373,11 @@ void TXMLElementLeser::Ungueltig(const char* aName, const QString& aWert, const 
 
 std::optional<qint64> TXMLElementLeser::Zahl64Opt(const char* aName)
 {
-    if (!Hat(aName))
+    const pugi::xml_attribute attribut = Suche(aName);
+    if (!attribut)
         return std::nullopt;
+    if (const std::optional<qint64> einfach = EinfacheZahlXml(attribut.value(), 18))
+        return *einfach;
     const QString text = Wert(aName);
     bool ok = false;
     const qint64 zahl = text.trimmed().toLongLong(&ok, 10);
@@ -300,8 +390,11 @@ std::optional<qint64> TXMLElementLeser::Zahl64Opt(const char* aName)
 
 std::optional<int> TXMLElementLeser::ZahlOpt(const char* aName)
 {
-    if (!Hat(aName))
+    const pugi::xml_attribute attribut = Suche(aName);
+    if (!attribut)
         return std::nullopt;
+    if (const std::optional<qint64> einfach = EinfacheZahlXml(attribut.value(), 9))
+        return static_cast<int>(*einfach);
     const QString text = Wert(aName);
     bool ok = false;
     const int zahl = text.trimmed().toInt(&ok, 10);
@@ -314,8 +407,11 @@ std::optional<int> TXMLElementLeser::ZahlOpt(const char* aName)
 
 std::optional<bool> TXMLElementLeser::BoolOpt(const char* aName)
 {
-    if (!Hat(aName))
+    const pugi::xml_attribute attribut = Suche(aName);
+    if (!attribut)
         return std::nullopt;
+    if (const std::optional<qint64> einfach = EinfacheZahlXml(attribut.value(), 9))
+        return *einfach != 0;
     const QString text = Wert(aName).trimmed();
     if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
         return true;
@@ -434,10 +530,87 @@ double TXMLElementLeser::Gleitkomma(const char* aName)
 
 // ---- Writers -------------------------------------------------------------------------------
 
-pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TSpieler& aSpieler, bool aMitMDYP)
+// The element writers below build either a document tree (pugi::xml_node) or write straight
+// into a TXMLStrom; these give both the same calls.
+namespace {
+
+pugi::xml_node XMLKind(pugi::xml_node& aEltern, const char* aName)
+{
+    return aEltern.append_child(aName);
+}
+
+TXMLStromElement XMLKind(const TXMLStromElement& aEltern, const char* aName)
+{
+    return aEltern.Kind(aName);
+}
+
+void XMLText(pugi::xml_node& aElement, int aWert)
+{
+    aElement.text().set(aWert);
+}
+
+void XMLText(const TXMLStromElement& aElement, int aWert)
+{
+    aElement.Text(aWert);
+}
+
+void XMLAttr(const TXMLStromElement& aElement, const char* aName, const QString& aWert)
+{
+    aElement.Attribut(aName, aWert);
+}
+
+void XMLAttr(const TXMLStromElement& aElement, const char* aName, const char* aWert)
+{
+    aElement.Attribut(aName, aWert);
+}
+
+void XMLAttr(const TXMLStromElement& aElement, const char* aName, int aWert)
+{
+    aElement.Attribut(aName, static_cast<long long>(aWert));
+}
+
+void XMLAttr(const TXMLStromElement& aElement, const char* aName, qint64 aWert)
+{
+    aElement.Attribut(aName, static_cast<long long>(aWert));
+}
+
+void XMLAttrBool(const TXMLStromElement& aElement, const char* aName, bool aWert)
+{
+    aElement.Attribut(aName, XMLBool(aWert));
+}
+
+void AttrZeit(const TXMLStromElement& aElement, const char* aName, QStringView aFormat, const QDateTime& aZeit,
+              int aLaenge)
+{
+    char puffer[kLaengeEreigniszeit + 1];
+    if (SchreibeZeitform(puffer, aZeit, aLaenge))
+        aElement.Attribut(aName, static_cast<const char*>(puffer));
+    else
+        aElement.Attribut(aName, Zeitform(aFormat, aZeit));
+}
+
+void XMLAttrStartzeit(const TXMLStromElement& aElement, const char* aName, const QDateTime& aZeit)
+{
+    AttrZeit(aElement, aName, kFormatStartzeit, aZeit, kLaengeStartzeit);
+}
+
+void XMLAttrTag(const TXMLStromElement& aElement, const char* aName, const QDateTime& aZeit)
+{
+    AttrZeit(aElement, aName, kFormatTag, aZeit, kLaengeTag);
+}
+
+void XMLAttrEreigniszeit(const TXMLStromElement& aElement, const char* aName, const QDateTime& aZeit)
+{
+    AttrZeit(aElement, aName, FormatEreigniszeit, aZeit, kLaengeEreigniszeit);
+}
+
+} // namespace
+
+template <typename K>
+K SchreibeSpielerXml(K aEltern, const TSpieler& aSpieler, bool aMitMDYP)
 {
     TXMLTrace trace("GetAsXML(Spieler)");
-    pugi::xml_node e = aEltern.append_child("Spieler");
+    K e = XMLKind(aEltern, "Spieler");
     XMLAttr(e, "QuibID", aSpieler.ID());
     XMLAttr(e, "Vorname", aSpieler.Vorname());
     XMLAttr(e, "Nachname", aSpieler.Nachname());
@@ -456,10 +629,11 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TSpieler& aSpieler, bool a
     return e;
 }
 
-pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TTeam& aTeam, bool aVollstaendig)
+template <typename K>
+K SchreibeTeamXml(K aEltern, const TTeam& aTeam, bool aVollstaendig)
 {
     TXMLTrace trace("GetAsXML(Team)");
-    pugi::xml_node e = aEltern.append_child("Team");
+    K e = XMLKind(aEltern, "Team");
     XMLAttr(e, "TeamID", aTeam.TeamID());
     XMLAttr(e, "TeamNr", aTeam.Teamnr());
     XMLAttr(e, "DisziplinID", aTeam.DisziplinID());
@@ -501,23 +675,23 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TTeam& aTeam, bool aVollst
     XMLAttrBool(e, "AnzSpielerVorname", aTeam.AnzSpielerVorname());
     XMLAttrBool(e, "AnzSpielerKurz", aTeam.AnzSpielerKurz());
 
-    pugi::xml_node spieler = e.append_child("Spieler");
+    K spieler = XMLKind(e, "Spieler");
     if (aTeam.Mannschaft()) {
         // A team-competition team writes its members (none while the list is empty).
         for (const TSpieler* mitglied : aTeam.TeamMitglieder()) {
             if (mitglied)
-                GetAsXML(spieler, *mitglied, aVollstaendig);
+                SchreibeSpielerXml(spieler, *mitglied, aVollstaendig);
         }
     } else {
         if (aTeam.Spieler1())
-            GetAsXML(spieler, *aTeam.Spieler1(), aVollstaendig);
+            SchreibeSpielerXml(spieler, *aTeam.Spieler1(), aVollstaendig);
         if (aTeam.Spieler2())
-            GetAsXML(spieler, *aTeam.Spieler2(), aVollstaendig);
+            SchreibeSpielerXml(spieler, *aTeam.Spieler2(), aVollstaendig);
     }
     if (aVollstaendig) {
-        pugi::xml_node gegner = e.append_child("Gegner");
+        K gegner = XMLKind(e, "Gegner");
         for (const TGegnerEintrag& eintrag : aTeam.Gegner()) {
-            pugi::xml_node g = gegner.append_child("Gegner");
+            K g = XMLKind(gegner, "Gegner");
             XMLAttr(g, "Rundennummer", eintrag.Runde);
             XMLAttr(g, "TeamID", eintrag.Gegner ? eintrag.Gegner->TeamID() : -1);
             XMLAttr(g, "Ergebnis", aTeam.Ergebnis(eintrag.Runde));
@@ -545,12 +719,14 @@ bool XMLMitOstrabel()
     return daten && daten->Einstellungen().OstrabelEdition();
 }
 
-pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TDisziplin& aDisziplin, bool aVollstaendig,
-                        const std::vector<std::unique_ptr<TTisch>>& aTische, bool aMitOstrabel,
-                        const TRundenSchreiber& aRunden)
+template <typename K>
+K SchreibeDisziplinXml(K aEltern, const TDisziplin& aDisziplin, bool aVollstaendig,
+                       const std::vector<std::unique_ptr<TTisch>>& aTische, bool aMitOstrabel,
+                       const TRundenSchreiber& aRunden)
 {
+    constexpr bool kBaum = std::is_same_v<K, pugi::xml_node>;
     TXMLTrace trace("GetAsXML(Disziplin)");
-    pugi::xml_node e = aEltern.append_child("Disziplin");
+    K e = XMLKind(aEltern, "Disziplin");
     XMLAttr(e, "Bezeichnung", aDisziplin.Bezeichnung());
     XMLAttr(e, "BezeichnungLang", aDisziplin.BezeichnungLang());
     XMLAttr(e, "ID", aDisziplin.ID());
@@ -588,13 +764,15 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TDisziplin& aDisziplin, bo
     if (aVollstaendig)
         XMLAttr(e, "AktRunde", aDisziplin.AktRunde() ? aDisziplin.AktRunde()->RundenID() : -1);
 
-    if (aVollstaendig && aDisziplin.SpielModusVorrunde())
-        GetAsXML(e.append_child("SpielModusVorrunde"), *aDisziplin.SpielModusVorrunde(), aVollstaendig);
+    if constexpr (kBaum) {
+        if (aVollstaendig && aDisziplin.SpielModusVorrunde())
+            GetAsXML(e.append_child("SpielModusVorrunde"), *aDisziplin.SpielModusVorrunde(), aVollstaendig);
+    }
 
     // Team ids are unique within a discipline from the moment a team is created (the readers
     // reuse a team that a document names twice); the writer only reads. A duplicate here
     // would be a fault elsewhere: it is logged and both are written as they are.
-    pugi::xml_node teams = e.append_child("Teams");
+    K teams = XMLKind(e, "Teams");
     std::unordered_set<int> ids;
     for (const TTeam* team : aDisziplin.Teams()) {
         if (!team || team->TeamFreilos())
@@ -602,48 +780,51 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TDisziplin& aDisziplin, bo
         if (!ids.insert(team->TeamID()).second)
             getDefaultLogger()->error(kModulXmlfunktionen, QStringLiteral("Doppelte TeamID %1 gefunden").arg(team->TeamID()),
                                       NXLCAT_NONE);
-        GetAsXML(teams, *team, aVollstaendig);
+        SchreibeTeamXml(teams, *team, aVollstaendig);
     }
     if (aVollstaendig && aDisziplin.TeamFreilos())
-        GetAsXML(teams, *aDisziplin.TeamFreilos(), true);
+        SchreibeTeamXml(teams, *aDisziplin.TeamFreilos(), true);
 
     if (!aVollstaendig)
         return e;
-    // The full form always carries the playing state; a caller may put another writer in.
-    if (aRunden)
-        aRunden(e, aDisziplin);
-    else
-        SchreibeRundenXML(e, aDisziplin);
+    if constexpr (kBaum) {
+        // The full form always carries the playing state; a caller may put another writer in.
+        if (aRunden)
+            aRunden(e, aDisziplin);
+        else
+            SchreibeRundenXML(e, aDisziplin);
 
-    struct TListe {
-        const char* name;
-        int rundenart;
-        bool vorhanden;
-    };
-    const TListe listen[] = {
-        {"TischeVorrunde", 0, true},
-        {"TischeProfiKO", 1, aDisziplin.ProfiKO() != nullptr},
-        {"TischeAmateurKO", 2, aDisziplin.AmateurKO() != nullptr},
-        {"TischeRookieKO", 3, aDisziplin.RookieKO() != nullptr},
-    };
-    for (const TListe& liste : listen) {
-        if (!liste.vorhanden)
-            continue;
-        pugi::xml_node knoten = e.append_child(liste.name);
-        for (const auto& tisch : aTische) {
-            if (tisch->Zuordnung(aDisziplin.ID(), liste.rundenart))
-                knoten.append_child("Tisch").text().set(tisch->Tischnummer());
+        struct TListe {
+            const char* name;
+            int rundenart;
+            bool vorhanden;
+        };
+        const TListe listen[] = {
+            {"TischeVorrunde", 0, true},
+            {"TischeProfiKO", 1, aDisziplin.ProfiKO() != nullptr},
+            {"TischeAmateurKO", 2, aDisziplin.AmateurKO() != nullptr},
+            {"TischeRookieKO", 3, aDisziplin.RookieKO() != nullptr},
+        };
+        for (const TListe& liste : listen) {
+            if (!liste.vorhanden)
+                continue;
+            pugi::xml_node knoten = e.append_child(liste.name);
+            for (const auto& tisch : aTische) {
+                if (tisch->Zuordnung(aDisziplin.ID(), liste.rundenart))
+                    knoten.append_child("Tisch").text().set(tisch->Tischnummer());
+            }
         }
     }
     return e;
 }
 
-pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TTurnier& aTurnier, bool aVollstaendig,
-                        const std::vector<std::unique_ptr<TTisch>>& aTische, bool aMitOstrabel,
-                        const TRundenSchreiber& aRunden)
+template <typename K>
+K SchreibeTurnierXml(K aEltern, const TTurnier& aTurnier, bool aVollstaendig,
+                     const std::vector<std::unique_ptr<TTisch>>& aTische, bool aMitOstrabel,
+                     const TRundenSchreiber& aRunden)
 {
     TXMLTrace trace("GetAsXML(Turnier)");
-    pugi::xml_node e = aEltern.append_child("Turnier");
+    K e = XMLKind(aEltern, "Turnier");
     XMLAttr(e, "Name", aTurnier.Name());
     XMLAttr(e, "Ort", aTurnier.Ort());
     XMLAttrStartzeit(e, "Turnierstart", aTurnier.Turnierstart());
@@ -669,32 +850,33 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TTurnier& aTurnier, bool a
     XMLAttr(e, "IDCounter_Tische", IDCounter_Tische().load());
     XMLAttr(e, "IDCounter_Vorrunden", IDCounter_Vorrunden().load());
 
-    pugi::xml_node voranmeldungen = e.append_child("Voranmeldungen");
+    K voranmeldungen = XMLKind(e, "Voranmeldungen");
     XMLAttr(voranmeldungen, "VoranmeldungDatei", aTurnier.VoranmeldungDatei());
 
-    pugi::xml_node disziplinen = e.append_child("Disziplinen");
+    K disziplinen = XMLKind(e, "Disziplinen");
     for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
         if (const TDisziplin* disziplin = aTurnier.Disziplin(slot))
-            GetAsXML(disziplinen, *disziplin, aVollstaendig, aTische, aMitOstrabel, aRunden);
+            SchreibeDisziplinXml(disziplinen, *disziplin, aVollstaendig, aTische, aMitOstrabel, aRunden);
     }
 
     // The participant list as CheckTeilnehmerliste tidies it (entered somewhere, each number
     // once), without changing the tournament: the writer may run while others read it.
-    pugi::xml_node teilnehmer = e.append_child("Teilnehmer");
+    K teilnehmer = XMLKind(e, "Teilnehmer");
     std::unordered_set<QString> nummern;
     for (const TTeilnehmer& eintrag : aTurnier.Teilnehmer()) {
         if (!eintrag.Spieler || eintrag.Spieler->AnzahlDiszip() <= 0)
             continue;
         if (nummern.insert(eintrag.Spielernummer).second)
-            GetAsXML(teilnehmer, *eintrag.Spieler, true);
+            SchreibeSpielerXml(teilnehmer, *eintrag.Spieler, true);
     }
     return e;
 }
 
-pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TTisch& aTisch)
+template <typename K>
+K SchreibeTischXml(K aEltern, const TTisch& aTisch)
 {
     TXMLTrace trace("GetAsXML(Tisch)");
-    pugi::xml_node e = aEltern.append_child("Tisch");
+    K e = XMLKind(aEltern, "Tisch");
     XMLAttr(e, "TischID", aTisch.TischID());
     XMLAttr(e, "Tischnummer", aTisch.Tischnummer());
     XMLAttr(e, "TischTyp", aTisch.TischTyp());
@@ -708,25 +890,78 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TTisch& aTisch)
     XMLAttrBool(e, "BevorzugterTisch", aTisch.BevorzugterTisch());
     static const char* const kRunden[TTisch::AnzahlRundenarten] = {"Vorrunden", "Profirunde", "Amateurrunde",
                                                                    "Neulingerunde"};
-    pugi::xml_node disziplinen = e.append_child("Disziplinen");
+    K disziplinen = XMLKind(e, "Disziplinen");
     for (int slot = 0; slot < TTisch::AnzahlDisziplinen; ++slot) {
         for (int art = 0; art < TTisch::AnzahlRundenarten; ++art) {
             if (!aTisch.Zuordnung(slot, art))
                 continue;
-            pugi::xml_node d = disziplinen.append_child("Disziplin");
+            K d = XMLKind(disziplinen, "Disziplin");
             XMLAttr(d, "Runde", kRunden[art]);
-            d.text().set(slot);
+            XMLText(d, slot);
         }
     }
     return e;
 }
 
+template <typename K>
+K SchreibeTischeXml(K aEltern, const std::vector<std::unique_ptr<TTisch>>& aTische)
+{
+    K tische = XMLKind(aEltern, "Tische");
+    for (const auto& tisch : aTische)
+        SchreibeTischXml(tische, *tisch);
+    return tische;
+}
+
+// ---- Public writers ------------------------------------------------------------------------
+
+pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TSpieler& aSpieler, bool aMitMDYP)
+{
+    return SchreibeSpielerXml(aEltern, aSpieler, aMitMDYP);
+}
+
+pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TTeam& aTeam, bool aVollstaendig)
+{
+    return SchreibeTeamXml(aEltern, aTeam, aVollstaendig);
+}
+
+pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TDisziplin& aDisziplin, bool aVollstaendig,
+                        const std::vector<std::unique_ptr<TTisch>>& aTische, bool aMitOstrabel,
+                        const TRundenSchreiber& aRunden)
+{
+    return SchreibeDisziplinXml(aEltern, aDisziplin, aVollstaendig, aTische, aMitOstrabel, aRunden);
+}
+
+pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TTurnier& aTurnier, bool aVollstaendig,
+                        const std::vector<std::unique_ptr<TTisch>>& aTische, bool aMitOstrabel,
+                        const TRundenSchreiber& aRunden)
+{
+    return SchreibeTurnierXml(aEltern, aTurnier, aVollstaendig, aTische, aMitOstrabel, aRunden);
+}
+
+pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TTisch& aTisch)
+{
+    return SchreibeTischXml(aEltern, aTisch);
+}
+
 pugi::xml_node GetTischeAsXML(pugi::xml_node aEltern, const std::vector<std::unique_ptr<TTisch>>& aTische)
 {
-    pugi::xml_node tische = aEltern.append_child("Tische");
-    for (const auto& tisch : aTische)
-        GetAsXML(tische, *tisch);
-    return tische;
+    return SchreibeTischeXml(aEltern, aTische);
+}
+
+QByteArray TurnierdateiText(const TTurnier* aTurnier, const std::vector<std::unique_ptr<TTisch>>& aTische,
+                            bool aMitOstrabel)
+{
+    // Each thread keeps its buffer, as XMLDokumentAlsText does.
+    thread_local QByteArray puffer;
+    if (!puffer.isDetached())
+        puffer = QByteArray();
+    TXMLStrom strom(puffer);
+    const TXMLStromElement wurzel = strom.Wurzel("root");
+    if (aTurnier)
+        SchreibeTurnierXml(wurzel, *aTurnier, false, aTische, aMitOstrabel, {});
+    SchreibeTischeXml(wurzel, aTische);
+    strom.Fertig();
+    return puffer;
 }
 
 pugi::xml_node NeuesXMLDokument(pugi::xml_document& aDokument)

@@ -20,6 +20,7 @@
 #include <tl/expected.hpp>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -104,12 +105,26 @@ public:
     void SetFehler(const QString& aFehler);
 
 private:
+    // The attribute aName; an empty one when the element has none.
+    [[nodiscard]] pugi::xml_attribute Suche(const char* aName) const;
     [[nodiscard]] QString Wert(const char* aName) const;
     void Fehlt(const char* aName);
     void Ungueltig(const char* aName, const QString& aWert, const char* aArt);
 
     pugi::xml_node FElement;
     QString FFehler;
+    // The attribute found last and the name it was asked by; whether every attribute found so
+    // far was the first one or the one after the one found before.
+    mutable pugi::xml_attribute FLetztes;
+    mutable const char* FLetzterName = nullptr;
+    mutable bool FInFolge = true;
+    // Every attribute with a hash of its name, built on the first look-up away from the order
+    // above, so that an attribute the element does not have costs no comparison of names.
+    // FAnzahl: -1 not built, -2 too many attributes (the look-up goes through the element).
+    static constexpr int MaxIndex = 64;
+    mutable int FAnzahl = -1;
+    mutable std::uint32_t FHashes[MaxIndex];
+    mutable pugi::xml_attribute FAttribute[MaxIndex];
 };
 
 // "<Element> (Position n)" for error messages.
@@ -252,6 +267,12 @@ pugi::xml_node GetAsXML(pugi::xml_node aEltern, const TTisch& aTisch);
 // "Tische" with every table, in list order.
 pugi::xml_node GetTischeAsXML(pugi::xml_node aEltern, const std::vector<std::unique_ptr<TTisch>>& aTische);
 
+// The tournament state file: the tournament in file form (when there is one) and the tables,
+// written straight into text without a document tree; byte for byte the document that
+// GetAsXML(aTurnier, false, ...) and GetTischeAsXML build under "root", as XMLDokumentAlsText
+// gives it.
+[[nodiscard]] QByteArray TurnierdateiText(const TTurnier* aTurnier, const std::vector<std::unique_ptr<TTisch>>& aTische,
+                                          bool aMitOstrabel);
 // A new document with the declaration (version "1.0", encoding "UTF-8") and the element "root".
 pugi::xml_node NeuesXMLDokument(pugi::xml_document& aDokument);
 // The document as indented UTF-8 text.
@@ -311,15 +332,6 @@ struct TLeseKontext {
         TDisziplin* Disziplin = nullptr;
     };
     std::vector<TSpielerTeam> SpielerTeams;
-    // The player numbers of the context tournament's participant list, so that a file with
-    // thousands of players does not search that list once per player. Built on first use and
-    // rebuilt whenever the list no longer has the size it was built at.
-    struct TTeilnehmerIndex {
-        const TTurnier* Turnier = nullptr;
-        std::size_t Groesse = 0;
-        std::unordered_set<QString> Nummern;
-    };
-    TTeilnehmerIndex TeilnehmerIndex;
 };
 
 // A team as the team reader hands it back: Team is the team; Besitz holds it when no

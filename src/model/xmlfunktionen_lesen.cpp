@@ -468,21 +468,9 @@ namespace {
 void TrageTeilnehmerEin(TLeseKontext& aKontext, TSpieler* aSpieler)
 {
     TTurnier& turnier = *aKontext.Turnier;
-    TLeseKontext::TTeilnehmerIndex& index = aKontext.TeilnehmerIndex;
-    const std::vector<TTeilnehmer>& liste = turnier.Teilnehmer();
-    if (index.Turnier != &turnier || index.Groesse != liste.size()) {
-        index.Turnier = &turnier;
-        index.Nummern.clear();
-        index.Nummern.reserve(liste.size());
-        for (const TTeilnehmer& eintrag : liste)
-            index.Nummern.insert(eintrag.Spielernummer);
-        index.Groesse = liste.size();
-    }
     const QString& nummer = aSpieler->Spielernummer();
-    if (index.Nummern.insert(nummer).second) {
+    if (!turnier.HatTeilnehmernummer(nummer))
         turnier.AddTeilnehmer(nummer, aSpieler);
-        index.Groesse = liste.size();
-    }
 }
 
 } // namespace
@@ -673,15 +661,12 @@ TGelesenesTeam SetTeamFromXML(const TTeamXML& aDaten, TLeseKontext& aKontext, bo
         TLeseKontext spielerKontext;
         spielerKontext.Modus = voranmeldung ? TLeseModus::Voranmeldung : aKontext.Modus;
         spielerKontext.Turnier = aKontext.Turnier;
-        // The participant index goes along and comes back: it is built once per reading pass.
-        std::swap(spielerKontext.TeilnehmerIndex, aKontext.TeilnehmerIndex);
         std::vector<TSpieler*> spieler;
         spieler.reserve(aDaten.Spieler.size());
         for (const TSpielerXML& s : aDaten.Spieler) {
             if (TSpieler* gelesen = SetSpielerFromXML(s, spielerKontext))
                 spieler.push_back(gelesen);
         }
-        std::swap(spielerKontext.TeilnehmerIndex, aKontext.TeilnehmerIndex);
         if (team->Mannschaft()) {
             std::vector<TSpieler*> mitglieder = team->TeamMitglieder();
             for (TSpieler* s : spieler) {

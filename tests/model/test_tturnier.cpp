@@ -244,6 +244,33 @@ TEST(NameImOrdner, NamenOhneEigenenEintragWerdenAbgelehnt)
 
 // ---- Participants ---------------------------------------------------------------------------
 
+// The index of participant numbers the readers ask follows every change of the list: an entry
+// added after the index was built, the entries the tidying drops, a list set as a whole.
+TEST_F(TurnierTest, TeilnehmernummernFolgenJederAenderungDerListe)
+{
+    TDisziplin* od = NeueDisziplin(0, QStringLiteral("OD"));
+    TSpieler* gemeldet = NeuerSpieler(201, QStringLiteral("G"));
+    NeuesTeam(od, gemeldet);
+    TSpieler* ohneTeam = NeuerSpieler(202, QStringLiteral("O"));
+    EXPECT_FALSE(Turnier().HatTeilnehmernummer(QStringLiteral("G")));
+
+    Turnier().AddTeilnehmer(QStringLiteral("G"), gemeldet);
+    Turnier().AddTeilnehmer(QStringLiteral("O"), ohneTeam);
+    EXPECT_TRUE(Turnier().HatTeilnehmernummer(QStringLiteral("G")));
+    EXPECT_TRUE(Turnier().HatTeilnehmernummer(QStringLiteral("O")));
+
+    // Entered in no discipline: the tidying drops the entry, and its number with it.
+    Turnier().CheckTeilnehmerliste();
+    EXPECT_TRUE(Turnier().HatTeilnehmernummer(QStringLiteral("G")));
+    EXPECT_FALSE(Turnier().HatTeilnehmernummer(QStringLiteral("O")));
+    Turnier().AddTeilnehmer(QStringLiteral("O"), ohneTeam);
+    EXPECT_TRUE(Turnier().HatTeilnehmernummer(QStringLiteral("O")));
+
+    Turnier().SetTeilnehmer({{QStringLiteral("N"), ohneTeam}});
+    EXPECT_FALSE(Turnier().HatTeilnehmernummer(QStringLiteral("G")));
+    EXPECT_TRUE(Turnier().HatTeilnehmernummer(QStringLiteral("N")));
+}
+
 TEST_F(TurnierTest, TeilnehmerzahlenZaehlenJedenSpielerEinmal)
 {
     TDisziplin* od = NeueDisziplin(0, QStringLiteral("OD"));

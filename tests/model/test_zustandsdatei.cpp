@@ -202,6 +202,56 @@ TEST_F(ZustandsdateiTest, RundreiseIstByteGleichUeberMehrereZyklen)
     EXPECT_EQ(turnier->Teilnehmer().size(), 5u);
 }
 
+// The state file is written straight into text; it must be the very document the element
+// writers build as a tree, whatever the values hold: escapes, control characters (tab, LF and CR
+// kept as references, the others dropped), U+FFFE and U+FFFF, a NUL, texts beyond the stack
+// buffer, characters beyond the BMP and a lone surrogate; an empty discipline, a table without
+// assignments, and the partner edition's attributes.
+TEST_F(ZustandsdateiTest, DateitextGleichtDemDokumentbaum)
+{
+    const auto baum = [this](bool aMitOstrabel) {
+        pugi::xml_document dokument;
+        pugi::xml_node wurzel = NeuesXMLDokument(dokument);
+        if (fDaten->Turnier())
+            GetAsXML(wurzel, *fDaten->Turnier(), false, fDaten->TischListe(), aMitOstrabel);
+        GetTischeAsXML(wurzel, fDaten->TischListe());
+        return XMLDokumentAlsText(dokument).toStdString();
+    };
+    const auto strom = [this](bool aMitOstrabel) {
+        return TurnierdateiText(fDaten->Turnier(), fDaten->TischListe(), aMitOstrabel).toStdString();
+    };
+    // Nothing at all: the root with an empty table list.
+    EXPECT_EQ(strom(false), baum(false));
+
+    BaueTurnier();
+    EXPECT_EQ(strom(false), baum(false));
+    EXPECT_EQ(strom(true), baum(true));
+
+    QString steuerzeichen;
+    for (char16_t c = 1; c < 0x80; ++c)
+        steuerzeichen += QChar(c);
+    QString lang = QString(300, QLatin1Char('a')) + QStringLiteral("<&>\"'\t\x0B");
+    const QString nichtzeichen = QStringLiteral("A") + QChar(0xFFFE) + QStringLiteral("ä") + QChar(0xFFFF)
+                                 + QChar(0xFFFD) + QStringLiteral("B");
+    const QString mitNul = QStringLiteral("vor") + QChar(0) + QStringLiteral("nach");
+    const QString einzeln = QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y");
+    const QString jenseits = QString::fromUtf8("\xF0\x9F\x8F\x86 Pokal\r\n");
+    TSpieler* anna = fDaten->GetSpielerByID(101);
+    ASSERT_NE(anna, nullptr);
+    anna->SetVorname(steuerzeichen);
+    anna->SetNachname(lang);
+    anna->SetVerein(nichtzeichen);
+    anna->SetVereinssitz(mitNul);
+    anna->SetOrganisation(einzeln);
+    fDaten->Turnier()->SetName(jenseits);
+    fDaten->Turnier()->SetOrt(steuerzeichen + nichtzeichen);
+    fDaten->Turnier()->Disziplin(13)->Teams().at(0)->SetMannschaftsname(lang + nichtzeichen);
+    NeueDisziplin(*fDaten->Turnier(), 20, QStringLiteral("L"), QString(), true, 0);
+    fDaten->AddTisch(std::make_unique<TTisch>(9));
+    EXPECT_EQ(strom(false), baum(false));
+    EXPECT_EQ(strom(true), baum(true));
+}
+
 TEST_F(ZustandsdateiTest, SpeichernSchreibtAtomarUndMeldetFehler)
 {
     BaueTurnier();
@@ -323,6 +373,68 @@ TEST(ZustandsdateiWerte, TextattributeInUtf8)
         XMLAttr(e, "Text", text);
         EXPECT_EQ(QString::fromUtf8(e.attribute("Text").value()), text);
     }
+}
+
+// The attribute reader gives the same values in any order of asking: in the document's order,
+// backwards, again, for names the element lacks, and for an element with more attributes than
+// it indexes; numbers in their plain form and in the forms only the general conversion reads.
+TEST(ZustandsdateiWerte, AttributleserInJederReihenfolge)
+{
+    QByteArray text = "<root><E a=\"1\" b=\"-22\" c=\"x\" d=\" 3\" e=\"007\" f=\"+4\" g=\"true\" h=\"0\" "
+                      "i=\"2147483648\" j=\"-9000000000\"/><V";
+    for (int i = 0; i < 70; ++i)
+        text += " v" + QByteArray::number(i) + "=\"" + QByteArray::number(i * 10) + "\"";
+    text += "/></root>";
+    pugi::xml_document dokument;
+    const auto wurzel = LeseXMLWurzel(dokument, text);
+    ASSERT_TRUE(wurzel);
+    const pugi::xml_node e = wurzel->child("E");
+
+    const auto pruefe = [&e](const std::vector<const char*>& aReihenfolge) {
+        TXMLElementLeser l(e);
+        for (const char* name : aReihenfolge) {
+            SCOPED_TRACE(name);
+            const std::string n = name;
+            if (n == "a") {
+                EXPECT_EQ(l.Zahl("a"), 1);
+            } else if (n == "b") {
+                EXPECT_EQ(l.ZahlOpt("b"), -22);
+            } else if (n == "c") {
+                EXPECT_EQ(l.Text("c"), QStringLiteral("x"));
+            } else if (n == "d") {
+                EXPECT_EQ(l.Zahl("d"), 3);
+            } else if (n == "e") {
+                EXPECT_EQ(l.Zahl64("e"), 7);
+            } else if (n == "f") {
+                EXPECT_EQ(l.Zahl("f"), 4);
+            } else if (n == "g") {
+                EXPECT_EQ(l.BoolOpt("g"), true);
+            } else if (n == "h") {
+                EXPECT_EQ(l.Bool("h"), false);
+            } else if (n == "j") {
+                EXPECT_EQ(l.Zahl64("j"), -9000000000LL);
+            } else {
+                EXPECT_FALSE(l.Hat(name));
+                EXPECT_EQ(l.ZahlOpt(name), std::nullopt);
+            }
+        }
+        EXPECT_TRUE(l.Ok()) << l.Fehler().toStdString();
+    };
+    pruefe({"a", "b", "c", "d", "e", "f", "g", "h", "j"});
+    pruefe({"j", "h", "g", "f", "e", "d", "c", "b", "a"});
+    pruefe({"a", "z", "b", "a", "y", "c", "e", "d", "b", "h", "g", "f", "j"});
+
+    // Beyond the int range: refused, as the general conversion refuses it.
+    TXMLElementLeser gross(e);
+    (void)gross.Zahl("i");
+    EXPECT_FALSE(gross.Ok());
+
+    TXMLElementLeser viele(wurzel->child("V"));
+    EXPECT_EQ(viele.Zahl("v69"), 690);
+    EXPECT_EQ(viele.Zahl("v0"), 0);
+    EXPECT_EQ(viele.Zahl("v65"), 650);
+    EXPECT_FALSE(viele.Hat("v70"));
+    EXPECT_TRUE(viele.Ok());
 }
 
 // ---- Loading: what the loader mends ------------------------------------------------------
