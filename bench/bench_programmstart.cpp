@@ -402,7 +402,7 @@ void BM_ProgrammstartBisHauptfenster(benchmark::State& aState)
         fenster.reset();
         DatenbankGlobaleFreigeben();
         aState.ResumeTiming();
-        if (!verbunden || spieler != GSpieler || benutzer < kBenutzer) {
+        if (!verbunden || spieler != static_cast<std::size_t>(GSpieler) || benutzer < kBenutzer) {
             GFehler = true;
             aState.SkipWithError("the start did not connect or did not load every player and user");
             break;

@@ -20,6 +20,10 @@ target_compile_options(quib_options INTERFACE $<$<CONFIG:RelWithDebInfo>:-g1>)
 if(QUIB_SANITIZE)
     target_compile_options(quib_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(quib_options INTERFACE -fsanitize=address,undefined)
+    # Every sanitizer ends its report with this line. A report from a child process (the
+    # multi-user drivers, a program started by a benchmark) does not reach the test's exit
+    # code, so the test runs fail on the line in their output.
+    set(QUIB_SANITIZER_BERICHT "SUMMARY: [A-Za-z]+Sanitizer")
 endif()
 
 # lld links the many test programs several times faster than the default linker.

@@ -51,7 +51,7 @@ public:
     // Prefix search on surname, first name and player number.
     [[nodiscard]] std::vector<std::unique_ptr<TSpieler>> SucheSpieler(const QString& aNachname,
                                                                       const QString& aVorname,
-                                                                      const QString& aSpielernummer);
+                                                                      const QString& aSpielernummer) override;
     // The unblocked players of a federation version into both dictionaries (emptied first).
     void LadeSpielerListe(TSpielerListe& aSpielerListe, TSpielerListeSNr& aSpielerListe_SNr, int aVerband,
                           ILadeFortschrittPort* aFortschritt) override;

@@ -525,10 +525,6 @@ TEST_F(PgDatenbank, FremderThreadOhneQThreadRaeumtAuf)
 // a reset finds the server again; the reset itself is bounded by the connect time-out.
 TEST_F(PgDatenbank, StummerHostHaeltKeinenAufrufUeberDieFrist)
 {
-    TSQLDatenbankModul::SetzeFristen(400, 400, 2);
-    const auto zurueck = qScopeGuard([] {
-        TSQLDatenbankModul::SetzeFristen(TSQLDatenbankModul::UiFristMs, TSQLDatenbankModul::WorkerFristMs);
-    });
     PgVerstummenderStandin host(fServer.Host, fServer.Port);
     TDatenbankZugang zugang = Zugang();
     zugang.Server = QStringLiteral("127.0.0.1");
@@ -537,6 +533,12 @@ TEST_F(PgDatenbank, StummerHostHaeltKeinenAufrufUeberDieFrist)
     ASSERT_FALSE(db->GetDBError());
     db->TesteVerbindung();
     ASSERT_FALSE(db->GetDBError()) << "the stand-in passes the server's answers on";
+    // The short bounds only from here: every call reads them anew, and a loaded machine may
+    // need longer than they allow for the set-up through the stand-in.
+    TSQLDatenbankModul::SetzeFristen(400, 400, 2);
+    const auto zurueck = qScopeGuard([] {
+        TSQLDatenbankModul::SetzeFristen(TSQLDatenbankModul::UiFristMs, TSQLDatenbankModul::WorkerFristMs);
+    });
 
     host.Verstummen();
     QElapsedTimer uhr;

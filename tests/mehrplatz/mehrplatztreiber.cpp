@@ -187,9 +187,9 @@ public:
     {
         FBefehle = {
             {QStringLiteral("info"), [this](const QStringList&) { return Info(); }},
-            {QStringLiteral("zustand"), [this](const QStringList& a) { return Zustand(a); }},
+            {QStringLiteral("zustand"), [](const QStringList& a) { return Zustand(a); }},
             {QStringLiteral("spiel"), [this](const QStringList& a) { return SpielStand(a); }},
-            {QStringLiteral("laufend"), [this](const QStringList&) { return Laufend(); }},
+            {QStringLiteral("laufend"), [](const QStringList&) { return Laufend(); }},
             {QStringLiteral("bild"), [this](const QStringList& a) { return Bild(a); }},
             {QStringLiteral("sieger"), [this](const QStringList& a) { return Sieger(a); }},
             {QStringLiteral("aufrufen"), [this](const QStringList& a) {

@@ -275,9 +275,13 @@ TEST_F(NxLogAppenderFileTest, FullQueueDropsLinesAndTellsOnce)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(TNxLogSchreiber::Instanz().InSchlange(), 0);
     ASSERT_EQ(TNxLogSchreiber::Instanz().Wartend(), 1);
+    for (int i = 0; i < TNxLogSchreiber::Kapazitaet; ++i)
+        schreibe(QStringLiteral("Zeile %1").arg(i));
+    // The queue is full now: the lines beyond it go without waiting for the hung writer. Only
+    // these are timed, so that a slow build or a loaded machine filling the queue does not count.
     QElapsedTimer timer;
     timer.start();
-    for (int i = 0; i < TNxLogSchreiber::Kapazitaet + 10; ++i)
+    for (int i = TNxLogSchreiber::Kapazitaet; i < TNxLogSchreiber::Kapazitaet + 10; ++i)
         schreibe(QStringLiteral("Zeile %1").arg(i));
     EXPECT_LT(timer.elapsed(), 3000);
     ::flock(anderer.handle(), LOCK_UN);

@@ -246,7 +246,7 @@ public:
     [[nodiscard]] TFrmDisziplin* GetFrameDisziplin(int aDiszID) const;
     [[nodiscard]] TDisziplinRollOut* RollOutVon(int aDiszID) const;
     // Re-stacks the left bar: the fixed roll-outs, then the visible control panels.
-    void JvRollOutResize();
+    void JvRollOutResize() override;
     // The left bar's height to scroll: the fixed roll-outs and the visible control panels.
     [[nodiscard]] int Scrollbereich() const { return FScrollbereich; }
     // The fixed roll-outs; their contents come from the overview, the information-screen

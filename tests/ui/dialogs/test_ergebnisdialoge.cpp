@@ -46,7 +46,8 @@ protected:
     }
     TSpieler* Spieler(const QString& aVorname, const QString& aNachname)
     {
-        TSpieler* spieler = NeuerSpieler(++FSpielerID, QStringLiteral("S%1").arg(FSpielerID));
+        ++FSpielerID;
+        TSpieler* spieler = NeuerSpieler(FSpielerID, QStringLiteral("S%1").arg(FSpielerID));
         spieler->SetVorname(aVorname);
         spieler->SetNachname(aNachname);
         return spieler;

@@ -575,7 +575,6 @@ TEST_F(KOPlanUebersichtTest, NurProfiplanZaehltUndWirdGezeichnet)
     B(0).UpdateKOPlaeneUebersicht();
     EXPECT_FALSE(plan->isVisible());
     // A finished discipline's plan is hidden too.
-    B(1).MonitorEinstellungen();
     FDisziplin->SetBeendet(true);
     B(1).UpdateKOPlaeneUebersicht();
     EXPECT_FALSE(B(1).KOPlanpanel(0)->isVisible());

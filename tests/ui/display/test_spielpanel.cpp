@@ -477,7 +477,7 @@ TEST_F(SpielPanelTest, TooltipErstNachZweiSekunden)
     TSpielPanel* panel = Panel(4, spiel);
     TTeamLabel* label = panel->LblTeam1;
     label->SetUhr([this] { return FJetzt; });
-    const auto bewege = [label](QLabel* aZiel) {
+    const auto bewege = [](QLabel* aZiel) {
         QMouseEvent bewegung(QEvent::MouseMove, QPointF(3, 3), aZiel->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
                              Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(aZiel, &bewegung);
