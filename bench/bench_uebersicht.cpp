@@ -31,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include "benchsupport.h"
+#include "dreimonitore.h"
 #include "db/datenbankglobale.h"
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
@@ -294,19 +295,6 @@ void BM_AufrufKlick(benchmark::State& aState)
         aState.counters["Anteil_Aktualisieren"] = gAktualisierenMs / klickMs;
 }
 
-// Three monitors for the offscreen platform: the window on the first, a screen on each other.
-QString MonitorKonfigurationUebersicht(const QTemporaryDir& aOrdner)
-{
-    const QString datei = aOrdner.filePath(QStringLiteral("monitore.json"));
-    QFile f(datei);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    f.write("{\"screens\": [{\"name\": \"M0\", \"x\": 0, \"y\": 0, \"width\": 1600, \"height\": 1000},"
-            " {\"name\": \"M1\", \"x\": 1600, \"y\": 0, \"width\": 1280, \"height\": 1024},"
-            " {\"name\": \"M2\", \"x\": 2880, \"y\": 0, \"width\": 1280, \"height\": 1024}]}");
-    return datei;
-}
-
 } // namespace
 
 BENCHMARK(BM_Timer1Tick)->Unit(benchmark::kMillisecond);
@@ -319,25 +307,11 @@ int main(int argc, char** argv)
         Teams = 240;
         Tische = 20;
     }
-    // The window needs a widget application on three monitors, unless the caller chose a platform.
-    bool plattform = false;
-    for (int i = 1; i < argc; ++i)
-        plattform = plattform || std::strcmp(argv[i], "-platform") == 0;
-    QTemporaryDir ordner;
-    std::vector<char*> argumente(argv, argv + argc);
-    QByteArray schalter = "-platform";
-    QByteArray wert = "offscreen:configfile=" + MonitorKonfigurationUebersicht(ordner).toLocal8Bit();
-    if (!plattform) {
-        argumente.push_back(schalter.data());
-        argumente.push_back(wert.data());
-    }
-    int anzahl = static_cast<int>(argumente.size());
-    argumente.push_back(nullptr);
-    qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
-    QApplication anwendung(anzahl, argumente.data());
-    SetzeZufallsSeed(20240611);
-    return BenchmarkMain(anzahl, argumente.data(), [] {
-        delete gUmgebung;
-        gUmgebung = nullptr;
+    return MitDreiMonitoren(argc, argv, [](int& aAnzahl, char** aArgumente) {
+        SetzeZufallsSeed(20240611);
+        return BenchmarkMain(aAnzahl, aArgumente, [] {
+            delete gUmgebung;
+            gUmgebung = nullptr;
+        });
     });
 }
