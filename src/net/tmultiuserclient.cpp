@@ -251,6 +251,10 @@ void TMultiuserClient::Aufraeumen()
 {
     if (FBeendet.exchange(true))
         return;
+    // Stopped here, on the task's own thread: a retry still running when the task object goes
+    // would otherwise be killed from the thread that deletes it.
+    if (FWiederholung)
+        FWiederholung->stop();
     FLauscher.reset();
     if (FVerbindungen)
         FVerbindungen->waitForDone();
