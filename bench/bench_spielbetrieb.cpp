@@ -41,7 +41,7 @@
 #include <benchmark/benchmark.h>
 
 #include "benchsupport.h"
-#include "dreimonitore.h"
+#include "hauptfensterbench.h"
 #include "db/datenbankglobale.h"
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
@@ -87,28 +87,7 @@ struct TVorher {
 };
 constexpr TVorher Vorher{};
 
-// Start-up checks that find nothing and load nothing.
-class StilleDienste : public IProgrammstartDienste
-{
-public:
-    TErreichbarkeit Pruefe(const QString&, int, int) override { return {}; }
-    bool ZentraleDatenbankVorhanden() override { return false; }
-    void InitDB(ILadeFortschrittPort&) override {}
-    void AktualisiereLokaleSpielerDB(const TStartFortschritt&) override {}
-    void LadeBenutzerliste() override {}
-    void LadeSpielerListe(ILadeFortschrittPort&) override {}
-    void SynchronisiereLokalesRegister(ILadeFortschrittPort&) override {}
-    QString LokaleSpielerDBVersion() override { return {}; }
-};
 
-// The CPU time of the calling thread (ms): on a loaded machine it tells the work apart from
-// the waiting for a core.
-double ThreadCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 // The heap in use (bytes), for what a step adds.
 std::size_t Heap()
@@ -127,14 +106,6 @@ int AnzahlSpielPanels()
     return n;
 }
 
-// Runs the event loop until nothing is left to do: posted events, layouts and the repaint.
-void BisRuhig()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
 
 // The main window as the program starts it, with a tournament of Swiss disciplines (plaetze 0 ..
 // aDisziplinen-1) of aTeams doubles teams each, on aTische tables that serve all of them, shown
@@ -144,17 +115,7 @@ class TFenster
 public:
     TFenster(int aDisziplinen, int aTeams, int aTische)
     {
-        SetzeProgrammVerzeichnis(FOrdner.path());
-        QDir(FOrdner.path()).mkpath(QStringLiteral("config"));
-        QFile ini(FOrdner.filePath(QStringLiteral("config/Quib.ini")));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write("[NXLOGGING]\r\nLogLevel=2\r\n[DBLOGGING]\r\nLogLevel=2\r\n");
-        ini.close();
-        TFormTurnier::TOptionen optionen;
-        optionen.StartDienste = &FDienste;
-        optionen.StartfensterPauseMs = 0;
-        FFenster = std::make_unique<TFormTurnier>(optionen);
-        FFenster->FormCreate();
+        FFenster = StilleHauptfenster(FOrdner, FDienste);
         TDaten* daten = Daten();
         if (!daten)
             return;

@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "benchsupport.h"
+#include "hauptfensterbench.h"
 #include "grossesturnier.h"
 #include "db/datenbankglobale.h"
 #include "model/tdaten.h"
@@ -33,35 +34,12 @@ struct TGroesse {
 };
 TGroesse GGroesse;
 
-// Start-up checks that find nothing and load nothing: the benchmark measures the display.
-class StilleDienste : public IProgrammstartDienste
-{
-public:
-    TErreichbarkeit Pruefe(const QString&, int, int) override { return {}; }
-    bool ZentraleDatenbankVorhanden() override { return false; }
-    void InitDB(ILadeFortschrittPort&) override {}
-    void AktualisiereLokaleSpielerDB(const TStartFortschritt&) override {}
-    void LadeBenutzerliste() override {}
-    void LadeSpielerListe(ILadeFortschrittPort&) override {}
-    void SynchronisiereLokalesRegister(ILadeFortschrittPort&) override {}
-    QString LokaleSpielerDBVersion() override { return {}; }
-};
 
 void BM_TurnierAnzeigen(benchmark::State& aState)
 {
     QTemporaryDir ordner;
-    SetzeProgrammVerzeichnis(ordner.path());
-    QDir(ordner.path()).mkpath(QStringLiteral("config"));
-    QFile ini(ordner.filePath(QStringLiteral("config/Quib.ini")));
-    if (ini.open(QIODevice::WriteOnly))
-        ini.write("[NXLOGGING]\r\nLogLevel=2\r\n[DBLOGGING]\r\nLogLevel=2\r\n");
-    ini.close();
     StilleDienste dienste;
-    TFormTurnier::TOptionen optionen;
-    optionen.StartDienste = &dienste;
-    optionen.StartfensterPauseMs = 0;
-    auto fenster = std::make_unique<TFormTurnier>(optionen);
-    fenster->FormCreate();
+    auto fenster = StilleHauptfenster(ordner, dienste);
     TDaten* daten = Daten();
     if (!daten) {
         aState.SkipWithError("no data hub after the start");

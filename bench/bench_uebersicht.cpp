@@ -31,7 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include "benchsupport.h"
-#include "dreimonitore.h"
+#include "hauptfensterbench.h"
 #include "db/datenbankglobale.h"
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
@@ -57,35 +57,8 @@ int Tische = 100;
 // The matches of the first round that wait for a table.
 int Wartend() { return Teams / 2 - Tische; }
 
-double CPUMsUebersicht()
-{
-    timespec zeit{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &zeit);
-    return static_cast<double>(zeit.tv_sec) * 1e3 + static_cast<double>(zeit.tv_nsec) / 1e6;
-}
 
-// Start-up checks that find nothing and load nothing.
-class StilleDiensteUebersicht : public IProgrammstartDienste
-{
-public:
-    TErreichbarkeit Pruefe(const QString&, int, int) override { return {}; }
-    bool ZentraleDatenbankVorhanden() override { return false; }
-    void InitDB(ILadeFortschrittPort&) override {}
-    void AktualisiereLokaleSpielerDB(const TStartFortschritt&) override {}
-    void LadeBenutzerliste() override {}
-    void LadeSpielerListe(ILadeFortschrittPort&) override {}
-    void SynchronisiereLokalesRegister(ILadeFortschrittPort&) override {}
-    QString LokaleSpielerDBVersion() override { return {}; }
-};
 
-// Runs the event loop until nothing is left to do: posted events, layouts and the repaint.
-void BisRuhigUebersicht()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
 
 TSpielPanel* Uebersichtspanel(const TSpiel* aSpiel)
 {
@@ -107,17 +80,7 @@ class Umgebung
 public:
     Umgebung()
     {
-        SetzeProgrammVerzeichnis(FOrdner.path());
-        QDir(FOrdner.path()).mkpath(QStringLiteral("config"));
-        QFile ini(FOrdner.filePath(QStringLiteral("config/Quib.ini")));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write("[NXLOGGING]\r\nLogLevel=2\r\n[DBLOGGING]\r\nLogLevel=2\r\n");
-        ini.close();
-        TFormTurnier::TOptionen optionen;
-        optionen.StartDienste = &FDienste;
-        optionen.StartfensterPauseMs = 0;
-        FFenster = std::make_unique<TFormTurnier>(optionen);
-        FFenster->FormCreate();
+        FFenster = StilleHauptfenster(FOrdner, FDienste);
         TDaten* daten = Daten();
         if (!daten)
             return;
@@ -153,7 +116,7 @@ public:
         // Both information screens shown, as at the venue.
         if (!FFenster->InfofensterSichtbar())
             FFenster->BtnInfofensterClick();
-        BisRuhigUebersicht();
+        BisRuhig();
         // The start dialog chooses the Swiss system, the configuration dialog goes on.
         FFenster->SetStartDialogAnzeige([](QDialog& aDialog) {
             if (auto* schweizer = aDialog.findChild<QRadioButton*>(QStringLiteral("RBtnSchweizerSystem"))) {
@@ -172,12 +135,12 @@ public:
         if (!knopf || !knopf->isEnabled())
             return;
         knopf->click();
-        BisRuhigUebersicht();
+        BisRuhig();
         for (TSpiel* spiel : turnier->SpieleAktuell()) {
             if (!spiel->Aufgerufen())
                 KlickeAufruf(spiel);
         }
-        BisRuhigUebersicht();
+        BisRuhig();
         FJetzt = turnier->SpieleAktuell().empty() ? QDateTime::currentDateTime()
                                                   : turnier->SpieleAktuell().front()->Aufrufzeit().addSecs(60);
     }
@@ -213,7 +176,7 @@ public:
     TUebersichtsbereich* Bereich() const { return FFenster->Uebersichtsbereich(); }
 
     QTemporaryDir FOrdner;
-    StilleDiensteUebersicht FDienste;
+    StilleDienste FDienste;
     std::unique_ptr<TFormTurnier> FFenster;
     QDateTime FJetzt;
 };
@@ -253,11 +216,11 @@ void BM_AnsichtAktualisieren(benchmark::State& aState)
     Umgebung* welt = Welt(aState);
     if (!welt)
         return;
-    const double start = CPUMsUebersicht();
+    const double start = ThreadCpuMs();
     for (auto _ : aState)
         welt->Bereich()->AnsichtAktualisieren();
     gAktualisierenMs =
-        (CPUMsUebersicht() - start) / static_cast<double>(std::max<benchmark::IterationCount>(aState.iterations(), 1));
+        (ThreadCpuMs() - start) / static_cast<double>(std::max<benchmark::IterationCount>(aState.iterations(), 1));
     if (welt->Bereich()->Range() != Tische * 40 + 1 + Wartend() * 24)
         aState.SkipWithError("Falscher Bereich nach AnsichtAktualisieren");
 }
@@ -270,7 +233,7 @@ void BM_AufrufKlick(benchmark::State& aState)
     const std::vector<TSpiel*> spiele(Daten()->Turnier()->SpieleAktuell().begin(), Daten()->Turnier()->SpieleAktuell().end());
     std::size_t i = 0;
     int falsch = 0;
-    const double start = CPUMsUebersicht();
+    const double start = ThreadCpuMs();
     for (auto _ : aState) {
         // Withdraw the call of one match, then call it again: two clicks, each to an idle window.
         TSpiel* spiel = spiele[i++ % spiele.size()];
@@ -279,7 +242,7 @@ void BM_AufrufKlick(benchmark::State& aState)
                 aState.SkipWithError("the call box is not shown");
                 return;
             }
-            BisRuhigUebersicht();
+            BisRuhig();
             if (spiel->Aufgerufen() != danach)
                 ++falsch;
         }
@@ -289,7 +252,7 @@ void BM_AufrufKlick(benchmark::State& aState)
         return;
     }
     const double klickMs =
-        (CPUMsUebersicht() - start) / (2.0 * static_cast<double>(std::max<benchmark::IterationCount>(aState.iterations(), 1)));
+        (ThreadCpuMs() - start) / (2.0 * static_cast<double>(std::max<benchmark::IterationCount>(aState.iterations(), 1)));
     aState.counters["Klick_ms"] = klickMs;
     if (gAktualisierenMs > 0)
         aState.counters["Anteil_Aktualisieren"] = gAktualisierenMs / klickMs;

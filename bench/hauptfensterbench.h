@@ -1,0 +1,108 @@
+#pragma once
+
+// Benchmarks on the real main window: a widget application on three offscreen monitors side by
+// side (the window on the first, an information screen on each other), the window started with
+// start-up checks that find and load nothing, and the helpers to wait for and time its work.
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <time.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "ui/main/programmstartdienste.h"
+#include "ui/main/tformturnier.h"
+#include "utility/erreichbarkeit.h"
+#include "utility/programmpfad.h"
+
+inline QString MonitorKonfiguration(const QTemporaryDir& aOrdner)
+{
+    const QString datei = aOrdner.filePath(QStringLiteral("monitore.json"));
+    QFile f(datei);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write("{\"screens\": [{\"name\": \"M0\", \"x\": 0, \"y\": 0, \"width\": 1600, \"height\": 1000},"
+            " {\"name\": \"M1\", \"x\": 1600, \"y\": 0, \"width\": 1280, \"height\": 1024},"
+            " {\"name\": \"M2\", \"x\": 2880, \"y\": 0, \"width\": 1280, \"height\": 1024}]}");
+    return datei;
+}
+
+// Runs aHauptteil with the application's arguments inside that application, unless the caller
+// chose a platform of its own.
+inline int MitDreiMonitoren(int aArgc, char** aArgv, const std::function<int(int&, char**)>& aHauptteil)
+{
+    bool plattform = false;
+    for (int i = 1; i < aArgc; ++i)
+        plattform = plattform || std::strcmp(aArgv[i], "-platform") == 0;
+    QTemporaryDir ordner;
+    std::vector<char*> argumente(aArgv, aArgv + aArgc);
+    QByteArray schalter = "-platform";
+    QByteArray wert = "offscreen:configfile=" + MonitorKonfiguration(ordner).toLocal8Bit();
+    if (!plattform) {
+        argumente.push_back(schalter.data());
+        argumente.push_back(wert.data());
+    }
+    int anzahl = static_cast<int>(argumente.size());
+    argumente.push_back(nullptr);
+    qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
+    QApplication anwendung(anzahl, argumente.data());
+    return aHauptteil(anzahl, argumente.data());
+}
+
+// Start-up checks that find nothing and load nothing: the benchmarks measure the window.
+class StilleDienste : public IProgrammstartDienste
+{
+public:
+    TErreichbarkeit Pruefe(const QString&, int, int) override { return {}; }
+    bool ZentraleDatenbankVorhanden() override { return false; }
+    void InitDB(ILadeFortschrittPort&) override {}
+    void AktualisiereLokaleSpielerDB(const TStartFortschritt&) override {}
+    void LadeBenutzerliste() override {}
+    void LadeSpielerListe(ILadeFortschrittPort&) override {}
+    void SynchronisiereLokalesRegister(ILadeFortschrittPort&) override {}
+    QString LokaleSpielerDBVersion() override { return {}; }
+};
+
+// The main window as the program creates it, with aOrdner as program folder (logging only
+// warnings) and aDienste as its start-up checks, without the start-up window's closing pause.
+inline std::unique_ptr<TFormTurnier> StilleHauptfenster(const QTemporaryDir& aOrdner, IProgrammstartDienste& aDienste)
+{
+    SetzeProgrammVerzeichnis(aOrdner.path());
+    QDir(aOrdner.path()).mkpath(QStringLiteral("config"));
+    QFile ini(aOrdner.filePath(QStringLiteral("config/Quib.ini")));
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write("[NXLOGGING]\r\nLogLevel=2\r\n[DBLOGGING]\r\nLogLevel=2\r\n");
+    ini.close();
+    TFormTurnier::TOptionen optionen;
+    optionen.StartDienste = &aDienste;
+    optionen.StartfensterPauseMs = 0;
+    auto fenster = std::make_unique<TFormTurnier>(optionen);
+    fenster->FormCreate();
+    return fenster;
+}
+
+// Runs the event loop until nothing is left to do: posted events, layouts and the repaint.
+inline void BisRuhig()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+// The CPU time of the calling thread (ms): on a loaded machine it tells the work apart from
+// the waiting for a core.
+inline double ThreadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
