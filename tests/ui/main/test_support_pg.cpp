@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
-#include <QScopeGuard>
 #include <QTimer>
 #include <QJsonObject>
 #include <QPushButton>
@@ -125,6 +124,25 @@ protected:
         return name;
     }
 
+    // A stand-in in front of the test server that goes silent on request, written into the
+    // settings as the central database, with short database bounds while it lives.
+    struct TStummerHost {
+        TStummerHost(SupportPg& aTest, const PgTestServerDaten& aServer) : Host(aServer.Host, aServer.Port)
+        {
+            aTest.SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), Host.Port(), aServer.Datenbank, aServer.Benutzer,
+                                 aServer.Passwort);
+            TSQLDatenbankModul::SetzeFristen(400, 1500, 2);
+        }
+        ~TStummerHost()
+        {
+            TSQLDatenbankModul::SetzeFristen(TSQLDatenbankModul::UiFristMs, TSQLDatenbankModul::WorkerFristMs);
+        }
+        TStummerHost(const TStummerHost&) = delete;
+        TStummerHost& operator=(const TStummerHost&) = delete;
+
+        PgVerstummenderStandin Host;
+    };
+
     QString fPruefName;
     qint64 fMarke = 0;
 };
@@ -214,12 +232,8 @@ TEST_F(SupportPg, StummeDatenbankFriertDenNeuaufbauNichtEin)
     QString fehler;
     const auto server = LiesPgTestServer(&fehler);
     ASSERT_TRUE(server.has_value()) << fehler.toStdString();
-    PgVerstummenderStandin host(server->Host, server->Port);
-    SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), host.Port(), server->Datenbank, server->Benutzer, server->Passwort);
-    TSQLDatenbankModul::SetzeFristen(400, 1500, 2);
-    const auto zurueck = qScopeGuard([] {
-        TSQLDatenbankModul::SetzeFristen(TSQLDatenbankModul::UiFristMs, TSQLDatenbankModul::WorkerFristMs);
-    });
+    TStummerHost stummerHost(*this, *server);
+    PgVerstummenderStandin& host = stummerHost.Host;
     TFormTurnier& fenster = Starte();
     ASSERT_NE(GDatenbank(), nullptr);
     ASSERT_FALSE(GDatenbank()->GetDBError());
@@ -293,12 +307,8 @@ TEST_F(SupportPg, VoranmeldungsabgleichHaeltDasFensterNichtAn)
     QString fehler;
     const auto server = LiesPgTestServer(&fehler);
     ASSERT_TRUE(server.has_value()) << fehler.toStdString();
-    PgVerstummenderStandin host(server->Host, server->Port);
-    SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), host.Port(), server->Datenbank, server->Benutzer, server->Passwort);
-    TSQLDatenbankModul::SetzeFristen(400, 1500, 2);
-    const auto zurueck = qScopeGuard([] {
-        TSQLDatenbankModul::SetzeFristen(TSQLDatenbankModul::UiFristMs, TSQLDatenbankModul::WorkerFristMs);
-    });
+    TStummerHost stummerHost(*this, *server);
+    PgVerstummenderStandin& host = stummerHost.Host;
     TFormTurnier& fenster = Starte();
     ASSERT_NE(GDatenbank(), nullptr);
     ASSERT_FALSE(GDatenbank()->GetDBError());
@@ -377,12 +387,8 @@ TEST_F(SupportPg, VerbindungstestHaeltDasFensterNichtAn)
     QString fehler;
     const auto server = LiesPgTestServer(&fehler);
     ASSERT_TRUE(server.has_value()) << fehler.toStdString();
-    PgVerstummenderStandin host(server->Host, server->Port);
-    SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), host.Port(), server->Datenbank, server->Benutzer, server->Passwort);
-    TSQLDatenbankModul::SetzeFristen(400, 1500, 2);
-    const auto zurueck = qScopeGuard([] {
-        TSQLDatenbankModul::SetzeFristen(TSQLDatenbankModul::UiFristMs, TSQLDatenbankModul::WorkerFristMs);
-    });
+    TStummerHost stummerHost(*this, *server);
+    PgVerstummenderStandin& host = stummerHost.Host;
     TFormTurnier& fenster = Starte();
     ASSERT_NE(GDatenbank(), nullptr);
     ASSERT_FALSE(GDatenbank()->GetDBError());
