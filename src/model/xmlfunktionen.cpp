@@ -166,21 +166,7 @@ QString XMLEreigniszeit(const QDateTime& aZeit)
 
 void XMLAttr(pugi::xml_node& aElement, const char* aName, const QString& aWert)
 {
-    // Short ASCII texts are copied into a stack buffer; anything else is converted by Qt.
-    char puffer[256];
-    const qsizetype laenge = aWert.size();
-    if (laenge < static_cast<qsizetype>(sizeof(puffer))) {
-        const char16_t* quelle = reinterpret_cast<const char16_t*>(aWert.utf16());
-        qsizetype i = 0;
-        for (; i < laenge && quelle[i] < 0x80; ++i)
-            puffer[i] = static_cast<char>(quelle[i]);
-        if (i == laenge) {
-            puffer[laenge] = '\0';
-            aElement.append_attribute(aName).set_value(puffer);
-            return;
-        }
-    }
-    aElement.append_attribute(aName).set_value(aWert.toUtf8().constData());
+    MitUtf8(aWert, [&](const char* aText, qsizetype) { aElement.append_attribute(aName).set_value(aText); });
 }
 
 void XMLAttr(pugi::xml_node& aElement, const char* aName, const char* aWert)

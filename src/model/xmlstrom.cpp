@@ -228,21 +228,7 @@ void TXMLStrom::SchreibeWert(const char* aWert, qsizetype aLaenge)
 
 void TXMLStrom::SchreibeWert(const QString& aWert)
 {
-    // Short ASCII texts (nearly every value) go through a stack buffer; the rest through UTF-8.
-    char puffer[256];
-    const qsizetype laenge = aWert.size();
-    if (laenge < static_cast<qsizetype>(sizeof(puffer))) {
-        const char16_t* quelle = reinterpret_cast<const char16_t*>(aWert.utf16());
-        qsizetype i = 0;
-        for (; i < laenge && quelle[i] < 0x80; ++i)
-            puffer[i] = static_cast<char>(quelle[i]);
-        if (i == laenge) {
-            SchreibeWert(puffer, laenge);
-            return;
-        }
-    }
-    const QByteArray utf8 = aWert.toUtf8();
-    SchreibeWert(utf8.constData(), utf8.size());
+    MitUtf8(aWert, [this](const char* aText, qsizetype aLaenge) { SchreibeWert(aText, aLaenge); });
 }
 
 void TXMLStrom::Fertig()

@@ -17,6 +17,29 @@
 
 class TXMLStrom;
 
+// Hands aWert to aSchreibe(const char* aText, qsizetype aLaenge) as UTF-8, aText ended by a zero.
+// Short ASCII texts (nearly every value a document holds) are copied through a stack buffer
+// without Qt's conversion.
+template <class F>
+void MitUtf8(const QString& aWert, F&& aSchreibe)
+{
+    char puffer[256];
+    const qsizetype laenge = aWert.size();
+    if (laenge < static_cast<qsizetype>(sizeof(puffer))) {
+        const char16_t* quelle = reinterpret_cast<const char16_t*>(aWert.utf16());
+        qsizetype i = 0;
+        for (; i < laenge && quelle[i] < 0x80; ++i)
+            puffer[i] = static_cast<char>(quelle[i]);
+        if (i == laenge) {
+            puffer[laenge] = '\0';
+            aSchreibe(static_cast<const char*>(puffer), laenge);
+            return;
+        }
+    }
+    const QByteArray utf8 = aWert.toUtf8();
+    aSchreibe(utf8.constData(), utf8.size());
+}
+
 // One element of a TXMLStrom; a cheap handle to copy around.
 class TXMLStromElement
 {
