@@ -149,40 +149,16 @@ public:
             }
             daten->AddTisch(std::move(tisch));
         }
-        GTurnierController()->SetTurnier(turnier);
-        FFenster->resize(1600, 1000);
-        FFenster->show();
-        FFenster->TurnierInstallieren(turnier);
-        FFenster->TurnierAnzeigen();
-        // Both information screens shown, as at the venue.
-        if (!FFenster->InfofensterSichtbar())
-            FFenster->BtnInfofensterClick();
-        BisRuhig();
-        // The start dialog chooses the Swiss system, the configuration dialog goes on.
-        FFenster->SetStartDialogAnzeige([this](QDialog& aDialog) {
-            if (auto* schweizer = aDialog.findChild<QRadioButton*>(QStringLiteral("RBtnSchweizerSystem"))) {
-                aDialog.show();
-                schweizer->setChecked(true);
-                if (auto* starten = aDialog.findChild<QPushButton*>(QStringLiteral("BtnStarten")))
-                    starten->click();
-            } else if (auto* weiter = aDialog.findChild<QPushButton*>(QStringLiteral("BtnWeiter"))) {
-                aDialog.show();
-                FStartUhr.start();
-                FCpuVorStart = ThreadCpuMs();
-                FHeapVorStart = Heap();
-                weiter->click();
-            }
-            aDialog.hide();
+        ZeigeMitInfobildschirmen(*FFenster, turnier);
+        SchweizerStartdialoge(*FFenster, [this] {
+            FStartUhr.start();
+            FCpuVorStart = ThreadCpuMs();
+            FHeapVorStart = Heap();
         });
     }
     ~TFenster()
     {
-        FFenster.reset();
-        while (TDaten* daten = Daten())
-            daten->Free();
-        Uebersichten().clear();
-        DatenbankGlobaleFreigeben();
-        SetzeProgrammVerzeichnis(QString());
+        HauptfensterAbbauen(FFenster);
     }
 
     [[nodiscard]] bool Bereit() const

@@ -108,28 +108,8 @@ public:
                 tisch->SetZuordnung(0, art, true);
             daten->AddTisch(std::move(tisch));
         }
-        GTurnierController()->SetTurnier(turnier);
-        FFenster->resize(1600, 1000);
-        FFenster->show();
-        FFenster->TurnierInstallieren(turnier);
-        FFenster->TurnierAnzeigen();
-        // Both information screens shown, as at the venue.
-        if (!FFenster->InfofensterSichtbar())
-            FFenster->BtnInfofensterClick();
-        BisRuhig();
-        // The start dialog chooses the Swiss system, the configuration dialog goes on.
-        FFenster->SetStartDialogAnzeige([](QDialog& aDialog) {
-            if (auto* schweizer = aDialog.findChild<QRadioButton*>(QStringLiteral("RBtnSchweizerSystem"))) {
-                aDialog.show();
-                schweizer->setChecked(true);
-                if (auto* starten = aDialog.findChild<QPushButton*>(QStringLiteral("BtnStarten")))
-                    starten->click();
-            } else if (auto* weiter = aDialog.findChild<QPushButton*>(QStringLiteral("BtnWeiter"))) {
-                aDialog.show();
-                weiter->click();
-            }
-            aDialog.hide();
-        });
+        ZeigeMitInfobildschirmen(*FFenster, turnier);
+        SchweizerStartdialoge(*FFenster);
         TDisziplinRollOut* panel = FFenster->RollOutVon(0);
         auto* knopf = panel ? panel->Element<QPushButton>("BtnStarten") : nullptr;
         if (!knopf || !knopf->isEnabled())
@@ -146,12 +126,7 @@ public:
     }
     ~Umgebung()
     {
-        FFenster.reset();
-        while (TDaten* daten = Daten())
-            daten->Free();
-        Uebersichten().clear();
-        DatenbankGlobaleFreigeben();
-        SetzeProgrammVerzeichnis(QString());
+        HauptfensterAbbauen(FFenster);
     }
 
     // The sizes the benchmarks need, or the reason they are not met.

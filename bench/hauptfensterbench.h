@@ -5,6 +5,9 @@
 // start-up checks that find and load nothing, and the helpers to wait for and time its work.
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -18,6 +21,11 @@
 #include <memory>
 #include <vector>
 
+#include "db/datenbankglobale.h"
+#include "engines/tturniercontroller.h"
+#include "model/ports/iuebersichtport.h"
+#include "model/tdaten.h"
+#include "model/tturnier.h"
 #include "ui/main/programmstartdienste.h"
 #include "ui/main/tformturnier.h"
 #include "utility/erreichbarkeit.h"
@@ -105,4 +113,49 @@ inline double ThreadCpuMs()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Installs aTurnier in the window, shows both at 1600 x 1000 with both information screens, as
+// at the venue, and waits until everything is drawn.
+inline void ZeigeMitInfobildschirmen(TFormTurnier& aFenster, TTurnier* aTurnier)
+{
+    GTurnierController()->SetTurnier(aTurnier);
+    aFenster.resize(1600, 1000);
+    aFenster.show();
+    aFenster.TurnierInstallieren(aTurnier);
+    aFenster.TurnierAnzeigen();
+    if (!aFenster.InfofensterSichtbar())
+        aFenster.BtnInfofensterClick();
+    BisRuhig();
+}
+
+// A discipline's start dialogs answered as a director starting the Swiss system would: the start
+// dialog chooses it, the configuration dialog goes on; aVorDemStart runs just before that click.
+inline void SchweizerStartdialoge(TFormTurnier& aFenster, std::function<void()> aVorDemStart = {})
+{
+    aFenster.SetStartDialogAnzeige([vorDemStart = std::move(aVorDemStart)](QDialog& aDialog) {
+        if (auto* schweizer = aDialog.findChild<QRadioButton*>(QStringLiteral("RBtnSchweizerSystem"))) {
+            aDialog.show();
+            schweizer->setChecked(true);
+            if (auto* starten = aDialog.findChild<QPushButton*>(QStringLiteral("BtnStarten")))
+                starten->click();
+        } else if (auto* weiter = aDialog.findChild<QPushButton*>(QStringLiteral("BtnWeiter"))) {
+            aDialog.show();
+            if (vorDemStart)
+                vorDemStart();
+            weiter->click();
+        }
+        aDialog.hide();
+    });
+}
+
+// Closes the window and frees what the program's start created, as the program's end does.
+inline void HauptfensterAbbauen(std::unique_ptr<TFormTurnier>& aFenster)
+{
+    aFenster.reset();
+    while (TDaten* daten = Daten())
+        daten->Free();
+    Uebersichten().clear();
+    DatenbankGlobaleFreigeben();
+    SetzeProgrammVerzeichnis(QString());
 }
