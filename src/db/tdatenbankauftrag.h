@@ -51,6 +51,26 @@ public:
         });
     }
 
+    // Runs aArbeit as Starte does, with no holder: the answer reaches aFertig whenever
+    // aEmpfaenger still exists then. For work whose outcome must not be lost with the window
+    // that asked for it (the receiver is then a longer-lived object).
+    template <class R>
+    static void Ausfuehren(const QString& aName, QObject* aEmpfaenger, std::function<R()> aArbeit,
+                           std::function<void(R)> aFertig)
+    {
+        QPointer<QObject> empfaenger(aEmpfaenger);
+        auto laufend = FLaufendZaehler;
+        laufend->fetch_add(1);
+        StarteThread(aName, [empfaenger, laufend, arbeit = std::move(aArbeit), fertig = std::move(aFertig)]() mutable {
+            auto ergebnis = std::make_shared<R>(arbeit());
+            laufend->fetch_sub(1);
+            Zustellen([empfaenger, ergebnis, fertig = std::move(fertig)]() mutable {
+                if (empfaenger)
+                    fertig(std::move(*ergebnis));
+            });
+        });
+    }
+
     // The answer of the run under way is not delivered.
     void Verwerfen()
     {

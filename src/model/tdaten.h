@@ -260,6 +260,16 @@ public:
     // aZentral false: the player goes into the local register and the dictionaries only (a
     // player met in a loaded file; files may come from the network).
     TSpieler* NeuenSpielerAnlegen(std::unique_ptr<TSpieler> aSpieler, qint64 aQuibID, bool aZentral = true);
+    // NeuenSpielerAnlegen for a new player (aQuibID -1) in two steps, so that the wait for the
+    // central database runs on a thread of its own: NeuenSpielerVorbereiten gives aSpieler its
+    // new id and says whether the central database is to create it (the caller then asks it with
+    // a copy, on any thread); NeuenSpielerUebernehmen registers the player locally and in the
+    // dictionaries and, when the central database created it (aAngelegt), gives it the central
+    // id and number as NeuenSpielerAnlegen does. Until then the player is nowhere, so nothing
+    // can use the id that is about to change.
+    [[nodiscard]] bool NeuenSpielerVorbereiten(TSpieler& aSpieler);
+    TSpieler* NeuenSpielerUebernehmen(std::unique_ptr<TSpieler> aSpieler, bool aAngelegt, qint64 aZentraleID,
+                                      const QString& aZentraleNummer);
     // The central database created the player filed under aAlteID (a queued action 200) with
     // aNeueID and aSpielernummer: the player, both dictionaries and the local register's row
     // follow, and aAlteID stays findable as an id the player had while only local.

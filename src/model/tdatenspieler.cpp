@@ -181,6 +181,27 @@ TSpieler* TDaten::NeuenSpielerAnlegen(std::unique_ptr<TSpieler> aSpieler, qint64
     return spieler;
 }
 
+bool TDaten::NeuenSpielerVorbereiten(TSpieler& aSpieler)
+{
+    aSpieler.SetID(NeueLokaleSpielerID());
+    IDatenbankAnbindung* anbindung = DatenbankAnbindung();
+    return FLokalesRegister && MitDatenbank() && FDBServerOnline && anbindung && anbindung->ZentraleDatenbank();
+}
+
+TSpieler* TDaten::NeuenSpielerUebernehmen(std::unique_ptr<TSpieler> aSpieler, bool aAngelegt, qint64 aZentraleID,
+                                          const QString& aZentraleNummer)
+{
+    if (!aSpieler)
+        return nullptr;
+    const qint64 lokaleID = aSpieler->ID();
+    TSpieler* spieler = NeuenSpielerAnlegen(std::move(aSpieler), lokaleID, false);
+    // Not created centrally: the register keeps the player as temporary, and the next update of
+    // the local register creates it there.
+    if (aAngelegt)
+        SpielerZentralAngelegt(lokaleID, aZentraleID, aZentraleNummer);
+    return spieler;
+}
+
 std::unique_ptr<TSpieler> TDaten::LiesLokalenSpieler(qint64 aSpielerID) const
 {
     return FLokalesRegister ? FLokalesRegister->GetSpielerByID(aSpielerID) : nullptr;

@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
@@ -16,7 +18,9 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include "db/tpostgresqldatenbank.h"
 #include "engines/tdisziplin.h"
+#include "model/spielerabgleich.h"
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"
 #include "model/tspieler.h"
@@ -806,7 +810,7 @@ void TTeamsDlg::Speichern()
 void TTeamsDlg::BtnNeuClick()
 {
     TDaten* daten = Daten();
-    if (!daten)
+    if (!daten || FNeuerSpielerLaeuft)
         return;
     TNeuerSpielerWahl wahl;
     wahl.Vorname = FUi->EdtSuchenVorname->text();
@@ -818,15 +822,69 @@ void TTeamsDlg::BtnNeuClick()
     std::unique_ptr<TSpieler> neu = NeuerSpielerVorgabe(wahl, daten->GetNeueSpielernummer());
     if (!FSpielerEditor || !FSpielerEditor(*neu))
         return;
-    TSpieler* spieler = daten->NeuenSpielerAnlegen(std::move(neu), -1);
-    if (!spieler)
+    // The editor's window served events meanwhile: the hub is read again.
+    daten = Daten();
+    if (!daten || FNeuerSpielerLaeuft)
         return;
-    const QString vorname = spieler->Vorname();
-    const QString nachname = spieler->Nachname();
+    if (!daten->NeuenSpielerVorbereiten(*neu)) {
+        NeuerSpielerAngelegt(daten->NeuenSpielerUebernehmen(std::move(neu), false, -1, QString()), true);
+        return;
+    }
+    // The central database creates the player on a thread of its own, with a copy: a host gone
+    // silent holds that thread until the client's bound, never this window. The player joins
+    // the hub only with the answer, so that nothing uses his id before it is final, and the
+    // answer reaches the hub even when this dialog has closed meanwhile (otherwise the player
+    // would be created centrally a second time by the next register update).
+    auto offen = std::make_shared<std::unique_ptr<TSpieler>>(std::move(neu));
+    auto kopie = std::make_shared<TSpieler>();
+    KopiereRegisterfelder(**offen, *kopie);
+    kopie->SetOnline((*offen)->Online());
+    FNeuerSpielerLaeuft = true;
+    FUi->BtnNeu->setEnabled(false);
+    ZeigeWarten();
+    struct TAnlage {
+        bool Angelegt = false;
+        qint64 ID = -1;
+        QString Spielernummer;
+    };
+    QPointer<TTeamsDlg> dialog(this);
+    TDatenbankAuftrag::Ausfuehren<TAnlage>(
+        QStringLiteral("NeuerSpieler"), QCoreApplication::instance(),
+        [kopie] {
+            TAnlage anlage;
+            if (TPostgreSQLDatenbank* datenbank = GDatenbank()) {
+                anlage.Angelegt = datenbank->SpielerAnlegen(*kopie);
+                anlage.ID = kopie->ID();
+                anlage.Spielernummer = kopie->Spielernummer();
+            }
+            return anlage;
+        },
+        [dialog, offen](TAnlage aAnlage) {
+            TDaten* jetzt = Daten();
+            TSpieler* spieler =
+                jetzt ? jetzt->NeuenSpielerUebernehmen(std::move(*offen), aAnlage.Angelegt, aAnlage.ID, aAnlage.Spielernummer)
+                      : nullptr;
+            if (dialog)
+                dialog->NeuerSpielerAngelegt(spieler, aAnlage.Angelegt);
+        });
+}
+
+void TTeamsDlg::NeuerSpielerAngelegt(TSpieler* aSpieler, bool aZentral)
+{
+    if (FNeuerSpielerLaeuft) {
+        FNeuerSpielerLaeuft = false;
+        FUi->BtnNeu->setEnabled(!(Daten() && Daten()->TestDatenbank()));
+        ZeigeWarten();
+    }
+    // A dialog closed meanwhile shows nothing more.
+    if (!aSpieler || !isVisible())
+        return;
     FUi->EdtSuchenNr->clear();
-    FUi->EdtSuchenVorname->setText(vorname);
-    FUi->EdtSuchenName->setText(nachname);
+    FUi->EdtSuchenVorname->setText(aSpieler->Vorname());
+    FUi->EdtSuchenName->setText(aSpieler->Nachname());
     SuchenChange();
+    if (!aZentral)
+        Melde(Text("NeuerSpielerNurLokal").arg(aSpieler->GetName(true, false, false, false, false)));
 }
 
 void TTeamsDlg::BtnWeiterClick()
@@ -841,9 +899,10 @@ void TTeamsDlg::BtnWeiterClick()
 void TTeamsDlg::done(int aErgebnis)
 {
     // A sync still under way no longer reaches the closed dialog or its lists.
-    if (FOnlineAbgleich.Laeuft())
+    if (FOnlineAbgleich.Laeuft()) {
+        FOnlineAbgleich.Verwerfen();
         OnlineAbgleichBeendet();
-    FOnlineAbgleich.Verwerfen();
+    }
     QDialog::done(aErgebnis);
     if (FAnbindung.Geschlossen)
         FAnbindung.Geschlossen();

@@ -110,6 +110,8 @@ public:
     [[nodiscard]] bool TeamsChanged() const { return FTeamsChanged; }
     // The pre-registration sync is waiting for the central database.
     [[nodiscard]] bool OnlineAbgleichLaeuft() const { return FOnlineAbgleich.Laeuft(); }
+    // A new player is waiting for the central database to create him.
+    [[nodiscard]] bool NeuerSpielerLaeuft() const { return FNeuerSpielerLaeuft; }
     [[nodiscard]] TTeam* NachgemeldetesTeam() const { return FNachgemeldetesTeam.get(); }
     // The late-registered team, for the caller to insert into its running discipline.
     [[nodiscard]] std::unique_ptr<TTeam> TakeNachgemeldetesTeam() { return std::move(FNachgemeldetesTeam); }
@@ -237,6 +239,10 @@ private:
     void MenuItemOnlineAbgleichenClick();
     // The dialog no longer shows the sync as running.
     void OnlineAbgleichBeendet();
+    // The new player is registered (aSpieler, nullptr when none), created centrally or not.
+    void NeuerSpielerAngelegt(TSpieler* aSpieler, bool aZentral);
+    // Title and cursor show what waits for the central database.
+    void ZeigeWarten();
     void MenuItemAnzeigeeinstellungenClick();
     bool Rueckfrage(const QString& aText);
     void Melde(const QString& aText);
@@ -279,8 +285,9 @@ private:
     // The pre-registration sync under way on its own thread (its answer is dropped when the
     // dialog closes).
     TDatenbankAuftrag FOnlineAbgleich;
-    // The title while the sync runs shows that it runs.
-    QString FTitelOhneAbgleich;
+    // The title while work for the central database runs shows that it runs.
+    QString FTitelOhneWarten;
+    bool FNeuerSpielerLaeuft = false;
     std::function<QString()> FVoranmeldungsdateiWahl;
     // Team competition entry.
     int FMannschaftswettbewerb = -1;

@@ -593,9 +593,6 @@ void TTeamsDlg::MenuItemOnlineAbgleichenClick()
     const void* turnierVorher = turnier;
     if (QAction* aktion = findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen")))
         aktion->setEnabled(false);
-    setCursor(Qt::BusyCursor);
-    FTitelOhneAbgleich = windowTitle();
-    setWindowTitle(FTitelOhneAbgleich + QStringLiteral(" - ") + Text("OnlineAbgleichLaeuft"));
     FOnlineAbgleich.Starte<std::shared_ptr<TVoranmeldungsAbgleich>>(
         QStringLiteral("Voranmeldungen"), this,
         [abgleich] {
@@ -634,16 +631,34 @@ void TTeamsDlg::MenuItemOnlineAbgleichenClick()
                 text += QLatin1Char('\n') + Text("OnlineAbgleichNichtAngemeldet").arg(aErgebnis->NichtAngemeldet.size());
             Melde(text);
         });
+    ZeigeWarten();
 }
 
 void TTeamsDlg::OnlineAbgleichBeendet()
 {
     if (QAction* aktion = findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen")))
         aktion->setEnabled(true);
-    unsetCursor();
-    if (!FTitelOhneAbgleich.isEmpty())
-        setWindowTitle(FTitelOhneAbgleich);
-    FTitelOhneAbgleich.clear();
+    ZeigeWarten();
+}
+
+void TTeamsDlg::ZeigeWarten()
+{
+    QStringList wartend;
+    if (FOnlineAbgleich.Laeuft())
+        wartend << Text("OnlineAbgleichLaeuft");
+    if (FNeuerSpielerLaeuft)
+        wartend << Text("NeuerSpielerLaeuft");
+    if (wartend.isEmpty()) {
+        unsetCursor();
+        if (!FTitelOhneWarten.isEmpty())
+            setWindowTitle(FTitelOhneWarten);
+        FTitelOhneWarten.clear();
+        return;
+    }
+    if (FTitelOhneWarten.isEmpty())
+        FTitelOhneWarten = windowTitle();
+    setCursor(Qt::BusyCursor);
+    setWindowTitle(FTitelOhneWarten + QStringLiteral(" - ") + wartend.join(QStringLiteral(" - ")));
 }
 
 // ---- Name display and the information screens -----------------------------------------------

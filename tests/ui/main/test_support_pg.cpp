@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QTimer>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -27,6 +28,7 @@
 #include "db/tdatenbankauftrag.h"
 #include "db/tsqldatenbankmodul.h"
 #include "model/tdatenbankaktion.h"
+#include "support/bildschirmfoto.h"
 #include "support/pgstandin.h"
 #include "support/pgtestserver.h"
 #include "ui/dialogs/tlivetickerzuruecksetzendlg.h"
@@ -336,6 +338,7 @@ TEST_F(SupportPg, VoranmeldungsabgleichHaeltDasFensterNichtAn)
             abgleich->trigger();
             lauf.Wartend = dlg->OnlineAbgleichLaeuft() && !abgleich->isEnabled();
             lauf.TitelWartend = dlg->windowTitle();
+            Bildschirmfoto(*dlg, QStringLiteral("anmeldung_onlineabgleich_wartet.png"));
             if (!aSchliessenVorDerAntwort) {
                 EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg->OnlineAbgleichLaeuft(); }, 10000));
             }
@@ -427,3 +430,137 @@ TEST_F(SupportPg, VerbindungstestHaeltDasFensterNichtAn)
 }
 
 } // namespace
+
+// "Neuer Spieler" in the registration dialog opened from the main window: the central database
+// creates the player on a thread of its own. Against a live host the player joins with his
+// central id and the list shows him; a second click while it waits creates nobody; a dialog
+// closed before the answer still leaves the player in the hub with his central id. Against a
+// host gone silent the window keeps serving its events (no pause over 250 ms), shows that it
+// waits, says that the player is only local, and keeps him as a temporary local player.
+TEST_F(SupportPg, NeuerSpielerHaeltDasFensterNichtAn)
+{
+    QString fehler;
+    const auto server = LiesPgTestServer(&fehler);
+    ASSERT_TRUE(server.has_value()) << fehler.toStdString();
+    TStummerHost stummerHost(*this, *server);
+    PgVerstummenderStandin& host = stummerHost.Host;
+    TFormTurnier& fenster = Starte();
+    ASSERT_NE(GDatenbank(), nullptr);
+    ASSERT_FALSE(GDatenbank()->GetDBError());
+    ASSERT_TRUE(Daten()->DBServerOnline());
+    NeuesTurnier();
+    const QString kennung = QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+
+    struct TLauf {
+        std::vector<QString> Meldungen;
+        qint64 Laengste = -1;
+        bool Wartend = false;
+        QString TitelWartend;
+        QString TitelDanach;
+        QString SucheName;
+        int Editoren = 0;
+    };
+    // Creates one player named aNachname in the registration dialog, clicking "Neuer Spieler"
+    // twice; aSchliessen closes the dialog before the answer can arrive.
+    const auto anlegen = [&](const QString& aNachname, bool aSchliessen) {
+        TLauf lauf;
+        QTimer::singleShot(0, &fenster, [&] {
+            TTeamsDlg* dlg = fenster.TeamsDlg();
+            ASSERT_NE(dlg, nullptr);
+            dlg->SetMeldung([&](const QString& aText) { lauf.Meldungen.push_back(aText); });
+            dlg->SetSpielerEditor([&](TSpieler&) {
+                ++lauf.Editoren;
+                return true;
+            });
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+            QCoreApplication::processEvents();
+            const QString titel = dlg->windowTitle();
+            auto* neu = dlg->findChild<QPushButton*>(QStringLiteral("BtnNeu"));
+            dlg->findChild<QLineEdit*>(QStringLiteral("EdtSuchenName"))->setText(aNachname);
+            dlg->findChild<QLineEdit*>(QStringLiteral("EdtSuchenVorname"))->setText(QStringLiteral("Nova"));
+            EreignisschleifenWaechter waechter;
+            QTest::mouseClick(neu, Qt::LeftButton);
+            lauf.Wartend = dlg->NeuerSpielerLaeuft() && !neu->isEnabled();
+            lauf.TitelWartend = dlg->windowTitle();
+            Bildschirmfoto(*dlg, QStringLiteral("anmeldung_neuer_spieler_wartet.png"));
+            QTest::mouseClick(neu, Qt::LeftButton);
+            if (aSchliessen) {
+                dlg->reject();
+                return;
+            }
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg->NeuerSpielerLaeuft(); }, 10000));
+            lauf.Laengste = waechter.LaengstePause();
+            lauf.TitelDanach = dlg->windowTitle();
+            EXPECT_EQ(lauf.TitelDanach, titel);
+            EXPECT_TRUE(neu->isEnabled());
+            lauf.SucheName = dlg->findChild<QLineEdit*>(QStringLiteral("EdtSuchenName"))->text();
+            dlg->reject();
+        });
+        Kind<QAction>("MenuItemAnmeldungen")->trigger();
+        // A run still under way ends before the next.
+        EXPECT_TRUE(QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000));
+        QTest::qWait(50);
+        return lauf;
+    };
+    // The hub's players of that surname.
+    const auto spieler = [](const QString& aNachname) {
+        std::vector<TSpieler*> gefunden;
+        for (const auto& [id, s] : Daten()->SpielerListe())
+            if (s->Nachname() == aNachname)
+                gefunden.push_back(s.get());
+        return gefunden;
+    };
+    // The central creations of players of that surname since the test began.
+    const auto zentralAngelegt = [&](const QString& aNachname) {
+        QSqlQuery query(QSqlDatabase::database(fPruefName));
+        query.prepare(QStringLiteral("SELECT count(*) FROM aufrufprotokoll WHERE nr > :m AND "
+                                     "funktion = 'neuen_spieler_anlegen' AND argumente->>'_nachname' = :n"));
+        query.bindValue(QStringLiteral(":m"), fMarke);
+        query.bindValue(QStringLiteral(":n"), aNachname);
+        EXPECT_TRUE(query.exec() && query.next()) << query.lastError().text().toStdString();
+        return query.value(0).toInt();
+    };
+
+    // The host answers: one central creation, the player with his central id, shown in the list.
+    const QString lebendigName = QStringLiteral("Lebendig") + kennung;
+    const TLauf lebendig = anlegen(lebendigName, false);
+    EXPECT_TRUE(lebendig.Wartend);
+    EXPECT_TRUE(lebendig.TitelWartend.endsWith(QStringLiteral("Neuer Spieler wird in der Quib-Datenbank angelegt …")))
+        << lebendig.TitelWartend.toStdString();
+    EXPECT_EQ(lebendig.Editoren, 1);
+    EXPECT_TRUE(lebendig.Meldungen.empty());
+    EXPECT_EQ(lebendig.SucheName, lebendigName);
+    EXPECT_EQ(zentralAngelegt(lebendigName), 1);
+    ASSERT_EQ(spieler(lebendigName).size(), 1u);
+    TSpieler* zentral = spieler(lebendigName).front();
+    EXPECT_TRUE(zentral->Online());
+    EXPECT_FALSE(zentral->Temporaer());
+    EXPECT_EQ(zentral->TemporaerIDs().size(), 1u);
+    EXPECT_EQ(Daten()->GetSpielerBySpielerNr(zentral->Spielernummer()), zentral);
+
+    // Closed before the answer: the player still reaches the hub with his central id.
+    const QString geschlossenName = QStringLiteral("Geschlossen") + kennung;
+    const TLauf geschlossen = anlegen(geschlossenName, true);
+    EXPECT_TRUE(geschlossen.Wartend);
+    EXPECT_TRUE(geschlossen.Meldungen.empty());
+    EXPECT_EQ(zentralAngelegt(geschlossenName), 1);
+    ASSERT_EQ(spieler(geschlossenName).size(), 1u);
+    EXPECT_TRUE(spieler(geschlossenName).front()->Online());
+
+    // The host goes silent: the window never waits, the player stays local and temporary.
+    host.Verstummen();
+    const QString stummName = QStringLiteral("Stumm") + kennung;
+    const TLauf stumm = anlegen(stummName, false);
+    EXPECT_TRUE(stumm.Wartend);
+    EXPECT_GE(stumm.Laengste, 0);
+    EXPECT_LT(stumm.Laengste, 250);
+    ASSERT_EQ(stumm.Meldungen.size(), 1u);
+    EXPECT_TRUE(stumm.Meldungen[0].startsWith(QStringLiteral("Nova ") + stummName
+                                              + QStringLiteral(" konnte nicht in der Quib-Datenbank angelegt werden")))
+        << stumm.Meldungen[0].toStdString();
+    EXPECT_EQ(stumm.SucheName, stummName);
+    ASSERT_EQ(spieler(stummName).size(), 1u);
+    EXPECT_FALSE(spieler(stummName).front()->Online());
+    EXPECT_TRUE(spieler(stummName).front()->Temporaer());
+    EXPECT_TRUE(GDatenbank()->Unterbrochen());
+}
