@@ -62,7 +62,8 @@ bool TSpielerImport::Wiederverbinden()
 }
 
 tl::expected<TImportBilanz, QString> TSpielerImport::Importiere(TSpielerdateiArt aArt, const QString& aDateiname,
-                                                                ILadeFortschrittPort* aFortschritt)
+                                                                ILadeFortschrittPort* aFortschritt,
+                                                                const std::atomic<bool>* aAbbruch)
 {
     TImportBilanz bilanz;
     if (!QFileInfo(aDateiname).isFile())
@@ -93,6 +94,13 @@ tl::expected<TImportBilanz, QString> TSpielerImport::Importiere(TSpielerdateiArt
     };
 
     for (qsizetype i = 0; i < n; ++i) {
+        if (aAbbruch && aAbbruch->load()) {
+            getDefaultLogger()->warn(kModulTspielerimport, QStringLiteral("Import %1 nach %2 von %3 Spielern abgebrochen")
+                                                              .arg(aDateiname)
+                                                              .arg(i)
+                                                              .arg(n));
+            break;
+        }
         std::unique_ptr<TSpieler>& datei = spieler[static_cast<std::size_t>(i)];
         const bool wohlgeformt = IstWohlgeformteSpielernummer(aArt, datei->Spielernummer());
         TSpieler* db = FRegister.Finde(*datei, wohlgeformt);

@@ -9,6 +9,7 @@
 
 #include <tl/expected.hpp>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -60,9 +61,12 @@ public:
     // conflict, a player that matches nobody is written as a new one. A file player carrying
     // the id of a register player it did not match otherwise is compared with that one; an id
     // that names nobody is not used. A missing file does nothing; a file that cannot be read
-    // fails before anything is written.
+    // fails before anything is written. Once aAbbruch is set (from any thread), no further
+    // player is written. Runs on any one thread at a time; the register and the conflicts are
+    // not to be read elsewhere meanwhile.
     [[nodiscard]] tl::expected<TImportBilanz, QString> Importiere(TSpielerdateiArt aArt, const QString& aDateiname,
-                                                                 ILadeFortschrittPort* aFortschritt);
+                                                                 ILadeFortschrittPort* aFortschritt,
+                                                                 const std::atomic<bool>* aAbbruch = nullptr);
 
     // The open conflicts of every import since the register was loaded, oldest first.
     [[nodiscard]] const std::vector<std::unique_ptr<TUpdateKonflikt>>& Konflikte() const { return FKonflikte; }

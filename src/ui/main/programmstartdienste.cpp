@@ -132,3 +132,33 @@ void TProgrammstartDienste::VerbindungstestUebernehmen(TVerbindungstestArbeit& a
     if (aArbeit.BenutzerGeladen)
         daten->SetBenutzerListe(std::move(aArbeit.Benutzer));
 }
+
+TSpielerregisterArbeit::TSpielerregisterArbeit() = default;
+TSpielerregisterArbeit::~TSpielerregisterArbeit() = default;
+
+void IProgrammstartDienste::SpielerregisterLaden(TSpielerregisterArbeit&, ILadeFortschrittPort& aFortschritt)
+{
+    InitDB(aFortschritt);
+    SynchronisiereLokalesRegister(aFortschritt);
+}
+
+void IProgrammstartDienste::SpielerregisterUebernehmen(TSpielerregisterArbeit&, ILadeFortschrittPort&) {}
+
+void TProgrammstartDienste::SpielerregisterLaden(TSpielerregisterArbeit& aArbeit, ILadeFortschrittPort& aFortschritt)
+{
+    InitDB(aFortschritt);
+    TPostgreSQLDatenbank* datenbank = GDatenbank();
+    if (!datenbank)
+        return;
+    // Only the dictionary by database id is taken over; the two indexes are not needed here.
+    TSpielerListeSNr nachVerband;
+    TSpielerListeSNr nachITSF;
+    aArbeit.Spieler = std::make_unique<TSpielerListe>(datenbank->LadeSpielerListe_Neu(nachVerband, nachITSF, &aFortschritt));
+}
+
+void TProgrammstartDienste::SpielerregisterUebernehmen(TSpielerregisterArbeit& aArbeit, ILadeFortschrittPort&)
+{
+    TDaten* daten = Daten();
+    if (daten && aArbeit.Spieler)
+        daten->SyncLokaleSpielerdatenbank(*aArbeit.Spieler);
+}

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "model/ports/idatenbankanbindung.h"
 #include "utility/erreichbarkeit.h"
 
 class ILadeFortschrittPort;
@@ -33,6 +34,18 @@ struct TVerbindungstestArbeit
     bool BenutzerGeladen = false;
     // Why the central database gave no answer (empty when it did).
     QString Fehler;
+};
+
+// "Spielerliste synchronisieren": the central register as read on the thread that waits on the
+// network, carried back to the window's thread, which writes it into the local register.
+struct TSpielerregisterArbeit
+{
+    TSpielerregisterArbeit();
+    ~TSpielerregisterArbeit();
+    TSpielerregisterArbeit(const TSpielerregisterArbeit&) = delete;
+    TSpielerregisterArbeit& operator=(const TSpielerregisterArbeit&) = delete;
+
+    std::unique_ptr<TSpielerListe> Spieler;
 };
 
 class IProgrammstartDienste
@@ -66,6 +79,12 @@ public:
         bool aVerbinden, const TStartFortschritt& aFortschritt);
     virtual void VerbindungstestLaden(TVerbindungstestArbeit& aArbeit, ILadeFortschrittPort& aFortschritt);
     virtual void VerbindungstestUebernehmen(TVerbindungstestArbeit& aArbeit, const TStartFortschritt& aFortschritt);
+
+    // The synchronisation of the local register in two steps: Laden on a thread of its own
+    // (connects and reads the central register), Uebernehmen on the window's thread. The
+    // defaults run InitDB and SynchronisiereLokalesRegister in Laden.
+    virtual void SpielerregisterLaden(TSpielerregisterArbeit& aArbeit, ILadeFortschrittPort& aFortschritt);
+    virtual void SpielerregisterUebernehmen(TSpielerregisterArbeit& aArbeit, ILadeFortschrittPort& aFortschritt);
 };
 
 class TProgrammstartDienste : public IProgrammstartDienste
@@ -83,4 +102,6 @@ public:
         bool aVerbinden, const TStartFortschritt& aFortschritt) override;
     void VerbindungstestLaden(TVerbindungstestArbeit& aArbeit, ILadeFortschrittPort& aFortschritt) override;
     void VerbindungstestUebernehmen(TVerbindungstestArbeit& aArbeit, const TStartFortschritt& aFortschritt) override;
+    void SpielerregisterLaden(TSpielerregisterArbeit& aArbeit, ILadeFortschrittPort& aFortschritt) override;
+    void SpielerregisterUebernehmen(TSpielerregisterArbeit& aArbeit, ILadeFortschrittPort& aFortschritt) override;
 };

@@ -289,11 +289,8 @@ void TFormLadenProgrammstart::FormActivate()
             MemoZeile(Versionslabel(QStringLiteral("Lokale SpielerDB-Version:")) + FDienste->LokaleSpielerDBVersion());
         } else if (daten && FModus == ModusSpielerregister) {
             if (daten->MitDatenbank()) {
-                Verarbeiten();
-                FDienste->InitDB(*this);
-                Verarbeiten();
-                FDienste->SynchronisiereLokalesRegister(*this);
-                Verarbeiten();
+                SpielerregisterStarten();
+                ende.Weiter();
             }
         } else if (daten && FModus == ModusVerbindungstest) {
             PruefeOnlineverbindungen();
@@ -346,6 +343,36 @@ void TFormLadenProgrammstart::VerbindungstestStarten()
                 Warnung();
             }
             SetzeStatus(QString());
+            unsetCursor();
+            FArbeitFertig = true;
+            FTimer1->start();
+        });
+}
+
+void TFormLadenProgrammstart::SpielerregisterStarten()
+{
+    // The central register is read on a thread of its own; the local register takes it here.
+    setCursor(Qt::BusyCursor);
+    std::shared_ptr<TSpielerregisterArbeit> arbeit = std::make_shared<TSpielerregisterArbeit>();
+    auto weiterleitung = std::make_shared<TFortschrittWeiterleitung>(this, this);
+    IProgrammstartDienste* dienste = FDienste;
+    FVerbindungstest.Starte<QString>(
+        QStringLiteral("Spielerregister"), this,
+        [dienste, halter = FEigeneDienste, arbeit, weiterleitung]() -> QString {
+            try {
+                dienste->SpielerregisterLaden(*arbeit, *weiterleitung);
+            } catch (const std::exception& e) {
+                return QString::fromUtf8(e.what());
+            } catch (...) {
+                return QStringLiteral("Unbekannter Fehler");
+            }
+            return QString();
+        },
+        [this, dienste, arbeit](QString aFehler) {
+            if (aFehler.isEmpty())
+                dienste->SpielerregisterUebernehmen(*arbeit, *this);
+            else
+                MemoZeile(aFehler);
             unsetCursor();
             FArbeitFertig = true;
             FTimer1->start();

@@ -95,6 +95,9 @@ private:
     void Warnung();
     // The connection test's database part on its own thread; its answer ends the work.
     void VerbindungstestStarten();
+    // "Spielerliste synchronisieren": the central register read on its own thread (the same
+    // holder as the connection test: a window runs one mode), the local register written here.
+    void SpielerregisterStarten();
     [[nodiscard]] std::array<TPruefung, 4> Pruefungen() const;
 
     std::unique_ptr<Ui::FormLadenProgrammstart> FUi;

@@ -83,14 +83,25 @@ TSpielerRegisterModell::TSpielerRegisterModell(TSpielerImport& aImport, const TT
 {
 }
 
+void TSpielerRegisterModell::SetGesperrt(bool aGesperrt)
+{
+    beginResetModel();
+    FGesperrt = aGesperrt;
+    endResetModel();
+}
+
 void TSpielerRegisterModell::Neuaufbau()
 {
+    if (FGesperrt)
+        return;
     FListe.SetSpieler(FImport.Register().NachID());
     Filtere();
 }
 
 void TSpielerRegisterModell::Filtere()
 {
+    if (FGesperrt)
+        return;
     beginResetModel();
     FListe.Filtere();
     endResetModel();
@@ -98,6 +109,8 @@ void TSpielerRegisterModell::Filtere()
 
 void TSpielerRegisterModell::TitelKlick(int aSpalte)
 {
+    if (FGesperrt)
+        return;
     beginResetModel();
     FListe.TitelKlick(aSpalte);
     endResetModel();
@@ -138,7 +151,7 @@ bool TSpielerRegisterModell::TemporaerenSpielerUebernehmen(int aZeile)
 
 int TSpielerRegisterModell::rowCount(const QModelIndex& aParent) const
 {
-    return aParent.isValid() ? 0 : static_cast<int>(FListe.Anzahl());
+    return aParent.isValid() || FGesperrt ? 0 : static_cast<int>(FListe.Anzahl());
 }
 
 int TSpielerRegisterModell::columnCount(const QModelIndex& aParent) const
@@ -207,6 +220,13 @@ TKonfliktModell::TKonfliktModell(TSpielerImport& aImport, const TTextUebersetzer
 {
 }
 
+void TKonfliktModell::SetGesperrt(bool aGesperrt)
+{
+    beginResetModel();
+    FGesperrt = aGesperrt;
+    endResetModel();
+}
+
 void TKonfliktModell::Neuaufbau()
 {
     beginResetModel();
@@ -215,6 +235,8 @@ void TKonfliktModell::Neuaufbau()
 
 const TUpdateKonflikt* TKonfliktModell::Konflikt(int aZeile) const
 {
+    if (FGesperrt)
+        return nullptr;
     const auto& konflikte = FImport.Konflikte();
     if (aZeile < 0 || aZeile >= static_cast<int>(konflikte.size()))
         return nullptr;
@@ -223,7 +245,7 @@ const TUpdateKonflikt* TKonfliktModell::Konflikt(int aZeile) const
 
 int TKonfliktModell::rowCount(const QModelIndex& aParent) const
 {
-    return aParent.isValid() ? 0 : static_cast<int>(FImport.Konflikte().size());
+    return aParent.isValid() || FGesperrt ? 0 : static_cast<int>(FImport.Konflikte().size());
 }
 
 int TKonfliktModell::columnCount(const QModelIndex& aParent) const

@@ -28,6 +28,9 @@ class TSpielerRegisterModell : public QAbstractTableModel
 public:
     TSpielerRegisterModell(TSpielerImport& aImport, const TTextUebersetzer& aTexte, QObject* aParent = nullptr);
 
+    // While locked the list shows no row and reads no player: the register is being changed on
+    // another thread.
+    void SetGesperrt(bool aGesperrt);
     // Takes the register players afresh and filters them.
     void Neuaufbau();
     // Filters with the list's current text and status boxes.
@@ -40,7 +43,7 @@ public:
     bool TemporaerenSpielerUebernehmen(int aZeile);
 
     [[nodiscard]] TSpielerRegisterListe& Liste() { return FListe; }
-    [[nodiscard]] TSpieler* Spieler(int aZeile) const { return FListe.Zeile(aZeile); }
+    [[nodiscard]] TSpieler* Spieler(int aZeile) const { return FGesperrt ? nullptr : FListe.Zeile(aZeile); }
     // Repaints after a player changed elsewhere (the conflict panel).
     void SpielerGeaendert();
 
@@ -59,6 +62,7 @@ private:
     TSpielerImport& FImport;
     const TTextUebersetzer& FTexte;
     TSpielerRegisterListe FListe;
+    bool FGesperrt = false;
 };
 
 class TKonfliktModell : public QAbstractTableModel
@@ -68,6 +72,8 @@ class TKonfliktModell : public QAbstractTableModel
 public:
     TKonfliktModell(TSpielerImport& aImport, const TTextUebersetzer& aTexte, QObject* aParent = nullptr);
 
+    // While locked the grid shows no row and reads no conflict (see TSpielerRegisterModell).
+    void SetGesperrt(bool aGesperrt);
     // Rebuilds the rows from the open conflicts.
     void Neuaufbau();
     [[nodiscard]] const TUpdateKonflikt* Konflikt(int aZeile) const;
@@ -80,6 +86,7 @@ public:
 private:
     TSpielerImport& FImport;
     const TTextUebersetzer& FTexte;
+    bool FGesperrt = false;
 };
 
 // The lock columns: the flag as a small picture in the cell's centre.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 
+#include "db/tfortschrittuebergabe.h"
 #include "db/tspielerimport.h"
 #include "model/spielerdatei.h"
 #include "model/tdaten.h"
@@ -243,6 +244,7 @@ TSpielerImportDlg::TSpielerImportDlg(QWidget* aParent)
 
 TSpielerImportDlg::~TSpielerImportDlg()
 {
+    ArbeitAbbrechen();
     // The children go first, while the texts and the import their models read still exist: the
     // base class would destroy them only after these members, and hiding a grid asks its model
     // for the header titles.
@@ -255,19 +257,45 @@ TSpielerImportDlg::~TSpielerImportDlg()
 
 void TSpielerImportDlg::Init()
 {
-    if (Daten())
-        Daten()->InitDB([this](const QString& aZeile) { MemoZeile(aZeile); });
-    Init(TSpielerImport::AufGDatenbank());
+    StarteLaden(nullptr, true);
 }
 
 void TSpielerImportDlg::Init(std::unique_ptr<TSpielerImport> aImport)
 {
+    if (aImport)
+        StarteLaden(std::move(aImport), false);
+}
+
+void TSpielerImportDlg::StarteLaden(std::shared_ptr<TSpielerImport> aImport, bool aVerbinden)
+{
+    // The connection and the register are read on a thread of their own: a central database
+    // host gone silent holds that thread until the client's bound, never this window.
+    BeginneArbeit();
+    auto fortschritt = std::make_shared<TFortschrittUebergabe>(this, this);
+    FArbeit.Starte<std::shared_ptr<TSpielerImport>>(
+        QStringLiteral("Spielerregister"), this,
+        [import = std::move(aImport), aVerbinden, fortschritt]() mutable {
+            if (aVerbinden) {
+                if (TDaten* daten = Daten())
+                    daten->InitDB([fortschritt](const QString& aZeile) { fortschritt->MemoZeile(aZeile); });
+                import = TSpielerImport::AufGDatenbank();
+            }
+            if (import)
+                import->LadeRegister(fortschritt.get());
+            return import;
+        },
+        [this](std::shared_ptr<TSpielerImport> aGeladen) {
+            BeendeArbeit();
+            if (aGeladen)
+                RegisterGeladen(std::move(aGeladen));
+        });
+}
+
+void TSpielerImportDlg::RegisterGeladen(std::shared_ptr<TSpielerImport> aImport)
+{
     FImport = std::move(aImport);
-    if (!FImport)
-        return;
     FRegisterModell = new TSpielerRegisterModell(*FImport, *FTexte, this);
     FKonfliktModell = new TKonfliktModell(*FImport, *FTexte, this);
-    FImport->LadeRegister(this);
     FRegisterModell->Neuaufbau();
     FUi->GridSpielerliste->setModel(FRegisterModell);
     FUi->GridKonflikte->setModel(FKonfliktModell);
@@ -468,26 +496,66 @@ void TSpielerImportDlg::DateiAuswaehlen(QLineEdit* aFeld)
 void TSpielerImportDlg::DateiImportieren(TSpielerdateiArt aArt, QLineEdit* aFeld)
 {
     const QString name = aFeld->text().trimmed();
-    if (!FImport || FImportLaeuft || name.isEmpty() || !QFileInfo(name).isFile())
+    if (!FImport || ArbeitLaeuft() || name.isEmpty() || !QFileInfo(name).isFile())
         return;
-    // While the import lets the window serve its events, nothing else may be started or closed.
-    FImportLaeuft = true;
-    const std::array<QWidget*, 3> bereiche = {FUi->PnlDateien, FUi->TabSpielerliste, FUi->TabKonflikte};
-    for (QWidget* w : bereiche)
-        w->setEnabled(false);
-    FLetzteVerarbeitung.invalidate();
     // An earlier file's error says nothing about this one.
     LoescheFehler();
-    const auto ergebnis = FImport->Importiere(aArt, name, this);
-    for (QWidget* w : bereiche)
-        w->setEnabled(true);
-    FImportLaeuft = false;
-    if (!ergebnis)
-        ZeigeFehler(FTexte->GetTextOrDefault(QStringLiteral("FehlerDatei")).arg(MeldungUebersetzen(ergebnis.error(), FTexte->Sprache())));
+    // The import writes every player to the central database on a thread of its own; the lists
+    // read nothing of the register meanwhile.
+    BeginneArbeit();
+    FImportLaeuft = true;
     LeereKonfliktpanel();
-    FKonfliktModell->Neuaufbau();
-    FRegisterModell->Neuaufbau();
-    FUi->LblAnzahl->setText(FTexte->GetTextOrDefault(QStringLiteral("AnzahlSpieler")).arg(FRegisterModell->rowCount()));
+    FRegisterModell->SetGesperrt(true);
+    FKonfliktModell->SetGesperrt(true);
+    auto abbruch = std::make_shared<std::atomic<bool>>(false);
+    FAbbruch = abbruch;
+    auto fortschritt = std::make_shared<TFortschrittUebergabe>(this, this);
+    using TErgebnis = tl::expected<TImportBilanz, QString>;
+    FArbeit.Starte<TErgebnis>(
+        QStringLiteral("Spielerimport"), this,
+        [import = FImport, aArt, name, fortschritt, abbruch] {
+            return import->Importiere(aArt, name, fortschritt.get(), abbruch.get());
+        },
+        [this](TErgebnis aErgebnis) {
+            FImportLaeuft = false;
+            BeendeArbeit();
+            FRegisterModell->SetGesperrt(false);
+            FKonfliktModell->SetGesperrt(false);
+            if (!aErgebnis)
+                ZeigeFehler(FTexte->GetTextOrDefault(QStringLiteral("FehlerDatei"))
+                                .arg(MeldungUebersetzen(aErgebnis.error(), FTexte->Sprache())));
+            FKonfliktModell->Neuaufbau();
+            FRegisterModell->Neuaufbau();
+            FUi->LblAnzahl->setText(
+                FTexte->GetTextOrDefault(QStringLiteral("AnzahlSpieler")).arg(FRegisterModell->rowCount()));
+        });
+}
+
+void TSpielerImportDlg::BeginneArbeit()
+{
+    // While the central database is asked, nothing else may be started.
+    for (QWidget* w : {FUi->PnlDateien, FUi->TabSpielerliste, FUi->TabKonflikte})
+        w->setEnabled(false);
+    setCursor(Qt::BusyCursor);
+    FUi->ProgressBar->setRange(0, 0);
+}
+
+void TSpielerImportDlg::BeendeArbeit()
+{
+    for (QWidget* w : {FUi->PnlDateien, FUi->TabSpielerliste, FUi->TabKonflikte})
+        w->setEnabled(true);
+    unsetCursor();
+    // A bar still waiting for its first position shows no motion once the work is done.
+    if (FUi->ProgressBar->maximum() == 0)
+        FUi->ProgressBar->setRange(0, 1);
+}
+
+void TSpielerImportDlg::ArbeitAbbrechen()
+{
+    // A run still under way writes no further player and its answer is dropped.
+    if (FAbbruch)
+        FAbbruch->store(true);
+    FArbeit.Verwerfen();
 }
 
 void TSpielerImportDlg::PopupMenuSpielerliste(const QPoint& aPunkt)
@@ -552,20 +620,12 @@ bool TSpielerImportDlg::eventFilter(QObject* aObjekt, QEvent* aEvent)
     return QDialog::eventFilter(aObjekt, aEvent);
 }
 
-void TSpielerImportDlg::reject()
+void TSpielerImportDlg::done(int aErgebnis)
 {
-    if (FImportLaeuft)
-        return;
-    QDialog::reject();
-}
-
-void TSpielerImportDlg::closeEvent(QCloseEvent* aEvent)
-{
-    if (FImportLaeuft) {
-        aEvent->ignore();
-        return;
-    }
-    QDialog::closeEvent(aEvent);
+    // Closing while the central database is asked stops the import after the player being
+    // written; the window takes no late answer.
+    ArbeitAbbrechen();
+    QDialog::done(aErgebnis);
 }
 
 void TSpielerImportDlg::SetzeStatus(const QString& aText)

@@ -3,14 +3,18 @@
 // The window in which the central player register is kept current: federation player files
 // are imported into it, the conflicts the import leaves are resolved field by field, and the
 // register's players are browsed, filtered, sorted and corrected in place. Every change goes to
-// the central database at once, on this thread.
+// the central database at once; loading the register and importing a file run on a thread of
+// their own, so that the window keeps serving its events while the central database is asked.
 
 #include <QDialog>
 #include <QElapsedTimer>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
+
+#include "db/tdatenbankauftrag.h"
 
 #include "model/ports/iladefortschrittport.h"
 #include "model/spielerabgleich.h"
@@ -37,7 +41,8 @@ public:
     ~TSpielerImportDlg() override;
 
     // Connects to the central database (with the data hub, when there is one), loads the
-    // register and fills both lists; the connection's lines go to the log memo.
+    // register and fills both lists; the connection's lines go to the log memo. Returns at
+    // once: the work runs on a thread of its own and the lists fill when it is done.
     void Init();
     // The same on a given import (the register not yet loaded).
     void Init(std::unique_ptr<TSpielerImport> aImport);
@@ -50,6 +55,8 @@ public:
     void SetDateiwahl(TDateiwahl aDateiwahl) { FDateiwahl = std::move(aDateiwahl); }
 
     [[nodiscard]] bool ImportLaeuft() const { return FImportLaeuft; }
+    // Loading or importing is waiting for the central database.
+    [[nodiscard]] bool ArbeitLaeuft() const { return FArbeit.Laeuft(); }
     [[nodiscard]] Ui::TSpielerImportDlg& Oberflaeche() const { return *FUi; }
     [[nodiscard]] TSpielerImport* Import() const { return FImport.get(); }
 
@@ -60,13 +67,19 @@ public:
     void Verarbeiten() override;
 
 public slots:
-    void reject() override;
+    void done(int aErgebnis) override;
 
 protected:
-    void closeEvent(QCloseEvent* aEvent) override;
     bool eventFilter(QObject* aObjekt, QEvent* aEvent) override;
 
 private:
+    void StarteLaden(std::shared_ptr<TSpielerImport> aImport, bool aVerbinden);
+    void RegisterGeladen(std::shared_ptr<TSpielerImport> aImport);
+    // The file panel and the lists are locked and the cursor busy while the central database is
+    // asked.
+    void BeginneArbeit();
+    void BeendeArbeit();
+    void ArbeitAbbrechen();
     void UebersetzeTexte();
     void VerbindeKonfliktpanel();
     void DateiAuswaehlen(QLineEdit* aFeld);
@@ -87,7 +100,8 @@ private:
 
     std::unique_ptr<Ui::TSpielerImportDlg> FUi;
     std::unique_ptr<TTextUebersetzer> FTexte;
-    std::unique_ptr<TSpielerImport> FImport;
+    // Shared with a run on another thread, which may outlive a closed window.
+    std::shared_ptr<TSpielerImport> FImport;
     TSpielerRegisterModell* FRegisterModell = nullptr;
     TKonfliktModell* FKonfliktModell = nullptr;
     const TUpdateKonflikt* FAktKonflikt = nullptr;
@@ -96,5 +110,7 @@ private:
     std::array<QWidget*, AnzahlKonfliktFelder> FWertDatei{};
     TDateiwahl FDateiwahl;
     bool FImportLaeuft = false;
+    TDatenbankAuftrag FArbeit;
+    std::shared_ptr<std::atomic<bool>> FAbbruch;
     QElapsedTimer FLetzteVerarbeitung;
 };

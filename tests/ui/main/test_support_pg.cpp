@@ -5,6 +5,8 @@
 
 #include "hauptfenstertest.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -33,8 +35,11 @@
 #include "support/pgtestserver.h"
 #include "ui/dialogs/tlivetickerzuruecksetzendlg.h"
 #include "ui/main/tformladenprogrammstart.h"
+#include "ui/dialogs/tturnierstartdlg.h"
+#include "ui/registration/tspielerimportdlg.h"
 #include "ui/registration/tteamsdlg.h"
 #include "ui_tlivetickerzuruecksetzendlg.h"
+#include "ui_tspielerimportdlg.h"
 
 using namespace hauptfenstertest;
 
@@ -144,6 +149,30 @@ protected:
 
         PgVerstummenderStandin Host;
     };
+
+    // Starts the window with its start screen, which lets the host go silent, chooses
+    // aMenuItem in its database menu and then quits; the dialogs that choice shows go to
+    // aAnzeige instead of running modally.
+    void StarteMitStartbildschirm(TStummerHost& aHost, const char* aMenuItem, std::function<void(QDialog&)> aAnzeige)
+    {
+        const auto anzeige = [&aHost, aMenuItem, aAnzeige = std::move(aAnzeige)](QDialog& aDialog) {
+            auto* startbildschirm = qobject_cast<TTurnierstartDlg*>(&aDialog);
+            if (!startbildschirm) {
+                aAnzeige(aDialog);
+                return;
+            }
+            // The program started with the host answering.
+            ASSERT_NE(GDatenbank(), nullptr);
+            ASSERT_FALSE(GDatenbank()->GetDBError());
+            aHost.Host.Verstummen();
+            startbildschirm->MenuItem(aMenuItem)->trigger();
+            startbildschirm->reject();
+        };
+        TFormTurnier::TOptionen optionen;
+        optionen.Startbildschirm = true;
+        optionen.NachDatenhub = [this, anzeige](TDaten&) { fFenster->SetStartablaufAnzeige({anzeige, {}, {}}); };
+        Starte(std::move(optionen));
+    }
 
     QString fPruefName;
     qint64 fMarke = 0;
@@ -562,5 +591,115 @@ TEST_F(SupportPg, NeuerSpielerHaeltDasFensterNichtAn)
     ASSERT_EQ(spieler(stummName).size(), 1u);
     EXPECT_FALSE(spieler(stummName).front()->Online());
     EXPECT_TRUE(spieler(stummName).front()->Temporaer());
+    EXPECT_TRUE(GDatenbank()->Unterbrochen());
+}
+
+// The administrators' player-file import, from the start screen's database menu, against a
+// central database host gone silent after the program started: the import dialog loads the
+// register and imports a file on a thread of its own, shows that it works, and closes at once
+// when asked to during an import. The window never pauses for more than 250 ms.
+TEST_F(SupportPg, SpielerimportHaeltDasFensterNichtAn)
+{
+    QString fehler;
+    const auto server = LiesPgTestServer(&fehler);
+    ASSERT_TRUE(server.has_value()) << fehler.toStdString();
+    TStummerHost stummerHost(*this, *server);
+
+    // A national player file of two players.
+    const QString datei = Pfad(QStringLiteral("spieler.csv"));
+    Schreibe(QStringLiteral("spieler.csv"),
+             "sep=;\r\nNachname;Vorname;SpielerNr;LizenzNr;Geschlecht;Kategorie;Verein;Vereinssitz;Organisation;"
+             "Mitgliedsstatus;Geburtsjahr;quib_spielerid;Geburtsdatum;Lizenz\r\n"
+             "Stumm;Jan;12-9001;;M;H;TFC;Bonn;NRW;Aktiv;1980;;1980-05-17;A\r\n"
+             "Still;Jana;12-9002;;W;D;TFC;Bonn;NRW;Aktiv;1981;;1981-05-17;A\r\n");
+
+    struct {
+        int Dialoge = 0;
+        bool LadenWartend = false;
+        bool LadenFertig = false;
+        bool ImportWartend = false;
+        bool ImportGesperrt = false;
+        bool ImportFertig = false;
+        bool ZweiterWartend = false;
+        bool Geschlossen = false;
+        qint64 Laengste = -1;
+    } lauf;
+    StarteMitStartbildschirm(stummerHost, "MenuItemSpielerdateiImportieren", [&](QDialog& aDialog) {
+        auto* import = qobject_cast<TSpielerImportDlg*>(&aDialog);
+        ASSERT_NE(import, nullptr);
+        ++lauf.Dialoge;
+        EreignisschleifenWaechter waechter;
+        import->show();
+        Ui::TSpielerImportDlg& u = import->Oberflaeche();
+        lauf.LadenWartend = import->ArbeitLaeuft() && !u.PnlDateien->isEnabled();
+        QCoreApplication::processEvents();
+        Bildschirmfoto(*import, QStringLiteral("spielerimport_laedt.png"));
+        lauf.LadenFertig = QTest::qWaitFor([&] { return !import->ArbeitLaeuft(); }, 10000);
+        u.EditSpielerdatei->setText(datei);
+        QTest::mouseClick(u.BtnSpielerdateiImportieren, Qt::LeftButton);
+        lauf.ImportWartend = import->ImportLaeuft() && import->ArbeitLaeuft();
+        lauf.ImportGesperrt = !u.BtnSpielerdateiImportieren->isEnabled() && !u.TabSpielerliste->isEnabled();
+        QTest::qWait(50);
+        Bildschirmfoto(*import, QStringLiteral("spielerimport_importiert.png"));
+        lauf.ImportFertig = QTest::qWaitFor([&] { return !import->ArbeitLaeuft(); }, 10000);
+        // A second import, closed while it waits: the window goes at once.
+        QTest::mouseClick(u.BtnSpielerdateiImportieren, Qt::LeftButton);
+        QTest::qWait(100);
+        lauf.ZweiterWartend = import->ArbeitLaeuft();
+        import->reject();
+        lauf.Geschlossen = !import->isVisible() && !import->ArbeitLaeuft();
+        QTest::qWait(50);
+        lauf.Laengste = waechter.LaengstePause();
+    });
+    EXPECT_TRUE(QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000));
+
+    EXPECT_EQ(lauf.Dialoge, 1);
+    EXPECT_TRUE(lauf.LadenWartend);
+    EXPECT_TRUE(lauf.LadenFertig);
+    EXPECT_TRUE(lauf.ImportWartend);
+    EXPECT_TRUE(lauf.ImportGesperrt);
+    EXPECT_TRUE(lauf.ImportFertig);
+    EXPECT_TRUE(lauf.ZweiterWartend);
+    EXPECT_TRUE(lauf.Geschlossen);
+    EXPECT_GE(lauf.Laengste, 0);
+    EXPECT_LT(lauf.Laengste, 250);
+    EXPECT_TRUE(GDatenbank()->Unterbrochen());
+}
+
+// "Spielerliste synchronisieren" in the start screen's database menu against a central database
+// host gone silent after the program started: the start-up window reads the central register
+// on a thread of its own, never pauses for more than 250 ms, and says that it got no connection.
+TEST_F(SupportPg, SpielerlisteSynchronisierenHaeltDasFensterNichtAn)
+{
+    QString fehler;
+    const auto server = LiesPgTestServer(&fehler);
+    ASSERT_TRUE(server.has_value()) << fehler.toStdString();
+    TStummerHost stummerHost(*this, *server);
+
+    int startfenster = 0;
+    bool fertig = false;
+    QString memo;
+    qint64 laengste = -1;
+    StarteMitStartbildschirm(stummerHost, "MenuItemSpielerlisteSynchronisieren", [&](QDialog& aDialog) {
+        auto* start = qobject_cast<TFormLadenProgrammstart*>(&aDialog);
+        ASSERT_NE(start, nullptr);
+        ++startfenster;
+        EreignisschleifenWaechter waechter;
+        QTimer::singleShot(100, start, [start] {
+            Bildschirmfoto(*start, QStringLiteral("startfenster_spielerregister_wartet.png"));
+        });
+        start->exec();
+        laengste = waechter.LaengstePause();
+        fertig = start->ArbeitFertig();
+        memo = start->MemoText();
+    });
+    EXPECT_TRUE(QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000));
+
+    EXPECT_EQ(startfenster, 1);
+    EXPECT_TRUE(fertig);
+    EXPECT_GE(laengste, 0);
+    EXPECT_LT(laengste, 250);
+    EXPECT_TRUE(memo.contains(QStringLiteral("Verbindung mit Quib-Datenbank konnte nicht hergestellt werden.")))
+        << memo.toStdString();
     EXPECT_TRUE(GDatenbank()->Unterbrochen());
 }

@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "db/tdatenbankauftrag.h"
 #include "model/spielerregisterliste.h"
 #include "ui/registration/spielerlistenmodelle.h"
 #include "ui/registration/tspielerimportdlg.h"
@@ -41,22 +42,39 @@ protected:
         fDlg->Init(std::make_unique<TSpielerImport>(*fDb, *fDb, *fDb));
         fDlg->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fDlg.get()));
+        // The register is read on a thread of its own.
+        ASSERT_TRUE(Fertig());
     }
 
     void TearDown() override
     {
         fDlg.reset();
+        // No run of a closed window still uses the database object.
+        EXPECT_TRUE(QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000));
         PgSpielerImport::TearDown();
     }
 
     Ui::TSpielerImportDlg& U() const { return fDlg->Oberflaeche(); }
 
-    // Chooses the fixture file with "..." and imports it with the row's button.
-    void Importieren()
+    // Chooses the fixture file with "..." and imports it with the row's button; aWarten waits
+    // for the import, which runs on a thread of its own.
+    void Importieren(bool aWarten = true)
     {
         fWahl = fDatei;
         QTest::mouseClick(U().BtnSpielerdateiAuswaehlen, Qt::LeftButton);
         QTest::mouseClick(U().BtnSpielerdateiImportieren, Qt::LeftButton);
+        if (aWarten) {
+            EXPECT_TRUE(Fertig());
+        }
+    }
+
+    // Waits until the dialog no longer waits for the central database (and its queued
+    // progress has arrived).
+    bool Fertig() const
+    {
+        const bool fertig = QTest::qWaitFor([this] { return !fDlg->ArbeitLaeuft(); }, 10000);
+        QCoreApplication::processEvents();
+        return fertig;
     }
 
     // Clicks the cell of a view.
@@ -122,29 +140,16 @@ TEST_F(SpielerImportDlg, OeffnenZeigtLogUndLadefortschritt)
 
 TEST_F(SpielerImportDlg, ImportSperrtDenDialogBisErFertigIst)
 {
-    // Runs inside the import, when it first lets the window serve its events.
-    struct Waehrenddessen {
-        bool gelaufen = false, dateienBedienbar = true, konflikteBedienbar = true, laeuft = false, sichtbar = false;
-    } w;
-    QMetaObject::invokeMethod(
-        fDlg.get(),
-        [this, &w] {
-            w.gelaufen = true;
-            w.laeuft = fDlg->ImportLaeuft();
-            w.dateienBedienbar = U().BtnSpielerdateiImportieren->isEnabled();
-            w.konflikteBedienbar = U().BtnKonfliktSpeichern->isEnabled() || U().GridKonflikte->isEnabled();
-            // A second import and closing the window are refused while the first runs.
-            U().BtnSpielerdateiImportieren->click();
-            fDlg->reject();
-            w.sichtbar = fDlg->isVisible();
-        },
-        Qt::QueuedConnection);
-    Importieren();
-    ASSERT_TRUE(w.gelaufen);
-    EXPECT_TRUE(w.laeuft);
-    EXPECT_FALSE(w.dateienBedienbar);
-    EXPECT_FALSE(w.konflikteBedienbar);
-    EXPECT_TRUE(w.sichtbar);
+    // The import runs on a thread of its own: right after the click the window serves its
+    // events with the file panel and the lists locked, and a second click imports nothing.
+    Importieren(false);
+    EXPECT_TRUE(fDlg->ImportLaeuft());
+    EXPECT_TRUE(fDlg->ArbeitLaeuft());
+    EXPECT_FALSE(U().BtnSpielerdateiImportieren->isEnabled());
+    EXPECT_FALSE(U().BtnKonfliktSpeichern->isEnabled() || U().GridKonflikte->isEnabled());
+    EXPECT_EQ(U().GridSpielerliste->model()->rowCount(), 0);
+    U().BtnSpielerdateiImportieren->click();
+    ASSERT_TRUE(Fertig());
     // One import only: each new player written once.
     EXPECT_EQ(GeschriebenAls("Neu"), std::vector<qint64>({-1}));
     EXPECT_FALSE(fDlg->ImportLaeuft());
@@ -155,6 +160,26 @@ TEST_F(SpielerImportDlg, ImportSperrtDenDialogBisErFertigIst)
     EXPECT_EQ(U().LblProgress->text(), QStringLiteral("29 von 29 Spielern importiert/aktualisiert"));
     // The new players join the list.
     EXPECT_EQ(U().GridSpielerliste->model()->rowCount(), 11 + 19);
+}
+
+// Closing the window while the import runs: the window closes at once, the import writes no
+// player after that, and the late answer reaches nobody.
+TEST_F(SpielerImportDlg, SchliessenWaehrendDesImportsBrichtIhnAb)
+{
+    Importieren(false);
+    ASSERT_TRUE(fDlg->ArbeitLaeuft());
+    fDlg->reject();
+    EXPECT_FALSE(fDlg->isVisible());
+    EXPECT_FALSE(fDlg->ArbeitLaeuft());
+    fDlg.reset();
+    ASSERT_TRUE(QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000));
+    QTest::qWait(20);
+    // The file would write 20 players; after the close at most those under way were written.
+    QSqlQuery anzahl = Ausfuehren(QStringLiteral("SELECT count(*) FROM aufrufprotokoll WHERE funktion = 'update_spieler_neu' "
+                                                 "AND argumente->>'kennung' LIKE '%' || :t"),
+                                  {fTag});
+    ASSERT_TRUE(anzahl.next());
+    EXPECT_LE(anzahl.value(0).toInt(), 2);
 }
 
 TEST_F(SpielerImportDlg, KonfliktZeigenUndAufloesen)
@@ -379,6 +404,7 @@ TEST_F(SpielerImportDlg, FehlerVergehtMitDemNaechstenImportUndTitelPassen)
     fWahl = kaputt;
     QTest::mouseClick(U().BtnSpielerdateiAuswaehlen, Qt::LeftButton);
     QTest::mouseClick(U().BtnSpielerdateiImportieren, Qt::LeftButton);
+    ASSERT_TRUE(Fertig());
     ASSERT_FALSE(U().LblSpielerlisteStatus->text().isEmpty());
     EXPECT_TRUE(IstRot(U().LblSpielerlisteStatus));
     EXPECT_GE(U().EditSpielerlisteFilter->width(), 20 * U().EditSpielerlisteFilter->fontMetrics().averageCharWidth());
