@@ -353,6 +353,9 @@ void TFormLadenProgrammstart::SpielerregisterStarten()
 {
     // The central register is read on a thread of its own; the local register takes it here.
     setCursor(Qt::BusyCursor);
+    const QString wartend = QStringLiteral("Spielerdaten werden aus der Quib-Datenbank geladen ...");
+    SetzeStatus(wartend);
+    FUi->ProgressBar->setRange(0, 0);
     std::shared_ptr<TSpielerregisterArbeit> arbeit = std::make_shared<TSpielerregisterArbeit>();
     auto weiterleitung = std::make_shared<TFortschrittWeiterleitung>(this, this);
     IProgrammstartDienste* dienste = FDienste;
@@ -368,11 +371,16 @@ void TFormLadenProgrammstart::SpielerregisterStarten()
             }
             return QString();
         },
-        [this, dienste, arbeit](QString aFehler) {
+        [this, dienste, arbeit, wartend](QString aFehler) {
             if (aFehler.isEmpty())
                 dienste->SpielerregisterUebernehmen(*arbeit, *this);
             else
                 MemoZeile(aFehler);
+            // The loader's own last line stays; the waiting text goes.
+            if (FUi->LblStatus->text() == MeldungUebersetzen(wartend, FUebersetzer.Sprache()))
+                SetzeStatus(QString());
+            if (FUi->ProgressBar->maximum() == 0)
+                FUi->ProgressBar->setRange(0, 1);
             unsetCursor();
             FArbeitFertig = true;
             FTimer1->start();

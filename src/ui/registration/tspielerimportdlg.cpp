@@ -271,6 +271,7 @@ void TSpielerImportDlg::StarteLaden(std::shared_ptr<TSpielerImport> aImport, boo
     // The connection and the register are read on a thread of their own: a central database
     // host gone silent holds that thread until the client's bound, never this window.
     BeginneArbeit();
+    SetzeStatus(FTexte->GetTextOrDefault(QStringLiteral("RegisterLaedt")));
     auto fortschritt = std::make_shared<TFortschrittUebergabe>(this, this);
     FArbeit.Starte<std::shared_ptr<TSpielerImport>>(
         QStringLiteral("Spielerregister"), this,
@@ -503,6 +504,7 @@ void TSpielerImportDlg::DateiImportieren(TSpielerdateiArt aArt, QLineEdit* aFeld
     // The import writes every player to the central database on a thread of its own; the lists
     // read nothing of the register meanwhile.
     BeginneArbeit();
+    SetzeStatus(FTexte->GetTextOrDefault(QStringLiteral("DateiImportLaeuft")));
     FImportLaeuft = true;
     LeereKonfliktpanel();
     FRegisterModell->SetGesperrt(true);

@@ -287,6 +287,8 @@ private:
     TDatenbankAuftrag FOnlineAbgleich;
     // The title while work for the central database runs shows that it runs.
     QString FTitelOhneWarten;
+    // The wait in a row above the player list (made when first needed).
+    QWidget* FWartehinweis = nullptr;
     bool FNeuerSpielerLaeuft = false;
     std::function<QString()> FVoranmeldungsdateiWahl;
     // Team competition entry.

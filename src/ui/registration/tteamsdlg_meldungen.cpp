@@ -5,6 +5,7 @@
 
 #include "ui/registration/tteamsdlg.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
@@ -653,12 +655,33 @@ void TTeamsDlg::ZeigeWarten()
         if (!FTitelOhneWarten.isEmpty())
             setWindowTitle(FTitelOhneWarten);
         FTitelOhneWarten.clear();
+        if (FWartehinweis)
+            FWartehinweis->hide();
         return;
     }
     if (FTitelOhneWarten.isEmpty())
         FTitelOhneWarten = windowTitle();
     setCursor(Qt::BusyCursor);
     setWindowTitle(FTitelOhneWarten + QStringLiteral(" - ") + wartend.join(QStringLiteral(" - ")));
+    // The title is not always in sight (a full-screen dialog, no window frame): the wait also
+    // shows in a row of its own above the player list, which every mode of the dialog shows.
+    if (!FWartehinweis) {
+        FWartehinweis = new QWidget(FUi->PnlSpielerliste);
+        FWartehinweis->setObjectName(QStringLiteral("PnlWarten"));
+        auto* zeile = new QHBoxLayout(FWartehinweis);
+        zeile->setContentsMargins(0, 0, 0, 0);
+        auto* text = new QLabel(FWartehinweis);
+        text->setObjectName(QStringLiteral("LblWarten"));
+        auto* balken = new QProgressBar(FWartehinweis);
+        balken->setRange(0, 0);
+        balken->setTextVisible(false);
+        balken->setFixedSize(80, text->sizeHint().height());
+        zeile->addWidget(text, 1);
+        zeile->addWidget(balken);
+        FUi->LayoutSpielerliste->insertWidget(0, FWartehinweis);
+    }
+    FWartehinweis->findChild<QLabel*>(QStringLiteral("LblWarten"))->setText(wartend.join(QStringLiteral(" · ")));
+    FWartehinweis->show();
 }
 
 // ---- Name display and the information screens -----------------------------------------------

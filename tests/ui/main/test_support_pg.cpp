@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QTimer>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -365,7 +366,9 @@ TEST_F(SupportPg, VoranmeldungsabgleichHaeltDasFensterNichtAn)
             QAction* abgleich = dlg->findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"));
             EreignisschleifenWaechter waechter;
             abgleich->trigger();
-            lauf.Wartend = dlg->OnlineAbgleichLaeuft() && !abgleich->isEnabled();
+            const auto* hinweis = dlg->findChild<QLabel*>(QStringLiteral("LblWarten"));
+            lauf.Wartend = dlg->OnlineAbgleichLaeuft() && !abgleich->isEnabled() && hinweis && hinweis->isVisible()
+                           && hinweis->text() == QStringLiteral("Online-Voranmeldungen werden abgeglichen …");
             lauf.TitelWartend = dlg->windowTitle();
             Bildschirmfoto(*dlg, QStringLiteral("anmeldung_onlineabgleich_wartet.png"));
             if (!aSchliessenVorDerAntwort) {
@@ -509,7 +512,9 @@ TEST_F(SupportPg, NeuerSpielerHaeltDasFensterNichtAn)
             dlg->findChild<QLineEdit*>(QStringLiteral("EdtSuchenVorname"))->setText(QStringLiteral("Nova"));
             EreignisschleifenWaechter waechter;
             QTest::mouseClick(neu, Qt::LeftButton);
-            lauf.Wartend = dlg->NeuerSpielerLaeuft() && !neu->isEnabled();
+            const auto* hinweis = dlg->findChild<QLabel*>(QStringLiteral("LblWarten"));
+            lauf.Wartend = dlg->NeuerSpielerLaeuft() && !neu->isEnabled() && hinweis && hinweis->isVisible()
+                           && hinweis->text() == QStringLiteral("Neuer Spieler wird in der Quib-Datenbank angelegt …");
             lauf.TitelWartend = dlg->windowTitle();
             Bildschirmfoto(*dlg, QStringLiteral("anmeldung_neuer_spieler_wartet.png"));
             QTest::mouseClick(neu, Qt::LeftButton);
@@ -522,6 +527,7 @@ TEST_F(SupportPg, NeuerSpielerHaeltDasFensterNichtAn)
             lauf.TitelDanach = dlg->windowTitle();
             EXPECT_EQ(lauf.TitelDanach, titel);
             EXPECT_TRUE(neu->isEnabled());
+            EXPECT_FALSE(hinweis->isVisible());
             lauf.SucheName = dlg->findChild<QLineEdit*>(QStringLiteral("EdtSuchenName"))->text();
             dlg->reject();
         });
@@ -631,13 +637,15 @@ TEST_F(SupportPg, SpielerimportHaeltDasFensterNichtAn)
         EreignisschleifenWaechter waechter;
         import->show();
         Ui::TSpielerImportDlg& u = import->Oberflaeche();
-        lauf.LadenWartend = import->ArbeitLaeuft() && !u.PnlDateien->isEnabled();
+        lauf.LadenWartend = import->ArbeitLaeuft() && !u.PnlDateien->isEnabled()
+                            && u.LblProgress->text() == QStringLiteral("Spielerdaten werden aus der Quib-Datenbank geladen …");
         QCoreApplication::processEvents();
         Bildschirmfoto(*import, QStringLiteral("spielerimport_laedt.png"));
         lauf.LadenFertig = QTest::qWaitFor([&] { return !import->ArbeitLaeuft(); }, 10000);
         u.EditSpielerdatei->setText(datei);
         QTest::mouseClick(u.BtnSpielerdateiImportieren, Qt::LeftButton);
-        lauf.ImportWartend = import->ImportLaeuft() && import->ArbeitLaeuft();
+        lauf.ImportWartend = import->ImportLaeuft() && import->ArbeitLaeuft()
+                             && u.LblProgress->text() == QStringLiteral("Spielerdatei wird in die Quib-Datenbank importiert …");
         lauf.ImportGesperrt = !u.BtnSpielerdateiImportieren->isEnabled() && !u.TabSpielerliste->isEnabled();
         QTest::qWait(50);
         Bildschirmfoto(*import, QStringLiteral("spielerimport_importiert.png"));
@@ -685,7 +693,7 @@ TEST_F(SupportPg, SpielerlisteSynchronisierenHaeltDasFensterNichtAn)
         ASSERT_NE(start, nullptr);
         ++startfenster;
         EreignisschleifenWaechter waechter;
-        QTimer::singleShot(100, start, [start] {
+        QTimer::singleShot(200, start, [start] {
             Bildschirmfoto(*start, QStringLiteral("startfenster_spielerregister_wartet.png"));
         });
         start->exec();
