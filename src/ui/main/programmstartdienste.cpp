@@ -136,9 +136,10 @@ void TProgrammstartDienste::VerbindungstestUebernehmen(TVerbindungstestArbeit& a
 TSpielerregisterArbeit::TSpielerregisterArbeit() = default;
 TSpielerregisterArbeit::~TSpielerregisterArbeit() = default;
 
-void IProgrammstartDienste::SpielerregisterLaden(TSpielerregisterArbeit&, ILadeFortschrittPort& aFortschritt)
+void IProgrammstartDienste::SpielerregisterLaden(TSpielerregisterArbeit& aArbeit, ILadeFortschrittPort& aFortschritt)
 {
-    InitDB(aFortschritt);
+    if (aArbeit.Verbinden)
+        InitDB(aFortschritt);
     SynchronisiereLokalesRegister(aFortschritt);
 }
 
@@ -146,14 +147,22 @@ void IProgrammstartDienste::SpielerregisterUebernehmen(TSpielerregisterArbeit&, 
 
 void TProgrammstartDienste::SpielerregisterLaden(TSpielerregisterArbeit& aArbeit, ILadeFortschrittPort& aFortschritt)
 {
-    InitDB(aFortschritt);
+    if (aArbeit.Verbinden)
+        InitDB(aFortschritt);
     TPostgreSQLDatenbank* datenbank = GDatenbank();
-    if (!datenbank)
+    if (!datenbank) {
+        aArbeit.Fehler = TPostgreSQLDatenbank::VerweigerungText;
         return;
+    }
     // Only the dictionary by database id is taken over; the two indexes are not needed here.
     TSpielerListeSNr nachVerband;
     TSpielerListeSNr nachITSF;
     aArbeit.Spieler = std::make_unique<TSpielerListe>(datenbank->LadeSpielerListe_Neu(nachVerband, nachITSF, &aFortschritt));
+    // An empty list from a refused or broken read is no register to copy.
+    if (datenbank->Unterbrochen() || datenbank->GetDBError()) {
+        aArbeit.Spieler.reset();
+        aArbeit.Fehler = TPostgreSQLDatenbank::VerweigerungText;
+    }
 }
 
 void TProgrammstartDienste::SpielerregisterUebernehmen(TSpielerregisterArbeit& aArbeit, ILadeFortschrittPort&)

@@ -45,7 +45,11 @@ struct TSpielerregisterArbeit
     TSpielerregisterArbeit(const TSpielerregisterArbeit&) = delete;
     TSpielerregisterArbeit& operator=(const TSpielerregisterArbeit&) = delete;
 
+    // No central database object exists yet: the work creates it and connects.
+    bool Verbinden = false;
     std::unique_ptr<TSpielerListe> Spieler;
+    // Why the central database gave no answer (empty when it did).
+    QString Fehler;
 };
 
 class IProgrammstartDienste
@@ -81,8 +85,9 @@ public:
     virtual void VerbindungstestUebernehmen(TVerbindungstestArbeit& aArbeit, const TStartFortschritt& aFortschritt);
 
     // The synchronisation of the local register in two steps: Laden on a thread of its own
-    // (connects and reads the central register), Uebernehmen on the window's thread. The
-    // defaults run InitDB and SynchronisiereLokalesRegister in Laden.
+    // (connects when aArbeit.Verbinden, reads the central register), Uebernehmen on the
+    // window's thread. The defaults run InitDB (when Verbinden) and SynchronisiereLokalesRegister
+    // in Laden.
     virtual void SpielerregisterLaden(TSpielerregisterArbeit& aArbeit, ILadeFortschrittPort& aFortschritt);
     virtual void SpielerregisterUebernehmen(TSpielerregisterArbeit& aArbeit, ILadeFortschrittPort& aFortschritt);
 };

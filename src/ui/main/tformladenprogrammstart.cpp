@@ -357,6 +357,11 @@ void TFormLadenProgrammstart::SpielerregisterStarten()
     SetzeStatus(wartend);
     FUi->ProgressBar->setRange(0, 0);
     std::shared_ptr<TSpielerregisterArbeit> arbeit = std::make_shared<TSpielerregisterArbeit>();
+    // With a central database object the hub's connection check only reads its state here;
+    // without one, creating it connects, and that is left to the thread.
+    arbeit->Verbinden = !FDienste->ZentraleDatenbankVorhanden();
+    if (!arbeit->Verbinden)
+        FDienste->InitDB(*this);
     auto weiterleitung = std::make_shared<TFortschrittWeiterleitung>(this, this);
     IProgrammstartDienste* dienste = FDienste;
     FVerbindungstest.Starte<QString>(
@@ -369,13 +374,15 @@ void TFormLadenProgrammstart::SpielerregisterStarten()
             } catch (...) {
                 return QStringLiteral("Unbekannter Fehler");
             }
-            return QString();
+            return arbeit->Fehler;
         },
         [this, dienste, arbeit, wartend](QString aFehler) {
-            if (aFehler.isEmpty())
+            if (aFehler.isEmpty()) {
                 dienste->SpielerregisterUebernehmen(*arbeit, *this);
-            else
-                MemoZeile(aFehler);
+            } else {
+                MemoZeile(PruefLabel(QStringLiteral("Quib-Datenbank")) + aFehler);
+                Warnung();
+            }
             // The loader's own last line stays; the waiting text goes.
             if (FUi->LblStatus->text() == MeldungUebersetzen(wartend, FUebersetzer.Sprache()))
                 SetzeStatus(QString());

@@ -15,6 +15,7 @@
 #include <array>
 
 #include "db/tfortschrittuebergabe.h"
+#include "db/tpostgresqldatenbank.h"
 #include "db/tspielerimport.h"
 #include "model/spielerdatei.h"
 #include "model/tdaten.h"
@@ -257,7 +258,12 @@ TSpielerImportDlg::~TSpielerImportDlg()
 
 void TSpielerImportDlg::Init()
 {
-    StarteLaden(nullptr, true);
+    // With a central database object the hub's connection check only reads its state here;
+    // without one, creating it connects, and that is left to the thread.
+    const bool verbinden = !GDatenbank();
+    if (!verbinden && Daten())
+        Daten()->InitDB([this](const QString& aZeile) { MemoZeile(aZeile); });
+    StarteLaden(nullptr, verbinden);
 }
 
 void TSpielerImportDlg::Init(std::unique_ptr<TSpielerImport> aImport)
@@ -273,22 +279,34 @@ void TSpielerImportDlg::StarteLaden(std::shared_ptr<TSpielerImport> aImport, boo
     BeginneArbeit();
     SetzeStatus(FTexte->GetTextOrDefault(QStringLiteral("RegisterLaedt")));
     auto fortschritt = std::make_shared<TFortschrittUebergabe>(this, this);
-    FArbeit.Starte<std::shared_ptr<TSpielerImport>>(
+    struct TGeladen {
+        std::shared_ptr<TSpielerImport> Import;
+        bool Verweigert = false;
+    };
+    FArbeit.Starte<TGeladen>(
         QStringLiteral("Spielerregister"), this,
         [import = std::move(aImport), aVerbinden, fortschritt]() mutable {
+            TGeladen geladen;
             if (aVerbinden) {
                 if (TDaten* daten = Daten())
                     daten->InitDB([fortschritt](const QString& aZeile) { fortschritt->MemoZeile(aZeile); });
-                import = TSpielerImport::AufGDatenbank();
             }
+            if (!import)
+                import = TSpielerImport::AufGDatenbank();
             if (import)
                 import->LadeRegister(fortschritt.get());
-            return import;
+            const TPostgreSQLDatenbank* datenbank = GDatenbank();
+            geladen.Verweigert = !datenbank || datenbank->Unterbrochen() || datenbank->GetDBError();
+            geladen.Import = std::move(import);
+            return geladen;
         },
-        [this](std::shared_ptr<TSpielerImport> aGeladen) {
+        [this](TGeladen aGeladen) {
             BeendeArbeit();
-            if (aGeladen)
-                RegisterGeladen(std::move(aGeladen));
+            // The empty lists then say nothing by themselves.
+            if (aGeladen.Verweigert)
+                MemoZeile(TPostgreSQLDatenbank::VerweigerungText);
+            if (aGeladen.Import)
+                RegisterGeladen(std::move(aGeladen.Import));
         });
 }
 

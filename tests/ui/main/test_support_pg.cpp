@@ -151,28 +151,36 @@ protected:
         PgVerstummenderStandin Host;
     };
 
-    // Starts the window with its start screen, which lets the host go silent, chooses
-    // aMenuItem in its database menu and then quits; the dialogs that choice shows go to
-    // aAnzeige instead of running modally.
-    void StarteMitStartbildschirm(TStummerHost& aHost, const char* aMenuItem, std::function<void(QDialog&)> aAnzeige)
+    // Starts the window with its start screen, runs aImStartbildschirm there (which chooses in
+    // its menu) and then quits; the dialogs that choice shows go to aAnzeige instead of running
+    // modally.
+    void StarteMitStartbildschirm(std::function<void(TTurnierstartDlg&)> aImStartbildschirm,
+                                  std::function<void(QDialog&)> aAnzeige)
     {
-        const auto anzeige = [&aHost, aMenuItem, aAnzeige = std::move(aAnzeige)](QDialog& aDialog) {
-            auto* startbildschirm = qobject_cast<TTurnierstartDlg*>(&aDialog);
-            if (!startbildschirm) {
+        const auto anzeige = [aImStartbildschirm = std::move(aImStartbildschirm),
+                              aAnzeige = std::move(aAnzeige)](QDialog& aDialog) {
+            if (auto* startbildschirm = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+                aImStartbildschirm(*startbildschirm);
+                startbildschirm->reject();
+            } else {
                 aAnzeige(aDialog);
-                return;
             }
-            // The program started with the host answering.
-            ASSERT_NE(GDatenbank(), nullptr);
-            ASSERT_FALSE(GDatenbank()->GetDBError());
-            aHost.Host.Verstummen();
-            startbildschirm->MenuItem(aMenuItem)->trigger();
-            startbildschirm->reject();
         };
         TFormTurnier::TOptionen optionen;
         optionen.Startbildschirm = true;
         optionen.NachDatenhub = [this, anzeige](TDaten&) { fFenster->SetStartablaufAnzeige({anzeige, {}, {}}); };
         Starte(std::move(optionen));
+    }
+    // The start screen's choice aMenuItem after the host, which answered at the program's
+    // start, has gone silent.
+    static std::function<void(TTurnierstartDlg&)> NachDemVerstummen(TStummerHost& aHost, const char* aMenuItem)
+    {
+        return [&aHost, aMenuItem](TTurnierstartDlg& aStartbildschirm) {
+            ASSERT_NE(GDatenbank(), nullptr);
+            ASSERT_FALSE(GDatenbank()->GetDBError());
+            aHost.Host.Verstummen();
+            aStartbildschirm.MenuItem(aMenuItem)->trigger();
+        };
     }
 
     QString fPruefName;
@@ -629,8 +637,9 @@ TEST_F(SupportPg, SpielerimportHaeltDasFensterNichtAn)
         bool ZweiterWartend = false;
         bool Geschlossen = false;
         qint64 Laengste = -1;
+        QString MemoGeladen;
     } lauf;
-    StarteMitStartbildschirm(stummerHost, "MenuItemSpielerdateiImportieren", [&](QDialog& aDialog) {
+    StarteMitStartbildschirm(NachDemVerstummen(stummerHost, "MenuItemSpielerdateiImportieren"), [&](QDialog& aDialog) {
         auto* import = qobject_cast<TSpielerImportDlg*>(&aDialog);
         ASSERT_NE(import, nullptr);
         ++lauf.Dialoge;
@@ -642,6 +651,7 @@ TEST_F(SupportPg, SpielerimportHaeltDasFensterNichtAn)
         QCoreApplication::processEvents();
         Bildschirmfoto(*import, QStringLiteral("spielerimport_laedt.png"));
         lauf.LadenFertig = QTest::qWaitFor([&] { return !import->ArbeitLaeuft(); }, 10000);
+        lauf.MemoGeladen = u.MemoLog->toPlainText();
         u.EditSpielerdatei->setText(datei);
         QTest::mouseClick(u.BtnSpielerdateiImportieren, Qt::LeftButton);
         lauf.ImportWartend = import->ImportLaeuft() && import->ArbeitLaeuft()
@@ -664,6 +674,7 @@ TEST_F(SupportPg, SpielerimportHaeltDasFensterNichtAn)
     EXPECT_EQ(lauf.Dialoge, 1);
     EXPECT_TRUE(lauf.LadenWartend);
     EXPECT_TRUE(lauf.LadenFertig);
+    EXPECT_TRUE(lauf.MemoGeladen.contains(TPostgreSQLDatenbank::VerweigerungText)) << lauf.MemoGeladen.toStdString();
     EXPECT_TRUE(lauf.ImportWartend);
     EXPECT_TRUE(lauf.ImportGesperrt);
     EXPECT_TRUE(lauf.ImportFertig);
@@ -688,7 +699,7 @@ TEST_F(SupportPg, SpielerlisteSynchronisierenHaeltDasFensterNichtAn)
     bool fertig = false;
     QString memo;
     qint64 laengste = -1;
-    StarteMitStartbildschirm(stummerHost, "MenuItemSpielerlisteSynchronisieren", [&](QDialog& aDialog) {
+    StarteMitStartbildschirm(NachDemVerstummen(stummerHost, "MenuItemSpielerlisteSynchronisieren"), [&](QDialog& aDialog) {
         auto* start = qobject_cast<TFormLadenProgrammstart*>(&aDialog);
         ASSERT_NE(start, nullptr);
         ++startfenster;
@@ -707,7 +718,46 @@ TEST_F(SupportPg, SpielerlisteSynchronisierenHaeltDasFensterNichtAn)
     EXPECT_TRUE(fertig);
     EXPECT_GE(laengste, 0);
     EXPECT_LT(laengste, 250);
-    EXPECT_TRUE(memo.contains(QStringLiteral("Verbindung mit Quib-Datenbank konnte nicht hergestellt werden.")))
+    EXPECT_TRUE(memo.contains(QStringLiteral("Quib-Datenbank:     ") + TPostgreSQLDatenbank::VerweigerungText))
         << memo.toStdString();
+    EXPECT_TRUE(memo.contains(QStringLiteral("WARNUNG"))) << memo.toStdString();
     EXPECT_TRUE(GDatenbank()->Unterbrochen());
+}
+
+// "Spielerliste synchronisieren" against the live test server: the central register read on its
+// own thread reaches the local register, and the menu entry is spent.
+TEST_F(SupportPg, SpielerlisteSynchronisierenUebernimmtDasZentraleRegister)
+{
+    qint64 zentraleID = -1;
+    bool gesperrt = false;
+    QString memo;
+    StarteMitStartbildschirm(
+        [&](TTurnierstartDlg& aStartbildschirm) {
+            // A player only the central register knows.
+            TSpieler neu;
+            neu.SetNachname(QStringLiteral("Zentral") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8));
+            neu.SetVorname(QStringLiteral("Zoe"));
+            neu.SetSpielernummer(QStringLiteral("ne-0001"));
+            neu.SetID(-1);
+            ASSERT_NE(GDatenbank(), nullptr);
+            ASSERT_TRUE(GDatenbank()->SpielerAnlegen(neu));
+            zentraleID = neu.ID();
+            ASSERT_EQ(Daten()->LiesLokalenSpieler(zentraleID), nullptr);
+            QAction* sync = aStartbildschirm.MenuItem("MenuItemSpielerlisteSynchronisieren");
+            sync->trigger();
+            gesperrt = !sync->isEnabled();
+        },
+        [&](QDialog& aDialog) {
+            auto* start = qobject_cast<TFormLadenProgrammstart*>(&aDialog);
+            ASSERT_NE(start, nullptr);
+            start->exec();
+            EXPECT_TRUE(start->ArbeitFertig());
+            memo = start->MemoText();
+        });
+    EXPECT_TRUE(memo.contains(QStringLiteral("Verbindung mit Quib-Datenbank hergestellt."))) << memo.toStdString();
+    ASSERT_GT(zentraleID, 0);
+    const std::unique_ptr<TSpieler> lokal = Daten()->LiesLokalenSpieler(zentraleID);
+    ASSERT_NE(lokal, nullptr);
+    EXPECT_EQ(lokal->Vorname(), QStringLiteral("Zoe"));
+    EXPECT_TRUE(gesperrt);
 }
