@@ -56,6 +56,10 @@ void TSpielerImport::LadeRegister(ILadeFortschrittPort* aFortschritt)
 
 bool TSpielerImport::Wiederverbinden()
 {
+    // Each new connection to a silent host waits for the client's bound; the write is refused
+    // at once instead.
+    if (const auto* zentral = dynamic_cast<const TPostgreSQLDatenbank*>(&FDatenbank); zentral && zentral->Unterbrochen())
+        return false;
     if (FDatenbank.GetDBError())
         FDatenbank.CheckConnection();
     return !FDatenbank.GetDBError();
@@ -160,20 +164,42 @@ tl::expected<TImportBilanz, QString> TSpielerImport::Importiere(TSpielerdateiArt
 TSchreibErgebnis TSpielerImport::LoeseKonflikt(const TUpdateKonflikt* aKonflikt, const TSpieler& aDateiWerte,
                                                const TKonfliktAuswahl& aAuswahl)
 {
+    const std::unique_ptr<TSpieler> kopie = KonfliktKopie(aKonflikt, aDateiWerte, aAuswahl);
+    if (!kopie)
+        return TSchreibErgebnis::Unveraendert;
+    if (!Schreibe(*kopie))
+        return TSchreibErgebnis::Fehlgeschlagen;
+    KonfliktGeloest(aKonflikt, *kopie);
+    return TSchreibErgebnis::Geschrieben;
+}
+
+std::unique_ptr<TSpieler> TSpielerImport::KonfliktKopie(const TUpdateKonflikt* aKonflikt, const TSpieler& aDateiWerte,
+                                                        const TKonfliktAuswahl& aAuswahl) const
+{
     const auto it = std::find_if(FKonflikte.begin(), FKonflikte.end(),
                                  [aKonflikt](const auto& k) { return k.get() == aKonflikt; });
     if (it == FKonflikte.end() || !(*it)->spieler_db)
-        return TSchreibErgebnis::Unveraendert;
-    TSpieler& db = *(*it)->spieler_db;
-    std::unique_ptr<TSpieler> kopie = Kopie(db);
+        return nullptr;
+    std::unique_ptr<TSpieler> kopie = Kopie(*(*it)->spieler_db);
     if (!UebernimmKonfliktFelder(*kopie, aDateiWerte, aAuswahl))
-        return TSchreibErgebnis::Unveraendert;
+        return nullptr;
+    return kopie;
+}
+
+bool TSpielerImport::Schreibe(TSpieler& aKopie)
+{
     Wiederverbinden();
-    if (!FDB.UpdateSpieler_Neu(*kopie))
-        return TSchreibErgebnis::Fehlgeschlagen;
-    KopiereRegisterfelder(*kopie, db);
+    return FDB.UpdateSpieler_Neu(aKopie);
+}
+
+void TSpielerImport::KonfliktGeloest(const TUpdateKonflikt* aKonflikt, const TSpieler& aKopie)
+{
+    const auto it = std::find_if(FKonflikte.begin(), FKonflikte.end(),
+                                 [aKonflikt](const auto& k) { return k.get() == aKonflikt; });
+    if (it == FKonflikte.end() || !(*it)->spieler_db)
+        return;
+    KopiereRegisterfelder(aKopie, *(*it)->spieler_db);
     FKonflikte.erase(it);
-    return TSchreibErgebnis::Geschrieben;
 }
 
 TSchreibErgebnis TSpielerImport::AendereSpieler(TSpieler& aSpieler, const std::function<bool(TSpieler&)>& aAenderung)

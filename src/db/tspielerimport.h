@@ -75,6 +75,15 @@ public:
     // conflict stays and the register player is unchanged.
     TSchreibErgebnis LoeseKonflikt(const TUpdateKonflikt* aKonflikt, const TSpieler& aDateiWerte,
                                    const TKonfliktAuswahl& aAuswahl);
+    // LoeseKonflikt in three steps, so that the write can run on another thread: the register
+    // player with the ticked rows as a copy (nullptr: the conflict is gone or nothing would
+    // change), the write of that copy (touches nothing but the copy and the database; one write
+    // at a time), and, after a write the register took, the register player taking the copy
+    // with the conflict leaving the list.
+    [[nodiscard]] std::unique_ptr<TSpieler> KonfliktKopie(const TUpdateKonflikt* aKonflikt, const TSpieler& aDateiWerte,
+                                                        const TKonfliktAuswahl& aAuswahl) const;
+    bool Schreibe(TSpieler& aKopie);
+    void KonfliktGeloest(const TUpdateKonflikt* aKonflikt, const TSpieler& aKopie);
 
     // A correction of a register player: aAenderung changes a copy and answers whether anything
     // changed; a change gets the current time as last change and is written. Only a write the
@@ -85,8 +94,9 @@ public:
 
 private:
     // A database in error state after a failed statement is given one new connection before
-    // the next write, so that one failure does not refuse everything after it. True when no
-    // error is left.
+    // the next write, so that one failure does not refuse everything after it; a host that
+    // stopped answering is not tried again until the connection has been reset elsewhere. True
+    // when no error is left.
     bool Wiederverbinden();
 
     ISpielerRegisterDatenbank& FDB;

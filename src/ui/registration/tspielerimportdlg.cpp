@@ -472,32 +472,40 @@ std::unique_ptr<TSpieler> TSpielerImportDlg::DateiwerteAusPanel() const
 
 void TSpielerImportDlg::BtnKonfliktSpeichernClick()
 {
-    if (!FAktKonflikt || !FImport)
+    if (!FAktKonflikt || !FImport || ArbeitLaeuft())
         return;
     TKonfliktAuswahl auswahl{};
     for (int i = 0; i < AnzahlKonfliktFelder; ++i)
         auswahl[static_cast<std::size_t>(i)] = FCBxDatei[static_cast<std::size_t>(i)]->isChecked();
     const QString name = FAktKonflikt->spieler_db->GetName(true, false, false, false, false);
     const std::unique_ptr<TSpieler> werte = DateiwerteAusPanel();
-    switch (FImport->LoeseKonflikt(FAktKonflikt, *werte, auswahl)) {
-    case TSchreibErgebnis::Unveraendert:
+    std::shared_ptr<TSpieler> kopie = FImport->KonfliktKopie(FAktKonflikt, *werte, auswahl);
+    if (!kopie)
         return;
-    case TSchreibErgebnis::Fehlgeschlagen:
-        // The conflict stays listed and current, so that it can be tried again.
-        ZeigeFehler(FTexte->GetTextOrDefault(QStringLiteral("FehlerKonflikt")).arg(name));
-        return;
-    case TSchreibErgebnis::Geschrieben:
-        break;
-    }
-    const int zeile = FUi->GridKonflikte->currentIndex().row();
-    LeereKonfliktpanel();
-    FKonfliktModell->Neuaufbau();
-    FRegisterModell->SpielerGeaendert();
-    const int anzahl = FKonfliktModell->rowCount();
-    if (anzahl > 0) {
-        FUi->GridKonflikte->setCurrentIndex(FKonfliktModell->index(std::clamp(zeile, 0, anzahl - 1), 0));
-        GridKonflikteClick();
-    }
+    // The write waits for the central database on a thread of its own; the lists stay locked
+    // until it is answered, so the conflict is still there to be settled.
+    const TUpdateKonflikt* konflikt = FAktKonflikt;
+    BeginneArbeit();
+    FArbeit.Starte<bool>(
+        QStringLiteral("Konflikt"), this, [import = FImport, kopie] { return import->Schreibe(*kopie); },
+        [this, konflikt, kopie, name](bool aGeschrieben) {
+            BeendeArbeit();
+            if (!aGeschrieben) {
+                // The conflict stays listed and current, so that it can be tried again.
+                ZeigeFehler(FTexte->GetTextOrDefault(QStringLiteral("FehlerKonflikt")).arg(name));
+                return;
+            }
+            FImport->KonfliktGeloest(konflikt, *kopie);
+            const int zeile = FUi->GridKonflikte->currentIndex().row();
+            LeereKonfliktpanel();
+            FKonfliktModell->Neuaufbau();
+            FRegisterModell->SpielerGeaendert();
+            const int anzahl = FKonfliktModell->rowCount();
+            if (anzahl > 0) {
+                FUi->GridKonflikte->setCurrentIndex(FKonfliktModell->index(std::clamp(zeile, 0, anzahl - 1), 0));
+                GridKonflikteClick();
+            }
+        });
 }
 
 void TSpielerImportDlg::DateiAuswaehlen(QLineEdit* aFeld)

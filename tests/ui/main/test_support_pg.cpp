@@ -608,10 +608,10 @@ TEST_F(SupportPg, NeuerSpielerHaeltDasFensterNichtAn)
     EXPECT_TRUE(GDatenbank()->Unterbrochen());
 }
 
-// The administrators' player-file import, from the start screen's database menu, against a
-// central database host gone silent after the program started: the import dialog loads the
-// register and imports a file on a thread of its own, shows that it works, and closes at once
-// when asked to during an import. The window never pauses for more than 250 ms.
+// The administrators' player-file import, from the start screen's database menu: the import
+// dialog loads the register on a thread of its own and shows that it works; after the central
+// database host has gone silent, an import waits on its own thread, and the window closes at
+// once when asked to meanwhile. The window never pauses for more than 250 ms.
 TEST_F(SupportPg, SpielerimportHaeltDasFensterNichtAn)
 {
     QString fehler;
@@ -631,58 +631,60 @@ TEST_F(SupportPg, SpielerimportHaeltDasFensterNichtAn)
         int Dialoge = 0;
         bool LadenWartend = false;
         bool LadenFertig = false;
+        int Registerzeilen = -1;
         bool ImportWartend = false;
         bool ImportGesperrt = false;
-        bool ImportFertig = false;
-        bool ZweiterWartend = false;
+        bool NochWartend = false;
         bool Geschlossen = false;
         qint64 Laengste = -1;
-        QString MemoGeladen;
     } lauf;
-    StarteMitStartbildschirm(NachDemVerstummen(stummerHost, "MenuItemSpielerdateiImportieren"), [&](QDialog& aDialog) {
-        auto* import = qobject_cast<TSpielerImportDlg*>(&aDialog);
-        ASSERT_NE(import, nullptr);
-        ++lauf.Dialoge;
-        EreignisschleifenWaechter waechter;
-        import->show();
-        Ui::TSpielerImportDlg& u = import->Oberflaeche();
-        lauf.LadenWartend = import->ArbeitLaeuft() && !u.PnlDateien->isEnabled()
-                            && u.LblProgress->text() == QStringLiteral("Spielerdaten werden aus der Quib-Datenbank geladen …");
-        QCoreApplication::processEvents();
-        Bildschirmfoto(*import, QStringLiteral("spielerimport_laedt.png"));
-        lauf.LadenFertig = QTest::qWaitFor([&] { return !import->ArbeitLaeuft(); }, 10000);
-        lauf.MemoGeladen = u.MemoLog->toPlainText();
-        u.EditSpielerdatei->setText(datei);
-        QTest::mouseClick(u.BtnSpielerdateiImportieren, Qt::LeftButton);
-        lauf.ImportWartend = import->ImportLaeuft() && import->ArbeitLaeuft()
-                             && u.LblProgress->text() == QStringLiteral("Spielerdatei wird in die Quib-Datenbank importiert …");
-        lauf.ImportGesperrt = !u.BtnSpielerdateiImportieren->isEnabled() && !u.TabSpielerliste->isEnabled();
-        QTest::qWait(50);
-        Bildschirmfoto(*import, QStringLiteral("spielerimport_importiert.png"));
-        lauf.ImportFertig = QTest::qWaitFor([&] { return !import->ArbeitLaeuft(); }, 10000);
-        // A second import, closed while it waits: the window goes at once.
-        QTest::mouseClick(u.BtnSpielerdateiImportieren, Qt::LeftButton);
-        QTest::qWait(100);
-        lauf.ZweiterWartend = import->ArbeitLaeuft();
-        import->reject();
-        lauf.Geschlossen = !import->isVisible() && !import->ArbeitLaeuft();
-        QTest::qWait(50);
-        lauf.Laengste = waechter.LaengstePause();
-    });
+    StarteMitStartbildschirm(
+        [](TTurnierstartDlg& aStartbildschirm) { aStartbildschirm.MenuItem("MenuItemSpielerdateiImportieren")->trigger(); },
+        [&](QDialog& aDialog) {
+            auto* import = qobject_cast<TSpielerImportDlg*>(&aDialog);
+            ASSERT_NE(import, nullptr);
+            ++lauf.Dialoge;
+            EreignisschleifenWaechter waechter;
+            import->show();
+            Ui::TSpielerImportDlg& u = import->Oberflaeche();
+            lauf.LadenWartend = import->ArbeitLaeuft() && !u.PnlDateien->isEnabled()
+                                && u.LblProgress->text() == QStringLiteral("Spielerdaten werden aus der Quib-Datenbank geladen …");
+            QCoreApplication::processEvents();
+            Bildschirmfoto(*import, QStringLiteral("spielerimport_laedt.png"));
+            lauf.LadenFertig = QTest::qWaitFor([&] { return !import->ArbeitLaeuft(); }, 10000);
+            lauf.Registerzeilen = u.GridSpielerliste->model() ? u.GridSpielerliste->model()->rowCount() : -1;
+            stummerHost.Host.Verstummen();
+            u.EditSpielerdatei->setText(datei);
+            QTest::mouseClick(u.BtnSpielerdateiImportieren, Qt::LeftButton);
+            lauf.ImportWartend = import->ImportLaeuft() && import->ArbeitLaeuft()
+                                 && u.LblProgress->text() == QStringLiteral("Spielerdatei wird in die Quib-Datenbank importiert …");
+            lauf.ImportGesperrt = !u.BtnSpielerdateiImportieren->isEnabled() && !u.TabSpielerliste->isEnabled();
+            QTest::qWait(100);
+            Bildschirmfoto(*import, QStringLiteral("spielerimport_importiert.png"));
+            // The first write waits for the silent host; the window closes at once meanwhile.
+            lauf.NochWartend = import->ArbeitLaeuft();
+            import->reject();
+            lauf.Geschlossen = !import->isVisible() && !import->ArbeitLaeuft();
+            QTest::qWait(50);
+            lauf.Laengste = waechter.LaengstePause();
+        });
     EXPECT_TRUE(QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000));
 
     EXPECT_EQ(lauf.Dialoge, 1);
     EXPECT_TRUE(lauf.LadenWartend);
     EXPECT_TRUE(lauf.LadenFertig);
-    EXPECT_TRUE(lauf.MemoGeladen.contains(TPostgreSQLDatenbank::VerweigerungText)) << lauf.MemoGeladen.toStdString();
+    EXPECT_GT(lauf.Registerzeilen, 0);
     EXPECT_TRUE(lauf.ImportWartend);
     EXPECT_TRUE(lauf.ImportGesperrt);
-    EXPECT_TRUE(lauf.ImportFertig);
-    EXPECT_TRUE(lauf.ZweiterWartend);
+    EXPECT_TRUE(lauf.NochWartend);
     EXPECT_TRUE(lauf.Geschlossen);
     EXPECT_GE(lauf.Laengste, 0);
     EXPECT_LT(lauf.Laengste, 250);
-    EXPECT_TRUE(GDatenbank()->Unterbrochen());
+    // The import ended on its own after its wait, without writing either player.
+    QSqlQuery query(QSqlDatabase::database(fPruefName));
+    ASSERT_TRUE(query.exec(QStringLiteral("SELECT count(*) FROM spieler WHERE velmonummer IN ('12-9001', '12-9002')"))
+                && query.next());
+    EXPECT_EQ(query.value(0).toInt(), 0);
 }
 
 // "Spielerliste synchronisieren" in the start screen's database menu against a central database

@@ -226,6 +226,9 @@ TEST_F(SpielerImportDlg, KonfliktZeigenUndAufloesen)
     EXPECT_EQ(grid->model()->index(sex, RegSpalteGeschlecht).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     Vorgabe(QStringLiteral("update_spieler_neu"), Name("Sex"), QVariant(), true);
     QTest::mouseClick(U().BtnKonfliktSpeichern, Qt::LeftButton);
+    // The write runs on a thread of its own; meanwhile the conflict panel is locked.
+    EXPECT_FALSE(U().TabKonflikte->isEnabled());
+    ASSERT_TRUE(Fertig());
     EXPECT_EQ(grid->model()->rowCount(), 4);
     EXPECT_TRUE(U().LblKonfliktStatus->text().contains(Name("Sex")));
     EXPECT_TRUE(U().MemoLog->toPlainText().contains(QStringLiteral("konnte nicht gespeichert werden")));
@@ -234,6 +237,7 @@ TEST_F(SpielerImportDlg, KonfliktZeigenUndAufloesen)
     // The server takes it now: written, the row goes, the next conflict is shown.
     Ausfuehren(QStringLiteral("DELETE FROM antwortvorgabe WHERE kennung = :k"), {Name("Sex")});
     QTest::mouseClick(U().BtnKonfliktSpeichern, Qt::LeftButton);
+    ASSERT_TRUE(Fertig());
     EXPECT_EQ(grid->model()->rowCount(), 3);
     EXPECT_EQ(KonfliktZeile("Sex"), -1);
     EXPECT_FALSE(DlgSpieler(1005)->Geschlecht());
