@@ -232,64 +232,36 @@ QString XMLOrt(const pugi::xml_node& aElement)
 
 // ---- Attribute reader ----------------------------------------------------------------------
 
-namespace {
-
-// FNV-1a over an attribute name.
-std::uint32_t NamensHashXml(const char* aName)
-{
-    std::uint32_t hash = 2166136261u;
-    for (const char* p = aName; *p; ++p)
-        hash = (hash ^ static_cast<unsigned char>(*p)) * 16777619u;
-    return hash;
-}
-
-} // namespace
-
 pugi::xml_attribute TXMLElementLeser::Suche(const char* aName) const
 {
     // Every value is asked for after its presence: the same attribute again.
     if (FLetztes && (FLetzterName == aName || std::strcmp(FLetztes.name(), aName) == 0))
         return FLetztes;
-    // The readers ask in the order the writers write: the next attribute, as long as every
-    // attribute found so far was the one after the one before (so none before it has the name).
-    if (FInFolge) {
-        const pugi::xml_attribute naechstes = FLetztes ? FLetztes.next_attribute() : FElement.first_attribute();
-        if (naechstes && std::strcmp(naechstes.name(), aName) == 0) {
-            FLetztes = naechstes;
-            FLetzterName = aName;
-            return naechstes;
-        }
-    }
-    if (FAnzahl == -1) {
-        FAnzahl = 0;
-        for (pugi::xml_attribute a = FElement.first_attribute(); a; a = a.next_attribute()) {
-            if (FAnzahl == MaxIndex) {
-                FAnzahl = -2;
-                break;
-            }
-            FHashes[FAnzahl] = NamensHashXml(a.name());
-            FAttribute[FAnzahl++] = a;
-        }
-    }
-    pugi::xml_attribute gefunden;
-    if (FAnzahl >= 0) {
-        // The first attribute of that name, as the element's own look-up gives it.
-        const std::uint32_t hash = NamensHashXml(aName);
-        for (int i = 0; i < FAnzahl; ++i) {
-            if (FHashes[i] == hash && std::strcmp(FAttribute[i].name(), aName) == 0) {
-                gefunden = FAttribute[i];
-                break;
-            }
-        }
-    } else {
-        gefunden = FElement.attribute(aName);
-    }
-    if (gefunden) {
-        FInFolge = false;
-        FLetztes = gefunden;
+    // The readers mostly ask in the order the writers write: the attribute after the last one
+    // found in that order.
+    const pugi::xml_attribute naechstes = FFolge ? FFolge.next_attribute() : FElement.first_attribute();
+    if (naechstes && std::strcmp(naechstes.name(), aName) == 0) {
+        FFolge = naechstes;
+        FLetztes = naechstes;
         FLetzterName = aName;
+        return naechstes;
     }
-    return gefunden;
+    // Otherwise the first attribute of that name, as the element's own look-up gives it; one
+    // found behind the order goes on from there.
+    bool dahinter = !FFolge;
+    for (pugi::xml_attribute a = FElement.first_attribute(); a; a = a.next_attribute()) {
+        const char* name = a.name();
+        if (name[0] == aName[0] && std::strcmp(name, aName) == 0) {
+            if (dahinter)
+                FFolge = a;
+            FLetztes = a;
+            FLetzterName = aName;
+            return a;
+        }
+        if (a == FFolge)
+            dahinter = true;
+    }
+    return {};
 }
 
 bool TXMLElementLeser::Hat(const char* aName) const
@@ -432,10 +404,27 @@ std::optional<double> TXMLElementLeser::BetragOpt(const char* aName)
 
 std::optional<QDateTime> TXMLElementLeser::ZeitOpt(const char* aName)
 {
-    if (!Hat(aName))
+    const pugi::xml_attribute attribut = Suche(aName);
+    if (!attribut)
         return std::nullopt;
-    const QString text = Wert(aName);
-    const QDateTime zeit = ParseDateTimeDE(text.trimmed());
+    // A time is short plain ASCII: read from a copy on the stack instead of a new text.
+    QDateTime zeit;
+    bool gelesen = false;
+    {
+        constexpr std::size_t MaxZeichen = 40;
+        char16_t zeichen[MaxZeichen];
+        std::size_t n = 0;
+        const char* p = attribut.value();
+        for (; n < MaxZeichen && p[n] != '\0' && static_cast<unsigned char>(p[n]) < 0x80; ++n)
+            zeichen[n] = static_cast<char16_t>(p[n]);
+        if (p[n] == '\0') {
+            zeit = ParseDateTimeDE(QStringView(zeichen, static_cast<qsizetype>(n)));
+            gelesen = true;
+        }
+    }
+    const QString text = zeit.isValid() ? QString() : Wert(aName);
+    if (!gelesen)
+        zeit = ParseDateTimeDE(text.trimmed());
     if (!zeit.isValid()) {
         Ungueltig(aName, text, "Zeitpunkt");
         return QDateTime();
