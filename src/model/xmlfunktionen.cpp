@@ -4,6 +4,8 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -232,36 +234,58 @@ QString XMLOrt(const pugi::xml_node& aElement)
 
 // ---- Attribute reader ----------------------------------------------------------------------
 
+namespace {
+
+// Whether two attribute names are equal (short texts: no library call).
+bool GleicherNameXml(const char* aA, const char* aB)
+{
+    while (*aA != '\0' && *aA == *aB) {
+        ++aA;
+        ++aB;
+    }
+    return *aA == *aB;
+}
+
+} // namespace
+
 pugi::xml_attribute TXMLElementLeser::Suche(const char* aName) const
 {
-    // Every value is asked for after its presence: the same attribute again.
-    if (FLetztes && (FLetzterName == aName || std::strcmp(FLetztes.name(), aName) == 0))
-        return FLetztes;
-    // The readers mostly ask in the order the writers write: the attribute after the last one
-    // found in that order.
-    const pugi::xml_attribute naechstes = FFolge ? FFolge.next_attribute() : FElement.first_attribute();
-    if (naechstes && std::strcmp(naechstes.name(), aName) == 0) {
-        FFolge = naechstes;
-        FLetztes = naechstes;
-        FLetzterName = aName;
-        return naechstes;
-    }
-    // Otherwise the first attribute of that name, as the element's own look-up gives it; one
-    // found behind the order goes on from there.
-    bool dahinter = !FFolge;
-    for (pugi::xml_attribute a = FElement.first_attribute(); a; a = a.next_attribute()) {
-        const char* name = a.name();
-        if (name[0] == aName[0] && std::strcmp(name, aName) == 0) {
-            if (dahinter)
-                FFolge = a;
-            FLetztes = a;
-            FLetzterName = aName;
-            return a;
+    if (FAnzahl == -1) {
+        FAnzahl = 0;
+        for (pugi::xml_attribute a = FElement.first_attribute(); a; a = a.next_attribute()) {
+            if (FAnzahl == MaxIndex) {
+                FAnzahl = -2;
+                break;
+            }
+            FNamen[FAnzahl] = a.name();
+            FAttribute[FAnzahl++] = a.internal_object();
         }
-        if (a == FFolge)
-            dahinter = true;
     }
-    return {};
+    if (FAnzahl < 0)
+        return FElement.attribute(aName);
+    // Every value is asked for after its presence: the same attribute again.
+    if (FLetztes >= 0 && FLetzterName == aName)
+        return pugi::xml_attribute(FAttribute[FLetztes]);
+    // The readers mostly ask in the order the writers write: the attribute after the last one
+    // found in that order; otherwise the first of that name, as the element's own look-up
+    // gives it (one found behind the order goes on from there).
+    int gefunden = -1;
+    if (FFolge + 1 < FAnzahl && GleicherNameXml(FNamen[FFolge + 1], aName)) {
+        gefunden = FFolge + 1;
+    } else {
+        for (int i = 0; i < FAnzahl; ++i) {
+            if (FNamen[i][0] == aName[0] && GleicherNameXml(FNamen[i], aName)) {
+                gefunden = i;
+                break;
+            }
+        }
+        if (gefunden < 0)
+            return {};
+    }
+    FFolge = std::max(FFolge, gefunden);
+    FLetztes = gefunden;
+    FLetzterName = aName;
+    return pugi::xml_attribute(FAttribute[gefunden]);
 }
 
 bool TXMLElementLeser::Hat(const char* aName) const

@@ -113,12 +113,19 @@ private:
 
     pugi::xml_node FElement;
     QString FFehler;
+    // The element's attributes with their names, taken on the first look-up (FAnzahl: -1 not
+    // yet, -2 too many: the look-up goes through the element); left unset until then, so that a
+    // reader costs nothing to make.
+    static constexpr int MaxIndex = 64;
+    mutable int FAnzahl = -1;
+    mutable const char* FNamen[MaxIndex];
+    mutable pugi::xml_attribute_struct* FAttribute[MaxIndex];
     // The attribute found last and the name it was asked by (every value is asked for after its
-    // presence); FFolge: the last attribute found in the order the writers write, after which
-    // the next look-up is tried first.
-    mutable pugi::xml_attribute FLetztes;
+    // presence); FFolge: the last one found in the order the writers write, after which the next
+    // look-up is tried first.
+    mutable int FLetztes = -1;
     mutable const char* FLetzterName = nullptr;
-    mutable pugi::xml_attribute FFolge;
+    mutable int FFolge = -1;
 };
 
 // "<Element> (Position n)" for error messages.
