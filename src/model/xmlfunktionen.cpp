@@ -246,6 +246,26 @@ bool GleicherNameXml(const char* aA, const char* aB)
     return *aA == *aB;
 }
 
+// A short ASCII value as UTF-16 on the stack, for readers that would otherwise convert it into
+// a new text only to read it.
+struct TKurzerTextXml {
+    static constexpr qsizetype MaxZeichen = 40;
+    char16_t Zeichen[MaxZeichen];
+    qsizetype Laenge = 0;
+
+    // False for a longer value or one with other characters.
+    bool Lese(const char* aWert)
+    {
+        for (Laenge = 0; Laenge < MaxZeichen && aWert[Laenge] != '\0'; ++Laenge) {
+            if (static_cast<unsigned char>(aWert[Laenge]) >= 0x80)
+                return false;
+            Zeichen[Laenge] = static_cast<char16_t>(aWert[Laenge]);
+        }
+        return aWert[Laenge] == '\0';
+    }
+    QStringView Sicht() const { return QStringView(Zeichen, Laenge); }
+};
+
 } // namespace
 
 pugi::xml_attribute TXMLElementLeser::Suche(const char* aName) const
@@ -433,19 +453,10 @@ std::optional<QDateTime> TXMLElementLeser::ZeitOpt(const char* aName)
         return std::nullopt;
     // A time is short plain ASCII: read from a copy on the stack instead of a new text.
     QDateTime zeit;
-    bool gelesen = false;
-    {
-        constexpr std::size_t MaxZeichen = 40;
-        char16_t zeichen[MaxZeichen];
-        std::size_t n = 0;
-        const char* p = attribut.value();
-        for (; n < MaxZeichen && p[n] != '\0' && static_cast<unsigned char>(p[n]) < 0x80; ++n)
-            zeichen[n] = static_cast<char16_t>(p[n]);
-        if (p[n] == '\0') {
-            zeit = ParseDateTimeDE(QStringView(zeichen, static_cast<qsizetype>(n)));
-            gelesen = true;
-        }
-    }
+    TKurzerTextXml kurz;
+    const bool gelesen = kurz.Lese(attribut.value());
+    if (gelesen)
+        zeit = ParseDateTimeDE(kurz.Sicht());
     const QString text = zeit.isValid() ? QString() : Wert(aName);
     if (!gelesen)
         zeit = ParseDateTimeDE(text.trimmed());
@@ -461,8 +472,17 @@ std::optional<QDateTime> TXMLElementLeser::ZeitOpt(const char* aName)
 
 std::optional<double> TXMLElementLeser::GleitkommaOpt(const char* aName)
 {
-    if (!Hat(aName))
+    const pugi::xml_attribute attribut = Suche(aName);
+    if (!attribut)
         return std::nullopt;
+    // A short plain number is read from a copy on the stack; anything else (and any error)
+    // through the text.
+    if (TKurzerTextXml kurz; kurz.Lese(attribut.value())) {
+        bool ok = false;
+        const double wert = TextZuFloat(QString::fromRawData(reinterpret_cast<const QChar*>(kurz.Zeichen), kurz.Laenge), &ok);
+        if (ok)
+            return wert;
+    }
     const QString text = Wert(aName);
     bool ok = false;
     const double wert = TextZuFloat(text, &ok);

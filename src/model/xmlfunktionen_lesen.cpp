@@ -34,11 +34,14 @@ void Trace(const QString& aText)
         log->trace(kModulXmlfunktionenLesen, aText, NXLCAT_NONE);
 }
 
-void DebugXmlfunktionenLesen(const QString& aText)
+// aText gives the message; it is only built when debug messages are logged (a load reads
+// thousands of players and teams).
+template <typename TText>
+void DebugXmlfunktionenLesen(const TText& aText)
 {
     TNxLogger* log = getDefaultLogger();
     if (log && log->isDebug())
-        log->debug(kModulXmlfunktionenLesen, aText, NXLCAT_NONE);
+        log->debug(kModulXmlfunktionenLesen, aText(), NXLCAT_NONE);
 }
 
 bool Heisst(const pugi::xml_node& aKnoten, const char* aName)
@@ -530,16 +533,20 @@ TSpieler* SetSpielerFromXML(const TSpielerXML& aDaten, TLeseKontext& aKontext)
     }
 
     if (spieler) {
-        DebugXmlfunktionenLesen(QStringLiteral("Spieler ") + spieler->GetName(true, true, false, false, false)
-              + QStringLiteral(" wurde aus der Spielerdatenbank übernommen."));
+        DebugXmlfunktionenLesen([&]() -> QString {
+            return QStringLiteral("Spieler ") + spieler->GetName(true, true, false, false, false)
+                   + QStringLiteral(" wurde aus der Spielerdatenbank übernommen.");
+        });
         if (aDaten.Angepasst) {
             const QString alteNummer = spieler->Spielernummer();
             spieler->SetNachname(aDaten.Nachname);
             spieler->SetVorname(aDaten.Vorname);
             UebernehmeSpielerdaten(*spieler, aDaten);
             daten->SpielernummerGeaendert(spieler, alteNummer);
-            DebugXmlfunktionenLesen(QStringLiteral("Spieler ") + spieler->GetName(true, true, false, false, false)
-                  + QStringLiteral(" wurde angepasst und wird in der Spielerliste geändert."));
+            DebugXmlfunktionenLesen([&]() -> QString {
+                return QStringLiteral("Spieler ") + spieler->GetName(true, true, false, false, false)
+                       + QStringLiteral(" wurde angepasst und wird in der Spielerliste geändert.");
+            });
         }
     } else {
         std::vector<std::unique_ptr<TSpieler>> gefunden = daten->SucheLokaleSpieler(aDaten.Nachname, aDaten.Vorname);
@@ -552,8 +559,10 @@ TSpieler* SetSpielerFromXML(const TSpielerXML& aDaten, TLeseKontext& aKontext)
         if (treffer) {
             if (treffer->Angepasst()) {
                 UebernehmeSpielerdaten(*treffer, aDaten);
-                DebugXmlfunktionenLesen(QStringLiteral("Spieler ") + treffer->GetName(true, true, false, false, false)
-                      + QStringLiteral(" wurde angepasst und wird in der Spielerliste geändert."));
+                DebugXmlfunktionenLesen([&]() -> QString {
+                    return QStringLiteral("Spieler ") + treffer->GetName(true, true, false, false, false)
+                           + QStringLiteral(" wurde angepasst und wird in der Spielerliste geändert.");
+                });
             }
             spieler = daten->AddSpieler(std::move(treffer));
         } else {
@@ -566,8 +575,10 @@ TSpieler* SetSpielerFromXML(const TSpielerXML& aDaten, TLeseKontext& aKontext)
             // so that a second unknown player of the same file gets another number.
             neu->SetSpielernummer(daten->GetNeueSpielernummer());
             spieler = daten->NeuenSpielerAnlegen(std::move(neu), -1, false);
-            DebugXmlfunktionenLesen(QStringLiteral("Nicht gemeldeter Spieler ") + spieler->GetName(true, true, false, false, false)
-                  + QStringLiteral(" gefunden."));
+            DebugXmlfunktionenLesen([&]() -> QString {
+                return QStringLiteral("Nicht gemeldeter Spieler ") + spieler->GetName(true, true, false, false, false)
+                       + QStringLiteral(" gefunden.");
+            });
         }
     }
 
@@ -703,8 +714,10 @@ TGelesenesTeam SetTeamFromXML(const TTeamXML& aDaten, TLeseKontext& aKontext, bo
                 team->SetSpieler2(spieler[1]);
         }
     }
-    DebugXmlfunktionenLesen(QStringLiteral("Team ") + team->GetTeamBezeichnung(true, true, false, false, false, false)
-          + QStringLiteral(" mit TeamID %1 geladen.").arg(team->TeamID()));
+    DebugXmlfunktionenLesen([&]() -> QString {
+        return QStringLiteral("Team ") + team->GetTeamBezeichnung(true, true, false, false, false, false)
+               + QStringLiteral(" mit TeamID %1 geladen.").arg(team->TeamID());
+    });
 
     if (!voranmeldung && !team->TeamFreilos() && disziplin && aDaten.Kategorie != 7) {
         if (team->Mannschaft()) {
