@@ -204,9 +204,9 @@ tl::expected<void, QString> TDisziplin::GetStatusFromXML(const QString& aFilenam
     QFile datei(aFilename);
     if (!datei.open(QIODevice::ReadOnly))
         return fehler(datei.errorString());
-    const QByteArray inhalt = datei.readAll();
+    QByteArray inhalt = datei.readAll();
     pugi::xml_document dokument;
-    const tl::expected<pugi::xml_node, QString> geparst = LeseXMLWurzel(dokument, inhalt);
+    const tl::expected<pugi::xml_node, QString> geparst = LeseXMLWurzelImPuffer(dokument, inhalt);
     if (!geparst)
         return fehler(geparst.error());
     const pugi::xml_node wurzel = *geparst;
@@ -228,6 +228,8 @@ tl::expected<void, QString> TDisziplin::GetStatusFromXML(const QString& aFilenam
     }
 
     const pugi::xml_node disziplinElement = wurzel.child("Disziplin");
+    // The element's settings and teams, read once for the check below and for the reading.
+    std::optional<TDisziplinXML> disziplinDaten;
     if (disziplinElement) {
         // The settings, teams and rounds are checked as a whole by their reader; what decides
         // whether this discipline may take the document at all is checked before any table
@@ -235,9 +237,10 @@ tl::expected<void, QString> TDisziplin::GetStatusFromXML(const QString& aFilenam
         auto gelesen = LeseDisziplinXML(disziplinElement);
         if (!gelesen)
             return fehler(gelesen.error());
-        if (gelesen->ID != FID)
+        disziplinDaten = std::move(*gelesen);
+        if (disziplinDaten->ID != FID)
             return fehler(QStringLiteral("die Datei gehört zur Disziplin %1, nicht zu %2 (%3)")
-                              .arg(gelesen->ID)
+                              .arg(disziplinDaten->ID)
                               .arg(FID)
                               .arg(FBezeichnung));
         // The reader creates every round, bracket and match anew: into a discipline that is
@@ -268,7 +271,7 @@ tl::expected<void, QString> TDisziplin::GetStatusFromXML(const QString& aFilenam
         kontext.Turnier = LaufendesTurnierTdisziplinStatus();
         // Logs its own refusal; a fault found there leaves the discipline as it was (tables
         // read above stay read).
-        if (auto gelesen = LeseDisziplinStatusXML(disziplinElement, *this, kontext, zeitpunkt); !gelesen)
+        if (auto gelesen = LeseDisziplinStatusXML(disziplinElement, *this, kontext, zeitpunkt, &*disziplinDaten); !gelesen)
             return tl::make_unexpected(QStringLiteral("Statusdatei ") + aFilename + QStringLiteral(": ")
                                        + gelesen.error());
         SetBackupVerz();

@@ -53,10 +53,12 @@ void SchreibeRundenXML(pugi::xml_node aDisziplinElement, const TDisziplin& aDisz
 // A whole full-form discipline element (a snapshot's "Disziplin") read in status mode into
 // aDisziplin: settings, teams, then LeseRundenXML. The element must name aDisziplin's slot;
 // settings, teams and rounds are all checked before anything changes. Players are linked to
-// their teams here (VerbindeSpielerTeams of aKontext).
+// their teams here (VerbindeSpielerTeams of aKontext). aGelesen: the element's record when the
+// caller has read it already (LeseDisziplinXML of aDisziplinElement), so that it is not read twice.
 [[nodiscard]] tl::expected<void, QString> LeseDisziplinStatusXML(const pugi::xml_node& aDisziplinElement,
                                                                  TDisziplin& aDisziplin, TLeseKontext& aKontext,
-                                                                 const QDateTime& aZeitpunkt);
+                                                                 const QDateTime& aZeitpunkt,
+                                                                 const TDisziplinXML* aGelesen = nullptr);
 
 // One "KORunde" element (the multi-user client receives knock-out rounds alone): aSystem is the
 // "System" attribute of its parent ("SingleKO" or "DoubleKO"). The bracket is checked, built

@@ -640,14 +640,19 @@ tl::expected<void, QString> LeseRundenXML(const pugi::xml_node& aDisziplinElemen
 }
 
 tl::expected<void, QString> LeseDisziplinStatusXML(const pugi::xml_node& aDisziplinElement, TDisziplin& aDisziplin,
-                                                   TLeseKontext& aKontext, const QDateTime& aZeitpunkt)
+                                                   TLeseKontext& aKontext, const QDateTime& aZeitpunkt,
+                                                   const TDisziplinXML* aGelesen)
 {
     TNxFunktionsSpur spur(getDefaultLogger(), kModulXmlrundenAufbau, QStringLiteral("LeseDisziplinStatusXML"));
     if (HatSpielstand(aDisziplin))
         return Abgelehnt(aDisziplin, QStringLiteral("die Disziplin hat schon Runden"));
-    auto disziplin = LeseDisziplinXML(aDisziplinElement);
-    if (!disziplin)
-        return Abgelehnt(aDisziplin, disziplin.error());
+    tl::expected<TDisziplinXML, QString> eigenes;
+    if (!aGelesen) {
+        eigenes = LeseDisziplinXML(aDisziplinElement);
+        if (!eigenes)
+            return Abgelehnt(aDisziplin, eigenes.error());
+    }
+    const TDisziplinXML* disziplin = aGelesen ? aGelesen : &*eigenes;
     if (disziplin->ID != aDisziplin.ID())
         return Abgelehnt(aDisziplin, XMLOrt(aDisziplinElement)
                                          + QStringLiteral(": die Datei gehört zur Disziplin %1").arg(disziplin->ID));

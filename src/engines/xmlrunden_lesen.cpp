@@ -41,6 +41,10 @@ auto LeseKinder(const pugi::xml_node& aEltern, const char* aName, TLeser aLeser)
     -> tl::expected<std::vector<typename std::invoke_result_t<TLeser, const pugi::xml_node&>::value_type>, QString>
 {
     std::vector<typename std::invoke_result_t<TLeser, const pugi::xml_node&>::value_type> liste;
+    std::size_t anzahl = 0;
+    for (const pugi::xml_node& kind : aEltern.children())
+        anzahl += Heisst(kind, aName) ? 1 : 0;
+    liste.reserve(anzahl);
     for (const pugi::xml_node& kind : aEltern.children()) {
         if (!Heisst(kind, aName))
             continue;

@@ -371,6 +371,8 @@ public:
     // players' teams, id counters) only when the whole document was read; otherwise the
     // running tournament and tables stay as they are and the error names the fault.
     [[nodiscard]] tl::expected<void, QString> LadeTurnierdatei(const QByteArray& aInhalt);
+    // The same with a document no one else holds: it is parsed where it lies, without a copy.
+    [[nodiscard]] tl::expected<void, QString> LadeTurnierdatei(QByteArray&& aInhalt);
     [[nodiscard]] tl::expected<void, QString> LadeTurnierdateiAusDatei(const QString& aDatei);
 
     // Moves the start log aside as "start_<aDatum dd.MM.yyyy>.log"; a failed move is ignored.

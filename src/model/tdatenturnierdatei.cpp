@@ -112,6 +112,14 @@ tl::expected<void, QString> TDaten::LadeTurnierdateiAusDatei(const QString& aDat
 
 tl::expected<void, QString> TDaten::LadeTurnierdatei(const QByteArray& aInhalt)
 {
+    // The parser would copy the text anyway; a copy of our own is parsed in place.
+    return LadeTurnierdatei(QByteArray(aInhalt.constData(), aInhalt.size()));
+}
+
+tl::expected<void, QString> TDaten::LadeTurnierdatei(QByteArray&& aInhalt)
+{
+    // The document points into the text: the text lives longer.
+    QByteArray inhalt = std::move(aInhalt);
     TNxLogger* log = getDefaultLogger();
     const auto fehler = [log](const QString& aText) {
         const QString text = QStringLiteral("Die Turnierdatei kann nicht geladen werden: ") + aText;
@@ -121,7 +129,7 @@ tl::expected<void, QString> TDaten::LadeTurnierdatei(const QByteArray& aInhalt)
 
     // Step 1: read and check the whole document; nothing running is touched.
     pugi::xml_document dokument;
-    const tl::expected<pugi::xml_node, QString> geparst = LeseXMLWurzel(dokument, aInhalt);
+    const tl::expected<pugi::xml_node, QString> geparst = LeseXMLWurzelImPuffer(dokument, inhalt);
     if (!geparst)
         return fehler(geparst.error());
     const pugi::xml_node wurzel = *geparst;

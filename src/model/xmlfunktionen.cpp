@@ -4,6 +4,8 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -234,32 +236,40 @@ QString XMLOrt(const pugi::xml_node& aElement)
 
 namespace {
 
-// FNV-1a over an attribute name.
-std::uint32_t NamensHashXml(const char* aName)
+// Whether two attribute names are equal (short texts: no library call).
+bool GleicherNameXml(const char* aA, const char* aB)
 {
-    std::uint32_t hash = 2166136261u;
-    for (const char* p = aName; *p; ++p)
-        hash = (hash ^ static_cast<unsigned char>(*p)) * 16777619u;
-    return hash;
+    while (*aA != '\0' && *aA == *aB) {
+        ++aA;
+        ++aB;
+    }
+    return *aA == *aB;
 }
+
+// A short ASCII value as UTF-16 on the stack, for readers that would otherwise convert it into
+// a new text only to read it.
+struct TKurzerTextXml {
+    static constexpr qsizetype MaxZeichen = 40;
+    char16_t Zeichen[MaxZeichen];
+    qsizetype Laenge = 0;
+
+    // False for a longer value or one with other characters.
+    bool Lese(const char* aWert)
+    {
+        for (Laenge = 0; Laenge < MaxZeichen && aWert[Laenge] != '\0'; ++Laenge) {
+            if (static_cast<unsigned char>(aWert[Laenge]) >= 0x80)
+                return false;
+            Zeichen[Laenge] = static_cast<char16_t>(aWert[Laenge]);
+        }
+        return aWert[Laenge] == '\0';
+    }
+    QStringView Sicht() const { return QStringView(Zeichen, Laenge); }
+};
 
 } // namespace
 
 pugi::xml_attribute TXMLElementLeser::Suche(const char* aName) const
 {
-    // Every value is asked for after its presence: the same attribute again.
-    if (FLetztes && (FLetzterName == aName || std::strcmp(FLetztes.name(), aName) == 0))
-        return FLetztes;
-    // The readers ask in the order the writers write: the next attribute, as long as every
-    // attribute found so far was the one after the one before (so none before it has the name).
-    if (FInFolge) {
-        const pugi::xml_attribute naechstes = FLetztes ? FLetztes.next_attribute() : FElement.first_attribute();
-        if (naechstes && std::strcmp(naechstes.name(), aName) == 0) {
-            FLetztes = naechstes;
-            FLetzterName = aName;
-            return naechstes;
-        }
-    }
     if (FAnzahl == -1) {
         FAnzahl = 0;
         for (pugi::xml_attribute a = FElement.first_attribute(); a; a = a.next_attribute()) {
@@ -267,29 +277,35 @@ pugi::xml_attribute TXMLElementLeser::Suche(const char* aName) const
                 FAnzahl = -2;
                 break;
             }
-            FHashes[FAnzahl] = NamensHashXml(a.name());
-            FAttribute[FAnzahl++] = a;
+            FNamen[FAnzahl] = a.name();
+            FAttribute[FAnzahl++] = a.internal_object();
         }
     }
-    pugi::xml_attribute gefunden;
-    if (FAnzahl >= 0) {
-        // The first attribute of that name, as the element's own look-up gives it.
-        const std::uint32_t hash = NamensHashXml(aName);
+    if (FAnzahl < 0)
+        return FElement.attribute(aName);
+    // Every value is asked for after its presence: the same attribute again.
+    if (FLetztes >= 0 && FLetzterName == aName)
+        return pugi::xml_attribute(FAttribute[FLetztes]);
+    // The readers mostly ask in the order the writers write: the attribute after the last one
+    // found in that order; otherwise the first of that name, as the element's own look-up
+    // gives it (one found behind the order goes on from there).
+    int gefunden = -1;
+    if (FFolge + 1 < FAnzahl && GleicherNameXml(FNamen[FFolge + 1], aName)) {
+        gefunden = FFolge + 1;
+    } else {
         for (int i = 0; i < FAnzahl; ++i) {
-            if (FHashes[i] == hash && std::strcmp(FAttribute[i].name(), aName) == 0) {
-                gefunden = FAttribute[i];
+            if (FNamen[i][0] == aName[0] && GleicherNameXml(FNamen[i], aName)) {
+                gefunden = i;
                 break;
             }
         }
-    } else {
-        gefunden = FElement.attribute(aName);
+        if (gefunden < 0)
+            return {};
     }
-    if (gefunden) {
-        FInFolge = false;
-        FLetztes = gefunden;
-        FLetzterName = aName;
-    }
-    return gefunden;
+    FFolge = std::max(FFolge, gefunden);
+    FLetztes = gefunden;
+    FLetzterName = aName;
+    return pugi::xml_attribute(FAttribute[gefunden]);
 }
 
 bool TXMLElementLeser::Hat(const char* aName) const
@@ -432,10 +448,18 @@ std::optional<double> TXMLElementLeser::BetragOpt(const char* aName)
 
 std::optional<QDateTime> TXMLElementLeser::ZeitOpt(const char* aName)
 {
-    if (!Hat(aName))
+    const pugi::xml_attribute attribut = Suche(aName);
+    if (!attribut)
         return std::nullopt;
-    const QString text = Wert(aName);
-    const QDateTime zeit = ParseDateTimeDE(text.trimmed());
+    // A time is short plain ASCII: read from a copy on the stack instead of a new text.
+    QDateTime zeit;
+    TKurzerTextXml kurz;
+    const bool gelesen = kurz.Lese(attribut.value());
+    if (gelesen)
+        zeit = ParseDateTimeDE(kurz.Sicht());
+    const QString text = zeit.isValid() ? QString() : Wert(aName);
+    if (!gelesen)
+        zeit = ParseDateTimeDE(text.trimmed());
     if (!zeit.isValid()) {
         Ungueltig(aName, text, "Zeitpunkt");
         return QDateTime();
@@ -448,8 +472,17 @@ std::optional<QDateTime> TXMLElementLeser::ZeitOpt(const char* aName)
 
 std::optional<double> TXMLElementLeser::GleitkommaOpt(const char* aName)
 {
-    if (!Hat(aName))
+    const pugi::xml_attribute attribut = Suche(aName);
+    if (!attribut)
         return std::nullopt;
+    // A short plain number is read from a copy on the stack; anything else (and any error)
+    // through the text.
+    if (TKurzerTextXml kurz; kurz.Lese(attribut.value())) {
+        bool ok = false;
+        const double wert = TextZuFloat(QString::fromRawData(reinterpret_cast<const QChar*>(kurz.Zeichen), kurz.Laenge), &ok);
+        if (ok)
+            return wert;
+    }
     const QString text = Wert(aName);
     bool ok = false;
     const double wert = TextZuFloat(text, &ok);

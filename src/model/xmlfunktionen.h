@@ -113,18 +113,19 @@ private:
 
     pugi::xml_node FElement;
     QString FFehler;
-    // The attribute found last and the name it was asked by; whether every attribute found so
-    // far was the first one or the one after the one found before.
-    mutable pugi::xml_attribute FLetztes;
-    mutable const char* FLetzterName = nullptr;
-    mutable bool FInFolge = true;
-    // Every attribute with a hash of its name, built on the first look-up away from the order
-    // above, so that an attribute the element does not have costs no comparison of names.
-    // FAnzahl: -1 not built, -2 too many attributes (the look-up goes through the element).
+    // The element's attributes with their names, taken on the first look-up (FAnzahl: -1 not
+    // yet, -2 too many: the look-up goes through the element); left unset until then, so that a
+    // reader costs nothing to make.
     static constexpr int MaxIndex = 64;
     mutable int FAnzahl = -1;
-    mutable std::uint32_t FHashes[MaxIndex];
-    mutable pugi::xml_attribute FAttribute[MaxIndex];
+    mutable const char* FNamen[MaxIndex];
+    mutable pugi::xml_attribute_struct* FAttribute[MaxIndex];
+    // The attribute found last and the name it was asked by (every value is asked for after its
+    // presence); FFolge: the last one found in the order the writers write, after which the next
+    // look-up is tried first.
+    mutable int FLetztes = -1;
+    mutable const char* FLetzterName = nullptr;
+    mutable int FFolge = -1;
 };
 
 // "<Element> (Position n)" for error messages.
@@ -292,6 +293,10 @@ void EntferneUnerlaubteXMLZeichen(QByteArray& aText, bool aUtf8 = true);
 // parser's complaint with its byte offset, or the missing "root".
 [[nodiscard]] tl::expected<pugi::xml_node, QString> LeseXMLWurzel(pugi::xml_document& aDokument,
                                                                   const QByteArray& aInhalt);
+// The same, parsing aPuffer where it lies instead of a copy of it: aDokument points into
+// aPuffer, which is changed and must outlive it.
+[[nodiscard]] tl::expected<pugi::xml_node, QString> LeseXMLWurzelImPuffer(pugi::xml_document& aDokument,
+                                                                         QByteArray& aPuffer);
 
 [[nodiscard]] tl::expected<TSpielerXML, QString> LeseSpielerXML(const pugi::xml_node& aElement);
 [[nodiscard]] tl::expected<TTeamXML, QString> LeseTeamXML(const pugi::xml_node& aElement);
@@ -332,6 +337,8 @@ struct TLeseKontext {
         TDisziplin* Disziplin = nullptr;
     };
     std::vector<TSpielerTeam> SpielerTeams;
+    // When the players this pass creates were created (read once, on the first).
+    QDateTime Jetzt;
 };
 
 // A team as the team reader hands it back: Team is the team; Besitz holds it when no

@@ -34,16 +34,31 @@ void Trace(const QString& aText)
         log->trace(kModulXmlfunktionenLesen, aText, NXLCAT_NONE);
 }
 
-void DebugXmlfunktionenLesen(const QString& aText)
+// aText gives the message; it is only built when debug messages are logged (a load reads
+// thousands of players and teams).
+template <typename TText>
+void DebugXmlfunktionenLesen(const TText& aText)
 {
     TNxLogger* log = getDefaultLogger();
     if (log && log->isDebug())
-        log->debug(kModulXmlfunktionenLesen, aText, NXLCAT_NONE);
+        log->debug(kModulXmlfunktionenLesen, aText(), NXLCAT_NONE);
 }
 
 bool Heisst(const pugi::xml_node& aKnoten, const char* aName)
 {
     return aKnoten.type() == pugi::node_element && std::strcmp(aKnoten.name(), aName) == 0;
+}
+
+// The number of child elements of aEltern (named aName, when given): the room a list read
+// from them takes, reserved before it is read.
+std::size_t ElementKinderXml(const pugi::xml_node& aEltern, const char* aName = nullptr)
+{
+    std::size_t anzahl = 0;
+    for (const pugi::xml_node& kind : aEltern.children()) {
+        if (aName ? Heisst(kind, aName) : kind.type() == pugi::node_element)
+            ++anzahl;
+    }
+    return anzahl;
 }
 
 // Applies an optional value through a setter; an absent one keeps what the object has.
@@ -166,6 +181,7 @@ tl::expected<TTeamXML, QString> LeseTeamXML(const pugi::xml_node& aElement)
     // Opponents ("Gegner") are rebuilt from the matches; they are not read.
     if (const pugi::xml_node spieler = aElement.child("Spieler")) {
         d.HatSpielerElement = true;
+        d.Spieler.reserve(ElementKinderXml(spieler));
         for (const pugi::xml_node& kind : spieler.children()) {
             if (kind.type() != pugi::node_element)
                 continue;
@@ -240,7 +256,9 @@ tl::expected<TDisziplinXML, QString> LeseDisziplinXML(const pugi::xml_node& aEle
             return tl::make_unexpected(m.error());
         d.SpielModusVorrunde = std::move(*m);
     }
-    for (const pugi::xml_node& kind : aElement.child("Teams").children()) {
+    const pugi::xml_node teams = aElement.child("Teams");
+    d.Teams.reserve(ElementKinderXml(teams, "Team"));
+    for (const pugi::xml_node& kind : teams.children()) {
         if (!Heisst(kind, "Team"))
             continue;
         auto t = LeseTeamXML(kind);
@@ -366,7 +384,9 @@ tl::expected<TTurnierXML, QString> LeseTurnierXML(const pugi::xml_node& aElement
 
     if (const pugi::xml_node voranmeldungen = aElement.child("Voranmeldungen"))
         d.VoranmeldungDatei = TXMLElementLeser(voranmeldungen).TextOpt("VoranmeldungDatei").value_or(QString());
-    for (const pugi::xml_node& kind : aElement.child("Teilnehmer").children()) {
+    const pugi::xml_node teilnehmer = aElement.child("Teilnehmer");
+    d.Teilnehmer.reserve(ElementKinderXml(teilnehmer, "Spieler"));
+    for (const pugi::xml_node& kind : teilnehmer.children()) {
         if (!Heisst(kind, "Spieler"))
             continue;
         auto s = LeseSpielerXML(kind);
@@ -496,8 +516,12 @@ TSpieler* SetSpielerFromXML(const TSpielerXML& aDaten, TLeseKontext& aKontext)
             neu->SetNationKurz(QStringLiteral("GER"));
             neu->SetTemporaer(true);
             neu->SetOnline(false);
-            neu->SetErstellDatum(QDateTime::currentDateTime());
-            neu->SetDBTimestamp(QDateTime::currentDateTime());
+            // Every player this pass creates is created at the time of the pass (the clock is
+            // read once: its local time costs a look at the time zone on every call).
+            if (!aKontext.Jetzt.isValid())
+                aKontext.Jetzt = QDateTime::currentDateTime();
+            neu->SetErstellDatum(aKontext.Jetzt);
+            neu->SetDBTimestamp(aKontext.Jetzt);
             // Files also come from the network: a player met in one is kept locally and never
             // created in the central database on the file's word.
             spieler = daten->NeuenSpielerAnlegen(std::move(neu), aDaten.QuibID, false);
@@ -509,16 +533,20 @@ TSpieler* SetSpielerFromXML(const TSpielerXML& aDaten, TLeseKontext& aKontext)
     }
 
     if (spieler) {
-        DebugXmlfunktionenLesen(QStringLiteral("Spieler ") + spieler->GetName(true, true, false, false, false)
-              + QStringLiteral(" wurde aus der Spielerdatenbank übernommen."));
+        DebugXmlfunktionenLesen([&]() -> QString {
+            return QStringLiteral("Spieler ") + spieler->GetName(true, true, false, false, false)
+                   + QStringLiteral(" wurde aus der Spielerdatenbank übernommen.");
+        });
         if (aDaten.Angepasst) {
             const QString alteNummer = spieler->Spielernummer();
             spieler->SetNachname(aDaten.Nachname);
             spieler->SetVorname(aDaten.Vorname);
             UebernehmeSpielerdaten(*spieler, aDaten);
             daten->SpielernummerGeaendert(spieler, alteNummer);
-            DebugXmlfunktionenLesen(QStringLiteral("Spieler ") + spieler->GetName(true, true, false, false, false)
-                  + QStringLiteral(" wurde angepasst und wird in der Spielerliste geändert."));
+            DebugXmlfunktionenLesen([&]() -> QString {
+                return QStringLiteral("Spieler ") + spieler->GetName(true, true, false, false, false)
+                       + QStringLiteral(" wurde angepasst und wird in der Spielerliste geändert.");
+            });
         }
     } else {
         std::vector<std::unique_ptr<TSpieler>> gefunden = daten->SucheLokaleSpieler(aDaten.Nachname, aDaten.Vorname);
@@ -531,8 +559,10 @@ TSpieler* SetSpielerFromXML(const TSpielerXML& aDaten, TLeseKontext& aKontext)
         if (treffer) {
             if (treffer->Angepasst()) {
                 UebernehmeSpielerdaten(*treffer, aDaten);
-                DebugXmlfunktionenLesen(QStringLiteral("Spieler ") + treffer->GetName(true, true, false, false, false)
-                      + QStringLiteral(" wurde angepasst und wird in der Spielerliste geändert."));
+                DebugXmlfunktionenLesen([&]() -> QString {
+                    return QStringLiteral("Spieler ") + treffer->GetName(true, true, false, false, false)
+                           + QStringLiteral(" wurde angepasst und wird in der Spielerliste geändert.");
+                });
             }
             spieler = daten->AddSpieler(std::move(treffer));
         } else {
@@ -545,8 +575,10 @@ TSpieler* SetSpielerFromXML(const TSpielerXML& aDaten, TLeseKontext& aKontext)
             // so that a second unknown player of the same file gets another number.
             neu->SetSpielernummer(daten->GetNeueSpielernummer());
             spieler = daten->NeuenSpielerAnlegen(std::move(neu), -1, false);
-            DebugXmlfunktionenLesen(QStringLiteral("Nicht gemeldeter Spieler ") + spieler->GetName(true, true, false, false, false)
-                  + QStringLiteral(" gefunden."));
+            DebugXmlfunktionenLesen([&]() -> QString {
+                return QStringLiteral("Nicht gemeldeter Spieler ") + spieler->GetName(true, true, false, false, false)
+                       + QStringLiteral(" gefunden.");
+            });
         }
     }
 
@@ -682,8 +714,10 @@ TGelesenesTeam SetTeamFromXML(const TTeamXML& aDaten, TLeseKontext& aKontext, bo
                 team->SetSpieler2(spieler[1]);
         }
     }
-    DebugXmlfunktionenLesen(QStringLiteral("Team ") + team->GetTeamBezeichnung(true, true, false, false, false, false)
-          + QStringLiteral(" mit TeamID %1 geladen.").arg(team->TeamID()));
+    DebugXmlfunktionenLesen([&]() -> QString {
+        return QStringLiteral("Team ") + team->GetTeamBezeichnung(true, true, false, false, false, false)
+               + QStringLiteral(" mit TeamID %1 geladen.").arg(team->TeamID());
+    });
 
     if (!voranmeldung && !team->TeamFreilos() && disziplin && aDaten.Kategorie != 7) {
         if (team->Mannschaft()) {
@@ -927,15 +961,33 @@ void NachInstallation(TTurnier& aTurnier, const TTurnierXML& aDaten)
     }
 }
 
-tl::expected<pugi::xml_node, QString> LeseXMLWurzel(pugi::xml_document& aDokument, const QByteArray& aInhalt)
+namespace {
+
+tl::expected<pugi::xml_node, QString> WurzelXmlLesen(const pugi::xml_document& aDokument,
+                                                     const pugi::xml_parse_result& aGeparst)
 {
-    const pugi::xml_parse_result geparst = aDokument.load_buffer(aInhalt.constData(), static_cast<size_t>(aInhalt.size()));
-    if (!geparst)
+    if (!aGeparst)
         return tl::make_unexpected(QStringLiteral("%1 an Position %2")
-                                       .arg(QString::fromUtf8(geparst.description()))
-                                       .arg(static_cast<qint64>(geparst.offset)));
+                                       .arg(QString::fromUtf8(aGeparst.description()))
+                                       .arg(static_cast<qint64>(aGeparst.offset)));
     const pugi::xml_node wurzel = aDokument.document_element();
     if (std::string_view(wurzel.name()) != "root")
         return tl::make_unexpected(QStringLiteral("Dokumentelement root fehlt"));
     return wurzel;
+}
+
+} // namespace
+
+tl::expected<pugi::xml_node, QString> LeseXMLWurzel(pugi::xml_document& aDokument, const QByteArray& aInhalt)
+{
+    return WurzelXmlLesen(aDokument,
+                          aDokument.load_buffer(aInhalt.constData(), static_cast<size_t>(aInhalt.size())));
+}
+
+tl::expected<pugi::xml_node, QString> LeseXMLWurzelImPuffer(pugi::xml_document& aDokument, QByteArray& aPuffer)
+{
+    // An empty array has no buffer of its own to parse in.
+    if (aPuffer.isEmpty())
+        return LeseXMLWurzel(aDokument, aPuffer);
+    return WurzelXmlLesen(aDokument, aDokument.load_buffer_inplace(aPuffer.data(), static_cast<size_t>(aPuffer.size())));
 }

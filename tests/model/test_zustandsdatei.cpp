@@ -437,6 +437,44 @@ TEST(ZustandsdateiWerte, AttributleserInJederReihenfolge)
     EXPECT_TRUE(viele.Ok());
 }
 
+// Times read the same whether short plain text (read on the stack) or not: surrounding spaces,
+// the zero point as "not set", values too long or not ASCII, and damaged ones with their text
+// in the message.
+TEST(ZustandsdateiWerte, ZeitenInJederForm)
+{
+    const QString lang = QStringLiteral("04.05.2024 12:00:01") + QString(40, QLatin1Char(' '));
+    struct TFall {
+        QString Wert;
+        QDateTime Erwartet;
+        bool Ok;
+    };
+    const QDateTime mittag(QDate(2024, 5, 4), QTime(12, 0, 1, 250));
+    const std::vector<TFall> faelle = {
+        {QStringLiteral("04.05.2024 12:00:01.250"), mittag, true},
+        {QStringLiteral("  04.05.2024 12:00:01,250 "), mittag, true},
+        {QStringLiteral("4.5.2024"), QDateTime(QDate(2024, 5, 4), QTime(0, 0)), true},
+        {QStringLiteral("30.12.1899 00:00:00.000"), QDateTime(), true},
+        {lang, QDateTime(QDate(2024, 5, 4), QTime(12, 0, 1)), true},
+        {QStringLiteral("04.05.2024 25:00"), QDateTime(), false},
+        {QStringLiteral("04.05.2024 12:00ä"), QDateTime(), false},
+        {QString(), QDateTime(), false},
+    };
+    for (const TFall& fall : faelle) {
+        SCOPED_TRACE(fall.Wert.toStdString());
+        pugi::xml_document dokument;
+        pugi::xml_node e = dokument.append_child("E");
+        XMLAttr(e, "Zeit", fall.Wert);
+        TXMLElementLeser l(e);
+        const std::optional<QDateTime> zeit = l.ZeitOpt("Zeit");
+        ASSERT_TRUE(zeit.has_value());
+        EXPECT_EQ(*zeit, fall.Erwartet);
+        EXPECT_EQ(l.Ok(), fall.Ok);
+        if (!fall.Ok)
+            EXPECT_TRUE(l.Fehler().contains(QLatin1Char('\'') + fall.Wert + QLatin1Char('\''))) << l.Fehler().toStdString();
+        EXPECT_EQ(l.ZeitOpt("Fehlt"), std::nullopt);
+    }
+}
+
 // ---- Loading: what the loader mends ------------------------------------------------------
 
 // The hand-written minimal file with ids above its counters; see the golden case.
