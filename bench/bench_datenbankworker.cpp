@@ -1,27 +1,42 @@
 // The database worker draining a line of actions into the test server, against a plain loop:
 // the same stored function run as one prepared statement on one connection straight through
 // libpq (what "pgbench -M prepared" does), none of the program's code and none of Qt's in it.
-// The 10,000 actions go in ten rounds of 1,000: in each the worker drains its 1,000 and the loop
-// runs its 1,000, one after the other, so that both meet the same load of the machine; the
-// counter "Verhaeltnis" is the median over the rounds of the loop's time over the worker's (1:
-// as fast as the loop; the target is 0.8 or more). Both are checked: every call of the loop
-// answers a row with the tournament's id, and after each drain and each loop the tournament
-// carries the name of the last action sent. Needs the PostgreSQL test server
-// (tests/db/pgserver.sh); its connection file is named by QUIB_PGSERVER_ENV. Any error (no
-// server, a failed call, a missing result) makes the program fail. "--klein" runs two rounds of
-// 200 (the ctest smoke run).
+// One worker (its thread and connection) and one loop connection serve every round, as in the
+// program, where the worker lives as long as the tournament; a first round of each warms the
+// connections and prepares the statements and is not counted. Then 20 rounds of 250 actions:
+// in each the worker drains its 250 and the loop runs its 250, one after the other and in turns
+// first, so that both meet the same load of the machine and of the disk, whose commits on this
+// shared machine make single wall times vary by a factor of two.
+//
+// Counters, each the median over the rounds: "Verhaeltnis" the loop's wall time over the
+// worker's (1: as fast as the loop; the target is 0.8 or more); "Verhaeltnis_CPU" the same for
+// the CPU time the work costs: this process (every thread, the log writer's lines included)
+// and the server process of the connection (from /proc/<pid>/schedstat), which the waits for
+// the disk do not touch; and per action the CPU microseconds of each side, in the client and
+// in the server, to show where a gap lies.
+//
+// Both are checked: every call of the loop answers a row with the tournament's id, and after
+// each drain and each loop the tournament carries the name of the last action sent. Needs the
+// PostgreSQL test server (tests/db/pgserver.sh); its connection file is named by
+// QUIB_PGSERVER_ENV. Any error (no server, a failed call, a missing result) makes the program
+// fail. "--klein" runs three rounds of 50 (the ctest smoke run).
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMetaObject>
+#include <QSqlDriver>
 
 #include <benchmark/benchmark.h>
 
 #include <libpq-fe.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,13 +49,15 @@
 #include "db/tpostgresqldatenbank.h"
 #include "db/tsqldatenbankmodul.h"
 #include "model/tdatenbankaktion.h"
+#include "utility/nxlogschreiber.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The actions of one round (fewer with --klein).
-int gAnzahl = 1000;
+// The actions of one round and the rounds counted (fewer with --klein).
+int gAnzahl = 250;
+int gRunden = 20;
 
 // Set by every error: the program then ends with a failure, whatever the library reports.
 std::atomic<bool> gFehler{false};
@@ -162,55 +179,155 @@ QByteArray PqText(const TAnweisung& aAnweisung)
 {
     QString text = aAnweisung.Text();
     int nummer = 0;
-    for (const TGebundenerWert& wert : aAnweisung.Werte())
-        text.replace(QLatin1Char(':') + wert.Name + QLatin1Char(')'), QStringLiteral("$%1)").arg(++nummer))
-            .replace(QLatin1Char(':') + wert.Name + QLatin1Char(','), QStringLiteral("$%1,").arg(nummer));
+    for (const TGebundenerWert& wert : aAnweisung.Werte()) {
+        ++nummer;
+        text.replace(QLatin1Char(':') + wert.Name + QLatin1Char(')'), QStringLiteral("$%1)").arg(nummer));
+        text.replace(QLatin1Char(':') + wert.Name + QLatin1Char(','), QStringLiteral("$%1,").arg(nummer));
+    }
     return text.toUtf8();
 }
 
-// The worker drains aAnzahl actions; seconds from the start of its tick to the last action
-// done, or a negative value when actions were left pending.
-double WorkerLeert(int aTurnier, int aRunde)
+// CPU nanoseconds of this process so far (every thread).
+qint64 ProzessCpuNs()
 {
-    TDatenbankWorkerUmgebung umgebung = TDatenbankWorkerUmgebung::Standard();
-    umgebung.Zustand = [] { return TDatenbankWorkerUmgebung::TZustand::Gewuenscht; };
-    TDatenbankWorkerThread thread(umgebung, 0);
-    TDatenbankWorker* w = thread.Worker();
-    QMetaObject::invokeMethod(
-        w,
-        [w, aTurnier, aRunde] {
-            w->OMSendLiveTickerAktiv(true);
-            for (int i = 0; i < gAnzahl; ++i)
-                w->OMDatenbankAktion(Turnieraktion(AKTION_TURNIER_AKTUALISIEREN, aTurnier, u"w%1_%2"_s.arg(aRunde).arg(i)));
-        },
-        Qt::BlockingQueuedConnection);
-    const auto start = std::chrono::steady_clock::now();
-    int offen = -1;
-    QMetaObject::invokeMethod(
-        w,
-        [w, &offen] {
-            w->Tick();
-            offen = w->AnzahlAusstehend();
-        },
-        Qt::BlockingQueuedConnection);
-    const double sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return offen == 0 ? sekunden : -1;
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<qint64>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// The plain loop: the same calls, built beforehand, each run by PQexecPrepared; seconds, or a
-// negative value when a call failed or answered no row with the tournament's id.
-double SchleifeDirekt(const TPqVerbindung& aVerbindung, int aTurnier, int aRunde, const char* aName)
+// CPU nanoseconds of the server process aPid so far; -1 when it cannot be read.
+qint64 ServerCpuNs(int aPid)
 {
+    QFile datei(QStringLiteral("/proc/%1/schedstat").arg(aPid));
+    if (aPid <= 0 || !datei.open(QIODevice::ReadOnly))
+        return -1;
+    bool ok = false;
+    const qint64 ns = datei.readAll().split(' ').value(0).toLongLong(&ok);
+    return ok ? ns : -1;
+}
+
+// What one side's round cost: wall seconds, and CPU nanoseconds here and in the server.
+struct TMessung {
+    double Sekunden = -1;
+    qint64 ClientNs = 0;
+    qint64 ServerNs = 0;
+};
+
+// A side's round: the client's CPU from here, the server's of aPid.
+class TUhr
+{
+public:
+    explicit TUhr(int aPid) : FPid(aPid), FClient(ProzessCpuNs()), FServer(ServerCpuNs(aPid)), FStart(std::chrono::steady_clock::now()) {}
+    double Sekunden() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - FStart).count(); }
+    // The CPU so far into aMessung; false when the server's could not be read.
+    bool Cpu(TMessung& aMessung) const
+    {
+        const qint64 server = ServerCpuNs(FPid);
+        aMessung.ClientNs = ProzessCpuNs() - FClient;
+        aMessung.ServerNs = server - FServer;
+        return FServer >= 0 && server >= 0;
+    }
+
+private:
+    int FPid;
+    qint64 FClient;
+    qint64 FServer;
+    std::chrono::steady_clock::time_point FStart;
+};
+
+// The worker of every round, on its thread with its connection.
+class TWorkerSeite
+{
+public:
+    TWorkerSeite() : FUmgebung(Umgebung()), FThread(FUmgebung, 0) {}
+
+    static TDatenbankWorkerUmgebung Umgebung()
+    {
+        TDatenbankWorkerUmgebung umgebung = TDatenbankWorkerUmgebung::Standard();
+        umgebung.Zustand = [] { return TDatenbankWorkerUmgebung::TZustand::Gewuenscht; };
+        return umgebung;
+    }
+
+    // The worker drains aAnzahl actions named "w<round>_<i>"; its wall time from the start of
+    // its tick to the last action done, with the CPU of the tick and of writing its log lines.
+    // Sekunden is negative when actions were left pending or the connection changed.
+    TMessung Leeren(int aTurnier, int aRunde)
+    {
+        TDatenbankWorker* w = FThread.Worker();
+        QMetaObject::invokeMethod(
+            w,
+            [w, aTurnier, aRunde] {
+                w->OMSendLiveTickerAktiv(true);
+                for (int i = 0; i < gAnzahl; ++i)
+                    w->OMDatenbankAktion(Turnieraktion(AKTION_TURNIER_AKTUALISIEREN, aTurnier, u"w%1_%2"_s.arg(aRunde).arg(i)));
+            },
+            Qt::BlockingQueuedConnection);
+        NxLogLeeren();
+        TMessung messung;
+        const TUhr uhr(FPid);
+        int offen = -1;
+        QMetaObject::invokeMethod(
+            w,
+            [w, &offen] {
+                w->Tick();
+                offen = w->AnzahlAusstehend();
+            },
+            Qt::BlockingQueuedConnection);
+        const double sekunden = uhr.Sekunden();
+        NxLogLeeren();
+        const bool cpu = uhr.Cpu(messung);
+        const int pid = ServerPid();
+        if (FPid <= 0)
+            FPid = pid;
+        else if (pid != FPid || !cpu)
+            return messung;
+        messung.Sekunden = offen == 0 ? sekunden : -1;
+        return messung;
+    }
+
+private:
+    // The server process of the worker's connection (0 while it has none).
+    int ServerPid()
+    {
+        int pid = 0;
+        QMetaObject::invokeMethod(
+            FThread.Worker(),
+            [&pid] {
+                TPostgreSQLDatenbank* db = GDatenbank();
+                if (!db || !db->Modul().IstVerbindungOffen())
+                    return;
+                const QSqlDatabase verbindung = db->Modul().GetConnection();
+                const QVariant handle = verbindung.driver() ? verbindung.driver()->handle() : QVariant();
+                if (handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0))
+                    pid = PQbackendPID(*static_cast<PGconn* const*>(handle.constData()));
+            },
+            Qt::BlockingQueuedConnection);
+        return pid;
+    }
+
+    TDatenbankWorkerUmgebung FUmgebung;
+    TDatenbankWorkerThread FThread;
+    int FPid = 0;
+};
+
+// The plain loop: the same calls, built beforehand, each run by PQexecPrepared on the
+// statement prepared in the first round; a negative Sekunden when a call failed or answered no
+// row with the tournament's id.
+TMessung SchleifeDirekt(const TPqVerbindung& aVerbindung, int aTurnier, int aRunde)
+{
+    static const char* const kName = "schleife";
+    static bool vorbereitet = false;
+    TMessung messung;
     const TAktionsEintrag* eintrag = AktionsEintrag(AKTION_TURNIER_AKTUALISIEREN);
     std::vector<TPqAufruf> aufrufe;
     QByteArray text;
     for (int i = 0; i < gAnzahl; ++i) {
         const auto aufruf = BaueAufruf(*eintrag, Turnieraktion(AKTION_TURNIER_AKTUALISIEREN, aTurnier, u"s%1_%2"_s.arg(aRunde).arg(i)));
         if (!aufruf)
-            return -1;
+            return messung;
         const auto anweisung = aufruf->Anweisung();
         if (!anweisung)
-            return -1;
+            return messung;
         if (text.isEmpty())
             text = PqText(*anweisung);
         TPqAufruf a;
@@ -218,26 +335,40 @@ double SchleifeDirekt(const TPqVerbindung& aVerbindung, int aTurnier, int aRunde
             a.Werte.push_back(PqText(wert.Wert));
         aufrufe.push_back(std::move(a));
     }
-    PGresult* vorbereitet = PQprepare(aVerbindung.Handle(), aName, text.constData(), 0, nullptr);
-    const bool ok = PQresultStatus(vorbereitet) == PGRES_COMMAND_OK;
-    PQclear(vorbereitet);
-    if (!ok)
-        return -1;
+    if (!vorbereitet) {
+        PGresult* r = PQprepare(aVerbindung.Handle(), kName, text.constData(), 0, nullptr);
+        vorbereitet = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!vorbereitet)
+            return messung;
+    }
     const QByteArray id = QByteArray::number(aTurnier);
     std::vector<const char*> werte;
-    const auto start = std::chrono::steady_clock::now();
+    const TUhr uhr(PQbackendPID(aVerbindung.Handle()));
     for (const TPqAufruf& a : aufrufe) {
         werte.clear();
         for (const auto& wert : a.Werte)
             werte.push_back(wert ? wert->constData() : nullptr);
-        PGresult* r = PQexecPrepared(aVerbindung.Handle(), aName, static_cast<int>(werte.size()), werte.data(), nullptr,
+        PGresult* r = PQexecPrepared(aVerbindung.Handle(), kName, static_cast<int>(werte.size()), werte.data(), nullptr,
                                      nullptr, 0);
         const bool gut = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1 && id == PQgetvalue(r, 0, 0);
         PQclear(r);
         if (!gut)
-            return -1;
+            return messung;
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double sekunden = uhr.Sekunden();
+    if (uhr.Cpu(messung))
+        messung.Sekunden = sekunden;
+    return messung;
+}
+
+double Median(std::vector<double> aWerte)
+{
+    if (aWerte.empty())
+        return 0;
+    std::sort(aWerte.begin(), aWerte.end());
+    const std::size_t mitte = aWerte.size() / 2;
+    return aWerte.size() % 2 ? aWerte[mitte] : (aWerte[mitte - 1] + aWerte[mitte]) / 2;
 }
 
 void BM_WorkerGegenSchleife(benchmark::State& state)
@@ -253,35 +384,64 @@ void BM_WorkerGegenSchleife(benchmark::State& state)
         Fehler(state, "no libpq connection for the plain loop");
         return;
     }
-    std::vector<double> verhaeltnisse;
+    TWorkerSeite worker;
+    // Round 0 warms both sides and is not counted.
+    std::vector<double> wand;
+    std::vector<double> cpu;
+    std::vector<double> workerClient;
+    std::vector<double> workerServer;
+    std::vector<double> schleifeClient;
+    std::vector<double> schleifeServer;
     int runde = 0;
     for (auto _ : state) {
-        const double worker = WorkerLeert(turnier, runde);
-        if (worker < 0) {
-            Fehler(state, "actions left pending");
-            return;
+        TMessung w;
+        TMessung s;
+        for (int seite = 0; seite < 2; ++seite) {
+            // In turns first.
+            if ((seite == 0) == (runde % 2 == 0)) {
+                w = worker.Leeren(turnier, runde);
+                if (w.Sekunden < 0) {
+                    Fehler(state, "actions left pending, or the worker's connection changed");
+                    return;
+                }
+                if (TurnierName(verbindung, turnier) != u"w%1_%2"_s.arg(runde).arg(gAnzahl - 1)) {
+                    Fehler(state, "the worker's last action did not reach the database");
+                    return;
+                }
+            } else {
+                s = SchleifeDirekt(verbindung, turnier, runde);
+                if (s.Sekunden < 0) {
+                    Fehler(state, "a call of the plain loop failed");
+                    return;
+                }
+                if (TurnierName(verbindung, turnier) != u"s%1_%2"_s.arg(runde).arg(gAnzahl - 1)) {
+                    Fehler(state, "the plain loop's last call did not reach the database");
+                    return;
+                }
+            }
         }
-        if (TurnierName(verbindung, turnier) != u"w%1_%2"_s.arg(runde).arg(gAnzahl - 1)) {
-            Fehler(state, "the worker's last action did not reach the database");
-            return;
+        state.SetIterationTime(w.Sekunden);
+        if (runde > 0) {
+            const auto us = [](qint64 aNs) { return static_cast<double>(aNs) / 1000.0 / gAnzahl; };
+            wand.push_back(s.Sekunden / w.Sekunden);
+            cpu.push_back(static_cast<double>(s.ClientNs + s.ServerNs) / static_cast<double>(w.ClientNs + w.ServerNs));
+            workerClient.push_back(us(w.ClientNs));
+            workerServer.push_back(us(w.ServerNs));
+            schleifeClient.push_back(us(s.ClientNs));
+            schleifeServer.push_back(us(s.ServerNs));
+            std::printf("Runde %2d: Worker %.3f s (CPU %.0f + %.0f us je Aktion), Schleife %.3f s (CPU %.0f + %.0f us), "
+                        "Verhaeltnis %.2f, CPU %.2f\n",
+                        runde, w.Sekunden, workerClient.back(), workerServer.back(), s.Sekunden, schleifeClient.back(),
+                        schleifeServer.back(), wand.back(), cpu.back());
         }
-        const std::string name = "schleife" + std::to_string(runde);
-        const double schleife = SchleifeDirekt(verbindung, turnier, runde, name.c_str());
-        if (schleife < 0) {
-            Fehler(state, "a call of the plain loop failed");
-            return;
-        }
-        if (TurnierName(verbindung, turnier) != u"s%1_%2"_s.arg(runde).arg(gAnzahl - 1)) {
-            Fehler(state, "the plain loop's last call did not reach the database");
-            return;
-        }
-        state.SetIterationTime(worker);
-        verhaeltnisse.push_back(schleife / worker);
-        std::printf("Runde %d: Worker %.3f s, Schleife %.3f s, Verhaeltnis %.2f\n", runde, worker, schleife, schleife / worker);
         ++runde;
     }
-    std::sort(verhaeltnisse.begin(), verhaeltnisse.end());
-    state.counters["Verhaeltnis"] = verhaeltnisse[verhaeltnisse.size() / 2];
+    state.counters["Verhaeltnis"] = Median(wand);
+    state.counters["Verhaeltnis_CPU"] = Median(cpu);
+    state.counters["Worker_Client_us"] = Median(workerClient);
+    state.counters["Worker_Server_us"] = Median(workerServer);
+    state.counters["Schleife_Client_us"] = Median(schleifeClient);
+    state.counters["Schleife_Server_us"] = Median(schleifeServer);
     state.SetItemsProcessed(state.iterations() * gAnzahl);
 }
 
@@ -289,14 +449,13 @@ void BM_WorkerGegenSchleife(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    int runden = 10;
     if (NimmSchalter(argc, argv, "--klein")) {
-        gAnzahl = 200;
-        runden = 2;
+        gAnzahl = 50;
+        gRunden = 3;
     }
-    benchmark::RegisterBenchmark(("WorkerGegenSchleife_" + std::to_string(gAnzahl * runden)).c_str(), BM_WorkerGegenSchleife)
+    benchmark::RegisterBenchmark(("WorkerGegenSchleife_" + std::to_string(gAnzahl * gRunden)).c_str(), BM_WorkerGegenSchleife)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(runden)
+        ->Iterations(gRunden + 1)
         ->UseManualTime();
     const int ergebnis = BenchmarkMain(argc, argv, [] { DatenbankGlobaleFreigeben(); });
     return (ergebnis != 0 || gFehler) ? 1 : 0;

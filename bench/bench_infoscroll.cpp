@@ -1,195 +1,212 @@
-// CPU time of the information screens' scrolling: two screens, each with 40 running tables and
-// 200 waiting matches and the standings of their teams on the right, scrolling at speeds 1, 3
-// and 4 for a while (60 s by default), while results come in (every 400 ms a team's numbers
-// change and the discipline refills its standings on every screen, as after a result); the
-// process's CPU time over that time, in percent of one core, and its ratio to the target of
-// 3 % (at most 1).
-// Each X screen is a monitor; the first is the primary one, the screens stand on the others:
+// CPU time of the program with both information screens scrolling, in the real main window: the
+// program's start-up window and main window (start-up checks that find nothing), 4 Swiss
+// disciplines of 96 doubles teams with named players started from their control panels through
+// the real start dialogs onto 32 tables (160 matches waiting), every table's match called, both
+// screens shown beside the window; a fresh window for each speed. The screens' three areas
+// (running matches, waiting matches, standings) scroll at speeds 1, 3 and 4 for a while each
+// (60 s by default; "speed" 0: the screens hidden, the yardstick of what the screens add) while
+// the director works: every 400 ms a click on a called match's winner link on the overview, then
+// a click on the call box of every match that came to a freed table, so that results come in,
+// standings change and matches move on every screen. Counters: the process's CPU time over that
+// time in percent of one core, its ratio to the target of 3 % (at most 1), the results entered
+// and the scroll steps of each area; the run fails when a screen did not scroll (the running
+// matches of 32 tables may fit their window) or the results did not come in.
+//
+// Each X screen is a monitor; the first holds the main window, the screens stand on the others:
 //
 //   xvfb-run -a -s "-screen 0 1600x1000x24 -screen 1 1280x1024x24 -screen 2 1280x1024x24"
-//       env QT_QPA_PLATFORM=xcb bench_infoscroll  (one command line)
+//       bench_infoscroll -platform xcb  (one command line)
 //
-// Options: "--dauer=S" seconds per speed; "--tische=N" running tables (40);
-// "--bildschirmfoto=DIR" writes a PNG of each screen and each monitor instead of measuring.
-// The ctest smoke run scrolls two seconds per speed offscreen.
+// Without "-platform" the three monitors are offscreen (the ctest smoke run). Options:
+// "--dauer=S" seconds per speed; "--bildschirmfoto=DIR" writes a PNG of each screen and each
+// monitor after a few seconds of play instead of measuring.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "benchspieler.h"
 #include "benchsupport.h"
+#include "hauptfensterbench.h"
 #include "engines/tdisziplin.h"
-#include "model/ports/imonitortabellenport.h"
-#include "model/ports/iuebersichtport.h"
 #include "model/tdaten.h"
 #include "model/tspiel.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
+#include "model/zufall.h"
 #include "ui/display/tformuebersicht.h"
-#include "ui/display/tinfoablage.h"
 #include "ui/display/tspielpanel.h"
-#include "ui/display/ttischanzeige.h"
+#include "ui/main/steuerung/tdisziplinrollout.h"
+#include "ui/main/tformturnier.h"
 #include "ui_tformuebersicht.h"
-#include "utility/programmpfad.h"
 
 namespace {
 
-constexpr int AnzahlBildschirme = 2;
-constexpr int AnzahlWartend = 200;
-
 int GDauer = 60;
-int GTische = 40;
+int GDisziplinen = 4;
+// 192 matches in the first round: a minute of results every 400 ms never empties the tables.
+int GTeams = 96;
+int GTische = 32;
 QString GBildschirmfoto;
 
-// The data hub with a tournament, its tables and matches, and two screens showing them.
+// The main window with the tournament started and every table's match called.
 class TSzene
 {
 public:
     TSzene()
     {
-        SetzeProgrammVerzeichnis(FOrdner.path());
-        FDaten = TDaten::Create();
-        FDaten->SetTurnier(std::make_unique<TTurnier>());
-        auto disziplin = std::make_unique<TDisziplin>();
-        disziplin->SetID(0);
-        disziplin->SetBezeichnung(QStringLiteral("OD"));
-        FDisziplin = disziplin.get();
-        FDaten->Turnier()->SetDisziplin(0, std::move(disziplin));
-
-        for (int i = 0; i < AnzahlBildschirme; ++i) {
-            FBildschirme.push_back(std::make_unique<TFormUebersicht>());
-            Uebersichten().push_back(FBildschirme.back().get());
-        }
-        const QList<QScreen*> monitore = QGuiApplication::screens();
-        for (int i = 0; i < AnzahlBildschirme; ++i) {
-            // Screen i on monitor i + 1 where there is one, else side by side on the first.
-            FBildschirme[static_cast<std::size_t>(i)]->Init(i, i + 1 < monitore.size() ? i + 1 : i);
-        }
-        const QDateTime jetzt = QDateTime::currentDateTime();
-        for (int nummer = 1; nummer <= GTische; ++nummer) {
-            auto tisch = std::make_unique<TTisch>(nummer);
-            tisch->SetAktiv(true);
-            tisch->SetBelegt(true);
-            TTisch* t = FDaten->AddTisch(std::move(tisch));
-            FAnzeigen.push_back(std::make_unique<TTischAnzeige>(t, nullptr, nullptr));
-            TSpiel* spiel = NeuesSpiel(nummer);
-            spiel->SetGestartet(true);
-            spiel->SetAufgerufen(true);
-            spiel->SetAufrufzeit(jetzt.addSecs(-60 * (nummer % 20)));
-            spiel->SetTischNummer(nummer);
-            FDaten->Turnier()->SpieleAktuell().push_back(spiel);
-            for (int i = 0; i < AnzahlBildschirme; ++i) {
-                FAnzeigen.back()->AddBildschirm(i, Bildschirm(i).Steuerelemente()->PnlLaufendeSpieleGesamt);
-                ISpielPanelPort* panel = FAnzeigen.back()->PnlSpielInfo(i);
-                spiel->SetSpielPanelInfo(i, panel);
-                panel->SetSpiel(spiel);
-                panel->SetLblDauer(QString::number(nummer));
-            }
-        }
-        for (int n = 0; n < AnzahlWartend; ++n) {
-            TSpiel* spiel = NeuesSpiel(GTische + n + 1);
-            FDaten->Turnier()->SpieleOffen().push_back(spiel);
-            for (int i = 0; i < AnzahlBildschirme; ++i) {
-                auto* panel = new TSpielPanel(nullptr, 2);
-                spiel->SetSpielPanelInfo(i, panel);
-                panel->SetSpiel(spiel);
-                FAblage.PlatziereWartend(panel, TSpielPanelAnsicht::Info, i, n * panel->height() + 5);
-            }
-        }
-        // The right side: the discipline's standings of every team, in the carousel.
-        FDisziplin->SetBezeichnungLang(QStringLiteral("Offenes Doppel"));
-        FDisziplin->Platzierungen() = FDisziplin->Teams();
-        FDisziplin->SetGestartet(true);
-        for (const auto& bildschirm : FBildschirme) {
-            bildschirm->ZeigeAufMonitor();
-            if (QGuiApplication::screens().size() <= 1)
-                bildschirm->move(bildschirm->MonitorNr() * 1030, 0);
-            bildschirm->UpdateSchriftgrSpiele(12, true);
-            bildschirm->UpdateTabellenUebersicht();
-        }
-        QApplication::processEvents();
-    }
-    ~TSzene()
-    {
-        FAnzeigen.clear();
-        FBildschirme.clear();
-        FSpiele.clear();
-        while (TDaten* daten = Daten())
-            daten->Free();
-        Uebersichten().clear();
-    }
-
-    TFormUebersicht& Bildschirm(int aNr) { return *FBildschirme[static_cast<std::size_t>(aNr)]; }
-    TDisziplin& Disziplin() const { return *FDisziplin; }
-
-    // A result: the next team's numbers change and the standings are refilled on every screen,
-    // as the discipline does after a match ends.
-    void Ergebnis()
-    {
-        const std::vector<TTeam*>& teams = FDisziplin->Platzierungen();
-        if (teams.empty())
+        FFenster = StilleHauptfenster(FOrdner, FDienste);
+        TDaten* daten = Daten();
+        if (!daten)
             return;
-        TTeam* team = teams[static_cast<std::size_t>(FErgebnisse++) % teams.size()];
-        team->SetSpiele(team->Spiele() + 1);
-        team->SetPunkte(team->Punkte() + 1);
-        for (IMonitorTabellenPort* tabellen : FDisziplin->Monitore())
-            if (tabellen)
-                tabellen->UpdateTabelle();
+        daten->SetTurnier(std::make_unique<TTurnier>());
+        TTurnier* turnier = daten->Turnier();
+        turnier->SetName(QStringLiteral("Stadtmeisterschaft"));
+        turnier->SetBackupVerz();
+        for (int d = 0; d < GDisziplinen; ++d) {
+            auto disziplin = std::make_unique<TDisziplin>();
+            disziplin->SetID(d);
+            disziplin->SetBezeichnung(QStringLiteral("D%1").arg(d));
+            disziplin->SetBezeichnungLang(QStringLiteral("Doppel %1").arg(d));
+            disziplin->SetMaxRunden(5);
+            TDisziplin* zeiger = disziplin.get();
+            turnier->SetDisziplin(d, std::move(disziplin));
+            for (int t = 0; t < GTeams; ++t) {
+                // Named players: the screens show their names as at the venue.
+                auto neu = std::make_unique<TTeam>(-1, d);
+                const int schluessel = 2 * (d * GTeams + t);
+                neu->SetSpieler1(BenchSpieler(*daten, schluessel));
+                neu->SetSpieler2(BenchSpieler(*daten, schluessel + 1));
+                TTeam* team = zeiger->AddTeam(std::move(neu));
+                team->SetTeamnr(t + 1);
+                team->SetAngemeldet(true);
+                team->Spieler1()->AddTeam(team, zeiger, false);
+                team->Spieler2()->AddTeam(team, zeiger, false);
+            }
+            zeiger->SetBackupVerz();
+        }
+        for (int nr = 1; nr <= GTische; ++nr) {
+            auto tisch = std::make_unique<TTisch>(nr);
+            tisch->SetAktiv(true);
+            for (int d = 0; d < GDisziplinen; ++d) {
+                for (int art = 0; art < TTisch::AnzahlRundenarten; ++art)
+                    tisch->SetZuordnung(d, art, true);
+            }
+            daten->AddTisch(std::move(tisch));
+        }
+        ZeigeMitInfobildschirmen(*FFenster, turnier);
+        SchweizerStartdialoge(*FFenster);
+        for (int d = 0; d < GDisziplinen; ++d) {
+            TDisziplinRollOut* panel = FFenster->RollOutVon(d);
+            auto* knopf = panel ? panel->Element<QPushButton>("BtnStarten") : nullptr;
+            if (!knopf || !knopf->isEnabled())
+                return;
+            knopf->click();
+            BisRuhig();
+        }
+        for (TSpiel* spiel : Laufende(false))
+            KlickeAufruf(spiel);
+        BisRuhig();
     }
-    [[nodiscard]] int Ergebnisse() const { return FErgebnisse; }
-    const std::vector<std::unique_ptr<TFormUebersicht>>& Bildschirme() const { return FBildschirme; }
+    ~TSzene() { HauptfensterAbbauen(FFenster); }
+
+    // What the measurement needs, or why it is missing.
+    [[nodiscard]] QString Fehler() const
+    {
+        const TTurnier* turnier = Daten() ? Daten()->Turnier() : nullptr;
+        if (!turnier)
+            return QStringLiteral("kein Turnier");
+        if (FFenster->Bildschirme().size() < 2 || !FFenster->InfofensterSichtbar())
+            return QStringLiteral("keine zwei Infobildschirme");
+        if (static_cast<int>(turnier->SpieleAktuell().size()) != GTische)
+            return QStringLiteral("%1 Spiele auf den Tischen").arg(turnier->SpieleAktuell().size());
+        if (static_cast<int>(turnier->SpieleOffen().size()) != GDisziplinen * GTeams / 2 - GTische)
+            return QStringLiteral("%1 wartende Spiele").arg(turnier->SpieleOffen().size());
+        if (Laufende(true).size() != static_cast<std::size_t>(GTische))
+            return QStringLiteral("nicht jedes Spiel aufgerufen");
+        return {};
+    }
+
+    const std::vector<TFormUebersicht*>& Bildschirme() const { return FFenster->Bildschirme(); }
+    // Hides the information screens (the director's button).
+    void BildschirmeAus()
+    {
+        if (FFenster->InfofensterSichtbar())
+            FFenster->BtnInfofensterClick();
+        BisRuhig();
+    }
+    [[nodiscard]] bool BildschirmeSichtbar() const { return FFenster->InfofensterSichtbar(); }
+
+    // Running matches with an overview panel, called (aAufgerufen) or not.
+    static std::vector<TSpiel*> Laufende(bool aAufgerufen)
+    {
+        std::vector<TSpiel*> spiele;
+        for (TSpiel* spiel : Daten()->Turnier()->SpieleAktuell()) {
+            if (spiel->Aufgerufen() == aAufgerufen && !spiel->Beendet() && spiel->SpielPanelUebersicht())
+                spiele.push_back(spiel);
+        }
+        return spiele;
+    }
+
+    // The director's step: a result for a called match, then a call for every match that came
+    // to a freed table. False when the result could not be entered.
+    static bool Ergebnis()
+    {
+        const std::vector<TSpiel*> gerufen = Laufende(true);
+        if (gerufen.empty() || !KlickeGewinner(gerufen[static_cast<std::size_t>(ZufallsZahl(static_cast<int>(gerufen.size())))]))
+            return false;
+        for (TSpiel* neu : Laufende(false))
+            KlickeAufruf(neu);
+        return true;
+    }
 
 private:
-    TSpiel* NeuesSpiel(int aNummer)
+    static TSpielPanel* Uebersichtspanel(const TSpiel* aSpiel)
     {
-        auto spiel = std::make_unique<TSpiel>();
-        spiel->SetTeam1(NeuesTeam(aNummer * 4));
-        spiel->SetTeam2(NeuesTeam(aNummer * 4 + 2));
-        spiel->SetSpielTyp(TSpiel::TypVorrunde);
-        spiel->SetDisziplinID(0);
-        spiel->SetSpielnummer(aNummer);
-        spiel->SetDisziplinBez(QStringLiteral("OD"));
-        spiel->SetRundenBez(QString::number(1 + aNummer % 7));
-        FSpiele.push_back(std::move(spiel));
-        return FSpiele.back().get();
+        return dynamic_cast<TSpielPanel*>(aSpiel->SpielPanelUebersicht());
     }
-    TTeam* NeuesTeam(int aSchluessel)
+    static bool KlickeAufruf(const TSpiel* aSpiel)
     {
-        auto team = std::make_unique<TTeam>(-1, 0);
-        team->SetSpieler1(NeuerSpieler(aSchluessel));
-        team->SetSpieler2(NeuerSpieler(aSchluessel + 1));
-        team->SetAngemeldet(true);
-        TTeam* zeiger = FDisziplin->AddTeam(std::move(team));
-        zeiger->Spieler1()->AddTeam(zeiger, FDisziplin, false);
-        zeiger->Spieler2()->AddTeam(zeiger, FDisziplin, false);
-        return zeiger;
+        TSpielPanel* panel = Uebersichtspanel(aSpiel);
+        if (!panel || !panel->CheckBoxAufgerufen || !panel->CheckBoxAufgerufen->isVisible())
+            return false;
+        QTest::mouseClick(panel->CheckBoxAufgerufen, Qt::LeftButton, {}, QPoint(6, panel->CheckBoxAufgerufen->height() / 2));
+        return true;
     }
-    TSpieler* NeuerSpieler(int aSchluessel) { return BenchSpieler(*FDaten, aSchluessel); }
+    static bool KlickeGewinner(const TSpiel* aSpiel)
+    {
+        TSpielPanel* panel = Uebersichtspanel(aSpiel);
+        if (!panel || !panel->LblGewinnerTeam1 || !panel->LblGewinnerTeam1->isVisible())
+            return false;
+        QTest::mouseClick(panel->LblGewinnerTeam1, Qt::LeftButton);
+        return true;
+    }
 
     QTemporaryDir FOrdner;
-    TDaten* FDaten = nullptr;
-    TDisziplin* FDisziplin = nullptr;
-    int FErgebnisse = 0;
-    TInfoAblage FAblage;
-    std::vector<std::unique_ptr<TFormUebersicht>> FBildschirme;
-    std::vector<std::unique_ptr<TTischAnzeige>> FAnzeigen;
-    std::vector<std::unique_ptr<TSpiel>> FSpiele;
+    StilleDienste FDienste;
+    std::unique_ptr<TFormTurnier> FFenster;
 };
 
-std::unique_ptr<TSzene> GSzene;
+TSzene* GSzene = nullptr;
 
 // Counts the moves of the content panels it watches.
 class TBewegungszaehler : public QObject
@@ -214,68 +231,110 @@ double CPUSekunden()
     return sekunden(nutzung.ru_utime) + sekunden(nutzung.ru_stime);
 }
 
-void LaufeSchleife(int aMillisekunden)
+// Runs the event loop for aMillisekunden with a result every 400 ms; the results entered, or -1
+// when one could not be entered.
+int SpieleWaehrend(int aMillisekunden)
 {
+    int ergebnisse = 0;
+    bool fehler = false;
+    QTimer takt;
+    takt.setInterval(400);
+    QObject::connect(&takt, &QTimer::timeout, [&] {
+        if (TSzene::Ergebnis())
+            ++ergebnisse;
+        else
+            fehler = true;
+    });
     QEventLoop schleife;
     QTimer::singleShot(aMillisekunden, &schleife, &QEventLoop::quit);
+    takt.start();
     schleife.exec();
+    takt.stop();
+    return fehler ? -1 : ergebnisse;
 }
 
-void BM_Scrollen(benchmark::State& aState)
+void SetzeGeschwindigkeit(int aModus)
 {
-    const int modus = static_cast<int>(aState.range(0));
-    for (const auto& bildschirm : GSzene->Bildschirme()) {
-        bildschirm->SetScrollModeLaufendeSpiele(modus);
-        bildschirm->SetScrollModeAusstehendeSpiele(modus);
-        bildschirm->SetScrollModeTabellen(modus);
+    for (TFormUebersicht* bildschirm : GSzene->Bildschirme()) {
+        bildschirm->SetScrollModeLaufendeSpiele(aModus);
+        bildschirm->SetScrollModeAusstehendeSpiele(aModus);
+        bildschirm->SetScrollModeTabellen(aModus);
         // The top pause is over: the lists move from the first tick.
         bildschirm->TimerEinstLaufendeSpiele().TopTime = 0;
         bildschirm->TimerEinstAusstehendeSpiele().TopTime = 0;
     }
+}
+
+void BM_Scrollen(benchmark::State& aState)
+{
+    delete GSzene;
+    GSzene = new TSzene;
+    if (const QString fehler = GSzene->Fehler(); !fehler.isEmpty()) {
+        aState.SkipWithError(fehler.toStdString().c_str());
+        return;
+    }
+    const int modus = static_cast<int>(aState.range(0));
+    // Speed 0: the same play with the screens hidden, the yardstick of the screens' share.
+    if (modus == 0)
+        GSzene->BildschirmeAus();
+    else
+        SetzeGeschwindigkeit(modus);
     for (auto _ : aState) {
         TBewegungszaehler laufend;
         TBewegungszaehler wartend;
         TBewegungszaehler tabellen;
-        for (const auto& bildschirm : GSzene->Bildschirme()) {
+        for (TFormUebersicht* bildschirm : GSzene->Bildschirme()) {
             bildschirm->Steuerelemente()->PnlTabellenGesamt->installEventFilter(&tabellen);
             bildschirm->Steuerelemente()->PnlLaufendeSpieleGesamt->installEventFilter(&laufend);
             bildschirm->Steuerelemente()->PnlAusstehendeSpieleGesamt->installEventFilter(&wartend);
         }
-        QTimer ergebnisse;
-        ergebnisse.setInterval(400);
-        QObject::connect(&ergebnisse, &QTimer::timeout, [] { GSzene->Ergebnis(); });
-        const int ergebnisseVorher = GSzene->Ergebnisse();
-        ergebnisse.start();
         QElapsedTimer uhr;
         uhr.start();
         const double cpu = CPUSekunden();
-        LaufeSchleife(GDauer * 1000);
-        ergebnisse.stop();
+        const int ergebnisse = SpieleWaehrend(GDauer * 1000);
         const double verbraucht = CPUSekunden() - cpu;
         const double wand = static_cast<double>(uhr.elapsed()) / 1000.0;
         aState.SetIterationTime(wand);
         aState.counters["CPU_Prozent"] = 100.0 * verbraucht / wand;
         aState.counters["Verhaeltnis_zum_Ziel"] = 100.0 * verbraucht / wand / 3.0;
-        aState.counters["Ergebnisse"] = GSzene->Ergebnisse() - ergebnisseVorher;
+        aState.counters["Ergebnisse"] = ergebnisse;
         aState.counters["CPU_s"] = verbraucht;
         // Moves of the content panels of both screens.
         aState.counters["Laufend_Schritte"] = laufend.Bewegungen;
         aState.counters["Wartend_Schritte"] = wartend.Bewegungen;
         aState.counters["Tabellen_Schritte"] = tabellen.Bewegungen;
-        if (laufend.Bewegungen == 0 || wartend.Bewegungen == 0 || tabellen.Bewegungen == 0)
+        // The running matches of 32 tables may fit on a screen: that list moves only when it
+        // is taller than its window.
+        bool laufendPasst = true;
+        for (TFormUebersicht* bildschirm : GSzene->Bildschirme()) {
+            const Ui::FormUebersicht* ui = bildschirm->Steuerelemente();
+            laufendPasst = laufendPasst && ui->PnlLaufendeSpieleGesamt->height() <= ui->PnlLaufendeSpieleSichtbar->height();
+        }
+        if (modus == 0) {
+            if (GSzene->BildschirmeSichtbar())
+                aState.SkipWithError("the screens did not hide");
+            else if (ergebnisse < GDauer * 1000 / 400 - 2)
+                aState.SkipWithError("the results did not come in");
+            continue;
+        }
+        if ((laufend.Bewegungen == 0 && !laufendPasst) || wartend.Bewegungen == 0 || tabellen.Bewegungen == 0) {
+            std::printf("Schritte: laufend %d, wartend %d, Tabellen %d\n", laufend.Bewegungen, wartend.Bewegungen,
+                        tabellen.Bewegungen);
             aState.SkipWithError("the screens did not scroll");
-        else if (GSzene->Ergebnisse() == ergebnisseVorher)
-            aState.SkipWithError("no result came in");
+        }
+        else if (ergebnisse < GDauer * 1000 / 400 - 2)
+            aState.SkipWithError("the results did not come in");
     }
 }
-BENCHMARK(BM_Scrollen)->Arg(1)->Arg(3)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 bool Bildschirmfotos(const QString& aOrdner)
 {
     QDir().mkpath(aOrdner);
-    LaufeSchleife(1500);
+    SetzeGeschwindigkeit(3);
+    if (SpieleWaehrend(4000) <= 0)
+        return false;
     bool ok = true;
-    for (const auto& bildschirm : GSzene->Bildschirme()) {
+    for (TFormUebersicht* bildschirm : GSzene->Bildschirme()) {
         const QString datei = aOrdner + QStringLiteral("/infobildschirm%1.png").arg(bildschirm->MonitorNr());
         ok = bildschirm->grab().save(datei) && ok;
         std::printf("%s %s\n", ok ? "geschrieben:" : "nicht geschrieben:", qPrintable(datei));
@@ -295,32 +354,39 @@ bool Bildschirmfotos(const QString& aOrdner)
 
 int main(int argc, char** argv)
 {
-    qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
-    std::vector<char*> argumente;
+    int behalten = 0;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--dauer=", 8) == 0)
             GDauer = std::max(1, std::atoi(argv[i] + 8));
-        else if (std::strncmp(argv[i], "--tische=", 9) == 0)
-            GTische = std::max(1, std::atoi(argv[i] + 9));
         else if (std::strncmp(argv[i], "--bildschirmfoto=", 17) == 0)
             GBildschirmfoto = QString::fromLocal8Bit(argv[i] + 17);
         else
-            argumente.push_back(argv[i]);
+            argv[behalten++] = argv[i];
     }
-    int anzahl = static_cast<int>(argumente.size());
-    QApplication anwendung(anzahl, argumente.data());
-    TFehlerZaehlenderReporter reporter(AnzeigeReporter(anzahl, argumente.data()));
-    benchmark::Initialize(&anzahl, argumente.data());
-    if (benchmark::ReportUnrecognizedArguments(anzahl, argumente.data()))
-        return 1;
-    GSzene = std::make_unique<TSzene>();
-    if (!GBildschirmfoto.isEmpty()) {
-        const bool ok = Bildschirmfotos(GBildschirmfoto);
-        GSzene.reset();
-        return ok ? 0 : 1;
-    }
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    GSzene.reset();
-    benchmark::Shutdown();
-    return reporter.Fehler() > 0 ? 1 : 0;
+    argc = behalten;
+    benchmark::RegisterBenchmark("BM_Scrollen", BM_Scrollen)
+        ->Arg(0)
+        ->Arg(1)
+        ->Arg(3)
+        ->Arg(4)
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kSecond);
+    return MitDreiMonitoren(argc, argv, [](int& aAnzahl, char** aArgumente) {
+        SetzeZufallsSeed(20240611);
+        if (!GBildschirmfoto.isEmpty()) {
+            GSzene = new TSzene;
+            const QString fehler = GSzene->Fehler();
+            if (!fehler.isEmpty())
+                std::printf("%s\n", qPrintable(fehler));
+            const bool ok = fehler.isEmpty() && Bildschirmfotos(GBildschirmfoto);
+            delete GSzene;
+            GSzene = nullptr;
+            return ok ? 0 : 1;
+        }
+        return BenchmarkMain(aAnzahl, aArgumente, [] {
+            delete GSzene;
+            GSzene = nullptr;
+        });
+    });
 }

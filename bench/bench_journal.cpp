@@ -1,9 +1,11 @@
 // A burst of journal lines posted to the status worker, timed until the last one is on disk
-// (every line flushed on its own), against a bare loop of write(2) calls that appends the same
-// lines, formatted beforehand, to a file of its own. The journal must hold every line after the
-// burst. Counters: lines per second of both and the worker's share of the bare loop's rate
-// ("Verhaeltnis", wall time), and the same share in CPU time of the whole process (posting
-// thread and worker; "Verhaeltnis_CPU"), which a loaded machine disturbs far less.
+// (the lines the worker takes together in one write, none left in a buffer), against a bare
+// loop of write(2) calls that appends the same lines, formatted beforehand, to a file of its
+// own. The journal must hold every line after the
+// burst. Both run in each of 30 rounds, in turns first. Counters: lines per second of both, the
+// median over the rounds of the worker's share of the bare loop's rate ("Verhaeltnis", wall
+// time), and the same in CPU time of the whole process (posting thread and worker;
+// "Verhaeltnis_CPU"), which a loaded machine disturbs far less.
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,6 +23,7 @@
 
 #include "benchsupport.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -152,29 +155,54 @@ TUmgebung& Umgebung()
     return *umgebung;
 }
 
+double Median(std::vector<double> aWerte)
+{
+    if (aWerte.empty())
+        return 0;
+    std::sort(aWerte.begin(), aWerte.end());
+    const std::size_t mitte = aWerte.size() / 2;
+    return aWerte.size() % 2 ? aWerte[mitte] : (aWerte[mitte - 1] + aWerte[mitte]) / 2;
+}
+
 void BM_StatusWorkerJournal(benchmark::State& aState)
 {
     TUmgebung& u = Umgebung();
     qint64 worker = 0;
     qint64 schleife = 0;
-    qint64 workerCPU = 0;
-    qint64 schleifeCPU = 0;
+    std::vector<double> verhaeltnisse;
+    std::vector<double> verhaeltnisseCPU;
+    int runde = 0;
     for (auto _ : aState) {
         aState.PauseTiming();
         u.Leeren();
-        qint64 cpu = ProzessCPUNs();
-        const qint64 bare = u.Schleife();
-        schleifeCPU += ProzessCPUNs() - cpu;
+        // Both in every round, in turns first, so that both meet the same state of the disk
+        // and the machine; the ratios are taken per round.
+        qint64 bare = -1;
+        qint64 bareCPU = 0;
+        const auto schleifeMessen = [&] {
+            const qint64 cpu = ProzessCPUNs();
+            bare = u.Schleife();
+            bareCPU = ProzessCPUNs() - cpu;
+        };
+        if (runde % 2 == 0)
+            schleifeMessen();
+        aState.ResumeTiming();
+        const qint64 cpu = ProzessCPUNs();
+        const qint64 burst = u.Worker();
+        const qint64 burstCPU = ProzessCPUNs() - cpu;
+        aState.PauseTiming();
+        if (runde % 2 == 1)
+            schleifeMessen();
+        ++runde;
         if (bare < 0) {
             aState.SkipWithError("Vergleichsdatei nicht geschrieben");
             break;
         }
+        worker += burst;
         schleife += bare;
-        aState.ResumeTiming();
-        cpu = ProzessCPUNs();
-        worker += u.Worker();
-        workerCPU += ProzessCPUNs() - cpu;
-        aState.PauseTiming();
+        verhaeltnisse.push_back(static_cast<double>(bare) / static_cast<double>(burst));
+        if (burstCPU > 0)
+            verhaeltnisseCPU.push_back(static_cast<double>(bareCPU) / static_cast<double>(burstCPU));
         // The echoes of the lines reach this thread; not part of the burst.
         QCoreApplication::processEvents();
         if (u.JournalZeilen() != kZeilen) {
@@ -184,16 +212,14 @@ void BM_StatusWorkerJournal(benchmark::State& aState)
         aState.ResumeTiming();
     }
     const double zeilen = static_cast<double>(kZeilen) * static_cast<double>(aState.iterations());
-    const double workerRate = zeilen / (static_cast<double>(worker) / 1e9);
-    const double schleifeRate = zeilen / (static_cast<double>(schleife) / 1e9);
-    aState.counters["Zeilen/s"] = workerRate;
-    aState.counters["Schleife Zeilen/s"] = schleifeRate;
-    aState.counters["Verhaeltnis"] = workerRate / schleifeRate;
-    if (workerCPU > 0)
-        aState.counters["Verhaeltnis_CPU"] = static_cast<double>(schleifeCPU) / static_cast<double>(workerCPU);
+    aState.counters["Zeilen/s"] = zeilen / (static_cast<double>(worker) / 1e9);
+    aState.counters["Schleife Zeilen/s"] = zeilen / (static_cast<double>(schleife) / 1e9);
+    aState.counters["Verhaeltnis"] = Median(verhaeltnisse);
+    aState.counters["Verhaeltnis_CPU"] = Median(verhaeltnisseCPU);
+    aState.counters["Runden"] = static_cast<double>(verhaeltnisse.size());
     aState.SetItemsProcessed(static_cast<int64_t>(zeilen));
 }
-BENCHMARK(BM_StatusWorkerJournal)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StatusWorkerJournal)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
 void BM_SchleifeJournal(benchmark::State& aState)
 {

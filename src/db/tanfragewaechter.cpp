@@ -26,14 +26,18 @@ std::uint64_t TAnfrageWaechter::Scharf(int aSocket, int aMs)
     if (aSocket < 0)
         return 0;
     std::uint64_t marke = 0;
+    bool wecken = false;
     {
         std::lock_guard lock(FSperre);
         if (!FThread.joinable())
             FThread = std::thread([this] { Laufen(); });
         marke = FNaechsteMarke++;
-        FFristen.emplace(marke, TFrist{aSocket, std::chrono::steady_clock::now() + std::chrono::milliseconds(aMs)});
+        const auto ende = std::chrono::steady_clock::now() + std::chrono::milliseconds(aMs);
+        FFristen.emplace(marke, TFrist{aSocket, ende});
+        wecken = ende < FWeckzeit;
     }
-    FWecker.notify_all();
+    if (wecken)
+        FWecker.notify_all();
     return marke;
 }
 
@@ -75,6 +79,9 @@ void TAnfrageWaechter::Laufen()
                 naechste = frist.Ende;
             }
         }
+        // A deadline ended meanwhile is simply gone when the thread wakes for it; a later one
+        // is looked at then.
+        FWeckzeit = naechste;
         if (naechste == std::chrono::steady_clock::time_point::max())
             FWecker.wait(lock);
         else

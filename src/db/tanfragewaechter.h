@@ -45,6 +45,9 @@ private:
     mutable std::mutex FSperre;
     std::condition_variable FWecker;
     std::map<std::uint64_t, TFrist> FFristen;
+    // When the thread wakes next by itself (max while it waits for a first deadline): only a
+    // deadline before it needs a wake-up, so a statement that ends in time costs no thread switch.
+    std::chrono::steady_clock::time_point FWeckzeit = std::chrono::steady_clock::time_point::max();
     std::uint64_t FNaechsteMarke = 1;
     int FAbgelaufen = 0;
     bool FEnde = false;

@@ -1,6 +1,5 @@
 #include "db/tanweisung.h"
 
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -21,8 +20,13 @@ tl::expected<void, QString> TAnweisung::Vorbereiten(QSqlQuery& aQuery) const
 
 void TAnweisung::Binden(QSqlQuery& aQuery) const
 {
-    for (const TGebundenerWert& wert : FWerte)
-        aQuery.bindValue(QLatin1Char(':') + wert.Name, wert.Wert);
+    QString platzhalter;
+    for (const TGebundenerWert& wert : FWerte) {
+        platzhalter.resize(0);
+        platzhalter += QLatin1Char(':');
+        platzhalter += wert.Name;
+        aQuery.bindValue(platzhalter, wert.Wert);
+    }
 }
 
 TFunktionsaufruf& TFunktionsaufruf::Arg(const QString& aName, const QVariant& aWert)
@@ -73,31 +77,48 @@ tl::expected<TAnweisung, QString> TFunktionsaufruf::Anweisung() const
 {
     if (!IstBezeichner(FFunktion))
         return tl::make_unexpected(QStringLiteral("Ungültiger Funktionsname: %1").arg(FFunktion));
-    QSet<QString> namen;
-    QString text = QStringLiteral("SELECT * FROM ") + FFunktion + QLatin1Char('(');
+    // Built for every action the database worker sends: one buffer of the right size, and the
+    // names (a few dozen at most) compared pairwise instead of hashed into a set.
+    qsizetype laenge = 16 + FFunktion.size();
+    for (const TGebundenerWert& arg : FArgumente)
+        laenge += 2 * arg.Name.size() + 7;
+    for (const auto& [name, typ] : FSpalten)
+        laenge += name.size() + typ.size() + 8;
+    QString text;
+    text.reserve(laenge);
+    text += QLatin1String("SELECT * FROM ");
+    text += FFunktion;
+    text += QLatin1Char('(');
     for (size_t i = 0; i < FArgumente.size(); ++i) {
         const QString& name = FArgumente[i].Name;
-        if (!IstBezeichner(name) || namen.contains(name))
+        bool doppelt = false;
+        for (size_t j = 0; j < i && !doppelt; ++j)
+            doppelt = FArgumente[j].Name == name;
+        if (!IstBezeichner(name) || doppelt)
             return tl::make_unexpected(QStringLiteral("Ungültiger Parametername: %1").arg(name));
-        namen.insert(name);
         if (i > 0)
-            text += QStringLiteral(", ");
-        text += name + QStringLiteral(" => :") + name;
+            text += QLatin1String(", ");
+        text += name;
+        text += QLatin1String(" => :");
+        text += name;
     }
     text += QLatin1Char(')');
     if (!FSpalten.empty()) {
-        text += QStringLiteral(" AS (");
+        text += QLatin1String(" AS (");
         for (size_t i = 0; i < FSpalten.size(); ++i) {
             const auto& [name, typ] = FSpalten[i];
             if (!IstBezeichner(name) || !IstBezeichner(typ))
                 return tl::make_unexpected(QStringLiteral("Ungültige Spalte: %1 %2").arg(name, typ));
             if (i > 0)
-                text += QStringLiteral(", ");
-            text += name + QLatin1Char(' ') + typ;
+                text += QLatin1String(", ");
+            text += name;
+            text += QLatin1Char(' ');
+            text += typ;
         }
         text += QLatin1Char(')');
     }
-    TAnweisung anweisung(text);
+    TAnweisung anweisung(std::move(text));
+    anweisung.Reserviere(FArgumente.size());
     for (const TGebundenerWert& arg : FArgumente)
         anweisung.Binde(arg.Name, arg.Wert);
     return anweisung;

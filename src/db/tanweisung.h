@@ -30,6 +30,7 @@ public:
 
     // Binds a value to the placeholder ":" + aName. A null QVariant of a type binds SQL NULL.
     TAnweisung& Binde(const QString& aName, const QVariant& aWert);
+    void Reserviere(std::size_t aAnzahl) { FWerte.reserve(aAnzahl); }
 
     [[nodiscard]] const QString& Text() const { return FText; }
     [[nodiscard]] const std::vector<TGebundenerWert>& Werte() const { return FWerte; }

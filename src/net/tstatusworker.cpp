@@ -50,13 +50,15 @@ void TStatusWorker::OMSaveTischeAsXML(const TTischSnapshot& aSnapshot, const TNa
         return TTextKatalog::Text(QStringLiteral("FormTurnier"), QString::fromLatin1(aID), aKontext.Sprache);
     };
     Antworte(AntwortInfo, text("TischzuordnungSpeichern"));
+    SchreibeUngeschriebene();
     const tl::expected<void, QString> geschrieben = SchreibeTischSnapshot(aSnapshot);
     if (!geschrieben) {
         // No file, so no journal line announces one.
         Antworte(AntwortFehler, text("TischzuordnungNichtGespeichert") + geschrieben.error());
         return;
     }
-    // Behind every line handled before, as the journal's order requires.
+    // Behind every line handled before, as the journal's order requires: those are on disk
+    // before the snapshot's line, and before a restore could find the snapshot.
     Journalisieren(aSnapshot.Statuszeile, aKontext);
     Antworte(AntwortErfolg, text("IDS_16"));
 }
@@ -73,8 +75,16 @@ void TStatusWorker::Journalisieren(const QString& aZeile, const TNachrichtKontex
         return;
     }
     FUngeschrieben.push_back(
-        TZeile{aZeile, aKontext.Statusdatei, QDateTime::currentDateTime(), aKontext.Weiterleiten, false});
-    SchreibeUngeschriebene();
+        TZeile{aZeile, aKontext.Statusdatei, QDateTime::currentMSecsSinceEpoch(), aKontext.Weiterleiten, false});
+    // Within a run of messages the lines wait for its end and go to the journal in one write.
+    if (!ImStapel())
+        SchreibeUngeschriebene();
+}
+
+void TStatusWorker::StapelEnde()
+{
+    if (!FUngeschrieben.empty())
+        SchreibeUngeschriebene();
 }
 
 void TStatusWorker::SchreibeUngeschriebene()
@@ -82,24 +92,38 @@ void TStatusWorker::SchreibeUngeschriebene()
     // Journal -> why its first waiting line failed in this pass.
     QHash<QString, QString> gesperrt;
     for (auto it = FUngeschrieben.begin(); it != FUngeschrieben.end();) {
-        TZeile& zeile = *it;
-        if (zeile.Datei.isEmpty())
-            zeile.Datei = FLetzteStatusdatei;
+        if (it->Datei.isEmpty())
+            it->Datei = FLetzteStatusdatei;
+        const QString datei = it->Datei;
         QString grund;
-        if (const auto g = gesperrt.constFind(zeile.Datei); g != gesperrt.cend()) {
+        if (const auto g = gesperrt.constFind(datei); g != gesperrt.cend()) {
             grund = g.value();
-        } else if (tl::expected<void, QString> geschrieben = FJournal->Anhaengen(zeile.Datei, zeile.Text, zeile.Zeit);
-                   !geschrieben) {
-            grund = geschrieben.error();
-            gesperrt.insert(zeile.Datei, grund);
         } else {
+            // The waiting lines of this journal from here on, in one write.
+            FLauf.clear();
+            for (auto ende = it; ende != FUngeschrieben.end(); ++ende) {
+                if (ende->Datei.isEmpty())
+                    ende->Datei = FLetzteStatusdatei;
+                if (ende->Datei != datei)
+                    break;
+                FLauf.push_back(TStatusjournal::TZeile{ende->Text, ende->ZeitMs});
+            }
+            const TStatusjournal::TErgebnis ergebnis = FJournal->Anhaengen(datei, FLauf);
+            FLauf.clear();
+            const auto geschriebenBis = it + ergebnis.Geschrieben;
             // In the journal first, then echoed and queued.
-            Antworte(AntwortStatuszeile, zeile.Text);
-            if (zeile.Weiterleiten)
-                AusstehendeNachrichten.push_back(zeile.Text);
-            it = FUngeschrieben.erase(it);
-            continue;
+            for (auto zeile = it; zeile != geschriebenBis; ++zeile) {
+                Antworte(AntwortStatuszeile, zeile->Text);
+                if (zeile->Weiterleiten)
+                    AusstehendeNachrichten.push_back(zeile->Text);
+            }
+            it = FUngeschrieben.erase(it, geschriebenBis);
+            if (!ergebnis.Fehler)
+                continue;
+            grund = *ergebnis.Fehler;
+            gesperrt.insert(datei, grund);
         }
+        TZeile& zeile = *it;
         if (!zeile.Gemeldet) {
             zeile.Gemeldet = true;
             const QString text =
@@ -129,7 +153,7 @@ void TStatusWorker::Aufraeumen()
         getDefaultLogger()->error(
             Modul(),
             QStringLiteral("Statuszeile beim Beenden nicht im Journal %1 gespeichert: %2###%3")
-                .arg(zeile.Datei, ZeitZuZeilentext(zeile.Zeit), zeile.Text),
+                .arg(zeile.Datei, ZeitZuZeilentext(QDateTime::fromMSecsSinceEpoch(zeile.ZeitMs)), zeile.Text),
             NXLCAT_SHUTDOWN);
     }
     FUngeschrieben.clear();

@@ -1,7 +1,8 @@
 #pragma once
 
 // The task "Status": writes the status journal of the running tournament. Every journal line
-// passes through it in the order posted: appended to the journal, then echoed to the main
+// passes through it in the order posted: appended to the journal (the lines of one run of
+// messages in one write), then echoed to the main
 // window's status pane and, when forwarding is on, queued for the outside receiver, to which
 // the timer hands the queued lines. It also writes the numbered table snapshots the
 // user-interface thread built, each followed by its journal line.
@@ -14,11 +15,12 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
+#include "net/tstatusjournal.h"
 #include "net/tworkertask.h"
 
 struct TTischSnapshot;
-class TStatusjournal;
 
 class TStatusWorker : public TWorkerTask
 {
@@ -47,13 +49,18 @@ protected:
     void Timer1() override;
     // Writes the kept lines a last time; what still fails goes into the log, line by line.
     void Aufraeumen() override;
+    // Writes the lines of the run.
+    void StapelEnde() override;
+    // A line is handled in microseconds: a burst is taken in runs until it is written.
+    [[nodiscard]] bool NimmtNachkommende() const override { return true; }
 
 private:
     struct TZeile {
         QString Text;
         // The journal it belongs to; empty: the first journal named later.
         QString Datei;
-        QDateTime Zeit;
+        // When it was handled (local time, milliseconds since the epoch).
+        qint64 ZeitMs = 0;
         bool Weiterleiten = false;
         // Its failure was reported already.
         bool Gemeldet = false;
@@ -68,6 +75,8 @@ private:
     QString statusMessage;
     std::deque<QString> AusstehendeNachrichten;
     std::deque<TZeile> FUngeschrieben;
+    // The lines of one journal written together (kept to reuse its memory).
+    std::vector<TStatusjournal::TZeile> FLauf;
     QString FLetzteStatusdatei;
     TNachrichtZiel FZiel;
 };

@@ -53,15 +53,27 @@ void TWorkerTask::Einreihen(int aNachricht, const QVariant& aWert, const TNachri
 
 void TWorkerTask::Abarbeiten()
 {
-    {
-        const std::lock_guard<std::mutex> sperre(FEingangSperre);
-        FStapel.swap(FEingang);
-        FGeweckt = false;
-    }
-    for (const TEingang& eingang : FStapel)
-        Nachricht(eingang.Nachricht, eingang.Wert, eingang.Kontext);
-    FStapel.clear();
-    AntwortenSenden();
+    do {
+        {
+            const std::lock_guard<std::mutex> sperre(FEingangSperre);
+            FStapel.swap(FEingang);
+            // A worker that takes the messages posted during a run right after it stays awake
+            // until it finds its inbox empty: a burst then costs the poster no wake-up per
+            // message. Anything queued to the worker meanwhile still runs after every message
+            // posted before it.
+            if (FStapel.empty() || !NimmtNachkommende())
+                FGeweckt = false;
+        }
+        if (FStapel.empty())
+            return;
+        FImStapel = true;
+        for (const TEingang& eingang : FStapel)
+            Nachricht(eingang.Nachricht, eingang.Wert, eingang.Kontext);
+        FStapel.clear();
+        FImStapel = false;
+        StapelEnde();
+        AntwortenSenden();
+    } while (NimmtNachkommende());
 }
 
 void TWorkerTask::Antworte(int aStufe, const QString& aText)

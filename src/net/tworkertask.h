@@ -88,9 +88,9 @@ public:
     // The name of the task the worker runs as.
     [[nodiscard]] const QString& Task() const { return FTask; }
 
-    // Any thread (the bus posts here): queues one message. Only the first message of an empty
-    // inbox wakes the worker, which then takes every waiting message at once: a burst of
-    // messages costs one wake-up, not one each.
+    // Any thread (the bus posts here): queues one message. Only a message that finds the worker
+    // idle wakes it; the worker then takes every waiting message at once: a burst of messages
+    // costs one wake-up, not one each.
     void Einreihen(int aNachricht, const QVariant& aWert, const TNachrichtKontext& aKontext);
 
     // On the task's thread, first: the worker's own start, then its timer (none when
@@ -116,6 +116,16 @@ protected:
     virtual void Init() {}
     virtual void Timer1() {}
     virtual void Aufraeumen() {}
+    // After the messages taken together in one run, before their replies leave: a worker can
+    // finish there what the messages of one run share (the status worker writes their journal
+    // lines in one go).
+    virtual void StapelEnde() {}
+    // True while the messages of a run are handled (StapelEnde follows).
+    [[nodiscard]] bool ImStapel() const { return FImStapel; }
+    // True for a worker whose messages are short: it takes the messages posted during a run in
+    // further runs before it goes back to its event loop (its timer waits for the end of a
+    // burst), so that the poster wakes it once per burst.
+    [[nodiscard]] virtual bool NimmtNachkommende() const { return false; }
     // The worker's class name: the module of its log lines.
     [[nodiscard]] QString Modul() const;
     // Logs a message number or value the worker does not take.
@@ -129,7 +139,7 @@ private:
     };
 
     // Handles the messages waiting now; asks to run again when more came meanwhile, so the
-    // timer and the end still come between them.
+    // timer and the end still come between them (unless NimmtNachkommende).
     void Abarbeiten();
     void TimerLauf();
     void AntwortenSenden();
@@ -139,8 +149,10 @@ private:
     bool FBeendet = false;
     std::mutex FEingangSperre;
     std::vector<TEingang> FEingang;
-    // A run of Abarbeiten is asked for and has not taken the inbox yet.
+    // A run of Abarbeiten is asked for (or, with NimmtNachkommende, going on) and has not
+    // found the inbox empty yet.
     bool FGeweckt = false;
     std::vector<TEingang> FStapel;
+    bool FImStapel = false;
     QList<TAntwort> FAntworten;
 };

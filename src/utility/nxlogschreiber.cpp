@@ -22,6 +22,10 @@ namespace {
 constexpr auto kWarteNachFehler = std::chrono::milliseconds(50);
 // Lines written with one opening of their file at most.
 constexpr int kZeilenJeSchreiben = 500;
+// How long the first line of a burst waits for the next ones: a busy thread that logs a line
+// per action (the database worker) would otherwise cost an opening of the file, its lock and
+// its check per line, far more than the line itself.
+constexpr auto kSammelzeit = std::chrono::milliseconds(10);
 
 // Holds an exclusive lock on an open file for the lifetime of one write.
 class FileLock
@@ -141,6 +145,8 @@ struct TNxLogSchreiber::TDaten {
     bool Ende = false;
     bool Beendet = false;
     bool UeberlaufGemeldet = false;
+    // Someone waits for the queued lines (Leeren): they are written without collecting more.
+    bool Eilig = false;
     // Writes of callers once the thread has ended; one at a time.
     std::mutex DirektSperre;
     std::thread Faden;
@@ -157,6 +163,12 @@ struct TNxLogSchreiber::TDaten {
                     Beendet = true;
                     return;
                 }
+                if (!Ende && !Eilig && static_cast<int>(Schlange.size()) < kZeilenJeSchreiben) {
+                    Arbeit.wait_for(sperre, kSammelzeit, [this] {
+                        return Ende || Eilig || static_cast<int>(Schlange.size()) >= kZeilenJeSchreiben;
+                    });
+                }
+                Eilig = false;
                 stapel.clear();
                 while (!Schlange.empty()) {
                     stapel.push_back(std::move(Schlange.front()));
@@ -225,7 +237,10 @@ bool TNxLogSchreiber::Einreihen(TNxLogZeile aZeile)
             if (static_cast<int>(F->Schlange.size()) < Kapazitaet) {
                 F->Schlange.push_back(std::move(aZeile));
                 ++F->Eingereiht;
-                F->Arbeit.notify_one();
+                // The writer waits for the first line of a burst, then for a full batch.
+                const auto anzahl = static_cast<int>(F->Schlange.size());
+                if (anzahl == 1 || anzahl == kZeilenJeSchreiben)
+                    F->Arbeit.notify_one();
                 return true;
             }
             // Dropped; told once until the writer has caught up.
@@ -249,6 +264,10 @@ bool TNxLogSchreiber::Leeren(int aWarteMs)
 {
     std::unique_lock<std::mutex> sperre(F->Sperre);
     const quint64 ziel = F->Eingereiht;
+    if (F->Erledigt < ziel) {
+        F->Eilig = true;
+        F->Arbeit.notify_one();
+    }
     return F->Fortschritt.wait_for(sperre, std::chrono::milliseconds(std::max(aWarteMs, 0)),
                                    [this, ziel] { return F->Erledigt >= ziel; });
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The writer behind every log file: callers put their finished line into a bounded queue and
-// return at once; one thread of its own appends the lines to their files in order. A slow disk,
+// return at once; one thread of its own appends the lines to their files in order, the lines
+// that come within a few milliseconds of each other with one opening of their file. A slow disk,
 // a locked file or an unwritable log folder thus never holds up a click. A folder that keeps
 // failing is told once (until it works again), and lines beyond the queue's bound are dropped
 // and told once, so that a broken disk never fills the memory either.

@@ -1,7 +1,9 @@
 // The status journal as the program writes it (the status worker's journal object): the first
-// line creates the file, every line is flushed on its own, a journal that cannot be written is
-// reported and the line stays with the caller, older Windows-1252 journals are continued, and a
-// table snapshot built on the owner thread is written by the worker with its journal line.
+// line creates the file, every line is on disk when its call returns, lines appended together
+// carry their own stamps and fill a nearly full disk with whole lines only, a journal that
+// cannot be written is reported and the line stays with the caller, older Windows-1252
+// journals are continued, and a table snapshot built on the owner thread is written by the
+// worker with its journal line.
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -19,6 +21,7 @@
 #include "model/zeilenwerte.h"
 #include "model/ttisch.h"
 #include "net/tstatusjournal.h"
+#include "support/dateigroessengrenze.h"
 #include "workertestumgebung.h"
 
 using namespace workertest;
@@ -108,6 +111,77 @@ TEST_F(StatusjournalTest, ZeitstempelJeZeileWieDerZeilentext)
         EXPECT_EQ(zeilen->at(static_cast<qsizetype>(i)),
                   ZeitZuZeilentext(zeiten[i]) + QStringLiteral("###Zeile %1").arg(i))
             << i;
+}
+
+// Lines appended together carry the stamps the stamp helper writes for their times, also
+// across seconds, days and the switches to and from summer time, where the same local second
+// comes twice.
+TEST_F(StatusjournalTest, ZeilenEinesLaufsTragenIhreZeitstempel)
+{
+    const QByteArray tzVorher = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    const auto ms = [](int aJahr, int aMonat, int aTag, int aStunde, int aMinute, int aSekunde, int aMs) {
+        return QDateTime(QDate(aJahr, aMonat, aTag), QTime(aStunde, aMinute, aSekunde, aMs), Qt::UTC).toMSecsSinceEpoch();
+    };
+    // 27.03.2022 01:00 UTC: 02:00 becomes 03:00; 30.10.2022 01:00 UTC: 03:00 becomes 02:00.
+    const std::vector<qint64> zeiten{ms(2022, 7, 4, 10, 0, 58, 7),    ms(2022, 7, 4, 10, 0, 58, 999),
+                                     ms(2022, 7, 4, 10, 0, 59, 0),    ms(2022, 7, 5, 10, 0, 59, 0),
+                                     ms(2022, 3, 27, 0, 59, 59, 500), ms(2022, 3, 27, 1, 0, 0, 1),
+                                     ms(2022, 10, 30, 0, 59, 59, 998), ms(2022, 10, 30, 1, 0, 0, 2),
+                                     ms(2022, 10, 30, 1, 0, 0, 3),    ms(1969, 12, 31, 23, 59, 59, 250)};
+    std::vector<TStatusjournal::TZeile> lauf;
+    for (std::size_t i = 0; i < zeiten.size(); ++i)
+        lauf.push_back({QStringLiteral("Zeile %1").arg(i), zeiten[i]});
+    const TStatusjournal::TErgebnis ergebnis = fBus->Statusjournal().Anhaengen(fDatei, lauf);
+    const auto zeilen = LeseStatusjournal(fDatei);
+    QStringList erwartet;
+    for (std::size_t i = 0; i < zeiten.size(); ++i)
+        erwartet.append(ZeitZuZeilentext(QDateTime::fromMSecsSinceEpoch(zeiten[i])) + QStringLiteral("###Zeile %1").arg(i));
+    if (tzVorher.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", tzVorher);
+    EXPECT_EQ(ergebnis.Geschrieben, static_cast<qsizetype>(zeiten.size()));
+    EXPECT_FALSE(ergebnis.Fehler);
+    ASSERT_TRUE(zeilen) << zeilen.error().toStdString();
+    EXPECT_EQ(*zeilen, erwartet);
+    EXPECT_EQ(erwartet[6].left(19), QStringLiteral("30.10.2022 02:59:59"));
+    EXPECT_EQ(erwartet[7].left(19), QStringLiteral("30.10.2022 02:00:00"));
+}
+
+// Lines appended together that meet a full disk: as many as fit are in the journal, each whole
+// and in order; the others are left to the caller and go in whole later.
+TEST_F(StatusjournalTest, ZeilenEinesLaufsBeiVollerPlatteSoVieleWiePassen)
+{
+    ASSERT_TRUE(Anhaengen(QStringLiteral("Eins")));
+    const QByteArray vorher = Inhalt(fDatei);
+    std::vector<TStatusjournal::TZeile> lauf;
+    const qint64 jetzt = QDateTime::currentMSecsSinceEpoch();
+    for (int i = 0; i < 5; ++i)
+        lauf.push_back({QStringLiteral("Zeile %1 ").arg(i) + QString(40, QLatin1Char('x')), jetzt + i});
+    // Stamp, separator, text, line end: room for two lines and a half.
+    const qint64 laenge = 23 + 3 + lauf.front().Text.size() + 2;
+    TStatusjournal::TErgebnis ergebnis;
+    {
+        const TDateigroessenGrenze grenze(vorher.size() + laenge * 2 + laenge / 2);
+        ergebnis = fBus->Statusjournal().Anhaengen(fDatei, lauf);
+    }
+    EXPECT_EQ(ergebnis.Geschrieben, 2);
+    ASSERT_TRUE(ergebnis.Fehler);
+    EXPECT_TRUE(ergebnis.Fehler->contains(fDatei)) << ergebnis.Fehler->toStdString();
+    const QByteArray danach = Inhalt(fDatei);
+    EXPECT_EQ(danach.size(), vorher.size() + laenge * 2);
+    EXPECT_TRUE(danach.endsWith("\r\n"));
+
+    const std::vector<TStatusjournal::TZeile> rest(lauf.begin() + 2, lauf.end());
+    ergebnis = fBus->Statusjournal().Anhaengen(fDatei, rest);
+    EXPECT_EQ(ergebnis.Geschrieben, 3);
+    EXPECT_FALSE(ergebnis.Fehler);
+    const auto zeilen = LeseStatusjournal(fDatei);
+    ASSERT_TRUE(zeilen);
+    ASSERT_EQ(zeilen->size(), 6);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(zeilen->at(i + 1).endsWith(QStringLiteral("###") + lauf[static_cast<std::size_t>(i)].Text)) << i;
 }
 
 TEST_F(StatusjournalTest, NichtSchreibbaresJournalMeldetFehlerUndDieZeileBleibtBeimAufrufer)
