@@ -445,10 +445,49 @@ void TDatenbankLokal::StarteVorladen(int aVerband)
         v->Ok = LeseSpielerListe(v->Verband, v->Liste, v->ListeSNr, nullptr, v->Gesamt, fehler);
         // The thread's own connection goes with it.
         FVerbindungen->VerbindungEntfernen();
+        std::vector<std::function<void()>> warter;
+        {
+            const QMutexLocker sperre(&v->Sperre);
+            v->Gelesen = true;
+            warter.swap(v->Warter);
+        }
+        for (const std::function<void()>& fertig : warter)
+            fertig();
     }));
     vorladung->Faden->setObjectName(QStringLiteral("Spielerregister vorladen"));
+    FVorladungsThread = QThread::currentThread();
     vorladung->Faden->start();
     FVorladung = std::move(vorladung);
+}
+
+bool TDatenbankLokal::NachVorladen(std::function<void()> aFertig)
+{
+    if (!FVorladung || !aFertig)
+        return false;
+    // Its own writes made the read stale: what it read would be thrown away at the take.
+    if (FVorladung->Schreibstand != FSpielerSchreibstand.load()) {
+        const int verband = FVorladung->Verband;
+        VorladenBeenden();
+        StarteVorladen(verband);
+        if (!FVorladung)
+            return false;
+    }
+    QMutexLocker sperre(&FVorladung->Sperre);
+    if (!FVorladung->Gelesen) {
+        FVorladung->Warter.push_back(std::move(aFertig));
+        return true;
+    }
+    sperre.unlock();
+    aFertig();
+    return true;
+}
+
+bool TDatenbankLokal::VorladungLiest() const
+{
+    if (!FVorladung)
+        return false;
+    const QMutexLocker sperre(&FVorladung->Sperre);
+    return !FVorladung->Gelesen;
 }
 
 bool TDatenbankLokal::NimmVorgeladene(int aVerband, TSpielerListe& aSpielerListe, TSpielerListeSNr& aSpielerListe_SNr,
@@ -456,8 +495,9 @@ bool TDatenbankLokal::NimmVorgeladene(int aVerband, TSpielerListe& aSpielerListe
 {
     if (!FVorladung)
         return false;
+    FVorladung->Faden->wait();
+    AusstehendeAktualisierungSchreiben();
     const std::unique_ptr<TVorladung> vorladung = std::move(FVorladung);
-    vorladung->Faden->wait();
     if (!vorladung->Ok || vorladung->Verband != aVerband || vorladung->Schreibstand != FSpielerSchreibstand.load()
         || vorladung->Datenstand != Datenstand())
         return false;
@@ -471,6 +511,7 @@ void TDatenbankLokal::VorladenBeenden()
 {
     if (FVorladung)
         FVorladung->Faden->wait();
+    AusstehendeAktualisierungSchreiben();
     FVorladung.reset();
 }
 
