@@ -414,6 +414,63 @@ TEST_F(LokalesRegister, VorgeladeneListeGiltNurUnveraendert)
     EXPECT_FALSE(db->GetDBError());
 }
 
+// The register's dates and times read back as written, in each form the register holds, and
+// every other text as the general parser takes it (or not at all).
+TEST_F(LokalesRegister, DatumUndZeitInJederFormDesRegisters)
+{
+    const auto allgemein = [](const QString& aText) {
+        const QString text = aText.trimmed();
+        for (const QString& format : {QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+                                      QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+                                      QStringLiteral("yyyy-MM-dd HH:mm")}) {
+            const QDateTime zeit = QDateTime::fromString(text, format);
+            if (zeit.isValid())
+                return zeit;
+        }
+        const QDate datum = QDate::fromString(text.left(10), Qt::ISODate);
+        return datum.isValid() ? QDateTime(datum, QTime(0, 0)) : QDateTime();
+    };
+    const QDate tag(2024, 5, 6);
+    const std::vector<std::pair<QString, QDateTime>> faelle = {
+        {QStringLiteral("2024-05-06 07:08:09.123"), QDateTime(tag, QTime(7, 8, 9, 123))},
+        {QStringLiteral("2024-05-06 07:08:09"), QDateTime(tag, QTime(7, 8, 9))},
+        {QStringLiteral("2024-05-06T07:08:09.123"), QDateTime(tag, QTime(7, 8, 9, 123))},
+        {QStringLiteral("2024-05-06T07:08:09"), QDateTime(tag, QTime(7, 8, 9))},
+        {QStringLiteral("2024-05-06 07:08"), QDateTime(tag, QTime(7, 8))},
+        {QStringLiteral("2024-05-06"), QDateTime(tag, QTime(0, 0))},
+        {QStringLiteral("  2024-05-06 23:59:59.999 "), QDateTime(tag, QTime(23, 59, 59, 999))},
+        {QStringLiteral("0999-01-01"), QDateTime(QDate(999, 1, 1), QTime(0, 0))},
+        {QStringLiteral("2024-05-06T07:08"), QDateTime(tag, QTime(0, 0))},
+        {QStringLiteral("2024-05-06 25:00:00"), QDateTime(tag, QTime(0, 0))},
+        {QStringLiteral("2024-05-06 07:08:09.5"), allgemein(QStringLiteral("2024-05-06 07:08:09.5"))},
+        {QStringLiteral("2024-05-06 07-08-09"), allgemein(QStringLiteral("2024-05-06 07-08-09"))},
+        {QStringLiteral("2024-02-30 10:00:00"), QDateTime()},
+        {QStringLiteral("0000-01-01"), allgemein(QStringLiteral("0000-01-01"))},
+        {QStringLiteral("06.05.2024"), QDateTime()},
+        {QStringLiteral("2024-5-6"), allgemein(QStringLiteral("2024-5-6"))},
+        {QStringLiteral("x024-05-06"), QDateTime()},
+    };
+    QStringList zeilen;
+    for (std::size_t i = 0; i < faelle.size(); ++i)
+        zeilen << QStringLiteral("INSERT INTO spieler (quibid, nachname, gesperrt, lokaleid, datum_spielerdatei, "
+                                 "geburtsdatum) VALUES (%1, 'N', 'N', %1, '%2', '%2')")
+                      .arg(i + 1)
+                      .arg(faelle[i].first);
+    Sql(fDatei, zeilen);
+    TDatenbankLokal* db = Oeffnen();
+    TSpielerListe liste;
+    TSpielerListeSNr nachNummer;
+    db->LadeSpielerListe(liste, nachNummer, 0, nullptr);
+    ASSERT_EQ(liste.size(), faelle.size());
+    for (std::size_t i = 0; i < faelle.size(); ++i) {
+        const auto& [text, erwartet] = faelle[i];
+        const TSpieler& spieler = *liste.at(static_cast<qint64>(i + 1));
+        EXPECT_EQ(erwartet, allgemein(text)) << text.toStdString();
+        EXPECT_EQ(spieler.ErstellDatum(), erwartet) << text.toStdString();
+        EXPECT_EQ(spieler.Geburtsdatum(), erwartet.date()) << text.toStdString();
+    }
+}
+
 // Whoever waits for the read-ahead is told when it has read, and the list then comes without a
 // second read; a read-ahead that the register's own writes made stale is started anew at once,
 // so the list that then comes holds the write.
