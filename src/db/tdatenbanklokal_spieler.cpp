@@ -590,11 +590,14 @@ std::vector<std::unique_ptr<TSpieler>> TDatenbankLokal::LadeTemporaereSpielerLis
     laden.Binde(QStringLiteral("_temporaer"), kJa).Binde(QStringLiteral("_online"), kNein);
 
     int gesamt = 0;
-    bool ok = db.isOpen() && Vorbereiten(query, zaehlen, &fehler) && query.exec() && query.next();
-    if (ok) {
-        gesamt = query.value(0).toInt();
-        ok = Vorbereiten(query, laden, &fehler) && query.exec();
+    bool ok = db.isOpen();
+    // Only a progress bar needs the total first; the count scans the table once more.
+    if (ok && aFortschritt) {
+        ok = Vorbereiten(query, zaehlen, &fehler) && query.exec() && query.next();
+        if (ok)
+            gesamt = query.value(0).toInt();
     }
+    ok = ok && Vorbereiten(query, laden, &fehler) && query.exec();
     if (ok) {
         if (aFortschritt)
             aFortschritt->SetzeFortschritt(0, gesamt, 0);
