@@ -13,7 +13,8 @@
 // "--protokoll=DIR" has it log at trace level and keeps its log files in DIR.
 //
 // Also, in this process, the start up to the main window (the start-up window without its pause,
-// the menus and the database worker) with the share of the player lists (loading the register).
+// the menus and the database worker) with the share of the player lists (loading the register),
+// and the register read alone.
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +42,8 @@
 #include <memory>
 
 #include "db/datenbankglobale.h"
+#include "db/tdatenbanklokal.h"
+#include "model/tspieler.h"
 #include "model/tdaten.h"
 #include "model/zugangsdatentestcrypt.h"
 #include "support/loopbackzuhoerer.h"
@@ -65,6 +68,28 @@ const QString kPassphrase = QStringLiteral("Bench-Passphrase");
 bool GFehler = false;
 
 using Zuhoerer = LoopbackZuhoerer;
+
+// The register's players 1 .. GSpieler, as the INSERT statements of a register file.
+QStringList RegisterZeilen()
+{
+    QStringList zeilen;
+    zeilen.reserve(GSpieler + 1);
+    // As a register filled from the central one: each row with its file date and change time.
+    for (int i = 1; i <= GSpieler; ++i)
+        zeilen << QStringLiteral("INSERT INTO spieler (quibid, nachname, vorname, velmonummer, geschlecht, kategorie, "
+                                 "verein, gesperrt, lokaleid, temporaer, online, datum_spielerdatei, last_change) "
+                                 "VALUES (%1, 'Nachname%1', 'Vorname%2', '07-%1', '%3', %4, 'Verein %5', 'N', %1, "
+                                 "'N', 'Y', '2024-01-15 08:00:00.000', '2024-%6-%7 10:%8:00.000')")
+                      .arg(i)
+                      .arg(i % 97)
+                      .arg(i % 2 ? QLatin1Char('M') : QLatin1Char('W'))
+                      .arg(i % 5)
+                      .arg(i % 300)
+                      .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                      .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                      .arg(i % 60, 2, 10, QLatin1Char('0'));
+    return zeilen;
+}
 
 // The program's services, with the time the player lists take.
 class GemesseneDienste : public TProgrammstartDienste
@@ -105,17 +130,7 @@ public:
             QFile::setPermissions(FProgramm, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
 
-        QStringList zeilen;
-        zeilen.reserve(GSpieler + 1);
-        for (int i = 1; i <= GSpieler; ++i)
-            zeilen << QStringLiteral("INSERT INTO spieler (quibid, nachname, vorname, velmonummer, geschlecht, kategorie, "
-                                     "verein, gesperrt, lokaleid, temporaer, online) VALUES (%1, 'Nachname%1', "
-                                     "'Vorname%2', '07-%1', '%3', %4, 'Verein %5', 'N', %1, 'N', 'Y')")
-                          .arg(i)
-                          .arg(i % 97)
-                          .arg(i % 2 ? QLatin1Char('M') : QLatin1Char('W'))
-                          .arg(i % 5)
-                          .arg(i % 300);
+        QStringList zeilen = RegisterZeilen();
         // The register is up to date: the central database has nothing newer for it.
         zeilen << QStringLiteral("INSERT INTO metadaten (schluessel, wert) VALUES ('LastChange', '4102444800')");
         if (auto erstellt = ErstelleSpielerregister(FOrdner.filePath(QStringLiteral("db/spieler.sqlite")), zeilen);
@@ -368,6 +383,37 @@ void BM_StartbildschirmGegenLeeresFenster(benchmark::State& aState)
     }
     umgebung.Abbauen();
 }
+// The register read that the start runs on a thread of its own, alone: GSpieler players with
+// their dates into the two dictionaries, as the start-up window then takes them.
+void BM_RegisterLesen(benchmark::State& aState)
+{
+    QTemporaryDir ordner;
+    const QString datei = ordner.filePath(QStringLiteral("spieler.sqlite"));
+    if (auto erstellt = ErstelleSpielerregister(datei, RegisterZeilen()); !erstellt) {
+        GFehler = true;
+        aState.SkipWithError(erstellt.error().toStdString().c_str());
+        return;
+    }
+    for (auto _ : aState) {
+        TDatenbankLokal* lokal = TDatenbankLokal::NewInstance(datei);
+        TSpielerListe liste;
+        TSpielerListeSNr nachNummer;
+        lokal->StarteVorladen(0);
+        lokal->LadeSpielerListe(liste, nachNummer, 0, nullptr);
+        aState.PauseTiming();
+        const bool vollstaendig = liste.size() == static_cast<std::size_t>(GSpieler) && !lokal->GetDBError();
+        liste.clear();
+        TDatenbankLokal::AlleFreigeben();
+        aState.ResumeTiming();
+        if (!vollstaendig) {
+            GFehler = true;
+            aState.SkipWithError("the register was not read completely");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_RegisterLesen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 int GDurchlaeufe = 3;
 
 void BM_ProgrammstartBisHauptfenster(benchmark::State& aState)

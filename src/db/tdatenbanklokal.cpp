@@ -212,6 +212,9 @@ void TDatenbankLokal::LadeMetadaten()
             DBLogger()->info(kModulTdatenbanklokal, schluessel + QStringLiteral(" -> ") + wert);
         }
     }
+    // A "LastChange" held back for the read-ahead is the register's newest.
+    if (FAusstehendeAktualisierung && QThread::currentThread() == FVorladungsThread)
+        metadaten.insert(QStringLiteral("LastChange"), QString::number(*FAusstehendeAktualisierung));
     QMutexLocker lock(&FMetadatenSperre);
     FLokaleMetadaten = std::move(metadaten);
 }
@@ -235,6 +238,8 @@ QDateTime TDatenbankLokal::ZeitAusUnixOhneZonenverschiebung(qint64 aSekunden)
 
 QDateTime TDatenbankLokal::LetzteAktualisierung()
 {
+    if (FAusstehendeAktualisierung && QThread::currentThread() == FVorladungsThread)
+        return ZeitAusUnixOhneZonenverschiebung(*FAusstehendeAktualisierung);
     const QDateTime keine(QDate(1970, 1, 1), QTime(0, 0));
     QString fehler;
     QSqlDatabase db = Verbindung(&fehler);
@@ -257,8 +262,34 @@ QDateTime TDatenbankLokal::LetzteAktualisierung()
 
 void TDatenbankLokal::ZeitpunktLetzteAktualisierung(const QDateTime& aLastChange)
 {
-    const QString schluessel = QStringLiteral("LastChange");
     const qint64 wert = UnixZeitOhneZonenverschiebung(aLastChange);
+    if (QThread::currentThread() == FVorladungsThread) {
+        // The commit would wait until the read-ahead has read the whole register.
+        if (VorladungLiest()) {
+            FAusstehendeAktualisierung = wert;
+            const QMutexLocker lock(&FMetadatenSperre);
+            FLokaleMetadaten.insert(QStringLiteral("LastChange"), QString::number(wert));
+            return;
+        }
+        FAusstehendeAktualisierung.reset();
+    }
+    SchreibeLetzteAktualisierung(wert);
+}
+
+void TDatenbankLokal::AusstehendeAktualisierungSchreiben()
+{
+    if (!FAusstehendeAktualisierung)
+        return;
+    if (FVorladung)
+        FVorladung->Faden->wait();
+    const qint64 wert = *FAusstehendeAktualisierung;
+    FAusstehendeAktualisierung.reset();
+    SchreibeLetzteAktualisierung(wert);
+}
+
+void TDatenbankLokal::SchreibeLetzteAktualisierung(qint64 aWert)
+{
+    const QString schluessel = QStringLiteral("LastChange");
     QString fehler;
     QSqlDatabase db = Verbindung(&fehler);
     bool ok = db.isOpen();
@@ -268,7 +299,7 @@ void TDatenbankLokal::ZeitpunktLetzteAktualisierung(const QDateTime& aLastChange
         ok = transaktion.Offen() &&
              query.prepare(QStringLiteral("UPDATE metadaten SET wert = :_wert WHERE schluessel = :_schluessel"));
         if (ok) {
-            query.bindValue(QStringLiteral(":_wert"), wert);
+            query.bindValue(QStringLiteral(":_wert"), aWert);
             query.bindValue(QStringLiteral(":_schluessel"), schluessel);
             ok = query.exec();
         }
@@ -278,7 +309,7 @@ void TDatenbankLokal::ZeitpunktLetzteAktualisierung(const QDateTime& aLastChange
                 QStringLiteral("INSERT INTO metadaten (schluessel, wert) VALUES (:_schluessel, :_wert)"));
             if (ok) {
                 query.bindValue(QStringLiteral(":_schluessel"), schluessel);
-                query.bindValue(QStringLiteral(":_wert"), wert);
+                query.bindValue(QStringLiteral(":_wert"), aWert);
                 ok = query.exec();
             }
         }
@@ -293,7 +324,7 @@ void TDatenbankLokal::ZeitpunktLetzteAktualisierung(const QDateTime& aLastChange
         return;
     }
     QMutexLocker lock(&FMetadatenSperre);
-    FLokaleMetadaten.insert(schluessel, QString::number(wert));
+    FLokaleMetadaten.insert(schluessel, QString::number(aWert));
 }
 
 void TDatenbankLokal::CheckLokaleDBSchema()

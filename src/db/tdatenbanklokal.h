@@ -13,7 +13,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "db/tdatenbankzustand.h"
@@ -59,6 +61,11 @@ public:
     // that the start's next LadeSpielerListe takes them at once; it reads anew when the
     // register changed in between.
     void StarteVorladen(int aVerband) override;
+    // Calls aFertig once the read-ahead has ended, on the thread that ends it (at once on the
+    // caller's when it has ended already); false, and no call, when none is pending. A read-ahead
+    // that this object's own player writes have made stale is started anew first, so that the
+    // caller still does not wait for the read.
+    bool NachVorladen(std::function<void()> aFertig) override;
     // The players created here and not yet known to the central register.
     [[nodiscard]] std::vector<std::unique_ptr<TSpieler>> LadeTemporaereSpielerListe(ILadeFortschrittPort* aFortschritt);
     [[nodiscard]] std::vector<std::unique_ptr<TSpieler>> LadeTemporaereSpielerListe() override;
@@ -69,7 +76,9 @@ public:
     void UpdateSpieler(const TSpieler& aSpieler) override;
     void UpdateSpielernummer(qint64 aSpielerID, const QString& aSpielernr, bool aOnline) override;
     // Stores the time of the newest central change taken over ("LastChange"), inserting the
-    // row when the register has none.
+    // row when the register has none. While the start's read-ahead still reads, the file is
+    // written when the read has ended (a write waits for the readers of the file); the metadata
+    // and LetzteAktualisierung tell the new time at once.
     void ZeitpunktLetzteAktualisierung(const QDateTime& aLastChange) override;
     // The time "LastChange" holds; 01.01.1970 00:00 when the register has none.
     [[nodiscard]] QDateTime LetzteAktualisierung() override;
@@ -111,6 +120,11 @@ private:
     bool NimmVorgeladene(int aVerband, TSpielerListe& aSpielerListe, TSpielerListeSNr& aSpielerListe_SNr, int& aGesamt);
     void VorladenBeenden();
     [[nodiscard]] qint64 Datenstand();
+    // The read-ahead's thread is still reading.
+    [[nodiscard]] bool VorladungLiest() const;
+    void SchreibeLetzteAktualisierung(qint64 aWert);
+    // Writes a "LastChange" held back for the read-ahead; waits for the read when it still runs.
+    void AusstehendeAktualisierungSchreiben();
 
     // The players read ahead, filled by the thread; its own until the thread has ended.
     struct TVorladung {
@@ -122,12 +136,20 @@ private:
         TSpielerListeSNr ListeSNr;
         int Gesamt = 0;
         bool Ok = false;
+        // Set by the thread when it has read; who waits for that, told then.
+        QMutex Sperre;
+        bool Gelesen = false;
+        std::vector<std::function<void()>> Warter;
     };
 
     QString FDatei;
     std::unique_ptr<TThreadVerbindungen> FVerbindungen;
     // Only the thread that started it (the user-interface thread) touches the read-ahead.
     std::unique_ptr<TVorladung> FVorladung;
+    // The thread that started the read-ahead; only its calls hold a "LastChange" back.
+    QThread* FVorladungsThread = nullptr;
+    // A "LastChange" not yet written because the read-ahead still read (that thread's only).
+    std::optional<qint64> FAusstehendeAktualisierung;
     // Writes of player rows through this object; a read-ahead from before one is stale.
     std::atomic<quint64> FSpielerSchreibstand{0};
     mutable QMutex FMetadatenSperre;

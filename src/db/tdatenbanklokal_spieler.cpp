@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <QThread>
 
+#include <optional>
 #include <utility>
 
 #include "db/iladefortschrittport.h"
@@ -87,23 +88,26 @@ struct TSpielerSpalten
 // search also the temporary flag; the lists fill everything.
 enum class TUmfang { Suche, SucheOhneTemporaer, Liste };
 
-bool IstNull(const QSqlQuery& aQuery, int aIndex)
+// A column's value, null when the result has no such column.
+QVariant Feld(const QSqlQuery& aQuery, int aIndex)
 {
-    return aIndex < 0 || aQuery.isNull(aIndex);
+    return aIndex < 0 ? QVariant() : aQuery.value(aIndex);
 }
 
 QString Text(const QSqlQuery& aQuery, int aIndex, const QString& aStandard = QString())
 {
-    return IstNull(aQuery, aIndex) ? aStandard : aQuery.value(aIndex).toString();
+    const QVariant wert = Feld(aQuery, aIndex);
+    return wert.isNull() ? aStandard : wert.toString();
 }
 
 qint64 Zahl(const QSqlQuery& aQuery, int aIndex, qint64 aStandard)
 {
-    if (IstNull(aQuery, aIndex))
+    const QVariant wert = Feld(aQuery, aIndex);
+    if (wert.isNull())
         return aStandard;
     bool ok = false;
-    const qint64 wert = aQuery.value(aIndex).toLongLong(&ok);
-    return ok ? wert : aStandard;
+    const qint64 zahl = wert.toLongLong(&ok);
+    return ok ? zahl : aStandard;
 }
 
 int Ganzzahl(const QSqlQuery& aQuery, int aIndex, int aStandard)
@@ -113,11 +117,60 @@ int Ganzzahl(const QSqlQuery& aQuery, int aIndex, int aStandard)
 
 bool JaNein(const QSqlQuery& aQuery, int aIndex, bool aStandard)
 {
-    if (IstNull(aQuery, aIndex))
+    const QVariant wert = Feld(aQuery, aIndex);
+    if (wert.isNull())
         return aStandard;
-    const QString text = aQuery.value(aIndex).toString().trimmed();
+    const QString text = wert.toString().trimmed();
     return text.compare(kJa, Qt::CaseInsensitive) == 0 || text == QLatin1String("1") ||
            text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+// The number of aAnzahl digits at aPosition; -1 when one of them is no digit.
+int Ziffern(const QString& aText, qsizetype aPosition, int aAnzahl)
+{
+    int zahl = 0;
+    for (qsizetype i = aPosition; i < aPosition + aAnzahl; ++i) {
+        const char16_t zeichen = aText.at(i).unicode();
+        if (zeichen < u'0' || zeichen > u'9')
+            return -1;
+        zahl = zahl * 10 + (zeichen - u'0');
+    }
+    return zahl;
+}
+
+// The forms the register itself writes ("yyyy-MM-dd", "yyyy-MM-dd HH:mm", "yyyy-MM-dd HH:mm:ss",
+// "yyyy-MM-dd HH:mm:ss.zzz", the last two also with "T"), read without the general date parser:
+// the start reads three of them for each of tens of thousands of players. Anything else, and a
+// local time the clock skipped, is left to the general parser.
+std::optional<QDateTime> RegisterDatumZeit(const QString& aText)
+{
+    const qsizetype laenge = aText.size();
+    if ((laenge != 10 && laenge != 16 && laenge != 19 && laenge != 23) || aText.at(4) != u'-' || aText.at(7) != u'-')
+        return std::nullopt;
+    const int jahr = Ziffern(aText, 0, 4);
+    const QDate datum(jahr, Ziffern(aText, 5, 2), Ziffern(aText, 8, 2));
+    if (jahr < 0 || !datum.isValid())
+        return std::nullopt;
+    QTime zeit(0, 0);
+    if (laenge > 10) {
+        const QChar trenner = aText.at(10);
+        if ((trenner != u' ' && (trenner != u'T' || laenge < 19)) || aText.at(13) != u':'
+            || (laenge >= 19 && aText.at(16) != u':') || (laenge == 23 && aText.at(19) != u'.'))
+            return std::nullopt;
+        const int stunde = Ziffern(aText, 11, 2);
+        const int minute = Ziffern(aText, 14, 2);
+        const int sekunde = laenge >= 19 ? Ziffern(aText, 17, 2) : 0;
+        const int milli = laenge == 23 ? Ziffern(aText, 20, 3) : 0;
+        if (stunde < 0 || minute < 0 || sekunde < 0 || milli < 0)
+            return std::nullopt;
+        zeit = QTime(stunde, minute, sekunde, milli);
+        if (!zeit.isValid())
+            return std::nullopt;
+    }
+    QDateTime ergebnis(datum, zeit);
+    if (!ergebnis.isValid() || ergebnis.date() != datum || ergebnis.time() != zeit)
+        return std::nullopt;
+    return ergebnis;
 }
 
 QDateTime DatumZeitAusText(const QString& aText)
@@ -125,6 +178,8 @@ QDateTime DatumZeitAusText(const QString& aText)
     const QString text = aText.trimmed();
     if (text.isEmpty())
         return {};
+    if (std::optional<QDateTime> zeit = RegisterDatumZeit(text))
+        return *zeit;
     for (const QString& format : {QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
                                   QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
                                   QStringLiteral("yyyy-MM-dd HH:mm")}) {
@@ -158,7 +213,9 @@ QString JN(bool aWert)
     return aWert ? kJa : kNein;
 }
 
-std::unique_ptr<TSpieler> LeseSpieler(const QSqlQuery& aQuery, const TSpielerSpalten& aSp, TUmfang aUmfang)
+// aJetzt: the change time of a row without one (the time of reading).
+std::unique_ptr<TSpieler> LeseSpieler(const QSqlQuery& aQuery, const TSpielerSpalten& aSp, TUmfang aUmfang,
+                                      const QDateTime& aJetzt)
 {
     auto spieler = std::make_unique<TSpieler>();
     spieler->SetID(Zahl(aQuery, aSp.quibid, -1));
@@ -182,7 +239,7 @@ std::unique_ptr<TSpieler> LeseSpieler(const QSqlQuery& aQuery, const TSpielerSpa
     spieler->SetLizenz(Text(aQuery, aSp.lizenz, QStringLiteral("Z")));
     spieler->SetErstellDatum(DatumZeitAusText(Text(aQuery, aSp.datum_spielerdatei)));
     const QDateTime geaendert = DatumZeitAusText(Text(aQuery, aSp.last_change));
-    spieler->SetDBTimestamp(geaendert.isValid() ? geaendert : QDateTime::currentDateTime());
+    spieler->SetDBTimestamp(geaendert.isValid() ? geaendert : aJetzt);
     if (aUmfang != TUmfang::SucheOhneTemporaer)
         spieler->SetTemporaer(JaNein(aQuery, aSp.temporaer, false));
     if (aUmfang == TUmfang::Liste) {
@@ -259,7 +316,7 @@ std::unique_ptr<TSpieler> TDatenbankLokal::SucheEinenSpieler(const QString& aTex
     if (db.isOpen() && Vorbereiten(query, anweisung, &fehler) && query.exec()) {
         if (query.next()) {
             const TSpielerSpalten spalten(query.record());
-            spieler = LeseSpieler(query, spalten, TUmfang::Suche);
+            spieler = LeseSpieler(query, spalten, TUmfang::Suche, QDateTime::currentDateTime());
             if (DBLogger()->isTrace()) {
                 DBLogger()->trace(kModulTdatenbanklokalSpieler, QStringLiteral("Quib-ID: %1").arg(spieler->ID()));
                 DBLogger()->trace(kModulTdatenbanklokalSpieler, QStringLiteral("Lokale-ID: %1").arg(Zahl(query, spalten.lokaleid, -1)));
@@ -304,8 +361,9 @@ std::vector<std::unique_ptr<TSpieler>> TDatenbankLokal::SucheSpieler(const QStri
         .Binde(QStringLiteral("_snr"), aSpielernummer + QLatin1Char('%'));
     if (db.isOpen() && Vorbereiten(query, anweisung, &fehler) && query.exec()) {
         const TSpielerSpalten spalten(query.record());
+        const QDateTime jetzt = QDateTime::currentDateTime();
         while (query.next()) {
-            liste.push_back(LeseSpieler(query, spalten, TUmfang::SucheOhneTemporaer));
+            liste.push_back(LeseSpieler(query, spalten, TUmfang::SucheOhneTemporaer, jetzt));
             LogSpieler(DBLogger(), *liste.back());
         }
         return liste;
@@ -359,20 +417,24 @@ bool TDatenbankLokal::LeseSpielerListe(int aVerband, TSpielerListe& aSpielerList
     QSqlDatabase db = Verbindung(&aFehler);
     QSqlQuery query(db);
     int gesamt = 0;
-    bool ok = db.isOpen() && Vorbereiten(query, zaehlen, &aFehler) && query.exec() && query.next();
-    if (ok) {
-        gesamt = query.value(0).toInt();
-        ok = Vorbereiten(query, laden, &aFehler) && query.exec();
+    bool ok = db.isOpen();
+    // The total is counted first only for a progress bar: the count scans the table once more.
+    if (ok && aFortschritt) {
+        ok = Vorbereiten(query, zaehlen, &aFehler) && query.exec() && query.next();
+        if (ok)
+            gesamt = query.value(0).toInt();
     }
+    ok = ok && Vorbereiten(query, laden, &aFehler) && query.exec();
+    int anzahl = 0;
     if (ok) {
         if (aFortschritt)
             aFortschritt->SetzeFortschritt(0, gesamt, 0);
         aSpielerListe.reserve(static_cast<std::size_t>(gesamt));
         aSpielerListe_SNr.reserve(gesamt);
         const TSpielerSpalten spalten(query.record());
-        int anzahl = 0;
+        const QDateTime jetzt = QDateTime::currentDateTime();
         while (query.next()) {
-            std::unique_ptr<TSpieler> spieler = LeseSpieler(query, spalten, TUmfang::Liste);
+            std::unique_ptr<TSpieler> spieler = LeseSpieler(query, spalten, TUmfang::Liste, jetzt);
             LogSpieler(DBLogger(), *spieler);
             TSpieler* roh = spieler.get();
             auto& platz = aSpielerListe[roh->ID()];
@@ -393,7 +455,7 @@ bool TDatenbankLokal::LeseSpielerListe(int aVerband, TSpielerListe& aSpielerList
     }
     if (!ok && db.isOpen() && aFehler.isEmpty())
         aFehler = query.lastError().text();
-    aGesamt = gesamt;
+    aGesamt = aFortschritt ? gesamt : anzahl;
     return ok;
 }
 
@@ -445,10 +507,49 @@ void TDatenbankLokal::StarteVorladen(int aVerband)
         v->Ok = LeseSpielerListe(v->Verband, v->Liste, v->ListeSNr, nullptr, v->Gesamt, fehler);
         // The thread's own connection goes with it.
         FVerbindungen->VerbindungEntfernen();
+        std::vector<std::function<void()>> warter;
+        {
+            const QMutexLocker sperre(&v->Sperre);
+            v->Gelesen = true;
+            warter.swap(v->Warter);
+        }
+        for (const std::function<void()>& fertig : warter)
+            fertig();
     }));
     vorladung->Faden->setObjectName(QStringLiteral("Spielerregister vorladen"));
+    FVorladungsThread = QThread::currentThread();
     vorladung->Faden->start();
     FVorladung = std::move(vorladung);
+}
+
+bool TDatenbankLokal::NachVorladen(std::function<void()> aFertig)
+{
+    if (!FVorladung || !aFertig)
+        return false;
+    // Its own writes made the read stale: what it read would be thrown away at the take.
+    if (FVorladung->Schreibstand != FSpielerSchreibstand.load()) {
+        const int verband = FVorladung->Verband;
+        VorladenBeenden();
+        StarteVorladen(verband);
+        if (!FVorladung)
+            return false;
+    }
+    QMutexLocker sperre(&FVorladung->Sperre);
+    if (!FVorladung->Gelesen) {
+        FVorladung->Warter.push_back(std::move(aFertig));
+        return true;
+    }
+    sperre.unlock();
+    aFertig();
+    return true;
+}
+
+bool TDatenbankLokal::VorladungLiest() const
+{
+    if (!FVorladung)
+        return false;
+    const QMutexLocker sperre(&FVorladung->Sperre);
+    return !FVorladung->Gelesen;
 }
 
 bool TDatenbankLokal::NimmVorgeladene(int aVerband, TSpielerListe& aSpielerListe, TSpielerListeSNr& aSpielerListe_SNr,
@@ -456,8 +557,9 @@ bool TDatenbankLokal::NimmVorgeladene(int aVerband, TSpielerListe& aSpielerListe
 {
     if (!FVorladung)
         return false;
+    FVorladung->Faden->wait();
+    AusstehendeAktualisierungSchreiben();
     const std::unique_ptr<TVorladung> vorladung = std::move(FVorladung);
-    vorladung->Faden->wait();
     if (!vorladung->Ok || vorladung->Verband != aVerband || vorladung->Schreibstand != FSpielerSchreibstand.load()
         || vorladung->Datenstand != Datenstand())
         return false;
@@ -471,6 +573,7 @@ void TDatenbankLokal::VorladenBeenden()
 {
     if (FVorladung)
         FVorladung->Faden->wait();
+    AusstehendeAktualisierungSchreiben();
     FVorladung.reset();
 }
 
@@ -487,17 +590,21 @@ std::vector<std::unique_ptr<TSpieler>> TDatenbankLokal::LadeTemporaereSpielerLis
     laden.Binde(QStringLiteral("_temporaer"), kJa).Binde(QStringLiteral("_online"), kNein);
 
     int gesamt = 0;
-    bool ok = db.isOpen() && Vorbereiten(query, zaehlen, &fehler) && query.exec() && query.next();
-    if (ok) {
-        gesamt = query.value(0).toInt();
-        ok = Vorbereiten(query, laden, &fehler) && query.exec();
+    bool ok = db.isOpen();
+    // Only a progress bar needs the total first; the count scans the table once more.
+    if (ok && aFortschritt) {
+        ok = Vorbereiten(query, zaehlen, &fehler) && query.exec() && query.next();
+        if (ok)
+            gesamt = query.value(0).toInt();
     }
+    ok = ok && Vorbereiten(query, laden, &fehler) && query.exec();
     if (ok) {
         if (aFortschritt)
             aFortschritt->SetzeFortschritt(0, gesamt, 0);
         const TSpielerSpalten spalten(query.record());
+        const QDateTime jetzt = QDateTime::currentDateTime();
         while (query.next()) {
-            liste.push_back(LeseSpieler(query, spalten, TUmfang::Liste));
+            liste.push_back(LeseSpieler(query, spalten, TUmfang::Liste, jetzt));
             LogSpieler(DBLogger(), *liste.back());
             MeldeLadestand(aFortschritt, static_cast<int>(liste.size()), gesamt,
                            QStringLiteral("%1 von %2 neuen Spielern aus der lokalen Datenbank geladen"));

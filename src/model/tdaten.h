@@ -284,6 +284,10 @@ public:
     // Has the local register read the player lists ahead on a thread of its own (the start
     // does this while its checks run); LadeSpielerListe then takes them.
     void StarteSpielerVorladen();
+    // Calls aFertig once the players read ahead are in (on the reading thread, or at once), so
+    // that LadeSpielerListe then takes them without waiting; false, and no call, when no read
+    // is pending.
+    bool NachSpielerVorladen(std::function<void()> aFertig);
     // Writes every player of aSpielerliste to the local register.
     void SyncLokaleSpielerdatenbank(const TSpielerListe& aSpielerliste);
     // Takes the central database's changes into the local register and creates the players made

@@ -260,6 +260,11 @@ void TDaten::StarteSpielerVorladen()
         FLokalesRegister->StarteVorladen(FEinstellungen->VerbandsVersion());
 }
 
+bool TDaten::NachSpielerVorladen(std::function<void()> aFertig)
+{
+    return FLokalesRegister && FLokalesRegister->NachVorladen(std::move(aFertig));
+}
+
 void TDaten::SyncLokaleSpielerdatenbank(const TSpielerListe& aSpielerliste)
 {
     if (!FLokalesRegister)

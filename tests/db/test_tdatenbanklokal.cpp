@@ -12,6 +12,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <set>
@@ -74,6 +75,15 @@ QString Zeile(qint64 aId, const QString& aNachname, const QString& aNummer, cons
                           "VALUES (%1, '%2', 'V', '%3', '%4', %1)")
         .arg(aId)
         .arg(aNachname, aNummer, aGesperrt);
+}
+
+// Players 1 .. aAnzahl ("N" and the id as surname, "de" and the id as number) in one statement.
+QString Zeilen(int aAnzahl)
+{
+    return QStringLiteral("INSERT INTO spieler (quibid, nachname, vorname, velmonummer, gesperrt, lokaleid) "
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                          "SELECT i, 'N' || i, 'V', 'de' || i, 'N', i FROM n")
+        .arg(aAnzahl);
 }
 
 std::unique_ptr<TSpieler> Spieler(qint64 aId, const QString& aNachname, const QString& aNummer)
@@ -402,6 +412,143 @@ TEST_F(LokalesRegister, VorgeladeneListeGiltNurUnveraendert)
         EXPECT_EQ(fortschritt.position, static_cast<int>(fall.anzahl)) << fall.name;
     }
     EXPECT_FALSE(db->GetDBError());
+}
+
+// The register's dates and times read back as written, in each form the register holds, and
+// every other text as the general parser takes it (or not at all).
+TEST_F(LokalesRegister, DatumUndZeitInJederFormDesRegisters)
+{
+    const auto allgemein = [](const QString& aText) {
+        const QString text = aText.trimmed();
+        for (const QString& format : {QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+                                      QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"), QStringLiteral("yyyy-MM-ddTHH:mm:ss"),
+                                      QStringLiteral("yyyy-MM-dd HH:mm")}) {
+            const QDateTime zeit = QDateTime::fromString(text, format);
+            if (zeit.isValid())
+                return zeit;
+        }
+        const QDate datum = QDate::fromString(text.left(10), Qt::ISODate);
+        return datum.isValid() ? QDateTime(datum, QTime(0, 0)) : QDateTime();
+    };
+    const QDate tag(2024, 5, 6);
+    const std::vector<std::pair<QString, QDateTime>> faelle = {
+        {QStringLiteral("2024-05-06 07:08:09.123"), QDateTime(tag, QTime(7, 8, 9, 123))},
+        {QStringLiteral("2024-05-06 07:08:09"), QDateTime(tag, QTime(7, 8, 9))},
+        {QStringLiteral("2024-05-06T07:08:09.123"), QDateTime(tag, QTime(7, 8, 9, 123))},
+        {QStringLiteral("2024-05-06T07:08:09"), QDateTime(tag, QTime(7, 8, 9))},
+        {QStringLiteral("2024-05-06 07:08"), QDateTime(tag, QTime(7, 8))},
+        {QStringLiteral("2024-05-06"), QDateTime(tag, QTime(0, 0))},
+        {QStringLiteral("  2024-05-06 23:59:59.999 "), QDateTime(tag, QTime(23, 59, 59, 999))},
+        {QStringLiteral("0999-01-01"), QDateTime(QDate(999, 1, 1), QTime(0, 0))},
+        {QStringLiteral("2024-05-06T07:08"), QDateTime(tag, QTime(0, 0))},
+        {QStringLiteral("2024-05-06 25:00:00"), QDateTime(tag, QTime(0, 0))},
+        {QStringLiteral("2024-05-06 07:08:09.5"), allgemein(QStringLiteral("2024-05-06 07:08:09.5"))},
+        {QStringLiteral("2024-05-06 07-08-09"), allgemein(QStringLiteral("2024-05-06 07-08-09"))},
+        {QStringLiteral("2024-02-30 10:00:00"), QDateTime()},
+        {QStringLiteral("0000-01-01"), allgemein(QStringLiteral("0000-01-01"))},
+        {QStringLiteral("06.05.2024"), QDateTime()},
+        {QStringLiteral("2024-5-6"), allgemein(QStringLiteral("2024-5-6"))},
+        {QStringLiteral("x024-05-06"), QDateTime()},
+    };
+    QStringList zeilen;
+    for (std::size_t i = 0; i < faelle.size(); ++i)
+        zeilen << QStringLiteral("INSERT INTO spieler (quibid, nachname, gesperrt, lokaleid, datum_spielerdatei, "
+                                 "geburtsdatum) VALUES (%1, 'N', 'N', %1, '%2', '%2')")
+                      .arg(i + 1)
+                      .arg(faelle[i].first);
+    Sql(fDatei, zeilen);
+    TDatenbankLokal* db = Oeffnen();
+    TSpielerListe liste;
+    TSpielerListeSNr nachNummer;
+    db->LadeSpielerListe(liste, nachNummer, 0, nullptr);
+    ASSERT_EQ(liste.size(), faelle.size());
+    for (std::size_t i = 0; i < faelle.size(); ++i) {
+        const auto& [text, erwartet] = faelle[i];
+        const TSpieler& spieler = *liste.at(static_cast<qint64>(i + 1));
+        EXPECT_EQ(erwartet, allgemein(text)) << text.toStdString();
+        EXPECT_EQ(spieler.ErstellDatum(), erwartet) << text.toStdString();
+        EXPECT_EQ(spieler.Geburtsdatum(), erwartet.date()) << text.toStdString();
+    }
+}
+
+// Whoever waits for the read-ahead is told when it has read, and the list then comes without a
+// second read; a read-ahead that the register's own writes made stale is started anew at once,
+// so the list that then comes holds the write.
+TEST_F(LokalesRegister, NachVorladenMeldetDasEndeUndDieListeKommtOhneZweitesLesen)
+{
+    Sql(fDatei, {Zeilen(120)});
+    TDatenbankLokal* db = Oeffnen();
+    EXPECT_FALSE(db->NachVorladen([] {})) << "nothing is read ahead";
+
+    const std::vector<std::pair<const char*, std::function<void()>>> faelle = {
+        {"unveraendert", [] {}},
+        {"eigene Schreibung", [db] { db->UpdateSpieler(*Spieler(1, QStringLiteral("Neu"), QStringLiteral("de1"))); }},
+    };
+    for (const auto& [name, dazwischen] : faelle) {
+        db->StarteVorladen(0);
+        dazwischen();
+        std::atomic<int> gemeldet{0};
+        std::atomic<bool> andererFaden{false};
+        const QThread* hier = QThread::currentThread();
+        ASSERT_TRUE(db->NachVorladen([&] {
+            andererFaden = QThread::currentThread() != hier;
+            ++gemeldet;
+        })) << name;
+        for (int i = 0; i < 2000 && gemeldet == 0; ++i)
+            QThread::msleep(5);
+        ASSERT_EQ(gemeldet, 1) << name;
+        EXPECT_TRUE(andererFaden) << name << ": told by the reading thread";
+        TSpielerListe liste;
+        TSpielerListeSNr nachNummer;
+        Fortschritt fortschritt;
+        db->LadeSpielerListe(liste, nachNummer, 0, &fortschritt);
+        EXPECT_EQ(liste.size(), 120u) << name;
+        EXPECT_EQ(fortschritt.verarbeitet, 1) << name << ": taken as read, not read again";
+        EXPECT_EQ(fortschritt.memo.value(0), QStringLiteral("120 Spieler aus der Datenbank geladen")) << name;
+        ASSERT_EQ(liste.count(1), 1u) << name;
+        EXPECT_EQ(liste.at(1)->Nachname(), QString::fromLatin1(name) == QLatin1String("unveraendert")
+                                               ? QStringLiteral("N1")
+                                               : QStringLiteral("Neu"))
+            << name;
+        EXPECT_FALSE(db->NachVorladen([] {})) << name << ": taken";
+        EXPECT_EQ(gemeldet, 1) << name;
+    }
+    EXPECT_FALSE(db->GetDBError());
+}
+
+// The start's register date written while the read-ahead reads is the register's at once (its
+// metadata, LetzteAktualisierung, a reload of the metadata), and in the file once the list has
+// been taken, or when the register closes without it.
+TEST_F(LokalesRegister, RegisterdatumNebenDemVorladenGiltSofortUndStehtDanachInDerDatei)
+{
+    Sql(fDatei, {Zeilen(2000)});
+    const auto dateiwert = [this] {
+        return Wert(fDatei, QStringLiteral("SELECT wert FROM metadaten WHERE schluessel = 'LastChange'")).toLongLong();
+    };
+    const QDateTime erste(QDate(2024, 5, 4), QTime(10, 11, 12));
+    const QDateTime zweite(QDate(2024, 6, 1), QTime(0, 0, 1));
+    for (const bool nehmen : {true, false}) {
+        TDatenbankLokal* db = Oeffnen();
+        db->StarteVorladen(0);
+        db->ZeitpunktLetzteAktualisierung(erste);
+        db->ZeitpunktLetzteAktualisierung(zweite);
+        EXPECT_EQ(db->LetzteAktualisierung(), zweite);
+        EXPECT_EQ(db->LokaleMetadaten().value(QStringLiteral("LastChange")), QStringLiteral("1717200001"));
+        db->LadeMetadaten();
+        EXPECT_EQ(db->LokaleMetadaten().value(QStringLiteral("LastChange")), QStringLiteral("1717200001"));
+        if (nehmen) {
+            TSpielerListe liste;
+            TSpielerListeSNr nachNummer;
+            db->LadeSpielerListe(liste, nachNummer, 0, nullptr);
+            EXPECT_EQ(liste.size(), 2000u);
+            EXPECT_EQ(dateiwert(), 1717200001LL);
+            EXPECT_EQ(db->LetzteAktualisierung(), zweite);
+        }
+        EXPECT_FALSE(db->GetDBError());
+        DatenbankGlobaleFreigeben();
+        EXPECT_EQ(dateiwert(), 1717200001LL) << (nehmen ? "taken" : "closed without taking");
+        Sql(fDatei, {QStringLiteral("DELETE FROM metadaten WHERE schluessel = 'LastChange'")});
+    }
 }
 
 TEST_F(LokalesRegister, TemporaereSpielerListe)

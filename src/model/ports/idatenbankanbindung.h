@@ -12,6 +12,7 @@
 
 #include <tl/expected.hpp>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -44,6 +45,9 @@ public:
     // Starts reading the players of a federation variant ahead, for the next LadeSpielerListe;
     // a register that cannot does nothing.
     virtual void StarteVorladen(int /*aVerband*/) {}
+    // Calls aFertig once the read-ahead has ended (on the thread that ends it, or at once);
+    // false, and no call, when none is pending.
+    virtual bool NachVorladen(std::function<void()> /*aFertig*/) { return false; }
     // The federation country codes.
     [[nodiscard]] virtual QStringList LadeLaendercodes() = 0;
     // Brings the register's columns up to the program's version.

@@ -43,6 +43,12 @@ void TProgrammstartDienste::LadeSpielerListe(ILadeFortschrittPort& aFortschritt)
         daten->LadeSpielerListe(&aFortschritt);
 }
 
+bool TProgrammstartDienste::NachSpielerVorladen(std::function<void()> aFertig)
+{
+    TDaten* daten = Daten();
+    return daten && daten->NachSpielerVorladen(std::move(aFertig));
+}
+
 void TProgrammstartDienste::SynchronisiereLokalesRegister(ILadeFortschrittPort& aFortschritt)
 {
     TDaten* daten = Daten();

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,6 +70,10 @@ public:
     virtual void LadeBenutzerliste() = 0;
     // The player dictionaries from the local register (TDaten::LadeSpielerListe).
     virtual void LadeSpielerListe(ILadeFortschrittPort& aFortschritt) = 0;
+    // When the player lists are still being read ahead: calls aFertig once they are in (on the
+    // reading thread, or at once), after which LadeSpielerListe takes them without waiting, and
+    // returns true. False, and no call, when nothing is pending.
+    [[nodiscard]] virtual bool NachSpielerVorladen(std::function<void()> /*aFertig*/) { return false; }
     // Every central player written into the local register.
     virtual void SynchronisiereLokalesRegister(ILadeFortschrittPort& aFortschritt) = 0;
     // The local register's "LastChange" (empty when it has none).
@@ -101,6 +106,7 @@ public:
     void AktualisiereLokaleSpielerDB(const TStartFortschritt& aFortschritt) override;
     void LadeBenutzerliste() override;
     void LadeSpielerListe(ILadeFortschrittPort& aFortschritt) override;
+    [[nodiscard]] bool NachSpielerVorladen(std::function<void()> aFertig) override;
     void SynchronisiereLokalesRegister(ILadeFortschrittPort& aFortschritt) override;
     [[nodiscard]] QString LokaleSpielerDBVersion() override;
     [[nodiscard]] std::shared_ptr<TVerbindungstestArbeit> VerbindungstestVorbereiten(

@@ -120,11 +120,13 @@ TFormLadenProgrammstart::TFormLadenProgrammstart(QWidget* aParent, IProgrammstar
     FTimer1->setObjectName(QStringLiteral("Timer1"));
     FTimer1->setSingleShot(true);
     FTimer1->setInterval(SchliessPauseMs);
-    connect(FTimer1, &QTimer::timeout, this, &QDialog::accept);
+    connect(FTimer1, &QTimer::timeout, this, &TFormLadenProgrammstart::PauseVorbei);
 }
 
 TFormLadenProgrammstart::~TFormLadenProgrammstart()
 {
+    if (FSpielerlisteOffen)
+        QApplication::restoreOverrideCursor();
     TNxLogger* log = getDefaultLogger();
     if (log->isTrace())
         log->trace(kModulTformladenprogrammstart, QStringLiteral("Funktion FormDestroy wird ausgeführt."), NXLCAT_SHUTDOWN);
@@ -283,10 +285,22 @@ void TFormLadenProgrammstart::FormActivate()
             } else {
                 Warnung();
             }
-            FDienste->LadeSpielerListe(*this);
-            Verarbeiten();
-            MemoZeile(QString());
-            MemoZeile(Versionslabel(QStringLiteral("Lokale SpielerDB-Version:")) + FDienste->LokaleSpielerDBVersion());
+            // The register has been read on a thread of its own since the start: the closing pause
+            // runs while that read ends, and the window closes once the players are in.
+            const QPointer<TFormLadenProgrammstart> fenster(this);
+            FSpielerlisteOffen = FDienste->NachSpielerVorladen([fenster] {
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [fenster] {
+                        if (fenster)
+                            fenster->SpielerlisteUebernehmen();
+                    },
+                    Qt::QueuedConnection);
+            });
+            if (FSpielerlisteOffen)
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            else
+                SpielerlisteLaden();
         } else if (daten && FModus == ModusSpielerregister) {
             if (daten->MitDatenbank()) {
                 SpielerregisterStarten();
@@ -303,13 +317,52 @@ void TFormLadenProgrammstart::FormActivate()
             }
         }
     }
+    // The work ends with the player lists.
+    if (FSpielerlisteOffen)
+        FArbeitFertig = false;
     if (log->isTrace())
         log->trace(kModulTformladenprogrammstart, QStringLiteral("Funktion FormActivate wird beendet."), NXLCAT_STARTUP);
 }
 
+void TFormLadenProgrammstart::SpielerlisteLaden()
+{
+    FDienste->LadeSpielerListe(*this);
+    Verarbeiten();
+    MemoZeile(QString());
+    MemoZeile(Versionslabel(QStringLiteral("Lokale SpielerDB-Version:")) + FDienste->LokaleSpielerDBVersion());
+}
+
+void TFormLadenProgrammstart::SpielerlisteUebernehmen()
+{
+    if (!FSpielerlisteOffen)
+        return;
+    // However the load ends (a failing service goes on to the application's handler), the
+    // window closes after its pause.
+    struct TEnde {
+        TFormLadenProgrammstart* Fenster;
+        ~TEnde()
+        {
+            QApplication::restoreOverrideCursor();
+            Fenster->FSpielerlisteOffen = false;
+            Fenster->FArbeitFertig = true;
+            if (Fenster->FPauseVorbei)
+                Fenster->accept();
+        }
+    } ende{this};
+    SpielerlisteLaden();
+}
+
+void TFormLadenProgrammstart::PauseVorbei()
+{
+    if (FSpielerlisteOffen)
+        FPauseVorbei = true;
+    else
+        accept();
+}
+
 void TFormLadenProgrammstart::reject()
 {
-    if (FVerbindungstest.Laeuft())
+    if (FVerbindungstest.Laeuft() || FSpielerlisteOffen)
         return;
     QDialog::reject();
 }

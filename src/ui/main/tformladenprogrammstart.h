@@ -56,7 +56,8 @@ public:
     // that closes the window is armed. The connection test's database part runs on a thread of
     // its own: the window stays responsive with a busy cursor, and its answer arms the timer.
     void FormActivate();
-    // The work of the mode is done (the connection test's answer has come).
+    // The work of the mode is done (the connection test's answer has come, the player lists
+    // read ahead are in).
     [[nodiscard]] bool ArbeitFertig() const { return FArbeitFertig; }
 
     // The window's status label, memo and progress bar as the long steps report to them.
@@ -74,7 +75,8 @@ public:
     // behind the colon.
     [[nodiscard]] static QString PruefLabel(const QString& aName);
 
-    // Escape does not close the window while the connection test waits for its answer.
+    // Escape does not close the window while the connection test waits for its answer or the
+    // player lists are still read.
     void reject() override;
 
 protected:
@@ -93,6 +95,13 @@ private:
     // The four checks, at once; the memo lines follow in the fixed order as results come in.
     void PruefeOnlineverbindungen();
     void Warnung();
+    // The player lists into the data hub and their memo lines.
+    void SpielerlisteLaden();
+    // The players read ahead are in: they are taken, and the window closes once its pause is
+    // over too.
+    void SpielerlisteUebernehmen();
+    // The closing pause is over: the window closes unless the player lists are still read.
+    void PauseVorbei();
     // The connection test's database part on its own thread; its answer ends the work.
     void VerbindungstestStarten();
     // "Spielerliste synchronisieren": the central register read on its own thread (the same
@@ -109,5 +118,8 @@ private:
     int FModus = -1;
     bool FAktiviert = false;
     bool FArbeitFertig = false;
+    // The start's player lists are still read on their own thread; the pause is over.
+    bool FSpielerlisteOffen = false;
+    bool FPauseVorbei = false;
     TDatenbankAuftrag FVerbindungstest;
 };

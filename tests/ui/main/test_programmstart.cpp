@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <sys/file.h>
@@ -500,6 +501,58 @@ TEST_F(HauptfensterTest, EinDienstDerWirftSchliesstDasStartfensterTrotzdem)
     start.open();
     EXPECT_TRUE(WarteBis([&] { return !start.isVisible(); }, 5000));
     EXPECT_EQ(start.result(), QDialog::Accepted);
+}
+
+// The register read ahead since the start: it is told when the read ends, on its own thread.
+class SpaetesRegister : public OhneNetz
+{
+public:
+    bool NachSpielerVorladen(std::function<void()> aFertig) override
+    {
+        Fertig = std::move(aFertig);
+        return true;
+    }
+    void LadeSpielerListe(ILadeFortschrittPort& aFortschritt) override
+    {
+        ++Geladen;
+        aFortschritt.MemoZeile(QStringLiteral("7 Spieler aus der Datenbank geladen"));
+    }
+    QString LokaleSpielerDBVersion() override { return QStringLiteral("1717000000"); }
+    std::function<void()> Fertig;
+    int Geladen = 0;
+};
+
+// The start-up window does not wait for the register's read: its work ends and its closing
+// pause runs meanwhile; it takes the players and writes their lines once the read has ended, and
+// closes only then, with the hourglass until that and no Escape in between.
+TEST_F(HauptfensterTest, StartfensterWartetNichtAufDasVorgeleseneRegisterUndSchliesstErstMitDenSpielern)
+{
+    SchreibeEinstellungen({}, false);
+    Starte();
+    SpaetesRegister dienste;
+    TFormLadenProgrammstart start(fFenster.get(), &dienste);
+    start.Init(TFormLadenProgrammstart::ModusProgrammstart);
+    start.SetSchliessPause(0);
+    start.open();
+    ASSERT_TRUE(WarteBis([&] { return dienste.Fertig != nullptr; }, 10000));
+    EXPECT_EQ(dienste.Geladen, 0);
+    EXPECT_FALSE(start.ArbeitFertig());
+    ASSERT_TRUE(WarteBis([&] { return !start.Timer1()->isActive(); }, 5000)) << "the pause runs beside the read";
+    QTest::keyClick(&start, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(start.isVisible()) << "the window waits for the players";
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+    std::thread([&dienste] { dienste.Fertig(); }).join();
+    ASSERT_TRUE(WarteBis([&] { return !start.isVisible(); }, 5000));
+    EXPECT_EQ(start.result(), QDialog::Accepted);
+    EXPECT_EQ(dienste.Geladen, 1);
+    EXPECT_TRUE(start.ArbeitFertig());
+    EXPECT_TRUE(start.MemoText().endsWith(
+        QStringLiteral("\n7 Spieler aus der Datenbank geladen\n\nLokale SpielerDB-Version: 1717000000")))
+        << start.MemoText().toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(HauptfensterTest, VerbindungstestOhneDatenbankUndAndereModiTunNichts)
