@@ -309,9 +309,6 @@ TWarteListenAnsicht::TWarteListenAnsicht(QWidget* aEltern, int aAnsicht)
     viewport()->setAutoFillBackground(true);
     setItemDelegate(new TWarteZeilenMaler(this));
     setModel(FListe);
-    FMaler = NeuesPanel();
-    FZiel = NeuesPanel();
-    FAktionen = TSpielPanelAktionen::Verbinden(FZiel);
 }
 
 TWarteListenAnsicht::~TWarteListenAnsicht() = default;
@@ -336,6 +333,29 @@ int TWarteListenAnsicht::Gesamthoehe() const
     return Zeilenhoehe * FListe->rowCount();
 }
 
+TSpielPanelAktionen* TWarteListenAnsicht::Aktionen()
+{
+    Ziel();
+    return FAktionen;
+}
+
+TSpielPanel* TWarteListenAnsicht::Maler()
+{
+    // Built when the list is first shown: a round tab nobody opens builds none.
+    if (!FMaler)
+        FMaler = NeuesPanel();
+    return FMaler;
+}
+
+TSpielPanel* TWarteListenAnsicht::Ziel()
+{
+    if (!FZiel) {
+        FZiel = NeuesPanel();
+        FAktionen = TSpielPanelAktionen::Verbinden(FZiel);
+    }
+    return FZiel;
+}
+
 TSpielPanel* TWarteListenAnsicht::Binde(TSpielPanel* aPanel, int aZeile)
 {
     const TWarteZeile* zeile = FListe->Zeile(aZeile);
@@ -353,12 +373,12 @@ TSpielPanel* TWarteListenAnsicht::Binde(TSpielPanel* aPanel, int aZeile)
 
 TSpielPanel* TWarteListenAnsicht::ZeilenPanel(int aZeile)
 {
-    return Binde(FMaler, aZeile);
+    return Binde(Maler(), aZeile);
 }
 
 void TWarteListenAnsicht::MaleZeile(QPainter* aMaler, const QRect& aRechteck, int aZeile)
 {
-    TSpielPanel* panel = Binde(FMaler, aZeile);
+    TSpielPanel* panel = Binde(Maler(), aZeile);
     if (!panel) {
         aMaler->fillRect(aRechteck, Qt::black);
         return;
@@ -399,7 +419,7 @@ void TWarteListenAnsicht::mousePressEvent(QMouseEvent* aEvent)
         return;
     const QPoint punkt = aEvent->position().toPoint();
     const int zeile = indexAt(punkt).row();
-    TSpielPanel* panel = zeile >= 0 ? Binde(FMaler, zeile) : nullptr;
+    TSpielPanel* panel = zeile >= 0 ? Binde(Maler(), zeile) : nullptr;
     if (panel && IstSperrenFeld(panel, ControlBei(panel, zeile, punkt))) {
         FDruckZeile = zeile;
         FDruckSpiel = panel->Spiel();
@@ -415,12 +435,12 @@ void TWarteListenAnsicht::mouseReleaseEvent(QMouseEvent* aEvent)
     // A click is a press and a release on the same row's box or caption, as on a panel.
     const QPoint punkt = aEvent->position().toPoint();
     const int zeile = indexAt(punkt).row();
-    TSpielPanel* panel = zeile == gedrueckt ? Binde(FMaler, zeile) : nullptr;
+    TSpielPanel* panel = zeile == gedrueckt ? Binde(Maler(), zeile) : nullptr;
     if (!panel || panel->Spiel() != spiel || !IstSperrenFeld(panel, ControlBei(panel, zeile, punkt)))
         return;
-    if (!Binde(FZiel, zeile))
+    if (!Binde(Ziel(), zeile))
         return;
-    FAktionen->SperrenClick();
+    Aktionen()->SperrenClick();
     viewport()->update();
 }
 
@@ -433,8 +453,8 @@ void TWarteListenAnsicht::mouseDoubleClickEvent(QMouseEvent* aEvent)
 void TWarteListenAnsicht::contextMenuEvent(QContextMenuEvent* aEvent)
 {
     const int zeile = indexAt(aEvent->pos()).row();
-    TSpielPanel* panel = zeile >= 0 ? Binde(FMaler, zeile) : nullptr;
-    if (!panel || !FAktionen->PopupMenuSpiel())
+    TSpielPanel* panel = zeile >= 0 ? Binde(Maler(), zeile) : nullptr;
+    if (!panel || !Aktionen()->PopupMenuSpiel())
         return;
     // A right click on a team's name opens the menu for that team, anywhere else for none.
     TTeam* team = nullptr;
@@ -445,7 +465,7 @@ void TWarteListenAnsicht::contextMenuEvent(QContextMenuEvent* aEvent)
         }
     }
     TooltipVerlassen();
-    Binde(FZiel, zeile);
+    Binde(Ziel(), zeile);
     FAktionen->PopupMenuSpielPopup(team);
     FAktionen->PopupMenuSpiel()->popup(aEvent->globalPos());
     aEvent->accept();
@@ -455,7 +475,7 @@ void TWarteListenAnsicht::mouseMoveEvent(QMouseEvent* aEvent)
 {
     const QPoint punkt = aEvent->position().toPoint();
     const int zeile = indexAt(punkt).row();
-    TSpielPanel* panel = zeile >= 0 ? Binde(FMaler, zeile) : nullptr;
+    TSpielPanel* panel = zeile >= 0 ? Binde(Maler(), zeile) : nullptr;
     const QWidget* control = panel ? ControlBei(panel, zeile, punkt) : nullptr;
     const TTeamLabel* team = nullptr;
     for (const QWidget* w = control; w && w != panel; w = w->parentWidget()) {
@@ -493,6 +513,13 @@ void TWarteListenAnsicht::TooltipVerlassen()
     FTooltipSeit = QDateTime();
     if (const TDaten* daten = Daten(); daten && daten->Hauptfenster())
         daten->Hauptfenster()->HideToolTip();
+}
+
+void TWarteListenAnsicht::showEvent(QShowEvent* aEvent)
+{
+    // The panel that paints the rows is there before the first paint.
+    Maler();
+    QListView::showEvent(aEvent);
 }
 
 bool TWarteListenAnsicht::viewportEvent(QEvent* aEvent)

@@ -123,7 +123,7 @@ public:
     TSpielPanel* ZeilenPanel(int aZeile);
     // The actions of the rows' clicks and context menu; after a click or a menu they act on
     // that row's match.
-    [[nodiscard]] TSpielPanelAktionen* Aktionen() const { return FAktionen; }
+    [[nodiscard]] TSpielPanelAktionen* Aktionen();
     // The clock of the tooltip delay (tests set their own).
     void SetUhr(std::function<QDateTime()> aUhr) { FUhr = std::move(aUhr); }
 
@@ -137,11 +137,14 @@ protected:
     void mouseMoveEvent(QMouseEvent* aEvent) override;
     void contextMenuEvent(QContextMenuEvent* aEvent) override;
     bool viewportEvent(QEvent* aEvent) override;
+    void showEvent(QShowEvent* aEvent) override;
 
 private:
     // A panel of the list's view outside the visible area, bound to row aZeile.
     TSpielPanel* Binde(TSpielPanel* aPanel, int aZeile);
     TSpielPanel* NeuesPanel();
+    TSpielPanel* Maler();
+    TSpielPanel* Ziel();
     // The control of the bound panel under aPunkt (viewport coordinates), within row aZeile.
     QWidget* ControlBei(TSpielPanel* aPanel, int aZeile, const QPoint& aPunkt) const;
     [[nodiscard]] bool IstSperrenFeld(const TSpielPanel* aPanel, const QWidget* aControl) const;
