@@ -87,6 +87,8 @@ void TWarteZeile::Translate()
         FSpiel->SetRundenBez(b.RundenBez);
         FSpiel->SetBezeichnung(b.DisziplinBez + QLatin1Char(' ') + b.RundenBez);
     }
+    if (FListe)
+        FListe->SpracheGeaendert();
     Geaendert();
 }
 
@@ -240,6 +242,11 @@ void TWarteListe::SetReihenfolge(const std::vector<TWarteZeile*>& aZeilen)
         emit AnzahlGeaendert();
 }
 
+void TWarteListe::SpracheGeaendert()
+{
+    emit NeueSprache();
+}
+
 void TWarteListe::ZeileGeaendert(const TWarteZeile* aZeile)
 {
     const int n = Zeilennummer(aZeile);
@@ -309,6 +316,7 @@ TWarteListenAnsicht::TWarteListenAnsicht(QWidget* aEltern, int aAnsicht)
     viewport()->setAutoFillBackground(true);
     setItemDelegate(new TWarteZeilenMaler(this));
     setModel(FListe);
+    connect(FListe, &TWarteListe::NeueSprache, this, [this] { ++FSprachstand; });
 }
 
 TWarteListenAnsicht::~TWarteListenAnsicht() = default;
@@ -366,6 +374,11 @@ TSpielPanel* TWarteListenAnsicht::Binde(TSpielPanel* aPanel, int aZeile)
     if (aPanel->width() != viewport()->width() || aPanel->height() != Zeilenhoehe)
         aPanel->resize(viewport()->width(), Zeilenhoehe);
     aPanel->SetSpiel(zeile->Spiel());
+    // After a change of language the panel reads its captions again.
+    if (aPanel->property("Sprachstand").toInt() != FSprachstand) {
+        aPanel->setProperty("Sprachstand", FSprachstand);
+        aPanel->Translate();
+    }
     if (!zeile->TischText().isEmpty())
         aPanel->SetLblTisch(zeile->TischText());
     return aPanel;

@@ -93,9 +93,14 @@ public:
     // aZeile is painted again.
     void ZeileGeaendert(const TWarteZeile* aZeile);
 
+    // A row was told the language changed: the view's panels take the new captions.
+    void SpracheGeaendert();
+
 signals:
     // The number of rows changed.
     void AnzahlGeaendert();
+    // The rows' captions are to be read again in the current language.
+    void NeueSprache();
 
 private:
     std::vector<TWarteZeile*> FZeilen;
@@ -167,4 +172,6 @@ private:
     const QObject* FTooltipLabel = nullptr;
     QDateTime FTooltipSeit;
     std::function<QDateTime()> FUhr;
+    // Counts the language changes; each panel keeps the count it last took its captions at.
+    int FSprachstand = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "hauptfenstertest.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -302,6 +303,15 @@ TEST_F(WartelisteTest, WartendeZeilenAntwortenAufUebersichtUndRundenreiter)
     ASSERT_EQ(Daten()->Turnier()->SpieleOffen().front(), offen[1]);
     EXPECT_EQ(uebersicht->Liste()->Zeile(0)->Spiel(), offen[1]);
     EXPECT_TRUE(uebersicht->ZeilenPanel(0)->CheckBoxSperren->isChecked());
+
+    // The rows read in the language chosen in the menu, and back.
+    fenster.findChild<QAction*>(QStringLiteral("MenuItemEnglish"))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(uebersicht->ZeilenPanel(0)->LblSperren->text(), QStringLiteral("block"));
+    EXPECT_EQ(runden->ZeilenPanel(1)->LblSperren->text(), QStringLiteral("block"));
+    fenster.findChild<QAction*>(QStringLiteral("MenuItemDeutsch"))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(uebersicht->ZeilenPanel(0)->LblSperren->text(), QStringLiteral("sperren"));
 }
 
 TEST_F(WartelisteTest, NamenZeigenIhrenTooltipNachDerWartezeit)
