@@ -206,6 +206,10 @@ int TTeamLabel::GetTextWidth() const
 
 void TTeamLabel::SetFontSize(int aGroesse)
 {
+    // The same size again changes nothing: a refit of every screen row after a new round does
+    // not measure the names anew.
+    if (font().pointSize() == std::max(1, aGroesse))
+        return;
     QFont schrift = font();
     schrift.setPointSize(std::max(1, aGroesse));
     setFont(schrift);
