@@ -26,6 +26,7 @@
 #include "model/tteam.h"
 #include "ui/display/breitenfolger.h"
 #include "ui/display/tspielpanel.h"
+#include "ui/display/twarteliste.h"
 #include "ui/display/uebersichtregeln.h"
 #include "ui/main/basis/farben.h"
 #include "ui/main/basis/schriften.h"
@@ -183,6 +184,9 @@ void TRundenAnsicht::TabSheetCreate()
     ScrollBoxSpiele->setAttribute(Qt::WA_StaticContents);
     PnlSpiele->setAttribute(Qt::WA_StaticContents);
     ScrollBoxSpiele->viewport()->setAttribute(Qt::WA_StaticContents);
+    ListeSpiele = new TWarteListenAnsicht(PnlSpiele, 0);
+    ListeSpiele->setGeometry(0, 0, PnlSpiele->width(), 0);
+    ListeSpiele->hide();
     new TBreitenFolger(PnlSpiele);
     ScrollBoxSpiele->viewport()->installEventFilter(this);
     layout->addWidget(ScrollBoxSpiele, 1);
@@ -334,6 +338,8 @@ void TRundenAnsicht::GetRundenTabSheet(bool aSpieleErzeugen)
                 WiederaufrufWiederherstellen(spiel);
             if (auto* panel = dynamic_cast<TSpielPanel*>(spiel->SpielPanelRunden()))
                 summe += panel->height();
+            else if (dynamic_cast<TWarteZeile*>(spiel->SpielPanelRunden()))
+                summe += TWarteListenAnsicht::Zeilenhoehe;
         }
         if (!FRunde->SpieleBeendet().empty())
             UpdateTabelleBeendeteSpiele();
@@ -389,15 +395,24 @@ void TRundenAnsicht::Platziere(TSpielPanel* aPanel, int aTop)
     aPanel->show();
 }
 
+void TRundenAnsicht::Platziere(TWarteZeile* aZeile)
+{
+    if (aZeile)
+        ListeSpiele->Liste()->Aufnehmen(aZeile);
+}
+
 int TRundenAnsicht::Stapeln()
 {
     if (!FRunde)
         return 0;
     std::vector<TSpielPanel*> reihe;
+    std::vector<TWarteZeile*> wartend;
     for (const auto* liste : {&FRunde->SpieleAktuell(), &FRunde->SpieleOffen()}) {
         for (TSpiel* spiel : *liste) {
             if (auto* panel = dynamic_cast<TSpielPanel*>(spiel->SpielPanelRunden()))
                 reihe.push_back(panel);
+            else if (auto* zeile = dynamic_cast<TWarteZeile*>(spiel->SpielPanelRunden()))
+                wartend.push_back(zeile);
         }
     }
     // Panels of matches that left the round's lists go back to the background.
@@ -413,6 +428,12 @@ int TRundenAnsicht::Stapeln()
         Platziere(panel, summe);
         summe += panel->height();
     }
+    // The waiting matches follow in the round's order, as one list.
+    ListeSpiele->Liste()->SetReihenfolge(wartend);
+    const int wartehoehe = ListeSpiele->Gesamthoehe();
+    ListeSpiele->setGeometry(0, summe, PnlSpiele->width(), wartehoehe);
+    ListeSpiele->setVisible(wartehoehe > 0);
+    summe += wartehoehe;
     SetzeRange(summe + 1);
     return summe;
 }

@@ -23,6 +23,8 @@ class TSpiel;
 class TSpielPanel;
 class TTeam;
 class TVorrunde;
+class TWarteListenAnsicht;
+class TWarteZeile;
 
 class TRundenAnsicht : public QWidget, public IVorrundenAnsichtPort
 {
@@ -44,6 +46,8 @@ public:
 
     // Puts aPanel into the match list (aTop -1: where the stacking puts it).
     void Platziere(TSpielPanel* aPanel, int aTop);
+    // Puts the row of a waiting match into the list below the matches on the tables.
+    void Platziere(TWarteZeile* aZeile);
     // Stacks the panels of the running, then the waiting matches from the top and parks the
     // panels of matches that left the round; returns their height in all.
     int Stapeln();
@@ -66,6 +70,8 @@ public:
     QLabel* LblZeitenHeadline = nullptr;
     QScrollArea* ScrollBoxSpiele = nullptr;
     QWidget* PnlSpiele = nullptr;
+    // The waiting matches, below the panels of the running ones.
+    TWarteListenAnsicht* ListeSpiele = nullptr;
     QTableWidget* GridBeendeteSpiele = nullptr;
     QMenu* PopupMenuBeendeteSpiele = nullptr;
     QAction* MenuItemErgebnisAendern = nullptr;

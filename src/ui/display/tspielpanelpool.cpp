@@ -4,6 +4,7 @@
 
 #include "ui/display/tspielpanel.h"
 #include "ui/display/tspielpanelaktionen.h"
+#include "ui/display/twarteliste.h"
 
 namespace {
 
@@ -29,31 +30,27 @@ TSpielPanelPool::~TSpielPanelPool() = default;
 
 ISpielPanelPort* TSpielPanelPool::NeuesSpielPanel(TSpielPanelAnsicht aAnsicht)
 {
+    // A waiting row of a round tab or of the overview is a row of that list's model, not a
+    // panel: the list paints it when it is in view.
+    if (Index(aAnsicht) != Index(TSpielPanelAnsicht::Info))
+        return new TWarteZeile(Hintergrund(aAnsicht), static_cast<int>(Index(aAnsicht)));
     // An information-screen row is placed on its screen at once. Moving a widget into another
     // window walks the focus chain of the window it leaves, and the first screen's background
     // holds a row for every waiting match: a new row waits for its place in a hidden window of
     // its own instead.
-    QWidget* eltern = Hintergrund(aAnsicht);
-    if (Index(aAnsicht) == Index(TSpielPanelAnsicht::Info)) {
-        if (!FNeueInfoZeilen)
-            FNeueInfoZeilen = std::make_unique<QWidget>();
-        eltern = FNeueInfoZeilen.get();
-    }
-    // A waiting row builds its controls when it first comes into view: at a start most rows
-    // stand below the tables or on a round tab not shown, and a long list never builds the
-    // rows nobody scrolls to.
-    auto* panel = new TSpielPanel(eltern, static_cast<int>(Index(aAnsicht)), false);
-    // Every panel answers its clicks and menu once it has controls to click (the pool's panels
-    // are reused, built or not); a long list never wires the rows nobody scrolls to. A screen's
-    // row has neither, as a table's screen row has none.
-    if (Index(aAnsicht) != Index(TSpielPanelAnsicht::Info))
-        QObject::connect(panel, &TSpielPanel::Aufgebaut, panel, [panel] { TSpielPanelAktionen::Verbinden(panel); },
-                         Qt::SingleShotConnection);
-    return panel;
+    if (!FNeueInfoZeilen)
+        FNeueInfoZeilen = std::make_unique<QWidget>();
+    // A screen row builds its controls when it first comes into view, and has no clicks and no
+    // menu, as a table's screen row has none.
+    return new TSpielPanel(FNeueInfoZeilen.get(), static_cast<int>(Index(aAnsicht)), false);
 }
 
 void TSpielPanelPool::SpielPanelParken(ISpielPanelPort* aPanel, TSpielPanelAnsicht aAnsicht)
 {
+    if (auto* zeile = dynamic_cast<TWarteZeile*>(aPanel)) {
+        zeile->Parken();
+        return;
+    }
     auto* panel = dynamic_cast<TSpielPanel*>(aPanel);
     if (!panel)
         return;

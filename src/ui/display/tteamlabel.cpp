@@ -206,6 +206,10 @@ int TTeamLabel::GetTextWidth() const
 
 void TTeamLabel::SetFontSize(int aGroesse)
 {
+    // The same size again changes nothing: a refit of every screen row after a new round does
+    // not measure the names anew.
+    if (font().pointSize() == std::max(1, aGroesse))
+        return;
     QFont schrift = font();
     schrift.setPointSize(std::max(1, aGroesse));
     setFont(schrift);
@@ -291,19 +295,23 @@ void TTeamLabel::ZeigeTooltip(QObject* aLabel, const QPoint& aPunkt)
     IHauptfensterPort* fenster = daten ? daten->Hauptfenster() : nullptr;
     if (!fenster || !FTeam || FMouseEnterTime.msecsTo(FUhr()) <= spielpanelregeln::TooltipVerzoegerungMs)
         return;
-    const bool monsterDYP = FSpiel && FSpiel->IsMonsterDYPSpiel();
-    QString text;
-    if (aLabel == LblSlash) {
-        if (!monsterDYP)
-            text = spielpanelregeln::TeamTooltip(*FTeam);
-    } else if (monsterDYP) {
-        // In a Monster-DYP match a name stands for one player and his games.
-        const TSpieler* spieler = aLabel == LblSpieler1 ? FTeam->Spieler1() : FTeam->Spieler2();
-        if (const TTeam* dyp = spieler ? spieler->GetTeam(SlotDYP, false) : nullptr)
-            text = spielpanelregeln::SpielerTooltip(*dyp);
-    } else {
-        text = spielpanelregeln::TeamTooltip(*FTeam);
-    }
+    const QString text = TooltipText(aLabel);
     if (!text.isEmpty())
         fenster->ShowToolTip(aPunkt, text);
+}
+
+QString TTeamLabel::TooltipText(const QObject* aLabel) const
+{
+    if (!FTeam || (aLabel != LblSpieler1 && aLabel != LblSlash && aLabel != LblSpieler2))
+        return {};
+    const bool monsterDYP = FSpiel && FSpiel->IsMonsterDYPSpiel();
+    if (aLabel == LblSlash)
+        return monsterDYP ? QString() : spielpanelregeln::TeamTooltip(*FTeam);
+    if (!monsterDYP)
+        return spielpanelregeln::TeamTooltip(*FTeam);
+    // In a Monster-DYP match a name stands for one player and his games.
+    const TSpieler* spieler = aLabel == LblSpieler1 ? FTeam->Spieler1() : FTeam->Spieler2();
+    if (const TTeam* dyp = spieler ? spieler->GetTeam(SlotDYP, false) : nullptr)
+        return spielpanelregeln::SpielerTooltip(*dyp);
+    return {};
 }

@@ -49,6 +49,10 @@ public:
     // Applies the text colour the team and the match call for.
     void FarbenAnwenden();
 
+    // The tooltip of the name label aLabel (LblSpieler1, LblSlash or LblSpieler2): the team's
+    // opponents, or in a Monster-DYP match the games of that name's player; empty: none.
+    [[nodiscard]] QString TooltipText(const QObject* aLabel) const;
+
     // The clock of the hover threshold (tests set their own).
     void SetUhr(std::function<QDateTime()> aUhr) { FUhr = std::move(aUhr); }
 

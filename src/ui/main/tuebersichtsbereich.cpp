@@ -24,6 +24,7 @@
 #include "ui/display/tspiellistedlg.h"
 #include "ui/display/tspielpanel.h"
 #include "ui/display/ttischanzeige.h"
+#include "ui/display/twarteliste.h"
 #include "ui/display/twiederaufrufpanel.h"
 #include "ui/display/uebersichtregeln.h"
 #include "ui/main/basis/farben.h"
@@ -104,6 +105,9 @@ TUebersichtsbereich::TUebersichtsbereich(QScrollArea* aScrollBoxSpiele, QWidget*
     Schwarz(PnlTischnummerAusstehend);
     PnlSpieleAusstehend = NeuesPanel(FAusstehendeSpiele, QStringLiteral("PnlSpieleAusstehend"));
     Schwarz(PnlSpieleAusstehend);
+    ListeSpieleAusstehend = new TWarteListenAnsicht(PnlSpieleAusstehend, 1);
+    ListeSpieleAusstehend->setGeometry(0, 0, PnlSpieleAusstehend->width(), 0);
+    ListeSpieleAusstehend->hide();
     new TBreitenFolger(PnlSpieleAusstehend);
     zeile->addWidget(PnlTischnummerAusstehend);
     zeile->addWidget(PnlSpieleAusstehend, 1);
@@ -260,19 +264,26 @@ void TUebersichtsbereich::UpdateSpieleUebersicht()
             log->trace(kModulTuebersichtsbereich, QStringLiteral("Funktion UpdateSpieleUebersicht temporär deaktiviert."));
         return;
     }
-    int top = 0;
+    // The waiting matches stand in the order of the tournament's list.
+    std::vector<TWarteZeile*> zeilen;
     if (TTurnier* turnier = Turnier()) {
+        zeilen.reserve(turnier->SpieleOffen().size());
         for (TSpiel* spiel : turnier->SpieleOffen()) {
-            auto* panel = dynamic_cast<TSpielPanel*>(spiel->SpielPanelUebersicht());
-            if (!panel)
-                continue;
-            if (panel->parentWidget() != PnlSpieleAusstehend)
-                PlatziereWartend(panel, TSpielPanelAnsicht::Uebersicht, 0, top);
-            panel->move(0, top);
-            top += panel->height();
+            if (auto* zeile = dynamic_cast<TWarteZeile*>(spiel->SpielPanelUebersicht()))
+                zeilen.push_back(zeile);
         }
     }
+    ListeSpieleAusstehend->Liste()->SetReihenfolge(zeilen);
+    const int top = WartelisteAnpassen();
     SetzeRange(top + FLaufendeSpiele->height());
+}
+
+int TUebersichtsbereich::WartelisteAnpassen()
+{
+    const int hoehe = ListeSpieleAusstehend->Gesamthoehe();
+    ListeSpieleAusstehend->setGeometry(0, 0, PnlSpieleAusstehend->width(), hoehe);
+    ListeSpieleAusstehend->setVisible(hoehe > 0);
+    return hoehe;
 }
 
 void TUebersichtsbereich::AnsichtAktualisieren()
@@ -423,10 +434,14 @@ ISpielPanelPort* TUebersichtsbereich::TischPanel(TTisch* aTisch, TSpielPanelAnsi
 void TUebersichtsbereich::PlatziereInRunde(ISpielPanelPort* aPanel, TVorrunde* aRunde, int aTop)
 {
     auto* panel = dynamic_cast<TSpielPanel*>(aPanel);
+    auto* zeile = panel ? nullptr : dynamic_cast<TWarteZeile*>(aPanel);
     auto* tab = aRunde ? dynamic_cast<TRundenAnsicht*>(aRunde->Ansicht()) : nullptr;
-    if (!panel || !tab)
+    if ((!panel && !zeile) || !tab)
         return;
-    tab->Platziere(panel, aTop);
+    if (zeile)
+        tab->Platziere(zeile);
+    else
+        tab->Platziere(panel, aTop);
     if (FStapelBuendel > 0) {
         if (std::find(FZuStapeln.begin(), FZuStapeln.end(), tab) == FZuStapeln.end())
             FZuStapeln.emplace_back(tab);
@@ -458,17 +473,23 @@ void TUebersichtsbereich::PlatziereWartend(ISpielPanelPort* aPanel, TSpielPanelA
             FInfoAblage->PlatziereWartend(aPanel, aAnsicht, aMonitor, aTop);
         return;
     }
-    auto* panel = dynamic_cast<TSpielPanel*>(aPanel);
-    if (!panel || aAnsicht != TSpielPanelAnsicht::Uebersicht)
+    auto* zeile = dynamic_cast<TWarteZeile*>(aPanel);
+    if (!zeile || aAnsicht != TSpielPanelAnsicht::Uebersicht)
         return;
-    if (panel->parentWidget() != PnlSpieleAusstehend)
-        panel->setParent(PnlSpieleAusstehend);
-    panel->resize(PnlSpieleAusstehend->width(), panel->height());
-    panel->show();
+    // The row joins the list at its end; the next re-stack puts it in the tournament's order.
+    ListeSpieleAusstehend->Liste()->Aufnehmen(zeile);
+    WartelisteAnpassen();
 }
 
 void TUebersichtsbereich::SetzeTop(ISpielPanelPort* aPanel, int aTop)
 {
+    if (auto* zeile = dynamic_cast<TWarteZeile*>(aPanel)) {
+        // A waiting row moves to the row at that height of its list (a match moved forward
+        // stands first).
+        if (zeile->Liste())
+            zeile->Liste()->Verschieben(zeile, aTop / TWarteListenAnsicht::Zeilenhoehe);
+        return;
+    }
     auto* panel = dynamic_cast<TSpielPanel*>(aPanel);
     if (!panel)
         return;
@@ -482,6 +503,8 @@ void TUebersichtsbereich::SetzeTop(ISpielPanelPort* aPanel, int aTop)
 
 int TUebersichtsbereich::Hoehe(ISpielPanelPort* aPanel)
 {
+    if (dynamic_cast<TWarteZeile*>(aPanel))
+        return TWarteListenAnsicht::Zeilenhoehe;
     auto* panel = dynamic_cast<TSpielPanel*>(aPanel);
     if (!panel)
         return 0;

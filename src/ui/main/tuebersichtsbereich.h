@@ -26,6 +26,7 @@ class TTeam;
 class TTisch;
 class TTischAnzeige;
 class TTurnier;
+class TWarteListenAnsicht;
 class TWiederaufrufPanel;
 
 class TUebersichtsbereich : public QObject, public ISpielPanelAblagePort, public IVorrundenAnsichtFabrikPort
@@ -101,6 +102,8 @@ public:
 
     QWidget* PnlTischnummerAusstehend = nullptr;
     QWidget* PnlSpieleAusstehend = nullptr;
+    // The waiting matches' list in PnlSpieleAusstehend.
+    TWarteListenAnsicht* ListeSpieleAusstehend = nullptr;
     QWidget* PnlHintergrundSpiele = nullptr;
     QWidget* PnlSpieleHintergrund = nullptr;
     QWidget* PnlSpieleRundenHintergrund = nullptr;
@@ -108,6 +111,8 @@ public:
 private:
     void TischanzeigeEntfernt(TTisch* aTisch);
     void SetzeRange(int aRange);
+    // The waiting list takes the height of its rows; returns it.
+    int WartelisteAnpassen();
     [[nodiscard]] static TTurnier* Turnier();
 
     QScrollArea* FScrollBoxSpiele;

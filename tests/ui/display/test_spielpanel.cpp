@@ -23,6 +23,7 @@
 #include "ui/display/tspielpanel.h"
 #include "ui/display/tspielpanelpool.h"
 #include "ui/display/tteamlabel.h"
+#include "ui/display/twarteliste.h"
 #include "utility/tdatamoduletranslation.h"
 #include "support/bildschirmfoto.h"
 
@@ -561,6 +562,37 @@ TEST_F(SpielPanelTest, DerControllerTreibtDiePanels)
     TurniersteuerungAbbauen();
 }
 
+// A waiting row stands in one list at a time, in the order the lists are given, and leaves its
+// list when it goes.
+TEST_F(SpielPanelTest, WartezeilenStehenInEinerListeInIhrerReihenfolge)
+{
+    TWarteListe liste(nullptr);
+    TWarteListe andere(nullptr);
+    auto a = std::make_unique<TWarteZeile>(nullptr, 0);
+    auto b = std::make_unique<TWarteZeile>(nullptr, 0);
+    auto c = std::make_unique<TWarteZeile>(nullptr, 0);
+    const auto reihe = [&liste] {
+        std::vector<TWarteZeile*> zeilen;
+        for (int i = 0; i < liste.rowCount(); ++i)
+            zeilen.push_back(liste.Zeile(i));
+        return zeilen;
+    };
+    for (TWarteZeile* z : {a.get(), b.get(), c.get()})
+        liste.Aufnehmen(z);
+    liste.Verschieben(c.get(), 0);
+    EXPECT_EQ(reihe(), (std::vector<TWarteZeile*>{c.get(), a.get(), b.get()}));
+    liste.Verschieben(c.get(), 2);
+    EXPECT_EQ(reihe(), (std::vector<TWarteZeile*>{a.get(), b.get(), c.get()}));
+    liste.SetReihenfolge({b.get(), c.get()});
+    EXPECT_EQ(reihe(), (std::vector<TWarteZeile*>{b.get(), c.get()}));
+    EXPECT_EQ(a->Liste(), nullptr);
+    andere.Aufnehmen(b.get());
+    EXPECT_EQ(reihe(), (std::vector<TWarteZeile*>{c.get()}));
+    EXPECT_EQ(b->Liste(), &andere);
+    c.reset();
+    EXPECT_EQ(liste.rowCount(), 0);
+}
+
 TEST_F(SpielPanelTest, PoolsErzeugenParkenUndAktivieren)
 {
     TSpielPanelPool pool;
@@ -570,23 +602,25 @@ TEST_F(SpielPanelTest, PoolsErzeugenParkenUndAktivieren)
     pool.SetHintergrund(TSpielPanelAnsicht::Uebersicht, &uebersicht);
     Turnier().SetSpielPanelPool(&pool);
 
-    auto* panel = dynamic_cast<TSpielPanel*>(Turnier().GetSpielPanelUebersichtFromList());
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->Ansicht(), 1);
-    EXPECT_EQ(panel->parentWidget(), &uebersicht);
-    panel->setParent(FHost.get());
-    panel->SetSpiel(Spiel(0));
-    EXPECT_EQ(Turnier().ReturnSpielPanelUebersichtToList(panel), 1);
-    EXPECT_EQ(panel->parentWidget(), &uebersicht);
-    EXPECT_TRUE(panel->isHidden());
-    EXPECT_FALSE(panel->ResizeAktiv());
-    EXPECT_EQ(Turnier().GetSpielPanelUebersichtFromList(), panel);
-    EXPECT_TRUE(panel->ResizeAktiv());
+    // A waiting match of the overview gets a row of a list, not a panel; parked, it leaves the
+    // list and comes back from the pool.
+    auto* zeile = dynamic_cast<TWarteZeile*>(Turnier().GetSpielPanelUebersichtFromList());
+    ASSERT_NE(zeile, nullptr);
+    EXPECT_EQ(zeile->Ansicht(), 1);
+    EXPECT_EQ(zeile->parent(), &uebersicht);
+    TWarteListenAnsicht liste(FHost.get(), 1);
+    liste.Liste()->Aufnehmen(zeile);
+    zeile->SetSpiel(Spiel(0));
+    EXPECT_EQ(liste.model()->rowCount(), 1);
+    EXPECT_EQ(Turnier().ReturnSpielPanelUebersichtToList(zeile), 1);
+    EXPECT_EQ(liste.model()->rowCount(), 0);
+    EXPECT_EQ(zeile->Liste(), nullptr);
+    EXPECT_EQ(Turnier().GetSpielPanelUebersichtFromList(), zeile);
 
-    auto* rundenPanel = dynamic_cast<TSpielPanel*>(Turnier().GetSpielPanelFromList());
-    ASSERT_NE(rundenPanel, nullptr);
-    EXPECT_EQ(rundenPanel->Ansicht(), 0);
-    EXPECT_EQ(rundenPanel->parentWidget(), &runden);
+    auto* rundenZeile = dynamic_cast<TWarteZeile*>(Turnier().GetSpielPanelFromList());
+    ASSERT_NE(rundenZeile, nullptr);
+    EXPECT_EQ(rundenZeile->Ansicht(), 0);
+    EXPECT_EQ(rundenZeile->parent(), &runden);
     Turnier().SetSpielPanelPool(nullptr);
 }
 

@@ -1,6 +1,5 @@
 // Play on the real main window with the information screen shown: a call or a result refits
-// only the rows it touches (the screens fit every row again only when a font changes), and a
-// long waiting list builds the controls of its rows only when they come into view.
+// only the rows it touches (the screens fit every row again only when a font changes).
 
 #include "hauptfenstertest.h"
 
@@ -142,76 +141,6 @@ TEST_F(SpielbetriebTest, AufrufUndErgebnisPassenNurIhreZeilenAn)
     EXPECT_EQ(Panel(Daten()->Turnier()->SpieleOffen().front()->SpielPanelInfo(0))->font().pointSize(), groesse->value());
 }
 
-TEST_F(SpielbetriebTest, LangeWartelisteBautNurSichtbareZeilen)
-{
-    TFormTurnier& fenster = Gestartet(240, 10);
-    const std::vector<TSpiel*>& offen = Daten()->Turnier()->SpieleOffen();
-    ASSERT_EQ(offen.size(), 110U);
-    QApplication::processEvents();
-
-    // The rows in view are built, the ones far below wait; every row has its height and place.
-    const auto panel = [](const TSpiel* aSpiel) { return Panel(aSpiel->SpielPanelUebersicht()); };
-    int gebaut = 0;
-    for (const TSpiel* spiel : offen) {
-        ASSERT_NE(panel(spiel), nullptr);
-        EXPECT_EQ(panel(spiel)->height(), TSpielPanel::Hoehe);
-        EXPECT_EQ(panel(spiel)->Spiel(), spiel);
-        gebaut += panel(spiel)->IstAufgebaut() ? 1 : 0;
-    }
-    EXPECT_LT(gebaut, 100);
-    TSpiel* letztes = offen.back();
-    TSpielPanel* unten = panel(letztes);
-    ASSERT_FALSE(unten->IstAufgebaut());
-    EXPECT_EQ(unten->LblTeam1, nullptr);
-    EXPECT_GT(unten->y(), panel(offen.front())->y());
-
-    // A block on a row not built yet shows once the row comes into view.
-    GTurnierController()->SpielSperren(letztes, false);
-    ASSERT_TRUE(letztes->Gesperrt());
-    // The overview's scroll box (the information screen has one of that name too).
-    QScrollArea* box = nullptr;
-    for (QWidget* w = unten->parentWidget(); w && !box; w = w->parentWidget())
-        box = qobject_cast<QScrollArea*>(w);
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->objectName(), QStringLiteral("ScrollBoxSpiele"));
-    EXPECT_EQ(box->window(), &fenster);
-    QApplication::processEvents();
-    box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
-    for (int i = 0; i < 5 && !unten->IstAufgebaut(); ++i)
-        QApplication::processEvents();
-    ASSERT_TRUE(unten->IstAufgebaut());
-    EXPECT_TRUE(unten->isVisible());
-    EXPECT_TRUE(unten->LblTeam1->isVisible());
-    EXPECT_TRUE(unten->CheckBoxSperren->isVisible());
-    EXPECT_EQ(unten->LblTeam1->Team(), letztes->Team1());
-    EXPECT_EQ(unten->LblTeam2->Team(), letztes->Team2());
-    EXPECT_EQ(unten->LblDisziplin->text(), letztes->DisziplinBez());
-    EXPECT_TRUE(unten->CheckBoxSperren->isChecked());
-    if (!BildschirmfotoOrdner().isEmpty()) {
-        fenster.resize(1400, 900);
-        box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-        Bildschirmfoto(fenster, QStringLiteral("lange_warteliste_unten.png"));
-        box->verticalScrollBar()->setValue(0);
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-        Bildschirmfoto(fenster, QStringLiteral("lange_warteliste_oben.png"));
-        for (TFormUebersicht* bildschirm : fenster.Bildschirme())
-            Bildschirmfoto(*bildschirm, QStringLiteral("lange_warteliste_bildschirm%1.png").arg(bildschirm->MonitorNr()));
-    }
-
-    // Its box and its team's menu work as on every row.
-    QTest::mouseClick(unten->CheckBoxSperren, Qt::LeftButton, {}, QPoint(6, unten->CheckBoxSperren->height() / 2));
-    EXPECT_FALSE(letztes->Gesperrt());
-    auto* aktionen = unten->findChild<TSpielPanelAktionen*>();
-    ASSERT_NE(aktionen, nullptr);
-    emit unten->LblTeam2->customContextMenuRequested(QPoint(5, 5));
-    aktionen->PopupMenuSpiel()->hide();
-    EXPECT_EQ(aktionen->MenueTeam(), letztes->Team2());
-    EXPECT_TRUE(aktionen->MenuItemTeamMarkieren->isVisible());
-}
-
 // A re-call made in German reads in the language chosen later in the menu: the re-call panel's
 // captions and times and the re-call line of the match's panels, while it runs and once ended.
 TEST_F(SpielbetriebTest, WiederaufrufFolgtDemSprachwechsel)
@@ -319,47 +248,6 @@ void ZeigeReiterVon(QWidget* aWidget)
         if (auto* reiter = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()); reiter && reiter->indexOf(w) >= 0)
             reiter->setCurrentWidget(w);
     }
-}
-
-TEST_F(SpielbetriebTest, WartendeZeilenEntstehenErstWennSieInSichtKommen)
-{
-    TFormTurnier& fenster = Gestartet(16, 4);
-    const std::vector<TSpiel*> offen = Daten()->Turnier()->SpieleOffen();
-    ASSERT_EQ(offen.size(), 4U);
-    TSpiel* erstes = offen.front();
-    TSpielPanel* uebersicht = Panel(erstes->SpielPanelUebersicht());
-    TSpielPanel* runden = Panel(erstes->SpielPanelRunden());
-    ASSERT_NE(uebersicht, nullptr);
-    ASSERT_NE(runden, nullptr);
-    // The round tab is not shown: its rows wait for it, with their match, height and place.
-    for (int i = 0; i < 5 && !uebersicht->IstAufgebaut(); ++i)
-        QApplication::processEvents();
-    EXPECT_FALSE(runden->IstAufgebaut());
-    EXPECT_EQ(runden->Spiel(), erstes);
-    EXPECT_EQ(runden->height(), TSpielPanel::Hoehe);
-
-    // The overview shows its waiting rows at once after the start, built and working.
-    ASSERT_TRUE(uebersicht->IstAufgebaut());
-    EXPECT_TRUE(uebersicht->isVisible());
-    EXPECT_EQ(uebersicht->LblTeam1->Team(), erstes->Team1());
-    EXPECT_EQ(uebersicht->LblDisziplin->text(), erstes->DisziplinBez());
-    Bildschirmfoto(fenster, QStringLiteral("wartende_zeilen_uebersicht.png"));
-    QTest::mouseClick(uebersicht->CheckBoxSperren, Qt::LeftButton, {},
-                      QPoint(6, uebersicht->CheckBoxSperren->height() / 2));
-    EXPECT_TRUE(erstes->Gesperrt());
-
-    // Shown, the round tab builds the row, with the block the overview set.
-    ZeigeReiterVon(runden);
-    for (int i = 0; i < 5 && !runden->IstAufgebaut(); ++i)
-        QApplication::processEvents();
-    ASSERT_TRUE(runden->IstAufgebaut());
-    EXPECT_TRUE(runden->isVisible());
-    EXPECT_EQ(runden->LblSpielnummer->text(), QString::number(erstes->Spielnummer()));
-    EXPECT_TRUE(runden->CheckBoxSperren->isChecked());
-    QTest::mouseClick(runden->CheckBoxSperren, Qt::LeftButton, {}, QPoint(6, runden->CheckBoxSperren->height() / 2));
-    EXPECT_FALSE(erstes->Gesperrt());
-    EXPECT_FALSE(uebersicht->CheckBoxSperren->isChecked());
-    Bildschirmfoto(fenster, QStringLiteral("wartende_zeilen_runden.png"));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include "engines/tschweizervorrunde.h"
 #include "engines/tturniercontroller.h"
+#include "ui/display/twarteliste.h"
 #include "ui/main/basis/farben.h"
 #include "uebersichtfixture.h"
 
@@ -60,31 +61,40 @@ TEST_F(UebersichtTest, SchweizerRundeLiegtWoDieAblageSieHinlegt)
     }
     EXPECT_EQ(FLaufend->height(), 161);
 
-    // Waiting matches: pooled panels stacked on the overview in the tournament's order.
+    // Waiting matches: pooled rows of the overview's list in the tournament's order.
     ASSERT_EQ(Turnier().SpieleOffen().size(), 2u);
+    TWarteListenAnsicht* liste = FBereich->ListeSpieleAusstehend;
+    ASSERT_EQ(liste->model()->rowCount(), 2);
     int warte = 0;
     for (TSpiel* spiel : Turnier().SpieleOffen()) {
-        TSpielPanel* panel = Panel(spiel->SpielPanelUebersicht());
-        ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->parentWidget(), FBereich->PnlSpieleAusstehend);
-        EXPECT_EQ(panel->y(), warte);
-        EXPECT_EQ(panel->width(), FBereich->PnlSpieleAusstehend->width());
-        EXPECT_TRUE(panel->isVisible());
-        warte += panel->height();
+        auto* zeile = dynamic_cast<TWarteZeile*>(spiel->SpielPanelUebersicht());
+        ASSERT_NE(zeile, nullptr);
+        EXPECT_EQ(liste->Liste()->Zeilennummer(zeile), warte / TWarteListenAnsicht::Zeilenhoehe);
+        EXPECT_EQ(zeile->Spiel(), spiel);
+        warte += TWarteListenAnsicht::Zeilenhoehe;
     }
+    EXPECT_EQ(liste->parentWidget(), FBereich->PnlSpieleAusstehend);
+    EXPECT_EQ(liste->geometry(), QRect(0, 0, FBereich->PnlSpieleAusstehend->width(), warte));
+    EXPECT_TRUE(liste->isVisible());
     EXPECT_EQ(FBereich->Range(), 161 + warte);
 
-    // The round tab: running, then waiting matches, one under the other.
+    // The round tab: running matches one under the other, then the list of the waiting ones.
     int y = 0;
-    for (const auto* liste : {&runde->SpieleAktuell(), &runde->SpieleOffen()}) {
-        for (TSpiel* spiel : *liste) {
-            TSpielPanel* panel = Panel(spiel->SpielPanelRunden());
-            ASSERT_NE(panel, nullptr);
-            EXPECT_EQ(panel->parentWidget(), tab->PnlSpiele);
-            EXPECT_EQ(panel->y(), y);
-            y += panel->height();
-        }
+    for (TSpiel* spiel : runde->SpieleAktuell()) {
+        TSpielPanel* panel = Panel(spiel->SpielPanelRunden());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->parentWidget(), tab->PnlSpiele);
+        EXPECT_EQ(panel->y(), y);
+        y += panel->height();
     }
+    int n = 0;
+    for (TSpiel* spiel : runde->SpieleOffen()) {
+        auto* zeile = dynamic_cast<TWarteZeile*>(spiel->SpielPanelRunden());
+        ASSERT_NE(zeile, nullptr);
+        EXPECT_EQ(tab->ListeSpiele->Liste()->Zeilennummer(zeile), n++);
+    }
+    EXPECT_EQ(tab->ListeSpiele->geometry(), QRect(0, y, tab->PnlSpiele->width(), n * TWarteListenAnsicht::Zeilenhoehe));
+    y += n * TWarteListenAnsicht::Zeilenhoehe;
     EXPECT_EQ(tab->Range(), y + 1);
     EXPECT_FALSE(tab->GridBeendeteSpiele->isVisibleTo(tab));
 

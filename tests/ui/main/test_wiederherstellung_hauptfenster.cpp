@@ -51,6 +51,7 @@
 #include "ui/dialogs/tturnierstartdlg.h"
 #include "ui/dialogs/tturnierwiederherstellendlg.h"
 #include "ui/display/tspielpanel.h"
+#include "ui/display/twarteliste.h"
 #include "ui/display/tspielpanelaktionen.h"
 #include "ui/display/ttischanzeige.h"
 #include "ui/main/frame/tfrmdisziplin.h"
@@ -591,9 +592,14 @@ TEST_P(WiederherstellungHauptfenster, SpieltNachDemNeustartBisZuDenselbenEndplat
         }
     }
     for (TSpiel* spiel : turnier->SpieleOffen()) {
-        auto* panel = dynamic_cast<TSpielPanel*>(spiel->SpielPanelUebersicht());
-        ASSERT_NE(panel, nullptr) << spiel->SpielID();
-        EXPECT_TRUE(panel->isVisible()) << spiel->SpielID();
+        auto* zeile = dynamic_cast<TWarteZeile*>(spiel->SpielPanelUebersicht());
+        ASSERT_NE(zeile, nullptr) << spiel->SpielID();
+        ASSERT_NE(zeile->Liste(), nullptr) << spiel->SpielID();
+        EXPECT_EQ(zeile->Spiel(), spiel);
+        const auto* liste = qobject_cast<const TWarteListenAnsicht*>(zeile->Liste()->parent());
+        ASSERT_NE(liste, nullptr);
+        EXPECT_TRUE(liste->isVisible()) << spiel->SpielID();
+        EXPECT_EQ(liste->window(), fFenster->window());
     }
     if (TVorrunde* runde = Disziplin()->VorrundeBeendet() ? nullptr : Disziplin()->AktRunde()) {
         QTabWidget* runden = fFenster->GetFrameDisziplin(Slot())->PageControlVorrunden();
