@@ -3,6 +3,7 @@
 // and client processes mirroring one tournament.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -39,6 +41,30 @@ class MehrplatzTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE(FOrdner.isValid()); }
+    // A failed case shows how the link went on each PC: the end of every multi-user log and of
+    // the program's own log (where a rebuild's failure stands).
+    void TearDown() override
+    {
+        if (HasFailure())
+            ZeigeLogs();
+    }
+
+    void ZeigeLogs() const
+    {
+        QDirIterator logs(FOrdner.path(), {QStringLiteral("Quib_*.nxlog")}, QDir::Files, QDirIterator::Subdirectories);
+        while (logs.hasNext()) {
+            const QString datei = logs.next();
+            const QString name = logs.fileName();
+            const bool multiuser = name.startsWith(QLatin1String("Quib_MU_"));
+            if (!multiuser && !name.at(5).isDigit())
+                continue;
+            const qsizetype ende = multiuser ? 12000 : 4000;
+            const QByteArray inhalt = Lies(datei);
+            std::cerr << "---- " << QDir(FOrdner.path()).relativeFilePath(datei).toStdString() << " (the last "
+                      << std::min(inhalt.size(), ende) << " of " << inhalt.size() << " bytes)\n"
+                      << inhalt.right(ende).toStdString() << "\n";
+        }
+    }
 
     QString Ordner(const QString& aName) const { return FOrdner.filePath(aName); }
 

@@ -2,6 +2,8 @@
 // failed report keeping the dialog open, the reset's pane lines and its one run per opening.
 
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,6 +29,60 @@
 #include "ui_tlivetickerzuruecksetzendlg.h"
 
 namespace {
+
+// One pause of the window's thread between two ticks: how long it lasted, how much of it the
+// thread stood ready to run while the machine ran others, and how much it ran itself.
+struct TLueckeFehlerbericht {
+    qint64 GesamtMs = 0;
+    qint64 BereitMs = 0;
+    qint64 RechenMs = 0;
+    [[nodiscard]] qint64 EigeneMs() const { return GesamtMs - BereitMs; }
+};
+
+// Times of this thread as Linux keeps them (ns): on a processor, and ready to run but waiting
+// for one; zero where the system keeps none.
+std::pair<qint64, qint64> FadenzeitenFehlerbericht()
+{
+    QFile datei(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!datei.open(QIODevice::ReadOnly))
+        return {0, 0};
+    const QList<QByteArray> felder = datei.readAll().simplified().split(' ');
+    return felder.size() >= 2 ? std::pair{felder[0].toLongLong(), felder[1].toLongLong()} : std::pair<qint64, qint64>{0, 0};
+}
+
+// The pauses of the calling thread's event loop, measured at each Takt; the one longest after
+// the machine's share is taken out.
+class TLueckenUhrFehlerbericht
+{
+public:
+    void Starte()
+    {
+        FUhr.start();
+        FLetzte = 0;
+        std::tie(FLetzteRechenNs, FLetzteBereitNs) = FadenzeitenFehlerbericht();
+        FGroesste = {};
+    }
+    void Takt()
+    {
+        const qint64 jetzt = FUhr.elapsed();
+        const auto [rechen, bereit] = FadenzeitenFehlerbericht();
+        const TLueckeFehlerbericht luecke{jetzt - FLetzte, (bereit - FLetzteBereitNs) / 1000000,
+                                          (rechen - FLetzteRechenNs) / 1000000};
+        if (luecke.EigeneMs() > FGroesste.EigeneMs())
+            FGroesste = luecke;
+        FLetzte = jetzt;
+        FLetzteRechenNs = rechen;
+        FLetzteBereitNs = bereit;
+    }
+    [[nodiscard]] const TLueckeFehlerbericht& Groesste() const { return FGroesste; }
+
+private:
+    QElapsedTimer FUhr;
+    qint64 FLetzte = 0;
+    qint64 FLetzteRechenNs = 0;
+    qint64 FLetzteBereitNs = 0;
+    TLueckeFehlerbericht FGroesste;
+};
 
 TEST(Fehlerberichtdialog, OverlayMittigUndFehlerLaesstDenDialogOffen)
 {
@@ -108,10 +164,13 @@ TEST(Fehlerberichtdialog, GrosserLogordnerFriertDasFensterNichtEin)
     angaben.LogGrenze = 3 * block.size();
 
     // A loaded machine can hold any thread off the processor for a moment, which is no freeze of
-    // ours: a gap is only a fault when it comes back. Work on this thread would show every time.
+    // ours: the time this thread stood ready to run while others ran is taken out of each gap
+    // (where the system keeps it), and what is left is this thread's work or its waiting on
+    // something. Work on this thread would show every time, so a gap of the machine that the
+    // count does not see (memory, disk) gets two more tries.
     std::unique_ptr<TFehlerberichtDlg> dlgZeiger;
     std::vector<std::pair<bool, QString>> meldungen;
-    qint64 groessteLuecke = 0;
+    TLueckeFehlerbericht groesste;
     for (int versuch = 0; versuch < 3; ++versuch) {
         dlgZeiger = std::make_unique<TFehlerberichtDlg>();
         TFehlerberichtDlg& dlg = *dlgZeiger;
@@ -123,26 +182,26 @@ TEST(Fehlerberichtdialog, GrosserLogordnerFriertDasFensterNichtEin)
         // before the clock starts.
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
         QCoreApplication::processEvents();
-        QElapsedTimer uhr;
-        qint64 letzte = 0;
-        groessteLuecke = 0;
+        TLueckenUhrFehlerbericht uhr;
         QTimer takt;
         takt.setInterval(10);
-        QObject::connect(&takt, &QTimer::timeout, [&] {
-            const qint64 jetzt = uhr.elapsed();
-            groessteLuecke = std::max(groessteLuecke, jetzt - letzte);
-            letzte = jetzt;
-        });
-        uhr.start();
+        QObject::connect(&takt, &QTimer::timeout, [&uhr] { uhr.Takt(); });
+        uhr.Starte();
         takt.start();
         QTest::mouseClick(dlg.ui->BtnSenden, Qt::LeftButton);
         takt.stop();
-        groessteLuecke = std::max(groessteLuecke, uhr.elapsed() - letzte);
-        if (groessteLuecke <= 250)
+        uhr.Takt();
+        groesste = uhr.Groesste();
+        if (groesste.EigeneMs() <= 250)
             break;
     }
     TFehlerberichtDlg& dlg = *dlgZeiger;
-    EXPECT_LE(groessteLuecke, 250) << "the window did not answer for " << groessteLuecke << " ms";
+    // The figures stand in the run's result file, for a look at what the window's thread did.
+    RecordProperty("LueckeMs", static_cast<int>(groesste.GesamtMs));
+    RecordProperty("LueckeBereitMs", static_cast<int>(groesste.BereitMs));
+    RecordProperty("LueckeGerechnetMs", static_cast<int>(groesste.RechenMs));
+    EXPECT_LE(groesste.EigeneMs(), 250) << "the window did not answer for " << groesste.GesamtMs << " ms, of which it stood "
+                                        << groesste.BereitMs << " ms ready to run and ran " << groesste.RechenMs << " ms";
 
     ASSERT_EQ(meldungen.size(), 1u);
     EXPECT_FALSE(meldungen[0].first) << meldungen[0].second.toStdString();
