@@ -95,6 +95,19 @@ private:
     QPointer<QObject> FFenster;
 };
 
+// Runs aSchritt; the text of an exception it raised, empty when none.
+QString Fehlertext(const std::function<void()>& aSchritt)
+{
+    try {
+        aSchritt();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unbekannter Fehler");
+    }
+    return {};
+}
+
 QString Versionslabel(const QString& aText)
 {
     return aText.leftJustified(26, QLatin1Char(' '));
@@ -275,18 +288,13 @@ void TFormLadenProgrammstart::FormActivate()
             PruefeOnlineverbindungen();
             if (daten->DBServerOnline() && daten->Zugangsdaten().DatenbankZugangsdaten()) {
                 daten->SetMitDatenbank(true);
-                FDienste->InitDB(*this);
-                Verarbeiten();
-                if (daten->Einstellungen().MitSpielerDatenbank())
-                    FDienste->AktualisiereLokaleSpielerDB(Fortschritt());
-                FDienste->LadeBenutzerliste();
+                // The player lists wait for the central database's changes: they follow its answer.
+                ProgrammstartVerbinden();
+                ende.Weiter();
             } else {
                 Warnung();
+                ProgrammstartSpielerlisten();
             }
-            FDienste->LadeSpielerListe(*this);
-            Verarbeiten();
-            MemoZeile(QString());
-            MemoZeile(Versionslabel(QStringLiteral("Lokale SpielerDB-Version:")) + FDienste->LokaleSpielerDBVersion());
         } else if (daten && FModus == ModusSpielerregister) {
             if (daten->MitDatenbank()) {
                 Verarbeiten();
@@ -317,13 +325,93 @@ void TFormLadenProgrammstart::reject()
     QDialog::reject();
 }
 
+void TFormLadenProgrammstart::ProgrammstartVerbinden()
+{
+    // A central database host that has gone silent holds only the thread that connects.
+    setCursor(Qt::BusyCursor);
+    SetzeStatus(QStringLiteral("Verbindung zur Quib-Datenbank wird hergestellt ..."));
+    auto weiterleitung = std::make_shared<TFortschrittWeiterleitung>(this, this);
+    IProgrammstartDienste* dienste = FDienste;
+    FVerbindungstest.Starte<QString>(
+        QStringLiteral("Programmstart"), this,
+        [dienste, halter = FEigeneDienste, weiterleitung]() -> QString {
+            return Fehlertext([&] { dienste->InitDB(*weiterleitung); });
+        },
+        [this](QString aFehler) {
+            // A failed connect has written its lines; the steps that need the connection go.
+            TDaten* daten = Daten();
+            if (!aFehler.isEmpty() || !daten || !daten->DatenbankAktiv()) {
+                if (!aFehler.isEmpty())
+                    MemoZeile(PruefLabel(QStringLiteral("Quib-Datenbank")) + aFehler);
+                ProgrammstartAbschliessen();
+                return;
+            }
+            ProgrammstartAbgleichen(daten->Einstellungen().MitSpielerDatenbank());
+        });
+}
+
+void TFormLadenProgrammstart::ProgrammstartAbgleichen(bool aMitRegister)
+{
+    SetzeStatus(QStringLiteral("Spielerdaten werden aus der Quib-Datenbank geladen ..."));
+    std::shared_ptr<TVerbindungstestArbeit> arbeit;
+    const QString fehler =
+        Fehlertext([&] { arbeit = FDienste->VerbindungstestVorbereiten(false, aMitRegister, Fortschritt()); });
+    if (!arbeit) {
+        MemoZeile(fehler);
+        ProgrammstartAbschliessen();
+        return;
+    }
+    auto weiterleitung = std::make_shared<TFortschrittWeiterleitung>(this, this);
+    IProgrammstartDienste* dienste = FDienste;
+    FVerbindungstest.Starte<QString>(
+        QStringLiteral("Programmstart"), this,
+        [dienste, halter = FEigeneDienste, arbeit, weiterleitung]() -> QString {
+            const QString fehler = Fehlertext([&] { dienste->VerbindungstestLaden(*arbeit, *weiterleitung); });
+            return fehler.isEmpty() ? arbeit->Fehler : fehler;
+        },
+        [this, dienste, arbeit](QString aFehler) {
+            if (aFehler.isEmpty()) {
+                const QString fehler = Fehlertext([&] { dienste->VerbindungstestUebernehmen(*arbeit, Fortschritt()); });
+                if (!fehler.isEmpty())
+                    MemoZeile(fehler);
+            } else {
+                MemoZeile(PruefLabel(QStringLiteral("Quib-Datenbank")) + aFehler);
+                Warnung();
+            }
+            ProgrammstartAbschliessen();
+        });
+}
+
+void TFormLadenProgrammstart::ProgrammstartSpielerlisten()
+{
+    FDienste->LadeSpielerListe(*this);
+    Verarbeiten();
+    MemoZeile(QString());
+    MemoZeile(Versionslabel(QStringLiteral("Lokale SpielerDB-Version:")) + FDienste->LokaleSpielerDBVersion());
+}
+
+void TFormLadenProgrammstart::ProgrammstartAbschliessen()
+{
+    SetzeStatus(QString());
+    // Nothing may leave this answer by an exception: the event loop would carry it away and
+    // the window would never close.
+    const QString fehler = Fehlertext([this] { ProgrammstartSpielerlisten(); });
+    if (!fehler.isEmpty()) {
+        getDefaultLogger()->error(kModulTformladenprogrammstart, fehler, NXLCAT_STARTUP);
+        MemoZeile(fehler);
+    }
+    unsetCursor();
+    FArbeitFertig = true;
+    FTimer1->start();
+}
+
 void TFormLadenProgrammstart::VerbindungstestStarten()
 {
     // The central database may have gone silent: the window only waits for the answer.
     setCursor(Qt::BusyCursor);
     SetzeStatus(QStringLiteral("Verbindung zur Quib-Datenbank wird geprüft ..."));
     std::shared_ptr<TVerbindungstestArbeit> arbeit =
-        FDienste->VerbindungstestVorbereiten(!FDienste->ZentraleDatenbankVorhanden(), Fortschritt());
+        FDienste->VerbindungstestVorbereiten(!FDienste->ZentraleDatenbankVorhanden(), true, Fortschritt());
     auto weiterleitung = std::make_shared<TFortschrittWeiterleitung>(this, this);
     IProgrammstartDienste* dienste = FDienste;
     FVerbindungstest.Starte<QString>(

@@ -53,10 +53,11 @@ public:
 
     // The work of the mode. The hourglass is shown meanwhile; in every case, also when a step
     // throws (the exception then goes on to the caller), the cursor is restored and the timer
-    // that closes the window is armed. The connection test's database part runs on a thread of
-    // its own: the window stays responsive with a busy cursor, and its answer arms the timer.
+    // that closes the window is armed. The central database's part (program start and connection
+    // test) runs on threads of its own: the window stays responsive with a busy cursor and a
+    // status line, and the last answer arms the timer.
     void FormActivate();
-    // The work of the mode is done (the connection test's answer has come).
+    // The work of the mode is done (the central database's last answer has come).
     [[nodiscard]] bool ArbeitFertig() const { return FArbeitFertig; }
 
     // The window's status label, memo and progress bar as the long steps report to them.
@@ -74,7 +75,7 @@ public:
     // behind the colon.
     [[nodiscard]] static QString PruefLabel(const QString& aName);
 
-    // Escape does not close the window while the connection test waits for its answer.
+    // Escape does not close the window while it waits for the central database's answer.
     void reject() override;
 
 protected:
@@ -95,6 +96,13 @@ private:
     void Warnung();
     // The connection test's database part on its own thread; its answer ends the work.
     void VerbindungstestStarten();
+    // The program start's central database steps, each on a thread of its own and in the
+    // order later steps need: the connect, then (when it succeeded) the register's changes and
+    // the users, then the player lists from the local register and the end of the work.
+    void ProgrammstartVerbinden();
+    void ProgrammstartAbgleichen(bool aMitRegister);
+    void ProgrammstartSpielerlisten();
+    void ProgrammstartAbschliessen();
     [[nodiscard]] std::array<TPruefung, 4> Pruefungen() const;
 
     std::unique_ptr<Ui::FormLadenProgrammstart> FUi;
@@ -106,5 +114,6 @@ private:
     int FModus = -1;
     bool FAktiviert = false;
     bool FArbeitFertig = false;
+    // The central database's step under way (program start or connection test).
     TDatenbankAuftrag FVerbindungstest;
 };

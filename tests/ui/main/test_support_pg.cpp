@@ -10,6 +10,8 @@
 #include <QJsonDocument>
 #include <QTimer>
 #include <QJsonObject>
+#include <QLabel>
+#include <QSet>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -424,6 +426,80 @@ TEST_F(SupportPg, VerbindungstestHaeltDasFensterNichtAn)
         << memo.toStdString();
     EXPECT_TRUE(memo.contains(QStringLiteral("WARNUNG"))) << memo.toStdString();
     EXPECT_TRUE(GDatenbank()->Unterbrochen());
+}
+
+// Watches the start-up window of a case from the moment it shows: the longest pause of the
+// event loop until it closes, its memo, whether its work was done, and the status lines it
+// showed while it waited.
+struct TStartfensterBeobachtung {
+    explicit TStartfensterBeobachtung(QObject* aKontext)
+    {
+        FSuche.setInterval(5);
+        QObject::connect(&FSuche, &QTimer::timeout, aKontext, [this, aKontext] {
+            auto* start = qobject_cast<TFormLadenProgrammstart*>(QApplication::activeModalWidget());
+            if (!start)
+                return;
+            if (auto* status = start->findChild<QLabel*>(QStringLiteral("LblStatus")); status && !status->text().isEmpty())
+                Status.insert(status->text());
+            if (FWaechter)
+                return;
+            FWaechter = std::make_unique<EreignisschleifenWaechter>();
+            QObject::connect(start, &QDialog::finished, aKontext, [this, start] {
+                Memo = start->MemoText();
+                Fertig = start->ArbeitFertig();
+                Laengste = FWaechter->LaengstePause();
+                FSuche.stop();
+            });
+        });
+        FSuche.start();
+    }
+    [[nodiscard]] bool Gesehen() const { return FWaechter != nullptr; }
+
+    QString Memo;
+    bool Fertig = false;
+    qint64 Laengste = -1;
+    QSet<QString> Status;
+
+private:
+    QTimer FSuche;
+    std::unique_ptr<EreignisschleifenWaechter> FWaechter;
+};
+
+// The program start against a central database host that accepts the connection and then
+// says nothing: the start-up window connects on a thread of its own, keeps serving its events
+// (no pause over 250 ms), says that it waits and what happened, and still loads the player
+// lists from the local register before it closes.
+TEST_F(SupportPg, ProgrammstartMitStummerDatenbankHaeltDasFensterNichtAn)
+{
+    QString fehler;
+    const auto server = LiesPgTestServer(&fehler);
+    ASSERT_TRUE(server.has_value()) << fehler.toStdString();
+    TStummerHost stummerHost(*this, *server);
+    stummerHost.Host.Verstummen();
+    NeuesRegister({QStringLiteral("INSERT INTO spieler (quibid, nachname, vorname, velmonummer, gesperrt, lokaleid) "
+                                  "VALUES (4242, 'Lokal', 'Lena', '07-100', 'N', 4242)")});
+
+    QObject kontext;
+    TStartfensterBeobachtung beobachtung(&kontext);
+    Starte();
+    ASSERT_TRUE(beobachtung.Gesehen()) << "the start-up window was shown";
+    EXPECT_TRUE(beobachtung.Fertig);
+    EXPECT_GE(beobachtung.Laengste, 0);
+    EXPECT_LT(beobachtung.Laengste, 250);
+    EXPECT_TRUE(beobachtung.Status.contains(QStringLiteral("Verbindung zur Quib-Datenbank wird hergestellt ...")))
+        << QStringList(beobachtung.Status.values()).join(QLatin1Char('|')).toStdString();
+    const QString& memo = beobachtung.Memo;
+    EXPECT_TRUE(memo.contains(QStringLiteral("\nQuib-Datenbank:     ok ("))) << memo.toStdString();
+    EXPECT_TRUE(memo.contains(QStringLiteral("\nVerbindung mit Quib-Datenbank konnte nicht hergestellt werden.\n")))
+        << memo.toStdString();
+    EXPECT_TRUE(memo.contains(QStringLiteral("\nDatenbankunterstützung deaktiviert.\n"))) << memo.toStdString();
+    EXPECT_FALSE(memo.contains(QStringLiteral("Lokale SpielerDB-Datum")));
+    // The steps after the database still came, in their order.
+    const QStringList zeilen = memo.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(zeilen.isEmpty());
+    EXPECT_TRUE(zeilen.back().startsWith(QStringLiteral("Lokale SpielerDB-Version:"))) << memo.toStdString();
+    EXPECT_NE(Daten()->BekannterSpieler(4242), nullptr) << "the player lists were loaded";
+    EXPECT_FALSE(Daten()->DatenbankAktiv());
 }
 
 } // namespace
