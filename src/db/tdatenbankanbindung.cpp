@@ -1,5 +1,8 @@
 #include "db/tdatenbankanbindung.h"
 
+#include <QCoreApplication>
+
+#include "db/tdatenbankauftrag.h"
 #include "db/tdatenbanklokal.h"
 #include "db/tdatenbankzugang.h"
 #include "db/tpostgresqldatenbank.h"
@@ -7,6 +10,7 @@
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"
 #include "model/tzugangsdaten.h"
+#include "utility/nxlogging.h"
 
 TDatenbankAnbindung::~TDatenbankAnbindung()
 {
@@ -112,4 +116,36 @@ qint64 TDatenbankAnbindung::SucheTisch(TTisch& aTisch, qint64 aTurnierID)
 {
     TPostgreSQLDatenbank* db = GDatenbank();
     return db ? db->SucheTisch(aTisch, aTurnierID) : -1;
+}
+
+std::optional<qint64> TDatenbankAnbindung::SucheTischDBID(int aTischID, qint64 aTurnierID)
+{
+    TPostgreSQLDatenbank* db = GDatenbank();
+    return db ? db->SucheTischDBID(aTischID, aTurnierID) : std::nullopt;
+}
+
+void TDatenbankAnbindung::ImHintergrund(const QString& aName, std::function<std::function<void()>()> aArbeit)
+{
+    if (!aArbeit)
+        return;
+    // Each run has its holder of its own, kept alive by its answer: runs never drop each other.
+    auto auftrag = std::make_shared<TDatenbankAuftrag>();
+    const QString name = aName;
+    auftrag->Starte<std::function<void()>>(
+        aName, QCoreApplication::instance(),
+        [arbeit = std::move(aArbeit), name]() -> std::function<void()> {
+            try {
+                return arbeit();
+            } catch (const std::exception& e) {
+                getDefaultLogger()->error(QStringLiteral("TDaten"), name + QStringLiteral(": ") + QString::fromUtf8(e.what()),
+                                          NXLCAT_NONE);
+            } catch (...) {
+                getDefaultLogger()->error(QStringLiteral("TDaten"), name + QStringLiteral(": Unbekannter Fehler"), NXLCAT_NONE);
+            }
+            return {};
+        },
+        [auftrag](std::function<void()> aAntwort) {
+            if (aAntwort)
+                aAntwort();
+        });
 }

@@ -28,6 +28,10 @@ public:
     // resets: only the calling thread's connection is opened afresh, nothing is freed.
     [[nodiscard]] tl::expected<void, QString> ZentraleVerbindungZuruecksetzen() override;
     qint64 SucheTisch(TTisch& aTisch, qint64 aTurnierID) override;
+    [[nodiscard]] std::optional<qint64> SucheTischDBID(int aTischID, qint64 aTurnierID) override;
+    // On a thread of its own (TDatenbankAuftrag); an exception of the work is logged and
+    // brings no answer.
+    void ImHintergrund(const QString& aName, std::function<std::function<void()>()> aArbeit) override;
 
     // The connection values of the production or the test database of aZugangsdaten.
     [[nodiscard]] static TDatenbankZugang Zugang(const TZugangsdaten& aZugangsdaten, bool aTestDatenbank);
