@@ -328,7 +328,7 @@ void TFormLadenProgrammstart::reject()
 void TFormLadenProgrammstart::ProgrammstartVerbinden()
 {
     // A central database host that has gone silent holds only the thread that connects.
-    setCursor(Qt::BusyCursor);
+    Wartet(true);
     SetzeStatus(QStringLiteral("Verbindung zur Quib-Datenbank wird hergestellt ..."));
     auto weiterleitung = std::make_shared<TFortschrittWeiterleitung>(this, this);
     IProgrammstartDienste* dienste = FDienste;
@@ -393,6 +393,7 @@ void TFormLadenProgrammstart::ProgrammstartSpielerlisten()
 void TFormLadenProgrammstart::ProgrammstartAbschliessen()
 {
     SetzeStatus(QString());
+    Wartet(false);
     // Nothing may leave this answer by an exception: the event loop would carry it away and
     // the window would never close.
     const QString fehler = Fehlertext([this] { ProgrammstartSpielerlisten(); });
@@ -400,7 +401,6 @@ void TFormLadenProgrammstart::ProgrammstartAbschliessen()
         getDefaultLogger()->error(kModulTformladenprogrammstart, fehler, NXLCAT_STARTUP);
         MemoZeile(fehler);
     }
-    unsetCursor();
     FArbeitFertig = true;
     FTimer1->start();
 }
@@ -408,7 +408,7 @@ void TFormLadenProgrammstart::ProgrammstartAbschliessen()
 void TFormLadenProgrammstart::VerbindungstestStarten()
 {
     // The central database may have gone silent: the window only waits for the answer.
-    setCursor(Qt::BusyCursor);
+    Wartet(true);
     SetzeStatus(QStringLiteral("Verbindung zur Quib-Datenbank wird geprüft ..."));
     std::shared_ptr<TVerbindungstestArbeit> arbeit =
         FDienste->VerbindungstestVorbereiten(!FDienste->ZentraleDatenbankVorhanden(), true, Fortschritt());
@@ -434,10 +434,24 @@ void TFormLadenProgrammstart::VerbindungstestStarten()
                 Warnung();
             }
             SetzeStatus(QString());
-            unsetCursor();
+            Wartet(false);
             FArbeitFertig = true;
             FTimer1->start();
         });
+}
+
+void TFormLadenProgrammstart::Wartet(bool aWartet)
+{
+    if (aWartet) {
+        setCursor(Qt::BusyCursor);
+        // A bar without range runs to and fro: something goes on, how long is unknown.
+        SetzeFortschritt(0, 0, 0);
+        return;
+    }
+    unsetCursor();
+    // A bar the answer's steps gave no range of their own comes to rest.
+    if (FUi->ProgressBar->maximum() == 0)
+        SetzeFortschritt(0, 1, 0);
 }
 
 void TFormLadenProgrammstart::SetzeStatus(const QString& aText)

@@ -103,6 +103,8 @@ private:
     void ProgrammstartAbgleichen(bool aMitRegister);
     void ProgrammstartSpielerlisten();
     void ProgrammstartAbschliessen();
+    // The window shows that it waits for the central database (busy cursor, running bar).
+    void Wartet(bool aWartet);
     [[nodiscard]] std::array<TPruefung, 4> Pruefungen() const;
 
     std::unique_ptr<Ui::FormLadenProgrammstart> FUi;
