@@ -1,6 +1,9 @@
 #include "db/tdatenbankanbindung.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QThread>
 
 #include "db/tdatenbankauftrag.h"
 #include "db/tdatenbanklokal.h"
@@ -14,6 +17,12 @@
 
 TDatenbankAnbindung::~TDatenbankAnbindung()
 {
+    // A work still asking the central database uses its objects: it ends within the client's
+    // bound on one statement, and the objects go after it.
+    QElapsedTimer uhr;
+    uhr.start();
+    while (FImHintergrund->load() > 0 && uhr.elapsed() < TSQLDatenbankModul::WorkerFristMs + 5000)
+        QThread::msleep(5);
     if (FZentralErstellt)
         TPostgreSQLDatenbank::FreeInstance();
     if (FLokal)
@@ -131,9 +140,12 @@ void TDatenbankAnbindung::ImHintergrund(const QString& aName, std::function<std:
     // Each run has its holder of its own, kept alive by its answer: runs never drop each other.
     auto auftrag = std::make_shared<TDatenbankAuftrag>();
     const QString name = aName;
+    std::shared_ptr<std::atomic<int>> laufend = FImHintergrund;
+    laufend->fetch_add(1);
     auftrag->Starte<std::function<void()>>(
         aName, QCoreApplication::instance(),
-        [arbeit = std::move(aArbeit), name]() -> std::function<void()> {
+        [arbeit = std::move(aArbeit), name, laufend]() -> std::function<void()> {
+            const auto ende = qScopeGuard([laufend] { laufend->fetch_sub(1); });
             try {
                 return arbeit();
             } catch (const std::exception& e) {

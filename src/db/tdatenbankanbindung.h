@@ -4,6 +4,9 @@
 // module and the central database object, created on the hub's access data. The program's
 // wiring installs one instance (SetDatenbankAnbindung) before the data hub is created.
 
+#include <atomic>
+#include <memory>
+
 #include "db/tdatenbankzugang.h"
 #include "model/ports/idatenbankanbindung.h"
 
@@ -40,5 +43,7 @@ public:
 
 private:
     TDatenbankLokal* FLokal = nullptr;
+    // Works of ImHintergrund whose work has not returned: the objects they use stay until then.
+    std::shared_ptr<std::atomic<int>> FImHintergrund = std::make_shared<std::atomic<int>>(0);
     bool FZentralErstellt = false;
 };

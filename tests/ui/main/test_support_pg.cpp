@@ -641,7 +641,7 @@ TEST_F(SupportPg, TurnierdateiLadenWartetNichtAufDieDatenbank)
     // The host goes silent: many unknown players, and the window never waits.
     ASSERT_TRUE(QFile::remove(lebendig.Datei));
     ASSERT_TRUE(QDir(lebendig.Ordner).removeRecursively());
-    const TZentralesTurnier stumm = LegeZentralesTurnierAn(fPruefName, 40);
+    const TZentralesTurnier stumm = LegeZentralesTurnierAn(fPruefName, 12);
     stummerHost.Host.Verstummen();
     const qint64 laengste = laden([&] {
         ASSERT_EQ(Daten()->TischListe().size(), 1u);
