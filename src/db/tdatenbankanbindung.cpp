@@ -1,5 +1,11 @@
 #include "db/tdatenbankanbindung.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QThread>
+
+#include "db/tdatenbankauftrag.h"
 #include "db/tdatenbanklokal.h"
 #include "db/tdatenbankzugang.h"
 #include "db/tpostgresqldatenbank.h"
@@ -7,9 +13,16 @@
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"
 #include "model/tzugangsdaten.h"
+#include "utility/nxlogging.h"
 
 TDatenbankAnbindung::~TDatenbankAnbindung()
 {
+    // A work still asking the central database uses its objects: it ends within the client's
+    // bound on one statement, and the objects go after it.
+    QElapsedTimer uhr;
+    uhr.start();
+    while (FImHintergrund->load() > 0 && uhr.elapsed() < TSQLDatenbankModul::WorkerFristMs + 5000)
+        QThread::msleep(5);
     if (FZentralErstellt)
         TPostgreSQLDatenbank::FreeInstance();
     if (FLokal)
@@ -112,4 +125,39 @@ qint64 TDatenbankAnbindung::SucheTisch(TTisch& aTisch, qint64 aTurnierID)
 {
     TPostgreSQLDatenbank* db = GDatenbank();
     return db ? db->SucheTisch(aTisch, aTurnierID) : -1;
+}
+
+std::optional<qint64> TDatenbankAnbindung::SucheTischDBID(int aTischID, qint64 aTurnierID)
+{
+    TPostgreSQLDatenbank* db = GDatenbank();
+    return db ? db->SucheTischDBID(aTischID, aTurnierID) : std::nullopt;
+}
+
+void TDatenbankAnbindung::ImHintergrund(const QString& aName, std::function<std::function<void()>()> aArbeit)
+{
+    if (!aArbeit)
+        return;
+    // Each run has its holder of its own, kept alive by its answer: runs never drop each other.
+    auto auftrag = std::make_shared<TDatenbankAuftrag>();
+    const QString name = aName;
+    std::shared_ptr<std::atomic<int>> laufend = FImHintergrund;
+    laufend->fetch_add(1);
+    auftrag->Starte<std::function<void()>>(
+        aName, QCoreApplication::instance(),
+        [arbeit = std::move(aArbeit), name, laufend]() -> std::function<void()> {
+            const auto ende = qScopeGuard([laufend] { laufend->fetch_sub(1); });
+            try {
+                return arbeit();
+            } catch (const std::exception& e) {
+                getDefaultLogger()->error(QStringLiteral("TDaten"), name + QStringLiteral(": ") + QString::fromUtf8(e.what()),
+                                          NXLCAT_NONE);
+            } catch (...) {
+                getDefaultLogger()->error(QStringLiteral("TDaten"), name + QStringLiteral(": Unbekannter Fehler"), NXLCAT_NONE);
+            }
+            return {};
+        },
+        [auftrag](std::function<void()> aAntwort) {
+            if (aAntwort)
+                aAntwort();
+        });
 }

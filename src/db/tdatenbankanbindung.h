@@ -4,6 +4,9 @@
 // module and the central database object, created on the hub's access data. The program's
 // wiring installs one instance (SetDatenbankAnbindung) before the data hub is created.
 
+#include <atomic>
+#include <memory>
+
 #include "db/tdatenbankzugang.h"
 #include "model/ports/idatenbankanbindung.h"
 
@@ -28,6 +31,10 @@ public:
     // resets: only the calling thread's connection is opened afresh, nothing is freed.
     [[nodiscard]] tl::expected<void, QString> ZentraleVerbindungZuruecksetzen() override;
     qint64 SucheTisch(TTisch& aTisch, qint64 aTurnierID) override;
+    [[nodiscard]] std::optional<qint64> SucheTischDBID(int aTischID, qint64 aTurnierID) override;
+    // On a thread of its own (TDatenbankAuftrag); an exception of the work is logged and
+    // brings no answer.
+    void ImHintergrund(const QString& aName, std::function<std::function<void()>()> aArbeit) override;
 
     // The connection values of the production or the test database of aZugangsdaten.
     [[nodiscard]] static TDatenbankZugang Zugang(const TZugangsdaten& aZugangsdaten, bool aTestDatenbank);
@@ -36,5 +43,7 @@ public:
 
 private:
     TDatenbankLokal* FLokal = nullptr;
+    // Works of ImHintergrund whose work has not returned: the objects they use stay until then.
+    std::shared_ptr<std::atomic<int>> FImHintergrund = std::make_shared<std::atomic<int>>(0);
     bool FZentralErstellt = false;
 };

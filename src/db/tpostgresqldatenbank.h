@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 #include "db/tanweisung.h"
 #include "db/ibenutzerdatenbank.h"
@@ -103,6 +104,9 @@ public:
     bool UpdateDisziplin(TDatenbankAktion& aAktion) override;
     bool ErstelleTisch(TDatenbankAktion& aAktion) override;
     qint64 SucheTisch(TTisch& aTisch, qint64 aTurnierID) override;
+    // The look-up of SucheTisch by the table's id, touching no table: nothing when refused or
+    // failed.
+    [[nodiscard]] std::optional<qint64> SucheTischDBID(int aTischID, qint64 aTurnierID);
     bool UpdateTisch(TDatenbankAktion& aAktion) override;
     bool TischZuweisen(TDatenbankAktion& aAktion) override;
     bool TischTauschen(TDatenbankAktion& aAktion) override;

@@ -65,20 +65,28 @@ std::unique_ptr<TTeam> LiesTeam(const QSqlQuery& aQuery)
 
 qint64 TPostgreSQLDatenbank::SucheTisch(TTisch& aTisch, qint64 aTurnierID)
 {
+    const std::optional<qint64> id = SucheTischDBID(aTisch.TischID(), aTurnierID);
+    // Refused or failed: the table keeps its id.
+    if (!id)
+        return -1;
+    aTisch.SetDBID(*id);
+    return *id;
+}
+
+std::optional<qint64> TPostgreSQLDatenbank::SucheTischDBID(int aTischID, qint64 aTurnierID)
+{
     qint64 id = -1;
     const auto gelaufen = Aufrufrahmen(
         QStringLiteral("SucheTisch"), QString(),
         TAnweisung(QStringLiteral("SELECT id FROM tische WHERE turnierid = :turnierid AND tischid = :tischid"))
             .Binde(QStringLiteral("turnierid"), aTurnierID)
-            .Binde(QStringLiteral("tischid"), qint64(aTisch.TischID())),
+            .Binde(QStringLiteral("tischid"), qint64(aTischID)),
         QStringLiteral("Fehler beim aktualisieren eines Tisches"), [&id](QSqlQuery& aQuery) {
             if (aQuery.next())
                 id = SpalteInt64(aQuery, QStringLiteral("id"));
         });
-    // Refused or failed: the table keeps its id.
     if (!gelaufen)
-        return -1;
-    aTisch.SetDBID(id);
+        return std::nullopt;
     if (DBLogger()->isInfo())
         DBLogger()->info(kModulTpostgresqldatenbankTurnier, QStringLiteral("Tisch mit ID %1 gefunden").arg(id));
     return id;

@@ -294,6 +294,7 @@ const std::array<TVerbandsseite, 2>& Verbandsseiten()
 void TDaten::SetTurnier(std::unique_ptr<TTurnier> aTurnier)
 {
     FTurnier = std::move(aTurnier);
+    ++FTurnierStand;
     // The journal follows the tournament (none until it has a backup folder).
     Statusdatei();
 }

@@ -40,6 +40,8 @@ class TTurnier;
 class TZugangsdaten;
 struct TWorkerStart;
 struct TNachrichtZiel;
+struct TSpielerXML;
+struct TZentralNachladen;
 
 // The start-up window's status label, memo and progress bar, as the long start-up steps report
 // to them; an empty member is skipped.
@@ -374,10 +376,15 @@ public:
     // Reads a tournament document into new objects and installs them (tables, tournament,
     // players' teams, id counters) only when the whole document was read; otherwise the
     // running tournament and tables stay as they are and the error names the fault.
+    // The central database is not waited for: players of the document the dictionaries do not
+    // know are read with the document's data, and those players and the tables' central rows
+    // are asked for on another thread afterwards (ZentralNachladen).
     [[nodiscard]] tl::expected<void, QString> LadeTurnierdatei(const QByteArray& aInhalt);
     // The same with a document no one else holds: it is parsed where it lies, without a copy.
     [[nodiscard]] tl::expected<void, QString> LadeTurnierdatei(QByteArray&& aInhalt);
     [[nodiscard]] tl::expected<void, QString> LadeTurnierdateiAusDatei(const QString& aDatei);
+    // Whether a player the dictionaries do not know would be asked of the central database.
+    [[nodiscard]] bool ZentraleSpielerAnfrageMoeglich() const;
 
     // Moves the start log aside as "start_<aDatum dd.MM.yyyy>.log"; a failed move is ignored.
     void SaveLogFile(const QDate& aDatum);
@@ -432,12 +439,23 @@ private:
     qint64 NeueLokaleSpielerID();
     void SpielerZentralAnlegen(TSpieler* aSpieler);
     TSpieler* BehalteNichtIndiziert(std::unique_ptr<TSpieler> aSpieler);
+    // After a load: the tables' central rows and the players of aUnbekannt asked for on another
+    // thread; the answer is taken in by ZentralNachgeladen on this thread.
+    void ZentralNachladen(std::vector<TSpielerXML> aUnbekannt);
+    // Takes the answer in: the tables still there learn their rows when the tournament they
+    // were asked for is still the loaded one; the players the document made (they live for the
+    // whole run, whichever tournament is loaded) take the central database's data unless the
+    // register has taken them centrally meanwhile.
+    void ZentralNachgeladen(TZentralNachladen& aAntwort);
     // Files aSpieler under each of its temporary ids.
     void IndiziereTemporaereIDs(TSpieler* aSpieler);
 
     std::unique_ptr<TEinstellungen> FEinstellungen;
     std::unique_ptr<TZugangsdaten> FZugangsdaten;
     std::unique_ptr<TTurnier> FTurnier;
+    // Counts the tournaments installed (loaded or set): table rows asked for an earlier one
+    // are dropped.
+    quint64 FTurnierStand = 0;
     TSpielModi FSpielModi;
 
     QString FProgrammVerz;

@@ -7,11 +7,17 @@
 #include <QFile>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include <pugixml.hpp>
 
 #include "engines/tdisziplin.h"
 #include "model/ports/idatenbankanbindung.h"
+#include "model/ports/ihauptfensterport.h"
 #include "model/ports/irueckfrageport.h"
 #include "model/speicherfehler.h"
 #include "model/tspieler.h"
@@ -51,6 +57,124 @@ void LoeseSpielerVonTurnier(const TTurnier& aTurnier)
 }
 
 } // namespace
+
+// What a loaded document leaves for the central database. The thread that asks reads only the
+// ids and fills the answers; the rest belongs to the user-interface thread.
+struct TZentralNachladen {
+    // The tournament it was asked for (TDaten::FTurnierStand) and its central id.
+    quint64 Stand = 0;
+    qint64 TurnierID = -1;
+    std::vector<int> TischIDs;
+    // The players the dictionaries did not know, with the document's data.
+    std::vector<TSpielerXML> Spieler;
+    std::vector<qint64> SpielerIDs;
+    // Answers: the rows found for table ids; the central player of each id (nullptr: none).
+    std::vector<std::pair<int, qint64>> TischDBIDs;
+    std::vector<std::unique_ptr<TSpieler>> Gefunden;
+};
+
+bool TDaten::ZentraleSpielerAnfrageMoeglich() const
+{
+    if (!FDBServerOnline || FEinstellungen->OstrabelEdition())
+        return false;
+    IDatenbankAnbindung* anbindung = DatenbankAnbindung();
+    return anbindung && anbindung->ZentraleDatenbank();
+}
+
+void TDaten::ZentralNachladen(std::vector<TSpielerXML> aUnbekannt)
+{
+    IDatenbankAnbindung* anbindung = DatenbankAnbindung();
+    if (!anbindung || !FTurnier)
+        return;
+    auto plan = std::make_shared<TZentralNachladen>();
+    plan->Stand = FTurnierStand;
+    // Each table learns its central row when the tournament has one (an action on the table
+    // names that row).
+    if (MitDatenbank() && DatenbankAktiv() && FTurnier->ID() != -1) {
+        plan->TurnierID = FTurnier->ID();
+        for (const auto& tisch : FTischListe)
+            plan->TischIDs.push_back(tisch->TischID());
+    }
+    plan->Spieler = std::move(aUnbekannt);
+    for (const TSpielerXML& spieler : plan->Spieler)
+        plan->SpielerIDs.push_back(spieler.QuibID);
+    if (plan->TischIDs.empty() && plan->SpielerIDs.empty())
+        return;
+    anbindung->ImHintergrund(QStringLiteral("Turnierdatei"), [plan]() -> std::function<void()> {
+        // The layer installed now: the program may be ending.
+        IDatenbankAnbindung* jetzt = DatenbankAnbindung();
+        if (!jetzt)
+            return {};
+        for (const int tischID : plan->TischIDs)
+            if (const std::optional<qint64> dbID = jetzt->SucheTischDBID(tischID, plan->TurnierID))
+                plan->TischDBIDs.emplace_back(tischID, *dbID);
+        // After the first failed answer the database refuses at once until it is reset.
+        IZentralesSpielerRegister* zentral = plan->SpielerIDs.empty() ? nullptr : jetzt->ZentraleDatenbank();
+        for (const qint64 id : plan->SpielerIDs)
+            plan->Gefunden.push_back(zentral ? zentral->GetSpielerByID(id) : nullptr);
+        return [plan] {
+            if (TDaten* daten = Daten())
+                daten->ZentralNachgeladen(*plan);
+        };
+    });
+}
+
+void TDaten::ZentralNachgeladen(TZentralNachladen& aAntwort)
+{
+    TNxLogger* log = getDefaultLogger();
+    // Tables belong to their tournament: rows found for one loaded before go nowhere.
+    if (aAntwort.Stand == FTurnierStand && FTurnier) {
+        for (const auto& [tischID, dbID] : aAntwort.TischDBIDs)
+            if (TTisch* tisch = GetTischByID(tischID))
+                tisch->SetDBID(dbID);
+    } else if (!aAntwort.TischDBIDs.empty()) {
+        log->info(kModulTdatenturnierdatei,
+                  QStringLiteral("Tische eines vorher geladenen Turniers verworfen"), NXLCAT_NONE);
+    }
+
+    bool geaendert = false;
+    for (std::size_t i = 0; i < aAntwort.Gefunden.size() && i < aAntwort.Spieler.size(); ++i) {
+        const std::unique_ptr<TSpieler>& zentral = aAntwort.Gefunden[i];
+        const TSpielerXML& datei = aAntwort.Spieler[i];
+        TSpieler* spieler = zentral ? BekannterSpieler(datei.QuibID) : nullptr;
+        // Only the player the document made, still as it made it: one the register has taken
+        // centrally meanwhile, or that is gone, is left alone.
+        if (!spieler || spieler->ID() != datei.QuibID || !spieler->Temporaer() || spieler->Online())
+            continue;
+        if (zentral->ID() != datei.QuibID) {
+            // The central database answered under the player's current id: the player takes it
+            // (the file's id stays findable), unless another player holds it here already.
+            if (BekannterSpieler(zentral->ID())) {
+                log->warn(kModulTdatenturnierdatei,
+                          QStringLiteral("Spieler %1 ist zentral unter der ID %2 bekannt, die hier vergeben ist")
+                              .arg(datei.QuibID)
+                              .arg(zentral->ID()),
+                          NXLCAT_NONE);
+                continue;
+            }
+            SpielerZentralAngelegt(datei.QuibID, zentral->ID(), zentral->Spielernummer());
+            if (spieler->ID() != zentral->ID())
+                continue;
+        }
+        const QString alteNummer = spieler->Spielernummer();
+        spieler->UebernehmeStammdaten(*zentral);
+        if (datei.Angepasst)
+            AngepassteSpielerdatenAusXML(*spieler, datei);
+        SpielernummerGeaendert(spieler, alteNummer);
+        if (spieler->Spielernummer() != alteNummer && FTurnier) {
+            std::vector<TTeilnehmer> teilnehmer = FTurnier->Teilnehmer();
+            for (TTeilnehmer& eintrag : teilnehmer)
+                if (eintrag.Spieler == spieler)
+                    eintrag.Spielernummer = spieler->Spielernummer();
+            FTurnier->SetTeilnehmer(std::move(teilnehmer));
+        }
+        if (FLokalesRegister)
+            FLokalesRegister->UpdateSpieler(*spieler);
+        geaendert = true;
+    }
+    if (geaendert && FHauptfenster)
+        FHauptfenster->UpdateRollOuts();
+}
 
 QByteArray TDaten::GetTurnierdateiXML() const
 {
@@ -148,6 +272,7 @@ tl::expected<void, QString> TDaten::LadeTurnierdatei(QByteArray&& aInhalt)
 
     // Step 2: build new objects from the checked records (nothing of this can fail).
     TLeseKontext kontext;
+    kontext.ZentralNachher = true;
     std::unique_ptr<TTurnier> turnier;
     {
         // Players the register does not know are added to it as they are read.
@@ -180,16 +305,10 @@ tl::expected<void, QString> TDaten::LadeTurnierdatei(QByteArray&& aInhalt)
         FTurnier.reset();
     }
     ClearTische();
-    // Each table learns its central row when the tournament has one (an action on the table
-    // names that row).
-    IDatenbankAnbindung* anbindung = DatenbankAnbindung();
-    const bool zentral = anbindung && MitDatenbank() && DatenbankAktiv() && turnier->ID() != -1;
     for (auto& tisch : tische) {
         TTisch* eingefuegt = AddTisch(std::move(tisch));
         if (eingefuegt->BevorzugterTisch())
             SetBevorzugterTisch(eingefuegt, true);
-        if (zentral)
-            anbindung->SucheTisch(*eingefuegt, turnier->ID());
     }
     VerbindeSpielerTeams(kontext);
     turnier->CheckTeilnehmerliste();
@@ -203,7 +322,10 @@ tl::expected<void, QString> TDaten::LadeTurnierdatei(QByteArray&& aInhalt)
     IDCounter_Vorrunden().store(zaehler.Vorrunden);
 
     FTurnier = std::move(turnier);
+    ++FTurnierStand;
     NachInstallation(*FTurnier, *turnierDaten);
+    // The central database is asked on another thread; a silent host never holds the load.
+    ZentralNachladen(std::move(kontext.ZentralUnbekannt));
     if (log->isInfo())
         log->info(kModulTdatenturnierdatei, QStringLiteral("Turnier ") + FTurnier->Name() + QStringLiteral(" geladen."), NXLCAT_NONE);
     // The director learns which tables were renumbered (once: the restore reads the file the

@@ -24,6 +24,34 @@ TSpieler::TSpieler() = default;
 
 TSpieler::~TSpieler() = default;
 
+void TSpieler::UebernehmeStammdaten(const TSpieler& aQuelle)
+{
+    FVorname = aQuelle.FVorname;
+    FNachname = aQuelle.FNachname;
+    FSpielernummer = aQuelle.FSpielernummer;
+    FLizenznummer = aQuelle.FLizenznummer;
+    FLizenz = aQuelle.FLizenz;
+    FGeschlecht = aQuelle.FGeschlecht;
+    FKategorie = aQuelle.FKategorie;
+    FVerein = aQuelle.FVerein;
+    FVereinssitz = aQuelle.FVereinssitz;
+    FOrganisation = aQuelle.FOrganisation;
+    FMitgliedsstatus = aQuelle.FMitgliedsstatus;
+    FGeburtsjahr = aQuelle.FGeburtsjahr;
+    FGeburtsdatum = aQuelle.FGeburtsdatum;
+    FNationalitaet = aQuelle.FNationalitaet;
+    FNationKurz = aQuelle.FNationKurz;
+    FBearbeitungGesperrt = aQuelle.FBearbeitungGesperrt;
+    FGesperrt = aQuelle.FGesperrt;
+    FErstellDatum = aQuelle.FErstellDatum;
+    FDBTimestamp = aQuelle.FDBTimestamp;
+    FTemporaer = aQuelle.FTemporaer;
+    FOnline = aQuelle.FOnline;
+    FOnlineTeamID = aQuelle.FOnlineTeamID;
+    FNTVBNummer = aQuelle.FNTVBNummer;
+    FNTVBVerein = aQuelle.FNTVBVerein;
+}
+
 QString TSpieler::GetName(const TSpieler* aSpieler, bool aVorn, bool aSnr, bool aKurz, bool aLiz, bool aSortname)
 {
     if (!aSpieler)

@@ -55,6 +55,11 @@ public:
     [[nodiscard]] QString GetAsCSVStr() const;
     double GetStartgeld() const { return FStartgeld; }
 
+    // Takes the register's data of aQuelle (names, numbers, club, nation, dates, flags of the
+    // register): what the central database knows of a player shown so far with a file's data.
+    // The id, the ids of earlier local times, the teams and what belongs to the tournament stay.
+    void UebernehmeStammdaten(const TSpieler& aQuelle);
+
     // Team bookkeeping per discipline slot.
     void AddTeam(TTeam* aTeam, const TDisziplin* aDisziplin, bool aMDYPKOTeam);
     // Empties slot aDisziplinID when it holds a team with aTeam's TeamID; true when it did.

@@ -339,6 +339,12 @@ struct TLeseKontext {
     std::vector<TSpielerTeam> SpielerTeams;
     // When the players this pass creates were created (read once, on the first).
     QDateTime Jetzt;
+    // Set: a player the dictionaries do not know is not asked of the central database while
+    // the document is read (that would hold the reading thread); it is created from the
+    // document's data as when the central database gives no answer, and noted here with that
+    // data, for a look-up on another thread afterwards.
+    bool ZentralNachher = false;
+    std::vector<TSpielerXML> ZentralUnbekannt;
 };
 
 // A team as the team reader hands it back: Team is the team; Besitz holds it when no
@@ -347,6 +353,10 @@ struct TGelesenesTeam {
     TTeam* Team = nullptr;
     std::unique_ptr<TTeam> Besitz;
 };
+
+// A player adjusted for the tournament ("Angepasst"): the document's names and data over
+// what the register knows.
+void AngepassteSpielerdatenAusXML(TSpieler& aSpieler, const TSpielerXML& aDaten);
 
 // Finds or creates the player of aDaten (player matching by id, player number and the local
 // register); an unknown player is created in the local register only. Outside pre-registration

@@ -495,6 +495,13 @@ void TrageTeilnehmerEin(TLeseKontext& aKontext, TSpieler* aSpieler)
 
 } // namespace
 
+void AngepassteSpielerdatenAusXML(TSpieler& aSpieler, const TSpielerXML& aDaten)
+{
+    aSpieler.SetNachname(aDaten.Nachname);
+    aSpieler.SetVorname(aDaten.Vorname);
+    UebernehmeSpielerdaten(aSpieler, aDaten);
+}
+
 TSpieler* SetSpielerFromXML(const TSpielerXML& aDaten, TLeseKontext& aKontext)
 {
     Trace(QStringLiteral("Funktion SetSpielerFromXML wird gestartet."));
@@ -503,7 +510,11 @@ TSpieler* SetSpielerFromXML(const TSpielerXML& aDaten, TLeseKontext& aKontext)
         return nullptr;
     TSpieler* spieler = nullptr;
     if (aDaten.QuibID != -1) {
-        spieler = daten->GetSpielerByID(aDaten.QuibID);
+        if (!aKontext.ZentralNachher) {
+            spieler = daten->GetSpielerByID(aDaten.QuibID);
+        } else if (!(spieler = daten->BekannterSpieler(aDaten.QuibID)) && daten->ZentraleSpielerAnfrageMoeglich()) {
+            aKontext.ZentralUnbekannt.push_back(aDaten);
+        }
         if (!spieler) {
             auto neu = std::make_unique<TSpieler>();
             neu->SetID(aDaten.QuibID);
@@ -539,9 +550,7 @@ TSpieler* SetSpielerFromXML(const TSpielerXML& aDaten, TLeseKontext& aKontext)
         });
         if (aDaten.Angepasst) {
             const QString alteNummer = spieler->Spielernummer();
-            spieler->SetNachname(aDaten.Nachname);
-            spieler->SetVorname(aDaten.Vorname);
-            UebernehmeSpielerdaten(*spieler, aDaten);
+            AngepassteSpielerdatenAusXML(*spieler, aDaten);
             daten->SpielernummerGeaendert(spieler, alteNummer);
             DebugXmlfunktionenLesen([&]() -> QString {
                 return QStringLiteral("Spieler ") + spieler->GetName(true, true, false, false, false)

@@ -293,10 +293,22 @@ TEST_F(HubPg, TischeKennenNachDemLadenIhreZentraleZeile)
     const qint64 turnierID = t->ID();
     daten->Free();
 
-    // A fresh program loads the file.
+    // A fresh program loads the file; the rows come after the load, from another thread.
     TDaten* neuesProgramm = Hub(fServer);
     ASSERT_TRUE(neuesProgramm->LadeTurnierdatei(datei).has_value());
     ASSERT_EQ(neuesProgramm->Turnier()->ID(), turnierID);
+    QElapsedTimer uhr;
+    uhr.start();
+    const auto angekommen = [&] {
+        for (int nr : {1, 2, 3})
+            if (const TTisch* tisch = neuesProgramm->GetTischByID(nr + 10); !tisch || tisch->GetDBID() <= 0)
+                return false;
+        return true;
+    };
+    while (!angekommen() && uhr.elapsed() < 10000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
     for (int nr : {1, 2, 3}) {
         TTisch* tisch = neuesProgramm->GetTischByID(nr + 10);
         ASSERT_NE(tisch, nullptr);

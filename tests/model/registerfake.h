@@ -3,7 +3,9 @@
 // A local player register and a central database for the data hub's tests, recording what they
 // are asked and what is created where, and the connection that hands them to the hub.
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -78,7 +80,21 @@ class TZentralFake : public IZentralesSpielerRegister
 {
 public:
     bool IsConnected() override { return true; }
-    std::unique_ptr<TSpieler> GetSpielerByID(qint64) override { return nullptr; }
+    std::unique_ptr<TSpieler> GetSpielerByID(qint64 aID) override
+    {
+        ++Abfragen;
+        const auto it = Bekannt.find(aID);
+        if (it == Bekannt.end())
+            return nullptr;
+        auto spieler = std::make_unique<TSpieler>();
+        spieler->SetID(aID);
+        spieler->SetSpielernummer(it->second.first);
+        spieler->SetNachname(it->second.second);
+        spieler->SetVorname(QStringLiteral("Zentral"));
+        spieler->SetNationKurz(QStringLiteral("AUT"));
+        spieler->SetOnline(true);
+        return spieler;
+    }
     bool SpielerAnlegen(TSpieler& aSpieler) override
     {
         Angelegt.push_back(aSpieler.ID());
@@ -86,6 +102,9 @@ public:
     }
     std::vector<std::unique_ptr<TSpieler>> LadeAktualisierteSpieler(const QDateTime&) override { return {}; }
     std::vector<qint64> Angelegt;
+    // Players GetSpielerByID finds: id -> (player number, surname).
+    std::map<qint64, std::pair<QString, QString>> Bekannt;
+    int Abfragen = 0;
 };
 
 class TAnbindungFake : public IDatenbankAnbindung
@@ -97,10 +116,35 @@ public:
     tl::expected<void, QString> ErstelleZentraleDatenbank() override { return {}; }
     tl::expected<void, QString> FreigebenZentraleDatenbank() override { return {}; }
     IZentralesSpielerRegister* ZentraleDatenbank() override { return MitZentrale ? &Zentral : nullptr; }
+    // Held back: background work waits until the case runs it (Abarbeiten), as a thread whose
+    // answer comes later would.
+    void ImHintergrund(const QString& aName, std::function<std::function<void()>()> aArbeit) override
+    {
+        if (Zurueckhalten)
+            Wartend.push_back(std::move(aArbeit));
+        else
+            IDatenbankAnbindung::ImHintergrund(aName, std::move(aArbeit));
+    }
+    // Runs the oldest held work and its answer; false when none waits.
+    bool EineAbarbeiten()
+    {
+        if (Wartend.empty())
+            return false;
+        std::function<std::function<void()>()> arbeit = std::move(Wartend.front());
+        Wartend.erase(Wartend.begin());
+        if (const auto antwort = arbeit())
+            antwort();
+        return true;
+    }
+    // The central row of a table: 500 plus the number of look-ups so far.
+    std::optional<qint64> SucheTischDBID(int, qint64) override { return 500 + ++TischAbfragen; }
+    int TischAbfragen = 0;
     TRegisterFake Lokal;
     TZentralFake Zentral;
     // Without: the hub works with the local register alone.
     bool MitZentrale = true;
+    bool Zurueckhalten = false;
+    std::vector<std::function<std::function<void()>()>> Wartend;
 };
 
 } // namespace registerfake

@@ -523,6 +523,64 @@ TEST_F(ZustandsdateiTest, ErgebnisdateienBleibenImErgebnisordner)
     EXPECT_TRUE(QFileInfo(pfad).absolutePath() + QLatin1Char('/') == ordner);
 }
 
+// Loading never waits for the central database: a player the dictionaries do not know shows
+// the file's data, and the central answer, which comes later, goes into the same object (its
+// number into both indexes and the participant list); a player adjusted for the tournament
+// keeps the file's names. A second load of the same file before the answer asks nobody twice.
+// Table rows found for a tournament loaded before are dropped.
+TEST_F(ZustandsdateiTest, UnbekannteSpielerUndTischeKommenNachDemLadenAusDerZentrale)
+{
+    fDaten->SetMitDatenbank(true);
+    fDaten->SetDBServerOnline(true);
+    fDaten->SetDatenbankAktiv(true);
+    fAnbindung.Zurueckhalten = true;
+    fAnbindung.Zentral.Bekannt[101] = {QStringLiteral("D-9101"), QStringLiteral("Zentral-Adler")};
+    fAnbindung.Zentral.Bekannt[102] = {QStringLiteral("D-9102"), QStringLiteral("Zentral-Bauer")};
+    QByteArray datei = MinimaleDatei();
+    datei.replace("Geburtsjahr=\"1980\" Angepasst=\"0\"", "Geburtsjahr=\"1980\" Angepasst=\"-1\"");
+
+    ASSERT_TRUE(fDaten->LadeTurnierdatei(datei));
+    EXPECT_EQ(fAnbindung.Zentral.Abfragen, 0) << "the load asks the central database nothing";
+    TSpieler* anna = fDaten->BekannterSpieler(101);
+    TSpieler* bernd = fDaten->BekannterSpieler(102);
+    ASSERT_NE(anna, nullptr);
+    ASSERT_NE(bernd, nullptr);
+    EXPECT_EQ(anna->Nachname(), QStringLiteral("Adler"));
+    EXPECT_TRUE(anna->Temporaer());
+    ASSERT_EQ(fAnbindung.Wartend.size(), 1u);
+
+    // Loaded again before the answer: the players are the same objects and asked for once.
+    ASSERT_TRUE(fDaten->LadeTurnierdatei(datei));
+    EXPECT_EQ(fDaten->BekannterSpieler(101), anna);
+    ASSERT_EQ(fAnbindung.Wartend.size(), 2u) << "the second load asks for its tables only";
+    ASSERT_EQ(fDaten->TischListe().size(), 1u);
+    const TTisch* tisch = fDaten->TischListe().front().get();
+
+    // The first answer: its table row belongs to the tournament loaded first.
+    ASSERT_TRUE(fAnbindung.EineAbarbeiten());
+    EXPECT_EQ(fAnbindung.Zentral.Abfragen, 2);
+    EXPECT_EQ(tisch->GetDBID(), 0);
+    EXPECT_EQ(anna->Nachname(), QStringLiteral("Zentral-Adler"));
+    EXPECT_EQ(anna->Spielernummer(), QStringLiteral("D-9101"));
+    EXPECT_EQ(anna->NationKurz(), QStringLiteral("AUT"));
+    EXPECT_FALSE(anna->Temporaer());
+    EXPECT_EQ(fDaten->GetSpielerBySpielerNr(QStringLiteral("D-9101")), anna);
+    EXPECT_EQ(fDaten->GetSpielerBySpielerNr(QStringLiteral("D-101")), nullptr);
+    EXPECT_TRUE(fDaten->Turnier()->HatTeilnehmernummer(QStringLiteral("D-9101")));
+    EXPECT_FALSE(fDaten->Turnier()->HatTeilnehmernummer(QStringLiteral("D-101")));
+    EXPECT_EQ(fDaten->Turnier()->Disziplin(0)->Teams().front()->Spieler1(), anna);
+    // Adjusted: the file's names over the central ones, the rest from the central database.
+    EXPECT_EQ(bernd->Nachname(), QStringLiteral("Bauer"));
+    EXPECT_EQ(bernd->Vorname(), QStringLiteral("Bernd"));
+    EXPECT_EQ(bernd->NationKurz(), QStringLiteral("AUT"));
+    EXPECT_EQ(bernd->Spielernummer(), QStringLiteral("D-9102"));
+
+    // The second answer: the loaded tournament's table learns its row.
+    ASSERT_TRUE(fAnbindung.EineAbarbeiten());
+    EXPECT_EQ(tisch->GetDBID(), 502);
+    EXPECT_EQ(fAnbindung.Zentral.Abfragen, 2);
+}
+
 TEST_F(ZustandsdateiTest, UnbekannteSpielerNurImLokalenRegister)
 {
     fDaten->SetMitDatenbank(true);

@@ -51,3 +51,16 @@ qint64 IDatenbankAnbindung::SucheTisch(TTisch& /*aTisch*/, qint64 /*aTurnierID*/
 {
     return -1;
 }
+
+std::optional<qint64> IDatenbankAnbindung::SucheTischDBID(int /*aTischID*/, qint64 /*aTurnierID*/)
+{
+    return std::nullopt;
+}
+
+void IDatenbankAnbindung::ImHintergrund(const QString& /*aName*/, std::function<std::function<void()>()> aArbeit)
+{
+    if (!aArbeit)
+        return;
+    if (const std::function<void()> antwort = aArbeit())
+        antwort();
+}

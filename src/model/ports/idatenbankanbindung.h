@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -138,6 +139,15 @@ public:
     // database id aTurnierID, stored as the table's database id; -1 when there is none or the
     // look-up failed (logged). Without a central database object nothing is found.
     virtual qint64 SucheTisch(TTisch& aTisch, qint64 aTurnierID);
+    // The same look-up by the table's id, touching no table (any thread): the central row id or
+    // -1 when there is none; nothing when the database gave no answer.
+    [[nodiscard]] virtual std::optional<qint64> SucheTischDBID(int aTischID, qint64 aTurnierID);
+
+    // Runs aArbeit, which may wait on the central database and touches no live object, on a
+    // thread of its own; the function it returns (when any) then runs on the user-interface
+    // thread. The caller checks there that what it works on still exists. The default runs
+    // both at once on the calling thread (a layer without threads, tests).
+    virtual void ImHintergrund(const QString& aName, std::function<std::function<void()>()> aArbeit);
 };
 
 // The installed database layer; nullptr while none is installed (tools, most tests).

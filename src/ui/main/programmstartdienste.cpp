@@ -73,10 +73,12 @@ TVerbindungstestArbeit::TVerbindungstestArbeit() = default;
 TVerbindungstestArbeit::~TVerbindungstestArbeit() = default;
 
 std::shared_ptr<TVerbindungstestArbeit> IProgrammstartDienste::VerbindungstestVorbereiten(bool aVerbinden,
+                                                                                        bool aMitRegister,
                                                                                         const TStartFortschritt&)
 {
     auto arbeit = std::make_shared<TVerbindungstestArbeit>();
     arbeit->Verbinden = aVerbinden;
+    arbeit->MitRegister = aMitRegister;
     return arbeit;
 }
 
@@ -88,18 +90,19 @@ void IProgrammstartDienste::VerbindungstestLaden(TVerbindungstestArbeit& aArbeit
     fortschritt.Status = [&aFortschritt](const QString& aText) { aFortschritt.SetzeStatus(aText); };
     fortschritt.Memo = [&aFortschritt](const QString& aZeile) { aFortschritt.MemoZeile(aZeile); };
     fortschritt.Fortschritt = [&aFortschritt](int aMin, int aMax, int aPos) { aFortschritt.SetzeFortschritt(aMin, aMax, aPos); };
-    AktualisiereLokaleSpielerDB(fortschritt);
+    if (aArbeit.MitRegister)
+        AktualisiereLokaleSpielerDB(fortschritt);
     LadeBenutzerliste();
 }
 
 void IProgrammstartDienste::VerbindungstestUebernehmen(TVerbindungstestArbeit&, const TStartFortschritt&) {}
 
 std::shared_ptr<TVerbindungstestArbeit> TProgrammstartDienste::VerbindungstestVorbereiten(
-    bool aVerbinden, const TStartFortschritt& aFortschritt)
+    bool aVerbinden, bool aMitRegister, const TStartFortschritt& aFortschritt)
 {
-    auto arbeit = IProgrammstartDienste::VerbindungstestVorbereiten(aVerbinden, aFortschritt);
+    auto arbeit = IProgrammstartDienste::VerbindungstestVorbereiten(aVerbinden, aMitRegister, aFortschritt);
     // The local register is read here; only the central database is asked on the other thread.
-    if (TDaten* daten = Daten())
+    if (TDaten* daten = Daten(); daten && aMitRegister)
         arbeit->Register = daten->PlaneLokaleSpielerDB(aFortschritt);
     return arbeit;
 }

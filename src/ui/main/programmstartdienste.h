@@ -30,6 +30,9 @@ struct TVerbindungstestArbeit
 
     // No central database object exists yet: the work creates it and connects.
     bool Verbinden = false;
+    // The local register takes the central register's changes (the program start asks for
+    // them only when the settings want the player database).
+    bool MitRegister = true;
     std::shared_ptr<TZentralerSpielerAbgleich> Register;
     std::vector<std::unique_ptr<TBenutzer>> Benutzer;
     bool BenutzerGeladen = false;
@@ -83,9 +86,10 @@ public:
     // window: Vorbereiten on the window's thread reads what the work needs, Laden runs on a
     // thread of its own (aFortschritt may be called there; it forwards to the window), and
     // Uebernehmen takes the outcome in on the window's thread. The defaults run InitDB (when
-    // aVerbinden), AktualisiereLokaleSpielerDB and LadeBenutzerliste in Laden.
+    // aVerbinden), AktualisiereLokaleSpielerDB (when aMitRegister) and LadeBenutzerliste in
+    // Laden. The program start uses the same steps after its own connect.
     [[nodiscard]] virtual std::shared_ptr<TVerbindungstestArbeit> VerbindungstestVorbereiten(
-        bool aVerbinden, const TStartFortschritt& aFortschritt);
+        bool aVerbinden, bool aMitRegister, const TStartFortschritt& aFortschritt);
     virtual void VerbindungstestLaden(TVerbindungstestArbeit& aArbeit, ILadeFortschrittPort& aFortschritt);
     virtual void VerbindungstestUebernehmen(TVerbindungstestArbeit& aArbeit, const TStartFortschritt& aFortschritt);
 
@@ -110,7 +114,7 @@ public:
     void SynchronisiereLokalesRegister(ILadeFortschrittPort& aFortschritt) override;
     [[nodiscard]] QString LokaleSpielerDBVersion() override;
     [[nodiscard]] std::shared_ptr<TVerbindungstestArbeit> VerbindungstestVorbereiten(
-        bool aVerbinden, const TStartFortschritt& aFortschritt) override;
+        bool aVerbinden, bool aMitRegister, const TStartFortschritt& aFortschritt) override;
     void VerbindungstestLaden(TVerbindungstestArbeit& aArbeit, ILadeFortschrittPort& aFortschritt) override;
     void VerbindungstestUebernehmen(TVerbindungstestArbeit& aArbeit, const TStartFortschritt& aFortschritt) override;
     void SpielerregisterLaden(TSpielerregisterArbeit& aArbeit, ILadeFortschrittPort& aFortschritt) override;

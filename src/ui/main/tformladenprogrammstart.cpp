@@ -95,6 +95,19 @@ private:
     QPointer<QObject> FFenster;
 };
 
+// Runs aSchritt; the text of an exception it raised, empty when none.
+QString Fehlertext(const std::function<void()>& aSchritt)
+{
+    try {
+        aSchritt();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unbekannter Fehler");
+    }
+    return {};
+}
+
 QString Versionslabel(const QString& aText)
 {
     return aText.leftJustified(26, QLatin1Char(' '));
@@ -277,30 +290,13 @@ void TFormLadenProgrammstart::FormActivate()
             PruefeOnlineverbindungen();
             if (daten->DBServerOnline() && daten->Zugangsdaten().DatenbankZugangsdaten()) {
                 daten->SetMitDatenbank(true);
-                FDienste->InitDB(*this);
-                Verarbeiten();
-                if (daten->Einstellungen().MitSpielerDatenbank())
-                    FDienste->AktualisiereLokaleSpielerDB(Fortschritt());
-                FDienste->LadeBenutzerliste();
+                // The player lists wait for the central database's changes: they follow its answer.
+                ProgrammstartVerbinden();
+                ende.Weiter();
             } else {
                 Warnung();
+                ProgrammstartSpielerlisten();
             }
-            // The register has been read on a thread of its own since the start: the closing pause
-            // runs while that read ends, and the window closes once the players are in.
-            const QPointer<TFormLadenProgrammstart> fenster(this);
-            FSpielerlisteOffen = FDienste->NachSpielerVorladen([fenster] {
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(),
-                    [fenster] {
-                        if (fenster)
-                            fenster->SpielerlisteUebernehmen();
-                    },
-                    Qt::QueuedConnection);
-            });
-            if (FSpielerlisteOffen)
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-            else
-                SpielerlisteLaden();
         } else if (daten && FModus == ModusSpielerregister) {
             if (daten->MitDatenbank()) {
                 SpielerregisterStarten();
@@ -367,13 +363,106 @@ void TFormLadenProgrammstart::reject()
     QDialog::reject();
 }
 
+void TFormLadenProgrammstart::ProgrammstartVerbinden()
+{
+    // A central database host that has gone silent holds only the thread that connects.
+    Wartet(true);
+    SetzeStatus(QStringLiteral("Verbindung zur Quib-Datenbank wird hergestellt ..."));
+    auto weiterleitung = std::make_shared<TFortschrittWeiterleitung>(this, this);
+    IProgrammstartDienste* dienste = FDienste;
+    FVerbindungstest.Starte<QString>(
+        QStringLiteral("Programmstart"), this,
+        [dienste, halter = FEigeneDienste, weiterleitung]() -> QString {
+            return Fehlertext([&] { dienste->InitDB(*weiterleitung); });
+        },
+        [this](QString aFehler) {
+            // A failed connect has written its lines; the steps that need the connection go.
+            TDaten* daten = Daten();
+            if (!aFehler.isEmpty() || !daten || !daten->DatenbankAktiv()) {
+                if (!aFehler.isEmpty())
+                    MemoZeile(PruefLabel(QStringLiteral("Quib-Datenbank")) + aFehler);
+                ProgrammstartAbschliessen();
+                return;
+            }
+            ProgrammstartAbgleichen(daten->Einstellungen().MitSpielerDatenbank());
+        });
+}
+
+void TFormLadenProgrammstart::ProgrammstartAbgleichen(bool aMitRegister)
+{
+    SetzeStatus(QStringLiteral("Spielerdaten werden aus der Quib-Datenbank geladen ..."));
+    std::shared_ptr<TVerbindungstestArbeit> arbeit;
+    const QString fehler =
+        Fehlertext([&] { arbeit = FDienste->VerbindungstestVorbereiten(false, aMitRegister, Fortschritt()); });
+    if (!arbeit) {
+        MemoZeile(fehler);
+        ProgrammstartAbschliessen();
+        return;
+    }
+    auto weiterleitung = std::make_shared<TFortschrittWeiterleitung>(this, this);
+    IProgrammstartDienste* dienste = FDienste;
+    FVerbindungstest.Starte<QString>(
+        QStringLiteral("Programmstart"), this,
+        [dienste, halter = FEigeneDienste, arbeit, weiterleitung]() -> QString {
+            const QString fehler = Fehlertext([&] { dienste->VerbindungstestLaden(*arbeit, *weiterleitung); });
+            return fehler.isEmpty() ? arbeit->Fehler : fehler;
+        },
+        [this, dienste, arbeit](QString aFehler) {
+            if (aFehler.isEmpty()) {
+                const QString fehler = Fehlertext([&] { dienste->VerbindungstestUebernehmen(*arbeit, Fortschritt()); });
+                if (!fehler.isEmpty())
+                    MemoZeile(fehler);
+            } else {
+                MemoZeile(PruefLabel(QStringLiteral("Quib-Datenbank")) + aFehler);
+                Warnung();
+            }
+            ProgrammstartAbschliessen();
+        });
+}
+
+void TFormLadenProgrammstart::ProgrammstartSpielerlisten()
+{
+    // The register has been read on a thread of its own since the start: the closing pause
+    // runs while that read ends, and the window closes once the players are in.
+    const QPointer<TFormLadenProgrammstart> fenster(this);
+    FSpielerlisteOffen = FDienste->NachSpielerVorladen([fenster] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [fenster] {
+                if (fenster)
+                    fenster->SpielerlisteUebernehmen();
+            },
+            Qt::QueuedConnection);
+    });
+    if (FSpielerlisteOffen)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        SpielerlisteLaden();
+}
+
+void TFormLadenProgrammstart::ProgrammstartAbschliessen()
+{
+    SetzeStatus(QString());
+    Wartet(false);
+    // Nothing may leave this answer by an exception: the event loop would carry it away and
+    // the window would never close.
+    const QString fehler = Fehlertext([this] { ProgrammstartSpielerlisten(); });
+    if (!fehler.isEmpty()) {
+        getDefaultLogger()->error(kModulTformladenprogrammstart, fehler, NXLCAT_STARTUP);
+        MemoZeile(fehler);
+    }
+    // The work ends with the player lists when they are still read.
+    FArbeitFertig = !FSpielerlisteOffen;
+    FTimer1->start();
+}
+
 void TFormLadenProgrammstart::VerbindungstestStarten()
 {
     // The central database may have gone silent: the window only waits for the answer.
-    setCursor(Qt::BusyCursor);
+    Wartet(true);
     SetzeStatus(QStringLiteral("Verbindung zur Quib-Datenbank wird geprüft ..."));
     std::shared_ptr<TVerbindungstestArbeit> arbeit =
-        FDienste->VerbindungstestVorbereiten(!FDienste->ZentraleDatenbankVorhanden(), Fortschritt());
+        FDienste->VerbindungstestVorbereiten(!FDienste->ZentraleDatenbankVorhanden(), true, Fortschritt());
     auto weiterleitung = std::make_shared<TFortschrittWeiterleitung>(this, this);
     IProgrammstartDienste* dienste = FDienste;
     FVerbindungstest.Starte<QString>(
@@ -396,7 +485,7 @@ void TFormLadenProgrammstart::VerbindungstestStarten()
                 Warnung();
             }
             SetzeStatus(QString());
-            unsetCursor();
+            Wartet(false);
             FArbeitFertig = true;
             FTimer1->start();
         });
@@ -445,6 +534,20 @@ void TFormLadenProgrammstart::SpielerregisterStarten()
             FArbeitFertig = true;
             FTimer1->start();
         });
+}
+
+void TFormLadenProgrammstart::Wartet(bool aWartet)
+{
+    if (aWartet) {
+        setCursor(Qt::BusyCursor);
+        // A bar without range runs to and fro: something goes on, how long is unknown.
+        SetzeFortschritt(0, 0, 0);
+        return;
+    }
+    unsetCursor();
+    // A bar the answer's steps gave no range of their own comes to rest.
+    if (FUi->ProgressBar->maximum() == 0)
+        SetzeFortschritt(0, 1, 0);
 }
 
 void TFormLadenProgrammstart::SetzeStatus(const QString& aText)

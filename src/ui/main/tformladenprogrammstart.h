@@ -53,11 +53,12 @@ public:
 
     // The work of the mode. The hourglass is shown meanwhile; in every case, also when a step
     // throws (the exception then goes on to the caller), the cursor is restored and the timer
-    // that closes the window is armed. The connection test's database part runs on a thread of
-    // its own: the window stays responsive with a busy cursor, and its answer arms the timer.
+    // that closes the window is armed. The central database's part (program start and connection
+    // test) runs on threads of its own: the window stays responsive with a busy cursor and a
+    // status line, and the last answer arms the timer.
     void FormActivate();
-    // The work of the mode is done (the connection test's answer has come, the player lists
-    // read ahead are in).
+    // The work of the mode is done (the central database's last answer has come, the player
+    // lists read ahead are in).
     [[nodiscard]] bool ArbeitFertig() const { return FArbeitFertig; }
 
     // The window's status label, memo and progress bar as the long steps report to them.
@@ -75,7 +76,7 @@ public:
     // behind the colon.
     [[nodiscard]] static QString PruefLabel(const QString& aName);
 
-    // Escape does not close the window while the connection test waits for its answer or the
+    // Escape does not close the window while it waits for the central database's answer or the
     // player lists are still read.
     void reject() override;
 
@@ -107,6 +108,15 @@ private:
     // "Spielerliste synchronisieren": the central register read on its own thread (the same
     // holder as the connection test: a window runs one mode), the local register written here.
     void SpielerregisterStarten();
+    // The program start's central database steps, each on a thread of its own and in the
+    // order later steps need: the connect, then (when it succeeded) the register's changes and
+    // the users, then the player lists from the local register and the end of the work.
+    void ProgrammstartVerbinden();
+    void ProgrammstartAbgleichen(bool aMitRegister);
+    void ProgrammstartSpielerlisten();
+    void ProgrammstartAbschliessen();
+    // The window shows that it waits for the central database (busy cursor, running bar).
+    void Wartet(bool aWartet);
     [[nodiscard]] std::array<TPruefung, 4> Pruefungen() const;
 
     std::unique_ptr<Ui::FormLadenProgrammstart> FUi;
@@ -121,5 +131,6 @@ private:
     // The start's player lists are still read on their own thread; the pause is over.
     bool FSpielerlisteOffen = false;
     bool FPauseVorbei = false;
+    // The central database's step under way (program start, connection test or register).
     TDatenbankAuftrag FVerbindungstest;
 };

@@ -58,7 +58,9 @@ TEST_F(ProgrammstartPg, StartMitDerZentralenDatenbank)
     ASSERT_NE(GDatenbank(), nullptr);
     EXPECT_FALSE(GDatenbank()->GetDBError());
     EXPECT_FALSE(memo.contains(QStringLiteral("ohne TLS")));
-    // The password went over TLS: the session is encrypted.
+    // The password goes over TLS: the session is encrypted (the start connected on a thread of
+    // its own; this thread's connection opens with the same options).
+    ASSERT_TRUE(SQLDatenbankModul()->OeffneVerbindung());
     QSqlQuery tls(SQLDatenbankModul()->GetConnection());
     ASSERT_TRUE(tls.exec(QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")) && tls.next())
         << tls.lastError().text().toStdString();

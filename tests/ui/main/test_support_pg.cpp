@@ -14,7 +14,9 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -35,12 +37,14 @@
 #include "support/pgstandin.h"
 #include "support/pgtestserver.h"
 #include "ui/dialogs/tlivetickerzuruecksetzendlg.h"
+#include "ui/dialogs/tturnierwiederherstellendlg.h"
 #include "ui/main/tformladenprogrammstart.h"
 #include "ui/dialogs/tturnierstartdlg.h"
 #include "ui/registration/tspielerimportdlg.h"
 #include "ui/registration/tteamsdlg.h"
 #include "ui_tlivetickerzuruecksetzendlg.h"
 #include "ui_tspielerimportdlg.h"
+#include "ui_tturnierwiederherstellendlg.h"
 
 using namespace hauptfenstertest;
 
@@ -466,6 +470,233 @@ TEST_F(SupportPg, VerbindungstestHaeltDasFensterNichtAn)
     EXPECT_TRUE(memo.contains(QStringLiteral("Quib-Datenbank:     ") + TPostgreSQLDatenbank::VerweigerungText))
         << memo.toStdString();
     EXPECT_TRUE(memo.contains(QStringLiteral("WARNUNG"))) << memo.toStdString();
+    EXPECT_TRUE(GDatenbank()->Unterbrochen());
+}
+
+// Watches the start-up window of a case from the moment it shows: the longest pause of the
+// event loop until it closes, its memo, whether its work was done, and the status lines it
+// showed while it waited.
+struct TStartfensterBeobachtung {
+    explicit TStartfensterBeobachtung(QObject* aKontext)
+    {
+        FSuche.setInterval(5);
+        QObject::connect(&FSuche, &QTimer::timeout, aKontext, [this, aKontext] {
+            auto* start = qobject_cast<TFormLadenProgrammstart*>(QApplication::activeModalWidget());
+            if (!start)
+                return;
+            if (auto* status = start->findChild<QLabel*>(QStringLiteral("LblStatus")); status && !status->text().isEmpty())
+                Status.insert(status->text());
+            if (FWaechter)
+                return;
+            FWaechter = std::make_unique<EreignisschleifenWaechter>();
+            QObject::connect(start, &QDialog::finished, aKontext, [this, start] {
+                Memo = start->MemoText();
+                Fertig = start->ArbeitFertig();
+                Laengste = FWaechter->LaengstePause();
+                FSuche.stop();
+            });
+        });
+        FSuche.start();
+    }
+    [[nodiscard]] bool Gesehen() const { return FWaechter != nullptr; }
+
+    QString Memo;
+    bool Fertig = false;
+    qint64 Laengste = -1;
+    QSet<QString> Status;
+
+private:
+    QTimer FSuche;
+    std::unique_ptr<EreignisschleifenWaechter> FWaechter;
+};
+
+// The program start against a central database host that accepts the connection and then
+// says nothing: the start-up window connects on a thread of its own, keeps serving its events
+// (no pause over 250 ms), says that it waits and what happened, and still loads the player
+// lists from the local register before it closes.
+TEST_F(SupportPg, ProgrammstartMitStummerDatenbankHaeltDasFensterNichtAn)
+{
+    QString fehler;
+    const auto server = LiesPgTestServer(&fehler);
+    ASSERT_TRUE(server.has_value()) << fehler.toStdString();
+    TStummerHost stummerHost(*this, *server);
+    stummerHost.Host.Verstummen();
+    NeuesRegister({QStringLiteral("INSERT INTO spieler (quibid, nachname, vorname, velmonummer, gesperrt, lokaleid) "
+                                  "VALUES (4242, 'Lokal', 'Lena', '07-100', 'N', 4242)")});
+
+    QObject kontext;
+    TStartfensterBeobachtung beobachtung(&kontext);
+    Starte();
+    ASSERT_TRUE(beobachtung.Gesehen()) << "the start-up window was shown";
+    EXPECT_TRUE(beobachtung.Fertig);
+    EXPECT_GE(beobachtung.Laengste, 0);
+    EXPECT_LT(beobachtung.Laengste, 250);
+    EXPECT_TRUE(beobachtung.Status.contains(QStringLiteral("Verbindung zur Quib-Datenbank wird hergestellt ...")))
+        << QStringList(beobachtung.Status.values()).join(QLatin1Char('|')).toStdString();
+    const QString& memo = beobachtung.Memo;
+    EXPECT_TRUE(memo.contains(QStringLiteral("\nQuib-Datenbank:     ok ("))) << memo.toStdString();
+    EXPECT_TRUE(memo.contains(QStringLiteral("\nVerbindung mit Quib-Datenbank konnte nicht hergestellt werden.\n")))
+        << memo.toStdString();
+    EXPECT_TRUE(memo.contains(QStringLiteral("\nDatenbankunterstützung deaktiviert.\n"))) << memo.toStdString();
+    EXPECT_FALSE(memo.contains(QStringLiteral("Lokale SpielerDB-Datum")));
+    // The steps after the database still came, in their order.
+    const QStringList zeilen = memo.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(zeilen.isEmpty());
+    EXPECT_TRUE(zeilen.back().startsWith(QStringLiteral("Lokale SpielerDB-Version:"))) << memo.toStdString();
+    EXPECT_NE(Daten()->BekannterSpieler(4242), nullptr) << "the player lists were loaded";
+    EXPECT_FALSE(Daten()->DatenbankAktiv());
+}
+
+// A tournament the central database knows, saved where the program keeps it, with one table
+// the central database has a row for and aAnzahl singles players whom the central database
+// knows ("Zentral", nation "AUT") and the dictionaries do not (the file names them "Datei").
+struct TZentralesTurnier {
+    std::vector<qint64> SpielerIDs;
+    qint64 TischDBID = -1;
+    // The tournament file and the tournament's folder beside it.
+    QString Datei;
+    QString Ordner;
+};
+TZentralesTurnier LegeZentralesTurnierAn(const QString& aPruefName, int aAnzahl)
+{
+    TZentralesTurnier ergebnis;
+    TDaten* daten = Daten();
+    auto turnier = std::make_unique<TTurnier>();
+    turnier->SetName(QStringLiteral("Datei ") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    turnier->SetOrt(QStringLiteral("Ort"));
+    turnier->SetTurnierstart(QDateTime(QDate(2024, 6, 1), QTime(10, 0)));
+    turnier->SetID(-1);
+    auto oe = std::make_unique<TDisziplin>();
+    oe->SetID(1);
+    oe->SetBezeichnung(QStringLiteral("OE"));
+    oe->SetEinzel(true);
+    oe->SetMaxTeilnehmer(-1);
+    TDisziplin* disziplin = oe.get();
+    TTurnier* live = turnier.get();
+    live->SetDisziplin(1, std::move(oe));
+    daten->SetTurnier(std::move(turnier));
+    TDatenbankAktion anlegen(live, AKTION_TURNIER_ERSTELLEN, 1);
+    EXPECT_TRUE(GDatenbank()->FuehreAktionAus(anlegen).Erfolgreich());
+    live->SetID(anlegen.TurnierID());
+
+    QSqlQuery query(QSqlDatabase::database(aPruefName));
+    query.prepare(QStringLiteral("INSERT INTO tische (turnierid, tischid, tischnummer) VALUES (:t, 1, 1) RETURNING id"));
+    query.bindValue(QStringLiteral(":t"), live->ID());
+    EXPECT_TRUE(query.exec() && query.next()) << query.lastError().text().toStdString();
+    ergebnis.TischDBID = query.value(0).toLongLong();
+
+    // Ids of their own for every run against the shared server.
+    const qint64 basis = 1500000000 + qint64(QRandomGenerator::global()->bounded(5000000)) * 100;
+    std::vector<std::unique_ptr<TSpieler>> spieler;
+    for (int i = 0; i < aAnzahl; ++i) {
+        const qint64 id = basis + i;
+        query.prepare(QStringLiteral("INSERT INTO spieler (quibid, nachname, vorname, velmonummer, nationalitaet_kurz) "
+                                     "VALUES (:id, 'Zentral', :v, :n, 'AUT')"));
+        query.bindValue(QStringLiteral(":id"), id);
+        query.bindValue(QStringLiteral(":v"), QStringLiteral("Z%1").arg(i));
+        query.bindValue(QStringLiteral(":n"), QStringLiteral("ZN-%1").arg(id));
+        EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
+        auto neu = std::make_unique<TSpieler>();
+        neu->SetID(id);
+        neu->SetNachname(QStringLiteral("Datei"));
+        neu->SetVorname(QStringLiteral("D%1").arg(i));
+        neu->SetSpielernummer(QStringLiteral("DN-%1").arg(id));
+        TTeam* team = disziplin->AddTeam(std::make_unique<TTeam>(i + 1, 1));
+        team->SetEinzel(true);
+        team->SetSpieler1(neu.get());
+        neu->AddTeam(team, disziplin, false);
+        live->AddTeilnehmer(neu->Spielernummer(), neu.get());
+        ergebnis.SpielerIDs.push_back(id);
+        spieler.push_back(std::move(neu));
+    }
+    live->ErstelleDateiname();
+    live->SetBackupVerz();
+    daten->AddTisch(std::make_unique<TTisch>(1, 1));
+    ergebnis.Datei = daten->BackupVerz() + live->Dateiname() + QStringLiteral(".xml");
+    ergebnis.Ordner = live->BackupVerz();
+    EXPECT_TRUE(daten->SaveAsXML(ergebnis.Datei));
+    daten->SetTurnier(nullptr);
+    daten->ClearTische();
+    return ergebnis;
+}
+
+// A tournament file is loaded from the main window ("Turnier wiederherstellen", first page)
+// with players the dictionaries do not know and a table the central database has a row for.
+// A live host: the players and the table's row arrive after the load, on the objects the load
+// made. A host gone silent on the open connection: the window keeps serving its events (no
+// pause over 250 ms), the file's data stay, and the look-ups end at the client's bound.
+TEST_F(SupportPg, TurnierdateiLadenWartetNichtAufDieDatenbank)
+{
+    QString fehler;
+    const auto server = LiesPgTestServer(&fehler);
+    ASSERT_TRUE(server.has_value()) << fehler.toStdString();
+    TStummerHost stummerHost(*this, *server);
+    TFormTurnier& fenster = Starte();
+    ASSERT_NE(GDatenbank(), nullptr);
+    ASSERT_TRUE(Daten()->DatenbankAktiv());
+
+    // Loads the file from the restore window and hands the loaded state to aPruefen while the
+    // window is open; the longest pause of the event loop from the click on.
+    const auto laden = [&](const std::function<void()>& aPruefen) {
+        qint64 laengste = -1;
+        fenster.SetWiederherstellenOeffnen([&](TTurnierWiederherstellenDlg& aDlg) {
+            aDlg.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&aDlg));
+            QCoreApplication::processEvents();
+            EreignisschleifenWaechter waechter;
+            QTest::mouseClick(aDlg.ui->BtnTurnierLaden, Qt::LeftButton);
+            EXPECT_NE(Daten()->Turnier(), nullptr);
+            EXPECT_TRUE(QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 15000));
+            QTest::qWait(50);
+            laengste = waechter.LaengstePause();
+            aPruefen();
+            QTest::mouseClick(aDlg.ui->BtnAbbrechen, Qt::LeftButton);
+        });
+        (void)fenster.LaufendesTurnierLaden();
+        return laengste;
+    };
+
+    // The host answers.
+    const TZentralesTurnier lebendig = LegeZentralesTurnierAn(fPruefName, 3);
+    laden([&] {
+        ASSERT_EQ(Daten()->TischListe().size(), 1u);
+        EXPECT_EQ(Daten()->TischListe().front()->GetDBID(), lebendig.TischDBID);
+        const TTurnier* turnier = Daten()->Turnier();
+        ASSERT_NE(turnier, nullptr);
+        const TTeam* team = turnier->Disziplin(1)->Teams().front();
+        EXPECT_EQ(team->Spieler1(), Daten()->BekannterSpieler(lebendig.SpielerIDs[0]));
+        EXPECT_TRUE(turnier->HatTeilnehmernummer(QStringLiteral("ZN-%1").arg(lebendig.SpielerIDs[0])));
+    });
+    for (const qint64 id : lebendig.SpielerIDs) {
+        const TSpieler* spieler = Daten()->BekannterSpieler(id);
+        ASSERT_NE(spieler, nullptr);
+        EXPECT_EQ(spieler->Nachname(), QStringLiteral("Zentral"));
+        EXPECT_EQ(spieler->NationKurz(), QStringLiteral("AUT"));
+        EXPECT_EQ(spieler->Spielernummer(), QStringLiteral("ZN-%1").arg(id));
+        EXPECT_EQ(Daten()->GetSpielerBySpielerNr(QStringLiteral("ZN-%1").arg(id)), spieler);
+        const std::unique_ptr<TSpieler> lokal = Daten()->LiesLokalenSpieler(id);
+        ASSERT_NE(lokal, nullptr);
+        EXPECT_EQ(lokal->Nachname(), QStringLiteral("Zentral"));
+        EXPECT_FALSE(lokal->Temporaer());
+    }
+
+    // The host goes silent: many unknown players, and the window never waits.
+    ASSERT_TRUE(QFile::remove(lebendig.Datei));
+    ASSERT_TRUE(QDir(lebendig.Ordner).removeRecursively());
+    const TZentralesTurnier stumm = LegeZentralesTurnierAn(fPruefName, 12);
+    stummerHost.Host.Verstummen();
+    const qint64 laengste = laden([&] {
+        ASSERT_EQ(Daten()->TischListe().size(), 1u);
+        EXPECT_NE(Daten()->TischListe().front()->GetDBID(), stumm.TischDBID);
+    });
+    EXPECT_GE(laengste, 0);
+    EXPECT_LT(laengste, 250);
+    for (const qint64 id : stumm.SpielerIDs) {
+        const TSpieler* spieler = Daten()->BekannterSpieler(id);
+        ASSERT_NE(spieler, nullptr);
+        EXPECT_EQ(spieler->Nachname(), QStringLiteral("Datei"));
+        EXPECT_EQ(spieler->Spielernummer(), QStringLiteral("DN-%1").arg(id));
+    }
     EXPECT_TRUE(GDatenbank()->Unterbrochen());
 }
 
