@@ -485,7 +485,8 @@ void TSpielerImportDlg::BtnKonfliktSpeichernClick()
     // The write waits for the central database on a thread of its own; the lists stay locked
     // until it is answered, so the conflict is still there to be settled.
     const TUpdateKonflikt* konflikt = FAktKonflikt;
-    BeginneArbeit();
+    // One write: the bar keeps what the last import showed.
+    BeginneArbeit(false);
     FArbeit.Starte<bool>(
         QStringLiteral("Konflikt"), this, [import = FImport, kopie] { return import->Schreibe(*kopie); },
         [this, konflikt, kopie, name](bool aGeschrieben) {
@@ -559,13 +560,14 @@ void TSpielerImportDlg::DateiImportieren(TSpielerdateiArt aArt, QLineEdit* aFeld
         });
 }
 
-void TSpielerImportDlg::BeginneArbeit()
+void TSpielerImportDlg::BeginneArbeit(bool aBalken)
 {
     // While the central database is asked, nothing else may be started.
     for (QWidget* w : {FUi->PnlDateien, FUi->TabSpielerliste, FUi->TabKonflikte})
         w->setEnabled(false);
     setCursor(Qt::BusyCursor);
-    FUi->ProgressBar->setRange(0, 0);
+    if (aBalken)
+        FUi->ProgressBar->setRange(0, 0);
 }
 
 void TSpielerImportDlg::BeendeArbeit()
