@@ -21,13 +21,6 @@ QString FortschrittText(qsizetype aPosition, qsizetype aAnzahl)
     return QStringLiteral("%1 von %2 Spielern importiert/aktualisiert").arg(aPosition).arg(aAnzahl);
 }
 
-std::unique_ptr<TSpieler> Kopie(const TSpieler& aSpieler)
-{
-    auto kopie = std::make_unique<TSpieler>();
-    KopiereRegisterfelder(aSpieler, *kopie);
-    return kopie;
-}
-
 } // namespace
 
 TSpielerImport::TSpielerImport(ISpielerRegisterDatenbank& aRegister, IDatenbankKORunden& aKORunden,
@@ -37,6 +30,13 @@ TSpielerImport::TSpielerImport(ISpielerRegisterDatenbank& aRegister, IDatenbankK
 }
 
 TSpielerImport::~TSpielerImport() = default;
+
+std::unique_ptr<TSpieler> TSpielerImport::Kopie(const TSpieler& aSpieler)
+{
+    auto kopie = std::make_unique<TSpieler>();
+    KopiereRegisterfelder(aSpieler, *kopie);
+    return kopie;
+}
 
 std::unique_ptr<TSpielerImport> TSpielerImport::AufGDatenbank()
 {
@@ -219,9 +219,21 @@ bool TSpielerImport::UebernimmTemporaerenSpieler(TSpieler& aSpieler)
 {
     if (!aSpieler.Temporaer())
         return false;
-    Wiederverbinden();
-    if (!FKORunden.TempSpielerUebernehmen(aSpieler))
+    const std::unique_ptr<TSpieler> kopie = Kopie(aSpieler);
+    if (!SchreibeTemporaeren(*kopie))
         return false;
-    aSpieler.SetTemporaer(false);
+    TemporaererUebernommen(aSpieler, *kopie);
     return true;
+}
+
+bool TSpielerImport::SchreibeTemporaeren(TSpieler& aKopie)
+{
+    Wiederverbinden();
+    return FKORunden.TempSpielerUebernehmen(aKopie);
+}
+
+void TSpielerImport::TemporaererUebernommen(TSpieler& aSpieler, const TSpieler& aKopie)
+{
+    KopiereRegisterfelder(aKopie, aSpieler);
+    aSpieler.SetTemporaer(false);
 }

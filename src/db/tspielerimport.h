@@ -91,6 +91,13 @@ public:
     TSchreibErgebnis AendereSpieler(TSpieler& aSpieler, const std::function<bool(TSpieler&)>& aAenderung);
     // Makes a temporary register player a regular one; true when the register gave him a new id.
     bool UebernimmTemporaerenSpieler(TSpieler& aSpieler);
+    // The same in two steps, so that the write can run on another thread: the register takes a
+    // copy of the player (touches nothing but the copy and the database), then the register
+    // player takes the copy's new id.
+    bool SchreibeTemporaeren(TSpieler& aKopie);
+    void TemporaererUebernommen(TSpieler& aSpieler, const TSpieler& aKopie);
+    // A new player object with the register fields of aSpieler.
+    [[nodiscard]] static std::unique_ptr<TSpieler> Kopie(const TSpieler& aSpieler);
 
 private:
     // A database in error state after a failed statement is given one new connection before

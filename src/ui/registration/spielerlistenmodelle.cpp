@@ -140,15 +140,6 @@ void TSpielerRegisterModell::SperreUmschalten(const QModelIndex& aIndex)
     emit dataChanged(index(aIndex.row(), 0), index(aIndex.row(), columnCount() - 1));
 }
 
-bool TSpielerRegisterModell::TemporaerenSpielerUebernehmen(int aZeile)
-{
-    TSpieler* spieler = Spieler(aZeile);
-    if (!spieler || !FImport.UebernimmTemporaerenSpieler(*spieler))
-        return false;
-    emit dataChanged(index(aZeile, 0), index(aZeile, columnCount() - 1));
-    return true;
-}
-
 int TSpielerRegisterModell::rowCount(const QModelIndex& aParent) const
 {
     return aParent.isValid() || FGesperrt ? 0 : static_cast<int>(FListe.Anzahl());

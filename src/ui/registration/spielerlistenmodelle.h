@@ -39,8 +39,6 @@ public:
     void TitelKlick(int aSpalte);
     // Toggles a lock column of a row and writes the player.
     void SperreUmschalten(const QModelIndex& aIndex);
-    // Takes the temporary player of a row over into the register; false when refused.
-    bool TemporaerenSpielerUebernehmen(int aZeile);
 
     [[nodiscard]] TSpielerRegisterListe& Liste() { return FListe; }
     [[nodiscard]] TSpieler* Spieler(int aZeile) const { return FGesperrt ? nullptr : FListe.Zeile(aZeile); }

@@ -485,7 +485,8 @@ void TSpielerImportDlg::BtnKonfliktSpeichernClick()
     // The write waits for the central database on a thread of its own; the lists stay locked
     // until it is answered, so the conflict is still there to be settled.
     const TUpdateKonflikt* konflikt = FAktKonflikt;
-    BeginneArbeit();
+    // One write: the bar keeps what the last import showed.
+    BeginneArbeit(false);
     FArbeit.Starte<bool>(
         QStringLiteral("Konflikt"), this, [import = FImport, kopie] { return import->Schreibe(*kopie); },
         [this, konflikt, kopie, name](bool aGeschrieben) {
@@ -559,13 +560,14 @@ void TSpielerImportDlg::DateiImportieren(TSpielerdateiArt aArt, QLineEdit* aFeld
         });
 }
 
-void TSpielerImportDlg::BeginneArbeit()
+void TSpielerImportDlg::BeginneArbeit(bool aBalken)
 {
     // While the central database is asked, nothing else may be started.
     for (QWidget* w : {FUi->PnlDateien, FUi->TabSpielerliste, FUi->TabKonflikte})
         w->setEnabled(false);
     setCursor(Qt::BusyCursor);
-    FUi->ProgressBar->setRange(0, 0);
+    if (aBalken)
+        FUi->ProgressBar->setRange(0, 0);
 }
 
 void TSpielerImportDlg::BeendeArbeit()
@@ -601,10 +603,26 @@ void TSpielerImportDlg::PopupMenuSpielerliste(const QPoint& aPunkt)
         QAction* uebernehmen = menu->addAction(QString());
         uebernehmen->setObjectName(QStringLiteral("MenuItemTempSpieler"));
         connect(uebernehmen, &QAction::triggered, this, [this, liste] {
-            const int zeile = liste->currentIndex().row();
-            TSpieler* s = FRegisterModell->Spieler(zeile);
-            if (s && !FRegisterModell->TemporaerenSpielerUebernehmen(zeile))
-                ZeigeFehler(FTexte->GetTextOrDefault(QStringLiteral("FehlerUebernahme")).arg(s->GetName(true, false, false, false, false)));
+            TSpieler* s = FRegisterModell->Spieler(liste->currentIndex().row());
+            if (!s || !s->Temporaer() || ArbeitLaeuft())
+                return;
+            // The register is asked on a thread of its own with a copy; the lists stay locked
+            // until it answers, so the player is still there to take the new id.
+            std::shared_ptr<TSpieler> kopie = TSpielerImport::Kopie(*s);
+            const QString name = s->GetName(true, false, false, false, false);
+            BeginneArbeit(false);
+            FArbeit.Starte<bool>(
+                QStringLiteral("TempSpieler"), this,
+                [import = FImport, kopie] { return import->SchreibeTemporaeren(*kopie); },
+                [this, s, kopie, name](bool aUebernommen) {
+                    BeendeArbeit();
+                    if (!aUebernommen) {
+                        ZeigeFehler(FTexte->GetTextOrDefault(QStringLiteral("FehlerUebernahme")).arg(name));
+                        return;
+                    }
+                    FImport->TemporaererUebernommen(*s, *kopie);
+                    FRegisterModell->SpielerGeaendert();
+                });
         });
     }
     QAction* uebernehmen = menu->findChild<QAction*>(QStringLiteral("MenuItemTempSpieler"));

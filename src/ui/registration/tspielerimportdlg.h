@@ -76,8 +76,8 @@ private:
     void StarteLaden(std::shared_ptr<TSpielerImport> aImport, bool aVerbinden);
     void RegisterGeladen(std::shared_ptr<TSpielerImport> aImport);
     // The file panel and the lists are locked and the cursor busy while the central database is
-    // asked.
-    void BeginneArbeit();
+    // asked; aBalken: the progress bar shows a wait until the work reports its own progress.
+    void BeginneArbeit(bool aBalken = true);
     void BeendeArbeit();
     void ArbeitAbbrechen();
     void UebersetzeTexte();

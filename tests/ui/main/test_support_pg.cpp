@@ -1,7 +1,9 @@
 // The live-ticker reset from the main window's menu against the test server: a tournament
 // without database id is created first, every object follows with the new id in the order that
 // lets later objects name earlier ones, the pane shows a line per object, and the second click
-// closes.
+// closes. Then the windows that wait on the central database (pre-registration sync, connection
+// test, new player, player import, register synchronisation) against a host gone silent: none
+// of them holds the window's event loop.
 
 #include "hauptfenstertest.h"
 

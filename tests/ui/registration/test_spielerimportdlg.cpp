@@ -361,6 +361,9 @@ TEST_F(SpielerImportDlg, TemporaerenSpielerUebernehmenPerKontextmenue)
     EXPECT_EQ(uebernehmen->text(), QStringLiteral("Temporären Spieler übernehmen"));
     fDlg->findChild<QMenu*>(QStringLiteral("PopupMenuSpielerliste"))->close();
     uebernehmen->trigger();
+    // The register answers on a thread of its own; the list is locked meanwhile.
+    EXPECT_FALSE(U().TabSpielerliste->isEnabled());
+    ASSERT_TRUE(Fertig());
     TSpieler* temp = nullptr;
     for (TSpieler* s : fDlg->Import()->Register().NachID())
         if (s->Nachname() == Name("Temp"))
