@@ -31,17 +31,36 @@ protected:
     void paintEvent(QPaintEvent* aEvent) override
     {
         const QRect flaeche = contentsRect();
-        const QFontMetrics metrik(font());
-        if (metrik.horizontalAdvance(text()) <= flaeche.width()) {
+        // Measured once per text and font, cut once per width: the information screens repaint
+        // a scrolling row many times a second, and measuring shapes the whole text again.
+        const QString jetzt = text();
+        if (jetzt != FText || font() != FSchrift) {
+            FText = jetzt;
+            FSchrift = font();
+            FBreite = QFontMetrics(FSchrift).horizontalAdvance(FText);
+            FGekuerztFuer = -1;
+        }
+        if (FBreite <= flaeche.width()) {
             QLabel::paintEvent(aEvent);
             return;
+        }
+        if (FGekuerztFuer != flaeche.width()) {
+            FGekuerzt = QFontMetrics(FSchrift).elidedText(FText, Qt::ElideRight, flaeche.width());
+            FGekuerztFuer = flaeche.width();
         }
         QPainter maler(this);
         maler.setFont(font());
         maler.setPen(palette().color(foregroundRole()));
-        maler.drawText(flaeche, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                       metrik.elidedText(text(), Qt::ElideRight, flaeche.width()));
+        maler.drawText(flaeche, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FGekuerzt);
     }
+
+private:
+    QString FText;
+    QFont FSchrift;
+    int FBreite = 0;
+    QString FGekuerzt;
+    // The width FGekuerzt was cut for (-1: none yet).
+    int FGekuerztFuer = -1;
 };
 
 QLabel* NeuesLabel(QWidget* aParent, Qt::Alignment aAusrichtung, const QString& aName)

@@ -469,6 +469,21 @@ TEST_F(SpielPanelTest, LangerNameWirdAmEndeGekuerzt)
     const QImage soll = erwartet.grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(bild, soll) << name->text().toStdString() << " / " << erwartet.text().toStdString();
     EXPECT_TRUE(name->text().endsWith(QStringLiteral("Hohenlohe-Oberhausen"))) << "the label keeps the whole name";
+
+    // Repainted after its width, then its name changed: cut for the new width, then whole.
+    const auto wieGezeichnet = [&](int aBreite, const QString& aText, Qt::Alignment aAusrichtung) {
+        name->resize(aBreite, name->height());
+        erwartet.setText(aText);
+        erwartet.setAlignment(aAusrichtung);
+        erwartet.resize(name->size());
+        return name->grab().toImage().convertToFormat(QImage::Format_RGB32)
+               == erwartet.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const int schmal = name->width() / 2;
+    EXPECT_TRUE(wieGezeichnet(schmal, name->fontMetrics().elidedText(name->text(), Qt::ElideRight, schmal),
+                              Qt::AlignLeft | Qt::AlignVCenter));
+    name->setText(QStringLiteral("Ott"));
+    EXPECT_TRUE(wieGezeichnet(schmal, QStringLiteral("Ott"), name->alignment()));
 }
 
 TEST_F(SpielPanelTest, TooltipErstNachZweiSekunden)
