@@ -18,6 +18,7 @@
 #include "model/tbenutzer.h"
 #include "model/teinstellungen.h"
 #include "model/tdatenbankaktion.h"
+#include "model/tspieler.h"
 #include "model/tzugangsdaten.h"
 #include "net/tworkerverbund.h"
 #include "support/pgtestserver.h"
@@ -81,6 +82,42 @@ TEST_F(ProgrammstartPg, StartMitDerZentralenDatenbank)
     QMetaObject::invokeMethod(worker, [worker] { worker->Tick(); }, Qt::BlockingQueuedConnection);
     ASSERT_TRUE(WarteBis([&] { return Kind<QLabel>("LblStatusDatenbank")->text().endsWith(QStringLiteral("OFFLINE")); }));
     EXPECT_EQ(Kind<QLabel>("LblStatus")->text(), QStringLiteral("Datenbankverbindung offline."));
+}
+
+// With the central database the start takes its changes (none newer here) beside the register's
+// read on its own thread: the players are all in when the window has started, and the register
+// date the start took reaches the file and the start-up window's last line.
+TEST_F(ProgrammstartPg, RegisterVollstaendigUndSeinDatumInDerDateiNachDemStart)
+{
+    NeuesRegister({QStringLiteral("INSERT INTO spieler (quibid, nachname, vorname, velmonummer, gesperrt, lokaleid, "
+                                  "last_change) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                  "WHERE i < 3000) SELECT i, 'N' || i, 'V', '07-' || i, 'N', i, "
+                                  "'2024-03-04 10:00:00.000' FROM n"),
+                   QStringLiteral("INSERT INTO metadaten (schluessel, wert) VALUES ('LastChange', '4102444800')")});
+    TFormTurnier& fenster = Starte();
+    const QString memo = fenster.StartfensterMemo();
+    EXPECT_TRUE(memo.contains(QStringLiteral("\nLokale Spielerdatenbank aktualisiert.\n"))) << memo.toStdString();
+    EXPECT_TRUE(memo.endsWith(QStringLiteral("\n3000 Spieler aus der Datenbank geladen\n\n"
+                                             "Lokale SpielerDB-Version: 4102444801")))
+        << memo.toStdString();
+    ASSERT_EQ(Daten()->SpielerListe().size(), 3000u);
+    ASSERT_NE(Daten()->GetSpielerBySpielerNr(QStringLiteral("07-2999")), nullptr);
+    EXPECT_EQ(Daten()->GetSpielerBySpielerNr(QStringLiteral("07-2999"))->DBTimestamp(),
+              QDateTime(QDate(2024, 3, 4), QTime(10, 0)));
+
+    const QString name = QStringLiteral("test_") + QUuid::createUuid().toString(QUuid::Id128);
+    QString wert;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(Pfad(QStringLiteral("db/spieler.sqlite")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT wert FROM metadaten WHERE schluessel = 'LastChange'")));
+        if (query.next())
+            wert = query.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(name);
+    EXPECT_EQ(wert, QStringLiteral("4102444801"));
 }
 
 TEST_F(ProgrammstartPg, VerbindungstestMitVorhandenemDatenbankobjektVerbindetNichtNeu)
