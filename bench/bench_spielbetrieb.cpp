@@ -123,6 +123,9 @@ public:
         TTurnier* turnier = daten->Turnier();
         turnier->SetName(QStringLiteral("Grosses Turnier"));
         turnier->SetBackupVerz();
+        // The journal's writer runs, as in the program once a tournament is started: it writes
+        // the journal and the disciplines' snapshots of the round changes.
+        daten->StarteStatusWorker();
         std::vector<int> plaetze;
         for (int d = 0; d < aDisziplinen; ++d) {
             auto disziplin = std::make_unique<TDisziplin>();

@@ -130,6 +130,11 @@ public:
     // failure is logged and returned; it consumes no number.
     tl::expected<void, QString> SaveStatusAsXML(const QString& aAktion, bool aBackground = false,
                                                 const QString& aFilename = QString());
+    // The same numbered snapshot, built here and written by the status task, which journals it
+    // once it is on disk, behind every journal line posted before: the window does not wait for
+    // the disk. A failure is reported by the task (the number stays used). Without a running
+    // status task it is written here, as SaveStatusAsXML does.
+    void SaveStatusAsXMLImHintergrund(const QString& aAktion);
     // Reads a snapshot into this discipline (which must hold no rounds yet).
     tl::expected<void, QString> GetStatusFromXML(const QString& aFilename, bool aLadeTische);
     // The discipline's journal line (type 30: snapshot saved).
@@ -426,6 +431,10 @@ public:
     void StarteSpieleAndereDisziplinen(const QString& aAktionstext, const TKORunde* aKORunde = nullptr) const;
 
 private:
+    // Builds the numbered snapshot (or aFilename) and writes it here, or hands it to the status
+    // task (aDurchStatustask).
+    tl::expected<void, QString> SchreibeStatus(const QString& aAktion, bool aBackground, const QString& aFilename,
+                                               bool aDurchStatustask);
     // The round-end check the scheduler runs (tdisziplin_phasen.cpp).
     void PruefeRundenende(const QString& aAktion, bool aCheckOtherDiszi);
     // Reachable final placings of the teams of one bracket (tdisziplin_platzierungen.cpp);

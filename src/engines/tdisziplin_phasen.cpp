@@ -298,7 +298,7 @@ void TDisziplin::ErstelleErsteRunde()
     ErstellePlatzierungen();
 
     const QString text = FBezeichnung + QStringLiteral(": Erste Runde erstellt");
-    (void)SaveStatusAsXML(text);
+    SaveStatusAsXMLImHintergrund(text);
     StarteSpiele(text, true);
 
     if (controller) {
@@ -374,7 +374,7 @@ bool TDisziplin::ErstelleNeueRunde()
         runde->ErstelleRunde();
     }
 
-    (void)SaveStatusAsXML(FBezeichnung + QStringLiteral(": Neue Runde (Runde ") + QString::number(nummer)
+    SaveStatusAsXMLImHintergrund(FBezeichnung + QStringLiteral(": Neue Runde (Runde ") + QString::number(nummer)
                           + QStringLiteral(") erstellt."));
 
     if (IVorrundenAnsichtPort* ansicht = runde->Ansicht())
@@ -405,7 +405,7 @@ void TDisziplin::ErstelleGruppenspiele()
     FPlatzierungen = FTeams;
     ErstellePlatzierungen();
 
-    (void)SaveStatusAsXML(FBezeichnung + QStringLiteral(": Gruppenspiele erstellt"));
+    SaveStatusAsXMLImHintergrund(FBezeichnung + QStringLiteral(": Gruppenspiele erstellt"));
     StarteSpiele(FBezeichnung + QStringLiteral(": Erste Runde erstellt"), true);
 
     if (FFrame) {
@@ -481,7 +481,7 @@ void TDisziplin::DYPTeamsLosen()
 
     FDYPGelost = true;
     AktionTdisziplinPhasen(TDatenbankAktion(this, AKTION_DYP_GELOST));
-    (void)SaveStatusAsXML(QStringLiteral("DYP gelost"));
+    SaveStatusAsXMLImHintergrund(QStringLiteral("DYP gelost"));
 
     // The screens list drawn teams from now on.
     const QString headline = IdsText(QStringLiteral("IDS_160"));
@@ -534,7 +534,7 @@ void TDisziplin::ErstelleMonsterDYPRunde()
         SpieleNichtMehrVorgezogen(*FAktRunde);
     }
 
-    (void)SaveStatusAsXML(FBezeichnung + QStringLiteral(": Neue Runde (Runde ")
+    SaveStatusAsXMLImHintergrund(FBezeichnung + QStringLiteral(": Neue Runde (Runde ")
                           + QString::number(FAktRunde->Rundennummer()) + QStringLiteral(") erstellt."));
     StarteSpiele(FBezeichnung + QStringLiteral(": Monster-DYP Runde erstellt"), true);
     if (FFrame)
@@ -579,7 +579,7 @@ void TDisziplin::PruefeRundenende(const QString& aAktion, bool aCheckOtherDiszi)
         const bool zwischenergebnis = VorrundeZwischenergebnis();
         PosteExport(NachrichtExportVorrunde, nullptr, zwischenergebnis);
         if (!runde->StatusGespeichert()) {
-            (void)SaveStatusAsXML(beendet);
+            SaveStatusAsXMLImHintergrund(beendet);
             runde->SetStatusGespeichert(true);
         }
         ErstelleNeueRunde();
@@ -593,14 +593,14 @@ void TDisziplin::PruefeRundenende(const QString& aAktion, bool aCheckOtherDiszi)
         runde->VorrundeBeenden();
         SetBtnVorrundenBeendenEnabled(true);
         PosteExport(NachrichtExportVorrunde);
-        (void)SaveStatusAsXML(FBezeichnung + QStringLiteral(": Gruppenspiele beendet."));
+        SaveStatusAsXMLImHintergrund(FBezeichnung + QStringLiteral(": Gruppenspiele beendet."));
         break;
     case SystemMonsterDYP:
         FRundenendeOffen = nullptr;
         SetBtnNeueRundeEnabled(true);
         runde->VorrundeBeenden();
         PosteExport(NachrichtExportVorrunde);
-        (void)SaveStatusAsXML(beendet);
+        SaveStatusAsXMLImHintergrund(beendet);
         if (TVorrunde* naechste = FNaechsteRunde) {
             SetNaechsteRundeAusListe(nullptr);
             SetAktRunde(naechste);

@@ -97,6 +97,19 @@ private:
 
 // ---- Writing -------------------------------------------------------------------------------
 
+namespace {
+
+// A discipline's snapshot built and ready to be written.
+struct TDisziplinSnapshot {
+    QString Pfad;
+    // The number of a numbered snapshot (none for a named file).
+    std::optional<int> Nummer;
+    int BackupCount = 0;
+    QByteArray Inhalt;
+};
+
+} // namespace
+
 tl::expected<void, QString> TDisziplin::SaveStatusAsXML(const QString& aAktion, bool aBackground,
                                                         const QString& aFilename)
 {
@@ -105,6 +118,25 @@ tl::expected<void, QString> TDisziplin::SaveStatusAsXML(const QString& aAktion, 
     TDaten* daten = Daten();
     // The background variant runs off the user-interface thread and touches no view.
     const TSicherungsHinweis hinweis(aBackground || !daten ? nullptr : daten->Hauptfenster(), aAktion);
+    return SchreibeStatus(aAktion, aBackground, aFilename, false);
+}
+
+void TDisziplin::SaveStatusAsXMLImHintergrund(const QString& aAktion)
+{
+    IWorkerBus* bus = WorkerBus();
+    if (!bus || !bus->IstGestartet(WorkerTaskStatus)) {
+        (void)SaveStatusAsXML(aAktion);
+        return;
+    }
+    const TNxFunktionsSpur spur(getDefaultLogger(), kModulTdisziplinStatus, QStringLiteral("SaveStatusAsXML"));
+    (void)SchreibeStatus(aAktion, false, QString(), true);
+}
+
+tl::expected<void, QString> TDisziplin::SchreibeStatus(const QString& aAktion, bool aBackground,
+                                                       const QString& aFilename, bool aDurchStatustask)
+{
+    TNxLogger* log = getDefaultLogger();
+    TDaten* daten = Daten();
 
     QString pfad = aFilename;
     // A failed snapshot is reported and leaves every counter as it was: its number is taken by
@@ -123,7 +155,7 @@ tl::expected<void, QString> TDisziplin::SaveStatusAsXML(const QString& aAktion, 
     if (!daten)
         return fehlschlag(QStringLiteral("Kein Datenobjekt vorhanden"));
 
-    std::optional<int> nummer;
+    TDisziplinSnapshot snapshot;
     if (pfad.isEmpty()) {
         const TTurnier* turnier = daten->Turnier();
         if (!turnier)
@@ -132,40 +164,54 @@ tl::expected<void, QString> TDisziplin::SaveStatusAsXML(const QString& aAktion, 
             return fehlschlag(QStringLiteral("Die Disziplin hat kein Sicherungsverzeichnis"));
         const QString bezeichnung = DateiBezeichnung();
         // Snapshots an earlier run left in the folder are continued, never overwritten.
-        nummer = std::max(FBackupCount, HoechsteDisziplinSnapshotNummer(FBackupVerz, bezeichnung, turnier->Turnierstart()) + 1);
-        pfad = FBackupVerz + SnapshotName(*nummer, bezeichnung, turnier->Turnierstart());
+        snapshot.Nummer =
+            std::max(FBackupCount, HoechsteDisziplinSnapshotNummer(FBackupVerz, bezeichnung, turnier->Turnierstart()) + 1);
+        pfad = FBackupVerz + SnapshotName(*snapshot.Nummer, bezeichnung, turnier->Turnierstart());
     }
+    snapshot.Pfad = pfad;
 
-    const int backupCount = daten->BackupCount();
-    QByteArray inhalt;
+    snapshot.BackupCount = daten->BackupCount();
     try {
         pugi::xml_document dokument;
         pugi::xml_node wurzel = NeuesXMLDokument(dokument);
         pugi::xml_node aktion = wurzel.append_child("Aktion");
         aktion.append_attribute("Beschreibung").set_value(aAktion.toUtf8().constData());
         aktion.append_attribute("Zeitpunkt").set_value(XMLStartzeit(QDateTime::currentDateTime()).toUtf8().constData());
-        aktion.append_attribute("Backupcount").set_value(backupCount);
+        aktion.append_attribute("Backupcount").set_value(snapshot.BackupCount);
         GetAsXML(wurzel, *this, true, daten->TischListe(), XMLMitOstrabel(), SchreibeRundenXML);
-        inhalt = XMLDokumentAlsText(dokument);
+        snapshot.Inhalt = XMLDokumentAlsText(dokument);
     } catch (const std::exception& ausnahme) {
         return fehlschlag(QString::fromUtf8(ausnahme.what()), &ausnahme);
     }
 
+    const auto zaehlen = [&] {
+        // The hub's count is shared with the table snapshots; it counts files that exist (or,
+        // handed to the status task, are about to).
+        daten->SetBackupCount(std::max(daten->BackupCount(), snapshot.BackupCount + 1));
+        if (snapshot.Nummer)
+            FBackupCount = *snapshot.Nummer + 1;
+        FAktBackupDatei = pfad;
+    };
+    const QString zeile = GetStatusStr(STATUS_BACKUPDATEI, QFileInfo(pfad).fileName());
+    if (aDurchStatustask) {
+        // The task writes the file and then its journal line, in the order of every line
+        // posted before and after it.
+        zaehlen();
+        WorkerBus()->Post(WorkerTaskStatus, NachrichtStatusSpeichern,
+                          QVariant::fromValue(TTischSnapshot{TDateiInhalt{pfad, std::move(snapshot.Inhalt)}, zeile}));
+        return {};
+    }
+
     // A snapshot that could not be written reaches the director (a discipline without a folder
     // or tournament has nothing to write to yet).
-    if (tl::expected<void, QString> geschrieben = SchreibeDateiAtomar(pfad, inhalt); !geschrieben) {
+    if (tl::expected<void, QString> geschrieben = SchreibeDateiAtomar(pfad, snapshot.Inhalt); !geschrieben) {
         if (!aBackground)
             SpeicherungMelden(geschrieben);
         return fehlschlag(geschrieben.error());
     }
-
-    // The hub's count is shared with the table snapshots; it counts files that exist.
-    daten->SetBackupCount(std::max(daten->BackupCount(), backupCount + 1));
-    if (nummer)
-        FBackupCount = *nummer + 1;
-    FAktBackupDatei = pfad;
+    zaehlen();
     if (IWorkerBus* bus = WorkerBus())
-        bus->Post(WorkerTaskStatus, NachrichtStatuszeile, GetStatusStr(STATUS_BACKUPDATEI, QFileInfo(pfad).fileName()));
+        bus->Post(WorkerTaskStatus, NachrichtStatuszeile, zeile);
     if (!aBackground)
         SpeicherungMelden({});
     return {};

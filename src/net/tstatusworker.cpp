@@ -31,6 +31,12 @@ void TStatusWorker::Nachricht(int aNachricht, const QVariant& aWert, const TNach
             return;
         }
         break;
+    case NachrichtStatusSpeichern:
+        if (aWert.canConvert<TTischSnapshot>()) {
+            OMSaveStatusAsXML(aWert.value<TTischSnapshot>(), aKontext);
+            return;
+        }
+        break;
     default:
         break;
     }
@@ -61,6 +67,22 @@ void TStatusWorker::OMSaveTischeAsXML(const TTischSnapshot& aSnapshot, const TNa
     // before the snapshot's line, and before a restore could find the snapshot.
     Journalisieren(aSnapshot.Statuszeile, aKontext);
     Antworte(AntwortErfolg, text("IDS_16"));
+}
+
+void TStatusWorker::OMSaveStatusAsXML(const TTischSnapshot& aSnapshot, const TNachrichtKontext& aKontext)
+{
+    const tl::expected<void, QString> geschrieben = SchreibeTischSnapshot(aSnapshot);
+    if (!geschrieben) {
+        // No file, so no journal line announces one.
+        getDefaultLogger()->error(Modul(), QStringLiteral("Fehler beim speichern der Statusdatei ") + aSnapshot.Datei.Pfad,
+                                  NXLCAT_NONE);
+        Antworte(AntwortFehler, TTextKatalog::Text(QStringLiteral("FormTurnier"),
+                                                   QStringLiteral("StatusdateiNichtGespeichert"), aKontext.Sprache)
+                                    + geschrieben.error());
+        return;
+    }
+    // Behind every line handled before, as the journal's order requires.
+    Journalisieren(aSnapshot.Statuszeile, aKontext);
 }
 
 void TStatusWorker::Journalisieren(const QString& aZeile, const TNachrichtKontext& aKontext)

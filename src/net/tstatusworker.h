@@ -4,8 +4,8 @@
 // passes through it in the order posted: appended to the journal (the lines of one run of
 // messages in one write), then echoed to the main
 // window's status pane and, when forwarding is on, queued for the outside receiver, to which
-// the timer hands the queued lines. It also writes the numbered table snapshots the
-// user-interface thread built, each followed by its journal line.
+// the timer hands the queued lines. It also writes the numbered table and discipline snapshots
+// the user-interface thread built, each followed by its journal line.
 //
 // A line that cannot be written is reported and kept; it is written, still in order, at the
 // next message or timer run. A journal line is never dropped.
@@ -38,6 +38,8 @@ public:
     void OMStatusMessage(const QString& aZeile, const TNachrichtKontext& aKontext);
     // Message 9: a table snapshot built on the user-interface thread.
     void OMSaveTischeAsXML(const TTischSnapshot& aSnapshot, const TNachrichtKontext& aKontext);
+    // Message 12: a discipline's snapshot built on the user-interface thread.
+    void OMSaveStatusAsXML(const TTischSnapshot& aSnapshot, const TNachrichtKontext& aKontext);
 
     // Read on the worker's thread (tests read them through a blocking queued call).
     [[nodiscard]] const QString& StatusMessage() const { return statusMessage; }

@@ -3,6 +3,7 @@
 // snapshots with their journal lines, lines that could not be written kept and written later in
 // order, and the journal rewrite of a restore that never overlaps the appends.
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -14,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "engines/tdisziplin.h"
 #include "engines/tischvergabe.h"
 #include "model/tdatendateien.h"
 #include "model/teinstellungen.h"
@@ -282,6 +284,51 @@ TEST_F(StatusWorkerTest, NichtGeschriebenerSnapshotIstEinFehlerOhneJournalzeile)
     EXPECT_TRUE(Journal().isEmpty());
     ASSERT_EQ(Fehler().size(), 1);
     EXPECT_TRUE(Fenster().filter(QStringLiteral("WriteUploadLog(5,")).isEmpty());
+}
+
+// A discipline's snapshot handed to the status task: the window does not wait for the disk, the
+// file is on disk before its journal line, and that line stands between the lines posted before
+// and after it; a snapshot that cannot be written is an error without a journal line. Without a
+// status task the snapshot is written at once.
+TEST_F(StatusWorkerTest, DisziplinSnapshotSchreibtDerStatusWorkerVorSeinerZeile)
+{
+    auto neu = std::make_unique<TDisziplin>();
+    neu->SetID(0);
+    neu->SetBezeichnung(QStringLiteral("OD"));
+    TDisziplin* disziplin = neu.get();
+    fTurnier->SetDisziplin(0, std::move(neu));
+    disziplin->SetBackupVerz();
+
+    disziplin->SaveStatusAsXMLImHintergrund(QStringLiteral("Ohne Task"));
+    const QString ersterPfad = disziplin->AktBackupDatei();
+    EXPECT_TRUE(Inhalt(ersterPfad).contains("Ohne Task")) << ersterPfad.toStdString();
+
+    StarteStatus();
+    Post(QStringLiteral("0###20###DBT1###davor"));
+    disziplin->SaveStatusAsXMLImHintergrund(QStringLiteral("Neue Runde"));
+    const QString pfad = disziplin->AktBackupDatei();
+    Post(QStringLiteral("0###20###DBT2###danach"));
+    Abwarten();
+    ASSERT_NE(pfad, ersterPfad);
+    EXPECT_TRUE(Inhalt(pfad).contains("Neue Runde")) << pfad.toStdString();
+    const QStringList journal = Journal();
+    ASSERT_EQ(journal.size(), 3);
+    EXPECT_EQ(journal[0], QStringLiteral("0###20###DBT1###davor"));
+    EXPECT_TRUE(journal[1].contains(QFileInfo(pfad).fileName())) << journal[1].toStdString();
+    EXPECT_EQ(journal[2], QStringLiteral("0###20###DBT2###danach"));
+    EXPECT_TRUE(Fehler().isEmpty());
+
+    // The next number's file cannot be written: reported, and no line announces it.
+    QString naechster = pfad;
+    naechster.replace(QStringLiteral("/0001_"), QStringLiteral("/0002_"));
+    ASSERT_NE(naechster, pfad);
+    Blockiere(naechster);
+    disziplin->SaveStatusAsXMLImHintergrund(QStringLiteral("Runde beendet"));
+    EXPECT_EQ(disziplin->AktBackupDatei(), naechster);
+    Abwarten();
+    EXPECT_EQ(Journal().size(), 3);
+    ASSERT_EQ(Fehler().size(), 1);
+    EXPECT_TRUE(Fehler().front().contains(QStringLiteral("Statusdatei nicht gespeichert: "))) << Fehler().front().toStdString();
 }
 
 // The two ways a journal cannot be written: a folder in its place (for everyone) and a

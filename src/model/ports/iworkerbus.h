@@ -24,6 +24,9 @@ enum TaskNachricht : int {
     NachrichtStatuszeile = 1,
     // Status: write the table snapshot (value: the finished snapshot, TTischSnapshot).
     NachrichtTischeSpeichern = 9,
+    // Status: write a discipline's snapshot (value: the finished file and the journal line that
+    // announces it once it is on disk, TTischSnapshot).
+    NachrichtStatusSpeichern = 12,
     // Background: write the tournament file (value: the finished file, TDateiInhalt).
     NachrichtTurnierdateiSpeichern = 5,
     // Background: a discipline's preliminary-round export and its PDF.
