@@ -289,8 +289,14 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
                                                                         const TLeser& aLeser)
 {
     TNxLogger* log = DBLogger();
-    log->trace(kModulTpostgresqldatenbank, aOperation + QStringLiteral(" wird gestartet."));
-    const auto ende = qScopeGuard([&] { log->trace(kModulTpostgresqldatenbank, aOperation + QStringLiteral(" wird beendet.")); });
+    // Every statement passes here: the trace lines are built only when they are written.
+    const bool spur = log->isTrace();
+    if (spur)
+        log->trace(kModulTpostgresqldatenbank, aOperation + QStringLiteral(" wird gestartet."));
+    const auto ende = qScopeGuard([&] {
+        if (spur)
+            log->trace(kModulTpostgresqldatenbank, aOperation + QStringLiteral(" wird beendet."));
+    });
     if (!aAktionszeile.isEmpty() && log->isDebug())
         log->debug(kModulTpostgresqldatenbank, aAktionszeile);
 

@@ -5,7 +5,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-
 #include <cmath>
 #include <cstring>
 #include <type_traits>
