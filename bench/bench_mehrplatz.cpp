@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -91,8 +92,10 @@ public:
         if (!fehler.isEmpty())
             return QStringLiteral("client: ") + fehler;
         const QString info = client->WarteAufTurnier(aWarteMs);
-        if (Wert(info, QStringLiteral("turnier")) != 1)
+        if (Wert(info, QStringLiteral("turnier")) != 1) {
+            mehrplatz::ZeigeLogs(FOrdner.path(), std::cerr);
             return QStringLiteral("client without the tournament: ") + info;
+        }
         FClients.push_back(std::move(client));
         return {};
     }

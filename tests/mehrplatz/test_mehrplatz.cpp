@@ -3,7 +3,6 @@
 // and client processes mirroring one tournament.
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -11,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -46,24 +44,7 @@ protected:
     void TearDown() override
     {
         if (HasFailure())
-            ZeigeLogs();
-    }
-
-    void ZeigeLogs() const
-    {
-        QDirIterator logs(FOrdner.path(), {QStringLiteral("Quib_*.nxlog")}, QDir::Files, QDirIterator::Subdirectories);
-        while (logs.hasNext()) {
-            const QString datei = logs.next();
-            const QString name = logs.fileName();
-            const bool multiuser = name.startsWith(QLatin1String("Quib_MU_"));
-            if (!multiuser && !name.at(5).isDigit())
-                continue;
-            const qsizetype ende = multiuser ? 12000 : 4000;
-            const QByteArray inhalt = Lies(datei);
-            std::cerr << "---- " << QDir(FOrdner.path()).relativeFilePath(datei).toStdString() << " (the last "
-                      << std::min(inhalt.size(), ende) << " of " << inhalt.size() << " bytes)\n"
-                      << inhalt.right(ende).toStdString() << "\n";
-        }
+            mehrplatz::ZeigeLogs(FOrdner.path(), std::cerr);
     }
 
     QString Ordner(const QString& aName) const { return FOrdner.filePath(aName); }

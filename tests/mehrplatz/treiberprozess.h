@@ -6,6 +6,9 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
@@ -13,7 +16,9 @@
 #include <QTcpServer>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
+#include <iostream>
 
 #include <signal.h>
 
@@ -30,6 +35,26 @@ inline quint16 FreierPort()
     if (!server.listen(QHostAddress::LocalHost, 0))
         return 0;
     return server.serverPort();
+}
+
+// The end of every multi-user log and program log of the instances below aOrdner, to aAus: how
+// the link went on each PC, and where a rebuild's failure stands.
+inline void ZeigeLogs(const QString& aOrdner, std::ostream& aAus)
+{
+    QDirIterator logs(aOrdner, {QStringLiteral("Quib_*.nxlog")}, QDir::Files, QDirIterator::Subdirectories);
+    while (logs.hasNext()) {
+        const QString datei = logs.next();
+        const QString name = logs.fileName();
+        const bool multiuser = name.startsWith(QLatin1String("Quib_MU_"));
+        if (!multiuser && !name.at(5).isDigit())
+            continue;
+        const qsizetype ende = multiuser ? 12000 : 4000;
+        QFile log(datei);
+        const QByteArray inhalt = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+        aAus << "---- " << QDir(aOrdner).relativeFilePath(datei).toStdString() << " (the last " << std::min(inhalt.size(), ende)
+             << " of " << inhalt.size() << " bytes)\n"
+             << inhalt.right(ende).toStdString() << "\n";
+    }
 }
 
 struct TTreiberStart {

@@ -80,7 +80,9 @@ void TFehlerberichtDlg::ShowToolTip(const QString& aText)
     FPnlToolTip->move(links, oben);
     FPnlToolTip->show();
     FPnlToolTip->raise();
-    repaint();
+    // Drawn with the next pass of the event loop, which runs while the report is built: steps
+    // that come in together cost one paint, not one each.
+    FPnlToolTip->update();
 }
 
 void TFehlerberichtDlg::HideToolTip()
@@ -117,12 +119,22 @@ void TFehlerberichtDlg::BtnSendenClick()
             Qt::QueuedConnection);
     };
     auto letzterAnteil = std::make_shared<std::atomic<int>>(-1);
-    fortschritt.Schreiben = [this, letzterAnteil](double aAnteil) {
+    auto unterwegs = std::make_shared<std::atomic<bool>>(false);
+    fortschritt.Schreiben = [this, letzterAnteil, unterwegs](double aAnteil) {
         const int prozent = static_cast<int>(aAnteil * 100.0);
         if (letzterAnteil->exchange(prozent) == prozent)
             return;
+        // One call on its way at a time, which shows the latest share: the bar draws itself at
+        // once on every value, so a backlog of values would be as many paints in a row.
+        if (unterwegs->exchange(true))
+            return;
         QMetaObject::invokeMethod(
-            this, [this, prozent] { ui->ProgressBarSchreiben->setValue(prozent); }, Qt::QueuedConnection);
+            this,
+            [this, letzterAnteil, unterwegs] {
+                unterwegs->store(false);
+                ui->ProgressBarSchreiben->setValue(letzterAnteil->load());
+            },
+            Qt::QueuedConnection);
     };
     ui->BtnSenden->setEnabled(false);
     ui->BtnAbbrechen->setEnabled(false);
