@@ -173,3 +173,5 @@ void TFehlerberichtDlg::reject()
     if (!FLaeuft)
         QDialog::reject();
 }
+
+#include "moc_tfehlerberichtdlg.cpp"

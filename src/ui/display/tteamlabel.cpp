@@ -307,3 +307,5 @@ void TTeamLabel::ZeigeTooltip(QObject* aLabel, const QPoint& aPunkt)
     if (!text.isEmpty())
         fenster->ShowToolTip(aPunkt, text);
 }
+
+#include "moc_tteamlabel.cpp"

@@ -390,3 +390,5 @@ QString TFormLadenProgrammstart::MemoText() const
 {
     return FUi->MemoStatus->toPlainText();
 }
+
+#include "moc_tformladenprogrammstart.cpp"

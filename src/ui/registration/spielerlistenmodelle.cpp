@@ -350,3 +350,5 @@ void TRegisterEditorDelegate::setModelData(QWidget* aEditor, QAbstractItemModel*
     }
     QStyledItemDelegate::setModelData(aEditor, aModel, aIndex);
 }
+
+#include "moc_spielerlistenmodelle.cpp"

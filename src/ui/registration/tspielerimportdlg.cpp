@@ -592,3 +592,5 @@ void TSpielerImportDlg::Verarbeiten()
     FLetzteVerarbeitung.start();
     QCoreApplication::processEvents();
 }
+
+#include "moc_tspielerimportdlg.cpp"

@@ -1021,3 +1021,5 @@ bool TTeamsDlg::eventFilter(QObject* aObjekt, QEvent* aEreignis)
     }
     return QDialog::eventFilter(aObjekt, aEreignis);
 }
+
+#include "moc_tteamsdlg.cpp"
