@@ -75,28 +75,36 @@ public:
         // up by the owner's start.
         if (!IstOK(FBesitzer.Befehl(QStringLiteral("info"), 600000)))
             return QStringLiteral("the owner does not answer");
-        for (int i = 0; i < aClients; ++i) {
-            if (fehler = StarteClient(); !fehler.isEmpty())
-                return fehler;
-        }
-        return {};
+        return StarteClients(aClients);
     }
 
     // One more client; waits until it shows the owner's tournament.
-    QString StarteClient(int aWarteMs = 60000)
+    QString StarteClient(int aWarteMs = 60000) { return StarteClients(1, aWarteMs); }
+
+    // aAnzahl more clients, started side by side; waits until each shows the owner's tournament.
+    QString StarteClients(int aAnzahl, int aWarteMs = 60000)
     {
-        auto client = std::make_unique<TTreiberProzess>();
-        const QString fehler = client->Starte({QStringLiteral("client"),
-                                               FOrdner.filePath(QStringLiteral("client%1").arg(FClients.size())),
-                                               FServerPort, mehrplatz::FreierPort()});
-        if (!fehler.isEmpty())
-            return QStringLiteral("client: ") + fehler;
-        const QString info = client->WarteAufTurnier(aWarteMs);
-        if (Wert(info, QStringLiteral("turnier")) != 1) {
-            mehrplatz::ZeigeLogs(FOrdner.path(), std::cerr);
-            return QStringLiteral("client without the tournament: ") + info;
+        const std::size_t erster = FClients.size();
+        for (int i = 0; i < aAnzahl; ++i) {
+            auto client = std::make_unique<TTreiberProzess>();
+            const QString fehler = client->StarteProzess({QStringLiteral("client"),
+                                                          FOrdner.filePath(QStringLiteral("client%1").arg(FClients.size())),
+                                                          FServerPort, mehrplatz::FreierPort()});
+            if (!fehler.isEmpty())
+                return QStringLiteral("client: ") + fehler;
+            FClients.push_back(std::move(client));
         }
-        FClients.push_back(std::move(client));
+        for (std::size_t i = erster; i < FClients.size(); ++i) {
+            if (const QString fehler = FClients[i]->WarteBereit(); !fehler.isEmpty())
+                return QStringLiteral("client: ") + fehler;
+        }
+        for (std::size_t i = erster; i < FClients.size(); ++i) {
+            const QString info = FClients[i]->WarteAufTurnier(aWarteMs);
+            if (Wert(info, QStringLiteral("turnier")) != 1) {
+                mehrplatz::ZeigeLogs(FOrdner.path(), std::cerr);
+                return QStringLiteral("client without the tournament: ") + info;
+            }
+        }
         return {};
     }
 

@@ -674,3 +674,5 @@ TDatenbankWorkerThread::TDatenbankWorkerThread(TDatenbankWorkerUmgebung aUmgebun
 }
 
 TDatenbankWorkerThread::~TDatenbankWorkerThread() = default;
+
+#include "moc_tdatenbankworker.cpp"

@@ -246,3 +246,5 @@ void TDatenbankWorkerBus::NeuInitialisierungFertig(quint64 aLauf, const QList<qi
     if (lauf.Empfaenger && lauf.Fertig)
         lauf.Fertig();
 }
+
+#include "moc_tdatenbankworkerbus.cpp"

@@ -152,3 +152,5 @@ bool TAktionsSender::Poste(const TDatenbankAktion& aAktion, const QString& aUrl,
         log->debug(Modul(), aErfolgText + aAktion.Beschreibung() + QStringLiteral(" erfolgreich gesendet."), NXLCAT_RUNNING);
     return true;
 }
+
+#include "moc_taktionssender.cpp"

@@ -236,3 +236,5 @@ void PosteTurnierdateiSpeichern()
     }
     bus->Post(WorkerTaskBackground, NachrichtTurnierdateiSpeichern, QVariant::fromValue(*datei));
 }
+
+#include "moc_tbackgroundworker.cpp"

@@ -829,3 +829,5 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::ErgebnisEintragen(TEintrag& aEintrag
     Antworte(AntwortErfolg, kopf + QStringLiteral("Ergebnis eintragen beendet."));
     return TErgebnis::Erledigt;
 }
+
+#include "moc_tergebnisupload.cpp"

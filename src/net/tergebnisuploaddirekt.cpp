@@ -109,3 +109,5 @@ void TErgebnisUploadDirekt::Ende(const QString& aFehler)
     FLaeuft = false;
     emit Beendet(aFehler.isEmpty() ? QString() : FehlerText + aFehler);
 }
+
+#include "moc_tergebnisuploaddirekt.cpp"

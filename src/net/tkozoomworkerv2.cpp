@@ -113,3 +113,5 @@ bool TKozoomWorkerV2::AktionAusfuehren(const TDatenbankAktion& aAktion)
         return true;
     }
 }
+
+#include "moc_tkozoomworkerv2.cpp"

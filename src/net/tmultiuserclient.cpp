@@ -797,3 +797,5 @@ void TMultiuserClient::Uebergeben(const TGehalten& aEintrag)
     else
         AufOberflaeche([funktion = FAnbindung.ServerAktion, zeile = aEintrag.Text] { funktion(zeile); });
 }
+
+#include "moc_tmultiuserclient.cpp"

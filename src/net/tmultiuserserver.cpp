@@ -587,3 +587,5 @@ std::vector<std::optional<TMultiuserServer::TClientStand>> TMultiuserServer::Cli
     }
     return stand;
 }
+
+#include "moc_tmultiuserserver.cpp"

@@ -181,3 +181,5 @@ void TStatusWorker::Aufraeumen()
     FUngeschrieben.clear();
     FJournal->Schliessen();
 }
+
+#include "moc_tstatusworker.cpp"

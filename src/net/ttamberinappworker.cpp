@@ -92,3 +92,5 @@ bool TTamberinAppWorker::AktionAusfuehren(const TDatenbankAktion& aAktion)
                   {"Accept", "application/json, text/javascript, */*; q=0.01"}},
                  SpielaufrufJSON(aAktion), QStringLiteral("Antwort: "), QStringLiteral("Spielaufruf "));
 }
+
+#include "moc_ttamberinappworker.cpp"

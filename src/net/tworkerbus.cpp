@@ -262,3 +262,5 @@ void TWorkerBus::Zustellen(const QString& aTask, int aStufe, const QString& aTex
     }
     Q_EMIT Antwort(aTask, aStufe, aText);
 }
+
+#include "moc_tworkerbus.cpp"

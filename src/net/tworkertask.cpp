@@ -154,3 +154,5 @@ void TWorkerTask::NichtVerstanden(int aNachricht, const QVariant& aWert) const
                                  .arg(FTask),
                              NXLCAT_RUNNING);
 }
+
+#include "moc_tworkertask.cpp"

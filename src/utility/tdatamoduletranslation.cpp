@@ -37,3 +37,5 @@ TSprache AktiveSprache()
     const TDataModuleTranslation* modul = DataModuleTranslation();
     return modul ? modul->Sprache() : TSprache::Deutsch;
 }
+
+#include "moc_tdatamoduletranslation.cpp"

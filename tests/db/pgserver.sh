@@ -7,6 +7,10 @@
 #                                                writes the connection data to <env-file>
 #   pgserver.sh stop <env-file>                  stops the server and removes its folder
 #
+# A new cluster is also kept unstarted as <folder>/vorlage. A test that needs a server of its
+# own (one it stops or restarts) sets QUIB_PG_VORLAGE to that folder of the run's server: start
+# then copies it instead of running initdb, which takes seconds on a busy machine.
+#
 # Both are idempotent: start first removes a cluster left by an earlier run, stop does nothing
 # when no server runs. PostgreSQL refuses to run as root, so as root the cluster belongs to
 # the "postgres" system user and its programs run as that user.
@@ -75,13 +79,21 @@ starte() {
     # The password reaches initdb through a file only the server user can read.
     als_server_nutzer sh -c "umask 077; cat > '$ordner/pwfile'" <<<"$passwort"
 
-    # --no-sync: a throw-away cluster needs no flush to disk, which costs seconds on a busy machine.
-    als_server_nutzer "$PGBIN/initdb" -D "$ordner/data" -U postgres --auth-local=trust --no-sync \
-        --auth-host=scram-sha-256 --pwfile="$ordner/pwfile" -E UTF8 --locale=C.UTF-8 \
-        >"$ordner/initdb.log" 2>&1 || {
-        cat "$ordner/initdb.log" >&2
-        exit 1
-    }
+    local vorlage="${QUIB_PG_VORLAGE:-}"
+    if [ -n "$vorlage" ] && [ -f "$vorlage/PG_VERSION" ]; then
+        # The superuser's password stays the template's; nothing here logs in with it (the
+        # set-up below goes through the socket, the tests through their own role).
+        als_server_nutzer cp -a "$vorlage" "$ordner/data"
+    else
+        # --no-sync: a throw-away cluster needs no flush to disk, which costs seconds on a busy machine.
+        als_server_nutzer "$PGBIN/initdb" -D "$ordner/data" -U postgres --auth-local=trust --no-sync \
+            --auth-host=scram-sha-256 --pwfile="$ordner/pwfile" -E UTF8 --locale=C.UTF-8 \
+            >"$ordner/initdb.log" 2>&1 || {
+            cat "$ordner/initdb.log" >&2
+            exit 1
+        }
+        als_server_nutzer cp -a "$ordner/data" "$ordner/vorlage"
+    fi
 
     # The program asks for TLS: the server gets a self-signed certificate made for this run
     # (the key readable by the server user only, as PostgreSQL insists).

@@ -402,6 +402,12 @@ public:
         ASSERT_TRUE(fDir.isValid());
         fEnv = fDir.filePath(u"pgserver.env"_s);
         QProcess p;
+        // A copy of the run's fresh cluster instead of a new initdb (seconds on a busy machine).
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        QFile laufordner(QString::fromUtf8(QUIB_PGSERVER_ENV) + u".dir"_s);
+        if (laufordner.open(QIODevice::ReadOnly | QIODevice::Text))
+            umgebung.insert(u"QUIB_PG_VORLAGE"_s, QString::fromUtf8(laufordner.readAll()).trimmed() + u"/vorlage"_s);
+        p.setProcessEnvironment(umgebung);
         p.start(u"bash"_s, {QString::fromUtf8(QUIB_PGSERVER_SCRIPT), u"start"_s, fEnv, QString::fromUtf8(QUIB_PGSERVER_SQL)});
         ASSERT_TRUE(p.waitForFinished(180000));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();

@@ -95,6 +95,14 @@ public:
     // Starts the driver and waits for its "BEREIT"; the first line that is not, as the error.
     [[nodiscard]] QString Starte(const TTreiberStart& aStart, int aWarteMs = 60000)
     {
+        const QString fehler = StarteProzess(aStart);
+        return fehler.isEmpty() ? WarteBereit(aWarteMs) : fehler;
+    }
+
+    // Starts the driver without waiting for it to get ready, so that several drivers set up
+    // side by side (each start is a second or two of work); WarteBereit waits for its "BEREIT".
+    [[nodiscard]] QString StarteProzess(const TTreiberStart& aStart)
+    {
         FStart = aStart;
         FProzess.start(QStringLiteral(QUIB_MEHRPLATZ_TREIBER),
                        {QStringLiteral("--rolle"), aStart.Rolle, QStringLiteral("--ordner"), aStart.Ordner,
@@ -103,6 +111,12 @@ public:
                         QStringLiteral("--sprache"), aStart.Sprache, QStringLiteral("--takt"), QString::number(aStart.TaktMs)});
         if (!FProzess.waitForStarted(10000))
             return QStringLiteral("nicht gestartet: ") + FProzess.errorString();
+        return {};
+    }
+
+    // The driver's first line: empty when it is "BEREIT", else the line as the error.
+    [[nodiscard]] QString WarteBereit(int aWarteMs = 60000)
+    {
         const QString zeile = LiesZeile(aWarteMs);
         return zeile == QLatin1String("BEREIT") ? QString() : zeile.isEmpty() ? QStringLiteral("keine Antwort") : zeile;
     }

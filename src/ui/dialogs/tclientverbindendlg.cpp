@@ -121,3 +121,5 @@ void TClientVerbindenDlg::showEvent(QShowEvent* aEreignis)
         move(rahmen.topLeft());
     }
 }
+
+#include "moc_tclientverbindendlg.cpp"

@@ -210,3 +210,5 @@ void TDisziplinKonfigDlg::TexteAnwenden()
                                            : FUebersetzer.GetTextOrDefault(QStringLiteral("ModusProfirunde"))
                                                  + QLatin1Char(':'));
 }
+
+#include "moc_tdisziplinkonfigdlg.cpp"

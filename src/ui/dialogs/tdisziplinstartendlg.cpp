@@ -69,3 +69,5 @@ void TDisziplinStartenDlg::TexteAnwenden()
     ui->LblHeadline->setText(titel);
     ui->BtnStarten->setText(FDisziplin->Bezeichnung() + QLatin1Char(' ') + starten);
 }
+
+#include "moc_tdisziplinstartendlg.cpp"

@@ -165,3 +165,5 @@ void TEinstellungenDlg::BtnSchliessenClick()
     const TNxFunktionsSpur spur = Spur(QStringLiteral("BtnSchliessenClick"));
     accept();
 }
+
+#include "moc_teinstellungendlg.cpp"

@@ -133,3 +133,5 @@ void TErgebnisAendernDlg::TexteAnwenden()
         break;
     }
 }
+
+#include "moc_tergebnisaenderndlg.cpp"

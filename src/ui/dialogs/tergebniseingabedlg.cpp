@@ -227,3 +227,5 @@ void TErgebnisEingabeDlg::TexteAnwenden()
     }
     Anzeigen();
 }
+
+#include "moc_tergebniseingabedlg.cpp"

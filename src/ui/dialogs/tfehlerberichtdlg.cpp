@@ -185,3 +185,5 @@ void TFehlerberichtDlg::reject()
     if (!FLaeuft)
         QDialog::reject();
 }
+
+#include "moc_tfehlerberichtdlg.cpp"

@@ -104,3 +104,5 @@ void TGemeinsameVorrundeEinstellungenDlg::TexteAnwenden()
         setWindowTitle(FUebersetzer.GetTextOrDefault(FDisziplin->Einzel() ? QStringLiteral("CaptionEinzel")
                                                                           : QStringLiteral("CaptionDoppel")));
 }
+
+#include "moc_tgemeinsamevorrundeeinstellungendlg.cpp"

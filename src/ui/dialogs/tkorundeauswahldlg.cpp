@@ -197,3 +197,5 @@ void TKORundeAuswahlDlg::TexteAnwenden()
     for (QComboBox* liste : {ui->ComboBoxProfiKOSystem, ui->ComboBoxAmateurKOSystem, ui->ComboBoxRookieKOSystem})
         KOSystemTexteAn(*liste, FUebersetzer);
 }
+
+#include "moc_tkorundeauswahldlg.cpp"

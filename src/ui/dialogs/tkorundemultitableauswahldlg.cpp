@@ -134,3 +134,5 @@ void TKORundeMultitableAuswahlDlg::TexteAnwenden()
     WendeFormtexteAn(*this, FUebersetzer);
     KOSystemTexteAn(*ui->ComboBoxKOSystem, FUebersetzer);
 }
+
+#include "moc_tkorundemultitableauswahldlg.cpp"

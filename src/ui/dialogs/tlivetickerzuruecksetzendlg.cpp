@@ -82,3 +82,5 @@ void TLivetickerZuruecksetzenDlg::Verarbeiten()
 {
     // The run never holds this thread: nothing to serve here.
 }
+
+#include "moc_tlivetickerzuruecksetzendlg.cpp"

@@ -153,3 +153,5 @@ void TMDYPKORundeAuswahlDlg::TexteAnwenden()
         liste->setItemText(1, FSpieler.Ostrabel ? QStringLiteral("ADBCCBDA") : QStringLiteral("ABCDABCD"));
     }
 }
+
+#include "moc_tmdypkorundeauswahldlg.cpp"

@@ -180,3 +180,5 @@ void TMultitableKonfigDlg::BtnWeiterClick()
     FAbgebrochen = false;
     accept();
 }
+
+#include "moc_tmultitablekonfigdlg.cpp"

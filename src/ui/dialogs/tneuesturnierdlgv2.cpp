@@ -586,3 +586,5 @@ void TNeuesTurnierDlgV2::TexteAnwenden()
     for (int i = 0; i < TabAnzahl(); ++i)
         Tab(i)->Uebersetzen();
 }
+
+#include "moc_tneuesturnierdlgv2.cpp"

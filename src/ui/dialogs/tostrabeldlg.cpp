@@ -136,3 +136,5 @@ void TOstrabelDlg::BtnFileOpenClick()
     ui->LEditBild->setText(datei);
     VorschauLaden(datei);
 }
+
+#include "moc_tostrabeldlg.cpp"

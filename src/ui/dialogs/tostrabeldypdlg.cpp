@@ -107,3 +107,5 @@ void TOstrabelDYPDlg::BtnWeiterClick()
     FAbgebrochen = false;
     accept();
 }
+
+#include "moc_tostrabeldypdlg.cpp"

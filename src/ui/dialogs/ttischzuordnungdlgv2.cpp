@@ -295,3 +295,5 @@ void TTischzuordnungDlgV2::BtnWeiterClick()
     FAbgebrochen = false;
     accept();
 }
+
+#include "moc_ttischzuordnungdlgv2.cpp"

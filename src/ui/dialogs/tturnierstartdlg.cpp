@@ -329,3 +329,5 @@ bool TTurnierstartDlg::eventFilter(QObject* aObjekt, QEvent* aEreignis)
     }
     return QDialog::eventFilter(aObjekt, aEreignis);
 }
+
+#include "moc_tturnierstartdlg.cpp"

@@ -219,3 +219,5 @@ void TTurnierWiederherstellenDlg::LaufendesTurnierLaden()
     FAuswahl = FEintraege[static_cast<std::size_t>(bis)];
     FAbgebrochen = false;
 }
+
+#include "moc_tturnierwiederherstellendlg.cpp"

@@ -261,3 +261,5 @@ TZusatzDisziplinWerte TZusatzDisziplin::Werte() const
         werte.Kategorie = KategorieTeamwettbewerb;
     return werte;
 }
+
+#include "moc_tzusatzdisziplin.cpp"

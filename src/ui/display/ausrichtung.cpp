@@ -181,3 +181,5 @@ bool TAusrichtungsPanel::eventFilter(QObject* aObjekt, QEvent* aEvent)
         Ausrichten();
     return QWidget::eventFilter(aObjekt, aEvent);
 }
+
+#include "moc_ausrichtung.cpp"

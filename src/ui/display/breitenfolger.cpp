@@ -26,3 +26,5 @@ bool TBreitenFolger::eventFilter(QObject* aObjekt, QEvent* aEvent)
     }
     return QObject::eventFilter(aObjekt, aEvent);
 }
+
+#include "moc_breitenfolger.cpp"

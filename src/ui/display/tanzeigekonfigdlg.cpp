@@ -222,3 +222,5 @@ void TAnzeigeKonfigDlg::BildschirmVerdrahten(int aNr, int aMonitorID)
     bildschirm->UpdateSchriftgrSpiele(bildschirm->MonitorEinstellungen().SchriftgroesseSpiele(), true);
     bildschirm->UpdateTabellenUebersicht();
 }
+
+#include "moc_tanzeigekonfigdlg.cpp"

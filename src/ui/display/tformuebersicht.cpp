@@ -743,3 +743,5 @@ QWidget* TFormUebersicht::SpieleHintergrund() const
 {
     return FUi->PnlSpieleHintergrund;
 }
+
+#include "moc_tformuebersicht.cpp"

@@ -424,3 +424,5 @@ void TFrmMonitor::BtnOverscanClick()
     if (FOverscanZeigen)
         FOverscanZeigen(dialog);
 }
+
+#include "moc_tfrmmonitor.cpp"

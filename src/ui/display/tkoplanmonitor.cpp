@@ -104,3 +104,5 @@ void TKOPlanMonitorDelegate::MaleNamenszelle(QPainter& aPainter, const QRect& aR
     aPainter.setFont(schrift);
     aPainter.drawText(aRect, Qt::AlignCenter, zelle.Text);
 }
+
+#include "moc_tkoplanmonitor.cpp"

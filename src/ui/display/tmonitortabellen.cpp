@@ -1112,3 +1112,5 @@ int TMonitorTabellen::KOSchriftgr(int aSchriftgr, const std::array<bool, AnzahlK
     FKOPlan->resize(breite, hoehe);
     return hoehe;
 }
+
+#include "moc_tmonitortabellen.cpp"

@@ -132,3 +132,5 @@ void TOverscanDlg::BtnSchliessenClick()
 {
     accept();
 }
+
+#include "moc_toverscandlg.cpp"

@@ -618,3 +618,5 @@ bool TRundenAnsicht::PopupMenuBeendeteSpielePopup(const QPoint& aPunkt)
     }
     return true;
 }
+
+#include "moc_trundenansicht.cpp"

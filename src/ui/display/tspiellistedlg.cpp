@@ -91,3 +91,5 @@ void TSpiellisteDlg::resizeEvent(QResizeEvent* aEvent)
     QDialog::resizeEvent(aEvent);
     FormResize();
 }
+
+#include "moc_tspiellistedlg.cpp"

@@ -998,3 +998,5 @@ void TSpielPanel::ZeigeWiederaufruf(int aTeamnr, const QString& aText, TWiederau
         (teamnr == 1 ? LblTeam1 : LblTeam2)->FarbenAnwenden();
     }
 }
+
+#include "moc_tspielpanel.cpp"

@@ -525,3 +525,5 @@ void TSpielPanelAktionen::SendeZurueckstellAktion(const TSpiel& aSpiel) const
     SendeZeile(TStatuszeile::Spielereignis(STATUS_SPIEL_ZURUECKGESTELLT, aSpiel.DisziplinID(), 0, aSpiel.SpielID(),
                                            aSpiel.GetBezeichnung(STATUS_SPIEL_ZURUECKGESTELLT)));
 }
+
+#include "moc_tspielpanelaktionen.cpp"

@@ -334,3 +334,5 @@ QString TTeamLabel::TooltipText(const QObject* aLabel) const
         return spielpanelregeln::SpielerTooltip(*dyp);
     return {};
 }
+
+#include "moc_tteamlabel.cpp"

@@ -349,3 +349,5 @@ void TTischAnzeige::MenuItemHistorieClick()
     if (FSpiellisteOeffner)
         FSpiellisteOeffner(FTisch);
 }
+
+#include "moc_ttischanzeige.cpp"

@@ -31,3 +31,5 @@ void TTooltipPanel::Zeige(const std::optional<QPoint>& aPunkt, const QString& aT
     raise();
     repaint();
 }
+
+#include "moc_ttooltippanel.cpp"

@@ -319,3 +319,5 @@ void TWiederaufrufPanel::Senden(const TStatuszeile& aZeile)
     if (IWorkerBus* bus = WorkerBus())
         bus->Post(WorkerTaskMultiuser, NachrichtRemoteAktionAnServer, aZeile.MitZeit(FUhr()));
 }
+
+#include "moc_twiederaufrufpanel.cpp"

@@ -588,3 +588,5 @@ QString TFormLadenProgrammstart::MemoText() const
 {
     return FUi->MemoStatus->toPlainText();
 }
+
+#include "moc_tformladenprogrammstart.cpp"

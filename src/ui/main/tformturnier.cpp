@@ -297,3 +297,5 @@ void TFormTurnier::SetSanduhr(bool aSanduhr)
     else
         QApplication::restoreOverrideCursor();
 }
+
+#include "moc_tformturnier.cpp"

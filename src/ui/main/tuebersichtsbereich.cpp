@@ -512,3 +512,5 @@ int TUebersichtsbereich::Hoehe(ISpielPanelPort* aPanel)
         return FInfoAblage->Hoehe(aPanel);
     return panel->height();
 }
+
+#include "moc_tuebersichtsbereich.cpp"

@@ -101,3 +101,5 @@ void TUebersichtsKopf::Ausrichten()
     setze(FKoepfe.Team2, std::max(teams + kTeam, breite - kEingaben - kTeam), kTeam);
     setze(FKoepfe.Zeiten, breite - kZeiten, kZeiten);
 }
+
+#include "moc_tuebersichtskopf.cpp"

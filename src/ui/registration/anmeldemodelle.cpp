@@ -333,3 +333,5 @@ QVariant TVoranmeldungModell::headerData(int aSektion, Qt::Orientation aRichtung
         return QStringLiteral("Tischtyp");
     }
 }
+
+#include "moc_anmeldemodelle.cpp"

@@ -363,3 +363,5 @@ void TRegisterEditorDelegate::setModelData(QWidget* aEditor, QAbstractItemModel*
     }
     QStyledItemDelegate::setModelData(aEditor, aModel, aIndex);
 }
+
+#include "moc_spielerlistenmodelle.cpp"

@@ -58,3 +58,5 @@ void TMeldungenDlg::BtnDateinameClick()
     if (wahl.exec() == QDialog::Accepted && !wahl.selectedFiles().isEmpty())
         SetFilename(wahl.selectedFiles().constFirst());
 }
+
+#include "moc_tmeldungendlg.cpp"

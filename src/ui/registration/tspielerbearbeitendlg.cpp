@@ -238,3 +238,5 @@ void TSpielerBearbeitenDlg::BtnAbbrechenClick()
     FAbgebrochen = true;
     reject();
 }
+
+#include "moc_tspielerbearbeitendlg.cpp"

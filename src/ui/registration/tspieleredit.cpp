@@ -12,3 +12,5 @@ void TSpielerEdit::SetSpieler(TSpieler* aSpieler)
     const QSignalBlocker still(this);
     setText(aSpieler ? aSpieler->GetName(true, true, false, true, false) : QString());
 }
+
+#include "moc_tspieleredit.cpp"

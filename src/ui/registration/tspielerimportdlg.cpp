@@ -698,3 +698,5 @@ void TSpielerImportDlg::Verarbeiten()
     FLetzteVerarbeitung.start();
     QCoreApplication::processEvents();
 }
+
+#include "moc_tspielerimportdlg.cpp"

@@ -1080,3 +1080,5 @@ bool TTeamsDlg::eventFilter(QObject* aObjekt, QEvent* aEreignis)
     }
     return QDialog::eventFilter(aObjekt, aEreignis);
 }
+
+#include "moc_tteamsdlg.cpp"

@@ -81,3 +81,5 @@ bool TUmbruchCheckBox::hitButton(const QPoint& aPunkt) const
     // Every line of the text answers a click, not only the first.
     return rect().contains(aPunkt);
 }
+
+#include "moc_umbruchcheckbox.cpp"

@@ -214,3 +214,5 @@ void SetzeEingabesperre(QAbstractItemView& aGrid, bool aGesperrt, bool aKontextm
     }
     aGrid.setFocusPolicy(aGesperrt ? Qt::NoFocus : Qt::StrongFocus);
 }
+
+#include "moc_frametabelle.cpp"

@@ -910,3 +910,5 @@ void TFrmDisziplin::TabSheetStatistikenShow()
         }
     }
 }
+
+#include "moc_tfrmdisziplin.cpp"

@@ -380,3 +380,5 @@ void TKOPlanGrid::UpdateGrid()
     }
     viewport()->update();
 }
+
+#include "moc_tkoplangrid.cpp"

@@ -236,3 +236,5 @@ void TErgebnisUploadSeite::hideEvent(QHideEvent* aEvent)
     if (FGeoeffnet && !aEvent->spontaneous())
         PosteTurnierdateiSpeichern();
 }
+
+#include "moc_tergebnisuploadseite.cpp"

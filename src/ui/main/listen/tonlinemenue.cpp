@@ -57,3 +57,5 @@ void TOnlineMenue::MenuItemDatenbankOfflineClick()
     }
     emit DatenbankStatus(status);
 }
+
+#include "moc_tonlinemenue.cpp"

@@ -30,3 +30,5 @@ void TQuibServerSeite::BtnQuibServerNeuStartenClick()
     daten->StoppeMultiuserServer();
     daten->StarteMultiuserServer();
 }
+
+#include "moc_tquibserverseite.cpp"

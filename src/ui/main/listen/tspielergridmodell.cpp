@@ -148,3 +148,5 @@ void TSpielerGridModell::Neu(std::vector<TSpieler*> aSpieler)
     FSpieler = std::move(aSpieler);
     emit layoutChanged();
 }
+
+#include "moc_tspielergridmodell.cpp"

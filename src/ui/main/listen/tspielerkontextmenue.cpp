@@ -61,3 +61,5 @@ void TSpielerKontextmenue::MenuItemSpielerBearbeitenClick()
     FSelectedSpieler = nullptr;
     FModell.Neuzeichnen();
 }
+
+#include "moc_tspielerkontextmenue.cpp"

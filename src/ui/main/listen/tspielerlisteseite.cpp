@@ -187,3 +187,5 @@ void TSpielerlisteSeite::TabSheetSpielerlisteResize()
 {
     SetzeSpaltenbreiten(*FUi->GridSpieler, false);
 }
+
+#include "moc_tspielerlisteseite.cpp"

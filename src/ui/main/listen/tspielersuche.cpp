@@ -109,3 +109,5 @@ bool TSpielerSuche::eventFilter(QObject* aObjekt, QEvent* aEvent)
     }
     return QGroupBox::eventFilter(aObjekt, aEvent);
 }
+
+#include "moc_tspielersuche.cpp"

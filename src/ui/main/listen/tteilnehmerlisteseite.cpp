@@ -141,3 +141,5 @@ void TTeilnehmerlisteSeite::resizeEvent(QResizeEvent* aEvent)
     QWidget::resizeEvent(aEvent);
     SetzeSpaltenbreiten(*FUi->GridTeilnehmer, true);
 }
+
+#include "moc_tteilnehmerlisteseite.cpp"

@@ -80,3 +80,5 @@ void TTurnierinfoSeite::BerechneSummen()
     FUi->EditNichtGemeldetJuniorenGesamt->setValue(r.NichtGemeldetJuniorenGesamt);
     FUi->EditGesamt->setValue(r.Gesamt);
 }
+
+#include "moc_tturnierinfoseite.cpp"

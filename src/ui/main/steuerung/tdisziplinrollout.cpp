@@ -926,3 +926,5 @@ void TDisziplinRollOut::SetLblTeamanzahl(const QString& aText)
     if (auto* label = Element<QLabel>("LblTeamanzahl"))
         label->setText(aText);
 }
+
+#include "moc_tdisziplinrollout.cpp"

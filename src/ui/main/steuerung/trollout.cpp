@@ -90,3 +90,5 @@ QPixmap TRollOut::Bild(int aIndex)
         maler.drawPolygon(QPolygon({QPoint(3, 1), QPoint(9, 5), QPoint(3, 10)}));
     return bild;
 }
+
+#include "moc_trollout.cpp"

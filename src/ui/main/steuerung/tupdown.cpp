@@ -51,3 +51,5 @@ void TUpDown::Schritt(int aDelta)
         FEdit->setText(QString::number(FPosition));
     emit Geklickt();
 }
+
+#include "moc_tupdown.cpp"
