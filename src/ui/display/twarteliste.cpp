@@ -541,3 +541,5 @@ bool TWarteListenAnsicht::viewportEvent(QEvent* aEvent)
         TooltipVerlassen();
     return QListView::viewportEvent(aEvent);
 }
+
+#include "moc_twarteliste.cpp"
