@@ -3,6 +3,7 @@
 // the names' tooltips as the panels did, on the overview and on the round tab.
 
 #include "hauptfenstertest.h"
+#include "schweizerstart.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,44 +38,12 @@ using hauptfenstertest::HauptfensterTest;
 class WartelisteTest : public HauptfensterTest
 {
 protected:
-    // A Swiss discipline of aTeams teams started from its control panel on aTische tables, with
-    // the information screen shown.
+    // A Swiss discipline "OD" of aTeams teams started from its control panel on aTische
+    // tables, with the information screen shown.
     TFormTurnier& Gestartet(int aTeams, int aTische)
     {
         TFormTurnier& fenster = StarteSichtbar();
-        Daten()->SetTurnier(std::make_unique<TTurnier>());
-        auto neu = std::make_unique<TDisziplin>();
-        neu->SetID(0);
-        neu->SetBezeichnung(QStringLiteral("OD"));
-        neu->SetMaxRunden(5);
-        fOD = neu.get();
-        Daten()->Turnier()->SetDisziplin(0, std::move(neu));
-        for (int i = 0; i < aTeams; ++i) {
-            TTeam* team = fOD->AddTeam(std::make_unique<TTeam>(-1, 0));
-            team->SetTeamnr(i + 1);
-            team->SetAngemeldet(true);
-        }
-        NeueTische(*Daten(), aTische, {0});
-        GTurnierController()->SetTurnier(Daten()->Turnier());
-        fenster.TurnierInstallieren(Daten()->Turnier());
-        fenster.TurnierAnzeigen();
-        if (!fenster.InfofensterSichtbar())
-            fenster.BtnInfofensterClick();
-        fenster.SetStartDialogAnzeige([](QDialog& aDialog) {
-            if (auto* schweizer = aDialog.findChild<QRadioButton*>(QStringLiteral("RBtnSchweizerSystem"))) {
-                schweizer->setChecked(true);
-                aDialog.findChild<QPushButton*>(QStringLiteral("BtnStarten"))->click();
-            } else if (auto* weiter = aDialog.findChild<QPushButton*>(QStringLiteral("BtnWeiter"))) {
-                weiter->click();
-            }
-        });
-        auto* knopf = fenster.RollOutVon(0)->Element<QPushButton>("BtnStarten");
-        EXPECT_NE(knopf, nullptr);
-        if (knopf)
-            QTest::mouseClick(knopf, Qt::LeftButton);
-        for (int i = 0; i < 3; ++i)
-            QApplication::processEvents();
-        EXPECT_TRUE(fOD->Gestartet());
+        fOD = hauptfenstertest::StarteSchweizerOD(fenster, aTeams, aTische);
         return fenster;
     }
 
