@@ -156,16 +156,6 @@ public:
     }
     [[nodiscard]] bool BildschirmeSichtbar() const { return FFenster->InfofensterSichtbar(); }
 
-    // Running matches with an overview panel, called (aAufgerufen) or not.
-    static std::vector<TSpiel*> Laufende(bool aAufgerufen)
-    {
-        std::vector<TSpiel*> spiele;
-        for (TSpiel* spiel : Daten()->Turnier()->SpieleAktuell()) {
-            if (spiel->Aufgerufen() == aAufgerufen && !spiel->Beendet() && spiel->SpielPanelUebersicht())
-                spiele.push_back(spiel);
-        }
-        return spiele;
-    }
 
     // The director's step: a result for a called match, then a call for every match that came
     // to a freed table. False when the result could not be entered.
@@ -180,26 +170,6 @@ public:
     }
 
 private:
-    static TSpielPanel* Uebersichtspanel(const TSpiel* aSpiel)
-    {
-        return dynamic_cast<TSpielPanel*>(aSpiel->SpielPanelUebersicht());
-    }
-    static bool KlickeAufruf(const TSpiel* aSpiel)
-    {
-        TSpielPanel* panel = Uebersichtspanel(aSpiel);
-        if (!panel || !panel->CheckBoxAufgerufen || !panel->CheckBoxAufgerufen->isVisible())
-            return false;
-        QTest::mouseClick(panel->CheckBoxAufgerufen, Qt::LeftButton, {}, QPoint(6, panel->CheckBoxAufgerufen->height() / 2));
-        return true;
-    }
-    static bool KlickeGewinner(const TSpiel* aSpiel)
-    {
-        TSpielPanel* panel = Uebersichtspanel(aSpiel);
-        if (!panel || !panel->LblGewinnerTeam1 || !panel->LblGewinnerTeam1->isVisible())
-            return false;
-        QTest::mouseClick(panel->LblGewinnerTeam1, Qt::LeftButton);
-        return true;
-    }
 
     QTemporaryDir FOrdner;
     StilleDienste FDienste;

@@ -183,38 +183,6 @@ public:
         return disziplin && disziplin->Gestartet() && disziplin->AktRunde();
     }
 
-    // Running matches of the tournament, called (aAufgerufen) or not.
-    static std::vector<TSpiel*> Laufende(bool aAufgerufen)
-    {
-        std::vector<TSpiel*> spiele;
-        for (TSpiel* spiel : Daten()->Turnier()->SpieleAktuell()) {
-            if (spiel->Aufgerufen() == aAufgerufen && !spiel->Beendet() && spiel->SpielPanelUebersicht())
-                spiele.push_back(spiel);
-        }
-        return spiele;
-    }
-    static TSpielPanel* Uebersichtspanel(const TSpiel* aSpiel)
-    {
-        return dynamic_cast<TSpielPanel*>(aSpiel->SpielPanelUebersicht());
-    }
-    // A click on the call box of aSpiel's overview panel; false when the box is not there.
-    static bool KlickeAufruf(const TSpiel* aSpiel)
-    {
-        TSpielPanel* panel = Uebersichtspanel(aSpiel);
-        if (!panel || !panel->CheckBoxAufgerufen || !panel->CheckBoxAufgerufen->isVisible())
-            return false;
-        QTest::mouseClick(panel->CheckBoxAufgerufen, Qt::LeftButton, {}, QPoint(6, panel->CheckBoxAufgerufen->height() / 2));
-        return true;
-    }
-    // A click on the winner link of team 1 on aSpiel's overview panel.
-    static bool KlickeGewinner(const TSpiel* aSpiel)
-    {
-        TSpielPanel* panel = Uebersichtspanel(aSpiel);
-        if (!panel || !panel->LblGewinnerTeam1 || !panel->LblGewinnerTeam1->isVisible())
-            return false;
-        QTest::mouseClick(panel->LblGewinnerTeam1, Qt::LeftButton);
-        return true;
-    }
 
     QTemporaryDir FOrdner;
     StilleDienste FDienste;
@@ -280,11 +248,11 @@ TFenster* Spielfenster(benchmark::State& aState)
                 return nullptr;
             }
         }
-        for (TSpiel* spiel : TFenster::Laufende(false))
-            TFenster::KlickeAufruf(spiel);
+        for (TSpiel* spiel : Laufende(false))
+            KlickeAufruf(spiel);
         BisRuhig();
     }
-    if (TFenster::Laufende(true).empty()) {
+    if (Laufende(true).empty()) {
         aState.SkipWithError("no called match on the tables");
         return nullptr;
     }
@@ -295,7 +263,7 @@ void BM_AufrufKlick(benchmark::State& aState)
 {
     if (!Spielfenster(aState))
         return;
-    const std::vector<TSpiel*> spiele = TFenster::Laufende(true);
+    const std::vector<TSpiel*> spiele = Laufende(true);
     std::size_t i = 0;
     int falsch = 0;
     double summe = 0;
@@ -307,7 +275,7 @@ void BM_AufrufKlick(benchmark::State& aState)
         qint64 zeit = 0;
         for (const bool danach : {false, true}) {
             uhr.start();
-            if (!TFenster::KlickeAufruf(spiel)) {
+            if (!KlickeAufruf(spiel)) {
                 aState.SkipWithError("the call box is not shown");
                 return;
             }
@@ -332,14 +300,14 @@ void BM_ErgebnisKlick(benchmark::State& aState)
     QElapsedTimer uhr;
     double summe = 0;
     for (auto _ : aState) {
-        std::vector<TSpiel*> spiele = TFenster::Laufende(true);
+        std::vector<TSpiel*> spiele = Laufende(true);
         if (spiele.empty()) {
             aState.SkipWithError("no called match left");
             return;
         }
         TSpiel* spiel = spiele.front();
         uhr.start();
-        if (!TFenster::KlickeGewinner(spiel)) {
+        if (!KlickeGewinner(spiel)) {
             aState.SkipWithError("the winner link is not shown");
             return;
         }
@@ -352,8 +320,8 @@ void BM_ErgebnisKlick(benchmark::State& aState)
         }
         aState.PauseTiming();
         // The table's next match is called, as the director does it.
-        for (TSpiel* neu : TFenster::Laufende(false))
-            TFenster::KlickeAufruf(neu);
+        for (TSpiel* neu : Laufende(false))
+            KlickeAufruf(neu);
         BisRuhig();
         aState.ResumeTiming();
     }
@@ -393,14 +361,14 @@ void BM_Spielminute(benchmark::State& aState)
         takt.setInterval(400);
         QObject::connect(&takt, &QTimer::timeout, [&] {
             // The director enters one result and calls the match that came to the table.
-            const std::vector<TSpiel*> gerufen = TFenster::Laufende(true);
-            if (gerufen.empty() || !TFenster::KlickeGewinner(gerufen[static_cast<std::size_t>(ZufallsZahl(static_cast<int>(gerufen.size())))])) {
+            const std::vector<TSpiel*> gerufen = Laufende(true);
+            if (gerufen.empty() || !KlickeGewinner(gerufen[static_cast<std::size_t>(ZufallsZahl(static_cast<int>(gerufen.size())))])) {
                 fehler = true;
                 return;
             }
             ++ergebnisse;
-            for (TSpiel* neu : TFenster::Laufende(false)) {
-                if (TFenster::KlickeAufruf(neu))
+            for (TSpiel* neu : Laufende(false)) {
+                if (KlickeAufruf(neu))
                     ++aufrufe;
             }
         });

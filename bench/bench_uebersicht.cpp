@@ -57,24 +57,6 @@ int Tische = 100;
 // The matches of the first round that wait for a table.
 int Wartend() { return Teams / 2 - Tische; }
 
-
-
-
-TSpielPanel* Uebersichtspanel(const TSpiel* aSpiel)
-{
-    return dynamic_cast<TSpielPanel*>(aSpiel->SpielPanelUebersicht());
-}
-
-// A click on the call box of aSpiel's overview panel; false when the box is not there.
-bool KlickeAufruf(const TSpiel* aSpiel)
-{
-    TSpielPanel* panel = Uebersichtspanel(aSpiel);
-    if (!panel || !panel->CheckBoxAufgerufen || !panel->CheckBoxAufgerufen->isVisible())
-        return false;
-    QTest::mouseClick(panel->CheckBoxAufgerufen, Qt::LeftButton, {}, QPoint(6, panel->CheckBoxAufgerufen->height() / 2));
-    return true;
-}
-
 class Umgebung
 {
 public:

@@ -5,9 +5,12 @@
 // start-up checks that find and load nothing, and the helpers to wait for and time its work.
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -25,7 +28,9 @@
 #include "engines/tturniercontroller.h"
 #include "model/ports/iuebersichtport.h"
 #include "model/tdaten.h"
+#include "model/tspiel.h"
 #include "model/tturnier.h"
+#include "ui/display/tspielpanel.h"
 #include "ui/main/programmstartdienste.h"
 #include "ui/main/tformturnier.h"
 #include "utility/erreichbarkeit.h"
@@ -158,4 +163,40 @@ inline void HauptfensterAbbauen(std::unique_ptr<TFormTurnier>& aFenster)
     Uebersichten().clear();
     DatenbankGlobaleFreigeben();
     SetzeProgrammVerzeichnis(QString());
+}
+
+// Running matches with an overview panel, called (aAufgerufen) or not.
+inline std::vector<TSpiel*> Laufende(bool aAufgerufen)
+{
+    std::vector<TSpiel*> spiele;
+    for (TSpiel* spiel : Daten()->Turnier()->SpieleAktuell()) {
+        if (spiel->Aufgerufen() == aAufgerufen && !spiel->Beendet() && spiel->SpielPanelUebersicht())
+            spiele.push_back(spiel);
+    }
+    return spiele;
+}
+
+inline TSpielPanel* Uebersichtspanel(const TSpiel* aSpiel)
+{
+    return dynamic_cast<TSpielPanel*>(aSpiel->SpielPanelUebersicht());
+}
+
+// A click on the call box of aSpiel's overview panel; false when the box is not there.
+inline bool KlickeAufruf(const TSpiel* aSpiel)
+{
+    TSpielPanel* panel = Uebersichtspanel(aSpiel);
+    if (!panel || !panel->CheckBoxAufgerufen || !panel->CheckBoxAufgerufen->isVisible())
+        return false;
+    QTest::mouseClick(panel->CheckBoxAufgerufen, Qt::LeftButton, {}, QPoint(6, panel->CheckBoxAufgerufen->height() / 2));
+    return true;
+}
+
+// A click on the winner link of team 1 on aSpiel's overview panel.
+inline bool KlickeGewinner(const TSpiel* aSpiel)
+{
+    TSpielPanel* panel = Uebersichtspanel(aSpiel);
+    if (!panel || !panel->LblGewinnerTeam1 || !panel->LblGewinnerTeam1->isVisible())
+        return false;
+    QTest::mouseClick(panel->LblGewinnerTeam1, Qt::LeftButton);
+    return true;
 }

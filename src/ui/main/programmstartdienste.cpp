@@ -107,15 +107,28 @@ std::shared_ptr<TVerbindungstestArbeit> TProgrammstartDienste::VerbindungstestVo
     return arbeit;
 }
 
+namespace {
+
+// The central database for a step on a worker thread, connected first when aVerbinden; nullptr,
+// with the refusal in aFehler, when there is none.
+TPostgreSQLDatenbank* ZentraleFuerArbeitProgrammstart(IProgrammstartDienste& aDienste, bool aVerbinden, QString& aFehler,
+                                                      ILadeFortschrittPort& aFortschritt)
+{
+    if (aVerbinden)
+        aDienste.InitDB(aFortschritt);
+    TPostgreSQLDatenbank* datenbank = GDatenbank();
+    if (!datenbank)
+        aFehler = TPostgreSQLDatenbank::VerweigerungText;
+    return datenbank;
+}
+
+} // namespace
+
 void TProgrammstartDienste::VerbindungstestLaden(TVerbindungstestArbeit& aArbeit, ILadeFortschrittPort& aFortschritt)
 {
-    if (aArbeit.Verbinden)
-        InitDB(aFortschritt);
-    TPostgreSQLDatenbank* datenbank = GDatenbank();
-    if (!datenbank) {
-        aArbeit.Fehler = TPostgreSQLDatenbank::VerweigerungText;
+    TPostgreSQLDatenbank* datenbank = ZentraleFuerArbeitProgrammstart(*this, aArbeit.Verbinden, aArbeit.Fehler, aFortschritt);
+    if (!datenbank)
         return;
-    }
     // A connection in error state from before is tried once more: the director asked for the
     // test. One that failed just now is not tried twice.
     if ((datenbank->Unterbrochen() || datenbank->GetDBError())
@@ -156,13 +169,9 @@ void IProgrammstartDienste::SpielerregisterUebernehmen(TSpielerregisterArbeit&, 
 
 void TProgrammstartDienste::SpielerregisterLaden(TSpielerregisterArbeit& aArbeit, ILadeFortschrittPort& aFortschritt)
 {
-    if (aArbeit.Verbinden)
-        InitDB(aFortschritt);
-    TPostgreSQLDatenbank* datenbank = GDatenbank();
-    if (!datenbank) {
-        aArbeit.Fehler = TPostgreSQLDatenbank::VerweigerungText;
+    TPostgreSQLDatenbank* datenbank = ZentraleFuerArbeitProgrammstart(*this, aArbeit.Verbinden, aArbeit.Fehler, aFortschritt);
+    if (!datenbank)
         return;
-    }
     // Only the dictionary by database id is taken over; the two indexes are not needed here.
     TSpielerListeSNr nachVerband;
     TSpielerListeSNr nachITSF;

@@ -468,14 +468,8 @@ void TFormLadenProgrammstart::VerbindungstestStarten()
     FVerbindungstest.Starte<QString>(
         QStringLiteral("Verbindungstest"), this,
         [dienste, halter = FEigeneDienste, arbeit, weiterleitung]() -> QString {
-            try {
-                dienste->VerbindungstestLaden(*arbeit, *weiterleitung);
-            } catch (const std::exception& e) {
-                return QString::fromUtf8(e.what());
-            } catch (...) {
-                return QStringLiteral("Unbekannter Fehler");
-            }
-            return arbeit->Fehler;
+            const QString fehler = Fehlertext([&] { dienste->VerbindungstestLaden(*arbeit, *weiterleitung); });
+            return fehler.isEmpty() ? arbeit->Fehler : fehler;
         },
         [this, dienste, arbeit](QString aFehler) {
             if (aFehler.isEmpty()) {
@@ -509,14 +503,8 @@ void TFormLadenProgrammstart::SpielerregisterStarten()
     FVerbindungstest.Starte<QString>(
         QStringLiteral("Spielerregister"), this,
         [dienste, halter = FEigeneDienste, arbeit, weiterleitung]() -> QString {
-            try {
-                dienste->SpielerregisterLaden(*arbeit, *weiterleitung);
-            } catch (const std::exception& e) {
-                return QString::fromUtf8(e.what());
-            } catch (...) {
-                return QStringLiteral("Unbekannter Fehler");
-            }
-            return arbeit->Fehler;
+            const QString fehler = Fehlertext([&] { dienste->SpielerregisterLaden(*arbeit, *weiterleitung); });
+            return fehler.isEmpty() ? arbeit->Fehler : fehler;
         },
         [this, dienste, arbeit, wartend](QString aFehler) {
             if (aFehler.isEmpty()) {
