@@ -238,6 +238,18 @@ TWorkerTask* TWorkerBus::Worker(const QString& aTask) const
     return it == FTasks.end() ? nullptr : it->second.Worker;
 }
 
+void TWorkerBus::NachBisherigen(const QString& aTask, std::function<void()> aWeiter)
+{
+    TWorkerTask* worker = TaskBus(aTask) ? nullptr : Worker(aTask);
+    if (!worker) {
+        aWeiter();
+        return;
+    }
+    // Queued behind the wake-up of every message posted before: a worker's run takes its whole
+    // inbox before its thread takes the next queued call.
+    QMetaObject::invokeMethod(worker, std::move(aWeiter), Qt::QueuedConnection);
+}
+
 void TWorkerBus::Zustellen(const QString& aTask, int aStufe, const QString& aText, TDatenbankStatus aStatus)
 {
     const TDaten* daten = Daten();
