@@ -1,5 +1,6 @@
 #include "net/tworkerbus.h"
 
+#include <QDateTime>
 
 #include "model/exportauftrag.h"
 #include "model/ports/ihauptfensterport.h"
@@ -85,6 +86,7 @@ bool TWorkerBus::PasstZumKatalog(const QString& aTask, TWorkerArt aArt)
 TNachrichtKontext TWorkerBus::Kontext()
 {
     TNachrichtKontext kontext;
+    kontext.GepostetMs = QDateTime::currentMSecsSinceEpoch();
     const TDaten* daten = Daten();
     if (!daten)
         return kontext;
