@@ -76,6 +76,12 @@ TWorkerBus::TFabrik MultiuserServerFabrik(QObject* aOberflaeche)
             TDaten* daten = Daten();
             return daten ? MultiuserZustandsdateien(*daten) : std::vector<TMultiuserZustandsdatei>{};
         };
+        anbindung.JournalAbwarten = [oberflaeche](std::function<void()> aWeiter) {
+            if (auto* bus = qobject_cast<TWorkerBus*>(oberflaeche.data()))
+                bus->NachBisherigen(QString(WorkerTaskStatus), std::move(aWeiter));
+            else
+                aWeiter();
+        };
         anbindung.BackupVerz = [] {
             const TDaten* daten = Daten();
             const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
@@ -378,7 +384,21 @@ void TMultiuserServer::ZustandAnfordern(const std::shared_ptr<TMultiuserSitzung:
         return;
     }
     QMetaObject::invokeMethod(
-        oberflaeche, [funktion = FAnbindung.Zustand, zurueck] { zurueck(funktion()); }, Qt::QueuedConnection);
+        oberflaeche,
+        [funktion = FAnbindung.Zustand, abwarten = FAnbindung.JournalAbwarten, zurueck] {
+            std::vector<TMultiuserZustandsdatei> dateien = funktion();
+            // The tournament file holds every action handled so far, but the journal travels from
+            // disk and the status worker writes it on its own thread, maybe a moment later. The
+            // client keeps a line pushed meanwhile only when the journal lacks it: the files leave
+            // once that worker wrote every line posted before, so no line of the state is missing
+            // from the journal and replayed a second time. The session's deadline bounds the wait.
+            if (!abwarten) {
+                zurueck(std::move(dateien));
+                return;
+            }
+            abwarten([zurueck, dateien = std::move(dateien)]() mutable { zurueck(std::move(dateien)); });
+        },
+        Qt::QueuedConnection);
 }
 
 // ---- Pushes (task thread queues, each client's sender delivers) -----------------------------------

@@ -52,6 +52,9 @@ struct TMultiuserServerAnbindung {
     QPointer<QObject> Oberflaeche;
     // UI thread: the files of a state download in their order (tournament file built now).
     std::function<std::vector<TMultiuserZustandsdatei>()> Zustand;
+    // UI thread, right after Zustand: hands its argument on (to any thread) once the status
+    // journal holds every line posted before; without it the files go at once.
+    std::function<void(std::function<void()>)> JournalAbwarten;
     // UI thread: the tournament's backup folder with a trailing "/" (empty without tournament).
     std::function<QString()> BackupVerz;
     // UI thread: replays one accepted client line; the second value names the client for the log.

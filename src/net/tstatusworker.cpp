@@ -96,8 +96,10 @@ void TStatusWorker::Journalisieren(const QString& aZeile, const TNachrichtKontex
             log->debug(Modul(), QStringLiteral("Leere Statuszeile wird nicht geschrieben"), NXLCAT_RUNNING);
         return;
     }
-    FUngeschrieben.push_back(
-        TZeile{aZeile, aKontext.Statusdatei, QDateTime::currentMSecsSinceEpoch(), aKontext.Weiterleiten, false});
+    // The line carries the time it was posted, not the time this thread came to it: a client
+    // matches the lines pushed to it against the journal by that time.
+    const qint64 zeit = aKontext.GepostetMs > 0 ? aKontext.GepostetMs : QDateTime::currentMSecsSinceEpoch();
+    FUngeschrieben.push_back(TZeile{aZeile, aKontext.Statusdatei, zeit, aKontext.Weiterleiten, false});
     // Within a run of messages the lines wait for its end and go to the journal in one write.
     if (!ImStapel())
         SchreibeUngeschriebene();

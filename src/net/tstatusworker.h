@@ -61,7 +61,7 @@ private:
         QString Text;
         // The journal it belongs to; empty: the first journal named later.
         QString Datei;
-        // When it was handled (local time, milliseconds since the epoch).
+        // When it was posted (local time, milliseconds since the epoch).
         qint64 ZeitMs = 0;
         bool Weiterleiten = false;
         // Its failure was reported already.

@@ -1,5 +1,6 @@
 #include "net/tworkerbus.h"
 
+#include <QDateTime>
 
 #include "model/exportauftrag.h"
 #include "model/ports/ihauptfensterport.h"
@@ -85,6 +86,7 @@ bool TWorkerBus::PasstZumKatalog(const QString& aTask, TWorkerArt aArt)
 TNachrichtKontext TWorkerBus::Kontext()
 {
     TNachrichtKontext kontext;
+    kontext.GepostetMs = QDateTime::currentMSecsSinceEpoch();
     const TDaten* daten = Daten();
     if (!daten)
         return kontext;
@@ -236,6 +238,18 @@ TWorkerTask* TWorkerBus::Worker(const QString& aTask) const
 {
     const auto it = FTasks.find(aTask);
     return it == FTasks.end() ? nullptr : it->second.Worker;
+}
+
+void TWorkerBus::NachBisherigen(const QString& aTask, std::function<void()> aWeiter)
+{
+    TWorkerTask* worker = TaskBus(aTask) ? nullptr : Worker(aTask);
+    if (!worker) {
+        aWeiter();
+        return;
+    }
+    // Queued behind the wake-up of every message posted before: a worker's run takes its whole
+    // inbox before its thread takes the next queued call.
+    QMetaObject::invokeMethod(worker, std::move(aWeiter), Qt::QueuedConnection);
 }
 
 void TWorkerBus::Zustellen(const QString& aTask, int aStufe, const QString& aText, TDatenbankStatus aStatus)

@@ -52,6 +52,9 @@ public:
 
     // The running worker of a task of this bus (lives on its own thread); nullptr when none.
     [[nodiscard]] TWorkerTask* Worker(const QString& aTask) const;
+    // Runs aWeiter on the thread of aTask once that task handled every message posted to it
+    // before this call; at once, here, when the task does not run on this bus. Never waits.
+    void NachBisherigen(const QString& aTask, std::function<void()> aWeiter);
     // The journal the status worker writes: a restore rewrites the journal through it.
     [[nodiscard]] TStatusjournal& Statusjournal() const { return *FStatusjournal; }
 

@@ -56,6 +56,8 @@ struct TVerbandZugang {
 struct TNachrichtKontext {
     // The language of the replies.
     TSprache Sprache = TSprache::Deutsch;
+    // When the message was posted (milliseconds since the epoch; 0: not known).
+    qint64 GepostetMs = 0;
     // The running tournament's journal (empty while none is named).
     QString Statusdatei;
     // The running tournament's backup folder (empty while none is named).

@@ -8,9 +8,11 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QElapsedTimer>
 
 #include <future>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -801,6 +803,51 @@ TEST_F(MultiuserServerTest, DerBusStartetDenServerUndStelltNachricht42Zu)
     EXPECT_EQ(a.Zeilen(), (QStringList{Zeile(1), Zeile(2), Zeile(3)}));
     fDaten->StoppeMultiuserServer();
     EXPECT_FALSE(fBus->IstGestartet(WorkerTaskMultiuser));
+}
+
+// A download while the status worker still has lines to write: the tournament file already
+// holds them, so the journal that goes with it must too, or the client replays them again.
+TEST_F(MultiuserServerTest, DerDownloadWartetAufDieJournalzeilenDieVorIhmGepostetWurden)
+{
+    TTurnier* turnier = StarteTurnier();
+    fDaten->SetXMLDatei(turnier->BackupVerz() + QStringLiteral("Stadtmeisterschaft.xml"));
+    const QString journal = fDaten->Statusdatei();
+    ASSERT_FALSE(journal.isEmpty());
+    ASSERT_EQ(fDaten->StatusdateiZiel(), journal);
+    QFile leer(journal);
+    ASSERT_TRUE(leer.open(QIODevice::WriteOnly));
+    leer.close();
+    ASSERT_TRUE(Starte(QString(WorkerTaskStatus), TWorkerArt::StatusWorker));
+    fBus->SetFabrik(TWorkerArt::MultiuserServer, MultiuserServerFabrik(fBus.get()));
+    fDaten->StarteMultiuserServer();
+    auto* server = dynamic_cast<TMultiuserServer*>(fBus->Worker(WorkerTaskMultiuser));
+    ASSERT_NE(server, nullptr);
+    ASSERT_TRUE(WarteBis([&] { return server->Port() != 0; }));
+    TTestClient a;
+    ASSERT_TRUE(a.Registriere(server->Port()));
+
+    // The status worker's thread is held up (a slow disk) while two lines wait for it.
+    auto freigabe = std::make_shared<std::promise<void>>();
+    std::shared_future<void> frei = freigabe->get_future().share();
+    QMetaObject::invokeMethod(
+        fBus->Worker(WorkerTaskStatus), [frei] { frei.wait_for(std::chrono::seconds(5)); }, Qt::QueuedConnection);
+    const QStringList zeilen{QStringLiteral("0###14###DBT1###Schweizer System gestartet"),
+                             QStringLiteral("0###14###DBT2###Runde 1 ausgelost")};
+    for (const QString& zeile : zeilen)
+        fBus->Post(WorkerTaskStatus, NachrichtStatuszeile, zeile);
+    auto einmal = std::make_shared<std::once_flag>();
+    const auto loslassen = [freigabe, einmal] { std::call_once(*einmal, [&] { freigabe->set_value(); }); };
+    QTimer::singleShot(300, loslassen);
+
+    const auto dateien = Nebenher([&] { return a.LadeZustand(server->Port()); });
+    loslassen();
+    ASSERT_TRUE(dateien) << dateien.error().toStdString();
+    ASSERT_EQ(dateien->size(), 2u);
+    EXPECT_EQ(dateien->back().Block, MuBlockStatusdatei);
+    const QString inhalt = QString::fromUtf8(dateien->back().Inhalt);
+    for (const QString& zeile : zeilen)
+        EXPECT_TRUE(inhalt.contains(zeile)) << inhalt.toStdString();
+    fDaten->StoppeMultiuserServer();
 }
 
 // The program's start runs the server on the data owner in multi-user operation only.

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QThread>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
@@ -142,6 +143,31 @@ TEST_F(StatusWorkerTest, ZeilenStehenInReihenfolgeImJournalBevorSieGespiegeltWer
     // The journal reads back as the restore reads it.
     const auto erste = TStatuszeile::AusZeileMitZeit(LeseStatusjournal(fJournal)->front());
     ASSERT_TRUE(erste);
+}
+
+// A client matches the lines pushed to it against the journal by their times: a line keeps
+// the time it was posted, however long the worker's thread was held up before writing it.
+TEST_F(StatusWorkerTest, EineZeileTraegtDieZeitIhresPostensAuchWennDerWorkerAufgehaltenWar)
+{
+    StarteStatus();
+    QMetaObject::invokeMethod(fWorker, [] { QThread::msleep(600); }, Qt::QueuedConnection);
+    const QDateTime vorher = QDateTime::currentDateTime();
+    const QStringList zeilen = Zeilen(QStringLiteral("Aufgehalten"), 2);
+    for (const QString& z : zeilen)
+        Post(z);
+    const QDateTime nachher = QDateTime::currentDateTime();
+    Abwarten();
+
+    EXPECT_EQ(Journal(), zeilen);
+    const auto gelesen = LeseStatusjournal(fJournal);
+    ASSERT_TRUE(gelesen);
+    for (const QString& zeile : *gelesen) {
+        const auto mitZeit = TStatuszeile::AusZeileMitZeit(zeile);
+        ASSERT_TRUE(mitZeit) << zeile.toStdString();
+        // The journal's times have milliseconds.
+        EXPECT_GE(mitZeit->Zeit, vorher.addMSecs(-1)) << zeile.toStdString();
+        EXPECT_LE(mitZeit->Zeit, nachher.addMSecs(1)) << zeile.toStdString();
+    }
 }
 
 TEST_F(StatusWorkerTest, EinStoppSchreibtAllesVorherGepostete)
