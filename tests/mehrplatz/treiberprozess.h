@@ -180,7 +180,16 @@ public:
 
     // Stops the process where it is (SIGSTOP), as a PC that hangs for a while; Fortsetzen lets
     // it go on with what reached it meanwhile.
-    void Anhalten() { ::kill(static_cast<pid_t>(FProzess.processId()), SIGSTOP); }
+    // kill() only queues the stop: on a loaded machine the process may still run a while, so
+    // this returns once every thread of it stands still (bounded).
+    void Anhalten()
+    {
+        const qint64 pid = FProzess.processId();
+        ::kill(static_cast<pid_t>(pid), SIGSTOP);
+        QDeadlineTimer frist(5000);
+        while (!frist.hasExpired() && !AlleThreadsAngehalten(pid))
+            QThread::msleep(1);
+    }
     void Fortsetzen() { ::kill(static_cast<pid_t>(FProzess.processId()), SIGCONT); }
 
     [[nodiscard]] bool Laeuft() const { return FProzess.state() == QProcess::Running; }
@@ -188,6 +197,27 @@ public:
     [[nodiscard]] const TTreiberStart& Start() const { return FStart; }
 
 private:
+    // Whether every thread of the process is stopped (state "T" in /proc).
+    static bool AlleThreadsAngehalten(qint64 aPid)
+    {
+        QDirIterator threads(QStringLiteral("/proc/%1/task").arg(aPid), QDir::Dirs | QDir::NoDotAndDotDot);
+        bool gefunden = false;
+        while (threads.hasNext()) {
+            QFile stat(threads.next() + QStringLiteral("/stat"));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray zeile = stat.readAll();
+            // The state follows the command name in parentheses, which may itself hold spaces.
+            const qsizetype ende = zeile.lastIndexOf(')');
+            if (ende < 0 || ende + 2 >= zeile.size())
+                return false;
+            if (zeile.at(ende + 2) != 'T' && zeile.at(ende + 2) != 't')
+                return false;
+            gefunden = true;
+        }
+        return gefunden;
+    }
+
     QString LiesZeile(int aWarteMs)
     {
         QDeadlineTimer frist(aWarteMs);
