@@ -83,13 +83,7 @@ public:
         turnier->SetName(QStringLiteral("Stadtmeisterschaft"));
         turnier->SetBackupVerz();
         for (int d = 0; d < GDisziplinen; ++d) {
-            auto disziplin = std::make_unique<TDisziplin>();
-            disziplin->SetID(d);
-            disziplin->SetBezeichnung(QStringLiteral("D%1").arg(d));
-            disziplin->SetBezeichnungLang(QStringLiteral("Doppel %1").arg(d));
-            disziplin->SetMaxRunden(5);
-            TDisziplin* zeiger = disziplin.get();
-            turnier->SetDisziplin(d, std::move(disziplin));
+            TDisziplin* zeiger = NeueDoppelDisziplin(*turnier, d);
             for (int t = 0; t < GTeams; ++t) {
                 // Named players: the screens show their names as at the venue.
                 auto neu = std::make_unique<TTeam>(-1, d);
@@ -104,15 +98,7 @@ public:
             }
             zeiger->SetBackupVerz();
         }
-        for (int nr = 1; nr <= GTische; ++nr) {
-            auto tisch = std::make_unique<TTisch>(nr);
-            tisch->SetAktiv(true);
-            for (int d = 0; d < GDisziplinen; ++d) {
-                for (int art = 0; art < TTisch::AnzahlRundenarten; ++art)
-                    tisch->SetZuordnung(d, art, true);
-            }
-            daten->AddTisch(std::move(tisch));
-        }
+        NeueTischeFuerAlle(*daten, GTische, GDisziplinen);
         ZeigeMitInfobildschirmen(*FFenster, turnier);
         SchweizerStartdialoge(*FFenster);
         for (int d = 0; d < GDisziplinen; ++d) {

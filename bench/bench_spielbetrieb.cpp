@@ -126,32 +126,16 @@ public:
         // The journal's writer runs, as in the program once a tournament is started: it writes
         // the journal and the disciplines' snapshots of the round changes.
         daten->StarteStatusWorker();
-        std::vector<int> plaetze;
         for (int d = 0; d < aDisziplinen; ++d) {
-            auto disziplin = std::make_unique<TDisziplin>();
-            disziplin->SetID(d);
-            disziplin->SetBezeichnung(QStringLiteral("D%1").arg(d));
-            disziplin->SetBezeichnungLang(QStringLiteral("Doppel %1").arg(d));
-            disziplin->SetMaxRunden(5);
-            TDisziplin* zeiger = disziplin.get();
-            turnier->SetDisziplin(d, std::move(disziplin));
+            TDisziplin* zeiger = NeueDoppelDisziplin(*turnier, d);
             for (int t = 0; t < aTeams; ++t) {
                 TTeam* team = zeiger->AddTeam(std::make_unique<TTeam>(-1, d));
                 team->SetTeamnr(t + 1);
                 team->SetAngemeldet(true);
             }
             zeiger->SetBackupVerz();
-            plaetze.push_back(d);
         }
-        for (int nr = 1; nr <= aTische; ++nr) {
-            auto tisch = std::make_unique<TTisch>(nr);
-            tisch->SetAktiv(true);
-            for (const int slot : plaetze) {
-                for (int art = 0; art < TTisch::AnzahlRundenarten; ++art)
-                    tisch->SetZuordnung(slot, art, true);
-            }
-            daten->AddTisch(std::move(tisch));
-        }
+        NeueTischeFuerAlle(*daten, aTische, aDisziplinen);
         ZeigeMitInfobildschirmen(*FFenster, turnier);
         SchweizerStartdialoge(*FFenster, [this] {
             FStartUhr.start();

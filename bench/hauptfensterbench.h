@@ -25,10 +25,12 @@
 #include <vector>
 
 #include "db/datenbankglobale.h"
+#include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
 #include "model/ports/iuebersichtport.h"
 #include "model/tdaten.h"
 #include "model/tspiel.h"
+#include "model/ttisch.h"
 #include "model/tturnier.h"
 #include "ui/display/tspielpanel.h"
 #include "ui/main/programmstartdienste.h"
@@ -199,4 +201,32 @@ inline bool KlickeGewinner(const TSpiel* aSpiel)
         return false;
     QTest::mouseClick(panel->LblGewinnerTeam1, Qt::LeftButton);
     return true;
+}
+
+// An empty doubles discipline "D<aSlot>" ("Doppel <aSlot>", five rounds) in slot aSlot.
+inline TDisziplin* NeueDoppelDisziplin(TTurnier& aTurnier, int aSlot)
+{
+    auto disziplin = std::make_unique<TDisziplin>();
+    disziplin->SetID(aSlot);
+    disziplin->SetBezeichnung(QStringLiteral("D%1").arg(aSlot));
+    disziplin->SetBezeichnungLang(QStringLiteral("Doppel %1").arg(aSlot));
+    disziplin->SetMaxRunden(5);
+    TDisziplin* zeiger = disziplin.get();
+    aTurnier.SetDisziplin(aSlot, std::move(disziplin));
+    return zeiger;
+}
+
+// aAnzahl active tables, numbered from 1, for every kind of round of the disciplines in slots
+// 0 to aDisziplinen - 1.
+inline void NeueTischeFuerAlle(TDaten& aDaten, int aAnzahl, int aDisziplinen)
+{
+    for (int nr = 1; nr <= aAnzahl; ++nr) {
+        auto tisch = std::make_unique<TTisch>(nr);
+        tisch->SetAktiv(true);
+        for (int d = 0; d < aDisziplinen; ++d) {
+            for (int art = 0; art < TTisch::AnzahlRundenarten; ++art)
+                tisch->SetZuordnung(d, art, true);
+        }
+        aDaten.AddTisch(std::move(tisch));
+    }
 }
