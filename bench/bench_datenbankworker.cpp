@@ -362,15 +362,6 @@ TMessung SchleifeDirekt(const TPqVerbindung& aVerbindung, int aTurnier, int aRun
     return messung;
 }
 
-double Median(std::vector<double> aWerte)
-{
-    if (aWerte.empty())
-        return 0;
-    std::sort(aWerte.begin(), aWerte.end());
-    const std::size_t mitte = aWerte.size() / 2;
-    return aWerte.size() % 2 ? aWerte[mitte] : (aWerte[mitte - 1] + aWerte[mitte]) / 2;
-}
-
 void BM_WorkerGegenSchleife(benchmark::State& state)
 {
     int turnier = -1;

@@ -155,15 +155,6 @@ TUmgebung& Umgebung()
     return *umgebung;
 }
 
-double Median(std::vector<double> aWerte)
-{
-    if (aWerte.empty())
-        return 0;
-    std::sort(aWerte.begin(), aWerte.end());
-    const std::size_t mitte = aWerte.size() / 2;
-    return aWerte.size() % 2 ? aWerte[mitte] : (aWerte[mitte - 1] + aWerte[mitte]) / 2;
-}
-
 void BM_StatusWorkerJournal(benchmark::State& aState)
 {
     TUmgebung& u = Umgebung();

@@ -26,6 +26,16 @@ inline std::vector<benchmark::BenchmarkReporter::Run>& GemesseneLaeufe()
     return laeufe;
 }
 
+// The median of aWerte (0 when there are none).
+inline double Median(std::vector<double> aWerte)
+{
+    if (aWerte.empty())
+        return 0;
+    std::sort(aWerte.begin(), aWerte.end());
+    const std::size_t mitte = aWerte.size() / 2;
+    return aWerte.size() % 2 ? aWerte[mitte] : (aWerte[mitte - 1] + aWerte[mitte]) / 2;
+}
+
 // The median CPU time per iteration (in the run's time unit) of the repetitions of aName
 // ("Family/Arg"), from GemesseneLaeufe(); negative when there is none.
 inline double MedianCPUZeit(const std::string& aName)
