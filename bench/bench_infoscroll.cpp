@@ -76,12 +76,9 @@ public:
     {
         FFenster = StilleHauptfenster(FOrdner, FDienste);
         TDaten* daten = Daten();
-        if (!daten)
+        TTurnier* turnier = NeuesTurnierImHub(QStringLiteral("Stadtmeisterschaft"));
+        if (!turnier)
             return;
-        daten->SetTurnier(std::make_unique<TTurnier>());
-        TTurnier* turnier = daten->Turnier();
-        turnier->SetName(QStringLiteral("Stadtmeisterschaft"));
-        turnier->SetBackupVerz();
         for (int d = 0; d < GDisziplinen; ++d) {
             TDisziplin* zeiger = NeueDoppelDisziplin(*turnier, d);
             for (int t = 0; t < GTeams; ++t) {

@@ -117,12 +117,9 @@ public:
     {
         FFenster = StilleHauptfenster(FOrdner, FDienste);
         TDaten* daten = Daten();
-        if (!daten)
+        TTurnier* turnier = NeuesTurnierImHub(QStringLiteral("Grosses Turnier"));
+        if (!turnier)
             return;
-        daten->SetTurnier(std::make_unique<TTurnier>());
-        TTurnier* turnier = daten->Turnier();
-        turnier->SetName(QStringLiteral("Grosses Turnier"));
-        turnier->SetBackupVerz();
         // The journal's writer runs, as in the program once a tournament is started: it writes
         // the journal and the disciplines' snapshots of the round changes.
         daten->StarteStatusWorker();

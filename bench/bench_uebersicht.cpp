@@ -64,12 +64,9 @@ public:
     {
         FFenster = StilleHauptfenster(FOrdner, FDienste);
         TDaten* daten = Daten();
-        if (!daten)
+        TTurnier* turnier = NeuesTurnierImHub(QStringLiteral("Cup"));
+        if (!turnier)
             return;
-        daten->SetTurnier(std::make_unique<TTurnier>());
-        TTurnier* turnier = daten->Turnier();
-        turnier->SetName(QStringLiteral("Cup"));
-        turnier->SetBackupVerz();
         auto disziplin = std::make_unique<TDisziplin>();
         disziplin->SetID(0);
         disziplin->SetBezeichnung(QStringLiteral("OD"));

@@ -203,6 +203,20 @@ inline bool KlickeGewinner(const TSpiel* aSpiel)
     return true;
 }
 
+// A new, empty tournament named aName on the data hub, with its backup folder; nullptr when the
+// program's start made no hub.
+inline TTurnier* NeuesTurnierImHub(const QString& aName)
+{
+    TDaten* daten = Daten();
+    if (!daten)
+        return nullptr;
+    daten->SetTurnier(std::make_unique<TTurnier>());
+    TTurnier* turnier = daten->Turnier();
+    turnier->SetName(aName);
+    turnier->SetBackupVerz();
+    return turnier;
+}
+
 // An empty doubles discipline "D<aSlot>" ("Doppel <aSlot>", five rounds) in slot aSlot.
 inline TDisziplin* NeueDoppelDisziplin(TTurnier& aTurnier, int aSlot)
 {

@@ -63,6 +63,7 @@ protected:
         QString fehler;
         const auto server = LiesPgTestServer(&fehler);
         ASSERT_TRUE(server.has_value()) << fehler.toStdString();
+        fServer = *server;
         SchreibeEinstellungen();
         SchreibeZugangsdaten(server->Host, server->Port, server->Datenbank, server->Benutzer, server->Passwort);
         fPruefName = QStringLiteral("pruefung_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -141,10 +142,10 @@ protected:
     // A stand-in in front of the test server that goes silent on request, written into the
     // settings as the central database, with short database bounds while it lives.
     struct TStummerHost {
-        TStummerHost(SupportPg& aTest, const PgTestServerDaten& aServer) : Host(aServer.Host, aServer.Port)
+        explicit TStummerHost(SupportPg& aTest) : Host(aTest.fServer.Host, aTest.fServer.Port)
         {
-            aTest.SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), Host.Port(), aServer.Datenbank, aServer.Benutzer,
-                                 aServer.Passwort);
+            aTest.SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), Host.Port(), aTest.fServer.Datenbank,
+                                       aTest.fServer.Benutzer, aTest.fServer.Passwort);
             TSQLDatenbankModul::SetzeFristen(400, 1500, 2);
         }
         ~TStummerHost()
@@ -189,6 +190,8 @@ protected:
         };
     }
 
+    // The test server, as the set-up read it.
+    PgTestServerDaten fServer;
     QString fPruefName;
     qint64 fMarke = 0;
 };
@@ -275,10 +278,7 @@ TEST_F(SupportPg, LivetickerNeuInitialisierenAusDemMenue)
 // loop never pauses more than 250 ms.
 TEST_F(SupportPg, StummeDatenbankFriertDenNeuaufbauNichtEin)
 {
-    QString fehler;
-    const auto server = LiesPgTestServer(&fehler);
-    ASSERT_TRUE(server.has_value()) << fehler.toStdString();
-    TStummerHost stummerHost(*this, *server);
+    TStummerHost stummerHost(*this);
     PgVerstummenderStandin& host = stummerHost.Host;
     TFormTurnier& fenster = Starte();
     ASSERT_NE(GDatenbank(), nullptr);
@@ -350,10 +350,7 @@ qint64 TurnierMitVoranmeldung(const QString& aPruefName)
 // before the answer takes none.
 TEST_F(SupportPg, VoranmeldungsabgleichHaeltDasFensterNichtAn)
 {
-    QString fehler;
-    const auto server = LiesPgTestServer(&fehler);
-    ASSERT_TRUE(server.has_value()) << fehler.toStdString();
-    TStummerHost stummerHost(*this, *server);
+    TStummerHost stummerHost(*this);
     PgVerstummenderStandin& host = stummerHost.Host;
     TFormTurnier& fenster = Starte();
     ASSERT_NE(GDatenbank(), nullptr);
@@ -433,10 +430,7 @@ TEST_F(SupportPg, VoranmeldungsabgleichHaeltDasFensterNichtAn)
 // events while the central database is asked on a thread of its own, and says why it failed.
 TEST_F(SupportPg, VerbindungstestHaeltDasFensterNichtAn)
 {
-    QString fehler;
-    const auto server = LiesPgTestServer(&fehler);
-    ASSERT_TRUE(server.has_value()) << fehler.toStdString();
-    TStummerHost stummerHost(*this, *server);
+    TStummerHost stummerHost(*this);
     PgVerstummenderStandin& host = stummerHost.Host;
     TFormTurnier& fenster = Starte();
     ASSERT_NE(GDatenbank(), nullptr);
@@ -518,10 +512,7 @@ private:
 // lists from the local register before it closes.
 TEST_F(SupportPg, ProgrammstartMitStummerDatenbankHaeltDasFensterNichtAn)
 {
-    QString fehler;
-    const auto server = LiesPgTestServer(&fehler);
-    ASSERT_TRUE(server.has_value()) << fehler.toStdString();
-    TStummerHost stummerHost(*this, *server);
+    TStummerHost stummerHost(*this);
     stummerHost.Host.Verstummen();
     NeuesRegister({QStringLiteral("INSERT INTO spieler (quibid, nachname, vorname, velmonummer, gesperrt, lokaleid) "
                                   "VALUES (4242, 'Lokal', 'Lena', '07-100', 'N', 4242)")});
@@ -629,10 +620,7 @@ TZentralesTurnier LegeZentralesTurnierAn(const QString& aPruefName, int aAnzahl)
 // pause over 250 ms), the file's data stay, and the look-ups end at the client's bound.
 TEST_F(SupportPg, TurnierdateiLadenWartetNichtAufDieDatenbank)
 {
-    QString fehler;
-    const auto server = LiesPgTestServer(&fehler);
-    ASSERT_TRUE(server.has_value()) << fehler.toStdString();
-    TStummerHost stummerHost(*this, *server);
+    TStummerHost stummerHost(*this);
     TFormTurnier& fenster = Starte();
     ASSERT_NE(GDatenbank(), nullptr);
     ASSERT_TRUE(Daten()->DatenbankAktiv());
@@ -712,10 +700,7 @@ TEST_F(SupportPg, TurnierdateiLadenWartetNichtAufDieDatenbank)
 // waits, says that the player is only local, and keeps him as a temporary local player.
 TEST_F(SupportPg, NeuerSpielerHaeltDasFensterNichtAn)
 {
-    QString fehler;
-    const auto server = LiesPgTestServer(&fehler);
-    ASSERT_TRUE(server.has_value()) << fehler.toStdString();
-    TStummerHost stummerHost(*this, *server);
+    TStummerHost stummerHost(*this);
     PgVerstummenderStandin& host = stummerHost.Host;
     TFormTurnier& fenster = Starte();
     ASSERT_NE(GDatenbank(), nullptr);
@@ -847,10 +832,7 @@ TEST_F(SupportPg, NeuerSpielerHaeltDasFensterNichtAn)
 // once when asked to meanwhile. The window never pauses for more than 250 ms.
 TEST_F(SupportPg, SpielerimportHaeltDasFensterNichtAn)
 {
-    QString fehler;
-    const auto server = LiesPgTestServer(&fehler);
-    ASSERT_TRUE(server.has_value()) << fehler.toStdString();
-    TStummerHost stummerHost(*this, *server);
+    TStummerHost stummerHost(*this);
 
     // A national player file of two players.
     const QString datei = Pfad(QStringLiteral("spieler.csv"));
@@ -925,10 +907,7 @@ TEST_F(SupportPg, SpielerimportHaeltDasFensterNichtAn)
 // on a thread of its own, never pauses for more than 250 ms, and says that it got no connection.
 TEST_F(SupportPg, SpielerlisteSynchronisierenHaeltDasFensterNichtAn)
 {
-    QString fehler;
-    const auto server = LiesPgTestServer(&fehler);
-    ASSERT_TRUE(server.has_value()) << fehler.toStdString();
-    TStummerHost stummerHost(*this, *server);
+    TStummerHost stummerHost(*this);
 
     int startfenster = 0;
     bool fertig = false;
