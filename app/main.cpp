@@ -10,9 +10,11 @@
 #include "ui/main/tformturnier.h"
 #include "utility/nxlogschreiber.h"
 #include "utility/programmpfad.h"
+#include "utility/speicher.h"
 
 int main(int argc, char** argv)
 {
+    SpeicherEinrichten();
     // Local times are converted against the system's zone file once, not re-read each time.
     setenv("TZ", ":/etc/localtime", 1);
     // The information screens are borderless windows placed on given monitors, which only X11

@@ -5,8 +5,8 @@
 // "Verhaeltnis_Baum"), building and writing the whole tournament in full form, loading the state
 // file again into the hub that holds it (with the counter "Verhaeltnis_Parsen": the load against
 // a bare libxml2 parse of the same file in the same process, both in CPU time), the first load
-// in a fresh process (this program started again as a child that loads the file into a new hub
-// and then once more; "Verhaeltnis_Neuladen": the first load's CPU time against the second's,
+// in a fresh process (this program started again as a child that, with the program's memory
+// set-up, loads the file into a new hub and then once more; "Verhaeltnis_Neuladen": the first load's CPU time against the second's,
 // median of the children; "Seitenfehler_Erstes" and "Seitenfehler_Neu" the page faults of both),
 // saving a hub that loaded the file with and without its participant list (straight and as a
 // tree), and the restore that loads the state file, reads every discipline's last snapshot and
@@ -65,6 +65,7 @@
 #include "support/recordingports.h"
 #include "support/turnierablauf.h"
 #include "utility/programmpfad.h"
+#include "utility/speicher.h"
 
 namespace {
 
@@ -661,6 +662,8 @@ BENCHMARK(BM_ErstesLaden)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
+    // The memory set-up of the program's start, in the benchmark and in its children.
+    SpeicherEinrichten();
     if (argc == 3 && std::strcmp(argv[1], "--erstes-laden") == 0) {
         QCoreApplication app(argc, argv);
         return ErstesLadenImKind(argv[2]);

@@ -26,10 +26,14 @@
 #include "model/tturnier.h"
 #include "model/xmlfunktionen.h"
 #include "utility/nxlogging.h"
+#include "utility/speicher.h"
 
 namespace {
 
 const QString kModulTdatenturnierdatei = QStringLiteral("TDaten");
+// Fresh memory a load takes per byte of the file: the text, its document, the records and the
+// objects built from them (measured: about 7).
+constexpr std::size_t kLadebedarfJeByte = 8;
 
 int NiedrigeTurnierID(qint64 aID)
 {
@@ -231,6 +235,8 @@ tl::expected<void, QString> TDaten::LadeTurnierdateiAusDatei(const QString& aDat
         getDefaultLogger()->error(kModulTdatenturnierdatei, fehler, NXLCAT_NONE);
         return tl::make_unexpected(fehler);
     }
+    // The text, its document and what is built from it take several times the file's size.
+    HaldeVorbereiten(static_cast<std::size_t>(std::max<qint64>(datei.size(), 0)) * kLadebedarfJeByte);
     return LadeTurnierdatei(datei.readAll());
 }
 
@@ -244,6 +250,7 @@ tl::expected<void, QString> TDaten::LadeTurnierdatei(QByteArray&& aInhalt)
 {
     // The document points into the text: the text lives longer.
     QByteArray inhalt = std::move(aInhalt);
+    HaldeVorbereiten(static_cast<std::size_t>(inhalt.size()) * kLadebedarfJeByte);
     TNxLogger* log = getDefaultLogger();
     const auto fehler = [log](const QString& aText) {
         const QString text = QStringLiteral("Die Turnierdatei kann nicht geladen werden: ") + aText;

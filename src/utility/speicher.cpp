@@ -1,0 +1,71 @@
+#include "utility/speicher.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// glibc's own upper limits for its sliding thresholds on 64-bit systems.
+constexpr std::size_t kGrosserBlockSpeicher = std::size_t{32} << 20;
+constexpr std::size_t kFreieSpitzeSpeicher = std::size_t{64} << 20;
+// A prepared room stays below the large-block limit, so that it is taken from the heap.
+constexpr std::size_t kHoechsterBedarfSpeicher = kGrosserBlockSpeicher - (std::size_t{1} << 20);
+
+std::mutex GMutexSpeicher;
+bool GEingerichtetSpeicher = false;
+std::thread::id GHauptthreadSpeicher;
+// The end of the heap when the process set its memory up: the heap behind it is what the
+// program allocated itself.
+std::uintptr_t GAnfangSpeicher = 0;
+
+} // namespace
+
+void SpeicherEinrichten()
+{
+#if defined(__GLIBC__)
+    const std::lock_guard<std::mutex> sperre(GMutexSpeicher);
+    if (GEingerichtetSpeicher)
+        return;
+    if (mallopt(M_MMAP_THRESHOLD, static_cast<int>(kGrosserBlockSpeicher)) != 1
+        || mallopt(M_TRIM_THRESHOLD, static_cast<int>(kFreieSpitzeSpeicher)) != 1)
+        return;
+    const auto seite = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    GAnfangSpeicher = (reinterpret_cast<std::uintptr_t>(sbrk(0)) + seite - 1) & ~(seite - 1);
+    GHauptthreadSpeicher = std::this_thread::get_id();
+    GEingerichtetSpeicher = true;
+#endif
+}
+
+void HaldeVorbereiten(std::size_t aBedarf)
+{
+#if defined(__GLIBC__)
+    const std::lock_guard<std::mutex> sperre(GMutexSpeicher);
+    // Only the thread that set the memory up allocates from the heap the set-up found; other
+    // threads have arenas of their own.
+    if (!GEingerichtetSpeicher || std::this_thread::get_id() != GHauptthreadSpeicher)
+        return;
+    const std::size_t bedarf = std::min(aBedarf, kHoechsterBedarfSpeicher);
+    // The free top of the heap; a block that does not fit grows the heap, and freed again it
+    // stays as the room (the top is kept up to 64 MB).
+    if (mallinfo2().keepcost < bedarf) {
+        void* volatile block = std::malloc(bedarf);
+        std::free(block);
+    }
+    const auto ende = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    // The advice holds for the heap as it reaches now (every call again: a heap that shrank and
+    // grew back has lost it); memory already in use keeps its pages.
+    if (ende > GAnfangSpeicher)
+        (void)madvise(reinterpret_cast<void*>(GAnfangSpeicher), ende - GAnfangSpeicher, MADV_HUGEPAGE);
+#else
+    (void)aBedarf;
+#endif
+}
