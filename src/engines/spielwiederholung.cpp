@@ -376,7 +376,7 @@ tl::expected<void, QString> TSpiel::RestoreSpielBeenden(int aGewinner, const QSt
 
 tl::expected<void, QString> TSpiel::SetFromStatusStr(const TTurnierFortschritt& aStatus)
 {
-    const tl::expected<TStatuszeile, QString> gelesen = TStatuszeile::AusZeile(aStatus.Statusstring());
+    const tl::expected<TStatuszeile, QString> gelesen = aStatus.Statuszeile();
     if (!gelesen)
         return tl::make_unexpected(gelesen.error());
     const TStatuszeile& zeile = *gelesen;

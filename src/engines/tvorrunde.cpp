@@ -404,7 +404,7 @@ tl::expected<void, QString> TVorrunde::SetFromStatusStr(const TTurnierFortschrit
 {
     if (aStatus.Statustyp() != STATUS_SPIEL_ERSTELLT)
         return {};
-    const auto zeile = TStatuszeile::AusZeile(aStatus.Statusstring());
+    const auto zeile = aStatus.Statuszeile();
     auto neu = zeile ? SpielAusStatuszeile(*zeile, FDisziplin, FRundennummer, false)
                      : tl::expected<std::unique_ptr<TSpiel>, QString>(tl::make_unexpected(
                            QStringLiteral("Statuszeile eines erstellten Spiels nicht lesbar: ") + zeile.error()));

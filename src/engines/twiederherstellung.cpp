@@ -190,7 +190,7 @@ private:
             }
             return;
         }
-        const std::optional<int> id = TStatuszeile::ErstesFeldID(aEintrag.Statusstring());
+        const std::optional<int> id = aEintrag.ErstesFeldID();
         if (!id) {
             Ueberspringe(aEintrag, QStringLiteral("Statuszeile ist nicht lesbar: ") + aEintrag.Statusstring());
             return;
@@ -291,7 +291,9 @@ std::vector<TTurnierFortschritt> JournalEintraege(const QStringList& aZeilen)
         const QString& zeile = aZeilen.at(i);
         if (zeile.trimmed().isEmpty())
             continue;
-        const auto gelesen = TStatuszeile::AusZeileMitZeit(zeile);
+        // The line is taken apart once: the replay uses the record kept with the entry.
+        QString statusstring;
+        const auto gelesen = TStatuszeile::AusZeileMitZeit(zeile, &statusstring);
         if (!gelesen) {
             WarnungTwiederherstellung(QStringLiteral("Journalzeile %1 nicht lesbar: %2").arg(i + 1).arg(gelesen.error()));
             continue;
@@ -303,7 +305,7 @@ std::vector<TTurnierFortschritt> JournalEintraege(const QStringList& aZeilen)
         eintrag.SetStatustyp(status.Statustyp());
         eintrag.SetDisziplinID(status.DisziplinID());
         eintrag.SetAktion(status.Beschreibung());
-        eintrag.SetStatusstring(zeile.mid(zeile.indexOf(ZeilenTrenner) + ZeilenTrenner.size()));
+        eintrag.SetStatus(statusstring, status);
         if (status.Statustyp() == STATUS_TISCHDATEI) {
             eintrag.SetBackupCount(status.BackupCount());
             eintrag.SetBackupDatei(status.Felder().value(0));

@@ -1,9 +1,10 @@
 #include "model/tstatuszeile.h"
 
+#include <QVarLengthArray>
+
 #include "model/statuswert.h"
 #include "model/tdatenbankaktion.h"
 #include "model/zeilenwerte.h"
-#include "utility/tstringdivider.h"
 #include "utility/zahlentext.h"
 
 namespace {
@@ -14,6 +15,22 @@ constexpr qsizetype kMindestFelderTstatuszeile = 4;
 constexpr qsizetype kFelderFreilosspiel = 4;
 
 const QLatin1String kDBT{"DBT"};
+
+// The parts of a status line between its separators, in place: as ExplodeText cuts it (the
+// leftmost separator first, a line without one is one part).
+void ZerlegeZeile(const QString& aZeile, QVarLengthArray<QStringView, 16>& aTeile)
+{
+    const QStringView zeile(aZeile);
+    qsizetype anfang = 0;
+    for (;;) {
+        const qsizetype stelle = zeile.indexOf(ZeilenTrenner, anfang);
+        if (stelle < 0)
+            break;
+        aTeile.append(zeile.sliced(anfang, stelle - anfang));
+        anfang = stelle + ZeilenTrenner.size();
+    }
+    aTeile.append(zeile.sliced(anfang));
+}
 
 TStatusweg Weg(bool aJournal, bool aRundruf)
 {
@@ -443,7 +460,10 @@ QString TStatuszeile::MitZeit(const QDateTime& aZeit) const
 
 tl::expected<TStatuszeile, QString> TStatuszeile::AusZeile(const QString& aZeile)
 {
-    const QStringList teile = ExplodeText(aZeile, ZeilenTrenner);
+    // The parts are looked at in place; only the type's fields and the description become
+    // strings of their own (a restore reads thousands of lines).
+    QVarLengthArray<QStringView, 16> teile;
+    ZerlegeZeile(aZeile, teile);
     const qsizetype n = teile.size();
     if (n < kMindestFelderTstatuszeile)
         return tl::make_unexpected(QStringLiteral("Statuszeile hat %1 statt mindestens %2 Felder").arg(n).arg(kMindestFelderTstatuszeile));
@@ -454,8 +474,7 @@ tl::expected<TStatuszeile, QString> TStatuszeile::AusZeile(const QString& aZeile
         return tl::make_unexpected(QStringLiteral("Statuszeile beginnt nicht mit Disziplin und Typ: ") + aZeile);
     // Readers take the number from the fourth character on ("DBT" in front of it); the table
     // snapshot has its count there without it.
-    const QStringView transaktionsfeld =
-        *typ == STATUS_TISCHDATEI ? QStringView(teile[2]) : QStringView(teile[2]).mid(kDBT.size());
+    const QStringView transaktionsfeld = *typ == STATUS_TISCHDATEI ? teile[2] : teile[2].mid(kDBT.size());
     const std::optional<int> transaktion = ZeilentextZuInt(transaktionsfeld);
     if (!transaktion)
         return tl::make_unexpected(QStringLiteral("Statuszeile: Transaktionsfeld \"%1\" ist ungültig").arg(teile[2]));
@@ -469,12 +488,14 @@ tl::expected<TStatuszeile, QString> TStatuszeile::AusZeile(const QString& aZeile
         zeile.FTischIDRundruf = *tisch;
         ende = n - 2;
     }
-    zeile.FFelder = teile.mid(3, ende - 3);
-    zeile.FBeschreibung = teile[ende];
+    zeile.FFelder.reserve(ende - 3);
+    for (qsizetype i = 3; i < ende; ++i)
+        zeile.FFelder.append(teile[i].toString());
+    zeile.FBeschreibung = teile[ende].toString();
     return zeile;
 }
 
-tl::expected<TStatuszeileMitZeit, QString> TStatuszeile::AusZeileMitZeit(const QString& aZeile)
+tl::expected<TStatuszeileMitZeit, QString> TStatuszeile::AusZeileMitZeit(const QString& aZeile, QString* aStatusstring)
 {
     const qsizetype trenner = aZeile.indexOf(ZeilenTrenner);
     if (trenner < 0)
@@ -482,9 +503,12 @@ tl::expected<TStatuszeileMitZeit, QString> TStatuszeile::AusZeileMitZeit(const Q
     const std::optional<QDateTime> zeit = ZeilentextZuZeit(QStringView(aZeile).left(trenner));
     if (!zeit)
         return tl::make_unexpected(QStringLiteral("Zeile mit ungültiger Zeit: ") + aZeile);
-    tl::expected<TStatuszeile, QString> zeile = AusZeile(aZeile.mid(trenner + ZeilenTrenner.size()));
+    QString statusstring = aZeile.mid(trenner + ZeilenTrenner.size());
+    tl::expected<TStatuszeile, QString> zeile = AusZeile(statusstring);
     if (!zeile)
         return tl::make_unexpected(zeile.error());
+    if (aStatusstring)
+        *aStatusstring = std::move(statusstring);
     return TStatuszeileMitZeit{*zeit, std::move(*zeile)};
 }
 

@@ -181,8 +181,10 @@ public:
     // Reads a line: at least discipline, type, transaction field and description. A type-11
     // line with one field more than its four carries the broadcast table behind the description.
     [[nodiscard]] static tl::expected<TStatuszeile, QString> AusZeile(const QString& aZeile);
-    // Reads a journal line or RemoteAktion.
-    [[nodiscard]] static tl::expected<TStatuszeileMitZeit, QString> AusZeileMitZeit(const QString& aZeile);
+    // Reads a journal line or RemoteAktion; aStatusstring (when given) receives the status line
+    // behind the time of a line that reads.
+    [[nodiscard]] static tl::expected<TStatuszeileMitZeit, QString> AusZeileMitZeit(const QString& aZeile,
+                                                                                   QString* aStatusstring = nullptr);
     // The type's first field of aZeile (a match's or team's id), read without taking the whole
     // line apart: the replay looks up the match or team of every entry this way. nullopt when
     // the line has no such field or it is not a number.

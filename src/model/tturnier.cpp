@@ -20,6 +20,7 @@
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
+#include "model/zeilenwerte.h"
 #include "utility/delphidatetime.h"
 #include "utility/nxlogging.h"
 #include "utility/unitutility.h"
@@ -613,6 +614,16 @@ void TTurnier::AddTurnierFortschritt(std::unique_ptr<TTurnierFortschritt> aEintr
 {
     if (aEintrag)
         FTurnierFortschritte.push_back(std::move(aEintrag));
+}
+
+std::optional<int> TTurnierFortschritt::ErstesFeldID() const
+{
+    if (!FZeile)
+        return TStatuszeile::ErstesFeldID(FStatusstring);
+    // Behind discipline, type and transaction field: the type's first field, or the description
+    // of a line without fields.
+    const TStatuszeile& zeile = *FZeile;
+    return ZeilentextZuInt(zeile.Felder().isEmpty() ? zeile.Beschreibung() : zeile.Felder().first());
 }
 
 void TTurnier::ClearTurnierFortschritte()

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/idatenbank64.h"
+#include "model/tstatuszeile.h"
 #include "model/tvoranmeldungsabgleich.h"
 
 class IDatenbankTeams;
@@ -332,7 +333,27 @@ public:
     void SetTransaktionsnr(int aValue) { FTransaktionsnr = aValue; }
     // The status line without its leading time.
     const QString& Statusstring() const { return FStatusstring; }
-    void SetStatusstring(const QString& aValue) { FStatusstring = aValue; }
+    void SetStatusstring(const QString& aValue)
+    {
+        FStatusstring = aValue;
+        FZeile.reset();
+    }
+    // The status line and what it reads as, when the reader has taken it apart already: the
+    // replay then does not read the line a second time.
+    void SetStatus(const QString& aStatusstring, const TStatuszeile& aZeile)
+    {
+        FStatusstring = aStatusstring;
+        FZeile = aZeile;
+    }
+    // The status line taken apart: the reader's record, or the line read now.
+    [[nodiscard]] tl::expected<TStatuszeile, QString> Statuszeile() const
+    {
+        if (FZeile)
+            return *FZeile;
+        return TStatuszeile::AusZeile(FStatusstring);
+    }
+    // The type's first field (a match's or team's id) as TStatuszeile::ErstesFeldID reads it.
+    [[nodiscard]] std::optional<int> ErstesFeldID() const;
     int BackupCount() const { return FBackupCount; }
     void SetBackupCount(int aValue) { FBackupCount = aValue; }
     const QString& BackupDatei() const { return FBackupDatei; }
@@ -348,6 +369,7 @@ private:
     int FStatustyp = 0;
     int FTransaktionsnr = 0;
     QString FStatusstring;
+    std::optional<TStatuszeile> FZeile;
     int FBackupCount = 0;
     QString FBackupDatei;
     int FDisziplinID = 0;

@@ -12,6 +12,7 @@
 #include "model/tspiel.h"
 #include "model/tstatuszeile.h"
 #include "model/ttisch.h"
+#include "model/tturnier.h"
 #include "utility/tstringdivider.h"
 
 namespace {
@@ -337,6 +338,49 @@ TEST(StatuszeileTest, UnlesbareZeilen)
     EXPECT_EQ(mitZeit->Zeile.Transaktionsnummer(), 12);
     EXPECT_EQ(mitZeit->Zeile.FeldInt(0), 31);
     EXPECT_FALSE(mitZeit->Zeile.FeldInt(1));
+}
+
+// A journal line is taken apart once: the parts are those of ExplodeText (runs of "#", empty
+// parts, a line without fields), the status line behind the time comes with it, and a journal
+// entry that keeps the record answers as one that reads its line again, until its line changes.
+TEST(StatuszeileTest, EinmalGelesenWieZerlegt)
+{
+    const char* zeilen[] = {
+        "4###0###DBT7###31###2###11.06.2024 14:05:09###Start",
+        "4###3###DBT7###31###",
+        "4###3###DBT7######Ohne Wert",
+        "4###9###DBT7###42",
+        "4###1###DBT7###31#######1:0###x####",
+        "4###1###DBT7#########31",
+        "4###11###DBT9###31###1###5:3###11.06.2024 14:05:09###Freilos###6",
+        "4###11###DBT9###x###1###5:3###11.06.2024 14:05:09###Freilos",
+        "-1###31###12###0012_Tische.xml###gesichert",
+    };
+    for (const char* text : zeilen) {
+        const QString zeile = QString::fromUtf8(text);
+        SCOPED_TRACE(text);
+        QString statusstring;
+        const auto mitZeit = TStatuszeile::AusZeileMitZeit(kZeitText + QStringLiteral("###") + zeile, &statusstring);
+        ASSERT_TRUE(mitZeit);
+        EXPECT_EQ(statusstring, zeile);
+        const TStatuszeile& gelesen = mitZeit->Zeile;
+        const QStringList teile = ExplodeText(zeile, QStringLiteral("###"));
+        const qsizetype ende = teile.size() - (gelesen.TischIDRundruf() ? 2 : 1);
+        EXPECT_EQ(gelesen.Felder(), teile.mid(3, ende - 3));
+        EXPECT_EQ(gelesen.Beschreibung(), teile.at(ende));
+
+        TTurnierFortschritt eintrag;
+        eintrag.SetStatus(statusstring, gelesen);
+        EXPECT_EQ(eintrag.ErstesFeldID(), TStatuszeile::ErstesFeldID(zeile));
+        const auto behalten = eintrag.Statuszeile();
+        ASSERT_TRUE(behalten);
+        EXPECT_EQ(behalten->AsString(), TStatuszeile::AusZeile(zeile)->AsString());
+
+        const QString andere = QStringLiteral("5###2###DBT8###77###11.06.2024 14:05:09###Aufruf");
+        eintrag.SetStatusstring(andere);
+        EXPECT_EQ(eintrag.ErstesFeldID(), 77);
+        EXPECT_EQ(eintrag.Statuszeile()->DisziplinID(), 5);
+    }
 }
 
 TEST(StatuszeileTest, Teamzeile)
