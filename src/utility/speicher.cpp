@@ -54,9 +54,10 @@ void HaldeVorbereiten(std::size_t aBedarf)
     if (!GEingerichtetSpeicher || std::this_thread::get_id() != GHauptthreadSpeicher)
         return;
     const std::size_t bedarf = std::min(aBedarf, kHoechsterBedarfSpeicher);
-    // The free top of the heap; a block that does not fit grows the heap, and freed again it
+    // Free memory the process holds already is used first (a reload reuses what the load
+    // before it freed); otherwise a block that does not fit grows the heap, and freed again it
     // stays as the room (the top is kept up to 64 MB).
-    if (mallinfo2().keepcost < bedarf) {
+    if (mallinfo2().fordblks < bedarf) {
         void* volatile block = std::malloc(bedarf);
         std::free(block);
     }
