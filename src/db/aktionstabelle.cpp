@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 
 #include "db/tpostgresqldatenbank.h"
 #include "model/tdatenbankaktion.h"
@@ -354,20 +355,29 @@ const TAktionsEintrag* AktionsEintrag(int aAktion)
     return index[static_cast<std::size_t>(aAktion - ErsteAktion)];
 }
 
-tl::expected<TFunktionsaufruf, QString> BaueAufruf(const TAktionsEintrag& aEintrag, const TDatenbankAktion& aAktion)
+namespace {
+
+// The id answer's place must exist before anything is sent.
+tl::expected<void, QString> AntwortplatzPruefen(const TAktionsEintrag& aEintrag, const TDatenbankAktion& aAktion)
 {
     const TInt64Array& ints = aAktion.Int_Param();
-    const TBoolArray& bools = aAktion.Bool_Param();
-    const TStringArray& texte = aAktion.String_Param();
-    // The id answer's place must exist before anything is sent.
     if (aEintrag.Ergebnis == TErgebnisart::NeueID && aEintrag.IdZiel >= 0 && aEintrag.IdZiel >= ints.size())
         return tl::make_unexpected(Fehlt("Int_Param", aEintrag.IdZiel));
     if (aEintrag.Ergebnis == TErgebnisart::IdAbgleichen && ints.isEmpty())
         return tl::make_unexpected(Fehlt("Int_Param", 0));
     if (aEintrag.Ergebnis == TErgebnisart::Wiederherstellung && ints.size() < 2)
         return tl::make_unexpected(Fehlt("Int_Param", 1));
+    return {};
+}
 
-    TFunktionsaufruf aufruf(QString::fromLatin1(aEintrag.Funktion));
+// Hands the value of every argument of the entry, in order, to aNimm; an error naming the
+// first value the action lacks.
+template <class Nimm>
+tl::expected<void, QString> ArgumentwerteDerAktion(const TAktionsEintrag& aEintrag, const TDatenbankAktion& aAktion, Nimm&& aNimm)
+{
+    const TInt64Array& ints = aAktion.Int_Param();
+    const TBoolArray& bools = aAktion.Bool_Param();
+    const TStringArray& texte = aAktion.String_Param();
     for (const TAktionsArgument& arg : aEintrag.Argumente) {
         QVariant wert;
         switch (arg.Quelle) {
@@ -422,12 +432,100 @@ tl::expected<TFunktionsaufruf, QString> BaueAufruf(const TAktionsEintrag& aEintr
             wert = GetComputername();
             break;
         }
-        aufruf.Arg(QString::fromLatin1(arg.Name), wert);
+        aNimm(arg, std::move(wert));
     }
+    return {};
+}
+
+// The columns of the record the entry's function returns without declaring it.
+void RueckgabespaltenDesEintrags(const TAktionsEintrag& aEintrag, TFunktionsaufruf& aAufruf)
+{
     if (aEintrag.Ergebnis == TErgebnisart::Wiederherstellung)
-        aufruf.Spalte(QStringLiteral("turnierid"), QStringLiteral("bigint"))
+        aAufruf.Spalte(QStringLiteral("turnierid"), QStringLiteral("bigint"))
             .Spalte(QStringLiteral("versionsnr"), QStringLiteral("integer"));
+}
+
+// An entry's statement text and parameter names, without values.
+struct TAnweisungsvorlage
+{
+    QString Funktion;
+    tl::expected<TAnweisung, QString> Anweisung;
+};
+
+TAnweisungsvorlage BaueAnweisungsvorlage(const TAktionsEintrag& aEintrag)
+{
+    TFunktionsaufruf aufruf(QString::fromLatin1(aEintrag.Funktion));
+    for (const TAktionsArgument& arg : aEintrag.Argumente)
+        aufruf.Arg(QString::fromLatin1(arg.Name), QVariant());
+    RueckgabespaltenDesEintrags(aEintrag, aufruf);
+    return {aufruf.Funktion(), aufruf.Anweisung()};
+}
+
+// The pattern of a table entry, made once: the worker sends thousands of actions, each of which
+// would otherwise build and check the same text again. nullptr for an entry outside the table.
+const TAnweisungsvorlage* GespeicherteAnweisungsvorlage(const TAktionsEintrag& aEintrag)
+{
+    static const std::vector<TAnweisungsvorlage> vorlagen = [] {
+        std::vector<TAnweisungsvorlage> alle;
+        alle.reserve(Aktionstabelle().size());
+        for (const TAktionsEintrag& eintrag : Aktionstabelle())
+            alle.push_back(BaueAnweisungsvorlage(eintrag));
+        return alle;
+    }();
+    const std::vector<TAktionsEintrag>& tabelle = Aktionstabelle();
+    for (std::size_t i = 0; i < tabelle.size(); ++i)
+        if (&tabelle[i] == &aEintrag)
+            return &vorlagen[i];
+    return nullptr;
+}
+
+} // namespace
+
+tl::expected<TFunktionsaufruf, QString> BaueAufruf(const TAktionsEintrag& aEintrag, const TDatenbankAktion& aAktion)
+{
+    if (auto platz = AntwortplatzPruefen(aEintrag, aAktion); !platz)
+        return tl::make_unexpected(platz.error());
+    TFunktionsaufruf aufruf(QString::fromLatin1(aEintrag.Funktion));
+    const auto werte = ArgumentwerteDerAktion(aEintrag, aAktion, [&aufruf](const TAktionsArgument& aArg, QVariant aWert) {
+        aufruf.Arg(QString::fromLatin1(aArg.Name), aWert);
+    });
+    if (!werte)
+        return tl::make_unexpected(werte.error());
+    RueckgabespaltenDesEintrags(aEintrag, aufruf);
     return aufruf;
+}
+
+tl::expected<TAnweisung, TAnweisungsfehler> BaueAnweisung(const TAktionsEintrag& aEintrag,
+                                                          const TDatenbankAktion& aAktion)
+{
+    if (auto platz = AntwortplatzPruefen(aEintrag, aAktion); !platz)
+        return tl::make_unexpected(TAnweisungsfehler{true, platz.error()});
+    std::vector<QVariant> werte;
+    werte.reserve(aEintrag.Argumente.size());
+    const auto gelesen = ArgumentwerteDerAktion(aEintrag, aAktion, [&werte](const TAktionsArgument&, QVariant aWert) {
+        werte.push_back(std::move(aWert));
+    });
+    if (!gelesen)
+        return tl::make_unexpected(TAnweisungsfehler{true, gelesen.error()});
+    std::optional<TAnweisungsvorlage> eigene;
+    const TAnweisungsvorlage* vorlage = GespeicherteAnweisungsvorlage(aEintrag);
+    if (!vorlage)
+        vorlage = &eigene.emplace(BaueAnweisungsvorlage(aEintrag));
+    if (!vorlage->Anweisung)
+        return tl::make_unexpected(TAnweisungsfehler{false, vorlage->Anweisung.error()});
+    // The names are shared with the pattern, not copied.
+    const std::vector<TGebundenerWert>& namen = vorlage->Anweisung->Werte();
+    TAnweisung anweisung(vorlage->Anweisung->Text());
+    anweisung.Reserviere(namen.size());
+    for (std::size_t i = 0; i < namen.size(); ++i)
+        anweisung.Binde(namen[i].Name, std::move(werte[i]));
+    return anweisung;
+}
+
+QString AnweisungsFunktion(const TAktionsEintrag& aEintrag)
+{
+    const TAnweisungsvorlage* vorlage = GespeicherteAnweisungsvorlage(aEintrag);
+    return vorlage ? vorlage->Funktion : QString::fromLatin1(aEintrag.Funktion);
 }
 
 QString AktionsText(const char* aText, const TTextwert& aWert, const TDatenbankAktion& aAktion)

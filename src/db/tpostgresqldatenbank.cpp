@@ -288,6 +288,16 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
                                                                         const QString& aFehlertext,
                                                                         const TLeser& aLeser)
 {
+    return Aufrufrahmen(aOperation, aAktionszeile, aAnweisung, std::function<QString()>([&aFehlertext] { return aFehlertext; }),
+                        aLeser);
+}
+
+tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QString& aOperation,
+                                                                        const QString& aAktionszeile,
+                                                                        const TAnweisung& aAnweisung,
+                                                                        const std::function<QString()>& aFehlertext,
+                                                                        const TLeser& aLeser)
+{
     TNxLogger* log = DBLogger();
     // Every statement passes here: the trace lines are built only when they are written.
     const bool spur = log->isTrace();
@@ -363,7 +373,7 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
     }
     // The statement failed: error state, both lines, and a dropped connection closed.
     SetDBError(true);
-    log->error(kModulTpostgresqldatenbank, aFehlertext);
+    log->error(kModulTpostgresqldatenbank, aFehlertext());
     log->error(kModulTpostgresqldatenbank, meldung);
     if (zeitlimit) {
         // The connection was shut: no probe, the next call waits for the worker's reset.
@@ -383,17 +393,23 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
                                                                         const TLeser& aLeser)
 {
     auto anweisung = aAufruf.Anweisung();
-    if (!anweisung) {
-        // A name that is no identifier never reaches the server; it is a failed statement.
-        TNxLogger* log = DBLogger();
-        log->trace(kModulTpostgresqldatenbank, aOperation + QStringLiteral(" wird gestartet."));
-        SetDBError(true);
-        log->error(kModulTpostgresqldatenbank, aFehlertext);
-        log->error(kModulTpostgresqldatenbank, anweisung.error());
-        log->trace(kModulTpostgresqldatenbank, aOperation + QStringLiteral(" wird beendet."));
-        return tl::make_unexpected(TDatenbankFehler{TDatenbankFehler::Art::Ausnahme, anweisung.error()});
-    }
+    if (!anweisung)
+        return Namensfehler(aOperation, aFehlertext, anweisung.error());
     return Aufrufrahmen(aOperation, aAktionszeile, *anweisung, aFehlertext, aLeser);
+}
+
+tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Namensfehler(const QString& aOperation,
+                                                                        const QString& aFehlertext,
+                                                                        const QString& aMeldung)
+{
+    // A name that is no identifier never reaches the server; it is a failed statement.
+    TNxLogger* log = DBLogger();
+    log->trace(kModulTpostgresqldatenbank, aOperation + QStringLiteral(" wird gestartet."));
+    SetDBError(true);
+    log->error(kModulTpostgresqldatenbank, aFehlertext);
+    log->error(kModulTpostgresqldatenbank, aMeldung);
+    log->trace(kModulTpostgresqldatenbank, aOperation + QStringLiteral(" wird beendet."));
+    return tl::make_unexpected(TDatenbankFehler{TDatenbankFehler::Art::Ausnahme, aMeldung});
 }
 
 tl::expected<bool, TDatenbankFehler> TPostgreSQLDatenbank::RufeBoolFunktion(const QString& aOperation,
