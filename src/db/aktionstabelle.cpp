@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -532,6 +533,35 @@ QString AktionsText(const char* aText, const TTextwert& aWert, const TDatenbankA
 {
     if (!aText)
         return {};
+    // Made for every action the worker sends (its log line): a text whose one marker is a
+    // plain "%1" gets its value put in directly, which is what arg() does with it.
+    const char* marke = std::strchr(aText, '%');
+    if (!marke)
+        return QString::fromUtf8(aText);
+    if (marke[1] == '1' && !(marke[2] >= '0' && marke[2] <= '9') && !std::strchr(marke + 1, '%')) {
+        QString wert;
+        switch (aWert.Quelle) {
+        case TTextwert::Art::Keiner:
+            return QString::fromUtf8(aText);
+        case TTextwert::Art::TurnierID:
+            wert = QString::number(aAktion.TurnierID());
+            break;
+        case TTextwert::Art::Int:
+            wert = QString::number(aWert.Index < aAktion.Int_Param().size() ? aAktion.Int_Param()[aWert.Index] : qint64(-1));
+            break;
+        case TTextwert::Art::Text:
+            wert = aWert.Index < aAktion.String_Param().size() ? aAktion.String_Param()[aWert.Index] : QString();
+            break;
+        }
+        const auto vorn = static_cast<qsizetype>(marke - aText);
+        const QByteArrayView hinten(marke + 2);
+        QString text;
+        text.reserve(vorn + wert.size() + hinten.size());
+        text += QString::fromUtf8(aText, vorn);
+        text += wert;
+        text += QString::fromUtf8(hinten);
+        return text;
+    }
     const QString text = QString::fromUtf8(aText);
     if (!text.contains(QLatin1String("%1")))
         return text;

@@ -152,7 +152,12 @@ QDateTime TPostgreSQLDatenbank::LetzterZugriff() const
 
 bool TPostgreSQLDatenbank::TestConnection()
 {
-    if (!FModul.IstVerbindungOffen() && !GetDBError()) {
+    // Asked before every statement: an open connection is looked up once.
+    if (FModul.IstVerbindungOffen()) {
+        SetDBConnected(true);
+        return !GetDBError();
+    }
+    if (!GetDBError()) {
         DBLogger()->info(kModulTpostgresqldatenbank, QStringLiteral("Datenbankverbindung wird aufgebaut"));
         if (auto offen = FModul.OeffneVerbindung(); !offen) {
             Unterbrechen();
@@ -322,13 +327,15 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
         // The statement is prepared once per connection; later calls only bind and execute.
         TSQLDatenbankModul::TAusleihe ausleihe(FModul, aAnweisung.Text());
         QSqlQuery& query = ausleihe.Query();
+        // Both bounds below watch the connection the statement runs on.
+        const int socket = FModul.Socket();
         try {
             if (log->isDebug())
                 log->debug(kModulTpostgresqldatenbank, EntferneZeilenumbrueche(aAnweisung.Text()));
             {
                 // The statement, and then its rows, each within the client's bound: a server that
                 // keeps the connection and says nothing cannot hold this thread.
-                TSQLDatenbankModul::TFrist frist(FModul);
+                TSQLDatenbankModul::TFrist frist(socket, TSQLDatenbankModul::FristMs());
                 bool ausgefuehrt = false;
                 if (ausleihe.Vorbereitet()) {
                     aAnweisung.Binden(query);
@@ -347,7 +354,7 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
             }
             ZugriffJetzt();
             if (aLeser) {
-                TSQLDatenbankModul::TFrist frist(FModul, std::max(TSQLDatenbankModul::FristMs(),
+                TSQLDatenbankModul::TFrist frist(socket, std::max(TSQLDatenbankModul::FristMs(),
                                                                   TSQLDatenbankModul::WorkerFristMs));
                 try {
                     aLeser(query);
