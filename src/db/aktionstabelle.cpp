@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "db/tpostgresqldatenbank.h"
@@ -451,6 +452,7 @@ struct TAnweisungsvorlage
 {
     QString Funktion;
     tl::expected<TAnweisung, QString> Anweisung;
+    std::shared_ptr<const std::vector<QString>> Platzhalter;
 };
 
 TAnweisungsvorlage BaueAnweisungsvorlage(const TAktionsEintrag& aEintrag)
@@ -459,7 +461,14 @@ TAnweisungsvorlage BaueAnweisungsvorlage(const TAktionsEintrag& aEintrag)
     for (const TAktionsArgument& arg : aEintrag.Argumente)
         aufruf.Arg(QString::fromLatin1(arg.Name), QVariant());
     RueckgabespaltenDesEintrags(aEintrag, aufruf);
-    return {aufruf.Funktion(), aufruf.Anweisung()};
+    TAnweisungsvorlage vorlage{aufruf.Funktion(), aufruf.Anweisung(), nullptr};
+    if (vorlage.Anweisung) {
+        auto platzhalter = std::make_shared<std::vector<QString>>();
+        for (const TGebundenerWert& wert : vorlage.Anweisung->Werte())
+            platzhalter->push_back(QLatin1Char(':') + wert.Name);
+        vorlage.Platzhalter = std::move(platzhalter);
+    }
+    return vorlage;
 }
 
 // The pattern of a table entry, made once: the worker sends thousands of actions, each of which
@@ -520,6 +529,7 @@ tl::expected<TAnweisung, TAnweisungsfehler> BaueAnweisung(const TAktionsEintrag&
     anweisung.Reserviere(namen.size());
     for (std::size_t i = 0; i < namen.size(); ++i)
         anweisung.Binde(namen[i].Name, std::move(werte[i]));
+    anweisung.SetzePlatzhalter(vorlage->Platzhalter);
     return anweisung;
 }
 
