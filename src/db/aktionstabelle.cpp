@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <optional>
 
 #include "db/tpostgresqldatenbank.h"
 #include "model/tdatenbankaktion.h"
@@ -354,20 +357,29 @@ const TAktionsEintrag* AktionsEintrag(int aAktion)
     return index[static_cast<std::size_t>(aAktion - ErsteAktion)];
 }
 
-tl::expected<TFunktionsaufruf, QString> BaueAufruf(const TAktionsEintrag& aEintrag, const TDatenbankAktion& aAktion)
+namespace {
+
+// The id answer's place must exist before anything is sent.
+tl::expected<void, QString> AntwortplatzPruefen(const TAktionsEintrag& aEintrag, const TDatenbankAktion& aAktion)
 {
     const TInt64Array& ints = aAktion.Int_Param();
-    const TBoolArray& bools = aAktion.Bool_Param();
-    const TStringArray& texte = aAktion.String_Param();
-    // The id answer's place must exist before anything is sent.
     if (aEintrag.Ergebnis == TErgebnisart::NeueID && aEintrag.IdZiel >= 0 && aEintrag.IdZiel >= ints.size())
         return tl::make_unexpected(Fehlt("Int_Param", aEintrag.IdZiel));
     if (aEintrag.Ergebnis == TErgebnisart::IdAbgleichen && ints.isEmpty())
         return tl::make_unexpected(Fehlt("Int_Param", 0));
     if (aEintrag.Ergebnis == TErgebnisart::Wiederherstellung && ints.size() < 2)
         return tl::make_unexpected(Fehlt("Int_Param", 1));
+    return {};
+}
 
-    TFunktionsaufruf aufruf(QString::fromLatin1(aEintrag.Funktion));
+// Hands the value of every argument of the entry, in order, to aNimm; an error naming the
+// first value the action lacks.
+template <class Nimm>
+tl::expected<void, QString> ArgumentwerteDerAktion(const TAktionsEintrag& aEintrag, const TDatenbankAktion& aAktion, Nimm&& aNimm)
+{
+    const TInt64Array& ints = aAktion.Int_Param();
+    const TBoolArray& bools = aAktion.Bool_Param();
+    const TStringArray& texte = aAktion.String_Param();
     for (const TAktionsArgument& arg : aEintrag.Argumente) {
         QVariant wert;
         switch (arg.Quelle) {
@@ -422,18 +434,144 @@ tl::expected<TFunktionsaufruf, QString> BaueAufruf(const TAktionsEintrag& aEintr
             wert = GetComputername();
             break;
         }
-        aufruf.Arg(QString::fromLatin1(arg.Name), wert);
+        aNimm(arg, std::move(wert));
     }
+    return {};
+}
+
+// The columns of the record the entry's function returns without declaring it.
+void RueckgabespaltenDesEintrags(const TAktionsEintrag& aEintrag, TFunktionsaufruf& aAufruf)
+{
     if (aEintrag.Ergebnis == TErgebnisart::Wiederherstellung)
-        aufruf.Spalte(QStringLiteral("turnierid"), QStringLiteral("bigint"))
+        aAufruf.Spalte(QStringLiteral("turnierid"), QStringLiteral("bigint"))
             .Spalte(QStringLiteral("versionsnr"), QStringLiteral("integer"));
+}
+
+// An entry's statement text and parameter names, without values.
+struct TAnweisungsvorlage
+{
+    QString Funktion;
+    tl::expected<TAnweisung, QString> Anweisung;
+    std::shared_ptr<const std::vector<QString>> Platzhalter;
+};
+
+TAnweisungsvorlage BaueAnweisungsvorlage(const TAktionsEintrag& aEintrag)
+{
+    TFunktionsaufruf aufruf(QString::fromLatin1(aEintrag.Funktion));
+    for (const TAktionsArgument& arg : aEintrag.Argumente)
+        aufruf.Arg(QString::fromLatin1(arg.Name), QVariant());
+    RueckgabespaltenDesEintrags(aEintrag, aufruf);
+    TAnweisungsvorlage vorlage{aufruf.Funktion(), aufruf.Anweisung(), nullptr};
+    if (vorlage.Anweisung) {
+        auto platzhalter = std::make_shared<std::vector<QString>>();
+        for (const TGebundenerWert& wert : vorlage.Anweisung->Werte())
+            platzhalter->push_back(QLatin1Char(':') + wert.Name);
+        vorlage.Platzhalter = std::move(platzhalter);
+    }
+    return vorlage;
+}
+
+// The pattern of a table entry, made once: the worker sends thousands of actions, each of which
+// would otherwise build and check the same text again. nullptr for an entry outside the table.
+const TAnweisungsvorlage* GespeicherteAnweisungsvorlage(const TAktionsEintrag& aEintrag)
+{
+    static const std::vector<TAnweisungsvorlage> vorlagen = [] {
+        std::vector<TAnweisungsvorlage> alle;
+        alle.reserve(Aktionstabelle().size());
+        for (const TAktionsEintrag& eintrag : Aktionstabelle())
+            alle.push_back(BaueAnweisungsvorlage(eintrag));
+        return alle;
+    }();
+    const std::vector<TAktionsEintrag>& tabelle = Aktionstabelle();
+    for (std::size_t i = 0; i < tabelle.size(); ++i)
+        if (&tabelle[i] == &aEintrag)
+            return &vorlagen[i];
+    return nullptr;
+}
+
+} // namespace
+
+tl::expected<TFunktionsaufruf, QString> BaueAufruf(const TAktionsEintrag& aEintrag, const TDatenbankAktion& aAktion)
+{
+    if (auto platz = AntwortplatzPruefen(aEintrag, aAktion); !platz)
+        return tl::make_unexpected(platz.error());
+    TFunktionsaufruf aufruf(QString::fromLatin1(aEintrag.Funktion));
+    const auto werte = ArgumentwerteDerAktion(aEintrag, aAktion, [&aufruf](const TAktionsArgument& aArg, QVariant aWert) {
+        aufruf.Arg(QString::fromLatin1(aArg.Name), aWert);
+    });
+    if (!werte)
+        return tl::make_unexpected(werte.error());
+    RueckgabespaltenDesEintrags(aEintrag, aufruf);
     return aufruf;
+}
+
+tl::expected<TAnweisung, TAnweisungsfehler> BaueAnweisung(const TAktionsEintrag& aEintrag,
+                                                          const TDatenbankAktion& aAktion)
+{
+    if (auto platz = AntwortplatzPruefen(aEintrag, aAktion); !platz)
+        return tl::make_unexpected(TAnweisungsfehler{true, platz.error()});
+    std::vector<QVariant> werte;
+    werte.reserve(aEintrag.Argumente.size());
+    const auto gelesen = ArgumentwerteDerAktion(aEintrag, aAktion, [&werte](const TAktionsArgument&, QVariant aWert) {
+        werte.push_back(std::move(aWert));
+    });
+    if (!gelesen)
+        return tl::make_unexpected(TAnweisungsfehler{true, gelesen.error()});
+    std::optional<TAnweisungsvorlage> eigene;
+    const TAnweisungsvorlage* vorlage = GespeicherteAnweisungsvorlage(aEintrag);
+    if (!vorlage)
+        vorlage = &eigene.emplace(BaueAnweisungsvorlage(aEintrag));
+    if (!vorlage->Anweisung)
+        return tl::make_unexpected(TAnweisungsfehler{false, vorlage->Anweisung.error()});
+    // The names are shared with the pattern, not copied.
+    const std::vector<TGebundenerWert>& namen = vorlage->Anweisung->Werte();
+    TAnweisung anweisung(vorlage->Anweisung->Text());
+    anweisung.Reserviere(namen.size());
+    for (std::size_t i = 0; i < namen.size(); ++i)
+        anweisung.Binde(namen[i].Name, std::move(werte[i]));
+    anweisung.SetzePlatzhalter(vorlage->Platzhalter);
+    return anweisung;
+}
+
+QString AnweisungsFunktion(const TAktionsEintrag& aEintrag)
+{
+    const TAnweisungsvorlage* vorlage = GespeicherteAnweisungsvorlage(aEintrag);
+    return vorlage ? vorlage->Funktion : QString::fromLatin1(aEintrag.Funktion);
 }
 
 QString AktionsText(const char* aText, const TTextwert& aWert, const TDatenbankAktion& aAktion)
 {
     if (!aText)
         return {};
+    // Made for every action the worker sends (its log line): a text whose one marker is a
+    // plain "%1" gets its value put in directly, which is what arg() does with it.
+    const char* marke = std::strchr(aText, '%');
+    if (!marke)
+        return QString::fromUtf8(aText);
+    if (marke[1] == '1' && !(marke[2] >= '0' && marke[2] <= '9') && !std::strchr(marke + 1, '%')) {
+        QString wert;
+        switch (aWert.Quelle) {
+        case TTextwert::Art::Keiner:
+            return QString::fromUtf8(aText);
+        case TTextwert::Art::TurnierID:
+            wert = QString::number(aAktion.TurnierID());
+            break;
+        case TTextwert::Art::Int:
+            wert = QString::number(aWert.Index < aAktion.Int_Param().size() ? aAktion.Int_Param()[aWert.Index] : qint64(-1));
+            break;
+        case TTextwert::Art::Text:
+            wert = aWert.Index < aAktion.String_Param().size() ? aAktion.String_Param()[aWert.Index] : QString();
+            break;
+        }
+        const auto vorn = static_cast<qsizetype>(marke - aText);
+        const QByteArrayView hinten(marke + 2);
+        QString text;
+        text.reserve(vorn + wert.size() + hinten.size());
+        text += QString::fromUtf8(aText, vorn);
+        text += wert;
+        text += QString::fromUtf8(hinten);
+        return text;
+    }
     const QString text = QString::fromUtf8(aText);
     if (!text.contains(QLatin1String("%1")))
         return text;

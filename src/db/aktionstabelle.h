@@ -101,6 +101,22 @@ struct TAktionsEintrag
 [[nodiscard]] tl::expected<TFunktionsaufruf, QString> BaueAufruf(const TAktionsEintrag& aEintrag,
                                                                  const TDatenbankAktion& aAktion);
 
+// Why an entry's statement could not be made.
+struct TAnweisungsfehler
+{
+    // The action lacks a value (it is not sent: no fault of the connection); otherwise a name
+    // of the entry is no identifier (a failed statement, as TFunktionsaufruf::Anweisung says).
+    bool FehlenderWert = false;
+    QString Meldung;
+};
+
+// The statement BaueAufruf(aEintrag, aAktion)->Anweisung() gives, on the entry's text and
+// names made once for all actions; missing values are found first, as there.
+[[nodiscard]] tl::expected<TAnweisung, TAnweisungsfehler> BaueAnweisung(const TAktionsEintrag& aEintrag,
+                                                                        const TDatenbankAktion& aAktion);
+// The entry's function name as a text (the column its answer comes in).
+[[nodiscard]] QString AnweisungsFunktion(const TAktionsEintrag& aEintrag);
+
 // The server's answer as read from the result row.
 struct TAktionsAntwort
 {

@@ -20,6 +20,11 @@ tl::expected<void, QString> TAnweisung::Vorbereiten(QSqlQuery& aQuery) const
 
 void TAnweisung::Binden(QSqlQuery& aQuery) const
 {
+    if (FPlatzhalter && FPlatzhalter->size() == FWerte.size()) {
+        for (std::size_t i = 0; i < FWerte.size(); ++i)
+            aQuery.bindValue((*FPlatzhalter)[i], FWerte[i].Wert);
+        return;
+    }
     QString platzhalter;
     for (const TGebundenerWert& wert : FWerte) {
         platzhalter.resize(0);

@@ -10,6 +10,7 @@
 
 #include <tl/expected.hpp>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -39,10 +40,17 @@ public:
     [[nodiscard]] tl::expected<void, QString> Vorbereiten(QSqlQuery& aQuery) const;
     // Binds every value to a query already prepared with the text.
     void Binden(QSqlQuery& aQuery) const;
+    // The placeholders ":name" of the values, in their order, made once for every statement of
+    // one pattern; Binden builds them itself when their number does not match.
+    void SetzePlatzhalter(std::shared_ptr<const std::vector<QString>> aPlatzhalter)
+    {
+        FPlatzhalter = std::move(aPlatzhalter);
+    }
 
 private:
     QString FText;
     std::vector<TGebundenerWert> FWerte;
+    std::shared_ptr<const std::vector<QString>> FPlatzhalter;
 };
 
 class TFunktionsaufruf

@@ -178,7 +178,9 @@ private:
     std::vector<TDatenbankAktion> FLiveTickerAktionen;
     // Held actions whose lines wait for the backup folder.
     std::vector<QString> FUngeschriebeneLiveTickerZeilen;
-    std::vector<TDatenbankAktion> FAbgeschlosseneAktionen;
+    // Grows by one per stored action for the whole tournament: in blocks, so that it never
+    // moves what it already holds.
+    std::deque<TDatenbankAktion> FAbgeschlosseneAktionen;
     std::optional<TEintrag> AktuelleAktion;
     QString FBackupVerz;
     // The current tournament's database id; -1 while it has none.

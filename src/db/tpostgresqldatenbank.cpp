@@ -152,7 +152,12 @@ QDateTime TPostgreSQLDatenbank::LetzterZugriff() const
 
 bool TPostgreSQLDatenbank::TestConnection()
 {
-    if (!FModul.IstVerbindungOffen() && !GetDBError()) {
+    // Asked before every statement: an open connection is looked up once.
+    if (FModul.IstVerbindungOffen()) {
+        SetDBConnected(true);
+        return !GetDBError();
+    }
+    if (!GetDBError()) {
         DBLogger()->info(kModulTpostgresqldatenbank, QStringLiteral("Datenbankverbindung wird aufgebaut"));
         if (auto offen = FModul.OeffneVerbindung(); !offen) {
             Unterbrechen();
@@ -288,6 +293,16 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
                                                                         const QString& aFehlertext,
                                                                         const TLeser& aLeser)
 {
+    return Aufrufrahmen(aOperation, aAktionszeile, aAnweisung, std::function<QString()>([&aFehlertext] { return aFehlertext; }),
+                        aLeser);
+}
+
+tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QString& aOperation,
+                                                                        const QString& aAktionszeile,
+                                                                        const TAnweisung& aAnweisung,
+                                                                        const std::function<QString()>& aFehlertext,
+                                                                        const TLeser& aLeser)
+{
     TNxLogger* log = DBLogger();
     // Every statement passes here: the trace lines are built only when they are written.
     const bool spur = log->isTrace();
@@ -312,13 +327,15 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
         // The statement is prepared once per connection; later calls only bind and execute.
         TSQLDatenbankModul::TAusleihe ausleihe(FModul, aAnweisung.Text());
         QSqlQuery& query = ausleihe.Query();
+        // Both bounds below watch the connection the statement runs on.
+        const int socket = FModul.Socket();
         try {
             if (log->isDebug())
                 log->debug(kModulTpostgresqldatenbank, EntferneZeilenumbrueche(aAnweisung.Text()));
             {
                 // The statement, and then its rows, each within the client's bound: a server that
                 // keeps the connection and says nothing cannot hold this thread.
-                TSQLDatenbankModul::TFrist frist(FModul);
+                TSQLDatenbankModul::TFrist frist(socket, TSQLDatenbankModul::FristMs());
                 bool ausgefuehrt = false;
                 if (ausleihe.Vorbereitet()) {
                     aAnweisung.Binden(query);
@@ -337,7 +354,7 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
             }
             ZugriffJetzt();
             if (aLeser) {
-                TSQLDatenbankModul::TFrist frist(FModul, std::max(TSQLDatenbankModul::FristMs(),
+                TSQLDatenbankModul::TFrist frist(socket, std::max(TSQLDatenbankModul::FristMs(),
                                                                   TSQLDatenbankModul::WorkerFristMs));
                 try {
                     aLeser(query);
@@ -363,7 +380,7 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
     }
     // The statement failed: error state, both lines, and a dropped connection closed.
     SetDBError(true);
-    log->error(kModulTpostgresqldatenbank, aFehlertext);
+    log->error(kModulTpostgresqldatenbank, aFehlertext());
     log->error(kModulTpostgresqldatenbank, meldung);
     if (zeitlimit) {
         // The connection was shut: no probe, the next call waits for the worker's reset.
@@ -383,17 +400,23 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
                                                                         const TLeser& aLeser)
 {
     auto anweisung = aAufruf.Anweisung();
-    if (!anweisung) {
-        // A name that is no identifier never reaches the server; it is a failed statement.
-        TNxLogger* log = DBLogger();
-        log->trace(kModulTpostgresqldatenbank, aOperation + QStringLiteral(" wird gestartet."));
-        SetDBError(true);
-        log->error(kModulTpostgresqldatenbank, aFehlertext);
-        log->error(kModulTpostgresqldatenbank, anweisung.error());
-        log->trace(kModulTpostgresqldatenbank, aOperation + QStringLiteral(" wird beendet."));
-        return tl::make_unexpected(TDatenbankFehler{TDatenbankFehler::Art::Ausnahme, anweisung.error()});
-    }
+    if (!anweisung)
+        return Namensfehler(aOperation, aFehlertext, anweisung.error());
     return Aufrufrahmen(aOperation, aAktionszeile, *anweisung, aFehlertext, aLeser);
+}
+
+tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Namensfehler(const QString& aOperation,
+                                                                        const QString& aFehlertext,
+                                                                        const QString& aMeldung)
+{
+    // A name that is no identifier never reaches the server; it is a failed statement.
+    TNxLogger* log = DBLogger();
+    log->trace(kModulTpostgresqldatenbank, aOperation + QStringLiteral(" wird gestartet."));
+    SetDBError(true);
+    log->error(kModulTpostgresqldatenbank, aFehlertext);
+    log->error(kModulTpostgresqldatenbank, aMeldung);
+    log->trace(kModulTpostgresqldatenbank, aOperation + QStringLiteral(" wird beendet."));
+    return tl::make_unexpected(TDatenbankFehler{TDatenbankFehler::Art::Ausnahme, aMeldung});
 }
 
 tl::expected<bool, TDatenbankFehler> TPostgreSQLDatenbank::RufeBoolFunktion(const QString& aOperation,

@@ -176,6 +176,12 @@ public:
                                                                      const TFunktionsaufruf& aAufruf,
                                                                      const QString& aFehlertext,
                                                                      const TLeser& aLeser);
+    // The same with the error text made only when the statement fails.
+    [[nodiscard]] tl::expected<void, TDatenbankFehler> Aufrufrahmen(const QString& aOperation,
+                                                                     const QString& aAktionszeile,
+                                                                     const TAnweisung& aAnweisung,
+                                                                     const std::function<QString()>& aFehlertext,
+                                                                     const TLeser& aLeser);
 
     // A stored function that answers true or false in the column named after it. false is a
     // failure answer (warning), not an error of the instance.
@@ -201,6 +207,11 @@ private:
     // One action by its table entry (tpostgresqldatenbank_aktionen.cpp).
     TAktionsErgebnis FuehreEintragAus(int aAktionsnummer, TDatenbankAktion& aAktion);
     TAktionsErgebnis FuehreEintragAus(const TAktionsEintrag& aEintrag, TDatenbankAktion& aAktion);
+
+    // A call whose statement could not be made because a name is no identifier: nothing is
+    // sent, and it counts as a failed statement.
+    tl::expected<void, TDatenbankFehler> Namensfehler(const QString& aOperation, const QString& aFehlertext,
+                                                      const QString& aMeldung);
 
     // A failed connection: the error state and the interruption that the reset clears.
     void Unterbrechen();

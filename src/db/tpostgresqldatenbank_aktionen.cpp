@@ -61,45 +61,49 @@ TAktionsErgebnis TPostgreSQLDatenbank::FuehreEintragAus(int aAktionsnummer, TDat
 TAktionsErgebnis TPostgreSQLDatenbank::FuehreEintragAus(const TAktionsEintrag& aEintrag, TDatenbankAktion& aAktion)
 {
     TNxLogger* log = DBLogger();
-    const QString operation = QString::fromLatin1(aEintrag.Operation);
-    const QString fehlertext = AktionsText(aEintrag.Texte.Fehler ? aEintrag.Texte.Fehler : aEintrag.Texte.Misserfolg,
-                                           aEintrag.Texte.Wert, aAktion);
+    // The error text is made only when it is written.
+    const auto fehlertext = [&aEintrag, &aAktion] {
+        return AktionsText(aEintrag.Texte.Fehler ? aEintrag.Texte.Fehler : aEintrag.Texte.Misserfolg, aEintrag.Texte.Wert,
+                           aAktion);
+    };
 
-    auto aufruf = BaueAufruf(aEintrag, aAktion);
-    if (!aufruf) {
+    auto anweisung = BaueAnweisung(aEintrag, aAktion);
+    if (!anweisung && anweisung.error().FehlenderWert) {
         // A malformed action (for example a damaged line of an action file) is not sent; it is
         // no fault of the connection.
-        log->error(kModulTpostgresqldatenbankAktionen, fehlertext);
-        log->error(kModulTpostgresqldatenbankAktionen, aufruf.error());
-        return {TAktionsStatus::Ungueltig, -1, aufruf.error()};
+        log->error(kModulTpostgresqldatenbankAktionen, fehlertext());
+        log->error(kModulTpostgresqldatenbankAktionen, anweisung.error().Meldung);
+        return {TAktionsStatus::Ungueltig, -1, anweisung.error().Meldung};
     }
 
     TAktionsAntwort antwort;
-    const QString spalte = aufruf->Funktion();
+    const QString operation = QString::fromLatin1(aEintrag.Operation);
+    const QString spalte = AnweisungsFunktion(aEintrag);
     const TErgebnisart art = aEintrag.Ergebnis;
     const bool turnierZiel = aEintrag.IdZiel == ZielTurnierID;
-    const auto gelaufen = Aufrufrahmen(
-        operation, log->isDebug() ? aAktion.AsString() : QString(), *aufruf, fehlertext,
-        [&antwort, &spalte, art, turnierZiel](QSqlQuery& aQuery) {
-            if (!aQuery.next())
-                throw TDatenbankLesefehler(QStringLiteral("Keine Antwort des Servers"));
-            switch (art) {
-            case TErgebnisart::Bool:
-                antwort.Wahr = SpalteBool(aQuery, spalte);
-                break;
-            case TErgebnisart::NeueID:
-                antwort.ID = turnierZiel ? TurnierIdLesen(aQuery, spalte) : SpalteInt64(aQuery, spalte);
-                break;
-            case TErgebnisart::TurnierPruefen:
-            case TErgebnisart::IdAbgleichen:
-                antwort.ID = SpalteInt64(aQuery, spalte);
-                break;
-            case TErgebnisart::Wiederherstellung:
-                antwort.ID = TurnierIdLesen(aQuery, QStringLiteral("turnierid"));
-                antwort.Versionsnr = SpalteInt64(aQuery, QStringLiteral("versionsnr"));
-                break;
-            }
-        });
+    const auto leser = [&antwort, &spalte, art, turnierZiel](QSqlQuery& aQuery) {
+        if (!aQuery.next())
+            throw TDatenbankLesefehler(QStringLiteral("Keine Antwort des Servers"));
+        switch (art) {
+        case TErgebnisart::Bool:
+            antwort.Wahr = SpalteBool(aQuery, spalte);
+            break;
+        case TErgebnisart::NeueID:
+            antwort.ID = turnierZiel ? TurnierIdLesen(aQuery, spalte) : SpalteInt64(aQuery, spalte);
+            break;
+        case TErgebnisart::TurnierPruefen:
+        case TErgebnisart::IdAbgleichen:
+            antwort.ID = SpalteInt64(aQuery, spalte);
+            break;
+        case TErgebnisart::Wiederherstellung:
+            antwort.ID = TurnierIdLesen(aQuery, QStringLiteral("turnierid"));
+            antwort.Versionsnr = SpalteInt64(aQuery, QStringLiteral("versionsnr"));
+            break;
+        }
+    };
+    const QString aktionszeile = log->isDebug() ? aAktion.AsString() : QString();
+    const auto gelaufen = anweisung ? Aufrufrahmen(operation, aktionszeile, *anweisung, fehlertext, leser)
+                                    : Namensfehler(operation, fehlertext(), anweisung.error().Meldung);
     if (!gelaufen) {
         const bool verweigert = gelaufen.error().Fehlerart == TDatenbankFehler::Art::Verweigert;
         return {verweigert ? TAktionsStatus::Verweigert : TAktionsStatus::Fehler, -1, gelaufen.error().Meldung};

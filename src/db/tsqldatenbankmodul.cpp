@@ -68,8 +68,12 @@ int TSQLDatenbankModul::Socket() const
     return verbindung ? PQsocket(verbindung) : -1;
 }
 
-TSQLDatenbankModul::TFrist::TFrist(const TSQLDatenbankModul& aModul, int aMs)
-    : FMarke(TAnfrageWaechter::Instanz().Scharf(aModul.Socket(), aMs)), FMs(aMs)
+TSQLDatenbankModul::TFrist::TFrist(const TSQLDatenbankModul& aModul, int aMs) : TFrist(aModul.Socket(), aMs)
+{
+}
+
+TSQLDatenbankModul::TFrist::TFrist(int aSocket, int aMs)
+    : FMarke(TAnfrageWaechter::Instanz().Scharf(aSocket, aMs)), FMs(aMs)
 {
 }
 

@@ -100,6 +100,9 @@ public:
     {
     public:
         explicit TFrist(const TSQLDatenbankModul& aModul, int aMs = FristMs());
+        // The same on the connection of aSocket (what Socket() gave), for a caller that bounds
+        // several waits of one statement in turn.
+        TFrist(int aSocket, int aMs);
         ~TFrist();
         TFrist(const TFrist&) = delete;
         TFrist& operator=(const TFrist&) = delete;

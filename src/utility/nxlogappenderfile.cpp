@@ -48,16 +48,30 @@ void TNxLogAppenderFile::append(const TNxLoggerMessage& aEvent)
     try {
         TNxLogZeile zeile;
         zeile.Ziel = fZustand;
-        zeile.Ordner = ProgrammRelativerOrdner(fDirectory);
-        if (fStrategy == NXLFS_RENAME) {
-            // The day is decided when the line is logged, not when it reaches the disk.
-            const QDate heute = now().date();
-            if (heute > fLastDate) {
-                fLastDate = heute;
-                zeile.UmbenennenNach = fileName(QStringLiteral("from_") + heute.toString(fFormatSettings.ShortDateFormat));
-            }
+        // The day is decided when the line is logged, not when it reaches the disk.
+        const QDate heute = fStrategy == NXLFS_SINGLEFILE ? QDate() : now().date();
+        if (fStrategy == NXLFS_RENAME && heute > fLastDate) {
+            fLastDate = heute;
+            zeile.UmbenennenNach = fileName(QStringLiteral("from_") + heute.toString(fFormatSettings.ShortDateFormat));
         }
-        zeile.Datei = NxLogDatei();
+        // Folder and name are built anew only when something they depend on changed: a busy
+        // program logs many lines a second, all into the same file.
+        const QString programm = ProgrammVerzeichnis();
+        const QDate tag = fStrategy == NXLFS_NEWFILES ? heute : QDate();
+        if (!fNamen.Gueltig || fNamen.Programm != programm || fNamen.Verzeichnis != fDirectory
+            || fNamen.Basis != fFilenameBase || fNamen.Strategie != fStrategy || fNamen.Tag != tag) {
+            fNamen.Ordner = ProgrammRelativerOrdner(fDirectory);
+            fNamen.Datei = fStrategy == NXLFS_NEWFILES ? fileName(tag.toString(fFormatSettings.ShortDateFormat))
+                                                       : NxLogDatei();
+            fNamen.Programm = programm;
+            fNamen.Verzeichnis = fDirectory;
+            fNamen.Basis = fFilenameBase;
+            fNamen.Strategie = fStrategy;
+            fNamen.Tag = tag;
+            fNamen.Gueltig = true;
+        }
+        zeile.Ordner = fNamen.Ordner;
+        zeile.Datei = fNamen.Datei;
         zeile.Bytes = fFormater->formatMessage(aEvent).toUtf8();
         zeile.Bytes.append("\r\n", 2);
         zeile.RetryCount = fRetryCount;

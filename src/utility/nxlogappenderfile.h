@@ -68,4 +68,15 @@ private:
     QDate fLastDate;
     TClock fClock;
     std::shared_ptr<TNxLogZielZustand> fZustand = std::make_shared<TNxLogZielZustand>();
+    // The folder and file of the last line, with what they were built from.
+    struct TNamen {
+        bool Gueltig = false;
+        QString Programm;
+        QString Verzeichnis;
+        QString Basis;
+        int Strategie = -1;
+        QDate Tag;
+        QString Ordner;
+        QString Datei;
+    } fNamen;
 };

@@ -107,7 +107,25 @@ TNxLogFormatSettings initLogFormatSettings()
 
 QString NxLogTimestampText(const QDateTime& aTimestamp)
 {
-    return aTimestamp.toString(QStringLiteral("yyyy.MM.dd hh:mm:ss.zzz"));
+    // Every log line carries one: the digits are set by hand for the years of four digits,
+    // where Qt's formatter writes the very same text; any other goes through the formatter.
+    const QDate tag = aTimestamp.date();
+    const QTime zeit = aTimestamp.time();
+    if (!tag.isValid() || !zeit.isValid() || tag.year() < 1000 || tag.year() > 9999)
+        return aTimestamp.toString(QStringLiteral("yyyy.MM.dd hh:mm:ss.zzz"));
+    char16_t text[] = u"0000.00.00 00:00:00.000";
+    const auto setze = [&text](int aStelle, int aWert, int aZiffern) {
+        for (int i = aZiffern - 1; i >= 0; --i, aWert /= 10)
+            text[aStelle + i] = static_cast<char16_t>(u'0' + aWert % 10);
+    };
+    setze(0, tag.year(), 4);
+    setze(5, tag.month(), 2);
+    setze(8, tag.day(), 2);
+    setze(11, zeit.hour(), 2);
+    setze(14, zeit.minute(), 2);
+    setze(17, zeit.second(), 2);
+    setze(20, zeit.msec(), 3);
+    return QString(reinterpret_cast<const QChar*>(text), std::size(text) - 1);
 }
 
 QDateTime NxLogParseTimestamp(const QString& aText)

@@ -79,15 +79,20 @@ tl::expected<void, QString> Umbenennen(const QString& aDatei, const QString& aNa
 
 tl::expected<void, QString> EinVersuch(const TNxLogZeile& aKopf, const QByteArray& aBytes, bool aUmbenennen)
 {
-    if (!QDir().mkpath(aKopf.Ordner))
-        return tl::unexpected(QStringLiteral("could not create folder \"%1\".").arg(aKopf.Ordner));
+    // Without the folder there is no file to move.
     if (aUmbenennen) {
         if (auto umbenannt = Umbenennen(aKopf.Datei, aKopf.UmbenennenNach); !umbenannt)
             return umbenannt;
     }
     QFile file(aKopf.Datei);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
-        return tl::unexpected(QStringLiteral("\"%1\": %2").arg(aKopf.Datei, file.errorString()));
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) {
+        // The folder is made when the file cannot be opened (the first line, or the folder was
+        // removed meanwhile), not before every write.
+        if (!QDir().mkpath(aKopf.Ordner))
+            return tl::unexpected(QStringLiteral("could not create folder \"%1\".").arg(aKopf.Ordner));
+        if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+            return tl::unexpected(QStringLiteral("\"%1\": %2").arg(aKopf.Datei, file.errorString()));
+    }
     // Other writers of the same file (another process) are shut out while the lines are
     // written; they fail and retry.
     FileLock lock(file.handle());

@@ -90,6 +90,31 @@ TEST(NxLogFormat, MidnightTimestampIsWrittenInFullAndReadsBack)
     EXPECT_EQ(alt->LogTimestamp(), mitternacht);
 }
 
+TEST(NxLogFormat, TimestampTextIsQtsFormOfEveryTime)
+{
+    // The stamp of every line is set digit by digit; it must be the text Qt's formatter gives
+    // for the same pattern, in the years it handles itself and in those it hands on.
+    const QString muster = QStringLiteral("yyyy.MM.dd hh:mm:ss.zzz");
+    const QDateTime zeiten[] = {
+        kZeit,
+        QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999)),
+        QDateTime(QDate(2022, 12, 31), QTime(0, 0, 0, 1)),
+        QDateTime(QDate(2023, 1, 1), QTime(9, 9, 9, 90)),
+        QDateTime(QDate(2023, 3, 26), QTime(2, 30)),  // inside the spring gap of summer time
+        QDateTime(QDate(2023, 10, 29), QTime(2, 30)), // the hour that comes twice in autumn
+        QDateTime(QDate(1000, 1, 1), QTime(0, 0)),
+        QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999)),
+        QDateTime(QDate(999, 12, 31), QTime(12, 0)),
+        QDateTime(QDate(10000, 1, 1), QTime(12, 0)),
+        QDateTime(QDate(-44, 3, 15), QTime(12, 0)),
+        QDateTime(QDate(2022, 7, 4), QTime(13, 5, 9, 42), Qt::UTC),
+        QDateTime(QDate(2022, 7, 4), QTime(13, 5, 9, 42), Qt::OffsetFromUTC, -5 * 3600),
+        QDateTime(),
+    };
+    for (const QDateTime& zeit : zeiten)
+        EXPECT_EQ(NxLogTimestampText(zeit), zeit.toString(muster)) << zeit.toString(Qt::ISODateWithMs).toStdString();
+}
+
 TEST(NxLogFormat, DefaultLineEscapesBarsAndLineBreaksAndReadsBack)
 {
     struct Case {
