@@ -12,6 +12,9 @@ option(QUIB_UNITY "Build in batches of source files (unity build)" ON)
 if(QUIB_UNITY)
     set(CMAKE_UNITY_BUILD ON)
     # Eight files a batch: most of the saving, and a change to one file still recompiles only
-    # a few others.
-    set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+    # a few others. Sixteen were no cheaper (quib_core 151 CPU-s in 12 batches, 152 in 6): what
+    # is left of a library's time goes into code generation. A cache entry, so that
+    # -DCMAKE_UNITY_BUILD_BATCH_SIZE=<n> is honoured (0: each target in one batch, which shows
+    # every clash of local names).
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE 8 CACHE STRING "Source files per unity batch (0: a whole target)")
 endif()

@@ -46,7 +46,7 @@ build_rc=0
 messe build bash scripts/build.sh || build_rc=$?
 test_rc=0
 if [ $build_rc -eq 0 ]; then
-    messe test bash -c 'cd build && ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@"' ctest "$@" || test_rc=$?
+    messe test bash -c 'cd build && ctest --output-on-failure --parallel "$(($(nproc) + 2))" --timeout 300 "$@"' ctest "$@" || test_rc=$?
 fi
 
 echo
