@@ -108,11 +108,10 @@ private:
     // "Spielerliste synchronisieren": the central register read on its own thread (the same
     // holder as the connection test: a window runs one mode), the local register written here.
     void SpielerregisterStarten();
-    // The program start's central database steps, each on a thread of its own and in the
-    // order later steps need: the connect, then (when it succeeded) the register's changes and
-    // the users, then the player lists from the local register and the end of the work.
+    // The program start's central database steps in the order later steps need: the connect,
+    // then (when it succeeded) the register's changes and the users, both on one thread of
+    // their own; then the player lists from the local register and the end of the work.
     void ProgrammstartVerbinden();
-    void ProgrammstartAbgleichen(bool aMitRegister);
     void ProgrammstartSpielerlisten();
     void ProgrammstartAbschliessen();
     // The window shows that it waits for the central database (busy cursor, running bar).
