@@ -14,6 +14,7 @@
 #include <memory>
 #include <future>
 #include <mutex>
+#include <utility>
 
 #include "db/tdatenbankanbindung.h"
 #include "db/tdatenbankzugang.h"
@@ -35,7 +36,7 @@ const QString kModulTformladenprogrammstart = QStringLiteral("TFormLadenProgramm
 class TArbeitsende
 {
 public:
-    explicit TArbeitsende(QTimer* aTimer, bool& aFertig) : FTimer(aTimer), FFertig(aFertig)
+    explicit TArbeitsende(std::function<void()> aPause, bool& aFertig) : FPause(std::move(aPause)), FFertig(aFertig)
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
@@ -45,7 +46,7 @@ public:
         if (FWeiter)
             return;
         FFertig = true;
-        FTimer->start();
+        FPause();
     }
     TArbeitsende(const TArbeitsende&) = delete;
     TArbeitsende& operator=(const TArbeitsende&) = delete;
@@ -53,7 +54,7 @@ public:
     void Weiter() { FWeiter = true; }
 
 private:
-    QTimer* FTimer;
+    std::function<void()> FPause;
     bool& FFertig;
     bool FWeiter = false;
 };
@@ -328,7 +329,7 @@ void TFormLadenProgrammstart::FormActivate()
     FAktiviert = true;
     TDaten* daten = Daten();
     {
-        TArbeitsende ende(FTimer1, FArbeitFertig);
+        TArbeitsende ende([this] { PauseBeginnt(); }, FArbeitFertig);
         if (daten && FModus == ModusProgrammstart) {
             Versionszeilen();
             PruefeOnlineverbindungen();
@@ -390,6 +391,23 @@ void TFormLadenProgrammstart::SpielerlisteUebernehmen()
         }
     } ende{this};
     SpielerlisteLaden();
+}
+
+void TFormLadenProgrammstart::SetInDerPause(std::function<void()> aArbeit)
+{
+    FInDerPause = std::move(aArbeit);
+}
+
+void TFormLadenProgrammstart::PauseBeginnt()
+{
+    FTimer1->start();
+    if (!FInDerPause)
+        return;
+    // Once the window has shown its last lines: it stands still for the pause anyway.
+    QTimer::singleShot(0, this, [this, arbeit = std::exchange(FInDerPause, {})] {
+        Verarbeiten();
+        arbeit();
+    });
 }
 
 void TFormLadenProgrammstart::PauseVorbei()
@@ -501,7 +519,7 @@ void TFormLadenProgrammstart::ProgrammstartAbschliessen()
     }
     // The work ends with the player lists when they are still read.
     FArbeitFertig = !FSpielerlisteOffen;
-    FTimer1->start();
+    PauseBeginnt();
 }
 
 void TFormLadenProgrammstart::VerbindungstestStarten()
@@ -529,7 +547,7 @@ void TFormLadenProgrammstart::VerbindungstestStarten()
             SetzeStatus(QString());
             Wartet(false);
             FArbeitFertig = true;
-            FTimer1->start();
+            PauseBeginnt();
         });
 }
 
@@ -568,7 +586,7 @@ void TFormLadenProgrammstart::SpielerregisterStarten()
                 FUi->ProgressBar->setRange(0, 1);
             unsetCursor();
             FArbeitFertig = true;
-            FTimer1->start();
+            PauseBeginnt();
         });
 }
 

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "db/iladefortschrittport.h"
@@ -79,6 +80,9 @@ public:
     // Escape does not close the window while it waits for the central database's answer or the
     // player lists are still read.
     void reject() override;
+    // Work for the window's thread while the closing pause runs (once, when the pause begins
+    // and the window has shown its lines; not at all when the window closes before).
+    void SetInDerPause(std::function<void()> aArbeit);
 
 protected:
     void showEvent(QShowEvent* aEreignis) override;
@@ -101,6 +105,8 @@ private:
     // The players read ahead are in: they are taken, and the window closes once its pause is
     // over too.
     void SpielerlisteUebernehmen();
+    // The work is done: the closing pause begins.
+    void PauseBeginnt();
     // The closing pause is over: the window closes unless the player lists are still read.
     void PauseVorbei();
     // The connection test's database part on its own thread; its answer ends the work.
@@ -124,6 +130,7 @@ private:
     IProgrammstartDienste* FDienste;
     TTextUebersetzer FUebersetzer;
     QTimer* FTimer1;
+    std::function<void()> FInDerPause;
     int FModus = -1;
     bool FAktiviert = false;
     bool FArbeitFertig = false;
