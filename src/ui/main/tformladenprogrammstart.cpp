@@ -250,17 +250,29 @@ void TFormLadenProgrammstart::Versionszeilen()
     Verarbeiten();
 }
 
-void TFormLadenProgrammstart::PruefeOnlineverbindungen()
+TFormLadenProgrammstart::TPruefLaeufe TFormLadenProgrammstart::StartePruefungen(const std::array<TPruefung, 4>& aPruefungen)
 {
-    MemoZeile(QStringLiteral("Onlineverbindung testen"));
-    const std::array<TPruefung, 4> pruefungen = Pruefungen();
-    std::array<std::future<TErreichbarkeit>, 4> laeufe;
+    TPruefLaeufe laeufe;
     IProgrammstartDienste* dienste = FDienste;
-    for (std::size_t i = 0; i < pruefungen.size(); ++i) {
-        const TPruefung p = pruefungen[i];
+    for (std::size_t i = 0; i < aPruefungen.size(); ++i) {
+        const TPruefung p = aPruefungen[i];
         laeufe[i] = std::async(std::launch::async,
                                [dienste, p] { return dienste->Pruefe(p.Host, p.Port, PruefWartezeitMs); });
     }
+    return laeufe;
+}
+
+void TFormLadenProgrammstart::PruefeOnlineverbindungen()
+{
+    const std::array<TPruefung, 4> pruefungen = Pruefungen();
+    PruefeOnlineverbindungen(pruefungen, StartePruefungen(pruefungen));
+}
+
+void TFormLadenProgrammstart::PruefeOnlineverbindungen(const std::array<TPruefung, 4>& aPruefungen, TPruefLaeufe aLaeufe)
+{
+    MemoZeile(QStringLiteral("Onlineverbindung testen"));
+    const std::array<TPruefung, 4>& pruefungen = aPruefungen;
+    TPruefLaeufe& laeufe = aLaeufe;
 
     std::array<TErreichbarkeit, 4> ergebnisse;
     std::exception_ptr fehler;
@@ -331,8 +343,11 @@ void TFormLadenProgrammstart::FormActivate()
     {
         TArbeitsende ende([this] { PauseBeginnt(); }, FArbeitFertig);
         if (daten && FModus == ModusProgrammstart) {
+            // The checks wait on the network while the version lines are painted.
+            const std::array<TPruefung, 4> pruefungen = Pruefungen();
+            TPruefLaeufe laeufe = StartePruefungen(pruefungen);
             Versionszeilen();
-            PruefeOnlineverbindungen();
+            PruefeOnlineverbindungen(pruefungen, std::move(laeufe));
             if (daten->DBServerOnline() && daten->Zugangsdaten().DatenbankZugangsdaten()) {
                 daten->SetMitDatenbank(true);
                 // The player lists wait for the central database's changes: they follow its answer.

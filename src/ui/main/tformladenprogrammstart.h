@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <future>
 #include <memory>
 
 #include "db/iladefortschrittport.h"
@@ -97,8 +98,13 @@ private:
     };
 
     void Versionszeilen();
+    using TPruefLaeufe = std::array<std::future<TErreichbarkeit>, 4>;
+    // The four checks started at once, each on a thread of its own.
+    [[nodiscard]] TPruefLaeufe StartePruefungen(const std::array<TPruefung, 4>& aPruefungen);
     // The four checks, at once; the memo lines follow in the fixed order as results come in.
     void PruefeOnlineverbindungen();
+    // The same for checks already started.
+    void PruefeOnlineverbindungen(const std::array<TPruefung, 4>& aPruefungen, TPruefLaeufe aLaeufe);
     void Warnung();
     // The player lists into the data hub and their memo lines.
     void SpielerlisteLaden();
