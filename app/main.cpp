@@ -30,6 +30,7 @@ int main(int argc, char** argv)
     {
         TFormTurnier::TOptionen optionen;
         optionen.Startbildschirm = true;
+        optionen.AufbauInDerPause = true;
         TFormTurnier formTurnier(std::move(optionen));
         formTurnier.FormCreate();
         if (anwendung.Fehlerende())

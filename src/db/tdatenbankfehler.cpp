@@ -14,7 +14,12 @@ int SpaltenIndex(const QSqlQuery& aQuery, const QString& aSpalte)
 
 QVariant SpalteWert(const QSqlQuery& aQuery, const QString& aSpalte)
 {
-    const int index = SpaltenIndex(aQuery, aSpalte);
+    return SpalteWert(aQuery, SpaltenIndex(aQuery, aSpalte), aSpalte);
+}
+
+QVariant SpalteWert(const QSqlQuery& aQuery, int aIndex, const QString& aSpalte)
+{
+    const int index = aIndex;
     if (index < 0)
         throw TDatenbankLesefehler(QStringLiteral("Spalte %1 fehlt im Ergebnis").arg(aSpalte));
     if (aQuery.isNull(index))
@@ -24,8 +29,13 @@ QVariant SpalteWert(const QSqlQuery& aQuery, const QString& aSpalte)
 
 qint64 SpalteInt64(const QSqlQuery& aQuery, const QString& aSpalte)
 {
+    return SpalteInt64(aQuery, SpaltenIndex(aQuery, aSpalte), aSpalte);
+}
+
+qint64 SpalteInt64(const QSqlQuery& aQuery, int aIndex, const QString& aSpalte)
+{
     bool ok = false;
-    const qint64 wert = SpalteWert(aQuery, aSpalte).toLongLong(&ok);
+    const qint64 wert = SpalteWert(aQuery, aIndex, aSpalte).toLongLong(&ok);
     if (!ok)
         throw TDatenbankLesefehler(QStringLiteral("Spalte %1 ist keine Zahl").arg(aSpalte));
     return wert;
@@ -33,7 +43,12 @@ qint64 SpalteInt64(const QSqlQuery& aQuery, const QString& aSpalte)
 
 bool SpalteBool(const QSqlQuery& aQuery, const QString& aSpalte)
 {
-    const QVariant wert = SpalteWert(aQuery, aSpalte);
+    return SpalteBool(aQuery, SpaltenIndex(aQuery, aSpalte), aSpalte);
+}
+
+bool SpalteBool(const QSqlQuery& aQuery, int aIndex, const QString& aSpalte)
+{
+    const QVariant wert = SpalteWert(aQuery, aIndex, aSpalte);
     if (wert.typeId() == QMetaType::Bool)
         return wert.toBool();
     const QString text = wert.toString().trimmed().toLower();
@@ -46,12 +61,22 @@ bool SpalteBool(const QSqlQuery& aQuery, const QString& aSpalte)
 
 QString SpalteText(const QSqlQuery& aQuery, const QString& aSpalte)
 {
-    return SpalteWert(aQuery, aSpalte).toString();
+    return SpalteText(aQuery, SpaltenIndex(aQuery, aSpalte), aSpalte);
+}
+
+QString SpalteText(const QSqlQuery& aQuery, int aIndex, const QString& aSpalte)
+{
+    return SpalteWert(aQuery, aIndex, aSpalte).toString();
 }
 
 QDateTime SpalteDatumZeit(const QSqlQuery& aQuery, const QString& aSpalte)
 {
-    const QDateTime wert = SpalteWert(aQuery, aSpalte).toDateTime();
+    return SpalteDatumZeit(aQuery, SpaltenIndex(aQuery, aSpalte), aSpalte);
+}
+
+QDateTime SpalteDatumZeit(const QSqlQuery& aQuery, int aIndex, const QString& aSpalte)
+{
+    const QDateTime wert = SpalteWert(aQuery, aIndex, aSpalte).toDateTime();
     if (!wert.isValid())
         throw TDatenbankLesefehler(QStringLiteral("Spalte %1 ist kein Zeitpunkt").arg(aSpalte));
     return wert;

@@ -37,6 +37,13 @@ public:
 [[nodiscard]] bool SpalteBool(const QSqlQuery& aQuery, const QString& aSpalte);
 [[nodiscard]] QString SpalteText(const QSqlQuery& aQuery, const QString& aSpalte);
 [[nodiscard]] QDateTime SpalteDatumZeit(const QSqlQuery& aQuery, const QString& aSpalte);
+// The same by the column's position (aQuery.record().indexOf(aSpalte), looked up once per
+// result: the record is built anew on every call); aSpalte names the column in the messages.
+[[nodiscard]] QVariant SpalteWert(const QSqlQuery& aQuery, int aIndex, const QString& aSpalte);
+[[nodiscard]] qint64 SpalteInt64(const QSqlQuery& aQuery, int aIndex, const QString& aSpalte);
+[[nodiscard]] bool SpalteBool(const QSqlQuery& aQuery, int aIndex, const QString& aSpalte);
+[[nodiscard]] QString SpalteText(const QSqlQuery& aQuery, int aIndex, const QString& aSpalte);
+[[nodiscard]] QDateTime SpalteDatumZeit(const QSqlQuery& aQuery, int aIndex, const QString& aSpalte);
 
 // The value of a column, or the default when the column holds NULL or does not exist.
 [[nodiscard]] QVariant SpalteOderStandard(const QSqlQuery& aQuery, const QString& aSpalte, const QVariant& aStandard);

@@ -120,10 +120,8 @@ void TPostgreSQLDatenbank::Verbinden(const TDatenbankZugang& aZugang)
         log->warn(kModulTpostgresqldatenbank, QStringLiteral("Verbindung ohne TLS erlaubt ([DATENBANK] OhneTLSErlauben=1): das Passwort kann "
                                          "unverschlüsselt übertragen werden"));
     if (auto offen = FModul.OeffneVerbindung(); offen) {
-        QSqlQuery version(FModul.GetConnection());
-        TSQLDatenbankModul::TFrist frist(FModul);
-        if (version.exec(QStringLiteral("SHOW server_version")) && version.next())
-            log->info(kModulTpostgresqldatenbank, QStringLiteral("Serverversion: %1").arg(version.value(0).toString()));
+        if (const QString version = FModul.Serverversion(); !version.isEmpty())
+            log->info(kModulTpostgresqldatenbank, QStringLiteral("Serverversion: %1").arg(version));
         SetDBConnected(true);
     } else {
         Unterbrechen();

@@ -5,6 +5,9 @@
 #include "db/tpostgresqldatenbank.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <utility>
 
 #include "model/tbenutzer.h"
 #include "utility/nxlogging.h"
@@ -23,18 +26,31 @@ std::vector<std::unique_ptr<TBenutzer>> TPostgreSQLDatenbank::LadeBenutzerliste(
         TAnweisung(QStringLiteral("SELECT id, benutzername, anzeigename, admin, turnier_anlegen, turnier_ausblenden, "
                                   "spieler_importieren, erstellt, dbtimestamp FROM benutzer ORDER BY id")),
         QStringLiteral("Fehler beim laden der Benutzer"), [&liste](QSqlQuery& aQuery) {
+            // The columns' positions once: looked up by name, each value would build the
+            // result's record anew.
+            const QSqlRecord satz = aQuery.record();
+            const auto spalte = [&satz](const QString& aName) { return std::pair{satz.indexOf(aName), aName}; };
+            const auto id = spalte(QStringLiteral("id"));
+            const auto benutzername = spalte(QStringLiteral("benutzername"));
+            const auto anzeigename = spalte(QStringLiteral("anzeigename"));
+            const auto admin = spalte(QStringLiteral("admin"));
+            const auto turnierAnlegen = spalte(QStringLiteral("turnier_anlegen"));
+            const auto turnierAusblenden = spalte(QStringLiteral("turnier_ausblenden"));
+            const auto spielerImport = spalte(QStringLiteral("spieler_importieren"));
+            const auto erstellt = spalte(QStringLiteral("erstellt"));
+            const auto dbtimestamp = spalte(QStringLiteral("dbtimestamp"));
             while (aQuery.next()) {
                 // Every column must hold a value; a NULL ends the load with the users read so far.
                 auto benutzer = std::make_unique<TBenutzer>();
-                benutzer->SetID(SpalteInt64(aQuery, QStringLiteral("id")));
-                benutzer->SetBenutzername(SpalteText(aQuery, QStringLiteral("benutzername")));
-                benutzer->SetAnzeigename(SpalteText(aQuery, QStringLiteral("anzeigename")));
-                benutzer->SetAdmin(SpalteBool(aQuery, QStringLiteral("admin")));
-                benutzer->SetTurnierAnlegen(SpalteBool(aQuery, QStringLiteral("turnier_anlegen")));
-                benutzer->SetTurnierAusblenden(SpalteBool(aQuery, QStringLiteral("turnier_ausblenden")));
-                benutzer->SetSpielerImport(SpalteBool(aQuery, QStringLiteral("spieler_importieren")));
-                benutzer->SetErstellDatum(SpalteDatumZeit(aQuery, QStringLiteral("erstellt")));
-                benutzer->SetDBTimestamp(SpalteDatumZeit(aQuery, QStringLiteral("dbtimestamp")));
+                benutzer->SetID(SpalteInt64(aQuery, id.first, id.second));
+                benutzer->SetBenutzername(SpalteText(aQuery, benutzername.first, benutzername.second));
+                benutzer->SetAnzeigename(SpalteText(aQuery, anzeigename.first, anzeigename.second));
+                benutzer->SetAdmin(SpalteBool(aQuery, admin.first, admin.second));
+                benutzer->SetTurnierAnlegen(SpalteBool(aQuery, turnierAnlegen.first, turnierAnlegen.second));
+                benutzer->SetTurnierAusblenden(SpalteBool(aQuery, turnierAusblenden.first, turnierAusblenden.second));
+                benutzer->SetSpielerImport(SpalteBool(aQuery, spielerImport.first, spielerImport.second));
+                benutzer->SetErstellDatum(SpalteDatumZeit(aQuery, erstellt.first, erstellt.second));
+                benutzer->SetDBTimestamp(SpalteDatumZeit(aQuery, dbtimestamp.first, dbtimestamp.second));
                 liste.push_back(std::move(benutzer));
             }
         });

@@ -54,18 +54,35 @@ void TSQLDatenbankModul::SetzeFristen(int aUiMs, int aWorkerMs, int aVerbindungS
     gVerbindungSek.store(aVerbindungSek);
 }
 
-int TSQLDatenbankModul::Socket() const
+namespace {
+
+// libpq's connection behind an open connection of this thread; nullptr when there is none.
+PGconn* LibpqVerbindung(const QSqlDatabase& aDb)
 {
-    const QSqlDatabase db = FVerbindungen->VorhandeneVerbindung();
-    if (!db.isValid() || !db.isOpen() || !db.driver())
-        return -1;
-    const QVariant handle = db.driver()->handle();
+    if (!aDb.isValid() || !aDb.isOpen() || !aDb.driver())
+        return nullptr;
+    const QVariant handle = aDb.driver()->handle();
     // The driver hands out libpq's connection; its type is named after libpq's struct.
     if (!handle.isValid()
         || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
-        return -1;
-    PGconn* verbindung = *static_cast<PGconn* const*>(handle.constData());
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+
+} // namespace
+
+int TSQLDatenbankModul::Socket() const
+{
+    PGconn* verbindung = LibpqVerbindung(FVerbindungen->VorhandeneVerbindung());
     return verbindung ? PQsocket(verbindung) : -1;
+}
+
+QString TSQLDatenbankModul::Serverversion() const
+{
+    // The server reports its version when the connection starts: no statement needed.
+    PGconn* verbindung = LibpqVerbindung(FVerbindungen->VorhandeneVerbindung());
+    const char* version = verbindung ? PQparameterStatus(verbindung, "server_version") : nullptr;
+    return version ? QString::fromUtf8(version) : QString();
 }
 
 TSQLDatenbankModul::TFrist::TFrist(const TSQLDatenbankModul& aModul, int aMs) : TFrist(aModul.Socket(), aMs)

@@ -93,6 +93,9 @@ public:
 
     // The socket of this thread's open connection (-1 when it has none).
     [[nodiscard]] int Socket() const;
+    // The server's version as it reported it at the log-in of this thread's connection; empty
+    // without an open connection.
+    [[nodiscard]] QString Serverversion() const;
 
     // Bounds the waits of one scope on this thread's connection: when the bound passes, the
     // connection is shut and the waiting statement fails at once.

@@ -5,12 +5,16 @@
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <future>
+#include <mutex>
+#include <utility>
 
 #include "db/tdatenbankanbindung.h"
 #include "db/tdatenbankzugang.h"
@@ -32,7 +36,7 @@ const QString kModulTformladenprogrammstart = QStringLiteral("TFormLadenProgramm
 class TArbeitsende
 {
 public:
-    explicit TArbeitsende(QTimer* aTimer, bool& aFertig) : FTimer(aTimer), FFertig(aFertig)
+    explicit TArbeitsende(std::function<void()> aPause, bool& aFertig) : FPause(std::move(aPause)), FFertig(aFertig)
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
@@ -42,7 +46,7 @@ public:
         if (FWeiter)
             return;
         FFertig = true;
-        FTimer->start();
+        FPause();
     }
     TArbeitsende(const TArbeitsende&) = delete;
     TArbeitsende& operator=(const TArbeitsende&) = delete;
@@ -50,7 +54,7 @@ public:
     void Weiter() { FWeiter = true; }
 
 private:
-    QTimer* FTimer;
+    std::function<void()> FPause;
     bool& FFertig;
     bool FWeiter = false;
 };
@@ -108,6 +112,45 @@ QString Fehlertext(const std::function<void()>& aSchritt)
     return {};
 }
 
+// The program start's local part of the register update, read on the window's thread while
+// the connect runs and handed to the connecting thread once both are done.
+class TProgrammstartVorbereitung
+{
+public:
+    void Setze(std::shared_ptr<TVerbindungstestArbeit> aArbeit, const QString& aFehler)
+    {
+        const std::lock_guard<std::mutex> sperre(FSperre);
+        FArbeit = std::move(aArbeit);
+        FFehler = aFehler;
+        FGesetzt = true;
+        FBereit.notify_all();
+    }
+    // Waits until Setze ran; the work, or nullptr with the reason in aFehler.
+    std::shared_ptr<TVerbindungstestArbeit> Warte(QString& aFehler)
+    {
+        std::unique_lock<std::mutex> sperre(FSperre);
+        FBereit.wait(sperre, [this] { return FGesetzt; });
+        aFehler = FFehler;
+        return FArbeit;
+    }
+    // The memo lines of the preparation, written after the connect's. Filled before Setze.
+    QStringList Zeilen;
+
+private:
+    std::mutex FSperre;
+    std::condition_variable FBereit;
+    bool FGesetzt = false;
+    std::shared_ptr<TVerbindungstestArbeit> FArbeit;
+    QString FFehler;
+};
+
+struct TProgrammstartAntwort
+{
+    bool Verbunden = false;
+    std::shared_ptr<TVerbindungstestArbeit> Arbeit;
+    QString Fehler;
+};
+
 QString Versionslabel(const QString& aText)
 {
     return aText.leftJustified(26, QLatin1Char(' '));
@@ -132,6 +175,8 @@ TFormLadenProgrammstart::TFormLadenProgrammstart(QWidget* aParent, IProgrammstar
     WendeFormtexteAn(this, FUebersetzer);
     FTimer1->setObjectName(QStringLiteral("Timer1"));
     FTimer1->setSingleShot(true);
+    // A coarse timer may end a 2-s pause up to 100 ms late, and the program's start waits for it.
+    FTimer1->setTimerType(Qt::PreciseTimer);
     FTimer1->setInterval(SchliessPauseMs);
     connect(FTimer1, &QTimer::timeout, this, &TFormLadenProgrammstart::PauseVorbei);
 }
@@ -205,17 +250,29 @@ void TFormLadenProgrammstart::Versionszeilen()
     Verarbeiten();
 }
 
-void TFormLadenProgrammstart::PruefeOnlineverbindungen()
+TFormLadenProgrammstart::TPruefLaeufe TFormLadenProgrammstart::StartePruefungen(const std::array<TPruefung, 4>& aPruefungen)
 {
-    MemoZeile(QStringLiteral("Onlineverbindung testen"));
-    const std::array<TPruefung, 4> pruefungen = Pruefungen();
-    std::array<std::future<TErreichbarkeit>, 4> laeufe;
+    TPruefLaeufe laeufe;
     IProgrammstartDienste* dienste = FDienste;
-    for (std::size_t i = 0; i < pruefungen.size(); ++i) {
-        const TPruefung p = pruefungen[i];
+    for (std::size_t i = 0; i < aPruefungen.size(); ++i) {
+        const TPruefung p = aPruefungen[i];
         laeufe[i] = std::async(std::launch::async,
                                [dienste, p] { return dienste->Pruefe(p.Host, p.Port, PruefWartezeitMs); });
     }
+    return laeufe;
+}
+
+void TFormLadenProgrammstart::PruefeOnlineverbindungen()
+{
+    const std::array<TPruefung, 4> pruefungen = Pruefungen();
+    PruefeOnlineverbindungen(pruefungen, StartePruefungen(pruefungen));
+}
+
+void TFormLadenProgrammstart::PruefeOnlineverbindungen(const std::array<TPruefung, 4>& aPruefungen, TPruefLaeufe aLaeufe)
+{
+    MemoZeile(QStringLiteral("Onlineverbindung testen"));
+    const std::array<TPruefung, 4>& pruefungen = aPruefungen;
+    TPruefLaeufe& laeufe = aLaeufe;
 
     std::array<TErreichbarkeit, 4> ergebnisse;
     std::exception_ptr fehler;
@@ -284,10 +341,13 @@ void TFormLadenProgrammstart::FormActivate()
     FAktiviert = true;
     TDaten* daten = Daten();
     {
-        TArbeitsende ende(FTimer1, FArbeitFertig);
+        TArbeitsende ende([this] { PauseBeginnt(); }, FArbeitFertig);
         if (daten && FModus == ModusProgrammstart) {
+            // The checks wait on the network while the version lines are painted.
+            const std::array<TPruefung, 4> pruefungen = Pruefungen();
+            TPruefLaeufe laeufe = StartePruefungen(pruefungen);
             Versionszeilen();
-            PruefeOnlineverbindungen();
+            PruefeOnlineverbindungen(pruefungen, std::move(laeufe));
             if (daten->DBServerOnline() && daten->Zugangsdaten().DatenbankZugangsdaten()) {
                 daten->SetMitDatenbank(true);
                 // The player lists wait for the central database's changes: they follow its answer.
@@ -348,6 +408,23 @@ void TFormLadenProgrammstart::SpielerlisteUebernehmen()
     SpielerlisteLaden();
 }
 
+void TFormLadenProgrammstart::SetInDerPause(std::function<void()> aArbeit)
+{
+    FInDerPause = std::move(aArbeit);
+}
+
+void TFormLadenProgrammstart::PauseBeginnt()
+{
+    FTimer1->start();
+    if (!FInDerPause)
+        return;
+    // Once the window has shown its last lines: it stands still for the pause anyway.
+    QTimer::singleShot(0, this, [this, arbeit = std::exchange(FInDerPause, {})] {
+        Verarbeiten();
+        arbeit();
+    });
+}
+
 void TFormLadenProgrammstart::PauseVorbei()
 {
     if (FSpielerlisteOffen)
@@ -369,55 +446,59 @@ void TFormLadenProgrammstart::ProgrammstartVerbinden()
     Wartet(true);
     SetzeStatus(QStringLiteral("Verbindung zur Quib-Datenbank wird hergestellt ..."));
     auto weiterleitung = std::make_shared<TFortschrittWeiterleitung>(this, this);
+    auto vorbereitung = std::make_shared<TProgrammstartVorbereitung>();
     IProgrammstartDienste* dienste = FDienste;
-    FVerbindungstest.Starte<QString>(
+    // The register's changes and the users are read on the thread that connected: a thread of
+    // their own would open a second connection (log-in and TLS once more) before the pause.
+    FVerbindungstest.Starte<TProgrammstartAntwort>(
         QStringLiteral("Programmstart"), this,
-        [dienste, halter = FEigeneDienste, weiterleitung]() -> QString {
-            return Fehlertext([&] { dienste->InitDB(*weiterleitung); });
+        [dienste, halter = FEigeneDienste, weiterleitung, vorbereitung]() -> TProgrammstartAntwort {
+            TProgrammstartAntwort antwort;
+            antwort.Fehler = Fehlertext([&] { dienste->InitDB(*weiterleitung); });
+            const TDaten* daten = Daten();
+            if (!antwort.Fehler.isEmpty() || !daten || !daten->DatenbankAktiv())
+                return antwort;
+            antwort.Verbunden = true;
+            antwort.Arbeit = vorbereitung->Warte(antwort.Fehler);
+            if (!antwort.Arbeit)
+                return antwort;
+            // The local register's lines follow the connect's, as they would had they been
+            // written only after it.
+            weiterleitung->SetzeStatus(QStringLiteral("Spielerdaten werden aus der Quib-Datenbank geladen ..."));
+            for (const QString& zeile : vorbereitung->Zeilen)
+                weiterleitung->MemoZeile(zeile);
+            antwort.Fehler = Fehlertext([&] { dienste->VerbindungstestLaden(*antwort.Arbeit, *weiterleitung); });
+            if (antwort.Fehler.isEmpty())
+                antwort.Fehler = antwort.Arbeit->Fehler;
+            return antwort;
         },
-        [this](QString aFehler) {
-            // A failed connect has written its lines; the steps that need the connection go.
-            TDaten* daten = Daten();
-            if (!aFehler.isEmpty() || !daten || !daten->DatenbankAktiv()) {
-                if (!aFehler.isEmpty())
-                    MemoZeile(PruefLabel(QStringLiteral("Quib-Datenbank")) + aFehler);
-                ProgrammstartAbschliessen();
-                return;
-            }
-            ProgrammstartAbgleichen(daten->Einstellungen().MitSpielerDatenbank());
-        });
-}
-
-void TFormLadenProgrammstart::ProgrammstartAbgleichen(bool aMitRegister)
-{
-    SetzeStatus(QStringLiteral("Spielerdaten werden aus der Quib-Datenbank geladen ..."));
-    std::shared_ptr<TVerbindungstestArbeit> arbeit;
-    const QString fehler =
-        Fehlertext([&] { arbeit = FDienste->VerbindungstestVorbereiten(false, aMitRegister, Fortschritt()); });
-    if (!arbeit) {
-        MemoZeile(fehler);
-        ProgrammstartAbschliessen();
-        return;
-    }
-    auto weiterleitung = std::make_shared<TFortschrittWeiterleitung>(this, this);
-    IProgrammstartDienste* dienste = FDienste;
-    FVerbindungstest.Starte<QString>(
-        QStringLiteral("Programmstart"), this,
-        [dienste, halter = FEigeneDienste, arbeit, weiterleitung]() -> QString {
-            const QString fehler = Fehlertext([&] { dienste->VerbindungstestLaden(*arbeit, *weiterleitung); });
-            return fehler.isEmpty() ? arbeit->Fehler : fehler;
-        },
-        [this, dienste, arbeit](QString aFehler) {
-            if (aFehler.isEmpty()) {
-                const QString fehler = Fehlertext([&] { dienste->VerbindungstestUebernehmen(*arbeit, Fortschritt()); });
+        [this, dienste](TProgrammstartAntwort aAntwort) {
+            if (!aAntwort.Verbunden) {
+                // A failed connect has written its lines; the steps that need the connection go.
+                if (!aAntwort.Fehler.isEmpty())
+                    MemoZeile(PruefLabel(QStringLiteral("Quib-Datenbank")) + aAntwort.Fehler);
+            } else if (!aAntwort.Arbeit) {
+                MemoZeile(aAntwort.Fehler);
+            } else if (aAntwort.Fehler.isEmpty()) {
+                const QString fehler =
+                    Fehlertext([&] { dienste->VerbindungstestUebernehmen(*aAntwort.Arbeit, Fortschritt()); });
                 if (!fehler.isEmpty())
                     MemoZeile(fehler);
             } else {
-                MemoZeile(PruefLabel(QStringLiteral("Quib-Datenbank")) + aFehler);
+                MemoZeile(PruefLabel(QStringLiteral("Quib-Datenbank")) + aAntwort.Fehler);
                 Warnung();
             }
             ProgrammstartAbschliessen();
         });
+    // What the update needs of the local register is read here while the thread connects; its
+    // lines wait for the connect's. Unused when the connect fails.
+    TStartFortschritt sammeln;
+    sammeln.Memo = [vorbereitung](const QString& aZeile) { vorbereitung->Zeilen << aZeile; };
+    std::shared_ptr<TVerbindungstestArbeit> arbeit;
+    const QString fehler = Fehlertext([&] {
+        arbeit = FDienste->VerbindungstestVorbereiten(false, Daten()->Einstellungen().MitSpielerDatenbank(), sammeln);
+    });
+    vorbereitung->Setze(std::move(arbeit), fehler);
 }
 
 void TFormLadenProgrammstart::ProgrammstartSpielerlisten()
@@ -453,7 +534,7 @@ void TFormLadenProgrammstart::ProgrammstartAbschliessen()
     }
     // The work ends with the player lists when they are still read.
     FArbeitFertig = !FSpielerlisteOffen;
-    FTimer1->start();
+    PauseBeginnt();
 }
 
 void TFormLadenProgrammstart::VerbindungstestStarten()
@@ -481,7 +562,7 @@ void TFormLadenProgrammstart::VerbindungstestStarten()
             SetzeStatus(QString());
             Wartet(false);
             FArbeitFertig = true;
-            FTimer1->start();
+            PauseBeginnt();
         });
 }
 
@@ -520,7 +601,7 @@ void TFormLadenProgrammstart::SpielerregisterStarten()
                 FUi->ProgressBar->setRange(0, 1);
             unsetCursor();
             FArbeitFertig = true;
-            FTimer1->start();
+            PauseBeginnt();
         });
 }
 

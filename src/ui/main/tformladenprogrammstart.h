@@ -14,6 +14,8 @@
 #include <QString>
 
 #include <array>
+#include <functional>
+#include <future>
 #include <memory>
 
 #include "db/iladefortschrittport.h"
@@ -79,6 +81,9 @@ public:
     // Escape does not close the window while it waits for the central database's answer or the
     // player lists are still read.
     void reject() override;
+    // Work for the window's thread while the closing pause runs (once, when the pause begins
+    // and the window has shown its lines; not at all when the window closes before).
+    void SetInDerPause(std::function<void()> aArbeit);
 
 protected:
     void showEvent(QShowEvent* aEreignis) override;
@@ -93,14 +98,21 @@ private:
     };
 
     void Versionszeilen();
+    using TPruefLaeufe = std::array<std::future<TErreichbarkeit>, 4>;
+    // The four checks started at once, each on a thread of its own.
+    [[nodiscard]] TPruefLaeufe StartePruefungen(const std::array<TPruefung, 4>& aPruefungen);
     // The four checks, at once; the memo lines follow in the fixed order as results come in.
     void PruefeOnlineverbindungen();
+    // The same for checks already started.
+    void PruefeOnlineverbindungen(const std::array<TPruefung, 4>& aPruefungen, TPruefLaeufe aLaeufe);
     void Warnung();
     // The player lists into the data hub and their memo lines.
     void SpielerlisteLaden();
     // The players read ahead are in: they are taken, and the window closes once its pause is
     // over too.
     void SpielerlisteUebernehmen();
+    // The work is done: the closing pause begins.
+    void PauseBeginnt();
     // The closing pause is over: the window closes unless the player lists are still read.
     void PauseVorbei();
     // The connection test's database part on its own thread; its answer ends the work.
@@ -108,11 +120,10 @@ private:
     // "Spielerliste synchronisieren": the central register read on its own thread (the same
     // holder as the connection test: a window runs one mode), the local register written here.
     void SpielerregisterStarten();
-    // The program start's central database steps, each on a thread of its own and in the
-    // order later steps need: the connect, then (when it succeeded) the register's changes and
-    // the users, then the player lists from the local register and the end of the work.
+    // The program start's central database steps in the order later steps need: the connect,
+    // then (when it succeeded) the register's changes and the users, both on one thread of
+    // their own; then the player lists from the local register and the end of the work.
     void ProgrammstartVerbinden();
-    void ProgrammstartAbgleichen(bool aMitRegister);
     void ProgrammstartSpielerlisten();
     void ProgrammstartAbschliessen();
     // The window shows that it waits for the central database (busy cursor, running bar).
@@ -125,6 +136,7 @@ private:
     IProgrammstartDienste* FDienste;
     TTextUebersetzer FUebersetzer;
     QTimer* FTimer1;
+    std::function<void()> FInDerPause;
     int FModus = -1;
     bool FAktiviert = false;
     bool FArbeitFertig = false;

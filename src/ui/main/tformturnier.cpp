@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <utility>
+
 #include "db/tdatenbankanbindung.h"
 #include "engines/tbackupcontroller.h"
 #include "engines/tturniercontroller.h"
@@ -53,6 +55,18 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
     , FUebersetzer(QStringLiteral("FormTurnier"))
     , FTimer1(new QTimer(this))
 {
+    FTimer1->setObjectName(QStringLiteral("Timer1"));
+    FTimer1->setInterval(Timer1IntervallMs);
+    connect(FTimer1, &QTimer::timeout, this, &TFormTurnier::Timer1Timer);
+    if (!FOptionen.AufbauInDerPause)
+        Aufbauen();
+}
+
+void TFormTurnier::Aufbauen()
+{
+    if (FAufgebaut)
+        return;
+    FAufgebaut = true;
     FUi->setupUi(this);
     setFont(schriften::Sans(9));
     for (QPlainTextEdit* pane : {FUi->RichEditUpload, FUi->RichEditStatus, FUi->RichEditLiveticker,
@@ -74,9 +88,6 @@ TFormTurnier::TFormTurnier(TOptionen aOptionen, QWidget* aParent)
     for (QWidget* seite : {FUi->TabSheetExpert, FUi->TabSheetKozoom, FUi->TabSheetTamberinApp})
         FUi->PageControlDisziplinen->setTabVisible(FUi->PageControlDisziplinen->indexOf(seite), false);
 
-    FTimer1->setObjectName(QStringLiteral("Timer1"));
-    FTimer1->setInterval(Timer1IntervallMs);
-    connect(FTimer1, &QTimer::timeout, this, &TFormTurnier::Timer1Timer);
     connect(FUi->ActBeenden, &QAction::triggered, this, &TFormTurnier::ActBeendenExecute);
     ListenseitenEinrichten();
     // The left bar's roll-outs first: the overview puts its re-call area and list into them.
@@ -154,7 +165,8 @@ void TFormTurnier::FormCreate()
     // 2. The translation module.
     FTranslation = std::make_unique<TDataModuleTranslation>();
     VerbindeSprachwechsel(*FTranslation);
-    SprachwechselVerbinden();
+    if (FAufgebaut)
+        SprachwechselVerbinden();
 
     // 3.
     FBeenden = false;
@@ -179,16 +191,21 @@ void TFormTurnier::FormCreate()
     // 5. Language.
     const auto sprache = static_cast<TSprache>(FDaten->Sprache());
     FTranslation->SetSprache(sprache);
-    SpracheAnwenden(sprache);
+    if (FAufgebaut)
+        SpracheAnwenden(sprache);
 
     // 6. The start-up window; afterwards the hub reaches this window.
     {
         TFormLadenProgrammstart start(this, FOptionen.StartDienste);
         start.Init(TFormLadenProgrammstart::ModusProgrammstart);
         start.SetSchliessPause(FOptionen.StartfensterPauseMs);
+        // The start-up window waits out its pause anyway: this window's controls are built
+        // meanwhile instead of before it shows.
+        start.SetInDerPause([this] { AufbauNachholen(); });
         start.exec();
         FStartfensterMemo = start.MemoText();
     }
+    AufbauNachholen();
     FDaten->SetHauptfenster(this);
     BildschirmeEinrichten();
     FRueckfrage = std::make_unique<TRueckfrageDialoge>(this);
@@ -243,6 +260,18 @@ void TFormTurnier::FormCreate()
         ZeigeTurnierStartDialog();
     else
         ClientStarten();
+}
+
+void TFormTurnier::AufbauNachholen()
+{
+    if (FAufgebaut)
+        return;
+    Aufbauen();
+    SprachwechselVerbinden();
+    // As the language's change before the start-up window would have told the controls.
+    siLL_FormTurnierChangeLanguage(AktiveSprache());
+    for (const QString& fehler : std::exchange(FOffeneLogfehler, QStringList()))
+        LogfehlerAnzeigen(fehler);
 }
 
 void TFormTurnier::SpracheAnwenden(TSprache aSprache)

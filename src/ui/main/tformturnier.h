@@ -16,6 +16,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -105,6 +106,10 @@ public:
         ITurnierstartDialoge* StartDialoge = nullptr;
         // How a client shows its connection dialog; empty: modally (tests answer it here).
         std::function<void(QDialog&)> ClientVerbindenAnzeige;
+        // The window's controls are built during the start-up window's closing pause, not
+        // before the start-up window shows (the program's start); off, the constructor builds
+        // them.
+        bool AufbauInDerPause = false;
     };
 
     explicit TFormTurnier(QWidget* aParent = nullptr);
@@ -270,6 +275,10 @@ protected:
 private:
     void AnzeigeEinrichten();
     void SprachwechselVerbinden();
+    // The controls, menus and pages; once.
+    void Aufbauen();
+    // Aufbauen when it has not run yet, with the language and what waited for the controls.
+    void AufbauNachholen();
     void AnsichtenFreigeben();
     TDisziplinRollOut* ErstelleRollOut(TDisziplin* aDisziplin);
     void ErstelleFrame(TDisziplin* aDisziplin);
@@ -362,6 +371,9 @@ private:
     TOnlineMenue* FOnlineMenue = nullptr;
     QTimer* FTimer1;
     QString FStartfensterMemo;
+    // Failing log files told before the controls were built; shown once they are.
+    QStringList FOffeneLogfehler;
+    bool FAufgebaut = false;
     bool FBeenden = false;
     // A tournament file or snapshot could not be written and no write has succeeded since.
     bool FSpeicherfehler = false;

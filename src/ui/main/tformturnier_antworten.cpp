@@ -111,6 +111,10 @@ void TFormTurnier::WriteStatusLog(const QString& aText)
 
 void TFormTurnier::LogfehlerAnzeigen(const QString& aText)
 {
+    if (!FAufgebaut) {
+        FOffeneLogfehler << aText;
+        return;
+    }
     FUi->LblStatus->setText(aText);
     SchreibeZeile(FUi->RichEditStatus, AntwortZeile(AntwortFehler, aText, QDateTime::currentDateTime()),
                   AntwortFarbe(AntwortFehler));

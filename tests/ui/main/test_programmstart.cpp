@@ -25,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -316,6 +317,60 @@ TEST_F(HauptfensterTest, NichtSchreibbarerLogordnerWirdEinmalGemeldetUndHaeltKei
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->toPlainText().count(QStringLiteral("Logdatei")), 1);
     QFile::remove(ordner);
+}
+
+// The program's start builds the main window's controls while the start-up window waits out its
+// closing pause instead of before that window shows. The window comes out complete, in the
+// settings' language, and a failing log folder told before its controls existed is in its status
+// line.
+TEST_F(HauptfensterTest, HauptfensterEntstehtInDerPauseDesStartfensters)
+{
+    SchreibeEinstellungen("[LANGUAGE]\r\nLanguage=2\r\n", false);
+    // A file in place of the log folder: the start's first log line fails.
+    QFile blockiert(Pfad(QStringLiteral("log")));
+    ASSERT_TRUE(QDir(blockiert.fileName()).removeRecursively());
+    ASSERT_TRUE(blockiert.open(QIODevice::WriteOnly));
+    blockiert.close();
+    OhneNetz dienste;
+    TFormTurnier::TOptionen optionen;
+    optionen.StartDienste = &dienste;
+    optionen.AufbauInDerPause = true;
+    optionen.StartfensterPauseMs = 500;
+    fFenster = std::make_unique<TFormTurnier>(std::move(optionen));
+    const auto gebaut = [this] { return fFenster->findChild<QTabWidget*>(QStringLiteral("PageControlDisziplinen")) != nullptr; };
+    EXPECT_FALSE(gebaut());
+
+    // What the main window holds when the start-up window shows and when it closes.
+    std::optional<bool> beimZeigen;
+    std::optional<bool> beimSchliessen;
+    QTimer wache;
+    wache.setInterval(2);
+    QObject::connect(&wache, &QTimer::timeout, [&] {
+        auto* start = qobject_cast<TFormLadenProgrammstart*>(QApplication::activeModalWidget());
+        if (!start || beimZeigen)
+            return;
+        beimZeigen = gebaut();
+        QObject::connect(start, &QDialog::finished, [&] { beimSchliessen = gebaut(); });
+    });
+    wache.start();
+    fFenster->FormCreate();
+    wache.stop();
+    ASSERT_TRUE(beimZeigen.has_value());
+    EXPECT_FALSE(*beimZeigen) << "built before the start-up window showed";
+    ASSERT_TRUE(beimSchliessen.has_value());
+    EXPECT_TRUE(*beimSchliessen) << "built only after the start-up window closed";
+
+    EXPECT_TRUE(fFenster->StartfensterMemo().contains(QStringLiteral("Onlineverbindung testen\n")));
+    EXPECT_TRUE(Kind<QAction>("MenuItemEnglish")->isChecked());
+    EXPECT_EQ(Kind<QMenu>("MenuItemDatei")->title(), QStringLiteral("File"));
+    auto* seiten = Kind<QTabWidget>("PageControlDisziplinen");
+    EXPECT_EQ(seiten->tabText(seiten->indexOf(Kind<QWidget>("TabSheetUebersicht"))), QStringLiteral("Overview"));
+    EXPECT_EQ(Kind<QAction>("MenuItemUebersicht")->shortcut(), QKeySequence(Qt::Key_Home));
+    ASSERT_TRUE(TNxLogAppenderFile::Flush(3000));
+    auto* status = Kind<QLabel>("LblStatus");
+    ASSERT_TRUE(WarteBis([&] { return status->text().contains(QStringLiteral("Logdatei")); })) << status->text().toStdString();
+    EXPECT_GE(Kind<QPlainTextEdit>("RichEditStatus")->toPlainText().count(QStringLiteral("Logdatei")), 1);
+    QFile::remove(blockiert.fileName());
 }
 
 // ---- First activation and the end --------------------------------------------------------------

@@ -8,7 +8,14 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUuid>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "db/tdatenbankanbindung.h"
 #include "db/tdatenbankworker.h"
@@ -22,6 +29,7 @@
 #include "model/tzugangsdaten.h"
 #include "net/tworkerverbund.h"
 #include "support/pgtestserver.h"
+#include "ui/main/programmstartdienste.h"
 #include "ui/main/tformladenprogrammstart.h"
 
 using namespace hauptfenstertest;
@@ -87,6 +95,82 @@ TEST_F(ProgrammstartPg, StartMitDerZentralenDatenbank)
 // With the central database the start takes its changes (none newer here) beside the register's
 // read on its own thread: the players are all in when the window has started, and the register
 // date the start took reaches the file and the start-up window's last line.
+namespace {
+
+// The program's services, noting the thread of each central step and whether the local
+// register's part was read while the connect was still under way.
+class StartfadenDienste : public TProgrammstartDienste
+{
+public:
+    void InitDB(ILadeFortschrittPort& aFortschritt) override
+    {
+        VerbindeFaden = QThread::currentThread();
+        // The local part is due while the connect runs: the connect waits for it, with a bound.
+        {
+            std::unique_lock<std::mutex> sperre(FSperre);
+            VorbereitetImConnect = FVorbereitet.wait_for(sperre, std::chrono::seconds(5), [this] { return FVorbereitetFlag; });
+        }
+        TProgrammstartDienste::InitDB(aFortschritt);
+    }
+    std::shared_ptr<TVerbindungstestArbeit> VerbindungstestVorbereiten(bool aVerbinden, bool aMitRegister,
+                                                                     const TStartFortschritt& aFortschritt) override
+    {
+        VorbereiteFaden = QThread::currentThread();
+        auto arbeit = TProgrammstartDienste::VerbindungstestVorbereiten(aVerbinden, aMitRegister, aFortschritt);
+        {
+            const std::lock_guard<std::mutex> sperre(FSperre);
+            FVorbereitetFlag = true;
+        }
+        FVorbereitet.notify_all();
+        return arbeit;
+    }
+    void VerbindungstestLaden(TVerbindungstestArbeit& aArbeit, ILadeFortschrittPort& aFortschritt) override
+    {
+        LadeFaden = QThread::currentThread();
+        TProgrammstartDienste::VerbindungstestLaden(aArbeit, aFortschritt);
+    }
+
+    std::atomic<QThread*> VerbindeFaden = nullptr;
+    std::atomic<QThread*> VorbereiteFaden = nullptr;
+    std::atomic<QThread*> LadeFaden = nullptr;
+    std::atomic<bool> VorbereitetImConnect = false;
+
+private:
+    std::mutex FSperre;
+    std::condition_variable FVorbereitet;
+    bool FVorbereitetFlag = false;
+};
+
+} // namespace
+
+// The start logs in to the central database once: the register's changes and the users are
+// read on the connection the connect opened, and the local register's part is read on the
+// window's thread meanwhile. The lines stay in their order.
+TEST_F(ProgrammstartPg, ZentraleSchritteAufEinerVerbindungUndDieZeilenInIhrerReihenfolge)
+{
+    StartfadenDienste dienste;
+    TFormTurnier::TOptionen optionen;
+    optionen.StartDienste = &dienste;
+    TFormTurnier& fenster = Starte(std::move(optionen));
+    EXPECT_TRUE(dienste.VorbereitetImConnect) << "the local part waited for the connect";
+    EXPECT_EQ(dienste.VorbereiteFaden.load(), fenster.thread());
+    ASSERT_NE(dienste.VerbindeFaden.load(), nullptr);
+    EXPECT_NE(dienste.VerbindeFaden.load(), fenster.thread());
+    EXPECT_EQ(dienste.LadeFaden.load(), dienste.VerbindeFaden.load()) << "a second thread logs in once more";
+    const QString memo = fenster.StartfensterMemo();
+    qsizetype bisher = -1;
+    for (const QString& zeile : {QStringLiteral("\nQuib-Datenbank:     ok ("), QStringLiteral("\nVerbindung mit Quib-Datenbank hergestellt.\n"),
+                                 QStringLiteral("\nLokale SpielerDB-Datum:   "), QStringLiteral(" neue/aktualisierte Spieler aus der Onlinedatenbank geladen.\n"),
+                                 QStringLiteral(" neue Spieler in der lokalen Datenbank gefunden.\n"),
+                                 QStringLiteral("\nLokale Spielerdatenbank aktualisiert.\n"), QStringLiteral(" Spieler aus der Datenbank geladen\n"),
+                                 QStringLiteral("\nLokale SpielerDB-Version: ")}) {
+        const qsizetype stelle = memo.indexOf(zeile);
+        EXPECT_GT(stelle, bisher) << zeile.toStdString() << " in\n" << memo.toStdString();
+        bisher = std::max(bisher, stelle);
+    }
+    EXPECT_TRUE(Daten()->DatenbankAktiv());
+}
+
 TEST_F(ProgrammstartPg, RegisterVollstaendigUndSeinDatumInDerDateiNachDemStart)
 {
     NeuesRegister({QStringLiteral("INSERT INTO spieler (quibid, nachname, vorname, velmonummer, gesperrt, lokaleid, "
