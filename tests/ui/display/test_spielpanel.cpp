@@ -549,8 +549,9 @@ TEST_F(SpielPanelTest, BildschirmzeileAusDemBildWieNeuGemalt)
         }
         f.Aendern();
         QApplication::processEvents();
-        if (std::string(f.Name) == "Zeilenfarbe")
+        if (std::string(f.Name) == "Zeilenfarbe") {
             EXPECT_NE(panel->Hintergrund(), zeile);
+        }
         for (TPufferLabel* label : {disziplin, name}) {
             const QImage bild = gemalt(label);
             EXPECT_EQ(bild, neuGemalt(label)) << label->objectName().toStdString();
