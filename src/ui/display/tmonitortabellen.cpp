@@ -1,23 +1,15 @@
 #include "ui/display/tmonitortabellen.h"
 
-#include <QAbstractItemView>
-#include <QBackingStore>
-#include <QCache>
 #include <QCollator>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPaintEngine>
 #include <QPainter>
-#include <QPersistentModelIndex>
-#include <QPointer>
 #include <QResizeEvent>
 #include <QTableView>
 
 #include <algorithm>
 #include <map>
-#include <memory>
-#include <optional>
 
 #include "engines/tdisziplin.h"
 #include "engines/tkorunde.h"
@@ -281,187 +273,7 @@ void ZeichneText(QPainter& aPainter, const QRect& aRect, QStaticText& aGesetzt, 
         aPainter.restore();
 }
 
-// The cell as the delegate draws it, at aRect.
-void MaleZelle(QPainter& aPainter, const QRect& aRect, const TMonitorZelle& aZelle, const QFont& aSchrift)
-{
-    aPainter.save();
-    if (aZelle.Kopf) {
-        // A raised grey cell: grey top and left edge, black right and bottom edge.
-        aPainter.fillRect(aRect, GrauTmonitortabellen);
-        aPainter.fillRect(aRect.adjusted(1, 1, 0, 0), SchwarzTmonitortabellen);
-        aPainter.fillRect(aRect.adjusted(1, 1, -1, -1), GrauTmonitortabellen);
-    } else {
-        aPainter.fillRect(aRect, aZelle.Hintergrund);
-    }
-    aPainter.setFont(aSchrift);
-    aPainter.setPen(aZelle.Schrift);
-    ZeichneText(aPainter, aRect, aZelle.TextGesetzt, aZelle.Text, aZelle.Links ? Qt::AlignLeft : Qt::AlignHCenter);
-    if (!aZelle.Rechts.isEmpty())
-        ZeichneText(aPainter, aRect, aZelle.RechtsGesetzt, aZelle.Rechts, Qt::AlignRight);
-    aPainter.restore();
-}
-
-// ---- Pictures of cells --------------------------------------------------------------------------
-// A screen's table scrolls a pixel at a time, and every step repaints the row at the edge
-// through each of its cells. A cell painted again unchanged is drawn from a picture of it: the
-// cell filled and its text drawn in the window's pixel format on an image, which the window
-// copies. The first picture in each font and pixel format is compared with the cell as the
-// window's own paint draws it; a font whose pictures differ (another glyph format) is always
-// drawn anew. All pictures share one bound; the least recently used go first.
-
-struct TZellenBild {
-    QImage Bild;
-    QString Text;
-    QString Rechts;
-    QColor Schrift;
-    QColor Hintergrund;
-    QFont Font;
-    bool Links = false;
-    bool Kopf = false;
-    [[nodiscard]] bool Passt(const TMonitorZelle& aZelle, const QSize& aGroesse, const QFont& aFont, QImage::Format aFormat) const
-    {
-        return Bild.size() == aGroesse && Bild.format() == aFormat && Links == aZelle.Links && Kopf == aZelle.Kopf
-               && Schrift == aZelle.Schrift && Hintergrund == aZelle.Hintergrund && Text == aZelle.Text
-               && Rechts == aZelle.Rechts && Font == aFont;
-    }
-};
-
-QCache<quint64, TZellenBild>& ZellenBildVorrat()
-{
-    static QCache<quint64, TZellenBild> bilder(8 * 1024 * 1024);
-    return bilder;
-}
-
-struct TZellenPruefung {
-    QFont Font;
-    QImage::Format Format = QImage::Format_Invalid;
-    // Still to be compared (queued).
-    bool Offen = true;
-    bool Gleich = false;
-};
-
-std::vector<TZellenPruefung>& ZellenPruefungen()
-{
-    static std::vector<TZellenPruefung> pruefungen;
-    return pruefungen;
-}
-
-TZellenPruefung* ZellenPruefung(const QFont& aFont, QImage::Format aFormat)
-{
-    for (TZellenPruefung& p : ZellenPruefungen()) {
-        if (p.Format == aFormat && p.Font == aFont)
-            return &p;
-    }
-    return nullptr;
-}
-
-// The pixel format of the window when aMaler paints into the window's own pixels for aWidget
-// (not a grab or render into another device), unscaled and unrotated.
-std::optional<QImage::Format> FensterFormat(const QPainter& aMaler, const QWidget* aWidget)
-{
-    const QPaintEngine* maschine = aMaler.paintEngine();
-    QPaintDevice* ziel = maschine ? maschine->paintDevice() : nullptr;
-    QBackingStore* speicher = aWidget ? aWidget->backingStore() : nullptr;
-    if (!ziel || !speicher || ziel != speicher->paintDevice() || ziel->devType() != QInternal::Image
-        || aMaler.deviceTransform().type() > QTransform::TxTranslate || aWidget->devicePixelRatioF() != 1.0)
-        return std::nullopt;
-    const auto* bild = static_cast<const QImage*>(ziel);
-    if (bild->devicePixelRatio() != 1.0)
-        return std::nullopt;
-    return bild->format();
-}
-
-QImage LeeresBildTmonitortabellen(const QSize& aGroesse, QImage::Format aFormat, const QWidget* aWidget)
-{
-    QImage bild(aGroesse, aFormat);
-    // The font measures by the screen's resolution.
-    bild.setDotsPerMeterX(qRound(aWidget->logicalDpiX() / 0.0254));
-    bild.setDotsPerMeterY(qRound(aWidget->logicalDpiY() / 0.0254));
-    return bild;
-}
-
-QImage ZelleAlsBild(const TMonitorZelle& aZelle, const QSize& aGroesse, const QFont& aFont, QImage::Format aFormat,
-                    const QWidget* aWidget)
-{
-    QImage bild = LeeresBildTmonitortabellen(aGroesse, aFormat, aWidget);
-    QPainter maler(&bild);
-    MaleZelle(maler, QRect(QPoint(0, 0), aGroesse), aZelle, aFont);
-    return bild;
-}
-
-// True when everything the cell draws stays inside aGroesse: a glyph reaching beyond its text
-// box would show on the neighbour cell, which a picture cannot reproduce.
-bool ZelleUmschlossen(const TMonitorZelle& aZelle, const QSize& aGroesse, const QFont& aFont)
-{
-    const QRectF zelle(QPointF(0, 0), QSizeF(aGroesse));
-    const QFontMetricsF masse(aFont);
-    const auto innen = [&](const QString& aText, const QStaticText& aGesetzt, Qt::Alignment aWaagrecht) {
-        if (aText.isEmpty())
-            return true;
-        const QSizeF groesse = aGesetzt.size();
-        // A text wider or higher than the cell is clipped to it.
-        if (groesse.width() > zelle.width() || groesse.height() > zelle.height())
-            return true;
-        qreal x = 0;
-        if (aWaagrecht & Qt::AlignRight)
-            x = zelle.width() - groesse.width();
-        else if (aWaagrecht & Qt::AlignHCenter)
-            x = (zelle.width() - groesse.width()) / 2;
-        const qreal grundlinie = (zelle.height() - groesse.height()) / 2 + masse.ascent();
-        QString zeile = aText;
-        zeile.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        const QRectF tinte = masse.boundingRect(zeile).translated(x, grundlinie);
-        // A pixel of soft edge around the ink.
-        return zelle.contains(tinte.adjusted(-1, -1, 1, 1));
-    };
-    return innen(aZelle.Text, aZelle.TextGesetzt, aZelle.Links ? Qt::AlignLeft : Qt::AlignHCenter)
-           && innen(aZelle.Rechts, aZelle.RechtsGesetzt, Qt::AlignRight);
-}
-
-// Compares, on the next turn of the event loop, the picture of the cell at aIndex with the
-// cell as the view's own paint draws it, for its font and pixel format.
-void PruefungPlanen(const QWidget* aWidget, const QModelIndex& aIndex, const QFont& aFont, QImage::Format aFormat)
-{
-    auto* sicht = qobject_cast<QAbstractItemView*>(const_cast<QWidget*>(aWidget));
-    if (!sicht || ZellenPruefung(aFont, aFormat))
-        return;
-    ZellenPruefungen().push_back({aFont, aFormat, true, false});
-    const QPointer<QAbstractItemView> zeiger(sicht);
-    const QPersistentModelIndex index(aIndex);
-    QMetaObject::invokeMethod(
-        sicht,
-        [zeiger, index, aFont, aFormat] {
-            std::vector<TZellenPruefung>& pruefungen = ZellenPruefungen();
-            const auto eintrag = std::find_if(pruefungen.begin(), pruefungen.end(), [&](const TZellenPruefung& aPruefung) {
-                return aPruefung.Format == aFormat && aPruefung.Font == aFont;
-            });
-            if (eintrag == pruefungen.end())
-                return;
-            const auto* modell = zeiger && index.isValid() ? qobject_cast<const TMonitorTabellenModell*>(index.model()) : nullptr;
-            const QRect r = modell ? zeiger->visualRect(index) : QRect();
-            const TMonitorZelle* zelle = modell ? &modell->Zelle(index.row(), index.column()) : nullptr;
-            if (!zelle || r.isEmpty() || zeiger->font() != aFont || zelle->Text.trimmed().isEmpty()
-                || !ZelleUmschlossen(*zelle, r.size(), aFont)) {
-                // Nothing to compare with now: a later paint asks again.
-                pruefungen.erase(eintrag);
-                return;
-            }
-            const QImage bild = ZelleAlsBild(*zelle, r.size(), aFont, aFormat, zeiger->viewport());
-            QImage gemalt = LeeresBildTmonitortabellen(r.size(), aFormat, zeiger->viewport());
-            gemalt.fill(Qt::black);
-            zeiger->viewport()->render(&gemalt, QPoint(), QRegion(r), QWidget::RenderFlags());
-            eintrag->Offen = false;
-            eintrag->Gleich = bild == gemalt;
-        },
-        Qt::QueuedConnection);
-}
-
 } // namespace
-
-int TMonitorTabellenDelegate::ZellenBilder()
-{
-    return static_cast<int>(ZellenBildVorrat().size());
-}
 
 void TMonitorTabellenDelegate::paint(QPainter* aPainter, const QStyleOptionViewItem& aOption,
                                      const QModelIndex& aIndex) const
@@ -471,43 +283,21 @@ void TMonitorTabellenDelegate::paint(QPainter* aPainter, const QStyleOptionViewI
         return;
     const TMonitorZelle& zelle = modell->Zelle(aIndex.row(), aIndex.column());
     const QRect r = aOption.rect;
-    const std::optional<QImage::Format> format = FensterFormat(*aPainter, aOption.widget);
-    if (format && zelle.Gemalt >= 0 && !r.isEmpty()) {
-        const TZellenPruefung* pruefung = ZellenPruefung(aOption.font, *format);
-        if (!pruefung) {
-            PruefungPlanen(aOption.widget, aIndex, aOption.font, *format);
-        } else if (pruefung->Gleich) {
-            QCache<quint64, TZellenBild>& bilder = ZellenBildVorrat();
-            const TZellenBild* bild = zelle.BildNr ? bilder.object(zelle.BildNr) : nullptr;
-            if (bild && bild->Passt(zelle, r.size(), aOption.font, *format)) {
-                aPainter->drawImage(r.topLeft(), bild->Bild);
-                return;
-            }
-            if (zelle.Gemalt > 0 && !ZelleUmschlossen(zelle, r.size(), aOption.font)) {
-                zelle.Gemalt = -1;
-            } else if (zelle.Gemalt > 0) {
-                static quint64 naechste = 0;
-                auto neu = std::make_unique<TZellenBild>();
-                neu->Bild = ZelleAlsBild(zelle, r.size(), aOption.font, *format, aOption.widget);
-                neu->Text = zelle.Text;
-                neu->Rechts = zelle.Rechts;
-                neu->Schrift = zelle.Schrift;
-                neu->Hintergrund = zelle.Hintergrund;
-                neu->Font = aOption.font;
-                neu->Links = zelle.Links;
-                neu->Kopf = zelle.Kopf;
-                const QImage kopie = neu->Bild;
-                zelle.BildNr = ++naechste;
-                const auto kosten = static_cast<qsizetype>(kopie.sizeInBytes());
-                bilder.insert(zelle.BildNr, neu.release(), kosten);
-                aPainter->drawImage(r.topLeft(), kopie);
-                return;
-            } else {
-                zelle.Gemalt = 1;
-            }
-        }
+    aPainter->save();
+    if (zelle.Kopf) {
+        // A raised grey cell: grey top and left edge, black right and bottom edge.
+        aPainter->fillRect(r, GrauTmonitortabellen);
+        aPainter->fillRect(r.adjusted(1, 1, 0, 0), SchwarzTmonitortabellen);
+        aPainter->fillRect(r.adjusted(1, 1, -1, -1), GrauTmonitortabellen);
+    } else {
+        aPainter->fillRect(r, zelle.Hintergrund);
     }
-    MaleZelle(*aPainter, r, zelle, aOption.font);
+    aPainter->setFont(aOption.font);
+    aPainter->setPen(zelle.Schrift);
+    ZeichneText(*aPainter, r, zelle.TextGesetzt, zelle.Text, zelle.Links ? Qt::AlignLeft : Qt::AlignHCenter);
+    if (!zelle.Rechts.isEmpty())
+        ZeichneText(*aPainter, r, zelle.RechtsGesetzt, zelle.Rechts, Qt::AlignRight);
+    aPainter->restore();
 }
 
 // ---- Panel -------------------------------------------------------------------------------------

@@ -42,10 +42,6 @@ struct TMonitorZelle {
     // every scroll step, and shaping the same texts again each time was most of that work.
     mutable QStaticText TextGesetzt;
     mutable QStaticText RechtsGesetzt;
-    // The cell's picture among the table pictures (0: none), made when the cell is painted again
-    // unchanged; -1 in Gemalt: its text would reach beyond the cell, it is always drawn anew.
-    mutable quint64 BildNr = 0;
-    mutable int Gemalt = 0;
 };
 
 // The rows of a table: the team objects per cell, the cells' texts produced on demand. The
@@ -118,8 +114,6 @@ class TMonitorTabellenDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override;
-    // How many cells of all tables are held as pictures.
-    [[nodiscard]] static int ZellenBilder();
 };
 
 // A panel of one kind and copy: the headline above the grid. Its resize fits the columns.

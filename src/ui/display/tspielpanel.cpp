@@ -1,6 +1,5 @@
 #include "ui/display/tspielpanel.h"
 
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QMouseEvent>
@@ -23,7 +22,6 @@
 #include "model/tspielmodus.h"
 #include "model/tturnier.h"
 #include "ui/display/infozeilen.h"
-#include "ui/display/pufferlabel.h"
 #include "ui/display/spielpanelregeln.h"
 #include "ui/display/tteamlabel.h"
 #include "ui/main/basis/schriften.h"
@@ -143,9 +141,7 @@ TSpielPanel::~TSpielPanel() = default;
 
 QLabel* TSpielPanel::NeuesLabel(QWidget* aParent, const QString& aName, Qt::Alignment aAusrichtung)
 {
-    auto* label = new TPufferLabel(aParent);
-    // The information screens scroll their rows through the labels pixel by pixel.
-    label->SetPuffern(FAnsicht == 2 || FAnsicht == 5);
+    auto* label = new QLabel(aParent);
     label->setObjectName(aName);
     label->setAlignment(aAusrichtung | Qt::AlignVCenter);
     return label;

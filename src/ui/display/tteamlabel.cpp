@@ -12,7 +12,6 @@
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/tturnier.h"
-#include "ui/display/pufferlabel.h"
 #include "ui/display/spielpanelregeln.h"
 #include "ui/main/basis/schriften.h"
 
@@ -23,36 +22,13 @@ constexpr int SlotDYP = 10;
 
 // A name that does not fit its place is cut at its end with "…", from its first letter on:
 // centred or right-aligned, the label would lose both ends or the beginning (the initial).
-class TKuerzendesLabel : public TPufferLabel
+class TKuerzendesLabel : public QLabel
 {
 public:
-    using TPufferLabel::TPufferLabel;
+    using QLabel::QLabel;
 
 protected:
-    void Zeichnen(QPaintEvent* aEvent) override
-    {
-        if (!Kuerzen()) {
-            TPufferLabel::Zeichnen(aEvent);
-            return;
-        }
-        QPainter maler(this);
-        maler.setFont(font());
-        maler.setPen(palette().color(foregroundRole()));
-        maler.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FGekuerzt);
-    }
-
-    void Malen(QPainter& aMaler) override
-    {
-        if (!Kuerzen()) {
-            TPufferLabel::Malen(aMaler);
-            return;
-        }
-        aMaler.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FGekuerzt);
-    }
-
-private:
-    // True when the text is wider than the label; FGekuerzt then holds it cut for the width.
-    bool Kuerzen()
+    void paintEvent(QPaintEvent* aEvent) override
     {
         const QRect flaeche = contentsRect();
         // Measured once per text and font, cut once per width: the information screens repaint
@@ -64,15 +40,21 @@ private:
             FBreite = QFontMetrics(FSchrift).horizontalAdvance(FText);
             FGekuerztFuer = -1;
         }
-        if (FBreite <= flaeche.width())
-            return false;
+        if (FBreite <= flaeche.width()) {
+            QLabel::paintEvent(aEvent);
+            return;
+        }
         if (FGekuerztFuer != flaeche.width()) {
             FGekuerzt = QFontMetrics(FSchrift).elidedText(FText, Qt::ElideRight, flaeche.width());
             FGekuerztFuer = flaeche.width();
         }
-        return true;
+        QPainter maler(this);
+        maler.setFont(font());
+        maler.setPen(palette().color(foregroundRole()));
+        maler.drawText(flaeche, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FGekuerzt);
     }
 
+private:
     QString FText;
     QFont FSchrift;
     int FBreite = 0;
@@ -81,11 +63,9 @@ private:
     int FGekuerztFuer = -1;
 };
 
-QLabel* NeuesLabel(QWidget* aParent, Qt::Alignment aAusrichtung, const QString& aName, int aAnsicht)
+QLabel* NeuesLabel(QWidget* aParent, Qt::Alignment aAusrichtung, const QString& aName)
 {
     auto* label = new TKuerzendesLabel(aParent);
-    // The information screens scroll their rows through the names pixel by pixel.
-    label->SetPuffern(aAnsicht == 2 || aAnsicht == 5);
     label->setObjectName(aName);
     label->setAlignment(aAusrichtung | Qt::AlignVCenter);
     label->setMouseTracking(true);
@@ -119,14 +99,14 @@ TTeamLabel::TTeamLabel(QWidget* aParent, int aAnsicht)
     setFont(schriften::Sans(10));
     PnlTeam = new QWidget(this);
     PnlTeam->setObjectName(QStringLiteral("PnlTeam"));
-    LblSpieler1 = NeuesLabel(PnlTeam, Qt::AlignRight, QStringLiteral("LblSpieler1"), aAnsicht);
-    LblSlash = NeuesLabel(PnlTeam, Qt::AlignHCenter, QStringLiteral("LblSlash"), aAnsicht);
+    LblSpieler1 = NeuesLabel(PnlTeam, Qt::AlignRight, QStringLiteral("LblSpieler1"));
+    LblSlash = NeuesLabel(PnlTeam, Qt::AlignHCenter, QStringLiteral("LblSlash"));
     LblSlash->setText(QStringLiteral(" / "));
-    LblSpieler2 = NeuesLabel(PnlTeam, Qt::AlignLeft, QStringLiteral("LblSpieler2"), aAnsicht);
+    LblSpieler2 = NeuesLabel(PnlTeam, Qt::AlignLeft, QStringLiteral("LblSpieler2"));
     PnlTisch = new QWidget(this);
     PnlTisch->setObjectName(QStringLiteral("PnlTisch"));
     PnlTisch->hide();
-    LblTisch = NeuesLabel(PnlTisch, Qt::AlignHCenter, QStringLiteral("LblTisch"), aAnsicht);
+    LblTisch = NeuesLabel(PnlTisch, Qt::AlignHCenter, QStringLiteral("LblTisch"));
     for (QLabel* label : {LblSpieler1, LblSlash, LblSpieler2})
         label->installEventFilter(this);
     LblSpieler2->hide();

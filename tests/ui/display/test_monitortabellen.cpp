@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBackingStore>
 #include <QImage>
 #include <QPaintEvent>
 #include <QLabel>
@@ -378,44 +377,6 @@ TEST_F(MonitorTabellenTest, NeuBerechneterStandMaltNurDieGeaendertenZeilen)
     EXPECT_TRUE(protokoll.Gemalt.intersects(zeilen(1, 1)));
     EXPECT_TRUE(Text(panel, 7, 1).contains(QStringLiteral("Nachzuegler")));
     grid->viewport()->removeEventFilter(&protokoll);
-}
-
-// A table painted again unchanged (a scrolling screen repaints the row at its edge on every
-// step) draws its cells from pictures, pixel for pixel as the cells draw themselves; a row whose
-// numbers change is drawn anew.
-TEST_F(MonitorTabellenTest, TabelleAusBildernWieSelbstGemalt)
-{
-    std::vector<TTeam*> teams = Stand(6);
-    Bildschirme(1);
-    B(0).show();
-    B(0).UpdateTabellenUebersicht();
-    TMonitorTabellenPanel* panel = Panel(0, TArt::Tabelle);
-    ASSERT_NE(panel, nullptr);
-    QWidget* sicht = panel->Grid()->viewport();
-    QApplication::processEvents();
-    ASSERT_TRUE(sicht->isVisible());
-    // What the window shows of the table after it painted itself, and the table painted anew.
-    const auto imFenster = [sicht] {
-        sicht->repaint();
-        const auto* fenster = static_cast<const QImage*>(sicht->backingStore()->paintDevice());
-        return fenster->copy(QRect(sicht->mapTo(sicht->window(), QPoint()), sicht->size())).convertToFormat(QImage::Format_RGB32);
-    };
-    const auto selbstGemalt = [sicht] { return sicht->grab().toImage().convertToFormat(QImage::Format_RGB32); };
-    const auto scrollschritte = [sicht] {
-        for (int i = 0; i < 4; ++i) {
-            sicht->repaint();
-            QApplication::processEvents();
-        }
-    };
-    const int vorher = TMonitorTabellenDelegate::ZellenBilder();
-    scrollschritte();
-    EXPECT_GE(TMonitorTabellenDelegate::ZellenBilder(), vorher + 6 * 6);
-    EXPECT_EQ(imFenster(), selbstGemalt());
-
-    teams[1]->SetPunkte(17);
-    scrollschritte();
-    EXPECT_EQ(Text(panel, 2, 3), QStringLiteral("17"));
-    EXPECT_EQ(imFenster(), selbstGemalt());
 }
 
 TEST_F(MonitorTabellenTest, BreiteUeberschriftVerbreitertDieTeamspalte)

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBackingStore>
 #include <QCheckBox>
 #include <QEvent>
 #include <QImage>
@@ -12,7 +11,6 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <functional>
 #include <set>
 
 #include "anzeigefixture.h"
@@ -21,7 +19,6 @@
 #include "model/teinstellungen.h"
 #include "model/tturnier.h"
 #include "support/turnierablauf.h"
-#include "ui/display/pufferlabel.h"
 #include "ui/display/spielpanelregeln.h"
 #include "ui/display/tspielpanel.h"
 #include "ui/display/tspielpanelpool.h"
@@ -487,84 +484,6 @@ TEST_F(SpielPanelTest, LangerNameWirdAmEndeGekuerzt)
                               Qt::AlignLeft | Qt::AlignVCenter));
     name->setText(QStringLiteral("Ott"));
     EXPECT_TRUE(wieGezeichnet(schmal, QStringLiteral("Ott"), name->alignment()));
-}
-
-// A screen row painted again and again unchanged (a scrolling screen repaints the strip that
-// comes into view) draws each label from a picture, pixel for pixel as the label draws itself;
-// whatever changes a label (its text, font, width, or the row's colours) is
-// drawn anew, never from the old picture.
-TEST_F(SpielPanelTest, BildschirmzeileAusDemBildWieNeuGemalt)
-{
-    FDaten->SetInfoSpielHeight(30);
-    TSpiel* spiel = Spiel(2, 30);
-    TSpielPanel* panel = Panel(5, spiel);
-    panel->SpielAufrufen();
-    QApplication::processEvents();
-    ASSERT_TRUE(panel->isVisible());
-    auto* disziplin = dynamic_cast<TPufferLabel*>(panel->LblDisziplin);
-    auto* name = dynamic_cast<TPufferLabel*>(panel->LblTeam1->LblSpieler1);
-    ASSERT_TRUE(disziplin && name);
-    // What the window shows of a label after it painted itself.
-    const auto gemalt = [](TPufferLabel* aLabel) {
-        aLabel->repaint();
-        const auto* fenster = static_cast<const QImage*>(aLabel->backingStore()->paintDevice());
-        return fenster->copy(QRect(aLabel->mapTo(aLabel->window(), QPoint()), aLabel->size()));
-    };
-    const auto neuGemalt = [&](TPufferLabel* aLabel) {
-        aLabel->SetPuffern(false);
-        const QImage bild = gemalt(aLabel);
-        aLabel->SetPuffern(true);
-        return bild;
-    };
-    struct Fall {
-        const char* Name;
-        std::function<void()> Aendern;
-    };
-    const Fall faelle[] = {
-        {"unveraendert", [] {}},
-        {"Text",
-         [&] {
-             disziplin->setText(QStringLiteral("OD KO"));
-             name->setText(QStringLiteral("Zander"));
-         }},
-        {"Schrift", [&] { panel->UpdateSpielPanelInfo(14, 30); }},
-        {"Zeilenfarbe",
-         [&] {
-             FJetzt = spiel->Aufrufzeit().addSecs(301);
-             panel->SetCustomColor(QColor());
-             panel->SetCustomFontColor(QColor());
-             panel->UpdateZeiten(true);
-         }},
-        {"Breite", [&] { name->resize(name->fontMetrics().horizontalAdvance(name->text()) / 2, name->height()); }},
-    };
-    for (const Fall& f : faelle) {
-        SCOPED_TRACE(f.Name);
-        const QColor zeile = panel->Hintergrund();
-        for (TPufferLabel* label : {disziplin, name}) {
-            // Painted twice unchanged: the picture is made on the next turn of the event loop.
-            label->repaint();
-            label->repaint();
-            QApplication::processEvents();
-            EXPECT_TRUE(label->BildAktuell()) << label->objectName().toStdString();
-        }
-        f.Aendern();
-        QApplication::processEvents();
-        if (std::string(f.Name) == "Zeilenfarbe") {
-            EXPECT_NE(panel->Hintergrund(), zeile);
-        }
-        for (TPufferLabel* label : {disziplin, name}) {
-            const QImage bild = gemalt(label);
-            EXPECT_EQ(bild, neuGemalt(label)) << label->objectName().toStdString();
-        }
-    }
-    // A grab paints the label itself, never the picture made for the window.
-    gemalt(name);
-    gemalt(name);
-    QApplication::processEvents();
-    ASSERT_TRUE(name->BildAktuell());
-    const QImage gegriffen = name->grab().toImage();
-    name->SetPuffern(false);
-    EXPECT_EQ(gegriffen, name->grab().toImage());
 }
 
 TEST_F(SpielPanelTest, TooltipErstNachZweiSekunden)
