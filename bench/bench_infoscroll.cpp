@@ -8,8 +8,8 @@
 // the director works: every 400 ms a click on a called match's winner link on the overview, then
 // a click on the call box of every match that came to a freed table, so that results come in,
 // standings change and matches move on every screen. Counters: the process's CPU time over that
-// time in percent of one core, its ratio to the target of 3 % (at most 1), the results entered
-// and the scroll steps of each area; the run fails when a screen did not scroll (the running
+// time in percent of one core, its ratio to the target of 3 % (at most 1), the results entered,
+// the scroll steps of each area and the screens' repaint passes per second; the run fails when a screen did not scroll (the running
 // matches of 32 tables may fit their window) or the results did not come in.
 //
 // Each X screen is a monitor; the first holds the main window, the screens stand on the others:
@@ -166,12 +166,16 @@ class TBewegungszaehler : public QObject
 {
 public:
     int Bewegungen = 0;
+    // Repaint passes of the windows it watches (each paints and flushes what is due).
+    int Malgaenge = 0;
 
 protected:
     bool eventFilter(QObject* aObjekt, QEvent* aEvent) override
     {
         if (aEvent->type() == QEvent::Move)
             ++Bewegungen;
+        else if (aEvent->type() == QEvent::UpdateRequest)
+            ++Malgaenge;
         return QObject::eventFilter(aObjekt, aEvent);
     }
 };
@@ -236,7 +240,9 @@ void BM_Scrollen(benchmark::State& aState)
         TBewegungszaehler laufend;
         TBewegungszaehler wartend;
         TBewegungszaehler tabellen;
+        TBewegungszaehler fenster;
         for (TFormUebersicht* bildschirm : GSzene->Bildschirme()) {
+            bildschirm->installEventFilter(&fenster);
             bildschirm->Steuerelemente()->PnlTabellenGesamt->installEventFilter(&tabellen);
             bildschirm->Steuerelemente()->PnlLaufendeSpieleGesamt->installEventFilter(&laufend);
             bildschirm->Steuerelemente()->PnlAusstehendeSpieleGesamt->installEventFilter(&wartend);
@@ -256,6 +262,8 @@ void BM_Scrollen(benchmark::State& aState)
         aState.counters["Laufend_Schritte"] = laufend.Bewegungen;
         aState.counters["Wartend_Schritte"] = wartend.Bewegungen;
         aState.counters["Tabellen_Schritte"] = tabellen.Bewegungen;
+        // Repaint passes of both screens per second.
+        aState.counters["Malgaenge_pro_s"] = fenster.Malgaenge / wand;
         // The running matches of 32 tables may fit on a screen: that list moves only when it
         // is taller than its window.
         bool laufendPasst = true;

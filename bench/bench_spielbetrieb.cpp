@@ -11,7 +11,9 @@
 // link of a called match, on the overview, to an idle repainted window; 4 Swiss disciplines of
 // 96 teams on 32 tables. Target: under 30 ms.
 // BM_Spielminute: a result and a call every 400 ms for a while (60 s; "--dauer=S"), the event
-// loop's stalls over 100 ms counted by a 10-ms heartbeat. Target: no stall over 100 ms.
+// loop's stalls over 100 ms counted by a 10-ms heartbeat, and those in which the window's
+// thread itself worked over 100 ms (its CPU time between two beats). Target: no stall over
+// 100 ms.
 //
 // Each run checks its work (the matches started, called, finished) and fails the program when
 // it did not happen. The window is offscreen by default; a "-platform" given on the command
@@ -321,6 +323,11 @@ void BM_Spielminute(benchmark::State& aState)
         int stockungen = 0;
         qint64 laengste = 0;
         qint64 summe = 0;
+        // The window thread's own work in a gap: on a loaded machine a gap may be mostly the
+        // wait for a core.
+        int stockungenCpu = 0;
+        double laengsteCpu = 0;
+        double letzteCpu = ThreadCpuMs();
         bool fehler = false;
         QElapsedTimer herz;
         herz.start();
@@ -332,6 +339,12 @@ void BM_Spielminute(benchmark::State& aState)
             const qint64 jetzt = herz.elapsed();
             const qint64 luecke = jetzt - letzter;
             letzter = jetzt;
+            const double cpu = ThreadCpuMs();
+            const double arbeit = cpu - letzteCpu;
+            letzteCpu = cpu;
+            if (arbeit > 100)
+                ++stockungenCpu;
+            laengsteCpu = std::max(laengsteCpu, arbeit);
             if (luecke > 100) {
                 ++stockungen;
                 summe += luecke;
@@ -356,6 +369,7 @@ void BM_Spielminute(benchmark::State& aState)
         QEventLoop schleife;
         QTimer::singleShot(G.DauerMs, &schleife, &QEventLoop::quit);
         letzter = herz.elapsed();
+        letzteCpu = ThreadCpuMs();
         puls.start();
         takt.start();
         schleife.exec();
@@ -370,6 +384,8 @@ void BM_Spielminute(benchmark::State& aState)
         aState.counters["Stockungen>100ms"] = stockungen;
         aState.counters["laengste_ms"] = static_cast<double>(laengste);
         aState.counters["Stockzeit_ms"] = static_cast<double>(summe);
+        aState.counters["Stockungen_CPU>100ms"] = stockungenCpu;
+        aState.counters["laengste_CPU_ms"] = laengsteCpu;
     }
 }
 
