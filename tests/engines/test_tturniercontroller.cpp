@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engines/ispielstarter.h"
+#include "engines/spielereignistext.h"
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
@@ -268,6 +269,87 @@ protected:
 };
 
 // ---- Instance ------------------------------------------------------------------------------
+
+// Every event text of a knock-out, a preliminary and a group match, the texts every match
+// action and journal line carries; a knock-out match being created without its second team
+// shows "?" for it.
+TEST(SpielEreignistexte, JedesEreignisJedeSpielart)
+{
+    const auto team = [](int aID, const QString& aName) {
+        auto t = std::make_unique<TTeam>(aID, 0);
+        t->SetEinzel(true);
+        t->SetMannschaft(true);
+        t->SetMannschaftsname(aName);
+        return t;
+    };
+    const auto heim = team(1, QStringLiteral("Adler"));
+    const auto gast = team(2, QStringLiteral("Bären"));
+    const auto spiel = [&](int aTyp, bool aMitGast) {
+        auto s = std::make_unique<TSpiel>();
+        s->SetSpielTyp(aTyp);
+        s->SetTeam1(heim.get());
+        if (aMitGast)
+            s->SetTeam2(gast.get());
+        s->SetSpielnummer(3);
+        s->SetRundennummer(2);
+        s->SetDisziplinBez(QStringLiteral("OD"));
+        s->SetRundenBez(QStringLiteral("Halbfinale "));
+        s->SetBezeichnung(QStringLiteral("OD: Halbfinale 3"));
+        return s;
+    };
+    const auto ko = spiel(TSpiel::TypKO, true);
+    const auto koOhneGast = spiel(TSpiel::TypKO, false);
+    const auto vorrunde = spiel(TSpiel::TypVorrunde, true);
+    const auto gruppe = spiel(TSpiel::TypGruppe, true);
+
+    const QString p = QStringLiteral(" (Adler gegen Bären");
+    const QString b = QStringLiteral("OD: Halbfinale 3");
+    const QString v = QStringLiteral("OD: Vorrunde 2");
+    const struct {
+        const TSpiel* Spiel;
+        int Ereignis;
+        QString Text;
+    } faelle[] = {
+        {ko.get(), 0, b + p + QStringLiteral(") gestartet.")},
+        {ko.get(), 1, b + p + QStringLiteral(") beendet.")},
+        {ko.get(), 11, b + p + QStringLiteral(") beendet.")},
+        {ko.get(), 2, b + p + QStringLiteral(") aufgerufen.")},
+        {ko.get(), 3, b + QStringLiteral(", Aufruf für Spiel zurückgesetzt.") + p + QStringLiteral(")")},
+        {ko.get(), 4, b + QStringLiteral(", Spiel gesperrt.") + p + QStringLiteral(")")},
+        {ko.get(), 5, b + QStringLiteral(", Sperre für Spiel aufgehoben.") + p + QStringLiteral(")")},
+        {ko.get(), 6, b + QStringLiteral(", Spiel zurückgestellt.") + p + QStringLiteral(")")},
+        {ko.get(), 8, b + QStringLiteral(", Ergebnis geändert Spiel") + p + QStringLiteral(").")},
+        {ko.get(), 10, b + QStringLiteral(", Spiel neu gestartet") + p + QStringLiteral(").")},
+        {ko.get(), 17, QStringLiteral("Halbfinale OD, Spiel 3") + p + QStringLiteral(") erstellt.")},
+        {koOhneGast.get(), 17, QStringLiteral("Halbfinale OD, Spiel 3 (Adler gegen ?) erstellt.")},
+        {ko.get(), 18, QString()},
+        {ko.get(), 40, b + QStringLiteral(", Spiel wiederaufgerufen.") + p + QStringLiteral(")")},
+        {ko.get(), 41, b + QStringLiteral(", Wiederaufruf beendet Spiel Adler gegen Bären")},
+        {ko.get(), 42, b + QStringLiteral(", Wiederaufruf zurückgesetzt Spiel Adler gegen Bären")},
+        {ko.get(), 50, b + QStringLiteral(", Freilos ersetzt in Spiel") + p + QStringLiteral(").")},
+        {ko.get(), 99, QString()},
+        {vorrunde.get(), 0, v + QStringLiteral(", Spiel 3") + p + QStringLiteral(") gestartet.")},
+        {vorrunde.get(), 1, v + QStringLiteral(", Spiel 3") + p + QStringLiteral(") beendet.")},
+        {vorrunde.get(), 2, v + QStringLiteral(", Spiel 3") + p + QStringLiteral(") aufgerufen.")},
+        {vorrunde.get(), 3, v + QStringLiteral(", Aufruf für Spiel 3") + p + QStringLiteral(") zurückgesetzt.")},
+        {vorrunde.get(), 4, v + QStringLiteral(", Spiel 3") + p + QStringLiteral(") gesperrt.")},
+        {vorrunde.get(), 5, v + QStringLiteral(", Sperre für Spiel 3") + p + QStringLiteral(") aufgehoben.")},
+        {vorrunde.get(), 6, v + QStringLiteral(", Spiel 3") + p + QStringLiteral(") zurückgestellt.")},
+        {vorrunde.get(), 7, v + QStringLiteral(", Vorgezogenes Spiel 3") + p + QStringLiteral(") erstellt.")},
+        {vorrunde.get(), 8, v + QStringLiteral(", Ergebnis geändert Spiel 3") + p + QStringLiteral(").")},
+        {vorrunde.get(), 10, v + QStringLiteral(", Spiel neu gestartet") + p + QStringLiteral(").")},
+        {vorrunde.get(), 18, v + QStringLiteral(", Spiel 3") + p + QStringLiteral(") erstellt.")},
+        {vorrunde.get(), 40, v + QStringLiteral(", Wiederaufruf für Spiel 3") + p + QStringLiteral(")")},
+        {vorrunde.get(), 41, v + QStringLiteral(", Wiederaufruf beendet Spiel 3") + p + QStringLiteral(")")},
+        {vorrunde.get(), 42, v + QStringLiteral(", Wiederaufruf zurückgesetzt Spiel 3") + p + QStringLiteral(")")},
+        {vorrunde.get(), 50, v + QStringLiteral(", Freilos ersetzt in Spiel 3") + p + QStringLiteral(").")},
+        {gruppe.get(), 1, QStringLiteral("OD: Gruppenspiele, Spiel 3") + p + QStringLiteral(") beendet.")},
+        {gruppe.get(), 18, QStringLiteral("OD: Gruppenspiele, Spiel 3") + p + QStringLiteral(") erstellt.")},
+    };
+    for (const auto& fall : faelle)
+        EXPECT_EQ(SpielEreignistext(*fall.Spiel, fall.Ereignis), fall.Text)
+            << "Spieltyp " << fall.Spiel->SpielTyp() << ", Ereignis " << fall.Ereignis;
+}
 
 TEST(TurnierControllerInstanz, JedeErzeugungGibtDieEineInstanzUndDieLetzteFreigabeRaeumtAuf)
 {
