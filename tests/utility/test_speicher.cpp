@@ -38,6 +38,9 @@ std::string VmFlagsVon(const void* aAdresse)
 // advice.
 TEST(SpeicherTest, LoadsTakeTheirRoomFromTheHeapInHugePages)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer replaces the allocator this set-up tunes";
+#endif
     constexpr std::size_t kBedarf = std::size_t{24} << 20;
     SpeicherEinrichten();
     const void* endeVorher = sbrk(0);
@@ -54,6 +57,8 @@ TEST(SpeicherTest, LoadsTakeTheirRoomFromTheHeapInHugePages)
     const std::string flags = VmFlagsVon(static_cast<const char*>(block) + (std::size_t{4} << 20));
     EXPECT_NE(flags.find(" hg"), std::string::npos) << flags;
     std::free(block);
-    // Freed, the block stays as room at the top instead of going back to the system.
-    EXPECT_GE(mallinfo2().keepcost, kBedarf) << mallinfo2().keepcost;
+    // Freed, the block stays in the heap as room instead of going back to the system (whether it
+    // joins the free top depends on the small blocks taken above it meanwhile).
+    EXPECT_GE(sbrk(0), ende) << "the heap was trimmed";
+    EXPECT_GE(mallinfo2().fordblks, kBedarf) << mallinfo2().fordblks;
 }
