@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 #include <QTcpServer>
@@ -28,13 +29,21 @@
 
 namespace mehrplatz {
 
-// A loopback port free just now.
+// A loopback port free just now, for an instance to listen on later. It is drawn from below the
+// system's range of ephemeral ports: a port from that range (as listen on port 0 gives) can be
+// taken meanwhile as the source port of any outgoing connection, such as another instance's
+// connect to the owner, and the instance then cannot listen on it.
 inline quint16 FreierPort()
 {
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return server.serverPort();
+    constexpr quint32 kVonPortTreiber = 20000;
+    constexpr quint32 kBisPortTreiber = 32000;
+    for (int versuch = 0; versuch < 200; ++versuch) {
+        const auto port = static_cast<quint16>(QRandomGenerator::global()->bounded(kVonPortTreiber, kBisPortTreiber));
+        QTcpServer server;
+        if (server.listen(QHostAddress::LocalHost, port))
+            return port;
+    }
+    return 0;
 }
 
 // The end of every multi-user log and program log of the instances below aOrdner, to aAus: how
