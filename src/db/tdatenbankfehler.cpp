@@ -34,8 +34,13 @@ qint64 SpalteInt64(const QSqlQuery& aQuery, const QString& aSpalte)
 
 qint64 SpalteInt64(const QSqlQuery& aQuery, int aIndex, const QString& aSpalte)
 {
+    return WertInt64(SpalteWert(aQuery, aIndex, aSpalte), aSpalte);
+}
+
+qint64 WertInt64(const QVariant& aWert, const QString& aSpalte)
+{
     bool ok = false;
-    const qint64 wert = SpalteWert(aQuery, aIndex, aSpalte).toLongLong(&ok);
+    const qint64 wert = aWert.toLongLong(&ok);
     if (!ok)
         throw TDatenbankLesefehler(QStringLiteral("Spalte %1 ist keine Zahl").arg(aSpalte));
     return wert;
@@ -48,10 +53,14 @@ bool SpalteBool(const QSqlQuery& aQuery, const QString& aSpalte)
 
 bool SpalteBool(const QSqlQuery& aQuery, int aIndex, const QString& aSpalte)
 {
-    const QVariant wert = SpalteWert(aQuery, aIndex, aSpalte);
-    if (wert.typeId() == QMetaType::Bool)
-        return wert.toBool();
-    const QString text = wert.toString().trimmed().toLower();
+    return WertBool(SpalteWert(aQuery, aIndex, aSpalte), aSpalte);
+}
+
+bool WertBool(const QVariant& aWert, const QString& aSpalte)
+{
+    if (aWert.typeId() == QMetaType::Bool)
+        return aWert.toBool();
+    const QString text = aWert.toString().trimmed().toLower();
     if (text == QLatin1String("t") || text == QLatin1String("true") || text == QLatin1String("1"))
         return true;
     if (text == QLatin1String("f") || text == QLatin1String("false") || text == QLatin1String("0"))

@@ -45,5 +45,9 @@ public:
 [[nodiscard]] QString SpalteText(const QSqlQuery& aQuery, int aIndex, const QString& aSpalte);
 [[nodiscard]] QDateTime SpalteDatumZeit(const QSqlQuery& aQuery, int aIndex, const QString& aSpalte);
 
+// The same readings of a column value already fetched (neither missing nor NULL).
+[[nodiscard]] qint64 WertInt64(const QVariant& aWert, const QString& aSpalte);
+[[nodiscard]] bool WertBool(const QVariant& aWert, const QString& aSpalte);
+
 // The value of a column, or the default when the column holds NULL or does not exist.
 [[nodiscard]] QVariant SpalteOderStandard(const QSqlQuery& aQuery, const QString& aSpalte, const QVariant& aStandard);

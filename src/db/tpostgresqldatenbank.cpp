@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "db/datenbanklogger.h"
+#include "db/tlibpqanweisungen.h"
 #include "db/tsqldatenbankmodul.h"
 #include "utility/nxlogging.h"
 #include "utility/unitutility.h"
@@ -299,7 +301,8 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
                                                                         const QString& aAktionszeile,
                                                                         const TAnweisung& aAnweisung,
                                                                         const std::function<QString()>& aFehlertext,
-                                                                        const TLeser& aLeser)
+                                                                        const TLeser& aLeser,
+                                                                        const TDirektLeser& aDirektLeser)
 {
     TNxLogger* log = DBLogger();
     // Every statement passes here: the trace lines are built only when they are written.
@@ -322,9 +325,11 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
     QString meldung;
     bool zeitlimit = false;
     {
-        // The statement is prepared once per connection; later calls only bind and execute.
-        TSQLDatenbankModul::TAusleihe ausleihe(FModul, aAnweisung.Text());
-        QSqlQuery& query = ausleihe.Query();
+        // A statement the driver runs is prepared once per connection (a kept query); one that
+        // runs straight through libpq needs no query at all.
+        std::optional<TSQLDatenbankModul::TAusleihe> ausleihe;
+        TLibpqAnweisungen::TAusgang direkt;
+        pg_conn* libpq = aDirektLeser ? FModul.Libpq() : nullptr;
         // Both bounds below watch the connection the statement runs on.
         const int socket = FModul.Socket();
         try {
@@ -334,38 +339,60 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
                 // The statement, and then its rows, each within the client's bound: a server that
                 // keeps the connection and says nothing cannot hold this thread.
                 TSQLDatenbankModul::TFrist frist(socket, TSQLDatenbankModul::FristMs());
-                bool ausgefuehrt = false;
-                if (ausleihe.Vorbereitet()) {
-                    aAnweisung.Binden(query);
-                    ausgefuehrt = query.exec();
-                } else if (auto vorbereitet = aAnweisung.Vorbereiten(query); vorbereitet) {
-                    ausgefuehrt = query.exec();
-                } else if (!frist.Abgelaufen()) {
-                    throw TDatenbankLesefehler(vorbereitet.error());
+                if (libpq)
+                    direkt = FModul.LibpqAnweisungen().Ausfuehren(libpq, aAnweisung);
+                if (direkt.Art == TLibpqAnweisungen::Weg::Direkt) {
+                    if (frist.Abgelaufen()) {
+                        zeitlimit = true;
+                        throw TDatenbankLesefehler(ZeitlimitText(frist.Ms()));
+                    }
+                    if (!direkt.Erfolgreich())
+                        throw TDatenbankLesefehler(direkt.Fehler);
+                } else {
+                    // Had preparing it for libpq taken the bound, the connection is shut and
+                    // the driver fails at once; the bound's check below tells it.
+                    ausleihe.emplace(FModul, aAnweisung.Text());
+                    QSqlQuery& query = ausleihe->Query();
+                    bool ausgefuehrt = false;
+                    if (ausleihe->Vorbereitet()) {
+                        aAnweisung.Binden(query);
+                        ausgefuehrt = query.exec();
+                    } else if (auto vorbereitet = aAnweisung.Vorbereiten(query); vorbereitet) {
+                        ausgefuehrt = query.exec();
+                    } else if (!frist.Abgelaufen()) {
+                        throw TDatenbankLesefehler(vorbereitet.error());
+                    }
+                    if (frist.Abgelaufen()) {
+                        zeitlimit = true;
+                        throw TDatenbankLesefehler(ZeitlimitText(frist.Ms()));
+                    }
+                    if (!ausgefuehrt)
+                        throw TDatenbankLesefehler(query.lastError().text());
                 }
-                if (frist.Abgelaufen()) {
-                    zeitlimit = true;
-                    throw TDatenbankLesefehler(ZeitlimitText(frist.Ms()));
-                }
-                if (!ausgefuehrt)
-                    throw TDatenbankLesefehler(query.lastError().text());
             }
             ZugriffJetzt();
-            if (aLeser) {
+            if (ausleihe ? static_cast<bool>(aLeser) : static_cast<bool>(aDirektLeser)) {
                 TSQLDatenbankModul::TFrist frist(socket, std::max(TSQLDatenbankModul::FristMs(),
                                                                   TSQLDatenbankModul::WorkerFristMs));
                 try {
-                    aLeser(query);
+                    if (ausleihe)
+                        aLeser(ausleihe->Query());
+                    else
+                        aDirektLeser(direkt.Ergebnis.get());
                 } catch (...) {
                     if (!frist.Abgelaufen())
                         throw;
                 }
+                // What the server still sends about the call is read within the same bound.
+                if (!ausleihe)
+                    TLibpqAnweisungen::Abschliessen(libpq);
                 if (frist.Abgelaufen()) {
                     zeitlimit = true;
                     throw TDatenbankLesefehler(ZeitlimitText(frist.Ms()));
                 }
             }
-            query.finish();
+            if (ausleihe)
+                ausleihe->Query().finish();
             return {};
         } catch (const TDatenbankLesefehler& e) {
             meldung = e.Meldung();
@@ -374,7 +401,12 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
         } catch (...) {
             meldung = QStringLiteral("Unbekannter Fehler");
         }
-        ausleihe.Verwerfen();
+        // As a driver's query after a failure, the statement is not kept: the next call prepares
+        // it afresh (a function replaced meanwhile may answer in another form).
+        if (ausleihe)
+            ausleihe->Verwerfen();
+        else if (libpq)
+            FModul.LibpqAnweisungen().Vergessen(libpq, aAnweisung);
     }
     // The statement failed: error state, both lines, and a dropped connection closed.
     SetDBError(true);

@@ -31,6 +31,7 @@
 
 class QSqlQuery;
 class TSQLDatenbankModul;
+struct pg_result;
 struct TAktionsEintrag;
 
 // Log texts of one operation: success (info), failure answer (warning) and failed statement
@@ -162,6 +163,8 @@ public:
 
     // Reads the answer of an executed statement; may throw TDatenbankLesefehler.
     using TLeser = std::function<void(QSqlQuery&)>;
+    // The same for a statement run straight through libpq (its first result).
+    using TDirektLeser = std::function<void(const pg_result*)>;
 
     // The call frame. aOperation names the operation in the log; aAktionszeile (may be empty)
     // is the action's text line, logged at debug level; aFehlertext is logged when the
@@ -176,12 +179,15 @@ public:
                                                                      const TFunktionsaufruf& aAufruf,
                                                                      const QString& aFehlertext,
                                                                      const TLeser& aLeser);
-    // The same with the error text made only when the statement fails.
+    // The same with the error text made only when the statement fails. With aDirektLeser, the
+    // statement runs straight through libpq where its values allow it (TLibpqAnweisungen) and
+    // aDirektLeser reads the answer; otherwise the driver runs it and aLeser reads.
     [[nodiscard]] tl::expected<void, TDatenbankFehler> Aufrufrahmen(const QString& aOperation,
                                                                      const QString& aAktionszeile,
                                                                      const TAnweisung& aAnweisung,
                                                                      const std::function<QString()>& aFehlertext,
-                                                                     const TLeser& aLeser);
+                                                                     const TLeser& aLeser,
+                                                                     const TDirektLeser& aDirektLeser = {});
 
     // A stored function that answers true or false in the column named after it. false is a
     // failure answer (warning), not an error of the instance.

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "db/aktionstabelle.h"
+#include "db/tlibpqanweisungen.h"
 #include "model/idatenbank64.h"
 #include "model/tdatenbankaktion.h"
 #include "utility/nxlogging.h"
@@ -18,9 +19,9 @@ const QString kModulTpostgresqldatenbankAktionen = QStringLiteral("TPostgreSQLDa
 
 // An id the action keeps in its 32-bit TurnierID must fit there; a wider one would address
 // another tournament later.
-qint64 TurnierIdLesen(const QSqlQuery& aQuery, const QString& aSpalte)
+qint64 TurnierIdLesen(const QVariant& aWert, const QString& aSpalte)
 {
-    const qint64 id = SpalteInt64(aQuery, aSpalte);
+    const qint64 id = WertInt64(aWert, aSpalte);
     if (id < std::numeric_limits<int>::min() || id > std::numeric_limits<int>::max())
         throw TDatenbankLesefehler(QStringLiteral("Turnier-ID %1 passt nicht in 32 Bit").arg(id));
     return id;
@@ -81,28 +82,40 @@ TAktionsErgebnis TPostgreSQLDatenbank::FuehreEintragAus(const TAktionsEintrag& a
     const QString spalte = AnweisungsFunktion(aEintrag);
     const TErgebnisart art = aEintrag.Ergebnis;
     const bool turnierZiel = aEintrag.IdZiel == ZielTurnierID;
-    const auto leser = [&antwort, &spalte, art, turnierZiel](QSqlQuery& aQuery) {
-        if (!aQuery.next())
-            throw TDatenbankLesefehler(QStringLiteral("Keine Antwort des Servers"));
+    // The first row's columns, by name, whether the driver or libpq ran the statement.
+    const auto lesen = [&antwort, &spalte, art, turnierZiel](const auto& aSpalte) {
         switch (art) {
         case TErgebnisart::Bool:
-            antwort.Wahr = SpalteBool(aQuery, spalte);
+            antwort.Wahr = WertBool(aSpalte(spalte), spalte);
             break;
         case TErgebnisart::NeueID:
-            antwort.ID = turnierZiel ? TurnierIdLesen(aQuery, spalte) : SpalteInt64(aQuery, spalte);
+            antwort.ID = turnierZiel ? TurnierIdLesen(aSpalte(spalte), spalte) : WertInt64(aSpalte(spalte), spalte);
             break;
         case TErgebnisart::TurnierPruefen:
         case TErgebnisart::IdAbgleichen:
-            antwort.ID = SpalteInt64(aQuery, spalte);
+            antwort.ID = WertInt64(aSpalte(spalte), spalte);
             break;
-        case TErgebnisart::Wiederherstellung:
-            antwort.ID = TurnierIdLesen(aQuery, QStringLiteral("turnierid"));
-            antwort.Versionsnr = SpalteInt64(aQuery, QStringLiteral("versionsnr"));
+        case TErgebnisart::Wiederherstellung: {
+            const QString turnierid = QStringLiteral("turnierid");
+            const QString versionsnr = QStringLiteral("versionsnr");
+            antwort.ID = TurnierIdLesen(aSpalte(turnierid), turnierid);
+            antwort.Versionsnr = WertInt64(aSpalte(versionsnr), versionsnr);
             break;
         }
+        }
+    };
+    const auto leser = [&lesen](QSqlQuery& aQuery) {
+        if (!aQuery.next())
+            throw TDatenbankLesefehler(QStringLiteral("Keine Antwort des Servers"));
+        lesen([&aQuery](const QString& aName) { return SpalteWert(aQuery, aName); });
+    };
+    const auto direktLeser = [&lesen](const pg_result* aErgebnis) {
+        if (PqZeilen(aErgebnis) < 1)
+            throw TDatenbankLesefehler(QStringLiteral("Keine Antwort des Servers"));
+        lesen([aErgebnis](const QString& aName) { return PqSpalteWert(aErgebnis, 0, aName); });
     };
     const QString aktionszeile = log->isDebug() ? aAktion.AsString() : QString();
-    const auto gelaufen = anweisung ? Aufrufrahmen(operation, aktionszeile, *anweisung, fehlertext, leser)
+    const auto gelaufen = anweisung ? Aufrufrahmen(operation, aktionszeile, *anweisung, fehlertext, leser, direktLeser)
                                     : Namensfehler(operation, fehlertext(), anweisung.error().Meldung);
     if (!gelaufen) {
         const bool verweigert = gelaufen.error().Fehlerart == TDatenbankFehler::Art::Verweigert;

@@ -77,6 +77,16 @@ int TSQLDatenbankModul::Socket() const
     return verbindung ? PQsocket(verbindung) : -1;
 }
 
+pg_conn* TSQLDatenbankModul::Libpq() const
+{
+    return LibpqVerbindung(FVerbindungen->VorhandeneVerbindung());
+}
+
+TLibpqAnweisungen& TSQLDatenbankModul::LibpqAnweisungen()
+{
+    return FVerbindungen->LibpqAnweisungen();
+}
+
 QString TSQLDatenbankModul::Serverversion() const
 {
     // The server reports its version when the connection starts: no statement needed.

@@ -17,7 +17,9 @@
 #include "db/tdatenbankzugang.h"
 
 class QSqlQuery;
+class TLibpqAnweisungen;
 class TNxLogger;
+struct pg_conn;
 class TThreadVerbindungen;
 
 class TSQLDatenbankModul
@@ -93,6 +95,11 @@ public:
 
     // The socket of this thread's open connection (-1 when it has none).
     [[nodiscard]] int Socket() const;
+    // libpq's connection behind this thread's open connection (nullptr when it has none).
+    [[nodiscard]] pg_conn* Libpq() const;
+    // The statements this thread prepared on its connection straight through libpq; they are
+    // forgotten whenever the connection is opened or closed.
+    [[nodiscard]] TLibpqAnweisungen& LibpqAnweisungen();
     // The server's version as it reported it at the log-in of this thread's connection; empty
     // without an open connection.
     [[nodiscard]] QString Serverversion() const;

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "db/tlibpqanweisungen.h"
+
 namespace {
 
 // A number per thread that is never reused, unlike the address of a thread object.
@@ -44,6 +46,7 @@ struct TThreadVerbindungen::Zustand
         std::unordered_map<QString, std::unique_ptr<QSqlQuery>> vorbereitetFrei;
         std::vector<Vorbereitet> vorbereitetAus;
         quint64 generation = 0;
+        std::unique_ptr<TLibpqAnweisungen> libpq;
         QMetaObject::Connection threadEnde;
 
         ~Eintrag()
@@ -216,6 +219,8 @@ void TThreadVerbindungen::VorbereiteteVerwerfen()
             return;
         weg.swap(it->second->vorbereitetFrei);
         ++it->second->generation;
+        if (it->second->libpq)
+            it->second->libpq->Verwerfen();
     }
     // Freeing a prepared statement talks to the server: outside the lock.
 }
@@ -225,6 +230,15 @@ int TThreadVerbindungen::AnzahlVorbereitete() const
     QMutexLocker lock(&FZustand->mutex);
     auto it = FZustand->eintraege.find(ThreadSchluessel());
     return it == FZustand->eintraege.end() ? 0 : static_cast<int>(it->second->vorbereitetFrei.size());
+}
+
+TLibpqAnweisungen& TThreadVerbindungen::LibpqAnweisungen()
+{
+    QMutexLocker lock(&FZustand->mutex);
+    Zustand::Eintrag& eintrag = FZustand->EintragFuer(ThreadSchluessel(), FZustand);
+    if (!eintrag.libpq)
+        eintrag.libpq = std::make_unique<TLibpqAnweisungen>();
+    return *eintrag.libpq;
 }
 
 int TThreadVerbindungen::QueryVerwerfen(QSqlQuery* aQuery)

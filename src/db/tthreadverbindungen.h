@@ -11,6 +11,7 @@
 #include <memory>
 
 class QSqlQuery;
+class TLibpqAnweisungen;
 
 class TThreadVerbindungen
 {
@@ -48,6 +49,9 @@ public:
     void VorbereiteteVerwerfen();
     // Prepared queries kept by this thread.
     [[nodiscard]] int AnzahlVorbereitete() const;
+    // The statements this thread prepared on its connection straight through libpq (created
+    // on the first call); VorbereiteteVerwerfen forgets them too.
+    [[nodiscard]] TLibpqAnweisungen& LibpqAnweisungen();
     // Takes a query back and frees it instead of keeping it (after a failed statement).
     int QueryVerwerfen(QSqlQuery* aQuery);
 

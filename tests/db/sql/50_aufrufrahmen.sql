@@ -49,3 +49,29 @@ BEGIN
     RETURN true;
 END;
 $$;
+
+-- Answers how each argument arrived, in a form that tells every difference apart (the text form
+-- of each value, the floating-point number by its bits, NULL as NULL), and hands some of them
+-- back as columns of their own type. _text 'Fehler' raises an error, 'Schlafen' waits 2 s.
+CREATE FUNCTION rahmen_test_werte(_kennung text, _zahl bigint, _klein integer, _flag boolean, _text text,
+                                  _wert double precision, _zeit timestamp, _zeit_tz timestamptz, _tag date,
+                                  _liste varchar, _dezimal numeric)
+RETURNS TABLE (rahmen_test_werte text, wahr boolean, zahl bigint, klein integer)
+LANGUAGE plpgsql AS $$
+BEGIN
+    PERFORM protokolliere('rahmen_test_werte', jsonb_build_object('kennung', _kennung));
+    IF _text = 'Fehler' THEN
+        RAISE EXCEPTION 'Wertefehler % "%"', _zahl, _kennung;
+    END IF;
+    IF _text = 'Schlafen' THEN
+        PERFORM pg_sleep(2);
+    END IF;
+    RETURN QUERY SELECT concat_ws(' | ',
+        coalesce(_zahl::text, 'NULL'), coalesce(_klein::text, 'NULL'), coalesce(_flag::text, 'NULL'),
+        coalesce(quote_literal(_text), 'NULL'), coalesce(encode(float8send(_wert), 'hex'), 'NULL'),
+        coalesce(to_char(_zeit, 'YYYY-MM-DD HH24:MI:SS.US'), 'NULL'),
+        coalesce(to_char(_zeit_tz AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS.US'), 'NULL'),
+        coalesce(_tag::text, 'NULL'), coalesce(_liste::text, 'NULL'), coalesce(_dezimal::text, 'NULL')),
+        _flag, _zahl, _klein;
+END;
+$$;
