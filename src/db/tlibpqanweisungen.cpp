@@ -374,10 +374,8 @@ TLibpqAnweisungen::TAusgang TLibpqAnweisungen::Ausfuehren(pg_conn* aVerbindung, 
                     text = QByteArrayLiteral("NaN");
                 else if (std::isinf(zahl))
                     text = zahl < 0 ? QByteArrayLiteral("-Infinity") : QByteArrayLiteral("Infinity");
-                else if (zahl == 0)
-                    // The driver's "-0" is the whole number 0 to the server.
-                    text = QByteArrayLiteral("0");
                 else
+                    // Qt's shortest form, which is what the driver writes.
                     text = wert.toString().toLatin1();
                 break;
             }

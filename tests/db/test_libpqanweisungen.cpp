@@ -322,6 +322,24 @@ TEST_F(PgLibpqAnweisungen, ZeitlimitUndVerloreneVerbindungLesenSichGleich)
     TWerteLibpq werte;
     const TAnweisung gewoehnlich = WerteAnweisungLibpq(u"gewoehnlich"_s, werte);
     ASSERT_TRUE(Rufe(gewoehnlich, true).Direkt);
+    // Another statement, prepared on the first connection and never failed.
+    const TAnweisung ander = *TFunktionsaufruf(u"rahmen_test_echo"_s)
+                                  .Arg(u"_kennung"_s, u"ander"_s)
+                                  .Arg(u"_text"_s, u"x"_s)
+                                  .Arg(u"_zahl"_s, qint64(1))
+                                  .Arg(u"_flag"_s, true)
+                                  .Arg(u"_zeit"_s, QDateTime::currentDateTime())
+                                  .Arg(u"_wert"_s, 1.5)
+                                  .Anweisung();
+    const TPostgreSQLDatenbank::TDirektLeser echoLeser = [](const pg_result* aErgebnis) {
+        if (PqZeilen(aErgebnis) != 1 || !WertBool(PqSpalteWert(aErgebnis, 0, u"rahmen_test_echo"_s), u"echo"_s))
+            throw TDatenbankLesefehler(u"keine Antwort"_s);
+    };
+    const auto anderRufen = [&] {
+        return fDb->Aufrufrahmen(u"Ander"_s, QString(), ander, std::function<QString()>([] { return u"Fehler"_s; }),
+                                 {}, echoLeser);
+    };
+    ASSERT_TRUE(anderRufen().has_value());
 
     // A statement past the client's bound: the connection is shut, the same text either way.
     TSQLDatenbankModul::SetzeFristen(300, 300);
@@ -368,7 +386,9 @@ TEST_F(PgLibpqAnweisungen, ZeitlimitUndVerloreneVerbindungLesenSichGleich)
     const TAntwortLibpq danach = Rufe(gewoehnlich, true);
     EXPECT_TRUE(danach.Direkt);
     EXPECT_TRUE(danach.Erfolgreich) << danach.Fehler.toStdString();
-    EXPECT_EQ(anweisungen.AnzahlVorbereitungen(), vorbereitet + 1);
+    const auto anderDanach = anderRufen();
+    EXPECT_TRUE(anderDanach.has_value()) << anderDanach.error().Meldung.toStdString();
+    EXPECT_EQ(anweisungen.AnzahlVorbereitungen(), vorbereitet + 2);
     EXPECT_EQ(anweisungen.AnzahlWiederholungen(), wiederholt);
 }
 
