@@ -2,10 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QLocale>
 #include <QSqlError>
 
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -188,6 +188,59 @@ QString TreiberFehlerLibpq(pg_conn* aVerbindung, const char* aTreibertext, const
         .text();
 }
 
+// What the driver writes for a point in time, given in ms since 1970 UTC: its UTC date and time
+// as "yyyy-MM-ddThh:mm:ss.zzzZ" (the proleptic Gregorian calendar, as QDate's); false outside
+// the years 1 to 9999.
+bool UtcTextLibpq(qint64 aMs, QByteArray& aZiel)
+{
+    constexpr qint64 kTagMs = 86400000;
+    constexpr qint64 kErstes = -62135596800000LL; // 0001-01-01T00:00:00Z
+    constexpr qint64 kEnde = 253402300800000LL;   // 10000-01-01T00:00:00Z
+    if (aMs < kErstes || aMs >= kEnde)
+        return false;
+    qint64 tage = aMs / kTagMs;
+    qint64 rest = aMs % kTagMs;
+    if (rest < 0) {
+        rest += kTagMs;
+        --tage;
+    }
+    // Days since 1970 to the civil date (eras of 400 years from 1 March 0000).
+    const qint64 z = tage + 719468;
+    const qint64 aera = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 tagDerAera = z - aera * 146097;
+    const qint64 jahrDerAera = (tagDerAera - tagDerAera / 1460 + tagDerAera / 36524 - tagDerAera / 146096) / 365;
+    const qint64 tagDesJahres = tagDerAera - (365 * jahrDerAera + jahrDerAera / 4 - jahrDerAera / 100);
+    const qint64 mp = (5 * tagDesJahres + 2) / 153;
+    const int tag = static_cast<int>(tagDesJahres - (153 * mp + 2) / 5 + 1);
+    const int monat = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const int jahr = static_cast<int>(jahrDerAera + aera * 400 + (monat <= 2 ? 1 : 0));
+    const int ms = static_cast<int>(rest % 1000);
+    const int sekunden = static_cast<int>(rest / 1000);
+    char text[24];
+    const auto ziffern = [&text](int aStelle, int aWert, int aAnzahl) {
+        for (int i = aAnzahl - 1; i >= 0; --i) {
+            text[aStelle + i] = static_cast<char>('0' + aWert % 10);
+            aWert /= 10;
+        }
+    };
+    ziffern(0, jahr, 4);
+    text[4] = '-';
+    ziffern(5, monat, 2);
+    text[7] = '-';
+    ziffern(8, tag, 2);
+    text[10] = 'T';
+    ziffern(11, sekunden / 3600, 2);
+    text[13] = ':';
+    ziffern(14, sekunden / 60 % 60, 2);
+    text[16] = ':';
+    ziffern(17, sekunden % 60, 2);
+    text[19] = '.';
+    ziffern(20, ms, 3);
+    text[23] = 'Z';
+    aZiel.append(text, sizeof text);
+    return true;
+}
+
 // The driver's null: no value, a null text, an invalid point in time.
 bool IstNullLibpq(const QVariant& aWert)
 {
@@ -329,7 +382,10 @@ TLibpqAnweisungen::TAusgang TLibpqAnweisungen::Ausfuehren(pg_conn* aVerbindung, 
         return ausgang;
     Pruefen(aVerbindung);
     const std::vector<TGebundenerWert>& werte = aAnweisung.Werte();
-    std::vector<QByteArray> texte(werte.size());
+    // Every value's text in one buffer, each ended by NUL; the pointers are taken once it is
+    // complete.
+    QByteArray puffer;
+    std::vector<qsizetype> anfang(werte.size(), -1);
     std::vector<const char*> zeiger(werte.size(), nullptr);
     for (int versuch = 0; versuch < 2; ++versuch) {
         const TVorbereitet* v = Finden(aAnweisung);
@@ -337,12 +393,14 @@ TLibpqAnweisungen::TAusgang TLibpqAnweisungen::Ausfuehren(pg_conn* aVerbindung, 
             v = Vorbereiten(aVerbindung, aAnweisung);
         if (!v || !v->Direkt)
             return ausgang;
+        puffer.resize(0);
+        puffer.reserve(512);
         for (std::size_t i = 0; i < werte.size(); ++i) {
             const QVariant& wert = werte[i].Wert;
-            zeiger[i] = nullptr;
+            anfang[i] = -1;
             if (IstNullLibpq(wert))
                 continue;
-            QByteArray& text = texte[i];
+            anfang[i] = puffer.size();
             switch (wert.typeId()) {
             case QMetaType::LongLong:
             case QMetaType::Int: {
@@ -354,46 +412,46 @@ TLibpqAnweisungen::TAusgang TLibpqAnweisungen::Ausfuehren(pg_conn* aVerbindung, 
                     (v->Typen[i] == kInt2Oid &&
                      (zahl < std::numeric_limits<qint16>::min() || zahl > std::numeric_limits<qint16>::max())))
                     return ausgang;
-                text = QByteArray::number(zahl);
+                char ziffern[24];
+                const auto ende = std::to_chars(ziffern, ziffern + sizeof ziffern, zahl).ptr;
+                puffer.append(ziffern, ende - ziffern);
                 break;
             }
             case QMetaType::Bool:
-                text = wert.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+                puffer += wert.toBool() ? "true" : "false";
                 break;
             case QMetaType::QString: {
                 const QString& s = *static_cast<const QString*>(wert.constData());
                 // A NUL cuts the driver's statement short: that failure is left to the driver.
                 if (s.contains(QChar(0)))
                     return ausgang;
-                text = s.toUtf8();
+                puffer += s.toUtf8();
                 break;
             }
             case QMetaType::Double: {
                 const double zahl = wert.toDouble();
                 if (std::isnan(zahl))
-                    text = QByteArrayLiteral("NaN");
+                    puffer += "NaN";
                 else if (std::isinf(zahl))
-                    text = zahl < 0 ? QByteArrayLiteral("-Infinity") : QByteArrayLiteral("Infinity");
+                    puffer += zahl < 0 ? "-Infinity" : "Infinity";
                 else
                     // Qt's shortest form, which is what the driver writes.
-                    text = wert.toString().toLatin1();
+                    puffer += wert.toString().toLatin1();
                 break;
             }
-            case QMetaType::QDateTime: {
-                const QDateTime utc = static_cast<const QDateTime*>(wert.constData())->toUTC();
-                // Years the server's time stamps cannot hold, or that four digits do not
-                // write, fail on the server: that failure is left to the driver.
-                if (utc.date().year() < 1 || utc.date().year() > 9999)
+            case QMetaType::QDateTime:
+                // Years the server's time stamps cannot hold, or that four digits do not write,
+                // fail on the server: that failure is left to the driver.
+                if (!UtcTextLibpq(static_cast<const QDateTime*>(wert.constData())->toMSecsSinceEpoch(), puffer))
                     return ausgang;
-                text = QLocale::c().toString(utc, u"yyyy-MM-ddThh:mm:ss.zzz").toLatin1();
-                text += 'Z';
                 break;
-            }
             default:
                 return ausgang;
             }
-            zeiger[i] = text.constData();
+            puffer += '\0';
         }
+        for (std::size_t i = 0; i < werte.size(); ++i)
+            zeiger[i] = anfang[i] < 0 ? nullptr : puffer.constData() + anfang[i];
 
         Abschliessen(aVerbindung);
         ausgang.Art = Weg::Direkt;
