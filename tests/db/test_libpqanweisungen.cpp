@@ -54,7 +54,7 @@ struct TFallLibpq
 };
 
 // A point in time in another zone than the session's and the machine's.
-QDateTime ZeitIn(const char* aZone, QDate aTag, QTime aZeit)
+QDateTime ZeitInLibpq(const char* aZone, QDate aTag, QTime aZeit)
 {
     return QDateTime(aTag, aZeit, QTimeZone(aZone));
 }
@@ -109,11 +109,11 @@ std::vector<TFallLibpq> FaelleLibpq()
          }},
         {"ZeitSommerzeitLuecke",
          [](TWerteLibpq& w) {
-             w.Zeit = w.ZeitTz = w.Tag = ZeitIn("Europe/Berlin", QDate(2024, 3, 31), QTime(2, 30));
+             w.Zeit = w.ZeitTz = w.Tag = ZeitInLibpq("Europe/Berlin", QDate(2024, 3, 31), QTime(2, 30));
          }},
         {"ZeitSommerzeitDoppelt",
          [](TWerteLibpq& w) {
-             w.Zeit = w.ZeitTz = w.Tag = ZeitIn("America/St_Johns", QDate(2024, 11, 3), QTime(1, 30));
+             w.Zeit = w.ZeitTz = w.Tag = ZeitInLibpq("America/St_Johns", QDate(2024, 11, 3), QTime(1, 30));
          }},
         {"ZeitFesterVersatz",
          [](TWerteLibpq& w) {
