@@ -405,8 +405,11 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
         // it afresh (a function replaced meanwhile may answer in another form).
         if (ausleihe)
             ausleihe->Verwerfen();
-        else if (libpq)
+        else if (libpq) {
+            // Freeing it on the server is one more statement, bounded like any other.
+            TSQLDatenbankModul::TFrist frist(socket, TSQLDatenbankModul::FristMs());
             FModul.LibpqAnweisungen().Vergessen(libpq, aAnweisung);
+        }
     }
     // The statement failed: error state, both lines, and a dropped connection closed.
     SetDBError(true);
