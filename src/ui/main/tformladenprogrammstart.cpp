@@ -5,9 +5,11 @@
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTimer>
 
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -15,6 +17,7 @@
 #include <future>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "db/tdatenbankanbindung.h"
 #include "db/tdatenbankzugang.h"
@@ -112,41 +115,39 @@ QString Fehlertext(const std::function<void()>& aSchritt)
     return {};
 }
 
-// The program start's local part of the register update, read on the window's thread while
-// the connect runs and handed to the connecting thread once both are done.
-class TProgrammstartVorbereitung
+// What a step on another thread tells the window, kept until the window may write it.
+class TFortschrittPuffer : public ILadeFortschrittPort
 {
 public:
-    void Setze(std::shared_ptr<TVerbindungstestArbeit> aArbeit, const QString& aFehler)
+    void SetzeStatus(const QString& aText) override
     {
-        const std::lock_guard<std::mutex> sperre(FSperre);
-        FArbeit = std::move(aArbeit);
-        FFehler = aFehler;
-        FGesetzt = true;
-        FBereit.notify_all();
+        FAufrufe.push_back([aText](ILadeFortschrittPort& aZiel) { aZiel.SetzeStatus(aText); });
     }
-    // Waits until Setze ran; the work, or nullptr with the reason in aFehler.
-    std::shared_ptr<TVerbindungstestArbeit> Warte(QString& aFehler)
+    void MemoZeile(const QString& aZeile) override
     {
-        std::unique_lock<std::mutex> sperre(FSperre);
-        FBereit.wait(sperre, [this] { return FGesetzt; });
-        aFehler = FFehler;
-        return FArbeit;
+        FAufrufe.push_back([aZeile](ILadeFortschrittPort& aZiel) { aZiel.MemoZeile(aZeile); });
     }
-    // The memo lines of the preparation, written after the connect's. Filled before Setze.
-    QStringList Zeilen;
+    void SetzeFortschritt(int aMinimum, int aMaximum, int aPosition) override
+    {
+        FAufrufe.push_back([=](ILadeFortschrittPort& aZiel) { aZiel.SetzeFortschritt(aMinimum, aMaximum, aPosition); });
+    }
+    void Verarbeiten() override {}
+    // Everything so far, in its order, to aZiel.
+    void Weitergeben(ILadeFortschrittPort& aZiel)
+    {
+        for (const auto& aufruf : std::exchange(FAufrufe, {}))
+            aufruf(aZiel);
+    }
 
 private:
-    std::mutex FSperre;
-    std::condition_variable FBereit;
-    bool FGesetzt = false;
-    std::shared_ptr<TVerbindungstestArbeit> FArbeit;
-    QString FFehler;
+    std::vector<std::function<void(ILadeFortschrittPort&)>> FAufrufe;
 };
 
 struct TProgrammstartAntwort
 {
     bool Verbunden = false;
+    // The window's work ended before it let the connecting thread go on: nothing to take.
+    bool Abgebrochen = false;
     std::shared_ptr<TVerbindungstestArbeit> Arbeit;
     QString Fehler;
 };
@@ -157,6 +158,50 @@ QString Versionslabel(const QString& aText)
 }
 
 } // namespace
+
+// The program start's local part of the register update, read on the window's thread while
+// the connect runs and handed to the connecting thread once both are done; it also holds that
+// thread until the window has written the lines that come before the connect's.
+struct TFormLadenProgrammstart::TProgrammstartTor
+{
+    void Setze(std::shared_ptr<TVerbindungstestArbeit> aArbeit, const QString& aFehler)
+    {
+        const std::lock_guard<std::mutex> sperre(FSperre);
+        FArbeit = std::move(aArbeit);
+        FFehler = aFehler;
+        FGesetzt = true;
+        FBereit.notify_all();
+    }
+    // The window's work ended another way: the thread takes nothing and tells nothing.
+    void Abbrechen()
+    {
+        const std::lock_guard<std::mutex> sperre(FSperre);
+        if (FGesetzt)
+            return;
+        FAbgebrochen = true;
+        FGesetzt = true;
+        FBereit.notify_all();
+    }
+    // Waits until Setze or Abbrechen ran; the work, or nullptr with the reason in aFehler.
+    std::shared_ptr<TVerbindungstestArbeit> Warte(QString& aFehler, bool& aAbgebrochen)
+    {
+        std::unique_lock<std::mutex> sperre(FSperre);
+        FBereit.wait(sperre, [this] { return FGesetzt; });
+        aFehler = FFehler;
+        aAbgebrochen = FAbgebrochen;
+        return FArbeit;
+    }
+    // The memo lines of the preparation, written after the connect's. Filled before Setze.
+    QStringList Zeilen;
+
+private:
+    std::mutex FSperre;
+    std::condition_variable FBereit;
+    bool FGesetzt = false;
+    bool FAbgebrochen = false;
+    std::shared_ptr<TVerbindungstestArbeit> FArbeit;
+    QString FFehler;
+};
 
 TFormLadenProgrammstart::TFormLadenProgrammstart(QWidget* aParent, IProgrammstartDienste* aDienste)
     : QDialog(aParent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -239,7 +284,7 @@ std::array<TFormLadenProgrammstart::TPruefung, 4> TFormLadenProgrammstart::Pruef
     }};
 }
 
-void TFormLadenProgrammstart::Versionszeilen()
+void TFormLadenProgrammstart::Versionszeilen(const std::function<void()>& aVorDemZeichnen)
 {
     const TDaten* daten = Daten();
     MemoZeile(Versionslabel(QStringLiteral("Quib-Version:")) + daten->Dateiversion());
@@ -247,6 +292,8 @@ void TFormLadenProgrammstart::Versionszeilen()
     MemoZeile(Versionslabel(QStringLiteral("Erstelldatum:"))
               + daten->ProgrammDateidatum().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
     MemoZeile(QString());
+    if (aVorDemZeichnen)
+        aVorDemZeichnen();
     Verarbeiten();
 }
 
@@ -257,7 +304,8 @@ TFormLadenProgrammstart::TPruefLaeufe TFormLadenProgrammstart::StartePruefungen(
     for (std::size_t i = 0; i < aPruefungen.size(); ++i) {
         const TPruefung p = aPruefungen[i];
         laeufe[i] = std::async(std::launch::async,
-                               [dienste, p] { return dienste->Pruefe(p.Host, p.Port, PruefWartezeitMs); });
+                               [dienste, p] { return dienste->Pruefe(p.Host, p.Port, PruefWartezeitMs); })
+                        .share();
     }
     return laeufe;
 }
@@ -268,7 +316,8 @@ void TFormLadenProgrammstart::PruefeOnlineverbindungen()
     PruefeOnlineverbindungen(pruefungen, StartePruefungen(pruefungen));
 }
 
-void TFormLadenProgrammstart::PruefeOnlineverbindungen(const std::array<TPruefung, 4>& aPruefungen, TPruefLaeufe aLaeufe)
+void TFormLadenProgrammstart::PruefeOnlineverbindungen(const std::array<TPruefung, 4>& aPruefungen, TPruefLaeufe aLaeufe,
+                                                       const std::function<void()>& aZwischendurch)
 {
     MemoZeile(QStringLiteral("Onlineverbindung testen"));
     const std::array<TPruefung, 4>& pruefungen = aPruefungen;
@@ -280,6 +329,8 @@ void TFormLadenProgrammstart::PruefeOnlineverbindungen(const std::array<TPruefun
     // Writes the lines whose checks and all earlier ones are done. A check that failed counts
     // as unreachable here; its exception goes on after the loop, never through it.
     const auto schreibeFertige = [&] {
+        if (aZwischendurch)
+            aZwischendurch();
         while (naechste < laeufe.size()
                && laeufe[naechste].wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
             TErreichbarkeit e;
@@ -346,8 +397,14 @@ void TFormLadenProgrammstart::FormActivate()
             // The checks wait on the network while the version lines are painted.
             const std::array<TPruefung, 4> pruefungen = Pruefungen();
             TPruefLaeufe laeufe = StartePruefungen(pruefungen);
-            Versionszeilen();
-            PruefeOnlineverbindungen(pruefungen, std::move(laeufe));
+            // A connecting thread started early never waits for lines that do not come.
+            const auto tor = qScopeGuard([this] {
+                if (FTor)
+                    FTor->Abbrechen();
+            });
+            const auto frueh = [this, datenbank = laeufe[3]] { FruehVerbinden(datenbank); };
+            Versionszeilen(frueh);
+            PruefeOnlineverbindungen(pruefungen, std::move(laeufe), frueh);
             if (daten->DBServerOnline() && daten->Zugangsdaten().DatenbankZugangsdaten()) {
                 daten->SetMitDatenbank(true);
                 // The player lists wait for the central database's changes: they follow its answer.
@@ -440,32 +497,61 @@ void TFormLadenProgrammstart::reject()
     QDialog::reject();
 }
 
-void TFormLadenProgrammstart::ProgrammstartVerbinden()
+void TFormLadenProgrammstart::FruehVerbinden(const std::shared_future<TErreichbarkeit>& aDatenbank)
 {
-    // A central database host that has gone silent holds only the thread that connects.
-    Wartet(true);
-    SetzeStatus(QStringLiteral("Verbindung zur Quib-Datenbank wird hergestellt ..."));
+    TDaten* daten = Daten();
+    if (FTor || !daten || !daten->Zugangsdaten().DatenbankZugangsdaten()
+        || aDatenbank.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    bool erreichbar = false;
+    try {
+        erreichbar = aDatenbank.get().Erreichbar;
+    } catch (...) {
+        // The check's failure goes on with the other lines.
+        return;
+    }
+    if (!erreichbar)
+        return;
+    // The same the window sets once every check has answered.
+    daten->SetMitDatenbank(true);
+    ProgrammstartVerbindungStarten();
+}
+
+void TFormLadenProgrammstart::ProgrammstartVerbindungStarten()
+{
+    if (FTor)
+        return;
+    FTor = std::make_shared<TProgrammstartTor>();
     auto weiterleitung = std::make_shared<TFortschrittWeiterleitung>(this, this);
-    auto vorbereitung = std::make_shared<TProgrammstartVorbereitung>();
     IProgrammstartDienste* dienste = FDienste;
     // The register's changes and the users are read on the thread that connected: a thread of
     // their own would open a second connection (log-in and TLS once more) before the pause.
     FVerbindungstest.Starte<TProgrammstartAntwort>(
         QStringLiteral("Programmstart"), this,
-        [dienste, halter = FEigeneDienste, weiterleitung, vorbereitung]() -> TProgrammstartAntwort {
+        [dienste, halter = FEigeneDienste, weiterleitung, tor = FTor]() -> TProgrammstartAntwort {
             TProgrammstartAntwort antwort;
-            antwort.Fehler = Fehlertext([&] { dienste->InitDB(*weiterleitung); });
+            // The connect may end before the window has written its check lines: its own lines
+            // wait for them.
+            TFortschrittPuffer puffer;
+            antwort.Fehler = Fehlertext([&] { dienste->InitDB(puffer); });
             const TDaten* daten = Daten();
-            if (!antwort.Fehler.isEmpty() || !daten || !daten->DatenbankAktiv())
+            const bool verbunden = antwort.Fehler.isEmpty() && daten && daten->DatenbankAktiv();
+            QString fehler;
+            std::shared_ptr<TVerbindungstestArbeit> arbeit = tor->Warte(fehler, antwort.Abgebrochen);
+            if (antwort.Abgebrochen)
+                return antwort;
+            puffer.Weitergeben(*weiterleitung);
+            if (!verbunden)
                 return antwort;
             antwort.Verbunden = true;
-            antwort.Arbeit = vorbereitung->Warte(antwort.Fehler);
+            antwort.Arbeit = std::move(arbeit);
+            antwort.Fehler = fehler;
             if (!antwort.Arbeit)
                 return antwort;
             // The local register's lines follow the connect's, as they would had they been
             // written only after it.
             weiterleitung->SetzeStatus(QStringLiteral("Spielerdaten werden aus der Quib-Datenbank geladen ..."));
-            for (const QString& zeile : vorbereitung->Zeilen)
+            for (const QString& zeile : tor->Zeilen)
                 weiterleitung->MemoZeile(zeile);
             antwort.Fehler = Fehlertext([&] { dienste->VerbindungstestLaden(*antwort.Arbeit, *weiterleitung); });
             if (antwort.Fehler.isEmpty())
@@ -473,6 +559,8 @@ void TFormLadenProgrammstart::ProgrammstartVerbinden()
             return antwort;
         },
         [this, dienste](TProgrammstartAntwort aAntwort) {
+            if (aAntwort.Abgebrochen)
+                return;
             if (!aAntwort.Verbunden) {
                 // A failed connect has written its lines; the steps that need the connection go.
                 if (!aAntwort.Fehler.isEmpty())
@@ -490,15 +578,24 @@ void TFormLadenProgrammstart::ProgrammstartVerbinden()
             }
             ProgrammstartAbschliessen();
         });
+}
+
+void TFormLadenProgrammstart::ProgrammstartVerbinden()
+{
+    // A central database host that has gone silent holds only the thread that connects.
+    Wartet(true);
+    SetzeStatus(QStringLiteral("Verbindung zur Quib-Datenbank wird hergestellt ..."));
+    ProgrammstartVerbindungStarten();
     // What the update needs of the local register is read here while the thread connects; its
     // lines wait for the connect's. Unused when the connect fails.
     TStartFortschritt sammeln;
-    sammeln.Memo = [vorbereitung](const QString& aZeile) { vorbereitung->Zeilen << aZeile; };
+    std::shared_ptr<TProgrammstartTor> tor = FTor;
+    sammeln.Memo = [tor](const QString& aZeile) { tor->Zeilen << aZeile; };
     std::shared_ptr<TVerbindungstestArbeit> arbeit;
     const QString fehler = Fehlertext([&] {
         arbeit = FDienste->VerbindungstestVorbereiten(false, Daten()->Einstellungen().MitSpielerDatenbank(), sammeln);
     });
-    vorbereitung->Setze(std::move(arbeit), fehler);
+    tor->Setze(std::move(arbeit), fehler);
 }
 
 void TFormLadenProgrammstart::ProgrammstartSpielerlisten()
