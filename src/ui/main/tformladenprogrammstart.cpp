@@ -228,9 +228,6 @@ TFormLadenProgrammstart::TFormLadenProgrammstart(QWidget* aParent, IProgrammstar
 
 TFormLadenProgrammstart::~TFormLadenProgrammstart()
 {
-    // A connecting thread that still waits for this window's lines takes nothing.
-    if (FTor)
-        FTor->Abbrechen();
     if (FSpielerlisteOffen)
         QApplication::restoreOverrideCursor();
     TNxLogger* log = getDefaultLogger();
@@ -242,15 +239,6 @@ void TFormLadenProgrammstart::Init(int aModus)
 {
     const TNxFunktionsSpur spur(getDefaultLogger(), kModulTformladenprogrammstart, QStringLiteral("Init"), NXLCAT_STARTUP);
     FModus = aModus;
-    const TDaten* daten = Daten();
-    if (aModus != ModusProgrammstart || !daten)
-        return;
-    // The network is asked while the window is built and shown; the lines come when it works.
-    FVorabPruefungen = Pruefungen();
-    FVorabLaeufe = StartePruefungen(*FVorabPruefungen);
-    // With the access data the connect begins as soon as the database host has answered.
-    if (daten->Zugangsdaten().DatenbankZugangsdaten() && daten->MitDatenbank())
-        ProgrammstartVerbindungStarten(FVorabLaeufe[3]);
 }
 
 void TFormLadenProgrammstart::SetSchliessPause(int aMs)
@@ -296,7 +284,7 @@ std::array<TFormLadenProgrammstart::TPruefung, 4> TFormLadenProgrammstart::Pruef
     }};
 }
 
-void TFormLadenProgrammstart::Versionszeilen()
+void TFormLadenProgrammstart::Versionszeilen(const std::function<void()>& aVorDemZeichnen)
 {
     const TDaten* daten = Daten();
     MemoZeile(Versionslabel(QStringLiteral("Quib-Version:")) + daten->Dateiversion());
@@ -304,6 +292,8 @@ void TFormLadenProgrammstart::Versionszeilen()
     MemoZeile(Versionslabel(QStringLiteral("Erstelldatum:"))
               + daten->ProgrammDateidatum().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
     MemoZeile(QString());
+    if (aVorDemZeichnen)
+        aVorDemZeichnen();
     Verarbeiten();
 }
 
@@ -326,7 +316,8 @@ void TFormLadenProgrammstart::PruefeOnlineverbindungen()
     PruefeOnlineverbindungen(pruefungen, StartePruefungen(pruefungen));
 }
 
-void TFormLadenProgrammstart::PruefeOnlineverbindungen(const std::array<TPruefung, 4>& aPruefungen, TPruefLaeufe aLaeufe)
+void TFormLadenProgrammstart::PruefeOnlineverbindungen(const std::array<TPruefung, 4>& aPruefungen, TPruefLaeufe aLaeufe,
+                                                       const std::function<void()>& aZwischendurch)
 {
     MemoZeile(QStringLiteral("Onlineverbindung testen"));
     const std::array<TPruefung, 4>& pruefungen = aPruefungen;
@@ -338,6 +329,8 @@ void TFormLadenProgrammstart::PruefeOnlineverbindungen(const std::array<TPruefun
     // Writes the lines whose checks and all earlier ones are done. A check that failed counts
     // as unreachable here; its exception goes on after the loop, never through it.
     const auto schreibeFertige = [&] {
+        if (aZwischendurch)
+            aZwischendurch();
         while (naechste < laeufe.size()
                && laeufe[naechste].wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
             TErreichbarkeit e;
@@ -401,25 +394,19 @@ void TFormLadenProgrammstart::FormActivate()
     {
         TArbeitsende ende([this] { PauseBeginnt(); }, FArbeitFertig);
         if (daten && FModus == ModusProgrammstart) {
-            // The checks have run since the window was given its mode, while it was built and
-            // shown; they wait on the network while the version lines are painted.
-            if (!FVorabPruefungen) {
-                FVorabPruefungen = Pruefungen();
-                FVorabLaeufe = StartePruefungen(*FVorabPruefungen);
-            }
-            const std::array<TPruefung, 4> pruefungen = *FVorabPruefungen;
-            TPruefLaeufe laeufe = FVorabLaeufe;
+            // The checks wait on the network while the version lines are painted.
+            const std::array<TPruefung, 4> pruefungen = Pruefungen();
+            TPruefLaeufe laeufe = StartePruefungen(pruefungen);
             // A connecting thread started early never waits for lines that do not come.
             const auto tor = qScopeGuard([this] {
                 if (FTor)
                     FTor->Abbrechen();
             });
-            Versionszeilen();
-            PruefeOnlineverbindungen(pruefungen, std::move(laeufe));
+            const auto frueh = [this, datenbank = laeufe[3]] { FruehVerbinden(datenbank); };
+            Versionszeilen(frueh);
+            PruefeOnlineverbindungen(pruefungen, std::move(laeufe), frueh);
             if (daten->DBServerOnline() && daten->Zugangsdaten().DatenbankZugangsdaten()) {
-                // Already on when the connect began early (its thread reads it).
-                if (!daten->MitDatenbank())
-                    daten->SetMitDatenbank(true);
+                daten->SetMitDatenbank(true);
                 // The player lists wait for the central database's changes: they follow its answer.
                 ProgrammstartVerbinden();
                 ende.Weiter();
@@ -510,7 +497,27 @@ void TFormLadenProgrammstart::reject()
     QDialog::reject();
 }
 
-void TFormLadenProgrammstart::ProgrammstartVerbindungStarten(const std::shared_future<TErreichbarkeit>& aDatenbank)
+void TFormLadenProgrammstart::FruehVerbinden(const std::shared_future<TErreichbarkeit>& aDatenbank)
+{
+    TDaten* daten = Daten();
+    if (FTor || !daten || !daten->Zugangsdaten().DatenbankZugangsdaten()
+        || aDatenbank.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    bool erreichbar = false;
+    try {
+        erreichbar = aDatenbank.get().Erreichbar;
+    } catch (...) {
+        // The check's failure goes on with the other lines.
+        return;
+    }
+    if (!erreichbar)
+        return;
+    // The same the window sets once every check has answered.
+    daten->SetMitDatenbank(true);
+    ProgrammstartVerbindungStarten();
+}
+
+void TFormLadenProgrammstart::ProgrammstartVerbindungStarten()
 {
     if (FTor)
         return;
@@ -521,18 +528,8 @@ void TFormLadenProgrammstart::ProgrammstartVerbindungStarten(const std::shared_f
     // their own would open a second connection (log-in and TLS once more) before the pause.
     FVerbindungstest.Starte<TProgrammstartAntwort>(
         QStringLiteral("Programmstart"), this,
-        [dienste, halter = FEigeneDienste, weiterleitung, tor = FTor, datenbank = aDatenbank]() -> TProgrammstartAntwort {
+        [dienste, halter = FEigeneDienste, weiterleitung, tor = FTor]() -> TProgrammstartAntwort {
             TProgrammstartAntwort antwort;
-            bool erreichbar = false;
-            try {
-                erreichbar = datenbank.valid() && datenbank.get().Erreichbar;
-            } catch (...) {
-                // The check's failure reaches the window with the other check lines.
-            }
-            if (!erreichbar) {
-                antwort.Abgebrochen = true;
-                return antwort;
-            }
             // The connect may end before the window has written its check lines: its own lines
             // wait for them.
             TFortschrittPuffer puffer;
@@ -588,7 +585,7 @@ void TFormLadenProgrammstart::ProgrammstartVerbinden()
     // A central database host that has gone silent holds only the thread that connects.
     Wartet(true);
     SetzeStatus(QStringLiteral("Verbindung zur Quib-Datenbank wird hergestellt ..."));
-    ProgrammstartVerbindungStarten(FVorabLaeufe[3]);
+    ProgrammstartVerbindungStarten();
     // What the update needs of the local register is read here while the thread connects; its
     // lines wait for the connect's. Unused when the connect fails.
     TStartFortschritt sammeln;
