@@ -228,6 +228,9 @@ TFormLadenProgrammstart::TFormLadenProgrammstart(QWidget* aParent, IProgrammstar
 
 TFormLadenProgrammstart::~TFormLadenProgrammstart()
 {
+    // A connecting thread that still waits for this window's lines takes nothing.
+    if (FTor)
+        FTor->Abbrechen();
     if (FSpielerlisteOffen)
         QApplication::restoreOverrideCursor();
     TNxLogger* log = getDefaultLogger();
@@ -284,7 +287,7 @@ std::array<TFormLadenProgrammstart::TPruefung, 4> TFormLadenProgrammstart::Pruef
     }};
 }
 
-void TFormLadenProgrammstart::Versionszeilen(const std::function<void()>& aVorDemZeichnen)
+void TFormLadenProgrammstart::Versionszeilen()
 {
     const TDaten* daten = Daten();
     MemoZeile(Versionslabel(QStringLiteral("Quib-Version:")) + daten->Dateiversion());
@@ -292,8 +295,6 @@ void TFormLadenProgrammstart::Versionszeilen(const std::function<void()>& aVorDe
     MemoZeile(Versionslabel(QStringLiteral("Erstelldatum:"))
               + daten->ProgrammDateidatum().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
     MemoZeile(QString());
-    if (aVorDemZeichnen)
-        aVorDemZeichnen();
     Verarbeiten();
 }
 
@@ -316,8 +317,7 @@ void TFormLadenProgrammstart::PruefeOnlineverbindungen()
     PruefeOnlineverbindungen(pruefungen, StartePruefungen(pruefungen));
 }
 
-void TFormLadenProgrammstart::PruefeOnlineverbindungen(const std::array<TPruefung, 4>& aPruefungen, TPruefLaeufe aLaeufe,
-                                                       const std::function<void()>& aZwischendurch)
+void TFormLadenProgrammstart::PruefeOnlineverbindungen(const std::array<TPruefung, 4>& aPruefungen, TPruefLaeufe aLaeufe)
 {
     MemoZeile(QStringLiteral("Onlineverbindung testen"));
     const std::array<TPruefung, 4>& pruefungen = aPruefungen;
@@ -329,8 +329,6 @@ void TFormLadenProgrammstart::PruefeOnlineverbindungen(const std::array<TPruefun
     // Writes the lines whose checks and all earlier ones are done. A check that failed counts
     // as unreachable here; its exception goes on after the loop, never through it.
     const auto schreibeFertige = [&] {
-        if (aZwischendurch)
-            aZwischendurch();
         while (naechste < laeufe.size()
                && laeufe[naechste].wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
             TErreichbarkeit e;
@@ -397,16 +395,23 @@ void TFormLadenProgrammstart::FormActivate()
             // The checks wait on the network while the version lines are painted.
             const std::array<TPruefung, 4> pruefungen = Pruefungen();
             TPruefLaeufe laeufe = StartePruefungen(pruefungen);
+            FDatenbankPruefung = laeufe[3];
             // A connecting thread started early never waits for lines that do not come.
             const auto tor = qScopeGuard([this] {
                 if (FTor)
                     FTor->Abbrechen();
             });
-            const auto frueh = [this, datenbank = laeufe[3]] { FruehVerbinden(datenbank); };
-            Versionszeilen(frueh);
-            PruefeOnlineverbindungen(pruefungen, std::move(laeufe), frueh);
+            // With the access data the connect begins as soon as the database host has answered
+            // (its flag is already on then), beside the version lines, the window's painting and
+            // the slower checks.
+            if (daten->Zugangsdaten().DatenbankZugangsdaten() && daten->MitDatenbank())
+                ProgrammstartVerbindungStarten(FDatenbankPruefung);
+            Versionszeilen();
+            PruefeOnlineverbindungen(pruefungen, std::move(laeufe));
             if (daten->DBServerOnline() && daten->Zugangsdaten().DatenbankZugangsdaten()) {
-                daten->SetMitDatenbank(true);
+                // Already on when the connect began early (its thread reads it).
+                if (!daten->MitDatenbank())
+                    daten->SetMitDatenbank(true);
                 // The player lists wait for the central database's changes: they follow its answer.
                 ProgrammstartVerbinden();
                 ende.Weiter();
@@ -497,27 +502,7 @@ void TFormLadenProgrammstart::reject()
     QDialog::reject();
 }
 
-void TFormLadenProgrammstart::FruehVerbinden(const std::shared_future<TErreichbarkeit>& aDatenbank)
-{
-    TDaten* daten = Daten();
-    if (FTor || !daten || !daten->Zugangsdaten().DatenbankZugangsdaten()
-        || aDatenbank.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return;
-    bool erreichbar = false;
-    try {
-        erreichbar = aDatenbank.get().Erreichbar;
-    } catch (...) {
-        // The check's failure goes on with the other lines.
-        return;
-    }
-    if (!erreichbar)
-        return;
-    // The same the window sets once every check has answered.
-    daten->SetMitDatenbank(true);
-    ProgrammstartVerbindungStarten();
-}
-
-void TFormLadenProgrammstart::ProgrammstartVerbindungStarten()
+void TFormLadenProgrammstart::ProgrammstartVerbindungStarten(const std::shared_future<TErreichbarkeit>& aDatenbank)
 {
     if (FTor)
         return;
@@ -528,8 +513,18 @@ void TFormLadenProgrammstart::ProgrammstartVerbindungStarten()
     // their own would open a second connection (log-in and TLS once more) before the pause.
     FVerbindungstest.Starte<TProgrammstartAntwort>(
         QStringLiteral("Programmstart"), this,
-        [dienste, halter = FEigeneDienste, weiterleitung, tor = FTor]() -> TProgrammstartAntwort {
+        [dienste, halter = FEigeneDienste, weiterleitung, tor = FTor, datenbank = aDatenbank]() -> TProgrammstartAntwort {
             TProgrammstartAntwort antwort;
+            bool erreichbar = false;
+            try {
+                erreichbar = datenbank.valid() && datenbank.get().Erreichbar;
+            } catch (...) {
+                // The check's failure reaches the window with the other check lines.
+            }
+            if (!erreichbar) {
+                antwort.Abgebrochen = true;
+                return antwort;
+            }
             // The connect may end before the window has written its check lines: its own lines
             // wait for them.
             TFortschrittPuffer puffer;
@@ -585,7 +580,7 @@ void TFormLadenProgrammstart::ProgrammstartVerbinden()
     // A central database host that has gone silent holds only the thread that connects.
     Wartet(true);
     SetzeStatus(QStringLiteral("Verbindung zur Quib-Datenbank wird hergestellt ..."));
-    ProgrammstartVerbindungStarten();
+    ProgrammstartVerbindungStarten(FDatenbankPruefung);
     // What the update needs of the local register is read here while the thread connects; its
     // lines wait for the connect's. Unused when the connect fails.
     TStartFortschritt sammeln;

@@ -97,17 +97,14 @@ private:
         bool MitZeit = true;
     };
 
-    // The version lines; aVorDemZeichnen runs after they are written, before the window paints.
-    void Versionszeilen(const std::function<void()>& aVorDemZeichnen = {});
+    void Versionszeilen();
     using TPruefLaeufe = std::array<std::shared_future<TErreichbarkeit>, 4>;
     // The four checks started at once, each on a thread of its own.
     [[nodiscard]] TPruefLaeufe StartePruefungen(const std::array<TPruefung, 4>& aPruefungen);
     // The four checks, at once; the memo lines follow in the fixed order as results come in.
     void PruefeOnlineverbindungen();
-    // The same for checks already started; aZwischendurch runs whenever the window looks at
-    // them.
-    void PruefeOnlineverbindungen(const std::array<TPruefung, 4>& aPruefungen, TPruefLaeufe aLaeufe,
-                                  const std::function<void()>& aZwischendurch = {});
+    // The same for checks already started.
+    void PruefeOnlineverbindungen(const std::array<TPruefung, 4>& aPruefungen, TPruefLaeufe aLaeufe);
     void Warnung();
     // The player lists into the data hub and their memo lines.
     void SpielerlisteLaden();
@@ -127,11 +124,11 @@ private:
     // then (when it succeeded) the register's changes and the users, both on one thread of
     // their own; then the player lists from the local register and the end of the work.
     void ProgrammstartVerbinden();
-    // The connect starts as soon as the database host has answered its check (with the access
-    // data read), not after the other checks and the window's painting; what it writes reaches
-    // the window only after the check lines.
-    void FruehVerbinden(const std::shared_future<TErreichbarkeit>& aDatenbank);
-    void ProgrammstartVerbindungStarten();
+    // The thread that connects as soon as aDatenbank (the database host's check) has answered
+    // "reachable", not after the other checks and the window's first paint; what it writes
+    // reaches the window only after the check lines. It does nothing when the host does not
+    // answer.
+    void ProgrammstartVerbindungStarten(const std::shared_future<TErreichbarkeit>& aDatenbank);
     void ProgrammstartSpielerlisten();
     void ProgrammstartAbschliessen();
     // The window shows that it waits for the central database (busy cursor, running bar).
@@ -157,4 +154,6 @@ private:
     // local register's part; set once that thread runs.
     struct TProgrammstartTor;
     std::shared_ptr<TProgrammstartTor> FTor;
+    // The program start's check of the database host, which the connecting thread waits for.
+    std::shared_future<TErreichbarkeit> FDatenbankPruefung;
 };
