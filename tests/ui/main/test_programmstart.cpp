@@ -31,6 +31,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "db/tdatenbankauftrag.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tzugangsdaten.h"
 #include "ui/main/programmblock.h"
@@ -626,6 +627,50 @@ TEST_F(HauptfensterTest, EinDienstDerWirftSchliesstDasStartfensterTrotzdem)
     start.open();
     EXPECT_TRUE(WarteBis([&] { return !start.isVisible(); }, 5000));
     EXPECT_EQ(start.result(), QDialog::Accepted);
+}
+
+// The database host answers, another check fails with an exception: the connect that began
+// meanwhile is let go with the window's work and writes nothing.
+class WerfenderCheck : public TProgrammstartDienste
+{
+public:
+    explicit WerfenderCheck(int aDatenbankPort) : FDatenbankPort(aDatenbankPort) {}
+    TErreichbarkeit Pruefe(const QString&, int aPort, int) override
+    {
+        if (aPort == FDatenbankPort)
+            return {true, 1};
+        throw std::runtime_error("Prüfung kaputt");
+    }
+    void InitDB(ILadeFortschrittPort& aFortschritt) override
+    {
+        ++Verbunden;
+        aFortschritt.MemoZeile(QStringLiteral("Verbindung mit Quib-Datenbank hergestellt."));
+    }
+    std::atomic<int> Verbunden{0};
+
+private:
+    int FDatenbankPort;
+};
+
+TEST_F(HauptfensterTest, EinWerfenderCheckLaesstDieBegonneneVerbindungOhneZeilenEnden)
+{
+    Zuhoerer datenbank;
+    SchreibeEinstellungen();
+    SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), datenbank.Port());
+    Starte();
+    ASSERT_TRUE(QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000));
+    WerfenderCheck dienst(datenbank.Port());
+    TFormLadenProgrammstart start(fFenster.get(), &dienst);
+    start.Init(TFormLadenProgrammstart::ModusProgrammstart);
+    start.SetSchliessPause(50);
+    EXPECT_THROW(start.FormActivate(), std::runtime_error);
+    EXPECT_TRUE(QTest::qWaitFor([&dienst] { return dienst.Verbunden == 1; }, 5000))
+        << "the connect began with the database host's answer";
+    EXPECT_TRUE(QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 5000))
+        << "the connecting thread still waits for the window";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(start.MemoText().contains(QStringLiteral("Verbindung mit Quib-Datenbank")));
+    EXPECT_TRUE(start.Timer1()->isActive());
 }
 
 // The register read ahead since the start: it is told when the read ends, on its own thread.
