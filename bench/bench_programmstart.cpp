@@ -38,6 +38,7 @@
 
 #include <poll.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -373,6 +374,8 @@ void BM_StartbildschirmGegenLeeresFenster(benchmark::State& aState)
         }
         leerMs += *leer;
         programmMs += *programm - kSchliessPauseMs;
+        // Each run on its own: the spread tells a noisy machine from a slow start.
+        std::fprintf(stderr, "Lauf: leeres Fenster %.1f ms, Startbildschirm %.1f ms\n", *leer, *programm - kSchliessPauseMs);
         aState.SetIterationTime((*programm - kSchliessPauseMs) / 1000.0);
     }
     if (aState.iterations() > 0 && leerMs > 0) {

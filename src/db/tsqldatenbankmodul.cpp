@@ -123,9 +123,10 @@ QString TSQLDatenbankModul::VerbindungsOptionen(const TDatenbankZugang& aZugang)
     // "require" never falls back to a connection without TLS, where libpq's default would send
     // the password in clear to a server that refuses TLS. Keep-alive probes and the TCP user
     // time-out end a connection whose host has gone silent, which the server's statement
-    // time-out can never do.
-    return QStringLiteral("connect_timeout=%1;sslmode=%2;keepalives=1;keepalives_idle=%3;keepalives_interval=%4;"
-                          "keepalives_count=%5;tcp_user_timeout=%6")
+    // time-out can never do. The program logs in by password only: libpq's default would first
+    // look for Kerberos credentials (its configuration, key tables) on every connect.
+    return QStringLiteral("connect_timeout=%1;sslmode=%2;gssencmode=disable;keepalives=1;keepalives_idle=%3;"
+                          "keepalives_interval=%4;keepalives_count=%5;tcp_user_timeout=%6")
         .arg(gVerbindungSek.load())
         .arg(aZugang.OhneTLS ? QStringLiteral("prefer") : QStringLiteral("require"))
         .arg(KeepAliveLeerlaufSek)

@@ -95,6 +95,8 @@ TEST(DatenbankTLS, OhneTLSNurWennErlaubt)
     const QString optionen = TSQLDatenbankModul::VerbindungsOptionen(TDatenbankZugang{});
     EXPECT_TRUE(optionen.contains(QStringLiteral("sslmode=require"))) << optionen.toStdString();
     EXPECT_TRUE(optionen.contains(QStringLiteral("keepalives=1"))) << optionen.toStdString();
+    // Password log-in only: no search for Kerberos credentials before the TLS request.
+    EXPECT_TRUE(optionen.contains(QStringLiteral("gssencmode=disable"))) << optionen.toStdString();
     for (const bool erlaubt : {false, true}) {
         AufzeichnungsLogger log;
         PgOhneTLSStandin server;

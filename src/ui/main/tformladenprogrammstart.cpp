@@ -5,9 +5,11 @@
 #include <QEventLoop>
 #include <QMetaObject>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTimer>
 
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -15,6 +17,7 @@
 #include <future>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "db/tdatenbankanbindung.h"
 #include "db/tdatenbankzugang.h"
@@ -112,41 +115,39 @@ QString Fehlertext(const std::function<void()>& aSchritt)
     return {};
 }
 
-// The program start's local part of the register update, read on the window's thread while
-// the connect runs and handed to the connecting thread once both are done.
-class TProgrammstartVorbereitung
+// What a step on another thread tells the window, kept until the window may write it.
+class TFortschrittPuffer : public ILadeFortschrittPort
 {
 public:
-    void Setze(std::shared_ptr<TVerbindungstestArbeit> aArbeit, const QString& aFehler)
+    void SetzeStatus(const QString& aText) override
     {
-        const std::lock_guard<std::mutex> sperre(FSperre);
-        FArbeit = std::move(aArbeit);
-        FFehler = aFehler;
-        FGesetzt = true;
-        FBereit.notify_all();
+        FAufrufe.push_back([aText](ILadeFortschrittPort& aZiel) { aZiel.SetzeStatus(aText); });
     }
-    // Waits until Setze ran; the work, or nullptr with the reason in aFehler.
-    std::shared_ptr<TVerbindungstestArbeit> Warte(QString& aFehler)
+    void MemoZeile(const QString& aZeile) override
     {
-        std::unique_lock<std::mutex> sperre(FSperre);
-        FBereit.wait(sperre, [this] { return FGesetzt; });
-        aFehler = FFehler;
-        return FArbeit;
+        FAufrufe.push_back([aZeile](ILadeFortschrittPort& aZiel) { aZiel.MemoZeile(aZeile); });
     }
-    // The memo lines of the preparation, written after the connect's. Filled before Setze.
-    QStringList Zeilen;
+    void SetzeFortschritt(int aMinimum, int aMaximum, int aPosition) override
+    {
+        FAufrufe.push_back([=](ILadeFortschrittPort& aZiel) { aZiel.SetzeFortschritt(aMinimum, aMaximum, aPosition); });
+    }
+    void Verarbeiten() override {}
+    // Everything so far, in its order, to aZiel.
+    void Weitergeben(ILadeFortschrittPort& aZiel)
+    {
+        for (const auto& aufruf : std::exchange(FAufrufe, {}))
+            aufruf(aZiel);
+    }
 
 private:
-    std::mutex FSperre;
-    std::condition_variable FBereit;
-    bool FGesetzt = false;
-    std::shared_ptr<TVerbindungstestArbeit> FArbeit;
-    QString FFehler;
+    std::vector<std::function<void(ILadeFortschrittPort&)>> FAufrufe;
 };
 
 struct TProgrammstartAntwort
 {
     bool Verbunden = false;
+    // The window's work ended before it let the connecting thread go on: nothing to take.
+    bool Abgebrochen = false;
     std::shared_ptr<TVerbindungstestArbeit> Arbeit;
     QString Fehler;
 };
@@ -157,6 +158,50 @@ QString Versionslabel(const QString& aText)
 }
 
 } // namespace
+
+// The program start's local part of the register update, read on the window's thread while
+// the connect runs and handed to the connecting thread once both are done; it also holds that
+// thread until the window has written the lines that come before the connect's.
+struct TFormLadenProgrammstart::TProgrammstartTor
+{
+    void Setze(std::shared_ptr<TVerbindungstestArbeit> aArbeit, const QString& aFehler)
+    {
+        const std::lock_guard<std::mutex> sperre(FSperre);
+        FArbeit = std::move(aArbeit);
+        FFehler = aFehler;
+        FGesetzt = true;
+        FBereit.notify_all();
+    }
+    // The window's work ended another way: the thread takes nothing and tells nothing.
+    void Abbrechen()
+    {
+        const std::lock_guard<std::mutex> sperre(FSperre);
+        if (FGesetzt)
+            return;
+        FAbgebrochen = true;
+        FGesetzt = true;
+        FBereit.notify_all();
+    }
+    // Waits until Setze or Abbrechen ran; the work, or nullptr with the reason in aFehler.
+    std::shared_ptr<TVerbindungstestArbeit> Warte(QString& aFehler, bool& aAbgebrochen)
+    {
+        std::unique_lock<std::mutex> sperre(FSperre);
+        FBereit.wait(sperre, [this] { return FGesetzt; });
+        aFehler = FFehler;
+        aAbgebrochen = FAbgebrochen;
+        return FArbeit;
+    }
+    // The memo lines of the preparation, written after the connect's. Filled before Setze.
+    QStringList Zeilen;
+
+private:
+    std::mutex FSperre;
+    std::condition_variable FBereit;
+    bool FGesetzt = false;
+    bool FAbgebrochen = false;
+    std::shared_ptr<TVerbindungstestArbeit> FArbeit;
+    QString FFehler;
+};
 
 TFormLadenProgrammstart::TFormLadenProgrammstart(QWidget* aParent, IProgrammstartDienste* aDienste)
     : QDialog(aParent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -183,6 +228,9 @@ TFormLadenProgrammstart::TFormLadenProgrammstart(QWidget* aParent, IProgrammstar
 
 TFormLadenProgrammstart::~TFormLadenProgrammstart()
 {
+    // A connecting thread that still waits for this window's lines takes nothing.
+    if (FTor)
+        FTor->Abbrechen();
     if (FSpielerlisteOffen)
         QApplication::restoreOverrideCursor();
     TNxLogger* log = getDefaultLogger();
@@ -257,7 +305,8 @@ TFormLadenProgrammstart::TPruefLaeufe TFormLadenProgrammstart::StartePruefungen(
     for (std::size_t i = 0; i < aPruefungen.size(); ++i) {
         const TPruefung p = aPruefungen[i];
         laeufe[i] = std::async(std::launch::async,
-                               [dienste, p] { return dienste->Pruefe(p.Host, p.Port, PruefWartezeitMs); });
+                               [dienste, p] { return dienste->Pruefe(p.Host, p.Port, PruefWartezeitMs); })
+                        .share();
     }
     return laeufe;
 }
@@ -346,10 +395,23 @@ void TFormLadenProgrammstart::FormActivate()
             // The checks wait on the network while the version lines are painted.
             const std::array<TPruefung, 4> pruefungen = Pruefungen();
             TPruefLaeufe laeufe = StartePruefungen(pruefungen);
+            FDatenbankPruefung = laeufe[3];
+            // A connecting thread started early never waits for lines that do not come.
+            const auto tor = qScopeGuard([this] {
+                if (FTor)
+                    FTor->Abbrechen();
+            });
+            // With the access data the connect begins as soon as the database host has answered
+            // (its flag is already on then), beside the version lines, the window's painting and
+            // the slower checks.
+            if (daten->Zugangsdaten().DatenbankZugangsdaten() && daten->MitDatenbank())
+                ProgrammstartVerbindungStarten(FDatenbankPruefung);
             Versionszeilen();
             PruefeOnlineverbindungen(pruefungen, std::move(laeufe));
             if (daten->DBServerOnline() && daten->Zugangsdaten().DatenbankZugangsdaten()) {
-                daten->SetMitDatenbank(true);
+                // Already on when the connect began early (its thread reads it).
+                if (!daten->MitDatenbank())
+                    daten->SetMitDatenbank(true);
                 // The player lists wait for the central database's changes: they follow its answer.
                 ProgrammstartVerbinden();
                 ende.Weiter();
@@ -440,32 +502,51 @@ void TFormLadenProgrammstart::reject()
     QDialog::reject();
 }
 
-void TFormLadenProgrammstart::ProgrammstartVerbinden()
+void TFormLadenProgrammstart::ProgrammstartVerbindungStarten(const std::shared_future<TErreichbarkeit>& aDatenbank)
 {
-    // A central database host that has gone silent holds only the thread that connects.
-    Wartet(true);
-    SetzeStatus(QStringLiteral("Verbindung zur Quib-Datenbank wird hergestellt ..."));
+    if (FTor)
+        return;
+    FTor = std::make_shared<TProgrammstartTor>();
     auto weiterleitung = std::make_shared<TFortschrittWeiterleitung>(this, this);
-    auto vorbereitung = std::make_shared<TProgrammstartVorbereitung>();
     IProgrammstartDienste* dienste = FDienste;
     // The register's changes and the users are read on the thread that connected: a thread of
     // their own would open a second connection (log-in and TLS once more) before the pause.
     FVerbindungstest.Starte<TProgrammstartAntwort>(
         QStringLiteral("Programmstart"), this,
-        [dienste, halter = FEigeneDienste, weiterleitung, vorbereitung]() -> TProgrammstartAntwort {
+        [dienste, halter = FEigeneDienste, weiterleitung, tor = FTor, datenbank = aDatenbank]() -> TProgrammstartAntwort {
             TProgrammstartAntwort antwort;
-            antwort.Fehler = Fehlertext([&] { dienste->InitDB(*weiterleitung); });
+            bool erreichbar = false;
+            try {
+                erreichbar = datenbank.valid() && datenbank.get().Erreichbar;
+            } catch (...) {
+                // The check's failure reaches the window with the other check lines.
+            }
+            if (!erreichbar) {
+                antwort.Abgebrochen = true;
+                return antwort;
+            }
+            // The connect may end before the window has written its check lines: its own lines
+            // wait for them.
+            TFortschrittPuffer puffer;
+            antwort.Fehler = Fehlertext([&] { dienste->InitDB(puffer); });
             const TDaten* daten = Daten();
-            if (!antwort.Fehler.isEmpty() || !daten || !daten->DatenbankAktiv())
+            const bool verbunden = antwort.Fehler.isEmpty() && daten && daten->DatenbankAktiv();
+            QString fehler;
+            std::shared_ptr<TVerbindungstestArbeit> arbeit = tor->Warte(fehler, antwort.Abgebrochen);
+            if (antwort.Abgebrochen)
+                return antwort;
+            puffer.Weitergeben(*weiterleitung);
+            if (!verbunden)
                 return antwort;
             antwort.Verbunden = true;
-            antwort.Arbeit = vorbereitung->Warte(antwort.Fehler);
+            antwort.Arbeit = std::move(arbeit);
+            antwort.Fehler = fehler;
             if (!antwort.Arbeit)
                 return antwort;
             // The local register's lines follow the connect's, as they would had they been
             // written only after it.
             weiterleitung->SetzeStatus(QStringLiteral("Spielerdaten werden aus der Quib-Datenbank geladen ..."));
-            for (const QString& zeile : vorbereitung->Zeilen)
+            for (const QString& zeile : tor->Zeilen)
                 weiterleitung->MemoZeile(zeile);
             antwort.Fehler = Fehlertext([&] { dienste->VerbindungstestLaden(*antwort.Arbeit, *weiterleitung); });
             if (antwort.Fehler.isEmpty())
@@ -473,6 +554,8 @@ void TFormLadenProgrammstart::ProgrammstartVerbinden()
             return antwort;
         },
         [this, dienste](TProgrammstartAntwort aAntwort) {
+            if (aAntwort.Abgebrochen)
+                return;
             if (!aAntwort.Verbunden) {
                 // A failed connect has written its lines; the steps that need the connection go.
                 if (!aAntwort.Fehler.isEmpty())
@@ -490,15 +573,24 @@ void TFormLadenProgrammstart::ProgrammstartVerbinden()
             }
             ProgrammstartAbschliessen();
         });
+}
+
+void TFormLadenProgrammstart::ProgrammstartVerbinden()
+{
+    // A central database host that has gone silent holds only the thread that connects.
+    Wartet(true);
+    SetzeStatus(QStringLiteral("Verbindung zur Quib-Datenbank wird hergestellt ..."));
+    ProgrammstartVerbindungStarten(FDatenbankPruefung);
     // What the update needs of the local register is read here while the thread connects; its
     // lines wait for the connect's. Unused when the connect fails.
     TStartFortschritt sammeln;
-    sammeln.Memo = [vorbereitung](const QString& aZeile) { vorbereitung->Zeilen << aZeile; };
+    std::shared_ptr<TProgrammstartTor> tor = FTor;
+    sammeln.Memo = [tor](const QString& aZeile) { tor->Zeilen << aZeile; };
     std::shared_ptr<TVerbindungstestArbeit> arbeit;
     const QString fehler = Fehlertext([&] {
         arbeit = FDienste->VerbindungstestVorbereiten(false, Daten()->Einstellungen().MitSpielerDatenbank(), sammeln);
     });
-    vorbereitung->Setze(std::move(arbeit), fehler);
+    tor->Setze(std::move(arbeit), fehler);
 }
 
 void TFormLadenProgrammstart::ProgrammstartSpielerlisten()

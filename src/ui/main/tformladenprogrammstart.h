@@ -98,7 +98,7 @@ private:
     };
 
     void Versionszeilen();
-    using TPruefLaeufe = std::array<std::future<TErreichbarkeit>, 4>;
+    using TPruefLaeufe = std::array<std::shared_future<TErreichbarkeit>, 4>;
     // The four checks started at once, each on a thread of its own.
     [[nodiscard]] TPruefLaeufe StartePruefungen(const std::array<TPruefung, 4>& aPruefungen);
     // The four checks, at once; the memo lines follow in the fixed order as results come in.
@@ -124,6 +124,11 @@ private:
     // then (when it succeeded) the register's changes and the users, both on one thread of
     // their own; then the player lists from the local register and the end of the work.
     void ProgrammstartVerbinden();
+    // The thread that connects as soon as aDatenbank (the database host's check) has answered
+    // "reachable", not after the other checks and the window's first paint; what it writes
+    // reaches the window only after the check lines. It does nothing when the host does not
+    // answer.
+    void ProgrammstartVerbindungStarten(const std::shared_future<TErreichbarkeit>& aDatenbank);
     void ProgrammstartSpielerlisten();
     void ProgrammstartAbschliessen();
     // The window shows that it waits for the central database (busy cursor, running bar).
@@ -145,4 +150,10 @@ private:
     bool FPauseVorbei = false;
     // The central database's step under way (program start, connection test or register).
     TDatenbankAuftrag FVerbindungstest;
+    // The program start's connecting thread waits here for the window's check lines and the
+    // local register's part; set once that thread runs.
+    struct TProgrammstartTor;
+    std::shared_ptr<TProgrammstartTor> FTor;
+    // The program start's check of the database host, which the connecting thread waits for.
+    std::shared_future<TErreichbarkeit> FDatenbankPruefung;
 };

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <sys/file.h>
@@ -24,11 +25,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
 
+#include "db/tdatenbankauftrag.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tzugangsdaten.h"
 #include "ui/main/programmblock.h"
@@ -536,6 +539,74 @@ TEST_F(HauptfensterTest, DieVierChecksLaufenZugleichNebenDemFensterUndDieZeilenB
     EXPECT_EQ(pruefungen[3], QStringLiteral("Quib-Datenbank:     nicht erreichbar"));
 }
 
+// The database host answers at once, the other three hosts only when released (or after
+// aHaltMs): the connect is recorded with whether they were still waiting, and releases them.
+class DatenbankZuerst : public TProgrammstartDienste
+{
+public:
+    DatenbankZuerst(int aDatenbankPort, int aHaltMs) : FDatenbankPort(aDatenbankPort), FHaltMs(aHaltMs) {}
+    TErreichbarkeit Pruefe(const QString&, int aPort, int) override
+    {
+        if (aPort == FDatenbankPort)
+            return {true, 1};
+        std::unique_lock<std::mutex> sperre(FSperre);
+        if (!FFrei.wait_for(sperre, std::chrono::milliseconds(FHaltMs), [this] { return FFreigegeben; }))
+            FAbgelaufen = true;
+        return {};
+    }
+    void InitDB(ILadeFortschrittPort& aFortschritt) override
+    {
+        {
+            const std::lock_guard<std::mutex> sperre(FSperre);
+            VorDenAnderenChecks = !FFreigegeben && !FAbgelaufen;
+            FFreigegeben = true;
+            AufDemFensterthread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        }
+        FFrei.notify_all();
+        TProgrammstartDienste::InitDB(aFortschritt);
+    }
+    std::atomic<bool> VorDenAnderenChecks{false};
+    std::atomic<bool> AufDemFensterthread{true};
+
+private:
+    int FDatenbankPort;
+    int FHaltMs;
+    std::mutex FSperre;
+    std::condition_variable FFrei;
+    bool FFreigegeben = false;
+    bool FAbgelaufen = false;
+};
+
+// The connect begins once the database host has answered its check, not after the slower
+// checks of the other hosts; its lines still follow all four check lines.
+TEST_F(HauptfensterTest, DieVerbindungBeginntMitDerAntwortDesDatenbankhostsUndIhreZeilenFolgenDenChecks)
+{
+    // The database host answers but speaks no database protocol: the connect fails fast.
+    Zuhoerer datenbank;
+    SchreibeEinstellungen();
+    SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), datenbank.Port());
+    DatenbankZuerst dienste(datenbank.Port(), 1500);
+    TFormTurnier::TOptionen optionen;
+    optionen.StartDienste = &dienste;
+    TFormTurnier& fenster = Starte(optionen);
+    EXPECT_TRUE(dienste.VorDenAnderenChecks) << "the connect waited for every check";
+    EXPECT_FALSE(dienste.AufDemFensterthread);
+    const QStringList zeilen = Zeilen(fenster.StartfensterMemo());
+    const qsizetype pruefung = zeilen.indexOf(QStringLiteral("Onlineverbindung testen"));
+    ASSERT_GE(pruefung, 0);
+    EXPECT_EQ(zeilen.mid(pruefung + 1, 4),
+              (QStringList{QStringLiteral("Internet:           nicht erreichbar"),
+                           QStringLiteral("127.0.0.1:          nicht erreichbar"),
+                           QStringLiteral("127.0.0.1:          nicht erreichbar"),
+                           QStringLiteral("Quib-Datenbank:     ok (1 ms)")}));
+    EXPECT_EQ(zeilen.indexOf(QStringLiteral("Verbindung mit Quib-Datenbank konnte nicht hergestellt werden.")),
+              pruefung + 5);
+    EXPECT_TRUE(Daten()->DBServerOnline());
+    EXPECT_TRUE(Daten()->MitDatenbank());
+    EXPECT_FALSE(Daten()->DatenbankAktiv());
+    EXPECT_TRUE(zeilen.last().startsWith(QStringLiteral("Lokale SpielerDB-Version: ")));
+}
+
 class WerfenderDienst : public TProgrammstartDienste
 {
 public:
@@ -556,6 +627,50 @@ TEST_F(HauptfensterTest, EinDienstDerWirftSchliesstDasStartfensterTrotzdem)
     start.open();
     EXPECT_TRUE(WarteBis([&] { return !start.isVisible(); }, 5000));
     EXPECT_EQ(start.result(), QDialog::Accepted);
+}
+
+// The database host answers, another check fails with an exception: the connect that began
+// meanwhile is let go with the window's work and writes nothing.
+class WerfenderCheck : public TProgrammstartDienste
+{
+public:
+    explicit WerfenderCheck(int aDatenbankPort) : FDatenbankPort(aDatenbankPort) {}
+    TErreichbarkeit Pruefe(const QString&, int aPort, int) override
+    {
+        if (aPort == FDatenbankPort)
+            return {true, 1};
+        throw std::runtime_error("Prüfung kaputt");
+    }
+    void InitDB(ILadeFortschrittPort& aFortschritt) override
+    {
+        ++Verbunden;
+        aFortschritt.MemoZeile(QStringLiteral("Verbindung mit Quib-Datenbank hergestellt."));
+    }
+    std::atomic<int> Verbunden{0};
+
+private:
+    int FDatenbankPort;
+};
+
+TEST_F(HauptfensterTest, EinWerfenderCheckLaesstDieBegonneneVerbindungOhneZeilenEnden)
+{
+    Zuhoerer datenbank;
+    SchreibeEinstellungen();
+    SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), datenbank.Port());
+    Starte();
+    ASSERT_TRUE(QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000));
+    WerfenderCheck dienst(datenbank.Port());
+    TFormLadenProgrammstart start(fFenster.get(), &dienst);
+    start.Init(TFormLadenProgrammstart::ModusProgrammstart);
+    start.SetSchliessPause(50);
+    EXPECT_THROW(start.FormActivate(), std::runtime_error);
+    EXPECT_TRUE(QTest::qWaitFor([&dienst] { return dienst.Verbunden == 1; }, 5000))
+        << "the connect began with the database host's answer";
+    EXPECT_TRUE(QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 5000))
+        << "the connecting thread still waits for the window";
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(start.MemoText().contains(QStringLiteral("Verbindung mit Quib-Datenbank")));
+    EXPECT_TRUE(start.Timer1()->isActive());
 }
 
 // The register read ahead since the start: it is told when the read ends, on its own thread.
