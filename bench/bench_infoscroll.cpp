@@ -5,8 +5,8 @@
 // screens shown beside the window; a fresh window for each speed. The screens' three areas
 // (running matches, waiting matches, standings) scroll at speeds 1, 3 and 4 for a while each
 // (60 s by default; "speed" 0: the screens hidden, the yardstick of what the screens add) while
-// the director works: every 400 ms a click on a called match's winner link on the overview, then
-// a click on the call box of every match that came to a freed table, so that results come in,
+// the director works: every 400 ms (see "--takt") a click on a called match's winner link on the
+// overview, then a click on the call box of every match that came to a freed table, so that results come in,
 // standings change and matches move on every screen. Counters: the process's CPU time over that
 // time in percent of one core, its ratio to the target of 3 % (at most 1), the results entered,
 // the scroll steps of each area and the screens' repaint passes per second; the run fails when a screen did not scroll (the running
@@ -18,8 +18,12 @@
 //       bench_infoscroll -platform xcb  (one command line)
 //
 // Without "-platform" the three monitors are offscreen (the ctest smoke run). Options:
-// "--dauer=S" seconds per speed; "--bildschirmfoto=DIR" writes a PNG of each screen and each
-// monitor after a few seconds of play instead of measuring.
+// "--dauer=S" seconds per speed; "--takt=MS" milliseconds between two results (400 by default;
+// 0: no results, the screens' scrolling alone); "--bildschirmfoto=DIR" writes a PNG of each screen
+// and each monitor after a few seconds of play instead of measuring.
+//
+// A result every 400 ms is a load test: at the venue 32 tables with matches of 10 to 15 minutes
+// bring a result every 20 to 30 seconds, 50 to 75 times fewer. "--takt=20000" measures that rate.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -62,6 +66,8 @@
 namespace {
 
 int GDauer = 60;
+// Milliseconds between two results; 0: none.
+int GTakt = 400;
 int GDisziplinen = 4;
 // 192 matches in the first round: a minute of results every 400 ms never empties the tables.
 int GTeams = 96;
@@ -188,14 +194,14 @@ double CPUSekunden()
     return sekunden(nutzung.ru_utime) + sekunden(nutzung.ru_stime);
 }
 
-// Runs the event loop for aMillisekunden with a result every 400 ms; the results entered, or -1
-// when one could not be entered.
-int SpieleWaehrend(int aMillisekunden)
+// Runs the event loop for aMillisekunden with a result every aTakt ms (none for 0); the results
+// entered, or -1 when one could not be entered.
+int SpieleWaehrend(int aMillisekunden, int aTakt = GTakt)
 {
     int ergebnisse = 0;
     bool fehler = false;
     QTimer takt;
-    takt.setInterval(400);
+    takt.setInterval(aTakt);
     QObject::connect(&takt, &QTimer::timeout, [&] {
         if (TSzene::Ergebnis())
             ++ergebnisse;
@@ -204,10 +210,19 @@ int SpieleWaehrend(int aMillisekunden)
     });
     QEventLoop schleife;
     QTimer::singleShot(aMillisekunden, &schleife, &QEventLoop::quit);
-    takt.start();
+    if (aTakt > 0)
+        takt.start();
     schleife.exec();
     takt.stop();
     return fehler ? -1 : ergebnisse;
+}
+
+// Whether the results of a measurement came in at the rate set (a few may miss the end).
+bool ErgebnisseGenug(int aErgebnisse)
+{
+    if (aErgebnisse < 0)
+        return false;
+    return GTakt <= 0 || aErgebnisse >= GDauer * 1000 / GTakt - 2;
 }
 
 void SetzeGeschwindigkeit(int aModus)
@@ -257,6 +272,7 @@ void BM_Scrollen(benchmark::State& aState)
         aState.counters["CPU_Prozent"] = 100.0 * verbraucht / wand;
         aState.counters["Verhaeltnis_zum_Ziel"] = 100.0 * verbraucht / wand / 3.0;
         aState.counters["Ergebnisse"] = ergebnisse;
+        aState.counters["Takt_ms"] = GTakt;
         aState.counters["CPU_s"] = verbraucht;
         // Moves of the content panels of both screens.
         aState.counters["Laufend_Schritte"] = laufend.Bewegungen;
@@ -274,7 +290,7 @@ void BM_Scrollen(benchmark::State& aState)
         if (modus == 0) {
             if (GSzene->BildschirmeSichtbar())
                 aState.SkipWithError("the screens did not hide");
-            else if (ergebnisse < GDauer * 1000 / 400 - 2)
+            else if (!ErgebnisseGenug(ergebnisse))
                 aState.SkipWithError("the results did not come in");
             continue;
         }
@@ -283,7 +299,7 @@ void BM_Scrollen(benchmark::State& aState)
                         tabellen.Bewegungen);
             aState.SkipWithError("the screens did not scroll");
         }
-        else if (ergebnisse < GDauer * 1000 / 400 - 2)
+        else if (!ErgebnisseGenug(ergebnisse))
             aState.SkipWithError("the results did not come in");
     }
 }
@@ -292,7 +308,7 @@ bool Bildschirmfotos(const QString& aOrdner)
 {
     QDir().mkpath(aOrdner);
     SetzeGeschwindigkeit(3);
-    if (SpieleWaehrend(4000) <= 0)
+    if (SpieleWaehrend(4000, 400) <= 0)
         return false;
     bool ok = true;
     for (TFormUebersicht* bildschirm : GSzene->Bildschirme()) {
@@ -319,6 +335,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--dauer=", 8) == 0)
             GDauer = std::max(1, std::atoi(argv[i] + 8));
+        else if (std::strncmp(argv[i], "--takt=", 7) == 0)
+            GTakt = std::max(0, std::atoi(argv[i] + 7));
         else if (std::strncmp(argv[i], "--bildschirmfoto=", 17) == 0)
             GBildschirmfoto = QString::fromLocal8Bit(argv[i] + 17);
         else

@@ -86,6 +86,11 @@ TFormUebersicht::TFormUebersicht(QWidget* aOwner)
     for (QWidget* fenster : {FUi->PnlLaufendeSpieleSichtbar, FUi->PnlAusstehendeSpieleSichtbar, FUi->PnlTabellenSichtbar})
         Faerben(fenster, Qt::black, Qt::white);
     FUi->PnlTabellenGesamt->setAttribute(Qt::WA_StaticContents);
+    // The scrolling contents fill themselves with their window's black: an opaque panel moves
+    // by a copy of its pixels, and a tick repaints only the strip that comes into sight.
+    for (QWidget* inhalt : {FUi->PnlLaufendeSpieleGesamt, FUi->PnlAusstehendeSpieleGesamt, FUi->PnlTurnierplaeneGesamt,
+                            FUi->PnlTabellenGesamt})
+        inhalt->setAutoFillBackground(true);
     // The window keeps the size it was placed with (its monitor's work area): what its areas
     // would like never widens it. The main area takes what the right side leaves and cuts
     // what does not fit, so its wishes never reach the window either.

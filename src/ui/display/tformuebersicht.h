@@ -151,8 +151,8 @@ private:
     [[nodiscard]] int RechteBreite() const;
     // A table's row: the screen's row height and fonts, its number box as wide as the row is high.
     void TischzeileAnpassen(const TTischAnzeige::TInfoZeile& aZeile);
-    // Puts aInhalt's top at aTop inside its window aSicht.
-    void Verschiebe(QWidget* aSicht, QWidget* aInhalt, int aTop);
+    // Puts the content panel aInhalt's top at aTop inside its window.
+    void Verschiebe(QWidget* aInhalt, int aTop);
     void PnlHeadlineResize();
     void PnlLaufendeSpieleSichtbarResize();
     void PnlAusstehendeSpieleSichtbarResize();

@@ -100,7 +100,7 @@ void TFormUebersicht::TimerTimer(QTimer* aSender)
 
     const int sichtHoehe = sicht->height();
     if (sichtHoehe >= grenze) {
-        Verschiebe(sicht, inhalt, 0);
+        Verschiebe(inhalt, 0);
         if (rechts) {
             bool geaendert = false;
             for (int slot = 0; slot < infostapel::AnzahlSlots; ++slot) {
@@ -147,33 +147,20 @@ void TFormUebersicht::TimerTimer(QTimer* aSender)
             FKarussellKopf = stapel[static_cast<std::size_t>(schritt.Rotationen) % stapel.size()];
             RechteSeiteStapeln();
         }
-        Verschiebe(sicht, inhalt, schritt.Top);
+        Verschiebe(inhalt, schritt.Top);
         return;
     }
 
-    Verschiebe(sicht, inhalt, infoscroll::Schritt(*zustand, sichtHoehe, inhalt->y(), inhalt->height(), FUhr()));
+    Verschiebe(inhalt, infoscroll::Schritt(*zustand, sichtHoehe, inhalt->y(), inhalt->height(), FUhr()));
 }
 
-void TFormUebersicht::Verschiebe(QWidget* aSicht, QWidget* aInhalt, int aTop)
+void TFormUebersicht::Verschiebe(QWidget* aInhalt, int aTop)
 {
-    const int dy = aTop - aInhalt->y();
-    if (dy == 0)
-        return;
-    // Scrolling the window copies what stays in sight and repaints only the strip that comes
-    // in; moving the content would repaint the whole window on every tick. The window's other
-    // children (the blank number column, the hidden plan area) keep their places.
-    std::vector<std::pair<QWidget*, QPoint>> andere;
-    for (QWidget* kind : aSicht->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (kind != aInhalt)
-            andere.emplace_back(kind, kind->pos());
-    }
-    aSicht->scroll(0, dy);
+    // The content panels are opaque: moving one copies the pixels that stay in sight and
+    // repaints only the strip that comes in. The window's other children (the blank number
+    // column, the hidden plan area) are not touched, so nothing else repaints on a tick.
     if (aInhalt->y() != aTop)
         aInhalt->move(aInhalt->x(), aTop);
-    for (const auto& [kind, pos] : andere) {
-        if (kind->pos() != pos)
-            kind->move(pos);
-    }
 }
 
 void TFormUebersicht::SetScrollMode(TTimerEinstellungen& aZustand, QTimer* aTimer, int aScrollMode,

@@ -24,6 +24,7 @@
 #include "ui/display/infozeilen.h"
 #include "ui/display/spielpanelregeln.h"
 #include "ui/display/tteamlabel.h"
+#include "ui/display/ttextlabel.h"
 #include "ui/main/basis/schriften.h"
 #include "utility/delphidatetime.h"
 
@@ -141,7 +142,9 @@ TSpielPanel::~TSpielPanel() = default;
 
 QLabel* TSpielPanel::NeuesLabel(QWidget* aParent, const QString& aName, Qt::Alignment aAusrichtung)
 {
-    auto* label = new QLabel(aParent);
+    // The rows repaint a strip of their labels on every scroll tick of a screen: the labels lay
+    // out their texts once.
+    auto* label = new TTextLabel(aParent);
     label->setObjectName(aName);
     label->setAlignment(aAusrichtung | Qt::AlignVCenter);
     return label;

@@ -13,6 +13,7 @@
 #include "model/tteam.h"
 #include "model/tturnier.h"
 #include "ui/display/spielpanelregeln.h"
+#include "ui/display/ttextlabel.h"
 #include "ui/main/basis/schriften.h"
 
 namespace {
@@ -22,10 +23,10 @@ constexpr int SlotDYP = 10;
 
 // A name that does not fit its place is cut at its end with "…", from its first letter on:
 // centred or right-aligned, the label would lose both ends or the beginning (the initial).
-class TKuerzendesLabel : public QLabel
+class TKuerzendesLabel : public TTextLabel
 {
 public:
-    using QLabel::QLabel;
+    using TTextLabel::TTextLabel;
 
 protected:
     void paintEvent(QPaintEvent* aEvent) override
@@ -41,7 +42,7 @@ protected:
             FGekuerztFuer = -1;
         }
         if (FBreite <= flaeche.width()) {
-            QLabel::paintEvent(aEvent);
+            TTextLabel::paintEvent(aEvent);
             return;
         }
         if (FGekuerztFuer != flaeche.width()) {

@@ -477,6 +477,74 @@ TEST_F(FormUebersichtTest, KarussellWechseltDieTabellenAb)
     EXPECT_EQ(reihe().size(), 4);
 }
 
+// What the screen shows after scroll ticks (the window's pixels, built from copied pixels and
+// repainted strips) is what a full repaint of the window draws, at every speed and area: no row,
+// table or blank column left behind, doubled or shifted by a pixel.
+TEST_F(FormUebersichtTest, GescrollterBildschirmZeigtDasselbeWieEinNeuesBild)
+{
+    FDaten->Einstellungen().SetUhrAnzeigen(false);
+    FDisziplin->SetGestartet(true);
+    NeueDisziplin(1, QStringLiteral("OE"))->SetGestartet(true);
+    Bildschirme(1);
+    for (int nummer = 1; nummer <= 30; ++nummer)
+        Tisch(nummer, true);
+    B(0).UebersichtAnpassen();
+    for (int i = 0; i < 40; ++i)
+        Wartend(Team(QStringLiteral("Anna%1").arg(i)), Team(QStringLiteral("Bernd%1").arg(i)));
+    // Tables of text rows in colours, taller than their window.
+    B(0).SetTabellenQuelle([](int aSlot, TArt, int, QWidget* aPnl, int) -> QWidget* {
+        auto* panel = new QLabel(aPnl);
+        QString text;
+        for (int zeile = 0; zeile < 40; ++zeile)
+            text += QStringLiteral("%1. Team %2 / %3\n").arg(zeile + 1).arg(aSlot).arg(zeile * 7);
+        panel->setText(text);
+        panel->setAutoFillBackground(true);
+        QPalette palette = panel->palette();
+        palette.setColor(QPalette::Window, aSlot == 0 ? QColor(255, 255, 0) : QColor(0, 160, 0));
+        palette.setColor(QPalette::WindowText, Qt::black);
+        panel->setPalette(palette);
+        panel->resize(200, panel->sizeHint().height());
+        return panel;
+    });
+    B(0).UpdateTabellenUebersicht();
+    // The waiting rows take half of what the running rows leave.
+    Ui(0).PnlLaufendeSpieleSichtbar->setFixedHeight(300);
+    // The first tick sizes the waiting list (the top pause still holds it).
+    B(0).TimerTimer(B(0).TimerAusstehendeSpiele());
+    QApplication::processEvents();
+    ASSERT_GT(Ui(0).PnlLaufendeSpieleGesamt->height(), Ui(0).PnlLaufendeSpieleSichtbar->height());
+    ASSERT_GT(Ui(0).PnlAusstehendeSpieleGesamt->height(), Ui(0).PnlAusstehendeSpieleSichtbar->height());
+    ASSERT_GT(Ui(0).PnlTabellenGesamt->height() / 2, Ui(0).PnlTabellenSichtbar->height());
+
+    const auto gezeigt = [this] {
+        return B(0).screen()->grabWindow(B(0).winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto neu = [this] { return B(0).grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    struct TFall {
+        int Modus;
+        int Ticks;
+    };
+    FUhr += 5001;
+    for (const TFall& fall : {TFall{1, 1}, TFall{1, 17}, TFall{3, 9}, TFall{4, 2}, TFall{1, 30}}) {
+        B(0).SetScrollModeLaufendeSpiele(fall.Modus);
+        B(0).SetScrollModeAusstehendeSpiele(fall.Modus);
+        B(0).SetScrollModeTabellen(fall.Modus);
+        for (int i = 0; i < fall.Ticks; ++i) {
+            for (QTimer* timer : {B(0).TimerLaufendeSpiele(), B(0).TimerAusstehendeSpiele(), B(0).TimerTabellen()})
+                B(0).TimerTimer(timer);
+            QApplication::processEvents();
+        }
+        const QImage bild = gezeigt();
+        const QImage soll = neu();
+        ASSERT_EQ(bild.size(), soll.size());
+        EXPECT_TRUE(bild == soll) << "speed " << fall.Modus << " after " << fall.Ticks << " ticks, waiting rows at "
+                                  << Ui(0).PnlAusstehendeSpieleGesamt->y();
+    }
+    // The lists did move.
+    EXPECT_LT(Ui(0).PnlLaufendeSpieleGesamt->y(), 0);
+    EXPECT_LT(Ui(0).PnlAusstehendeSpieleGesamt->y(), 0);
+}
+
 TEST_F(FormUebersichtTest, SchliessenSchaltetNurUm)
 {
     Bildschirme(1);

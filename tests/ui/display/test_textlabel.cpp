@@ -1,0 +1,100 @@
+// The one-line text label draws exactly the pixels of a plain label, for the fonts, alignments,
+// colours and widths the match rows use, and lays its text out once while it repaints unchanged.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QWidget>
+
+#include "ui/display/ttextlabel.h"
+#include "ui/main/basis/schriften.h"
+
+namespace {
+
+struct TFall {
+    QString Text;
+    int Groesse;
+    bool Fett;
+    Qt::Alignment Ausrichtung;
+    int Breite;
+};
+
+// aLabel on a yellow background, red text, in a widget of its own; the picture of that widget.
+QImage Bild(QLabel& aLabel, const TFall& aFall)
+{
+    QWidget grund;
+    grund.resize(aFall.Breite + 20, 60);
+    grund.setAutoFillBackground(true);
+    QPalette palette = grund.palette();
+    palette.setColor(QPalette::Window, QColor(255, 255, 0));
+    palette.setColor(QPalette::WindowText, QColor(200, 0, 0));
+    grund.setPalette(palette);
+    aLabel.setParent(&grund);
+    QFont schrift = schriften::Sans(aFall.Groesse);
+    schrift.setBold(aFall.Fett);
+    aLabel.setFont(schrift);
+    aLabel.setAlignment(aFall.Ausrichtung);
+    aLabel.setText(aFall.Text);
+    aLabel.setGeometry(10, 7, aFall.Breite, 43);
+    const QImage bild = grund.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    aLabel.setParent(nullptr);
+    return bild;
+}
+
+TEST(TextLabelTest, ZeichnetWieEinLabel)
+{
+    const Qt::Alignment links = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment mitte = Qt::AlignHCenter | Qt::AlignVCenter;
+    const Qt::Alignment rechts = Qt::AlignRight | Qt::AlignVCenter;
+    const std::vector<TFall> faelle{
+        {QStringLiteral("D0 Vorr."), 10, false, links, 90},
+        {QStringLiteral("1"), 10, false, mitte, 41},
+        {QStringLiteral("vs"), 10, false, mitte, 32},
+        {QStringLiteral("12 Min."), 10, false, rechts, 77},
+        {QStringLiteral("L. Schwarzenberger"), 10, false, mitte, 131},
+        {QStringLiteral("Ä. Müller-Lüdenscheidt / Ö. Groß"), 13, false, links, 403},
+        // A size whose line height leaves half a pixel to centre.
+        {QStringLiteral("Groß"), 13, false, mitte, 80},
+        {QStringLiteral("Ä. Müller-Lüdenscheidt"), 10, false, rechts, 403},
+        {QStringLiteral("M. Krüger / J. Wagner"), 17, true, mitte, 250},
+        // Narrower than its text: cut at the label's edge.
+        {QStringLiteral("P. Schwarzenberger / P. Lehmann"), 14, false, mitte, 120},
+        {QStringLiteral("T. Zimmermann"), 22, false, rechts, 60},
+        {QStringLiteral("Frei"), 32, true, Qt::AlignCenter, 200},
+        {QStringLiteral("Runde 3"), 9, false, Qt::AlignLeft | Qt::AlignTop, 80},
+        {QStringLiteral("Tisch 7"), 11, false, Qt::AlignRight | Qt::AlignBottom, 95},
+    };
+    for (const TFall& fall : faelle) {
+        QLabel schlicht;
+        TTextLabel eigen;
+        const QImage soll = Bild(schlicht, fall);
+        const QImage ist = Bild(eigen, fall);
+        EXPECT_TRUE(ist == soll) << fall.Text.toStdString() << " size " << fall.Groesse;
+    }
+}
+
+TEST(TextLabelTest, LegtDenTextNurBeiAenderungNeuAus)
+{
+    QWidget grund;
+    grund.resize(300, 40);
+    auto* label = new TTextLabel(QStringLiteral("A. Becker / A. Schulz"), &grund);
+    label->setGeometry(0, 0, 300, 40);
+    label->setAlignment(Qt::AlignCenter);
+    for (int i = 0; i < 5; ++i)
+        (void)label->grab(QRect(0, i, 300, 1));
+    EXPECT_EQ(label->Satzlaeufe(), 1);
+    label->setText(QStringLiteral("J. Richter / J. Klein"));
+    (void)label->grab();
+    EXPECT_EQ(label->Satzlaeufe(), 2);
+    label->setFont(schriften::Sans(20));
+    (void)label->grab();
+    EXPECT_EQ(label->Satzlaeufe(), 3);
+    // Anything but a plain line is the plain label's: rich text is not laid out here.
+    label->setText(QStringLiteral("<b>fett</b>"));
+    (void)label->grab();
+    EXPECT_EQ(label->Satzlaeufe(), 3);
+}
+
+} // namespace
