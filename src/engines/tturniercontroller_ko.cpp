@@ -85,6 +85,31 @@ QVariantMap UploadTeamWert(const TTeam* aTeam)
     return wert;
 }
 
+// The description that accompanies the start request after a finished knock-out match:
+// "<discipline>: <match> (<team 1> gegen <team 2>) beendet.", built in one allocation.
+QString BeendetTextKO(const TDisziplin& aDisziplin, const TSpiel& aSpiel)
+{
+    const QString gegen = IdsText(QStringLiteral("IDS_54"));
+    const QString beendet = IdsText(QStringLiteral("IDS_142"));
+    const TTeam* team1 = aSpiel.Team1();
+    const TTeam* team2 = aSpiel.Team2();
+    QString text;
+    text.reserve(aDisziplin.Bezeichnung().size() + 2 + aSpiel.Bezeichnung().size() + 2
+                 + (team1 ? team1->TeamnameVollLaenge() : 0) + gegen.size() + (team2 ? team2->TeamnameVollLaenge() : 0)
+                 + beendet.size());
+    text += aDisziplin.Bezeichnung();
+    text += QStringLiteral(": ");
+    text += aSpiel.Bezeichnung();
+    text += QStringLiteral(" (");
+    if (team1)
+        team1->TeamnameVollAnhaengen(text);
+    text += gegen;
+    if (team2)
+        team2->TeamnameVollAnhaengen(text);
+    text += beendet;
+    return text;
+}
+
 } // namespace
 
 QVariantMap UploadWert(const TSpiel& aSpiel, const TDisziplin* aDisziplin)
@@ -250,8 +275,7 @@ bool TTurnierController::EndrundenSpielBeenden(TSpiel* aSpiel)
     }
 
     if (runde && disziplin) {
-        StarteSpiele(disziplin, disziplin->Bezeichnung() + QStringLiteral(": ") + aSpiel->Bezeichnung()
-                                    + Paarungstext(*aSpiel) + IdsText(QStringLiteral("IDS_142")));
+        StarteSpiele(disziplin, BeendetTextKO(*disziplin, *aSpiel));
         // After the last bracket: the final lists, from the final placings recomputed above
         // (the exports log their own failures).
         const auto laeuft = [disziplin](int aID) {
