@@ -9,8 +9,13 @@
 
 namespace {
 
-// The identifier is a literal: its key needs no allocation per look-up.
-#define Ids(aID) IdsText(QStringLiteral(aID))
+// The text of a literal identifier, looked up once per language and thread at each place: every
+// match action builds its text anew.
+#define Ids(aID)                                                                                                \
+    ([]() -> const QString& {                                                                                  \
+        thread_local TIdsTextGemerkt gemerkt;                                                                  \
+        return gemerkt.Text(QStringLiteral(aID));                                                              \
+    }())
 
 // The parts of one text, joined once all are known: every match action carries a text, and
 // the team names are written straight into it instead of being built on their own first.

@@ -89,8 +89,10 @@ QVariantMap UploadTeamWert(const TTeam* aTeam)
 // "<discipline>: <match> (<team 1> gegen <team 2>) beendet.", built in one allocation.
 QString BeendetTextKO(const TDisziplin& aDisziplin, const TSpiel& aSpiel)
 {
-    const QString gegen = IdsText(QStringLiteral("IDS_54"));
-    const QString beendet = IdsText(QStringLiteral("IDS_142"));
+    thread_local TIdsTextGemerkt gegenText;
+    thread_local TIdsTextGemerkt beendetText;
+    const QString& gegen = gegenText.Text(QStringLiteral("IDS_54"));
+    const QString& beendet = beendetText.Text(QStringLiteral("IDS_142"));
     const TTeam* team1 = aSpiel.Team1();
     const TTeam* team2 = aSpiel.Team2();
     QString text;

@@ -27,6 +27,7 @@
 #include "model/tturnier.h"
 #include "support/recordingports.h"
 #include "turnierfixture.h"
+#include "utility/tdatamoduletranslation.h"
 
 namespace {
 
@@ -387,6 +388,20 @@ TEST(SpielEreignistexte, JedesEreignisJedeSpielart)
         for (const TTeam* t : {fall.Team1, fall.Team2})
             EXPECT_EQ(t->TeamnameVollLaenge(), t->TeamnameVoll().size()) << t->TeamnameVoll().toStdString();
     }
+
+    // The texts follow a change of language, also back to German once the module is gone.
+    ko->SetTeam1(&doppel);
+    ko->SetTeam2(&freilos);
+    {
+        TDataModuleTranslation modul;
+        modul.SetSprache(TSprache::Englisch);
+        EXPECT_EQ(SpielEreignistext(*ko, 1), b + QStringLiteral(" (Anna Arndt / Bert Bäuerle versus Bye) finished."));
+        EXPECT_EQ(SpielEreignistext(*vorrunde, 0),
+                  QStringLiteral("OD: Qualification 2, Match 3 (Adler versus Bären) started."));
+        modul.SetSprache(TSprache::Franzoesisch);
+        EXPECT_EQ(SpielEreignistext(*ko, 1), b + QStringLiteral(" (Anna Arndt / Bert Bäuerle contre Forfait) terminé"));
+    }
+    EXPECT_EQ(SpielEreignistext(*ko, 1), b + QStringLiteral(" (Anna Arndt / Bert Bäuerle gegen Freilos) beendet."));
 }
 
 TEST(TurnierControllerInstanz, JedeErzeugungGibtDieEineInstanzUndDieLetzteFreigabeRaeumtAuf)
