@@ -44,15 +44,19 @@ bool IstFreilosTturniercontrollerKo(const TTeam* aTeam)
     return aTeam && aTeam->TeamFreilos();
 }
 
+// Every match of a bracket carries it: looked up once per language.
 QString DisziplinZusatz(int aKORundenID)
 {
+    thread_local TIdsTextGemerkt profi;
+    thread_local TIdsTextGemerkt amateur;
+    thread_local TIdsTextGemerkt rookie;
     switch (aKORundenID) {
     case TKORunde::Profi:
-        return IdsText(QStringLiteral("IDS_40"));
+        return profi.Text(QStringLiteral("IDS_40"));
     case TKORunde::Amateur:
-        return IdsText(QStringLiteral("IDS_70"));
+        return amateur.Text(QStringLiteral("IDS_70"));
     case TKORunde::Rookie:
-        return IdsText(QStringLiteral("IDS_71"));
+        return rookie.Text(QStringLiteral("IDS_71"));
     default:
         return {};
     }
@@ -187,7 +191,12 @@ TSpiel* TTurnierController::EndrundenSpielErstellen(TDisziplin* aDisziplin, TTea
     }
     spiel->SetDisziplinBez(aDisziplin->Bezeichnung() + DisziplinZusatz(aRunde->KORundenID()));
     spiel->SetRundenBez(aRunde->RundenBezeichnung(aRundennr, aFinale));
-    spiel->SetBezeichnung(spiel->DisziplinBez() + QLatin1Char(' ') + spiel->RundenBez());
+    QString bezeichnung;
+    bezeichnung.reserve(spiel->DisziplinBez().size() + 1 + spiel->RundenBez().size());
+    bezeichnung += spiel->DisziplinBez();
+    bezeichnung += QLatin1Char(' ');
+    bezeichnung += spiel->RundenBez();
+    spiel->SetBezeichnung(bezeichnung);
     aRunde->AddSpiel(std::move(neu), aRundennr);
 
     if (spiel->Beendet()) {
