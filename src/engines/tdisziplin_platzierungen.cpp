@@ -435,6 +435,19 @@ private:
         return true;
     }
 
+    // The entry of aTeam under its present preliminary placing; nullptr when there is none.
+    static TKOEbenenTeam* FindeTeam(TKOEbenenStand& aEbene, const TTeam* aTeam)
+    {
+        const int vp = aTeam->VorrundenPlatzierung();
+        auto it = std::lower_bound(aEbene.Teams.begin(), aEbene.Teams.end(), vp,
+                                   [](const TKOEbenenTeam& a, int aVP) { return a.VP < aVP; });
+        for (; it != aEbene.Teams.end() && it->VP == vp; ++it) {
+            if (it->Team == aTeam)
+                return &*it;
+        }
+        return nullptr;
+    }
+
     static void EntferneTeam(TKOEbenenStand& aEbene, const TTeam* aTeam)
     {
         const int vp = aTeam->VorrundenPlatzierung();
@@ -482,7 +495,9 @@ private:
             return false;
         TAenderungen aenderungen;
         int spieleDelta = 0;
-        TKleineListe<TTeam*, 6> frisch;
+        // Each of three matches writes at most two teams; a kept one may still come anew.
+        TKleineListe<TTeam*, 12> frisch;
+        TKleineListe<TTeam*, 6> bleibt;
         for (std::size_t k = 0; k < aBeruehrt.size(); ++k) {
             const TSpiel* spiel = aBeruehrt[k];
             if (!spiel || spiel->Rundennummer() != r
@@ -505,18 +520,35 @@ private:
             spieleDelta += (neu.OhneFreilos ? 1 : 0) - (alt.OhneFreilos ? 1 : 0);
             Aenderungen(alt, -1, aenderungen);
             Aenderungen(neu, 1, aenderungen);
+            // A team the match writes before and after keeps its entry (found by its placing)
+            // and gets its range anew below; the others leave and come.
+            const auto schreibt = [](const TKOSpielBeitrag& aBeitrag, const TTeam* aTeam) {
+                return aBeitrag.Geschrieben[0] == aTeam || aBeitrag.Geschrieben[1] == aTeam;
+            };
             for (TTeam* team : alt.Geschrieben) {
-                if (Schreibbar(team))
+                if (!Schreibbar(team))
+                    continue;
+                if (schreibt(neu, team) && FindeTeam(ebene, team))
+                    bleibt.Add(team);
+                else
                     EntferneTeam(ebene, team);
             }
             for (TTeam* team : neu.Geschrieben) {
-                if (Schreibbar(team))
+                if (Schreibbar(team) && !(schreibt(alt, team) && std::find(bleibt.begin(), bleibt.end(), team) != bleibt.end()))
                     frisch.Add(team);
             }
             alt = neu;
         }
         if (spieleDelta != 0 || !aenderungen.Leer())
             VerschiebeTeams(ebene, aenderungen, spieleDelta);
+        for (TTeam* team : bleibt) {
+            if (TKOEbenenTeam* eintrag = FindeTeam(ebene, team)) {
+                Ordne(ebene, *eintrag);
+                Setze(team, eintrag->Beste, eintrag->Schlechteste);
+            } else {
+                frisch.Add(team);
+            }
+        }
         for (TTeam* team : frisch) {
             TKOEbenenTeam eintrag{team->VorrundenPlatzierung(), team, 0, 0};
             Ordne(ebene, eintrag);
