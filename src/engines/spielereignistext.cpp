@@ -18,22 +18,33 @@ namespace {
     }())
 
 // The parts of one text, joined once all are known: every match action carries a text, and
-// the team names are written straight into it instead of being built on their own first.
+// the team names are written straight into it instead of being built on their own first. A
+// part refers to text that outlives the builder (the match's own names, catalogue texts,
+// literals); numbers are kept here.
 class TTextTeile
 {
 public:
-    TTextTeile& operator<<(const QString& aText)
+    TTextTeile& operator<<(QStringView aText)
     {
-        TTeil& teil = Neu();
-        teil.Text = aText;
+        Neu().Text = aText;
         FLaenge += aText.size();
         return *this;
+    }
+    TTextTeile& operator<<(const QString& aText) { return *this << QStringView(aText); }
+    // A text made for the call would be gone before the parts are joined.
+    TTextTeile& operator<<(QString&&) = delete;
+    TTextTeile& Zahl(int aZahl)
+    {
+        Q_ASSERT(FAnzahlZahlen < FZahlen.size());
+        QString& zahl = FZahlen[FAnzahlZahlen++];
+        zahl = QString::number(aZahl);
+        return *this << zahl;
     }
     // A team's full name; a missing team gives "?" with aFragezeichen, else nothing.
     TTextTeile& Name(const TTeam* aTeam, bool aFragezeichen = false)
     {
         if (!aTeam)
-            return aFragezeichen ? *this << QStringLiteral("?") : *this;
+            return aFragezeichen ? *this << u"?" : *this;
         Neu().Team = aTeam;
         FLaenge += aTeam->TeamnameVollLaenge();
         return *this;
@@ -41,7 +52,7 @@ public:
     // " (" + team 1 + " gegen " + team 2, the part every text shares.
     TTextTeile& Paarung(const TSpiel& aSpiel, bool aFragezeichen = false)
     {
-        *this << QStringLiteral(" (");
+        *this << u" (";
         Name(aSpiel.Team1(), aFragezeichen) << Ids("IDS_54");
         return Name(aSpiel.Team2(), aFragezeichen);
     }
@@ -53,9 +64,9 @@ public:
         case TSpiel::TypGruppe:
             return *this << Ids("IDS_117");
         case TSpiel::TypMonsterDYP:
-            return *this << Ids("IDS_122") << QString::number(aSpiel.Rundennummer());
+            return (*this << Ids("IDS_122")).Zahl(aSpiel.Rundennummer());
         default:
-            return *this << Ids("IDS_106") << QString::number(aSpiel.Rundennummer());
+            return (*this << Ids("IDS_106")).Zahl(aSpiel.Rundennummer());
         }
     }
 
@@ -74,7 +85,7 @@ public:
 
 private:
     struct TTeil {
-        QString Text;
+        QStringView Text;
         const TTeam* Team = nullptr;
     };
     TTeil& Neu()
@@ -87,6 +98,9 @@ private:
     std::array<TTeil, 12> FTeile;
     std::size_t FAnzahl = 0;
     qsizetype FLaenge = 0;
+    // At most two numbers: the round and the match.
+    std::array<QString, 2> FZahlen;
+    std::size_t FAnzahlZahlen = 0;
 };
 
 } // namespace
@@ -99,8 +113,8 @@ QString SpielEreignistext(const TSpiel& aSpiel, int aEreignis)
     // Events with a layout of their own.
     switch (aEreignis) {
     case 7:
-        t << aSpiel.DisziplinBez() << Ids("IDS_106") << QString::number(aSpiel.Rundennummer()) << Ids("IDS_155")
-          << QString::number(aSpiel.Spielnummer());
+        (t << aSpiel.DisziplinBez() << Ids("IDS_106")).Zahl(aSpiel.Rundennummer()) << Ids("IDS_155");
+        t.Zahl(aSpiel.Spielnummer());
         t.Paarung(aSpiel) << Ids("IDS_159");
         return t.Text();
     case 10:
@@ -109,16 +123,16 @@ QString SpielEreignistext(const TSpiel& aSpiel, int aEreignis)
         else
             t.Benennung(aSpiel);
         t << Ids("IDS_257");
-        t.Paarung(aSpiel) << QStringLiteral(").");
+        t.Paarung(aSpiel) << u").";
         return t.Text();
     case 17:
-        t << aSpiel.RundenBez() << aSpiel.DisziplinBez() << Ids("IDS_108") << QString::number(aSpiel.Spielnummer());
+        (t << aSpiel.RundenBez() << aSpiel.DisziplinBez() << Ids("IDS_108")).Zahl(aSpiel.Spielnummer());
         t.Paarung(aSpiel, true) << Ids("IDS_159");
         return t.Text();
     case 18:
         if (ko)
             return QString();
-        t.Benennung(aSpiel) << Ids("IDS_108") << QString::number(aSpiel.Spielnummer());
+        (t.Benennung(aSpiel) << Ids("IDS_108")).Zahl(aSpiel.Spielnummer());
         t.Paarung(aSpiel) << Ids("IDS_159");
         return t.Text();
     default:
@@ -126,17 +140,17 @@ QString SpielEreignistext(const TSpiel& aSpiel, int aEreignis)
     }
 
     // A knock-out match: its designation, a phrase and the pairing (or the pairing and an end).
-    const auto koPaarung = [&](const QString& aEnde) {
+    const auto koPaarung = [&](QStringView aEnde) {
         t << aSpiel.Bezeichnung();
         t.Paarung(aSpiel) << aEnde;
         return t.Text();
     };
-    const auto koPhrase = [&](const QString& aPhrase, const QString& aEnde) {
+    const auto koPhrase = [&](QStringView aPhrase, QStringView aEnde) {
         t << aSpiel.Bezeichnung() << aPhrase;
         t.Paarung(aSpiel) << aEnde;
         return t.Text();
     };
-    const auto koOhneKlammer = [&](const QString& aPhrase) {
+    const auto koOhneKlammer = [&](QStringView aPhrase) {
         t << aSpiel.Bezeichnung() << aPhrase;
         t.Name(aSpiel.Team1()) << Ids("IDS_54");
         t.Name(aSpiel.Team2());
@@ -144,8 +158,8 @@ QString SpielEreignistext(const TSpiel& aSpiel, int aEreignis)
     };
     // A preliminary, group or Monster-DYP match: its designation, a phrase before the match
     // number and an end behind the pairing.
-    const auto text = [&](const QString& aPhrase, const QString& aEnde) {
-        t.Benennung(aSpiel) << aPhrase << QString::number(aSpiel.Spielnummer());
+    const auto text = [&](QStringView aPhrase, QStringView aEnde) {
+        (t.Benennung(aSpiel) << aPhrase).Zahl(aSpiel.Spielnummer());
         t.Paarung(aSpiel) << aEnde;
         return t.Text();
     };
@@ -158,26 +172,26 @@ QString SpielEreignistext(const TSpiel& aSpiel, int aEreignis)
     case 2:
         return ko ? koPaarung(Ids("IDS_177")) : text(Ids("IDS_108"), Ids("IDS_177"));
     case 3:
-        return ko ? koPhrase(Ids("IDS_202"), QStringLiteral(")")) : text(Ids("IDS_191"), Ids("IDS_193"));
+        return ko ? koPhrase(Ids("IDS_202"), u")") : text(Ids("IDS_191"), Ids("IDS_193"));
     case 4:
-        return ko ? koPhrase(Ids("IDS_216"), QStringLiteral(")")) : text(Ids("IDS_108"), Ids("IDS_207"));
+        return ko ? koPhrase(Ids("IDS_216"), u")") : text(Ids("IDS_108"), Ids("IDS_207"));
     case 5:
-        return ko ? koPhrase(Ids("IDS_230"), QStringLiteral(")")) : text(Ids("IDS_219"), Ids("IDS_221"));
+        return ko ? koPhrase(Ids("IDS_230"), u")") : text(Ids("IDS_219"), Ids("IDS_221"));
     case 6:
-        return ko ? koPhrase(Ids("IDS_244"), QStringLiteral(")")) : text(Ids("IDS_108"), Ids("IDS_235"));
+        return ko ? koPhrase(Ids("IDS_244"), u")") : text(Ids("IDS_108"), Ids("IDS_235"));
     case 8:
-        return ko ? koPhrase(Ids("IDS_255"), QStringLiteral(").")) : text(Ids("IDS_247"), QStringLiteral(")."));
+        return ko ? koPhrase(Ids("IDS_255"), u").") : text(Ids("IDS_247"), u").");
     case 40:
-        return ko ? koPhrase(Ids("IDS_411"), QStringLiteral(")")) : text(Ids("IDS_410"), QStringLiteral(")"));
+        return ko ? koPhrase(Ids("IDS_411"), u")") : text(Ids("IDS_410"), u")");
     case 41:
-        return ko ? koOhneKlammer(Ids("IDS_412")) : text(Ids("IDS_412"), QStringLiteral(")"));
+        return ko ? koOhneKlammer(Ids("IDS_412")) : text(Ids("IDS_412"), u")");
     case 42: {
-        const QString phrase = QStringLiteral(", Wiederaufruf zurückgesetzt Spiel ");
-        return ko ? koOhneKlammer(phrase) : text(phrase, QStringLiteral(")"));
+        const QStringView phrase = u", Wiederaufruf zurückgesetzt Spiel ";
+        return ko ? koOhneKlammer(phrase) : text(phrase, u")");
     }
     case 50:
-        return ko ? koPhrase(QStringLiteral(", Freilos ersetzt in Spiel"), QStringLiteral(")."))
-                  : text(QStringLiteral(", Freilos ersetzt in Spiel "), QStringLiteral(")."));
+        return ko ? koPhrase(u", Freilos ersetzt in Spiel", u").")
+                  : text(u", Freilos ersetzt in Spiel ", u").");
     default:
         return QString();
     }
