@@ -1,6 +1,7 @@
 #include "engines/spielereignistext.h"
 
-#include <QStringBuilder>
+#include <array>
+#include <cstddef>
 
 #include "model/idstext.h"
 #include "model/tspiel.h"
@@ -8,103 +9,189 @@
 
 namespace {
 
-// The identifier is a literal: its key needs no allocation per look-up.
-#define Ids(aID) IdsText(QStringLiteral(aID))
+// The text of a literal identifier, looked up once per language and thread at each place: every
+// match action builds its text anew.
+#define Ids(aID)                                                                                                \
+    ([]() -> const QString& {                                                                                  \
+        thread_local TIdsTextGemerkt gemerkt;                                                                  \
+        return gemerkt.Text(QStringLiteral(aID));                                                              \
+    }())
 
-QString Name(const TTeam* aTeam, bool aFragezeichen = false)
+// The parts of one text, joined once all are known: every match action carries a text, and
+// the team names are written straight into it instead of being built on their own first. A
+// part refers to text that outlives the builder (the match's own names, catalogue texts,
+// literals); numbers are kept here.
+class TTextTeile
 {
-    if (!aTeam)
-        return aFragezeichen ? QStringLiteral("?") : QString();
-    return aTeam->TeamnameVoll();
-}
-
-// " (" + team 1 + " gegen " + team 2, the part every text shares.
-QString Paarung(const TSpiel& aSpiel, bool aFragezeichen = false)
-{
-    return QStringLiteral(" (") % Name(aSpiel.Team1(), aFragezeichen) % Ids("IDS_54")
-         % Name(aSpiel.Team2(), aFragezeichen);
-}
-
-// The designation of a preliminary, group or Monster-DYP match.
-QString Benennung(const TSpiel& aSpiel)
-{
-    switch (aSpiel.SpielTyp()) {
-    case TSpiel::TypGruppe:
-        return aSpiel.DisziplinBez() % Ids("IDS_117");
-    case TSpiel::TypMonsterDYP:
-        return aSpiel.DisziplinBez() % Ids("IDS_122") % QString::number(aSpiel.Rundennummer());
-    default:
-        return aSpiel.DisziplinBez() % Ids("IDS_106") % QString::number(aSpiel.Rundennummer());
+public:
+    TTextTeile& operator<<(QStringView aText)
+    {
+        Neu().Text = aText;
+        FLaenge += aText.size();
+        return *this;
     }
-}
+    TTextTeile& operator<<(const QString& aText) { return *this << QStringView(aText); }
+    // A text made for the call would be gone before the parts are joined.
+    TTextTeile& operator<<(QString&&) = delete;
+    TTextTeile& Zahl(int aZahl)
+    {
+        Q_ASSERT(FAnzahlZahlen < FZahlen.size());
+        QString& zahl = FZahlen[FAnzahlZahlen++];
+        zahl = QString::number(aZahl);
+        return *this << zahl;
+    }
+    // A team's full name; a missing team gives "?" with aFragezeichen, else nothing.
+    TTextTeile& Name(const TTeam* aTeam, bool aFragezeichen = false)
+    {
+        if (!aTeam)
+            return aFragezeichen ? *this << u"?" : *this;
+        Neu().Team = aTeam;
+        FLaenge += aTeam->TeamnameVollLaenge();
+        return *this;
+    }
+    // " (" + team 1 + " gegen " + team 2, the part every text shares.
+    TTextTeile& Paarung(const TSpiel& aSpiel, bool aFragezeichen = false)
+    {
+        *this << u" (";
+        Name(aSpiel.Team1(), aFragezeichen) << Ids("IDS_54");
+        return Name(aSpiel.Team2(), aFragezeichen);
+    }
+    // The designation of a preliminary, group or Monster-DYP match.
+    TTextTeile& Benennung(const TSpiel& aSpiel)
+    {
+        *this << aSpiel.DisziplinBez();
+        switch (aSpiel.SpielTyp()) {
+        case TSpiel::TypGruppe:
+            return *this << Ids("IDS_117");
+        case TSpiel::TypMonsterDYP:
+            return (*this << Ids("IDS_122")).Zahl(aSpiel.Rundennummer());
+        default:
+            return (*this << Ids("IDS_106")).Zahl(aSpiel.Rundennummer());
+        }
+    }
+
+    QString Text() const
+    {
+        QString text;
+        text.reserve(FLaenge);
+        for (std::size_t i = 0; i < FAnzahl; ++i) {
+            if (FTeile[i].Team)
+                FTeile[i].Team->TeamnameVollAnhaengen(text);
+            else
+                text += FTeile[i].Text;
+        }
+        return text;
+    }
+
+private:
+    struct TTeil {
+        QStringView Text;
+        const TTeam* Team = nullptr;
+    };
+    TTeil& Neu()
+    {
+        // The longest text has 10 parts.
+        Q_ASSERT(FAnzahl < FTeile.size());
+        return FTeile[FAnzahl++];
+    }
+
+    std::array<TTeil, 12> FTeile;
+    std::size_t FAnzahl = 0;
+    qsizetype FLaenge = 0;
+    // At most two numbers: the round and the match.
+    std::array<QString, 2> FZahlen;
+    std::size_t FAnzahlZahlen = 0;
+};
 
 } // namespace
 
 QString SpielEreignistext(const TSpiel& aSpiel, int aEreignis)
 {
     const bool ko = aSpiel.SpielTyp() == TSpiel::TypKO;
-    const QString nummer = QString::number(aSpiel.Spielnummer());
+    TTextTeile t;
 
     // Events with a layout of their own.
     switch (aEreignis) {
     case 7:
-        return aSpiel.DisziplinBez() % Ids("IDS_106") % QString::number(aSpiel.Rundennummer()) % Ids("IDS_155")
-             % nummer % Paarung(aSpiel) % Ids("IDS_159");
+        (t << aSpiel.DisziplinBez() << Ids("IDS_106")).Zahl(aSpiel.Rundennummer()) << Ids("IDS_155");
+        t.Zahl(aSpiel.Spielnummer());
+        t.Paarung(aSpiel) << Ids("IDS_159");
+        return t.Text();
     case 10:
-        return (ko ? aSpiel.Bezeichnung() : Benennung(aSpiel)) % Ids("IDS_257") % Paarung(aSpiel)
-             % QStringLiteral(").");
+        if (ko)
+            t << aSpiel.Bezeichnung();
+        else
+            t.Benennung(aSpiel);
+        t << Ids("IDS_257");
+        t.Paarung(aSpiel) << u").";
+        return t.Text();
     case 17:
-        return aSpiel.RundenBez() % aSpiel.DisziplinBez() % Ids("IDS_108") % nummer % Paarung(aSpiel, true)
-             % Ids("IDS_159");
+        (t << aSpiel.RundenBez() << aSpiel.DisziplinBez() << Ids("IDS_108")).Zahl(aSpiel.Spielnummer());
+        t.Paarung(aSpiel, true) << Ids("IDS_159");
+        return t.Text();
     case 18:
-        return ko ? QString() : Benennung(aSpiel) % Ids("IDS_108") % nummer % Paarung(aSpiel) % Ids("IDS_159");
+        if (ko)
+            return QString();
+        (t.Benennung(aSpiel) << Ids("IDS_108")).Zahl(aSpiel.Spielnummer());
+        t.Paarung(aSpiel) << Ids("IDS_159");
+        return t.Text();
     default:
         break;
     }
 
-    // Only the text the match needs is built: every match action carries one, and the names
-    // and catalogue texts are looked up for each.
-    const auto paarung = [&aSpiel]() -> QString { return Paarung(aSpiel); };
-    const auto paarungZu = [&aSpiel]() -> QString { return Paarung(aSpiel) % QStringLiteral(")"); };
-    const auto teamsOhneKlammer = [&aSpiel]() -> QString {
-        return Name(aSpiel.Team1()) % Ids("IDS_54") % Name(aSpiel.Team2());
+    // A knock-out match: its designation, a phrase and the pairing (or the pairing and an end).
+    const auto koPaarung = [&](QStringView aEnde) {
+        t << aSpiel.Bezeichnung();
+        t.Paarung(aSpiel) << aEnde;
+        return t.Text();
+    };
+    const auto koPhrase = [&](QStringView aPhrase, QStringView aEnde) {
+        t << aSpiel.Bezeichnung() << aPhrase;
+        t.Paarung(aSpiel) << aEnde;
+        return t.Text();
+    };
+    const auto koOhneKlammer = [&](QStringView aPhrase) {
+        t << aSpiel.Bezeichnung() << aPhrase;
+        t.Name(aSpiel.Team1()) << Ids("IDS_54");
+        t.Name(aSpiel.Team2());
+        return t.Text();
     };
     // A preliminary, group or Monster-DYP match: its designation, a phrase before the match
     // number and an end behind the pairing.
-    const auto text = [&](const QString& aPhrase, const QString& aEnde) -> QString {
-        return Benennung(aSpiel) % aPhrase % nummer % Paarung(aSpiel) % aEnde;
+    const auto text = [&](QStringView aPhrase, QStringView aEnde) {
+        (t.Benennung(aSpiel) << aPhrase).Zahl(aSpiel.Spielnummer());
+        t.Paarung(aSpiel) << aEnde;
+        return t.Text();
     };
     switch (aEreignis) {
     case 0:
-        return ko ? aSpiel.Bezeichnung() % paarung() % Ids("IDS_116") : text(Ids("IDS_108"), Ids("IDS_116"));
+        return ko ? koPaarung(Ids("IDS_116")) : text(Ids("IDS_108"), Ids("IDS_116"));
     case 1:
     case 11:
-        return ko ? aSpiel.Bezeichnung() % paarung() % Ids("IDS_142") : text(Ids("IDS_108"), Ids("IDS_142"));
+        return ko ? koPaarung(Ids("IDS_142")) : text(Ids("IDS_108"), Ids("IDS_142"));
     case 2:
-        return ko ? aSpiel.Bezeichnung() % paarung() % Ids("IDS_177") : text(Ids("IDS_108"), Ids("IDS_177"));
+        return ko ? koPaarung(Ids("IDS_177")) : text(Ids("IDS_108"), Ids("IDS_177"));
     case 3:
-        return ko ? aSpiel.Bezeichnung() % Ids("IDS_202") % paarungZu() : text(Ids("IDS_191"), Ids("IDS_193"));
+        return ko ? koPhrase(Ids("IDS_202"), u")") : text(Ids("IDS_191"), Ids("IDS_193"));
     case 4:
-        return ko ? aSpiel.Bezeichnung() % Ids("IDS_216") % paarungZu() : text(Ids("IDS_108"), Ids("IDS_207"));
+        return ko ? koPhrase(Ids("IDS_216"), u")") : text(Ids("IDS_108"), Ids("IDS_207"));
     case 5:
-        return ko ? aSpiel.Bezeichnung() % Ids("IDS_230") % paarungZu() : text(Ids("IDS_219"), Ids("IDS_221"));
+        return ko ? koPhrase(Ids("IDS_230"), u")") : text(Ids("IDS_219"), Ids("IDS_221"));
     case 6:
-        return ko ? aSpiel.Bezeichnung() % Ids("IDS_244") % paarungZu() : text(Ids("IDS_108"), Ids("IDS_235"));
+        return ko ? koPhrase(Ids("IDS_244"), u")") : text(Ids("IDS_108"), Ids("IDS_235"));
     case 8:
-        return ko ? aSpiel.Bezeichnung() % Ids("IDS_255") % paarung() % QStringLiteral(").")
-                  : text(Ids("IDS_247"), QStringLiteral(")."));
+        return ko ? koPhrase(Ids("IDS_255"), u").") : text(Ids("IDS_247"), u").");
     case 40:
-        return ko ? aSpiel.Bezeichnung() % Ids("IDS_411") % paarungZu() : text(Ids("IDS_410"), QStringLiteral(")"));
+        return ko ? koPhrase(Ids("IDS_411"), u")") : text(Ids("IDS_410"), u")");
     case 41:
-        return ko ? aSpiel.Bezeichnung() % Ids("IDS_412") % teamsOhneKlammer()
-                  : text(Ids("IDS_412"), QStringLiteral(")"));
+        return ko ? koOhneKlammer(Ids("IDS_412")) : text(Ids("IDS_412"), u")");
     case 42: {
-        const QString phrase = QStringLiteral(", Wiederaufruf zurückgesetzt Spiel ");
-        return ko ? aSpiel.Bezeichnung() % phrase % teamsOhneKlammer() : text(phrase, QStringLiteral(")"));
+        const QStringView phrase = u", Wiederaufruf zurückgesetzt Spiel ";
+        return ko ? koOhneKlammer(phrase) : text(phrase, u")");
     }
     case 50:
-        return ko ? aSpiel.Bezeichnung() % QStringLiteral(", Freilos ersetzt in Spiel") % paarung() % QStringLiteral(").")
-                  : text(QStringLiteral(", Freilos ersetzt in Spiel "), QStringLiteral(")."));
+        return ko ? koPhrase(u", Freilos ersetzt in Spiel", u").")
+                  : text(u", Freilos ersetzt in Spiel ", u").");
     default:
         return QString();
     }

@@ -11,6 +11,7 @@
 #include "model/tdatenbankaktion.h"
 #include "model/teinstellungen.h"
 #include "model/tstatuszeile.h"
+#include "utility/delphidatetime.h"
 #include "utility/nxlogging.h"
 
 namespace {
@@ -160,7 +161,7 @@ void TBackupController::AktionAusfuehren(const TDatenbankAktion& aAktion)
 
         if (zeile && WirdRundgerufen(zeile->Weg) && rolle.Multiuser && rolle.Datenbesitzer)
             bus->Post(WorkerTaskMultiuser, NachrichtRemoteAktionAnClients,
-                      zeile->Rundrufzeile.MitZeit(QDateTime::currentDateTime()));
+                      zeile->Rundrufzeile.MitZeit(JetztLokal()));
     }
 
     LogTrace(QStringLiteral("AktionAusfuehren beendet."));

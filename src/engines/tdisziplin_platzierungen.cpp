@@ -57,6 +57,27 @@ TTeam* VerliererVon(const TSpiel& aSpiel)
     return aSpiel.Gewinner() == 1 ? aSpiel.Team2() : (aSpiel.Gewinner() == 2 ? aSpiel.Team1() : nullptr);
 }
 
+// A list of at most N entries on the stack: what one result changes is small and bounded.
+template <class T, std::size_t N>
+class TKleineListe
+{
+public:
+    void Add(const T& aWert)
+    {
+        Q_ASSERT(FAnzahl < N);
+        FWerte[FAnzahl++] = aWert;
+    }
+    bool Leer() const { return FAnzahl == 0; }
+    T* begin() { return FWerte.data(); }
+    T* end() { return FWerte.data() + FAnzahl; }
+    const T* begin() const { return FWerte.data(); }
+    const T* end() const { return FWerte.data() + FAnzahl; }
+
+private:
+    std::array<T, N> FWerte{};
+    std::size_t FAnzahl = 0;
+};
+
 // The reachable final placings of the teams of one bracket. A team's range is the one its
 // current level writes: the level of its last match (the losers of a level, the teams of its
 // undecided matches). A team that has moved on from a match into a follow-up match is written
@@ -100,14 +121,25 @@ public:
         if (static_cast<int>(FStand.Ebenen.size()) != FEbenen)
             return false;
         std::array<const TSpiel*, 3> beruehrt{&aSpiel, aSpiel.SpielGewinner(), aSpiel.SpielVerlierer()};
-        std::vector<int> ebenen;
+        // The levels touched, each once, in rising order.
+        std::array<int, 3> ebenen{};
+        std::size_t anzahl = 0;
         for (const TSpiel* spiel : beruehrt) {
-            if (spiel)
-                ebenen.push_back(spiel->Rundennummer());
+            if (!spiel)
+                continue;
+            const int r = spiel->Rundennummer();
+            std::size_t i = 0;
+            while (i < anzahl && ebenen[i] < r)
+                ++i;
+            if (i < anzahl && ebenen[i] == r)
+                continue;
+            for (std::size_t j = anzahl; j > i; --j)
+                ebenen[j] = ebenen[j - 1];
+            ebenen[i] = r;
+            ++anzahl;
         }
-        std::sort(ebenen.begin(), ebenen.end());
-        ebenen.erase(std::unique(ebenen.begin(), ebenen.end()), ebenen.end());
-        for (const int r : ebenen) {
+        for (std::size_t e = 0; e < anzahl; ++e) {
+            const int r = ebenen[e];
             if (r < 0 || r >= FEbenen)
                 continue;
             switch (Art(r)) {
@@ -403,6 +435,19 @@ private:
         return true;
     }
 
+    // The entry of aTeam under its present preliminary placing; nullptr when there is none.
+    static TKOEbenenTeam* FindeTeam(TKOEbenenStand& aEbene, const TTeam* aTeam)
+    {
+        const int vp = aTeam->VorrundenPlatzierung();
+        auto it = std::lower_bound(aEbene.Teams.begin(), aEbene.Teams.end(), vp,
+                                   [](const TKOEbenenTeam& a, int aVP) { return a.VP < aVP; });
+        for (; it != aEbene.Teams.end() && it->VP == vp; ++it) {
+            if (it->Team == aTeam)
+                return &*it;
+        }
+        return nullptr;
+    }
+
     static void EntferneTeam(TKOEbenenStand& aEbene, const TTeam* aTeam)
     {
         const int vp = aTeam->VorrundenPlatzierung();
@@ -425,14 +470,17 @@ private:
         bool Beste;        // moves the best placing of the teams above it (losers, worse open teams)
         bool Schlechteste; // moves the worst placing of the teams below it (losers, better open teams)
     };
+    // At most three matches change, each taking out its old share and putting in its new one
+    // of at most three values, and each leaving at most two teams.
+    using TAenderungen = TKleineListe<TAenderung, 18>;
 
-    static void Aenderungen(const TKOSpielBeitrag& aBeitrag, int aDelta, std::vector<TAenderung>& aListe)
+    static void Aenderungen(const TKOSpielBeitrag& aBeitrag, int aDelta, TAenderungen& aListe)
     {
         if (aBeitrag.VerliererVP >= 0)
-            aListe.push_back({aBeitrag.VerliererVP, aDelta, true, true});
+            aListe.Add({aBeitrag.VerliererVP, aDelta, true, true});
         if (aBeitrag.BesteVP >= 0) {
-            aListe.push_back({aBeitrag.BesteVP, aDelta, false, true});
-            aListe.push_back({aBeitrag.SchlechtesteVP, aDelta, true, false});
+            aListe.Add({aBeitrag.BesteVP, aDelta, false, true});
+            aListe.Add({aBeitrag.SchlechtesteVP, aDelta, true, false});
         }
     }
 
@@ -445,9 +493,11 @@ private:
         const std::vector<TSpiel*>& spiele = FRunde.GetRunde(r);
         if (ebene.Beitraege.size() != spiele.size())
             return false;
-        std::vector<TAenderung> aenderungen;
+        TAenderungen aenderungen;
         int spieleDelta = 0;
-        std::vector<TTeam*> frisch;
+        // Each of three matches writes at most two teams; a kept one may still come anew.
+        TKleineListe<TTeam*, 12> frisch;
+        TKleineListe<TTeam*, 6> bleibt;
         for (std::size_t k = 0; k < aBeruehrt.size(); ++k) {
             const TSpiel* spiel = aBeruehrt[k];
             if (!spiel || spiel->Rundennummer() != r
@@ -470,53 +520,33 @@ private:
             spieleDelta += (neu.OhneFreilos ? 1 : 0) - (alt.OhneFreilos ? 1 : 0);
             Aenderungen(alt, -1, aenderungen);
             Aenderungen(neu, 1, aenderungen);
+            // A team the match writes before and after keeps its entry (found by its placing)
+            // and gets its range anew below; the others leave and come.
+            const auto schreibt = [](const TKOSpielBeitrag& aBeitrag, const TTeam* aTeam) {
+                return aBeitrag.Geschrieben[0] == aTeam || aBeitrag.Geschrieben[1] == aTeam;
+            };
             for (TTeam* team : alt.Geschrieben) {
-                if (Schreibbar(team))
+                if (!Schreibbar(team))
+                    continue;
+                if (schreibt(neu, team) && FindeTeam(ebene, team))
+                    bleibt.Add(team);
+                else
                     EntferneTeam(ebene, team);
             }
             for (TTeam* team : neu.Geschrieben) {
-                if (Schreibbar(team))
-                    frisch.push_back(team);
+                if (Schreibbar(team) && !(schreibt(alt, team) && std::find(bleibt.begin(), bleibt.end(), team) != bleibt.end()))
+                    frisch.Add(team);
             }
             alt = neu;
         }
-        // Shares that came and went again at the same value cancel out. Below the lowest and
-        // above the highest changed value every team moves alike: when that is nothing, only
-        // the teams between are looked at.
-        if (spieleDelta != 0 || !aenderungen.empty()) {
-            int unten = 0;
-            int oben = 0;
-            int tiefster = std::numeric_limits<int>::max();
-            int hoechster = std::numeric_limits<int>::min();
-            for (const TAenderung& a : aenderungen) {
-                unten += a.Schlechteste ? a.Delta : 0;
-                oben += a.Beste ? a.Delta : 0;
-                tiefster = std::min(tiefster, a.Wert);
-                hoechster = std::max(hoechster, a.Wert);
-            }
-            const auto vor = [](const TKOEbenenTeam& a, int aVP) { return a.VP < aVP; };
-            const auto nach = [](int aVP, const TKOEbenenTeam& a) { return aVP < a.VP; };
-            const auto von = spieleDelta - unten != 0 || aenderungen.empty()
-                               ? ebene.Teams.begin()
-                               : std::lower_bound(ebene.Teams.begin(), ebene.Teams.end(), tiefster, vor);
-            const auto bis = spieleDelta != 0 || oben != 0 || aenderungen.empty()
-                               ? ebene.Teams.end()
-                               : std::upper_bound(von, ebene.Teams.end(), hoechster, nach);
-            for (auto it = von; it != bis; ++it) {
-                TKOEbenenTeam& team = *it;
-                int beste = 0;
-                int schlechteste = spieleDelta;
-                for (const TAenderung& a : aenderungen) {
-                    if (a.Beste && a.Wert < team.VP)
-                        beste += a.Delta;
-                    if (a.Schlechteste && a.Wert > team.VP)
-                        schlechteste -= a.Delta;
-                }
-                if (beste == 0 && schlechteste == 0)
-                    continue;
-                team.Beste += beste;
-                team.Schlechteste += schlechteste;
-                Setze(team.Team, team.Beste, team.Schlechteste);
+        if (spieleDelta != 0 || !aenderungen.Leer())
+            VerschiebeTeams(ebene, aenderungen, spieleDelta);
+        for (TTeam* team : bleibt) {
+            if (TKOEbenenTeam* eintrag = FindeTeam(ebene, team)) {
+                Ordne(ebene, *eintrag);
+                Setze(team, eintrag->Beste, eintrag->Schlechteste);
+            } else {
+                frisch.Add(team);
             }
         }
         for (TTeam* team : frisch) {
@@ -528,6 +558,52 @@ private:
             ebene.Teams.insert(it, eintrag);
         }
         return true;
+    }
+
+    // Moves the kept teams of a level by changed counts: a team's best placing by the changes
+    // that count for it below its preliminary placing, its worst by aSpieleDelta less those
+    // above it. Shares that came and went again at the same value cancel out. Below the lowest
+    // and above the highest changed value every team moves alike: when that is nothing, only
+    // the teams between are looked at. Teams and changes are both walked in order of their
+    // values, so each team costs the same however many changes there are.
+    void VerschiebeTeams(TKOEbenenStand& aEbene, TAenderungen& aAenderungen, int aSpieleDelta) const
+    {
+        std::sort(aAenderungen.begin(), aAenderungen.end(),
+                  [](const TAenderung& a, const TAenderung& b) { return a.Wert < b.Wert; });
+        int unten = 0;
+        int oben = 0;
+        for (const TAenderung& a : aAenderungen) {
+            unten += a.Schlechteste ? a.Delta : 0;
+            oben += a.Beste ? a.Delta : 0;
+        }
+        const bool leer = aAenderungen.Leer();
+        const auto vor = [](const TKOEbenenTeam& a, int aVP) { return a.VP < aVP; };
+        const auto nach = [](int aVP, const TKOEbenenTeam& a) { return aVP < a.VP; };
+        const auto von = aSpieleDelta - unten != 0 || leer
+                           ? aEbene.Teams.begin()
+                           : std::lower_bound(aEbene.Teams.begin(), aEbene.Teams.end(), aAenderungen.begin()->Wert, vor);
+        const auto bis = aSpieleDelta != 0 || oben != 0 || leer
+                           ? aEbene.Teams.end()
+                           : std::upper_bound(von, aEbene.Teams.end(), std::prev(aAenderungen.end())->Wert, nach);
+        // Sums over the changes below a team (for the best placing) and up to it (for the worst).
+        const TAenderung* unter = aAenderungen.begin();
+        const TAenderung* bisEinschliesslich = aAenderungen.begin();
+        int besteUnter = 0;
+        int schlechtesteBis = 0;
+        for (auto it = von; it != bis; ++it) {
+            TKOEbenenTeam& team = *it;
+            for (; unter != aAenderungen.end() && unter->Wert < team.VP; ++unter)
+                besteUnter += unter->Beste ? unter->Delta : 0;
+            for (; bisEinschliesslich != aAenderungen.end() && bisEinschliesslich->Wert <= team.VP; ++bisEinschliesslich)
+                schlechtesteBis += bisEinschliesslich->Schlechteste ? bisEinschliesslich->Delta : 0;
+            const int beste = besteUnter;
+            const int schlechteste = aSpieleDelta - (unten - schlechtesteBis);
+            if (beste == 0 && schlechteste == 0)
+                continue;
+            team.Beste += beste;
+            team.Schlechteste += schlechteste;
+            Setze(team.Team, team.Beste, team.Schlechteste);
+        }
     }
 
     // A match of a level whose teams all get the level's placing.

@@ -34,14 +34,32 @@ int TDoubleKO::AbstiegsRunde(int aRundennr) const
     return ziel == e ? e - 1 : ziel;
 }
 
+namespace {
+
+// "LBR" or "WBR" and the placing, right-justified to two places, in one allocation (every match
+// of the bracket is named so).
+QString RundenkuerzelTdoubleko(QLatin1String aSeite, int aPlatz)
+{
+    const QString zahl = QString::number(aPlatz);
+    QString text;
+    text.reserve(aSeite.size() + std::max<qsizetype>(zahl.size(), 2));
+    text += aSeite;
+    if (zahl.size() < 2)
+        text += QLatin1Char(' ');
+    text += zahl;
+    return text;
+}
+
+} // namespace
+
 QString TDoubleKO::RundenBezeichnung(int aRundennr, bool /*aFinale*/) const
 {
     if (aRundennr < NrErsteRunde())
-        return QStringLiteral("LBR") + QString::number(VerliererPlatz(aRundennr)).rightJustified(2, QLatin1Char(' '));
+        return RundenkuerzelTdoubleko(QLatin1String("LBR"), VerliererPlatz(aRundennr));
     const int distanz = Rundenanzahl() - 1 - aRundennr;
     if (distanz <= 0)
         return QStringLiteral("Finale");
-    return QStringLiteral("WBR") + QString::number(GewinnerPlatz(distanz)).rightJustified(2, QLatin1Char(' '));
+    return RundenkuerzelTdoubleko(QLatin1String("WBR"), GewinnerPlatz(distanz));
 }
 
 QString TDoubleKO::RundenUeberschrift(int aRundennr) const

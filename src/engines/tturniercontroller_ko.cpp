@@ -44,15 +44,19 @@ bool IstFreilosTturniercontrollerKo(const TTeam* aTeam)
     return aTeam && aTeam->TeamFreilos();
 }
 
+// Every match of a bracket carries it: looked up once per language.
 QString DisziplinZusatz(int aKORundenID)
 {
+    thread_local TIdsTextGemerkt profi;
+    thread_local TIdsTextGemerkt amateur;
+    thread_local TIdsTextGemerkt rookie;
     switch (aKORundenID) {
     case TKORunde::Profi:
-        return IdsText(QStringLiteral("IDS_40"));
+        return profi.Text(QStringLiteral("IDS_40"));
     case TKORunde::Amateur:
-        return IdsText(QStringLiteral("IDS_70"));
+        return amateur.Text(QStringLiteral("IDS_70"));
     case TKORunde::Rookie:
-        return IdsText(QStringLiteral("IDS_71"));
+        return rookie.Text(QStringLiteral("IDS_71"));
     default:
         return {};
     }
@@ -83,6 +87,33 @@ QVariantMap UploadTeamWert(const TTeam* aTeam)
     }
     wert.insert(QStringLiteral("Spieler"), spieler);
     return wert;
+}
+
+// The description that accompanies the start request after a finished knock-out match:
+// "<discipline>: <match> (<team 1> gegen <team 2>) beendet.", built in one allocation.
+QString BeendetTextKO(const TDisziplin& aDisziplin, const TSpiel& aSpiel)
+{
+    thread_local TIdsTextGemerkt gegenText;
+    thread_local TIdsTextGemerkt beendetText;
+    const QString& gegen = gegenText.Text(QStringLiteral("IDS_54"));
+    const QString& beendet = beendetText.Text(QStringLiteral("IDS_142"));
+    const TTeam* team1 = aSpiel.Team1();
+    const TTeam* team2 = aSpiel.Team2();
+    QString text;
+    text.reserve(aDisziplin.Bezeichnung().size() + 2 + aSpiel.Bezeichnung().size() + 2
+                 + (team1 ? team1->TeamnameVollLaenge() : 0) + gegen.size() + (team2 ? team2->TeamnameVollLaenge() : 0)
+                 + beendet.size());
+    text += aDisziplin.Bezeichnung();
+    text += QStringLiteral(": ");
+    text += aSpiel.Bezeichnung();
+    text += QStringLiteral(" (");
+    if (team1)
+        team1->TeamnameVollAnhaengen(text);
+    text += gegen;
+    if (team2)
+        team2->TeamnameVollAnhaengen(text);
+    text += beendet;
+    return text;
 }
 
 } // namespace
@@ -160,7 +191,12 @@ TSpiel* TTurnierController::EndrundenSpielErstellen(TDisziplin* aDisziplin, TTea
     }
     spiel->SetDisziplinBez(aDisziplin->Bezeichnung() + DisziplinZusatz(aRunde->KORundenID()));
     spiel->SetRundenBez(aRunde->RundenBezeichnung(aRundennr, aFinale));
-    spiel->SetBezeichnung(spiel->DisziplinBez() + QLatin1Char(' ') + spiel->RundenBez());
+    QString bezeichnung;
+    bezeichnung.reserve(spiel->DisziplinBez().size() + 1 + spiel->RundenBez().size());
+    bezeichnung += spiel->DisziplinBez();
+    bezeichnung += QLatin1Char(' ');
+    bezeichnung += spiel->RundenBez();
+    spiel->SetBezeichnung(bezeichnung);
     aRunde->AddSpiel(std::move(neu), aRundennr);
 
     if (spiel->Beendet()) {
@@ -250,8 +286,7 @@ bool TTurnierController::EndrundenSpielBeenden(TSpiel* aSpiel)
     }
 
     if (runde && disziplin) {
-        StarteSpiele(disziplin, disziplin->Bezeichnung() + QStringLiteral(": ") + aSpiel->Bezeichnung()
-                                    + Paarungstext(*aSpiel) + IdsText(QStringLiteral("IDS_142")));
+        StarteSpiele(disziplin, BeendetTextKO(*disziplin, *aSpiel));
         // After the last bracket: the final lists, from the final placings recomputed above
         // (the exports log their own failures).
         const auto laeuft = [disziplin](int aID) {

@@ -16,6 +16,7 @@
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
+#include "utility/delphidatetime.h"
 #include "utility/zahlentext.h"
 
 namespace {
@@ -227,7 +228,7 @@ void TDatenbankAktion::Beginne(IDatenbank64* aSource, int aTurnierID, int aDiszi
     SetSource(aSource);
     FTurnierID = aTurnierID;
     FDisziplinID = aDisziplinID;
-    FZeitpunkt = QDateTime::currentDateTime();
+    FZeitpunkt = JetztLokal();
     FAktion = aAktion;
     FBeschreibung = aBeschreibung;
 }
@@ -358,7 +359,7 @@ void TDatenbankAktion::FuelleDisziplin(TDisziplin& aDisziplin, int aAktion, cons
         FString_Param[1] = aDisziplin.BezeichnungLang();
         FBool_Param[0] = aDisziplin.Einzel();
         FBool_Param[1] = aDisziplin.MonsterDYP();
-        FTime_Param_1 = QDateTime::currentDateTime();
+        FTime_Param_1 = JetztLokal();
         break;
     case AKTION_START_SCHWEIZER_SYSTEM:
         Dimensioniere(9, 1, 0);
@@ -524,7 +525,7 @@ void TDatenbankAktion::FuelleTisch(TTisch& aTisch, int aAktion)
         FString_Param[0] = aTisch.TischTyp();
         FBool_Param[0] = aTisch.Aktiv();
         FBool_Param[1] = aTisch.BevorzugterTisch();
-        FTime_Param_1 = QDateTime::currentDateTime();
+        FTime_Param_1 = JetztLokal();
         break;
     case AKTION_TISCH_ZUWEISEN:
         // The table menu puts in the assigned discipline, the round kind and the flag.
@@ -548,7 +549,7 @@ void TDatenbankAktion::FuelleTisch(TTisch& aTisch, int aAktion)
         FBool_Param[0] = aTisch.Aktiv();
         FBool_Param[1] = aTisch.BevorzugterTisch();
         FBool_Param[2] = aTisch.Belegt();
-        FTime_Param_1 = QDateTime::currentDateTime();
+        FTime_Param_1 = JetztLokal();
         break;
     }
     }
@@ -588,7 +589,7 @@ void TDatenbankAktion::FuelleTischeTauschen(TTisch& aTisch1, TTisch& aTisch2, co
         FString_Param[16 + i] = werte.Rundentext;
         FBool_Param[i] = spiel->Aufgerufen();
     }
-    FTime_Param_1 = QDateTime::currentDateTime();
+    FTime_Param_1 = JetztLokal();
 }
 
 // ---- Preliminary round and knock-out round ---------------------------------------------------
@@ -630,7 +631,7 @@ void TDatenbankAktion::FuelleVorrunde(TVorrunde& aVorrunde, TDisziplin& aDiszipl
         FBool_Param[1] = aAngaben.Beendet;
         FBool_Param[2] = aAngaben.ErsteRunde;
         FBool_Param[3] = aDisziplinstart;
-        FTime_Param_1 = QDateTime::currentDateTime();
+        FTime_Param_1 = JetztLokal();
     } else {
         Dimensioniere(3, 0, 0);
         FInt_Param[0] = aVorrunde.GetDBID();
@@ -673,7 +674,7 @@ void TDatenbankAktion::FuelleKORunde(TKORunde& aKORunde, int aAktion, const TKOR
     FInt_Param[7] = aAngaben.NrErsteRunde;
     FInt_Param[8] = aAngaben.Rundenanzahl;
     FBool_Param[0] = aAngaben.Gestartet;
-    FTime_Param_1 = QDateTime::currentDateTime();
+    FTime_Param_1 = JetztLokal();
 }
 
 // ---- Match -----------------------------------------------------------------------------------
@@ -760,7 +761,7 @@ void TDatenbankAktion::FuelleSpiel(TSpiel& aSpiel, int aAktion, TTisch* aTisch, 
         FString_Param[1] = aSpiel.RundenBez();
         FBool_Param[0] = aSpiel.Vorgezogen();
         FBool_Param[1] = aSpiel.Finale();
-        FTime_Param_1 = QDateTime::currentDateTime();
+        FTime_Param_1 = JetztLokal();
         break;
     }
     case AKTION_MDYPSPIEL_ERSTELLEN: {
@@ -787,7 +788,7 @@ void TDatenbankAktion::FuelleSpiel(TSpiel& aSpiel, int aAktion, TTisch* aTisch, 
         FString_Param[1] = aSpiel.RundenBez();
         FBool_Param[0] = aSpiel.Finale();
         FBool_Param[1] = aSpiel.Vorgezogen();
-        FTime_Param_1 = QDateTime::currentDateTime();
+        FTime_Param_1 = JetztLokal();
         break;
     }
     case AKTION_SPIEL_STARTEN:

@@ -11,6 +11,7 @@
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
+#include "utility/delphidatetime.h"
 #include "utility/tstringdivider.h"
 
 namespace {
@@ -103,7 +104,7 @@ void TSpiel::SetSpielVerlierer(TSpiel* aSpiel)
 void TSpiel::SpielAufrufen(bool aAufgerufen)
 {
     FAufgerufen = aAufgerufen;
-    FAufrufzeit = aAufgerufen ? QDateTime::currentDateTime() : QDateTime();
+    FAufrufzeit = aAufgerufen ? JetztLokal() : QDateTime();
 }
 
 void TSpiel::SetzeSpieltGerade(bool aSpieltGerade)
@@ -141,7 +142,7 @@ void TSpiel::TischFreigeben()
 
 void TSpiel::SpielStarten(TTisch* aTisch)
 {
-    FStartzeit = QDateTime::currentDateTime();
+    FStartzeit = JetztLokal();
     FGestartet = true;
     SetzeSpieltGerade(true);
     for (TTeam* team : {FTeam1, FTeam2}) {
@@ -163,7 +164,7 @@ void TSpiel::SpielBeenden()
         team->SetAktGegner(nullptr);
         team->IncSpielanzahl();
     }
-    FStopzeit = QDateTime::currentDateTime();
+    FStopzeit = JetztLokal();
     for (TTeam* team : {FTeam1, FTeam2}) {
         if (team)
             team->BeendeteSpiele().push_back({FRundennummer, this});
@@ -208,7 +209,7 @@ void TSpiel::SetzeTeamErgebnisse() const
 void TSpiel::KOSpielBeenden()
 {
     FBeendet = true;
-    FStopzeit = QDateTime::currentDateTime();
+    FStopzeit = JetztLokal();
     TischFreigeben();
     for (TTeam* team : {FTeam1, FTeam2}) {
         if (!team)
@@ -287,13 +288,13 @@ void TSpiel::SpielWiederaufrufen(int aAufrufnr, int aTeamnr)
     if (aTeamnr != -1)
         FWiederaufrufTeamNr = aTeamnr;
     if (aAufrufnr >= 1 && aAufrufnr <= MaxWiederaufrufe)
-        FWiederaufrufZeitpunkte[static_cast<std::size_t>(aAufrufnr - 1)] = QDateTime::currentDateTime();
+        FWiederaufrufZeitpunkte[static_cast<std::size_t>(aAufrufnr - 1)] = JetztLokal();
 }
 
 void TSpiel::SpielWiederaufrufBeenden()
 {
     FWiederaufrufBeendet = true;
-    FWiederaufrufBeendetZeitpunkt = QDateTime::currentDateTime();
+    FWiederaufrufBeendetZeitpunkt = JetztLokal();
 }
 
 void TSpiel::SpielWiederaufrufZuruecksetzen()

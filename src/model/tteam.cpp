@@ -406,16 +406,67 @@ QString TTeam::Teamname() const
     return SpielerNamen(FAnzSpielerVorname, FAnzSpielerNr, FAnzSpielerKurz, FAnzLizenz, false);
 }
 
+namespace {
+
+// A player's name as TSpieler::GetName(aSpieler, true, false, false, false, false) gives it:
+// first name, blank, surname; "N.N." without a player.
+const QString OhneSpielerTteam = QStringLiteral("N.N.");
+
+qsizetype VollerNameLaengeTteam(const TSpieler* aSpieler)
+{
+    return aSpieler ? aSpieler->Vorname().size() + 1 + aSpieler->Nachname().size() : OhneSpielerTteam.size();
+}
+
+void VollerNameAnhaengenTteam(QString& aZiel, const TSpieler* aSpieler)
+{
+    if (!aSpieler) {
+        aZiel += OhneSpielerTteam;
+        return;
+    }
+    aZiel += aSpieler->Vorname();
+    aZiel += QLatin1Char(' ');
+    aZiel += aSpieler->Nachname();
+}
+
+} // namespace
+
 QString TTeam::TeamnameVoll() const
 {
+    // The bye team's and a team's own name are shared, not copied.
     if (FTeamFreilos)
         return IdsText(QStringLiteral("IDS_82"));
-    if (!FEinzel)
-        return TSpieler::GetName(FSpieler1, true, false, false, false, false) + Trenner
-               + TSpieler::GetName(FSpieler2, true, false, false, false, false);
-    if (FMannschaft && !FMannschaftsname.isEmpty())
+    if (FEinzel && FMannschaft && !FMannschaftsname.isEmpty())
         return FMannschaftsname;
-    return TSpieler::GetName(FSpieler1, true, false, false, false, false);
+    QString name;
+    name.reserve(TeamnameVollLaenge());
+    TeamnameVollAnhaengen(name);
+    return name;
+}
+
+qsizetype TTeam::TeamnameVollLaenge() const
+{
+    if (FTeamFreilos)
+        return IdsText(QStringLiteral("IDS_82")).size();
+    if (!FEinzel)
+        return VollerNameLaengeTteam(FSpieler1) + Trenner.size() + VollerNameLaengeTteam(FSpieler2);
+    if (FMannschaft && !FMannschaftsname.isEmpty())
+        return FMannschaftsname.size();
+    return VollerNameLaengeTteam(FSpieler1);
+}
+
+void TTeam::TeamnameVollAnhaengen(QString& aZiel) const
+{
+    if (FTeamFreilos) {
+        aZiel += IdsText(QStringLiteral("IDS_82"));
+    } else if (!FEinzel) {
+        VollerNameAnhaengenTteam(aZiel, FSpieler1);
+        aZiel += Trenner;
+        VollerNameAnhaengenTteam(aZiel, FSpieler2);
+    } else if (FMannschaft && !FMannschaftsname.isEmpty()) {
+        aZiel += FMannschaftsname;
+    } else {
+        VollerNameAnhaengenTteam(aZiel, FSpieler1);
+    }
 }
 
 QString TTeam::GetTeamnameForXML(bool aHtml) const

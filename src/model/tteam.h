@@ -133,6 +133,10 @@ public:
                                              bool aTisch) const;
     [[nodiscard]] QString Teamname() const;
     [[nodiscard]] QString TeamnameVoll() const;
+    // TeamnameVoll's length and the name appended to aZiel: texts that carry team names (every
+    // match action's description) are then built in one allocation.
+    [[nodiscard]] qsizetype TeamnameVollLaenge() const;
+    void TeamnameVollAnhaengen(QString& aZiel) const;
     [[nodiscard]] QString GetTeamnameForXML(bool aHtml) const;
 
     // Monster-DYP bookkeeping of a player's own team.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include <QDate>
 #include <QTime>
@@ -167,6 +168,22 @@ bool LeseZeichen(QStringView aText, qsizetype& aPos, char16_t aZeichen)
 }
 
 } // namespace
+
+QDateTime JetztLokal()
+{
+    struct TLetzteZeit {
+        qint64 Ms = std::numeric_limits<qint64>::min();
+        QDateTime Zeit;
+    };
+    thread_local TLetzteZeit letzte;
+    // What QDateTime::currentDateTime() does, without the conversion when the millisecond is known.
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    if (ms != letzte.Ms) {
+        letzte.Zeit = QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime);
+        letzte.Ms = ms;
+    }
+    return letzte.Zeit;
+}
 
 double DateTimeZuDelphi(const QDateTime& aZeit)
 {

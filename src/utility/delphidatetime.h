@@ -15,6 +15,12 @@ inline constexpr QStringView FormatDatumStatusdatei = u"dd_mm_yyyy";
 // Inside the names of results folders and exported lists.
 inline constexpr QStringView FormatDatumErgebnisse = u"yyyy_mm_dd";
 
+// The current local time, equal to QDateTime::currentDateTime(). One click books several
+// records within the same millisecond, and the conversion to local time costs far more than
+// reading the clock: each thread reuses its last conversion while the clock shows the same
+// millisecond.
+[[nodiscard]] QDateTime JetztLokal();
+
 // The day number of a local time (an invalid QDateTime gives 0). Before the zero point the
 // integer part counts the days back and the fraction's absolute value is the time of day.
 [[nodiscard]] double DateTimeZuDelphi(const QDateTime& aZeit);

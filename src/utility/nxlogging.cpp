@@ -209,18 +209,6 @@ bool TNxLogger::acceptMessage(const TNxLoggerMessage& aMessage) const
     return true;
 }
 
-TNxLoggerLevel TNxLogger::CurrentLevel() const
-{
-    QMutexLocker lock(&fCSCurrentLevel);
-    return fCurrentLevel;
-}
-
-void TNxLogger::SetCurrentLevel(TNxLoggerLevel aLevel)
-{
-    QMutexLocker lock(&fCSCurrentLevel);
-    fCurrentLevel = aLevel;
-}
-
 QString TNxLogger::getMachineIdent()
 {
     return GetComputername();

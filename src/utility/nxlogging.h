@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QString>
 
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -138,8 +139,9 @@ public:
     void addFilter(std::unique_ptr<TNxLoggerMessageFilter> aFilter);
     bool acceptMessage(const TNxLoggerMessage& aMessage) const;
 
-    TNxLoggerLevel CurrentLevel() const;
-    void SetCurrentLevel(TNxLoggerLevel aLevel);
+    // Read before every message and by the many "is this level on" checks: a plain atomic.
+    TNxLoggerLevel CurrentLevel() const { return fCurrentLevel.load(std::memory_order_relaxed); }
+    void SetCurrentLevel(TNxLoggerLevel aLevel) { fCurrentLevel.store(aLevel, std::memory_order_relaxed); }
     static bool isImportantLogLevel(TNxLoggerLevel aRelativeBaseLevel, TNxLoggerLevel aLevelToTest)
     {
         return aLevelToTest >= aRelativeBaseLevel;
@@ -198,8 +200,7 @@ private:
     QString fInstanceID;
     QString fUserIdent;
     QString fLanguage;
-    mutable QMutex fCSCurrentLevel;
-    TNxLoggerLevel fCurrentLevel = NXLL_INFO;
+    std::atomic<TNxLoggerLevel> fCurrentLevel{NXLL_INFO};
     std::vector<Entry> fAppenders;
     mutable QMutex fCSFilters;
     std::vector<std::unique_ptr<TNxLoggerMessageFilter>> fFilters;

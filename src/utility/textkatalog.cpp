@@ -65,9 +65,20 @@ const TKatalog& Katalog()
 
 const TKontext* FindeKontext(const QString& aKontext)
 {
+    // Nearly every look-up is in one context (the translation module's): comparing the name of
+    // the context found last costs less than hashing it. The catalogue never changes, so the
+    // context found stays valid.
+    thread_local QString letzterName;
+    thread_local const TKontext* letzter = nullptr;
+    if (letzter && aKontext == letzterName)
+        return letzter;
     const TKatalog& katalog = Katalog();
     const auto it = katalog.constFind(aKontext);
-    return it == katalog.cend() ? nullptr : &it.value();
+    if (it == katalog.cend())
+        return nullptr;
+    letzterName = aKontext;
+    letzter = &it.value();
+    return letzter;
 }
 
 } // namespace

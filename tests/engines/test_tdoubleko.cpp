@@ -2,6 +2,7 @@
 
 #include "engines/tdisziplin.h"
 #include "korundefixture.h"
+#include "model/idstext.h"
 #include "model/tdaten.h"
 #include "model/tspieler.h"
 #include "model/ports/ikoplanport.h"
@@ -28,6 +29,25 @@ TEST(DoubleKOTabellen, PlatzierungenDerSeiten)
     const std::vector<int> w = {2, 3, 5, 9, 17, 33, 65, 129};
     for (std::size_t d = 0; d < w.size(); ++d)
         EXPECT_EQ(TDoubleKO::GewinnerPlatz(static_cast<int>(d)), w[d]) << d;
+}
+
+// Two-digit placings keep the names' width; a match is named by its discipline and round.
+TEST_F(KORundeTest, DoppelKORundennamenUndSpielbezeichnungen)
+{
+    TKORunde* runde = Starte<TDoubleKO>(32);
+    ASSERT_EQ(runde->Rundenanzahl(), 14);
+    EXPECT_EQ(Namen(*runde),
+              (QStringList{QStringLiteral("LBR 3"), QStringLiteral("LBR 4"), QStringLiteral("LBR 5"), QStringLiteral("LBR 7"),
+                           QStringLiteral("LBR 9"), QStringLiteral("LBR13"), QStringLiteral("LBR17"), QStringLiteral("LBR25"),
+                           QStringLiteral("WBR33"), QStringLiteral("WBR17"), QStringLiteral("WBR 9"), QStringLiteral("WBR 5"),
+                           QStringLiteral("WBR 3"), QStringLiteral("Finale")}));
+    for (const auto& [r, name] : {std::pair{5, QStringLiteral("LBR13")}, std::pair{10, QStringLiteral("WBR 9")},
+                                  std::pair{13, QStringLiteral("Finale")}}) {
+        const TSpiel* spiel = runde->GetRunde(r).front();
+        EXPECT_EQ(spiel->RundenBez(), name);
+        EXPECT_EQ(spiel->DisziplinBez(), runde->Disziplin()->Bezeichnung() + IdsText(QStringLiteral("IDS_40")));
+        EXPECT_EQ(spiel->Bezeichnung(), spiel->DisziplinBez() + QLatin1Char(' ') + name);
+    }
 }
 
 TEST_F(KORundeTest, DoppelKOAchtVerdrahtungUndPlatzierungen)

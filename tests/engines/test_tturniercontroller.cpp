@@ -27,6 +27,7 @@
 #include "model/tturnier.h"
 #include "support/recordingports.h"
 #include "turnierfixture.h"
+#include "utility/tdatamoduletranslation.h"
 
 namespace {
 
@@ -349,6 +350,58 @@ TEST(SpielEreignistexte, JedesEreignisJedeSpielart)
     for (const auto& fall : faelle)
         EXPECT_EQ(SpielEreignistext(*fall.Spiel, fall.Ereignis), fall.Text)
             << "Spieltyp " << fall.Spiel->SpielTyp() << ", Ereignis " << fall.Ereignis;
+
+    // Teams of players are named by first name and surname (a missing partner "N.N."), a
+    // single player without a team name by his own, the bye team by its name.
+    const auto spieler = [](const QString& aVorname, const QString& aNachname) {
+        auto s = std::make_unique<TSpieler>();
+        s->SetVorname(aVorname);
+        s->SetNachname(aNachname);
+        return s;
+    };
+    const auto anna = spieler(QStringLiteral("Anna"), QStringLiteral("Arndt"));
+    const auto bert = spieler(QStringLiteral("Bert"), QStringLiteral("Bäuerle"));
+    TTeam doppel(3, 0);
+    doppel.SetSpieler1(anna.get());
+    doppel.SetSpieler2(bert.get());
+    TTeam ohnePartner(4, 0);
+    ohnePartner.SetSpieler1(bert.get());
+    TTeam einzel(5, 0);
+    einzel.SetEinzel(true);
+    einzel.SetSpieler1(anna.get());
+    TTeam freilos(-1, 0);
+    freilos.SetTeamFreilos(true);
+    const struct {
+        TTeam* Team1;
+        TTeam* Team2;
+        int Ereignis;
+        QString Text;
+    } namen[] = {
+        {&doppel, &freilos, 1, b + QStringLiteral(" (Anna Arndt / Bert Bäuerle gegen Freilos) beendet.")},
+        {&ohnePartner, &einzel, 41, b + QStringLiteral(", Wiederaufruf beendet Spiel Bert Bäuerle / N.N. gegen Anna Arndt")},
+        {&freilos, &doppel, 17, QStringLiteral("Halbfinale OD, Spiel 3 (Freilos gegen Anna Arndt / Bert Bäuerle) erstellt.")},
+    };
+    for (const auto& fall : namen) {
+        ko->SetTeam1(fall.Team1);
+        ko->SetTeam2(fall.Team2);
+        EXPECT_EQ(SpielEreignistext(*ko, fall.Ereignis), fall.Text) << "Ereignis " << fall.Ereignis;
+        for (const TTeam* t : {fall.Team1, fall.Team2})
+            EXPECT_EQ(t->TeamnameVollLaenge(), t->TeamnameVoll().size()) << t->TeamnameVoll().toStdString();
+    }
+
+    // The texts follow a change of language, also back to German once the module is gone.
+    ko->SetTeam1(&doppel);
+    ko->SetTeam2(&freilos);
+    {
+        TDataModuleTranslation modul;
+        modul.SetSprache(TSprache::Englisch);
+        EXPECT_EQ(SpielEreignistext(*ko, 1), b + QStringLiteral(" (Anna Arndt / Bert Bäuerle versus Bye) finished."));
+        EXPECT_EQ(SpielEreignistext(*vorrunde, 0),
+                  QStringLiteral("OD: Qualification 2, Match 3 (Adler versus Bären) started."));
+        modul.SetSprache(TSprache::Franzoesisch);
+        EXPECT_EQ(SpielEreignistext(*ko, 1), b + QStringLiteral(" (Anna Arndt / Bert Bäuerle contre Forfait) terminé"));
+    }
+    EXPECT_EQ(SpielEreignistext(*ko, 1), b + QStringLiteral(" (Anna Arndt / Bert Bäuerle gegen Freilos) beendet."));
 }
 
 TEST(TurnierControllerInstanz, JedeErzeugungGibtDieEineInstanzUndDieLetzteFreigabeRaeumtAuf)

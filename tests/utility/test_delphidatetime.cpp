@@ -167,4 +167,26 @@ TEST(DelphiDateTime, EventTextsReadBackToTheSameMillisecond)
     }
 }
 
+// The reused conversion stands for QDateTime::currentDateTime(): a local time between two
+// readings of it, of the same kind and offset, and it follows the clock into the next
+// millisecond.
+TEST(DelphiDateTime, JetztLokalIsTheCurrentLocalTime)
+{
+    for (int i = 0; i < 3; ++i) {
+        const QDateTime vorher = QDateTime::currentDateTime();
+        const QDateTime jetzt = JetztLokal();
+        const QDateTime nachher = QDateTime::currentDateTime();
+        EXPECT_LE(vorher, jetzt);
+        EXPECT_LE(jetzt, nachher);
+        const QDateTime erwartet = QDateTime::fromMSecsSinceEpoch(jetzt.toMSecsSinceEpoch(), Qt::LocalTime);
+        EXPECT_EQ(jetzt.timeSpec(), Qt::LocalTime);
+        EXPECT_EQ(jetzt.offsetFromUtc(), erwartet.offsetFromUtc());
+        EXPECT_EQ(jetzt.toString(Qt::ISODateWithMs), erwartet.toString(Qt::ISODateWithMs));
+    }
+    const QDateTime erste = JetztLokal();
+    while (QDateTime::currentMSecsSinceEpoch() <= erste.toMSecsSinceEpoch() + 1) {
+    }
+    EXPECT_GT(JetztLokal(), erste);
+}
+
 } // namespace

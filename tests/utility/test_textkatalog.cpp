@@ -184,6 +184,16 @@ TEST(TextKatalogTest, ContextsAreSeparate)
     EXPECT_EQ(TTextKatalog::Anzahl(QStringLiteral("FormGibtEsNicht")), 0);
     EXPECT_EQ(TTextKatalog::Text(TTextKatalog::KontextDialoge(), QStringLiteral("IDS_8"), TSprache::Deutsch),
               QString());
+    // Looked up in turns, one identifier keeps the text of each context (the last context
+    // found is remembered).
+    const QString modul = TTextKatalog::KontextDataModuleTranslation();
+    const QString form = QStringLiteral("FrmMonitor");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(TTextKatalog::Text(modul, QStringLiteral("IDS_0"), TSprache::Deutsch), QStringLiteral("DYP (nicht gelost)"));
+        EXPECT_EQ(TTextKatalog::Text(form, QStringLiteral("IDS_0"), TSprache::Deutsch), QStringLiteral("Profi-KO"));
+        EXPECT_EQ(TTextKatalog::Text(QStringLiteral("FormGibtEsNicht"), QStringLiteral("IDS_0"), TSprache::Deutsch),
+                  QString());
+    }
 }
 
 TEST(TextKatalogTest, StandardDialogCaptions)
