@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 #include <unordered_set>
@@ -286,11 +287,11 @@ pugi::xml_attribute TXMLElementLeser::Suche(const char* aName) const
     if (FLetztes >= 0 && FLetzterName == aName)
         return pugi::xml_attribute(FAttribute[FLetztes]);
     // The readers mostly ask in the order the writers write: the attribute after the last one
-    // found in that order; otherwise the first of that name, as the element's own look-up
-    // gives it (one found behind the order goes on from there).
+    // found is tried first; otherwise the first of that name, as the element's own look-up
+    // gives it.
     int gefunden = -1;
-    if (FFolge + 1 < FAnzahl && GleicherNameXml(FNamen[FFolge + 1], aName)) {
-        gefunden = FFolge + 1;
+    if (FLetztes + 1 < FAnzahl && GleicherNameXml(FNamen[FLetztes + 1], aName)) {
+        gefunden = FLetztes + 1;
     } else {
         for (int i = 0; i < FAnzahl; ++i) {
             if (FNamen[i][0] == aName[0] && GleicherNameXml(FNamen[i], aName)) {
@@ -301,7 +302,6 @@ pugi::xml_attribute TXMLElementLeser::Suche(const char* aName) const
         if (gefunden < 0)
             return {};
     }
-    FFolge = std::max(FFolge, gefunden);
     FLetztes = gefunden;
     FLetzterName = aName;
     return pugi::xml_attribute(FAttribute[gefunden]);
@@ -445,11 +445,43 @@ std::optional<double> TXMLElementLeser::BetragOpt(const char* aName)
     return CentZuBetrag(*cent);
 }
 
+namespace {
+
+// Whether aText is the zero point of the day numbers in a form the writers write it (day, start
+// time or event time).
+bool IstGeschriebenerNullpunktXml(const char* aText)
+{
+    static constexpr char kNullpunkt[] = "30.12.1899 00:00:00.000";
+    if (std::strncmp(aText, kNullpunkt, kLaengeTag) != 0)
+        return false;
+    for (const int laenge : {kLaengeTag, kLaengeStartzeit, kLaengeEreigniszeit}) {
+        if (aText[laenge] == '\0')
+            return std::strncmp(aText, kNullpunkt, static_cast<std::size_t>(laenge)) == 0;
+    }
+    return false;
+}
+
+// Whether the zero point reads as a valid local time here (it does wherever its midnight
+// exists): then its written forms read as "not set" without converting them. Checked once.
+bool NullpunktGueltigXml()
+{
+    static const bool gueltig = [] {
+        const QDateTime zeit = ParseDateTimeDE(u"30.12.1899 00:00:00.000");
+        return zeit.isValid() && DateTimeZuDelphi(zeit) == 0.0;
+    }();
+    return gueltig;
+}
+
+} // namespace
+
 std::optional<QDateTime> TXMLElementLeser::ZeitOpt(const char* aName)
 {
     const pugi::xml_attribute attribut = Suche(aName);
     if (!attribut)
         return std::nullopt;
+    // Unplayed matches and teams carry the zero point: "not set" without a time conversion.
+    if (IstGeschriebenerNullpunktXml(attribut.value()) && NullpunktGueltigXml())
+        return QDateTime();
     // A time is short plain ASCII: read from a copy on the stack instead of a new text.
     QDateTime zeit;
     TKurzerTextXml kurz;
