@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -501,13 +502,54 @@ std::optional<QDateTime> TXMLElementLeser::ZeitOpt(const char* aName)
     return zeit;
 }
 
+namespace {
+
+// A value that is nothing but an optional "-", digits without a leading zero (or one zero), and
+// optionally "," or "." with at least one digit, at most 24 characters: the double the text's
+// conversion gives for it (both round correctly). std::nullopt for anything else.
+std::optional<double> EinfacheGleitkommazahlXml(const char* aText)
+{
+    constexpr int kMaxZeichen = 24;
+    char puffer[kMaxZeichen];
+    int laenge = 0;
+    const char* p = aText;
+    if (*p == '-')
+        puffer[laenge++] = *p++;
+    const char* ziffern = p;
+    while (*p >= '0' && *p <= '9' && laenge < kMaxZeichen)
+        puffer[laenge++] = *p++;
+    const auto vorKomma = p - ziffern;
+    if (vorKomma == 0 || (vorKomma > 1 && *ziffern == '0'))
+        return std::nullopt;
+    if ((*p == ',' || *p == '.') && laenge < kMaxZeichen) {
+        puffer[laenge++] = '.';
+        ++p;
+        const char* nachkomma = p;
+        while (*p >= '0' && *p <= '9' && laenge < kMaxZeichen)
+            puffer[laenge++] = *p++;
+        if (p == nachkomma)
+            return std::nullopt;
+    }
+    if (*p != '\0')
+        return std::nullopt;
+    double wert = 0.0;
+    const auto [ende, fehler] = std::from_chars(puffer, puffer + laenge, wert);
+    if (fehler != std::errc() || ende != puffer + laenge || !std::isfinite(wert))
+        return std::nullopt;
+    return wert;
+}
+
+} // namespace
+
 std::optional<double> TXMLElementLeser::GleitkommaOpt(const char* aName)
 {
     const pugi::xml_attribute attribut = Suche(aName);
     if (!attribut)
         return std::nullopt;
-    // A short plain number is read from a copy on the stack; anything else (and any error)
-    // through the text.
+    // A plain decimal number ("-", digits, "," or "." and digits) is converted straight from
+    // the document; anything else (and any error) through the text.
+    if (const std::optional<double> einfach = EinfacheGleitkommazahlXml(attribut.value()))
+        return *einfach;
     if (TKurzerTextXml kurz; kurz.Lese(attribut.value())) {
         bool ok = false;
         const double wert = TextZuFloat(QString::fromRawData(reinterpret_cast<const QChar*>(kurz.Zeichen), kurz.Laenge), &ok);
