@@ -209,16 +209,9 @@ bool TNxLogger::acceptMessage(const TNxLoggerMessage& aMessage) const
     return true;
 }
 
-TNxLoggerLevel TNxLogger::CurrentLevel() const
-{
-    QMutexLocker lock(&fCSCurrentLevel);
-    return fCurrentLevel;
-}
-
 void TNxLogger::SetCurrentLevel(TNxLoggerLevel aLevel)
 {
-    QMutexLocker lock(&fCSCurrentLevel);
-    fCurrentLevel = aLevel;
+    fCurrentLevel.store(aLevel, std::memory_order_relaxed);
 }
 
 QString TNxLogger::getMachineIdent()

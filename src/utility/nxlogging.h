@@ -7,6 +7,7 @@
 #include <QMutex>
 #include <QString>
 
+#include <atomic>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -138,7 +139,7 @@ public:
     void addFilter(std::unique_ptr<TNxLoggerMessageFilter> aFilter);
     bool acceptMessage(const TNxLoggerMessage& aMessage) const;
 
-    TNxLoggerLevel CurrentLevel() const;
+    TNxLoggerLevel CurrentLevel() const { return fCurrentLevel.load(std::memory_order_relaxed); }
     void SetCurrentLevel(TNxLoggerLevel aLevel);
     static bool isImportantLogLevel(TNxLoggerLevel aRelativeBaseLevel, TNxLoggerLevel aLevelToTest)
     {
@@ -198,8 +199,9 @@ private:
     QString fInstanceID;
     QString fUserIdent;
     QString fLanguage;
-    mutable QMutex fCSCurrentLevel;
-    TNxLoggerLevel fCurrentLevel = NXLL_INFO;
+    // Read before every message and by every level question (thousands of times in a load):
+    // a plain atomic value instead of a lock.
+    std::atomic<TNxLoggerLevel> fCurrentLevel{NXLL_INFO};
     std::vector<Entry> fAppenders;
     mutable QMutex fCSFilters;
     std::vector<std::unique_ptr<TNxLoggerMessageFilter>> fFilters;
