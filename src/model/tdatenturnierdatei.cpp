@@ -239,8 +239,9 @@ tl::expected<void, QString> TDaten::LadeTurnierdateiAusDatei(const QString& aDat
         getDefaultLogger()->error(kModulTdatenturnierdatei, fehler, NXLCAT_NONE);
         return tl::make_unexpected(fehler);
     }
-    // The text, its document and what is built from it take several times the file's size.
-    HaldeVorbereiten(static_cast<std::size_t>(std::max<qint64>(datei.size(), 0)) * kLadebedarfJeByte);
+    // The text, its document and what is built from it take several times the file's size: the
+    // room is prepared once, for the text read into it and for the load behind it.
+    HaldeVorbereiten(static_cast<std::size_t>(std::max<qint64>(datei.size(), 0)) * (kLadebedarfJeByte + 1));
     QByteArray inhalt = datei.readAll();
     GHaldeBereitTdatenturnierdatei = true;
     return LadeTurnierdatei(std::move(inhalt));
