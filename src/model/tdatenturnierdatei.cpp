@@ -241,7 +241,8 @@ tl::expected<void, QString> TDaten::LadeTurnierdateiAusDatei(const QString& aDat
     }
     // The text, its document and what is built from it take several times the file's size: the
     // room is prepared once, for the text read into it and for the load behind it.
-    HaldeVorbereiten(static_cast<std::size_t>(std::max<qint64>(datei.size(), 0)) * (kLadebedarfJeByte + 1));
+    const auto groesse = static_cast<std::size_t>(std::max<qint64>(datei.size(), 0));
+    HaldeVorbereiten(groesse * (kLadebedarfJeByte + 1), groesse);
     QByteArray inhalt = datei.readAll();
     GHaldeBereitTdatenturnierdatei = true;
     return LadeTurnierdatei(std::move(inhalt));
