@@ -84,6 +84,10 @@ private:
 
     // A finished match for the teams' lists (a bye settled by the draw never enters them).
     void BeendetesSpielVormerken(TSpiel* aSpiel);
+    // The labels of a match. The matches of a round share them: each text is built for the
+    // first match of its kind and round and handed on (copies share one text).
+    void SetzeSpieltexte(TSpiel& aSpiel, int aSpielTyp, int aRunde);
+    void SetzeKOSpieltexte(TSpiel& aSpiel, const TKORunde& aKO);
 
     TDisziplin& FDisziplin;
     TLeseKontext& FKontext;
@@ -92,6 +96,19 @@ private:
     std::vector<TSpiel*> FBeendete;
     int FMaxSpielID = -1;
     int FMaxRundenID = -1;
+    // The labels last built, with what they were built for (type, knock-out id, round, final).
+    struct TSpieltexte {
+        bool Gesetzt = false;
+        int Typ = 0;
+        int KORundenID = 0;
+        int Runde = 0;
+        bool Finale = false;
+        QString DisziplinBez;
+        QString RundenBez;
+        QString Bezeichnung;
+    };
+    TSpieltexte FTexte;
+    TSpieltexte FKOTexte;
 };
 
 TTeam* TAufbau::Team(int aTeamID) const
@@ -303,32 +320,69 @@ std::unique_ptr<TSpiel> TAufbau::SetSpielFromXML(const TSpielDaten& aDaten)
         }
     }
 
-    switch (aDaten.SpielTyp) {
-    case TSpiel::TypVorrunde:
-        spiel->SetDisziplinBez(FDisziplin.Bezeichnung() + IdsText(QStringLiteral("IDS_28")));
-        spiel->SetRundenBez(QString::number(runde));
-        break;
-    case TSpiel::TypGruppe:
-        spiel->SetDisziplinBez(FDisziplin.Bezeichnung() + IdsText(QStringLiteral("IDS_34")));
-        spiel->SetRundenBez(QString::number(runde));
-        break;
-    case TSpiel::TypKO: {
-        static const char* const kZusatz[] = {"IDS_40", "IDS_70", "IDS_71"};
-        const int id = spiel->KORundenID();
-        const QString zusatz = id >= 0 && id <= 2 ? IdsText(QLatin1String(kZusatz[id])) : QString();
-        spiel->SetDisziplinBez(FDisziplin.Bezeichnung() + zusatz);
-        break; // the round label follows with the bracket
+    SetzeSpieltexte(*spiel, aDaten.SpielTyp, runde);
+    return neu;
+}
+
+void TAufbau::SetzeSpieltexte(TSpiel& aSpiel, int aSpielTyp, int aRunde)
+{
+    const int koID = aSpielTyp == TSpiel::TypKO ? aSpiel.KORundenID() : 0;
+    TSpieltexte& t = FTexte;
+    if (!t.Gesetzt || t.Typ != aSpielTyp || t.KORundenID != koID || t.Runde != aRunde) {
+        t = TSpieltexte{true, aSpielTyp, koID, aRunde, false, QString(), QString(), QString()};
+        switch (aSpielTyp) {
+        case TSpiel::TypVorrunde:
+            t.DisziplinBez = FDisziplin.Bezeichnung() + IdsText(QStringLiteral("IDS_28"));
+            t.RundenBez = QString::number(aRunde);
+            break;
+        case TSpiel::TypGruppe:
+            t.DisziplinBez = FDisziplin.Bezeichnung() + IdsText(QStringLiteral("IDS_34"));
+            t.RundenBez = QString::number(aRunde);
+            break;
+        case TSpiel::TypKO: {
+            static const char* const kZusatz[] = {"IDS_40", "IDS_70", "IDS_71"};
+            const QString zusatz = koID >= 0 && koID <= 2 ? IdsText(QLatin1String(kZusatz[koID])) : QString();
+            t.DisziplinBez = FDisziplin.Bezeichnung() + zusatz;
+            break; // the round label follows with the bracket
+        }
+        case TSpiel::TypMonsterDYP:
+            t.DisziplinBez = IdsText(QStringLiteral("IDS_36"));
+            t.RundenBez = QString::number(aRunde);
+            break;
+        default:
+            break;
+        }
+        if (aSpielTyp != TSpiel::TypKO)
+            t.Bezeichnung = t.DisziplinBez + QLatin1Char(' ') + t.RundenBez;
     }
+    switch (aSpielTyp) {
+    case TSpiel::TypVorrunde:
+    case TSpiel::TypGruppe:
     case TSpiel::TypMonsterDYP:
-        spiel->SetDisziplinBez(IdsText(QStringLiteral("IDS_36")));
-        spiel->SetRundenBez(QString::number(runde));
+        aSpiel.SetDisziplinBez(t.DisziplinBez);
+        aSpiel.SetRundenBez(t.RundenBez);
+        break;
+    case TSpiel::TypKO:
+        aSpiel.SetDisziplinBez(t.DisziplinBez);
         break;
     default:
         break;
     }
-    if (aDaten.SpielTyp != TSpiel::TypKO)
-        spiel->SetBezeichnung(spiel->DisziplinBez() + QLatin1Char(' ') + spiel->RundenBez());
-    return neu;
+    if (aSpielTyp != TSpiel::TypKO)
+        aSpiel.SetBezeichnung(t.Bezeichnung);
+}
+
+void TAufbau::SetzeKOSpieltexte(TSpiel& aSpiel, const TKORunde& aKO)
+{
+    TSpieltexte& t = FKOTexte;
+    if (!t.Gesetzt || t.Runde != aSpiel.Rundennummer() || t.Finale != aSpiel.Finale()
+        || t.DisziplinBez != aSpiel.DisziplinBez()) {
+        t = TSpieltexte{true, TSpiel::TypKO, 0, aSpiel.Rundennummer(), aSpiel.Finale(), aSpiel.DisziplinBez(),
+                        aKO.RundenBezeichnung(aSpiel.Rundennummer(), aSpiel.Finale()), QString()};
+        t.Bezeichnung = t.DisziplinBez + QLatin1Char(' ') + t.RundenBez;
+    }
+    aSpiel.SetRundenBez(t.RundenBez);
+    aSpiel.SetBezeichnung(t.Bezeichnung);
 }
 
 std::unique_ptr<TVorrunde> TAufbau::SetVorrundeFromXML(const TVorrundeDaten& aDaten)
@@ -465,10 +519,10 @@ std::unique_ptr<TKORunde> TAufbau::SetKORundeFromXML(const TKORundeDaten& aDaten
 
     std::unordered_map<int, TSpiel*> spiele;
     spiele.reserve(aDaten.Spiele.size());
+    FKOTexte = TSpieltexte{};
     for (const TSpielDaten& daten : aDaten.Spiele) {
         TSpiel* spiel = ko->AddSpielOhneRunde(SetSpielFromXML(daten));
-        spiel->SetRundenBez(ko->RundenBezeichnung(spiel->Rundennummer(), spiel->Finale()));
-        spiel->SetBezeichnung(spiel->DisziplinBez() + QLatin1Char(' ') + spiel->RundenBez());
+        SetzeKOSpieltexte(*spiel, *ko);
         spiele.emplace(spiel->SpielID(), spiel);
     }
     for (const TSpielDaten& daten : aDaten.Spiele) {

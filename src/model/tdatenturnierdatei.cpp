@@ -35,6 +35,10 @@ const QString kModulTdatenturnierdatei = QStringLiteral("TDaten");
 // objects built from them (measured: about 7).
 constexpr std::size_t kLadebedarfJeByte = 8;
 
+// Set by LadeTurnierdateiAusDatei when it hands on a text it read into room it prepared; taken
+// back by the load at once (preparing twice would look through the allocator's free lists again).
+thread_local bool GHaldeBereitTdatenturnierdatei = false;
+
 int NiedrigeTurnierID(qint64 aID)
 {
     return static_cast<int>(static_cast<quint32>(aID & 0xFFFFFFFF));
@@ -235,9 +239,13 @@ tl::expected<void, QString> TDaten::LadeTurnierdateiAusDatei(const QString& aDat
         getDefaultLogger()->error(kModulTdatenturnierdatei, fehler, NXLCAT_NONE);
         return tl::make_unexpected(fehler);
     }
-    // The text, its document and what is built from it take several times the file's size.
-    HaldeVorbereiten(static_cast<std::size_t>(std::max<qint64>(datei.size(), 0)) * kLadebedarfJeByte);
-    return LadeTurnierdatei(datei.readAll());
+    // The text, its document and what is built from it take several times the file's size: the
+    // room is prepared once, for the text read into it and for the load behind it.
+    const auto groesse = static_cast<std::size_t>(std::max<qint64>(datei.size(), 0));
+    HaldeVorbereiten(groesse * (kLadebedarfJeByte + 1), groesse);
+    QByteArray inhalt = datei.readAll();
+    GHaldeBereitTdatenturnierdatei = true;
+    return LadeTurnierdatei(std::move(inhalt));
 }
 
 tl::expected<void, QString> TDaten::LadeTurnierdatei(const QByteArray& aInhalt)
@@ -250,7 +258,8 @@ tl::expected<void, QString> TDaten::LadeTurnierdatei(QByteArray&& aInhalt)
 {
     // The document points into the text: the text lives longer.
     QByteArray inhalt = std::move(aInhalt);
-    HaldeVorbereiten(static_cast<std::size_t>(inhalt.size()) * kLadebedarfJeByte);
+    if (!std::exchange(GHaldeBereitTdatenturnierdatei, false))
+        HaldeVorbereiten(static_cast<std::size_t>(inhalt.size()) * kLadebedarfJeByte);
     TNxLogger* log = getDefaultLogger();
     const auto fehler = [log](const QString& aText) {
         const QString text = QStringLiteral("Die Turnierdatei kann nicht geladen werden: ") + aText;

@@ -33,15 +33,15 @@ void SetzeSpielerteam(const TTeam* aTeam, bool aSpieltGerade)
 }
 
 // The goals of one set piece "g1:g2"; false for anything else.
-bool LeseSatz(const QString& aStueck, TSatzErgebnis& aSatz)
+bool LeseSatz(QStringView aStueck, TSatzErgebnis& aSatz)
 {
     const qsizetype doppelpunkt = aStueck.indexOf(QLatin1Char(':'));
     if (doppelpunkt < 0)
         return false;
     bool ok1 = false;
     bool ok2 = false;
-    const int tore1 = QStringView(aStueck).left(doppelpunkt).trimmed().toInt(&ok1);
-    const int tore2 = QStringView(aStueck).mid(doppelpunkt + 1).trimmed().toInt(&ok2);
+    const int tore1 = aStueck.left(doppelpunkt).trimmed().toInt(&ok1);
+    const int tore2 = aStueck.mid(doppelpunkt + 1).trimmed().toInt(&ok2);
     if (!ok1 || !ok2 || tore1 < 0 || tore2 < 0)
         return false;
     aSatz = TSatzErgebnis(tore1, tore2);
@@ -361,15 +361,23 @@ std::optional<TSaetze> TSpiel::SaetzeAusText(const QString& aErgebnis)
     TSaetze saetze;
     if (aErgebnis.isEmpty())
         return saetze;
-    // Each piece is read as two numbers around its ":", so goals of 10 and more survive.
-    const QStringList stuecke = ExplodeText(aErgebnis, QStringLiteral(","));
-    for (qsizetype i = 0; i < stuecke.size(); ++i) {
-        if (stuecke[i].trimmed().isEmpty())
+    // Each piece between "," is read in place as two numbers around its ":", so goals of 10
+    // and more survive; an empty piece keeps its set number unused.
+    const QStringView text(aErgebnis);
+    qsizetype anfang = 0;
+    int nummer = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != QLatin1Char(','))
+            continue;
+        ++nummer;
+        const QStringView stueck = text.sliced(anfang, i - anfang);
+        anfang = i + 1;
+        if (stueck.trimmed().isEmpty())
             continue;
         TSatzErgebnis satz;
-        if (!LeseSatz(stuecke[i], satz))
+        if (!LeseSatz(stueck, satz))
             return std::nullopt;
-        saetze.emplace(static_cast<int>(i) + 1, satz);
+        saetze.emplace(nummer, satz);
     }
     return saetze;
 }

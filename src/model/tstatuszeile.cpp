@@ -23,7 +23,7 @@ void ZerlegeZeile(const QString& aZeile, QVarLengthArray<QStringView, 16>& aTeil
     const QStringView zeile(aZeile);
     qsizetype anfang = 0;
     for (;;) {
-        const qsizetype stelle = zeile.indexOf(ZeilenTrenner, anfang);
+        const qsizetype stelle = ZeilenTrennerAb(zeile, anfang);
         if (stelle < 0)
             break;
         aTeile.append(zeile.sliced(anfang, stelle - anfang));
@@ -497,7 +497,7 @@ tl::expected<TStatuszeile, QString> TStatuszeile::AusZeile(const QString& aZeile
 
 tl::expected<TStatuszeileMitZeit, QString> TStatuszeile::AusZeileMitZeit(const QString& aZeile, QString* aStatusstring)
 {
-    const qsizetype trenner = aZeile.indexOf(ZeilenTrenner);
+    const qsizetype trenner = ZeilenTrennerAb(aZeile, 0);
     if (trenner < 0)
         return tl::make_unexpected(QStringLiteral("Zeile ohne Zeitfeld: ") + aZeile);
     const std::optional<QDateTime> zeit = ZeilentextZuZeit(QStringView(aZeile).left(trenner));
@@ -517,12 +517,12 @@ std::optional<int> TStatuszeile::ErstesFeldID(QStringView aZeile)
     // Behind discipline, type and transaction field.
     qsizetype anfang = 0;
     for (int feld = 0; feld < 3; ++feld) {
-        const qsizetype trenner = aZeile.indexOf(ZeilenTrenner, anfang);
+        const qsizetype trenner = ZeilenTrennerAb(aZeile, anfang);
         if (trenner < 0)
             return std::nullopt;
         anfang = trenner + ZeilenTrenner.size();
     }
-    qsizetype ende = aZeile.indexOf(ZeilenTrenner, anfang);
+    qsizetype ende = ZeilenTrennerAb(aZeile, anfang);
     if (ende < 0)
         ende = aZeile.size();
     return ZeilentextZuInt(aZeile.mid(anfang, ende - anfang));

@@ -203,6 +203,19 @@ void TTurnier::CheckTeilnehmerliste()
 {
     std::vector<TTeilnehmer> neu;
     neu.reserve(FTeilnehmer.size());
+    // With the number index current and as large as the list every number is listed once (a
+    // load has just built it): only the entries without a discipline leave, and their numbers
+    // leave the index.
+    if (FTeilnehmerNummernAktuell && FTeilnehmerNummern.size() == FTeilnehmer.size()) {
+        for (const TTeilnehmer& teilnehmer : FTeilnehmer) {
+            if (teilnehmer.Spieler && teilnehmer.Spieler->AnzahlDiszip() > 0)
+                neu.push_back(teilnehmer);
+            else
+                FTeilnehmerNummern.erase(teilnehmer.Spielernummer);
+        }
+        FTeilnehmer = std::move(neu);
+        return;
+    }
     std::unordered_set<QString> nummern;
     for (const TTeilnehmer& teilnehmer : FTeilnehmer) {
         if (!teilnehmer.Spieler || teilnehmer.Spieler->AnzahlDiszip() <= 0)

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -286,11 +287,11 @@ pugi::xml_attribute TXMLElementLeser::Suche(const char* aName) const
     if (FLetztes >= 0 && FLetzterName == aName)
         return pugi::xml_attribute(FAttribute[FLetztes]);
     // The readers mostly ask in the order the writers write: the attribute after the last one
-    // found in that order; otherwise the first of that name, as the element's own look-up
-    // gives it (one found behind the order goes on from there).
+    // found is tried first; otherwise the first of that name, as the element's own look-up
+    // gives it.
     int gefunden = -1;
-    if (FFolge + 1 < FAnzahl && GleicherNameXml(FNamen[FFolge + 1], aName)) {
-        gefunden = FFolge + 1;
+    if (FLetztes + 1 < FAnzahl && GleicherNameXml(FNamen[FLetztes + 1], aName)) {
+        gefunden = FLetztes + 1;
     } else {
         for (int i = 0; i < FAnzahl; ++i) {
             if (FNamen[i][0] == aName[0] && GleicherNameXml(FNamen[i], aName)) {
@@ -301,7 +302,6 @@ pugi::xml_attribute TXMLElementLeser::Suche(const char* aName) const
         if (gefunden < 0)
             return {};
     }
-    FFolge = std::max(FFolge, gefunden);
     FLetztes = gefunden;
     FLetzterName = aName;
     return pugi::xml_attribute(FAttribute[gefunden]);
@@ -445,11 +445,43 @@ std::optional<double> TXMLElementLeser::BetragOpt(const char* aName)
     return CentZuBetrag(*cent);
 }
 
+namespace {
+
+// Whether aText is the zero point of the day numbers in a form the writers write it (day, start
+// time or event time).
+bool IstGeschriebenerNullpunktXml(const char* aText)
+{
+    static constexpr char kNullpunkt[] = "30.12.1899 00:00:00.000";
+    if (std::strncmp(aText, kNullpunkt, kLaengeTag) != 0)
+        return false;
+    for (const int laenge : {kLaengeTag, kLaengeStartzeit, kLaengeEreigniszeit}) {
+        if (aText[laenge] == '\0')
+            return std::strncmp(aText, kNullpunkt, static_cast<std::size_t>(laenge)) == 0;
+    }
+    return false;
+}
+
+// Whether the zero point reads as a valid local time here (it does wherever its midnight
+// exists): then its written forms read as "not set" without converting them. Checked once.
+bool NullpunktGueltigXml()
+{
+    static const bool gueltig = [] {
+        const QDateTime zeit = ParseDateTimeDE(u"30.12.1899 00:00:00.000");
+        return zeit.isValid() && DateTimeZuDelphi(zeit) == 0.0;
+    }();
+    return gueltig;
+}
+
+} // namespace
+
 std::optional<QDateTime> TXMLElementLeser::ZeitOpt(const char* aName)
 {
     const pugi::xml_attribute attribut = Suche(aName);
     if (!attribut)
         return std::nullopt;
+    // Unplayed matches and teams carry the zero point: "not set" without a time conversion.
+    if (IstGeschriebenerNullpunktXml(attribut.value()) && NullpunktGueltigXml())
+        return QDateTime();
     // A time is short plain ASCII: read from a copy on the stack instead of a new text.
     QDateTime zeit;
     TKurzerTextXml kurz;
@@ -469,13 +501,54 @@ std::optional<QDateTime> TXMLElementLeser::ZeitOpt(const char* aName)
     return zeit;
 }
 
+namespace {
+
+// A value that is nothing but an optional "-", digits without a leading zero (or one zero), and
+// optionally "," or "." with at least one digit, at most 24 characters: the double the text's
+// conversion gives for it (both round correctly). std::nullopt for anything else.
+std::optional<double> EinfacheGleitkommazahlXml(const char* aText)
+{
+    constexpr int kMaxZeichen = 24;
+    char puffer[kMaxZeichen];
+    int laenge = 0;
+    const char* p = aText;
+    if (*p == '-')
+        puffer[laenge++] = *p++;
+    const char* ziffern = p;
+    while (*p >= '0' && *p <= '9' && laenge < kMaxZeichen)
+        puffer[laenge++] = *p++;
+    const auto vorKomma = p - ziffern;
+    if (vorKomma == 0 || (vorKomma > 1 && *ziffern == '0'))
+        return std::nullopt;
+    if ((*p == ',' || *p == '.') && laenge < kMaxZeichen) {
+        puffer[laenge++] = '.';
+        ++p;
+        const char* nachkomma = p;
+        while (*p >= '0' && *p <= '9' && laenge < kMaxZeichen)
+            puffer[laenge++] = *p++;
+        if (p == nachkomma)
+            return std::nullopt;
+    }
+    if (*p != '\0')
+        return std::nullopt;
+    double wert = 0.0;
+    const auto [ende, fehler] = std::from_chars(puffer, puffer + laenge, wert);
+    if (fehler != std::errc() || ende != puffer + laenge || !std::isfinite(wert))
+        return std::nullopt;
+    return wert;
+}
+
+} // namespace
+
 std::optional<double> TXMLElementLeser::GleitkommaOpt(const char* aName)
 {
     const pugi::xml_attribute attribut = Suche(aName);
     if (!attribut)
         return std::nullopt;
-    // A short plain number is read from a copy on the stack; anything else (and any error)
-    // through the text.
+    // A plain decimal number ("-", digits, "," or "." and digits) is converted straight from
+    // the document; anything else (and any error) through the text.
+    if (const std::optional<double> einfach = EinfacheGleitkommazahlXml(attribut.value()))
+        return *einfach;
     if (TKurzerTextXml kurz; kurz.Lese(attribut.value())) {
         bool ok = false;
         const double wert = TextZuFloat(QString::fromRawData(reinterpret_cast<const QChar*>(kurz.Zeichen), kurz.Laenge), &ok);

@@ -121,11 +121,9 @@ private:
     mutable const char* FNamen[MaxIndex];
     mutable pugi::xml_attribute_struct* FAttribute[MaxIndex];
     // The attribute found last and the name it was asked by (every value is asked for after its
-    // presence); FFolge: the last one found in the order the writers write, after which the next
-    // look-up is tried first.
+    // presence); the next look-up tries the attribute after it first.
     mutable int FLetztes = -1;
     mutable const char* FLetzterName = nullptr;
-    mutable int FFolge = -1;
 };
 
 // "<Element> (Position n)" for error messages.

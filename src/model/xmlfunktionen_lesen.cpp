@@ -447,15 +447,16 @@ tl::expected<void, QString> PruefeTurnierXML(const TTurnierXML& aTurnier, const 
             if (team.TeamFreilos)
                 continue; // not part of the registrations; the reader leaves it out
             const int slot = SlotAusTeamDaten(team);
-            const QString ort = XMLOrt(disziplin.Element) + QStringLiteral(", Team %1").arg(team.TeamID);
+            // The place is named only for a refusal (a file lists thousands of teams).
+            const auto ort = [&] { return XMLOrt(disziplin.Element) + QStringLiteral(", Team %1").arg(team.TeamID); };
             if (belegt.count(slot) == 0)
-                return tl::make_unexpected(ort + QStringLiteral(": die Disziplin %1 des Teams gibt es nicht").arg(slot));
+                return tl::make_unexpected(ort() + QStringLiteral(": die Disziplin %1 des Teams gibt es nicht").arg(slot));
             if (slot != disziplin.ID && !gemeinsam)
-                return tl::make_unexpected(ort + QStringLiteral(": das Team gehört zur Disziplin %1").arg(slot));
+                return tl::make_unexpected(ort() + QStringLiteral(": das Team gehört zur Disziplin %1").arg(slot));
             if (team.Kategorie == 7)
-                return tl::make_unexpected(ort + QStringLiteral(": ein Monster-DYP-Team ist keine Anmeldung"));
+                return tl::make_unexpected(ort() + QStringLiteral(": ein Monster-DYP-Team ist keine Anmeldung"));
             if (!team.Mannschaft && team.Spieler.size() > 2)
-                return tl::make_unexpected(ort + QStringLiteral(": mehr als zwei Spieler"));
+                return tl::make_unexpected(ort() + QStringLiteral(": mehr als zwei Spieler"));
         }
     }
     (void)aTische; // LeseTischeXML has checked ids, numbers and slots

@@ -14,6 +14,23 @@
 inline constexpr QLatin1String ZeilenTrenner{"###"};
 inline constexpr QLatin1String ListenTrenner{"***"};
 
+// Where the next field separator of aZeile begins at or after aAb (0 <= aAb), -1 when none
+// follows: what aZeile.indexOf(ZeilenTrenner, aAb) gives, without converting the separator for
+// every search (a restore reads thousands of lines).
+[[nodiscard]] inline qsizetype ZeilenTrennerAb(QStringView aZeile, qsizetype aAb)
+{
+    const char16_t* zeichen = aZeile.utf16();
+    for (qsizetype i = aAb; i + 2 < aZeile.size(); ++i) {
+        if (zeichen[i + 2] != u'#') {
+            i += 2; // no separator can start at i, i + 1 or i + 2
+            continue;
+        }
+        if (zeichen[i + 1] == u'#' && zeichen[i] == u'#')
+            return i;
+    }
+    return -1;
+}
+
 // A text value that is followed by a separator: runs of three or more "#" or "*" shortened to
 // two, and no "#" or "*" at its end, where it would run into the separator and move characters
 // into the next field when the line is read back.

@@ -45,7 +45,7 @@ void SpeicherEinrichten()
 #endif
 }
 
-void HaldeVorbereiten(std::size_t aBedarf)
+void HaldeVorbereiten(std::size_t aBedarf, std::size_t aSofort)
 {
 #if defined(__GLIBC__)
     const std::lock_guard<std::mutex> sperre(GMutexSpeicher);
@@ -57,8 +57,10 @@ void HaldeVorbereiten(std::size_t aBedarf)
     // Free memory the process holds already is used first (a reload reuses what the load
     // before it freed); otherwise a block that does not fit grows the heap, and freed again it
     // stays as the room (the top is kept up to 64 MB).
+    std::uintptr_t neu = 0;
     if (mallinfo2().fordblks < bedarf) {
         void* volatile block = std::malloc(bedarf);
+        neu = reinterpret_cast<std::uintptr_t>(block);
         std::free(block);
     }
     const auto ende = reinterpret_cast<std::uintptr_t>(sbrk(0));
@@ -66,7 +68,18 @@ void HaldeVorbereiten(std::size_t aBedarf)
     // grew back has lost it); memory already in use keeps its pages.
     if (ende > GAnfangSpeicher)
         (void)madvise(reinterpret_cast<void*>(GAnfangSpeicher), ende - GAnfangSpeicher, MADV_HUGEPAGE);
+    // Fresh room is now the heap's free top, where the next large block (the text read first)
+    // lands: its first aSofort bytes are faulted in by one call instead of a trap per page (a
+    // kernel without the call leaves them to be faulted in as they are touched).
+    if (neu != 0 && aSofort > 0 && neu < ende) {
+        const auto seite = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        const std::uintptr_t anfang = neu & ~(seite - 1);
+        const std::uintptr_t bis = std::min(ende, (neu + std::min(aSofort, bedarf) + seite - 1) & ~(seite - 1));
+        if (bis > anfang)
+            (void)madvise(reinterpret_cast<void*>(anfang), bis - anfang, MADV_POPULATE_WRITE);
+    }
 #else
     (void)aBedarf;
+    (void)aSofort;
 #endif
 }

@@ -16,4 +16,5 @@ void SpeicherEinrichten();
 // Before a load that needs about aBedarf bytes (at most 32 MB are prepared): makes sure the
 // main thread's heap has that much room at its top and asks for huge pages for the heap grown
 // since SpeicherEinrichten. Without SpeicherEinrichten, or on another thread, it does nothing.
-void HaldeVorbereiten(std::size_t aBedarf);
+// aSofort: how much of fresh room to fault in at once (the text about to be read into it).
+void HaldeVorbereiten(std::size_t aBedarf, std::size_t aSofort = 0);

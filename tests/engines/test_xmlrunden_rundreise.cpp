@@ -66,7 +66,7 @@ TEST_P(XMLRundenRundreise, VollformBleibtUeberLadenUndSchreibenByteGleich)
 }
 
 // What live play leaves in the objects beyond the document's bytes, by ids: per match its
-// sets and re-call state, per team its current match and opponent and its finished matches in
+// sets, re-call state and labels (discipline, round, both together), per team its current match and opponent and its finished matches in
 // the order they finished.
 struct TLebensstand {
     std::map<int, std::vector<int>> Beendete;
@@ -97,6 +97,9 @@ TLebensstand Lebensstand(const TDisziplin& aDisziplin)
             for (int nr = 1; nr <= TSpiel::MaxWiederaufrufe; ++nr)
                 felder.push_back(spiel->WiederaufrufZeitpunkt(nr).toString(Qt::ISODateWithMs).toStdString());
             felder.push_back(spiel->WiederaufrufBeendetZeitpunkt().toString(Qt::ISODateWithMs).toStdString());
+            felder.push_back(spiel->DisziplinBez().toStdString());
+            felder.push_back(spiel->RundenBez().toStdString());
+            felder.push_back(spiel->Bezeichnung().toStdString());
         }
     };
     std::vector<const TTeam*> teams(aDisziplin.Teams().begin(), aDisziplin.Teams().end());

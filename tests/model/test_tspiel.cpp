@@ -280,6 +280,12 @@ TEST_F(SpielTest, ErgebnisTexteLesenUndSchreiben)
         {"5:x", false, "", ""},
         {"5:3,7", false, "", ""},
         {":3", false, "", ""},
+        {" 5 : 3 , 2:5 ", true, "5:3,2:5", "5:3 2:5"},
+        {"5:3,", true, "5:3", "5:3"},
+        {",5:3", true, "5:3", "5:3"},
+        {"-1:3", false, "", ""},
+        {"5:3:1", false, "", ""},
+        {",", true, "", ""},
     };
     for (const Fall& fall : faelle) {
         TSpiel spiel;
@@ -293,6 +299,11 @@ TEST_F(SpielTest, ErgebnisTexteLesenUndSchreiben)
     ASSERT_EQ(luecke.Saetze().size(), 2u);
     EXPECT_EQ(luecke.Saetze().at(1), TSatzErgebnis(5, 3));
     EXPECT_EQ(luecke.Saetze().at(3), TSatzErgebnis(4, 5));
+
+    TSpiel vorneLeer;
+    ASSERT_TRUE(vorneLeer.SetSaetzeFromStr(QStringLiteral(" ,5:3")));
+    ASSERT_EQ(vorneLeer.Saetze().size(), 1u);
+    EXPECT_EQ(vorneLeer.Saetze().at(2), TSatzErgebnis(5, 3)) << "the empty piece keeps set 1 unused";
 
     TSpiel zehn;
     ASSERT_TRUE(zehn.SetSaetzeFromStr(QStringLiteral("10:8")));

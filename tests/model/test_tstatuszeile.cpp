@@ -11,6 +11,7 @@
 #include "model/tdatenbankaktion.h"
 #include "model/tspiel.h"
 #include "model/tstatuszeile.h"
+#include "model/zeilenwerte.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
 #include "utility/tstringdivider.h"
@@ -380,6 +381,21 @@ TEST(StatuszeileTest, EinmalGelesenWieZerlegt)
         eintrag.SetStatusstring(andere);
         EXPECT_EQ(eintrag.ErstesFeldID(), 77);
         EXPECT_EQ(eintrag.Statuszeile()->DisziplinID(), 5);
+    }
+}
+
+// The separator search gives what indexOf gives, from every start: runs of "#" of every length,
+// at the start and the end, next to other characters, none at all.
+TEST(StatuszeileTest, TrennerWieIndexOf)
+{
+    const char* texte[] = {"", "#", "##", "###", "####", "#####", "######", "a###b", "###a", "a###", "a#b##c###d",
+                           "##a###", "#a#a#a###a", "ä###ö####ü", "ab#", "abc##", "x######y", "1###2###DBT3###"};
+    for (const char* text : texte) {
+        const QString zeile = QString::fromUtf8(text);
+        for (qsizetype ab = 0; ab <= zeile.size() + 1; ++ab) {
+            SCOPED_TRACE(std::string(text) + " ab " + std::to_string(ab));
+            EXPECT_EQ(ZeilenTrennerAb(zeile, ab), zeile.indexOf(ZeilenTrenner, ab));
+        }
     }
 }
 

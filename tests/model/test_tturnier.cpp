@@ -266,6 +266,16 @@ TEST_F(TurnierTest, TeilnehmernummernFolgenJederAenderungDerListe)
     Turnier().AddTeilnehmer(QStringLiteral("O"), ohneTeam);
     EXPECT_TRUE(Turnier().HatTeilnehmernummer(QStringLiteral("O")));
 
+    // A number listed twice while the index is current: the tidying keeps its first entry.
+    TSpieler* zweiter = NeuerSpieler(203, QStringLiteral("G2"));
+    NeuesTeam(od, zweiter);
+    Turnier().AddTeilnehmer(QStringLiteral("G"), zweiter);
+    Turnier().CheckTeilnehmerliste();
+    ASSERT_EQ(Turnier().Teilnehmer().size(), 1u);
+    EXPECT_EQ(Turnier().Teilnehmer()[0].Spieler, gemeldet);
+    EXPECT_TRUE(Turnier().HatTeilnehmernummer(QStringLiteral("G")));
+    EXPECT_FALSE(Turnier().HatTeilnehmernummer(QStringLiteral("O")));
+
     Turnier().SetTeilnehmer({{QStringLiteral("N"), ohneTeam}});
     EXPECT_FALSE(Turnier().HatTeilnehmernummer(QStringLiteral("G")));
     EXPECT_TRUE(Turnier().HatTeilnehmernummer(QStringLiteral("N")));

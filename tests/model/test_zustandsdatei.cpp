@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "support/recordingports.h"
@@ -20,6 +21,7 @@
 #include "model/tturnier.h"
 #include "model/xmlfunktionen.h"
 #include "utility/delphidatetime.h"
+#include "utility/zahlentext.h"
 #include "support/domaenenglobale.h"
 #include "logmitschnitt.h"
 #include "registerfake.h"
@@ -437,6 +439,31 @@ TEST(ZustandsdateiWerte, AttributleserInJederReihenfolge)
     EXPECT_TRUE(viele.Ok());
 }
 
+// Decimal numbers read straight from the document give the very double the general conversion
+// gives (and the same refusals): both separators, signs, zeros, long fractions, the limits of
+// the plain form and forms only the general conversion reads.
+TEST(ZustandsdateiWerte, GleitkommaWieDieAllgemeineUmwandlung)
+{
+    const char* werte[] = {"0,32404", "0.32404", "0", "-0", "-0,0", "5", "-17,25", "100000", "0,1",
+                           "0,30000000000000004", "0,1000000000000000055511151231257827", "123456789012345678",
+                           "12345678901234567890123", "1234567890123456789012345", "9007199254740993",
+                           "0,000001", "2,5e3", "007", "00,5", " 1,5", "1,5 ", "+1", ",5", "5,", "1,2,3", "1,2.3",
+                           "1.7976931348623157e308", "1e400", "ä", "", "-", "0x10"};
+    for (const char* wert : werte) {
+        SCOPED_TRACE(wert);
+        pugi::xml_document dokument;
+        pugi::xml_node e = dokument.append_child("E");
+        e.append_attribute("Wert").set_value(wert);
+        TXMLElementLeser l(e);
+        const std::optional<double> gelesen = l.GleitkommaOpt("Wert");
+        bool ok = false;
+        const double erwartet = TextZuFloat(QString::fromUtf8(wert), &ok);
+        ASSERT_TRUE(gelesen.has_value());
+        EXPECT_EQ(l.Ok(), ok);
+        EXPECT_EQ(std::memcmp(&*gelesen, &erwartet, sizeof(double)), 0) << *gelesen << " != " << erwartet;
+    }
+}
+
 // Times read the same whether short plain text (read on the stack) or not: surrounding spaces,
 // the zero point as "not set", values too long or not ASCII, and damaged ones with their text
 // in the message.
@@ -454,6 +481,14 @@ TEST(ZustandsdateiWerte, ZeitenInJederForm)
         {QStringLiteral("  04.05.2024 12:00:01,250 "), mittag, true},
         {QStringLiteral("4.5.2024"), QDateTime(QDate(2024, 5, 4), QTime(0, 0)), true},
         {QStringLiteral("30.12.1899 00:00:00.000"), QDateTime(), true},
+        {QStringLiteral("30.12.1899 00:00:00"), QDateTime(), true},
+        {QStringLiteral("30.12.1899"), QDateTime(), true},
+        {QStringLiteral(" 30.12.1899 00:00:00.000"), QDateTime(), true},
+        {QStringLiteral("30.12.1899 00:00:00.001"), QDateTime(QDate(1899, 12, 30), QTime(0, 0, 0, 1)), true},
+        {QStringLiteral("30.12.1899 00:00:01"), QDateTime(QDate(1899, 12, 30), QTime(0, 0, 1)), true},
+        {QStringLiteral("30.12.1899 00:00:00.0000"), QDateTime(), false},
+        {QStringLiteral("30.12.1899 00:00"), QDateTime(), true},
+        {QStringLiteral("30.12.18990"), QDateTime(), false},
         {lang, QDateTime(QDate(2024, 5, 4), QTime(12, 0, 1)), true},
         {QStringLiteral("04.05.2024 25:00"), QDateTime(), false},
         {QStringLiteral("04.05.2024 12:00ä"), QDateTime(), false},

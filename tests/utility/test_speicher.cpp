@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -61,4 +64,46 @@ TEST(SpeicherTest, LoadsTakeTheirRoomFromTheHeapInHugePages)
     // joins the free top depends on the small blocks taken above it meanwhile).
     EXPECT_GE(sbrk(0), ende) << "the heap was trimmed";
     EXPECT_GE(mallinfo2().fordblks, kBedarf) << mallinfo2().fordblks;
+}
+
+// The first bytes of fresh room (the text a load reads first) are in memory before anything
+// touches them, faulted in by one call instead of a trap per page. Checked in this test program
+// started again, whose heap has no room yet.
+TEST(SpeicherTest, FreshRoomForTheTextIsInMemoryAtOnce)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer replaces the allocator this set-up tunes";
+#endif
+    constexpr std::size_t kBedarf = std::size_t{24} << 20;
+    constexpr std::size_t kText = std::size_t{3} << 20;
+    if (std::getenv("QUIB_SPEICHER_FRISCH") == nullptr) {
+        const pid_t kind = fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            setenv("QUIB_SPEICHER_FRISCH", "1", 1);
+            execl("/proc/self/exe", "test_speicher", "--gtest_filter=SpeicherTest.FreshRoomForTheTextIsInMemoryAtOnce",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(kind, &status, 0), kind);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        return;
+    }
+    SpeicherEinrichten();
+    ASSERT_LT(mallinfo2().fordblks, kBedarf) << "the heap has room already";
+    HaldeVorbereiten(kBedarf, kText);
+    char* text = static_cast<char*>(std::malloc(kText));
+    ASSERT_NE(text, nullptr);
+    const auto seite = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const auto anfang = (reinterpret_cast<std::uintptr_t>(text) + seite - 1) & ~(seite - 1);
+    const std::size_t seiten = (kText - seite) / seite;
+    std::vector<unsigned char> resident(seiten);
+    ASSERT_EQ(mincore(reinterpret_cast<void*>(anfang), seiten * seite, resident.data()), 0);
+    std::size_t fehlend = 0;
+    for (const unsigned char r : resident)
+        fehlend += (r & 1) == 0 ? 1 : 0;
+    EXPECT_EQ(fehlend, 0u) << "of " << seiten << " pages";
+    std::free(text);
 }
