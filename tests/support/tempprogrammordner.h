@@ -7,11 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include "utility/nxlogschreiber.h"
 #include "utility/programmpfad.h"
 
 class TempProgrammOrdnerTest : public ::testing::Test
 {
 protected:
+    // Log lines are written by a background writer; once they are in, the folder can go
+    // without a late line creating its log folder again behind the test.
+    ~TempProgrammOrdnerTest() override { NxLogLeeren(); }
+
     void SetUp() override
     {
         ASSERT_TRUE(fDir.isValid());
