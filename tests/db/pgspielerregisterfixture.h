@@ -20,6 +20,7 @@
 #include "db/iladefortschrittport.h"
 #include "db/tpostgresqldatenbank.h"
 #include "db/tsqldatenbankmodul.h"
+#include "pgdatenbanktest.h"
 #include "support/pgtestserver.h"
 #include "aufzeichnungslogger.h"
 
@@ -72,19 +73,14 @@ private:
     TSQLDatenbankModul* fModul;
 };
 
-class PgSpielerRegister : public PgServerTest
+class PgSpielerRegister : public PgDatenbankVerbundenTest
 {
 protected:
     void SetUp() override
     {
-        PgServerTest::SetUp();
+        PgDatenbankVerbundenTest::SetUp();
         if (HasFatalFailure())
             return;
-        fModul = &SQLDatenbankModulErzeugen();
-        fDb = TPostgreSQLDatenbank::NewInstance(
-            *fModul, TDatenbankZugang{fServer.Host, fServer.Port, fServer.Datenbank, fServer.Benutzer, fServer.Passwort});
-        ASSERT_NE(fDb, nullptr);
-        ASSERT_FALSE(fDb->GetDBError());
 
         fPruefName = QStringLiteral("pruefung_") + NeueTestKennung();
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), fPruefName);
@@ -180,8 +176,6 @@ protected:
     }
 
     AufzeichnungsLogger fLog;
-    TSQLDatenbankModul* fModul = nullptr;
-    TPostgreSQLDatenbank* fDb = nullptr;
     QString fPruefName;
     QString fSchema;
     QStringList fVorgaben;

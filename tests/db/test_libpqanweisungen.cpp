@@ -24,6 +24,7 @@
 #include "db/tpostgresqldatenbank.h"
 #include "db/tsqldatenbankmodul.h"
 #include "model/tdatenbankaktion.h"
+#include "pgdatenbanktest.h"
 #include "support/pgtestserver.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -184,18 +185,14 @@ struct TAntwortLibpq
 
 } // namespace
 
-class PgLibpqAnweisungen : public PgServerTest
+class PgLibpqAnweisungen : public PgDatenbankVerbundenTest
 {
 protected:
     void SetUp() override
     {
-        PgServerTest::SetUp();
+        PgDatenbankVerbundenTest::SetUp();
         if (HasFatalFailure())
             return;
-        fModul = &SQLDatenbankModulErzeugen();
-        fDb = TPostgreSQLDatenbank::NewInstance(
-            *fModul, TDatenbankZugang{fServer.Host, fServer.Port, fServer.Datenbank, fServer.Benutzer, fServer.Passwort});
-        ASSERT_FALSE(fDb->GetDBError());
         Zone();
     }
 
@@ -292,8 +289,6 @@ protected:
     }
 
     static inline const QString kPruefName = u"pruef_libpq"_s;
-    TSQLDatenbankModul* fModul = nullptr;
-    TPostgreSQLDatenbank* fDb = nullptr;
 };
 
 TEST_F(PgLibpqAnweisungen, DieFunktionErhaeltDieWerteDesTreibers)

@@ -28,6 +28,7 @@
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
+#include "pgdatenbanktest.h"
 #include "support/pgtestserver.h"
 #include "aufzeichnungslogger.h"
 
@@ -52,18 +53,14 @@ constexpr int kKOSlot = 5;
 
 } // namespace
 
-class PgReInit : public PgServerTest
+class PgReInit : public PgDatenbankVerbundenTest
 {
 protected:
     void SetUp() override
     {
-        PgServerTest::SetUp();
+        PgDatenbankVerbundenTest::SetUp();
         if (HasFatalFailure())
             return;
-        fModul = &SQLDatenbankModulErzeugen();
-        fDb = TPostgreSQLDatenbank::NewInstance(
-            *fModul, TDatenbankZugang{fServer.Host, fServer.Port, fServer.Datenbank, fServer.Benutzer, fServer.Passwort});
-        ASSERT_FALSE(fDb->GetDBError());
         fPruefName = u"pruefung_"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, fPruefName);
         db.setHostName(fServer.Host);
@@ -191,8 +188,6 @@ protected:
     }
 
     AufzeichnungsLogger fLog;
-    TSQLDatenbankModul* fModul = nullptr;
-    TPostgreSQLDatenbank* fDb = nullptr;
     QString fPruefName;
     qint64 fMarke = 0;
 

@@ -25,6 +25,7 @@
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
+#include "pgdatenbanktest.h"
 #include "support/pgtestserver.h"
 #include "utility/systeminfo.h"
 #include "aufzeichnungslogger.h"
@@ -582,18 +583,14 @@ const std::vector<Fall>& Faelle()
 
 } // namespace
 
-class PgTurnierBasis : public PgServerTest
+class PgTurnierBasis : public PgDatenbankVerbundenTest
 {
 protected:
     void SetUp() override
     {
-        PgServerTest::SetUp();
+        PgDatenbankVerbundenTest::SetUp();
         if (HasFatalFailure())
             return;
-        fModul = &SQLDatenbankModulErzeugen();
-        fDb = TPostgreSQLDatenbank::NewInstance(
-            *fModul, TDatenbankZugang{fServer.Host, fServer.Port, fServer.Datenbank, fServer.Benutzer, fServer.Passwort});
-        ASSERT_FALSE(fDb->GetDBError());
         // The check connection only reads, so the cases of a suite share it: a connection costs
         // a TLS handshake and a server process of its own.
         if (!QSqlDatabase::contains(fPruefName) || !QSqlDatabase::database(fPruefName, false).isOpen()) {
@@ -726,8 +723,6 @@ protected:
     }
 
     AufzeichnungsLogger fLog;
-    TSQLDatenbankModul* fModul = nullptr;
-    TPostgreSQLDatenbank* fDb = nullptr;
     static inline const QString fPruefName = u"pruefung_turnieroperationen"_s;
     qint64 fMarke = 0;
 };
