@@ -84,11 +84,7 @@ protected:
 
         fPruefName = QStringLiteral("pruefung_") + NeueTestKennung();
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), fPruefName);
-        db.setHostName(fServer.Host);
-        db.setPort(fServer.Port);
-        db.setDatabaseName(fServer.Datenbank);
-        db.setUserName(fServer.Benutzer);
-        db.setPassword(fServer.Passwort);
+        AufServerRichten(db);
         ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
     }
 

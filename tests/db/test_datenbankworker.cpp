@@ -615,11 +615,7 @@ protected:
 
         fPruefName = u"pruefung_"_s + QUuid::createUuid().toString(QUuid::Id128);
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, fPruefName);
-        db.setHostName(fServer.Host);
-        db.setPort(fServer.Port);
-        db.setDatabaseName(fServer.Datenbank);
-        db.setUserName(fServer.Benutzer);
-        db.setPassword(fServer.Passwort);
+        AufServerRichten(db);
         ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
 
         // This test's own tournament.

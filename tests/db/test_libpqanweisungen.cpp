@@ -228,11 +228,7 @@ protected:
     {
         if (!QSqlDatabase::contains(kPruefName)) {
             QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, kPruefName);
-            db.setHostName(fServer.Host);
-            db.setPort(fServer.Port);
-            db.setDatabaseName(fServer.Datenbank);
-            db.setUserName(fServer.Benutzer);
-            db.setPassword(fServer.Passwort);
+            AufServerRichten(db);
             EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
         }
         return QSqlDatabase::database(kPruefName);

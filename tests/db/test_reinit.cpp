@@ -63,11 +63,7 @@ protected:
             return;
         fPruefName = u"pruefung_"_s + QUuid::createUuid().toString(QUuid::WithoutBraces);
         QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, fPruefName);
-        db.setHostName(fServer.Host);
-        db.setPort(fServer.Port);
-        db.setDatabaseName(fServer.Datenbank);
-        db.setUserName(fServer.Benutzer);
-        db.setPassword(fServer.Passwort);
+        AufServerRichten(db);
         ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
         fMarke = Wert(u"SELECT coalesce(max(nr), 0) FROM aufrufprotokoll"_s).toLongLong();
         BaueTurnier();

@@ -78,11 +78,7 @@ protected:
         if (fPruefName.isEmpty()) {
             fPruefName = QStringLiteral("pruefung_") + NeueKennung();
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), fPruefName);
-            db.setHostName(fServer.Host);
-            db.setPort(fServer.Port);
-            db.setDatabaseName(fServer.Datenbank);
-            db.setUserName(fServer.Benutzer);
-            db.setPassword(fServer.Passwort);
+            AufServerRichten(db);
             EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
         }
         std::vector<QJsonObject> zeilen;

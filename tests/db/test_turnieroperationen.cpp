@@ -596,11 +596,7 @@ protected:
         if (!QSqlDatabase::contains(fPruefName) || !QSqlDatabase::database(fPruefName, false).isOpen()) {
             QSqlDatabase db = QSqlDatabase::contains(fPruefName) ? QSqlDatabase::database(fPruefName, false)
                                                                  : QSqlDatabase::addDatabase(u"QPSQL"_s, fPruefName);
-            db.setHostName(fServer.Host);
-            db.setPort(fServer.Port);
-            db.setDatabaseName(fServer.Datenbank);
-            db.setUserName(fServer.Benutzer);
-            db.setPassword(fServer.Passwort);
+            AufServerRichten(db);
             ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
         }
     }

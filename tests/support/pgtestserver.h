@@ -5,6 +5,7 @@
 // needs the server fails when the file is missing; it never skips.
 
 #include <QFile>
+#include <QSqlDatabase>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -75,6 +76,16 @@ protected:
         auto daten = LiesPgTestServer(&fehler);
         ASSERT_TRUE(daten.has_value()) << fehler.toStdString();
         fServer = *daten;
+    }
+
+    // Points a Qt connection at the server as the test user; the caller opens it.
+    void AufServerRichten(QSqlDatabase& aDb) const
+    {
+        aDb.setHostName(fServer.Host);
+        aDb.setPort(fServer.Port);
+        aDb.setDatabaseName(fServer.Datenbank);
+        aDb.setUserName(fServer.Benutzer);
+        aDb.setPassword(fServer.Passwort);
     }
 
     PgTestServerDaten fServer;
