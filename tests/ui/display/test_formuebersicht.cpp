@@ -524,6 +524,10 @@ TEST_F(FormUebersichtTest, GescrollterBildschirmZeigtDasselbeWieEinNeuesBild)
         int Modus;
         int Ticks;
     };
+    // The window's own timers stop: a tick of theirs inside the last processEvents() moves a list
+    // whose strip is only painted on the next pass, and the two grabs would show two moments.
+    for (QTimer* timer : B(0).findChildren<QTimer*>())
+        timer->stop();
     FUhr += 5001;
     for (const TFall& fall : {TFall{1, 1}, TFall{1, 17}, TFall{3, 9}, TFall{4, 2}, TFall{1, 30}}) {
         B(0).SetScrollModeLaufendeSpiele(fall.Modus);
