@@ -98,6 +98,10 @@ TErgebnis SpielErstellt(TTurnier& aTurnier, TDisziplin& aDisziplin, const TStatu
         return tl::make_unexpected(QStringLiteral("Runde %1 der Disziplin %2 nicht gefunden")
                                        .arg(*rundennummer)
                                        .arg(aDisziplin.ID()));
+    // A match the round has already (a line pushed while the state download ran, whose match
+    // came with that state): added again, it would stand twice and wait a second time.
+    if (const std::optional<qint64> spielID = aZeile.FeldInt(0); spielID && runde->GetSpielByID(static_cast<int>(*spielID)))
+        return tl::make_unexpected(QStringLiteral("Spiel %1 der Disziplin %2 besteht schon").arg(*spielID).arg(aDisziplin.ID()));
     auto neu = TVorrunde::SpielAusStatuszeile(aZeile, &aDisziplin, static_cast<int>(*rundennummer), true);
     if (!neu)
         return tl::make_unexpected(neu.error());

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engines/tschweizervorrunde.h"
@@ -202,6 +204,14 @@ TEST_F(RemoteAufbauTest, SpielErstelltFindetSeineRundeOderAendertNichts)
     EXPECT_TRUE(spiel->Vorgezogen());
     EXPECT_EQ(Turnier().SpieleOffen().back(), spiel);
     EXPECT_TRUE(spiel->DisziplinBez().startsWith(QStringLiteral("OD ")));
+    // The same line once more (pushed while a state download brought the match already): the
+    // match neither stands twice nor waits twice.
+    const std::size_t wartend = Turnier().SpieleOffen().size();
+    EXPECT_FALSE(RemoteAktionAusfuehren(erstellt(901, teams[1]->TeamID(), 1)));
+    EXPECT_EQ(Turnier().SpieleOffen().size(), wartend);
+    EXPECT_EQ(std::count_if(FDisziplin->AktRunde()->SpieleGesamt().begin(), FDisziplin->AktRunde()->SpieleGesamt().end(),
+                            [](const auto& aSpiel) { return aSpiel->SpielID() == 901; }),
+              1);
 
     // The pre-created next round takes a match of its number.
     ASSERT_TRUE(RemoteAktionAusfuehren(erstellt(902, teams[2]->TeamID(), 2)));
