@@ -496,6 +496,10 @@ TEST_F(HubPg, ServerNeustartWaehrendTausendAktionenJedeGenauEinmalInReihenfolge)
         angekommen = pruef.Spalte(u"SELECT count(*) FROM aufrufprotokoll WHERE funktion = 'update_turnier'"_s)
                          .value(0)
                          .toInt();
+    // A fast worker could drain the rest before the server goes down; holding the log table
+    // stops the next action in the server until the restart ends this connection.
+    ASSERT_TRUE(pruef.Ausfuehren(u"BEGIN"_s));
+    ASSERT_TRUE(pruef.Ausfuehren(u"LOCK TABLE aufrufprotokoll IN SHARE MODE"_s));
     server.NeustartBeginnen();
     ASSERT_TRUE(server.Warten());
     ASSERT_TRUE(Leeren(w));
