@@ -413,8 +413,9 @@ void TFormLadenProgrammstart::FormActivate()
                 if (!daten->MitDatenbank())
                     daten->SetMitDatenbank(true);
                 // The player lists wait for the central database's changes: they follow its answer.
+                // The closing pause runs meanwhile; the window closes once both have ended.
+                FZentralOffen = true;
                 ProgrammstartVerbinden();
-                ende.Weiter();
             } else {
                 Warnung();
                 ProgrammstartSpielerlisten();
@@ -435,8 +436,8 @@ void TFormLadenProgrammstart::FormActivate()
             }
         }
     }
-    // The work ends with the player lists.
-    if (FSpielerlisteOffen)
+    // The work ends with the central database's answer and the player lists.
+    if (FSpielerlisteOffen || FZentralOffen)
         FArbeitFertig = false;
     if (log->isTrace())
         log->trace(kModulTformladenprogrammstart, QStringLiteral("Funktion FormActivate wird beendet."), NXLCAT_STARTUP);
@@ -462,9 +463,7 @@ void TFormLadenProgrammstart::SpielerlisteUebernehmen()
         {
             QApplication::restoreOverrideCursor();
             Fenster->FSpielerlisteOffen = false;
-            Fenster->FArbeitFertig = true;
-            if (Fenster->FPauseVorbei)
-                Fenster->accept();
+            Fenster->SchliessenWennFertig();
         }
     } ende{this};
     SpielerlisteLaden();
@@ -475,8 +474,18 @@ void TFormLadenProgrammstart::SetInDerPause(std::function<void()> aArbeit)
     FInDerPause = std::move(aArbeit);
 }
 
+void TFormLadenProgrammstart::SchliessenWennFertig()
+{
+    if (FSpielerlisteOffen || FZentralOffen)
+        return;
+    FArbeitFertig = true;
+    if (FPauseVorbei)
+        accept();
+}
+
 void TFormLadenProgrammstart::PauseBeginnt()
 {
+    FPauseBegonnen = true;
     FTimer1->start();
     if (!FInDerPause)
         return;
@@ -489,7 +498,7 @@ void TFormLadenProgrammstart::PauseBeginnt()
 
 void TFormLadenProgrammstart::PauseVorbei()
 {
-    if (FSpielerlisteOffen)
+    if (FSpielerlisteOffen || FZentralOffen)
         FPauseVorbei = true;
     else
         accept();
@@ -497,7 +506,7 @@ void TFormLadenProgrammstart::PauseVorbei()
 
 void TFormLadenProgrammstart::reject()
 {
-    if (FVerbindungstest.Laeuft() || FSpielerlisteOffen)
+    if (FVerbindungstest.Laeuft() || FSpielerlisteOffen || FZentralOffen)
         return;
     QDialog::reject();
 }
@@ -554,6 +563,11 @@ void TFormLadenProgrammstart::ProgrammstartVerbindungStarten(const std::shared_f
             return antwort;
         },
         [this, dienste](TProgrammstartAntwort aAntwort) {
+            // However this answer ends, the window may close once it is taken.
+            const auto zentralFertig = qScopeGuard([this] {
+                if (std::exchange(FZentralOffen, false))
+                    SchliessenWennFertig();
+            });
             if (aAntwort.Abgebrochen)
                 return;
             if (!aAntwort.Verbunden) {
@@ -624,9 +638,11 @@ void TFormLadenProgrammstart::ProgrammstartAbschliessen()
         getDefaultLogger()->error(kModulTformladenprogrammstart, fehler, NXLCAT_STARTUP);
         MemoZeile(fehler);
     }
-    // The work ends with the player lists when they are still read.
-    FArbeitFertig = !FSpielerlisteOffen;
-    PauseBeginnt();
+    // The pause began with the check lines; without it (nothing else starts this step) it
+    // begins now.
+    FArbeitFertig = !FSpielerlisteOffen && !FZentralOffen;
+    if (!FPauseBegonnen)
+        PauseBeginnt();
 }
 
 void TFormLadenProgrammstart::VerbindungstestStarten()

@@ -113,8 +113,12 @@ private:
     void SpielerlisteUebernehmen();
     // The work is done: the closing pause begins.
     void PauseBeginnt();
-    // The closing pause is over: the window closes unless the player lists are still read.
+    // The closing pause is over: the window closes unless the central database's answer or the
+    // player lists are still due.
     void PauseVorbei();
+    // A step that ran beside the pause has ended: the work is done when none is due any more,
+    // and the window closes when its pause is over too.
+    void SchliessenWennFertig();
     // The connection test's database part on its own thread; its answer ends the work.
     void VerbindungstestStarten();
     // "Spielerliste synchronisieren": the central register read on its own thread (the same
@@ -147,6 +151,10 @@ private:
     bool FArbeitFertig = false;
     // The start's player lists are still read on their own thread; the pause is over.
     bool FSpielerlisteOffen = false;
+    // The program start's central database steps are under way while the pause runs; their
+    // answer is taken on this thread before the window may close.
+    bool FZentralOffen = false;
+    bool FPauseBegonnen = false;
     bool FPauseVorbei = false;
     // The central database's step under way (program start, connection test or register).
     TDatenbankAuftrag FVerbindungstest;

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
@@ -605,6 +606,85 @@ TEST_F(HauptfensterTest, DieVerbindungBeginntMitDerAntwortDesDatenbankhostsUndIh
     EXPECT_TRUE(Daten()->MitDatenbank());
     EXPECT_FALSE(Daten()->DatenbankAktiv());
     EXPECT_TRUE(zeilen.last().startsWith(QStringLiteral("Lokale SpielerDB-Version: ")));
+}
+
+// The database host answers at once, the other hosts not at all; the connect waits until
+// released (or 10 s), then fails against a listener that speaks no database protocol.
+class HaltenderConnect : public TProgrammstartDienste
+{
+public:
+    explicit HaltenderConnect(int aDatenbankPort) : FDatenbankPort(aDatenbankPort) {}
+    TErreichbarkeit Pruefe(const QString&, int aPort, int) override
+    {
+        return aPort == FDatenbankPort ? TErreichbarkeit{true, 1} : TErreichbarkeit{};
+    }
+    void InitDB(ILadeFortschrittPort& aFortschritt) override
+    {
+        {
+            std::unique_lock<std::mutex> sperre(FSperre);
+            Begonnen = true;
+            FFrei.wait_for(sperre, std::chrono::seconds(10), [this] { return FFreigegeben; });
+        }
+        TProgrammstartDienste::InitDB(aFortschritt);
+    }
+    void Freigeben()
+    {
+        {
+            const std::lock_guard<std::mutex> sperre(FSperre);
+            FFreigegeben = true;
+        }
+        FFrei.notify_all();
+    }
+    std::atomic<bool> Begonnen{false};
+
+private:
+    int FDatenbankPort;
+    std::mutex FSperre;
+    std::condition_variable FFrei;
+    bool FFreigegeben = false;
+};
+
+// The closing pause begins with the four check lines and runs while the central database is
+// still asked; the window closes only once the pause is over and the answer, the player lists
+// and their lines are in, with no Escape in between.
+TEST_F(HauptfensterTest, DiePauseLaeuftNebenDerZentralenDatenbankUndDasFensterSchliesstErstNachIhrerAntwort)
+{
+    Zuhoerer datenbank;
+    SchreibeEinstellungen();
+    SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), datenbank.Port());
+    Starte();
+    ASSERT_TRUE(QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000));
+    HaltenderConnect dienste(datenbank.Port());
+    TFormLadenProgrammstart start(fFenster.get(), &dienste);
+    start.Init(TFormLadenProgrammstart::ModusProgrammstart);
+    start.SetSchliessPause(300);
+    start.open();
+    // Once freed, the connecting thread never outlives the test's services.
+    const auto frei = qScopeGuard([&] {
+        dienste.Freigeben();
+        QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000);
+    });
+    ASSERT_TRUE(WarteBis([&] { return Pruefzeilen(start.MemoText()).size() == 4; }, 10000));
+    ASSERT_TRUE(dienste.Begonnen);
+    ASSERT_TRUE(WarteBis([&] { return start.Timer1()->isActive(); }, 5000)) << "the pause waits for the answer";
+    ASSERT_TRUE(WarteBis([&] { return !start.Timer1()->isActive(); }, 5000));
+    QTest::keyClick(&start, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(start.isVisible()) << "closed before the central database answered";
+    EXPECT_FALSE(start.ArbeitFertig());
+    EXPECT_FALSE(start.MemoText().contains(QStringLiteral("Lokale SpielerDB-Version:")));
+
+    dienste.Freigeben();
+    ASSERT_TRUE(WarteBis([&] { return !start.isVisible(); }, 10000));
+    EXPECT_EQ(start.result(), QDialog::Accepted);
+    EXPECT_TRUE(start.ArbeitFertig());
+    const QStringList zeilen = Zeilen(start.MemoText());
+    const qsizetype pruefung = zeilen.indexOf(QStringLiteral("Onlineverbindung testen"));
+    ASSERT_GE(pruefung, 0);
+    EXPECT_EQ(zeilen.value(pruefung + 4), QStringLiteral("Quib-Datenbank:     ok (1 ms)"));
+    EXPECT_EQ(zeilen.indexOf(QStringLiteral("Verbindung mit Quib-Datenbank konnte nicht hergestellt werden.")),
+              pruefung + 5);
+    EXPECT_TRUE(zeilen.last().startsWith(QStringLiteral("Lokale SpielerDB-Version: "))) << start.MemoText().toStdString();
 }
 
 class WerfenderDienst : public TProgrammstartDienste

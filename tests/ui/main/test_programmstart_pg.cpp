@@ -5,10 +5,12 @@
 
 #include "hauptfenstertest.h"
 
+#include <QApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "db/tdatenbankanbindung.h"
 #include "db/tdatenbankworker.h"
@@ -168,6 +171,64 @@ TEST_F(ProgrammstartPg, ZentraleSchritteAufEinerVerbindungUndDieZeilenInIhrerRei
         EXPECT_GT(stelle, bisher) << zeile.toStdString() << " in\n" << memo.toStdString();
         bisher = std::max(bisher, stelle);
     }
+    EXPECT_TRUE(Daten()->DatenbankAktiv());
+}
+
+namespace {
+
+// The program's services, with the central reads held a moment; notes what the start-up window
+// showed when their outcome was taken.
+class LangsameZentrale : public TProgrammstartDienste
+{
+public:
+    // On the window's thread while the connect runs: from here on the pause's end is noted.
+    std::shared_ptr<TVerbindungstestArbeit> VerbindungstestVorbereiten(bool aVerbinden, bool aMitRegister,
+                                                                     const TStartFortschritt& aFortschritt) override
+    {
+        if (auto* start = qobject_cast<TFormLadenProgrammstart*>(QApplication::activeModalWidget()))
+            QObject::connect(start->Timer1(), &QTimer::timeout, [this] { PauseVorbei = true; });
+        return TProgrammstartDienste::VerbindungstestVorbereiten(aVerbinden, aMitRegister, aFortschritt);
+    }
+    void VerbindungstestLaden(TVerbindungstestArbeit& aArbeit, ILadeFortschrittPort& aFortschritt) override
+    {
+        TProgrammstartDienste::VerbindungstestLaden(aArbeit, aFortschritt);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    void VerbindungstestUebernehmen(TVerbindungstestArbeit& aArbeit, const TStartFortschritt& aFortschritt) override
+    {
+        auto* start = qobject_cast<TFormLadenProgrammstart*>(QApplication::activeModalWidget());
+        Fensterthread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        Offen = start && start->isVisible();
+        PauseVorbeiBeimUebernehmen = PauseVorbei.load();
+        BenutzerGeladen = aArbeit.BenutzerGeladen;
+        TProgrammstartDienste::VerbindungstestUebernehmen(aArbeit, aFortschritt);
+    }
+    std::atomic<bool> Fensterthread = false;
+    std::atomic<bool> Offen = false;
+    std::atomic<bool> PauseVorbei = false;
+    std::atomic<bool> PauseVorbeiBeimUebernehmen = false;
+    std::atomic<bool> BenutzerGeladen = false;
+};
+
+} // namespace
+
+// The closing pause runs while the central database is asked: its outcome (the register's
+// changes, the users) is taken on the window's thread after the pause, in the still open
+// start-up window, which closes only then.
+TEST_F(ProgrammstartPg, DiePauseLaeuftNebenDenZentralenSchrittenUndIhrErgebnisKommtVorDemSchliessen)
+{
+    LangsameZentrale dienste;
+    TFormTurnier::TOptionen optionen;
+    optionen.StartDienste = &dienste;
+    TFormTurnier& fenster = Starte(std::move(optionen));
+    EXPECT_TRUE(dienste.Fensterthread);
+    EXPECT_TRUE(dienste.Offen) << "the start-up window closed before the outcome was taken";
+    EXPECT_TRUE(dienste.PauseVorbeiBeimUebernehmen) << "the pause began only after the central steps";
+    EXPECT_TRUE(dienste.BenutzerGeladen);
+    const QString memo = fenster.StartfensterMemo();
+    EXPECT_TRUE(memo.contains(QStringLiteral("\nVerbindung mit Quib-Datenbank hergestellt.\n"))) << memo.toStdString();
+    EXPECT_TRUE(memo.contains(QStringLiteral("\nLokale Spielerdatenbank aktualisiert.\n")));
+    EXPECT_TRUE(memo.contains(QStringLiteral("\nLokale SpielerDB-Version: ")));
     EXPECT_TRUE(Daten()->DatenbankAktiv());
 }
 
