@@ -10,12 +10,17 @@
 #include <cstdlib>
 #include <limits>
 
-#include <libpq-fe.h>
-
+#include "db/libpqlaufzeit.h"
 #include "db/tanweisung.h"
 #include "db/tdatenbankfehler.h"
 
 namespace {
+
+// Only called on a connection this path took, which it takes only when the functions are there.
+const TLibpqFunktionen& PqLibpq()
+{
+    return *LibpqFunktionen();
+}
 
 // The server's type numbers this path knows.
 constexpr Oid kBoolOid = 16;
@@ -177,10 +182,10 @@ QByteArray PqTextLibpq(const TAnweisung& aAnweisung, const std::vector<const cha
 // then the driver's own words.
 QString TreiberFehlerLibpq(pg_conn* aVerbindung, const char* aTreibertext, const PGresult* aErgebnis)
 {
-    QString meldung = QString::fromUtf8(PQerrorMessage(aVerbindung));
+    QString meldung = QString::fromUtf8(PqLibpq().PQerrorMessage(aVerbindung));
     QString code;
     if (aErgebnis) {
-        code = QString::fromLatin1(PQresultErrorField(aErgebnis, PG_DIAG_SQLSTATE));
+        code = QString::fromLatin1(PqLibpq().PQresultErrorField(aErgebnis, PG_DIAG_SQLSTATE));
         meldung += QStringLiteral("(%1)").arg(code);
     }
     return QSqlError(QStringLiteral("QPSQL: ") + QCoreApplication::translate("QPSQLResult", aTreibertext), meldung,
@@ -260,7 +265,7 @@ bool IstNullLibpq(const QVariant& aWert)
 
 void TPqErgebnisFreigabe::operator()(pg_result* aErgebnis) const
 {
-    PQclear(aErgebnis);
+    PqLibpq().PQclear(aErgebnis);
 }
 
 void TLibpqAnweisungen::Verwerfen()
@@ -305,14 +310,14 @@ void TLibpqAnweisungen::Vergessen(pg_conn* aVerbindung, const TAnweisung& aAnwei
     std::vector<TVorbereitet>& varianten = FAnweisungen[aAnweisung.Text()];
     varianten.erase(varianten.begin() + (v - varianten.data()));
     // The name is the program's own, never data.
-    if (!name.isEmpty() && aVerbindung == FVerbindung && PQstatus(aVerbindung) == CONNECTION_OK)
-        PQclear(PQexec(aVerbindung, (QByteArrayLiteral("DEALLOCATE ") + name).constData()));
+    if (!name.isEmpty() && aVerbindung == FVerbindung && PqLibpq().PQstatus(aVerbindung) == CONNECTION_OK)
+        PqLibpq().PQclear(PqLibpq().PQexec(aVerbindung, (QByteArrayLiteral("DEALLOCATE ") + name).constData()));
 }
 
 void TLibpqAnweisungen::Pruefen(pg_conn* aVerbindung)
 {
     // A connection opened anew may sit at the same address; its server process is another.
-    const int prozess = PQbackendPID(aVerbindung);
+    const int prozess = PqLibpq().PQbackendPID(aVerbindung);
     if (aVerbindung != FVerbindung || prozess != FServerprozess) {
         FAnweisungen.clear();
         FVerbindung = aVerbindung;
@@ -322,8 +327,8 @@ void TLibpqAnweisungen::Pruefen(pg_conn* aVerbindung)
 
 void TLibpqAnweisungen::Abschliessen(pg_conn* aVerbindung)
 {
-    while (PGresult* rest = PQgetResult(aVerbindung))
-        PQclear(rest);
+    while (PGresult* rest = PqLibpq().PQgetResult(aVerbindung))
+        PqLibpq().PQclear(rest);
 }
 
 const TLibpqAnweisungen::TVorbereitet* TLibpqAnweisungen::Vorbereiten(pg_conn* aVerbindung, const TAnweisung& aAnweisung)
@@ -349,26 +354,26 @@ const TLibpqAnweisungen::TVorbereitet* TLibpqAnweisungen::Vorbereiten(pg_conn* a
     // The parameters' types as the server infers them from the function, which is what the
     // driver's "PREPARE" gets too: asked on the unnamed statement.
     Abschliessen(aVerbindung);
-    TPqErgebnis probeErgebnis(PQprepare(aVerbindung, "", probe.constData(), v.Parameter, nullptr));
-    if (PQresultStatus(probeErgebnis.get()) != PGRES_COMMAND_OK)
+    TPqErgebnis probeErgebnis(PqLibpq().PQprepare(aVerbindung, "", probe.constData(), v.Parameter, nullptr));
+    if (PqLibpq().PQresultStatus(probeErgebnis.get()) != PGRES_COMMAND_OK)
         return nullptr;
-    TPqErgebnis beschreibung(PQdescribePrepared(aVerbindung, ""));
-    if (PQresultStatus(beschreibung.get()) != PGRES_COMMAND_OK || PQnparams(beschreibung.get()) != v.Parameter)
+    TPqErgebnis beschreibung(PqLibpq().PQdescribePrepared(aVerbindung, ""));
+    if (PqLibpq().PQresultStatus(beschreibung.get()) != PGRES_COMMAND_OK || PqLibpq().PQnparams(beschreibung.get()) != v.Parameter)
         return nullptr;
-    for (int spalte = 0; spalte < PQnfields(beschreibung.get()); ++spalte)
-        if (!SpaltentypLesbarLibpq(PQftype(beschreibung.get(), spalte)))
+    for (int spalte = 0; spalte < PqLibpq().PQnfields(beschreibung.get()); ++spalte)
+        if (!SpaltentypLesbarLibpq(PqLibpq().PQftype(beschreibung.get(), spalte)))
             return merken(std::move(v));
     std::vector<const char*> umwandlungen(werte.size(), "");
     v.Typen.resize(werte.size());
     for (std::size_t i = 0; i < werte.size(); ++i) {
-        v.Typen[i] = PQparamtype(beschreibung.get(), static_cast<int>(i));
+        v.Typen[i] = PqLibpq().PQparamtype(beschreibung.get(), static_cast<int>(i));
         if (!PasstLibpq(v.Werttypen[i], v.Typen[i], umwandlungen[i]))
             return merken(std::move(v));
     }
     const QByteArray text = PqTextLibpq(aAnweisung, &umwandlungen);
     v.Name = "quib_pq_" + QByteArray::number(gNaechsteAnweisungLibpq.fetch_add(1));
-    TPqErgebnis vorbereitet(PQprepare(aVerbindung, v.Name.constData(), text.constData(), v.Parameter, nullptr));
-    if (PQresultStatus(vorbereitet.get()) != PGRES_COMMAND_OK)
+    TPqErgebnis vorbereitet(PqLibpq().PQprepare(aVerbindung, v.Name.constData(), text.constData(), v.Parameter, nullptr));
+    if (PqLibpq().PQresultStatus(vorbereitet.get()) != PGRES_COMMAND_OK)
         return nullptr;
     v.Direkt = true;
     ++FVorbereitungen;
@@ -378,7 +383,7 @@ const TLibpqAnweisungen::TVorbereitet* TLibpqAnweisungen::Vorbereiten(pg_conn* a
 TLibpqAnweisungen::TAusgang TLibpqAnweisungen::Ausfuehren(pg_conn* aVerbindung, const TAnweisung& aAnweisung)
 {
     TAusgang ausgang;
-    if (!aVerbindung || PQstatus(aVerbindung) != CONNECTION_OK)
+    if (!aVerbindung || !LibpqFunktionen() || PqLibpq().PQstatus(aVerbindung) != CONNECTION_OK)
         return ausgang;
     Pruefen(aVerbindung);
     const std::vector<TGebundenerWert>& werte = aAnweisung.Werte();
@@ -456,20 +461,20 @@ TLibpqAnweisungen::TAusgang TLibpqAnweisungen::Ausfuehren(pg_conn* aVerbindung, 
         Abschliessen(aVerbindung);
         ausgang.Art = Weg::Direkt;
         ++FDirekt;
-        if (!PQsendQueryPrepared(aVerbindung, v->Name.constData(), v->Parameter, zeiger.data(), nullptr, nullptr, 0)) {
+        if (!PqLibpq().PQsendQueryPrepared(aVerbindung, v->Name.constData(), v->Parameter, zeiger.data(), nullptr, nullptr, 0)) {
             ausgang.Fehler = TreiberFehlerLibpq(aVerbindung, "Unable to send query", nullptr);
             return ausgang;
         }
-        ausgang.Ergebnis.reset(PQgetResult(aVerbindung));
+        ausgang.Ergebnis.reset(PqLibpq().PQgetResult(aVerbindung));
         if (!ausgang.Ergebnis) {
             // The driver reports no text for a call that brought no result.
             ausgang.Fehler = QStringLiteral("");
             return ausgang;
         }
-        const ExecStatusType status = PQresultStatus(ausgang.Ergebnis.get());
+        const ExecStatusType status = PqLibpq().PQresultStatus(ausgang.Ergebnis.get());
         if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)
             return ausgang;
-        const char* code = PQresultErrorField(ausgang.Ergebnis.get(), PG_DIAG_SQLSTATE);
+        const char* code = PqLibpq().PQresultErrorField(ausgang.Ergebnis.get(), PG_DIAG_SQLSTATE);
         if (versuch == 0 && code && qstrcmp(code, "26000") == 0) {
             // The server forgot the statement (a "DEALLOCATE" or "DISCARD" on the connection):
             // nothing ran, so it is prepared again and sent once more.
@@ -491,22 +496,22 @@ TLibpqAnweisungen::TAusgang TLibpqAnweisungen::Ausfuehren(pg_conn* aVerbindung, 
 
 int PqZeilen(const pg_result* aErgebnis)
 {
-    return aErgebnis ? PQntuples(aErgebnis) : 0;
+    return aErgebnis ? PqLibpq().PQntuples(aErgebnis) : 0;
 }
 
 QVariant PqSpalteWert(const pg_result* aErgebnis, int aZeile, const QString& aSpalte)
 {
     int index = -1;
-    const int spalten = aErgebnis ? PQnfields(aErgebnis) : 0;
+    const int spalten = aErgebnis ? PqLibpq().PQnfields(aErgebnis) : 0;
     for (int i = 0; i < spalten && index < 0; ++i)
-        if (QString::fromUtf8(PQfname(aErgebnis, i)).compare(aSpalte, Qt::CaseInsensitive) == 0)
+        if (QString::fromUtf8(PqLibpq().PQfname(aErgebnis, i)).compare(aSpalte, Qt::CaseInsensitive) == 0)
             index = i;
     if (index < 0)
         throw TDatenbankLesefehler(QStringLiteral("Spalte %1 fehlt im Ergebnis").arg(aSpalte));
-    if (PQgetisnull(aErgebnis, aZeile, index))
+    if (PqLibpq().PQgetisnull(aErgebnis, aZeile, index))
         throw TDatenbankLesefehler(QStringLiteral("Spalte %1 ist NULL").arg(aSpalte));
-    const char* wert = PQgetvalue(aErgebnis, aZeile, index);
-    switch (PQftype(aErgebnis, index)) {
+    const char* wert = PqLibpq().PQgetvalue(aErgebnis, aZeile, index);
+    switch (PqLibpq().PQftype(aErgebnis, index)) {
     case kBoolOid:
         return QVariant(wert[0] == 't');
     case kInt8Oid:

@@ -10,9 +10,8 @@
 
 #include <atomic>
 
-#include <libpq-fe.h>
-
 #include "db/datenbanklogger.h"
+#include "db/libpqlaufzeit.h"
 #include "db/tanfragewaechter.h"
 #include "db/tthreadverbindungen.h"
 #include "utility/nxfunktionsspur.h"
@@ -59,7 +58,8 @@ namespace {
 // libpq's connection behind an open connection of this thread; nullptr when there is none.
 PGconn* LibpqVerbindung(const QSqlDatabase& aDb)
 {
-    if (!aDb.isValid() || !aDb.isOpen() || !aDb.driver())
+    // Without libpq's functions the connection is of no use here: the driver does the work.
+    if (!aDb.isValid() || !aDb.isOpen() || !aDb.driver() || !LibpqFunktionen())
         return nullptr;
     const QVariant handle = aDb.driver()->handle();
     // The driver hands out libpq's connection; its type is named after libpq's struct.
@@ -74,7 +74,7 @@ PGconn* LibpqVerbindung(const QSqlDatabase& aDb)
 int TSQLDatenbankModul::Socket() const
 {
     PGconn* verbindung = LibpqVerbindung(FVerbindungen->VorhandeneVerbindung());
-    return verbindung ? PQsocket(verbindung) : -1;
+    return verbindung ? LibpqFunktionen()->PQsocket(verbindung) : -1;
 }
 
 pg_conn* TSQLDatenbankModul::Libpq() const
@@ -91,7 +91,7 @@ QString TSQLDatenbankModul::Serverversion() const
 {
     // The server reports its version when the connection starts: no statement needed.
     PGconn* verbindung = LibpqVerbindung(FVerbindungen->VorhandeneVerbindung());
-    const char* version = verbindung ? PQparameterStatus(verbindung, "server_version") : nullptr;
+    const char* version = verbindung ? LibpqFunktionen()->PQparameterStatus(verbindung, "server_version") : nullptr;
     return version ? QString::fromUtf8(version) : QString();
 }
 

@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -20,6 +21,7 @@
 
 #include "db/aktionstabelle.h"
 #include "db/datenbankglobale.h"
+#include "db/libpqlaufzeit.h"
 #include "db/tlibpqanweisungen.h"
 #include "db/tpostgresqldatenbank.h"
 #include "db/tsqldatenbankmodul.h"
@@ -437,4 +439,32 @@ TEST_F(PgLibpqAnweisungen, AktionenDesWorkersLaufenUeberLibpq)
     ASSERT_TRUE(query.exec(u"SELECT turniername FROM turniere WHERE id = %1"_s.arg(neu.TurnierID())));
     ASSERT_TRUE(query.next());
     EXPECT_EQ(query.value(0).toString(), u"Libpq geändert"_s);
+}
+
+// Where libpq's functions cannot be found in the process, the worker's actions run through the
+// driver with the same outcome, and the module hands out no libpq connection.
+TEST_F(PgLibpqAnweisungen, OhneLibpqsFunktionenLaufenDieAktionenUeberDenTreiber)
+{
+    ASSERT_NE(LibpqFunktionen(), nullptr) << "the driver's libpq is in the process";
+    SetzeLibpqFunktionenAus(true);
+    const auto wieder = qScopeGuard([] { SetzeLibpqFunktionenAus(false); });
+    EXPECT_EQ(fModul->Libpq(), nullptr);
+    TDatenbankAktion neu;
+    neu.SetAktion(AKTION_TURNIER_ERSTELLEN);
+    neu.SetInt_Param({1, 1250, 800, 300, 200, 64, 32});
+    neu.SetString_Param({u"Treiber "_s + QUuid::createUuid().toString(QUuid::Id128), u"Ort"_s, u"Konto"_s});
+    neu.SetBool_Param({false, false, true, false, false, false, true, false});
+    neu.SetTime_Param_1(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
+    const int vorher = fModul->LibpqAnweisungen().AnzahlDirekt();
+    ASSERT_TRUE(fDb->FuehreAktionAus(neu).Erfolgreich());
+    EXPECT_GT(neu.TurnierID(), 0);
+    TDatenbankAktion aendern = neu;
+    aendern.SetAktion(AKTION_TURNIER_AKTUALISIEREN);
+    aendern.SetString_Param({u"Treiber geändert"_s, u"Ort"_s, u"Konto"_s});
+    ASSERT_TRUE(fDb->FuehreAktionAus(aendern).Erfolgreich());
+    EXPECT_EQ(fModul->LibpqAnweisungen().AnzahlDirekt(), vorher);
+    QSqlQuery query(Pruefung());
+    ASSERT_TRUE(query.exec(u"SELECT turniername FROM turniere WHERE id = %1"_s.arg(neu.TurnierID())));
+    ASSERT_TRUE(query.next());
+    EXPECT_EQ(query.value(0).toString(), u"Treiber geändert"_s);
 }
