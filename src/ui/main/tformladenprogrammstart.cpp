@@ -397,7 +397,7 @@ void TFormLadenProgrammstart::FormActivate()
             TPruefLaeufe laeufe = StartePruefungen(pruefungen);
             FDatenbankPruefung = laeufe[3];
             // A connecting thread started early never waits for lines that do not come.
-            const auto tor = qScopeGuard([this] {
+            auto tor = qScopeGuard([this] {
                 if (FTor)
                     FTor->Abbrechen();
             });
@@ -416,6 +416,8 @@ void TFormLadenProgrammstart::FormActivate()
                 // The closing pause runs meanwhile; the window closes once both have ended.
                 FZentralOffen = true;
                 ProgrammstartVerbinden();
+                // The local part follows on this thread and lets the connecting thread go on.
+                tor.dismiss();
             } else {
                 Warnung();
                 ProgrammstartSpielerlisten();
@@ -595,16 +597,19 @@ void TFormLadenProgrammstart::ProgrammstartVerbinden()
     Wartet(true);
     SetzeStatus(QStringLiteral("Verbindung zur Quib-Datenbank wird hergestellt ..."));
     ProgrammstartVerbindungStarten(FDatenbankPruefung);
-    // What the update needs of the local register is read here while the thread connects; its
-    // lines wait for the connect's. Unused when the connect fails.
-    TStartFortschritt sammeln;
-    std::shared_ptr<TProgrammstartTor> tor = FTor;
-    sammeln.Memo = [tor](const QString& aZeile) { tor->Zeilen << aZeile; };
-    std::shared_ptr<TVerbindungstestArbeit> arbeit;
-    const QString fehler = Fehlertext([&] {
-        arbeit = FDienste->VerbindungstestVorbereiten(false, Daten()->Einstellungen().MitSpielerDatenbank(), sammeln);
+    // What the update needs of the local register is read on this thread while the other one
+    // connects, once the closing pause has begun: the window stands still then anyway. Its lines
+    // wait for the connect's; it is unused when the connect fails. Should the window go first,
+    // it lets the connecting thread go without it.
+    QTimer::singleShot(0, this, [this, tor = FTor] {
+        TStartFortschritt sammeln;
+        sammeln.Memo = [tor](const QString& aZeile) { tor->Zeilen << aZeile; };
+        std::shared_ptr<TVerbindungstestArbeit> arbeit;
+        const QString fehler = Fehlertext([&] {
+            arbeit = FDienste->VerbindungstestVorbereiten(false, Daten()->Einstellungen().MitSpielerDatenbank(), sammeln);
+        });
+        tor->Setze(std::move(arbeit), fehler);
     });
-    tor->Setze(std::move(arbeit), fehler);
 }
 
 void TFormLadenProgrammstart::ProgrammstartSpielerlisten()

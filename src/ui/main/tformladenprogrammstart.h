@@ -126,7 +126,8 @@ private:
     void SpielerregisterStarten();
     // The program start's central database steps in the order later steps need: the connect,
     // then (when it succeeded) the register's changes and the users, both on one thread of
-    // their own; then the player lists from the local register and the end of the work.
+    // their own, with the local register's part read on this thread once the closing pause has
+    // begun; then the player lists from the local register and the end of the work.
     void ProgrammstartVerbinden();
     // The thread that connects as soon as aDatenbank (the database host's check) has answered
     // "reachable", not after the other checks and the window's first paint; what it writes
