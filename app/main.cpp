@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <utility>
 
 #include "ui/main/programmblock.h"
@@ -11,6 +12,7 @@
 #include "utility/nxlogschreiber.h"
 #include "utility/programmpfad.h"
 #include "utility/speicher.h"
+#include "utility/textkatalog.h"
 
 int main(int argc, char** argv)
 {
@@ -23,6 +25,9 @@ int main(int argc, char** argv)
                                 || std::any_of(argv, argv + argc, [](const char* a) { return std::strcmp(a, "-platform") == 0; });
     if (!plattformGewaehlt && std::getenv("WAYLAND_DISPLAY") != nullptr)
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // The translated texts are read beside the set-up of Qt and the data, before the start-up
+    // window needs them first (after the environment is set: setenv is not safe beside a reader).
+    const std::future<void> texte = std::async(std::launch::async, [] { TTextKatalog::Vorladen(); });
     TQuibAnwendung anwendung(argc, argv);
     SetzeProgrammVerzeichnis(QCoreApplication::applicationDirPath());
 

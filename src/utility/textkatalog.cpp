@@ -104,6 +104,11 @@ int TTextKatalog::Anzahl(const QString& aKontext)
     return kontext ? static_cast<int>(kontext->size()) : 0;
 }
 
+void TTextKatalog::Vorladen()
+{
+    (void)Katalog();
+}
+
 QStringList TTextKatalog::Identifikatoren(const QString& aKontext)
 {
     const TKontext* kontext = FindeKontext(aKontext);

@@ -31,6 +31,10 @@ public:
     [[nodiscard]] static int Anzahl(const QString& aKontext);
     // The identifiers of a context, in no particular order.
     [[nodiscard]] static QStringList Identifikatoren(const QString& aKontext);
+    // Loads the catalogue now, on the caller's thread: the program's start has it read beside
+    // its window's set-up, and a first look-up meanwhile waits for that read instead of
+    // reading it again.
+    static void Vorladen();
 };
 
 // A message of the core or the database layer, which are written in German, in aSprache. The

@@ -45,11 +45,12 @@ public:
     }
     ~TArbeitsende()
     {
+        // The pause first: giving the window its own cursor back (loading it) is not the work's.
+        if (!FWeiter) {
+            FFertig = true;
+            FPause();
+        }
         QApplication::restoreOverrideCursor();
-        if (FWeiter)
-            return;
-        FFertig = true;
-        FPause();
     }
     TArbeitsende(const TArbeitsende&) = delete;
     TArbeitsende& operator=(const TArbeitsende&) = delete;
