@@ -199,6 +199,13 @@ void TTurnierstartDlg::FormCreate()
     }
 }
 
+void TTurnierstartDlg::Auffrischen()
+{
+    FUebersetzer.SetSprache(FormSprache());
+    FormCreate();
+    TexteAnwenden();
+}
+
 QAction* TTurnierstartDlg::MenuItem(const char* aName) const
 {
     return findChild<QAction*>(QString::fromLatin1(aName));

@@ -42,6 +42,10 @@ public:
     explicit TTurnierstartDlg(QWidget* aParent = nullptr);
     ~TTurnierstartDlg() override;
 
+    // Reads the program's state the screen shows (version, the central database's state and
+    // menu, the test environment) again: for a screen built before it is shown.
+    void Auffrischen();
+
     // The way chosen; AuswahlBeenden until a button chose one (also after the close box).
     [[nodiscard]] int Auswahl() const { return FAuswahl; }
     void SetAuswahl(int aValue) { FAuswahl = aValue; }

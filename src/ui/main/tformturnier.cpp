@@ -22,6 +22,7 @@
 #include "net/tworkerverbund.h"
 #include "ui/display/tinfoablage.h"
 #include "ui/dialogs/tergebnisdialoge.h"
+#include "ui/dialogs/tturnierstartdlg.h"
 #include "ui/main/basis/schriften.h"
 #include "ui/main/basis/widgethilfen.h"
 #include "ui/main/listen/tergebnisuploadseite.h"
@@ -201,7 +202,10 @@ void TFormTurnier::FormCreate()
         start.SetSchliessPause(FOptionen.StartfensterPauseMs);
         // The start-up window waits out its pause anyway: this window's controls are built
         // meanwhile instead of before it shows.
-        start.SetInDerPause([this] { AufbauNachholen(); });
+        start.SetInDerPause([this] {
+            AufbauNachholen();
+            StartdialogVorbauen();
+        });
         start.exec();
         FStartfensterMemo = start.MemoText();
     }

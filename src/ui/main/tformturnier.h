@@ -55,6 +55,7 @@ class TInfoAblage;
 class TFehlerberichtDlg;
 class TLivetickerZuruecksetzenDlg;
 class TTurnierWiederherstellenDlg;
+class TTurnierstartDlg;
 class TOnlineMenue;
 class TRueckfrageDialoge;
 class TSpieler;
@@ -517,7 +518,11 @@ private:
     class TStartablaufDialoge;
     friend class TStartablaufDialoge;
     void StartablaufEinrichten();
+    // The start screen built while the start-up window waits out its pause, when this window
+    // will show it; taken (and brought up to date) when it is first shown.
+    void StartdialogVorbauen();
     TStartablaufAnzeige FStartablaufAnzeige;
+    std::unique_ptr<TTurnierstartDlg> FStartdialogVorgebaut;
     // ---- end of the start screen and set-up flows ----
     // ---- Multi-user server: the page "Quib-Server" behind the menu item "Server" ----
 public:

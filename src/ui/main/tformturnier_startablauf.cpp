@@ -7,6 +7,9 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include <memory>
+#include <utility>
+
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
 #include "model/tdaten.h"
@@ -56,7 +59,12 @@ public:
 
     int Startdialog() override
     {
-        TTurnierstartDlg dlg(&F);
+        std::unique_ptr<TTurnierstartDlg> vorgebaut = std::exchange(F.FStartdialogVorgebaut, nullptr);
+        if (vorgebaut)
+            vorgebaut->Auffrischen();
+        else
+            vorgebaut = std::make_unique<TTurnierstartDlg>(&F);
+        TTurnierstartDlg& dlg = *vorgebaut;
         // The start-up window's synchronisation of the player register with the central one.
         dlg.SetSpielerlisteSynchronisieren([this, &dlg] { Startfenster(&dlg, TFormLadenProgrammstart::ModusSpielerregister); });
         dlg.SetSpielerdateiImportieren([this, &dlg] {
@@ -160,6 +168,14 @@ void TFormTurnier::StartablaufEinrichten()
     // The restore shows what it restored, and loads a folder without journal the plain way.
     SetTurnierAnzeigen([this] { TurnierUebernehmenUndAnzeigen(); });
     SetAltesTurnierLaden([this](const QString& aDatei) { AltesTurnierLaden(aDatei); });
+}
+
+void TFormTurnier::StartdialogVorbauen()
+{
+    // Only the data owner's own start screen; a client or a test's dialogs build none.
+    if (FDaten && FDaten->MultiuserServer() && FOptionen.Startbildschirm && !FOptionen.StartDialoge
+        && !FStartdialogVorgebaut)
+        FStartdialogVorgebaut = std::make_unique<TTurnierstartDlg>(this);
 }
 
 void TFormTurnier::ZeigeTurnierStartDialog()

@@ -14,7 +14,9 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
+#include <optional>
 #include <stdexcept>
 
 #include "engines/tdisziplin.h"
@@ -93,6 +95,60 @@ TEST_F(StartablaufHauptfenster, BeendenImStartbildschirmBeendetDasProgramm)
     EXPECT_EQ(Daten()->Turnier(), nullptr);
     EXPECT_FALSE(BusGestartet(WorkerTaskBackground));
     EXPECT_FALSE(BusGestartet(WorkerTaskStatus));
+}
+
+// The start screen is built while the start-up window waits out its pause and shown once that
+// window has closed: the same screen, in the settings' language and with the texts and state a
+// screen built at that moment shows; quitting in it ends the program.
+TEST_F(StartablaufHauptfenster, StartbildschirmEntstehtInDerPauseUndZeigtDenStandBeimZeigen)
+{
+    SchreibeEinstellungen("[LANGUAGE]\r\nLanguage=2\r\n", false);
+    TFormTurnier::TOptionen optionen;
+    optionen.StartfensterPauseMs = 300;
+    optionen.Startbildschirm = true;
+    optionen.AufbauInDerPause = true;
+    fFenster = std::make_unique<TFormTurnier>(std::move(optionen));
+    // The start screen that exists when the start-up window closes.
+    std::optional<TTurnierstartDlg*> beimSchliessen;
+    QTimer wache;
+    wache.setInterval(2);
+    QObject::connect(&wache, &QTimer::timeout, [&] {
+        auto* start = qobject_cast<TFormLadenProgrammstart*>(QApplication::activeModalWidget());
+        if (!start || start->property("beobachtet").toBool())
+            return;
+        start->setProperty("beobachtet", true);
+        QObject::connect(start, &QDialog::finished,
+                         [&] { beimSchliessen = fFenster->findChild<TTurnierstartDlg*>(); });
+    });
+    wache.start();
+    int gezeigt = 0;
+    fFenster->SetStartablaufAnzeige({[&](QDialog& aDialog) {
+                                         auto* bildschirm = qobject_cast<TTurnierstartDlg*>(&aDialog);
+                                         ASSERT_NE(bildschirm, nullptr);
+                                         ++gezeigt;
+                                         ASSERT_TRUE(beimSchliessen.has_value());
+                                         EXPECT_EQ(*beimSchliessen, bildschirm) << "built only after the pause";
+                                         TTurnierstartDlg frisch(fFenster.get());
+                                         for (const char* name : {"BtnBeenden", "BtnChallenger", "BtnLaden", "LblVersion",
+                                                                  "PnlAnmeldung"}) {
+                                             const auto text = [name](const QWidget& aFenster) {
+                                                 const QObject* kind = aFenster.findChild<QObject*>(QString::fromLatin1(name));
+                                                 return kind ? kind->property("text").toString() : QStringLiteral("?");
+                                             };
+                                             EXPECT_EQ(text(*bildschirm), text(frisch)) << name;
+                                         }
+                                         EXPECT_EQ(bildschirm->Menu("MenuItemDatenbank")->menuAction()->isVisible(),
+                                                   frisch.Menu("MenuItemDatenbank")->menuAction()->isVisible());
+                                         aDialog.show();
+                                         Klick(bildschirm->ui->BtnBeenden);
+                                     },
+                                     {},
+                                     {}});
+    fFenster->FormCreate();
+    wache.stop();
+    EXPECT_EQ(gezeigt, 1);
+    EXPECT_TRUE(fFenster->Beenden());
+    EXPECT_EQ(fFenster->findChild<TTurnierstartDlg*>(), nullptr);
 }
 
 TEST_F(StartablaufHauptfenster, SpielerlisteSynchronisierenZeigtDasStartfensterImAbgleich)
