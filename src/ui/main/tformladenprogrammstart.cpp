@@ -296,7 +296,6 @@ void TFormLadenProgrammstart::Versionszeilen()
     MemoZeile(Versionslabel(QStringLiteral("Erstelldatum:"))
               + daten->ProgrammDateidatum().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
     MemoZeile(QString());
-    Verarbeiten();
 }
 
 TFormLadenProgrammstart::TPruefLaeufe TFormLadenProgrammstart::StartePruefungen(const std::array<TPruefung, 4>& aPruefungen)
@@ -351,6 +350,12 @@ void TFormLadenProgrammstart::PruefeOnlineverbindungen(const std::array<TPruefun
         }
         return naechste == laeufe.size();
     };
+    // Checks that answer at once (a host nearby) are written before the window first paints:
+    // that paint then falls into the closing pause, and no line waits for it.
+    const auto frist = std::chrono::steady_clock::now() + std::chrono::milliseconds(SofortMs);
+    for (const auto& lauf : laeufe)
+        if (lauf.wait_until(frist) != std::future_status::ready)
+            break;
     // The window keeps painting while the checks run.
     QEventLoop schleife;
     QTimer takt;
@@ -603,6 +608,8 @@ void TFormLadenProgrammstart::ProgrammstartVerbinden()
     // wait for the connect's; it is unused when the connect fails. Should the window go first,
     // it lets the connecting thread go without it.
     QTimer::singleShot(0, this, [this, tor = FTor] {
+        // The window shows its lines first.
+        Verarbeiten();
         TStartFortschritt sammeln;
         sammeln.Memo = [tor](const QString& aZeile) { tor->Zeilen << aZeile; };
         std::shared_ptr<TVerbindungstestArbeit> arbeit;

@@ -40,6 +40,9 @@ public:
     static constexpr int ModusVerbindungstest = 3;
     // Time-out of each reachability check.
     static constexpr int PruefWartezeitMs = 4000;
+    // How long the window waits for the checks before it paints and goes on waiting with its
+    // event loop.
+    static constexpr int SofortMs = 20;
     // Pause between the end of the work and the window closing itself.
     static constexpr int SchliessPauseMs = 2000;
 
