@@ -181,14 +181,6 @@ namespace {
 class LangsameZentrale : public TProgrammstartDienste
 {
 public:
-    // On the window's thread while the connect runs: from here on the pause's end is noted.
-    std::shared_ptr<TVerbindungstestArbeit> VerbindungstestVorbereiten(bool aVerbinden, bool aMitRegister,
-                                                                     const TStartFortschritt& aFortschritt) override
-    {
-        if (auto* start = qobject_cast<TFormLadenProgrammstart*>(QApplication::activeModalWidget()))
-            QObject::connect(start->Timer1(), &QTimer::timeout, [this] { PauseVorbei = true; });
-        return TProgrammstartDienste::VerbindungstestVorbereiten(aVerbinden, aMitRegister, aFortschritt);
-    }
     void VerbindungstestLaden(TVerbindungstestArbeit& aArbeit, ILadeFortschrittPort& aFortschritt) override
     {
         TProgrammstartDienste::VerbindungstestLaden(aArbeit, aFortschritt);
@@ -220,7 +212,22 @@ TEST_F(ProgrammstartPg, DiePauseLaeuftNebenDenZentralenSchrittenUndIhrErgebnisKo
     LangsameZentrale dienste;
     TFormTurnier::TOptionen optionen;
     optionen.StartDienste = &dienste;
-    TFormTurnier& fenster = Starte(std::move(optionen));
+    optionen.StartfensterPauseMs = 100;
+    // The end of the start-up window's pause is noted from the moment that window shows.
+    QTimer wache;
+    wache.setInterval(1);
+    QObject::connect(&wache, &QTimer::timeout, [&] {
+        auto* start = qobject_cast<TFormLadenProgrammstart*>(QApplication::activeModalWidget());
+        if (!start || start->property("beobachtet").toBool())
+            return;
+        start->setProperty("beobachtet", true);
+        QObject::connect(start->Timer1(), &QTimer::timeout, [&dienste] { dienste.PauseVorbei = true; });
+    });
+    wache.start();
+    fFenster = std::make_unique<TFormTurnier>(std::move(optionen));
+    fFenster->FormCreate();
+    wache.stop();
+    TFormTurnier& fenster = *fFenster;
     EXPECT_TRUE(dienste.Fensterthread);
     EXPECT_TRUE(dienste.Offen) << "the start-up window closed before the outcome was taken";
     EXPECT_TRUE(dienste.PauseVorbeiBeimUebernehmen) << "the pause began only after the central steps";
