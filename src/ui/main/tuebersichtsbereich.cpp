@@ -89,6 +89,7 @@ TUebersichtsbereich::TUebersichtsbereich(QScrollArea* aScrollBoxSpiele, QWidget*
     FScrollBoxSpiele->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FScrollBoxSpiele->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Schwarz(inhalt);
+    inhalt->setAttribute(Qt::WA_StaticContents);
     Schwarz(FLaufendeSpiele);
     FLaufendeSpiele->setFixedHeight(1);
     new TBreitenFolger(FLaufendeSpiele);
