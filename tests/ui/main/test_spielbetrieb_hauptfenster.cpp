@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +30,7 @@
 #include "support/bildschirmfoto.h"
 #include "support/turnierablauf.h"
 #include "ui/display/tformuebersicht.h"
+#include "ui/display/trundenansicht.h"
 #include "ui/display/tspielpanel.h"
 #include "ui/display/tspielpanelaktionen.h"
 #include "ui/display/tteamlabel.h"
@@ -395,6 +397,73 @@ TEST_F(SpielbetriebTest, ErgebnisMaltInDerUebersichtNurDenFreiGewordenenTisch)
     }
     const QImage nachher = gezeigt();
     EXPECT_TRUE(nachher == neu());
+}
+
+} // namespace
+
+namespace {
+
+// What the round tab's grid of finished matches shows, cell by cell.
+QStringList GridInhalt(const QTableWidget& aGrid)
+{
+    QStringList zeilen;
+    for (int z = 0; z < aGrid.rowCount(); ++z) {
+        QStringList zellen;
+        for (int s = 0; s < aGrid.columnCount(); ++s) {
+            const QTableWidgetItem* zelle = aGrid.item(z, s);
+            zellen << (zelle ? zelle->text() + QLatin1Char('|') + zelle->foreground().color().name() + QLatin1Char('|')
+                                   + zelle->background().color().name()
+                             : QStringLiteral("-"));
+        }
+        zeilen << zellen.join(QLatin1Char(';'));
+    }
+    return zeilen;
+}
+
+// Results in an order that puts later matches first: each result adds its row among the others
+// in match order, on the background of its place, as a full refill draws them.
+TEST_F(SpielbetriebTest, BeendeteSpieleStehenInSpielfolgeWieNachVollemAufbau)
+{
+    Gestartet(16, 8);
+    TVorrunde* runde = fOD->AktRunde();
+    ASSERT_NE(runde, nullptr);
+    auto* ansicht = dynamic_cast<TRundenAnsicht*>(runde->Ansicht());
+    ASSERT_NE(ansicht, nullptr);
+    QTableWidget& grid = *ansicht->GridBeendeteSpiele;
+    std::vector<TSpiel*> laufend = Daten()->Turnier()->SpieleAktuell();
+    ASSERT_EQ(laufend.size(), 8U);
+    // Even match numbers from the back, then the odd ones from the front.
+    std::sort(laufend.begin(), laufend.end(),
+              [](const TSpiel* a, const TSpiel* b) { return a->Spielnummer() < b->Spielnummer(); });
+    std::vector<TSpiel*> folge;
+    for (auto it = laufend.rbegin(); it != laufend.rend(); ++it) {
+        if ((*it)->Spielnummer() % 2 == 0)
+            folge.push_back(*it);
+    }
+    for (TSpiel* spiel : laufend) {
+        if (spiel->Spielnummer() % 2 != 0)
+            folge.push_back(spiel);
+    }
+    int team = 1;
+    for (TSpiel* spiel : folge) {
+        KlickeAufruf(spiel);
+        TSpielPanel* panel = Panel(spiel->SpielPanelUebersicht());
+        QTest::mouseClick(team == 1 ? panel->LblGewinnerTeam1 : panel->LblGewinnerTeam2, Qt::LeftButton);
+        team = 3 - team;
+        QApplication::processEvents();
+        ASSERT_TRUE(spiel->Beendet());
+        const QStringList gezeigt = GridInhalt(grid);
+        ASSERT_EQ(static_cast<std::size_t>(grid.rowCount()), runde->SpieleBeendet().size());
+        // The same rows as a full refill of the grid.
+        runde->UpdateTabelleBeendeteSpiele();
+        EXPECT_EQ(gezeigt, GridInhalt(grid)) << spiel->Spielnummer();
+    }
+    // In match order, alternating black and dark grey.
+    ASSERT_EQ(grid.rowCount(), 8);
+    for (int z = 0; z < grid.rowCount(); ++z) {
+        EXPECT_EQ(grid.item(z, 0)->text(), QString::number(z + 1));
+        EXPECT_EQ(grid.item(z, 3)->background().color(), z % 2 == 0 ? QColor(Qt::black) : QColor(32, 32, 32));
+    }
 }
 
 } // namespace
