@@ -44,6 +44,9 @@ bool TTurnierController::SpielAusblendenUndBeenden(TSpiel* aSpiel)
                          QStringLiteral("Spiel %1 ist bereits beendet.").arg(aSpiel->SpielID()), NXLCAT_NONE);
         return false;
     }
+    // Hiding the finished match and starting matches on the freed tables refresh the overview
+    // and the screens' waiting lists once, after both. A knock-out match keeps its own order.
+    const TAnzeigeBuendel buendel(aSpiel->SpielTyp() != TSpiel::TypKO ? this : nullptr);
     switch (aSpiel->SpielTyp()) {
     case TSpiel::TypVorrunde:
         VorrundenSpielAusblenden(aSpiel);

@@ -40,6 +40,21 @@ const QColor GrauTrundenansicht(128, 128, 128);
 const QColor Dunkelgrau(32, 32, 32);
 const QColor Limone(0, 255, 0);
 
+// True when aNeu is aAlt with matches added (both in their order); aEingefuegt: the indices of
+// the added ones in aNeu, ascending.
+bool NurEingefuegteZeilen(const std::vector<TSpiel*>& aAlt, const std::vector<TSpiel*>& aNeu,
+                          std::vector<int>& aEingefuegt)
+{
+    std::size_t i = 0;
+    for (std::size_t j = 0; j < aNeu.size(); ++j) {
+        if (i < aAlt.size() && aAlt[i] == aNeu[j])
+            ++i;
+        else
+            aEingefuegt.push_back(static_cast<int>(j));
+    }
+    return i == aAlt.size();
+}
+
 QFont Fett()
 {
     QFont schrift = schriften::Sans(10, true);
@@ -471,13 +486,34 @@ void TRundenAnsicht::UpdateTabelleBeendeteSpiele()
 {
     if (!FRunde)
         return;
-    FZeilen.assign(FRunde->SpieleBeendet().begin(), FRunde->SpieleBeendet().end());
-    std::stable_sort(FZeilen.begin(), FZeilen.end(),
+    std::vector<TSpiel*> neu(FRunde->SpieleBeendet().begin(), FRunde->SpieleBeendet().end());
+    std::stable_sort(neu.begin(), neu.end(),
                      [](const TSpiel* a, const TSpiel* b) { return a->Spielnummer() < b->Spielnummer(); });
+    // A result adds its match to the rows in order: only the new rows are filled, and the rows
+    // below them take their new background. Anything else (a changed result, a match put back,
+    // another language) fills every row again.
+    std::vector<int> eingefuegt;
+    const bool nurNeue = GridBeendeteSpiele->rowCount() == static_cast<int>(FZeilen.size())
+                      && NurEingefuegteZeilen(FZeilen, neu, eingefuegt) && !eingefuegt.empty();
+    FZeilen = std::move(neu);
     GridBeendeteSpiele->setUpdatesEnabled(false);
-    GridBeendeteSpiele->setRowCount(static_cast<int>(FZeilen.size()));
-    for (int i = 0; i < static_cast<int>(FZeilen.size()); ++i)
-        ZeileFuellen(i, FZeilen[static_cast<std::size_t>(i)]);
+    if (nurNeue) {
+        for (const int zeile : eingefuegt)
+            GridBeendeteSpiele->insertRow(zeile);
+        std::size_t n = 0;
+        for (int i = eingefuegt.front(); i < static_cast<int>(FZeilen.size()); ++i) {
+            if (n < eingefuegt.size() && eingefuegt[n] == i) {
+                ZeileFuellen(i, FZeilen[static_cast<std::size_t>(i)]);
+                ++n;
+            } else {
+                ZeilenhintergrundSetzen(i);
+            }
+        }
+    } else {
+        GridBeendeteSpiele->setRowCount(static_cast<int>(FZeilen.size()));
+        for (int i = 0; i < static_cast<int>(FZeilen.size()); ++i)
+            ZeileFuellen(i, FZeilen[static_cast<std::size_t>(i)]);
+    }
     GridBeendeteSpiele->setUpdatesEnabled(true);
     GridBeendeteSpiele->setVisible(!FZeilen.empty());
     const bool fertig = FRunde->SpieleAktuell().empty() && FRunde->SpieleOffen().empty()
@@ -491,6 +527,15 @@ void TRundenAnsicht::UpdateTabelleBeendeteSpiele()
         GridBeendeteSpiele->setMaximumHeight(QWIDGETSIZE_MAX);
     }
     TabSheetVorrundeResize();
+}
+
+void TRundenAnsicht::ZeilenhintergrundSetzen(int aZeile)
+{
+    const QColor grund = aZeile % 2 == 0 ? QColor(Qt::black) : Dunkelgrau;
+    for (int s = 0; s < Spalten; ++s) {
+        if (QTableWidgetItem* zelle = GridBeendeteSpiele->item(aZeile, s))
+            zelle->setBackground(grund);
+    }
 }
 
 void TRundenAnsicht::ZeileFuellen(int aZeile, TSpiel* aSpiel)

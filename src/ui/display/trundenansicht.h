@@ -94,6 +94,8 @@ private:
     void PopupMenuCreate();
     void SetzeRange(int aRange);
     void ZeileFuellen(int aZeile, TSpiel* aSpiel);
+    // The alternating background of row aZeile (its texts stay).
+    void ZeilenhintergrundSetzen(int aZeile);
     void WiederaufrufWiederherstellen(TSpiel* aSpiel);
     // Every panel child goes back to the rounds' background.
     void PanelsParken();

@@ -334,6 +334,8 @@ void TSpielPanel::ErstelleAnsichtInfo()
 
 void TSpielPanel::SetSpiel(TSpiel* aSpiel)
 {
+    // A match bound anew gets its minutes and fade at once, even the one bound before.
+    FZeitenSpiel = nullptr;
     if (!FAufgebaut) {
         FSpiel = aSpiel;
         FTischText.clear();
@@ -347,6 +349,7 @@ void TSpielPanel::SetSpiel(TSpiel* aSpiel)
         return;
     }
     FSpiel = aSpiel;
+    bool verborgen = true;
     LblTeam1->SetSpiel(aSpiel);
     LblTeam2->SetSpiel(aSpiel);
     if (FSpielStatus == panelregeln::StatusBeendet)
@@ -357,10 +360,12 @@ void TSpielPanel::SetSpiel(TSpiel* aSpiel)
         // and the screen's for a finished one: showing such a panel only to hide it again walks
         // all its controls twice, for every table at a start.
         const bool tischZeile = FAnsicht == panelregeln::AnsichtTischUebersicht || FAnsicht == panelregeln::AnsichtTischInfo;
-        const bool verborgen = (FAnsicht == panelregeln::AnsichtTischInfo && FSpielStatus == panelregeln::StatusGestartet)
-                               || (tischZeile && FSpielStatus == panelregeln::StatusBeendet);
-        if (!verborgen)
-            show();
+        verborgen = (FAnsicht == panelregeln::AnsichtTischInfo && FSpielStatus == panelregeln::StatusGestartet)
+                    || (tischZeile && FSpielStatus == panelregeln::StatusBeendet);
+        // The row is filled while it is hidden and shown once at the end: controls shown or
+        // hidden inside a shown row each ask the window system where the mouse is.
+        if (verborgen)
+            hide();
         LblTeam1->SetTeam(aSpiel->Team1());
         LblTeam2->SetTeam(aSpiel->Team2());
         switch (FSpielStatus) {
@@ -390,6 +395,8 @@ void TSpielPanel::SetSpiel(TSpiel* aSpiel)
         LblDauer->clear();
     PnlSpielResize();
     FarbenAnwenden();
+    if (!verborgen)
+        show();
 }
 
 void TSpielPanel::ZeigeDisziplinUndRunde()
@@ -521,6 +528,8 @@ void TSpielPanel::SpielAufrufen()
     const bool hulk = einstellungen && einstellungen->HulkModus();
     const bool aufgerufen = FSpiel->Aufgerufen();
     if (aufgerufen) {
+        // The times of the call moment: the next tick moves them on.
+        FZeitenSpiel = FSpiel;
         if (LblZeit)
             LblZeit->setText(Uhrzeit(FSpiel->Aufrufzeit()));
         if (LblDauer)
@@ -534,15 +543,16 @@ void TSpielPanel::SpielAufrufen()
             LblDauer->clear();
         EigeneFarbenZuruecksetzen();
     }
-    if (CheckBoxAufgerufen) {
-        PnlErgebnisButtons->setVisible(aufgerufen);
+    if (CheckBoxAufgerufen)
         Spiegeln(CheckBoxAufgerufen, aufgerufen);
-    }
     if (FAnsicht == panelregeln::AnsichtTischInfo) {
         setVisible(aufgerufen);
         emit AnsichtAktualisieren();
     }
     FarbenAnwenden();
+    // The result row after its links (FarbenAnwenden sets them and the row from the match).
+    if (CheckBoxAufgerufen)
+        PnlErgebnisButtons->setVisible(aufgerufen);
     update();
 }
 
@@ -550,7 +560,6 @@ void TSpielPanel::SpielSperren()
 {
     if (!FSpiel)
         return;
-    FZeitenSpiel = FSpiel;
     if (!FAufgebaut) {
         FarbenAnwenden();
         update();
@@ -678,7 +687,6 @@ void TSpielPanel::ErgebnisZeileAnwenden(const TDisziplin* aDisziplin)
     const bool eingabe = aDisziplin && aDisziplin->ErgebnisEingabe();
     const bool modusUnentschieden =
         aDisziplin && aDisziplin->SpielModusVorrunde() && aDisziplin->SpielModusVorrunde()->UnentschiedenMoeglich();
-    PnlErgebnisButtons->setVisible(aufgerufen);
     LblUnentschieden->setVisible(panelregeln::UnentschiedenSichtbar(FSpiel->SpielTyp(), modusUnentschieden, eingabe));
     LblUnentschieden->setText(Ids(eingabe ? "IDS_31" : "IDS_32"));
     LblGewinnerTeam1->setVisible(!eingabe);
@@ -691,6 +699,8 @@ void TSpielPanel::ErgebnisZeileAnwenden(const TDisziplin* aDisziplin)
     LblWiederaufrufTeam2->setVisible(knoepfe);
     LblAktWiederaufrufeTeam1->setVisible(wiederaufrufe && panelregeln::WiederaufrufRot(*FSpiel, 1, true));
     LblAktWiederaufrufeTeam2->setVisible(wiederaufrufe && panelregeln::WiederaufrufRot(*FSpiel, 2, true));
+    // The row last: its links change their visibility while it is still hidden.
+    PnlErgebnisButtons->setVisible(aufgerufen);
 }
 
 // ---- Times ------------------------------------------------------------------------------------
@@ -704,6 +714,7 @@ void TSpielPanel::UpdateZeiten(bool /*aRefresh*/)
 {
     if (!FSpiel)
         return;
+    FZeitenSpiel = FSpiel;
     if (!FAufgebaut) {
         FarbenAnwenden();
         update();

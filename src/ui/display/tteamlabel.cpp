@@ -252,6 +252,11 @@ void TTeamLabel::SetzeFarbe(QLabel* aLabel, const QColor& aFarbe)
 
 void TTeamLabel::FarbenAnwenden()
 {
+    // Without a team the label shows no text (emptied and hidden by the layout step): its
+    // colours wait for the next team, and a table's row that lets go of its finished match
+    // does not recolour labels that the next match colours again at once.
+    if (!FTeam)
+        return;
     spielpanelregeln::TTeamLabelZustand z;
     z.MitTeam = FTeam != nullptr;
     z.CustomFontColor = FCustomFontColor;

@@ -89,6 +89,9 @@ TUebersichtsbereich::TUebersichtsbereich(QScrollArea* aScrollBoxSpiele, QWidget*
     FScrollBoxSpiele->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FScrollBoxSpiele->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Schwarz(inhalt);
+    // The content grows and shrinks at its bottom with every result (the range follows the
+    // waiting matches): only a strip coming into view is painted, not the whole overview.
+    inhalt->setAttribute(Qt::WA_StaticContents);
     Schwarz(FLaufendeSpiele);
     FLaufendeSpiele->setFixedHeight(1);
     new TBreitenFolger(FLaufendeSpiele);

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +30,7 @@
 #include "support/bildschirmfoto.h"
 #include "support/turnierablauf.h"
 #include "ui/display/tformuebersicht.h"
+#include "ui/display/trundenansicht.h"
 #include "ui/display/tspielpanel.h"
 #include "ui/display/tspielpanelaktionen.h"
 #include "ui/display/tteamlabel.h"
@@ -298,6 +300,170 @@ TEST_F(SpielbetriebTest, ErgebnisMaltAufDemRundenreiterNurDieGeaendertenZeilen)
     EXPECT_EQ(fertigRunden->LblTeam1->width(), breite);
     EXPECT_EQ(fertigRunden->LblSpielnummer->text(), QString::number(naechstes->Spielnummer()));
     Bildschirmfoto(fenster, QStringLiteral("ergebnis_rundenreiter.png"));
+}
+
+} // namespace
+
+namespace {
+
+// The overview after a result: the rows of the other tables are neither painted nor refreshed,
+// and the window shows exactly what a full repaint draws.
+TEST_F(SpielbetriebTest, ErgebnisMaltInDerUebersichtNurDenFreiGewordenenTisch)
+{
+    TFormTurnier& fenster = Gestartet(96, 8);
+    auto* reiter = fenster.findChild<QWidget*>(QStringLiteral("TabSheetUebersicht"));
+    ASSERT_NE(reiter, nullptr);
+    auto* box = reiter->findChild<QScrollArea*>(QStringLiteral("ScrollBoxSpiele"));
+    ASSERT_NE(box, nullptr);
+    for (TSpiel* spiel : Daten()->Turnier()->SpieleAktuell())
+        KlickeAufruf(spiel);
+    ZeigeReiterVon(box);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(box->isVisible());
+    // The waiting matches reach below the window: a result changes the overview's range.
+    ASSERT_GT(box->widget()->height(), box->viewport()->height());
+    const std::vector<TSpiel*> laufend = Daten()->Turnier()->SpieleAktuell();
+    ASSERT_EQ(laufend.size(), 8U);
+    TSpiel* fertig = laufend.front();
+    TSpiel* naechstes = Daten()->Turnier()->SpieleOffen().front();
+    TSpielPanel* zeile = Panel(fertig->SpielPanelUebersicht());
+
+    // Called 50 s ago: a refresh would fade the colours and show a minute.
+    const QDateTime frueher = QDateTime::currentDateTime().addSecs(-50);
+    TMalzaehlerSpielbetrieb andere;
+    std::vector<TSpielPanel*> anderePanels;
+    for (TSpiel* spiel : laufend) {
+        spiel->SetAufrufzeit(frueher);
+        if (spiel == fertig)
+            continue;
+        TSpielPanel* panel = Panel(spiel->SpielPanelUebersicht());
+        anderePanels.push_back(panel);
+        panel->installEventFilter(&andere);
+        for (QWidget* kind : panel->findChildren<QWidget*>())
+            kind->installEventFilter(&andere);
+    }
+    const int hoehe = box->widget()->height();
+    QTest::mouseClick(zeile->LblGewinnerTeam1, Qt::LeftButton);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(fertig->Beendet());
+    ASSERT_TRUE(naechstes->Gestartet());
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->widget()->height(), hoehe - 24);
+    EXPECT_EQ(andere.Anzahl, 0);
+    for (TSpielPanel* panel : anderePanels) {
+        EXPECT_EQ(panel->CustomColor(), QColor(255, 255, 0));
+        EXPECT_EQ(panel->LblDauer->text(), QStringLiteral("0 Min."));
+    }
+    // The freed table's row shows the next match, in the yellow of a match not called yet.
+    EXPECT_EQ(Panel(naechstes->SpielPanelUebersicht()), zeile);
+    EXPECT_TRUE(zeile->isVisible());
+    EXPECT_EQ(zeile->LblTeam1->Team(), naechstes->Team1());
+    EXPECT_TRUE(zeile->LblTeam1->LblSlash->isVisible());
+    EXPECT_TRUE(zeile->LblTeam2->LblSpieler2->isVisible());
+    EXPECT_FALSE(zeile->PnlErgebnisButtons->isVisible());
+    EXPECT_EQ(zeile->LblTeam1->LblSpieler1->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+
+    // What the window shows is what a full repaint draws.
+    const auto gezeigt = [&] {
+        const QPoint ecke = box->mapTo(&fenster, QPoint(0, 0));
+        return fenster.screen()
+            ->grabWindow(fenster.winId(), ecke.x(), ecke.y(), box->width(), box->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto neu = [&] { return box->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const QImage bild = gezeigt();
+    const QImage soll = neu();
+    ASSERT_EQ(bild.size(), soll.size());
+    EXPECT_TRUE(bild == soll);
+
+    // The call shows the result row with its links; the next tick brings the other tables'
+    // fade and minutes.
+    KlickeAufruf(naechstes);
+    QApplication::processEvents();
+    ASSERT_TRUE(naechstes->Aufgerufen());
+    EXPECT_TRUE(zeile->PnlErgebnisButtons->isVisible());
+    EXPECT_TRUE(zeile->LblGewinnerTeam1->isVisible());
+    EXPECT_TRUE(zeile->LblGewinnerTeam2->isVisible());
+    EXPECT_EQ(zeile->CustomColor(), QColor(255, 255, 0));
+    EXPECT_EQ(zeile->LblTeam1->LblSpieler1->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    fenster.Timer1Tick(QDateTime::currentDateTime());
+    QApplication::processEvents();
+    for (TSpielPanel* panel : anderePanels) {
+        EXPECT_NE(panel->CustomColor(), QColor(255, 255, 0));
+        EXPECT_EQ(panel->LblDauer->text(), QStringLiteral("1 Min."));
+    }
+    const QImage nachher = gezeigt();
+    EXPECT_TRUE(nachher == neu());
+}
+
+} // namespace
+
+namespace {
+
+// What the round tab's grid of finished matches shows, cell by cell.
+QStringList GridInhalt(const QTableWidget& aGrid)
+{
+    QStringList zeilen;
+    for (int z = 0; z < aGrid.rowCount(); ++z) {
+        QStringList zellen;
+        for (int s = 0; s < aGrid.columnCount(); ++s) {
+            const QTableWidgetItem* zelle = aGrid.item(z, s);
+            zellen << (zelle ? zelle->text() + QLatin1Char('|') + zelle->foreground().color().name() + QLatin1Char('|')
+                                   + zelle->background().color().name()
+                             : QStringLiteral("-"));
+        }
+        zeilen << zellen.join(QLatin1Char(';'));
+    }
+    return zeilen;
+}
+
+// Results in an order that puts later matches first: each result adds its row among the others
+// in match order, on the background of its place, as a full refill draws them.
+TEST_F(SpielbetriebTest, BeendeteSpieleStehenInSpielfolgeWieNachVollemAufbau)
+{
+    Gestartet(16, 8);
+    TVorrunde* runde = fOD->AktRunde();
+    ASSERT_NE(runde, nullptr);
+    auto* ansicht = dynamic_cast<TRundenAnsicht*>(runde->Ansicht());
+    ASSERT_NE(ansicht, nullptr);
+    QTableWidget& grid = *ansicht->GridBeendeteSpiele;
+    std::vector<TSpiel*> laufend = Daten()->Turnier()->SpieleAktuell();
+    ASSERT_EQ(laufend.size(), 8U);
+    // Even match numbers from the back, then the odd ones from the front.
+    std::sort(laufend.begin(), laufend.end(),
+              [](const TSpiel* a, const TSpiel* b) { return a->Spielnummer() < b->Spielnummer(); });
+    std::vector<TSpiel*> folge;
+    for (auto it = laufend.rbegin(); it != laufend.rend(); ++it) {
+        if ((*it)->Spielnummer() % 2 == 0)
+            folge.push_back(*it);
+    }
+    for (TSpiel* spiel : laufend) {
+        if (spiel->Spielnummer() % 2 != 0)
+            folge.push_back(spiel);
+    }
+    int team = 1;
+    for (TSpiel* spiel : folge) {
+        KlickeAufruf(spiel);
+        TSpielPanel* panel = Panel(spiel->SpielPanelUebersicht());
+        QTest::mouseClick(team == 1 ? panel->LblGewinnerTeam1 : panel->LblGewinnerTeam2, Qt::LeftButton);
+        team = 3 - team;
+        QApplication::processEvents();
+        ASSERT_TRUE(spiel->Beendet());
+        const QStringList gezeigt = GridInhalt(grid);
+        ASSERT_EQ(static_cast<std::size_t>(grid.rowCount()), runde->SpieleBeendet().size());
+        // The same rows as a full refill of the grid.
+        runde->UpdateTabelleBeendeteSpiele();
+        EXPECT_EQ(gezeigt, GridInhalt(grid)) << spiel->Spielnummer();
+    }
+    // In match order, alternating black and dark grey.
+    ASSERT_EQ(grid.rowCount(), 8);
+    for (int z = 0; z < grid.rowCount(); ++z) {
+        EXPECT_EQ(grid.item(z, 0)->text(), QString::number(z + 1));
+        EXPECT_EQ(grid.item(z, 3)->background().color(), z % 2 == 0 ? QColor(Qt::black) : QColor(32, 32, 32));
+    }
 }
 
 } // namespace
