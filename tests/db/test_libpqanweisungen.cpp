@@ -286,6 +286,31 @@ protected:
         return antwort;
     }
 
+    // Creates a tournament named aName through the worker's action and renames it; how many of
+    // the two calls went through libpq. The new name must be in the table either way.
+    int ErstelleUndBenenneUm(const QString& aName)
+    {
+        TDatenbankAktion neu;
+        neu.SetAktion(AKTION_TURNIER_ERSTELLEN);
+        neu.SetInt_Param({1, 1250, 800, 300, 200, 64, 32});
+        neu.SetString_Param({aName + u" "_s + QUuid::createUuid().toString(QUuid::Id128), u"Ort"_s, u"Konto"_s});
+        neu.SetBool_Param({false, false, true, false, false, false, true, false});
+        neu.SetTime_Param_1(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
+        const int vorher = fModul->LibpqAnweisungen().AnzahlDirekt();
+        EXPECT_TRUE(fDb->FuehreAktionAus(neu).Erfolgreich());
+        EXPECT_GT(neu.TurnierID(), 0);
+
+        TDatenbankAktion aendern = neu;
+        aendern.SetAktion(AKTION_TURNIER_AKTUALISIEREN);
+        aendern.SetString_Param({aName + u" geändert"_s, u"Ort"_s, u"Konto"_s});
+        EXPECT_TRUE(fDb->FuehreAktionAus(aendern).Erfolgreich());
+        QSqlQuery query(Pruefung());
+        EXPECT_TRUE(query.exec(u"SELECT turniername FROM turniere WHERE id = %1"_s.arg(neu.TurnierID())));
+        EXPECT_TRUE(query.next());
+        EXPECT_EQ(query.value(0).toString(), aName + u" geändert"_s);
+        return fModul->LibpqAnweisungen().AnzahlDirekt() - vorher;
+    }
+
     static inline const QString kPruefName = u"pruef_libpq"_s;
 };
 
@@ -420,25 +445,7 @@ TEST_F(PgLibpqAnweisungen, VomServerVergesseneAnweisungWirdNeuVorbereitetUndLaeu
 // update answers true, both read from libpq's result.
 TEST_F(PgLibpqAnweisungen, AktionenDesWorkersLaufenUeberLibpq)
 {
-    TDatenbankAktion neu;
-    neu.SetAktion(AKTION_TURNIER_ERSTELLEN);
-    neu.SetInt_Param({1, 1250, 800, 300, 200, 64, 32});
-    neu.SetString_Param({u"Libpq "_s + QUuid::createUuid().toString(QUuid::Id128), u"Ort"_s, u"Konto"_s});
-    neu.SetBool_Param({false, false, true, false, false, false, true, false});
-    neu.SetTime_Param_1(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
-    const int vorher = fModul->LibpqAnweisungen().AnzahlDirekt();
-    ASSERT_TRUE(fDb->FuehreAktionAus(neu).Erfolgreich());
-    EXPECT_GT(neu.TurnierID(), 0);
-
-    TDatenbankAktion aendern = neu;
-    aendern.SetAktion(AKTION_TURNIER_AKTUALISIEREN);
-    aendern.SetString_Param({u"Libpq geändert"_s, u"Ort"_s, u"Konto"_s});
-    ASSERT_TRUE(fDb->FuehreAktionAus(aendern).Erfolgreich());
-    EXPECT_EQ(fModul->LibpqAnweisungen().AnzahlDirekt(), vorher + 2);
-    QSqlQuery query(Pruefung());
-    ASSERT_TRUE(query.exec(u"SELECT turniername FROM turniere WHERE id = %1"_s.arg(neu.TurnierID())));
-    ASSERT_TRUE(query.next());
-    EXPECT_EQ(query.value(0).toString(), u"Libpq geändert"_s);
+    EXPECT_EQ(ErstelleUndBenenneUm(u"Libpq"_s), 2);
 }
 
 // Where libpq's functions cannot be found in the process, the worker's actions run through the
@@ -449,22 +456,5 @@ TEST_F(PgLibpqAnweisungen, OhneLibpqsFunktionenLaufenDieAktionenUeberDenTreiber)
     SetzeLibpqFunktionenAus(true);
     const auto wieder = qScopeGuard([] { SetzeLibpqFunktionenAus(false); });
     EXPECT_EQ(fModul->Libpq(), nullptr);
-    TDatenbankAktion neu;
-    neu.SetAktion(AKTION_TURNIER_ERSTELLEN);
-    neu.SetInt_Param({1, 1250, 800, 300, 200, 64, 32});
-    neu.SetString_Param({u"Treiber "_s + QUuid::createUuid().toString(QUuid::Id128), u"Ort"_s, u"Konto"_s});
-    neu.SetBool_Param({false, false, true, false, false, false, true, false});
-    neu.SetTime_Param_1(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
-    const int vorher = fModul->LibpqAnweisungen().AnzahlDirekt();
-    ASSERT_TRUE(fDb->FuehreAktionAus(neu).Erfolgreich());
-    EXPECT_GT(neu.TurnierID(), 0);
-    TDatenbankAktion aendern = neu;
-    aendern.SetAktion(AKTION_TURNIER_AKTUALISIEREN);
-    aendern.SetString_Param({u"Treiber geändert"_s, u"Ort"_s, u"Konto"_s});
-    ASSERT_TRUE(fDb->FuehreAktionAus(aendern).Erfolgreich());
-    EXPECT_EQ(fModul->LibpqAnweisungen().AnzahlDirekt(), vorher);
-    QSqlQuery query(Pruefung());
-    ASSERT_TRUE(query.exec(u"SELECT turniername FROM turniere WHERE id = %1"_s.arg(neu.TurnierID())));
-    ASSERT_TRUE(query.next());
-    EXPECT_EQ(query.value(0).toString(), u"Treiber geändert"_s);
+    EXPECT_EQ(ErstelleUndBenenneUm(u"Treiber"_s), 0);
 }
