@@ -258,17 +258,15 @@ void TTeamLabel::FarbenAnwenden()
     if (!FTeam)
         return;
     spielpanelregeln::TTeamLabelZustand z;
-    z.MitTeam = FTeam != nullptr;
+    z.MitTeam = true;
     z.CustomFontColor = FCustomFontColor;
     const TEinstellungen* einstellungen = EinstellungenTteamlabel();
     z.HulkModus = einstellungen && einstellungen->HulkModus();
-    if (FTeam) {
-        z.TeamFarbe = FTeam->Color();
-        z.Mannschaft = FTeam->Mannschaft();
-        z.Spieler1Blockiert = FTeam->Spieler1() && FTeam->Spieler1()->IsBlockiert(nullptr);
-        z.Spieler2Blockiert = FTeam->Spieler2() && FTeam->Spieler2()->IsBlockiert(nullptr);
-    }
-    if (FSpiel && FTeam) {
+    z.TeamFarbe = FTeam->Color();
+    z.Mannschaft = FTeam->Mannschaft();
+    z.Spieler1Blockiert = FTeam->Spieler1() && FTeam->Spieler1()->IsBlockiert(nullptr);
+    z.Spieler2Blockiert = FTeam->Spieler2() && FTeam->Spieler2()->IsBlockiert(nullptr);
+    if (FSpiel) {
         z.MitSpiel = true;
         z.Gestartet = FSpiel->Gestartet();
         z.Aufgerufen = FSpiel->Aufgerufen();

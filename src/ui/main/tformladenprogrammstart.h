@@ -158,6 +158,7 @@ private:
     // The program start's central database steps are under way while the pause runs; their
     // answer is taken on this thread before the window may close.
     bool FZentralOffen = false;
+    // The closing pause has begun (with the check lines, or at the end of the work).
     bool FPauseBegonnen = false;
     bool FPauseVorbei = false;
     // The central database's step under way (program start, connection test or register).
