@@ -6,6 +6,7 @@
 // started as the program does it, with a short pause of the start-up window.
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
@@ -19,7 +20,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +31,7 @@
 #include <vector>
 
 #include "db/datenbankglobale.h"
+#include "db/tdatenbankauftrag.h"
 #include "engines/tdisziplin.h"
 #include "model/tdaten.h"
 #include "model/tturnier.h"
@@ -37,6 +41,7 @@
 #include "support/loopbackzuhoerer.h"
 #include "support/tempprogrammordner.h"
 #include "support/spielerregisterdatei.h"
+#include "ui/main/tformladenprogrammstart.h"
 #include "ui/main/tformturnier.h"
 #include "utility/codepage.h"
 
@@ -109,6 +114,29 @@ inline TKindErgebnis AufMonitorenAusfuehren(const QString& aFall, const std::vec
         return {};
     return {kind.exitCode(), kind.readAllStandardOutput()};
 }
+
+// Hands every start-up window to aBeimZeigen once, as soon as it is the modal window, while the
+// watch runs: the window shows inside a modal call of the case, so the watch looks every few ms.
+class StartfensterWache
+{
+public:
+    explicit StartfensterWache(std::function<void(TFormLadenProgrammstart&)> aBeimZeigen, int aIntervallMs = 2)
+    {
+        FTakt.setInterval(aIntervallMs);
+        QObject::connect(&FTakt, &QTimer::timeout, [beimZeigen = std::move(aBeimZeigen)] {
+            auto* start = qobject_cast<TFormLadenProgrammstart*>(QApplication::activeModalWidget());
+            if (!start || start->property("beobachtet").toBool())
+                return;
+            start->setProperty("beobachtet", true);
+            beimZeigen(*start);
+        });
+        FTakt.start();
+    }
+    void Stop() { FTakt.stop(); }
+
+private:
+    QTimer FTakt;
+};
 
 class HauptfensterTest : public TempProgrammOrdnerTest
 {
@@ -197,6 +225,16 @@ protected:
         fFenster = std::make_unique<TFormTurnier>(std::move(aOptionen));
         fFenster->FormCreate();
         return *fFenster;
+    }
+
+    // The main window started with the database host on aDatenbank (it answers, but speaks no
+    // database protocol), once every thread its start began has ended.
+    void StarteMitDatenbankhost(const Zuhoerer& aDatenbank)
+    {
+        SchreibeEinstellungen();
+        SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), aDatenbank.Port());
+        Starte();
+        ASSERT_TRUE(QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000));
     }
 
     // The window as a director sees it: no web host reachable, shown at 1400 x 900.

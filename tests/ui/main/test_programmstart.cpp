@@ -650,10 +650,7 @@ private:
 TEST_F(HauptfensterTest, DiePauseLaeuftNebenDerZentralenDatenbankUndDasFensterSchliesstErstNachIhrerAntwort)
 {
     Zuhoerer datenbank;
-    SchreibeEinstellungen();
-    SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), datenbank.Port());
-    Starte();
-    ASSERT_TRUE(QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(StarteMitDatenbankhost(datenbank));
     HaltenderConnect dienste(datenbank.Port());
     TFormLadenProgrammstart start(fFenster.get(), &dienste);
     start.Init(TFormLadenProgrammstart::ModusProgrammstart);
@@ -735,10 +732,7 @@ private:
 TEST_F(HauptfensterTest, EinWerfenderCheckLaesstDieBegonneneVerbindungOhneZeilenEnden)
 {
     Zuhoerer datenbank;
-    SchreibeEinstellungen();
-    SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), datenbank.Port());
-    Starte();
-    ASSERT_TRUE(QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(StarteMitDatenbankhost(datenbank));
     WerfenderCheck dienst(datenbank.Port());
     TFormLadenProgrammstart start(fFenster.get(), &dienst);
     start.Init(TFormLadenProgrammstart::ModusProgrammstart);

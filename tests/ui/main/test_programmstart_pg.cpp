@@ -214,19 +214,14 @@ TEST_F(ProgrammstartPg, DiePauseLaeuftNebenDenZentralenSchrittenUndIhrErgebnisKo
     optionen.StartDienste = &dienste;
     optionen.StartfensterPauseMs = 100;
     // The end of the start-up window's pause is noted from the moment that window shows.
-    QTimer wache;
-    wache.setInterval(1);
-    QObject::connect(&wache, &QTimer::timeout, [&] {
-        auto* start = qobject_cast<TFormLadenProgrammstart*>(QApplication::activeModalWidget());
-        if (!start || start->property("beobachtet").toBool())
-            return;
-        start->setProperty("beobachtet", true);
-        QObject::connect(start->Timer1(), &QTimer::timeout, [&dienste] { dienste.PauseVorbei = true; });
-    });
-    wache.start();
+    StartfensterWache wache(
+        [&dienste](TFormLadenProgrammstart& aStart) {
+            QObject::connect(aStart.Timer1(), &QTimer::timeout, [&dienste] { dienste.PauseVorbei = true; });
+        },
+        1);
     fFenster = std::make_unique<TFormTurnier>(std::move(optionen));
     fFenster->FormCreate();
-    wache.stop();
+    wache.Stop();
     TFormTurnier& fenster = *fFenster;
     EXPECT_TRUE(dienste.Fensterthread);
     EXPECT_TRUE(dienste.Offen) << "the start-up window closed before the outcome was taken";

@@ -110,17 +110,9 @@ TEST_F(StartablaufHauptfenster, StartbildschirmEntstehtInDerPauseUndZeigtDenStan
     fFenster = std::make_unique<TFormTurnier>(std::move(optionen));
     // The start screen that exists when the start-up window closes.
     std::optional<TTurnierstartDlg*> beimSchliessen;
-    QTimer wache;
-    wache.setInterval(2);
-    QObject::connect(&wache, &QTimer::timeout, [&] {
-        auto* start = qobject_cast<TFormLadenProgrammstart*>(QApplication::activeModalWidget());
-        if (!start || start->property("beobachtet").toBool())
-            return;
-        start->setProperty("beobachtet", true);
-        QObject::connect(start, &QDialog::finished,
-                         [&] { beimSchliessen = fFenster->findChild<TTurnierstartDlg*>(); });
+    StartfensterWache wache([&](TFormLadenProgrammstart& aStart) {
+        QObject::connect(&aStart, &QDialog::finished, [&] { beimSchliessen = fFenster->findChild<TTurnierstartDlg*>(); });
     });
-    wache.start();
     int gezeigt = 0;
     fFenster->SetStartablaufAnzeige({[&](QDialog& aDialog) {
                                          auto* bildschirm = qobject_cast<TTurnierstartDlg*>(&aDialog);
@@ -145,7 +137,7 @@ TEST_F(StartablaufHauptfenster, StartbildschirmEntstehtInDerPauseUndZeigtDenStan
                                      {},
                                      {}});
     fFenster->FormCreate();
-    wache.stop();
+    wache.Stop();
     EXPECT_EQ(gezeigt, 1);
     EXPECT_TRUE(fFenster->Beenden());
     EXPECT_EQ(fFenster->findChild<TTurnierstartDlg*>(), nullptr);
