@@ -7,6 +7,8 @@
 #include <future>
 #include <utility>
 
+#include <dlfcn.h>
+
 #include "ui/main/programmblock.h"
 #include "ui/main/tformturnier.h"
 #include "utility/nxlogschreiber.h"
@@ -28,7 +30,19 @@ int main(int argc, char** argv)
     // The translated texts are read beside the set-up of Qt and the data, before the start-up
     // window needs them first (after the environment is set: setenv is not safe beside a reader).
     const std::future<void> texte = std::async(std::launch::async, [] { TTextKatalog::Vorladen(); });
+    // The system's font configuration is parsed beside the set-up of Qt as well: the start-up
+    // window's first text would otherwise parse it on this thread. Qt's GUI library has loaded
+    // fontconfig, which keeps one configuration per process and is safe between threads; when
+    // it is not there, there is nothing to prepare.
+    std::future<void> schriften = std::async(std::launch::async, [] {
+        using TFcInit = int (*)();
+        if (const auto fcInit = reinterpret_cast<TFcInit>(dlsym(RTLD_DEFAULT, "FcInit")))
+            (void)fcInit();
+    });
     TQuibAnwendung anwendung(argc, argv);
+    // Usually done by now. Nothing of it runs on once windows are made: Qt may start helper
+    // processes then, and a fork beside a running thread is best avoided.
+    schriften.wait();
     SetzeProgrammVerzeichnis(QCoreApplication::applicationDirPath());
 
     int ergebnis = 0;

@@ -200,10 +200,12 @@ void TFormTurnier::FormCreate()
         TFormLadenProgrammstart start(this, FOptionen.StartDienste);
         start.Init(TFormLadenProgrammstart::ModusProgrammstart);
         start.SetSchliessPause(FOptionen.StartfensterPauseMs);
-        // The start-up window waits out its pause anyway: this window's controls are built
-        // meanwhile instead of before it shows.
+        // The start-up window waits out its pause anyway: this window's controls, the hidden
+        // information screens and the start screen are built meanwhile instead of before it
+        // shows or after it has closed.
         start.SetInDerPause([this] {
             AufbauNachholen();
+            BildschirmeEinrichten();
             StartdialogVorbauen();
         });
         start.exec();

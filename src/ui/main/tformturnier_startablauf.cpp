@@ -174,8 +174,13 @@ void TFormTurnier::StartdialogVorbauen()
 {
     // Only the data owner's own start screen; a client or a test's dialogs build none.
     if (FDaten && FDaten->MultiuserServer() && FOptionen.Startbildschirm && !FOptionen.StartDialoge
-        && !FStartdialogVorgebaut)
+        && !FStartdialogVorgebaut) {
         FStartdialogVorgebaut = std::make_unique<TTurnierstartDlg>(this);
+        // Its style and its native window too: neither depends on what it shows, and both would
+        // otherwise be made between the start-up window's closing and the screen on the display.
+        FStartdialogVorgebaut->ensurePolished();
+        (void)FStartdialogVorgebaut->winId();
+    }
 }
 
 void TFormTurnier::ZeigeTurnierStartDialog()

@@ -98,8 +98,9 @@ TEST_F(StartablaufHauptfenster, BeendenImStartbildschirmBeendetDasProgramm)
 }
 
 // The start screen is built while the start-up window waits out its pause and shown once that
-// window has closed: the same screen, in the settings' language and with the texts and state a
-// screen built at that moment shows; quitting in it ends the program.
+// window has closed: the same screen, already with its native window, in the settings' language
+// and with the texts, state and size a screen built at that moment shows; quitting in it ends
+// the program.
 TEST_F(StartablaufHauptfenster, StartbildschirmEntstehtInDerPauseUndZeigtDenStandBeimZeigen)
 {
     SchreibeEinstellungen("[LANGUAGE]\r\nLanguage=2\r\n", false);
@@ -110,8 +111,15 @@ TEST_F(StartablaufHauptfenster, StartbildschirmEntstehtInDerPauseUndZeigtDenStan
     fFenster = std::make_unique<TFormTurnier>(std::move(optionen));
     // The start screen that exists when the start-up window closes.
     std::optional<TTurnierstartDlg*> beimSchliessen;
+    bool mitFenster = false;
+    qsizetype bildschirmeBeimSchliessen = 0;
     StartfensterWache wache([&](TFormLadenProgrammstart& aStart) {
-        QObject::connect(&aStart, &QDialog::finished, [&] { beimSchliessen = fFenster->findChild<TTurnierstartDlg*>(); });
+        QObject::connect(&aStart, &QDialog::finished, [&] {
+            beimSchliessen = fFenster->findChild<TTurnierstartDlg*>();
+            if (*beimSchliessen)
+                mitFenster = (*beimSchliessen)->testAttribute(Qt::WA_WState_Created);
+            bildschirmeBeimSchliessen = fFenster->findChildren<TFormUebersicht*>().size();
+        });
     });
     int gezeigt = 0;
     fFenster->SetStartablaufAnzeige({[&](QDialog& aDialog) {
@@ -120,6 +128,7 @@ TEST_F(StartablaufHauptfenster, StartbildschirmEntstehtInDerPauseUndZeigtDenStan
                                          ++gezeigt;
                                          ASSERT_TRUE(beimSchliessen.has_value());
                                          EXPECT_EQ(*beimSchliessen, bildschirm) << "built only after the pause";
+                                         EXPECT_TRUE(mitFenster) << "its native window made only when shown";
                                          TTurnierstartDlg frisch(fFenster.get());
                                          for (const char* name : {"BtnBeenden", "BtnChallenger", "BtnLaden", "LblVersion",
                                                                   "PnlAnmeldung"}) {
@@ -132,6 +141,8 @@ TEST_F(StartablaufHauptfenster, StartbildschirmEntstehtInDerPauseUndZeigtDenStan
                                          EXPECT_EQ(bildschirm->Menu("MenuItemDatenbank")->menuAction()->isVisible(),
                                                    frisch.Menu("MenuItemDatenbank")->menuAction()->isVisible());
                                          aDialog.show();
+                                         frisch.adjustSize();
+                                         EXPECT_EQ(bildschirm->size(), frisch.size());
                                          Klick(bildschirm->ui->BtnBeenden);
                                      },
                                      {},
@@ -139,6 +150,9 @@ TEST_F(StartablaufHauptfenster, StartbildschirmEntstehtInDerPauseUndZeigtDenStan
     fFenster->FormCreate();
     wache.Stop();
     EXPECT_EQ(gezeigt, 1);
+    // The information screens were set up in the pause as well, and not a second time.
+    EXPECT_GT(bildschirmeBeimSchliessen, 0);
+    EXPECT_EQ(fFenster->findChildren<TFormUebersicht*>().size(), bildschirmeBeimSchliessen);
     EXPECT_TRUE(fFenster->Beenden());
     EXPECT_EQ(fFenster->findChild<TTurnierstartDlg*>(), nullptr);
 }
