@@ -331,6 +331,22 @@ TEST_F(AnzeigeTest, GeladenesTurnierZeigtJedeDisziplinInIhrerPhaseUndDerClientOh
     Daten()->Einstellungen().SetMultiuserServer(true);
 }
 
+// A monitor 1280 pixels wide holds the main window in every language: no page's longest text
+// makes it wider than that (the French entry-fee total once did).
+TEST_F(AnzeigeTest, HauptfensterPasstInJederSpracheAufEinenMonitorMit1280Punkten)
+{
+    Disziplin(0, QStringLiteral("OD"), false, 4);
+    TFormTurnier& fenster = *fFenster;
+    fenster.TurnierAnzeigen();
+    fenster.show();
+    for (const char* name : {"MenuItemEnglish", "MenuItemFrancais", "MenuItemDeutsch"}) {
+        Kind<QAction>(name)->trigger();
+        // The layouts take the new texts' sizes when their requests are handled.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_LE(fenster.minimumSizeHint().width(), 1280) << name;
+    }
+}
+
 TEST_F(AnzeigeTest, SprachpunkteHakenGenauEinenUndUebersetzenDieLeiste)
 {
     Disziplin(0, QStringLiteral("OD"), false, 4);
