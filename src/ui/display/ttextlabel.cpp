@@ -14,12 +14,15 @@ bool TTextLabel::Einfach() const
     const QString& t = text();
     if (t.isEmpty() || !pixmap().isNull() || !picture().isNull() || movie() || wordWrap() || frameWidth() != 0
         || margin() != 0 || indent() > 0 || buddy() || !isEnabled() || textFormat() == Qt::RichText
-        || (textInteractionFlags() & ~Qt::LinksAccessibleByMouse) || t.isRightToLeft())
+        || (textInteractionFlags() & ~Qt::LinksAccessibleByMouse))
+        return false;
+    // The text laid out last passed the checks below; a scrolling row repaints it many times a
+    // second, so its characters are looked at once.
+    if (FSatz && t == FText && textFormat() == FFormat)
+        return true;
+    if (t.isRightToLeft())
         return false;
     if (textFormat() == Qt::AutoText && Qt::mightBeRichText(t))
-        return false;
-    // Spaces at either end change how the plain label aligns its text.
-    if (t.front().isSpace() || t.back().isSpace())
         return false;
     // Characters the plain label's text formatting replaces or treats on its own.
     for (const QChar c : t) {
@@ -45,6 +48,7 @@ void TTextLabel::paintEvent(QPaintEvent* aEvent)
         // the alignment applied when drawing; its place in the rectangle as the painter
         // computes it.
         FText = text();
+        FFormat = textFormat();
         FSchrift = schrift;
         FGeraet = maler.device();
         FRechteck = r;

@@ -30,6 +30,7 @@ private:
 
     std::unique_ptr<QTextLayout> FSatz;
     QString FText;
+    Qt::TextFormat FFormat = Qt::AutoText;
     QFont FSchrift;
     const QPaintDevice* FGeraet = nullptr;
     QRect FRechteck;

@@ -65,6 +65,18 @@ TEST(TextLabelTest, ZeichnetWieEinLabel)
         {QStringLiteral("Frei"), 32, true, Qt::AlignCenter, 200},
         {QStringLiteral("Runde 3"), 9, false, Qt::AlignLeft | Qt::AlignTop, 80},
         {QStringLiteral("Tisch 7"), 11, false, Qt::AlignRight | Qt::AlignBottom, 95},
+        // The separator between a team's two names, spaces at both ends.
+        {QStringLiteral(" / "), 10, false, mitte, 15},
+        {QStringLiteral(" / "), 13, false, mitte, 16},
+        {QStringLiteral(" / "), 17, true, mitte, 40},
+        {QStringLiteral(" / "), 10, false, links, 20},
+        {QStringLiteral(" / "), 10, false, rechts, 20},
+        {QStringLiteral("  Groß "), 13, false, rechts, 90},
+        {QStringLiteral(" Groß  "), 13, false, links, 90},
+        {QStringLiteral("  Groß "), 13, false, mitte, 91},
+        {QStringLiteral(" Groß"), 11, false, mitte, 90},
+        // Narrower than its text.
+        {QStringLiteral(" / "), 14, false, mitte, 6},
     };
     for (const TFall& fall : faelle) {
         QLabel schlicht;
@@ -95,6 +107,29 @@ TEST(TextLabelTest, LegtDenTextNurBeiAenderungNeuAus)
     label->setText(QStringLiteral("<b>fett</b>"));
     (void)label->grab();
     EXPECT_EQ(label->Satzlaeufe(), 3);
+
+    // The separator between a team's two names has spaces at both ends and is laid out once too.
+    auto* trenner = new TTextLabel(QStringLiteral(" / "), &grund);
+    trenner->setGeometry(0, 0, 30, 40);
+    trenner->setAlignment(Qt::AlignCenter);
+    for (int i = 0; i < 5; ++i)
+        (void)trenner->grab(QRect(0, i, 30, 1));
+    EXPECT_EQ(trenner->Satzlaeufe(), 1);
+}
+
+TEST(TextLabelTest, WirdRichTextWennDasFormatWechselt)
+{
+    // The same text laid out as plain text, then shown as what it is: rich text.
+    const TFall fall{QStringLiteral("<b>fett</b>"), 12, false, Qt::AlignLeft | Qt::AlignVCenter, 120};
+    TTextLabel eigen;
+    eigen.setTextFormat(Qt::PlainText);
+    const QImage alsText = Bild(eigen, fall);
+    eigen.setTextFormat(Qt::AutoText);
+    const QImage ist = Bild(eigen, fall);
+    QLabel schlicht;
+    const QImage soll = Bild(schlicht, fall);
+    EXPECT_FALSE(alsText == soll);
+    EXPECT_TRUE(ist == soll);
 }
 
 } // namespace
