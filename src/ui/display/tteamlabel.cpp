@@ -52,7 +52,11 @@ protected:
         QPainter maler(this);
         maler.setFont(font());
         maler.setPen(palette().color(foregroundRole()));
-        maler.drawText(flaeche, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FGekuerzt);
+        // The cut name is laid out once too, as long as its width stays.
+        if (EinfacheZeile(FGekuerzt))
+            ZeichneZeile(maler, FGekuerzt, flaeche, Qt::AlignLeft | Qt::AlignVCenter);
+        else
+            maler.drawText(flaeche, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FGekuerzt);
     }
 
 private:

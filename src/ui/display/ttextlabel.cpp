@@ -18,15 +18,21 @@ bool TTextLabel::Einfach() const
         return false;
     // The text laid out last passed the checks below; a scrolling row repaints it many times a
     // second, so its characters are looked at once.
-    if (FSatz && t == FText && textFormat() == FFormat)
+    if (FSatz && FFormat == textFormat() && t == FText)
         return true;
-    if (t.isRightToLeft())
-        return false;
     if (textFormat() == Qt::AutoText && Qt::mightBeRichText(t))
         return false;
-    // Characters the plain label's text formatting replaces or treats on its own.
-    for (const QChar c : t) {
-        if (c == u'\n' || c == u'\r' || c == u'\t' || c == u'&' || c == QChar(ushort(0x9c)) || c == QChar::LineSeparator)
+    // The plain label treats an ampersand on its own.
+    return !t.contains(u'&') && EinfacheZeile(t);
+}
+
+bool TTextLabel::EinfacheZeile(const QString& aText)
+{
+    if (aText.isRightToLeft())
+        return false;
+    // Characters the painter's text formatting replaces or treats on its own.
+    for (const QChar c : aText) {
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar(ushort(0x9c)) || c == QChar::LineSeparator)
             return false;
     }
     return true;
@@ -39,21 +45,26 @@ void TTextLabel::paintEvent(QPaintEvent* aEvent)
         return;
     }
     QPainter maler(this);
-    const QRect r = contentsRect();
-    const QFont schrift = maler.font();
-    const Qt::Alignment ausrichtung = QStyle::visualAlignment(Qt::LeftToRight, alignment());
-    if (!FSatz || FText != text() || FSchrift != schrift || FGeraet != maler.device() || FRechteck != r
-        || FAusrichtung != ausrichtung) {
+    maler.setPen(QPen(palette().brush(foregroundRole()), maler.pen().widthF()));
+    ZeichneZeile(maler, text(), contentsRect(), QStyle::visualAlignment(Qt::LeftToRight, alignment()));
+    FFormat = textFormat();
+}
+
+void TTextLabel::ZeichneZeile(QPainter& aMaler, const QString& aText, const QRect& aRechteck, Qt::Alignment aAusrichtung)
+{
+    const QFont schrift = aMaler.font();
+    if (!FSatz || FText != aText || FSchrift != schrift || FGeraet != aMaler.device() || FRechteck != aRechteck
+        || FAusrichtung != aAusrichtung) {
         // The line as the painter lays out a one-line text: left-aligned in an unbounded line,
         // the alignment applied when drawing; its place in the rectangle as the painter
         // computes it.
-        FText = text();
-        FFormat = textFormat();
+        FText = aText;
+        FFormat.reset();
         FSchrift = schrift;
-        FGeraet = maler.device();
-        FRechteck = r;
-        FAusrichtung = ausrichtung;
-        FSatz = std::make_unique<QTextLayout>(FText, FSchrift, maler.device());
+        FGeraet = aMaler.device();
+        FRechteck = aRechteck;
+        FAusrichtung = aAusrichtung;
+        FSatz = std::make_unique<QTextLayout>(FText, FSchrift, aMaler.device());
         FSatz->setCacheEnabled(true);
         QTextOption option;
         option.setTextDirection(Qt::LeftToRight);
@@ -64,18 +75,17 @@ void TTextLabel::paintEvent(QPaintEvent* aEvent)
         zeile.setLineWidth(0x01000000);
         zeile.setPosition(QPointF(0, 0));
         FSatz->endLayout();
-        FGrenzen = maler.boundingRect(QRectF(r), static_cast<int>(ausrichtung) | Qt::TextForceLeftToRight, FText);
+        FGrenzen = aMaler.boundingRect(QRectF(aRechteck), static_cast<int>(aAusrichtung) | Qt::TextForceLeftToRight, FText);
         ++FSatzlaeufe;
     }
-    maler.setPen(QPen(palette().brush(foregroundRole()), maler.pen().widthF()));
-    if (!QRectF(r).contains(FGrenzen))
-        maler.setClipRect(r, Qt::IntersectClip);
+    if (!QRectF(aRechteck).contains(FGrenzen))
+        aMaler.setClipRect(aRechteck, Qt::IntersectClip);
     const QTextLine zeile = FSatz->lineAt(0);
     const qreal vorschub = zeile.horizontalAdvance();
     qreal x = 0;
-    if (ausrichtung & Qt::AlignRight)
-        x = r.width() - vorschub;
-    else if (ausrichtung & Qt::AlignHCenter)
-        x = (r.width() - vorschub) / 2;
-    zeile.draw(&maler, QPointF(r.x() + x, FGrenzen.y()));
+    if (aAusrichtung & Qt::AlignRight)
+        x = aRechteck.width() - vorschub;
+    else if (aAusrichtung & Qt::AlignHCenter)
+        x = (aRechteck.width() - vorschub) / 2;
+    zeile.draw(&aMaler, QPointF(aRechteck.x() + x, FGrenzen.y()));
 }

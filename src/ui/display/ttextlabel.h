@@ -12,6 +12,9 @@
 #include <QTextLayout>
 
 #include <memory>
+#include <optional>
+
+class QPainter;
 
 class TTextLabel : public QLabel
 {
@@ -24,13 +27,20 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* aEvent) override;
+    // Whether the painter draws aText as one line of its characters as they stand.
+    [[nodiscard]] static bool EinfacheZeile(const QString& aText);
+    // Draws aText, a text EinfacheZeile accepts, as aMaler.drawText(aRechteck, aAusrichtung,
+    // aText) would, through the line laid out for it the last time; may leave aMaler clipped
+    // to aRechteck.
+    void ZeichneZeile(QPainter& aMaler, const QString& aText, const QRect& aRechteck, Qt::Alignment aAusrichtung);
 
 private:
     [[nodiscard]] bool Einfach() const;
 
     std::unique_ptr<QTextLayout> FSatz;
     QString FText;
-    Qt::TextFormat FFormat = Qt::AutoText;
+    // The label's text format when FText was its text and accepted; none for another text.
+    std::optional<Qt::TextFormat> FFormat;
     QFont FSchrift;
     const QPaintDevice* FGeraet = nullptr;
     QRect FRechteck;

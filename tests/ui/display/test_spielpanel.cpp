@@ -23,6 +23,7 @@
 #include "ui/display/tspielpanel.h"
 #include "ui/display/tspielpanelpool.h"
 #include "ui/display/tteamlabel.h"
+#include "ui/display/ttextlabel.h"
 #include "ui/display/twarteliste.h"
 #include "utility/tdatamoduletranslation.h"
 #include "support/bildschirmfoto.h"
@@ -484,6 +485,20 @@ TEST_F(SpielPanelTest, LangerNameWirdAmEndeGekuerzt)
                               Qt::AlignLeft | Qt::AlignVCenter));
     name->setText(QStringLiteral("Ott"));
     EXPECT_TRUE(wieGezeichnet(schmal, QStringLiteral("Ott"), name->alignment()));
+
+    // Repainted strip by strip as on a scrolling screen, a cut name is laid out once.
+    const auto* zeile = dynamic_cast<const TTextLabel*>(name);
+    ASSERT_NE(zeile, nullptr);
+    name->setText(QStringLiteral("Hohenzollern-Sigmaringen"));
+    const int vorher = zeile->Satzlaeufe();
+    (void)name->grab(QRect(0, 0, name->width(), 3));
+    const int satzlaeufe = zeile->Satzlaeufe();
+    EXPECT_GT(satzlaeufe, vorher);
+    for (int y = 3; y < name->height(); y += 3)
+        (void)name->grab(QRect(0, y, name->width(), 3));
+    EXPECT_EQ(zeile->Satzlaeufe(), satzlaeufe);
+    EXPECT_TRUE(wieGezeichnet(schmal, name->fontMetrics().elidedText(name->text(), Qt::ElideRight, schmal),
+                              Qt::AlignLeft | Qt::AlignVCenter));
 }
 
 TEST_F(SpielPanelTest, TooltipErstNachZweiSekunden)
