@@ -91,11 +91,16 @@ TEST(TextLabelTest, LegtDenTextNurBeiAenderungNeuAus)
 {
     QWidget grund;
     grund.resize(300, 40);
-    auto* label = new TTextLabel(QStringLiteral("A. Becker / A. Schulz"), &grund);
-    label->setGeometry(0, 0, 300, 40);
-    label->setAlignment(Qt::AlignCenter);
-    for (int i = 0; i < 5; ++i)
-        (void)label->grab(QRect(0, i, 300, 1));
+    // A label centred in aBreite pixels, repainted line by line as on a scrolling screen.
+    const auto zeilenweise = [&grund](const QString& aText, int aBreite) {
+        auto* label = new TTextLabel(aText, &grund);
+        label->setGeometry(0, 0, aBreite, 40);
+        label->setAlignment(Qt::AlignCenter);
+        for (int i = 0; i < 5; ++i)
+            (void)label->grab(QRect(0, i, aBreite, 1));
+        return label;
+    };
+    TTextLabel* label = zeilenweise(QStringLiteral("A. Becker / A. Schulz"), 300);
     EXPECT_EQ(label->Satzlaeufe(), 1);
     label->setText(QStringLiteral("J. Richter / J. Klein"));
     (void)label->grab();
@@ -109,12 +114,7 @@ TEST(TextLabelTest, LegtDenTextNurBeiAenderungNeuAus)
     EXPECT_EQ(label->Satzlaeufe(), 3);
 
     // The separator between a team's two names has spaces at both ends and is laid out once too.
-    auto* trenner = new TTextLabel(QStringLiteral(" / "), &grund);
-    trenner->setGeometry(0, 0, 30, 40);
-    trenner->setAlignment(Qt::AlignCenter);
-    for (int i = 0; i < 5; ++i)
-        (void)trenner->grab(QRect(0, i, 30, 1));
-    EXPECT_EQ(trenner->Satzlaeufe(), 1);
+    EXPECT_EQ(zeilenweise(QStringLiteral(" / "), 30)->Satzlaeufe(), 1);
 }
 
 TEST(TextLabelTest, WirdRichTextWennDasFormatWechselt)
