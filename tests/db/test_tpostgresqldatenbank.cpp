@@ -23,6 +23,7 @@
 #include "db/tpostgresqldatenbank.h"
 #include "db/tsqldatenbankmodul.h"
 #include "model/tspieler.h"
+#include "support/fadenuhr.h"
 #include "support/pgstandin.h"
 #include "support/pgtestserver.h"
 #include "aufzeichnungslogger.h"
@@ -537,8 +538,7 @@ TEST_F(PgDatenbank, StummerHostHaeltKeinenAufrufUeberDieFrist)
     });
 
     host.Verstummen();
-    QElapsedTimer uhr;
-    uhr.start();
+    TFadenUhr uhr;
     db->TesteVerbindung();
     EXPECT_LT(uhr.elapsed(), 2500);
     EXPECT_TRUE(db->GetDBError());

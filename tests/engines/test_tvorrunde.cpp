@@ -1,5 +1,5 @@
 // The preliminary round base: its match lists through a round's life, its teams, the pairing
-// search (against a plain transcription of the specified recursion), the statistics forecast,
+// search (against a plain recursive search with copies), the statistics forecast,
 // the journal lines it posts and the replay of a created match.
 
 #include <QDateTime>
@@ -47,7 +47,7 @@ public:
     using TVorrunde::TestePaarungen;
 };
 
-// ---- The specified recursion, transcribed with copies, as the reference ---------------------
+// ---- The plain recursive pairing search, with copies, as the reference ------------------------
 
 using RefMatrix = std::vector<std::vector<int>>;
 using RefListe = std::deque<std::pair<int, int>>;

@@ -15,6 +15,7 @@
 
 #include "net/multiuserprotokoll.h"
 #include "net/multiusertestclient.h"
+#include "support/fadenuhr.h"
 #include "treiberprozess.h"
 
 namespace {
@@ -382,8 +383,7 @@ TEST_F(MehrplatzTest, VerloreneVerbindungZeigtSichUndAusstehendesUeberlebtDenNeu
     ASSERT_FALSE(ids.isEmpty());
 
     FBesitzer.Abbrechen();
-    QElapsedTimer uhr;
-    uhr.start();
+    TFadenUhr uhr;
     const auto verloren = [](const QString& a) { return a.startsWith(QLatin1String("OK Keine Verbindung")); };
     EXPECT_TRUE(verloren(client->WarteBis(QStringLiteral("status"), verloren, 8000)));
     EXPECT_LT(uhr.elapsed(), 8000);

@@ -19,6 +19,7 @@
 #include "net/multiuserprotokoll.h"
 #include "net/tmultiuserclient.h"
 #include "net/tmultiuserserver.h"
+#include "support/fadenuhr.h"
 #include "utility/unitutility.h"
 #include "workertestumgebung.h"
 
@@ -406,8 +407,7 @@ TEST_F(MultiuserClientTest, DerClientZeigtDieVerloreneVerbindungUndHoltSieSichSe
 
     // The owner goes away: the next keep-alive finds it missing and the status line says so.
     StoppeServer();
-    QElapsedTimer uhr;
-    uhr.start();
+    TFadenUhr uhr;
     Tick();
     EXPECT_FALSE(fClient->Stand().Verbunden);
     ASSERT_TRUE(WarteBis([&] { return !fStaende.empty() && !fStaende.back().Verbunden; }, 2000));

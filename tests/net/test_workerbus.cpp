@@ -11,6 +11,7 @@
 #include "model/tdaten.h"
 #include "net/tstatusworker.h"
 #include "net/tworkerverbund.h"
+#include "support/fadenuhr.h"
 #include "workertestumgebung.h"
 
 using namespace workertest;
@@ -139,8 +140,7 @@ TEST_F(WorkerBusTest, StoppWartetBegrenztUndEinHaengenderWorkerEndetSpaeterVonSe
     fBus->Post(WorkerTaskKozoom, 99, QVariant());
     ASSERT_TRUE(WarteBis([&] { return zustand->Haelt.load(); }));
 
-    QElapsedTimer uhr;
-    uhr.start();
+    TFadenUhr uhr;
     EXPECT_FALSE(fBus->Stoppe(WorkerTaskKozoom, 200));
     EXPECT_LT(uhr.elapsed(), 10000);
     // It counts as ended: later posts are dropped and a new start would make a new worker.

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <unistd.h>
 
+#include "support/fadenuhr.h"
 #include "support/tempprogrammordner.h"
 
 namespace {
@@ -161,13 +162,12 @@ TEST_F(NxLogAppenderFileTest, LockedFileIsRetriedUntilReleased)
         std::this_thread::sleep_for(std::chrono::milliseconds(120));
         ::flock(anderer.handle(), LOCK_UN);
     });
-    QElapsedTimer timer;
-    timer.start();
+    TFadenUhr timer;
     schreibe(QStringLiteral("zweite"));
     // The caller does not wait for the lock: the writer does.
     EXPECT_LT(timer.elapsed(), 50);
     ASSERT_TRUE(TNxLogAppenderFile::Flush());
-    const qint64 dauer = timer.elapsed();
+    const qint64 dauer = timer.Spanne().GesamtMs;
     freigabe.join();
     EXPECT_GE(dauer, 100);
     EXPECT_EQ(texte(QStringLiteral("Quib_DB_all.nxlog")), (QStringList{QStringLiteral("erste"), QStringLiteral("zweite")}));
@@ -228,8 +228,7 @@ TEST_F(NxLogAppenderFileTest, UnwritableFolderIsToldOnceAndNeverHoldsTheCaller)
     fAppender.SetRetryCount(10);
     TFehlerMitschnitt fehler;
 
-    QElapsedTimer timer;
-    timer.start();
+    TFadenUhr timer;
     for (int i = 0; i < 30; ++i)
         schreibe(QStringLiteral("Zeile %1").arg(i));
     // 30 lines with 10 retries of 50 ms each would hold the caller for 16 s.
@@ -279,8 +278,7 @@ TEST_F(NxLogAppenderFileTest, FullQueueDropsLinesAndTellsOnce)
         schreibe(QStringLiteral("Zeile %1").arg(i));
     // The queue is full now: the lines beyond it go without waiting for the hung writer. Only
     // these are timed, so that a slow build or a loaded machine filling the queue does not count.
-    QElapsedTimer timer;
-    timer.start();
+    TFadenUhr timer;
     for (int i = TNxLogSchreiber::Kapazitaet; i < TNxLogSchreiber::Kapazitaet + 10; ++i)
         schreibe(QStringLiteral("Zeile %1").arg(i));
     EXPECT_LT(timer.elapsed(), 3000);

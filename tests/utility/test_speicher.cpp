@@ -14,6 +14,16 @@
 
 #include <gtest/gtest.h>
 
+// The address sanitizer brings an allocator of its own, which the set-up under test does not
+// tune. GCC says so with __SANITIZE_ADDRESS__, Clang only through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define QUIB_TEST_MIT_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUIB_TEST_MIT_ASAN 1
+#endif
+#endif
+
 namespace {
 
 // The "VmFlags" of the mapping that holds aAdresse, from /proc/self/smaps; empty when none does.
@@ -41,7 +51,7 @@ std::string VmFlagsVon(const void* aAdresse)
 // advice.
 TEST(SpeicherTest, LoadsTakeTheirRoomFromTheHeapInHugePages)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QUIB_TEST_MIT_ASAN)
     GTEST_SKIP() << "the address sanitizer replaces the allocator this set-up tunes";
 #endif
     constexpr std::size_t kBedarf = std::size_t{24} << 20;
@@ -71,7 +81,7 @@ TEST(SpeicherTest, LoadsTakeTheirRoomFromTheHeapInHugePages)
 // started again, whose heap has no room yet.
 TEST(SpeicherTest, FreshRoomForTheTextIsInMemoryAtOnce)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QUIB_TEST_MIT_ASAN)
     GTEST_SKIP() << "the address sanitizer replaces the allocator this set-up tunes";
 #endif
     constexpr std::size_t kBedarf = std::size_t{24} << 20;

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fadenuhr.h"
 #include "support/zipinhalt.h"
 #include "ui/dialogs/tfehlerberichtdlg.h"
 #include "ui/dialogs/tlivetickerzuruecksetzendlg.h"
@@ -29,60 +30,6 @@
 #include "ui_tlivetickerzuruecksetzendlg.h"
 
 namespace {
-
-// One pause of the window's thread between two ticks: how long it lasted, how much of it the
-// thread stood ready to run while the machine ran others, and how much it ran itself.
-struct TLueckeFehlerbericht {
-    qint64 GesamtMs = 0;
-    qint64 BereitMs = 0;
-    qint64 RechenMs = 0;
-    [[nodiscard]] qint64 EigeneMs() const { return GesamtMs - BereitMs; }
-};
-
-// Times of this thread as Linux keeps them (ns): on a processor, and ready to run but waiting
-// for one; zero where the system keeps none.
-std::pair<qint64, qint64> FadenzeitenFehlerbericht()
-{
-    QFile datei(QStringLiteral("/proc/thread-self/schedstat"));
-    if (!datei.open(QIODevice::ReadOnly))
-        return {0, 0};
-    const QList<QByteArray> felder = datei.readAll().simplified().split(' ');
-    return felder.size() >= 2 ? std::pair{felder[0].toLongLong(), felder[1].toLongLong()} : std::pair<qint64, qint64>{0, 0};
-}
-
-// The pauses of the calling thread's event loop, measured at each Takt; the one longest after
-// the machine's share is taken out.
-class TLueckenUhrFehlerbericht
-{
-public:
-    void Starte()
-    {
-        FUhr.start();
-        FLetzte = 0;
-        std::tie(FLetzteRechenNs, FLetzteBereitNs) = FadenzeitenFehlerbericht();
-        FGroesste = {};
-    }
-    void Takt()
-    {
-        const qint64 jetzt = FUhr.elapsed();
-        const auto [rechen, bereit] = FadenzeitenFehlerbericht();
-        const TLueckeFehlerbericht luecke{jetzt - FLetzte, (bereit - FLetzteBereitNs) / 1000000,
-                                          (rechen - FLetzteRechenNs) / 1000000};
-        if (luecke.EigeneMs() > FGroesste.EigeneMs())
-            FGroesste = luecke;
-        FLetzte = jetzt;
-        FLetzteRechenNs = rechen;
-        FLetzteBereitNs = bereit;
-    }
-    [[nodiscard]] const TLueckeFehlerbericht& Groesste() const { return FGroesste; }
-
-private:
-    QElapsedTimer FUhr;
-    qint64 FLetzte = 0;
-    qint64 FLetzteRechenNs = 0;
-    qint64 FLetzteBereitNs = 0;
-    TLueckeFehlerbericht FGroesste;
-};
 
 TEST(Fehlerberichtdialog, OverlayMittigUndFehlerLaesstDenDialogOffen)
 {
@@ -170,7 +117,7 @@ TEST(Fehlerberichtdialog, GrosserLogordnerFriertDasFensterNichtEin)
     // count does not see (memory, disk) gets two more tries.
     std::unique_ptr<TFehlerberichtDlg> dlgZeiger;
     std::vector<std::pair<bool, QString>> meldungen;
-    TLueckeFehlerbericht groesste;
+    TFadenspanne groesste;
     for (int versuch = 0; versuch < 3; ++versuch) {
         dlgZeiger = std::make_unique<TFehlerberichtDlg>();
         TFehlerberichtDlg& dlg = *dlgZeiger;
@@ -182,7 +129,7 @@ TEST(Fehlerberichtdialog, GrosserLogordnerFriertDasFensterNichtEin)
         // before the clock starts.
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
         QCoreApplication::processEvents();
-        TLueckenUhrFehlerbericht uhr;
+        TLueckenUhr uhr;
         QTimer takt;
         takt.setInterval(10);
         QObject::connect(&takt, &QTimer::timeout, [&uhr] { uhr.Takt(); });

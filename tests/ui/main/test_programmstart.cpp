@@ -35,6 +35,7 @@
 #include "db/tdatenbankauftrag.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tzugangsdaten.h"
+#include "support/fadenuhr.h"
 #include "ui/main/programmblock.h"
 #include "ui/main/programmrolle.h"
 #include "ui/main/programmstartdienste.h"
@@ -307,8 +308,7 @@ TEST_F(HauptfensterTest, NichtSchreibbarerLogordnerWirdEinmalGemeldetUndHaeltKei
     ASSERT_TRUE(blockiert.open(QIODevice::WriteOnly));
     blockiert.close();
 
-    QElapsedTimer uhr;
-    uhr.start();
+    TFadenUhr uhr;
     for (int i = 0; i < 20; ++i)
         getDefaultLogger()->trace(QStringLiteral("Test"), QStringLiteral("Zeile %1").arg(i), NXLCAT_NONE);
     // Twenty lines with ten retries of 50 ms each held a click for ten seconds.

@@ -10,7 +10,6 @@
 #include <functional>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTimer>
 #include <QJsonObject>
@@ -36,6 +35,7 @@
 #include "db/tsqldatenbankmodul.h"
 #include "model/tdatenbankaktion.h"
 #include "support/bildschirmfoto.h"
+#include "support/fadenuhr.h"
 #include "support/pgstandin.h"
 #include "support/pgtestserver.h"
 #include "ui/dialogs/tlivetickerzuruecksetzendlg.h"
@@ -202,19 +202,18 @@ class EreignisschleifenWaechter
 public:
     EreignisschleifenWaechter()
     {
-        FUhr.start();
+        FUhr.Starte();
         FTakt.setInterval(10);
-        QObject::connect(&FTakt, &QTimer::timeout, [this] {
-            FLaengste = std::max(FLaengste, FUhr.restart());
-        });
+        QObject::connect(&FTakt, &QTimer::timeout, [this] { FUhr.Takt(); });
         FTakt.start();
     }
-    [[nodiscard]] qint64 LaengstePause() const { return FLaengste; }
+    // The longest pause of the window's thread, without the time it stood ready to run while
+    // other processes had the cores.
+    [[nodiscard]] qint64 LaengstePause() const { return FUhr.Groesste().EigeneMs(); }
 
 private:
     QTimer FTakt;
-    QElapsedTimer FUhr;
-    qint64 FLaengste = 0;
+    TLueckenUhr FUhr;
 };
 
 TEST_F(SupportPg, LivetickerNeuInitialisierenAusDemMenue)
@@ -298,8 +297,7 @@ TEST_F(SupportPg, StummeDatenbankFriertDenNeuaufbauNichtEin)
         EXPECT_TRUE(QTest::qWaitFor([&] { return aDlg.Gelaufen(); }, 15000));
         // The window's own look-up against the silent host: refused at once after the worker's
         // statement found the host gone.
-        QElapsedTimer uhr;
-        uhr.start();
+        const TFadenUhr uhr;
         EXPECT_EQ(GDatenbank()->GetSpielerByID(4711), nullptr);
         EXPECT_LT(uhr.elapsed(), 100);
         QTest::qWait(50);
