@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds the project into build/ (Ninja, ccache when present).
+# Configures and builds the project into build/ (Ninja, ccache when present). Arguments name the
+# targets to build (scripts/start.sh builds only the program); without any, everything is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # ccache keys on paths relative to the checkout, so a fresh clone in another folder reuses the
@@ -12,4 +13,4 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" 
 # themselves keep every core fed (with two jobs two steps are ready from the first compile to
 # the last link), so an idle share on a small machine is such waiting; each job needs at most
 # about 0.9 GB.
-cmake --build build --parallel "$(($(nproc) + 1))"
+cmake --build build --parallel "$(($(nproc) + 1))" ${1:+--target "$@"}
