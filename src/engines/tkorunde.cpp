@@ -275,11 +275,12 @@ void TKORunde::SetzeMonsterDYPPlatzierung(const TTeam* aTeam) const
 {
     if (!aTeam || aTeam->TeamFreilos() || !IstMonsterDYPDisziplin())
         return;
-    const int erster = MonsterDYPSpielerPlatzierung(aTeam->Platzierung(), FStartPlatzierung, AnzahlTeilnehmer());
-    if (TSpieler* spieler = aTeam->Spieler1())
-        spieler->SetMonsterDYPEndrundenPlatzierung(erster, aTeam->Ausgeschieden());
-    if (TSpieler* spieler = aTeam->Spieler2())
-        spieler->SetMonsterDYPEndrundenPlatzierung(erster + 1, aTeam->Ausgeschieden());
+    // Partners share the place: a team's placing covers two players, so both take its first.
+    const int platz = MonsterDYPSpielerPlatzierung(aTeam->Platzierung(), FStartPlatzierung, AnzahlTeilnehmer());
+    for (TSpieler* spieler : {aTeam->Spieler1(), aTeam->Spieler2()}) {
+        if (spieler)
+            spieler->SetMonsterDYPEndrundenPlatzierung(platz, aTeam->Ausgeschieden());
+    }
 }
 
 void TKORunde::SetzeEintrittsPlatzierung(TTeam* aTeam, int aRundennr, bool aPlatz3Spiel) const

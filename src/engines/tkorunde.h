@@ -103,9 +103,10 @@ public:
     [[nodiscard]] virtual int EintrittsPlatzierung(int aRundennr, bool aPlatz3Spiel) const = 0;
     // The placings of winner and loser of the finished match aSpiel (FGewinner 1 or 2).
     [[nodiscard]] virtual TKOErgebnisPlatzierungen ErgebnisPlatzierungen(const TSpiel& aSpiel) const = 0;
-    // The placings of a player of a Monster-DYP knock-out team with placing aTeamPlatz in a
-    // bracket that starts at aStart with aAnzahlTeams teams: the first player's placing (the
-    // second player's is one more). Placings beyond the field are clamped to its last team.
+    // The placing both players of a Monster-DYP knock-out team with placing aTeamPlatz share in
+    // a bracket that starts at aStart with aAnzahlTeams teams: a team covers two players' places,
+    // so the team at aStart + k takes aStart + 2k. Placings beyond the field are clamped to its
+    // last team.
     [[nodiscard]] static int MonsterDYPSpielerPlatzierung(int aTeamPlatz, int aStart, int aAnzahlTeams);
     // Gives aTeam's players their placings (Monster-DYP disciplines only; not the bye team).
     void SetzeMonsterDYPPlatzierung(const TTeam* aTeam) const;

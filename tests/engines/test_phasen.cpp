@@ -6,12 +6,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -23,12 +27,14 @@
 #include "engines/tvorrunde.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tdatenbankaktion.h"
+#include "model/teinstellungen.h"
 #include "model/tspiel.h"
 #include "model/tspieler.h"
 #include "model/tstatuszeile.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "support/recordingports.h"
+#include "pdftext.h"
 #include "phasenfixture.h"
 
 namespace {
@@ -641,6 +647,56 @@ INSTANTIATE_TEST_SUITE_P(
                       TLosFall{2, 8, {{0, 1}, {2, 3}, {4, 5}, {6, 7}}},
                       // Too few players present: only the teams whose players exist.
                       TLosFall{2, 5, {{0, 1}, {2, 3}}}, TLosFall{1, 6, {{0, 4}, {1, 5}}}));
+
+// Both partners of a drawn team share its knock-out placing: team placing P gives each of
+// them 2P - 1, on the player's own entry, in the final PDF and in the final list.
+TEST_F(MonsterDYPPhasen, PartnerTeilenIhrePlatzierungBisInsEndergebnis)
+{
+    const std::vector<TTeam*> spieler = Start(8, 4);
+    FDisziplin->SetBezeichnungLang(QStringLiteral("Monster-DYP"));
+    Turnier().SetErgebnisVerz();
+    FDaten->Einstellungen().SetPlatzierungenFortlaufend(false);
+    FDisziplin->Platzierungen() = spieler;
+    VorrundenBeenden();
+
+    // Pairs 1+5, 2+6, 3+7, 4+8 with a match for third place; the pair of the lower id wins.
+    FDisziplin->StarteMonsterDYPKO(0, 8, 1, true, false, 0, 0, 0, false);
+    ASSERT_NE(FDisziplin->ProfiKO(), nullptr);
+    FDisziplin->StarteSpiele(QStringLiteral("DY: KO"), true);
+    SpieleAus();
+    ASSERT_TRUE(FDisziplin->ProfiKO()->Beendet());
+
+    const std::map<std::string, int> erwartet = {{"N1", 1}, {"N5", 1}, {"N2", 3}, {"N6", 3},
+                                                 {"N3", 5}, {"N7", 5}, {"N4", 7}, {"N8", 7}};
+    std::map<std::string, int> eintraege;
+    std::map<std::string, std::string> texte;
+    std::map<std::string, std::string> erwarteteTexte;
+    for (const TTeam* eintrag : spieler) {
+        const std::string name = eintrag->Spieler1()->Nachname().toStdString();
+        eintraege[name] = eintrag->Platzierung();
+        texte[name] = eintrag->EndrundenPlatzierung(false).toStdString();
+        erwarteteTexte[name] = std::to_string(erwartet.at(name)) + ". ";
+    }
+    EXPECT_EQ(texte, erwarteteTexte);
+    EXPECT_EQ(eintraege, erwartet);
+
+    // The final list the knock-out flow wrote when the bracket ended.
+    const QString ordner = Turnier().ErgebnisVerz();
+    QFile pdf(QDir(ordner).filePath(QStringLiteral("Monster-DYP_Endergebnis.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << pdf.fileName().toStdString();
+    QTemporaryDir pdfOrdner;
+    const std::optional<QStringList> seiten = PDFTextSeiten(pdf.readAll(), pdfOrdner.path());
+    if (!seiten)
+        GTEST_SKIP() << "pdftotext fehlt";
+    std::map<std::string, int> liste;
+    const QRegularExpression zeile(QStringLiteral("^\\s*(\\d+)\\.\\s+\\S+\\s+(N\\d+)\\b"));
+    for (const QString& text : seiten->join(QLatin1Char('\n')).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch treffer = zeile.match(text);
+        if (treffer.hasMatch())
+            liste[treffer.captured(2).toStdString()] = treffer.captured(1).toInt();
+    }
+    EXPECT_EQ(liste, erwartet) << seiten->join(QLatin1Char('\n')).toStdString();
+}
 
 class OstrabelTeamlosen : public MonsterDYPPhasen, public ::testing::WithParamInterface<int>
 {

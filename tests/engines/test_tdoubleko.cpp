@@ -194,7 +194,7 @@ TEST_F(KORundeTest, TischeWerdenVergebenUndNachJedemErgebnisNeuBelegt)
 
 TEST(MonsterDYPPlatzierung, EineRegelFuerAlleWege)
 {
-    // A team placing P in a bracket starting at S: its players get S + 2(P - S) and one more.
+    // A team placing P in a bracket starting at S: both its players get S + 2(P - S).
     EXPECT_EQ(TKORunde::MonsterDYPSpielerPlatzierung(1, 1, 8), 1);
     EXPECT_EQ(TKORunde::MonsterDYPSpielerPlatzierung(5, 1, 8), 9);
     EXPECT_EQ(TKORunde::MonsterDYPSpielerPlatzierung(17, 17, 4), 17);
@@ -255,10 +255,10 @@ protected:
     void PruefeSpieler(const TKORunde& aRunde)
     {
         for (const TTeam* team : aRunde.Teams()) {
-            const int erster = TKORunde::MonsterDYPSpielerPlatzierung(team->Platzierung(), aRunde.StartPlatzierung(),
+            const int platz = TKORunde::MonsterDYPSpielerPlatzierung(team->Platzierung(), aRunde.StartPlatzierung(),
                                                                        static_cast<int>(aRunde.Teams().size()));
-            EXPECT_EQ(SpielerPlatz(team->Spieler1()), erster);
-            EXPECT_EQ(SpielerPlatz(team->Spieler2()), erster + 1);
+            EXPECT_EQ(SpielerPlatz(team->Spieler1()), platz);
+            EXPECT_EQ(SpielerPlatz(team->Spieler2()), platz);
         }
     }
 
@@ -292,8 +292,8 @@ TEST_F(MonsterDYPKOTest, SpielerplatzierungenEinfachUndDoppelKO)
     }
     std::sort(profis.begin(), profis.end());
     std::sort(amateure.begin(), amateure.end());
-    EXPECT_EQ(profis, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
-    EXPECT_EQ(amateure, (std::vector<int>{9, 10, 11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(profis, (std::vector<int>{1, 1, 3, 3, 5, 5, 7, 7}));
+    EXPECT_EQ(amateure, (std::vector<int>{9, 9, 11, 11, 13, 13, 15, 15}));
 }
 
 // ---- Roles and plans ---------------------------------------------------------------------------
