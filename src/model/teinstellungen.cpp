@@ -29,9 +29,9 @@ constexpr std::array<int, TEinstellungen::AnzahlRundenarten> kWarnZeit2Standard 
 
 // The ranges numbers from the file are held to where nothing else bounds them, so that a damaged
 // or hand-edited file never reaches arithmetic that overflows (a warning time is negated to mark
-// it off, the panel reduction doubled, margins and shifts added to screen geometry).
+// it off, margins and shifts added to screen geometry); the panel reduction is kept as read and
+// bounded where it is used.
 constexpr int kMaxWarnZeit = 24 * 60;  // minutes: no match runs a day
-constexpr int kMaxUebersichtKleiner = 3;
 constexpr int kMaxPixel = 99999;       // the overscan dialog's range
 constexpr int kMaxPort = 65535;
 
@@ -273,7 +273,9 @@ void TEinstellungen::LeseEinstellungen(const TIniDatei& aIni)
             FAnzeigeTeams[static_cast<std::size_t>(ort)][static_cast<std::size_t>(spalte)] = aIni.LeseBool(
                 display, AnzeigeSchluessel(ort, spalte), kAnzeigeStandard[static_cast<std::size_t>(spalte)]);
     }
-    FUebersichtKleiner = LeseImBereich(aIni, display, QStringLiteral("UebersichtKleiner"), 0, 0, kMaxUebersichtKleiner);
+    // Kept as the file has it but for the cut at the largest reduction: the panels bound it
+    // where they compute with it (UebersichtKleinerBegrenzt).
+    FUebersichtKleiner = std::min(aIni.LeseInteger(display, QStringLiteral("UebersichtKleiner"), 0), MaxUebersichtKleiner);
     FUhrAnzeigen = aIni.LeseBool(display, QStringLiteral("UhrAnzeigen"), false);
     FUhrUntenAnzeigen = aIni.LeseBool(display, QStringLiteral("UhrUntenAnzeigen"), false);
     FOffsetLeft = LeseImBereich(aIni, display, QStringLiteral("OffsetLeft"), 0, 0, kMaxPixel);

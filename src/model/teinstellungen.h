@@ -9,6 +9,7 @@
 
 #include <tl/expected.hpp>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -22,6 +23,7 @@ public:
     static constexpr int AnzahlAnzeigeOrte = 6;  // preliminary round, overview, information screen,
                                                  // registration, standings table, placings
     static constexpr int AnzahlAnzeigeSpalten = 4; // first name, player number, short first name, licence
+    static constexpr int MaxUebersichtKleiner = 3;
 
     // Every setting starts with the value a settings file without that key gives.
     TEinstellungen();
@@ -161,7 +163,11 @@ public:
     bool AnzeigeTeams(int aOrt, int aSpalte) const;
     void SetAnzeigeTeams(int aOrt, int aSpalte, bool aValue);
 
+    // The reduction of the overview's panels (0..3 steps of 2 pixels) as the file or the dialog
+    // gave it; a file may hold any number below 3.
     int UebersichtKleiner() const { return FUebersichtKleiner; }
+    // The same held to 0..3: what every height is computed from.
+    int UebersichtKleinerBegrenzt() const { return std::clamp(FUebersichtKleiner, 0, MaxUebersichtKleiner); }
     void SetUebersichtKleiner(int aValue) { FUebersichtKleiner = aValue; }
     bool UhrAnzeigen() const { return FUhrAnzeigen; }
     void SetUhrAnzeigen(bool aValue) { FUhrAnzeigen = aValue; }

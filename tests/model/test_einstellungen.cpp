@@ -340,10 +340,20 @@ TEST_F(EinstellungenTest, ErzwungeneWerteGeltenWasDieDateiAuchSagt)
         const char* wert;
         int erwartet;
     };
-    for (const TKleiner& k : {TKleiner{"7", 3}, TKleiner{"3", 3}, TKleiner{"-2", 0}, TKleiner{"-2000000000", 0}, TKleiner{"x", 0}}) {
+    // Only values above the largest reduction are cut; any other stays as the file has it (the
+    // panels bound it where they compute with it), and saving leaves the key as it was.
+    for (const TKleiner& k : {TKleiner{"7", 3}, TKleiner{"2147483647", 3}, TKleiner{"3", 3}, TKleiner{"-2", -2},
+                              TKleiner{"-2000000000", -2000000000}, TKleiner{"x", 0}}) {
         TEinstellungen d;
         Lese(d, QByteArray("[DISPLAY]\nUebersichtKleiner=") + k.wert + "\n");
         EXPECT_EQ(d.UebersichtKleiner(), k.erwartet) << k.wert;
+        ASSERT_TRUE(d.SpeichereEinstellungen());
+        EXPECT_EQ(TIniDatei::AusBytes(LiesIni()).LeseString(QStringLiteral("DISPLAY"), QStringLiteral("UebersichtKleiner"),
+                                                            QString()),
+                  QString::fromLatin1(k.wert));
+        TEinstellungen wieder;
+        wieder.ReadIniFile(Ini(), LogVerz());
+        EXPECT_EQ(wieder.UebersichtKleiner(), k.erwartet) << k.wert;
     }
 }
 
@@ -364,7 +374,9 @@ TEST_F(EinstellungenTest, ZahlenAusserhalbDesNutzbarenBereichsWerdenBegrenzt)
     EXPECT_EQ(e.GetWarnZeit1(2, 1), -24 * 60);
     // A negative time would read as a warning that is on although its flag is off.
     EXPECT_EQ(e.GetWarnZeit2(2, 1), 0);
-    EXPECT_EQ(e.UebersichtKleiner(), 0);
+    // Kept as read: the panel height bounds it where it computes with it.
+    EXPECT_EQ(e.UebersichtKleiner(), -2000000000);
+    EXPECT_EQ(e.UebersichtKleinerBegrenzt(), 0);
     EXPECT_EQ(QList<int>({e.OffsetLeft(), e.OffsetRight(), e.OffsetTop(), e.OffsetBottom(), e.MoveHorizontal(),
                           e.MoveVertical()}),
               QList<int>({0, 99999, 0, 120, -99999, 99999}));

@@ -1,6 +1,9 @@
 #include "ui/dialogs/namensanzeige.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "model/teinstellungen.h"
 
 namespace namensanzeige {
 
@@ -36,12 +39,12 @@ int UebersichtKleinerAus(const QString& aText, int aBisher)
 {
     bool ok = false;
     const int pixel = aText.trimmed().toInt(&ok);
-    return static_cast<int>(std::lround((ok ? pixel : 2 * aBisher) / 2.0));
+    return ok ? static_cast<int>(std::lround(pixel / 2.0)) : aBisher;
 }
 
 int PanelHoehe(int aUebersichtKleiner)
 {
-    return 40 - 2 * aUebersichtKleiner;
+    return 40 - 2 * std::clamp(aUebersichtKleiner, 0, TEinstellungen::MaxUebersichtKleiner);
 }
 
 TSchritte Schritte(const TAenderungen& aAenderungen)

@@ -39,7 +39,8 @@ struct TAenderungen {
 // The reduction of the overview's panels (UebersichtKleiner, 0..3) from the edit's pixel text;
 // a text that is no number keeps aBisher.
 [[nodiscard]] int UebersichtKleinerAus(const QString& aText, int aBisher);
-// The overview row height for a reduction.
+// The overview row height for a reduction; one outside 0..3 (a hand-edited file) counts as the
+// nearest of them.
 [[nodiscard]] int PanelHoehe(int aUebersichtKleiner);
 
 // What the main window redoes after the dialog, in this order.

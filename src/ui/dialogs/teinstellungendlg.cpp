@@ -93,7 +93,7 @@ void TEinstellungenDlg::FormCreate()
     }
     FAenderungen = {};
     const QSignalBlocker still(ui->EdtPanelhoeheReduzieren);
-    ui->EdtPanelhoeheReduzieren->setValue(FDaten ? 2 * FDaten->Einstellungen().UebersichtKleiner() : 0);
+    ui->EdtPanelhoeheReduzieren->setValue(FDaten ? 2 * FDaten->Einstellungen().UebersichtKleinerBegrenzt() : 0);
 }
 
 QCheckBox* TEinstellungenDlg::Box(int aOrt, int aSchalter) const

@@ -938,7 +938,7 @@ std::array<int, 6> TSpielPanel::GemesseneTextbreiten(int aAnsicht, const QFont& 
 int TSpielPanel::K() const
 {
     const TEinstellungen* einstellungen = EinstellungenTspielpanel();
-    return std::clamp(einstellungen ? einstellungen->UebersichtKleiner() : 0, 0, 3);
+    return einstellungen ? einstellungen->UebersichtKleinerBegrenzt() : 0;
 }
 
 void TSpielPanel::resizeEvent(QResizeEvent* aEvent)

@@ -34,7 +34,7 @@ bool HulkModusTtischanzeige()
 int UebersichtKleiner()
 {
     const TDaten* daten = Daten();
-    return std::clamp(daten ? daten->Einstellungen().UebersichtKleiner() : 0, 0, 3);
+    return daten ? daten->Einstellungen().UebersichtKleinerBegrenzt() : 0;
 }
 
 int InfoSchriftgroesse()

@@ -114,6 +114,44 @@ TEST_F(EinstellungenDlgTest, KlicksAendernEinstellungenUndFlags)
     EXPECT_FALSE(dialog.InfofensterGeandert());
 }
 
+// A reduction from the file outside 0..3 stays as it is while the dialog is open and closed
+// untouched; the field and the panel height bound it, so that no value overflows them.
+TEST_F(EinstellungenDlgTest, ReduktionAusDerDateiBleibtUndRechnetBegrenzt)
+{
+    struct TFall {
+        const char* Datei;
+        int Gelesen;
+        int Feld;
+        int Hoehe;
+    };
+    const TFall faelle[] = {
+        {"-2", -2, 0, 40},
+        {"-2000000000", -2000000000, 0, 40},
+        {"-2147483648", -2147483647 - 1, 0, 40},
+        {"2147483647", 3, 6, 34},
+    };
+    for (const TFall& fall : faelle) {
+        SCOPED_TRACE(fall.Datei);
+        QFile datei(FOrdner.filePath(QStringLiteral("Quib.ini")));
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        datei.write(QByteArray("[DISPLAY]\r\nUebersichtKleiner=") + fall.Datei + "\r\n");
+        datei.close();
+        Einst().ReadIniFile(datei.fileName(), FOrdner.filePath(QStringLiteral("log")));
+        EXPECT_EQ(Einst().UebersichtKleiner(), fall.Gelesen);
+        EXPECT_EQ(PanelHoehe(Einst().UebersichtKleiner()), fall.Hoehe);
+        {
+            TEinstellungenDlg dialog;
+            dialog.show();
+            EXPECT_EQ(dialog.ui->EdtPanelhoeheReduzieren->value(), fall.Feld);
+            Klick(dialog.ui->BtnSchliessen);
+            EXPECT_FALSE(dialog.PanelHoeheGeaendert());
+        }
+        EXPECT_EQ(Einst().UebersichtKleiner(), fall.Gelesen);
+        ASSERT_TRUE(Einst().SpeichereEinstellungen());
+        EXPECT_TRUE(Ini().contains(QByteArray("UebersichtKleiner=") + fall.Datei)) << Ini().toStdString();
+    }
+}
+
 TEST_F(EinstellungenDlgTest, TexteDeutschUndEnglisch)
 {
     {

@@ -1,6 +1,8 @@
 // The rules of the name-display settings: the example text, the change flags, the panel height
 // read from the edit and what the main window redoes for each flag.
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "ui/dialogs/namensanzeige.h"
@@ -39,6 +41,11 @@ TEST(Namensanzeige, PanelhoeheAusDemFeld)
     EXPECT_EQ(UebersichtKleinerAus(QStringLiteral("x"), 2), 2);
     EXPECT_EQ(PanelHoehe(0), 40);
     EXPECT_EQ(PanelHoehe(3), 34);
+    // A reduction from a hand-edited file is bounded where it is computed with.
+    EXPECT_EQ(PanelHoehe(-2), 40);
+    EXPECT_EQ(PanelHoehe(std::numeric_limits<int>::min()), 40);
+    EXPECT_EQ(PanelHoehe(std::numeric_limits<int>::max()), 34);
+    EXPECT_EQ(UebersichtKleinerAus(QStringLiteral("x"), std::numeric_limits<int>::min()), std::numeric_limits<int>::min());
 }
 
 TEST(Namensanzeige, SchritteNachDenFlags)
