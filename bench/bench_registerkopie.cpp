@@ -1,8 +1,8 @@
 // The copy of the central register's players into the local register file (SQLite) that the
 // program makes at its start: 20,000 players written through the data hub into a register
 // made from the repository's schema, on the disk of the temporary folder. Wall time, since the
-// copy waits on the disk; the register must hold every player afterwards. "--klein" copies
-// 2,000 players (the smoke run).
+// copy waits on the disk; the register must hold every player afterwards with its names,
+// number and club, and the run fails otherwise. "--klein" copies 2,000 players (the smoke run).
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "benchsupport.h"
 #include "db/tdatenbanklokal.h"
@@ -57,16 +58,25 @@ TSpielerListe Spielerliste(int aAnzahl)
     return liste;
 }
 
-qint64 Zeilen(const QString& aDatei)
+// The rows of the register, and those among them that hold what Spielerliste gave the player
+// of their id.
+std::pair<qint64, qint64> Zeilen(const QString& aDatei)
 {
     const QString name = QStringLiteral("zaehlen_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    qint64 anzahl = -1;
+    std::pair<qint64, qint64> anzahl{-1, -1};
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(aDatei);
         QSqlQuery query(db);
         if (db.open() && query.exec(QStringLiteral("SELECT count(*) FROM spieler")) && query.next())
-            anzahl = query.value(0).toLongLong();
+            anzahl.first = query.value(0).toLongLong();
+        const QString richtig = QStringLiteral(
+            "SELECT count(*) FROM spieler WHERE nachname = 'Nachname' || (quibid - 100000) "
+            "AND vorname = 'Vorname' || ((quibid - 100000) % 97) AND verein = 'Verein ' || ((quibid - 100000) % 301) "
+            "AND velmonummer = (10 + (quibid - 100000) / 10000) || '-' || substr('000' || ((quibid - 100000) % 10000), -4) "
+            "AND online = 'Y' AND lokaleid = quibid");
+        if (query.exec(richtig) && query.next())
+            anzahl.second = query.value(0).toLongLong();
     }
     QSqlDatabase::removeDatabase(name);
     return anzahl;
@@ -95,10 +105,10 @@ void BM_LokaleKopie(benchmark::State& aState)
         daten->Free();
         TDatenbankLokal::FreeInstance();
         SetDatenbankAnbindung(nullptr);
-        const qint64 zeilen = Zeilen(datei);
-        if (zeilen != GAnzahl) {
-            const std::string fehler =
-                "Register hält " + std::to_string(zeilen) + " statt " + std::to_string(GAnzahl) + " Spieler";
+        const auto [zeilen, richtig] = Zeilen(datei);
+        if (zeilen != GAnzahl || richtig != GAnzahl) {
+            const std::string fehler = "Register hält " + std::to_string(zeilen) + " Spieler, davon "
+                                       + std::to_string(richtig) + " richtig, statt " + std::to_string(GAnzahl);
             aState.SkipWithError(fehler.c_str());
             break;
         }

@@ -161,6 +161,8 @@ bool TDatenbankLokal::IsConnected()
 bool TDatenbankLokal::DisconnectDB()
 {
     QSqlDatabase db = FVerbindungen->VorhandeneVerbindung();
+    // The statements kept prepared on it go first: they belong to the connection being closed.
+    FVerbindungen->VorbereiteteVerwerfen();
     if (db.isValid() && db.isOpen())
         db.close();
     SetDBConnected(false);

@@ -110,7 +110,9 @@ private:
     QSqlDatabase Verbindung(QString* aFehler = nullptr);
     std::unique_ptr<TSpieler> SucheEinenSpieler(const QString& aText, const QString& aName, const QVariant& aWert,
                                                 const QVariant& aWert2);
-    bool FuegeEin(QSqlDatabase& aDb, const TSpieler& aSpieler, bool aOnline, bool aMitLizenz);
+    // Inserts the player with a statement kept prepared on this thread's connection; throws the
+    // driver's message when it fails.
+    bool FuegeEin(const TSpieler& aSpieler, bool aOnline, bool aMitLizenz);
 
     // Reads the unblocked players of aVerband on this thread's connection; the reason when it
     // cannot.

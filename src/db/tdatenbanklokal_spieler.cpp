@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <QThread>
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -299,6 +300,54 @@ bool Vorbereiten(QSqlQuery& aQuery, const TAnweisung& aAnweisung, QString* aFehl
     }
     return true;
 }
+
+// A statement kept prepared on this thread's connection while it is open: the start's copy of
+// the central register writes its players one by one, and preparing the same statements anew
+// for every player took most of the copy's time. A query whose statement failed is not kept.
+class TGehalteneAnweisung
+{
+public:
+    TGehalteneAnweisung(TThreadVerbindungen& aVerbindungen, const TAnweisung& aAnweisung)
+        : FVerbindungen(aVerbindungen), FAnweisung(aAnweisung),
+          FQuery(aVerbindungen.VorbereiteteAusleihen(aAnweisung.Text(), FVorbereitet))
+    {
+    }
+    ~TGehalteneAnweisung()
+    {
+        if (FFehlgeschlagen)
+            FVerbindungen.QueryVerwerfen(FQuery);
+        else
+            FVerbindungen.QueryZurueckgeben(FQuery);
+    }
+    TGehalteneAnweisung(const TGehalteneAnweisung&) = delete;
+    TGehalteneAnweisung& operator=(const TGehalteneAnweisung&) = delete;
+
+    // Prepares the statement unless it is kept prepared, binds the values and runs it; the
+    // driver's message when a step fails.
+    bool Ausfuehren(QString& aFehler)
+    {
+        if (!FVorbereitet) {
+            FQuery->setForwardOnly(true);
+            FVorbereitet = FQuery->prepare(FAnweisung.Text());
+        }
+        if (FVorbereitet) {
+            FAnweisung.Binden(*FQuery);
+            if (FQuery->exec())
+                return true;
+        }
+        aFehler = FQuery->lastError().text();
+        FFehlgeschlagen = true;
+        return false;
+    }
+    [[nodiscard]] QSqlQuery& Query() const { return *FQuery; }
+
+private:
+    TThreadVerbindungen& FVerbindungen;
+    const TAnweisung& FAnweisung;
+    bool FVorbereitet = false;
+    bool FFehlgeschlagen = false;
+    QSqlQuery* FQuery;
+};
 
 } // namespace
 
@@ -631,32 +680,49 @@ std::vector<std::unique_ptr<TSpieler>> TDatenbankLokal::LadeTemporaereSpielerLis
     return LadeTemporaereSpielerListe(nullptr);
 }
 
-bool TDatenbankLokal::FuegeEin(QSqlDatabase& aDb, const TSpieler& aSpieler, bool aOnline, bool aMitLizenz)
+bool TDatenbankLokal::FuegeEin(const TSpieler& aSpieler, bool aOnline, bool aMitLizenz)
 {
-    QString spalten;
-    QString platzhalter;
-    TAnweisung anweisung;
-    std::vector<std::pair<QString, QVariant>> werte;
-    for (auto& [spalte, wert] : SpielerWerte(aSpieler, aOnline)) {
-        if (spalte == QLatin1String("lizenz") && !aMitLizenz)
-            continue;
-        if (!spalten.isEmpty()) {
-            spalten += QStringLiteral(", ");
-            platzhalter += QStringLiteral(", ");
+    // The statement's text and placeholders depend only on whether the licence is written: made
+    // once, from the columns SpielerWerte gives.
+    struct TEinfuegen {
+        QString Text;
+        std::shared_ptr<const std::vector<QString>> Platzhalter;
+    };
+    static const auto bauen = [](bool aLizenz) {
+        QString spalten;
+        QString liste;
+        auto platzhalter = std::make_shared<std::vector<QString>>();
+        for (const auto& [spalte, wert] : SpielerWerte(TSpieler(), false)) {
+            if (spalte == QLatin1String("lizenz") && !aLizenz)
+                continue;
+            if (!spalten.isEmpty()) {
+                spalten += QStringLiteral(", ");
+                liste += QStringLiteral(", ");
+            }
+            spalten += QLatin1Char('"') + spalte + QLatin1Char('"');
+            liste += QStringLiteral(":_") + spalte;
+            platzhalter->push_back(QStringLiteral(":_") + spalte);
         }
-        spalten += QLatin1Char('"') + spalte + QLatin1Char('"');
-        platzhalter += QStringLiteral(":_") + spalte;
-        werte.emplace_back(QLatin1Char('_') + spalte, std::move(wert));
+        return TEinfuegen{QStringLiteral("INSERT INTO spieler (") + spalten + QStringLiteral(") VALUES (") + liste
+                              + QLatin1Char(')'),
+                          std::move(platzhalter)};
+    };
+    static const TEinfuegen mitLizenz = bauen(true);
+    static const TEinfuegen ohneLizenz = bauen(false);
+    const TEinfuegen& einfuegen = aMitLizenz ? mitLizenz : ohneLizenz;
+
+    TAnweisung anweisung(einfuegen.Text);
+    anweisung.Reserviere(einfuegen.Platzhalter->size());
+    for (auto& [spalte, wert] : SpielerWerte(aSpieler, aOnline)) {
+        if (spalte != QLatin1String("lizenz") || aMitLizenz)
+            anweisung.Binde(QLatin1Char('_') + spalte, wert);
     }
-    anweisung = TAnweisung(QStringLiteral("INSERT INTO spieler (") + spalten + QStringLiteral(") VALUES (") +
-                           platzhalter + QLatin1Char(')'));
-    for (const auto& [name, wert] : werte)
-        anweisung.Binde(name, wert);
-    QSqlQuery query(aDb);
+    anweisung.SetzePlatzhalter(einfuegen.Platzhalter);
+    TGehalteneAnweisung gehalten(*FVerbindungen, anweisung);
     QString fehler;
-    if (Vorbereiten(query, anweisung, &fehler) && query.exec())
+    if (gehalten.Ausfuehren(fehler))
         return true;
-    throw std::runtime_error((fehler.isEmpty() ? query.lastError().text() : fehler).toStdString());
+    throw std::runtime_error(fehler.toStdString());
 }
 
 bool TDatenbankLokal::SpielerAnlegen(const TSpieler& aSpieler, bool aOnline)
@@ -666,7 +732,7 @@ bool TDatenbankLokal::SpielerAnlegen(const TSpieler& aSpieler, bool aOnline)
     QSqlDatabase db = Verbindung(&fehler);
     if (db.isOpen()) {
         try {
-            return FuegeEin(db, aSpieler, aOnline, false);
+            return FuegeEin(aSpieler, aOnline, false);
         } catch (const std::exception& e) {
             fehler = QString::fromStdString(e.what());
         }
@@ -705,21 +771,24 @@ void TDatenbankLokal::UpdateSpieler(const TSpieler& aSpieler)
         suche = TAnweisung(QStringLiteral("SELECT quibid FROM spieler WHERE ") + bedingung);
         for (size_t i = 0; i < ids.size(); ++i)
             suche.Binde(QStringLiteral("_id%1").arg(i), ids[i]);
-        QSqlQuery query(db);
-        if (!Vorbereiten(query, suche, &fehler) || !query.exec())
-            throw std::runtime_error((fehler.isEmpty() ? query.lastError().text() : fehler).toStdString());
-        if (!query.next()) {
-            query.finish();
-            FuegeEin(db, aSpieler, aSpieler.Online(), true);
+        std::optional<qint64> zeilenID;
+        {
+            TGehalteneAnweisung gesucht(*FVerbindungen, suche);
+            if (!gesucht.Ausfuehren(fehler))
+                throw std::runtime_error(fehler.toStdString());
+            if (gesucht.Query().next())
+                zeilenID = gesucht.Query().value(0).toLongLong();
+            gesucht.Query().finish();
+        }
+        if (!zeilenID) {
+            FuegeEin(aSpieler, aSpieler.Online(), true);
         } else {
-            const qint64 zeilenID = query.value(0).toLongLong();
-            query.finish();
             const auto werte = SpielerWerte(aSpieler, aSpieler.Online());
             QString zuweisungen;
             TAnweisung update;
             std::vector<std::pair<QString, QVariant>> bindungen;
             // A player that got its central id is re-keyed to it.
-            if (aSpieler.ID() != zeilenID) {
+            if (aSpieler.ID() != *zeilenID) {
                 zuweisungen = QStringLiteral("\"quibid\" = :_quibid");
                 bindungen.emplace_back(QStringLiteral("_quibid"), aSpieler.ID());
             }
@@ -737,9 +806,10 @@ void TDatenbankLokal::UpdateSpieler(const TSpieler& aSpieler)
                                 QStringLiteral(" WHERE quibid = :_zeile"));
             for (const auto& [name, wert] : bindungen)
                 update.Binde(name, wert);
-            update.Binde(QStringLiteral("_zeile"), zeilenID);
-            if (!Vorbereiten(query, update, &fehler) || !query.exec())
-                throw std::runtime_error((fehler.isEmpty() ? query.lastError().text() : fehler).toStdString());
+            update.Binde(QStringLiteral("_zeile"), *zeilenID);
+            TGehalteneAnweisung aendern(*FVerbindungen, update);
+            if (!aendern.Ausfuehren(fehler))
+                throw std::runtime_error(fehler.toStdString());
         }
         if (!transaktion.Festschreiben())
             throw std::runtime_error(transaktion.Fehler().toStdString());

@@ -10,13 +10,17 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
+#include <QSqlDriver>
 
 #include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "db/datenbankglobale.h"
 #include "db/iladefortschrittport.h"
@@ -740,6 +744,87 @@ TEST_F(LokalesRegister, StapelSchreibtGemeinsamUndSchachtelt)
     ASSERT_TRUE(db->SpielerAnlegen(*Spieler(3, QStringLiteral("Dritter"), QString()), false));
     EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT COUNT(*) FROM spieler")).toInt(), 3);
     EXPECT_FALSE(db->GetDBError());
+}
+
+// What the register compiled on its connection, by kind. SQLite asks the authorizer only while
+// it compiles a statement, so the counts are the statements prepared, not the ones run.
+struct TUebersetzt {
+    int Einfuegen = 0;
+    int Aendern = 0;
+    int Suchen = 0;
+
+    static int Zaehle(void* aZiel, int aAktion, const char* aTabelle, const char* aSpalte, const char*, const char*)
+    {
+        auto* ziel = static_cast<TUebersetzt*>(aZiel);
+        const auto spieler = [aTabelle] { return aTabelle && std::string_view(aTabelle) == "spieler"; };
+        if (aAktion == SQLITE_INSERT && spieler())
+            ++ziel->Einfuegen;
+        else if (aAktion == SQLITE_UPDATE && spieler() && aSpalte && std::string_view(aSpalte) == "nachname")
+            ++ziel->Aendern;  // one call per column; the surname is set by every update
+        else if (aAktion == SQLITE_SELECT)
+            ++ziel->Suchen;
+        return SQLITE_OK;
+    }
+};
+
+// The register's connection on this thread, as SQLite's handle.
+sqlite3* RegisterHandle()
+{
+    for (const QString& name : QSqlDatabase::connectionNames()) {
+        if (!name.contains(QStringLiteral("quib_lokal")))
+            continue;
+        const QVariant handle = QSqlDatabase::database(name, false).driver()->handle();
+        if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+            return *static_cast<sqlite3* const*>(handle.constData());
+    }
+    return nullptr;
+}
+
+// A copy of many players (the start's copy of the central register goes player by player
+// through UpdateSpieler in batches) prepares each of its statements once, not once per player;
+// what it writes is the same.
+TEST_F(LokalesRegister, KopieBereitetJedeAnweisungEinmalVor)
+{
+    constexpr int kAlt = 150;
+    constexpr int kNeu = 250;
+    Sql(fDatei, {Zeilen(kAlt)});
+    TDatenbankLokal* db = Oeffnen();
+    sqlite3* handle = RegisterHandle();
+    ASSERT_NE(handle, nullptr);
+    TUebersetzt uebersetzt;
+    sqlite3_set_authorizer(handle, &TUebersetzt::Zaehle, &uebersetzt);
+    {
+        const TRegisterStapel stapel(db);
+        for (int id = 1; id <= kAlt + kNeu; ++id) {
+            auto spieler = Spieler(id, QStringLiteral("Kopie%1").arg(id), QStringLiteral("de%1").arg(id));
+            spieler->SetOnline(true);
+            db->UpdateSpieler(*spieler);
+        }
+    }
+    sqlite3_set_authorizer(handle, nullptr, nullptr);
+    EXPECT_FALSE(db->GetDBError());
+    EXPECT_EQ(uebersetzt.Einfuegen, 1);
+    EXPECT_EQ(uebersetzt.Aendern, 1);
+    EXPECT_EQ(uebersetzt.Suchen, 1);
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT COUNT(*) FROM spieler")).toInt(), kAlt + kNeu);
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT COUNT(*) FROM spieler WHERE nachname = 'Kopie' || quibid "
+                                          "AND velmonummer = 'de' || quibid AND online = 'Y' AND lizenz = 'A'"))
+                  .toInt(),
+              kAlt + kNeu);
+
+    // A player known under a temporary id is still re-keyed, and a failing write still fails
+    // after the statements were kept.
+    auto zentral = Spieler(9000, QStringLiteral("Neu"), QStringLiteral("de9000"));
+    zentral->SetTemporaerIDs({7});
+    db->UpdateSpieler(*zentral);
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT COUNT(*) FROM spieler WHERE quibid = 7")).toInt(), 0);
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT nachname FROM spieler WHERE quibid = 9000")).toString(),
+              QStringLiteral("Neu"));
+    EXPECT_FALSE(db->GetDBError());
+    Sql(fDatei, {QStringLiteral("CREATE TRIGGER nein BEFORE INSERT ON spieler BEGIN SELECT RAISE(ABORT, 'gesperrt'); END")});
+    db->UpdateSpieler(*Spieler(9001, QStringLiteral("Gesperrt"), QString()));
+    EXPECT_TRUE(db->GetDBError());
+    EXPECT_EQ(Wert(fDatei, QStringLiteral("SELECT COUNT(*) FROM spieler WHERE quibid = 9001")).toInt(), 0);
 }
 
 TEST_F(LokalesRegister, StapelOhneDateiWirdNichtGeoeffnet)
