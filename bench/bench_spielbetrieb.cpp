@@ -1,6 +1,8 @@
 // The main window at a big event, with both information screens shown beside it (three
 // monitors: the window on the first, a screen on each of the others).
 //
+// Every team has two players with names, so the panels and screens lay out real names.
+//
 // BM_SchweizerStart/N: a Swiss discipline of N doubles teams on 100 tables started from its
 // control panel through the real start and configuration dialogs; the time from the
 // configuration dialog's "Weiter" to an idle, repainted window, the heap it added and the match
@@ -15,9 +17,14 @@
 // thread itself worked over 100 ms (its CPU time between two beats). Target: no stall over
 // 100 ms.
 //
-// Each run checks its work (the matches started, called, finished) and fails the program when
-// it did not happen. The window is offscreen by default; a "-platform" given on the command
-// line (xcb under Xvfb) wins. "--klein": small sizes for the ctest smoke run.
+// Each run checks its work (the matches started with their players' names shown, called,
+// finished) and fails the program when it did not happen. The window is offscreen by default
+// (three offscreen monitors); a "-platform" on the command line or a QT_QPA_PLATFORM other than
+// offscreen wins, e.g. X windows under Xvfb with three screens:
+//   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24 -screen 1 1920x1080x24
+//     -screen 2 1920x1080x24" bench_spielbetrieb
+// Every figure is labelled with the platform it was taken on, so that an X-window run and an
+// offscreen run can be set side by side. "--klein": small sizes for the ctest smoke run.
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,10 +45,12 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "benchspieler.h"
 #include "benchsupport.h"
 #include "hauptfensterbench.h"
 #include "db/datenbankglobale.h"
@@ -52,11 +61,13 @@
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"
 #include "model/tspiel.h"
+#include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
 #include "model/zufall.h"
 #include "ui/display/tspielpanel.h"
+#include "ui/display/tteamlabel.h"
 #include "ui/main/programmstartdienste.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
 #include "ui/main/tformturnier.h"
@@ -81,6 +92,7 @@ TGroessen G;
 // the panels shared one menu and long waiting lists built only their visible rows (offscreen,
 // on the shared 8-core build machine under a load of about 35): the "vorher/nachher" counters
 // compare with them. The minute then had 98 stalls over 100 ms (13.6 s in all, longest 358 ms).
+// Its teams had no players then; named players cost the start about as much again.
 struct TVorher {
     double StartMs1000 = 6326;
     double StartMs2000 = 15860;
@@ -96,6 +108,27 @@ std::size_t Heap()
 {
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
+}
+
+// The platform the figures were taken on ("offscreen", "xcb").
+std::string Plattform()
+{
+    return QGuiApplication::platformName().toStdString();
+}
+
+// Every running match's overview panel shows the surnames of both teams' first players.
+bool NamenGezeigt(const std::vector<TSpiel*>& aSpiele)
+{
+    for (const TSpiel* spiel : aSpiele) {
+        const auto* panel = dynamic_cast<const TSpielPanel*>(spiel->SpielPanelUebersicht());
+        if (!panel || !panel->LblTeam1 || !panel->LblTeam2 || !spiel->Team1() || !spiel->Team2())
+            return false;
+        for (const auto& [label, team] : {std::pair{panel->LblTeam1, spiel->Team1()}, std::pair{panel->LblTeam2, spiel->Team2()}}) {
+            if (!team->Spieler1() || !label->LblSpieler1 || !label->LblSpieler1->text().contains(team->Spieler1()->Nachname()))
+                return false;
+        }
+    }
+    return !aSpiele.empty();
 }
 
 int AnzahlSpielPanels()
@@ -131,6 +164,18 @@ public:
                 TTeam* team = zeiger->AddTeam(std::make_unique<TTeam>(-1, d));
                 team->SetTeamnr(t + 1);
                 team->SetAngemeldet(true);
+                // Each team its own two players, known to the hub and to their team as after a
+                // registration.
+                const int schluessel = 2 * (d * aTeams + t);
+                for (const bool erster : {true, false}) {
+                    TSpieler* spieler = BenchSpieler(*daten, erster ? schluessel : schluessel + 1);
+                    spieler->SetMitgliedsstatus(1);
+                    if (erster)
+                        team->SetSpieler1(spieler);
+                    else
+                        team->SetSpieler2(spieler);
+                    spieler->AddTeam(team, zeiger, false);
+                }
             }
             zeiger->SetBackupVerz();
         }
@@ -202,6 +247,11 @@ void BM_SchweizerStart(benchmark::State& aState)
             aState.SkipWithError("the first round is not on the tables and in the waiting list");
             return;
         }
+        if (!NamenGezeigt(turnier->SpieleAktuell())) {
+            aState.SkipWithError("a running match does not show its players' names");
+            return;
+        }
+        aState.SetLabel(Plattform());
         aState.counters["ms"] = ms;
         aState.counters["CPU_ms"] = cpu;
         aState.counters["MB"] = mb;
@@ -272,6 +322,7 @@ void BM_AufrufKlick(benchmark::State& aState)
     }
     if (falsch > 0)
         aState.SkipWithError("a click did not change the call");
+    aState.SetLabel(Plattform());
     if (Vorher.AufrufMs > 0 && summe > 0)
         aState.counters["vorher/nachher"] = Vorher.AufrufMs * static_cast<double>(aState.iterations()) / summe;
 }
@@ -310,6 +361,7 @@ void BM_ErgebnisKlick(benchmark::State& aState)
     }
     if (Vorher.ErgebnisMs > 0 && summe > 0)
         aState.counters["vorher/nachher"] = Vorher.ErgebnisMs * static_cast<double>(aState.iterations()) / summe;
+    aState.SetLabel(Plattform());
 }
 
 void BM_Spielminute(benchmark::State& aState)
@@ -386,6 +438,7 @@ void BM_Spielminute(benchmark::State& aState)
         aState.counters["Stockzeit_ms"] = static_cast<double>(summe);
         aState.counters["Stockungen_CPU>100ms"] = stockungenCpu;
         aState.counters["laengste_CPU_ms"] = laengsteCpu;
+        aState.SetLabel(Plattform());
     }
 }
 

@@ -51,10 +51,12 @@ inline QString MonitorKonfiguration(const QTemporaryDir& aOrdner)
 }
 
 // Runs aHauptteil with the application's arguments inside that application, unless the caller
-// chose a platform of its own.
+// chose a platform of its own: "-platform" on the command line, or QT_QPA_PLATFORM naming
+// another platform than offscreen (an X window under Xvfb).
 inline int MitDreiMonitoren(int aArgc, char** aArgv, const std::function<int(int&, char**)>& aHauptteil)
 {
-    bool plattform = false;
+    const QByteArray umgebung = qgetenv("QT_QPA_PLATFORM");
+    bool plattform = !umgebung.isEmpty() && !umgebung.startsWith("offscreen");
     for (int i = 1; i < aArgc; ++i)
         plattform = plattform || std::strcmp(aArgv[i], "-platform") == 0;
     QTemporaryDir ordner;
