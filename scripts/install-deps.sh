@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libpq-dev libqt6sql6-sqlite libqt6network6
     libpugixml-dev libexpected-dev libgcrypt20-dev libzip-dev zipcmp zipmerge ziptool zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    postgresql-15 sqlite3 openssl
+    postgresql-15 sqlite3 libsqlite3-dev openssl
     fonts-dejavu-core poppler-utils libxml2-utils xvfb xauth libxcb1-dev
     libxml2-dev
 )
