@@ -135,9 +135,26 @@ bool IstGeheimeDatei(const QString& aDateiname)
 
 bool IstGeheimerSchluessel(const QString& aSchluessel)
 {
-    static const QRegularExpression muster(QStringLiteral("pass|pwd|kennwort|token|secret|geheim|key|schluessel"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    return muster.match(aSchluessel).hasMatch();
+    // Words that name a secret wherever they stand in the name, also inside a compound
+    // ("MasterPassword", "apikey", "Zugangsdaten"). Erring towards masking costs a value in the
+    // report; erring the other way hands out a password.
+    static const QRegularExpression langeWoerter(
+        QStringLiteral("pass|pwd|kennwort|token|secret|geheim|key|schluessel|schlüssel|credential|zugang"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (langeWoerter.match(aSchluessel).hasMatch())
+        return true;
+    // "PIN" and "code" are too short for that ("Spinne", "Pinguin", "Codepage"): they count as
+    // a word part of their own or as the last part of a compound ("Lizenzcode", "Geheimpin").
+    // Word parts are split at every character that is no letter and where a lower-case letter
+    // meets an upper-case one ("SIMPin"); an upper-case run before a capitalised word ends one
+    // letter early ("PINCode" is "PIN" and "Code").
+    static const QRegularExpression wortteil(QStringLiteral("\\p{Lu}+(?=\\p{Lu}\\p{Ll})|\\p{Lu}?\\p{Ll}+|\\p{Lu}+"));
+    static const QRegularExpression kurzeWoerter(QStringLiteral("(pin|code)s?$"), QRegularExpression::CaseInsensitiveOption);
+    for (auto it = wortteil.globalMatch(aSchluessel); it.hasNext();) {
+        if (kurzeWoerter.match(it.next().captured()).hasMatch())
+            return true;
+    }
+    return false;
 }
 
 QByteArray SchwaerzeEinstellungen(const QByteArray& aInhalt)

@@ -57,7 +57,8 @@ struct TFehlerberichtDateien {
 // Files that never go into a report: the secret files and every file whose name starts with
 // one of their names (the name alone decides, in any folder and any case).
 [[nodiscard]] bool IstGeheimeDatei(const QString& aDateiname);
-// A settings key whose value is a secret (passwords, pass phrases, keys, tokens).
+// A settings key whose name suggests a secret (passwords, pass phrases, keys, tokens, PINs,
+// codes, credentials, access data), whatever the case of its letters.
 [[nodiscard]] bool IstGeheimerSchluessel(const QString& aSchluessel);
 // The settings file aInhalt with every secret value replaced by "***"; everything else as it was.
 [[nodiscard]] QByteArray SchwaerzeEinstellungen(const QByteArray& aInhalt);

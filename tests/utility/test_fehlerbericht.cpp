@@ -159,6 +159,10 @@ TEST_F(Fehlerbericht, KeineKopieKeinGeheimnisKeinLinkNachAussen)
     Schreibe(fProgramm + u"config/Quib.ini.old"_s, "[MAIL]\r\nPasswort=geheim4\r\n");
     Schreibe(fProgramm + u"config/mail.cfg"_s, "[MAIL]\r\nServer=smtp\r\nPasswort=geheim5\r\n");
     Schreibe(fProgramm + u"notizen.txt"_s, "Server=db\r\nPostgreSQLPassword = geheim6\r\n");
+    // Keys that name their secret in other words: the file is in settings form all the same.
+    Schreibe(fProgramm + u"config/kasse.cfg"_s, "[KASSE]\r\nZugangscode=geheim8\r\nPIN=geheim9\r\nCredentials=geheim10\r\n"
+                                              "Spinne=8\r\n");
+    Schreibe(fProgramm + u"config/tresor.ini"_s, "[T]\r\nSchl\xc3\xbcssel=geheim11\r\nAccessKey=geheim12\r\n");
     Schreibe(fProgramm + u"log/Quib.log"_s, "12:00 Login ok\r\n");
     QTemporaryDir aussen;
     Schreibe(aussen.path() + u"/passwd"_s, "root:geheim7\r\n");
@@ -175,6 +179,8 @@ TEST_F(Fehlerbericht, KeineKopieKeinGeheimnisKeinLinkNachAussen)
                                 u"log/passwd"_s, u"log/aussen/passwd"_s})
         EXPECT_EQ(inhalt.count(name), 0u) << name.toStdString();
     EXPECT_EQ(inhalt.at(u"config/mail.cfg"_s), QByteArray("[MAIL]\r\nServer=smtp\r\nPasswort=***\r\n"));
+    EXPECT_EQ(inhalt.at(u"config/kasse.cfg"_s),
+              QByteArray("[KASSE]\r\nZugangscode=***\r\nPIN=***\r\nCredentials=***\r\nSpinne=8\r\n"));
     EXPECT_TRUE(inhalt.at(u"notizen.txt"_s).contains("Server=db")) << "the rest of the file stays";
     EXPECT_EQ(inhalt.at(u"log/aktuell.log"_s), QByteArray("12:00 Login ok\r\n")) << "a link inside the folder is followed";
 }
@@ -218,10 +224,22 @@ TEST(Fehlerberichtgeheimnisse, DateienUndSchluessel)
         EXPECT_TRUE(IstGeheimeDatei(QString::fromLatin1(name))) << name;
     for (const char* name : {"Quib.ini", "alt_onlinedb.txt", "Kozoom.log"})
         EXPECT_FALSE(IstGeheimeDatei(QString::fromLatin1(name))) << name;
-    for (const char* schluessel : {"Passwort", "PostgreSQLPassword", "Passphrase", "Token", "Key", "api_key", "Kennwort"})
-        EXPECT_TRUE(IstGeheimerSchluessel(QString::fromLatin1(schluessel))) << schluessel;
-    for (const char* schluessel : {"LocalDBFile", "Benutzer", "ServerIP", "LogLevel"})
-        EXPECT_FALSE(IstGeheimerSchluessel(QString::fromLatin1(schluessel))) << schluessel;
+}
+
+// A key is secret when its name holds a word for a secret: the long words anywhere in the name
+// (also inside a compound), the short ones "PIN" and "code" only as a word part of their own or
+// as the last part of a compound ("Zugangscode", "Geheimpin"), never inside another word.
+TEST(Fehlerberichtgeheimnisse, SchluesselNamen)
+{
+    for (const char* schluessel :
+         {"Passwort", "PostgreSQLPassword", "Passphrase", "Token", "Key", "api_key", "ApiKey", "APIKEY", "Kennwort",
+          "Zugangscode", "Zugangsdaten", "ZUGANG", "PIN", "pin", "Pin2", "SIMPin", "PINCode", "pin_code", "Geheimpin",
+          "Pincode", "Code", "Lizenzcode", "Freischalt-Code", "Credentials", "credential", "AuthToken", "client_secret",
+          "Schluessel", "Hauptschl\xc3\xbcssel", "SCHL\xc3\x9cSSEL", "pwd", "DB_PASS"})
+        EXPECT_TRUE(IstGeheimerSchluessel(QString::fromUtf8(schluessel))) << schluessel;
+    for (const char* schluessel : {"LocalDBFile", "Benutzer", "ServerIP", "LogLevel", "Monitor", "Spielzeit", "Pinguin",
+                                   "Spinne", "Opinion", "Pinnwand", "Codepage", "CodecName", "Spieler", "Zugriff"})
+        EXPECT_FALSE(IstGeheimerSchluessel(QString::fromUtf8(schluessel))) << schluessel;
 }
 
 } // namespace
