@@ -11,6 +11,7 @@
 
 class QHttpMultiPart;
 class QNetworkAccessManager;
+class QNetworkReply;
 class QNetworkRequest;
 
 // The outcome of one request. A transport failure (no connection, time-out, TLS) has Status 0.
@@ -31,14 +32,41 @@ struct THttpAntwort {
     [[nodiscard]] bool Ok() const { return Fehler.isEmpty(); }
     // Status and status text as the failure lines give them: "StatusCode 500, Internal ...".
     [[nodiscard]] QString StatusZeile() const;
+    // Why the request did not give what was asked: the failure, else the status line (with the
+    // redirect's target for a redirect that was not followed).
+    [[nodiscard]] QString Grund() const;
 };
 
+// Scheme, host and port (the scheme's default port when none is given) are the same.
+[[nodiscard]] bool GleicheHerkunft(const QUrl& aEins, const QUrl& aZwei);
+
+// Which redirects a request follows.
+enum class THttpUmleitung {
+    // As the request's own policy says.
+    WieAnfrage,
+    // Only within the origin of the request's address: a redirect to another site ends the
+    // request before anything is sent there (a failure naming the target), and a redirect that
+    // is not followed (manual policy) to another site is a failure too.
+    NurEigeneSeite,
+};
+
+// Lets aAntwort follow a redirect only within aHerkunft's origin; another target aborts it
+// before anything goes there and is kept for FremdeUmleitung. The request must have asked for
+// QNetworkRequest::UserVerifiedRedirectPolicy.
+void FolgeNurEigenerSeite(QNetworkReply* aAntwort, const QUrl& aHerkunft);
+// The target of a redirect that FolgeNurEigenerSeite refused; empty when none was.
+[[nodiscard]] QUrl FremdeUmleitung(const QNetworkReply* aAntwort);
+// The failure text for a refused redirect to aZiel.
+[[nodiscard]] QString FremdeUmleitungText(const QUrl& aZiel);
+
 // Sends aVerb ("GET", "POST") with aRumpf (or aMultipart, which then belongs to the request)
-// and waits for the answer, at most the request's transfer time-out. Redirects follow the
-// request's own policy; an answer of 3xx that was not followed is an answer, not a failure.
+// and waits for the answer, at most the request's transfer time-out. Redirects follow
+// aUmleitung; an answer of 3xx that was not followed is an answer, not a failure (unless it
+// leads to another site and aUmleitung keeps the request on its own).
 [[nodiscard]] THttpAntwort HttpAnfrage(QNetworkAccessManager& aNetz, const QNetworkRequest& aAnfrage,
                                        const QByteArray& aVerb, const QByteArray& aRumpf = {},
-                                       QHttpMultiPart* aMultipart = nullptr);
+                                       QHttpMultiPart* aMultipart = nullptr,
+                                       THttpUmleitung aUmleitung = THttpUmleitung::WieAnfrage);
 
 // An "application/x-www-form-urlencoded" body, in the order the fields are added. A named field
 // with an empty value is left out unless aLeerSenden; whole lines go as they are.

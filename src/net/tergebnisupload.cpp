@@ -66,6 +66,20 @@ QString ZellText(QStringView aZelle)
     return text.trimmed();
 }
 
+// The site took a form: its page, or its 303 within the site. Any other redirect is no answer
+// for a stored form (the form was not followed to its new place), and one to another site is a
+// failure of its own.
+bool FormularGespeichert(const THttpAntwort& aAntwort)
+{
+    return aAntwort.Ok() && (aAntwort.Status / 100 == 2 || aAntwort.Status == 303);
+}
+
+// A page came (after the redirects within the site).
+bool SeiteErhalten(const THttpAntwort& aAntwort)
+{
+    return aAntwort.Ok() && aAntwort.Status / 100 == 2;
+}
+
 int AlsZahl(const QString& aText)
 {
     bool ok = false;
@@ -179,11 +193,14 @@ bool SitzungVerloren(const THttpAntwort& aAntwort, const QString& aLoginAdresse)
     if (aAntwort.Status < 300 || aAntwort.Status >= 400 || !aAntwort.Umleitung.isValid())
         return false;
     const QUrl& ziel = aAntwort.Umleitung;
+    const QUrl login = QUrl::fromUserInput(aLoginAdresse);
+    // Another site's login page is not this site's: that redirect is refused, not followed.
+    if (!GleicheHerkunft(ziel, login))
+        return false;
     const QString anfrage = ziel.query(QUrl::FullyDecoded);
     if (anfrage.contains(QLatin1String("view=login")) || anfrage.contains(QLatin1String("task=user.login")))
         return true;
     // The login page itself, not one of the administration pages behind it.
-    const QUrl login = QUrl::fromUserInput(aLoginAdresse);
     return ziel.path() == login.path() && !anfrage.contains(QLatin1String("task=admin_"));
 }
 
@@ -455,7 +472,8 @@ QNetworkRequest TErgebnisUpload::Anfrage(const QString& aAdresse) const
 THttpAntwort TErgebnisUpload::Sende(const QNetworkRequest& aAnfrage, const QByteArray& aVerb,
                                     const QByteArray& aRumpf, QHttpMultiPart* aMultipart)
 {
-    return HttpAnfrage(*FNetz, aAnfrage, aVerb, aRumpf, aMultipart);
+    // Forms and the login go to the configured site only, never on to where a redirect points.
+    return HttpAnfrage(*FNetz, aAnfrage, aVerb, aRumpf, aMultipart, THttpUmleitung::NurEigeneSeite);
 }
 
 bool TErgebnisUpload::SicherLogin(const TVerbandZugang& aZugang)
@@ -471,9 +489,8 @@ bool TErgebnisUpload::Login(const TVerbandZugang& aZugang, const QString& aAdres
     Antworte(AntwortInfo, QStringLiteral("[LOGIN] Verbinde mit ") + aAdresse);
     // The login address already ends with the login path: the page is asked for once.
     const THttpAntwort seite = Sende(Anfrage(aAdresse), "GET");
-    if (seite.Status != 200) {
-        Fehler(QStringLiteral("[LOGIN] Verbindung mit %1 fehlgeschlagen (%2)")
-                   .arg(aAdresse, seite.Status ? seite.StatusZeile() : seite.Fehler));
+    if (seite.Status != 200 || !seite.Ok()) {
+        Fehler(QStringLiteral("[LOGIN] Verbindung mit %1 fehlgeschlagen (%2)").arg(aAdresse, seite.Grund()));
         return false;
     }
     Antworte(AntwortInfo, QStringLiteral("[LOGIN] Verbunden mit ") + aAdresse);
@@ -488,9 +505,8 @@ bool TErgebnisUpload::Login(const TVerbandZugang& aZugang, const QString& aAdres
     const THttpAntwort login = Sende(
         anfrage, "POST",
         LoginFormularDaten(aZugang.Benutzer, aZugang.Passwort, *formular, aZugang.Verbandsname == kVelmo));
-    if (login.Status != 200 && login.Status != 303) {
-        Fehler(QStringLiteral("[LOGIN] Login auf %1 fehlgeschlagen (%2)")
-                   .arg(aAdresse, login.Status ? login.StatusZeile() : login.Fehler));
+    if ((login.Status != 200 && login.Status != 303) || !login.Ok()) {
+        Fehler(QStringLiteral("[LOGIN] Login auf %1 fehlgeschlagen (%2)").arg(aAdresse, login.Grund()));
         return false;
     }
     // The site refused the account: the error marker, or its login form once more.
@@ -519,9 +535,8 @@ void TErgebnisUpload::Logout(const TVerbandZugang& aZugang)
     }
     Antworte(AntwortInfo, QStringLiteral("[LOGOUT] Logout..."));
     const THttpAntwort seite = Sende(Anfrage(adresse), "GET");
-    if (seite.Status != 200) {
-        Antworte(AntwortWarnung, QStringLiteral("[LOGOUT] Logout abgebrochen (%1)")
-                                     .arg(seite.Status ? seite.StatusZeile() : seite.Fehler));
+    if (seite.Status != 200 || !seite.Ok()) {
+        Antworte(AntwortWarnung, QStringLiteral("[LOGOUT] Logout abgebrochen (%1)").arg(seite.Grund()));
         return;
     }
     const auto formular = LeseLoginSeite(QString::fromUtf8(seite.Rumpf));
@@ -539,12 +554,11 @@ void TErgebnisUpload::Logout(const TVerbandZugang& aZugang)
     QNetworkRequest anfrage = Anfrage(adresse);
     anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     const THttpAntwort antwort = Sende(anfrage, "POST", form.Rumpf());
-    if (antwort.Status == 200 || antwort.Status == 303) {
+    if ((antwort.Status == 200 || antwort.Status == 303) && antwort.Ok()) {
         Antworte(AntwortErfolg, QStringLiteral("[LOGOUT] Logout erfolgreich"));
         FLoggedIn = false;
     } else {
-        Antworte(AntwortWarnung, QStringLiteral("[LOGOUT] Logout abgebrochen (%1)")
-                                     .arg(antwort.Status ? antwort.StatusZeile() : antwort.Fehler));
+        Antworte(AntwortWarnung, QStringLiteral("[LOGOUT] Logout abgebrochen (%1)").arg(antwort.Grund()));
     }
 }
 
@@ -611,8 +625,8 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::UploadDisziplin(const TEintrag& aEin
         const THttpAntwort antwort = Sende(Anfrage(import), "POST", {}, form->release());
         if (!PruefeSitzung(antwort, aEintrag.Kontext.Zugang, kopf))
             return TErgebnis::SitzungVerloren;
-        if (!antwort.Ok()) {
-            Fehler(kopf + QStringLiteral("Upload ") + d.L + QStringLiteral(" fehlgeschlagen (") + antwort.Fehler
+        if (!SeiteErhalten(antwort)) {
+            Fehler(kopf + QStringLiteral("Upload ") + d.L + QStringLiteral(" fehlgeschlagen (") + antwort.Grund()
                    + QStringLiteral(")"));
             return TErgebnis::Fehler;
         }
@@ -659,8 +673,8 @@ bool TErgebnisUpload::TeamIDsSuchen(const TVerbandZugang& aZugang, TDisziplinDat
               "GET");
     if (!PruefeSitzung(seite, aZugang, kopf))
         return false;
-    if (!seite.Ok()) {
-        Fehler(kopf + QStringLiteral("Fehler beim lesen der TeamIDs (") + seite.Fehler + QStringLiteral(")"));
+    if (!SeiteErhalten(seite)) {
+        Fehler(kopf + QStringLiteral("Fehler beim lesen der TeamIDs (") + seite.Grund() + QStringLiteral(")"));
         return false;
     }
     MerkeTeamIDs(HTMLDekodieren(QString::fromUtf8(seite.Rumpf)), aZugang, aDisziplin);
@@ -742,8 +756,8 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::ErgebnisEintragen(TEintrag& aEintrag
                    + QStringLiteral("). Das Spiel wird nicht erneut gesendet, bitte auf der Verbandsseite prüfen."));
             return TErgebnis::Fehler;
         }
-        if (!antwort.Ok() && antwort.Status != 303) {
-            Fehler(kopf + QStringLiteral("Ergebnis eintragen fehlgeschlagen. (") + antwort.Fehler + QStringLiteral(")"));
+        if (!FormularGespeichert(antwort)) {
+            Fehler(kopf + QStringLiteral("Ergebnis eintragen fehlgeschlagen. (") + antwort.Grund() + QStringLiteral(")"));
             return TErgebnis::Fehler;
         }
         aEintrag.ErgebnisEingetragen = true;
@@ -764,8 +778,8 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::ErgebnisEintragen(TEintrag& aEintrag
                       "GET");
             if (!PruefeSitzung(seite, zugang, kopf))
                 return TErgebnis::SitzungVerloren;
-            if (!seite.Ok()) {
-                Fehler(kopf + QStringLiteral("Ermitteln der SpielerIDs fehlgeschlagen. (") + seite.Fehler
+            if (!SeiteErhalten(seite)) {
+                Fehler(kopf + QStringLiteral("Ermitteln der SpielerIDs fehlgeschlagen. (") + seite.Grund()
                        + QStringLiteral(")"));
                 return TErgebnis::Fehler;
             }
@@ -819,8 +833,8 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::ErgebnisEintragen(TEintrag& aEintrag
         FReferer = base.toUtf8();
         if (!PruefeSitzung(antwort, zugang, kopf))
             return TErgebnis::SitzungVerloren;
-        if (!antwort.Ok() && antwort.Status != 303) {
-            Fehler(kopf + QStringLiteral("Platzierung eintragen fehlgeschlagen. (") + antwort.Fehler
+        if (!FormularGespeichert(antwort)) {
+            Fehler(kopf + QStringLiteral("Platzierung eintragen fehlgeschlagen. (") + antwort.Grund()
                    + QStringLiteral(")"));
             return TErgebnis::Fehler;
         }

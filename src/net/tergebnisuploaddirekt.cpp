@@ -12,10 +12,35 @@
 
 #include "engines/tdisziplin.h"
 #include "model/tdaten.h"
+#include "net/onlinehttp.h"
 
 namespace {
 
 const QString FehlerText = QStringLiteral("Post hat nicht funktioniert: ");
+
+// A request to the chosen site that follows redirects within that site only.
+QNetworkRequest SeitenAnfrage(const QString& aAdresse, int aZeitlimitMs)
+{
+    QNetworkRequest anfrage{QUrl(aAdresse)};
+    anfrage.setTransferTimeout(aZeitlimitMs);
+    anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    return anfrage;
+}
+
+// Why the request failed, empty when it brought a page (after redirects within the site).
+QString AnfrageFehler(const QNetworkReply* aReply)
+{
+    if (const QUrl fremd = FremdeUmleitung(aReply); fremd.isValid())
+        return FremdeUmleitungText(fremd);
+    if (aReply->error() != QNetworkReply::NoError)
+        return aReply->errorString();
+    const int status = aReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status / 100 != 2)
+        return QStringLiteral("StatusCode %1, %2")
+            .arg(status)
+            .arg(aReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+    return {};
+}
 
 } // namespace
 
@@ -59,9 +84,8 @@ bool TErgebnisUploadDirekt::Starte(TUploadAuftrag aAuftrag)
         return false;
     FAuftrag = std::move(aAuftrag);
     FLaeuft = true;
-    QNetworkRequest anfrage{QUrl(FAuftrag.LoginAdresse)};
-    anfrage.setTransferTimeout(FZeitlimitMs);
-    QNetworkReply* antwort = FNetz->get(anfrage);
+    QNetworkReply* antwort = FNetz->get(SeitenAnfrage(FAuftrag.LoginAdresse, FZeitlimitMs));
+    FolgeNurEigenerSeite(antwort, QUrl(FAuftrag.LoginAdresse));
     connect(antwort, &QNetworkReply::finished, this, [this, antwort] { LoginSeiteGeladen(antwort); });
     return true;
 }
@@ -69,30 +93,30 @@ bool TErgebnisUploadDirekt::Starte(TUploadAuftrag aAuftrag)
 void TErgebnisUploadDirekt::LoginSeiteGeladen(QNetworkReply* aReply)
 {
     aReply->deleteLater();
-    if (aReply->error() != QNetworkReply::NoError)
-        return Ende(aReply->errorString());
+    if (const QString fehler = AnfrageFehler(aReply); !fehler.isEmpty())
+        return Ende(fehler);
     const auto formular = LeseLoginSeite(QString::fromUtf8(aReply->readAll()));
     if (!formular)
         return Ende(formular.error());
-    QNetworkRequest anfrage{QUrl(FAuftrag.LoginAdresse)};
-    anfrage.setTransferTimeout(FZeitlimitMs);
+    QNetworkRequest anfrage = SeitenAnfrage(FAuftrag.LoginAdresse, FZeitlimitMs);
     anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     QNetworkReply* antwort = FNetz->post(anfrage, LoginFormularDaten(FAuftrag.Benutzer, FAuftrag.Passwort, *formular));
+    // The password goes to the chosen site only, never on to where a redirect points.
+    FolgeNurEigenerSeite(antwort, QUrl(FAuftrag.LoginAdresse));
     connect(antwort, &QNetworkReply::finished, this, [this, antwort] { LoginGepostet(antwort); });
 }
 
 void TErgebnisUploadDirekt::LoginGepostet(QNetworkReply* aReply)
 {
     aReply->deleteLater();
-    if (aReply->error() != QNetworkReply::NoError)
-        return Ende(aReply->errorString());
+    if (const QString fehler = AnfrageFehler(aReply); !fehler.isEmpty())
+        return Ende(fehler);
 
     auto form = ImportFormular(FAuftrag.DisziplinID, FAuftrag.Dateien);
     if (!form)
         return Ende(form.error());
-    QNetworkRequest anfrage{QUrl(FAuftrag.ImportAdresse)};
-    anfrage.setTransferTimeout(FZeitlimitMs);
-    QNetworkReply* antwort = FNetz->post(anfrage, form->get());
+    QNetworkReply* antwort = FNetz->post(SeitenAnfrage(FAuftrag.ImportAdresse, FZeitlimitMs), form->get());
+    FolgeNurEigenerSeite(antwort, QUrl(FAuftrag.ImportAdresse));
     (*form)->setParent(antwort);
     form->release();
     connect(antwort, &QNetworkReply::finished, this, [this, antwort] { ImportGepostet(antwort); });
@@ -101,7 +125,7 @@ void TErgebnisUploadDirekt::LoginGepostet(QNetworkReply* aReply)
 void TErgebnisUploadDirekt::ImportGepostet(QNetworkReply* aReply)
 {
     aReply->deleteLater();
-    Ende(aReply->error() == QNetworkReply::NoError ? QString() : aReply->errorString());
+    Ende(AnfrageFehler(aReply));
 }
 
 void TErgebnisUploadDirekt::Ende(const QString& aFehler)

@@ -203,4 +203,33 @@ TEST_F(ErgebnisUploadTest, ZugangAusDerSchluesseldatei)
     EXPECT_TRUE(LeseUploadZugang(config).Passwort.isEmpty()) << "a file others may read is not used";
 }
 
+// The one-off upload sends the login and the files to the chosen site only: a redirect to
+// another site ends the upload with an error naming it, and that site gets nothing; a bare
+// redirect answer to the import is no success either.
+TEST_F(ErgebnisUploadTest, UmleitungAufFremdeSeiteWirdNichtGefolgt)
+{
+    TStandinServer fremd;
+    const QByteArray ziel = fremd.Adresse(QStringLiteral("/index.php/login")).toUtf8();
+    const auto seite = fSeite.Beantworter;
+    for (const QByteArray& status : {QByteArray("303 See Other"), QByteArray("307 Temporary Redirect"),
+                                    QByteArray("308 Permanent Redirect")}) {
+        for (const QByteArray& schritt : {QByteArray("task=user.login"), QByteArray("multipart/form-data")}) {
+            fSeite.Beantworter = [&](const TStandinAnfrage& aAnfrage) {
+                TStandinAntwort antwort = seite(aAnfrage);
+                if (aAnfrage.Methode == "POST"
+                    && (aAnfrage.Rumpf.contains(schritt) || aAnfrage.Kopf.value("content-type").startsWith(schritt))) {
+                    antwort.Status = status;
+                    antwort.Kopf += "Location: " + ziel + "\r\n";
+                }
+                return antwort;
+            };
+            TErgebnisUploadDirekt upload;
+            const QString fehler = Lauf(upload);
+            EXPECT_TRUE(fehler.contains(QString::fromUtf8(ziel))) << status.toStdString() << ' ' << schritt.toStdString()
+                                                                  << ": " << fehler.toStdString();
+            EXPECT_TRUE(fremd.Anfragen.isEmpty()) << status.toStdString() << ' ' << schritt.toStdString();
+        }
+    }
+}
+
 } // namespace

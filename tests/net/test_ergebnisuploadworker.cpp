@@ -7,7 +7,9 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
+#include <sstream>
 
 #include "engines/tdisziplin.h"
 #include "engines/uploadwert.h"
@@ -460,5 +462,151 @@ TEST_F(UploadWorkerTest, LangsameAntwortTraegtDasSpielNichtZweimalEin)
     EXPECT_EQ(Posts("task=admin_turnierdisziplin_spiel_save").size(), 1);
     EXPECT_EQ(Posts("task=admin_turnierdisziplin_meldung_save").size(), 1);
 }
+
+// Redirects of the site's answers. A form or the login goes only to the site's own origin
+// (scheme, host, port): a redirect to another one (a second stand-in on another port) is an
+// error line and that site gets nothing. A step counts as done only on the site's answer for a
+// stored form (a page, or 303 within the site), never on any other redirect.
+enum class TUmleitungsSchritt { Login, Spiel, Platzierung, Import };
+
+struct TUmleitungsFall {
+    TUmleitungsSchritt Schritt;
+    int Status;
+    bool Fremd;
+};
+
+void PrintTo(const TUmleitungsFall& aFall, std::ostream* aAus)
+{
+    const char* schritte[] = {"Login", "Spiel", "Platzierung", "Import"};
+    *aAus << schritte[static_cast<int>(aFall.Schritt)] << ' ' << aFall.Status << (aFall.Fremd ? " fremd" : " gleich");
+}
+
+class UploadUmleitungTest : public UploadWorkerTest, public ::testing::WithParamInterface<TUmleitungsFall>
+{
+protected:
+    // The request of the step, answered by the site as usual but with the case's redirect.
+    void LeiteUm()
+    {
+        const TUmleitungsFall fall = GetParam();
+        const QByteArray statuszeilen[] = {"301 Moved Permanently", "302 Found", "303 See Other",
+                                           "307 Temporary Redirect", "308 Permanent Redirect"};
+        QByteArray status;
+        for (const QByteArray& zeile : statuszeilen) {
+            if (zeile.startsWith(QByteArray::number(fall.Status)))
+                status = zeile;
+        }
+        // Within the site: a page after the login; the registration list after a form.
+        const QByteArray ziel = fall.Fremd ? fFremd.Adresse(QStringLiteral("/index.php/termine")).toUtf8()
+                                : fall.Schritt == TUmleitungsSchritt::Login
+                                    ? QByteArray("/index.php/willkommen?seite=1")
+                                    : QByteArray("/index.php/termine?task=admin_turnierdisziplin_meldungen_spiele&x=1");
+        auto seite = fSeite.Beantworter;
+        fSeite.Beantworter = [seite, status, ziel, fall](const TStandinAnfrage& aAnfrage) {
+            TStandinAntwort antwort = seite(aAnfrage);
+            const bool post = aAnfrage.Methode == "POST";
+            const bool treffer =
+                fall.Schritt == TUmleitungsSchritt::Login ? post && aAnfrage.Pfad == "/index.php" && aAnfrage.Rumpf.contains("task=user.login")
+                : fall.Schritt == TUmleitungsSchritt::Spiel ? post && aAnfrage.Rumpf.contains("task=admin_turnierdisziplin_spiel_save")
+                : fall.Schritt == TUmleitungsSchritt::Platzierung
+                    ? post && aAnfrage.Rumpf.contains("task=admin_turnierdisziplin_meldung_save")
+                    : post && aAnfrage.Pfad == "/index.php/termine" && aAnfrage.Kopf.value("content-type").startsWith("multipart/");
+            if (treffer) {
+                antwort.Status = status;
+                antwort.Kopf += "Location: " + ziel + "\r\n";
+                antwort.Rumpf.clear();
+            }
+            return antwort;
+        };
+        // Another site that would take anything.
+        fFremd.Beantworter = [](const TStandinAnfrage&) {
+            TStandinAntwort antwort;
+            antwort.Rumpf = "<html>Willkommen</html>";
+            return antwort;
+        };
+    }
+
+    TStandinServer fFremd;
+};
+
+TEST_P(UploadUmleitungTest, NurZurEigenenSeiteUndErledigtNurWennGespeichert)
+{
+    const TUmleitungsFall fall = GetParam();
+    MeldeTeams();
+    LeiteUm();
+    QString fertig = QStringLiteral("[OD] Ergebnis eintragen beendet.");
+    QString fehler = QStringLiteral("[OD] Ergebnis eintragen fehlgeschlagen.");
+    if (fall.Schritt == TUmleitungsSchritt::Import) {
+        QTemporaryDir ordner;
+        const QString vorrunde = ordner.filePath(QStringLiteral("vorrunde.xml"));
+        QFile datei(vorrunde);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write("<vorrunde/>");
+        datei.close();
+        fDisziplin->SetErgebnisseVorrunde(vorrunde);
+        TExportAuftrag auftrag;
+        auftrag.Upload = UploadDisziplinWert(*fDisziplin);
+        fBus->Post(WorkerTaskUpload, NachrichtDisziplinUpload, QVariant::fromValue(auftrag));
+        fertig = QStringLiteral("[OD] Upload beendet");
+        fehler = QStringLiteral("[OD] Upload Offenes Doppel fehlgeschlagen");
+        // The worker has read the file before the folder goes.
+        ASSERT_TRUE(WarteBis([&] { return Antwort(QStringLiteral("[OD] Starte Upload Offenes Doppel...")); }, 10000));
+    } else {
+        fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel());
+    }
+    if (fall.Schritt == TUmleitungsSchritt::Login)
+        fehler = QStringLiteral("[LOGIN] Login auf http://") + fSeite.Webseite() + QStringLiteral(" fehlgeschlagen");
+    else if (fall.Schritt == TUmleitungsSchritt::Platzierung)
+        fehler = QStringLiteral("[OD] Platzierung eintragen fehlgeschlagen.");
+
+    // Within the site the login and the import follow the redirect (a page after it, or the form
+    // once more to the new place); an administration form is done only on 303.
+    const bool erledigt = !fall.Fremd && (fall.Schritt == TUmleitungsSchritt::Login || fall.Schritt == TUmleitungsSchritt::Import
+                                          || fall.Status == 303);
+    const auto ende = [&] {
+        for (const QString& a : fAntworten) {
+            if (a.endsWith(fertig) || a.contains(QLatin1String("|") + fehler))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(WarteBis(ende, 10000)) << fAntworten.join(QLatin1Char('\n')).toStdString();
+    const std::string antworten = fAntworten.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(fFremd.Anfragen.isEmpty()) << fFremd.Anfragen.value(0).Methode.toStdString() << ' '
+                                           << fFremd.Anfragen.value(0).Rumpf.toStdString();
+    if (erledigt) {
+        EXPECT_TRUE(Antwort(fertig, AntwortErfolg)) << antworten;
+        return;
+    }
+    EXPECT_FALSE(Antwort(fertig)) << antworten;
+    EXPECT_TRUE(fAntworten.filter(QStringLiteral("Upload|%1|").arg(AntwortFehler) + fehler).size() > 0) << antworten;
+    if (fall.Fremd) {
+        EXPECT_TRUE(QString::fromStdString(antworten).contains(fFremd.Adresse(QStringLiteral("/index.php/termine"))))
+            << "the error line names the other site: " << antworten;
+    }
+}
+
+std::vector<TUmleitungsFall> UmleitungsFaelle()
+{
+    std::vector<TUmleitungsFall> faelle;
+    for (const TUmleitungsSchritt schritt :
+         {TUmleitungsSchritt::Login, TUmleitungsSchritt::Spiel, TUmleitungsSchritt::Platzierung, TUmleitungsSchritt::Import}) {
+        for (const int status : {301, 302, 303, 307, 308}) {
+            faelle.push_back({schritt, status, false});
+            faelle.push_back({schritt, status, true});
+        }
+    }
+    return faelle;
+}
+
+std::string UmleitungsName(const ::testing::TestParamInfo<TUmleitungsFall>& aInfo)
+{
+    std::ostringstream name;
+    PrintTo(aInfo.param, &name);
+    std::string text = name.str();
+    std::replace(text.begin(), text.end(), ' ', '_');
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(AlleUmleitungen, UploadUmleitungTest, ::testing::ValuesIn(UmleitungsFaelle()), UmleitungsName);
 
 } // namespace
