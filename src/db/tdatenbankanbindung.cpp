@@ -1,6 +1,7 @@
 #include "db/tdatenbankanbindung.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QThread>
@@ -79,6 +80,9 @@ TDatenbankZugang TDatenbankAnbindung::ZugangDesDatenhubs()
         return TDatenbankZugang{};
     TDatenbankZugang zugang = Zugang(daten->Zugangsdaten(), daten->TestDatenbank());
     zugang.OhneTLS = daten->Einstellungen().DatenbankOhneTLS();
+    zugang.OhneZertifikatspruefung = daten->Einstellungen().DatenbankUngeprueft();
+    if (const QString& wurzel = daten->Einstellungen().DatenbankWurzelzertifikat(); !wurzel.isEmpty())
+        zugang.Wurzelzertifikat = QDir(daten->ConfigVerz()).absoluteFilePath(wurzel);
     return zugang;
 }
 

@@ -16,4 +16,10 @@ struct TDatenbankZugang
     // The connection may go without TLS when the server offers none (the password then travels
     // in clear); by default TLS is required.
     bool OhneTLS = false;
+    // The server's certificate and name are checked against this root certificate file (a
+    // server with a private certificate authority); empty: the system's certificate authorities.
+    QString Wurzelzertifikat;
+    // The server is taken unchecked (TLS still required): any server that answers for the
+    // name, an impostor too, then receives the password.
+    bool OhneZertifikatspruefung = false;
 };

@@ -121,6 +121,10 @@ void TPostgreSQLDatenbank::Verbinden(const TDatenbankZugang& aZugang)
     if (aZugang.OhneTLS)
         log->warn(kModulTpostgresqldatenbank, QStringLiteral("Verbindung ohne TLS erlaubt ([DATENBANK] OhneTLSErlauben=1): das Passwort kann "
                                          "unverschlüsselt übertragen werden"));
+    if (aZugang.OhneZertifikatspruefung)
+        log->warn(kModulTpostgresqldatenbank,
+                  QStringLiteral("Datenbankserver ohne Prüfung seines Zertifikats erlaubt ([DATENBANK] "
+                                 "ServerUngeprueftErlauben=1): ein fremder Server kann das Passwort erhalten"));
     if (auto offen = FModul.OeffneVerbindung(); offen) {
         if (const QString version = FModul.Serverversion(); !version.isEmpty())
             log->info(kModulTpostgresqldatenbank, QStringLiteral("Serverversion: %1").arg(version));

@@ -118,17 +118,37 @@ bool TSQLDatenbankModul::TFrist::Abgelaufen()
     return FAbgelaufen;
 }
 
+QString TSQLDatenbankModul::SystemZertifikate()
+{
+    // OpenSSL's own way to name another bundle of certificate authorities.
+    const QString datei = qEnvironmentVariable("SSL_CERT_FILE");
+    return datei.isEmpty() ? QStringLiteral("/etc/ssl/certs/ca-certificates.crt") : datei;
+}
+
 QString TSQLDatenbankModul::VerbindungsOptionen(const TDatenbankZugang& aZugang)
 {
-    // "require" never falls back to a connection without TLS, where libpq's default would send
-    // the password in clear to a server that refuses TLS. Keep-alive probes and the TCP user
+    // "verify-full" checks the server's certificate against the root certificates and its name
+    // against the host before the password goes out, and never falls back to a connection
+    // without TLS. The root file is always named: libpq of this release knows no "system" and
+    // would otherwise look in the user's home folder. Keep-alive probes and the TCP user
     // time-out end a connection whose host has gone silent, which the server's statement
     // time-out can never do. The program logs in by password only: libpq's default would first
     // look for Kerberos credentials (its configuration, key tables) on every connect.
-    return QStringLiteral("connect_timeout=%1;sslmode=%2;gssencmode=disable;keepalives=1;keepalives_idle=%3;"
+    QString tls;
+    if (aZugang.OhneTLS) {
+        tls = QStringLiteral("sslmode=prefer");
+    } else if (aZugang.OhneZertifikatspruefung) {
+        tls = QStringLiteral("sslmode=require");
+    } else {
+        QString wurzel = aZugang.Wurzelzertifikat.isEmpty() ? SystemZertifikate() : aZugang.Wurzelzertifikat;
+        // A value of libpq's connection string in quotes, so that blanks stay in the path.
+        wurzel.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        tls = QStringLiteral("sslmode=verify-full;sslrootcert='%1'").arg(wurzel);
+    }
+    return QStringLiteral("connect_timeout=%1;%2;gssencmode=disable;keepalives=1;keepalives_idle=%3;"
                           "keepalives_interval=%4;keepalives_count=%5;tcp_user_timeout=%6")
         .arg(gVerbindungSek.load())
-        .arg(aZugang.OhneTLS ? QStringLiteral("prefer") : QStringLiteral("require"))
+        .arg(tls)
         .arg(KeepAliveLeerlaufSek)
         .arg(KeepAliveAbstandSek)
         .arg(KeepAliveVersuche)
@@ -186,8 +206,10 @@ tl::expected<void, QString> TSQLDatenbankModul::OeffneVerbindung()
     db.setPassword(zugang.Passwort);
     db.setConnectOptions(VerbindungsOptionen(zugang));
     if (!db.open()) {
-        const QString meldung = db.lastError().text();
+        QString meldung = db.lastError().text();
         db.close();
+        if (ZertifikatFehler(meldung))
+            meldung += QStringLiteral(" ") + ZertifikatHinweis(zugang);
         return tl::make_unexpected(meldung);
     }
     QSqlQuery query(db);
@@ -247,6 +269,26 @@ QString TSQLDatenbankModul::VerbindungsName() const
 int TSQLDatenbankModul::AnzahlVerbindungen() const
 {
     return FVerbindungen->AnzahlVerbindungen();
+}
+
+bool ZertifikatFehler(const QString& aMeldung)
+{
+    // libpq's texts, English or translated.
+    return aMeldung.contains(QLatin1String("certificate"), Qt::CaseInsensitive)
+           || aMeldung.contains(QLatin1String("Zertifikat"), Qt::CaseInsensitive);
+}
+
+QString ZertifikatHinweis(const TDatenbankZugang& aZugang)
+{
+    const QString wurzel = aZugang.Wurzelzertifikat.isEmpty()
+                               ? QStringLiteral("den Zertifizierungsstellen des Systems (%1)")
+                                     .arg(TSQLDatenbankModul::SystemZertifikate())
+                               : QStringLiteral("dem Wurzelzertifikat %1").arg(aZugang.Wurzelzertifikat);
+    return QStringLiteral("Der Datenbankserver %1 wurde nicht anhand %2 bestätigt; das Passwort wurde nicht "
+                          "gesendet. Für einen Server mit eigener Zertifizierungsstelle deren Wurzelzertifikat in "
+                          "[DATENBANK] Wurzelzertifikat= angeben; nur wenn es nicht anders geht, lässt "
+                          "[DATENBANK] ServerUngeprueftErlauben=1 einen ungeprüften Server zu.")
+        .arg(aZugang.Server, wurzel);
 }
 
 QString ZeitlimitText(int aMs)

@@ -56,6 +56,8 @@ public:
 
     // The libpq options of a connection with aZugang: the connect time-out and TLS.
     [[nodiscard]] static QString VerbindungsOptionen(const TDatenbankZugang& aZugang);
+    // The system's certificate authorities: the bundle that SSL_CERT_FILE names, else Debian's.
+    [[nodiscard]] static QString SystemZertifikate();
 
     // The access data every later opening uses.
     void SetzeZugang(const TDatenbankZugang& aZugang);
@@ -167,6 +169,11 @@ private:
 
 // What a statement whose bound of aMs passed reports.
 [[nodiscard]] QString ZeitlimitText(int aMs);
+
+// The connect failed at the check of the server's certificate or name (or of the root file).
+[[nodiscard]] bool ZertifikatFehler(const QString& aMeldung);
+// What the user can do about it, naming the settings that matter for aZugang.
+[[nodiscard]] QString ZertifikatHinweis(const TDatenbankZugang& aZugang);
 
 // The process-wide module (null when none exists).
 [[nodiscard]] TSQLDatenbankModul* SQLDatenbankModul();

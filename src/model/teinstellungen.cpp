@@ -242,6 +242,9 @@ void TEinstellungen::LeseEinstellungen(const TIniDatei& aIni)
 
     FHulkModus = aIni.LeseBool(QStringLiteral("SPEZIAL"), QStringLiteral("HulkModus"), false);
     FDatenbankOhneTLS = aIni.LeseBool(QStringLiteral("DATENBANK"), QStringLiteral("OhneTLSErlauben"), false);
+    FDatenbankWurzelzertifikat =
+        aIni.LeseString(QStringLiteral("DATENBANK"), QStringLiteral("Wurzelzertifikat"), QString()).trimmed();
+    FDatenbankUngeprueft = aIni.LeseBool(QStringLiteral("DATENBANK"), QStringLiteral("ServerUngeprueftErlauben"), false);
 
     const QString multiuser = QStringLiteral("MULTIUSER");
     FMultiuser = aIni.LeseBool(multiuser, QStringLiteral("Multiuser"), false);

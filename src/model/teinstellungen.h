@@ -125,6 +125,15 @@ public:
     // off by default, so that the password never travels in clear.
     bool DatenbankOhneTLS() const { return FDatenbankOhneTLS; }
     void SetDatenbankOhneTLS(bool aValue) { FDatenbankOhneTLS = aValue; }
+    // The root certificate file that the central database's certificate is checked against
+    // (section DATENBANK, Wurzelzertifikat; relative to the config folder); empty: the system's
+    // certificate authorities.
+    const QString& DatenbankWurzelzertifikat() const { return FDatenbankWurzelzertifikat; }
+    void SetDatenbankWurzelzertifikat(const QString& aValue) { FDatenbankWurzelzertifikat = aValue; }
+    // The central database's server may go unchecked (section DATENBANK,
+    // ServerUngeprueftErlauben); off by default, so that no impostor receives the password.
+    bool DatenbankUngeprueft() const { return FDatenbankUngeprueft; }
+    void SetDatenbankUngeprueft(bool aValue) { FDatenbankUngeprueft = aValue; }
 
     bool Multiuser() const { return FMultiuser; }
     void SetMultiuser(bool aValue) { FMultiuser = aValue; }
@@ -248,6 +257,8 @@ private:
     bool FBildZentrieren = true;
     bool FHulkModus = false;
     bool FDatenbankOhneTLS = false;
+    QString FDatenbankWurzelzertifikat;
+    bool FDatenbankUngeprueft = false;
     bool FMultiuser = false;
     bool FMultiuserServer = true;
     QString FQuibServerIP;

@@ -95,13 +95,23 @@ starte() {
         als_server_nutzer cp -a "$ordner/data" "$ordner/vorlage"
     fi
 
-    # The program asks for TLS: the server gets a self-signed certificate made for this run
-    # (the key readable by the server user only, as PostgreSQL insists).
-    als_server_nutzer sh -c "umask 077; openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 \
-        -keyout '$ordner/server.key' -out '$ordner/server.crt'" >"$ordner/openssl.log" 2>&1 || {
-        cat "$ordner/openssl.log" >&2
-        exit 1
-    }
+    # The program checks the server's certificate and name: the server gets a self-signed
+    # certificate for 127.0.0.1 made for this run, which is also the root the tests trust (the
+    # key readable by the server user only, as PostgreSQL insists). A server copied from the
+    # run's server keeps its certificate, so that one root serves both.
+    local laufordner=""
+    [ -n "$vorlage" ] && laufordner="$(dirname "$vorlage")"
+    if [ -n "$laufordner" ] && [ -f "$laufordner/server.crt" ] && [ -f "$laufordner/server.key" ]; then
+        als_server_nutzer sh -c "umask 077; cp '$laufordner/server.key' '$laufordner/server.crt' '$ordner/'"
+    else
+        als_server_nutzer sh -c "umask 077; openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 \
+            -addext subjectAltName=IP:127.0.0.1 -keyout '$ordner/server.key' -out '$ordner/server.crt'" \
+            >"$ordner/openssl.log" 2>&1 || {
+            cat "$ordner/openssl.log" >&2
+            exit 1
+        }
+    fi
+    als_server_nutzer chmod 644 "$ordner/server.crt"
 
     local port="" versuch
     for versuch in $(seq 1 20); do
@@ -142,6 +152,7 @@ PGPORT=$port
 PGDATABASE=quib_test
 PGUSER=quib_test
 PGPASSWORD=$passwort
+PGSSLROOTCERT=$ordner/server.crt
 EOF
     mv "$envdatei.tmp" "$envdatei"
     echo "pgserver: running on 127.0.0.1:$port ($ordner)"

@@ -151,6 +151,51 @@ TEST_F(PgDatenbank, VerbindenTestenTrennen)
     EXPECT_EQ(Protokoll(QStringLiteral("rahmen_test_echo"), kennung).size(), 1u);
 }
 
+// The server's certificate and name are checked: by default against the system's certificate
+// authorities (which do not know the test server), against a root file of the settings, or not
+// at all when the setting allows an unchecked server, which the log then says.
+TEST_F(PgDatenbank, ServerIdentitaetWirdGeprueft)
+{
+    ASSERT_FALSE(fServer.Wurzelzertifikat.isEmpty());
+    // The system's authorities as they are, without the test run's root.
+    const QByteArray testWurzel = qgetenv("SSL_CERT_FILE");
+    qunsetenv("SSL_CERT_FILE");
+    const auto zurueck = qScopeGuard([&] { qputenv("SSL_CERT_FILE", testWurzel); });
+    const auto oeffne = [&](const TDatenbankZugang& aZugang) {
+        fModul->SchliesseVerbindung();
+        fModul->SetzeZugang(aZugang);
+        auto offen = fModul->OeffneVerbindung();
+        fModul->SchliesseVerbindung();
+        return offen;
+    };
+
+    const auto standard = oeffne(Zugang());
+    ASSERT_FALSE(standard.has_value()) << "an unknown authority is refused";
+    EXPECT_TRUE(standard.error().contains(QStringLiteral("[DATENBANK] Wurzelzertifikat="))) << standard.error().toStdString();
+    EXPECT_TRUE(standard.error().contains(QStringLiteral("[DATENBANK] ServerUngeprueftErlauben=1")));
+    EXPECT_TRUE(standard.error().contains(TSQLDatenbankModul::SystemZertifikate()));
+
+    TDatenbankZugang mitWurzel = Zugang();
+    mitWurzel.Wurzelzertifikat = fServer.Wurzelzertifikat;
+    const auto eigene = oeffne(mitWurzel);
+    EXPECT_TRUE(eigene.has_value()) << eigene.error().toStdString();
+
+    // The same server by another name: its certificate is for 127.0.0.1 only.
+    TDatenbankZugang andererName = mitWurzel;
+    andererName.Server = QStringLiteral("localhost");
+    const auto name = oeffne(andererName);
+    ASSERT_FALSE(name.has_value()) << "a certificate for another name is refused";
+    EXPECT_TRUE(name.error().contains(QStringLiteral("[DATENBANK] Wurzelzertifikat="))) << name.error().toStdString();
+
+    TDatenbankZugang ungeprueft = Zugang();
+    ungeprueft.OhneZertifikatspruefung = true;
+    TPostgreSQLDatenbank* db = Erzeugen(ungeprueft);
+    ASSERT_NE(db, nullptr);
+    EXPECT_FALSE(db->GetDBError());
+    EXPECT_TRUE(db->IsConnected());
+    EXPECT_TRUE(fLog.Enthaelt(NXLL_WARN, QStringLiteral("[DATENBANK] ServerUngeprueftErlauben=1")));
+}
+
 TEST_F(PgDatenbank, FehlgeschlagenerVerbindungsaufbauVerweigertJedeAnfrage)
 {
     TDatenbankZugang zugang = Zugang();

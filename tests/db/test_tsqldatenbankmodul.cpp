@@ -89,11 +89,23 @@ TEST_F(QueryPool, AusleiheGibtZurueck)
 }
 
 // A server that refuses TLS never gets the start-up packet (user name, then the password) unless
-// the setting allows a connection without TLS; the default asks for TLS.
+// the setting allows a connection without TLS; the default asks for TLS with the server's
+// certificate and name checked against the system's certificate authorities, or against the
+// root file of the settings; unchecked only when the setting says so.
 TEST(DatenbankTLS, OhneTLSNurWennErlaubt)
 {
     const QString optionen = TSQLDatenbankModul::VerbindungsOptionen(TDatenbankZugang{});
-    EXPECT_TRUE(optionen.contains(QStringLiteral("sslmode=require"))) << optionen.toStdString();
+    EXPECT_TRUE(optionen.contains(QStringLiteral("sslmode=verify-full;sslrootcert='%1';")
+                                      .arg(TSQLDatenbankModul::SystemZertifikate())))
+        << optionen.toStdString();
+    TDatenbankZugang eigene;
+    eigene.Wurzelzertifikat = QStringLiteral("/opt/quib/config/Verband's CA.pem");
+    EXPECT_TRUE(TSQLDatenbankModul::VerbindungsOptionen(eigene).contains(
+        QStringLiteral("sslmode=verify-full;sslrootcert='/opt/quib/config/Verband\\'s CA.pem';")))
+        << TSQLDatenbankModul::VerbindungsOptionen(eigene).toStdString();
+    TDatenbankZugang ungeprueft;
+    ungeprueft.OhneZertifikatspruefung = true;
+    EXPECT_TRUE(TSQLDatenbankModul::VerbindungsOptionen(ungeprueft).contains(QStringLiteral("sslmode=require;")));
     EXPECT_TRUE(optionen.contains(QStringLiteral("keepalives=1"))) << optionen.toStdString();
     // Password log-in only: no search for Kerberos credentials before the TLS request.
     EXPECT_TRUE(optionen.contains(QStringLiteral("gssencmode=disable"))) << optionen.toStdString();

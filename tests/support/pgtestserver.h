@@ -23,6 +23,8 @@ struct PgTestServerDaten
     QString Datenbank;
     QString Benutzer;
     QString Passwort;
+    // The server's certificate, the root that the tests trust.
+    QString Wurzelzertifikat;
 };
 
 // The server's connection data; nullopt with a reason when the file is missing or incomplete.
@@ -31,6 +33,9 @@ inline std::optional<PgTestServerDaten> LiesPgTestServer(QString* aFehler = null
                                                          const QString& aPfad = QString::fromUtf8(QUIB_PGSERVER_ENV))
 {
     const QString& pfad = aPfad;
+    // The run's server names the root first: a private server's copy goes with that server.
+    if (pfad != QString::fromUtf8(QUIB_PGSERVER_ENV))
+        (void)LiesPgTestServer(nullptr);
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly | QIODevice::Text)) {
         if (aFehler)
@@ -57,7 +62,15 @@ inline std::optional<PgTestServerDaten> LiesPgTestServer(QString* aFehler = null
             daten.Benutzer = wert;
         else if (schluessel == QLatin1String("PGPASSWORD"))
             daten.Passwort = wert;
+        else if (schluessel == QLatin1String("PGSSLROOTCERT"))
+            daten.Wurzelzertifikat = wert;
     }
+    // The program checks the server against the system's certificate authorities, which it
+    // finds where SSL_CERT_FILE points: the test run's server is the one authority the tests
+    // (and the programs they start) know. Always the run's server, before any connection.
+    if (!daten.Wurzelzertifikat.isEmpty() && pfad == QString::fromUtf8(QUIB_PGSERVER_ENV)
+        && qgetenv("SSL_CERT_FILE") != daten.Wurzelzertifikat.toLocal8Bit())
+        qputenv("SSL_CERT_FILE", daten.Wurzelzertifikat.toLocal8Bit());
     if (daten.Host.isEmpty() || daten.Port <= 0 || daten.Datenbank.isEmpty() || daten.Benutzer.isEmpty()) {
         if (aFehler)
             *aFehler = QStringLiteral("%1 is incomplete").arg(pfad);

@@ -377,6 +377,10 @@ void TFormLadenProgrammstart::PruefeOnlineverbindungen(const std::array<TPruefun
     // Whoever starts the program sees that the database password may travel in clear.
     if (daten->Einstellungen().DatenbankOhneTLS())
         MemoZeile(pruefungen[3].Label + QStringLiteral("Verbindung ohne TLS erlaubt (Einstellung OhneTLSErlauben)"));
+    // And that any server may take the password when its certificate goes unchecked.
+    if (daten->Einstellungen().DatenbankUngeprueft())
+        MemoZeile(pruefungen[3].Label
+                  + QStringLiteral("Server ohne Zertifikatsprüfung erlaubt (Einstellung ServerUngeprueftErlauben)"));
     if (fehler)
         std::rethrow_exception(fehler);
 }

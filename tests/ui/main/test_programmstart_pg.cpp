@@ -372,3 +372,17 @@ TEST_F(ProgrammstartPg, OhneTLSErlaubtStehtImStartfenster)
     EXPECT_TRUE(memo.contains(QStringLiteral("\nVerbindung mit Quib-Datenbank hergestellt.\n")));
     EXPECT_TRUE(Daten()->Einstellungen().DatenbankOhneTLS());
 }
+
+// So is the setting that lets the database's server go unchecked; the server is reached all
+// the same.
+TEST_F(ProgrammstartPg, UngeprueftErlaubtStehtImStartfenster)
+{
+    SchreibeEinstellungen("[DATENBANK]\r\nServerUngeprueftErlauben=1\r\n");
+    TFormTurnier& fenster = Starte();
+    const QString memo = fenster.StartfensterMemo();
+    EXPECT_TRUE(memo.contains(QStringLiteral(
+        "\nQuib-Datenbank:     Server ohne Zertifikatsprüfung erlaubt (Einstellung ServerUngeprueftErlauben)\n")))
+        << memo.toStdString();
+    EXPECT_TRUE(memo.contains(QStringLiteral("\nVerbindung mit Quib-Datenbank hergestellt.\n")));
+    EXPECT_TRUE(Daten()->Einstellungen().DatenbankUngeprueft());
+}
