@@ -25,6 +25,11 @@ int Teambreite(int aPanelBreite, const std::array<int, 6>& aBreiten)
          - 6;
 }
 
+int Panelbreite(int aTeambreite, const std::array<int, 6>& aBreiten)
+{
+    return 2 * (aTeambreite + 6) + aBreiten[0] + aBreiten[1] + aBreiten[5] + aBreiten[3];
+}
+
 TTeamAnzeige PasseTeamAn(const TNamensFlags& aOrt, const TTeamAnzeige& aAktuell, int aVerfuegbar,
                          const TMessung& aMessen)
 {

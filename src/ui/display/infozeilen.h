@@ -16,6 +16,8 @@ namespace infozeilen {
 // The width each team column gets in a row aPanelBreite wide with the column widths aBreiten
 // (discipline, round, team 1, "vs", team 2, duration).
 [[nodiscard]] int Teambreite(int aPanelBreite, const std::array<int, 6>& aBreiten);
+// The other way round: the row width that leaves each team aTeambreite pixels.
+[[nodiscard]] int Panelbreite(int aTeambreite, const std::array<int, 6>& aBreiten);
 
 // Name flags: first names, player numbers, abbreviated first names.
 struct TNamensFlags {

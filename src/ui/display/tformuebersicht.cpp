@@ -38,6 +38,9 @@ namespace {
 
 // The width of the blank column under the table numbers of the waiting matches.
 constexpr int TischnummerBreite = 40;
+// Letters of each player's name a running match's row keeps however wide the right side's
+// tables would like to be.
+constexpr int MindestZeichenSpieler = 7;
 // The window a screen becomes when there is no extra monitor to fill.
 constexpr QSize FensterGroesse{1024, 768};
 // The category whose disciplines have no registrations or placings of their own.
@@ -212,8 +215,8 @@ void TFormUebersicht::UpdateAnsicht()
         FUi->PnlRechts->setMinimumWidth(0);
     } else if (m.HauptbereichAnzeigen() && m.RechteSeiteAnzeigen()) {
         FUi->PnlTrennbalken->show();
-        FUi->PnlRechts->setFixedWidth(RechteBreite());
     }
+    RechteSeiteEinpassen();
     AnordnenJetzt();
     PnlTabellenSichtbarResize();
 }
@@ -238,14 +241,38 @@ int TFormUebersicht::RechteBreite() const
     // A picture at the left or right edge takes its own column.
     if (!FUi->PnlOstrabel->isHidden() && FUi->PnlOstrabel->maximumWidth() < QWIDGETSIZE_MAX)
         flaeche -= FUi->PnlOstrabel->maximumWidth();
+    // The running matches come first: the tables get what their rows leave.
+    flaeche -= HauptbereichMindestbreite();
     return std::min(FUi->PnlTrennbalken->minimumWidth() + FMinBreite, std::max(0, flaeche));
+}
+
+int TFormUebersicht::HauptbereichMindestbreite() const
+{
+    const TMonitorEinstellungen& m = *FMonitorEinstellungen;
+    std::array<int, 6> w{60, 40, 210, 0, 210, 100};
+    if (m.LblBreitenInfo().size() >= w.size())
+        std::copy_n(m.LblBreitenInfo().begin(), w.size(), w.begin());
+    QFont schrift = font();
+    schrift.setPointSize(std::max(1, m.SchriftgroesseSpiele()));
+    const QFontMetrics metrik(schrift);
+    // Two players around their slash.
+    const int team = 2 * metrik.averageCharWidth() * MindestZeichenSpieler + metrik.horizontalAdvance(QStringLiteral(" / "));
+    const int nummer = std::max(infozeilen::Zeilenhoehe(m.SchriftgroesseSpiele()), TischnummerBreite);
+    // The rows are one pixel narrower than their window.
+    return nummer + infozeilen::Panelbreite(team, w) + 1;
+}
+
+void TFormUebersicht::RechteSeiteEinpassen()
+{
+    const TMonitorEinstellungen& m = *FMonitorEinstellungen;
+    if (m.HauptbereichAnzeigen() && m.RechteSeiteAnzeigen() && !FNurMeldungen)
+        FUi->PnlRechts->setFixedWidth(RechteBreite());
 }
 
 void TFormUebersicht::resizeEvent(QResizeEvent* aEvent)
 {
     QWidget::resizeEvent(aEvent);
-    if (FMonitorEinstellungen->HauptbereichAnzeigen() && FMonitorEinstellungen->RechteSeiteAnzeigen() && !FNurMeldungen)
-        FUi->PnlRechts->setFixedWidth(RechteBreite());
+    RechteSeiteEinpassen();
     PnlTabellenSichtbarResize();
 }
 
@@ -281,9 +308,29 @@ void TFormUebersicht::PnlLaufendeSpieleSichtbarResize()
 {
     QWidget* inhalt = FUi->PnlLaufendeSpieleGesamt;
     const int breite = std::max(0, FUi->PnlLaufendeSpieleSichtbar->width() - 1);
+    const bool anders = inhalt->width() != breite;
     inhalt->resize(breite, inhalt->height());
     for (QWidget* zeile : inhalt->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         zeile->resize(breite, zeile->height());
+    // A narrower or wider main area (the right side's tables changed) shortens or restores
+    // the names of the rows.
+    if (anders && FZeilenAnpassen)
+        ZeilenbreitenAnpassen();
+}
+
+void TFormUebersicht::ZeilenbreitenAnpassen()
+{
+    const TDaten* daten = Daten();
+    const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+    if (!turnier)
+        return;
+    for (const std::vector<TSpiel*>* liste : {&turnier->SpieleAktuell(), &turnier->SpieleOffen()}) {
+        for (TSpiel* spiel : *liste) {
+            if (ISpielPanelPort* panel = spiel ? spiel->SpielPanelInfo(FMonitorNr) : nullptr)
+                panel->UpdateSpielPanelBreiteInfo(FMonitorEinstellungen.get());
+        }
+    }
+    SetLblTeamHeadlineBreite(FMonitorEinstellungen->LblTeamInfoBreite());
 }
 
 void TFormUebersicht::PnlAusstehendeSpieleSichtbarResize()
@@ -391,18 +438,16 @@ void TFormUebersicht::UpdateSchriftgrSpiele(int aSchriftgroesse, bool aForce)
     }
     if (daten)
         daten->BerechneLabelBreitenInfo(FMonitorNr);
+    // Wider columns take their room from the right side before the rows fit their names.
+    FZeilenAnpassen = false;
+    RechteSeiteEinpassen();
+    AnordnenJetzt();
+    FZeilenAnpassen = true;
 
     const int nummer = std::max(hoehe, TischnummerBreite);
     for (TTischAnzeige* anzeige : anzeigen)
         TischzeileAnpassen(anzeige->InfoZeile(FMonitorNr));
-    if (turnier) {
-        for (const std::vector<TSpiel*>* liste : {&turnier->SpieleAktuell(), &turnier->SpieleOffen()}) {
-            for (TSpiel* spiel : *liste) {
-                if (ISpielPanelPort* panel = spiel ? spiel->SpielPanelInfo(FMonitorNr) : nullptr)
-                    panel->UpdateSpielPanelBreiteInfo(FMonitorEinstellungen.get());
-            }
-        }
-    }
+    ZeilenbreitenAnpassen();
 
     const std::vector<int>& w = m.LblBreitenInfo();
     // The blank column of the waiting matches and the table head stand over the number boxes.

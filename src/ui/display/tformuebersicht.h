@@ -49,6 +49,9 @@ public:
 
     [[nodiscard]] int MonitorNr() const { return FMonitorNr; }
     [[nodiscard]] int MinBreite() const { return FMinBreite; }
+    // The width the main area keeps beside the right side: a running match's row with its
+    // table, a few letters of each player's name and its time at this screen's match font.
+    [[nodiscard]] int HauptbereichMindestbreite() const;
     void SetMinBreite(int aBreite);
     [[nodiscard]] TTimerEinstellungen& TimerEinstTabelle() { return FTimerEinstTabelle; }
     [[nodiscard]] TTimerEinstellungen& TimerEinstLaufendeSpiele() { return FTimerEinstLaufendeSpiele; }
@@ -149,6 +152,10 @@ private:
     // The right side's width beside the main area: the separator and the widest table, at most
     // the window's width.
     [[nodiscard]] int RechteBreite() const;
+    // The right side takes its width again (after the tables' or the rows' widths changed).
+    void RechteSeiteEinpassen();
+    // Every match row of this screen fits its names to its width again.
+    void ZeilenbreitenAnpassen();
     // A table's row: the screen's row height and fonts, its number box as wide as the row is high.
     void TischzeileAnpassen(const TTischAnzeige::TInfoZeile& aZeile);
     // Puts the content panel aInhalt's top at aTop inside its window.
@@ -194,6 +201,8 @@ private:
     int FMonitorID = 0;
     int FSchriftanpassungen = 0;
     int FMinBreite = StandardMinBreite;
+    // Off while a font change fits the rows itself.
+    bool FZeilenAnpassen = true;
     bool FNurMeldungen = false;
     TTimerEinstellungen FTimerEinstTabelle;
     TTimerEinstellungen FTimerEinstLaufendeSpiele;

@@ -9,6 +9,7 @@
 #include <QTableView>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engines/tdisziplin.h"
@@ -294,9 +295,14 @@ void TMonitorTabellenDelegate::paint(QPainter* aPainter, const QStyleOptionViewI
     }
     aPainter->setFont(aOption.font);
     aPainter->setPen(zelle.Schrift);
-    ZeichneText(*aPainter, r, zelle.TextGesetzt, zelle.Text, zelle.Links ? Qt::AlignLeft : Qt::AlignHCenter);
-    if (!zelle.Rechts.isEmpty())
+    // The table tag at the right keeps its place; a name too long for the rest of a narrow
+    // column is cut before the tag instead of running under it.
+    QRect links = r;
+    if (!zelle.Rechts.isEmpty()) {
         ZeichneText(*aPainter, r, zelle.RechtsGesetzt, zelle.Rechts, Qt::AlignRight);
+        links.setRight(r.right() - static_cast<int>(std::ceil(zelle.RechtsGesetzt.size().width())));
+    }
+    ZeichneText(*aPainter, links, zelle.TextGesetzt, zelle.Text, zelle.Links ? Qt::AlignLeft : Qt::AlignHCenter);
     aPainter->restore();
 }
 

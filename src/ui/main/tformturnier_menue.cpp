@@ -581,8 +581,10 @@ void TFormTurnier::EdtSchriftgroesseTabellenGeaendert(bool aMitSender)
     for (std::size_t i = 0; i < FBildschirme.size(); ++i) {
         TFormUebersicht* bildschirm = FBildschirme[i];
         bildschirm->SetMinBreite(breiten[i]);
+        // The tables are as wide as the right side the screen could give them (the running
+        // matches keep their room), not as wide as they would like.
         QWidget* tabellen = Teil(bildschirm, "PnlTabellenGesamt");
-        tabellen->resize(breiten[i], tabellen->height());
+        tabellen->resize(Teil(bildschirm, "PnlTabellenSichtbar")->width(), tabellen->height());
         bildschirm->UpdateTabellenUebersicht();
     }
 }

@@ -213,8 +213,9 @@ TEST_F(FormUebersichtTest, LangeNamenWerdenNurFuerDiesesSpielGekuerzt)
 }
 
 // The window keeps its monitor's work area whatever its areas would like: long names, a large
-// match font, a wide right side and the area switches never widen it, the right side keeps its
-// width beside the main area and never leaves the window.
+// match font, a wide right side and the area switches never widen it. The running matches keep
+// the room their rows need; the right side gets the width its tables want of the rest and never
+// leaves the window.
 TEST_F(FormUebersichtTest, FensterBleibtAufSeinemMonitor)
 {
     Bildschirme(1);
@@ -224,15 +225,17 @@ TEST_F(FormUebersichtTest, FensterBleibtAufSeinemMonitor)
     const QRect flaeche = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect rahmen = b.geometry();
     ASSERT_TRUE(flaeche.contains(b.frameGeometry()));
-    const auto pruefe = [&](const char* aSchritt, int aRechts) {
+    const auto pruefe = [&](const char* aSchritt, int aWunsch) {
         QApplication::processEvents();
         SCOPED_TRACE(aSchritt);
         EXPECT_EQ(b.geometry(), rahmen);
         EXPECT_TRUE(flaeche.contains(b.frameGeometry()));
-        EXPECT_EQ(Ui(0).PnlRechts->width(), aRechts);
+        const int rest = std::max(0, rahmen.width() - b.HauptbereichMindestbreite());
+        EXPECT_EQ(Ui(0).PnlRechts->width(), std::min(aWunsch, rest));
         EXPECT_LE(Ui(0).PnlRechts->geometry().right(), Ui(0).PnlSizeable->width() - 1);
         if (Ui(0).PnlLinks->isVisible()) {
             EXPECT_LE(Ui(0).PnlLinks->geometry().right(), Ui(0).PnlRechts->x() - 1);
+            EXPECT_GE(Ui(0).PnlLinks->width(), std::min(b.HauptbereichMindestbreite(), rahmen.width()));
         }
     };
     Tisch(1, true);
@@ -241,9 +244,12 @@ TEST_F(FormUebersichtTest, FensterBleibtAufSeinemMonitor)
     b.UebersichtAnpassen();
     b.SetMinBreite(300);
     pruefe("a wider right side", 315);
+    const int mindestens = b.HauptbereichMindestbreite();
     b.UpdateSchriftgrSpiele(32, false);
     b.UpdateSchriftgrSpiele(10, false);
     b.UpdateSchriftgrSpiele(32, false);
+    // The larger rows keep more of the window.
+    EXPECT_GT(b.HauptbereichMindestbreite(), mindestens);
     pruefe("the largest match font", 315);
     for (bool an : {false, true}) {
         b.MonitorEinstellungen().SetHauptbereichAnzeigen(an);
@@ -253,9 +259,18 @@ TEST_F(FormUebersichtTest, FensterBleibtAufSeinemMonitor)
     b.hide();
     b.ZeigeAufMonitor();
     pruefe("hidden and shown", 315);
-    // Tables wider than the window: the right side takes the window, no more.
+    b.UpdateSchriftgrSpiele(10, false);
+    pruefe("the standard match font", 315);
+    // Tables wider than the window: the right side takes what the rows leave, no more.
     b.SetMinBreite(5000);
     pruefe("tables wider than the monitor", rahmen.width());
+    // Without the main area the right side takes the whole window.
+    b.MonitorEinstellungen().SetHauptbereichAnzeigen(false);
+    b.UpdateAnsicht();
+    QApplication::processEvents();
+    EXPECT_EQ(Ui(0).PnlRechts->width(), rahmen.width());
+    b.MonitorEinstellungen().SetHauptbereichAnzeigen(true);
+    b.UpdateAnsicht();
     b.SetMinBreite(300);
     pruefe("narrow again", 315);
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "engines/tdisziplin.h"
@@ -27,7 +28,9 @@
 namespace hauptfenstertest {
 
 // aTeams teams on aTische tables in the shown window aFenster; returns the started discipline.
-inline TDisziplin* StarteSchweizerOD(TFormTurnier& aFenster, int aTeams, int aTische)
+// aTeamsAusstatten gives the teams their players before the start.
+inline TDisziplin* StarteSchweizerOD(TFormTurnier& aFenster, int aTeams, int aTische,
+                                     const std::function<void(TDisziplin&)>& aTeamsAusstatten = {})
 {
     Daten()->SetTurnier(std::make_unique<TTurnier>());
     auto neu = std::make_unique<TDisziplin>();
@@ -41,6 +44,8 @@ inline TDisziplin* StarteSchweizerOD(TFormTurnier& aFenster, int aTeams, int aTi
         team->SetTeamnr(i + 1);
         team->SetAngemeldet(true);
     }
+    if (aTeamsAusstatten)
+        aTeamsAusstatten(*od);
     NeueTische(*Daten(), aTische, {0});
     GTurnierController()->SetTurnier(Daten()->Turnier());
     aFenster.TurnierInstallieren(Daten()->Turnier());

@@ -1,0 +1,177 @@
+// What directors and players read, on the real main window and its information screen in the
+// three languages: a running match on the screen keeps its table, both team names and its time
+// at every font size; the main window keeps inside the screen through the dialogs and menus;
+// captions stand whole; texts joined by the program keep their blanks.
+
+#include "hauptfenstertest.h"
+#include "schweizerstart.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTest>
+
+#include "engines/tdisziplin.h"
+#include "model/tdaten.h"
+#include "model/tspiel.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
+#include "model/ttisch.h"
+#include "model/tturnier.h"
+#include "support/bildschirmfoto.h"
+#include "ui/display/ausrichtung.h"
+#include "ui/display/tformuebersicht.h"
+#include "ui/display/tspielpanel.h"
+#include "ui/display/tteamlabel.h"
+#include "ui/display/ttischanzeige.h"
+#include "ui_tformuebersicht.h"
+
+namespace {
+
+using hauptfenstertest::HauptfensterTest;
+
+// One monitor as a venue's PC has it; the cases below run as children on it.
+const char* const kLesbarKind = "QUIB_TEST_LESBAR";
+const QRect kMonitor(0, 0, 1600, 1000);
+
+struct TSprache {
+    const char* Menuepunkt;
+    const char* Kurz;
+};
+constexpr TSprache kSprachen[] = {{"MenuItemDeutsch", "de"}, {"MenuItemEnglish", "en"}, {"MenuItemFrancais", "fr"}};
+
+void WaehleSprache(TFormTurnier& aFenster, const TSprache& aSprache)
+{
+    auto* punkt = aFenster.findChild<QAction*>(QString::fromLatin1(aSprache.Menuepunkt));
+    ASSERT_NE(punkt, nullptr);
+    if (!punkt->isChecked())
+        punkt->trigger();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+// Long double-barrelled names for every player of aDisziplin's teams, two players a team.
+void LangeNamen(TDisziplin& aDisziplin)
+{
+    qint64 id = 7000;
+    for (TTeam* team : aDisziplin.Teams()) {
+        for (int k = 0; k < 2; ++k) {
+            auto spieler = std::make_unique<TSpieler>();
+            spieler->SetID(++id);
+            spieler->SetSpielernummer(QStringLiteral("07-%1").arg(id));
+            spieler->SetNachname(QStringLiteral("Schwarzenberger-Hohenlohe-%1").arg(id));
+            spieler->SetVorname(QStringLiteral("Maximiliane"));
+            TSpieler* s = Daten()->AddSpieler(std::move(spieler));
+            k == 0 ? team->SetSpieler1(s) : team->SetSpieler2(s);
+            s->AddTeam(team, &aDisziplin, false);
+        }
+    }
+}
+
+class LesbarTest : public HauptfensterTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet(kLesbarKind))
+            GTEST_SKIP() << "runs as a child on one monitor";
+        HauptfensterTest::SetUp();
+    }
+    static TSpielPanel* Panel(ISpielPanelPort* aPort) { return dynamic_cast<TSpielPanel*>(aPort); }
+    // aLabel shows its whole text.
+    static void Ganz(const QWidget* aLabel, const QString& aText, const std::string& aWo)
+    {
+        ASSERT_NE(aLabel, nullptr) << aWo;
+        EXPECT_TRUE(aLabel->isVisible()) << aWo << ": " << aText.toStdString();
+        EXPECT_GE(aLabel->width(), aLabel->fontMetrics().horizontalAdvance(aText))
+            << aWo << ": \"" << aText.toStdString() << "\" in " << aLabel->width() << " px";
+    }
+};
+
+// ---- The information screen at every font size --------------------------------------------
+
+// A called match on the screen shows its table number, discipline and round, both teams (at
+// least a few letters of each, shortened with an ellipsis) and its minutes whole, at the
+// smallest, a large and the largest font size, in German, English and French, with long names.
+TEST_F(LesbarTest, LaufendesSpielZeigtTischTeamsUndZeitBeiJederSchrift)
+{
+    TFormTurnier& fenster = StarteSichtbar();
+    TDisziplin* od = hauptfenstertest::StarteSchweizerOD(fenster, 12, 4, [](TDisziplin& aOD) { LangeNamen(aOD); });
+    ASSERT_NE(od, nullptr);
+    ASSERT_FALSE(fenster.Bildschirme().empty());
+    TFormUebersicht* bildschirm = fenster.Bildschirme().front();
+    ASSERT_TRUE(bildschirm->isVisible());
+    const std::vector<TSpiel*> laufend = Daten()->Turnier()->SpieleAktuell();
+    ASSERT_EQ(laufend.size(), 4U);
+    for (TSpiel* spiel : laufend) {
+        QCheckBox* box = Panel(spiel->SpielPanelUebersicht())->CheckBoxAufgerufen;
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+        ASSERT_TRUE(spiel->Aufgerufen());
+    }
+    auto* spiele = fenster.findChild<QSpinBox*>(QStringLiteral("EdtSchriftgroesseSpiele"));
+    auto* tabellen = fenster.findChild<QSpinBox*>(QStringLiteral("EdtSchriftgroesseTabellen"));
+    ASSERT_TRUE(spiele && tabellen);
+    Ui::FormUebersicht& ui = *bildschirm->Steuerelemente();
+    for (const TSprache& sprache : kSprachen) {
+        WaehleSprache(fenster, sprache);
+        for (int groesse : {spiele->minimum(), 16, spiele->maximum()}) {
+            spiele->setValue(groesse);
+            tabellen->setValue(groesse);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            const std::string fall = std::string(sprache.Kurz) + ", size " + std::to_string(groesse);
+            Bildschirmfoto(*bildschirm, QStringLiteral("lesbar_bildschirm_%1_%2.png").arg(QLatin1String(sprache.Kurz)).arg(groesse));
+            // The main area and the right side share the window; neither leaves it.
+            const int links = ui.PnlLinks->mapTo(bildschirm, QPoint(0, 0)).x();
+            EXPECT_LE(links + ui.PnlLinks->width(), ui.PnlRechts->mapTo(bildschirm, QPoint(0, 0)).x()) << fall;
+            for (const TSpiel* spiel : laufend) {
+                TSpielPanel* panel = Panel(spiel->SpielPanelInfo(0));
+                ASSERT_NE(panel, nullptr) << fall;
+                const std::string wo = fall + ", table " + std::to_string(spiel->TischNummer());
+                ASSERT_TRUE(panel->isVisible()) << wo;
+                // The row stands inside the main area.
+                const int rechts = panel->mapTo(bildschirm, QPoint(panel->width(), 0)).x();
+                EXPECT_LE(rechts, links + ui.PnlLinks->width()) << wo;
+                const TTisch* tisch = nullptr;
+                for (const std::unique_ptr<TTisch>& t : Daten()->TischListe())
+                    if (t->Tischnummer() == spiel->TischNummer())
+                        tisch = t.get();
+                ASSERT_NE(tisch, nullptr) << wo;
+                const TAusrichtungsPanel* nummer = TTischAnzeige::Von(tisch)->InfoZeile(0).PnlTischNrInfo;
+                Ganz(nummer, nummer->Text(), wo + ", table number");
+                Ganz(panel->LblDisziplin, panel->LblDisziplin->text(), wo + ", discipline");
+                Ganz(panel->LblRunde, panel->LblRunde->text(), wo + ", round");
+                Ganz(panel->LblVs, panel->LblVs->text(), wo + ", vs");
+                Ganz(panel->LblDauer, panel->LblDauer->text(), wo + ", minutes");
+                EXPECT_FALSE(panel->LblDauer->text().isEmpty()) << wo;
+                for (const TTeamLabel* team : {panel->LblTeam1, panel->LblTeam2}) {
+                    // A few letters of each name at least, the rest cut with an ellipsis (at the
+                    // largest size a 1024-pixel window holds little more than the rest of the row).
+                    const QString anfang = groesse <= 16 ? QStringLiteral("Schw…") : QStringLiteral("Sc…");
+                    const int mindestens = team->fontMetrics().horizontalAdvance(anfang);
+                    for (const QLabel* name : {team->LblSpieler1, team->LblSpieler2}) {
+                        EXPECT_TRUE(name->isVisible()) << wo;
+                        EXPECT_GE(name->width(), mindestens) << wo << ", " << team->objectName().toStdString();
+                    }
+                }
+            }
+        }
+    }
+    spiele->setValue(10);
+    tabellen->setValue(10);
+    WaehleSprache(fenster, kSprachen[0]);
+}
+
+TEST(Lesbar, AufEinemMonitor)
+{
+    const hauptfenstertest::TKindErgebnis kind = hauptfenstertest::AufMonitorenAusfuehren(
+        QStringLiteral("LesbarTest.*"), {kMonitor}, kLesbarKind, QStringLiteral("1"));
+    EXPECT_EQ(kind.ExitCode, 0) << kind.Ausgabe.toStdString();
+    EXPECT_TRUE(kind.Ausgabe.contains("[  PASSED  ]")) << kind.Ausgabe.toStdString();
+    EXPECT_FALSE(kind.Ausgabe.contains("[  FAILED  ]")) << kind.Ausgabe.toStdString();
+}
+
+} // namespace
