@@ -76,6 +76,10 @@ void TFormTurnier::Aufbauen()
     // A long status line must not widen the window past its screen: the label takes the room
     // the bar has, and the whole text stays in the log pane it came from.
     FUi->LblStatus->setSizePolicy(QSizePolicy::Ignored, FUi->LblStatus->sizePolicy().verticalPolicy());
+    // What the pages would need never makes the window larger than its screen: the window
+    // takes its minimum from them only as far as the screen's work area reaches
+    // (MindestgroesseBegrenzen), and the pages share what it has.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
 
     // The separator before the database's offline switch is shown and hidden with it.
     N3 = new QAction(this);
@@ -303,6 +307,31 @@ void TFormTurnier::showEvent(QShowEvent* aEreignis)
     QMainWindow::showEvent(aEreignis);
     if (!FAktiviert)
         FormActivate();
+    MindestgroesseBegrenzen();
+}
+
+bool TFormTurnier::event(QEvent* aEreignis)
+{
+    const bool ergebnis = QMainWindow::event(aEreignis);
+    // A dialog, a language or a panel changed what the pages need.
+    if (aEreignis->type() == QEvent::LayoutRequest || aEreignis->type() == QEvent::ScreenChangeInternal)
+        MindestgroesseBegrenzen();
+    return ergebnis;
+}
+
+void TFormTurnier::MindestgroesseBegrenzen()
+{
+    QSize mindestens = layout() ? layout()->totalMinimumSize() : QSize();
+    if (const QScreen* monitor = screen()) {
+        // The frame around the window counts: it too stays on the screen.
+        const QRect aussen = frameGeometry();
+        const QRect innen = geometry();
+        const QSize rahmen(aussen.width() - innen.width(), aussen.height() - innen.height());
+        mindestens = mindestens.boundedTo(monitor->availableGeometry().size() - rahmen);
+    }
+    mindestens = mindestens.expandedTo(QSize(0, 0));
+    if (mindestens != minimumSize())
+        setMinimumSize(mindestens);
 }
 
 void TFormTurnier::FormActivate()

@@ -239,6 +239,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* aEreignis) override;
+    bool event(QEvent* aEreignis) override;
+
+private:
+    // The window's minimum: what its pages need, but no more than its screen's work area.
+    void MindestgroesseBegrenzen();
 
     // ---- Tournament display: discipline tabs, control panels, left bar, language ----
 public:

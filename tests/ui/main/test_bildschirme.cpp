@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QSpinBox>
 
+#include <algorithm>
+
 #include "model/ports/iuebersichtport.h"
 #include "ui/display/tformuebersicht.h"
 #include "ui/display/tinfoablage.h"
@@ -125,7 +127,10 @@ TEST_F(HauptfensterTest, BildschirmeJeMonitorKind)
             EXPECT_EQ(bildschirm->size(), QSize(1024, 768)) << "fits the 1280 x 800 monitor";
         }
         auto* rechts = bildschirm->findChild<QWidget*>(QStringLiteral("PnlRechts"));
-        EXPECT_EQ(rechts->width(), bildschirm->MinBreite() + 15) << i;
+        // The tables get their width as far as the running matches' rows (at 32 points) leave it.
+        EXPECT_EQ(rechts->width(),
+                  std::min(bildschirm->MinBreite() + 15, std::max(0, bildschirm->width() - bildschirm->HauptbereichMindestbreite())))
+            << i;
         EXPECT_LE(rechts->mapTo(bildschirm, QPoint(rechts->width(), 0)).x(), bildschirm->width()) << i;
     }
 }

@@ -9,6 +9,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QMenu>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSpinBox>
@@ -33,9 +36,8 @@ namespace {
 
 using hauptfenstertest::HauptfensterTest;
 
-// One monitor as a venue's PC has it; the cases below run as children on it.
+// The cases below run as children on one monitor (TEST(Lesbar, AufEinemMonitor)).
 const char* const kLesbarKind = "QUIB_TEST_LESBAR";
-const QRect kMonitor(0, 0, 1600, 1000);
 
 struct TSprache {
     const char* Menuepunkt;
@@ -165,13 +167,90 @@ TEST_F(LesbarTest, LaufendesSpielZeigtTischTeamsUndZeitBeiJederSchrift)
     WaehleSprache(fenster, kSprachen[0]);
 }
 
+// ---- The main window keeps inside the screen ------------------------------------------------
+
+// The main window placed by the program on its monitor keeps its frame inside the monitor's work
+// area during play: through each settings dialog of Turnier > Disziplinen (the first time after
+// the start, and again), while it is open and after it closed, and through the language
+// switches.
+TEST_F(LesbarTest, HauptfensterBleibtImBildschirm)
+{
+    SchreibeEinstellungen({}, false);
+    TFormTurnier& fenster = Starte();
+    fenster.show();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    // Placed over the work area, but not held there by a window manager (as on a display
+    // without one, where the maximized state holds nothing).
+    fenster.setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    const QMargins rahmen(fenster.geometry().left() - fenster.frameGeometry().left(),
+                          fenster.geometry().top() - fenster.frameGeometry().top(),
+                          fenster.frameGeometry().right() - fenster.geometry().right(),
+                          fenster.frameGeometry().bottom() - fenster.geometry().bottom());
+    fenster.setGeometry(QGuiApplication::primaryScreen()->availableGeometry().marginsRemoved(rahmen));
+    const QRect flaeche = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto innen = [&](const std::string& aWo) {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        const QRect r = fenster.frameGeometry();
+        EXPECT_TRUE(flaeche.contains(r)) << aWo << ": " << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    };
+    innen("shown");
+    hauptfenstertest::StarteSchweizerOD(fenster, 12, 4, [](TDisziplin& aOD) { LangeNamen(aOD); });
+    innen("started");
+    // From here on the dialogs show as the director sees them.
+    fenster.SetStartDialogAnzeige({});
+    auto* disziplinen = fenster.findChild<QMenu*>(QStringLiteral("MenuItemDisziplinen"));
+    ASSERT_NE(disziplinen, nullptr);
+    // Each dialog is looked at and closed as soon as it is the modal window.
+    std::string offen;
+    QTimer wache;
+    wache.setInterval(5);
+    QObject::connect(&wache, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        innen(offen + ", open");
+        dialog->reject();
+    });
+    wache.start();
+    for (const TSprache& sprache : kSprachen) {
+        WaehleSprache(fenster, sprache);
+        innen(std::string(sprache.Kurz) + ", language");
+        Bildschirmfoto(fenster, QStringLiteral("lesbar_hauptfenster_%1_%2.png").arg(QLatin1String(sprache.Kurz)).arg(flaeche.width()));
+        for (int mal = 0; mal < 2; ++mal) {
+            int gezeigt = 0;
+            for (QAction* punkt : disziplinen->actions()) {
+                if (!punkt->isVisible() || !punkt->isEnabled() || punkt->isSeparator())
+                    continue;
+                ++gezeigt;
+                offen = std::string(sprache.Kurz) + ", " + punkt->text().toStdString();
+                punkt->trigger();
+                innen(offen + ", closed");
+            }
+            EXPECT_GT(gezeigt, 0);
+        }
+    }
+    wache.stop();
+    WaehleSprache(fenster, kSprachen[0]);
+}
+
+// Each case on one monitor: a venue PC's and a small one.
 TEST(Lesbar, AufEinemMonitor)
 {
-    const hauptfenstertest::TKindErgebnis kind = hauptfenstertest::AufMonitorenAusfuehren(
-        QStringLiteral("LesbarTest.*"), {kMonitor}, kLesbarKind, QStringLiteral("1"));
-    EXPECT_EQ(kind.ExitCode, 0) << kind.Ausgabe.toStdString();
-    EXPECT_TRUE(kind.Ausgabe.contains("[  PASSED  ]")) << kind.Ausgabe.toStdString();
-    EXPECT_FALSE(kind.Ausgabe.contains("[  FAILED  ]")) << kind.Ausgabe.toStdString();
+    const struct {
+        const char* Faelle;
+        QRect Monitor;
+    } laeufe[] = {{"LesbarTest.*", QRect(0, 0, 1600, 1000)}, {"LesbarTest.Hauptfenster*", QRect(0, 0, 1024, 768)}};
+    for (const auto& lauf : laeufe) {
+        const hauptfenstertest::TKindErgebnis kind = hauptfenstertest::AufMonitorenAusfuehren(
+            QString::fromLatin1(lauf.Faelle), {lauf.Monitor}, kLesbarKind, QStringLiteral("1"));
+        const std::string ausgabe = kind.Ausgabe.toStdString();
+        EXPECT_EQ(kind.ExitCode, 0) << lauf.Monitor.width() << ": " << ausgabe;
+        EXPECT_TRUE(kind.Ausgabe.contains("[  PASSED  ]")) << ausgabe;
+        EXPECT_FALSE(kind.Ausgabe.contains("[  FAILED  ]")) << ausgabe;
+    }
 }
 
 } // namespace
