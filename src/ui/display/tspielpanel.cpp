@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "engines/tdisziplin.h"
+#include "engines/tsingleko.h"
 #include "engines/tturniercontroller.h"
 #include "model/idstext.h"
 #include "model/ports/ispielpanelablageport.h"
@@ -43,6 +44,41 @@ const TEinstellungen* EinstellungenTspielpanel()
 {
     const TDaten* daten = Daten();
     return daten ? &daten->Einstellungen() : nullptr;
+}
+
+// The overview's designed discipline and round columns, and the room a centred label needs
+// beside its text.
+constexpr int UebersichtDisziplinBreite = 60;
+constexpr int UebersichtRundeBreite = 40;
+constexpr int UebersichtTextRand = 6;
+
+// The discipline and round columns of the overview's rows: each as wide as the widest text it
+// can show in the current language ("DE Profi", "OD Quali.", "WBR 9", "Platz 3"), at least as
+// designed, and alike in every row, so that the columns stay under the overview's headline.
+std::pair<int, int> UebersichtSpaltenbreiten(const QFontMetrics& aMetrik)
+{
+    QStringList kuerzel{QStringLiteral("WW")};
+    if (const TDaten* hub = Daten(); hub && hub->Turnier()) {
+        for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
+            if (const TDisziplin* disziplin = hub->Turnier()->Disziplin(slot))
+                kuerzel << disziplin->Bezeichnung();
+        }
+    }
+    int disziplin = aMetrik.horizontalAdvance(QStringLiteral("M-DYP"));
+    for (const char* id : {"IDS_28", "IDS_34", "IDS_40", "IDS_70", "IDS_71"}) {
+        const QString zusatz = Ids(id);
+        for (const QString& k : kuerzel)
+            disziplin = std::max(disziplin, aMetrik.horizontalAdvance(k + zusatz));
+    }
+    QStringList runden{QStringLiteral("WBR 88"), QStringLiteral("LBR 88"), Ids("IDS_23")};
+    const TDaten* daten = Daten();
+    for (int distanz = 0; distanz <= 7; ++distanz)
+        runden << TSingleKO::KurzerRundenname(distanz, daten ? daten->Sprache() : 1);
+    int runde = 0;
+    for (const QString& text : runden)
+        runde = std::max(runde, aMetrik.horizontalAdvance(text));
+    return {std::max(UebersichtDisziplinBreite, disziplin + UebersichtTextRand),
+            std::max(UebersichtRundeBreite, runde + UebersichtTextRand)};
 }
 
 } // namespace
@@ -187,8 +223,20 @@ void TSpielPanel::ErstelleNummern(bool aSpielnummer, bool aTischnummer)
     }
     LblDisziplin = NeuesLabel(PnlNummern, QStringLiteral("LblDisziplin"));
     LblRunde = NeuesLabel(PnlNummern, QStringLiteral("LblRunde"));
-    PnlNummern->Andocken(LblDisziplin, TAusrichtung::Links, 60);
+    PnlNummern->Andocken(LblDisziplin, TAusrichtung::Links, UebersichtDisziplinBreite);
     PnlNummern->Andocken(LblRunde, TAusrichtung::Fuellen);
+    NummernspaltenAnpassen();
+}
+
+void TSpielPanel::NummernspaltenAnpassen()
+{
+    if (FAnsicht != panelregeln::AnsichtUebersicht && FAnsicht != panelregeln::AnsichtTischUebersicht)
+        return;
+    const auto [disziplin, runde] = UebersichtSpaltenbreiten(LblDisziplin->fontMetrics());
+    if (Groesse(PnlNummern) != disziplin + runde)
+        SetGroesse(PnlNummern, disziplin + runde);
+    if (PnlNummern->Groesse(LblDisziplin) != disziplin)
+        PnlNummern->SetGroesse(LblDisziplin, disziplin);
 }
 
 void TSpielPanel::ErstelleEingaben(QCheckBox*& aBox, TKlickLabel*& aBeschriftung, const QString& aName,
@@ -405,6 +453,9 @@ void TSpielPanel::ZeigeDisziplinUndRunde()
         LblDisziplin->setText(FSpiel->DisziplinBez());
     if (LblRunde)
         LblRunde->setText(FSpiel->RundenBez());
+    // Another language or discipline may need wider columns.
+    if (LblDisziplin && LblRunde)
+        NummernspaltenAnpassen();
 }
 
 void TSpielPanel::ZeigeStatusOffen()

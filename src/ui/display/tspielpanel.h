@@ -185,6 +185,8 @@ private:
     // A panel that showed a finished match gets its running layout back before the next binding.
     void BeendetZuruecknehmen();
     void ZeigeDisziplinUndRunde();
+    // The discipline and round columns of an overview row take the width their texts need.
+    void NummernspaltenAnpassen();
     // Ticks a box without letting it report a click (the shared context menu ticks its items
     // from the match when it opens).
     static void Spiegeln(QCheckBox* aBox, bool aHaken);

@@ -16,6 +16,7 @@
 #include "anzeigefixture.h"
 #include "engines/tbackupcontroller.h"
 #include "engines/tturniercontroller.h"
+#include "model/idstext.h"
 #include "model/teinstellungen.h"
 #include "model/tturnier.h"
 #include "support/turnierablauf.h"
@@ -65,21 +66,25 @@ TEST_F(SpielPanelTest, GeometrieJederAnsicht)
         SCOPED_TRACE(f.Ansicht);
         EXPECT_TRUE(panel->isVisible());
         EXPECT_EQ(panel->size(), QSize(744, f.Hoehe));
-        EXPECT_EQ(panel->PnlNummern->width(), f.Nummern);
-        EXPECT_EQ(panel->PnlTeams->width(), f.Teams);
+        // The overview's discipline and round columns are at least as designed, wider where
+        // their texts need it; the teams take the rest.
+        const int breiter = f.Ansicht == 1 || f.Ansicht == 4 ? panel->PnlNummern->width() - f.Nummern : 0;
+        EXPECT_GE(breiter, 0);
+        EXPECT_EQ(panel->PnlNummern->width(), f.Nummern + breiter);
+        EXPECT_EQ(panel->PnlTeams->width(), f.Teams - breiter);
         const int vs = f.Ansicht % 3 == 0 ? 32 : Textbreite(panel->LblVs) + 12;
-        const int team = static_cast<int>(std::floor((f.Teams - vs) / 2.0));
+        const int team = static_cast<int>(std::floor((f.Teams - breiter - vs) / 2.0));
         EXPECT_EQ(panel->LblTeam1->width(), team);
-        EXPECT_EQ(panel->LblTeam2->geometry().right(), f.Teams - 1);
+        EXPECT_EQ(panel->LblTeam2->geometry().right(), f.Teams - breiter - 1);
         if (f.Ansicht != 2 && f.Ansicht != 5) {
             EXPECT_EQ(panel->PnlEingaben->geometry(), QRect(544, 0, 200, f.Hoehe));
         }
         if (f.Ansicht == 3 || f.Ansicht == 4) {
             // Result row under the team row, draw link centred in it.
-            EXPECT_EQ(panel->PnlErgebnisButtons->geometry(), QRect(0, 22, f.Teams, 18));
-            EXPECT_EQ(panel->LblUnentschieden->x(), regeln::Zentriert(f.Teams, 120));
+            EXPECT_EQ(panel->PnlErgebnisButtons->geometry(), QRect(0, 22, f.Teams - breiter, 18));
+            EXPECT_EQ(panel->LblUnentschieden->x(), regeln::Zentriert(f.Teams - breiter, 120));
             EXPECT_EQ(panel->LblGewinnerTeam1->geometry(), QRect(0, 1, 75, 16));
-            EXPECT_EQ(panel->LblGewinnerTeam2->geometry().right(), f.Teams - 1);
+            EXPECT_EQ(panel->LblGewinnerTeam2->geometry().right(), f.Teams - breiter - 1);
         }
     }
     // Views 0 and 1 have the lock box, 3 and 4 the call box; only the table views have times.
@@ -368,6 +373,45 @@ TEST_F(SpielPanelTest, ZeitenUndSprachwechsel)
     tisch->Translate();
     EXPECT_TRUE(tisch->LblZeit->text().isEmpty());
     modul.SetSprache(TSprache::Deutsch);
+}
+
+// The overview's discipline and round columns show their texts whole in every language
+// ("DE Profi" with "WBR 9", "OD Quali.", "OE Profi" with "Platz 3", "M-DYP"), and every row
+// has the same columns, so that they stand under the overview's headline.
+TEST_F(SpielPanelTest, UebersichtZeigtDisziplinUndRundeGanz)
+{
+    TDataModuleTranslation modul;
+    NeueDisziplin(5, QStringLiteral("DE"));
+    NeueDisziplin(1, QStringLiteral("OE"));
+    const struct {
+        const char* Disziplin;
+        const char* Zusatz;
+        QString Runde;
+    } faelle[] = {{"DE", "IDS_40", QStringLiteral("WBR 9")}, {"OD", "IDS_28", QStringLiteral("3")},
+                  {"OE", "IDS_40", QString()}, {"", nullptr, QStringLiteral("12")}};
+    for (TSprache sprache : {TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch}) {
+        modul.SetSprache(sprache);
+        FDaten->Einstellungen().SetSprache(static_cast<int>(sprache));
+        std::set<std::pair<int, int>> spalten;
+        for (int ansicht : {1, 4}) {
+            for (const auto& f : faelle) {
+                TSpiel* spiel = Spiel(ansicht == 4 ? 2 : 0);
+                spiel->SetDisziplinBez(f.Zusatz ? QString::fromLatin1(f.Disziplin) + IdsText(QLatin1String(f.Zusatz))
+                                                : QStringLiteral("M-DYP"));
+                spiel->SetRundenBez(f.Runde.isEmpty() ? IdsText(QStringLiteral("IDS_23")) : f.Runde);
+                TSpielPanel* panel = Panel(ansicht, spiel);
+                for (const QLabel* label : {panel->LblDisziplin, panel->LblRunde}) {
+                    EXPECT_GE(label->width(), Textbreite(label))
+                        << static_cast<int>(sprache) << ", view " << ansicht << ": " << label->text().toStdString();
+                }
+                spalten.insert({panel->LblDisziplin->width(), panel->LblRunde->width()});
+                delete panel;
+            }
+        }
+        EXPECT_EQ(spalten.size(), 1U) << "every row has the same columns";
+    }
+    modul.SetSprache(TSprache::Deutsch);
+    FDaten->Einstellungen().SetSprache(1);
 }
 
 TEST_F(SpielPanelTest, TeamLabelsZeigenNamenNachOrtUndTeam)
