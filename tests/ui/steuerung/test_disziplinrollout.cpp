@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QToolButton>
 #include <QPushButton>
+#include <QStyle>
 
 #include "engines/tbackupcontroller.h"
 #include "engines/tturniercontroller.h"
@@ -95,8 +96,9 @@ TEST_P(PhasenTest, SichtbarkeitLageTextUndZustandWieEntworfenAuchNachZweiSprachw
         const TElementBild ist = Bild(QString::fromLatin1(s.Name));
         EXPECT_EQ(ist.Sichtbar, s.Sichtbar) << s.Name;
         if (!s.Lage.isNull()) {
-            // A check box's text wins over its designed width: it may be wider, never narrower.
-            if (QByteArray(s.Name).startsWith("CBx")) {
+            // A check box's or a button's text wins over its designed width: it may be wider,
+            // never narrower.
+            if (QByteArray(s.Name).startsWith("CBx") || QByteArray(s.Name).startsWith("Btn")) {
                 EXPECT_EQ(ist.Lage.topLeft(), s.Lage.topLeft()) << s.Name;
                 EXPECT_EQ(ist.Lage.height(), s.Lage.height()) << s.Name;
                 EXPECT_GE(ist.Lage.width(), s.Lage.width()) << s.Name;
@@ -124,8 +126,9 @@ TEST_P(PhasenTest, SichtbarkeitLageTextUndZustandWieEntworfenAuchNachZweiSprachw
     ASSERT_EQ(englisch.size(), vorher.size());
     for (std::size_t i = 0; i < vorher.size(); ++i) {
         EXPECT_EQ(englisch[i].Sichtbar, vorher[i].Sichtbar) << vorher[i];
-        // Check boxes take their text's width in each language; everything else stands still.
-        if (englisch[i].Name.startsWith(QStringLiteral("CBx"))) {
+        // Check boxes and buttons take their text's width in each language; everything else
+        // stands still.
+        if (englisch[i].Name.startsWith(QStringLiteral("CBx")) || englisch[i].Name.startsWith(QStringLiteral("Btn"))) {
             EXPECT_EQ(englisch[i].Lage.topLeft(), vorher[i].Lage.topLeft()) << vorher[i];
             EXPECT_EQ(englisch[i].Lage.height(), vorher[i].Lage.height()) << vorher[i];
         } else {
@@ -204,7 +207,9 @@ const PhasenFall kPhasen[] = {
       {"CBxVorzeitigesLosen", false, {}},
       {"UpDownRunden", false, {}},
       {"LblMaxRunden2", false, {}}}},
-    {"Gruppen", TPhase::GruppenLaeuft, false, false, 150, "OD (Gruppenspiele laufen)",
+    // "Gruppenspiele beenden" does not fit beside the other two buttons: it takes a row of its
+    // own below them, and the panel is one row higher than designed (150).
+    {"Gruppen", TPhase::GruppenLaeuft, false, false, 178, "OD (Gruppenspiele laufen)",
      {{"LblMaxRunden", false, {}},
       {"EdtMaxRunden", false, {}},
       {"UpDownRunden", false, {}},
@@ -212,7 +217,7 @@ const PhasenFall kPhasen[] = {
       {"CBxVorzeitigesLosen", false, {}},
       {"BtnTabelle", true, QRect(16, 94, 67, 25)},
       {"BtnTische2", true, QRect(89, 94, 50, 25)},
-      {"BtnVorrundenBeenden", true, QRect(145, 94, 145, 25), "Gruppenspiele beenden", 0},
+      {"BtnVorrundenBeenden", true, QRect(16, 125, 145, 25), "Gruppenspiele beenden", 0},
       {"CBxAutomatischeTischlosung", false, QRect(16, 72, 163, 17)}}},
     {"GruppenClient", TPhase::GruppenLaeuft, true, false, 150, "OD (Gruppenspiele laufen)",
      {{"BtnTabelle", true, QRect(16, 94, 67, 25)}, {"BtnTische2", false, {}}, {"BtnVorrundenBeenden", false, {}}}},
@@ -321,6 +326,45 @@ TEST_F(SteuerungTest, KontrollkaestchenZeigenIhrenGanzenText)
         EXPECT_GE(box->width(), 170);
         if (box->parentWidget()->width() > 0)
             EXPECT_LE(box->geometry().right(), box->parentWidget()->width());
+    }
+    FTranslation.SetSprache(TSprache::Deutsch);
+}
+
+// The buttons of every running phase show their whole caption in every language, inside the
+// panel and clear of each other ("Gruppenspiele beenden" was cut at its designed 145 pixels,
+// which also ran past the panel's edge).
+TEST_F(SteuerungTest, KnoepfeZeigenIhrenGanzenText)
+{
+    Disziplin(0);
+    Teams(4);
+    Tische(1);
+    TDisziplinRollOut& panel = Panel();
+    for (TPhase phase : {TPhase::Laeuft, TPhase::GruppenLaeuft, TPhase::VorKORunde, TPhase::KORundeLaeuft}) {
+        SetzePhase(panel, phase);
+        for (TSprache sprache : {TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch}) {
+            FTranslation.SetSprache(sprache);
+            panel.Translate();
+            std::vector<const QPushButton*> knoepfe;
+            for (const QPushButton* knopf : panel.findChildren<QPushButton*>()) {
+                if (knopf->isVisibleTo(&panel) && !knopf->text().isEmpty())
+                    knoepfe.push_back(knopf);
+            }
+            for (const QPushButton* knopf : knoepfe) {
+                SCOPED_TRACE(std::to_string(static_cast<int>(phase)) + ", " + knopf->objectName().toStdString() + ": "
+                             + knopf->text().toStdString());
+                // The caption and the button's margins and frame on both sides.
+                const int rand = 2 * (knopf->style()->pixelMetric(QStyle::PM_ButtonMargin)
+                                      + knopf->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+                EXPECT_GE(knopf->width(), knopf->fontMetrics().horizontalAdvance(knopf->text()) + rand);
+                EXPECT_LE(knopf->geometry().right(), knopf->parentWidget()->width() - 1);
+                EXPECT_LE(knopf->geometry().bottom(), knopf->parentWidget()->height() - 1);
+                for (const QPushButton* andere : knoepfe) {
+                    if (andere != knopf) {
+                        EXPECT_FALSE(knopf->geometry().intersects(andere->geometry())) << andere->objectName().toStdString();
+                    }
+                }
+            }
+        }
     }
     FTranslation.SetSprache(TSprache::Deutsch);
 }

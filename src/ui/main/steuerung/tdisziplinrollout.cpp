@@ -7,11 +7,13 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimeEdit>
 
 #include <algorithm>
 #include <exception>
+#include <map>
 
 #include "engines/spieleinstellungen.h"
 #include "engines/tdisziplin.h"
@@ -48,6 +50,8 @@ QString Katalogtext(const char* aID)
 constexpr const char* kEntwurfsbreite = "Entwurfsbreite";
 // The panels' designed width, which a widened check box does not cross.
 constexpr int kPanelBreite = 281;
+// The geometry a control had before its caption made it wider or moved it.
+constexpr const char* kVorEinpassen = "VorEinpassen";
 
 void SetzeText(QWidget* aElement, const QString& aText)
 {
@@ -340,6 +344,7 @@ bool TDisziplinRollOut::Aktiv(TAktiv aAktiv, bool aJetzt) const
 
 void TDisziplinRollOut::WendeBildAn(const TPhasenBild& aBild)
 {
+    KnoepfeZuruecksetzen();
     for (const TElementZustand& z : aBild.Elemente) {
         QWidget* element = FElemente.value(QString::fromLatin1(z.Name));
         if (!element)
@@ -360,6 +365,99 @@ void TDisziplinRollOut::WendeBildAn(const TPhasenBild& aBild)
     if (aBild.Start != TStartBefehl::Unveraendert)
         FStart = aBild.Start;
     SetTitel(TitelText(aBild));
+    KnoepfeEinpassen();
+}
+
+void TDisziplinRollOut::KnoepfeZuruecksetzen()
+{
+    // The phase places its controls as designed; what the last fitting moved goes back first.
+    for (QWidget* element : std::as_const(FElemente)) {
+        const QVariant vorher = element->property(kVorEinpassen);
+        if (vorher.isValid()) {
+            element->setGeometry(vorher.toRect());
+            element->setProperty(kVorEinpassen, QVariant());
+        }
+    }
+    FKnopfZusatz = 0;
+}
+
+void TDisziplinRollOut::KnoepfeEinpassen()
+{
+    // Every shown button takes the width its caption needs ("Gruppenspiele beenden", "Matchs de
+    // poules terminés"); the buttons of a row keep their order and a gap, and one that no longer
+    // fits beside the others before the panel's edge goes to a row of its own below the panel's
+    // controls, which makes the panel that much higher.
+    constexpr int Luecke = 6;
+    constexpr int RandRechts = 8;
+    constexpr int Links = 16;
+    const auto merken = [](QWidget* aElement) {
+        if (!aElement->property(kVorEinpassen).isValid())
+            aElement->setProperty(kVorEinpassen, aElement->geometry());
+    };
+    std::map<QWidget*, std::vector<QPushButton*>> flaechen;
+    for (QWidget* element : std::as_const(FElemente)) {
+        auto* knopf = qobject_cast<QPushButton*>(element);
+        if (knopf && !knopf->isHidden() && knopf->parentWidget() && !knopf->parentWidget()->isHidden()
+            && !knopf->text().isEmpty())
+            flaechen[knopf->parentWidget()].push_back(knopf);
+    }
+    for (auto& [flaeche, knoepfe] : flaechen) {
+        std::sort(knoepfe.begin(), knoepfe.end(), [](const QPushButton* a, const QPushButton* b) {
+            return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+        });
+        const int rechts = kPanelBreite - RandRechts;
+        const auto noetig = [](const QPushButton* aKnopf) {
+            const int rand = 2 * (aKnopf->style()->pixelMetric(QStyle::PM_ButtonMargin)
+                                  + aKnopf->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+            return std::max(aKnopf->width(), aKnopf->fontMetrics().horizontalAdvance(aKnopf->text()) + rand);
+        };
+        std::vector<QPushButton*> uebrig;
+        int zeile = -1;
+        int rechterRand = 0;
+        for (QPushButton* knopf : knoepfe) {
+            if (knopf->y() != zeile) {
+                zeile = knopf->y();
+                rechterRand = 0;
+            }
+            const int breite = noetig(knopf);
+            const int x = rechterRand > 0 ? std::max(knopf->x(), rechterRand + Luecke) : knopf->x();
+            if (x + breite > rechts && breite <= rechts - Links) {
+                uebrig.push_back(knopf);
+                continue;
+            }
+            if (knopf->geometry() != QRect(x, knopf->y(), breite, knopf->height())) {
+                merken(knopf);
+                knopf->setGeometry(x, knopf->y(), breite, knopf->height());
+            }
+            rechterRand = x + breite;
+        }
+        if (uebrig.empty())
+            continue;
+        int unten = 0;
+        for (const QWidget* kind : flaeche->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!kind->isHidden() && std::find(uebrig.begin(), uebrig.end(), kind) == uebrig.end())
+                unten = std::max(unten, kind->geometry().bottom() + 1);
+        }
+        int x = Links;
+        int y = unten + Luecke;
+        for (QPushButton* knopf : uebrig) {
+            const int breite = noetig(knopf);
+            if (x > Links && x + breite > rechts) {
+                x = Links;
+                y += knopf->height() + Luecke;
+            }
+            merken(knopf);
+            knopf->setGeometry(x, y, breite, knopf->height());
+            x += breite + Luecke;
+            unten = std::max(unten, knopf->geometry().bottom() + 1);
+        }
+        const int zusatz = std::max(0, unten + Luecke - flaeche->height());
+        if (zusatz > 0) {
+            merken(flaeche);
+            flaeche->resize(flaeche->width(), flaeche->height() + zusatz);
+            FKnopfZusatz = std::max(FKnopfZusatz, zusatz);
+        }
+    }
 }
 
 void TDisziplinRollOut::SetzeNurLesen(QLineEdit* aEdit, bool aNurLesen)
@@ -374,7 +472,7 @@ void TDisziplinRollOut::SetzeNurLesen(QLineEdit* aEdit, bool aNurLesen)
 
 void TDisziplinRollOut::SetzeHoehe(int aHoehe)
 {
-    SetAusgeklappteHoehe(aHoehe);
+    SetAusgeklappteHoehe(aHoehe + FKnopfZusatz);
     Neustapeln();
 }
 

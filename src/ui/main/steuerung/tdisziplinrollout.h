@@ -149,6 +149,9 @@ private:
     void ZeigeVorStartZaehler(const std::function<QString(int)>& aTischHinweis,
                               const std::function<QString(int)>& aRundenHinweis, bool aStartknopf);
     void SetzeNurLesen(QLineEdit* aEdit, bool aNurLesen);
+    // The shown buttons take the width their captions need, a row's last ones on a row below.
+    void KnoepfeEinpassen();
+    void KnoepfeZuruecksetzen();
     void ZeigeHaken(const char* aBox, bool aAn);
     void MonsterDYPAnsicht();
     void Befehl(const std::function<void(TDisziplinRollOut&)>& aBefehl);
@@ -168,6 +171,8 @@ private:
     QDateTime FTemp;
     std::function<QDateTime()> FUhr;
     QHash<QString, QWidget*> FElemente;
+    // The height the buttons' extra rows add to the phase's panel.
+    int FKnopfZusatz = 0;
 };
 
 // True while the first information screen is visible.
