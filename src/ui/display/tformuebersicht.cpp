@@ -41,6 +41,8 @@ constexpr int TischnummerBreite = 40;
 // Letters of each player's name a running match's row keeps however wide the right side's
 // tables would like to be.
 constexpr int MindestZeichenSpieler = 7;
+// Room a centred column head needs beside its text.
+constexpr int KopfTextRand = 6;
 // The window a screen becomes when there is no extra monitor to fill.
 constexpr QSize FensterGroesse{1024, 768};
 // The category whose disciplines have no registrations or placings of their own.
@@ -137,6 +139,7 @@ void TFormUebersicht::Init(int aNr, int aID)
         LoeseMonitorTabellen(slot);
     FMonitorNr = aNr;
     FMonitorID = aID;
+    FInitialisiert = true;
     FMinBreite = StandardMinBreite;
     FMonitorEinstellungen = std::make_unique<TMonitorEinstellungen>(aID);
     const TDaten* daten = Daten();
@@ -177,6 +180,27 @@ void TFormUebersicht::WendeTexteAn(TSprache aSprache)
     WendeFormtexteAn(this, texte);
     // Each screen carries its own object name ("FormUebersicht0" ...): its title by the form's key.
     setWindowTitle(texte.GetTextOrDefault(QStringLiteral("FormUebersicht")));
+    // The heads' new texts may need wider columns; the rows follow.
+    if (FInitialisiert)
+        UpdateSchriftgrSpiele(FMonitorEinstellungen->SchriftgroesseSpiele(), true);
+}
+
+void TFormUebersicht::KopfspaltenEinrechnen()
+{
+    // The discipline, round and time columns are at least as wide as their heads' texts, in
+    // the language shown: the heads stand whole over the rows.
+    TMonitorEinstellungen& m = *FMonitorEinstellungen;
+    std::vector<int> w = m.LblBreitenInfo();
+    if (w.size() < 6)
+        return;
+    const auto kopf = [](const QLabel* aLabel) {
+        return aLabel->fontMetrics().horizontalAdvance(aLabel->text()) + KopfTextRand;
+    };
+    w[0] = std::max(w[0], kopf(FUi->LblDisziplinHeadline));
+    w[1] = std::max(w[1], kopf(FUi->LblRundeHeadline));
+    w[5] = std::max(w[5], kopf(FUi->LblZeitenHeadline));
+    if (w != m.LblBreitenInfo())
+        m.SetLblBreitenInfo(std::move(w));
 }
 
 void TFormUebersicht::SetMinBreite(int aBreite)
@@ -438,6 +462,7 @@ void TFormUebersicht::UpdateSchriftgrSpiele(int aSchriftgroesse, bool aForce)
     }
     if (daten)
         daten->BerechneLabelBreitenInfo(FMonitorNr);
+    KopfspaltenEinrechnen();
     // Wider columns take their room from the right side before the rows fit their names.
     FZeilenAnpassen = false;
     RechteSeiteEinpassen();
@@ -455,6 +480,7 @@ void TFormUebersicht::UpdateSchriftgrSpiele(int aSchriftgroesse, bool aForce)
     FUi->PnlTischnummerAusstehend->resize(nummer, FUi->PnlTischnummerAusstehend->height());
     if (w.size() >= 6) {
         FUi->PnlNummernHeadline->setFixedWidth(w[0] + w[1] + nummer);
+        FUi->LblRundeHeadline->setFixedWidth(w[1]);
         FUi->PnlZeitenHeadline->setFixedWidth(w[5]);
     }
     SetLblTeamHeadlineBreite(m.LblTeamInfoBreite());

@@ -156,6 +156,8 @@ private:
     void RechteSeiteEinpassen();
     // Every match row of this screen fits its names to its width again.
     void ZeilenbreitenAnpassen();
+    // The row columns under the heads "Disziplin", "Runde" and "Zeiten" as wide as those.
+    void KopfspaltenEinrechnen();
     // A table's row: the screen's row height and fonts, its number box as wide as the row is high.
     void TischzeileAnpassen(const TTischAnzeige::TInfoZeile& aZeile);
     // Puts the content panel aInhalt's top at aTop inside its window.
@@ -203,6 +205,8 @@ private:
     int FMinBreite = StandardMinBreite;
     // Off while a font change fits the rows itself.
     bool FZeilenAnpassen = true;
+    // Set once Init bound the screen (a language change then fits the rows to the new heads).
+    bool FInitialisiert = false;
     bool FNurMeldungen = false;
     TTimerEinstellungen FTimerEinstTabelle;
     TTimerEinstellungen FTimerEinstLaufendeSpiele;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QTimer>
 #include <QGuiApplication>
@@ -129,6 +130,11 @@ TEST_F(LesbarTest, LaufendesSpielZeigtTischTeamsUndZeitBeiJederSchrift)
             // The main area and the right side share the window; neither leaves it.
             const int links = ui.PnlLinks->mapTo(bildschirm, QPoint(0, 0)).x();
             EXPECT_LE(links + ui.PnlLinks->width(), ui.PnlRechts->mapTo(bildschirm, QPoint(0, 0)).x()) << fall;
+            // The column heads over the rows read whole ("Rundeam … am" was "Runde", "Team 1"
+            // and "Team 2" squeezed into columns too narrow for them).
+            for (const QLabel* kopf : {ui.LblTischnummerHeadline, ui.LblDisziplinHeadline, ui.LblRundeHeadline,
+                                       ui.LblTeam1Headline, ui.LblTeam2Headline, ui.LblZeitenHeadline})
+                Ganz(kopf, kopf->text(), fall + ", head " + kopf->objectName().toStdString());
             for (const TSpiel* spiel : laufend) {
                 TSpielPanel* panel = Panel(spiel->SpielPanelInfo(0));
                 ASSERT_NE(panel, nullptr) << fall;
