@@ -305,6 +305,13 @@ TEST_F(SteuerungTest, TitelUndTexteAufEnglisch)
     EXPECT_EQ(Bild(QStringLiteral("BtnVorrundenBeenden")).Text, QStringLiteral("End Qualification"));
     panel.SetBeendet();
     EXPECT_EQ(Bild(QStringLiteral("CBxPlatzierungenInfo")).Text, QStringLiteral("Show final rankings on Infoscreen"));
+    // The French phase text starts with its bracket: the name keeps its blank before it.
+    FTranslation.SetSprache(TSprache::Franzoesisch);
+    panel.SetLaeuft();
+    EXPECT_EQ(panel.Titel(), QStringLiteral("OD (Qualifications en cours)"));
+    panel.SetGruppenLaeuft();
+    EXPECT_EQ(panel.Titel(), QStringLiteral("OD (Matchs de poules en cours)"));
+    FTranslation.SetSprache(TSprache::Deutsch);
 }
 
 // The running panel's check boxes take the width their text needs in every language, within

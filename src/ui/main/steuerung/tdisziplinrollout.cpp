@@ -313,7 +313,12 @@ QString TDisziplinRollOut::TitelText(const TPhasenBild& aBild) const
     const TTurnier* turnier = AktuellesTurnier();
     const bool lang = aBild.TitelArt == TTitelArt::Name && turnier && turnier->MultiTableTurnier()
                       && FDisziplin->Kategorie() == 5;
-    return (lang ? FDisziplin->BezeichnungLang() : FDisziplin->Bezeichnung()) + zusatz;
+    const QString name = lang ? FDisziplin->BezeichnungLang() : FDisziplin->Bezeichnung();
+    // The phase in brackets stands apart from the name, also where the catalogue's text starts
+    // with the bracket itself (the French "(Qualifications en cours)").
+    if (zusatz.startsWith(QLatin1Char('(')) && !name.isEmpty() && !name.endsWith(QLatin1Char(' ')))
+        return name + QLatin1Char(' ') + zusatz;
+    return name + zusatz;
 }
 
 bool TDisziplinRollOut::Aktiv(TAktiv aAktiv, bool aJetzt) const
