@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QWheelEvent>
@@ -36,6 +37,8 @@ namespace regeln = uebersichtregeln;
 namespace {
 
 constexpr int Spalten = 9;
+// The result column; the start, call and stop times follow it.
+constexpr int ErsteTextspalte = 5;
 const QColor GrauTrundenansicht(128, 128, 128);
 const QColor Dunkelgrau(32, 32, 32);
 const QColor Limone(0, 255, 0);
@@ -516,6 +519,8 @@ void TRundenAnsicht::UpdateTabelleBeendeteSpiele()
     }
     GridBeendeteSpiele->setUpdatesEnabled(true);
     GridBeendeteSpiele->setVisible(!FZeilen.empty());
+    // A longer result may need a wider column.
+    TabSheetVorrundeResize();
     const bool fertig = FRunde->SpieleAktuell().empty() && FRunde->SpieleOffen().empty()
                      && FRunde->SpieleGesamt().size() == FRunde->SpieleBeendet().size();
     FRunde->SetBeendet(fertig);
@@ -596,7 +601,34 @@ void TRundenAnsicht::TabSheetVorrundeResize()
     int breite = GridBeendeteSpiele->width() - raender.left() - raender.right();
     if (GridBeendeteSpiele->verticalScrollBar()->isVisible())
         breite -= GridBeendeteSpiele->verticalScrollBar()->width();
-    const std::vector<int> spalten = regeln::GridSpalten(breite);
+    // The result and the three times take the width their texts and heads need in a bold face
+    // ("18:21:29 Uhr" was cut in the designed 80 pixels); the team columns give it up.
+    const QFontMetrics zelle(GridBeendeteSpiele->font());
+    const QFontMetrics kopf(GridBeendeteSpiele->horizontalHeader()->font());
+    const int rand = 2 * (GridBeendeteSpiele->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, GridBeendeteSpiele) + 1);
+    std::vector<int> noetig(Spalten, 0);
+    for (int s = ErsteTextspalte; s < Spalten; ++s) {
+        int breiteste = s > ErsteTextspalte ? zelle.horizontalAdvance(Zeit(QDateTime(QDate(2000, 1, 1), QTime(20, 48, 48)))) : 0;
+        for (int z = 0; z < GridBeendeteSpiele->rowCount(); ++z) {
+            if (const QTableWidgetItem* eintrag = GridBeendeteSpiele->item(z, s))
+                breiteste = std::max(breiteste, zelle.horizontalAdvance(eintrag->text()));
+        }
+        if (const QTableWidgetItem* titel = GridBeendeteSpiele->horizontalHeaderItem(s))
+            breiteste = std::max(breiteste, kopf.horizontalAdvance(titel->text()));
+        noetig[static_cast<std::size_t>(s)] = breiteste + rand;
+    }
+    std::vector<int> spalten = regeln::GridSpalten(breite);
+    int mehr = 0;
+    for (int s = ErsteTextspalte; s < Spalten; ++s)
+        mehr += std::max(0, noetig[static_cast<std::size_t>(s)] - spalten[static_cast<std::size_t>(s)]);
+    if (mehr > 0) {
+        const std::vector<int> schmaler = regeln::GridSpalten(breite - mehr);
+        for (int s = 0; s < Spalten; ++s) {
+            auto& spalte = spalten[static_cast<std::size_t>(s)];
+            spalte = s < ErsteTextspalte ? schmaler[static_cast<std::size_t>(s)]
+                                         : std::max(spalte, noetig[static_cast<std::size_t>(s)]);
+        }
+    }
     for (int s = 0; s < Spalten; ++s)
         GridBeendeteSpiele->setColumnWidth(s, spalten[static_cast<std::size_t>(s)]);
 }

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -464,6 +466,58 @@ TEST_F(SpielbetriebTest, BeendeteSpieleStehenInSpielfolgeWieNachVollemAufbau)
         EXPECT_EQ(grid.item(z, 0)->text(), QString::number(z + 1));
         EXPECT_EQ(grid.item(z, 3)->background().color(), z % 2 == 0 ? QColor(Qt::black) : QColor(32, 32, 32));
     }
+}
+
+// The list of finished matches shows its times and result whole, and its column heads, in
+// German, English and French (the call and stop times were cut in their 80-pixel columns).
+TEST_F(SpielbetriebTest, BeendeteSpieleZeigenIhreZeitenGanz)
+{
+    // Three matches on two tables: two finish, the round goes on.
+    TFormTurnier& fenster = Gestartet(6, 2);
+    TVorrunde* runde = fOD->AktRunde();
+    ASSERT_NE(runde, nullptr);
+    auto* ansicht = dynamic_cast<TRundenAnsicht*>(runde->Ansicht());
+    ASSERT_NE(ansicht, nullptr);
+    for (TSpiel* spiel : std::vector<TSpiel*>(Daten()->Turnier()->SpieleAktuell())) {
+        KlickeAufruf(spiel);
+        QTest::mouseClick(Panel(spiel->SpielPanelUebersicht())->LblGewinnerTeam1, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(spiel->Beendet());
+    }
+    auto* seiten = fenster.findChild<QTabWidget*>(QStringLiteral("PageControlDisziplinen"));
+    seiten->setCurrentWidget(fenster.findChild<QWidget*>(QStringLiteral("TabSheetOD")));
+    // The round's own tabs in the discipline's frame.
+    for (QWidget* w = ansicht->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* reiter = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < reiter->count(); ++i)
+                if (reiter->widget(i) == ansicht || reiter->widget(i)->isAncestorOf(ansicht))
+                    reiter->setCurrentIndex(i);
+        }
+    }
+    QTableWidget& grid = *ansicht->GridBeendeteSpiele;
+    for (const char* sprache : {"MenuItemDeutsch", "MenuItemEnglish", "MenuItemFrancais"}) {
+        if (QAction* punkt = fenster.findChild<QAction*>(QString::fromLatin1(sprache)); punkt && !punkt->isChecked())
+            punkt->trigger();
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        ASSERT_TRUE(grid.isVisible());
+        ASSERT_EQ(grid.rowCount(), 2);
+        // A cell's text and the margins the item view draws around it.
+        const int rand = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1);
+        for (int spalte = 5; spalte < grid.columnCount(); ++spalte) {
+            for (int zeile = 0; zeile < grid.rowCount(); ++zeile) {
+                const QString text = grid.item(zeile, spalte)->text();
+                EXPECT_GE(grid.columnWidth(spalte), QFontMetrics(grid.font()).horizontalAdvance(text) + rand)
+                    << sprache << ": \"" << text.toStdString() << "\"";
+            }
+            const QTableWidgetItem* kopf = grid.horizontalHeaderItem(spalte);
+            if (kopf) {
+                EXPECT_GE(grid.columnWidth(spalte), grid.horizontalHeader()->fontMetrics().horizontalAdvance(kopf->text()) + rand)
+                    << sprache << ": \"" << kopf->text().toStdString() << "\"";
+            }
+        }
+    }
+    fenster.findChild<QAction*>(QStringLiteral("MenuItemDeutsch"))->trigger();
 }
 
 } // namespace
