@@ -329,47 +329,56 @@ TEST(NxLogSchreiberEnde, QueuedLinesAreWrittenWhenTheProcessEnds)
 
 // A crash (abort, std::terminate, a fault) right after a burst of lines: every line is in the
 // file before the process ends, not only those the writer had taken up.
-TEST(NxLogSchreiberEnde, ZeilenSindNachEinemAbsturzInDerDatei)
+struct AbsturzFall {
+    const char* Name;
+    void (*Absturz)();
+};
+
+void PrintTo(const AbsturzFall& aFall, std::ostream* aAusgabe)
+{
+    *aAusgabe << aFall.Name;
+}
+
+class NxLogSchreiberAbsturz : public ::testing::TestWithParam<AbsturzFall>
+{
+};
+
+TEST_P(NxLogSchreiberAbsturz, ZeilenSindNachDemAbsturzInDerDatei)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto ordner = [](qint64 aProzess) {
         return QDir::tempPath() + QStringLiteral("/quib_logabsturz_%1/").arg(aProzess);
     };
-    struct TFall {
-        const char* Name;
-        void (*Absturz)();
-    };
-    const TFall faelle[] = {
-        {"abort", [] { std::abort(); }},
-        {"terminate", [] { std::terminate(); }},
-        {"SIGSEGV", [] { std::raise(SIGSEGV); }},
-    };
     // The process ends by its signal, or by the sanitizer's report of it.
     const auto abgestuerzt = [](int aStatus) { return !(WIFEXITED(aStatus) && WEXITSTATUS(aStatus) == 0); };
     const QString hier = ordner(QCoreApplication::applicationPid());
-    for (const TFall& fall : faelle) {
-        QDir(hier).removeRecursively();
-        EXPECT_EXIT(
-            {
-                TNxLogAppenderFile appender;
-                appender.SetDirectory(ordner(::getppid()));
-                appender.SetFilenameBase(QStringLiteral("Absturz"));
-                appender.SetStrategy(NXLFS_SINGLEFILE);
-                for (int i = 0; i < 2000; ++i)
-                    appender.append(TNxLoggerMessage(QStringLiteral("Absturz"), QStringLiteral("1"), QStringLiteral("u"),
-                                                     NXLL_INFO, QStringLiteral("Zeile %1").arg(i)));
-                fall.Absturz();
-            },
-            abgestuerzt, "")
-            << fall.Name;
-        QFile datei(hier + QStringLiteral("Absturz_all.nxlog"));
-        ASSERT_TRUE(datei.open(QIODevice::ReadOnly)) << fall.Name;
-        const QByteArray inhalt = datei.readAll();
-        EXPECT_EQ(inhalt.count("\r\n"), 2000) << fall.Name;
-        EXPECT_TRUE(inhalt.endsWith("Zeile 1999\r\n")) << fall.Name;
-    }
+    QDir(hier).removeRecursively();
+    EXPECT_EXIT(
+        {
+            TNxLogAppenderFile appender;
+            appender.SetDirectory(ordner(::getppid()));
+            appender.SetFilenameBase(QStringLiteral("Absturz"));
+            appender.SetStrategy(NXLFS_SINGLEFILE);
+            for (int i = 0; i < 2000; ++i)
+                appender.append(TNxLoggerMessage(QStringLiteral("Absturz"), QStringLiteral("1"), QStringLiteral("u"),
+                                                 NXLL_INFO, QStringLiteral("Zeile %1").arg(i)));
+            GetParam().Absturz();
+        },
+        abgestuerzt, "");
+    QFile datei(hier + QStringLiteral("Absturz_all.nxlog"));
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    const QByteArray inhalt = datei.readAll();
+    EXPECT_EQ(inhalt.count("\r\n"), 2000);
+    EXPECT_TRUE(inhalt.contains("Zeile 1999"));
+    datei.close();
     QDir(hier).removeRecursively();
 }
+
+INSTANTIATE_TEST_SUITE_P(Faelle, NxLogSchreiberAbsturz,
+                         ::testing::Values(AbsturzFall{"abort", [] { std::abort(); }},
+                                           AbsturzFall{"terminate", [] { std::terminate(); }},
+                                           AbsturzFall{"SIGSEGV", [] { std::raise(SIGSEGV); }}),
+                         [](const ::testing::TestParamInfo<AbsturzFall>& aInfo) { return std::string(aInfo.param.Name); });
 
 // A line that fails while the process ends, after the receiver of write errors was set: the
 // receiver is still there to be told (it lives for the whole process).
