@@ -299,6 +299,17 @@ TEST_F(NxLogAppenderFileTest, FullQueueDropsLinesAndTellsOnce)
     EXPECT_EQ(zeilen.last(), QStringLiteral("Zeile %1").arg(TNxLogSchreiber::Kapazitaet - 1));
 }
 
+// Lines "Zeile 0" .. "Zeile 1999" through an appender of one file <aBasis>_all.nxlog in aOrdner.
+static void ZweitausendZeilen(const QString& aOrdner, const QString& aBasis)
+{
+    TNxLogAppenderFile appender;
+    appender.SetDirectory(aOrdner);
+    appender.SetFilenameBase(aBasis);
+    appender.SetStrategy(NXLFS_SINGLEFILE);
+    for (int i = 0; i < 2000; ++i)
+        appender.append(TNxLoggerMessage(aBasis, QStringLiteral("1"), QStringLiteral("u"), NXLL_INFO, QStringLiteral("Zeile %1").arg(i)));
+}
+
 TEST(NxLogSchreiberEnde, QueuedLinesAreWrittenWhenTheProcessEnds)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -310,13 +321,7 @@ TEST(NxLogSchreiberEnde, QueuedLinesAreWrittenWhenTheProcessEnds)
     QDir(hier).removeRecursively();
     EXPECT_EXIT(
         {
-            TNxLogAppenderFile appender;
-            appender.SetDirectory(ordner(::getppid()));
-            appender.SetFilenameBase(QStringLiteral("Ende"));
-            appender.SetStrategy(NXLFS_SINGLEFILE);
-            for (int i = 0; i < 2000; ++i)
-                appender.append(TNxLoggerMessage(QStringLiteral("Ende"), QStringLiteral("1"), QStringLiteral("u"),
-                                                 NXLL_INFO, QStringLiteral("Zeile %1").arg(i)));
+            ZweitausendZeilen(ordner(::getppid()), QStringLiteral("Ende"));
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
@@ -334,7 +339,7 @@ struct AbsturzFall {
     void (*Absturz)();
 };
 
-void PrintTo(const AbsturzFall& aFall, std::ostream* aAusgabe)
+static void PrintTo(const AbsturzFall& aFall, std::ostream* aAusgabe)
 {
     *aAusgabe << aFall.Name;
 }
@@ -355,13 +360,7 @@ TEST_P(NxLogSchreiberAbsturz, ZeilenSindNachDemAbsturzInDerDatei)
     QDir(hier).removeRecursively();
     EXPECT_EXIT(
         {
-            TNxLogAppenderFile appender;
-            appender.SetDirectory(ordner(::getppid()));
-            appender.SetFilenameBase(QStringLiteral("Absturz"));
-            appender.SetStrategy(NXLFS_SINGLEFILE);
-            for (int i = 0; i < 2000; ++i)
-                appender.append(TNxLoggerMessage(QStringLiteral("Absturz"), QStringLiteral("1"), QStringLiteral("u"),
-                                                 NXLL_INFO, QStringLiteral("Zeile %1").arg(i)));
+            ZweitausendZeilen(ordner(::getppid()), QStringLiteral("Absturz"));
             GetParam().Absturz();
         },
         abgestuerzt, "");
