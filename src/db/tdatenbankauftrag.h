@@ -10,8 +10,9 @@
 // work (AnzahlArbeitend) before it frees the objects the work uses.
 //
 // An exception of the work does not leave its thread: it is logged under the run's name and
-// comes back as the reply's error (FehlerAntwort), so that the caller shows it where it shows
-// its other failures.
+// comes back as the reply's error (AuftragsFehlerAntwort), so that the caller shows it where it
+// shows its other failures.
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
