@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QScopeGuard>
 #include <QThread>
 
 #include "db/tdatenbankauftrag.h"
@@ -18,12 +17,21 @@
 
 TDatenbankAnbindung::~TDatenbankAnbindung()
 {
-    // A work still asking the central database uses its objects: it ends within the client's
-    // bound on one statement, and the objects go after it.
+    // Every database job (TDatenbankAuftrag, ImHintergrund included) may be using the central
+    // database object or the module: it ends within the client's bound on one statement, and
+    // the objects go after it. A job still at work after that keeps them: the process is ending,
+    // and a leak is better than memory freed under a running statement.
     QElapsedTimer uhr;
     uhr.start();
-    while (FImHintergrund->load() > 0 && uhr.elapsed() < TSQLDatenbankModul::WorkerFristMs + 5000)
+    while (TDatenbankAuftrag::AnzahlArbeitend() > 0 && uhr.elapsed() < TSQLDatenbankModul::WorkerFristMs + 5000)
         QThread::msleep(5);
+    if (TDatenbankAuftrag::AnzahlArbeitend() > 0) {
+        getDefaultLogger()->error(QStringLiteral("TDaten"),
+                                  QStringLiteral("Datenbankauftrag läuft noch: das Datenbankobjekt bleibt bis zum Ende"),
+                                  NXLCAT_SHUTDOWN);
+        return;
+    }
+    const std::lock_guard<std::mutex> sperre(FZentralSperre);
     if (FZentralErstellt)
         TPostgreSQLDatenbank::FreeInstance();
     if (FLokal)
@@ -90,6 +98,9 @@ tl::expected<void, QString> TDatenbankAnbindung::ErstelleZentraleDatenbank()
 {
     if (!Daten())
         return tl::make_unexpected(QStringLiteral("Keine Zugangsdaten: der Datenhub fehlt"));
+    // The start-up window's connecting thread and the window's thread may connect at once: one
+    // creates, the other finds it made.
+    const std::lock_guard<std::mutex> sperre(FZentralSperre);
     if (FZentralErstellt && GDatenbank())
         return {};
     TSQLDatenbankModul* modul = SQLDatenbankModul();
@@ -103,6 +114,7 @@ tl::expected<void, QString> TDatenbankAnbindung::ErstelleZentraleDatenbank()
 
 tl::expected<void, QString> TDatenbankAnbindung::FreigebenZentraleDatenbank()
 {
+    const std::lock_guard<std::mutex> sperre(FZentralSperre);
     if (FZentralErstellt) {
         TPostgreSQLDatenbank::FreeInstance();
         FZentralErstellt = false;
@@ -142,26 +154,11 @@ void TDatenbankAnbindung::ImHintergrund(const QString& aName, std::function<std:
     if (!aArbeit)
         return;
     // Each run has its holder of its own, kept alive by its answer: runs never drop each other.
+    // A failed work is logged and brings no answer.
     auto auftrag = std::make_shared<TDatenbankAuftrag>();
-    const QString name = aName;
-    std::shared_ptr<std::atomic<int>> laufend = FImHintergrund;
-    laufend->fetch_add(1);
-    auftrag->Starte<std::function<void()>>(
-        aName, QCoreApplication::instance(),
-        [arbeit = std::move(aArbeit), name, laufend]() -> std::function<void()> {
-            const auto ende = qScopeGuard([laufend] { laufend->fetch_sub(1); });
-            try {
-                return arbeit();
-            } catch (const std::exception& e) {
-                getDefaultLogger()->error(QStringLiteral("TDaten"), name + QStringLiteral(": ") + QString::fromUtf8(e.what()),
-                                          NXLCAT_NONE);
-            } catch (...) {
-                getDefaultLogger()->error(QStringLiteral("TDaten"), name + QStringLiteral(": Unbekannter Fehler"), NXLCAT_NONE);
-            }
-            return {};
-        },
-        [auftrag](std::function<void()> aAntwort) {
-            if (aAntwort)
-                aAntwort();
-        });
+    auftrag->Starte<std::function<void()>>(aName, QCoreApplication::instance(), std::move(aArbeit),
+                                           [auftrag](std::function<void()> aAntwort) {
+                                               if (aAntwort)
+                                                   aAntwort();
+                                           });
 }

@@ -4,8 +4,7 @@
 // module and the central database object, created on the hub's access data. The program's
 // wiring installs one instance (SetDatenbankAnbindung) before the data hub is created.
 
-#include <atomic>
-#include <memory>
+#include <mutex>
 
 #include "db/tdatenbankzugang.h"
 #include "model/ports/idatenbankanbindung.h"
@@ -43,7 +42,8 @@ public:
 
 private:
     TDatenbankLokal* FLokal = nullptr;
-    // Works of ImHintergrund whose work has not returned: the objects they use stay until then.
-    std::shared_ptr<std::atomic<int>> FImHintergrund = std::make_shared<std::atomic<int>>(0);
+    // Guards the creation and release of the central database object: threads that connect at
+    // once create it once.
+    std::mutex FZentralSperre;
     bool FZentralErstellt = false;
 };

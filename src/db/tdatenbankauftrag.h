@@ -5,17 +5,54 @@
 // was read before it started and returns its result by value. The result reaches the receiver,
 // an object of the user-interface thread, as a queued call there; a receiver destroyed
 // meanwhile gets nothing, and the holder drops an answer it no longer wants (Verwerfen, or its
-// own end). The thread ends by itself after the work; nobody waits for it, and the database
-// layer's client-side bound ends every wait of the work.
+// own end). The thread ends by itself after the work; the database layer's client-side bound
+// ends every wait of the work, and the connection module's end waits for every run still at
+// work (AnzahlArbeitend) before it frees the objects the work uses.
+//
+// An exception of the work does not leave its thread: it is logged under the run's name and
+// comes back as the reply's error (AuftragsFehlerAntwort), so that the caller shows it where it
+// shows its other failures.
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <atomic>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
+
+#include <tl/expected.hpp>
+
+// The reply of a run whose work failed with aText, in the result type's own form of an error:
+// the error of an expected, the text itself (a result that is an error text, empty when none),
+// false, the Fehler field of a result (or of the object a shared result points to), no answer
+// function.
+template <class R>
+R AuftragsFehlerAntwort(const QString& aText)
+{
+    if constexpr (requires { typename R::error_type; })
+        return tl::make_unexpected(aText);
+    else if constexpr (std::is_same_v<R, QString>)
+        return aText;
+    else if constexpr (std::is_same_v<R, bool>)
+        return false;
+    else if constexpr (requires(R r) { r.Fehler = aText; }) {
+        R antwort{};
+        antwort.Fehler = aText;
+        return antwort;
+    } else if constexpr (requires(R r) { r->Fehler = aText; }) {
+        R antwort = std::make_shared<typename R::element_type>();
+        antwort->Fehler = aText;
+        return antwort;
+    } else if constexpr (requires(R r) { r = nullptr; }) {
+        return R{};
+    } else {
+        static_assert(sizeof(R) == 0, "the result type has no form for the work's failure");
+    }
+}
 
 class TDatenbankAuftrag
 {
@@ -37,10 +74,9 @@ public:
         QPointer<QObject> empfaenger(aEmpfaenger);
         auto laufend = FLaufendZaehler;
         laufend->fetch_add(1);
-        StarteThread(aName, [empfaenger, gueltig, laufend, arbeit = std::move(aArbeit),
+        StarteThread(aName, [aName, empfaenger, gueltig, laufend, arbeit = std::move(aArbeit),
                              fertig = std::move(aFertig)]() mutable {
-            auto ergebnis = std::make_shared<R>(arbeit());
-            laufend->fetch_sub(1);
+            auto ergebnis = Ergebnis<R>(aName, arbeit, *laufend);
             if (!gueltig->load())
                 return;
             // The receiver is looked at only on its own thread, where it may have gone meanwhile.
@@ -61,9 +97,8 @@ public:
         QPointer<QObject> empfaenger(aEmpfaenger);
         auto laufend = FLaufendZaehler;
         laufend->fetch_add(1);
-        StarteThread(aName, [empfaenger, laufend, arbeit = std::move(aArbeit), fertig = std::move(aFertig)]() mutable {
-            auto ergebnis = std::make_shared<R>(arbeit());
-            laufend->fetch_sub(1);
+        StarteThread(aName, [aName, empfaenger, laufend, arbeit = std::move(aArbeit), fertig = std::move(aFertig)]() mutable {
+            auto ergebnis = Ergebnis<R>(aName, arbeit, *laufend);
             Zustellen([empfaenger, ergebnis, fertig = std::move(fertig)]() mutable {
                 if (empfaenger)
                     fertig(std::move(*ergebnis));
@@ -84,6 +119,22 @@ public:
     [[nodiscard]] static int AnzahlArbeitend() { return FLaufendZaehler->load(); }
 
 private:
+    // The work's result, or its failure as the reply's error; the run no longer counts as at
+    // work afterwards, either way.
+    template <class R>
+    static std::shared_ptr<R> Ergebnis(const QString& aName, std::function<R()>& aArbeit, std::atomic<int>& aLaufend)
+    {
+        std::shared_ptr<R> ergebnis;
+        try {
+            ergebnis = std::make_shared<R>(aArbeit());
+        } catch (...) {
+            ergebnis = std::make_shared<R>(AuftragsFehlerAntwort<R>(Gescheitert(aName, std::current_exception())));
+        }
+        aLaufend.fetch_sub(1);
+        return ergebnis;
+    }
+    // Logs the failure of the run aName and returns its text for the reply.
+    static QString Gescheitert(const QString& aName, const std::exception_ptr& aFehler);
     static void StarteThread(const QString& aName, std::function<void()> aArbeit);
     // Queues aAntwort to the user-interface thread.
     static void Zustellen(std::function<void()> aAntwort);

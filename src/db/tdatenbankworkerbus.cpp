@@ -213,7 +213,8 @@ bool TDatenbankWorkerBus::LivetickerNeuInitialisieren(QObject* aEmpfaenger, std:
         *turnier, daten->TischListe(), daten->Zugangsdaten().Verantwortlicher(),
         [](const TDisziplin& aDisziplin) { return aDisziplin.GetPlatzierungenAsArray(); }));
     const quint64 lauf = FNaechsterLauf++;
-    FNeuInitialisierungen[lauf] = TNeuInitialisierung{plan, turnier, aEmpfaenger, std::move(aZeile), std::move(aFertig)};
+    FNeuInitialisierungen[lauf] =
+        TNeuInitialisierung{plan, turnier->Ladenummer(), turnier->ID(), aEmpfaenger, std::move(aZeile), std::move(aFertig)};
     // Queued behind every action posted before it, ahead of every one posted after it.
     MitTurnierID(worker, [worker, lauf, plan] { worker->OMLivetickerNeuInitialisieren(lauf, plan); });
     return true;
@@ -235,8 +236,9 @@ void TDatenbankWorkerBus::NeuInitialisierungFertig(quint64 aLauf, const QList<qi
     FNeuInitialisierungen.erase(eintrag);
     TDaten* daten = Daten();
     TTurnier* turnier = daten ? daten->Turnier() : nullptr;
-    // The new ids go into the objects that still exist, in the tournament the run was made of.
-    if (turnier && turnier == lauf.Turnier) {
+    // The new ids go into the objects that still exist, in the tournament the run was made of,
+    // as long as its central id is the one the run rebuilt (or the run gave it its first).
+    if (turnier && turnier->Ladenummer() == lauf.Ladenummer && (lauf.TurnierID < 0 || turnier->ID() == lauf.TurnierID)) {
         TReInitErgebnisse ergebnisse(lauf.Plan->size());
         for (qsizetype i = 0; i < aIds.size() && i < static_cast<qsizetype>(ergebnisse.size()); ++i)
             if (aIds[i] != TDatenbankWorker::KeineID)

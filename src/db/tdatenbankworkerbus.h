@@ -55,8 +55,10 @@ private:
     struct TNeuInitialisierung
     {
         std::shared_ptr<const TReInitPlan> Plan;
-        // The tournament the plan was made of: its ids go back only into it.
-        const void* Turnier = nullptr;
+        // The tournament the plan was made of, by its identity (not its address, which a
+        // tournament opened meanwhile may have taken): its ids go back only into it.
+        quint64 Ladenummer = 0;
+        qint64 TurnierID = -1;
         QPointer<QObject> Empfaenger;
         std::function<void(const QString&)> Zeile;
         std::function<void()> Fertig;

@@ -68,6 +68,10 @@ public:
     qint64 GetID() const override { return ID(); }
     qint64 GetDBID() const override { return ID(); }
     void SetDBID(qint64 aValue) override { SetID(aValue); }
+    // Which of the tournaments made in this process this one is (each new or loaded tournament
+    // gets the next number): a reply that comes back later finds its tournament by this number
+    // and its central id, never by its address, which another tournament may have taken since.
+    [[nodiscard]] quint64 Ladenummer() const { return FLadenummer; }
 
     // ---- Disciplines ---------------------------------------------------------------------
 
@@ -257,12 +261,18 @@ public:
     void SetOnlineTurnierID(int aValue) { FOnlineTurnierID = aValue; }
 
 private:
+    static quint64 NaechsteLadenummer()
+    {
+        static std::atomic<quint64> zaehler{0};
+        return zaehler.fetch_add(1) + 1;
+    }
     // "<Name>_<Ort>_<start dd_mm_yyyy>" before the file-name rule.
     [[nodiscard]] QString Sicherungsname() const;
     ISpielPanelPort* NimmPanel(std::deque<ISpielPanelPort*>& aPool, int aAnsicht, const QString& aName);
     int GibPanel(std::deque<ISpielPanelPort*>& aPool, int aAnsicht, ISpielPanelPort* aPanel);
 
     std::atomic<qint64> FID{-1};
+    const quint64 FLadenummer = NaechsteLadenummer();
     int FTurnierID = -1;
     int FVersionsnummer = -1;
     bool FLiveturnier = false;

@@ -5,8 +5,17 @@
 #include <QFileInfo>
 #include <QRecursiveMutex>
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <array>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -46,16 +55,18 @@ private:
     bool fLocked;
 };
 
+// The receiver and its lock are never destroyed: the drain at the process's end (an exit
+// handler registered before them) may still report through them.
 QRecursiveMutex& MelderSperre()
 {
-    static QRecursiveMutex sperre;
-    return sperre;
+    static auto* sperre = new QRecursiveMutex;
+    return *sperre;
 }
 
 std::function<void(const QString&)>& Melder()
 {
-    static std::function<void(const QString&)> melder;
-    return melder;
+    static auto* melder = new std::function<void(const QString&)>;
+    return *melder;
 }
 
 void Melde(const QString& aText)
@@ -110,6 +121,92 @@ tl::expected<void, QString> EinVersuch(const TNxLogZeile& aKopf, const QByteArra
     return SchreibeGanzeZeilen(file, aBytes);
 }
 
+// ---- The crash path: only calls that are safe in a signal handler -------------------------------
+
+void NotSchlafen(int aMs)
+{
+    timespec dauer{0, static_cast<long>(aMs) * 1000000L};
+    while (::nanosleep(&dauer, &dauer) != 0 && errno == EINTR) {
+    }
+}
+
+void NotSchreiben(int aHandle, const QByteArray& aBytes)
+{
+    const char* daten = aBytes.constData();
+    auto rest = static_cast<size_t>(aBytes.size());
+    while (rest > 0) {
+        const ssize_t geschrieben = ::write(aHandle, daten, rest);
+        if (geschrieben < 0 && errno == EINTR)
+            continue;
+        if (geschrieben <= 0)
+            return;
+        daten += geschrieben;
+        rest -= static_cast<size_t>(geschrieben);
+    }
+}
+
+// Opens a log file for appending, making its folders when missing (the first lines of a run).
+int NotOeffnen(const QByteArray& aPfad)
+{
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+    int handle = ::open(aPfad.constData(), flags, 0644);
+    if (handle >= 0 || errno != ENOENT)
+        return handle;
+    std::array<char, 4096> ordner{};
+    if (static_cast<size_t>(aPfad.size()) >= ordner.size())
+        return -1;
+    for (qsizetype i = 0; i < aPfad.size(); ++i) {
+        if (aPfad[i] == '/' && i > 0) {
+            ordner[static_cast<size_t>(i)] = '\0';
+            (void)::mkdir(ordner.data(), 0755);
+        }
+        ordner[static_cast<size_t>(i)] = aPfad[i];
+    }
+    return ::open(aPfad.constData(), flags, 0644);
+}
+
+constexpr std::array<int, 5> kAbsturzSignale = {SIGABRT, SIGSEGV, SIGBUS, SIGILL, SIGFPE};
+std::array<struct sigaction, kAbsturzSignale.size()> GVorherigeBehandlung{};
+std::atomic<void (*)()> GAbsturzSchreiben{nullptr};
+
+void Absturz(int aSignal, siginfo_t* aInfo, void* aKontext)
+{
+    static std::atomic<bool> geschrieben{false};
+    if (!geschrieben.exchange(true))
+        if (void (*schreiben)() = GAbsturzSchreiben.load())
+            schreiben();
+    // The handler that was there before takes over: a sanitizer's report, or the default end.
+    for (size_t i = 0; i < kAbsturzSignale.size(); ++i) {
+        if (kAbsturzSignale[i] != aSignal)
+            continue;
+        const struct sigaction& vorher = GVorherigeBehandlung[i];
+        ::sigaction(aSignal, &vorher, nullptr);
+        if ((vorher.sa_flags & SA_SIGINFO) != 0 && vorher.sa_sigaction != nullptr) {
+            vorher.sa_sigaction(aSignal, aInfo, aKontext);
+            return;
+        }
+        if (vorher.sa_handler != SIG_DFL && vorher.sa_handler != SIG_IGN) {
+            vorher.sa_handler(aSignal);
+            return;
+        }
+    }
+    // Delivered again once this handler returns, now with the default action (a fault repeats
+    // by itself).
+    ::raise(aSignal);
+}
+
+void AbsturzBehandlungEinrichten(void (*aSchreiben)())
+{
+    GAbsturzSchreiben.store(aSchreiben);
+    for (size_t i = 0; i < kAbsturzSignale.size(); ++i) {
+        struct sigaction neu {};
+        neu.sa_sigaction = &Absturz;
+        neu.sa_flags = SA_SIGINFO;
+        sigemptyset(&neu.sa_mask);
+        ::sigaction(kAbsturzSignale[i], &neu, &GVorherigeBehandlung[i]);
+    }
+}
+
 } // namespace
 
 tl::expected<void, QString> SchreibeNxLogZeilen(const TNxLogZeile& aKopf, const QByteArray& aBytes)
@@ -155,6 +252,9 @@ struct TNxLogSchreiber::TDaten {
     // Writes of callers once the thread has ended; one at a time.
     std::mutex DirektSperre;
     std::thread Faden;
+    pthread_t FadenHandle{};
+    // The thread has a batch in hand (taken from the queue, not yet written).
+    std::atomic<bool> Schreibt{false};
 
     void Lauf()
     {
@@ -179,8 +279,10 @@ struct TNxLogSchreiber::TDaten {
                     stapel.push_back(std::move(Schlange.front()));
                     Schlange.pop_front();
                 }
+                Schreibt.store(true);
             }
             Schreibe(stapel);
+            Schreibt.store(false);
             {
                 std::lock_guard<std::mutex> sperre(Sperre);
                 Erledigt += stapel.size();
@@ -189,6 +291,34 @@ struct TNxLogSchreiber::TDaten {
             }
             Fortschritt.notify_all();
         }
+    }
+
+    // In a fatal signal's handler: the batch the thread has in hand is written first (it takes
+    // no further one meanwhile: the queue stays locked), then the queued lines, with plain file
+    // calls. A lock held by a crashed thread leaves the lines unread.
+    void Notschreiben()
+    {
+        bool gesperrt = false;
+        for (int i = 0; i < 200 && !(gesperrt = Sperre.try_lock()); ++i)
+            NotSchlafen(1);
+        if (!gesperrt)
+            return;
+        if (!pthread_equal(pthread_self(), FadenHandle))
+            for (int i = 0; i < 1000 && Schreibt.load(); ++i)
+                NotSchlafen(1);
+        std::size_t i = 0;
+        while (i < Schlange.size()) {
+            const QByteArray& pfad = Schlange[i].Pfad;
+            const int handle = pfad.isEmpty() ? -1 : NotOeffnen(pfad);
+            std::size_t j = i;
+            for (; j < Schlange.size() && Schlange[j].Pfad == pfad; ++j)
+                if (handle >= 0)
+                    NotSchreiben(handle, Schlange[j].Bytes);
+            if (handle >= 0)
+                ::close(handle);
+            i = std::max(j, i + 1);
+        }
+        // The queue stays locked: the process is ending, and nothing is written twice.
     }
 
     // Consecutive lines of one file go in one opening of it.
@@ -213,6 +343,7 @@ struct TNxLogSchreiber::TDaten {
 TNxLogSchreiber::TNxLogSchreiber() : F(std::make_unique<TDaten>())
 {
     F->Faden = std::thread([this] { F->Lauf(); });
+    F->FadenHandle = F->Faden.native_handle();
 }
 
 TNxLogSchreiber::~TNxLogSchreiber()
@@ -227,6 +358,7 @@ TNxLogSchreiber& TNxLogSchreiber::Instanz()
     static TNxLogSchreiber* instanz = [] {
         auto* neu = new TNxLogSchreiber();
         std::atexit([] { TNxLogSchreiber::Instanz().Beenden(); });
+        AbsturzBehandlungEinrichten([] { TNxLogSchreiber::Instanz().F->Notschreiben(); });
         return neu;
     }();
     return *instanz;
@@ -240,6 +372,15 @@ bool TNxLogSchreiber::Einreihen(TNxLogZeile aZeile)
         beendet = F->Beendet;
         if (!beendet) {
             if (static_cast<int>(F->Schlange.size()) < Kapazitaet) {
+                // The file's name for the crash path, encoded once per file and target.
+                if (aZeile.Ziel) {
+                    TNxLogZielZustand& ziel = *aZeile.Ziel;
+                    if (ziel.PfadVon != aZeile.Datei) {
+                        ziel.PfadVon = aZeile.Datei;
+                        ziel.Pfad = QFile::encodeName(aZeile.Datei);
+                    }
+                    aZeile.Pfad = ziel.Pfad;
+                }
                 F->Schlange.push_back(std::move(aZeile));
                 ++F->Eingereiht;
                 // The writer waits for the first line of a burst, then for a full batch.

@@ -6,6 +6,12 @@
 // a locked file or an unwritable log folder thus never holds up a click. A folder that keeps
 // failing is told once (until it works again), and lines beyond the queue's bound are dropped
 // and told once, so that a broken disk never fills the memory either.
+//
+// A crash (a fatal signal: abort and std::terminate included) does not lose the queued lines:
+// the signal handler waits briefly for the batch the writer has in hand and then appends the
+// queued lines itself, with the system's plain file calls and the file names prepared when the
+// lines were queued, before the handler that was there before (the default end, a sanitizer's
+// report) takes over.
 
 #include <QByteArray>
 #include <QString>
@@ -21,6 +27,10 @@ struct TNxLogZielZustand {
     bool Gestoert = false;
     bool Gemeldet = false;
     bool UeberlaufGemeldet = false;
+    // The last file name queued for it in the system's encoding (for the crash path); kept by
+    // the writer's queue under its lock.
+    QString PfadVon;
+    QByteArray Pfad;
 };
 
 // One line for one file, with everything the writer needs: it never reaches back into the
@@ -37,6 +47,8 @@ struct TNxLogZeile {
     QByteArray Bytes;
     // Further attempts after a failed one, each after 50 ms.
     int RetryCount = 10;
+    // Datei in the system's encoding, set when the line is queued: a crash writes with it.
+    QByteArray Pfad;
 };
 
 class TNxLogSchreiber
@@ -77,7 +89,8 @@ bool NxLogLeeren(int aWarteMs = 5000);
 // Who hears of a log file that cannot be written or of dropped lines; called from the writer's
 // thread (or a caller's), once per failing file until it is written again. Without one the
 // message goes to the process's error output. Setting nothing removes the receiver; the call
-// returns when no report is running any more.
+// returns when no report is running any more. The receiver and its lock live for the whole
+// process, so that a line failing in the drain at the process's end is still told.
 void SetNxLogFehlerMelder(std::function<void(const QString&)> aMelder);
 
 // One attempt series for a line (used by the writer, and directly once it has ended).

@@ -16,16 +16,22 @@
 #include <QThread>
 #include <QUuid>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
 
 #include <unistd.h>
 
 #include "db/datenbankglobale.h"
 #include "db/tdatenbankanbindung.h"
+#include "db/tdatenbankauftrag.h"
 #include "db/tdatenbankworker.h"
 #include "db/tdatenbankworkerbus.h"
 #include "db/tpostgresqldatenbank.h"
 #include "db/tsqldatenbankmodul.h"
+#include "db/treinitialisierung.h"
 #include "engines/tdisziplin.h"
 #include "model/tdatenbankaktion.h"
 #include "model/ttisch.h"
@@ -514,3 +520,121 @@ TEST_F(HubPg, ServerNeustartWaehrendTausendAktionenJedeGenauEinmalInReihenfolge)
 }
 
 } // namespace
+
+// ---- Threads that end cleanly ------------------------------------------------------------------------
+
+// The program ends while a job (the registration dialog's new player) is inside its call to the
+// central database, held by a slow server: the connection module's end waits for the job before
+// it frees the database object the job is using.
+TEST_F(HubPg, EndeDerAnbindungWartetAufDenAuftragDerDieDatenbankBenutzt)
+{
+    Hub(fServer);
+    ASSERT_NE(GDatenbank(), nullptr);
+    std::promise<void> imAufruf;
+    std::promise<void> freigabe;
+    std::shared_future<void> frei = freigabe.get_future().share();
+    auto fertig = std::make_shared<std::atomic<bool>>(false);
+    TDatenbankAuftrag::Ausfuehren<bool>(
+        u"NeuerSpieler"_s, QCoreApplication::instance(),
+        [&imAufruf, frei, fertig] {
+            TPostgreSQLDatenbank* datenbank = GDatenbank();
+            imAufruf.set_value();
+            // The server holds the call.
+            frei.wait();
+            const bool verbunden = datenbank && datenbank->IsConnected();
+            fertig->store(true);
+            return verbunden;
+        },
+        [](bool) {});
+    imAufruf.get_future().wait();
+    std::thread server([&freigabe] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        freigabe.set_value();
+    });
+    // The program's end: the hub goes, then the database layer.
+    Daten()->Free();
+    SetDatenbankAnbindung(nullptr);
+    fAnbindung.reset();
+    EXPECT_TRUE(fertig->load()) << "the database object was freed under a running job";
+    server.join();
+    EXPECT_EQ(GDatenbank(), nullptr);
+}
+
+// The start-up window's connecting thread and the window's own thread create the central database
+// object at the same moment: it is created once, and one release frees it.
+TEST_F(HubPg, ZweiGleichzeitigeVerbindungenErzeugenDieZentraleDatenbankEinmal)
+{
+    Hub(fServer);
+    for (int runde = 0; runde < 20; ++runde) {
+        ASSERT_TRUE(fAnbindung->FreigebenZentraleDatenbank().has_value());
+        ASSERT_EQ(GDatenbank(), nullptr) << "round " << runde;
+        std::atomic<int> bereit{0};
+        std::atomic<int> erzeugt{0};
+        const auto verbinden = [&] {
+            bereit.fetch_add(1);
+            while (bereit.load() < 2)
+                std::this_thread::yield();
+            if (fAnbindung->ErstelleZentraleDatenbank().has_value())
+                erzeugt.fetch_add(1);
+        };
+        std::thread start(verbinden);
+        verbinden();
+        start.join();
+        ASSERT_EQ(erzeugt.load(), 2) << "round " << runde;
+        ASSERT_NE(GDatenbank(), nullptr);
+    }
+    ASSERT_TRUE(fAnbindung->FreigebenZentraleDatenbank().has_value());
+    EXPECT_EQ(GDatenbank(), nullptr) << "a second object or reference is left behind";
+}
+
+// The live-ticker reset's answer comes back after the tournament was closed and another one
+// opened in the same memory: none of the old run's ids goes into the new tournament.
+TEST_F(HubPg, NeuaufbauSchreibtKeineIdsInEinAnderesTurnierAnDerselbenAdresse)
+{
+    TDaten* daten = Hub(fServer);
+    daten->SetTurnier(std::make_unique<TTurnier>());
+    TTurnier* turnier = daten->Turnier();
+    turnier->SetName(u"Alt "_s + NeueKennung());
+    auto disziplin = std::make_unique<TDisziplin>();
+    disziplin->SetID(0);
+    disziplin->SetBezeichnung(u"OD"_s);
+    turnier->SetDisziplin(0, std::move(disziplin));
+    // The worker's reset answers every statement with an id of its own.
+    fBus = std::make_unique<TDatenbankWorkerBus>();
+    TDatenbankWorkerUmgebung umgebung = Gewuenscht();
+    umgebung.Fehlerzustand = [] { return false; };
+    umgebung.NeuInitialisieren = [](const TReInitPlan& aPlan, const std::function<void(const QString&)>&) {
+        TReInitErgebnisse ergebnisse(aPlan.size());
+        for (size_t i = 0; i < aPlan.size(); ++i)
+            ergebnisse[i] = qint64(90000 + i);
+        return ergebnisse;
+    };
+    fBus->SetUmgebung(umgebung);
+    SetWorkerBus(fBus.get());
+    daten->StarteDatenbankWorker();
+    TDatenbankWorker* worker = fBus->Worker();
+    ASSERT_NE(worker, nullptr);
+    QObject empfaenger;
+    bool fertig = false;
+    ASSERT_TRUE(fBus->LivetickerNeuInitialisieren(&empfaenger, {}, [&fertig] { fertig = true; }));
+    // The worker has answered; the answer waits for this thread's events.
+    Aufruf(worker, [](TDatenbankWorker&) {});
+    ASSERT_FALSE(fertig);
+
+    // The tournament is closed and another opened in its place.
+    std::destroy_at(turnier);
+    std::construct_at(turnier);
+    turnier->SetName(u"Neu "_s + NeueKennung());
+    auto neue = std::make_unique<TDisziplin>();
+    neue->SetID(0);
+    neue->SetBezeichnung(u"OD"_s);
+    TDisziplin* neueDisziplin = neue.get();
+    turnier->SetDisziplin(0, std::move(neue));
+    const qint64 disziplinVorher = neueDisziplin->DBID();
+    ASSERT_EQ(daten->Turnier(), turnier);
+
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(fertig) << "the reset's end still reaches its receiver";
+    EXPECT_EQ(turnier->ID(), -1);
+    EXPECT_EQ(neueDisziplin->DBID(), disziplinVorher);
+}

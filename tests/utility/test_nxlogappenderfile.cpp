@@ -8,13 +8,20 @@
 
 #include <sys/file.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include <QCoreApplication>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/fadenuhr.h"
+#include "utility/nxlogschreiber.h"
 #include "support/tempprogrammordner.h"
 
 namespace {
@@ -292,6 +299,17 @@ TEST_F(NxLogAppenderFileTest, FullQueueDropsLinesAndTellsOnce)
     EXPECT_EQ(zeilen.last(), QStringLiteral("Zeile %1").arg(TNxLogSchreiber::Kapazitaet - 1));
 }
 
+// Lines "Zeile 0" .. "Zeile 1999" through an appender of one file <aBasis>_all.nxlog in aOrdner.
+static void ZweitausendZeilen(const QString& aOrdner, const QString& aBasis)
+{
+    TNxLogAppenderFile appender;
+    appender.SetDirectory(aOrdner);
+    appender.SetFilenameBase(aBasis);
+    appender.SetStrategy(NXLFS_SINGLEFILE);
+    for (int i = 0; i < 2000; ++i)
+        appender.append(TNxLoggerMessage(aBasis, QStringLiteral("1"), QStringLiteral("u"), NXLL_INFO, QStringLiteral("Zeile %1").arg(i)));
+}
+
 TEST(NxLogSchreiberEnde, QueuedLinesAreWrittenWhenTheProcessEnds)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -303,13 +321,7 @@ TEST(NxLogSchreiberEnde, QueuedLinesAreWrittenWhenTheProcessEnds)
     QDir(hier).removeRecursively();
     EXPECT_EXIT(
         {
-            TNxLogAppenderFile appender;
-            appender.SetDirectory(ordner(::getppid()));
-            appender.SetFilenameBase(QStringLiteral("Ende"));
-            appender.SetStrategy(NXLFS_SINGLEFILE);
-            for (int i = 0; i < 2000; ++i)
-                appender.append(TNxLoggerMessage(QStringLiteral("Ende"), QStringLiteral("1"), QStringLiteral("u"),
-                                                 NXLL_INFO, QStringLiteral("Zeile %1").arg(i)));
+            ZweitausendZeilen(ordner(::getppid()), QStringLiteral("Ende"));
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
@@ -318,4 +330,102 @@ TEST(NxLogSchreiberEnde, QueuedLinesAreWrittenWhenTheProcessEnds)
     EXPECT_EQ(datei.readAll().count("\r\n"), 2000);
     datei.close();
     QDir(hier).removeRecursively();
+}
+
+// A crash (abort, std::terminate, a fault) right after a burst of lines: every line is in the
+// file before the process ends, not only those the writer had taken up.
+struct AbsturzFall {
+    const char* Name;
+    void (*Absturz)();
+};
+
+static void PrintTo(const AbsturzFall& aFall, std::ostream* aAusgabe)
+{
+    *aAusgabe << aFall.Name;
+}
+
+class NxLogSchreiberAbsturz : public ::testing::TestWithParam<AbsturzFall>
+{
+};
+
+TEST_P(NxLogSchreiberAbsturz, ZeilenSindNachDemAbsturzInDerDatei)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto ordner = [](qint64 aProzess) {
+        return QDir::tempPath() + QStringLiteral("/quib_logabsturz_%1/").arg(aProzess);
+    };
+    // The process ends by its signal, or by the sanitizer's report of it.
+    const auto abgestuerzt = [](int aStatus) { return !(WIFEXITED(aStatus) && WEXITSTATUS(aStatus) == 0); };
+    const QString hier = ordner(QCoreApplication::applicationPid());
+    QDir(hier).removeRecursively();
+    EXPECT_EXIT(
+        {
+            ZweitausendZeilen(ordner(::getppid()), QStringLiteral("Absturz"));
+            GetParam().Absturz();
+        },
+        abgestuerzt, "");
+    QFile datei(hier + QStringLiteral("Absturz_all.nxlog"));
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    const QByteArray inhalt = datei.readAll();
+    EXPECT_EQ(inhalt.count("\r\n"), 2000);
+    EXPECT_TRUE(inhalt.contains("Zeile 1999"));
+    datei.close();
+    QDir(hier).removeRecursively();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, NxLogSchreiberAbsturz,
+                         ::testing::Values(AbsturzFall{"abort", [] { std::abort(); }},
+                                           AbsturzFall{"terminate", [] { std::terminate(); }},
+                                           AbsturzFall{"SIGSEGV", [] { std::raise(SIGSEGV); }}),
+                         [](const ::testing::TestParamInfo<AbsturzFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// A line that fails while the process ends, after the receiver of write errors was set: the
+// receiver is still there to be told (it lives for the whole process).
+TEST(NxLogSchreiberEnde, FehlerBeimLetztenSchreibenErreichtDenMelderNoch)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto bericht = [](qint64 aProzess) {
+        return QDir::tempPath() + QStringLiteral("/quib_logmelder_%1.txt").arg(aProzess);
+    };
+    const QString hier = bericht(QCoreApplication::applicationPid());
+    QFile::remove(hier);
+    EXPECT_EXIT(
+        {
+            // The writer exists before the receiver is set, as in the program.
+            ASSERT_TRUE(NxLogLeeren(1000));
+            // The receiver writes what it hears to a file; a note says when it was destroyed.
+            struct TZeuge {
+                std::string Pfad;
+                ~TZeuge()
+                {
+                    if (FILE* f = std::fopen(Pfad.c_str(), "a")) {
+                        std::fputs("Melder zerstoert\n", f);
+                        std::fclose(f);
+                    }
+                }
+            };
+            auto zeuge = std::make_shared<TZeuge>();
+            zeuge->Pfad = bericht(::getppid()).toStdString();
+            SetNxLogFehlerMelder([zeuge = std::move(zeuge)](const QString& aText) {
+                if (FILE* f = std::fopen(zeuge->Pfad.c_str(), "a")) {
+                    std::fputs((aText.toStdString() + "\n").c_str(), f);
+                    std::fclose(f);
+                }
+            });
+            TNxLogAppenderFile appender;
+            appender.SetDirectory(QStringLiteral("/proc/quib_kein_ordner/"));
+            appender.SetFilenameBase(QStringLiteral("Melder"));
+            appender.SetStrategy(NXLFS_SINGLEFILE);
+            appender.append(TNxLoggerMessage(QStringLiteral("Melder"), QStringLiteral("1"), QStringLiteral("u"), NXLL_INFO,
+                                             QStringLiteral("geht nicht")));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    QFile datei(hier);
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    const QString inhalt = QString::fromUtf8(datei.readAll());
+    EXPECT_TRUE(inhalt.startsWith(QStringLiteral("Die Logdatei kann nicht geschrieben werden"))) << inhalt.toStdString();
+    EXPECT_FALSE(inhalt.contains(QStringLiteral("Melder zerstoert"))) << inhalt.toStdString();
+    datei.close();
+    QFile::remove(hier);
 }

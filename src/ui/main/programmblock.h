@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include <exception>
+#include <future>
 
 // The program block's module tag in the start log.
 inline constexpr char ProgrammblockModul[] = "QPB";
@@ -27,3 +28,29 @@ private:
 
 // Writes the two start-log lines of an exception that escaped the message loop.
 void ProgrammblockFehler(const std::exception& aFehler);
+
+// The steps of the start around the application object. Qt takes the first thread that touches
+// its thread data (any QObject, QFile, QThread ...) as its main thread: before the application
+// object exists nothing runs on another thread that touches Qt, or the application object warns
+// that it was "not created in the main() thread" and its event loop may never answer. Work that
+// needs Qt starts right after the application object is made.
+class TProgrammVorlauf
+{
+public:
+    // Before the application object: the process's memory and environment, and beside it the
+    // system's font configuration (plain C, no Qt).
+    TProgrammVorlauf(int aArgc, char** aArgv);
+    ~TProgrammVorlauf() { Abwarten(); }
+    TProgrammVorlauf(const TProgrammVorlauf&) = delete;
+    TProgrammVorlauf& operator=(const TProgrammVorlauf&) = delete;
+
+    // Right after the application object: the translated texts are read beside the window's
+    // set-up, before the start-up window needs them first; the font configuration is ready.
+    void NachDerAnwendung();
+    // Waits for the work begun so far.
+    void Abwarten();
+
+private:
+    std::future<void> FSchriften;
+    std::future<void> FTexte;
+};

@@ -282,6 +282,8 @@ void TSpielerImportDlg::StarteLaden(std::shared_ptr<TSpielerImport> aImport, boo
     struct TGeladen {
         std::shared_ptr<TSpielerImport> Import;
         bool Verweigert = false;
+        // The load failed (its exception's text).
+        QString Fehler;
     };
     FArbeit.Starte<TGeladen>(
         QStringLiteral("Spielerregister"), this,
@@ -302,6 +304,8 @@ void TSpielerImportDlg::StarteLaden(std::shared_ptr<TSpielerImport> aImport, boo
         },
         [this](TGeladen aGeladen) {
             BeendeArbeit();
+            if (!aGeladen.Fehler.isEmpty())
+                ZeigeFehler(aGeladen.Fehler);
             // The empty lists then say nothing by themselves.
             if (aGeladen.Verweigert)
                 MemoZeile(TPostgreSQLDatenbank::VerweigerungText);

@@ -846,6 +846,8 @@ void TTeamsDlg::BtnNeuClick()
         bool Angelegt = false;
         qint64 ID = -1;
         QString Spielernummer;
+        // The call failed (its exception's text): the player stays local, and the reason is told.
+        QString Fehler;
     };
     QPointer<TTeamsDlg> dialog(this);
     TDatenbankAuftrag::Ausfuehren<TAnlage>(
@@ -865,11 +867,11 @@ void TTeamsDlg::BtnNeuClick()
                 jetzt ? jetzt->NeuenSpielerUebernehmen(std::move(*offen), aAnlage.Angelegt, aAnlage.ID, aAnlage.Spielernummer)
                       : nullptr;
             if (dialog)
-                dialog->NeuerSpielerAngelegt(spieler, aAnlage.Angelegt);
+                dialog->NeuerSpielerAngelegt(spieler, aAnlage.Angelegt, aAnlage.Fehler);
         });
 }
 
-void TTeamsDlg::NeuerSpielerAngelegt(TSpieler* aSpieler, bool aZentral)
+void TTeamsDlg::NeuerSpielerAngelegt(TSpieler* aSpieler, bool aZentral, const QString& aFehler)
 {
     if (FNeuerSpielerLaeuft) {
         FNeuerSpielerLaeuft = false;
@@ -883,8 +885,12 @@ void TTeamsDlg::NeuerSpielerAngelegt(TSpieler* aSpieler, bool aZentral)
     FUi->EdtSuchenVorname->setText(aSpieler->Vorname());
     FUi->EdtSuchenName->setText(aSpieler->Nachname());
     SuchenChange();
-    if (!aZentral)
-        Melde(Text("NeuerSpielerNurLokal").arg(aSpieler->GetName(true, false, false, false, false)));
+    if (!aZentral) {
+        QString text = Text("NeuerSpielerNurLokal").arg(aSpieler->GetName(true, false, false, false, false));
+        if (!aFehler.isEmpty())
+            text += QLatin1Char('\n') + aFehler;
+        Melde(text);
+    }
 }
 
 void TTeamsDlg::BtnWeiterClick()

@@ -239,8 +239,9 @@ private:
     void MenuItemOnlineAbgleichenClick();
     // The dialog no longer shows the sync as running.
     void OnlineAbgleichBeendet();
-    // The new player is registered (aSpieler, nullptr when none), created centrally or not.
-    void NeuerSpielerAngelegt(TSpieler* aSpieler, bool aZentral);
+    // The new player is registered (aSpieler, nullptr when none), created centrally or not (aFehler:
+    // why not, when the call failed).
+    void NeuerSpielerAngelegt(TSpieler* aSpieler, bool aZentral, const QString& aFehler = QString());
     // Title and cursor show what waits for the central database.
     void ZeigeWarten();
     void MenuItemAnzeigeeinstellungenClick();

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -230,6 +231,39 @@ TEST(Rolle, DatenEignerIstAllesAusserDemClient)
     EXPECT_EQ(Rolle(false, false), TRolle::Allein);
     EXPECT_EQ(Rolle(true, true), TRolle::MultiuserServer);
     EXPECT_EQ(Rolle(true, false), TRolle::Client);
+}
+
+// The start's work before the application object exists touches nothing of Qt: the probe waits
+// for that work to end before it makes the application object, so that work on another thread
+// that touched Qt would always have made its thread Qt's main thread (in the running program it
+// did so only when it came first, on one core nearly always). Three runs: the environment of the
+// start (Wayland, a chosen platform) changes nothing.
+TEST(Programmstart, VorDemAnwendungsobjektBeruehrtKeinAndererFadenQt)
+{
+    struct TFall {
+        const char* Name;
+        QStringList Argumente;
+        bool Wayland;
+    };
+    const TFall faelle[] = {
+        {"offscreen", {}, false},
+        {"Wayland ohne Plattform", {}, true},
+        {"Plattform gewaehlt", {QStringLiteral("-platform"), QStringLiteral("offscreen")}, false},
+    };
+    for (const TFall& fall : faelle) {
+        QProcess probe;
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (fall.Wayland)
+            umgebung.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-quib-test"));
+        probe.setProcessEnvironment(umgebung);
+        probe.start(QStringLiteral(QUIB_STARTPROBE), fall.Argumente);
+        ASSERT_TRUE(probe.waitForFinished(60000)) << fall.Name;
+        const QString fehler = QString::fromLocal8Bit(probe.readAllStandardError());
+        EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << fall.Name;
+        EXPECT_EQ(probe.exitCode(), 0) << fall.Name << ": " << fehler.toStdString();
+        EXPECT_FALSE(fehler.contains(QStringLiteral("main() thread"))) << fall.Name << ": " << fehler.toStdString();
+    }
 }
 
 TEST(Rueckfrage, KnoepfeUndAntworten)
