@@ -333,26 +333,27 @@ tl::expected<MultiuserHeader, QString> TMultiuserServer::Registriere(const QHost
         // A real PC always gets in: one address holds a few slots, and a full table gives the
         // slot of the entry silent longest to the newcomer, so peers that keep registering
         // (and answer every push) lock no PC out.
-        const auto stillster = [this](const auto& aPasst) {
+        // Silent longest: unreachable before reachable, then by the client's own last request.
+        const auto stille = [](const TClient& aEintrag) { return std::pair(aEintrag->Aktiv, aEintrag->LetzteAnfrageMs); };
+        const auto stillster = [&](const auto& aPasst) {
             TClient gefunden;
             for (const TClient& eintrag : FClients) {
-                if (eintrag && aPasst(*eintrag)
-                    && (!gefunden || std::pair(eintrag->Aktiv, eintrag->LetzteAnfrageMs) < std::pair(gefunden->Aktiv, gefunden->LetzteAnfrageMs)))
+                if (eintrag && aPasst(*eintrag) && (!gefunden || stille(eintrag) < stille(gefunden)))
                     gefunden = eintrag;
             }
             return gefunden;
         };
-        const auto vonHier = [&aPeer](const TClientData& aEintrag) {
-            return aEintrag.Adresse.isEqual(aPeer, QHostAddress::TolerantConversion);
-        };
         const auto anzahl = [this](const auto& aPasst) {
             return std::count_if(FClients.begin(), FClients.end(), [&aPasst](const TClient& a) { return a && aPasst(*a); });
         };
+        const auto vonHier = [&aPeer](const TClientData& aEintrag) {
+            return aEintrag.Adresse.isEqual(aPeer, QHostAddress::TolerantConversion);
+        };
+        const auto alle = [](const TClientData&) { return true; };
         if (anzahl(vonHier) >= MaxJeAdresse)
             Entferne(stillster(vonHier), QStringLiteral("Platz für eine neue Registrierung derselben Adresse"));
-        const auto alle = [](const TClientData&) { return true; };
-        if (anzahl(alle) >= FAnbindung.MaxClients)
-            Entferne(stillster(alle), QStringLiteral("Platz für einen neuen Client, %1 Clients sind registriert").arg(anzahl(alle)));
+        if (const auto registriert = anzahl(alle); registriert >= FAnbindung.MaxClients)
+            Entferne(stillster(alle), QStringLiteral("Platz für einen neuen Client, %1 Clients sind registriert").arg(registriert));
     }
     if (!client) {
         client = std::make_shared<TClientData>();
@@ -440,9 +441,10 @@ TMultiuserServer::TUrteil TMultiuserServer::ClientAktion(int aClientID, const QH
         if (angenommen)
             funktion(text, wer);
     };
-    QMetaObject::invokeMethod(
-        oberflaeche, [wiedergabe = FWiedergabe, schritt = std::move(schritt)]() mutable { wiedergabe->Fuehre(std::move(schritt)); },
-        Qt::QueuedConnection);
+    auto fuehre = [wiedergabe = FWiedergabe, schritt = std::move(schritt)]() mutable {
+        wiedergabe->Fuehre(std::move(schritt));
+    };
+    QMetaObject::invokeMethod(oberflaeche, std::move(fuehre), Qt::QueuedConnection);
     return mitUrteil ? TUrteil::Offen : TUrteil::Angenommen;
 }
 

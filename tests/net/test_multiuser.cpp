@@ -739,7 +739,8 @@ TEST_F(MultiuserServerTest, RegistrierungenUndWarteschlangenSindBegrenzt)
         TTestClient c;
         Vorstellen(1);
         ASSERT_TRUE(c.Registriere(Port()));
-        EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("Client 0 (IP 127.0.0.1) wird entfernt: Platz für einen neuen Client, 2 Clients sind registriert")));
+        EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("Client 0 (IP 127.0.0.1) wird entfernt: Platz für einen neuen "
+                                                           "Client, 2 Clients sind registriert")));
         EXPECT_FALSE(Server().Clients().at(0).has_value());
         ASSERT_TRUE(c.Abmelden(Port()));
         EXPECT_TRUE(WarteBis([&] { return !Server().Clients().at(2).has_value(); }));
