@@ -587,6 +587,65 @@ TEST_F(MehrplatzWenige, ErgebnisWaehrendDerWiederholungsfrageBeendetDieAusloseRu
     EXPECT_TRUE(GleichesAbbild(*client));
 }
 
+// A client's result ends Swiss round 3 and the owner's replay of it asks whether round 4 may
+// repeat meetings. While that question is open, the same client's knock-out result arrives: it
+// waits on the owner and is applied after the director's answer, never inside the first replay.
+TEST_F(MehrplatzWenige, EineClientzeileLaeuftNichtInDerRueckfrageEinerAnderen)
+{
+    StarteBesitzerWenige();
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
+    const QStringList runde1 = FBesitzer.LaufendeSpiele();
+    ASSERT_EQ(runde1.size(), 2);
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("maxrunden 0 5"))));
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ko_starten"))));
+    const QStringList ko = Ohne(FBesitzer.LaufendeSpiele(), runde1);
+    ASSERT_EQ(ko.size(), 4);
+    auto client = StarteClient(QStringLiteral("client"));
+    ASSERT_EQ(FBesitzer.Befehl(QStringLiteral("runde_spielen 1")), QStringLiteral("OK 2"));
+    ASSERT_EQ(FBesitzer.Befehl(QStringLiteral("runde_spielen 2")), QStringLiteral("OK 2"));
+    const QStringList runde3 = Ohne(FBesitzer.LaufendeSpiele(), ko);
+    ASSERT_EQ(runde3.size(), 2);
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis %1 1").arg(runde3[0]))));
+    const QString letztes = runde3[1];
+    const QString id = ko.front();
+    client->WarteBis(QStringLiteral("laufend"), [&](const QString& a) {
+        const QStringList laufend = a.split(QLatin1Char(' '));
+        return laufend.contains(id) && laufend.contains(letztes) && !laufend.contains(runde3[0]);
+    });
+
+    // The client's last result of round 3: the owner's replay draws round 4 and asks, held open.
+    const QString frage = QStringLiteral("keine Auslosung ohne Wiederholungsbegegnung");
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("rueckfrage_halten ") + frage)));
+    ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("sieger %1 1").arg(letztes))));
+    const QString offen = FBesitzer.WarteBis(QStringLiteral("rueckfrage"), [](const QString& a) { return Wert(a, QStringLiteral("offen")) == 1; });
+    ASSERT_EQ(Wert(offen, QStringLiteral("offen")), 1) << offen.toStdString();
+
+    // The next line arrives meanwhile: the owner confirms its receipt (the director is busy),
+    // but applies nothing while the first replay waits for the answer.
+    ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("sieger %1 2").arg(id))));
+    const auto bestaetigt = [this] {
+        QByteArray log;
+        const QDir ordner(Ordner(QStringLiteral("besitzer/log")));
+        for (const QString& datei : ordner.entryList({QStringLiteral("Quib_MU_*")}, QDir::Files))
+            log += Lies(ordner.filePath(datei));
+        return log.contains("die Aktion wird noch geprüft und als empfangen bestätigt");
+    };
+    const auto beendet = [&] { return Wert(FBesitzer.Befehl(QStringLiteral("spiel ") + id), QStringLiteral("beendet")); };
+    for (int i = 0; i < 300 && !bestaetigt() && beendet() == 0; ++i)
+        QThread::msleep(50);
+    EXPECT_EQ(beendet(), 0);
+    EXPECT_EQ(Wert(FBesitzer.Befehl(QStringLiteral("rueckfrage")), QStringLiteral("offen")), 1);
+
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("rueckfrage_antworten ja"))));
+    const QString stand = FBesitzer.WarteBis(QStringLiteral("spiel ") + id, [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; });
+    EXPECT_EQ(Wert(stand, QStringLiteral("gewinner")), 2) << stand.toStdString();
+    EXPECT_EQ(Wert(FBesitzer.Befehl(QStringLiteral("spiel ") + letztes), QStringLiteral("gewinner")), 1);
+    EXPECT_EQ(Gemeldet(FBesitzer, frage), 1);
+    const QStringList runde4 = Ohne(FBesitzer.LaufendeSpiele(), ko);
+    EXPECT_EQ(runde4.size(), 2) << runde4.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(GleichesAbbild(*client));
+}
+
 // The director's result dialog is open for the last match of a Swiss round while a client enters
 // that match: the client's result ends the round and the next one is drawn at once. The
 // director's "OK" afterwards is not taken (he is told), the match is finished once and the next
