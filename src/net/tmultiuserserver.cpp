@@ -2,13 +2,25 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <future>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "engines/clientaktion.h"
 #include "engines/tdisziplin.h"
@@ -23,6 +35,56 @@
 namespace {
 
 const QString kModulTmultiuserserver = QStringLiteral("TMultiuserServer");
+
+// Connects the non-blocking socket aHandle to aAdresse:aPort within aZeitlimitMs. A shutdown of
+// the socket from another thread ends the wait at once.
+tl::expected<void, QString> VerbindePush(int aHandle, const QHostAddress& aAdresse, quint16 aPort, int aZeitlimitMs)
+{
+    const auto fehler = [&](const QString& aGrund) {
+        return tl::make_unexpected(
+            QStringLiteral("Verbindung zu %1:%2 fehlgeschlagen: %3").arg(aAdresse.toString()).arg(aPort).arg(aGrund));
+    };
+    sockaddr_storage ziel{};
+    socklen_t laenge = 0;
+    if (aAdresse.protocol() == QAbstractSocket::IPv6Protocol) {
+        auto* v6 = reinterpret_cast<sockaddr_in6*>(&ziel);
+        v6->sin6_family = AF_INET6;
+        v6->sin6_port = htons(aPort);
+        const Q_IPV6ADDR bytes = aAdresse.toIPv6Address();
+        std::memcpy(&v6->sin6_addr, bytes.c, sizeof(bytes.c));
+        laenge = sizeof(sockaddr_in6);
+    } else {
+        auto* v4 = reinterpret_cast<sockaddr_in*>(&ziel);
+        v4->sin_family = AF_INET;
+        v4->sin_port = htons(aPort);
+        v4->sin_addr.s_addr = htonl(aAdresse.toIPv4Address());
+        laenge = sizeof(sockaddr_in);
+    }
+    if (::connect(aHandle, reinterpret_cast<const sockaddr*>(&ziel), laenge) == 0)
+        return {};
+    if (errno != EINPROGRESS)
+        return fehler(QString::fromLocal8Bit(std::strerror(errno)));
+    const QDeadlineTimer frist(aZeitlimitMs);
+    pollfd warte{aHandle, POLLOUT, 0};
+    while (true) {
+        const int bereit = ::poll(&warte, 1, static_cast<int>(std::max<qint64>(frist.remainingTime(), 0)));
+        if (bereit > 0)
+            break;
+        if (bereit == 0)
+            return fehler(QStringLiteral("Zeitüberschreitung beim Verbinden"));
+        if (errno != EINTR)
+            return fehler(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    int ergebnis = 0;
+    socklen_t groesse = sizeof(ergebnis);
+    if (::getsockopt(aHandle, SOL_SOCKET, SO_ERROR, &ergebnis, &groesse) != 0)
+        ergebnis = errno;
+    if (ergebnis == 0 && (warte.revents & (POLLHUP | POLLERR)))
+        ergebnis = ECONNABORTED;
+    if (ergebnis != 0)
+        return fehler(QString::fromLocal8Bit(std::strerror(ergebnis)));
+    return {};
+}
 
 } // namespace
 
@@ -138,7 +200,15 @@ void TMultiuserServer::Init()
 
 void TMultiuserServer::Aufraeumen()
 {
-    FBeendet = true;
+    {
+        // A push in flight waits on its peer for up to a step's time-out: the end breaks its
+        // connection off at once. Shutting the socket down wakes the sender's wait on its own
+        // thread, which then closes the socket itself.
+        const std::lock_guard sperre(FSperre);
+        FBeendet = true;
+        for (const qintptr handle : FPushSockets)
+            ::shutdown(static_cast<int>(handle), SHUT_RDWR);
+    }
     // The sessions end with the listener's thread.
     FLauscher.reset();
     FPort = 0;
@@ -250,33 +320,40 @@ tl::expected<MultiuserHeader, QString> TMultiuserServer::Registriere(const QHost
 
     const std::lock_guard sperre(FSperre);
     TClient client;
-    int registriert = 0;
     for (const TClient& eintrag : FClients) {
-        if (!eintrag)
-            continue;
-        ++registriert;
-        if (!client && eintrag->Adresse.isEqual(aPeer, QHostAddress::TolerantConversion) && eintrag->Port == port) {
+        if (eintrag && eintrag->Adresse.isEqual(aPeer, QHostAddress::TolerantConversion) && eintrag->Port == port) {
             client = eintrag;
             client->Ausstehend.clear();
             ++client->Generation;
             Log(NXLL_DEBUG, QStringLiteral("Client mit ID %1 gefunden").arg(client->ClientID));
+            break;
         }
     }
-    if (!client && registriert >= FAnbindung.MaxClients) {
-        // A full table gives the slot of the client unreachable longest to the newcomer.
-        TClient frei;
-        for (const TClient& eintrag : FClients) {
-            if (eintrag && !eintrag->Aktiv && (!frei || eintrag->LetzterKontaktMs < frei->LetzterKontaktMs))
-                frei = eintrag;
-        }
-        if (!frei) {
-            Log(NXLL_WARN, QStringLiteral("Registrierung von %1 Port %2 abgewiesen: %3 Clients sind registriert.")
-                               .arg(aPeer.toString())
-                               .arg(port)
-                               .arg(registriert));
-            return tl::make_unexpected(QStringLiteral("zu viele Clients"));
-        }
-        Entferne(frei, QStringLiteral("Platz für einen neuen Client"));
+    if (!client) {
+        // A real PC always gets in: one address holds a few slots, and a full table gives the
+        // slot of the entry silent longest to the newcomer, so peers that keep registering
+        // (and answer every push) lock no PC out.
+        // Silent longest: unreachable before reachable, then by the client's own last request.
+        const auto stille = [](const TClient& aEintrag) { return std::pair(aEintrag->Aktiv, aEintrag->LetzteAnfrageMs); };
+        const auto stillster = [&](const auto& aPasst) {
+            TClient gefunden;
+            for (const TClient& eintrag : FClients) {
+                if (eintrag && aPasst(*eintrag) && (!gefunden || stille(eintrag) < stille(gefunden)))
+                    gefunden = eintrag;
+            }
+            return gefunden;
+        };
+        const auto anzahl = [this](const auto& aPasst) {
+            return std::count_if(FClients.begin(), FClients.end(), [&aPasst](const TClient& a) { return a && aPasst(*a); });
+        };
+        const auto vonHier = [&aPeer](const TClientData& aEintrag) {
+            return aEintrag.Adresse.isEqual(aPeer, QHostAddress::TolerantConversion);
+        };
+        const auto alle = [](const TClientData&) { return true; };
+        if (anzahl(vonHier) >= MaxJeAdresse)
+            Entferne(stillster(vonHier), QStringLiteral("Platz für eine neue Registrierung derselben Adresse"));
+        if (const auto registriert = anzahl(alle); registriert >= FAnbindung.MaxClients)
+            Entferne(stillster(alle), QStringLiteral("Platz für einen neuen Client, %1 Clients sind registriert").arg(registriert));
     }
     if (!client) {
         client = std::make_shared<TClientData>();
@@ -287,6 +364,7 @@ tl::expected<MultiuserHeader, QString> TMultiuserServer::Registriere(const QHost
     }
     client->LetzterKontakt = Jetzt();
     client->LetzterKontaktMs = JetztMs();
+    client->LetzteAnfrageMs = client->LetzterKontaktMs;
     client->Aktiv = true;
     // The numbers start anywhere: they are the key of this registration.
     client->AktTransaktionsnr = static_cast<qint32>(QRandomGenerator::system()->bounded(1, 1 << 30));
@@ -321,6 +399,7 @@ qint32 TMultiuserServer::Kontakt(const TClient& aClient)
     const std::lock_guard sperre(FSperre);
     aClient->LetzterKontakt = Jetzt();
     aClient->LetzterKontaktMs = JetztMs();
+    aClient->LetzteAnfrageMs = aClient->LetzterKontaktMs;
     aClient->Aktiv = !aClient->Entfernt;
     return ++aClient->AktTransaktionsnr;
 }
@@ -354,17 +433,36 @@ TMultiuserServer::TUrteil TMultiuserServer::ClientAktion(int aClientID, const QH
     // order they were taken here. The verdict goes back before the replay, which may ask the
     // director something and wait.
     const bool mitUrteil = static_cast<bool>(FAnbindung.ClientAktionPruefen);
-    QMetaObject::invokeMethod(
-        oberflaeche,
-        [funktion = FAnbindung.ClientAktion, pruefen = FAnbindung.ClientAktionPruefen, text = aZeile, wer, zurueck] {
-            const bool angenommen = !pruefen || pruefen(text, wer);
-            if (pruefen)
-                zurueck(angenommen);
-            if (angenommen)
-                funktion(text, wer);
-        },
-        Qt::QueuedConnection);
+    auto schritt = [funktion = FAnbindung.ClientAktion, pruefen = FAnbindung.ClientAktionPruefen, text = aZeile, wer,
+                    zurueck] {
+        const bool angenommen = !pruefen || pruefen(text, wer);
+        if (pruefen)
+            zurueck(angenommen);
+        if (angenommen)
+            funktion(text, wer);
+    };
+    auto fuehre = [wiedergabe = FWiedergabe, schritt = std::move(schritt)]() mutable {
+        wiedergabe->Fuehre(std::move(schritt));
+    };
+    QMetaObject::invokeMethod(oberflaeche, std::move(fuehre), Qt::QueuedConnection);
     return mitUrteil ? TUrteil::Offen : TUrteil::Angenommen;
+}
+
+void TMultiuserServer::TWiedergabe::Fuehre(std::function<void()> aSchritt)
+{
+    Warten.push_back(std::move(aSchritt));
+    // A replay that asks the director runs an event loop: a line posted meanwhile waits here and
+    // runs when the one in progress is done, never inside it (it holds pointers into the
+    // tournament across its question).
+    if (Laeuft)
+        return;
+    Laeuft = true;
+    const auto fertig = qScopeGuard([this] { Laeuft = false; });
+    while (!Warten.empty()) {
+        const std::function<void()> schritt = std::move(Warten.front());
+        Warten.pop_front();
+        schritt();
+    }
 }
 
 void TMultiuserServer::ZustandAnfordern(const std::shared_ptr<TMultiuserSitzung::TAnker>& aAnker)
@@ -522,41 +620,76 @@ TMultiuserServer::TPush TMultiuserServer::Pushe(const TClient& aClient, const TA
     QString fehler;
     QString abgelehnt;
     bool zugestellt = false;
-    auto socket = TMultiuserVerbindung::Verbinde(adresse, port, FAnbindung.ZeitlimitMs);
-    if (!socket) {
-        fehler = socket.error();
-    } else {
-        TMultiuserVerbindung verbindung(**socket, FAnbindung.ZeitlimitMs);
-        const auto antwort = [&](qint32 aCode) {
-            const auto header = verbindung.LeseHeader();
-            if (!header)
-                fehler = header.error();
-            else if (header->Code != aCode)
-                abgelehnt = QStringLiteral("%1 antwortet %2 statt %3.").arg(wer).arg(header->Code).arg(aCode);
-            return header && header->Code == aCode;
-        };
-        const auto schreibe = [&](const QByteArray& aDaten) {
-            const auto geschrieben = verbindung.Schreibe(aDaten);
-            if (!geschrieben)
-                fehler = geschrieben.error();
-            return geschrieben.has_value();
-        };
-        const qint32 frage = aEintrag.IstDatei ? MuDatei : MuServerAktion;
-        if (antwort(MuBegruessung)) {
-            Log(NXLL_DEBUG, QStringLiteral("%1 antwortet.").arg(wer));
-            qint32 nr = 0;
-            {
-                const std::lock_guard sperre(FSperre);
-                nr = ++aClient->AktTransaktionsnr;
-            }
-            if (schreibe(KodiereHeader({id, frage, nr})) && antwort(aEintrag.IstDatei ? MuDateiErwartet : MuAktionErwartet)) {
-                zugestellt = schreibe(aEintrag.IstDatei ? KodiereDateiblock(aEintrag.Text, aEintrag.Inhalt)
-                                                        : KodiereZeile(aEintrag.Text))
-                             && antwort(MuEmpfangen);
+    // The connection is opened by hand so that its descriptor is known from the start: the end
+    // shuts it down from its thread, also while the connect still waits.
+    QTcpSocket socket;
+    const int handle = ::socket(adresse.protocol() == QAbstractSocket::IPv6Protocol ? AF_INET6 : AF_INET,
+                                SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const int socketFehler = errno;
+    {
+        const std::lock_guard sperre(FSperre);
+        if (FBeendet) {
+            if (handle >= 0)
+                ::close(handle);
+            return TPush::Gestoert;
+        }
+        if (handle >= 0)
+            FPushSockets.insert(handle);
+    }
+    bool uebernommen = false;
+    {
+        const auto abgemeldet = qScopeGuard([this, handle] {
+            const std::lock_guard sperre(FSperre);
+            FPushSockets.erase(handle);
+        });
+        if (handle < 0) {
+            fehler = QStringLiteral("Verbindung zu %1:%2 fehlgeschlagen: %3")
+                         .arg(adresse.toString())
+                         .arg(port)
+                         .arg(QString::fromLocal8Bit(std::strerror(socketFehler)));
+        } else if (const auto verbunden = VerbindePush(handle, adresse, port, FAnbindung.ZeitlimitMs); !verbunden) {
+            fehler = verbunden.error();
+        } else if (!(uebernommen = socket.setSocketDescriptor(handle))) {
+            fehler = socket.errorString();
+        } else {
+            socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            TMultiuserVerbindung verbindung(socket, FAnbindung.ZeitlimitMs);
+            const auto antwort = [&](qint32 aCode) {
+                const auto header = verbindung.LeseHeader();
+                if (!header)
+                    fehler = header.error();
+                else if (header->Code != aCode)
+                    abgelehnt = QStringLiteral("%1 antwortet %2 statt %3.").arg(wer).arg(header->Code).arg(aCode);
+                return header && header->Code == aCode;
+            };
+            const auto schreibe = [&](const QByteArray& aDaten) {
+                const auto geschrieben = verbindung.Schreibe(aDaten);
+                if (!geschrieben)
+                    fehler = geschrieben.error();
+                return geschrieben.has_value();
+            };
+            const qint32 frage = aEintrag.IstDatei ? MuDatei : MuServerAktion;
+            if (antwort(MuBegruessung)) {
+                Log(NXLL_DEBUG, QStringLiteral("%1 antwortet.").arg(wer));
+                qint32 nr = 0;
+                {
+                    const std::lock_guard sperre(FSperre);
+                    nr = ++aClient->AktTransaktionsnr;
+                }
+                if (schreibe(KodiereHeader({id, frage, nr})) && antwort(aEintrag.IstDatei ? MuDateiErwartet : MuAktionErwartet)) {
+                    zugestellt = schreibe(aEintrag.IstDatei ? KodiereDateiblock(aEintrag.Text, aEintrag.Inhalt)
+                                                            : KodiereZeile(aEintrag.Text))
+                                 && antwort(MuEmpfangen);
+                }
             }
         }
-        (*socket)->abort();
     }
+    if (uebernommen)
+        socket.abort();
+    else if (handle >= 0)
+        ::close(handle);
+    if (FBeendet)
+        return TPush::Gestoert;
     if (!fehler.isEmpty()) {
         Log(NXLL_ERROR, QStringLiteral("%1 antwortet nicht.").arg(wer));
         Log(NXLL_ERROR, fehler);

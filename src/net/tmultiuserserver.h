@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "net/multiuserverbindung.h"
@@ -70,8 +71,8 @@ struct TMultiuserServerAnbindung {
     // A connection must bring each whole request within this time after the greeting or the
     // request before (the steps inside an exchange have ZeitlimitMs).
     int ErsteNachrichtMs = MultiuserErsteNachrichtMs;
-    // Registered clients at most; a registration beyond takes the slot of an unreachable client,
-    // or is refused.
+    // Registered clients at most; a registration beyond takes the slot of the client silent
+    // longest (an unreachable one first).
     int MaxClients = MultiuserStandardMaxClients;
     // Connections that have not yet brought a valid request, at most; the oldest goes first.
     int MaxUnbekannt = 64;
@@ -101,6 +102,10 @@ public:
     // How far a request's exchange number may lag behind the client's counter: the numbers the
     // owner hands out are the key that tells a client from another peer of its machine.
     static constexpr qint32 NummernFenster = 4096;
+    // Registrations one address holds at most: a PC's client listens on one fixed port, so a
+    // real PC needs one; a newcomer from an address that holds this many takes the slot of that
+    // address's entry silent longest.
+    static constexpr int MaxJeAdresse = 4;
 
     TMultiuserServer(QString aTask, TMultiuserServerAnbindung aAnbindung);
     ~TMultiuserServer() override;
@@ -154,6 +159,9 @@ private:
         qint32 AktTransaktionsnr = 1;
         QDateTime LetzterKontakt;
         qint64 LetzterKontaktMs = 0;
+        // The client's own last request (a push it answered does not count): a full table gives
+        // the slot silent longest to a newcomer.
+        qint64 LetzteAnfrageMs = 0;
         // Where the registration came from: pushes go there.
         QHostAddress Adresse;
         quint16 Port = 0;
@@ -207,6 +215,14 @@ private:
     // Empties the slot. FSperre held.
     void Entferne(const TClient& aClient, const QString& aGrund);
 
+    // The replays of client lines on the user-interface thread (touched there only): one at a
+    // time in the order they came, a line that arrives during a replay waiting for its end.
+    struct TWiedergabe {
+        std::deque<std::function<void()>> Warten;
+        bool Laeuft = false;
+        void Fuehre(std::function<void()> aSchritt);
+    };
+
     // Runs aFunktion on the user-interface thread and waits at most the time-out for it.
     template <class T>
     std::optional<T> AufOberflaeche(const std::function<T()>& aFunktion) const;
@@ -226,6 +242,9 @@ private:
     std::unique_ptr<TMultiuserLauscher> FLauscher;
     // The senders, one client each.
     std::unique_ptr<QThreadPool> FPushes;
+    // The sockets of the pushes in flight (FSperre): the end shuts them down.
+    std::set<qintptr> FPushSockets;
+    const std::shared_ptr<TWiedergabe> FWiedergabe = std::make_shared<TWiedergabe>();
     // Listener thread only: the sessions that have not brought a valid request, oldest first.
     std::deque<QPointer<TMultiuserSitzung>> FUnbekannt;
     std::atomic<int> FVerbindungen{0};

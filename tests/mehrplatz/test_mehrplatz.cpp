@@ -50,6 +50,16 @@ protected:
 
     QString Ordner(const QString& aName) const { return FOrdner.filePath(aName); }
 
+    // The owner's multi-user log as written so far.
+    QByteArray BesitzerMuLog() const
+    {
+        QByteArray log;
+        const QDir ordner(Ordner(QStringLiteral("besitzer/log")));
+        for (const QString& datei : ordner.entryList({QStringLiteral("Quib_MU_*")}, QDir::Files))
+            log += Lies(ordner.filePath(datei));
+        return log;
+    }
+
     // The data owner on a free port, its tournament set up.
     void StarteBesitzer()
     {
@@ -533,6 +543,32 @@ protected:
         const QString fehler = FBesitzer.Starte(start);
         ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();
     }
+
+    // The owner with "wenige": Swiss rounds 1 and 2 played beside the knock-out's first matches
+    // (Ko), a client connected, the first match of round 3 (Runde3) finished by the director.
+    struct TDritteRunde {
+        QStringList Ko;
+        QStringList Runde3;
+        std::unique_ptr<TTreiberProzess> Client;
+    };
+    void BisZumLetztenSpielDerDrittenRunde(TDritteRunde& aStand)
+    {
+        ASSERT_NO_FATAL_FAILURE(StarteBesitzerWenige());
+        ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
+        const QStringList runde1 = FBesitzer.LaufendeSpiele();
+        ASSERT_EQ(runde1.size(), 2);
+        ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("maxrunden 0 5"))));
+        ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ko_starten"))));
+        aStand.Ko = Ohne(FBesitzer.LaufendeSpiele(), runde1);
+        ASSERT_EQ(aStand.Ko.size(), 4);
+        aStand.Client = StarteClient(QStringLiteral("client"));
+        ASSERT_EQ(FBesitzer.Befehl(QStringLiteral("runde_spielen 1")), QStringLiteral("OK 2"));
+        ASSERT_EQ(FBesitzer.Befehl(QStringLiteral("runde_spielen 2")), QStringLiteral("OK 2"));
+        ASSERT_EQ(Wert(FBesitzer.Befehl(QStringLiteral("info")), QStringLiteral("runde")), 3);
+        aStand.Runde3 = Ohne(FBesitzer.LaufendeSpiele(), aStand.Ko);
+        ASSERT_EQ(aStand.Runde3.size(), 2);
+        ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis %1 1").arg(aStand.Runde3[0]))));
+    }
 };
 
 // The question whether the fourth Swiss round of 4 teams (allowed 5 rounds) may repeat meetings
@@ -541,21 +577,11 @@ protected:
 // the director's yes the round is drawn once, he was asked once, and every PC holds the same.
 TEST_F(MehrplatzWenige, ErgebnisWaehrendDerWiederholungsfrageBeendetDieAusloseRundeNicht)
 {
-    StarteBesitzerWenige();
-    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
-    const QStringList runde1 = FBesitzer.LaufendeSpiele();
-    ASSERT_EQ(runde1.size(), 2);
-    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("maxrunden 0 5"))));
-    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ko_starten"))));
-    const QStringList ko = Ohne(FBesitzer.LaufendeSpiele(), runde1);
-    ASSERT_EQ(ko.size(), 4);
-    auto client = StarteClient(QStringLiteral("client"));
-    ASSERT_EQ(FBesitzer.Befehl(QStringLiteral("runde_spielen 1")), QStringLiteral("OK 2"));
-    ASSERT_EQ(FBesitzer.Befehl(QStringLiteral("runde_spielen 2")), QStringLiteral("OK 2"));
-    ASSERT_EQ(Wert(FBesitzer.Befehl(QStringLiteral("info")), QStringLiteral("runde")), 3);
-    const QStringList runde3 = Ohne(FBesitzer.LaufendeSpiele(), ko);
-    ASSERT_EQ(runde3.size(), 2);
-    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis %1 1").arg(runde3[0]))));
+    TDritteRunde dritte;
+    ASSERT_NO_FATAL_FAILURE(BisZumLetztenSpielDerDrittenRunde(dritte));
+    const QStringList& ko = dritte.Ko;
+    const QStringList& runde3 = dritte.Runde3;
+    auto& client = dritte.Client;
     const QString id = ko.front();
     client->WarteBis(QStringLiteral("laufend"), [&id](const QString& a) { return a.split(QLatin1Char(' ')).contains(id); });
 
@@ -585,6 +611,50 @@ TEST_F(MehrplatzWenige, ErgebnisWaehrendDerWiederholungsfrageBeendetDieAusloseRu
     EXPECT_EQ(abbild.count("\n runde 4 "), 1) << abbild.toStdString();
     EXPECT_FALSE(abbild.contains("\n runde 5 ")) << abbild.toStdString();
     EXPECT_TRUE(GleichesAbbild(*client));
+}
+
+// A client's result ends Swiss round 3 and the owner's replay of it asks whether round 4 may
+// repeat meetings. While that question is open, the same client's knock-out result arrives: it
+// waits on the owner and is applied after the director's answer, never inside the first replay.
+TEST_F(MehrplatzWenige, EineClientzeileLaeuftNichtInDerRueckfrageEinerAnderen)
+{
+    TDritteRunde dritte;
+    ASSERT_NO_FATAL_FAILURE(BisZumLetztenSpielDerDrittenRunde(dritte));
+    const QString letztes = dritte.Runde3[1];
+    const QString id = dritte.Ko.front();
+    TTreiberProzess& client = *dritte.Client;
+    client.WarteBis(QStringLiteral("laufend"), [&](const QString& a) {
+        const QStringList laufend = a.split(QLatin1Char(' '));
+        return laufend.contains(id) && laufend.contains(letztes) && !laufend.contains(dritte.Runde3[0]);
+    });
+
+    // The client's last result of round 3: the owner's replay draws round 4 and asks, held open.
+    const QString frage = QStringLiteral("keine Auslosung ohne Wiederholungsbegegnung");
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("rueckfrage_halten ") + frage)));
+    ASSERT_TRUE(IstOK(client.Befehl(QStringLiteral("sieger %1 1").arg(letztes))));
+    const QString offen = FBesitzer.WarteBis(QStringLiteral("rueckfrage"), [](const QString& a) { return Wert(a, QStringLiteral("offen")) == 1; });
+    ASSERT_EQ(Wert(offen, QStringLiteral("offen")), 1) << offen.toStdString();
+
+    // The next line arrives meanwhile: the owner confirms its receipt (the director is busy),
+    // but applies nothing while the first replay waits for the answer.
+    ASSERT_TRUE(IstOK(client.Befehl(QStringLiteral("sieger %1 2").arg(id))));
+    const auto bestaetigt = [this] {
+        return BesitzerMuLog().contains("die Aktion wird noch geprüft und als empfangen bestätigt");
+    };
+    const auto beendet = [&] { return Wert(FBesitzer.Befehl(QStringLiteral("spiel ") + id), QStringLiteral("beendet")); };
+    for (int i = 0; i < 300 && !bestaetigt() && beendet() == 0; ++i)
+        QThread::msleep(50);
+    EXPECT_EQ(beendet(), 0);
+    EXPECT_EQ(Wert(FBesitzer.Befehl(QStringLiteral("rueckfrage")), QStringLiteral("offen")), 1);
+
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("rueckfrage_antworten ja"))));
+    const QString stand = FBesitzer.WarteBis(QStringLiteral("spiel ") + id, [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; });
+    EXPECT_EQ(Wert(stand, QStringLiteral("gewinner")), 2) << stand.toStdString();
+    EXPECT_EQ(Wert(FBesitzer.Befehl(QStringLiteral("spiel ") + letztes), QStringLiteral("gewinner")), 1);
+    EXPECT_EQ(Gemeldet(FBesitzer, frage), 1);
+    const QStringList runde4 = Ohne(FBesitzer.LaufendeSpiele(), dritte.Ko);
+    EXPECT_EQ(runde4.size(), 2) << runde4.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(GleichesAbbild(client));
 }
 
 // The director's result dialog is open for the last match of a Swiss round while a client enters
@@ -746,13 +816,7 @@ TEST_F(MehrplatzTest, BesitzerPrueftClientzeilenUndStempeltSeineZeit)
     EXPECT_EQ(Wert(stand, QStringLiteral("gewinner")), 2) << stand.toStdString();
     EXPECT_TRUE(ZeilenVom(client.Zeilen(), 0, 40).isEmpty());
     // Each refusal is in the owner's multi-user log with the client that sent it.
-    const auto abgewiesen = [this] {
-        QByteArray log;
-        const QDir ordner(Ordner(QStringLiteral("besitzer/log")));
-        for (const QString& datei : ordner.entryList({QStringLiteral("Quib_MU_*")}, QDir::Files))
-            log += Lies(ordner.filePath(datei));
-        return log.count("Aktion von Client 0 (IP 127.0.0.1) abgewiesen");
-    };
+    const auto abgewiesen = [this] { return BesitzerMuLog().count("Aktion von Client 0 (IP 127.0.0.1) abgewiesen"); };
     for (int i = 0; i < 100 && abgewiesen() < 9; ++i)
         QThread::msleep(50);
     EXPECT_EQ(abgewiesen(), 9);

@@ -1,6 +1,7 @@
 #pragma once
 
-// A client of the multi-user link at the protocol level, on 127.0.0.1: its requests to the data
+// A client of the multi-user link at the protocol level, on 127.0.0.1 or another loopback
+// address (a PC of its own): its requests to the data
 // owner run blocking on the calling thread; its listener runs on a thread of its own and answers
 // the owner's pushes, recording every line and file in the order they came. It can also play a
 // client that accepts a push and then says nothing, or one that refuses pushes.
@@ -36,7 +37,11 @@ public:
         Abweisend,
     };
 
-    explicit TTestClient(int aZeitlimitMs = 2000) : FZeitlimitMs(aZeitlimitMs) { StarteLauscher(); }
+    explicit TTestClient(int aZeitlimitMs = 2000, QHostAddress aLokal = QHostAddress(QHostAddress::LocalHost))
+        : FZeitlimitMs(aZeitlimitMs), FLokal(std::move(aLokal))
+    {
+        StarteLauscher();
+    }
     ~TTestClient() { StoppeLauscher(); }
 
     [[nodiscard]] quint16 Port() const { return FPort; }
@@ -50,7 +55,7 @@ public:
     // The listener (again on its first port); it serves one push at a time, on its own thread.
     void StarteLauscher()
     {
-        FLauscher = std::make_unique<TMultiuserLauscher>(QHostAddress(QHostAddress::LocalHost), FPort, [this](qintptr aHandle) {
+        FLauscher = std::make_unique<TMultiuserLauscher>(FLokal, FPort, [this](qintptr aHandle) {
             QTcpSocket socket;
             if (!socket.setSocketDescriptor(aHandle))
                 return;
@@ -80,12 +85,12 @@ public:
 
     // ---- Requests to the owner at aServerPort -------------------------------------------------
 
-    // Registration with the reported port aPort (this client's listener by default) and address.
-    tl::expected<MultiuserHeader, QString> Registriere(quint16 aServerPort, int aPort = -1,
-                                                       QHostAddress aAdresse = QHostAddress(QHostAddress::LocalHost))
+    // Registration with the reported port aPort (this client's listener by default) and address
+    // (its own by default).
+    tl::expected<MultiuserHeader, QString> Registriere(quint16 aServerPort, int aPort = -1, QHostAddress aAdresse = {})
     {
         return Anfrage(aServerPort, [&](TMultiuserVerbindung& aV) -> tl::expected<MultiuserHeader, QString> {
-            const TRegistrierungsdaten daten{aAdresse.toIPv4Address(), aPort < 0 ? FPort : aPort};
+            const TRegistrierungsdaten daten{(aAdresse.isNull() ? FLokal : aAdresse).toIPv4Address(), aPort < 0 ? FPort : aPort};
             auto antwort = aV.SchreibeHeader({-1, MuRegistrieren, -1})
                                .and_then([&] { return aV.Schreibe(KodiereRegistrierung(daten)); })
                                .and_then([&] { return aV.ErwarteHeader(MuRegistriert); });
@@ -149,18 +154,20 @@ public:
         });
     }
 
-    // Any request: connects, reads the greeting, runs aSchritte, closes.
+    // Any request: connects from this client's address, reads the greeting, runs aSchritte, closes.
     template <class F>
     auto Anfrage(quint16 aServerPort, F aSchritte) -> decltype(aSchritte(std::declval<TMultiuserVerbindung&>()))
     {
-        auto socket = TMultiuserVerbindung::Verbinde(QHostAddress(QHostAddress::LocalHost), aServerPort, FZeitlimitMs);
-        if (!socket)
-            return tl::make_unexpected(socket.error());
-        TMultiuserVerbindung verbindung(**socket, FZeitlimitMs);
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->bind(FLokal);
+        socket->connectToHost(QHostAddress(QHostAddress::LocalHost), aServerPort);
+        if (!socket->waitForConnected(FZeitlimitMs))
+            return tl::make_unexpected(socket->errorString());
+        TMultiuserVerbindung verbindung(*socket, FZeitlimitMs);
         if (auto gruss = verbindung.ErwarteHeader(MuBegruessung); !gruss)
             return tl::make_unexpected(gruss.error());
         auto ergebnis = aSchritte(verbindung);
-        (*socket)->disconnectFromHost();
+        socket->disconnectFromHost();
         return ergebnis;
     }
 
@@ -223,6 +230,7 @@ private:
     }
 
     int FZeitlimitMs;
+    QHostAddress FLokal;
     std::atomic<qint32> FClientID{-1};
     std::atomic<qint32> FNr{-1};
     std::atomic<TVerhalten> FVerhalten{TVerhalten::Normal};

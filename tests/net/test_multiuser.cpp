@@ -14,11 +14,18 @@
 #include <future>
 #include <mutex>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <mutex>
+
 #include <gtest/gtest.h>
 
 #include "engines/tdisziplin.h"
 #include "model/logmitschnitt.h"
 #include "model/multiuseradressen.h"
+#include "model/ports/irueckfrageport.h"
 #include "multiusertestclient.h"
 #include "net/multiuserprotokoll.h"
 #include "net/tmultiuserserver.h"
@@ -205,7 +212,11 @@ protected:
             anbindung.Oberflaeche = &fOberflaeche;
             anbindung.Zustand = [this] { return MultiuserZustandsdateien(*fDaten); };
             anbindung.BackupVerz = [this] { return fDaten->Turnier() ? fDaten->Turnier()->BackupVerz() : QString(); };
-            anbindung.ClientAktion = [this](const QString& aZeile, const QString&) { fReplays.append(aZeile); };
+            anbindung.ClientAktion = [this](const QString& aZeile, const QString&) {
+                fReplays.append(aZeile);
+                if (fReplay)
+                    fReplay(aZeile);
+            };
             anbindung.Uhr = [this] {
                 const std::lock_guard sperre(fUhrSperre);
                 return fUhrzeit;
@@ -262,6 +273,8 @@ protected:
     int fMaxUnbekannt = 64;
     int fMaxAusstehend = 1000;
     QStringList fReplays;
+    // What a replay does beyond being recorded.
+    std::function<void(const QString&)> fReplay;
     std::unique_ptr<TMultiuserServer> fServer;
 };
 
@@ -718,13 +731,23 @@ TEST_F(MultiuserServerTest, RegistrierungenUndWarteschlangenSindBegrenzt)
     fMaxClients = 2;
     fMaxAusstehend = 4;
     auto a = Registrierter();
+    Vorstellen(1);
     auto b = Registrierter();
 
-    // The table is full of reachable clients: a third is refused.
+    // The table is full of reachable clients: a third takes the slot of the one silent longest.
+    {
+        TTestClient c;
+        Vorstellen(1);
+        ASSERT_TRUE(c.Registriere(Port()));
+        EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("Client 0 (IP 127.0.0.1) wird entfernt: Platz für einen neuen "
+                                                           "Client, 2 Clients sind registriert")));
+        EXPECT_FALSE(Server().Clients().at(0).has_value());
+        ASSERT_TRUE(c.Abmelden(Port()));
+        EXPECT_TRUE(WarteBis([&] { return !Server().Clients().at(2).has_value(); }));
+        a = Registrierter();
+        ASSERT_EQ(a->ClientID(), 3);
+    }
     TTestClient c;
-    EXPECT_FALSE(c.Registriere(Port()));
-    EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("abgewiesen: 2 Clients sind registriert")));
-    EXPECT_EQ(Server().Clients().size(), 2u);
 
     // b becomes unreachable: its queue grows up to the bound, then b is dropped with it.
     b->StoppeLauscher();
@@ -738,14 +761,18 @@ TEST_F(MultiuserServerTest, RegistrierungenUndWarteschlangenSindBegrenzt)
     // Its requests now find no client (it registers again and loads the state).
     EXPECT_FALSE(b->KeepAlive(Port()));
 
-    // A newcomer takes the free room; with the table full again, an unreachable client's slot.
+    // A newcomer takes the free room; with the table full again, an unreachable client's slot
+    // goes first, though it spoke last.
     ASSERT_TRUE(c.Registriere(Port()));
+    Vorstellen(1);
+    ASSERT_TRUE(a->KeepAlive(Port()));
     a->StoppeLauscher();
     Rundruf(Zeile(6));
-    EXPECT_FALSE(Stand(0).Aktiv);
+    EXPECT_FALSE(Stand(3).Aktiv);
     TTestClient d;
     ASSERT_TRUE(d.Registriere(Port()));
-    EXPECT_FALSE(Server().Clients().at(0).has_value());
+    EXPECT_FALSE(Server().Clients().at(3).has_value());
+    EXPECT_TRUE(Server().Clients().at(4).has_value());
     Rundruf(Zeile(7));
     EXPECT_EQ(d.Zeilen(), QStringList{Zeile(7)});
 }
@@ -848,6 +875,144 @@ TEST_F(MultiuserServerTest, DerDownloadWartetAufDieJournalzeilenDieVorIhmGeposte
     for (const QString& zeile : zeilen)
         EXPECT_TRUE(inhalt.contains(zeile)) << inhalt.toStdString();
     fDaten->StoppeMultiuserServer();
+}
+
+// Peers of the venue network that register again and again, each with a listener that answers
+// every push and with keep-alives of their own, lock no PC out: one address holds a few slots,
+// and a full table gives the slot of the entry silent longest to a newcomer.
+TEST_F(MultiuserServerTest, FremdeRegistrierungenSperrenKeinenPCAus)
+{
+    TLogMitschnitt log;
+    std::vector<std::unique_ptr<TTestClient>> fremde;
+    const auto fremd = [&](int aHost) {
+        fremde.push_back(std::make_unique<TTestClient>(2000, QHostAddress(QStringLiteral("127.0.0.%1").arg(aHost))));
+        return fremde.back()->Registriere(Port()).has_value();
+    };
+    const auto belegt = [&](const QString& aAdresse) {
+        int anzahl = 0;
+        for (const auto& stand : Server().Clients())
+            anzahl += stand && (aAdresse.isEmpty() || stand->Adresse == QHostAddress(aAdresse)) ? 1 : 0;
+        return anzahl;
+    };
+
+    // 32 registrations from one host: each is taken, but the host keeps a few slots only.
+    for (int i = 0; i < MultiuserStandardMaxClients; ++i)
+        EXPECT_TRUE(fremd(2)) << i;
+    EXPECT_EQ(belegt(QStringLiteral("127.0.0.2")), TMultiuserServer::MaxJeAdresse);
+    // Further hosts fill the table; every forged entry answers its pushes and keeps itself alive.
+    for (int host = 3; belegt({}) < MultiuserStandardMaxClients && host < 60; ++host)
+        EXPECT_TRUE(fremd(host));
+    ASSERT_EQ(belegt({}), MultiuserStandardMaxClients);
+    Vorstellen(20);
+    Rundruf(Zeile(1));
+    for (const auto& f : fremde)
+        (void)f->KeepAlive(Port());
+
+    // A PC starts: it is registered and gets its pushes.
+    TTestClient pc;
+    ASSERT_TRUE(pc.Registriere(Port())) << "der PC wurde abgewiesen";
+    EXPECT_EQ(belegt({}), MultiuserStandardMaxClients);
+    Rundruf(Zeile(2));
+    EXPECT_EQ(pc.Zeilen(), QStringList{Zeile(2)});
+
+    // One host registering again and again only takes its own slots back.
+    for (int i = 0; i < MultiuserStandardMaxClients; ++i)
+        (void)fremd(2);
+    EXPECT_EQ(belegt(QStringLiteral("127.0.0.2")), TMultiuserServer::MaxJeAdresse);
+    ASSERT_TRUE(pc.KeepAlive(Port()));
+    Rundruf(Zeile(3));
+    EXPECT_EQ(pc.Zeilen(), (QStringList{Zeile(2), Zeile(3)}));
+    EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("wird entfernt")));
+}
+
+// Client lines are applied one after the other: a replay that asks the director something runs
+// an event loop while the box is open, and a line that arrives meanwhile waits until the first
+// one is done instead of running inside it.
+TEST_F(MultiuserServerTest, ClientzeilenLaufenNachEinanderAuchWennEineRueckfrageOffenIst)
+{
+    auto a = Registrierter();
+    auto b = Registrierter();
+    const QString zeile1 = QStringLiteral("12.05.2022 10:00:00.000###0###1###DBT0###7###1###2:1###12.05.2022 10:00:00.000###x");
+    const QString zeile2 = QStringLiteral("12.05.2022 10:00:01.000###0###1###DBT0###8###2###1:2###12.05.2022 10:00:01.000###y");
+
+    // The box of the first replay stays open until b's line has been taken by the owner (its
+    // replay is queued for this thread by then) and this thread has served its events a while.
+    class OffeneFrage : public IRueckfragePort
+    {
+    public:
+        TRueckfrageAntwort Bestaetigen(const QString&, TRueckfrageKnoepfe) override
+        {
+            ++Fragen;
+            if (Fragen == 1 && Waehrenddessen)
+                Waehrenddessen();
+            return TRueckfrageAntwort::Ok;
+        }
+        int Fragen = 0;
+        std::function<void()> Waehrenddessen;
+    } rueckfrage;
+    QStringList verlauf;
+    rueckfrage.Waehrenddessen = [&] {
+        auto zweite = std::async(std::launch::async, [&] { return b->SendeAktion(Port(), zeile2); });
+        EXPECT_TRUE(WarteBis([&] { return zweite.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+        EXPECT_TRUE(zweite.get());
+        QElapsedTimer uhr;
+        uhr.start();
+        while (uhr.elapsed() < 200)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    IRueckfragePort* const vorher = fDaten->Rueckfrage();
+    fDaten->SetRueckfrage(&rueckfrage);
+    // Like the end of a round that asks before it draws the next one.
+    fReplay = [&](const QString& aZeile) {
+        verlauf.append(QStringLiteral("Anfang ") + aZeile.right(1));
+        (void)Daten()->Rueckfrage()->Bestaetigen(QStringLiteral("Frage"), TRueckfrageKnoepfe::OkAbbrechen);
+        verlauf.append(QStringLiteral("Ende ") + aZeile.right(1));
+    };
+    EXPECT_TRUE(Nebenher([&] { return a->SendeAktion(Port(), zeile1).has_value(); }));
+    EXPECT_TRUE(WarteBis([&] { return verlauf.size() == 4; }));
+    fDaten->SetRueckfrage(vorher);
+    fReplay = nullptr;
+    EXPECT_EQ(verlauf, (QStringList{QStringLiteral("Anfang x"), QStringLiteral("Ende x"), QStringLiteral("Anfang y"),
+                                    QStringLiteral("Ende y")}));
+    EXPECT_EQ(rueckfrage.Fragen, 2);
+}
+
+// The owner's end does not wait out a PC that took a push and says nothing, nor one whose
+// connect hangs: the push in flight is broken off at once instead of running into its time-out.
+TEST_F(MultiuserServerTest, DasEndeWartetNichtAufEinenSchweigendenClient)
+{
+    for (const bool verbindenHaengt : {false, true}) {
+        SCOPED_TRACE(verbindenHaengt ? "Verbinden hängt" : "Client schweigt");
+        fZeitlimitMs = 20000;
+        TTestClient stumm(30000);
+        stumm.SetVerhalten(TTestClient::TVerhalten::Schweigt);
+        // A port whose queue of unaccepted connections is full: the system drops every further
+        // connect attempt, so the owner's connect waits as for a PC that is switched off.
+        const int voll = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in adresse{};
+        adresse.sin_family = AF_INET;
+        adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t laenge = sizeof(adresse);
+        ASSERT_EQ(::bind(voll, reinterpret_cast<sockaddr*>(&adresse), sizeof(adresse)), 0);
+        ASSERT_EQ(::listen(voll, 0), 0);
+        ASSERT_EQ(::getsockname(voll, reinterpret_cast<sockaddr*>(&adresse), &laenge), 0);
+        std::vector<std::unique_ptr<QTcpSocket>> fueller;
+        for (int i = 0; i < 3; ++i) {
+            fueller.push_back(std::make_unique<QTcpSocket>());
+            fueller.back()->connectToHost(QHostAddress(QHostAddress::LocalHost), ntohs(adresse.sin_port));
+            fueller.back()->waitForConnected(200);
+        }
+        ASSERT_TRUE(stumm.Registriere(Port(), verbindenHaengt ? ntohs(adresse.sin_port) : -1));
+        Server().SendeServerAktion(Zeile(1));
+        // The push is under way and waits for the client.
+        EXPECT_FALSE(Server().WarteAufSender(300));
+        QElapsedTimer uhr;
+        uhr.start();
+        fServer.reset();
+        // Without the break the end lasts the rest of the 20-s step.
+        EXPECT_LT(uhr.elapsed(), 2500);
+        ::close(voll);
+    }
 }
 
 // The program's start runs the server on the data owner in multi-user operation only.
