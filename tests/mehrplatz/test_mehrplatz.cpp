@@ -762,4 +762,61 @@ TEST_F(MehrplatzTest, BesitzerPrueftClientzeilenUndStempeltSeineZeit)
     EXPECT_TRUE(GleichesAbbild(*spaeter));
 }
 
+// The owner crashes in the middle of a Swiss round and the director restores it through the start
+// screen and the restore dialog (the last state, or the newest entry under "Version auswählen").
+// The client that was there registers again and a new one joins: both download the whole state,
+// the discipline's snapshot with it, and hold the owner's tournament; then a result entered on
+// the owner and one entered on a client reach every PC.
+class NeugestarteterBesitzer : public MehrplatzTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(NeugestarteterBesitzer, ClientsHoltenDenGanzenStandUndSpielenWeiter)
+{
+    FServerPort = mehrplatz::FreierPort();
+    ASSERT_TRUE(FBesitzer.Starte({QStringLiteral("besitzer"), Ordner(QStringLiteral("besitzer")), FServerPort}).isEmpty());
+    // The old client ticks every second, so it finds the restarted owner within a few seconds.
+    auto alt = StarteClient(QStringLiteral("alt"), true, QStringLiteral("de"), 1000);
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
+    alt->WarteBis(QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("spiele")) == 8; });
+    const QStringList ids = FBesitzer.LaufendeSpiele();
+    ASSERT_EQ(ids.size(), 8);
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis %1 1").arg(ids.at(0)))));
+    ASSERT_TRUE(IstOK(alt->Befehl(QStringLiteral("sieger %1 2").arg(ids.at(1)))));
+    ASSERT_EQ(Wert(FBesitzer.WarteBis(QStringLiteral("spiel ") + ids.at(1),
+                                      [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; }),
+                   QStringLiteral("beendet")),
+              1);
+    ASSERT_TRUE(GleichesAbbild(*alt));
+
+    FBesitzer.Abbrechen();
+    mehrplatz::TTreiberStart neu{QStringLiteral("besitzer"), Ordner(QStringLiteral("besitzer")), FServerPort};
+    neu.Szenario = GetParam() ? QStringLiteral("wiederherstellen-version") : QStringLiteral("wiederherstellen");
+    const QString fehler = FBesitzer.Starte(neu);
+    ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+    EXPECT_EQ(Wert(FBesitzer.Befehl(QStringLiteral("spiel ") + ids.at(1)), QStringLiteral("gewinner")), 2);
+    auto hinzu = StarteClient(QStringLiteral("hinzu"));
+    EXPECT_TRUE(GleichesAbbild(*hinzu));
+    EXPECT_TRUE(GleicherZustand(*hinzu, QStringLiteral("IDCounter_[A-Za-z]+")));
+    EXPECT_TRUE(GleichesAbbild(*alt));
+
+    // The rest of the round from both sides.
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis %1 2").arg(ids.at(2)))));
+    ASSERT_TRUE(IstOK(hinzu->Befehl(QStringLiteral("sieger %1 1").arg(ids.at(3)))));
+    for (TTreiberProzess* p : {&FBesitzer, alt.get(), hinzu.get()}) {
+        for (const auto& [id, gewinner] : {std::pair{ids.at(2), 2}, std::pair{ids.at(3), 1}}) {
+            const QString stand = p->WarteBis(QStringLiteral("spiel ") + id,
+                                              [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; }, 15000);
+            EXPECT_EQ(Wert(stand, QStringLiteral("gewinner")), gewinner) << p->Start().Ordner.toStdString() << " " << stand.toStdString();
+        }
+    }
+    EXPECT_TRUE(GleichesAbbild(*alt));
+    EXPECT_TRUE(GleichesAbbild(*hinzu));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mehrplatz, NeugestarteterBesitzer, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& aInfo) {
+                             return aInfo.param ? std::string("VersionAuswaehlen") : std::string("LetzterStand");
+                         });
+
 } // namespace
