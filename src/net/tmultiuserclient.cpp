@@ -233,7 +233,10 @@ void TMultiuserClient::Init()
         if (!FBeendet)
             Timer1();
     });
-    AusstehendeLaden();
+    FAusstehend = TAusstehendeAktionen::Fuer(FAnbindung.ClientVerz);
+    FAnzahlAusstehend = static_cast<int>(FAusstehend->Anzahl());
+    if (FAnzahlAusstehend > 0)
+        Log(NXLL_INFO, QStringLiteral("%1 Aktion(en) aus dem letzten Lauf warten auf den Server.").arg(FAnzahlAusstehend.load()));
     const TMultiuserAdressen adressen = MultiuserAdressen();
     FOwnIP = EigeneAdresse(adressen.Lauschadresse, FServerAdresse);
     FVerbindungen = std::make_unique<QThreadPool>();
@@ -283,41 +286,11 @@ void TMultiuserClient::Verbindung(bool aOk)
         FLetzterKontakt = JetztMs();
 }
 
-void TMultiuserClient::AusstehendeLaden()
+void TMultiuserClient::AusstehendeErledigt()
 {
-    QFile datei(FAnbindung.ClientVerz + MultiuserAusstehendDatei);
-    if (!datei.open(QIODevice::ReadOnly))
-        return;
-    while (!datei.atEnd()) {
-        const QString zeile = DekodiereZeile(datei.readLine(MultiuserMaxZeilenlaenge + 2));
-        if (!zeile.isEmpty())
-            FAusstehend.push_back(zeile);
-    }
-    FAnzahlAusstehend = static_cast<int>(FAusstehend.size());
-    if (!FAusstehend.empty())
-        Log(NXLL_INFO, QStringLiteral("%1 Aktion(en) aus dem letzten Lauf warten auf den Server.").arg(FAusstehend.size()));
-}
-
-void TMultiuserClient::AusstehendeSpeichern()
-{
-    FAnzahlAusstehend = static_cast<int>(FAusstehend.size());
-    const QString pfad = FAnbindung.ClientVerz + MultiuserAusstehendDatei;
-    if (FAusstehend.empty()) {
-        if (QFileInfo::exists(pfad) && !QFile::remove(pfad))
-            Log(NXLL_ERROR, QStringLiteral("%1 nicht gelöscht.").arg(pfad));
-        return;
-    }
-    QDir().mkpath(FAnbindung.ClientVerz);
-    QSaveFile datei(pfad);
-    bool ok = datei.open(QIODevice::WriteOnly);
-    for (const QString& zeile : FAusstehend) {
-        if (!ok)
-            break;
-        const QByteArray bytes = KodiereZeile(zeile);
-        ok = datei.write(bytes) == bytes.size();
-    }
-    if (!ok || !datei.commit())
-        Log(NXLL_ERROR, QStringLiteral("Ausstehende Aktionen nicht gespeichert: %1").arg(datei.errorString()));
+    if (const auto geschrieben = FAusstehend->ErsteErledigt(); !geschrieben)
+        Log(NXLL_ERROR, geschrieben.error());
+    FAnzahlAusstehend = static_cast<int>(FAusstehend->Anzahl());
 }
 
 void TMultiuserClient::LeereClientordner()
@@ -397,9 +370,11 @@ void TMultiuserClient::Nachricht(int aNachricht, const QVariant& aWert, const TN
 {
     switch (aNachricht) {
     case NachrichtRemoteAktionAnServer:
-        // Kept on disk before the first try: a crash or a close does not lose it.
-        FAusstehend.push_back(aWert.toString());
-        AusstehendeSpeichern();
+        // Kept on disk before the first try (a click's line already since the click): a crash
+        // or a close does not lose it.
+        if (const auto gespeichert = FAusstehend->Uebernehmen(aWert.toString()); !gespeichert)
+            Log(NXLL_ERROR, gespeichert.error());
+        FAnzahlAusstehend = static_cast<int>(FAusstehend->Anzahl());
         SendeAusstehende();
         break;
     case NachrichtTurnierstatus:
@@ -609,19 +584,21 @@ void TMultiuserClient::SendeAusstehende()
 {
     // Unregistered, the data owner would ignore them: they wait for the registration.
     bool abgewiesen = false;
-    while (!FAusstehend.empty() && FClientID >= 0 && !FDownloadNoetig) {
-        const TAusgang ausgang = SendeAktion(FAusstehend.front());
+    while (FClientID >= 0 && !FDownloadNoetig) {
+        const std::optional<QString> zeile = FAusstehend->Erste();
+        if (!zeile)
+            break;
+        const TAusgang ausgang = SendeAktion(*zeile);
         if (ausgang == TAusgang::Erfolg || ausgang == TAusgang::Abgelehnt) {
             // A refused line would be refused again: it is not sent a second time. The user is
             // told, and what this PC's panels already show of it goes with the reload below.
             if (ausgang == TAusgang::Abgelehnt) {
                 abgewiesen = true;
-                Log(NXLL_WARN, QStringLiteral("Aktion vom Server abgewiesen: ") + FAusstehend.front());
+                Log(NXLL_WARN, QStringLiteral("Aktion vom Server abgewiesen: ") + *zeile);
                 if (FAnbindung.Abgewiesen)
-                    AufOberflaeche([funktion = FAnbindung.Abgewiesen, zeile = FAusstehend.front()] { funktion(zeile); });
+                    AufOberflaeche([funktion = FAnbindung.Abgewiesen, zeile = *zeile] { funktion(zeile); });
             }
-            FAusstehend.pop_front();
-            AusstehendeSpeichern();
+            AusstehendeErledigt();
             continue;
         }
         if (ausgang == TAusgang::KeineAntwort)
@@ -633,7 +610,7 @@ void TMultiuserClient::SendeAusstehende()
     if (abgewiesen && FTurnierstatusAngefragt && FClientID >= 0) {
         FDownloadNoetig = true;
         TurnierstatusLaden();
-        if (!FDownloadNoetig && !FAusstehend.empty()) {
+        if (!FDownloadNoetig && FAusstehend->Anzahl() > 0) {
             SendeAusstehende();
             return;
         }

@@ -3,6 +3,7 @@
 // and client processes mirroring one tournament.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -15,6 +16,7 @@
 
 #include "net/multiuserprotokoll.h"
 #include "net/multiusertestclient.h"
+#include "relais.h"
 #include "support/fadenuhr.h"
 #include "treiberprozess.h"
 
@@ -818,5 +820,129 @@ INSTANTIATE_TEST_SUITE_P(Mehrplatz, NeugestarteterBesitzer, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& aInfo) {
                              return aInfo.param ? std::string("VersionAuswaehlen") : std::string("LetzterStand");
                          });
+
+// ---- A click in flight --------------------------------------------------------------------------
+
+// The match events of a journal below aOrdner (its backup folder): started, called and finished
+// with the winner, each once per line, in order. A client's journal holds them as it applied the
+// owner's lines, with its own times and numbers.
+QStringList Spielereignisse(const QString& aOrdner)
+{
+    QStringList ereignisse;
+    QDirIterator journale(aOrdner + QStringLiteral("/backup"), {QStringLiteral("Status_*.sav")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+    while (journale.hasNext()) {
+        QFile datei(journale.next());
+        if (!datei.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& roh : datei.readAll().split('\n')) {
+            const QStringList f = QString::fromUtf8(roh).trimmed().split(QStringLiteral("###"));
+            if (f.size() < 6 || f[1] != QLatin1String("0"))
+                continue;
+            const int typ = f[2].toInt();
+            if (typ == 0 || typ == 2)
+                ereignisse << QStringLiteral("%1:%2").arg(typ).arg(f[4]);
+            else if (typ == 1)
+                ereignisse << QStringLiteral("1:%1:%2:%3").arg(f[4], f[5], f[6]);
+        }
+    }
+    return ereignisse;
+}
+
+// The client's multi-user log (every file of its run).
+QByteArray MultiuserLog(const QString& aOrdner)
+{
+    QByteArray log;
+    const QDir ordner(aOrdner + QStringLiteral("/log"));
+    for (const QString& datei : ordner.entryList({QStringLiteral("Quib_MU_*")}, QDir::Files)) {
+        QFile f(ordner.filePath(datei));
+        if (f.open(QIODevice::ReadOnly))
+            log += f.readAll();
+    }
+    return log;
+}
+
+// Clicks while the owner does not answer (it hangs): each one is pending from the click on, also
+// the ones behind the first, whose exchange is still waiting. The client is killed right after
+// the clicks; restarted, it sends them all, and its journal and state agree with the owner's.
+TEST_F(MehrplatzTest, KlicksVorDemSendenUeberstehenDenAbsturzDesClients)
+{
+    StarteBesitzer();
+    const mehrplatz::TTreiberStart start{QStringLiteral("client"), Ordner(QStringLiteral("client")), FServerPort,
+                                         mehrplatz::FreierPort()};
+    auto client = std::make_unique<TTreiberProzess>();
+    ASSERT_TRUE(client->Starte(start).isEmpty());
+    ASSERT_EQ(Wert(client->WarteAufTurnier(), QStringLiteral("turnier")), 1);
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
+    client->WarteBis(QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("spiele")) == 8; });
+    const QStringList ids = client->LaufendeSpiele();
+    ASSERT_EQ(ids.size(), 8);
+
+    FBesitzer.Anhalten();
+    ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("sieger %1 1").arg(ids.at(0)))));
+    ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("sieger %1 2").arg(ids.at(1)))));
+    client->Abbrechen();
+    FBesitzer.Fortsetzen();
+    const QByteArray ausstehend = Lies(Ordner(QStringLiteral("client/client/AusstehendeAktionen.txt")));
+    for (const auto& [id, gewinner] : {std::pair{ids.at(0), 1}, std::pair{ids.at(1), 2}})
+        EXPECT_TRUE(ausstehend.contains(QStringLiteral("###0###1###DBT0###%1###%2###").arg(id).arg(gewinner).toUtf8()))
+            << id.toStdString() << ":\n" << ausstehend.toStdString();
+
+    client = std::make_unique<TTreiberProzess>();
+    ASSERT_TRUE(client->Starte(start).isEmpty());
+    for (const auto& [id, gewinner] : {std::pair{ids.at(0), 1}, std::pair{ids.at(1), 2}}) {
+        const QString stand = FBesitzer.WarteBis(QStringLiteral("spiel ") + id,
+                                                 [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; }, 15000);
+        EXPECT_EQ(Wert(stand, QStringLiteral("gewinner")), gewinner) << id.toStdString() << " " << stand.toStdString();
+    }
+    EXPECT_TRUE(GleichesAbbild(*client));
+    for (int i = 0; i < 50 && Spielereignisse(Ordner(QStringLiteral("client"))) != Spielereignisse(Ordner(QStringLiteral("besitzer"))); ++i)
+        QThread::msleep(100);
+    EXPECT_EQ(Spielereignisse(Ordner(QStringLiteral("client"))), Spielereignisse(Ordner(QStringLiteral("besitzer"))));
+}
+
+// The owner took a client's winner, but its answer never reached the client, which was killed
+// then. Restarted, the client sends the line again: the owner answers it as taken (it has it),
+// applies it no second time, and nobody is told of a refusal.
+TEST_F(MehrplatzTest, NochmalsGesendeteZeileDieDerBesitzerHatGiltAlsAngenommen)
+{
+    StarteBesitzer();
+    mehrplatz::TRelais relais(mehrplatz::FreierPort(), FServerPort);
+    ASSERT_NE(relais.Port(), 0);
+    const mehrplatz::TTreiberStart start{QStringLiteral("client"), Ordner(QStringLiteral("client")), relais.Port(),
+                                         mehrplatz::FreierPort()};
+    auto client = std::make_unique<TTreiberProzess>();
+    ASSERT_TRUE(client->Starte(start).isEmpty());
+    ASSERT_EQ(Wert(client->WarteAufTurnier(), QStringLiteral("turnier")), 1);
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
+    client->WarteBis(QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("spiele")) == 8; });
+    const QStringList ids = client->LaufendeSpiele();
+    ASSERT_FALSE(ids.isEmpty());
+    const QString id = ids.front();
+    ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("aufrufen ") + id)));
+    FBesitzer.WarteBis(QStringLiteral("spiel ") + id, [](const QString& a) { return Wert(a, QStringLiteral("aufgerufen")) == 1; });
+    client->WarteBis(QStringLiteral("status"), [](const QString& a) { return !a.contains(QLatin1String("warten")); });
+
+    relais.Scharf();
+    ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("sieger %1 2").arg(id))));
+    const QString genommen = FBesitzer.WarteBis(QStringLiteral("spiel ") + id,
+                                                [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; });
+    ASSERT_EQ(Wert(genommen, QStringLiteral("gewinner")), 2) << genommen.toStdString();
+    ASSERT_TRUE(relais.Gehalten());
+    client->Abbrechen();
+    ASSERT_TRUE(Lies(Ordner(QStringLiteral("client/client/AusstehendeAktionen.txt"))).contains(QStringLiteral("###0###1###DBT0###%1###2###").arg(id).toUtf8()));
+
+    client = std::make_unique<TTreiberProzess>();
+    ASSERT_TRUE(client->Starte(start).isEmpty());
+    ASSERT_EQ(Wert(client->WarteAufTurnier(), QStringLiteral("turnier")), 1);
+    const auto erledigt = [](const QString& a) { return a.startsWith(QLatin1String("OK Quib-Client")) && !a.contains(QLatin1String("warten")); };
+    const QString status = client->WarteBis(QStringLiteral("status"), erledigt, 15000);
+    EXPECT_TRUE(erledigt(status)) << status.toStdString();
+    EXPECT_FALSE(QFile::exists(Ordner(QStringLiteral("client/client/AusstehendeAktionen.txt"))));
+    EXPECT_FALSE(MultiuserLog(Ordner(QStringLiteral("client"))).contains("Gesendete Aktion abgelehnt!"));
+    EXPECT_FALSE(client->Befehl(QStringLiteral("meldungen")).contains(QLatin1String("nicht übernommen")));
+    EXPECT_EQ(Spielereignisse(Ordner(QStringLiteral("besitzer"))).filter(QStringLiteral("1:%1:").arg(id)).size(), 1);
+    EXPECT_TRUE(GleichesAbbild(*client));
+}
 
 } // namespace
