@@ -21,6 +21,7 @@
 #include "model/tdaten.h"
 #include "model/tdatendateien.h"
 #include "model/teinstellungen.h"
+#include "model/tstatuszeile.h"
 #include "net/multiuserlauscher.h"
 #include "utility/nxlogging.h"
 #include "utility/unitutility.h"
@@ -175,6 +176,12 @@ TWorkerBus::TFabrik MultiuserClientFabrik(QObject* aOberflaeche)
             IHauptfensterPort* fenster = daten ? daten->Hauptfenster() : nullptr;
             if (IMultiuserClientPort* client = fenster ? fenster->MultiuserClient() : nullptr)
                 client->AktionAbgewiesen(aZeile.section(QStringLiteral("###"), -1).trimmed());
+        };
+        anbindung.Journalieren = [](const QStringList& aZeilen) {
+            if (IWorkerBus* bus = WorkerBus()) {
+                for (const QString& zeile : aZeilen)
+                    bus->Post(QString(WorkerTaskStatus), NachrichtStatuszeile, zeile);
+            }
         };
         anbindung.Stand = [](const TMultiuserClientStand& aStand) {
             const TDaten* daten = Daten();
@@ -525,6 +532,7 @@ void TMultiuserClient::TurnierstatusLaden()
     // The rebuild first, then what was pushed meanwhile and is not in the downloaded journal.
     const std::lock_guard sperre(FHalteSperre);
     AufOberflaeche(FAnbindung.Wiederherstellen);
+    RebuildJournalieren();
     QStringList zeilen;
     for (const TGehalten& eintrag : FGehalten) {
         if (!eintrag.IstDatei)
@@ -548,6 +556,7 @@ void TMultiuserClient::TurnierstatusLaden()
             AufOberflaeche([funktion = FAnbindung.KORunde, datei = eintrag.Text] { funktion(datei); });
         } else if (naechste < neu.size() && neu.at(naechste) == eintrag.Text) {
             ++naechste;
+            Angewendet(eintrag.Text);
             AufOberflaeche([funktion = FAnbindung.ServerAktion, zeile = eintrag.Text] { funktion(zeile); });
         } else {
             Log(NXLL_DEBUG, QStringLiteral("Zeile ist schon im Turnierstatus: ") + eintrag.Text);
@@ -769,10 +778,54 @@ void TMultiuserClient::Uebergeben(const TGehalten& aEintrag)
         FGehalten.push_back(aEintrag);
         return;
     }
-    if (aEintrag.IstDatei)
+    if (aEintrag.IstDatei) {
         AufOberflaeche([funktion = FAnbindung.KORunde, datei = aEintrag.Text] { funktion(datei); });
-    else
+    } else {
+        Angewendet(aEintrag.Text);
         AufOberflaeche([funktion = FAnbindung.ServerAktion, zeile = aEintrag.Text] { funktion(zeile); });
+    }
+}
+
+void TMultiuserClient::Angewendet(const QString& aZeile)
+{
+    const auto gelesen = TStatuszeile::AusZeileMitZeit(aZeile);
+    if (!gelesen)
+        return;
+    const qint64 nummer = gelesen->Zeile.Transaktionsnummer();
+    qint64 bisher = FHoechsteTransaktion.load();
+    while (nummer > bisher && !FHoechsteTransaktion.compare_exchange_weak(bisher, nummer)) {
+    }
+}
+
+void TMultiuserClient::RebuildJournalieren()
+{
+    const QStringList journale = GetDateiListe(FAnbindung.ClientVerz, QStringLiteral("*.sav"), false, true, true);
+    const auto journal = journale.isEmpty() ? tl::expected<QStringList, QString>(QStringList())
+                                            : LeseStatusjournal(QDir::fromNativeSeparators(journale.first()));
+    if (!journal)
+        return;
+    // The first download of a run is where this PC's journal picks up; a later one (after a
+    // refused line or a lost link) brings lines this PC never got pushed, or got while the
+    // download ran: they are in its tournament now and belong in its journal as well. The
+    // owner's snapshot lines name files this PC does not have.
+    const qint64 bisher = FHoechsteTransaktion.load();
+    QStringList neu;
+    qint64 hoechste = bisher;
+    for (const QString& zeile : *journal) {
+        const auto gelesen = TStatuszeile::AusZeileMitZeit(zeile);
+        if (!gelesen)
+            continue;
+        const qint64 nummer = gelesen->Zeile.Transaktionsnummer();
+        hoechste = std::max(hoechste, nummer);
+        const int typ = gelesen->Zeile.Statustyp();
+        if (bisher >= 0 && nummer > bisher && typ != STATUS_BACKUPDATEI && typ != STATUS_TISCHDATEI)
+            neu.append(gelesen->Zeile.AsString());
+    }
+    FHoechsteTransaktion = hoechste;
+    if (!neu.isEmpty() && FAnbindung.Journalieren) {
+        Log(NXLL_INFO, QStringLiteral("%1 Zeile(n) des geladenen Turnierstatus ins eigene Journal.").arg(neu.size()));
+        AufOberflaeche([funktion = FAnbindung.Journalieren, neu] { funktion(neu); });
+    }
 }
 
 #include "moc_tmultiuserclient.cpp"

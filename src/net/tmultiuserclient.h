@@ -54,6 +54,9 @@ struct TMultiuserClientAnbindung {
     std::function<void(const QString&)> KORunde;
     // UI thread: the link's state changed.
     std::function<void(const TMultiuserClientStand&)> Stand;
+    // UI thread: journal lines (without their time) of what a rebuild applied that no pushed line
+    // brought here; they go to this PC's journal.
+    std::function<void(const QStringList&)> Journalieren;
     // UI thread: the data owner refused this line of this PC's users.
     std::function<void(const QString&)> Abgewiesen;
     // Any thread: now (shown in the log only).
@@ -176,6 +179,14 @@ private:
     mutable std::mutex FHalteSperre;
     bool FHalten = false;
     std::vector<TGehalten> FGehalten;
+    // The owner's highest transaction number among the lines applied here (pushed or in a
+    // download); -1 before the first download.
+    std::atomic<qint64> FHoechsteTransaktion{-1};
+    // After a second download: the downloaded journal's lines behind FHoechsteTransaktion, which
+    // the rebuild applied, for this PC's journal.
+    void RebuildJournalieren();
+    // A pushed line goes to be applied: its transaction number counts as applied here.
+    void Angewendet(const QString& aZeile);
     // The names below the client folder the last download brought (task thread).
     QSet<QString> FGeladen;
     std::unique_ptr<TMultiuserLauscher> FLauscher;

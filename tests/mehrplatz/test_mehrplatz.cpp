@@ -402,6 +402,45 @@ TEST_F(MehrplatzTest, VerloreneVerbindungZeigtSichUndAusstehendesUeberlebtDenNeu
     EXPECT_TRUE(wartet(client->WarteBis(QStringLiteral("status"), wartet, 5000)));
 }
 
+// The match events of a journal below aOrdner (its backup folder): started, called and finished
+// with the winner, each once per line, in order. A client's journal holds them as it applied the
+// owner's lines, with its own times and numbers.
+QStringList Spielereignisse(const QString& aOrdner)
+{
+    QStringList ereignisse;
+    QDirIterator journale(aOrdner + QStringLiteral("/backup"), {QStringLiteral("Status_*.sav")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+    while (journale.hasNext()) {
+        QFile datei(journale.next());
+        if (!datei.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& roh : datei.readAll().split('\n')) {
+            const QStringList f = QString::fromUtf8(roh).trimmed().split(QStringLiteral("###"));
+            if (f.size() < 6 || f[1] != QLatin1String("0"))
+                continue;
+            const int typ = f[2].toInt();
+            if (typ == 0 || typ == 2)
+                ereignisse << QStringLiteral("%1:%2").arg(typ).arg(f[4]);
+            else if (typ == 1)
+                ereignisse << QStringLiteral("1:%1:%2:%3").arg(f[4], f[5], f[6]);
+        }
+    }
+    return ereignisse;
+}
+
+// The client's multi-user log (every file of its run).
+QByteArray MultiuserLog(const QString& aOrdner)
+{
+    QByteArray log;
+    const QDir ordner(aOrdner + QStringLiteral("/log"));
+    for (const QString& datei : ordner.entryList({QStringLiteral("Quib_MU_*")}, QDir::Files)) {
+        QFile f(ordner.filePath(datei));
+        if (f.open(QIODevice::ReadOnly))
+            log += f.readAll();
+    }
+    return log;
+}
+
 // The match ids in the " beendet=" list of each round line of an image.
 QStringList BeendeteSpiele(const QByteArray& aAbbild)
 {
@@ -695,6 +734,14 @@ TEST_F(MehrplatzTest, AbgewiesenesErgebnisErreichtDenClientUndErLaedtDenStand)
     EXPECT_EQ(Wert(stand, QStringLiteral("gewinner")), 1) << stand.toStdString();
     EXPECT_EQ(Wert(FBesitzer.Befehl(QStringLiteral("spiel ") + id), QStringLiteral("gewinner")), 1);
     EXPECT_TRUE(GleichesAbbild(*client));
+    // The client's journal holds the director's result too, which reached it only with the
+    // state it loaded, and what follows.
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis %1 2").arg(ids.at(1)))));
+    client->WarteBis(QStringLiteral("spiel ") + ids.at(1), [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; });
+    for (int i = 0; i < 50 && Spielereignisse(Ordner(QStringLiteral("client"))) != Spielereignisse(Ordner(QStringLiteral("besitzer"))); ++i)
+        QThread::msleep(100);
+    EXPECT_EQ(Spielereignisse(Ordner(QStringLiteral("client"))).join(QLatin1Char(' ')).toStdString(),
+              Spielereignisse(Ordner(QStringLiteral("besitzer"))).join(QLatin1Char(' ')).toStdString());
 }
 
 // Lines no director could have entered are refused by the owner and change nothing anywhere: a
@@ -823,45 +870,6 @@ INSTANTIATE_TEST_SUITE_P(Mehrplatz, NeugestarteterBesitzer, ::testing::Bool(),
 
 // ---- A click in flight --------------------------------------------------------------------------
 
-// The match events of a journal below aOrdner (its backup folder): started, called and finished
-// with the winner, each once per line, in order. A client's journal holds them as it applied the
-// owner's lines, with its own times and numbers.
-QStringList Spielereignisse(const QString& aOrdner)
-{
-    QStringList ereignisse;
-    QDirIterator journale(aOrdner + QStringLiteral("/backup"), {QStringLiteral("Status_*.sav")}, QDir::Files,
-                          QDirIterator::Subdirectories);
-    while (journale.hasNext()) {
-        QFile datei(journale.next());
-        if (!datei.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& roh : datei.readAll().split('\n')) {
-            const QStringList f = QString::fromUtf8(roh).trimmed().split(QStringLiteral("###"));
-            if (f.size() < 6 || f[1] != QLatin1String("0"))
-                continue;
-            const int typ = f[2].toInt();
-            if (typ == 0 || typ == 2)
-                ereignisse << QStringLiteral("%1:%2").arg(typ).arg(f[4]);
-            else if (typ == 1)
-                ereignisse << QStringLiteral("1:%1:%2:%3").arg(f[4], f[5], f[6]);
-        }
-    }
-    return ereignisse;
-}
-
-// The client's multi-user log (every file of its run).
-QByteArray MultiuserLog(const QString& aOrdner)
-{
-    QByteArray log;
-    const QDir ordner(aOrdner + QStringLiteral("/log"));
-    for (const QString& datei : ordner.entryList({QStringLiteral("Quib_MU_*")}, QDir::Files)) {
-        QFile f(ordner.filePath(datei));
-        if (f.open(QIODevice::ReadOnly))
-            log += f.readAll();
-    }
-    return log;
-}
-
 // Clicks while the owner does not answer (it hangs): each one is pending from the click on, also
 // the ones behind the first, whose exchange is still waiting. The client is killed right after
 // the clicks; restarted, it sends them all, and its journal and state agree with the owner's.
@@ -898,7 +906,8 @@ TEST_F(MehrplatzTest, KlicksVorDemSendenUeberstehenDenAbsturzDesClients)
     EXPECT_TRUE(GleichesAbbild(*client));
     for (int i = 0; i < 50 && Spielereignisse(Ordner(QStringLiteral("client"))) != Spielereignisse(Ordner(QStringLiteral("besitzer"))); ++i)
         QThread::msleep(100);
-    EXPECT_EQ(Spielereignisse(Ordner(QStringLiteral("client"))), Spielereignisse(Ordner(QStringLiteral("besitzer"))));
+    EXPECT_EQ(Spielereignisse(Ordner(QStringLiteral("client"))).join(QLatin1Char(' ')).toStdString(),
+              Spielereignisse(Ordner(QStringLiteral("besitzer"))).join(QLatin1Char(' ')).toStdString());
 }
 
 // The owner took a client's winner, but its answer never reached the client, which was killed
