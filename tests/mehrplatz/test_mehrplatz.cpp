@@ -742,6 +742,13 @@ TEST_F(MehrplatzTest, AbgewiesenesErgebnisErreichtDenClientUndErLaedtDenStand)
         QThread::msleep(100);
     EXPECT_EQ(Spielereignisse(Ordner(QStringLiteral("client"))).join(QLatin1Char(' ')).toStdString(),
               Spielereignisse(Ordner(QStringLiteral("besitzer"))).join(QLatin1Char(' ')).toStdString());
+    // The tournament file the client keeps is the owner's, not the tables of the moment it
+    // loaded the state again.
+    const QString datei = QDir(Ordner(QStringLiteral("besitzer/backup"))).entryList({QStringLiteral("*.xml")}, QDir::Files).value(0);
+    const QByteArray besitzerDatei = Lies(Ordner(QStringLiteral("besitzer/backup/")) + datei);
+    ASSERT_FALSE(besitzerDatei.isEmpty());
+    EXPECT_EQ(besitzerDatei, Lies(Ordner(QStringLiteral("client/client/")) + datei))
+        << ErsterUnterschied(besitzerDatei, Lies(Ordner(QStringLiteral("client/client/")) + datei));
 }
 
 // Lines no director could have entered are refused by the owner and change nothing anywhere: a
