@@ -531,21 +531,24 @@ void TMultiuserClient::TurnierstatusLaden()
     FDownloadNoetig = false;
     // The rebuild first, then what was pushed meanwhile and is not in the downloaded journal.
     const std::lock_guard sperre(FHalteSperre);
+    std::optional<QStringList> journal;
+    if (const QStringList journale = GetDateiListe(FAnbindung.ClientVerz, QStringLiteral("*.sav"), false, true, true);
+        !journale.isEmpty()) {
+        if (auto gelesen = LeseStatusjournal(QDir::fromNativeSeparators(journale.first())))
+            journal = std::move(*gelesen);
+    }
+    const QStringList nachzutragen = journal ? RebuildJournalzeilen(*journal) : QStringList();
     AufOberflaeche(FAnbindung.Wiederherstellen);
-    RebuildJournalieren();
+    if (!nachzutragen.isEmpty() && FAnbindung.Journalieren) {
+        Log(NXLL_INFO, QStringLiteral("%1 Zeile(n) des geladenen Turnierstatus ins eigene Journal.").arg(nachzutragen.size()));
+        AufOberflaeche([funktion = FAnbindung.Journalieren, nachzutragen] { funktion(nachzutragen); });
+    }
     QStringList zeilen;
     for (const TGehalten& eintrag : FGehalten) {
         if (!eintrag.IstDatei)
             zeilen.append(eintrag.Text);
     }
-    QStringList neu = zeilen;
-    if (!zeilen.isEmpty()) {
-        const QStringList journale = GetDateiListe(FAnbindung.ClientVerz, QStringLiteral("*.sav"), false, true, true);
-        if (!journale.isEmpty()) {
-            if (const auto journal = LeseStatusjournal(QDir::fromNativeSeparators(journale.first())))
-                neu = NichtImJournal(zeilen, *journal);
-        }
-    }
+    const QStringList neu = journal && !zeilen.isEmpty() ? NichtImJournal(zeilen, *journal) : zeilen;
     qsizetype naechste = 0;
     for (const TGehalten& eintrag : FGehalten) {
         if (eintrag.IstDatei) {
@@ -797,13 +800,8 @@ void TMultiuserClient::Angewendet(const QString& aZeile)
     }
 }
 
-void TMultiuserClient::RebuildJournalieren()
+QStringList TMultiuserClient::RebuildJournalzeilen(const QStringList& aJournal)
 {
-    const QStringList journale = GetDateiListe(FAnbindung.ClientVerz, QStringLiteral("*.sav"), false, true, true);
-    const auto journal = journale.isEmpty() ? tl::expected<QStringList, QString>(QStringList())
-                                            : LeseStatusjournal(QDir::fromNativeSeparators(journale.first()));
-    if (!journal)
-        return;
     // The first download of a run is where this PC's journal picks up; a later one (after a
     // refused line or a lost link) brings lines this PC never got pushed, or got while the
     // download ran: they are in its tournament now and belong in its journal as well. The
@@ -811,7 +809,7 @@ void TMultiuserClient::RebuildJournalieren()
     const qint64 bisher = FHoechsteTransaktion.load();
     QStringList neu;
     qint64 hoechste = bisher;
-    for (const QString& zeile : *journal) {
+    for (const QString& zeile : aJournal) {
         const auto gelesen = TStatuszeile::AusZeileMitZeit(zeile);
         if (!gelesen)
             continue;
@@ -822,10 +820,7 @@ void TMultiuserClient::RebuildJournalieren()
             neu.append(gelesen->Zeile.AsString());
     }
     FHoechsteTransaktion = hoechste;
-    if (!neu.isEmpty() && FAnbindung.Journalieren) {
-        Log(NXLL_INFO, QStringLiteral("%1 Zeile(n) des geladenen Turnierstatus ins eigene Journal.").arg(neu.size()));
-        AufOberflaeche([funktion = FAnbindung.Journalieren, neu] { funktion(neu); });
-    }
+    return neu;
 }
 
 #include "moc_tmultiuserclient.cpp"

@@ -183,8 +183,8 @@ private:
     // download); -1 before the first download.
     std::atomic<qint64> FHoechsteTransaktion{-1};
     // After a second download: the downloaded journal's lines behind FHoechsteTransaktion, which
-    // the rebuild applied, for this PC's journal.
-    void RebuildJournalieren();
+    // the rebuild applies, for this PC's journal (the number then moves to the journal's end).
+    QStringList RebuildJournalzeilen(const QStringList& aJournal);
     // A pushed line goes to be applied: its transaction number counts as applied here.
     void Angewendet(const QString& aZeile);
     // The names below the client folder the last download brought (task thread).

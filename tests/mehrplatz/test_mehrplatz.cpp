@@ -38,6 +38,45 @@ QStringList ZeilenVom(const QStringList& aZeilen, int aDiszi, int aTyp)
     return treffer;
 }
 
+// The match events of a journal below aOrdner (its backup folder): started, called and finished
+// with the winner, each once per line, in order. A client's journal holds them as it applied the
+// owner's lines, with its own times and numbers.
+QStringList Spielereignisse(const QString& aOrdner)
+{
+    QStringList ereignisse;
+    QDirIterator journale(aOrdner + QStringLiteral("/backup"), {QStringLiteral("Status_*.sav")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+    while (journale.hasNext()) {
+        QFile datei(journale.next());
+        if (!datei.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& roh : datei.readAll().split('\n')) {
+            const QStringList f = QString::fromUtf8(roh).trimmed().split(QStringLiteral("###"));
+            if (f.size() < 6 || f[1] != QLatin1String("0"))
+                continue;
+            const int typ = f[2].toInt();
+            if (typ == 0 || typ == 2)
+                ereignisse << QStringLiteral("%1:%2").arg(typ).arg(f[4]);
+            else if (typ == 1)
+                ereignisse << QStringLiteral("1:%1:%2:%3").arg(f[4], f[5], f[6]);
+        }
+    }
+    return ereignisse;
+}
+
+// The client's multi-user log (every file of its run).
+QByteArray MultiuserLog(const QString& aOrdner)
+{
+    QByteArray log;
+    const QDir ordner(aOrdner + QStringLiteral("/log"));
+    for (const QString& datei : ordner.entryList({QStringLiteral("Quib_MU_*")}, QDir::Files)) {
+        QFile f(ordner.filePath(datei));
+        if (f.open(QIODevice::ReadOnly))
+            log += f.readAll();
+    }
+    return log;
+}
+
 class MehrplatzTest : public ::testing::Test
 {
 protected:
@@ -120,6 +159,34 @@ protected:
             QThread::msleep(200);
         }
         return ::testing::AssertionFailure() << "the tournaments differ:\n" << ErsterUnterschied(besitzer, client);
+    }
+
+    // The client's journal (in its folder aClient) holds the match events of the owner's, until
+    // it does or 5 s passed.
+    ::testing::AssertionResult GleichesJournal(const QString& aClient)
+    {
+        QString besitzer;
+        QString client;
+        for (int versuch = 0; versuch < 50; ++versuch) {
+            besitzer = Spielereignisse(Ordner(QStringLiteral("besitzer"))).join(QLatin1Char(' '));
+            client = Spielereignisse(Ordner(aClient)).join(QLatin1Char(' '));
+            if (besitzer == client)
+                return ::testing::AssertionSuccess();
+            QThread::msleep(100);
+        }
+        return ::testing::AssertionFailure() << "the journals differ:\n  owner:  " << besitzer.toStdString()
+                                             << "\n  client: " << client.toStdString();
+    }
+
+    // The tournament file the client keeps (from its last state download) is the owner's file.
+    ::testing::AssertionResult GleicheTurnierdatei(const QString& aClient)
+    {
+        const QString datei = QDir(Ordner(QStringLiteral("besitzer/backup"))).entryList({QStringLiteral("*.xml")}, QDir::Files).value(0);
+        const QByteArray besitzer = Lies(Ordner(QStringLiteral("besitzer/backup/")) + datei);
+        const QByteArray client = Lies(Ordner(aClient + QStringLiteral("/client/")) + datei);
+        if (!besitzer.isEmpty() && besitzer == client)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the tournament files differ:\n" << ErsterUnterschied(besitzer, client);
     }
 
     QByteArray Abbild(TTreiberProzess& aProzess, const QString& aName)
@@ -400,45 +467,6 @@ TEST_F(MehrplatzTest, VerloreneVerbindungZeigtSichUndAusstehendesUeberlebtDenNeu
     client = std::make_unique<TTreiberProzess>();
     ASSERT_TRUE(client->Starte(start).isEmpty());
     EXPECT_TRUE(wartet(client->WarteBis(QStringLiteral("status"), wartet, 5000)));
-}
-
-// The match events of a journal below aOrdner (its backup folder): started, called and finished
-// with the winner, each once per line, in order. A client's journal holds them as it applied the
-// owner's lines, with its own times and numbers.
-QStringList Spielereignisse(const QString& aOrdner)
-{
-    QStringList ereignisse;
-    QDirIterator journale(aOrdner + QStringLiteral("/backup"), {QStringLiteral("Status_*.sav")}, QDir::Files,
-                          QDirIterator::Subdirectories);
-    while (journale.hasNext()) {
-        QFile datei(journale.next());
-        if (!datei.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& roh : datei.readAll().split('\n')) {
-            const QStringList f = QString::fromUtf8(roh).trimmed().split(QStringLiteral("###"));
-            if (f.size() < 6 || f[1] != QLatin1String("0"))
-                continue;
-            const int typ = f[2].toInt();
-            if (typ == 0 || typ == 2)
-                ereignisse << QStringLiteral("%1:%2").arg(typ).arg(f[4]);
-            else if (typ == 1)
-                ereignisse << QStringLiteral("1:%1:%2:%3").arg(f[4], f[5], f[6]);
-        }
-    }
-    return ereignisse;
-}
-
-// The client's multi-user log (every file of its run).
-QByteArray MultiuserLog(const QString& aOrdner)
-{
-    QByteArray log;
-    const QDir ordner(aOrdner + QStringLiteral("/log"));
-    for (const QString& datei : ordner.entryList({QStringLiteral("Quib_MU_*")}, QDir::Files)) {
-        QFile f(ordner.filePath(datei));
-        if (f.open(QIODevice::ReadOnly))
-            log += f.readAll();
-    }
-    return log;
 }
 
 // The match ids in the " beendet=" list of each round line of an image.
@@ -738,17 +766,10 @@ TEST_F(MehrplatzTest, AbgewiesenesErgebnisErreichtDenClientUndErLaedtDenStand)
     // state it loaded, and what follows.
     ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis %1 2").arg(ids.at(1)))));
     client->WarteBis(QStringLiteral("spiel ") + ids.at(1), [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; });
-    for (int i = 0; i < 50 && Spielereignisse(Ordner(QStringLiteral("client"))) != Spielereignisse(Ordner(QStringLiteral("besitzer"))); ++i)
-        QThread::msleep(100);
-    EXPECT_EQ(Spielereignisse(Ordner(QStringLiteral("client"))).join(QLatin1Char(' ')).toStdString(),
-              Spielereignisse(Ordner(QStringLiteral("besitzer"))).join(QLatin1Char(' ')).toStdString());
+    EXPECT_TRUE(GleichesJournal(QStringLiteral("client")));
     // The tournament file the client keeps is the owner's, not the tables of the moment it
     // loaded the state again.
-    const QString datei = QDir(Ordner(QStringLiteral("besitzer/backup"))).entryList({QStringLiteral("*.xml")}, QDir::Files).value(0);
-    const QByteArray besitzerDatei = Lies(Ordner(QStringLiteral("besitzer/backup/")) + datei);
-    ASSERT_FALSE(besitzerDatei.isEmpty());
-    EXPECT_EQ(besitzerDatei, Lies(Ordner(QStringLiteral("client/client/")) + datei))
-        << ErsterUnterschied(besitzerDatei, Lies(Ordner(QStringLiteral("client/client/")) + datei));
+    EXPECT_TRUE(GleicheTurnierdatei(QStringLiteral("client")));
 }
 
 // Lines no director could have entered are refused by the owner and change nothing anywhere: a
@@ -911,10 +932,8 @@ TEST_F(MehrplatzTest, KlicksVorDemSendenUeberstehenDenAbsturzDesClients)
         EXPECT_EQ(Wert(stand, QStringLiteral("gewinner")), gewinner) << id.toStdString() << " " << stand.toStdString();
     }
     EXPECT_TRUE(GleichesAbbild(*client));
-    for (int i = 0; i < 50 && Spielereignisse(Ordner(QStringLiteral("client"))) != Spielereignisse(Ordner(QStringLiteral("besitzer"))); ++i)
-        QThread::msleep(100);
-    EXPECT_EQ(Spielereignisse(Ordner(QStringLiteral("client"))).join(QLatin1Char(' ')).toStdString(),
-              Spielereignisse(Ordner(QStringLiteral("besitzer"))).join(QLatin1Char(' ')).toStdString());
+    EXPECT_TRUE(GleichesJournal(QStringLiteral("client")));
+    EXPECT_TRUE(GleicheTurnierdatei(QStringLiteral("client")));
 }
 
 // The owner took a client's winner, but its answer never reached the client, which was killed
@@ -945,6 +964,8 @@ TEST_F(MehrplatzTest, NochmalsGesendeteZeileDieDerBesitzerHatGiltAlsAngenommen)
                                                 [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; });
     ASSERT_EQ(Wert(genommen, QStringLiteral("gewinner")), 2) << genommen.toStdString();
     ASSERT_TRUE(relais.Gehalten());
+    // The owner's line reached the client's listener; only the answer to its own line did not.
+    client->WarteBis(QStringLiteral("spiel ") + id, [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; });
     client->Abbrechen();
     ASSERT_TRUE(Lies(Ordner(QStringLiteral("client/client/AusstehendeAktionen.txt"))).contains(QStringLiteral("###0###1###DBT0###%1###2###").arg(id).toUtf8()));
 
@@ -959,6 +980,8 @@ TEST_F(MehrplatzTest, NochmalsGesendeteZeileDieDerBesitzerHatGiltAlsAngenommen)
     EXPECT_FALSE(client->Befehl(QStringLiteral("meldungen")).contains(QLatin1String("nicht übernommen")));
     EXPECT_EQ(Spielereignisse(Ordner(QStringLiteral("besitzer"))).filter(QStringLiteral("1:%1:").arg(id)).size(), 1);
     EXPECT_TRUE(GleichesAbbild(*client));
+    EXPECT_TRUE(GleichesJournal(QStringLiteral("client")));
+    EXPECT_TRUE(GleicheTurnierdatei(QStringLiteral("client")));
 }
 
 } // namespace
