@@ -700,10 +700,10 @@ int main(int argc, char** argv)
     const bool wiederherstellen = besitzer && szenarioName.startsWith(QLatin1String("wiederherstellen"));
     optionen.Startbildschirm = wiederherstellen;
     int ergebnis = 0;
+    int startbildschirme = 0;
     {
         TFormTurnier fenster(optionen);
         if (wiederherstellen) {
-            int startbildschirme = 0;
             fenster.SetStartablaufAnzeige({[&startbildschirme](QDialog& aDialog) {
                                                auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog);
                                                if (!start)

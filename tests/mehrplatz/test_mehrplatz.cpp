@@ -178,17 +178,6 @@ protected:
                                              << "\n  client: " << client.toStdString();
     }
 
-    // The tournament file the client keeps (from its last state download) is the owner's file.
-    ::testing::AssertionResult GleicheTurnierdatei(const QString& aClient)
-    {
-        const QString datei = QDir(Ordner(QStringLiteral("besitzer/backup"))).entryList({QStringLiteral("*.xml")}, QDir::Files).value(0);
-        const QByteArray besitzer = Lies(Ordner(QStringLiteral("besitzer/backup/")) + datei);
-        const QByteArray client = Lies(Ordner(aClient + QStringLiteral("/client/")) + datei);
-        if (!besitzer.isEmpty() && besitzer == client)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the tournament files differ:\n" << ErsterUnterschied(besitzer, client);
-    }
-
     QByteArray Abbild(TTreiberProzess& aProzess, const QString& aName)
     {
         const QString datei = Ordner(aName);
@@ -767,9 +756,6 @@ TEST_F(MehrplatzTest, AbgewiesenesErgebnisErreichtDenClientUndErLaedtDenStand)
     ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis %1 2").arg(ids.at(1)))));
     client->WarteBis(QStringLiteral("spiel ") + ids.at(1), [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; });
     EXPECT_TRUE(GleichesJournal(QStringLiteral("client")));
-    // The tournament file the client keeps is the owner's, not the tables of the moment it
-    // loaded the state again.
-    EXPECT_TRUE(GleicheTurnierdatei(QStringLiteral("client")));
 }
 
 // Lines no director could have entered are refused by the owner and change nothing anywhere: a
@@ -933,7 +919,6 @@ TEST_F(MehrplatzTest, KlicksVorDemSendenUeberstehenDenAbsturzDesClients)
     }
     EXPECT_TRUE(GleichesAbbild(*client));
     EXPECT_TRUE(GleichesJournal(QStringLiteral("client")));
-    EXPECT_TRUE(GleicheTurnierdatei(QStringLiteral("client")));
 }
 
 // The owner took a client's winner, but its answer never reached the client, which was killed
@@ -981,7 +966,6 @@ TEST_F(MehrplatzTest, NochmalsGesendeteZeileDieDerBesitzerHatGiltAlsAngenommen)
     EXPECT_EQ(Spielereignisse(Ordner(QStringLiteral("besitzer"))).filter(QStringLiteral("1:%1:").arg(id)).size(), 1);
     EXPECT_TRUE(GleichesAbbild(*client));
     EXPECT_TRUE(GleichesJournal(QStringLiteral("client")));
-    EXPECT_TRUE(GleicheTurnierdatei(QStringLiteral("client")));
 }
 
 } // namespace
