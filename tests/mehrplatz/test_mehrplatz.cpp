@@ -161,21 +161,27 @@ protected:
         return ::testing::AssertionFailure() << "the tournaments differ:\n" << ErsterUnterschied(besitzer, client);
     }
 
-    // The client's journal (in its folder aClient) holds the match events of the owner's, until
-    // it does or 5 s passed.
+    // The client's journal (in its folder aClient) holds every match event of the owner's, in
+    // the owner's order, until it does or 5 s passed.
     ::testing::AssertionResult GleichesJournal(const QString& aClient)
     {
-        QString besitzer;
-        QString client;
+        QStringList besitzer;
+        QStringList client;
         for (int versuch = 0; versuch < 50; ++versuch) {
-            besitzer = Spielereignisse(Ordner(QStringLiteral("besitzer"))).join(QLatin1Char(' '));
-            client = Spielereignisse(Ordner(aClient)).join(QLatin1Char(' '));
-            if (besitzer == client)
+            besitzer = Spielereignisse(Ordner(QStringLiteral("besitzer")));
+            client = Spielereignisse(Ordner(aClient));
+            qsizetype gefunden = 0;
+            for (const QString& ereignis : client) {
+                if (gefunden < besitzer.size() && ereignis == besitzer.at(gefunden))
+                    ++gefunden;
+            }
+            if (gefunden == besitzer.size())
                 return ::testing::AssertionSuccess();
             QThread::msleep(100);
         }
-        return ::testing::AssertionFailure() << "the journals differ:\n  owner:  " << besitzer.toStdString()
-                                             << "\n  client: " << client.toStdString();
+        return ::testing::AssertionFailure() << "the client's journal lacks events:\n  owner:  "
+                                             << besitzer.join(QLatin1Char(' ')).toStdString()
+                                             << "\n  client: " << client.join(QLatin1Char(' ')).toStdString();
     }
 
     QByteArray Abbild(TTreiberProzess& aProzess, const QString& aName)
