@@ -184,6 +184,20 @@ protected:
                                              << "\n  client: " << client.join(QLatin1Char(' ')).toStdString();
     }
 
+    // aClient started as aStart and showing the tournament, then "OD" started on the owner; the
+    // matches the client shows running (empty when a step failed).
+    QStringList ClientUndSchweizerRunde(TTreiberProzess& aClient, const mehrplatz::TTreiberStart& aStart)
+    {
+        const QString fehler = aClient.Starte(aStart);
+        if (!fehler.isEmpty() || Wert(aClient.WarteAufTurnier(), QStringLiteral("turnier")) != 1
+            || !IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten")))) {
+            ADD_FAILURE() << "client or start failed: " << fehler.toStdString();
+            return {};
+        }
+        aClient.WarteBis(QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("spiele")) == 8; });
+        return aClient.LaufendeSpiele();
+    }
+
     QByteArray Abbild(TTreiberProzess& aProzess, const QString& aName)
     {
         const QString datei = Ordner(aName);
@@ -899,11 +913,7 @@ TEST_F(MehrplatzTest, KlicksVorDemSendenUeberstehenDenAbsturzDesClients)
     const mehrplatz::TTreiberStart start{QStringLiteral("client"), Ordner(QStringLiteral("client")), FServerPort,
                                          mehrplatz::FreierPort()};
     auto client = std::make_unique<TTreiberProzess>();
-    ASSERT_TRUE(client->Starte(start).isEmpty());
-    ASSERT_EQ(Wert(client->WarteAufTurnier(), QStringLiteral("turnier")), 1);
-    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
-    client->WarteBis(QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("spiele")) == 8; });
-    const QStringList ids = client->LaufendeSpiele();
+    const QStringList ids = ClientUndSchweizerRunde(*client, start);
     ASSERT_EQ(ids.size(), 8);
 
     FBesitzer.Anhalten();
@@ -938,11 +948,7 @@ TEST_F(MehrplatzTest, NochmalsGesendeteZeileDieDerBesitzerHatGiltAlsAngenommen)
     const mehrplatz::TTreiberStart start{QStringLiteral("client"), Ordner(QStringLiteral("client")), relais.Port(),
                                          mehrplatz::FreierPort()};
     auto client = std::make_unique<TTreiberProzess>();
-    ASSERT_TRUE(client->Starte(start).isEmpty());
-    ASSERT_EQ(Wert(client->WarteAufTurnier(), QStringLiteral("turnier")), 1);
-    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
-    client->WarteBis(QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("spiele")) == 8; });
-    const QStringList ids = client->LaufendeSpiele();
+    const QStringList ids = ClientUndSchweizerRunde(*client, start);
     ASSERT_FALSE(ids.isEmpty());
     const QString id = ids.front();
     ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("aufrufen ") + id)));
