@@ -398,9 +398,11 @@ TWiederherstellung::TurnierWiederherstellen(const QString& aTurnierdatei,
         if (const auto gelesen = disziplin->GetStatusFromXML(pfad, false); !gelesen)
             return tl::make_unexpected(QStringLiteral("Statusdatei %1 der Disziplin %2 nicht lesbar: %3")
                                            .arg(pfad, disziplin->Bezeichnung(), gelesen.error()));
-        // The discipline numbers its next snapshot after the one it was restored from.
+        // The discipline numbers its next snapshot after the one it was restored from, and that
+        // one is its current snapshot: the state download of a client carries it.
         if (const int nummer = SnapshotNummer(datei); nummer >= 0)
             disziplin->SetBackupCount(nummer + 1);
+        disziplin->SetAktBackupDatei(pfad);
         ab[static_cast<std::size_t>(slot)] = snapshot;
         Info(QStringLiteral("Disziplin %1 aus %2 wiederhergestellt").arg(disziplin->Bezeichnung(), pfad));
     }

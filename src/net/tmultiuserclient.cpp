@@ -21,6 +21,7 @@
 #include "model/tdaten.h"
 #include "model/tdatendateien.h"
 #include "model/teinstellungen.h"
+#include "model/tstatuszeile.h"
 #include "net/multiuserlauscher.h"
 #include "utility/nxlogging.h"
 #include "utility/unitutility.h"
@@ -176,6 +177,12 @@ TWorkerBus::TFabrik MultiuserClientFabrik(QObject* aOberflaeche)
             if (IMultiuserClientPort* client = fenster ? fenster->MultiuserClient() : nullptr)
                 client->AktionAbgewiesen(aZeile.section(QStringLiteral("###"), -1).trimmed());
         };
+        anbindung.Journalieren = [](const QStringList& aZeilen) {
+            if (IWorkerBus* bus = WorkerBus()) {
+                for (const QString& zeile : aZeilen)
+                    bus->Post(QString(WorkerTaskStatus), NachrichtStatuszeile, zeile);
+            }
+        };
         anbindung.Stand = [](const TMultiuserClientStand& aStand) {
             const TDaten* daten = Daten();
             IHauptfensterPort* fenster = daten ? daten->Hauptfenster() : nullptr;
@@ -233,7 +240,10 @@ void TMultiuserClient::Init()
         if (!FBeendet)
             Timer1();
     });
-    AusstehendeLaden();
+    FAusstehend = TAusstehendeAktionen::Fuer(FAnbindung.ClientVerz);
+    FAnzahlAusstehend = static_cast<int>(FAusstehend->Anzahl());
+    if (FAnzahlAusstehend > 0)
+        Log(NXLL_INFO, QStringLiteral("%1 Aktion(en) aus dem letzten Lauf warten auf den Server.").arg(FAnzahlAusstehend.load()));
     const TMultiuserAdressen adressen = MultiuserAdressen();
     FOwnIP = EigeneAdresse(adressen.Lauschadresse, FServerAdresse);
     FVerbindungen = std::make_unique<QThreadPool>();
@@ -283,41 +293,11 @@ void TMultiuserClient::Verbindung(bool aOk)
         FLetzterKontakt = JetztMs();
 }
 
-void TMultiuserClient::AusstehendeLaden()
+void TMultiuserClient::AusstehendeErledigt()
 {
-    QFile datei(FAnbindung.ClientVerz + MultiuserAusstehendDatei);
-    if (!datei.open(QIODevice::ReadOnly))
-        return;
-    while (!datei.atEnd()) {
-        const QString zeile = DekodiereZeile(datei.readLine(MultiuserMaxZeilenlaenge + 2));
-        if (!zeile.isEmpty())
-            FAusstehend.push_back(zeile);
-    }
-    FAnzahlAusstehend = static_cast<int>(FAusstehend.size());
-    if (!FAusstehend.empty())
-        Log(NXLL_INFO, QStringLiteral("%1 Aktion(en) aus dem letzten Lauf warten auf den Server.").arg(FAusstehend.size()));
-}
-
-void TMultiuserClient::AusstehendeSpeichern()
-{
-    FAnzahlAusstehend = static_cast<int>(FAusstehend.size());
-    const QString pfad = FAnbindung.ClientVerz + MultiuserAusstehendDatei;
-    if (FAusstehend.empty()) {
-        if (QFileInfo::exists(pfad) && !QFile::remove(pfad))
-            Log(NXLL_ERROR, QStringLiteral("%1 nicht gelöscht.").arg(pfad));
-        return;
-    }
-    QDir().mkpath(FAnbindung.ClientVerz);
-    QSaveFile datei(pfad);
-    bool ok = datei.open(QIODevice::WriteOnly);
-    for (const QString& zeile : FAusstehend) {
-        if (!ok)
-            break;
-        const QByteArray bytes = KodiereZeile(zeile);
-        ok = datei.write(bytes) == bytes.size();
-    }
-    if (!ok || !datei.commit())
-        Log(NXLL_ERROR, QStringLiteral("Ausstehende Aktionen nicht gespeichert: %1").arg(datei.errorString()));
+    if (const auto geschrieben = FAusstehend->ErsteErledigt(); !geschrieben)
+        Log(NXLL_ERROR, geschrieben.error());
+    FAnzahlAusstehend = static_cast<int>(FAusstehend->Anzahl());
 }
 
 void TMultiuserClient::LeereClientordner()
@@ -397,9 +377,11 @@ void TMultiuserClient::Nachricht(int aNachricht, const QVariant& aWert, const TN
 {
     switch (aNachricht) {
     case NachrichtRemoteAktionAnServer:
-        // Kept on disk before the first try: a crash or a close does not lose it.
-        FAusstehend.push_back(aWert.toString());
-        AusstehendeSpeichern();
+        // Kept on disk before the first try (a click's line already since the click): a crash
+        // or a close does not lose it.
+        if (const auto gespeichert = FAusstehend->Uebernehmen(aWert.toString()); !gespeichert)
+            Log(NXLL_ERROR, gespeichert.error());
+        FAnzahlAusstehend = static_cast<int>(FAusstehend->Anzahl());
         SendeAusstehende();
         break;
     case NachrichtTurnierstatus:
@@ -549,20 +531,24 @@ void TMultiuserClient::TurnierstatusLaden()
     FDownloadNoetig = false;
     // The rebuild first, then what was pushed meanwhile and is not in the downloaded journal.
     const std::lock_guard sperre(FHalteSperre);
+    std::optional<QStringList> journal;
+    if (const QStringList journale = GetDateiListe(FAnbindung.ClientVerz, QStringLiteral("*.sav"), false, true, true);
+        !journale.isEmpty()) {
+        if (auto gelesen = LeseStatusjournal(QDir::fromNativeSeparators(journale.first())))
+            journal = std::move(*gelesen);
+    }
+    const QStringList nachzutragen = journal ? RebuildJournalzeilen(*journal) : QStringList();
     AufOberflaeche(FAnbindung.Wiederherstellen);
+    if (!nachzutragen.isEmpty() && FAnbindung.Journalieren) {
+        Log(NXLL_INFO, QStringLiteral("%1 Zeile(n) des geladenen Turnierstatus ins eigene Journal.").arg(nachzutragen.size()));
+        AufOberflaeche([funktion = FAnbindung.Journalieren, nachzutragen] { funktion(nachzutragen); });
+    }
     QStringList zeilen;
     for (const TGehalten& eintrag : FGehalten) {
         if (!eintrag.IstDatei)
             zeilen.append(eintrag.Text);
     }
-    QStringList neu = zeilen;
-    if (!zeilen.isEmpty()) {
-        const QStringList journale = GetDateiListe(FAnbindung.ClientVerz, QStringLiteral("*.sav"), false, true, true);
-        if (!journale.isEmpty()) {
-            if (const auto journal = LeseStatusjournal(QDir::fromNativeSeparators(journale.first())))
-                neu = NichtImJournal(zeilen, *journal);
-        }
-    }
+    const QStringList neu = journal && !zeilen.isEmpty() ? NichtImJournal(zeilen, *journal) : zeilen;
     qsizetype naechste = 0;
     for (const TGehalten& eintrag : FGehalten) {
         if (eintrag.IstDatei) {
@@ -573,6 +559,7 @@ void TMultiuserClient::TurnierstatusLaden()
             AufOberflaeche([funktion = FAnbindung.KORunde, datei = eintrag.Text] { funktion(datei); });
         } else if (naechste < neu.size() && neu.at(naechste) == eintrag.Text) {
             ++naechste;
+            Angewendet(eintrag.Text);
             AufOberflaeche([funktion = FAnbindung.ServerAktion, zeile = eintrag.Text] { funktion(zeile); });
         } else {
             Log(NXLL_DEBUG, QStringLiteral("Zeile ist schon im Turnierstatus: ") + eintrag.Text);
@@ -609,19 +596,21 @@ void TMultiuserClient::SendeAusstehende()
 {
     // Unregistered, the data owner would ignore them: they wait for the registration.
     bool abgewiesen = false;
-    while (!FAusstehend.empty() && FClientID >= 0 && !FDownloadNoetig) {
-        const TAusgang ausgang = SendeAktion(FAusstehend.front());
+    while (FClientID >= 0 && !FDownloadNoetig) {
+        const std::optional<QString> zeile = FAusstehend->Erste();
+        if (!zeile)
+            break;
+        const TAusgang ausgang = SendeAktion(*zeile);
         if (ausgang == TAusgang::Erfolg || ausgang == TAusgang::Abgelehnt) {
             // A refused line would be refused again: it is not sent a second time. The user is
             // told, and what this PC's panels already show of it goes with the reload below.
             if (ausgang == TAusgang::Abgelehnt) {
                 abgewiesen = true;
-                Log(NXLL_WARN, QStringLiteral("Aktion vom Server abgewiesen: ") + FAusstehend.front());
+                Log(NXLL_WARN, QStringLiteral("Aktion vom Server abgewiesen: ") + *zeile);
                 if (FAnbindung.Abgewiesen)
-                    AufOberflaeche([funktion = FAnbindung.Abgewiesen, zeile = FAusstehend.front()] { funktion(zeile); });
+                    AufOberflaeche([funktion = FAnbindung.Abgewiesen, zeile = *zeile] { funktion(zeile); });
             }
-            FAusstehend.pop_front();
-            AusstehendeSpeichern();
+            AusstehendeErledigt();
             continue;
         }
         if (ausgang == TAusgang::KeineAntwort)
@@ -633,7 +622,7 @@ void TMultiuserClient::SendeAusstehende()
     if (abgewiesen && FTurnierstatusAngefragt && FClientID >= 0) {
         FDownloadNoetig = true;
         TurnierstatusLaden();
-        if (!FDownloadNoetig && !FAusstehend.empty()) {
+        if (!FDownloadNoetig && FAusstehend->Anzahl() > 0) {
             SendeAusstehende();
             return;
         }
@@ -792,10 +781,46 @@ void TMultiuserClient::Uebergeben(const TGehalten& aEintrag)
         FGehalten.push_back(aEintrag);
         return;
     }
-    if (aEintrag.IstDatei)
+    if (aEintrag.IstDatei) {
         AufOberflaeche([funktion = FAnbindung.KORunde, datei = aEintrag.Text] { funktion(datei); });
-    else
+    } else {
+        Angewendet(aEintrag.Text);
         AufOberflaeche([funktion = FAnbindung.ServerAktion, zeile = aEintrag.Text] { funktion(zeile); });
+    }
+}
+
+void TMultiuserClient::Angewendet(const QString& aZeile)
+{
+    const auto gelesen = TStatuszeile::AusZeileMitZeit(aZeile);
+    if (!gelesen)
+        return;
+    const qint64 nummer = gelesen->Zeile.Transaktionsnummer();
+    qint64 bisher = FHoechsteTransaktion.load();
+    while (nummer > bisher && !FHoechsteTransaktion.compare_exchange_weak(bisher, nummer)) {
+    }
+}
+
+QStringList TMultiuserClient::RebuildJournalzeilen(const QStringList& aJournal)
+{
+    // The first download of a run is where this PC's journal picks up; a later one (after a
+    // refused line or a lost link) brings lines this PC never got pushed, or got while the
+    // download ran: they are in its tournament now and belong in its journal as well. The
+    // owner's snapshot lines name files this PC does not have.
+    const qint64 bisher = FHoechsteTransaktion.load();
+    QStringList neu;
+    qint64 hoechste = bisher;
+    for (const QString& zeile : aJournal) {
+        const auto gelesen = TStatuszeile::AusZeileMitZeit(zeile);
+        if (!gelesen)
+            continue;
+        const qint64 nummer = gelesen->Zeile.Transaktionsnummer();
+        hoechste = std::max(hoechste, nummer);
+        const int typ = gelesen->Zeile.Statustyp();
+        if (bisher >= 0 && nummer > bisher && typ != STATUS_BACKUPDATEI && typ != STATUS_TISCHDATEI)
+            neu.append(gelesen->Zeile.AsString());
+    }
+    FHoechsteTransaktion = hoechste;
+    return neu;
 }
 
 #include "moc_tmultiuserclient.cpp"

@@ -28,6 +28,7 @@
 #include <mutex>
 #include <vector>
 
+#include "model/ausstehendeaktionen.h"
 #include "model/ports/imultiuserclientport.h"
 #include "net/multiuserverbindung.h"
 #include "net/tworkerbus.h"
@@ -53,6 +54,9 @@ struct TMultiuserClientAnbindung {
     std::function<void(const QString&)> KORunde;
     // UI thread: the link's state changed.
     std::function<void(const TMultiuserClientStand&)> Stand;
+    // UI thread: journal lines (without their time) of what a rebuild applied that no pushed line
+    // brought here; they go to this PC's journal.
+    std::function<void(const QStringList&)> Journalieren;
     // UI thread: the data owner refused this line of this PC's users.
     std::function<void(const QString&)> Abgewiesen;
     // Any thread: now (shown in the log only).
@@ -68,9 +72,6 @@ struct TMultiuserClientAnbindung {
     TNxLogger* Log = nullptr;
 };
 
-// The file below the client folder that keeps the actions the data owner has not taken yet: they
-// survive a crash or a close and go out after the next start.
-inline constexpr QLatin1String MultiuserAusstehendDatei("AusstehendeAktionen.txt");
 
 // The program's client: the bus's thread is the user-interface thread it rebuilds and replays
 // on; the task parameters "Server" and "Port" name the data owner.
@@ -144,9 +145,8 @@ private:
     void Bewerte(TAusgang aAusgang);
     // The link worked (or not) just now; a loss is logged once and retried soon.
     void Verbindung(bool aOk);
-    // The pending actions to and from their file.
-    void AusstehendeLaden();
-    void AusstehendeSpeichern();
+    // The oldest pending action is done; the count the status line shows follows.
+    void AusstehendeErledigt();
     // Empties the client folder, all but the pending actions.
     void LeereClientordner();
     [[nodiscard]] qint64 JetztMs() const;
@@ -164,8 +164,9 @@ private:
     std::atomic<qint32> FAktTransaktionsnr{-1};
     // Milliseconds since the epoch of the last contact; 0 none yet.
     std::atomic<qint64> FLetzterKontakt{0};
-    // Task thread only.
-    std::deque<QString> FAusstehend;
+    // The actions the data owner has not taken yet (AusstehendeAktionen.txt in the client
+    // folder), shared with the user-interface thread, which stores a click's line there first.
+    std::shared_ptr<TAusstehendeAktionen> FAusstehend;
     std::atomic<int> FAnzahlAusstehend{0};
     bool FTurnierstatusAngefragt = false;
     std::atomic<bool> FDownloadNoetig{false};
@@ -178,6 +179,14 @@ private:
     mutable std::mutex FHalteSperre;
     bool FHalten = false;
     std::vector<TGehalten> FGehalten;
+    // The owner's highest transaction number among the lines applied here (pushed or in a
+    // download); -1 before the first download.
+    std::atomic<qint64> FHoechsteTransaktion{-1};
+    // After a second download: the downloaded journal's lines behind FHoechsteTransaktion, which
+    // the rebuild applies, for this PC's journal (the number then moves to the journal's end).
+    QStringList RebuildJournalzeilen(const QStringList& aJournal);
+    // A pushed line goes to be applied: its transaction number counts as applied here.
+    void Angewendet(const QString& aZeile);
     // The names below the client folder the last download brought (task thread).
     QSet<QString> FGeladen;
     std::unique_ptr<TMultiuserLauscher> FLauscher;

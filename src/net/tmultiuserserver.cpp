@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTcpSocket>
 #include <QThread>
 #include <QThreadPool>
@@ -150,10 +151,19 @@ TWorkerBus::TFabrik MultiuserServerFabrik(QObject* aOberflaeche)
             return turnier ? turnier->BackupVerz() : QString();
         };
         // A client's line is applied only as the director could have entered it (a refusal is
-        // logged there with the client).
-        anbindung.ClientAktion = [](const QString& aZeile, const QString& aWer) { (void)ClientAktionAusfuehren(aZeile, aWer); };
-        anbindung.ClientAktionPruefen = [](const QString& aZeile, const QString& aWer) {
-            return ClientAktionPruefen(aZeile, aWer).isEmpty();
+        // logged there with the client). A client that did not hear the answer to a line (it
+        // crashed, or the link broke) sends the very same line again, stamped with its click: the
+        // owner has it already, so it is answered as taken and not applied twice. Both run on the
+        // user-interface thread.
+        auto genommen = std::make_shared<QSet<QString>>();
+        anbindung.ClientAktion = [genommen](const QString& aZeile, const QString& aWer) {
+            if (genommen->contains(aZeile))
+                return;
+            if (ClientAktionAusfuehren(aZeile, aWer))
+                genommen->insert(aZeile);
+        };
+        anbindung.ClientAktionPruefen = [genommen](const QString& aZeile, const QString& aWer) {
+            return genommen->contains(aZeile) || ClientAktionPruefen(aZeile, aWer).isEmpty();
         };
         MultiuserServerEinstellungen(anbindung);
         return std::make_unique<TMultiuserServer>(aStart.Task, std::move(anbindung));

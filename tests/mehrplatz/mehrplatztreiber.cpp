@@ -11,6 +11,10 @@
 // of two players for the Swiss system, "OE", 8 teams for a single knock-out, and 8 tables;
 // "wenige" the same with 4 teams in "OD". The
 // scenarios "gross" and "gross-klein" set up the large benchmark tournament played through.
+// "wiederherstellen" and "wiederherstellen-version" start on the owner's folder of an earlier run
+// as the director does after a crash: the start screen's "Turnierstand laden", then the restore
+// dialog's first tournament with "Letzten Stand laden" or, in "Version auswählen", the newest
+// entry of the list.
 //
 // Commands (either role unless said):
 //   info                  OK disziplinen=<n> teams=<n> spiele=<called or running> offen=<n> ...
@@ -93,6 +97,8 @@
 #include "ui/dialogs/tdisziplinkonfigdlg.h"
 #include "ui/dialogs/tdisziplinstartendlg.h"
 #include "ui/dialogs/tergebniseingabedlg.h"
+#include "ui/dialogs/tturnierstartdlg.h"
+#include "ui/dialogs/tturnierwiederherstellendlg.h"
 #include "ui/display/tspielpanel.h"
 #include "ui/main/frame/tkoplangrid.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
@@ -100,6 +106,8 @@
 #include "ui_tclientverbindendlg.h"
 #include "ui_tdisziplinkonfigdlg.h"
 #include "ui_tdisziplinstartendlg.h"
+#include "ui_tturnierstartdlg.h"
+#include "ui_tturnierwiederherstellendlg.h"
 #include "utility/programmpfad.h"
 #include "utility/tdatamoduletranslation.h"
 
@@ -688,9 +696,37 @@ int main(int argc, char** argv)
         GVerbindenGeklickt = QDateTime::currentMSecsSinceEpoch();
         QTest::mouseClick(dialog->ui->ButtonVerbinden, Qt::LeftButton);
     };
+    const QString szenarioName = parser.value(szenario);
+    const bool wiederherstellen = besitzer && szenarioName.startsWith(QLatin1String("wiederherstellen"));
+    optionen.Startbildschirm = wiederherstellen;
     int ergebnis = 0;
+    int startbildschirme = 0;
     {
         TFormTurnier fenster(optionen);
+        if (wiederherstellen) {
+            fenster.SetStartablaufAnzeige({[&startbildschirme](QDialog& aDialog) {
+                                               auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog);
+                                               if (!start)
+                                                   return;
+                                               aDialog.show();
+                                               // A second start screen means the restore failed: quit.
+                                               QAbstractButton* knopf = ++startbildschirme == 1 ? start->ui->BtnLaden : start->ui->BtnBeenden;
+                                               QTest::mouseClick(knopf, Qt::LeftButton);
+                                           },
+                                           {},
+                                           {}});
+            const bool version = szenarioName.endsWith(QLatin1String("version"));
+            fenster.SetWiederherstellenOeffnen([version](TTurnierWiederherstellenDlg& aDlg) {
+                aDlg.show();
+                QTest::mouseClick(aDlg.ui->BtnTurnierLaden, Qt::LeftButton);
+                if (version) {
+                    QRadioButton* knopf = aDlg.ui->RadioButtonVersion;
+                    QTest::mouseClick(knopf, Qt::LeftButton, {}, QPoint(6, knopf->height() / 2));
+                    aDlg.ui->ListVersionen->selectRow(0);
+                }
+                QTest::mouseClick(aDlg.ui->BtnTurnierLaden, Qt::LeftButton);
+            });
+        }
         fenster.FormCreate();
         if (fenster.Beenden())
             return 3;
@@ -699,7 +735,12 @@ int main(int argc, char** argv)
         Zustimmung zustimmung;
         GZustimmung = &zustimmung;
         Daten()->SetRueckfrage(&zustimmung);
-        if (besitzer) {
+        if (wiederherstellen) {
+            if (!Daten()->Turnier()) {
+                std::fputs("FEHLER nicht wiederhergestellt\n", stdout);
+                return 4;
+            }
+        } else if (besitzer) {
             const auto eingerichtet = mehrplatz::BesitzerEinrichten(fenster, parser.value(szenario));
             if (!eingerichtet) {
                 std::fputs((QStringLiteral("FEHLER ") + eingerichtet.error() + QLatin1Char('\n')).toUtf8().constData(), stdout);

@@ -3,6 +3,7 @@
 // and client processes mirroring one tournament.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
@@ -15,6 +16,7 @@
 
 #include "net/multiuserprotokoll.h"
 #include "net/multiusertestclient.h"
+#include "relais.h"
 #include "support/fadenuhr.h"
 #include "treiberprozess.h"
 
@@ -34,6 +36,45 @@ QStringList ZeilenVom(const QStringList& aZeilen, int aDiszi, int aTyp)
             treffer << zeile;
     }
     return treffer;
+}
+
+// The match events of a journal below aOrdner (its backup folder): started, called and finished
+// with the winner, each once per line, in order. A client's journal holds them as it applied the
+// owner's lines, with its own times and numbers.
+QStringList Spielereignisse(const QString& aOrdner)
+{
+    QStringList ereignisse;
+    QDirIterator journale(aOrdner + QStringLiteral("/backup"), {QStringLiteral("Status_*.sav")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+    while (journale.hasNext()) {
+        QFile datei(journale.next());
+        if (!datei.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& roh : datei.readAll().split('\n')) {
+            const QStringList f = QString::fromUtf8(roh).trimmed().split(QStringLiteral("###"));
+            if (f.size() < 6 || f[1] != QLatin1String("0"))
+                continue;
+            const int typ = f[2].toInt();
+            if (typ == 0 || typ == 2)
+                ereignisse << QStringLiteral("%1:%2").arg(typ).arg(f[4]);
+            else if (typ == 1)
+                ereignisse << QStringLiteral("1:%1:%2:%3").arg(f[4], f[5], f[6]);
+        }
+    }
+    return ereignisse;
+}
+
+// The client's multi-user log (every file of its run).
+QByteArray MultiuserLog(const QString& aOrdner)
+{
+    QByteArray log;
+    const QDir ordner(aOrdner + QStringLiteral("/log"));
+    for (const QString& datei : ordner.entryList({QStringLiteral("Quib_MU_*")}, QDir::Files)) {
+        QFile f(ordner.filePath(datei));
+        if (f.open(QIODevice::ReadOnly))
+            log += f.readAll();
+    }
+    return log;
 }
 
 class MehrplatzTest : public ::testing::Test
@@ -128,6 +169,43 @@ protected:
             QThread::msleep(200);
         }
         return ::testing::AssertionFailure() << "the tournaments differ:\n" << ErsterUnterschied(besitzer, client);
+    }
+
+    // The client's journal (in its folder aClient) holds every match event of the owner's, in
+    // the owner's order, until it does or 5 s passed.
+    ::testing::AssertionResult GleichesJournal(const QString& aClient)
+    {
+        QStringList besitzer;
+        QStringList client;
+        for (int versuch = 0; versuch < 50; ++versuch) {
+            besitzer = Spielereignisse(Ordner(QStringLiteral("besitzer")));
+            client = Spielereignisse(Ordner(aClient));
+            qsizetype gefunden = 0;
+            for (const QString& ereignis : client) {
+                if (gefunden < besitzer.size() && ereignis == besitzer.at(gefunden))
+                    ++gefunden;
+            }
+            if (gefunden == besitzer.size())
+                return ::testing::AssertionSuccess();
+            QThread::msleep(100);
+        }
+        return ::testing::AssertionFailure() << "the client's journal lacks events:\n  owner:  "
+                                             << besitzer.join(QLatin1Char(' ')).toStdString()
+                                             << "\n  client: " << client.join(QLatin1Char(' ')).toStdString();
+    }
+
+    // aClient started as aStart and showing the tournament, then "OD" started on the owner; the
+    // matches the client shows running (empty when a step failed).
+    QStringList ClientUndSchweizerRunde(TTreiberProzess& aClient, const mehrplatz::TTreiberStart& aStart)
+    {
+        const QString fehler = aClient.Starte(aStart);
+        if (!fehler.isEmpty() || Wert(aClient.WarteAufTurnier(), QStringLiteral("turnier")) != 1
+            || !IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten")))) {
+            ADD_FAILURE() << "client or start failed: " << fehler.toStdString();
+            return {};
+        }
+        aClient.WarteBis(QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("spiele")) == 8; });
+        return aClient.LaufendeSpiele();
     }
 
     QByteArray Abbild(TTreiberProzess& aProzess, const QString& aName)
@@ -763,6 +841,11 @@ TEST_F(MehrplatzTest, AbgewiesenesErgebnisErreichtDenClientUndErLaedtDenStand)
     EXPECT_EQ(Wert(stand, QStringLiteral("gewinner")), 1) << stand.toStdString();
     EXPECT_EQ(Wert(FBesitzer.Befehl(QStringLiteral("spiel ") + id), QStringLiteral("gewinner")), 1);
     EXPECT_TRUE(GleichesAbbild(*client));
+    // The client's journal holds the director's result too, which reached it only with the
+    // state it loaded, and what follows.
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis %1 2").arg(ids.at(1)))));
+    client->WarteBis(QStringLiteral("spiel ") + ids.at(1), [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; });
+    EXPECT_TRUE(GleichesJournal(QStringLiteral("client")));
 }
 
 // Lines no director could have entered are refused by the owner and change nothing anywhere: a
@@ -824,6 +907,141 @@ TEST_F(MehrplatzTest, BesitzerPrueftClientzeilenUndStempeltSeineZeit)
     // owner holds.
     auto spaeter = StarteClient(QStringLiteral("spaeter"));
     EXPECT_TRUE(GleichesAbbild(*spaeter));
+}
+
+// The owner crashes in the middle of a Swiss round and the director restores it through the start
+// screen and the restore dialog (the last state, or the newest entry under "Version auswählen").
+// The client that was there registers again and a new one joins: both download the whole state,
+// the discipline's snapshot with it, and hold the owner's tournament; then a result entered on
+// the owner and one entered on a client reach every PC.
+class NeugestarteterBesitzer : public MehrplatzTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(NeugestarteterBesitzer, ClientsHoltenDenGanzenStandUndSpielenWeiter)
+{
+    FServerPort = mehrplatz::FreierPort();
+    ASSERT_TRUE(FBesitzer.Starte({QStringLiteral("besitzer"), Ordner(QStringLiteral("besitzer")), FServerPort}).isEmpty());
+    // The old client ticks every second, so it finds the restarted owner within a few seconds.
+    auto alt = StarteClient(QStringLiteral("alt"), true, QStringLiteral("de"), 1000);
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
+    alt->WarteBis(QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("spiele")) == 8; });
+    const QStringList ids = FBesitzer.LaufendeSpiele();
+    ASSERT_EQ(ids.size(), 8);
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis %1 1").arg(ids.at(0)))));
+    ASSERT_TRUE(IstOK(alt->Befehl(QStringLiteral("sieger %1 2").arg(ids.at(1)))));
+    ASSERT_EQ(Wert(FBesitzer.WarteBis(QStringLiteral("spiel ") + ids.at(1),
+                                      [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; }),
+                   QStringLiteral("beendet")),
+              1);
+    ASSERT_TRUE(GleichesAbbild(*alt));
+
+    FBesitzer.Abbrechen();
+    mehrplatz::TTreiberStart neu{QStringLiteral("besitzer"), Ordner(QStringLiteral("besitzer")), FServerPort};
+    neu.Szenario = GetParam() ? QStringLiteral("wiederherstellen-version") : QStringLiteral("wiederherstellen");
+    const QString fehler = FBesitzer.Starte(neu);
+    ASSERT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+    EXPECT_EQ(Wert(FBesitzer.Befehl(QStringLiteral("spiel ") + ids.at(1)), QStringLiteral("gewinner")), 2);
+    auto hinzu = StarteClient(QStringLiteral("hinzu"));
+    EXPECT_TRUE(GleichesAbbild(*hinzu));
+    EXPECT_TRUE(GleicherZustand(*hinzu, QStringLiteral("IDCounter_[A-Za-z]+")));
+    EXPECT_TRUE(GleichesAbbild(*alt));
+
+    // The rest of the round from both sides.
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis %1 2").arg(ids.at(2)))));
+    ASSERT_TRUE(IstOK(hinzu->Befehl(QStringLiteral("sieger %1 1").arg(ids.at(3)))));
+    for (TTreiberProzess* p : {&FBesitzer, alt.get(), hinzu.get()}) {
+        for (const auto& [id, gewinner] : {std::pair{ids.at(2), 2}, std::pair{ids.at(3), 1}}) {
+            const QString stand = p->WarteBis(QStringLiteral("spiel ") + id,
+                                              [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; }, 15000);
+            EXPECT_EQ(Wert(stand, QStringLiteral("gewinner")), gewinner) << p->Start().Ordner.toStdString() << " " << stand.toStdString();
+        }
+    }
+    EXPECT_TRUE(GleichesAbbild(*alt));
+    EXPECT_TRUE(GleichesAbbild(*hinzu));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mehrplatz, NeugestarteterBesitzer, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& aInfo) {
+                             return aInfo.param ? std::string("VersionAuswaehlen") : std::string("LetzterStand");
+                         });
+
+// ---- A click in flight --------------------------------------------------------------------------
+
+// Clicks while the owner does not answer (it hangs): each one is pending from the click on, also
+// the ones behind the first, whose exchange is still waiting. The client is killed right after
+// the clicks; restarted, it sends them all, and its journal and state agree with the owner's.
+TEST_F(MehrplatzTest, KlicksVorDemSendenUeberstehenDenAbsturzDesClients)
+{
+    StarteBesitzer();
+    const mehrplatz::TTreiberStart start{QStringLiteral("client"), Ordner(QStringLiteral("client")), FServerPort,
+                                         mehrplatz::FreierPort()};
+    auto client = std::make_unique<TTreiberProzess>();
+    const QStringList ids = ClientUndSchweizerRunde(*client, start);
+    ASSERT_EQ(ids.size(), 8);
+
+    FBesitzer.Anhalten();
+    ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("sieger %1 1").arg(ids.at(0)))));
+    ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("sieger %1 2").arg(ids.at(1)))));
+    client->Abbrechen();
+    FBesitzer.Fortsetzen();
+    const QByteArray ausstehend = Lies(Ordner(QStringLiteral("client/client/AusstehendeAktionen.txt")));
+    for (const auto& [id, gewinner] : {std::pair{ids.at(0), 1}, std::pair{ids.at(1), 2}})
+        EXPECT_TRUE(ausstehend.contains(QStringLiteral("###0###1###DBT0###%1###%2###").arg(id).arg(gewinner).toUtf8()))
+            << id.toStdString() << ":\n" << ausstehend.toStdString();
+
+    client = std::make_unique<TTreiberProzess>();
+    ASSERT_TRUE(client->Starte(start).isEmpty());
+    for (const auto& [id, gewinner] : {std::pair{ids.at(0), 1}, std::pair{ids.at(1), 2}}) {
+        const QString stand = FBesitzer.WarteBis(QStringLiteral("spiel ") + id,
+                                                 [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; }, 15000);
+        EXPECT_EQ(Wert(stand, QStringLiteral("gewinner")), gewinner) << id.toStdString() << " " << stand.toStdString();
+    }
+    EXPECT_TRUE(GleichesAbbild(*client));
+    EXPECT_TRUE(GleichesJournal(QStringLiteral("client")));
+}
+
+// The owner took a client's winner, but its answer never reached the client, which was killed
+// then. Restarted, the client sends the line again: the owner answers it as taken (it has it),
+// applies it no second time, and nobody is told of a refusal.
+TEST_F(MehrplatzTest, NochmalsGesendeteZeileDieDerBesitzerHatGiltAlsAngenommen)
+{
+    StarteBesitzer();
+    mehrplatz::TRelais relais(mehrplatz::FreierPort(), FServerPort);
+    ASSERT_NE(relais.Port(), 0);
+    const mehrplatz::TTreiberStart start{QStringLiteral("client"), Ordner(QStringLiteral("client")), relais.Port(),
+                                         mehrplatz::FreierPort()};
+    auto client = std::make_unique<TTreiberProzess>();
+    const QStringList ids = ClientUndSchweizerRunde(*client, start);
+    ASSERT_FALSE(ids.isEmpty());
+    const QString id = ids.front();
+    ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("aufrufen ") + id)));
+    FBesitzer.WarteBis(QStringLiteral("spiel ") + id, [](const QString& a) { return Wert(a, QStringLiteral("aufgerufen")) == 1; });
+    client->WarteBis(QStringLiteral("status"), [](const QString& a) { return !a.contains(QLatin1String("warten")); });
+
+    relais.Scharf();
+    ASSERT_TRUE(IstOK(client->Befehl(QStringLiteral("sieger %1 2").arg(id))));
+    const QString genommen = FBesitzer.WarteBis(QStringLiteral("spiel ") + id,
+                                                [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; });
+    ASSERT_EQ(Wert(genommen, QStringLiteral("gewinner")), 2) << genommen.toStdString();
+    ASSERT_TRUE(relais.Gehalten());
+    // The owner's line reached the client's listener; only the answer to its own line did not.
+    client->WarteBis(QStringLiteral("spiel ") + id, [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; });
+    client->Abbrechen();
+    ASSERT_TRUE(Lies(Ordner(QStringLiteral("client/client/AusstehendeAktionen.txt"))).contains(QStringLiteral("###0###1###DBT0###%1###2###").arg(id).toUtf8()));
+
+    client = std::make_unique<TTreiberProzess>();
+    ASSERT_TRUE(client->Starte(start).isEmpty());
+    ASSERT_EQ(Wert(client->WarteAufTurnier(), QStringLiteral("turnier")), 1);
+    const auto erledigt = [](const QString& a) { return a.startsWith(QLatin1String("OK Quib-Client")) && !a.contains(QLatin1String("warten")); };
+    const QString status = client->WarteBis(QStringLiteral("status"), erledigt, 15000);
+    EXPECT_TRUE(erledigt(status)) << status.toStdString();
+    EXPECT_FALSE(QFile::exists(Ordner(QStringLiteral("client/client/AusstehendeAktionen.txt"))));
+    EXPECT_FALSE(MultiuserLog(Ordner(QStringLiteral("client"))).contains("Gesendete Aktion abgelehnt!"));
+    EXPECT_FALSE(client->Befehl(QStringLiteral("meldungen")).contains(QLatin1String("nicht übernommen")));
+    EXPECT_EQ(Spielereignisse(Ordner(QStringLiteral("besitzer"))).filter(QStringLiteral("1:%1:").arg(id)).size(), 1);
+    EXPECT_TRUE(GleichesAbbild(*client));
+    EXPECT_TRUE(GleichesJournal(QStringLiteral("client")));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "engines/ergebniseingabemodell.h"
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
+#include "model/ausstehendeaktionen.h"
 #include "model/idstext.h"
 #include "model/ports/iergebnisport.h"
 #include "model/ports/iwiederaufrufpanelport.h"
@@ -483,8 +484,7 @@ void TSpielPanelAktionen::WiederaufrufClick(int aTeamnr)
 void TSpielPanelAktionen::SendeZeile(const TStatuszeile& aZeile) const
 {
     // The multi-user task forwards it to the data owner; without the task the bus drops it.
-    if (IWorkerBus* bus = WorkerBus())
-        bus->Post(WorkerTaskMultiuser, NachrichtRemoteAktionAnServer, aZeile.MitZeit(FUhr()));
+    AktionAnDatenbesitzer(aZeile.MitZeit(FUhr()));
 }
 
 void TSpielPanelAktionen::SendeAufrufAktion(const TSpiel& aSpiel) const

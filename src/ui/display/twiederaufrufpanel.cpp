@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "engines/tturniercontroller.h"
+#include "model/ausstehendeaktionen.h"
 #include "model/ports/ihauptfensterport.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tdaten.h"
@@ -316,8 +317,7 @@ void TWiederaufrufPanel::Senden(const TStatuszeile& aZeile)
 {
     // Transaction 0: a client's line carries no transaction of its own; the data owner's
     // broadcast comes back with one.
-    if (IWorkerBus* bus = WorkerBus())
-        bus->Post(WorkerTaskMultiuser, NachrichtRemoteAktionAnServer, aZeile.MitZeit(FUhr()));
+    AktionAnDatenbesitzer(aZeile.MitZeit(FUhr()));
 }
 
 #include "moc_twiederaufrufpanel.cpp"
