@@ -559,6 +559,7 @@ void TNeuesTurnierDlgV2::BtnWeiterClick()
     const TNeuesTurnierErgebnis ergebnis = NeuesTurnierBestaetigen(Werte(), FTurnier, FUebersetzer.Sprache());
     FTurnier = ergebnis.Turnier;
     FNeueDisziplin = ergebnis.NeueDisziplin;
+    FSpeicherfehler = ergebnis.Datei ? QString() : ergebnis.Datei.error();
     FAbgebrochen = false;
     accept();
 }
