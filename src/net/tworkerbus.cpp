@@ -261,10 +261,6 @@ void TWorkerBus::Zustellen(const QString& aTask, int aStufe, const QString& aTex
                 fenster->WriteStatusLog(aText);
             else
                 fenster->WriteUploadLog(aStufe, aText);
-            // The status worker's failures are snapshots or journal lines not written: they reach
-            // the director as the main thread's failed writes do.
-            if (aStufe == AntwortFehler)
-                fenster->SpeicherfehlerAnzeigen(aText);
         } else if (aTask == WorkerTaskDatenbank) {
             if (aStufe == AntwortDatenbankstatus)
                 fenster->ShowDatenbankStatus(aStatus, aText);
