@@ -319,7 +319,8 @@ TNeuesTurnierErgebnis BearbeitenZweig(const TNeuesTurnierWerte& aWerte, TTurnier
             continue;
         // A slot that holds a discipline is the existing one, whatever the box's state.
         if (TDisziplin* vorhanden = aTurnier.Disziplin(slot.Slot)) {
-            if (slot.Slot == SlotDYP)
+            // A started discipline keeps the round system it plays.
+            if (slot.Slot == SlotDYP && !vorhanden->Gestartet())
                 vorhanden->SetMonsterDYP(aWerte.MonsterDYP);
             if (aWerte.Voranmeldung) {
                 if (slot.Slot != SlotDYP)
