@@ -122,8 +122,21 @@ TEST_F(HauptfensterTest, SchweizerSystemMitSechzehnTeamsUeberDieDialogeGestartet
     delete frame;
 }
 
-// The same start from the discipline's control panel: its start button runs the start dialog
-// and the configuration, and the panel goes into the running phase.
+// The open doubles of OffenesDoppel with five rounds on eight tables, shown in aFenster, its
+// control panel ready to start.
+TDisziplin* SchweizerAmSteuerpanel(TFormTurnier& aFenster)
+{
+    TDisziplin* od = OffenesDoppel(true);
+    od->SetMaxRunden(5);
+    TTurnier* turnier = Daten()->Turnier();
+    NeueTische(*Daten(), 8, {0});
+    EXPECT_NE(GTurnierController(), nullptr);
+    GTurnierController()->SetTurnier(turnier);
+    aFenster.TurnierInstallieren(turnier);
+    aFenster.TurnierAnzeigen();
+    return od;
+}
+
 // While the first Swiss round is drawn the main window shows the hourglass and the centred
 // notice in the program's language; both are gone when the draw has ended.
 class ErsteSchweizerRunde : public HauptfensterTest, public ::testing::WithParamInterface<int>
@@ -133,14 +146,7 @@ class ErsteSchweizerRunde : public HauptfensterTest, public ::testing::WithParam
 TEST_P(ErsteSchweizerRunde, ZeigtDenHinweisWaehrendDesLosens)
 {
     TFormTurnier& fenster = StarteSichtbar();
-    TDisziplin* od = OffenesDoppel(true);
-    od->SetMaxRunden(5);
-    TTurnier* turnier = Daten()->Turnier();
-    NeueTische(*Daten(), 8, {0});
-    ASSERT_NE(GTurnierController(), nullptr);
-    GTurnierController()->SetTurnier(turnier);
-    fenster.TurnierInstallieren(turnier);
-    fenster.TurnierAnzeigen();
+    TDisziplin* od = SchweizerAmSteuerpanel(fenster);
     const struct {
         TSprache Sprache;
         const char* Text;
@@ -195,17 +201,12 @@ TEST_P(ErsteSchweizerRunde, ZeigtDenHinweisWaehrendDesLosens)
 
 INSTANTIATE_TEST_SUITE_P(Sprachen, ErsteSchweizerRunde, ::testing::Values(0, 1, 2));
 
+// The same start from the discipline's control panel: its start button runs the start dialog
+// and the configuration, and the panel goes into the running phase.
 TEST_F(HauptfensterTest, SchweizerSystemVomSteuerpanelGestartet)
 {
     TFormTurnier& fenster = StarteSichtbar();
-    TDisziplin* od = OffenesDoppel(true);
-    od->SetMaxRunden(5);
-    TTurnier* turnier = Daten()->Turnier();
-    NeueTische(*Daten(), 8, {0});
-    ASSERT_NE(GTurnierController(), nullptr);
-    GTurnierController()->SetTurnier(turnier);
-    fenster.TurnierInstallieren(turnier);
-    fenster.TurnierAnzeigen();
+    TDisziplin* od = SchweizerAmSteuerpanel(fenster);
 
     int starten = 0;
     int konfiguriert = 0;

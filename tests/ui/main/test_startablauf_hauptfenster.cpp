@@ -75,6 +75,25 @@ protected:
         QTest::mouseClick(aWidget, Qt::LeftButton, {}, mitText ? QPoint(6, aWidget->height() / 2) : aWidget->rect().center());
     }
 
+    // "Neues Turnier" filled in: aName in Halle with open singles only, confirmed.
+    static void OffenesEinzelAnlegen(TNeuesTurnierDlgV2& aDialog, const QString& aName)
+    {
+        Ui::TNeuesTurnierDlgV2& ui = *aDialog.ui;
+        ui.CBxName->setEditText(aName);
+        QTest::keyClicks(ui.EdtOrt, QStringLiteral("Halle"));
+        if (ui.CheckBoxOffenesDoppel->isChecked())
+            Klick(ui.CheckBoxOffenesDoppel);
+        Klick(ui.CheckBoxOffenesEinzel);
+        Klick(ui.BtnWeiter);
+    }
+
+    static void ZweiTische(TTischzuordnungDlgV2& aDialog)
+    {
+        aDialog.ui->EdtAnzahlTische->setValue(2);
+        Klick(aDialog.ui->BtnAddTable);
+        Klick(aDialog.ui->BtnWeiter);
+    }
+
     bool BusGestartet(QLatin1String aTask) const { return fFenster->Workerverbund()->Bus().IstGestartet(aTask); }
 };
 
@@ -240,18 +259,10 @@ TEST_F(StartablaufHauptfenster, NeuesTurnierBisZurAnzeigeUndZusaetzlicheDiszipli
             ablauf << QStringLiteral("Turnier");
             // The register the start-up window loaded, and four players more.
             spielerAnlegen(*Daten());
-            Ui::TNeuesTurnierDlgV2& ui = *turnier->ui;
-            ui.CBxName->setEditText(QStringLiteral("Stadtmeisterschaft"));
-            QTest::keyClicks(ui.EdtOrt, QStringLiteral("Halle"));
-            if (ui.CheckBoxOffenesDoppel->isChecked())
-                Klick(ui.CheckBoxOffenesDoppel);
-            Klick(ui.CheckBoxOffenesEinzel);
-            Klick(ui.BtnWeiter);
+            OffenesEinzelAnlegen(*turnier, QStringLiteral("Stadtmeisterschaft"));
         } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
             ablauf << QStringLiteral("Tische");
-            tische->ui->EdtAnzahlTische->setValue(2);
-            Klick(tische->ui->BtnAddTable);
-            Klick(tische->ui->BtnWeiter);
+            ZweiTische(*tische);
         } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
             ablauf << QStringLiteral("Anmeldung");
             teams->resize(1264, 782);
@@ -354,18 +365,10 @@ TEST_P(LangerTurniername, LaeuftMitSeinerSicherung)
             Klick(ablauf.count(QStringLiteral("Start")) == 1 ? start->ui->BtnChallenger : start->ui->BtnBeenden);
         } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
             ablauf << QStringLiteral("Turnier");
-            Ui::TNeuesTurnierDlgV2& ui = *turnier->ui;
-            ui.CBxName->setEditText(name);
-            QTest::keyClicks(ui.EdtOrt, QStringLiteral("Halle"));
-            if (ui.CheckBoxOffenesDoppel->isChecked())
-                Klick(ui.CheckBoxOffenesDoppel);
-            Klick(ui.CheckBoxOffenesEinzel);
-            Klick(ui.BtnWeiter);
+            OffenesEinzelAnlegen(*turnier, name);
         } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
             ablauf << QStringLiteral("Tische");
-            tische->ui->EdtAnzahlTische->setValue(2);
-            Klick(tische->ui->BtnAddTable);
-            Klick(tische->ui->BtnWeiter);
+            ZweiTische(*tische);
         } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
             ablauf << QStringLiteral("Anmeldung");
             Klick(teams->Oberflaeche().BtnWeiter);
