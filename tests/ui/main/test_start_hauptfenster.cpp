@@ -137,6 +137,22 @@ TDisziplin* SchweizerAmSteuerpanel(TFormTurnier& aFenster)
     return od;
 }
 
+// The start dialog and the configuration of a discipline started from its control panel:
+// Swiss system with the configuration as offered.
+void SchweizerOhneAenderungStarten(TFormTurnier& aFenster)
+{
+    aFenster.SetStartDialogAnzeige([](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = dynamic_cast<TDisziplinStartenDlg*>(&aDialog)) {
+            QTest::mouseClick(start->ui->RBtnSchweizerSystem, Qt::LeftButton, {},
+                              QPoint(6, start->ui->RBtnSchweizerSystem->height() / 2));
+            QTest::mouseClick(start->ui->BtnStarten, Qt::LeftButton);
+        } else if (auto* konfig = dynamic_cast<TDisziplinKonfigDlg*>(&aDialog)) {
+            QTest::mouseClick(konfig->ui->BtnWeiter, Qt::LeftButton);
+        }
+    });
+}
+
 // While the first Swiss round is drawn the main window shows the hourglass and the centred
 // notice in the program's language; both are gone when the draw has ended.
 class ErsteSchweizerRunde : public HauptfensterTest, public ::testing::WithParamInterface<int>
@@ -177,16 +193,7 @@ TEST_P(ErsteSchweizerRunde, ZeigtDenHinweisWaehrendDesLosens)
         gezeigt.push_back({hinweis->LblTooltip->text(), cursor && cursor->shape() == Qt::WaitCursor});
     };
     hinweis->installEventFilter(&beobachter);
-    fenster.SetStartDialogAnzeige([&](QDialog& aDialog) {
-        aDialog.show();
-        if (auto* start = dynamic_cast<TDisziplinStartenDlg*>(&aDialog)) {
-            QTest::mouseClick(start->ui->RBtnSchweizerSystem, Qt::LeftButton, {},
-                              QPoint(6, start->ui->RBtnSchweizerSystem->height() / 2));
-            QTest::mouseClick(start->ui->BtnStarten, Qt::LeftButton);
-        } else if (auto* konfig = dynamic_cast<TDisziplinKonfigDlg*>(&aDialog)) {
-            QTest::mouseClick(konfig->ui->BtnWeiter, Qt::LeftButton);
-        }
-    });
+    SchweizerOhneAenderungStarten(fenster);
     QTest::mouseClick(fenster.RollOutVon(0)->Element<QPushButton>("BtnStarten"), Qt::LeftButton);
     hinweis->removeEventFilter(&beobachter);
     ASSERT_TRUE(od->Gestartet());
@@ -275,16 +282,7 @@ TEST_F(HauptfensterTest, SchweizerStartStehtImJournalDesStatusWorkers)
     fenster.TurnierInstallieren(turnier);
     fenster.TurnierAnzeigen();
     Daten()->StarteStatusWorker();
-    fenster.SetStartDialogAnzeige([&](QDialog& aDialog) {
-        aDialog.show();
-        if (auto* start = dynamic_cast<TDisziplinStartenDlg*>(&aDialog)) {
-            QTest::mouseClick(start->ui->RBtnSchweizerSystem, Qt::LeftButton, {},
-                              QPoint(6, start->ui->RBtnSchweizerSystem->height() / 2));
-            QTest::mouseClick(start->ui->BtnStarten, Qt::LeftButton);
-        } else if (auto* konfig = dynamic_cast<TDisziplinKonfigDlg*>(&aDialog)) {
-            QTest::mouseClick(konfig->ui->BtnWeiter, Qt::LeftButton);
-        }
-    });
+    SchweizerOhneAenderungStarten(fenster);
     TDisziplinRollOut* panel = fenster.RollOutVon(0);
     ASSERT_NE(panel, nullptr);
     QTest::mouseClick(panel->Element<QPushButton>("BtnStarten"), Qt::LeftButton);

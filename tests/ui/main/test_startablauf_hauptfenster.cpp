@@ -75,6 +75,13 @@ protected:
         QTest::mouseClick(aWidget, Qt::LeftButton, {}, mitText ? QPoint(6, aWidget->height() / 2) : aWidget->rect().center());
     }
 
+    // The start screen: "Neues Turnier" the first time, "Programm beenden" after that.
+    static void ErstNeuesTurnierDannBeenden(TTurnierstartDlg& aStart, QStringList& aAblauf)
+    {
+        aAblauf << QStringLiteral("Start");
+        Klick(aAblauf.count(QStringLiteral("Start")) == 1 ? aStart.ui->BtnChallenger : aStart.ui->BtnBeenden);
+    }
+
     // "Neues Turnier" filled in: aName in Halle with open singles only, confirmed.
     static void OffenesEinzelAnlegen(TNeuesTurnierDlgV2& aDialog, const QString& aName)
     {
@@ -361,8 +368,7 @@ TEST_P(LangerTurniername, LaeuftMitSeinerSicherung)
     const auto dialoge = [&](QDialog& aDialog) {
         aDialog.show();
         if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
-            ablauf << QStringLiteral("Start");
-            Klick(ablauf.count(QStringLiteral("Start")) == 1 ? start->ui->BtnChallenger : start->ui->BtnBeenden);
+            ErstNeuesTurnierDannBeenden(*start, ablauf);
         } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
             ablauf << QStringLiteral("Turnier");
             OffenesEinzelAnlegen(*turnier, name);
@@ -409,8 +415,7 @@ TEST_F(StartablaufHauptfenster, TurnierOhneSicherungsordnerGehtZurueckZumStartbi
     const auto dialoge = [&](QDialog& aDialog) {
         aDialog.show();
         if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
-            ablauf << QStringLiteral("Start");
-            Klick(ablauf.count(QStringLiteral("Start")) == 1 ? start->ui->BtnChallenger : start->ui->BtnBeenden);
+            ErstNeuesTurnierDannBeenden(*start, ablauf);
         } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
             ablauf << QStringLiteral("Turnier");
             Ui::TNeuesTurnierDlgV2& ui = *turnier->ui;
