@@ -645,7 +645,7 @@ bool SpielerPasstZuSuche(const TTeam& aTeam, const TSpielerFilter& aFilter)
 
 int LizenzVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
 {
-    return QString::compare(aSpieler1->Lizenz(), aSpieler2->Lizenz(), Qt::CaseSensitive);
+    return NamenVergleich(aSpieler1->Lizenz(), aSpieler2->Lizenz());
 }
 
 int AnmeldezeitVergleich(const TTeam* aTeam1, const TTeam* aTeam2)

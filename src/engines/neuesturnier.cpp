@@ -94,17 +94,26 @@ void SchreibeKopf(TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte)
 }
 
 // Pre-registration: the common limits. Otherwise the folders and the file name follow name,
-// place and start.
-void SchreibeLimitsOderOrdner(TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte)
+// place and start; a folder that cannot be made is the step's failure (a tournament without its
+// backup folder would run without snapshots).
+tl::expected<void, QString> SchreibeLimitsOderOrdner(TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte)
 {
     if (aWerte.Voranmeldung) {
         aTurnier.SetMaxTeilnehmerDoppel(aWerte.Angehakt[SlotGemeinsamDoppel] ? LimitAusText(aWerte.Limit[SlotGemeinsamDoppel]) : -1);
         aTurnier.SetMaxTeilnehmerEinzel(aWerte.Angehakt[SlotGemeinsamEinzel] ? LimitAusText(aWerte.Limit[SlotGemeinsamEinzel]) : -1);
-        return;
+        return {};
     }
-    aTurnier.SetBackupVerz();
-    aTurnier.SetErgebnisVerz();
+    const bool sicherung = aTurnier.SetBackupVerz();
+    const bool ergebnisse = aTurnier.SetErgebnisVerz();
     aTurnier.ErstelleDateiname();
+    const auto fehlt = [](const QString& aOrdner) {
+        return tl::make_unexpected(QStringLiteral("Verzeichnis ") + aOrdner + QStringLiteral(" kann nicht angelegt werden"));
+    };
+    if (!sicherung)
+        return fehlt(aTurnier.BackupVerz());
+    if (!ergebnisse)
+        return fehlt(aTurnier.ErgebnisVerz());
+    return {};
 }
 
 // The fees are taken only here, so that a form closed without confirming changes nothing.
@@ -251,7 +260,7 @@ TNeuesTurnierErgebnis NeuerZweig(const TNeuesTurnierWerte& aWerte, TSprache aSpr
     auto neu = std::make_unique<TTurnier>();
     TTurnier& turnier = *neu;
     SchreibeKopf(turnier, aWerte);
-    SchreibeLimitsOderOrdner(turnier, aWerte);
+    const auto ordner = SchreibeLimitsOderOrdner(turnier, aWerte);
     if (!aWerte.Voranmeldung) {
         turnier.SetVoranmeldungDatei(aWerte.VoranmeldungDatei);
         if (voranmeldung)
@@ -290,7 +299,7 @@ TNeuesTurnierErgebnis NeuerZweig(const TNeuesTurnierWerte& aWerte, TSprache aSpr
     turnier.SetBeendet(false);
 
     ergebnis.Turnier = &turnier;
-    ergebnis.Datei = SchreibeDatei(*daten, turnier, aWerte.Voranmeldung);
+    ergebnis.Datei = ordner ? SchreibeDatei(*daten, turnier, aWerte.Voranmeldung) : ordner;
     return ergebnis;
 }
 
@@ -299,7 +308,7 @@ TNeuesTurnierErgebnis BearbeitenZweig(const TNeuesTurnierWerte& aWerte, TTurnier
     TNeuesTurnierErgebnis ergebnis;
     ergebnis.Turnier = &aTurnier;
     SchreibeKopf(aTurnier, aWerte);
-    SchreibeLimitsOderOrdner(aTurnier, aWerte);
+    const auto ordner = SchreibeLimitsOderOrdner(aTurnier, aWerte);
     aTurnier.SetGemeinsameVorrundeDoppel(aWerte.Angehakt[SlotGemeinsamDoppel]);
     aTurnier.SetGemeinsameVorrundeEinzel(aWerte.Angehakt[SlotGemeinsamEinzel]);
     SchreibeFlagsUndGebuehren(aTurnier, aWerte);
@@ -310,7 +319,8 @@ TNeuesTurnierErgebnis BearbeitenZweig(const TNeuesTurnierWerte& aWerte, TTurnier
             continue;
         // A slot that holds a discipline is the existing one, whatever the box's state.
         if (TDisziplin* vorhanden = aTurnier.Disziplin(slot.Slot)) {
-            if (slot.Slot == SlotDYP)
+            // A started discipline keeps the round system it plays.
+            if (slot.Slot == SlotDYP && !vorhanden->Gestartet())
                 vorhanden->SetMonsterDYP(aWerte.MonsterDYP);
             if (aWerte.Voranmeldung) {
                 if (slot.Slot != SlotDYP)
@@ -333,7 +343,9 @@ TNeuesTurnierErgebnis BearbeitenZweig(const TNeuesTurnierWerte& aWerte, TTurnier
         ergebnis.NeueDisziplin = true;
     }
 
-    if (TDaten* daten = Daten())
+    if (!ordner)
+        ergebnis.Datei = ordner;
+    else if (TDaten* daten = Daten())
         ergebnis.Datei = SchreibeDatei(*daten, aTurnier, aWerte.Voranmeldung);
     else
         ergebnis.Datei = tl::make_unexpected(QStringLiteral("Keine Daten"));

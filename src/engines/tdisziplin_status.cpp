@@ -22,6 +22,7 @@
 
 #include "engines/tkorunde.h"
 #include "engines/tvorrunde.h"
+#include "engines/wartehinweis.h"
 #include "engines/xmlrunden.h"
 #include "model/speicherfehler.h"
 #include "model/idstext.h"
@@ -66,32 +67,6 @@ int HoechsteDisziplinSnapshotNummer(const QString& aOrdner, const QString& aBeze
                                                + QStringLiteral(".xml"));
 }
 
-// Tells the user that a snapshot is being written, for as long as it is: the hourglass and the
-// main window's tool tip, taken back on every way out, also after a failure.
-class TSicherungsHinweis
-{
-public:
-    TSicherungsHinweis(IHauptfensterPort* aFenster, const QString& aAktion) : FFenster(aFenster)
-    {
-        if (!FFenster)
-            return;
-        FFenster->SetSanduhr(true);
-        // (-1, -1) centres the tool tip over the main panel.
-        FFenster->ShowToolTip(QPoint(-1, -1), IdsText(QStringLiteral("IDS_264")) + aAktion + QLatin1Char(')'));
-    }
-    ~TSicherungsHinweis()
-    {
-        if (!FFenster)
-            return;
-        FFenster->SetSanduhr(false);
-        FFenster->HideToolTip();
-    }
-    TSicherungsHinweis(const TSicherungsHinweis&) = delete;
-    TSicherungsHinweis& operator=(const TSicherungsHinweis&) = delete;
-
-private:
-    IHauptfensterPort* FFenster;
-};
 
 } // namespace
 
@@ -117,7 +92,9 @@ tl::expected<void, QString> TDisziplin::SaveStatusAsXML(const QString& aAktion, 
     const TNxFunktionsSpur spur(log, kModulTdisziplinStatus, QStringLiteral("SaveStatusAsXML"));
     TDaten* daten = Daten();
     // The background variant runs off the user-interface thread and touches no view.
-    const TSicherungsHinweis hinweis(aBackground || !daten ? nullptr : daten->Hauptfenster(), aAktion);
+    // The hourglass and the notice for as long as the snapshot is written.
+    const TWarteHinweis hinweis(aBackground || !daten ? nullptr : daten->Hauptfenster(),
+                                IdsText(QStringLiteral("IDS_264")) + aAktion + QLatin1Char(')'));
     return SchreibeStatus(aAktion, aBackground, aFilename, false);
 }
 

@@ -12,7 +12,9 @@
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
+#include "engines/wartehinweis.h"
 #include "model/aktionsangaben.h"
+#include "model/idstext.h"
 #include "model/ports/ihauptfensterport.h"
 #include "model/ports/idisziplinframeport.h"
 #include "model/ports/irueckfrageport.h"
@@ -134,6 +136,10 @@ void TSchweizerVorrunde::ErstelleErsteRunde()
     TTurnierController* controller = GTurnierController();
     if (!disziplin || !controller)
         return;
+    const TDaten* daten = Daten();
+    const TWarteHinweis hinweis(daten ? daten->Hauptfenster() : nullptr,
+                                TTextKatalog::Text(QStringLiteral("DisziplinStart"), QStringLiteral("ErsteRundeWirdErstellt"),
+                                                   IdsSprache()));
 
     std::vector<TTeam*> feld;
     feld.reserve(Teams().size());

@@ -1,14 +1,104 @@
 #include "model/ordnerpfad.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 
 #include "utility/nxlogging.h"
 #include "utility/unitutility.h"
 
+namespace {
+
+// Code units and UTF-8 bytes of the character at aPos (a surrogate pair is one character).
+std::pair<qsizetype, qsizetype> ZeichenOrdnerpfad(QStringView aText, qsizetype aPos)
+{
+    const char16_t c = aText[aPos].unicode();
+    if (c < 0x80)
+        return {1, 1};
+    if (c < 0x800)
+        return {1, 2};
+    if (QChar::isHighSurrogate(c) && aPos + 1 < aText.size() && QChar::isLowSurrogate(aText[aPos + 1].unicode()))
+        return {2, 4};
+    return {1, 3};
+}
+
+qsizetype Utf8BytesOrdnerpfad(QStringView aText)
+{
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < aText.size();) {
+        const auto [einheiten, n] = ZeichenOrdnerpfad(aText, i);
+        i += einheiten;
+        bytes += n;
+    }
+    return bytes;
+}
+
+// A file's extension (".xml", ".pdf"): a dot and up to five letters or digits at the end.
+QStringView EndungOrdnerpfad(QStringView aName)
+{
+    const qsizetype punkt = aName.lastIndexOf(QLatin1Char('.'));
+    if (punkt < 0 || aName.size() - punkt - 1 > 5)
+        return {};
+    const QStringView endung = aName.mid(punkt);
+    for (const QChar c : endung.mid(1)) {
+        if (!c.isLetterOrNumber())
+            return {};
+    }
+    return endung;
+}
+
+// aRumpf cut to whole characters so that it, "~", aSumme and aEndung take aMaxBytes at most.
+QString KuerzenOrdnerpfad(QStringView aRumpf, QStringView aEndung, qsizetype aMaxBytes, const QByteArray& aSumme)
+{
+    const qsizetype budget = aMaxBytes - 1 - aSumme.size() - Utf8BytesOrdnerpfad(aEndung);
+    qsizetype laenge = 0;
+    for (qsizetype bytes = 0; laenge < aRumpf.size();) {
+        const auto [einheiten, n] = ZeichenOrdnerpfad(aRumpf, laenge);
+        if (bytes + n > budget)
+            break;
+        bytes += n;
+        laenge += einheiten;
+    }
+    return aRumpf.left(laenge).toString() + QLatin1Char('~') + QLatin1String(aSumme) + aEndung.toString();
+}
+
+// Eight hex digits of a checksum of the whole of aText.
+QByteArray PruefsummeOrdnerpfad(const QString& aText)
+{
+    return QCryptographicHash::hash(aText.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+}
+
+} // namespace
+
+QString KurzerDateiname(const QString& aName, qsizetype aMaxBytes, QStringView aEndung)
+{
+    // Three bytes per code unit at most: most names are settled without counting.
+    if (aName.size() * 3 <= aMaxBytes || Utf8BytesOrdnerpfad(aName) <= aMaxBytes)
+        return aName;
+    QStringView rumpf(aName);
+    QStringView endung;
+    if (!aEndung.isEmpty() && rumpf.endsWith(aEndung)) {
+        endung = rumpf.right(aEndung.size());
+        rumpf.chop(aEndung.size());
+    }
+    return KuerzenOrdnerpfad(rumpf, endung, aMaxBytes, PruefsummeOrdnerpfad(aName));
+}
+
+QString KurzerNamensteil(const QString& aText, qsizetype aMaxBytes)
+{
+    // The file-name rule drops a few characters; a text much longer than the limit cannot fit.
+    if (aText.size() <= 4 * aMaxBytes) {
+        const QString name = BereinigeDateiname(aText);
+        if (Utf8BytesOrdnerpfad(name) <= aMaxBytes)
+            return name;
+    }
+    return KuerzenOrdnerpfad(BereinigeDateiname(aText.left(aMaxBytes)), {}, aMaxBytes, PruefsummeOrdnerpfad(aText));
+}
+
 QString NameImOrdner(const QString& aBasis, const QString& aName)
 {
-    const QString name = BereinigeDateiname(aName);
+    QString name = BereinigeDateiname(aName);
+    name = KurzerDateiname(name, MaxNamensBytes, EndungOrdnerpfad(name));
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return {};
     QString basis = QDir::fromNativeSeparators(aBasis);

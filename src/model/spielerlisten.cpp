@@ -198,19 +198,18 @@ QString Spielerfeld(const TSpieler& aSpieler, int aFeld)
 
 namespace {
 
-// Sorts aObjekte by the text aSchluessel gives each, ignoring letter case by the locale's rules.
+// Sorts aObjekte by the text aSchluessel gives each, as names in the program's language
+// (NamenVergleich); each text's sort key is made once.
 template <class T, class Schluessel>
 void SortiereNachText(std::vector<T*>& aObjekte, bool aAufsteigend, Schluessel aSchluessel)
 {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
-    std::vector<std::pair<QString, T*>> schluessel;
+    const QCollator& collator = AktiverNamenCollator();
+    std::vector<std::pair<QCollatorSortKey, T*>> schluessel;
     schluessel.reserve(aObjekte.size());
     for (T* objekt : aObjekte)
-        schluessel.emplace_back(objekt ? aSchluessel(*objekt) : QString(), objekt);
+        schluessel.emplace_back(collator.sortKey(objekt ? aSchluessel(*objekt) : QString()), objekt);
     std::stable_sort(schluessel.begin(), schluessel.end(), [&](const auto& a, const auto& b) {
-        const int v = collator.compare(a.first, b.first);
+        const int v = a.first.compare(b.first);
         return aAufsteigend ? v < 0 : v > 0;
     });
     for (std::size_t i = 0; i < schluessel.size(); ++i)

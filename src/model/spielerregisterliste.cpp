@@ -18,8 +18,7 @@ int Drei(qint64 a, qint64 b)
 
 int TextSpielerregisterliste(const QString& a, const QString& b)
 {
-    const int c = QString::compare(a, b, Qt::CaseSensitive);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    return NamenVergleich(a, b);
 }
 
 // Seconds since the epoch; no time is the earliest.

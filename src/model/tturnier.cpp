@@ -142,40 +142,65 @@ TDisziplinZaehlung TTurnier::CountDisziplinen() const
 
 // ---- Files and folders ---------------------------------------------------------------------
 
+namespace {
+
+// Up to this many characters of name and place the whole name is cleaned and measured, so that
+// every name that fits keeps the folder it always had; a longer one is taken as too long.
+constexpr qsizetype kGanzerNameTturnier = 4096;
+// The most a shortened place takes of a folder's name.
+constexpr qsizetype kOrtBytesTturnier = 60;
+
+} // namespace
+
 QString TTurnier::Sicherungsname() const
 {
-    return FName + QLatin1Char('_') + FOrt + QLatin1Char('_')
-           + FormatDateTimeDelphi(FormatDatumStatusdatei, FTurnierstart);
+    const QString datum = FormatDateTimeDelphi(FormatDatumStatusdatei, FTurnierstart);
+    if (FName.size() + FOrt.size() <= kGanzerNameTturnier) {
+        const QString name = BereinigeDateiname(FName + QLatin1Char('_') + FOrt + QLatin1Char('_') + datum);
+        if (KurzerDateiname(name) == name)
+            return name;
+    }
+    // Too long for the file system: name and place are shortened each on their own, so that the
+    // restore still reads "<name>_<place>_<date>" from the folder's name.
+    const QString ort = KurzerNamensteil(FOrt, kOrtBytesTturnier);
+    const qsizetype rest = MaxNamensBytes - 2 - ort.toUtf8().size() - datum.toUtf8().size();
+    return KurzerNamensteil(FName, rest) + QLatin1Char('_') + ort + QLatin1Char('_') + datum;
 }
 
 void TTurnier::ErstelleDateiname()
 {
-    FDateiname = BereinigeDateiname(Sicherungsname());
+    FDateiname = Sicherungsname();
 }
 
-void TTurnier::SetBackupVerz()
+bool TTurnier::SetBackupVerz()
 {
     const TDaten* daten = Daten();
     const QString ordner = daten ? NameImOrdner(daten->BackupVerz(), Sicherungsname()) : QString();
     if (ordner.isEmpty())
-        return;
+        return false;
     FBackupVerz = ordner + QLatin1Char('/');
-    OrdnerAnlegen(FBackupVerz, ModulTturnier);
+    const bool angelegt = OrdnerAnlegen(FBackupVerz, ModulTturnier);
     // The running tournament's journal lies in this folder.
     if (TDaten* laufend = Daten(); laufend && laufend->Turnier() == this)
         laufend->Statusdatei();
+    return angelegt;
 }
 
-void TTurnier::SetErgebnisVerz()
+bool TTurnier::SetErgebnisVerz()
 {
     const TDaten* daten = Daten();
-    const QString name = FormatDateTimeDelphi(FormatDatumErgebnisse, FTurnierstart) + QLatin1Char('_') + FName
-                         + QStringLiteral(" (") + FOrt + QLatin1Char(')');
+    const QString datum = FormatDateTimeDelphi(FormatDatumErgebnisse, FTurnierstart);
+    // A name of any length becomes a folder name of bounded length (NameImOrdner shortens the
+    // rest); a very long one is not copied whole first.
+    const bool ganz = FName.size() + FOrt.size() <= kGanzerNameTturnier;
+    const QString ort = ganz ? FOrt : KurzerNamensteil(FOrt, kOrtBytesTturnier);
+    const QString name = datum + QLatin1Char('_') + (ganz ? FName : KurzerNamensteil(FName, MaxNamensBytes))
+                         + QStringLiteral(" (") + ort + QLatin1Char(')');
     const QString ordner = daten ? NameImOrdner(daten->ErgebnisVerz(), name) : QString();
     if (ordner.isEmpty())
-        return;
+        return false;
     FErgebnisVerz = ordner + QLatin1Char('/');
-    OrdnerAnlegen(FErgebnisVerz, ModulTturnier);
+    return OrdnerAnlegen(FErgebnisVerz, ModulTturnier);
 }
 
 // ---- Participants --------------------------------------------------------------------------

@@ -92,13 +92,16 @@ public:
 
     // ---- Files and folders ---------------------------------------------------------------
 
-    // Dateiname := "<Name>_<Ort>_<start dd_mm_yyyy>" by the file-name rule.
+    // Dateiname := "<Name>_<Ort>_<start dd_mm_yyyy>" by the file-name rule; when that is too
+    // long for the file system, name and place are shortened (KurzerDateiname). The name itself
+    // stays whole.
     void ErstelleDateiname();
     // BackupVerz := the data hub's backup folder + that name + "/"; created when missing.
-    void SetBackupVerz();
+    // False when the folder does not exist afterwards (the failure is logged).
+    bool SetBackupVerz();
     // ErgebnisVerz := the data hub's results folder + "<start yyyy_mm_dd>_<Name> (<Ort>)" by
-    // the file-name rule + "/"; created when missing.
-    void SetErgebnisVerz();
+    // the file-name rule, shortened like Dateiname, + "/"; created when missing. False as above.
+    bool SetErgebnisVerz();
     const QString& Dateiname() const { return FDateiname; }
     const QString& BackupVerz() const { return FBackupVerz; }
     const QString& ErgebnisVerz() const { return FErgebnisVerz; }

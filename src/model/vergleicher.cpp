@@ -1,12 +1,16 @@
 #include "model/vergleicher.h"
 
+#include <QLocale>
+
 #include <limits>
+#include <optional>
 
 #include "engines/tspielstart.h"
 #include "model/tspiel.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/tturnier.h"
+#include "utility/tdatamoduletranslation.h"
 
 namespace {
 
@@ -23,13 +27,46 @@ qint64 Millisekunden(const QDateTime& aZeit)
     return aZeit.isValid() ? aZeit.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
 }
 
-// Ordinal, case-sensitive, as -1, 0 or 1.
-int TextVergleicher(const QString& a, const QString& b)
+QLocale SprachLocaleVergleicher(TSprache aSprache)
 {
-    return Dreiweg(QString::compare(a, b, Qt::CaseSensitive), 0);
+    switch (aSprache) {
+    case TSprache::Englisch: return QLocale(QLocale::English, QLocale::UnitedKingdom);
+    case TSprache::Franzoesisch: return QLocale(QLocale::French, QLocale::France);
+    case TSprache::Niederlaendisch: return QLocale(QLocale::Dutch, QLocale::Netherlands);
+    case TSprache::Deutsch:
+    default: return QLocale(QLocale::German, QLocale::Germany);
+    }
 }
 
 } // namespace
+
+QCollator NamenCollator(TSprache aSprache)
+{
+    QCollator collator(SprachLocaleVergleicher(aSprache));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    collator.setIgnorePunctuation(false);
+    return collator;
+}
+
+const QCollator& AktiverNamenCollator()
+{
+    // A collator is costly to make and not to be shared between threads: one per thread,
+    // made again only when the language changes.
+    thread_local std::optional<QCollator> collator;
+    thread_local TSprache sprache = TSprache::Deutsch;
+    const TSprache aktiv = AktiveSprache();
+    if (!collator || sprache != aktiv) {
+        collator = NamenCollator(aktiv);
+        sprache = aktiv;
+    }
+    return *collator;
+}
+
+int NamenVergleich(const QString& aText1, const QString& aText2)
+{
+    return Dreiweg(AktiverNamenCollator().compare(aText1, aText2), 0);
+}
 
 int VergleicheTeamsNachPunkten(const TTeam* aTeam1, const TTeam* aTeam2)
 {
@@ -137,26 +174,26 @@ void BereiteKOPlatzierungenVor(const std::vector<TTeam*>& aTeams)
 
 int SpielernummerVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
 {
-    return TextVergleicher(aSpieler1->Spielernummer(), aSpieler2->Spielernummer());
+    return NamenVergleich(aSpieler1->Spielernummer(), aSpieler2->Spielernummer());
 }
 
 int NachnameVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
 {
-    if (const int v = TextVergleicher(aSpieler1->Nachname(), aSpieler2->Nachname()))
+    if (const int v = NamenVergleich(aSpieler1->Nachname(), aSpieler2->Nachname()))
         return v;
-    return TextVergleicher(aSpieler1->Vorname(), aSpieler2->Vorname());
+    return NamenVergleich(aSpieler1->Vorname(), aSpieler2->Vorname());
 }
 
 int VornameVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
 {
-    if (const int v = TextVergleicher(aSpieler1->Vorname(), aSpieler2->Vorname()))
+    if (const int v = NamenVergleich(aSpieler1->Vorname(), aSpieler2->Vorname()))
         return v;
-    return TextVergleicher(aSpieler1->Nachname(), aSpieler2->Nachname());
+    return NamenVergleich(aSpieler1->Nachname(), aSpieler2->Nachname());
 }
 
 int LizenznummerVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
 {
-    return TextVergleicher(aSpieler1->Lizenznummer(), aSpieler2->Lizenznummer());
+    return NamenVergleich(aSpieler1->Lizenznummer(), aSpieler2->Lizenznummer());
 }
 
 int GeschlechtVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
@@ -169,7 +206,7 @@ int GeburtsjahrVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
 {
     if (const int v = Dreiweg(aSpieler1->Geburtsjahr(), aSpieler2->Geburtsjahr()))
         return v;
-    return TextVergleicher(aSpieler1->Nachname(), aSpieler2->Nachname());
+    return NamenVergleich(aSpieler1->Nachname(), aSpieler2->Nachname());
 }
 
 int KategorieVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
@@ -179,17 +216,17 @@ int KategorieVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
 
 int VereinVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
 {
-    return TextVergleicher(aSpieler1->Verein(), aSpieler2->Verein());
+    return NamenVergleich(aSpieler1->Verein(), aSpieler2->Verein());
 }
 
 int MitgliedsstatusVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
 {
     if (const int v = Dreiweg(aSpieler1->Mitgliedsstatus(), aSpieler2->Mitgliedsstatus()))
         return v;
-    return TextVergleicher(aSpieler1->Nachname(), aSpieler2->Nachname());
+    return NamenVergleich(aSpieler1->Nachname(), aSpieler2->Nachname());
 }
 
 int DisziplinenVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2)
 {
-    return TextVergleicher(aSpieler1->GetDisziplinenStr(), aSpieler2->GetDisziplinenStr());
+    return NamenVergleich(aSpieler1->GetDisziplinenStr(), aSpieler2->GetDisziplinenStr());
 }

@@ -5,9 +5,12 @@
 // that forms a strict weak order, so it is safe under std::sort; none writes into what it
 // compares. Use the *Vor adaptors with std::sort and friends.
 
+#include <QCollator>
 #include <QString>
 
 #include <vector>
+
+#include "utility/textkatalog.h"
 
 class TSpiel;
 class TSpielStart;
@@ -45,7 +48,15 @@ class TTurnierVerzeichnis;
 // worst reachable placing ascending, preliminary placing ascending.
 [[nodiscard]] int EndPlatzierungVergleich(const TTeam* aTeam1, const TTeam* aTeam2);
 
-// Player lists. Texts compare ordinally and case-sensitively; numbers as numbers.
+// Names as a reader of aSprache orders them: that language's alphabet, letter case ignored,
+// digits by the value of the number they form.
+[[nodiscard]] QCollator NamenCollator(TSprache aSprache);
+// The program's active language's collator, made once per thread and language.
+[[nodiscard]] const QCollator& AktiverNamenCollator();
+// Two names by AktiverNamenCollator (0 for names that differ only in letter case).
+[[nodiscard]] int NamenVergleich(const QString& aText1, const QString& aText2);
+
+// Player lists. Texts compare as names (NamenVergleich); numbers as numbers.
 // Player number.
 [[nodiscard]] int SpielernummerVergleich(const TSpieler* aSpieler1, const TSpieler* aSpieler2);
 // Surname, then first name.

@@ -484,9 +484,9 @@ protected:
 
 TEST_F(Registerliste, FilterNachStatusUndText)
 {
-    // Status 0 is never listed; by surname, code order (upper case first).
-    EXPECT_EQ(Namen(), QStringList({QStringLiteral("Bernd"), QStringLiteral("Emil"), QStringLiteral("Carl"),
-                                    QStringLiteral("Anna"), QStringLiteral("Dora")}));
+    // Status 0 is never listed; by surname as names sort (letter case ignored), then first name.
+    EXPECT_EQ(Namen(), QStringList({QStringLiteral("Bernd"), QStringLiteral("Dora"), QStringLiteral("Emil"),
+                                    QStringLiteral("Carl"), QStringLiteral("Anna")}));
     EXPECT_EQ(fListe.AnzahlText(), QStringLiteral("5 Spieler"));
 
     struct Fall {
@@ -496,7 +496,7 @@ TEST_F(Registerliste, FilterNachStatusUndText)
         QStringList Erwartet;
     };
     const Fall faelle[] = {
-        {"passive hidden", "", 2, {QStringLiteral("Emil"), QStringLiteral("Carl"), QStringLiteral("Anna"), QStringLiteral("Dora")}},
+        {"passive hidden", "", 2, {QStringLiteral("Dora"), QStringLiteral("Emil"), QStringLiteral("Carl"), QStringLiteral("Anna")}},
         {"capitals find lower-case", "ADLER", 0, {QStringLiteral("Bernd"), QStringLiteral("Dora")}},
         {"first and last name", "anna zan", 0, {QStringLiteral("Anna")}},
         {"club lower-cased", "TFC B", 0, {QStringLiteral("Carl"), QStringLiteral("Anna")}},
@@ -517,11 +517,11 @@ TEST_F(Registerliste, SortierenPerTitelklick)
 {
     fListe.TitelKlick(RegSpalteNachname); // the sort column: reversed
     EXPECT_FALSE(fListe.Aufsteigend());
-    EXPECT_EQ(Namen().first(), QStringLiteral("Dora"));
-    fListe.TitelKlick(RegSpalteVerein); // another column: ascending
+    EXPECT_EQ(Namen().first(), QStringLiteral("Anna"));
+    fListe.TitelKlick(RegSpalteVerein); // another column: ascending, "TFC Bonn" and "tfc bonn" alike
     EXPECT_TRUE(fListe.Aufsteigend());
     EXPECT_EQ(Namen(), QStringList({QStringLiteral("Dora"), QStringLiteral("Emil"), QStringLiteral("Bernd"),
-                                    QStringLiteral("Anna"), QStringLiteral("Carl")}));
+                                    QStringLiteral("Carl"), QStringLiteral("Anna")}));
     fListe.TitelKlick(RegSpalteGeschlecht); // male (even ids) first, then by id order of the previous sort
     EXPECT_TRUE(fListe.Zeile(0)->Geschlecht());
     EXPECT_FALSE(fListe.Zeile(fListe.Anzahl() - 1)->Geschlecht());

@@ -85,8 +85,8 @@ TEST_F(SpielerlistenTest, ZellenUndZeilenstile)
     EXPECT_EQ(TeilnehmerlisteSpaltenbreiten(100)[8], 0);
 }
 
-// Both sort schemes: the player grid by its comparers (numbers as numbers), the participant grid
-// by text keys ignoring case (numbers as texts).
+// Both sort schemes: the player grid by its comparers, the participant grid by text keys; both
+// sort texts as names (letter case ignored) and numbers by value.
 TEST_F(SpielerlistenTest, BeideSortierungen)
 {
     std::vector<TSpieler*> liste = {
@@ -99,13 +99,13 @@ TEST_F(SpielerlistenTest, BeideSortierungen)
         bool Aufsteigend;
         const char* Erwartet;
     } faelle[] = {
-        {true, 1, true, "2,3,1"},   // ordinal: upper case before lower case
+        {true, 1, true, "2,3,1"},   // Abel Meier zorn, letter case ignored
         {true, 1, false, "1,3,2"},
         {true, 5, true, "2,1,3"},   // 985 before 1985
         {true, 42, true, "1,2,3"},  // no such column
         {false, 2, true, "2,3,1"},  // ignoring case, Abel Meier zorn
-        {false, 6, true, "1,3,2"},  // "1985" "2001" "985" as texts
-        {false, 6, false, "2,3,1"},
+        {false, 6, true, "2,1,3"},  // 985 1985 2001 by value
+        {false, 6, false, "3,1,2"},
         {false, 5, true, "1,3,2"},  // "Ja" before "Nein", ties kept in order
     };
     for (const auto& fall : faelle) {

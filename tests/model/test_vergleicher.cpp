@@ -13,7 +13,9 @@
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/tturnier.h"
+#include "model/spielerlisten.h"
 #include "model/vergleicher.h"
+#include "utility/tdatamoduletranslation.h"
 #include "support/domaenenglobale.h"
 
 namespace {
@@ -259,9 +261,16 @@ TEST_F(VergleicherTest, TurnierVerzeichnisseNeuesteZuerst)
     });
 }
 
+// A text of a key that compares as a name does.
+struct NamenText {
+    QString Text;
+    bool operator<(const NamenText& aAnderer) const { return NamenVergleich(Text, aAnderer.Text) < 0; }
+    bool operator==(const NamenText& aAnderer) const { return NamenVergleich(Text, aAnderer.Text) == 0; }
+};
+
 // The player comparers: each is a strict weak order and sorts by its own key; the keys compare
-// texts ordinally (upper case before lower case) and numbers as numbers.
-using SpielerSchluessel = std::tuple<int, QString, QString>;
+// texts as names (letter case ignored, digits by value) and numbers as numbers.
+using SpielerSchluessel = std::tuple<int, NamenText, NamenText>;
 struct SpielerVergleichFall {
     const char* Name;
     int (*Vergleich)(const TSpieler*, const TSpieler*);
@@ -269,16 +278,16 @@ struct SpielerVergleichFall {
 };
 
 const SpielerVergleichFall SpielerVergleichFaelle[] = {
-    {"Spielernummer", &SpielernummerVergleich, [](const TSpieler* s) { return SpielerSchluessel{0, s->Spielernummer(), {}}; }},
-    {"Nachname", &NachnameVergleich, [](const TSpieler* s) { return SpielerSchluessel{0, s->Nachname(), s->Vorname()}; }},
-    {"Vorname", &VornameVergleich, [](const TSpieler* s) { return SpielerSchluessel{0, s->Vorname(), s->Nachname()}; }},
-    {"Lizenznummer", &LizenznummerVergleich, [](const TSpieler* s) { return SpielerSchluessel{0, s->Lizenznummer(), {}}; }},
+    {"Spielernummer", &SpielernummerVergleich, [](const TSpieler* s) { return SpielerSchluessel{0, NamenText{s->Spielernummer()}, {}}; }},
+    {"Nachname", &NachnameVergleich, [](const TSpieler* s) { return SpielerSchluessel{0, NamenText{s->Nachname()}, NamenText{s->Vorname()}}; }},
+    {"Vorname", &VornameVergleich, [](const TSpieler* s) { return SpielerSchluessel{0, NamenText{s->Vorname()}, NamenText{s->Nachname()}}; }},
+    {"Lizenznummer", &LizenznummerVergleich, [](const TSpieler* s) { return SpielerSchluessel{0, NamenText{s->Lizenznummer()}, {}}; }},
     {"Geschlecht", &GeschlechtVergleich, [](const TSpieler* s) { return SpielerSchluessel{s->Geschlecht() ? 0 : 1, {}, {}}; }},
-    {"Geburtsjahr", &GeburtsjahrVergleich, [](const TSpieler* s) { return SpielerSchluessel{s->Geburtsjahr(), s->Nachname(), {}}; }},
+    {"Geburtsjahr", &GeburtsjahrVergleich, [](const TSpieler* s) { return SpielerSchluessel{s->Geburtsjahr(), NamenText{s->Nachname()}, {}}; }},
     {"Kategorie", &KategorieVergleich, [](const TSpieler* s) { return SpielerSchluessel{s->Kategorie(), {}, {}}; }},
-    {"Verein", &VereinVergleich, [](const TSpieler* s) { return SpielerSchluessel{0, s->Verein(), {}}; }},
-    {"Mitgliedsstatus", &MitgliedsstatusVergleich, [](const TSpieler* s) { return SpielerSchluessel{s->Mitgliedsstatus(), s->Nachname(), {}}; }},
-    {"Disziplinen", &DisziplinenVergleich, [](const TSpieler* s) { return SpielerSchluessel{0, s->GetDisziplinenStr(), {}}; }},
+    {"Verein", &VereinVergleich, [](const TSpieler* s) { return SpielerSchluessel{0, NamenText{s->Verein()}, {}}; }},
+    {"Mitgliedsstatus", &MitgliedsstatusVergleich, [](const TSpieler* s) { return SpielerSchluessel{s->Mitgliedsstatus(), NamenText{s->Nachname()}, {}}; }},
+    {"Disziplinen", &DisziplinenVergleich, [](const TSpieler* s) { return SpielerSchluessel{0, NamenText{s->GetDisziplinenStr()}, {}}; }},
 };
 
 TEST_F(VergleicherTest, SpielerVergleicherSortierenNachIhremSchluessel)
@@ -324,10 +333,88 @@ TEST_F(VergleicherTest, SpielerVergleicherSortierenNachIhremSchluessel)
     EXPECT_LT(GeschlechtVergleich(&a, &b), 0) << "men first";
     a.SetNachname(QStringLiteral("Zorn"));
     b.SetNachname(QStringLiteral("abel"));
-    EXPECT_LT(NachnameVergleich(&a, &b), 0) << "upper case before lower case";
+    EXPECT_GT(NachnameVergleich(&a, &b), 0) << "letter case ignored";
     a.SetSpielernummer(QStringLiteral("10"));
     b.SetSpielernummer(QStringLiteral("9"));
-    EXPECT_LT(SpielernummerVergleich(&a, &b), 0) << "player numbers as texts";
+    EXPECT_GT(SpielernummerVergleich(&a, &b), 0) << "numbers in player numbers by value";
+}
+
+// The lists a person reads sorted by name follow the program's language: umlauts, ß, accents,
+// Ø and Å where that language's alphabet puts them, letter case ignored, numbers by value. The
+// player and participant lists (by surname, by a player field) and the registration grid (by
+// team name) in German, English and French.
+TEST_F(VergleicherTest, NamenlistenSortierenNachDerSpracheDesProgramms)
+{
+    TDataModuleTranslation eigenes;
+    TDataModuleTranslation* modul = DataModuleTranslation();
+    ASSERT_NE(modul, nullptr);
+    const QStringList eingabe = {QStringLiteral("Zorn"),       QStringLiteral("Østergaard"), QStringLiteral("Brühl"),
+                                 QStringLiteral("Strautmann"), QStringLiteral("abel"),       QStringLiteral("Öztürk"),
+                                 QStringLiteral("Bäcker"),     QStringLiteral("Abendroth"),  QStringLiteral("Åberg"),
+                                 QStringLiteral("Strauß"),     QStringLiteral("Cesar"),      QStringLiteral("Çelik"),
+                                 QStringLiteral("Ortmann"),    QStringLiteral("Becker"),     QStringLiteral("Éluard"),
+                                 QStringLiteral("Ebert"),      QStringLiteral("de Vries"),   QStringLiteral("De Witt")};
+    // The three languages agree on these: Ä, Å, Ç, É, Ö and Ø beside their base letters, ß as
+    // "ss", "de" and "De" together.
+    const QStringList alphabetisch = {QStringLiteral("abel"),       QStringLiteral("Abendroth"), QStringLiteral("Åberg"),
+                                      QStringLiteral("Bäcker"),     QStringLiteral("Becker"),    QStringLiteral("Brühl"),
+                                      QStringLiteral("Çelik"),      QStringLiteral("Cesar"),     QStringLiteral("de Vries"),
+                                      QStringLiteral("De Witt"),    QStringLiteral("Ebert"),     QStringLiteral("Éluard"),
+                                      QStringLiteral("Ortmann"),    QStringLiteral("Østergaard"), QStringLiteral("Öztürk"),
+                                      QStringLiteral("Strauß"),     QStringLiteral("Strautmann"), QStringLiteral("Zorn")};
+    const struct {
+        TSprache Sprache;
+        QStringList Erwartet;
+    } faelle[] = {{TSprache::Deutsch, alphabetisch}, {TSprache::Englisch, alphabetisch}, {TSprache::Franzoesisch, alphabetisch}};
+
+    std::vector<std::unique_ptr<TSpieler>> spieler;
+    std::vector<std::unique_ptr<TTeam>> teams;
+    for (int i = 0; i < eingabe.size(); ++i) {
+        auto s = std::make_unique<TSpieler>();
+        s->SetNachname(eingabe[i]);
+        s->SetVorname(QStringLiteral("Kim"));
+        s->SetSpielernummer(QStringLiteral("07-%1").arg((17 - i) * 7 + 2));
+        auto team = std::make_unique<TTeam>(-1, 0);
+        team->SetEinzel(true);
+        team->SetSpieler1(s.get());
+        spieler.push_back(std::move(s));
+        teams.push_back(std::move(team));
+    }
+    const auto namen = [](const std::vector<TSpieler*>& aListe) {
+        QStringList n;
+        for (const TSpieler* s : aListe)
+            n << s->Nachname();
+        return n;
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(static_cast<int>(fall.Sprache));
+        modul->SetSprache(fall.Sprache);
+        std::vector<TSpieler*> liste;
+        for (const auto& s : spieler)
+            liste.push_back(s.get());
+        SortiereSpielerliste(liste, 1, true);
+        EXPECT_EQ(namen(liste), fall.Erwartet);
+        SortiereSpielerliste(liste, 1, false);
+        QStringList rueckwaerts = fall.Erwartet;
+        std::reverse(rueckwaerts.begin(), rueckwaerts.end());
+        EXPECT_EQ(namen(liste), rueckwaerts);
+        std::shuffle(liste.begin(), liste.end(), std::mt19937(3));
+        SortiereNachSpielerfeld(liste, 2, true);
+        EXPECT_EQ(namen(liste), fall.Erwartet);
+        std::vector<TTeam*> grid;
+        for (const auto& t : teams)
+            grid.push_back(t.get());
+        SortiereGridNachTeamname(grid, true);
+        QStringList teamnamen;
+        for (const TTeam* t : grid)
+            teamnamen << t->Spieler1()->Nachname();
+        EXPECT_EQ(teamnamen, fall.Erwartet);
+        // Player numbers by the value of their digits: 07-9 before 07-16 before 07-100.
+        SortiereSpielerliste(liste, 0, true);
+        for (std::size_t i = 0; i + 1 < liste.size(); ++i)
+            EXPECT_LT(liste[i]->Spielernummer().mid(3).toInt(), liste[i + 1]->Spielernummer().mid(3).toInt());
+    }
+    modul->SetSprache(TSprache::Deutsch);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <set>
 
 #include "support/recordingports.h"
@@ -19,6 +20,7 @@
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
+#include "engines/twiederherstellung_auswahl.h"
 #include "model/xmlfunktionen.h"
 #include "utility/delphidatetime.h"
 #include "utility/zahlentext.h"
@@ -1006,3 +1008,117 @@ TEST_F(ZustandsdateiTest, DoppelteTeamIDWirdGemeldetNichtGeaendert)
 }
 
 } // namespace
+
+namespace {
+
+// A tournament name of aBytes UTF-8 bytes, umlauts (two bytes each) among plain letters; aEnde
+// is its last character.
+QString NameMitBytes(qsizetype aBytes, QChar aEnde = QLatin1Char('z'))
+{
+    static const QString muster = QStringLiteral("Große Überraschung Öl Ärger ");
+    QString name;
+    qsizetype bytes = 0;
+    while (bytes + 4 < aBytes) {
+        const QChar c = muster.at(name.size() % muster.size());
+        name += c;
+        bytes += c.unicode() < 0x80 ? 1 : 2;
+    }
+    name += QString(aBytes - 1 - bytes, QLatin1Char('x'));
+    return name + aEnde;
+}
+
+qsizetype Utf8Bytes(const QString& aText)
+{
+    return aText.toUtf8().size();
+}
+
+} // namespace
+
+// A tournament's name of any length gives folders and files the file system takes: names that
+// fit keep today's names exactly, longer ones are shortened readably and stay distinct; the
+// name itself stays whole. The tournament file, a table snapshot and a discipline snapshot are
+// written into them.
+TEST_F(ZustandsdateiTest, LangeNamenGebenOrdnerDieDasDateisystemNimmt)
+{
+    std::set<QString> ordnernamen;
+    for (const qsizetype bytes : {200, 250, 300, 5000}) {
+        SCOPED_TRACE(bytes);
+        for (const QChar ende : {QLatin1Char('a'), QLatin1Char('b')}) {
+            const QString name = NameMitBytes(bytes, ende);
+            ASSERT_EQ(Utf8Bytes(name), bytes);
+            QByteArray datei = MinimaleDatei();
+            datei.replace("Name=\"Sommer &amp; Sonne\"", "Name=\"" + name.toUtf8() + "\"");
+            const auto geladen = fDaten->LadeTurnierdatei(datei);
+            ASSERT_TRUE(geladen) << geladen.error().toStdString();
+            TTurnier* turnier = fDaten->Turnier();
+            EXPECT_EQ(turnier->Name(), name);
+            const QString erwartet = name + QStringLiteral("_Bonn_05_07_2022");
+            if (Utf8Bytes(erwartet) <= 244)
+                EXPECT_EQ(turnier->Dateiname(), erwartet) << "a name that fits is kept as it is";
+            else
+                EXPECT_TRUE(turnier->Dateiname().startsWith(name.left(40)));
+            EXPECT_LE(Utf8Bytes(turnier->Dateiname() + QStringLiteral(".xml")), 255);
+            ASSERT_TRUE(QFileInfo(turnier->BackupVerz()).isDir()) << turnier->BackupVerz().left(300).toStdString();
+            ASSERT_TRUE(QFileInfo(turnier->ErgebnisVerz()).isDir());
+            EXPECT_EQ(QDir(turnier->BackupVerz()).dirName(), turnier->Dateiname());
+            EXPECT_LE(Utf8Bytes(QDir(turnier->ErgebnisVerz()).dirName()), 255);
+            // The restore dialog still reads place and date from the folder's name.
+            const auto verzeichnis = TurnierVerzeichnisAusOrdnername(turnier->Dateiname());
+            ASSERT_TRUE(verzeichnis.has_value());
+            EXPECT_EQ(verzeichnis->Turnierdatum().date(), QDate(2022, 7, 5));
+            ordnernamen.insert(turnier->Dateiname());
+
+            fDaten->SetXMLDatei(fDaten->BackupVerz() + turnier->Dateiname() + QStringLiteral(".xml"));
+            const auto gespeichert = fDaten->SaveAsXML();
+            EXPECT_TRUE(gespeichert) << gespeichert.error().toStdString();
+            const auto tische = fDaten->SaveTischeAsXML(QStringLiteral("Test"));
+            EXPECT_TRUE(tische) << tische.error().toStdString();
+            TDisziplin* disziplin = turnier->Disziplin(0);
+            ASSERT_NE(disziplin, nullptr);
+            disziplin->SetBackupVerz();
+            const auto status = disziplin->SaveStatusAsXML(QStringLiteral("Test"), false);
+            EXPECT_TRUE(status) << status.error().toStdString();
+            // Read back, the file gives the same tournament and the same folders.
+            const QString backup = turnier->BackupVerz();
+            const auto wieder = fDaten->LadeTurnierdateiAusDatei(fDaten->XMLDatei());
+            ASSERT_TRUE(wieder) << wieder.error().toStdString();
+            EXPECT_EQ(fDaten->Turnier()->Name(), name);
+            EXPECT_EQ(fDaten->Turnier()->BackupVerz(), backup);
+        }
+    }
+    EXPECT_EQ(ordnernamen.size(), 8u) << "names that differ only at their end keep apart";
+}
+
+// The sanitizers slow every step down several times.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kZeitfaktorZustandsdatei = 5.0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr double kZeitfaktorZustandsdatei = 5.0;
+#else
+constexpr double kZeitfaktorZustandsdatei = 1.0;
+#endif
+#else
+constexpr double kZeitfaktorZustandsdatei = 1.0;
+#endif
+
+// A name of many megabytes loads in time linear in the file, without copying the name for every
+// folder built from it (today about 0.1 s of the thread's time per megabyte).
+TEST_F(ZustandsdateiTest, RiesigerNameLaedtLinear)
+{
+    const QString name = NameMitBytes(8 * 1024 * 1024);
+    QByteArray datei = MinimaleDatei();
+    datei.replace("Name=\"Sommer &amp; Sonne\"", "Name=\"" + name.toUtf8() + "\"");
+    const auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+    };
+    const double anfang = cpu();
+    const auto geladen = fDaten->LadeTurnierdatei(datei);
+    const double sekunden = cpu() - anfang;
+    ASSERT_TRUE(geladen) << geladen.error().toStdString();
+    EXPECT_EQ(fDaten->Turnier()->Name().size(), name.size());
+    EXPECT_TRUE(QFileInfo(fDaten->Turnier()->BackupVerz()).isDir());
+    EXPECT_LT(sekunden, 2.0 * kZeitfaktorZustandsdatei) << sekunden;
+}

@@ -247,6 +247,8 @@ void TNeuesTurnierDlgV2::ZeigeDisziplinen(const TTurnier& aTurnier)
     const TDisziplin* dyp = aTurnier.Disziplin(SlotDYP);
     ui->CheckBoxMonsterDYP->setVisible(dyp != nullptr);
     ui->CheckBoxMonsterDYP->setChecked(dyp && dyp->MonsterDYP());
+    // The box decides the discipline's round system: once it has started, it is shown locked.
+    ui->CheckBoxMonsterDYP->setEnabled(!dyp || !dyp->Gestartet());
 }
 
 void TNeuesTurnierDlgV2::ErstelleTabs(const TTurnier& aTurnier)
@@ -328,6 +330,7 @@ void TNeuesTurnierDlgV2::CBxAuswahlChange(int aIndex)
         ui->JvEditMaxTeilnehmerDoppel->clear();
         ui->JvEditMaxTeilnehmerEinzel->clear();
         ui->CheckBoxMonsterDYP->setVisible(false);
+        ui->CheckBoxMonsterDYP->setEnabled(true);
         // Tabs showing the former choice's disciplines would now describe nothing.
         for (int i = ui->PageControlZusatzdisziplinen->count() - 1; i >= 0; --i) {
             if (Tab(i) && Tab(i)->Disziplin()) {
@@ -559,6 +562,7 @@ void TNeuesTurnierDlgV2::BtnWeiterClick()
     const TNeuesTurnierErgebnis ergebnis = NeuesTurnierBestaetigen(Werte(), FTurnier, FUebersetzer.Sprache());
     FTurnier = ergebnis.Turnier;
     FNeueDisziplin = ergebnis.NeueDisziplin;
+    FSpeicherfehler = ergebnis.Datei ? QString() : ergebnis.Datei.error();
     FAbgebrochen = false;
     accept();
 }

@@ -41,6 +41,8 @@ public:
     [[nodiscard]] bool NeueDisziplin() const { return FNeueDisziplin; }
     // True until "Weiter" ran the confirm step.
     [[nodiscard]] bool Abgebrochen() const { return FAbgebrochen; }
+    // Why the confirmed tournament could not be saved (its folders or its file); empty when it was.
+    [[nodiscard]] const QString& Speicherfehler() const { return FSpeicherfehler; }
     [[nodiscard]] int AnzahlMannschaftswettbewerbe() const { return FAnzahlMannschaftswettbewerbe; }
     void SetAnzahlMannschaftswettbewerbe(int aValue) { FAnzahlMannschaftswettbewerbe = aValue; }
 
@@ -100,6 +102,7 @@ private:
     bool FNachtraeglich = false;
     bool FNeueDisziplin = false;
     bool FAbgebrochen = true;
+    QString FSpeicherfehler;
     bool FGemeinsameVorrundeDoppelVorhanden = false;
     bool FGemeinsameVorrundeEinzelVorhanden = false;
     QString FVoranmeldungDatei;

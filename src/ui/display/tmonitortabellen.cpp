@@ -22,6 +22,7 @@
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
+#include "model/vergleicher.h"
 #include "ui/display/infozeilen.h"
 #include "ui/display/monitortabellenregeln.h"
 #include "ui/display/tkoplanmonitor.h"
@@ -556,8 +557,7 @@ std::vector<const TTeam*> TMonitorTabellen::SortierteMeldungen() const
 {
     // By name as the venue reads it: the locale's order, letter case ignored ("Öztürk" before
     // "Wolf" in German, "de Vries" beside "De Vries").
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator& collator = AktiverNamenCollator();
     std::vector<std::pair<QString, const TTeam*>> sortiert;
     sortiert.reserve(FDisziplin.Teams().size());
     for (const TTeam* team : FDisziplin.Teams()) {

@@ -82,7 +82,7 @@ public:
         dlg.SetVerbindungstest([this, &dlg] { Startfenster(&dlg, TFormLadenProgrammstart::ModusVerbindungstest); });
         dlg.Init(aTurnier, aVoranmeldung, aNachtraeglich);
         Zeigen(dlg);
-        return {dlg.Abgebrochen(), dlg.Turnier(), dlg.NeueDisziplin()};
+        return {dlg.Abgebrochen(), dlg.Turnier(), dlg.NeueDisziplin(), dlg.Speicherfehler()};
     }
 
     bool Multitabledialog(TTurnier& aTurnier, bool aVoranmeldung) override

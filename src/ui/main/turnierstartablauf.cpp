@@ -117,11 +117,21 @@ void TTurnierstartAblauf::TurnierAbschliessen()
     FDialoge.TurnierAnzeigen();
 }
 
+bool TTurnierstartAblauf::NichtGespeichert(const TTurnierdialogErgebnis& aDialog)
+{
+    // A tournament whose folder or file cannot be made would run without its backup: the
+    // director hears why, and the chain goes back to the start screen.
+    if (aDialog.Abgebrochen || aDialog.Speicherfehler.isEmpty())
+        return false;
+    FDialoge.Warnung(aDialog.Speicherfehler);
+    return true;
+}
+
 bool TTurnierstartAblauf::NeuesTurnierAnlegen()
 {
     const TNxFunktionsSpur spur(getDefaultLogger(), kModulTurnierstartablauf, QStringLiteral("NeuesTurnierAnlegen"));
     const TTurnierdialogErgebnis dialog = FDialoge.Turnierdialog(nullptr, false, false);
-    bool abgebrochen = dialog.Abgebrochen;
+    bool abgebrochen = dialog.Abgebrochen || NichtGespeichert(dialog);
     TurnierUebernehmen(dialog.Turnier);
     TTurnier* turnier = FDaten.Turnier();
     if (!abgebrochen && turnier && turnier->MultiTableTurnier())
@@ -151,7 +161,7 @@ bool TTurnierstartAblauf::AltesTurnierLaden(const QString& aDatei)
     }
     ControllerSetzen(FDaten.Turnier());
     const TTurnierdialogErgebnis dialog = FDialoge.Turnierdialog(FDaten.Turnier(), false, false);
-    bool abgebrochen = dialog.Abgebrochen;
+    bool abgebrochen = dialog.Abgebrochen || NichtGespeichert(dialog);
     TurnierUebernehmen(dialog.Turnier);
     if (!abgebrochen)
         abgebrochen = FDialoge.Tischzuordnung(false);

@@ -18,6 +18,8 @@ struct TTurnierdialogErgebnis {
     // The created or edited tournament (nullptr when a new one was cancelled).
     TTurnier* Turnier = nullptr;
     bool NeueDisziplin = false;
+    // Why the tournament could not be saved (its folders or its file); empty when it was.
+    QString Speicherfehler;
 };
 
 class ITurnierstartDialoge
@@ -79,6 +81,8 @@ private:
     void TurnierAbschliessen();
     // The pre-registration file and its message.
     void VoranmeldungSpeichern();
+    // True (after a warning) when the confirmed tournament could not be saved.
+    bool NichtGespeichert(const TTurnierdialogErgebnis& aDialog);
 
     TDaten& FDaten;
     ITurnierstartDialoge& FDialoge;

@@ -306,6 +306,42 @@ TEST_F(NeuesTurnierDlgTest, NachtraeglichNurDisziplinenUndDisziplingebuehren)
     EXPECT_TRUE(FDlg->NeueDisziplin());
 }
 
+// "Zusätzliche Disziplin" on a tournament with a draw-your-partner discipline: the Monster-DYP
+// box decides its round system, so once the discipline has started (or finished) it is shown
+// but locked and the discipline keeps its system; before the start it can still be changed.
+TEST_F(NeuesTurnierDlgTest, MonsterDYPEinerGestartetenDisziplinIstGesperrt)
+{
+    struct Fall {
+        bool Gestartet;
+        bool Beendet;
+    };
+    for (const Fall fall : {Fall{true, true}, Fall{true, false}, Fall{false, false}}) {
+        SCOPED_TRACE(fall.Gestartet);
+        SCOPED_TRACE(fall.Beendet);
+        FDaten->SetTurnier(std::make_unique<TTurnier>());
+        TTurnier& t = *FDaten->Turnier();
+        t.SetTurnierstart(QDateTime(QDate(2024, 3, 14), QTime(9, 45)));
+        t.SetTurnierende(QDateTime(QDate(2024, 3, 14), QTime(0, 0)));
+        auto dyp = Disziplin(10, QStringLiteral("DYP"), false);
+        dyp->SetDYP(true);
+        dyp->SetKategorie(6);
+        dyp->SetMonsterDYP(true);
+        dyp->SetGestartet(fall.Gestartet);
+        dyp->SetBeendet(fall.Beendet);
+        t.SetDisziplin(10, std::move(dyp));
+        Ui::TNeuesTurnierDlgV2& ui = Oeffne(&t, false, true);
+        EXPECT_TRUE(ui.CheckBoxMonsterDYP->isVisible());
+        EXPECT_TRUE(ui.CheckBoxMonsterDYP->isChecked());
+        EXPECT_EQ(ui.CheckBoxMonsterDYP->isEnabled(), !fall.Gestartet);
+        Klick(ui.CheckBoxMonsterDYP);
+        EXPECT_EQ(ui.CheckBoxMonsterDYP->isChecked(), fall.Gestartet);
+        Klick(ui.BtnWeiter);
+        EXPECT_EQ(t.Disziplin(10)->MonsterDYP(), fall.Gestartet);
+        FDlg.reset();
+        FDaten->SetTurnier(nullptr);
+    }
+}
+
 TEST_F(NeuesTurnierDlgTest, StartgeldTexteUndSprachen)
 {
     Ui::TNeuesTurnierDlgV2& ui = Oeffne(nullptr, false, false);

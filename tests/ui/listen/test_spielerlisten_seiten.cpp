@@ -40,7 +40,7 @@ protected:
 };
 
 // Header clicks: the surname first ascending, again descending, another column ascending;
-// birth years as numbers.
+// birth years and player numbers by value.
 TEST_F(SpielerlisteSeiteTest, KopfklickSortiert)
 {
     QTableView& grid = *FSeite->Grid();
@@ -55,7 +55,7 @@ TEST_F(SpielerlisteSeiteTest, KopfklickSortiert)
         {5, 1, "Abel,Meier,Zorn"},  // 985, 1985, 2001
         {5, 1, "Zorn,Meier,Abel"},
         {8, 1, "Meier,Abel,Zorn"},  // status 1, 2, 5
-        {0, 1, "Meier,Abel,Zorn"},  // "100" < "12" < "7" as texts
+        {0, 1, "Zorn,Abel,Meier"},  // 7 < 12 < 100 by value
     };
     for (const auto& klick : klicks) {
         KlickKopf(grid, klick.Spalte);
@@ -166,14 +166,14 @@ TEST_F(TeilnehmerlisteSeiteTest, HinzufuegenEntfernenUndSortieren)
     KlickKopf(grid, 0);
     EXPECT_EQ(Spalte(grid, 2), Liste("Meier,Abel,Zorn")) << "the row number does not sort";
     KlickKopf(grid, 6);
-    EXPECT_EQ(Spalte(grid, 6), Liste("1985,2001,985")) << "years as texts";
+    EXPECT_EQ(Spalte(grid, 6), Liste("985,1985,2001")) << "years by value";
     KlickKopf(grid, 6);
-    EXPECT_EQ(Spalte(grid, 6), Liste("985,2001,1985"));
+    EXPECT_EQ(Spalte(grid, 6), Liste("2001,1985,985"));
     EXPECT_EQ(Spalte(grid, 0), Liste("1,2,3")) << "rows keep their numbers";
 
     FSeite->EntferneSpielerAusTeilnehmerliste(FMeier);
     EXPECT_EQ(Turnier().Teilnehmer().size(), 2u);
-    EXPECT_EQ(Spalte(grid, 2), Liste("Abel,Zorn"));
+    EXPECT_EQ(Spalte(grid, 2), Liste("Zorn,Abel"));
     FSeite->EntferneSpielerAusTeilnehmerliste(FMeier);
     EXPECT_EQ(grid.model()->rowCount(), 2) << "a player not listed changes nothing";
 }

@@ -30,6 +30,7 @@
 #include "ui/dialogs/tdisziplinkonfigdlg.h"
 #include "ui/dialogs/tdisziplinstartendlg.h"
 #include "ui/display/ausrichtung.h"
+#include "ui/display/ttooltippanel.h"
 #include "ui/display/ttischanzeige.h"
 #include "ui/main/frame/tfrmdisziplin.h"
 #include "ui/main/steuerung/rolloutphasen.h"
@@ -121,19 +122,98 @@ TEST_F(HauptfensterTest, SchweizerSystemMitSechzehnTeamsUeberDieDialogeGestartet
     delete frame;
 }
 
+// The open doubles of OffenesDoppel with five rounds on eight tables, shown in aFenster, its
+// control panel ready to start.
+TDisziplin* SchweizerAmSteuerpanel(TFormTurnier& aFenster)
+{
+    TDisziplin* od = OffenesDoppel(true);
+    od->SetMaxRunden(5);
+    TTurnier* turnier = Daten()->Turnier();
+    NeueTische(*Daten(), 8, {0});
+    EXPECT_NE(GTurnierController(), nullptr);
+    GTurnierController()->SetTurnier(turnier);
+    aFenster.TurnierInstallieren(turnier);
+    aFenster.TurnierAnzeigen();
+    return od;
+}
+
+// The start dialog and the configuration of a discipline started from its control panel:
+// Swiss system with the configuration as offered.
+void SchweizerOhneAenderungStarten(TFormTurnier& aFenster)
+{
+    aFenster.SetStartDialogAnzeige([](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = dynamic_cast<TDisziplinStartenDlg*>(&aDialog)) {
+            QTest::mouseClick(start->ui->RBtnSchweizerSystem, Qt::LeftButton, {},
+                              QPoint(6, start->ui->RBtnSchweizerSystem->height() / 2));
+            QTest::mouseClick(start->ui->BtnStarten, Qt::LeftButton);
+        } else if (auto* konfig = dynamic_cast<TDisziplinKonfigDlg*>(&aDialog)) {
+            QTest::mouseClick(konfig->ui->BtnWeiter, Qt::LeftButton);
+        }
+    });
+}
+
+// While the first Swiss round is drawn the main window shows the hourglass and the centred
+// notice in the program's language; both are gone when the draw has ended.
+class ErsteSchweizerRunde : public HauptfensterTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(ErsteSchweizerRunde, ZeigtDenHinweisWaehrendDesLosens)
+{
+    TFormTurnier& fenster = StarteSichtbar();
+    TDisziplin* od = SchweizerAmSteuerpanel(fenster);
+    const struct {
+        TSprache Sprache;
+        const char* Text;
+    } sprachen[] = {{TSprache::Deutsch, "Erste Runde wird erstellt"},
+                    {TSprache::Englisch, "Creating the first round"},
+                    {TSprache::Franzoesisch, "Création du premier tour"}};
+    const auto& fall = sprachen[GetParam()];
+    DataModuleTranslation()->SetSprache(fall.Sprache);
+
+    // Each time the notice appears: its text and whether the hourglass was on.
+    struct Gezeigt {
+        QString Text;
+        bool Sanduhr;
+    };
+    std::vector<Gezeigt> gezeigt;
+    TTooltipPanel* hinweis = fenster.PnlTooltip();
+    struct Beobachter : QObject {
+        std::function<void()> BeimZeigen;
+        bool eventFilter(QObject*, QEvent* aEreignis) override
+        {
+            if (aEreignis->type() == QEvent::Show)
+                BeimZeigen();
+            return false;
+        }
+    } beobachter;
+    beobachter.BeimZeigen = [&] {
+        const QCursor* cursor = QApplication::overrideCursor();
+        gezeigt.push_back({hinweis->LblTooltip->text(), cursor && cursor->shape() == Qt::WaitCursor});
+    };
+    hinweis->installEventFilter(&beobachter);
+    SchweizerOhneAenderungStarten(fenster);
+    QTest::mouseClick(fenster.RollOutVon(0)->Element<QPushButton>("BtnStarten"), Qt::LeftButton);
+    hinweis->removeEventFilter(&beobachter);
+    ASSERT_TRUE(od->Gestartet());
+    const auto treffer = std::find_if(gezeigt.begin(), gezeigt.end(),
+                                      [&](const Gezeigt& g) { return g.Text == QString::fromUtf8(fall.Text); });
+    ASSERT_NE(treffer, gezeigt.end()) << gezeigt.size();
+    EXPECT_TRUE(treffer->Sanduhr);
+    EXPECT_FALSE(hinweis->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    DataModuleTranslation()->SetSprache(TSprache::Deutsch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprachen, ErsteSchweizerRunde, ::testing::Values(0, 1, 2));
+
 // The same start from the discipline's control panel: its start button runs the start dialog
 // and the configuration, and the panel goes into the running phase.
 TEST_F(HauptfensterTest, SchweizerSystemVomSteuerpanelGestartet)
 {
     TFormTurnier& fenster = StarteSichtbar();
-    TDisziplin* od = OffenesDoppel(true);
-    od->SetMaxRunden(5);
-    TTurnier* turnier = Daten()->Turnier();
-    NeueTische(*Daten(), 8, {0});
-    ASSERT_NE(GTurnierController(), nullptr);
-    GTurnierController()->SetTurnier(turnier);
-    fenster.TurnierInstallieren(turnier);
-    fenster.TurnierAnzeigen();
+    TDisziplin* od = SchweizerAmSteuerpanel(fenster);
 
     int starten = 0;
     int konfiguriert = 0;
@@ -202,16 +282,7 @@ TEST_F(HauptfensterTest, SchweizerStartStehtImJournalDesStatusWorkers)
     fenster.TurnierInstallieren(turnier);
     fenster.TurnierAnzeigen();
     Daten()->StarteStatusWorker();
-    fenster.SetStartDialogAnzeige([&](QDialog& aDialog) {
-        aDialog.show();
-        if (auto* start = dynamic_cast<TDisziplinStartenDlg*>(&aDialog)) {
-            QTest::mouseClick(start->ui->RBtnSchweizerSystem, Qt::LeftButton, {},
-                              QPoint(6, start->ui->RBtnSchweizerSystem->height() / 2));
-            QTest::mouseClick(start->ui->BtnStarten, Qt::LeftButton);
-        } else if (auto* konfig = dynamic_cast<TDisziplinKonfigDlg*>(&aDialog)) {
-            QTest::mouseClick(konfig->ui->BtnWeiter, Qt::LeftButton);
-        }
-    });
+    SchweizerOhneAenderungStarten(fenster);
     TDisziplinRollOut* panel = fenster.RollOutVon(0);
     ASSERT_NE(panel, nullptr);
     QTest::mouseClick(panel->Element<QPushButton>("BtnStarten"), Qt::LeftButton);

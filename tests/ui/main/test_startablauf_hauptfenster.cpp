@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -70,6 +73,32 @@ protected:
         ASSERT_NE(aWidget, nullptr);
         const bool mitText = qobject_cast<QAbstractButton*>(aWidget) && !aWidget->inherits("QPushButton");
         QTest::mouseClick(aWidget, Qt::LeftButton, {}, mitText ? QPoint(6, aWidget->height() / 2) : aWidget->rect().center());
+    }
+
+    // The start screen: "Neues Turnier" the first time, "Programm beenden" after that.
+    static void ErstNeuesTurnierDannBeenden(TTurnierstartDlg& aStart, QStringList& aAblauf)
+    {
+        aAblauf << QStringLiteral("Start");
+        Klick(aAblauf.count(QStringLiteral("Start")) == 1 ? aStart.ui->BtnChallenger : aStart.ui->BtnBeenden);
+    }
+
+    // "Neues Turnier" filled in: aName in Halle with open singles only, confirmed.
+    static void OffenesEinzelAnlegen(TNeuesTurnierDlgV2& aDialog, const QString& aName)
+    {
+        Ui::TNeuesTurnierDlgV2& ui = *aDialog.ui;
+        ui.CBxName->setEditText(aName);
+        QTest::keyClicks(ui.EdtOrt, QStringLiteral("Halle"));
+        if (ui.CheckBoxOffenesDoppel->isChecked())
+            Klick(ui.CheckBoxOffenesDoppel);
+        Klick(ui.CheckBoxOffenesEinzel);
+        Klick(ui.BtnWeiter);
+    }
+
+    static void ZweiTische(TTischzuordnungDlgV2& aDialog)
+    {
+        aDialog.ui->EdtAnzahlTische->setValue(2);
+        Klick(aDialog.ui->BtnAddTable);
+        Klick(aDialog.ui->BtnWeiter);
     }
 
     bool BusGestartet(QLatin1String aTask) const { return fFenster->Workerverbund()->Bus().IstGestartet(aTask); }
@@ -237,18 +266,10 @@ TEST_F(StartablaufHauptfenster, NeuesTurnierBisZurAnzeigeUndZusaetzlicheDiszipli
             ablauf << QStringLiteral("Turnier");
             // The register the start-up window loaded, and four players more.
             spielerAnlegen(*Daten());
-            Ui::TNeuesTurnierDlgV2& ui = *turnier->ui;
-            ui.CBxName->setEditText(QStringLiteral("Stadtmeisterschaft"));
-            QTest::keyClicks(ui.EdtOrt, QStringLiteral("Halle"));
-            if (ui.CheckBoxOffenesDoppel->isChecked())
-                Klick(ui.CheckBoxOffenesDoppel);
-            Klick(ui.CheckBoxOffenesEinzel);
-            Klick(ui.BtnWeiter);
+            OffenesEinzelAnlegen(*turnier, QStringLiteral("Stadtmeisterschaft"));
         } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
             ablauf << QStringLiteral("Tische");
-            tische->ui->EdtAnzahlTische->setValue(2);
-            Klick(tische->ui->BtnAddTable);
-            Klick(tische->ui->BtnWeiter);
+            ZweiTische(*tische);
         } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
             ablauf << QStringLiteral("Anmeldung");
             teams->resize(1264, 782);
@@ -323,6 +344,106 @@ TEST_F(StartablaufHauptfenster, NeuesTurnierBisZurAnzeigeUndZusaetzlicheDiszipli
         nachher += turnier->Disziplin(slot) ? 1 : 0;
     EXPECT_EQ(nachher, belegt);
     EXPECT_EQ(Daten()->Turnier(), turnier);
+}
+
+// A tournament name of any length (umlauts take two bytes each) through "Neues Turnier": the
+// tournament keeps its whole name and runs with its backup folder, its file and its snapshots.
+class LangerTurniername : public StartablaufHauptfenster, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(LangerTurniername, LaeuftMitSeinerSicherung)
+{
+    SchreibeEinstellungen({}, false);
+    QString name;
+    for (int bytes = 0; bytes < GetParam();) {
+        const QChar c = QStringLiteral("Pokal der Stadtwerke Ölbach für Jugend und Ältere ").at(name.size() % 50);
+        name += c;
+        bytes += c.unicode() < 0x80 ? 1 : 2;
+    }
+    // The dialog trims the name.
+    if (name.endsWith(QLatin1Char(' ')))
+        name.back() = QLatin1Char('x');
+    QStringList ablauf;
+    const auto dialoge = [&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ErstNeuesTurnierDannBeenden(*start, ablauf);
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            ablauf << QStringLiteral("Turnier");
+            OffenesEinzelAnlegen(*turnier, name);
+        } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+            ablauf << QStringLiteral("Tische");
+            ZweiTische(*tische);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            ablauf << QStringLiteral("Anmeldung");
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    };
+    QStringList meldungen;
+    TFormTurnier& fenster = StarteMitStartbildschirm([&](TFormTurnier& aFenster) {
+        aFenster.SetStartablaufAnzeige({dialoge, [&](bool, const QString& aText) { meldungen << aText; }, {}});
+    });
+    EXPECT_FALSE(fenster.Beenden());
+    EXPECT_EQ(meldungen, QStringList());
+    EXPECT_EQ(ablauf, (QStringList{QStringLiteral("Start"), QStringLiteral("Turnier"), QStringLiteral("Tische"),
+                                   QStringLiteral("Anmeldung")}));
+    TTurnier* turnier = Daten()->Turnier();
+    ASSERT_NE(turnier, nullptr);
+    EXPECT_EQ(turnier->Name().toStdString(), name.toStdString());
+    EXPECT_TRUE(QFileInfo(turnier->BackupVerz()).isDir());
+    EXPECT_TRUE(QFileInfo(turnier->ErgebnisVerz()).isDir());
+    const QString datei = Daten()->BackupVerz() + turnier->Dateiname() + QStringLiteral(".xml");
+    EXPECT_TRUE(QFile::exists(datei));
+    EXPECT_LE((turnier->Dateiname() + QStringLiteral(".xml")).toUtf8().size(), 255);
+    const auto tische = Daten()->SaveTischeAsXML(QStringLiteral("Test"));
+    EXPECT_TRUE(tische) << tische.error().toStdString();
+    EXPECT_FALSE(QDir(turnier->BackupVerz()).entryList(QDir::Files).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, LangerTurniername, ::testing::Values(200, 250, 300, 5000));
+
+// A tournament whose backup folder cannot be made (a file stands in its place) is not taken as
+// saved: the director is told why and the start screen comes back, no table dialog follows.
+TEST_F(StartablaufHauptfenster, TurnierOhneSicherungsordnerGehtZurueckZumStartbildschirm)
+{
+    SchreibeEinstellungen({}, false);
+    QStringList ablauf;
+    const auto dialoge = [&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ErstNeuesTurnierDannBeenden(*start, ablauf);
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            ablauf << QStringLiteral("Turnier");
+            Ui::TNeuesTurnierDlgV2& ui = *turnier->ui;
+            ui.CBxName->setEditText(QStringLiteral("Stadtmeisterschaft"));
+            QTest::keyClicks(ui.EdtOrt, QStringLiteral("Halle"));
+            QFile sperre(Daten()->BackupVerz() + QStringLiteral("Stadtmeisterschaft_Halle_")
+                         + ui.DtpTurnierstart->date().toString(QStringLiteral("dd_MM_yyyy")));
+            ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
+            Klick(ui.BtnWeiter);
+        } else {
+            ablauf << QString::fromLatin1(aDialog.metaObject()->className());
+            aDialog.reject();
+        }
+    };
+    QStringList warnungen;
+    TFormTurnier& fenster = StarteMitStartbildschirm([&](TFormTurnier& aFenster) {
+        aFenster.SetStartablaufAnzeige({dialoge,
+                                        [&](bool aWarnung, const QString& aText) {
+                                            if (aWarnung)
+                                                warnungen << aText;
+                                        },
+                                        {}});
+    });
+    EXPECT_TRUE(fenster.Beenden());
+    EXPECT_EQ(ablauf, (QStringList{QStringLiteral("Start"), QStringLiteral("Turnier"), QStringLiteral("Start")}));
+    ASSERT_EQ(warnungen.size(), 1);
+    EXPECT_TRUE(warnungen.front().contains(QStringLiteral("Stadtmeisterschaft_Halle_"))) << warnungen.front().toStdString();
+    EXPECT_EQ(Daten()->Turnier(), nullptr);
 }
 
 TEST_F(StartablaufHauptfenster, ZusaetzlicheDisziplinMitTabelleUndAnmeldung)
