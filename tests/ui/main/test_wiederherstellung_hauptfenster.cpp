@@ -90,6 +90,11 @@ struct Fall {
     int VorDemEnde;
     // The restore point chosen in the version list instead of "Letzten Stand laden".
     bool VersionWaehlen;
+    int Tische = 2;
+    // "vorzeitiges Losen (falls möglich)": the next Swiss round drawn while tables are idle.
+    bool VorzeitigesLosen = true;
+    // The round of the break: the rounds before it are played to their end first.
+    int Runde = 1;
 };
 
 void PrintTo(const Fall& aFall, std::ostream* aAus)
@@ -124,7 +129,6 @@ int Schluessel(const TTeam* aTeam)
 class WiederherstellungHauptfenster : public HauptfensterTest, public ::testing::WithParamInterface<Fall>
 {
 protected:
-    static constexpr int Tische = 2;
     // Both runs draw alike: the same seed before the start and after the break.
     static constexpr quint64 SeedVorDemStart = 4711;
     static constexpr quint64 SeedNachDemEnde = 777;
@@ -186,7 +190,7 @@ protected:
         neu->SetBezeichnungLang(QStringLiteral("Disziplin"));
         neu->SetEinzel(einzel);
         neu->SetMaxRunden(3);
-        neu->SetVorzeitigesLosen(true);
+        neu->SetVorzeitigesLosen(GetParam().VorzeitigesLosen);
         TDisziplin* disziplin = neu.get();
         t->SetDisziplin(Slot(), std::move(neu));
         int nr = 1;
@@ -235,7 +239,7 @@ protected:
             }
             offen->SetBackupVerz();
         }
-        NeueTische(daten, Tische, {Slot()});
+        NeueTische(daten, GetParam().Tische, {Slot()});
         daten.SetXMLDatei(daten.BackupVerz() + t->Dateiname() + QStringLiteral(".xml"));
         ASSERT_TRUE(daten.SaveAsXML().has_value());
         const QString datei = daten.XMLDatei();
@@ -329,15 +333,36 @@ protected:
         EXPECT_TRUE(SpielBeenden(*controller, aSpiel)) << aSpiel->SpielID();
     }
 
-    // Finishes aAnzahl running matches (all with -1), the first running one each time.
-    int Spiele(int aAnzahl)
+    // The running match to finish next, the same in every run whatever the order of the lists:
+    // of round aRunde when given, else of the current preliminary round when there is one, the
+    // lowest match number.
+    TSpiel* NaechstesSpiel(int aRunde = 0) const
+    {
+        const TDisziplin* disziplin = Disziplin();
+        int runde = aRunde;
+        if (runde == 0 && disziplin && !disziplin->VorrundeBeendet() && disziplin->AktRunde())
+            runde = disziplin->AktRunde()->Rundennummer();
+        TSpiel* bestes = nullptr;
+        TSpiel* ausRunde = nullptr;
+        for (TSpiel* spiel : Daten()->Turnier()->SpieleAktuell()) {
+            if (!bestes || spiel->SpielID() < bestes->SpielID())
+                bestes = spiel;
+            const bool passt = spiel->SpielTyp() != TSpiel::TypKO && spiel->Rundennummer() == runde;
+            if (passt && (!ausRunde || spiel->SpielID() < ausRunde->SpielID()))
+                ausRunde = spiel;
+        }
+        return ausRunde ? ausRunde : aRunde == 0 ? bestes : nullptr;
+    }
+
+    // Finishes aAnzahl running matches (all with -1), of round aRunde when given.
+    int Spiele(int aAnzahl, int aRunde = 0)
     {
         int beendet = 0;
         while (aAnzahl < 0 || beendet < aAnzahl) {
-            const std::vector<TSpiel*>& laufend = Daten()->Turnier()->SpieleAktuell();
-            if (laufend.empty() || beendet > 500)
+            TSpiel* spiel = NaechstesSpiel(aRunde);
+            if (!spiel || beendet > 500)
                 break;
-            Beende(laufend.front());
+            Beende(spiel);
             ++beendet;
         }
         QApplication::processEvents();
@@ -525,6 +550,17 @@ protected:
         EXPECT_TRUE(neu->CustomColor().isValid());
     }
 
+    // A program folder of its own for the run without a break, with the same register.
+    void OhnePauseOrdner(const QTemporaryDir& aOrdner)
+    {
+        ASSERT_TRUE(aOrdner.isValid());
+        const QString register_ = Pfad(QStringLiteral("db/spieler.sqlite"));
+        SetzeProgrammVerzeichnis(aOrdner.path());
+        ASSERT_TRUE(QDir(aOrdner.path()).mkpath(QStringLiteral("config")));
+        ASSERT_TRUE(QDir(aOrdner.path()).mkpath(QStringLiteral("db")));
+        ASSERT_TRUE(QFile::copy(register_, aOrdner.filePath(QStringLiteral("db/spieler.sqlite"))));
+    }
+
     JaRueckfrage FJa;
     // What the director changes in the discipline's settings dialog before "Weiter".
     std::function<void(TDisziplinKonfigDlg&)> FKonfigAendern;
@@ -534,11 +570,8 @@ TEST_P(WiederherstellungHauptfenster, SpieltNachDemNeustartBisZuDenselbenEndplat
 {
     // The same tournament without a break, in a program folder of its own.
     QTemporaryDir ohnePause;
-    ASSERT_TRUE(ohnePause.isValid());
-    SetzeProgrammVerzeichnis(ohnePause.path());
-    ASSERT_TRUE(QDir(ohnePause.path()).mkpath(QStringLiteral("config")));
-    ASSERT_TRUE(QDir(ohnePause.path()).mkpath(QStringLiteral("db")));
-    ASSERT_TRUE(QFile::copy(Pfad(QStringLiteral("db/spieler.sqlite")), ohnePause.filePath(QStringLiteral("db/spieler.sqlite"))));
+    OhnePauseOrdner(ohnePause);
+    ASSERT_FALSE(HasFatalFailure());
     Aufbau();
     BisZurPause();
     ASSERT_FALSE(HasFatalFailure());
@@ -721,6 +754,140 @@ const Fall kEinstellungsFaelle[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rundensysteme, EinstellungenNachNeustart, ::testing::ValuesIn(kEinstellungsFaelle),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+// A restart at any moment of a round: the program quits after each count of results of the
+// round (none, each up to all), is restored with "Letzten Stand laden" and the discipline is
+// played to its end. Every match of every round and bracket, the standings and the final
+// placings equal those of the same results entered without the restart. With the early draw
+// the next Swiss round is already being paired and played on the idle tables when the program
+// quits.
+class FortsetzungNachNeustart : public WiederherstellungHauptfenster
+{
+protected:
+    // Up to the break: the rounds before the break's round played to their end, then the
+    // row's count of results of that round.
+    void BisZumNeustart()
+    {
+        SetzeZufallsSeed(SeedVorDemStart);
+        std::vector<TTeam*>& setzliste = Disziplin()->Platzierungen();
+        std::sort(setzliste.begin(), setzliste.end(), [](const TTeam* a, const TTeam* b) { return a->Teamnr() < b->Teamnr(); });
+        Starten();
+        ASSERT_FALSE(HasFatalFailure());
+        const bool vorrunde = GetParam().System != TSystem::SingleKO && GetParam().System != TSystem::DoppelKO;
+        for (int runde = 1; runde < GetParam().Runde; ++runde)
+            Spiele(-1, runde);
+        if (vorrunde) {
+            ASSERT_NE(Disziplin()->AktRunde(), nullptr);
+            ASSERT_EQ(Disziplin()->AktRunde()->Rundennummer(), GetParam().Runde);
+        }
+        ASSERT_EQ(Spiele(GetParam().VorDemEnde, vorrunde ? GetParam().Runde : 0), GetParam().VorDemEnde);
+    }
+
+    // What the discipline played: each match of its rounds and brackets with its teams and
+    // winner, its standings and its final placings.
+    std::vector<std::string> Verlauf() const
+    {
+        std::vector<std::string> zeilen;
+        const auto spiele = [&zeilen](const QString& aRunde, const std::vector<std::unique_ptr<TSpiel>>& aSpiele) {
+            for (const auto& spiel : aSpiele)
+                zeilen.push_back(QStringLiteral("%1 Spiel %2: %3-%4 Gewinner %5")
+                                     .arg(aRunde)
+                                     .arg(spiel->SpielID())
+                                     .arg(Schluessel(spiel->Team1()))
+                                     .arg(Schluessel(spiel->Team2()))
+                                     .arg(spiel->Beendet() ? spiel->Gewinner() : -1)
+                                     .toStdString());
+        };
+        const TDisziplin* disziplin = Disziplin();
+        for (const auto& [nummer, runde] : disziplin->Vorrunden())
+            spiele(QStringLiteral("Runde %1").arg(nummer), runde->SpieleGesamt());
+        for (int id = TKORunde::Profi; id <= TKORunde::Rookie; ++id) {
+            if (const TKORunde* runde = disziplin->KORunde(id))
+                spiele(QStringLiteral("KO %1").arg(id), runde->SpieleGesamt());
+        }
+        for (const TTeam* team : disziplin->Platzierungen())
+            zeilen.push_back(QStringLiteral("Tabelle %1: %2 Punkte %3")
+                                 .arg(team->VorrundenPlatzierung())
+                                 .arg(Schluessel(team))
+                                 .arg(team->Punkte())
+                                 .toStdString());
+        for (const auto& [min, max, schluessel] : Endplatzierungen())
+            zeilen.push_back(QStringLiteral("Endplatz %1-%2: %3").arg(min).arg(max).arg(schluessel).toStdString());
+        return zeilen;
+    }
+};
+
+TEST_P(FortsetzungNachNeustart, SpieltNachDemNeustartWieOhneWeiter)
+{
+    QTemporaryDir ohnePause;
+    OhnePauseOrdner(ohnePause);
+    ASSERT_FALSE(HasFatalFailure());
+    Aufbau();
+    BisZumNeustart();
+    ASSERT_FALSE(HasFatalFailure());
+    SetzeZufallsSeed(SeedNachDemEnde);
+    BisZumEnde();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::vector<std::string> erwartet = Verlauf();
+    Beenden();
+
+    SetzeProgrammVerzeichnis(fDir.path());
+    Aufbau();
+    BisZumNeustart();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::map<int, TSpielstand> vorher = Spielstaende();
+    const QString zaehler = fFenster->RollOutVon(Slot())->Element<QLabel>("LblAnzahlSpiele")->text();
+    Beenden();
+    Wiederherstellen();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Spielstaende(), vorher);
+    EXPECT_EQ(fFenster->RollOutVon(Slot())->Element<QLabel>("LblAnzahlSpiele")->text().toStdString(), zaehler.toStdString());
+    SetzeZufallsSeed(SeedNachDemEnde);
+    BisZumEnde();
+    EXPECT_EQ(Verlauf(), erwartet);
+}
+
+// Each discipline with the restart after every count of results of a round, from none to all.
+std::vector<Fall> FortsetzungsFaelle()
+{
+    struct TSystemZeile {
+        const char* Name;
+        TSystem System;
+        int Teams;
+        int Tische;
+        bool VorzeitigesLosen;
+        int Runde;
+        // Matches of the break's round.
+        int Spiele;
+    };
+    // Eight doubles teams on eight tables: the four matches of a Swiss round leave four tables
+    // idle, on which the early draw pairs and plays the next round.
+    static const TSystemZeile zeilen[] = {
+        {"SchweizerVorzeitig", TSystem::Schweizer, 8, 8, true, 1, 4},
+        {"SchweizerVorzeitigRunde2", TSystem::Schweizer, 8, 8, true, 2, 4},
+        {"SchweizerOhneVorzeitig", TSystem::Schweizer, 8, 8, false, 1, 4},
+        {"Gruppen", TSystem::Gruppen, 6, 6, true, 1, 2},
+        {"MonsterDYP", TSystem::MonsterDYP, 12, 6, true, 1, 3},
+        {"SingleKO", TSystem::SingleKO, 8, 4, true, 1, 4},
+        {"DoppelKO", TSystem::DoppelKO, 6, 4, true, 1, 2},
+    };
+    static std::vector<std::string> namen;
+    std::vector<Fall> faelle;
+    for (const TSystemZeile& zeile : zeilen) {
+        for (int ergebnisse = 0; ergebnisse <= zeile.Spiele; ++ergebnisse)
+            namen.push_back(std::string(zeile.Name) + "Nach" + std::to_string(ergebnisse));
+    }
+    std::size_t name = 0;
+    for (const TSystemZeile& zeile : zeilen) {
+        for (int ergebnisse = 0; ergebnisse <= zeile.Spiele; ++ergebnisse)
+            faelle.push_back({namen[name++].c_str(), zeile.System, zeile.Teams, ergebnisse, false, zeile.Tische,
+                              zeile.VorzeitigesLosen, zeile.Runde});
+    }
+    return faelle;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rundensysteme, FortsetzungNachNeustart, ::testing::ValuesIn(FortsetzungsFaelle()),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
 } // namespace
