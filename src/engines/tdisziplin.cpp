@@ -385,6 +385,9 @@ void TDisziplin::SetAktRunde(TVorrunde* aRunde)
                                [&](const TVorrundenEintrag& eintrag) { return eintrag.second.get() == aRunde; }))
         return;
     FAktRunde = aRunde;
+    // A round that becomes current unfinished has its end still to come, also when it is read
+    // back from a snapshot; one read back finished was ended before the snapshot was written.
+    FRundenendeOffen = aRunde && !aRunde->Beendet() ? aRunde : nullptr;
 }
 
 void TDisziplin::SetNaechsteRunde(std::unique_ptr<TVorrunde> aRunde)

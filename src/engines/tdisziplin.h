@@ -253,6 +253,7 @@ public:
     [[nodiscard]] TVorrunde* Vorrunde(int aRundennummer) const;
     // The current round: nullptr or a round of Vorrunden (anything else is refused).
     TVorrunde* AktRunde() const { return FAktRunde; }
+    // Also marks the round's end as still to come unless the round is finished already.
     void SetAktRunde(TVorrunde* aRunde);
     // The next round, created while the current one still runs; nullptr when none. A Swiss
     // next round is held here until it becomes current (TakeNaechsteRunde, then AddVorrunde);

@@ -287,7 +287,6 @@ void TDisziplin::ErstelleErsteRunde()
     runde->GetRundenTabSheet(true);
     runde->ErstelleErsteRunde();
     SetAktRunde(runde);
-    FRundenendeOffen = runde;
 
     auto naechste = std::make_unique<TSchweizerVorrunde>();
     naechste->Init(2, false, this);
@@ -352,7 +351,6 @@ bool TDisziplin::ErstelleNeueRunde()
     const int nummer = naechste->Rundennummer();
     TVorrunde* runde = AddVorrunde(nummer, std::move(naechste));
     SetAktRunde(runde);
-    FRundenendeOffen = runde;
 
     auto neu = std::make_unique<TSchweizerVorrunde>();
     neu->Init(static_cast<int>(FVorrunden.size()) + 1, false, this);
@@ -400,7 +398,6 @@ void TDisziplin::ErstelleGruppenspiele()
     gruppen->ErstelleGruppenspiele();
     TVorrunde* runde = AddVorrunde(1, std::move(neu));
     SetAktRunde(runde);
-    FRundenendeOffen = runde;
 
     FPlatzierungen = FTeams;
     ErstellePlatzierungen();
@@ -521,7 +518,6 @@ void TDisziplin::ErstelleMonsterDYPRunde()
 
     if (!FAktRunde || FAktRunde->Beendet()) {
         SetAktRunde(runde);
-        FRundenendeOffen = runde;
         runde->ErstelleRunde();
         runde->GetRundenTabSheet(true);
         RundeErstelltAktion(runde, this);
@@ -604,6 +600,7 @@ void TDisziplin::PruefeRundenende(const QString& aAktion, bool aCheckOtherDiszi)
         if (TVorrunde* naechste = FNaechsteRunde) {
             SetNaechsteRundeAusListe(nullptr);
             SetAktRunde(naechste);
+            // Its early matches may all be over already: its end is still to come.
             FRundenendeOffen = naechste;
             SpieleNichtMehrVorgezogen(*naechste);
         } else {

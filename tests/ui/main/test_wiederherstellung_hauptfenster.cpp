@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <tuple>
@@ -872,17 +873,15 @@ std::vector<Fall> FortsetzungsFaelle()
         {"SingleKO", TSystem::SingleKO, 8, 4, true, 1, 4},
         {"DoppelKO", TSystem::DoppelKO, 6, 4, true, 1, 2},
     };
-    static std::vector<std::string> namen;
+    // The rows' names live as long as the test program (a deque keeps its strings in place).
+    static std::deque<std::string> namen;
     std::vector<Fall> faelle;
     for (const TSystemZeile& zeile : zeilen) {
-        for (int ergebnisse = 0; ergebnisse <= zeile.Spiele; ++ergebnisse)
+        for (int ergebnisse = 0; ergebnisse <= zeile.Spiele; ++ergebnisse) {
             namen.push_back(std::string(zeile.Name) + "Nach" + std::to_string(ergebnisse));
-    }
-    std::size_t name = 0;
-    for (const TSystemZeile& zeile : zeilen) {
-        for (int ergebnisse = 0; ergebnisse <= zeile.Spiele; ++ergebnisse)
-            faelle.push_back({namen[name++].c_str(), zeile.System, zeile.Teams, ergebnisse, false, zeile.Tische,
+            faelle.push_back({namen.back().c_str(), zeile.System, zeile.Teams, ergebnisse, false, zeile.Tische,
                               zeile.VorzeitigesLosen, zeile.Runde});
+        }
     }
     return faelle;
 }
