@@ -96,6 +96,8 @@ struct Fall {
     bool VorzeitigesLosen = true;
     // The round of the break: the rounds before it are played to their end first.
     int Runde = 1;
+    // Matches of the next round, drawn early, run when the program quits.
+    bool Vorgezogen = false;
 };
 
 void PrintTo(const Fall& aFall, std::ostream* aAus)
@@ -839,6 +841,10 @@ TEST_P(FortsetzungNachNeustart, SpieltNachDemNeustartWieOhneWeiter)
     ASSERT_FALSE(HasFatalFailure());
     const std::map<int, TSpielstand> vorher = Spielstaende();
     const QString zaehler = fFenster->RollOutVon(Slot())->Element<QLabel>("LblAnzahlSpiele")->text();
+    if (GetParam().Vorgezogen) {
+        ASSERT_NE(Disziplin()->NaechsteRunde(), nullptr);
+        ASSERT_FALSE(Disziplin()->NaechsteRunde()->SpieleAktuell().empty());
+    }
     Beenden();
     Wiederherstellen();
     ASSERT_FALSE(HasFatalFailure());
@@ -861,13 +867,19 @@ std::vector<Fall> FortsetzungsFaelle()
         int Runde;
         // Matches of the break's round.
         int Spiele;
+        // The first count of results before the break; from there on, up to one short of all,
+        // the next round's early matches run at the break.
+        int Ab = 0;
     };
     // Eight doubles teams on eight tables: the four matches of a Swiss round leave four tables
-    // idle, on which the early draw pairs and plays the next round.
+    // idle; the restart with one result left is the one that stopped the tournament.
     static const TSystemZeile zeilen[] = {
         {"SchweizerVorzeitig", TSystem::Schweizer, 8, 8, true, 1, 4},
         {"SchweizerVorzeitigRunde2", TSystem::Schweizer, 8, 8, true, 2, 4},
         {"SchweizerOhneVorzeitig", TSystem::Schweizer, 8, 8, false, 1, 4},
+        // Sixteen teams: from the sixth result of the first round on, enough teams wait for the
+        // early draw to pair them, and matches of the next round run when the program quits.
+        {"Schweizer16Vorzeitig", TSystem::Schweizer, 16, 16, true, 1, 8, 6},
         {"Gruppen", TSystem::Gruppen, 6, 6, true, 1, 2},
         {"MonsterDYP", TSystem::MonsterDYP, 12, 6, true, 1, 3},
         {"SingleKO", TSystem::SingleKO, 8, 4, true, 1, 4},
@@ -877,10 +889,10 @@ std::vector<Fall> FortsetzungsFaelle()
     static std::deque<std::string> namen;
     std::vector<Fall> faelle;
     for (const TSystemZeile& zeile : zeilen) {
-        for (int ergebnisse = 0; ergebnisse <= zeile.Spiele; ++ergebnisse) {
+        for (int ergebnisse = zeile.Ab; ergebnisse <= zeile.Spiele; ++ergebnisse) {
             namen.push_back(std::string(zeile.Name) + "Nach" + std::to_string(ergebnisse));
             faelle.push_back({namen.back().c_str(), zeile.System, zeile.Teams, ergebnisse, false, zeile.Tische,
-                              zeile.VorzeitigesLosen, zeile.Runde});
+                              zeile.VorzeitigesLosen, zeile.Runde, zeile.Ab > 0 && ergebnisse < zeile.Spiele});
         }
     }
     return faelle;
