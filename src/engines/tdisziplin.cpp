@@ -390,6 +390,12 @@ void TDisziplin::SetAktRunde(TVorrunde* aRunde)
     FRundenendeOffen = aRunde && !aRunde->Beendet() ? aRunde : nullptr;
 }
 
+bool TDisziplin::RundenendeAusstehend() const
+{
+    return !FVorrundeBeendet && FAktRunde && FRundenendeOffen == FAktRunde && FAktRunde->SpieleOffen().empty()
+           && FAktRunde->SpieleAktuell().empty();
+}
+
 void TDisziplin::SetNaechsteRunde(std::unique_ptr<TVorrunde> aRunde)
 {
     FNaechsteRundeEigen = std::move(aRunde);

@@ -185,7 +185,9 @@ void AnsichtenNachWiederherstellung(const TTurnier& aTurnier)
     ansichtshilfen::TabellenUebersichten();
 }
 
-tl::expected<TWiederherstellungsErgebnis, QString> LaufendesTurnierWiederherstellen(const TWiederherstellungsAuftrag& aAuftrag)
+namespace {
+
+tl::expected<TWiederherstellungsErgebnis, QString> WiederherstellenImModus(const TWiederherstellungsAuftrag& aAuftrag)
 {
     const TWiederherstellungsmodus modus;
     TDaten* daten = Daten();
@@ -296,5 +298,25 @@ tl::expected<TWiederherstellungsErgebnis, QString> LaufendesTurnierWiederherstel
                                  .arg(aAuftrag.Ordnername)
                                  .arg(punkt.Zeilennummer()),
                              NXLCAT_NONE);
+    return ergebnis;
+}
+
+} // namespace
+
+tl::expected<TWiederherstellungsErgebnis, QString> LaufendesTurnierWiederherstellen(const TWiederherstellungsAuftrag& aAuftrag)
+{
+    auto ergebnis = WiederherstellenImModus(aAuftrag);
+    const TDaten* daten = Daten();
+    TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+    if (!ergebnis || !turnier)
+        return ergebnis;
+    // A restore point right after the last result of a round comes before the round's end,
+    // which the running program handled with that result: the round ends now, as it did then,
+    // outside the restore mode so that it reaches the database and the journal like any other.
+    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
+        TDisziplin* disziplin = turnier->Disziplin(slot);
+        if (disziplin && disziplin->Gestartet() && disziplin->RundenendeAusstehend())
+            disziplin->StarteSpiele(disziplin->Bezeichnung() + QStringLiteral(": Wiederherstellung"), true);
+    }
     return ergebnis;
 }

@@ -34,10 +34,13 @@
 #include "engines/tkorunde.h"
 #include "engines/tturniercontroller.h"
 #include "engines/tvorrunde.h"
+#include "engines/twiederherstellung.h"
+#include "engines/twiederherstellung_auswahl.h"
 #include "model/ports/irueckfrageport.h"
 #include "model/tspiel.h"
 #include "model/tspieler.h"
 #include "model/tspielmodus.h"
+#include "model/tstatuszeile.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
@@ -488,13 +491,14 @@ protected:
                                          {},
                                          {}});
         const bool version = GetParam().VersionWaehlen;
-        fFenster->SetWiederherstellenOeffnen([version](TTurnierWiederherstellenDlg& aDlg) {
+        const int zeile = FVersionszeile;
+        fFenster->SetWiederherstellenOeffnen([version, zeile](TTurnierWiederherstellenDlg& aDlg) {
             aDlg.show();
             QTest::mouseClick(aDlg.ui->BtnTurnierLaden, Qt::LeftButton);
             if (version) {
                 QRadioButton* knopf = aDlg.ui->RadioButtonVersion;
                 QTest::mouseClick(knopf, Qt::LeftButton, {}, QPoint(6, knopf->height() / 2));
-                aDlg.ui->ListVersionen->selectRow(0);
+                aDlg.ui->ListVersionen->selectRow(zeile);
             }
             QTest::mouseClick(aDlg.ui->BtnTurnierLaden, Qt::LeftButton);
         });
@@ -565,6 +569,8 @@ protected:
     }
 
     JaRueckfrage FJa;
+    // The row of the version list restored with "Version auswählen".
+    int FVersionszeile = 0;
     // What the director changes in the discipline's settings dialog before "Weiter".
     std::function<void(TDisziplinKonfigDlg&)> FKonfigAendern;
 };
@@ -775,7 +781,15 @@ protected:
         SetzeZufallsSeed(SeedVorDemStart);
         std::vector<TTeam*>& setzliste = Disziplin()->Platzierungen();
         std::sort(setzliste.begin(), setzliste.end(), [](const TTeam* a, const TTeam* b) { return a->Teamnr() < b->Teamnr(); });
+        // Three Swiss rounds, typed on the control panel before the start.
+        auto* runden = fFenster->RollOutVon(Slot())->Element<QLineEdit>("EdtRundenanzahl");
+        runden->setFocus();
+        runden->selectAll();
+        QTest::keyClicks(runden, QStringLiteral("3"));
         Starten();
+        if (GetParam().System == TSystem::Schweizer) {
+            ASSERT_EQ(Disziplin()->MaxRunden(), 3);
+        }
         ASSERT_FALSE(HasFatalFailure());
         const bool vorrunde = GetParam().System != TSystem::SingleKO && GetParam().System != TSystem::DoppelKO;
         for (int runde = 1; runde < GetParam().Runde; ++runde)
@@ -845,11 +859,32 @@ TEST_P(FortsetzungNachNeustart, SpieltNachDemNeustartWieOhneWeiter)
         ASSERT_NE(Disziplin()->NaechsteRunde(), nullptr);
         ASSERT_FALSE(Disziplin()->NaechsteRunde()->SpieleAktuell().empty());
     }
+    // A chosen version: the newest result in the version list, the round's last; the lines of
+    // the round's end after it are cut.
+    if (GetParam().VersionWaehlen) {
+        const auto eintraege = LeseJournalEintraege(Daten()->Turnier()->AktStatusDatei());
+        ASSERT_TRUE(eintraege.has_value());
+        FVersionszeile = -1;
+        int zeile = 0;
+        for (const qsizetype index : NeuesteZuerst(*eintraege)) {
+            const TTurnierFortschritt& eintrag = (*eintraege)[static_cast<std::size_t>(index)];
+            if (!InVersionsliste(eintrag))
+                continue;
+            if (eintrag.Statustyp() == STATUS_SPIEL_BEENDET) {
+                FVersionszeile = zeile;
+                break;
+            }
+            ++zeile;
+        }
+        ASSERT_GE(FVersionszeile, 0);
+    }
     Beenden();
     Wiederherstellen();
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_EQ(Spielstaende(), vorher);
-    EXPECT_EQ(fFenster->RollOutVon(Slot())->Element<QLabel>("LblAnzahlSpiele")->text().toStdString(), zaehler.toStdString());
+    if (!GetParam().VersionWaehlen) {
+        EXPECT_EQ(Spielstaende(), vorher);
+        EXPECT_EQ(fFenster->RollOutVon(Slot())->Element<QLabel>("LblAnzahlSpiele")->text().toStdString(), zaehler.toStdString());
+    }
     SetzeZufallsSeed(SeedNachDemEnde);
     BisZumEnde();
     EXPECT_EQ(Verlauf(), erwartet);
@@ -870,6 +905,8 @@ std::vector<Fall> FortsetzungsFaelle()
         // The first count of results before the break; from there on, up to one short of all,
         // the next round's early matches run at the break.
         int Ab = 0;
+        // Restored with "Version auswählen" at the round's last result, after all results only.
+        bool Version = false;
     };
     // Eight doubles teams on eight tables: the four matches of a Swiss round leave four tables
     // idle; the restart with one result left is the one that stopped the tournament.
@@ -880,6 +917,12 @@ std::vector<Fall> FortsetzungsFaelle()
         // Sixteen teams: from the sixth result of the first round on, enough teams wait for the
         // early draw to pair them, and matches of the next round run when the program quits.
         {"Schweizer16Vorzeitig", TSystem::Schweizer, 16, 16, true, 1, 8, 6},
+        // The version of the round's last result: the round ends after the restore as it did
+        // with that result.
+        {"SchweizerVersion", TSystem::Schweizer, 8, 8, true, 1, 4, 4, true},
+        {"SchweizerVersionRunde2", TSystem::Schweizer, 8, 8, true, 2, 4, 4, true},
+        {"GruppenVersion", TSystem::Gruppen, 6, 6, true, 1, 2, 2, true},
+        {"MonsterDYPVersion", TSystem::MonsterDYP, 12, 6, true, 1, 3, 3, true},
         {"Gruppen", TSystem::Gruppen, 6, 6, true, 1, 2},
         {"MonsterDYP", TSystem::MonsterDYP, 12, 6, true, 1, 3},
         {"SingleKO", TSystem::SingleKO, 8, 4, true, 1, 4},
@@ -891,8 +934,8 @@ std::vector<Fall> FortsetzungsFaelle()
     for (const TSystemZeile& zeile : zeilen) {
         for (int ergebnisse = zeile.Ab; ergebnisse <= zeile.Spiele; ++ergebnisse) {
             namen.push_back(std::string(zeile.Name) + "Nach" + std::to_string(ergebnisse));
-            faelle.push_back({namen.back().c_str(), zeile.System, zeile.Teams, ergebnisse, false, zeile.Tische,
-                              zeile.VorzeitigesLosen, zeile.Runde, zeile.Ab > 0 && ergebnisse < zeile.Spiele});
+            faelle.push_back({namen.back().c_str(), zeile.System, zeile.Teams, ergebnisse, zeile.Version, zeile.Tische,
+                              zeile.VorzeitigesLosen, zeile.Runde, !zeile.Version && zeile.Ab > 0 && ergebnisse < zeile.Spiele});
         }
     }
     return faelle;
