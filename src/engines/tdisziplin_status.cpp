@@ -303,10 +303,10 @@ tl::expected<void, QString> TDisziplin::GetStatusFromXML(const QString& aFilenam
         if (vorrundeLaeuft && FAktRunde && FAktRunde->Beendet()
             && (!FNaechsteRunde || !FNaechsteRunde->SpieleAktuell().empty() || !FNaechsteRunde->SpieleOffen().empty()))
             SetBtnVorrundenBeendenEnabled(true);
-        // The Monster-DYP buttons as the round flow left them: a round's end offers the next
-        // round and, without one drawn in advance, the end; the next round may be drawn while a
-        // later round than the first runs, and not while one is drawn in advance already.
-        if (vorrundeLaeuft && FRundenSystem == SystemMonsterDYP && FAktRunde) {
+        // The Monster-DYP buttons as the owner's round flow left them: a round's end offers the
+        // next round and, without one drawn in advance, the end; the next round may be drawn
+        // while a later round than the first runs, and not while one is drawn in advance already.
+        if (vorrundeLaeuft && FRundenSystem == SystemMonsterDYP && FAktRunde && TDaten::HaeltDaten()) {
             const bool geendet = FAktRunde->Beendet() && !FNaechsteRunde;
             SetBtnNeueRundeEnabled(!FNaechsteRunde && (geendet || FAktRunde->Rundennummer() >= 2));
             SetBtnBeendenEnabled(geendet);
