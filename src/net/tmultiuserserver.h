@@ -103,9 +103,10 @@ public:
     // owner hands out are the key that tells a client from another peer of its machine.
     static constexpr qint32 NummernFenster = 4096;
     // Registrations one address holds at most: a PC's client listens on one fixed port, so a
-    // real PC needs one; a newcomer from an address that holds this many takes the slot of that
-    // address's entry silent longest.
-    static constexpr int MaxJeAdresse = 4;
+    // real PC needs one; a few more leave room for several instances on one machine (a trial
+    // run before the event). A newcomer from an address that holds this many takes the slot of
+    // that address's entry silent longest.
+    static constexpr int MaxJeAdresse = 8;
 
     TMultiuserServer(QString aTask, TMultiuserServerAnbindung aAnbindung);
     ~TMultiuserServer() override;
