@@ -31,6 +31,7 @@
 #include "net/tmultiuserserver.h"
 #include "net/tworkerverbund.h"
 #include "model/teinstellungen.h"
+#include "support/fadenuhr.h"
 #include "workertestumgebung.h"
 
 using namespace workertest;
@@ -437,8 +438,7 @@ TEST_F(MultiuserServerTest, EinSchweigenderOderAbweisenderClientHaeltDieAnderenN
 
     // b takes the connection and never answers: the push ends after the time-out, b goes inactive.
     b->SetVerhalten(TTestClient::TVerhalten::Schweigt);
-    QElapsedTimer uhr;
-    uhr.start();
+    TFadenUhr uhr;
     Rundruf(Zeile(1));
     EXPECT_LT(uhr.elapsed(), 5000);
     EXPECT_EQ(a->Zeilen(), QStringList{Zeile(1)});
@@ -662,8 +662,7 @@ TEST_F(MultiuserServerTest, LeereFremdeUndUnsinnigeVerbindungenHaltenDenServerNi
     std::vector<std::unique_ptr<QTcpSocket>> still;
     for (int i = 0; i < 40; ++i)
         still.push_back(Roh(Port()));
-    QElapsedTimer uhr;
-    uhr.start();
+    TFadenUhr uhr;
     ASSERT_TRUE(a->KeepAlive(Port()));
     ASSERT_TRUE(a->SendeAktion(Port(), QStringLiteral("12.05.2022 10:00:00.000###0###3###DBT0###7###x")));
     EXPECT_LT(uhr.elapsed(), 1000);
@@ -704,8 +703,7 @@ TEST_F(MultiuserServerTest, EinHaengenderClientVerzoegertDieAnderenNicht)
 
     // b takes each push and never answers: the broadcast returns at once, a and c have every
     // line long before b's time-out, and their requests are answered meanwhile.
-    QElapsedTimer uhr;
-    uhr.start();
+    TFadenUhr uhr;
     for (int i = 1; i <= 3; ++i)
         Server().SendeServerAktion(Zeile(i));
     EXPECT_LT(uhr.elapsed(), 200);
@@ -1006,8 +1004,7 @@ TEST_F(MultiuserServerTest, DasEndeWartetNichtAufEinenSchweigendenClient)
         Server().SendeServerAktion(Zeile(1));
         // The push is under way and waits for the client.
         EXPECT_FALSE(Server().WarteAufSender(300));
-        QElapsedTimer uhr;
-        uhr.start();
+        TFadenUhr uhr;
         fServer.reset();
         // Without the break the end lasts the rest of the 20-s step.
         EXPECT_LT(uhr.elapsed(), 2500);
