@@ -9,10 +9,7 @@
 #include "model/tdaten.h"
 #include "utility/nxlogging.h"
 
-namespace {
-
-// One line of the file: UTF-8 and CR LF; a line break inside the text becomes a blank.
-QByteArray AusstehendeZeile(const QString& aText)
+QByteArray KodiereAktionszeile(const QString& aText)
 {
     QByteArray daten = aText.toUtf8();
     daten.replace('\r', ' ');
@@ -20,8 +17,6 @@ QByteArray AusstehendeZeile(const QString& aText)
     daten.append("\r\n", 2);
     return daten;
 }
-
-} // namespace
 
 std::shared_ptr<TAusstehendeAktionen> TAusstehendeAktionen::Fuer(const QString& aClientVerz)
 {
@@ -65,7 +60,7 @@ tl::expected<void, QString> TAusstehendeAktionen::Anhaengen(const QString& aZeil
     FZeilen.append(aZeile);
     QDir().mkpath(FClientVerz);
     QFile datei(Pfad());
-    const QByteArray bytes = AusstehendeZeile(aZeile);
+    const QByteArray bytes = KodiereAktionszeile(aZeile);
     if (!datei.open(QIODevice::WriteOnly | QIODevice::Append) || datei.write(bytes) != bytes.size())
         return tl::make_unexpected(QStringLiteral("Ausstehende Aktion nicht gespeichert: %1").arg(datei.errorString()));
     return {};
@@ -122,7 +117,7 @@ tl::expected<void, QString> TAusstehendeAktionen::Schreiben()
     for (const QString& zeile : FZeilen) {
         if (!ok)
             break;
-        const QByteArray bytes = AusstehendeZeile(zeile);
+        const QByteArray bytes = KodiereAktionszeile(zeile);
         ok = datei.write(bytes) == bytes.size();
     }
     if (!ok || !datei.commit())

@@ -19,6 +19,10 @@
 // The file below the client folder.
 inline constexpr QLatin1String MultiuserAusstehendDatei("AusstehendeAktionen.txt");
 
+// One action line as the pending file and the multi-user link carry it: UTF-8 and CR LF; a
+// line break inside the text becomes a blank.
+[[nodiscard]] QByteArray KodiereAktionszeile(const QString& aText);
+
 class TAusstehendeAktionen
 {
 public:

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include "model/ausstehendeaktionen.h"
+
 namespace {
 
 void HaengeLEAn(QByteArray& aZiel, qint32 aWert)
@@ -77,11 +79,7 @@ QString AdressText(quint32 aAdresse)
 
 QByteArray KodiereZeile(const QString& aText)
 {
-    QByteArray daten = aText.toUtf8();
-    daten.replace('\r', ' ');
-    daten.replace('\n', ' ');
-    daten.append("\r\n", 2);
-    return daten;
+    return KodiereAktionszeile(aText);
 }
 
 QString DekodiereZeile(QByteArrayView aZeile)
