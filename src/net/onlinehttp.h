@@ -9,6 +9,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+#include <memory>
+
 class QHttpMultiPart;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -59,13 +62,16 @@ void FolgeNurEigenerSeite(QNetworkReply* aAntwort, const QUrl& aHerkunft);
 // The failure text for a refused redirect to aZiel.
 [[nodiscard]] QString FremdeUmleitungText(const QUrl& aZiel);
 
-// Sends aVerb ("GET", "POST") with aRumpf (or aMultipart, which then belongs to the request)
-// and waits for the answer, at most the request's transfer time-out. Redirects follow
+// Builds a multipart body afresh for each request that sends it (a redirect that keeps the form
+// sends it once more); null when it cannot be built again.
+using TMultipartBauer = std::function<std::unique_ptr<QHttpMultiPart>()>;
+
+// Sends aVerb ("GET", "POST") with aRumpf (or the multipart body aMultipart builds) and waits for the answer, at most the request's transfer time-out. Redirects follow
 // aUmleitung; an answer of 3xx that was not followed is an answer, not a failure (unless it
 // leads to another site and aUmleitung keeps the request on its own).
 [[nodiscard]] THttpAntwort HttpAnfrage(QNetworkAccessManager& aNetz, const QNetworkRequest& aAnfrage,
                                        const QByteArray& aVerb, const QByteArray& aRumpf = {},
-                                       QHttpMultiPart* aMultipart = nullptr,
+                                       const TMultipartBauer& aMultipart = {},
                                        THttpUmleitung aUmleitung = THttpUmleitung::WieAnfrage);
 
 // An "application/x-www-form-urlencoded" body, in the order the fields are added. A named field

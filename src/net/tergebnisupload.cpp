@@ -470,7 +470,7 @@ QNetworkRequest TErgebnisUpload::Anfrage(const QString& aAdresse) const
 }
 
 THttpAntwort TErgebnisUpload::Sende(const QNetworkRequest& aAnfrage, const QByteArray& aVerb,
-                                    const QByteArray& aRumpf, QHttpMultiPart* aMultipart)
+                                    const QByteArray& aRumpf, const TMultipartBauer& aMultipart)
 {
     // Forms and the login go to the configured site only, never on to where a redirect points.
     return HttpAnfrage(*FNetz, aAnfrage, aVerb, aRumpf, aMultipart, THttpUmleitung::NurEigeneSeite);
@@ -622,7 +622,15 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::UploadDisziplin(const TEintrag& aEin
         }
         Antworte(AntwortUpload, kopf + QStringLiteral("Starte Upload ") + d.L + QStringLiteral("..."));
         const QString import = SeitenAdresse(aEintrag.Kontext.Zugang.VerbandsURL, aEintrag.Kontext.Zugang.ImportURL);
-        const THttpAntwort antwort = Sende(Anfrage(import), "POST", {}, form->release());
+        // A redirect that keeps the form sends it again: the files are read once more.
+        std::unique_ptr<QHttpMultiPart> erstes = std::move(*form);
+        const auto formular = [&]() -> std::unique_ptr<QHttpMultiPart> {
+            if (erstes)
+                return std::move(erstes);
+            auto neu = ImportFormular(d.OnlineDisziplinID, dateien);
+            return neu ? std::move(*neu) : nullptr;
+        };
+        const THttpAntwort antwort = Sende(Anfrage(import), "POST", {}, formular);
         if (!PruefeSitzung(antwort, aEintrag.Kontext.Zugang, kopf))
             return TErgebnis::SitzungVerloren;
         if (!SeiteErhalten(antwort)) {
