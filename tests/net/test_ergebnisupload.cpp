@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
 #include "engines/tdisziplin.h"
 #include "model/tzugangsdaten.h"
+#include "net/onlinehttp.h"
 #include "net/tergebnisuploaddirekt.h"
 #include "verbandsstandin.h"
 #include "workertestumgebung.h"
@@ -230,6 +233,52 @@ TEST_F(ErgebnisUploadTest, UmleitungAufFremdeSeiteWirdNichtGefolgt)
             EXPECT_TRUE(fremd.Anfragen.isEmpty()) << status.toStdString() << ' ' << schritt.toStdString();
         }
     }
+}
+
+// Redirects within the site are followed one request per hop: a form goes on unchanged on
+// 307/308 and becomes a GET without body on 303; a loop ends at the request's limit as a failure.
+TEST(ErgebnisUploadTeile, UmleitungenInnerhalbDerSeite)
+{
+    TStandinServer seite;
+    seite.Beantworter = [](const TStandinAnfrage& aAnfrage) {
+        TStandinAntwort antwort;
+        if (aAnfrage.Pfad == "/a") {
+            antwort.Status = "307 Temporary Redirect";
+            antwort.Kopf = "Location: /b\r\n";
+        } else if (aAnfrage.Pfad == "/b") {
+            antwort.Status = "303 See Other";
+            antwort.Kopf = "Location: /c#oben\r\n";
+        } else if (aAnfrage.Pfad == "/kreis") {
+            antwort.Status = "308 Permanent Redirect";
+            antwort.Kopf = "Location: /kreis\r\n";
+        } else {
+            antwort.Rumpf = "fertig";
+            return antwort;
+        }
+        antwort.Rumpf.clear();
+        return antwort;
+    };
+    QNetworkAccessManager netz;
+    QNetworkRequest anfrage{QUrl(seite.Adresse(QStringLiteral("/a")))};
+    anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    const THttpAntwort antwort = HttpAnfrage(netz, anfrage, "POST", "x=1", {}, THttpUmleitung::NurEigeneSeite);
+    EXPECT_TRUE(antwort.Ok()) << antwort.Grund().toStdString();
+    EXPECT_EQ(antwort.Rumpf, QByteArray("fertig"));
+    EXPECT_EQ(antwort.Adresse, QUrl(seite.Adresse(QStringLiteral("/c"))));
+    ASSERT_EQ(seite.Anfragen.size(), 3);
+    EXPECT_EQ(seite.Anfragen[1].Methode, QByteArray("POST"));
+    EXPECT_EQ(seite.Anfragen[1].Rumpf, QByteArray("x=1"));
+    EXPECT_EQ(seite.Anfragen[2].Methode, QByteArray("GET"));
+    EXPECT_TRUE(seite.Anfragen[2].Rumpf.isEmpty());
+    EXPECT_FALSE(seite.Anfragen[2].Kopf.contains("content-type"));
+
+    seite.Anfragen.clear();
+    QNetworkRequest kreis{QUrl(seite.Adresse(QStringLiteral("/kreis")))};
+    kreis.setMaximumRedirectsAllowed(3);
+    const THttpAntwort schleife = HttpAnfrage(netz, kreis, "POST", "x=1", {}, THttpUmleitung::NurEigeneSeite);
+    EXPECT_FALSE(schleife.Ok());
+    EXPECT_TRUE(schleife.Fehler.contains(QStringLiteral("Zu viele Umleitungen"))) << schleife.Fehler.toStdString();
+    EXPECT_EQ(seite.Anfragen.size(), 4) << "the request and three hops";
 }
 
 } // namespace
