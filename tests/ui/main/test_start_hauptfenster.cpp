@@ -191,6 +191,8 @@ TEST_P(ErsteSchweizerRunde, ZeigtDenHinweisWaehrendDesLosens)
     beobachter.BeimZeigen = [&] {
         const QCursor* cursor = QApplication::overrideCursor();
         gezeigt.push_back({hinweis->LblTooltip->text(), cursor && cursor->shape() == Qt::WaitCursor});
+        if (gezeigt.back().Text == QString::fromUtf8(fall.Text))
+            Bildschirmfoto(fenster, QStringLiteral("erste_runde_%1.png").arg(GetParam()));
     };
     hinweis->installEventFilter(&beobachter);
     SchweizerOhneAenderungStarten(fenster);
