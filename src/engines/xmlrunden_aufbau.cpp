@@ -228,9 +228,11 @@ std::unique_ptr<TSpiel> TAufbau::SetSpielFromXML(const TSpielDaten& aDaten)
     TDaten* daten = Daten();
     TTisch* tisch = (aDaten.Tisch != -1 && daten) ? daten->GetTischByID(aDaten.Tisch) : nullptr;
     if (tisch) {
+        // The table is taken as by the match's start: it belongs to the match's discipline.
         spiel->SetTisch(tisch);
         tisch->SetBelegt(true);
         tisch->SetSpiel(spiel);
+        tisch->SetDisziplinID(aDaten.DisziplinID);
     }
     spiel->SetGesperrt(aDaten.Gesperrt);
     spiel->SetStartzeit(aDaten.Startzeit);

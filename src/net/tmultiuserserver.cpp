@@ -95,10 +95,18 @@ std::vector<TMultiuserZustandsdatei> MultiuserZustandsdateien(TDaten& aDaten)
     const TTurnier* turnier = aDaten.Turnier();
     if (!turnier)
         return dateien;
-    const auto turnierdatei = aDaten.ErstelleTurnierdatei();
-    if (!turnierdatei)
-        return dateien;
-    dateien.push_back({MuBlockTurnierdatei, QFileInfo(turnierdatei->Pfad).fileName(), {}, turnierdatei->Inhalt});
+    // The tournament file as the owner saved it, the base its own restore starts from: the
+    // snapshots and the journal carry the play since. A client's copy is then the owner's file,
+    // not a picture of the tables at the moment of the download. Not saved yet, it goes as it
+    // stands.
+    if (const QString gespeichert = aDaten.XMLDatei(); !gespeichert.isEmpty() && QFileInfo::exists(gespeichert)) {
+        dateien.push_back({MuBlockTurnierdatei, QFileInfo(gespeichert).fileName(), gespeichert, {}});
+    } else {
+        const auto turnierdatei = aDaten.ErstelleTurnierdatei();
+        if (!turnierdatei)
+            return dateien;
+        dateien.push_back({MuBlockTurnierdatei, QFileInfo(turnierdatei->Pfad).fileName(), {}, turnierdatei->Inhalt});
+    }
     if (!turnier->AktTischXML().isEmpty())
         dateien.push_back({MuBlockTische, QStringLiteral("Tische/") + QFileInfo(turnier->AktTischXML()).fileName(),
                            turnier->AktTischXML(), {}});
