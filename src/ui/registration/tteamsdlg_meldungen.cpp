@@ -592,7 +592,9 @@ void TTeamsDlg::MenuItemOnlineAbgleichenClick()
     // The central database is asked on a thread of its own: a host that has gone silent holds
     // that thread until the client's bound, never this window.
     auto abgleich = std::make_shared<TVoranmeldungsAbgleich>(std::move(*plan));
-    const void* turnierVorher = turnier;
+    // The tournament is known again by its load number: another one loaded meanwhile may sit at
+    // the same address.
+    const quint64 ladenummer = turnier->Ladenummer();
     if (QAction* aktion = findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen")))
         aktion->setEnabled(false);
     FOnlineAbgleich.Starte<std::shared_ptr<TVoranmeldungsAbgleich>>(
@@ -604,11 +606,11 @@ void TTeamsDlg::MenuItemOnlineAbgleichenClick()
                 abgleich->Fehler = TPostgreSQLDatenbank::VerweigerungText;
             return abgleich;
         },
-        [this, turnierVorher](std::shared_ptr<TVoranmeldungsAbgleich> aErgebnis) {
+        [this, ladenummer](std::shared_ptr<TVoranmeldungsAbgleich> aErgebnis) {
             OnlineAbgleichBeendet();
             TTurnier* jetzt = TurnierTteamsdlgMeldungen();
             // Another tournament loaded meanwhile takes nothing of this one's answer.
-            if (!jetzt || jetzt != turnierVorher)
+            if (!jetzt || jetzt->Ladenummer() != ladenummer)
                 return;
             if (!aErgebnis->Fehler.isEmpty()) {
                 Melde(Text("OnlineAbgleichFehler").arg(aErgebnis->Fehler));
