@@ -1,11 +1,13 @@
 #pragma once
 
-// The HTTP pieces the online workers share: one request sent and waited for on the worker's own
-// thread (the worker has nothing else to do meanwhile), and form bodies built line by line in a
-// fixed order.
+// The HTTP pieces the online services share: one request sent and waited for on the worker's own
+// thread (the worker has nothing else to do meanwhile), the hops of a request through the
+// redirects it follows (also for a caller that must not wait), and form bodies built line by line
+// in a fixed order.
 
 #include <QByteArray>
 #include <QList>
+#include <QNetworkRequest>
 #include <QString>
 #include <QUrl>
 
@@ -15,7 +17,6 @@
 class QHttpMultiPart;
 class QNetworkAccessManager;
 class QNetworkReply;
-class QNetworkRequest;
 
 // The outcome of one request. A transport failure (no connection, time-out, TLS) has Status 0.
 struct THttpAntwort {
@@ -53,12 +54,6 @@ enum class THttpUmleitung {
     NurEigeneSeite,
 };
 
-// Lets aAntwort follow a redirect only within aHerkunft's origin; another target aborts it
-// before anything goes there and is kept for FremdeUmleitung. The request must have asked for
-// QNetworkRequest::UserVerifiedRedirectPolicy.
-void FolgeNurEigenerSeite(QNetworkReply* aAntwort, const QUrl& aHerkunft);
-// The target of a redirect that FolgeNurEigenerSeite refused; empty when none was.
-[[nodiscard]] QUrl FremdeUmleitung(const QNetworkReply* aAntwort);
 // The failure text for a refused redirect to aZiel.
 [[nodiscard]] QString FremdeUmleitungText(const QUrl& aZiel);
 
@@ -66,9 +61,51 @@ void FolgeNurEigenerSeite(QNetworkReply* aAntwort, const QUrl& aHerkunft);
 // sends it once more); null when it cannot be built again.
 using TMultipartBauer = std::function<std::unique_ptr<QHttpMultiPart>()>;
 
-// Sends aVerb ("GET", "POST") with aRumpf (or the multipart body aMultipart builds) and waits for the answer, at most the request's transfer time-out. Redirects follow
-// aUmleitung; an answer of 3xx that was not followed is an answer, not a failure (unless it
-// leads to another site and aUmleitung keeps the request on its own).
+// One request on its way through the redirects it follows. Redirects within the site
+// (THttpUmleitung::NurEigeneSeite on a request that follows redirects) are taken here, one request
+// per hop: Qt's own re-send of a form on 307/308 over the kept-alive connection sometimes ends
+// without an answer ("Unknown error"), and each hop's target is checked before anything goes
+// there. The caller sends each hop and hands its finished answer back, so the same steps serve a
+// caller that waits (HttpAnfrage) and one that goes on from the answer's signal.
+class THttpWeg
+{
+public:
+    // aNetz sends every hop and must outlive the way.
+    THttpWeg(QNetworkAccessManager& aNetz, const QNetworkRequest& aAnfrage, const QByteArray& aVerb,
+             const QByteArray& aRumpf = {}, TMultipartBauer aMultipart = {},
+             THttpUmleitung aUmleitung = THttpUmleitung::WieAnfrage);
+
+    // Starts the current hop; the caller owns the answer. Null when the multipart body could not
+    // be built again (Ergebnis(nullptr) names it).
+    [[nodiscard]] QNetworkReply* Sende();
+    // With the hop's finished answer: true when it is a redirect to follow, and the next Sende
+    // goes there; false when aAntwort is the outcome.
+    [[nodiscard]] bool Weiter(const QNetworkReply& aAntwort);
+    // The outcome from the last hop's answer (read out of it), or from a hop that could not be sent.
+    [[nodiscard]] THttpAntwort Ergebnis(QNetworkReply* aAntwort) const;
+    // The first request's address without its fragment: its origin is the site.
+    [[nodiscard]] const QUrl& Herkunft() const { return FHerkunft; }
+
+private:
+    QNetworkAccessManager& FNetz;
+    QNetworkRequest FAnfrage;
+    QUrl FHerkunft;
+    QByteArray FVerb;
+    QByteArray FRumpf;
+    TMultipartBauer FMultipart;
+    bool FMitMultipart;
+    bool FEigeneSeite;
+    bool FVonHand;
+    int FSchritte;
+    bool FZuViele = false;
+    // Set once a body left in full or the site answered; shared with the answers' signals.
+    std::shared_ptr<bool> FGesendet = std::make_shared<bool>(false);
+};
+
+// Sends aVerb ("GET", "POST") with aRumpf (or the multipart body aMultipart builds) and waits for
+// the answer, at most the request's transfer time-out per hop. Redirects follow aUmleitung; an
+// answer of 3xx that was not followed is an answer, not a failure (unless it leads to another
+// site and aUmleitung keeps the request on its own).
 [[nodiscard]] THttpAntwort HttpAnfrage(QNetworkAccessManager& aNetz, const QNetworkRequest& aAnfrage,
                                        const QByteArray& aVerb, const QByteArray& aRumpf = {},
                                        const TMultipartBauer& aMultipart = {},

@@ -185,6 +185,22 @@ ImportFormular(int aOnlineDisziplinID, const std::vector<std::pair<QString, QStr
     return form;
 }
 
+tl::expected<TMultipartBauer, QString>
+ImportFormularBauer(int aOnlineDisziplinID, std::vector<std::pair<QString, QString>> aDateien)
+{
+    auto form = ImportFormular(aOnlineDisziplinID, aDateien);
+    if (!form)
+        return tl::make_unexpected(form.error());
+    // The builder is copied with the request; the first form goes out once, whichever copy asks.
+    auto erstes = std::make_shared<std::unique_ptr<QHttpMultiPart>>(std::move(*form));
+    return [erstes, aOnlineDisziplinID, dateien = std::move(aDateien)]() -> std::unique_ptr<QHttpMultiPart> {
+        if (*erstes)
+            return std::move(*erstes);
+        auto neu = ImportFormular(aOnlineDisziplinID, dateien);
+        return neu ? std::move(*neu) : nullptr;
+    };
+}
+
 bool SitzungVerloren(const THttpAntwort& aAntwort, const QString& aLoginAdresse)
 {
     // Only the login form asks for a password.
@@ -615,22 +631,14 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::UploadDisziplin(const TEintrag& aEin
     const auto dateien = UploadDateien(d.Dateien);
     const QString kopf = QStringLiteral("[") + d.B + QStringLiteral("] ");
     if (!dateien.empty()) {
-        auto form = ImportFormular(d.OnlineDisziplinID, dateien);
-        if (!form) {
-            Fehler(kopf + QStringLiteral("Upload ") + d.L + QStringLiteral(" fehlgeschlagen: ") + form.error());
+        const auto formular = ImportFormularBauer(d.OnlineDisziplinID, dateien);
+        if (!formular) {
+            Fehler(kopf + QStringLiteral("Upload ") + d.L + QStringLiteral(" fehlgeschlagen: ") + formular.error());
             return TErgebnis::Fehler;
         }
         Antworte(AntwortUpload, kopf + QStringLiteral("Starte Upload ") + d.L + QStringLiteral("..."));
         const QString import = SeitenAdresse(aEintrag.Kontext.Zugang.VerbandsURL, aEintrag.Kontext.Zugang.ImportURL);
-        // A redirect that keeps the form sends it again: the files are read once more.
-        std::unique_ptr<QHttpMultiPart> erstes = std::move(*form);
-        const auto formular = [&]() -> std::unique_ptr<QHttpMultiPart> {
-            if (erstes)
-                return std::move(erstes);
-            auto neu = ImportFormular(d.OnlineDisziplinID, dateien);
-            return neu ? std::move(*neu) : nullptr;
-        };
-        const THttpAntwort antwort = Sende(Anfrage(import), "POST", {}, formular);
+        const THttpAntwort antwort = Sende(Anfrage(import), "POST", {}, *formular);
         if (!PruefeSitzung(antwort, aEintrag.Kontext.Zugang, kopf))
             return TErgebnis::SitzungVerloren;
         if (!SeiteErhalten(antwort)) {

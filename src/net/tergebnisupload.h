@@ -28,6 +28,7 @@
 
 #include <tl/expected.hpp>
 
+#include "net/onlinehttp.h"
 #include "net/tworkertask.h"
 
 class QHttpMultiPart;
@@ -70,6 +71,11 @@ struct TErgebnisDateien {
 // The import form: the three text fields and the files. An error when a file cannot be opened.
 [[nodiscard]] tl::expected<std::unique_ptr<QHttpMultiPart>, QString>
 ImportFormular(int aOnlineDisziplinID, const std::vector<std::pair<QString, QString>>& aDateien);
+// The import form for each request that sends it: the first one built at once (its error
+// before anything is sent), each further one (a redirect that keeps the form) with the files
+// read afresh.
+[[nodiscard]] tl::expected<TMultipartBauer, QString>
+ImportFormularBauer(int aOnlineDisziplinID, std::vector<std::pair<QString, QString>> aDateien);
 
 // The site sent its login page (a redirect to it, or its login form) instead of taking a request:
 // the session has ended on the site. aLoginAdresse: the login page of the settings.

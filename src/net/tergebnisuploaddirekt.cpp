@@ -18,27 +18,27 @@ namespace {
 
 const QString FehlerText = QStringLiteral("Post hat nicht funktioniert: ");
 
-// A request to the chosen site that follows redirects within that site only.
+// A request to the chosen site.
 QNetworkRequest SeitenAnfrage(const QString& aAdresse, int aZeitlimitMs)
 {
     QNetworkRequest anfrage{QUrl(aAdresse)};
     anfrage.setTransferTimeout(aZeitlimitMs);
-    anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     return anfrage;
 }
 
 // Why the request failed, empty when it brought a page (after redirects within the site).
-QString AnfrageFehler(const QNetworkReply* aReply)
+// aLetzte is the last hop's answer, whose own failure text the message gives.
+QString AnfrageFehler(const THttpAntwort& aErgebnis, const QNetworkReply& aLetzte, const QUrl& aSeite)
 {
-    if (const QUrl fremd = FremdeUmleitung(aReply); fremd.isValid())
-        return FremdeUmleitungText(fremd);
-    if (aReply->error() != QNetworkReply::NoError)
-        return aReply->errorString();
-    const int status = aReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status / 100 != 2)
-        return QStringLiteral("StatusCode %1, %2")
-            .arg(status)
-            .arg(aReply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+    if (aErgebnis.Umleitung.isValid() && !GleicheHerkunft(aErgebnis.Umleitung, aSeite))
+        return FremdeUmleitungText(aErgebnis.Umleitung);
+    if (aLetzte.error() != QNetworkReply::NoError)
+        return aLetzte.errorString();
+    // The bound of redirects.
+    if (!aErgebnis.Ok())
+        return aErgebnis.Fehler;
+    if (aErgebnis.Status / 100 != 2)
+        return aErgebnis.StatusZeile();
     return {};
 }
 
@@ -84,53 +84,74 @@ bool TErgebnisUploadDirekt::Starte(TUploadAuftrag aAuftrag)
         return false;
     FAuftrag = std::move(aAuftrag);
     FLaeuft = true;
-    QNetworkReply* antwort = FNetz->get(SeitenAnfrage(FAuftrag.LoginAdresse, FZeitlimitMs));
-    FolgeNurEigenerSeite(antwort, QUrl(FAuftrag.LoginAdresse));
-    connect(antwort, &QNetworkReply::finished, this, [this, antwort] { LoginSeiteGeladen(antwort); });
+    Sende(THttpWeg(*FNetz, SeitenAnfrage(FAuftrag.LoginAdresse, FZeitlimitMs), "GET", {}, {},
+                   THttpUmleitung::NurEigeneSeite),
+          &TErgebnisUploadDirekt::LoginSeiteGeladen);
     return true;
 }
 
-void TErgebnisUploadDirekt::LoginSeiteGeladen(QNetworkReply* aReply)
+void TErgebnisUploadDirekt::Sende(THttpWeg aWeg, TSchritt aDanach)
+{
+    // The login, the password and the files go to the chosen site only, and each redirect within
+    // it is a request of its own.
+    FWeg.emplace(std::move(aWeg));
+    FDanach = aDanach;
+    SendeHop();
+}
+
+void TErgebnisUploadDirekt::SendeHop()
+{
+    QNetworkReply* antwort = FWeg->Sende();
+    if (!antwort)
+        return (this->*FDanach)(FWeg->Ergebnis(nullptr).Fehler, {});
+    connect(antwort, &QNetworkReply::finished, this, [this, antwort] { HopBeendet(antwort); });
+}
+
+void TErgebnisUploadDirekt::HopBeendet(QNetworkReply* aReply)
 {
     aReply->deleteLater();
-    if (const QString fehler = AnfrageFehler(aReply); !fehler.isEmpty())
-        return Ende(fehler);
-    const auto formular = LeseLoginSeite(QString::fromUtf8(aReply->readAll()));
+    if (FWeg->Weiter(*aReply))
+        return SendeHop();
+    const THttpAntwort ergebnis = FWeg->Ergebnis(aReply);
+    const QString fehler = AnfrageFehler(ergebnis, *aReply, FWeg->Herkunft());
+    (this->*FDanach)(fehler, ergebnis.Rumpf);
+}
+
+void TErgebnisUploadDirekt::LoginSeiteGeladen(const QString& aFehler, const QByteArray& aSeite)
+{
+    if (!aFehler.isEmpty())
+        return Ende(aFehler);
+    const auto formular = LeseLoginSeite(QString::fromUtf8(aSeite));
     if (!formular)
         return Ende(formular.error());
     QNetworkRequest anfrage = SeitenAnfrage(FAuftrag.LoginAdresse, FZeitlimitMs);
     anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
-    QNetworkReply* antwort = FNetz->post(anfrage, LoginFormularDaten(FAuftrag.Benutzer, FAuftrag.Passwort, *formular));
-    // The password goes to the chosen site only, never on to where a redirect points.
-    FolgeNurEigenerSeite(antwort, QUrl(FAuftrag.LoginAdresse));
-    connect(antwort, &QNetworkReply::finished, this, [this, antwort] { LoginGepostet(antwort); });
+    Sende(THttpWeg(*FNetz, anfrage, "POST", LoginFormularDaten(FAuftrag.Benutzer, FAuftrag.Passwort, *formular), {},
+                   THttpUmleitung::NurEigeneSeite),
+          &TErgebnisUploadDirekt::LoginGepostet);
 }
 
-void TErgebnisUploadDirekt::LoginGepostet(QNetworkReply* aReply)
+void TErgebnisUploadDirekt::LoginGepostet(const QString& aFehler, const QByteArray&)
 {
-    aReply->deleteLater();
-    if (const QString fehler = AnfrageFehler(aReply); !fehler.isEmpty())
-        return Ende(fehler);
-
-    auto form = ImportFormular(FAuftrag.DisziplinID, FAuftrag.Dateien);
+    if (!aFehler.isEmpty())
+        return Ende(aFehler);
+    auto form = ImportFormularBauer(FAuftrag.DisziplinID, FAuftrag.Dateien);
     if (!form)
         return Ende(form.error());
-    QNetworkReply* antwort = FNetz->post(SeitenAnfrage(FAuftrag.ImportAdresse, FZeitlimitMs), form->get());
-    FolgeNurEigenerSeite(antwort, QUrl(FAuftrag.ImportAdresse));
-    (*form)->setParent(antwort);
-    form->release();
-    connect(antwort, &QNetworkReply::finished, this, [this, antwort] { ImportGepostet(antwort); });
+    Sende(THttpWeg(*FNetz, SeitenAnfrage(FAuftrag.ImportAdresse, FZeitlimitMs), "POST", {}, std::move(*form),
+                   THttpUmleitung::NurEigeneSeite),
+          &TErgebnisUploadDirekt::ImportGepostet);
 }
 
-void TErgebnisUploadDirekt::ImportGepostet(QNetworkReply* aReply)
+void TErgebnisUploadDirekt::ImportGepostet(const QString& aFehler, const QByteArray&)
 {
-    aReply->deleteLater();
-    Ende(AnfrageFehler(aReply));
+    Ende(aFehler);
 }
 
 void TErgebnisUploadDirekt::Ende(const QString& aFehler)
 {
     FLaeuft = false;
+    FWeg.reset();
     emit Beendet(aFehler.isEmpty() ? QString() : FehlerText + aFehler);
 }
 

@@ -5,7 +5,9 @@
 // field, the login is posted form-encoded, and the result files go as one multipart post to the
 // chosen federation's import page. One cookie
 // store serves all three requests, so the login's session goes with the import. The requests
-// run asynchronously with a time-out; the thread that starts them is never blocked.
+// run asynchronously with a time-out; the thread that starts them is never blocked. Each request
+// stays on its site: a redirect within it is followed as a request of its own, one to another
+// site ends the upload before anything goes there.
 
 #include <QByteArray>
 #include <QObject>
@@ -18,6 +20,7 @@
 
 #include <tl/expected.hpp>
 
+#include "net/onlinehttp.h"
 #include "net/tergebnisupload.h"
 
 class QNetworkAccessManager;
@@ -56,12 +59,23 @@ signals:
     void Beendet(const QString& aFehler);
 
 private:
-    void LoginSeiteGeladen(QNetworkReply* aReply);
-    void LoginGepostet(QNetworkReply* aReply);
-    void ImportGepostet(QNetworkReply* aReply);
+    // A step of the upload, called with the request's failure (empty when it brought a page) and
+    // the page.
+    using TSchritt = void (TErgebnisUploadDirekt::*)(const QString& aFehler, const QByteArray& aSeite);
+
+    // Sends aWeg's hops one after another, each from the last one's end, then goes on with aDanach.
+    void Sende(THttpWeg aWeg, TSchritt aDanach);
+    void SendeHop();
+    void HopBeendet(QNetworkReply* aReply);
+    void LoginSeiteGeladen(const QString& aFehler, const QByteArray& aSeite);
+    void LoginGepostet(const QString& aFehler, const QByteArray& aSeite);
+    void ImportGepostet(const QString& aFehler, const QByteArray& aSeite);
     void Ende(const QString& aFehler);
 
     std::unique_ptr<QNetworkAccessManager> FNetz;
+    // The request on its way; it sends through FNetz.
+    std::optional<THttpWeg> FWeg;
+    TSchritt FDanach = nullptr;
     TUploadAuftrag FAuftrag;
     int FZeitlimitMs;
     bool FLaeuft = false;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QTemporaryDir>
@@ -228,11 +230,120 @@ TEST_F(ErgebnisUploadTest, UmleitungAufFremdeSeiteWirdNichtGefolgt)
             };
             TErgebnisUploadDirekt upload;
             const QString fehler = Lauf(upload);
-            EXPECT_TRUE(fehler.contains(QString::fromUtf8(ziel))) << status.toStdString() << ' ' << schritt.toStdString()
-                                                                  << ": " << fehler.toStdString();
+            EXPECT_EQ(fehler.toStdString(), "Post hat nicht funktioniert: Umleitung auf eine fremde Seite abgelehnt: "
+                                                + ziel.toStdString())
+                << status.toStdString() << ' ' << schritt.toStdString();
             EXPECT_TRUE(fremd.Anfragen.isEmpty()) << status.toStdString() << ' ' << schritt.toStdString();
         }
     }
+}
+
+// The one-off upload follows a redirect within the site by hand, one request per hop: the login
+// and the files go once more to the new place on 307/308 (the files read afresh), a GET without
+// the form fetches the page on 301/302/303, and the step counts on that page. A redirect loop
+// ends at the bound with its error line.
+TEST_F(ErgebnisUploadTest, UmleitungenInnerhalbDerSeiteVonHand)
+{
+    const auto seite = fSeite.Beantworter;
+    const QByteArray login = "/index.php/login";
+    const QByteArray import = "/index.php/test-verbandsliga-a";
+    for (const QByteArray& status : {QByteArray("301 Moved Permanently"), QByteArray("302 Found"),
+                                    QByteArray("303 See Other"), QByteArray("307 Temporary Redirect"),
+                                    QByteArray("308 Permanent Redirect")}) {
+        for (const QByteArray& pfad : {login, import}) {
+            const std::string fall = status.toStdString() + ' ' + pfad.toStdString();
+            const QByteArray neu = pfad + "/neu?x=1";
+            fSeite.Anfragen.clear();
+            fSeite.Beantworter = [&](const TStandinAnfrage& aAnfrage) {
+                TStandinAntwort antwort = seite(aAnfrage);
+                if (aAnfrage.Methode == "POST" && aAnfrage.Pfad == pfad) {
+                    antwort.Status = status;
+                    antwort.Kopf += "Location: " + neu + "\r\n";
+                    antwort.Rumpf.clear();
+                }
+                return antwort;
+            };
+            TErgebnisUploadDirekt upload;
+            EXPECT_EQ(Lauf(upload).toStdString(), "") << fall;
+            ASSERT_EQ(fSeite.Anfragen.size(), 4) << fall << ": the login page, the login, the import and one hop";
+            const qsizetype hop = pfad == login ? 2 : 3;
+            const TStandinAnfrage& gesendet = fSeite.Anfragen[hop - 1];
+            const TStandinAnfrage& weiter = fSeite.Anfragen[hop];
+            EXPECT_EQ(gesendet.Pfad, pfad) << fall;
+            EXPECT_EQ(weiter.Pfad, neu) << fall;
+            if (status.startsWith("307") || status.startsWith("308")) {
+                EXPECT_EQ(weiter.Methode, QByteArray("POST")) << fall;
+                EXPECT_EQ(weiter.Kopf.value("content-type").left(20), gesendet.Kopf.value("content-type").left(20)) << fall;
+                if (pfad == login) {
+                    EXPECT_EQ(weiter.Rumpf, gesendet.Rumpf) << fall;
+                } else {
+                    EXPECT_TRUE(weiter.Rumpf.contains("name=\"turnierdisziplinid\"\r\n\r\n815")) << fall;
+                    EXPECT_TRUE(weiter.Rumpf.contains("<vorrunde>Ergebnis</vorrunde>")) << fall;
+                }
+            } else {
+                EXPECT_EQ(weiter.Methode, QByteArray("GET")) << fall;
+                EXPECT_TRUE(weiter.Rumpf.isEmpty()) << fall;
+                EXPECT_FALSE(weiter.Kopf.contains("content-type")) << fall;
+            }
+        }
+    }
+
+    // A loop: the bound of hops, then the error line naming the last target.
+    for (const QByteArray& pfad : {login, import}) {
+        fSeite.Anfragen.clear();
+        fSeite.Beantworter = [&](const TStandinAnfrage& aAnfrage) {
+            TStandinAntwort antwort = seite(aAnfrage);
+            if (aAnfrage.Methode == "POST" && aAnfrage.Pfad == pfad) {
+                antwort.Status = "308 Permanent Redirect";
+                antwort.Kopf += "Location: " + pfad + "\r\n";
+                antwort.Rumpf.clear();
+            }
+            return antwort;
+        };
+        TErgebnisUploadDirekt upload;
+        EXPECT_EQ(Lauf(upload).toStdString(), (QStringLiteral("Post hat nicht funktioniert: StatusCode 308, Permanent "
+                                                              "Redirect: Zu viele Umleitungen, zuletzt nach ")
+                                               + fSeite.Adresse(QString::fromUtf8(pfad)))
+                                                  .toStdString());
+        const qsizetype schleife = std::count_if(fSeite.Anfragen.cbegin(), fSeite.Anfragen.cend(),
+                                                 [&](const TStandinAnfrage& a) { return a.Pfad == pfad && a.Methode == "POST"; });
+        EXPECT_EQ(schleife, 1 + QNetworkRequest(QUrl()).maximumRedirectsAllowed()) << pfad.toStdString();
+        EXPECT_FALSE(upload.Laeuft());
+    }
+}
+
+// Uploads one after another on one kept-alive connection, the login and the import each led on
+// by two redirects that keep the form (307 then 308, or the other way round): every upload
+// reaches the site's answer. (Qt's own re-send of the form ended the second hop with "Unknown
+// error".)
+TEST_F(ErgebnisUploadTest, WiederholteUmleitungenMitFormular)
+{
+    const auto seite = fSeite.Beantworter;
+    int nummer = 0;
+    fSeite.Beantworter = [&](const TStandinAnfrage& aAnfrage) {
+        TStandinAntwort antwort = seite(aAnfrage);
+        const qsizetype hops = aAnfrage.Pfad.count("/neu");
+        if (aAnfrage.Methode == "POST" && hops < 2) {
+            antwort.Status = (nummer + hops) % 2 ? "308 Permanent Redirect" : "307 Temporary Redirect";
+            antwort.Kopf += "Location: " + aAnfrage.Pfad + "/neu\r\n";
+            antwort.Rumpf.clear();
+        }
+        return antwort;
+    };
+    TErgebnisUploadDirekt upload;
+    QStringList fehler;
+    for (nummer = 0; nummer < 50; ++nummer) {
+        const QString ende = Lauf(upload);
+        if (!ende.isEmpty())
+            fehler << QStringLiteral("%1: %2").arg(nummer).arg(ende);
+    }
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.size() << " of 50 failed:\n" << fehler.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(fSeite.Anfragen.size(), 50 * 7) << "per upload the login page, and the login and the import with two hops each";
+    const qsizetype ganz = std::count_if(fSeite.Anfragen.cbegin(), fSeite.Anfragen.cend(), [](const TStandinAnfrage& a) {
+        return a.Pfad.endsWith("/neu/neu")
+               && (a.Rumpf.contains("task=user.login") || a.Rumpf.contains("<vorrunde>Ergebnis</vorrunde>"));
+    });
+    EXPECT_EQ(ganz, 50 * 2) << "the form reaches the last place of each step";
 }
 
 // Redirects within the site are followed one request per hop: a form goes on unchanged on
