@@ -51,14 +51,13 @@ inline const QString kPassphrase = QStringLiteral("Kicker-Passphrase 2024");
 
 using Zuhoerer = LoopbackZuhoerer;
 
-// A loopback port nobody listens on (a connect is refused at once).
-inline int FreierPort()
+// A loopback port nobody listens on (a connect is refused at once). The socket stays bound
+// without listening while the test runs: a port let go would be handed out again to a listener
+// of another test process beside this one, and the host would answer.
+inline int FreierPort(QTcpSocket& aHalter)
 {
-    QTcpServer server;
-    EXPECT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-    const int port = server.serverPort();
-    server.close();
-    return port;
+    EXPECT_TRUE(aHalter.bind(QHostAddress::LocalHost, 0));
+    return aHalter.localPort();
 }
 
 using workertest::WarteBis;
@@ -266,7 +265,8 @@ protected:
     Zuhoerer fInternet;
     Zuhoerer fVerband;
     Zuhoerer fQuibInfo;
-    int fFrei = FreierPort();
+    QTcpSocket fFreiHalter;
+    int fFrei = FreierPort(fFreiHalter);
     std::unique_ptr<TFormTurnier> fFenster;
 };
 

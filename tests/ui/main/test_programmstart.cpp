@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
@@ -689,6 +690,7 @@ TEST_F(HauptfensterTest, DiePauseLaeuftNebenDerZentralenDatenbankUndDasFensterSc
     TFormLadenProgrammstart start(fFenster.get(), &dienste);
     start.Init(TFormLadenProgrammstart::ModusProgrammstart);
     start.SetSchliessPause(300);
+    const QSignalSpy pause(start.Timer1(), &QTimer::timeout);
     start.open();
     // Once freed, the connecting thread never outlives the test's services.
     const auto frei = qScopeGuard([&] {
@@ -696,9 +698,10 @@ TEST_F(HauptfensterTest, DiePauseLaeuftNebenDerZentralenDatenbankUndDasFensterSc
         QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000);
     });
     ASSERT_TRUE(WarteBis([&] { return Pruefzeilen(start.MemoText()).size() == 4; }, 10000));
-    ASSERT_TRUE(dienste.Begonnen);
-    ASSERT_TRUE(WarteBis([&] { return start.Timer1()->isActive(); }, 5000)) << "the pause waits for the answer";
-    ASSERT_TRUE(WarteBis([&] { return !start.Timer1()->isActive(); }, 5000));
+    // The connecting thread may not have run yet when the check lines are in.
+    ASSERT_TRUE(WarteBis([&] { return dienste.Begonnen.load(); }, 10000));
+    // The pause's end, not its running timer: a slow poll could miss the whole pause.
+    ASSERT_TRUE(WarteBis([&] { return !pause.isEmpty(); }, 5000)) << "the pause waits for the answer";
     QTest::keyClick(&start, Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_TRUE(start.isVisible()) << "closed before the central database answered";
