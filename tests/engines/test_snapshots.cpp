@@ -901,6 +901,42 @@ TEST_F(SchweizerSnapshotTest, LaufendeRundeUeberstehtSchreibenUndLesen)
     EXPECT_EQ(gelesen->SpieleGesamt().size(), spiele);
 }
 
+// A tournament file older than the snapshot (saved before the round, as a restore or a client
+// finds it) has the tables free and under no discipline: a running match read from the snapshot
+// takes its table as its start did, occupied and under the match's discipline.
+TEST_F(SchweizerSnapshotTest, LaufendesSpielNimmtSeinenTischFuerSeineDisziplin)
+{
+    for (int nummer = 1; nummer <= 3; ++nummer) {
+        auto tisch = std::make_unique<TTisch>(nummer);
+        tisch->SetAktiv(true);
+        tisch->SetZuordnung(0, TTisch::RundenartVorrunde, true);
+        FDaten->AddTisch(std::move(tisch));
+    }
+    ErsteRunde(9);
+    FDisziplin->StarteSpiele(QString(), false);
+    ASSERT_TRUE(FDisziplin->SaveStatusAsXML(QStringLiteral("OD: Test")));
+    const QString snapshot = FDisziplin->AktBackupDatei();
+    for (int nummer = 1; nummer <= 3; ++nummer) {
+        TTisch* tisch = FDaten->GetTischByNummer(nummer);
+        ASSERT_NE(tisch, nullptr);
+        ASSERT_EQ(tisch->DisziplinID(), 0);
+        tisch->SetBelegt(false);
+        tisch->SetSpiel(nullptr);
+        tisch->SetDisziplinID(-1);
+    }
+
+    auto wieder = Wiederherstellen(*FDaten, 0, snapshot);
+    ASSERT_TRUE(wieder) << wieder.error().toStdString();
+    ASSERT_NE((*wieder)->AktRunde(), nullptr);
+    const std::vector<TSpiel*> laufend = (*wieder)->AktRunde()->SpieleAktuell();
+    ASSERT_EQ(laufend.size(), 3u);
+    for (TSpiel* spiel : laufend) {
+        ASSERT_NE(spiel->Tisch(), nullptr);
+        EXPECT_TRUE(spiel->Tisch()->Belegt());
+        EXPECT_EQ(spiel->Tisch()->DisziplinID(), 0) << "table " << spiel->Tisch()->Tischnummer();
+    }
+}
+
 TEST_F(KOSnapshotTest, KOBaumUeberstehtSchreibenUndLesen)
 {
     // As the control panel leaves a discipline whose brackets start: preliminaries over, the
