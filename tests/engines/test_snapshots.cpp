@@ -752,6 +752,17 @@ protected:
         TurnierDisziplinTest::TearDown();
     }
 
+    // Three active tables for the discipline's rounds.
+    void DreiTische()
+    {
+        for (int nummer = 1; nummer <= 3; ++nummer) {
+            auto tisch = std::make_unique<TTisch>(nummer);
+            tisch->SetAktiv(true);
+            tisch->SetZuordnung(0, TTisch::RundenartVorrunde, true);
+            FDaten->AddTisch(std::move(tisch));
+        }
+    }
+
     TSchweizerVorrunde* ErsteRunde(int aTeams)
     {
         for (int i = 0; i < aTeams; ++i)
@@ -842,12 +853,7 @@ std::string ErsteAbweichung(const std::string& aErwartet, const std::string& aGe
 
 TEST_F(SchweizerSnapshotTest, LaufendeRundeUeberstehtSchreibenUndLesen)
 {
-    for (int nummer = 1; nummer <= 3; ++nummer) {
-        auto tisch = std::make_unique<TTisch>(nummer);
-        tisch->SetAktiv(true);
-        tisch->SetZuordnung(0, TTisch::RundenartVorrunde, true);
-        FDaten->AddTisch(std::move(tisch));
-    }
+    DreiTische();
     TSchweizerVorrunde* runde = ErsteRunde(9);
     FDisziplin->StarteSpiele(QString(), false);
     ASSERT_FALSE(runde->SpieleAktuell().empty());
@@ -906,12 +912,7 @@ TEST_F(SchweizerSnapshotTest, LaufendeRundeUeberstehtSchreibenUndLesen)
 // takes its table as its start did, occupied and under the match's discipline.
 TEST_F(SchweizerSnapshotTest, LaufendesSpielNimmtSeinenTischFuerSeineDisziplin)
 {
-    for (int nummer = 1; nummer <= 3; ++nummer) {
-        auto tisch = std::make_unique<TTisch>(nummer);
-        tisch->SetAktiv(true);
-        tisch->SetZuordnung(0, TTisch::RundenartVorrunde, true);
-        FDaten->AddTisch(std::move(tisch));
-    }
+    DreiTische();
     ErsteRunde(9);
     FDisziplin->StarteSpiele(QString(), false);
     ASSERT_TRUE(FDisziplin->SaveStatusAsXML(QStringLiteral("OD: Test")));
