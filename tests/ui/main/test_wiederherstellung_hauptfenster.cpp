@@ -860,9 +860,12 @@ TEST_P(FortsetzungNachNeustart, SpieltNachDemNeustartWieOhneWeiter)
         ASSERT_FALSE(Disziplin()->NaechsteRunde()->SpieleAktuell().empty());
     }
     // A chosen version: the newest result in the version list, the round's last; the lines of
-    // the round's end after it are cut.
+    // the round's end after it are cut. The journal is read once the window is closed: the
+    // status worker writes its lines on its own thread and has written them all only then.
+    const QString journal = Daten()->Turnier()->AktStatusDatei();
+    Beenden();
     if (GetParam().VersionWaehlen) {
-        const auto eintraege = LeseJournalEintraege(Daten()->Turnier()->AktStatusDatei());
+        const auto eintraege = LeseJournalEintraege(journal);
         ASSERT_TRUE(eintraege.has_value());
         FVersionszeile = -1;
         int zeile = 0;
@@ -878,7 +881,6 @@ TEST_P(FortsetzungNachNeustart, SpieltNachDemNeustartWieOhneWeiter)
         }
         ASSERT_GE(FVersionszeile, 0);
     }
-    Beenden();
     Wiederherstellen();
     ASSERT_FALSE(HasFatalFailure());
     if (!GetParam().VersionWaehlen) {
