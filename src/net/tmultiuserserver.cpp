@@ -1,6 +1,7 @@
 #include "net/tmultiuserserver.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -95,10 +96,23 @@ std::vector<TMultiuserZustandsdatei> MultiuserZustandsdateien(TDaten& aDaten)
     const TTurnier* turnier = aDaten.Turnier();
     if (!turnier)
         return dateien;
-    const auto turnierdatei = aDaten.ErstelleTurnierdatei();
-    if (!turnierdatei)
-        return dateien;
-    dateien.push_back({MuBlockTurnierdatei, QFileInfo(turnierdatei->Pfad).fileName(), {}, turnierdatei->Inhalt});
+    // The tournament file as the owner saved it, the base its own restore starts from: the
+    // snapshots and the journal carry the play since. A client's copy is then the owner's file,
+    // not a picture of the tables at the moment of the download. Not saved yet, it goes as it
+    // stands; so does a tournament whose file is a pre-registration file, which a client could
+    // not build from.
+    const QString gespeichert = aDaten.XMLDatei();
+    const QFileInfo datei(gespeichert);
+    const bool voranmeldung =
+        !aDaten.VoranmeldungenVerz().isEmpty() && datei.absoluteDir() == QDir(aDaten.VoranmeldungenVerz());
+    if (!gespeichert.isEmpty() && datei.exists() && !voranmeldung) {
+        dateien.push_back({MuBlockTurnierdatei, QFileInfo(gespeichert).fileName(), gespeichert, {}});
+    } else {
+        const auto turnierdatei = aDaten.ErstelleTurnierdatei();
+        if (!turnierdatei)
+            return dateien;
+        dateien.push_back({MuBlockTurnierdatei, QFileInfo(turnierdatei->Pfad).fileName(), {}, turnierdatei->Inhalt});
+    }
     if (!turnier->AktTischXML().isEmpty())
         dateien.push_back({MuBlockTische, QStringLiteral("Tische/") + QFileInfo(turnier->AktTischXML()).fileName(),
                            turnier->AktTischXML(), {}});

@@ -194,6 +194,26 @@ protected:
                                              << "\n  client: " << client.join(QLatin1Char(' ')).toStdString();
     }
 
+    // The tournament file the client in its folder aClient keeps is the owner's saved file, byte
+    // for byte, until it is or 5 s passed: a client keeps no picture of the tables of the moment
+    // it loaded the state, nor anything of its own.
+    ::testing::AssertionResult GleicheTurnierdatei(const QString& aClient)
+    {
+        const QString name = QDir(Ordner(QStringLiteral("besitzer/backup"))).entryList({QStringLiteral("*.xml")}, QDir::Files).value(0);
+        if (name.isEmpty())
+            return ::testing::AssertionFailure() << "the owner saved no tournament file";
+        QByteArray besitzer;
+        QByteArray client;
+        for (int versuch = 0; versuch < 50; ++versuch) {
+            besitzer = Lies(Ordner(QStringLiteral("besitzer/backup/")) + name);
+            client = Lies(Ordner(aClient + QStringLiteral("/client/")) + name);
+            if (!besitzer.isEmpty() && besitzer == client)
+                return ::testing::AssertionSuccess();
+            QThread::msleep(100);
+        }
+        return ::testing::AssertionFailure() << "the saved tournament files differ:\n" << ErsterUnterschied(besitzer, client);
+    }
+
     // aClient started as aStart and showing the tournament, then "OD" started on the owner; the
     // matches the client shows running (empty when a step failed).
     QStringList ClientUndSchweizerRunde(TTreiberProzess& aClient, const mehrplatz::TTreiberStart& aStart)
@@ -402,6 +422,7 @@ TEST_F(MehrplatzTest, NeugestarteterClientBautNeuAuf)
     auto client = StarteClient(QStringLiteral("client"));
     EXPECT_TRUE(GleicherZustand(*client, QStringLiteral("IDCounter_[A-Za-z]+")));
     EXPECT_TRUE(GleichesAbbild(*client));
+    EXPECT_TRUE(GleicheTurnierdatei(QStringLiteral("client")));
 }
 
 // The owner unreachable at the client's start, then restarted under the client: the client
@@ -846,6 +867,7 @@ TEST_F(MehrplatzTest, AbgewiesenesErgebnisErreichtDenClientUndErLaedtDenStand)
     ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis %1 2").arg(ids.at(1)))));
     client->WarteBis(QStringLiteral("spiel ") + ids.at(1), [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; });
     EXPECT_TRUE(GleichesJournal(QStringLiteral("client")));
+    EXPECT_TRUE(GleicheTurnierdatei(QStringLiteral("client")));
 }
 
 // Lines no director could have entered are refused by the owner and change nothing anywhere: a
@@ -959,6 +981,8 @@ TEST_P(NeugestarteterBesitzer, ClientsHoltenDenGanzenStandUndSpielenWeiter)
     }
     EXPECT_TRUE(GleichesAbbild(*alt));
     EXPECT_TRUE(GleichesAbbild(*hinzu));
+    EXPECT_TRUE(GleicheTurnierdatei(QStringLiteral("alt")));
+    EXPECT_TRUE(GleicheTurnierdatei(QStringLiteral("hinzu")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Mehrplatz, NeugestarteterBesitzer, ::testing::Bool(),
@@ -999,6 +1023,7 @@ TEST_F(MehrplatzTest, KlicksVorDemSendenUeberstehenDenAbsturzDesClients)
     }
     EXPECT_TRUE(GleichesAbbild(*client));
     EXPECT_TRUE(GleichesJournal(QStringLiteral("client")));
+    EXPECT_TRUE(GleicheTurnierdatei(QStringLiteral("client")));
 }
 
 // The owner took a client's winner, but its answer never reached the client, which was killed
@@ -1042,6 +1067,7 @@ TEST_F(MehrplatzTest, NochmalsGesendeteZeileDieDerBesitzerHatGiltAlsAngenommen)
     EXPECT_EQ(Spielereignisse(Ordner(QStringLiteral("besitzer"))).filter(QStringLiteral("1:%1:").arg(id)).size(), 1);
     EXPECT_TRUE(GleichesAbbild(*client));
     EXPECT_TRUE(GleichesJournal(QStringLiteral("client")));
+    EXPECT_TRUE(GleicheTurnierdatei(QStringLiteral("client")));
 }
 
 } // namespace

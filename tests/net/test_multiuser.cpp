@@ -549,6 +549,36 @@ TEST_F(MultiuserServerTest, ZustandOhneTischdateiUndSnapshotsIstTurnierdateiUndJ
     EXPECT_EQ(a->Transaktionsnr(), Stand(0).AktTransaktionsnr);
 }
 
+// Once saved, the tournament file a client gets is the owner's saved file, not the tournament as
+// it stands at the download; a pre-registration file is not one a client could build from, so
+// the tournament then goes as it stands, under that file's name.
+TEST_F(MultiuserServerTest, ZustandBringtDieGespeicherteTurnierdatei)
+{
+    TTurnier* turnier = StarteTurnier();
+    const QString datei = turnier->BackupVerz() + QStringLiteral("Stadtmeisterschaft.xml");
+    fDaten->SetXMLDatei(datei);
+    ASSERT_TRUE(fDaten->SaveAsXML());
+    const QByteArray gespeichert = fDaten->GetTurnierdateiXML();
+    turnier->SetName(QStringLiteral("Nach dem Speichern umbenannt"));
+    ASSERT_NE(fDaten->GetTurnierdateiXML(), gespeichert);
+    auto a = Registrierter();
+
+    const auto nachSpeichern = Nebenher([&] { return a->LadeZustand(Port()); });
+    ASSERT_TRUE(nachSpeichern) << nachSpeichern.error().toStdString();
+    ASSERT_FALSE(nachSpeichern->empty());
+    EXPECT_EQ(nachSpeichern->front().Name, QStringLiteral("Stadtmeisterschaft.xml"));
+    EXPECT_EQ(nachSpeichern->front().Inhalt, gespeichert);
+
+    const auto voranmeldung = fDaten->SaveVoranmeldungAsXML();
+    ASSERT_TRUE(voranmeldung) << voranmeldung.error().toStdString();
+    ASSERT_TRUE(QFileInfo::exists(fDaten->XMLDatei()));
+    const auto inDerVoranmeldung = Nebenher([&] { return a->LadeZustand(Port()); });
+    ASSERT_TRUE(inDerVoranmeldung) << inDerVoranmeldung.error().toStdString();
+    ASSERT_FALSE(inDerVoranmeldung->empty());
+    EXPECT_EQ(inDerVoranmeldung->front().Name, QFileInfo(fDaten->XMLDatei()).fileName());
+    EXPECT_EQ(inDerVoranmeldung->front().Inhalt, fDaten->GetTurnierdateiXML());
+}
+
 TEST_F(MultiuserServerTest, ZustandMitTischenUndSnapshotsInDerFestenReihenfolge)
 {
     TLogMitschnitt log;
