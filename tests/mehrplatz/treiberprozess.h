@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLockFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -20,6 +21,9 @@
 #include <algorithm>
 #include <functional>
 #include <iostream>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 #include <signal.h>
 
@@ -35,13 +39,28 @@ namespace mehrplatz {
 // connect to the owner, and the instance then cannot listen on it.
 inline quint16 FreierPort()
 {
+    // Every test process beside this one draws from the same range, and a port drawn here stays
+    // unbound until the instance started with it listens: another process could draw it
+    // meanwhile. A lock file per port, held until this process ends (or found stale once it has
+    // died), keeps each drawn port to one process.
+    static std::mutex sperre;
+    static std::vector<std::unique_ptr<QLockFile>> reserviert;
+    const std::lock_guard halten(sperre);
+    const QString ordner = QDir::temp().filePath(QStringLiteral("quib-testports"));
+    QDir().mkpath(ordner);
     constexpr quint32 kVonPortTreiber = 20000;
     constexpr quint32 kBisPortTreiber = 32000;
     for (int versuch = 0; versuch < 200; ++versuch) {
         const auto port = static_cast<quint16>(QRandomGenerator::global()->bounded(kVonPortTreiber, kBisPortTreiber));
+        auto sperrdatei = std::make_unique<QLockFile>(QStringLiteral("%1/%2.lock").arg(ordner).arg(port));
+        sperrdatei->setStaleLockTime(0);
+        if (!sperrdatei->tryLock(0))
+            continue;
         QTcpServer server;
-        if (server.listen(QHostAddress::LocalHost, port))
+        if (server.listen(QHostAddress::LocalHost, port)) {
+            reserviert.push_back(std::move(sperrdatei));
             return port;
+        }
     }
     return 0;
 }
