@@ -2,6 +2,7 @@
 // the data owner's state download and pushes as a protocol-level client sees them, and owner
 // and client processes mirroring one tournament.
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -1052,6 +1053,14 @@ TEST_F(MehrplatzTest, NochmalsGesendeteZeileDieDerBesitzerHatGiltAlsAngenommen)
     ASSERT_TRUE(relais.Gehalten());
     // The owner's line reached the client's listener; only the answer to its own line did not.
     client->WarteBis(QStringLiteral("spiel ") + id, [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; });
+    // The client writes the line to its journal on its status worker's thread, a moment after it
+    // applied it; the kill comes once it is written. A line not yet written when a process dies
+    // is lost to that PC's journal, the owner's as any client's.
+    const QString ende = QStringLiteral("1:%1:").arg(id);
+    QDeadlineTimer frist(10000);
+    while (Spielereignisse(Ordner(QStringLiteral("client"))).filter(ende).isEmpty() && !frist.hasExpired())
+        QThread::msleep(20);
+    ASSERT_EQ(Spielereignisse(Ordner(QStringLiteral("client"))).filter(ende).size(), 1);
     client->Abbrechen();
     ASSERT_TRUE(Lies(Ordner(QStringLiteral("client/client/AusstehendeAktionen.txt"))).contains(QStringLiteral("###0###1###DBT0###%1###2###").arg(id).toUtf8()));
 
