@@ -49,7 +49,7 @@ bool IstUmleitung(int aStatus)
 THttpWeg::THttpWeg(QNetworkAccessManager& aNetz, const QNetworkRequest& aAnfrage, const QByteArray& aVerb,
                    const QByteArray& aRumpf, TMultipartBauer aMultipart, THttpUmleitung aUmleitung)
     : FNetz(aNetz), FAnfrage(aAnfrage), FVerb(aVerb), FRumpf(aRumpf), FMultipart(std::move(aMultipart)),
-      FMitMultipart(bool(FMultipart)), FEigeneSeite(aUmleitung == THttpUmleitung::NurEigeneSeite),
+      FEigeneSeite(aUmleitung == THttpUmleitung::NurEigeneSeite),
       FSchritte(aAnfrage.maximumRedirectsAllowed())
 {
     // A fragment names a place in the answer, never part of the request.
@@ -67,7 +67,7 @@ THttpWeg::THttpWeg(QNetworkAccessManager& aNetz, const QNetworkRequest& aAnfrage
 QNetworkReply* THttpWeg::Sende()
 {
     QNetworkReply* antwort = nullptr;
-    if (FMitMultipart) {
+    if (FMultipart) {
         std::unique_ptr<QHttpMultiPart> multipart = FMultipart();
         if (!multipart)
             return nullptr;
@@ -107,7 +107,7 @@ bool THttpWeg::Weiter(const QNetworkReply& aAntwort)
     if (status != 307 && status != 308 && FVerb != "GET" && FVerb != "HEAD") {
         FVerb = "GET";
         FRumpf.clear();
-        FMitMultipart = false;
+        FMultipart = nullptr;
         FAnfrage.setHeader(QNetworkRequest::ContentTypeHeader, QVariant());
         FAnfrage.setHeader(QNetworkRequest::ContentLengthHeader, QVariant());
     }

@@ -92,8 +92,8 @@ private:
     QUrl FHerkunft;
     QByteArray FVerb;
     QByteArray FRumpf;
+    // Empty once a redirect turned the form into a GET.
     TMultipartBauer FMultipart;
-    bool FMitMultipart;
     bool FEigeneSeite;
     bool FVonHand;
     int FSchritte;

@@ -196,7 +196,7 @@ private:
 
     [[nodiscard]] QNetworkRequest Anfrage(const QString& aAdresse) const;
     THttpAntwort Sende(const QNetworkRequest& aAnfrage, const QByteArray& aVerb, const QByteArray& aRumpf = {},
-                       const std::function<std::unique_ptr<QHttpMultiPart>()>& aMultipart = {});
+                       const TMultipartBauer& aMultipart = {});
     void Fehler(const QString& aText);
 
     std::unique_ptr<QNetworkAccessManager> FNetz;

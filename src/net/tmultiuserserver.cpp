@@ -106,7 +106,7 @@ std::vector<TMultiuserZustandsdatei> MultiuserZustandsdateien(TDaten& aDaten)
     const bool voranmeldung =
         !aDaten.VoranmeldungenVerz().isEmpty() && datei.absoluteDir() == QDir(aDaten.VoranmeldungenVerz());
     if (!gespeichert.isEmpty() && datei.exists() && !voranmeldung) {
-        dateien.push_back({MuBlockTurnierdatei, QFileInfo(gespeichert).fileName(), gespeichert, {}});
+        dateien.push_back({MuBlockTurnierdatei, datei.fileName(), gespeichert, {}});
     } else {
         const auto turnierdatei = aDaten.ErstelleTurnierdatei();
         if (!turnierdatei)
