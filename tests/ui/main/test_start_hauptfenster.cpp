@@ -191,8 +191,12 @@ TEST_P(ErsteSchweizerRunde, ZeigtDenHinweisWaehrendDesLosens)
     beobachter.BeimZeigen = [&] {
         const QCursor* cursor = QApplication::overrideCursor();
         gezeigt.push_back({hinweis->LblTooltip->text(), cursor && cursor->shape() == Qt::WaitCursor});
-        if (gezeigt.back().Text == QString::fromUtf8(fall.Text))
+        if (gezeigt.back().Text == QString::fromUtf8(fall.Text) && !BildschirmfotoOrdner().isEmpty()) {
+            // The picture is taken inside the notice's show, before the event loop has laid out
+            // the panels changed just before; laid out first, it shows what the screen shows.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             Bildschirmfoto(fenster, QStringLiteral("erste_runde_%1.png").arg(GetParam()));
+        }
     };
     hinweis->installEventFilter(&beobachter);
     SchweizerOhneAenderungStarten(fenster);
