@@ -6,6 +6,7 @@
 // in a fixed order.
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QNetworkRequest>
 #include <QString>
@@ -32,6 +33,9 @@ struct THttpAntwort {
     // The request left in full before it failed: the server may have taken it without the
     // answer coming back (a time-out), so sending it again may do it twice.
     bool Gesendet = false;
+    // The site answered the form with 303 and the answer is the page fetched behind it, not the
+    // site's own answer to the form: its status line and target, empty otherwise.
+    QString FormularUmgeleitet;
 
     [[nodiscard]] bool Ok() const { return Fehler.isEmpty(); }
     // Status and status text as the failure lines give them: "StatusCode 500, Internal ...".
@@ -44,13 +48,37 @@ struct THttpAntwort {
 // Scheme, host and port (the scheme's default port when none is given) are the same.
 [[nodiscard]] bool GleicheHerkunft(const QUrl& aEins, const QUrl& aZwei);
 
+// aNach is aVon's site moved to https: http to https on the same host, from port 80 to 443 or on
+// the same port number.
+[[nodiscard]] bool HttpsUmzug(const QUrl& aVon, const QUrl& aNach);
+
+// The sites that moved to https (a redirect of theirs said so): every later request to such a
+// site goes to https at once, so that no form and no password goes over http again. Used on one
+// thread.
+class THttpsUmzuege
+{
+public:
+    // aVon's site moved to aNach's (HttpsUmzug holds).
+    void Merke(const QUrl& aVon, const QUrl& aNach);
+    // aUrl on the site it moved to; unchanged when its site did not move.
+    [[nodiscard]] QUrl Ziel(const QUrl& aUrl) const;
+
+private:
+    // "host:port" of the http site -> the https port.
+    QHash<QString, int> FPorts;
+};
+
 // Which redirects a request follows.
 enum class THttpUmleitung {
     // As the request's own policy says.
     WieAnfrage,
     // Only within the origin of the request's address: a redirect to another site ends the
     // request before anything is sent there (a failure naming the target), and a redirect that
-    // is not followed (manual policy) to another site is a failure too.
+    // is not followed (manual policy) to another site is a failure too. A move of the site from
+    // http to https (HttpsUmzug) is followed also by a request that takes other redirects as its
+    // answer, and the request stays on https from then on. A form goes on with its body to the
+    // new place, except on 303: the site took it, and the page behind is fetched without it
+    // (THttpAntwort::FormularUmgeleitet says so).
     NurEigeneSeite,
 };
 
@@ -70,10 +98,11 @@ using TMultipartBauer = std::function<std::unique_ptr<QHttpMultiPart>()>;
 class THttpWeg
 {
 public:
-    // aNetz sends every hop and must outlive the way.
+    // aNetz sends every hop and must outlive the way; so must aUmzuege, which moves the request
+    // to https when its site moved, and learns each move the way follows.
     THttpWeg(QNetworkAccessManager& aNetz, const QNetworkRequest& aAnfrage, const QByteArray& aVerb,
              const QByteArray& aRumpf = {}, TMultipartBauer aMultipart = {},
-             THttpUmleitung aUmleitung = THttpUmleitung::WieAnfrage);
+             THttpUmleitung aUmleitung = THttpUmleitung::WieAnfrage, THttpsUmzuege* aUmzuege = nullptr);
 
     // Starts the current hop; the caller owns the answer. Null when the multipart body could not
     // be built again (Ergebnis(nullptr) names it).
@@ -83,7 +112,8 @@ public:
     [[nodiscard]] bool Weiter(const QNetworkReply& aAntwort);
     // The outcome from the last hop's answer (read out of it), or from a hop that could not be sent.
     [[nodiscard]] THttpAntwort Ergebnis(QNetworkReply* aAntwort) const;
-    // The first request's address without its fragment: its origin is the site.
+    // The first request's address without its fragment (on https once the site moved there):
+    // its origin is the site.
     [[nodiscard]] const QUrl& Herkunft() const { return FHerkunft; }
 
 private:
@@ -94,8 +124,11 @@ private:
     QByteArray FRumpf;
     // Empty once a redirect turned the form into a GET.
     TMultipartBauer FMultipart;
+    THttpsUmzuege* FUmzuege;
     bool FEigeneSeite;
-    bool FVonHand;
+    // The request's policy follows redirects (else a redirect within the site is its answer).
+    bool FFolgt;
+    QString FFormularUmgeleitet;
     int FSchritte;
     bool FZuViele = false;
     // Set once a body left in full or the site answered; shared with the answers' signals.
@@ -109,7 +142,8 @@ private:
 [[nodiscard]] THttpAntwort HttpAnfrage(QNetworkAccessManager& aNetz, const QNetworkRequest& aAnfrage,
                                        const QByteArray& aVerb, const QByteArray& aRumpf = {},
                                        const TMultipartBauer& aMultipart = {},
-                                       THttpUmleitung aUmleitung = THttpUmleitung::WieAnfrage);
+                                       THttpUmleitung aUmleitung = THttpUmleitung::WieAnfrage,
+                                       THttpsUmzuege* aUmzuege = nullptr);
 
 // An "application/x-www-form-urlencoded" body, in the order the fields are added. A named field
 // with an empty value is left out unless aLeerSenden; whole lines go as they are.

@@ -211,7 +211,7 @@ bool SitzungVerloren(const THttpAntwort& aAntwort, const QString& aLoginAdresse)
     const QUrl& ziel = aAntwort.Umleitung;
     const QUrl login = QUrl::fromUserInput(aLoginAdresse);
     // Another site's login page is not this site's: that redirect is refused, not followed.
-    if (!GleicheHerkunft(ziel, login))
+    if (!GleicheHerkunft(ziel, login) && !HttpsUmzug(login, ziel))
         return false;
     const QString anfrage = ziel.query(QUrl::FullyDecoded);
     if (anfrage.contains(QLatin1String("view=login")) || anfrage.contains(QLatin1String("task=user.login")))
@@ -408,10 +408,24 @@ void TErgebnisUpload::Timer1()
             FNaechsterVersuch = QDateTime();
             continue;
         }
+        TEintrag& eintrag = FAusstehend.front();
+        // A refused account counts towards the stop of the logins, not towards the item's tries.
+        const bool abgewiesen = ergebnis == TErgebnis::LoginFehler && FLoginAbgewiesen;
+        if (ergebnis != TErgebnis::Aufgegeben && FSeiteErreicht && !abgewiesen
+            && ++eintrag.Versuche >= MaxVersuche) {
+            Fehler(Beschreibung(eintrag)
+                   + QStringLiteral(": nach %1 Versuchen aufgegeben, bitte auf der Verbandsseite prüfen").arg(eintrag.Versuche));
+        }
+        if (ergebnis == TErgebnis::Aufgegeben || eintrag.Versuche >= MaxVersuche) {
+            FAusstehend.pop_front();
+            FFehlversuche = 0;
+            FNaechsterVersuch = QDateTime();
+            continue;
+        }
         const qint64 pause = std::min(MaxPauseMs, ErstePauseMs << std::min(FFehlversuche, 16));
         ++FFehlversuche;
         FNaechsterVersuch = Jetzt().addMSecs(pause);
-        if (ergebnis == TErgebnis::LoginFehler && FLoginAbgewiesen && ++FLoginAbweisungen >= MaxLoginAbweisungen) {
+        if (abgewiesen && ++FLoginAbweisungen >= MaxLoginAbweisungen) {
             FLoginGesperrt = true;
             Fehler(QStringLiteral("[LOGIN] Login %1-mal abgelehnt: keine weiteren Versuche, bis Benutzername oder "
                                   "Passwort in den Einstellungen geändert werden (%2 Ergebnisse warten)")
@@ -421,9 +435,11 @@ void TErgebnisUpload::Timer1()
         }
         getDefaultLogger()->error(Modul(),
                                   QStringLiteral("Upload-Auftrag bleibt in der Warteschlange (%1 warten); neuer "
-                                                 "Versuch in %2 s")
+                                                 "Versuch in %2 s (%3 von %4 Versuchen)")
                                       .arg(FAusstehend.size())
-                                      .arg(pause / 1000),
+                                      .arg(pause / 1000)
+                                      .arg(eintrag.Versuche)
+                                      .arg(MaxVersuche),
                                   NXLCAT_RUNNING);
         break;
     }
@@ -434,6 +450,7 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::Bearbeite(TEintrag& aEintrag)
     // A match that did not end has nothing to enter.
     if (aEintrag.Nachricht == NachrichtKOErgebnisUpload && !aEintrag.Wert.value(QStringLiteral("Beendet")).toBool())
         return TErgebnis::Erledigt;
+    FSeiteErreicht = false;
     // The newest settings hold for every item still waiting.
     aEintrag.Kontext.Zugang = FZugang;
     FLetzterZugang = FZugang;
@@ -449,6 +466,16 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::Bearbeite(TEintrag& aEintrag)
         return TErgebnis::Fehler;
     }
     return nochmal;
+}
+
+QString TErgebnisUpload::Beschreibung(const TEintrag& aEintrag)
+{
+    if (aEintrag.Nachricht == NachrichtDisziplinUpload)
+        return QStringLiteral("[") + aEintrag.Wert.value(QStringLiteral("Bezeichnung")).toString() + QStringLiteral("] Upload ")
+               + aEintrag.Wert.value(QStringLiteral("BezeichnungLang")).toString();
+    return QStringLiteral("[")
+           + aEintrag.Wert.value(QStringLiteral("Disziplin")).toMap().value(QStringLiteral("Bezeichnung")).toString()
+           + QStringLiteral("] Ergebnis von Spiel ") + QString::number(aEintrag.Wert.value(QStringLiteral("Spielnummer")).toInt());
 }
 
 TErgebnisUpload::TErgebnis TErgebnisUpload::BearbeiteEinmal(TEintrag& aEintrag)
@@ -488,8 +515,11 @@ QNetworkRequest TErgebnisUpload::Anfrage(const QString& aAdresse) const
 THttpAntwort TErgebnisUpload::Sende(const QNetworkRequest& aAnfrage, const QByteArray& aVerb,
                                     const QByteArray& aRumpf, const TMultipartBauer& aMultipart)
 {
-    // Forms and the login go to the configured site only, never on to where a redirect points.
-    return HttpAnfrage(*FNetz, aAnfrage, aVerb, aRumpf, aMultipart, THttpUmleitung::NurEigeneSeite);
+    // Forms and the login go to the configured site only (on https once it moved there), never on
+    // to where a redirect points.
+    THttpAntwort antwort = HttpAnfrage(*FNetz, aAnfrage, aVerb, aRumpf, aMultipart, THttpUmleitung::NurEigeneSeite, &FUmzuege);
+    FSeiteErreicht = FSeiteErreicht || antwort.Status != 0 || antwort.Gesendet;
+    return antwort;
 }
 
 bool TErgebnisUpload::SicherLogin(const TVerbandZugang& aZugang)
@@ -641,6 +671,13 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::UploadDisziplin(const TEintrag& aEin
         const THttpAntwort antwort = Sende(Anfrage(import), "POST", {}, *formular);
         if (!PruefeSitzung(antwort, aEintrag.Kontext.Zugang, kopf))
             return TErgebnis::SitzungVerloren;
+        if (!antwort.FormularUmgeleitet.isEmpty() && antwort.Ok()) {
+            // The site took the files and shows another page: whether it stored them is not known,
+            // and sending them again might import them twice.
+            Fehler(kopf + QStringLiteral("Upload ") + d.L + QStringLiteral(" fehlgeschlagen (") + antwort.FormularUmgeleitet
+                   + QStringLiteral("). Die Dateien werden nicht erneut gesendet, bitte auf der Verbandsseite prüfen."));
+            return TErgebnis::Aufgegeben;
+        }
         if (!SeiteErhalten(antwort)) {
             Fehler(kopf + QStringLiteral("Upload ") + d.L + QStringLiteral(" fehlgeschlagen (") + antwort.Grund()
                    + QStringLiteral(")"));
@@ -770,6 +807,14 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::ErgebnisEintragen(TEintrag& aEintrag
             aEintrag.ErgebnisEingetragen = true;
             Fehler(kopf + QStringLiteral("Ergebnis eintragen: keine Antwort der Verbandsseite (") + antwort.Fehler
                    + QStringLiteral("). Das Spiel wird nicht erneut gesendet, bitte auf der Verbandsseite prüfen."));
+            return TErgebnis::Fehler;
+        }
+        if (antwort.Ok() && (antwort.Status == 301 || antwort.Status == 302)) {
+            // The site answered with a page to go to instead of its 303: it may have stored the
+            // match without saying so, and it is never sent twice.
+            aEintrag.ErgebnisEingetragen = true;
+            Fehler(kopf + QStringLiteral("Ergebnis eintragen fehlgeschlagen. (") + antwort.Grund()
+                   + QStringLiteral(") Das Spiel wird nicht erneut gesendet, bitte auf der Verbandsseite prüfen."));
             return TErgebnis::Fehler;
         }
         if (!FormularGespeichert(antwort)) {

@@ -6,7 +6,10 @@
 // through the site's administration forms; the registration and player ids it reads from the
 // site go back to the tournament on the owner's thread. The items go strictly in the order they
 // came: one that fails stays at the head and is tried again after a growing pause, and nothing
-// behind it overtakes it. The login is dropped after 10 minutes without web access.
+// behind it overtakes it; after MaxVersuche tries that reached the site it is given up with a
+// line saying so. A form the site may have stored without confirming it (an answer that did not
+// come in time, a redirect other than its 303) is never sent again. The login is dropped after
+// 10 minutes without web access.
 // The pieces of the site's pages and forms are shared with the one-off upload of a discipline
 // (tergebnisuploaddirekt.h).
 
@@ -129,6 +132,10 @@ public:
     static constexpr int MaxLoginAbweisungen = 3;
     // The login is dropped after this long without web access.
     static constexpr qint64 LeerlaufMs = 10 * 60 * 1000;
+    // Tries of an item that reached the site (the site answered, or a form left in full) before
+    // it is given up. Tries while the site cannot be reached send nothing and do not count: the
+    // item waits for the site.
+    static constexpr int MaxVersuche = 5;
 
     explicit TErgebnisUpload(QObject* aParent = nullptr);
     ~TErgebnisUpload() override;
@@ -151,7 +158,8 @@ protected:
     void Aufraeumen() override;
 
 private:
-    enum class TErgebnis { Erledigt, Fehler, LoginFehler, SitzungVerloren };
+    // Aufgegeben: the item ends without success and is not tried again (its line said why).
+    enum class TErgebnis { Erledigt, Fehler, LoginFehler, SitzungVerloren, Aufgegeben };
 
     struct TEintrag {
         int Nachricht = 0;
@@ -160,6 +168,8 @@ private:
         // The match's result was entered (or may have been: its post timed out after it left);
         // a retry only enters the placings, so that the site never gets the match twice.
         bool ErgebnisEingetragen = false;
+        // Failed tries that reached the site.
+        int Versuche = 0;
     };
 
     // The discipline as a message carries it, with the ids this worker read since.
@@ -180,6 +190,8 @@ private:
     [[nodiscard]] int TeamOnlineID(int aDisziplinID, const QVariantMap& aTeam) const;
     [[nodiscard]] int SpielerOnlineID(const QVariantMap& aSpieler) const;
 
+    // "[B] " and what the item sends, for its lines.
+    [[nodiscard]] static QString Beschreibung(const TEintrag& aEintrag);
     [[nodiscard]] TErgebnis Bearbeite(TEintrag& aEintrag);
     [[nodiscard]] TErgebnis BearbeiteEinmal(TEintrag& aEintrag);
     // The answer is the site's login page: the login is marked lost and a reply says so.
@@ -218,6 +230,10 @@ private:
     // The settings of the last item, for the idle logout.
     TVerbandZugang FLetzterZugang;
     QByteArray FReferer;
+    // The sites that moved to https during the run.
+    THttpsUmzuege FUmzuege;
+    // A request of the item's current try reached the site.
+    bool FSeiteErreicht = false;
     // Ids read from the site: per discipline slot team id -> registration id; the disciplines
     // whose every team has one; player number -> id.
     std::map<int, std::map<int, int>> FTeamIDs;

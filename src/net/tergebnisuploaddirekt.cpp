@@ -85,15 +85,15 @@ bool TErgebnisUploadDirekt::Starte(TUploadAuftrag aAuftrag)
     FAuftrag = std::move(aAuftrag);
     FLaeuft = true;
     Sende(THttpWeg(*FNetz, SeitenAnfrage(FAuftrag.LoginAdresse, FZeitlimitMs), "GET", {}, {},
-                   THttpUmleitung::NurEigeneSeite),
+                   THttpUmleitung::NurEigeneSeite, &FUmzuege),
           &TErgebnisUploadDirekt::LoginSeiteGeladen);
     return true;
 }
 
 void TErgebnisUploadDirekt::Sende(THttpWeg aWeg, TSchritt aDanach)
 {
-    // The login, the password and the files go to the chosen site only, and each redirect within
-    // it is a request of its own.
+    // The login, the password and the files go to the chosen site only (on https once it moved
+    // there), and each redirect within it is a request of its own.
     FWeg.emplace(std::move(aWeg));
     FDanach = aDanach;
     SendeHop();
@@ -102,8 +102,10 @@ void TErgebnisUploadDirekt::Sende(THttpWeg aWeg, TSchritt aDanach)
 void TErgebnisUploadDirekt::SendeHop()
 {
     QNetworkReply* antwort = FWeg->Sende();
-    if (!antwort)
-        return (this->*FDanach)(FWeg->Ergebnis(nullptr).Fehler, {});
+    if (!antwort) {
+        const THttpAntwort ergebnis = FWeg->Ergebnis(nullptr);
+        return (this->*FDanach)(ergebnis.Fehler, ergebnis);
+    }
     connect(antwort, &QNetworkReply::finished, this, [this, antwort] { HopBeendet(antwort); });
 }
 
@@ -114,24 +116,24 @@ void TErgebnisUploadDirekt::HopBeendet(QNetworkReply* aReply)
         return SendeHop();
     const THttpAntwort ergebnis = FWeg->Ergebnis(aReply);
     const QString fehler = AnfrageFehler(ergebnis, *aReply, FWeg->Herkunft());
-    (this->*FDanach)(fehler, ergebnis.Rumpf);
+    (this->*FDanach)(fehler, ergebnis);
 }
 
-void TErgebnisUploadDirekt::LoginSeiteGeladen(const QString& aFehler, const QByteArray& aSeite)
+void TErgebnisUploadDirekt::LoginSeiteGeladen(const QString& aFehler, const THttpAntwort& aAntwort)
 {
     if (!aFehler.isEmpty())
         return Ende(aFehler);
-    const auto formular = LeseLoginSeite(QString::fromUtf8(aSeite));
+    const auto formular = LeseLoginSeite(QString::fromUtf8(aAntwort.Rumpf));
     if (!formular)
         return Ende(formular.error());
     QNetworkRequest anfrage = SeitenAnfrage(FAuftrag.LoginAdresse, FZeitlimitMs);
     anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
     Sende(THttpWeg(*FNetz, anfrage, "POST", LoginFormularDaten(FAuftrag.Benutzer, FAuftrag.Passwort, *formular), {},
-                   THttpUmleitung::NurEigeneSeite),
+                   THttpUmleitung::NurEigeneSeite, &FUmzuege),
           &TErgebnisUploadDirekt::LoginGepostet);
 }
 
-void TErgebnisUploadDirekt::LoginGepostet(const QString& aFehler, const QByteArray&)
+void TErgebnisUploadDirekt::LoginGepostet(const QString& aFehler, const THttpAntwort&)
 {
     if (!aFehler.isEmpty())
         return Ende(aFehler);
@@ -139,13 +141,14 @@ void TErgebnisUploadDirekt::LoginGepostet(const QString& aFehler, const QByteArr
     if (!form)
         return Ende(form.error());
     Sende(THttpWeg(*FNetz, SeitenAnfrage(FAuftrag.ImportAdresse, FZeitlimitMs), "POST", {}, std::move(*form),
-                   THttpUmleitung::NurEigeneSeite),
+                   THttpUmleitung::NurEigeneSeite, &FUmzuege),
           &TErgebnisUploadDirekt::ImportGepostet);
 }
 
-void TErgebnisUploadDirekt::ImportGepostet(const QString& aFehler, const QByteArray&)
+void TErgebnisUploadDirekt::ImportGepostet(const QString& aFehler, const THttpAntwort& aAntwort)
 {
-    Ende(aFehler);
+    // The page behind a 303 is not the site's answer to the files: the upload is not confirmed.
+    Ende(aFehler.isEmpty() ? aAntwort.FormularUmgeleitet : aFehler);
 }
 
 void TErgebnisUploadDirekt::Ende(const QString& aFehler)

@@ -7,7 +7,8 @@
 // store serves all three requests, so the login's session goes with the import. The requests
 // run asynchronously with a time-out; the thread that starts them is never blocked. Each request
 // stays on its site: a redirect within it is followed as a request of its own, one to another
-// site ends the upload before anything goes there.
+// site ends the upload before anything goes there. A site that moved from http to https is asked
+// over https from then on. The import counts only on the site's own answer to the files.
 
 #include <QByteArray>
 #include <QObject>
@@ -60,19 +61,21 @@ signals:
 
 private:
     // A step of the upload, called with the request's failure (empty when it brought a page) and
-    // the page.
-    using TSchritt = void (TErgebnisUploadDirekt::*)(const QString& aFehler, const QByteArray& aSeite);
+    // its outcome.
+    using TSchritt = void (TErgebnisUploadDirekt::*)(const QString& aFehler, const THttpAntwort& aAntwort);
 
     // Sends aWeg's hops one after another, each from the last one's end, then goes on with aDanach.
     void Sende(THttpWeg aWeg, TSchritt aDanach);
     void SendeHop();
     void HopBeendet(QNetworkReply* aReply);
-    void LoginSeiteGeladen(const QString& aFehler, const QByteArray& aSeite);
-    void LoginGepostet(const QString& aFehler, const QByteArray& aSeite);
-    void ImportGepostet(const QString& aFehler, const QByteArray& aSeite);
+    void LoginSeiteGeladen(const QString& aFehler, const THttpAntwort& aAntwort);
+    void LoginGepostet(const QString& aFehler, const THttpAntwort& aAntwort);
+    void ImportGepostet(const QString& aFehler, const THttpAntwort& aAntwort);
     void Ende(const QString& aFehler);
 
     std::unique_ptr<QNetworkAccessManager> FNetz;
+    // The sites that moved to https; the ways below use it.
+    THttpsUmzuege FUmzuege;
     // The request on its way; it sends through FNetz.
     std::optional<THttpWeg> FWeg;
     TSchritt FDanach = nullptr;

@@ -120,7 +120,8 @@ protected:
         return ende.isEmpty() ? QStringLiteral("kein Ende") : ende.first();
     }
 
-    TVerbandsStandin fSeite;
+    // Answers http and https on one port.
+    TVerbandsStandin fSeite{"/index.php/termine", TStandinProtokoll::Beide};
     QTemporaryDir fOrdner;
     QString fVorrunde;
     TDisziplin fDisziplin;
@@ -239,9 +240,9 @@ TEST_F(ErgebnisUploadTest, UmleitungAufFremdeSeiteWirdNichtGefolgt)
 }
 
 // The one-off upload follows a redirect within the site by hand, one request per hop: the login
-// and the files go once more to the new place on 307/308 (the files read afresh), a GET without
-// the form fetches the page on 301/302/303, and the step counts on that page. A redirect loop
-// ends at the bound with its error line.
+// and the files go once more to the new place on 301/302/307/308 (the files read afresh), a GET
+// without the form fetches the page on 303; the login counts on that page, the import does not
+// (the site did not answer the files). A redirect loop ends at the bound with its error line.
 TEST_F(ErgebnisUploadTest, UmleitungenInnerhalbDerSeiteVonHand)
 {
     const auto seite = fSeite.Beantworter;
@@ -264,14 +265,19 @@ TEST_F(ErgebnisUploadTest, UmleitungenInnerhalbDerSeiteVonHand)
                 return antwort;
             };
             TErgebnisUploadDirekt upload;
-            EXPECT_EQ(Lauf(upload).toStdString(), "") << fall;
+            const bool siehe = status.startsWith("303");
+            EXPECT_EQ(Lauf(upload).toStdString(),
+                      siehe && pfad == import ? "Post hat nicht funktioniert: StatusCode 303, See Other, Umleitung nach "
+                                                    + fSeite.Adresse(QString::fromUtf8(neu)).toStdString()
+                                              : "")
+                << fall;
             ASSERT_EQ(fSeite.Anfragen.size(), 4) << fall << ": the login page, the login, the import and one hop";
             const qsizetype hop = pfad == login ? 2 : 3;
             const TStandinAnfrage& gesendet = fSeite.Anfragen[hop - 1];
             const TStandinAnfrage& weiter = fSeite.Anfragen[hop];
             EXPECT_EQ(gesendet.Pfad, pfad) << fall;
             EXPECT_EQ(weiter.Pfad, neu) << fall;
-            if (status.startsWith("307") || status.startsWith("308")) {
+            if (!siehe) {
                 EXPECT_EQ(weiter.Methode, QByteArray("POST")) << fall;
                 EXPECT_EQ(weiter.Kopf.value("content-type").left(20), gesendet.Kopf.value("content-type").left(20)) << fall;
                 if (pfad == login) {
@@ -346,6 +352,92 @@ TEST_F(ErgebnisUploadTest, WiederholteUmleitungenMitFormular)
     EXPECT_EQ(ganz, 50 * 2) << "the form reaches the last place of each step";
 }
 
+// A site that moved to https answers http with a redirect to https on the same host: the one-off
+// upload follows it, and the login and the files go to https at once; https back to http, or
+// https on another port, ends the upload with an error naming the target, and nothing goes there.
+class ErgebnisUploadHttpsTest : public ErgebnisUploadTest, public ::testing::WithParamInterface<TUmzug>
+{
+protected:
+    TStandinServer fAndere{true};
+};
+
+TEST_P(ErgebnisUploadHttpsTest, NurVonHttpAufHttpsDesselbenRechners)
+{
+    const TUmzug umzug = GetParam();
+    const bool abHttps = umzug == TUmzug::HttpsNachHttp;
+    const QByteArray ziel = fSeite.Umziehen(umzug, fAndere);
+    fDaten->SetVerbandsURL((abHttps ? QStringLiteral("https://") : QString()) + fSeite.Webseite());
+    TErgebnisUploadDirekt upload;
+    const QString ende = Lauf(upload);
+    EXPECT_TRUE(fAndere.Anfragen.isEmpty());
+    if (umzug != TUmzug::HttpNachHttps) {
+        EXPECT_EQ(ende.toStdString(), "Post hat nicht funktioniert: Umleitung auf eine fremde Seite abgelehnt: "
+                                          + ziel.toStdString() + "/index.php/login");
+        ASSERT_EQ(fSeite.Anfragen.size(), 1) << "nothing goes where the redirect points";
+        EXPECT_EQ(fSeite.Anfragen[0].TLS, abHttps);
+        return;
+    }
+    EXPECT_EQ(ende.toStdString(), "");
+    ASSERT_EQ(fSeite.Anfragen.size(), 4) << "the login page over http and https, the login, the import";
+    EXPECT_FALSE(fSeite.Anfragen[0].TLS);
+    for (qsizetype i = 1; i < 4; ++i)
+        EXPECT_TRUE(fSeite.Anfragen[i].TLS) << i;
+    EXPECT_TRUE(fSeite.Anfragen[2].Rumpf.contains("password=geheim"));
+    EXPECT_TRUE(fSeite.Anfragen[3].Rumpf.contains("<vorrunde>Ergebnis</vorrunde>"));
+
+    // The next upload goes to https from the start.
+    fSeite.Anfragen.clear();
+    EXPECT_EQ(Lauf(upload).toStdString(), "");
+    ASSERT_EQ(fSeite.Anfragen.size(), 3);
+    for (const TStandinAnfrage& a : fSeite.Anfragen)
+        EXPECT_TRUE(a.TLS) << a.Methode.toStdString() << ' ' << a.Pfad.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Umzug, ErgebnisUploadHttpsTest,
+                         ::testing::Values(TUmzug::HttpNachHttps, TUmzug::HttpsNachHttp, TUmzug::AndererPort),
+                         ::testing::PrintToStringParamName());
+
+// Which move to https a redirect may make, and where the requests to a moved site go: the same
+// host, from port 80 to 443 or on the same port number; nothing else.
+TEST(ErgebnisUploadTeile, UmzugAufHttps)
+{
+    const struct {
+        const char* Von;
+        const char* Nach;
+        bool Umzug;
+    } faelle[] = {
+        {"http://verband.example/index.php", "https://verband.example/index.php", true},
+        {"http://verband.example:80/a", "https://VERBAND.example:443/b", true},
+        {"http://verband.example:8080/a", "https://verband.example:8080/a", true},
+        {"http://verband.example/a", "https://verband.example:8443/a", false},
+        {"http://verband.example:8080/a", "https://verband.example/a", false},
+        {"http://verband.example/a", "https://www.verband.example/a", false},
+        {"https://verband.example/a", "http://verband.example/a", false},
+        {"http://verband.example/a", "http://verband.example/b", false},
+    };
+    for (const auto& fall : faelle) {
+        const QUrl von(QString::fromLatin1(fall.Von));
+        const QUrl nach(QString::fromLatin1(fall.Nach));
+        EXPECT_EQ(HttpsUmzug(von, nach), fall.Umzug) << fall.Von << " -> " << fall.Nach;
+        THttpsUmzuege umzuege;
+        umzuege.Merke(von, nach);
+        const QUrl spaeter = von.resolved(QUrl(QStringLiteral("/login?x=1")));
+        const QUrl ziel = umzuege.Ziel(spaeter);
+        if (fall.Umzug) {
+            EXPECT_TRUE(GleicheHerkunft(ziel, nach)) << fall.Von << ": " << ziel.toString().toStdString();
+            EXPECT_EQ(ziel.path(), QStringLiteral("/login"));
+            EXPECT_EQ(ziel.query(), QStringLiteral("x=1"));
+        } else {
+            EXPECT_EQ(ziel, spaeter) << fall.Von << " -> " << fall.Nach;
+        }
+    }
+    THttpsUmzuege umzuege;
+    umzuege.Merke(QUrl(QStringLiteral("http://verband.example/")), QUrl(QStringLiteral("https://verband.example/")));
+    EXPECT_EQ(umzuege.Ziel(QUrl(QStringLiteral("http://verband.example:8080/a"))), QUrl(QStringLiteral("http://verband.example:8080/a")))
+        << "another port of the host did not move";
+    EXPECT_EQ(umzuege.Ziel(QUrl(QStringLiteral("http://andere.example/a"))), QUrl(QStringLiteral("http://andere.example/a")));
+}
+
 // Redirects within the site are followed one request per hop: a form goes on unchanged on
 // 307/308 and becomes a GET without body on 303; a loop ends at the request's limit as a failure.
 TEST(ErgebnisUploadTeile, UmleitungenInnerhalbDerSeite)
@@ -382,6 +474,8 @@ TEST(ErgebnisUploadTeile, UmleitungenInnerhalbDerSeite)
     EXPECT_EQ(seite.Anfragen[2].Methode, QByteArray("GET"));
     EXPECT_TRUE(seite.Anfragen[2].Rumpf.isEmpty());
     EXPECT_FALSE(seite.Anfragen[2].Kopf.contains("content-type"));
+    EXPECT_EQ(antwort.FormularUmgeleitet, QStringLiteral("StatusCode 303, See Other, Umleitung nach ") + seite.Adresse(QStringLiteral("/c")))
+        << "the answer is the page behind the 303, not the site's answer to the form";
 
     seite.Anfragen.clear();
     QNetworkRequest kreis{QUrl(seite.Adresse(QStringLiteral("/kreis")))};

@@ -136,6 +136,21 @@ protected:
         return wert;
     }
 
+    // Posts the upload of the discipline's preliminary-round file, written into aOrdner (which
+    // must stay while the worker may read the file again).
+    void PosteDisziplin(const QTemporaryDir& aOrdner)
+    {
+        const QString vorrunde = aOrdner.filePath(QStringLiteral("vorrunde.xml"));
+        QFile datei(vorrunde);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write("<vorrunde/>");
+        datei.close();
+        fDisziplin->SetErgebnisseVorrunde(vorrunde);
+        TExportAuftrag auftrag;
+        auftrag.Upload = UploadDisziplinWert(*fDisziplin);
+        fBus->Post(WorkerTaskUpload, NachrichtDisziplinUpload, QVariant::fromValue(auftrag));
+    }
+
     // The site lists both teams by their names as the upload reads them.
     void MeldeTeams()
     {
@@ -165,7 +180,8 @@ protected:
         return liste;
     }
 
-    TVerbandsStandin fSeite{"/index.php/termine"};
+    // Answers http and https on one port.
+    TVerbandsStandin fSeite{"/index.php/termine", TStandinProtokoll::Beide};
     TDisziplin* fDisziplin = nullptr;
     TTeam* fTeams[2] = {nullptr, nullptr};
     std::atomic<qint64> fUhr{0};
@@ -537,15 +553,7 @@ TEST_P(UploadUmleitungTest, NurZurEigenenSeiteUndErledigtNurWennGespeichert)
     QString fehler = QStringLiteral("[OD] Ergebnis eintragen fehlgeschlagen.");
     if (fall.Schritt == TUmleitungsSchritt::Import) {
         QTemporaryDir ordner;
-        const QString vorrunde = ordner.filePath(QStringLiteral("vorrunde.xml"));
-        QFile datei(vorrunde);
-        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-        datei.write("<vorrunde/>");
-        datei.close();
-        fDisziplin->SetErgebnisseVorrunde(vorrunde);
-        TExportAuftrag auftrag;
-        auftrag.Upload = UploadDisziplinWert(*fDisziplin);
-        fBus->Post(WorkerTaskUpload, NachrichtDisziplinUpload, QVariant::fromValue(auftrag));
+        PosteDisziplin(ordner);
         fertig = QStringLiteral("[OD] Upload beendet");
         fehler = QStringLiteral("[OD] Upload Offenes Doppel fehlgeschlagen");
         // The worker has read the file before the folder goes.
@@ -558,10 +566,12 @@ TEST_P(UploadUmleitungTest, NurZurEigenenSeiteUndErledigtNurWennGespeichert)
     else if (fall.Schritt == TUmleitungsSchritt::Platzierung)
         fehler = QStringLiteral("[OD] Platzierung eintragen fehlgeschlagen.");
 
-    // Within the site the login and the import follow the redirect (a page after it, or the form
-    // once more to the new place); an administration form is done only on 303.
-    const bool erledigt = !fall.Fremd && (fall.Schritt == TUmleitungsSchritt::Login || fall.Schritt == TUmleitungsSchritt::Import
-                                          || fall.Status == 303);
+    // Within the site the login follows the redirect (the form once more to the new place, or the
+    // page behind a 303), and so does the import, which is done only on the site's own answer to
+    // the files, never on the page behind a 303; an administration form is done only on 303.
+    const bool erledigt = !fall.Fremd
+                          && (fall.Schritt == TUmleitungsSchritt::Login
+                              || (fall.Schritt == TUmleitungsSchritt::Import) != (fall.Status == 303));
     const auto ende = [&] {
         for (const QString& a : fAntworten) {
             if (a.endsWith(fertig) || a.contains(QLatin1String("|") + fehler))
@@ -608,5 +618,212 @@ std::string UmleitungsName(const ::testing::TestParamInfo<TUmleitungsFall>& aInf
 }
 
 INSTANTIATE_TEST_SUITE_P(AlleUmleitungen, UploadUmleitungTest, ::testing::ValuesIn(UmleitungsFaelle()), UmleitungsName);
+
+
+// A site that moved to https answers http with a redirect to https on the same host: the worker
+// follows it, and everything after the first page goes to https at once (no password, no form
+// over http), each form once. https back to http, or https on another port, is refused, and
+// nothing goes there.
+class UploadHttpsTest : public UploadWorkerTest, public ::testing::WithParamInterface<TUmzug>
+{
+protected:
+    TStandinServer fAndere{true};
+};
+
+TEST_P(UploadHttpsTest, NurVonHttpAufHttpsDesselbenRechners)
+{
+    const TUmzug umzug = GetParam();
+    MeldeTeams();
+    const bool abHttps = umzug == TUmzug::HttpsNachHttp;
+    const QByteArray ziel = fSeite.Umziehen(umzug, fAndere);
+    fDaten->SetVerbandsURL((abHttps ? QStringLiteral("https://") : QString()) + fSeite.Webseite());
+    QTemporaryDir ordner;
+    fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel());
+    PosteDisziplin(ordner);
+
+    QList<TStandinAnfrage> weg;
+    QList<TStandinAnfrage> https;
+    const auto teile = [&] {
+        weg.clear();
+        https.clear();
+        for (const TStandinAnfrage& a : fSeite.Anfragen)
+            (a.TLS == abHttps ? weg : https).append(a);
+    };
+    const auto zahl = [&](const QByteArray& aTeil) {
+        return std::count_if(https.cbegin(), https.cend(), [&](const TStandinAnfrage& a) {
+            return a.Methode == "POST" && (a.Rumpf.contains(aTeil) || a.Kopf.value("content-type").startsWith(aTeil));
+        });
+    };
+    if (umzug == TUmzug::HttpNachHttps) {
+        ASSERT_TRUE(WarteAufAntwort(QStringLiteral("[OD] Upload beendet"), AntwortErfolg))
+            << fAntworten.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(Antwort(QStringLiteral("[OD] Ergebnis eintragen beendet."), AntwortErfolg));
+        teile();
+        ASSERT_EQ(weg.size(), 1) << "only the first page over http";
+        EXPECT_EQ(weg[0].Methode + ' ' + weg[0].Pfad, "GET /index.php");
+        EXPECT_EQ(zahl("task=user.login"), 1);
+        EXPECT_EQ(zahl("task=admin_turnierdisziplin_spiel_save"), 1);
+        EXPECT_EQ(zahl("task=admin_turnierdisziplin_meldung_save"), 1);
+        EXPECT_EQ(zahl("multipart/form-data"), 1);
+        EXPECT_TRUE(fAndere.Anfragen.isEmpty());
+        return;
+    }
+    const QString login = (abHttps ? QStringLiteral("https://") : QStringLiteral("http://")) + fSeite.Webseite();
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("[LOGIN] Verbindung mit %1 fehlgeschlagen (StatusCode 301, Moved Permanently: "
+                                               "Umleitung auf eine fremde Seite abgelehnt: %2/index.php)")
+                                    .arg(login, QString::fromUtf8(ziel)),
+                                AntwortFehler))
+        << fAntworten.join(QLatin1Char('\n')).toStdString();
+    KeineNeueAnfrage(fSeite.Anfragen.size());
+    teile();
+    EXPECT_TRUE(https.isEmpty() || !abHttps) << "nothing over http";
+    EXPECT_TRUE(fAndere.Anfragen.isEmpty()) << "nothing to another port";
+    EXPECT_EQ(fSeite.Anfragen.size(), 1);
+    EXPECT_FALSE(Antwort(QStringLiteral("[OD] Upload beendet")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Umzug, UploadHttpsTest,
+                         ::testing::Values(TUmzug::HttpNachHttps, TUmzug::HttpsNachHttp, TUmzug::AndererPort), ::testing::PrintToStringParamName());
+
+// A form counts as done only on the site's own answer to it. The site answers a form with a
+// redirect within the site, either before it stores the form (the form moved: it goes once more,
+// body and all, to the new place, where it is stored; on 303 it is not confirmed and not sent
+// again) or after storing it (the new place stores nothing). The new match is never sent twice;
+// a step that keeps failing ends after a bounded number of tries with a line saying so.
+enum class TFormularArt { Login, Import, Spiel, Platzierung };
+
+struct TFormularFall {
+    TFormularArt Formular;
+    int Status;
+    bool GespeichertVorUmleitung;
+    // What the worker must end with.
+    int Fehlversuche;
+    bool Erfolg;
+    int Gespeichert;
+};
+
+void PrintTo(const TFormularFall& aFall, std::ostream* aAus)
+{
+    const char* formulare[] = {"Login", "Import", "Spiel", "Platzierung"};
+    *aAus << formulare[static_cast<int>(aFall.Formular)] << '_' << aFall.Status << '_'
+          << (aFall.GespeichertVorUmleitung ? "danach" : "vorher");
+}
+
+class UploadFormularTest : public UploadWorkerTest, public ::testing::WithParamInterface<TFormularFall>
+{
+protected:
+    // Error replies of failed steps (not the line that gives an item up).
+    qsizetype Fehlerzeilen() const
+    {
+        return std::count_if(fAntworten.cbegin(), fAntworten.cend(), [](const QString& a) {
+            return a.startsWith(QStringLiteral("Upload|%1|").arg(AntwortFehler)) && a.contains(QLatin1String("fehlgeschlagen"));
+        });
+    }
+    std::atomic<int> fGespeichert{0};
+};
+
+TEST_P(UploadFormularTest, ZaehltNurWennDieSeiteEsGenommenHat)
+{
+    const TFormularFall fall = GetParam();
+    MeldeTeams();
+    const QByteArray statuszeilen[] = {"301 Moved Permanently", "302 Found", "303 See Other", "307 Temporary Redirect"};
+    QByteArray status;
+    for (const QByteArray& zeile : statuszeilen) {
+        if (zeile.startsWith(QByteArray::number(fall.Status)))
+            status = zeile;
+    }
+    const auto seite = fSeite.Beantworter;
+    const QByteArray loginSeite = fSeite.LoginSeite;
+    const QByteArray liste = fSeite.MeldungsSeite();
+    fSeite.Beantworter = [this, fall, seite, status, loginSeite, liste](const TStandinAnfrage& aAnfrage) {
+        const bool post = aAnfrage.Methode == "POST";
+        const bool formular =
+            fall.Formular == TFormularArt::Login    ? post && aAnfrage.Rumpf.contains("task=user.login")
+            : fall.Formular == TFormularArt::Import ? post && aAnfrage.Kopf.value("content-type").startsWith("multipart/")
+            : fall.Formular == TFormularArt::Spiel  ? post && aAnfrage.Rumpf.contains("task=admin_turnierdisziplin_spiel_save")
+                                                 : post && aAnfrage.Rumpf.contains("task=admin_turnierdisziplin_meldung_save");
+        const qsizetype frage = aAnfrage.Pfad.indexOf('?');
+        const QByteArray pfad = frage < 0 ? aAnfrage.Pfad : aAnfrage.Pfad.left(frage);
+        if (pfad.endsWith("/neu")) {
+            // The new place stores the form when it moved there; otherwise it is a page.
+            if (formular && !fall.GespeichertVorUmleitung) {
+                ++fGespeichert;
+                return seite(aAnfrage);
+            }
+            TStandinAntwort antwort;
+            antwort.Rumpf = fall.Formular == TFormularArt::Login ? loginSeite : liste;
+            return antwort;
+        }
+        if (!formular)
+            return seite(aAnfrage);
+        TStandinAntwort antwort;
+        if (fall.GespeichertVorUmleitung) {
+            ++fGespeichert;
+            antwort = seite(aAnfrage);
+        }
+        antwort.Status = status;
+        antwort.Kopf = "Location: " + pfad + "/neu?x=1\r\n";
+        antwort.Rumpf.clear();
+        return antwort;
+    };
+
+    QTemporaryDir ordner;
+    QString fertig = QStringLiteral("[OD] Ergebnis eintragen beendet.");
+    if (fall.Formular == TFormularArt::Import) {
+        PosteDisziplin(ordner);
+        fertig = QStringLiteral("[OD] Upload beendet");
+    } else {
+        fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel());
+    }
+    for (int versuch = 1; versuch <= fall.Fehlversuche; ++versuch) {
+        ASSERT_TRUE(WarteBis([&] { return Fehlerzeilen() >= versuch; }, 10000))
+            << versuch << '\n' << fAntworten.join(QLatin1Char('\n')).toStdString();
+        // The pause of this try (well within the idle logout's ten minutes).
+        fUhr += std::min(TErgebnisUpload::MaxPauseMs, TErgebnisUpload::ErstePauseMs << (versuch - 1));
+    }
+    if (fall.Erfolg) {
+        ASSERT_TRUE(WarteAufAntwort(fertig, AntwortErfolg)) << fAntworten.join(QLatin1Char('\n')).toStdString();
+    }
+    // Whatever is left is not tried again.
+    KeineNeueAnfrage(fSeite.Anfragen.size());
+    fUhr += TErgebnisUpload::MaxPauseMs;
+    KeineNeueAnfrage(fSeite.Anfragen.size());
+
+    const std::string antworten = fAntworten.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(fGespeichert.load(), fall.Gespeichert) << antworten;
+    EXPECT_EQ(Fehlerzeilen(), fall.Fehlversuche) << antworten;
+    EXPECT_EQ(Antwort(fertig), fall.Erfolg) << antworten;
+    EXPECT_EQ(Antwort(QStringLiteral(": nach %1 Versuchen aufgegeben, bitte auf der Verbandsseite prüfen").arg(TErgebnisUpload::MaxVersuche),
+                      AntwortFehler),
+              fall.Fehlversuche == TErgebnisUpload::MaxVersuche)
+        << antworten;
+    if (fall.Formular == TFormularArt::Login) {
+        EXPECT_EQ(fSeite.Logins, 1);
+    }
+}
+
+std::string FormularName(const ::testing::TestParamInfo<TFormularFall>& aInfo)
+{
+    std::ostringstream name;
+    PrintTo(aInfo.param, &name);
+    return name.str();
+}
+
+const int kMax = TErgebnisUpload::MaxVersuche;
+INSTANTIATE_TEST_SUITE_P(
+    Umleitungen, UploadFormularTest,
+    ::testing::Values(
+        // The login moved: logged in at the new place, no refused account.
+        TFormularFall{TFormularArt::Login, 301, false, 0, true, 1}, TFormularFall{TFormularArt::Login, 302, false, 0, true, 1},
+        // The import moved: stored at the new place; on 303 not confirmed and not sent again.
+        TFormularFall{TFormularArt::Import, 301, false, 0, true, 1}, TFormularFall{TFormularArt::Import, 302, false, 0, true, 1},
+        TFormularFall{TFormularArt::Import, 303, false, 1, false, 0}, TFormularFall{TFormularArt::Import, 307, false, 0, true, 1},
+        // Stored, then redirected: never stored twice.
+        TFormularFall{TFormularArt::Import, 302, true, 0, true, 1}, TFormularFall{TFormularArt::Import, 303, true, 1, false, 1},
+        // The new match is not sent again; the retry enters the placings.
+        TFormularFall{TFormularArt::Spiel, 301, true, 1, true, 1}, TFormularFall{TFormularArt::Spiel, 302, true, 1, true, 1},
+        // The placings go again (the same values), a bounded number of times.
+        TFormularFall{TFormularArt::Platzierung, 302, true, kMax, false, kMax}),
+    FormularName);
 
 } // namespace

@@ -1,8 +1,9 @@
 #pragma once
 
 // Stand-ins of the outside web services on 127.0.0.1, each recording every request it got:
-// - TStandinServer: a small HTTP/1.1 server (also over TLS with the test certificate) whose
-//   answers a function decides;
+// - TStandinServer: a small HTTP/1.1 server (also over TLS with the test certificate, or both on
+//   one port, as a site that moves its visitors from http to https) whose answers a function
+//   decides;
 // - TVerbandsStandin: the federation web site: login and logout pages with the hidden "return"
 //   field and a one-time field, a session cookie, the login (with the error marker for a wrong
 //   password), 303 answers to the administration forms, the multipart import, the registration
@@ -29,11 +30,14 @@
 #include <QSet>
 
 #include <functional>
+#include <ostream>
 #include <memory>
 
 #include "standinzertifikat.h"
 
 struct TStandinAnfrage {
+    // Came over TLS.
+    bool TLS = false;
     QByteArray Methode;
     // The request target with its query.
     QByteArray Pfad;
@@ -61,19 +65,57 @@ inline QSslCertificate VertraueStandinZertifikat()
     return zertifikat;
 }
 
+// The server side's TLS settings with the test certificate.
+inline QSslConfiguration StandinTLS()
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(VertraueStandinZertifikat());
+    tls.setPrivateKey(QSslKey(QByteArray(StandinSchluessel), QSsl::Rsa, QSsl::Pem));
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return tls;
+}
+
+enum class TStandinProtokoll { Http, Https, Beide };
+
+// Where a site on both protocols sends its visitors: from http to https on its own port, from
+// https back to http, or from http to https on another port.
+enum class TUmzug { HttpNachHttps, HttpsNachHttp, AndererPort };
+inline void PrintTo(TUmzug aUmzug, std::ostream* aAus)
+{
+    const char* namen[] = {"HttpNachHttps", "HttpsNachHttp", "AndererPort"};
+    *aAus << namen[static_cast<int>(aUmzug)];
+}
+
+// Takes each connection as a socket that may start TLS: the first byte of a TLS handshake (22)
+// decides, so that http and https share one port.
+class TStandinBeideServer : public QTcpServer
+{
+protected:
+    void incomingConnection(qintptr aHandle) override
+    {
+        auto* socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(aHandle)) {
+            delete socket;
+            return;
+        }
+        socket->setSslConfiguration(StandinTLS());
+        addPendingConnection(socket);
+    }
+};
+
 class TStandinServer : public QObject
 {
 public:
-    explicit TStandinServer(bool aTLS = false) : FTLS(aTLS)
+    explicit TStandinServer(bool aTLS = false) : TStandinServer(aTLS ? TStandinProtokoll::Https : TStandinProtokoll::Http) {}
+    explicit TStandinServer(TStandinProtokoll aProtokoll) : FTLS(aProtokoll == TStandinProtokoll::Https), FBeide(aProtokoll == TStandinProtokoll::Beide)
     {
-        if (aTLS) {
+        if (FTLS) {
             auto server = std::make_unique<QSslServer>();
-            QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-            tls.setLocalCertificate(VertraueStandinZertifikat());
-            tls.setPrivateKey(QSslKey(QByteArray(StandinSchluessel), QSsl::Rsa, QSsl::Pem));
-            tls.setPeerVerifyMode(QSslSocket::VerifyNone);
-            server->setSslConfiguration(tls);
+            server->setSslConfiguration(StandinTLS());
             FServer = std::move(server);
+        } else if (FBeide) {
+            VertraueStandinZertifikat();
+            FServer = std::make_unique<TStandinBeideServer>();
         } else {
             FServer = std::make_unique<QTcpServer>();
         }
@@ -90,9 +132,30 @@ public:
     }
 
     quint16 Port() const { return FServer->serverPort(); }
-    QString Adresse(const QString& aPfad) const
+    QString Adresse(const QString& aPfad) const { return Adresse(aPfad, FTLS); }
+    QString Adresse(const QString& aPfad, bool aTLS) const
     {
-        return QStringLiteral("%1://127.0.0.1:%2%3").arg(FTLS ? QStringLiteral("https") : QStringLiteral("http")).arg(Port()).arg(aPfad);
+        return QStringLiteral("%1://127.0.0.1:%2%3").arg(aTLS ? QStringLiteral("https") : QStringLiteral("http")).arg(Port()).arg(aPfad);
+    }
+
+    // From now on every request over the protocol the move leaves (https for HttpsNachHttp, else
+    // http) is answered with 301 to its path on the other one (on aAndere's port for AndererPort).
+    // The redirect's target, "scheme://host:port".
+    QByteArray Umziehen(TUmzug aUmzug, const TStandinServer& aAndere)
+    {
+        const bool abHttps = aUmzug == TUmzug::HttpsNachHttp;
+        const QByteArray ziel = aUmzug == TUmzug::AndererPort ? aAndere.Adresse(QString()).toUtf8()
+                                                              : Adresse(QString(), !abHttps).toUtf8();
+        Beantworter = [seite = Beantworter, ziel, abHttps](const TStandinAnfrage& aAnfrage) {
+            if (aAnfrage.TLS != abHttps)
+                return seite(aAnfrage);
+            TStandinAntwort antwort;
+            antwort.Status = "301 Moved Permanently";
+            antwort.Kopf = "Location: " + ziel + aAnfrage.Pfad + "\r\n";
+            antwort.Rumpf.clear();
+            return antwort;
+        };
+        return ziel;
     }
 
     // The requests got so far, in order.
@@ -111,6 +174,18 @@ public:
 private:
     void Lies(QTcpSocket* aSocket)
     {
+        auto* tls = qobject_cast<QSslSocket*>(aSocket);
+        if (FBeide && !FEntschieden.contains(aSocket)) {
+            char erstes = 0;
+            if (aSocket->peek(&erstes, 1) < 1)
+                return;
+            FEntschieden.insert(aSocket);
+            if (erstes == 0x16) {
+                // The handshake reads what the client sent; the requests come decrypted.
+                tls->startServerEncryption();
+                return;
+            }
+        }
         QByteArray& puffer = FPuffer[aSocket];
         puffer += aSocket->readAll();
         for (;;) {
@@ -118,6 +193,7 @@ private:
             if (kopfEnde < 0)
                 return;
             TStandinAnfrage anfrage;
+            anfrage.TLS = tls && tls->isEncrypted();
             const QList<QByteArray> zeilen = puffer.left(kopfEnde).split('\n');
             const QList<QByteArray> erste = zeilen.value(0).trimmed().split(' ');
             anfrage.Methode = erste.value(0);
@@ -184,15 +260,20 @@ private:
     }
 
     bool FTLS;
+    bool FBeide;
     std::unique_ptr<QTcpServer> FServer;
     QMap<QTcpSocket*, QByteArray> FPuffer;
+    // The connections of a server for both whose protocol is known.
+    QSet<QTcpSocket*> FEntschieden;
 };
 
 class TVerbandsStandin : public TStandinServer
 {
 public:
     // aImportPfad: the administration pages' target, "/index.php" + the settings' path.
-    explicit TVerbandsStandin(QByteArray aImportPfad = "/index.php/termine") : FImportPfad(std::move(aImportPfad))
+    explicit TVerbandsStandin(QByteArray aImportPfad = "/index.php/termine",
+                              TStandinProtokoll aProtokoll = TStandinProtokoll::Http)
+        : TStandinServer(aProtokoll), FImportPfad(std::move(aImportPfad))
     {
         Beantworter = [this](const TStandinAnfrage& aAnfrage) { return Seite(aAnfrage); };
     }
