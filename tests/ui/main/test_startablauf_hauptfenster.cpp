@@ -602,7 +602,7 @@ TEST_P(LangerTurniernameNeustart, WirdWiederhergestelltUndSpieltWeiter)
             QTest::mouseClick(aDlg.ui->BtnTurnierLaden, Qt::LeftButton);
         });
     });
-    EXPECT_EQ(fehler, QStringList());
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.join(QLatin1Char('\n')).toStdString();
     // The list shows the name's beginning, shortened for the list, not the folder's checksum.
     EXPECT_TRUE(zeile.startsWith(name.left(60))) << zeile.toStdString();
     EXPECT_TRUE(zeile.endsWith(QStringLiteral(" Halle"))) << zeile.toStdString();
@@ -632,7 +632,7 @@ TEST_P(LangerTurniernameNeustart, WirdWiederhergestelltUndSpieltWeiter)
     QObject::connect(fenster->Teilnehmerliste(), &TTeilnehmerlisteSeite::ExportFehlgeschlagen,
                      [&](const QString& aText) { fehler << aText; });
     Klick(fenster->Teilnehmerliste()->findChild<QPushButton*>(QStringLiteral("BtnTeilnehmerlisteExportieren")));
-    EXPECT_EQ(fehler, QStringList());
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.join(QLatin1Char('\n')).toStdString();
 
     // The problem report packs the folder with its archive.
     std::map<QString, QByteArray> bericht;
@@ -647,7 +647,7 @@ TEST_P(LangerTurniernameNeustart, WirdWiederhergestelltUndSpieltWeiter)
         bericht = ZipInhalt(aDlg.Dateien().Archiv);
     });
     fenster->ActFehlerbericht()->trigger();
-    EXPECT_EQ(fehler, QStringList());
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.join(QLatin1Char('\n')).toStdString();
 
     // Every file written, each name within the file system's 255 bytes.
     QStringList archive = QDir(backup + QStringLiteral("archive")).entryList({QStringLiteral("Statusbackup_*.zip")}, QDir::Files);
