@@ -179,6 +179,36 @@ protected:
         return name;
     }
 
+    // The dialogs of a new tournament aName in Halle with open singles, each named in aAblauf:
+    // the start screen ("Neues Turnier", then "Programm beenden"), the tournament dialog (after
+    // aVorDemTurnier), the tables (aTische) and the registration (aTeams).
+    static std::function<void(QDialog&)> NeuesTurnierAblauf(const QString& aName, QStringList& aAblauf,
+                                                            std::function<void(TTischzuordnungDlgV2&)> aTische,
+                                                            std::function<void(TTeamsDlg&)> aTeams,
+                                                            std::function<void()> aVorDemTurnier = {})
+    {
+        return [=, &aAblauf](QDialog& aDialog) {
+            aDialog.show();
+            if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+                ErstNeuesTurnierDannBeenden(*start, aAblauf);
+            } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+                aAblauf << QStringLiteral("Turnier");
+                if (aVorDemTurnier)
+                    aVorDemTurnier();
+                OffenesEinzelAnlegen(*turnier, aName);
+            } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+                aAblauf << QStringLiteral("Tische");
+                aTische(*tische);
+            } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+                aAblauf << QStringLiteral("Anmeldung");
+                aTeams(*teams);
+            } else {
+                ADD_FAILURE() << aDialog.metaObject()->className();
+                aDialog.reject();
+            }
+        };
+    }
+
     static void ZweiTische(TTischzuordnungDlgV2& aDialog)
     {
         aDialog.ui->EdtAnzahlTische->setValue(2);
@@ -406,24 +436,8 @@ TEST_P(LangerTurniername, LaeuftMitSeinerSicherung)
     SchreibeEinstellungen({}, false);
     const QString name = LangerName(GetParam());
     QStringList ablauf;
-    const auto dialoge = [&](QDialog& aDialog) {
-        aDialog.show();
-        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
-            ErstNeuesTurnierDannBeenden(*start, ablauf);
-        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
-            ablauf << QStringLiteral("Turnier");
-            OffenesEinzelAnlegen(*turnier, name);
-        } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
-            ablauf << QStringLiteral("Tische");
-            ZweiTische(*tische);
-        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
-            ablauf << QStringLiteral("Anmeldung");
-            Klick(teams->Oberflaeche().BtnWeiter);
-        } else {
-            ADD_FAILURE() << aDialog.metaObject()->className();
-            aDialog.reject();
-        }
-    };
+    const auto dialoge =
+        NeuesTurnierAblauf(name, ablauf, &ZweiTische, [](TTeamsDlg& aTeams) { Klick(aTeams.Oberflaeche().BtnWeiter); });
     QStringList meldungen;
     TFormTurnier& fenster = StarteMitStartbildschirm([&](TFormTurnier& aFenster) {
         aFenster.SetStartablaufAnzeige({dialoge, [&](bool, const QString& aText) { meldungen << aText; }, {}});
@@ -524,22 +538,9 @@ TEST_P(LangerTurniernameNeustart, WirdWiederhergestelltUndSpieltWeiter)
     const QString name = LangerName(GetParam());
     std::vector<TSpieler*> spieler;
     QStringList ablauf;
-    const auto dialoge = [&](QDialog& aDialog) {
-        aDialog.show();
-        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
-            ErstNeuesTurnierDannBeenden(*start, ablauf);
-        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
-            VierSpielerAnlegen(*Daten(), spieler);
-            OffenesEinzelAnlegen(*turnier, name);
-        } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
-            ZweiTischeFuerDieVorrunde(*tische);
-        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
-            Anmelden(*teams, spieler);
-        } else {
-            ADD_FAILURE() << aDialog.metaObject()->className();
-            aDialog.reject();
-        }
-    };
+    const auto dialoge = NeuesTurnierAblauf(
+        name, ablauf, &ZweiTischeFuerDieVorrunde, [&spieler](TTeamsDlg& aTeams) { Anmelden(aTeams, spieler); },
+        [&spieler] { VierSpielerAnlegen(*Daten(), spieler); });
     QStringList meldungen;
     TFormTurnier* fenster = &StarteMitStartbildschirm([&](TFormTurnier& aFenster) {
         aFenster.SetStartablaufAnzeige({dialoge, [&](bool, const QString& aText) { meldungen << aText; }, {}});
