@@ -7,6 +7,7 @@
 #include "engines/tkorunde.h"
 #include "engines/tvorrunde.h"
 #include "model/spielerlisten.h"
+#include "model/ordnerpfad.h"
 #include "model/tspiel.h"
 #include "model/tspieler.h"
 #include "model/tstatuszeile.h"
@@ -130,9 +131,9 @@ QStringList TeamlisteZeilen(const std::vector<TTeam*>& aTeams, bool aDoppel)
 
 QString TeamlisteDateiname(const TDisziplin& aDisziplin, const TTurnier& aTurnier)
 {
-    return BereinigeDateiname(aDisziplin.BezeichnungLang()) + QLatin1Char('_') + BereinigeDateiname(aTurnier.Ort())
-           + QLatin1Char('_') + aTurnier.Turnierstart().date().toString(QStringLiteral("yyyy_MM_dd"))
-           + QStringLiteral(".csv");
+    return NameMitZusatz({}, BereinigeDateiname(aDisziplin.BezeichnungLang()) + QLatin1Char('_') + BereinigeDateiname(aTurnier.Ort()),
+                         QLatin1Char('_') + aTurnier.Turnierstart().date().toString(QStringLiteral("yyyy_MM_dd"))
+                             + QStringLiteral(".csv"));
 }
 
 QString MitCSVEndung(const QString& aDatei)

@@ -9,6 +9,7 @@
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
+#include "model/ordnerpfad.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tdaten.h"
 #include "model/tdatenbankaktion.h"
@@ -107,7 +108,7 @@ tl::expected<void, QString> SchreibeLimitsOderOrdner(TTurnier& aTurnier, const T
     const bool ergebnisse = aTurnier.SetErgebnisVerz();
     aTurnier.ErstelleDateiname();
     const auto fehlt = [](const QString& aOrdner) {
-        return tl::make_unexpected(QStringLiteral("Verzeichnis ") + aOrdner + QStringLiteral(" kann nicht angelegt werden"));
+        return tl::make_unexpected(OrdnerFehltMeldung(aOrdner));
     };
     if (!sicherung)
         return fehlt(aTurnier.BackupVerz());

@@ -11,6 +11,7 @@
 #include "engines/tkorunde.h"
 #include "engines/tturniercontroller.h"
 #include "engines/tvorrunde.h"
+#include "engines/twiederherstellung_auswahl.h"
 #include "model/ports/idisziplinframeport.h"
 #include "model/ports/ihauptfensterport.h"
 #include "model/ports/iworkerbus.h"
@@ -84,6 +85,11 @@ TZiel ZielVon(int aStatustyp)
     default:
         return TZiel::Keines;
     }
+}
+
+QString MitSchraegstrichTwiederherstellung(const QString& aOrdner)
+{
+    return aOrdner.isEmpty() || aOrdner.endsWith(QLatin1Char('/')) ? aOrdner : aOrdner + QLatin1Char('/');
 }
 
 qint64 Schluessel(int aDisziplinID, int aSpielID)
@@ -337,8 +343,10 @@ std::array<qsizetype, AnzahlSlots> LetzteSnapshotEintraege(const std::vector<TTu
     for (qsizetype i = 0; i <= bis; ++i) {
         const TTurnierFortschritt& eintrag = aEintraege[static_cast<std::size_t>(i)];
         const int slot = eintrag.DisziplinID();
+        // Only a bare file name names a snapshot; a line naming a path anywhere is passed over,
+        // and the discipline restores from its snapshot before.
         if (eintrag.Statustyp() == STATUS_BACKUPDATEI && slot >= 0 && slot < AnzahlSlots
-            && !eintrag.BackupDatei().isEmpty() && eintrag.BackupDatei() != QLatin1String("-1"))
+            && IstSnapshotName(eintrag.BackupDatei()))
             letzte[static_cast<std::size_t>(slot)] = i;
     }
     return letzte;
@@ -391,10 +399,14 @@ TWiederherstellung::TurnierWiederherstellen(const QString& aTurnierdatei,
         if (!disziplin || snapshot < 0)
             continue;
         const QString datei = aEintraege[static_cast<std::size_t>(snapshot)].BackupDatei();
-        const QString pfad = aSnapshotPfad ? aSnapshotPfad(*disziplin, datei) : disziplin->BackupVerz() + datei;
-        if (!QFileInfo::exists(pfad))
-            return tl::make_unexpected(
-                QStringLiteral("Statusdatei %1 der Disziplin %2 fehlt").arg(pfad, disziplin->Bezeichnung()));
+        // The snapshot is read only as a plain file inside its folder, as the table snapshot:
+        // what a restore reads the owner hands on to its clients.
+        const QString ordner = aSnapshotPfad ? QFileInfo(aSnapshotPfad(*disziplin, datei)).path() : disziplin->BackupVerz();
+        const std::optional<QString> imOrdner = SnapshotImOrdner(ordner, datei);
+        if (!imOrdner)
+            return tl::make_unexpected(QStringLiteral("Statusdatei %1 der Disziplin %2 fehlt")
+                                           .arg(MitSchraegstrichTwiederherstellung(ordner) + datei, disziplin->Bezeichnung()));
+        const QString& pfad = *imOrdner;
         if (const auto gelesen = disziplin->GetStatusFromXML(pfad, false); !gelesen)
             return tl::make_unexpected(QStringLiteral("Statusdatei %1 der Disziplin %2 nicht lesbar: %3")
                                            .arg(pfad, disziplin->Bezeichnung(), gelesen.error()));

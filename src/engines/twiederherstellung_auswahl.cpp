@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <numeric>
@@ -57,6 +58,42 @@ bool OhneSnapshot(const QString& aName)
 
 // ---- Tournament folders --------------------------------------------------------------------
 
+namespace {
+
+// The most characters of a name and of a place the list shows; a longer one ends in "…".
+constexpr qsizetype kAnzeigeNameTwiederherstellungAuswahl = 100;
+constexpr qsizetype kAnzeigeOrtTwiederherstellungAuswahl = 40;
+
+QString FuerDieAnzeige(const QString& aText, qsizetype aZeichen)
+{
+    return aText.size() <= aZeichen ? aText : aText.left(aZeichen - 1) + QChar(0x2026);
+}
+
+// Name and place as the list shows them, read from the "Turnier" element at the beginning of
+// the tournament file aDatei (the rest of the file is not read); nullopt when it has none.
+std::optional<QString> TurniernameAusDatei(const QString& aDatei)
+{
+    QFile datei(aDatei);
+    if (!datei.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QXmlStreamReader leser(&datei);
+    while (!leser.atEnd()) {
+        if (leser.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (leser.name() == QLatin1String("Turnier")) {
+            const QXmlStreamAttributes werte = leser.attributes();
+            return FuerDieAnzeige(werte.value(QLatin1String("Name")).toString(), kAnzeigeNameTwiederherstellungAuswahl)
+                   + QLatin1Char(' ')
+                   + FuerDieAnzeige(werte.value(QLatin1String("Ort")).toString(), kAnzeigeOrtTwiederherstellungAuswahl);
+        }
+        if (leser.name() != QLatin1String("root"))
+            break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<TTurnierVerzeichnis> TurnierVerzeichnisAusOrdnername(const QString& aOrdnername)
 {
     const QStringList teile = aOrdnername.split(QLatin1Char('_'));
@@ -73,21 +110,29 @@ std::optional<TTurnierVerzeichnis> TurnierVerzeichnisAusOrdnername(const QString
     if (!tagOk || !monatOk || !jahrOk || !datum.isValid())
         return std::nullopt;
     TTurnierVerzeichnis verzeichnis;
-    verzeichnis.SetTurniername(teile[0] + QLatin1Char(' ') + teile[1]);
+    verzeichnis.SetTurniername(FuerDieAnzeige(teile[0], kAnzeigeNameTwiederherstellungAuswahl) + QLatin1Char(' ')
+                               + FuerDieAnzeige(teile[1], kAnzeigeOrtTwiederherstellungAuswahl));
     verzeichnis.SetTurnierdatum(QDateTime(datum, QTime(0, 0)));
     return verzeichnis;
 }
 
 std::vector<TTurnierOrdner> LeseTurnierOrdner(const QString& aBackupVerz)
 {
+    // A name or place too long for a folder was shortened to its beginning, "~" and a checksum:
+    // the list shows it from the tournament file.
+    static const QRegularExpression gekuerzt(QStringLiteral("~[0-9a-f]{8}_"));
     std::vector<TTurnierOrdner> ordner;
     const QStringList namen = QDir(aBackupVerz).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : namen) {
         if (name.compare(QLatin1String("archive"), Qt::CaseInsensitive) == 0)
             continue;
-        if (const auto verzeichnis = TurnierVerzeichnisAusOrdnername(name))
+        if (auto verzeichnis = TurnierVerzeichnisAusOrdnername(name)) {
+            if (gekuerzt.match(name).hasMatch()) {
+                if (const auto ganz = TurniernameAusDatei(MitSchraegstrich(aBackupVerz) + name + QStringLiteral(".xml")))
+                    verzeichnis->SetTurniername(*ganz);
+            }
             ordner.push_back(TTurnierOrdner{name, *verzeichnis});
-        else
+        } else
             InfoTwiederherstellungAuswahl(QStringLiteral("Ordner %1 ist kein Turnierordner und wird nicht angeboten").arg(name));
     }
     std::stable_sort(ordner.begin(), ordner.end(), [](const TTurnierOrdner& a, const TTurnierOrdner& b) {
@@ -123,11 +168,16 @@ qsizetype LetzterStand(const std::vector<TTurnierFortschritt>& aEintraege)
 
 // ---- Snapshot files -------------------------------------------------------------------------
 
+bool IstSnapshotName(const QString& aName)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9]{4,}_[^/\\\\:]+\\.xml$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return form.match(aName).hasMatch() && !aName.contains(QLatin1String(".."));
+}
+
 std::optional<QString> SnapshotImOrdner(const QString& aOrdner, const QString& aName)
 {
-    static const QRegularExpression form(QStringLiteral("^[0-9]{4}_[^/\\\\:]+\\.xml$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    if (aOrdner.isEmpty() || !form.match(aName).hasMatch() || aName.contains(QLatin1String("..")))
+    if (aOrdner.isEmpty() || !IstSnapshotName(aName))
         return std::nullopt;
     const QString pfad = MitSchraegstrich(aOrdner) + aName;
     const QFileInfo info(pfad);
@@ -307,8 +357,11 @@ tl::expected<QString, QString> ArchiviereTurnierordner(const QString& aBackupVer
     const QString archiv = basis + QStringLiteral("archive/");
     // A missing archive folder is logged; the archive itself then fails below.
     OrdnerAnlegen(archiv, kModulTwiederherstellungAuswahl);
-    const QString pfad = archiv + QStringLiteral("Statusbackup_") + aJetzt.toString(QStringLiteral("HH_mm_ss"))
-                       + QLatin1Char('_') + aOrdnername + QStringLiteral(".zip");
+    // The folder's name may take the whole of an entry: in the archive's name it is shortened
+    // as far as the time before it and the zip writer's temporary name need.
+    const QString pfad = archiv
+                       + NameMitZusatz(QStringLiteral("Statusbackup_") + aJetzt.toString(QStringLiteral("HH_mm_ss")) + QLatin1Char('_'),
+                                       aOrdnername, u".zip");
     auto zip = TZipDatei::Oeffnen(pfad);
     if (!zip)
         return tl::make_unexpected(zip.error());

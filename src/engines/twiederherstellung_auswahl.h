@@ -30,11 +30,14 @@ struct TTurnierOrdner {
 };
 
 // Name and date from a folder name "<name>_<place>_<dd>_<mm>_<yyyy...>": the name is the first
-// two parts joined by a blank, the date the last three (the year the first four characters of
-// the last part). nullopt for a name that does not read so (a folder made by hand).
+// two parts joined by a blank (each shortened for the list with "…" beyond 100 and 40
+// characters), the date the last three (the year the first four characters of the last part).
+// nullopt for a name that does not read so (a folder made by hand).
 [[nodiscard]] std::optional<TTurnierVerzeichnis> TurnierVerzeichnisAusOrdnername(const QString& aOrdnername);
 // The tournament folders below aBackupVerz, newest date first; "archive" and folders whose
-// names do not read are left out.
+// names do not read are left out. A folder whose name or place was shortened for the file
+// system names its tournament by name and place from its tournament file (shortened for the
+// list with "…").
 [[nodiscard]] std::vector<TTurnierOrdner> LeseTurnierOrdner(const QString& aBackupVerz);
 
 // ---- Journal entries and the restore point --------------------------------------------------
@@ -53,6 +56,8 @@ struct TTurnierOrdner {
 // digits, "_", no folder part) naming a regular file inside aOrdner; nullopt otherwise (empty,
 // "-1", a relative path, a folder, a link leading elsewhere).
 [[nodiscard]] std::optional<QString> SnapshotImOrdner(const QString& aOrdner, const QString& aName);
+// Whether aName has the form of a bare snapshot file name, as SnapshotImOrdner asks.
+[[nodiscard]] bool IstSnapshotName(const QString& aName);
 // The snapshot files written after entry aBis: the table snapshots (type 31) in the
 // tournament's backup folder, the discipline snapshots (type 30) in their discipline's folder.
 // Only files that SnapshotImOrdner accepts; a name it refuses is logged and left alone.
@@ -86,7 +91,8 @@ tl::expected<void, QString> SchneideJournal(const QString& aDatei, const TTurnie
 // ---- Archive and live-ticker actions --------------------------------------------------------
 
 // Packs the folder aBackupVerz + aOrdnername, all files and sub-folders, with the best
-// compression into aBackupVerz + "archive/Statusbackup_<hh_nn_ss>_<aOrdnername>.zip"; returns
+// compression into aBackupVerz + "archive/Statusbackup_<hh_nn_ss>_<aOrdnername>.zip", the
+// folder's name shortened there when the archive's name would not fit the file system; returns
 // the archive's path. The folder "archive" is created when missing.
 tl::expected<QString, QString> ArchiviereTurnierordner(const QString& aBackupVerz, const QString& aOrdnername,
                                                       const QDateTime& aJetzt);

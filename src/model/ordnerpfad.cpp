@@ -2,7 +2,13 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
 
 #include "utility/nxlogging.h"
 #include "utility/unitutility.h"
@@ -84,6 +90,23 @@ QString KurzerDateiname(const QString& aName, qsizetype aMaxBytes, QStringView a
     return KuerzenOrdnerpfad(rumpf, endung, aMaxBytes, PruefsummeOrdnerpfad(aName));
 }
 
+QString NameMitZusatz(QStringView aVorsatz, const QString& aName, QStringView aNachsatz)
+{
+    const qsizetype zusatz = Utf8BytesOrdnerpfad(aVorsatz) + Utf8BytesOrdnerpfad(aNachsatz);
+    return aVorsatz.toString() + KurzerDateiname(aName, PlatzFuerNamen(zusatz)) + aNachsatz.toString();
+}
+
+QString KuerzelFuerDateien(const QString& aCode, const QString& aErsatz)
+{
+    // Around the code in a snapshot's name: a number of up to six digits and "_", then "_",
+    // the date "dd_mm_yyyy" and ".xml".
+    static constexpr qsizetype kPlatz = PlatzFuerNamen(7 + 1 + 10 + 4);
+    const QString code = KurzerNamensteil(aCode, kPlatz);
+    if (code.isEmpty() || code.count(QLatin1Char('.')) == code.size())
+        return aErsatz;
+    return code;
+}
+
 QString KurzerNamensteil(const QString& aText, qsizetype aMaxBytes)
 {
     // The file-name rule drops a few characters; a text much longer than the limit cannot fit.
@@ -111,6 +134,51 @@ QString NameImOrdner(const QString& aBasis, const QString& aName)
     return pfad;
 }
 
+namespace {
+
+// Why aOrdner cannot be made: its levels from the top, the first that is a file or that cannot
+// be made tells (a made one stays, as the creation would have left it).
+QString GrundOrdnerpfad(const QString& aOrdner)
+{
+    const QString pfad = QDir::cleanPath(QDir(QDir::fromNativeSeparators(aOrdner)).absolutePath());
+    QString ebene = pfad.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
+    for (const QString& teil : pfad.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (Utf8BytesOrdnerpfad(teil) > MaxEintragBytes)
+            return QStringLiteral("der Name %1 ist für das Dateisystem zu lang").arg(teil);
+        const QString oben = ebene;
+        ebene += (ebene.isEmpty() || ebene.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + teil;
+        const QFileInfo info(ebene);
+        if (info.isDir())
+            continue;
+        if (info.exists() || info.isSymLink())
+            return QStringLiteral("an seiner Stelle steht die Datei %1").arg(ebene);
+        if (::mkdir(QFile::encodeName(ebene).constData(), 0777) == 0)
+            continue;
+        const int fehler = errno;
+        switch (fehler) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return QStringLiteral("keine Schreibrechte in %1").arg(oben);
+        case ENAMETOOLONG:
+            return QStringLiteral("der Pfad ist für das Dateisystem zu lang");
+        case EEXIST:
+        case ENOTDIR:
+            return QStringLiteral("an seiner Stelle steht die Datei %1").arg(ebene);
+        default:
+            return QString::fromLocal8Bit(std::strerror(fehler));
+        }
+    }
+    return QStringLiteral("Grund unbekannt");
+}
+
+} // namespace
+
+QString OrdnerFehltMeldung(const QString& aOrdner)
+{
+    return QStringLiteral("Verzeichnis %1 kann nicht angelegt werden: %2").arg(aOrdner, GrundOrdnerpfad(aOrdner));
+}
+
 bool OrdnerAnlegen(const QString& aOrdner, const QString& aModul)
 {
     if (aOrdner.isEmpty())
@@ -118,7 +186,6 @@ bool OrdnerAnlegen(const QString& aOrdner, const QString& aModul)
     if (QFileInfo(aOrdner).isDir() || QDir().mkpath(aOrdner))
         return true;
     if (TNxLogger* logger = getDefaultLogger())
-        logger->warn(aModul, QStringLiteral("Verzeichnis ") + aOrdner + QStringLiteral(" kann nicht angelegt werden"),
-                     NXLCAT_NONE);
+        logger->warn(aModul, OrdnerFehltMeldung(aOrdner), NXLCAT_NONE);
     return false;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "model/ordnerpfad.h"
 #include "model/tspiel.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
@@ -306,9 +307,10 @@ QStringList TeilnehmerlisteZeilen(const std::vector<TSpieler*>& aSpieler)
 
 QString TeilnehmerlisteDateiname(const TTurnier& aTurnier)
 {
-    return QStringLiteral("Teilnehmerliste_") + BereinigeDateiname(aTurnier.Name()) + QLatin1Char('_')
-           + BereinigeDateiname(aTurnier.Ort()) + QLatin1Char('_')
-           + aTurnier.Turnierstart().date().toString(QStringLiteral("yyyy_MM_dd")) + QStringLiteral(".csv");
+    return NameMitZusatz(u"Teilnehmerliste_",
+                         BereinigeDateiname(aTurnier.Name()) + QLatin1Char('_') + BereinigeDateiname(aTurnier.Ort()),
+                         QLatin1Char('_') + aTurnier.Turnierstart().date().toString(QStringLiteral("yyyy_MM_dd"))
+                             + QStringLiteral(".csv"));
 }
 
 QByteArray CSVDateiinhalt(const QStringList& aZeilen)

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "engines/tdisziplin.h"
+#include "model/ordnerpfad.h"
 #include "model/tbenutzer.h"
 #include "model/teinstellungen.h"
 #include "model/tspieler.h"
@@ -176,9 +177,7 @@ void TDaten::LegeVerzeichnisAn(const QString& aVerzeichnis) const
 {
     // A missing folder only makes the later file operations on it fail; the start goes on.
     if (!QDir().mkpath(aVerzeichnis))
-        getDefaultLogger()->warn(kModulTdaten, QStringLiteral("Verzeichnis ") + aVerzeichnis
-                                             + QStringLiteral(" kann nicht angelegt werden"),
-                                 NXLCAT_STARTUP);
+        getDefaultLogger()->warn(kModulTdaten, OrdnerFehltMeldung(aVerzeichnis), NXLCAT_STARTUP);
 }
 
 void TDaten::Aufbauen()

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "model/ordnerpfad.h"
 #include "utility/nxlogging.h"
 #include "utility/programmpfad.h"
 #include "utility/startlog.h"
@@ -174,8 +175,7 @@ void TEinstellungen::ReadIniFile(const QString& aDatei, const QString& aStartLog
     }
 
     if (!aStartLogVerz.isEmpty() && !QDir().mkpath(aStartLogVerz))
-        log->warn(kModulTeinstellungen, QStringLiteral("Verzeichnis %1 kann nicht angelegt werden").arg(aStartLogVerz),
-                  NXLCAT_STARTUP);
+        log->warn(kModulTeinstellungen, OrdnerFehltMeldung(aStartLogVerz), NXLCAT_STARTUP);
 }
 
 void TEinstellungen::LeseLogEinstellungen(const TIniDatei& aIni, bool aLogGlobaleSetzen)

@@ -13,6 +13,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "engines/neuesturnier.h"
 #include "engines/tdisziplin.h"
 #include "model/ordnerpfad.h"
 #include "model/tdaten.h"
@@ -209,14 +210,29 @@ tl::expected<TSpielmodus, QString> LeseSpielmodusXML(const pugi::xml_node& aElem
     return m;
 }
 
+QString KuerzelAusDatei(const QString& aCode, int aSlot)
+{
+    const QStringList& feste = FesteDisziplinCodes();
+    const QString ersatz = aSlot >= 0 && aSlot < feste.size() ? feste.at(aSlot)
+                                                              : QStringLiteral("B%1").arg(aSlot - static_cast<int>(feste.size()) + 1);
+    const QString code = KuerzelFuerDateien(aCode, ersatz);
+    if (code != aCode) {
+        if (TNxLogger* log = getDefaultLogger())
+            log->warn(kModulXmlfunktionenLesen,
+                      QStringLiteral("Kürzel der Disziplin %1 taugt nicht als Ordnername, ersetzt durch %2").arg(aSlot).arg(code),
+                      NXLCAT_NONE);
+    }
+    return code;
+}
+
 tl::expected<TDisziplinXML, QString> LeseDisziplinXML(const pugi::xml_node& aElement)
 {
     TXMLElementLeser l(aElement);
     TDisziplinXML d;
     d.Element = aElement;
-    d.Bezeichnung = l.Text("Bezeichnung");
     d.BezeichnungLang = l.Text("BezeichnungLang");
     d.ID = l.Zahl("ID");
+    d.Bezeichnung = KuerzelAusDatei(l.Text("Bezeichnung"), d.ID);
     d.Einzel = l.Bool("Einzel");
     d.Kategorie = l.Zahl("Kategorie");
     d.Mixed = l.BoolOpt("Mixed");

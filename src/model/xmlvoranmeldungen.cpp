@@ -149,9 +149,9 @@ tl::expected<bool, QString> SetVoranmeldungenFromXML(const pugi::xml_node& aWurz
             continue;
         TXMLElementLeser d(kind);
         TVoranmeldungDisziplin v;
-        v.Bezeichnung = d.Text("Bezeichnung");
         v.BezeichnungLang = d.Text("BezeichnungLang");
         v.ID = d.Zahl("ID");
+        v.Bezeichnung = KuerzelAusDatei(d.Text("Bezeichnung"), v.ID);
         v.Einzel = d.Bool("Einzel");
         v.Kategorie = d.Zahl("Kategorie");
         v.MaxTeilnehmer = d.ZahlOpt("MaxTeilnehmer").value_or(-1);

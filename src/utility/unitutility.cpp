@@ -142,7 +142,8 @@ QString BereinigeDateiname(const QString& aText)
     for (QChar c : aText) {
         if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
             text += QLatin1Char('-');
-        else if (!entfernen.contains(c))
+        // Control characters (TAB, ESC, DEL ...) make names that can be neither typed nor shown.
+        else if (!entfernen.contains(c) && c.category() != QChar::Other_Control)
             text += c;
     }
     return text;

@@ -30,7 +30,8 @@ void GetDateiversion(const QString& aDatei, TDateiversion& aVersion, QString& aT
 // True when aText contains none of the forbidden characters: strict: " * / : < > ? \ |;
 // otherwise: blank " ' + ; < = > ? [ \ ] |.
 [[nodiscard]] bool PruefeDateiname(const QString& aText, bool aStrikt);
-// "/" and "\" become "-"; ":", "*", "?", '"', "<", ">" and "|" are removed.
+// "/" and "\" become "-"; ":", "*", "?", '"', "<", ">", "|" and control characters (U+0000 to
+// U+001F, U+007F to U+009F) are removed.
 [[nodiscard]] QString BereinigeDateiname(const QString& aText);
 
 // Replaces "&quot;", "&amp;", "&acute;" and the named entities of U+00C0 to U+00FF (with

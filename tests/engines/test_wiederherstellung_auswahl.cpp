@@ -137,6 +137,79 @@ TEST_F(RestoreOrdnerTest, NurSnapshotdateienImEigenenOrdnerWerdenGeloescht)
     EXPECT_TRUE(SnapshotImOrdner(FDisziplinVerz, FSnapshotA).has_value());
 }
 
+// A discipline snapshot is read only as a plain file inside the discipline's folder, as the
+// table snapshot: a journal line naming a path elsewhere is passed over (the snapshot before it
+// is restored), a link in the folder is refused; nothing from outside becomes the snapshot the
+// owner hands on to its clients.
+TEST_F(RestoreOrdnerTest, DisziplinSnapshotNurAusDemEigenenOrdner)
+{
+    const QString draussen = FBackup + QStringLiteral("0009_OD_01_06_2024.xml");
+    ASSERT_TRUE(QFile::copy(Snapshot(FSnapshotB), draussen));
+    QStringList zeilen = Fuenfundzwanzig();
+    zeilen.append(TStatuszeile::Backupdatei(0, 25, QStringLiteral("../../0009_OD_01_06_2024.xml"), QStringLiteral("Snapshot"))
+                      .MitZeit(kBeginn.addSecs(25)));
+    SchreibeJournal(zeilen);
+    TWiederherstellungsAuftrag auftrag = Auftrag(0);
+    auftrag.Bis = LetzterStand(auftrag.Eintraege);
+    const auto ergebnis = LaufendesTurnierWiederherstellen(auftrag);
+    ASSERT_TRUE(ergebnis) << ergebnis.error().toStdString();
+    ASSERT_NE(Turnier().Disziplin(0), nullptr);
+    EXPECT_EQ(Turnier().Disziplin(0)->AktBackupDatei(), Snapshot(FSnapshotB));
+    EXPECT_EQ(Turnier().Disziplin(0)->BackupCount(), SnapshotNummer(FSnapshotB) + 1);
+
+    // A link in the discipline's folder to that file: refused like a missing snapshot.
+    ASSERT_TRUE(QFile::link(draussen, FDisziplinVerz + QStringLiteral("0009_OD_01_06_2024.xml")));
+    zeilen.back() = TStatuszeile::Backupdatei(0, 25, QStringLiteral("0009_OD_01_06_2024.xml"), QStringLiteral("Snapshot"))
+                        .MitZeit(kBeginn.addSecs(25));
+    SchreibeJournal(zeilen);
+    auftrag = Auftrag(0);
+    auftrag.Bis = LetzterStand(auftrag.Eintraege);
+    const auto verweigert = LaufendesTurnierWiederherstellen(auftrag);
+    ASSERT_FALSE(verweigert);
+    EXPECT_TRUE(verweigert.error().contains(QStringLiteral("fehlt"))) << verweigert.error().toStdString();
+    if (const TDisziplin* disziplin = FDaten->Turnier() ? FDaten->Turnier()->Disziplin(0) : nullptr)
+        EXPECT_FALSE(disziplin->AktBackupDatei().contains(QStringLiteral("0009_"))) << disziplin->AktBackupDatei().toStdString();
+}
+
+// A discipline code read from a state file names the discipline's folder and snapshots: one
+// that cannot (dots only, control characters, too long for a snapshot's name) is cleaned on
+// reading, and the discipline keeps its snapshots; a code that can stays as it is.
+TEST_F(RestoreOrdnerTest, DisziplinkuerzelAusDerDateiBenenntOrdnerUndSnapshots)
+{
+    const struct {
+        QString Code;
+        QString Erwartet;
+    } faelle[] = {
+        {QStringLiteral("OD"), QStringLiteral("OD")},
+        {QStringLiteral("B 1"), QStringLiteral("B 1")},
+        {QStringLiteral(".."), QStringLiteral("OD")},
+        {QStringLiteral("\t"), QStringLiteral("OD")},
+        {QStringLiteral("O\x1b\x7f" "D"), QStringLiteral("OD")},
+        {QStringLiteral("a/b"), QStringLiteral("a-b")},
+        {QString(300, QLatin1Char('K')), {}},
+    };
+    const QString datei = FBackup + FOrdnername + QStringLiteral(".xml");
+    for (const auto& fall : faelle) {
+        Turnier().Disziplin(0)->SetBezeichnung(fall.Code);
+        ASSERT_TRUE(FDaten->SaveAsXML(datei));
+        const auto geladen = FDaten->LadeTurnierdateiAusDatei(datei);
+        ASSERT_TRUE(geladen) << geladen.error().toStdString();
+        TDisziplin* disziplin = Turnier().Disziplin(0);
+        ASSERT_NE(disziplin, nullptr);
+        const QString code = disziplin->Bezeichnung();
+        if (!fall.Erwartet.isEmpty())
+            EXPECT_EQ(code, fall.Erwartet);
+        EXPECT_TRUE(code.startsWith(fall.Code.left(20)) || !fall.Erwartet.isEmpty()) << code.toStdString();
+        disziplin->SetBackupVerz();
+        ASSERT_FALSE(disziplin->BackupVerz().isEmpty()) << fall.Code.size();
+        EXPECT_EQ(QFileInfo(QDir::cleanPath(disziplin->BackupVerz())).path() + QLatin1Char('/'), Turnier().BackupVerz());
+        const auto snapshot = disziplin->SaveStatusAsXML(QStringLiteral("Probe"));
+        ASSERT_TRUE(snapshot) << snapshot.error().toStdString();
+        EXPECT_TRUE(QFileInfo(disziplin->AktBackupDatei()).isFile()) << disziplin->AktBackupDatei().toStdString();
+        EXPECT_TRUE(disziplin->AktBackupDatei().startsWith(disziplin->BackupVerz()));
+    }
+}
+
 TEST_F(RestoreOrdnerTest, TischSnapshotNurAusTyp31UndNurBekannteTische)
 {
     // The table snapshot written with the tables as they are, then the tables changed.

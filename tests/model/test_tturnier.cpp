@@ -188,6 +188,20 @@ TEST_F(TurnierNamenTest, DateinameNachDerDateinamensregel)
     EXPECT_EQ(Turnier().Dateiname(), QStringLiteral("Stadt-Cup 2022_Köln_04_07_2022"));
 }
 
+// Control characters in name or place (TAB, ESC, DEL, a line break) go like the forbidden ones:
+// the folders and the state file carry none.
+TEST_F(TurnierNamenTest, SteuerzeichenKommenInKeinenDateinamen)
+{
+    Turnier().SetName(QStringLiteral("Stadt\tCup\x1b[1m 2022\x7f"));
+    Turnier().SetOrt(QStringLiteral("K\u00f6\r\nln"));
+    Turnier().ErstelleDateiname();
+    EXPECT_EQ(Turnier().Dateiname(), QStringLiteral("StadtCup[1m 2022_K\u00f6ln_04_07_2022"));
+    ASSERT_TRUE(Turnier().SetBackupVerz());
+    ASSERT_TRUE(Turnier().SetErgebnisVerz());
+    EXPECT_EQ(Turnier().BackupVerz(), FDaten->BackupVerz() + Turnier().Dateiname() + QLatin1Char('/'));
+    EXPECT_EQ(Turnier().ErgebnisVerz(), FDaten->ErgebnisVerz() + QStringLiteral("2022_07_04_StadtCup[1m 2022 (K\u00f6ln)/"));
+}
+
 TEST_F(TurnierNamenTest, SicherungsordnerLiegtImSicherungsordnerDesProgramms)
 {
     Turnier().SetBackupVerz();
@@ -237,6 +251,8 @@ TEST(NameImOrdner, NamenOhneEigenenEintragWerdenAbgelehnt)
         {QStringLiteral("."), QString()},
         {QStringLiteral(""), QString()},
         {QStringLiteral("?*:"), QString()},
+        {QStringLiteral("O\tD\x7f"), QStringLiteral("/tmp/basis/OD")},
+        {QStringLiteral("\x1b"), QString()},
     };
     for (const TFall& fall : faelle)
         EXPECT_EQ(NameImOrdner(basis, fall.Name), fall.Erwartet) << fall.Name.toStdString();

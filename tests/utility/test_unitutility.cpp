@@ -79,6 +79,9 @@ TEST(UnitUtility, BereinigeDateiname)
         {"Müller's Cup 1.5", "Müller's Cup 1.5"},
         {"//", "--"},
         {"", ""},
+        // Control characters go like the forbidden ones: TAB, ESC, DEL, a line break, C1.
+        {"Pokal\tHalle\x1b[1m\x7f", "PokalHalle[1m"},
+        {"Nord\r\nS\xc2\x85\xc2\x9fud", "NordSud"},
     };
     for (const auto& c : cases) {
         const QString bereinigt = BereinigeDateiname(QString::fromUtf8(c.text));

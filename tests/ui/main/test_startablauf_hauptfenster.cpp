@@ -16,19 +16,31 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
 #include <optional>
 #include <stdexcept>
 
+#include <unistd.h>
+
 #include "engines/tdisziplin.h"
+#include "engines/tturniercontroller.h"
+#include "model/ports/irueckfrageport.h"
+#include "model/tdatendateien.h"
 #include "model/teinstellungen.h"
+#include "model/tspiel.h"
 #include "model/tspieler.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
 #include "net/tworkerbus.h"
 #include "net/tworkerverbund.h"
+#include "support/turnierablauf.h"
+#include "support/zipinhalt.h"
+#include "ui/dialogs/tdisziplinkonfigdlg.h"
+#include "ui/dialogs/tdisziplinstartendlg.h"
+#include "ui/dialogs/tfehlerberichtdlg.h"
 #include "ui/dialogs/tneuesturnierdlgv2.h"
 #include "ui/dialogs/tostrabeldlg.h"
 #include "ui/dialogs/ttischzuordnungdlgv2.h"
@@ -36,9 +48,13 @@
 #include "ui/dialogs/tturnierwiederherstellendlg.h"
 #include "ui/display/tformuebersicht.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
+#include "ui/main/listen/tteilnehmerlisteseite.h"
 #include "ui/main/tformladenprogrammstart.h"
 #include "ui/registration/anmeldemodelle.h"
 #include "ui/registration/tteamsdlg.h"
+#include "ui_tdisziplinkonfigdlg.h"
+#include "ui_tdisziplinstartendlg.h"
+#include "ui_tfehlerberichtdlg.h"
 #include "ui_tneuesturnierdlgv2.h"
 #include "ui_tostrabeldlg.h"
 #include "ui_tteamsdlg.h"
@@ -50,6 +66,16 @@
 namespace {
 
 using hauptfenstertest::HauptfensterTest;
+
+// Every question of the match flow ("... Vorrunde 2 starten?") answered "Ja".
+class JaRueckfrageStartablauf : public IRueckfragePort
+{
+public:
+    TRueckfrageAntwort Bestaetigen(const QString& /*aText*/, TRueckfrageKnoepfe aKnoepfe) override
+    {
+        return aKnoepfe == TRueckfrageKnoepfe::JaNein ? TRueckfrageAntwort::Ja : TRueckfrageAntwort::Ok;
+    }
+};
 
 class StartablaufHauptfenster : public HauptfensterTest
 {
@@ -92,6 +118,95 @@ protected:
             Klick(ui.CheckBoxOffenesDoppel);
         Klick(ui.CheckBoxOffenesEinzel);
         Klick(ui.BtnWeiter);
+    }
+
+    // Four players more in the register, for the registration.
+    static void VierSpielerAnlegen(TDaten& aDaten, std::vector<TSpieler*>& aSpieler)
+    {
+        for (int i = 0; i < 4; ++i) {
+            auto s = std::make_unique<TSpieler>();
+            s->SetID(900 + i);
+            s->SetSpielernummer(QStringLiteral("07-%1").arg(i));
+            s->SetVorname(QStringLiteral("Vorname%1").arg(i));
+            s->SetNachname(QStringLiteral("Spieler%1").arg(i));
+            s->SetGeschlecht(true);
+            s->SetKategorie(1);
+            s->SetLizenz(QStringLiteral("A"));
+            s->SetMitgliedsstatus(1);
+            aSpieler.push_back(aDaten.AddSpieler(std::move(s)));
+        }
+    }
+
+    // aSpieler registered for the open singles by a double click and "Anmelden OE" each, then "Weiter".
+    static void Anmelden(TTeamsDlg& aTeams, const std::vector<TSpieler*>& aSpieler)
+    {
+        aTeams.resize(1264, 782);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&aTeams));
+        Ui::TTeamsDlg& ui = aTeams.Oberflaeche();
+        QTableView* grid = ui.GridSpieler;
+        const auto& liste = aTeams.SpielerModell()->Spieler();
+        for (TSpieler* s : aSpieler) {
+            const auto it = std::find(liste.begin(), liste.end(), s);
+            ASSERT_NE(it, liste.end());
+            const QModelIndex index = grid->model()->index(static_cast<int>(it - liste.begin()), 1);
+            grid->scrollTo(index);
+            const QPoint punkt = grid->visualRect(index).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, punkt);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, punkt);
+            QPushButton* anmelden = nullptr;
+            for (int i = 1; i <= 6; ++i) {
+                QPushButton* k = aTeams.EinzelKnopf(1, i);
+                if (k->isVisible() && k->text() == QStringLiteral("Anmelden OE"))
+                    anmelden = k;
+            }
+            ASSERT_NE(anmelden, nullptr);
+            QTest::mouseClick(anmelden, Qt::LeftButton);
+        }
+        Klick(ui.BtnWeiter);
+    }
+
+    // A tournament name of aBytes bytes (UTF-8) with umlauts, as the dialog keeps it (trimmed).
+    static QString LangerName(int aBytes)
+    {
+        QString name;
+        for (int bytes = 0; bytes < aBytes;) {
+            const QChar c = QStringLiteral("Pokal der Stadtwerke Ölbach für Jugend und Ältere ").at(name.size() % 50);
+            name += c;
+            bytes += c.unicode() < 0x80 ? 1 : 2;
+        }
+        if (name.endsWith(QLatin1Char(' ')))
+            name.back() = QLatin1Char('x');
+        return name;
+    }
+
+    // The dialogs of a new tournament aName in Halle with open singles, each named in aAblauf:
+    // the start screen ("Neues Turnier", then "Programm beenden"), the tournament dialog (after
+    // aVorDemTurnier), the tables (aTische) and the registration (aTeams).
+    static std::function<void(QDialog&)> NeuesTurnierAblauf(const QString& aName, QStringList& aAblauf,
+                                                            std::function<void(TTischzuordnungDlgV2&)> aTische,
+                                                            std::function<void(TTeamsDlg&)> aTeams,
+                                                            std::function<void()> aVorDemTurnier = {})
+    {
+        return [=, &aAblauf](QDialog& aDialog) {
+            aDialog.show();
+            if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+                ErstNeuesTurnierDannBeenden(*start, aAblauf);
+            } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+                aAblauf << QStringLiteral("Turnier");
+                if (aVorDemTurnier)
+                    aVorDemTurnier();
+                OffenesEinzelAnlegen(*turnier, aName);
+            } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+                aAblauf << QStringLiteral("Tische");
+                aTische(*tische);
+            } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+                aAblauf << QStringLiteral("Anmeldung");
+                aTeams(*teams);
+            } else {
+                ADD_FAILURE() << aDialog.metaObject()->className();
+                aDialog.reject();
+            }
+        };
     }
 
     static void ZweiTische(TTischzuordnungDlgV2& aDialog)
@@ -241,20 +356,6 @@ TEST_F(StartablaufHauptfenster, NeuesTurnierBisZurAnzeigeUndZusaetzlicheDiszipli
 {
     SchreibeEinstellungen({}, false);
     std::vector<TSpieler*> spieler;
-    const auto spielerAnlegen = [&spieler](TDaten& aDaten) {
-        for (int i = 0; i < 4; ++i) {
-            auto s = std::make_unique<TSpieler>();
-            s->SetID(900 + i);
-            s->SetSpielernummer(QStringLiteral("07-%1").arg(i));
-            s->SetVorname(QStringLiteral("Vorname%1").arg(i));
-            s->SetNachname(QStringLiteral("Spieler%1").arg(i));
-            s->SetGeschlecht(true);
-            s->SetKategorie(1);
-            s->SetLizenz(QStringLiteral("A"));
-            s->SetMitgliedsstatus(1);
-            spieler.push_back(aDaten.AddSpieler(std::move(s)));
-        }
-    };
     QStringList ablauf;
     const auto dialoge = [&](QDialog& aDialog) {
         aDialog.show();
@@ -265,36 +366,14 @@ TEST_F(StartablaufHauptfenster, NeuesTurnierBisZurAnzeigeUndZusaetzlicheDiszipli
         } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
             ablauf << QStringLiteral("Turnier");
             // The register the start-up window loaded, and four players more.
-            spielerAnlegen(*Daten());
+            VierSpielerAnlegen(*Daten(), spieler);
             OffenesEinzelAnlegen(*turnier, QStringLiteral("Stadtmeisterschaft"));
         } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
             ablauf << QStringLiteral("Tische");
             ZweiTische(*tische);
         } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
             ablauf << QStringLiteral("Anmeldung");
-            teams->resize(1264, 782);
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(teams));
-            Ui::TTeamsDlg& ui = teams->Oberflaeche();
-            QTableView* grid = ui.GridSpieler;
-            const auto& liste = teams->SpielerModell()->Spieler();
-            for (TSpieler* s : spieler) {
-                const auto it = std::find(liste.begin(), liste.end(), s);
-                ASSERT_NE(it, liste.end());
-                const QModelIndex index = grid->model()->index(static_cast<int>(it - liste.begin()), 1);
-                grid->scrollTo(index);
-                const QPoint punkt = grid->visualRect(index).center();
-                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, punkt);
-                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, punkt);
-                QPushButton* anmelden = nullptr;
-                for (int i = 1; i <= 6; ++i) {
-                    QPushButton* k = teams->EinzelKnopf(1, i);
-                    if (k->isVisible() && k->text() == QStringLiteral("Anmelden OE"))
-                        anmelden = k;
-                }
-                ASSERT_NE(anmelden, nullptr);
-                QTest::mouseClick(anmelden, Qt::LeftButton);
-            }
-            Klick(ui.BtnWeiter);
+            Anmelden(*teams, spieler);
         } else {
             ADD_FAILURE() << aDialog.metaObject()->className();
             aDialog.reject();
@@ -355,34 +434,10 @@ class LangerTurniername : public StartablaufHauptfenster, public ::testing::With
 TEST_P(LangerTurniername, LaeuftMitSeinerSicherung)
 {
     SchreibeEinstellungen({}, false);
-    QString name;
-    for (int bytes = 0; bytes < GetParam();) {
-        const QChar c = QStringLiteral("Pokal der Stadtwerke Ölbach für Jugend und Ältere ").at(name.size() % 50);
-        name += c;
-        bytes += c.unicode() < 0x80 ? 1 : 2;
-    }
-    // The dialog trims the name.
-    if (name.endsWith(QLatin1Char(' ')))
-        name.back() = QLatin1Char('x');
+    const QString name = LangerName(GetParam());
     QStringList ablauf;
-    const auto dialoge = [&](QDialog& aDialog) {
-        aDialog.show();
-        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
-            ErstNeuesTurnierDannBeenden(*start, ablauf);
-        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
-            ablauf << QStringLiteral("Turnier");
-            OffenesEinzelAnlegen(*turnier, name);
-        } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
-            ablauf << QStringLiteral("Tische");
-            ZweiTische(*tische);
-        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
-            ablauf << QStringLiteral("Anmeldung");
-            Klick(teams->Oberflaeche().BtnWeiter);
-        } else {
-            ADD_FAILURE() << aDialog.metaObject()->className();
-            aDialog.reject();
-        }
-    };
+    const auto dialoge =
+        NeuesTurnierAblauf(name, ablauf, &ZweiTische, [](TTeamsDlg& aTeams) { Klick(aTeams.Oberflaeche().BtnWeiter); });
     QStringList meldungen;
     TFormTurnier& fenster = StarteMitStartbildschirm([&](TFormTurnier& aFenster) {
         aFenster.SetStartablaufAnzeige({dialoge, [&](bool, const QString& aText) { meldungen << aText; }, {}});
@@ -406,11 +461,266 @@ TEST_P(LangerTurniername, LaeuftMitSeinerSicherung)
 
 INSTANTIATE_TEST_SUITE_P(Bytes, LangerTurniername, ::testing::Values(200, 250, 300, 5000));
 
-// A tournament whose backup folder cannot be made (a file stands in its place) is not taken as
-// saved: the director is told why and the start screen comes back, no table dialog follows.
-TEST_F(StartablaufHauptfenster, TurnierOhneSicherungsordnerGehtZurueckZumStartbildschirm)
+// A tournament with a long name through "Neues Turnier", played, the program gone without
+// quitting, started again: the restore list names the tournament by its name, "Letzten Stand
+// laden" restores it and it plays on. Every file the program writes for it is written: the
+// backup folder, the state file, the journal, the table and discipline snapshots, the restore's
+// archive of the folder, the results folder, the participant list and the problem report.
+class LangerTurniernameNeustart : public StartablaufHauptfenster, public ::testing::WithParamInterface<int>
 {
-    SchreibeEinstellungen({}, false);
+protected:
+    void TearDown() override
+    {
+        if (Daten())
+            Daten()->SetRueckfrage(nullptr);
+        StartablaufHauptfenster::TearDown();
+    }
+
+    // The discipline's start as the director answers its dialogs: Swiss system, then "Weiter".
+    static void StartDialoge(QDialog& aDialog)
+    {
+        aDialog.show();
+        if (auto* start = dynamic_cast<TDisziplinStartenDlg*>(&aDialog)) {
+            Klick(start->ui->RBtnSchweizerSystem);
+            QTest::mouseClick(start->ui->BtnStarten, Qt::LeftButton);
+        } else if (auto* konfig = dynamic_cast<TDisziplinKonfigDlg*>(&aDialog)) {
+            QTest::mouseClick(konfig->ui->BtnWeiter, Qt::LeftButton);
+        } else if (auto* tische = dynamic_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+            QTest::mouseClick(tische->ui->BtnWeiter, Qt::LeftButton);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+        aDialog.hide();
+    }
+
+    // The running match with the lowest number finished, team 1 winning.
+    static void EinSpielBeenden()
+    {
+        std::vector<TSpiel*> laufend = Daten()->Turnier()->SpieleAktuell();
+        ASSERT_FALSE(laufend.empty());
+        TSpiel* spiel = *std::min_element(laufend.begin(), laufend.end(),
+                                          [](const TSpiel* a, const TSpiel* b) { return a->SpielID() < b->SpielID(); });
+        TTurnierController* controller = GTurnierController();
+        controller->SpielAufrufen(spiel, false);
+        spiel->SetGewinner(1);
+        spiel->SetSaetze(TSaetze{{1, {5, 3}}});
+        EXPECT_TRUE(SpielBeenden(*controller, spiel));
+        QApplication::processEvents();
+    }
+
+    // Two tables, both ticked for the open singles' preliminaries (the grid's column 4 below
+    // its two header rows).
+    static void ZweiTischeFuerDieVorrunde(TTischzuordnungDlgV2& aDialog)
+    {
+        aDialog.ui->EdtAnzahlTische->setValue(2);
+        Klick(aDialog.ui->BtnAddTable);
+        QTableWidget* grid = aDialog.ui->GridTische;
+        ASSERT_EQ(grid->item(0, 4)->text(), QStringLiteral("OE"));
+        for (int zeile = 2; zeile < grid->rowCount(); ++zeile) {
+            const QRect zelle = grid->visualRect(grid->model()->index(zeile, 4));
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, zelle.center());
+        }
+        Klick(aDialog.ui->BtnWeiter);
+    }
+
+    static int AnzahlDateien(const QString& aOrdner, const QString& aMaske)
+    {
+        return static_cast<int>(QDir(aOrdner).entryList({aMaske}, QDir::Files).size());
+    }
+
+    JaRueckfrageStartablauf FJa;
+};
+
+TEST_P(LangerTurniernameNeustart, WirdWiederhergestelltUndSpieltWeiter)
+{
+    SchreibeEinstellungen("[FEHLERBERICHT]\r\nSupportEMail=hilfe@example.org\r\n", false);
+    const QString name = LangerName(GetParam());
+    std::vector<TSpieler*> spieler;
+    QStringList ablauf;
+    const auto dialoge = NeuesTurnierAblauf(
+        name, ablauf, &ZweiTischeFuerDieVorrunde, [&spieler](TTeamsDlg& aTeams) { Anmelden(aTeams, spieler); },
+        [&spieler] { VierSpielerAnlegen(*Daten(), spieler); });
+    QStringList meldungen;
+    TFormTurnier* fenster = &StarteMitStartbildschirm([&](TFormTurnier& aFenster) {
+        aFenster.SetStartablaufAnzeige({dialoge, [&](bool, const QString& aText) { meldungen << aText; }, {}});
+    });
+    ASSERT_FALSE(fenster->Beenden());
+    EXPECT_EQ(meldungen, QStringList());
+    ASSERT_NE(Daten()->Turnier(), nullptr);
+    ASSERT_EQ(Daten()->Turnier()->Name(), name);
+    ASSERT_EQ(Daten()->Turnier()->Disziplin(1)->Teams().size(), 4u);
+    fenster->show();
+    fenster->resize(1400, 900);
+    Daten()->SetRueckfrage(&FJa);
+    fenster->SetStartDialogAnzeige(&StartDialoge);
+
+    // Started from its control panel; one of the two matches played.
+    QTest::mouseClick(fenster->RollOutVon(1)->Element<QPushButton>("BtnStarten"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(Daten()->Turnier()->Disziplin(1)->Gestartet());
+    ASSERT_EQ(Daten()->Turnier()->SpieleAktuell().size(), 2u);
+    EinSpielBeenden();
+    ASSERT_FALSE(HasFatalFailure());
+    const TTurnier* turnier = Daten()->Turnier();
+    ASSERT_NE(turnier, nullptr);
+    const QString backup = Daten()->BackupVerz();
+    const QString ordner = turnier->BackupVerz();
+    const QString ordnername = turnier->Dateiname();
+    const QString journal = ordner + StatusdateiName(turnier->Turnierstart());
+    const QString disziplinordner = turnier->Disziplin(1)->BackupVerz();
+    const QString ergebnisse = turnier->ErgebnisVerz();
+    turnier = nullptr;
+    ASSERT_TRUE(WarteBis([&] { return AnzahlDateien(ordner, QStringLiteral("*_Tische_*.xml")) > 0; }));
+    ASSERT_TRUE(WarteBis([&] { return AnzahlDateien(disziplinordner, QStringLiteral("*.xml")) > 0; }));
+    const int snapshots = AnzahlDateien(disziplinordner, QStringLiteral("*.xml"));
+
+    // Gone without quitting; started again: "Turnierstand laden", the tournament as the list
+    // names it, "Letzten Stand laden".
+    Daten()->SetRueckfrage(nullptr);
+    fFenster.reset();
+    SetzeDomaenenGlobaleZurueck();
+    QString zeile;
+    QStringList fehler;
+    int startbildschirme = 0;
+    fenster = &StarteMitStartbildschirm([&](TFormTurnier& aFenster) {
+        aFenster.SetStartablaufAnzeige({[&](QDialog& aDialog) {
+                                            auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog);
+                                            ASSERT_NE(start, nullptr);
+                                            aDialog.show();
+                                            Klick(++startbildschirme == 1 ? start->ui->BtnLaden : start->ui->BtnBeenden);
+                                        },
+                                        {},
+                                        {}});
+        aFenster.SetWiederherstellenOeffnen([&](TTurnierWiederherstellenDlg& aDlg) {
+            aDlg.SetMeldung([&](const QString& aText) { fehler << aText; });
+            aDlg.show();
+            const QAbstractItemModel* liste = aDlg.ui->ListTurniere->model();
+            ASSERT_EQ(liste->rowCount(), 1);
+            zeile = liste->index(0, 1).data().toString();
+            QTest::mouseClick(aDlg.ui->BtnTurnierLaden, Qt::LeftButton);
+            ASSERT_TRUE(aDlg.ui->RadioButtonLetzterStand->isChecked());
+            QTest::mouseClick(aDlg.ui->BtnTurnierLaden, Qt::LeftButton);
+        });
+    });
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.join(QLatin1Char('\n')).toStdString();
+    // The list shows the name's beginning, shortened for the list, not the folder's checksum.
+    EXPECT_TRUE(zeile.startsWith(name.left(60))) << zeile.toStdString();
+    EXPECT_TRUE(zeile.endsWith(QStringLiteral(" Halle"))) << zeile.toStdString();
+    EXPECT_FALSE(zeile.contains(QLatin1Char('~'))) << zeile.toStdString();
+    EXPECT_LE(zeile.size(), 160) << zeile.toStdString();
+    ASSERT_FALSE(fenster->Beenden());
+    ASSERT_EQ(startbildschirme, 1);
+    ASSERT_NE(Daten()->Turnier(), nullptr);
+    EXPECT_EQ(Daten()->Turnier()->Name(), name);
+    EXPECT_EQ(Daten()->Turnier()->BackupVerz(), ordner);
+    ASSERT_EQ(Daten()->Turnier()->SpieleAktuell().size(), 1u);
+
+    // Plays on: the round's last match, and the next round drawn.
+    fenster->show();
+    fenster->resize(1400, 900);
+    Daten()->SetRueckfrage(&FJa);
+    fenster->SetStartDialogAnzeige(&StartDialoge);
+    EinSpielBeenden();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Daten()->Turnier()->Disziplin(1)->AktRunde()->Rundennummer(), 2);
+    EXPECT_EQ(Daten()->Turnier()->SpieleAktuell().size(), 2u);
+    EXPECT_TRUE(WarteBis([&] { return AnzahlDateien(disziplinordner, QStringLiteral("*.xml")) > snapshots; }));
+
+    // The participant list, offered under its own name in the results folder.
+    fenster->Teilnehmerliste()->SetDateiwahl([&](const QString& aVorschlag) { return ergebnisse + aVorschlag; });
+    QString teilnehmerliste;
+    QObject::connect(fenster->Teilnehmerliste(), &TTeilnehmerlisteSeite::ExportFehlgeschlagen,
+                     [&](const QString& aText) { fehler << aText; });
+    Klick(fenster->Teilnehmerliste()->findChild<QPushButton*>(QStringLiteral("BtnTeilnehmerlisteExportieren")));
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.join(QLatin1Char('\n')).toStdString();
+
+    // The problem report packs the folder with its archive.
+    std::map<QString, QByteArray> bericht;
+    fenster->SetFehlerberichtOeffnen([&](TFehlerberichtDlg& aDlg) {
+        aDlg.SetMeldung([&](bool aFehler, const QString& aText) {
+            if (aFehler)
+                fehler << aText;
+        });
+        aDlg.show();
+        QTest::keyClicks(aDlg.ui->MemoProblembeschreibung, QStringLiteral("Langer Name"));
+        QTest::mouseClick(aDlg.ui->BtnSenden, Qt::LeftButton);
+        bericht = ZipInhalt(aDlg.Dateien().Archiv);
+    });
+    fenster->ActFehlerbericht()->trigger();
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.join(QLatin1Char('\n')).toStdString();
+
+    // Every file written, each name within the file system's 255 bytes.
+    QStringList archive = QDir(backup + QStringLiteral("archive")).entryList({QStringLiteral("Statusbackup_*.zip")}, QDir::Files);
+    ASSERT_EQ(archive.size(), 1);
+    const QStringList teilnehmer = QDir(ergebnisse).entryList({QStringLiteral("Teilnehmerliste_*.csv")}, QDir::Files);
+    ASSERT_EQ(teilnehmer.size(), 1);
+    const QString relativ = QStringLiteral("backup/") + ordnername;
+    const struct {
+        const char* Was;
+        QString Pfad;
+        bool Ordner;
+        QString ImBericht;
+    } dateien[] = {
+        {"Sicherungsordner", ordner, true, {}},
+        {"Turnierdatei", backup + ordnername + QStringLiteral(".xml"), false, relativ + QStringLiteral(".xml")},
+        {"Journal", journal, false, relativ + QLatin1Char('/') + QFileInfo(journal).fileName()},
+        {"Tischsnapshot", ordner + QDir(ordner).entryList({QStringLiteral("*_Tische_*.xml")}, QDir::Files).value(0), false, {}},
+        {"Disziplinordner", disziplinordner, true, {}},
+        {"Archiv", backup + QStringLiteral("archive/") + archive.front(), false, QStringLiteral("backup/archive/") + archive.front()},
+        {"Ergebnisordner", ergebnisse, true, {}},
+        {"Teilnehmerliste", ergebnisse + teilnehmer.front(), false, {}},
+    };
+    for (const auto& datei : dateien) {
+        const QFileInfo info(datei.Pfad);
+        EXPECT_TRUE(datei.Ordner ? info.isDir() : info.isFile() && info.size() > 0) << datei.Was;
+        EXPECT_LE(info.fileName().toUtf8().size(), 255) << datei.Was;
+        if (!datei.ImBericht.isEmpty())
+            EXPECT_EQ(bericht.count(datei.ImBericht), 1u) << datei.Was;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, LangerTurniernameNeustart, ::testing::Values(200, 230, 300, 5000));
+
+// A tournament whose backup or results folder cannot be made is not taken as saved: the
+// director is told which folder and why (a file stands in its place, no right to write, a name
+// too long for the file system), the start screen comes back, no table dialog follows.
+enum class TOrdnerSperre { DateiAnSeinerStelle, KeinSchreibrecht, NameZuLang };
+
+struct OrdnerSperreFall {
+    const char* Name;
+    TOrdnerSperre Sperre;
+    // The folder the message names (its name's beginning) and the reason it gives.
+    const char* Ordner;
+    const char* Grund;
+};
+
+void PrintTo(const OrdnerSperreFall& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+class OrdnerSperre : public StartablaufHauptfenster, public ::testing::WithParamInterface<OrdnerSperreFall>
+{
+protected:
+    void TearDown() override
+    {
+        QFile::setPermissions(Pfad(QStringLiteral("backup")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        StartablaufHauptfenster::TearDown();
+    }
+};
+
+TEST_P(OrdnerSperre, TurnierOhneSeinenOrdnerGehtZurueckZumStartbildschirm)
+{
+    const TOrdnerSperre sperre = GetParam().Sperre;
+    // The superuser may write everywhere.
+    if (sperre == TOrdnerSperre::KeinSchreibrecht && ::geteuid() == 0)
+        GTEST_SKIP() << "als root gibt es keine fehlenden Schreibrechte";
+    // The results root named longer than a file system's entry may be.
+    SchreibeEinstellungen(sperre == TOrdnerSperre::NameZuLang
+                              ? "[FOLDERS]\r\nResultPath=" + QByteArray(300, 'e') + "\r\n"
+                              : QByteArray(),
+                          false);
     QStringList ablauf;
     const auto dialoge = [&](QDialog& aDialog) {
         aDialog.show();
@@ -421,9 +731,13 @@ TEST_F(StartablaufHauptfenster, TurnierOhneSicherungsordnerGehtZurueckZumStartbi
             Ui::TNeuesTurnierDlgV2& ui = *turnier->ui;
             ui.CBxName->setEditText(QStringLiteral("Stadtmeisterschaft"));
             QTest::keyClicks(ui.EdtOrt, QStringLiteral("Halle"));
-            QFile sperre(Daten()->BackupVerz() + QStringLiteral("Stadtmeisterschaft_Halle_")
-                         + ui.DtpTurnierstart->date().toString(QStringLiteral("dd_MM_yyyy")));
-            ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
+            if (sperre == TOrdnerSperre::DateiAnSeinerStelle) {
+                QFile datei(Daten()->BackupVerz() + QStringLiteral("Stadtmeisterschaft_Halle_")
+                            + ui.DtpTurnierstart->date().toString(QStringLiteral("dd_MM_yyyy")));
+                ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+            } else if (sperre == TOrdnerSperre::KeinSchreibrecht) {
+                ASSERT_TRUE(QFile::setPermissions(Daten()->BackupVerz(), QFile::ReadOwner | QFile::ExeOwner));
+            }
             Klick(ui.BtnWeiter);
         } else {
             ablauf << QString::fromLatin1(aDialog.metaObject()->className());
@@ -442,9 +756,22 @@ TEST_F(StartablaufHauptfenster, TurnierOhneSicherungsordnerGehtZurueckZumStartbi
     EXPECT_TRUE(fenster.Beenden());
     EXPECT_EQ(ablauf, (QStringList{QStringLiteral("Start"), QStringLiteral("Turnier"), QStringLiteral("Start")}));
     ASSERT_EQ(warnungen.size(), 1);
-    EXPECT_TRUE(warnungen.front().contains(QStringLiteral("Stadtmeisterschaft_Halle_"))) << warnungen.front().toStdString();
+    const QString& text = warnungen.front();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Verzeichnis ") + Pfad(QString::fromUtf8(GetParam().Ordner)))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(" kann nicht angelegt werden: ") + QString::fromUtf8(GetParam().Grund)))
+        << text.toStdString();
     EXPECT_EQ(Daten()->Turnier(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Gruende, OrdnerSperre,
+    ::testing::Values(OrdnerSperreFall{"DateiAnSeinerStelle", TOrdnerSperre::DateiAnSeinerStelle,
+                                       "backup/Stadtmeisterschaft_Halle_", "an seiner Stelle steht die Datei "},
+                      OrdnerSperreFall{"KeinSchreibrecht", TOrdnerSperre::KeinSchreibrecht,
+                                       "backup/Stadtmeisterschaft_Halle_", "keine Schreibrechte in "},
+                      OrdnerSperreFall{"NameZuLang", TOrdnerSperre::NameZuLang, "eeeeeeeeee",
+                                       "der Name eeeeeeeeee"}),
+    [](const ::testing::TestParamInfo<OrdnerSperreFall>& aInfo) { return std::string(aInfo.param.Name); });
 
 TEST_F(StartablaufHauptfenster, ZusaetzlicheDisziplinMitTabelleUndAnmeldung)
 {
