@@ -1139,6 +1139,28 @@ INSTANTIATE_TEST_SUITE_P(Faelle, ZustandsdateiDoppelteID,
                                            TDoppelteIDFall{"GemeinsameVorrunde", 0, 1000, false, true, 4}),
                          [](const ::testing::TestParamInfo<TDoppelteIDFall>& aInfo) { return std::string(aInfo.param.Name); });
 
+// The pre-registration file, where the sync's teams go while a pre-registration is edited:
+// two teams under one id are read as two teams with their players, under two ids.
+TEST_F(ZustandsdateiTest, VoranmeldungsdateiMitDoppelterTeamIDGibtZweiTeams)
+{
+    BaueTurnier();
+    TDisziplin* od = fDaten->Turnier()->Disziplin(0);
+    od->Teams()[1]->SetTeamID(od->Teams()[0]->TeamID());
+    pugi::xml_document dokument;
+    GetVoranmeldungenAsXML(NeuesXMLDokument(dokument), *fDaten->Turnier());
+    TTurnier ziel;
+    const auto gelesen = SetVoranmeldungenFromXML(dokument.document_element(), ziel, true);
+    ASSERT_TRUE(gelesen && *gelesen);
+    ASSERT_NE(ziel.Disziplin(0), nullptr);
+    const auto& teams = ziel.Disziplin(0)->Teams();
+    ASSERT_EQ(teams.size(), 2u);
+    EXPECT_EQ(teams[0]->TeamID(), od->Teams()[0]->TeamID());
+    EXPECT_NE(teams[1]->TeamID(), teams[0]->TeamID());
+    EXPECT_LT(teams[1]->TeamID(), IDCounter_Teams().load());
+    EXPECT_EQ(teams[0]->Spieler1()->ID(), 101);
+    EXPECT_EQ(teams[1]->Spieler1()->ID(), 103);
+}
+
 // A player may name a team that no longer names it (the link is one-way). When its tournament
 // goes, by loading another one or by dropping it, no player keeps a team of it, the drawn pair
 // of a Monster-DYP bracket included.
