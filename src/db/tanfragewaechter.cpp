@@ -2,6 +2,8 @@
 
 #include <sys/socket.h>
 
+#include "utility/nxlogschreiber.h"
+
 TAnfrageWaechter& TAnfrageWaechter::Instanz()
 {
     // Never destroyed: a connection closed while the program's statics go (the connection
@@ -62,6 +64,7 @@ int TAnfrageWaechter::AnzahlAbgelaufen() const
 
 void TAnfrageWaechter::Laufen()
 {
+    NxLogAbsturzStapel();
     std::unique_lock lock(FSperre);
     while (!FEnde) {
         auto naechste = std::chrono::steady_clock::time_point::max();

@@ -5,10 +5,14 @@
 #include <QThread>
 
 #include "utility/nxlogging.h"
+#include "utility/nxlogschreiber.h"
 
 void TDatenbankAuftrag::StarteThread(const QString& aName, std::function<void()> aArbeit)
 {
-    QThread* thread = QThread::create(std::move(aArbeit));
+    QThread* thread = QThread::create([arbeit = std::move(aArbeit)] {
+        NxLogAbsturzStapel();
+        arbeit();
+    });
     thread->setObjectName(aName);
     // The thread frees itself when the work has returned; the program does not wait for it.
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);

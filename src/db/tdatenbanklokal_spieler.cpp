@@ -19,6 +19,7 @@
 #include "db/ttransaktion.h"
 #include "model/tspieler.h"
 #include "utility/nxlogging.h"
+#include "utility/nxlogschreiber.h"
 
 namespace {
 
@@ -552,6 +553,7 @@ void TDatenbankLokal::StarteVorladen(int aVerband)
         return;
     TVorladung* v = vorladung.get();
     vorladung->Faden.reset(QThread::create([this, v] {
+        NxLogAbsturzStapel();
         QString fehler;
         v->Ok = LeseSpielerListe(v->Verband, v->Liste, v->ListeSNr, nullptr, v->Gesamt, fehler);
         // The thread's own connection goes with it.

@@ -247,6 +247,7 @@ LiesVoranmeldungsteams(const QByteArray& aInhalt, const TTurnier& aTurnier, cons
         const int slot = element.attribute("ID").as_int(-1);
         if (slot < 0 || slot >= AnzahlSlots || !aTurnier.Disziplin(slot) || !aReiter[static_cast<std::size_t>(slot)])
             continue;
+        kontext.TeamVorkommen.clear();
         for (const pugi::xml_node& t : element.child("Teams").children()) {
             if (t.type() != pugi::node_element)
                 continue;

@@ -155,6 +155,19 @@ TDisziplin::~TDisziplin()
 
 // ---- Look-ups ------------------------------------------------------------------------------
 
+std::vector<const TTeam*> TDisziplin::EigeneTeams() const
+{
+    std::vector<const TTeam*> teams;
+    teams.reserve(FEigeneTeams.size() + FMDYPKOTeams.size() + 1);
+    for (const auto& team : FEigeneTeams)
+        teams.push_back(team.get());
+    if (FTeamFreilos)
+        teams.push_back(FTeamFreilos.get());
+    for (const auto& team : FMDYPKOTeams)
+        teams.push_back(team.get());
+    return teams;
+}
+
 TTeam* TDisziplin::GetTeamByID(int aTeamID) const
 {
     TTraceBlock trace("GetTeamByID");

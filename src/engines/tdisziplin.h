@@ -232,6 +232,9 @@ public:
     // Lets the registered teams refer to aTeams instead (the teams of a preliminary that fed
     // this discipline); the teams the discipline owns stay its own.
     void SetTeamListe(std::vector<TTeam*> aTeams) { FTeams = std::move(aTeams); }
+    // Every team the discipline owns: its registered ones, the bye team and the drawn pairs of
+    // its Monster-DYP brackets (for unlinking their players when it goes).
+    [[nodiscard]] std::vector<const TTeam*> EigeneTeams() const;
     // The bye team, created by a round when a draw needs one; nullptr until then.
     TTeam* TeamFreilos() const { return FTeamFreilos.get(); }
     void SetTeamFreilos(std::unique_ptr<TTeam> aTeam);

@@ -292,6 +292,8 @@ const std::array<TVerbandsseite, 2>& Verbandsseiten()
 
 void TDaten::SetTurnier(std::unique_ptr<TTurnier> aTurnier)
 {
+    if (FTurnier)
+        LoeseSpielerVonTurnier(*FTurnier);
     FTurnier = std::move(aTurnier);
     ++FTurnierStand;
     // The journal follows the tournament (none until it has a backup folder).

@@ -125,6 +125,8 @@ public:
 
     // The current tournament; nullptr until one is created or loaded. Owned.
     [[nodiscard]] TTurnier* Turnier() const { return FTurnier.get(); }
+    // Installs aTurnier; the tournament it replaces is freed after every player has let go of
+    // its teams.
     void SetTurnier(std::unique_ptr<TTurnier> aTurnier);
 
     [[nodiscard]] TEinstellungen& Einstellungen() const { return *FEinstellungen; }
@@ -442,6 +444,9 @@ private:
     // After a load: the tables' central rows and the players of aUnbekannt asked for on another
     // thread; the answer is taken in by ZentralNachgeladen on this thread.
     void ZentralNachladen(std::vector<TSpielerXML> aUnbekannt);
+    // Takes every team of aTurnier out of every player's team slots: also a team that no longer
+    // names the player (a player's link is one-way).
+    void LoeseSpielerVonTurnier(const TTurnier& aTurnier);
     // Takes the answer in: the tables still there learn their rows when the tournament they
     // were asked for is still the loaded one; the players the document made (they live for the
     // whole run, whichever tournament is loaded) take the central database's data unless the

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -44,26 +45,6 @@ int NiedrigeTurnierID(qint64 aID)
     return static_cast<int>(static_cast<quint32>(aID & 0xFFFFFFFF));
 }
 
-// Takes the tournament's teams out of their players' team slots.
-void LoeseSpielerVonTurnier(const TTurnier& aTurnier)
-{
-    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
-        const TDisziplin* disziplin = aTurnier.Disziplin(slot);
-        if (!disziplin)
-            continue;
-        for (const TTeam* team : disziplin->Teams()) {
-            for (TSpieler* spieler : {team->Spieler1(), team->Spieler2()}) {
-                if (spieler && spieler->GetTeam(slot, false) == team)
-                    (void)spieler->RemoveTeam(slot, team);
-            }
-            for (TSpieler* spieler : team->TeamMitglieder()) {
-                if (spieler && spieler->GetTeam(slot, false) == team)
-                    (void)spieler->RemoveTeam(slot, team);
-            }
-        }
-    }
-}
-
 } // namespace
 
 // What a loaded document leaves for the central database. The thread that asks reads only the
@@ -80,6 +61,46 @@ struct TZentralNachladen {
     std::vector<std::pair<int, qint64>> TischDBIDs;
     std::vector<std::unique_ptr<TSpieler>> Gefunden;
 };
+
+void TDaten::LoeseSpielerVonTurnier(const TTurnier& aTurnier)
+{
+    std::unordered_set<const TTeam*> teams;
+    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
+        if (const TDisziplin* disziplin = aTurnier.Disziplin(slot)) {
+            for (const TTeam* team : disziplin->EigeneTeams())
+                teams.insert(team);
+            teams.insert(disziplin->Teams().begin(), disziplin->Teams().end());
+        }
+    }
+    if (teams.empty())
+        return;
+    const auto loese = [&teams](TSpieler* aSpieler) {
+        if (!aSpieler)
+            return;
+        for (int slot = 0; slot < TSpieler::AnzahlSlots; ++slot) {
+            TTeam* team = aSpieler->GetTeam(slot, false);
+            if (team && teams.count(team) > 0)
+                (void)aSpieler->RemoveTeam(slot, team);
+        }
+        if (aSpieler->MDYPKOTeam() && teams.count(aSpieler->MDYPKOTeam()) > 0)
+            aSpieler->SetMDYPKOTeam(nullptr);
+    };
+    // Every player the hub holds, whoever its teams name.
+    for (const auto& eintrag : FSpielerListe)
+        loese(eintrag.second.get());
+    for (TSpieler* spieler : FSpielerListe_SNr)
+        loese(spieler);
+    for (const auto& spieler : FNichtIndizierteSpieler)
+        loese(spieler.get());
+    for (const TTeilnehmer& eintrag : aTurnier.Teilnehmer())
+        loese(eintrag.Spieler);
+    for (const TTeam* team : teams) {
+        for (TSpieler* spieler : {team->Spieler1(), team->Spieler2()})
+            loese(spieler);
+        for (TSpieler* spieler : team->TeamMitglieder())
+            loese(spieler);
+    }
+}
 
 bool TDaten::ZentraleSpielerAnfrageMoeglich() const
 {

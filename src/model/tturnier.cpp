@@ -415,6 +415,10 @@ void TTurnier::VoranmeldungenUebernehmen(TVoranmeldungsAbgleich& aAbgleich)
             eintrag->SetSpieler1(spieler(eintrag->Spieler1ID()));
         if (eintrag->Spieler2ID() != -1)
             eintrag->SetSpieler2(spieler(eintrag->Spieler2ID()));
+        // The row's team id was given by whichever program registered it (0 when none): here it
+        // may name a local team or another entry. The team takes a new id of this tournament;
+        // its central row (DBID) stays.
+        eintrag->SetTeamID(TTeam::NewTeamID());
         disziplin->AddTeam(std::move(eintrag));
     }
     aAbgleich.Online.clear();

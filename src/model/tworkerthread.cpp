@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include "utility/nxlogging.h"
+#include "utility/nxlogschreiber.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ TWorkerThread::TWorkerThread(const QString& aName, QObject* aWorker, std::functi
 {
     FThread->setObjectName(aName);
     FWorker->moveToThread(FThread);
+    // The worker's thread may crash before it logs: its crash handler gets a stack at once.
+    QObject::connect(FThread, &QThread::started, FThread, [] { NxLogAbsturzStapel(); }, Qt::DirectConnection);
     FThread->start();
     if (aStart)
         QMetaObject::invokeMethod(FWorker, std::move(aStart), Qt::QueuedConnection);

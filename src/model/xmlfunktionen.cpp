@@ -860,9 +860,9 @@ K SchreibeDisziplinXml(K aEltern, const TDisziplin& aDisziplin, bool aVollstaend
             GetAsXML(e.append_child("SpielModusVorrunde"), *aDisziplin.SpielModusVorrunde(), aVollstaendig);
     }
 
-    // Team ids are unique within a discipline from the moment a team is created (the readers
-    // reuse a team that a document names twice); the writer only reads. A duplicate here
-    // would be a fault elsewhere: it is logged and both are written as they are.
+    // Team ids are unique within a discipline from the moment a team is created (a reader
+    // gives a second team that a list names under one id a new one); the writer only reads. A
+    // duplicate here would be a fault elsewhere: it is logged and both are written as they are.
     K teams = XMLKind(e, "Teams");
     std::unordered_set<int> ids;
     for (const TTeam* team : aDisziplin.Teams()) {

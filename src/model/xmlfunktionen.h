@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -347,6 +348,12 @@ struct TLeseKontext {
     // data, for a look-up on another thread afterwards.
     bool ZentralNachher = false;
     std::vector<TSpielerXML> ZentralUnbekannt;
+    // A list that names one team id twice holds two teams (files of earlier versions had such
+    // doubles): per slot and id, how often the list being read named it so far (reset for each
+    // list), and the teams this pass made for it in order, so that a later list naming them
+    // again (a common preliminary's) finds each one.
+    std::map<std::pair<int, int>, int> TeamVorkommen;
+    std::map<std::pair<int, int>, std::vector<TTeam*>> GeleseneTeams;
 };
 
 // A team as the team reader hands it back: Team is the team; Besitz holds it when no
@@ -364,8 +371,11 @@ void AngepassteSpielerdatenAusXML(TSpieler& aSpieler, const TSpielerXML& aDaten)
 // register); an unknown player is created in the local register only. Outside pre-registration
 // mode the player joins the context tournament's participants.
 TSpieler* SetSpielerFromXML(const TSpielerXML& aDaten, TLeseKontext& aKontext);
+// Raises the team-id counter above every id of aTeams and to at least aMindestens (never lowers it).
+void TeamZaehlerUeber(const std::vector<TTeamXML>& aTeams, int aMindestens);
 // Finds the team with that id in the discipline of its slot (of the context tournament) or
-// creates it; enters a new team into that discipline.
+// creates it; enters a new team into that discipline. A list that names an id a second time
+// (aKontext.TeamVorkommen) gets a second team under a new id.
 TGelesenesTeam SetTeamFromXML(const TTeamXML& aDaten, TLeseKontext& aKontext, bool aMitPlatzierung);
 // Settings and play mode of aDaten into aDisziplin. In status mode "Gestartet" and "Beendet"
 // go through the discipline's setters; in file mode NachInstallation does that.

@@ -615,6 +615,49 @@ TSpieler* SetSpielerFromXML(const TSpielerXML& aDaten, TLeseKontext& aKontext)
     return spieler;
 }
 
+namespace {
+
+// Whether aTeam has the players aDaten names (by id; the first two).
+bool HatDieSpielerXml(const TTeam& aTeam, const TTeamXML& aDaten)
+{
+    const qint64 erster = aDaten.Spieler.empty() ? -1 : aDaten.Spieler[0].QuibID;
+    const qint64 zweiter = aDaten.Spieler.size() >= 2 ? aDaten.Spieler[1].QuibID : -1;
+    return (aTeam.Spieler1() ? aTeam.Spieler1()->ID() : -1) == erster
+           && (aTeam.Spieler2() ? aTeam.Spieler2()->ID() : -1) == zweiter;
+}
+
+// The team a list names a second time under one id: the same team when it has the same players
+// (a list that names one team twice), else one of another id with these players (the team a
+// snapshot names under an id that loading its file found doubled and renumbered); nullptr: a
+// team of its own.
+TTeam* ZweitesVorkommenXml(const TDisziplin& aDisziplin, const TTeamXML& aDaten)
+{
+    if (TTeam* frueher = aDisziplin.GetTeamByID(aDaten.TeamID); frueher && HatDieSpielerXml(*frueher, aDaten))
+        return frueher;
+    if (aDaten.Spieler.empty())
+        return nullptr;
+    for (TTeam* team : aDisziplin.Teams()) {
+        if (team && team->TeamID() != aDaten.TeamID && !team->TeamFreilos() && HatDieSpielerXml(*team, aDaten))
+            return team;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TeamZaehlerUeber(const std::vector<TTeamXML>& aTeams, int aMindestens)
+{
+    int hoechste = aMindestens - 1;
+    for (const TTeamXML& team : aTeams)
+        hoechste = std::max(hoechste, team.TeamID);
+    if (hoechste >= std::numeric_limits<int>::max())
+        return;
+    std::atomic<int>& zaehler = IDCounter_Teams();
+    int aktuell = zaehler.load();
+    while (aktuell <= hoechste && !zaehler.compare_exchange_weak(aktuell, hoechste + 1)) {
+    }
+}
+
 TGelesenesTeam SetTeamFromXML(const TTeamXML& aDaten, TLeseKontext& aKontext, bool aMitPlatzierung)
 {
     Trace(QStringLiteral("SetTeamFromXML wird gestartet."));
@@ -624,13 +667,30 @@ TGelesenesTeam SetTeamFromXML(const TTeamXML& aDaten, TLeseKontext& aKontext, bo
         (!voranmeldung && slot != -1 && aKontext.Turnier) ? aKontext.Turnier->Disziplin(slot) : nullptr;
 
     TGelesenesTeam ergebnis;
-    TTeam* team = (disziplin && aDaten.Kategorie != 7) ? disziplin->GetTeamByID(aDaten.TeamID) : nullptr;
+    // The how-manieth time the list being read names this id; -1 (the bye team) is no id.
+    const std::pair<int, int> schluessel{slot, aDaten.TeamID};
+    const int vorkommen = aDaten.TeamID == -1 ? 0 : aKontext.TeamVorkommen[schluessel]++;
+    const auto gelesenIt = aKontext.GeleseneTeams.find(schluessel);
+    TTeam* team = nullptr;
+    if (gelesenIt != aKontext.GeleseneTeams.end() && vorkommen < static_cast<int>(gelesenIt->second.size()))
+        team = gelesenIt->second[static_cast<std::size_t>(vorkommen)];
+    else if (disziplin && aDaten.Kategorie != 7)
+        team = vorkommen == 0 ? disziplin->GetTeamByID(aDaten.TeamID) : ZweitesVorkommenXml(*disziplin, aDaten);
     if (!team) {
         // -1 is the bye team's id: it is kept as it is, not replaced by a new one.
         std::unique_ptr<TTeam> neu;
         if (aDaten.TeamID == -1) {
             neu = std::make_unique<TTeam>();
             neu->SetTeamID(-1);
+        } else if (vorkommen > 0) {
+            // A second team under an id the list gave before: both are kept, this one under a
+            // new id (the counter stands above every id of the document, see TeamZaehlerUeber).
+            neu = std::make_unique<TTeam>(TTeam::NewTeamID(), slot);
+            getDefaultLogger()->warn(kModulXmlfunktionenLesen,
+                                     QStringLiteral("Doppelte TeamID %1 gefunden: das Team bekommt die TeamID %2")
+                                         .arg(aDaten.TeamID)
+                                         .arg(neu->TeamID()),
+                                     NXLCAT_NONE);
         } else {
             neu = std::make_unique<TTeam>(aDaten.TeamID, slot);
         }
@@ -658,6 +718,8 @@ TGelesenesTeam SetTeamFromXML(const TTeamXML& aDaten, TLeseKontext& aKontext, bo
         const bool eintragen = disziplin && !aDaten.TeamFreilos && (!disziplin->MonsterDYP() || aDaten.Kategorie != 7);
         if (eintragen) {
             team = disziplin->AddTeam(std::move(neu));
+            if (aDaten.TeamID != -1)
+                aKontext.GeleseneTeams[schluessel].push_back(team);
             if (team->TopSeed() != -1) {
                 // Keeps the file's seeding place; AddTopSeed numbers by order of arrival.
                 const int platz = team->TopSeed();
@@ -823,6 +885,9 @@ void UpdateDisziplinTeams(const TDisziplinXML& aDaten, TDisziplin& aDisziplin, T
     }
     const bool gemeinsam = IstGemeinsameVorrunde(aDisziplin.ID(), aDisziplin.Kategorie());
     const bool mitPlatzierung = !(gemeinsam && aDisziplin.VorrundeBeendet());
+    // A doubled id of this list gets a new id from above every id the list names.
+    aKontext.TeamVorkommen.clear();
+    TeamZaehlerUeber(aDaten.Teams, 1);
     for (const TTeamXML& daten : aDaten.Teams) {
         TGelesenesTeam gelesen = SetTeamFromXML(daten, aKontext, mitPlatzierung);
         TTeam* team = gelesen.Team;
@@ -915,9 +980,12 @@ std::unique_ptr<TTurnier> SetTurnierFromXML(const TTurnierXML& aDaten, TLeseKont
         (void)SetSpielerFromXML(spieler, aKontext);
 
     // Settings first, then the teams of each discipline's own slot, then the common
-    // preliminaries, which list teams of the other disciplines.
-    for (const TDisziplinXML& daten : aDaten.Disziplinen)
+    // preliminaries, which list teams of the other disciplines. A team that takes a new id for
+    // a doubled one takes it from above every id the document gives or has handed out.
+    for (const TDisziplinXML& daten : aDaten.Disziplinen) {
         turnier->SetDisziplin(daten.ID, SetDisziplinFromXML(daten));
+        TeamZaehlerUeber(daten.Teams, aDaten.Zaehler.Teams);
+    }
     for (const bool gemeinsam : {false, true}) {
         for (const TDisziplinXML& daten : aDaten.Disziplinen) {
             if (IstGemeinsameVorrunde(daten.ID, daten.Kategorie) == gemeinsam)

@@ -230,6 +230,9 @@ tl::expected<bool, QString> SetVoranmeldungenFromXML(const pugi::xml_node& aWurz
             disziplin->SetDYP(*v.DYP);
         if (v.MonsterDYP)
             disziplin->SetMonsterDYP(*v.MonsterDYP);
+        // A doubled id of the list: the second team gets a new one from above the list's ids.
+        kontext.TeamVorkommen.clear();
+        TeamZaehlerUeber(v.Teams, 1);
         for (const TTeamXML& daten : v.Teams) {
             TGelesenesTeam team = SetTeamFromXML(daten, kontext, true);
             if (team.Besitz)

@@ -3,6 +3,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "utility/nxlogschreiber.h"
+
 namespace {
 
 class TAnnehmer : public QTcpServer
@@ -47,6 +49,7 @@ tl::expected<quint16, QString> TMultiuserLauscher::Starte()
 
 void TMultiuserLauscher::run()
 {
+    NxLogAbsturzStapel();
     TAnnehmer annehmer(FWeiter);
     if (!annehmer.listen(FAdresse, FPort)) {
         FFehler = annehmer.errorString();

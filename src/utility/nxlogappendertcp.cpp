@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "utility/nxlogschreiber.h"
+
 namespace {
 
 constexpr int kConnectTimeoutMs = 5000;
@@ -85,6 +87,7 @@ void TNxLogAppenderTCPThread::pause(int aMs, bool aWakeOnLine)
 
 void TNxLogAppenderTCPThread::run()
 {
+    NxLogAbsturzStapel();
     std::unique_ptr<QTcpSocket> tcp;
 
     auto writeAll = [&](const QByteArray& aBytes) {

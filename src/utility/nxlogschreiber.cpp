@@ -9,10 +9,12 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -169,12 +171,92 @@ constexpr std::array<int, 5> kAbsturzSignale = {SIGABRT, SIGSEGV, SIGBUS, SIGILL
 std::array<struct sigaction, kAbsturzSignale.size()> GVorherigeBehandlung{};
 std::atomic<void (*)()> GAbsturzSchreiben{nullptr};
 
+// Who writes at a crash: nobody yet, a thread (GAbsturzFaden) is writing, written.
+enum : int { kAbsturzOffen = 0, kAbsturzSchreibt = 1, kAbsturzGeschrieben = 2 };
+std::atomic<int> GAbsturzStand{kAbsturzOffen};
+std::atomic<pthread_t> GAbsturzFaden{};
+// How long a second crashing thread waits for the first one's writing (which itself waits at
+// most 0.2 s for the queue and 1 s for the writer's batch) before the process ends anyway.
+constexpr long kZweiterAbsturzWarteMs = 5000;
+
+long MonotonMs()
+{
+    timespec jetzt{};
+    ::clock_gettime(CLOCK_MONOTONIC, &jetzt);
+    return static_cast<long>(jetzt.tv_sec) * 1000L + jetzt.tv_nsec / 1000000L;
+}
+
+// The memory of one thread's signal stack, with a guard page below it: a handler that overran
+// it would fault instead of writing into foreign memory.
+class TAbsturzStapel
+{
+public:
+    TAbsturzStapel()
+    {
+        stack_t vorhanden{};
+        // A stack installed before (a sanitizer's) stays: its owner frees it.
+        if (::sigaltstack(nullptr, &vorhanden) != 0 || (vorhanden.ss_flags & SS_DISABLE) == 0)
+            return;
+        const long seite = std::max(::sysconf(_SC_PAGESIZE), 4096L);
+        const long mindestens = std::max(::sysconf(_SC_SIGSTKSZ), static_cast<long>(MINSIGSTKSZ));
+        // The handler itself needs little; the handler before it (a sanitizer's report) more.
+        const auto groesse = static_cast<size_t>((std::max(mindestens * 4, 256L * 1024L) + seite - 1) / seite * seite);
+        void* speicher = ::mmap(nullptr, groesse + static_cast<size_t>(seite), PROT_READ | PROT_WRITE,
+                                MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+        if (speicher == MAP_FAILED)
+            return;
+        (void)::mprotect(speicher, static_cast<size_t>(seite), PROT_NONE);
+        stack_t neu{};
+        neu.ss_sp = static_cast<char*>(speicher) + seite;
+        neu.ss_size = groesse;
+        if (::sigaltstack(&neu, nullptr) != 0) {
+            ::munmap(speicher, groesse + static_cast<size_t>(seite));
+            return;
+        }
+        FSpeicher = speicher;
+        FStapel = neu.ss_sp;
+        FGroesse = groesse + static_cast<size_t>(seite);
+    }
+    ~TAbsturzStapel()
+    {
+        if (!FSpeicher)
+            return;
+        stack_t jetzt{};
+        if (::sigaltstack(nullptr, &jetzt) != 0)
+            return;
+        if (jetzt.ss_sp == FStapel && (jetzt.ss_flags & SS_DISABLE) == 0) {
+            stack_t aus{};
+            aus.ss_flags = SS_DISABLE;
+            // Still in use (the thread ends inside a handler): the memory stays.
+            if (::sigaltstack(&aus, nullptr) != 0)
+                return;
+        }
+        ::munmap(FSpeicher, FGroesse);
+    }
+    TAbsturzStapel(const TAbsturzStapel&) = delete;
+    TAbsturzStapel& operator=(const TAbsturzStapel&) = delete;
+
+private:
+    void* FSpeicher = nullptr;
+    void* FStapel = nullptr;
+    size_t FGroesse = 0;
+};
+
 void Absturz(int aSignal, siginfo_t* aInfo, void* aKontext)
 {
-    static std::atomic<bool> geschrieben{false};
-    if (!geschrieben.exchange(true))
+    int stand = kAbsturzOffen;
+    if (GAbsturzStand.compare_exchange_strong(stand, kAbsturzSchreibt)) {
+        GAbsturzFaden.store(::pthread_self());
         if (void (*schreiben)() = GAbsturzSchreiben.load())
             schreiben();
+        GAbsturzStand.store(kAbsturzGeschrieben);
+    } else if (stand == kAbsturzSchreibt && !::pthread_equal(GAbsturzFaden.load(), ::pthread_self())) {
+        // Another thread crashed first and writes the queued lines: ending the process now
+        // would cut them off. (A fault inside that writing, on its own thread, does not wait.)
+        const long bis = MonotonMs() + kZweiterAbsturzWarteMs;
+        while (GAbsturzStand.load() != kAbsturzGeschrieben && MonotonMs() < bis)
+            NotSchlafen(1);
+    }
     // The handler that was there before takes over: a sanitizer's report, or the default end.
     for (size_t i = 0; i < kAbsturzSignale.size(); ++i) {
         if (kAbsturzSignale[i] != aSignal)
@@ -201,13 +283,19 @@ void AbsturzBehandlungEinrichten(void (*aSchreiben)())
     for (size_t i = 0; i < kAbsturzSignale.size(); ++i) {
         struct sigaction neu {};
         neu.sa_sigaction = &Absturz;
-        neu.sa_flags = SA_SIGINFO;
+        // On the thread's own signal stack: an overflowed stack has no room for the handler.
+        neu.sa_flags = SA_SIGINFO | SA_ONSTACK;
         sigemptyset(&neu.sa_mask);
         ::sigaction(kAbsturzSignale[i], &neu, &GVorherigeBehandlung[i]);
     }
 }
 
 } // namespace
+
+void NxLogAbsturzStapel()
+{
+    thread_local TAbsturzStapel stapel;
+}
 
 tl::expected<void, QString> SchreibeNxLogZeilen(const TNxLogZeile& aKopf, const QByteArray& aBytes)
 {
@@ -258,6 +346,7 @@ struct TNxLogSchreiber::TDaten {
 
     void Lauf()
     {
+        NxLogAbsturzStapel();
         std::vector<TNxLogZeile> stapel;
         for (;;) {
             {
@@ -358,6 +447,7 @@ TNxLogSchreiber& TNxLogSchreiber::Instanz()
     static TNxLogSchreiber* instanz = [] {
         auto* neu = new TNxLogSchreiber();
         std::atexit([] { TNxLogSchreiber::Instanz().Beenden(); });
+        NxLogAbsturzStapel();
         AbsturzBehandlungEinrichten([] { TNxLogSchreiber::Instanz().F->Notschreiben(); });
         return neu;
     }();
@@ -366,6 +456,8 @@ TNxLogSchreiber& TNxLogSchreiber::Instanz()
 
 bool TNxLogSchreiber::Einreihen(TNxLogZeile aZeile)
 {
+    // Every thread that logs may crash: its lines reach the file also when its stack ran over.
+    NxLogAbsturzStapel();
     bool beendet = false;
     {
         std::lock_guard<std::mutex> sperre(F->Sperre);

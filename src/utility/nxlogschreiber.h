@@ -11,7 +11,9 @@
 // the signal handler waits briefly for the batch the writer has in hand and then appends the
 // queued lines itself, with the system's plain file calls and the file names prepared when the
 // lines were queued, before the handler that was there before (the default end, a sanitizer's
-// report) takes over.
+// report) takes over. The handler runs on a signal stack of the crashing thread's own (see
+// NxLogAbsturzStapel), so that a stack overflow is handled too; a thread that crashes while
+// another one writes waits for that, within a bound, before the process ends.
 
 #include <QByteArray>
 #include <QString>
@@ -82,6 +84,11 @@ private:
     struct TDaten;
     std::unique_ptr<TDaten> F;
 };
+
+// Gives the calling thread a signal stack of its own for the crash handler (once; freed when the
+// thread ends). The writer's users get one with their first line; a thread that may crash
+// before it logs calls this when it starts.
+void NxLogAbsturzStapel();
 
 // Writes every queued line (at most aWarteMs); called on the program's ways out.
 bool NxLogLeeren(int aWarteMs = 5000);

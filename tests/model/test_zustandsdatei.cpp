@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <set>
 
 #include "support/recordingports.h"
@@ -991,6 +992,206 @@ TEST_F(ZustandsdateiTest, VoranmeldungenVersionenUndRundreise)
         // The running tournament's players keep their own teams.
         EXPECT_EQ(fDaten->GetSpielerByID(104)->GetTeam(0, false), fDaten->Turnier()->Disziplin(0)->Teams()[1]);
     }
+}
+
+// Files of earlier versions hold two teams under one id (the online sync took each row's team
+// id as it came). Reading keeps both: the second takes a new id from above every id in use, a
+// common preliminary that lists both finds each, every player is linked to the team that names
+// it, and a save and a second load change nothing more.
+struct TDoppelteIDFall {
+    const char* Name;
+    // The slot of the discipline with the doubled id and the id both teams get.
+    int Slot;
+    int ID;
+    bool MonsterDYP;
+    // A common doubles preliminary (slot 11) lists the teams of slot 0 too.
+    bool GemeinsameVorrunde;
+    int Teams;
+};
+
+void PrintTo(const TDoppelteIDFall& aFall, std::ostream* aAusgabe)
+{
+    *aAusgabe << aFall.Name;
+}
+
+class ZustandsdateiDoppelteID : public ZustandsdateiTest, public ::testing::WithParamInterface<TDoppelteIDFall>
+{
+protected:
+    // The teams of every slot, each as its players' ids.
+    using TBelegung = std::map<int, std::multiset<std::pair<qint64, qint64>>>;
+
+    TBelegung Belegung() const
+    {
+        TBelegung belegung;
+        for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
+            if (const TDisziplin* disziplin = fDaten->Turnier()->Disziplin(slot)) {
+                for (const TTeam* team : disziplin->Teams())
+                    belegung[slot].insert({team->Spieler1() ? team->Spieler1()->ID() : -1,
+                                           team->Spieler2() ? team->Spieler2()->ID() : -1});
+            }
+        }
+        return belegung;
+    }
+
+    // Every id once in the tournament, below the counter; every player's team of a slot is a
+    // team of that slot that names the player.
+    void PruefeEindeutigUndVerbunden() const
+    {
+        std::set<int> ids;
+        const TTurnier& turnier = *fDaten->Turnier();
+        for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
+            const TDisziplin* disziplin = turnier.Disziplin(slot);
+            if (!disziplin)
+                continue;
+            for (const TTeam* team : disziplin->Teams()) {
+                if (team->DisziplinID() == slot)
+                    EXPECT_TRUE(ids.insert(team->TeamID()).second) << "TeamID " << team->TeamID();
+                EXPECT_LT(team->TeamID(), IDCounter_Teams().load());
+                for (TSpieler* spieler : {team->Spieler1(), team->Spieler2()}) {
+                    if (spieler && slot != TDisziplin::SlotGD)
+                        EXPECT_EQ(spieler->GetTeam(slot, false), team) << spieler->Vorname().toStdString();
+                }
+            }
+        }
+        for (const auto& [id, spieler] : fDaten->SpielerListe()) {
+            for (int slot = 0; slot < TSpieler::AnzahlSlots; ++slot) {
+                const TTeam* team = spieler->GetTeam(slot, false);
+                if (!team)
+                    continue;
+                const TDisziplin* disziplin = turnier.Disziplin(slot);
+                ASSERT_NE(disziplin, nullptr);
+                const auto& teams = disziplin->Teams();
+                ASSERT_NE(std::find(teams.begin(), teams.end(), team), teams.end()) << spieler->Vorname().toStdString();
+                EXPECT_TRUE(team->Spieler1() == spieler.get() || team->Spieler2() == spieler.get())
+                    << spieler->Vorname().toStdString() << " in " << team->TeamID();
+            }
+        }
+    }
+};
+
+TEST_P(ZustandsdateiDoppelteID, BeideTeamsKommenMitIhrenSpielernWieder)
+{
+    const TDoppelteIDFall& fall = GetParam();
+    auto neu = std::make_unique<TTurnier>();
+    neu->SetName(QStringLiteral("Doppelt"));
+    neu->SetOrt(QStringLiteral("Ort"));
+    neu->SetTurnierstart(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
+    neu->SetTurnierende(QDateTime(QDate(2024, 5, 4), QTime(0, 0)));
+    TTurnier& t = *neu;
+    const bool einzel = fall.MonsterDYP;
+    TDisziplin* disziplin = NeueDisziplin(t, fall.Slot, QStringLiteral("X"), QStringLiteral("Disziplin X"), einzel, 0);
+    disziplin->SetMonsterDYP(fall.MonsterDYP);
+    std::vector<TTeam*> teams;
+    for (int i = 0; i < fall.Teams; ++i) {
+        std::vector<TSpieler*> spieler{NeuerSpieler(200 + 2 * i, QStringLiteral("V%1").arg(2 * i), QStringLiteral("N"),
+                                                    QStringLiteral("D-%1").arg(200 + 2 * i))};
+        if (!einzel)
+            spieler.push_back(NeuerSpieler(201 + 2 * i, QStringLiteral("V%1").arg(2 * i + 1), QStringLiteral("N"),
+                                           QStringLiteral("D-%1").arg(201 + 2 * i)));
+        teams.push_back(NeuesTeam(t, *disziplin, spieler));
+    }
+    if (fall.GemeinsameVorrunde) {
+        TDisziplin* gd = NeueDisziplin(t, TDisziplin::SlotGD, QStringLiteral("GD"), QStringLiteral("Vorrunde Doppel"),
+                                       false, 5);
+        t.SetGemeinsameVorrundeDoppel(true);
+        for (TTeam* team : teams)
+            gd->AddFremdesTeam(team);
+    }
+    // Two teams under one id, as the sync left them.
+    teams[0]->SetTeamID(fall.ID);
+    teams[fall.Teams - 1]->SetTeamID(fall.ID);
+    fDaten->SetTurnier(std::move(neu));
+    const TBelegung vorher = Belegung();
+
+    const QByteArray erste = fDaten->GetTurnierdateiXML();
+    ASSERT_EQ(erste.count(QByteArray("<Team TeamID=\"") + QByteArray::number(fall.ID) + "\" "),
+              fall.GemeinsameVorrunde ? 4 : 2);
+    TLogMitschnitt mitschnitt;
+    const auto geladen = fDaten->LadeTurnierdatei(erste);
+    ASSERT_TRUE(geladen) << geladen.error().toStdString();
+    EXPECT_TRUE(mitschnitt.Enthaelt(NXLL_WARN, QStringLiteral("Doppelte TeamID %1 gefunden").arg(fall.ID)));
+    EXPECT_EQ(Belegung(), vorher);
+    PruefeEindeutigUndVerbunden();
+    if (fall.GemeinsameVorrunde) {
+        // The preliminary lists the very teams of their discipline, the renumbered one too.
+        const auto& eigene = fDaten->Turnier()->Disziplin(fall.Slot)->Teams();
+        const auto& gd = fDaten->Turnier()->Disziplin(TDisziplin::SlotGD)->Teams();
+        EXPECT_EQ(std::set<TTeam*>(gd.begin(), gd.end()), std::set<TTeam*>(eigene.begin(), eigene.end()));
+    }
+    // A team made now takes an id nobody holds.
+    std::set<int> ids;
+    for (const TTeam* team : fDaten->Turnier()->Disziplin(fall.Slot)->Teams())
+        ids.insert(team->TeamID());
+    EXPECT_EQ(ids.count(TTeam::NewTeamID()), 0u);
+
+    // The mended file is read as it is written.
+    const QByteArray zweite = fDaten->GetTurnierdateiXML();
+    ASSERT_TRUE(fDaten->LadeTurnierdatei(zweite));
+    EXPECT_EQ(fDaten->GetTurnierdateiXML(), zweite);
+    EXPECT_EQ(Belegung(), vorher);
+    PruefeEindeutigUndVerbunden();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, ZustandsdateiDoppelteID,
+                         ::testing::Values(TDoppelteIDFall{"Doppel", 0, 1, false, false, 3},
+                                           TDoppelteIDFall{"IDNull", 2, 0, false, false, 3},
+                                           TDoppelteIDFall{"MonsterDYP", 10, 1, true, false, 10},
+                                           TDoppelteIDFall{"GemeinsameVorrunde", 0, 1000, false, true, 4}),
+                         [](const ::testing::TestParamInfo<TDoppelteIDFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// The pre-registration file, where the sync's teams go while a pre-registration is edited:
+// two teams under one id are read as two teams with their players, under two ids.
+TEST_F(ZustandsdateiTest, VoranmeldungsdateiMitDoppelterTeamIDGibtZweiTeams)
+{
+    BaueTurnier();
+    TDisziplin* od = fDaten->Turnier()->Disziplin(0);
+    od->Teams()[1]->SetTeamID(od->Teams()[0]->TeamID());
+    pugi::xml_document dokument;
+    GetVoranmeldungenAsXML(NeuesXMLDokument(dokument), *fDaten->Turnier());
+    TTurnier ziel;
+    const auto gelesen = SetVoranmeldungenFromXML(dokument.document_element(), ziel, true);
+    ASSERT_TRUE(gelesen && *gelesen);
+    ASSERT_NE(ziel.Disziplin(0), nullptr);
+    const auto& teams = ziel.Disziplin(0)->Teams();
+    ASSERT_EQ(teams.size(), 2u);
+    EXPECT_EQ(teams[0]->TeamID(), od->Teams()[0]->TeamID());
+    EXPECT_NE(teams[1]->TeamID(), teams[0]->TeamID());
+    EXPECT_LT(teams[1]->TeamID(), IDCounter_Teams().load());
+    EXPECT_EQ(teams[0]->Spieler1()->ID(), 101);
+    EXPECT_EQ(teams[1]->Spieler1()->ID(), 103);
+}
+
+// A player may name a team that no longer names it (the link is one-way). When its tournament
+// goes, by loading another one or by dropping it, no player keeps a team of it, the drawn pair
+// of a Monster-DYP bracket included.
+TEST_F(ZustandsdateiTest, SpielerBehaltKeinTeamEinesVerworfenenTurniers)
+{
+    TSpieler* fremd = NeuerSpieler(300, QStringLiteral("Fritz"), QStringLiteral("Fremd"), QStringLiteral("D-300"));
+    TSpieler* paar = NeuerSpieler(301, QStringLiteral("Paula"), QStringLiteral("Paar"), QStringLiteral("D-301"));
+    // Links to a team that names others and to a drawn pair of the discipline.
+    const auto verbinde = [&] {
+        TDisziplin* od = fDaten->Turnier()->Disziplin(0);
+        ASSERT_NE(od, nullptr);
+        ASSERT_FALSE(od->Teams().empty());
+        fremd->AddTeam(od->Teams()[0], od, false);
+        auto gelost = std::make_unique<TTeam>(-1, 0);
+        gelost->SetKategorie(7);
+        paar->AddTeam(od->AddMDYPKOTeam(std::move(gelost)), od, true);
+        ASSERT_NE(fremd->GetTeam(0, false), nullptr);
+        ASSERT_NE(paar->MDYPKOTeam(), nullptr);
+    };
+    const auto losgeloest = [&](const char* aWie) {
+        EXPECT_EQ(fremd->GetTeam(0, false), nullptr) << aWie;
+        EXPECT_EQ(fremd->AnzahlDiszip(), 0) << aWie;
+        EXPECT_EQ(paar->MDYPKOTeam(), nullptr) << aWie;
+    };
+    BaueTurnier();
+    verbinde();
+    ASSERT_TRUE(fDaten->LadeTurnierdatei(MinimaleDatei()));
+    losgeloest("geladen");
+    verbinde();
+    fDaten->SetTurnier(nullptr);
+    losgeloest("verworfen");
 }
 
 // Writing only reads: a duplicate team id (which the readers never produce) is reported and

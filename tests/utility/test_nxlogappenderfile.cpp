@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 #include <sys/file.h>
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -333,10 +335,14 @@ TEST(NxLogSchreiberEnde, QueuedLinesAreWrittenWhenTheProcessEnds)
 }
 
 // A crash (abort, std::terminate, a fault) right after a burst of lines: every line is in the
-// file before the process ends, not only those the writer had taken up.
+// file before the process ends, not only those the writer had taken up. With SchreiberHaengt the
+// writer is held on a locked file of its own first, so that the lines are certainly still queued
+// when the crash comes: a stack overflow (the handler needs a stack of its own), and two threads
+// crashing together (the second must not end the process while the first writes).
 struct AbsturzFall {
     const char* Name;
     void (*Absturz)();
+    bool SchreiberHaengt = false;
 };
 
 static void PrintTo(const AbsturzFall& aFall, std::ostream* aAusgabe)
@@ -348,6 +354,78 @@ class NxLogSchreiberAbsturz : public ::testing::TestWithParam<AbsturzFall>
 {
 };
 
+// Never zero at run time; the compiler cannot see that the recursion has no end.
+static volatile int GTiefeGrenzeAbsturz = -1;
+
+[[gnu::noinline]] static int StapelSprengen(int aTiefe)
+{
+    volatile char puffer[1024];
+    puffer[0] = static_cast<char>(aTiefe);
+    if (aTiefe == GTiefeGrenzeAbsturz)
+        return 0;
+    return StapelSprengen(aTiefe + 1) + puffer[0];
+}
+
+// The child's exit code when the writer could not be held (no crash to judge).
+constexpr int kAnhaltenGescheitert = 71;
+// The child's log folder, for the lines of a thread of its own.
+static QString GOrdnerAbsturz;
+
+// The writer takes up a line for a file that another handle of this process holds locked and
+// retries it for a long time, so that every later line stays queued.
+static void SchreiberAnhalten(const QString& aOrdner)
+{
+    static TNxLogAppenderFile* appender = nullptr;
+    static QFile* sperre = nullptr;
+    appender = new TNxLogAppenderFile;
+    appender->SetDirectory(aOrdner);
+    appender->SetFilenameBase(QStringLiteral("Haengt"));
+    appender->SetStrategy(NXLFS_SINGLEFILE);
+    appender->append(TNxLoggerMessage(QStringLiteral("Haengt"), QStringLiteral("1"), QStringLiteral("u"), NXLL_INFO,
+                                      QStringLiteral("erste")));
+    if (!TNxLogAppenderFile::Flush())
+        std::_Exit(kAnhaltenGescheitert);
+    sperre = new QFile(appender->NxLogDatei());
+    if (!sperre->open(QIODevice::ReadWrite) || ::flock(sperre->handle(), LOCK_EX | LOCK_NB) != 0)
+        std::_Exit(kAnhaltenGescheitert);
+    appender->SetRetryCount(1000);
+    appender->append(TNxLoggerMessage(QStringLiteral("Haengt"), QStringLiteral("1"), QStringLiteral("u"), NXLL_INFO,
+                                      QStringLiteral("haengt")));
+    QElapsedTimer warte;
+    warte.start();
+    while (TNxLogSchreiber::Instanz().InSchlange() != 0 && warte.elapsed() < 5000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (TNxLogSchreiber::Instanz().InSchlange() != 0)
+        std::_Exit(kAnhaltenGescheitert);
+}
+
+static void ZweiFaedenStuerzenAb()
+{
+    std::thread erster([] { std::raise(SIGSEGV); });
+    std::thread zweiter([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::raise(SIGSEGV);
+    });
+    erster.join();
+    zweiter.join();
+}
+
+static void StapelueberlaufImFaden()
+{
+    // A thread of the program's kind that logs and then runs out of stack.
+    std::unique_ptr<QThread> faden(QThread::create([] {
+        TNxLogAppenderFile appender;
+        appender.SetDirectory(GOrdnerAbsturz);
+        appender.SetFilenameBase(QStringLiteral("Faden"));
+        appender.SetStrategy(NXLFS_SINGLEFILE);
+        appender.append(TNxLoggerMessage(QStringLiteral("Faden"), QStringLiteral("1"), QStringLiteral("u"), NXLL_INFO,
+                                         QStringLiteral("los")));
+        (void)StapelSprengen(0);
+    }));
+    faden->start();
+    faden->wait();
+}
+
 TEST_P(NxLogSchreiberAbsturz, ZeilenSindNachDemAbsturzInDerDatei)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -355,11 +433,17 @@ TEST_P(NxLogSchreiberAbsturz, ZeilenSindNachDemAbsturzInDerDatei)
         return QDir::tempPath() + QStringLiteral("/quib_logabsturz_%1/").arg(aProzess);
     };
     // The process ends by its signal, or by the sanitizer's report of it.
-    const auto abgestuerzt = [](int aStatus) { return !(WIFEXITED(aStatus) && WEXITSTATUS(aStatus) == 0); };
+    const auto abgestuerzt = [](int aStatus) {
+        return WIFSIGNALED(aStatus) || (WIFEXITED(aStatus) && WEXITSTATUS(aStatus) != 0
+                                        && WEXITSTATUS(aStatus) != kAnhaltenGescheitert);
+    };
     const QString hier = ordner(QCoreApplication::applicationPid());
     QDir(hier).removeRecursively();
     EXPECT_EXIT(
         {
+            GOrdnerAbsturz = ordner(::getppid());
+            if (GetParam().SchreiberHaengt)
+                SchreiberAnhalten(GOrdnerAbsturz);
             ZweitausendZeilen(ordner(::getppid()), QStringLiteral("Absturz"));
             GetParam().Absturz();
         },
@@ -373,11 +457,14 @@ TEST_P(NxLogSchreiberAbsturz, ZeilenSindNachDemAbsturzInDerDatei)
     QDir(hier).removeRecursively();
 }
 
-INSTANTIATE_TEST_SUITE_P(Faelle, NxLogSchreiberAbsturz,
-                         ::testing::Values(AbsturzFall{"abort", [] { std::abort(); }},
-                                           AbsturzFall{"terminate", [] { std::terminate(); }},
-                                           AbsturzFall{"SIGSEGV", [] { std::raise(SIGSEGV); }}),
-                         [](const ::testing::TestParamInfo<AbsturzFall>& aInfo) { return std::string(aInfo.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, NxLogSchreiberAbsturz,
+    ::testing::Values(AbsturzFall{"abort", [] { std::abort(); }}, AbsturzFall{"terminate", [] { std::terminate(); }},
+                      AbsturzFall{"SIGSEGV", [] { std::raise(SIGSEGV); }},
+                      AbsturzFall{"Stapelueberlauf", [] { (void)StapelSprengen(0); }, true},
+                      AbsturzFall{"StapelueberlaufImQThread", &StapelueberlaufImFaden, true},
+                      AbsturzFall{"ZweiFaeden", &ZweiFaedenStuerzenAb, true}),
+    [](const ::testing::TestParamInfo<AbsturzFall>& aInfo) { return std::string(aInfo.param.Name); });
 
 // A line that fails while the process ends, after the receiver of write errors was set: the
 // receiver is still there to be told (it lives for the whole process).

@@ -19,6 +19,7 @@
 #include "ui_tfehlerberichtdlg.h"
 #include "utility/tdatamoduletranslation.h"
 #include "utility/textkatalog.h"
+#include "utility/nxlogschreiber.h"
 
 TFehlerberichtDlg::TFehlerberichtDlg(QWidget* aParent)
     : QDialog(aParent), ui(std::make_unique<Ui::TFehlerberichtDlg>()), FUebersetzer(FehlerberichtKontext, FormSprache())
@@ -142,7 +143,10 @@ void TFehlerberichtDlg::BtnSendenClick()
     tl::expected<TFehlerberichtDateien, QString> ergebnis = tl::make_unexpected(QString());
     {
         QEventLoop warten;
-        std::unique_ptr<QThread> thread(QThread::create([&] { ergebnis = ErstelleFehlerbericht(angaben, fortschritt); }));
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            NxLogAbsturzStapel();
+            ergebnis = ErstelleFehlerbericht(angaben, fortschritt);
+        }));
         connect(thread.get(), &QThread::finished, &warten, &QEventLoop::quit, Qt::QueuedConnection);
         thread->start();
         // Input goes nowhere meanwhile; painting and the progress do.

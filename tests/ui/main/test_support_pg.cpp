@@ -8,8 +8,13 @@
 #include "hauptfenstertest.h"
 
 #include <functional>
+#include <map>
+#include <set>
+#include <tuple>
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QDir>
 #include <QJsonDocument>
 #include <QTimer>
 #include <QJsonObject>
@@ -399,7 +404,9 @@ TEST_F(SupportPg, VoranmeldungsabgleichHaeltDasFensterNichtAn)
     EXPECT_EQ(lebendig.Meldungen[0],
               QStringLiteral("Online-Voranmeldungen abgeglichen: 0 Teams online angemeldet, 1 Voranmeldungen übernommen."));
     ASSERT_EQ(od->Teams().size(), 1u);
-    EXPECT_EQ(od->Teams().front()->TeamID(), 9001);
+    // The row's team id was another program's: the team takes one of this tournament.
+    EXPECT_NE(od->Teams().front()->TeamID(), 9001);
+    EXPECT_LT(od->Teams().front()->TeamID(), IDCounter_Teams().load());
     EXPECT_TRUE(od->Teams().front()->Vorangemeldet());
 
     // The host goes silent: the window never waits, the failure arrives.
@@ -421,6 +428,120 @@ TEST_F(SupportPg, VoranmeldungsabgleichHaeltDasFensterNichtAn)
     QTest::qWait(50);
     EXPECT_TRUE(geschlossen.Meldungen.empty());
     EXPECT_EQ(od->Teams().size(), 1u);
+}
+
+// The central database's pre-registrations carry the team id some other program gave them: one
+// names the id of a local team, two have none (0). "Onlineliste abgleichen" takes each in under
+// a new id of the tournament, keeps its central row, and the tournament file holds every team
+// with its players through a save and a load.
+TEST_F(SupportPg, VoranmeldungenMitBelegtenTeamIDsKommenNachDemLadenAlleWieder)
+{
+    TFormTurnier& fenster = Starte();
+    ASSERT_NE(GDatenbank(), nullptr);
+    ASSERT_FALSE(GDatenbank()->GetDBError());
+    const qint64 turnierID = TurnierMitVoranmeldung(fPruefName);
+    TDisziplin* od = Daten()->Turnier()->Disziplin(0);
+    const auto spieler = [](qint64 aID, const QString& aVorname) {
+        auto neu = std::make_unique<TSpieler>();
+        neu->SetID(aID);
+        neu->SetVorname(aVorname);
+        neu->SetNachname(QStringLiteral("Test"));
+        neu->SetSpielernummer(QStringLiteral("T-%1").arg(aID));
+        return Daten()->AddSpieler(std::move(neu));
+    };
+    TSpieler* alex = spieler(7710001, QStringLiteral("Alex"));
+    TSpieler* bea = spieler(7710002, QStringLiteral("Bea"));
+    for (const auto& [id, name] : std::vector<std::pair<qint64, QString>>{
+             {7710003, QStringLiteral("Cem")}, {7710004, QStringLiteral("Dora")}, {7710005, QStringLiteral("Emil")},
+             {7710006, QStringLiteral("Finn")}, {7710007, QStringLiteral("Gus")}})
+        spieler(id, name);
+    TTeam* lokal = od->AddTeam(std::make_unique<TTeam>(-1, 0));
+    lokal->SetSpieler1(alex);
+    lokal->SetSpieler2(bea);
+    alex->AddTeam(lokal, od, false);
+    bea->AddTeam(lokal, od, false);
+
+    // Rows: one under the local team's id, two without an id.
+    std::map<QString, qint64> zeilen;
+    for (const auto& [teamid, s1, s2, paar] : std::vector<std::tuple<int, qint64, qint64, QString>>{
+             {lokal->TeamID(), 7710003, 7710002, QStringLiteral("Cem / Bea")},
+             {0, 7710004, 7710005, QStringLiteral("Dora / Emil")},
+             {0, 7710006, 7710007, QStringLiteral("Finn / Gus")}}) {
+        QSqlQuery query(QSqlDatabase::database(fPruefName));
+        query.prepare(QStringLiteral("INSERT INTO teams (turnierid, teamid, disziplinid, spieler1_id, spieler2_id, "
+                                     "vorangemeldet) VALUES (:t, :id, 0, :s1, :s2, true) RETURNING id"));
+        query.bindValue(QStringLiteral(":t"), turnierID);
+        query.bindValue(QStringLiteral(":id"), teamid);
+        query.bindValue(QStringLiteral(":s1"), s1);
+        query.bindValue(QStringLiteral(":s2"), s2);
+        ASSERT_TRUE(query.exec() && query.next()) << query.lastError().text().toStdString();
+        zeilen[paar] = query.value(0).toLongLong();
+    }
+
+    std::vector<QString> meldungen;
+    QTimer::singleShot(0, &fenster, [&] {
+        TTeamsDlg* dlg = fenster.TeamsDlg();
+        ASSERT_NE(dlg, nullptr);
+        dlg->SetRueckfrage([](const QString&) { return true; });
+        dlg->SetMeldung([&](const QString& aText) { meldungen.push_back(aText); });
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+        dlg->findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"))->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg->OnlineAbgleichLaeuft(); }, 10000));
+        dlg->reject();
+    });
+    Kind<QAction>("MenuItemAnmeldungen")->trigger();
+    ASSERT_EQ(meldungen.size(), 1u);
+    EXPECT_EQ(meldungen[0],
+              QStringLiteral("Online-Voranmeldungen abgeglichen: 1 Teams online angemeldet, 4 Voranmeldungen übernommen."));
+
+    // Each team by its players' first names ("-" for none), with its id and central row.
+    const auto paar = [](const TTeam& aTeam) {
+        const auto name = [](const TSpieler* aSpieler) { return aSpieler ? aSpieler->Vorname() : QStringLiteral("-"); };
+        return name(aTeam.Spieler1()) + QStringLiteral(" / ") + name(aTeam.Spieler2());
+    };
+    const auto teams = [&] {
+        std::multimap<QString, std::pair<int, qint64>> ergebnis;
+        for (const TTeam* team : Daten()->Turnier()->Disziplin(0)->Teams())
+            ergebnis.emplace(paar(*team), std::make_pair(team->TeamID(), team->DBID()));
+        return ergebnis;
+    };
+    const auto pruefe = [&](const char* aWann, bool aMitZeilen) {
+        const auto jetzt = teams();
+        QStringList paare;
+        std::set<int> ids;
+        for (const auto& [name, id] : jetzt) {
+            paare << name;
+            EXPECT_TRUE(ids.insert(id.first).second) << aWann << ": TeamID " << id.first << " doppelt";
+            EXPECT_LT(id.first, IDCounter_Teams().load()) << aWann;
+        }
+        paare.sort();
+        EXPECT_EQ(paare.join(QStringLiteral(", ")).toStdString(), "- / -, Alex / Bea, Cem / Bea, Dora / Emil, Finn / Gus")
+            << aWann;
+        // The central row of each pre-registration is the one the database gave (the file
+        // does not keep it).
+        for (const auto& [name, zeile] : zeilen) {
+            if (!aMitZeilen)
+                break;
+            const auto it = jetzt.find(name);
+            ASSERT_NE(it, jetzt.end()) << aWann << ": " << name.toStdString();
+            EXPECT_EQ(it->second.second, zeile) << aWann << ": " << name.toStdString();
+        }
+    };
+    pruefe("abgeglichen", true);
+
+    const QString datei = Pfad(QStringLiteral("backup/voranmeldung_doppelt.xml"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(datei).absolutePath()));
+    ASSERT_TRUE(Daten()->SaveAsXML(datei));
+    const auto geladen = Daten()->LadeTurnierdateiAusDatei(datei);
+    ASSERT_TRUE(geladen) << geladen.error().toStdString();
+    pruefe("geladen", false);
+    // Every player is entered with the team that names it.
+    for (const TTeam* team : Daten()->Turnier()->Disziplin(0)->Teams()) {
+        for (const TSpieler* s : {team->Spieler1(), team->Spieler2()}) {
+            if (s && s != Daten()->BekannterSpieler(7710002))
+                EXPECT_EQ(s->GetTeam(0, false), team) << s->Vorname().toStdString();
+        }
+    }
 }
 
 // The connection test ("Liveticker" while the database server counted as unreachable) against a
