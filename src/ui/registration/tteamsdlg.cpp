@@ -212,6 +212,9 @@ TTeamsDlg::TTeamsDlg(QWidget* aParent) : QDialog(aParent), FUi(std::make_unique<
         editor.exec();
         return !editor.Abgebrochen();
     };
+    // A number typed into a slot and Enter register nobody: only a registration button does,
+    // each for its own discipline.
+    EnterNurAufFokusknopf(*this);
     SetSprache(sprache);
 }
 
