@@ -280,6 +280,7 @@ void TTeamsDlg::SetSprache(TSprache aSprache)
     WendeFormtexteAn(this, *FTexte);
     FUi->CheckBoxSofortSpeichern->setToolTip(
         QStringList{Text("IDS_3"), Text("IDS_4"), Text("IDS_5"), Text("IDS_6")}.join(QLatin1Char('\n')));
+    FUi->CheckBoxAngemeldeteTeamsAusblenden->setToolTip(Text("CheckBoxAngemeldeteTeamsAusblenden.Hint"));
     // The texts' widths decide how many rows the controls of the information screens take.
     OrdneInfofensterAn();
     if (FDisziplinID != -1 || FVoranmeldung || FSpielertausch || FNachmeldung)

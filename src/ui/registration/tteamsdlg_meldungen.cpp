@@ -340,7 +340,7 @@ void TTeamsDlg::PopupMenuTeamlistePopup(QTableView* aGrid, int aZeile)
     }
     entfernen->setVisible(team != nullptr);
     if (team)
-        entfernen->setText(Text("IDS_324") + AnmeldeTeamname(*team) + Text("IDS_325"));
+        entfernen->setText(Text("TeamEntfernenMenue").arg(AnmeldeTeamname(*team)));
     FSelectedTeam = team;
 }
 
