@@ -23,6 +23,16 @@ namespace {
 
 using hauptfenstertest::HauptfensterTest;
 
+// The started main window over the whole work area of its monitor, with an empty tournament.
+TFormTurnier& UeberDemMonitor(TFormTurnier& aFenster)
+{
+    aFenster.show();
+    aFenster.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    QCoreApplication::processEvents();
+    Daten()->SetTurnier(std::make_unique<TTurnier>());
+    return aFenster;
+}
+
 TEST_F(HauptfensterTest, ListenseitenUeberIhreMenuepunkte)
 {
     NeuesRegister({QStringLiteral("INSERT INTO spieler (quibid, nachname, vorname, velmonummer, gesperrt, lokaleid) "
@@ -116,11 +126,7 @@ TEST_F(HauptfensterTest, ListenZeigenJedeSpalteUngekuerztKind)
     NeuesRegister({QStringLiteral("INSERT INTO spieler (quibid, nachname, vorname, velmonummer, gesperrt, lokaleid, verein) "
                                   "VALUES (7, 'Zorn', 'Max', '07-100', 'N', 7, 'TSV Nord Hamburg')")});
     SchreibeEinstellungen({}, false);
-    TFormTurnier& fenster = Starte();
-    fenster.show();
-    fenster.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    QCoreApplication::processEvents();
-    Daten()->SetTurnier(std::make_unique<TTurnier>());
+    TFormTurnier& fenster = UeberDemMonitor(Starte());
     fenster.HinzufuegenSpielerZuTeilnehmerliste(Daten()->SpielerListe().at(7).get());
     const struct {
         const char* Eintrag;
@@ -189,11 +195,7 @@ TEST_F(HauptfensterTest, TurnierinfoUngekuerztKind)
     if (!qEnvironmentVariableIsSet("QUIB_TEST_TURNIERINFOMONITOR"))
         GTEST_SKIP() << "runs as a child of Listen.TurnierinfoUngekuerzt";
     SchreibeEinstellungen({}, false);
-    TFormTurnier& fenster = Starte();
-    fenster.show();
-    fenster.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    QCoreApplication::processEvents();
-    Daten()->SetTurnier(std::make_unique<TTurnier>());
+    TFormTurnier& fenster = UeberDemMonitor(Starte());
     // The language as the director chooses it, in the menu.
     for (const char* sprache : {"MenuItemDeutsch", "MenuItemEnglish", "MenuItemFrancais"}) {
         SCOPED_TRACE(sprache);
