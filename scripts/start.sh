@@ -33,4 +33,7 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
     exit 1
 fi
 echo "Program folder: $ordner"
+# Started in its folder: the file dialogs (a CSV export of the participant list, for one) open
+# there, not in the source tree.
+cd "$ordner"
 exec "$ordner/quib"

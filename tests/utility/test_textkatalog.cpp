@@ -54,7 +54,10 @@ TEST(TextKatalogTest, LooksUpTextsPerLanguageWithGermanFallback)
         {"IDS_7", TSprache::Franzoesisch, ". Tour :"},
         {"IDS_22", TSprache::Englisch, " built.   (I'm not sure...)"},
         {"IDS_22", TSprache::Franzoesisch, " produit. "},
-        {"IDS_40", TSprache::Franzoesisch, "Pro"},
+        // Joined behind a discipline's code ("DY Pro"), with the blank as in German and English.
+        {"IDS_40", TSprache::Franzoesisch, " Pro"},
+        {"IDS_313", TSprache::Franzoesisch, "Classement final "},
+        {"IDS_401", TSprache::Franzoesisch, "Rappel"},
         {"IDS_61", TSprache::Deutsch, "hh:nn \"Uhr\""},
         {"IDS_61", TSprache::Englisch, "hh:nn"},
         {"IDS_74", TSprache::Deutsch, "  gegen  "},

@@ -16,6 +16,7 @@
 #include "model/tdaten.h"
 #include "model/tspielmodus.h"
 #include "ui/dialogs/formtexte.h"
+#include "ui/main/basis/widgethilfen.h"
 #include "ui_tdisziplinkonfigdlg.h"
 #include "utility/nxlogging.h"
 #include "utility/tdatamoduletranslation.h"
@@ -63,6 +64,8 @@ TDisziplinKonfigDlg::TDisziplinKonfigDlg(QWidget* aParent)
             [this] { ui->PageControl->setCurrentWidget(ui->TabSheetModus); });
     if (TDataModuleTranslation* modul = DataModuleTranslation())
         connect(modul, &TDataModuleTranslation::SpracheGeaendert, this, &TDisziplinKonfigDlg::SetSprache);
+    // Enter in a mode list would otherwise press "Neuer Modus", the first button of the form.
+    EnterNurAufFokusknopf(*this);
 }
 
 TDisziplinKonfigDlg::~TDisziplinKonfigDlg() = default;

@@ -15,6 +15,7 @@
 #include "ui_tostrabeldlg.h"
 #include "utility/nxlogging.h"
 #include "ui/main/basis/dateidialog.h"
+#include "ui/main/basis/widgethilfen.h"
 
 namespace {
 
@@ -30,6 +31,8 @@ TOstrabelDlg::TOstrabelDlg(QWidget* aParent) : QDialog(aParent), ui(std::make_un
     FDateiWaehlen = [this] { return DateiOeffnen(this, windowTitle()); };
     connect(ui->BtnFileOpen, &QPushButton::clicked, this, &TOstrabelDlg::BtnFileOpenClick);
     connect(ui->BtnSchliessen, &QPushButton::clicked, this, &QDialog::accept);
+    // Enter in the size box would otherwise press "..." and open the file choice.
+    EnterNurAufFokusknopf(*this);
 }
 
 TOstrabelDlg::~TOstrabelDlg() = default;

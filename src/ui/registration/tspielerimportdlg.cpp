@@ -197,6 +197,8 @@ TSpielerImportDlg::TSpielerImportDlg(QWidget* aParent)
         w->setEnabled(false);
     VerbindeKonfliktpanel();
     LeereKonfliktpanel();
+    // Enter in the filter or a file box would otherwise press the first button of the form ("...").
+    EnterNurAufFokusknopf(*this);
 
     connect(FUi->BtnSpielerdateiAuswaehlen, &QPushButton::clicked, this, [this] { DateiAuswaehlen(FUi->EditSpielerdatei); });
     connect(FUi->BtnSpielerdateiAuswaehlenNTVB, &QPushButton::clicked, this,

@@ -67,26 +67,38 @@ QTableView* NeuesGrid(QWidget* aEltern)
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     RichteZeilenEin(grid);
     grid->horizontalHeader()->setStretchLastSection(false);
+    // A narrow list scrolls sideways to its last columns smoothly, past a wide team column.
+    grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     return grid;
 }
 
-// The team column stretches over what the others leave; they keep the widths of their kind.
+// The team column takes what the others leave, they keep the widths of their kind; on a narrow
+// list it keeps room for a name and the list scrolls sideways to the other columns.
 void TeamSpaltenBreiten(QTableView* aGrid, const TTeamGridModell& aModell)
 {
     QHeaderView* kopf = aGrid->horizontalHeader();
     const auto& spalten = aModell.Spalten();
     const std::vector<int> breiten = TeamGridBreiten(spalten, aGrid->viewport()->width());
+    int andere = 0;
+    int team = -1;
     for (int i = 0; i < static_cast<int>(spalten.size()); ++i) {
         const TTeamSpalte spalte = spalten[static_cast<std::size_t>(i)];
         int breite = breiten[static_cast<std::size_t>(i)];
         // The time needs more room in the program's font than the widths were made for.
         if (spalte == TTeamSpalte::Anmeldezeit)
             breite = std::max(breite, aGrid->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00")) + 12);
-        if (spalte == TTeamSpalte::Team)
-            kopf->setSectionResizeMode(i, QHeaderView::Stretch);
-        else
+        if (spalte == TTeamSpalte::Team) {
+            team = i;
+        } else {
             SetzeSpaltenbreite(*kopf, i, breite);
+            andere += kopf->sectionSize(i);
+        }
     }
+    if (team < 0)
+        return;
+    const int mindestens = aGrid->fontMetrics().horizontalAdvance(QStringLiteral("  Mustermann, M. / Musterfrau, E."));
+    kopf->setSectionResizeMode(team, QHeaderView::Interactive);
+    kopf->resizeSection(team, std::max(aGrid->viewport()->width() - andere, mindestens));
 }
 
 } // namespace
@@ -174,6 +186,8 @@ TTeamsDlg::TTeamsDlg(QWidget* aParent) : QDialog(aParent), FUi(std::make_unique<
         FSplitterVoranmeldungen->addWidget(FUi->SplitterTeams);
         FSplitterVoranmeldungen->addWidget(FUi->PnlVoranmeldungen);
         FGriffbreite = FSplitterVoranmeldungen->handleWidth();
+        // The panel keeps its place when the rows below the lists change their height.
+        FSplitterVoranmeldungen->installEventFilter(this);
     }
     RichteZeilenEin(FUi->GridVoranmeldungen);
     FUi->GridVoranmeldungen->viewport()->setMouseTracking(true);
@@ -191,6 +205,9 @@ TTeamsDlg::TTeamsDlg(QWidget* aParent) : QDialog(aParent), FUi(std::make_unique<
                        static_cast<QWidget*>(FUi->LblX_2), static_cast<QWidget*>(FUi->EdtSuchenName), static_cast<QWidget*>(FUi->EdtSuchenVorname),
                        static_cast<QWidget*>(FUi->LblTischtyp), static_cast<QWidget*>(FUi->LblLizenz)})
         w->installEventFilter(this);
+    // The controls of the information screens follow the width of the team lists, in rows.
+    FUi->PnlInfofenster->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    FUi->PnlInfofenster->installEventFilter(this);
     // Entering a number or search edit flags it; the first click into it then selects its text.
     for (QLineEdit* feld : {FUi->EdtSpielernr1, FUi->EdtSpielernr2, FUi->EdtSuchenNr, FUi->EdtSuchenName, FUi->EdtSuchenVorname})
         feld->installEventFilter(this);
@@ -212,6 +229,9 @@ TTeamsDlg::TTeamsDlg(QWidget* aParent) : QDialog(aParent), FUi(std::make_unique<
         editor.exec();
         return !editor.Abgebrochen();
     };
+    // A number typed into a slot and Enter register nobody: only a registration button does,
+    // each for its own discipline.
+    EnterNurAufFokusknopf(*this);
     SetSprache(sprache);
 }
 
@@ -260,6 +280,9 @@ void TTeamsDlg::SetSprache(TSprache aSprache)
     WendeFormtexteAn(this, *FTexte);
     FUi->CheckBoxSofortSpeichern->setToolTip(
         QStringList{Text("IDS_3"), Text("IDS_4"), Text("IDS_5"), Text("IDS_6")}.join(QLatin1Char('\n')));
+    FUi->CheckBoxAngemeldeteTeamsAusblenden->setToolTip(Text("CheckBoxAngemeldeteTeamsAusblenden.Hint"));
+    // The texts' widths decide how many rows the controls of the information screens take.
+    OrdneInfofensterAn();
     if (FDisziplinID != -1 || FVoranmeldung || FSpielertausch || FNachmeldung)
         FUi->BtnWeiter->setText(weiter);
     emit FSpielerModell->headerDataChanged(Qt::Horizontal, 0, AnzahlSpielerSpalten - 1);
@@ -1023,6 +1046,17 @@ void TTeamsDlg::GridSpielerKopfKlick(int aSpalte)
 
 bool TTeamsDlg::eventFilter(QObject* aObjekt, QEvent* aEreignis)
 {
+    if (aEreignis->type() == QEvent::Resize) {
+        if (auto* sicht = qobject_cast<QWidget*>(aObjekt); sicht && sicht->property("TeamGridSicht").toBool()) {
+            auto* grid = static_cast<QTableView*>(sicht->parentWidget());
+            if (const TTeamGridModell* modell = ModellVon(grid))
+                TeamSpaltenBreiten(grid, *modell);
+        } else if (aObjekt == FUi->PnlInfofenster) {
+            OrdneInfofensterAn();
+        } else if (aObjekt == FSplitterVoranmeldungen) {
+            PnlTeamlistenResize();
+        }
+    }
     if (auto* sicht = qobject_cast<QWidget*>(aObjekt); sicht && sicht->property("TeamGridSicht").toBool()
                                                         && aEreignis->type() == QEvent::MouseButtonPress) {
         auto* grid = static_cast<QTableView*>(sicht->parentWidget());

@@ -182,6 +182,7 @@ protected:
     bool eventFilter(QObject* aObjekt, QEvent* aEreignis) override;
     void done(int aErgebnis) override;
     void resizeEvent(QResizeEvent* aEreignis) override;
+    void showEvent(QShowEvent* aEreignis) override;
 
 private:
     void BaueMenue();
@@ -232,6 +233,11 @@ private:
     void FilterVoranmeldungen();
     // Docks the pre-registration panel by the width of the team lists and re-fits its columns.
     void PnlTeamlistenResize();
+    // The controls of the information screens in one row, or in as many as the width needs.
+    void OrdneInfofensterAn();
+    // The window's frame inside the work area of its screen (a laptop's is smaller than the
+    // designed size).
+    void PasseInBildschirm();
     void Namensanzeige(int aSpalte);
     // The name display changed: every team list (tabs, waiting lists, pre-registrations) repaints.
     void AktualisiereTeamnamen();
@@ -317,4 +323,7 @@ private:
     bool FNachtraeglich = false;
     bool FSpielertausch = false;
     bool FMultiTable = false;
+    bool FEingepasst = false;
+    // The row of each control of the information screens (OrdneInfofensterAn).
+    std::vector<int> FInfofensterZeilen{0, 0, 0};
 };

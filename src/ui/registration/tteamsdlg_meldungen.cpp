@@ -9,19 +9,23 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScreen>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 #include "db/tpostgresqldatenbank.h"
@@ -336,7 +340,7 @@ void TTeamsDlg::PopupMenuTeamlistePopup(QTableView* aGrid, int aZeile)
     }
     entfernen->setVisible(team != nullptr);
     if (team)
-        entfernen->setText(Text("IDS_324") + AnmeldeTeamname(*team) + Text("IDS_325"));
+        entfernen->setText(Text("TeamEntfernenMenue").arg(AnmeldeTeamname(*team)));
     FSelectedTeam = team;
 }
 
@@ -476,6 +480,86 @@ void TTeamsDlg::resizeEvent(QResizeEvent* aEreignis)
     QDialog::resizeEvent(aEreignis);
     // The layouts have placed the children by now.
     PnlTeamlistenResize();
+}
+
+void TTeamsDlg::showEvent(QShowEvent* aEreignis)
+{
+    QDialog::showEvent(aEreignis);
+    if (!FEingepasst) {
+        FEingepasst = true;
+        PasseInBildschirm();
+    }
+}
+
+void TTeamsDlg::PasseInBildschirm()
+{
+    const QScreen* bildschirm = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!bildschirm)
+        return;
+    const QRect flaeche = bildschirm->availableGeometry();
+    // The frame around the window stays on the screen too.
+    const QSize rahmen = frameGeometry().size() - geometry().size();
+    const QSize groesse = size().boundedTo(flaeche.size() - rahmen).expandedTo(minimumSize());
+    if (groesse != size())
+        resize(groesse);
+    QRect aussen(frameGeometry().topLeft(), groesse + rahmen);
+    if (!flaeche.contains(aussen)) {
+        aussen.moveLeft(std::clamp(aussen.left(), flaeche.left(), std::max(flaeche.left(), flaeche.right() - aussen.width() + 1)));
+        aussen.moveTop(std::clamp(aussen.top(), flaeche.top(), std::max(flaeche.top(), flaeche.bottom() - aussen.height() + 1)));
+        move(aussen.topLeft());
+    }
+}
+
+void TTeamsDlg::OrdneInfofensterAn()
+{
+    auto* spalte = qobject_cast<QVBoxLayout*>(FUi->PnlInfofenster->layout());
+    if (!spalte)
+        return;
+    const std::array<QWidget*, 3> teile = {FUi->BtnInfofenster, FUi->CheckBoxZweiterMonitor, FUi->PnlSchriftgroesseMeldungen};
+    int abstand = spalte->spacing();
+    if (abstand < 0)
+        abstand = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    const QMargins rand = spalte->contentsMargins();
+    const int breite = FUi->PnlInfofenster->width() - rand.left() - rand.right();
+    // The button, the screen box and the font size, each on the row before as long as it fits.
+    std::vector<int> zeilen;
+    int belegt = 0;
+    int breitestes = 0;
+    for (QWidget* teil : teile) {
+        const int b = teil->sizeHint().width();
+        breitestes = std::max(breitestes, b);
+        if (zeilen.empty()) {
+            zeilen.push_back(0);
+            belegt = b;
+        } else if (belegt + abstand + b > breite) {
+            zeilen.push_back(zeilen.back() + 1);
+            belegt = b;
+        } else {
+            zeilen.push_back(zeilen.back());
+            belegt += abstand + b;
+        }
+    }
+    FUi->PnlInfofenster->setMinimumWidth(breitestes + rand.left() + rand.right());
+    if (zeilen == FInfofensterZeilen)
+        return;
+    FInfofensterZeilen = zeilen;
+    while (QLayoutItem* zeile = spalte->takeAt(0)) {
+        if (QLayout* reihe = zeile->layout())
+            while (QLayoutItem* eintrag = reihe->takeAt(0))
+                delete eintrag;
+        delete zeile;
+    }
+    QHBoxLayout* reihe = nullptr;
+    for (std::size_t i = 0; i < teile.size(); ++i) {
+        if (!reihe || (i > 0 && zeilen[i] != zeilen[i - 1])) {
+            if (reihe)
+                reihe->addStretch();
+            reihe = new QHBoxLayout;
+            spalte->addLayout(reihe);
+        }
+        reihe->addWidget(teile[i]);
+    }
+    reihe->addStretch();
 }
 
 void TTeamsDlg::PnlTeamlistenResize()

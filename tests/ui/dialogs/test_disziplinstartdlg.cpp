@@ -281,4 +281,29 @@ TEST_F(DisziplinStartDlgTest, NeuerModusMitUnentschiedenNurInDerVorrundenliste)
     EXPECT_EQ(modi.Count(), 6);
 }
 
+
+// Enter in a mode list or the name of a new mode presses no button: the page stays, no mode is
+// made, the dialog stays open.
+TEST_F(DisziplinStartDlgTest, EnterInEinemFeldDruecktKeinenKnopf)
+{
+    TDisziplin* od = Diszi(0, QStringLiteral("OD"), QStringLiteral("Offenes Doppel"), false);
+    TDisziplinKonfigDlg dlg;
+    dlg.Init(od, true);
+    dlg.show();
+    auto& ui = *dlg.ui;
+    const int modi = FDaten->SpielModi().Count();
+    ui.ComboBoxSpielmodus_1->setFocus();
+    QTest::keyClick(ui.ComboBoxSpielmodus_1, Qt::Key_Return);
+    EXPECT_EQ(ui.PageControl->currentWidget(), ui.TabSheetModus);
+    EXPECT_TRUE(dlg.isVisible());
+    Klick(ui.BtnNeuerModus);
+    ASSERT_NE(ui.PageControl->currentWidget(), ui.TabSheetModus);
+    ui.LEditBezeichnung->setFocus();
+    QTest::keyClicks(ui.LEditBezeichnung, QStringLiteral("Zwei Saetze"));
+    QTest::keyClick(ui.LEditBezeichnung, Qt::Key_Return);
+    EXPECT_EQ(FDaten->SpielModi().Count(), modi);
+    EXPECT_NE(ui.PageControl->currentWidget(), ui.TabSheetModus);
+    EXPECT_TRUE(dlg.isVisible());
+}
+
 } // namespace

@@ -568,4 +568,23 @@ TEST_F(OstrabelDlgTest, FehlendeBilddateiBleibtGespeichert)
     EXPECT_TRUE(QString::fromUtf8(Ini()).contains(QStringLiteral("weg.png")));
 }
 
+
+// Enter in the size box or the picture box opens no file choice and keeps the dialog open.
+TEST_F(OstrabelDlgTest, EnterInEinemFeldDruecktKeinenKnopf)
+{
+    TOstrabelDlg& dlg = Oeffne();
+    int gewaehlt = 0;
+    dlg.SetDateiWaehlen([&gewaehlt] {
+        ++gewaehlt;
+        return QString();
+    });
+    for (QLineEdit* feld : {dlg.ui->LEditBildbreite, dlg.ui->LEditBild}) {
+        feld->setFocus();
+        QTest::keyClick(feld, Qt::Key_Return);
+        QTest::keyClick(feld, Qt::Key_Enter);
+    }
+    EXPECT_EQ(gewaehlt, 0);
+    EXPECT_TRUE(dlg.isVisible());
+}
+
 } // namespace

@@ -472,7 +472,7 @@ TEST_F(FrameTest, SprachenDerKoepfeUndSeiten)
         {TSprache::Englisch,
          {QStringLiteral("Rank"), QStringLiteral("Team"), QStringLiteral("Matches"), QStringLiteral("Wins"),
           QStringLiteral("B1"), QStringLiteral("B2")},
-         QStringLiteral("Teams"), QStringLiteral("Statics"), QStringLiteral("All")},
+         QStringLiteral("Teams"), QStringLiteral("Statistics"), QStringLiteral("All")},
         {TSprache::Franzoesisch,
          {QStringLiteral("Place"), QStringLiteral("Equipe"), QStringLiteral("Matchs"), QStringLiteral("Victoires"),
           QStringLiteral("B1"), QStringLiteral("B2")},

@@ -39,6 +39,7 @@
 #include "net/workertestumgebung.h"
 #include "support/domaenenglobale.h"
 #include "support/loopbackzuhoerer.h"
+#include "support/monitorkind.h"
 #include "support/tempprogrammordner.h"
 #include "support/spielerregisterdatei.h"
 #include "ui/main/tformladenprogrammstart.h"
@@ -77,42 +78,8 @@ inline TDisziplin* OffenesEinzel()
     return disziplin;
 }
 
-// Runs the case aFall of this program again as a child on an offscreen platform with the
-// monitors aMonitore (their geometries, the first is the primary one), with the environment
-// variable aVariable set to aWert; the child's exit code and standard output.
-struct TKindErgebnis {
-    int ExitCode = -1;
-    QByteArray Ausgabe;
-};
-inline TKindErgebnis AufMonitorenAusfuehren(const QString& aFall, const std::vector<QRect>& aMonitore,
-                                            const char* aVariable, const QString& aWert)
-{
-    QTemporaryDir ordner;
-    QByteArray bildschirme;
-    for (std::size_t i = 0; i < aMonitore.size(); ++i) {
-        const QRect& r = aMonitore[i];
-        bildschirme += (i ? "," : "") + QByteArray("{\"name\": \"M") + QByteArray::number(static_cast<int>(i))
-                     + "\", \"x\": " + QByteArray::number(r.x()) + ", \"y\": " + QByteArray::number(r.y())
-                     + ", \"width\": " + QByteArray::number(r.width()) + ", \"height\": "
-                     + QByteArray::number(r.height()) + "}";
-    }
-    const QString konfiguration = ordner.filePath(QStringLiteral("monitore.json"));
-    QFile datei(konfiguration);
-    if (!ordner.isValid() || !datei.open(QIODevice::WriteOnly))
-        return {};
-    datei.write("{\"screens\": [" + bildschirme + "]}");
-    datei.close();
-    QProcess kind;
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert(QString::fromLatin1(aVariable), aWert);
-    kind.setProcessEnvironment(umgebung);
-    kind.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=") + aFall, QStringLiteral("-platform"),
-                QStringLiteral("offscreen:configfile=") + konfiguration});
-    if (!kind.waitForFinished(60000))
-        return {};
-    return {kind.exitCode(), kind.readAllStandardOutput()};
-}
+using monitorkind::AufMonitorenAusfuehren;
+using monitorkind::TKindErgebnis;
 
 // Hands every start-up window to aBeimZeigen once, as soon as it is the modal window, while the
 // watch runs: the window shows inside a modal call of the case, so the watch looks every few ms.

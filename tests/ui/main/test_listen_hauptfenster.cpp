@@ -4,8 +4,10 @@
 
 #include "hauptfenstertest.h"
 
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -13,12 +15,23 @@
 #include <QTableView>
 
 #include "model/tspieler.h"
+#include "support/bildschirmfoto.h"
 #include "model/tturnier.h"
 #include "ui/main/listen/tspielersuche.h"
 
 namespace {
 
 using hauptfenstertest::HauptfensterTest;
+
+// The started main window over the whole work area of its monitor, with an empty tournament.
+TFormTurnier& UeberDemMonitor(TFormTurnier& aFenster)
+{
+    aFenster.show();
+    aFenster.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    QCoreApplication::processEvents();
+    Daten()->SetTurnier(std::make_unique<TTurnier>());
+    return aFenster;
+}
 
 TEST_F(HauptfensterTest, ListenseitenUeberIhreMenuepunkte)
 {
@@ -113,11 +126,7 @@ TEST_F(HauptfensterTest, ListenZeigenJedeSpalteUngekuerztKind)
     NeuesRegister({QStringLiteral("INSERT INTO spieler (quibid, nachname, vorname, velmonummer, gesperrt, lokaleid, verein) "
                                   "VALUES (7, 'Zorn', 'Max', '07-100', 'N', 7, 'TSV Nord Hamburg')")});
     SchreibeEinstellungen({}, false);
-    TFormTurnier& fenster = Starte();
-    fenster.show();
-    fenster.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    QCoreApplication::processEvents();
-    Daten()->SetTurnier(std::make_unique<TTurnier>());
+    TFormTurnier& fenster = UeberDemMonitor(Starte());
     fenster.HinzufuegenSpielerZuTeilnehmerliste(Daten()->SpielerListe().at(7).get());
     const struct {
         const char* Eintrag;
@@ -175,6 +184,50 @@ TEST(Listen, JedeSpalteUngekuerzt)
         EXPECT_EQ(kind.ExitCode, 0) << monitor.width() << "\n" << kind.Ausgabe.toStdString();
         EXPECT_TRUE(kind.Ausgabe.contains("[  PASSED  ] 1 test")) << kind.Ausgabe.toStdString();
     }
+}
+
+
+// The page "Turnierinfo" on a laptop's screen (run by the case below): every caption and group
+// title stands whole inside its box, and the boxes inside the page, in every language ("Droits
+// d'inscriptio" and "Supplément espo" were cut in French).
+TEST_F(HauptfensterTest, TurnierinfoUngekuerztKind)
+{
+    if (!qEnvironmentVariableIsSet("QUIB_TEST_TURNIERINFOMONITOR"))
+        GTEST_SKIP() << "runs as a child of Listen.TurnierinfoUngekuerzt";
+    SchreibeEinstellungen({}, false);
+    TFormTurnier& fenster = UeberDemMonitor(Starte());
+    // The language as the director chooses it, in the menu.
+    for (const char* sprache : {"MenuItemDeutsch", "MenuItemEnglish", "MenuItemFrancais"}) {
+        SCOPED_TRACE(sprache);
+        if (QAction* punkt = Kind<QAction>(sprache); !punkt->isChecked())
+            punkt->trigger();
+        Kind<QAction>("MenuItemTurnierinfo")->trigger();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QWidget* seite = Kind<QWidget>("TabSheetTurnierinfo");
+        ASSERT_TRUE(seite->isVisible());
+        Bildschirmfoto(fenster, QStringLiteral("turnierinfo_1024_%1.png").arg(QLatin1String(sprache)));
+        for (QGroupBox* box : seite->findChildren<QGroupBox*>()) {
+            EXPECT_TRUE(seite->rect().contains(QRect(box->mapTo(seite, QPoint(0, 0)), box->size()))) << box->objectName().toStdString();
+            EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->title())) << box->title().toStdString();
+        }
+        for (QLabel* label : seite->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            const QWidget* box = label->parentWidget();
+            EXPECT_TRUE(box->rect().contains(label->geometry())) << label->text().toStdString();
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+        }
+    }
+}
+
+TEST(Listen, TurnierinfoUngekuerzt)
+{
+    const hauptfenstertest::TKindErgebnis kind = hauptfenstertest::AufMonitorenAusfuehren(
+        QStringLiteral("HauptfensterTest.TurnierinfoUngekuerztKind"), {QRect(0, 0, 1024, 768)}, "QUIB_TEST_TURNIERINFOMONITOR",
+        QStringLiteral("1"));
+    EXPECT_EQ(kind.ExitCode, 0) << kind.Ausgabe.toStdString();
+    EXPECT_TRUE(kind.Ausgabe.contains("[  PASSED  ] 1 test")) << kind.Ausgabe.toStdString();
 }
 
 } // namespace

@@ -264,9 +264,10 @@ TEST_F(MenueTest, BaumReihenfolgeKurzwahlenUndTexteDeutschUndEnglisch)
         {"MenuItemAnzeigeeinstellungen", "Anzeigeeinstellungen", "Display Settings"},
         {"MenuItemWiederaufrufe", "Wiederaufrufe", "Recalls"},
         {"MenuItemUnentschiedenMoeglich", "Unentschieden möglich", "Tie possible"},
-        {"MenuItemZusaetzlicheDisziplin", "Zusätzliche Disziplin", "Additional Competiton"},
+        {"MenuItemZusaetzlicheDisziplin", "Zusätzliche Disziplin", "Additional Competition"},
         {"MenuItemBildschirme", "Bildschirme", "Screens"},
         {"MenuItemSpielerliste", "Spielerliste", "Playerlist"},
+        {"MenuItemTurnierinfo", "Turnierinfo", "Tournament info"},
         {"ActBeenden", "Beenden", "Quit"},
     };
     for (const TText& t : texte)

@@ -267,6 +267,25 @@ TEST_F(SpielerImportDlg, ZerstoertWaehrendDieKonflikteSichtbarSind)
     EXPECT_TRUE(grid.isNull());
 }
 
+// Enter in the filter, a file box or a conflict box chooses no file and imports nothing.
+TEST_F(SpielerImportDlg, EnterInEinemFeldDruecktKeinenKnopf)
+{
+    int gewaehlt = 0;
+    fDlg->SetDateiwahl([&gewaehlt](const QString&) {
+        ++gewaehlt;
+        return QString();
+    });
+    for (QLineEdit* feld : {U().EditSpielerlisteFilter, U().EditSpielerdatei, U().EditSpielerdateiNTVB, U().EditSpielerdateiSTF,
+                            U().EditDateiNachname}) {
+        feld->setFocus();
+        QTest::keyClick(feld, Qt::Key_Return);
+        QTest::keyClick(feld, Qt::Key_Enter);
+    }
+    EXPECT_EQ(gewaehlt, 0);
+    EXPECT_FALSE(fDlg->ArbeitLaeuft());
+    EXPECT_TRUE(fDlg->isVisible());
+}
+
 TEST_F(SpielerImportDlg, RegisterlisteFilternSortierenUndKorrigieren)
 {
     U().PageControl->setCurrentWidget(U().TabSpielerliste);

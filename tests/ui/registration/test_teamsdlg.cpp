@@ -485,4 +485,103 @@ TEST_F(SpielerBearbeitenTest, NeuerSpielerMitITSFNummer)
     EXPECT_TRUE(t.Vorname().isEmpty());
 }
 
+
+// ---- Enter registers nobody ------------------------------------------------------------------
+
+// OD, OE and DY, three men: numbers typed into the slots offer single and pair buttons.
+class TeamsDlgEnter : public TeamsDlgTest, public ::testing::WithParamInterface<std::tuple<bool, bool, const char*>>
+{
+protected:
+    void SetUp() override
+    {
+        TeamsDlgTest::SetUp();
+        Disziplin(0, "OD", false, 0);
+        Disziplin(1, "OE", true, 0);
+        Disziplin(10, "DY", false, 6)->SetDYP(true);
+        Spieler(1, "07-001", "Max", "Maier", true, 1);
+        Spieler(2, "07-002", "Otto", "Meier", true, 1);
+    }
+};
+
+// A number typed into slot 1, slot 2 or both and Enter in one of the dialog's boxes: the players
+// wait in their slots with their buttons, nobody is registered, nothing is sent or saved and the
+// dialog stays open.
+TEST_P(TeamsDlgEnter, EnterInEinemFeldMeldetNiemandenAn)
+{
+    const auto [slot1, slot2, feldname] = GetParam();
+    TTeamsDlg& dlg = Oeffne();
+    dlg.Init(true, false, -1);
+    Zeige();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    const auto tippe = [](QLineEdit* aFeld, const char* aNummer) {
+        QTest::mouseClick(aFeld, Qt::LeftButton);
+        QTest::keyClicks(aFeld, QString::fromLatin1(aNummer));
+        QTest::keyClick(aFeld, Qt::Key_Return);
+    };
+    if (slot1)
+        tippe(U().EdtSpielernr1, "07-001");
+    if (slot2)
+        tippe(U().EdtSpielernr2, "07-002");
+    auto* feld = dlg.findChild<QWidget*>(QString::fromLatin1(feldname));
+    ASSERT_NE(feld, nullptr) << feldname;
+    feld->setFocus();
+    for (Qt::Key taste : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(feld, taste);
+        QTest::keyClick(QApplication::focusWidget(), taste);
+    }
+    QApplication::processEvents();
+
+    EXPECT_TRUE(dlg.isVisible()) << "Enter does not close the dialog either";
+    for (int slot : {0, 1, 10, 11})
+        if (const TDisziplin* d = Turnier().Disziplin(slot))
+            EXPECT_TRUE(d->Teams().empty()) << d->Bezeichnung().toStdString();
+    EXPECT_TRUE(Datenbankaktionen().empty());
+    EXPECT_FALSE(dlg.TeamsChanged());
+    EXPECT_TRUE(fTeilnehmer.empty());
+    EXPECT_EQ(dlg.Spieler1() != nullptr, slot1);
+    EXPECT_EQ(dlg.Spieler2() != nullptr, slot2);
+    // The buttons still wait for a click.
+    const std::vector<QString> einzeln = SichtbareTexte(slot1 ? 1 : 2);
+    EXPECT_EQ(einzeln.size(), 2u);
+    for (const QString& text : einzeln)
+        EXPECT_TRUE(Knopf(slot1 ? 1 : 2, text)->isEnabled()) << text.toStdString();
+    EXPECT_EQ(SichtbareTexte(0).size(), slot1 && slot2 ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Felder, TeamsDlgEnter,
+    ::testing::Values(std::tuple{true, false, "EdtSpielernr1"}, std::tuple{false, true, "EdtSpielernr2"},
+                      std::tuple{true, true, "EdtSpielernr1"}, std::tuple{true, true, "EdtSpielernr2"},
+                      std::tuple{true, true, "EdtSuchenNr"}, std::tuple{true, true, "GridSpieler"},
+                      std::tuple{true, true, "EdtSchriftgroesseMeldungen"}, std::tuple{true, true, "CheckBoxBezahlt"},
+                      std::tuple{true, true, "EditStandard"}));
+
+// A single-only tournament: the number and Enter in slot 1 register nobody either.
+TEST_F(TeamsDlgEinzel, NummerUndEnterMeldetNiemandenAn)
+{
+    TTeamsDlg& dlg = Oeffne();
+    dlg.Init(true, false, -1);
+    Zeige();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    QTest::mouseClick(U().EdtSpielernr1, Qt::LeftButton);
+    QTest::keyClicks(U().EdtSpielernr1, QStringLiteral("07-002"));
+    QTest::keyClick(U().EdtSpielernr1, Qt::Key_Return);
+    QTest::keyClick(U().EdtSpielernr1, Qt::Key_Enter);
+    EXPECT_EQ(dlg.Spieler1(), fMann);
+    EXPECT_TRUE(Knopf(1, QStringLiteral("Anmelden OE"))->isEnabled());
+    for (int slot : {1, 5, 7, 10, 12})
+        EXPECT_TRUE(Turnier().Disziplin(slot)->Teams().empty()) << slot;
+    EXPECT_TRUE(Datenbankaktionen().empty());
+    EXPECT_FALSE(dlg.TeamsChanged());
+    EXPECT_TRUE(dlg.isVisible());
+    // The button that has the focus is pressed by the keys, as by a click.
+    QPushButton* oe = Knopf(1, QStringLiteral("Anmelden OE"));
+    oe->setFocus();
+    QTest::keyClick(oe, Qt::Key_Return);
+    ASSERT_EQ(Turnier().Disziplin(1)->Teams().size(), 1u);
+    EXPECT_TRUE(Turnier().Disziplin(5)->Teams().empty());
+}
+
 } // namespace

@@ -2,11 +2,15 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -29,7 +33,42 @@ void ZumEnde(TEdit* aEdit)
         leiste->setValue(leiste->maximum());
 }
 
+// Sees Enter and Return on their way from a box up to its dialog (the dialog would press its
+// default button with them).
+class TEnterFilter : public QObject
+{
+public:
+    explicit TEnterFilter(QDialog& aDialog) : QObject(&aDialog), FDialog(aDialog) {}
+
+protected:
+    bool eventFilter(QObject* aObjekt, QEvent* aEreignis) override
+    {
+        if (aObjekt != &FDialog || aEreignis->type() != QEvent::KeyPress)
+            return false;
+        const int taste = static_cast<QKeyEvent*>(aEreignis)->key();
+        if (taste != Qt::Key_Return && taste != Qt::Key_Enter)
+            return false;
+        auto* knopf = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (knopf && knopf->window() == &FDialog && knopf->isVisible() && knopf->isEnabled())
+            knopf->click();
+        return true;
+    }
+
+private:
+    QDialog& FDialog;
+};
+
 } // namespace
+
+void EnterNurAufFokusknopf(QDialog& aDialog)
+{
+    // No button is a default one, so none shows itself as the one Enter would press.
+    for (QPushButton* knopf : aDialog.findChildren<QPushButton*>()) {
+        knopf->setAutoDefault(false);
+        knopf->setDefault(false);
+    }
+    aDialog.installEventFilter(new TEnterFilter(aDialog));
+}
 
 void RichEditZumEnde(QPlainTextEdit* aEdit)
 {

@@ -5,6 +5,7 @@
 
 #include <Qt>
 
+class QDialog;
 class QPlainTextEdit;
 class QTextEdit;
 class QWidget;
@@ -24,6 +25,12 @@ void RichEditZumEnde(QTextEdit* aEdit);
 // object names: actions and menus, labels, buttons, group boxes, the captions of tab pages, and
 // the form's own title (its object name). A control without a catalogue text keeps its text.
 void WendeFormtexteAn(QWidget* aForm, const TTextUebersetzer& aUebersetzer);
+
+// Enter and Return in a box of aDialog press no button. Qt hands them to the dialog's default
+// button, or to the first button of its tab order that may become one, whatever that button
+// does; here the button that has the focus is pressed by them, as by Space, and nothing else.
+// For forms whose buttons act at once (registering, removing) rather than confirm the form.
+void EnterNurAufFokusknopf(QDialog& aDialog);
 
 // Shows aDialog modally, or hands it to aZeigen when one is set (tests answer dialogs there
 // instead of running their event loop).

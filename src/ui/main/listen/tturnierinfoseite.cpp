@@ -1,5 +1,7 @@
 #include "ui/main/listen/tturnierinfoseite.h"
 
+#include <QBoxLayout>
+
 #include "model/spielerlisten.h"
 #include "model/tdaten.h"
 #include "model/tturnier.h"
@@ -26,6 +28,26 @@ void TTurnierinfoSeite::WendeTexteAn()
 {
     const TTextUebersetzer texte(QStringLiteral("Turnierinfo"), FormSprache());
     WendeFormtexteAn(*this, texte);
+    OrdneKaestenAn();
+}
+
+void TTurnierinfoSeite::resizeEvent(QResizeEvent* aEreignis)
+{
+    QWidget::resizeEvent(aEreignis);
+    OrdneKaestenAn();
+}
+
+void TTurnierinfoSeite::OrdneKaestenAn()
+{
+    auto* reihe = qobject_cast<QBoxLayout*>(layout());
+    if (!reihe)
+        return;
+    const QMargins rand = reihe->contentsMargins();
+    const int nebeneinander = rand.left() + FUi->GroupBoxTeilnehmerzahlen->minimumSizeHint().width()
+                            + std::max(0, reihe->spacing()) + FUi->GroupBoxStartgeld->minimumSizeHint().width() + rand.right();
+    const QBoxLayout::Direction richtung = width() >= nebeneinander ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (reihe->direction() != richtung)
+        reihe->setDirection(richtung);
 }
 
 void TTurnierinfoSeite::MenuItemTurnierinfoClick()

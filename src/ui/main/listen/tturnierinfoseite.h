@@ -23,9 +23,15 @@ public:
     void MenuItemTurnierinfoClick();
     void WendeTexteAn();
 
+protected:
+    void resizeEvent(QResizeEvent* aEreignis) override;
+
 private:
     // A per-head amount changed: every total from the current counts.
     void BerechneSummen();
+    // The counts beside the fees where both fit, else above them (on a laptop's screen beside
+    // the left bar, and in the longer French captions).
+    void OrdneKaestenAn();
 
     std::unique_ptr<Ui::TTurnierinfoSeite> FUi;
 };
