@@ -504,6 +504,41 @@ void TDisziplin::SetBtnBeendenEnabled(bool aValue)
         rollOut->SetBtnBeendenEnabled(aValue);
 }
 
+TDisziplin::TPhasenKnoepfe TDisziplin::PhasenKnoepfeNachStand() const
+{
+    TPhasenKnoepfe knoepfe;
+    const TVorrunde* runde = FAktRunde;
+    if (FVorrundeBeendet || !runde)
+        return knoepfe;
+    // Ended by the round-end check, not only by the booking of its last match.
+    const bool geendet = runde->Beendet() && FRundenendeOffen != runde;
+    switch (FRundenSystem) {
+    case SystemSchweizer:
+        knoepfe.VorrundenBeenden = geendet;
+        knoepfe.NeueRunde = geendet && static_cast<int>(FVorrunden.size()) < FMaxRunden;
+        break;
+    case SystemGruppen:
+        knoepfe.VorrundenBeenden = geendet;
+        break;
+    case SystemMonsterDYP: {
+        const bool letzteGeendet = geendet && !FNaechsteRunde;
+        knoepfe.NeueRunde = !FNaechsteRunde && (letzteGeendet || runde->Rundennummer() >= 2);
+        knoepfe.Beenden = letzteGeendet;
+        break;
+    }
+    default:
+        break;
+    }
+    return knoepfe;
+}
+
+void TDisziplin::SetzePhasenKnoepfe(const TPhasenKnoepfe& aKnoepfe)
+{
+    SetBtnNeueRundeEnabled(aKnoepfe.NeueRunde);
+    SetBtnVorrundenBeendenEnabled(aKnoepfe.VorrundenBeenden);
+    SetBtnBeendenEnabled(aKnoepfe.Beenden);
+}
+
 // ---- Names and folders ---------------------------------------------------------------------
 
 QString TDisziplin::DateiBezeichnung() const

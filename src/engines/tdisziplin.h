@@ -296,6 +296,20 @@ public:
     void SetBtnVorrundenBeendenEnabled(bool aValue);
     bool BtnBeendenEnabled() const { return FBtnBeendenEnabled; }
     void SetBtnBeendenEnabled(bool aValue);
+    // The phase buttons the state of the running preliminaries calls for: the end of the
+    // preliminaries once the current Swiss or group round has ended, with the next Swiss round
+    // while the maximum of rounds allows one; for Monster-DYP the next round unless one is drawn
+    // in advance (in the first round only once it ended) and the end once the last round ended.
+    // A round whose end is still to come offers neither. The round ends of live play set the
+    // buttons by it, and so does a restore from a snapshot, so both show the same panel.
+    struct TPhasenKnoepfe {
+        bool NeueRunde = false;
+        bool VorrundenBeenden = false;
+        bool Beenden = false;
+        bool operator==(const TPhasenKnoepfe&) const = default;
+    };
+    [[nodiscard]] TPhasenKnoepfe PhasenKnoepfeNachStand() const;
+    void SetzePhasenKnoepfe(const TPhasenKnoepfe& aKnoepfe);
 
     // ---- Identity and kind ---------------------------------------------------------------
 
