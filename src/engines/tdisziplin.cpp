@@ -390,12 +390,6 @@ void TDisziplin::SetAktRunde(TVorrunde* aRunde)
     FRundenendeOffen = aRunde && !aRunde->Beendet() ? aRunde : nullptr;
 }
 
-bool TDisziplin::RundenendeAusstehend() const
-{
-    return !FVorrundeBeendet && FAktRunde && FRundenendeOffen == FAktRunde && FAktRunde->SpieleOffen().empty()
-           && FAktRunde->SpieleAktuell().empty();
-}
-
 void TDisziplin::SetNaechsteRunde(std::unique_ptr<TVorrunde> aRunde)
 {
     FNaechsteRundeEigen = std::move(aRunde);

@@ -255,8 +255,6 @@ public:
     TVorrunde* AktRunde() const { return FAktRunde; }
     // Also marks the round's end as still to come unless the round is finished already.
     void SetAktRunde(TVorrunde* aRunde);
-    // Every match of the current round is over, but the round-end check has not ended it yet.
-    [[nodiscard]] bool RundenendeAusstehend() const;
     // The next round, created while the current one still runs; nullptr when none. A Swiss
     // next round is held here until it becomes current (TakeNaechsteRunde, then AddVorrunde);
     // a Monster-DYP next round is an entry of Vorrunden at once (SetNaechsteRundeAusListe).

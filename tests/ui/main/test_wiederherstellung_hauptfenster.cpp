@@ -1107,6 +1107,70 @@ const Fall kKnopfFaelle[] = {
 INSTANTIATE_TEST_SUITE_P(Rundensysteme, KnoepfeNachNeustart, ::testing::ValuesIn(kKnopfFaelle),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
+// "Version auswählen" to a result ("… beendet"): the running program started the next waiting
+// matches on the tables that result freed in the same moment, after the restore point. After
+// the restore the tables are filled as they were right after that result: every match runs on
+// the table it ran on then, and the same matches wait.
+class TischeNachVersion : public FortsetzungNachNeustart
+{
+};
+
+TEST_P(TischeNachVersion, FreieTischeWieNachDemErgebnis)
+{
+    SetzeProgrammVerzeichnis(fDir.path());
+    Aufbau();
+    BisZumNeustart();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::map<int, TSpielstand> nachDemErgebnis = Spielstaende();
+    ASSERT_FALSE(Daten()->Turnier()->SpieleOffen().empty());
+    // Two results more: the chosen version is not the last state.
+    ASSERT_EQ(Spiele(2), 2);
+    const QString journal = Daten()->Turnier()->AktStatusDatei();
+    Beenden();
+
+    // The row of the version list of the row's last result before the quit.
+    const auto eintraege = LeseJournalEintraege(journal);
+    ASSERT_TRUE(eintraege.has_value());
+    std::vector<qsizetype> ergebnisse;
+    for (qsizetype i = 0; i < static_cast<qsizetype>(eintraege->size()); ++i) {
+        if ((*eintraege)[static_cast<std::size_t>(i)].Statustyp() == STATUS_SPIEL_BEENDET)
+            ergebnisse.push_back(i);
+    }
+    ASSERT_GE(ergebnisse.size(), static_cast<std::size_t>(GetParam().VorDemEnde));
+    const qsizetype gewaehlt = ergebnisse[static_cast<std::size_t>(GetParam().VorDemEnde - 1)];
+    FVersionszeile = -1;
+    int zeile = 0;
+    for (const qsizetype index : NeuesteZuerst(*eintraege)) {
+        if (!InVersionsliste((*eintraege)[static_cast<std::size_t>(index)]))
+            continue;
+        if (index == gewaehlt) {
+            FVersionszeile = zeile;
+            break;
+        }
+        ++zeile;
+    }
+    ASSERT_GE(FVersionszeile, 0);
+
+    Wiederherstellen();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Spielstaende(), nachDemErgebnis);
+    SetzeZufallsSeed(SeedNachDemEnde);
+    BisZumEnde();
+}
+
+// Name, system, teams, results before the chosen version, -, tables.
+const Fall kTischFaelle[] = {
+    {"SchweizerEinTisch", TSystem::Schweizer, 8, 1, true, 1},
+    {"SchweizerVierTische", TSystem::Schweizer, 16, 2, true, 4},
+    {"GruppenEinTisch", TSystem::Gruppen, 6, 1, true, 1},
+    {"MonsterDYPEinTisch", TSystem::MonsterDYP, 12, 1, true, 1},
+    {"SingleKOEinTisch", TSystem::SingleKO, 8, 1, true, 1},
+    {"DoppelKOVierTische", TSystem::DoppelKO, 16, 2, true, 4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rundensysteme, TischeNachVersion, ::testing::ValuesIn(kTischFaelle),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
 } // namespace
 
 namespace {
