@@ -828,6 +828,31 @@ protected:
         ASSERT_EQ(Spiele(GetParam().VorDemEnde, vorrunde ? GetParam().Runde : 0), GetParam().VorDemEnde);
     }
 
+    // The same discipline without the restart, in a program folder of its own: brought to the
+    // moment by aBis, seen there by aAmHalt, then played to its end. What it played; the next
+    // start uses the test's own folder.
+    std::vector<std::string> OhneNeustart(const std::function<void()>& aBis, const std::function<void()>& aAmHalt = {})
+    {
+        std::vector<std::string> verlauf;
+        QTemporaryDir ohnePause;
+        OhnePauseOrdner(ohnePause);
+        if (!HasFatalFailure()) {
+            Aufbau();
+            aBis();
+        }
+        if (!HasFatalFailure()) {
+            if (aAmHalt)
+                aAmHalt();
+            SetzeZufallsSeed(SeedNachDemEnde);
+            BisZumEnde();
+        }
+        if (!HasFatalFailure())
+            verlauf = Verlauf();
+        Beenden();
+        SetzeProgrammVerzeichnis(fDir.path());
+        return verlauf;
+    }
+
     // What the discipline played: each match of its rounds and brackets with its teams and
     // winner, its standings and its final placings.
     std::vector<std::string> Verlauf() const
@@ -864,19 +889,9 @@ protected:
 
 TEST_P(FortsetzungNachNeustart, SpieltNachDemNeustartWieOhneWeiter)
 {
-    QTemporaryDir ohnePause;
-    OhnePauseOrdner(ohnePause);
+    const std::vector<std::string> erwartet = OhneNeustart([this] { BisZumNeustart(); });
     ASSERT_FALSE(HasFatalFailure());
-    Aufbau();
-    BisZumNeustart();
-    ASSERT_FALSE(HasFatalFailure());
-    SetzeZufallsSeed(SeedNachDemEnde);
-    BisZumEnde();
-    ASSERT_FALSE(HasFatalFailure());
-    const std::vector<std::string> erwartet = Verlauf();
-    Beenden();
 
-    SetzeProgrammVerzeichnis(fDir.path());
     Aufbau();
     BisZumNeustart();
     ASSERT_FALSE(HasFatalFailure());
@@ -1042,20 +1057,11 @@ protected:
 
 TEST_P(KnoepfeNachNeustart, KnoepfeWieVorDemBeendenUndSpieltUeberSieZuEnde)
 {
-    QTemporaryDir ohnePause;
-    OhnePauseOrdner(ohnePause);
+    std::map<std::string, std::string> ohneNeustart;
+    const std::vector<std::string> erwartet =
+        OhneNeustart([this] { BisZumStand(); }, [&] { ohneNeustart = Knoepfe(); });
     ASSERT_FALSE(HasFatalFailure());
-    Aufbau();
-    BisZumStand();
-    ASSERT_FALSE(HasFatalFailure());
-    const std::map<std::string, std::string> ohneNeustart = Knoepfe();
-    SetzeZufallsSeed(SeedNachDemEnde);
-    BisZumEnde();
-    ASSERT_FALSE(HasFatalFailure());
-    const std::vector<std::string> erwartet = Verlauf();
-    Beenden();
 
-    SetzeProgrammVerzeichnis(fDir.path());
     Aufbau();
     BisZumStand();
     ASSERT_FALSE(HasFatalFailure());
