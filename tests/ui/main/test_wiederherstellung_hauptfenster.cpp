@@ -584,6 +584,22 @@ protected:
         EXPECT_TRUE(neu->CustomColor().isValid());
     }
 
+    // The row of the version list ("Version auswählen") that shows the newest entry for which
+    // aGesucht (with the entry's index) holds; -1 when none does.
+    static int Versionszeile(const std::vector<TTurnierFortschritt>& aEintraege,
+                             const std::function<bool(qsizetype)>& aGesucht)
+    {
+        int zeile = 0;
+        for (const qsizetype index : NeuesteZuerst(aEintraege)) {
+            if (!InVersionsliste(aEintraege[static_cast<std::size_t>(index)]))
+                continue;
+            if (aGesucht(index))
+                return zeile;
+            ++zeile;
+        }
+        return -1;
+    }
+
     // A program folder of its own for the run without a break, with the same register.
     void OhnePauseOrdner(const QTemporaryDir& aOrdner)
     {
@@ -909,18 +925,9 @@ TEST_P(FortsetzungNachNeustart, SpieltNachDemNeustartWieOhneWeiter)
     if (GetParam().VersionWaehlen) {
         const auto eintraege = LeseJournalEintraege(journal);
         ASSERT_TRUE(eintraege.has_value());
-        FVersionszeile = -1;
-        int zeile = 0;
-        for (const qsizetype index : NeuesteZuerst(*eintraege)) {
-            const TTurnierFortschritt& eintrag = (*eintraege)[static_cast<std::size_t>(index)];
-            if (!InVersionsliste(eintrag))
-                continue;
-            if (eintrag.Statustyp() == STATUS_SPIEL_BEENDET) {
-                FVersionszeile = zeile;
-                break;
-            }
-            ++zeile;
-        }
+        FVersionszeile = Versionszeile(*eintraege, [&](qsizetype aIndex) {
+            return (*eintraege)[static_cast<std::size_t>(aIndex)].Statustyp() == STATUS_SPIEL_BEENDET;
+        });
         ASSERT_GE(FVersionszeile, 0);
     }
     Wiederherstellen();
@@ -1144,17 +1151,7 @@ TEST_P(TischeNachVersion, FreieTischeWieNachDemErgebnis)
     }
     ASSERT_GE(ergebnisse.size(), static_cast<std::size_t>(GetParam().VorDemEnde));
     const qsizetype gewaehlt = ergebnisse[static_cast<std::size_t>(GetParam().VorDemEnde - 1)];
-    FVersionszeile = -1;
-    int zeile = 0;
-    for (const qsizetype index : NeuesteZuerst(*eintraege)) {
-        if (!InVersionsliste((*eintraege)[static_cast<std::size_t>(index)]))
-            continue;
-        if (index == gewaehlt) {
-            FVersionszeile = zeile;
-            break;
-        }
-        ++zeile;
-    }
+    FVersionszeile = Versionszeile(*eintraege, [gewaehlt](qsizetype aIndex) { return aIndex == gewaehlt; });
     ASSERT_GE(FVersionszeile, 0);
 
     Wiederherstellen();
