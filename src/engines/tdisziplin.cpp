@@ -403,12 +403,6 @@ void TDisziplin::SetAktRunde(TVorrunde* aRunde)
     FRundenendeOffen = aRunde && !aRunde->Beendet() ? aRunde : nullptr;
 }
 
-bool TDisziplin::RundenendeAusstehend() const
-{
-    return !FVorrundeBeendet && FAktRunde && FRundenendeOffen == FAktRunde && FAktRunde->SpieleOffen().empty()
-           && FAktRunde->SpieleAktuell().empty();
-}
-
 void TDisziplin::SetNaechsteRunde(std::unique_ptr<TVorrunde> aRunde)
 {
     FNaechsteRundeEigen = std::move(aRunde);
@@ -515,6 +509,41 @@ void TDisziplin::SetBtnBeendenEnabled(bool aValue)
     FBtnBeendenEnabled = aValue;
     if (IDisziplinRollOutPort* rollOut = RollOut(FID))
         rollOut->SetBtnBeendenEnabled(aValue);
+}
+
+TDisziplin::TPhasenKnoepfe TDisziplin::PhasenKnoepfeNachStand() const
+{
+    TPhasenKnoepfe knoepfe;
+    const TVorrunde* runde = FAktRunde;
+    if (FVorrundeBeendet || !runde)
+        return knoepfe;
+    // Ended by the round-end check, not only by the booking of its last match.
+    const bool geendet = runde->Beendet() && FRundenendeOffen != runde;
+    switch (FRundenSystem) {
+    case SystemSchweizer:
+        knoepfe.VorrundenBeenden = geendet;
+        knoepfe.NeueRunde = geendet && static_cast<int>(FVorrunden.size()) < FMaxRunden;
+        break;
+    case SystemGruppen:
+        knoepfe.VorrundenBeenden = geendet;
+        break;
+    case SystemMonsterDYP: {
+        const bool letzteGeendet = geendet && !FNaechsteRunde;
+        knoepfe.NeueRunde = !FNaechsteRunde && (letzteGeendet || runde->Rundennummer() >= 2);
+        knoepfe.Beenden = letzteGeendet;
+        break;
+    }
+    default:
+        break;
+    }
+    return knoepfe;
+}
+
+void TDisziplin::SetzePhasenKnoepfe(const TPhasenKnoepfe& aKnoepfe)
+{
+    SetBtnNeueRundeEnabled(aKnoepfe.NeueRunde);
+    SetBtnVorrundenBeendenEnabled(aKnoepfe.VorrundenBeenden);
+    SetBtnBeendenEnabled(aKnoepfe.Beenden);
 }
 
 // ---- Names and folders ---------------------------------------------------------------------

@@ -258,8 +258,6 @@ public:
     TVorrunde* AktRunde() const { return FAktRunde; }
     // Also marks the round's end as still to come unless the round is finished already.
     void SetAktRunde(TVorrunde* aRunde);
-    // Every match of the current round is over, but the round-end check has not ended it yet.
-    [[nodiscard]] bool RundenendeAusstehend() const;
     // The next round, created while the current one still runs; nullptr when none. A Swiss
     // next round is held here until it becomes current (TakeNaechsteRunde, then AddVorrunde);
     // a Monster-DYP next round is an entry of Vorrunden at once (SetNaechsteRundeAusListe).
@@ -299,6 +297,20 @@ public:
     void SetBtnVorrundenBeendenEnabled(bool aValue);
     bool BtnBeendenEnabled() const { return FBtnBeendenEnabled; }
     void SetBtnBeendenEnabled(bool aValue);
+    // The phase buttons the state of the running preliminaries calls for: the end of the
+    // preliminaries once the current Swiss or group round has ended, with the next Swiss round
+    // while the maximum of rounds allows one; for Monster-DYP the next round unless one is drawn
+    // in advance (in the first round only once it ended) and the end once the last round ended.
+    // A round whose end is still to come offers neither. The round ends of live play set the
+    // buttons by it, and so does a restore from a snapshot, so both show the same panel.
+    struct TPhasenKnoepfe {
+        bool NeueRunde = false;
+        bool VorrundenBeenden = false;
+        bool Beenden = false;
+        bool operator==(const TPhasenKnoepfe&) const = default;
+    };
+    [[nodiscard]] TPhasenKnoepfe PhasenKnoepfeNachStand() const;
+    void SetzePhasenKnoepfe(const TPhasenKnoepfe& aKnoepfe);
 
     // ---- Identity and kind ---------------------------------------------------------------
 

@@ -323,14 +323,20 @@ bool TDisziplin::ErstelleNeueRunde()
     }
     if (!FVorzeitigesLosen) {
         const int nummer = (FAktRunde ? FAktRunde->Rundennummer() : 0) + 1;
-        const QString frage = FBezeichnungLang + IdsText(QStringLiteral("IDS_76")) + QString::number(nummer)
-                              + IdsText(QStringLiteral("IDS_79"));
+        // "Offenes Doppel Vorrunde 3 starten?": the name stands apart from the round.
+        QString frage = FBezeichnungLang;
+        if (!frage.isEmpty() && !frage.endsWith(QLatin1Char(' ')))
+            frage += QLatin1Char(' ');
+        frage += IdsText(QStringLiteral("IDS_76")) + QString::number(nummer) + IdsText(QStringLiteral("IDS_79"));
         IRueckfragePort* rueckfrage = Daten() ? Daten()->Rueckfrage() : nullptr;
         // Without anybody to ask nothing is created.
         const bool ja = rueckfrage && rueckfrage->Bestaetigen(frage, TRueckfrageKnoepfe::JaNein) == TRueckfrageAntwort::Ja;
         if (!ja) {
             SetBtnVorrundenBeendenEnabled(true);
             SetBtnNeueRundeEnabled(true);
+            // The declined round stays on offer: the panel shows its button.
+            if (FFrame)
+                FFrame->ShowNeueRunde(true);
             return false;
         }
     }
@@ -587,13 +593,12 @@ void TDisziplin::PruefeRundenende(const QString& aAktion, bool aCheckOtherDiszi)
     case SystemGruppen:
         FRundenendeOffen = nullptr;
         runde->VorrundeBeenden();
-        SetBtnVorrundenBeendenEnabled(true);
+        SetzePhasenKnoepfe(PhasenKnoepfeNachStand());
         PosteExport(NachrichtExportVorrunde);
         SaveStatusAsXMLImHintergrund(FBezeichnung + QStringLiteral(": Gruppenspiele beendet."));
         break;
     case SystemMonsterDYP:
         FRundenendeOffen = nullptr;
-        SetBtnNeueRundeEnabled(true);
         runde->VorrundeBeenden();
         PosteExport(NachrichtExportVorrunde);
         SaveStatusAsXMLImHintergrund(beendet);
@@ -603,9 +608,9 @@ void TDisziplin::PruefeRundenende(const QString& aAktion, bool aCheckOtherDiszi)
             // Its early matches may all be over already: its end is still to come.
             FRundenendeOffen = naechste;
             SpieleNichtMehrVorgezogen(*naechste);
-        } else {
-            SetBtnBeendenEnabled(true);
         }
+        // The next round may be drawn; without one drawn in advance the preliminaries may end.
+        SetzePhasenKnoepfe(PhasenKnoepfeNachStand());
         break;
     default:
         break;

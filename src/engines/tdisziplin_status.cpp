@@ -300,17 +300,9 @@ tl::expected<void, QString> TDisziplin::GetStatusFromXML(const QString& aFilenam
         SetBackupVerz();
 
         const bool vorrundeLaeuft = !FVorrundeBeendet;
-        if (vorrundeLaeuft && FAktRunde && FAktRunde->Beendet()
-            && (!FNaechsteRunde || !FNaechsteRunde->SpieleAktuell().empty() || !FNaechsteRunde->SpieleOffen().empty()))
-            SetBtnVorrundenBeendenEnabled(true);
-        // The Monster-DYP buttons as the owner's round flow left them: a round's end offers the
-        // next round and, without one drawn in advance, the end; the next round may be drawn
-        // while a later round than the first runs, and not while one is drawn in advance already.
-        if (vorrundeLaeuft && FRundenSystem == SystemMonsterDYP && FAktRunde && TDaten::HaeltDaten()) {
-            const bool geendet = FAktRunde->Beendet() && !FNaechsteRunde;
-            SetBtnNeueRundeEnabled(!FNaechsteRunde && (geendet || FAktRunde->Rundennummer() >= 2));
-            SetBtnBeendenEnabled(geendet);
-        }
+        // The phase buttons as the running program left them at this state.
+        if (vorrundeLaeuft)
+            SetzePhasenKnoepfe(PhasenKnoepfeNachStand());
         if (FFrame) {
             // The statistics serve Swiss rounds only.
             if (FRundenSystem != SystemSchweizer)

@@ -310,12 +310,13 @@ tl::expected<TWiederherstellungsErgebnis, QString> LaufendesTurnierWiederherstel
     TTurnier* turnier = daten ? daten->Turnier() : nullptr;
     if (!ergebnis || !turnier)
         return ergebnis;
-    // A restore point right after the last result of a round comes before the round's end,
-    // which the running program handled with that result: the round ends now, as it did then,
-    // outside the restore mode so that it reaches the database and the journal like any other.
+    // A restore point right after a result comes before what the running program did with
+    // that result in the same moment: the end of a round that result completed, the matches
+    // started on the tables it freed. Both happen now, as they did then, outside the restore
+    // mode so that they reach the database and the journal like any other.
     for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
         TDisziplin* disziplin = turnier->Disziplin(slot);
-        if (disziplin && disziplin->Gestartet() && disziplin->RundenendeAusstehend())
+        if (disziplin && disziplin->Gestartet() && !disziplin->Beendet())
             disziplin->StarteSpiele(disziplin->Bezeichnung() + QStringLiteral(": Wiederherstellung"), true);
     }
     return ergebnis;

@@ -34,6 +34,7 @@
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "support/recordingports.h"
+#include "utility/tdatamoduletranslation.h"
 #include "pdftext.h"
 #include "phasenfixture.h"
 
@@ -41,7 +42,7 @@ namespace {
 
 QString Frage(int aRunde)
 {
-    return QStringLiteral("Rueckfrage.Bestaetigen(Offenes DoppelVorrunde %1 starten?,%2)")
+    return QStringLiteral("Rueckfrage.Bestaetigen(Offenes Doppel Vorrunde %1 starten?,%2)")
         .arg(aRunde)
         .arg(static_cast<int>(TRueckfrageKnoepfe::JaNein));
 }
@@ -174,6 +175,48 @@ TEST_F(PhasenTest, NeueRundeNachMaxRundenErstelltNichtsUndGibtDasVorrundenendeFr
     EXPECT_EQ(FBus.Posts.size(), posts);
     EXPECT_TRUE(FProtokoll.Eintraege().contains(QStringLiteral("RollOut.SetBtnVorrundenBeendenEnabled(true)")));
 }
+
+// The question for the next round in each language: the discipline's name, a blank, the round.
+struct TNeueRundeFrage {
+    const char* Name;
+    TSprache Sprache;
+    const char* Text;
+};
+
+void PrintTo(const TNeueRundeFrage& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+class NeueRundeFrage : public PhasenTest, public ::testing::WithParamInterface<TNeueRundeFrage>
+{
+};
+
+TEST_P(NeueRundeFrage, NenntDieDisziplinGetrenntVonDerRunde)
+{
+    TDataModuleTranslation modul;
+    modul.SetSprache(GetParam().Sprache);
+    Disziplin(0, QStringLiteral("OD"), TDisziplin::SystemSchweizer);
+    FDisziplin->SetMaxRunden(3);
+    FDisziplin->SetVorzeitigesLosen(false);
+    Teams(4);
+    Tische(2);
+    FRueckfrage.Antworten = {TRueckfrageAntwort::Nein};
+    FDisziplin->ErstelleErsteRunde();
+    SpieleAus();
+    EXPECT_EQ(Fragen(), QStringList{QStringLiteral("Rueckfrage.Bestaetigen(%1,%2)")
+                                        .arg(QString::fromUtf8(GetParam().Text))
+                                        .arg(static_cast<int>(TRueckfrageKnoepfe::JaNein))});
+}
+
+const TNeueRundeFrage kNeueRundeFragen[] = {
+    {"Deutsch", TSprache::Deutsch, "Offenes Doppel Vorrunde 2 starten?"},
+    {"Englisch", TSprache::Englisch, "Offenes Doppel Qualification Round 2 start?"},
+    {"Franzoesisch", TSprache::Franzoesisch, "Offenes Doppel Tour de qualification 2 commencer?"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sprachen, NeueRundeFrage, ::testing::ValuesIn(kNeueRundeFragen),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
 TEST_F(PhasenTest, AntwortNeinLaesstDieRundeStehenBisDerKnopfSieAnlegt)
 {

@@ -47,6 +47,11 @@ TTurnierWiederherstellenDlg::TTurnierWiederherstellenDlg(QWidget* aParent)
     FVersionen = new QStandardItemModel(0, 2, this);
     RichteListeEin(ui->ListTurniere, FTurniere);
     RichteListeEin(ui->ListVersionen, FVersionen);
+    // An entry's last word ("gestartet", "aufgerufen", "beendet") tells entries of one match
+    // apart: a long entry wraps onto further lines of its row instead of being cut.
+    ui->ListVersionen->setWordWrap(true);
+    ui->ListVersionen->setTextElideMode(Qt::ElideNone);
+    ui->ListVersionen->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     FMeldung = [this](const QString& aText) { QMessageBox::warning(this, windowTitle(), aText); };
     connect(ui->BtnTurnierLaden, &QPushButton::clicked, this, &TTurnierWiederherstellenDlg::BtnTurnierLadenClick);
     connect(ui->BtnAbbrechen, &QPushButton::clicked, this, &TTurnierWiederherstellenDlg::BtnAbbrechenClick);

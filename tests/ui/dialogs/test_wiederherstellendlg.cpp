@@ -9,11 +9,13 @@
 #include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QStyle>
 #include <QTest>
 
 #include "engines/restoreordnerfixture.h"
 #include "engines/tbackupcontroller.h"
 #include "engines/tturniercontroller.h"
+#include "model/tstatuszeile.h"
 #include "ui/dialogs/tturnierwiederherstellendlg.h"
 #include "ui_tturnierwiederherstellendlg.h"
 #include "support/bildschirmfoto.h"
@@ -156,6 +158,37 @@ TEST_F(WiederherstellenDialog, VerweigerteWiederherstellungLaesstDenDialogOffen)
     EXPECT_TRUE(dlg.Abgebrochen());
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_TRUE(QFileInfo::exists(Snapshot(FSnapshotB)));
+}
+
+// The entries of one match differ only in their last word: at the dialog's size each row shows
+// its whole entry, wrapped onto as many lines as it needs.
+TEST_F(WiederherstellenDialog, VersionslisteZeigtJedenEintragGanz)
+{
+    const QString spiel = QStringLiteral("OD: Runde 1, Spiel 3 (Anna Arndt / Bert Bäuerle gegen Carla Christ / Dieter Dorn)");
+    QStringList zeilen;
+    for (const char* wort : {"gestartet.", "aufgerufen.", "beendet."}) {
+        const int nr = static_cast<int>(zeilen.size());
+        zeilen.append(TStatuszeile::OhneFelder(STATUS_RUNDE_BEENDET, 0, nr, spiel + QLatin1Char(' ') + QLatin1String(wort))
+                          .MitZeit(restoretest::kBeginn.addSecs(nr)));
+    }
+    SchreibeJournal(zeilen);
+    TTurnierWiederherstellenDlg dlg;
+    dlg.Init();
+    dlg.show();
+    Klick(dlg.ui->BtnTurnierLaden);
+    Klick(dlg.ui->RadioButtonVersion);
+    QTableView* versionen = dlg.ui->ListVersionen;
+    ASSERT_EQ(versionen->model()->rowCount(), 3);
+    const int rand = 2 * (versionen->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, versionen) + 1);
+    for (int zeile = 0; zeile < 3; ++zeile) {
+        const QString text = Text(versionen, zeile, 1);
+        const QRect feld = versionen->visualRect(versionen->model()->index(zeile, 1));
+        const QRect noetig = versionen->fontMetrics().boundingRect(QRect(0, 0, feld.width() - rand, 100000),
+                                                                    Qt::TextWordWrap, text);
+        EXPECT_LE(noetig.width(), feld.width() - rand) << text.toStdString();
+        EXPECT_LE(noetig.height(), feld.height()) << text.toStdString();
+    }
+    Bildschirmfoto(dlg, QStringLiteral("turnier_wiederherstellen_lange_eintraege.png"));
 }
 
 TEST_F(WiederherstellenDialog, TexteEnglisch)

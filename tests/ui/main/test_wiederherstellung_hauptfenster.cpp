@@ -59,6 +59,7 @@
 #include "ui/display/tspielpanelaktionen.h"
 #include "ui/display/ttischanzeige.h"
 #include "ui/main/frame/tfrmdisziplin.h"
+#include "ui/main/steuerung/rolloutphasen.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
 #include "ui_tdisziplinkonfigdlg.h"
 #include "ui_tdisziplinstartendlg.h"
@@ -77,14 +78,37 @@ using hauptfenstertest::HauptfensterTest;
 class JaRueckfrage : public IRueckfragePort
 {
 public:
-    TRueckfrageAntwort Bestaetigen(const QString& /*aText*/, TRueckfrageKnoepfe aKnoepfe) override
+    TRueckfrageAntwort Bestaetigen(const QString& aText, TRueckfrageKnoepfe aKnoepfe) override
     {
-        return aKnoepfe == TRueckfrageKnoepfe::JaNein ? TRueckfrageAntwort::Ja : TRueckfrageAntwort::Ok;
+        Fragen << aText;
+        if (aKnoepfe != TRueckfrageKnoepfe::JaNein)
+            return TRueckfrageAntwort::Ok;
+        return NeinZurNaechstenRunde && aText.endsWith(QStringLiteral(" starten?")) ? TRueckfrageAntwort::Nein
+                                                                                   : TRueckfrageAntwort::Ja;
     }
+    // "Nein" to the question whether the next Swiss round starts.
+    bool NeinZurNaechstenRunde = false;
+    QStringList Fragen;
 };
 
 // Gemeinsam: the common doubles preliminary (Swiss system) that feeds the open doubles.
 enum class TSystem { Schweizer, Gruppen, MonsterDYP, SingleKO, DoppelKO, Gemeinsam };
+
+// Where the discipline stands when the program quits (the control panel's rows).
+enum class TStand {
+    // As the row's results leave it.
+    Ergebnisse,
+    // Every match of every Swiss round played up to the maximum of rounds.
+    MaxRunden,
+    // The round played, "Nein" to the next one.
+    NeinZurNaechstenRunde,
+    // Two Monster-DYP rounds played, the second drawn after the first.
+    MonsterDYPLetzteRunde,
+    // The second Monster-DYP round running, the third drawn in advance.
+    MonsterDYPVorausGelost,
+    // Every match played: the group round, the knock-out bracket to its final.
+    AllesGespielt,
+};
 
 struct Fall {
     const char* Name;
@@ -101,6 +125,9 @@ struct Fall {
     int Runde = 1;
     // Matches of the next round, drawn early, run when the program quits.
     bool Vorgezogen = false;
+    TStand Stand = TStand::Ergebnisse;
+    // "Runden": the Swiss rounds typed before the start.
+    int Runden = 3;
 };
 
 void PrintTo(const Fall& aFall, std::ostream* aAus)
@@ -557,6 +584,22 @@ protected:
         EXPECT_TRUE(neu->CustomColor().isValid());
     }
 
+    // The row of the version list ("Version auswählen") that shows the newest entry for which
+    // aGesucht (with the entry's index) holds; -1 when none does.
+    static int Versionszeile(const std::vector<TTurnierFortschritt>& aEintraege,
+                             const std::function<bool(qsizetype)>& aGesucht)
+    {
+        int zeile = 0;
+        for (const qsizetype index : NeuesteZuerst(aEintraege)) {
+            if (!InVersionsliste(aEintraege[static_cast<std::size_t>(index)]))
+                continue;
+            if (aGesucht(index))
+                return zeile;
+            ++zeile;
+        }
+        return -1;
+    }
+
     // A program folder of its own for the run without a break, with the same register.
     void OhnePauseOrdner(const QTemporaryDir& aOrdner)
     {
@@ -781,14 +824,14 @@ protected:
         SetzeZufallsSeed(SeedVorDemStart);
         std::vector<TTeam*>& setzliste = Disziplin()->Platzierungen();
         std::sort(setzliste.begin(), setzliste.end(), [](const TTeam* a, const TTeam* b) { return a->Teamnr() < b->Teamnr(); });
-        // Three Swiss rounds, typed on the control panel before the start.
+        // The row's Swiss rounds (three unless said), typed on the control panel before the start.
         auto* runden = fFenster->RollOutVon(Slot())->Element<QLineEdit>("EdtRundenanzahl");
         runden->setFocus();
         runden->selectAll();
-        QTest::keyClicks(runden, QStringLiteral("3"));
+        QTest::keyClicks(runden, QString::number(GetParam().Runden));
         Starten();
         if (GetParam().System == TSystem::Schweizer) {
-            ASSERT_EQ(Disziplin()->MaxRunden(), 3);
+            ASSERT_EQ(Disziplin()->MaxRunden(), GetParam().Runden);
         }
         ASSERT_FALSE(HasFatalFailure());
         const bool vorrunde = GetParam().System != TSystem::SingleKO && GetParam().System != TSystem::DoppelKO;
@@ -799,6 +842,31 @@ protected:
             ASSERT_EQ(Disziplin()->AktRunde()->Rundennummer(), GetParam().Runde);
         }
         ASSERT_EQ(Spiele(GetParam().VorDemEnde, vorrunde ? GetParam().Runde : 0), GetParam().VorDemEnde);
+    }
+
+    // The same discipline without the restart, in a program folder of its own: brought to the
+    // moment by aBis, seen there by aAmHalt, then played to its end. What it played; the next
+    // start uses the test's own folder.
+    std::vector<std::string> OhneNeustart(const std::function<void()>& aBis, const std::function<void()>& aAmHalt = {})
+    {
+        std::vector<std::string> verlauf;
+        QTemporaryDir ohnePause;
+        OhnePauseOrdner(ohnePause);
+        if (!HasFatalFailure()) {
+            Aufbau();
+            aBis();
+        }
+        if (!HasFatalFailure()) {
+            if (aAmHalt)
+                aAmHalt();
+            SetzeZufallsSeed(SeedNachDemEnde);
+            BisZumEnde();
+        }
+        if (!HasFatalFailure())
+            verlauf = Verlauf();
+        Beenden();
+        SetzeProgrammVerzeichnis(fDir.path());
+        return verlauf;
     }
 
     // What the discipline played: each match of its rounds and brackets with its teams and
@@ -837,19 +905,9 @@ protected:
 
 TEST_P(FortsetzungNachNeustart, SpieltNachDemNeustartWieOhneWeiter)
 {
-    QTemporaryDir ohnePause;
-    OhnePauseOrdner(ohnePause);
+    const std::vector<std::string> erwartet = OhneNeustart([this] { BisZumNeustart(); });
     ASSERT_FALSE(HasFatalFailure());
-    Aufbau();
-    BisZumNeustart();
-    ASSERT_FALSE(HasFatalFailure());
-    SetzeZufallsSeed(SeedNachDemEnde);
-    BisZumEnde();
-    ASSERT_FALSE(HasFatalFailure());
-    const std::vector<std::string> erwartet = Verlauf();
-    Beenden();
 
-    SetzeProgrammVerzeichnis(fDir.path());
     Aufbau();
     BisZumNeustart();
     ASSERT_FALSE(HasFatalFailure());
@@ -867,18 +925,9 @@ TEST_P(FortsetzungNachNeustart, SpieltNachDemNeustartWieOhneWeiter)
     if (GetParam().VersionWaehlen) {
         const auto eintraege = LeseJournalEintraege(journal);
         ASSERT_TRUE(eintraege.has_value());
-        FVersionszeile = -1;
-        int zeile = 0;
-        for (const qsizetype index : NeuesteZuerst(*eintraege)) {
-            const TTurnierFortschritt& eintrag = (*eintraege)[static_cast<std::size_t>(index)];
-            if (!InVersionsliste(eintrag))
-                continue;
-            if (eintrag.Statustyp() == STATUS_SPIEL_BEENDET) {
-                FVersionszeile = zeile;
-                break;
-            }
-            ++zeile;
-        }
+        FVersionszeile = Versionszeile(*eintraege, [&](qsizetype aIndex) {
+            return (*eintraege)[static_cast<std::size_t>(aIndex)].Statustyp() == STATUS_SPIEL_BEENDET;
+        });
         ASSERT_GE(FVersionszeile, 0);
     }
     Wiederherstellen();
@@ -944,6 +993,185 @@ std::vector<Fall> FortsetzungsFaelle()
 }
 
 INSTANTIATE_TEST_SUITE_P(Rundensysteme, FortsetzungNachNeustart, ::testing::ValuesIn(FortsetzungsFaelle()),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+// The control panel after a restart: each row brings the discipline to a moment of its
+// preliminaries or its knock-out (a round under way, the last round played, "Nein" to the next
+// round, a Monster-DYP round drawn in advance, every match played), the program quits and the
+// last state is restored. Every button of the panel is shown and enabled as before the quit; the
+// discipline is then played on through the panel's buttons (the end of the preliminaries and the
+// knock-out after it), to the same rounds, brackets and placings as without the restart.
+class KnoepfeNachNeustart : public FortsetzungNachNeustart
+{
+protected:
+    void BisZumStand()
+    {
+        FJa.NeinZurNaechstenRunde = GetParam().Stand == TStand::NeinZurNaechstenRunde;
+        BisZumNeustart();
+        ASSERT_FALSE(HasFatalFailure());
+        TDisziplinRollOut* panel = fFenster->RollOutVon(Slot());
+        // The start takes the early draw of the settings dialog; the row's is ticked on the panel.
+        if (Disziplin()->VorzeitigesLosen() != GetParam().VorzeitigesLosen)
+            panel->Element<QCheckBox>("CBxVorzeitigesLosen")->click();
+        ASSERT_EQ(Disziplin()->VorzeitigesLosen(), GetParam().VorzeitigesLosen);
+        const auto neueRunde = [panel] {
+            auto* knopf = panel->Element<QPushButton>("BtnNeueRunde");
+            ASSERT_TRUE(knopf->isVisible());
+            ASSERT_TRUE(knopf->isEnabled());
+            QTest::mouseClick(knopf, Qt::LeftButton);
+            QApplication::processEvents();
+        };
+        switch (GetParam().Stand) {
+        case TStand::Ergebnisse:
+            break;
+        case TStand::MaxRunden:
+        case TStand::NeinZurNaechstenRunde:
+        case TStand::AllesGespielt:
+            Spiele(-1);
+            break;
+        case TStand::MonsterDYPLetzteRunde:
+            Spiele(-1);
+            neueRunde();
+            ASSERT_FALSE(HasFatalFailure());
+            Spiele(-1);
+            break;
+        case TStand::MonsterDYPVorausGelost:
+            // The next round may be drawn while the second runs.
+            Spiele(-1);
+            neueRunde();
+            ASSERT_FALSE(HasFatalFailure());
+            Spiele(1);
+            neueRunde();
+            ASSERT_NE(Disziplin()->NaechsteRunde(), nullptr);
+            break;
+        }
+    }
+
+    // Each button of the panel as the director sees it: hidden, or shown enabled or disabled.
+    std::map<std::string, std::string> Knoepfe() const
+    {
+        std::map<std::string, std::string> knoepfe;
+        const TDisziplinRollOut* panel = fFenster->RollOutVon(Slot());
+        for (const TSteuerelementVorlage& vorlage : SteuerelementVorlagen()) {
+            if (vorlage.Art != TSteuerArt::Button)
+                continue;
+            const QWidget* knopf = panel->Element(vorlage.Name);
+            knoepfe[vorlage.Name] = !knopf->isVisibleTo(panel) ? "versteckt" : knopf->isEnabled() ? "frei" : "gesperrt";
+        }
+        return knoepfe;
+    }
+};
+
+TEST_P(KnoepfeNachNeustart, KnoepfeWieVorDemBeendenUndSpieltUeberSieZuEnde)
+{
+    std::map<std::string, std::string> ohneNeustart;
+    const std::vector<std::string> erwartet =
+        OhneNeustart([this] { BisZumStand(); }, [&] { ohneNeustart = Knoepfe(); });
+    ASSERT_FALSE(HasFatalFailure());
+
+    Aufbau();
+    BisZumStand();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::map<std::string, std::string> vorher = Knoepfe();
+    EXPECT_EQ(vorher, ohneNeustart);
+    // The moments that stopped a tournament: the panel offers the way on.
+    switch (GetParam().Stand) {
+    case TStand::MaxRunden:
+        EXPECT_EQ(vorher.at("BtnVorrundenBeenden"), "frei");
+        EXPECT_EQ(vorher.at("BtnNeueRunde"), "versteckt");
+        break;
+    case TStand::NeinZurNaechstenRunde:
+        EXPECT_EQ(vorher.at("BtnVorrundenBeenden"), "frei");
+        EXPECT_EQ(vorher.at("BtnNeueRunde"), "frei");
+        EXPECT_TRUE(FJa.Fragen.contains(QStringLiteral("Disziplin Vorrunde 2 starten?"))) << FJa.Fragen.join(QLatin1Char('|')).toStdString();
+        break;
+    case TStand::MonsterDYPLetzteRunde:
+        EXPECT_EQ(vorher.at("BtnBeenden"), "frei");
+        break;
+    default:
+        break;
+    }
+    Beenden();
+    Wiederherstellen();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Knoepfe(), vorher);
+    SetzeZufallsSeed(SeedNachDemEnde);
+    BisZumEnde();
+    EXPECT_EQ(Verlauf(), erwartet);
+}
+
+// Name, system, teams, results before the quit (of the round in play), -, tables, early draw,
+// -, -, where the discipline stands, Swiss rounds.
+const Fall kKnopfFaelle[] = {
+    {"SchweizerMaxRunden", TSystem::Schweizer, 8, 0, false, 8, true, 1, false, TStand::MaxRunden, 2},
+    {"SchweizerMaxRundenOhneVorzeitig", TSystem::Schweizer, 8, 0, false, 8, false, 1, false, TStand::MaxRunden, 2},
+    {"SchweizerNein", TSystem::Schweizer, 8, 0, false, 8, false, 1, false, TStand::NeinZurNaechstenRunde},
+    {"SchweizerRundeLaeuft", TSystem::Schweizer, 8, 2, false, 4, true, 1, false, TStand::Ergebnisse},
+    {"GruppenLaufen", TSystem::Gruppen, 6, 2, false, 3, true, 1, false, TStand::Ergebnisse},
+    {"GruppenGespielt", TSystem::Gruppen, 6, 0, false, 6, true, 1, false, TStand::AllesGespielt},
+    {"MonsterDYPRundeLaeuft", TSystem::MonsterDYP, 12, 1, false, 6, true, 1, false, TStand::Ergebnisse},
+    {"MonsterDYPVorausGelost", TSystem::MonsterDYP, 12, 1, false, 6, true, 1, false, TStand::MonsterDYPVorausGelost},
+    {"MonsterDYPLetzteRunde", TSystem::MonsterDYP, 12, 0, false, 6, true, 1, false, TStand::MonsterDYPLetzteRunde},
+    {"SingleKOLaeuft", TSystem::SingleKO, 8, 2, false, 4, true, 1, false, TStand::Ergebnisse},
+    {"SingleKOFinale", TSystem::SingleKO, 8, 0, false, 4, true, 1, false, TStand::AllesGespielt},
+    {"DoppelKOFinale", TSystem::DoppelKO, 6, 0, false, 4, true, 1, false, TStand::AllesGespielt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rundensysteme, KnoepfeNachNeustart, ::testing::ValuesIn(kKnopfFaelle),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+// "Version auswählen" to a result ("… beendet"): the running program started the next waiting
+// matches on the tables that result freed in the same moment, after the restore point. After
+// the restore the tables are filled as they were right after that result: every match runs on
+// the table it ran on then, and the same matches wait.
+class TischeNachVersion : public FortsetzungNachNeustart
+{
+};
+
+TEST_P(TischeNachVersion, FreieTischeWieNachDemErgebnis)
+{
+    SetzeProgrammVerzeichnis(fDir.path());
+    Aufbau();
+    BisZumNeustart();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::map<int, TSpielstand> nachDemErgebnis = Spielstaende();
+    ASSERT_FALSE(Daten()->Turnier()->SpieleOffen().empty());
+    // Two results more: the chosen version is not the last state.
+    ASSERT_EQ(Spiele(2), 2);
+    const QString journal = Daten()->Turnier()->AktStatusDatei();
+    Beenden();
+
+    // The row of the version list of the row's last result before the quit.
+    const auto eintraege = LeseJournalEintraege(journal);
+    ASSERT_TRUE(eintraege.has_value());
+    std::vector<qsizetype> ergebnisse;
+    for (qsizetype i = 0; i < static_cast<qsizetype>(eintraege->size()); ++i) {
+        if ((*eintraege)[static_cast<std::size_t>(i)].Statustyp() == STATUS_SPIEL_BEENDET)
+            ergebnisse.push_back(i);
+    }
+    ASSERT_GE(ergebnisse.size(), static_cast<std::size_t>(GetParam().VorDemEnde));
+    const qsizetype gewaehlt = ergebnisse[static_cast<std::size_t>(GetParam().VorDemEnde - 1)];
+    FVersionszeile = Versionszeile(*eintraege, [gewaehlt](qsizetype aIndex) { return aIndex == gewaehlt; });
+    ASSERT_GE(FVersionszeile, 0);
+
+    Wiederherstellen();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Spielstaende(), nachDemErgebnis);
+    SetzeZufallsSeed(SeedNachDemEnde);
+    BisZumEnde();
+}
+
+// Name, system, teams, results before the chosen version, -, tables.
+const Fall kTischFaelle[] = {
+    {"SchweizerEinTisch", TSystem::Schweizer, 8, 1, true, 1},
+    {"SchweizerVierTische", TSystem::Schweizer, 16, 2, true, 4},
+    {"GruppenEinTisch", TSystem::Gruppen, 6, 1, true, 1},
+    {"MonsterDYPEinTisch", TSystem::MonsterDYP, 12, 1, true, 1},
+    {"SingleKOEinTisch", TSystem::SingleKO, 8, 1, true, 1},
+    {"DoppelKOVierTische", TSystem::DoppelKO, 16, 2, true, 4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rundensysteme, TischeNachVersion, ::testing::ValuesIn(kTischFaelle),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
 } // namespace
