@@ -183,3 +183,44 @@ tl::expected<void, QString> RemoteAktionAusfuehren(const QString& aZeile)
     }
     return {};
 }
+
+bool RemoteZielFehlt(const QString& aZeile)
+{
+    const auto gelesen = TStatuszeile::AusZeileMitZeit(aZeile);
+    if (!gelesen)
+        return false;
+    const TStatuszeile& zeile = gelesen->Zeile;
+    TDaten* daten = Daten();
+    const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+    if (!turnier)
+        return true;
+    const int typ = zeile.Statustyp();
+    const bool imBereich = zeile.DisziplinID() >= 0 && zeile.DisziplinID() < TTisch::AnzahlDisziplinen;
+    const TDisziplin* disziplin = imBereich ? turnier->Disziplin(zeile.DisziplinID()) : nullptr;
+    switch (typ) {
+    case STATUS_TISCHE_GETAUSCHT: {
+        const std::optional<qint64> id1 = zeile.FeldInt(0);
+        const std::optional<qint64> id2 = zeile.FeldInt(1);
+        return id1 && id2
+            && (!daten->GetTischByID(static_cast<int>(*id1)) || !daten->GetTischByID(static_cast<int>(*id2)));
+    }
+    case STATUS_TISCH_ZUGEORDNET: {
+        const std::optional<qint64> id = zeile.FeldInt(0);
+        return id && zeile.DisziplinID() == -1 && !daten->GetTischByID(static_cast<int>(*id));
+    }
+    case STATUS_SPIEL_ERSTELLT:
+    case STATUS_RUNDE_ERSTELLT:
+    case STATUS_RUNDE_BEENDET:
+    case STATUS_FREILOSTEAM:
+    case STATUS_DISZIPLIN_GESTARTET:
+    case STATUS_TEAM_HINZUGEFUEGT:
+    case STATUS_TEAM_ENTFERNT:
+        return imBereich && !disziplin;
+    default:
+        break;
+    }
+    if (!IstSpielereignis(typ) || !WirdRundgerufen(Statusweg(typ)) || !imBereich)
+        return false;
+    const std::optional<qint64> spielID = zeile.FeldInt(0);
+    return spielID && (!disziplin || !SucheSpiel(*disziplin, static_cast<int>(*spielID)));
+}
