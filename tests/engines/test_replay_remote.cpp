@@ -216,6 +216,10 @@ TEST_F(RemoteAufbauTest, SpielErstelltFindetSeineRundeOderAendertNichts)
     // The pre-created next round takes a match of its number.
     ASSERT_TRUE(RemoteAktionAusfuehren(erstellt(902, teams[2]->TeamID(), 2)));
     EXPECT_NE(FDisziplin->NaechsteRunde()->GetSpielByID(902), nullptr);
+    // The ids came from the lines: a match this PC makes later (as the owner it may become)
+    // takes none of them.
+    EXPECT_GT(IDCounter_Spiele().load(), 902);
+    EXPECT_GT(TSpiel().SpielID(), 902);
     // An unknown team, or a round the discipline does not have, changes nothing.
     const std::size_t offen = Turnier().SpieleOffen().size();
     EXPECT_FALSE(RemoteAktionAusfuehren(erstellt(903, 99999, 1)));
