@@ -16,6 +16,7 @@
 #include "model/tstatuszeile.h"
 #include "model/tteam.h"
 #include "model/tturnier.h"
+#include "model/xmlfunktionen.h"
 #include "utility/nxlogging.h"
 #include "utility/zahlentext.h"
 
@@ -375,6 +376,10 @@ tl::expected<std::unique_ptr<TSpiel>, QString> TVorrunde::SpielAusStatuszeile(co
     auto neu = std::make_unique<TSpiel>();
     neu->SetFrame(aDisziplin ? aDisziplin->Frame() : nullptr);
     neu->SetSpielID(static_cast<int>(*spielID));
+    // The id is taken from the line: the counter moves past it, so that a PC that builds its
+    // matches from lines (a client, a restore) never hands the id out again when it makes
+    // matches of its own (a client that takes over as owner).
+    ErhoeheZaehler(IDCounter_Spiele(), neu->SpielID() + 1);
     neu->SetSpielnummer(static_cast<int>(*spielnummer));
     neu->SetRundennummer(static_cast<int>(*rundennummer));
     neu->SetSpielTyp(static_cast<int>(*spielTyp));

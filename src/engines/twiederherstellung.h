@@ -83,3 +83,7 @@ LetzteSnapshotEintraege(const std::vector<TTurnierFortschritt>& aEintraege, qsiz
 // with the refreshes of the views it touches. Types without a replay change nothing. Fails,
 // changing nothing, for a line that does not read or names what the tournament does not have.
 tl::expected<void, QString> RemoteAktionAusfuehren(const QString& aZeile);
+// Whether a remote-action line names a discipline, a match or a table that the running tournament
+// does not have (or there is no tournament): a client that meets such a line of the owner's has
+// missed part of the state. False for a line that does not read or names no such thing.
+[[nodiscard]] bool RemoteZielFehlt(const QString& aZeile);

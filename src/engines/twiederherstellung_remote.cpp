@@ -48,6 +48,23 @@ QDateTime Zeit(const TStatuszeile& aZeile, qsizetype aIndex)
     return *zeit;
 }
 
+// The lines that build a discipline's rounds, matches and teams.
+bool BautDisziplinAuf(int aTyp)
+{
+    switch (aTyp) {
+    case STATUS_SPIEL_ERSTELLT:
+    case STATUS_RUNDE_ERSTELLT:
+    case STATUS_RUNDE_BEENDET:
+    case STATUS_FREILOSTEAM:
+    case STATUS_DISZIPLIN_GESTARTET:
+    case STATUS_TEAM_HINZUGEFUEGT:
+    case STATUS_TEAM_ENTFERNT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 tl::unexpected<QString> Unlesbar(const QString& aZeile)
 {
     return tl::make_unexpected(QStringLiteral("Remote-Aktion nicht lesbar: ") + aZeile);
@@ -68,29 +85,19 @@ tl::expected<void, QString> RemoteAktionAusfuehren(const QString& aZeile)
         return tl::make_unexpected(QStringLiteral("Kein laufendes Turnier"));
     const int typ = zeile.Statustyp();
 
-    switch (typ) {
-    case STATUS_TISCH_NEU:
-    case STATUS_TISCH_ZUGEORDNET:
+    if (typ == STATUS_TISCH_NEU || typ == STATUS_TISCH_ZUGEORDNET) {
         // Tables belong to the whole tournament: such a line that names a discipline is no line of ours.
         if (zeile.DisziplinID() != -1)
             return tl::make_unexpected(QStringLiteral("Tischzeile mit Disziplin: ") + aZeile);
         return remoteaufbau::TischAufbau(*daten, zeile);
-    case STATUS_SPIEL_ERSTELLT:
-    case STATUS_RUNDE_ERSTELLT:
-    case STATUS_RUNDE_BEENDET:
-    case STATUS_FREILOSTEAM:
-    case STATUS_DISZIPLIN_GESTARTET:
-    case STATUS_TEAM_HINZUGEFUEGT:
-    case STATUS_TEAM_ENTFERNT: {
+    }
+    if (BautDisziplinAuf(typ)) {
         TDisziplin* disziplin = zeile.DisziplinID() >= 0 && zeile.DisziplinID() < TTisch::AnzahlDisziplinen
                                     ? turnier->Disziplin(zeile.DisziplinID())
                                     : nullptr;
         if (!disziplin)
             return tl::make_unexpected(QStringLiteral("Disziplin %1 nicht gefunden").arg(zeile.DisziplinID()));
         return remoteaufbau::DisziplinAufbau(*daten, *turnier, *disziplin, zeile);
-    }
-    default:
-        break;
     }
 
     if (typ == STATUS_TISCHE_GETAUSCHT) {
@@ -182,4 +189,35 @@ tl::expected<void, QString> RemoteAktionAusfuehren(const QString& aZeile)
         break;
     }
     return {};
+}
+
+bool RemoteZielFehlt(const QString& aZeile)
+{
+    const auto gelesen = TStatuszeile::AusZeileMitZeit(aZeile);
+    if (!gelesen)
+        return false;
+    const TStatuszeile& zeile = gelesen->Zeile;
+    TDaten* daten = Daten();
+    const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+    if (!turnier)
+        return true;
+    const int typ = zeile.Statustyp();
+    const bool imBereich = zeile.DisziplinID() >= 0 && zeile.DisziplinID() < TTisch::AnzahlDisziplinen;
+    const TDisziplin* disziplin = imBereich ? turnier->Disziplin(zeile.DisziplinID()) : nullptr;
+    if (typ == STATUS_TISCHE_GETAUSCHT) {
+        const std::optional<qint64> id1 = zeile.FeldInt(0);
+        const std::optional<qint64> id2 = zeile.FeldInt(1);
+        return id1 && id2
+            && (!daten->GetTischByID(static_cast<int>(*id1)) || !daten->GetTischByID(static_cast<int>(*id2)));
+    }
+    if (typ == STATUS_TISCH_ZUGEORDNET) {
+        const std::optional<qint64> id = zeile.FeldInt(0);
+        return id && zeile.DisziplinID() == -1 && !daten->GetTischByID(static_cast<int>(*id));
+    }
+    if (BautDisziplinAuf(typ))
+        return imBereich && !disziplin;
+    if (!IstSpielereignis(typ) || !WirdRundgerufen(Statusweg(typ)) || !imBereich)
+        return false;
+    const std::optional<qint64> spielID = zeile.FeldInt(0);
+    return spielID && (!disziplin || !SucheSpiel(*disziplin, static_cast<int>(*spielID)));
 }

@@ -1,9 +1,14 @@
 #include "model/ausstehendeaktionen.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 
 #include "model/ports/iworkerbus.h"
 #include "model/tdaten.h"
@@ -34,7 +39,9 @@ std::shared_ptr<TAusstehendeAktionen> TAusstehendeAktionen::Fuer(const QString& 
     return neu;
 }
 
-TAusstehendeAktionen::TAusstehendeAktionen(QString aClientVerz) : FClientVerz(std::move(aClientVerz))
+TAusstehendeAktionen::TAusstehendeAktionen(QString aClientVerz, TSync aSync)
+    : FClientVerz(std::move(aClientVerz)),
+      FSync(aSync ? std::move(aSync) : TSync([](int aHandle) { return ::fdatasync(aHandle) == 0; }))
 {
     Lesen();
 }
@@ -57,7 +64,10 @@ tl::expected<void, QString> TAusstehendeAktionen::Anhaengen(const QString& aZeil
 {
     // Appended without waiting for the disk to confirm: the bytes are the system's once written,
     // so the process may die at once without losing them.
-    FZeilen.append(aZeile);
+    {
+        const std::lock_guard gesperrt(FSperre);
+        FZeilen.append(aZeile);
+    }
     QDir().mkpath(FClientVerz);
     QFile datei(Pfad());
     const QByteArray bytes = KodiereAktionszeile(aZeile);
@@ -68,16 +78,22 @@ tl::expected<void, QString> TAusstehendeAktionen::Anhaengen(const QString& aZeil
 
 tl::expected<void, QString> TAusstehendeAktionen::Vormerken(const QString& aZeile)
 {
-    const std::lock_guard gesperrt(FSperre);
-    FAngekuendigt.append(aZeile);
+    const std::lock_guard datei(FDateiSperre);
+    {
+        const std::lock_guard gesperrt(FSperre);
+        FAngekuendigt.append(aZeile);
+    }
     return Anhaengen(aZeile);
 }
 
 tl::expected<void, QString> TAusstehendeAktionen::Uebernehmen(const QString& aZeile)
 {
-    const std::lock_guard gesperrt(FSperre);
-    if (FAngekuendigt.removeOne(aZeile))
-        return {};
+    const std::lock_guard datei(FDateiSperre);
+    {
+        const std::lock_guard gesperrt(FSperre);
+        if (FAngekuendigt.removeOne(aZeile))
+            return {};
+    }
     return Anhaengen(aZeile);
 }
 
@@ -91,9 +107,12 @@ std::optional<QString> TAusstehendeAktionen::Erste() const
 
 tl::expected<void, QString> TAusstehendeAktionen::ErsteErledigt()
 {
-    const std::lock_guard gesperrt(FSperre);
-    if (!FZeilen.isEmpty())
-        FZeilen.removeFirst();
+    const std::lock_guard schreiben(FSchreibSperre);
+    {
+        const std::lock_guard gesperrt(FSperre);
+        if (!FZeilen.isEmpty())
+            FZeilen.removeFirst();
+    }
     return Schreiben();
 }
 
@@ -106,22 +125,52 @@ std::size_t TAusstehendeAktionen::Anzahl() const
 tl::expected<void, QString> TAusstehendeAktionen::Schreiben()
 {
     const QString pfad = Pfad();
-    if (FZeilen.isEmpty()) {
-        if (QFile::exists(pfad) && !QFile::remove(pfad))
-            return tl::make_unexpected(QStringLiteral("%1 nicht gelöscht.").arg(pfad));
-        return {};
+    QStringList stand;
+    {
+        const std::lock_guard datei(FDateiSperre);
+        const std::lock_guard gesperrt(FSperre);
+        if (FZeilen.isEmpty()) {
+            if (QFile::exists(pfad) && !QFile::remove(pfad))
+                return tl::make_unexpected(QStringLiteral("%1 nicht gelöscht.").arg(pfad));
+            return {};
+        }
+        stand = FZeilen;
     }
+    // Written and brought to the disk beside the file, without a lock a click takes; a click
+    // meanwhile appends to the old file as ever.
     QDir().mkpath(FClientVerz);
-    QSaveFile datei(pfad);
-    bool ok = datei.open(QIODevice::WriteOnly);
-    for (const QString& zeile : FZeilen) {
-        if (!ok)
-            break;
-        const QByteArray bytes = KodiereAktionszeile(zeile);
-        ok = datei.write(bytes) == bytes.size();
+    const QString neuPfad = pfad + QStringLiteral(".neu");
+    QFile neu(neuPfad);
+    const auto fehler = [&neu, &neuPfad](const QString& aGrund) {
+        neu.close();
+        QFile::remove(neuPfad);
+        return tl::make_unexpected(QStringLiteral("Ausstehende Aktionen nicht gespeichert: %1").arg(aGrund));
+    };
+    const auto schreibe = [&neu](const QStringList& aZeilen) {
+        for (const QString& zeile : aZeilen) {
+            const QByteArray bytes = KodiereAktionszeile(zeile);
+            if (neu.write(bytes) != bytes.size())
+                return false;
+        }
+        return neu.flush();
+    };
+    if (!neu.open(QIODevice::WriteOnly | QIODevice::Truncate) || !schreibe(stand))
+        return fehler(neu.errorString());
+    if (!FSync(neu.handle()))
+        return fehler(QStringLiteral("nicht auf die Platte gebracht"));
+    // The swap takes the lines appended since along (only appends happen meanwhile: lines leave
+    // through this thread alone), so that none is lost with the old file.
+    const std::lock_guard datei(FDateiSperre);
+    QStringList dazu;
+    {
+        const std::lock_guard gesperrt(FSperre);
+        dazu = FZeilen.mid(stand.size());
     }
-    if (!ok || !datei.commit())
-        return tl::make_unexpected(QStringLiteral("Ausstehende Aktionen nicht gespeichert: %1").arg(datei.errorString()));
+    if (!schreibe(dazu))
+        return fehler(neu.errorString());
+    neu.close();
+    if (::rename(QFile::encodeName(neuPfad).constData(), QFile::encodeName(pfad).constData()) != 0)
+        return fehler(QString::fromLocal8Bit(std::strerror(errno)));
     return {};
 }
 

@@ -4,12 +4,15 @@
 // client folder. The line of a click is stored here on the clicking thread before the multi-user
 // task is asked to send it, so a crash right after the click loses nothing; the task sends the
 // lines in order and drops each one the owner answered. One store per client folder in the
-// process, shared by the user-interface thread and the task's thread.
+// process, shared by the user-interface thread and the task's thread. A click never waits for
+// the disk to confirm what another thread wrote: the file is rewritten without the lock a click
+// takes, and only the short steps (an append, the swap of the file) share one.
 
 #include <QString>
 #include <QStringList>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,7 +33,10 @@ public:
     // in the process holds it yet.
     [[nodiscard]] static std::shared_ptr<TAusstehendeAktionen> Fuer(const QString& aClientVerz);
 
-    explicit TAusstehendeAktionen(QString aClientVerz);
+    // Brings a rewritten file's bytes to the disk before it takes the old file's place; false
+    // when that failed.
+    using TSync = std::function<bool(int aHandle)>;
+    explicit TAusstehendeAktionen(QString aClientVerz, TSync aSync = {});
 
     // A line of this PC's users, appended to the file before it returns (an error when the file
     // could not be written; the line is pending in memory all the same). The task's message that
@@ -47,12 +53,20 @@ public:
     [[nodiscard]] QString Pfad() const { return FClientVerz + MultiuserAusstehendDatei; }
 
 private:
+    // FDateiSperre held.
     tl::expected<void, QString> Anhaengen(const QString& aZeile);
+    // The file anew from the lines in memory (FSchreibSperre held).
     tl::expected<void, QString> Schreiben();
     void Lesen();
 
     const QString FClientVerz;
+    const TSync FSync;
+    // The lines in memory; held for moments only.
     mutable std::mutex FSperre;
+    // The file's short steps: an append, the swap of a rewritten file. Taken before FSperre.
+    std::mutex FDateiSperre;
+    // One rewrite at a time; a click never takes it.
+    std::mutex FSchreibSperre;
     QStringList FZeilen;
     // Lines stored by Vormerken whose task message has not come yet.
     QStringList FAngekuendigt;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "engines/clientaktion.h"
 #include "engines/twiederherstellung.h"
@@ -162,10 +163,30 @@ TWorkerBus::TFabrik MultiuserClientFabrik(QObject* aOberflaeche)
         }
         if (const TDaten* daten = Daten())
             anbindung.ZeitlimitMs = daten->Einstellungen().MultiuserZeitlimitMs();
-        anbindung.Wiederherstellen = [] { StarteClientWiederherstellung(); };
-        anbindung.ServerAktion = [](const QString& aZeile) {
-            if (const auto ausgefuehrt = ServerAktionAusfuehren(aZeile); !ausgefuehrt)
-                TDaten::MultiuserLogger()->warn(kModulTmultiuserclient, QStringLiteral("Aktion nicht ausgeführt: ") + ausgefuehrt.error());
+        // Set once a line of the owner's named what this PC lacks, until the reload it asked for
+        // has been rebuilt: a burst of such lines asks once (user-interface thread only).
+        auto neuLaden = std::make_shared<bool>(false);
+        anbindung.Wiederherstellen = [neuLaden] {
+            *neuLaden = false;
+            StarteClientWiederherstellung();
+        };
+        anbindung.ServerAktion = [neuLaden](const QString& aZeile) {
+            const auto ausgefuehrt = ServerAktionAusfuehren(aZeile);
+            if (ausgefuehrt)
+                return;
+            TNxLogger* log = TDaten::MultiuserLogger();
+            log->warn(kModulTmultiuserclient, QStringLiteral("Aktion nicht ausgeführt: ") + ausgefuehrt.error());
+            // The owner has what the line names, this PC does not: its state has a gap that only
+            // the owner's state fills.
+            if (*neuLaden || !RemoteZielFehlt(aZeile))
+                return;
+            IWorkerBus* bus = WorkerBus();
+            if (!bus)
+                return;
+            *neuLaden = true;
+            log->warn(kModulTmultiuserclient,
+                      QStringLiteral("Dem Client fehlt, was die Aktion des Servers nennt: Turnierstatus wird neu geladen."));
+            bus->Post(QString(WorkerTaskMultiuser), NachrichtTurnierstatus, QVariant());
         };
         anbindung.KORunde = [](const QString& aDatei) {
             if (const auto erstellt = RemoteKORundeErstellen(aDatei); !erstellt)
@@ -509,11 +530,17 @@ TMultiuserClient::TAusgang TMultiuserClient::EmpfangeTurnierstatus()
 
 void TMultiuserClient::TurnierstatusLaden()
 {
-    if (FClientID < 0 && RegistriereClient() != TAusgang::Erfolg)
-        return;
+    // Held from before the registration: the owner pushes to this PC from the moment it is
+    // registered, and what comes before the rebuild belongs behind it.
+    bool vorher = false;
     {
         const std::lock_guard sperre(FHalteSperre);
-        FHalten = true;
+        vorher = std::exchange(FHalten, true);
+    }
+    if (FClientID < 0 && RegistriereClient() != TAusgang::Erfolg) {
+        const std::lock_guard sperre(FHalteSperre);
+        FHalten = vorher;
+        return;
     }
     MeldeStand();
     const TAusgang ausgang = EmpfangeTurnierstatus();
@@ -728,8 +755,11 @@ void TMultiuserClient::EmpfangeKORundeErstellt(TMultiuserVerbindung& aVerbindung
         aVerbindung.Socket().abort();
         return;
     }
-    (void)aVerbindung.SchreibeHeader({FClientID, MuEmpfangen, FAktTransaktionsnr});
+    // Handed on before the receipt, as a line is: the owner pushes the next item only after the
+    // receipt, so the items reach the user-interface thread in the owner's order, whichever
+    // connection thread brought each.
     Uebergeben({true, FAnbindung.ClientVerz + *gespeichert, *gespeichert});
+    (void)aVerbindung.SchreibeHeader({FClientID, MuEmpfangen, FAktTransaktionsnr});
     Spur(QStringLiteral("EmpfangeKORundeErstellt"), false);
 }
 
@@ -777,6 +807,15 @@ tl::expected<QString, QString> TMultiuserClient::SpeichereDatei(TMultiuserVerbin
 void TMultiuserClient::Uebergeben(const TGehalten& aEintrag)
 {
     const std::lock_guard sperre(FHalteSperre);
+    // An item whose receipt the owner did not get comes again: it was handed on already. (A
+    // line carries its time and number, a snapshot its number: the owner never sends one twice
+    // in a row otherwise.)
+    const QString schluessel = (aEintrag.IstDatei ? QStringLiteral("D:") + aEintrag.Name : QStringLiteral("Z:") + aEintrag.Text);
+    if (schluessel == FZuletztUebergeben) {
+        Log(NXLL_DEBUG, QStringLiteral("Schon übernommen: ") + aEintrag.Text);
+        return;
+    }
+    FZuletztUebergeben = schluessel;
     if (FHalten) {
         FGehalten.push_back(aEintrag);
         return;

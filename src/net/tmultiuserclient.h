@@ -179,6 +179,8 @@ private:
     mutable std::mutex FHalteSperre;
     bool FHalten = false;
     std::vector<TGehalten> FGehalten;
+    // The last item handed on (or held), by kind and line or file name.
+    QString FZuletztUebergeben;
     // The owner's highest transaction number among the lines applied here (pushed or in a
     // download); -1 before the first download.
     std::atomic<qint64> FHoechsteTransaktion{-1};

@@ -343,6 +343,8 @@ tl::expected<MultiuserHeader, QString> TMultiuserServer::Registriere(const QHost
                            .arg(gemeldet, aPeer.toString()));
 
     const std::lock_guard sperre(FSperre);
+    if (!RegistrierungErlaubt(aPeer))
+        return tl::make_unexpected(QString());
     TClient client;
     for (const TClient& eintrag : FClients) {
         if (eintrag && eintrag->Adresse.isEqual(aPeer, QHostAddress::TolerantConversion) && eintrag->Port == port) {
@@ -397,6 +399,47 @@ tl::expected<MultiuserHeader, QString> TMultiuserServer::Registriere(const QHost
                         .arg(aPeer.toString())
                         .arg(port));
     return MultiuserHeader{client->ClientID, MuRegistriert, client->AktTransaktionsnr};
+}
+
+bool TMultiuserServer::RegistrierungErlaubt(const QHostAddress& aPeer)
+{
+    const qint64 jetzt = JetztMs();
+    const QString adresse = aPeer.toString();
+    auto eintrag = FRegistrierungen.find(adresse);
+    if (eintrag == FRegistrierungen.end()) {
+        if (FRegistrierungen.size() >= 256) {
+            std::erase_if(FRegistrierungen, [&](const auto& aPaar) {
+                const TRegistrierungsvorrat& v = aPaar.second;
+                return v.Vorrat + (jetzt - v.SeitMs) / RegistrierungNachMs >= RegistrierungenAufEinmal;
+            });
+        }
+        eintrag = FRegistrierungen.emplace(adresse, TRegistrierungsvorrat{RegistrierungenAufEinmal, jetzt, 0}).first;
+    }
+    TRegistrierungsvorrat& vorrat = eintrag->second;
+    if (const qint64 dazu = (jetzt - vorrat.SeitMs) / RegistrierungNachMs; dazu > 0) {
+        vorrat.Vorrat = static_cast<int>(std::min<qint64>(RegistrierungenAufEinmal, vorrat.Vorrat + dazu));
+        vorrat.SeitMs += dazu * RegistrierungNachMs;
+    }
+    if (vorrat.Vorrat >= RegistrierungenAufEinmal) {
+        vorrat.SeitMs = jetzt;
+        if (vorrat.Abgewiesen > 0) {
+            Log(NXLL_INFO, QStringLiteral("Registrierungsflut von %1 vorbei: %2 Registrierungen abgewiesen.")
+                               .arg(adresse)
+                               .arg(vorrat.Abgewiesen));
+            vorrat.Abgewiesen = 0;
+        }
+    }
+    if (vorrat.Vorrat > 0) {
+        --vorrat.Vorrat;
+        return true;
+    }
+    if (vorrat.Abgewiesen++ == 0)
+        Log(NXLL_WARN, QStringLiteral("Registrierungsflut von %1: nach %2 Registrierungen kurz nacheinander nimmt der Server "
+                                      "nur eine je %3 s; die übrigen werden ohne Antwort geschlossen.")
+                           .arg(adresse)
+                           .arg(RegistrierungenAufEinmal)
+                           .arg(RegistrierungNachMs / 1000));
+    return false;
 }
 
 void TMultiuserServer::Abmelden(const TClient& aClient)

@@ -18,6 +18,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -107,6 +108,12 @@ public:
     // run before the event). A newcomer from an address that holds this many takes the slot of
     // that address's entry silent longest.
     static constexpr int MaxJeAdresse = 8;
+    // Registrations one address may make at once, and how often one more comes within its
+    // allowance: a PC registers once per start, a program that keeps registering would else
+    // push out entry after entry, make the ids grow and fill the log. Beyond, its registrations
+    // are closed without an answer; the flood is logged once, at its start and at its end.
+    static constexpr int RegistrierungenAufEinmal = 2 * MaxJeAdresse;
+    static constexpr qint64 RegistrierungNachMs = 1000;
 
     TMultiuserServer(QString aTask, TMultiuserServerAnbindung aAnbindung);
     ~TMultiuserServer() override;
@@ -178,6 +185,18 @@ private:
     };
     using TClient = std::shared_ptr<TClientData>;
 
+    // One address's allowance of registrations (FSperre).
+    struct TRegistrierungsvorrat {
+        int Vorrat = RegistrierungenAufEinmal;
+        // Since when the allowance refills.
+        qint64 SeitMs = 0;
+        // Registrations refused in the running flood.
+        int Abgewiesen = 0;
+    };
+    // Whether aPeer's allowance takes one more registration now; logs a flood's start and end.
+    // FSperre held.
+    bool RegistrierungErlaubt(const QHostAddress& aPeer);
+
     // ---- For the sessions (listener thread) ----
     void NeueVerbindung(qintptr aHandle, QObject& aEltern);
     // The session brought a valid request or ended: it no longer counts as unknown.
@@ -186,7 +205,8 @@ private:
     // The client a request names: registered, from its address, and with a number the owner
     // handed out to it lately. Null (and logged) otherwise.
     TClient Kennt(const MultiuserHeader& aHeader, const QHostAddress& aPeer);
-    // A registration from aPeer; the answer, or why it was refused.
+    // A registration from aPeer; the answer, or why it was refused (empty: an address that
+    // registers too often, logged once per flood).
     tl::expected<MultiuserHeader, QString> Registriere(const QHostAddress& aPeer, const QByteArray& aDaten);
     void Abmelden(const TClient& aClient);
     // A request of a known client: contact now, active; its new exchange number.
@@ -239,6 +259,8 @@ private:
     mutable std::mutex FSperre;
     mutable std::condition_variable FSenderFertig;
     std::vector<TClient> FClients;
+    // By address; an address whose allowance is whole again is forgotten once many are known.
+    std::map<QString, TRegistrierungsvorrat> FRegistrierungen;
     int FSendend = 0;
     std::unique_ptr<TMultiuserLauscher> FLauscher;
     // The senders, one client each.

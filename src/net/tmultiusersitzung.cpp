@@ -137,7 +137,8 @@ bool TMultiuserSitzung::Schritt()
             return false;
         const auto antwort = FServer.Registriere(FPeer, FSocket->read(RegistrierungsdatenGroesse));
         if (!antwort) {
-            Schliesse(QStringLiteral("Registrierung fehlgeschlagen: ") + antwort.error());
+            // No reason: a flood, logged once by the server.
+            Schliesse(antwort.error().isEmpty() ? QString() : QStringLiteral("Registrierung fehlgeschlagen: ") + antwort.error());
             return false;
         }
         FClientID = antwort->ClientID;

@@ -216,12 +216,48 @@ TEST_F(RemoteAufbauTest, SpielErstelltFindetSeineRundeOderAendertNichts)
     // The pre-created next round takes a match of its number.
     ASSERT_TRUE(RemoteAktionAusfuehren(erstellt(902, teams[2]->TeamID(), 2)));
     EXPECT_NE(FDisziplin->NaechsteRunde()->GetSpielByID(902), nullptr);
+    // The ids came from the lines: a match this PC makes later (as the owner it may become)
+    // takes none of them.
+    EXPECT_GT(IDCounter_Spiele().load(), 902);
+    EXPECT_GT(TSpiel().SpielID(), 902);
     // An unknown team, or a round the discipline does not have, changes nothing.
     const std::size_t offen = Turnier().SpieleOffen().size();
     EXPECT_FALSE(RemoteAktionAusfuehren(erstellt(903, 99999, 1)));
     EXPECT_FALSE(RemoteAktionAusfuehren(erstellt(904, teams[3]->TeamID(), 7)));
     EXPECT_EQ(Turnier().SpieleOffen().size(), offen);
     EXPECT_EQ(FDisziplin->AktRunde()->GetSpielByID(903), nullptr);
+}
+
+// Which refused lines of the owner's tell a client that its state has a gap (it then loads the
+// owner's state again): those naming a match, a discipline or a table it lacks.
+TEST_F(RemoteAufbauTest, EineZeileNenntWasDemClientFehlt)
+{
+    Disziplin(4);
+    ASSERT_TRUE(RemoteAktionAusfuehren(Start(0, 3, -1)));
+    const std::vector<TTeam*> teams = FDisziplin->Teams();
+    ASSERT_TRUE(RemoteAktionAusfuehren(MitZeitTestReplayRemote(TStatuszeile::SpielErstellt(
+        STATUS_SPIEL_ERSTELLT, 0, 0, 901, teams[0]->TeamID(), teams[1]->TeamID(), 1, 1, TSpiel::TypVorrunde, false, QString()))));
+    const auto gestartet = [](int aDisziplin, int aSpielID) {
+        return MitZeitTestReplayRemote(TStatuszeile::SpielGestartet(aDisziplin, 0, aSpielID, -1, T0TestReplayRemote, QString()));
+    };
+    TStatuszeile tausch(-1, STATUS_TISCHE_GETAUSCHT, 0);
+    tausch.AddInt(4711).AddInt(4712);
+    const struct {
+        const char* Fall;
+        QString Zeile;
+        bool Fehlt;
+    } faelle[] = {
+        {"a match it has", gestartet(0, 901), false},
+        {"a match of a bracket still on its way", gestartet(0, 0), true},
+        {"a discipline slot it lacks", gestartet(5, 901), true},
+        {"a discipline number beyond the slots", gestartet(40, 901), false},
+        {"a round of a discipline it lacks",
+         MitZeitTestReplayRemote(TStatuszeile::OhneFelder(STATUS_RUNDE_BEENDET, 7, 0, QString())), true},
+        {"tables it lacks", MitZeitTestReplayRemote(tausch), true},
+        {"no line at all", QStringLiteral("keine Zeile"), false},
+    };
+    for (const auto& fall : faelle)
+        EXPECT_EQ(RemoteZielFehlt(fall.Zeile), fall.Fehlt) << fall.Fall;
 }
 
 TEST_F(RemoteAufbauTest, RundeErstelltUndBeendet)

@@ -2,7 +2,9 @@
 
 // A loopback relay between a client and the data owner for the exchanges the client starts.
 // Armed, it passes the next action line on to the owner but keeps the owner's answers to it from
-// the client: the owner has taken the line, the client does not know.
+// the client: the owner has taken the line, the client does not know. Told to hold the next state
+// download, it keeps that request from the owner (or the owner's answers from the client) until
+// it is let go: the download then runs around whatever the owner does meanwhile.
 
 #include <QtEndian>
 
@@ -50,6 +52,15 @@ public:
 
     [[nodiscard]] quint16 Port() const { return FPort; }
     void Scharf() { FScharf = true; }
+    // The next state download waits: its request (aAnfrage) or the owner's answers.
+    void HalteDownload(bool aAnfrage)
+    {
+        FHalteAnfrage = aAnfrage;
+        FDownloadHalten = true;
+    }
+    // Whether the held download's request has come.
+    [[nodiscard]] bool DownloadGehalten() const { return FDownloadGehalten; }
+    void DownloadFreigeben() { FDownloadHalten = false; }
     // Whether an action line went on while its answers were kept back.
     [[nodiscard]] bool Gehalten() const { return FGehalten; }
 
@@ -88,16 +99,32 @@ private:
         }
         QByteArray vomClient;
         bool halten = false;
+        // This connection is the held download: what waits for each side meanwhile.
+        bool download = false;
+        QByteArray zumBesitzer;
+        QByteArray zumClient;
         char puffer[65536];
         while (!FStop) {
+            if (download && !FDownloadHalten) {
+                download = false;
+                (void)::write(besitzer, zumBesitzer.constData(), static_cast<size_t>(zumBesitzer.size()));
+                (void)::write(aClient, zumClient.constData(), static_cast<size_t>(zumClient.size()));
+            }
             pollfd beide[2] = {{aClient, POLLIN, 0}, {besitzer, POLLIN, 0}};
-            if (::poll(beide, 2, 50) <= 0)
+            if (::poll(beide, 2, 10) <= 0)
                 continue;
             if (beide[0].revents) {
                 const ssize_t n = ::read(aClient, puffer, sizeof puffer);
                 if (n <= 0)
                     break;
                 vomClient.append(puffer, n);
+                if (const auto header = DekodiereHeader(vomClient); !download && header
+                    && header->Code == MuTurnierstatusAnfrage && FDownloadHalten && !FDownloadGehalten.exchange(true))
+                    download = true;
+                if (download && FHalteAnfrage) {
+                    zumBesitzer.append(puffer, n);
+                    continue;
+                }
                 (void)::write(besitzer, puffer, static_cast<size_t>(n));
                 // The client's request header, then its action line: armed, the owner's answers
                 // from here on stay here.
@@ -112,7 +139,9 @@ private:
                 const ssize_t n = ::read(besitzer, puffer, sizeof puffer);
                 if (n <= 0)
                     break;
-                if (!halten)
+                if (download && !FHalteAnfrage)
+                    zumClient.append(puffer, n);
+                else if (!halten)
                     (void)::write(aClient, puffer, static_cast<size_t>(n));
             }
         }
@@ -126,6 +155,9 @@ private:
     std::atomic<bool> FStop{false};
     std::atomic<bool> FScharf{false};
     std::atomic<bool> FGehalten{false};
+    std::atomic<bool> FDownloadHalten{false};
+    std::atomic<bool> FHalteAnfrage{false};
+    std::atomic<bool> FDownloadGehalten{false};
     std::mutex FSperre;
     std::vector<std::thread> FVerbindungen;
     std::thread FAnnehmen;

@@ -12,8 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include <pthread.h>
+#include <sched.h>
 
 #include "net/multiuserprotokoll.h"
 #include "net/multiusertestclient.h"
@@ -395,6 +400,108 @@ TEST_F(MehrplatzTest, KOStartErreichtDenClientMitSeinemBaum)
     EXPECT_EQ(Wert(info, QStringLiteral("spiele")), Wert(besitzer, QStringLiteral("spiele"))) << info.toStdString();
     EXPECT_TRUE(GleicherZustand(*client, QStringLiteral("Position")));
     EXPECT_TRUE(GleichesAbbild(*client));
+}
+
+// Threads that keep one processor core busy for at most aMs (fewer when ended before): a PC whose
+// cores are taken by other work.
+class TKernLast
+{
+public:
+    TKernLast(int aKern, int aThreads, int aMs)
+    {
+        const QDeadlineTimer frist(aMs);
+        for (int i = 0; i < aThreads; ++i) {
+            FThreads.emplace_back([this, aKern, frist] {
+                cpu_set_t kerne;
+                CPU_ZERO(&kerne);
+                CPU_SET(aKern, &kerne);
+                (void)::pthread_setaffinity_np(::pthread_self(), sizeof kerne, &kerne);
+                volatile quint64 zaehler = 0;
+                while (!FStop && !frist.hasExpired()) {
+                    for (int j = 0; j < 100000; ++j)
+                        zaehler = zaehler + 1;
+                }
+            });
+        }
+    }
+    ~TKernLast() { Ende(); }
+    TKernLast(const TKernLast&) = delete;
+    TKernLast& operator=(const TKernLast&) = delete;
+    void Ende()
+    {
+        FStop = true;
+        for (std::thread& t : FThreads) {
+            if (t.joinable())
+                t.join();
+        }
+    }
+
+private:
+    std::atomic<bool> FStop{false};
+    std::vector<std::thread> FThreads;
+};
+
+// The last processor core this process may run on.
+int LetzterKern()
+{
+    cpu_set_t kerne;
+    CPU_ZERO(&kerne);
+    if (::sched_getaffinity(0, sizeof kerne, &kerne) != 0)
+        return 0;
+    int letzter = 0;
+    for (int kern = 0; kern < CPU_SETSIZE; ++kern) {
+        if (CPU_ISSET(kern, &kerne))
+            letzter = kern;
+    }
+    return letzter;
+}
+
+// A knock-out started on the owner while a client, its core taken by busy threads, downloads the
+// state: the download's request waits (the state then holds the bracket and the lines of its
+// started matches) or the owner's answer waits (the state lacks them) until the snapshot and the
+// lines have been pushed; they reach the client on connection threads that the load holds up.
+// Every time the client ends with the owner's tournament. Each round has a new owner and client;
+// QUIB_MEHRPLATZ_RUNDEN sets how many (for a long run by hand).
+TEST_F(MehrplatzTest, KOStartWaehrendDerClientLaedtUnterLast)
+{
+    const int runden = std::max(1, qEnvironmentVariableIsSet("QUIB_MEHRPLATZ_RUNDEN")
+                                       ? qEnvironmentVariableIntValue("QUIB_MEHRPLATZ_RUNDEN")
+                                       : 4);
+    const int kern = LetzterKern();
+    for (int runde = 0; runde < runden && !HasFailure(); ++runde) {
+        const bool anfrageHalten = runde % 2 == 0;
+        SCOPED_TRACE("round " + std::to_string(runde + 1) + (anfrageHalten ? ", request held" : ", answer held"));
+        FServerPort = mehrplatz::FreierPort();
+        ASSERT_TRUE(
+            FBesitzer.Starte({QStringLiteral("besitzer"), Ordner(QStringLiteral("besitzer%1").arg(runde)), FServerPort}).isEmpty());
+        mehrplatz::TRelais relais(mehrplatz::FreierPort(), FServerPort);
+        ASSERT_NE(relais.Port(), 0);
+        relais.HalteDownload(anfrageHalten);
+        TKernLast last(kern, 2, 60000);
+        TTreiberProzess client;
+        mehrplatz::TTreiberStart start{QStringLiteral("client"), Ordner(QStringLiteral("client%1").arg(runde)), relais.Port(),
+                                       mehrplatz::FreierPort()};
+        start.Kern = kern;
+        ASSERT_TRUE(client.Starte(start).isEmpty());
+        QDeadlineTimer frist(30000);
+        while (!relais.DownloadGehalten() && !frist.hasExpired())
+            QThread::msleep(5);
+        ASSERT_TRUE(relais.DownloadGehalten());
+        ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ko_starten"))));
+        // Once the owner has pushed all of it (bounded: the held download must not time out).
+        FBesitzer.WarteBis(QStringLiteral("clients"), [](const QString& a) { return a == QLatin1String("OK 0:1:0"); }, 1200);
+        relais.DownloadFreigeben();
+        const QString besitzer = FBesitzer.Befehl(QStringLiteral("info"));
+        const QString info = client.WarteBis(QStringLiteral("info"), [&besitzer](const QString& a) {
+            return Wert(a, QStringLiteral("ko")) == 1 && Wert(a, QStringLiteral("spiele")) == Wert(besitzer, QStringLiteral("spiele"));
+        });
+        last.Ende();
+        EXPECT_EQ(Wert(info, QStringLiteral("spiele")), Wert(besitzer, QStringLiteral("spiele"))) << info.toStdString();
+        EXPECT_TRUE(GleichesAbbild(client));
+        EXPECT_TRUE(GleicherZustand(client, QStringLiteral("Position")));
+        client.Beende();
+        FBesitzer.Beende();
+    }
 }
 
 // A client that connects after a knock-out start and a first result rebuilds the discipline

@@ -25,6 +25,7 @@
 #include <mutex>
 #include <vector>
 
+#include <sched.h>
 #include <signal.h>
 
 #ifndef QUIB_MEHRPLATZ_TREIBER
@@ -95,6 +96,8 @@ struct TTreiberStart {
     QString Sprache = QStringLiteral("de");
     // The link's tick in ms (keep-alives, retries); 0 the program's own.
     int TaktMs = 0;
+    // The one processor core the process and all its threads run on; -1 any.
+    int Kern = -1;
 };
 
 // The value of "name=" in an answer line ("OK a=1 b=2"), or -1.
@@ -132,6 +135,15 @@ public:
     [[nodiscard]] QString StarteProzess(const TTreiberStart& aStart)
     {
         FStart = aStart;
+        // Set in the child before the program runs, so that every thread it starts inherits it.
+        FProzess.setChildProcessModifier([kern = aStart.Kern] {
+            if (kern < 0)
+                return;
+            cpu_set_t kerne;
+            CPU_ZERO(&kerne);
+            CPU_SET(kern, &kerne);
+            (void)::sched_setaffinity(0, sizeof kerne, &kerne);
+        });
         FProzess.start(QStringLiteral(QUIB_MEHRPLATZ_TREIBER),
                        {QStringLiteral("--rolle"), aStart.Rolle, QStringLiteral("--ordner"), aStart.Ordner,
                         QStringLiteral("--serverport"), QString::number(aStart.ServerPort), QStringLiteral("--clientport"),

@@ -61,6 +61,15 @@ public:
         }
         return false;
     }
+    // The lines of that level that contain the text.
+    int Anzahl(TNxLoggerLevel aLevel, const QString& aText) const
+    {
+        QMutexLocker lock(&fLock);
+        int anzahl = 0;
+        for (const auto& zeile : fZeilen)
+            anzahl += zeile.level == aLevel && zeile.text.contains(aText) ? 1 : 0;
+        return anzahl;
+    }
     int Anzahl(TNxLoggerLevel aLevel) const
     {
         QMutexLocker lock(&fLock);

@@ -923,9 +923,12 @@ TEST_F(MultiuserServerTest, FremdeRegistrierungenSperrenKeinenPCAus)
         return anzahl;
     };
 
-    // 32 registrations from one host: each is taken, but the host keeps a few slots only.
-    for (int i = 0; i < MultiuserStandardMaxClients; ++i)
+    // 32 registrations from one host, a second apart: each is taken, but the host keeps a few
+    // slots only.
+    for (int i = 0; i < MultiuserStandardMaxClients; ++i) {
+        Vorstellen(1);
         EXPECT_TRUE(fremd(2)) << i;
+    }
     EXPECT_EQ(belegt(QStringLiteral("127.0.0.2")), TMultiuserServer::MaxJeAdresse);
     // Further hosts fill the table; every forged entry answers its pushes and keeps itself alive.
     for (int host = 3; belegt({}) < MultiuserStandardMaxClients && host < 60; ++host)
@@ -951,6 +954,44 @@ TEST_F(MultiuserServerTest, FremdeRegistrierungenSperrenKeinenPCAus)
     Rundruf(Zeile(3));
     EXPECT_EQ(pc.Zeilen(), (QStringList{Zeile(2), Zeile(3)}));
     EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("wird entfernt")));
+}
+
+// One host registering hundreds of times in a moment: its first registrations are taken, then
+// one a second; the rest are closed without an answer, so its entries and the ids stay few. The
+// flood is logged once as it starts and once as it ends, and a PC elsewhere is served throughout.
+TEST_F(MultiuserServerTest, EineRegistrierungsflutIstZeitlichBegrenztUndWirdEinmalGemeldet)
+{
+    TLogMitschnitt log;
+    const QHostAddress flut(QStringLiteral("127.0.0.2"));
+    const auto registriere = [&] {
+        TTestClient client(2000, flut);
+        return client.Registriere(Port()).has_value();
+    };
+    int genommen = 0;
+    for (int i = 0; i < 300; ++i)
+        genommen += registriere() ? 1 : 0;
+    EXPECT_EQ(genommen, TMultiuserServer::RegistrierungenAufEinmal);
+    EXPECT_EQ(Server().Clients().size(), static_cast<std::size_t>(TMultiuserServer::RegistrierungenAufEinmal));
+    EXPECT_EQ(log.Anzahl(NXLL_WARN, QStringLiteral("Registrierungsflut von 127.0.0.2")), 1);
+    EXPECT_EQ(log.Anzahl(NXLL_WARN, QStringLiteral(" geschlossen: ")), 0);
+
+    TTestClient pc;
+    ASSERT_TRUE(pc.Registriere(Port()));
+    Rundruf(Zeile(1));
+    EXPECT_EQ(pc.Zeilen(), QStringList{Zeile(1)});
+
+    // A second later one more is taken, not two.
+    Vorstellen(1);
+    EXPECT_TRUE(registriere());
+    EXPECT_FALSE(registriere());
+    EXPECT_EQ(log.Anzahl(NXLL_WARN, QStringLiteral("Registrierungsflut von 127.0.0.2")), 1);
+    // Quiet long enough, the host has its whole allowance again and the end is logged.
+    Vorstellen(TMultiuserServer::RegistrierungenAufEinmal);
+    EXPECT_TRUE(registriere());
+    EXPECT_TRUE(log.Enthaelt(NXLL_INFO, QStringLiteral("Registrierungsflut von 127.0.0.2 vorbei: %1 Registrierungen abgewiesen.")
+                                            .arg(300 - TMultiuserServer::RegistrierungenAufEinmal + 1)));
+    for (int i = 1; i < TMultiuserServer::RegistrierungenAufEinmal; ++i)
+        EXPECT_TRUE(registriere()) << i;
 }
 
 // Client lines are applied one after the other: a replay that asks the director something runs

@@ -10,10 +10,16 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "engines/twiederherstellung_client.h"
+#include "model/ausstehendeaktionen.h"
 #include "model/logmitschnitt.h"
 #include "model/multiuseradressen.h"
 #include "net/multiuserprotokoll.h"
@@ -476,6 +482,51 @@ TEST_F(MultiuserClientTest, AusstehendeAktionenUeberlebenDenNeustartDesClients)
     Warte();
     EXPECT_EQ(fClient->Stand().AusstehendeAktionen, 0);
     EXPECT_FALSE(QFileInfo::exists(datei));
+}
+
+// The link's thread rewrites the pending file after the owner took a line and waits for the disk
+// to confirm it; a click meanwhile stores its line at once, and the rewritten file holds it.
+TEST(AusstehendeAktionenDatei, KlickWartetNichtAufDieSynchronisierungDesAnderenThreads)
+{
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    std::mutex sperre;
+    std::condition_variable signal;
+    bool imSync = false;
+    bool freigegeben = false;
+    bool abgelaufen = false;
+    TAusstehendeAktionen ausstehend(ordner.path() + QLatin1Char('/'), [&](int) {
+        std::unique_lock warte(sperre);
+        imSync = true;
+        signal.notify_all();
+        // Bounded: a click that waits for this returns only after the time ran out.
+        abgelaufen = !signal.wait_for(warte, std::chrono::seconds(3), [&] { return freigegeben; });
+        return true;
+    });
+    ASSERT_TRUE(ausstehend.Vormerken(Aktion(1, 1)));
+    ASSERT_TRUE(ausstehend.Vormerken(Aktion(2, 2)));
+    std::thread link([&] { EXPECT_TRUE(ausstehend.ErsteErledigt()); });
+    {
+        std::unique_lock warte(sperre);
+        ASSERT_TRUE(signal.wait_for(warte, std::chrono::seconds(10), [&] { return imSync; }));
+    }
+
+    EXPECT_TRUE(ausstehend.Vormerken(Aktion(3, 3)));
+    {
+        const std::lock_guard gesperrt(sperre);
+        EXPECT_FALSE(abgelaufen) << "the click waited for the other thread's sync";
+        freigegeben = true;
+    }
+    signal.notify_all();
+    link.join();
+
+    const QByteArray erwartet = (Aktion(2, 2) + QStringLiteral("\r\n") + Aktion(3, 3) + QStringLiteral("\r\n")).toUtf8();
+    EXPECT_EQ(Lies(ausstehend.Pfad()), erwartet);
+    EXPECT_EQ(ausstehend.Anzahl(), 2U);
+    // The next rewrite keeps the click's line too, and a new store reads both.
+    ASSERT_TRUE(ausstehend.ErsteErledigt());
+    EXPECT_EQ(Lies(ausstehend.Pfad()), (Aktion(3, 3) + QStringLiteral("\r\n")).toUtf8());
+    EXPECT_EQ(TAusstehendeAktionen(ordner.path() + QLatin1Char('/')).Erste(), Aktion(3, 3));
 }
 
 } // namespace
