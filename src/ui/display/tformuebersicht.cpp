@@ -437,9 +437,13 @@ void TFormUebersicht::UpdateSchriftgrSpiele(int aSchriftgroesse, bool aForce)
     m.SetSchriftgroesseSpiele(aSchriftgroesse);
     m.SetInfoSpielHeight(hoehe);
     TDaten* daten = Daten();
-    // With one screen the program-wide size follows the screen's.
-    if (daten && Uebersichten().size() == 1)
-        daten->SetInfoSchriftgrSp(aSchriftgroesse);
+    // With one screen the program-wide size and the main window's edit follow the screen's.
+    if (Uebersichten().size() == 1) {
+        if (daten)
+            daten->SetInfoSchriftgrSp(aSchriftgroesse);
+        if (FHauptfensterSpielschrift)
+            FHauptfensterSpielschrift(aSchriftgroesse);
+    }
     const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
 
     std::vector<TTischAnzeige*> anzeigen;

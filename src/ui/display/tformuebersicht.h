@@ -116,6 +116,9 @@ public:
     // What closing the window does (the main window's toggle of the screens); the window itself
     // is never closed by the user.
     void SetSchliessen(std::function<void()> aSchliessen) { FSchliessen = std::move(aSchliessen); }
+    // Where the match font goes when this is the only screen: the main window's edit shows it
+    // (without running the edit's own handler).
+    void SetHauptfensterSpielschrift(std::function<void(int)> aSetzen) { FHauptfensterSpielschrift = std::move(aSetzen); }
     // The clock of the scroll pauses in milliseconds (tests set their own).
     void SetUhr(std::function<qint64()> aUhr) { FUhr = std::move(aUhr); }
 
@@ -225,5 +228,6 @@ private:
     QPixmap FBild;
     TTabellenQuelle FTabellenQuelle;
     std::function<void()> FSchliessen;
+    std::function<void(int)> FHauptfensterSpielschrift;
     std::function<qint64()> FUhr;
 };
