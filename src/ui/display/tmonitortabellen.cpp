@@ -19,6 +19,7 @@
 #include "model/teinstellungen.h"
 #include "model/tmonitoreinstellungen.h"
 #include "model/tspiel.h"
+#include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
@@ -738,9 +739,16 @@ std::size_t Mische(std::size_t aStand, double aWert)
     return Mische(aStand, std::hash<double>{}(aWert));
 }
 
-std::size_t Mische(std::size_t aStand, const void* aWert)
+// A team by its identity, not its address: a team made later in the memory of one that went
+// is another row. Its players are part of it, as the row shows their names.
+std::size_t Mische(std::size_t aStand, const TTeam* aTeam)
 {
-    return Mische(aStand, reinterpret_cast<std::size_t>(aWert));
+    if (!aTeam)
+        return Mische(aStand, std::size_t{0});
+    std::size_t stand = Mische(aStand, static_cast<std::size_t>(static_cast<quint32>(aTeam->TeamID())) + 1);
+    for (const TSpieler* spieler : {aTeam->Spieler1(), aTeam->Spieler2()})
+        stand = Mische(stand, static_cast<std::size_t>(spieler ? spieler->ID() + 2 : 0));
+    return stand;
 }
 
 } // namespace
@@ -748,7 +756,7 @@ std::size_t Mische(std::size_t aStand, const void* aWert)
 std::size_t TMonitorTabellen::StandTabelle(const TMonitorTabellenModell& aModell, int aZeile) const
 {
     const TTeam* team = aModell.Team(aZeile, 0);
-    std::size_t stand = Mische(std::size_t{0}, static_cast<const void*>(team));
+    std::size_t stand = Mische(std::size_t{0}, team);
     if (!team)
         return stand;
     const TSpiel* spiel = team->SpieltGerade() ? team->AktSpiel() : nullptr;
@@ -788,7 +796,7 @@ std::size_t TMonitorTabellen::StandMeldungen(const TMonitorTabellenModell& aMode
     stand = Mische(stand, static_cast<std::size_t>(HulkModus()));
     for (int s = 1; s < aModell.columnCount(); s += 2) {
         const TTeam* team = aModell.Team(aZeile, s);
-        stand = Mische(stand, static_cast<const void*>(team));
+        stand = Mische(stand, team);
         if (team && fuehrung)
             stand = Mische(stand, static_cast<std::size_t>(static_cast<quint32>(team->VorrundenPlatzierung())));
     }
@@ -798,7 +806,7 @@ std::size_t TMonitorTabellen::StandMeldungen(const TMonitorTabellenModell& aMode
 std::size_t TMonitorTabellen::StandPlatzierungen(const TMonitorTabellenModell& aModell, int aZeile) const
 {
     const TTeam* team = aModell.Team(aZeile, 0);
-    std::size_t stand = Mische(std::size_t{0}, static_cast<const void*>(team));
+    std::size_t stand = Mische(std::size_t{0}, team);
     if (!team)
         return stand;
     const TEinstellungen* e = Einstellungen();
