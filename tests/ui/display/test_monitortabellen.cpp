@@ -166,6 +166,16 @@ protected:
         return teams;
     }
 
+    // One screen shown with the standings on its right side; their copy-1 panel.
+    TMonitorTabellenPanel* ZeigeStand()
+    {
+        Bildschirme(1);
+        B(0).show();
+        B(0).UpdateTabellenUebersicht();
+        QApplication::processEvents();
+        return Panel(0, TArt::Tabelle);
+    }
+
     std::vector<std::unique_ptr<TFormUebersicht>> FBildschirme;
 };
 
@@ -332,13 +342,9 @@ protected:
 TEST_F(MonitorTabellenTest, NeuBerechneterStandMaltNurDieGeaendertenZeilen)
 {
     std::vector<TTeam*> teams = Stand(6);
-    Bildschirme(1);
-    B(0).show();
-    B(0).UpdateTabellenUebersicht();
-    TMonitorTabellenPanel* panel = Panel(0, TArt::Tabelle);
+    TMonitorTabellenPanel* panel = ZeigeStand();
     ASSERT_NE(panel, nullptr);
     QTableView* grid = panel->Grid();
-    QApplication::processEvents();
     ASSERT_TRUE(grid->viewport()->isVisible());
     TMalprotokoll protokoll;
     grid->viewport()->installEventFilter(&protokoll);
@@ -397,13 +403,9 @@ TEST_F(MonitorTabellenTest, AndererTeamAnDerselbenAdresseMaltSeineZeileNeu)
     };
     teams.push_back(stelle(QStringLiteral("Erster")));
     FDisziplin->Platzierungen() = teams;
-    Bildschirme(1);
-    B(0).show();
-    B(0).UpdateTabellenUebersicht();
-    TMonitorTabellenPanel* panel = Panel(0, TArt::Tabelle);
+    TMonitorTabellenPanel* panel = ZeigeStand();
     ASSERT_NE(panel, nullptr);
     QTableView* grid = panel->Grid();
-    QApplication::processEvents();
     ASSERT_TRUE(Text(panel, 4, 1).contains(QStringLiteral("Erster")));
     TMalprotokoll protokoll;
     grid->viewport()->installEventFilter(&protokoll);
