@@ -194,8 +194,23 @@ TTeamLabelGeometrie TeamLabelLayout(int aLabelBreite, int aText1, int aTextSlash
         return g;
     }
     const int x = Abrunden((aLabelBreite - aText1 - aTextSlash - aText2 - aTagBreite) / 2.0);
-    g.Spieler1Breite = std::max(0, aText1 + x);
-    g.Spieler2Breite = std::max(0, aText2 + x);
+    if (x >= 0) {
+        g.Spieler1Breite = aText1 + x;
+        g.Spieler2Breite = aText2 + x;
+    } else {
+        // Too narrow for both names: each keeps half of what the slash leaves, and a name
+        // shorter than its half gives the rest to the other. Cutting both by the same pixels
+        // would leave a short name as its initial beside most of a long one.
+        const int namen = std::max(0, platz - aTextSlash);
+        const int haelfte = namen / 2;
+        if (aText1 <= haelfte)
+            g.Spieler1Breite = aText1;
+        else if (aText2 <= namen - haelfte)
+            g.Spieler1Breite = namen - aText2;
+        else
+            g.Spieler1Breite = haelfte;
+        g.Spieler2Breite = namen - g.Spieler1Breite;
+    }
     g.Spieler2Links = std::max(g.Spieler1Breite, platz - g.Spieler2Breite);
     g.SlashLinks = g.Spieler1Breite;
     g.SlashBreite = g.Spieler2Links - g.SlashLinks;
@@ -334,10 +349,19 @@ std::array<TListenZelle, SpiellisteSpalten> SpiellisteZeile(const TSpiel& aSpiel
     }};
 }
 
-std::array<int, SpiellisteSpalten> SpiellisteSpaltenbreiten(int aBreite)
+std::array<int, SpiellisteSpalten> SpiellisteSpaltenbreiten(int aBreite, const std::array<int, SpiellisteSpalten>& aMindest)
 {
-    const int team = Abrunden((aBreite - 476) / 2.0);
-    return {60, 50, team, 20, team, 100, 80, 80, 80};
+    std::array<int, SpiellisteSpalten> breiten{60, 50, 0, 20, 0, 100, 80, 80, 80};
+    // A column is never narrower than its texts; the two teams share what the others leave.
+    int andere = 6;
+    for (std::size_t i = 0; i < breiten.size(); ++i) {
+        if (i == 2 || i == 4)
+            continue;
+        breiten[i] = std::max(breiten[i], aMindest[i]);
+        andere += breiten[i];
+    }
+    breiten[2] = breiten[4] = Abrunden((aBreite - andere) / 2.0);
+    return breiten;
 }
 
 } // namespace spielpanelregeln

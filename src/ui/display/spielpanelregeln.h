@@ -173,6 +173,7 @@ struct TListenZelle {
 inline constexpr int SpiellisteSpalten = 9;
 [[nodiscard]] std::array<TListenZelle, SpiellisteSpalten> SpiellisteZeile(const TSpiel& aSpiel);
 // Column widths of the match list for a usable width.
-[[nodiscard]] std::array<int, SpiellisteSpalten> SpiellisteSpaltenbreiten(int aBreite);
+[[nodiscard]] std::array<int, SpiellisteSpalten> SpiellisteSpaltenbreiten(int aBreite,
+                                                                        const std::array<int, SpiellisteSpalten>& aMindest = {});
 
 } // namespace spielpanelregeln

@@ -1,6 +1,7 @@
 #include "ui/display/tformuebersicht.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -11,6 +12,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
@@ -38,11 +40,11 @@ namespace {
 
 // The width of the blank column under the table numbers of the waiting matches.
 constexpr int TischnummerBreite = 40;
-// Letters of each player's name a running match's row keeps however wide the right side's
-// tables would like to be.
-constexpr int MindestZeichenSpieler = 7;
 // Room a centred column head needs beside its text.
 constexpr int KopfTextRand = 6;
+// The match font's range; the rows go down to the smallest before the tables give way.
+constexpr int KleinsteZeilenschrift = 6;
+constexpr int GroessteZeilenschrift = 32;
 // The window a screen becomes when there is no extra monitor to fill.
 constexpr QSize FensterGroesse{1024, 768};
 // The category whose disciplines have no registrations or placings of their own.
@@ -142,6 +144,7 @@ void TFormUebersicht::Init(int aNr, int aID)
     FInitialisiert = true;
     FMinBreite = StandardMinBreite;
     FMonitorEinstellungen = std::make_unique<TMonitorEinstellungen>(aID);
+    FZeilenschrift = FMonitorEinstellungen->SchriftgroesseSpiele();
     const TDaten* daten = Daten();
     if (daten) {
         const TEinstellungen& e = daten->Einstellungen();
@@ -206,7 +209,55 @@ void TFormUebersicht::KopfspaltenEinrechnen()
 void TFormUebersicht::SetMinBreite(int aBreite)
 {
     FMinBreite = std::max(aBreite, StandardMinBreite);
+    // The tables were just sized at the screen's table font.
+    FTabellenschrift = FMonitorEinstellungen->SchriftgroesseTabelle();
+    TabellenschriftEinpassen();
     UpdateAnsicht();
+}
+
+int TFormUebersicht::Tabellenflaeche() const
+{
+    const QMargins rand = FUi->PnlSizeable->layout()->contentsMargins();
+    int flaeche = width() - rand.left() - rand.right();
+    // A picture at the left or right edge takes its own column.
+    if (!FUi->PnlOstrabel->isHidden() && FUi->PnlOstrabel->maximumWidth() < QWIDGETSIZE_MAX)
+        flaeche -= FUi->PnlOstrabel->maximumWidth();
+    return flaeche;
+}
+
+void TFormUebersicht::TabellenschriftEinpassen()
+{
+    const TMonitorEinstellungen& m = *FMonitorEinstellungen;
+    const int gewuenscht = m.SchriftgroesseTabelle();
+    const bool nebeneinander = m.HauptbereichAnzeigen() && m.RechteSeiteAnzeigen() && !FNurMeldungen;
+    const int platz = Tabellenflaeche() - FUi->PnlTrennbalken->minimumWidth() - HauptbereichMindestbreite();
+    int schrift = gewuenscht;
+    if (FTabellenschrift != schrift)
+        TabellenschriftAnwenden(schrift);
+    // Only where the tables' shortest readable names and the running matches at their
+    // smallest cannot stand side by side, the tables take a smaller font.
+    while (nebeneinander && schrift > KleinsteZeilenschrift && LesbareTabellenbreite() > platz)
+        TabellenschriftAnwenden(--schrift);
+}
+
+void TFormUebersicht::TabellenschriftAnwenden(int aSchriftgroesse)
+{
+    FTabellenschrift = aSchriftgroesse;
+    int breite = StandardMinBreite;
+    for (int slot = 0; slot < infostapel::AnzahlSlots; ++slot) {
+        TMonitorTabellen* tabellen = FMonitorTabellen[static_cast<std::size_t>(slot)].get();
+        if (!tabellen)
+            continue;
+        for (TArt art : {TArt::Meldungen, TArt::Tabelle, TArt::Platzierungen}) {
+            const QWidget* panel = Tabellenpanel(slot, art, 1);
+            if (!panel || panel->isHidden())
+                continue;
+            tabellen->UpdateSchriftGr(art, aSchriftgroesse);
+            breite = std::max(breite, tabellen->MinBreiteTabelle());
+        }
+    }
+    FMinBreite = breite;
+    RechteSeiteStapeln();
 }
 
 // ---- Areas and widths -------------------------------------------------------------------------
@@ -260,28 +311,77 @@ void TFormUebersicht::AnordnenJetzt()
 int TFormUebersicht::RechteBreite() const
 {
     // The right side gets the width its tables need, but never more than the window has.
-    const QMargins rand = FUi->PnlSizeable->layout()->contentsMargins();
-    int flaeche = width() - rand.left() - rand.right();
-    // A picture at the left or right edge takes its own column.
-    if (!FUi->PnlOstrabel->isHidden() && FUi->PnlOstrabel->maximumWidth() < QWIDGETSIZE_MAX)
-        flaeche -= FUi->PnlOstrabel->maximumWidth();
-    // The running matches come first: the tables get what their rows leave.
-    flaeche -= HauptbereichMindestbreite();
-    return std::min(FUi->PnlTrennbalken->minimumWidth() + FMinBreite, std::max(0, flaeche));
+    const int flaeche = Tabellenflaeche();
+    // The tables keep the width their names need; the running matches give way first (fewer
+    // letters, then a smaller font, down to the smallest). Only a main area too narrow even
+    // then takes from the tables, and never below their names' shortest readable form.
+    const int trenner = FUi->PnlTrennbalken->minimumWidth();
+    const int lesbar = std::min(FMinBreite, std::max(StandardMinBreite, LesbareTabellenbreite()));
+    const int breite = std::min(trenner + FMinBreite, std::max(trenner + lesbar, flaeche - HauptbereichMindestbreite()));
+    return std::min(breite, std::max(0, flaeche));
+}
+
+int TFormUebersicht::LesbareTabellenbreite() const
+{
+    int breite = 0;
+    for (int slot = 0; slot < infostapel::AnzahlSlots; ++slot) {
+        const TMonitorTabellen* tabellen = FMonitorTabellen[static_cast<std::size_t>(slot)].get();
+        if (!tabellen)
+            continue;
+        // The standings' names have their shortest readable form; registrations and placings
+        // keep what the running matches leave them.
+        const QWidget* panel = Tabellenpanel(slot, TArt::Tabelle, 1);
+        if (panel && !panel->isHidden())
+            breite = std::max(breite, tabellen->MinBreiteLesbar(TArt::Tabelle));
+    }
+    return breite;
 }
 
 int TFormUebersicht::HauptbereichMindestbreite() const
+{
+    return ZeilenMindestbreite(KleinsteZeilenschrift);
+}
+
+int TFormUebersicht::ZeilenMindestbreite(int aSchriftgroesse) const
 {
     const TMonitorEinstellungen& m = *FMonitorEinstellungen;
     std::array<int, 6> w{60, 40, 210, 0, 210, 100};
     if (m.LblBreitenInfo().size() >= w.size())
         std::copy_n(m.LblBreitenInfo().begin(), w.size(), w.begin());
+    QFont jetzt = font();
+    jetzt.setPointSize(std::max(1, FZeilenschrift));
     QFont schrift = font();
-    schrift.setPointSize(std::max(1, m.SchriftgroesseSpiele()));
+    schrift.setPointSize(std::max(1, aSchriftgroesse));
     const QFontMetrics metrik(schrift);
-    // Two players around their slash.
-    const int team = 2 * metrik.averageCharWidth() * MindestZeichenSpieler + metrik.horizontalAdvance(QStringLiteral(" / "));
-    const int nummer = std::max(infozeilen::Zeilenhoehe(m.SchriftgroesseSpiele()), TischnummerBreite);
+    // The columns were measured at the rows' present font; at another they scale with it, and
+    // their heads stand whole at any.
+    const double faktor =
+        static_cast<double>(metrik.averageCharWidth()) / std::max(1, QFontMetrics(jetzt).averageCharWidth());
+    for (const std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{5}})
+        w[i] = static_cast<int>(std::ceil(w[i] * faktor));
+    const auto kopf = [](const QLabel* aLabel) {
+        return aLabel->fontMetrics().horizontalAdvance(aLabel->text()) + KopfTextRand;
+    };
+    w[0] = std::max(w[0], kopf(FUi->LblDisziplinHeadline));
+    w[1] = std::max(w[1], kopf(FUi->LblRundeHeadline));
+    w[5] = std::max(w[5], kopf(FUi->LblZeitenHeadline));
+    // Each team of the rows by its players' first letters around the slash, and the team heads
+    // over them.
+    int team = 0;
+    const TDaten* daten = Daten();
+    const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+    for (const std::vector<TSpiel*>* liste : {turnier ? &turnier->SpieleAktuell() : nullptr, turnier ? &turnier->SpieleOffen() : nullptr}) {
+        for (const TSpiel* spiel : liste ? *liste : std::vector<TSpiel*>{}) {
+            if (!spiel || !spiel->SpielPanelInfo(FMonitorNr))
+                continue;
+            for (const TTeam* t : {spiel->Team1(), spiel->Team2()}) {
+                if (t)
+                    team = std::max(team, metrik.horizontalAdvance(KurzerTeamname(*t)));
+            }
+        }
+    }
+    team = std::max({team, kopf(FUi->LblTeam1Headline), kopf(FUi->LblTeam2Headline)});
+    const int nummer = std::max(infozeilen::Zeilenhoehe(aSchriftgroesse), TischnummerBreite);
     // The rows are one pixel narrower than their window.
     return nummer + infozeilen::Panelbreite(team, w) + 1;
 }
@@ -296,6 +396,8 @@ void TFormUebersicht::RechteSeiteEinpassen()
 void TFormUebersicht::resizeEvent(QResizeEvent* aEvent)
 {
     QWidget::resizeEvent(aEvent);
+    if (aEvent->size().width() != aEvent->oldSize().width())
+        TabellenschriftEinpassen();
     RechteSeiteEinpassen();
     PnlTabellenSichtbarResize();
 }
@@ -338,8 +440,12 @@ void TFormUebersicht::PnlLaufendeSpieleSichtbarResize()
         zeile->resize(breite, zeile->height());
     // A narrower or wider main area (the right side's tables changed) shortens or restores
     // the names of the rows.
-    if (anders && FZeilenAnpassen)
-        ZeilenbreitenAnpassen();
+    if (anders && FZeilenAnpassen) {
+        if (FInitialisiert && PassendeZeilenschrift() != FZeilenschrift)
+            ZeilenschriftAnwenden(PassendeZeilenschrift());
+        else
+            ZeilenbreitenAnpassen();
+    }
 }
 
 void TFormUebersicht::ZeilenbreitenAnpassen()
@@ -366,9 +472,15 @@ void TFormUebersicht::PnlAusstehendeSpieleSichtbarResize()
     FUi->PnlTischnummerAusstehend->setGeometry(0, 0, spalte, sicht->height());
     QWidget* inhalt = FUi->PnlAusstehendeSpieleGesamt;
     const int breite = std::max(0, sicht->width() - spalte - 1);
+    const bool anders = inhalt->width() != breite;
     inhalt->setGeometry(spalte, inhalt->y(), breite, inhalt->height());
     for (QWidget* zeile : inhalt->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         zeile->resize(breite, zeile->height());
+    // The waiting rows may take their new width after the running ones were fitted (one pass
+    // of the layout sizes the two areas one after the other): they fit their names again, and
+    // the team heads follow.
+    if (anders && FZeilenAnpassen && FInitialisiert)
+        ZeilenbreitenAnpassen();
     QWidget* plaene = FUi->PnlTurnierplaeneGesamt;
     plaene->setGeometry(0, plaene->y(), std::max(0, sicht->width() - 1), plaene->height());
 }
@@ -411,7 +523,7 @@ void TFormUebersicht::UebersichtAnpassen()
             // A row built just now takes this screen's row font and height.
             TischzeileAnpassen(anzeige->InfoZeile(FMonitorNr));
             if (TSpielPanel* panel = anzeige->InfoZeile(FMonitorNr).PnlSpielInfo; panel && FMonitorEinstellungen->InfoSpielHeight() > 0)
-                panel->UpdateSpielPanelInfo(FMonitorEinstellungen->SchriftgroesseSpiele(), FMonitorEinstellungen->InfoSpielHeight());
+                panel->UpdateSpielPanelInfo(FZeilenschrift, FMonitorEinstellungen->InfoSpielHeight());
         }
         if (tisch->GetZugeordnet(staende) || tisch->Belegt()) {
             zeile->resize(breite, zeile->height());
@@ -433,13 +545,50 @@ void TFormUebersicht::UpdateSchriftgrSpiele(int aSchriftgroesse, bool aForce)
     if (aSchriftgroesse == m.SchriftgroesseSpiele() && !aForce)
         return;
     ++FSchriftanpassungen;
-    const int hoehe = infozeilen::Zeilenhoehe(aSchriftgroesse);
     m.SetSchriftgroesseSpiele(aSchriftgroesse);
+    TDaten* daten = Daten();
+    // With one screen the program-wide size and the main window's edit follow the screen's.
+    if (Uebersichten().size() == 1) {
+        if (daten)
+            daten->SetInfoSchriftgrSp(aSchriftgroesse);
+        if (FHauptfensterSpielschrift)
+            FHauptfensterSpielschrift(aSchriftgroesse);
+    }
+    // The right side's width does not follow the rows' font: the tables keep theirs, and the
+    // rows take the font that fits what is left.
+    FZeilenAnpassen = false;
+    RechteSeiteEinpassen();
+    AnordnenJetzt();
+    FZeilenAnpassen = true;
+    ZeilenschriftAnwenden(PassendeZeilenschrift());
+    // The columns measured at that font may ask for a step less.
+    for (int versuch = 0; versuch < 3; ++versuch) {
+        const int passend = PassendeZeilenschrift();
+        if (passend >= FZeilenschrift)
+            break;
+        ZeilenschriftAnwenden(passend);
+    }
+}
+
+int TFormUebersicht::PassendeZeilenschrift() const
+{
+    const TMonitorEinstellungen& m = *FMonitorEinstellungen;
+    int schrift = std::clamp(m.SchriftgroesseSpiele(), KleinsteZeilenschrift, GroessteZeilenschrift);
+    if (!FUi->PnlLinks->isVisibleTo(this) || FNurMeldungen)
+        return schrift;
+    const int verfuegbar = FUi->PnlLaufendeSpieleSichtbar->width();
+    while (schrift > KleinsteZeilenschrift && ZeilenMindestbreite(schrift) > verfuegbar)
+        --schrift;
+    return schrift;
+}
+
+void TFormUebersicht::ZeilenschriftAnwenden(int aSchriftgroesse)
+{
+    TMonitorEinstellungen& m = *FMonitorEinstellungen;
+    FZeilenschrift = aSchriftgroesse;
+    const int hoehe = infozeilen::Zeilenhoehe(aSchriftgroesse);
     m.SetInfoSpielHeight(hoehe);
     TDaten* daten = Daten();
-    // With one screen the program-wide size follows the screen's.
-    if (daten && Uebersichten().size() == 1)
-        daten->SetInfoSchriftgrSp(aSchriftgroesse);
     const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
 
     std::vector<TTischAnzeige*> anzeigen;
@@ -463,7 +612,6 @@ void TFormUebersicht::UpdateSchriftgrSpiele(int aSchriftgroesse, bool aForce)
     if (daten)
         daten->BerechneLabelBreitenInfo(FMonitorNr);
     KopfspaltenEinrechnen();
-    // Wider columns take their room from the right side before the rows fit their names.
     FZeilenAnpassen = false;
     RechteSeiteEinpassen();
     AnordnenJetzt();
@@ -500,7 +648,7 @@ void TFormUebersicht::TischzeileAnpassen(const TTischAnzeige::TInfoZeile& aZeile
         if (!feld)
             continue;
         QFont schrift = feld->font();
-        schrift.setPointSize(std::max(m.SchriftgroesseSpiele(), 14));
+        schrift.setPointSize(std::max(FZeilenschrift, 14));
         feld->setFont(schrift);
     }
     if (aZeile.PnlTischNrInfo)
@@ -633,6 +781,8 @@ void TFormUebersicht::StapelAnwenden(const infostapel::TStapel& aStapel)
     }
     if (allePlatziert)
         FKarussellKopf = nullptr;
+    // Other tables shown may need another least width.
+    RechteSeiteEinpassen();
     RechteSeiteStapeln();
 }
 

@@ -50,8 +50,13 @@ public:
     [[nodiscard]] int MonitorNr() const { return FMonitorNr; }
     [[nodiscard]] int MinBreite() const { return FMinBreite; }
     // The width the main area keeps beside the right side: a running match's row with its
-    // table, a few letters of each player's name and its time at this screen's match font.
+    // table, a few letters of each player's name and its time at the smallest match font.
     [[nodiscard]] int HauptbereichMindestbreite() const;
+    // The font the match rows show: the screen's match font, or a smaller one where the main
+    // area beside the tables is too narrow for a few letters of each name at that font.
+    [[nodiscard]] int Zeilenschrift() const { return FZeilenschrift; }
+    // The font the tables show (the screen's table font unless the window is too narrow).
+    [[nodiscard]] int Tabellenschrift() const { return FTabellenschrift; }
     void SetMinBreite(int aBreite);
     [[nodiscard]] TTimerEinstellungen& TimerEinstTabelle() { return FTimerEinstTabelle; }
     [[nodiscard]] TTimerEinstellungen& TimerEinstLaufendeSpiele() { return FTimerEinstLaufendeSpiele; }
@@ -116,6 +121,9 @@ public:
     // What closing the window does (the main window's toggle of the screens); the window itself
     // is never closed by the user.
     void SetSchliessen(std::function<void()> aSchliessen) { FSchliessen = std::move(aSchliessen); }
+    // Where the match font goes when this is the only screen: the main window's edit shows it
+    // (without running the edit's own handler).
+    void SetHauptfensterSpielschrift(std::function<void(int)> aSetzen) { FHauptfensterSpielschrift = std::move(aSetzen); }
     // The clock of the scroll pauses in milliseconds (tests set their own).
     void SetUhr(std::function<qint64()> aUhr) { FUhr = std::move(aUhr); }
 
@@ -152,10 +160,25 @@ private:
     // The right side's width beside the main area: the separator and the widest table, at most
     // the window's width.
     [[nodiscard]] int RechteBreite() const;
+    // The least width of the standings shown: every name in its shortest readable form.
+    [[nodiscard]] int LesbareTabellenbreite() const;
+    // The window's width for the two areas (less margins and a picture at the side).
+    [[nodiscard]] int Tabellenflaeche() const;
+    // The screen's table font, or a smaller one where even the tables' shortest readable names
+    // beside the running matches at their smallest would not fit the window.
+    void TabellenschriftEinpassen();
+    // The tables shown take font aSchriftgroesse; the right side's width follows.
+    void TabellenschriftAnwenden(int aSchriftgroesse);
     // The right side takes its width again (after the tables' or the rows' widths changed).
     void RechteSeiteEinpassen();
     // Every match row of this screen fits its names to its width again.
     void ZeilenbreitenAnpassen();
+    // The rows' width at font aSchriftgroesse with a few letters of each name.
+    [[nodiscard]] int ZeilenMindestbreite(int aSchriftgroesse) const;
+    // The largest font up to the screen's match font at which the rows fit the main area.
+    [[nodiscard]] int PassendeZeilenschrift() const;
+    // Font, row height and column widths of every match row at aSchriftgroesse.
+    void ZeilenschriftAnwenden(int aSchriftgroesse);
     // The row columns under the heads "Disziplin", "Runde" and "Zeiten" as wide as those.
     void KopfspaltenEinrechnen();
     // A table's row: the screen's row height and fonts, its number box as wide as the row is high.
@@ -203,6 +226,8 @@ private:
     int FMonitorID = 0;
     int FSchriftanpassungen = 0;
     int FMinBreite = StandardMinBreite;
+    int FZeilenschrift = 10;
+    int FTabellenschrift = 10;
     // Off while a font change fits the rows itself.
     bool FZeilenAnpassen = true;
     // Set once Init bound the screen (a language change then fits the rows to the new heads).
@@ -225,5 +250,6 @@ private:
     QPixmap FBild;
     TTabellenQuelle FTabellenQuelle;
     std::function<void()> FSchliessen;
+    std::function<void(int)> FHauptfensterSpielschrift;
     std::function<qint64()> FUhr;
 };

@@ -48,8 +48,8 @@ void TInfoAblage::PlatziereWartend(ISpielPanelPort* aPanel, TSpielPanelAnsicht a
     // A panel from the pool carries the program-wide row font; the screen may have its own.
     const TMonitorEinstellungen& m = bildschirm->MonitorEinstellungen();
     if (m.InfoSpielHeight() > 0
-        && (panel->font().pointSize() != m.SchriftgroesseSpiele() || panel->height() != m.InfoSpielHeight()))
-        panel->UpdateSpielPanelInfo(m.SchriftgroesseSpiele(), m.InfoSpielHeight());
+        && (panel->font().pointSize() != bildschirm->Zeilenschrift() || panel->height() != m.InfoSpielHeight()))
+        panel->UpdateSpielPanelInfo(bildschirm->Zeilenschrift(), m.InfoSpielHeight());
     panel->setGeometry(0, aTop, liste->width(), panel->height());
 }
 

@@ -19,6 +19,7 @@
 #include "model/teinstellungen.h"
 #include "model/tmonitoreinstellungen.h"
 #include "model/tspiel.h"
+#include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
@@ -277,6 +278,63 @@ void ZeichneText(QPainter& aPainter, const QRect& aRect, QStaticText& aGesetzt, 
 
 } // namespace
 
+namespace {
+
+// The form of a name that fits aBreite pixels: empty when the full text fits, else the first
+// shorter form that does, else the names cut alike. Kept in the cell for that width.
+QString KurzformFuer(const TMonitorZelle& aZelle, const QFont& aSchrift, int aBreite)
+{
+    const qint64 fuer = static_cast<qint64>(aBreite) * 10000 + static_cast<qint64>(aSchrift.pointSizeF() * 10);
+    if (aZelle.KurzFuer == fuer)
+        return aZelle.Kurz;
+    aZelle.KurzFuer = fuer;
+    aZelle.KurzGesetzt = QStaticText();
+    const QFontMetrics metrik(aSchrift);
+    QString form;
+    if (metrik.horizontalAdvance(aZelle.Text) > aBreite) {
+        for (const QString& kandidat : aZelle.Kurzformen) {
+            if (metrik.horizontalAdvance(kandidat) <= aBreite) {
+                form = kandidat;
+                break;
+            }
+        }
+        if (form.isEmpty() && !aZelle.Namen.isEmpty()) {
+            // Each name keeps the same share of what is left; a shorter one gives the rest away.
+            const QString trenner = QStringLiteral(" / ");
+            const int namen = aBreite - metrik.horizontalAdvance(aZelle.Vorsatz) - metrik.horizontalAdvance(aZelle.Nachsatz)
+                              - metrik.horizontalAdvance(trenner) * static_cast<int>(aZelle.Namen.size() - 1);
+            std::vector<int> breiten;
+            for (const QString& name : aZelle.Namen)
+                breiten.push_back(metrik.horizontalAdvance(name));
+            std::vector<int> anteil(breiten.size(), 0);
+            int rest = std::max(0, namen);
+            std::vector<std::size_t> offen(breiten.size());
+            for (std::size_t i = 0; i < offen.size(); ++i)
+                offen[i] = i;
+            while (!offen.empty()) {
+                const int teil = rest / static_cast<int>(offen.size());
+                const auto kurzer = std::find_if(offen.begin(), offen.end(), [&](std::size_t i) { return breiten[i] <= teil; });
+                if (kurzer == offen.end()) {
+                    for (std::size_t i : offen)
+                        anteil[i] = teil;
+                    break;
+                }
+                anteil[*kurzer] = breiten[*kurzer];
+                rest -= breiten[*kurzer];
+                offen.erase(kurzer);
+            }
+            QStringList geschnitten;
+            for (std::size_t i = 0; i < breiten.size(); ++i)
+                geschnitten << metrik.elidedText(aZelle.Namen[static_cast<int>(i)], Qt::ElideRight, anteil[i]);
+            form = aZelle.Vorsatz + geschnitten.join(trenner) + aZelle.Nachsatz;
+        }
+    }
+    aZelle.Kurz = form;
+    return form;
+}
+
+} // namespace
+
 void TMonitorTabellenDelegate::paint(QPainter* aPainter, const QStyleOptionViewItem& aOption,
                                      const QModelIndex& aIndex) const
 {
@@ -303,7 +361,13 @@ void TMonitorTabellenDelegate::paint(QPainter* aPainter, const QStyleOptionViewI
         ZeichneText(*aPainter, r, zelle.RechtsGesetzt, zelle.Rechts, Qt::AlignRight);
         links.setRight(r.right() - static_cast<int>(std::ceil(zelle.RechtsGesetzt.size().width())));
     }
-    ZeichneText(*aPainter, links, zelle.TextGesetzt, zelle.Text, zelle.Links ? Qt::AlignLeft : Qt::AlignHCenter);
+    const QString kurz = zelle.Kurzformen.isEmpty() && zelle.Namen.isEmpty()
+                             ? QString()
+                             : KurzformFuer(zelle, aPainter->font(), links.width());
+    if (kurz.isEmpty())
+        ZeichneText(*aPainter, links, zelle.TextGesetzt, zelle.Text, zelle.Links ? Qt::AlignLeft : Qt::AlignHCenter);
+    else
+        ZeichneText(*aPainter, links, zelle.KurzGesetzt, kurz, zelle.Links ? Qt::AlignLeft : Qt::AlignHCenter);
     aPainter->restore();
 }
 
@@ -425,6 +489,82 @@ QString TMonitorTabellen::Name(const TTeam& aTeam, int aOrt, bool aSortname, boo
     if (aMitDisziplin)
         name += QStringLiteral(" (") + aTeam.GetDisziplinBezeichnung(0) + QLatin1Char(')');
     return name;
+}
+
+namespace {
+
+// The players' names of a team as the last forms show them: each surname; a team under one
+// name (a bye, a team competition) keeps that name.
+QStringList Spielernamen(const TTeam& aTeam)
+{
+    const bool einName = aTeam.TeamFreilos() || (aTeam.Mannschaft() && !aTeam.Mannschaftsname().isEmpty())
+                         || !aTeam.Spieler1();
+    if (einName)
+        return {aTeam.Mannschaft() && !aTeam.Mannschaftsname().isEmpty()
+                    ? aTeam.Mannschaftsname()
+                    : aTeam.GetTeamBezeichnung(false, false, false, false, false, false)};
+    QStringList namen{aTeam.Spieler1()->GetName(false, false, false, false, false)};
+    if (aTeam.Spieler2() && !aTeam.Einzel())
+        namen << aTeam.Spieler2()->GetName(false, false, false, false, false);
+    return namen;
+}
+
+QString Angeschnitten(const QString& aName)
+{
+    return aName.size() <= TMonitorTabellen::LesbareZeichen
+               ? aName
+               : aName.left(TMonitorTabellen::LesbareZeichen) + QChar(0x2026);
+}
+
+} // namespace
+
+void TMonitorTabellen::Kurzformen(const TTeam& aTeam, TMonitorZelle& aZelle) const
+{
+    const TEinstellungen* e = Einstellungen();
+    const auto flag = [e](int aSpalte) { return e && e->AnzeigeTeams(OrtTabelle, aSpalte); };
+    const bool vorname = flag(0);
+    const bool nummer = flag(1);
+    const bool kurz = flag(2);
+    aZelle.Vorsatz = QStringLiteral("  ");
+    aZelle.Nachsatz = Speziell() ? QStringLiteral(" (") + aTeam.GetDisziplinBezeichnung(0) + QLatin1Char(')') : QString();
+    // As the match rows shorten a name: numbers off, first names abbreviated, surnames alone.
+    std::vector<std::array<bool, 3>> stufen;
+    if (nummer)
+        stufen.push_back({vorname, false, kurz});
+    if (vorname && !kurz)
+        stufen.push_back({true, false, true});
+    if (vorname)
+        stufen.push_back({false, false, false});
+    for (const auto& [v, n, k] : stufen) {
+        const QString form =
+            aZelle.Vorsatz + aTeam.GetTeamBezeichnung(v, n, k, false, false, false) + aZelle.Nachsatz;
+        if (form != aZelle.Text && !aZelle.Kurzformen.contains(form))
+            aZelle.Kurzformen << form;
+    }
+    aZelle.Namen = Spielernamen(aTeam);
+}
+
+QString KurzerTeamname(const TTeam& aTeam)
+{
+    QStringList namen = Spielernamen(aTeam);
+    for (QString& name : namen)
+        name = Angeschnitten(name);
+    return namen.join(QStringLiteral(" / "));
+}
+
+QString TMonitorTabellen::LesbarerName(const TTeam& aTeam) const
+{
+    QString form = QStringLiteral("  ") + KurzerTeamname(aTeam);
+    if (Speziell())
+        form += QStringLiteral(" (") + aTeam.GetDisziplinBezeichnung(0) + QLatin1Char(')');
+    // The full name may be shorter still.
+    const QString voll = Name(aTeam, OrtTabelle, false, Speziell());
+    return voll.size() < form.size() ? voll : form;
+}
+
+int TMonitorTabellen::MinBreiteLesbar(TArt aArt) const
+{
+    return aArt == TArt::Tabelle ? FMinBreiteLesbarTabelle : FMinBreiteTabelle;
 }
 
 QString TMonitorTabellen::Headlinetext(TArt aArt) const
@@ -651,6 +791,7 @@ TMonitorZelle TMonitorTabellen::ZelleTabelle(const TMonitorTabellenModell& aMode
         break;
     case 1:
         z.Text = Name(*team, OrtTabelle, false, Speziell());
+        Kurzformen(*team, z);
         z.Links = true;
         if (aufgerufen && spiel->Tisch())
             z.Rechts = QLatin1Char('T') + QString::number(spiel->Tisch()->Tischnummer()) + QLatin1Char(' ');
@@ -738,9 +879,16 @@ std::size_t Mische(std::size_t aStand, double aWert)
     return Mische(aStand, std::hash<double>{}(aWert));
 }
 
-std::size_t Mische(std::size_t aStand, const void* aWert)
+// A team by its identity, not its address: a team made later in the memory of one that went
+// is another row. Its players are part of it, as the row shows their names.
+std::size_t Mische(std::size_t aStand, const TTeam* aTeam)
 {
-    return Mische(aStand, reinterpret_cast<std::size_t>(aWert));
+    if (!aTeam)
+        return Mische(aStand, std::size_t{0});
+    std::size_t stand = Mische(aStand, static_cast<std::size_t>(static_cast<quint32>(aTeam->TeamID())) + 1);
+    for (const TSpieler* spieler : {aTeam->Spieler1(), aTeam->Spieler2()})
+        stand = Mische(stand, static_cast<std::size_t>(spieler ? spieler->ID() + 2 : 0));
+    return stand;
 }
 
 } // namespace
@@ -748,7 +896,7 @@ std::size_t Mische(std::size_t aStand, const void* aWert)
 std::size_t TMonitorTabellen::StandTabelle(const TMonitorTabellenModell& aModell, int aZeile) const
 {
     const TTeam* team = aModell.Team(aZeile, 0);
-    std::size_t stand = Mische(std::size_t{0}, static_cast<const void*>(team));
+    std::size_t stand = Mische(std::size_t{0}, team);
     if (!team)
         return stand;
     const TSpiel* spiel = team->SpieltGerade() ? team->AktSpiel() : nullptr;
@@ -788,7 +936,7 @@ std::size_t TMonitorTabellen::StandMeldungen(const TMonitorTabellenModell& aMode
     stand = Mische(stand, static_cast<std::size_t>(HulkModus()));
     for (int s = 1; s < aModell.columnCount(); s += 2) {
         const TTeam* team = aModell.Team(aZeile, s);
-        stand = Mische(stand, static_cast<const void*>(team));
+        stand = Mische(stand, team);
         if (team && fuehrung)
             stand = Mische(stand, static_cast<std::size_t>(static_cast<quint32>(team->VorrundenPlatzierung())));
     }
@@ -798,7 +946,7 @@ std::size_t TMonitorTabellen::StandMeldungen(const TMonitorTabellenModell& aMode
 std::size_t TMonitorTabellen::StandPlatzierungen(const TMonitorTabellenModell& aModell, int aZeile) const
 {
     const TTeam* team = aModell.Team(aZeile, 0);
-    std::size_t stand = Mische(std::size_t{0}, static_cast<const void*>(team));
+    std::size_t stand = Mische(std::size_t{0}, team);
     if (!team)
         return stand;
     const TEinstellungen* e = Einstellungen();
@@ -880,10 +1028,21 @@ void TMonitorTabellen::UpdateSchriftGr(TArt aArt, int aSchriftgr)
         if (mitSystem) {
             FBreitenTabelle = breiten.Spalten;
             FMinBreiteTabelle = breiten.MinBreite;
+            // The same table with every name in its shortest readable form: the least the
+            // screen leaves the standings.
+            std::vector<QStringList> kurz = zeilen;
+            int k = 0;
+            for (int z = 1; z < m.rowCount(); ++z) {
+                if (const TTeam* team = m.Team(z, 0))
+                    kurz[static_cast<std::size_t>(k++)][1] = LesbarerName(*team) + TischReserve;
+            }
+            FMinBreiteLesbarTabelle =
+                std::min(FMinBreiteTabelle, mt::Standbreiten(Koepfe(aArt), kurz, mitSystem, minBreite, 0, mass).MinBreite);
             SetzeSpalten(aArt, breiten.Spalten);
             TabelleResize();
         } else {
             FMinBreiteTabelle = minBreite;
+            FMinBreiteLesbarTabelle = minBreite;
         }
         return;
     }

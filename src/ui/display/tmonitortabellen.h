@@ -29,6 +29,10 @@ class TKOPlanGrid;
 class TMonitorEinstellungen;
 class TTeam;
 
+// The shortest readable form of a team's name: each player's surname, its first letters at
+// least (TMonitorTabellen::LesbareZeichen), the rest cut with "…"; around the slash.
+[[nodiscard]] QString KurzerTeamname(const TTeam& aTeam);
+
 // What one cell shows; row 0 is the header row.
 struct TMonitorZelle {
     QString Text;
@@ -38,10 +42,22 @@ struct TMonitorZelle {
     QColor Hintergrund{0, 0, 0};
     bool Links = false;
     bool Kopf = false;
+    // Shorter forms of Text, longest first, for a column too narrow for it (a team's name
+    // without numbers, with abbreviated first names, by surnames). Narrower still, the names of
+    // Namen (after Vorsatz, before Nachsatz) are cut alike, each at its end.
+    QStringList Kurzformen;
+    QStringList Namen;
+    QString Vorsatz;
+    QString Nachsatz;
     // The texts laid out once for the painter's font: the screens repaint their tables on
     // every scroll step, and shaping the same texts again each time was most of that work.
     mutable QStaticText TextGesetzt;
     mutable QStaticText RechtsGesetzt;
+    // The form last drawn (empty: the full text), for the width and font size it was chosen
+    // for (-1: none yet).
+    mutable QString Kurz;
+    mutable QStaticText KurzGesetzt;
+    mutable qint64 KurzFuer = -1;
 };
 
 // The rows of a table: the team objects per cell, the cells' texts produced on demand. The
@@ -171,6 +187,11 @@ public:
     [[nodiscard]] TMonitorTabellenPanel* Panel(infostapel::TArt aArt, int aKopie) const;
     // The width the table last fitted needs.
     [[nodiscard]] int MinBreiteTabelle() const { return FMinBreiteTabelle; }
+    // The width the standings need with every name in its shortest readable form (each
+    // player's surname, its first letters at least); the full width for the other kinds.
+    [[nodiscard]] int MinBreiteLesbar(infostapel::TArt aArt) const;
+    // The shortest readable form of a name: a few letters at least, the rest cut with "…".
+    static constexpr int LesbareZeichen = 7;
     [[nodiscard]] int SpaltenAnzahl() const { return FSpaltenAnzahl; }
     // Font size of one kind (both copies); -1 the screen's table font.
     void UpdateSchriftGr(infostapel::TArt aArt, int aSchriftgr);
@@ -210,6 +231,10 @@ private:
     [[nodiscard]] bool Speziell() const;
     [[nodiscard]] bool SpeziellMitKategorie() const;
     [[nodiscard]] QString Name(const TTeam& aTeam, int aOrt, bool aSortname, bool aMitDisziplin) const;
+    // The shorter forms of a standings name into aZelle (see TMonitorZelle).
+    void Kurzformen(const TTeam& aTeam, TMonitorZelle& aZelle) const;
+    // The shortest readable form of a standings name.
+    [[nodiscard]] QString LesbarerName(const TTeam& aTeam) const;
     [[nodiscard]] QString Headlinetext(infostapel::TArt aArt) const;
     [[nodiscard]] QStringList Koepfe(infostapel::TArt aArt) const;
     [[nodiscard]] std::vector<const TTeam*> SortierteMeldungen() const;
@@ -237,6 +262,7 @@ private:
     int FBreiteSpalteTeam = 200;
     std::vector<int> FBreitenTabelle{75, 200, 50, 50, 30, 30};
     int FMinBreiteTabelle = 0;
+    int FMinBreiteLesbarTabelle = 0;
     int FMaxSpaltenBreite = 200;
     int FSpaltenAnzahl = 1;
     QPointer<QWidget> FKOPlan;

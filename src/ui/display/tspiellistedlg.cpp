@@ -1,5 +1,6 @@
 #include "ui/display/tspiellistedlg.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
 
@@ -15,6 +16,8 @@
 namespace {
 
 const QColor Zeile2{32, 32, 32};
+// Room a cell or head needs beside its text.
+constexpr int TextRandSpielliste = 12;
 
 } // namespace
 
@@ -81,7 +84,20 @@ void TSpiellisteDlg::FormResize()
     int breite = grid->width() - 2 * grid->frameWidth();
     if (grid->verticalScrollBar()->isVisible())
         breite -= grid->verticalScrollBar()->width();
-    const auto breiten = spielpanelregeln::SpiellisteSpaltenbreiten(breite);
+    // Heads and texts stand whole (a time with its seconds and "Uhr", a long head in French).
+    std::array<int, spielpanelregeln::SpiellisteSpalten> mindest{};
+    const QFontMetrics kopfmass(grid->horizontalHeader()->font());
+    const QFontMetrics zellmass(grid->font());
+    for (int spalte = 0; spalte < spielpanelregeln::SpiellisteSpalten; ++spalte) {
+        int& m = mindest[static_cast<std::size_t>(spalte)];
+        if (const QTableWidgetItem* kopf = grid->horizontalHeaderItem(spalte))
+            m = kopfmass.horizontalAdvance(kopf->text()) + TextRandSpielliste;
+        for (int zeile = 0; zeile < grid->rowCount(); ++zeile) {
+            if (const QTableWidgetItem* item = grid->item(zeile, spalte))
+                m = std::max(m, zellmass.horizontalAdvance(item->text()) + TextRandSpielliste);
+        }
+    }
+    const auto breiten = spielpanelregeln::SpiellisteSpaltenbreiten(breite, mindest);
     for (int spalte = 0; spalte < spielpanelregeln::SpiellisteSpalten; ++spalte)
         grid->setColumnWidth(spalte, std::max(0, breiten[static_cast<std::size_t>(spalte)]));
 }

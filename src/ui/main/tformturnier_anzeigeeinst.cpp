@@ -133,6 +133,10 @@ TFormUebersicht* TFormTurnier::BildschirmHinzufuegen()
     auto* bildschirm = new TFormUebersicht(this);
     bildschirm->setObjectName(QStringLiteral("FormUebersicht%1").arg(FBildschirme.size()));
     bildschirm->SetSchliessen([this] { InfofensterSchliessen(); });
+    bildschirm->SetHauptfensterSpielschrift([this](int aGroesse) {
+        const QSignalBlocker still(EdtSchriftgroesseSpiele);
+        EdtSchriftgroesseSpiele->setValue(aGroesse);
+    });
     FBildschirme.push_back(bildschirm);
     return bildschirm;
 }

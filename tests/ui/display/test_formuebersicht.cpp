@@ -213,9 +213,9 @@ TEST_F(FormUebersichtTest, LangeNamenWerdenNurFuerDiesesSpielGekuerzt)
 }
 
 // The window keeps its monitor's work area whatever its areas would like: long names, a large
-// match font, a wide right side and the area switches never widen it. The running matches keep
-// the room their rows need; the right side gets the width its tables want of the rest and never
-// leaves the window.
+// match font, a wide right side and the area switches never widen it. The right side gets the
+// width its tables want, and leaves the running matches the room of their rows at the smallest
+// font; it never leaves the window.
 TEST_F(FormUebersichtTest, FensterBleibtAufSeinemMonitor)
 {
     Bildschirme(1);
@@ -248,8 +248,10 @@ TEST_F(FormUebersichtTest, FensterBleibtAufSeinemMonitor)
     b.UpdateSchriftgrSpiele(32, false);
     b.UpdateSchriftgrSpiele(10, false);
     b.UpdateSchriftgrSpiele(32, false);
-    // The larger rows keep more of the window.
-    EXPECT_GT(b.HauptbereichMindestbreite(), mindestens);
+    // Larger rows take nothing from the tables: they take a font that fits beside them.
+    EXPECT_EQ(b.HauptbereichMindestbreite(), mindestens);
+    EXPECT_LT(b.Zeilenschrift(), 32);
+    EXPECT_EQ(b.MonitorEinstellungen().SchriftgroesseSpiele(), 32);
     pruefe("the largest match font", 315);
     for (bool an : {false, true}) {
         b.MonitorEinstellungen().SetHauptbereichAnzeigen(an);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QTableView>
 
+#include <optional>
 #include <set>
 
 #include "anzeigefixture.h"
@@ -163,6 +164,16 @@ protected:
         FDisziplin->Platzierungen() = teams;
         FDisziplin->SetGestartet(true);
         return teams;
+    }
+
+    // One screen shown with the standings on its right side; their copy-1 panel.
+    TMonitorTabellenPanel* ZeigeStand()
+    {
+        Bildschirme(1);
+        B(0).show();
+        B(0).UpdateTabellenUebersicht();
+        QApplication::processEvents();
+        return Panel(0, TArt::Tabelle);
     }
 
     std::vector<std::unique_ptr<TFormUebersicht>> FBildschirme;
@@ -331,13 +342,9 @@ protected:
 TEST_F(MonitorTabellenTest, NeuBerechneterStandMaltNurDieGeaendertenZeilen)
 {
     std::vector<TTeam*> teams = Stand(6);
-    Bildschirme(1);
-    B(0).show();
-    B(0).UpdateTabellenUebersicht();
-    TMonitorTabellenPanel* panel = Panel(0, TArt::Tabelle);
+    TMonitorTabellenPanel* panel = ZeigeStand();
     ASSERT_NE(panel, nullptr);
     QTableView* grid = panel->Grid();
-    QApplication::processEvents();
     ASSERT_TRUE(grid->viewport()->isVisible());
     TMalprotokoll protokoll;
     grid->viewport()->installEventFilter(&protokoll);
@@ -377,6 +384,44 @@ TEST_F(MonitorTabellenTest, NeuBerechneterStandMaltNurDieGeaendertenZeilen)
     EXPECT_TRUE(protokoll.Gemalt.intersects(zeilen(1, 1)));
     EXPECT_TRUE(Text(panel, 7, 1).contains(QStringLiteral("Nachzuegler")));
     grid->viewport()->removeEventFilter(&protokoll);
+}
+
+// A row tells its team by identity: another team that comes to stand at the same address (the
+// first went, a new one was made in its memory) with the same numbers is painted anew.
+TEST_F(MonitorTabellenTest, AndererTeamAnDerselbenAdresseMaltSeineZeileNeu)
+{
+    std::vector<TTeam*> teams = Stand(3);
+    std::optional<TTeam> platz;
+    const auto stelle = [&](const QString& aName) {
+        platz.reset();
+        platz.emplace(-1, FDisziplin->ID());
+        platz->SetSpieler1(Spieler(aName));
+        platz->SetEinzel(true);
+        platz->SetSpiele(3);
+        platz->SetPunkte(1);
+        return &*platz;
+    };
+    teams.push_back(stelle(QStringLiteral("Erster")));
+    FDisziplin->Platzierungen() = teams;
+    TMonitorTabellenPanel* panel = ZeigeStand();
+    ASSERT_NE(panel, nullptr);
+    QTableView* grid = panel->Grid();
+    ASSERT_TRUE(Text(panel, 4, 1).contains(QStringLiteral("Erster")));
+    TMalprotokoll protokoll;
+    grid->viewport()->installEventFilter(&protokoll);
+
+    TTeam* vorher = teams.back();
+    teams.back() = stelle(QStringLiteral("Zweiter"));
+    ASSERT_EQ(teams.back(), vorher);
+    FDisziplin->Platzierungen() = teams;
+    FDisziplin->Monitore()[0]->UpdateTabelle();
+    QApplication::processEvents();
+    const QRect zeile = grid->visualRect(panel->Modell()->index(4, 1));
+    EXPECT_TRUE(protokoll.Gemalt.intersects(zeile)) << protokoll.Anzahl;
+    EXPECT_TRUE(Text(panel, 4, 1).contains(QStringLiteral("Zweiter")));
+    grid->viewport()->removeEventFilter(&protokoll);
+    FDisziplin->Platzierungen().pop_back();
+    FDisziplin->Monitore()[0]->UpdateTabelle();
 }
 
 TEST_F(MonitorTabellenTest, BreiteUeberschriftVerbreitertDieTeamspalte)

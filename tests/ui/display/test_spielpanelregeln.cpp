@@ -281,6 +281,19 @@ TEST(SpielPanelRegeln, NamenSitzenUmDenSchraegstrich)
     const regeln::TTeamLabelGeometrie eng = regeln::TeamLabelLayout(40, 100, 10, 100, 0, false);
     EXPECT_GE(eng.Spieler1Breite, 0);
     EXPECT_GE(eng.SlashBreite, 0);
+    // Too narrow for both: the names share the room the slash leaves, a short one whole, never
+    // cut to its initial beside most of a long one.
+    struct Eng {
+        int Breite, Text1, Text2, Tag, Spieler1, Spieler2;
+    };
+    for (const Eng& f : {Eng{110, 80, 80, 0, 50, 50}, Eng{110, 30, 150, 0, 30, 70}, Eng{110, 150, 30, 0, 70, 30},
+                         Eng{160, 80, 80, 50, 50, 50}, Eng{111, 200, 200, 0, 50, 51}, Eng{5, 80, 80, 0, 0, 0}}) {
+        const regeln::TTeamLabelGeometrie g = regeln::TeamLabelLayout(f.Breite, f.Text1, 10, f.Text2, f.Tag, false);
+        EXPECT_EQ(g.Spieler1Breite, f.Spieler1) << f.Breite << " " << f.Text1 << " " << f.Text2;
+        EXPECT_EQ(g.Spieler2Breite, f.Spieler2) << f.Breite << " " << f.Text1 << " " << f.Text2;
+        EXPECT_EQ(g.SlashLinks, g.Spieler1Breite);
+        EXPECT_EQ(g.Spieler2Links + g.Spieler2Breite, f.Breite - f.Tag);
+    }
 
     struct Fall {
         int Ansicht, Teams, Vs, Breite;

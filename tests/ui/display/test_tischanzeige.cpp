@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 
@@ -353,10 +354,30 @@ TEST_F(TischAnzeigeTest, SpiellisteNachStartzeit)
     EXPECT_EQ(grid->item(1, 0)->background().color(), QColor(32, 32, 32));
     // The table's own list keeps its order.
     EXPECT_EQ(tisch->TischHistorie().front(), zweites);
-    // Columns: fixed ones and two team columns sharing the rest.
+    // Columns: the others as designed or as wide as their texts, two team columns sharing the
+    // rest; every head and time stands whole.
     const int breite = grid->viewport()->width();
-    EXPECT_EQ(grid->columnWidth(2), (breite - 476) / 2);
-    EXPECT_EQ(grid->columnWidth(8), 80);
+    int andere = 0;
+    for (int spalte : {0, 1, 3, 5, 6, 7, 8})
+        andere += grid->columnWidth(spalte);
+    EXPECT_NEAR(grid->columnWidth(2), (breite - andere - 6) / 2, 1);
+    EXPECT_EQ(grid->columnWidth(4), grid->columnWidth(2));
+    EXPECT_GE(grid->columnWidth(8), 80);
+    const auto ganz = [&grid](const char* aWo) {
+        // An item view draws its text inside the style's focus-frame margin on both sides.
+        const int rand = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        for (int spalte : {0, 1, 3, 5, 6, 7, 8}) {
+            const QString kopf = grid->horizontalHeaderItem(spalte)->text();
+            EXPECT_GE(grid->columnWidth(spalte), QFontMetrics(grid->horizontalHeader()->font()).horizontalAdvance(kopf) + rand)
+                << aWo << ": " << kopf.toStdString();
+            for (int zeile = 0; zeile < grid->rowCount(); ++zeile) {
+                const QString text = grid->item(zeile, spalte)->text();
+                EXPECT_GE(grid->columnWidth(spalte), QFontMetrics(grid->font()).horizontalAdvance(text) + rand)
+                    << aWo << ": " << text.toStdString();
+            }
+        }
+    };
+    ganz("de");
 
     QTest::mouseClick(dialog.Formular().BtnClose, Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
@@ -366,6 +387,16 @@ TEST_F(TischAnzeigeTest, SpiellisteNachStartzeit)
     TSpiellisteDlg englisch;
     EXPECT_EQ(englisch.Formular().GridSpielliste->horizontalHeaderItem(6)->text(), QStringLiteral("Started"));
     EXPECT_EQ(englisch.Formular().GridSpielliste->horizontalHeaderItem(0)->text(), QStringLiteral("Disziplin"));
+    for (TSprache sprache : {TSprache::Englisch, TSprache::Franzoesisch}) {
+        modul.SetSprache(sprache);
+        TSpiellisteDlg liste;
+        liste.resize(996, 400);
+        liste.show();
+        liste.Init(tisch);
+        QApplication::processEvents();
+        grid = liste.Formular().GridSpielliste;
+        ganz(sprache == TSprache::Englisch ? "en" : "fr");
+    }
     modul.SetSprache(TSprache::Deutsch);
 }
 

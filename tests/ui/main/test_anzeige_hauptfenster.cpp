@@ -404,6 +404,49 @@ TEST_F(AnzeigeTest, SpielerknopfDesMonsterDYPZeigtDieTeamsUndEinReiterwechselDie
     EXPECT_EQ(seiten->currentWidget(), Kind<QWidget>("TabSheetUebersicht"));
 }
 
+// The director's lock of the standings on the real main window: Ctrl+Shift on the players button
+// hides the frame's standings tab (among the round tabs) and its final placings' tab; armed on
+// the round number and unlocked, both come back.
+TEST_F(AnzeigeTest, SperreDerTabelleVerbirgtBeideReiterDesFramesUndZeigtSieWieder)
+{
+    TDisziplin* dyp = Disziplin(10, QStringLiteral("DYP"), false, 8);
+    dyp->SetMonsterDYP(true);
+    dyp->SetRundenSystem(TDisziplin::SystemMonsterDYP);
+    TFormTurnier& fenster = *fFenster;
+    fenster.show();
+    fenster.TurnierAnzeigen();
+    TDisziplinRollOut* panel = fenster.RollOutVon(10);
+    panel->SetMonsterDYPLaeuft();
+    TFrmDisziplin* frame = fenster.GetFrameDisziplin(10);
+    ASSERT_NE(frame, nullptr);
+    auto* tabelle = frame->findChild<QWidget*>(QStringLiteral("TabSheetTabelle"));
+    auto* endplatzierungen = frame->findChild<QWidget*>(QStringLiteral("TabSheetEndplatzierungen"));
+    ASSERT_TRUE(tabelle && endplatzierungen);
+    const auto sichtbar = [](QWidget* aSeite) {
+        // The tab control that holds the page, wherever it sits in the frame.
+        for (QWidget* w = aSeite->parentWidget(); w; w = w->parentWidget()) {
+            if (auto* seiten = qobject_cast<QTabWidget*>(w); seiten && seiten->indexOf(aSeite) >= 0)
+                return seiten->isTabVisible(seiten->indexOf(aSeite));
+        }
+        ADD_FAILURE() << aSeite->objectName().toStdString() << " is on no tab control";
+        return false;
+    };
+    ASSERT_TRUE(sichtbar(tabelle));
+    ASSERT_TRUE(sichtbar(endplatzierungen));
+    const Qt::KeyboardModifiers tasten = Qt::ControlModifier | Qt::ShiftModifier;
+
+    QTest::mouseClick(panel->Element("BtnSpieler"), Qt::LeftButton, tasten);
+    ASSERT_FALSE(dyp->TabelleSichtbar());
+    EXPECT_FALSE(sichtbar(tabelle));
+    EXPECT_FALSE(sichtbar(endplatzierungen));
+
+    QTest::mouseClick(panel->Element("LblAktuelleRundennummer"), Qt::LeftButton, tasten);
+    QTest::mouseClick(panel->Element("BtnSpieler"), Qt::LeftButton, tasten);
+    ASSERT_TRUE(dyp->TabelleSichtbar());
+    EXPECT_TRUE(sichtbar(tabelle));
+    EXPECT_TRUE(sichtbar(endplatzierungen));
+}
+
 // The left bar with four disciplines, each phase in turn; with QUIB_SCREENSHOTS set (a folder)
 // the bar is saved as a picture for a person to look at.
 TEST_F(AnzeigeTest, LinkeLeisteInVierPhasen)

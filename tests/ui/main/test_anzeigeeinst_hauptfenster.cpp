@@ -113,6 +113,9 @@ TEST_F(AnzeigeeinstellungenTest, BildschirmeMitMonitorsucheUndTabellenschrift)
     ASSERT_EQ(fenster.Bildschirme().size(), 1U);
     std::vector<int> eingetragen;
     fenster.SetTabellenschriftEintragen([&](int aGroesse) { eingetragen.push_back(aGroesse); });
+    auto* spielschrift = fenster.findChild<QSpinBox*>(QStringLiteral("EdtSchriftgroesseSpiele"));
+    ASSERT_NE(spielschrift, nullptr);
+    ASSERT_EQ(spielschrift->value(), 10);
     std::vector<bool> monitore{true, false};
     QWidget* eigner = nullptr;
     fenster.SetBildschirmeZeigen([&](TAnzeigeKonfigDlg& aDialog) {
@@ -126,9 +129,18 @@ TEST_F(AnzeigeeinstellungenTest, BildschirmeMitMonitorsucheUndTabellenschrift)
         ASSERT_EQ(seite->FormUebersicht(), fenster.Bildschirme().front());
         // With one screen its table font goes into the window's edit and the hub.
         seite->ui->EdtSchriftgroesseTabellen->setValue(15);
+        // And its match font too: the hub and the window's own edit show it.
+        seite->ui->EdtSchriftgroesseSpiele->setValue(18);
+        EXPECT_EQ(Daten()->InfoSchriftgrSp(), 18);
+        EXPECT_EQ(spielschrift->value(), 18);
         // A third monitor: a new screen of the window.
         monitore.push_back(false);
         aDialog.MenuItemMonitoreSuchen()->trigger();
+        // With two screens each keeps its own size; the window's edit stays.
+        ASSERT_EQ(aDialog.MonitorFrames().size(), 3U);
+        aDialog.MonitorFrames()[1]->ui->EdtSchriftgroesseSpiele->setValue(12);
+        EXPECT_EQ(spielschrift->value(), 18);
+        EXPECT_EQ(fenster.Bildschirme().front()->MonitorEinstellungen().SchriftgroesseSpiele(), 12);
         aDialog.close();
     });
     fenster.MenuItemBildschirmeClick();

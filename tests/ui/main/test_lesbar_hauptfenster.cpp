@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QTableView>
 #include <QTimer>
 #include <QGuiApplication>
 #include <QScreen>
@@ -28,6 +29,7 @@
 #include "support/bildschirmfoto.h"
 #include "ui/display/ausrichtung.h"
 #include "ui/display/tformuebersicht.h"
+#include "ui/display/tmonitortabellen.h"
 #include "ui/display/tspielpanel.h"
 #include "ui/display/tteamlabel.h"
 #include "ui/display/ttischanzeige.h"
@@ -97,8 +99,10 @@ protected:
 // ---- The information screen at every font size --------------------------------------------
 
 // A called match on the screen shows its table number, discipline and round, both teams (at
-// least a few letters of each, shortened with an ellipsis) and its minutes whole, at the
-// smallest, a large and the largest font size, in German, English and French, with long names.
+// least a few letters of each, shortened with an ellipsis) and its minutes whole, and the
+// standings beside it keep every head whole and every name at least in its shortest readable
+// form, at small, large and mixed match and table fonts, in German, English and French, with
+// long doubles names: the rows give way (letters, then font), never the standings.
 TEST_F(LesbarTest, LaufendesSpielZeigtTischTeamsUndZeitBeiJederSchrift)
 {
     TFormTurnier& fenster = StarteSichtbar();
@@ -118,15 +122,45 @@ TEST_F(LesbarTest, LaufendesSpielZeigtTischTeamsUndZeitBeiJederSchrift)
     auto* tabellen = fenster.findChild<QSpinBox*>(QStringLiteral("EdtSchriftgroesseTabellen"));
     ASSERT_TRUE(spiele && tabellen);
     Ui::FormUebersicht& ui = *bildschirm->Steuerelemente();
+    const int monitorbreite = QGuiApplication::screens().size() > 1 ? bildschirm->width() : 1024;
+    // Match font and table font; the last with small tables beside large rows, and large
+    // tables beside small rows.
+    const std::pair<int, int> groessen[] = {{spiele->minimum(), spiele->minimum()}, {10, 10}, {16, 16},
+                                            {spiele->maximum(), spiele->maximum()}, {32, 16}, {10, 32}};
     for (const TSprache& sprache : kSprachen) {
         WaehleSprache(fenster, sprache);
-        for (int groesse : {spiele->minimum(), 16, spiele->maximum()}) {
+        for (const auto& [groesse, tabellengroesse] : groessen) {
             spiele->setValue(groesse);
-            tabellen->setValue(groesse);
+            tabellen->setValue(tabellengroesse);
             for (int i = 0; i < 3; ++i)
                 QApplication::processEvents();
-            const std::string fall = std::string(sprache.Kurz) + ", size " + std::to_string(groesse);
-            Bildschirmfoto(*bildschirm, QStringLiteral("lesbar_bildschirm_%1_%2.png").arg(QLatin1String(sprache.Kurz)).arg(groesse));
+            const std::string fall = std::string(sprache.Kurz) + ", size " + std::to_string(groesse) + "/"
+                                     + std::to_string(tabellengroesse) + ", " + std::to_string(monitorbreite) + " px";
+            Bildschirmfoto(*bildschirm, QStringLiteral("lesbar_bildschirm_%1_%2_%3_%4.png")
+                                            .arg(QLatin1String(sprache.Kurz))
+                                            .arg(groesse)
+                                            .arg(tabellengroesse)
+                                            .arg(monitorbreite));
+            // The standings stand beside the rows, every head whole, every name at least in its
+            // shortest readable form (each player's first letters): the rows gave way first.
+            auto* stand = dynamic_cast<TMonitorTabellenPanel*>(bildschirm->Tabellenpanel(0, infostapel::TArt::Tabelle, 1));
+            ASSERT_NE(stand, nullptr) << fall;
+            ASSERT_TRUE(stand->isVisible()) << fall;
+            EXPECT_GT(ui.PnlRechts->width(), 0) << fall;
+            const QTableView* grid = stand->Grid();
+            const QFontMetrics mass(grid->font());
+            for (int spalte = 0; spalte < stand->Modell()->columnCount(); ++spalte) {
+                const QString kopf = stand->Modell()->Zelle(0, spalte).Text;
+                EXPECT_GE(grid->columnWidth(spalte), mass.horizontalAdvance(kopf)) << fall << ", head " << kopf.toStdString();
+            }
+            for (int zeile = 1; zeile < stand->Modell()->rowCount(); ++zeile) {
+                const TTeam* team = stand->Modell()->Team(zeile, 0);
+                ASSERT_NE(team, nullptr) << fall;
+                const TMonitorZelle& zelle = stand->Modell()->Zelle(zeile, 1);
+                const int rechts = zelle.Rechts.isEmpty() ? 0 : mass.horizontalAdvance(zelle.Rechts);
+                EXPECT_GE(grid->columnWidth(1) - rechts, mass.horizontalAdvance(QStringLiteral("  ") + KurzerTeamname(*team)))
+                    << fall << ", row " << zeile;
+            }
             // The main area and the right side share the window; neither leaves it.
             const int links = ui.PnlLinks->mapTo(bildschirm, QPoint(0, 0)).x();
             EXPECT_LE(links + ui.PnlLinks->width(), ui.PnlRechts->mapTo(bildschirm, QPoint(0, 0)).x()) << fall;
@@ -240,6 +274,18 @@ TEST_F(LesbarTest, HauptfensterBleibtImBildschirm)
     }
     wache.stop();
     WaehleSprache(fenster, kSprachen[0]);
+}
+
+// The screen on a second monitor of 1600 pixels, borderless over it.
+TEST(Lesbar, AufZweiMonitoren)
+{
+    const hauptfenstertest::TKindErgebnis kind = hauptfenstertest::AufMonitorenAusfuehren(
+        QStringLiteral("LesbarTest.Laufendes*"), {QRect(0, 0, 1600, 1000), QRect(1600, 0, 1600, 900)}, kLesbarKind,
+        QStringLiteral("1"));
+    const std::string ausgabe = kind.Ausgabe.toStdString();
+    EXPECT_EQ(kind.ExitCode, 0) << ausgabe;
+    EXPECT_TRUE(kind.Ausgabe.contains("[  PASSED  ]")) << ausgabe;
+    EXPECT_FALSE(kind.Ausgabe.contains("[  FAILED  ]")) << ausgabe;
 }
 
 // Each case on one monitor: a venue PC's and a small one.

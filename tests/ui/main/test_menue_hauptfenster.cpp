@@ -427,13 +427,14 @@ TEST_F(MenueTest, SchriftgroesseSpieleAusDemFeldUndVomKern)
     TMonitorEinstellungen& m = Bildschirm()->MonitorEinstellungen();
     EXPECT_EQ(m.SchriftgroesseSpiele(), 14);
     EXPECT_EQ(m.InfoSpielHeight(), 32);
-    // The core's refresh: the screen keeps its own size and lays its rows out anew.
+    // The core's refresh: the screen keeps its own size and lays its rows out anew; the only
+    // screen's size shows in the field.
     m.SetSchriftgroesseSpiele(20);
     m.SetInfoSpielHeight(0);
     Daten()->Hauptfenster()->EdtSchriftgroesseSpieleChange();
     EXPECT_EQ(m.SchriftgroesseSpiele(), 20);
     EXPECT_EQ(m.InfoSpielHeight(), 42);
-    EXPECT_EQ(feld->value(), 14);
+    EXPECT_EQ(feld->value(), 20);
 }
 
 TEST_F(MenueTest, SchriftgroesseTabellenUndScrollgeschwindigkeit)

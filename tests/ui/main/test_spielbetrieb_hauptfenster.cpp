@@ -111,8 +111,11 @@ TEST_F(SpielbetriebTest, AufrufUndErgebnisPassenNurIhreZeilenAn)
     groesse->setValue(groesse->value() + 4);
     QApplication::processEvents();
     EXPECT_GT(bildschirm->Schriftanpassungen(), vorher);
-    EXPECT_EQ(info->font().pointSize(), groesse->value());
-    EXPECT_EQ(Panel(Daten()->Turnier()->SpieleOffen().front()->SpielPanelInfo(0))->font().pointSize(), groesse->value());
+    // (At the font that fits beside the standings: the size asked for or a smaller one.)
+    EXPECT_LE(bildschirm->Zeilenschrift(), groesse->value());
+    EXPECT_EQ(info->font().pointSize(), bildschirm->Zeilenschrift());
+    EXPECT_EQ(Panel(Daten()->Turnier()->SpieleOffen().front()->SpielPanelInfo(0))->font().pointSize(),
+              bildschirm->Zeilenschrift());
 }
 
 // A re-call made in German reads in the language chosen later in the menu: the re-call panel's

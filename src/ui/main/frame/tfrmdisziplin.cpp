@@ -175,6 +175,12 @@ QTabWidget* TFrmDisziplin::PageControlVorrunden() const
     return ui->PageControlVorrunden;
 }
 
+void TFrmDisziplin::SetTabelleSichtbar(bool aSichtbar)
+{
+    ui->PageControlVorrunden->setTabVisible(ui->PageControlVorrunden->indexOf(ui->TabSheetTabelle), aSichtbar);
+    ui->PageControl->setTabVisible(ui->PageControl->indexOf(ui->TabSheetEndplatzierungen), aSichtbar);
+}
+
 IVorrundenAnsichtPort* TFrmDisziplin::TabSheetCreate(TVorrunde& aRunde)
 {
     IVorrundenAnsichtFabrikPort* fabrik = FRundenTabFabrik ? FRundenTabFabrik

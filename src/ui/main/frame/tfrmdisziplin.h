@@ -96,6 +96,9 @@ public:
     [[nodiscard]] TKOPlanGrid* KOGrid(int aKORundenID) const;
     // The tab sheet of knock-out level aKORundenID.
     [[nodiscard]] QWidget* KOTabSheet(int aKORundenID) const;
+    // The director's lock of the standings: the standings tab among the round tabs and the
+    // final placings' tab beside them, shown or hidden together.
+    void SetTabelleSichtbar(bool aSichtbar);
 
     // ---- The director's actions (tfrmdisziplin_aktionen.cpp, tfrmdisziplin_ko.cpp) ----------
 

@@ -997,13 +997,8 @@ void TDisziplinRollOut::BtnSpielerClick()
             FDisziplin->SetTabelleSichtbar(true);
         FTemp = QDateTime();
         const bool sichtbar = FDisziplin->TabelleSichtbar();
-        if (frame) {
-            QTabWidget* seiten = frame->PageControl();
-            for (const char* name : {"TabSheetTabelle", "TabSheetEndplatzierungen"}) {
-                if (auto* seite = seiten->findChild<QWidget*>(QString::fromLatin1(name)))
-                    seiten->setTabVisible(seiten->indexOf(seite), sichtbar);
-            }
-        }
+        if (frame)
+            frame->SetTabelleSichtbar(sichtbar);
         Element("BtnTabelle")->setEnabled(sichtbar);
         TabellenUebersichtenAktualisieren();
         return;
