@@ -442,22 +442,106 @@ TEST_F(DatenbankWorkerTest, TurnierZuruecksetzenLeertAuchZurueckgehaltene)
     EXPECT_EQ(fDb.Gelaufen, QStringList{u"neu"_s});
 }
 
-// An action made before the tournament had its central id waits in its place for the id,
-// without counting as a refusal, and then runs with it.
-TEST_F(DatenbankWorkerTest, AktionOhneTurnierIDWartetAufDieID)
+// An action that needs the tournament's central id. It runs with the id the worker knows when its
+// turn comes; when there is none, none can come for it (the creation was posted before it), so it
+// goes aside with its reason, in the tournament's folder or else the program's, and the actions
+// behind it, the next tournament's creation among them, go on.
+struct OhneIdFall
 {
+    const char* Name;
+    // A creation of the tournament comes before it (it gives the id).
+    bool ErstellungDavor;
+    // The tournament's folder is known; otherwise the program's backup folder takes the line.
+    bool MitOrdner;
+};
+
+class DatenbankWorkerOhneId : public DatenbankWorkerTest, public ::testing::WithParamInterface<OhneIdFall>
+{
+};
+
+TEST_P(DatenbankWorkerOhneId, AktionOhneTurnierIDHaeltDieFolgendenNichtAuf)
+{
+    const OhneIdFall fall = GetParam();
+    QTemporaryDir ablage;
+    ASSERT_TRUE(ablage.isValid());
+    TDatenbankWorkerUmgebung umgebung = fDb.Umgebung();
+    umgebung.Ablageverzeichnis = ablage.path();
+    fWorker = std::make_unique<TDatenbankWorker>(umgebung);
+    QStringList gruende;
+    QObject::connect(fWorker.get(), &TDatenbankWorker::Statusnachricht,
+                     [this](TDatenbankStatus, const QString& t) { fStatus.append(t); });
+    QObject::connect(fWorker.get(), &TDatenbankWorker::AktionUnzustellbar,
+                     [&gruende](const TDatenbankAktion&, const QString& aGrund) { gruende.append(aGrund); });
+    if (fall.MitOrdner)
+        fWorker->OMSendBackupVerz(Ordner());
     fWorker->OMSendLiveTickerAktiv(true);
+    if (fall.ErstellungDavor) {
+        TDatenbankAktion erstellen = Aktion(u"turnier"_s, AKTION_TURNIER_ERSTELLEN);
+        erstellen.SetTurnierID(55);
+        fWorker->OMDatenbankAktion(erstellen);
+    }
+    TDatenbankAktion update = Aktion(u"update"_s, AKTION_TURNIER_AKTUALISIEREN);
+    update.SetTurnierID(-1);
+    fWorker->OMDatenbankAktion(update);
+    // The next tournament: its creation, then an action made before it had its id.
+    TDatenbankAktion naechstes = Aktion(u"naechstes"_s, AKTION_TURNIER_ERSTELLEN);
+    naechstes.SetTurnierID(56);
+    fWorker->OMDatenbankAktion(naechstes);
     TDatenbankAktion disziplin = Aktion(u"disziplin"_s, AKTION_DISZIPLIN_ERSTELLEN);
     disziplin.SetTurnierID(-1);
     fWorker->OMDatenbankAktion(disziplin);
-    fWorker->OMDatenbankAktion(Aktion(u"danach"_s));
-    Ticks(2 * TDatenbankWorker::MaxAblehnungen);
-    EXPECT_TRUE(fDb.Gelaufen.isEmpty());
-    EXPECT_EQ(fWorker->AnzahlAusstehend(), 2);
-    EXPECT_TRUE(fUnzustellbar.isEmpty());
-    fWorker->SetzeTurnierID(55);
     Ticks(1);
-    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"disziplin"_s, u"danach"_s}));
+
+    EXPECT_EQ(fWorker->AnzahlAusstehend(), 0);
+    const QString tot = (fall.MitOrdner ? Ordner() : ablage.path() + u"/"_s) + TDatenbankWorker::DateiUnzustellbar;
+    if (fall.ErstellungDavor) {
+        EXPECT_EQ(fDb.Gelaufen, (QStringList{u"turnier"_s, u"update"_s, u"naechstes"_s, u"disziplin"_s}));
+        EXPECT_TRUE(gruende.isEmpty());
+        EXPECT_FALSE(QFile::exists(tot));
+        return;
+    }
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"naechstes"_s, u"disziplin"_s}));
+    EXPECT_EQ(gruende, QStringList{TDatenbankWorker::GrundKeineTurnierID});
+    EXPECT_EQ(Beschreibungen(Zeilen(tot)), QStringList{u"update"_s});
+    EXPECT_TRUE(fStatus.contains(u"Aktion update (Transaktionsnummer 1) zurückgestellt: "_s + TDatenbankWorker::GrundKeineTurnierID
+                                 + u"."_s))
+        << fStatus.join(u" | "_s).toStdString();
+    // Set aside at once: no pause, no refusal counted.
+    EXPECT_EQ(fWorker->ErrorCounter(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, DatenbankWorkerOhneId,
+                         ::testing::Values(OhneIdFall{"OhneErstellungImTurnierordner", false, true},
+                                           OhneIdFall{"OhneErstellungOhneOrdner", false, false},
+                                           OhneIdFall{"NachDerErstellung", true, true}),
+                         [](const ::testing::TestParamInfo<OhneIdFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// A tournament closed before its actions were sent: with its folder they wait there for it; a
+// pre-registration has none, so they go aside with their reason, and a player-register action,
+// which belongs to no tournament, stays.
+TEST_F(DatenbankWorkerTest, GeschlossenOhneOrdnerLegtDieAktionenBeiseite)
+{
+    QTemporaryDir ablage;
+    ASSERT_TRUE(ablage.isValid());
+    TDatenbankWorkerUmgebung umgebung = fDb.Umgebung();
+    umgebung.Ablageverzeichnis = ablage.path();
+    fWorker = std::make_unique<TDatenbankWorker>(umgebung);
+    QStringList gruende;
+    QObject::connect(fWorker.get(), &TDatenbankWorker::AktionUnzustellbar,
+                     [&gruende](const TDatenbankAktion&, const QString& aGrund) { gruende.append(aGrund); });
+    // Held back while the live ticker is off, then queued.
+    fWorker->OMDatenbankAktion(Aktion(u"gehalten"_s, AKTION_TURNIER_ERSTELLEN));
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMDatenbankAktion(Aktion(u"spieler"_s, AKTION_SPIELER_ANLEGEN));
+    fWorker->OMSendLiveTickerAktiv(false);
+    fWorker->OMDatenbankAktion(Aktion(u"spaeter"_s, AKTION_DISZIPLIN_ERSTELLEN));
+    fWorker->OMTurnierZuruecksetzen(-1);
+
+    const QString tot = ablage.path() + u"/"_s + TDatenbankWorker::DateiUnzustellbar;
+    EXPECT_EQ(Beschreibungen(Zeilen(tot)), (QStringList{u"gehalten"_s, u"spaeter"_s}));
+    EXPECT_EQ(gruende, QStringList(2, TDatenbankWorker::GrundOhneOrdnerGeschlossen));
+    Ticks(1);
+    EXPECT_EQ(fDb.Gelaufen, QStringList{u"spieler"_s});
 }
 
 // The program's path: the data hub starts the worker through the bus, posts reach it on its
