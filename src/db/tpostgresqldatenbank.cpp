@@ -28,10 +28,12 @@ struct TInstanzTpostgresqldatenbank
     int zaehler = 0;
 };
 
+// Never destroyed at exit: a database job still at work when the process ends uses the object
+// until the last moment. It is freed explicitly (FreeInstance), once no job runs.
 TInstanzTpostgresqldatenbank& InstanzTpostgresqldatenbank()
 {
-    static TInstanzTpostgresqldatenbank instanz;
-    return instanz;
+    static auto* instanz = new TInstanzTpostgresqldatenbank;
+    return *instanz;
 }
 
 } // namespace
