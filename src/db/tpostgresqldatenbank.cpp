@@ -136,8 +136,16 @@ void TPostgreSQLDatenbank::Verbinden(const TDatenbankZugang& aZugang)
         SetDBConnected(false);
         log->error(kModulTpostgresqldatenbank, QStringLiteral("Fehler beim Verbindungsaufbau mit der Datenbank"));
         log->error(kModulTpostgresqldatenbank, offen.error());
+        const QMutexLocker sperre(&FFehlerSperre);
+        FVerbindungsfehler = offen.error();
     }
     ZugriffJetzt();
+}
+
+QString TPostgreSQLDatenbank::Verbindungsfehler() const
+{
+    const QMutexLocker sperre(&FFehlerSperre);
+    return FVerbindungsfehler;
 }
 
 void TPostgreSQLDatenbank::Unterbrechen()
