@@ -30,9 +30,12 @@
 #include "db/tpostgresqldatenbank.h"
 #include "db/tsqldatenbankmodul.h"
 #include "engines/onlineschalter.h"
+#include "engines/tdisziplin.h"
 #include "engines/twiederherstellung_auswahl.h"
 #include "model/tdaten.h"
 #include "model/tdatenbankaktion.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
 #include "model/tturnier.h"
 #include "model/tzugangsdaten.h"
 #include "support/domaenenglobale.h"
@@ -579,6 +582,114 @@ TEST_F(DatenbankWorkerBusTest, PostErreichtWorkerUndIdLandetImLebendenObjekt)
     daten->StoppeDatenbankWorker();
     EXPECT_FALSE(bus.IstGestartet(WorkerTaskDatenbank));
     SetWorkerBus(nullptr);
+}
+
+// What a stored tournament action brings back to the live tournament: the update saves the file
+// it belongs to (the pre-registration's own while one is edited, else the tournament file), the
+// restore takes the server's id and version.
+struct UebernahmeFall
+{
+    const char* Name;
+    int Aktion;
+    bool Voranmeldung;
+    // The file that is written, and the one that is not (relative to the program folder).
+    bool Voranmeldungsdatei;
+};
+
+class DatenbankWorkerBusUebernahme : public DatenbankWorkerBusTest, public ::testing::WithParamInterface<UebernahmeFall>
+{
+};
+
+TEST_P(DatenbankWorkerBusUebernahme, SpeichertDieRichtigeDateiUndDieVersion)
+{
+    const UebernahmeFall fall = GetParam();
+    TDaten* daten = TDaten::Create();
+    auto neu = std::make_unique<TTurnier>();
+    neu->SetName(u"Pokal"_s);
+    neu->SetTurnierstart(QDateTime(QDate(2030, 5, 1), QTime(10, 0)));
+    neu->SetVoranmeldungLaeuft(fall.Voranmeldung);
+    neu->SetVersionsnummer(3);
+    daten->SetTurnier(std::move(neu));
+    const QString turnierdatei = fProgrammOrdner.filePath(u"turnier.xml"_s);
+    daten->SetXMLDatei(turnierdatei);
+    TDatenbankWorkerBus bus;
+
+    TDatenbankAktion aktion(daten->Turnier(), fall.Aktion, 0);
+    aktion.SetTurnierID(812);
+    if (fall.Aktion == AKTION_TURNIER_WIEDERHERSTELLEN)
+        aktion.Int_Param()[1] = 17;
+    bus.Uebernehmen(aktion, 812);
+
+    const QDir voranmeldungen(daten->VoranmeldungenVerz());
+    const QStringList geschrieben = voranmeldungen.entryList({u"*.xml"_s}, QDir::Files);
+    if (fall.Voranmeldungsdatei) {
+        EXPECT_EQ(geschrieben.size(), 1) << geschrieben.join(u", "_s).toStdString();
+        EXPECT_FALSE(QFile::exists(turnierdatei));
+    } else {
+        EXPECT_TRUE(geschrieben.isEmpty()) << geschrieben.join(u", "_s).toStdString();
+        EXPECT_TRUE(QFile::exists(turnierdatei));
+    }
+    EXPECT_EQ(daten->Turnier()->ID(), 812);
+    EXPECT_EQ(daten->Turnier()->Versionsnummer(), fall.Aktion == AKTION_TURNIER_WIEDERHERSTELLEN ? 17 : 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, DatenbankWorkerBusUebernahme,
+    ::testing::Values(UebernahmeFall{"UpdateEinerVoranmeldung", AKTION_TURNIER_AKTUALISIEREN, true, true},
+                      UebernahmeFall{"UpdateEinesTurniers", AKTION_TURNIER_AKTUALISIEREN, false, false},
+                      UebernahmeFall{"Wiederherstellung", AKTION_TURNIER_WIEDERHERSTELLEN, false, false}),
+    [](const ::testing::TestParamInfo<UebernahmeFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// A team's registration posted without its players' ids (a line read back from a file) takes them
+// from the team as the tournament holds it; ids it has are kept.
+TEST_F(DatenbankWorkerBusTest, TeamanmeldungErgaenztFehlendeSpielerIDs)
+{
+    TDaten* daten = TDaten::Create();
+    daten->SetTurnier(std::make_unique<TTurnier>());
+    daten->Turnier()->SetID(7);
+    auto disziplin = std::make_unique<TDisziplin>();
+    disziplin->SetID(2);
+    TDisziplin* d = disziplin.get();
+    daten->Turnier()->SetDisziplin(2, std::move(disziplin));
+    TSpieler erster;
+    erster.SetID(501);
+    TSpieler zweiter;
+    zweiter.SetID(502);
+    auto team = std::make_unique<TTeam>();
+    team->SetTeamID(9);
+    team->SetDisziplinID(2);
+    team->SetSpieler1(&erster);
+    team->SetSpieler2(&zweiter);
+    d->AddTeam(std::move(team));
+
+    Skriptdatenbank db;
+    TDatenbankWorkerUmgebung umgebung = db.Umgebung();
+    QList<TInt64Array> gesendet;
+    umgebung.Ausfuehren = [&gesendet, vorher = umgebung.Ausfuehren](TDatenbankAktion& a) {
+        gesendet.append(a.Int_Param());
+        return vorher(a);
+    };
+    TDatenbankWorkerBus bus;
+    bus.SetUmgebung(umgebung);
+    SetWorkerBus(&bus);
+    daten->StarteDatenbankWorker();
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtLiveTickerAktiv, true);
+    for (const auto& [spieler1, spieler2] : {std::pair<qint64, qint64>{-1, -1}, {-1, 777}}) {
+        TDatenbankAktion anmelden = Aktion(u"anmelden"_s, AKTION_TEAM_ANMELDEN);
+        anmelden.SetInt_Param({-1, 9, 1, 2, 1, spieler1, spieler2, -1, 0});
+        WorkerBus()->Post(WorkerTaskDatenbank, NachrichtDatenbankAktion, QVariant::fromValue(anmelden));
+    }
+    TDatenbankWorker* w = bus.Worker();
+    QMetaObject::invokeMethod(w, [w] { w->Tick(); }, Qt::BlockingQueuedConnection);
+    daten->StoppeDatenbankWorker();
+    SetWorkerBus(nullptr);
+    ASSERT_EQ(gesendet.size(), 2);
+    EXPECT_EQ(gesendet[0][5], 501);
+    EXPECT_EQ(gesendet[0][6], 502);
+    EXPECT_EQ(gesendet[1][5], 501);
+    EXPECT_EQ(gesendet[1][6], 777);
+    // The team goes before its players.
+    daten->SetTurnier(nullptr);
 }
 
 // The menu's two switches with the real worker on its thread: "Datenbank offline" holds the
