@@ -140,10 +140,26 @@ protected:
     {
         ASSERT_TRUE(fDir.isValid());
         fWorker = std::make_unique<TDatenbankWorker>(fDb.Umgebung());
+        Verbinden();
+    }
+
+    // The worker anew, with aAblage as the program's backup folder.
+    void NeuMitAblage(const QString& aAblage)
+    {
+        TDatenbankWorkerUmgebung umgebung = fDb.Umgebung();
+        umgebung.Ablageverzeichnis = aAblage;
+        fWorker = std::make_unique<TDatenbankWorker>(umgebung);
+        Verbinden();
+    }
+
+    void Verbinden()
+    {
         QObject::connect(fWorker.get(), &TDatenbankWorker::Statusnachricht,
                          [this](TDatenbankStatus, const QString& t) { fStatus.append(t); });
-        QObject::connect(fWorker.get(), &TDatenbankWorker::AktionUnzustellbar,
-                         [this](const TDatenbankAktion& a, const QString&) { fUnzustellbar.append(a.Beschreibung()); });
+        QObject::connect(fWorker.get(), &TDatenbankWorker::AktionUnzustellbar, [this](const TDatenbankAktion& a, const QString& aGrund) {
+            fUnzustellbar.append(a.Beschreibung());
+            fGruende.append(aGrund);
+        });
     }
 
     QString Ordner() const { return fDir.path() + u"/"_s; }
@@ -159,6 +175,8 @@ protected:
     std::unique_ptr<TDatenbankWorker> fWorker;
     QStringList fStatus;
     QStringList fUnzustellbar;
+    // The reason given with each of them.
+    QStringList fGruende;
 };
 
 TEST_F(DatenbankWorkerTest, PausenWachsenMitJedemFehlerBisZurGrenze)
@@ -467,44 +485,33 @@ TEST_P(DatenbankWorkerOhneId, AktionOhneTurnierIDHaeltDieFolgendenNichtAuf)
     const OhneIdFall fall = GetParam();
     QTemporaryDir ablage;
     ASSERT_TRUE(ablage.isValid());
-    TDatenbankWorkerUmgebung umgebung = fDb.Umgebung();
-    umgebung.Ablageverzeichnis = ablage.path();
-    fWorker = std::make_unique<TDatenbankWorker>(umgebung);
-    QStringList gruende;
-    QObject::connect(fWorker.get(), &TDatenbankWorker::Statusnachricht,
-                     [this](TDatenbankStatus, const QString& t) { fStatus.append(t); });
-    QObject::connect(fWorker.get(), &TDatenbankWorker::AktionUnzustellbar,
-                     [&gruende](const TDatenbankAktion&, const QString& aGrund) { gruende.append(aGrund); });
+    NeuMitAblage(ablage.path());
     if (fall.MitOrdner)
         fWorker->OMSendBackupVerz(Ordner());
     fWorker->OMSendLiveTickerAktiv(true);
-    if (fall.ErstellungDavor) {
-        TDatenbankAktion erstellen = Aktion(u"turnier"_s, AKTION_TURNIER_ERSTELLEN);
-        erstellen.SetTurnierID(55);
-        fWorker->OMDatenbankAktion(erstellen);
-    }
-    TDatenbankAktion update = Aktion(u"update"_s, AKTION_TURNIER_AKTUALISIEREN);
-    update.SetTurnierID(-1);
-    fWorker->OMDatenbankAktion(update);
+    const auto posten = [this](const QString& aName, int aNummer, int aTurnierID) {
+        TDatenbankAktion aktion = Aktion(aName, aNummer);
+        aktion.SetTurnierID(aTurnierID);
+        fWorker->OMDatenbankAktion(aktion);
+    };
+    if (fall.ErstellungDavor)
+        posten(u"turnier"_s, AKTION_TURNIER_ERSTELLEN, 55);
+    posten(u"update"_s, AKTION_TURNIER_AKTUALISIEREN, -1);
     // The next tournament: its creation, then an action made before it had its id.
-    TDatenbankAktion naechstes = Aktion(u"naechstes"_s, AKTION_TURNIER_ERSTELLEN);
-    naechstes.SetTurnierID(56);
-    fWorker->OMDatenbankAktion(naechstes);
-    TDatenbankAktion disziplin = Aktion(u"disziplin"_s, AKTION_DISZIPLIN_ERSTELLEN);
-    disziplin.SetTurnierID(-1);
-    fWorker->OMDatenbankAktion(disziplin);
+    posten(u"naechstes"_s, AKTION_TURNIER_ERSTELLEN, 56);
+    posten(u"disziplin"_s, AKTION_DISZIPLIN_ERSTELLEN, -1);
     Ticks(1);
 
     EXPECT_EQ(fWorker->AnzahlAusstehend(), 0);
     const QString tot = (fall.MitOrdner ? Ordner() : ablage.path() + u"/"_s) + TDatenbankWorker::DateiUnzustellbar;
     if (fall.ErstellungDavor) {
         EXPECT_EQ(fDb.Gelaufen, (QStringList{u"turnier"_s, u"update"_s, u"naechstes"_s, u"disziplin"_s}));
-        EXPECT_TRUE(gruende.isEmpty());
+        EXPECT_TRUE(fGruende.isEmpty());
         EXPECT_FALSE(QFile::exists(tot));
         return;
     }
     EXPECT_EQ(fDb.Gelaufen, (QStringList{u"naechstes"_s, u"disziplin"_s}));
-    EXPECT_EQ(gruende, QStringList{TDatenbankWorker::GrundKeineTurnierID});
+    EXPECT_EQ(fGruende, QStringList{TDatenbankWorker::GrundKeineTurnierID});
     EXPECT_EQ(Beschreibungen(Zeilen(tot)), QStringList{u"update"_s});
     EXPECT_TRUE(fStatus.contains(u"Aktion update (Transaktionsnummer 1) zurückgestellt: "_s + TDatenbankWorker::GrundKeineTurnierID
                                  + u"."_s))
@@ -526,12 +533,7 @@ TEST_F(DatenbankWorkerTest, GeschlossenOhneOrdnerLegtDieAktionenBeiseite)
 {
     QTemporaryDir ablage;
     ASSERT_TRUE(ablage.isValid());
-    TDatenbankWorkerUmgebung umgebung = fDb.Umgebung();
-    umgebung.Ablageverzeichnis = ablage.path();
-    fWorker = std::make_unique<TDatenbankWorker>(umgebung);
-    QStringList gruende;
-    QObject::connect(fWorker.get(), &TDatenbankWorker::AktionUnzustellbar,
-                     [&gruende](const TDatenbankAktion&, const QString& aGrund) { gruende.append(aGrund); });
+    NeuMitAblage(ablage.path());
     // Held back while the live ticker is off, then queued.
     fWorker->OMDatenbankAktion(Aktion(u"gehalten"_s, AKTION_TURNIER_ERSTELLEN));
     fWorker->OMSendLiveTickerAktiv(true);
@@ -542,7 +544,7 @@ TEST_F(DatenbankWorkerTest, GeschlossenOhneOrdnerLegtDieAktionenBeiseite)
 
     const QString tot = ablage.path() + u"/"_s + TDatenbankWorker::DateiUnzustellbar;
     EXPECT_EQ(Beschreibungen(Zeilen(tot)), (QStringList{u"gehalten"_s, u"spaeter"_s}));
-    EXPECT_EQ(gruende, QStringList(2, TDatenbankWorker::GrundOhneOrdnerGeschlossen));
+    EXPECT_EQ(fGruende, QStringList(2, TDatenbankWorker::GrundOhneOrdnerGeschlossen));
     Ticks(1);
     EXPECT_EQ(fDb.Gelaufen, QStringList{u"spieler"_s});
 }

@@ -172,6 +172,24 @@ protected:
         return u;
     }
 
+    // A new tournament named aName with the disciplines OD and DD in slots 0 and 1, current in
+    // aDaten.
+    static TTurnier* TurnierMitZweiDisziplinen(TDaten& aDaten, const QString& aName, TDisziplin* (&aDisziplinen)[2])
+    {
+        auto turnier = std::make_unique<TTurnier>();
+        turnier->SetName(aName + NeueKennung());
+        TTurnier* t = turnier.get();
+        aDaten.SetTurnier(std::move(turnier));
+        for (int slot : {0, 1}) {
+            auto d = std::make_unique<TDisziplin>();
+            d->SetID(slot);
+            d->SetBezeichnung(slot == 0 ? u"OD"_s : u"DD"_s);
+            aDisziplinen[slot] = d.get();
+            t->SetDisziplin(slot, std::move(d));
+        }
+        return t;
+    }
+
     // The worker started through the bus, as the program starts it.
     TDatenbankWorker* StarteWorker()
     {
@@ -225,18 +243,8 @@ class HubVorDerId : public HubPg, public ::testing::WithParamInterface<VorDerIdF
 TEST_P(HubVorDerId, DisziplinenErreichenDieZentraleMitDerTurnierID)
 {
     TDaten* daten = Hub(fServer);
-    auto turnier = std::make_unique<TTurnier>();
-    turnier->SetName(u"Vor der ID "_s + NeueKennung());
-    TTurnier* t = turnier.get();
-    daten->SetTurnier(std::move(turnier));
     TDisziplin* disziplinen[2] = {};
-    for (int slot : {0, 1}) {
-        auto d = std::make_unique<TDisziplin>();
-        d->SetID(slot);
-        d->SetBezeichnung(slot == 0 ? u"OD"_s : u"DD"_s);
-        disziplinen[slot] = d.get();
-        t->SetDisziplin(slot, std::move(d));
-    }
+    TTurnier* t = TurnierMitZweiDisziplinen(*daten, u"Vor der ID "_s, disziplinen);
     TDatenbankWorker* worker = StarteWorker();
     ASSERT_NE(worker, nullptr);
     WorkerBus()->Post(WorkerTaskDatenbank, NachrichtBackupVerz, fOrdner.path());
@@ -318,18 +326,8 @@ TEST_P(HubVoranmeldungOhneId, SpaetereAktionenErreichenDieDatenbank)
     daten->SetTurnier(nullptr);
 
     // Then a tournament is set up and played.
-    auto turnier = std::make_unique<TTurnier>();
-    turnier->SetName(u"Danach "_s + NeueKennung());
-    TTurnier* t = turnier.get();
-    daten->SetTurnier(std::move(turnier));
     TDisziplin* disziplinen[2] = {};
-    for (int slot : {0, 1}) {
-        auto d = std::make_unique<TDisziplin>();
-        d->SetID(slot);
-        d->SetBezeichnung(slot == 0 ? u"OD"_s : u"DD"_s);
-        disziplinen[slot] = d.get();
-        t->SetDisziplin(slot, std::move(d));
-    }
+    TTurnier* t = TurnierMitZweiDisziplinen(*daten, u"Danach "_s, disziplinen);
     WorkerBus()->Post(WorkerTaskDatenbank, NachrichtLiveTickerAktiv, true);
     WorkerBus()->Post(WorkerTaskDatenbank, NachrichtBackupVerz, fOrdner.path());
     WorkerBus()->Post(WorkerTaskDatenbank, NachrichtDatenbankAktion,
