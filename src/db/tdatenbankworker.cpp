@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "db/datenbanklogger.h"
+#include "db/tdatenbankauftrag.h"
 #include "db/iladefortschrittport.h"
 #include "db/tpostgresqldatenbank.h"
 #include "model/tdaten.h"
@@ -429,6 +430,7 @@ void TDatenbankWorker::OMLivetickerNeuInitialisieren(quint64 aLauf, std::shared_
         return;
     }
     TurnieraktionenVerwerfen();
+    const TDatenbankAuftrag::TBeiDerArbeit amWerk;
     const TReInitErgebnisse ergebnisse = FUmgebung.NeuInitialisieren(*aPlan, zeile);
     for (size_t i = 0; i < ergebnisse.size() && i < aPlan->size(); ++i) {
         if (!ergebnisse[i])
@@ -588,6 +590,8 @@ void TDatenbankWorker::Tick()
 {
     if (FBeendet)
         return;
+    // The end of the database layer waits for a tick at work on the central database.
+    const TDatenbankAuftrag::TBeiDerArbeit amWerk;
     if (DBLogger->isTrace())
         DBLogger->trace(kModulTdatenbankworker, QStringLiteral("Timer1 wird ausgeführt."), NXLCAT_RUNNING);
     const auto zustand = FUmgebung.Zustand();

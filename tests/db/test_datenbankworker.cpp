@@ -19,12 +19,15 @@
 #include <QThread>
 #include <QUuid>
 
+#include <chrono>
 #include <deque>
+#include <future>
 #include <map>
 #include <memory>
 
 #include "db/datenbankglobale.h"
 #include "db/tdatenbankanbindung.h"
+#include "db/tdatenbankauftrag.h"
 #include "db/tdatenbankworker.h"
 #include "db/tdatenbankworkerbus.h"
 #include "db/tpostgresqldatenbank.h"
@@ -584,6 +587,39 @@ TEST_F(DatenbankWorkerBusTest, PostErreichtWorkerUndIdLandetImLebendenObjekt)
     daten->StoppeDatenbankWorker();
     EXPECT_FALSE(bus.IstGestartet(WorkerTaskDatenbank));
     SetWorkerBus(nullptr);
+}
+
+// A tick at work on the central database counts as a database job: the end of the database layer
+// waits for it (and leaves the objects to it when it outlives the wait) as for any other job.
+TEST(DatenbankWorkerEnde, TaktAmWerkZaehltAlsDatenbankauftrag)
+{
+    Skriptdatenbank db;
+    TDatenbankWorkerUmgebung umgebung = db.Umgebung();
+    std::promise<void> begonnen;
+    std::promise<void> weiter;
+    std::shared_future<void> freigabe = weiter.get_future().share();
+    umgebung.Ausfuehren = [&begonnen, freigabe](TDatenbankAktion& a) {
+        begonnen.set_value();
+        freigabe.wait();
+        a.SetGespeichert(true);
+        return TAktionsErgebnis{TAktionsStatus::Gespeichert, -1, {}};
+    };
+    TDatenbankWorkerThread thread(umgebung, 0);
+    TDatenbankWorker* w = thread.Worker();
+    QMetaObject::invokeMethod(
+        w, [w] {
+            w->OMSendLiveTickerAktiv(true);
+            w->OMDatenbankAktion(Aktion(u"lang"_s));
+        },
+        Qt::BlockingQueuedConnection);
+    const int vorher = TDatenbankAuftrag::AnzahlArbeitend();
+    QMetaObject::invokeMethod(w, [w] { w->Tick(); }, Qt::QueuedConnection);
+    ASSERT_EQ(begonnen.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(TDatenbankAuftrag::AnzahlArbeitend(), vorher + 1);
+    weiter.set_value();
+    QMetaObject::invokeMethod(w, [] {}, Qt::BlockingQueuedConnection);
+    EXPECT_EQ(TDatenbankAuftrag::AnzahlArbeitend(), vorher);
+    EXPECT_TRUE(thread.Beenden());
 }
 
 // What a stored tournament action brings back to the live tournament: the update saves the file
