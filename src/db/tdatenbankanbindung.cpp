@@ -20,10 +20,11 @@ TDatenbankAnbindung::~TDatenbankAnbindung()
     // Every database job (TDatenbankAuftrag, ImHintergrund included) may be using the central
     // database object or the module: it ends within the client's bound on one statement, and
     // the objects go after it. A job still at work after that keeps them: the process is ending,
-    // and a leak is better than memory freed under a running statement.
+    // and a leak is better than memory freed under a running statement. Their holders are never
+    // destroyed at exit either, so the process ends without freeing them.
     QElapsedTimer uhr;
     uhr.start();
-    while (TDatenbankAuftrag::AnzahlArbeitend() > 0 && uhr.elapsed() < TSQLDatenbankModul::WorkerFristMs + 5000)
+    while (TDatenbankAuftrag::AnzahlArbeitend() > 0 && uhr.elapsed() < TSQLDatenbankModul::EndeFristMs())
         QThread::msleep(5);
     if (TDatenbankAuftrag::AnzahlArbeitend() > 0) {
         getDefaultLogger()->error(QStringLiteral("TDaten"),
@@ -36,6 +37,9 @@ TDatenbankAnbindung::~TDatenbankAnbindung()
         TPostgreSQLDatenbank::FreeInstance();
     if (FLokal)
         TDatenbankLokal::FreeInstance();
+    // The module goes last: the central object works on its connections.
+    if (FModulErstellt && !GDatenbank())
+        SQLDatenbankModulFreigeben();
 }
 
 ILokalesSpielerRegister* TDatenbankAnbindung::LokalesRegister(const QString& aDatei)
@@ -49,7 +53,10 @@ ILokalesSpielerRegister* TDatenbankAnbindung::LokalesRegister(const QString& aDa
 
 tl::expected<void, QString> TDatenbankAnbindung::ErstelleVerbindungsmodul()
 {
-    (void)SQLDatenbankModulErzeugen();
+    if (!SQLDatenbankModul()) {
+        (void)SQLDatenbankModulErzeugen();
+        FModulErstellt = true;
+    }
     return {};
 }
 

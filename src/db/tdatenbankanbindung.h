@@ -46,4 +46,6 @@ private:
     // once create it once.
     std::mutex FZentralSperre;
     bool FZentralErstellt = false;
+    // This instance made the connection module: its end frees it after the central object.
+    bool FModulErstellt = false;
 };

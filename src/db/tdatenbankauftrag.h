@@ -118,6 +118,21 @@ public:
     // Runs of every instance whose work has not returned yet (tests).
     [[nodiscard]] static int AnzahlArbeitend() { return FLaufendZaehler->load(); }
 
+    // Work on the central database that runs outside a run of this class (the database worker's
+    // tick) counts as at work while one of these lives, so that the end of the database layer
+    // waits for it too and frees nothing under it.
+    class TBeiDerArbeit
+    {
+    public:
+        TBeiDerArbeit() : FLaufend(FLaufendZaehler) { FLaufend->fetch_add(1); }
+        ~TBeiDerArbeit() { FLaufend->fetch_sub(1); }
+        TBeiDerArbeit(const TBeiDerArbeit&) = delete;
+        TBeiDerArbeit& operator=(const TBeiDerArbeit&) = delete;
+
+    private:
+        std::shared_ptr<std::atomic<int>> FLaufend;
+    };
+
 private:
     // The work's result, or its failure as the reply's error; the run no longer counts as at
     // work afterwards, either way.

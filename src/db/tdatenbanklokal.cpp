@@ -26,10 +26,11 @@ struct TInstanz
     int zaehler = 0;
 };
 
+// Never destroyed at exit, like the central object: a job still at work may use the register.
 TInstanz& Instanz()
 {
-    static TInstanz instanz;
-    return instanz;
+    static auto* instanz = new TInstanz;
+    return *instanz;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "db/datenbanklogger.h"
+#include "db/tdatenbankauftrag.h"
 #include "db/iladefortschrittport.h"
 #include "db/tpostgresqldatenbank.h"
 #include "model/tdaten.h"
@@ -110,6 +111,9 @@ const QString TDatenbankWorker::DateiAbgeschlossen = QStringLiteral("dbakt_abg.s
 const QString TDatenbankWorker::DateiOffen = QStringLiteral("dbakt_offen.sav");
 const QString TDatenbankWorker::DateiLiveTicker = QStringLiteral("LiveTicker_offen.sav");
 const QString TDatenbankWorker::DateiUnzustellbar = QStringLiteral("dbakt_unzustellbar.sav");
+const QString TDatenbankWorker::GrundKeineTurnierID = QStringLiteral("das Turnier hat keine ID in der zentralen Datenbank");
+const QString TDatenbankWorker::GrundOhneOrdnerGeschlossen =
+    QStringLiteral("das Turnier wurde geschlossen, bevor die Aktion gesendet war");
 
 TDatenbankWorkerUmgebung TDatenbankWorkerUmgebung::Standard()
 {
@@ -310,9 +314,27 @@ void TDatenbankWorker::OMTurnierZuruecksetzen(qint64 aTurnierID)
         DBLogger->trace(kModulTdatenbankworker, QStringLiteral("OMTurnierZuruecksetzen wird ausgeführt."), NXLCAT_RUNNING);
     // The abandoned tournament keeps what it had not sent: in its own folder, taken up when it
     // is loaded again. Nothing of it reaches the next tournament.
-    OffeneSchreiben();
-    AktuelleAktion.reset();
-    AusstehendeAktionen.clear();
+    if (FBackupVerz.isEmpty()) {
+        // A tournament without a folder (a pre-registration): its actions could never be taken
+        // up again, so they go aside; player-register actions belong to no tournament and stay.
+        std::deque<TEintrag> bleiben;
+        if (AktuelleAktion)
+            AusstehendeAktionen.push_front(std::move(*AktuelleAktion));
+        AktuelleAktion.reset();
+        for (TEintrag& e : AusstehendeAktionen) {
+            if (e.Aktion.Aktion() >= ErsteSpieleraktion)
+                bleiben.push_back(std::move(e));
+            else
+                Unzustellbar(e, GrundOhneOrdnerGeschlossen, false);
+        }
+        for (TDatenbankAktion& a : FLiveTickerAktionen)
+            Unzustellbar(TEintrag{std::move(a), false, 0}, GrundOhneOrdnerGeschlossen, false);
+        AusstehendeAktionen = std::move(bleiben);
+    } else {
+        OffeneSchreiben();
+        AktuelleAktion.reset();
+        AusstehendeAktionen.clear();
+    }
     FAbgeschlosseneAktionen.clear();
     FLiveTickerAktionen.clear();
     FUngeschriebeneLiveTickerZeilen.clear();
@@ -408,6 +430,7 @@ void TDatenbankWorker::OMLivetickerNeuInitialisieren(quint64 aLauf, std::shared_
         return;
     }
     TurnieraktionenVerwerfen();
+    const TDatenbankAuftrag::TBeiDerArbeit amWerk;
     const TReInitErgebnisse ergebnisse = FUmgebung.NeuInitialisieren(*aPlan, zeile);
     for (size_t i = 0; i < ergebnisse.size() && i < aPlan->size(); ++i) {
         if (!ergebnisse[i])
@@ -466,19 +489,34 @@ void TDatenbankWorker::MeldeStatus(const QString& aText)
     emit Statusnachricht(status, aText);
 }
 
-void TDatenbankWorker::Unzustellbar(const TEintrag& aEintrag, const QString& aGrund)
+QString TDatenbankWorker::UnzustellbarPfad() const
 {
-    const QString text = QStringLiteral("Timer1: Aktion %1 von der Datenbank abgelehnt und nach %2 verschoben: %3")
-                             .arg(Kennung(aEintrag.Aktion), DateiUnzustellbar, aGrund);
-    DBLogger->error(kModulTdatenbankworker, text, NXLCAT_RUNNING);
-    if (!FBackupVerz.isEmpty()) {
-        QString fehler;
-        if (!HaengeAn(Pfad(DateiUnzustellbar), {Zeile(aEintrag.Aktion)}, fehler))
-            DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiUnzustellbar, fehler),
-                            NXLCAT_RUNNING);
+    if (!FBackupVerz.isEmpty())
+        return Pfad(DateiUnzustellbar);
+    if (FUmgebung.Ablageverzeichnis.isEmpty())
+        return QString();
+    return QDir(FUmgebung.Ablageverzeichnis).filePath(DateiUnzustellbar);
+}
+
+void TDatenbankWorker::Unzustellbar(const TEintrag& aEintrag, const QString& aGrund, bool aAbgelehnt)
+{
+    const QString pfad = UnzustellbarPfad();
+    const QString text = aAbgelehnt ? QStringLiteral("Timer1: Aktion %1 von der Datenbank abgelehnt und nach %2 verschoben: %3")
+                                    : QStringLiteral("Timer1: Aktion %1 nicht gesendet und nach %2 verschoben: %3");
+    DBLogger->error(kModulTdatenbankworker, text.arg(Kennung(aEintrag.Aktion), pfad.isEmpty() ? DateiUnzustellbar : pfad, aGrund),
+                    NXLCAT_RUNNING);
+    QString fehler;
+    if (pfad.isEmpty() || !HaengeAn(pfad, {Zeile(aEintrag.Aktion)}, fehler)) {
+        // No file to keep it in: the log keeps the whole line, so it can still be sent by hand.
+        DBLogger->error(kModulTdatenbankworker,
+                        QStringLiteral("%1 konnte nicht geschrieben werden (%2); Aktion: %3")
+                            .arg(DateiUnzustellbar, pfad.isEmpty() ? QStringLiteral("kein Verzeichnis bekannt") : fehler,
+                                 Zeile(aEintrag.Aktion)),
+                        NXLCAT_RUNNING);
     }
     emit AktionUnzustellbar(aEintrag.Aktion, aGrund);
-    MeldeStatus(QStringLiteral("Aktion %1 von der Datenbank abgelehnt.").arg(Kennung(aEintrag.Aktion)));
+    MeldeStatus(aAbgelehnt ? QStringLiteral("Aktion %1 von der Datenbank abgelehnt.").arg(Kennung(aEintrag.Aktion))
+                           : QStringLiteral("Aktion %1 zurückgestellt: %2.").arg(Kennung(aEintrag.Aktion), aGrund));
 }
 
 bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
@@ -486,14 +524,16 @@ bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
     TEintrag& e = *AktuelleAktion;
     // Whatever the flag says, an action that is still current has not been stored in this run.
     e.Aktion.SetGespeichert(false);
-    // An action made before the tournament had its database id runs with the id it has now;
-    // while there is none, it waits in its place (it is no refusal of the server).
+    // An action made before the tournament had its database id runs with the id it has now.
+    // When there is none, none can come for it: the tournament's creation was posted before its
+    // other actions and runs (or waits in its place) ahead of them. So an action without an id
+    // goes aside, and the ones behind it (the next tournament's creation among them) go on.
     if (BrauchtTurnierID(e.Aktion) && (e.Aktion.TurnierID() == -1 || e.Aktion.TurnierID() == 0)) {
         if (FTurnierID <= 0) {
-            if (DBLogger->isDebug())
-                DBLogger->debug(kModulTdatenbankworker, QStringLiteral("Timer1: Aktion %1 wartet auf die Turnier-ID.").arg(Kennung(e.Aktion)),
-                                NXLCAT_RUNNING);
-            return false;
+            aLiveTickerGeaendert = aLiveTickerGeaendert || e.AusLiveTickerDatei;
+            Unzustellbar(e, GrundKeineTurnierID, false);
+            AktuelleAktion.reset();
+            return true;
         }
         e.Aktion.SetTurnierID(static_cast<int>(FTurnierID));
     }
@@ -550,6 +590,8 @@ void TDatenbankWorker::Tick()
 {
     if (FBeendet)
         return;
+    // The end of the database layer waits for a tick at work on the central database.
+    const TDatenbankAuftrag::TBeiDerArbeit amWerk;
     if (DBLogger->isTrace())
         DBLogger->trace(kModulTdatenbankworker, QStringLiteral("Timer1 wird ausgeführt."), NXLCAT_RUNNING);
     const auto zustand = FUmgebung.Zustand();

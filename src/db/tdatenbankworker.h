@@ -56,6 +56,9 @@ struct TDatenbankWorkerUmgebung
     // Runs a live-ticker reset plan on this thread's connection; every pane line goes to aZeile.
     std::function<TReInitErgebnisse(const TReInitPlan&, const std::function<void(const QString&)>& aZeile)>
         NeuInitialisieren;
+    // The program's backup folder: set-aside actions go there while no tournament folder is
+    // known (a pre-registration has none).
+    QString Ablageverzeichnis;
 
     [[nodiscard]] static TDatenbankWorkerUmgebung Standard();
 };
@@ -82,6 +85,10 @@ public:
     static const QString DateiOffen;          // "dbakt_offen.sav"
     static const QString DateiLiveTicker;     // "LiveTicker_offen.sav"
     static const QString DateiUnzustellbar;   // "dbakt_unzustellbar.sav"
+    // Why an action went aside: the tournament has no central id, and none can come before it.
+    static const QString GrundKeineTurnierID;
+    // Why an action went aside: its tournament was closed without a folder to keep it in.
+    static const QString GrundOhneOrdnerGeschlossen;
     // A step of a live-ticker reset that got no id.
     static constexpr qint64 KeineID = std::numeric_limits<qint64>::min();
 
@@ -154,7 +161,11 @@ private:
     // A tournament action other than the tournament's creation or restore: it needs the
     // tournament's database id.
     [[nodiscard]] static bool BrauchtTurnierID(const TDatenbankAktion& aAktion);
-    void Unzustellbar(const TEintrag& aEintrag, const QString& aGrund);
+    // Moves an action to the dead-letter file with a log line and a status line. aAbgelehnt:
+    // the server refused it (otherwise it could not be sent at all).
+    void Unzustellbar(const TEintrag& aEintrag, const QString& aGrund, bool aAbgelehnt = true);
+    // The folder of the dead-letter file: the tournament's, else the program's backup folder.
+    [[nodiscard]] QString UnzustellbarPfad() const;
     void Pause();
     // Drops every tournament action not sent yet (the live-ticker reset replaces them).
     void TurnieraktionenVerwerfen();

@@ -81,6 +81,29 @@ bool IstTeamwettbewerb(const TDatenbankAktion& aAktion)
     return disziplin && disziplin->TeamWettbewerb();
 }
 
+// A team's registration without a player id takes it from the team's players as the
+// tournament holds them now (an action rebuilt from a file line may lack them). Filled here,
+// where the tournament lives: the worker never touches it.
+void SpielerIDsErgaenzen(TDatenbankAktion& aAktion)
+{
+    TInt64Array& ints = aAktion.Int_Param();
+    if (aAktion.Aktion() != AKTION_TEAM_ANMELDEN || ints.size() < 7 || (ints[5] != -1 && ints[6] != -1))
+        return;
+    const TDaten* daten = Daten();
+    const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+    if (!turnier || ints[3] < 0 || ints[3] >= TTurnier::AnzahlDisziplinen || ints[1] < std::numeric_limits<int>::min()
+        || ints[1] > std::numeric_limits<int>::max())
+        return;
+    const TDisziplin* disziplin = turnier->Disziplin(static_cast<int>(ints[3]));
+    const TTeam* team = disziplin ? disziplin->GetTeamByID(static_cast<int>(ints[1])) : nullptr;
+    if (!team)
+        return;
+    if (ints[5] == -1 && team->Spieler1())
+        ints[5] = team->Spieler1()->ID();
+    if (ints[6] == -1 && team->Spieler2())
+        ints[6] = team->Spieler2()->ID();
+}
+
 } // namespace
 
 TDatenbankWorkerBus::TDatenbankWorkerBus(IWorkerBus* aWeitere, QObject* aParent)
@@ -105,9 +128,10 @@ void TDatenbankWorkerBus::Post(const QString& aTask, int aMessage, const QVarian
     case NachrichtDatenbankAktion: {
         if (!aValue.canConvert<TDatenbankAktion>())
             return;
-        const TDatenbankAktion aktion = aValue.value<TDatenbankAktion>();
+        TDatenbankAktion aktion = aValue.value<TDatenbankAktion>();
         if (IstTeamwettbewerb(aktion))
             return;
+        SpielerIDsErgaenzen(aktion);
         MitTurnierID(worker, [worker, aktion] { worker->OMDatenbankAktion(aktion); });
         return;
     }
@@ -148,7 +172,11 @@ bool TDatenbankWorkerBus::Starte(const TWorkerStart& aStart)
         return FWeitere && FWeitere->Starte(aStart);
     if (FThread)
         return true;
-    FThread = std::make_unique<TDatenbankWorkerThread>(FUmgebung, aStart.TimerIntervallMs);
+    TDatenbankWorkerUmgebung umgebung = FUmgebung;
+    if (umgebung.Ablageverzeichnis.isEmpty())
+        if (const TDaten* daten = Daten())
+            umgebung.Ablageverzeichnis = daten->BackupVerz();
+    FThread = std::make_unique<TDatenbankWorkerThread>(std::move(umgebung), aStart.TimerIntervallMs);
     TDatenbankWorker* worker = FThread->Worker();
     connect(worker, &TDatenbankWorker::Statusnachricht, this, &TDatenbankWorkerBus::Datenbankstatus,
             Qt::QueuedConnection);
@@ -184,13 +212,20 @@ void TDatenbankWorkerBus::Uebernehmen(const TDatenbankAktion& aAktion, qint64 aD
             daten->SpielerZentralAngelegt(aAktion.SourceID(), aAktion.Int_Param()[0], aAktion.String_Param()[2]);
         return;
     case AKTION_TURNIER_AKTUALISIEREN:
-    case AKTION_TURNIER_WIEDERHERSTELLEN:
+    case AKTION_TURNIER_WIEDERHERSTELLEN: {
         if (aDBID >= 0)
             if (IDatenbank64* quelle = Quelle(aAktion))
                 quelle->SetDBID(aDBID);
-        if (const auto gespeichert = daten->SaveAsXML(); !gespeichert)
+        TTurnier* turnier = daten->Turnier();
+        // The restore answers with the tournament's version on the server.
+        if (turnier && aAktion.Aktion() == AKTION_TURNIER_WIEDERHERSTELLEN && aAktion.Int_Param().size() > 1)
+            turnier->SetVersionsnummer(static_cast<int>(aAktion.Int_Param()[1]));
+        // A pre-registration being edited lives in its own file; the tournament file is not its.
+        const bool voranmeldung = turnier && turnier->VoranmeldungLaeuft() && aAktion.Aktion() == AKTION_TURNIER_AKTUALISIEREN;
+        if (const auto gespeichert = voranmeldung ? daten->SaveVoranmeldungAsXML() : daten->SaveAsXML(); !gespeichert)
             DatenbankLogger()->error(kModulTdatenbankworkerbus, gespeichert.error(), NXLCAT_RUNNING);
         return;
+    }
     default:
         if (aDBID >= 0)
             if (IDatenbank64* quelle = Quelle(aAktion))

@@ -28,10 +28,12 @@ struct TInstanzTpostgresqldatenbank
     int zaehler = 0;
 };
 
+// Never destroyed at exit: a database job still at work when the process ends uses the object
+// until the last moment. It is freed explicitly (FreeInstance), once no job runs.
 TInstanzTpostgresqldatenbank& InstanzTpostgresqldatenbank()
 {
-    static TInstanzTpostgresqldatenbank instanz;
-    return instanz;
+    static auto* instanz = new TInstanzTpostgresqldatenbank;
+    return *instanz;
 }
 
 } // namespace
@@ -134,8 +136,16 @@ void TPostgreSQLDatenbank::Verbinden(const TDatenbankZugang& aZugang)
         SetDBConnected(false);
         log->error(kModulTpostgresqldatenbank, QStringLiteral("Fehler beim Verbindungsaufbau mit der Datenbank"));
         log->error(kModulTpostgresqldatenbank, offen.error());
+        const QMutexLocker sperre(&FFehlerSperre);
+        FVerbindungsfehler = offen.error();
     }
     ZugriffJetzt();
+}
+
+QString TPostgreSQLDatenbank::Verbindungsfehler() const
+{
+    const QMutexLocker sperre(&FFehlerSperre);
+    return FVerbindungsfehler;
 }
 
 void TPostgreSQLDatenbank::Unterbrechen()

@@ -7,6 +7,7 @@
 // answer and the error state on failure. No operation raises to its caller.
 
 #include <QDateTime>
+#include <QMutex>
 #include <QString>
 
 #include <tl/expected.hpp>
@@ -67,6 +68,7 @@ public:
     bool CheckConnection() override;
     void TesteVerbindung() override;
     bool IsConnected() override;
+    [[nodiscard]] QString Verbindungsfehler() const override;
     bool DisconnectDB() override;
 
     // Player register (tpostgresqldatenbank_spieler.cpp, _spielerschreiben.cpp).
@@ -225,6 +227,9 @@ private:
     TSQLDatenbankModul& FModul;
     std::atomic<qint64> FLetzterZugriff{0};
     std::atomic<bool> FUnterbrochen{false};
+    // Written on the creating thread, read by the start-up window's.
+    mutable QMutex FFehlerSperre;
+    QString FVerbindungsfehler;
 };
 
 // The process-wide instance (null when none exists).

@@ -21,16 +21,18 @@ namespace {
 
 const QString kModulTsqldatenbankmodul = QStringLiteral("TSQLDatenbankModul");
 
+// Never destroyed at exit: a database job still at work when the process ends uses the module
+// (and this lock) until the last moment. The module is freed explicitly, once no job runs.
 QMutex& GlobalSperre()
 {
-    static QMutex sperre;
-    return sperre;
+    static auto* sperre = new QMutex;
+    return *sperre;
 }
 
 std::unique_ptr<TSQLDatenbankModul>& GlobalesModul()
 {
-    static std::unique_ptr<TSQLDatenbankModul> modul;
-    return modul;
+    static auto* modul = new std::unique_ptr<TSQLDatenbankModul>;
+    return *modul;
 }
 
 std::atomic<int> gUiFristMs{TSQLDatenbankModul::UiFristMs};
@@ -44,6 +46,11 @@ int TSQLDatenbankModul::FristMs()
     const QCoreApplication* app = QCoreApplication::instance();
     const bool ui = app && QThread::currentThread() == app->thread();
     return ui ? gUiFristMs.load() : gWorkerFristMs.load();
+}
+
+int TSQLDatenbankModul::EndeFristMs()
+{
+    return gWorkerFristMs.load() + 5000;
 }
 
 void TSQLDatenbankModul::SetzeFristen(int aUiMs, int aWorkerMs, int aVerbindungSek)

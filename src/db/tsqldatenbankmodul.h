@@ -52,6 +52,9 @@ public:
     // This thread's bound on one statement (tests shorten the bounds with SetzeFristen, the
     // connect time-out too: libpq takes 2 s at least).
     [[nodiscard]] static int FristMs();
+    // How long the end of the database layer waits for the jobs still at work: a worker's bound
+    // on one statement and a margin.
+    [[nodiscard]] static int EndeFristMs();
     static void SetzeFristen(int aUiMs, int aWorkerMs, int aVerbindungSek = VerbindungsTimeoutSek);
 
     // The libpq options of a connection with aZugang: the connect time-out and TLS.

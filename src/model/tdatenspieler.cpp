@@ -415,6 +415,10 @@ void TDaten::InitDB(const std::function<void(const QString&)>& aMemo)
             memo(QStringLiteral("Verbindung mit Quib-Datenbank hergestellt."));
         } else {
             memo(QStringLiteral("Verbindung mit Quib-Datenbank konnte nicht hergestellt werden."));
+            // The reason (for a refused certificate with the settings that mend it) is shown
+            // where the director looks, not only in the database log.
+            if (const QString grund = zentral ? zentral->Verbindungsfehler() : QString(); !grund.isEmpty())
+                memo(QStringLiteral("Grund: ") + grund.simplified());
             SetDatenbankAktiv(false);
             memo(IdsText(QStringLiteral("IDS_25")));
         }

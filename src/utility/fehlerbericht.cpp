@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -57,9 +58,10 @@ TZipAuswahl Aufnahme(const QString& aDatei, const QString& aProgramm)
     if (!datei.open(QIODevice::ReadOnly))
         return {false, std::nullopt};
     const QByteArray inhalt = datei.readAll();
-    if (ini || HatGeheimeEinstellung(inhalt))
+    if (ini)
         return {true, SchwaerzeEinstellungen(inhalt)};
-    return {true, inhalt};
+    // Logs and other text: secret values go, the names of settings in running text stay.
+    return {true, SchwaerzeText(inhalt)};
 }
 
 // The canonical program folder with a trailing "/".
@@ -182,6 +184,57 @@ bool HatGeheimeEinstellung(const QByteArray& aInhalt)
             return true;
     }
     return false;
+}
+
+namespace {
+
+// One line of running text with the value of every secret "Name=value" pair masked; nullopt when
+// it has none. A line in settings form (nothing but a key before its "=") loses its whole value.
+std::optional<QString> SchwaerzeZeile(const QString& aZeile)
+{
+    static const QRegularExpression einstellung(
+        QStringLiteral("^(\\s*)([\\p{L}\\p{N}_.\\- ]{1,64}?)(\\s*=\\s*)(\\S.*?)(\\s*)$"));
+    static const QRegularExpression paar(
+        QStringLiteral("(?<![\\p{L}\\p{N}_.\\-])([\\p{L}\\p{N}_.\\-]{1,64})=([^\\s,;&\"')\\]]+)"));
+    if (const QRegularExpressionMatch m = einstellung.match(aZeile); m.hasMatch()) {
+        if (!IstGeheimerSchluessel(m.captured(2).trimmed()))
+            return std::nullopt;
+        return m.captured(1) + m.captured(2) + m.captured(3) + kGeschwaerzt + m.captured(5);
+    }
+    QString neu;
+    qsizetype bisher = 0;
+    for (auto it = paar.globalMatch(aZeile); it.hasNext();) {
+        const QRegularExpressionMatch p = it.next();
+        if (!IstGeheimerSchluessel(p.captured(1)))
+            continue;
+        neu += aZeile.mid(bisher, p.capturedStart(2) - bisher) + kGeschwaerzt;
+        bisher = p.capturedEnd(2);
+    }
+    if (bisher == 0)
+        return std::nullopt;
+    return neu + aZeile.mid(bisher);
+}
+
+} // namespace
+
+QByteArray SchwaerzeText(const QByteArray& aInhalt)
+{
+    // A NUL byte: not text.
+    if (aInhalt.left(4096).contains('\0'))
+        return aInhalt;
+    QList<QByteArray> zeilen = aInhalt.split('\n');
+    bool geaendert = false;
+    for (QByteArray& zeile : zeilen) {
+        const bool cr = zeile.endsWith('\r');
+        const QByteArray ohneCr = cr ? zeile.chopped(1) : zeile;
+        if (!ohneCr.contains('='))
+            continue;
+        if (const auto neu = SchwaerzeZeile(QString::fromUtf8(ohneCr))) {
+            zeile = neu->toUtf8() + (cr ? QByteArray("\r") : QByteArray());
+            geaendert = true;
+        }
+    }
+    return geaendert ? zeilen.join('\n') : aInhalt;
 }
 
 tl::expected<TFehlerberichtDateien, QString> ErstelleFehlerbericht(const TFehlerberichtAngaben& aAngaben,

@@ -65,6 +65,11 @@ struct TFehlerberichtDateien {
 // aInhalt is text with at least one "key=value" line whose key names a secret (whatever the
 // file is called).
 [[nodiscard]] bool HatGeheimeEinstellung(const QByteArray& aInhalt);
+// Text that is no settings file (a log, notes): a line in settings form whose key names a secret
+// loses its value, as in a settings file; in running text only the value of a pair
+// "Name=value" whose name names a secret is replaced, and the names of settings (a hint such as
+// "Wurzelzertifikat= angeben") stay as they are. Lines without a secret keep their bytes.
+[[nodiscard]] QByteArray SchwaerzeText(const QByteArray& aInhalt);
 
 // Writes the text file and builds the archive in five steps, saving it after each; the copy of
 // the player register is deleted again. A failure ends the report; what was written stays.

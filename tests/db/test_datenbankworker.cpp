@@ -19,20 +19,26 @@
 #include <QThread>
 #include <QUuid>
 
+#include <chrono>
 #include <deque>
+#include <future>
 #include <map>
 #include <memory>
 
 #include "db/datenbankglobale.h"
 #include "db/tdatenbankanbindung.h"
+#include "db/tdatenbankauftrag.h"
 #include "db/tdatenbankworker.h"
 #include "db/tdatenbankworkerbus.h"
 #include "db/tpostgresqldatenbank.h"
 #include "db/tsqldatenbankmodul.h"
 #include "engines/onlineschalter.h"
+#include "engines/tdisziplin.h"
 #include "engines/twiederherstellung_auswahl.h"
 #include "model/tdaten.h"
 #include "model/tdatenbankaktion.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
 #include "model/tturnier.h"
 #include "model/tzugangsdaten.h"
 #include "support/domaenenglobale.h"
@@ -137,10 +143,26 @@ protected:
     {
         ASSERT_TRUE(fDir.isValid());
         fWorker = std::make_unique<TDatenbankWorker>(fDb.Umgebung());
+        Verbinden();
+    }
+
+    // The worker anew, with aAblage as the program's backup folder.
+    void NeuMitAblage(const QString& aAblage)
+    {
+        TDatenbankWorkerUmgebung umgebung = fDb.Umgebung();
+        umgebung.Ablageverzeichnis = aAblage;
+        fWorker = std::make_unique<TDatenbankWorker>(umgebung);
+        Verbinden();
+    }
+
+    void Verbinden()
+    {
         QObject::connect(fWorker.get(), &TDatenbankWorker::Statusnachricht,
                          [this](TDatenbankStatus, const QString& t) { fStatus.append(t); });
-        QObject::connect(fWorker.get(), &TDatenbankWorker::AktionUnzustellbar,
-                         [this](const TDatenbankAktion& a, const QString&) { fUnzustellbar.append(a.Beschreibung()); });
+        QObject::connect(fWorker.get(), &TDatenbankWorker::AktionUnzustellbar, [this](const TDatenbankAktion& a, const QString& aGrund) {
+            fUnzustellbar.append(a.Beschreibung());
+            fGruende.append(aGrund);
+        });
     }
 
     QString Ordner() const { return fDir.path() + u"/"_s; }
@@ -156,6 +178,8 @@ protected:
     std::unique_ptr<TDatenbankWorker> fWorker;
     QStringList fStatus;
     QStringList fUnzustellbar;
+    // The reason given with each of them.
+    QStringList fGruende;
 };
 
 TEST_F(DatenbankWorkerTest, PausenWachsenMitJedemFehlerBisZurGrenze)
@@ -442,22 +466,90 @@ TEST_F(DatenbankWorkerTest, TurnierZuruecksetzenLeertAuchZurueckgehaltene)
     EXPECT_EQ(fDb.Gelaufen, QStringList{u"neu"_s});
 }
 
-// An action made before the tournament had its central id waits in its place for the id,
-// without counting as a refusal, and then runs with it.
-TEST_F(DatenbankWorkerTest, AktionOhneTurnierIDWartetAufDieID)
+// An action that needs the tournament's central id. It runs with the id the worker knows when its
+// turn comes; when there is none, none can come for it (the creation was posted before it), so it
+// goes aside with its reason, in the tournament's folder or else the program's, and the actions
+// behind it, the next tournament's creation among them, go on.
+struct OhneIdFall
 {
+    const char* Name;
+    // A creation of the tournament comes before it (it gives the id).
+    bool ErstellungDavor;
+    // The tournament's folder is known; otherwise the program's backup folder takes the line.
+    bool MitOrdner;
+};
+
+class DatenbankWorkerOhneId : public DatenbankWorkerTest, public ::testing::WithParamInterface<OhneIdFall>
+{
+};
+
+TEST_P(DatenbankWorkerOhneId, AktionOhneTurnierIDHaeltDieFolgendenNichtAuf)
+{
+    const OhneIdFall fall = GetParam();
+    QTemporaryDir ablage;
+    ASSERT_TRUE(ablage.isValid());
+    NeuMitAblage(ablage.path());
+    if (fall.MitOrdner)
+        fWorker->OMSendBackupVerz(Ordner());
     fWorker->OMSendLiveTickerAktiv(true);
-    TDatenbankAktion disziplin = Aktion(u"disziplin"_s, AKTION_DISZIPLIN_ERSTELLEN);
-    disziplin.SetTurnierID(-1);
-    fWorker->OMDatenbankAktion(disziplin);
-    fWorker->OMDatenbankAktion(Aktion(u"danach"_s));
-    Ticks(2 * TDatenbankWorker::MaxAblehnungen);
-    EXPECT_TRUE(fDb.Gelaufen.isEmpty());
-    EXPECT_EQ(fWorker->AnzahlAusstehend(), 2);
-    EXPECT_TRUE(fUnzustellbar.isEmpty());
-    fWorker->SetzeTurnierID(55);
+    const auto posten = [this](const QString& aName, int aNummer, int aTurnierID) {
+        TDatenbankAktion aktion = Aktion(aName, aNummer);
+        aktion.SetTurnierID(aTurnierID);
+        fWorker->OMDatenbankAktion(aktion);
+    };
+    if (fall.ErstellungDavor)
+        posten(u"turnier"_s, AKTION_TURNIER_ERSTELLEN, 55);
+    posten(u"update"_s, AKTION_TURNIER_AKTUALISIEREN, -1);
+    // The next tournament: its creation, then an action made before it had its id.
+    posten(u"naechstes"_s, AKTION_TURNIER_ERSTELLEN, 56);
+    posten(u"disziplin"_s, AKTION_DISZIPLIN_ERSTELLEN, -1);
     Ticks(1);
-    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"disziplin"_s, u"danach"_s}));
+
+    EXPECT_EQ(fWorker->AnzahlAusstehend(), 0);
+    const QString tot = (fall.MitOrdner ? Ordner() : ablage.path() + u"/"_s) + TDatenbankWorker::DateiUnzustellbar;
+    if (fall.ErstellungDavor) {
+        EXPECT_EQ(fDb.Gelaufen, (QStringList{u"turnier"_s, u"update"_s, u"naechstes"_s, u"disziplin"_s}));
+        EXPECT_TRUE(fGruende.isEmpty());
+        EXPECT_FALSE(QFile::exists(tot));
+        return;
+    }
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"naechstes"_s, u"disziplin"_s}));
+    EXPECT_EQ(fGruende, QStringList{TDatenbankWorker::GrundKeineTurnierID});
+    EXPECT_EQ(Beschreibungen(Zeilen(tot)), QStringList{u"update"_s});
+    EXPECT_TRUE(fStatus.contains(u"Aktion update (Transaktionsnummer 1) zurückgestellt: "_s + TDatenbankWorker::GrundKeineTurnierID
+                                 + u"."_s))
+        << fStatus.join(u" | "_s).toStdString();
+    // Set aside at once: no pause, no refusal counted.
+    EXPECT_EQ(fWorker->ErrorCounter(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, DatenbankWorkerOhneId,
+                         ::testing::Values(OhneIdFall{"OhneErstellungImTurnierordner", false, true},
+                                           OhneIdFall{"OhneErstellungOhneOrdner", false, false},
+                                           OhneIdFall{"NachDerErstellung", true, true}),
+                         [](const ::testing::TestParamInfo<OhneIdFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// A tournament closed before its actions were sent: with its folder they wait there for it; a
+// pre-registration has none, so they go aside with their reason, and a player-register action,
+// which belongs to no tournament, stays.
+TEST_F(DatenbankWorkerTest, GeschlossenOhneOrdnerLegtDieAktionenBeiseite)
+{
+    QTemporaryDir ablage;
+    ASSERT_TRUE(ablage.isValid());
+    NeuMitAblage(ablage.path());
+    // Held back while the live ticker is off, then queued.
+    fWorker->OMDatenbankAktion(Aktion(u"gehalten"_s, AKTION_TURNIER_ERSTELLEN));
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMDatenbankAktion(Aktion(u"spieler"_s, AKTION_SPIELER_ANLEGEN));
+    fWorker->OMSendLiveTickerAktiv(false);
+    fWorker->OMDatenbankAktion(Aktion(u"spaeter"_s, AKTION_DISZIPLIN_ERSTELLEN));
+    fWorker->OMTurnierZuruecksetzen(-1);
+
+    const QString tot = ablage.path() + u"/"_s + TDatenbankWorker::DateiUnzustellbar;
+    EXPECT_EQ(Beschreibungen(Zeilen(tot)), (QStringList{u"gehalten"_s, u"spaeter"_s}));
+    EXPECT_EQ(fGruende, QStringList(2, TDatenbankWorker::GrundOhneOrdnerGeschlossen));
+    Ticks(1);
+    EXPECT_EQ(fDb.Gelaufen, QStringList{u"spieler"_s});
 }
 
 // The program's path: the data hub starts the worker through the bus, posts reach it on its
@@ -495,6 +587,147 @@ TEST_F(DatenbankWorkerBusTest, PostErreichtWorkerUndIdLandetImLebendenObjekt)
     daten->StoppeDatenbankWorker();
     EXPECT_FALSE(bus.IstGestartet(WorkerTaskDatenbank));
     SetWorkerBus(nullptr);
+}
+
+// A tick at work on the central database counts as a database job: the end of the database layer
+// waits for it (and leaves the objects to it when it outlives the wait) as for any other job.
+TEST(DatenbankWorkerEnde, TaktAmWerkZaehltAlsDatenbankauftrag)
+{
+    Skriptdatenbank db;
+    TDatenbankWorkerUmgebung umgebung = db.Umgebung();
+    std::promise<void> begonnen;
+    std::promise<void> weiter;
+    std::shared_future<void> freigabe = weiter.get_future().share();
+    umgebung.Ausfuehren = [&begonnen, freigabe](TDatenbankAktion& a) {
+        begonnen.set_value();
+        freigabe.wait();
+        a.SetGespeichert(true);
+        return TAktionsErgebnis{TAktionsStatus::Gespeichert, -1, {}};
+    };
+    TDatenbankWorkerThread thread(umgebung, 0);
+    TDatenbankWorker* w = thread.Worker();
+    QMetaObject::invokeMethod(
+        w, [w] {
+            w->OMSendLiveTickerAktiv(true);
+            w->OMDatenbankAktion(Aktion(u"lang"_s));
+        },
+        Qt::BlockingQueuedConnection);
+    const int vorher = TDatenbankAuftrag::AnzahlArbeitend();
+    QMetaObject::invokeMethod(w, [w] { w->Tick(); }, Qt::QueuedConnection);
+    ASSERT_EQ(begonnen.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(TDatenbankAuftrag::AnzahlArbeitend(), vorher + 1);
+    weiter.set_value();
+    QMetaObject::invokeMethod(w, [] {}, Qt::BlockingQueuedConnection);
+    EXPECT_EQ(TDatenbankAuftrag::AnzahlArbeitend(), vorher);
+    EXPECT_TRUE(thread.Beenden());
+}
+
+// What a stored tournament action brings back to the live tournament: the update saves the file
+// it belongs to (the pre-registration's own while one is edited, else the tournament file), the
+// restore takes the server's id and version.
+struct UebernahmeFall
+{
+    const char* Name;
+    int Aktion;
+    bool Voranmeldung;
+    // The file that is written, and the one that is not (relative to the program folder).
+    bool Voranmeldungsdatei;
+};
+
+class DatenbankWorkerBusUebernahme : public DatenbankWorkerBusTest, public ::testing::WithParamInterface<UebernahmeFall>
+{
+};
+
+TEST_P(DatenbankWorkerBusUebernahme, SpeichertDieRichtigeDateiUndDieVersion)
+{
+    const UebernahmeFall fall = GetParam();
+    TDaten* daten = TDaten::Create();
+    auto neu = std::make_unique<TTurnier>();
+    neu->SetName(u"Pokal"_s);
+    neu->SetTurnierstart(QDateTime(QDate(2030, 5, 1), QTime(10, 0)));
+    neu->SetVoranmeldungLaeuft(fall.Voranmeldung);
+    neu->SetVersionsnummer(3);
+    daten->SetTurnier(std::move(neu));
+    const QString turnierdatei = fProgrammOrdner.filePath(u"turnier.xml"_s);
+    daten->SetXMLDatei(turnierdatei);
+    TDatenbankWorkerBus bus;
+
+    TDatenbankAktion aktion(daten->Turnier(), fall.Aktion, 0);
+    aktion.SetTurnierID(812);
+    if (fall.Aktion == AKTION_TURNIER_WIEDERHERSTELLEN)
+        aktion.Int_Param()[1] = 17;
+    bus.Uebernehmen(aktion, 812);
+
+    const QDir voranmeldungen(daten->VoranmeldungenVerz());
+    const QStringList geschrieben = voranmeldungen.entryList({u"*.xml"_s}, QDir::Files);
+    if (fall.Voranmeldungsdatei) {
+        EXPECT_EQ(geschrieben.size(), 1) << geschrieben.join(u", "_s).toStdString();
+        EXPECT_FALSE(QFile::exists(turnierdatei));
+    } else {
+        EXPECT_TRUE(geschrieben.isEmpty()) << geschrieben.join(u", "_s).toStdString();
+        EXPECT_TRUE(QFile::exists(turnierdatei));
+    }
+    EXPECT_EQ(daten->Turnier()->ID(), 812);
+    EXPECT_EQ(daten->Turnier()->Versionsnummer(), fall.Aktion == AKTION_TURNIER_WIEDERHERSTELLEN ? 17 : 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, DatenbankWorkerBusUebernahme,
+    ::testing::Values(UebernahmeFall{"UpdateEinerVoranmeldung", AKTION_TURNIER_AKTUALISIEREN, true, true},
+                      UebernahmeFall{"UpdateEinesTurniers", AKTION_TURNIER_AKTUALISIEREN, false, false},
+                      UebernahmeFall{"Wiederherstellung", AKTION_TURNIER_WIEDERHERSTELLEN, false, false}),
+    [](const ::testing::TestParamInfo<UebernahmeFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// A team's registration posted without its players' ids (a line read back from a file) takes them
+// from the team as the tournament holds it; ids it has are kept.
+TEST_F(DatenbankWorkerBusTest, TeamanmeldungErgaenztFehlendeSpielerIDs)
+{
+    TDaten* daten = TDaten::Create();
+    daten->SetTurnier(std::make_unique<TTurnier>());
+    daten->Turnier()->SetID(7);
+    auto disziplin = std::make_unique<TDisziplin>();
+    disziplin->SetID(2);
+    TDisziplin* d = disziplin.get();
+    daten->Turnier()->SetDisziplin(2, std::move(disziplin));
+    TSpieler erster;
+    erster.SetID(501);
+    TSpieler zweiter;
+    zweiter.SetID(502);
+    auto team = std::make_unique<TTeam>();
+    team->SetTeamID(9);
+    team->SetDisziplinID(2);
+    team->SetSpieler1(&erster);
+    team->SetSpieler2(&zweiter);
+    d->AddTeam(std::move(team));
+
+    Skriptdatenbank db;
+    TDatenbankWorkerUmgebung umgebung = db.Umgebung();
+    QList<TInt64Array> gesendet;
+    umgebung.Ausfuehren = [&gesendet, vorher = umgebung.Ausfuehren](TDatenbankAktion& a) {
+        gesendet.append(a.Int_Param());
+        return vorher(a);
+    };
+    TDatenbankWorkerBus bus;
+    bus.SetUmgebung(umgebung);
+    SetWorkerBus(&bus);
+    daten->StarteDatenbankWorker();
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtLiveTickerAktiv, true);
+    for (const auto& [spieler1, spieler2] : {std::pair<qint64, qint64>{-1, -1}, {-1, 777}}) {
+        TDatenbankAktion anmelden = Aktion(u"anmelden"_s, AKTION_TEAM_ANMELDEN);
+        anmelden.SetInt_Param({-1, 9, 1, 2, 1, spieler1, spieler2, -1, 0});
+        WorkerBus()->Post(WorkerTaskDatenbank, NachrichtDatenbankAktion, QVariant::fromValue(anmelden));
+    }
+    TDatenbankWorker* w = bus.Worker();
+    QMetaObject::invokeMethod(w, [w] { w->Tick(); }, Qt::BlockingQueuedConnection);
+    daten->StoppeDatenbankWorker();
+    SetWorkerBus(nullptr);
+    ASSERT_EQ(gesendet.size(), 2);
+    EXPECT_EQ(gesendet[0][5], 501);
+    EXPECT_EQ(gesendet[0][6], 502);
+    EXPECT_EQ(gesendet[1][5], 501);
+    EXPECT_EQ(gesendet[1][6], 777);
+    // The team goes before its players.
+    daten->SetTurnier(nullptr);
 }
 
 // The menu's two switches with the real worker on its thread: "Datenbank offline" holds the

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -171,6 +172,24 @@ protected:
         return u;
     }
 
+    // A new tournament named aName with the disciplines OD and DD in slots 0 and 1, current in
+    // aDaten.
+    static TTurnier* TurnierMitZweiDisziplinen(TDaten& aDaten, const QString& aName, TDisziplin* (&aDisziplinen)[2])
+    {
+        auto turnier = std::make_unique<TTurnier>();
+        turnier->SetName(aName + NeueKennung());
+        TTurnier* t = turnier.get();
+        aDaten.SetTurnier(std::move(turnier));
+        for (int slot : {0, 1}) {
+            auto d = std::make_unique<TDisziplin>();
+            d->SetID(slot);
+            d->SetBezeichnung(slot == 0 ? u"OD"_s : u"DD"_s);
+            aDisziplinen[slot] = d.get();
+            t->SetDisziplin(slot, std::move(d));
+        }
+        return t;
+    }
+
     // The worker started through the bus, as the program starts it.
     TDatenbankWorker* StarteWorker()
     {
@@ -224,18 +243,8 @@ class HubVorDerId : public HubPg, public ::testing::WithParamInterface<VorDerIdF
 TEST_P(HubVorDerId, DisziplinenErreichenDieZentraleMitDerTurnierID)
 {
     TDaten* daten = Hub(fServer);
-    auto turnier = std::make_unique<TTurnier>();
-    turnier->SetName(u"Vor der ID "_s + NeueKennung());
-    TTurnier* t = turnier.get();
-    daten->SetTurnier(std::move(turnier));
     TDisziplin* disziplinen[2] = {};
-    for (int slot : {0, 1}) {
-        auto d = std::make_unique<TDisziplin>();
-        d->SetID(slot);
-        d->SetBezeichnung(slot == 0 ? u"OD"_s : u"DD"_s);
-        disziplinen[slot] = d.get();
-        t->SetDisziplin(slot, std::move(d));
-    }
+    TTurnier* t = TurnierMitZweiDisziplinen(*daten, u"Vor der ID "_s, disziplinen);
     TDatenbankWorker* worker = StarteWorker();
     ASSERT_NE(worker, nullptr);
     WorkerBus()->Post(WorkerTaskDatenbank, NachrichtBackupVerz, fOrdner.path());
@@ -271,6 +280,102 @@ TEST_P(HubVorDerId, DisziplinenErreichenDieZentraleMitDerTurnierID)
 INSTANTIATE_TEST_SUITE_P(Faelle, HubVorDerId,
                          ::testing::Values(VorDerIdFall{"TickerAn", false}, VorDerIdFall{"TickerErstSpaeter", true}),
                          [](const ::testing::TestParamInfo<VorDerIdFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// ---- A pre-registration without a central id, then a tournament ---------------------------------
+
+// How the pre-registration's edit ends for the worker.
+enum class Schliessen { Nie, NachEinemTakt, VorDemErstenTakt };
+
+struct VoranmeldungOhneIdFall
+{
+    const char* Name;
+    Schliessen Art;
+};
+
+class HubVoranmeldungOhneId : public HubPg, public ::testing::WithParamInterface<VoranmeldungOhneIdFall>
+{
+};
+
+TEST_P(HubVoranmeldungOhneId, SpaetereAktionenErreichenDieDatenbank)
+{
+    const VoranmeldungOhneIdFall fall = GetParam();
+    TDaten* daten = Hub(fServer);
+    TDatenbankWorker* worker = StarteWorker();
+    ASSERT_NE(worker, nullptr);
+    QStringList beiseite;
+    QObject::connect(fBus.get(), &TDatenbankWorkerBus::AktionUnzustellbar,
+                     [&beiseite](const TDatenbankAktion& aAktion, const QString& aGrund) {
+                         beiseite.append(aAktion.Beschreibung() + u": "_s + aGrund);
+                     });
+
+    // The pre-registration's edit: its header goes out as an update, with the id it has (none).
+    auto voranmeldung = std::make_unique<TTurnier>();
+    voranmeldung->SetName(u"Voranmeldung "_s + NeueKennung());
+    voranmeldung->SetVoranmeldungLaeuft(true);
+    TTurnier* v = voranmeldung.get();
+    const QString voranmeldungName = v->Name();
+    daten->SetTurnier(std::move(voranmeldung));
+    ASSERT_EQ(v->ID(), -1);
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtLiveTickerAktiv, true);
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtDatenbankAktion,
+                      QVariant::fromValue(TDatenbankAktion(v, AKTION_TURNIER_AKTUALISIEREN, -1)));
+    if (fall.Art == Schliessen::NachEinemTakt)
+        Aufruf(worker, [](TDatenbankWorker& w) { w.Tick(); });
+    if (fall.Art != Schliessen::Nie)
+        WorkerBus()->Post(WorkerTaskDatenbank, NachrichtTurnierZuruecksetzen, QVariant::fromValue<qint64>(v->ID()));
+    daten->SetTurnier(nullptr);
+
+    // Then a tournament is set up and played.
+    TDisziplin* disziplinen[2] = {};
+    TTurnier* t = TurnierMitZweiDisziplinen(*daten, u"Danach "_s, disziplinen);
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtLiveTickerAktiv, true);
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtBackupVerz, fOrdner.path());
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtDatenbankAktion,
+                      QVariant::fromValue(TDatenbankAktion(t, AKTION_TURNIER_ERSTELLEN, 0)));
+    for (TDisziplin* d : disziplinen)
+        WorkerBus()->Post(WorkerTaskDatenbank, NachrichtDatenbankAktion, QVariant::fromValue(TDatenbankAktion(d, AKTION_DISZIPLIN_ERSTELLEN)));
+    ASSERT_TRUE(Leeren(worker)) << "an action holds up the queue";
+    QElapsedTimer uhr;
+    uhr.start();
+    while ((t->ID() <= 0 || disziplinen[1]->DBID() <= 0) && uhr.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_GT(t->ID(), 0);
+    t->SetOrt(u"Halle"_s);
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtDatenbankAktion,
+                      QVariant::fromValue(TDatenbankAktion(t, AKTION_TURNIER_AKTUALISIEREN, -1)));
+    ASSERT_TRUE(Leeren(worker));
+
+    Pruefverbindung pruef(fServer);
+    EXPECT_EQ(pruef.Spalte(u"SELECT count(*) FROM disziplinen WHERE turnierid = ?"_s, {t->ID()}).value(0).toInt(), 2);
+    EXPECT_EQ(Angekommen(pruef, static_cast<int>(t->ID())), QStringList{t->Name()});
+    // The pre-registration's update reached nothing and waits in the program's backup folder,
+    // its reason said.
+    EXPECT_TRUE(pruef.Spalte(u"SELECT 1 FROM aufrufprotokoll WHERE funktion = 'update_turnier' "
+                             "AND argumente->>'turniername' = ?"_s,
+                             {voranmeldungName})
+                    .isEmpty());
+    const QString grund = fall.Art == Schliessen::VorDemErstenTakt ? TDatenbankWorker::GrundOhneOrdnerGeschlossen
+                                                                   : TDatenbankWorker::GrundKeineTurnierID;
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(beiseite, QStringList{u"Turnier updaten: "_s + grund});
+    // A closed pre-registration has no folder: the program's backup folder keeps the line. Left
+    // open, the worker's folder is the next tournament's by the time the line goes aside.
+    const QString ablage = QDir(daten->BackupVerz()).filePath(TDatenbankWorker::DateiUnzustellbar);
+    const QString turnierordner = fOrdner.filePath(TDatenbankWorker::DateiUnzustellbar);
+    const bool offen = fall.Art == Schliessen::Nie;
+    const QStringList tot = Zeilen(offen ? turnierordner : ablage);
+    ASSERT_EQ(tot.size(), 1);
+    const auto zeile = TDatenbankAktion::AusAktionszeileOhneQuelle(tot.front());
+    ASSERT_TRUE(zeile.has_value());
+    EXPECT_EQ(zeile->Aktion(), AKTION_TURNIER_AKTUALISIEREN);
+    EXPECT_FALSE(QFile::exists(offen ? ablage : turnierordner));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, HubVoranmeldungOhneId,
+                         ::testing::Values(VoranmeldungOhneIdFall{"NichtGeschlossen", Schliessen::Nie},
+                                           VoranmeldungOhneIdFall{"NachEinemTaktGeschlossen", Schliessen::NachEinemTakt},
+                                           VoranmeldungOhneIdFall{"VorDemErstenTaktGeschlossen", Schliessen::VorDemErstenTakt}),
+                         [](const ::testing::TestParamInfo<VoranmeldungOhneIdFall>& aInfo) { return std::string(aInfo.param.Name); });
 
 // ---- Tables of a reloaded tournament -------------------------------------------------------------
 

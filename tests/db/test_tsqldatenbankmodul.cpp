@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "db/tdatenbankanbindung.h"
+#include "db/tdatenbankauftrag.h"
 #include "db/tsqldatenbankmodul.h"
 #include "aufzeichnungslogger.h"
 #include "support/pgstandin.h"
@@ -126,4 +132,42 @@ TEST(DatenbankTLS, OhneTLSNurWennErlaubt)
         EXPECT_EQ(server.NachDerTLSAbsage().contains("tlspruefer"), erlaubt) << erlaubt;
         modul.SchliesseVerbindung();
     }
+}
+
+// ---- The end of the database layer with a job still at work ----------------------------------
+
+// The end waits for the job within its bound, then leaves the module to it; the process's exit
+// frees nothing under it either (the job would use freed memory and crash the ending process).
+TEST(DatenbankEnde, AuftragImGangBehaeltDasModulBisZumProzessende)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TSQLDatenbankModul::SetzeFristen(TSQLDatenbankModul::UiFristMs, 50);
+            auto anbindung = std::make_unique<TDatenbankAnbindung>();
+            if (!anbindung->ErstelleVerbindungsmodul())
+                std::_Exit(3);
+            TSQLDatenbankModul* modul = SQLDatenbankModul();
+            auto laeuft = std::make_shared<std::atomic<bool>>(false);
+            TDatenbankAuftrag::Ausfuehren<bool>(
+                QStringLiteral("Dauerauftrag"), nullptr,
+                std::function<bool()>([modul, laeuft] {
+                    // Uses the module until the process is gone.
+                    for (;;) {
+                        laeuft->store(true);
+                        if (modul->IsBusy())
+                            QThread::yieldCurrentThread();
+                    }
+                    return true;
+                }),
+                std::function<void(bool)>([](bool) {}));
+            while (!laeuft->load())
+                QThread::msleep(1);
+            anbindung.reset();
+            if (SQLDatenbankModul() != modul)
+                std::_Exit(4);
+            // Let the job run on while the process's exit handlers run.
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

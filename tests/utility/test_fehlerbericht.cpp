@@ -209,6 +209,56 @@ TEST_F(Fehlerbericht, LogdateienNeuesteZuerstBisZurGrenze)
               QByteArray("Aus Platzgründen nicht aufgenommen (ältere Logdateien):\r\nlog/alt.log (100 Bytes)\r\n"));
 }
 
+// The database log's hint on a refused certificate names the settings that mend it: the packed
+// log keeps those names (and every other byte), while a secret value in the same log goes.
+TEST_F(Fehlerbericht, LogBehaeltDieNamenDerEinstellungenUndVerliertGeheimeWerte)
+{
+    const QByteArray hinweis =
+        "16.12.2026 01:02:03.456 [ERROR] Der Datenbankserver db.example wurde nicht best\xe4tigt; das Passwort wurde nicht "
+        "gesendet. F\xfcr einen Server mit eigener Zertifizierungsstelle deren Wurzelzertifikat in [DATENBANK] "
+        "Wurzelzertifikat= angeben; nur wenn es nicht anders geht, l\xe4sst [DATENBANK] ServerUngeprueftErlauben=1 einen "
+        "ungepr\xfc" "ften Server zu.\r\n";
+    Schreibe(fProgramm + u"log/Datenbank.log"_s,
+             hinweis + "16.12.2026 01:02:04.000 [DEBUG] host=db user=quib password=geheim1 sslmode=verify-full\r\n");
+    const auto dateien = ErstelleFehlerbericht(fAngaben);
+    ASSERT_TRUE(dateien) << dateien.error().toStdString();
+    const QByteArray log = ZipInhalt(dateien->Archiv).at(u"log/Datenbank.log"_s);
+    EXPECT_EQ(log, hinweis + "16.12.2026 01:02:04.000 [DEBUG] host=db user=quib password=*** sslmode=verify-full\r\n");
+}
+
+// Running text and settings-form lines outside settings files, line by line.
+struct TextFall
+{
+    const char* Eingabe;
+    const char* Erwartet;
+};
+
+class SchwaerzeTextFaelle : public ::testing::TestWithParam<TextFall>
+{
+};
+
+TEST_P(SchwaerzeTextFaelle, NurGeheimeWerte)
+{
+    EXPECT_EQ(SchwaerzeText(QByteArray(GetParam().Eingabe)), QByteArray(GetParam().Erwartet));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zeilen, SchwaerzeTextFaelle,
+    ::testing::Values(
+        // Settings form: the whole value goes, spaces and all.
+        TextFall{"PostgreSQLPassword = geheim mit Leerzeichen\r\n", "PostgreSQLPassword = ***\r\n"},
+        TextFall{"  Zugangscode=1234", "  Zugangscode=***"},
+        TextFall{"Server=db\r\nLogLevel=0\r\n", "Server=db\r\nLogLevel=0\r\n"},
+        // A setting's name in a hint stays, with or without its value.
+        TextFall{"x: [DATENBANK] Wurzelzertifikat= angeben", "x: [DATENBANK] Wurzelzertifikat= angeben"},
+        TextFall{"x: ServerUngeprueftErlauben=1, dann", "x: ServerUngeprueftErlauben=1, dann"},
+        // Secret pairs in running text lose their values only.
+        TextFall{"x: token=abc&key=def;Spinne=8", "x: token=***&key=***;Spinne=8"},
+        TextFall{"[12:00] api_key=xyz) ok", "[12:00] api_key=***) ok"},
+        // The empty value, and a key that only contains a secret word's letters elsewhere.
+        TextFall{"x: Passwort= leer", "x: Passwort= leer"},
+        TextFall{"x: Pinguin=3", "x: Pinguin=3"}));
+
 TEST(Zipdatei, EintragsnamenOhneLaufwerkPunkteUndRueckstriche)
 {
     EXPECT_EQ(TZipDatei::Eintragsname(QStringLiteral("C:\\quib\\.\\config\\..\\x.ini")), QStringLiteral("quib/config/x.ini"));

@@ -101,6 +101,9 @@ public:
 
     // Whether this thread's connection is open.
     virtual bool IsConnected() = 0;
+    // Why the connection could not be made when the object was created, with the settings that
+    // mend it where there are any; empty when it was made.
+    [[nodiscard]] virtual QString Verbindungsfehler() const { return {}; }
     // A new player object for the id (its id may differ when the server maps an old id); nullptr
     // when there is none or on error.
     [[nodiscard]] virtual std::unique_ptr<TSpieler> GetSpielerByID(qint64 aSpielerID) = 0;

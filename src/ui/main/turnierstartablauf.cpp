@@ -207,8 +207,9 @@ void TTurnierstartAblauf::NeueVoranmeldungenAnlegen()
     } else {
         FDialoge.Anmeldung(true, true, -1);
         VoranmeldungSpeichern();
-        // The pre-registration is kept in its file only; the start screen comes next.
-        TurnierVerwerfen(FDaten);
+        // The pre-registration is kept in its file only; the start screen comes next. The
+        // database worker closes it as any tournament left: nothing of it reaches the next one.
+        TurnierAufgeben();
         FDaten.LadeVoranmeldungen();
     }
 }
@@ -245,7 +246,8 @@ void TTurnierstartAblauf::VoranmeldungenLaden()
         FDialoge.Anmeldung(true, true, -1);
         VoranmeldungSpeichern();
     }
-    // A pre-registration was never sent to the central database: nothing to tell the worker.
-    TurnierVerwerfen(FDaten);
+    // Its edit was posted to the central database: the worker closes it as any tournament
+    // left, so nothing of it waits for or reaches the next one.
+    TurnierAufgeben();
     FDaten.LadeVoranmeldungen();
 }

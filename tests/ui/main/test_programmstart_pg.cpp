@@ -31,6 +31,7 @@
 #include "model/tspieler.h"
 #include "model/tzugangsdaten.h"
 #include "net/tworkerverbund.h"
+#include "net/standinzertifikat.h"
 #include "support/pgtestserver.h"
 #include "ui/main/programmstartdienste.h"
 #include "ui/main/tformladenprogrammstart.h"
@@ -385,4 +386,26 @@ TEST_F(ProgrammstartPg, UngeprueftErlaubtStehtImStartfenster)
         << memo.toStdString();
     EXPECT_TRUE(memo.contains(QStringLiteral("\nVerbindung mit Quib-Datenbank hergestellt.\n")));
     EXPECT_TRUE(Daten()->Einstellungen().DatenbankUngeprueft());
+}
+
+// A server whose certificate the configured root does not confirm: the start-up window says why
+// the connection failed and names the two settings that mend it, not only that it failed.
+TEST_F(ProgrammstartPg, AbgelehntesZertifikatNenntImStartfensterGrundUndEinstellungen)
+{
+    QFile wurzel(Pfad(QStringLiteral("config/fremde_wurzel.crt")));
+    ASSERT_TRUE(wurzel.open(QIODevice::WriteOnly));
+    wurzel.write(StandinZertifikat);
+    wurzel.close();
+    SchreibeEinstellungen("[DATENBANK]\r\nWurzelzertifikat=fremde_wurzel.crt\r\n");
+    TFormTurnier& fenster = Starte();
+    const QString memo = fenster.StartfensterMemo();
+    const qsizetype fehlgeschlagen = memo.indexOf(QStringLiteral("\nVerbindung mit Quib-Datenbank konnte nicht hergestellt werden.\n"));
+    ASSERT_GE(fehlgeschlagen, 0) << memo.toStdString();
+    const qsizetype grund = memo.indexOf(QStringLiteral("\nGrund: "), fehlgeschlagen);
+    ASSERT_GT(grund, fehlgeschlagen) << memo.toStdString();
+    const QString zeile = memo.mid(grund + 1, memo.indexOf(QLatin1Char('\n'), grund + 1) - grund - 1);
+    EXPECT_TRUE(zeile.contains(Pfad(QStringLiteral("config/fremde_wurzel.crt")))) << zeile.toStdString();
+    EXPECT_TRUE(zeile.contains(QStringLiteral("[DATENBANK] Wurzelzertifikat="))) << zeile.toStdString();
+    EXPECT_TRUE(zeile.contains(QStringLiteral("[DATENBANK] ServerUngeprueftErlauben=1"))) << zeile.toStdString();
+    EXPECT_FALSE(Daten()->DatenbankAktiv());
 }

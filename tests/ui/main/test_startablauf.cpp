@@ -392,7 +392,8 @@ TEST_F(StartablaufTest, NeueVoranmeldungenSpeichernMeldenUndZurueck)
     EXPECT_EQ(FDaten->Turnier(), nullptr);
     // The files are listed for the next new tournament.
     EXPECT_EQ(FDaten->Voranmeldungen().size(), 2u);
-    EXPECT_TRUE(Zurueckgesetzt().empty());
+    // The database worker closes each pre-registration as any tournament left.
+    EXPECT_EQ(Zurueckgesetzt(), (std::vector<qint64>{12, 13}));
 
     // Cancelled: the tournament the dialog made is forgotten.
     FDialoge = SkriptDialoge();
@@ -404,7 +405,7 @@ TEST_F(StartablaufTest, NeueVoranmeldungenSpeichernMeldenUndZurueck)
     }};
     EXPECT_TRUE(Lauf());
     EXPECT_EQ(FDialoge.Protokoll.count(QStringLiteral("Start")), 2);
-    EXPECT_EQ(Zurueckgesetzt(), std::vector<qint64>{14});
+    EXPECT_EQ(Zurueckgesetzt(), (std::vector<qint64>{12, 13, 14}));
     EXPECT_EQ(FDaten->Turnier(), nullptr);
 }
 
@@ -430,6 +431,8 @@ TEST_F(StartablaufTest, VoranmeldungenBearbeitenUndAlteVersionAbgelehnt)
     EXPECT_TRUE(FDialoge.Protokoll.contains(QStringLiteral("Turnier(da,1)")));
     EXPECT_TRUE(FDialoge.Protokoll.contains(QStringLiteral("Anmeldung(1,1,-1)")));
     EXPECT_EQ(FDaten->Turnier(), nullptr);
+    // The edited pre-registration is closed in the database worker too.
+    EXPECT_EQ(Zurueckgesetzt(), (std::vector<qint64>{20, 20}));
 
     // A file of an earlier version: the warning, no tournament dialog, the start screen.
     QFile f(datei);
@@ -450,7 +453,8 @@ TEST_F(StartablaufTest, VoranmeldungenBearbeitenUndAlteVersionAbgelehnt)
                                           "Version nicht kompatibel!"),
                            QStringLiteral("Start")}));
     EXPECT_EQ(FDaten->Turnier(), nullptr);
-    EXPECT_TRUE(Zurueckgesetzt().empty());
+    // A file that was not read opened nothing to close.
+    EXPECT_EQ(Zurueckgesetzt(), (std::vector<qint64>{20, 20}));
 }
 
 TEST_F(StartablaufTest, WiederherstellenAbgebrochenOderOhneTurnierZurueckZumStart)
