@@ -25,6 +25,7 @@
 #include "engines/tschweizervorrunde.h"
 #include "engines/tsingleko.h"
 #include "engines/tturniercontroller.h"
+#include "engines/twiederherstellung_auswahl.h"
 #include "korundefixture.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tstatuszeile.h"
@@ -936,6 +937,50 @@ TEST_F(SchweizerSnapshotTest, LaufendesSpielNimmtSeinenTischFuerSeineDisziplin)
         EXPECT_TRUE(spiel->Tisch()->Belegt());
         EXPECT_EQ(spiel->Tisch()->DisziplinID(), 0) << "table " << spiel->Tisch()->Tischnummer();
     }
+}
+
+// A table snapshot written while round 1 ran on two tables lists both under the discipline; one
+// of the matches ends before the discipline's snapshot is written. Loaded as a restore and a
+// client's rebuild load them (state file, table snapshot, discipline snapshot), the table that
+// match freed is free under no discipline, as in play, and the running match's table is taken
+// for its discipline.
+TEST_F(SchweizerSnapshotTest, TischFreiSeitDemTischsnapshotGehoertKeinerDisziplin)
+{
+    DreiTische();
+    TSchweizerVorrunde* runde = ErsteRunde(4);
+    FDisziplin->StarteSpiele(QString(), false);
+    ASSERT_EQ(runde->SpieleAktuell().size(), 2u);
+    ASSERT_TRUE(FDaten->SaveTischeAsXML(QStringLiteral("Tische")));
+    const QString tischdatei = Turnier().AktTischXML();
+    TSpiel* erstes = runde->SpieleAktuell().front();
+    const int frei = erstes->Tisch()->TischID();
+    const int belegt = runde->SpieleAktuell().back()->Tisch()->TischID();
+    erstes->SetGewinner(1);
+    erstes->SetSaetze({{1, TSatzErgebnis(7, 3)}});
+    FController->VorrundenSpielBeenden(erstes);
+    ASSERT_FALSE(FDaten->GetTischByID(frei)->Belegt());
+    ASSERT_EQ(FDaten->GetTischByID(frei)->DisziplinID(), -1);
+    ASSERT_TRUE(FDisziplin->SaveStatusAsXML(QStringLiteral("OD: Test")));
+    const QString snapshot = FDisziplin->AktBackupDatei();
+
+    const QByteArray turnierdatei = FDaten->GetTurnierdateiXML();
+    ASSERT_TRUE(FDaten->LadeTurnierdatei(turnierdatei));
+    FController->SetTurnier(&Turnier());
+    const auto tische = LadeTischSnapshot(tischdatei);
+    ASSERT_TRUE(tische) << tische.error().toStdString();
+    TDisziplin* disziplin = Turnier().Disziplin(0);
+    ASSERT_NE(disziplin, nullptr);
+    const auto gelesen = disziplin->GetStatusFromXML(snapshot, false);
+    ASSERT_TRUE(gelesen) << gelesen.error().toStdString();
+
+    const TTisch* freier = FDaten->GetTischByID(frei);
+    ASSERT_NE(freier, nullptr);
+    EXPECT_FALSE(freier->Belegt());
+    EXPECT_EQ(freier->DisziplinID(), -1);
+    const TTisch* besetzter = FDaten->GetTischByID(belegt);
+    ASSERT_NE(besetzter, nullptr);
+    EXPECT_TRUE(besetzter->Belegt());
+    EXPECT_EQ(besetzter->DisziplinID(), 0);
 }
 
 TEST_F(KOSnapshotTest, KOBaumUeberstehtSchreibenUndLesen)

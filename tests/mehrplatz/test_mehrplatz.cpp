@@ -898,6 +898,49 @@ TEST_F(MehrplatzWenige, ClientergebnisBeendetDieRundeWaehrendDesDialogs)
     EXPECT_TRUE(GleichesAbbild(*client));
 }
 
+// The tables the owner's table snapshot lists under a discipline (the match that ran there when
+// it was written) and that the owner holds free now, by id.
+QStringList FreieTischeMitDisziplinImSnapshot(const QString& aBackup, const QByteArray& aAbbild)
+{
+    QStringList tische;
+    QDirIterator dateien(aBackup, {QStringLiteral("*_Tische_*.xml")}, QDir::Files, QDirIterator::Subdirectories);
+    while (dateien.hasNext()) {
+        QFile datei(dateien.next());
+        if (!datei.open(QIODevice::ReadOnly))
+            continue;
+        const QRegularExpression eintrag(QStringLiteral("<Tisch TischID=\"(\\d+)\"[^>]* DisziplinID=\"\\d+\""));
+        for (auto treffer = eintrag.globalMatch(QString::fromUtf8(datei.readAll())); treffer.hasNext();) {
+            const QString id = treffer.next().captured(1);
+            const QRegularExpression frei(QStringLiteral("\ntisch %1 nr=\\d+ belegt=0 spiel=-1 disziplin=-1\n").arg(id));
+            if (frei.match(QString::fromUtf8(aAbbild)).hasMatch())
+                tische << id;
+        }
+    }
+    return tische;
+}
+
+// The knock-out's start writes the table snapshot while round 1 runs on two tables; then one of
+// those matches ends and "OD" saves its snapshot. A client that loads the state now has that
+// table free under no discipline, as the owner has it: neither the snapshot's matches nor the
+// journal's lines after it name the table again.
+TEST_F(MehrplatzWenige, TischFreiSeitDemTischsnapshotGehoertBeimClientKeinerDisziplin)
+{
+    StarteBesitzerWenige();
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("schweizer_starten"))));
+    const QStringList runde1 = FBesitzer.LaufendeSpiele();
+    ASSERT_EQ(runde1.size(), 2);
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ko_starten"))));
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("ergebnis %1 1").arg(runde1[0]))));
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("maxrunden 0 5"))));
+    const QStringList frei = FreieTischeMitDisziplinImSnapshot(Ordner(QStringLiteral("besitzer/backup")),
+                                                               Abbild(FBesitzer, QStringLiteral("abbild_besitzer.txt")));
+    ASSERT_EQ(frei.size(), 1) << "the table snapshot lists no table under a discipline that is free now";
+
+    auto client = StarteClient(QStringLiteral("client"));
+    EXPECT_TRUE(GleichesAbbild(*client));
+    EXPECT_TRUE(GleicherZustand(*client, QStringLiteral("Position")));
+}
+
 // The director changes a knock-out result while a client finishes its follow-up match: the
 // change is refused with a message, both results stand as they were entered.
 TEST_F(MehrplatzTest, KOErgebnisaenderungNachBeendetemFolgespielWirdAbgelehnt)

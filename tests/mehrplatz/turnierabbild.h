@@ -2,7 +2,8 @@
 
 // The whole tournament of one instance as text, one fact a line, in a fixed order: what decides
 // standings, placings and the next pairing, every round with its matches (teams, table, called,
-// finished, winner, result, re-calls) and its lists, the brackets, the standings and placings.
+// finished, winner, result, re-calls) and its lists, the brackets, the standings and placings,
+// and every table with its match and discipline.
 // Owner and clients must give the same text; a client that missed a result differs.
 
 #include <QDateTime>
@@ -16,6 +17,7 @@
 #include "model/tspiel.h"
 #include "model/tspielmodus.h"
 #include "model/tteam.h"
+#include "model/ttisch.h"
 #include "model/tturnier.h"
 
 namespace mehrplatz {
@@ -104,6 +106,14 @@ inline QString TurnierAbbild()
     QStringList z;
     z << QStringLiteral("aktuell %1").arg(Ids(turnier->SpieleAktuell()));
     z << QStringLiteral("offen %1").arg(Ids(turnier->SpieleOffen()));
+    // A free table belongs to no discipline; a taken one to its match's.
+    for (const auto& tisch : Daten()->TischListe())
+        z << QStringLiteral("tisch %1 nr=%2 belegt=%3 spiel=%4 disziplin=%5")
+                 .arg(tisch->TischID())
+                 .arg(tisch->Tischnummer())
+                 .arg(tisch->Belegt())
+                 .arg(tisch->SpielID())
+                 .arg(tisch->DisziplinID());
     for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
         const TDisziplin* d = turnier->Disziplin(slot);
         if (!d)
