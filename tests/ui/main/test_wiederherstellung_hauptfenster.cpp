@@ -128,6 +128,8 @@ struct Fall {
     TStand Stand = TStand::Ergebnisse;
     // "Runden": the Swiss rounds typed before the start.
     int Runden = 3;
+    // The language of the settings (2 English, 3 French); 0 leaves the German default.
+    int Sprache = 0;
 };
 
 void PrintTo(const Fall& aFall, std::ostream* aAus)
@@ -196,7 +198,9 @@ protected:
     void Aufbau()
     {
         SetzeZufallsSeed(SeedVorDemStart);
-        SchreibeEinstellungen({}, false);
+        SchreibeEinstellungen(GetParam().Sprache == 0 ? QByteArray()
+                                                      : "[LANGUAGE]\r\nLanguage=" + QByteArray::number(GetParam().Sprache) + "\r\n",
+                              false);
         TFormTurnier& fenster = Starte();
         fenster.show();
         fenster.resize(1400, 900);
@@ -306,6 +310,9 @@ protected:
         if (GetParam().System != TSystem::Gemeinsam) {
             EXPECT_FALSE(Sichtbar("MenuItemAnmeldungen"));
         }
+        // The column head in German only.
+        if (GetParam().Sprache != 0)
+            return;
         auto* teams = fFenster->GetFrameDisziplin(Slot())->findChild<QTableView*>(QStringLiteral("GridTeams"));
         ASSERT_NE(teams, nullptr);
         EXPECT_EQ(teams->model()->headerData(2, Qt::Horizontal).toString().toStdString(),
@@ -1118,6 +1125,59 @@ const Fall kKnopfFaelle[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rundensysteme, KnoepfeNachNeustart, ::testing::ValuesIn(kKnopfFaelle),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+// The control panel's face after a restart in each language: a button whose caption no longer
+// fits beside the others ("Tirer un nouveau tour") has a row of its own below them, and the
+// restored panel, set up before the window shows, is as high as the one the director left, with
+// its buttons where they were, all on the panel, and the left bar below it as long.
+class PanelNachNeustart : public KnoepfeNachNeustart
+{
+protected:
+    // The panel's height and the place of each shown button on it.
+    std::map<std::string, std::string> Panelbild() const
+    {
+        std::map<std::string, std::string> bild;
+        const TDisziplinRollOut* panel = fFenster->RollOutVon(Slot());
+        bild["Hoehe"] = std::to_string(panel->height());
+        bild["Leiste"] = std::to_string(Kind<QWidget>("PnlRollOuts")->height());
+        for (const TSteuerelementVorlage& vorlage : SteuerelementVorlagen()) {
+            const QWidget* knopf = panel->Element(vorlage.Name);
+            if (vorlage.Art != TSteuerArt::Button || !knopf->isVisibleTo(panel))
+                continue;
+            const QRect ort(knopf->mapTo(panel, QPoint(0, 0)), knopf->size());
+            bild[vorlage.Name] = QStringLiteral("%1,%2 %3x%4").arg(ort.x()).arg(ort.y()).arg(ort.width()).arg(ort.height()).toStdString();
+            EXPECT_TRUE(panel->rect().contains(ort)) << vorlage.Name << " " << bild[vorlage.Name] << " auf " << panel->height();
+        }
+        return bild;
+    }
+};
+
+TEST_P(PanelNachNeustart, GleichHochMitAllenKnoepfen)
+{
+    Aufbau();
+    BisZumStand();
+    ASSERT_FALSE(HasFatalFailure());
+    QApplication::processEvents();
+    const std::map<std::string, std::string> vorher = Panelbild();
+    Beenden();
+    Wiederherstellen();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Panelbild(), vorher);
+}
+
+// Name, system, teams, results before the quit, -, tables, early draw, -, -, where the discipline
+// stands, Swiss rounds, language.
+const Fall kPanelFaelle[] = {
+    {"MonsterDYPDeutsch", TSystem::MonsterDYP, 12, 1, false, 6, true, 1, false, TStand::Ergebnisse, 3, 0},
+    {"MonsterDYPEnglisch", TSystem::MonsterDYP, 12, 1, false, 6, true, 1, false, TStand::Ergebnisse, 3, 2},
+    {"MonsterDYPFranzoesisch", TSystem::MonsterDYP, 12, 1, false, 6, true, 1, false, TStand::Ergebnisse, 3, 3},
+    {"MonsterDYPLetzteRundeFranzoesisch", TSystem::MonsterDYP, 12, 0, false, 6, true, 1, false, TStand::MonsterDYPLetzteRunde, 3, 3},
+    {"SchweizerFranzoesisch", TSystem::Schweizer, 8, 2, false, 4, true, 1, false, TStand::Ergebnisse, 3, 3},
+    {"GruppenFranzoesisch", TSystem::Gruppen, 6, 2, false, 3, true, 1, false, TStand::Ergebnisse, 3, 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sprachen, PanelNachNeustart, ::testing::ValuesIn(kPanelFaelle),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
 // "Version auswählen" to a result ("… beendet"): the running program started the next waiting

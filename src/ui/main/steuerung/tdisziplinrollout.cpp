@@ -383,7 +383,7 @@ void TDisziplinRollOut::KnoepfeZuruecksetzen()
             element->setProperty(kVorEinpassen, QVariant());
         }
     }
-    FKnopfZusatz = 0;
+    FKnopfUnten = 0;
 }
 
 void TDisziplinRollOut::KnoepfeEinpassen()
@@ -456,11 +456,11 @@ void TDisziplinRollOut::KnoepfeEinpassen()
             x += breite + Luecke;
             unten = std::max(unten, knopf->geometry().bottom() + 1);
         }
-        const int zusatz = std::max(0, unten + Luecke - flaeche->height());
-        if (zusatz > 0) {
+        FKnopfUnten = std::max(FKnopfUnten, unten + Luecke);
+        // The face shows the new row at once; its height follows the panel's once laid out.
+        if (flaeche->height() < unten + Luecke) {
             merken(flaeche);
-            flaeche->resize(flaeche->width(), flaeche->height() + zusatz);
-            FKnopfZusatz = std::max(FKnopfZusatz, zusatz);
+            flaeche->resize(flaeche->width(), unten + Luecke);
         }
     }
 }
@@ -477,7 +477,11 @@ void TDisziplinRollOut::SetzeNurLesen(QLineEdit* aEdit, bool aNurLesen)
 
 void TDisziplinRollOut::SetzeHoehe(int aHoehe)
 {
-    SetAusgeklappteHoehe(aHoehe + FKnopfZusatz);
+    // The face fills the panel below its title, whether or not it has been laid out yet (a
+    // restored tournament sets its phases before the window shows): the extra rows are
+    // measured against that, not against the face's momentary size.
+    const int flaeche = aHoehe - TitelHoehe - 2 * Rand;
+    SetAusgeklappteHoehe(aHoehe + std::max(0, FKnopfUnten - flaeche));
     Neustapeln();
 }
 

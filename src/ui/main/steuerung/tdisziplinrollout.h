@@ -171,8 +171,9 @@ private:
     QDateTime FTemp;
     std::function<QDateTime()> FUhr;
     QHash<QString, QWidget*> FElemente;
-    // The height the buttons' extra rows add to the phase's panel.
-    int FKnopfZusatz = 0;
+    // How far down the panel's face the buttons' extra rows reach (0: none); the panel's height
+    // makes room for them.
+    int FKnopfUnten = 0;
 };
 
 // True while the first information screen is visible.
