@@ -643,6 +643,31 @@ TEST_F(HauptfensterTest, DieVerbindungBeginntMitDerAntwortDesDatenbankhostsUndIh
     EXPECT_TRUE(zeilen.last().startsWith(QStringLiteral("Lokale SpielerDB-Version: ")));
 }
 
+// Holds a service's connecting thread until the test lets it go (at most 10 s: a failing test
+// never hangs on it).
+class Schranke
+{
+public:
+    void Warte()
+    {
+        std::unique_lock<std::mutex> sperre(FSperre);
+        FFrei.wait_for(sperre, std::chrono::seconds(10), [this] { return FOffen; });
+    }
+    void Oeffnen()
+    {
+        {
+            const std::lock_guard<std::mutex> sperre(FSperre);
+            FOffen = true;
+        }
+        FFrei.notify_all();
+    }
+
+private:
+    std::mutex FSperre;
+    std::condition_variable FFrei;
+    bool FOffen = false;
+};
+
 // The database host answers at once, the other hosts not at all; the connect waits until
 // released (or 10 s), then fails against a listener that speaks no database protocol.
 class HaltenderConnect : public TProgrammstartDienste
@@ -655,28 +680,16 @@ public:
     }
     void InitDB(ILadeFortschrittPort& aFortschritt) override
     {
-        {
-            std::unique_lock<std::mutex> sperre(FSperre);
-            Begonnen = true;
-            FFrei.wait_for(sperre, std::chrono::seconds(10), [this] { return FFreigegeben; });
-        }
+        Begonnen = true;
+        FSchranke.Warte();
         TProgrammstartDienste::InitDB(aFortschritt);
     }
-    void Freigeben()
-    {
-        {
-            const std::lock_guard<std::mutex> sperre(FSperre);
-            FFreigegeben = true;
-        }
-        FFrei.notify_all();
-    }
+    void Freigeben() { FSchranke.Oeffnen(); }
     std::atomic<bool> Begonnen{false};
 
 private:
     int FDatenbankPort;
-    std::mutex FSperre;
-    std::condition_variable FFrei;
-    bool FFreigegeben = false;
+    Schranke FSchranke;
 };
 
 // The closing pause begins with the four check lines and runs while the central database is
@@ -744,7 +757,8 @@ TEST_F(HauptfensterTest, EinDienstDerWirftSchliesstDasStartfensterTrotzdem)
 }
 
 // The database host answers, another check fails with an exception: the connect that began
-// meanwhile is let go with the window's work and writes nothing.
+// meanwhile is let go with the window's work and writes nothing. The connect ends only when the
+// test lets it: after the window's work has ended.
 class WerfenderCheck : public TProgrammstartDienste
 {
 public:
@@ -758,12 +772,15 @@ public:
     void InitDB(ILadeFortschrittPort& aFortschritt) override
     {
         ++Verbunden;
+        FSchranke.Warte();
         aFortschritt.MemoZeile(QStringLiteral("Verbindung mit Quib-Datenbank hergestellt."));
     }
+    void Freigeben() { FSchranke.Oeffnen(); }
     std::atomic<int> Verbunden{0};
 
 private:
     int FDatenbankPort;
+    Schranke FSchranke;
 };
 
 TEST_F(HauptfensterTest, EinWerfenderCheckLaesstDieBegonneneVerbindungOhneZeilenEnden)
@@ -773,15 +790,30 @@ TEST_F(HauptfensterTest, EinWerfenderCheckLaesstDieBegonneneVerbindungOhneZeilen
     WerfenderCheck dienst(datenbank.Port());
     TFormLadenProgrammstart start(fFenster.get(), &dienst);
     start.Init(TFormLadenProgrammstart::ModusProgrammstart);
-    start.SetSchliessPause(50);
+    // Longer than all of this test's waits together: the pause cannot end on its own while the
+    // test looks, however slowly the machine runs; the test ends it itself.
+    start.SetSchliessPause(60000);
+    // The connecting thread never outlives the test's services.
+    const auto frei = qScopeGuard([&] {
+        dienst.Freigeben();
+        QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000);
+    });
     EXPECT_THROW(start.FormActivate(), std::runtime_error);
+    EXPECT_TRUE(start.Timer1()->isActive()) << "the closing pause is armed although a check threw";
+    EXPECT_TRUE(start.ArbeitFertig());
     EXPECT_TRUE(QTest::qWaitFor([&dienst] { return dienst.Verbunden == 1; }, 5000))
         << "the connect began with the database host's answer";
+    dienst.Freigeben();
     EXPECT_TRUE(QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 5000))
         << "the connecting thread still waits for the window";
     QCoreApplication::processEvents();
     EXPECT_FALSE(start.MemoText().contains(QStringLiteral("Verbindung mit Quib-Datenbank")));
-    EXPECT_TRUE(start.Timer1()->isActive());
+    // Nothing waits for the connect let go: the pause's end closes the window.
+    ASSERT_TRUE(start.Timer1()->isActive());
+    const QSignalSpy geschlossen(&start, &QDialog::accepted);
+    start.Timer1()->start(0);
+    EXPECT_TRUE(WarteBis([&] { return !geschlossen.isEmpty(); }, 5000)) << "the window waits for the connect";
+    EXPECT_EQ(start.result(), QDialog::Accepted);
 }
 
 // The register read ahead since the start: it is told when the read ends, on its own thread.
