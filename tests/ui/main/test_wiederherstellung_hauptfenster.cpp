@@ -36,6 +36,7 @@
 #include "engines/tvorrunde.h"
 #include "engines/twiederherstellung.h"
 #include "engines/twiederherstellung_auswahl.h"
+#include "model/idstext.h"
 #include "model/ports/irueckfrageport.h"
 #include "model/tspiel.h"
 #include "model/tspieler.h"
@@ -83,8 +84,9 @@ public:
         Fragen << aText;
         if (aKnoepfe != TRueckfrageKnoepfe::JaNein)
             return TRueckfrageAntwort::Ok;
-        return NeinZurNaechstenRunde && aText.endsWith(QStringLiteral(" starten?")) ? TRueckfrageAntwort::Nein
-                                                                                   : TRueckfrageAntwort::Ja;
+        // "... Vorrunde 2 starten?" in the language the tournament runs in.
+        const bool naechsteRunde = aText.endsWith(IdsText(QStringLiteral("IDS_79")));
+        return NeinZurNaechstenRunde && naechsteRunde ? TRueckfrageAntwort::Nein : TRueckfrageAntwort::Ja;
     }
     // "Nein" to the question whether the next Swiss round starts.
     bool NeinZurNaechstenRunde = false;
@@ -1130,7 +1132,8 @@ INSTANTIATE_TEST_SUITE_P(Rundensysteme, KnoepfeNachNeustart, ::testing::ValuesIn
 // The control panel's face after a restart in each language: a button whose caption no longer
 // fits beside the others ("Tirer un nouveau tour") has a row of its own below them, and the
 // restored panel, set up before the window shows, is as high as the one the director left, with
-// its buttons where they were, all on the panel, and the left bar below it as long.
+// its buttons where they were, all on the panel and none over another, and the left bar below it
+// as long.
 class PanelNachNeustart : public KnoepfeNachNeustart
 {
 protected:
@@ -1141,6 +1144,7 @@ protected:
         const TDisziplinRollOut* panel = fFenster->RollOutVon(Slot());
         bild["Hoehe"] = std::to_string(panel->height());
         bild["Leiste"] = std::to_string(Kind<QWidget>("PnlRollOuts")->height());
+        std::vector<std::pair<std::string, QRect>> gezeigt;
         for (const TSteuerelementVorlage& vorlage : SteuerelementVorlagen()) {
             const QWidget* knopf = panel->Element(vorlage.Name);
             if (vorlage.Art != TSteuerArt::Button || !knopf->isVisibleTo(panel))
@@ -1148,6 +1152,9 @@ protected:
             const QRect ort(knopf->mapTo(panel, QPoint(0, 0)), knopf->size());
             bild[vorlage.Name] = QStringLiteral("%1,%2 %3x%4").arg(ort.x()).arg(ort.y()).arg(ort.width()).arg(ort.height()).toStdString();
             EXPECT_TRUE(panel->rect().contains(ort)) << vorlage.Name << " " << bild[vorlage.Name] << " auf " << panel->height();
+            for (const auto& [name, anderer] : gezeigt)
+                EXPECT_FALSE(ort.intersects(anderer)) << vorlage.Name << " " << bild[vorlage.Name] << " ueber " << name << " " << bild[name];
+            gezeigt.emplace_back(vorlage.Name, ort);
         }
         return bild;
     }
@@ -1175,6 +1182,10 @@ const Fall kPanelFaelle[] = {
     {"MonsterDYPLetzteRundeFranzoesisch", TSystem::MonsterDYP, 12, 0, false, 6, true, 1, false, TStand::MonsterDYPLetzteRunde, 3, 3},
     {"SchweizerFranzoesisch", TSystem::Schweizer, 8, 2, false, 4, true, 1, false, TStand::Ergebnisse, 3, 3},
     {"GruppenFranzoesisch", TSystem::Gruppen, 6, 2, false, 3, true, 1, false, TStand::Ergebnisse, 3, 3},
+    // A round played out and the next not yet drawn: the new-round button joins the others.
+    {"SchweizerNeueRundeDeutsch", TSystem::Schweizer, 8, 0, false, 8, false, 1, false, TStand::NeinZurNaechstenRunde, 3, 0},
+    {"SchweizerNeueRundeEnglisch", TSystem::Schweizer, 8, 0, false, 8, false, 1, false, TStand::NeinZurNaechstenRunde, 3, 2},
+    {"SchweizerNeueRundeFranzoesisch", TSystem::Schweizer, 8, 0, false, 8, false, 1, false, TStand::NeinZurNaechstenRunde, 3, 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sprachen, PanelNachNeustart, ::testing::ValuesIn(kPanelFaelle),
