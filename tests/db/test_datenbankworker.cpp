@@ -581,6 +581,16 @@ protected:
         return turnier;
     }
 
+    // The worker started through aBus as the program starts it, the live ticker on.
+    static TDatenbankWorker* StarteMitLiveticker(TDaten& aDaten, TDatenbankWorkerBus& aBus, TDatenbankWorkerUmgebung aUmgebung)
+    {
+        aBus.SetUmgebung(std::move(aUmgebung));
+        SetWorkerBus(&aBus);
+        aDaten.StarteDatenbankWorker();
+        WorkerBus()->Post(WorkerTaskDatenbank, NachrichtLiveTickerAktiv, true);
+        return aBus.Worker();
+    }
+
     // Action aAktion made of aTurnier itself, of its discipline or of its team.
     static TDatenbankAktion AktionFuer(TTurnier& aTurnier, int aAktion)
     {
@@ -756,12 +766,8 @@ TEST_P(DatenbankWorkerBusAntwort, LandetNurImTurnierFuerDasSieGemachtWurde)
         return vorher(a);
     };
     TDatenbankWorkerBus bus;
-    bus.SetUmgebung(umgebung);
-    SetWorkerBus(&bus);
-    daten->StarteDatenbankWorker();
-    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtLiveTickerAktiv, true);
+    TDatenbankWorker* w = StarteMitLiveticker(*daten, bus, umgebung);
     WorkerBus()->Post(WorkerTaskDatenbank, NachrichtDatenbankAktion, QVariant::fromValue(AktionFuer(*daten->Turnier(), fall.Aktion)));
-    TDatenbankWorker* w = bus.Worker();
     // The worker stores the action; its reply waits in this thread's queue.
     QMetaObject::invokeMethod(w, [w] { w->Tick(); }, Qt::BlockingQueuedConnection);
     ASSERT_EQ(db.Gelaufen.size(), 1);
@@ -817,12 +823,8 @@ TEST_F(DatenbankWorkerBusTest, AufgenommeneOffeneAktionLandetImGeladenenTurnier)
     daten->SetTurnier(Turnier(12, -1, 3));
     Skriptdatenbank db;
     TDatenbankWorkerBus bus;
-    bus.SetUmgebung(db.Umgebung());
-    SetWorkerBus(&bus);
-    daten->StarteDatenbankWorker();
-    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtLiveTickerAktiv, true);
+    TDatenbankWorker* w = StarteMitLiveticker(*daten, bus, db.Umgebung());
     WorkerBus()->Post(WorkerTaskDatenbank, NachrichtBackupVerz, ordner);
-    TDatenbankWorker* w = bus.Worker();
     QMetaObject::invokeMethod(w, [w] { w->Tick(); }, Qt::BlockingQueuedConnection);
     QCoreApplication::sendPostedEvents();
     daten->StoppeDatenbankWorker();
@@ -862,16 +864,12 @@ TEST_F(DatenbankWorkerBusTest, TeamanmeldungErgaenztFehlendeSpielerIDs)
         return vorher(a);
     };
     TDatenbankWorkerBus bus;
-    bus.SetUmgebung(umgebung);
-    SetWorkerBus(&bus);
-    daten->StarteDatenbankWorker();
-    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtLiveTickerAktiv, true);
+    TDatenbankWorker* w = StarteMitLiveticker(*daten, bus, umgebung);
     for (const auto& [spieler1, spieler2] : {std::pair<qint64, qint64>{-1, -1}, {-1, 777}}) {
         TDatenbankAktion anmelden = Aktion(u"anmelden"_s, AKTION_TEAM_ANMELDEN);
         anmelden.SetInt_Param({-1, 9, 1, 2, 1, spieler1, spieler2, -1, 0});
         WorkerBus()->Post(WorkerTaskDatenbank, NachrichtDatenbankAktion, QVariant::fromValue(anmelden));
     }
-    TDatenbankWorker* w = bus.Worker();
     QMetaObject::invokeMethod(w, [w] { w->Tick(); }, Qt::BlockingQueuedConnection);
     daten->StoppeDatenbankWorker();
     SetWorkerBus(nullptr);
