@@ -247,7 +247,7 @@ void TDatenbankWorker::LiveTickerZeilenAnhaengen()
     FUngeschriebeneLiveTickerZeilen.clear();
 }
 
-void TDatenbankWorker::OMSendBackupVerz(const QString& aVerzeichnis)
+void TDatenbankWorker::OMSendBackupVerz(const QString& aVerzeichnis, quint64 aLadenummer)
 {
     QString verzeichnis = aVerzeichnis;
     if (!verzeichnis.isEmpty() && !verzeichnis.endsWith(QLatin1Char('/')) && !verzeichnis.endsWith(QLatin1Char('\\')))
@@ -273,6 +273,7 @@ void TDatenbankWorker::OMSendBackupVerz(const QString& aVerzeichnis)
             unlesbar.push_back(zeile);
             continue;
         }
+        aktion->SetLadenummer(aLadenummer);
         frueher.push_back(TEintrag{std::move(*aktion), false, 0});
     }
     if (!unlesbar.empty()) {

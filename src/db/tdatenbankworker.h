@@ -112,8 +112,9 @@ public slots:
     // Message 20: the worker owns the action from now on.
     void OMDatenbankAktion(const TDatenbankAktion& aAktion);
     // Message 21: the tournament's backup folder; takes up the actions left pending by the
-    // worker's last run for this tournament.
-    void OMSendBackupVerz(const QString& aVerzeichnis);
+    // worker's last run for this tournament. aLadenummer is the tournament's load number, which
+    // the actions taken up carry (their lines do not).
+    void OMSendBackupVerz(const QString& aVerzeichnis, quint64 aLadenummer = 0);
     // Message 22: the current tournament is abandoned.
     void OMTurnierZuruecksetzen(qint64 aTurnierID);
     // Message 23: the live ticker on or off.

@@ -23,7 +23,8 @@ bool IstDatenbankTask(const QString& aTask)
     return aTask == WorkerTaskDatenbank;
 }
 
-// The live object an action's id belongs to, looked up in the current tournament.
+// The live object an action's id belongs to, looked up in the current tournament (the caller
+// made sure it is the one the action was made for).
 IDatenbank64* Quelle(const TDatenbankAktion& aAktion)
 {
     const TDaten* daten = Daten();
@@ -54,6 +55,14 @@ qint64 AktuelleTurnierID()
     const TDaten* daten = Daten();
     const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
     return turnier ? turnier->ID() : -1;
+}
+
+// The current tournament's load number (0 without one): an action posted now is made for it.
+quint64 AktuelleLadenummer()
+{
+    const TDaten* daten = Daten();
+    const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+    return turnier ? turnier->Ladenummer() : 0;
 }
 
 // Queues aAufgabe on the worker's thread, after the tournament's current id.
@@ -132,12 +141,16 @@ void TDatenbankWorkerBus::Post(const QString& aTask, int aMessage, const QVarian
         if (IstTeamwettbewerb(aktion))
             return;
         SpielerIDsErgaenzen(aktion);
+        // The worker's copy names the tournament it was made for: its reply may come back
+        // after the director has opened another one.
+        aktion.SetLadenummer(AktuelleLadenummer());
         MitTurnierID(worker, [worker, aktion] { worker->OMDatenbankAktion(aktion); });
         return;
     }
     case NachrichtBackupVerz: {
         const QString verzeichnis = aValue.toString();
-        MitTurnierID(worker, [worker, verzeichnis] { worker->OMSendBackupVerz(verzeichnis); });
+        const quint64 ladenummer = AktuelleLadenummer();
+        MitTurnierID(worker, [worker, verzeichnis, ladenummer] { worker->OMSendBackupVerz(verzeichnis, ladenummer); });
         return;
     }
     case NachrichtTurnierZuruecksetzen: {
@@ -206,6 +219,21 @@ void TDatenbankWorkerBus::Uebernehmen(const TDatenbankAktion& aAktion, qint64 aD
     TDaten* daten = Daten();
     if (!daten)
         return;
+    TTurnier* turnier = daten->Turnier();
+    // A tournament action's reply goes only into the tournament it was made for, found by its
+    // load number: the objects are looked up by slot and id, which a tournament opened meanwhile
+    // has as well, and its file would be saved with the other's ids. Player-register actions
+    // belong to no tournament.
+    if (aAktion.Aktion() < TDatenbankWorker::ErsteSpieleraktion
+        && (!turnier || turnier->Ladenummer() != aAktion.Ladenummer())) {
+        DatenbankLogger()->warn(kModulTdatenbankworkerbus,
+                                QStringLiteral("Antwort auf Aktion %1 (Transaktionsnummer %2) verworfen: ihr Turnier ist "
+                                               "nicht mehr geladen")
+                                    .arg(aAktion.Beschreibung())
+                                    .arg(aAktion.Transaktionsnummer()),
+                                NXLCAT_RUNNING);
+        return;
+    }
     switch (aAktion.Aktion()) {
     case AKTION_SPIELER_ANLEGEN:
         if (aAktion.Int_Param().size() > 0 && aAktion.String_Param().size() > 2)
@@ -216,7 +244,6 @@ void TDatenbankWorkerBus::Uebernehmen(const TDatenbankAktion& aAktion, qint64 aD
         if (aDBID >= 0)
             if (IDatenbank64* quelle = Quelle(aAktion))
                 quelle->SetDBID(aDBID);
-        TTurnier* turnier = daten->Turnier();
         // The restore answers with the tournament's version on the server.
         if (turnier && aAktion.Aktion() == AKTION_TURNIER_WIEDERHERSTELLEN && aAktion.Int_Param().size() > 1)
             turnier->SetVersionsnummer(static_cast<int>(aAktion.Int_Param()[1]));

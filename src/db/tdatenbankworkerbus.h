@@ -48,7 +48,9 @@ signals:
     void AktionUnzustellbar(const TDatenbankAktion& aAktion, const QString& aGrund);
 
 public slots:
-    // Applies what the central database returned for a stored action to the live tournament.
+    // Applies what the central database returned for a stored action to the live tournament, when
+    // that is the tournament the action was made for (the same load number); a tournament
+    // action's reply for one no longer loaded is logged and dropped.
     void Uebernehmen(const TDatenbankAktion& aAktion, qint64 aDBID);
 
 private:

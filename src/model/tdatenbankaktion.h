@@ -194,6 +194,11 @@ public:
     void SetTime_Param_3(const QDateTime& aValue) { FTime_Param_3 = aValue; }
     const TIntIntArray& IntIntArray() const { return FIntIntArray; }
     void SetIntIntArray(const TIntIntArray& aValue) { FIntIntArray = aValue; }
+    // The tournament the action was made for, by its load number (`TTurnier::Ladenummer`; 0:
+    // none known): what comes back for the action goes only into that tournament, never into
+    // one loaded meanwhile. Carried by every copy in memory, never in the Aktionszeile.
+    quint64 Ladenummer() const { return FLadenummer; }
+    void SetLadenummer(quint64 aValue) { FLadenummer = aValue; }
 
 private:
     // Steps 1 to 4 shared by every recognised action: source, tournament, discipline,
@@ -232,6 +237,7 @@ private:
     QDateTime FTime_Param_2;
     QDateTime FTime_Param_3;
     TIntIntArray FIntIntArray;
+    quint64 FLadenummer = 0;
 };
 
 Q_DECLARE_METATYPE(TDatenbankAktion)

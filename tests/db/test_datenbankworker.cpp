@@ -556,6 +556,53 @@ TEST_F(DatenbankWorkerTest, GeschlossenOhneOrdnerLegtDieAktionenBeiseite)
 // thread, and the id it gets back lands in the live tournament on this thread.
 class DatenbankWorkerBusTest : public DomaenenTest
 {
+protected:
+    static constexpr int TeamID = 9;
+    static constexpr int Slot = 2;
+
+    // A tournament with the central id aId and a discipline in slot 2 holding team 9, both with
+    // the central id aObjektId.
+    static std::unique_ptr<TTurnier> Turnier(qint64 aId, qint64 aObjektId, int aVersion)
+    {
+        auto turnier = std::make_unique<TTurnier>();
+        turnier->SetName(u"Pokal"_s);
+        turnier->SetTurnierstart(QDateTime(QDate(2030, 5, 1), QTime(10, 0)));
+        turnier->SetID(aId);
+        turnier->SetVersionsnummer(aVersion);
+        auto disziplin = std::make_unique<TDisziplin>();
+        disziplin->SetID(Slot);
+        disziplin->SetDBID(aObjektId);
+        auto team = std::make_unique<TTeam>();
+        team->SetTeamID(TeamID);
+        team->SetDisziplinID(Slot);
+        team->SetDBID(aObjektId);
+        disziplin->AddTeam(std::move(team));
+        turnier->SetDisziplin(Slot, std::move(disziplin));
+        return turnier;
+    }
+
+    // The worker started through aBus as the program starts it, the live ticker on.
+    static TDatenbankWorker* StarteMitLiveticker(TDaten& aDaten, TDatenbankWorkerBus& aBus, TDatenbankWorkerUmgebung aUmgebung)
+    {
+        aBus.SetUmgebung(std::move(aUmgebung));
+        SetWorkerBus(&aBus);
+        aDaten.StarteDatenbankWorker();
+        WorkerBus()->Post(WorkerTaskDatenbank, NachrichtLiveTickerAktiv, true);
+        return aBus.Worker();
+    }
+
+    // Action aAktion made of aTurnier itself, of its discipline or of its team.
+    static TDatenbankAktion AktionFuer(TTurnier& aTurnier, int aAktion)
+    {
+        switch (aAktion) {
+        case AKTION_DISZIPLIN_ERSTELLEN:
+            return TDatenbankAktion(aTurnier.Disziplin(Slot), aAktion);
+        case AKTION_TEAM_ANMELDEN:
+            return TDatenbankAktion(aTurnier.GetTeamByID(TeamID), aAktion);
+        default:
+            return TDatenbankAktion(&aTurnier, aAktion, 0);
+        }
+    }
 };
 
 TEST_F(DatenbankWorkerBusTest, PostErreichtWorkerUndIdLandetImLebendenObjekt)
@@ -656,6 +703,8 @@ TEST_P(DatenbankWorkerBusUebernahme, SpeichertDieRichtigeDateiUndDieVersion)
     aktion.SetTurnierID(812);
     if (fall.Aktion == AKTION_TURNIER_WIEDERHERSTELLEN)
         aktion.Int_Param()[1] = 17;
+    // The worker's copy, made for this tournament.
+    aktion.SetLadenummer(daten->Turnier()->Ladenummer());
     bus.Uebernehmen(aktion, 812);
 
     const QDir voranmeldungen(daten->VoranmeldungenVerz());
@@ -677,6 +726,113 @@ INSTANTIATE_TEST_SUITE_P(
                       UebernahmeFall{"UpdateEinesTurniers", AKTION_TURNIER_AKTUALISIEREN, false, false},
                       UebernahmeFall{"Wiederherstellung", AKTION_TURNIER_WIEDERHERSTELLEN, false, false}),
     [](const ::testing::TestParamInfo<UebernahmeFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// A reply finds its tournament by identity: when the director has opened another tournament with
+// the same slots and team ids before the reply of an action arrives, the new one keeps its ids and
+// its file is not saved with the old one's; with the tournament still loaded the id lands.
+struct AntwortFall
+{
+    const char* Name;
+    int Aktion;
+    // The central id the new tournament's object holds, read back after the reply.
+    qint64 (*Id)(TTurnier&);
+    // The reply saves the tournament file.
+    bool Speichert;
+};
+
+void PrintTo(const AntwortFall& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+class DatenbankWorkerBusAntwort : public DatenbankWorkerBusTest, public ::testing::WithParamInterface<std::tuple<AntwortFall, bool>>
+{
+};
+
+TEST_P(DatenbankWorkerBusAntwort, LandetNurImTurnierFuerDasSieGemachtWurde)
+{
+    const auto& [fall, ersetzt] = GetParam();
+    TDaten* daten = TDaten::Create();
+    const QString turnierdatei = fProgrammOrdner.filePath(u"turnier.xml"_s);
+    daten->SetXMLDatei(turnierdatei);
+    // Known centrally already, so that its discipline's and team's actions can run.
+    daten->SetTurnier(Turnier(12, -1, 3));
+    Skriptdatenbank db;
+    TDatenbankWorkerUmgebung umgebung = db.Umgebung();
+    // The restore answers with the server's version of the tournament.
+    umgebung.Ausfuehren = [vorher = umgebung.Ausfuehren](TDatenbankAktion& a) {
+        if (a.Aktion() == AKTION_TURNIER_WIEDERHERSTELLEN && a.Int_Param().size() > 1)
+            a.Int_Param()[1] = 17;
+        return vorher(a);
+    };
+    TDatenbankWorkerBus bus;
+    TDatenbankWorker* w = StarteMitLiveticker(*daten, bus, umgebung);
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtDatenbankAktion, QVariant::fromValue(AktionFuer(*daten->Turnier(), fall.Aktion)));
+    // The worker stores the action; its reply waits in this thread's queue.
+    QMetaObject::invokeMethod(w, [w] { w->Tick(); }, Qt::BlockingQueuedConnection);
+    ASSERT_EQ(db.Gelaufen.size(), 1);
+    if (ersetzt)
+        daten->SetTurnier(Turnier(55, 55, 9));
+    QCoreApplication::sendPostedEvents();
+    daten->StoppeDatenbankWorker();
+    SetWorkerBus(nullptr);
+
+    TTurnier& jetzt = *daten->Turnier();
+    if (ersetzt) {
+        EXPECT_EQ(fall.Id(jetzt), 55);
+        EXPECT_EQ(jetzt.ID(), 55);
+        EXPECT_EQ(jetzt.Versionsnummer(), 9);
+        EXPECT_FALSE(QFile::exists(turnierdatei)) << "the new tournament's file saved with the old one's reply";
+    } else {
+        EXPECT_EQ(fall.Id(jetzt), 4711);
+        EXPECT_EQ(jetzt.Versionsnummer(), fall.Aktion == AKTION_TURNIER_WIEDERHERSTELLEN ? 17 : 3);
+        EXPECT_EQ(QFile::exists(turnierdatei), fall.Speichert);
+    }
+    daten->SetTurnier(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, DatenbankWorkerBusAntwort,
+    ::testing::Combine(
+        ::testing::Values(
+            AntwortFall{"TurnierErstellen", AKTION_TURNIER_ERSTELLEN, [](TTurnier& t) { return t.ID(); }, false},
+            AntwortFall{"TurnierAktualisieren", AKTION_TURNIER_AKTUALISIEREN, [](TTurnier& t) { return t.ID(); }, true},
+            AntwortFall{"TurnierWiederherstellen", AKTION_TURNIER_WIEDERHERSTELLEN, [](TTurnier& t) { return t.ID(); }, true},
+            AntwortFall{"DisziplinErstellen", AKTION_DISZIPLIN_ERSTELLEN,
+                        [](TTurnier& t) { return t.Disziplin(2)->DBID(); }, false},
+            AntwortFall{"TeamAnmelden", AKTION_TEAM_ANMELDEN, [](TTurnier& t) { return t.GetTeamByID(9)->DBID(); }, false}),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<AntwortFall, bool>>& aInfo) {
+        return std::string(std::get<0>(aInfo.param).Name) + (std::get<1>(aInfo.param) ? "_TurnierErsetzt" : "_TurnierGeladen");
+    });
+
+// An action the worker's last run for this tournament left pending is taken up when its folder
+// comes, while the tournament is loaded again: its reply is for that tournament and lands.
+TEST_F(DatenbankWorkerBusTest, AufgenommeneOffeneAktionLandetImGeladenenTurnier)
+{
+    TDaten* daten = TDaten::Create();
+    daten->SetTurnier(Turnier(12, -1, 3));
+    const QString ordner = fProgrammOrdner.filePath(u"turnierordner"_s);
+    ASSERT_TRUE(QDir().mkpath(ordner));
+    {
+        QFile offen(QDir(ordner).filePath(TDatenbankWorker::DateiOffen));
+        ASSERT_TRUE(offen.open(QIODevice::WriteOnly));
+        offen.write(TDatenbankAktion(daten->Turnier()->GetTeamByID(TeamID), AKTION_TEAM_ANMELDEN).AsString().toUtf8() + "\r\n");
+    }
+    // Loaded again: the same tournament, another load.
+    daten->SetTurnier(Turnier(12, -1, 3));
+    Skriptdatenbank db;
+    TDatenbankWorkerBus bus;
+    TDatenbankWorker* w = StarteMitLiveticker(*daten, bus, db.Umgebung());
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtBackupVerz, ordner);
+    QMetaObject::invokeMethod(w, [w] { w->Tick(); }, Qt::BlockingQueuedConnection);
+    QCoreApplication::sendPostedEvents();
+    daten->StoppeDatenbankWorker();
+    SetWorkerBus(nullptr);
+    EXPECT_EQ(db.Gelaufen, QStringList{u"Neues Team hinzugefügt"_s});
+    EXPECT_EQ(daten->Turnier()->GetTeamByID(TeamID)->DBID(), 4711);
+    daten->SetTurnier(nullptr);
+}
 
 // A team's registration posted without its players' ids (a line read back from a file) takes them
 // from the team as the tournament holds it; ids it has are kept.
@@ -708,16 +864,12 @@ TEST_F(DatenbankWorkerBusTest, TeamanmeldungErgaenztFehlendeSpielerIDs)
         return vorher(a);
     };
     TDatenbankWorkerBus bus;
-    bus.SetUmgebung(umgebung);
-    SetWorkerBus(&bus);
-    daten->StarteDatenbankWorker();
-    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtLiveTickerAktiv, true);
+    TDatenbankWorker* w = StarteMitLiveticker(*daten, bus, umgebung);
     for (const auto& [spieler1, spieler2] : {std::pair<qint64, qint64>{-1, -1}, {-1, 777}}) {
         TDatenbankAktion anmelden = Aktion(u"anmelden"_s, AKTION_TEAM_ANMELDEN);
         anmelden.SetInt_Param({-1, 9, 1, 2, 1, spieler1, spieler2, -1, 0});
         WorkerBus()->Post(WorkerTaskDatenbank, NachrichtDatenbankAktion, QVariant::fromValue(anmelden));
     }
-    TDatenbankWorker* w = bus.Worker();
     QMetaObject::invokeMethod(w, [w] { w->Tick(); }, Qt::BlockingQueuedConnection);
     daten->StoppeDatenbankWorker();
     SetWorkerBus(nullptr);
