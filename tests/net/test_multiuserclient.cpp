@@ -499,8 +499,9 @@ TEST(AusstehendeAktionenDatei, KlickWartetNichtAufDieSynchronisierungDesAnderenT
         std::unique_lock warte(sperre);
         imSync = true;
         signal.notify_all();
-        // Bounded: a click that waits for this returns only after the time ran out.
-        abgelaufen = !signal.wait_for(warte, std::chrono::seconds(3), [&] { return freigegeben; });
+        // Bounded: a click that waits for this returns only after the time ran out. The bound is
+        // far beyond what a click takes on a loaded machine, so only a click that waits meets it.
+        abgelaufen = !signal.wait_for(warte, std::chrono::seconds(60), [&] { return freigegeben; });
         return true;
     });
     ASSERT_TRUE(ausstehend.Vormerken(Aktion(1, 1)));

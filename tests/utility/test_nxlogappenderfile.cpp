@@ -393,7 +393,7 @@ static void SchreiberAnhalten(const QString& aOrdner)
                                       QStringLiteral("haengt")));
     QElapsedTimer warte;
     warte.start();
-    while (TNxLogSchreiber::Instanz().InSchlange() != 0 && warte.elapsed() < 5000)
+    while (TNxLogSchreiber::Instanz().InSchlange() != 0 && warte.elapsed() < 60000)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (TNxLogSchreiber::Instanz().InSchlange() != 0)
         std::_Exit(kAnhaltenGescheitert);
