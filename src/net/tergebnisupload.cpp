@@ -80,6 +80,14 @@ bool SeiteErhalten(const THttpAntwort& aAntwort)
     return aAntwort.Ok() && aAntwort.Status / 100 == 2;
 }
 
+// The site could not serve the request for now: no answer (no connection, time-out), a server
+// error (an overloaded site or its proxy), 408 or 429. Such an answer says nothing about whether
+// the site would take the form, so the item waits for the site however long that takes.
+bool SeiteNichtErreichbar(const THttpAntwort& aAntwort)
+{
+    return aAntwort.Status == 0 || aAntwort.Status / 100 == 5 || aAntwort.Status == 408 || aAntwort.Status == 429;
+}
+
 int AlsZahl(const QString& aText)
 {
     bool ok = false;
@@ -411,7 +419,7 @@ void TErgebnisUpload::Timer1()
         TEintrag& eintrag = FAusstehend.front();
         // A refused account counts towards the stop of the logins, not towards the item's tries.
         const bool abgewiesen = ergebnis == TErgebnis::LoginFehler && FLoginAbgewiesen;
-        if (ergebnis != TErgebnis::Aufgegeben && FSeiteErreicht && !abgewiesen
+        if (ergebnis != TErgebnis::Aufgegeben && FVersuchZaehlt && !abgewiesen
             && ++eintrag.Versuche >= MaxVersuche) {
             Fehler(Beschreibung(eintrag)
                    + QStringLiteral(": nach %1 Versuchen aufgegeben, bitte auf der Verbandsseite prüfen").arg(eintrag.Versuche));
@@ -433,13 +441,14 @@ void TErgebnisUpload::Timer1()
                        .arg(FAusstehend.size()));
             break;
         }
+        const QString versuche = FVersuchZaehlt ? QStringLiteral("%1 von %2 Versuchen").arg(eintrag.Versuche).arg(MaxVersuche)
+                                                : QStringLiteral("zählt nicht als Versuch");
         getDefaultLogger()->error(Modul(),
                                   QStringLiteral("Upload-Auftrag bleibt in der Warteschlange (%1 warten); neuer "
-                                                 "Versuch in %2 s (%3 von %4 Versuchen)")
+                                                 "Versuch in %2 s (%3)")
                                       .arg(FAusstehend.size())
                                       .arg(pause / 1000)
-                                      .arg(eintrag.Versuche)
-                                      .arg(MaxVersuche),
+                                      .arg(versuche),
                                   NXLCAT_RUNNING);
         break;
     }
@@ -450,7 +459,7 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::Bearbeite(TEintrag& aEintrag)
     // A match that did not end has nothing to enter.
     if (aEintrag.Nachricht == NachrichtKOErgebnisUpload && !aEintrag.Wert.value(QStringLiteral("Beendet")).toBool())
         return TErgebnis::Erledigt;
-    FSeiteErreicht = false;
+    FVersuchZaehlt = false;
     // The newest settings hold for every item still waiting.
     aEintrag.Kontext.Zugang = FZugang;
     FLetzterZugang = FZugang;
@@ -518,7 +527,8 @@ THttpAntwort TErgebnisUpload::Sende(const QNetworkRequest& aAnfrage, const QByte
     // Forms and the login go to the configured site only (on https once it moved there), never on
     // to where a redirect points.
     THttpAntwort antwort = HttpAnfrage(*FNetz, aAnfrage, aVerb, aRumpf, aMultipart, THttpUmleitung::NurEigeneSeite, &FUmzuege);
-    FSeiteErreicht = FSeiteErreicht || antwort.Status != 0 || antwort.Gesendet;
+    // A try ends at the request that failed: only the site's own answer to it counts the try.
+    FVersuchZaehlt = !SeiteNichtErreichbar(antwort);
     return antwort;
 }
 
