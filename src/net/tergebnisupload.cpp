@@ -88,6 +88,13 @@ bool SeiteNichtErreichbar(const THttpAntwort& aAntwort)
     return aAntwort.Status == 0 || aAntwort.Status / 100 == 5 || aAntwort.Status == 408 || aAntwort.Status == 429;
 }
 
+// The site answered a form with 301 or 302 within the site: it may have stored the form and
+// sent the browser on to a page (post, then redirect), so the form is never sent again.
+bool NachSpeichernUmgeleitet(const THttpAntwort& aAntwort)
+{
+    return aAntwort.Ok() && (aAntwort.Status == 301 || aAntwort.Status == 302);
+}
+
 int AlsZahl(const QString& aText)
 {
     bool ok = false;
@@ -678,13 +685,23 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::UploadDisziplin(const TEintrag& aEin
         }
         Antworte(AntwortUpload, kopf + QStringLiteral("Starte Upload ") + d.L + QStringLiteral("..."));
         const QString import = SeitenAdresse(aEintrag.Kontext.Zugang.VerbandsURL, aEintrag.Kontext.Zugang.ImportURL);
-        const THttpAntwort antwort = Sende(Anfrage(import), "POST", {}, *formular);
+        // Each redirect of the site is looked at here: only 307 and 308 say the files were not
+        // taken and go on with them to the new place (the files read afresh).
+        QNetworkRequest anfrage = Anfrage(import);
+        anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        THttpAntwort antwort = Sende(anfrage, "POST", {}, *formular);
+        for (int hop = 0; hop < anfrage.maximumRedirectsAllowed() && antwort.Ok()
+                          && (antwort.Status == 307 || antwort.Status == 308) && antwort.Umleitung.isValid();
+             ++hop) {
+            anfrage.setUrl(antwort.Umleitung);
+            antwort = Sende(anfrage, "POST", {}, *formular);
+        }
         if (!PruefeSitzung(antwort, aEintrag.Kontext.Zugang, kopf))
             return TErgebnis::SitzungVerloren;
-        if (!antwort.FormularUmgeleitet.isEmpty() && antwort.Ok()) {
-            // The site took the files and shows another page: whether it stored them is not known,
-            // and sending them again might import them twice.
-            Fehler(kopf + QStringLiteral("Upload ") + d.L + QStringLiteral(" fehlgeschlagen (") + antwort.FormularUmgeleitet
+        if (antwort.Ok() && (antwort.Status == 303 || NachSpeichernUmgeleitet(antwort))) {
+            // The site took the files and sends the browser to another page: whether it stored them
+            // is not known, and sending them again might import them twice.
+            Fehler(kopf + QStringLiteral("Upload ") + d.L + QStringLiteral(" fehlgeschlagen (") + antwort.Grund()
                    + QStringLiteral("). Die Dateien werden nicht erneut gesendet, bitte auf der Verbandsseite prüfen."));
             return TErgebnis::Aufgegeben;
         }
@@ -819,7 +836,7 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::ErgebnisEintragen(TEintrag& aEintrag
                    + QStringLiteral("). Das Spiel wird nicht erneut gesendet, bitte auf der Verbandsseite prüfen."));
             return TErgebnis::Fehler;
         }
-        if (antwort.Ok() && (antwort.Status == 301 || antwort.Status == 302)) {
+        if (NachSpeichernUmgeleitet(antwort)) {
             // The site answered with a page to go to instead of its 303: it may have stored the
             // match without saying so, and it is never sent twice.
             aEintrag.ErgebnisEingetragen = true;
@@ -904,6 +921,12 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::ErgebnisEintragen(TEintrag& aEintrag
         FReferer = base.toUtf8();
         if (!PruefeSitzung(antwort, zugang, kopf))
             return TErgebnis::SitzungVerloren;
+        if (NachSpeichernUmgeleitet(antwort)) {
+            // As with the match: the site may have stored the placings, they are not sent again.
+            Fehler(kopf + QStringLiteral("Platzierung eintragen fehlgeschlagen. (") + antwort.Grund()
+                   + QStringLiteral(") Die Platzierung wird nicht erneut gesendet, bitte auf der Verbandsseite prüfen."));
+            return TErgebnis::Aufgegeben;
+        }
         if (!FormularGespeichert(antwort)) {
             Fehler(kopf + QStringLiteral("Platzierung eintragen fehlgeschlagen. (") + antwort.Grund()
                    + QStringLiteral(")"));

@@ -9,8 +9,9 @@
 // behind it overtakes it. While the site cannot serve it (no answer in time, a server error, 408,
 // 429) it waits for as long as that lasts; after MaxVersuche tries that the site answered
 // otherwise it is given up with a line saying so. A form the site may have stored without
-// confirming it (an answer that did not come in time, a redirect other than its 303) is never
-// sent again. The login is dropped after 10 minutes without web access.
+// confirming it (an answer that did not come in time, a redirect other than its 303; for the
+// import any redirect but 307 and 308) is never sent again. The login is dropped after 10 minutes
+// without web access.
 // The pieces of the site's pages and forms are shared with the one-off upload of a discipline
 // (tergebnisuploaddirekt.h).
 

@@ -673,11 +673,13 @@ TEST_P(UploadUmleitungTest, NurZurEigenenSeiteUndErledigtNurWennGespeichert)
         fehler = QStringLiteral("[OD] Platzierung eintragen fehlgeschlagen.");
 
     // Within the site the login follows the redirect (the form once more to the new place, or the
-    // page behind a 303), and so does the import, which is done only on the site's own answer to
-    // the files, never on the page behind a 303; an administration form is done only on 303.
+    // page behind a 303); the import goes on with its files only on 307 and 308 and is done on the
+    // site's own answer to them (after 301, 302 or 303 the site may have stored them); an
+    // administration form is done only on 303.
+    const bool weiter = fall.Status == 307 || fall.Status == 308;
     const bool erledigt = !fall.Fremd
                           && (fall.Schritt == TUmleitungsSchritt::Login
-                              || (fall.Schritt == TUmleitungsSchritt::Import) != (fall.Status == 303));
+                              || (fall.Schritt == TUmleitungsSchritt::Import ? weiter : fall.Status == 303));
     const auto ende = [&] {
         for (const QString& a : fAntworten) {
             if (a.endsWith(fertig) || a.contains(QLatin1String("|") + fehler))
@@ -689,6 +691,12 @@ TEST_P(UploadUmleitungTest, NurZurEigenenSeiteUndErledigtNurWennGespeichert)
     const std::string antworten = fAntworten.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(fFremd.Anfragen.isEmpty()) << fFremd.Anfragen.value(0).Methode.toStdString() << ' '
                                            << fFremd.Anfragen.value(0).Rumpf.toStdString();
+    if (fall.Schritt == TUmleitungsSchritt::Import) {
+        const auto importe = std::count_if(fSeite.Anfragen.cbegin(), fSeite.Anfragen.cend(), [](const TStandinAnfrage& a) {
+            return a.Methode == "POST" && a.Kopf.value("content-type").startsWith("multipart/");
+        });
+        EXPECT_EQ(importe, !fall.Fremd && weiter ? 2 : 1) << "the files go once more only where 307 or 308 sent them";
+    }
     if (erledigt) {
         EXPECT_TRUE(Antwort(fertig, AntwortErfolg)) << antworten;
         return;
@@ -792,10 +800,10 @@ INSTANTIATE_TEST_SUITE_P(Umzug, UploadHttpsTest,
                          ::testing::Values(TUmzug::HttpNachHttps, TUmzug::HttpsNachHttp, TUmzug::AndererPort), ::testing::PrintToStringParamName());
 
 // A form counts as done only on the site's own answer to it. The site answers a form with a
-// redirect within the site, either before it stores the form (the form moved: it goes once more,
-// body and all, to the new place, where it is stored; on 303 it is not confirmed and not sent
-// again) or after storing it (the new place stores nothing). The new match is never sent twice;
-// a step that keeps failing ends after a bounded number of tries with a line saying so.
+// redirect within the site, either before it stores the form (the form moved) or after storing it
+// (the new place stores nothing). The login goes once more to the new place; the import only on
+// 307 (on 301, 302 and 303 it may have been stored: not confirmed and not sent again, a line
+// says so). The new match and the placings are never sent again after 301 or 302.
 enum class TFormularArt { Login, Import, Spiel, Platzierung };
 
 struct TFormularFall {
@@ -915,21 +923,23 @@ std::string FormularName(const ::testing::TestParamInfo<TFormularFall>& aInfo)
     return name.str();
 }
 
-const int kMax = TErgebnisUpload::MaxVersuche;
 INSTANTIATE_TEST_SUITE_P(
     Umleitungen, UploadFormularTest,
     ::testing::Values(
         // The login moved: logged in at the new place, no refused account.
         TFormularFall{TFormularArt::Login, 301, false, 0, true, 1}, TFormularFall{TFormularArt::Login, 302, false, 0, true, 1},
-        // The import moved: stored at the new place; on 303 not confirmed and not sent again.
-        TFormularFall{TFormularArt::Import, 301, false, 0, true, 1}, TFormularFall{TFormularArt::Import, 302, false, 0, true, 1},
+        // The import moved: stored at the new place on 307; on 301, 302 and 303 not confirmed and
+        // not sent again.
+        TFormularFall{TFormularArt::Import, 301, false, 1, false, 0}, TFormularFall{TFormularArt::Import, 302, false, 1, false, 0},
         TFormularFall{TFormularArt::Import, 303, false, 1, false, 0}, TFormularFall{TFormularArt::Import, 307, false, 0, true, 1},
         // Stored, then redirected: never stored twice.
-        TFormularFall{TFormularArt::Import, 302, true, 0, true, 1}, TFormularFall{TFormularArt::Import, 303, true, 1, false, 1},
+        TFormularFall{TFormularArt::Import, 301, true, 1, false, 1}, TFormularFall{TFormularArt::Import, 302, true, 1, false, 1},
+        TFormularFall{TFormularArt::Import, 303, true, 1, false, 1},
         // The new match is not sent again; the retry enters the placings.
         TFormularFall{TFormularArt::Spiel, 301, true, 1, true, 1}, TFormularFall{TFormularArt::Spiel, 302, true, 1, true, 1},
-        // The placings go again (the same values), a bounded number of times.
-        TFormularFall{TFormularArt::Platzierung, 302, true, kMax, false, kMax}),
+        // Nor are the placings: stored once, a line asks to check them on the site.
+        TFormularFall{TFormularArt::Platzierung, 301, true, 1, false, 1},
+        TFormularFall{TFormularArt::Platzierung, 302, true, 1, false, 1}),
     FormularName);
 
 } // namespace
