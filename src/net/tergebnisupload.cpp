@@ -80,6 +80,21 @@ bool SeiteErhalten(const THttpAntwort& aAntwort)
     return aAntwort.Ok() && aAntwort.Status / 100 == 2;
 }
 
+// The site could not serve the request for now: no answer (no connection, time-out), a server
+// error (an overloaded site or its proxy), 408 or 429. Such an answer says nothing about whether
+// the site would take the form, so the item waits for the site however long that takes.
+bool SeiteNichtErreichbar(const THttpAntwort& aAntwort)
+{
+    return aAntwort.Status == 0 || aAntwort.Status / 100 == 5 || aAntwort.Status == 408 || aAntwort.Status == 429;
+}
+
+// The site answered a form with 301 or 302 within the site: it may have stored the form and
+// sent the browser on to a page (post, then redirect), so the form is never sent again.
+bool NachSpeichernUmgeleitet(const THttpAntwort& aAntwort)
+{
+    return aAntwort.Ok() && (aAntwort.Status == 301 || aAntwort.Status == 302);
+}
+
 int AlsZahl(const QString& aText)
 {
     bool ok = false;
@@ -411,7 +426,7 @@ void TErgebnisUpload::Timer1()
         TEintrag& eintrag = FAusstehend.front();
         // A refused account counts towards the stop of the logins, not towards the item's tries.
         const bool abgewiesen = ergebnis == TErgebnis::LoginFehler && FLoginAbgewiesen;
-        if (ergebnis != TErgebnis::Aufgegeben && FSeiteErreicht && !abgewiesen
+        if (ergebnis != TErgebnis::Aufgegeben && FVersuchZaehlt && !abgewiesen
             && ++eintrag.Versuche >= MaxVersuche) {
             Fehler(Beschreibung(eintrag)
                    + QStringLiteral(": nach %1 Versuchen aufgegeben, bitte auf der Verbandsseite prüfen").arg(eintrag.Versuche));
@@ -433,13 +448,14 @@ void TErgebnisUpload::Timer1()
                        .arg(FAusstehend.size()));
             break;
         }
+        const QString versuche = FVersuchZaehlt ? QStringLiteral("%1 von %2 Versuchen").arg(eintrag.Versuche).arg(MaxVersuche)
+                                                : QStringLiteral("zählt nicht als Versuch");
         getDefaultLogger()->error(Modul(),
                                   QStringLiteral("Upload-Auftrag bleibt in der Warteschlange (%1 warten); neuer "
-                                                 "Versuch in %2 s (%3 von %4 Versuchen)")
+                                                 "Versuch in %2 s (%3)")
                                       .arg(FAusstehend.size())
                                       .arg(pause / 1000)
-                                      .arg(eintrag.Versuche)
-                                      .arg(MaxVersuche),
+                                      .arg(versuche),
                                   NXLCAT_RUNNING);
         break;
     }
@@ -450,7 +466,7 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::Bearbeite(TEintrag& aEintrag)
     // A match that did not end has nothing to enter.
     if (aEintrag.Nachricht == NachrichtKOErgebnisUpload && !aEintrag.Wert.value(QStringLiteral("Beendet")).toBool())
         return TErgebnis::Erledigt;
-    FSeiteErreicht = false;
+    FVersuchZaehlt = false;
     // The newest settings hold for every item still waiting.
     aEintrag.Kontext.Zugang = FZugang;
     FLetzterZugang = FZugang;
@@ -518,7 +534,8 @@ THttpAntwort TErgebnisUpload::Sende(const QNetworkRequest& aAnfrage, const QByte
     // Forms and the login go to the configured site only (on https once it moved there), never on
     // to where a redirect points.
     THttpAntwort antwort = HttpAnfrage(*FNetz, aAnfrage, aVerb, aRumpf, aMultipart, THttpUmleitung::NurEigeneSeite, &FUmzuege);
-    FSeiteErreicht = FSeiteErreicht || antwort.Status != 0 || antwort.Gesendet;
+    // A try ends at the request that failed: only the site's own answer to it counts the try.
+    FVersuchZaehlt = !SeiteNichtErreichbar(antwort);
     return antwort;
 }
 
@@ -668,13 +685,23 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::UploadDisziplin(const TEintrag& aEin
         }
         Antworte(AntwortUpload, kopf + QStringLiteral("Starte Upload ") + d.L + QStringLiteral("..."));
         const QString import = SeitenAdresse(aEintrag.Kontext.Zugang.VerbandsURL, aEintrag.Kontext.Zugang.ImportURL);
-        const THttpAntwort antwort = Sende(Anfrage(import), "POST", {}, *formular);
+        // Each redirect of the site is looked at here: only 307 and 308 say the files were not
+        // taken and go on with them to the new place (the files read afresh).
+        QNetworkRequest anfrage = Anfrage(import);
+        anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        THttpAntwort antwort = Sende(anfrage, "POST", {}, *formular);
+        for (int hop = 0; hop < anfrage.maximumRedirectsAllowed() && antwort.Ok()
+                          && (antwort.Status == 307 || antwort.Status == 308) && antwort.Umleitung.isValid();
+             ++hop) {
+            anfrage.setUrl(antwort.Umleitung);
+            antwort = Sende(anfrage, "POST", {}, *formular);
+        }
         if (!PruefeSitzung(antwort, aEintrag.Kontext.Zugang, kopf))
             return TErgebnis::SitzungVerloren;
-        if (!antwort.FormularUmgeleitet.isEmpty() && antwort.Ok()) {
-            // The site took the files and shows another page: whether it stored them is not known,
-            // and sending them again might import them twice.
-            Fehler(kopf + QStringLiteral("Upload ") + d.L + QStringLiteral(" fehlgeschlagen (") + antwort.FormularUmgeleitet
+        if (antwort.Ok() && (antwort.Status == 303 || NachSpeichernUmgeleitet(antwort))) {
+            // The site took the files and sends the browser to another page: whether it stored them
+            // is not known, and sending them again might import them twice.
+            Fehler(kopf + QStringLiteral("Upload ") + d.L + QStringLiteral(" fehlgeschlagen (") + antwort.Grund()
                    + QStringLiteral("). Die Dateien werden nicht erneut gesendet, bitte auf der Verbandsseite prüfen."));
             return TErgebnis::Aufgegeben;
         }
@@ -809,7 +836,7 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::ErgebnisEintragen(TEintrag& aEintrag
                    + QStringLiteral("). Das Spiel wird nicht erneut gesendet, bitte auf der Verbandsseite prüfen."));
             return TErgebnis::Fehler;
         }
-        if (antwort.Ok() && (antwort.Status == 301 || antwort.Status == 302)) {
+        if (NachSpeichernUmgeleitet(antwort)) {
             // The site answered with a page to go to instead of its 303: it may have stored the
             // match without saying so, and it is never sent twice.
             aEintrag.ErgebnisEingetragen = true;
@@ -894,6 +921,12 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::ErgebnisEintragen(TEintrag& aEintrag
         FReferer = base.toUtf8();
         if (!PruefeSitzung(antwort, zugang, kopf))
             return TErgebnis::SitzungVerloren;
+        if (NachSpeichernUmgeleitet(antwort)) {
+            // As with the match: the site may have stored the placings, they are not sent again.
+            Fehler(kopf + QStringLiteral("Platzierung eintragen fehlgeschlagen. (") + antwort.Grund()
+                   + QStringLiteral(") Die Platzierung wird nicht erneut gesendet, bitte auf der Verbandsseite prüfen."));
+            return TErgebnis::Aufgegeben;
+        }
         if (!FormularGespeichert(antwort)) {
             Fehler(kopf + QStringLiteral("Platzierung eintragen fehlgeschlagen. (") + antwort.Grund()
                    + QStringLiteral(")"));

@@ -6,10 +6,12 @@
 // through the site's administration forms; the registration and player ids it reads from the
 // site go back to the tournament on the owner's thread. The items go strictly in the order they
 // came: one that fails stays at the head and is tried again after a growing pause, and nothing
-// behind it overtakes it; after MaxVersuche tries that reached the site it is given up with a
-// line saying so. A form the site may have stored without confirming it (an answer that did not
-// come in time, a redirect other than its 303) is never sent again. The login is dropped after
-// 10 minutes without web access.
+// behind it overtakes it. While the site cannot serve it (no answer in time, a server error, 408,
+// 429) it waits for as long as that lasts; after MaxVersuche tries that the site answered
+// otherwise it is given up with a line saying so. A form the site may have stored without
+// confirming it (an answer that did not come in time, a redirect other than its 303; for the
+// import any redirect but 307 and 308) is never sent again. The login is dropped after 10 minutes
+// without web access.
 // The pieces of the site's pages and forms are shared with the one-off upload of a discipline
 // (tergebnisuploaddirekt.h).
 
@@ -132,9 +134,9 @@ public:
     static constexpr int MaxLoginAbweisungen = 3;
     // The login is dropped after this long without web access.
     static constexpr qint64 LeerlaufMs = 10 * 60 * 1000;
-    // Tries of an item that reached the site (the site answered, or a form left in full) before
-    // it is given up. Tries while the site cannot be reached send nothing and do not count: the
-    // item waits for the site.
+    // Tries of an item that the site answered before it is given up (a refusal, a redirect
+    // loop). Tries that ended without an answer in time or with a server error, 408 or 429 do
+    // not count: the item waits for the site.
     static constexpr int MaxVersuche = 5;
 
     explicit TErgebnisUpload(QObject* aParent = nullptr);
@@ -232,8 +234,9 @@ private:
     QByteArray FReferer;
     // The sites that moved to https during the run.
     THttpsUmzuege FUmzuege;
-    // A request of the item's current try reached the site.
-    bool FSeiteErreicht = false;
+    // The current try counts towards MaxVersuche: its last request got the site's answer (not
+    // one that says the site cannot serve it for now).
+    bool FVersuchZaehlt = false;
     // Ids read from the site: per discipline slot team id -> registration id; the disciplines
     // whose every team has one; player number -> id.
     std::map<int, std::map<int, int>> FTeamIDs;

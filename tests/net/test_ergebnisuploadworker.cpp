@@ -24,6 +24,7 @@
 
 namespace {
 
+using workertest::AufWorker;
 using workertest::WarteBis;
 using workertest::WorkerTest;
 
@@ -479,6 +480,111 @@ TEST_F(UploadWorkerTest, LangsameAntwortTraegtDasSpielNichtZweimalEin)
     EXPECT_EQ(Posts("task=admin_turnierdisziplin_meldung_save").size(), 1);
 }
 
+// The site cannot serve the forms for a while (an overloaded site or its proxy answers with a
+// server error, 408 or 429, or not in time): each failed try is an error line, the item stays and
+// goes again after its pause (at most MaxPauseMs) as often as it takes, beyond the bound of tries,
+// and each form is stored once when the site works again. An answer that shows the site will not
+// take the form still ends the item after MaxVersuche tries.
+struct TAusfallFall {
+    const char* Name;
+    // The status line of the failed answers; empty: no answer in time.
+    QByteArray Status;
+    // The items wait for the site; otherwise they are given up after MaxVersuche tries.
+    bool Wartet;
+};
+
+void PrintTo(const TAusfallFall& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+class UploadAusfallTest : public UploadWorkerTest, public ::testing::WithParamInterface<TAusfallFall>
+{
+};
+
+TEST_P(UploadAusfallTest, ErgebnisWartetAufDieSeite)
+{
+    const TAusfallFall fall = GetParam();
+    const int ausfaelle = TErgebnisUpload::MaxVersuche + 2;
+    const bool zeitlimit = fall.Status.isEmpty();
+    MeldeTeams();
+    // What the site stored: the forms it answered itself.
+    int importe = 0;
+    int spiele = 0;
+    int plaetze = 0;
+    const auto seite = fSeite.Beantworter;
+    fSeite.Beantworter = [&, seite](const TStandinAnfrage& aAnfrage) {
+        const TStandinAntwort antwort = seite(aAnfrage);
+        const bool gespeichert = antwort.Status.startsWith("200") || antwort.Kopf.contains("task=admin_turnierdisziplin_meldungen_spiele");
+        if (aAnfrage.Methode == "POST" && gespeichert) {
+            importe += aAnfrage.Kopf.value("content-type").startsWith("multipart/") ? 1 : 0;
+            spiele += aAnfrage.Rumpf.contains("task=admin_turnierdisziplin_spiel_save") ? 1 : 0;
+            plaetze += aAnfrage.Rumpf.contains("task=admin_turnierdisziplin_meldung_save") ? 1 : 0;
+        }
+        return antwort;
+    };
+    fSeite.StoerungsStatus = fall.Status;
+    fSeite.Stoerungen.insert("meldungen_spiele_import", ausfaelle);
+    fSeite.Stoerungen.insert("task=admin_turnierdisziplin_meldung_save", ausfaelle);
+    // A match form that left without an answer may have been stored and is never sent again
+    // (see above): without an answer only the import and the placings fail.
+    if (!zeitlimit)
+        fSeite.Stoerungen.insert("task=admin_turnierdisziplin_spiel_save", ausfaelle);
+    if (zeitlimit)
+        fUpload.load()->SetZeitlimitMs(1000);
+
+    QTemporaryDir ordner;
+    PosteDisziplin(ordner);
+    fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel());
+    const QString importFehler = QStringLiteral("[OD] Upload Offenes Doppel fehlgeschlagen (");
+    const QString spielFehler = QStringLiteral("[OD] Ergebnis eintragen fehlgeschlagen. (");
+    const QString platzFehler = QStringLiteral("[OD] Platzierung eintragen fehlgeschlagen. (");
+    const QString aufgegeben = QStringLiteral(": nach %1 Versuchen aufgegeben, bitte auf der Verbandsseite prüfen").arg(TErgebnisUpload::MaxVersuche);
+    const auto zeilen = [&](const QString& aText) {
+        return std::count_if(fAntworten.cbegin(), fAntworten.cend(), [&](const QString& a) {
+            return a.startsWith(QStringLiteral("Upload|%1|").arg(AntwortFehler)) && a.contains(aText);
+        });
+    };
+    const auto fehlerzeilen = [&] { return zeilen(importFehler) + zeilen(spielFehler) + zeilen(platzFehler); };
+    const QString spielFertig = QStringLiteral("[OD] Ergebnis eintragen beendet.");
+    const QString spielAufgegeben = QStringLiteral("[OD] Ergebnis von Spiel 6") + aufgegeben;
+    const auto ende = [&] { return Antwort(spielFertig) || Antwort(spielAufgegeben); };
+    // After each failed try: its pause passes (at most MaxPauseMs), then the next try is due.
+    for (qsizetype gesehen = 0;;) {
+        ASSERT_TRUE(WarteBis([&] { return ende() || fehlerzeilen() > gesehen; }))
+            << fAntworten.join(QLatin1Char('\n')).toStdString();
+        if (ende())
+            break;
+        AufWorker(fUpload.load(), [] {});
+        gesehen = fehlerzeilen();
+        fUhr += TErgebnisUpload::MaxPauseMs;
+    }
+    KeineNeueAnfrage(fSeite.Anfragen.size());
+
+    const std::string antworten = fAntworten.join(QLatin1Char('\n')).toStdString();
+    const int versuche = fall.Wartet ? ausfaelle : TErgebnisUpload::MaxVersuche;
+    EXPECT_EQ(zeilen(importFehler), versuche) << antworten;
+    EXPECT_EQ(zeilen(spielFehler), zeitlimit ? 0 : versuche) << antworten;
+    EXPECT_EQ(zeilen(platzFehler), fall.Wartet ? ausfaelle : 0) << antworten;
+    EXPECT_EQ(zeilen(aufgegeben), fall.Wartet ? 0 : 2) << antworten;
+    EXPECT_EQ(Antwort(QStringLiteral("[OD] Upload beendet"), AntwortErfolg), fall.Wartet) << antworten;
+    EXPECT_EQ(Antwort(spielFertig, AntwortErfolg), fall.Wartet) << antworten;
+    const int einmal = fall.Wartet ? 1 : 0;
+    EXPECT_EQ(importe, einmal);
+    EXPECT_EQ(spiele, einmal);
+    EXPECT_EQ(plaetze, einmal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ausfaelle, UploadAusfallTest,
+    ::testing::Values(TAusfallFall{"Status500", "500 Internal Server Error", true},
+                      TAusfallFall{"Status503", "503 Service Unavailable", true},
+                      TAusfallFall{"Status408", "408 Request Timeout", true},
+                      TAusfallFall{"Status429", "429 Too Many Requests", true},
+                      TAusfallFall{"KeineAntwort", "", true},
+                      TAusfallFall{"Status403", "403 Forbidden", false}),
+    ::testing::PrintToStringParamName());
+
 // Redirects of the site's answers. A form or the login goes only to the site's own origin
 // (scheme, host, port): a redirect to another one (a second stand-in on another port) is an
 // error line and that site gets nothing. A step counts as done only on the site's answer for a
@@ -567,11 +673,13 @@ TEST_P(UploadUmleitungTest, NurZurEigenenSeiteUndErledigtNurWennGespeichert)
         fehler = QStringLiteral("[OD] Platzierung eintragen fehlgeschlagen.");
 
     // Within the site the login follows the redirect (the form once more to the new place, or the
-    // page behind a 303), and so does the import, which is done only on the site's own answer to
-    // the files, never on the page behind a 303; an administration form is done only on 303.
+    // page behind a 303); the import goes on with its files only on 307 and 308 and is done on the
+    // site's own answer to them (after 301, 302 or 303 the site may have stored them); an
+    // administration form is done only on 303.
+    const bool weiter = fall.Status == 307 || fall.Status == 308;
     const bool erledigt = !fall.Fremd
                           && (fall.Schritt == TUmleitungsSchritt::Login
-                              || (fall.Schritt == TUmleitungsSchritt::Import) != (fall.Status == 303));
+                              || (fall.Schritt == TUmleitungsSchritt::Import ? weiter : fall.Status == 303));
     const auto ende = [&] {
         for (const QString& a : fAntworten) {
             if (a.endsWith(fertig) || a.contains(QLatin1String("|") + fehler))
@@ -583,6 +691,12 @@ TEST_P(UploadUmleitungTest, NurZurEigenenSeiteUndErledigtNurWennGespeichert)
     const std::string antworten = fAntworten.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(fFremd.Anfragen.isEmpty()) << fFremd.Anfragen.value(0).Methode.toStdString() << ' '
                                            << fFremd.Anfragen.value(0).Rumpf.toStdString();
+    if (fall.Schritt == TUmleitungsSchritt::Import) {
+        const auto importe = std::count_if(fSeite.Anfragen.cbegin(), fSeite.Anfragen.cend(), [](const TStandinAnfrage& a) {
+            return a.Methode == "POST" && a.Kopf.value("content-type").startsWith("multipart/");
+        });
+        EXPECT_EQ(importe, !fall.Fremd && weiter ? 2 : 1) << "the files go once more only where 307 or 308 sent them";
+    }
     if (erledigt) {
         EXPECT_TRUE(Antwort(fertig, AntwortErfolg)) << antworten;
         return;
@@ -686,10 +800,10 @@ INSTANTIATE_TEST_SUITE_P(Umzug, UploadHttpsTest,
                          ::testing::Values(TUmzug::HttpNachHttps, TUmzug::HttpsNachHttp, TUmzug::AndererPort), ::testing::PrintToStringParamName());
 
 // A form counts as done only on the site's own answer to it. The site answers a form with a
-// redirect within the site, either before it stores the form (the form moved: it goes once more,
-// body and all, to the new place, where it is stored; on 303 it is not confirmed and not sent
-// again) or after storing it (the new place stores nothing). The new match is never sent twice;
-// a step that keeps failing ends after a bounded number of tries with a line saying so.
+// redirect within the site, either before it stores the form (the form moved) or after storing it
+// (the new place stores nothing). The login goes once more to the new place; the import only on
+// 307 (on 301, 302 and 303 it may have been stored: not confirmed and not sent again, a line
+// says so). The new match and the placings are never sent again after 301 or 302.
 enum class TFormularArt { Login, Import, Spiel, Platzierung };
 
 struct TFormularFall {
@@ -809,21 +923,23 @@ std::string FormularName(const ::testing::TestParamInfo<TFormularFall>& aInfo)
     return name.str();
 }
 
-const int kMax = TErgebnisUpload::MaxVersuche;
 INSTANTIATE_TEST_SUITE_P(
     Umleitungen, UploadFormularTest,
     ::testing::Values(
         // The login moved: logged in at the new place, no refused account.
         TFormularFall{TFormularArt::Login, 301, false, 0, true, 1}, TFormularFall{TFormularArt::Login, 302, false, 0, true, 1},
-        // The import moved: stored at the new place; on 303 not confirmed and not sent again.
-        TFormularFall{TFormularArt::Import, 301, false, 0, true, 1}, TFormularFall{TFormularArt::Import, 302, false, 0, true, 1},
+        // The import moved: stored at the new place on 307; on 301, 302 and 303 not confirmed and
+        // not sent again.
+        TFormularFall{TFormularArt::Import, 301, false, 1, false, 0}, TFormularFall{TFormularArt::Import, 302, false, 1, false, 0},
         TFormularFall{TFormularArt::Import, 303, false, 1, false, 0}, TFormularFall{TFormularArt::Import, 307, false, 0, true, 1},
         // Stored, then redirected: never stored twice.
-        TFormularFall{TFormularArt::Import, 302, true, 0, true, 1}, TFormularFall{TFormularArt::Import, 303, true, 1, false, 1},
+        TFormularFall{TFormularArt::Import, 301, true, 1, false, 1}, TFormularFall{TFormularArt::Import, 302, true, 1, false, 1},
+        TFormularFall{TFormularArt::Import, 303, true, 1, false, 1},
         // The new match is not sent again; the retry enters the placings.
         TFormularFall{TFormularArt::Spiel, 301, true, 1, true, 1}, TFormularFall{TFormularArt::Spiel, 302, true, 1, true, 1},
-        // The placings go again (the same values), a bounded number of times.
-        TFormularFall{TFormularArt::Platzierung, 302, true, kMax, false, kMax}),
+        // Nor are the placings: stored once, a line asks to check them on the site.
+        TFormularFall{TFormularArt::Platzierung, 301, true, 1, false, 1},
+        TFormularFall{TFormularArt::Platzierung, 302, true, 1, false, 1}),
     FormularName);
 
 } // namespace

@@ -10,10 +10,10 @@
 //   page with team names and removal links, and the player-option page;
 // - TDienstStandin: the live-score service (form posts, an answer text) and the app back-end
 //   (JSON), over HTTP or HTTPS.
-// A request can be made to fail with status 500 a given number of times, or to be answered
-// only after a delay. The federation stand-in keeps its login sessions and can forget them
-// (a restarted site): a form sent without a known session is answered with a redirect to the
-// login page.
+// A request can be made to fail with a status (500 unless told) or go unanswered a given number
+// of times, or to be answered only after a delay. The federation stand-in keeps its login
+// sessions and can forget them (a restarted site): a form sent without a known session is
+// answered with a redirect to the login page.
 
 #include <QHostAddress>
 #include <QList>
@@ -160,9 +160,11 @@ public:
 
     // The requests got so far, in order.
     QList<TStandinAnfrage> Anfragen;
-    // Requests whose "<method> <target>\n<body>" contains the key fail with 500 as often as the
-    // count says.
+    // Requests whose "<method> <target>\n<body>" contains the key fail with StoerungsStatus as
+    // often as the count says.
     QMap<QByteArray, int> Stoerungen;
+    // Their status line; empty: they are never answered (a site that hangs).
+    QByteArray StoerungsStatus = "500 Internal Server Error";
     // Requests that contain the key are always answered with the given status line (a refusal).
     QMap<QByteArray, QByteArray> Ablehnungen;
     // Requests that contain the key are answered only after the given milliseconds (each key
@@ -231,8 +233,10 @@ private:
             if (text.contains(it.key()))
                 ablehnung = it.value();
         }
+        if (gestoert && StoerungsStatus.isEmpty())
+            return;
         if (gestoert) {
-            antwort.Status = "500 Internal Server Error";
+            antwort.Status = StoerungsStatus;
             antwort.Rumpf = "kaputt";
         } else if (!ablehnung.isEmpty()) {
             antwort.Status = ablehnung;
