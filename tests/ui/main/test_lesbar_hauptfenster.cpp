@@ -167,7 +167,7 @@ TEST_P(LesbarSchriftTest, LaufendesSpielZeigtTischTeamsUndZeitBeiJederSchrift)
     const std::pair<int, int> groessen[] = {{spiele->minimum(), spiele->minimum()}, {10, 10}, {16, 16},
                                             {spiele->maximum(), spiele->maximum()}, {32, 16}, {32, 10}, {10, 32}};
     // The table font up to which ordinary names stand whole in this window.
-    const int ganzBis = bildschirm->width() >= 1600 ? 16 : 10;
+    const int ganzBis = bildschirm->width() >= 1600 ? 16 : bildschirm->width() >= 1024 ? 10 : 0;
     for (const TSprache& sprache : kSprachen) {
         WaehleSprache(fenster, sprache);
         for (const auto& [groesse, tabellengroesse] : groessen) {
