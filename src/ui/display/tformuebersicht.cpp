@@ -42,9 +42,12 @@ namespace {
 constexpr int TischnummerBreite = 40;
 // Room a centred column head needs beside its text.
 constexpr int KopfTextRand = 6;
-// The match font's range; the rows go down to the smallest before the tables give way.
+// The match font's range.
 constexpr int KleinsteZeilenschrift = 6;
 constexpr int GroessteZeilenschrift = 32;
+// The smallest font players read their table from at a distance: the rows never give way below
+// it (a smaller font set for the screen stays as set).
+constexpr int LesbareZeilenschrift = 10;
 // The window a screen becomes when there is no extra monitor to fill.
 constexpr QSize FensterGroesse{1024, 768};
 // The category whose disciplines have no registrations or placings of their own.
@@ -230,12 +233,12 @@ void TFormUebersicht::TabellenschriftEinpassen()
     const TMonitorEinstellungen& m = *FMonitorEinstellungen;
     const int gewuenscht = m.SchriftgroesseTabelle();
     const bool nebeneinander = m.HauptbereichAnzeigen() && m.RechteSeiteAnzeigen() && !FNurMeldungen;
-    const int platz = Tabellenflaeche() - FUi->PnlTrennbalken->minimumWidth() - HauptbereichMindestbreite();
+    const int platz = RechteObergrenze() - FUi->PnlTrennbalken->minimumWidth();
     int schrift = gewuenscht;
     if (FTabellenschrift != schrift)
         TabellenschriftAnwenden(schrift);
-    // Only where the tables' shortest readable names and the running matches at their
-    // smallest cannot stand side by side, the tables take a smaller font.
+    // Where even the tables' shortest readable names do not fit the right side's share, the
+    // tables take a smaller font: the running matches keep theirs readable.
     while (nebeneinander && schrift > KleinsteZeilenschrift && LesbareTabellenbreite() > platz)
         TabellenschriftAnwenden(--schrift);
 }
@@ -310,15 +313,35 @@ void TFormUebersicht::AnordnenJetzt()
 
 int TFormUebersicht::RechteBreite() const
 {
-    // The right side gets the width its tables need, but never more than the window has.
+    // The right side gets the width its tables need, up to its share of the window.
     const int flaeche = Tabellenflaeche();
-    // The tables keep the width their names need; the running matches give way first (fewer
-    // letters, then a smaller font, down to the smallest). Only a main area too narrow even
-    // then takes from the tables, and never below their names' shortest readable form.
     const int trenner = FUi->PnlTrennbalken->minimumWidth();
+    // Never narrower than the standings' names in their shortest readable form (the tables'
+    // font got smaller first).
     const int lesbar = std::min(FMinBreite, std::max(StandardMinBreite, LesbareTabellenbreite()));
-    const int breite = std::min(trenner + FMinBreite, std::max(trenner + lesbar, flaeche - HauptbereichMindestbreite()));
+    const int breite = std::min(trenner + FMinBreite, std::max(trenner + lesbar, RechteObergrenze()));
     return std::min(breite, std::max(0, flaeche));
+}
+
+int TFormUebersicht::RechteObergrenze() const
+{
+    // Both sides stay readable: the tables take what the running matches leave at their set
+    // font, or at least half of the window when that is less; a long name beyond it is cut.
+    // The rows never give way below the readable font: the tables' share ends there.
+    const int flaeche = Tabellenflaeche();
+    const int anteil = flaeche / 2;
+    const int beiSchrift = flaeche - ZeilenMindestbreite(GesetzteZeilenschrift());
+    return std::min(std::max(beiSchrift, anteil), flaeche - HauptbereichMindestbreite());
+}
+
+int TFormUebersicht::GesetzteZeilenschrift() const
+{
+    return std::clamp(FMonitorEinstellungen->SchriftgroesseSpiele(), KleinsteZeilenschrift, GroessteZeilenschrift);
+}
+
+int TFormUebersicht::Zeilenuntergrenze() const
+{
+    return std::min(GesetzteZeilenschrift(), LesbareZeilenschrift);
 }
 
 int TFormUebersicht::LesbareTabellenbreite() const
@@ -339,7 +362,7 @@ int TFormUebersicht::LesbareTabellenbreite() const
 
 int TFormUebersicht::HauptbereichMindestbreite() const
 {
-    return ZeilenMindestbreite(KleinsteZeilenschrift);
+    return ZeilenMindestbreite(Zeilenuntergrenze());
 }
 
 int TFormUebersicht::ZeilenMindestbreite(int aSchriftgroesse) const
@@ -554,9 +577,11 @@ void TFormUebersicht::UpdateSchriftgrSpiele(int aSchriftgroesse, bool aForce)
         if (FHauptfensterSpielschrift)
             FHauptfensterSpielschrift(aSchriftgroesse);
     }
-    // The right side's width does not follow the rows' font: the tables keep theirs, and the
+    // The rows' font moves the right side's share: the tables may need another font, and the
     // rows take the font that fits what is left.
     FZeilenAnpassen = false;
+    if (FInitialisiert)
+        TabellenschriftEinpassen();
     RechteSeiteEinpassen();
     AnordnenJetzt();
     FZeilenAnpassen = true;
@@ -572,12 +597,12 @@ void TFormUebersicht::UpdateSchriftgrSpiele(int aSchriftgroesse, bool aForce)
 
 int TFormUebersicht::PassendeZeilenschrift() const
 {
-    const TMonitorEinstellungen& m = *FMonitorEinstellungen;
-    int schrift = std::clamp(m.SchriftgroesseSpiele(), KleinsteZeilenschrift, GroessteZeilenschrift);
+    int schrift = GesetzteZeilenschrift();
     if (!FUi->PnlLinks->isVisibleTo(this) || FNurMeldungen)
         return schrift;
     const int verfuegbar = FUi->PnlLaufendeSpieleSichtbar->width();
-    while (schrift > KleinsteZeilenschrift && ZeilenMindestbreite(schrift) > verfuegbar)
+    const int untergrenze = Zeilenuntergrenze();
+    while (schrift > untergrenze && ZeilenMindestbreite(schrift) > verfuegbar)
         --schrift;
     return schrift;
 }

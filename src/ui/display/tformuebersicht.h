@@ -50,13 +50,17 @@ public:
     [[nodiscard]] int MonitorNr() const { return FMonitorNr; }
     [[nodiscard]] int MinBreite() const { return FMinBreite; }
     // The width the main area keeps beside the right side: a running match's row with its
-    // table, a few letters of each player's name and its time at the smallest match font.
+    // table, a few letters of each player's name and its time at the readable match font
+    // (10 points, or the screen's match font when that is smaller).
     [[nodiscard]] int HauptbereichMindestbreite() const;
-    // The font the match rows show: the screen's match font, or a smaller one where the main
-    // area beside the tables is too narrow for a few letters of each name at that font.
+    // The most the right side takes beside the main area (separator included): what the rows
+    // leave at the screen's match font, at least half of the window, but never so much that
+    // the rows go below the readable font.
+    [[nodiscard]] int RechteObergrenze() const;
+    // The font the match rows show: the screen's match font, or a smaller one (not below the
+    // readable font) where the main area beside the tables is too narrow for a few letters of
+    // each name at that font.
     [[nodiscard]] int Zeilenschrift() const { return FZeilenschrift; }
-    // The font the tables show (the screen's table font unless the window is too narrow).
-    [[nodiscard]] int Tabellenschrift() const { return FTabellenschrift; }
     void SetMinBreite(int aBreite);
     [[nodiscard]] TTimerEinstellungen& TimerEinstTabelle() { return FTimerEinstTabelle; }
     [[nodiscard]] TTimerEinstellungen& TimerEinstLaufendeSpiele() { return FTimerEinstLaufendeSpiele; }
@@ -162,10 +166,13 @@ private:
     [[nodiscard]] int RechteBreite() const;
     // The least width of the standings shown: every name in its shortest readable form.
     [[nodiscard]] int LesbareTabellenbreite() const;
+    // The screen's match font within the font range, and the smallest the rows may take.
+    [[nodiscard]] int GesetzteZeilenschrift() const;
+    [[nodiscard]] int Zeilenuntergrenze() const;
     // The window's width for the two areas (less margins and a picture at the side).
     [[nodiscard]] int Tabellenflaeche() const;
     // The screen's table font, or a smaller one where even the tables' shortest readable names
-    // beside the running matches at their smallest would not fit the window.
+    // would not fit the right side's share of the window.
     void TabellenschriftEinpassen();
     // The tables shown take font aSchriftgroesse; the right side's width follows.
     void TabellenschriftAnwenden(int aSchriftgroesse);

@@ -77,9 +77,9 @@ void Schwarzfaerben(QWidget* aWidget)
     aWidget->setAutoFillBackground(true);
 }
 
-QLabel* NeueHeadline(QWidget* aParent)
+TMonitorHeadline* NeueHeadline(QWidget* aParent)
 {
-    auto* label = new QLabel(aParent);
+    auto* label = new TMonitorHeadline(aParent);
     label->setObjectName(QStringLiteral("LblHeadline"));
     label->setAlignment(Qt::AlignCenter);
     Schwarzfaerben(label);
@@ -323,9 +323,13 @@ QString KurzformFuer(const TMonitorZelle& aZelle, const QFont& aSchrift, int aBr
                 rest -= breiten[*kurzer];
                 offen.erase(kurzer);
             }
+            // A name given its whole width stays whole: its width was measured in whole pixels,
+            // and cutting it to them would take its last letters for a fraction of one.
             QStringList geschnitten;
-            for (std::size_t i = 0; i < breiten.size(); ++i)
-                geschnitten << metrik.elidedText(aZelle.Namen[static_cast<int>(i)], Qt::ElideRight, anteil[i]);
+            for (std::size_t i = 0; i < breiten.size(); ++i) {
+                const QString& name = aZelle.Namen[static_cast<int>(i)];
+                geschnitten << (anteil[i] >= breiten[i] ? name : metrik.elidedText(name, Qt::ElideRight, anteil[i]));
+            }
             form = aZelle.Vorsatz + geschnitten.join(trenner) + aZelle.Nachsatz;
         }
     }
@@ -359,7 +363,9 @@ void TMonitorTabellenDelegate::paint(QPainter* aPainter, const QStyleOptionViewI
     QRect links = r;
     if (!zelle.Rechts.isEmpty()) {
         ZeichneText(*aPainter, r, zelle.RechtsGesetzt, zelle.Rechts, Qt::AlignRight);
-        links.setRight(r.right() - static_cast<int>(std::ceil(zelle.RechtsGesetzt.size().width())));
+        // A blank between a cut name and the tag.
+        const int abstand = QFontMetrics(aPainter->font()).horizontalAdvance(QLatin1Char(' '));
+        links.setRight(r.right() - static_cast<int>(std::ceil(zelle.RechtsGesetzt.size().width())) - abstand);
     }
     const QString kurz = zelle.Kurzformen.isEmpty() && zelle.Namen.isEmpty()
                              ? QString()
@@ -369,6 +375,43 @@ void TMonitorTabellenDelegate::paint(QPainter* aPainter, const QStyleOptionViewI
     else
         ZeichneText(*aPainter, links, zelle.KurzGesetzt, kurz, zelle.Links ? Qt::AlignLeft : Qt::AlignHCenter);
     aPainter->restore();
+}
+
+// ---- Headline ----------------------------------------------------------------------------------
+
+TMonitorHeadline::TMonitorHeadline(QWidget* aParent) : QLabel(aParent)
+{
+}
+
+const TMonitorHeadline::TForm& TMonitorHeadline::Gezeigt() const
+{
+    const int breite = contentsRect().width();
+    if (FFuerBreite == breite && FFuerText == text() && FFuerSchrift == font())
+        return FForm;
+    FFuerBreite = breite;
+    FFuerText = text();
+    FFuerSchrift = font();
+    FForm = {text(), font()};
+    if (QFontMetrics(font()).horizontalAdvance(text()) <= breite)
+        return FForm;
+    const int groesse = font().pointSize();
+    const int kleinste = std::min(groesse, KleinsteSchrift);
+    for (int punkt = groesse - 1; punkt >= kleinste; --punkt) {
+        FForm.Schrift.setPointSize(punkt);
+        if (QFontMetrics(FForm.Schrift).horizontalAdvance(text()) <= breite)
+            return FForm;
+    }
+    FForm.Text = QFontMetrics(FForm.Schrift).elidedText(text(), Qt::ElideRight, breite);
+    return FForm;
+}
+
+void TMonitorHeadline::paintEvent(QPaintEvent* /*aEvent*/)
+{
+    const TForm& form = Gezeigt();
+    QPainter painter(this);
+    painter.setFont(form.Schrift);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(contentsRect(), static_cast<int>(alignment()) | Qt::TextSingleLine, form.Text);
 }
 
 // ---- Panel -------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QLabel>
 #include <QPointer>
 #include <QStaticText>
 #include <QStyledItemDelegate>
@@ -22,7 +23,6 @@
 #include "model/ports/imonitortabellenport.h"
 #include "ui/display/infostapel.h"
 
-class QLabel;
 class QTableView;
 class TDisziplin;
 class TKOPlanGrid;
@@ -132,6 +132,32 @@ public:
     void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override;
 };
 
+// The headline of a table on a screen: the whole text at its font where it fits; where the
+// table is narrower, the whole text at a smaller font down to the readable size, and only below
+// that cut at its end with "…" (a centred label wider than its text would lose both ends).
+class TMonitorHeadline : public QLabel
+{
+public:
+    static constexpr int KleinsteSchrift = 10;
+    struct TForm {
+        QString Text;
+        QFont Schrift;
+    };
+
+    explicit TMonitorHeadline(QWidget* aParent);
+    // What the headline shows at its present width (kept while text, font and width stay).
+    [[nodiscard]] const TForm& Gezeigt() const;
+
+protected:
+    void paintEvent(QPaintEvent* aEvent) override;
+
+private:
+    mutable TForm FForm;
+    mutable QString FFuerText;
+    mutable QFont FFuerSchrift;
+    mutable int FFuerBreite = -1;
+};
+
 // A panel of one kind and copy: the headline above the grid. Its resize fits the columns.
 class TMonitorTabellenPanel : public QWidget
 {
@@ -144,7 +170,7 @@ public:
 
     TMonitorTabellenPanel(TMonitorTabellenModell::TZellen aZellen, QWidget* aParent);
 
-    [[nodiscard]] QLabel* Headline() const { return FHeadline; }
+    [[nodiscard]] TMonitorHeadline* Headline() const { return FHeadline; }
     [[nodiscard]] QTableView* Grid() const { return FGrid; }
     [[nodiscard]] TMonitorTabellenModell* Modell() const { return FModell; }
     void SetBeiGroesse(std::function<void()> aBeiGroesse) { FBeiGroesse = std::move(aBeiGroesse); }
@@ -158,7 +184,7 @@ protected:
     void resizeEvent(QResizeEvent* aEvent) override;
 
 private:
-    QLabel* FHeadline;
+    TMonitorHeadline* FHeadline;
     QTableView* FGrid;
     TMonitorTabellenModell* FModell;
     std::function<void()> FBeiGroesse;

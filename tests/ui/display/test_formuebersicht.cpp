@@ -214,8 +214,8 @@ TEST_F(FormUebersichtTest, LangeNamenWerdenNurFuerDiesesSpielGekuerzt)
 
 // The window keeps its monitor's work area whatever its areas would like: long names, a large
 // match font, a wide right side and the area switches never widen it. The right side gets the
-// width its tables want, and leaves the running matches the room of their rows at the smallest
-// font; it never leaves the window.
+// width its tables want up to its share, which leaves the running matches the room of their rows
+// at the readable font; it never leaves the window.
 TEST_F(FormUebersichtTest, FensterBleibtAufSeinemMonitor)
 {
     Bildschirme(1);
@@ -230,12 +230,17 @@ TEST_F(FormUebersichtTest, FensterBleibtAufSeinemMonitor)
         SCOPED_TRACE(aSchritt);
         EXPECT_EQ(b.geometry(), rahmen);
         EXPECT_TRUE(flaeche.contains(b.frameGeometry()));
-        const int rest = std::max(0, rahmen.width() - b.HauptbereichMindestbreite());
+        // The right side's share leaves the rows their readable font; in a window too narrow
+        // for both the tables keep their least width.
+        const int kleinste = Ui(0).PnlTrennbalken->width() + TFormUebersicht::StandardMinBreite;
+        const int rest = std::max(b.RechteObergrenze(), kleinste);
+        EXPECT_LE(b.RechteObergrenze(), rahmen.width() - b.HauptbereichMindestbreite());
         EXPECT_EQ(Ui(0).PnlRechts->width(), std::min(aWunsch, rest));
         EXPECT_LE(Ui(0).PnlRechts->geometry().right(), Ui(0).PnlSizeable->width() - 1);
         if (Ui(0).PnlLinks->isVisible()) {
             EXPECT_LE(Ui(0).PnlLinks->geometry().right(), Ui(0).PnlRechts->x() - 1);
-            EXPECT_GE(Ui(0).PnlLinks->width(), std::min(b.HauptbereichMindestbreite(), rahmen.width()));
+            EXPECT_GE(Ui(0).PnlLinks->width(),
+                      std::min(b.HauptbereichMindestbreite(), rahmen.width() - std::min(aWunsch, kleinste)));
         }
     };
     Tisch(1, true);
@@ -249,8 +254,9 @@ TEST_F(FormUebersichtTest, FensterBleibtAufSeinemMonitor)
     b.UpdateSchriftgrSpiele(10, false);
     b.UpdateSchriftgrSpiele(32, false);
     // Larger rows take nothing from the tables: they take a font that fits beside them.
-    EXPECT_EQ(b.HauptbereichMindestbreite(), mindestens);
+    EXPECT_LE(b.HauptbereichMindestbreite(), mindestens);
     EXPECT_LT(b.Zeilenschrift(), 32);
+    EXPECT_GE(b.Zeilenschrift(), 10);
     EXPECT_EQ(b.MonitorEinstellungen().SchriftgroesseSpiele(), 32);
     pruefe("the largest match font", 315);
     for (bool an : {false, true}) {
@@ -263,7 +269,7 @@ TEST_F(FormUebersichtTest, FensterBleibtAufSeinemMonitor)
     pruefe("hidden and shown", 315);
     b.UpdateSchriftgrSpiele(10, false);
     pruefe("the standard match font", 315);
-    // Tables wider than the window: the right side takes what the rows leave, no more.
+    // Tables wider than the window: the right side takes its share, no more.
     b.SetMinBreite(5000);
     pruefe("tables wider than the monitor", rahmen.width());
     // Without the main area the right side takes the whole window.

@@ -296,6 +296,41 @@ TEST_F(MonitorTabellenTest, TabelleMitTopSeedsUndAufgerufenemSpiel)
     spiel->SetTisch(nullptr);
 }
 
+// A doubles name too long for its column is cut on the long player's name alone; the short name
+// beside it stays whole at every width that holds it (it lost its last letters to a fraction of a
+// pixel: "Schwarzenbe… / Lind…").
+TEST_F(MonitorTabellenTest, GekuerzterDoppelnameLaesstDenKurzenNamenGanz)
+{
+    const QStringList kurze{QStringLiteral("Lindner"), QStringLiteral("Becker"), QStringLiteral("Krause"),
+                            QStringLiteral("Vogel"), QStringLiteral("Seidel"), QStringLiteral("Hartmann")};
+    std::vector<TTeam*> teams;
+    for (const QString& kurz : kurze) {
+        teams.push_back(Team(QStringLiteral("Schwarzenberger-Hohenlohe-Wittelsbach-Oberhausen-Rhein"), kurz));
+        teams.back()->SetSpiele(1);
+    }
+    FDisziplin->Platzierungen() = teams;
+    FDisziplin->SetGestartet(true);
+    TMonitorTabellenPanel* panel = ZeigeStand();
+    ASSERT_NE(panel, nullptr);
+    QTableView* grid = panel->Grid();
+    const QFontMetrics mass(grid->font());
+    for (int breite = 120; breite <= 300; breite += 2) {
+        grid->setColumnWidth(1, breite);
+        (void)grid->viewport()->grab();
+        for (int zeile = 1; zeile <= static_cast<int>(kurze.size()); ++zeile) {
+            const TMonitorZelle& zelle = panel->Modell()->Zelle(zeile, 1);
+            const QString& kurz = kurze[zeile - 1];
+            ASSERT_FALSE(zelle.Kurz.isEmpty()) << breite;
+            // The long name keeps its first letters; the short one stands whole where it needs
+            // no more than half of the names' room.
+            EXPECT_TRUE(zelle.Kurz.startsWith(QStringLiteral("  Schw"))) << breite << ": " << zelle.Kurz.toStdString();
+            const int haelfte = (breite - mass.horizontalAdvance(QStringLiteral("  ")) - mass.horizontalAdvance(QStringLiteral(" / "))) / 2;
+            if (mass.horizontalAdvance(kurz) <= haelfte)
+                EXPECT_TRUE(zelle.Kurz.endsWith(QStringLiteral(" / ") + kurz)) << breite << ": " << zelle.Kurz.toStdString();
+        }
+    }
+}
+
 TEST_F(MonitorTabellenTest, WiederholtesZeichnenBautNurGeaenderteZeilenNeu)
 {
     std::vector<TTeam*> teams = Stand(6);

@@ -127,10 +127,10 @@ TEST_F(HauptfensterTest, BildschirmeJeMonitorKind)
             EXPECT_EQ(bildschirm->size(), QSize(1024, 768)) << "fits the 1280 x 800 monitor";
         }
         auto* rechts = bildschirm->findChild<QWidget*>(QStringLiteral("PnlRechts"));
-        // The tables get their width as far as the running matches' rows (at 32 points) leave it.
-        EXPECT_EQ(rechts->width(),
-                  std::min(bildschirm->MinBreite() + 15, std::max(0, bildschirm->width() - bildschirm->HauptbereichMindestbreite())))
-            << i;
+        // The tables get their width up to their share, which leaves the running matches' rows
+        // their readable font.
+        EXPECT_EQ(rechts->width(), std::min(bildschirm->MinBreite() + 15, bildschirm->RechteObergrenze())) << i;
+        EXPECT_LE(bildschirm->RechteObergrenze(), bildschirm->width() - bildschirm->HauptbereichMindestbreite()) << i;
         EXPECT_LE(rechts->mapTo(bildschirm, QPoint(rechts->width(), 0)).x(), bildschirm->width()) << i;
     }
 }

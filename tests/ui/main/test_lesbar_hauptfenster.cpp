@@ -28,6 +28,7 @@
 #include "model/tturnier.h"
 #include "support/bildschirmfoto.h"
 #include "ui/display/ausrichtung.h"
+#include "ui/display/infostapel.h"
 #include "ui/display/tformuebersicht.h"
 #include "ui/display/tmonitortabellen.h"
 #include "ui/display/tspielpanel.h"
@@ -76,6 +77,30 @@ void LangeNamen(TDisziplin& aDisziplin)
     }
 }
 
+// Ordinary surnames for every player of aDisziplin's teams, two players a team, but one of 54
+// letters (a double-barrelled name) for the first player.
+void EinLangerName(TDisziplin& aDisziplin)
+{
+    static const char* const Gewoehnlich[] = {"Berger", "Lindner", "Hofmann", "Krause", "Neumann", "Richter",
+                                              "Wagner", "Becker", "Schulze", "Fischer", "Keller", "Brandt",
+                                              "Sommer", "Winter", "Vogel", "Hartmann", "Seidel", "Lorenz"};
+    const QString lang = QStringLiteral("Schwarzenberger-Hohenlohe-Wittelsbach-Oberhausen-Rhein");
+    qint64 id = 8000;
+    std::size_t i = 0;
+    for (TTeam* team : aDisziplin.Teams()) {
+        for (int k = 0; k < 2; ++k, ++i) {
+            auto spieler = std::make_unique<TSpieler>();
+            spieler->SetID(++id);
+            spieler->SetSpielernummer(QStringLiteral("08-%1").arg(id));
+            spieler->SetNachname(i == 0 ? lang : QString::fromLatin1(Gewoehnlich[i % std::size(Gewoehnlich)]));
+            spieler->SetVorname(QStringLiteral("Anna"));
+            TSpieler* s = Daten()->AddSpieler(std::move(spieler));
+            k == 0 ? team->SetSpieler1(s) : team->SetSpieler2(s);
+            s->AddTeam(team, &aDisziplin, false);
+        }
+    }
+}
+
 class LesbarTest : public HauptfensterTest
 {
 protected:
@@ -98,15 +123,29 @@ protected:
 
 // ---- The information screen at every font size --------------------------------------------
 
+// The players' names of a case: every one long, or one long among ordinary ones (which the
+// standings show whole at the common sizes).
+struct TNamenfall {
+    const char* Name;
+    void (*Ausstatten)(TDisziplin&);
+    bool Gewoehnlich;
+};
+
+class LesbarSchriftTest : public LesbarTest, public ::testing::WithParamInterface<TNamenfall>
+{
+};
+
 // A called match on the screen shows its table number, discipline and round, both teams (at
-// least a few letters of each, shortened with an ellipsis) and its minutes whole, and the
+// least a few letters of each, shortened with an ellipsis) and its minutes whole, at a font
+// players read from a distance (10 points at least, or the match font set when smaller); the
 // standings beside it keep every head whole and every name at least in its shortest readable
-// form, at small, large and mixed match and table fonts, in German, English and French, with
-// long doubles names: the rows give way (letters, then font), never the standings.
-TEST_F(LesbarTest, LaufendesSpielZeigtTischTeamsUndZeitBeiJederSchrift)
+// form, ordinary names whole at the common sizes (10 points in a 1024-pixel window, 16 on a
+// 1600-pixel monitor), at small, large and mixed match and table fonts, in German, English and
+// French: both sides stay readable.
+TEST_P(LesbarSchriftTest, LaufendesSpielZeigtTischTeamsUndZeitBeiJederSchrift)
 {
     TFormTurnier& fenster = StarteSichtbar();
-    TDisziplin* od = hauptfenstertest::StarteSchweizerOD(fenster, 12, 4, [](TDisziplin& aOD) { LangeNamen(aOD); });
+    TDisziplin* od = hauptfenstertest::StarteSchweizerOD(fenster, 12, 4, GetParam().Ausstatten);
     ASSERT_NE(od, nullptr);
     ASSERT_FALSE(fenster.Bildschirme().empty());
     TFormUebersicht* bildschirm = fenster.Bildschirme().front();
@@ -126,7 +165,9 @@ TEST_F(LesbarTest, LaufendesSpielZeigtTischTeamsUndZeitBeiJederSchrift)
     // Match font and table font; the last with small tables beside large rows, and large
     // tables beside small rows.
     const std::pair<int, int> groessen[] = {{spiele->minimum(), spiele->minimum()}, {10, 10}, {16, 16},
-                                            {spiele->maximum(), spiele->maximum()}, {32, 16}, {10, 32}};
+                                            {spiele->maximum(), spiele->maximum()}, {32, 16}, {32, 10}, {10, 32}};
+    // The table font up to which ordinary names stand whole in this window.
+    const int ganzBis = bildschirm->width() >= 1600 ? 16 : bildschirm->width() >= 1024 ? 10 : 0;
     for (const TSprache& sprache : kSprachen) {
         WaehleSprache(fenster, sprache);
         for (const auto& [groesse, tabellengroesse] : groessen) {
@@ -134,9 +175,11 @@ TEST_F(LesbarTest, LaufendesSpielZeigtTischTeamsUndZeitBeiJederSchrift)
             tabellen->setValue(tabellengroesse);
             for (int i = 0; i < 3; ++i)
                 QApplication::processEvents();
-            const std::string fall = std::string(sprache.Kurz) + ", size " + std::to_string(groesse) + "/"
-                                     + std::to_string(tabellengroesse) + ", " + std::to_string(monitorbreite) + " px";
-            Bildschirmfoto(*bildschirm, QStringLiteral("lesbar_bildschirm_%1_%2_%3_%4.png")
+            const std::string fall = std::string(GetParam().Name) + ", " + sprache.Kurz + ", size "
+                                     + std::to_string(groesse) + "/" + std::to_string(tabellengroesse) + ", "
+                                     + std::to_string(monitorbreite) + " px";
+            Bildschirmfoto(*bildschirm, QStringLiteral("lesbar_bildschirm_%1_%2_%3_%4_%5.png")
+                                            .arg(QLatin1String(GetParam().Name))
                                             .arg(QLatin1String(sprache.Kurz))
                                             .arg(groesse)
                                             .arg(tabellengroesse)
@@ -157,9 +200,17 @@ TEST_F(LesbarTest, LaufendesSpielZeigtTischTeamsUndZeitBeiJederSchrift)
                 const TTeam* team = stand->Modell()->Team(zeile, 0);
                 ASSERT_NE(team, nullptr) << fall;
                 const TMonitorZelle& zelle = stand->Modell()->Zelle(zeile, 1);
-                const int rechts = zelle.Rechts.isEmpty() ? 0 : mass.horizontalAdvance(zelle.Rechts);
+                // The table tag of a called match stands a blank apart at the right.
+                const int rechts = zelle.Rechts.isEmpty() ? 0 : mass.horizontalAdvance(QLatin1Char(' ') + zelle.Rechts);
                 EXPECT_GE(grid->columnWidth(1) - rechts, mass.horizontalAdvance(QStringLiteral("  ") + KurzerTeamname(*team)))
                     << fall << ", row " << zeile;
+                // An ordinary name stands whole at the common sizes.
+                const bool gewoehnlich =
+                    GetParam().Gewoehnlich && team->Spieler1() && team->Spieler1()->Nachname().size() < 20;
+                if (gewoehnlich && tabellengroesse <= ganzBis) {
+                    EXPECT_GE(grid->columnWidth(1) - rechts, mass.horizontalAdvance(zelle.Text))
+                        << fall << ", row " << zeile << ": " << zelle.Text.toStdString();
+                }
             }
             // The main area and the right side share the window; neither leaves it.
             const int links = ui.PnlLinks->mapTo(bildschirm, QPoint(0, 0)).x();
@@ -189,12 +240,16 @@ TEST_F(LesbarTest, LaufendesSpielZeigtTischTeamsUndZeitBeiJederSchrift)
                 Ganz(panel->LblVs, panel->LblVs->text(), wo + ", vs");
                 Ganz(panel->LblDauer, panel->LblDauer->text(), wo + ", minutes");
                 EXPECT_FALSE(panel->LblDauer->text().isEmpty()) << wo;
+                // Players read their table from the rows: never below the readable font.
+                EXPECT_GE(panel->font().pointSize(), std::min(groesse, 10)) << wo;
                 for (const TTeamLabel* team : {panel->LblTeam1, panel->LblTeam2}) {
+                    EXPECT_GE(team->font().pointSize(), std::min(groesse, 10)) << wo;
                     // A few letters of each name at least, the rest cut with an ellipsis (at the
                     // largest size a 1024-pixel window holds little more than the rest of the row).
                     const QString anfang = groesse <= 16 ? QStringLiteral("Schw…") : QStringLiteral("Sc…");
-                    const int mindestens = team->fontMetrics().horizontalAdvance(anfang);
                     for (const QLabel* name : {team->LblSpieler1, team->LblSpieler2}) {
+                        const int mindestens = std::min(team->fontMetrics().horizontalAdvance(anfang),
+                                                        team->fontMetrics().horizontalAdvance(name->text()));
                         EXPECT_TRUE(name->isVisible()) << wo;
                         EXPECT_GE(name->width(), mindestens) << wo << ", " << team->objectName().toStdString();
                     }
@@ -203,6 +258,81 @@ TEST_F(LesbarTest, LaufendesSpielZeigtTischTeamsUndZeitBeiJederSchrift)
         }
     }
     spiele->setValue(10);
+    tabellen->setValue(10);
+    WaehleSprache(fenster, kSprachen[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Namen, LesbarSchriftTest,
+                         ::testing::Values(TNamenfall{"lang", LangeNamen, false}, TNamenfall{"gewoehnlich", EinLangerName, true}),
+                         [](const ::testing::TestParamInfo<TNamenfall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// The headline over a screen's registration list reads whole (at a smaller font where the list
+// is narrow) or is cut at its end with "…", never at both ends as a centred text wider than its
+// label is ("gistered Teams Open Sing" was "Registered Teams Open Single" at table font 32 in a
+// 1024-pixel window), in every language and at every table font.
+TEST_F(LesbarTest, MeldelisteUeberschriftStehtGanzOderEndetMitAuslassung)
+{
+    TFormTurnier& fenster = StarteSichtbar();
+    TDisziplin* oe = hauptfenstertest::OffenesEinzel();
+    const QStringList namen{QStringLiteral("Adler"), QStringLiteral("Becker"), QStringLiteral("Claasen"),
+                            QStringLiteral("Dreyer"), QStringLiteral("Engel"), QStringLiteral("Franke")};
+    for (int i = 0; i < namen.size(); ++i) {
+        auto s = std::make_unique<TSpieler>();
+        s->SetID(900 + i);
+        s->SetSpielernummer(QStringLiteral("09-%1").arg(900 + i));
+        s->SetNachname(namen[i]);
+        s->SetVorname(QStringLiteral("Max"));
+        TSpieler* spieler = Daten()->AddSpieler(std::move(s));
+        auto team = std::make_unique<TTeam>(-1, 1);
+        team->SetSpieler1(spieler);
+        team->SetEinzel(true);
+        team->SetTeamnr(i + 1);
+        team->SetAngemeldet(true);
+        spieler->AddTeam(team.get(), oe, false);
+        oe->AddTeam(std::move(team));
+    }
+    fenster.TurnierInstallieren(Daten()->Turnier());
+    fenster.TurnierAnzeigen();
+    if (!fenster.InfofensterSichtbar())
+        fenster.BtnInfofensterClick();
+    ASSERT_FALSE(fenster.Bildschirme().empty());
+    TFormUebersicht* bildschirm = fenster.Bildschirme().front();
+    auto* tabellen = fenster.findChild<QSpinBox*>(QStringLiteral("EdtSchriftgroesseTabellen"));
+    ASSERT_NE(tabellen, nullptr);
+    for (const TSprache& sprache : kSprachen) {
+        WaehleSprache(fenster, sprache);
+        for (int groesse : {10, 16, tabellen->maximum()}) {
+            tabellen->setValue(groesse);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            const std::string fall = std::string(sprache.Kurz) + ", size " + std::to_string(groesse) + ", "
+                                     + std::to_string(bildschirm->width()) + " px";
+            auto* liste = dynamic_cast<TMonitorTabellenPanel*>(bildschirm->Tabellenpanel(1, infostapel::TArt::Meldungen, 1));
+            ASSERT_NE(liste, nullptr) << fall;
+            ASSERT_TRUE(liste->isVisible()) << fall;
+            TMonitorHeadline* kopf = liste->Headline();
+            const QString ganz = kopf->text();
+            ASSERT_TRUE(ganz.contains(oe->BezeichnungLang())) << fall;
+            const TMonitorHeadline::TForm& form = kopf->Gezeigt();
+            const std::string gezeigt = fall + ": \"" + form.Text.toStdString() + "\" of \"" + ganz.toStdString() + "\"";
+            EXPECT_TRUE(form.Text == ganz || (form.Text.endsWith(QChar(0x2026)) && ganz.startsWith(form.Text.chopped(1))))
+                << gezeigt;
+            EXPECT_LE(QFontMetrics(form.Schrift).horizontalAdvance(form.Text), kopf->contentsRect().width()) << gezeigt;
+            EXPECT_GE(form.Schrift.pointSize(), std::min(kopf->font().pointSize(), 10)) << gezeigt;
+            // As drawn: no letter touches either edge of the headline.
+            const QImage bild = kopf->grab().toImage();
+            Bildschirmfoto(*bildschirm, QStringLiteral("lesbar_meldeliste_%1_%2_%3.png")
+                                            .arg(QLatin1String(sprache.Kurz))
+                                            .arg(groesse)
+                                            .arg(bildschirm->width()));
+            for (int x : {0, bild.width() - 1}) {
+                bool leer = true;
+                for (int y = 0; y < bild.height(); ++y)
+                    leer = leer && qGray(bild.pixel(x, y)) < 64;
+                EXPECT_TRUE(leer) << gezeigt << ", column " << x;
+            }
+        }
+    }
     tabellen->setValue(10);
     WaehleSprache(fenster, kSprachen[0]);
 }
@@ -280,7 +410,7 @@ TEST_F(LesbarTest, HauptfensterBleibtImBildschirm)
 TEST(Lesbar, AufZweiMonitoren)
 {
     const hauptfenstertest::TKindErgebnis kind = hauptfenstertest::AufMonitorenAusfuehren(
-        QStringLiteral("LesbarTest.Laufendes*"), {QRect(0, 0, 1600, 1000), QRect(1600, 0, 1600, 900)}, kLesbarKind,
+        QStringLiteral("*LesbarSchriftTest.*:LesbarTest.Meldeliste*"), {QRect(0, 0, 1600, 1000), QRect(1600, 0, 1600, 900)}, kLesbarKind,
         QStringLiteral("1"));
     const std::string ausgabe = kind.Ausgabe.toStdString();
     EXPECT_EQ(kind.ExitCode, 0) << ausgabe;
@@ -294,7 +424,7 @@ TEST(Lesbar, AufEinemMonitor)
     const struct {
         const char* Faelle;
         QRect Monitor;
-    } laeufe[] = {{"LesbarTest.*", QRect(0, 0, 1600, 1000)}, {"LesbarTest.Hauptfenster*", QRect(0, 0, 1024, 768)}};
+    } laeufe[] = {{"LesbarTest.*:*LesbarSchriftTest.*", QRect(0, 0, 1600, 1000)}, {"LesbarTest.Hauptfenster*", QRect(0, 0, 1024, 768)}};
     for (const auto& lauf : laeufe) {
         const hauptfenstertest::TKindErgebnis kind = hauptfenstertest::AufMonitorenAusfuehren(
             QString::fromLatin1(lauf.Faelle), {lauf.Monitor}, kLesbarKind, QStringLiteral("1"));
