@@ -27,7 +27,9 @@
 //   schweizer_starten [M] owner: starts "OD" from its control panel through the start dialogs,
 //                         with the play mode in row M of the configuration dialog (default 1)
 //   runde_spielen SEED    owner: finishes every running match of "OD" with seeded winners
-//   ko_starten            owner: starts "OE" as single knock-out from its control panel
+//   ko_starten [doppel]   owner: starts "OE" as single (or double) knock-out from its control panel
+//   endrunde_starten N    owner: ends the preliminaries of "OD" from its control panel and starts
+//                         a single knock-out of its best N teams through the selection dialogs
 //   ergebnis ID TEAM      owner: finishes the running match through the match controller
 //   beobachte ID          from now on notes when the match is first seen finished here
 //   aufbauzeit            client: OK <ms from the connect click to the rebuilt tournament>
@@ -58,6 +60,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSocketNotifier>
@@ -97,6 +100,8 @@
 #include "ui/dialogs/tdisziplinkonfigdlg.h"
 #include "ui/dialogs/tdisziplinstartendlg.h"
 #include "ui/dialogs/tergebniseingabedlg.h"
+#include "ui/dialogs/tkorundeauswahldlg.h"
+#include "ui/dialogs/ttischzuordnungdlgv2.h"
 #include "ui/dialogs/tturnierstartdlg.h"
 #include "ui/dialogs/tturnierwiederherstellendlg.h"
 #include "ui/display/tspielpanel.h"
@@ -106,6 +111,8 @@
 #include "ui_tclientverbindendlg.h"
 #include "ui_tdisziplinkonfigdlg.h"
 #include "ui_tdisziplinstartendlg.h"
+#include "ui_tkorundeauswahldlg.h"
+#include "ui_ttischzuordnungdlgv2.h"
 #include "ui_tturnierstartdlg.h"
 #include "ui_tturnierwiederherstellendlg.h"
 #include "utility/programmpfad.h"
@@ -207,8 +214,11 @@ public:
                  Aufrufen(*panel);
                  return QStringLiteral("OK");
              }},
-            {QStringLiteral("schweizer_starten"), [this](const QStringList& a) { return Starten(0, false, a.value(0, QStringLiteral("1")).toInt()); }},
-            {QStringLiteral("ko_starten"), [this](const QStringList&) { return Starten(1, true, 1); }},
+            {QStringLiteral("schweizer_starten"), [this](const QStringList& a) { return Starten(0, Start::Schweizer, a.value(0, QStringLiteral("1")).toInt()); }},
+            {QStringLiteral("ko_starten"), [this](const QStringList& a) {
+                 return Starten(1, a.value(0) == QLatin1String("doppel") ? Start::DoppelKO : Start::SingleKO, 1);
+             }},
+            {QStringLiteral("endrunde_starten"), [this](const QStringList& a) { return EndrundeStarten(a); }},
             {QStringLiteral("runde_spielen"), [this](const QStringList& a) { return RundeSpielen(a); }},
             {QStringLiteral("ergebnis"), [this](const QStringList& a) { return Ergebnis(a); }},
             {QStringLiteral("beobachte"), [this](const QStringList& a) { return Beobachte(a); }},
@@ -428,7 +438,8 @@ private:
 
     // A discipline's start from its control panel, through the start and configuration dialogs.
     // aModus: the row of the play mode chosen in the configuration dialog.
-    TAntwort Starten(int aSlot, bool aKO, int aModus)
+    enum class Start { Schweizer, SingleKO, DoppelKO };
+    TAntwort Starten(int aSlot, Start aStart, int aModus)
     {
         if (!FBesitzer)
             return QStringLiteral("FEHLER nur der Datenbesitzer");
@@ -436,10 +447,12 @@ private:
         auto* knopf = panel ? panel->Element<QPushButton>("BtnStarten") : nullptr;
         if (!knopf || !knopf->isEnabled())
             return QStringLiteral("FEHLER kein Startknopf");
-        FFenster.SetStartDialogAnzeige([aKO, aModus](QDialog& aDialog) {
+        FFenster.SetStartDialogAnzeige([aStart, aModus](QDialog& aDialog) {
             if (auto* start = dynamic_cast<TDisziplinStartenDlg*>(&aDialog)) {
                 start->show();
-                QRadioButton* system = aKO ? start->ui->RBtnSingleKO : start->ui->RBtnSchweizerSystem;
+                QRadioButton* system = aStart == Start::SingleKO   ? start->ui->RBtnSingleKO
+                                       : aStart == Start::DoppelKO ? start->ui->RBtnDoppelKO
+                                                                   : start->ui->RBtnSchweizerSystem;
                 QTest::mouseClick(system, Qt::LeftButton, {}, QPoint(6, system->height() / 2));
                 QTest::mouseClick(start->ui->BtnStarten, Qt::LeftButton);
             } else if (auto* konfig = dynamic_cast<TDisziplinKonfigDlg*>(&aDialog)) {
@@ -452,6 +465,33 @@ private:
         QApplication::processEvents();
         const TDisziplin* disziplin = Daten()->Turnier()->Disziplin(aSlot);
         return disziplin && disziplin->Gestartet() ? QStringLiteral("OK") : QStringLiteral("FEHLER nicht gestartet");
+    }
+
+    // The end of "OD"'s preliminaries from its control panel: the selection dialog gets the
+    // number of teams of the professional bracket, the table dialog its "Weiter".
+    TAntwort EndrundeStarten(const QStringList& aArgumente)
+    {
+        if (!FBesitzer || aArgumente.size() != 1)
+            return QStringLiteral("FEHLER endrunde_starten N (Datenbesitzer)");
+        TDisziplinRollOut* panel = FFenster.RollOutVon(0);
+        auto* knopf = panel ? panel->Element<QPushButton>("BtnVorrundenBeenden") : nullptr;
+        if (!knopf || knopf->isHidden() || !knopf->isEnabled())
+            return QStringLiteral("FEHLER kein Knopf zum Beenden der Vorrunde");
+        FFenster.SetStartDialogAnzeige([teams = aArgumente[0]](QDialog& aDialog) {
+            aDialog.show();
+            if (auto* auswahl = dynamic_cast<TKORundeAuswahlDlg*>(&aDialog)) {
+                QComboBox* liste = auswahl->ui->ComboBoxProfiKOTeams;
+                liste->lineEdit()->selectAll();
+                QTest::keyClicks(liste->lineEdit(), teams);
+                QTest::mouseClick(auswahl->ui->BtnWeiter, Qt::LeftButton);
+            } else if (auto* tische = dynamic_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+                QTest::mouseClick(tische->ui->BtnWeiter, Qt::LeftButton);
+            }
+        });
+        QTest::mouseClick(knopf, Qt::LeftButton);
+        QApplication::processEvents();
+        const TDisziplin* disziplin = Daten()->Turnier()->Disziplin(0);
+        return disziplin && disziplin->ProfiKO() ? QStringLiteral("OK") : QStringLiteral("FEHLER keine KO-Runde");
     }
 
     TAntwort RundeSpielen(const QStringList& aArgumente)

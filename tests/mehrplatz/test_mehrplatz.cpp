@@ -911,7 +911,7 @@ QStringList FreieTischeMitDisziplinImSnapshot(const QString& aBackup, const QByt
         const QRegularExpression eintrag(QStringLiteral("<Tisch TischID=\"(\\d+)\"[^>]* DisziplinID=\"\\d+\""));
         for (auto treffer = eintrag.globalMatch(QString::fromUtf8(datei.readAll())); treffer.hasNext();) {
             const QString id = treffer.next().captured(1);
-            const QRegularExpression frei(QStringLiteral("\ntisch %1 nr=\\d+ belegt=0 spiel=-1 disziplin=-1\n").arg(id));
+            const QRegularExpression frei(QStringLiteral("\ntisch %1 nr=\\d+ belegt=0 spiel=-1 disziplin=-1 ").arg(id));
             if (frei.match(QString::fromUtf8(aAbbild)).hasMatch())
                 tische << id;
         }
