@@ -28,8 +28,9 @@
 //                         with the play mode in row M of the configuration dialog (default 1)
 //   runde_spielen SEED    owner: finishes every running match of "OD" with seeded winners
 //   ko_starten [doppel]   owner: starts "OE" as single (or double) knock-out from its control panel
-//   endrunde_starten N    owner: ends the preliminaries of "OD" from its control panel and starts
-//                         a single knock-out of its best N teams through the selection dialogs
+//   endrunde_starten N [T]  owner: ends the preliminaries of "OD" from its control panel and
+//                         starts a single knock-out of its best N teams through the selection
+//                         dialogs; with T, the table dialog takes table T off the bracket
 //   ergebnis ID TEAM      owner: finishes the running match through the match controller
 //   beobachte ID          from now on notes when the match is first seen finished here
 //   aufbauzeit            client: OK <ms from the connect click to the rebuilt tournament>
@@ -65,6 +66,7 @@
 #include <QRadioButton>
 #include <QSocketNotifier>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -471,13 +473,14 @@ private:
     // number of teams of the professional bracket, the table dialog its "Weiter".
     TAntwort EndrundeStarten(const QStringList& aArgumente)
     {
-        if (!FBesitzer || aArgumente.size() != 1)
-            return QStringLiteral("FEHLER endrunde_starten N (Datenbesitzer)");
+        if (!FBesitzer || aArgumente.isEmpty() || aArgumente.size() > 2)
+            return QStringLiteral("FEHLER endrunde_starten N [T] (Datenbesitzer)");
         TDisziplinRollOut* panel = FFenster.RollOutVon(0);
         auto* knopf = panel ? panel->Element<QPushButton>("BtnVorrundenBeenden") : nullptr;
         if (!knopf || knopf->isHidden() || !knopf->isEnabled())
             return QStringLiteral("FEHLER kein Knopf zum Beenden der Vorrunde");
-        FFenster.SetStartDialogAnzeige([teams = aArgumente[0]](QDialog& aDialog) {
+        auto ohneTisch = std::make_shared<QString>(aArgumente.value(1));
+        FFenster.SetStartDialogAnzeige([teams = aArgumente[0], ohneTisch](QDialog& aDialog) {
             aDialog.show();
             if (auto* auswahl = dynamic_cast<TKORundeAuswahlDlg*>(&aDialog)) {
                 QComboBox* liste = auswahl->ui->ComboBoxProfiKOTeams;
@@ -485,12 +488,29 @@ private:
                 QTest::keyClicks(liste->lineEdit(), teams);
                 QTest::mouseClick(auswahl->ui->BtnWeiter, Qt::LeftButton);
             } else if (auto* tische = dynamic_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+                // The table's cell in the bracket's column (its head "Profi") is pressed.
+                QTableWidget* grid = tische->ui->GridTische;
+                for (int spalte = 0; !ohneTisch->isEmpty() && spalte < grid->columnCount(); ++spalte) {
+                    const QTableWidgetItem* kopf = grid->item(1, spalte);
+                    if (!kopf || !kopf->text().startsWith(QLatin1String("Profi")))
+                        continue;
+                    for (int zeile = TTischzuordnungDlgV2::ErsteTischzeile; zeile < grid->rowCount(); ++zeile) {
+                        const QTableWidgetItem* nummer = grid->item(zeile, 0);
+                        if (nummer && nummer->text().trimmed() == *ohneTisch) {
+                            emit grid->cellPressed(zeile, spalte);
+                            ohneTisch->clear();
+                            break;
+                        }
+                    }
+                }
                 QTest::mouseClick(tische->ui->BtnWeiter, Qt::LeftButton);
             }
         });
         QTest::mouseClick(knopf, Qt::LeftButton);
         QApplication::processEvents();
         const TDisziplin* disziplin = Daten()->Turnier()->Disziplin(0);
+        if (!ohneTisch->isEmpty())
+            return QStringLiteral("FEHLER kein Tisch ") + *ohneTisch;
         return disziplin && disziplin->ProfiKO() ? QStringLiteral("OK") : QStringLiteral("FEHLER keine KO-Runde");
     }
 
