@@ -387,6 +387,10 @@ tl::expected<void, QString> RemoteKORundeErstellen(const QString& aDatei)
     }
 
     if (IHauptfensterPort* fenster = daten->Hauptfenster()) {
+        // The discipline's phase and its tables' assignments decide which table rows the
+        // overview shows and where: laid out again as a pushed Swiss start does, so that the
+        // matches the owner starts next (as lines) land in shown rows at the owner's places.
+        fenster->UebersichtAnpassen();
         fenster->UpdateSpieleUebersicht();
         if (IDisziplinRollOutPort* rollOut = fenster->GetRollOut(slot))
             rollOut->SetKORundeLaeuft();

@@ -74,7 +74,8 @@ inline TDisziplin* MeldeDisziplin(TDaten& aDaten, int aSlot, const QString& aCod
 }
 
 // Finishes a match on a table with aGewinner (1 or 2) as the director does: called, then the
-// result through the match controller.
+// result through the match controller, which takes the match off its panels as the panel's
+// result click does (a table no next match takes is shown free).
 inline void SpielBeenden(TSpiel* aSpiel, int aGewinner)
 {
     TTurnierController* controller = GTurnierController();
@@ -82,7 +83,7 @@ inline void SpielBeenden(TSpiel* aSpiel, int aGewinner)
         controller->SpielAufrufen(aSpiel, false);
     aSpiel->SetGewinner(aGewinner);
     aSpiel->SetSaetze({{1, aGewinner == 1 ? TSatzErgebnis(5, 3) : TSatzErgebnis(2, 5)}});
-    (void)::SpielBeenden(*controller, aSpiel);
+    (void)controller->SpielAusblendenUndBeenden(aSpiel);
 }
 
 // The large benchmark tournament (aKlein: its small form), every discipline played through up

@@ -27,7 +27,10 @@
 //   schweizer_starten [M] owner: starts "OD" from its control panel through the start dialogs,
 //                         with the play mode in row M of the configuration dialog (default 1)
 //   runde_spielen SEED    owner: finishes every running match of "OD" with seeded winners
-//   ko_starten            owner: starts "OE" as single knock-out from its control panel
+//   ko_starten [doppel]   owner: starts "OE" as single (or double) knock-out from its control panel
+//   endrunde_starten N [T]  owner: ends the preliminaries of "OD" from its control panel and
+//                         starts a single knock-out of its best N teams through the selection
+//                         dialogs; with T, the table dialog takes table T off the bracket
 //   ergebnis ID TEAM      owner: finishes the running match through the match controller
 //   beobachte ID          from now on notes when the match is first seen finished here
 //   aufbauzeit            client: OK <ms from the connect click to the rebuilt tournament>
@@ -58,10 +61,12 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSocketNotifier>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -97,6 +102,8 @@
 #include "ui/dialogs/tdisziplinkonfigdlg.h"
 #include "ui/dialogs/tdisziplinstartendlg.h"
 #include "ui/dialogs/tergebniseingabedlg.h"
+#include "ui/dialogs/tkorundeauswahldlg.h"
+#include "ui/dialogs/ttischzuordnungdlgv2.h"
 #include "ui/dialogs/tturnierstartdlg.h"
 #include "ui/dialogs/tturnierwiederherstellendlg.h"
 #include "ui/display/tspielpanel.h"
@@ -106,6 +113,8 @@
 #include "ui_tclientverbindendlg.h"
 #include "ui_tdisziplinkonfigdlg.h"
 #include "ui_tdisziplinstartendlg.h"
+#include "ui_tkorundeauswahldlg.h"
+#include "ui_ttischzuordnungdlgv2.h"
 #include "ui_tturnierstartdlg.h"
 #include "ui_tturnierwiederherstellendlg.h"
 #include "utility/programmpfad.h"
@@ -207,8 +216,11 @@ public:
                  Aufrufen(*panel);
                  return QStringLiteral("OK");
              }},
-            {QStringLiteral("schweizer_starten"), [this](const QStringList& a) { return Starten(0, false, a.value(0, QStringLiteral("1")).toInt()); }},
-            {QStringLiteral("ko_starten"), [this](const QStringList&) { return Starten(1, true, 1); }},
+            {QStringLiteral("schweizer_starten"), [this](const QStringList& a) { return Starten(0, Start::Schweizer, a.value(0, QStringLiteral("1")).toInt()); }},
+            {QStringLiteral("ko_starten"), [this](const QStringList& a) {
+                 return Starten(1, a.value(0) == QLatin1String("doppel") ? Start::DoppelKO : Start::SingleKO, 1);
+             }},
+            {QStringLiteral("endrunde_starten"), [this](const QStringList& a) { return EndrundeStarten(a); }},
             {QStringLiteral("runde_spielen"), [this](const QStringList& a) { return RundeSpielen(a); }},
             {QStringLiteral("ergebnis"), [this](const QStringList& a) { return Ergebnis(a); }},
             {QStringLiteral("beobachte"), [this](const QStringList& a) { return Beobachte(a); }},
@@ -428,7 +440,8 @@ private:
 
     // A discipline's start from its control panel, through the start and configuration dialogs.
     // aModus: the row of the play mode chosen in the configuration dialog.
-    TAntwort Starten(int aSlot, bool aKO, int aModus)
+    enum class Start { Schweizer, SingleKO, DoppelKO };
+    TAntwort Starten(int aSlot, Start aStart, int aModus)
     {
         if (!FBesitzer)
             return QStringLiteral("FEHLER nur der Datenbesitzer");
@@ -436,10 +449,12 @@ private:
         auto* knopf = panel ? panel->Element<QPushButton>("BtnStarten") : nullptr;
         if (!knopf || !knopf->isEnabled())
             return QStringLiteral("FEHLER kein Startknopf");
-        FFenster.SetStartDialogAnzeige([aKO, aModus](QDialog& aDialog) {
+        FFenster.SetStartDialogAnzeige([aStart, aModus](QDialog& aDialog) {
             if (auto* start = dynamic_cast<TDisziplinStartenDlg*>(&aDialog)) {
                 start->show();
-                QRadioButton* system = aKO ? start->ui->RBtnSingleKO : start->ui->RBtnSchweizerSystem;
+                QRadioButton* system = aStart == Start::SingleKO   ? start->ui->RBtnSingleKO
+                                       : aStart == Start::DoppelKO ? start->ui->RBtnDoppelKO
+                                                                   : start->ui->RBtnSchweizerSystem;
                 QTest::mouseClick(system, Qt::LeftButton, {}, QPoint(6, system->height() / 2));
                 QTest::mouseClick(start->ui->BtnStarten, Qt::LeftButton);
             } else if (auto* konfig = dynamic_cast<TDisziplinKonfigDlg*>(&aDialog)) {
@@ -452,6 +467,51 @@ private:
         QApplication::processEvents();
         const TDisziplin* disziplin = Daten()->Turnier()->Disziplin(aSlot);
         return disziplin && disziplin->Gestartet() ? QStringLiteral("OK") : QStringLiteral("FEHLER nicht gestartet");
+    }
+
+    // The end of "OD"'s preliminaries from its control panel: the selection dialog gets the
+    // number of teams of the professional bracket, the table dialog its "Weiter".
+    TAntwort EndrundeStarten(const QStringList& aArgumente)
+    {
+        if (!FBesitzer || aArgumente.isEmpty() || aArgumente.size() > 2)
+            return QStringLiteral("FEHLER endrunde_starten N [T] (Datenbesitzer)");
+        TDisziplinRollOut* panel = FFenster.RollOutVon(0);
+        auto* knopf = panel ? panel->Element<QPushButton>("BtnVorrundenBeenden") : nullptr;
+        if (!knopf || knopf->isHidden() || !knopf->isEnabled())
+            return QStringLiteral("FEHLER kein Knopf zum Beenden der Vorrunde");
+        auto ohneTisch = std::make_shared<QString>(aArgumente.value(1));
+        FFenster.SetStartDialogAnzeige([teams = aArgumente[0], ohneTisch](QDialog& aDialog) {
+            aDialog.show();
+            if (auto* auswahl = dynamic_cast<TKORundeAuswahlDlg*>(&aDialog)) {
+                QComboBox* liste = auswahl->ui->ComboBoxProfiKOTeams;
+                liste->lineEdit()->selectAll();
+                QTest::keyClicks(liste->lineEdit(), teams);
+                QTest::mouseClick(auswahl->ui->BtnWeiter, Qt::LeftButton);
+            } else if (auto* tische = dynamic_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+                // The table's cell in the bracket's column (its head "Profi") is pressed.
+                QTableWidget* grid = tische->ui->GridTische;
+                for (int spalte = 0; !ohneTisch->isEmpty() && spalte < grid->columnCount(); ++spalte) {
+                    const QTableWidgetItem* kopf = grid->item(1, spalte);
+                    if (!kopf || !kopf->text().startsWith(QLatin1String("Profi")))
+                        continue;
+                    for (int zeile = TTischzuordnungDlgV2::ErsteTischzeile; zeile < grid->rowCount(); ++zeile) {
+                        const QTableWidgetItem* nummer = grid->item(zeile, 0);
+                        if (nummer && nummer->text().trimmed() == *ohneTisch) {
+                            emit grid->cellPressed(zeile, spalte);
+                            ohneTisch->clear();
+                            break;
+                        }
+                    }
+                }
+                QTest::mouseClick(tische->ui->BtnWeiter, Qt::LeftButton);
+            }
+        });
+        QTest::mouseClick(knopf, Qt::LeftButton);
+        QApplication::processEvents();
+        const TDisziplin* disziplin = Daten()->Turnier()->Disziplin(0);
+        if (!ohneTisch->isEmpty())
+            return QStringLiteral("FEHLER kein Tisch ") + *ohneTisch;
+        return disziplin && disziplin->ProfiKO() ? QStringLiteral("OK") : QStringLiteral("FEHLER keine KO-Runde");
     }
 
     TAntwort RundeSpielen(const QStringList& aArgumente)

@@ -3,7 +3,8 @@
 // The whole tournament of one instance as text, one fact a line, in a fixed order: what decides
 // standings, placings and the next pairing, every round with its matches (teams, table, called,
 // finished, winner, result, re-calls) and its lists, the brackets, the standings and placings,
-// and every table with its match and discipline.
+// and every table with its match and discipline, and what the overview shows of it: the row's
+// place, whether the row is shown and which match its shown panel holds (a click needs it).
 // Owner and clients must give the same text; a client that missed a result differs.
 
 #include <QDateTime>
@@ -19,6 +20,9 @@
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
+#include "ui/display/ausrichtung.h"
+#include "ui/display/tspielpanel.h"
+#include "ui/display/ttischanzeige.h"
 
 namespace mehrplatz {
 
@@ -106,14 +110,23 @@ inline QString TurnierAbbild()
     QStringList z;
     z << QStringLiteral("aktuell %1").arg(Ids(turnier->SpieleAktuell()));
     z << QStringLiteral("offen %1").arg(Ids(turnier->SpieleOffen()));
-    // A free table belongs to no discipline; a taken one to its match's.
-    for (const auto& tisch : Daten()->TischListe())
-        z << QStringLiteral("tisch %1 nr=%2 belegt=%3 spiel=%4 disziplin=%5")
+    // A free table belongs to no discipline; a taken one to its match's. The overview: the
+    // row's place (its "Position"), whether it is shown, the match of its shown panel (-1: none).
+    for (const auto& tisch : Daten()->TischListe()) {
+        const TTischAnzeige* anzeige = TTischAnzeige::Von(tisch.get());
+        const bool zeile = anzeige && anzeige->PnlTisch && anzeige->PnlTisch->isVisible();
+        const TSpielPanel* panel = anzeige ? anzeige->PnlSpielUebersicht() : nullptr;
+        const int gezeigt = panel && panel->isVisible() && panel->Spiel() ? panel->Spiel()->SpielID() : -1;
+        z << QStringLiteral("tisch %1 nr=%2 belegt=%3 spiel=%4 disziplin=%5 position=%6 zeile=%7 panel=%8")
                  .arg(tisch->TischID())
                  .arg(tisch->Tischnummer())
                  .arg(tisch->Belegt())
                  .arg(tisch->SpielID())
-                 .arg(tisch->DisziplinID());
+                 .arg(tisch->DisziplinID())
+                 .arg(tisch->Position())
+                 .arg(zeile)
+                 .arg(gezeigt);
+    }
     for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
         const TDisziplin* d = turnier->Disziplin(slot);
         if (!d)
