@@ -769,6 +769,7 @@ TEST_F(SpielPanelTest, ErgebnisLinksLiegenNebeneinander)
             panel->resize(breite, panel->height());
             QApplication::processEvents();
             const std::string fall = std::to_string(static_cast<int>(sprache)) + ", " + std::to_string(breite) + " px";
+            Bildschirmfoto(*panel, QStringLiteral("ergebnislinks_%1_%2.png").arg(static_cast<int>(sprache)).arg(breite));
             std::vector<const QLabel*> links;
             for (const QLabel* link : {static_cast<const QLabel*>(panel->LblGewinnerTeam1), static_cast<const QLabel*>(panel->LblWiederaufrufTeam1),
                                        static_cast<const QLabel*>(panel->LblUnentschieden), static_cast<const QLabel*>(panel->LblWiederaufrufTeam2),
