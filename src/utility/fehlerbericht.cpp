@@ -170,22 +170,6 @@ QByteArray SchwaerzeEinstellungen(const QByteArray& aInhalt)
     return ini.Text().toUtf8();
 }
 
-bool HatGeheimeEinstellung(const QByteArray& aInhalt)
-{
-    // A NUL byte: not text.
-    if (aInhalt.left(4096).contains('\0'))
-        return false;
-    for (const QByteArray& zeile : aInhalt.split('\n')) {
-        const QByteArray z = zeile.trimmed();
-        const qsizetype gleich = z.indexOf('=');
-        if (gleich <= 0 || z.startsWith(';') || z.startsWith('#') || z.startsWith('['))
-            continue;
-        if (IstGeheimerSchluessel(QString::fromUtf8(z.left(gleich).trimmed())) && !z.mid(gleich + 1).trimmed().isEmpty())
-            return true;
-    }
-    return false;
-}
-
 namespace {
 
 // One line of running text with the value of every secret "Name=value" pair masked; nullopt when

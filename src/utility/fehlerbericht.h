@@ -62,9 +62,6 @@ struct TFehlerberichtDateien {
 [[nodiscard]] bool IstGeheimerSchluessel(const QString& aSchluessel);
 // The settings file aInhalt with every secret value replaced by "***"; everything else as it was.
 [[nodiscard]] QByteArray SchwaerzeEinstellungen(const QByteArray& aInhalt);
-// aInhalt is text with at least one "key=value" line whose key names a secret (whatever the
-// file is called).
-[[nodiscard]] bool HatGeheimeEinstellung(const QByteArray& aInhalt);
 // Text that is no settings file (a log, notes): a line in settings form whose key names a secret
 // loses its value, as in a settings file; in running text only the value of a pair
 // "Name=value" whose name names a secret is replaced, and the names of settings (a hint such as

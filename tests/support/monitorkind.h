@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QRect>
 #include <QString>
 #include <QTemporaryDir>
@@ -51,6 +52,22 @@ inline TKindErgebnis AufMonitorenAusfuehren(const QString& aFall, const std::vec
     if (!kind.waitForFinished(60000))
         return {};
     return {kind.exitCode(), kind.readAllStandardOutput()};
+}
+
+// The child ran at least one case and every case it ran passed: its summary counts as many
+// passed cases as ran, and more than none (a filter that matches nothing, or a case that skips
+// itself, passes zero cases without a failure).
+inline bool AlleFaelleBestanden(const QByteArray& aAusgabe)
+{
+    const QString text = QString::fromUtf8(aAusgabe);
+    static const QRegularExpression gelaufen(QStringLiteral("\\[==========\\] (\\d+) tests? from .* ran"));
+    static const QRegularExpression bestanden(QStringLiteral("\\[  PASSED  \\] (\\d+) tests?"));
+    const QRegularExpressionMatch g = gelaufen.match(text);
+    const QRegularExpressionMatch b = bestanden.match(text);
+    if (!g.hasMatch() || !b.hasMatch())
+        return false;
+    const int anzahl = g.captured(1).toInt();
+    return anzahl > 0 && b.captured(1).toInt() == anzahl;
 }
 
 } // namespace monitorkind

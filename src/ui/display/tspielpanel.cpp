@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engines/tdisziplin.h"
@@ -51,6 +52,12 @@ const TEinstellungen* EinstellungenTspielpanel()
 constexpr int UebersichtDisziplinBreite = 60;
 constexpr int UebersichtRundeBreite = 40;
 constexpr int UebersichtTextRand = 6;
+// The designed widths of the result row's links (winner and re-call, draw or result entry).
+constexpr int LinkBreite = 75;
+constexpr int UnentschiedenBreite = 120;
+// In a narrow row: the room beside a link's text, and the smallest type of the links.
+constexpr int LinkRand = 4;
+constexpr int KleinsteLinkSchrift = 6;
 
 // The discipline and round columns of the overview's rows: each as wide as the widest text it
 // can show in the current language ("DE Profi", "OD Quali.", "WBR 9", "Platz 3"), at least as
@@ -308,11 +315,11 @@ void TSpielPanel::ErstelleErgebnisButtons(int aK)
         PnlErgebnisButtons->Andocken(label, aAusrichtung, 220, QMargins(0, 1, 0, 1));
         return label;
     };
-    LblGewinnerTeam1 = NeuerLink(QStringLiteral("LblGewinnerTeam1"), Ids("IDS_29"), TAusrichtung::Links, 75);
-    LblWiederaufrufTeam1 = NeuerLink(QStringLiteral("LblWiederaufrufTeam1"), Ids("IDS_401"), TAusrichtung::Links, 75);
+    LblGewinnerTeam1 = NeuerLink(QStringLiteral("LblGewinnerTeam1"), Ids("IDS_29"), TAusrichtung::Links, LinkBreite);
+    LblWiederaufrufTeam1 = NeuerLink(QStringLiteral("LblWiederaufrufTeam1"), Ids("IDS_401"), TAusrichtung::Links, LinkBreite);
     LblAktWiederaufrufeTeam1 = aktuell(QStringLiteral("LblAktWiederaufrufeTeam1"), TAusrichtung::Links);
-    LblGewinnerTeam2 = NeuerLink(QStringLiteral("LblGewinnerTeam2"), Ids("IDS_29"), TAusrichtung::Rechts, 75);
-    LblWiederaufrufTeam2 = NeuerLink(QStringLiteral("LblWiederaufrufTeam2"), Ids("IDS_401"), TAusrichtung::Rechts, 75);
+    LblGewinnerTeam2 = NeuerLink(QStringLiteral("LblGewinnerTeam2"), Ids("IDS_29"), TAusrichtung::Rechts, LinkBreite);
+    LblWiederaufrufTeam2 = NeuerLink(QStringLiteral("LblWiederaufrufTeam2"), Ids("IDS_401"), TAusrichtung::Rechts, LinkBreite);
     LblAktWiederaufrufeTeam2 = aktuell(QStringLiteral("LblAktWiederaufrufeTeam2"), TAusrichtung::Rechts);
     LblGewinnerTeam1->setVisible(!eingabe);
     LblGewinnerTeam2->setVisible(!eingabe);
@@ -320,8 +327,8 @@ void TSpielPanel::ErstelleErgebnisButtons(int aK)
     LblWiederaufrufTeam2->setVisible(wiederaufrufe);
 
     LblUnentschieden = NeuerLink(QStringLiteral("LblUnentschieden"), Ids(eingabe ? "IDS_31" : "IDS_32"),
-                                 TAusrichtung::Keine, 120);
-    LblUnentschieden->setGeometry(0, 1, 120, 16 - aK);
+                                 TAusrichtung::Keine, UnentschiedenBreite);
+    LblUnentschieden->setGeometry(0, 1, UnentschiedenBreite, 16 - aK);
     if (!eingabe && einstellungen && !einstellungen->UnentschiedenMoeglich())
         LblUnentschieden->hide();
 
@@ -750,8 +757,67 @@ void TSpielPanel::ErgebnisZeileAnwenden(const TDisziplin* aDisziplin)
     LblWiederaufrufTeam2->setVisible(knoepfe);
     LblAktWiederaufrufeTeam1->setVisible(wiederaufrufe && panelregeln::WiederaufrufRot(*FSpiel, 1, true));
     LblAktWiederaufrufeTeam2->setVisible(wiederaufrufe && panelregeln::WiederaufrufRot(*FSpiel, 2, true));
+    ErgebnisLinksAnordnen();
     // The row last: its links change their visibility while it is still hidden.
     PnlErgebnisButtons->setVisible(aufgerufen);
+}
+
+void TSpielPanel::ErgebnisLinksAnordnen()
+{
+    if (!PnlErgebnisButtons || !LblUnentschieden)
+        return;
+    const int zeile = PnlErgebnisButtons->width();
+    const std::array<TKlickLabel*, 5> alle{LblGewinnerTeam1, LblWiederaufrufTeam1, LblUnentschieden, LblWiederaufrufTeam2,
+                                           LblGewinnerTeam2};
+    const auto sichtbar = [this](const QWidget* aLink) { return aLink->isVisibleTo(PnlErgebnisButtons); };
+    // The designed widths where the row has room for all of them (the draw link centred). A
+    // narrower row (German on a small screen) gives each link the width of its text, in a
+    // smaller type where even that is too wide, and the draw link the room between the two
+    // teams' links: every link shows whole and none lies over another, so each can be hit.
+    int bedarf = 0;
+    for (const TKlickLabel* link : alle)
+        bedarf += sichtbar(link) ? (link == LblUnentschieden ? UnentschiedenBreite : LinkBreite) : 0;
+    const bool eng = bedarf > zeile;
+    QFont schrift = LblUnentschieden->font();
+    const int groesse = std::max(1, font().pointSize() - 2);
+    schrift.setPointSize(groesse);
+    const auto textbreite = [](const QFont& aSchrift, const QLabel* aLink) {
+        return QFontMetrics(aSchrift).horizontalAdvance(aLink->text()) + LinkRand;
+    };
+    if (eng) {
+        for (int p = groesse; p >= KleinsteLinkSchrift; --p) {
+            schrift.setPointSize(p);
+            int summe = 0;
+            for (const TKlickLabel* link : alle)
+                summe += sichtbar(link) ? textbreite(schrift, link) : 0;
+            if (summe <= zeile)
+                break;
+        }
+    }
+    for (TKlickLabel* link : alle) {
+        if (link->font() != schrift)
+            link->setFont(schrift);
+        if (link == LblUnentschieden)
+            continue;
+        const int breite = eng ? textbreite(schrift, link) : LinkBreite;
+        if (PnlErgebnisButtons->Groesse(link) != breite)
+            PnlErgebnisButtons->SetGroesse(link, breite);
+    }
+    int links = 0;
+    int rechts = zeile;
+    for (const TKlickLabel* link : {LblGewinnerTeam1, LblWiederaufrufTeam1})
+        if (sichtbar(link))
+            links = std::max(links, link->geometry().right() + 1);
+    for (const TKlickLabel* link : {LblGewinnerTeam2, LblWiederaufrufTeam2})
+        if (sichtbar(link))
+            rechts = std::min(rechts, link->x());
+    int breite = eng ? textbreite(schrift, LblUnentschieden) : UnentschiedenBreite;
+    int x = panelregeln::Zentriert(zeile, breite);
+    if (eng) {
+        breite = std::min(breite, std::max(0, rechts - links));
+        x = std::clamp(x, links, std::max(links, rechts - breite));
+    }
+    LblUnentschieden->setGeometry(x, LblUnentschieden->y(), breite, LblUnentschieden->height());
 }
 
 // ---- Times ------------------------------------------------------------------------------------
@@ -1009,8 +1075,7 @@ void TSpielPanel::PnlSpielResize()
     const int breite = panelregeln::TeamLabelBreite(FAnsicht, teams, vs);
     PnlTeams->SetGroesse(LblTeam1, breite);
     PnlTeams->SetGroesse(LblTeam2, breite);
-    if (LblUnentschieden)
-        LblUnentschieden->move(panelregeln::Zentriert(teams, LblUnentschieden->width()), LblUnentschieden->y());
+    ErgebnisLinksAnordnen();
     FLayoutStand = {width(), teams, FSpiel, font(), LblVs->text()};
     update();
 }
@@ -1044,6 +1109,7 @@ void TSpielPanel::VerbergeWiederaufrufKnoepfe()
         if (link)
             link->hide();
     }
+    ErgebnisLinksAnordnen();
 }
 
 void TSpielPanel::ZeigeWiederaufruf(int aTeamnr, const QString& aText, TWiederaufrufFarbe aFarbe)

@@ -96,9 +96,13 @@ void TUebersichtsKopf::Ausrichten()
     setze(FKoepfe.Tisch, 0, kTisch);
     setze(FKoepfe.Disziplin, kTisch, kDisziplin);
     setze(FKoepfe.Runde, kTisch + kDisziplin, kRunde);
+    // The teams share what the call box and the times leave, as in the rows: on a narrow
+    // overview "Team 2" keeps clear of the times' caption.
     const int teams = kTisch + kDisziplin + kRunde;
-    setze(FKoepfe.Team1, teams, kTeam);
-    setze(FKoepfe.Team2, std::max(teams + kTeam, breite - kEingaben - kTeam), kTeam);
+    const int teamsEnde = std::max(teams, breite - kEingaben);
+    const int team = std::min(kTeam, (teamsEnde - teams) / 2);
+    setze(FKoepfe.Team1, teams, team);
+    setze(FKoepfe.Team2, teamsEnde - team, team);
     setze(FKoepfe.Zeiten, breite - kZeiten, kZeiten);
 }
 

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -214,6 +215,28 @@ TTeamsDlg::TTeamsDlg(QWidget* aParent) : QDialog(aParent), FUi(std::make_unique<
     for (QGroupBox* box : {FUi->GBxSpieler1, FUi->GBxSpieler2})
         for (QLabel* l : box->findChildren<QLabel*>())
             l->installEventFilter(this);
+    // A slot's box widens with the number of its buttons, and its name and status change with
+    // the player: the number box and the buttons stay where the director clicked them last
+    // time. The captions keep their width, the buttons take what the box gains, name and status
+    // take the width their column has (a long name ends in "…"), and the status keeps room for
+    // two lines, so that the box below does not move either.
+    const struct {
+        QGridLayout* Raster;
+        std::array<QLabel*, 3> Titel;
+        QLabel* Status;
+    } slotboxen[] = {{FUi->LayoutSpieler1, {FUi->LblSpielernr1, FUi->LblNameTitel1, FUi->LblStatusTitel1}, FUi->LblStatus1},
+                     {FUi->LayoutSpieler2, {FUi->LblSpielernr2, FUi->LblNameTitel2, FUi->LblStatusTitel2}, FUi->LblStatus2}};
+    for (const auto& box : slotboxen) {
+        for (QLabel* titel : box.Titel)
+            titel->setSizePolicy(QSizePolicy::Fixed, titel->sizePolicy().verticalPolicy());
+        QSizePolicy breite = box.Status->sizePolicy();
+        breite.setHorizontalPolicy(QSizePolicy::Ignored);
+        box.Status->setSizePolicy(breite);
+        box.Status->setMinimumHeight(2 * box.Status->fontMetrics().lineSpacing());
+        box.Status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        box.Titel[2]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        box.Raster->setColumnStretch(3, 1);
+    }
 
     // The switch of the central database for actions: only the data owner, every change logged.
     auto* schalter = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F12), this);

@@ -8,11 +8,13 @@
 // NachgemeldetesTeam or NeuerSpieler afterwards.
 
 #include <QDialog>
+#include <QMargins>
 
 #include <array>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "db/tdatenbankauftrag.h"
 #include "engines/anmeldeaenderungen.h"
@@ -96,6 +98,10 @@ public:
     void SetMeldung(TMeldung aMeldung) { FMeldung = std::move(aMeldung); }
     // The file chooser of "Voranmeldungen laden" (returns the chosen file, empty when cancelled).
     void SetVoranmeldungsdateiWahl(std::function<QString()> aWahl) { FVoranmeldungsdateiWahl = std::move(aWahl); }
+    // The window system's frame around the dialog, nullopt while it is not known yet; the
+    // default asks the platform (BekannterRahmen). Tests stand in for a window manager here.
+    using TRahmenAbfrage = std::function<std::optional<QMargins>()>;
+    void SetRahmenAbfrage(TRahmenAbfrage aAbfrage) { FRahmenAbfrage = std::move(aAbfrage); }
     // Set before Init when disciplines were added to a running tournament.
     void SetNachtraeglich(bool aValue) { FNachtraeglich = aValue; }
     void SetSprache(TSprache aSprache);
@@ -181,6 +187,7 @@ public:
 protected:
     bool eventFilter(QObject* aObjekt, QEvent* aEreignis) override;
     void done(int aErgebnis) override;
+    void moveEvent(QMoveEvent* aEreignis) override;
     void resizeEvent(QResizeEvent* aEreignis) override;
     void showEvent(QShowEvent* aEreignis) override;
 
@@ -236,8 +243,10 @@ private:
     // The controls of the information screens in one row, or in as many as the width needs.
     void OrdneInfofensterAn();
     // The window's frame inside the work area of its screen (a laptop's is smaller than the
-    // designed size).
+    // designed size); while the frame is not known, room for one is kept.
     void PasseInBildschirm();
+    // Fits the window again once the window manager has framed it, as it tells with a move.
+    void RahmenBekanntGeworden();
     void Namensanzeige(int aSpalte);
     // The name display changed: every team list (tabs, waiting lists, pre-registrations) repaints.
     void AktualisiereTeamnamen();
@@ -324,6 +333,11 @@ private:
     bool FSpielertausch = false;
     bool FMultiTable = false;
     bool FEingepasst = false;
+    // The frame the last fitting counted with (nullopt: an estimate), and the size the dialog
+    // had before the first fitting, which a later one may give back.
+    std::optional<QMargins> FGepassterRahmen;
+    QSize FGewuenschteGroesse;
+    TRahmenAbfrage FRahmenAbfrage;
     // The row of each control of the information screens (OrdneInfofensterAn).
     std::vector<int> FInfofensterZeilen{0, 0, 0};
 };

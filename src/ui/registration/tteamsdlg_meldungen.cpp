@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QProgressBar>
 #include <QScreen>
 #include <QPushButton>
@@ -46,6 +47,7 @@
 #include "utility/textkatalog.h"
 #include "utility/ttextuebersetzer.h"
 #include "ui/main/basis/dateidialog.h"
+#include "ui/main/basis/widgethilfen.h"
 
 using namespace anmeldung;
 
@@ -487,8 +489,26 @@ void TTeamsDlg::showEvent(QShowEvent* aEreignis)
     QDialog::showEvent(aEreignis);
     if (!FEingepasst) {
         FEingepasst = true;
+        FGewuenschteGroesse = size();
         PasseInBildschirm();
     }
+}
+
+void TTeamsDlg::moveEvent(QMoveEvent* aEreignis)
+{
+    QDialog::moveEvent(aEreignis);
+    RahmenBekanntGeworden();
+}
+
+void TTeamsDlg::RahmenBekanntGeworden()
+{
+    // Only a frame that differs from the one the last fitting used: a director who moves the
+    // dialog partly off the screen keeps it there.
+    if (!FEingepasst || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const std::optional<QMargins> rahmen = FRahmenAbfrage ? FRahmenAbfrage() : BekannterRahmen(*this);
+    if (rahmen && rahmen != FGepassterRahmen)
+        PasseInBildschirm();
 }
 
 void TTeamsDlg::PasseInBildschirm()
@@ -496,18 +516,18 @@ void TTeamsDlg::PasseInBildschirm()
     const QScreen* bildschirm = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!bildschirm)
         return;
-    const QRect flaeche = bildschirm->availableGeometry();
-    // The frame around the window stays on the screen too.
-    const QSize rahmen = frameGeometry().size() - geometry().size();
-    const QSize groesse = size().boundedTo(flaeche.size() - rahmen).expandedTo(minimumSize());
-    if (groesse != size())
-        resize(groesse);
-    QRect aussen(frameGeometry().topLeft(), groesse + rahmen);
-    if (!flaeche.contains(aussen)) {
-        aussen.moveLeft(std::clamp(aussen.left(), flaeche.left(), std::max(flaeche.left(), flaeche.right() - aussen.width() + 1)));
-        aussen.moveTop(std::clamp(aussen.top(), flaeche.top(), std::max(flaeche.top(), flaeche.bottom() - aussen.height() + 1)));
-        move(aussen.topLeft());
-    }
+    // An X11 window manager frames the window only after it is shown: until then the fitting
+    // keeps room for a frame, and fits again to the real one (RahmenBekanntGeworden).
+    FGepassterRahmen = FRahmenAbfrage ? FRahmenAbfrage() : BekannterRahmen(*this);
+    const QMargins rahmen = FGepassterRahmen.value_or(GeschaetzterRahmen(*this));
+    const QRect innen(frameGeometry().topLeft() + QPoint(rahmen.left(), rahmen.top()), FGewuenschteGroesse);
+    const QRect ziel = FensterInFlaeche(bildschirm->availableGeometry(), innen, rahmen, minimumSize());
+    if (ziel.size() != size())
+        resize(ziel.size());
+    // A top-level window's position is that of its frame.
+    const QPoint aussen = ziel.topLeft() - QPoint(rahmen.left(), rahmen.top());
+    if (aussen != frameGeometry().topLeft())
+        move(aussen);
 }
 
 void TTeamsDlg::OrdneInfofensterAn()

@@ -126,3 +126,48 @@ TEST(WidgetHilfen, FormtexteNachObjektnamenUndSpracheOhneTextBleibtDerAlte)
         EXPECT_EQ(ohneName->text(), QStringLiteral("auch"));
     }
 }
+
+// A window and its frame in the work area of a 1024 x 768 laptop whose panel takes the top 24
+// rows: the frame ends inside, the size shrinks only as far as it must and never below the
+// smallest, and with a frame larger than the area its title bar stays on the screen.
+struct TFensterFall {
+    const char* Name;
+    QRect Innen;
+    QMargins Rahmen;
+    QSize Mindestens;
+    QRect Erwartet;
+};
+
+class FensterInFlaecheTest : public ::testing::TestWithParam<TFensterFall>
+{
+};
+
+TEST_P(FensterInFlaecheTest, RahmenBleibtInDerFlaeche)
+{
+    const TFensterFall& f = GetParam();
+    const QRect flaeche(0, 24, 1024, 744);
+    const QRect innen = FensterInFlaeche(flaeche, f.Innen, f.Rahmen, f.Mindestens);
+    EXPECT_EQ(innen, f.Erwartet) << f.Name;
+    if (f.Mindestens.height() + f.Rahmen.top() + f.Rahmen.bottom() <= flaeche.height()) {
+        EXPECT_TRUE(flaeche.contains(innen.marginsAdded(f.Rahmen))) << f.Name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WidgetHilfen, FensterInFlaecheTest,
+    ::testing::Values(
+        // Fits already: stays where and as large as it is.
+        TFensterFall{"passt", QRect(100, 100, 600, 400), QMargins(1, 20, 1, 5), QSize(300, 200), QRect(100, 100, 600, 400)},
+        // The designed size on the laptop: the title bar and the border below count too.
+        TFensterFall{"zu gross", QRect(0, 0, 1264, 782), QMargins(1, 20, 1, 5), QSize(600, 500), QRect(1, 44, 1022, 719)},
+        // Off at the bottom right: moved back, size kept.
+        TFensterFall{"verschoben", QRect(700, 600, 400, 300), QMargins(4, 30, 4, 4), QSize(100, 100), QRect(620, 464, 400, 300)},
+        // Smaller than the smallest size it can take: the smallest, with its title bar inside.
+        TFensterFall{"Mindestgroesse", QRect(0, 0, 1264, 782), QMargins(4, 30, 4, 4), QSize(1100, 760), QRect(4, 54, 1100, 760)},
+        // A window without frame (or on a platform without one) may fill the area.
+        TFensterFall{"ohne Rahmen", QRect(-10, -10, 1264, 782), QMargins(), QSize(), QRect(0, 24, 1024, 744)}),
+    [](const ::testing::TestParamInfo<TFensterFall>& aInfo) {
+        QString name = QString::fromLatin1(aInfo.param.Name);
+        name.remove(QLatin1Char(' '));
+        return name.toStdString();
+    });

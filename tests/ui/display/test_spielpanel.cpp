@@ -18,6 +18,7 @@
 #include "engines/tturniercontroller.h"
 #include "model/idstext.h"
 #include "model/teinstellungen.h"
+#include "model/tspielmodus.h"
 #include "model/tturnier.h"
 #include "support/turnierablauf.h"
 #include "ui/display/spielpanelregeln.h"
@@ -746,6 +747,50 @@ TEST_F(SpielPanelTest, JedeAnsichtInDenDreiZustaenden)
             }
         }
     }
+}
+
+
+// A called match on the overview with the winner, re-call and draw links: in a row as wide as
+// designed and in the narrower rows of a small screen (the teams' part of a 1024-pixel main
+// window is about 330 pixels), in German, English and French, every link shows its whole text
+// and none lies over another, so each can be hit.
+TEST_F(SpielPanelTest, ErgebnisLinksLiegenNebeneinander)
+{
+    TDataModuleTranslation modul;
+    TSpielmodus modus(1, QStringLiteral("Test"), 1, 2, true, 8, true);
+    ASSERT_TRUE(modus.UnentschiedenMoeglich());
+    FDisziplin->SetSpielModusVorrunde(&modus);
+    for (TSprache sprache : {TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch}) {
+        modul.SetSprache(sprache);
+        FDaten->Einstellungen().SetSprache(static_cast<int>(sprache));
+        for (int breite : {744, 680, 640}) {
+            TSpielPanel* panel = Panel(4, Spiel(2));
+            panel->Translate();
+            panel->resize(breite, panel->height());
+            QApplication::processEvents();
+            const std::string fall = std::to_string(static_cast<int>(sprache)) + ", " + std::to_string(breite) + " px";
+            Bildschirmfoto(*panel, QStringLiteral("ergebnislinks_%1_%2.png").arg(static_cast<int>(sprache)).arg(breite));
+            std::vector<const QLabel*> links;
+            for (const QLabel* link : {static_cast<const QLabel*>(panel->LblGewinnerTeam1), static_cast<const QLabel*>(panel->LblWiederaufrufTeam1),
+                                       static_cast<const QLabel*>(panel->LblUnentschieden), static_cast<const QLabel*>(panel->LblWiederaufrufTeam2),
+                                       static_cast<const QLabel*>(panel->LblGewinnerTeam2)}) {
+                ASSERT_TRUE(link->isVisible()) << fall << ", " << link->objectName().toStdString();
+                links.push_back(link);
+            }
+            for (std::size_t i = 0; i < links.size(); ++i) {
+                EXPECT_GE(links[i]->width(), Textbreite(links[i])) << fall << ": " << links[i]->text().toStdString();
+                EXPECT_GE(links[i]->x(), 0) << fall;
+                EXPECT_LE(links[i]->geometry().right(), panel->PnlErgebnisButtons->width() - 1) << fall;
+                if (i + 1 < links.size())
+                    EXPECT_LE(links[i]->geometry().right(), links[i + 1]->x() - 1)
+                        << fall << ": " << links[i]->text().toStdString() << " / " << links[i + 1]->text().toStdString();
+            }
+            delete panel;
+        }
+    }
+    FDisziplin->SetSpielModusVorrunde(nullptr);
+    modul.SetSprache(TSprache::Deutsch);
+    FDaten->Einstellungen().SetSprache(1);
 }
 
 } // namespace

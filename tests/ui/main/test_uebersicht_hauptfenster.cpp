@@ -242,6 +242,22 @@ TEST_F(UebersichtHauptfensterTest, KopfzeileStehtUeberIhrenSpalten)
     EXPECT_LT(mitte("LblHeadlineRunde"), mitte("LblHeadlineTeam1"));
     EXPECT_LT(mitte("LblHeadlineTeam1") + 210, mitte("LblHeadlineTeam2"));
     EXPECT_GT(mitte("LblHeadlineZeiten"), mitte("LblHeadlineTeam2"));
+    // A narrow overview (the window narrower, the roll-outs wider): no caption over another.
+    for (int breite : {880, 640, 520}) {
+        kopf->resize(breite, kopf->height());
+        QApplication::processEvents();
+        const char* const namen[] = {"LblHeadlineTisch", "LblHeadlineDisziplin", "LblHeadlineRunde",
+                                     "LblHeadlineTeam1", "LblHeadlineTeam2", "LblHeadlineZeiten"};
+        for (std::size_t i = 0; i + 1 < std::size(namen); ++i) {
+            const QLabel* links = kopf->findChild<QLabel*>(QString::fromLatin1(namen[i]));
+            const QLabel* rechts = kopf->findChild<QLabel*>(QString::fromLatin1(namen[i + 1]));
+            const int textende = links->geometry().center().x() + links->fontMetrics().horizontalAdvance(links->text()) / 2;
+            const int textanfang = rechts->geometry().center().x() - rechts->fontMetrics().horizontalAdvance(rechts->text()) / 2;
+            EXPECT_LT(textende, textanfang) << breite << ": " << namen[i] << " / " << namen[i + 1];
+        }
+    }
+    fenster.resize(1280, 760);
+    QApplication::processEvents();
 
     // A Swiss round on two tables.
     TDaten* daten = Daten();

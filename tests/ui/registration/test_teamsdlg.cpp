@@ -3,6 +3,9 @@
 
 #include "teamsdlgfixture.h"
 
+#include <set>
+#include <tuple>
+
 namespace {
 
 // OE, DE, JE and DY with a common singles preliminary; a junior woman and two men.
@@ -582,6 +585,118 @@ TEST_F(TeamsDlgEinzel, NummerUndEnterMeldetNiemandenAn)
     QTest::keyClick(oe, Qt::Key_Return);
     ASSERT_EQ(Turnier().Disziplin(1)->Teams().size(), 1u);
     EXPECT_TRUE(Turnier().Disziplin(5)->Teams().empty());
+}
+
+
+// Several disciplines a single player may enter, and players who may still enter five, four,
+// one or none of them: the slots' boxes take three widths.
+class TeamsDlgSlots : public TeamsDlgTest
+{
+protected:
+    void SetUp() override
+    {
+        TeamsDlgTest::SetUp();
+        Disziplin(0, "OD", false, 0);
+        for (const auto& [slot, kurz, kategorie] : {std::tuple{1, "OE", 0}, std::tuple{3, "HE", 1}, std::tuple{5, "DE", 2},
+                                                      std::tuple{13, "XE", 0}, std::tuple{15, "YE", 1}})
+            Disziplin(slot, kurz, true, kategorie);
+        Disziplin(10, "DY", false, 6)->SetDYP(true);
+        fFuenf = Spieler(1, "07-001", "Max", "Maier", true, 1);
+        fVier = Spieler(2, "07-002", "Eva", "Ernst", false, 2);
+        fEine = Spieler(3, "07-003", "Otto", "Meier", true, 1);
+        fKeine = Spieler(4, "07-004", "Udo", "Ulm", true, 1);
+        fPartnerin = Spieler(5, "07-005", "Ida", "Iske", false, 2);
+        fLang = Spieler(6, "07-006", "Maximiliane-Theodora", "Schwarzenberger-Hohenlohe-Waldburg", true, 1);
+        for (int slot : {1, 3, 10, 13})
+            Eintragen(fEine, slot);
+        for (int slot : {1, 3, 10, 13, 15})
+            Eintragen(fKeine, slot);
+    }
+    void Eintragen(TSpieler* aSpieler, int aSlot)
+    {
+        TDisziplin* disziplin = Turnier().Disziplin(aSlot);
+        auto team = std::make_unique<TTeam>(-1, aSlot);
+        team->SetSpieler1(aSpieler);
+        team->SetEinzel(true);
+        team->SetAngemeldet(true);
+        aSpieler->AddTeam(team.get(), disziplin, false);
+        disziplin->AddTeam(std::move(team));
+    }
+    void Tippe(QLineEdit* aFeld, const TSpieler* aSpieler)
+    {
+        aFeld->setText(aSpieler->Spielernummer());
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    TSpieler* fFuenf = nullptr;
+    TSpieler* fVier = nullptr;
+    TSpieler* fEine = nullptr;
+    TSpieler* fKeine = nullptr;
+    TSpieler* fPartnerin = nullptr;
+    TSpieler* fLang = nullptr;
+};
+
+// Entry after entry the number boxes stay where they were, whatever number of buttons the
+// slot's player gets (a click where the box was must not miss it).
+TEST_F(TeamsDlgSlots, NummernfelderBleibenAnIhremPlatz)
+{
+    TTeamsDlg& dlg = Oeffne();
+    dlg.Init(true, false, -1);
+    Zeige();
+    const auto platz = [&dlg](const QWidget* aFeld) {
+        const QPoint p = aFeld->mapTo(&dlg, QPoint(0, 0));
+        return std::pair{p.x(), p.y()};
+    };
+    std::set<int> breiten;
+    for (int slot : {1, 2}) {
+        QLineEdit* feld = slot == 1 ? U().EdtSpielernr1 : U().EdtSpielernr2;
+        QLineEdit* anderes = slot == 1 ? U().EdtSpielernr2 : U().EdtSpielernr1;
+        Tippe(anderes, fPartnerin);
+        feld->clear();
+        const std::pair<int, int> leer = platz(feld);
+        const std::pair<int, int> anderer = platz(anderes);
+        for (TSpieler* spieler : {fFuenf, fVier, fEine, fKeine, fFuenf}) {
+            Tippe(feld, spieler);
+            ASSERT_EQ(slot == 1 ? dlg.Spieler1() : dlg.Spieler2(), spieler);
+            breiten.insert((slot == 1 ? U().GBxSpieler1 : U().GBxSpieler2)->width());
+            const std::string wo = "slot " + std::to_string(slot) + ", " + spieler->Nachname().toStdString();
+            EXPECT_EQ(platz(feld), leer) << wo;
+            EXPECT_EQ(platz(anderes), anderer) << wo;
+            EXPECT_EQ(feld->width(), feld->maximumWidth()) << wo;
+        }
+    }
+    EXPECT_EQ(breiten.size(), 3U) << "the boxes took all their widths";
+}
+
+// A long name in a slot with buttons ends in "…" before the buttons; the label keeps the
+// whole name.
+TEST_F(TeamsDlgSlots, LangerNameEndetVorDenKnoepfen)
+{
+    TTeamsDlg& dlg = Oeffne();
+    dlg.Init(true, false, -1);
+    Zeige();
+    Tippe(U().EdtSpielernr1, fLang);
+    ASSERT_EQ(dlg.Spieler1(), fLang);
+    QLabel* name = U().LblName1;
+    const QString ganz = QStringLiteral("Maximiliane-Theodora Schwarzenberger-Hohenlohe-Waldburg");
+    EXPECT_EQ(name->text(), ganz);
+    int knoepfe = U().GBxSpieler1->width();
+    for (int i = 1; i <= 6; ++i)
+        if (dlg.EinzelKnopf(1, i)->isVisible())
+            knoepfe = std::min(knoepfe, dlg.EinzelKnopf(1, i)->x());
+    ASSERT_LT(knoepfe, U().GBxSpieler1->width()) << "the slot has buttons";
+    EXPECT_LE(name->geometry().right(), knoepfe) << "the name stays out from under the buttons";
+    ASSERT_LT(name->width(), name->fontMetrics().horizontalAdvance(ganz));
+    // Drawn as the name cut at its end with "…".
+    QLabel erwartet(name->fontMetrics().elidedText(ganz, Qt::ElideRight, name->contentsRect().width()));
+    erwartet.setFont(name->font());
+    erwartet.setPalette(name->palette());
+    erwartet.setAlignment(name->alignment());
+    erwartet.resize(name->size());
+    EXPECT_TRUE(erwartet.text().endsWith(QStringLiteral("…")));
+    EXPECT_EQ(name->grab().toImage().convertToFormat(QImage::Format_RGB32),
+              erwartet.grab().toImage().convertToFormat(QImage::Format_RGB32))
+        << erwartet.text().toStdString();
 }
 
 } // namespace

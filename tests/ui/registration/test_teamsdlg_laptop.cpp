@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMoveEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -159,13 +160,63 @@ TEST_F(TeamsDlgLaptop, GanzerDialogErreichbar)
     }
 }
 
+// A window manager that frames the dialog only after it is shown (as X11 ones do) and one whose
+// frame is known at once: with the frame the window manager draws, the dialog lies inside the
+// laptop's screen, the lowest row of its controls included.
+TEST_F(TeamsDlgLaptop, RahmenDesFenstermanagersImBildschirm)
+{
+    const QRect flaeche = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(flaeche.size(), QSize(1024, 768));
+    const struct {
+        const char* Name;
+        bool ErstNachDemZeigen;
+        QMargins Rahmen;
+    } faelle[] = {{"thin title bar, framed after show", true, QMargins(1, 20, 1, 5)},
+                  {"tall title bar, framed after show", true, QMargins(4, 37, 4, 4)},
+                  {"framed before show", false, QMargins(8, 31, 8, 8)}};
+    for (const auto& f : faelle) {
+        const std::string fall = f.Name;
+        fDlg = std::make_unique<TTeamsDlg>();
+        TTeamsDlg& dlg = *fDlg;
+        bool gerahmt = !f.ErstNachDemZeigen;
+        dlg.SetRahmenAbfrage([&gerahmt, &f]() -> std::optional<QMargins> {
+            if (!gerahmt)
+                return std::nullopt;
+            return f.Rahmen;
+        });
+        dlg.Init(true, false, -1);
+        dlg.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg)) << fall;
+        // The window manager puts its frame where the dialog asked its frame to go and tells
+        // the new size of the frame with a move of the inner window.
+        const auto rahmen = [&dlg, &f] { return QRect(dlg.frameGeometry().topLeft(), dlg.size().grownBy(f.Rahmen)); };
+        if (f.ErstNachDemZeigen) {
+            gerahmt = true;
+            QMoveEvent bewegt(dlg.pos(), dlg.pos());
+            QApplication::sendEvent(&dlg, &bewegt);
+        }
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        const QRect aussen = rahmen();
+        EXPECT_TRUE(flaeche.contains(aussen)) << fall << ": " << aussen.x() << "," << aussen.y() << " " << aussen.width() << "x"
+                                              << aussen.height();
+        // The lowest row of the controls is inside the dialog.
+        const QWidget* unten = U().PnlInfofenster;
+        const QPoint ende = unten->mapTo(&dlg, QPoint(0, unten->height()));
+        EXPECT_LE(ende.y(), dlg.height()) << fall;
+        // The frame known, nothing more is given away than it takes.
+        EXPECT_GE(aussen.height(), flaeche.height() - 2) << fall;
+        fDlg.reset();
+    }
+}
+
 TEST(TeamsDlgAufLaptop, GanzerDialogErreichbar)
 {
     const monitorkind::TKindErgebnis kind = monitorkind::AufMonitorenAusfuehren(
         QStringLiteral("TeamsDlgLaptop.*"), {QRect(0, 0, 1024, 768)}, kLaptopKind, QStringLiteral("1"));
     const std::string ausgabe = kind.Ausgabe.toStdString();
     EXPECT_EQ(kind.ExitCode, 0) << ausgabe;
-    EXPECT_TRUE(kind.Ausgabe.contains("[  PASSED  ]")) << ausgabe;
+    EXPECT_TRUE(monitorkind::AlleFaelleBestanden(kind.Ausgabe)) << ausgabe;
     EXPECT_FALSE(kind.Ausgabe.contains("[  FAILED  ]")) << ausgabe;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/main/basis/widgethilfen.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QWindow>
 
 #include "utility/ttextuebersetzer.h"
 
@@ -124,4 +127,43 @@ void WendeFormtexteAn(QWidget* aForm, const TTextUebersetzer& aUebersetzer)
                 reiter->setTabText(i, t);
         }
     }
+}
+
+std::optional<QMargins> BekannterRahmen(const QWidget& aFenster)
+{
+    if (aFenster.windowFlags().testFlag(Qt::FramelessWindowHint))
+        return QMargins();
+    const QWindow* fenster = aFenster.windowHandle();
+    if (!fenster)
+        return std::nullopt;
+    const QMargins rahmen = fenster->frameMargins();
+    if (rahmen.isNull())
+        return std::nullopt;
+    return rahmen;
+}
+
+QMargins GeschaetzterRahmen(const QWidget& aFenster)
+{
+    // Title bars run from about 20 to 37 pixels, borders from 1 to 5: reserving a little too
+    // much costs a few pixels until the real frame is known, too little cuts off the bottom.
+    QMargins rahmen;
+    for (const QWidget* anderes : QApplication::topLevelWidgets()) {
+        if (anderes == &aFenster || !anderes->isVisible())
+            continue;
+        if (const std::optional<QMargins> bekannt = BekannterRahmen(*anderes); bekannt && !bekannt->isNull())
+            rahmen = QMargins(std::max(rahmen.left(), bekannt->left()), std::max(rahmen.top(), bekannt->top()),
+                              std::max(rahmen.right(), bekannt->right()), std::max(rahmen.bottom(), bekannt->bottom()));
+    }
+    return rahmen.isNull() ? QMargins(5, 35, 5, 5) : rahmen;
+}
+
+QRect FensterInFlaeche(const QRect& aFlaeche, const QRect& aInnen, const QMargins& aRahmen, const QSize& aMindestens)
+{
+    const QSize platz = aFlaeche.marginsRemoved(aRahmen).size();
+    const QSize groesse = aInnen.size().boundedTo(platz).expandedTo(aMindestens);
+    QRect aussen = QRect(aInnen.topLeft(), groesse).marginsAdded(aRahmen);
+    // A frame larger than the area keeps its top left corner (and with it the title bar) inside.
+    aussen.moveLeft(std::clamp(aussen.left(), aFlaeche.left(), std::max(aFlaeche.left(), aFlaeche.right() - aussen.width() + 1)));
+    aussen.moveTop(std::clamp(aussen.top(), aFlaeche.top(), std::max(aFlaeche.top(), aFlaeche.bottom() - aussen.height() + 1)));
+    return aussen.marginsRemoved(aRahmen);
 }

@@ -1,9 +1,14 @@
 #pragma once
 
 // Small widget functions every window uses: scrolling a log pane to its last line, asking the
-// keyboard state, putting a form's catalogue texts onto its controls, and showing a dialog.
+// keyboard state, putting a form's catalogue texts onto its controls, showing a dialog, and
+// keeping a window with its frame inside the screen.
 
+#include <QMargins>
+#include <QRect>
 #include <Qt>
+
+#include <optional>
 
 class QDialog;
 class QPlainTextEdit;
@@ -42,3 +47,17 @@ void ZeigeModal(const TZeigen& aZeigen, TDialog& aDialog)
     else
         aDialog.exec();
 }
+
+// The frame the window system draws around the top-level window aFenster, once it is known:
+// none for a window without frame; nullopt while an X11 window manager has not framed the
+// window yet (it does so only after the window is shown, and tells its size with a move).
+[[nodiscard]] std::optional<QMargins> BekannterRahmen(const QWidget& aFenster);
+// The frame to reserve for aFenster before its own is known: that of another framed top-level
+// window of the program (the same window manager draws both), else a title bar and borders as
+// large as common window managers draw them.
+[[nodiscard]] QMargins GeschaetzterRahmen(const QWidget& aFenster);
+
+// The inner geometry (without frame) a window gets so that, with the frame aRahmen around it,
+// it lies in the work area aFlaeche: aInnen's size cut to what the area leaves inside the frame
+// but not below aMindestens, moved only as far as needed.
+[[nodiscard]] QRect FensterInFlaeche(const QRect& aFlaeche, const QRect& aInnen, const QMargins& aRahmen, const QSize& aMindestens);
