@@ -377,6 +377,48 @@ INSTANTIATE_TEST_SUITE_P(Faelle, HubVoranmeldungOhneId,
                                            VoranmeldungOhneIdFall{"VorDemErstenTaktGeschlossen", Schliessen::VorDemErstenTakt}),
                          [](const ::testing::TestParamInfo<VoranmeldungOhneIdFall>& aInfo) { return std::string(aInfo.param.Name); });
 
+// A pre-registration the central database knows, closed while its update waits for the next
+// tick: the update still reaches the server under the pre-registration's id, and nothing goes
+// aside.
+TEST_F(HubPg, GeschlosseneVoranmeldungMitIDErreichtDieDatenbank)
+{
+    TDaten* daten = Hub(fServer);
+    TPostgreSQLDatenbank* db = GDatenbank();
+    ASSERT_NE(db, nullptr);
+    TDatenbankWorker* worker = StarteWorker();
+    ASSERT_NE(worker, nullptr);
+    QStringList beiseite;
+    QObject::connect(fBus.get(), &TDatenbankWorkerBus::AktionUnzustellbar,
+                     [&beiseite](const TDatenbankAktion& aAktion, const QString& aGrund) {
+                         beiseite.append(aAktion.Beschreibung() + u": "_s + aGrund);
+                     });
+
+    auto voranmeldung = std::make_unique<TTurnier>();
+    voranmeldung->SetName(u"Voranmeldung "_s + NeueKennung());
+    TTurnier* v = voranmeldung.get();
+    daten->SetTurnier(std::move(voranmeldung));
+    TDatenbankAktion neu(v, AKTION_TURNIER_ERSTELLEN, 0);
+    ASSERT_TRUE(db->FuehreAktionAus(neu).Erfolgreich());
+    v->SetID(neu.TurnierID());
+    const qint64 id = v->ID();
+    ASSERT_GT(id, 0);
+    v->SetVoranmeldungLaeuft(true);
+    v->SetName(v->Name() + u" bearbeitet"_s);
+    const QString name = v->Name();
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtLiveTickerAktiv, true);
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtDatenbankAktion,
+                      QVariant::fromValue(TDatenbankAktion(v, AKTION_TURNIER_AKTUALISIEREN, -1)));
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtTurnierZuruecksetzen, QVariant::fromValue<qint64>(id));
+    daten->SetTurnier(nullptr);
+    ASSERT_TRUE(Leeren(worker));
+
+    Pruefverbindung pruef(fServer);
+    EXPECT_EQ(Angekommen(pruef, static_cast<int>(id)), QStringList{name});
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(beiseite.isEmpty()) << beiseite.join(u" | "_s).toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(daten->BackupVerz()).filePath(TDatenbankWorker::DateiUnzustellbar)));
+}
+
 // ---- Tables of a reloaded tournament -------------------------------------------------------------
 
 TEST_F(HubPg, TischeKennenNachDemLadenIhreZentraleZeile)
