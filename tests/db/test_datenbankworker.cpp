@@ -76,6 +76,8 @@ struct Skriptdatenbank
 {
     std::map<QString, std::deque<TAktionsStatus>> Antworten;
     QStringList Gelaufen;
+    // The tournament id each run carried.
+    QList<int> TurnierIDs;
     bool Fehler = false;
     std::deque<bool> Resets;
     int ResetVersuche = 0;
@@ -87,6 +89,7 @@ struct Skriptdatenbank
         u.Zustand = [this] { return Zustand; };
         u.Ausfuehren = [this](TDatenbankAktion& a) {
             Gelaufen.append(a.Beschreibung());
+            TurnierIDs.append(a.TurnierID());
             TAktionsStatus s = TAktionsStatus::Gespeichert;
             auto it = Antworten.find(a.Beschreibung());
             if (it != Antworten.end() && !it->second.empty()) {
@@ -580,16 +583,7 @@ TEST_P(DatenbankWorkerGeschlossen, WasSeineIDKenntWirdNochGesendet)
     const GeschlossenFall fall = GetParam();
     QTemporaryDir ablage;
     ASSERT_TRUE(ablage.isValid());
-    TDatenbankWorkerUmgebung umgebung = fDb.Umgebung();
-    umgebung.Ablageverzeichnis = ablage.path();
-    QList<int> ids;
-    umgebung.Ausfuehren = [this, &ids, ausfuehren = umgebung.Ausfuehren](TDatenbankAktion& a) {
-        ids.append(a.TurnierID());
-        return ausfuehren(a);
-    };
-    fWorker = std::make_unique<TDatenbankWorker>(umgebung);
-    Verbinden();
-
+    NeuMitAblage(ablage.path());
     fWorker->SetzeTurnierID(fall.IDDesWorkers);
     fWorker->OMSendLiveTickerAktiv(true);
     TDatenbankAktion aktion = Aktion(u"voranmeldung"_s, fall.Aktion);
@@ -616,8 +610,8 @@ TEST_P(DatenbankWorkerGeschlossen, WasSeineIDKenntWirdNochGesendet)
     EXPECT_EQ(fWorker->AnzahlAusstehend(), 0);
     if (fall.GesendetMit > 0) {
         EXPECT_EQ(fDb.Gelaufen, gelaufen);
-        ASSERT_FALSE(ids.isEmpty());
-        EXPECT_EQ(ids.back(), fall.GesendetMit);
+        ASSERT_FALSE(fDb.TurnierIDs.isEmpty());
+        EXPECT_EQ(fDb.TurnierIDs.back(), fall.GesendetMit);
         EXPECT_TRUE(fGruende.isEmpty()) << fGruende.join(u" | "_s).toStdString();
         EXPECT_FALSE(QFile::exists(tot));
     } else {

@@ -200,6 +200,15 @@ protected:
         return fBus->Worker();
     }
 
+    // Collects every action the worker sets aside, as "description: reason", in fBeiseite.
+    void BeiseiteSammeln()
+    {
+        QObject::connect(fBus.get(), &TDatenbankWorkerBus::AktionUnzustellbar,
+                         [this](const TDatenbankAktion& aAktion, const QString& aGrund) {
+                             fBeiseite.append(aAktion.Beschreibung() + u": "_s + aGrund);
+                         });
+    }
+
     template <class F>
     static void Aufruf(TDatenbankWorker* aWorker, F aF)
     {
@@ -225,6 +234,7 @@ protected:
     QTemporaryDir fOrdner;
     std::unique_ptr<TDatenbankAnbindung> fAnbindung;
     std::unique_ptr<TDatenbankWorkerBus> fBus;
+    QStringList fBeiseite;
 };
 
 // ---- Actions made before the tournament has its central id -----------------------------------
@@ -302,11 +312,7 @@ TEST_P(HubVoranmeldungOhneId, SpaetereAktionenErreichenDieDatenbank)
     TDaten* daten = Hub(fServer);
     TDatenbankWorker* worker = StarteWorker();
     ASSERT_NE(worker, nullptr);
-    QStringList beiseite;
-    QObject::connect(fBus.get(), &TDatenbankWorkerBus::AktionUnzustellbar,
-                     [&beiseite](const TDatenbankAktion& aAktion, const QString& aGrund) {
-                         beiseite.append(aAktion.Beschreibung() + u": "_s + aGrund);
-                     });
+    BeiseiteSammeln();
 
     // The pre-registration's edit: its header goes out as an update, with the id it has (none).
     auto voranmeldung = std::make_unique<TTurnier>();
@@ -357,7 +363,7 @@ TEST_P(HubVoranmeldungOhneId, SpaetereAktionenErreichenDieDatenbank)
     const QString grund = fall.Art == Schliessen::VorDemErstenTakt ? TDatenbankWorker::GrundOhneOrdnerGeschlossen
                                                                    : TDatenbankWorker::GrundKeineTurnierID;
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(beiseite, QStringList{u"Turnier updaten: "_s + grund});
+    EXPECT_EQ(fBeiseite, QStringList{u"Turnier updaten: "_s + grund});
     // A closed pre-registration has no folder: the program's backup folder keeps the line. Left
     // open, the worker's folder is the next tournament's by the time the line goes aside.
     const QString ablage = QDir(daten->BackupVerz()).filePath(TDatenbankWorker::DateiUnzustellbar);
@@ -387,11 +393,7 @@ TEST_F(HubPg, GeschlosseneVoranmeldungMitIDErreichtDieDatenbank)
     ASSERT_NE(db, nullptr);
     TDatenbankWorker* worker = StarteWorker();
     ASSERT_NE(worker, nullptr);
-    QStringList beiseite;
-    QObject::connect(fBus.get(), &TDatenbankWorkerBus::AktionUnzustellbar,
-                     [&beiseite](const TDatenbankAktion& aAktion, const QString& aGrund) {
-                         beiseite.append(aAktion.Beschreibung() + u": "_s + aGrund);
-                     });
+    BeiseiteSammeln();
 
     auto voranmeldung = std::make_unique<TTurnier>();
     voranmeldung->SetName(u"Voranmeldung "_s + NeueKennung());
@@ -415,7 +417,7 @@ TEST_F(HubPg, GeschlosseneVoranmeldungMitIDErreichtDieDatenbank)
     Pruefverbindung pruef(fServer);
     EXPECT_EQ(Angekommen(pruef, static_cast<int>(id)), QStringList{name});
     QCoreApplication::sendPostedEvents();
-    EXPECT_TRUE(beiseite.isEmpty()) << beiseite.join(u" | "_s).toStdString();
+    EXPECT_TRUE(fBeiseite.isEmpty()) << fBeiseite.join(u" | "_s).toStdString();
     EXPECT_FALSE(QFile::exists(QDir(daten->BackupVerz()).filePath(TDatenbankWorker::DateiUnzustellbar)));
 }
 
