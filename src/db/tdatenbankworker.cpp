@@ -336,8 +336,9 @@ void TDatenbankWorker::OMTurnierZuruecksetzen(qint64 aTurnierID)
                 e.AusGeschlossenemTurnier = true;
                 e.AusLiveTickerDatei = false;
                 bleiben.push_back(std::move(e));
-            } else
+            } else {
                 Unzustellbar(e, GrundOhneOrdnerGeschlossen, false);
+            }
         }
         for (TDatenbankAktion& a : FLiveTickerAktionen)
             Unzustellbar(TEintrag{std::move(a), false, 0}, GrundOhneOrdnerGeschlossen, false);
