@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <vector>
+
 #include "db/tdatenbankauftrag.h"
 #include "db/tdatenbanklokal.h"
 #include "db/tdatenbankzugang.h"
@@ -17,6 +19,23 @@
 
 TDatenbankAnbindung::~TDatenbankAnbindung()
 {
+    if (!FBeendet)
+        Beenden();
+}
+
+void TDatenbankAnbindung::Freigeben(std::unique_ptr<TDatenbankAnbindung> aAnbindung)
+{
+    if (!aAnbindung || aAnbindung->Beenden())
+        return;
+    // A job still at work may have read this instance before it was uninstalled and call it
+    // after: it stays, reachable, for the rest of the process.
+    static auto* behalten = new std::vector<std::unique_ptr<TDatenbankAnbindung>>;
+    behalten->push_back(std::move(aAnbindung));
+}
+
+bool TDatenbankAnbindung::Beenden()
+{
+    FBeendet = true;
     // Every database job (TDatenbankAuftrag, ImHintergrund included) may be using the central
     // database object or the module: it ends within the client's bound on one statement, and
     // the objects go after it. A job still at work after that keeps them: the process is ending,
@@ -30,16 +49,20 @@ TDatenbankAnbindung::~TDatenbankAnbindung()
         getDefaultLogger()->error(QStringLiteral("TDaten"),
                                   QStringLiteral("Datenbankauftrag läuft noch: das Datenbankobjekt bleibt bis zum Ende"),
                                   NXLCAT_SHUTDOWN);
-        return;
+        return false;
     }
     const std::lock_guard<std::mutex> sperre(FZentralSperre);
     if (FZentralErstellt)
         TPostgreSQLDatenbank::FreeInstance();
+    FZentralErstellt = false;
     if (FLokal)
         TDatenbankLokal::FreeInstance();
+    FLokal = nullptr;
     // The module goes last: the central object works on its connections.
     if (FModulErstellt && !GDatenbank())
         SQLDatenbankModulFreigeben();
+    FModulErstellt = false;
+    return true;
 }
 
 ILokalesSpielerRegister* TDatenbankAnbindung::LokalesRegister(const QString& aDatei)

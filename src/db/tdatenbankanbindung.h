@@ -4,6 +4,7 @@
 // module and the central database object, created on the hub's access data. The program's
 // wiring installs one instance (SetDatenbankAnbindung) before the data hub is created.
 
+#include <memory>
 #include <mutex>
 
 #include "db/tdatenbankzugang.h"
@@ -16,9 +17,19 @@ class TDatenbankAnbindung final : public IDatenbankAnbindung
 {
 public:
     TDatenbankAnbindung() = default;
+    // Ends the layer as Beenden does, unless that has run.
     ~TDatenbankAnbindung() override;
     TDatenbankAnbindung(const TDatenbankAnbindung&) = delete;
     TDatenbankAnbindung& operator=(const TDatenbankAnbindung&) = delete;
+
+    // The end of the layer: waits for every database job still at work, at most a worker's bound
+    // on one statement and a margin, then frees the central database object, the local register
+    // and the connection module. False when a job is still at work then: nothing is freed.
+    bool Beenden();
+    // The end of the instance the program installed: Beenden, and the instance goes with it.
+    // While a job is still at work the instance stays with all it holds until the process ends,
+    // since the job may still call it; it is never destroyed. User-interface thread only.
+    static void Freigeben(std::unique_ptr<TDatenbankAnbindung> aAnbindung);
 
     [[nodiscard]] ILokalesSpielerRegister* LokalesRegister(const QString& aDatei) override;
     [[nodiscard]] tl::expected<void, QString> ErstelleVerbindungsmodul() override;
@@ -48,4 +59,6 @@ private:
     bool FZentralErstellt = false;
     // This instance made the connection module: its end frees it after the central object.
     bool FModulErstellt = false;
+    // Beenden has run.
+    bool FBeendet = false;
 };

@@ -310,31 +310,42 @@ bool TDatenbankWorker::BrauchtTurnierID(const TDatenbankAktion& aAktion)
 
 void TDatenbankWorker::OMTurnierZuruecksetzen(qint64 aTurnierID)
 {
-    Q_UNUSED(aTurnierID)
     if (DBLogger->isTrace())
         DBLogger->trace(kModulTdatenbankworker, QStringLiteral("OMTurnierZuruecksetzen wird ausgeführt."), NXLCAT_RUNNING);
     // The abandoned tournament keeps what it had not sent: in its own folder, taken up when it
     // is loaded again. Nothing of it reaches the next tournament.
     if (FBackupVerz.isEmpty()) {
-        // A tournament without a folder (a pre-registration): its actions could never be taken
-        // up again, so they go aside; player-register actions belong to no tournament and stay.
+        // A tournament without a folder (a pre-registration) cannot take its actions up again.
+        // What waits only for its turn or for the connection and knows its tournament's central
+        // id stays in line, bound to that id, so the next tournament's id never reaches it. What
+        // has no id (or would create one the closed tournament never learns) goes aside, and so
+        // do the held-back ones: the closed tournament's live ticker is never switched on again.
+        // Player-register actions belong to no tournament and stay.
+        const qint64 turnierID = FTurnierID > 0 ? FTurnierID : aTurnierID;
         std::deque<TEintrag> bleiben;
         if (AktuelleAktion)
             AusstehendeAktionen.push_front(std::move(*AktuelleAktion));
         AktuelleAktion.reset();
         for (TEintrag& e : AusstehendeAktionen) {
-            if (e.Aktion.Aktion() >= ErsteSpieleraktion)
+            const bool spieler = e.Aktion.Aktion() >= ErsteSpieleraktion;
+            if (!spieler && BrauchtTurnierID(e.Aktion) && e.Aktion.TurnierID() <= 0 && turnierID > 0)
+                e.Aktion.SetTurnierID(static_cast<int>(turnierID));
+            if (spieler) {
                 bleiben.push_back(std::move(e));
-            else
+            } else if (BrauchtTurnierID(e.Aktion) && e.Aktion.TurnierID() > 0) {
+                e.AusGeschlossenemTurnier = true;
+                e.AusLiveTickerDatei = false;
+                bleiben.push_back(std::move(e));
+            } else {
                 Unzustellbar(e, GrundOhneOrdnerGeschlossen, false);
+            }
         }
         for (TDatenbankAktion& a : FLiveTickerAktionen)
             Unzustellbar(TEintrag{std::move(a), false, 0}, GrundOhneOrdnerGeschlossen, false);
         AusstehendeAktionen = std::move(bleiben);
     } else {
         OffeneSchreiben();
-        AktuelleAktion.reset();
-        AusstehendeAktionen.clear();
+        EigeneAusstehendeVerwerfen();
     }
     FAbgeschlosseneAktionen.clear();
     FLiveTickerAktionen.clear();
@@ -366,7 +377,7 @@ void TDatenbankWorker::OMSendLiveTickerAktiv(bool aAktiv)
         std::deque<TEintrag> bleiben;
         bool ausDatei = false;
         for (TEintrag& e : AusstehendeAktionen) {
-            if (e.Aktion.Aktion() >= ErsteSpieleraktion) {
+            if (e.Aktion.Aktion() >= ErsteSpieleraktion || e.AusGeschlossenemTurnier) {
                 bleiben.push_back(std::move(e));
             } else {
                 ausDatei = ausDatei || e.AusLiveTickerDatei;
@@ -395,13 +406,13 @@ void TDatenbankWorker::TurnieraktionenVerwerfen()
     FUngeschriebeneLiveTickerZeilen.clear();
     std::deque<TEintrag> bleiben;
     for (TEintrag& e : AusstehendeAktionen) {
-        if (e.Aktion.Aktion() >= ErsteSpieleraktion)
+        if (e.Aktion.Aktion() >= ErsteSpieleraktion || e.AusGeschlossenemTurnier)
             bleiben.push_back(std::move(e));
         else
             ++verworfen;
     }
     AusstehendeAktionen = std::move(bleiben);
-    if (AktuelleAktion && AktuelleAktion->Aktion.Aktion() < ErsteSpieleraktion) {
+    if (AktuelleAktion && AktuelleAktion->Aktion.Aktion() < ErsteSpieleraktion && !AktuelleAktion->AusGeschlossenemTurnier) {
         ++verworfen;
         AktuelleAktion.reset();
         FErrorCounter = 0;
@@ -669,10 +680,11 @@ void TDatenbankWorker::Tick()
 bool TDatenbankWorker::OffeneSchreiben()
 {
     QStringList offen;
-    if (AktuelleAktion)
+    if (AktuelleAktion && !AktuelleAktion->AusGeschlossenemTurnier)
         offen.append(Zeile(AktuelleAktion->Aktion));
     for (const TEintrag& e : AusstehendeAktionen)
-        offen.append(Zeile(e.Aktion));
+        if (!e.AusGeschlossenemTurnier)
+            offen.append(Zeile(e.Aktion));
     if (FBackupVerz.isEmpty()) {
         if (!offen.isEmpty())
             DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 offene Aktionen: kein Backup-Verzeichnis bekannt").arg(offen.size()),
@@ -685,6 +697,13 @@ bool TDatenbankWorker::OffeneSchreiben()
         return false;
     }
     return true;
+}
+
+void TDatenbankWorker::EigeneAusstehendeVerwerfen()
+{
+    if (AktuelleAktion && !AktuelleAktion->AusGeschlossenemTurnier)
+        AktuelleAktion.reset();
+    std::erase_if(AusstehendeAktionen, [](const TEintrag& e) { return !e.AusGeschlossenemTurnier; });
 }
 
 void TDatenbankWorker::Cleanup()
@@ -706,6 +725,12 @@ void TDatenbankWorker::Cleanup()
         LiveTickerZeilenAnhaengen();
     }
     OffeneSchreiben();
+    // What a tournament closed without a folder left in line has no file of its own to wait in.
+    if (AktuelleAktion && AktuelleAktion->AusGeschlossenemTurnier)
+        Unzustellbar(*AktuelleAktion, GrundOhneOrdnerGeschlossen, false);
+    for (const TEintrag& e : AusstehendeAktionen)
+        if (e.AusGeschlossenemTurnier)
+            Unzustellbar(e, GrundOhneOrdnerGeschlossen, false);
 }
 
 TDatenbankWorkerThread::TDatenbankWorkerThread(TDatenbankWorkerUmgebung aUmgebung, int aTimerIntervallMs, int aWarteMs)

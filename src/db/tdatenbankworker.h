@@ -153,6 +153,10 @@ private:
         // Came from the held-back file: the file keeps it until it has run.
         bool AusLiveTickerDatei = false;
         int Ablehnungen = 0;
+        // Left in line by a tournament closed without a folder: it carries that tournament's
+        // id, and nothing of the tournament loaded since (its live ticker, its reset, its files)
+        // holds it back, drops it or keeps it.
+        bool AusGeschlossenemTurnier = false;
     };
 
     void Einreihen(TEintrag aEintrag);
@@ -175,9 +179,12 @@ private:
     // Rewrites the held-back file with what of it has not run yet (removed when nothing).
     void LiveTickerDateiNeuSchreiben();
     void LiveTickerZeilenAnhaengen();
-    // Writes current, queued and overflow actions; false when the folder is unknown or the
-    // write failed.
+    // Writes current, queued and overflow actions of the tournament whose folder is known;
+    // false when the folder is unknown or the write failed.
     bool OffeneSchreiben();
+    // Drops the current tournament's current, queued and overflow actions; those of a closed
+    // tournament stay.
+    void EigeneAusstehendeVerwerfen();
     [[nodiscard]] QString Pfad(const QString& aDatei) const { return FBackupVerz + aDatei; }
     [[nodiscard]] static QString Kennung(const TDatenbankAktion& aAktion);
 

@@ -366,7 +366,18 @@ tl::expected<QString, QString> ArchiviereTurnierordner(const QString& aBackupVer
     if (!zip)
         return tl::make_unexpected(zip.error());
     zip->SetBesteKompression(true);
-    if (auto r = OrdnerHinzufuegen(*zip, basis, basis + aOrdnername); !r)
+    // Only the folder's own regular files: a link may lead anywhere, and the archive travels
+    // with the problem report.
+    const QString ordner = QFileInfo(basis + aOrdnername).canonicalFilePath();
+    const auto nurEigeneDateien = [&ordner](const QString&, const QString& aDatei) -> TZipAuswahl {
+        const QFileInfo info(aDatei);
+        const bool eigene = !ordner.isEmpty() && info.isFile() && !info.isSymLink()
+                            && info.canonicalFilePath().startsWith(ordner + QLatin1Char('/'));
+        if (!eigene)
+            WarnungTwiederherstellungAuswahl(QStringLiteral("%1 ist keine Datei des Turnierordners, nicht gesichert").arg(aDatei));
+        return {eigene, std::nullopt};
+    };
+    if (auto r = OrdnerHinzufuegen(*zip, basis, basis + aOrdnername, nurEigeneDateien); !r)
         return tl::make_unexpected(r.error());
     if (auto r = zip->Speichern(); !r)
         return tl::make_unexpected(r.error());

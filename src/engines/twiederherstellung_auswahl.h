@@ -90,10 +90,11 @@ tl::expected<void, QString> SchneideJournal(const QString& aDatei, const TTurnie
 
 // ---- Archive and live-ticker actions --------------------------------------------------------
 
-// Packs the folder aBackupVerz + aOrdnername, all files and sub-folders, with the best
-// compression into aBackupVerz + "archive/Statusbackup_<hh_nn_ss>_<aOrdnername>.zip", the
-// folder's name shortened there when the archive's name would not fit the file system; returns
-// the archive's path. The folder "archive" is created when missing.
+// Packs the regular files of the folder aBackupVerz + aOrdnername and its sub-folders (no links,
+// nothing that lies outside it) with the best compression into
+// aBackupVerz + "archive/Statusbackup_<hh_nn_ss>_<aOrdnername>.zip", the folder's name
+// shortened there when the archive's name would not fit the file system; returns the archive's
+// path. The folder "archive" is created when missing.
 tl::expected<QString, QString> ArchiviereTurnierordner(const QString& aBackupVerz, const QString& aOrdnername,
                                                       const QDateTime& aJetzt);
 // Posts the held-back actions of "LiveTicker_offen.sav" in aOrdner to the database worker again,

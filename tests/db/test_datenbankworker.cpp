@@ -76,6 +76,8 @@ struct Skriptdatenbank
 {
     std::map<QString, std::deque<TAktionsStatus>> Antworten;
     QStringList Gelaufen;
+    // The tournament id each run carried.
+    QList<int> TurnierIDs;
     bool Fehler = false;
     std::deque<bool> Resets;
     int ResetVersuche = 0;
@@ -87,6 +89,7 @@ struct Skriptdatenbank
         u.Zustand = [this] { return Zustand; };
         u.Ausfuehren = [this](TDatenbankAktion& a) {
             Gelaufen.append(a.Beschreibung());
+            TurnierIDs.append(a.TurnierID());
             TAktionsStatus s = TAktionsStatus::Gespeichert;
             auto it = Antworten.find(a.Beschreibung());
             if (it != Antworten.end() && !it->second.empty()) {
@@ -550,6 +553,102 @@ TEST_F(DatenbankWorkerTest, GeschlossenOhneOrdnerLegtDieAktionenBeiseite)
     EXPECT_EQ(fGruende, QStringList(2, TDatenbankWorker::GrundOhneOrdnerGeschlossen));
     Ticks(1);
     EXPECT_EQ(fDb.Gelaufen, QStringList{u"spieler"_s});
+}
+
+// A tournament closed without a folder (a pre-registration) while its actions wait only for the
+// next tick or for the connection: what knows the tournament's central id (its own, the one the
+// worker knows, or the one the closing message names) is still sent, with that id, whatever the
+// next tournament does meanwhile (its live ticker off, its own close with a folder); what has no
+// id goes aside, and so does a creation, whose new id the closed tournament would never learn.
+struct GeschlossenFall
+{
+    const char* Name;
+    int Aktion;
+    // The action's own id, the worker's and the closing message's (-1: none).
+    int IDDerAktion;
+    qint64 IDDesWorkers;
+    qint64 IDDerNachricht;
+    // The action failed once before the close (the connection was lost): it waits for its retry.
+    bool Ausfall;
+    // Sent with this id after the close; -1: set aside.
+    int GesendetMit;
+};
+
+class DatenbankWorkerGeschlossen : public DatenbankWorkerTest, public ::testing::WithParamInterface<GeschlossenFall>
+{
+};
+
+TEST_P(DatenbankWorkerGeschlossen, WasSeineIDKenntWirdNochGesendet)
+{
+    const GeschlossenFall fall = GetParam();
+    QTemporaryDir ablage;
+    ASSERT_TRUE(ablage.isValid());
+    NeuMitAblage(ablage.path());
+    fWorker->SetzeTurnierID(fall.IDDesWorkers);
+    fWorker->OMSendLiveTickerAktiv(true);
+    TDatenbankAktion aktion = Aktion(u"voranmeldung"_s, fall.Aktion);
+    aktion.SetTurnierID(fall.IDDerAktion);
+    fWorker->OMDatenbankAktion(aktion);
+    if (fall.Ausfall) {
+        fDb.Antworten[u"voranmeldung"_s] = {TAktionsStatus::Fehler};
+        fWorker->Tick();
+        ASSERT_EQ(fWorker->AnzahlAusstehend(), 1);
+    }
+    fWorker->OMTurnierZuruecksetzen(fall.IDDerNachricht);
+    EXPECT_EQ(fWorker->TurnierID(), -1);
+
+    // The next tournament: its live ticker off, its folder, closed again before the next tick.
+    fWorker->OMSendLiveTickerAktiv(false);
+    fWorker->OMSendBackupVerz(Ordner());
+    fWorker->OMTurnierZuruecksetzen(-1);
+    EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiOffen)));
+    EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiLiveTicker)));
+    fWorker->Tick();
+
+    const QStringList gelaufen = fall.Ausfall ? QStringList{u"voranmeldung"_s, u"voranmeldung"_s} : QStringList{u"voranmeldung"_s};
+    const QString tot = ablage.path() + u"/"_s + TDatenbankWorker::DateiUnzustellbar;
+    EXPECT_EQ(fWorker->AnzahlAusstehend(), 0);
+    if (fall.GesendetMit > 0) {
+        EXPECT_EQ(fDb.Gelaufen, gelaufen);
+        ASSERT_FALSE(fDb.TurnierIDs.isEmpty());
+        EXPECT_EQ(fDb.TurnierIDs.back(), fall.GesendetMit);
+        EXPECT_TRUE(fGruende.isEmpty()) << fGruende.join(u" | "_s).toStdString();
+        EXPECT_FALSE(QFile::exists(tot));
+    } else {
+        EXPECT_EQ(fDb.Gelaufen, fall.Ausfall ? QStringList{u"voranmeldung"_s} : QStringList{});
+        EXPECT_EQ(fGruende, QStringList{TDatenbankWorker::GrundOhneOrdnerGeschlossen});
+        EXPECT_EQ(Beschreibungen(Zeilen(tot)), QStringList{u"voranmeldung"_s});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, DatenbankWorkerGeschlossen,
+    ::testing::Values(GeschlossenFall{"EigeneID", AKTION_TURNIER_AKTUALISIEREN, 55, -1, -1, false, 55},
+                      GeschlossenFall{"IDDesWorkers", AKTION_DISZIPLIN_ERSTELLEN, -1, 56, -1, false, 56},
+                      GeschlossenFall{"IDDerNachricht", AKTION_TURNIER_AKTUALISIEREN, 0, -1, 57, false, 57},
+                      GeschlossenFall{"NachVerbindungsausfall", AKTION_TURNIER_AKTUALISIEREN, 55, -1, 55, true, 55},
+                      GeschlossenFall{"OhneID", AKTION_TURNIER_AKTUALISIEREN, -1, -1, -1, false, -1},
+                      GeschlossenFall{"Erstellung", AKTION_TURNIER_ERSTELLEN, -1, -1, -1, false, -1}),
+    [](const ::testing::TestParamInfo<GeschlossenFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// An action a tournament closed without a folder left in line that still waits for the connection
+// when the worker ends has no pending file of its own: it goes aside, never into the pending file
+// another tournament takes up.
+TEST_F(DatenbankWorkerTest, GeschlossenOhneOrdnerAmEndeBeiseite)
+{
+    QTemporaryDir ablage;
+    ASSERT_TRUE(ablage.isValid());
+    NeuMitAblage(ablage.path());
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMDatenbankAktion(Aktion(u"voranmeldung"_s, AKTION_TURNIER_AKTUALISIEREN));
+    fDb.Antworten[u"voranmeldung"_s] = {TAktionsStatus::Fehler};
+    fWorker->Tick();
+    fWorker->OMTurnierZuruecksetzen(7);
+    fWorker->OMSendBackupVerz(Ordner());
+    fWorker->Cleanup();
+    EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiOffen)));
+    EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiUnzustellbar))), QStringList{u"voranmeldung"_s});
+    EXPECT_EQ(fGruende, QStringList{TDatenbankWorker::GrundOhneOrdnerGeschlossen});
 }
 
 // The program's path: the data hub starts the worker through the bus, posts reach it on its

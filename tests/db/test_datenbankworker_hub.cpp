@@ -200,6 +200,15 @@ protected:
         return fBus->Worker();
     }
 
+    // Collects every action the worker sets aside, as "description: reason", in fBeiseite.
+    void BeiseiteSammeln()
+    {
+        QObject::connect(fBus.get(), &TDatenbankWorkerBus::AktionUnzustellbar,
+                         [this](const TDatenbankAktion& aAktion, const QString& aGrund) {
+                             fBeiseite.append(aAktion.Beschreibung() + u": "_s + aGrund);
+                         });
+    }
+
     template <class F>
     static void Aufruf(TDatenbankWorker* aWorker, F aF)
     {
@@ -225,6 +234,7 @@ protected:
     QTemporaryDir fOrdner;
     std::unique_ptr<TDatenbankAnbindung> fAnbindung;
     std::unique_ptr<TDatenbankWorkerBus> fBus;
+    QStringList fBeiseite;
 };
 
 // ---- Actions made before the tournament has its central id -----------------------------------
@@ -302,11 +312,7 @@ TEST_P(HubVoranmeldungOhneId, SpaetereAktionenErreichenDieDatenbank)
     TDaten* daten = Hub(fServer);
     TDatenbankWorker* worker = StarteWorker();
     ASSERT_NE(worker, nullptr);
-    QStringList beiseite;
-    QObject::connect(fBus.get(), &TDatenbankWorkerBus::AktionUnzustellbar,
-                     [&beiseite](const TDatenbankAktion& aAktion, const QString& aGrund) {
-                         beiseite.append(aAktion.Beschreibung() + u": "_s + aGrund);
-                     });
+    BeiseiteSammeln();
 
     // The pre-registration's edit: its header goes out as an update, with the id it has (none).
     auto voranmeldung = std::make_unique<TTurnier>();
@@ -357,7 +363,7 @@ TEST_P(HubVoranmeldungOhneId, SpaetereAktionenErreichenDieDatenbank)
     const QString grund = fall.Art == Schliessen::VorDemErstenTakt ? TDatenbankWorker::GrundOhneOrdnerGeschlossen
                                                                    : TDatenbankWorker::GrundKeineTurnierID;
     QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(beiseite, QStringList{u"Turnier updaten: "_s + grund});
+    EXPECT_EQ(fBeiseite, QStringList{u"Turnier updaten: "_s + grund});
     // A closed pre-registration has no folder: the program's backup folder keeps the line. Left
     // open, the worker's folder is the next tournament's by the time the line goes aside.
     const QString ablage = QDir(daten->BackupVerz()).filePath(TDatenbankWorker::DateiUnzustellbar);
@@ -376,6 +382,44 @@ INSTANTIATE_TEST_SUITE_P(Faelle, HubVoranmeldungOhneId,
                                            VoranmeldungOhneIdFall{"NachEinemTaktGeschlossen", Schliessen::NachEinemTakt},
                                            VoranmeldungOhneIdFall{"VorDemErstenTaktGeschlossen", Schliessen::VorDemErstenTakt}),
                          [](const ::testing::TestParamInfo<VoranmeldungOhneIdFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// A pre-registration the central database knows, closed while its update waits for the next
+// tick: the update still reaches the server under the pre-registration's id, and nothing goes
+// aside.
+TEST_F(HubPg, GeschlosseneVoranmeldungMitIDErreichtDieDatenbank)
+{
+    TDaten* daten = Hub(fServer);
+    TPostgreSQLDatenbank* db = GDatenbank();
+    ASSERT_NE(db, nullptr);
+    TDatenbankWorker* worker = StarteWorker();
+    ASSERT_NE(worker, nullptr);
+    BeiseiteSammeln();
+
+    auto voranmeldung = std::make_unique<TTurnier>();
+    voranmeldung->SetName(u"Voranmeldung "_s + NeueKennung());
+    TTurnier* v = voranmeldung.get();
+    daten->SetTurnier(std::move(voranmeldung));
+    TDatenbankAktion neu(v, AKTION_TURNIER_ERSTELLEN, 0);
+    ASSERT_TRUE(db->FuehreAktionAus(neu).Erfolgreich());
+    v->SetID(neu.TurnierID());
+    const qint64 id = v->ID();
+    ASSERT_GT(id, 0);
+    v->SetVoranmeldungLaeuft(true);
+    v->SetName(v->Name() + u" bearbeitet"_s);
+    const QString name = v->Name();
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtLiveTickerAktiv, true);
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtDatenbankAktion,
+                      QVariant::fromValue(TDatenbankAktion(v, AKTION_TURNIER_AKTUALISIEREN, -1)));
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtTurnierZuruecksetzen, QVariant::fromValue<qint64>(id));
+    daten->SetTurnier(nullptr);
+    ASSERT_TRUE(Leeren(worker));
+
+    Pruefverbindung pruef(fServer);
+    EXPECT_EQ(Angekommen(pruef, static_cast<int>(id)), QStringList{name});
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(fBeiseite.isEmpty()) << fBeiseite.join(u" | "_s).toStdString();
+    EXPECT_FALSE(QFile::exists(QDir(daten->BackupVerz()).filePath(TDatenbankWorker::DateiUnzustellbar)));
+}
 
 // ---- Tables of a reloaded tournament -------------------------------------------------------------
 

@@ -425,6 +425,75 @@ TEST_F(RestoreOrdnerTest, ArchivMitUnterordnernUndVersteckten)
                 || std::any_of(inhalt.begin(), inhalt.end(), [&](const auto& e) { return e.first.endsWith(FSnapshotA); }));
 }
 
+// A link inside the tournament's folder to something outside it: the archive made before the
+// restore (it goes out with the problem report) holds nothing of the target, and the restore
+// goes on or refuses just as without the archive: a link named as the snapshot to load is
+// refused like a missing one.
+struct VerknuepfungFall {
+    const char* Name;
+    // Where the link lies, relative to the tournament's folder (to the discipline's for a
+    // snapshot).
+    const char* Ort;
+    // It points to a folder (with a file) instead of a file.
+    bool ZielIstOrdner;
+    // The journal's last line names it as the discipline's snapshot.
+    bool AlsSnapshot;
+};
+
+class RestoreVerknuepfung : public RestoreOrdnerTest, public ::testing::WithParamInterface<VerknuepfungFall>
+{
+};
+
+TEST_P(RestoreVerknuepfung, ArchivOhneFremdenInhalt)
+{
+    const VerknuepfungFall& fall = GetParam();
+    QTemporaryDir fremd;
+    ASSERT_TRUE(fremd.isValid());
+    const QByteArray geheim = "fremder Inhalt 7f3a";
+    Schreibe(fremd.filePath(QStringLiteral("geheim.txt")), geheim);
+    Schreibe(fremd.filePath(QStringLiteral("innen/geheim.txt")), geheim);
+    const QString ziel = fremd.filePath(fall.ZielIstOrdner ? QStringLiteral("innen") : QStringLiteral("geheim.txt"));
+    const QString link = (fall.AlsSnapshot ? FDisziplinVerz : Turnier().BackupVerz()) + QString::fromLatin1(fall.Ort);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(link).absolutePath()));
+    ASSERT_TRUE(QFile::link(ziel, link));
+    QStringList zeilen = Fuenfundzwanzig();
+    if (fall.AlsSnapshot)
+        zeilen.append(TStatuszeile::Backupdatei(0, 25, QFileInfo(link).fileName(), QStringLiteral("Snapshot"))
+                          .MitZeit(kBeginn.addSecs(25)));
+    SchreibeJournal(zeilen);
+    TWiederherstellungsAuftrag auftrag = Auftrag(0);
+    auftrag.Bis = LetzterStand(auftrag.Eintraege);
+
+    const auto ergebnis = LaufendesTurnierWiederherstellen(auftrag);
+    if (fall.AlsSnapshot) {
+        ASSERT_FALSE(ergebnis);
+        EXPECT_TRUE(ergebnis.error().contains(QStringLiteral("fehlt"))) << ergebnis.error().toStdString();
+    } else {
+        ASSERT_TRUE(ergebnis) << ergebnis.error().toStdString();
+    }
+    const QStringList archive =
+        QDir(FBackup + QStringLiteral("archive")).entryList({QStringLiteral("*.zip")}, QDir::Files);
+    ASSERT_EQ(archive.size(), 1);
+    const auto inhalt = ZipInhalt(FBackup + QStringLiteral("archive/") + archive.front());
+    // The folder's own files are there, the link and what lies behind it are not.
+    EXPECT_TRUE(inhalt.count(FOrdnername + QLatin1Char('/') + StatusdateiName(kBeginn)));
+    EXPECT_TRUE(std::any_of(inhalt.begin(), inhalt.end(), [&](const auto& e) { return e.first.endsWith(FSnapshotB); }));
+    for (const auto& [name, daten] : inhalt) {
+        EXPECT_FALSE(daten.contains(geheim)) << name.toStdString();
+        EXPECT_FALSE(name.contains(QFileInfo(link).fileName())) << name.toStdString();
+    }
+    // The target outside is untouched.
+    EXPECT_EQ(Lies(fremd.filePath(QStringLiteral("geheim.txt"))), geheim);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, RestoreVerknuepfung,
+    ::testing::Values(VerknuepfungFall{"SnapshotAufDateiDraussen", "0009_OD_01_06_2024.xml", false, true},
+                      VerknuepfungFall{"DateiImTurnierordner", "notizen.txt", false, false},
+                      VerknuepfungFall{"OrdnerImTurnierordner", "anhang", true, false},
+                      VerknuepfungFall{"DateiImUnterordner", "tief/notizen.txt", false, false}),
+    [](const ::testing::TestParamInfo<VerknuepfungFall>& aInfo) { return std::string(aInfo.param.Name); });
+
 } // namespace
 
 namespace {

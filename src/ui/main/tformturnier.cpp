@@ -145,7 +145,9 @@ TFormTurnier::~TFormTurnier()
     if (IDatenbankAnbindung* installiert = FEigeneDatenbank ? FEigeneDatenbank.get() : FOptionen.Datenbank;
         installiert && DatenbankAnbindung() == installiert)
         SetDatenbankAnbindung(nullptr);
-    FEigeneDatenbank.reset();
+    // A database job still at work past the end's wait may call the layer it read before: the
+    // layer then stays until the process ends.
+    TDatenbankAnbindung::Freigeben(std::move(FEigeneDatenbank));
     FTranslation.reset();
 }
 

@@ -34,6 +34,7 @@
 #include "utility/ttextuebersetzer.h"
 
 class IDatenbankAnbindung;
+class TDatenbankAnbindung;
 class IProgrammstartDienste;
 class ITurnierstartDialoge;
 class QAction;
@@ -364,7 +365,7 @@ private:
     TOptionen FOptionen;
     TTextUebersetzer FUebersetzer;
     std::unique_ptr<TDataModuleTranslation> FTranslation;
-    std::unique_ptr<IDatenbankAnbindung> FEigeneDatenbank;
+    std::unique_ptr<TDatenbankAnbindung> FEigeneDatenbank;
     std::unique_ptr<TWorkerVerbund> FWorker;
     std::unique_ptr<TRueckfrageDialoge> FRueckfrage;
     TDaten* FDaten = nullptr;

@@ -29,12 +29,15 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
 
 #include "db/tdatenbankauftrag.h"
+#include "db/tsqldatenbankmodul.h"
+#include "model/ports/idatenbankanbindung.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tzugangsdaten.h"
 #include "support/fadenuhr.h"
@@ -448,6 +451,46 @@ TEST_F(HauptfensterTest, BeendenSchliesstDasFensterUndDasEndeGibtDenDatenhubFrei
     EXPECT_EQ(TDaten::Referenzzaehler(), 0);
     EXPECT_EQ(WorkerBus(), nullptr);
     EXPECT_EQ(DatenbankAnbindung(), nullptr);
+}
+
+// The main window's end while a database job is still at work past the end's wait: the job read
+// the installed database layer before the window went and calls it afterwards. The layer is
+// kept for it (the sanitizer build finds any use of freed memory here).
+TEST_F(HauptfensterTest, DatenbankauftragNachDerWartefristFindetDieAnbindungNoch)
+{
+    SchreibeEinstellungen();
+    Starte();
+    ASSERT_TRUE(QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000));
+    IDatenbankAnbindung* anbindung = DatenbankAnbindung();
+    ASSERT_NE(anbindung, nullptr);
+    // A short bound on one statement: the end waits it and 5 s more.
+    TSQLDatenbankModul::SetzeFristen(TSQLDatenbankModul::UiFristMs, 50);
+    const auto fristen = qScopeGuard(
+        [] { TSQLDatenbankModul::SetzeFristen(TSQLDatenbankModul::UiFristMs, TSQLDatenbankModul::WorkerFristMs); });
+    std::promise<void> gelesen;
+    std::promise<void> weiter;
+    std::shared_future<void> freigabe = weiter.get_future().share();
+    std::atomic<bool> gefragt{false};
+    anbindung->ImHintergrund(QStringLiteral("Nachladen"), [&gelesen, freigabe, &gefragt]() -> std::function<void()> {
+        // As a look-up after a load does: the layer installed now, used after a wait.
+        IDatenbankAnbindung* jetzt = DatenbankAnbindung();
+        gelesen.set_value();
+        freigabe.wait();
+        if (jetzt) {
+            (void)jetzt->SucheTischDBID(1, 1);
+            (void)jetzt->ZentraleDatenbank();
+            gefragt = true;
+        }
+        return {};
+    });
+    ASSERT_EQ(gelesen.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    // Still at work when the end's wait is over.
+    fFenster.reset();
+    EXPECT_EQ(DatenbankAnbindung(), nullptr);
+    EXPECT_EQ(TDatenbankAuftrag::AnzahlArbeitend(), 1);
+    weiter.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 30000));
+    EXPECT_TRUE(gefragt);
 }
 
 // ---- The start-up window ----------------------------------------------------------------------
