@@ -320,6 +320,24 @@ TEST_F(SupportPg, StummeDatenbankFriertDenNeuaufbauNichtEin)
     EXPECT_EQ(zeilen.back(), TReInitialisierung::AbbruchText) << zeilen.join(QLatin1Char('\n')).toStdString();
 }
 
+// A pre-registration row of tournament aTurnierID as another program writes it; its row id (-1
+// when the insert failed).
+qint64 Voranmeldungszeile(const QString& aPruefName, qint64 aTurnierID, int aTeamID, int aSlot, qint64 aSpieler1,
+                          qint64 aSpieler2)
+{
+    QSqlQuery query(QSqlDatabase::database(aPruefName));
+    query.prepare(QStringLiteral("INSERT INTO teams (turnierid, teamid, disziplinid, spieler1_id, spieler2_id, "
+                                 "vorangemeldet) VALUES (:t, :id, :d, :s1, :s2, true) RETURNING id"));
+    query.bindValue(QStringLiteral(":t"), aTurnierID);
+    query.bindValue(QStringLiteral(":id"), aTeamID);
+    query.bindValue(QStringLiteral(":d"), aSlot);
+    query.bindValue(QStringLiteral(":s1"), aSpieler1);
+    query.bindValue(QStringLiteral(":s2"), aSpieler2);
+    const bool eingefuegt = query.exec() && query.next();
+    EXPECT_TRUE(eingefuegt) << query.lastError().text().toStdString();
+    return eingefuegt ? query.value(0).toLongLong() : -1;
+}
+
 // A tournament the central database knows, with one discipline and no local team; the central
 // database holds one pre-registration for it. Returns the tournament's database id.
 qint64 TurnierMitVoranmeldung(const QString& aPruefName)
@@ -339,11 +357,7 @@ qint64 TurnierMitVoranmeldung(const QString& aPruefName)
     EXPECT_TRUE(GDatenbank()->FuehreAktionAus(anlegen).Erfolgreich());
     const qint64 id = anlegen.TurnierID();
     live->SetID(id);
-    QSqlQuery query(QSqlDatabase::database(aPruefName));
-    query.prepare(QStringLiteral("INSERT INTO teams (turnierid, teamid, disziplinid, spieler1_id, spieler2_id, vorangemeldet) "
-                                 "VALUES (:t, 9001, 0, -1, -1, true)"));
-    query.bindValue(QStringLiteral(":t"), id);
-    EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
+    Voranmeldungszeile(aPruefName, id, 9001, 0, -1, -1);
     return id;
 }
 
@@ -470,15 +484,8 @@ TEST_F(SupportPg, VoranmeldungenMitBelegtenTeamIDsKommenNachDemLadenAlleWieder)
              {lokal->TeamID(), 7710003, 7710002, QStringLiteral("Cem / Bea")},
              {0, 7710004, 7710005, QStringLiteral("Dora / Emil")},
              {0, 7710006, 7710007, QStringLiteral("Finn / Gus")}}) {
-        QSqlQuery query(QSqlDatabase::database(fPruefName));
-        query.prepare(QStringLiteral("INSERT INTO teams (turnierid, teamid, disziplinid, spieler1_id, spieler2_id, "
-                                     "vorangemeldet) VALUES (:t, :id, 0, :s1, :s2, true) RETURNING id"));
-        query.bindValue(QStringLiteral(":t"), turnierID);
-        query.bindValue(QStringLiteral(":id"), teamid);
-        query.bindValue(QStringLiteral(":s1"), s1);
-        query.bindValue(QStringLiteral(":s2"), s2);
-        ASSERT_TRUE(query.exec() && query.next()) << query.lastError().text().toStdString();
-        zeilen[paar] = query.value(0).toLongLong();
+        zeilen[paar] = Voranmeldungszeile(fPruefName, turnierID, teamid, 0, s1, s2);
+        ASSERT_NE(zeilen[paar], -1);
     }
 
     std::vector<QString> meldungen;
@@ -696,15 +703,7 @@ TEST_P(SupportPgAbgleich, JedesTeamHatGenauSeineZentraleZeile)
         }
         if (art != TZeilenID::GleicheSpieler)
             paar += 2;
-        QSqlQuery query(QSqlDatabase::database(fPruefName));
-        query.prepare(QStringLiteral("INSERT INTO teams (turnierid, teamid, disziplinid, spieler1_id, spieler2_id, "
-                                     "vorangemeldet) VALUES (:t, :id, :d, :s1, :s2, true)"));
-        query.bindValue(QStringLiteral(":t"), turnierID);
-        query.bindValue(QStringLiteral(":id"), teamid);
-        query.bindValue(QStringLiteral(":d"), slot);
-        query.bindValue(QStringLiteral(":s1"), s1);
-        query.bindValue(QStringLiteral(":s2"), s2);
-        ASSERT_TRUE(query.exec()) << query.lastError().text().toStdString();
+        ASSERT_NE(Voranmeldungszeile(fPruefName, turnierID, teamid, slot, s1, s2), -1);
     }
 
     turnier->VoranmeldungenAbgleichen(*GDatenbank());
