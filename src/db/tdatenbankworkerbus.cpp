@@ -40,7 +40,8 @@ IDatenbank64* Quelle(const TDatenbankAktion& aAktion)
     case TDatenbankAktion::SourceDisziplin:
         return id >= 0 && id < TTurnier::AnzahlDisziplinen ? turnier->Disziplin(static_cast<int>(id)) : nullptr;
     case TDatenbankAktion::SourceTeam:
-        return turnier->GetTeamByID(static_cast<int>(id));
+        // One id may be used in two disciplines: the team of the action's own.
+        return turnier->GetTeamByID(static_cast<int>(id), aAktion.TeamDisziplinID());
     case TDatenbankAktion::SourceTisch:
         return daten->GetTischByID(static_cast<int>(id));
     default:

@@ -25,8 +25,9 @@ QString Feldfehler(int aFeld, const QString& aText)
     return QStringLiteral("Aktionszeile: Feld %1 (\"%2\") ist ungültig").arg(aFeld).arg(aText);
 }
 
-// The source a parsed line names, looked up again in the current tournament.
-IDatenbank64* FindeSource(int aSourceTyp, qint64 aSourceID)
+// The source a parsed line names, looked up again in the current tournament; a team in the
+// slot the line's arguments name (aTeamDisziplin, -1 when they name none).
+IDatenbank64* FindeSource(int aSourceTyp, qint64 aSourceID, int aTeamDisziplin)
 {
     const TDaten* daten = Daten();
     TTurnier* turnier = daten ? daten->Turnier() : nullptr;
@@ -44,7 +45,7 @@ IDatenbank64* FindeSource(int aSourceTyp, qint64 aSourceID)
         if (aSourceID < std::numeric_limits<int>::min() || aSourceID > std::numeric_limits<int>::max())
             return nullptr;
         if (aSourceTyp == TDatenbankAktion::SourceTeam)
-            return turnier->GetTeamByID(static_cast<int>(aSourceID));
+            return turnier->GetTeamByID(static_cast<int>(aSourceID), aTeamDisziplin);
         return daten->GetTischByID(static_cast<int>(aSourceID));
     default:
         // Rounds, matches, knock-out rounds and players do not get their source back.
@@ -119,7 +120,7 @@ tl::expected<TDatenbankAktion, QString> TDatenbankAktion::AusAktionszeile(const 
     tl::expected<TDatenbankAktion, QString> aktion = AusAktionszeileOhneQuelle(aZeile);
     if (!aktion)
         return aktion;
-    aktion->FSource = FindeSource(aktion->FSourceTyp, aktion->FSourceID);
+    aktion->FSource = FindeSource(aktion->FSourceTyp, aktion->FSourceID, aktion->TeamDisziplinID());
 
     // The restored number counts as handed out: the next one drawn lies above it, so numbers
     // never repeat after a restore.

@@ -128,6 +128,15 @@ public:
     // 200, 201.
     TDatenbankAktion(TSpieler* aSpieler, int aAktion);
 
+    // The registration (104) of aTeam, a team that is not (yet) in the tournament with central id
+    // aTurnierID (an entry of the central pre-registration list): built without the data hub or
+    // the tournament, so any thread may build it. Player ids the team holds without player
+    // objects are sent as they are. No source object, no transaction number.
+    [[nodiscard]] static TDatenbankAktion ZentraleTeamanmeldung(const TTeam& aTeam, int aTurnierID);
+    // The removal (105) of the central row of team aTeamID in slot aDisziplinID; any thread.
+    [[nodiscard]] static TDatenbankAktion ZentraleTeamentfernung(int aTurnierID, int aTeamID, int aDisziplinID,
+                                                                  int aTeamnr);
+
     // Rebuilds a record from its Aktionszeile. Fails on fewer than 10 fields, non-numeric text
     // in the source kind, source id, transaction number, action number, an "INT" or "BOOL" item
     // or the floating-point value, an unreadable time or stored flag. The source is looked up
@@ -152,6 +161,10 @@ public:
     int TurnierID() const { return FTurnierID; }
     void SetTurnierID(int aValue) { FTurnierID = aValue; }
     int DisziplinID() const { return FDisziplinID; }
+    // The slot of the team a team action concerns: DisziplinID, or for a record read back from
+    // its line (which does not carry it) the slot its arguments name (104, 105, 130); -1 when
+    // neither knows it.
+    [[nodiscard]] int TeamDisziplinID() const;
     void SetDisziplinID(int aValue) { FDisziplinID = aValue; }
     int SourceTyp() const { return FSourceTyp; }
     void SetSourceTyp(int aValue) { FSourceTyp = aValue; }
@@ -210,6 +223,9 @@ private:
     void FuelleTurnier(TTurnier& aTurnier, int aAktion, int aTransaktionsnr);
     void FuelleDisziplin(TDisziplin& aDisziplin, int aAktion, const TIntIntArray& aPlatzierungen);
     void FuelleTeam(TTeam& aTeam, int aAktion);
+    // The arguments of 104 and 130, and of 105.
+    void FuelleTeamdaten(const TTeam& aTeam, int aAktion, qint64 aSpieler1ID, qint64 aSpieler2ID);
+    void FuelleTeamentfernung(int aTeamID, int aDisziplinID, int aTeamnr);
     void FuelleTisch(TTisch& aTisch, int aAktion);
     void FuelleTischeTauschen(TTisch& aTisch1, TTisch& aTisch2, const TSpielAngaben& aSpiel1,
                               const TSpielAngaben& aSpiel2);

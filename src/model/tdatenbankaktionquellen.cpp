@@ -449,30 +449,10 @@ void TDatenbankAktion::FuelleTeam(TTeam& aTeam, int aAktion)
     switch (aAktion) {
     case AKTION_TEAM_ANMELDEN:
     case AKTION_TEAM_AKTUALISIEREN:
-        Dimensioniere(9, 0, 6);
-        FInt_Param[0] = aAktion == AKTION_TEAM_AKTUALISIEREN ? aTeam.DBID() : -1;
-        FInt_Param[1] = aTeam.TeamID();
-        FInt_Param[2] = aTeam.Teamnr();
-        FInt_Param[3] = aTeam.DisziplinID();
-        FInt_Param[4] = aTeam.Kategorie();
-        FInt_Param[5] = SpielerID(aTeam.Spieler1());
-        FInt_Param[6] = SpielerID(aTeam.Spieler2());
-        FInt_Param[7] = aTeam.VoranmeldungNr();
-        FInt_Param[8] = aTeam.Tischtyp();
-        FBool_Param[0] = aTeam.Einzel();
-        FBool_Param[1] = aTeam.Vorangemeldet();
-        FBool_Param[2] = aTeam.Gesetzt();
-        FBool_Param[3] = aTeam.Angemeldet();
-        FBool_Param[4] = aTeam.TeamFreilos();
-        FBool_Param[5] = aTeam.Bezahlt();
-        FDouble_Param_1 = aTeam.Zufallswert();
-        FTime_Param_1 = aTeam.Zeitpunkt_Anmeldung();
+        FuelleTeamdaten(aTeam, aAktion, SpielerID(aTeam.Spieler1()), SpielerID(aTeam.Spieler2()));
         break;
     case AKTION_TEAM_ENTFERNEN:
-        Dimensioniere(3, 0, 0);
-        FInt_Param[0] = aTeam.TeamID();
-        FInt_Param[1] = aTeam.DisziplinID();
-        FInt_Param[2] = aTeam.Teamnr();
+        FuelleTeamentfernung(aTeam.TeamID(), aTeam.DisziplinID(), aTeam.Teamnr());
         break;
     case AKTION_TEAM_ABGEREIST:
     case AKTION_TEAM_ZURUECK:
@@ -488,6 +468,81 @@ void TDatenbankAktion::FuelleTeam(TTeam& aTeam, int aAktion)
         FInt_Param[1] = aTeam.TeamID();
         break;
     }
+}
+
+void TDatenbankAktion::FuelleTeamdaten(const TTeam& aTeam, int aAktion, qint64 aSpieler1ID, qint64 aSpieler2ID)
+{
+    Dimensioniere(9, 0, 6);
+    FInt_Param[0] = aAktion == AKTION_TEAM_AKTUALISIEREN ? aTeam.DBID() : -1;
+    FInt_Param[1] = aTeam.TeamID();
+    FInt_Param[2] = aTeam.Teamnr();
+    FInt_Param[3] = aTeam.DisziplinID();
+    FInt_Param[4] = aTeam.Kategorie();
+    FInt_Param[5] = aSpieler1ID;
+    FInt_Param[6] = aSpieler2ID;
+    FInt_Param[7] = aTeam.VoranmeldungNr();
+    FInt_Param[8] = aTeam.Tischtyp();
+    FBool_Param[0] = aTeam.Einzel();
+    FBool_Param[1] = aTeam.Vorangemeldet();
+    FBool_Param[2] = aTeam.Gesetzt();
+    FBool_Param[3] = aTeam.Angemeldet();
+    FBool_Param[4] = aTeam.TeamFreilos();
+    FBool_Param[5] = aTeam.Bezahlt();
+    FDouble_Param_1 = aTeam.Zufallswert();
+    FTime_Param_1 = aTeam.Zeitpunkt_Anmeldung();
+}
+
+void TDatenbankAktion::FuelleTeamentfernung(int aTeamID, int aDisziplinID, int aTeamnr)
+{
+    Dimensioniere(3, 0, 0);
+    FInt_Param[0] = aTeamID;
+    FInt_Param[1] = aDisziplinID;
+    FInt_Param[2] = aTeamnr;
+}
+
+TDatenbankAktion TDatenbankAktion::ZentraleTeamanmeldung(const TTeam& aTeam, int aTurnierID)
+{
+    TDatenbankAktion aktion;
+    aktion.FSourceTyp = SourceTeam;
+    aktion.FSourceID = aTeam.TeamID();
+    aktion.FTurnierID = aTurnierID;
+    aktion.FDisziplinID = aTeam.DisziplinID();
+    aktion.FZeitpunkt = JetztLokal();
+    aktion.FAktion = AKTION_TEAM_ANMELDEN;
+    aktion.FBeschreibung = QStringLiteral("Neues Team hinzugefügt");
+    // A team read from the central list names its players by id until it joins a tournament.
+    const qint64 spieler1 = aTeam.Spieler1() ? aTeam.Spieler1()->ID() : aTeam.Spieler1ID();
+    const qint64 spieler2 = aTeam.Spieler2() ? aTeam.Spieler2()->ID() : aTeam.Spieler2ID();
+    aktion.FuelleTeamdaten(aTeam, AKTION_TEAM_ANMELDEN, spieler1, spieler2);
+    return aktion;
+}
+
+TDatenbankAktion TDatenbankAktion::ZentraleTeamentfernung(int aTurnierID, int aTeamID, int aDisziplinID, int aTeamnr)
+{
+    TDatenbankAktion aktion;
+    aktion.FSourceTyp = SourceTeam;
+    aktion.FTurnierID = aTurnierID;
+    aktion.FDisziplinID = aDisziplinID;
+    aktion.FZeitpunkt = JetztLokal();
+    aktion.FAktion = AKTION_TEAM_ENTFERNEN;
+    aktion.FBeschreibung = QStringLiteral("Team entfernt");
+    aktion.FuelleTeamentfernung(aTeamID, aDisziplinID, aTeamnr);
+    return aktion;
+}
+
+int TDatenbankAktion::TeamDisziplinID() const
+{
+    if (FDisziplinID >= 0)
+        return FDisziplinID;
+    // A record read back from its line carries its discipline only in its arguments.
+    qsizetype index = -1;
+    if (FAktion == AKTION_TEAM_ANMELDEN || FAktion == AKTION_TEAM_AKTUALISIEREN)
+        index = 3;
+    else if (FAktion == AKTION_TEAM_ENTFERNEN)
+        index = 1;
+    if (index < 0 || index >= FInt_Param.size() || FInt_Param[index] < 0 || FInt_Param[index] > 0x7fffffff)
+        return -1;
+    return static_cast<int>(FInt_Param[index]);
 }
 
 // ---- Tables ----------------------------------------------------------------------------------

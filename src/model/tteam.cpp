@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 
 #include "engines/tdisziplin.h"
 #include "engines/tvorrunde.h"
@@ -61,10 +62,7 @@ TTeam::TTeam(int aTeamID, int aDiszi)
     } else {
         FTeamID = aTeamID;
         // Keep the counter above every id in use.
-        std::atomic<int>& zaehler = IDCounter_Teams();
-        int aktuell = zaehler.load();
-        while (aktuell <= aTeamID && !zaehler.compare_exchange_weak(aktuell, aTeamID + 1)) {
-        }
+        (void)ZaehlerUeber(aTeamID);
         if (logger->isDebug())
             logger->debug(ModulTteam, QStringLiteral("Neues Team mit vorhandener TeamID %1 erstellt.").arg(FTeamID),
                           NXLCAT_NONE);
@@ -110,6 +108,16 @@ int TTeam::NewTeamID()
     if (logger->isDebug())
         logger->debug(ModulTteam, QStringLiteral("Neue TeamID %1 erstellt.").arg(id), NXLCAT_NONE);
     return id;
+}
+
+int TTeam::ZaehlerUeber(int aTeamID)
+{
+    std::atomic<int>& zaehler = IDCounter_Teams();
+    int aktuell = zaehler.load();
+    while (aktuell <= aTeamID && aTeamID < std::numeric_limits<int>::max()
+           && !zaehler.compare_exchange_weak(aktuell, aTeamID + 1)) {
+    }
+    return aktuell;
 }
 
 int TTeam::Ergebnis(int aRunde) const

@@ -87,6 +87,8 @@ public:
 
     // Hands out the next team id from IDCounter_Teams; 0 is never handed out.
     static int NewTeamID();
+    // Raises IDCounter_Teams above aTeamID (never lowers it); returns the value it had. Any thread.
+    static int ZaehlerUeber(int aTeamID);
 
     // IDatenbank64
     qint64 GetID() const override { return FTeamID; }

@@ -1,6 +1,7 @@
 #include "model/tturnier.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_set>
 
 #include "engines/tdisziplin.h"
@@ -114,6 +115,14 @@ TTeam* TTurnier::GetTeamByID(int aTeamID) const
             return team;
     }
     return nullptr;
+}
+
+TTeam* TTurnier::GetTeamByID(int aTeamID, int aDisziplinID) const
+{
+    if (aDisziplinID == -1)
+        return GetTeamByID(aTeamID);
+    const TDisziplin* disziplin = Disziplin(aDisziplinID);
+    return disziplin ? disziplin->GetTeamByID(aTeamID) : nullptr;
 }
 
 TDisziplinZaehlung TTurnier::CountDisziplinen() const
@@ -323,10 +332,19 @@ std::optional<TVoranmeldungsAbgleich> TTurnier::VoranmeldungenPlanen() const
     TVoranmeldungsAbgleich abgleich;
     // The database id travels as 32 bits, as every action carries it.
     abgleich.TurnierID = static_cast<int>(static_cast<quint32>(static_cast<quint64>(ID())));
+    abgleich.Zaehler = IDCounter_Teams().load();
     for (const auto& disziplin : FDisziplinen) {
         if (!disziplin)
             continue;
+        abgleich.Slots.push_back(disziplin->ID());
+        for (const TTeam* team : disziplin->EigeneTeams())
+            abgleich.LokaleIDs.insert(team->TeamID());
         for (TTeam* team : disziplin->Teams()) {
+            abgleich.LokaleIDs.insert(team->TeamID());
+            // A common preliminary lists the teams of other disciplines: each is compared once,
+            // in its own.
+            if (team->DisziplinID() != disziplin->ID() && Disziplin(team->DisziplinID()))
+                continue;
             TVoranmeldungsAbgleich::TLokalesTeam lokal;
             lokal.TeamID = team->TeamID();
             lokal.DisziplinID = disziplin->ID();
@@ -345,6 +363,10 @@ TVoranmeldungsAbgleich::~TVoranmeldungsAbgleich() = default;
 TVoranmeldungsAbgleich::TVoranmeldungsAbgleich(TVoranmeldungsAbgleich&&) noexcept = default;
 TVoranmeldungsAbgleich& TVoranmeldungsAbgleich::operator=(TVoranmeldungsAbgleich&&) noexcept = default;
 
+// The central database finds a team's row by tournament, slot and team id: after the sync each
+// team of the tournament has exactly one row under its own slot and id. A row whose key is
+// shared, or names another id than its team takes, is registered anew under the team's id and
+// the old key removed; keys whose only row is its team's stay untouched.
 void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
 {
     auto geladen = aDatenbank.LadeVorangemeldeteTeams(TurnierID);
@@ -352,18 +374,119 @@ void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
         Fehler = geladen.error().isEmpty() ? QStringLiteral("Keine Antwort der Datenbank") : geladen.error();
         return;
     }
-    std::vector<std::unique_ptr<TTeam>> online = std::move(*geladen);
-    for (TLokalesTeam& team : Lokal) {
-        const auto treffer = std::find_if(online.begin(), online.end(), [&](const auto& eintrag) {
-            return eintrag && PasstZu(*eintrag, team);
-        });
-        if (treffer != online.end()) {
-            online.erase(treffer);
+    std::vector<std::unique_ptr<TTeam>> online;
+    int hoechste = 0;
+    for (auto& eintrag : *geladen) {
+        if (!eintrag)
+            continue;
+        hoechste = std::max(hoechste, eintrag->TeamID());
+        // Rows of a discipline the tournament lacks are not its teams: they stay as they are.
+        if (std::find(Slots.begin(), Slots.end(), eintrag->DisziplinID()) == Slots.end()) {
+            LoggerTturnier()->info(ModulTturnier,
+                                   QStringLiteral("Voranmeldung mit TeamID %1 für fehlende Disziplin %2 übergangen")
+                                       .arg(eintrag->TeamID())
+                                       .arg(eintrag->DisziplinID()),
+                                   NXLCAT_NONE);
+            continue;
+        }
+        online.push_back(std::move(eintrag));
+    }
+    // No team made from now on takes the id of a row; one made since the plan may have.
+    const int zaehlerVorher = TTeam::ZaehlerUeber(hoechste);
+    const auto belegt = [&](int aID) { return LokaleIDs.count(aID) > 0 || (aID >= Zaehler && aID < zaehlerVorher); };
+
+    using TSchluessel = std::pair<int, int>;
+    std::vector<TSchluessel> schluessel;
+    std::map<TSchluessel, int> zeilenJeSchluessel;
+    for (const auto& eintrag : online) {
+        schluessel.emplace_back(eintrag->DisziplinID(), eintrag->TeamID());
+        ++zeilenJeSchluessel[schluessel.back()];
+    }
+
+    // Each local team takes the first entry of its slot with its players.
+    std::vector<int> besitzer(online.size(), -1);
+    std::vector<int> zeileVon(Lokal.size(), -1);
+    for (std::size_t i = 0; i < Lokal.size(); ++i) {
+        for (std::size_t j = 0; j < online.size(); ++j) {
+            if (besitzer[j] == -1 && PasstZu(*online[j], Lokal[i])) {
+                besitzer[j] = static_cast<int>(i);
+                zeileVon[i] = static_cast<int>(j);
+                break;
+            }
+        }
+    }
+
+    // The id each row's team has from now on: the local team's; for an entry its row's own
+    // while no other team or row of the tournament has it (0 is no id), else a new one.
+    std::vector<int> ziel(online.size());
+    std::unordered_set<int> behalten;
+    for (std::size_t j = 0; j < online.size(); ++j) {
+        const int id = online[j]->TeamID();
+        if (besitzer[j] != -1)
+            ziel[j] = Lokal[static_cast<std::size_t>(besitzer[j])].TeamID;
+        else if (id > 0 && zeilenJeSchluessel[schluessel[j]] == 1 && !belegt(id) && behalten.insert(id).second)
+            ziel[j] = id;
+        else
+            ziel[j] = TTeam::NewTeamID();
+    }
+    // The keys no team keeps; false while one of their entries has no row of its own yet.
+    std::map<TSchluessel, bool> entfernen;
+    for (std::size_t j = 0; j < online.size(); ++j) {
+        if (zeilenJeSchluessel[schluessel[j]] != 1 || ziel[j] != online[j]->TeamID())
+            entfernen.emplace(schluessel[j], true);
+    }
+
+    // Entries under a new id get their row first, so that no removal takes their only one.
+    for (std::size_t j = 0; j < online.size(); ++j) {
+        TTeam& eintrag = *online[j];
+        if (besitzer[j] != -1 || ziel[j] == eintrag.TeamID())
+            continue;
+        eintrag.SetTeamID(ziel[j]);
+        TDatenbankAktion aktion = TDatenbankAktion::ZentraleTeamanmeldung(eintrag, TurnierID);
+        if (aDatenbank.TeamAnmelden(aktion) && !aktion.Int_Param().empty() && aktion.Int_Param()[0] != -1) {
+            eintrag.SetDBID(aktion.Int_Param()[0]);
+            continue;
+        }
+        entfernen[schluessel[j]] = false;
+        NichtAngemeldet.push_back(eintrag.TeamID());
+        LoggerTturnier()->warn(ModulTturnier,
+                               QStringLiteral("Voranmeldung mit TeamID %1 konnte nicht unter TeamID %2 angemeldet "
+                                              "werden; ihre Zeile bleibt")
+                                   .arg(schluessel[j].second)
+                                   .arg(eintrag.TeamID()),
+                               NXLCAT_NONE);
+    }
+    for (const auto& [eintrag, moeglich] : entfernen) {
+        if (!moeglich)
+            continue;
+        int teamnr = 0;
+        for (std::size_t j = 0; j < online.size(); ++j)
+            if (schluessel[j] == eintrag)
+                teamnr = online[j]->Teamnr();
+        TDatenbankAktion aktion = TDatenbankAktion::ZentraleTeamentfernung(TurnierID, eintrag.second, eintrag.first, teamnr);
+        if (!aDatenbank.TeamEntfernen(aktion))
+            LoggerTturnier()->warn(ModulTturnier,
+                                   QStringLiteral("Voranmeldung mit TeamID %1 in Disziplin %2 konnte nicht entfernt werden")
+                                       .arg(eintrag.second)
+                                       .arg(eintrag.first),
+                                   NXLCAT_NONE);
+    }
+
+    // A local team without its row (none, or one under a removed key) is registered online.
+    for (std::size_t i = 0; i < Lokal.size(); ++i) {
+        TLokalesTeam& team = Lokal[i];
+        const int j = zeileVon[i];
+        if (j != -1 && entfernen.count(schluessel[static_cast<std::size_t>(j)]) == 0)
+            continue;
+        // Its own key still holds the row of an entry that could not move: left alone.
+        if (const auto eigener = entfernen.find({team.DisziplinID, team.TeamID});
+            eigener != entfernen.end() && !eigener->second) {
+            NichtAngemeldet.push_back(team.TeamID);
             continue;
         }
         TDatenbankAktion aktion = team.Aktion;
         if (aDatenbank.TeamAnmelden(aktion)) {
-            Angemeldet.emplace_back(team.TeamID, aktion.Int_Param().empty() ? -1 : aktion.Int_Param()[0]);
+            Angemeldet.push_back({team.TeamID, team.DisziplinID, aktion.Int_Param().empty() ? -1 : aktion.Int_Param()[0]});
         } else {
             NichtAngemeldet.push_back(team.TeamID);
             LoggerTturnier()->warn(ModulTturnier,
@@ -373,9 +496,10 @@ void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
     }
     // The players of the entries to add, so that taking them in asks the database nothing.
     std::unordered_set<qint64> geholt;
-    for (auto& eintrag : online) {
-        if (!eintrag)
+    for (std::size_t j = 0; j < online.size(); ++j) {
+        if (besitzer[j] != -1)
             continue;
+        std::unique_ptr<TTeam>& eintrag = online[j];
         for (const qint64 id : {qint64(eintrag->Spieler1ID()), qint64(eintrag->Spieler2ID())}) {
             if (id == -1 || !geholt.insert(id).second)
                 continue;
@@ -389,10 +513,10 @@ void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
 void TTurnier::VoranmeldungenUebernehmen(TVoranmeldungsAbgleich& aAbgleich)
 {
     // Teams removed meanwhile are no longer looked for; the others take their new ids.
-    for (const auto& [teamID, dbID] : aAbgleich.Angemeldet)
-        if (dbID != -1)
-            if (TTeam* team = GetTeamByID(teamID))
-                team->SetDBID(dbID);
+    for (const TVoranmeldungsAbgleich::TAngemeldet& angemeldet : aAbgleich.Angemeldet)
+        if (angemeldet.DBID != -1)
+            if (TTeam* team = GetTeamByID(angemeldet.TeamID, angemeldet.DisziplinID))
+                team->SetDBID(angemeldet.DBID);
 
     TDaten* daten = Daten();
     const auto spieler = [&](int aID) -> TSpieler* {
@@ -415,10 +539,7 @@ void TTurnier::VoranmeldungenUebernehmen(TVoranmeldungsAbgleich& aAbgleich)
             eintrag->SetSpieler1(spieler(eintrag->Spieler1ID()));
         if (eintrag->Spieler2ID() != -1)
             eintrag->SetSpieler2(spieler(eintrag->Spieler2ID()));
-        // The row's team id was given by whichever program registered it (0 when none): here it
-        // may name a local team or another entry. The team takes a new id of this tournament;
-        // its central row (DBID) stays.
-        eintrag->SetTeamID(TTeam::NewTeamID());
+        // The team id and central row are those Laden gave it.
         disziplin->AddTeam(std::move(eintrag));
     }
     aAbgleich.Online.clear();

@@ -86,6 +86,9 @@ public:
     [[nodiscard]] int GetNextFreeDisziplinID() const;
     // The first team with that id over the slots 0 to 26 in order; nullptr when none.
     [[nodiscard]] TTeam* GetTeamByID(int aTeamID) const;
+    // The team with that id in the discipline of slot aDisziplinID (one id may be used in two
+    // disciplines); with -1 the first over all slots as above. nullptr when none.
+    [[nodiscard]] TTeam* GetTeamByID(int aTeamID, int aDisziplinID) const;
     // Disciplines with an open preliminary round (a common preliminary counts only in its own
     // slot) and with each knock-out bracket.
     [[nodiscard]] TDisziplinZaehlung CountDisziplinen() const;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -38,18 +39,35 @@ struct TVoranmeldungsAbgleich
     // The tournament's database id as every action carries it (32 bits).
     int TurnierID = -1;
     std::vector<TLokalesTeam> Lokal;
+    // The slots that hold a discipline, every team id the tournament uses (any slot) and the
+    // team-id counter, when the sync was planned: ids from that counter up to where the sync
+    // raises it may have been handed out to teams made meanwhile.
+    std::vector<int> Slots;
+    std::unordered_set<int> LokaleIDs;
+    int Zaehler = 0;
+
+    // A local team registered online now, by its slot and id, with its new database id (-1:
+    // none returned).
+    struct TAngemeldet
+    {
+        int TeamID = 0;
+        int DisziplinID = 0;
+        qint64 DBID = -1;
+    };
 
     // The outcome. Empty while the central database answered; the reason otherwise.
     QString Fehler;
-    // Local teams registered online now: team id and new database id (-1: none returned).
-    std::vector<std::pair<int, qint64>> Angemeldet;
+    std::vector<TAngemeldet> Angemeldet;
     // Local teams whose online registration failed (team ids).
     std::vector<int> NichtAngemeldet;
-    // Pre-registrations without a local team, and the central players they name.
+    // Pre-registrations without a local team, each under the team id it takes in the tournament
+    // (its central row's, or a new one when that id is taken), and the central players they name.
     std::vector<std::unique_ptr<TTeam>> Online;
     std::vector<std::unique_ptr<TSpieler>> Spieler;
 
-    // The database part: loads the pre-registrations, registers each local team without one
-    // online and fetches the players of the others. Any thread.
+    // The database part: loads the pre-registrations, matches them with the local teams, gives
+    // each entry without one the id it keeps in the tournament and brings the central rows in
+    // step (one row per team under its slot and id), registers each local team without its row
+    // online and fetches the players of the entries. Any thread.
     void Laden(IDatenbankTeams& aDatenbank);
 };

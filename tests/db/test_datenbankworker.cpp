@@ -905,6 +905,73 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(aInfo.param).Name) + (std::get<1>(aInfo.param) ? "_TurnierErsetzt" : "_TurnierGeladen");
     });
 
+// A file may use one team id in two disciplines (team 4 in "OD" and in "DD", or two teams without
+// id): it is read with both ids kept, and the reply to each team's registration, whether the
+// action came straight or was read back from its line, lands in the team it was made for.
+class DatenbankWorkerBusGleicheTeamID : public DatenbankWorkerBusTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(DatenbankWorkerBusGleicheTeamID, AntwortLandetImTeamIhrerDisziplin)
+{
+    const int id = GetParam();
+    TDaten* daten = TDaten::Create();
+    auto neu = std::make_unique<TTurnier>();
+    neu->SetName(u"Pokal"_s);
+    neu->SetOrt(u"Ort"_s);
+    neu->SetTurnierstart(QDateTime(QDate(2030, 5, 1), QTime(10, 0)));
+    neu->SetTurnierende(QDateTime(QDate(2030, 5, 1), QTime(20, 0)));
+    neu->SetID(12);
+    for (const int slot : {0, 4}) {
+        auto disziplin = std::make_unique<TDisziplin>();
+        disziplin->SetID(slot);
+        disziplin->SetBezeichnung(slot == 0 ? u"OD"_s : u"DD"_s);
+        disziplin->SetBezeichnungLang(slot == 0 ? u"Offenes Doppel"_s : u"Damen Doppel"_s);
+        disziplin->SetKategorie(slot == 0 ? 0 : 2);
+        auto team = std::make_unique<TTeam>();
+        team->SetTeamID(id);
+        team->SetDisziplinID(slot);
+        team->SetKategorie(disziplin->Kategorie());
+        disziplin->AddTeam(std::move(team));
+        neu->SetDisziplin(slot, std::move(disziplin));
+    }
+    daten->SetTurnier(std::move(neu));
+    const auto geladen = daten->LadeTurnierdatei(daten->GetTurnierdateiXML());
+    ASSERT_TRUE(geladen) << geladen.error().toStdString();
+    TTurnier& turnier = *daten->Turnier();
+    ASSERT_EQ(turnier.Disziplin(0)->Teams().size(), 1u);
+    ASSERT_EQ(turnier.Disziplin(4)->Teams().size(), 1u);
+    TTeam* od = turnier.Disziplin(0)->Teams().front();
+    TTeam* dd = turnier.Disziplin(4)->Teams().front();
+    ASSERT_EQ(od->TeamID(), id);
+    ASSERT_EQ(dd->TeamID(), id);
+
+    TDatenbankWorkerBus bus;
+    qint64 zeile = 800;
+    for (TTeam* team : {dd, od}) {
+        TDatenbankAktion aktion(team, AKTION_TEAM_ANMELDEN);
+        aktion.SetLadenummer(turnier.Ladenummer());
+        bus.Uebernehmen(aktion, ++zeile);
+        EXPECT_EQ(team->DBID(), zeile) << "slot " << team->DisziplinID();
+        // Read back from its line, the action names its team again.
+        const auto gelesen = TDatenbankAktion::AusAktionszeile(aktion.AsString());
+        ASSERT_TRUE(gelesen) << gelesen.error().toStdString();
+        EXPECT_EQ(gelesen->Source(), team) << "slot " << team->DisziplinID();
+        auto wieder = *gelesen;
+        wieder.SetLadenummer(turnier.Ladenummer());
+        bus.Uebernehmen(wieder, zeile + 100);
+        EXPECT_EQ(team->DBID(), zeile + 100) << "slot " << team->DisziplinID();
+    }
+    EXPECT_EQ(dd->DBID(), 901);
+    EXPECT_EQ(od->DBID(), 902);
+    daten->SetTurnier(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, DatenbankWorkerBusGleicheTeamID, ::testing::Values(4, 0),
+                         [](const ::testing::TestParamInfo<int>& aInfo) {
+                             return aInfo.param == 0 ? std::string("OhneID") : std::string("ID4");
+                         });
+
 // An action the worker's last run for this tournament left pending is taken up when its folder
 // comes, while the tournament is loaded again: its reply is for that tournament and lands.
 TEST_F(DatenbankWorkerBusTest, AufgenommeneOffeneAktionLandetImGeladenenTurnier)

@@ -353,6 +353,8 @@ public:
         int DisziplinID;
         int Spieler1ID;
         int Spieler2ID;
+        // The row's team id; 0: one of its own (900 + its place).
+        int TeamID = 0;
     };
 
     bool IsConnected() override { return Verbunden; }
@@ -362,7 +364,7 @@ public:
         std::vector<std::unique_ptr<TTeam>> teams;
         for (const TEintrag& eintrag : Online) {
             auto team = std::make_unique<TTeam>();
-            team->SetTeamID(TTeam::NewTeamID());
+            team->SetTeamID(eintrag.TeamID != 0 ? eintrag.TeamID : 900 + static_cast<int>(teams.size()));
             team->SetDisziplinID(eintrag.DisziplinID);
             team->SetSpieler1ID(eintrag.Spieler1ID);
             team->SetSpieler2ID(eintrag.Spieler2ID);
@@ -376,6 +378,11 @@ public:
         Anmeldungen.push_back(aAktion);
         if (!aAktion.Int_Param().empty())
             aAktion.Int_Param()[0] = 500 + static_cast<int>(Anmeldungen.size());
+        return true;
+    }
+    bool TeamEntfernen(TDatenbankAktion& aAktion) override
+    {
+        Entfernungen.push_back(aAktion);
         return true;
     }
     std::unique_ptr<TSpieler> GetSpielerByID(qint64 aSpielerID) override
@@ -394,6 +401,7 @@ public:
     std::vector<TEintrag> Online;
     std::vector<int> GeladenFuer;
     std::vector<TDatenbankAktion> Anmeldungen;
+    std::vector<TDatenbankAktion> Entfernungen;
 };
 
 class VoranmeldungenTest : public TurnierTest
@@ -419,7 +427,8 @@ protected:
 
 TEST_F(VoranmeldungenTest, FehlenderZweiterSpielerPasstZuEintragOhneZweitenSpieler)
 {
-    FDatenbank.Online = {{0, 11, -1}};
+    // The local team's own row.
+    FDatenbank.Online = {{0, 11, -1, FLokal->TeamID()}};
     Turnier().VoranmeldungenAbgleichen(FDatenbank);
 
     EXPECT_EQ(FDatenbank.GeladenFuer, std::vector<int>{4711});
@@ -446,7 +455,7 @@ TEST_F(VoranmeldungenTest, EintragMitZweitemSpielerPasstNichtUndDasLokaleTeamWir
 TEST_F(VoranmeldungenTest, JedesOnlineEintragPasstNurEinmalUndFremdeSlotsEntfallen)
 {
     TTeam* zweites = NeuesTeam(FOD, FAlex);
-    FDatenbank.Online = {{0, 11, -1}, {5, 12, -1}};
+    FDatenbank.Online = {{0, 11, -1, FLokal->TeamID()}, {5, 12, -1}};
     Turnier().VoranmeldungenAbgleichen(FDatenbank);
 
     ASSERT_EQ(FDatenbank.Anmeldungen.size(), 1u) << "the first local team took the only entry";
@@ -492,6 +501,40 @@ TEST_F(VoranmeldungenTest, OhneVerbindungOderOhneDatenbankIDGeschiehtNichts)
         EXPECT_TRUE(FDatenbank.Anmeldungen.empty());
         EXPECT_EQ(FOD->Teams().size(), 1u);
     }
+}
+
+// A row that names the id of a team made while the central database was asked takes a new id, as
+// one naming a local team's does: its row is registered under that id before its old key is
+// removed (the removal takes every row of the key), and the local team is registered last.
+TEST_F(VoranmeldungenTest, ZeileMitEinerBelegtenIDZiehtVorDemEntfernenUm)
+{
+    std::optional<TVoranmeldungsAbgleich> abgleich = Turnier().VoranmeldungenPlanen();
+    ASSERT_TRUE(abgleich.has_value());
+    // Made meanwhile, under the counter's next id.
+    TTeam* inzwischen = NeuesTeam(FOD, FBea);
+    FDatenbank.Online = {{0, 12, 11, inzwischen->TeamID()}, {0, 11, 12, FLokal->TeamID()}};
+    abgleich->Laden(FDatenbank);
+
+    ASSERT_EQ(abgleich->Online.size(), 2u);
+    std::set<int> ids{FLokal->TeamID(), inzwischen->TeamID()};
+    for (const auto& eintrag : abgleich->Online) {
+        EXPECT_TRUE(ids.insert(eintrag->TeamID()).second) << eintrag->TeamID();
+        EXPECT_LT(eintrag->TeamID(), IDCounter_Teams().load());
+    }
+    // Two rows moved, two keys removed, then the local team of the plan registered.
+    ASSERT_EQ(FDatenbank.Anmeldungen.size(), 3u);
+    ASSERT_EQ(FDatenbank.Entfernungen.size(), 2u);
+    EXPECT_EQ(FDatenbank.Anmeldungen[0].Int_Param()[1], abgleich->Online[0]->TeamID());
+    EXPECT_EQ(FDatenbank.Anmeldungen[0].Int_Param()[5], 12) << "the row's players travel by id";
+    EXPECT_EQ(FDatenbank.Anmeldungen[1].Int_Param()[1], abgleich->Online[1]->TeamID());
+    EXPECT_EQ(FDatenbank.Anmeldungen[2].Source(), FLokal);
+    std::set<qint64> entfernt;
+    for (const TDatenbankAktion& aktion : FDatenbank.Entfernungen) {
+        EXPECT_EQ(aktion.Int_Param()[1], 0);
+        entfernt.insert(aktion.Int_Param()[0]);
+    }
+    EXPECT_EQ(entfernt, (std::set<qint64>{FLokal->TeamID(), inzwischen->TeamID()}));
+    EXPECT_EQ(abgleich->Online[0]->DBID(), 501);
 }
 
 // ---- Panel pools ----------------------------------------------------------------------------

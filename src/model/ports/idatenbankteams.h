@@ -32,6 +32,9 @@ public:
     // Registers the team of the action (104) online and writes its new database id into
     // Int_Param()[0]; false after a logged failure.
     virtual bool TeamAnmelden(TDatenbankAktion& aAktion) = 0;
+    // Removes the central rows of the team the action (105) names by slot and id; false after a
+    // logged failure or when there was none.
+    virtual bool TeamEntfernen(TDatenbankAktion& aAktion) = 0;
     // The central register's player with id aSpielerID (null when unknown or on error).
     [[nodiscard]] virtual std::unique_ptr<TSpieler> GetSpielerByID(qint64 aSpielerID) = 0;
 };

@@ -39,6 +39,7 @@
 #include "db/tdatenbankauftrag.h"
 #include "db/tsqldatenbankmodul.h"
 #include "model/tdatenbankaktion.h"
+#include "model/xmlfunktionen.h"
 #include "support/bildschirmfoto.h"
 #include "support/fadenuhr.h"
 #include "support/pgstandin.h"
@@ -319,6 +320,24 @@ TEST_F(SupportPg, StummeDatenbankFriertDenNeuaufbauNichtEin)
     EXPECT_EQ(zeilen.back(), TReInitialisierung::AbbruchText) << zeilen.join(QLatin1Char('\n')).toStdString();
 }
 
+// A pre-registration row of tournament aTurnierID as another program writes it; its row id (-1
+// when the insert failed).
+qint64 Voranmeldungszeile(const QString& aPruefName, qint64 aTurnierID, int aTeamID, int aSlot, qint64 aSpieler1,
+                          qint64 aSpieler2)
+{
+    QSqlQuery query(QSqlDatabase::database(aPruefName));
+    query.prepare(QStringLiteral("INSERT INTO teams (turnierid, teamid, disziplinid, spieler1_id, spieler2_id, "
+                                 "vorangemeldet) VALUES (:t, :id, :d, :s1, :s2, true) RETURNING id"));
+    query.bindValue(QStringLiteral(":t"), aTurnierID);
+    query.bindValue(QStringLiteral(":id"), aTeamID);
+    query.bindValue(QStringLiteral(":d"), aSlot);
+    query.bindValue(QStringLiteral(":s1"), aSpieler1);
+    query.bindValue(QStringLiteral(":s2"), aSpieler2);
+    const bool eingefuegt = query.exec() && query.next();
+    EXPECT_TRUE(eingefuegt) << query.lastError().text().toStdString();
+    return eingefuegt ? query.value(0).toLongLong() : -1;
+}
+
 // A tournament the central database knows, with one discipline and no local team; the central
 // database holds one pre-registration for it. Returns the tournament's database id.
 qint64 TurnierMitVoranmeldung(const QString& aPruefName)
@@ -338,11 +357,7 @@ qint64 TurnierMitVoranmeldung(const QString& aPruefName)
     EXPECT_TRUE(GDatenbank()->FuehreAktionAus(anlegen).Erfolgreich());
     const qint64 id = anlegen.TurnierID();
     live->SetID(id);
-    QSqlQuery query(QSqlDatabase::database(aPruefName));
-    query.prepare(QStringLiteral("INSERT INTO teams (turnierid, teamid, disziplinid, spieler1_id, spieler2_id, vorangemeldet) "
-                                 "VALUES (:t, 9001, 0, -1, -1, true)"));
-    query.bindValue(QStringLiteral(":t"), id);
-    EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
+    Voranmeldungszeile(aPruefName, id, 9001, 0, -1, -1);
     return id;
 }
 
@@ -404,8 +419,9 @@ TEST_F(SupportPg, VoranmeldungsabgleichHaeltDasFensterNichtAn)
     EXPECT_EQ(lebendig.Meldungen[0],
               QStringLiteral("Online-Voranmeldungen abgeglichen: 0 Teams online angemeldet, 1 Voranmeldungen übernommen."));
     ASSERT_EQ(od->Teams().size(), 1u);
-    // The row's team id was another program's: the team takes one of this tournament.
-    EXPECT_NE(od->Teams().front()->TeamID(), 9001);
+    // The row's team id is free in the tournament: the team keeps it, so that its later actions
+    // find the row, and the counter stands above it.
+    EXPECT_EQ(od->Teams().front()->TeamID(), 9001);
     EXPECT_LT(od->Teams().front()->TeamID(), IDCounter_Teams().load());
     EXPECT_TRUE(od->Teams().front()->Vorangemeldet());
 
@@ -432,8 +448,9 @@ TEST_F(SupportPg, VoranmeldungsabgleichHaeltDasFensterNichtAn)
 
 // The central database's pre-registrations carry the team id some other program gave them: one
 // names the id of a local team, two have none (0). "Onlineliste abgleichen" takes each in under
-// a new id of the tournament, keeps its central row, and the tournament file holds every team
-// with its players through a save and a load.
+// a new id of the tournament, moves its central row to that id (the database finds a team's row
+// by slot and id), and the tournament file holds every team with its players through a save
+// and a load.
 TEST_F(SupportPg, VoranmeldungenMitBelegtenTeamIDsKommenNachDemLadenAlleWieder)
 {
     TFormTurnier& fenster = Starte();
@@ -467,15 +484,8 @@ TEST_F(SupportPg, VoranmeldungenMitBelegtenTeamIDsKommenNachDemLadenAlleWieder)
              {lokal->TeamID(), 7710003, 7710002, QStringLiteral("Cem / Bea")},
              {0, 7710004, 7710005, QStringLiteral("Dora / Emil")},
              {0, 7710006, 7710007, QStringLiteral("Finn / Gus")}}) {
-        QSqlQuery query(QSqlDatabase::database(fPruefName));
-        query.prepare(QStringLiteral("INSERT INTO teams (turnierid, teamid, disziplinid, spieler1_id, spieler2_id, "
-                                     "vorangemeldet) VALUES (:t, :id, 0, :s1, :s2, true) RETURNING id"));
-        query.bindValue(QStringLiteral(":t"), turnierID);
-        query.bindValue(QStringLiteral(":id"), teamid);
-        query.bindValue(QStringLiteral(":s1"), s1);
-        query.bindValue(QStringLiteral(":s2"), s2);
-        ASSERT_TRUE(query.exec() && query.next()) << query.lastError().text().toStdString();
-        zeilen[paar] = query.value(0).toLongLong();
+        zeilen[paar] = Voranmeldungszeile(fPruefName, turnierID, teamid, 0, s1, s2);
+        ASSERT_NE(zeilen[paar], -1);
     }
 
     std::vector<QString> meldungen;
@@ -517,14 +527,24 @@ TEST_F(SupportPg, VoranmeldungenMitBelegtenTeamIDsKommenNachDemLadenAlleWieder)
         paare.sort();
         EXPECT_EQ(paare.join(QStringLiteral(", ")).toStdString(), "- / -, Alex / Bea, Cem / Bea, Dora / Emil, Finn / Gus")
             << aWann;
-        // The central row of each pre-registration is the one the database gave (the file
-        // does not keep it).
+        // Each pre-registration's central row is the one under its slot and new id, with its
+        // players, and the row the database first gave is gone (the file does not keep the
+        // row's id).
         for (const auto& [name, zeile] : zeilen) {
             if (!aMitZeilen)
                 break;
             const auto it = jetzt.find(name);
             ASSERT_NE(it, jetzt.end()) << aWann << ": " << name.toStdString();
-            EXPECT_EQ(it->second.second, zeile) << aWann << ": " << name.toStdString();
+            QSqlQuery query(QSqlDatabase::database(fPruefName));
+            query.prepare(QStringLiteral("SELECT id, (SELECT count(*) FROM teams WHERE id = :alt) FROM teams "
+                                         "WHERE turnierid = :t AND disziplinid = 0 AND teamid = :id"));
+            query.bindValue(QStringLiteral(":alt"), zeile);
+            query.bindValue(QStringLiteral(":t"), turnierID);
+            query.bindValue(QStringLiteral(":id"), it->second.first);
+            ASSERT_TRUE(query.exec() && query.next()) << aWann << ": " << name.toStdString();
+            EXPECT_EQ(it->second.second, query.value(0).toLongLong()) << aWann << ": " << name.toStdString();
+            EXPECT_EQ(query.value(1).toInt(), 0) << aWann << ": " << name.toStdString();
+            EXPECT_FALSE(query.next()) << aWann << ": " << name.toStdString();
         }
     };
     pruefe("abgeglichen", true);
@@ -543,6 +563,232 @@ TEST_F(SupportPg, VoranmeldungenMitBelegtenTeamIDsKommenNachDemLadenAlleWieder)
         }
     }
 }
+
+// ---- Central rows after the pre-registration sync -------------------------------------------
+
+// What a pre-registration row's team id collides with.
+enum class TZeilenID {
+    LokalesTeam, // the id of the first local team (another pair)
+    Doppelt,     // the id of the other row of the case (same discipline)
+    AndereDisziplin, // the id of the other row of the case, in the doubles' women discipline
+    NaechsteID,  // the id the counter hands out next
+    Null,        // no id
+    Frei,        // an id no team has
+    GleicheSpieler, // another id, with the players of the second local team
+};
+
+struct TAbgleichFall {
+    const char* Name;
+    std::vector<TZeilenID> Zeilen;
+};
+
+void PrintTo(const TAbgleichFall& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+class SupportPgAbgleich : public SupportPg, public ::testing::WithParamInterface<TAbgleichFall>
+{
+protected:
+    // A team as the central database and the files must both hold it: slot, id, players.
+    using TTeamZeile = std::tuple<int, int, qint64, qint64>;
+
+    static qint64 SpielerID(const TSpieler* aSpieler) { return aSpieler ? aSpieler->ID() : -1; }
+
+    // The tournament's own teams (a common preliminary lists others, there is none here).
+    static std::multiset<TTeamZeile> LokaleTeams(const TTurnier& aTurnier)
+    {
+        std::multiset<TTeamZeile> teams;
+        for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot)
+            if (const TDisziplin* disziplin = aTurnier.Disziplin(slot))
+                for (const TTeam* team : disziplin->Teams())
+                    teams.insert({slot, team->TeamID(), SpielerID(team->Spieler1()), SpielerID(team->Spieler2())});
+        return teams;
+    }
+
+    // Every central row of the tournament; aBezahlt counts those marked paid.
+    std::multiset<TTeamZeile> ZentraleZeilen(qint64 aTurnierID, int* aBezahlt = nullptr)
+    {
+        std::multiset<TTeamZeile> zeilen;
+        QSqlQuery query(QSqlDatabase::database(fPruefName));
+        query.prepare(QStringLiteral("SELECT disziplinid, teamid, spieler1_id, spieler2_id, bezahlt FROM teams "
+                                     "WHERE turnierid = :t"));
+        query.bindValue(QStringLiteral(":t"), aTurnierID);
+        EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
+        if (aBezahlt)
+            *aBezahlt = 0;
+        while (query.next()) {
+            zeilen.insert({query.value(0).toInt(), query.value(1).toInt(), query.value(2).toLongLong(),
+                           query.value(3).toLongLong()});
+            if (aBezahlt && query.value(4).toBool())
+                ++*aBezahlt;
+        }
+        return zeilen;
+    }
+
+    static std::string Text(const std::multiset<TTeamZeile>& aTeams)
+    {
+        std::string text;
+        for (const auto& [slot, id, s1, s2] : aTeams)
+            text += "(" + std::to_string(slot) + "," + std::to_string(id) + ": " + std::to_string(s1) + "/"
+                    + std::to_string(s2) + ") ";
+        return text;
+    }
+};
+
+// "Onlineliste abgleichen" with rows whose team ids collide with a local team, with each other,
+// with the counter's next id, or are 0: afterwards every team of the tournament has exactly one
+// central row under its slot and id with its players, and no other row is left; each team's
+// update reaches its own row, a removal takes only its team's, a team registered later takes
+// no row's id. Both files bring the teams back under the ids the rows carry.
+TEST_P(SupportPgAbgleich, JedesTeamHatGenauSeineZentraleZeile)
+{
+    const TAbgleichFall& fall = GetParam();
+    Starte();
+    ASSERT_NE(GDatenbank(), nullptr);
+    const qint64 turnierID = TurnierMitVoranmeldung(fPruefName);
+    TTurnier* turnier = Daten()->Turnier();
+    auto dd = std::make_unique<TDisziplin>();
+    dd->SetID(4);
+    dd->SetBezeichnung(QStringLiteral("DD"));
+    turnier->SetDisziplin(4, std::move(dd));
+    TDisziplin* od = turnier->Disziplin(0);
+
+    std::vector<TSpieler*> spieler;
+    for (int i = 0; i < 10; ++i) {
+        auto neu = std::make_unique<TSpieler>();
+        neu->SetID(7720001 + i);
+        neu->SetVorname(QStringLiteral("V%1").arg(i));
+        neu->SetNachname(QStringLiteral("Test"));
+        neu->SetSpielernummer(QStringLiteral("T-%1").arg(7720001 + i));
+        spieler.push_back(Daten()->AddSpieler(std::move(neu)));
+    }
+    std::vector<std::unique_ptr<TTeam>> entfernt;
+    const auto lokalesTeam = [&](TDisziplin* aDisziplin, TSpieler* a1, TSpieler* a2) {
+        TTeam* team = aDisziplin->AddTeam(std::make_unique<TTeam>(-1, aDisziplin->ID()));
+        team->SetSpieler1(a1);
+        team->SetSpieler2(a2);
+        a1->AddTeam(team, aDisziplin, false);
+        a2->AddTeam(team, aDisziplin, false);
+        // Registered centrally as the worker does it.
+        TDatenbankAktion anmelden(team, AKTION_TEAM_ANMELDEN);
+        const TAktionsErgebnis ergebnis = GDatenbank()->FuehreAktionAus(anmelden);
+        EXPECT_TRUE(ergebnis.Erfolgreich());
+        team->SetDBID(anmelden.Int_Param()[0]);
+        return team;
+    };
+    TTeam* erstes = lokalesTeam(od, spieler[0], spieler[1]);
+    lokalesTeam(od, spieler[2], spieler[3]);
+
+    // The rows of the case, each a pair of its own (or the second local team's).
+    const int naechste = IDCounter_Teams().load();
+    int paar = 4;
+    for (const TZeilenID art : fall.Zeilen) {
+        int slot = 0;
+        int teamid = 0;
+        qint64 s1 = spieler[static_cast<std::size_t>(paar)]->ID();
+        qint64 s2 = spieler[static_cast<std::size_t>(paar + 1)]->ID();
+        switch (art) {
+        case TZeilenID::LokalesTeam: teamid = erstes->TeamID(); break;
+        case TZeilenID::Doppelt: teamid = 50; break;
+        case TZeilenID::AndereDisziplin: teamid = 50; slot = paar == 4 ? 0 : 4; break;
+        case TZeilenID::NaechsteID: teamid = naechste; break;
+        case TZeilenID::Null: teamid = 0; break;
+        case TZeilenID::Frei: teamid = 60 + paar; break;
+        case TZeilenID::GleicheSpieler:
+            teamid = 70;
+            s1 = spieler[2]->ID();
+            s2 = spieler[3]->ID();
+            break;
+        }
+        if (art != TZeilenID::GleicheSpieler)
+            paar += 2;
+        ASSERT_NE(Voranmeldungszeile(fPruefName, turnierID, teamid, slot, s1, s2), -1);
+    }
+
+    turnier->VoranmeldungenAbgleichen(*GDatenbank());
+    // The fixture's row without players joins as a team as well.
+    const std::size_t anzahl = 2 + fall.Zeilen.size() + 1
+                               - static_cast<std::size_t>(std::count(fall.Zeilen.begin(), fall.Zeilen.end(),
+                                                                     TZeilenID::GleicheSpieler));
+    ASSERT_EQ(LokaleTeams(*turnier).size(), anzahl);
+    EXPECT_EQ(Text(ZentraleZeilen(turnierID)), Text(LokaleTeams(*turnier))) << "after the sync";
+    std::set<std::pair<int, int>> schluessel;
+    for (const auto& [slot, id, s1, s2] : LokaleTeams(*turnier)) {
+        EXPECT_TRUE(schluessel.insert({slot, id}).second) << "team " << id << " twice in slot " << slot;
+        EXPECT_GT(id, 0);
+        EXPECT_LT(id, IDCounter_Teams().load());
+    }
+
+    // Every team marked paid: each update lands in its own row.
+    std::vector<TTeam*> alle;
+    for (const int slot : {0, 4})
+        for (TTeam* team : turnier->Disziplin(slot)->Teams())
+            alle.push_back(team);
+    for (TTeam* team : alle) {
+        team->SetBezahlt(true);
+        TDatenbankAktion aktualisieren(team, AKTION_TEAM_AKTUALISIEREN);
+        EXPECT_TRUE(GDatenbank()->FuehreAktionAus(aktualisieren).Erfolgreich()) << "team " << team->TeamID();
+    }
+    int bezahlt = 0;
+    EXPECT_EQ(Text(ZentraleZeilen(turnierID, &bezahlt)), Text(LokaleTeams(*turnier))) << "after the updates";
+    EXPECT_EQ(bezahlt, static_cast<int>(anzahl));
+
+    // The last team taken over leaves; a new local team comes.
+    TTeam* geht = alle.back();
+    TDatenbankAktion entfernen(geht, AKTION_TEAM_ENTFERNEN);
+    EXPECT_TRUE(GDatenbank()->FuehreAktionAus(entfernen).Erfolgreich());
+    for (TSpieler* s : {geht->Spieler1(), geht->Spieler2()})
+        if (s)
+            (void)s->RemoveTeam(geht->DisziplinID(), geht);
+    entfernt.push_back(turnier->Disziplin(geht->DisziplinID())->TakeTeam(geht));
+    TTeam* neu = od->AddTeam(std::make_unique<TTeam>(-1, 0));
+    neu->SetSpieler1(spieler[8]);
+    neu->SetSpieler2(spieler[9]);
+    spieler[8]->AddTeam(neu, od, false);
+    spieler[9]->AddTeam(neu, od, false);
+    TDatenbankAktion anmelden(neu, AKTION_TEAM_ANMELDEN);
+    EXPECT_TRUE(GDatenbank()->FuehreAktionAus(anmelden).Erfolgreich());
+    EXPECT_EQ(Text(ZentraleZeilen(turnierID, &bezahlt)), Text(LokaleTeams(*turnier))) << "after removal and registration";
+    EXPECT_EQ(bezahlt, static_cast<int>(anzahl) - 1);
+    const std::multiset<TTeamZeile> soll = LokaleTeams(*turnier);
+
+    // Both files bring every team back under the id its row carries.
+    ASSERT_TRUE(Daten()->SaveVoranmeldungAsXML());
+    QFile voranmeldung(Daten()->XMLDatei());
+    ASSERT_TRUE(voranmeldung.open(QIODevice::ReadOnly));
+    pugi::xml_document dokument;
+    const auto wurzel = LeseXMLWurzel(dokument, voranmeldung.readAll());
+    ASSERT_TRUE(wurzel) << wurzel.error().toStdString();
+    TTurnier gelesen;
+    const auto voranmeldungGelesen = SetVoranmeldungenFromXML(*wurzel, gelesen, true);
+    ASSERT_TRUE(voranmeldungGelesen && *voranmeldungGelesen);
+    EXPECT_EQ(Text(LokaleTeams(gelesen)), Text(soll)) << "pre-registration file";
+
+    const QString datei = Pfad(QStringLiteral("backup/abgleich.xml"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(datei).absolutePath()));
+    ASSERT_TRUE(Daten()->SaveAsXML(datei));
+    const auto geladen = Daten()->LadeTurnierdateiAusDatei(datei);
+    ASSERT_TRUE(geladen) << geladen.error().toStdString();
+    EXPECT_EQ(Text(LokaleTeams(*Daten()->Turnier())), Text(soll)) << "tournament file";
+    // After the load a further update still finds its row.
+    TTeam* spaeter = Daten()->Turnier()->Disziplin(0)->Teams().back();
+    spaeter->SetBezahlt(false);
+    TDatenbankAktion aktualisieren(spaeter, AKTION_TEAM_AKTUALISIEREN);
+    EXPECT_TRUE(GDatenbank()->FuehreAktionAus(aktualisieren).Erfolgreich());
+    EXPECT_EQ(Text(ZentraleZeilen(turnierID)), Text(soll));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kollisionen, SupportPgAbgleich,
+    ::testing::Values(TAbgleichFall{"LokalesTeam", {TZeilenID::LokalesTeam, TZeilenID::Frei}},
+                      TAbgleichFall{"AndereZeile", {TZeilenID::Doppelt, TZeilenID::Doppelt}},
+                      TAbgleichFall{"AndereDisziplin", {TZeilenID::AndereDisziplin, TZeilenID::AndereDisziplin}},
+                      TAbgleichFall{"NaechsteID", {TZeilenID::NaechsteID}},
+                      TAbgleichFall{"Null", {TZeilenID::Null, TZeilenID::Null}},
+                      TAbgleichFall{"Keine", {TZeilenID::Frei, TZeilenID::Frei}},
+                      TAbgleichFall{"GleicheSpielerAndereID", {TZeilenID::GleicheSpieler, TZeilenID::Frei}}),
+    [](const ::testing::TestParamInfo<TAbgleichFall>& aInfo) { return std::string(aInfo.param.Name); });
 
 // The connection test ("Liveticker" while the database server counted as unreachable) against a
 // host that has gone silent on the open connection: the start-up window keeps serving its
