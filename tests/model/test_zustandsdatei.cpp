@@ -68,7 +68,7 @@ protected:
         spieler->SetKategorie(1);
         spieler->SetVerein(QStringLiteral("TFC \"Blau-Weiß\" <e.V.>"));
         spieler->SetVereinssitz(QStringLiteral("Köln"));
-        spieler->SetOrganisation(QStringLiteral("DTFB"));
+        spieler->SetOrganisation(QStringLiteral("Verband Nordtal"));
         spieler->SetMitgliedsstatus(1);
         spieler->SetGeburtsjahr(1990);
         return fDaten->AddSpieler(std::move(spieler));
