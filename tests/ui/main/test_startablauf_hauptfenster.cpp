@@ -5,14 +5,18 @@
 
 #include "hauptfenstertest.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -684,7 +688,8 @@ INSTANTIATE_TEST_SUITE_P(Bytes, LangerTurniernameNeustart, ::testing::Values(200
 
 // A tournament whose backup or results folder cannot be made is not taken as saved: the
 // director is told which folder and why (a file stands in its place, no right to write, a name
-// too long for the file system), the start screen comes back, no table dialog follows.
+// too long for the file system) in a warning box that stays within the screen, a name of
+// hundreds of characters shortened; the start screen comes back, no table dialog follows.
 enum class TOrdnerSperre { DateiAnSeinerStelle, KeinSchreibrecht, NameZuLang };
 
 struct OrdnerSperreFall {
@@ -693,6 +698,10 @@ struct OrdnerSperreFall {
     // The folder the message names (its name's beginning) and the reason it gives.
     const char* Ordner;
     const char* Grund;
+    // The program's language (0 the German default) and the message's words around the folder.
+    int Sprache = 0;
+    const char* Anfang = "Verzeichnis ";
+    const char* Mitte = " kann nicht angelegt werden: ";
 };
 
 void PrintTo(const OrdnerSperreFall& aFall, std::ostream* aAus)
@@ -717,9 +726,10 @@ TEST_P(OrdnerSperre, TurnierOhneSeinenOrdnerGehtZurueckZumStartbildschirm)
     if (sperre == TOrdnerSperre::KeinSchreibrecht && ::geteuid() == 0)
         GTEST_SKIP() << "als root gibt es keine fehlenden Schreibrechte";
     // The results root named longer than a file system's entry may be.
-    SchreibeEinstellungen(sperre == TOrdnerSperre::NameZuLang
-                              ? "[FOLDERS]\r\nResultPath=" + QByteArray(300, 'e') + "\r\n"
-                              : QByteArray(),
+    SchreibeEinstellungen((sperre == TOrdnerSperre::NameZuLang ? "[FOLDERS]\r\nResultPath=" + QByteArray(300, 'e') + "\r\n"
+                                                                : QByteArray())
+                              + (GetParam().Sprache ? "[LANGUAGE]\r\nLanguage=" + QByteArray::number(GetParam().Sprache) + "\r\n"
+                                                    : QByteArray()),
                           false);
     QStringList ablauf;
     const auto dialoge = [&](QDialog& aDialog) {
@@ -744,22 +754,30 @@ TEST_P(OrdnerSperre, TurnierOhneSeinenOrdnerGehtZurueckZumStartbildschirm)
             aDialog.reject();
         }
     };
+    // The program's own warning box, read and closed as soon as it is up.
     QStringList warnungen;
-    TFormTurnier& fenster = StarteMitStartbildschirm([&](TFormTurnier& aFenster) {
-        aFenster.SetStartablaufAnzeige({dialoge,
-                                        [&](bool aWarnung, const QString& aText) {
-                                            if (aWarnung)
-                                                warnungen << aText;
-                                        },
-                                        {}});
+    int breite = 0;
+    QTimer boxen;
+    QObject::connect(&boxen, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        warnungen << box->text();
+        breite = std::max(breite, box->frameGeometry().width());
+        box->accept();
     });
+    boxen.start(10);
+    TFormTurnier& fenster = StarteMitStartbildschirm([&](TFormTurnier& aFenster) { aFenster.SetStartablaufAnzeige({dialoge, {}, {}}); });
+    boxen.stop();
     EXPECT_TRUE(fenster.Beenden());
     EXPECT_EQ(ablauf, (QStringList{QStringLiteral("Start"), QStringLiteral("Turnier"), QStringLiteral("Start")}));
     ASSERT_EQ(warnungen.size(), 1);
     const QString& text = warnungen.front();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Verzeichnis ") + Pfad(QString::fromUtf8(GetParam().Ordner)))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral(" kann nicht angelegt werden: ") + QString::fromUtf8(GetParam().Grund)))
-        << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8(GetParam().Anfang) + Pfad(QString::fromUtf8(GetParam().Ordner)))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(GetParam().Mitte) + QString::fromUtf8(GetParam().Grund))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QString(42, QLatin1Char('e')))) << text.toStdString();
+    EXPECT_LE(breite, QApplication::primaryScreen()->availableGeometry().width()) << text.toStdString();
     EXPECT_EQ(Daten()->Turnier(), nullptr);
 }
 
