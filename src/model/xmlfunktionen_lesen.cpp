@@ -935,12 +935,14 @@ void SetTischFromXML(const TTischXML& aDaten, TTisch& aTisch)
     if (aDaten.TischTypID)
         aTisch.SetTischTypID(*aDaten.TischTypID);
     aTisch.SetAktiv(aDaten.Aktiv);
-    aTisch.SetBelegt(aDaten.Belegt);
     // A table belongs to the discipline of the match running on it. Files give every table as
     // free, whatever ran on it when they were written: a running match read afterwards (from a
     // snapshot or a start in the journal) takes its table for its discipline again, and a table
     // whose match has ended since stays free under no discipline, as on the PC that played it.
-    aTisch.SetDisziplinID(aDaten.Belegt ? aDaten.DisziplinID : -1);
+    // A file that calls a table taken names no match for it either: it is read free as well, so
+    // that the file written from it reads back the same.
+    aTisch.SetBelegt(false);
+    aTisch.SetDisziplinID(-1);
     aTisch.SetPosition(aDaten.Position);
     aTisch.SetGesperrt(aDaten.Gesperrt);
     aTisch.SetBevorzugterTisch(aDaten.BevorzugterTisch);

@@ -664,6 +664,27 @@ TEST_F(ZustandsdateiTest, DoppelteTischnummerWirdUmnummeriertUndGemeldet)
     EXPECT_EQ(fDaten->GetTischByID(9)->Tischnummer(), 2);
 }
 
+// A table the file calls taken ("Belegt" in any form other than false) under a discipline holds
+// no match: read, it is free under no discipline, and the file written from it reads back to the
+// same file.
+TEST_F(ZustandsdateiTest, BelegterTischAusDerDateiIstFreiUndBleibtEsBeimNaechstenLesen)
+{
+    for (const char* belegt : {"true", "TRUE", "-1", "1"}) {
+        QByteArray datei = MinimaleDatei();
+        ASSERT_TRUE(datei.contains("Belegt=\"false\" Gesperrt=\"true\" SpielID=\"-1\" DisziplinID=\"-1\""));
+        datei.replace("Belegt=\"false\" Gesperrt=\"true\" SpielID=\"-1\" DisziplinID=\"-1\"",
+                      "Belegt=\"" + QByteArray(belegt) + "\" Gesperrt=\"true\" SpielID=\"-1\" DisziplinID=\"0\"");
+        ASSERT_TRUE(fDaten->LadeTurnierdatei(datei)) << belegt;
+        const TTisch* tisch = fDaten->GetTischByID(7);
+        ASSERT_NE(tisch, nullptr);
+        EXPECT_FALSE(tisch->Belegt()) << belegt;
+        EXPECT_EQ(tisch->DisziplinID(), -1) << belegt;
+        const QByteArray erste = fDaten->GetTurnierdateiXML();
+        ASSERT_TRUE(fDaten->LadeTurnierdatei(erste)) << belegt;
+        EXPECT_EQ(fDaten->GetTurnierdateiXML().toStdString(), erste.toStdString()) << belegt;
+    }
+}
+
 // ---- Damaged documents -------------------------------------------------------------------
 
 struct TSchadenFall {
