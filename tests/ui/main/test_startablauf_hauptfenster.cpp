@@ -429,6 +429,66 @@ TEST_F(StartablaufHauptfenster, NeuesTurnierBisZurAnzeigeUndZusaetzlicheDiszipli
     EXPECT_EQ(Daten()->Turnier(), turnier);
 }
 
+// A tournament set up in the program's language goes by that language's codes ("OE" in German,
+// "OS" in English and French): the file keeps the code, and the discipline's tab says what its
+// control panel says, also after the language changes while the tournament is shown.
+struct CodeDerSpracheFall {
+    const char* Name;
+    int Sprache;
+    const char* Code;
+    // The language chosen next from the menu.
+    const char* Menuepunkt;
+};
+
+void PrintTo(const CodeDerSpracheFall& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+class CodeDerSprache : public StartablaufHauptfenster, public ::testing::WithParamInterface<CodeDerSpracheFall>
+{
+};
+
+TEST_P(CodeDerSprache, TabUndPanelZeigenDenCodeDerDatei)
+{
+    SchreibeEinstellungen("[LANGUAGE]\r\nLanguage=" + QByteArray::number(GetParam().Sprache) + "\r\n", false);
+    QStringList ablauf;
+    TFormTurnier& fenster = StarteMitStartbildschirm([&](TFormTurnier& aFenster) {
+        aFenster.SetStartablaufAnzeige({NeuesTurnierAblauf(QStringLiteral("Stadtmeisterschaft"), ablauf, ZweiTische,
+                                                           [](TTeamsDlg& aTeams) { aTeams.accept(); }),
+                                        {},
+                                        {}});
+    });
+    ASSERT_FALSE(fenster.Beenden());
+    ASSERT_EQ(ablauf, (QStringList{QStringLiteral("Start"), QStringLiteral("Turnier"), QStringLiteral("Tische"),
+                                   QStringLiteral("Anmeldung")}));
+    TDisziplin* einzel = Daten()->Turnier()->Disziplin(1);
+    ASSERT_NE(einzel, nullptr);
+    const auto tab = [&] {
+        auto* seiten = Kind<QTabWidget>("PageControlDisziplinen");
+        return seiten->tabText(seiten->indexOf(fenster.DisziplinTab(1)));
+    };
+    const QString code = QString::fromLatin1(GetParam().Code);
+    EXPECT_EQ(einzel->Bezeichnung(), code);
+    QFile datei(Daten()->XMLDatei());
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(datei.readAll().contains("Bezeichnung=\"" + code.toLatin1() + "\""));
+    EXPECT_EQ(tab(), code);
+    EXPECT_TRUE(fenster.RollOutVon(1)->Titel().startsWith(code + QLatin1Char(' '))) << fenster.RollOutVon(1)->Titel().toStdString();
+
+    fenster.findChild<QAction*>(QString::fromLatin1(GetParam().Menuepunkt))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(tab(), einzel->Bezeichnung());
+    EXPECT_TRUE(fenster.RollOutVon(1)->Titel().startsWith(einzel->Bezeichnung() + QLatin1Char(' ')))
+        << fenster.RollOutVon(1)->Titel().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprachen, CodeDerSprache,
+                         ::testing::Values(CodeDerSpracheFall{"Deutsch", 1, "OE", "MenuItemEnglish"},
+                                           CodeDerSpracheFall{"Englisch", 2, "OS", "MenuItemDeutsch"},
+                                           CodeDerSpracheFall{"Franzoesisch", 3, "OS", "MenuItemDeutsch"}),
+                         [](const ::testing::TestParamInfo<CodeDerSpracheFall>& aInfo) { return std::string(aInfo.param.Name); });
+
 // A tournament name of any length (umlauts take two bytes each) through "Neues Turnier": the
 // tournament keeps its whole name and runs with its backup folder, its file and its snapshots.
 class LangerTurniername : public StartablaufHauptfenster, public ::testing::WithParamInterface<int>
@@ -788,7 +848,11 @@ INSTANTIATE_TEST_SUITE_P(
                       OrdnerSperreFall{"KeinSchreibrecht", TOrdnerSperre::KeinSchreibrecht,
                                        "backup/Stadtmeisterschaft_Halle_", "keine Schreibrechte in "},
                       OrdnerSperreFall{"NameZuLang", TOrdnerSperre::NameZuLang, "eeeeeeeeee",
-                                       "der Name eeeeeeeeee"}),
+                                       "der Name eeeeeeeeee"},
+                      OrdnerSperreFall{"NameZuLangEnglisch", TOrdnerSperre::NameZuLang, "eeeeeeeeee", "the name eeeeeeeeee",
+                                       2, "Folder ", " cannot be created: "},
+                      OrdnerSperreFall{"NameZuLangFranzoesisch", TOrdnerSperre::NameZuLang, "eeeeeeeeee",
+                                       "le nom eeeeeeeeee", 3, "Le dossier ", " ne peut pas être créé : "}),
     [](const ::testing::TestParamInfo<OrdnerSperreFall>& aInfo) { return std::string(aInfo.param.Name); });
 
 TEST_F(StartablaufHauptfenster, ZusaetzlicheDisziplinMitTabelleUndAnmeldung)
