@@ -10,6 +10,7 @@
 #include "engines/trundenstatistik.h"
 #include "engines/tturniercontroller.h"
 #include "engines/tvorrunde.h"
+#include "model/disziplinkuerzel.h"
 #include "model/idstext.h"
 #include "model/ordnerpfad.h"
 #include "model/ports/idisziplinframeport.h"
@@ -550,7 +551,7 @@ void TDisziplin::SetzePhasenKnoepfe(const TPhasenKnoepfe& aKnoepfe)
 
 QString TDisziplin::DateiBezeichnung() const
 {
-    return BereinigeDateiname(FBezeichnung);
+    return KuerzelFuerDateien(FBezeichnung, SlotKuerzel(FID));
 }
 
 void TDisziplin::SetBackupVerz()
@@ -558,7 +559,7 @@ void TDisziplin::SetBackupVerz()
     TTraceBlock trace("SetBackupVerz");
     const TTurnier* turnier = AktuellesTurnierTdisziplin();
     const QString ordner = turnier && !turnier->BackupVerz().isEmpty()
-                               ? NameImOrdner(turnier->BackupVerz(), FBezeichnung)
+                               ? NameImOrdner(turnier->BackupVerz(), DateiBezeichnung())
                                : QString();
     if (ordner.isEmpty()) {
         FBackupVerz.clear();
