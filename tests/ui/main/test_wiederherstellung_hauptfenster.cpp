@@ -842,9 +842,9 @@ TEST_P(KuerzelNachNeustart, DisziplinKommtGestartetZurueck)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_NE(Disziplin(), nullptr);
     EXPECT_EQ(Disziplin()->Bezeichnung(), code);
-    EXPECT_TRUE(Disziplin()->Gestartet());
-    EXPECT_EQ(Spielstaende(), vorher);
+    ASSERT_TRUE(Disziplin()->Gestartet());
     EXPECT_FALSE(vorher.empty());
+    ASSERT_EQ(Spielstaende(), vorher);
     AmPanelBeenden();
     SetzeZufallsSeed(SeedNachDemEnde);
     BisZumEnde();
