@@ -10,7 +10,6 @@
 #include "engines/trundenstatistik.h"
 #include "engines/tturniercontroller.h"
 #include "engines/tvorrunde.h"
-#include "model/disziplinkuerzel.h"
 #include "model/idstext.h"
 #include "model/ordnerpfad.h"
 #include "model/ports/idisziplinframeport.h"
@@ -551,7 +550,7 @@ void TDisziplin::SetzePhasenKnoepfe(const TPhasenKnoepfe& aKnoepfe)
 
 QString TDisziplin::DateiBezeichnung() const
 {
-    return KuerzelFuerDateien(FBezeichnung, SlotKuerzel(FID));
+    return KuerzelFuerDateien(FBezeichnung, QString());
 }
 
 void TDisziplin::SetBackupVerz()
