@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "engines/tbackupcontroller.h"
-#include "engines/neuesturnier.h"
 #include "engines/tdisziplin.h"
+#include "model/disziplinkuerzel.h"
 #include "model/meldungsdatei.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tdaten.h"

@@ -9,6 +9,7 @@
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
+#include "model/disziplinkuerzel.h"
 #include "model/ordnerpfad.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tdaten.h"
@@ -17,7 +18,6 @@
 #include "model/tturnier.h"
 #include "utility/nxfunktionsspur.h"
 #include "utility/nxlogging.h"
-#include "utility/unitutility.h"
 
 namespace {
 
@@ -418,23 +418,12 @@ TStartgeldTexte StartgeldTexte(bool aITSF, TSprache aSprache)
             Text("IDS_40", aSprache), false};
 }
 
-const QStringList& FesteDisziplinCodes()
-{
-    static const QStringList codes{QStringLiteral("OD"), QStringLiteral("OE"), QStringLiteral("HD"), QStringLiteral("HE"),
-                                   QStringLiteral("DD"), QStringLiteral("DE"), QStringLiteral("JD"), QStringLiteral("JE"),
-                                   QStringLiteral("SD"), QStringLiteral("SE"), QStringLiteral("DY"), QStringLiteral("GD"),
-                                   QStringLiteral("GE")};
-    return codes;
-}
-
 bool ZusatzCodeErlaubt(const QString& aCode, const TTurnier* aVergleich, const TDisziplin* aEigene,
                        const QStringList& aAndereTabs)
 {
     const QString code = aCode.trimmed();
-    if (code.isEmpty())
-        return false;
-    // The code names the discipline's folder: it must name one of its own, unchanged.
-    if (BereinigeDateiname(code) != code || code.count(QLatin1Char('.')) == code.size())
+    // The code names the discipline's folder and snapshots: as it is, by the one rule for codes.
+    if (!KuerzelTaugt(code))
         return false;
     if (aVergleich) {
         for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {

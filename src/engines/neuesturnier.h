@@ -133,13 +133,9 @@ struct TStartgeldTexte {
 };
 [[nodiscard]] TStartgeldTexte StartgeldTexte(bool aITSF, TSprache aSprache);
 
-// The codes of the fixed slots that a further discipline may not take when no tournament is
-// there to compare with.
-[[nodiscard]] const QStringList& FesteDisziplinCodes();
-
-// Whether a further discipline may take the code aCode (trimmed here): not empty; not a
-// name that the file-name rule would change or that is only dots (the code names the
-// discipline's folder); not the code of another discipline of aVergleich (aEigene excepted),
-// or of a fixed slot when there is no tournament; not the code of another tab.
+// Whether a further discipline may take the code aCode (trimmed here): a code that names the
+// discipline's folder and snapshots as it is (KuerzelTaugt); not the code of another discipline
+// of aVergleich (aEigene excepted), or of a fixed slot (FesteDisziplinCodes) when there is no
+// tournament; not the code of another tab.
 [[nodiscard]] bool ZusatzCodeErlaubt(const QString& aCode, const TTurnier* aVergleich, const TDisziplin* aEigene,
                                      const QStringList& aAndereTabs);

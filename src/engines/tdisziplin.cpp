@@ -550,7 +550,7 @@ void TDisziplin::SetzePhasenKnoepfe(const TPhasenKnoepfe& aKnoepfe)
 
 QString TDisziplin::DateiBezeichnung() const
 {
-    return BereinigeDateiname(FBezeichnung);
+    return KuerzelFuerDateien(FBezeichnung, QString());
 }
 
 void TDisziplin::SetBackupVerz()
@@ -558,7 +558,7 @@ void TDisziplin::SetBackupVerz()
     TTraceBlock trace("SetBackupVerz");
     const TTurnier* turnier = AktuellesTurnierTdisziplin();
     const QString ordner = turnier && !turnier->BackupVerz().isEmpty()
-                               ? NameImOrdner(turnier->BackupVerz(), FBezeichnung)
+                               ? NameImOrdner(turnier->BackupVerz(), DateiBezeichnung())
                                : QString();
     if (ordner.isEmpty()) {
         FBackupVerz.clear();

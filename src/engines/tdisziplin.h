@@ -322,7 +322,8 @@ public:
     void SetBezeichnung(const QString& aValue) { FBezeichnung = aValue; }
     const QString& BezeichnungLang() const { return FBezeichnungLang; }
     void SetBezeichnungLang(const QString& aValue) { FBezeichnungLang = aValue; }
-    // The short code as a file or folder name may carry it (the file-name rule applied).
+    // The short code as it names the discipline's folder and snapshots, by the one rule for
+    // codes (KuerzelFuerDateien); empty for a code that names nothing (empty, dots only).
     [[nodiscard]] QString DateiBezeichnung() const;
     int TurnierID() const { return FTurnierID; }
     void SetTurnierID(int aValue) { FTurnierID = aValue; }
@@ -429,9 +430,9 @@ public:
     void SetBackupCount(int aValue) { FBackupCount = aValue; }
     // The snapshot folder, with a trailing "/".
     const QString& BackupVerz() const { return FBackupVerz; }
-    // Snapshot folder := the tournament's backup folder + the short code as a file name
-    // allows it; created when missing (a failure is only logged). A code that names no folder
-    // of its own (empty, "." or "..") leaves the folder empty.
+    // Snapshot folder := the tournament's backup folder + DateiBezeichnung; created when
+    // missing (a failure is only logged). Without a tournament folder or a name (a code that
+    // names no folder of its own: empty, "." or "..") it stays empty.
     void SetBackupVerz();
     const QString& AktBackupDatei() const { return FAktBackupDatei; }
     void SetAktBackupDatei(const QString& aValue) { FAktBackupDatei = aValue; }

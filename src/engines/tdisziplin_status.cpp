@@ -174,8 +174,11 @@ tl::expected<void, QString> TDisziplin::SchreibeStatus(const QString& aAktion, b
         // The task writes the file and then its journal line, in the order of every line
         // posted before and after it.
         zaehlen();
+        TDateiInhalt datei;
+        datei.Pfad = pfad;
+        datei.Inhalt = std::move(snapshot.Inhalt);
         WorkerBus()->Post(WorkerTaskStatus, NachrichtStatusSpeichern,
-                          QVariant::fromValue(TTischSnapshot{TDateiInhalt{pfad, std::move(snapshot.Inhalt)}, zeile}));
+                          QVariant::fromValue(TTischSnapshot{std::move(datei), zeile}));
         return {};
     }
 

@@ -172,7 +172,7 @@ bool IstSnapshotName(const QString& aName)
 {
     static const QRegularExpression form(QStringLiteral("^[0-9]{4,}_[^/\\\\:]+\\.xml$"),
                                          QRegularExpression::CaseInsensitiveOption);
-    return form.match(aName).hasMatch() && !aName.contains(QLatin1String(".."));
+    return form.match(aName).hasMatch();
 }
 
 std::optional<QString> SnapshotImOrdner(const QString& aOrdner, const QString& aName)

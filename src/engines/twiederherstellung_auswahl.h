@@ -56,7 +56,9 @@ struct TTurnierOrdner {
 // digits, "_", no folder part) naming a regular file inside aOrdner; nullopt otherwise (empty,
 // "-1", a relative path, a folder, a link leading elsewhere).
 [[nodiscard]] std::optional<QString> SnapshotImOrdner(const QString& aOrdner, const QString& aName);
-// Whether aName has the form of a bare snapshot file name, as SnapshotImOrdner asks.
+// Whether aName has the form of a bare snapshot file name, as SnapshotImOrdner asks: every name
+// a snapshot is written under, dots in the discipline's code included ("0003_a.._01_06_2024.xml");
+// without a folder separator no name leads out of its folder.
 [[nodiscard]] bool IstSnapshotName(const QString& aName);
 // The snapshot files written after entry aBis: the table snapshots (type 31) in the
 // tournament's backup folder, the discipline snapshots (type 30) in their discipline's folder.

@@ -136,6 +136,42 @@ QString NameImOrdner(const QString& aBasis, const QString& aName)
 
 namespace {
 
+// A path as a message shows it: a level longer than kMeldungKopf + kMeldungEnde + 1 characters
+// keeps its beginning and its end around "…". A name of hundreds of characters would otherwise
+// stretch the message box beyond the screen (a path has no blank to break the line at).
+constexpr qsizetype kMeldungKopf = 30;
+constexpr qsizetype kMeldungEnde = 10;
+
+QString FuerDieMeldungOrdnerpfad(const QString& aPfad)
+{
+    QString text;
+    qsizetype anfang = 0;
+    while (anfang <= aPfad.size()) {
+        qsizetype ende = anfang;
+        while (ende < aPfad.size() && aPfad[ende] != QLatin1Char('/') && aPfad[ende] != QLatin1Char('\\'))
+            ++ende;
+        const QStringView teil = QStringView(aPfad).mid(anfang, ende - anfang);
+        if (teil.size() <= kMeldungKopf + kMeldungEnde + 1) {
+            text += teil;
+        } else {
+            // Whole characters only: a surrogate pair is not cut.
+            qsizetype kopf = kMeldungKopf;
+            if (teil[kopf - 1].isHighSurrogate())
+                --kopf;
+            qsizetype schwanz = kMeldungEnde;
+            if (teil[teil.size() - schwanz].isLowSurrogate())
+                --schwanz;
+            text += teil.left(kopf);
+            text += QChar(0x2026);
+            text += teil.right(schwanz);
+        }
+        if (ende < aPfad.size())
+            text += aPfad[ende];
+        anfang = ende + 1;
+    }
+    return text;
+}
+
 // Why aOrdner cannot be made: its levels from the top, the first that is a file or that cannot
 // be made tells (a made one stays, as the creation would have left it).
 QString GrundOrdnerpfad(const QString& aOrdner)
@@ -144,14 +180,14 @@ QString GrundOrdnerpfad(const QString& aOrdner)
     QString ebene = pfad.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
     for (const QString& teil : pfad.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (Utf8BytesOrdnerpfad(teil) > MaxEintragBytes)
-            return QStringLiteral("der Name %1 ist für das Dateisystem zu lang").arg(teil);
+            return QStringLiteral("der Name %1 ist für das Dateisystem zu lang").arg(FuerDieMeldungOrdnerpfad(teil));
         const QString oben = ebene;
         ebene += (ebene.isEmpty() || ebene.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + teil;
         const QFileInfo info(ebene);
         if (info.isDir())
             continue;
         if (info.exists() || info.isSymLink())
-            return QStringLiteral("an seiner Stelle steht die Datei %1").arg(ebene);
+            return QStringLiteral("an seiner Stelle steht die Datei %1").arg(FuerDieMeldungOrdnerpfad(ebene));
         if (::mkdir(QFile::encodeName(ebene).constData(), 0777) == 0)
             continue;
         const int fehler = errno;
@@ -159,12 +195,12 @@ QString GrundOrdnerpfad(const QString& aOrdner)
         case EACCES:
         case EPERM:
         case EROFS:
-            return QStringLiteral("keine Schreibrechte in %1").arg(oben);
+            return QStringLiteral("keine Schreibrechte in %1").arg(FuerDieMeldungOrdnerpfad(oben));
         case ENAMETOOLONG:
             return QStringLiteral("der Pfad ist für das Dateisystem zu lang");
         case EEXIST:
         case ENOTDIR:
-            return QStringLiteral("an seiner Stelle steht die Datei %1").arg(ebene);
+            return QStringLiteral("an seiner Stelle steht die Datei %1").arg(FuerDieMeldungOrdnerpfad(ebene));
         default:
             return QString::fromLocal8Bit(std::strerror(fehler));
         }
@@ -176,7 +212,7 @@ QString GrundOrdnerpfad(const QString& aOrdner)
 
 QString OrdnerFehltMeldung(const QString& aOrdner)
 {
-    return QStringLiteral("Verzeichnis %1 kann nicht angelegt werden: %2").arg(aOrdner, GrundOrdnerpfad(aOrdner));
+    return QStringLiteral("Verzeichnis %1 kann nicht angelegt werden: %2").arg(FuerDieMeldungOrdnerpfad(aOrdner), GrundOrdnerpfad(aOrdner));
 }
 
 bool OrdnerAnlegen(const QString& aOrdner, const QString& aModul)

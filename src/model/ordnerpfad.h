@@ -59,4 +59,5 @@ bool OrdnerAnlegen(const QString& aOrdner, const QString& aModul);
 // "Verzeichnis <path> kann nicht angelegt werden: <why>" for a folder that could not be made:
 // a file stands in its place or in the place of a level above it, no right to write in the
 // level above, or a level's name too long for the file system; otherwise the system's reason.
+// A level of more than 41 characters shows only its beginning and end around "…".
 [[nodiscard]] QString OrdnerFehltMeldung(const QString& aOrdner);

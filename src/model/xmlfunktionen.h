@@ -301,10 +301,6 @@ void EntferneUnerlaubteXMLZeichen(QByteArray& aText, bool aUtf8 = true);
 [[nodiscard]] tl::expected<TTeamXML, QString> LeseTeamXML(const pugi::xml_node& aElement);
 [[nodiscard]] tl::expected<TSpielmodus, QString> LeseSpielmodusXML(const pugi::xml_node& aElement);
 [[nodiscard]] tl::expected<TDisziplinXML, QString> LeseDisziplinXML(const pugi::xml_node& aElement);
-// A discipline's code read from a file for the slot aSlot: one that cannot name the discipline's
-// folder and snapshots is cleaned (KuerzelFuerDateien, logged), one that names none takes the
-// slot's own code ("OD" ... "GE", "B1" ... "B14").
-[[nodiscard]] QString KuerzelAusDatei(const QString& aCode, int aSlot);
 [[nodiscard]] tl::expected<TTischXML, QString> LeseTischXML(const pugi::xml_node& aElement);
 // "Tische": every "Tisch"; ids must be unique. A table number that occurs again is replaced by
 // the next free number, and aHinweise (when given) says so.

@@ -13,8 +13,8 @@
 #include <set>
 #include <unordered_set>
 
-#include "engines/neuesturnier.h"
 #include "engines/tdisziplin.h"
+#include "model/disziplinkuerzel.h"
 #include "model/ordnerpfad.h"
 #include "model/tdaten.h"
 #include "model/tspieler.h"
@@ -210,21 +210,6 @@ tl::expected<TSpielmodus, QString> LeseSpielmodusXML(const pugi::xml_node& aElem
     return m;
 }
 
-QString KuerzelAusDatei(const QString& aCode, int aSlot)
-{
-    const QStringList& feste = FesteDisziplinCodes();
-    const QString ersatz = aSlot >= 0 && aSlot < feste.size() ? feste.at(aSlot)
-                                                              : QStringLiteral("B%1").arg(aSlot - static_cast<int>(feste.size()) + 1);
-    const QString code = KuerzelFuerDateien(aCode, ersatz);
-    if (code != aCode) {
-        if (TNxLogger* log = getDefaultLogger())
-            log->warn(kModulXmlfunktionenLesen,
-                      QStringLiteral("Kürzel der Disziplin %1 taugt nicht als Ordnername, ersetzt durch %2").arg(aSlot).arg(code),
-                      NXLCAT_NONE);
-    }
-    return code;
-}
-
 tl::expected<TDisziplinXML, QString> LeseDisziplinXML(const pugi::xml_node& aElement)
 {
     TXMLElementLeser l(aElement);
@@ -232,7 +217,7 @@ tl::expected<TDisziplinXML, QString> LeseDisziplinXML(const pugi::xml_node& aEle
     d.Element = aElement;
     d.BezeichnungLang = l.Text("BezeichnungLang");
     d.ID = l.Zahl("ID");
-    d.Bezeichnung = KuerzelAusDatei(l.Text("Bezeichnung"), d.ID);
+    d.Bezeichnung = KuerzelFuerSlot(l.Text("Bezeichnung"), d.ID);
     d.Einzel = l.Bool("Einzel");
     d.Kategorie = l.Zahl("Kategorie");
     d.Mixed = l.BoolOpt("Mixed");
@@ -935,12 +920,14 @@ void SetTischFromXML(const TTischXML& aDaten, TTisch& aTisch)
     if (aDaten.TischTypID)
         aTisch.SetTischTypID(*aDaten.TischTypID);
     aTisch.SetAktiv(aDaten.Aktiv);
-    aTisch.SetBelegt(aDaten.Belegt);
     // A table belongs to the discipline of the match running on it. Files give every table as
     // free, whatever ran on it when they were written: a running match read afterwards (from a
     // snapshot or a start in the journal) takes its table for its discipline again, and a table
     // whose match has ended since stays free under no discipline, as on the PC that played it.
-    aTisch.SetDisziplinID(aDaten.Belegt ? aDaten.DisziplinID : -1);
+    // A file that calls a table taken names no match for it either: it is read free as well, so
+    // that the file written from it reads back the same.
+    aTisch.SetBelegt(false);
+    aTisch.SetDisziplinID(-1);
     aTisch.SetPosition(aDaten.Position);
     aTisch.SetGesperrt(aDaten.Gesperrt);
     aTisch.SetBevorzugterTisch(aDaten.BevorzugterTisch);

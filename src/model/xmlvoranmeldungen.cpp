@@ -3,6 +3,7 @@
 #include "model/xmlfunktionen.h"
 
 #include "engines/tdisziplin.h"
+#include "model/disziplinkuerzel.h"
 #include "model/tdaten.h"
 #include "model/tteam.h"
 #include "model/tturnier.h"
@@ -151,7 +152,7 @@ tl::expected<bool, QString> SetVoranmeldungenFromXML(const pugi::xml_node& aWurz
         TVoranmeldungDisziplin v;
         v.BezeichnungLang = d.Text("BezeichnungLang");
         v.ID = d.Zahl("ID");
-        v.Bezeichnung = KuerzelAusDatei(d.Text("Bezeichnung"), v.ID);
+        v.Bezeichnung = KuerzelFuerSlot(d.Text("Bezeichnung"), v.ID);
         v.Einzel = d.Bool("Einzel");
         v.Kategorie = d.Zahl("Kategorie");
         v.MaxTeilnehmer = d.ZahlOpt("MaxTeilnehmer").value_or(-1);

@@ -134,6 +134,26 @@ bool PruefeDateiname(const QString& aText, bool aStrikt)
     return !EnthaeltEines(aText, aStrikt ? strikt : weit);
 }
 
+namespace {
+
+// Characters a name shows other than it is (direction overrides turn "exe.txt" into "txt.exe"
+// on screen, a line separator breaks the name in lists and messages).
+bool VerstelltDenNamen(QChar aZeichen)
+{
+    switch (aZeichen.category()) {
+    case QChar::Other_Control:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        break;
+    }
+    const char16_t c = aZeichen.unicode();
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+} // namespace
+
 QString BereinigeDateiname(const QString& aText)
 {
     static constexpr QStringView entfernen = u":*?\"<>|";
@@ -143,7 +163,7 @@ QString BereinigeDateiname(const QString& aText)
         if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
             text += QLatin1Char('-');
         // Control characters (TAB, ESC, DEL ...) make names that can be neither typed nor shown.
-        else if (!entfernen.contains(c) && c.category() != QChar::Other_Control)
+        else if (!entfernen.contains(c) && !VerstelltDenNamen(c))
             text += c;
     }
     return text;

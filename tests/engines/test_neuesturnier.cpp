@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -389,6 +390,10 @@ TEST(NeuesTurnierRegeln, StartgeldTexteJeNachITSFUndSprache)
 
 TEST_F(NeuesTurnierTest, ZusatzCodeNurEindeutigUndAlsOrdnernameUnveraendert)
 {
+    // A snapshot's name takes "<number of up to six digits>_", the code, "_dd_mm_yyyy.xml" and
+    // the writer's temporary suffix within one entry of 255 bytes.
+    static const std::string kLangGenug(255 - 7 - 7 - 1 - 10 - 4, 'K');
+    static const std::string kZuLang(kLangGenug.size() + 1, 'K');
     TTurnier& t = Turnier();
     t.SetDisziplin(0, Disziplin(0, QStringLiteral("OD")));
     t.SetDisziplin(13, Disziplin(13, QStringLiteral("MX")));
@@ -420,9 +425,18 @@ TEST_F(NeuesTurnierTest, ZusatzCodeNurEindeutigUndAlsOrdnernameUnveraendert)
         {"..", false, nullptr, {}, false},
         {"...", false, nullptr, {}, false},
         {"A.B", false, nullptr, {}, true},
+        // Dots inside name the folder and the snapshots as they are.
+        {"a..", false, nullptr, {}, true},
+        {"..a", false, nullptr, {}, true},
+        // What the file-name rule removes: a direction override, a line separator.
+        {"A\u202EB", false, nullptr, {}, false},
+        {"A\u2028B", false, nullptr, {}, false},
+        // A code as long as a snapshot's name allows, and one character more.
+        {kLangGenug.c_str(), false, nullptr, {}, true},
+        {kZuLang.c_str(), false, nullptr, {}, false},
     };
     for (const TFall& fall : faelle)
-        EXPECT_EQ(ZusatzCodeErlaubt(QString::fromLatin1(fall.Code), fall.MitTurnier ? &t : nullptr, fall.Eigene, fall.Andere),
+        EXPECT_EQ(ZusatzCodeErlaubt(QString::fromUtf8(fall.Code), fall.MitTurnier ? &t : nullptr, fall.Eigene, fall.Andere),
                   fall.Erlaubt)
             << fall.Code;
 }

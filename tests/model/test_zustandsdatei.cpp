@@ -68,7 +68,7 @@ protected:
         spieler->SetKategorie(1);
         spieler->SetVerein(QStringLiteral("TFC \"Blau-Weiß\" <e.V.>"));
         spieler->SetVereinssitz(QStringLiteral("Köln"));
-        spieler->SetOrganisation(QStringLiteral("DTFB"));
+        spieler->SetOrganisation(QStringLiteral("Verband Nordtal"));
         spieler->SetMitgliedsstatus(1);
         spieler->SetGeburtsjahr(1990);
         return fDaten->AddSpieler(std::move(spieler));
@@ -662,6 +662,27 @@ TEST_F(ZustandsdateiTest, DoppelteTischnummerWirdUmnummeriertUndGemeldet)
     EXPECT_TRUE(notiz.Texte.front().contains(QStringLiteral("Tischnummer 1 kommt mehrfach vor"))) << notiz.Texte.front().toStdString();
     EXPECT_TRUE(fDaten->LadeTurnierdatei(fDaten->GetTurnierdateiXML()));
     EXPECT_EQ(fDaten->GetTischByID(9)->Tischnummer(), 2);
+}
+
+// A table the file calls taken ("Belegt" in any form other than false) under a discipline holds
+// no match: read, it is free under no discipline, and the file written from it reads back to the
+// same file.
+TEST_F(ZustandsdateiTest, BelegterTischAusDerDateiIstFreiUndBleibtEsBeimNaechstenLesen)
+{
+    for (const char* belegt : {"true", "TRUE", "-1", "1"}) {
+        QByteArray datei = MinimaleDatei();
+        ASSERT_TRUE(datei.contains("Belegt=\"false\" Gesperrt=\"true\" SpielID=\"-1\" DisziplinID=\"-1\""));
+        datei.replace("Belegt=\"false\" Gesperrt=\"true\" SpielID=\"-1\" DisziplinID=\"-1\"",
+                      "Belegt=\"" + QByteArray(belegt) + "\" Gesperrt=\"true\" SpielID=\"-1\" DisziplinID=\"0\"");
+        ASSERT_TRUE(fDaten->LadeTurnierdatei(datei)) << belegt;
+        const TTisch* tisch = fDaten->GetTischByID(7);
+        ASSERT_NE(tisch, nullptr);
+        EXPECT_FALSE(tisch->Belegt()) << belegt;
+        EXPECT_EQ(tisch->DisziplinID(), -1) << belegt;
+        const QByteArray erste = fDaten->GetTurnierdateiXML();
+        ASSERT_TRUE(fDaten->LadeTurnierdatei(erste)) << belegt;
+        EXPECT_EQ(fDaten->GetTurnierdateiXML().toStdString(), erste.toStdString()) << belegt;
+    }
 }
 
 // ---- Damaged documents -------------------------------------------------------------------

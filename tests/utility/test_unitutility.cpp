@@ -82,6 +82,17 @@ TEST(UnitUtility, BereinigeDateiname)
         // Control characters go like the forbidden ones: TAB, ESC, DEL, a line break, C1.
         {"Pokal\tHalle\x1b[1m\x7f", "PokalHalle[1m"},
         {"Nord\r\nS\xc2\x85\xc2\x9fud", "NordSud"},
+        // Direction marks, embeddings, overrides and isolates, line and paragraph separators.
+        {"Pokal\u202Etxt.exe", "Pokaltxt.exe"},
+        {"\u061C\u200E\u200FA\u202A\u202B\u202C\u202D\u202EB\u2066\u2067\u2068\u2069", "AB"},
+        {"Nord\u2028Halle\u2029Ost", "NordHalleOst"},
+        // Names as they are written stay: other scripts, emoji with their joiners and variation
+        // selectors, a joiner within a word, a flag of tag characters, blanks of any width.
+        {"\u05D8\u05D5\u05E8\u05E0\u05D9\u05E8 \u0628\u0637\u0648\u0644\u0629", "\u05D8\u05D5\u05E8\u05E0\u05D9\u05E8 \u0628\u0637\u0648\u0644\u0629"},
+        {"\U0001F468\u200D\U0001F469\u200D\U0001F467 \u2764\uFE0F", "\U0001F468\u200D\U0001F469\u200D\U0001F467 \u2764\uFE0F"},
+        {"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645", "\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645"},
+        {"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F", "\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F"},
+        {"A\u00A0B\u2009C\u3000D", "A\u00A0B\u2009C\u3000D"},
     };
     for (const auto& c : cases) {
         const QString bereinigt = BereinigeDateiname(QString::fromUtf8(c.text));

@@ -8,6 +8,7 @@
 #include "engines/tdisziplin.h"
 #include "engines/tischzuordnung.h"
 #include "engines/vorrundenende.h"
+#include "model/disziplinkuerzel.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tdaten.h"
@@ -54,7 +55,9 @@ tl::expected<void, QString> MultitableDisziplinenAnlegen(TTurnier& aTurnier, con
         neu->SetKategorie(kKategorieMultitable);
         neu->SetTischtyp(wahl.Tischtyp);
         neu->SetBeendet(false);
-        neu->SetBezeichnung(wahl.Bezeichnung.trimmed());
+        // The code names the discipline's folder and snapshots: what cannot is made a code
+        // that can, as a file's code is when read.
+        neu->SetBezeichnung(KuerzelFuerSlot(wahl.Bezeichnung.trimmed(), frei[i]));
         neu->SetBezeichnungLang((wahl.Einzel ? QStringLiteral("Einzelvorrunde ") : QStringLiteral("Doppelvorrunde "))
                                 + TischtypNamen().at(wahl.Tischtyp));
         neu->SetID(frei[i]);

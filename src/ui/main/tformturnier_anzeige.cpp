@@ -200,12 +200,14 @@ void TFormTurnier::ErstelleFrame(TDisziplin* aDisziplin)
 
 void TFormTurnier::TabBeschriften(TDisziplin* aDisziplin)
 {
+    // The tab shows the code the discipline goes by (the one of its file, its panel and its
+    // registrations: "OS" in a tournament set up in English), the draw-your-partner tab its name.
     const int id = aDisziplin->ID();
-    if (id < TDisziplin::ErsterFreierSlot)
+    if (!GueltigeID(id) || id == TDisziplin::SlotDY)
         return;
     const TTurnier* turnier = FDaten ? FDaten->Turnier() : nullptr;
     QString titel = aDisziplin->Bezeichnung();
-    if (turnier && turnier->MultiTableTurnier())
+    if (turnier && turnier->MultiTableTurnier() && id >= TDisziplin::ErsterFreierSlot)
         titel += aDisziplin->Einzel() ? QStringLiteral("-E") : QStringLiteral("-D");
     QTabWidget* seiten = FUi->PageControlDisziplinen;
     seiten->setTabText(seiten->indexOf(FTabSheets[id]), titel);
@@ -441,6 +443,13 @@ void TFormTurnier::siLL_FormTurnierChangeLanguage(TSprache aSprache)
     for (TDisziplinRollOut* panel : FRollOuts) {
         if (panel)
             panel->Translate();
+    }
+    // The fixed slots' codes follow the language (the tournament translated them first).
+    if (TTurnier* turnier = FDaten ? FDaten->Turnier() : nullptr) {
+        for (int id = 0; id < TTurnier::AnzahlDisziplinen; ++id) {
+            if (FFramesDiszi[id] && turnier->Disziplin(id))
+                TabBeschriften(turnier->Disziplin(id));
+        }
     }
 }
 

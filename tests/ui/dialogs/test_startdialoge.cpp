@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -21,6 +22,7 @@
 
 #include "dialogfixture.h"
 #include "engines/tdisziplin.h"
+#include "engines/twiederherstellung_auswahl.h"
 #include "model/teinstellungen.h"
 #include "model/tzugangsdaten.h"
 #include "ui_tmultitablekonfigdlg.h"
@@ -292,6 +294,42 @@ TEST_F(MultitableDlgTest, BeideVorrundenBrauchenBeideArten)
     EXPECT_EQ(Datenbankfolge(), (std::vector<int>{101, 101, 101}));
     EXPECT_EQ(FDaten->XMLDatei(), FDaten->BackupVerz() + t.Dateiname() + QStringLiteral(".xml"));
     EXPECT_TRUE(QFile::exists(FDaten->XMLDatei()));
+}
+
+// A typed code names the discipline's folder and snapshots: one that can stays as typed (dots
+// inside included), one that cannot is made one as a code read from a file is (the slot's own
+// code when nothing is left); each discipline gets its folder and writes a snapshot the restore
+// takes.
+TEST_F(MultitableDlgTest, BezeichnungWirdZumOrdnerUndSnapshotname)
+{
+    TMultitableKonfigDlg& dlg = Oeffne(true, false);
+    const struct {
+        int Typ;
+        const char* Getippt;
+        int Slot;
+        const char* Code;
+    } faelle[] = {{1, "", 13, "B1"}, {2, "a/b", 14, "a-b"}, {3, "..", 15, "B3"}, {4, "a..", 16, "a.."}, {5, ":", 17, "B5"}};
+    for (const auto& f : faelle) {
+        Klick(dlg.CheckBox(false, f.Typ));
+        dlg.EditBezeichnung(false, f.Typ)->clear();
+        QTest::keyClicks(dlg.EditBezeichnung(false, f.Typ), QString::fromLatin1(f.Getippt));
+    }
+    Klick(dlg.ui->BtnWeiter);
+    ASSERT_FALSE(dlg.Abgebrochen());
+    const TTurnier& t = *FDaten->Turnier();
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.Getippt);
+        TDisziplin* d = t.Disziplin(f.Slot);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->Bezeichnung(), QString::fromLatin1(f.Code));
+        ASSERT_FALSE(d->BackupVerz().isEmpty());
+        EXPECT_EQ(QDir(d->BackupVerz()).dirName(), QString::fromLatin1(f.Code));
+        EXPECT_EQ(QDir::cleanPath(d->BackupVerz() + QStringLiteral("/..")), QDir::cleanPath(t.BackupVerz()));
+        const auto gesichert = d->SaveStatusAsXML(QStringLiteral("Probe"));
+        ASSERT_TRUE(gesichert) << gesichert.error().toStdString();
+        EXPECT_TRUE(SnapshotImOrdner(d->BackupVerz(), QFileInfo(d->AktBackupDatei()).fileName()).has_value())
+            << d->AktBackupDatei().toStdString();
+    }
 }
 
 // The dialog opens in the program's language and follows a change while it is open, its

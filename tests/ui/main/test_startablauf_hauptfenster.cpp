@@ -5,14 +5,18 @@
 
 #include "hauptfenstertest.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
@@ -425,6 +429,66 @@ TEST_F(StartablaufHauptfenster, NeuesTurnierBisZurAnzeigeUndZusaetzlicheDiszipli
     EXPECT_EQ(Daten()->Turnier(), turnier);
 }
 
+// A tournament set up in the program's language goes by that language's codes ("OE" in German,
+// "OS" in English and French): the file keeps the code, and the discipline's tab says what its
+// control panel says, also after the language changes while the tournament is shown.
+struct CodeDerSpracheFall {
+    const char* Name;
+    int Sprache;
+    const char* Code;
+    // The language chosen next from the menu.
+    const char* Menuepunkt;
+};
+
+void PrintTo(const CodeDerSpracheFall& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+class CodeDerSprache : public StartablaufHauptfenster, public ::testing::WithParamInterface<CodeDerSpracheFall>
+{
+};
+
+TEST_P(CodeDerSprache, TabUndPanelZeigenDenCodeDerDatei)
+{
+    SchreibeEinstellungen("[LANGUAGE]\r\nLanguage=" + QByteArray::number(GetParam().Sprache) + "\r\n", false);
+    QStringList ablauf;
+    TFormTurnier& fenster = StarteMitStartbildschirm([&](TFormTurnier& aFenster) {
+        aFenster.SetStartablaufAnzeige({NeuesTurnierAblauf(QStringLiteral("Stadtmeisterschaft"), ablauf, ZweiTische,
+                                                           [](TTeamsDlg& aTeams) { aTeams.accept(); }),
+                                        {},
+                                        {}});
+    });
+    ASSERT_FALSE(fenster.Beenden());
+    ASSERT_EQ(ablauf, (QStringList{QStringLiteral("Start"), QStringLiteral("Turnier"), QStringLiteral("Tische"),
+                                   QStringLiteral("Anmeldung")}));
+    TDisziplin* einzel = Daten()->Turnier()->Disziplin(1);
+    ASSERT_NE(einzel, nullptr);
+    const auto tab = [&] {
+        auto* seiten = Kind<QTabWidget>("PageControlDisziplinen");
+        return seiten->tabText(seiten->indexOf(fenster.DisziplinTab(1)));
+    };
+    const QString code = QString::fromLatin1(GetParam().Code);
+    EXPECT_EQ(einzel->Bezeichnung(), code);
+    QFile datei(Daten()->XMLDatei());
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(datei.readAll().contains("Bezeichnung=\"" + code.toLatin1() + "\""));
+    EXPECT_EQ(tab(), code);
+    EXPECT_TRUE(fenster.RollOutVon(1)->Titel().startsWith(code + QLatin1Char(' '))) << fenster.RollOutVon(1)->Titel().toStdString();
+
+    fenster.findChild<QAction*>(QString::fromLatin1(GetParam().Menuepunkt))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(tab(), einzel->Bezeichnung());
+    EXPECT_TRUE(fenster.RollOutVon(1)->Titel().startsWith(einzel->Bezeichnung() + QLatin1Char(' ')))
+        << fenster.RollOutVon(1)->Titel().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprachen, CodeDerSprache,
+                         ::testing::Values(CodeDerSpracheFall{"Deutsch", 1, "OE", "MenuItemEnglish"},
+                                           CodeDerSpracheFall{"Englisch", 2, "OS", "MenuItemDeutsch"},
+                                           CodeDerSpracheFall{"Franzoesisch", 3, "OS", "MenuItemDeutsch"}),
+                         [](const ::testing::TestParamInfo<CodeDerSpracheFall>& aInfo) { return std::string(aInfo.param.Name); });
+
 // A tournament name of any length (umlauts take two bytes each) through "Neues Turnier": the
 // tournament keeps its whole name and runs with its backup folder, its file and its snapshots.
 class LangerTurniername : public StartablaufHauptfenster, public ::testing::WithParamInterface<int>
@@ -684,7 +748,8 @@ INSTANTIATE_TEST_SUITE_P(Bytes, LangerTurniernameNeustart, ::testing::Values(200
 
 // A tournament whose backup or results folder cannot be made is not taken as saved: the
 // director is told which folder and why (a file stands in its place, no right to write, a name
-// too long for the file system), the start screen comes back, no table dialog follows.
+// too long for the file system) in a warning box that stays within the screen, a name of
+// hundreds of characters shortened; the start screen comes back, no table dialog follows.
 enum class TOrdnerSperre { DateiAnSeinerStelle, KeinSchreibrecht, NameZuLang };
 
 struct OrdnerSperreFall {
@@ -693,6 +758,10 @@ struct OrdnerSperreFall {
     // The folder the message names (its name's beginning) and the reason it gives.
     const char* Ordner;
     const char* Grund;
+    // The program's language (0 the German default) and the message's words around the folder.
+    int Sprache = 0;
+    const char* Anfang = "Verzeichnis ";
+    const char* Mitte = " kann nicht angelegt werden: ";
 };
 
 void PrintTo(const OrdnerSperreFall& aFall, std::ostream* aAus)
@@ -717,9 +786,10 @@ TEST_P(OrdnerSperre, TurnierOhneSeinenOrdnerGehtZurueckZumStartbildschirm)
     if (sperre == TOrdnerSperre::KeinSchreibrecht && ::geteuid() == 0)
         GTEST_SKIP() << "als root gibt es keine fehlenden Schreibrechte";
     // The results root named longer than a file system's entry may be.
-    SchreibeEinstellungen(sperre == TOrdnerSperre::NameZuLang
-                              ? "[FOLDERS]\r\nResultPath=" + QByteArray(300, 'e') + "\r\n"
-                              : QByteArray(),
+    SchreibeEinstellungen((sperre == TOrdnerSperre::NameZuLang ? "[FOLDERS]\r\nResultPath=" + QByteArray(300, 'e') + "\r\n"
+                                                                : QByteArray())
+                              + (GetParam().Sprache ? "[LANGUAGE]\r\nLanguage=" + QByteArray::number(GetParam().Sprache) + "\r\n"
+                                                    : QByteArray()),
                           false);
     QStringList ablauf;
     const auto dialoge = [&](QDialog& aDialog) {
@@ -744,22 +814,30 @@ TEST_P(OrdnerSperre, TurnierOhneSeinenOrdnerGehtZurueckZumStartbildschirm)
             aDialog.reject();
         }
     };
+    // The program's own warning box, read and closed as soon as it is up.
     QStringList warnungen;
-    TFormTurnier& fenster = StarteMitStartbildschirm([&](TFormTurnier& aFenster) {
-        aFenster.SetStartablaufAnzeige({dialoge,
-                                        [&](bool aWarnung, const QString& aText) {
-                                            if (aWarnung)
-                                                warnungen << aText;
-                                        },
-                                        {}});
+    int breite = 0;
+    QTimer boxen;
+    QObject::connect(&boxen, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        EXPECT_EQ(box->icon(), QMessageBox::Warning);
+        warnungen << box->text();
+        breite = std::max(breite, box->frameGeometry().width());
+        box->accept();
     });
+    boxen.start(10);
+    TFormTurnier& fenster = StarteMitStartbildschirm([&](TFormTurnier& aFenster) { aFenster.SetStartablaufAnzeige({dialoge, {}, {}}); });
+    boxen.stop();
     EXPECT_TRUE(fenster.Beenden());
     EXPECT_EQ(ablauf, (QStringList{QStringLiteral("Start"), QStringLiteral("Turnier"), QStringLiteral("Start")}));
     ASSERT_EQ(warnungen.size(), 1);
     const QString& text = warnungen.front();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Verzeichnis ") + Pfad(QString::fromUtf8(GetParam().Ordner)))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral(" kann nicht angelegt werden: ") + QString::fromUtf8(GetParam().Grund)))
-        << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8(GetParam().Anfang) + Pfad(QString::fromUtf8(GetParam().Ordner)))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(GetParam().Mitte) + QString::fromUtf8(GetParam().Grund))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QString(42, QLatin1Char('e')))) << text.toStdString();
+    EXPECT_LE(breite, QApplication::primaryScreen()->availableGeometry().width()) << text.toStdString();
     EXPECT_EQ(Daten()->Turnier(), nullptr);
 }
 
@@ -770,7 +848,11 @@ INSTANTIATE_TEST_SUITE_P(
                       OrdnerSperreFall{"KeinSchreibrecht", TOrdnerSperre::KeinSchreibrecht,
                                        "backup/Stadtmeisterschaft_Halle_", "keine Schreibrechte in "},
                       OrdnerSperreFall{"NameZuLang", TOrdnerSperre::NameZuLang, "eeeeeeeeee",
-                                       "der Name eeeeeeeeee"}),
+                                       "der Name eeeeeeeeee"},
+                      OrdnerSperreFall{"NameZuLangEnglisch", TOrdnerSperre::NameZuLang, "eeeeeeeeee", "the name eeeeeeeeee",
+                                       2, "Folder ", " cannot be created: "},
+                      OrdnerSperreFall{"NameZuLangFranzoesisch", TOrdnerSperre::NameZuLang, "eeeeeeeeee",
+                                       "le nom eeeeeeeeee", 3, "Le dossier ", " ne peut pas être créé : "}),
     [](const ::testing::TestParamInfo<OrdnerSperreFall>& aInfo) { return std::string(aInfo.param.Name); });
 
 TEST_F(StartablaufHauptfenster, ZusaetzlicheDisziplinMitTabelleUndAnmeldung)

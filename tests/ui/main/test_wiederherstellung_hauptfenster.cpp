@@ -132,6 +132,8 @@ struct Fall {
     int Runden = 3;
     // The language of the settings (2 English, 3 French); 0 leaves the German default.
     int Sprache = 0;
+    // The discipline's code in the tournament file, when not the slot's own.
+    const char* Code = nullptr;
 };
 
 void PrintTo(const Fall& aFall, std::ostream* aAus)
@@ -222,7 +224,8 @@ protected:
         const bool einzel = system == TSystem::MonsterDYP || system == TSystem::SingleKO || system == TSystem::DoppelKO;
         auto neu = std::make_unique<TDisziplin>();
         neu->SetID(Slot());
-        neu->SetBezeichnung(Slot() == TDisziplin::SlotDY   ? QStringLiteral("DY")
+        neu->SetBezeichnung(GetParam().Code            ? QString::fromLatin1(GetParam().Code)
+                            : Slot() == TDisziplin::SlotDY ? QStringLiteral("DY")
                             : Slot() == TDisziplin::SlotGD ? QStringLiteral("GD")
                             : einzel                       ? QStringLiteral("OE")
                                                            : QStringLiteral("OD"));
@@ -815,6 +818,46 @@ const Fall kEinstellungsFaelle[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rundensysteme, EinstellungenNachNeustart, ::testing::ValuesIn(kEinstellungsFaelle),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+// A discipline whose code holds dots ("a..", "..a", or "../../x" in the file, which reads as
+// "..-..-x") writes its snapshots under that code: after the restart it is back started, every
+// match where it was, and plays on.
+class KuerzelNachNeustart : public WiederherstellungHauptfenster
+{
+};
+
+TEST_P(KuerzelNachNeustart, DisziplinKommtGestartetZurueck)
+{
+    SetzeProgrammVerzeichnis(fDir.path());
+    Aufbau();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString code = Disziplin()->Bezeichnung();
+    EXPECT_EQ(QDir(Disziplin()->BackupVerz()).dirName(), code);
+    BisZurPause();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::map<int, TSpielstand> vorher = Spielstaende();
+    Beenden();
+    Wiederherstellen();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(Disziplin(), nullptr);
+    EXPECT_EQ(Disziplin()->Bezeichnung(), code);
+    ASSERT_TRUE(Disziplin()->Gestartet());
+    EXPECT_FALSE(vorher.empty());
+    ASSERT_EQ(Spielstaende(), vorher);
+    AmPanelBeenden();
+    SetzeZufallsSeed(SeedNachDemEnde);
+    BisZumEnde();
+}
+
+const Fall kKuerzelFaelle[] = {
+    {"MonsterDYPPunkteDahinter", TSystem::MonsterDYP, 12, 1, false, 2, true, 1, false, TStand::Ergebnisse, 3, 0, "a.."},
+    {"MonsterDYPPfad", TSystem::MonsterDYP, 12, 1, false, 2, true, 1, false, TStand::Ergebnisse, 3, 0, "../../x"},
+    {"SchweizerPunkteDavor", TSystem::Schweizer, 8, 5, false, 2, true, 1, false, TStand::Ergebnisse, 3, 0, "..a"},
+    {"GruppenPfad", TSystem::Gruppen, 6, 2, false, 2, true, 1, false, TStand::Ergebnisse, 3, 0, "../../x"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kuerzel, KuerzelNachNeustart, ::testing::ValuesIn(kKuerzelFaelle),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
 // A restart at any moment of a round: the program quits after each count of results of the
