@@ -605,6 +605,50 @@ INSTANTIATE_TEST_SUITE_P(Mehrplatz, KOStartNachDemLaden, ::testing::ValuesIn(KOS
                              return std::string(aInfo.param.Name) + "_" + std::to_string(aInfo.param.VerzugMs) + "ms";
                          });
 
+// A table taken off (and given back to) a running discipline in the owner's table dialog: each
+// change reaches the client as a line, and the client's overview shows the same rows at the same
+// places as the owner's.
+struct TTischFall {
+    const char* Name;
+    const char* Szenario;
+    const char* Start;
+    // The owner's table dialog: control panel slot, its button, the column and the table.
+    const char* Umschalten;
+};
+
+class TischzuordnungImLauf : public MehrplatzTest, public ::testing::WithParamInterface<TTischFall>
+{
+};
+
+TEST_P(TischzuordnungImLauf, ClientZeigtDieTischzeilenWieDerBesitzer)
+{
+    const TTischFall& fall = GetParam();
+    FServerPort = mehrplatz::FreierPort();
+    mehrplatz::TTreiberStart start{QStringLiteral("besitzer"), Ordner(QStringLiteral("besitzer")), FServerPort};
+    start.Szenario = QString::fromLatin1(fall.Szenario);
+    ASSERT_TRUE(FBesitzer.Starte(start).isEmpty());
+    auto client = StarteClient(QStringLiteral("client"));
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QString::fromLatin1(fall.Start))));
+    const QStringList laufend = FBesitzer.LaufendeSpiele();
+    ASSERT_FALSE(laufend.isEmpty());
+    client->WarteBis(QStringLiteral("laufend"), [&laufend](const QString& a) {
+        return a.mid(3).split(QLatin1Char(' '), Qt::SkipEmptyParts) == laufend;
+    });
+    ASSERT_TRUE(GleichesAbbild(*client));
+    // Off, then on again.
+    for (const char* schritt : {"ab", "zu"}) {
+        const QString antwort = FBesitzer.Befehl(QStringLiteral("tisch_umschalten ") + QString::fromLatin1(fall.Umschalten));
+        ASSERT_TRUE(IstOK(antwort)) << schritt << ": " << antwort.toStdString();
+        EXPECT_TRUE(GleichesAbbild(*client)) << schritt;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Mehrplatz, TischzuordnungImLauf,
+                         ::testing::Values(TTischFall{"Schweizer", "wenige", "schweizer_starten", "0 BtnTische2 Vorr 5"},
+                                           TTischFall{"SingleKO", "turnier", "ko_starten", "1 BtnTischeProfiKO Profi 6"},
+                                           TTischFall{"DoppelKO", "turnier", "ko_starten doppel", "1 BtnTischeProfiKO Profi 6"}),
+                         [](const ::testing::TestParamInfo<TTischFall>& aInfo) { return std::string(aInfo.param.Name); });
+
 // A client restarted in the same folder downloads and rebuilds afresh and follows on.
 TEST_F(MehrplatzTest, NeugestarteterClientBautNeuAuf)
 {
