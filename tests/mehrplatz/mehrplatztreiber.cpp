@@ -471,19 +471,23 @@ private:
     }
 
     // The end of "OD"'s preliminaries from its control panel: the selection dialog gets the
-    // number of teams of the professional bracket, the table dialog its "Weiter".
+    // number of teams of the professional bracket (and with "doppel" its double knock-out), the
+    // table dialog its "Weiter".
     TAntwort EndrundeStarten(const QStringList& aArgumente)
     {
-        if (!FBesitzer || aArgumente.isEmpty() || aArgumente.size() > 2)
-            return QStringLiteral("FEHLER endrunde_starten N [T] (Datenbesitzer)");
+        const bool doppel = aArgumente.size() == 3 && aArgumente[2] == QLatin1String("doppel");
+        if (!FBesitzer || aArgumente.isEmpty() || aArgumente.size() > 3 || (aArgumente.size() == 3 && !doppel))
+            return QStringLiteral("FEHLER endrunde_starten N [T [doppel]] (Datenbesitzer)");
         TDisziplinRollOut* panel = FFenster.RollOutVon(0);
         auto* knopf = panel ? panel->Element<QPushButton>("BtnVorrundenBeenden") : nullptr;
         if (!knopf || knopf->isHidden() || !knopf->isEnabled())
             return QStringLiteral("FEHLER kein Knopf zum Beenden der Vorrunde");
         auto ohneTisch = std::make_shared<QString>(aArgumente.value(1));
-        FFenster.SetStartDialogAnzeige([teams = aArgumente[0], ohneTisch](QDialog& aDialog) {
+        FFenster.SetStartDialogAnzeige([teams = aArgumente[0], ohneTisch, doppel](QDialog& aDialog) {
             aDialog.show();
             if (auto* auswahl = dynamic_cast<TKORundeAuswahlDlg*>(&aDialog)) {
+                if (doppel)
+                    auswahl->ui->ComboBoxProfiKOSystem->setCurrentIndex(KOSystemDoppel);
                 QComboBox* liste = auswahl->ui->ComboBoxProfiKOTeams;
                 liste->lineEdit()->selectAll();
                 QTest::keyClicks(liste->lineEdit(), teams);
