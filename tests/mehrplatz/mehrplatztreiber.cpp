@@ -520,9 +520,9 @@ private:
     }
 
     // A table's assignment changed while the discipline in aArgumente[0] runs: its control
-    // panel's button aArgumente[1] opens the table dialog, which gets a press on the cell of table
-    // aArgumente[3] in the column whose head starts with aArgumente[2] ("Vorr", "Profi", ...) below the discipline's
-    // head, then its "Weiter".
+    // panel's button aArgumente[1] opens the table dialog, which gets a press on the cell of
+    // table aArgumente[3] in the discipline's column whose head starts with aArgumente[2]
+    // ("Vorr", "Profi", ...), then its "Weiter". A missed cell answers with the dialog's heads.
     TAntwort TischUmschalten(const QStringList& aArgumente)
     {
         const TDisziplin* disziplin = aArgumente.size() == 4 && Daten()->Turnier()
