@@ -416,6 +416,10 @@ TErgebnis TischAufbau(TDaten& aDaten, const TStatuszeile& aZeile)
     TTisch::TZuordnungen zuordnungen = tisch->Disziplinen();
     zuordnungen[static_cast<std::size_t>(disziplinID)][static_cast<std::size_t>(rundenart)] = *zugeordnet;
     tisch->SetDisziplinen(zuordnungen);
+    // The assignments decide which table rows the overview shows and where: laid out again as
+    // the owner does after its change, so that the rows stand where the owner's stand.
+    if (IHauptfensterPort* fenster = Fenster(aDaten))
+        fenster->UebersichtAnpassen();
     return {};
 }
 

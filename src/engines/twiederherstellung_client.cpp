@@ -362,17 +362,22 @@ tl::expected<void, QString> RemoteKORundeErstellen(const QString& aDatei)
         if (i >= imKO)
             team->SetAusgeschieden(true);
     }
-    disziplin->ErstelleEndPlatzierungen();
-    // A bracket's team stands at its provisional placing (the best it can still end on), as
-    // the owner's brackets gave it when they were created.
-    for (int id = TKORunde::Profi; ohneVorrunde && id <= TKORunde::Rookie; ++id) {
-        if (const TKORunde* ko = disziplin->KORunde(id)) {
-            for (TTeam* team : ko->Teams()) {
-                if (team && team->EndPlatzierungMin() > 0)
-                    team->SetPlatzierung(team->EndPlatzierungMin());
+    // A bracket's team stands at the placing of the round it plays next (what it gets when it
+    // loses there), as the owner's bracket gave it when it was built: the entry placing of the
+    // one match of the bracket it has still to play.
+    for (int id = TKORunde::Profi; id <= TKORunde::Rookie; ++id) {
+        const TKORunde* ko = disziplin->KORunde(id);
+        for (int runde = 0; ko && runde < ko->Rundenanzahl(); ++runde) {
+            for (const TSpiel* spiel : ko->GetRunde(runde)) {
+                if (!spiel || spiel->Beendet())
+                    continue;
+                const bool platz3Spiel = !ko->DoppelKO() && runde == ko->Rundenanzahl() - 1 && !spiel->Finale();
+                ko->SetzeEintrittsPlatzierung(spiel->Team1(), runde, platz3Spiel);
+                ko->SetzeEintrittsPlatzierung(spiel->Team2(), runde, platz3Spiel);
             }
         }
     }
+    disziplin->ErstelleEndPlatzierungen();
     ansichtshilfen::TabellenUebersichten();
 
     // The tables of the brackets; tables this client does not have are passed over.

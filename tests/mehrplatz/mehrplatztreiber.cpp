@@ -221,6 +221,7 @@ public:
                  return Starten(1, a.value(0) == QLatin1String("doppel") ? Start::DoppelKO : Start::SingleKO, 1);
              }},
             {QStringLiteral("endrunde_starten"), [this](const QStringList& a) { return EndrundeStarten(a); }},
+            {QStringLiteral("tisch_umschalten"), [this](const QStringList& a) { return TischUmschalten(a); }},
             {QStringLiteral("runde_spielen"), [this](const QStringList& a) { return RundeSpielen(a); }},
             {QStringLiteral("ergebnis"), [this](const QStringList& a) { return Ergebnis(a); }},
             {QStringLiteral("beobachte"), [this](const QStringList& a) { return Beobachte(a); }},
@@ -470,19 +471,23 @@ private:
     }
 
     // The end of "OD"'s preliminaries from its control panel: the selection dialog gets the
-    // number of teams of the professional bracket, the table dialog its "Weiter".
+    // number of teams of the professional bracket (and with "doppel" its double knock-out), the
+    // table dialog its "Weiter".
     TAntwort EndrundeStarten(const QStringList& aArgumente)
     {
-        if (!FBesitzer || aArgumente.isEmpty() || aArgumente.size() > 2)
-            return QStringLiteral("FEHLER endrunde_starten N [T] (Datenbesitzer)");
+        const bool doppel = aArgumente.size() == 3 && aArgumente[2] == QLatin1String("doppel");
+        if (!FBesitzer || aArgumente.isEmpty() || aArgumente.size() > 3 || (aArgumente.size() == 3 && !doppel))
+            return QStringLiteral("FEHLER endrunde_starten N [T [doppel]] (Datenbesitzer)");
         TDisziplinRollOut* panel = FFenster.RollOutVon(0);
         auto* knopf = panel ? panel->Element<QPushButton>("BtnVorrundenBeenden") : nullptr;
         if (!knopf || knopf->isHidden() || !knopf->isEnabled())
             return QStringLiteral("FEHLER kein Knopf zum Beenden der Vorrunde");
         auto ohneTisch = std::make_shared<QString>(aArgumente.value(1));
-        FFenster.SetStartDialogAnzeige([teams = aArgumente[0], ohneTisch](QDialog& aDialog) {
+        FFenster.SetStartDialogAnzeige([teams = aArgumente[0], ohneTisch, doppel](QDialog& aDialog) {
             aDialog.show();
             if (auto* auswahl = dynamic_cast<TKORundeAuswahlDlg*>(&aDialog)) {
+                if (doppel)
+                    auswahl->ui->ComboBoxProfiKOSystem->setCurrentIndex(KOSystemDoppel);
                 QComboBox* liste = auswahl->ui->ComboBoxProfiKOTeams;
                 liste->lineEdit()->selectAll();
                 QTest::keyClicks(liste->lineEdit(), teams);
@@ -512,6 +517,58 @@ private:
         if (!ohneTisch->isEmpty())
             return QStringLiteral("FEHLER kein Tisch ") + *ohneTisch;
         return disziplin && disziplin->ProfiKO() ? QStringLiteral("OK") : QStringLiteral("FEHLER keine KO-Runde");
+    }
+
+    // A table's assignment changed while the discipline in aArgumente[0] runs: its control
+    // panel's button aArgumente[1] opens the table dialog, which gets a press on the cell of
+    // table aArgumente[3] in the discipline's column whose head starts with aArgumente[2]
+    // ("Vorr", "Profi", ...), then its "Weiter". A missed cell answers with the dialog's heads.
+    TAntwort TischUmschalten(const QStringList& aArgumente)
+    {
+        const TDisziplin* disziplin = aArgumente.size() == 4 && Daten()->Turnier()
+                                          ? Daten()->Turnier()->Disziplin(aArgumente[0].toInt())
+                                          : nullptr;
+        if (!FBesitzer || !disziplin)
+            return QStringLiteral("FEHLER tisch_umschalten SLOT KNOPF SPALTE TISCH (Datenbesitzer)");
+        TDisziplinRollOut* panel = FFenster.RollOutVon(disziplin->ID());
+        auto* knopf = panel ? panel->Element<QPushButton>(aArgumente[1].toLatin1().constData()) : nullptr;
+        if (!knopf || knopf->isHidden() || !knopf->isEnabled())
+            return QStringLiteral("FEHLER kein Knopf ") + aArgumente[1];
+        auto gedrueckt = std::make_shared<bool>(false);
+        auto koepfe = std::make_shared<QStringList>();
+        FFenster.SetStartDialogAnzeige([kopf = disziplin->Bezeichnung(), spalte = aArgumente[2], nummer = aArgumente[3],
+                                        gedrueckt, koepfe](QDialog& aDialog) {
+            auto* tische = dynamic_cast<TTischzuordnungDlgV2*>(&aDialog);
+            if (!tische)
+                return;
+            tische->show();
+            QTableWidget* grid = tische->ui->GridTische;
+            const auto text = [grid](int aZeile, int aSpalte) {
+                const QTableWidgetItem* item = grid->item(aZeile, aSpalte);
+                return item ? item->text().trimmed() : QString();
+            };
+            for (int s = 0; s < grid->columnCount(); ++s)
+                *koepfe << text(0, s) + QLatin1Char('/') + text(1, s);
+            int erste = 0;
+            while (erste < grid->columnCount() && text(0, erste) != kopf)
+                ++erste;
+            for (int s = erste; s < grid->columnCount() && (s == erste || text(0, s).isEmpty()); ++s) {
+                if (!text(1, s).startsWith(spalte))
+                    continue;
+                for (int zeile = TTischzuordnungDlgV2::ErsteTischzeile; zeile < grid->rowCount(); ++zeile) {
+                    if (text(zeile, 0) == nummer) {
+                        emit grid->cellPressed(zeile, s);
+                        *gedrueckt = true;
+                        break;
+                    }
+                }
+                break;
+            }
+            QTest::mouseClick(tische->ui->BtnWeiter, Qt::LeftButton);
+        });
+        QTest::mouseClick(knopf, Qt::LeftButton);
+        QApplication::processEvents();
+        return *gedrueckt ? QStringLiteral("OK") : QStringLiteral("FEHLER keine Zelle unter ") + koepfe->join(QLatin1Char(' '));
     }
 
     TAntwort RundeSpielen(const QStringList& aArgumente)

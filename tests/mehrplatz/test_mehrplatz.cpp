@@ -530,8 +530,6 @@ struct TKOStartFall {
     // The owner's start of the bracket.
     const char* Start;
     int VerzugMs;
-    // What the comparison leaves out (a pattern of the picture's text), empty for nothing.
-    QString Ohne;
 };
 
 class KOStartNachDemLaden : public MehrplatzTest, public ::testing::WithParamInterface<TKOStartFall>
@@ -558,7 +556,7 @@ TEST_P(KOStartNachDemLaden, UebersichtZeigtDieSpieleWieBeimBesitzerUndSieSindKli
     client->WarteBis(QStringLiteral("laufend"), [&laufend](const QString& a) {
         return a.mid(3).split(QLatin1Char(' '), Qt::SkipEmptyParts) == laufend;
     });
-    EXPECT_TRUE(GleichesAbbild(*client, fall.Ohne));
+    EXPECT_TRUE(GleichesAbbild(*client));
     EXPECT_TRUE(GleicherZustand(*client));
 
     for (const QString& id : laufend) {
@@ -571,7 +569,7 @@ TEST_P(KOStartNachDemLaden, UebersichtZeigtDieSpieleWieBeimBesitzerUndSieSindKli
         });
         EXPECT_EQ(Wert(stand, QStringLiteral("aufgerufen")), 1) << id.toStdString() << ": " << stand.toStdString();
     }
-    EXPECT_TRUE(GleichesAbbild(*client, fall.Ohne));
+    EXPECT_TRUE(GleichesAbbild(*client));
 }
 
 std::vector<TKOStartFall> KOStartFaelle()
@@ -580,22 +578,23 @@ std::vector<TKOStartFall> KOStartFaelle()
     // on every table but table 8, whose row leaves the overview.
     const QStringList vorrunde{QStringLiteral("schweizer_starten"), QStringLiteral("maxrunden 0 1"),
                                QStringLiteral("runde_spielen 7")};
-    // A bracket built from the preliminaries' standings: the client's bracket teams keep their
-    // preliminary place as their current placing, where the owner's stand at the place of the
-    // round they enter (the same teams, ranges and final placings on both). Left out here.
-    const QString platz = QStringLiteral(" platz=\\d+");
+    // A bracket built from the preliminaries' standings: its teams stand at the place of the
+    // round they enter, on the client as on the owner; with 6 teams the best two enter the
+    // second round through a bye.
     const struct {
         const char* Name;
         QStringList Vorher;
         const char* Start;
-        QString Ohne;
-    } arten[] = {{"SingleKO", {}, "ko_starten", {}},
-                 {"DoppelKO", {}, "ko_starten doppel", {}},
-                 {"KONachVorrunde", vorrunde, "endrunde_starten 8 8", platz}};
+    } arten[] = {{"SingleKO", {}, "ko_starten"},
+                 {"DoppelKO", {}, "ko_starten doppel"},
+                 {"KONachVorrunde", vorrunde, "endrunde_starten 8 8"},
+                 {"DoppelKONachVorrunde", vorrunde, "endrunde_starten 8 8 doppel"},
+                 {"KOMitFreilosNachVorrunde", vorrunde, "endrunde_starten 6 8"},
+                 {"DoppelKOMitFreilosNachVorrunde", vorrunde, "endrunde_starten 6 8 doppel"}};
     std::vector<TKOStartFall> faelle;
     for (const auto& art : arten) {
         for (const int verzug : {0, 300, 1000, 3000})
-            faelle.push_back({art.Name, art.Vorher, art.Start, verzug, art.Ohne});
+            faelle.push_back({art.Name, art.Vorher, art.Start, verzug});
     }
     return faelle;
 }
@@ -604,6 +603,50 @@ INSTANTIATE_TEST_SUITE_P(Mehrplatz, KOStartNachDemLaden, ::testing::ValuesIn(KOS
                          [](const ::testing::TestParamInfo<TKOStartFall>& aInfo) {
                              return std::string(aInfo.param.Name) + "_" + std::to_string(aInfo.param.VerzugMs) + "ms";
                          });
+
+// A table taken off (and given back to) a running discipline in the owner's table dialog: each
+// change reaches the client as a line, and the client's overview shows the same rows at the same
+// places as the owner's.
+struct TTischFall {
+    const char* Name;
+    const char* Szenario;
+    const char* Start;
+    // The owner's table dialog: control panel slot, its button, the column and the table.
+    const char* Umschalten;
+};
+
+class TischzuordnungImLauf : public MehrplatzTest, public ::testing::WithParamInterface<TTischFall>
+{
+};
+
+TEST_P(TischzuordnungImLauf, ClientZeigtDieTischzeilenWieDerBesitzer)
+{
+    const TTischFall& fall = GetParam();
+    FServerPort = mehrplatz::FreierPort();
+    mehrplatz::TTreiberStart start{QStringLiteral("besitzer"), Ordner(QStringLiteral("besitzer")), FServerPort};
+    start.Szenario = QString::fromLatin1(fall.Szenario);
+    ASSERT_TRUE(FBesitzer.Starte(start).isEmpty());
+    auto client = StarteClient(QStringLiteral("client"));
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QString::fromLatin1(fall.Start))));
+    const QStringList laufend = FBesitzer.LaufendeSpiele();
+    ASSERT_FALSE(laufend.isEmpty());
+    client->WarteBis(QStringLiteral("laufend"), [&laufend](const QString& a) {
+        return a.mid(3).split(QLatin1Char(' '), Qt::SkipEmptyParts) == laufend;
+    });
+    ASSERT_TRUE(GleichesAbbild(*client));
+    // Off, then on again.
+    for (const char* schritt : {"ab", "zu"}) {
+        const QString antwort = FBesitzer.Befehl(QStringLiteral("tisch_umschalten ") + QString::fromLatin1(fall.Umschalten));
+        ASSERT_TRUE(IstOK(antwort)) << schritt << ": " << antwort.toStdString();
+        EXPECT_TRUE(GleichesAbbild(*client)) << schritt;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Mehrplatz, TischzuordnungImLauf,
+                         ::testing::Values(TTischFall{"Schweizer", "wenige", "schweizer_starten", "0 BtnTische2 Vorr 5"},
+                                           TTischFall{"SingleKO", "turnier", "ko_starten", "1 BtnTischeProfiKO Profi 6"},
+                                           TTischFall{"DoppelKO", "turnier", "ko_starten doppel", "1 BtnTischeProfiKO Profi 6"}),
+                         [](const ::testing::TestParamInfo<TTischFall>& aInfo) { return std::string(aInfo.param.Name); });
 
 // A client restarted in the same folder downloads and rebuilds afresh and follows on.
 TEST_F(MehrplatzTest, NeugestarteterClientBautNeuAuf)
