@@ -172,20 +172,41 @@ void TTeamLabel::UpdateTeamAnzeige()
         }
     }
     if (darstellen) {
-        if (FTeam->TeamFreilos() || (FTeam->Abgereist() && FTeam->AbgereistFreilos())) {
-            LblSpieler1->setText(FTeam->GetTeamBezeichnung(vorname, nummer, kurz, false, false, false));
-        } else if (FTeam->Mannschaft() && !FTeam->Mannschaftsname().isEmpty()) {
-            LblSpieler1->setText(FTeam->Mannschaftsname());
-        } else {
-            if (FTeam->Spieler1())
-                LblSpieler1->setText(FTeam->Spieler1()->GetName(vorname, nummer, kurz, false, false));
-            if (FTeam->Spieler2())
-                LblSpieler2->setText(FTeam->Spieler2()->GetName(vorname, nummer, kurz, false, false));
-        }
-        LblTisch->setText(spielpanelregeln::TischTag(FTeam->Tischtyp(), MultiTable(),
-                                                     FSpiel ? FSpiel->SpielTyp() : -1));
+        const auto [name1, name2] = Namen(vorname, nummer, kurz);
+        LblSpieler1->setText(name1);
+        LblSpieler2->setText(name2);
+        LblTisch->setText(Tischtag());
     }
     TeamResize();
+}
+
+std::pair<QString, QString> TTeamLabel::Namen(bool aVorname, bool aNummer, bool aKurz) const
+{
+    if (FTeam->TeamFreilos() || (FTeam->Abgereist() && FTeam->AbgereistFreilos()))
+        return {FTeam->GetTeamBezeichnung(aVorname, aNummer, aKurz, false, false, false), QString()};
+    if (FTeam->Mannschaft() && !FTeam->Mannschaftsname().isEmpty())
+        return {FTeam->Mannschaftsname(), QString()};
+    return {FTeam->Spieler1() ? FTeam->Spieler1()->GetName(aVorname, aNummer, aKurz, false, false) : QString(),
+            FTeam->Spieler2() ? FTeam->Spieler2()->GetName(aVorname, aNummer, aKurz, false, false) : QString()};
+}
+
+QString TTeamLabel::Tischtag() const
+{
+    return spielpanelregeln::TischTag(FTeam->Tischtyp(), MultiTable(), FSpiel ? FSpiel->SpielTyp() : -1);
+}
+
+int TTeamLabel::Platzbedarf(bool aVorname, bool aNummer, bool aKurz) const
+{
+    if (!FTeam)
+        return 0;
+    // Each name measured by the label that shows it, as the layout step measures them: the
+    // sum of the parts may be a pixel wider than the whole designation measured at once.
+    const auto [name1, name2] = Namen(aVorname, aNummer, aKurz);
+    const int tag = Tischtag().isEmpty() ? 0 : TagBreite;
+    const int breite1 = LblSpieler1->fontMetrics().horizontalAdvance(name1);
+    if (Einzeln())
+        return breite1 + tag;
+    return breite1 + Textbreite(LblSlash) + LblSpieler2->fontMetrics().horizontalAdvance(name2) + tag;
 }
 
 void TTeamLabel::TeamResize()

@@ -21,6 +21,7 @@
 #include "model/tspielmodus.h"
 #include "model/tturnier.h"
 #include "support/turnierablauf.h"
+#include "ui/display/infozeilen.h"
 #include "ui/display/spielpanelregeln.h"
 #include "ui/display/tspielpanel.h"
 #include "ui/display/tspielpanelpool.h"
@@ -544,6 +545,50 @@ TEST_F(SpielPanelTest, LangerNameWirdAmEndeGekuerzt)
     EXPECT_EQ(zeile->Satzlaeufe(), satzlaeufe);
     EXPECT_TRUE(wieGezeichnet(schmal, name->fontMetrics().elidedText(name->text(), Qt::ElideRight, schmal),
                               Qt::AlignLeft | Qt::AlignVCenter));
+}
+
+// A team the information screen's fitting judged to fit its column is drawn whole: the fitting
+// measures the names as the row paints them ("A. Seidel / A. Lore…" was judged to fit a pixel
+// wider than it is drawn). Rows of many widths at several fonts, with and without the
+// multitable tag, whose 50 pixels the names give up.
+TEST_F(SpielPanelTest, InfoZeileZeigtAlsPassendBeurteiltesTeamGanz)
+{
+    FDaten->Einstellungen().SetAnzeigeTeams(regeln::AnsichtInfo, 0, true);
+    FDaten->Einstellungen().SetAnzeigeTeams(regeln::AnsichtInfo, 1, true);
+    FDaten->Einstellungen().SetAnzeigeTeams(regeln::AnsichtInfo, 2, false);
+    TSpiel* spiel = Spiel(2);
+    spiel->SetTeam1(Team(QStringLiteral("Seidel"), QStringLiteral("Lorenz-Wilhelmi")));
+    spiel->SetTeam2(Team(QStringLiteral("Vogelsang"), QStringLiteral("Jablonski")));
+    TSpielPanel* panel = Panel(5, spiel);
+    int geprueft = 0;
+    for (const bool tag : {false, true}) {
+        Turnier().SetMultiTableTurnier(tag);
+        spiel->Team1()->SetTischtyp(tag ? 2 : 0);
+        spiel->SetSpielTyp(tag ? TSpiel::TypKO : TSpiel::TypVorrunde);
+        for (const int schrift : {8, 10, 13, 16}) {
+            panel->UpdateSpielPanelInfo(schrift, infozeilen::Zeilenhoehe(schrift));
+            for (int breite = 420; breite <= 900; ++breite) {
+                panel->resize(breite, panel->height());
+                panel->UpdateSpielPanelBreiteInfo(nullptr);
+                const std::string fall = "font " + std::to_string(schrift) + ", row " + std::to_string(breite)
+                                         + (tag ? " px, tag" : " px");
+                for (const TTeamLabel* label : {panel->LblTeam1, panel->LblTeam2}) {
+                    const bool team1 = label == panel->LblTeam1;
+                    // Surnames alone are the last resort, shown whether they fit or not.
+                    const bool vorname = team1 ? !spiel->AnzeigeAngepasstTeam1Info() || spiel->AnzeigeVornameTeam1Info()
+                                               : !spiel->AnzeigeAngepasstTeam2Info() || spiel->AnzeigeVornameTeam2Info();
+                    if (!vorname)
+                        continue;
+                    ++geprueft;
+                    for (const QLabel* name : {label->LblSpieler1, label->LblSlash, label->LblSpieler2})
+                        ASSERT_GE(name->width(), Textbreite(name))
+                            << fall << ", team " << (team1 ? 1 : 2) << ": \"" << name->text().toStdString() << "\"";
+                }
+            }
+        }
+    }
+    EXPECT_GT(geprueft, 0);
+    Turnier().SetMultiTableTurnier(false);
 }
 
 TEST_F(SpielPanelTest, TooltipErstNachZweiSekunden)
