@@ -21,8 +21,9 @@ namespace {
 constexpr int TagBreite = 50;
 constexpr int SlotDYP = 10;
 
-// A name that does not fit its place is cut at its end with "…", from its first letter on:
-// centred or right-aligned, the label would lose both ends or the beginning (the initial).
+// A name that does not fit its place is cut at its end with "…", so that it keeps its first
+// letters, and set where the whole name would stand: against the slash for the two names of a
+// double, centred for a single name.
 class TKuerzendesLabel : public TTextLabel
 {
 public:
@@ -52,11 +53,13 @@ protected:
         QPainter maler(this);
         maler.setFont(font());
         maler.setPen(palette().color(foregroundRole()));
+        const Qt::Alignment waagrecht = alignment() & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter);
+        const Qt::Alignment ausrichtung = (waagrecht ? waagrecht : Qt::AlignLeft) | Qt::AlignVCenter;
         // The cut name is laid out once too, as long as its width stays.
         if (EinfacheZeile(FGekuerzt))
-            ZeichneZeile(maler, FGekuerzt, flaeche, Qt::AlignLeft | Qt::AlignVCenter);
+            ZeichneZeile(maler, FGekuerzt, flaeche, ausrichtung);
         else
-            maler.drawText(flaeche, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FGekuerzt);
+            maler.drawText(flaeche, ausrichtung | Qt::TextSingleLine, FGekuerzt);
     }
 
 private:
@@ -230,7 +233,8 @@ void TTeamLabel::TeamResize()
 
     const bool einzeln = Einzeln();
     const spielpanelregeln::TTeamLabelGeometrie g = spielpanelregeln::TeamLabelLayout(
-        width(), Textbreite(LblSpieler1), Textbreite(LblSlash), Textbreite(LblSpieler2), tag, einzeln);
+        width(), Textbreite(LblSpieler1), Textbreite(LblSlash), Textbreite(LblSpieler2), tag, einzeln,
+        LblSpieler1->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     LblSlash->setVisible(!einzeln);
     LblSpieler2->setVisible(!einzeln);
     LblSpieler1->setAlignment((einzeln ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter);
