@@ -667,6 +667,11 @@ TEST_P(GekuerzteNamenTest, GekuerzteNamenStehenAmSchraegstrichUndAbstandVomVs)
             TTeamLabel* team1 = panel->LblTeam1;
             TTeamLabel* team2 = panel->LblTeam2;
             ASSERT_GT(Textbreite(team1->LblSpieler1), team1->LblSpieler1->width()) << fall << ": the name is cut";
+            Bildschirmfoto(*panel, QStringLiteral("gekuerzt_%1_%2_%3_%4.png")
+                                       .arg(f.Ansicht)
+                                       .arg(f.Schrift)
+                                       .arg(static_cast<int>(sprache))
+                                       .arg(doppel ? QStringLiteral("doppel") : QStringLiteral("einzel")));
             const TeamZeile zeile(panel);
             const int blank = team1->LblSpieler1->fontMetrics().horizontalAdvance(QLatin1Char(' '));
             const auto [vsLinks, vsRechts] = zeile.Tinte(panel->LblVs);
