@@ -184,16 +184,23 @@ bool WiederaufrufRot(const TSpiel& aSpiel, int aTeamnr, bool aWiederaufrufe)
 }
 
 TTeamLabelGeometrie TeamLabelLayout(int aLabelBreite, int aText1, int aTextSlash, int aText2, int aTagBreite,
-                                    bool aEinzeln)
+                                    bool aEinzeln, int aRand)
 {
     TTeamLabelGeometrie g;
     const int platz = std::max(0, aLabelBreite - aTagBreite);
+    // Names that must be cut keep a margin at both sides: a name cut at the label's edge would
+    // run up to the "vs" (or, beside the tag, to the tag).
+    const int rand = std::clamp(aRand, 0, platz / 4);
     if (aEinzeln) {
         g.Einzeln = true;
-        g.Spieler1Breite = platz;
+        const int innen = aText1 > platz ? rand : 0;
+        g.Spieler1Links = innen;
+        g.Spieler1Breite = platz - 2 * innen;
         return g;
     }
     const int x = Abrunden((aLabelBreite - aText1 - aTextSlash - aText2 - aTagBreite) / 2.0);
+    int links = 0;
+    int rechts = platz;
     if (x >= 0) {
         g.Spieler1Breite = aText1 + x;
         g.Spieler2Breite = aText2 + x;
@@ -201,7 +208,9 @@ TTeamLabelGeometrie TeamLabelLayout(int aLabelBreite, int aText1, int aTextSlash
         // Too narrow for both names: each keeps half of what the slash leaves, and a name
         // shorter than its half gives the rest to the other. Cutting both by the same pixels
         // would leave a short name as its initial beside most of a long one.
-        const int namen = std::max(0, platz - aTextSlash);
+        links = rand;
+        rechts = platz - rand;
+        const int namen = std::max(0, rechts - links - aTextSlash);
         const int haelfte = namen / 2;
         if (aText1 <= haelfte)
             g.Spieler1Breite = aText1;
@@ -211,8 +220,9 @@ TTeamLabelGeometrie TeamLabelLayout(int aLabelBreite, int aText1, int aTextSlash
             g.Spieler1Breite = haelfte;
         g.Spieler2Breite = namen - g.Spieler1Breite;
     }
-    g.Spieler2Links = std::max(g.Spieler1Breite, platz - g.Spieler2Breite);
-    g.SlashLinks = g.Spieler1Breite;
+    g.Spieler1Links = links;
+    g.SlashLinks = links + g.Spieler1Breite;
+    g.Spieler2Links = std::max(g.SlashLinks, rechts - g.Spieler2Breite);
     g.SlashBreite = g.Spieler2Links - g.SlashLinks;
     return g;
 }

@@ -127,6 +127,8 @@ struct TTeamLabelFarben {
 // Where the names of a team sit in its label: one centred name, or the first player's name
 // right-justified before the slash and the second one's left-justified behind it, the two
 // centred around the slash; a table-type tag of aTagBreite pixels takes its room at the right.
+// Names too wide for the label keep aRand pixels free at both of its sides (at most a quarter
+// of the room each), where they are cut.
 struct TTeamLabelGeometrie {
     bool Einzeln = false;
     int Spieler1Links = 0;
@@ -138,7 +140,7 @@ struct TTeamLabelGeometrie {
 };
 
 [[nodiscard]] TTeamLabelGeometrie TeamLabelLayout(int aLabelBreite, int aText1, int aTextSlash, int aText2,
-                                                  int aTagBreite, bool aEinzeln);
+                                                  int aTagBreite, bool aEinzeln, int aRand = 0);
 // The width of each team label of a panel of aAnsicht whose team row is aTeamsBreite wide.
 [[nodiscard]] int TeamLabelBreite(int aAnsicht, int aTeamsBreite, int aVsTextBreite);
 // The left edge of a link of aBreite centred in a row of aZeilenBreite.

@@ -973,19 +973,19 @@ void TSpielPanel::UpdateSpielPanelBreiteInfo(const TMonitorEinstellungen* aEinst
     const infozeilen::TNamensFlags platz{optionen ? optionen->AnzeigeTeams(ort, 0) : true,
                                          optionen ? optionen->AnzeigeTeams(ort, 1) : false,
                                          optionen ? optionen->AnzeigeTeams(ort, 2) : true};
-    const QFontMetrics metrik(LblTeam1->font());
-    const auto anpassen = [&](const TTeam* aTeam, infozeilen::TTeamAnzeige aAktuell) {
+    // Each label measures its names as it lays them out, so that a team judged to fit is drawn whole.
+    const auto anpassen = [&](const TTeamLabel* aLabel, const TTeam* aTeam, infozeilen::TTeamAnzeige aAktuell) {
         if (!aTeam)
             return aAktuell;
         return infozeilen::PasseTeamAn(platz, aAktuell, team, [&](const infozeilen::TNamensFlags& f) {
-            return metrik.horizontalAdvance(aTeam->GetTeamBezeichnung(f.Vorname, f.Nummer, f.Kurz, false, false, false));
+            return aLabel->Platzbedarf(f.Vorname, f.Nummer, f.Kurz);
         });
     };
     const infozeilen::TTeamAnzeige team1 = anpassen(
-        FSpiel->Team1(), {FSpiel->AnzeigeAngepasstTeam1Info(),
+        LblTeam1, FSpiel->Team1(), {FSpiel->AnzeigeAngepasstTeam1Info(),
                           {FSpiel->AnzeigeVornameTeam1Info(), FSpiel->AnzeigeSNrTeam1Info(), FSpiel->AnzeigeVornameKurzTeam1Info()}});
     const infozeilen::TTeamAnzeige team2 = anpassen(
-        FSpiel->Team2(), {FSpiel->AnzeigeAngepasstTeam2Info(),
+        LblTeam2, FSpiel->Team2(), {FSpiel->AnzeigeAngepasstTeam2Info(),
                           {FSpiel->AnzeigeVornameTeam2Info(), FSpiel->AnzeigeSNrTeam2Info(), FSpiel->AnzeigeVornameKurzTeam2Info()}});
     FSpiel->SetAnzeigeAngepasstTeam1Info(team1.Angepasst);
     FSpiel->SetAnzeigeVornameTeam1Info(team1.Flags.Vorname);

@@ -21,8 +21,9 @@ namespace {
 constexpr int TagBreite = 50;
 constexpr int SlotDYP = 10;
 
-// A name that does not fit its place is cut at its end with "…", from its first letter on:
-// centred or right-aligned, the label would lose both ends or the beginning (the initial).
+// A name that does not fit its place is cut at its end with "…", so that it keeps its first
+// letters, and set where the whole name would stand: against the slash for the two names of a
+// double, centred for a single name.
 class TKuerzendesLabel : public TTextLabel
 {
 public:
@@ -52,11 +53,13 @@ protected:
         QPainter maler(this);
         maler.setFont(font());
         maler.setPen(palette().color(foregroundRole()));
+        const Qt::Alignment waagrecht = alignment() & (Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter);
+        const Qt::Alignment ausrichtung = (waagrecht ? waagrecht : Qt::AlignLeft) | Qt::AlignVCenter;
         // The cut name is laid out once too, as long as its width stays.
         if (EinfacheZeile(FGekuerzt))
-            ZeichneZeile(maler, FGekuerzt, flaeche, Qt::AlignLeft | Qt::AlignVCenter);
+            ZeichneZeile(maler, FGekuerzt, flaeche, ausrichtung);
         else
-            maler.drawText(flaeche, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FGekuerzt);
+            maler.drawText(flaeche, ausrichtung | Qt::TextSingleLine, FGekuerzt);
     }
 
 private:
@@ -172,20 +175,41 @@ void TTeamLabel::UpdateTeamAnzeige()
         }
     }
     if (darstellen) {
-        if (FTeam->TeamFreilos() || (FTeam->Abgereist() && FTeam->AbgereistFreilos())) {
-            LblSpieler1->setText(FTeam->GetTeamBezeichnung(vorname, nummer, kurz, false, false, false));
-        } else if (FTeam->Mannschaft() && !FTeam->Mannschaftsname().isEmpty()) {
-            LblSpieler1->setText(FTeam->Mannschaftsname());
-        } else {
-            if (FTeam->Spieler1())
-                LblSpieler1->setText(FTeam->Spieler1()->GetName(vorname, nummer, kurz, false, false));
-            if (FTeam->Spieler2())
-                LblSpieler2->setText(FTeam->Spieler2()->GetName(vorname, nummer, kurz, false, false));
-        }
-        LblTisch->setText(spielpanelregeln::TischTag(FTeam->Tischtyp(), MultiTable(),
-                                                     FSpiel ? FSpiel->SpielTyp() : -1));
+        const auto [name1, name2] = Namen(vorname, nummer, kurz);
+        LblSpieler1->setText(name1);
+        LblSpieler2->setText(name2);
+        LblTisch->setText(Tischtag());
     }
     TeamResize();
+}
+
+std::pair<QString, QString> TTeamLabel::Namen(bool aVorname, bool aNummer, bool aKurz) const
+{
+    if (FTeam->TeamFreilos() || (FTeam->Abgereist() && FTeam->AbgereistFreilos()))
+        return {FTeam->GetTeamBezeichnung(aVorname, aNummer, aKurz, false, false, false), QString()};
+    if (FTeam->Mannschaft() && !FTeam->Mannschaftsname().isEmpty())
+        return {FTeam->Mannschaftsname(), QString()};
+    return {FTeam->Spieler1() ? FTeam->Spieler1()->GetName(aVorname, aNummer, aKurz, false, false) : QString(),
+            FTeam->Spieler2() ? FTeam->Spieler2()->GetName(aVorname, aNummer, aKurz, false, false) : QString()};
+}
+
+QString TTeamLabel::Tischtag() const
+{
+    return spielpanelregeln::TischTag(FTeam->Tischtyp(), MultiTable(), FSpiel ? FSpiel->SpielTyp() : -1);
+}
+
+int TTeamLabel::Platzbedarf(bool aVorname, bool aNummer, bool aKurz) const
+{
+    if (!FTeam)
+        return 0;
+    // Each name measured by the label that shows it, as the layout step measures them: the
+    // sum of the parts may be a pixel wider than the whole designation measured at once.
+    const auto [name1, name2] = Namen(aVorname, aNummer, aKurz);
+    const int tag = Tischtag().isEmpty() ? 0 : TagBreite;
+    const int breite1 = LblSpieler1->fontMetrics().horizontalAdvance(name1);
+    if (Einzeln())
+        return breite1 + tag;
+    return breite1 + Textbreite(LblSlash) + LblSpieler2->fontMetrics().horizontalAdvance(name2) + tag;
 }
 
 void TTeamLabel::TeamResize()
@@ -209,7 +233,8 @@ void TTeamLabel::TeamResize()
 
     const bool einzeln = Einzeln();
     const spielpanelregeln::TTeamLabelGeometrie g = spielpanelregeln::TeamLabelLayout(
-        width(), Textbreite(LblSpieler1), Textbreite(LblSlash), Textbreite(LblSpieler2), tag, einzeln);
+        width(), Textbreite(LblSpieler1), Textbreite(LblSlash), Textbreite(LblSpieler2), tag, einzeln,
+        LblSpieler1->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     LblSlash->setVisible(!einzeln);
     LblSpieler2->setVisible(!einzeln);
     LblSpieler1->setAlignment((einzeln ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter);

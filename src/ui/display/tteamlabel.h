@@ -14,6 +14,7 @@
 #include <array>
 
 #include <functional>
+#include <utility>
 
 class QLabel;
 class TSpiel;
@@ -43,6 +44,9 @@ public:
     void UpdateTeamAnzeige();
     // Lays out the names and recolours.
     void TeamResize();
+    // The width the label needs to show its team's names with the given flags whole, measured
+    // as the layout step measures them, the room of a table-type tag included; 0 without a team.
+    [[nodiscard]] int Platzbedarf(bool aVorname, bool aNummer, bool aKurz) const;
     // The width of the shown text (what the information screens size their columns by).
     [[nodiscard]] int GetTextWidth() const;
     void SetFontSize(int aGroesse);
@@ -69,6 +73,9 @@ protected:
 
 private:
     [[nodiscard]] bool Einzeln() const;
+    // The texts of the two name labels with the given flags (the second empty for one name).
+    [[nodiscard]] std::pair<QString, QString> Namen(bool aVorname, bool aNummer, bool aKurz) const;
+    [[nodiscard]] QString Tischtag() const;
     [[nodiscard]] int Teamnr() const;
     void ZeigeTooltip(QObject* aLabel, const QPoint& aPunkt);
     void SetzeFarbe(QLabel* aLabel, const QColor& aFarbe);

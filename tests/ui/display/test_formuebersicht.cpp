@@ -175,10 +175,8 @@ TEST_F(FormUebersichtTest, LangeNamenWerdenNurFuerDiesesSpielGekuerzt)
     TTeam* lang = Team(QStringLiteral("Schwarzenberger-Hohenlohe"), QStringLiteral("Wittelsbacher-Oberhausen"));
     TSpiel* spiel = Wartend(lang, Team(QStringLiteral("Ott")));
     auto* panel = static_cast<TSpielPanel*>(spiel->SpielPanelInfo(0));
-    const QFontMetrics metrik(panel->LblTeam1->font());
-    const auto breite = [&](bool v, bool n, bool k) {
-        return metrik.horizontalAdvance(lang->GetTeamBezeichnung(v, n, k, false, false, false));
-    };
+    // The room the names need as their label lays them out.
+    const auto breite = [&](bool v, bool n, bool k) { return panel->LblTeam1->Platzbedarf(v, n, k); };
     struct Fall {
         int Team;
         bool Angepasst;

@@ -21,6 +21,7 @@
 #include "model/tspielmodus.h"
 #include "model/tturnier.h"
 #include "support/turnierablauf.h"
+#include "ui/display/infozeilen.h"
 #include "ui/display/spielpanelregeln.h"
 #include "ui/display/tspielpanel.h"
 #include "ui/display/tspielpanelpool.h"
@@ -491,8 +492,9 @@ TEST_F(SpielPanelTest, TeamLabelsZeigenNamenNachOrtUndTeam)
                                                    + Textbreite(panel->LblTeam1->LblSpieler2));
 }
 
-// A name wider than its place keeps its first letter and is cut at its end, whatever its
-// alignment: the drawn text starts at the label's left edge and stays inside it.
+// A name wider than its place keeps its first letter and is cut at its end; a single name stays
+// centred, a blank free at either side of its team label, so that a cut name never runs up to
+// the "vs".
 TEST_F(SpielPanelTest, LangerNameWirdAmEndeGekuerzt)
 {
     TSpiel* spiel = Spiel(2);
@@ -504,19 +506,16 @@ TEST_F(SpielPanelTest, LangerNameWirdAmEndeGekuerzt)
     label->resize(120, label->height());
     QLabel* name = label->LblSpieler1;
     ASSERT_GT(name->fontMetrics().horizontalAdvance(name->text()), name->width());
-    // Drawn as the same name cut at its end and set from the left edge.
-    QLabel erwartet(name->fontMetrics().elidedText(name->text(), Qt::ElideRight, name->width()));
+    const int blank = name->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    EXPECT_EQ(name->geometry(), QRect(blank, 0, 120 - 2 * blank, label->height()));
+    // Drawn as the same name cut at its end and centred.
+    QLabel erwartet;
     erwartet.setFont(name->font());
     erwartet.setPalette(name->palette());
     erwartet.setAutoFillBackground(name->autoFillBackground());
-    erwartet.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    erwartet.resize(name->size());
-    const QImage bild = name->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage soll = erwartet.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_EQ(bild, soll) << name->text().toStdString() << " / " << erwartet.text().toStdString();
-    EXPECT_TRUE(name->text().endsWith(QStringLiteral("Hohenlohe-Oberhausen"))) << "the label keeps the whole name";
-
-    // Repainted after its width, then its name changed: cut for the new width, then whole.
+    const auto gekuerzt = [&](int aBreite) {
+        return name->fontMetrics().elidedText(name->text(), Qt::ElideRight, aBreite);
+    };
     const auto wieGezeichnet = [&](int aBreite, const QString& aText, Qt::Alignment aAusrichtung) {
         name->resize(aBreite, name->height());
         erwartet.setText(aText);
@@ -525,9 +524,13 @@ TEST_F(SpielPanelTest, LangerNameWirdAmEndeGekuerzt)
         return name->grab().toImage().convertToFormat(QImage::Format_RGB32)
                == erwartet.grab().toImage().convertToFormat(QImage::Format_RGB32);
     };
+    EXPECT_TRUE(wieGezeichnet(name->width(), gekuerzt(name->width()), Qt::AlignHCenter | Qt::AlignVCenter))
+        << name->text().toStdString() << " / " << erwartet.text().toStdString();
+    EXPECT_TRUE(name->text().endsWith(QStringLiteral("Hohenlohe-Oberhausen"))) << "the label keeps the whole name";
+
+    // Repainted after its width, then its name changed: cut for the new width, then whole.
     const int schmal = name->width() / 2;
-    EXPECT_TRUE(wieGezeichnet(schmal, name->fontMetrics().elidedText(name->text(), Qt::ElideRight, schmal),
-                              Qt::AlignLeft | Qt::AlignVCenter));
+    EXPECT_TRUE(wieGezeichnet(schmal, gekuerzt(schmal), Qt::AlignHCenter | Qt::AlignVCenter));
     name->setText(QStringLiteral("Ott"));
     EXPECT_TRUE(wieGezeichnet(schmal, QStringLiteral("Ott"), name->alignment()));
 
@@ -542,9 +545,169 @@ TEST_F(SpielPanelTest, LangerNameWirdAmEndeGekuerzt)
     for (int y = 3; y < name->height(); y += 3)
         (void)name->grab(QRect(0, y, name->width(), 3));
     EXPECT_EQ(zeile->Satzlaeufe(), satzlaeufe);
-    EXPECT_TRUE(wieGezeichnet(schmal, name->fontMetrics().elidedText(name->text(), Qt::ElideRight, schmal),
-                              Qt::AlignLeft | Qt::AlignVCenter));
+    EXPECT_TRUE(wieGezeichnet(schmal, gekuerzt(schmal), Qt::AlignHCenter | Qt::AlignVCenter));
 }
+
+// A team the information screen's fitting judged to fit its column is drawn whole: the fitting
+// measures the names as the row paints them ("A. Seidel / A. Lore…" was judged to fit a pixel
+// wider than it is drawn). Rows of many widths at several fonts, with and without the
+// multitable tag, whose 50 pixels the names give up.
+TEST_F(SpielPanelTest, InfoZeileZeigtAlsPassendBeurteiltesTeamGanz)
+{
+    FDaten->Einstellungen().SetAnzeigeTeams(regeln::AnsichtInfo, 0, true);
+    FDaten->Einstellungen().SetAnzeigeTeams(regeln::AnsichtInfo, 1, true);
+    FDaten->Einstellungen().SetAnzeigeTeams(regeln::AnsichtInfo, 2, false);
+    TSpiel* spiel = Spiel(2);
+    spiel->SetTeam1(Team(QStringLiteral("Seidel"), QStringLiteral("Lorenz-Wilhelmi")));
+    spiel->SetTeam2(Team(QStringLiteral("Vogelsang"), QStringLiteral("Jablonski")));
+    TSpielPanel* panel = Panel(5, spiel);
+    int geprueft = 0;
+    for (const bool tag : {false, true}) {
+        Turnier().SetMultiTableTurnier(tag);
+        spiel->Team1()->SetTischtyp(tag ? 2 : 0);
+        spiel->SetSpielTyp(tag ? TSpiel::TypKO : TSpiel::TypVorrunde);
+        for (const int schrift : {8, 10, 13, 16}) {
+            panel->UpdateSpielPanelInfo(schrift, infozeilen::Zeilenhoehe(schrift));
+            for (int breite = 420; breite <= 900; ++breite) {
+                panel->resize(breite, panel->height());
+                panel->UpdateSpielPanelBreiteInfo(nullptr);
+                const std::string fall = "font " + std::to_string(schrift) + ", row " + std::to_string(breite)
+                                         + (tag ? " px, tag" : " px");
+                for (const TTeamLabel* label : {panel->LblTeam1, panel->LblTeam2}) {
+                    const bool team1 = label == panel->LblTeam1;
+                    // Surnames alone are the last resort, shown whether they fit or not.
+                    const bool vorname = team1 ? !spiel->AnzeigeAngepasstTeam1Info() || spiel->AnzeigeVornameTeam1Info()
+                                               : !spiel->AnzeigeAngepasstTeam2Info() || spiel->AnzeigeVornameTeam2Info();
+                    if (!vorname)
+                        continue;
+                    ++geprueft;
+                    for (const QLabel* name : {label->LblSpieler1, label->LblSlash, label->LblSpieler2})
+                        ASSERT_GE(name->width(), Textbreite(name))
+                            << fall << ", team " << (team1 ? 1 : 2) << ": \"" << name->text().toStdString() << "\"";
+                }
+            }
+        }
+    }
+    EXPECT_GT(geprueft, 0);
+    Turnier().SetMultiTableTurnier(false);
+}
+
+// Where a panel's team row draws ink, by pixel probes of the drawn row.
+class TeamZeile
+{
+public:
+    explicit TeamZeile(QWidget* aZeile)
+        : FZeile(aZeile)
+        , FBild(aZeile->grab().toImage().convertToFormat(QImage::Format_RGB32))
+        , FGrund(FBild.pixelColor(0, 1))
+    {
+    }
+    // The first and the last column with ink inside aWidget (a child of the row); {-1, -1}: none.
+    [[nodiscard]] std::pair<int, int> Tinte(const QWidget* aWidget) const
+    {
+        const QRect r(aWidget->mapTo(FZeile, QPoint(0, 0)), aWidget->size());
+        int erste = -1;
+        int letzte = -1;
+        for (int x = std::max(0, r.left()); x <= std::min(FBild.width() - 1, r.right()); ++x) {
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                const QColor c = FBild.pixelColor(x, y);
+                if (std::abs(c.red() - FGrund.red()) + std::abs(c.green() - FGrund.green())
+                        + std::abs(c.blue() - FGrund.blue()) > 96) {
+                    erste = erste < 0 ? x : erste;
+                    letzte = x;
+                    break;
+                }
+            }
+        }
+        return {erste, letzte};
+    }
+    [[nodiscard]] int Links(const QWidget* aWidget) const { return aWidget->mapTo(FZeile, QPoint(0, 0)).x(); }
+
+private:
+    QWidget* FZeile;
+    QImage FBild;
+    QColor FGrund;
+};
+
+struct TSchnittfall {
+    int Ansicht;
+    int Schrift; // the information screens' match font; the other views keep theirs
+    int Breite;
+};
+
+class GekuerzteNamenTest : public SpielPanelTest, public ::testing::WithParamInterface<TSchnittfall>
+{
+};
+
+// Cut names stand where whole ones would, in every language's row: a single name of either team
+// keeps the same visible gap from the "vs" (the second team's used to start right at it), and a
+// double's cut first name ends at the slash ("Schwar…   / Lindner" left a gap before it).
+TEST_P(GekuerzteNamenTest, GekuerzteNamenStehenAmSchraegstrichUndAbstandVomVs)
+{
+    const TSchnittfall& f = GetParam();
+    TDataModuleTranslation modul;
+    const bool info = regeln::AnzeigeOrt(f.Ansicht) == regeln::AnsichtInfo;
+    const QString lang = QStringLiteral("Wittelsbacher-Schwarzenberger-Hohenlohe");
+    for (TSprache sprache : {TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch}) {
+        modul.SetSprache(sprache);
+        FDaten->Einstellungen().SetSprache(static_cast<int>(sprache));
+        for (const bool doppel : {false, true}) {
+            TSpiel* spiel = Spiel(2);
+            spiel->SetTeam1(doppel ? Team(lang, QStringLiteral("Lindner")) : Team(lang));
+            spiel->SetTeam2(doppel ? Team(lang, QStringLiteral("Lindner")) : Team(lang));
+            TSpielPanel* panel = Panel(f.Ansicht, spiel);
+            panel->resize(f.Breite, panel->height());
+            if (info) {
+                panel->UpdateSpielPanelInfo(f.Schrift, infozeilen::Zeilenhoehe(f.Schrift));
+                panel->UpdateSpielPanelBreiteInfo(nullptr);
+            }
+            panel->Translate();
+            QApplication::processEvents();
+            const std::string fall = std::to_string(static_cast<int>(sprache)) + (doppel ? ", double" : ", single");
+            TTeamLabel* team1 = panel->LblTeam1;
+            TTeamLabel* team2 = panel->LblTeam2;
+            ASSERT_GT(Textbreite(team1->LblSpieler1), team1->LblSpieler1->width()) << fall << ": the name is cut";
+            Bildschirmfoto(*panel, QStringLiteral("gekuerzt_%1_%2_%3_%4.png")
+                                       .arg(f.Ansicht)
+                                       .arg(f.Schrift)
+                                       .arg(static_cast<int>(sprache))
+                                       .arg(doppel ? QStringLiteral("doppel") : QStringLiteral("einzel")));
+            const TeamZeile zeile(panel);
+            const int blank = team1->LblSpieler1->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+            const auto [vsLinks, vsRechts] = zeile.Tinte(panel->LblVs);
+            ASSERT_GE(vsLinks, 0) << fall;
+            // Each team's ink keeps a blank inside its label on the side of the "vs".
+            const int ende1 = zeile.Tinte(team1).second;
+            const int anfang2 = zeile.Tinte(team2).first;
+            EXPECT_LE(ende1, zeile.Links(team1) + team1->width() - blank) << fall;
+            EXPECT_GE(anfang2, zeile.Links(team2) + blank - 1) << fall;
+            if (!doppel) {
+                // The same name on both sides stands as far from the "vs" on each.
+                EXPECT_LE(std::abs((vsLinks - ende1) - (anfang2 - vsRechts)), 2)
+                    << fall << ": " << vsLinks - ende1 << " px left of the vs, " << anfang2 - vsRechts << " right";
+                continue;
+            }
+            // The cut first name sits against the slash as the whole second name does.
+            for (TTeamLabel* team : {team1, team2}) {
+                const auto [slashLinks, slashRechts] = zeile.Tinte(team->LblSlash);
+                const int vor = slashLinks - zeile.Tinte(team->LblSpieler1).second;
+                const int nach = zeile.Tinte(team->LblSpieler2).first - slashRechts;
+                EXPECT_LE(vor, nach + 2) << fall << ": " << vor << " px before the slash, " << nach << " after";
+            }
+        }
+    }
+    modul.SetSprache(TSprache::Deutsch);
+    FDaten->Einstellungen().SetSprache(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ansichten, GekuerzteNamenTest,
+                         ::testing::Values(TSchnittfall{1, 10, 744}, TSchnittfall{3, 10, 600}, TSchnittfall{4, 10, 744},
+                                           TSchnittfall{2, 8, 640}, TSchnittfall{5, 10, 744}, TSchnittfall{5, 13, 900},
+                                           TSchnittfall{5, 16, 1100}),
+                         [](const ::testing::TestParamInfo<TSchnittfall>& aInfo) {
+                             return "Ansicht" + std::to_string(aInfo.param.Ansicht) + "Schrift"
+                                    + std::to_string(aInfo.param.Schrift) + "Breite" + std::to_string(aInfo.param.Breite);
+                         });
 
 TEST_F(SpielPanelTest, TooltipErstNachZweiSekunden)
 {

@@ -294,6 +294,24 @@ TEST(SpielPanelRegeln, NamenSitzenUmDenSchraegstrich)
         EXPECT_EQ(g.SlashLinks, g.Spieler1Breite);
         EXPECT_EQ(g.Spieler2Links + g.Spieler2Breite, f.Breite - f.Tag);
     }
+    // Names that must be cut keep the margin free at both sides of the label; names that fit,
+    // and a single name that fits, use the whole label.
+    struct Rand {
+        int Breite, Text1, Text2, Tag, Rand;
+        bool Einzeln;
+        int Links1, Breite1, Rechts2;
+    };
+    for (const Rand& f : {Rand{110, 80, 80, 0, 4, false, 4, 46, 106}, Rand{160, 80, 80, 50, 4, false, 4, 46, 106},
+                          Rand{200, 50, 70, 0, 4, false, 0, 85, 200}, Rand{120, 300, 0, 0, 4, true, 4, 112, 0},
+                          Rand{120, 100, 0, 0, 4, true, 0, 120, 0}, Rand{12, 300, 0, 0, 8, true, 3, 6, 0}}) {
+        const regeln::TTeamLabelGeometrie g = regeln::TeamLabelLayout(f.Breite, f.Text1, 10, f.Text2, f.Tag, f.Einzeln, f.Rand);
+        EXPECT_EQ(g.Spieler1Links, f.Links1) << f.Breite << " " << f.Text1 << " " << f.Text2;
+        EXPECT_EQ(g.Spieler1Breite, f.Breite1) << f.Breite << " " << f.Text1 << " " << f.Text2;
+        if (!f.Einzeln) {
+            EXPECT_EQ(g.SlashLinks, g.Spieler1Links + g.Spieler1Breite);
+            EXPECT_EQ(g.Spieler2Links + g.Spieler2Breite, f.Rechts2) << f.Breite << " " << f.Text1 << " " << f.Text2;
+        }
+    }
 
     struct Fall {
         int Ansicht, Teams, Vs, Breite;

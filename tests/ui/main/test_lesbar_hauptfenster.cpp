@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QTableView>
@@ -21,6 +22,7 @@
 
 #include "engines/tdisziplin.h"
 #include "model/tdaten.h"
+#include "model/teinstellungen.h"
 #include "model/tspiel.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
@@ -252,6 +254,39 @@ TEST_P(LesbarSchriftTest, LaufendesSpielZeigtTischTeamsUndZeitBeiJederSchrift)
                                                         team->fontMetrics().horizontalAdvance(name->text()));
                         EXPECT_TRUE(name->isVisible()) << wo;
                         EXPECT_GE(name->width(), mindestens) << wo << ", " << team->objectName().toStdString();
+                    }
+                    // A team the row judged to fit (anything but surnames alone, the last resort)
+                    // is drawn whole.
+                    const bool team1 = team == panel->LblTeam1;
+                    const bool nachnamen = team1 ? spiel->AnzeigeAngepasstTeam1Info() && !spiel->AnzeigeVornameTeam1Info()
+                                                 : spiel->AnzeigeAngepasstTeam2Info() && !spiel->AnzeigeVornameTeam2Info();
+                    if (Daten()->Einstellungen().AnzeigeTeams(2, 0) && !nachnamen) {
+                        for (const QLabel* name : {team->LblSpieler1, team->LblSlash, team->LblSpieler2})
+                            Ganz(name, name->text(), wo + ", " + team->objectName().toStdString() + " judged to fit");
+                    }
+                    // A cut first name ends at the slash as the second name starts behind it.
+                    if (team->LblSpieler1->width() < team->fontMetrics().horizontalAdvance(team->LblSpieler1->text())) {
+                        const QImage bild = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                        const QColor grund = bild.pixelColor(0, 1);
+                        const auto tinte = [&](const QLabel* aName, bool aLetzte) {
+                            const QRect r(aName->mapTo(panel, QPoint(0, 0)), aName->size());
+                            int gefunden = -1;
+                            for (int x = r.left(); x <= r.right() && x < bild.width(); ++x)
+                                for (int y = r.top(); y <= r.bottom() && y < bild.height(); ++y) {
+                                    const QColor c = bild.pixelColor(x, y);
+                                    if (std::abs(c.red() - grund.red()) + std::abs(c.green() - grund.green())
+                                            + std::abs(c.blue() - grund.blue()) > 96) {
+                                        if (gefunden < 0 || aLetzte)
+                                            gefunden = x;
+                                        break;
+                                    }
+                                }
+                            return gefunden;
+                        };
+                        const int vor = tinte(team->LblSlash, false) - tinte(team->LblSpieler1, true);
+                        const int nach = tinte(team->LblSpieler2, false) - tinte(team->LblSlash, true);
+                        EXPECT_LE(vor, nach + 2) << wo << ", " << team->objectName().toStdString() << ": " << vor
+                                                 << " px before the slash, " << nach << " after";
                     }
                 }
             }
