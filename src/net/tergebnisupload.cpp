@@ -7,6 +7,7 @@
 #include <QNetworkCookieJar>
 #include <QNetworkProxy>
 #include <QNetworkRequest>
+#include <QSemaphore>
 #include <QUrl>
 #include <QVariantList>
 
@@ -21,6 +22,7 @@
 #include "model/tteam.h"
 #include "model/tturnier.h"
 #include "net/onlinehttp.h"
+#include "net/tworkerbus.h"
 #include "utility/nxlogging.h"
 #include "utility/unitutility.h"
 
@@ -88,11 +90,21 @@ bool SeiteNichtErreichbar(const THttpAntwort& aAntwort)
     return aAntwort.Status == 0 || aAntwort.Status / 100 == 5 || aAntwort.Status == 408 || aAntwort.Status == 429;
 }
 
-// The site answered a form with 301 or 302 within the site: it may have stored the form and
-// sent the browser on to a page (post, then redirect), so the form is never sent again.
+// The site answered a form with 301 or 302, or with a 303 that is not its confirmation (one to
+// another site): it may have stored the form and sent the browser on to a page (post, then
+// redirect), so the form is never sent again. Where the redirect points does not matter: one to
+// another site is refused and nothing goes there, but this site has got the form all the same.
 bool NachSpeichernUmgeleitet(const THttpAntwort& aAntwort)
 {
-    return aAntwort.Ok() && (aAntwort.Status == 301 || aAntwort.Status == 302);
+    return !FormularGespeichert(aAntwort)
+           && (aAntwort.Status == 301 || aAntwort.Status == 302 || aAntwort.Status == 303);
+}
+
+// The site's gateway gave up waiting for the site (504): the site may go on and store the form,
+// as after a time-out once the form had left.
+bool GatewayZeitueberschreitung(const THttpAntwort& aAntwort)
+{
+    return aAntwort.Status == 504;
 }
 
 int AlsZahl(const QString& aText)
@@ -353,6 +365,13 @@ void TErgebnisUpload::Aufraeumen()
 {
     // A request still waiting gives up (the thread's loops quit); the cycle stops behind it.
     FEnde = true;
+    // Whatever did not reach the site is named, so that it can be sent with the one-off upload.
+    for (const TEintrag& eintrag : FAusstehend) {
+        if (HatNochEtwas(eintrag))
+            Fehler(Beschreibung(eintrag)
+                   + QStringLiteral(": beim Ende des Uploads nicht auf der Verbandsseite, bitte später mit "
+                                    "\"Ergebnisse hochladen\" der Disziplin senden"));
+    }
 }
 
 QDateTime TErgebnisUpload::Jetzt() const
@@ -399,7 +418,12 @@ void TErgebnisUpload::Nachricht(int aNachricht, const QVariant& aWert, const TNa
         return;
     }
     NeuerZugang(aKontext.Zugang);
+    eintrag.Nummer = ++FNaechsteNummer;
+    // Behind a head that is failing: the time it may hold this item starts now.
+    if (!FAusstehend.empty() && FNaechsterVersuch.isValid() && !FKopfHaeltSeit.isValid())
+        FKopfHaeltSeit = Jetzt();
     FAusstehend.push_back(std::move(eintrag));
+    Veroeffentlichen();
 }
 
 void TErgebnisUpload::Timer1()
@@ -408,10 +432,13 @@ void TErgebnisUpload::Timer1()
     if (FLoggedIn && FLetzterWebZugriff.msecsTo(jetzt) > LeerlaufMs)
         Logout(FLetzterZugang);
     // First in, first out: a later item may carry a newer placing of the same team, so nothing
-    // overtakes the head while it waits for its retry. Requests wait on this thread: a message
-    // that comes meanwhile is appended behind (a deque keeps the head in place), and only this
-    // loop removes items.
+    // overtakes the head while it waits for its retry, unless the site keeps refusing the head's
+    // own form (then a placing it sends later never replaces a newer one). Requests wait on this
+    // thread: a message that comes meanwhile is appended behind (a deque keeps the head in place),
+    // and only this loop removes items.
     while (!FAusstehend.empty() && !FEnde && !FLoginGesperrt) {
+        if (HintenAnstellen(jetzt))
+            continue;
         if (FNaechsterVersuch.isValid() && FNaechsterVersuch > jetzt)
             break;
         const TErgebnis ergebnis = Bearbeite(FAusstehend.front());
@@ -421,9 +448,12 @@ void TErgebnisUpload::Timer1()
             FAusstehend.pop_front();
             FFehlversuche = 0;
             FNaechsterVersuch = QDateTime();
+            FKopfHaeltSeit = QDateTime();
+            Veroeffentlichen();
             continue;
         }
         TEintrag& eintrag = FAusstehend.front();
+        eintrag.EigenerFehler = ergebnis == TErgebnis::Fehler && FSeiteAntwortete;
         // A refused account counts towards the stop of the logins, not towards the item's tries.
         const bool abgewiesen = ergebnis == TErgebnis::LoginFehler && FLoginAbgewiesen;
         if (ergebnis != TErgebnis::Aufgegeben && FVersuchZaehlt && !abgewiesen
@@ -435,11 +465,17 @@ void TErgebnisUpload::Timer1()
             FAusstehend.pop_front();
             FFehlversuche = 0;
             FNaechsterVersuch = QDateTime();
+            FKopfHaeltSeit = QDateTime();
+            Veroeffentlichen();
             continue;
         }
         const qint64 pause = std::min(MaxPauseMs, ErstePauseMs << std::min(FFehlversuche, 16));
         ++FFehlversuche;
         FNaechsterVersuch = Jetzt().addMSecs(pause);
+        if (FAusstehend.size() > 1 && !FKopfHaeltSeit.isValid())
+            FKopfHaeltSeit = Jetzt();
+        // A match whose result went in now waits for its placings only.
+        Veroeffentlichen();
         if (abgewiesen && ++FLoginAbweisungen >= MaxLoginAbweisungen) {
             FLoginGesperrt = true;
             Fehler(QStringLiteral("[LOGIN] Login %1-mal abgelehnt: keine weiteren Versuche, bis Benutzername oder "
@@ -491,7 +527,79 @@ QString TErgebnisUpload::Beschreibung(const TEintrag& aEintrag)
                + aEintrag.Wert.value(QStringLiteral("BezeichnungLang")).toString();
     return QStringLiteral("[")
            + aEintrag.Wert.value(QStringLiteral("Disziplin")).toMap().value(QStringLiteral("Bezeichnung")).toString()
-           + QStringLiteral("] Ergebnis von Spiel ") + QString::number(aEintrag.Wert.value(QStringLiteral("Spielnummer")).toInt());
+           + (aEintrag.ErgebnisEingetragen ? QStringLiteral("] Platzierung nach Spiel ") : QStringLiteral("] Ergebnis von Spiel "))
+           + QString::number(aEintrag.Wert.value(QStringLiteral("Spielnummer")).toInt());
+}
+
+bool TErgebnisUpload::HatNochEtwas(const TEintrag& aEintrag)
+{
+    return aEintrag.Nachricht != NachrichtKOErgebnisUpload || aEintrag.Wert.value(QStringLiteral("Beendet")).toBool();
+}
+
+bool TErgebnisUpload::HintenAnstellen(const QDateTime& aJetzt)
+{
+    if (FAusstehend.size() < 2 || !FKopfHaeltSeit.isValid() || !FAusstehend.front().EigenerFehler
+        || FKopfHaeltSeit.msecsTo(aJetzt) < MaxHaltenMs)
+        return false;
+    TEintrag eintrag = std::move(FAusstehend.front());
+    FAusstehend.pop_front();
+    const QString text = Beschreibung(eintrag)
+                         + QStringLiteral(" scheitert seit %1 Minuten: die %2 Aufträge dahinter gehen vor, es bleibt in "
+                                          "der Warteschlange und wird danach wieder versucht")
+                               .arg(FKopfHaeltSeit.msecsTo(aJetzt) / 60000)
+                               .arg(FAusstehend.size());
+    getDefaultLogger()->warn(Modul(), text, NXLCAT_RUNNING);
+    Antworte(AntwortWarnung, text);
+    eintrag.EigenerFehler = false;
+    FAusstehend.push_back(std::move(eintrag));
+    // The next item goes now; the pause keeps growing only while the items keep failing.
+    FNaechsterVersuch = QDateTime();
+    FKopfHaeltSeit = QDateTime();
+    Veroeffentlichen();
+    return true;
+}
+
+void TErgebnisUpload::Veroeffentlichen()
+{
+    std::vector<TUploadWartend> wartend;
+    for (const TEintrag& eintrag : FAusstehend) {
+        if (!HatNochEtwas(eintrag))
+            continue;
+        TUploadWartend w;
+        const QVariantMap disziplin = eintrag.Nachricht == NachrichtDisziplinUpload
+                                          ? eintrag.Wert
+                                          : eintrag.Wert.value(QStringLiteral("Disziplin")).toMap();
+        w.Disziplin = disziplin.value(QStringLiteral("Bezeichnung")).toString();
+        w.DisziplinLang = disziplin.value(QStringLiteral("BezeichnungLang")).toString();
+        if (eintrag.Nachricht == NachrichtDisziplinUpload) {
+            w.Art = TUploadWartend::TArt::Dateien;
+        } else {
+            w.Art = eintrag.ErgebnisEingetragen ? TUploadWartend::TArt::Platzierung : TUploadWartend::TArt::Ergebnis;
+            w.Spielnummer = eintrag.Wert.value(QStringLiteral("Spielnummer")).toInt();
+        }
+        wartend.push_back(std::move(w));
+    }
+    const std::lock_guard<std::mutex> sperre(FWartendSperre);
+    FWartend = std::move(wartend);
+}
+
+std::vector<TUploadWartend> TErgebnisUpload::Wartend() const
+{
+    const std::lock_guard<std::mutex> sperre(FWartendSperre);
+    return FWartend;
+}
+
+std::vector<TUploadWartend> WartendeUploads(TWorkerBus& aBus, int aWarteMs)
+{
+    auto* upload = qobject_cast<TErgebnisUpload*>(aBus.Worker(QString(WorkerTaskUpload)));
+    if (!upload)
+        return {};
+    // Messages posted before are taken first; the worker's answer is not waited for beyond the
+    // bound (what it published last stands then).
+    auto genommen = std::make_shared<QSemaphore>();
+    aBus.NachBisherigen(QString(WorkerTaskUpload), [genommen] { genommen->release(); });
+    (void)genommen->tryAcquire(1, aWarteMs);
+    return upload->Wartend();
 }
 
 TErgebnisUpload::TErgebnis TErgebnisUpload::BearbeiteEinmal(TEintrag& aEintrag)
@@ -536,6 +644,7 @@ THttpAntwort TErgebnisUpload::Sende(const QNetworkRequest& aAnfrage, const QByte
     THttpAntwort antwort = HttpAnfrage(*FNetz, aAnfrage, aVerb, aRumpf, aMultipart, THttpUmleitung::NurEigeneSeite, &FUmzuege);
     // A try ends at the request that failed: only the site's own answer to it counts the try.
     FVersuchZaehlt = !SeiteNichtErreichbar(antwort);
+    FSeiteAntwortete = antwort.Status != 0;
     return antwort;
 }
 
@@ -698,9 +807,10 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::UploadDisziplin(const TEintrag& aEin
         }
         if (!PruefeSitzung(antwort, aEintrag.Kontext.Zugang, kopf))
             return TErgebnis::SitzungVerloren;
-        if (antwort.Ok() && (antwort.Status == 303 || NachSpeichernUmgeleitet(antwort))) {
-            // The site took the files and sends the browser to another page: whether it stored them
-            // is not known, and sending them again might import them twice.
+        if (antwort.Status == 303 || GatewayZeitueberschreitung(antwort) || NachSpeichernUmgeleitet(antwort)) {
+            // The site took the files and sends the browser to another page (wherever it points),
+            // or its gateway gave up waiting for the site: whether it stored them is not known, and
+            // sending them again might import them twice.
             Fehler(kopf + QStringLiteral("Upload ") + d.L + QStringLiteral(" fehlgeschlagen (") + antwort.Grund()
                    + QStringLiteral("). Die Dateien werden nicht erneut gesendet, bitte auf der Verbandsseite prüfen."));
             return TErgebnis::Aufgegeben;
@@ -836,9 +946,10 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::ErgebnisEintragen(TEintrag& aEintrag
                    + QStringLiteral("). Das Spiel wird nicht erneut gesendet, bitte auf der Verbandsseite prüfen."));
             return TErgebnis::Fehler;
         }
-        if (NachSpeichernUmgeleitet(antwort)) {
-            // The site answered with a page to go to instead of its 303: it may have stored the
-            // match without saying so, and it is never sent twice.
+        if (GatewayZeitueberschreitung(antwort) || NachSpeichernUmgeleitet(antwort)) {
+            // The site's gateway gave up waiting (504) or the site answered with a page to go to
+            // instead of its 303: it may have stored the match without saying so, and it is never
+            // sent twice.
             aEintrag.ErgebnisEingetragen = true;
             Fehler(kopf + QStringLiteral("Ergebnis eintragen fehlgeschlagen. (") + antwort.Grund()
                    + QStringLiteral(") Das Spiel wird nicht erneut gesendet, bitte auf der Verbandsseite prüfen."));
@@ -852,7 +963,14 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::ErgebnisEintragen(TEintrag& aEintrag
         FLetzterWebZugriff = Jetzt();
     }
 
-    if (mitSieger) {
+    // An item that went behind others (its own form kept failing) comes after a later item of
+    // the same registration: the site has the newer placing, which the older one must not replace.
+    const std::pair<int, int> platzSchluessel{d.DisziplinID, sieger.value(QStringLiteral("TeamID")).toInt()};
+    const auto neuerePlatzierung = FPlatzierungStand.find(platzSchluessel);
+    if (mitSieger && neuerePlatzierung != FPlatzierungStand.end() && neuerePlatzierung->second > aEintrag.Nummer) {
+        Antworte(AntwortInfo, kopf + QStringLiteral("Platzierung nach Spiel %1 nicht gesendet, eine neuere ist schon eingetragen")
+                                         .arg(spiel.value(QStringLiteral("Spielnummer")).toInt()));
+    } else if (mitSieger) {
         const QVariantList spieler = sieger.value(QStringLiteral("Spieler")).toList();
         const auto braucht = [this](const QVariant& aSpieler) {
             const QVariantMap s = aSpieler.toMap();
@@ -933,6 +1051,8 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::ErgebnisEintragen(TEintrag& aEintrag
             return TErgebnis::Fehler;
         }
         FLetzterWebZugriff = Jetzt();
+        quint64& stand = FPlatzierungStand[platzSchluessel];
+        stand = std::max(stand, aEintrag.Nummer);
     }
     Antworte(AntwortErfolg, kopf + QStringLiteral("Ergebnis eintragen beendet."));
     return TErgebnis::Erledigt;

@@ -6,12 +6,16 @@
 // through the site's administration forms; the registration and player ids it reads from the
 // site go back to the tournament on the owner's thread. The items go strictly in the order they
 // came: one that fails stays at the head and is tried again after a growing pause, and nothing
-// behind it overtakes it. While the site cannot serve it (no answer in time, a server error, 408,
-// 429) it waits for as long as that lasts; after MaxVersuche tries that the site answered
-// otherwise it is given up with a line saying so. A form the site may have stored without
-// confirming it (an answer that did not come in time, a redirect other than its 303; for the
-// import any redirect but 307 and 308) is never sent again. The login is dropped after 10 minutes
-// without web access.
+// behind it overtakes it, unless the site keeps refusing that item's own form (it answers, but
+// not with success) for MaxHaltenMs: then the items behind it go first and it stays queued
+// behind them. While the site cannot serve it (no answer in time, a server error, 408, 429) it
+// waits for as long as that lasts; after MaxVersuche tries that the site answered otherwise it is
+// given up with a line saying so. A form the site may have stored without confirming it (an
+// answer that did not come in time or came as 504 from the site's gateway, a redirect other than
+// its 303 within the site, wherever it points; for the import any redirect but 307 and 308) is
+// never sent again. The login is dropped after 10 minutes without web access. What is still
+// queued when the worker ends is named in the log, and the main window asks for it before the
+// program quits (WartendeUploads).
 // The pieces of the site's pages and forms are shared with the one-off upload of a discipline
 // (tergebnisuploaddirekt.h).
 
@@ -28,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -40,6 +45,7 @@ class QHttpMultiPart;
 class QNetworkAccessManager;
 class QNetworkRequest;
 class TDisziplin;
+class TWorkerBus;
 struct THttpAntwort;
 
 // ---- The site's pages and forms ----------------------------------------------------------------
@@ -119,6 +125,27 @@ Q_DECLARE_METATYPE(TOnlineIDs)
 // Writes the ids into the running tournament's teams and players (user-interface thread).
 void UebernimmOnlineIDs(const TOnlineIDs& aIDs);
 
+// ---- What has not reached the site ---------------------------------------------------------------
+
+// A queued item of the upload: what of it the site has not got yet.
+struct TUploadWartend {
+    // A match's result (with its placings), only the placings (the result is entered), or a
+    // discipline's result files.
+    enum class TArt { Ergebnis, Platzierung, Dateien };
+    TArt Art = TArt::Ergebnis;
+    // The discipline's code and long name.
+    QString Disziplin;
+    QString DisziplinLang;
+    // The match's number (results and placings).
+    int Spielnummer = 0;
+};
+
+// On the thread of aBus: the items the running result upload still holds, once it has taken
+// every message posted to it before this call; waits for that at most aWarteMs (the worker takes
+// its messages also while a request waits), then reads what the worker published last. Empty
+// when no upload runs.
+[[nodiscard]] std::vector<TUploadWartend> WartendeUploads(TWorkerBus& aBus, int aWarteMs);
+
 // ---- The worker ---------------------------------------------------------------------------------
 
 class TErgebnisUpload : public TWorkerTask
@@ -138,6 +165,9 @@ public:
     // loop). Tries that ended without an answer in time or with a server error, 408 or 429 do
     // not count: the item waits for the site.
     static constexpr int MaxVersuche = 5;
+    // An item whose own form the site keeps refusing holds the items behind it at most this
+    // long; then they go first.
+    static constexpr qint64 MaxHaltenMs = 5 * 60 * 1000;
 
     explicit TErgebnisUpload(QObject* aParent = nullptr);
     ~TErgebnisUpload() override;
@@ -150,6 +180,8 @@ public:
     void SetZeitlimitMs(int aMs) { FZeitlimitMs.store(aMs); }
     [[nodiscard]] bool LoggedIn() const { return FLoggedIn; }
     [[nodiscard]] std::size_t Ausstehend() const { return FAusstehend.size(); }
+    // Any thread: the items still queued, as the worker published them after its last change.
+    [[nodiscard]] std::vector<TUploadWartend> Wartend() const;
 
 signals:
     void OnlineIDsGelesen(const TOnlineIDs& aIDs);
@@ -172,6 +204,11 @@ private:
         bool ErgebnisEingetragen = false;
         // Failed tries that reached the site.
         int Versuche = 0;
+        // The order of arrival: a placing of an older item never replaces a newer one.
+        quint64 Nummer = 0;
+        // The last try failed on the site's answer to this item's own request (not on the
+        // login, not for want of an answer): the item, not the site, is the trouble.
+        bool EigenerFehler = false;
     };
 
     // The discipline as a message carries it, with the ids this worker read since.
@@ -194,6 +231,13 @@ private:
 
     // "[B] " and what the item sends, for its lines.
     [[nodiscard]] static QString Beschreibung(const TEintrag& aEintrag);
+    // The item still has something to send (a match that did not end has not).
+    [[nodiscard]] static bool HatNochEtwas(const TEintrag& aEintrag);
+    // The head has held the items behind it for MaxHaltenMs with failures of its own: it goes
+    // behind them (a line says so). True when it moved.
+    bool HintenAnstellen(const QDateTime& aJetzt);
+    // Publishes the queue for Wartend.
+    void Veroeffentlichen();
     [[nodiscard]] TErgebnis Bearbeite(TEintrag& aEintrag);
     [[nodiscard]] TErgebnis BearbeiteEinmal(TEintrag& aEintrag);
     // The answer is the site's login page: the login is marked lost and a reply says so.
@@ -220,6 +264,15 @@ private:
     // One pause for the whole queue: the head waits, everything behind it waits with it.
     int FFehlversuche = 0;
     QDateTime FNaechsterVersuch;
+    // Since when the failing head holds items behind it (invalid: it holds none).
+    QDateTime FKopfHaeltSeit;
+    quint64 FNaechsteNummer = 0;
+    // Per (discipline slot, team id): the newest item whose placings the site stored.
+    std::map<std::pair<int, int>, quint64> FPlatzierungStand;
+    // The last request got an answer of the site (any status).
+    bool FSeiteAntwortete = false;
+    mutable std::mutex FWartendSperre;
+    std::vector<TUploadWartend> FWartend;
     // Logins in a row the site refused; at MaxLoginAbweisungen no further login is tried with
     // the access data FGesperrterZugang.
     int FLoginAbweisungen = 0;

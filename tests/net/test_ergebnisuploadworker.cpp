@@ -803,7 +803,11 @@ INSTANTIATE_TEST_SUITE_P(Umzug, UploadHttpsTest,
 // redirect within the site, either before it stores the form (the form moved) or after storing it
 // (the new place stores nothing). The login goes once more to the new place; the import only on
 // 307 (on 301, 302 and 303 it may have been stored: not confirmed and not sent again, a line
-// says so). The new match and the placings are never sent again after 301 or 302.
+// says so). The new match and the placings are never sent again after 301 or 302. A site that
+// stores the form and sends the browser on to another host (its canonical one) gets it once: the
+// redirect is refused and nothing goes there, and the form is not sent again all the same. A
+// match form or an import the site stored while its gateway answered 504 is not sent again either
+// (as after a time-out once the form had left).
 enum class TFormularArt { Login, Import, Spiel, Platzierung };
 
 struct TFormularFall {
@@ -814,13 +818,15 @@ struct TFormularFall {
     int Fehlversuche;
     bool Erfolg;
     int Gespeichert;
+    // The redirect points to another site.
+    bool Fremd = false;
 };
 
 void PrintTo(const TFormularFall& aFall, std::ostream* aAus)
 {
     const char* formulare[] = {"Login", "Import", "Spiel", "Platzierung"};
     *aAus << formulare[static_cast<int>(aFall.Formular)] << '_' << aFall.Status << '_'
-          << (aFall.GespeichertVorUmleitung ? "danach" : "vorher");
+          << (aFall.GespeichertVorUmleitung ? "danach" : "vorher") << (aFall.Fremd ? "_fremd" : "");
 }
 
 class UploadFormularTest : public UploadWorkerTest, public ::testing::WithParamInterface<TFormularFall>
@@ -834,13 +840,16 @@ protected:
         });
     }
     std::atomic<int> fGespeichert{0};
+    // The other site a redirect may point to.
+    TStandinServer fFremd;
 };
 
 TEST_P(UploadFormularTest, ZaehltNurWennDieSeiteEsGenommenHat)
 {
     const TFormularFall fall = GetParam();
     MeldeTeams();
-    const QByteArray statuszeilen[] = {"301 Moved Permanently", "302 Found", "303 See Other", "307 Temporary Redirect"};
+    const QByteArray statuszeilen[] = {"301 Moved Permanently", "302 Found", "303 See Other", "307 Temporary Redirect",
+                                       "504 Gateway Timeout"};
     QByteArray status;
     for (const QByteArray& zeile : statuszeilen) {
         if (zeile.startsWith(QByteArray::number(fall.Status)))
@@ -849,7 +858,8 @@ TEST_P(UploadFormularTest, ZaehltNurWennDieSeiteEsGenommenHat)
     const auto seite = fSeite.Beantworter;
     const QByteArray loginSeite = fSeite.LoginSeite;
     const QByteArray liste = fSeite.MeldungsSeite();
-    fSeite.Beantworter = [this, fall, seite, status, loginSeite, liste](const TStandinAnfrage& aAnfrage) {
+    const QByteArray fremd = fall.Fremd ? fFremd.Adresse(QString()).toUtf8() : QByteArray();
+    fSeite.Beantworter = [this, fall, seite, status, loginSeite, liste, fremd](const TStandinAnfrage& aAnfrage) {
         const bool post = aAnfrage.Methode == "POST";
         const bool formular =
             fall.Formular == TFormularArt::Login    ? post && aAnfrage.Rumpf.contains("task=user.login")
@@ -876,7 +886,7 @@ TEST_P(UploadFormularTest, ZaehltNurWennDieSeiteEsGenommenHat)
             antwort = seite(aAnfrage);
         }
         antwort.Status = status;
-        antwort.Kopf = "Location: " + pfad + "/neu?x=1\r\n";
+        antwort.Kopf = fall.Status / 100 == 3 ? "Location: " + fremd + pfad + "/neu?x=1\r\n" : QByteArray();
         antwort.Rumpf.clear();
         return antwort;
     };
@@ -914,6 +924,7 @@ TEST_P(UploadFormularTest, ZaehltNurWennDieSeiteEsGenommenHat)
     if (fall.Formular == TFormularArt::Login) {
         EXPECT_EQ(fSeite.Logins, 1);
     }
+    EXPECT_TRUE(fFremd.Anfragen.isEmpty()) << "nothing goes to another site";
 }
 
 std::string FormularName(const ::testing::TestParamInfo<TFormularFall>& aInfo)
@@ -939,7 +950,101 @@ INSTANTIATE_TEST_SUITE_P(
         TFormularFall{TFormularArt::Spiel, 301, true, 1, true, 1}, TFormularFall{TFormularArt::Spiel, 302, true, 1, true, 1},
         // Nor are the placings: stored once, a line asks to check them on the site.
         TFormularFall{TFormularArt::Platzierung, 301, true, 1, false, 1},
-        TFormularFall{TFormularArt::Platzierung, 302, true, 1, false, 1}),
+        TFormularFall{TFormularArt::Platzierung, 302, true, 1, false, 1},
+        // Stored, then sent on to another site: refused, and never sent again.
+        TFormularFall{TFormularArt::Import, 301, true, 1, false, 1, true},
+        TFormularFall{TFormularArt::Import, 302, true, 1, false, 1, true},
+        TFormularFall{TFormularArt::Import, 303, true, 1, false, 1, true},
+        TFormularFall{TFormularArt::Spiel, 301, true, 1, true, 1, true},
+        TFormularFall{TFormularArt::Spiel, 302, true, 1, true, 1, true},
+        TFormularFall{TFormularArt::Spiel, 303, true, 1, true, 1, true},
+        TFormularFall{TFormularArt::Platzierung, 301, true, 1, false, 1, true},
+        TFormularFall{TFormularArt::Platzierung, 302, true, 1, false, 1, true},
+        TFormularFall{TFormularArt::Platzierung, 303, true, 1, false, 1, true},
+        // Stored while the site's gateway gave up waiting: the match goes once (the retry enters
+        // the placings), the import once.
+        TFormularFall{TFormularArt::Spiel, 504, true, 1, true, 1}, TFormularFall{TFormularArt::Import, 504, true, 1, false, 1}),
     FormularName);
+
+// One result form the site refuses at every try (500, while the login and the other forms work)
+// holds the items behind it at most five minutes: then they go first, a line says so, and it stays
+// queued and is tried again. When the site takes it at last, it is stored once, and its placing
+// does not replace the newer one that a later match of the same team has entered meanwhile.
+TEST_F(UploadWorkerTest, EinScheiterndesFormularHaeltDieAnderenHoechstensFuenfMinutenAuf)
+{
+    MeldeTeams();
+    const qint64 fuenfMinuten = 5 * 60 * 1000;
+    std::map<int, int> spiele;
+    int plaetze = 0;
+    const auto seite = fSeite.Beantworter;
+    fSeite.Beantworter = [&, seite](const TStandinAnfrage& aAnfrage) {
+        const TStandinAntwort antwort = seite(aAnfrage);
+        const qsizetype nummer = aAnfrage.Rumpf.indexOf("spiel_nummer=");
+        if (aAnfrage.Rumpf.contains("task=admin_turnierdisziplin_spiel_save") && nummer >= 0)
+            ++spiele[aAnfrage.Rumpf.mid(nummer + 13, 1).toInt()];
+        plaetze += aAnfrage.Rumpf.contains("task=admin_turnierdisziplin_meldung_save") ? 1 : 0;
+        return antwort;
+    };
+    fSeite.Ablehnungen.insert("spiel_nummer=6&", "500 Internal Server Error");
+    for (const int nummer : {6, 7, 8})
+        fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel(nummer));
+    const auto fehler6 = [&] {
+        return fAntworten.filter(QStringLiteral("Upload|%1|[OD] Ergebnis eintragen fehlgeschlagen. (StatusCode 500").arg(AntwortFehler))
+            .size();
+    };
+
+    // Within the five minutes the head keeps its place: its tries at 0, 5, 15, 35, 75 and 155 s.
+    int versuche = 0;
+    for (qint64 pause = TErgebnisUpload::ErstePauseMs;; pause *= 2) {
+        ++versuche;
+        ASSERT_TRUE(WarteBis([&] { return fehler6() >= versuche; }, 10000)) << fAntworten.join(QLatin1Char('\n')).toStdString();
+        if (fUhr.load() + pause >= fuenfMinuten)
+            break;
+        fUhr += pause;
+    }
+    EXPECT_EQ(versuche, 6);
+    KeineNeueAnfrage(fSeite.Anfragen.size());
+    EXPECT_EQ(spiele[7] + spiele[8], 0);
+
+    // Five minutes after its first failure the two behind it go, before its next try is due.
+    fUhr = fuenfMinuten;
+    const QString vor = QStringLiteral("[OD] Ergebnis von Spiel 6 scheitert seit 5 Minuten: die 2 Aufträge dahinter gehen vor, "
+                                       "es bleibt in der Warteschlange und wird danach wieder versucht");
+    ASSERT_TRUE(WarteBis([&] { return spiele[7] == 1 && spiele[8] == 1 && Antwort(vor, AntwortWarnung); }, 10000))
+        << fAntworten.join(QLatin1Char('\n')).toStdString();
+    // It stays queued and is tried again.
+    ASSERT_TRUE(WarteBis([&] { return fehler6() > versuche; }, 10000)) << fAntworten.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(spiele[6], 0);
+
+    fSeite.Ablehnungen.clear();
+    fUhr += TErgebnisUpload::MaxPauseMs;
+    ASSERT_TRUE(WarteBis([&] { return fAntworten.filter(QStringLiteral("[OD] Ergebnis eintragen beendet.")).size() == 3; }, 10000))
+        << fAntworten.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(spiele, (std::map<int, int>{{6, 1}, {7, 1}, {8, 1}}));
+    EXPECT_EQ(plaetze, 2) << "the placing after match 6 is older than the one after match 8";
+    EXPECT_TRUE(Antwort(QStringLiteral("[OD] Platzierung nach Spiel 6 nicht gesendet, eine neuere ist schon eingetragen")));
+}
+
+// Items still queued when the worker ends are named in the log, each on a line of its own, so
+// that they can be sent by hand later; a match whose result went in waits for its placings.
+TEST_F(UploadWorkerTest, WartendeAuftraegeStehenBeimEndeImLog)
+{
+    TLogMitschnitt log;
+    MeldeTeams();
+    fSeite.Ablehnungen.insert("task=admin_turnierdisziplin_meldung_save", "500 Internal Server Error");
+    QTemporaryDir ordner;
+    fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel());
+    PosteDisziplin(ordner);
+    ASSERT_TRUE(WarteBis([&] { return !fAntworten.filter(QStringLiteral("[OD] Platzierung eintragen fehlgeschlagen.")).isEmpty(); },
+                         10000))
+        << fAntworten.join(QLatin1Char('\n')).toStdString();
+
+    ASSERT_TRUE(fBus->Stoppe(QString(WorkerTaskUpload), TDaten::WorkerStoppWartezeitMs));
+    const QString ende = QStringLiteral(": beim Ende des Uploads nicht auf der Verbandsseite, bitte später mit \"Ergebnisse "
+                                        "hochladen\" der Disziplin senden");
+    EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("[OD] Platzierung nach Spiel 6") + ende));
+    EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("[OD] Upload Offenes Doppel") + ende));
+    EXPECT_EQ(log.Anzahl(NXLL_ERROR, ende), 2);
+}
 
 } // namespace
