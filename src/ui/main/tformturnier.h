@@ -419,6 +419,10 @@ private:
     void BtnStopTamberinAppClick();
     // Only the instance that owns the data starts the online services.
     [[nodiscard]] bool OnlineErlaubt() const;
+    // The results and placings the result upload has not brought to the federation site yet are
+    // named to the director before the program quits; true when the window may close (nothing
+    // waits, or the director quits anyway).
+    [[nodiscard]] bool UploadsBeimBeendenBestaetigt();
     TTextUebersetzer FOnlineUebersetzer{QStringLiteral("FormTurnierOnline")};
     QRadioButton* RadioButtonLivestream = nullptr;
     QRadioButton* RadioButtonApp = nullptr;
@@ -610,7 +614,8 @@ public:
     [[nodiscard]] const QString& ClientStatus() const { return FClientStatus; }
 
 protected:
-    // A client with actions the data owner has not taken asks before it closes.
+    // A client with actions the data owner has not taken asks before it closes; so does the data
+    // owner with results the upload has not brought to the federation site.
     void closeEvent(QCloseEvent* aEvent) override;
 
 private:

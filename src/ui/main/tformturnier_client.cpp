@@ -168,5 +168,9 @@ void TFormTurnier::closeEvent(QCloseEvent* aEvent)
             return;
         }
     }
+    if (!UploadsBeimBeendenBestaetigt()) {
+        aEvent->ignore();
+        return;
+    }
     QMainWindow::closeEvent(aEvent);
 }

@@ -1,6 +1,7 @@
 // The main window's pages of the live-score service and of the companion app: each starts and
 // stops its worker and mirrors in its controls whether the worker runs. The service's access
-// token is typed into a masked edit and never reaches a log.
+// token is typed into a masked edit and never reaches a log. Before the program quits, the
+// director hears of the results the result upload has not brought to the federation site.
 
 #include <QAction>
 #include <QBoxLayout>
@@ -14,14 +15,24 @@
 
 #include "model/kozoomeinstellungen.h"
 #include "model/tdaten.h"
+#include "model/ports/irueckfrageport.h"
+#include "net/tergebnisupload.h"
 #include "net/tkozoomworkerv2.h"
 #include "net/tworkertask.h"
+#include "net/tworkerverbund.h"
 #include "ui/main/basis/widgethilfen.h"
 #include "ui/main/tformturnier.h"
 #include "ui_tformturnier.h"
 #include "utility/nxlogging.h"
 
 namespace {
+
+const QString kModulTformturnierOnline = QStringLiteral("TFormTurnier");
+// How long closing waits for the result upload to take what was posted to it before it lists
+// what is still waiting (the upload takes messages also while a request waits).
+constexpr int kUploadListeWarteMs = 2000;
+// Items named one by one in the question at the end; the rest are counted.
+constexpr qsizetype kUploadListeZeilen = 15;
 
 // The token the service's app mode sends in place of the typed one.
 const QString kAppToken = QStringLiteral("app");
@@ -111,6 +122,42 @@ void TFormTurnier::OnlineTexteAnwenden(TSprache aSprache)
 bool TFormTurnier::OnlineErlaubt() const
 {
     return FDaten && FDaten->MultiuserServer();
+}
+
+bool TFormTurnier::UploadsBeimBeendenBestaetigt()
+{
+    IRueckfragePort* rueckfrage = FDaten ? FDaten->Rueckfrage() : nullptr;
+    if (!rueckfrage || !FWorker)
+        return true;
+    const std::vector<TUploadWartend> wartend = WartendeUploads(FWorker->Bus(), kUploadListeWarteMs);
+    if (wartend.empty())
+        return true;
+    const auto text = [this](const char* aID) { return FOnlineUebersetzer.GetTextOrDefault(QString::fromLatin1(aID)); };
+    QStringList zeilen;
+    for (const TUploadWartend& w : wartend) {
+        if (zeilen.size() == kUploadListeZeilen) {
+            zeilen.append(text("UploadWeitere").arg(static_cast<qsizetype>(wartend.size()) - kUploadListeZeilen));
+            break;
+        }
+        switch (w.Art) {
+        case TUploadWartend::TArt::Ergebnis:
+            zeilen.append(text("UploadErgebnis").arg(w.Disziplin).arg(w.Spielnummer));
+            break;
+        case TUploadWartend::TArt::Platzierung:
+            zeilen.append(text("UploadPlatzierung").arg(w.Disziplin).arg(w.Spielnummer));
+            break;
+        case TUploadWartend::TArt::Dateien:
+            zeilen.append(text("UploadDateien").arg(w.Disziplin, w.DisziplinLang));
+            break;
+        }
+    }
+    getDefaultLogger()->warn(kModulTformturnierOnline,
+                             QStringLiteral("Beim Beenden noch nicht auf der Verbandsseite: %1").arg(zeilen.join(QStringLiteral("; "))),
+                             NXLCAT_SHUTDOWN);
+    // The director may stay and let the upload go on, or quit and send them later by hand.
+    return rueckfrage->Bestaetigen(text("UploadsWartenBeenden").arg(zeilen.join(QLatin1Char('\n'))),
+                                   TRueckfrageKnoepfe::JaNein)
+           == TRueckfrageAntwort::Ja;
 }
 
 void TFormTurnier::MenuItemKozoomClick()

@@ -1,6 +1,8 @@
 // The main window's pages of the live-score service and of the app: the modes and the token put
 // aside, start and stop with the controls following the worker, "Kozoom.ini" written readable by
 // the program's user only, key and token in no log line, and the texts in German and English.
+// Results the result upload has not brought to the federation site are named before the program
+// quits.
 
 #include "hauptfenstertest.h"
 
@@ -12,9 +14,14 @@
 #include <QTextBlock>
 #include <QTest>
 
+#include "engines/uploadwert.h"
 #include "model/kozoomeinstellungen.h"
 #include "model/logmitschnitt.h"
 #include "model/tdatenbankaktion.h"
+#include "model/tspiel.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
+#include "support/recordingports.h"
 #include "net/tworkerbus.h"
 #include "net/tworkerverbund.h"
 #include "net/verbandsstandin.h"
@@ -199,6 +206,87 @@ TEST_F(OnlineSeiten, TexteAufDeutschUndEnglisch)
         EXPECT_EQ(Kind<QRadioButton>("RadioButtonLivestream")->text(), QStringLiteral("Livestream"));
     }
     EXPECT_EQ(Kind<QLabel>("LblTamberinUeberschrift")->text(), QStringLiteral("App Tamberin"));
+}
+
+// The data owner closes while the result upload still holds a match whose placings the site
+// refuses and a match behind it: the director is told which results and placings have not
+// reached the site (in the window's language) and may stay, the upload going on; on "Ja" the
+// window closes, and the end names each waiting item in the log.
+TEST_F(OnlineSeiten, WartendeUploadsWerdenVorDemBeendenGenannt)
+{
+    TLogMitschnitt log;
+    // As the start of a tournament does.
+    Daten()->StarteUploadThread();
+    ASSERT_TRUE(Laeuft(WorkerTaskUpload));
+    TVerbandsStandin seite;
+    seite.Ablehnungen.insert("task=admin_turnierdisziplin_meldung_save", "500 Internal Server Error");
+    TDaten* daten = Daten();
+    daten->SetVerbandsname(QStringLiteral("Velmo"));
+    daten->SetVerbandsURL(seite.Webseite());
+    daten->SetLoginURL(QString());
+    daten->SetImportURL(QStringLiteral("/termine"));
+    daten->SetLoginUsername(QStringLiteral("turnierleitung"));
+    daten->SetLoginPasswort(QStringLiteral("geheim"));
+
+    // Two players of the open singles, each a registration the site knows.
+    TDisziplin* oe = OffenesEinzel();
+    oe->SetBezeichnungLang(QStringLiteral("Offenes Einzel"));
+    oe->SetOnlineDisziplinID(77);
+    oe->SetTeamIDsGeladen(true);
+    TTeam* teams[2] = {nullptr, nullptr};
+    for (int t = 0; t < 2; ++t) {
+        auto spieler = std::make_unique<TSpieler>();
+        spieler->SetNachname(t == 0 ? QStringLiteral("Meier") : QStringLiteral("Huber"));
+        spieler->SetVorname(QStringLiteral("Kim"));
+        spieler->SetSpielernummer(QStringLiteral("471%1").arg(t));
+        spieler->SetOnlineTeamID(9000 + t);
+        spieler->SetID(200 + t);
+        auto team = std::make_unique<TTeam>();
+        team->SetTeamID(t + 1);
+        team->SetSpieler1(daten->AddSpieler(std::move(spieler)));
+        team->SetOnlineTeamID(301 + t);
+        teams[t] = oe->AddTeam(std::move(team));
+    }
+    for (const int nummer : {6, 7}) {
+        TSpiel spiel;
+        spiel.SetDisziplinID(1);
+        spiel.SetSpielnummer(nummer);
+        spiel.SetRundennummer(1);
+        spiel.SetTeam1(teams[0]);
+        spiel.SetTeam2(teams[1]);
+        spiel.SetGewinner(1);
+        spiel.SetBeendet(true);
+        fFenster->Workerverbund()->Bus().Post(QString(WorkerTaskUpload), NachrichtKOErgebnisUpload, UploadWert(spiel, oe));
+    }
+    // The first match went in, its placings did not; the second waits behind it.
+    ASSERT_TRUE(WarteBis([&] { return log.Enthaelt(NXLL_ERROR, QStringLiteral("[OE] Platzierung eintragen fehlgeschlagen.")); }))
+        << "the site got: " << seite.Anfragen.size();
+
+    TAufrufProtokoll protokoll;
+    RecordingRueckfrage rueckfrage{QStringLiteral("Rueckfrage"), protokoll, TRueckfrageAntwort::Nein};
+    daten->SetRueckfrage(&rueckfrage);
+    EXPECT_FALSE(fFenster->close());
+    EXPECT_TRUE(fFenster->isVisible());
+    fFenster->SpracheAnwenden(TSprache::Englisch);
+    EXPECT_FALSE(fFenster->close());
+    ASSERT_EQ(protokoll.Eintraege().size(), 2u);
+    const QString deutsch = protokoll.Eintraege()[0];
+    const QString englisch = protokoll.Eintraege()[1];
+    EXPECT_TRUE(deutsch.contains(QStringLiteral("Diese Ergebnisse und Platzierungen hat die Verbandsseite noch nicht erhalten:\n"
+                                                "OE: Platzierung nach Spiel 6\nOE: Ergebnis von Spiel 7\n")))
+        << deutsch.toStdString();
+    EXPECT_TRUE(deutsch.contains(QStringLiteral("\"Ergebnisse hochladen\" der Disziplin senden. Trotzdem beenden?")))
+        << deutsch.toStdString();
+    EXPECT_TRUE(englisch.contains(QStringLiteral("OE: placing after match 6\nOE: result of match 7\n"))) << englisch.toStdString();
+    EXPECT_TRUE(englisch.contains(QStringLiteral("Quit anyway?"))) << englisch.toStdString();
+
+    rueckfrage.Antworten.push_back(TRueckfrageAntwort::Ja);
+    EXPECT_TRUE(fFenster->close());
+    daten->SetRueckfrage(nullptr);
+    fFenster.reset();
+    const QString ende = QStringLiteral(": beim Ende des Uploads nicht auf der Verbandsseite");
+    EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("[OE] Platzierung nach Spiel 6") + ende));
+    EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("[OE] Ergebnis von Spiel 7") + ende));
 }
 
 } // namespace
