@@ -366,10 +366,11 @@ bool KeineDisziplinGestartet(const TTurnier& aTurnier)
 
 void KORundeErstelltMelden(const TDisziplin& aDisziplin)
 {
-    // The server hands the snapshot to the clients; the bus drops it while no server runs.
+    // The server hands the snapshot to the clients; the bus drops it while no server runs. The
+    // snapshot lies in the folder named after the code's file form.
     if (IWorkerBus* bus = WorkerBus())
         bus->Post(WorkerTaskMultiuser, NachrichtKORundeErstellt,
-                  aDisziplin.Bezeichnung() + QLatin1Char('\\') + QFileInfo(aDisziplin.AktBackupDatei()).fileName());
+                  aDisziplin.DateiBezeichnung() + QLatin1Char('\\') + QFileInfo(aDisziplin.AktBackupDatei()).fileName());
 }
 
 bool StartBestaetigt(const TDisziplin& aDisziplin)

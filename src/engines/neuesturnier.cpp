@@ -188,8 +188,11 @@ std::unique_ptr<TDisziplin> ErstelleZusatzDisziplin(const TTurnier& aTurnier, co
                                                     const TZusatzDisziplinWerte& aTab, int aSlot)
 {
     const bool team = aTab.Mannschaft;
+    // The code in the form the code check accepted (trimmed), so that it names its folder as
+    // it is and every peer asks for the same folder.
     auto disziplin = ErstelleDisziplin(aTurnier, aWerte, aSlot, team || aTab.Einzel,
-                                       team ? KategorieTeamwettbewerb : aTab.Kategorie, aTab.Kurz, aTab.Lang);
+                                       team ? KategorieTeamwettbewerb : aTab.Kategorie,
+                                       KuerzelFuerSlot(aTab.Kurz.trimmed(), aSlot), aTab.Lang);
     disziplin->SetDYP(!team && aTab.Kategorie == 6);
     disziplin->SetTeamWettbewerb(team);
     disziplin->SetMonsterDYP(false);

@@ -24,6 +24,7 @@
 #include "model/ttisch.h"
 #include "model/tturnier.h"
 #include "utility/nxlogging.h"
+#include "utility/textkatalog.h"
 #include "utility/unitutility.h"
 
 namespace {
@@ -318,10 +319,21 @@ void TDisziplin::MoveTopSeed(TTeam* aTeam, int aNeuePosition)
 void TDisziplin::Translate()
 {
     TTraceBlock trace("Translate");
+    // The code names the discipline's folder and snapshots and is the key its matches and
+    // pushes go by: it stays as it is once set, in whatever language it was made. Only the
+    // long name follows the language, and only where it is the slot's own (the mixed doubles
+    // that may stand in slot 2 keep their names).
     if (FID >= 0 && FID < ErsterFreierSlot) {
         const TSlotTexte& texte = SlotTexte[static_cast<std::size_t>(FID)];
-        FBezeichnung = IdsText(QString::fromLatin1(texte.Kurz));
-        FBezeichnungLang = IdsText(QString::fromLatin1(texte.Lang));
+        const QString kurz = QString::fromLatin1(texte.Kurz);
+        bool eigenerCode = FBezeichnung.isEmpty();
+        for (const TSprache sprache : {TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch})
+            eigenerCode = eigenerCode
+                          || FBezeichnung == TTextKatalog::Text(TTextKatalog::KontextDataModuleTranslation(), kurz, sprache);
+        if (FBezeichnung.isEmpty())
+            FBezeichnung = IdsText(kurz);
+        if (eigenerCode)
+            FBezeichnungLang = IdsText(QString::fromLatin1(texte.Lang));
     }
     for (IMonitorTabellenPort* tabellen : FMonitore) {
         if (tabellen)

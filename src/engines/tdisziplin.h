@@ -213,8 +213,9 @@ public:
     void MoveTopSeed(TTeam* aTeam, int aNeuePosition);
     const std::vector<TTeam*>& TopSeedTeams() const { return FTopSeedTeams; }
 
-    // Short and long name in the current language for the slots 0 to 12 (the user's names of
-    // the slots 13 to 26 stay), then the frame's and the display tables' captions.
+    // The long name in the current language for the slots 0 to 12 (the user's names of the
+    // slots 13 to 26 stay), then the frame's and the display tables' captions. The code stays:
+    // it names the discipline's folder and snapshots (a slot without one gets the slot's).
     void Translate();
 
     // ---- Teams ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -115,7 +116,11 @@ QString KurzerNamensteil(const QString& aText, qsizetype aMaxBytes)
         if (Utf8BytesOrdnerpfad(name) <= aMaxBytes)
             return name;
     }
-    return KuerzenOrdnerpfad(BereinigeDateiname(aText.left(aMaxBytes)), {}, aMaxBytes, PruefsummeOrdnerpfad(aText));
+    // The beginning read ends at a whole character: a pair cut in two would leave half of it.
+    qsizetype anfang = std::min(aText.size(), aMaxBytes);
+    if (anfang > 0 && anfang < aText.size() && aText.at(anfang - 1).isHighSurrogate() && aText.at(anfang).isLowSurrogate())
+        --anfang;
+    return KuerzenOrdnerpfad(BereinigeDateiname(aText.left(anfang)), {}, aMaxBytes, PruefsummeOrdnerpfad(aText));
 }
 
 QString NameImOrdner(const QString& aBasis, const QString& aName)

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "model/ordnerpfad.h"
 #include "utility/nxlogging.h"
@@ -35,6 +37,18 @@ constexpr std::array<int, TEinstellungen::AnzahlRundenarten> kWarnZeit2Standard 
 constexpr int kMaxWarnZeit = 24 * 60;  // minutes: no match runs a day
 constexpr int kMaxPixel = 99999;       // the overscan dialog's range
 constexpr int kMaxPort = 65535;
+
+// Defaults of the settings the default file writes and the reading falls back to alike.
+constexpr int kServerPortStandard = 1406;
+constexpr int kMaxClientsStandard = 32;
+constexpr int kZeitlimitStandard = 5000;
+constexpr int kTaktStandard = 30000;
+constexpr int kOnlinePortStandard = 443;
+const char* const kServerIPStandard = "127.0.0.1";
+// The hosts the start-up window checks: name part of the keys and default host.
+const std::array<std::pair<const char*, const char*>, 3> kOnlineHosts = {{{"Internet", "www.wikipedia.org"},
+                                                                          {"Verband", "www.velmo-verband.example"},
+                                                                          {"QuibInfo", "www.quib.example"}}};
 
 int LeseImBereich(const TIniDatei& aIni, const QString& aSektion, const QString& aSchluessel, int aStandard, int aMin,
                   int aMax)
@@ -117,6 +131,25 @@ TIniDatei Standarddatei(const QString& aStartLogVerz)
                        QStringLiteral("voranmeldungen\\"));
     ini.SchreibeString(QStringLiteral("DB"), QStringLiteral("PlayerFilePath"), QStringLiteral("db\\"));
     ini.SchreibeString(QStringLiteral("DB"), QStringLiteral("PlayerFile"), QStringLiteral("Spieler.csv"));
+    // The sections a user edits by hand (described in the README), so that the file shows them
+    // with the values the program takes while they are missing.
+    ini.SchreibeInteger(QStringLiteral("LANGUAGE"), QStringLiteral("Language"), 1);
+    const QString multiuser = QStringLiteral("MULTIUSER");
+    ini.SchreibeBool(multiuser, QStringLiteral("Multiuser"), false);
+    ini.SchreibeBool(multiuser, QStringLiteral("MultiuserServer"), false);
+    ini.SchreibeString(multiuser, QStringLiteral("ServerIP"), QLatin1String(kServerIPStandard));
+    ini.SchreibeInteger(multiuser, QStringLiteral("ServerPort"), kServerPortStandard);
+    ini.SchreibeInteger(multiuser, QStringLiteral("Zeitlimit"), kZeitlimitStandard);
+    ini.SchreibeInteger(multiuser, QStringLiteral("Takt"), kTaktStandard);
+    ini.SchreibeInteger(multiuser, QStringLiteral("MaxClients"), kMaxClientsStandard);
+    for (const auto& [name, host] : kOnlineHosts) {
+        ini.SchreibeString(QStringLiteral("ONLINECHECK"), QLatin1String(name) + QStringLiteral("Host"), QLatin1String(host));
+        ini.SchreibeInteger(QStringLiteral("ONLINECHECK"), QLatin1String(name) + QStringLiteral("Port"), kOnlinePortStandard);
+    }
+    ini.SchreibeString(QStringLiteral("DATENBANK"), QStringLiteral("Wurzelzertifikat"), QString());
+    ini.SchreibeBool(QStringLiteral("DATENBANK"), QStringLiteral("ServerUngeprueftErlauben"), false);
+    ini.SchreibeBool(QStringLiteral("DATENBANK"), QStringLiteral("OhneTLSErlauben"), false);
+    ini.SchreibeString(QStringLiteral("FEHLERBERICHT"), QStringLiteral("SupportEMail"), QString());
     return ini;
 }
 
@@ -249,25 +282,27 @@ void TEinstellungen::LeseEinstellungen(const TIniDatei& aIni)
     const QString multiuser = QStringLiteral("MULTIUSER");
     FMultiuser = aIni.LeseBool(multiuser, QStringLiteral("Multiuser"), false);
     FMultiuserServer = aIni.LeseBool(multiuser, QStringLiteral("MultiuserServer"), false);
-    FQuibServerIP = aIni.LeseString(multiuser, QStringLiteral("ServerIP"), QStringLiteral("127.0.0.1"));
-    FQuibServerPort = LeseImBereich(aIni, multiuser, QStringLiteral("ServerPort"), 1406, 0, kMaxPort);
-    FMultiuserMaxClients = LeseImBereich(aIni, multiuser, QStringLiteral("MaxClients"), 32, 1, 1000);
-    FMultiuserZeitlimitMs = LeseImBereich(aIni, multiuser, QStringLiteral("Zeitlimit"), 5000, 100, 60000);
-    FMultiuserTaktMs = LeseImBereich(aIni, multiuser, QStringLiteral("Takt"), 30000, 200, 300000);
+    FQuibServerIP = aIni.LeseString(multiuser, QStringLiteral("ServerIP"), QLatin1String(kServerIPStandard));
+    FQuibServerPort = LeseImBereich(aIni, multiuser, QStringLiteral("ServerPort"), kServerPortStandard, 0, kMaxPort);
+    FMultiuserMaxClients = LeseImBereich(aIni, multiuser, QStringLiteral("MaxClients"), kMaxClientsStandard, 1, 1000);
+    FMultiuserZeitlimitMs = LeseImBereich(aIni, multiuser, QStringLiteral("Zeitlimit"), kZeitlimitStandard, 100, 60000);
+    FMultiuserTaktMs = LeseImBereich(aIni, multiuser, QStringLiteral("Takt"), kTaktStandard, 200, 300000);
     // An instance that does not take part in multi-user operation owns its data.
     if (!FMultiuser)
         FMultiuserServer = true;
 
     const QString onlinecheck = QStringLiteral("ONLINECHECK");
-    const auto hostPort = [&aIni, &onlinecheck](const QString& aName, const QString& aStandard) {
+    const auto hostPort = [&aIni, &onlinecheck](std::size_t aHost) {
+        const QString name = QLatin1String(kOnlineHosts[aHost].first);
         THostPort wert;
-        wert.Host = aIni.LeseString(onlinecheck, aName + QStringLiteral("Host"), aStandard).trimmed();
-        wert.Port = LeseImBereich(aIni, onlinecheck, aName + QStringLiteral("Port"), 443, 0, kMaxPort);
+        wert.Host = aIni.LeseString(onlinecheck, name + QStringLiteral("Host"), QLatin1String(kOnlineHosts[aHost].second))
+                        .trimmed();
+        wert.Port = LeseImBereich(aIni, onlinecheck, name + QStringLiteral("Port"), kOnlinePortStandard, 0, kMaxPort);
         return wert;
     };
-    FInternetHost = hostPort(QStringLiteral("Internet"), QStringLiteral("www.wikipedia.org"));
-    FVerbandHost = hostPort(QStringLiteral("Verband"), QStringLiteral("www.velmo-verband.example"));
-    FQuibInfoHost = hostPort(QStringLiteral("QuibInfo"), QStringLiteral("www.quib.example"));
+    FInternetHost = hostPort(0);
+    FVerbandHost = hostPort(1);
+    FQuibInfoHost = hostPort(2);
 
     const QString display = QStringLiteral("DISPLAY");
     FAnzeigeTeams = {};

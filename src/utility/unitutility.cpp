@@ -159,12 +159,22 @@ QString BereinigeDateiname(const QString& aText)
     static constexpr QStringView entfernen = u":*?\"<>|";
     QString text;
     text.reserve(aText.size());
-    for (QChar c : aText) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\'))
+    for (qsizetype i = 0; i < aText.size(); ++i) {
+        const QChar c = aText.at(i);
+        if (c.isSurrogate()) {
+            // A pair is one character and stays; half of one (a name cut in the middle of it)
+            // has no UTF-8 form: the folder would show U+FFFD, a file "?" in its place.
+            if (c.isHighSurrogate() && i + 1 < aText.size() && aText.at(i + 1).isLowSurrogate()) {
+                text += c;
+                text += aText.at(++i);
+            }
+        } else if (c == QLatin1Char('/') || c == QLatin1Char('\\')) {
             text += QLatin1Char('-');
-        // Control characters (TAB, ESC, DEL ...) make names that can be neither typed nor shown.
-        else if (!entfernen.contains(c) && !VerstelltDenNamen(c))
+        } else if (!entfernen.contains(c) && !VerstelltDenNamen(c)) {
+            // Control characters (TAB, ESC, DEL ...) make names that can be neither typed nor
+            // shown: they went with the forbidden ones.
             text += c;
+        }
     }
     return text;
 }

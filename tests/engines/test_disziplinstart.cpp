@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -171,6 +172,24 @@ TEST_F(DisziplinStartTest, DoppelKOMitZwoelfTeamsMeldetDenSnapshotAnDieClients)
     EXPECT_TRUE(Snapshots().contains(QStringLiteral("OD: KO-Runde gestartet")));
     EXPECT_TRUE(Aufrufe(QStringLiteral("Frame.")).contains(QStringLiteral("Frame.SetTabSheetStatistikenVisible(false)")));
     EXPECT_FALSE(FDisziplin->BtnVorrundenBeendenEnabled());
+}
+
+// The clients are sent the folder the snapshot lies in: the file form of the code, also for a
+// code that is not its own file form (a tab before it).
+TEST_F(DisziplinStartTest, KOSnapshotNenntDenOrdnerDerDisziplin)
+{
+    Bereit(14, QStringLiteral("\tAB"));
+    const std::vector<TTeam*> teams = Teams(8);
+    FDisziplin->Platzierungen() = teams;
+    Tische(2);
+
+    ASSERT_TRUE(DisziplinStarten(*FDisziplin, TStartSystem::SingleKO, QString(), Ansicht()));
+
+    ASSERT_EQ(Multiuser().size(), 1u);
+    const QFileInfo snapshot(FDisziplin->AktBackupDatei());
+    ASSERT_TRUE(snapshot.exists());
+    EXPECT_EQ(snapshot.dir().dirName(), QStringLiteral("AB"));
+    EXPECT_EQ(Multiuser().front(), QStringLiteral("AB\\") + snapshot.fileName());
 }
 
 TEST_F(DisziplinStartTest, ZusatzEndrundeSetztNachDerGemeinsamenVorrundeDannNachAnmeldung)

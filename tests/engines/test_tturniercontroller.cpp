@@ -400,6 +400,10 @@ TEST(SpielEreignistexte, JedesEreignisJedeSpielart)
                   QStringLiteral("OD: Qualification 2, Match 3 (Adler versus Bären) started."));
         modul.SetSprache(TSprache::Franzoesisch);
         EXPECT_EQ(SpielEreignistext(*ko, 1), b + QStringLiteral(" (Anna Arndt / Bert Bäuerle contre Forfait) terminé"));
+        // The blanks between the texts and the numbers, as in German and English.
+        EXPECT_EQ(SpielEreignistext(*vorrunde, 0),
+                  QStringLiteral("OD: Qualifications 2, Match 3 (Adler contre Bären) démarré."));
+        EXPECT_EQ(SpielEreignistext(*ko, 40), b + QStringLiteral(", Match rappelé. (Anna Arndt / Bert Bäuerle contre Forfait)"));
     }
     EXPECT_EQ(SpielEreignistext(*ko, 1), b + QStringLiteral(" (Anna Arndt / Bert Bäuerle gegen Freilos) beendet."));
 }

@@ -347,6 +347,43 @@ TEST_F(DateienTest, VoranmeldungWirdAlsGanzeDateiGespeichertUndWirdXMLDatei)
     EXPECT_EQ(QDir(fDaten->VoranmeldungenVerz()).entryList(QDir::Files).size(), 1);
 }
 
+// A write killed before its rename leaves "<file>.XXXXXX" (six letters or digits) beside the
+// file. The next write of the folder removes such leftovers of its pre-registration files, and
+// nothing else: not another kind of file, not a folder or link, not the archive's files.
+TEST_F(DateienTest, VoranmeldungEntferntResteAbgebrochenerSchreibvorgaenge)
+{
+    SetzeVoranmeldung(fDaten, QStringLiteral("Cup"), Zeit(2023, 3, 1, 9, 30), Zeit(2023, 3, 1));
+    ASSERT_TRUE(fDaten->SaveVoranmeldungAsXML());
+    const QString ordner = fDaten->VoranmeldungenVerz();
+    const QStringList reste{QStringLiteral("Voranmeldung_Cup_01_03_2023.xml.aB3xYz"),
+                            QStringLiteral("Voranmeldung_Andere_02_04_2023.xml.Q1w2E3")};
+    const QStringList bleiben{QStringLiteral("Voranmeldung_Cup_01_03_2023.xml.bak"),
+                              QStringLiteral("Voranmeldung_Cup_01_03_2023.xml.ab-cde"),
+                              QStringLiteral("Voranmeldung_Cup_01_03_2023.xml.abcdefg"),
+                              QStringLiteral("notiz.txt.aB3xYz"),
+                              QStringLiteral("Turnier_01_03_2023.xml.aB3xYz")};
+    for (const QString& name : reste + bleiben)
+        SchreibeBytes(ordner + name, QByteArray("<root><Vora"));
+    ASSERT_TRUE(QDir().mkpath(ordner + QStringLiteral("Voranmeldung_Ordner.xml.AAAAAA")));
+    ASSERT_TRUE(QDir().mkpath(ordner + QStringLiteral("archiv")));
+    SchreibeBytes(ordner + QStringLiteral("archiv/Voranmeldung_Alt.xml.aB3xYz"), QByteArray("alt"));
+    const QString ziel = fProgrammOrdner.filePath(QStringLiteral("fremd.txt"));
+    SchreibeBytes(ziel, QByteArray("fremd"));
+    ASSERT_TRUE(QFile::link(ziel, ordner + QStringLiteral("Voranmeldung_Link.xml.LLLLLL")));
+
+    ASSERT_TRUE(fDaten->SaveVoranmeldungAsXML());
+
+    for (const QString& name : reste)
+        EXPECT_FALSE(QFileInfo::exists(ordner + name)) << name.toStdString();
+    for (const QString& name : bleiben)
+        EXPECT_TRUE(QFileInfo::exists(ordner + name)) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(ordner + QStringLiteral("Voranmeldung_Ordner.xml.AAAAAA")).isDir());
+    EXPECT_TRUE(QFileInfo::exists(ordner + QStringLiteral("archiv/Voranmeldung_Alt.xml.aB3xYz")));
+    EXPECT_TRUE(QFileInfo(ordner + QStringLiteral("Voranmeldung_Link.xml.LLLLLL")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(ziel));
+    EXPECT_TRUE(QFileInfo::exists(ordner + QStringLiteral("Voranmeldung_Cup_01_03_2023.xml")));
+}
+
 TEST_F(DateienTest, VoranmeldungenWerdenGelistetOderAmTagNachDemEndeArchiviert)
 {
     const QDate heute(2025, 5, 17);

@@ -103,7 +103,16 @@ QByteArray Standarddatei(const QString& aLogVerz)
              "TeamPlatzierungVorname=1\r\nTeamPlatzierungSNr=0\r\nTeamPlatzierungVornameKurz=1\r\n"
              "UebersichtKleiner=0\r\nUhrAnzeigen=0\r\nUhrUntenAnzeigen=0\r\n"
              "[FOLDERS]\r\nResultPath=ergebnisse\\\r\nReservationsPath=voranmeldungen\\\r\n"
-             "[DB]\r\nPlayerFilePath=db\\\r\nPlayerFile=Spieler.csv\r\n";
+             "[DB]\r\nPlayerFilePath=db\\\r\nPlayerFile=Spieler.csv\r\n"
+             // The sections the README tells the user to edit, with the values taken without them.
+             "[LANGUAGE]\r\nLanguage=1\r\n"
+             "[MULTIUSER]\r\nMultiuser=0\r\nMultiuserServer=0\r\nServerIP=127.0.0.1\r\nServerPort=1406\r\n"
+             "Zeitlimit=5000\r\nTakt=30000\r\nMaxClients=32\r\n"
+             "[ONLINECHECK]\r\nInternetHost=www.wikipedia.org\r\nInternetPort=443\r\n"
+             "VerbandHost=www.velmo-verband.example\r\nVerbandPort=443\r\n"
+             "QuibInfoHost=www.quib.example\r\nQuibInfoPort=443\r\n"
+             "[DATENBANK]\r\nWurzelzertifikat=\r\nServerUngeprueftErlauben=0\r\nOhneTLSErlauben=0\r\n"
+             "[FEHLERBERICHT]\r\nSupportEMail=\r\n";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "engines/tkorunde.h"
 #include "engines/tsingleko.h"
 #include "engines/turnierfixture.h"
+#include "model/disziplinkuerzel.h"
 #include "model/ordnerpfad.h"
 #include "model/ports/idatenbankteams.h"
 #include "model/ports/ispielpanelpoolport.h"
@@ -256,6 +257,26 @@ TEST(NameImOrdner, NamenOhneEigenenEintragWerdenAbgelehnt)
     };
     for (const TFall& fall : faelle)
         EXPECT_EQ(NameImOrdner(basis, fall.Name), fall.Erwartet) << fall.Name.toStdString();
+}
+
+// A long name or code whose cut falls inside a character (many characters the file-name rule
+// removes before an emoji, as a damaged or hand-made file has them) is cut before it: the
+// folder and the state file get the same whole characters, and the code read back from the
+// state file is the code the folder is named after.
+TEST(NameImOrdner, KuerzenTrenntKeinZeichen)
+{
+    const QString emoji = QString::fromUtf8("\U0001F600");
+    for (int entfernt = 180; entfernt <= 260; ++entfernt) {
+        const QString text = QString(entfernt, QLatin1Char('*')) + emoji + QString(1000, QLatin1Char('a'));
+        const QString code = KuerzelFuerSlot(text, 15);
+        EXPECT_TRUE(code.isValidUtf16()) << entfernt;
+        EXPECT_TRUE(KuerzelTaugt(code)) << entfernt;
+        EXPECT_EQ(KuerzelFuerSlot(QString::fromUtf8(code.toUtf8()), 15), code) << entfernt;
+        const QString name = KurzerNamensteil(text, MaxNamensBytes);
+        EXPECT_TRUE(name.isValidUtf16()) << entfernt;
+        EXPECT_LE(name.toUtf8().size(), MaxNamensBytes) << entfernt;
+        EXPECT_EQ(QString::fromUtf8(name.toUtf8()), name) << entfernt;
+    }
 }
 
 // ---- Participants ---------------------------------------------------------------------------

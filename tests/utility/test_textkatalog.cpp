@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -50,10 +51,10 @@ TEST(TextKatalogTest, LooksUpTextsPerLanguageWithGermanFallback)
         {"IDS_1", TSprache::Englisch, " (not started)"},
         {"IDS_1", TSprache::Franzoesisch, " (non démarré)"},
         {"IDS_7", TSprache::Deutsch, ". Runde: "},
-        {"IDS_7", TSprache::Englisch, ". Round:"},
-        {"IDS_7", TSprache::Franzoesisch, ". Tour :"},
+        {"IDS_7", TSprache::Englisch, ". Round: "},
+        {"IDS_7", TSprache::Franzoesisch, ". Tour : "},
         {"IDS_22", TSprache::Englisch, " built.   (I'm not sure...)"},
-        {"IDS_22", TSprache::Franzoesisch, " produit. "},
+        {"IDS_22", TSprache::Franzoesisch, " produit."},
         // Joined behind a discipline's code ("DY Pro"), with the blank as in German and English.
         {"IDS_40", TSprache::Franzoesisch, " Pro"},
         {"IDS_313", TSprache::Franzoesisch, "Classement final "},
@@ -63,7 +64,8 @@ TEST(TextKatalogTest, LooksUpTextsPerLanguageWithGermanFallback)
         {"IDS_74", TSprache::Deutsch, "  gegen  "},
         {"IDS_92", TSprache::Franzoesisch, "#0.#"},
         {"IDS_328", TSprache::Deutsch, "Sätze"},
-        {"IDS_375", TSprache::Franzoesisch, "Players loaded from Playerfile"},
+        {"IDS_375", TSprache::Franzoesisch, " joueurs chargés depuis le fichier des joueurs"},
+        {"IDS_411", TSprache::Franzoesisch, ", Match rappelé."},
         // Texts the design gave in German only have English and French ones of their own.
         {"IDS_414", TSprache::Englisch, "The pre-registrations were saved in the file"},
         {"IDS_415", TSprache::Franzoesisch, "avec succès."},
@@ -120,6 +122,64 @@ TEST(TextKatalogTest, EnglishAndFrenchAreComplete)
         }
     }
     EXPECT_GT(texte, 1000);
+}
+
+namespace {
+
+// The blanks at the beginning and at the end of aText.
+std::pair<QString, QString> RaenderTextkatalog(const QString& aText)
+{
+    qsizetype anfang = 0;
+    while (anfang < aText.size() && aText.at(anfang).isSpace())
+        ++anfang;
+    qsizetype ende = aText.size();
+    while (ende > anfang && aText.at(ende - 1).isSpace())
+        --ende;
+    return {aText.left(anfang), aText.mid(ende)};
+}
+
+} // namespace
+
+// Callers join the texts with values and other texts ("Qualifications " + 1 + ", Match " + 2),
+// so every translation has the blanks its German text has at both ends, no more and no fewer.
+// Every entry of every context is checked as the look-up gives it (a language without a text
+// of its own shows the German one, which has its blanks).
+TEST(TextKatalogTest, TranslationsKeepTheBlanksOfTheGermanAtBothEnds)
+{
+    // Where a translation's own grammar puts the German blank elsewhere.
+    const QStringList ausnahmen{
+        // "... saved in the file <path>." has no verb after the path, the German has.
+        QStringLiteral("Fehlerbericht/Gespeichert2/en"), QStringLiteral("Fehlerbericht/Gespeichert2/fr"),
+        // French guillemets stand apart from the name they enclose: « Name ».
+        QStringLiteral("TTeamsDlg/IDS_320/fr"), QStringLiteral("TTeamsDlg/IDS_321/fr"),
+        QStringLiteral("TTeamsDlg/IDS_324/fr")};
+    QFile datei(QStringLiteral(":/texts/textkatalog.json"));
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    const QJsonObject kontexte = QJsonDocument::fromJson(datei.readAll()).object();
+    int geprueft = 0;
+    for (auto k = kontexte.begin(); k != kontexte.end(); ++k) {
+        const QJsonObject eintraege = k.value().toObject();
+        for (auto e = eintraege.begin(); e != eintraege.end(); ++e) {
+            const QString deutsch = TTextKatalog::Text(k.key(), e.key(), TSprache::Deutsch);
+            for (const auto& [sprache, kuerzel] : {std::pair{TSprache::Englisch, "en"}, std::pair{TSprache::Franzoesisch, "fr"},
+                                                   std::pair{TSprache::Niederlaendisch, "nl"}}) {
+                const QString schluessel = k.key() + QLatin1Char('/') + e.key() + QLatin1Char('/') + QLatin1String(kuerzel);
+                if (ausnahmen.contains(schluessel))
+                    continue;
+                const QString text = TTextKatalog::Text(k.key(), e.key(), sprache);
+                ++geprueft;
+                EXPECT_EQ(RaenderTextkatalog(text), RaenderTextkatalog(deutsch))
+                    << schluessel.toStdString() << ": \"" << deutsch.toStdString() << "\" / \"" << text.toStdString() << '"';
+            }
+        }
+    }
+    EXPECT_GT(geprueft, 3000);
+    // The exceptions still name texts of the catalogue.
+    for (const QString& ausnahme : ausnahmen) {
+        const QStringList teile = ausnahme.split(QLatin1Char('/'));
+        EXPECT_FALSE(kontexte.value(teile[0]).toObject().value(teile[1]).toObject().value(teile[2]).toString().isEmpty())
+            << ausnahme.toStdString();
+    }
 }
 
 TEST(TextKatalogTest, MessagesOfTheCoreFollowTheLanguage)
@@ -211,7 +271,7 @@ TEST(TextKatalogTest, StandardDialogCaptions)
         {"Abort", TSprache::Englisch, "Cancel"},
         {"Confirm", TSprache::Deutsch, "Bestätigen"},
         {"No To All", TSprache::Englisch, "No to All"},
-        {"Retry", TSprache::Franzoesisch, "Réessayer "},
+        {"Retry", TSprache::Franzoesisch, "Réessayer"},
         {"Yes To All", TSprache::Deutsch, "A&lle Ja"},
         {"Yes To All", TSprache::Niederlaendisch, "A&lle Ja"},
         {"OK", TSprache::Franzoesisch, "OK"},

@@ -101,6 +101,33 @@ TEST(UnitUtility, BereinigeDateiname)
     }
 }
 
+// Half of a surrogate pair (a name cut inside a character) has no UTF-8 form: it goes, a whole
+// pair stays wherever it stands.
+TEST(UnitUtility, BereinigeDateinameEntferntHalbePaare)
+{
+    const QChar hoch(0xD83D);
+    const QChar tief(0xDE00);
+    const QString paar = QString(hoch) + tief;
+    struct Case {
+        QString text;
+        QString erwartet;
+    };
+    const Case cases[] = {
+        {QStringLiteral("AB") + hoch, QStringLiteral("AB")},
+        {QString(hoch) + QStringLiteral("AB"), QStringLiteral("AB")},
+        {QStringLiteral("A") + tief + QStringLiteral("B"), QStringLiteral("AB")},
+        {QString(tief) + hoch, QString()},
+        {QString(hoch) + hoch + tief, paar},
+        {paar + tief + QStringLiteral("x") + paar, paar + QStringLiteral("x") + paar},
+        {QStringLiteral("*:") + hoch + QStringLiteral("?") + tief, QString()},
+    };
+    for (const auto& c : cases) {
+        const QString bereinigt = BereinigeDateiname(c.text);
+        EXPECT_EQ(bereinigt, c.erwartet) << c.text.toStdString();
+        EXPECT_TRUE(bereinigt.isValidUtf16()) << c.text.toStdString();
+    }
+}
+
 TEST(UnitUtility, HTMLDekodieren)
 {
     struct Case {

@@ -242,7 +242,9 @@ TZusatzDisziplinWerte TZusatzDisziplin::Werte() const
     TZusatzDisziplinWerte werte;
     werte.Disziplin = FDisziplin;
     werte.Possible = FPossible;
-    werte.Kurz = EditDisziplinBezKurz->text();
+    // The code as the check took it: blanks, tabs or line separators around it would name
+    // another folder than the discipline's snapshots lie in.
+    werte.Kurz = Code();
     werte.Lang = EditDisziplinBezLang->text();
     werte.Einzel = CheckBoxZusatzdisziplinEinzel->isChecked();
     werte.Mannschaft = CheckBoxZusatzdisziplinTeamwettbewerb && CheckBoxZusatzdisziplinTeamwettbewerb->isChecked();

@@ -19,6 +19,7 @@
 
 #include "dialogfixture.h"
 #include "engines/tdisziplin.h"
+#include "model/disziplinkuerzel.h"
 #include "model/teinstellungen.h"
 #include "model/tzugangsdaten.h"
 #include "ui/dialogs/formtexte.h"
@@ -446,6 +447,34 @@ TEST_F(NeuesTurnierDlgTest, ZusatzTabCodepruefungUndKategorien)
     EXPECT_EQ(t->Disziplin(14)->BezeichnungLang(), QStringLiteral("Junioren Extra"));
     EXPECT_EQ(t->Disziplin(14)->Kategorie(), 4);
     EXPECT_EQ(t->Disziplin(15), nullptr);
+}
+
+// A code pasted with a tab, a line separator or blanks around it is checked without them and
+// stored without them: the discipline's folder, its snapshots and the pushes to the clients
+// all go by the same code, and the code stays the same when the file is read back.
+TEST_F(NeuesTurnierDlgTest, ZusatzCodeWirdSoGespeichertWieGeprueft)
+{
+    Ui::TNeuesTurnierDlgV2& ui = Oeffne(nullptr, false, false);
+    const QString eingefuegt[] = {QStringLiteral("\tAB"), QString(QChar(0x2028)) + QStringLiteral("CD"),
+                                  QStringLiteral(" EF "), QStringLiteral("GH") + QChar(0x2029)};
+    for (const QString& text : eingefuegt) {
+        TZusatzDisziplin* tab = NeuerTab(ui);
+        tab->EditDisziplinBezKurz->clear();
+        // As a paste inserts it.
+        tab->EditDisziplinBezKurz->insert(text);
+        EXPECT_TRUE(tab->Possible()) << text.toStdString();
+    }
+    Klick(ui.BtnWeiter);
+    const TTurnier* t = FDaten->Turnier();
+    ASSERT_NE(t, nullptr);
+    const char* erwartet[] = {"AB", "CD", "EF", "GH"};
+    for (int i = 0; i < 4; ++i) {
+        const TDisziplin* d = t->Disziplin(13 + i);
+        ASSERT_NE(d, nullptr) << i;
+        EXPECT_EQ(d->Bezeichnung(), QString::fromLatin1(erwartet[i]));
+        EXPECT_EQ(d->DateiBezeichnung(), d->Bezeichnung());
+        EXPECT_EQ(KuerzelFuerSlot(d->Bezeichnung(), d->ID()), d->Bezeichnung());
+    }
 }
 
 TEST_F(NeuesTurnierDlgTest, MannschaftsTabNurEinmal)

@@ -12,6 +12,7 @@
 #include "support/recordingports.h"
 #include "hauptfenstertest.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -858,6 +859,56 @@ const Fall kKuerzelFaelle[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kuerzel, KuerzelNachNeustart, ::testing::ValuesIn(kKuerzelFaelle),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+// A change of language while the tournament runs (the language menu's call) renames the
+// discipline on screen but keeps its code: the snapshots after it go into the same folder
+// under the same code, and "Letzten Stand laden" brings the discipline back where it was.
+class SpracheWaehrendDesSpiels : public WiederherstellungHauptfenster
+{
+};
+
+TEST_P(SpracheWaehrendDesSpiels, KuerzelBleibtUndDerLetzteStandLaedt)
+{
+    SetzeProgrammVerzeichnis(fDir.path());
+    Aufbau();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString code = Disziplin()->Bezeichnung();
+    BisZurPause();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString ordner = Disziplin()->BackupVerz();
+    for (const char* menue : {"MenuItemEnglish", "MenuItemFrancais"}) {
+        auto* sprache = fFenster->findChild<QAction*>(QString::fromLatin1(menue));
+        ASSERT_NE(sprache, nullptr) << menue;
+        sprache->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(Disziplin()->Bezeichnung(), code) << menue;
+    }
+    EXPECT_EQ(Disziplin()->BezeichnungLang(), IdsText(QStringLiteral("IDS_65")));
+    // Played to the end: the last snapshot is written after the change.
+    SetzeZufallsSeed(SeedNachDemEnde);
+    BisZumEnde();
+    ASSERT_TRUE(Disziplin()->Beendet());
+    EXPECT_EQ(Disziplin()->BackupVerz(), ordner);
+    const QFileInfo snapshot(Disziplin()->AktBackupDatei());
+    EXPECT_EQ(snapshot.absolutePath() + QLatin1Char('/'), ordner);
+    EXPECT_TRUE(snapshot.fileName().contains(QLatin1Char('_') + code + QLatin1Char('_'))) << snapshot.fileName().toStdString();
+    const auto plaetze = Endplatzierungen();
+    Beenden();
+    Wiederherstellen();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(Disziplin(), nullptr);
+    EXPECT_EQ(Disziplin()->Bezeichnung(), code);
+    EXPECT_TRUE(Disziplin()->Beendet());
+    EXPECT_EQ(Endplatzierungen(), plaetze);
+}
+
+// Open singles, whose code differs by language ("OE", "OS").
+const Fall kSprachFaelle[] = {
+    {"SingleKO", TSystem::SingleKO, 8, 2, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sprache, SpracheWaehrendDesSpiels, ::testing::ValuesIn(kSprachFaelle),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
 // A restart at any moment of a round: the program quits after each count of results of the
