@@ -1,13 +1,60 @@
 #include "ui/display/ttextlabel.h"
 
+#include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLine>
 #include <QTextOption>
 
+#include <algorithm>
+#include <vector>
 
+int GeteilteTextbreite(const QFont& aSchrift, int aDpi, const QString& aText)
+{
+    struct TGemessen {
+        QFont Schrift;
+        int Dpi = 0;
+        QHash<QString, int> Breiten;
+    };
+    // A few fonts (the sizes a screen tries, the links' sizes) and up to a few thousand names.
+    static std::vector<TGemessen> gemessen;
+    static qsizetype anzahl = 0;
+    constexpr qsizetype MaxBreiten = 20000;
+    auto eintrag = std::find_if(gemessen.begin(), gemessen.end(), [&](const TGemessen& aEintrag) {
+        return aEintrag.Dpi == aDpi && aEintrag.Schrift == aSchrift;
+    });
+    if (eintrag != gemessen.end()) {
+        if (const auto bekannt = eintrag->Breiten.constFind(aText); bekannt != eintrag->Breiten.constEnd())
+            return bekannt.value();
+    }
+    if (anzahl >= MaxBreiten) {
+        gemessen.clear();
+        anzahl = 0;
+        eintrag = gemessen.end();
+    }
+    if (eintrag == gemessen.end()) {
+        gemessen.push_back({aSchrift, aDpi, {}});
+        eintrag = gemessen.end() - 1;
+    }
+    const int breite = QFontMetrics(aSchrift).horizontalAdvance(aText);
+    eintrag->Breiten.insert(aText, breite);
+    ++anzahl;
+    return breite;
+}
 
 TTextLabel::~TTextLabel() = default;
+
+int TTextLabel::Textbreite(const QString& aText) const
+{
+    if (FBreite < 0 || aText != FGemessen || font() != FMessschrift) {
+        FGemessen = aText;
+        FMessschrift = font();
+        FBreite = fontMetrics().horizontalAdvance(aText);
+        ++FMessungen;
+    }
+    return FBreite;
+}
 
 bool TTextLabel::Einfach() const
 {
