@@ -827,9 +827,15 @@ void TSpielPanel::ErgebnisLinksAnordnen()
             rechts = std::min(rechts, link->x());
     int breite = eng ? textbreite(schrift, LblUnentschieden) : UnentschiedenBreite;
     int x = panelregeln::Zentriert(zeile, breite);
-    if (eng) {
-        breite = std::min(breite, std::max(0, rechts - links));
-        x = std::clamp(x, links, std::max(links, rechts - breite));
+    if (eng && breite <= rechts - links) {
+        x = std::clamp(x, links, rechts - breite);
+    } else if (eng) {
+        // A row too narrow for all links even in the smallest type: the draw link keeps its
+        // text whole inside the row and lies over its neighbours' edges, so that it can still
+        // be hit (squeezed into the room between them it may have none).
+        breite = std::min(breite, zeile);
+        x = std::clamp(x, 0, std::max(0, zeile - breite));
+        LblUnentschieden->raise();
     }
     LblUnentschieden->setGeometry(x, LblUnentschieden->y(), breite, LblUnentschieden->height());
 }

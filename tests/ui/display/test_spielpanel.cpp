@@ -1006,3 +1006,34 @@ TEST_F(SpielPanelTest, ErgebnisLinksLiegenNebeneinander)
 }
 
 } // namespace
+
+namespace {
+
+// A row too narrow for all its result links even in their smallest type (a small window with
+// the re-call links shown): the draw link still shows its whole text inside the row and a
+// click on it is taken, lying over the edges of its neighbours rather than squeezed to nothing.
+TEST_F(SpielPanelTest, DrawLinkBleibtInEinerZuSchmalenZeileTreffbar)
+{
+    TSpielmodus modus(1, QStringLiteral("Test"), 1, 2, true, 8, true);
+    FDisziplin->SetSpielModusVorrunde(&modus);
+    for (int breite : {436, 400}) {
+        TSpielPanel* panel = Panel(4, Spiel(2));
+        panel->resize(breite, panel->height());
+        QApplication::processEvents();
+        const std::string fall = std::to_string(breite) + " px";
+        const QLabel* link = panel->LblUnentschieden;
+        ASSERT_TRUE(link->isVisible()) << fall;
+        ASSERT_TRUE(panel->LblWiederaufrufTeam1->isVisible()) << fall;
+        EXPECT_GE(link->width(), Textbreite(link)) << fall;
+        EXPECT_GE(link->x(), 0) << fall;
+        EXPECT_LE(link->geometry().right(), panel->PnlErgebnisButtons->width() - 1) << fall;
+        QSignalSpy klicks(panel, &TSpielPanel::UnentschiedenGeklickt);
+        QTest::mouseClick(panel->LblUnentschieden, Qt::LeftButton, {}, link->rect().center());
+        EXPECT_EQ(klicks.count(), 1) << fall;
+        EXPECT_EQ(panel->PnlErgebnisButtons->childAt(link->geometry().center()), link) << fall;
+        delete panel;
+    }
+    FDisziplin->SetSpielModusVorrunde(nullptr);
+}
+
+} // namespace
