@@ -130,6 +130,27 @@ void TAusrichtungsPanel::Ausrichten()
     FRichtetAus = false;
 }
 
+void TAusrichtungsPanel::Vorausrichten(QWidget* aKind)
+{
+    if (!aKind || !aKind->isHidden())
+        return;
+    std::vector<TAusrichtungsEintrag> eintraege;
+    eintraege.reserve(FKinder.size());
+    std::size_t stelle = FKinder.size();
+    for (std::size_t i = 0; i < FKinder.size(); ++i) {
+        const TKind& kind = FKinder[i];
+        if (kind.Widget == aKind)
+            stelle = i;
+        eintraege.push_back({kind.Ausrichtung, kind.Groesse, kind.Raender,
+                             kind.Widget == aKind || !kind.Widget->isHidden(), kind.Widget->geometry()});
+    }
+    if (stelle == FKinder.size() || FKinder[stelle].Ausrichtung == TAusrichtung::Keine)
+        return;
+    aKind->setGeometry(BerechneAusrichtung(rect(), eintraege)[stelle]);
+    if (auto* panel = dynamic_cast<TAusrichtungsPanel*>(aKind))
+        panel->Ausrichten();
+}
+
 void TAusrichtungsPanel::SetFarbe(const QColor& aFarbe)
 {
     if (FFarbe == aFarbe)

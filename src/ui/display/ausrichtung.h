@@ -44,6 +44,9 @@ public:
     void SetAusrichtung(QWidget* aKind, TAusrichtung aAusrichtung);
     // Lays the children out now.
     void Ausrichten();
+    // Gives the hidden docked child aKind the place it takes once shown, and lays out its own
+    // children there, so that what it shows is arranged before it is first painted.
+    void Vorausrichten(QWidget* aKind);
 
     // The fill colour; invalid: nothing is painted (the parent shows through).
     void SetFarbe(const QColor& aFarbe);

@@ -26,6 +26,7 @@
 #include "ui/display/infozeilen.h"
 #include "ui/display/tmonitortabellen.h"
 #include "ui/display/tspielpanel.h"
+#include "ui/display/ttextlabel.h"
 #include "ui/display/ttischanzeige.h"
 #include "ui/display/uebersichtregeln.h"
 #include "ui/main/basis/schriften.h"
@@ -389,7 +390,9 @@ int TFormUebersicht::ZeilenMindestbreite(int aSchriftgroesse) const
     w[1] = std::max(w[1], kopf(FUi->LblRundeHeadline));
     w[5] = std::max(w[5], kopf(FUi->LblZeitenHeadline));
     // Each team of the rows by its players' first letters around the slash, and the team heads
-    // over them.
+    // over them. The screen asks this at several fonts on every refit, for every match: each
+    // name is measured once per font.
+    const int dpi = logicalDpiY();
     int team = 0;
     const TDaten* daten = Daten();
     const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
@@ -399,7 +402,7 @@ int TFormUebersicht::ZeilenMindestbreite(int aSchriftgroesse) const
                 continue;
             for (const TTeam* t : {spiel->Team1(), spiel->Team2()}) {
                 if (t)
-                    team = std::max(team, metrik.horizontalAdvance(KurzerTeamname(*t)));
+                    team = std::max(team, GeteilteTextbreite(schrift, dpi, KurzerTeamname(*t)));
             }
         }
     }

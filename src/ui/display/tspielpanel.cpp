@@ -59,11 +59,20 @@ constexpr int UnentschiedenBreite = 120;
 constexpr int LinkRand = 4;
 constexpr int KleinsteLinkSchrift = 6;
 
+// A label the panel made shows a TTextLabel, which measures its text once per text and font.
+int PanelTextbreite(const QLabel* aLabel)
+{
+    if (const auto* label = dynamic_cast<const TTextLabel*>(aLabel))
+        return label->Textbreite();
+    return aLabel ? aLabel->fontMetrics().horizontalAdvance(aLabel->text()) : 0;
+}
+
 // The discipline and round columns of the overview's rows: each as wide as the widest text it
 // can show in the current language ("DE Profi", "OD Quali.", "WBR 9", "Platz 3"), at least as
 // designed, and alike in every row, so that the columns stay under the overview's headline.
-std::pair<int, int> UebersichtSpaltenbreiten(const QFontMetrics& aMetrik)
+std::pair<int, int> UebersichtSpaltenbreiten(const QFont& aSchrift, int aDpi)
 {
+    const auto breite = [&](const QString& aText) { return GeteilteTextbreite(aSchrift, aDpi, aText); };
     QStringList kuerzel{QStringLiteral("WW")};
     if (const TDaten* hub = Daten(); hub && hub->Turnier()) {
         for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
@@ -71,11 +80,11 @@ std::pair<int, int> UebersichtSpaltenbreiten(const QFontMetrics& aMetrik)
                 kuerzel << disziplin->Bezeichnung();
         }
     }
-    int disziplin = aMetrik.horizontalAdvance(QStringLiteral("M-DYP"));
+    int disziplin = breite(QStringLiteral("M-DYP"));
     for (const char* id : {"IDS_28", "IDS_34", "IDS_40", "IDS_70", "IDS_71"}) {
         const QString zusatz = Ids(id);
         for (const QString& k : kuerzel)
-            disziplin = std::max(disziplin, aMetrik.horizontalAdvance(k + zusatz));
+            disziplin = std::max(disziplin, breite(k + zusatz));
     }
     QStringList runden{QStringLiteral("WBR 88"), QStringLiteral("LBR 88"), Ids("IDS_23")};
     const TDaten* daten = Daten();
@@ -83,7 +92,7 @@ std::pair<int, int> UebersichtSpaltenbreiten(const QFontMetrics& aMetrik)
         runden << TSingleKO::KurzerRundenname(distanz, daten ? daten->Sprache() : 1);
     int runde = 0;
     for (const QString& text : runden)
-        runde = std::max(runde, aMetrik.horizontalAdvance(text));
+        runde = std::max(runde, breite(text));
     return {std::max(UebersichtDisziplinBreite, disziplin + UebersichtTextRand),
             std::max(UebersichtRundeBreite, runde + UebersichtTextRand)};
 }
@@ -239,7 +248,7 @@ void TSpielPanel::NummernspaltenAnpassen()
 {
     if (FAnsicht != panelregeln::AnsichtUebersicht && FAnsicht != panelregeln::AnsichtTischUebersicht)
         return;
-    const auto [disziplin, runde] = UebersichtSpaltenbreiten(LblDisziplin->fontMetrics());
+    const auto [disziplin, runde] = UebersichtSpaltenbreiten(LblDisziplin->font(), LblDisziplin->logicalDpiY());
     if (Groesse(PnlNummern) != disziplin + runde)
         SetGroesse(PnlNummern, disziplin + runde);
     if (PnlNummern->Groesse(LblDisziplin) != disziplin)
@@ -766,6 +775,10 @@ void TSpielPanel::ErgebnisLinksAnordnen()
 {
     if (!PnlErgebnisButtons || !LblUnentschieden)
         return;
+    // A row still hidden (a match about to be called) is arranged where it will stand: its
+    // links would otherwise be placed for the width it had when last shown, and show so until
+    // the next layout.
+    PnlPaarung->Vorausrichten(PnlErgebnisButtons);
     const int zeile = PnlErgebnisButtons->width();
     const std::array<TKlickLabel*, 5> alle{LblGewinnerTeam1, LblWiederaufrufTeam1, LblUnentschieden, LblWiederaufrufTeam2,
                                            LblGewinnerTeam2};
@@ -781,8 +794,9 @@ void TSpielPanel::ErgebnisLinksAnordnen()
     QFont schrift = LblUnentschieden->font();
     const int groesse = std::max(1, font().pointSize() - 2);
     schrift.setPointSize(groesse);
-    const auto textbreite = [](const QFont& aSchrift, const QLabel* aLink) {
-        return QFontMetrics(aSchrift).horizontalAdvance(aLink->text()) + LinkRand;
+    const int dpi = LblUnentschieden->logicalDpiY();
+    const auto textbreite = [dpi](const QFont& aSchrift, const QLabel* aLink) {
+        return GeteilteTextbreite(aSchrift, dpi, aLink->text()) + LinkRand;
     };
     if (eng) {
         for (int p = groesse; p >= KleinsteLinkSchrift; --p) {
@@ -813,9 +827,15 @@ void TSpielPanel::ErgebnisLinksAnordnen()
             rechts = std::min(rechts, link->x());
     int breite = eng ? textbreite(schrift, LblUnentschieden) : UnentschiedenBreite;
     int x = panelregeln::Zentriert(zeile, breite);
-    if (eng) {
-        breite = std::min(breite, std::max(0, rechts - links));
-        x = std::clamp(x, links, std::max(links, rechts - breite));
+    if (eng && breite <= rechts - links) {
+        x = std::clamp(x, links, rechts - breite);
+    } else if (eng) {
+        // A row too narrow for all links even in the smallest type: the draw link keeps its
+        // text whole inside the row and lies over its neighbours' edges, so that it can still
+        // be hit (squeezed into the room between them it may have none).
+        breite = std::min(breite, zeile);
+        x = std::clamp(x, 0, std::max(0, zeile - breite));
+        LblUnentschieden->raise();
     }
     LblUnentschieden->setGeometry(x, LblUnentschieden->y(), breite, LblUnentschieden->height());
 }
@@ -1015,11 +1035,8 @@ std::array<int, 6> TSpielPanel::GetTextWidthsInfo() const
 {
     if (!FAufgebaut)
         return FSpiel ? GemesseneTextbreiten(FAnsicht, font(), FSpiel, FDauerText) : std::array<int, 6>{};
-    const auto breite = [](const QLabel* aLabel) {
-        return aLabel ? aLabel->fontMetrics().horizontalAdvance(aLabel->text()) : 0;
-    };
-    return {breite(LblDisziplin), breite(LblRunde), LblTeam1->GetTextWidth(), breite(LblVs), LblTeam2->GetTextWidth(),
-            breite(LblDauer)};
+    return {PanelTextbreite(LblDisziplin), PanelTextbreite(LblRunde), LblTeam1->GetTextWidth(), PanelTextbreite(LblVs),
+            LblTeam2->GetTextWidth(), PanelTextbreite(LblDauer)};
 }
 
 // ---- Layout -----------------------------------------------------------------------------------
@@ -1071,8 +1088,7 @@ void TSpielPanel::PnlSpielResize()
         return;
     Ausrichten();
     const int teams = PnlTeams->width();
-    const int vs = LblVs->fontMetrics().horizontalAdvance(LblVs->text());
-    const int breite = panelregeln::TeamLabelBreite(FAnsicht, teams, vs);
+    const int breite = panelregeln::TeamLabelBreite(FAnsicht, teams, PanelTextbreite(LblVs));
     PnlTeams->SetGroesse(LblTeam1, breite);
     PnlTeams->SetGroesse(LblTeam2, breite);
     ErgebnisLinksAnordnen();

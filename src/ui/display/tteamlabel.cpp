@@ -36,19 +36,15 @@ protected:
         // Measured once per text and font, cut once per width: the information screens repaint
         // a scrolling row many times a second, and measuring shapes the whole text again.
         const QString jetzt = text();
-        if (jetzt != FText || font() != FSchrift) {
-            FText = jetzt;
-            FSchrift = font();
-            FBreite = QFontMetrics(FSchrift).horizontalAdvance(FText);
-            FGekuerztFuer = -1;
-        }
-        if (FBreite <= flaeche.width()) {
+        if (Textbreite(jetzt) <= flaeche.width()) {
             TTextLabel::paintEvent(aEvent);
             return;
         }
-        if (FGekuerztFuer != flaeche.width()) {
-            FGekuerzt = QFontMetrics(FSchrift).elidedText(FText, Qt::ElideRight, flaeche.width());
+        if (FGekuerztFuer != flaeche.width() || FGekuerztAus != jetzt || FGekuerztSchrift != font()) {
+            FGekuerzt = fontMetrics().elidedText(jetzt, Qt::ElideRight, flaeche.width());
             FGekuerztFuer = flaeche.width();
+            FGekuerztAus = jetzt;
+            FGekuerztSchrift = font();
         }
         QPainter maler(this);
         maler.setFont(font());
@@ -63,11 +59,10 @@ protected:
     }
 
 private:
-    QString FText;
-    QFont FSchrift;
-    int FBreite = 0;
+    // The cut text, the text and font it was cut from and the width it was cut for (-1: none yet).
     QString FGekuerzt;
-    // The width FGekuerzt was cut for (-1: none yet).
+    QString FGekuerztAus;
+    QFont FGekuerztSchrift;
     int FGekuerztFuer = -1;
 };
 
@@ -80,9 +75,22 @@ QLabel* NeuesLabel(QWidget* aParent, Qt::Alignment aAusrichtung, const QString& 
     return label;
 }
 
+// Every label of a team label is a TKuerzendesLabel: each measures a text once per font.
+int Textbreite(const QLabel* aLabel, const QString& aText)
+{
+    return static_cast<const TTextLabel*>(aLabel)->Textbreite(aText);
+}
+
 int Textbreite(const QLabel* aLabel)
 {
-    return aLabel->fontMetrics().horizontalAdvance(aLabel->text());
+    return static_cast<const TTextLabel*>(aLabel)->Textbreite();
+}
+
+// The slash between two names is the same text in every team label of a font: measured once
+// for all of them.
+int SlashBreite(const QLabel* aSlash)
+{
+    return GeteilteTextbreite(aSlash->font(), aSlash->logicalDpiY(), aSlash->text());
 }
 
 const TEinstellungen* EinstellungenTteamlabel()
@@ -206,10 +214,12 @@ int TTeamLabel::Platzbedarf(bool aVorname, bool aNummer, bool aKurz) const
     // sum of the parts may be a pixel wider than the whole designation measured at once.
     const auto [name1, name2] = Namen(aVorname, aNummer, aKurz);
     const int tag = Tischtag().isEmpty() ? 0 : TagBreite;
-    const int breite1 = LblSpieler1->fontMetrics().horizontalAdvance(name1);
+    // The labels keep what they measured: the layout step that shows these names next finds
+    // them measured.
+    const int breite1 = Textbreite(LblSpieler1, name1);
     if (Einzeln())
         return breite1 + tag;
-    return breite1 + Textbreite(LblSlash) + LblSpieler2->fontMetrics().horizontalAdvance(name2) + tag;
+    return breite1 + SlashBreite(LblSlash) + Textbreite(LblSpieler2, name2) + tag;
 }
 
 void TTeamLabel::TeamResize()
@@ -233,7 +243,7 @@ void TTeamLabel::TeamResize()
 
     const bool einzeln = Einzeln();
     const spielpanelregeln::TTeamLabelGeometrie g = spielpanelregeln::TeamLabelLayout(
-        width(), Textbreite(LblSpieler1), Textbreite(LblSlash), Textbreite(LblSpieler2), tag, einzeln,
+        width(), Textbreite(LblSpieler1), SlashBreite(LblSlash), Textbreite(LblSpieler2), tag, einzeln,
         LblSpieler1->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
     LblSlash->setVisible(!einzeln);
     LblSpieler2->setVisible(!einzeln);
@@ -250,7 +260,7 @@ int TTeamLabel::GetTextWidth() const
         return 0;
     if (FTeam->Einzel() || FTeam->TeamFreilos())
         return Textbreite(LblSpieler1);
-    return Textbreite(LblSpieler1) + Textbreite(LblSpieler2) + Textbreite(LblSlash);
+    return Textbreite(LblSpieler1) + Textbreite(LblSpieler2) + SlashBreite(LblSlash);
 }
 
 void TTeamLabel::SetFontSize(int aGroesse)

@@ -1,13 +1,73 @@
 #include "ui/display/ttextlabel.h"
 
+#include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLine>
 #include <QTextOption>
 
+#include <algorithm>
+#include <vector>
 
+int GeteilteTextbreite(const QFont& aSchrift, int aDpi, const QString& aText)
+{
+    struct TGemessen {
+        QFont Schrift;
+        int Dpi = 0;
+        QHash<QString, int> Breiten;
+        // When the font was last asked for.
+        quint64 Zuletzt = 0;
+    };
+    // A few fonts (those of the rows and links, the sizes a screen tries) with a few thousand
+    // names each; beyond the bound the fonts asked for longest ago go first.
+    static std::vector<TGemessen> gemessen;
+    static qsizetype anzahl = 0;
+    static quint64 uhr = 0;
+    constexpr qsizetype MaxBreiten = 40000;
+    auto eintrag = std::find_if(gemessen.begin(), gemessen.end(), [&](const TGemessen& aEintrag) {
+        return aEintrag.Dpi == aDpi && aEintrag.Schrift == aSchrift;
+    });
+    if (eintrag != gemessen.end()) {
+        eintrag->Zuletzt = ++uhr;
+        if (const auto bekannt = eintrag->Breiten.constFind(aText); bekannt != eintrag->Breiten.constEnd())
+            return bekannt.value();
+    } else {
+        gemessen.push_back({aSchrift, aDpi, {}, ++uhr});
+        eintrag = gemessen.end() - 1;
+    }
+    const int breite = QFontMetrics(aSchrift).horizontalAdvance(aText);
+    eintrag->Breiten.insert(aText, breite);
+    ++anzahl;
+    while (anzahl > MaxBreiten && gemessen.size() > 1) {
+        const auto aeltester = std::min_element(gemessen.begin(), gemessen.end(), [](const TGemessen& a, const TGemessen& b) {
+            return a.Zuletzt < b.Zuletzt;
+        });
+        anzahl -= aeltester->Breiten.size();
+        gemessen.erase(aeltester);
+    }
+    if (anzahl > MaxBreiten) {
+        // One font with more texts than the bound: it starts again.
+        gemessen.front().Breiten.clear();
+        anzahl = 0;
+    }
+    return breite;
+}
 
 TTextLabel::~TTextLabel() = default;
+
+int TTextLabel::Textbreite(const QString& aText) const
+{
+    if (FBreite < 0 || aText != FGemessen || font() != FMessschrift) {
+        FGemessen = aText;
+        FMessschrift = font();
+        // Another label may have measured the same text in the same font: a name shows in a
+        // match's rows on the overview, its round and the screens, and a screen fits by it.
+        FBreite = GeteilteTextbreite(FMessschrift, logicalDpiY(), aText);
+        ++FMessungen;
+    }
+    return FBreite;
+}
 
 bool TTextLabel::Einfach() const
 {

@@ -16,6 +16,13 @@
 
 class QPainter;
 
+// The advance of aText in aSchrift on a device of aDpi dots per inch, as QFontMetrics gives it.
+// Texts that many rows measure alike (the result links at each size they may take, the texts of
+// the overview's discipline and round columns, the players' short names a screen fits its rows
+// to at each font) are measured once per text and font for all of them: a start binds hundreds
+// of rows, and measuring shapes the whole text. The widths kept are bounded.
+[[nodiscard]] int GeteilteTextbreite(const QFont& aSchrift, int aDpi, const QString& aText);
+
 class TTextLabel : public QLabel
 {
 public:
@@ -24,6 +31,13 @@ public:
 
     // How many times the text was laid out (a test reads it).
     [[nodiscard]] int Satzlaeufe() const { return FSatzlaeufe; }
+    // The advance of aText (of the label's text) in the label's font, as its font metrics give
+    // it, measured once per text and font: a panel lays out its row by its labels' widths on
+    // every binding and resize, a screen fits the row by them, the paint step cuts by them.
+    [[nodiscard]] int Textbreite(const QString& aText) const;
+    [[nodiscard]] int Textbreite() const { return Textbreite(text()); }
+    // How many times a text was measured (a test reads it).
+    [[nodiscard]] int Messungen() const { return FMessungen; }
 
 protected:
     void paintEvent(QPaintEvent* aEvent) override;
@@ -48,4 +62,9 @@ private:
     // The text's bounds in the label as the painter places them.
     QRectF FGrenzen;
     int FSatzlaeufe = 0;
+    // The text measured last, in which font, and its advance (-1: none yet).
+    mutable QString FGemessen;
+    mutable QFont FMessschrift;
+    mutable int FBreite = -1;
+    mutable int FMessungen = 0;
 };

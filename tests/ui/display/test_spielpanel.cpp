@@ -548,6 +548,55 @@ TEST_F(SpielPanelTest, LangerNameWirdAmEndeGekuerzt)
     EXPECT_TRUE(wieGezeichnet(schmal, gekuerzt(schmal), Qt::AlignHCenter | Qt::AlignVCenter));
 }
 
+// A team label measures each name once per text and font, however often its row is bound,
+// fitted, resized and repainted (a start binds and lays out hundreds of rows, and measuring
+// shapes the whole text): a screen row's fitting, its layout and its paint share the
+// measurement. A new name or font is measured anew, and the layout follows it.
+TEST_F(SpielPanelTest, TeamLabelMisstJedenNamenEinmal)
+{
+    TSpiel* spiel = Spiel(2);
+    TSpielPanel* panel = Panel(5, spiel);
+    panel->resize(800, panel->height());
+    QApplication::processEvents();
+    TTeamLabel* team = panel->LblTeam1;
+    const auto* name1 = dynamic_cast<const TTextLabel*>(team->LblSpieler1);
+    const auto* name2 = dynamic_cast<const TTextLabel*>(team->LblSpieler2);
+    ASSERT_TRUE(name1 && name2);
+    ASSERT_FALSE(name1->text().isEmpty());
+    ASSERT_FALSE(name2->text().isEmpty());
+    const auto messungen = [&] { return std::array<int, 2>{name1->Messungen(), name2->Messungen()}; };
+    const std::array<int, 2> gebunden = messungen();
+    for (const int m : gebunden)
+        EXPECT_GE(m, 1);
+    for (const int breite : {700, 640, 800}) {
+        panel->resize(breite, panel->height());
+        panel->UpdateSpielPanelBreiteInfo(nullptr);
+        panel->UpdateTeamAnzeige();
+        (void)panel->GetTextWidthsInfo();
+        (void)panel->grab();
+    }
+    panel->SetSpiel(spiel);
+    QApplication::processEvents();
+    EXPECT_EQ(messungen(), gebunden);
+    const auto gemessen = [](const QLabel* aLabel) { return aLabel->fontMetrics().horizontalAdvance(aLabel->text()); };
+    EXPECT_EQ(team->GetTextWidth(),
+              gemessen(team->LblSpieler1) + gemessen(team->LblSlash) + gemessen(team->LblSpieler2));
+
+    // A larger font: measured again, once, and laid out by the new widths.
+    panel->UpdateSpielPanelInfo(14, 40);
+    panel->UpdateSpielPanelInfo(14, 40);
+    (void)panel->grab();
+    EXPECT_EQ(name1->Messungen(), gebunden[0] + 1);
+    EXPECT_EQ(team->GetTextWidth(),
+              gemessen(team->LblSpieler1) + gemessen(team->LblSlash) + gemessen(team->LblSpieler2));
+    // Another team: its names measured, and the first name stands against the slash.
+    team->SetTeam(Team(QStringLiteral("Oberhausen"), QStringLiteral("Sigmaringen")));
+    EXPECT_GE(team->LblSpieler1->width(), gemessen(team->LblSpieler1));
+    EXPECT_EQ(team->LblSpieler1->geometry().right() + 1, team->LblSlash->x());
+    EXPECT_EQ(team->GetTextWidth(),
+              gemessen(team->LblSpieler1) + gemessen(team->LblSlash) + gemessen(team->LblSpieler2));
+}
+
 // A team the information screen's fitting judged to fit its column is drawn whole: the fitting
 // measures the names as the row paints them ("A. Seidel / A. Lore…" was judged to fit a pixel
 // wider than it is drawn). Rows of many widths at several fonts, with and without the
@@ -954,6 +1003,37 @@ TEST_F(SpielPanelTest, ErgebnisLinksLiegenNebeneinander)
     FDisziplin->SetSpielModusVorrunde(nullptr);
     modul.SetSprache(TSprache::Deutsch);
     FDaten->Einstellungen().SetSprache(1);
+}
+
+} // namespace
+
+namespace {
+
+// A row too narrow for all its result links even in their smallest type (a small window with
+// the re-call links shown): the draw link still shows its whole text inside the row and a
+// click on it is taken, lying over the edges of its neighbours rather than squeezed to nothing.
+TEST_F(SpielPanelTest, DrawLinkBleibtInEinerZuSchmalenZeileTreffbar)
+{
+    TSpielmodus modus(1, QStringLiteral("Test"), 1, 2, true, 8, true);
+    FDisziplin->SetSpielModusVorrunde(&modus);
+    for (int breite : {436, 400}) {
+        TSpielPanel* panel = Panel(4, Spiel(2));
+        panel->resize(breite, panel->height());
+        QApplication::processEvents();
+        const std::string fall = std::to_string(breite) + " px";
+        const QLabel* link = panel->LblUnentschieden;
+        ASSERT_TRUE(link->isVisible()) << fall;
+        ASSERT_TRUE(panel->LblWiederaufrufTeam1->isVisible()) << fall;
+        EXPECT_GE(link->width(), Textbreite(link)) << fall;
+        EXPECT_GE(link->x(), 0) << fall;
+        EXPECT_LE(link->geometry().right(), panel->PnlErgebnisButtons->width() - 1) << fall;
+        QSignalSpy klicks(panel, &TSpielPanel::UnentschiedenGeklickt);
+        QTest::mouseClick(panel->LblUnentschieden, Qt::LeftButton, {}, link->rect().center());
+        EXPECT_EQ(klicks.count(), 1) << fall;
+        EXPECT_EQ(panel->PnlErgebnisButtons->childAt(link->geometry().center()), link) << fall;
+        delete panel;
+    }
+    FDisziplin->SetSpielModusVorrunde(nullptr);
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include "engines/tturniercontroller.h"
 #include "engines/tvorrunde.h"
 #include "model/tspiel.h"
+#include "model/tspielmodus.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
@@ -182,6 +183,53 @@ TEST_F(SpielbetriebTest, WiederaufrufFolgtDemSprachwechsel)
 
 // A question the match flow asks in German reaches the director in the language of the menu:
 // restarting a finished match whose table has called the next one is refused in English.
+// A match called on the overview of a small window (the teams' row narrower than a panel is
+// made) shows its result links side by side at once: the call itself lays them out for the row
+// they stand in, before any later turn of the event loop or the next tick repaints the panel.
+TEST_F(SpielbetriebTest, AufrufZeigtDieErgebnisLinksSofortNebeneinander)
+{
+    TFormTurnier& fenster = Gestartet(12, 4);
+    fenster.resize(1024, 768);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    TSpielmodus modus(1, QStringLiteral("Test"), 1, 2, true, 8, true);
+    ASSERT_TRUE(modus.UnentschiedenMoeglich());
+    fOD->SetSpielModusVorrunde(&modus);
+    for (TSpiel* spiel : Daten()->Turnier()->SpieleAktuell()) {
+        TSpielPanel* panel = Panel(spiel->SpielPanelUebersicht());
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->PnlErgebnisButtons->isHidden());
+        const std::string wo = "table " + std::to_string(spiel->TischNummer());
+        KlickeAufruf(spiel);
+        ASSERT_TRUE(spiel->Aufgerufen()) << wo;
+        // Right after the call: no event handled since.
+        const QWidget* zeile = panel->PnlErgebnisButtons;
+        ASSERT_TRUE(zeile->isVisible()) << wo;
+        EXPECT_EQ(zeile->width(), zeile->parentWidget()->width()) << wo;
+        std::vector<const QLabel*> links;
+        for (const QLabel* link : {static_cast<const QLabel*>(panel->LblGewinnerTeam1), static_cast<const QLabel*>(panel->LblWiederaufrufTeam1),
+                                   static_cast<const QLabel*>(panel->LblUnentschieden), static_cast<const QLabel*>(panel->LblWiederaufrufTeam2),
+                                   static_cast<const QLabel*>(panel->LblGewinnerTeam2)}) {
+            if (link->isVisible())
+                links.push_back(link);
+        }
+        ASSERT_EQ(links.size(), 5U) << wo;
+        for (std::size_t i = 0; i < links.size(); ++i) {
+            const std::string text = links[i]->text().toStdString();
+            EXPECT_GE(links[i]->width(), links[i]->fontMetrics().horizontalAdvance(links[i]->text())) << wo << ": " << text;
+            EXPECT_GE(links[i]->x(), 0) << wo << ": " << text;
+            EXPECT_LE(links[i]->geometry().right(), zeile->width() - 1) << wo << ": " << text;
+            if (i + 1 < links.size())
+                EXPECT_LE(links[i]->geometry().right(), links[i + 1]->x() - 1)
+                    << wo << ": " << text << " / " << links[i + 1]->text().toStdString();
+        }
+        // The panel as the call left it.
+        Bildschirmfoto(*panel, QStringLiteral("aufruf_links_%1.png").arg(spiel->TischNummer()));
+        QApplication::processEvents();
+    }
+    fOD->SetSpielModusVorrunde(nullptr);
+}
+
 TEST_F(SpielbetriebTest, HinweisDesSpielablaufsInDerSpracheDesProgramms)
 {
     TFormTurnier& fenster = Gestartet(6, 2);
