@@ -337,6 +337,16 @@ QString KurzformFuer(const TMonitorZelle& aZelle, const QFont& aSchrift, int aBr
     return form;
 }
 
+// The width of a cell's table tag with the blank before it at aSchrift; 0 without a tag.
+int TagBreite(const TMonitorZelle& aZelle, const QFont& aSchrift)
+{
+    if (aZelle.Rechts.isEmpty())
+        return 0;
+    const QFontMetricsF metrik(aSchrift);
+    return static_cast<int>(std::ceil(metrik.horizontalAdvance(aZelle.Rechts)))
+           + QFontMetrics(aSchrift).horizontalAdvance(QLatin1Char(' '));
+}
+
 } // namespace
 
 void TMonitorTabellenDelegate::paint(QPainter* aPainter, const QStyleOptionViewItem& aOption,
@@ -360,21 +370,27 @@ void TMonitorTabellenDelegate::paint(QPainter* aPainter, const QStyleOptionViewI
     aPainter->setPen(zelle.Schrift);
     // The table tag at the right keeps its place; a name too long for the rest of a narrow
     // column is cut before the tag instead of running under it.
-    QRect links = r;
-    if (!zelle.Rechts.isEmpty()) {
+    if (!zelle.Rechts.isEmpty())
         ZeichneText(*aPainter, r, zelle.RechtsGesetzt, zelle.Rechts, Qt::AlignRight);
-        // A blank between a cut name and the tag.
-        const int abstand = QFontMetrics(aPainter->font()).horizontalAdvance(QLatin1Char(' '));
-        links.setRight(r.right() - static_cast<int>(std::ceil(zelle.RechtsGesetzt.size().width())) - abstand);
-    }
-    const QString kurz = zelle.Kurzformen.isEmpty() && zelle.Namen.isEmpty()
-                             ? QString()
-                             : KurzformFuer(zelle, aPainter->font(), links.width());
-    if (kurz.isEmpty())
-        ZeichneText(*aPainter, links, zelle.TextGesetzt, zelle.Text, zelle.Links ? Qt::AlignLeft : Qt::AlignHCenter);
+    const TForm form = Gezeigt(zelle, aPainter->font(), r.width());
+    QRect links = r;
+    links.setWidth(form.Breite);
+    const Qt::Alignment waagrecht = zelle.Links ? Qt::AlignLeft : Qt::AlignHCenter;
+    if (form.Ganz)
+        ZeichneText(*aPainter, links, zelle.TextGesetzt, zelle.Text, waagrecht);
     else
-        ZeichneText(*aPainter, links, zelle.KurzGesetzt, kurz, zelle.Links ? Qt::AlignLeft : Qt::AlignHCenter);
+        ZeichneText(*aPainter, links, zelle.KurzGesetzt, form.Text, waagrecht);
     aPainter->restore();
+}
+
+TMonitorTabellenDelegate::TForm TMonitorTabellenDelegate::Gezeigt(const TMonitorZelle& aZelle, const QFont& aSchrift,
+                                                                  int aBreite)
+{
+    // A blank between a cut name and the tag.
+    const int breite = std::max(0, aBreite - TagBreite(aZelle, aSchrift));
+    const QString kurz =
+        aZelle.Kurzformen.isEmpty() && aZelle.Namen.isEmpty() ? QString() : KurzformFuer(aZelle, aSchrift, breite);
+    return {kurz.isEmpty() ? aZelle.Text : kurz, breite, kurz.isEmpty()};
 }
 
 // ---- Headline ----------------------------------------------------------------------------------

@@ -130,6 +130,16 @@ class TMonitorTabellenDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override;
+    // What a cell aBreite pixels wide shows at aSchrift beside its table tag (Rechts): the whole
+    // text where it fits, else the first shorter form that does, else the names cut alike; and
+    // the width that text has to stand in.
+    struct TForm {
+        QString Text;
+        int Breite = 0;
+        // The whole text.
+        bool Ganz = true;
+    };
+    [[nodiscard]] static TForm Gezeigt(const TMonitorZelle& aZelle, const QFont& aSchrift, int aBreite);
 };
 
 // The headline of a table on a screen: the whole text at its font where it fits; where the
