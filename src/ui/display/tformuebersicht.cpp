@@ -316,7 +316,7 @@ int TFormUebersicht::RechteBreite() const
     // The right side gets the width its tables need, up to its share of the window.
     const int flaeche = Tabellenflaeche();
     const int trenner = FUi->PnlTrennbalken->minimumWidth();
-    // Never narrower than the standings' names in their shortest readable form (the tables'
+    // Never narrower than the tables' names in their shortest readable form (the tables'
     // font got smaller first).
     const int lesbar = std::min(FMinBreite, std::max(StandardMinBreite, LesbareTabellenbreite()));
     const int breite = std::min(trenner + FMinBreite, std::max(trenner + lesbar, RechteObergrenze()));
@@ -351,11 +351,12 @@ int TFormUebersicht::LesbareTabellenbreite() const
         const TMonitorTabellen* tabellen = FMonitorTabellen[static_cast<std::size_t>(slot)].get();
         if (!tabellen)
             continue;
-        // The standings' names have their shortest readable form; registrations and placings
-        // keep what the running matches leave them.
-        const QWidget* panel = Tabellenpanel(slot, TArt::Tabelle, 1);
-        if (panel && !panel->isHidden())
-            breite = std::max(breite, tabellen->MinBreiteLesbar(TArt::Tabelle));
+        // Every kind's names have their shortest readable form.
+        for (TArt art : {TArt::Meldungen, TArt::Tabelle, TArt::Platzierungen}) {
+            const QWidget* panel = Tabellenpanel(slot, art, 1);
+            if (panel && !panel->isHidden())
+                breite = std::max(breite, tabellen->MinBreiteLesbar(art));
+        }
     }
     return breite;
 }
@@ -444,10 +445,35 @@ bool TFormUebersicht::eventFilter(QObject* aObjekt, QEvent* aEvent)
 
 void TFormUebersicht::PnlHeadlineResize()
 {
-    SetLblTeamHeadlineBreite(uebersichtregeln::HeadlineTeambreite(FUi->PnlTeamsHeadline->width()));
+    TeamkoepfeAnpassen();
+}
+
+void TFormUebersicht::TeamkoepfeAnpassen()
+{
+    // The team heads are as wide as the team columns of the rows below them, by the rows' own
+    // rule: a row is one pixel narrower than the headline and starts after its table number.
+    // (Whichever row fitted last left its team width in the settings, and a row not yet given
+    // its area's new width left a wider one: the heads stood off their columns.)
+    const std::vector<int>& w = FMonitorEinstellungen->LblBreitenInfo();
+    std::array<int, 6> breiten{};
+    if (w.size() < breiten.size()) {
+        SetzeTeamkoepfe(uebersichtregeln::HeadlineTeambreite(FUi->PnlTeamsHeadline->width()));
+        return;
+    }
+    std::copy_n(w.begin(), breiten.size(), breiten.begin());
+    SetzeTeamkoepfe(infozeilen::Teambreite(FUi->PnlHeadline->width() - 1 - FUi->LblTischnummerHeadline->width(), breiten));
 }
 
 void TFormUebersicht::SetLblTeamHeadlineBreite(int aBreite)
+{
+    // The rows' rule where the screen has measured its rows; the width given before that.
+    if (FMonitorEinstellungen->LblBreitenInfo().size() >= 6)
+        TeamkoepfeAnpassen();
+    else
+        SetzeTeamkoepfe(aBreite);
+}
+
+void TFormUebersicht::SetzeTeamkoepfe(int aBreite)
 {
     for (QWidget* kopf : {FUi->LblTeam1Headline, FUi->LblTeam2Headline})
         kopf->setFixedWidth(std::max(0, aBreite));
@@ -473,6 +499,7 @@ void TFormUebersicht::PnlLaufendeSpieleSichtbarResize()
 
 void TFormUebersicht::ZeilenbreitenAnpassen()
 {
+
     const TDaten* daten = Daten();
     const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
     if (!turnier)
@@ -483,7 +510,7 @@ void TFormUebersicht::ZeilenbreitenAnpassen()
                 panel->UpdateSpielPanelBreiteInfo(FMonitorEinstellungen.get());
         }
     }
-    SetLblTeamHeadlineBreite(FMonitorEinstellungen->LblTeamInfoBreite());
+    TeamkoepfeAnpassen();
 }
 
 void TFormUebersicht::PnlAusstehendeSpieleSichtbarResize()
@@ -656,7 +683,7 @@ void TFormUebersicht::ZeilenschriftAnwenden(int aSchriftgroesse)
         FUi->LblRundeHeadline->setFixedWidth(w[1]);
         FUi->PnlZeitenHeadline->setFixedWidth(w[5]);
     }
-    SetLblTeamHeadlineBreite(m.LblTeamInfoBreite());
+    TeamkoepfeAnpassen();
     PnlAusstehendeSpieleSichtbarResize();
     AusstehendeAnpassen();
     UebersichtAnpassen();
