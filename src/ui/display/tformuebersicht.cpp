@@ -451,9 +451,10 @@ void TFormUebersicht::PnlHeadlineResize()
 void TFormUebersicht::TeamkoepfeAnpassen()
 {
     // The team heads are as wide as the team columns of the rows below them, by the rows' own
-    // rule: a row is one pixel narrower than the headline and starts after its table number.
-    // (Whichever row fitted last left its team width in the settings, and a row not yet given
-    // its area's new width left a wider one: the heads stood off their columns.)
+    // rule from the width of their area: the running matches' rows (after their table number),
+    // or where none shows, the waiting matches'. (Whichever row fitted last left its team width
+    // in the settings, and a hidden row still had the width of an earlier layout: the heads
+    // stood off their columns.)
     const std::vector<int>& w = FMonitorEinstellungen->LblBreitenInfo();
     std::array<int, 6> breiten{};
     if (w.size() < breiten.size()) {
@@ -461,7 +462,12 @@ void TFormUebersicht::TeamkoepfeAnpassen()
         return;
     }
     std::copy_n(w.begin(), breiten.size(), breiten.begin());
-    SetzeTeamkoepfe(infozeilen::Teambreite(FUi->PnlHeadline->width() - 1 - FUi->LblTischnummerHeadline->width(), breiten));
+    const QList<QWidget*> tische = FUi->PnlLaufendeSpieleGesamt->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const bool laufende = FUi->PnlLaufendeSpieleSichtbar->isVisibleTo(this)
+                          && std::any_of(tische.begin(), tische.end(), [](const QWidget* aZeile) { return !aZeile->isHidden(); });
+    const int zeile = laufende ? FUi->PnlLaufendeSpieleGesamt->width() - FUi->LblTischnummerHeadline->width()
+                               : FUi->PnlAusstehendeSpieleGesamt->width();
+    SetzeTeamkoepfe(infozeilen::Teambreite(zeile, breiten));
 }
 
 void TFormUebersicht::SetLblTeamHeadlineBreite(int aBreite)
@@ -495,6 +501,7 @@ void TFormUebersicht::PnlLaufendeSpieleSichtbarResize()
         else
             ZeilenbreitenAnpassen();
     }
+    TeamkoepfeAnpassen();
 }
 
 void TFormUebersicht::ZeilenbreitenAnpassen()

@@ -301,36 +301,48 @@ QString KurzformFuer(const TMonitorZelle& aZelle, const QFont& aSchrift, int aBr
         if (form.isEmpty() && !aZelle.Namen.isEmpty()) {
             // Each name keeps the same share of what is left; a shorter one gives the rest away.
             const QString trenner = QStringLiteral(" / ");
-            const int namen = aBreite - metrik.horizontalAdvance(aZelle.Vorsatz) - metrik.horizontalAdvance(aZelle.Nachsatz)
-                              - metrik.horizontalAdvance(trenner) * static_cast<int>(aZelle.Namen.size() - 1);
+            int namen = aBreite - metrik.horizontalAdvance(aZelle.Vorsatz) - metrik.horizontalAdvance(aZelle.Nachsatz)
+                        - metrik.horizontalAdvance(trenner) * static_cast<int>(aZelle.Namen.size() - 1);
             std::vector<int> breiten;
             for (const QString& name : aZelle.Namen)
                 breiten.push_back(metrik.horizontalAdvance(name));
-            std::vector<int> anteil(breiten.size(), 0);
-            int rest = std::max(0, namen);
-            std::vector<std::size_t> offen(breiten.size());
-            for (std::size_t i = 0; i < offen.size(); ++i)
-                offen[i] = i;
-            while (!offen.empty()) {
-                const int teil = rest / static_cast<int>(offen.size());
-                const auto kurzer = std::find_if(offen.begin(), offen.end(), [&](std::size_t i) { return breiten[i] <= teil; });
-                if (kurzer == offen.end()) {
-                    for (std::size_t i : offen)
-                        anteil[i] = teil;
-                    break;
+            const auto schneide = [&](int aNamen) {
+                std::vector<int> anteil(breiten.size(), 0);
+                int rest = std::max(0, aNamen);
+                std::vector<std::size_t> offen(breiten.size());
+                for (std::size_t i = 0; i < offen.size(); ++i)
+                    offen[i] = i;
+                while (!offen.empty()) {
+                    const int teil = rest / static_cast<int>(offen.size());
+                    const auto kurzer = std::find_if(offen.begin(), offen.end(), [&](std::size_t i) { return breiten[i] <= teil; });
+                    if (kurzer == offen.end()) {
+                        for (std::size_t i : offen)
+                            anteil[i] = teil;
+                        break;
+                    }
+                    anteil[*kurzer] = breiten[*kurzer];
+                    rest -= breiten[*kurzer];
+                    offen.erase(kurzer);
                 }
-                anteil[*kurzer] = breiten[*kurzer];
-                rest -= breiten[*kurzer];
-                offen.erase(kurzer);
+                // A name given its whole width stays whole: its width was measured in whole pixels,
+                // and cutting it to them would take its last letters for a fraction of one.
+                QStringList geschnitten;
+                for (std::size_t i = 0; i < breiten.size(); ++i) {
+                    const QString& name = aZelle.Namen[static_cast<int>(i)];
+                    geschnitten << (anteil[i] >= breiten[i] ? name : metrik.elidedText(name, Qt::ElideRight, anteil[i]));
+                }
+                return aZelle.Vorsatz + geschnitten.join(trenner) + aZelle.Nachsatz;
+            };
+            form = schneide(namen);
+            // The parts measured one by one may come to a pixel or two less than the whole
+            // line: the names give that much up.
+            for (int versuch = 0; versuch < 3; ++versuch) {
+                const int ueber = metrik.horizontalAdvance(form) - aBreite;
+                if (ueber <= 0)
+                    break;
+                namen -= ueber;
+                form = schneide(namen);
             }
-            // A name given its whole width stays whole: its width was measured in whole pixels,
-            // and cutting it to them would take its last letters for a fraction of one.
-            QStringList geschnitten;
-            for (std::size_t i = 0; i < breiten.size(); ++i) {
-                const QString& name = aZelle.Namen[static_cast<int>(i)];
-                geschnitten << (anteil[i] >= breiten[i] ? name : metrik.elidedText(name, Qt::ElideRight, anteil[i]));
-            }
-            form = aZelle.Vorsatz + geschnitten.join(trenner) + aZelle.Nachsatz;
         }
         // A column too narrow even for the names' first letters cuts the whole text at its end.
         const QString& gezeigt = form.isEmpty() ? aZelle.Text : form;

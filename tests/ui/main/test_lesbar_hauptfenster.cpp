@@ -194,7 +194,8 @@ class LesbarSchriftTest : public LesbarTest, public ::testing::WithParamInterfac
 // standings beside it keep every head whole and every name at least in its shortest readable
 // form, ordinary names whole at the common sizes (10 points in a 1024-pixel window, 16 on a
 // 1600-pixel monitor), at small, large and mixed match and table fonts, in German, English and
-// French: both sides stay readable.
+// French: both sides stay readable. The column heads over the rows stand over their columns, and
+// the registrations and final placings fit as the standings do (no cell's text past its column).
 TEST_P(LesbarSchriftTest, LaufendesSpielZeigtTischTeamsUndZeitBeiJederSchrift)
 {
     TFormTurnier& fenster = StarteSichtbar();
@@ -205,8 +206,11 @@ TEST_P(LesbarSchriftTest, LaufendesSpielZeigtTischTeamsUndZeitBeiJederSchrift)
     ASSERT_FALSE(fenster.Bildschirme().empty());
     TFormUebersicht* bildschirm = fenster.Bildschirme().front();
     ASSERT_TRUE(bildschirm->isVisible());
-    const std::vector<TSpiel*> laufend = Daten()->Turnier()->SpieleAktuell();
+    std::vector<TSpiel*> laufend = Daten()->Turnier()->SpieleAktuell();
     ASSERT_EQ(laufend.size(), 4U);
+    // Three matches are called; the last waits for its call, its row hidden (a hidden row kept
+    // the width it had before the tables came, and the heads took its team width).
+    laufend.pop_back();
     for (TSpiel* spiel : laufend) {
         QCheckBox* box = Panel(spiel->SpielPanelUebersicht())->CheckBoxAufgerufen;
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
