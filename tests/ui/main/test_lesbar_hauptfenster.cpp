@@ -208,14 +208,19 @@ TEST_P(LesbarSchriftTest, LaufendesSpielZeigtTischTeamsUndZeitBeiJederSchrift)
     ASSERT_TRUE(bildschirm->isVisible());
     std::vector<TSpiel*> laufend = Daten()->Turnier()->SpieleAktuell();
     ASSERT_EQ(laufend.size(), 4U);
-    // Three matches are called; the last waits for its call, its row hidden (a hidden row kept
-    // the width it had before the tables came, and the heads took its team width).
-    laufend.pop_back();
     for (TSpiel* spiel : laufend) {
         QCheckBox* box = Panel(spiel->SpielPanelUebersicht())->CheckBoxAufgerufen;
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
         ASSERT_TRUE(spiel->Aufgerufen());
     }
+    // The last match ends: a waiting match comes to its table, its row hidden until it is
+    // called (a hidden row keeps the width of its last layout, and the heads took its team
+    // width).
+    QTest::mouseClick(Panel(laufend.back()->SpielPanelUebersicht())->LblGewinnerTeam1, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(laufend.back()->Beendet());
+    laufend.pop_back();
+    ASSERT_EQ(Daten()->Turnier()->SpieleAktuell().size(), 4U);
     auto* spiele = fenster.findChild<QSpinBox*>(QStringLiteral("EdtSchriftgroesseSpiele"));
     auto* tabellen = fenster.findChild<QSpinBox*>(QStringLiteral("EdtSchriftgroesseTabellen"));
     ASSERT_TRUE(spiele && tabellen);
