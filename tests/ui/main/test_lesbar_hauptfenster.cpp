@@ -213,9 +213,9 @@ TEST_P(LesbarSchriftTest, LaufendesSpielZeigtTischTeamsUndZeitBeiJederSchrift)
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
         ASSERT_TRUE(spiel->Aufgerufen());
     }
-    // The last match ends: a waiting match comes to its table, its row hidden until it is
-    // called (a hidden row keeps the width of its last layout, and the heads took its team
-    // width).
+    // The last match ends: its table shows free and its row's match panel hides until the
+    // next match there is called (a hidden row keeps the width of its last layout, and the
+    // heads took the team width of whichever row fitted last).
     QTest::mouseClick(Panel(laufend.back()->SpielPanelUebersicht())->LblGewinnerTeam1, Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_TRUE(laufend.back()->Beendet());
