@@ -358,7 +358,7 @@ QString KurzformFuer(const TMonitorZelle& aZelle, const QFont& aSchrift, int aBr
 }
 
 // The width of a cell's table tag with the blank before it at aSchrift; 0 without a tag.
-int TagBreite(const TMonitorZelle& aZelle, const QFont& aSchrift)
+int ZellenTagBreite(const TMonitorZelle& aZelle, const QFont& aSchrift)
 {
     if (aZelle.Rechts.isEmpty())
         return 0;
@@ -407,7 +407,7 @@ TMonitorTabellenDelegate::TForm TMonitorTabellenDelegate::Gezeigt(const TMonitor
                                                                   int aBreite)
 {
     // A blank between a cut name and the tag.
-    const int breite = std::max(0, aBreite - TagBreite(aZelle, aSchrift));
+    const int breite = std::max(0, aBreite - ZellenTagBreite(aZelle, aSchrift));
     const QString kurz =
         aZelle.Kurzformen.isEmpty() && aZelle.Namen.isEmpty() ? QString() : KurzformFuer(aZelle, aSchrift, breite);
     return {kurz.isEmpty() ? aZelle.Text : kurz, breite, kurz.isEmpty()};
