@@ -317,7 +317,7 @@ int TFormUebersicht::RechteBreite() const
     // The right side gets the width its tables need, up to its share of the window.
     const int flaeche = Tabellenflaeche();
     const int trenner = FUi->PnlTrennbalken->minimumWidth();
-    // Never narrower than the standings' names in their shortest readable form (the tables'
+    // Never narrower than the tables' names in their shortest readable form (the tables'
     // font got smaller first).
     const int lesbar = std::min(FMinBreite, std::max(StandardMinBreite, LesbareTabellenbreite()));
     const int breite = std::min(trenner + FMinBreite, std::max(trenner + lesbar, RechteObergrenze()));
@@ -352,11 +352,12 @@ int TFormUebersicht::LesbareTabellenbreite() const
         const TMonitorTabellen* tabellen = FMonitorTabellen[static_cast<std::size_t>(slot)].get();
         if (!tabellen)
             continue;
-        // The standings' names have their shortest readable form; registrations and placings
-        // keep what the running matches leave them.
-        const QWidget* panel = Tabellenpanel(slot, TArt::Tabelle, 1);
-        if (panel && !panel->isHidden())
-            breite = std::max(breite, tabellen->MinBreiteLesbar(TArt::Tabelle));
+        // Every kind's names have their shortest readable form.
+        for (TArt art : {TArt::Meldungen, TArt::Tabelle, TArt::Platzierungen}) {
+            const QWidget* panel = Tabellenpanel(slot, art, 1);
+            if (panel && !panel->isHidden())
+                breite = std::max(breite, tabellen->MinBreiteLesbar(art));
+        }
     }
     return breite;
 }
@@ -447,10 +448,41 @@ bool TFormUebersicht::eventFilter(QObject* aObjekt, QEvent* aEvent)
 
 void TFormUebersicht::PnlHeadlineResize()
 {
-    SetLblTeamHeadlineBreite(uebersichtregeln::HeadlineTeambreite(FUi->PnlTeamsHeadline->width()));
+    TeamkoepfeAnpassen();
+}
+
+void TFormUebersicht::TeamkoepfeAnpassen()
+{
+    // The team heads are as wide as the team columns of the rows below them, by the rows' own
+    // rule from the width of their area: the running matches' rows (after their table number),
+    // or where none shows, the waiting matches'. (Whichever row fitted last left its team width
+    // in the settings, and a hidden row still had the width of an earlier layout: the heads
+    // stood off their columns.)
+    const std::vector<int>& w = FMonitorEinstellungen->LblBreitenInfo();
+    std::array<int, 6> breiten{};
+    if (w.size() < breiten.size()) {
+        SetzeTeamkoepfe(uebersichtregeln::HeadlineTeambreite(FUi->PnlTeamsHeadline->width()));
+        return;
+    }
+    std::copy_n(w.begin(), breiten.size(), breiten.begin());
+    const QList<QWidget*> tische = FUi->PnlLaufendeSpieleGesamt->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    const bool laufende = FUi->PnlLaufendeSpieleSichtbar->isVisibleTo(this)
+                          && std::any_of(tische.begin(), tische.end(), [](const QWidget* aZeile) { return !aZeile->isHidden(); });
+    const int zeile = laufende ? FUi->PnlLaufendeSpieleGesamt->width() - FUi->LblTischnummerHeadline->width()
+                               : FUi->PnlAusstehendeSpieleGesamt->width();
+    SetzeTeamkoepfe(infozeilen::Teambreite(zeile, breiten));
 }
 
 void TFormUebersicht::SetLblTeamHeadlineBreite(int aBreite)
+{
+    // The rows' rule where the screen has measured its rows; the width given before that.
+    if (FMonitorEinstellungen->LblBreitenInfo().size() >= 6)
+        TeamkoepfeAnpassen();
+    else
+        SetzeTeamkoepfe(aBreite);
+}
+
+void TFormUebersicht::SetzeTeamkoepfe(int aBreite)
 {
     for (QWidget* kopf : {FUi->LblTeam1Headline, FUi->LblTeam2Headline})
         kopf->setFixedWidth(std::max(0, aBreite));
@@ -472,10 +504,12 @@ void TFormUebersicht::PnlLaufendeSpieleSichtbarResize()
         else
             ZeilenbreitenAnpassen();
     }
+    TeamkoepfeAnpassen();
 }
 
 void TFormUebersicht::ZeilenbreitenAnpassen()
 {
+
     const TDaten* daten = Daten();
     const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
     if (!turnier)
@@ -486,7 +520,7 @@ void TFormUebersicht::ZeilenbreitenAnpassen()
                 panel->UpdateSpielPanelBreiteInfo(FMonitorEinstellungen.get());
         }
     }
-    SetLblTeamHeadlineBreite(FMonitorEinstellungen->LblTeamInfoBreite());
+    TeamkoepfeAnpassen();
 }
 
 void TFormUebersicht::PnlAusstehendeSpieleSichtbarResize()
@@ -659,7 +693,7 @@ void TFormUebersicht::ZeilenschriftAnwenden(int aSchriftgroesse)
         FUi->LblRundeHeadline->setFixedWidth(w[1]);
         FUi->PnlZeitenHeadline->setFixedWidth(w[5]);
     }
-    SetLblTeamHeadlineBreite(m.LblTeamInfoBreite());
+    TeamkoepfeAnpassen();
     PnlAusstehendeSpieleSichtbarResize();
     AusstehendeAnpassen();
     UebersichtAnpassen();

@@ -164,7 +164,7 @@ private:
     // The right side's width beside the main area: the separator and the widest table, at most
     // the window's width.
     [[nodiscard]] int RechteBreite() const;
-    // The least width of the standings shown: every name in its shortest readable form.
+    // The least width of the tables shown: every name in its shortest readable form.
     [[nodiscard]] int LesbareTabellenbreite() const;
     // The screen's match font within the font range, and the smallest the rows may take.
     [[nodiscard]] int GesetzteZeilenschrift() const;
@@ -193,6 +193,9 @@ private:
     // Puts the content panel aInhalt's top at aTop inside its window.
     void Verschiebe(QWidget* aInhalt, int aTop);
     void PnlHeadlineResize();
+    // The team heads as wide as the rows' team columns.
+    void TeamkoepfeAnpassen();
+    void SetzeTeamkoepfe(int aBreite);
     void PnlLaufendeSpieleSichtbarResize();
     void PnlAusstehendeSpieleSichtbarResize();
     void PnlTabellenSichtbarResize();

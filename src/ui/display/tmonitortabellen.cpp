@@ -301,40 +301,70 @@ QString KurzformFuer(const TMonitorZelle& aZelle, const QFont& aSchrift, int aBr
         if (form.isEmpty() && !aZelle.Namen.isEmpty()) {
             // Each name keeps the same share of what is left; a shorter one gives the rest away.
             const QString trenner = QStringLiteral(" / ");
-            const int namen = aBreite - metrik.horizontalAdvance(aZelle.Vorsatz) - metrik.horizontalAdvance(aZelle.Nachsatz)
-                              - metrik.horizontalAdvance(trenner) * static_cast<int>(aZelle.Namen.size() - 1);
+            int namen = aBreite - metrik.horizontalAdvance(aZelle.Vorsatz) - metrik.horizontalAdvance(aZelle.Nachsatz)
+                        - metrik.horizontalAdvance(trenner) * static_cast<int>(aZelle.Namen.size() - 1);
             std::vector<int> breiten;
             for (const QString& name : aZelle.Namen)
                 breiten.push_back(metrik.horizontalAdvance(name));
-            std::vector<int> anteil(breiten.size(), 0);
-            int rest = std::max(0, namen);
-            std::vector<std::size_t> offen(breiten.size());
-            for (std::size_t i = 0; i < offen.size(); ++i)
-                offen[i] = i;
-            while (!offen.empty()) {
-                const int teil = rest / static_cast<int>(offen.size());
-                const auto kurzer = std::find_if(offen.begin(), offen.end(), [&](std::size_t i) { return breiten[i] <= teil; });
-                if (kurzer == offen.end()) {
-                    for (std::size_t i : offen)
-                        anteil[i] = teil;
-                    break;
+            const auto schneide = [&](int aNamen) {
+                std::vector<int> anteil(breiten.size(), 0);
+                int rest = std::max(0, aNamen);
+                std::vector<std::size_t> offen(breiten.size());
+                for (std::size_t i = 0; i < offen.size(); ++i)
+                    offen[i] = i;
+                while (!offen.empty()) {
+                    const int teil = rest / static_cast<int>(offen.size());
+                    const auto kurzer = std::find_if(offen.begin(), offen.end(), [&](std::size_t i) { return breiten[i] <= teil; });
+                    if (kurzer == offen.end()) {
+                        for (std::size_t i : offen)
+                            anteil[i] = teil;
+                        break;
+                    }
+                    anteil[*kurzer] = breiten[*kurzer];
+                    rest -= breiten[*kurzer];
+                    offen.erase(kurzer);
                 }
-                anteil[*kurzer] = breiten[*kurzer];
-                rest -= breiten[*kurzer];
-                offen.erase(kurzer);
+                // A name given its whole width stays whole: its width was measured in whole pixels,
+                // and cutting it to them would take its last letters for a fraction of one.
+                QStringList geschnitten;
+                for (std::size_t i = 0; i < breiten.size(); ++i) {
+                    const QString& name = aZelle.Namen[static_cast<int>(i)];
+                    geschnitten << (anteil[i] >= breiten[i] ? name : metrik.elidedText(name, Qt::ElideRight, anteil[i]));
+                }
+                return aZelle.Vorsatz + geschnitten.join(trenner) + aZelle.Nachsatz;
+            };
+            form = schneide(namen);
+            // The parts measured one by one may come to a pixel or two less than the whole
+            // line: the names give that much up.
+            for (int versuch = 0; versuch < 3; ++versuch) {
+                const int ueber = metrik.horizontalAdvance(form) - aBreite;
+                if (ueber <= 0)
+                    break;
+                namen -= ueber;
+                form = schneide(namen);
             }
-            // A name given its whole width stays whole: its width was measured in whole pixels,
-            // and cutting it to them would take its last letters for a fraction of one.
-            QStringList geschnitten;
-            for (std::size_t i = 0; i < breiten.size(); ++i) {
-                const QString& name = aZelle.Namen[static_cast<int>(i)];
-                geschnitten << (anteil[i] >= breiten[i] ? name : metrik.elidedText(name, Qt::ElideRight, anteil[i]));
-            }
-            form = aZelle.Vorsatz + geschnitten.join(trenner) + aZelle.Nachsatz;
+        }
+        // A column too narrow even for the names' first letters cuts the whole text at its end.
+        const QString& gezeigt = form.isEmpty() ? aZelle.Text : form;
+        if (metrik.horizontalAdvance(gezeigt) > aBreite) {
+            form = metrik.elidedText(gezeigt, Qt::ElideRight, std::max(0, aBreite));
+            // Not even the ellipsis fits: nothing is drawn.
+            if (form.isEmpty())
+                form = QStringLiteral(" ");
         }
     }
     aZelle.Kurz = form;
     return form;
+}
+
+// The width of a cell's table tag with the blank before it at aSchrift; 0 without a tag.
+int ZellenTagBreite(const TMonitorZelle& aZelle, const QFont& aSchrift)
+{
+    if (aZelle.Rechts.isEmpty())
+        return 0;
+    const QFontMetricsF metrik(aSchrift);
+    return static_cast<int>(std::ceil(metrik.horizontalAdvance(aZelle.Rechts)))
+           + QFontMetrics(aSchrift).horizontalAdvance(QLatin1Char(' '));
 }
 
 } // namespace
@@ -360,21 +390,27 @@ void TMonitorTabellenDelegate::paint(QPainter* aPainter, const QStyleOptionViewI
     aPainter->setPen(zelle.Schrift);
     // The table tag at the right keeps its place; a name too long for the rest of a narrow
     // column is cut before the tag instead of running under it.
-    QRect links = r;
-    if (!zelle.Rechts.isEmpty()) {
+    if (!zelle.Rechts.isEmpty())
         ZeichneText(*aPainter, r, zelle.RechtsGesetzt, zelle.Rechts, Qt::AlignRight);
-        // A blank between a cut name and the tag.
-        const int abstand = QFontMetrics(aPainter->font()).horizontalAdvance(QLatin1Char(' '));
-        links.setRight(r.right() - static_cast<int>(std::ceil(zelle.RechtsGesetzt.size().width())) - abstand);
-    }
-    const QString kurz = zelle.Kurzformen.isEmpty() && zelle.Namen.isEmpty()
-                             ? QString()
-                             : KurzformFuer(zelle, aPainter->font(), links.width());
-    if (kurz.isEmpty())
-        ZeichneText(*aPainter, links, zelle.TextGesetzt, zelle.Text, zelle.Links ? Qt::AlignLeft : Qt::AlignHCenter);
+    const TForm form = Gezeigt(zelle, aPainter->font(), r.width());
+    QRect links = r;
+    links.setWidth(form.Breite);
+    const Qt::Alignment waagrecht = zelle.Links ? Qt::AlignLeft : Qt::AlignHCenter;
+    if (form.Ganz)
+        ZeichneText(*aPainter, links, zelle.TextGesetzt, zelle.Text, waagrecht);
     else
-        ZeichneText(*aPainter, links, zelle.KurzGesetzt, kurz, zelle.Links ? Qt::AlignLeft : Qt::AlignHCenter);
+        ZeichneText(*aPainter, links, zelle.KurzGesetzt, form.Text, waagrecht);
     aPainter->restore();
+}
+
+TMonitorTabellenDelegate::TForm TMonitorTabellenDelegate::Gezeigt(const TMonitorZelle& aZelle, const QFont& aSchrift,
+                                                                  int aBreite)
+{
+    // A blank between a cut name and the tag.
+    const int breite = std::max(0, aBreite - ZellenTagBreite(aZelle, aSchrift));
+    const QString kurz =
+        aZelle.Kurzformen.isEmpty() && aZelle.Namen.isEmpty() ? QString() : KurzformFuer(aZelle, aSchrift, breite);
+    return {kurz.isEmpty() ? aZelle.Text : kurz, breite, kurz.isEmpty()};
 }
 
 // ---- Headline ----------------------------------------------------------------------------------
@@ -561,26 +597,71 @@ QString Angeschnitten(const QString& aName)
 
 } // namespace
 
-void TMonitorTabellen::Kurzformen(const TTeam& aTeam, TMonitorZelle& aZelle) const
+TMonitorTabellen::TNamensform TMonitorTabellen::Namensform(TArt aArt) const
 {
+    // The registrations and placings show the sort form; the standings tell the discipline of a
+    // common preliminary's team, the placings also of category 5.
+    switch (aArt) {
+    case TArt::Meldungen:
+        return {OrtAnmeldung, true, Speziell()};
+    case TArt::Platzierungen:
+        return {OrtPlatzierung, true, SpeziellMitKategorie()};
+    default:
+        return {OrtTabelle, false, Speziell()};
+    }
+}
+
+QString TMonitorTabellen::Name(const TTeam& aTeam, const TNamensform& aForm) const
+{
+    return Name(aTeam, aForm.Ort, aForm.Sortname, aForm.MitDisziplin);
+}
+
+namespace {
+
+// What follows the players' names in a name cell: the table type of a multitable tournament
+// and the discipline.
+QString Namensnachsatz(const TTeam& aTeam, bool aTischtyp, bool aMitDisziplin)
+{
+    QString nachsatz;
+    if (aTischtyp) {
+        const QString ohne = aTeam.GetTeamBezeichnung(false, false, false, false, false, false);
+        const QString mit = aTeam.GetTeamBezeichnung(false, false, false, false, false, true);
+        if (mit.startsWith(ohne))
+            nachsatz = mit.mid(ohne.size());
+    }
+    if (aMitDisziplin)
+        nachsatz += QStringLiteral(" (") + aTeam.GetDisziplinBezeichnung(0) + QLatin1Char(')');
+    return nachsatz;
+}
+
+} // namespace
+
+void TMonitorTabellen::Namenszelle(const TTeam& aTeam, const TNamensform& aForm, TMonitorZelle& aZelle) const
+{
+    aZelle.Text = Name(aTeam, aForm);
+    aZelle.Links = true;
     const TEinstellungen* e = Einstellungen();
-    const auto flag = [e](int aSpalte) { return e && e->AnzeigeTeams(OrtTabelle, aSpalte); };
+    const auto flag = [e, &aForm](int aSpalte) { return e && e->AnzeigeTeams(aForm.Ort, aSpalte); };
     const bool vorname = flag(0);
     const bool nummer = flag(1);
     const bool kurz = flag(2);
+    const TDaten* daten = Daten();
+    const bool tischtyp =
+        aForm.Ort != OrtTabelle && daten && daten->Turnier() && daten->Turnier()->MultiTableTurnier();
     aZelle.Vorsatz = QStringLiteral("  ");
-    aZelle.Nachsatz = Speziell() ? QStringLiteral(" (") + aTeam.GetDisziplinBezeichnung(0) + QLatin1Char(')') : QString();
-    // As the match rows shorten a name: numbers off, first names abbreviated, surnames alone.
+    aZelle.Nachsatz = Namensnachsatz(aTeam, tischtyp, aForm.MitDisziplin);
+    // As the match rows shorten a name: numbers (and a licence) off, first names abbreviated,
+    // surnames alone.
     std::vector<std::array<bool, 3>> stufen;
-    if (nummer)
+    if (nummer || (aForm.Ort == OrtAnmeldung && flag(3)))
         stufen.push_back({vorname, false, kurz});
     if (vorname && !kurz)
         stufen.push_back({true, false, true});
     if (vorname)
         stufen.push_back({false, false, false});
     for (const auto& [v, n, k] : stufen) {
-        const QString form =
-            aZelle.Vorsatz + aTeam.GetTeamBezeichnung(v, n, k, false, false, false) + aZelle.Nachsatz;
+        const QString form = aZelle.Vorsatz + aTeam.GetTeamBezeichnung(v, n, k, false, aForm.Sortname, false)
+                             + aZelle.Nachsatz;
         if (form != aZelle.Text && !aZelle.Kurzformen.contains(form))
             aZelle.Kurzformen << form;
     }
@@ -595,19 +676,37 @@ QString KurzerTeamname(const TTeam& aTeam)
     return namen.join(QStringLiteral(" / "));
 }
 
-QString TMonitorTabellen::LesbarerName(const TTeam& aTeam) const
+QString TMonitorTabellen::LesbarerName(const TTeam& aTeam, const TNamensform& aForm) const
 {
-    QString form = QStringLiteral("  ") + KurzerTeamname(aTeam);
-    if (Speziell())
-        form += QStringLiteral(" (") + aTeam.GetDisziplinBezeichnung(0) + QLatin1Char(')');
+    TMonitorZelle zelle;
+    Namenszelle(aTeam, aForm, zelle);
+    const QString form = zelle.Vorsatz + KurzerTeamname(aTeam) + zelle.Nachsatz;
     // The full name may be shorter still.
-    const QString voll = Name(aTeam, OrtTabelle, false, Speziell());
-    return voll.size() < form.size() ? voll : form;
+    return zelle.Text.size() < form.size() ? zelle.Text : form;
+}
+
+std::vector<QStringList> TMonitorTabellen::Lesbar(TArt aArt, std::vector<QStringList> aZeilen, int aTeamSpalte) const
+{
+    const TMonitorTabellenPanel* erstes = Panel(aArt, 1);
+    if (!erstes)
+        return aZeilen;
+    const TMonitorTabellenModell& m = *erstes->Modell();
+    const TNamensform form = Namensform(aArt);
+    std::size_t k = 0;
+    for (int z = 1; z < m.rowCount() && k < aZeilen.size(); ++z) {
+        const TTeam* team = m.Team(z, aTeamSpalte);
+        if (!team)
+            continue;
+        QStringList& zeile = aZeilen[k++];
+        if (zeile.size() > 1)
+            zeile[1] = LesbarerName(*team, form) + (aArt == TArt::Tabelle ? TischReserve : QString());
+    }
+    return aZeilen;
 }
 
 int TMonitorTabellen::MinBreiteLesbar(TArt aArt) const
 {
-    return aArt == TArt::Tabelle ? FMinBreiteLesbarTabelle : FMinBreiteTabelle;
+    return FMinBreiteLesbar[static_cast<std::size_t>(aArt)];
 }
 
 QString TMonitorTabellen::Headlinetext(TArt aArt) const
@@ -833,9 +932,7 @@ TMonitorZelle TMonitorTabellen::ZelleTabelle(const TMonitorTabellenModell& aMode
                               SpeziellMitKategorie() ? team->PlatzierungKategorie() : -1);
         break;
     case 1:
-        z.Text = Name(*team, OrtTabelle, false, Speziell());
-        Kurzformen(*team, z);
-        z.Links = true;
+        Namenszelle(*team, Namensform(TArt::Tabelle), z);
         if (aufgerufen && spiel->Tisch())
             z.Rechts = QLatin1Char('T') + QString::number(spiel->Tisch()->Tischnummer()) + QLatin1Char(' ');
         break;
@@ -880,8 +977,7 @@ TMonitorZelle TMonitorTabellen::ZelleMeldungen(const TMonitorTabellenModell& aMo
     if (aSpalte % 2 == 0) {
         z.Text = QString::number(aZeile + paar * (aModell.rowCount() - 1));
     } else {
-        z.Text = Name(*team, OrtAnmeldung, true, Speziell());
-        z.Links = true;
+        Namenszelle(*team, Namensform(TArt::Meldungen), z);
     }
     return z;
 }
@@ -900,8 +996,7 @@ TMonitorZelle TMonitorTabellen::ZellePlatzierungen(const TMonitorTabellenModell&
         z.Text = mt::Platzierungstext(e && e->PlatzierungenFortlaufend(), team->EndPlatzierungMin(),
                                       team->EndPlatzierungMax(), team->Platzierung());
     } else {
-        z.Text = Name(*team, OrtPlatzierung, true, SpeziellMitKategorie());
-        z.Links = true;
+        Namenszelle(*team, Namensform(TArt::Platzierungen), z);
     }
     return z;
 }
@@ -1061,7 +1156,7 @@ void TMonitorTabellen::UpdateSchriftGr(TArt aArt, int aSchriftgr)
             QStringList texte;
             texte << (SpeziellMitKategorie() ? QStringLiteral(" ") + ZelleTabelle(m, z, 0).Text + QStringLiteral(" ")
                                              : QString())
-                  << Name(*team, OrtTabelle, false, Speziell()) + TischReserve << QString() << QString()
+                  << Name(*team, Namensform(aArt)) + TischReserve << QString() << QString()
                   << ZelleTabelle(m, z, 4).Text << ZelleTabelle(m, z, 5).Text;
             zeilen.push_back(texte);
         }
@@ -1072,20 +1167,14 @@ void TMonitorTabellen::UpdateSchriftGr(TArt aArt, int aSchriftgr)
             FBreitenTabelle = breiten.Spalten;
             FMinBreiteTabelle = breiten.MinBreite;
             // The same table with every name in its shortest readable form: the least the
-            // screen leaves the standings.
-            std::vector<QStringList> kurz = zeilen;
-            int k = 0;
-            for (int z = 1; z < m.rowCount(); ++z) {
-                if (const TTeam* team = m.Team(z, 0))
-                    kurz[static_cast<std::size_t>(k++)][1] = LesbarerName(*team) + TischReserve;
-            }
-            FMinBreiteLesbarTabelle =
-                std::min(FMinBreiteTabelle, mt::Standbreiten(Koepfe(aArt), kurz, mitSystem, minBreite, 0, mass).MinBreite);
+            // screen leaves the standings (their headline fits itself).
+            FMinBreiteLesbar[static_cast<std::size_t>(aArt)] = std::min(
+                FMinBreiteTabelle, mt::Standbreiten(Koepfe(aArt), Lesbar(aArt, zeilen, 0), mitSystem, 0, 0, mass).MinBreite);
             SetzeSpalten(aArt, breiten.Spalten);
             TabelleResize();
         } else {
             FMinBreiteTabelle = minBreite;
-            FMinBreiteLesbarTabelle = minBreite;
+            FMinBreiteLesbar[static_cast<std::size_t>(aArt)] = minBreite;
         }
         return;
     }
@@ -1094,18 +1183,17 @@ void TMonitorTabellen::UpdateSchriftGr(TArt aArt, int aSchriftgr)
         const TTeam* team = m.Team(z, teamSpalte);
         if (!team)
             continue;
-        if (aArt == TArt::Meldungen) {
-            zeilen.push_back({QString(), Name(*team, OrtAnmeldung, false, Speziell())});
-        } else {
-            QString platz = ZellePlatzierungen(m, z, 0).Text;
-            zeilen.push_back({platz, Name(*team, OrtPlatzierung, false, SpeziellMitKategorie())});
-        }
+        // The name as its cell shows it (the sort form).
+        const QString platz = aArt == TArt::Meldungen ? QString() : ZellePlatzierungen(m, z, 0).Text;
+        zeilen.push_back({platz, Name(*team, Namensform(aArt))});
     }
     const QStringList koepfe{IdsText(QStringLiteral("IDS_314")), IdsText(QStringLiteral("IDS_184"))};
     const mt::TStandBreiten breiten = mt::Zweispaltenbreiten(koepfe, zeilen, minBreite, 0, mass);
     FBreiteSpaltePlatz = breiten.Spalten[0];
     FBreiteSpalteTeam = breiten.Spalten[1];
     FMinBreiteTabelle = breiten.MinBreite;
+    FMinBreiteLesbar[static_cast<std::size_t>(aArt)] = std::min(
+        FMinBreiteTabelle, mt::Zweispaltenbreiten(koepfe, Lesbar(aArt, zeilen, teamSpalte), 0, 0, mass).MinBreite);
     SetzeSpalten(aArt, breiten.Spalten);
     if (aArt == TArt::Meldungen)
         MeldungenResize(false);

@@ -130,6 +130,16 @@ class TMonitorTabellenDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* aPainter, const QStyleOptionViewItem& aOption, const QModelIndex& aIndex) const override;
+    // What a cell aBreite pixels wide shows at aSchrift beside its table tag (Rechts): the whole
+    // text where it fits, else the first shorter form that does, else the names cut alike; and
+    // the width that text has to stand in.
+    struct TForm {
+        QString Text;
+        int Breite = 0;
+        // The whole text.
+        bool Ganz = true;
+    };
+    [[nodiscard]] static TForm Gezeigt(const TMonitorZelle& aZelle, const QFont& aSchrift, int aBreite);
 };
 
 // The headline of a table on a screen: the whole text at its font where it fits; where the
@@ -213,8 +223,8 @@ public:
     [[nodiscard]] TMonitorTabellenPanel* Panel(infostapel::TArt aArt, int aKopie) const;
     // The width the table last fitted needs.
     [[nodiscard]] int MinBreiteTabelle() const { return FMinBreiteTabelle; }
-    // The width the standings need with every name in its shortest readable form (each
-    // player's surname, its first letters at least); the full width for the other kinds.
+    // The width a kind's table needs with every name in its shortest readable form (each
+    // player's surname, its first letters at least); its headline fits itself.
     [[nodiscard]] int MinBreiteLesbar(infostapel::TArt aArt) const;
     // The shortest readable form of a name: a few letters at least, the rest cut with "…".
     static constexpr int LesbareZeichen = 7;
@@ -256,11 +266,23 @@ private:
     [[nodiscard]] int Schriftgr(int aSchriftgr) const;
     [[nodiscard]] bool Speziell() const;
     [[nodiscard]] bool SpeziellMitKategorie() const;
+    // How a kind's cells name a team: the display place, the sort form, the discipline behind it.
+    struct TNamensform {
+        int Ort;
+        bool Sortname;
+        bool MitDisziplin;
+    };
+    [[nodiscard]] TNamensform Namensform(infostapel::TArt aArt) const;
     [[nodiscard]] QString Name(const TTeam& aTeam, int aOrt, bool aSortname, bool aMitDisziplin) const;
-    // The shorter forms of a standings name into aZelle (see TMonitorZelle).
-    void Kurzformen(const TTeam& aTeam, TMonitorZelle& aZelle) const;
-    // The shortest readable form of a standings name.
-    [[nodiscard]] QString LesbarerName(const TTeam& aTeam) const;
+    [[nodiscard]] QString Name(const TTeam& aTeam, const TNamensform& aForm) const;
+    // The name cell of a team in a kind's table: its text and its shorter forms (see TMonitorZelle).
+    void Namenszelle(const TTeam& aTeam, const TNamensform& aForm, TMonitorZelle& aZelle) const;
+    // The shortest readable form of a name.
+    [[nodiscard]] QString LesbarerName(const TTeam& aTeam, const TNamensform& aForm) const;
+    // The texts to fit per data row of copy 1 (aZeilen, the name second; the teams in model
+    // column aTeamSpalte) with every name in its shortest readable form.
+    [[nodiscard]] std::vector<QStringList> Lesbar(infostapel::TArt aArt, std::vector<QStringList> aZeilen,
+                                                  int aTeamSpalte) const;
     [[nodiscard]] QString Headlinetext(infostapel::TArt aArt) const;
     [[nodiscard]] QStringList Koepfe(infostapel::TArt aArt) const;
     [[nodiscard]] std::vector<const TTeam*> SortierteMeldungen() const;
@@ -288,7 +310,8 @@ private:
     int FBreiteSpalteTeam = 200;
     std::vector<int> FBreitenTabelle{75, 200, 50, 50, 30, 30};
     int FMinBreiteTabelle = 0;
-    int FMinBreiteLesbarTabelle = 0;
+    // MinBreiteLesbar per kind.
+    std::array<int, 3> FMinBreiteLesbar{};
     int FMaxSpaltenBreite = 200;
     int FSpaltenAnzahl = 1;
     QPointer<QWidget> FKOPlan;

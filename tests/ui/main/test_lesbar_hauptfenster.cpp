@@ -80,14 +80,14 @@ void LangeNamen(TDisziplin& aDisziplin)
 }
 
 // Ordinary surnames for every player of aDisziplin's teams, two players a team, but one of 54
-// letters (a double-barrelled name) for the first player.
-void EinLangerName(TDisziplin& aDisziplin)
+// letters (a double-barrelled name) for the first player; the players' ids from aErsteID on.
+void EinLangerNameAb(TDisziplin& aDisziplin, qint64 aErsteID)
 {
     static const char* const Gewoehnlich[] = {"Berger", "Lindner", "Hofmann", "Krause", "Neumann", "Richter",
                                               "Wagner", "Becker", "Schulze", "Fischer", "Keller", "Brandt",
                                               "Sommer", "Winter", "Vogel", "Hartmann", "Seidel", "Lorenz"};
     const QString lang = QStringLiteral("Schwarzenberger-Hohenlohe-Wittelsbach-Oberhausen-Rhein");
-    qint64 id = 8000;
+    qint64 id = aErsteID;
     std::size_t i = 0;
     for (TTeam* team : aDisziplin.Teams()) {
         for (int k = 0; k < 2; ++k, ++i) {
@@ -101,6 +101,54 @@ void EinLangerName(TDisziplin& aDisziplin)
             s->AddTeam(team, &aDisziplin, false);
         }
     }
+}
+
+void EinLangerName(TDisziplin& aDisziplin)
+{
+    EinLangerNameAb(aDisziplin, 8000);
+}
+
+// Slot of the second discipline whose registrations or final placings a case shows.
+constexpr int kSlotHD = 2;
+
+// Beside aOD (one long name among ordinary ones) the men's doubles, not started, with twelve
+// teams of which one has a long name: the screen shows its registrations.
+void MitMeldungen(TDisziplin& aOD)
+{
+    EinLangerName(aOD);
+    auto neu = std::make_unique<TDisziplin>();
+    neu->SetID(kSlotHD);
+    neu->SetBezeichnung(QStringLiteral("HD"));
+    neu->SetBezeichnungLang(QStringLiteral("Herren Doppel"));
+    neu->SetMaxRunden(3);
+    TDisziplin* hd = neu.get();
+    Daten()->Turnier()->SetDisziplin(kSlotHD, std::move(neu));
+    for (int i = 0; i < 12; ++i) {
+        TTeam* team = hd->AddTeam(std::make_unique<TTeam>(-1, kSlotHD));
+        team->SetTeamnr(i + 1);
+        team->SetAngemeldet(true);
+    }
+    EinLangerNameAb(*hd, 9000);
+}
+
+// The men's doubles of MitMeldungen past their preliminaries: the screen shows their final
+// placings, the teams still in as places 1 to 4, 5 to 8 and so on.
+void InDenPlatzierungen(TFormTurnier& aFenster)
+{
+    TDisziplin* hd = Daten()->Turnier()->Disziplin(kSlotHD);
+    ASSERT_NE(hd, nullptr);
+    hd->EndPlatzierungen().clear();
+    int platz = 0;
+    for (TTeam* team : hd->Teams()) {
+        team->SetPlatzierung(++platz);
+        team->SetEndPlatzierungMin((platz - 1) / 4 * 4 + 1);
+        team->SetEndPlatzierungMax((platz - 1) / 4 * 4 + 4);
+        hd->EndPlatzierungen().push_back(team);
+    }
+    hd->SetGestartet(true);
+    hd->SetVorrundeBeendet(true);
+    aFenster.EdtSchriftgroesseTabellenChange();
+    QApplication::processEvents();
 }
 
 class LesbarTest : public HauptfensterTest
@@ -131,6 +179,9 @@ struct TNamenfall {
     const char* Name;
     void (*Ausstatten)(TDisziplin&);
     bool Gewoehnlich;
+    // The kind of table with the long name: the running discipline's standings, or the
+    // registrations or final placings of a second discipline beside them.
+    infostapel::TArt Art = infostapel::TArt::Tabelle;
 };
 
 class LesbarSchriftTest : public LesbarTest, public ::testing::WithParamInterface<TNamenfall>
@@ -143,22 +194,33 @@ class LesbarSchriftTest : public LesbarTest, public ::testing::WithParamInterfac
 // standings beside it keep every head whole and every name at least in its shortest readable
 // form, ordinary names whole at the common sizes (10 points in a 1024-pixel window, 16 on a
 // 1600-pixel monitor), at small, large and mixed match and table fonts, in German, English and
-// French: both sides stay readable.
+// French: both sides stay readable. The column heads over the rows stand over their columns, and
+// the registrations and final placings fit as the standings do (no cell's text past its column).
 TEST_P(LesbarSchriftTest, LaufendesSpielZeigtTischTeamsUndZeitBeiJederSchrift)
 {
     TFormTurnier& fenster = StarteSichtbar();
     TDisziplin* od = hauptfenstertest::StarteSchweizerOD(fenster, 12, 4, GetParam().Ausstatten);
     ASSERT_NE(od, nullptr);
+    if (GetParam().Art == infostapel::TArt::Platzierungen)
+        InDenPlatzierungen(fenster);
     ASSERT_FALSE(fenster.Bildschirme().empty());
     TFormUebersicht* bildschirm = fenster.Bildschirme().front();
     ASSERT_TRUE(bildschirm->isVisible());
-    const std::vector<TSpiel*> laufend = Daten()->Turnier()->SpieleAktuell();
+    std::vector<TSpiel*> laufend = Daten()->Turnier()->SpieleAktuell();
     ASSERT_EQ(laufend.size(), 4U);
     for (TSpiel* spiel : laufend) {
         QCheckBox* box = Panel(spiel->SpielPanelUebersicht())->CheckBoxAufgerufen;
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
         ASSERT_TRUE(spiel->Aufgerufen());
     }
+    // The last match ends: its table shows free and its row's match panel hides until the
+    // next match there is called (a hidden row keeps the width of its last layout, and the
+    // heads took the team width of whichever row fitted last).
+    QTest::mouseClick(Panel(laufend.back()->SpielPanelUebersicht())->LblGewinnerTeam1, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(laufend.back()->Beendet());
+    laufend.pop_back();
+    ASSERT_EQ(Daten()->Turnier()->SpieleAktuell().size(), 4U);
     auto* spiele = fenster.findChild<QSpinBox*>(QStringLiteral("EdtSchriftgroesseSpiele"));
     auto* tabellen = fenster.findChild<QSpinBox*>(QStringLiteral("EdtSchriftgroesseTabellen"));
     ASSERT_TRUE(spiele && tabellen);
@@ -168,126 +230,177 @@ TEST_P(LesbarSchriftTest, LaufendesSpielZeigtTischTeamsUndZeitBeiJederSchrift)
     // tables beside small rows.
     const std::pair<int, int> groessen[] = {{spiele->minimum(), spiele->minimum()}, {10, 10}, {16, 16},
                                             {spiele->maximum(), spiele->maximum()}, {32, 16}, {32, 10}, {10, 32}};
+    // First the screen as shown at the start (German, 10/10 untouched), then each language at
+    // each size.
+    struct TSchritt {
+        const TSprache* Sprache;
+        int Spiele;
+        int Tabellen;
+    };
+    std::vector<TSchritt> schritte{{&kSprachen[0], spiele->value(), tabellen->value()}};
+    for (const TSprache& sprache : kSprachen) {
+        for (const auto& [groesse, tabellengroesse] : groessen)
+            schritte.push_back({&sprache, groesse, tabellengroesse});
+    }
     // The table font up to which ordinary names stand whole in this window.
     const int ganzBis = bildschirm->width() >= 1600 ? 16 : bildschirm->width() >= 1024 ? 10 : 0;
-    for (const TSprache& sprache : kSprachen) {
+    for (const TSchritt& schritt : schritte) {
+        const TSprache& sprache = *schritt.Sprache;
+        const int groesse = schritt.Spiele;
+        const int tabellengroesse = schritt.Tabellen;
         WaehleSprache(fenster, sprache);
-        for (const auto& [groesse, tabellengroesse] : groessen) {
-            spiele->setValue(groesse);
-            tabellen->setValue(tabellengroesse);
-            for (int i = 0; i < 3; ++i)
-                QApplication::processEvents();
-            const std::string fall = std::string(GetParam().Name) + ", " + sprache.Kurz + ", size "
-                                     + std::to_string(groesse) + "/" + std::to_string(tabellengroesse) + ", "
-                                     + std::to_string(monitorbreite) + " px";
-            Bildschirmfoto(*bildschirm, QStringLiteral("lesbar_bildschirm_%1_%2_%3_%4_%5.png")
-                                            .arg(QLatin1String(GetParam().Name))
-                                            .arg(QLatin1String(sprache.Kurz))
-                                            .arg(groesse)
-                                            .arg(tabellengroesse)
-                                            .arg(monitorbreite));
-            // The standings stand beside the rows, every head whole, every name at least in its
-            // shortest readable form (each player's first letters): the rows gave way first.
-            auto* stand = dynamic_cast<TMonitorTabellenPanel*>(bildschirm->Tabellenpanel(0, infostapel::TArt::Tabelle, 1));
-            ASSERT_NE(stand, nullptr) << fall;
-            ASSERT_TRUE(stand->isVisible()) << fall;
-            EXPECT_GT(ui.PnlRechts->width(), 0) << fall;
-            const QTableView* grid = stand->Grid();
-            const QFontMetrics mass(grid->font());
-            for (int spalte = 0; spalte < stand->Modell()->columnCount(); ++spalte) {
-                const QString kopf = stand->Modell()->Zelle(0, spalte).Text;
-                EXPECT_GE(grid->columnWidth(spalte), mass.horizontalAdvance(kopf)) << fall << ", head " << kopf.toStdString();
-            }
-            for (int zeile = 1; zeile < stand->Modell()->rowCount(); ++zeile) {
-                const TTeam* team = stand->Modell()->Team(zeile, 0);
-                ASSERT_NE(team, nullptr) << fall;
-                const TMonitorZelle& zelle = stand->Modell()->Zelle(zeile, 1);
-                // The table tag of a called match stands a blank apart at the right.
-                const int rechts = zelle.Rechts.isEmpty() ? 0 : mass.horizontalAdvance(QLatin1Char(' ') + zelle.Rechts);
-                EXPECT_GE(grid->columnWidth(1) - rechts, mass.horizontalAdvance(QStringLiteral("  ") + KurzerTeamname(*team)))
-                    << fall << ", row " << zeile;
-                // An ordinary name stands whole at the common sizes.
-                const bool gewoehnlich =
-                    GetParam().Gewoehnlich && team->Spieler1() && team->Spieler1()->Nachname().size() < 20;
-                if (gewoehnlich && tabellengroesse <= ganzBis) {
-                    EXPECT_GE(grid->columnWidth(1) - rechts, mass.horizontalAdvance(zelle.Text))
-                        << fall << ", row " << zeile << ": " << zelle.Text.toStdString();
+        spiele->setValue(groesse);
+        tabellen->setValue(tabellengroesse);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        const std::string fall = std::string(GetParam().Name) + ", " + sprache.Kurz + ", size "
+                                 + std::to_string(groesse) + "/" + std::to_string(tabellengroesse) + ", "
+                                 + std::to_string(monitorbreite) + " px";
+        Bildschirmfoto(*bildschirm, QStringLiteral("lesbar_bildschirm_%1_%2_%3_%4_%5.png")
+                                        .arg(QLatin1String(GetParam().Name))
+                                        .arg(QLatin1String(sprache.Kurz))
+                                        .arg(groesse)
+                                        .arg(tabellengroesse)
+                                        .arg(monitorbreite));
+        // The standings stand beside the rows; every table shown keeps every head whole and
+        // every name at least in its shortest readable form (each player's first letters):
+        // the rows gave way first. No cell's text, as its cell draws it at the grid's font,
+        // reaches past its column, and no table past the window.
+        auto* stand = dynamic_cast<TMonitorTabellenPanel*>(bildschirm->Tabellenpanel(0, infostapel::TArt::Tabelle, 1));
+        ASSERT_NE(stand, nullptr) << fall;
+        ASSERT_TRUE(stand->isVisible()) << fall;
+        EXPECT_GT(ui.PnlRechts->width(), 0) << fall;
+        const int fensterRechts = ui.PnlTabellenSichtbar->mapTo(bildschirm, QPoint(ui.PnlTabellenSichtbar->width(), 0)).x();
+        EXPECT_LE(fensterRechts, bildschirm->width()) << fall;
+        int geprueft = 0;
+        for (int slot : {0, kSlotHD}) {
+            for (infostapel::TArt art : {infostapel::TArt::Meldungen, infostapel::TArt::Tabelle, infostapel::TArt::Platzierungen}) {
+                auto* panel = dynamic_cast<TMonitorTabellenPanel*>(bildschirm->Tabellenpanel(slot, art, 1));
+                if (!panel || !panel->isVisible())
+                    continue;
+                ++geprueft;
+                const std::string tabelle = fall + ", slot " + std::to_string(slot) + " kind " + std::to_string(static_cast<int>(art));
+                const QTableView* grid = panel->Grid();
+                const TMonitorTabellenModell& m = *panel->Modell();
+                const QFontMetrics mass(grid->font());
+                int spalten = 0;
+                for (int spalte = 0; spalte < m.columnCount(); ++spalte) {
+                    spalten += grid->columnWidth(spalte);
+                    const QString kopf = m.Zelle(0, spalte).Text;
+                    EXPECT_GE(grid->columnWidth(spalte), mass.horizontalAdvance(kopf)) << tabelle << ", head " << kopf.toStdString();
+                }
+                EXPECT_LE(spalten, grid->width()) << tabelle;
+                EXPECT_LE(grid->mapTo(bildschirm, QPoint(grid->width(), 0)).x(), fensterRechts) << tabelle;
+                for (int zeile = 1; zeile < m.rowCount(); ++zeile) {
+                    for (int spalte = 0; spalte < m.columnCount(); ++spalte) {
+                        const TMonitorZelle& zelle = m.Zelle(zeile, spalte);
+                        const std::string wo = tabelle + ", row " + std::to_string(zeile) + " column " + std::to_string(spalte);
+                        const TMonitorTabellenDelegate::TForm form =
+                            TMonitorTabellenDelegate::Gezeigt(zelle, grid->font(), grid->columnWidth(spalte));
+                        EXPECT_LE(mass.horizontalAdvance(form.Text), form.Breite) << wo << ": " << form.Text.toStdString();
+                        const TTeam* team = zelle.Links ? m.Team(zeile, art == infostapel::TArt::Meldungen ? spalte : 0) : nullptr;
+                        if (!team)
+                            continue;
+                        EXPECT_GE(form.Breite, mass.horizontalAdvance(zelle.Vorsatz + KurzerTeamname(*team) + zelle.Nachsatz))
+                            << wo;
+                        // An ordinary name stands whole at the common sizes.
+                        const bool gewoehnlich =
+                            GetParam().Gewoehnlich && team->Spieler1() && team->Spieler1()->Nachname().size() < 20;
+                        if (gewoehnlich && tabellengroesse <= ganzBis)
+                            EXPECT_TRUE(form.Ganz) << wo << ": " << zelle.Text.toStdString() << " as " << form.Text.toStdString();
+                    }
                 }
             }
-            // The main area and the right side share the window; neither leaves it.
-            const int links = ui.PnlLinks->mapTo(bildschirm, QPoint(0, 0)).x();
-            EXPECT_LE(links + ui.PnlLinks->width(), ui.PnlRechts->mapTo(bildschirm, QPoint(0, 0)).x()) << fall;
-            // The column heads over the rows read whole ("Rundeam … am" was "Runde", "Team 1"
-            // and "Team 2" squeezed into columns too narrow for them).
-            for (const QLabel* kopf : {ui.LblTischnummerHeadline, ui.LblDisziplinHeadline, ui.LblRundeHeadline,
-                                       ui.LblTeam1Headline, ui.LblTeam2Headline, ui.LblZeitenHeadline})
-                Ganz(kopf, kopf->text(), fall + ", head " + kopf->objectName().toStdString());
-            for (const TSpiel* spiel : laufend) {
-                TSpielPanel* panel = Panel(spiel->SpielPanelInfo(0));
-                ASSERT_NE(panel, nullptr) << fall;
-                const std::string wo = fall + ", table " + std::to_string(spiel->TischNummer());
-                ASSERT_TRUE(panel->isVisible()) << wo;
-                // The row stands inside the main area.
-                const int rechts = panel->mapTo(bildschirm, QPoint(panel->width(), 0)).x();
-                EXPECT_LE(rechts, links + ui.PnlLinks->width()) << wo;
-                const TTisch* tisch = nullptr;
-                for (const std::unique_ptr<TTisch>& t : Daten()->TischListe())
-                    if (t->Tischnummer() == spiel->TischNummer())
-                        tisch = t.get();
-                ASSERT_NE(tisch, nullptr) << wo;
-                const TAusrichtungsPanel* nummer = TTischAnzeige::Von(tisch)->InfoZeile(0).PnlTischNrInfo;
-                Ganz(nummer, nummer->Text(), wo + ", table number");
-                Ganz(panel->LblDisziplin, panel->LblDisziplin->text(), wo + ", discipline");
-                Ganz(panel->LblRunde, panel->LblRunde->text(), wo + ", round");
-                Ganz(panel->LblVs, panel->LblVs->text(), wo + ", vs");
-                Ganz(panel->LblDauer, panel->LblDauer->text(), wo + ", minutes");
-                EXPECT_FALSE(panel->LblDauer->text().isEmpty()) << wo;
-                // Players read their table from the rows: never below the readable font.
-                EXPECT_GE(panel->font().pointSize(), std::min(groesse, 10)) << wo;
-                for (const TTeamLabel* team : {panel->LblTeam1, panel->LblTeam2}) {
-                    EXPECT_GE(team->font().pointSize(), std::min(groesse, 10)) << wo;
-                    // A few letters of each name at least, the rest cut with an ellipsis (at the
-                    // largest size a 1024-pixel window holds little more than the rest of the row).
-                    const QString anfang = groesse <= 16 ? QStringLiteral("Schw…") : QStringLiteral("Sc…");
-                    for (const QLabel* name : {team->LblSpieler1, team->LblSpieler2}) {
-                        const int mindestens = std::min(team->fontMetrics().horizontalAdvance(anfang),
-                                                        team->fontMetrics().horizontalAdvance(name->text()));
-                        EXPECT_TRUE(name->isVisible()) << wo;
-                        EXPECT_GE(name->width(), mindestens) << wo << ", " << team->objectName().toStdString();
-                    }
-                    // A team the row judged to fit (anything but surnames alone, the last resort)
-                    // is drawn whole.
-                    const bool team1 = team == panel->LblTeam1;
-                    const bool nachnamen = team1 ? spiel->AnzeigeAngepasstTeam1Info() && !spiel->AnzeigeVornameTeam1Info()
-                                                 : spiel->AnzeigeAngepasstTeam2Info() && !spiel->AnzeigeVornameTeam2Info();
-                    if (Daten()->Einstellungen().AnzeigeTeams(2, 0) && !nachnamen) {
-                        for (const QLabel* name : {team->LblSpieler1, team->LblSlash, team->LblSpieler2})
-                            Ganz(name, name->text(), wo + ", " + team->objectName().toStdString() + " judged to fit");
-                    }
-                    // A cut first name ends at the slash as the second name starts behind it.
-                    if (team->LblSpieler1->width() < team->fontMetrics().horizontalAdvance(team->LblSpieler1->text())) {
-                        const QImage bild = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
-                        const QColor grund = bild.pixelColor(0, 1);
-                        const auto tinte = [&](const QLabel* aName, bool aLetzte) {
-                            const QRect r(aName->mapTo(panel, QPoint(0, 0)), aName->size());
-                            int gefunden = -1;
-                            for (int x = r.left(); x <= r.right() && x < bild.width(); ++x)
-                                for (int y = r.top(); y <= r.bottom() && y < bild.height(); ++y) {
-                                    const QColor c = bild.pixelColor(x, y);
-                                    if (std::abs(c.red() - grund.red()) + std::abs(c.green() - grund.green())
-                                            + std::abs(c.blue() - grund.blue()) > 96) {
-                                        if (gefunden < 0 || aLetzte)
-                                            gefunden = x;
-                                        break;
-                                    }
+        }
+        EXPECT_EQ(geprueft, GetParam().Art == infostapel::TArt::Tabelle ? 1 : 2) << fall;
+        // The main area and the right side share the window; neither leaves it.
+        const int links = ui.PnlLinks->mapTo(bildschirm, QPoint(0, 0)).x();
+        EXPECT_LE(links + ui.PnlLinks->width(), ui.PnlRechts->mapTo(bildschirm, QPoint(0, 0)).x()) << fall;
+        // The column heads over the rows read whole ("Rundeam … am" was "Runde", "Team 1"
+        // and "Team 2" squeezed into columns too narrow for them).
+        for (const QLabel* kopf : {ui.LblTischnummerHeadline, ui.LblDisziplinHeadline, ui.LblRundeHeadline,
+                                   ui.LblTeam1Headline, ui.LblTeam2Headline, ui.LblZeitenHeadline})
+            Ganz(kopf, kopf->text(), fall + ", head " + kopf->objectName().toStdString());
+        // Each head's centre stands over its column of the rows.
+        const auto ueber = [&](const QLabel* aKopf, const QWidget* aSpalte, const std::string& aWo) {
+            ASSERT_TRUE(aKopf && aSpalte) << aWo;
+            const int mitte = aKopf->mapTo(bildschirm, QPoint(aKopf->width() / 2, 0)).x();
+            const int von = aSpalte->mapTo(bildschirm, QPoint(0, 0)).x();
+            EXPECT_GE(mitte, von) << aWo << ", head " << aKopf->objectName().toStdString();
+            EXPECT_LE(mitte, von + aSpalte->width()) << aWo << ", head " << aKopf->objectName().toStdString()
+                                                     << " (column " << von << " + " << aSpalte->width() << ")";
+        };
+        for (const TSpiel* spiel : laufend) {
+            TSpielPanel* panel = Panel(spiel->SpielPanelInfo(0));
+            ASSERT_NE(panel, nullptr) << fall;
+            const std::string wo = fall + ", table " + std::to_string(spiel->TischNummer());
+            ASSERT_TRUE(panel->isVisible()) << wo;
+            // The row stands inside the main area.
+            const int rechts = panel->mapTo(bildschirm, QPoint(panel->width(), 0)).x();
+            EXPECT_LE(rechts, links + ui.PnlLinks->width()) << wo;
+            const TTisch* tisch = nullptr;
+            for (const std::unique_ptr<TTisch>& t : Daten()->TischListe())
+                if (t->Tischnummer() == spiel->TischNummer())
+                    tisch = t.get();
+            ASSERT_NE(tisch, nullptr) << wo;
+            const TAusrichtungsPanel* nummer = TTischAnzeige::Von(tisch)->InfoZeile(0).PnlTischNrInfo;
+            Ganz(nummer, nummer->Text(), wo + ", table number");
+            ueber(ui.LblTischnummerHeadline, nummer, wo);
+            ueber(ui.LblDisziplinHeadline, panel->LblDisziplin, wo);
+            ueber(ui.LblRundeHeadline, panel->LblRunde, wo);
+            ueber(ui.LblTeam1Headline, panel->LblTeam1, wo);
+            ueber(ui.LblTeam2Headline, panel->LblTeam2, wo);
+            ueber(ui.LblZeitenHeadline, panel->LblDauer, wo);
+            Ganz(panel->LblDisziplin, panel->LblDisziplin->text(), wo + ", discipline");
+            Ganz(panel->LblRunde, panel->LblRunde->text(), wo + ", round");
+            Ganz(panel->LblVs, panel->LblVs->text(), wo + ", vs");
+            Ganz(panel->LblDauer, panel->LblDauer->text(), wo + ", minutes");
+            EXPECT_FALSE(panel->LblDauer->text().isEmpty()) << wo;
+            // Players read their table from the rows: never below the readable font.
+            EXPECT_GE(panel->font().pointSize(), std::min(groesse, 10)) << wo;
+            for (const TTeamLabel* team : {panel->LblTeam1, panel->LblTeam2}) {
+                EXPECT_GE(team->font().pointSize(), std::min(groesse, 10)) << wo;
+                // A few letters of each name at least, the rest cut with an ellipsis (at the
+                // largest size a 1024-pixel window holds little more than the rest of the row).
+                const QString anfang = groesse <= 16 ? QStringLiteral("Schw…") : QStringLiteral("Sc…");
+                for (const QLabel* name : {team->LblSpieler1, team->LblSpieler2}) {
+                    const int mindestens = std::min(team->fontMetrics().horizontalAdvance(anfang),
+                                                    team->fontMetrics().horizontalAdvance(name->text()));
+                    EXPECT_TRUE(name->isVisible()) << wo;
+                    EXPECT_GE(name->width(), mindestens) << wo << ", " << team->objectName().toStdString();
+                }
+                // A team the row judged to fit (anything but surnames alone, the last resort)
+                // is drawn whole.
+                const bool team1 = team == panel->LblTeam1;
+                const bool nachnamen = team1 ? spiel->AnzeigeAngepasstTeam1Info() && !spiel->AnzeigeVornameTeam1Info()
+                                             : spiel->AnzeigeAngepasstTeam2Info() && !spiel->AnzeigeVornameTeam2Info();
+                if (Daten()->Einstellungen().AnzeigeTeams(2, 0) && !nachnamen) {
+                    for (const QLabel* name : {team->LblSpieler1, team->LblSlash, team->LblSpieler2})
+                        Ganz(name, name->text(), wo + ", " + team->objectName().toStdString() + " judged to fit");
+                }
+                // A cut first name ends at the slash as the second name starts behind it.
+                if (team->LblSpieler1->width() < team->fontMetrics().horizontalAdvance(team->LblSpieler1->text())) {
+                    const QImage bild = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                    const QColor grund = bild.pixelColor(0, 1);
+                    const auto tinte = [&](const QLabel* aName, bool aLetzte) {
+                        const QRect r(aName->mapTo(panel, QPoint(0, 0)), aName->size());
+                        int gefunden = -1;
+                        for (int x = r.left(); x <= r.right() && x < bild.width(); ++x)
+                            for (int y = r.top(); y <= r.bottom() && y < bild.height(); ++y) {
+                                const QColor c = bild.pixelColor(x, y);
+                                if (std::abs(c.red() - grund.red()) + std::abs(c.green() - grund.green())
+                                        + std::abs(c.blue() - grund.blue()) > 96) {
+                                    if (gefunden < 0 || aLetzte)
+                                        gefunden = x;
+                                    break;
                                 }
-                            return gefunden;
-                        };
-                        const int vor = tinte(team->LblSlash, false) - tinte(team->LblSpieler1, true);
-                        const int nach = tinte(team->LblSpieler2, false) - tinte(team->LblSlash, true);
-                        EXPECT_LE(vor, nach + 2) << wo << ", " << team->objectName().toStdString() << ": " << vor
-                                                 << " px before the slash, " << nach << " after";
-                    }
+                            }
+                        return gefunden;
+                    };
+                    const int vor = tinte(team->LblSlash, false) - tinte(team->LblSpieler1, true);
+                    const int nach = tinte(team->LblSpieler2, false) - tinte(team->LblSlash, true);
+                    EXPECT_LE(vor, nach + 2) << wo << ", " << team->objectName().toStdString() << ": " << vor
+                                             << " px before the slash, " << nach << " after";
                 }
             }
         }
@@ -298,7 +411,9 @@ TEST_P(LesbarSchriftTest, LaufendesSpielZeigtTischTeamsUndZeitBeiJederSchrift)
 }
 
 INSTANTIATE_TEST_SUITE_P(Namen, LesbarSchriftTest,
-                         ::testing::Values(TNamenfall{"lang", LangeNamen, false}, TNamenfall{"gewoehnlich", EinLangerName, true}),
+                         ::testing::Values(TNamenfall{"lang", LangeNamen, false}, TNamenfall{"gewoehnlich", EinLangerName, true},
+                                           TNamenfall{"meldungen", MitMeldungen, true, infostapel::TArt::Meldungen},
+                                           TNamenfall{"platzierungen", MitMeldungen, true, infostapel::TArt::Platzierungen}),
                          [](const ::testing::TestParamInfo<TNamenfall>& aInfo) { return std::string(aInfo.param.Name); });
 
 // The headline over a screen's registration list reads whole (at a smaller font where the list
