@@ -245,9 +245,12 @@ TEST_F(UebersichtHauptfensterTest, KopfzeileStehtUeberIhrenSpalten)
     EXPECT_LT(mitte("LblHeadlineTeam1") + 210, mitte("LblHeadlineTeam2"));
     EXPECT_GT(mitte("LblHeadlineZeiten"), mitte("LblHeadlineTeam2"));
     // A narrow overview (the window narrower, the roll-outs wider): no caption over another.
+    // The captions follow the rows' width, so the window is narrowed until the overview is.
     for (int breite : {880, 640, 520}) {
-        kopf->resize(breite, kopf->height());
-        QApplication::processEvents();
+        fenster.resize(fenster.width() - (kopf->width() - breite), fenster.height());
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        ASSERT_LE(kopf->width(), breite + 40) << breite;
         const char* const namen[] = {"LblHeadlineTisch", "LblHeadlineDisziplin", "LblHeadlineRunde",
                                      "LblHeadlineTeam1", "LblHeadlineTeam2", "LblHeadlineZeiten"};
         for (std::size_t i = 0; i + 1 < std::size(namen); ++i) {
