@@ -45,6 +45,17 @@ bool HulkModus()
 
 } // namespace
 
+TTischBelegung TischBelegung(const std::vector<std::unique_ptr<TTisch>>& aTische, int aDisziplinID, int aRundenart)
+{
+    TTischBelegung belegung;
+    for (const auto& tisch : aTische) {
+        if (!tisch->Aktiv() || !tisch->Zuordnung(aDisziplinID, aRundenart))
+            continue;
+        (tisch->Belegt() ? belegung.Belegt : belegung.Frei) += 1;
+    }
+    return belegung;
+}
+
 TTisch::TTisch(int aTischnummer)
     : TTisch(aTischnummer, IDCounter_Tische().fetch_add(1))
 {
@@ -72,6 +83,17 @@ void TTisch::SetGesperrt(bool aValue)
         FAnzeige->SetNummernfarbe(Nummernfarbe(HulkModus()));
         FAnzeige->SetFreitext(Freitext());
     }
+}
+
+void TTisch::SetBelegt(bool aValue)
+{
+    if (FBelegt == aValue)
+        return;
+    FBelegt = aValue;
+    // Every way a table is taken or freed (a start, a result, a restore, a client's replay)
+    // passes here, so the counters of free and occupied tables follow from this one place.
+    if (const TDaten* daten = Daten(); daten && daten->Hauptfenster())
+        daten->Hauptfenster()->TischBelegungGeaendert();
 }
 
 void TTisch::SetBevorzugterTisch(bool aValue)

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include "model/idatenbank64.h"
@@ -42,6 +43,17 @@ struct TDisziplinMenueEintrag {
     QString Beschriftung;
     bool Haken = false;
 };
+
+class TTisch;
+
+// The active tables of aTische assigned to round kind aRundenart of the discipline in slot
+// aDisziplinID: how many are free and how many occupied.
+struct TTischBelegung {
+    int Frei = 0;
+    int Belegt = 0;
+};
+[[nodiscard]] TTischBelegung TischBelegung(const std::vector<std::unique_ptr<TTisch>>& aTische, int aDisziplinID,
+                                           int aRundenart);
 
 class TTisch : public IDatenbank64
 {
@@ -84,9 +96,10 @@ public:
     // The table is in use for this tournament.
     bool Aktiv() const { return FAktiv; }
     void SetAktiv(bool aValue) { FAktiv = aValue; }
-    // A match occupies the table (kept by the match operations).
+    // A match occupies the table (kept by the match operations). A change is told to the main
+    // window, whose control panels count the free and occupied tables.
     bool Belegt() const { return FBelegt; }
-    void SetBelegt(bool aValue) { FBelegt = aValue; }
+    void SetBelegt(bool aValue);
     // Locked by the director: skipped when free tables are sought. The rows showing the table
     // follow (number colour, "Gesperrt" or "Frei").
     bool Gesperrt() const { return FGesperrt; }

@@ -28,6 +28,9 @@ public:
     virtual void UpdateWiederaufrufe(bool aNeu) = 0;
     // Refreshes every discipline control panel after a table assignment changed.
     virtual void UpdateRollOuts() = 0;
+    // A table was taken or freed: the control panels' counters of free and occupied tables
+    // follow once the operation that changed it has ended. A window without them ignores it.
+    virtual void TischBelegungGeaendert() {}
     // Redraws the list of started matches not yet called (TTurnier::NichtAufgerufeneSpiele).
     virtual void UpdateNichtAufgerufeneSpiele() = 0;
     // Re-lays out the overview panel of every running and waiting match.

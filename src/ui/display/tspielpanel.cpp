@@ -52,6 +52,10 @@ const TEinstellungen* EinstellungenTspielpanel()
 constexpr int UebersichtDisziplinBreite = 60;
 constexpr int UebersichtRundeBreite = 40;
 constexpr int UebersichtTextRand = 6;
+// The right-hand part of a table's row: the call box and the times beside it, after a gap.
+constexpr int EingabenBreite = 200;
+constexpr int EingabenAbstand = 5;
+constexpr int ZeitenBreite = 100;
 // The designed widths of the result row's links (winner and re-call, draw or result entry).
 constexpr int LinkBreite = 75;
 constexpr int UnentschiedenBreite = 120;
@@ -190,6 +194,21 @@ void TSpielPanel::paintEvent(QPaintEvent* aEvent)
 
 TSpielPanel::~TSpielPanel() = default;
 
+std::array<TSpielPanel::TSpalte, 5> TSpielPanel::UebersichtZeilenSpalten(int aBreite)
+{
+    // As ErstelleAnsichtTisch docks them: the number columns at the left, the call box and the
+    // times (200 after a gap of 5) at the right, the teams between them, each as wide as
+    // PnlSpielResize makes it beside "vs.". The labels take the panel's own font.
+    const QFontMetrics metrik(schriften::Sans(10));
+    const auto [disziplin, runde] = UebersichtSpaltenbreiten(metrik);
+    const int nummern = disziplin + runde;
+    const int teams = std::max(0, aBreite - EingabenBreite - EingabenAbstand - nummern);
+    const int team = std::max(0, panelregeln::TeamLabelBreite(panelregeln::AnsichtTischUebersicht, teams,
+                                                              metrik.horizontalAdvance(Ids("IDS_16"))));
+    return {TSpalte{0, disziplin}, TSpalte{disziplin, runde}, TSpalte{nummern, team},
+            TSpalte{nummern + teams - team, team}, TSpalte{aBreite - ZeitenBreite, ZeitenBreite}};
+}
+
 // ---- Builders ---------------------------------------------------------------------------------
 
 QLabel* TSpielPanel::NeuesLabel(QWidget* aParent, const QString& aName, Qt::Alignment aAusrichtung)
@@ -258,7 +277,8 @@ void TSpielPanel::NummernspaltenAnpassen()
 void TSpielPanel::ErstelleEingaben(QCheckBox*& aBox, TKlickLabel*& aBeschriftung, const QString& aName,
                                    const QString& aText)
 {
-    PnlEingaben = NeuesPanel(this, QStringLiteral("PnlEingaben"), TAusrichtung::Rechts, 200, QMargins(5, 0, 0, 0));
+    PnlEingaben = NeuesPanel(this, QStringLiteral("PnlEingaben"), TAusrichtung::Rechts, EingabenBreite,
+                             QMargins(EingabenAbstand, 0, 0, 0));
     PnlCheckBoxen = NeuesPanel(PnlEingaben, QStringLiteral("PnlCheckBoxen"), TAusrichtung::Links, 100);
     PnlCheckBoxOben = NeuesPanel(PnlCheckBoxen, QStringLiteral("PnlCheckBoxOben"), TAusrichtung::Fuellen);
     aBox = new QCheckBox(PnlCheckBoxOben);
@@ -356,7 +376,7 @@ void TSpielPanel::ErstelleAnsichtTisch()
     ErstelleNummern(runden, true);
     ErstelleEingaben(CheckBoxAufgerufen, LblAufgerufen, QStringLiteral("Aufgerufen"), Ids("IDS_33"));
     connect(CheckBoxAufgerufen, &QCheckBox::clicked, this, &TSpielPanel::AufgerufenGeklickt);
-    PnlZeiten = NeuesPanel(PnlEingaben, QStringLiteral("PnlZeiten"), TAusrichtung::Rechts, 100);
+    PnlZeiten = NeuesPanel(PnlEingaben, QStringLiteral("PnlZeiten"), TAusrichtung::Rechts, ZeitenBreite);
     LblZeit = NeuesLabel(PnlZeiten, QStringLiteral("LblZeit"));
     LblDauer = NeuesLabel(PnlZeiten, QStringLiteral("LblDauer"));
     PnlZeiten->Andocken(LblZeit, TAusrichtung::Oben, 20 - k);

@@ -52,6 +52,15 @@ public:
     // the port calls tell it and the controls below are nullptr.
     TSpielPanel(QWidget* aOwner, int aAnsicht, bool aSofortAufbauen = true);
     ~TSpielPanel() override;
+    // The columns of a running match's row on the overview (AnsichtTischUebersicht) aBreite
+    // wide, as the row lays them out in the language shown: left edge and width of the
+    // discipline, round, first team, second team and times, from the panel's left edge. The
+    // overview's headline stands over them also while no row is on show.
+    struct TSpalte {
+        int Links = 0;
+        int Breite = 0;
+    };
+    [[nodiscard]] static std::array<TSpalte, 5> UebersichtZeilenSpalten(int aBreite);
     // Builds the controls now and shows the bound match on them (nothing when built).
     void Aufbauen();
     [[nodiscard]] bool IstAufgebaut() const { return FAufgebaut; }

@@ -152,6 +152,7 @@ public:
     void UpdateSpieleUebersicht() override;
     void UpdateWiederaufrufe(bool aNeu) override;
     void UpdateRollOuts() override;
+    void TischBelegungGeaendert() override;
     void UpdateNichtAufgerufeneSpiele() override;
     void TabSheetUebersichtResize() override;
     void EdtSchriftgroesseSpieleChange() override;
@@ -301,6 +302,8 @@ private:
 
     std::array<TFrmDisziplin*, 27> FFramesDiszi{};
     std::array<TDisziplinRollOut*, 27> FRollOuts{};
+    // A count of the tables is due on the next turn of the event loop.
+    bool FTischzaehlungAngefordert = false;
     // The place of each panel in the stack: panels shown later stand lower.
     std::array<int, 27> FRollOutFolge{};
     int FNaechsteFolge = 0;

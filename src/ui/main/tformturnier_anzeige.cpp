@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -360,6 +361,27 @@ void TFormTurnier::UpdateRollOuts()
         if (panel)
             panel->UpdateZaehler(max, tische, runden);
     }
+}
+
+void TFormTurnier::TischBelegungGeaendert()
+{
+    // A start or a restore takes many tables at once: the panels count once, after the
+    // operation, and only the panels of the tournament shown then.
+    if (FTischzaehlungAngefordert)
+        return;
+    FTischzaehlungAngefordert = true;
+    QTimer::singleShot(0, this, [this] {
+        FTischzaehlungAngefordert = false;
+        const TDaten* daten = FDaten ? FDaten : Daten();
+        const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+        if (!turnier)
+            return;
+        for (int id = 0; id < TTurnier::AnzahlDisziplinen; ++id) {
+            TDisziplinRollOut* panel = FRollOuts[static_cast<std::size_t>(id)];
+            if (panel && panel->Disziplin() && panel->Disziplin() == turnier->Disziplin(id))
+                panel->UpdateTischeanzahl();
+        }
+    });
 }
 
 // ---- The left bar -------------------------------------------------------------------------

@@ -13,14 +13,8 @@
 
 namespace {
 
-// The designed row: table number 40, discipline 60, round 40, team labels 210 each, the call
-// box 100 after a gap of 5, the times 100 at the right.
+// The table number's column at the left of a row.
 constexpr int kTisch = 40;
-constexpr int kDisziplin = 60;
-constexpr int kRunde = 40;
-constexpr int kTeam = 210;
-constexpr int kEingaben = 205;
-constexpr int kZeiten = 100;
 constexpr int kMindesthoehe = 24;
 
 // The visible row panel of a running match below aZeilen, if any.
@@ -91,19 +85,15 @@ void TUebersichtsKopf::Ausrichten()
         setze(FKoepfe.Zeiten, links(zeile->PnlZeiten), zeile->PnlZeiten->width());
         return;
     }
-    // No running match shown: the designed row across the headline's width.
-    const int breite = kopf.width();
-    setze(FKoepfe.Tisch, 0, kTisch);
-    setze(FKoepfe.Disziplin, kTisch, kDisziplin);
-    setze(FKoepfe.Runde, kTisch + kDisziplin, kRunde);
-    // The teams share what the call box and the times leave, as in the rows: on a narrow
-    // overview "Team 2" keeps clear of the times' caption.
-    const int teams = kTisch + kDisziplin + kRunde;
-    const int teamsEnde = std::max(teams, breite - kEingaben);
-    const int team = std::min(kTeam, (teamsEnde - teams) / 2);
-    setze(FKoepfe.Team1, teams, team);
-    setze(FKoepfe.Team2, teamsEnde - team, team);
-    setze(FKoepfe.Zeiten, breite - kZeiten, kZeiten);
+    // No running match shown: the columns a row of the running tables would have, from the
+    // rows' left edge across their width, as the rows lay them out in the language shown.
+    const int anfang = FZeilen ? links(FZeilen) : 0;
+    const int breite = FZeilen ? FZeilen->width() : kopf.width();
+    setze(FKoepfe.Tisch, anfang, kTisch);
+    const auto spalten = TSpielPanel::UebersichtZeilenSpalten(std::max(0, breite - kTisch));
+    QLabel* const koepfe[] = {FKoepfe.Disziplin, FKoepfe.Runde, FKoepfe.Team1, FKoepfe.Team2, FKoepfe.Zeiten};
+    for (std::size_t i = 0; i < spalten.size(); ++i)
+        setze(koepfe[i], anfang + kTisch + spalten[i].Links, spalten[i].Breite);
 }
 
 #include "moc_tuebersichtskopf.cpp"

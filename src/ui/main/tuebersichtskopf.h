@@ -2,8 +2,8 @@
 
 // The column captions above the overview's table rows ("Tisch", "Disziplin", "Runde", "Team 1",
 // "Team 2", "Zeiten"). Each caption stands over its column: the columns are read from the row
-// of a running match where one is shown, else from the row's designed widths, and follow every
-// resize of the headline or the rows.
+// of a running match where one is shown, else laid out as such a row would lay them out, and
+// follow every resize of the headline or the rows and every change of language.
 
 #include <QObject>
 #include <QPointer>

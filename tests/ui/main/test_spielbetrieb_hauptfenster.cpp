@@ -119,6 +119,74 @@ TEST_F(SpielbetriebTest, AufrufUndErgebnisPassenNurIhreZeilenAn)
               bildschirm->Zeilenschrift());
 }
 
+// A table two disciplines share: when one of them takes or frees it (a start, a result, a
+// match moved to it), the other one's panel counts it too, though nothing of its own changed.
+TEST_F(SpielbetriebTest, GeteilterTischZaehltInBeidenDisziplinen)
+{
+    TFormTurnier& fenster = StarteSichtbar();
+    TDisziplin* oe = nullptr;
+    fOD = hauptfenstertest::StarteSchweizerOD(fenster, 8, 4, [&oe](TDisziplin&) {
+        auto neu = std::make_unique<TDisziplin>();
+        neu->SetID(1);
+        neu->SetBezeichnung(QStringLiteral("OE"));
+        neu->SetEinzel(true);
+        neu->SetMaxRunden(1);
+        oe = neu.get();
+        Daten()->Turnier()->SetDisziplin(1, std::move(neu));
+        for (int i = 0; i < 2; ++i) {
+            TTeam* team = oe->AddTeam(std::make_unique<TTeam>(-1, 1));
+            team->SetTeamnr(i + 1);
+            team->SetAngemeldet(true);
+        }
+    });
+    ASSERT_NE(oe, nullptr);
+    const auto tische = [&fenster](int aSlot) {
+        return fenster.RollOutVon(aSlot)->Element<QLabel>("LblTischeanzahl2")->text().toStdString();
+    };
+    EXPECT_EQ(tische(0), "0 / 4");
+
+    // A fifth table for both; the open singles starts its one match on it.
+    NeueTische(*Daten(), 1, {0, 1});
+    fenster.UebersichtAnpassen();
+    fenster.UpdateRollOuts();
+    QTest::mouseClick(fenster.RollOutVon(1)->Element<QPushButton>("BtnStarten"), Qt::LeftButton);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(oe->Gestartet());
+    ASSERT_TRUE(Daten()->TischListe().back()->Belegt());
+    EXPECT_EQ(tische(1), "0 / 1");
+    EXPECT_EQ(tische(0), "0 / 5");
+
+    // Its result frees the table for both.
+    TSpiel* einzel = Daten()->TischListe().back()->Spiel();
+    ASSERT_NE(einzel, nullptr);
+    einzel->SetGewinner(1);
+    ASSERT_TRUE(SpielBeenden(*GTurnierController(), einzel));
+    QApplication::processEvents();
+    EXPECT_EQ(tische(1), "1 / 0");
+    EXPECT_EQ(tische(0), "1 / 4");
+
+    // An open doubles match moved to the shared table from its panel's menu takes the table from
+    // the open singles as well.
+    TTisch* geteilt = Daten()->TischListe().back().get();
+    TSpiel* doppel = Daten()->TischListe().front()->Spiel();
+    ASSERT_NE(doppel, nullptr);
+    auto* aktionen = Panel(doppel->SpielPanelUebersicht())->findChild<TSpielPanelAktionen*>();
+    ASSERT_NE(aktionen, nullptr);
+    aktionen->PopupMenuSpielPopup(nullptr);
+    QAction* verlegen = nullptr;
+    for (QAction* eintrag : aktionen->MenuItemTischAendern->actions()) {
+        if (eintrag->data().toInt() == geteilt->TischID())
+            verlegen = eintrag;
+    }
+    ASSERT_NE(verlegen, nullptr);
+    verlegen->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(geteilt->Spiel(), doppel);
+    EXPECT_EQ(tische(1), "0 / 1");
+    EXPECT_EQ(tische(0), "1 / 4");
+}
+
 // A re-call made in German reads in the language chosen later in the menu: the re-call panel's
 // captions and times and the re-call line of the match's panels, while it runs and once ended.
 TEST_F(SpielbetriebTest, WiederaufrufFolgtDemSprachwechsel)

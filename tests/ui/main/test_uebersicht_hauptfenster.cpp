@@ -3,6 +3,7 @@
 // called, the wheel and side buttons everywhere, and the texts in German and English.
 
 #include "hauptfenstertest.h"
+#include "schweizerstart.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -26,6 +27,7 @@
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
+#include "support/bildschirmfoto.h"
 #include "ui/display/ausrichtung.h"
 #include "ui/display/trundenansicht.h"
 #include "ui/display/spielpanelregeln.h"
@@ -243,9 +245,12 @@ TEST_F(UebersichtHauptfensterTest, KopfzeileStehtUeberIhrenSpalten)
     EXPECT_LT(mitte("LblHeadlineTeam1") + 210, mitte("LblHeadlineTeam2"));
     EXPECT_GT(mitte("LblHeadlineZeiten"), mitte("LblHeadlineTeam2"));
     // A narrow overview (the window narrower, the roll-outs wider): no caption over another.
+    // The captions follow the rows' width, so the window is narrowed until the overview is.
     for (int breite : {880, 640, 520}) {
-        kopf->resize(breite, kopf->height());
-        QApplication::processEvents();
+        fenster.resize(fenster.width() - (kopf->width() - breite), fenster.height());
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        ASSERT_LE(kopf->width(), breite + 40) << breite;
         const char* const namen[] = {"LblHeadlineTisch", "LblHeadlineDisziplin", "LblHeadlineRunde",
                                      "LblHeadlineTeam1", "LblHeadlineTeam2", "LblHeadlineZeiten"};
         for (std::size_t i = 0; i + 1 < std::size(namen); ++i) {
@@ -325,6 +330,89 @@ TEST_F(UebersichtHauptfensterTest, KopfzeileStehtUeberIhrenSpalten)
     GTurnierController()->SetTurnier(nullptr);
     GBackupController()->SetTurnier(nullptr);
 }
+
+// Before any match is on show the captions stand where the columns of the running tables'
+// rows will stand, in every language: "Disziplin" over the discipline column as wide as the
+// rows make it ("OD Quali.", "DE Profi"), "Runde" beside it over the round column, and so on.
+class KopfzeileOhneSpielTest : public UebersichtHauptfensterTest, public ::testing::WithParamInterface<TSprache>
+{
+};
+
+TEST_P(KopfzeileOhneSpielTest, KoepfeStehenUeberDenSpaltenDerSpaeterenZeilen)
+{
+    TFormTurnier& fenster = Fenster();
+    DataModuleTranslation()->SetSprache(GetParam());
+    fenster.resize(1300, 760);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    QWidget* kopf = Kind<QWidget>("PnlHeadline");
+    QWidget* zeilen = Kind<QWidget>("PnlLaufendeSpiele");
+    ASSERT_TRUE(kopf->isVisible());
+    const char* const namen[] = {"LblHeadlineTisch", "LblHeadlineDisziplin", "LblHeadlineRunde",
+                                 "LblHeadlineTeam1", "LblHeadlineTeam2", "LblHeadlineZeiten"};
+    // A column as the left edge from the rows' left edge, the right edge from their right
+    // edge and the width.
+    struct TSpalte {
+        int Links;
+        int Rechts;
+        int Breite;
+    };
+    const auto spalte = [zeilen](const QWidget* aWidget) {
+        const int links = aWidget->mapToGlobal(QPoint(0, 0)).x() - zeilen->mapToGlobal(QPoint(0, 0)).x();
+        return TSpalte{links, zeilen->width() - links - aWidget->width(), aWidget->width()};
+    };
+    std::vector<TSpalte> leer;
+    for (const char* name : namen) {
+        const auto* label = kopf->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(label, nullptr) << name;
+        // Each caption whole within its column, so that neighbours keep apart.
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << name;
+        leer.push_back(spalte(label));
+    }
+    const QString sprache = QString::number(static_cast<int>(GetParam()));
+    Bildschirmfoto(fenster, QStringLiteral("kopfzeile_ohne_spiel_%1.png").arg(sprache));
+
+    // The first matches on the tables: the captions stood over the columns the rows now show.
+    hauptfenstertest::StarteSchweizerOD(fenster, 8, 4);
+    fenster.resize(1300, 760);
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    const TSpielPanel* zeile = nullptr;
+    for (const TSpielPanel* panel : zeilen->findChildren<TSpielPanel*>()) {
+        if (panel->isVisible() && panel->Ansicht() == spielpanelregeln::AnsichtTischUebersicht && panel->LblTeam1
+            && panel->LblTeam1->Team())
+            zeile = panel;
+    }
+    ASSERT_NE(zeile, nullptr);
+    Bildschirmfoto(fenster, QStringLiteral("kopfzeile_mit_spielen_%1.png").arg(sprache));
+    const TSpalte tisch{0, zeilen->width() - (zeile->mapToGlobal(QPoint(0, 0)).x() - zeilen->mapToGlobal(QPoint(0, 0)).x()),
+                        zeile->mapToGlobal(QPoint(0, 0)).x() - zeilen->mapToGlobal(QPoint(0, 0)).x()};
+    const TSpalte spalten[] = {tisch, spalte(zeile->LblDisziplin), spalte(zeile->LblRunde), spalte(zeile->LblTeam1),
+                               spalte(zeile->LblTeam2), spalte(zeile->PnlZeiten)};
+    for (std::size_t i = 0; i < std::size(namen); ++i) {
+        // The left columns keep their place from the left, the right ones from the right.
+        if (i < 4)
+            EXPECT_EQ(leer[i].Links, spalten[i].Links) << namen[i];
+        else
+            EXPECT_EQ(leer[i].Rechts, spalten[i].Rechts) << namen[i];
+        EXPECT_EQ(leer[i].Breite, spalten[i].Breite) << namen[i];
+    }
+    GTurnierController()->SetTurnier(nullptr);
+    DataModuleTranslation()->SetSprache(TSprache::Deutsch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprachen, KopfzeileOhneSpielTest,
+                         ::testing::Values(TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch),
+                         [](const ::testing::TestParamInfo<TSprache>& aInfo) {
+                             switch (aInfo.param) {
+                             case TSprache::Englisch:
+                                 return std::string("Englisch");
+                             case TSprache::Franzoesisch:
+                                 return std::string("Franzoesisch");
+                             default:
+                                 return std::string("Deutsch");
+                             }
+                         });
 
 TEST_F(UebersichtHauptfensterTest, TexteDeutschUndEnglisch)
 {

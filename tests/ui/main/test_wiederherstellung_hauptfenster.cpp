@@ -71,6 +71,7 @@
 #include "ui_ttischzuordnungdlgv2.h"
 #include "ui_tturnierstartdlg.h"
 #include "ui_tturnierwiederherstellendlg.h"
+#include "utility/tdatamoduletranslation.h"
 #include "support/bildschirmfoto.h"
 
 namespace {
@@ -1337,6 +1338,72 @@ const Fall kTischFaelle[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rundensysteme, TischeNachVersion, ::testing::ValuesIn(kTischFaelle),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+// The control panel's "Tische (frei / belegt)" counts the tables as they stand whenever it is
+// shown: right after the start called matches to every table, after a result, after a switch
+// of the language and after a restore. A knock-out discipline counts its level's tables too.
+class TischzaehlerHauptfenster : public WiederherstellungHauptfenster
+{
+protected:
+    // "free / occupied" of the active tables assigned to round kind aRundenart of the discipline.
+    std::string Tische(int aRundenart) const
+    {
+        int frei = 0;
+        int belegt = 0;
+        for (const auto& tisch : Daten()->TischListe()) {
+            if (tisch->Aktiv() && tisch->Zuordnung(Slot(), aRundenart))
+                ++(tisch->Belegt() ? belegt : frei);
+        }
+        return std::to_string(frei) + " / " + std::to_string(belegt);
+    }
+    bool KO() const { return GetParam().System == TSystem::SingleKO || GetParam().System == TSystem::DoppelKO; }
+    // The panel's counters against the tables; aWo names the moment.
+    void PruefeZaehler(const char* aWo) const
+    {
+        QApplication::processEvents();
+        const TDisziplinRollOut* panel = fFenster->RollOutVon(Slot());
+        ASSERT_NE(panel, nullptr);
+        const std::string erwartet = Tische(KO() ? 1 : TTisch::RundenartVorrunde);
+        EXPECT_EQ(panel->Element<QLabel>("LblTischeanzahl2")->text().toStdString(), erwartet) << aWo;
+        if (KO())
+            EXPECT_EQ(panel->Element<QLabel>("LblTischeAnzahlProfiKO")->text().toStdString(), erwartet) << aWo;
+    }
+};
+
+TEST_P(TischzaehlerHauptfenster, ZaehltDieTischeWieSieStehen)
+{
+    Aufbau();
+    SetzeZufallsSeed(SeedVorDemStart);
+    Starten();
+    ASSERT_FALSE(HasFatalFailure());
+    // The start called matches to every table.
+    ASSERT_EQ(Tische(KO() ? 1 : TTisch::RundenartVorrunde), "0 / " + std::to_string(GetParam().Tische));
+    PruefeZaehler("nach dem Start");
+    Bildschirmfoto(*fFenster, QStringLiteral("tischzaehler_%1.png").arg(QLatin1String(GetParam().Name)));
+    ASSERT_EQ(Spiele(GetParam().VorDemEnde), GetParam().VorDemEnde);
+    PruefeZaehler("nach dem Ergebnis");
+    // The language switch applies the panel's phase again.
+    DataModuleTranslation()->SetSprache(TSprache::Franzoesisch);
+    PruefeZaehler("nach dem Sprachwechsel");
+    DataModuleTranslation()->SetSprache(GetParam().Sprache == 0 ? TSprache::Deutsch : static_cast<TSprache>(GetParam().Sprache));
+    Beenden();
+    Wiederherstellen();
+    ASSERT_FALSE(HasFatalFailure());
+    PruefeZaehler("nach dem Neustart");
+    ASSERT_EQ(Spiele(1), 1);
+    PruefeZaehler("nach dem Ergebnis nach dem Neustart");
+}
+
+// Name, system, teams, results after the start, -, tables, early draw, -, -, -, -, language.
+const Fall kZaehlerFaelle[] = {
+    {"SchweizerAlleTische", TSystem::Schweizer, 8, 1, false, 4, false},
+    {"SchweizerEnglisch", TSystem::Schweizer, 8, 1, false, 4, false, 1, false, TStand::Ergebnisse, 3, 2},
+    {"Gruppen", TSystem::Gruppen, 6, 2, false, 3, false},
+    {"SingleKO", TSystem::SingleKO, 8, 1, false, 4, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rundensysteme, TischzaehlerHauptfenster, ::testing::ValuesIn(kZaehlerFaelle),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
 } // namespace

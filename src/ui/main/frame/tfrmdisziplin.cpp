@@ -85,16 +85,11 @@ QString Paar(int aA, int aB)
 // Active tables assigned to round kind aRundenart of discipline aDiszID: free and occupied.
 std::pair<int, int> Tische(int aDiszID, int aRundenart)
 {
-    int frei = 0;
-    int belegt = 0;
-    if (const TDaten* daten = Daten()) {
-        for (const auto& tisch : daten->TischListe()) {
-            if (!tisch->Aktiv() || !tisch->Zuordnung(aDiszID, aRundenart))
-                continue;
-            (tisch->Belegt() ? belegt : frei) += 1;
-        }
-    }
-    return {frei, belegt};
+    const TDaten* daten = Daten();
+    if (!daten)
+        return {0, 0};
+    const TTischBelegung belegung = TischBelegung(daten->TischListe(), aDiszID, aRundenart);
+    return {belegung.Frei, belegung.Belegt};
 }
 
 // A grid shows aQuelle: the row objects are taken over and the model told their number.

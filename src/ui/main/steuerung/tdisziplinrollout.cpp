@@ -24,6 +24,7 @@
 #include "model/ports/iuebersichtport.h"
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"
+#include "model/ttisch.h"
 #include "model/tturnier.h"
 #include "ui/main/basis/schriften.h"
 #include "ui/main/basis/widgethilfen.h"
@@ -550,7 +551,46 @@ void TDisziplinRollOut::LaufendeZaehler()
                                                               : QStringLiteral("1"));
     Element<QLabel>("LblAnzahlSpiele")->setText(runde ? Paar(runde->SpieleAktuell().size(), runde->SpieleOffen().size())
                                                       : QStringLiteral("0 / 0"));
-    Element<QLabel>("LblTischeanzahl2")->setText(QString::number(FDisziplin->GetTischCount(0)) + QStringLiteral(" / 0"));
+    // The matches of the first round may already stand on every table (a start, a restore, a
+    // language switch while the round runs): the tables are counted as they are now.
+    UpdateTischeanzahl();
+}
+
+void TDisziplinRollOut::UpdateTischeanzahl()
+{
+    const TDaten* daten = Daten();
+    if (!FDisziplin || !daten)
+        return;
+    const auto& tische = daten->TischListe();
+    const int id = FDisziplin->ID();
+    switch (FPhase) {
+    case TPhase::Laeuft:
+    case TPhase::GruppenLaeuft:
+    case TPhase::MonsterDYPLaeuft: {
+        const TTischBelegung belegung = TischBelegung(tische, id, TTisch::RundenartVorrunde);
+        Element<QLabel>("LblTischeanzahl2")->setText(Paar(belegung.Frei, belegung.Belegt));
+        return;
+    }
+    case TPhase::KORundeLaeuft: {
+        // Each knock-out level its own tables, the total over the levels that exist.
+        TTischBelegung summe;
+        bool vorhanden = false;
+        for (int level = TKORunde::Profi; level <= TKORunde::Rookie; ++level) {
+            if (!FDisziplin->KORunde(level))
+                continue;
+            const TTischBelegung belegung = TischBelegung(tische, id, level + 1);
+            Element<QLabel>(kKOZaehler[level][1])->setText(Paar(belegung.Frei, belegung.Belegt));
+            summe.Frei += belegung.Frei;
+            summe.Belegt += belegung.Belegt;
+            vorhanden = true;
+        }
+        if (vorhanden)
+            Element<QLabel>("LblTischeanzahl2")->setText(Paar(summe.Frei, summe.Belegt));
+        return;
+    }
+    default:
+        return;
+    }
 }
 
 void TDisziplinRollOut::SetLaeuft()
@@ -613,6 +653,7 @@ void TDisziplinRollOut::SetKORundeLaeuft()
     if (!FDisziplin)
         return;
     SetzePhase(TPhase::KORundeLaeuft);
+    UpdateTischeanzahl();
 }
 
 void TDisziplinRollOut::SetBeendet()

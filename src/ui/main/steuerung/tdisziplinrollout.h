@@ -93,6 +93,9 @@ public:
     // Before-start counters, hints and the start button (the main window's UpdateRollOuts); the
     // hints read "(" aMax n aTische ")" and "(" aMax n aRunden ")".
     void UpdateZaehler(const QString& aMax, const QString& aTische, const QString& aRunden);
+    // The free / occupied tables of the running phase counted as the tables stand now: the
+    // preliminaries' counter, or each knock-out level's and their sum. Other phases show none.
+    void UpdateTischeanzahl();
 
     // IDisziplinRollOutPort
     void SetBtnNeueRundeEnabled(bool aEnabled) override;
