@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -199,12 +200,15 @@ std::array<TSpielPanel::TSpalte, 5> TSpielPanel::UebersichtZeilenSpalten(int aBr
     // As ErstelleAnsichtTisch docks them: the number columns at the left, the call box and the
     // times (200 after a gap of 5) at the right, the teams between them, each as wide as
     // PnlSpielResize makes it beside "vs.". The labels take the panel's own font.
-    const QFontMetrics metrik(schriften::Sans(10));
-    const auto [disziplin, runde] = UebersichtSpaltenbreiten(metrik);
+    const QFont schrift = schriften::Sans(10);
+    // The shared widths are kept per screen resolution; a row's label stands on the primary screen.
+    const QScreen* bildschirm = QGuiApplication::primaryScreen();
+    const int dpi = bildschirm ? qRound(bildschirm->logicalDotsPerInchY()) : 96;
+    const auto [disziplin, runde] = UebersichtSpaltenbreiten(schrift, dpi);
     const int nummern = disziplin + runde;
     const int teams = std::max(0, aBreite - EingabenBreite - EingabenAbstand - nummern);
     const int team = std::max(0, panelregeln::TeamLabelBreite(panelregeln::AnsichtTischUebersicht, teams,
-                                                              metrik.horizontalAdvance(Ids("IDS_16"))));
+                                                              GeteilteTextbreite(schrift, dpi, Ids("IDS_16"))));
     return {TSpalte{0, disziplin}, TSpalte{disziplin, runde}, TSpalte{nummern, team},
             TSpalte{nummern + teams - team, team}, TSpalte{aBreite - ZeitenBreite, ZeitenBreite}};
 }
