@@ -512,7 +512,8 @@ TEST_F(VoranmeldungenTest, ZeileMitEinerBelegtenIDZiehtVorDemEntfernenUm)
     ASSERT_TRUE(abgleich.has_value());
     // Made meanwhile, under the counter's next id.
     TTeam* inzwischen = NeuesTeam(FOD, FBea);
-    FDatenbank.Online = {{0, 12, 11, inzwischen->TeamID()}, {0, 11, 12, FLokal->TeamID()}};
+    // Two pairs (the same two players in either order would be one team).
+    FDatenbank.Online = {{0, 12, 77, inzwischen->TeamID()}, {0, 11, 12, FLokal->TeamID()}};
     abgleich->Laden(FDatenbank);
 
     ASSERT_EQ(abgleich->Online.size(), 2u);
