@@ -442,8 +442,19 @@ void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
             const auto seine = team.Spieler1ID == -1
                                    ? std::nullopt
                                    : gruppe(team.DisziplinID, team.Spieler1ID, team.Spieler2ID, team.Einzel);
-            if (!seine || zeileVon[i] != -1)
+            if (zeileVon[i] != -1)
                 continue;
+            if (!seine) {
+                // A team without players is known by its key alone: its own row has none either.
+                if (nurEigene && team.Spieler1ID == -1 && team.Spieler2ID == -1)
+                    for (const std::size_t j : zeilenUnter[eigenerSchluessel(i)])
+                        if (besitzer[j] == -1 && !gruppeVon[j]) {
+                            besitzer[j] = static_cast<int>(i);
+                            zeileVon[i] = static_cast<int>(j);
+                            break;
+                        }
+                continue;
+            }
             teamDerGruppe.emplace(*seine, TTeamSchluessel{team.DisziplinID, team.TeamID});
             const auto zeilen = gruppen.find(*seine);
             if (zeilen == gruppen.end())
@@ -536,17 +547,18 @@ void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
                                static_cast<int>(aktion.Int_Param()[7]), aktion.Bool_Param()[5]});
     }
 
-    // Entries under a new id get their row first.
+    // Entries under a new id get their row first. A row without players cannot be told from its
+    // copy once both exist: it moves only after its old key has gone (else it stays where it is
+    // and is not taken in, for the next sync to try again).
     std::vector<TStand> umzug(anzahl, TStand::Erledigt);
-    for (std::size_t j = 0; j < anzahl; ++j) {
+    const auto ziehUm = [&](std::size_t j) {
         TTeam& eintrag = *online[j];
-        if (!istEintrag[j] || bleibt[j])
-            continue;
         eintrag.SetTeamID(ziel[j]);
         TDatenbankAktion aktion = TDatenbankAktion::ZentraleTeamanmeldung(eintrag, TurnierID);
         if (aDatenbank.TeamAnmelden(aktion) && !aktion.Int_Param().empty() && aktion.Int_Param()[0] != -1) {
             eintrag.SetDBID(aktion.Int_Param()[0]);
-            continue;
+            umzug[j] = TStand::Erledigt;
+            return;
         }
         umzug[j] = TStand::Gescheitert;
         NichtAngemeldet.push_back(eintrag.TeamID());
@@ -556,6 +568,13 @@ void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
                                    .arg(schluessel[j].second)
                                    .arg(eintrag.TeamID()),
                                NXLCAT_NONE);
+    };
+    for (std::size_t j = 0; j < anzahl; ++j) {
+        if (!istEintrag[j] || bleibt[j])
+            continue;
+        umzug[j] = TStand::Offen;
+        if (gruppeVon[j])
+            ziehUm(j);
     }
 
     // Then, as long as something can go on: local teams whose key is clear register, and keys
@@ -566,7 +585,7 @@ void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
     };
     const auto entfernbar = [&](const TSchluessel& aSchluessel) {
         for (const std::size_t j : zeilenUnter[aSchluessel]) {
-            if (istEintrag[j] && umzug[j] != TStand::Erledigt)
+            if (istEintrag[j] && gruppeVon[j] && umzug[j] != TStand::Erledigt)
                 return false;
             if (besitzer[j] != -1) {
                 const auto i = static_cast<std::size_t>(besitzer[j]);
@@ -593,6 +612,12 @@ void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
                 LoggerTturnier()->warn(ModulTturnier,
                                        QStringLiteral("Team %1 konnte nicht online angemeldet werden").arg(team.TeamID),
                                        NXLCAT_NONE);
+            }
+        }
+        for (std::size_t j = 0; j < anzahl; ++j) {
+            if (umzug[j] == TStand::Offen && entfernung[schluessel[j]] == TStand::Erledigt) {
+                weiter = true;
+                ziehUm(j);
             }
         }
         for (auto& [eintrag, stand] : entfernung) {
@@ -635,7 +660,7 @@ void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
     // The players of the entries to add, so that taking them in asks the database nothing.
     std::unordered_set<qint64> geholt;
     for (std::size_t j = 0; j < anzahl; ++j) {
-        if (!istEintrag[j])
+        if (!istEintrag[j] || umzug[j] == TStand::Offen)
             continue;
         std::unique_ptr<TTeam>& eintrag = online[j];
         for (const qint64 id : {qint64(eintrag->Spieler1ID()), qint64(eintrag->Spieler2ID())}) {
