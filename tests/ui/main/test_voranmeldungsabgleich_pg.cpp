@@ -122,11 +122,12 @@ struct TVorgabezeile {
 // the counter's next id, two rows without id (the same pair in two slots), the second local
 // team's players in the other order under another id (pre-registered as number 7, paid), a row
 // sharing the third local team's key (whose own row is a pre-registration), the pair of the
-// next-id row once more, and a row without players.
+// next-id row once more, a row without players, and the first local team's players under
+// another id (number 5, paid).
 const std::vector<TVorgabezeile> kKollisionen = {
     {kIDLokal1, 0, 6, 7},  {50, 0, 8, 9},      {50, 0, 10, 11},        {kIDNaechste, 0, 12, 13},
     {0, 0, 14, 15},        {0, 4, 14, 15},     {70, 0, 3, 2, 7, true}, {kIDLokal3, 0, 8, 10},
-    {80, 0, 13, 12, 4, true}, {0, 0, -1, -1},
+    {80, 0, 13, 12, 4, true}, {0, 0, -1, -1},    {71, 0, 0, 1, 5, true},
 };
 
 // Rows drawn with a fixed seed: ids from the collisions, players mostly those of local teams.
@@ -443,9 +444,9 @@ TEST_P(VoranmeldungsabgleichStoerung, NachDemZweitenAbgleichIstJedesPaarEinTeam)
     KeinPaarDoppelt("central rows", ZentraleZeilen());
 
     if (fall.Seed == 0) {
-        // The second team's pre-registration under another id and the third's row that shared
-        // its key: both keep pre-registered, number and paid, locally and centrally.
-        for (const auto& [team, nr] : {std::pair{fLokal[1], 7}, std::pair{fLokal[2], 3}}) {
+        // The first and second team's pre-registrations under another id and the third's row
+        // that shared its key: each keeps pre-registered, number and paid, locally and centrally.
+        for (const auto& [team, nr] : {std::pair{fLokal[0], 5}, std::pair{fLokal[1], 7}, std::pair{fLokal[2], 3}}) {
             EXPECT_TRUE(team->Vorangemeldet()) << nr;
             EXPECT_EQ(team->VoranmeldungNr(), nr);
             EXPECT_TRUE(team->Bezahlt()) << nr;
