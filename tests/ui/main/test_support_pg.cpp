@@ -5,7 +5,7 @@
 // test, new player, player import, register synchronisation) against a host gone silent: none
 // of them holds the window's event loop.
 
-#include "hauptfenstertest.h"
+#include "pghauptfenstertest.h"
 
 #include <functional>
 #include <map>
@@ -58,27 +58,16 @@ using namespace hauptfenstertest;
 
 namespace {
 
-class SupportPg : public HauptfensterTest
+class SupportPg : public PgHauptfensterTest
 {
 protected:
     void SetUp() override
     {
-        HauptfensterTest::SetUp();
+        PgHauptfensterTest::SetUp();
         if (HasFatalFailure())
             return;
-        QString fehler;
-        const auto server = LiesPgTestServer(&fehler);
-        ASSERT_TRUE(server.has_value()) << fehler.toStdString();
-        fServer = *server;
-        SchreibeEinstellungen();
-        SchreibeZugangsdaten(server->Host, server->Port, server->Datenbank, server->Benutzer, server->Passwort);
         fPruefName = QStringLiteral("pruefung_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), fPruefName);
-        db.setHostName(server->Host);
-        db.setPort(server->Port);
-        db.setDatabaseName(server->Datenbank);
-        db.setUserName(server->Benutzer);
-        db.setPassword(server->Passwort);
+        QSqlDatabase db = EigeneVerbindung(fPruefName);
         ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
         QSqlQuery marke(db);
         ASSERT_TRUE(marke.exec(QStringLiteral("SELECT coalesce(max(nr), 0) FROM aufrufprotokoll")) && marke.next());
@@ -86,7 +75,7 @@ protected:
     }
     void TearDown() override
     {
-        HauptfensterTest::TearDown();
+        PgHauptfensterTest::TearDown();
         QSqlDatabase::removeDatabase(fPruefName);
     }
 
@@ -196,8 +185,6 @@ protected:
         };
     }
 
-    // The test server, as the set-up read it.
-    PgTestServerDaten fServer;
     QString fPruefName;
     qint64 fMarke = 0;
 };

@@ -7,7 +7,7 @@
 // its slot and id, a third sync changes nothing and the tournament file keeps every team. The
 // registration dialog names what failed and takes no registration while its sync runs.
 
-#include "hauptfenstertest.h"
+#include "pghauptfenstertest.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -32,7 +32,6 @@
 #include "model/tteam.h"
 #include "model/tturnier.h"
 #include "model/tvoranmeldungsabgleich.h"
-#include "support/pgtestserver.h"
 #include "ui/registration/tteamsdlg.h"
 #include "ui_tteamsdlg.h"
 
@@ -152,33 +151,23 @@ std::vector<TVorgabezeile> Zufallszeilen(quint32 aSeed)
     return zeilen;
 }
 
-class VoranmeldungsabgleichPg : public HauptfensterTest
+class VoranmeldungsabgleichPg : public PgHauptfensterTest
 {
 protected:
     void SetUp() override
     {
-        HauptfensterTest::SetUp();
+        PgHauptfensterTest::SetUp();
         if (HasFatalFailure())
             return;
-        QString fehler;
-        const auto server = LiesPgTestServer(&fehler);
-        ASSERT_TRUE(server.has_value()) << fehler.toStdString();
-        SchreibeEinstellungen();
-        SchreibeZugangsdaten(server->Host, server->Port, server->Datenbank, server->Benutzer, server->Passwort);
         fVerbindung = QStringLiteral("abgleich_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), fVerbindung);
-        db.setHostName(server->Host);
-        db.setPort(server->Port);
-        db.setDatabaseName(server->Datenbank);
-        db.setUserName(server->Benutzer);
-        db.setPassword(server->Passwort);
+        QSqlDatabase db = EigeneVerbindung(fVerbindung);
         ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
     }
     void TearDown() override
     {
         if (fTurnierID != -1)
             Sperre(false);
-        HauptfensterTest::TearDown();
+        PgHauptfensterTest::TearDown();
         QSqlDatabase::removeDatabase(fVerbindung);
     }
 
