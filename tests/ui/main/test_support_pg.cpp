@@ -66,17 +66,9 @@ protected:
         PgHauptfensterTest::SetUp();
         if (HasFatalFailure())
             return;
-        fPruefName = QStringLiteral("pruefung_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        QSqlDatabase db = EigeneVerbindung(fPruefName);
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-        QSqlQuery marke(db);
+        QSqlQuery marke(QSqlDatabase::database(fPruefName));
         ASSERT_TRUE(marke.exec(QStringLiteral("SELECT coalesce(max(nr), 0) FROM aufrufprotokoll")) && marke.next());
         fMarke = marke.value(0).toLongLong();
-    }
-    void TearDown() override
-    {
-        PgHauptfensterTest::TearDown();
-        QSqlDatabase::removeDatabase(fPruefName);
     }
 
     // The functions called for the tournament since the test began, in order.
@@ -185,7 +177,6 @@ protected:
         };
     }
 
-    QString fPruefName;
     qint64 fMarke = 0;
 };
 
@@ -446,12 +437,7 @@ TEST_F(SupportPg, VoranmeldungenMitBelegtenTeamIDsKommenNachDemLadenAlleWieder)
     const qint64 turnierID = TurnierMitVoranmeldung(fPruefName);
     TDisziplin* od = Daten()->Turnier()->Disziplin(0);
     const auto spieler = [](qint64 aID, const QString& aVorname) {
-        auto neu = std::make_unique<TSpieler>();
-        neu->SetID(aID);
-        neu->SetVorname(aVorname);
-        neu->SetNachname(QStringLiteral("Test"));
-        neu->SetSpielernummer(QStringLiteral("T-%1").arg(aID));
-        return Daten()->AddSpieler(std::move(neu));
+        return ZentralerSpieler(aID, aVorname);
     };
     TSpieler* alex = spieler(7710001, QStringLiteral("Alex"));
     TSpieler* bea = spieler(7710002, QStringLiteral("Bea"));
@@ -643,12 +629,7 @@ TEST_P(SupportPgAbgleich, JedesTeamHatGenauSeineZentraleZeile)
 
     std::vector<TSpieler*> spieler;
     for (int i = 0; i < 10; ++i) {
-        auto neu = std::make_unique<TSpieler>();
-        neu->SetID(7720001 + i);
-        neu->SetVorname(QStringLiteral("V%1").arg(i));
-        neu->SetNachname(QStringLiteral("Test"));
-        neu->SetSpielernummer(QStringLiteral("T-%1").arg(7720001 + i));
-        spieler.push_back(Daten()->AddSpieler(std::move(neu)));
+        spieler.push_back(ZentralerSpieler(7720001 + i, QStringLiteral("V%1").arg(i)));
     }
     std::vector<std::unique_ptr<TTeam>> entfernt;
     const auto lokalesTeam = [&](TDisziplin* aDisziplin, TSpieler* a1, TSpieler* a2) {

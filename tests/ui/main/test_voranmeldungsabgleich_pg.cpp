@@ -154,26 +154,16 @@ std::vector<TVorgabezeile> Zufallszeilen(quint32 aSeed)
 class VoranmeldungsabgleichPg : public PgHauptfensterTest
 {
 protected:
-    void SetUp() override
-    {
-        PgHauptfensterTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        fVerbindung = QStringLiteral("abgleich_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        QSqlDatabase db = EigeneVerbindung(fVerbindung);
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-    }
     void TearDown() override
     {
         if (fTurnierID != -1)
             Sperre(false);
         PgHauptfensterTest::TearDown();
-        QSqlDatabase::removeDatabase(fVerbindung);
     }
 
     QSqlQuery Anfrage(const QString& aText, const std::map<QString, QVariant>& aWerte = {})
     {
-        QSqlQuery query(QSqlDatabase::database(fVerbindung));
+        QSqlQuery query(QSqlDatabase::database(fPruefName));
         query.prepare(aText);
         for (const auto& [name, wert] : aWerte)
             query.bindValue(name, wert);
@@ -213,14 +203,9 @@ protected:
         live->SetID(fTurnierID);
 
         fSpieler.clear();
-        for (int i = 0; i < 16; ++i) {
-            auto neu = std::make_unique<TSpieler>();
-            neu->SetID(7730001 + i);
-            neu->SetVorname(QStringLiteral("V%1").arg(i));
-            neu->SetNachname(QStringLiteral("Abgleich"));
-            neu->SetSpielernummer(QStringLiteral("t-%1").arg(7730001 + i));
-            fSpieler.push_back(Daten()->AddSpieler(std::move(neu)));
-        }
+        for (int i = 0; i < 16; ++i)
+            fSpieler.push_back(ZentralerSpieler(7730001 + i, QStringLiteral("V%1").arg(i), QStringLiteral("Abgleich"),
+                                                QStringLiteral("t-%1").arg(7730001 + i)));
         fLokal.clear();
         TDisziplin* od = live->Disziplin(0);
         for (int i = 0; i < 3; ++i) {
@@ -371,7 +356,6 @@ protected:
         ASSERT_FALSE(GDatenbank()->GetDBError());
     }
 
-    QString fVerbindung;
     qint64 fTurnierID = -1;
     std::vector<TSpieler*> fSpieler;
     std::vector<TTeam*> fLokal;
