@@ -5,11 +5,16 @@
 // and the test has a connection of its own to it.
 
 #include <QSqlDatabase>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
 #include <QSqlError>
 #include <QUuid>
 
 #include "hauptfenstertest.h"
 #include "model/tspieler.h"
+#include "ui/registration/tteamsdlg.h"
 #include "support/pgtestserver.h"
 
 namespace hauptfenstertest {
@@ -50,6 +55,27 @@ protected:
         neu->SetNachname(aNachname);
         neu->SetSpielernummer(aNummer.isEmpty() ? QStringLiteral("T-%1").arg(aID) : aNummer);
         return Daten()->AddSpieler(std::move(neu));
+    }
+
+    // Opens the registration dialog from the menu of aFenster (started), answers its questions
+    // with Yes, records its messages in aMeldungen, runs aImDialog in it once it shows and
+    // closes it. Returns whether aImDialog ran.
+    bool ImAnmeldedialog(TFormTurnier& aFenster, std::vector<QString>& aMeldungen,
+                         const std::function<void(TTeamsDlg&)>& aImDialog)
+    {
+        bool gelaufen = false;
+        QTimer::singleShot(0, &aFenster, [&] {
+            TTeamsDlg* dlg = aFenster.TeamsDlg();
+            ASSERT_NE(dlg, nullptr);
+            dlg->SetRueckfrage([](const QString&) { return true; });
+            dlg->SetMeldung([&aMeldungen](const QString& aText) { aMeldungen.push_back(aText); });
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+            gelaufen = true;
+            aImDialog(*dlg);
+            dlg->reject();
+        });
+        Kind<QAction>("MenuItemAnmeldungen")->trigger();
+        return gelaufen;
     }
 
     PgTestServerDaten fServer;

@@ -462,17 +462,10 @@ TEST_F(SupportPg, VoranmeldungenMitBelegtenTeamIDsKommenNachDemLadenAlleWieder)
     }
 
     std::vector<QString> meldungen;
-    QTimer::singleShot(0, &fenster, [&] {
-        TTeamsDlg* dlg = fenster.TeamsDlg();
-        ASSERT_NE(dlg, nullptr);
-        dlg->SetRueckfrage([](const QString&) { return true; });
-        dlg->SetMeldung([&](const QString& aText) { meldungen.push_back(aText); });
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
-        dlg->findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"))->trigger();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg->OnlineAbgleichLaeuft(); }, 10000));
-        dlg->reject();
-    });
-    Kind<QAction>("MenuItemAnmeldungen")->trigger();
+    EXPECT_TRUE(ImAnmeldedialog(fenster, meldungen, [](TTeamsDlg& aDlg) {
+        aDlg.findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"))->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 10000));
+    }));
     ASSERT_EQ(meldungen.size(), 1u);
     EXPECT_EQ(meldungen[0],
               QStringLiteral("Online-Voranmeldungen abgeglichen: 1 Teams online angemeldet, 4 Voranmeldungen übernommen."));

@@ -473,24 +473,17 @@ TEST_F(VoranmeldungsabgleichPg, DialogNenntNichtEntfernteZeilenUndDerNaechsteAbg
     Sperre(true);
 
     std::vector<QString> meldungen;
-    QTimer::singleShot(0, &fenster, [&] {
-        TTeamsDlg* dlg = fenster.TeamsDlg();
-        ASSERT_NE(dlg, nullptr);
-        dlg->SetRueckfrage([](const QString&) { return true; });
-        dlg->SetMeldung([&](const QString& aText) { meldungen.push_back(aText); });
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
-        QAction* abgleichen = dlg->findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"));
+    EXPECT_TRUE(ImAnmeldedialog(fenster, meldungen, [&](TTeamsDlg& aDlg) {
+        QAction* abgleichen = aDlg.findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"));
         abgleichen->trigger();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg->OnlineAbgleichLaeuft(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
         KeinPaarDoppelt("after the refused removals", LokaleTeams());
 
         Sperre(false);
         ServerWiederDa();
         abgleichen->trigger();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg->OnlineAbgleichLaeuft(); }, 20000));
-        dlg->reject();
-    });
-    Kind<QAction>("MenuItemAnmeldungen")->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
+    }));
 
     ASSERT_EQ(meldungen.size(), 2u);
     const QStringList erste = meldungen[0].split(QLatin1Char('\n'));
@@ -523,37 +516,31 @@ TEST_F(VoranmeldungsabgleichPg, DialogNimmtWaehrendDesAbgleichsKeineAnmeldung)
 
     std::size_t waehrend = 0;
     bool gesperrt = false;
-    QTimer::singleShot(0, &fenster, [&] {
-        TTeamsDlg* dlg = fenster.TeamsDlg();
-        ASSERT_NE(dlg, nullptr);
-        dlg->SetRueckfrage([](const QString&) { return true; });
-        dlg->SetMeldung([](const QString&) {});
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
-        dlg->Oberflaeche().EdtSpielernr1->setText(QStringLiteral("t-7730009"));
-        dlg->Oberflaeche().EdtSpielernr2->setText(QStringLiteral("t-7730010"));
-        ASSERT_EQ(dlg->Spieler1(), fSpieler[8]);
-        ASSERT_EQ(dlg->Spieler2(), fSpieler[9]);
+    std::vector<QString> meldungen;
+    EXPECT_TRUE(ImAnmeldedialog(fenster, meldungen, [&](TTeamsDlg& aDlg) {
+        aDlg.Oberflaeche().EdtSpielernr1->setText(QStringLiteral("t-7730009"));
+        aDlg.Oberflaeche().EdtSpielernr2->setText(QStringLiteral("t-7730010"));
+        ASSERT_EQ(aDlg.Spieler1(), fSpieler[8]);
+        ASSERT_EQ(aDlg.Spieler2(), fSpieler[9]);
         QPushButton* knopf = nullptr;
         for (int i = 1; i <= 6 && !knopf; ++i)
-            if (QPushButton* k = dlg->PaarKnopf(i); k && k->isVisible() && k->text().endsWith(QStringLiteral("OD")))
+            if (QPushButton* k = aDlg.PaarKnopf(i); k && k->isVisible() && k->text().endsWith(QStringLiteral("OD")))
                 knopf = k;
         ASSERT_NE(knopf, nullptr);
         ASSERT_TRUE(knopf->isEnabled());
 
-        dlg->findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"))->trigger();
-        ASSERT_TRUE(dlg->OnlineAbgleichLaeuft());
-        gesperrt = !knopf->isEnabled() && !dlg->TeamGrid(0)->isEnabled();
+        aDlg.findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"))->trigger();
+        ASSERT_TRUE(aDlg.OnlineAbgleichLaeuft());
+        gesperrt = !knopf->isEnabled() && !aDlg.TeamGrid(0)->isEnabled();
         QTest::mouseClick(knopf, Qt::LeftButton);
         knopf->click();
-        dlg->TeamEntfernen(fLokal[0]);
+        aDlg.TeamEntfernen(fLokal[0]);
         waehrend = od->Teams().size();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg->OnlineAbgleichLaeuft(); }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
 
         ASSERT_TRUE(knopf->isEnabled());
         knopf->click();
-        dlg->reject();
-    });
-    Kind<QAction>("MenuItemAnmeldungen")->trigger();
+    }));
 
     EXPECT_TRUE(gesperrt);
     EXPECT_EQ(waehrend, 3u);
