@@ -40,18 +40,17 @@ TNxLogger* LoggerTturnier()
     return getDefaultLogger();
 }
 
-// Whether an online pre-registration stands for the local team aTeam of aDisziplin.
-bool PasstZu(const TTeam& aOnline, const TVoranmeldungsAbgleich::TLokalesTeam& aTeam)
+// The players of a team within its slot as an unordered pair (-1 for none), the second left out
+// in singles; nothing when the team names no player, so that such rows never count as one team.
+using TSpielerpaarTturnier = std::pair<qint64, qint64>;
+
+std::optional<TSpielerpaarTturnier> SpielerpaarTturnier(qint64 aSpieler1, qint64 aSpieler2, bool aEinzel)
 {
-    if (aOnline.DisziplinID() != aTeam.DisziplinID)
-        return false;
-    if (aTeam.Spieler1ID == -1 || aTeam.Spieler1ID != aOnline.Spieler1ID())
-        return false;
-    if (!aTeam.Einzel && (aTeam.Spieler2ID != -1 || aOnline.Spieler2ID() != -1)) {
-        if (aTeam.Spieler2ID == -1 || aTeam.Spieler2ID != aOnline.Spieler2ID())
-            return false;
-    }
-    return true;
+    if (aEinzel)
+        aSpieler2 = -1;
+    if (aSpieler1 == -1 && aSpieler2 == -1)
+        return std::nullopt;
+    return TSpielerpaarTturnier(std::min(aSpieler1, aSpieler2), std::max(aSpieler1, aSpieler2));
 }
 
 } // namespace
@@ -337,6 +336,8 @@ std::optional<TVoranmeldungsAbgleich> TTurnier::VoranmeldungenPlanen() const
         if (!disziplin)
             continue;
         abgleich.Slots.push_back(disziplin->ID());
+        if (disziplin->Einzel())
+            abgleich.EinzelSlots.insert(disziplin->ID());
         for (const TTeam* team : disziplin->EigeneTeams())
             abgleich.LokaleIDs.insert(team->TeamID());
         for (TTeam* team : disziplin->Teams()) {
@@ -363,10 +364,14 @@ TVoranmeldungsAbgleich::~TVoranmeldungsAbgleich() = default;
 TVoranmeldungsAbgleich::TVoranmeldungsAbgleich(TVoranmeldungsAbgleich&&) noexcept = default;
 TVoranmeldungsAbgleich& TVoranmeldungsAbgleich::operator=(TVoranmeldungsAbgleich&&) noexcept = default;
 
-// The central database finds a team's row by tournament, slot and team id: after the sync each
-// team of the tournament has exactly one row under its own slot and id. A row whose key is
-// shared, or names another id than its team takes, is registered anew under the team's id and
-// the old key removed; keys whose only row is its team's stay untouched.
+// The central database finds a team's row by tournament, slot and team id: team_anmelden writes
+// the row of its key, team_entfernen removes every row of a key. After the sync each team of the
+// tournament has exactly one row under its own slot and id, and no other row of the slot names
+// its players; a row that already stands so is left untouched. Every write is made only once
+// what it relies on has succeeded (a row is registered under its new key before its old key
+// goes, a local team under its own key before the row of its players under another key goes,
+// a key is cleared before a local team is registered under it), so that whatever fails leaves
+// rows the next sync gives to the same team again.
 void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
 {
     auto geladen = aDatenbank.LadeVorangemeldeteTeams(TurnierID);
@@ -395,20 +400,68 @@ void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
     const int zaehlerVorher = TTeam::ZaehlerUeber(hoechste);
     const auto belegt = [&](int aID) { return LokaleIDs.count(aID) > 0 || (aID >= Zaehler && aID < zaehlerVorher); };
 
+    const std::size_t anzahl = online.size();
     using TSchluessel = std::pair<int, int>;
-    std::vector<TSchluessel> schluessel;
-    std::map<TSchluessel, int> zeilenJeSchluessel;
-    for (const auto& eintrag : online) {
-        schluessel.emplace_back(eintrag->DisziplinID(), eintrag->TeamID());
-        ++zeilenJeSchluessel[schluessel.back()];
+    std::vector<TSchluessel> schluessel(anzahl);
+    std::map<TSchluessel, std::vector<std::size_t>> zeilenUnter;
+    for (std::size_t j = 0; j < anzahl; ++j) {
+        schluessel[j] = {online[j]->DisziplinID(), online[j]->TeamID()};
+        zeilenUnter[schluessel[j]].push_back(j);
+    }
+    const auto einzigeZeile = [&](const TSchluessel& aSchluessel) { return zeilenUnter[aSchluessel].size() == 1; };
+    const auto eigenerSchluessel = [&](std::size_t aLokal) {
+        return TSchluessel{Lokal[aLokal].DisziplinID, Lokal[aLokal].TeamID};
+    };
+
+    // The rows of each pair of players within a slot, in the order the database gave them.
+    using TGruppe = std::tuple<int, qint64, qint64>;
+    const auto gruppe = [&](int aSlot, qint64 aSpieler1, qint64 aSpieler2, bool aEinzel) -> std::optional<TGruppe> {
+        const auto paar = SpielerpaarTturnier(aSpieler1, aSpieler2, aEinzel || EinzelSlots.count(aSlot) > 0);
+        if (!paar)
+            return std::nullopt;
+        return TGruppe{aSlot, paar->first, paar->second};
+    };
+    std::map<TGruppe, std::vector<std::size_t>> gruppen;
+    std::vector<std::optional<TGruppe>> gruppeVon(anzahl);
+    for (std::size_t j = 0; j < anzahl; ++j) {
+        const TTeam& zeile = *online[j];
+        gruppeVon[j] = gruppe(zeile.DisziplinID(), zeile.Spieler1ID(), zeile.Spieler2ID(), zeile.Einzel());
+        if (gruppeVon[j])
+            gruppen[*gruppeVon[j]].push_back(j);
     }
 
-    // Each local team takes the first entry of its slot with its players.
-    std::vector<int> besitzer(online.size(), -1);
+    // Each local team takes the row of its players under its own id, else the first row of its
+    // players; every other row of a pair that has a local team is that team's surplus.
+    std::vector<int> besitzer(anzahl, -1);
     std::vector<int> zeileVon(Lokal.size(), -1);
-    for (std::size_t i = 0; i < Lokal.size(); ++i) {
-        for (std::size_t j = 0; j < online.size(); ++j) {
-            if (besitzer[j] == -1 && PasstZu(*online[j], Lokal[i])) {
+    std::map<TGruppe, TTeamSchluessel> teamDerGruppe;
+    for (const bool nurEigene : {true, false}) {
+        for (std::size_t i = 0; i < Lokal.size(); ++i) {
+            const TLokalesTeam& team = Lokal[i];
+            // A team without its first player names no pair.
+            const auto seine = team.Spieler1ID == -1
+                                   ? std::nullopt
+                                   : gruppe(team.DisziplinID, team.Spieler1ID, team.Spieler2ID, team.Einzel);
+            if (zeileVon[i] != -1)
+                continue;
+            if (!seine) {
+                // A team without players is known by its key alone: its own row has none either.
+                if (nurEigene && team.Spieler1ID == -1 && team.Spieler2ID == -1)
+                    for (const std::size_t j : zeilenUnter[eigenerSchluessel(i)])
+                        if (besitzer[j] == -1 && !gruppeVon[j]) {
+                            besitzer[j] = static_cast<int>(i);
+                            zeileVon[i] = static_cast<int>(j);
+                            break;
+                        }
+                continue;
+            }
+            teamDerGruppe.emplace(*seine, TTeamSchluessel{team.DisziplinID, team.TeamID});
+            const auto zeilen = gruppen.find(*seine);
+            if (zeilen == gruppen.end())
+                continue;
+            for (const std::size_t j : zeilen->second) {
+                if (besitzer[j] != -1 || (nurEigene && online[j]->TeamID() != team.TeamID))
+                    continue;
                 besitzer[j] = static_cast<int>(i);
                 zeileVon[i] = static_cast<int>(j);
                 break;
@@ -416,38 +469,98 @@ void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
         }
     }
 
-    // The id each row's team has from now on: the local team's; for an entry its row's own
-    // while no other team or row of the tournament has it (0 is no id), else a new one.
-    std::vector<int> ziel(online.size());
-    std::unordered_set<int> behalten;
-    for (std::size_t j = 0; j < online.size(); ++j) {
-        const int id = online[j]->TeamID();
+    // A row stays when it is its team's only row under the team's key. The rows of a pair without
+    // a local team make one entry: the first row whose id is free in the tournament keeps it (0
+    // is no id), else the first row takes a new one; a row without players is an entry of its own.
+    std::vector<bool> bleibt(anzahl, false);
+    std::vector<bool> istEintrag(anzahl, false);
+    std::vector<int> ziel(anzahl, 0);
+    for (std::size_t j = 0; j < anzahl; ++j)
         if (besitzer[j] != -1)
-            ziel[j] = Lokal[static_cast<std::size_t>(besitzer[j])].TeamID;
-        else if (id > 0 && zeilenJeSchluessel[schluessel[j]] == 1 && !belegt(id) && behalten.insert(id).second)
-            ziel[j] = id;
-        else
-            ziel[j] = TTeam::NewTeamID();
+            bleibt[j] = schluessel[j] == eigenerSchluessel(static_cast<std::size_t>(besitzer[j]))
+                        && einzigeZeile(schluessel[j]);
+    std::unordered_set<int> behalten;
+    const auto behaeltID = [&](std::size_t j) {
+        const int id = online[j]->TeamID();
+        return id > 0 && einzigeZeile(schluessel[j]) && !belegt(id) && behalten.count(id) == 0;
+    };
+    for (std::size_t j = 0; j < anzahl; ++j) {
+        if (besitzer[j] != -1)
+            continue;
+        std::size_t wahl = j;
+        bool eigeneID = false;
+        if (gruppeVon[j]) {
+            const std::vector<std::size_t>& zeilen = gruppen[*gruppeVon[j]];
+            // A surplus row of a local team's pair, or a pair taken at its first row.
+            if (teamDerGruppe.count(*gruppeVon[j]) > 0 || zeilen.front() != j)
+                continue;
+            const auto frei = std::find_if(zeilen.begin(), zeilen.end(), behaeltID);
+            eigeneID = frei != zeilen.end();
+            wahl = eigeneID ? *frei : zeilen.front();
+        } else {
+            eigeneID = behaeltID(j);
+        }
+        istEintrag[wahl] = true;
+        bleibt[wahl] = eigeneID;
+        ziel[wahl] = eigeneID ? online[wahl]->TeamID() : TTeam::NewTeamID();
+        if (eigeneID)
+            behalten.insert(ziel[wahl]);
+        if (gruppeVon[wahl])
+            teamDerGruppe.emplace(*gruppeVon[wahl], TTeamSchluessel{online[wahl]->DisziplinID(), ziel[wahl]});
     }
-    // The keys no team keeps; false while one of their entries has no row of its own yet.
-    std::map<TSchluessel, bool> entfernen;
-    for (std::size_t j = 0; j < online.size(); ++j) {
-        if (zeilenJeSchluessel[schluessel[j]] != 1 || ziel[j] != online[j]->TeamID())
-            entfernen.emplace(schluessel[j], true);
+    // The team each row stands for, to name it when its row cannot go.
+    const auto teamVon = [&](std::size_t j) {
+        if (besitzer[j] != -1) {
+            const TSchluessel eigener = eigenerSchluessel(static_cast<std::size_t>(besitzer[j]));
+            return TTeamSchluessel{eigener.first, eigener.second};
+        }
+        if (istEintrag[j])
+            return TTeamSchluessel{online[j]->DisziplinID(), ziel[j]};
+        return teamDerGruppe[*gruppeVon[j]];
+    };
+
+    enum class TStand { Offen, Erledigt, Gescheitert };
+    // Every key with a row that does not stay is retired.
+    std::map<TSchluessel, TStand> entfernung;
+    for (std::size_t j = 0; j < anzahl; ++j)
+        if (!bleibt[j])
+            entfernung.emplace(schluessel[j], TStand::Offen);
+    // A local team without its row registers under its own key, with the pre-registration data of
+    // the row of its players it replaces.
+    std::vector<TStand> anmeldung(Lokal.size(), TStand::Erledigt);
+    for (std::size_t i = 0; i < Lokal.size(); ++i) {
+        const int j = zeileVon[i];
+        if (j != -1 && bleibt[static_cast<std::size_t>(j)])
+            continue;
+        anmeldung[i] = TStand::Offen;
+        if (j == -1)
+            continue;
+        const TTeam& zeile = *online[static_cast<std::size_t>(j)];
+        TDatenbankAktion& aktion = Lokal[i].Aktion;
+        if (aktion.Int_Param().size() < 8 || aktion.Bool_Param().size() < 6)
+            continue;
+        aktion.Bool_Param()[1] = aktion.Bool_Param()[1] || zeile.Vorangemeldet();
+        if (zeile.VoranmeldungNr() > 0)
+            aktion.Int_Param()[7] = zeile.VoranmeldungNr();
+        aktion.Bool_Param()[5] = aktion.Bool_Param()[5] || zeile.Bezahlt();
+        Uebernommen.push_back({Lokal[i].TeamID, Lokal[i].DisziplinID, aktion.Bool_Param()[1],
+                               static_cast<int>(aktion.Int_Param()[7]), aktion.Bool_Param()[5]});
     }
 
-    // Entries under a new id get their row first, so that no removal takes their only one.
-    for (std::size_t j = 0; j < online.size(); ++j) {
+    // Entries under a new id get their row first. A row without players cannot be told from its
+    // copy once both exist: it moves only after its old key has gone (else it stays where it is
+    // and is not taken in, for the next sync to try again).
+    std::vector<TStand> umzug(anzahl, TStand::Erledigt);
+    const auto ziehUm = [&](std::size_t j) {
         TTeam& eintrag = *online[j];
-        if (besitzer[j] != -1 || ziel[j] == eintrag.TeamID())
-            continue;
         eintrag.SetTeamID(ziel[j]);
         TDatenbankAktion aktion = TDatenbankAktion::ZentraleTeamanmeldung(eintrag, TurnierID);
         if (aDatenbank.TeamAnmelden(aktion) && !aktion.Int_Param().empty() && aktion.Int_Param()[0] != -1) {
             eintrag.SetDBID(aktion.Int_Param()[0]);
-            continue;
+            umzug[j] = TStand::Erledigt;
+            return;
         }
-        entfernen[schluessel[j]] = false;
+        umzug[j] = TStand::Gescheitert;
         NichtAngemeldet.push_back(eintrag.TeamID());
         LoggerTturnier()->warn(ModulTturnier,
                                QStringLiteral("Voranmeldung mit TeamID %1 konnte nicht unter TeamID %2 angemeldet "
@@ -455,49 +568,99 @@ void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
                                    .arg(schluessel[j].second)
                                    .arg(eintrag.TeamID()),
                                NXLCAT_NONE);
-    }
-    for (const auto& [eintrag, moeglich] : entfernen) {
-        if (!moeglich)
+    };
+    for (std::size_t j = 0; j < anzahl; ++j) {
+        if (!istEintrag[j] || bleibt[j])
             continue;
-        int teamnr = 0;
-        for (std::size_t j = 0; j < online.size(); ++j)
-            if (schluessel[j] == eintrag)
-                teamnr = online[j]->Teamnr();
-        TDatenbankAktion aktion = TDatenbankAktion::ZentraleTeamentfernung(TurnierID, eintrag.second, eintrag.first, teamnr);
-        if (!aDatenbank.TeamEntfernen(aktion))
-            LoggerTturnier()->warn(ModulTturnier,
-                                   QStringLiteral("Voranmeldung mit TeamID %1 in Disziplin %2 konnte nicht entfernt werden")
-                                       .arg(eintrag.second)
-                                       .arg(eintrag.first),
-                                   NXLCAT_NONE);
+        umzug[j] = TStand::Offen;
+        if (gruppeVon[j])
+            ziehUm(j);
     }
 
-    // A local team without its row (none, or one under a removed key) is registered online.
-    for (std::size_t i = 0; i < Lokal.size(); ++i) {
-        TLokalesTeam& team = Lokal[i];
-        const int j = zeileVon[i];
-        if (j != -1 && entfernen.count(schluessel[static_cast<std::size_t>(j)]) == 0)
-            continue;
-        // Its own key still holds the row of an entry that could not move: left alone.
-        if (const auto eigener = entfernen.find({team.DisziplinID, team.TeamID});
-            eigener != entfernen.end() && !eigener->second) {
-            NichtAngemeldet.push_back(team.TeamID);
-            continue;
+    // Then, as long as something can go on: local teams whose key is clear register, and keys
+    // go whose every row's team has its row elsewhere (or is registered under that key later).
+    const auto anmeldbar = [&](std::size_t i) {
+        const auto eigene = entfernung.find(eigenerSchluessel(i));
+        return eigene == entfernung.end() || eigene->second == TStand::Erledigt;
+    };
+    const auto entfernbar = [&](const TSchluessel& aSchluessel) {
+        for (const std::size_t j : zeilenUnter[aSchluessel]) {
+            if (istEintrag[j] && gruppeVon[j] && umzug[j] != TStand::Erledigt)
+                return false;
+            if (besitzer[j] != -1) {
+                const auto i = static_cast<std::size_t>(besitzer[j]);
+                if (eigenerSchluessel(i) != aSchluessel && anmeldung[i] != TStand::Erledigt)
+                    return false;
+            }
         }
-        TDatenbankAktion aktion = team.Aktion;
-        if (aDatenbank.TeamAnmelden(aktion)) {
-            Angemeldet.push_back({team.TeamID, team.DisziplinID, aktion.Int_Param().empty() ? -1 : aktion.Int_Param()[0]});
-        } else {
-            NichtAngemeldet.push_back(team.TeamID);
-            LoggerTturnier()->warn(ModulTturnier,
-                                   QStringLiteral("Team %1 konnte nicht online angemeldet werden").arg(team.TeamID),
-                                   NXLCAT_NONE);
+        return true;
+    };
+    for (bool weiter = true; weiter;) {
+        weiter = false;
+        for (std::size_t i = 0; i < Lokal.size(); ++i) {
+            if (anmeldung[i] != TStand::Offen || !anmeldbar(i))
+                continue;
+            weiter = true;
+            TLokalesTeam& team = Lokal[i];
+            TDatenbankAktion aktion = team.Aktion;
+            if (aDatenbank.TeamAnmelden(aktion)) {
+                anmeldung[i] = TStand::Erledigt;
+                Angemeldet.push_back(
+                    {team.TeamID, team.DisziplinID, aktion.Int_Param().empty() ? -1 : aktion.Int_Param()[0]});
+            } else {
+                anmeldung[i] = TStand::Gescheitert;
+                LoggerTturnier()->warn(ModulTturnier,
+                                       QStringLiteral("Team %1 konnte nicht online angemeldet werden").arg(team.TeamID),
+                                       NXLCAT_NONE);
+            }
+        }
+        for (std::size_t j = 0; j < anzahl; ++j) {
+            if (umzug[j] == TStand::Offen && entfernung[schluessel[j]] == TStand::Erledigt) {
+                weiter = true;
+                ziehUm(j);
+            }
+        }
+        for (auto& [eintrag, stand] : entfernung) {
+            if (stand != TStand::Offen || !entfernbar(eintrag))
+                continue;
+            weiter = true;
+            const int teamnr = online[zeilenUnter[eintrag].front()]->Teamnr();
+            TDatenbankAktion aktion = TDatenbankAktion::ZentraleTeamentfernung(TurnierID, eintrag.second, eintrag.first, teamnr);
+            stand = aDatenbank.TeamEntfernen(aktion) ? TStand::Erledigt : TStand::Gescheitert;
+            if (stand == TStand::Gescheitert)
+                LoggerTturnier()->warn(ModulTturnier,
+                                       QStringLiteral("Voranmeldung mit TeamID %1 in Disziplin %2 konnte nicht entfernt werden")
+                                           .arg(eintrag.second)
+                                           .arg(eintrag.first),
+                                       NXLCAT_NONE);
         }
     }
+    // What is left waits for the next sync, which finds the same rows for the same teams.
+    for (std::size_t i = 0; i < Lokal.size(); ++i) {
+        if (anmeldung[i] == TStand::Erledigt)
+            continue;
+        NichtAngemeldet.push_back(Lokal[i].TeamID);
+        if (anmeldung[i] == TStand::Offen)
+            LoggerTturnier()->warn(ModulTturnier,
+                                   QStringLiteral("Team %1 wird erst beim nächsten Abgleich online angemeldet: seine "
+                                                  "TeamID ist online noch belegt")
+                                       .arg(Lokal[i].TeamID),
+                                   NXLCAT_NONE);
+    }
+    for (const auto& [eintrag, stand] : entfernung) {
+        if (stand == TStand::Erledigt)
+            continue;
+        for (const std::size_t j : zeilenUnter[eintrag]) {
+            const TTeamSchluessel team = teamVon(j);
+            if (std::find(NichtEntfernt.begin(), NichtEntfernt.end(), team) == NichtEntfernt.end())
+                NichtEntfernt.push_back(team);
+        }
+    }
+
     // The players of the entries to add, so that taking them in asks the database nothing.
     std::unordered_set<qint64> geholt;
-    for (std::size_t j = 0; j < online.size(); ++j) {
-        if (besitzer[j] != -1)
+    for (std::size_t j = 0; j < anzahl; ++j) {
+        if (!istEintrag[j] || umzug[j] == TStand::Offen)
             continue;
         std::unique_ptr<TTeam>& eintrag = online[j];
         for (const qint64 id : {qint64(eintrag->Spieler1ID()), qint64(eintrag->Spieler2ID())}) {
@@ -512,11 +675,19 @@ void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
 
 void TTurnier::VoranmeldungenUebernehmen(TVoranmeldungsAbgleich& aAbgleich)
 {
-    // Teams removed meanwhile are no longer looked for; the others take their new ids.
+    // Teams removed meanwhile are no longer looked for; the others take their new ids and the
+    // pre-registration data of the rows of their players they replaced.
     for (const TVoranmeldungsAbgleich::TAngemeldet& angemeldet : aAbgleich.Angemeldet)
         if (angemeldet.DBID != -1)
             if (TTeam* team = GetTeamByID(angemeldet.TeamID, angemeldet.DisziplinID))
                 team->SetDBID(angemeldet.DBID);
+    for (const TVoranmeldungsAbgleich::TVoranmeldungsdaten& daten : aAbgleich.Uebernommen) {
+        if (TTeam* team = GetTeamByID(daten.TeamID, daten.DisziplinID)) {
+            team->SetVorangemeldet(daten.Vorangemeldet);
+            team->SetVoranmeldungNr(daten.VoranmeldungNr);
+            team->SetBezahlt(daten.Bezahlt);
+        }
+    }
 
     TDaten* daten = Daten();
     const auto spieler = [&](int aID) -> TSpieler* {

@@ -39,10 +39,12 @@ struct TVoranmeldungsAbgleich
     // The tournament's database id as every action carries it (32 bits).
     int TurnierID = -1;
     std::vector<TLokalesTeam> Lokal;
-    // The slots that hold a discipline, every team id the tournament uses (any slot) and the
-    // team-id counter, when the sync was planned: ids from that counter up to where the sync
-    // raises it may have been handed out to teams made meanwhile.
+    // The slots that hold a discipline (those of singles disciplines also in EinzelSlots), every
+    // team id the tournament uses (any slot) and the team-id counter, when the sync was planned:
+    // ids from that counter up to where the sync raises it may have been handed out to teams
+    // made meanwhile.
     std::vector<int> Slots;
+    std::unordered_set<int> EinzelSlots;
     std::unordered_set<int> LokaleIDs;
     int Zaehler = 0;
 
@@ -54,20 +56,46 @@ struct TVoranmeldungsAbgleich
         int DisziplinID = 0;
         qint64 DBID = -1;
     };
+    // A local team whose players a central row under another key names: the pre-registration
+    // data it takes over from that row (the row itself is retired).
+    struct TVoranmeldungsdaten
+    {
+        int TeamID = 0;
+        int DisziplinID = 0;
+        bool Vorangemeldet = false;
+        int VoranmeldungNr = 0;
+        bool Bezahlt = false;
+    };
+    // A team of the tournament (local, or an entry under the id it takes), by slot and id.
+    struct TTeamSchluessel
+    {
+        int DisziplinID = 0;
+        int TeamID = 0;
+        friend bool operator==(const TTeamSchluessel&, const TTeamSchluessel&) = default;
+    };
 
     // The outcome. Empty while the central database answered; the reason otherwise.
     QString Fehler;
     std::vector<TAngemeldet> Angemeldet;
-    // Local teams whose online registration failed (team ids).
+    // Local teams whose online registration failed or had to wait for a step that failed, and
+    // entries whose row could not move to the id they take (team ids).
     std::vector<int> NichtAngemeldet;
+    // Teams with a surplus central row (another row of their players, or a row under a key
+    // they no longer use) that could not be removed, each once; the next sync removes it.
+    std::vector<TTeamSchluessel> NichtEntfernt;
+    std::vector<TVoranmeldungsdaten> Uebernommen;
     // Pre-registrations without a local team, each under the team id it takes in the tournament
     // (its central row's, or a new one when that id is taken), and the central players they name.
     std::vector<std::unique_ptr<TTeam>> Online;
     std::vector<std::unique_ptr<TSpieler>> Spieler;
 
-    // The database part: loads the pre-registrations, matches them with the local teams, gives
-    // each entry without one the id it keeps in the tournament and brings the central rows in
-    // step (one row per team under its slot and id), registers each local team without its row
-    // online and fetches the players of the entries. Any thread.
+    // The database part: loads the pre-registrations, matches them with the local teams by
+    // their pair of players (within a slot a pair is one team: every row of a local team's pair
+    // is that team's, the rows of a pair without a local team make one entry), gives each entry
+    // the id it keeps in the tournament and brings the central rows in step (one row per team
+    // under its slot and id, every other row of its pair retired), registers each local team
+    // without its row online and fetches the players of the entries. A row is retired only after
+    // the team it stands for has its row elsewhere, so a step that fails leaves rows that the
+    // next sync still gives to the same team. Any thread.
     void Laden(IDatenbankTeams& aDatenbank);
 };

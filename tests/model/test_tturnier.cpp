@@ -376,6 +376,8 @@ public:
         int Spieler2ID;
         // The row's team id; 0: one of its own (900 + its place).
         int TeamID = 0;
+        int Nr = 0;
+        bool Bezahlt = false;
     };
 
     bool IsConnected() override { return Verbunden; }
@@ -390,12 +392,16 @@ public:
             team->SetSpieler1ID(eintrag.Spieler1ID);
             team->SetSpieler2ID(eintrag.Spieler2ID);
             team->SetVorangemeldet(true);
+            team->SetVoranmeldungNr(eintrag.Nr);
+            team->SetBezahlt(eintrag.Bezahlt);
             teams.push_back(std::move(team));
         }
         return teams;
     }
     bool TeamAnmelden(TDatenbankAktion& aAktion) override
     {
+        if (!AnmeldenGelingt)
+            return false;
         Anmeldungen.push_back(aAktion);
         if (!aAktion.Int_Param().empty())
             aAktion.Int_Param()[0] = 500 + static_cast<int>(Anmeldungen.size());
@@ -417,6 +423,7 @@ public:
     }
 
     bool Verbunden = true;
+    bool AnmeldenGelingt = true;
     // The one player only the central register knows.
     qint64 ZentralerSpieler = -1;
     std::vector<TEintrag> Online;
@@ -533,7 +540,8 @@ TEST_F(VoranmeldungenTest, ZeileMitEinerBelegtenIDZiehtVorDemEntfernenUm)
     ASSERT_TRUE(abgleich.has_value());
     // Made meanwhile, under the counter's next id.
     TTeam* inzwischen = NeuesTeam(FOD, FBea);
-    FDatenbank.Online = {{0, 12, 11, inzwischen->TeamID()}, {0, 11, 12, FLokal->TeamID()}};
+    // Two pairs (the same two players in either order would be one team).
+    FDatenbank.Online = {{0, 12, 77, inzwischen->TeamID()}, {0, 11, 12, FLokal->TeamID()}};
     abgleich->Laden(FDatenbank);
 
     ASSERT_EQ(abgleich->Online.size(), 2u);
@@ -556,6 +564,36 @@ TEST_F(VoranmeldungenTest, ZeileMitEinerBelegtenIDZiehtVorDemEntfernenUm)
     }
     EXPECT_EQ(entfernt, (std::set<qint64>{FLokal->TeamID(), inzwischen->TeamID()}));
     EXPECT_EQ(abgleich->Online[0]->DBID(), 501);
+}
+
+// A local team whose players a row names under another id (in the other order: a pair is one
+// team) takes over the row's pre-registration data and registers with it under its own id; the
+// row goes only after that registration succeeded, so that a refused one leaves the row for the
+// next sync, which completes it.
+TEST_F(VoranmeldungenTest, ZeileDerSpielerGehtErstNachDerAnmeldungMitIhrenDaten)
+{
+    FLokal->SetSpieler2(FBea);
+    FDatenbank.Online = {{0, 12, 11, 77, 4, true}};
+    FDatenbank.AnmeldenGelingt = false;
+    Turnier().VoranmeldungenAbgleichen(FDatenbank);
+    EXPECT_TRUE(FDatenbank.Entfernungen.empty()) << "the row stays while the team has none of its own";
+    EXPECT_EQ(FOD->Teams(), std::vector<TTeam*>{FLokal}) << "the row is the local team's, never a team of its own";
+    EXPECT_TRUE(FLokal->Vorangemeldet());
+    EXPECT_EQ(FLokal->VoranmeldungNr(), 4);
+    EXPECT_TRUE(FLokal->Bezahlt());
+
+    FDatenbank.AnmeldenGelingt = true;
+    Turnier().VoranmeldungenAbgleichen(FDatenbank);
+    ASSERT_EQ(FDatenbank.Anmeldungen.size(), 1u);
+    const TDatenbankAktion& anmeldung = FDatenbank.Anmeldungen[0];
+    EXPECT_EQ(anmeldung.Source(), FLokal);
+    EXPECT_EQ(anmeldung.Int_Param()[1], FLokal->TeamID());
+    EXPECT_TRUE(anmeldung.Bool_Param()[1]);
+    EXPECT_EQ(anmeldung.Int_Param()[7], 4);
+    EXPECT_TRUE(anmeldung.Bool_Param()[5]);
+    ASSERT_EQ(FDatenbank.Entfernungen.size(), 1u);
+    EXPECT_EQ(FDatenbank.Entfernungen[0].Int_Param()[0], 77);
+    EXPECT_EQ(FOD->Teams().size(), 1u);
 }
 
 // ---- Panel pools ----------------------------------------------------------------------------

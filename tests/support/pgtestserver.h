@@ -79,6 +79,16 @@ inline std::optional<PgTestServerDaten> LiesPgTestServer(QString* aFehler = null
     return daten;
 }
 
+// Points a Qt connection at the server aServer as the test user; the caller opens it.
+inline void RichteAufPgTestServer(QSqlDatabase& aDb, const PgTestServerDaten& aServer)
+{
+    aDb.setHostName(aServer.Host);
+    aDb.setPort(aServer.Port);
+    aDb.setDatabaseName(aServer.Datenbank);
+    aDb.setUserName(aServer.Benutzer);
+    aDb.setPassword(aServer.Passwort);
+}
+
 // Base of tests that need the server: SetUp fails the test when it is not running.
 class PgServerTest : public ::testing::Test
 {
@@ -92,14 +102,7 @@ protected:
     }
 
     // Points a Qt connection at the server as the test user; the caller opens it.
-    void AufServerRichten(QSqlDatabase& aDb) const
-    {
-        aDb.setHostName(fServer.Host);
-        aDb.setPort(fServer.Port);
-        aDb.setDatabaseName(fServer.Datenbank);
-        aDb.setUserName(fServer.Benutzer);
-        aDb.setPassword(fServer.Passwort);
-    }
+    void AufServerRichten(QSqlDatabase& aDb) const { RichteAufPgTestServer(aDb, fServer); }
 
     PgTestServerDaten fServer;
 };

@@ -774,6 +774,8 @@ bool TTeamsDlg::IrgendeinKnopfAktiv() const
 
 void TTeamsDlg::BtnAnmeldenClick(QPushButton* aKnopf)
 {
+    if (AnmeldungGesperrt())
+        return;
     TTurnier* turnier = Turnier();
     if (!turnier)
         return;

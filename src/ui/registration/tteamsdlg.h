@@ -254,6 +254,12 @@ private:
     void MenuItemOnlineAbgleichenClick();
     // The dialog no longer shows the sync as running.
     void OnlineAbgleichBeendet();
+    // While the pre-registration sync runs the dialog takes no change of the teams: the sync
+    // works from the teams as they were when it began, and a team registered, removed or changed
+    // meanwhile could lose its central row to the sync or come back from it a second time.
+    [[nodiscard]] bool AnmeldungGesperrt() const { return FOnlineAbgleich.Laeuft(); }
+    // Greys out every control that changes the teams while the sync runs.
+    void SperreAnmeldung();
     // The new player is registered (aSpieler, nullptr when none), created centrally or not (aFehler:
     // why not, when the call failed).
     void NeuerSpielerAngelegt(TSpieler* aSpieler, bool aZentral, const QString& aFehler = QString());

@@ -97,6 +97,8 @@ QPushButton* TTeamsDlg::MitgliedLoeschen(int aZeile) const
 
 void TTeamsDlg::BtnTeamAnmeldenClick()
 {
+    if (AnmeldungGesperrt())
+        return;
     if (FMannschaftswettbewerb == -1)
         return;
     FNeueMannschaft = NeueMannschaft(FMannschaftswettbewerb);
@@ -108,6 +110,8 @@ void TTeamsDlg::BtnTeamAnmeldenClick()
 
 void TTeamsDlg::MannschaftBearbeiten(TTeam* aTeam)
 {
+    if (AnmeldungGesperrt())
+        return;
     if (!aTeam)
         return;
     FNeueMannschaft.reset();
@@ -198,6 +202,8 @@ void TTeamsDlg::BtnDelSpielerClick(int aZeile)
 
 void TTeamsDlg::MannschaftAnmeldenClick()
 {
+    if (AnmeldungGesperrt())
+        return;
     TTurnier* turnier = TurnierTteamsdlgMannschaft();
     if (!FAktMannschaft || !turnier)
         return;

@@ -195,6 +195,8 @@ void TTeamsDlg::RichteTeamGridEin(QTableView* aGrid)
 
 void TTeamsDlg::GridTeamsMouseDown(QTableView* aGrid, int aZeile, int aSpalte, Qt::MouseButton aKnopf)
 {
+    if (AnmeldungGesperrt())
+        return;
     // The right button opens the context menu; it changes no flag.
     if (aKnopf != Qt::LeftButton)
         return;
@@ -360,6 +362,8 @@ void TTeamsDlg::PopupMenuSpielerlistePopup(int aZeile)
 
 void TTeamsDlg::ErsetzeSpieler(int aTeamSpieler, int aSlot)
 {
+    if (AnmeldungGesperrt())
+        return;
     TTurnier* turnier = TurnierTteamsdlgMeldungen();
     TSpieler* neu = FSpieler[static_cast<std::size_t>(aSlot - 1)];
     if (!FSelectedTeam || !turnier || !neu)
@@ -402,6 +406,8 @@ void TTeamsDlg::ErsetzeSpieler(int aTeamSpieler, int aSlot)
 
 void TTeamsDlg::TeamEntfernen(TTeam* aTeam)
 {
+    if (AnmeldungGesperrt())
+        return;
     TTurnier* turnier = TurnierTteamsdlgMeldungen();
     if (!turnier || !aTeam)
         return;
@@ -631,6 +637,8 @@ void TTeamsDlg::FilterVoranmeldungen()
 
 void TTeamsDlg::GridVoranmeldungenMouseDown(int aZeile)
 {
+    if (AnmeldungGesperrt())
+        return;
     TTeam* team = FVoranmeldungModell->Zeile(aZeile);
     if (!team)
         return;
@@ -651,6 +659,8 @@ void TTeamsDlg::GridVoranmeldungenMouseDown(int aZeile)
 
 void TTeamsDlg::TeamAnmeldenVoranmeldung(TTeam* aTeam)
 {
+    if (AnmeldungGesperrt())
+        return;
     TTurnier* turnier = TurnierTteamsdlgMeldungen();
     const auto eintrag = std::find_if(FVoranmeldungen.begin(), FVoranmeldungen.end(),
                                       [aTeam](const std::unique_ptr<TTeam>& t) { return t.get() == aTeam; });
@@ -731,14 +741,37 @@ void TTeamsDlg::MenuItemOnlineAbgleichenClick()
             const std::size_t vorher = teams();
             jetzt->VoranmeldungenUebernehmen(*aErgebnis);
             const std::size_t hinzu = teams() - vorher;
-            if (hinzu > 0 || !aErgebnis->Angemeldet.empty())
+            if (hinzu > 0 || !aErgebnis->Angemeldet.empty() || !aErgebnis->Uebernommen.empty())
                 Geaendert();
             SuchenChange();
+            // What failed is named by its teams; the next sync completes it.
+            const auto namen = [jetzt](const std::vector<TVoranmeldungsAbgleich::TTeamSchluessel>& aTeams) {
+                QStringList liste;
+                for (const auto& [slot, teamid] : aTeams) {
+                    const TTeam* team = jetzt->GetTeamByID(teamid, slot);
+                    const TDisziplin* disziplin = jetzt->Disziplin(slot);
+                    QString name = team ? AnmeldeTeamname(*team) : QStringLiteral("%1").arg(teamid);
+                    if (disziplin)
+                        name += QStringLiteral(" (") + disziplin->Bezeichnung() + QLatin1Char(')');
+                    if (!liste.contains(name))
+                        liste << name;
+                }
+                return liste.join(QStringLiteral(", "));
+            };
             QString text = Text("OnlineAbgleichFertig").arg(aErgebnis->Angemeldet.size()).arg(hinzu);
-            if (!aErgebnis->NichtAngemeldet.empty())
-                text += QLatin1Char('\n') + Text("OnlineAbgleichNichtAngemeldet").arg(aErgebnis->NichtAngemeldet.size());
+            if (!aErgebnis->NichtAngemeldet.empty()) {
+                std::vector<TVoranmeldungsAbgleich::TTeamSchluessel> betroffen;
+                for (const int teamid : aErgebnis->NichtAngemeldet)
+                    if (const TTeam* team = jetzt->GetTeamByID(teamid))
+                        betroffen.push_back({team->DisziplinID(), teamid});
+                text += QLatin1Char('\n')
+                        + Text("OnlineAbgleichNichtAngemeldet").arg(aErgebnis->NichtAngemeldet.size()).arg(namen(betroffen));
+            }
+            if (!aErgebnis->NichtEntfernt.empty())
+                text += QLatin1Char('\n') + Text("OnlineAbgleichNichtEntfernt").arg(namen(aErgebnis->NichtEntfernt));
             Melde(text);
         });
+    SperreAnmeldung();
     ZeigeWarten();
 }
 
@@ -746,7 +779,21 @@ void TTeamsDlg::OnlineAbgleichBeendet()
 {
     if (QAction* aktion = findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen")))
         aktion->setEnabled(true);
+    SperreAnmeldung();
     ZeigeWarten();
+}
+
+void TTeamsDlg::SperreAnmeldung()
+{
+    // The containers, not the buttons: the rules enable and disable each button on their own.
+    const bool frei = !AnmeldungGesperrt();
+    for (QWidget* w : std::initializer_list<QWidget*>{FUi->GBxSpieler1, FUi->GBxSpieler2, FUi->PnlDoppel,
+                                                      FUi->SplitterTeams, FUi->PnlVoranmeldungen,
+                                                      FUi->BtnTeamAnmelden, FPnlTeamnameldung})
+        if (w)
+            w->setEnabled(frei);
+    if (FMenuImport)
+        FMenuImport->menuAction()->setEnabled(frei);
 }
 
 void TTeamsDlg::ZeigeWarten()
@@ -842,6 +889,8 @@ void TTeamsDlg::MenuItemAnzeigeeinstellungenClick()
 
 void TTeamsDlg::MenuItemMeldungenImportierenClick()
 {
+    if (AnmeldungGesperrt())
+        return;
     Trace(QStringLiteral("Funktion MenuItemMeldungenImportierenTrevantoClick wird gestartet."));
     TMeldungsauftrag auftrag;
     bool importieren = false;
@@ -862,6 +911,8 @@ void TTeamsDlg::MenuItemMeldungenImportierenClick()
 
 void TTeamsDlg::ImportiereTeamliste(const QString& aDatei, int aDisziplinID, bool aDoppel)
 {
+    if (AnmeldungGesperrt())
+        return;
     Trace(aDoppel ? QStringLiteral("Funktion ImportiereTeamlisteDoppel wird gestartet.")
                   : QStringLiteral("Funktion ImportiereTeamlisteEinzel wird gestartet."));
     TTurnier* turnier = TurnierTteamsdlgMeldungen();

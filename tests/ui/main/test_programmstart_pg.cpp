@@ -3,7 +3,7 @@
 // window, the connection test with an existing database object, and the end of the program
 // writing the database worker's pending actions.
 
-#include "hauptfenstertest.h"
+#include "pghauptfenstertest.h"
 
 #include <QApplication>
 #include <QSqlDatabase>
@@ -38,24 +38,7 @@
 
 using namespace hauptfenstertest;
 
-class ProgrammstartPg : public HauptfensterTest
-{
-protected:
-    void SetUp() override
-    {
-        HauptfensterTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        QString fehler;
-        const auto server = LiesPgTestServer(&fehler);
-        ASSERT_TRUE(server.has_value()) << fehler.toStdString();
-        fServer = *server;
-        SchreibeEinstellungen();
-        SchreibeZugangsdaten(fServer.Host, fServer.Port, fServer.Datenbank, fServer.Benutzer, fServer.Passwort);
-    }
-
-    PgTestServerDaten fServer;
-};
+using ProgrammstartPg = PgHauptfensterTest;
 
 TEST_F(ProgrammstartPg, StartMitDerZentralenDatenbank)
 {

@@ -5,7 +5,7 @@
 // test, new player, player import, register synchronisation) against a host gone silent: none
 // of them holds the window's event loop.
 
-#include "hauptfenstertest.h"
+#include "pghauptfenstertest.h"
 
 #include <functional>
 #include <map>
@@ -58,36 +58,17 @@ using namespace hauptfenstertest;
 
 namespace {
 
-class SupportPg : public HauptfensterTest
+class SupportPg : public PgHauptfensterTest
 {
 protected:
     void SetUp() override
     {
-        HauptfensterTest::SetUp();
+        PgHauptfensterTest::SetUp();
         if (HasFatalFailure())
             return;
-        QString fehler;
-        const auto server = LiesPgTestServer(&fehler);
-        ASSERT_TRUE(server.has_value()) << fehler.toStdString();
-        fServer = *server;
-        SchreibeEinstellungen();
-        SchreibeZugangsdaten(server->Host, server->Port, server->Datenbank, server->Benutzer, server->Passwort);
-        fPruefName = QStringLiteral("pruefung_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), fPruefName);
-        db.setHostName(server->Host);
-        db.setPort(server->Port);
-        db.setDatabaseName(server->Datenbank);
-        db.setUserName(server->Benutzer);
-        db.setPassword(server->Passwort);
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-        QSqlQuery marke(db);
+        QSqlQuery marke(QSqlDatabase::database(fPruefName));
         ASSERT_TRUE(marke.exec(QStringLiteral("SELECT coalesce(max(nr), 0) FROM aufrufprotokoll")) && marke.next());
         fMarke = marke.value(0).toLongLong();
-    }
-    void TearDown() override
-    {
-        HauptfensterTest::TearDown();
-        QSqlDatabase::removeDatabase(fPruefName);
     }
 
     // The functions called for the tournament since the test began, in order.
@@ -196,9 +177,6 @@ protected:
         };
     }
 
-    // The test server, as the set-up read it.
-    PgTestServerDaten fServer;
-    QString fPruefName;
     qint64 fMarke = 0;
 };
 
@@ -459,12 +437,7 @@ TEST_F(SupportPg, VoranmeldungenMitBelegtenTeamIDsKommenNachDemLadenAlleWieder)
     const qint64 turnierID = TurnierMitVoranmeldung(fPruefName);
     TDisziplin* od = Daten()->Turnier()->Disziplin(0);
     const auto spieler = [](qint64 aID, const QString& aVorname) {
-        auto neu = std::make_unique<TSpieler>();
-        neu->SetID(aID);
-        neu->SetVorname(aVorname);
-        neu->SetNachname(QStringLiteral("Test"));
-        neu->SetSpielernummer(QStringLiteral("T-%1").arg(aID));
-        return Daten()->AddSpieler(std::move(neu));
+        return ZentralerSpieler(aID, aVorname);
     };
     TSpieler* alex = spieler(7710001, QStringLiteral("Alex"));
     TSpieler* bea = spieler(7710002, QStringLiteral("Bea"));
@@ -489,17 +462,10 @@ TEST_F(SupportPg, VoranmeldungenMitBelegtenTeamIDsKommenNachDemLadenAlleWieder)
     }
 
     std::vector<QString> meldungen;
-    QTimer::singleShot(0, &fenster, [&] {
-        TTeamsDlg* dlg = fenster.TeamsDlg();
-        ASSERT_NE(dlg, nullptr);
-        dlg->SetRueckfrage([](const QString&) { return true; });
-        dlg->SetMeldung([&](const QString& aText) { meldungen.push_back(aText); });
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
-        dlg->findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"))->trigger();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg->OnlineAbgleichLaeuft(); }, 10000));
-        dlg->reject();
-    });
-    Kind<QAction>("MenuItemAnmeldungen")->trigger();
+    EXPECT_TRUE(ImAnmeldedialog(fenster, meldungen, [](TTeamsDlg& aDlg) {
+        aDlg.findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"))->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 10000));
+    }));
     ASSERT_EQ(meldungen.size(), 1u);
     EXPECT_EQ(meldungen[0],
               QStringLiteral("Online-Voranmeldungen abgeglichen: 1 Teams online angemeldet, 4 Voranmeldungen übernommen."));
@@ -656,12 +622,7 @@ TEST_P(SupportPgAbgleich, JedesTeamHatGenauSeineZentraleZeile)
 
     std::vector<TSpieler*> spieler;
     for (int i = 0; i < 10; ++i) {
-        auto neu = std::make_unique<TSpieler>();
-        neu->SetID(7720001 + i);
-        neu->SetVorname(QStringLiteral("V%1").arg(i));
-        neu->SetNachname(QStringLiteral("Test"));
-        neu->SetSpielernummer(QStringLiteral("T-%1").arg(7720001 + i));
-        spieler.push_back(Daten()->AddSpieler(std::move(neu)));
+        spieler.push_back(ZentralerSpieler(7720001 + i, QStringLiteral("V%1").arg(i)));
     }
     std::vector<std::unique_ptr<TTeam>> entfernt;
     const auto lokalesTeam = [&](TDisziplin* aDisziplin, TSpieler* a1, TSpieler* a2) {

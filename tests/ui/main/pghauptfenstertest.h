@@ -1,0 +1,86 @@
+#pragma once
+
+// The main window's tests against the private PostgreSQL test server: the settings and the
+// access data name the server, which the set-up has read (the test fails when it is not there),
+// and the test has a connection of its own to it.
+
+#include <QSqlDatabase>
+#include <QTimer>
+
+#include <functional>
+#include <vector>
+#include <QSqlError>
+#include <QUuid>
+
+#include "hauptfenstertest.h"
+#include "model/tspieler.h"
+#include "ui/registration/tteamsdlg.h"
+#include "support/pgtestserver.h"
+
+namespace hauptfenstertest {
+
+class PgHauptfensterTest : public HauptfensterTest
+{
+protected:
+    void SetUp() override
+    {
+        HauptfensterTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        QString fehler;
+        const auto server = LiesPgTestServer(&fehler);
+        ASSERT_TRUE(server.has_value()) << fehler.toStdString();
+        fServer = *server;
+        SchreibeEinstellungen();
+        SchreibeZugangsdaten(fServer.Host, fServer.Port, fServer.Datenbank, fServer.Benutzer, fServer.Passwort);
+        fPruefName = QStringLiteral("pruefung_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), fPruefName);
+        RichteAufPgTestServer(db, fServer);
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+    }
+    void TearDown() override
+    {
+        HauptfensterTest::TearDown();
+        QSqlDatabase::removeDatabase(fPruefName);
+    }
+
+    // A player with central id aID, known to the data hub as one the central register sent,
+    // with the player number aNummer ("T-<id>" when empty).
+    static TSpieler* ZentralerSpieler(qint64 aID, const QString& aVorname, const QString& aNachname = QStringLiteral("Test"),
+                                      const QString& aNummer = QString())
+    {
+        auto neu = std::make_unique<TSpieler>();
+        neu->SetID(aID);
+        neu->SetVorname(aVorname);
+        neu->SetNachname(aNachname);
+        neu->SetSpielernummer(aNummer.isEmpty() ? QStringLiteral("T-%1").arg(aID) : aNummer);
+        return Daten()->AddSpieler(std::move(neu));
+    }
+
+    // Opens the registration dialog from the menu of aFenster (started), answers its questions
+    // with Yes, records its messages in aMeldungen, runs aImDialog in it once it shows and
+    // closes it. Returns whether aImDialog ran.
+    bool ImAnmeldedialog(TFormTurnier& aFenster, std::vector<QString>& aMeldungen,
+                         const std::function<void(TTeamsDlg&)>& aImDialog)
+    {
+        bool gelaufen = false;
+        QTimer::singleShot(0, &aFenster, [&] {
+            TTeamsDlg* dlg = aFenster.TeamsDlg();
+            ASSERT_NE(dlg, nullptr);
+            dlg->SetRueckfrage([](const QString&) { return true; });
+            dlg->SetMeldung([&aMeldungen](const QString& aText) { aMeldungen.push_back(aText); });
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+            gelaufen = true;
+            aImDialog(*dlg);
+            dlg->reject();
+        });
+        Kind<QAction>("MenuItemAnmeldungen")->trigger();
+        return gelaufen;
+    }
+
+    PgTestServerDaten fServer;
+    // The test's own connection to the server (its name), to look at and prepare rows.
+    QString fPruefName;
+};
+
+} // namespace hauptfenstertest

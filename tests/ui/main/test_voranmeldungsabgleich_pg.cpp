@@ -1,0 +1,561 @@
+// The pre-registration sync against the test server when it fails half-way: the server refuses
+// every removal, goes away after the 1st, 3rd or 6th write, refuses the registration of a moved
+// row, or the program ends after the moves. The rows are the collisions of team ids (a local
+// team's id, two rows sharing one, the counter's next id, none) with a local team's players
+// under another id or sharing its key, or random ones. After a second sync with the server back
+// every pair of players is one team, locally and centrally, each team's row is the one under
+// its slot and id, a third sync changes nothing and the tournament file keeps every team. The
+// registration dialog names what failed and takes no registration while its sync runs.
+
+#include "pghauptfenstertest.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTableView>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QUuid>
+
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "db/tpostgresqldatenbank.h"
+#include "engines/tdisziplin.h"
+#include "model/ports/idatenbankteams.h"
+#include "model/tdatenbankaktion.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
+#include "model/tturnier.h"
+#include "model/tvoranmeldungsabgleich.h"
+#include "ui/registration/tteamsdlg.h"
+#include "ui_tteamsdlg.h"
+
+using namespace hauptfenstertest;
+
+namespace {
+
+// How the first sync fails.
+enum class TStoerung {
+    Keine,
+    EntfernenVerweigert,      // the server refuses every removal (a rule on its table)
+    WegNach1,                 // the server gone after the 1st write
+    WegNach3,                 // ... after the 3rd
+    WegNach6,                 // ... after the 6th
+    UmzugVerweigert,          // the registration of the first moved row refused
+    ProgrammendeNachUmzuegen, // the moved rows registered, then the program ended
+};
+
+// Passes the sync's calls to the central database until the failure it plays.
+class TGestoerteDatenbank : public IDatenbankTeams
+{
+public:
+    TGestoerteDatenbank(IDatenbankTeams& aDatenbank, TStoerung aStoerung) : FDatenbank(aDatenbank), FStoerung(aStoerung) {}
+
+    bool IsConnected() override { return FDatenbank.IsConnected(); }
+    tl::expected<std::vector<std::unique_ptr<TTeam>>, QString> LadeVorangemeldeteTeams(int aTurnierID) override
+    {
+        return FDatenbank.LadeVorangemeldeteTeams(aTurnierID);
+    }
+    bool TeamAnmelden(TDatenbankAktion& aAktion) override
+    {
+        // A moved row is registered without a local team behind it.
+        const bool umzug = aAktion.Source() == nullptr;
+        if (Weg() || (FStoerung == TStoerung::ProgrammendeNachUmzuegen && !umzug))
+            return false;
+        if (FStoerung == TStoerung::UmzugVerweigert && umzug && !FVerweigert) {
+            FVerweigert = true;
+            return false;
+        }
+        ++FSchreibvorgaenge;
+        return FDatenbank.TeamAnmelden(aAktion);
+    }
+    bool TeamEntfernen(TDatenbankAktion& aAktion) override
+    {
+        if (Weg() || FStoerung == TStoerung::ProgrammendeNachUmzuegen)
+            return false;
+        ++FSchreibvorgaenge;
+        return FDatenbank.TeamEntfernen(aAktion);
+    }
+    std::unique_ptr<TSpieler> GetSpielerByID(qint64 aSpielerID) override
+    {
+        return Weg() ? nullptr : FDatenbank.GetSpielerByID(aSpielerID);
+    }
+
+private:
+    [[nodiscard]] bool Weg() const
+    {
+        const int grenze = FStoerung == TStoerung::WegNach1   ? 1
+                           : FStoerung == TStoerung::WegNach3 ? 3
+                           : FStoerung == TStoerung::WegNach6 ? 6
+                                                              : -1;
+        return grenze > 0 && FSchreibvorgaenge >= grenze;
+    }
+
+    IDatenbankTeams& FDatenbank;
+    TStoerung FStoerung;
+    int FSchreibvorgaenge = 0;
+    bool FVerweigert = false;
+};
+
+// A central row to write before the sync: team id (or one of the markers below), slot, players
+// by their index (-1: none), pre-registration number and paid.
+constexpr int kIDLokal1 = -101;
+constexpr int kIDLokal2 = -102;
+constexpr int kIDLokal3 = -103;
+constexpr int kIDNaechste = -200;
+struct TVorgabezeile {
+    int TeamID;
+    int Slot;
+    int Spieler1;
+    int Spieler2;
+    int Nr = 0;
+    bool Bezahlt = false;
+};
+
+// The collisions: a row under the first local team's id (another pair), two rows sharing an id,
+// the counter's next id, two rows without id (the same pair in two slots), the second local
+// team's players in the other order under another id (pre-registered as number 7, paid), a row
+// sharing the third local team's key (whose own row is a pre-registration), the pair of the
+// next-id row once more, a row without players, and the first local team's players under
+// another id (number 5, paid).
+const std::vector<TVorgabezeile> kKollisionen = {
+    {kIDLokal1, 0, 6, 7},  {50, 0, 8, 9},      {50, 0, 10, 11},        {kIDNaechste, 0, 12, 13},
+    {0, 0, 14, 15},        {0, 4, 14, 15},     {70, 0, 3, 2, 7, true}, {kIDLokal3, 0, 8, 10},
+    {80, 0, 13, 12, 4, true}, {0, 0, -1, -1},    {71, 0, 0, 1, 5, true},
+};
+
+// Rows drawn with a fixed seed: ids from the collisions, players mostly those of local teams.
+std::vector<TVorgabezeile> Zufallszeilen(quint32 aSeed)
+{
+    QRandomGenerator zufall(aSeed);
+    std::vector<TVorgabezeile> zeilen;
+    const int ids[] = {0, kIDLokal1, kIDLokal2, kIDLokal3, 50, kIDNaechste, 60, 61, 62};
+    for (int i = 0; i < 24; ++i) {
+        TVorgabezeile zeile{ids[zufall.bounded(9)], zufall.bounded(5) == 0 ? 4 : 0, -1, -1,
+                            static_cast<int>(zufall.bounded(6)), zufall.bounded(2) == 1};
+        const int art = zufall.bounded(20);
+        if (art >= 1) {
+            zeile.Spieler1 = zufall.bounded(art < 10 ? 6 : 12);
+            if (art >= 3)
+                do
+                    zeile.Spieler2 = zufall.bounded(art < 10 ? 6 : 12);
+                while (zeile.Spieler2 == zeile.Spieler1);
+        }
+        zeilen.push_back(zeile);
+    }
+    return zeilen;
+}
+
+class VoranmeldungsabgleichPg : public PgHauptfensterTest
+{
+protected:
+    void TearDown() override
+    {
+        if (fTurnierID != -1)
+            Sperre(false);
+        PgHauptfensterTest::TearDown();
+    }
+
+    QSqlQuery Anfrage(const QString& aText, const std::map<QString, QVariant>& aWerte = {})
+    {
+        QSqlQuery query(QSqlDatabase::database(fPruefName));
+        query.prepare(aText);
+        for (const auto& [name, wert] : aWerte)
+            query.bindValue(name, wert);
+        EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
+        return query;
+    }
+
+    // The server refuses (or takes again) the removal of the tournament's rows.
+    void Sperre(bool aAn)
+    {
+        Anfrage(aAn ? QStringLiteral("INSERT INTO teams_loeschsperre VALUES (:t) ON CONFLICT DO NOTHING")
+                    : QStringLiteral("DELETE FROM teams_loeschsperre WHERE turnierid = :t"),
+                {{QStringLiteral(":t"), fTurnierID}});
+    }
+
+    // A tournament the central database knows with the doubles OD (slot 0) and DD (slot 4),
+    // sixteen players and three local teams of OD registered centrally as the worker does it:
+    // (0, 1), (2, 3) and (4, 5); with aVorangemeldet all three are pre-registrations (numbers
+    // 1 to 3), else only the third (number 3, paid).
+    void Aufbauen(bool aVorangemeldet)
+    {
+        auto turnier = std::make_unique<TTurnier>();
+        turnier->SetName(QStringLiteral("Abgleich ") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        turnier->SetOrt(QStringLiteral("Ort"));
+        turnier->SetTurnierstart(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
+        for (const auto& [slot, name] : {std::pair{0, "OD"}, std::pair{4, "DD"}}) {
+            auto disziplin = std::make_unique<TDisziplin>();
+            disziplin->SetID(slot);
+            disziplin->SetBezeichnung(QString::fromLatin1(name));
+            turnier->SetDisziplin(slot, std::move(disziplin));
+        }
+        TTurnier* live = turnier.get();
+        Daten()->SetTurnier(std::move(turnier));
+        TDatenbankAktion anlegen(live, AKTION_TURNIER_ERSTELLEN, 1);
+        ASSERT_TRUE(GDatenbank()->FuehreAktionAus(anlegen).Erfolgreich());
+        fTurnierID = anlegen.TurnierID();
+        live->SetID(fTurnierID);
+
+        fSpieler.clear();
+        for (int i = 0; i < 16; ++i)
+            fSpieler.push_back(ZentralerSpieler(7730001 + i, QStringLiteral("V%1").arg(i), QStringLiteral("Abgleich"),
+                                                QStringLiteral("t-%1").arg(7730001 + i)));
+        fLokal.clear();
+        TDisziplin* od = live->Disziplin(0);
+        for (int i = 0; i < 3; ++i) {
+            TTeam* team = od->AddTeam(std::make_unique<TTeam>(-1, 0));
+            team->SetSpieler1(fSpieler[static_cast<std::size_t>(2 * i)]);
+            team->SetSpieler2(fSpieler[static_cast<std::size_t>(2 * i + 1)]);
+            fSpieler[static_cast<std::size_t>(2 * i)]->AddTeam(team, od, false);
+            fSpieler[static_cast<std::size_t>(2 * i + 1)]->AddTeam(team, od, false);
+            if (aVorangemeldet || i == 2) {
+                team->SetVorangemeldet(true);
+                team->SetVoranmeldungNr(i + 1);
+                team->SetBezahlt(!aVorangemeldet);
+            }
+            TDatenbankAktion anmelden(team, AKTION_TEAM_ANMELDEN);
+            ASSERT_TRUE(GDatenbank()->FuehreAktionAus(anmelden).Erfolgreich());
+            team->SetDBID(anmelden.Int_Param()[0]);
+            fLokal.push_back(team);
+        }
+    }
+
+    // Writes the rows as another program does and returns what the tournament must hold
+    // afterwards: each pair of players (unordered) once per slot, and each row without players.
+    std::multiset<std::tuple<int, qint64, qint64>> SchreibeZeilen(const std::vector<TVorgabezeile>& aZeilen)
+    {
+        const int naechste = IDCounter_Teams().load();
+        const auto id = [&](int aSpieler) { return aSpieler < 0 ? qint64(-1) : fSpieler[static_cast<std::size_t>(aSpieler)]->ID(); };
+        std::set<std::tuple<int, qint64, qint64>> paare;
+        std::multiset<std::tuple<int, qint64, qint64>> soll;
+        for (const TTeam* team : fLokal)
+            paare.insert({0, std::min(team->Spieler1()->ID(), team->Spieler2()->ID()),
+                          std::max(team->Spieler1()->ID(), team->Spieler2()->ID())});
+        for (const TVorgabezeile& zeile : aZeilen) {
+            int teamid = zeile.TeamID;
+            if (teamid == kIDLokal1 || teamid == kIDLokal2 || teamid == kIDLokal3)
+                teamid = fLokal[static_cast<std::size_t>(kIDLokal1 - teamid)]->TeamID();
+            else if (teamid == kIDNaechste)
+                teamid = naechste;
+            const qint64 s1 = id(zeile.Spieler1);
+            const qint64 s2 = id(zeile.Spieler2);
+            Anfrage(QStringLiteral("INSERT INTO teams (turnierid, teamid, disziplinid, spieler1_id, spieler2_id, "
+                                   "vorangemeldet, voranmeldung_nr, bezahlt) VALUES (:t, :id, :d, :s1, :s2, true, :nr, :b)"),
+                    {{QStringLiteral(":t"), fTurnierID},
+                     {QStringLiteral(":id"), teamid},
+                     {QStringLiteral(":d"), zeile.Slot},
+                     {QStringLiteral(":s1"), s1},
+                     {QStringLiteral(":s2"), s2},
+                     {QStringLiteral(":nr"), zeile.Nr},
+                     {QStringLiteral(":b"), zeile.Bezahlt}});
+            if (s1 == -1 && s2 == -1)
+                soll.insert({zeile.Slot, -1, -1});
+            else
+                paare.insert({zeile.Slot, std::min(s1, s2), std::max(s1, s2)});
+        }
+        soll.insert(paare.begin(), paare.end());
+        return soll;
+    }
+
+    // The tournament's teams as (slot, id, player 1, player 2).
+    static std::multiset<std::tuple<int, int, qint64, qint64>> LokaleTeams()
+    {
+        std::multiset<std::tuple<int, int, qint64, qint64>> teams;
+        for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot)
+            if (const TDisziplin* disziplin = Daten()->Turnier()->Disziplin(slot))
+                for (const TTeam* team : disziplin->Teams())
+                    teams.insert({slot, team->TeamID(), team->Spieler1() ? team->Spieler1()->ID() : -1,
+                                  team->Spieler2() ? team->Spieler2()->ID() : -1});
+        return teams;
+    }
+    std::multiset<std::tuple<int, int, qint64, qint64>> ZentraleZeilen()
+    {
+        std::multiset<std::tuple<int, int, qint64, qint64>> zeilen;
+        QSqlQuery query = Anfrage(QStringLiteral("SELECT disziplinid, teamid, spieler1_id, spieler2_id FROM teams "
+                                                 "WHERE turnierid = :t"),
+                                  {{QStringLiteral(":t"), fTurnierID}});
+        while (query.next())
+            zeilen.insert({query.value(0).toInt(), query.value(1).toInt(), query.value(2).toLongLong(),
+                           query.value(3).toLongLong()});
+        return zeilen;
+    }
+    // Every column the sync may change, row by row.
+    QString ZeilenText()
+    {
+        QStringList text;
+        QSqlQuery query = Anfrage(QStringLiteral("SELECT id, disziplinid, teamid, spieler1_id, spieler2_id, vorangemeldet, "
+                                                 "voranmeldung_nr, bezahlt FROM teams WHERE turnierid = :t ORDER BY id"),
+                                  {{QStringLiteral(":t"), fTurnierID}});
+        while (query.next()) {
+            QStringList spalten;
+            for (int i = 0; i < 8; ++i)
+                spalten << query.value(i).toString();
+            text << spalten.join(QLatin1Char(','));
+        }
+        return text.join(QLatin1Char(' '));
+    }
+
+    template <class T>
+    static std::string Text(const std::multiset<T>& aMenge)
+    {
+        std::string text;
+        for (const T& eintrag : aMenge) {
+            text += "(";
+            std::apply([&](const auto&... aTeil) { ((text += std::to_string(aTeil) + " "), ...); }, eintrag);
+            text += ") ";
+        }
+        return text;
+    }
+    // Each team's pair (unordered) within its slot.
+    static std::multiset<std::tuple<int, qint64, qint64>> Paare(const std::multiset<std::tuple<int, int, qint64, qint64>>& aTeams)
+    {
+        std::multiset<std::tuple<int, qint64, qint64>> paare;
+        for (const auto& [slot, id, s1, s2] : aTeams)
+            paare.insert({slot, std::min(s1, s2), std::max(s1, s2)});
+        return paare;
+    }
+
+    // Every pair once locally and centrally, each team's row under its slot and id, every id
+    // given once.
+    void PruefeEndstand(const std::string& aWann, const std::multiset<std::tuple<int, qint64, qint64>>& aSoll)
+    {
+        const auto lokal = LokaleTeams();
+        EXPECT_EQ(Text(ZentraleZeilen()), Text(lokal)) << aWann;
+        EXPECT_EQ(Text(Paare(lokal)), Text(aSoll)) << aWann;
+        std::set<int> ids;
+        for (const auto& [slot, id, s1, s2] : lokal) {
+            EXPECT_TRUE(ids.insert(id).second) << aWann << ": TeamID " << id << " twice";
+            EXPECT_GT(id, 0) << aWann;
+        }
+    }
+
+    // No pair twice in a slot (rows without players are no pair).
+    static void KeinPaarDoppelt(const std::string& aWann, const std::multiset<std::tuple<int, int, qint64, qint64>>& aTeams)
+    {
+        const auto paare = Paare(aTeams);
+        for (const auto& paar : std::set<std::tuple<int, qint64, qint64>>(paare.begin(), paare.end())) {
+            if (std::get<1>(paar) != -1 || std::get<2>(paar) != -1) {
+                EXPECT_EQ(paare.count(paar), 1u) << aWann << ": pair " << std::get<1>(paar) << "/" << std::get<2>(paar)
+                                                 << " in slot " << std::get<0>(paar);
+            }
+        }
+    }
+
+    // The server takes statements again after a refused one.
+    static void ServerWiederDa()
+    {
+        if (GDatenbank()->GetDBError() || GDatenbank()->Unterbrochen()) {
+            ASSERT_TRUE(Daten()->ResetDBConnection());
+        }
+        ASSERT_FALSE(GDatenbank()->GetDBError());
+    }
+
+    qint64 fTurnierID = -1;
+    std::vector<TSpieler*> fSpieler;
+    std::vector<TTeam*> fLokal;
+};
+
+struct TStoerfall {
+    TStoerung Stoerung;
+    // 0: the collisions; else the seed of random rows.
+    quint32 Seed;
+};
+
+void PrintTo(const TStoerfall& aFall, std::ostream* aAus)
+{
+    *aAus << static_cast<int>(aFall.Stoerung) << "/" << aFall.Seed;
+}
+
+std::string StoerfallName(const ::testing::TestParamInfo<TStoerfall>& aInfo)
+{
+    static const char* const namen[] = {"Keine",    "EntfernenVerweigert", "WegNach1",
+                                        "WegNach3", "WegNach6",            "UmzugVerweigert",
+                                        "ProgrammendeNachUmzuegen"};
+    return std::string(namen[static_cast<int>(aInfo.param.Stoerung)])
+           + (aInfo.param.Seed == 0 ? std::string("_Kollisionen") : "_Zufall" + std::to_string(aInfo.param.Seed));
+}
+
+class VoranmeldungsabgleichStoerung : public VoranmeldungsabgleichPg, public ::testing::WithParamInterface<TStoerfall>
+{
+};
+
+TEST_P(VoranmeldungsabgleichStoerung, NachDemZweitenAbgleichIstJedesPaarEinTeam)
+{
+    const TStoerfall& fall = GetParam();
+    Starte();
+    ASSERT_NE(GDatenbank(), nullptr);
+    Aufbauen(fall.Seed != 0);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto soll = SchreibeZeilen(fall.Seed == 0 ? kKollisionen : Zufallszeilen(fall.Seed));
+    TTurnier* turnier = Daten()->Turnier();
+
+    // The first sync fails half-way; the teams it took in are still one per pair.
+    if (fall.Stoerung == TStoerung::EntfernenVerweigert)
+        Sperre(true);
+    TGestoerteDatenbank gestoert(*GDatenbank(), fall.Stoerung);
+    if (fall.Stoerung == TStoerung::ProgrammendeNachUmzuegen) {
+        std::optional<TVoranmeldungsAbgleich> abgleich = turnier->VoranmeldungenPlanen();
+        ASSERT_TRUE(abgleich.has_value());
+        abgleich->Laden(gestoert);
+    } else {
+        turnier->VoranmeldungenAbgleichen(gestoert);
+    }
+    KeinPaarDoppelt("after the failed sync", LokaleTeams());
+
+    // The server is back: the second sync completes what the first left.
+    Sperre(false);
+    ServerWiederDa();
+    ASSERT_FALSE(HasFatalFailure());
+    turnier->VoranmeldungenAbgleichen(*GDatenbank());
+    PruefeEndstand("after the second sync", soll);
+    KeinPaarDoppelt("central rows", ZentraleZeilen());
+
+    if (fall.Seed == 0) {
+        // The first and second team's pre-registrations under another id and the third's row
+        // that shared its key: each keeps pre-registered, number and paid, locally and centrally.
+        for (const auto& [team, nr] : {std::pair{fLokal[0], 5}, std::pair{fLokal[1], 7}, std::pair{fLokal[2], 3}}) {
+            EXPECT_TRUE(team->Vorangemeldet()) << nr;
+            EXPECT_EQ(team->VoranmeldungNr(), nr);
+            EXPECT_TRUE(team->Bezahlt()) << nr;
+            QSqlQuery zeile = Anfrage(QStringLiteral("SELECT vorangemeldet, voranmeldung_nr, bezahlt FROM teams "
+                                                     "WHERE turnierid = :t AND disziplinid = 0 AND teamid = :id"),
+                                      {{QStringLiteral(":t"), fTurnierID}, {QStringLiteral(":id"), team->TeamID()}});
+            ASSERT_TRUE(zeile.next()) << nr;
+            EXPECT_TRUE(zeile.value(0).toBool()) << nr;
+            EXPECT_EQ(zeile.value(1).toInt(), nr);
+            EXPECT_TRUE(zeile.value(2).toBool()) << nr;
+        }
+    }
+
+    // A third sync changes nothing.
+    const QString zeilen = ZeilenText();
+    const auto teams = LokaleTeams();
+    turnier->VoranmeldungenAbgleichen(*GDatenbank());
+    EXPECT_EQ(ZeilenText().toStdString(), zeilen.toStdString());
+    EXPECT_EQ(Text(LokaleTeams()), Text(teams));
+
+    // The tournament file keeps every team.
+    const QString datei = Pfad(QStringLiteral("backup/abgleich_stoerung.xml"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(datei).absolutePath()));
+    ASSERT_TRUE(Daten()->SaveAsXML(datei));
+    const auto geladen = Daten()->LadeTurnierdateiAusDatei(datei);
+    ASSERT_TRUE(geladen) << geladen.error().toStdString();
+    EXPECT_EQ(Text(LokaleTeams()), Text(teams));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fehlerstellen, VoranmeldungsabgleichStoerung,
+    ::testing::Values(TStoerfall{TStoerung::Keine, 0}, TStoerfall{TStoerung::EntfernenVerweigert, 0},
+                      TStoerfall{TStoerung::WegNach1, 0}, TStoerfall{TStoerung::WegNach3, 0},
+                      TStoerfall{TStoerung::WegNach6, 0}, TStoerfall{TStoerung::UmzugVerweigert, 0},
+                      TStoerfall{TStoerung::ProgrammendeNachUmzuegen, 0}, TStoerfall{TStoerung::EntfernenVerweigert, 11},
+                      TStoerfall{TStoerung::WegNach3, 12}, TStoerfall{TStoerung::WegNach6, 13},
+                      TStoerfall{TStoerung::UmzugVerweigert, 14}, TStoerfall{TStoerung::ProgrammendeNachUmzuegen, 15},
+                      TStoerfall{TStoerung::WegNach1, 16}, TStoerfall{TStoerung::Keine, 17}),
+    StoerfallName);
+
+// "Onlineliste abgleichen" in the registration dialog while the server refuses every removal:
+// no pair becomes two teams, the message names the teams whose surplus rows stay; once the
+// server takes removals again the next sync in the dialog completes it.
+TEST_F(VoranmeldungsabgleichPg, DialogNenntNichtEntfernteZeilenUndDerNaechsteAbgleichHoltSieNach)
+{
+    TFormTurnier& fenster = Starte();
+    ASSERT_NE(GDatenbank(), nullptr);
+    Aufbauen(false);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto soll = SchreibeZeilen(kKollisionen);
+    Sperre(true);
+
+    std::vector<QString> meldungen;
+    EXPECT_TRUE(ImAnmeldedialog(fenster, meldungen, [&](TTeamsDlg& aDlg) {
+        QAction* abgleichen = aDlg.findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"));
+        abgleichen->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
+        KeinPaarDoppelt("after the refused removals", LokaleTeams());
+
+        Sperre(false);
+        ServerWiederDa();
+        abgleichen->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
+    }));
+
+    ASSERT_EQ(meldungen.size(), 2u);
+    const QStringList erste = meldungen[0].split(QLatin1Char('\n'));
+    ASSERT_EQ(erste.size(), 3) << meldungen[0].toStdString();
+    EXPECT_TRUE(erste[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: "))) << meldungen[0].toStdString();
+    EXPECT_TRUE(erste[1].contains(QStringLiteral(" Teams konnten nicht online angemeldet werden ("))) << meldungen[0].toStdString();
+    EXPECT_TRUE(erste[2].startsWith(QStringLiteral("Überzählige Einträge der Online-Liste konnten nicht entfernt werden (")))
+        << meldungen[0].toStdString();
+    // The teams are named by their players and discipline.
+    EXPECT_TRUE(erste[2].contains(QStringLiteral("(OD)"))) << meldungen[0].toStdString();
+    EXPECT_TRUE(erste[2].endsWith(QStringLiteral("); der nächste Abgleich holt das nach."))) << meldungen[0].toStdString();
+    EXPECT_FALSE(meldungen[1].contains(QLatin1Char('\n'))) << meldungen[1].toStdString();
+    PruefeEndstand("after the second sync", soll);
+    KeinPaarDoppelt("central rows", ZentraleZeilen());
+}
+
+// While its sync runs the dialog takes no registration, removal or player exchange (the sync
+// works from the teams as they were when it began); once it has ended the same click registers
+// the pair, whose row is then its only one.
+TEST_F(VoranmeldungsabgleichPg, DialogNimmtWaehrendDesAbgleichsKeineAnmeldung)
+{
+    TFormTurnier& fenster = Starte();
+    ASSERT_NE(GDatenbank(), nullptr);
+    Aufbauen(false);
+    ASSERT_FALSE(HasFatalFailure());
+    // A pre-registration under the id the counter hands out next: the team registered in the
+    // dialog would take it.
+    SchreibeZeilen({{kIDNaechste, 0, 6, 7}});
+    TDisziplin* od = Daten()->Turnier()->Disziplin(0);
+
+    std::size_t waehrend = 0;
+    bool gesperrt = false;
+    std::vector<QString> meldungen;
+    EXPECT_TRUE(ImAnmeldedialog(fenster, meldungen, [&](TTeamsDlg& aDlg) {
+        aDlg.Oberflaeche().EdtSpielernr1->setText(QStringLiteral("t-7730009"));
+        aDlg.Oberflaeche().EdtSpielernr2->setText(QStringLiteral("t-7730010"));
+        ASSERT_EQ(aDlg.Spieler1(), fSpieler[8]);
+        ASSERT_EQ(aDlg.Spieler2(), fSpieler[9]);
+        QPushButton* knopf = nullptr;
+        for (int i = 1; i <= 6 && !knopf; ++i)
+            if (QPushButton* k = aDlg.PaarKnopf(i); k && k->isVisible() && k->text().endsWith(QStringLiteral("OD")))
+                knopf = k;
+        ASSERT_NE(knopf, nullptr);
+        ASSERT_TRUE(knopf->isEnabled());
+
+        aDlg.findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"))->trigger();
+        ASSERT_TRUE(aDlg.OnlineAbgleichLaeuft());
+        gesperrt = !knopf->isEnabled() && !aDlg.TeamGrid(0)->isEnabled();
+        QTest::mouseClick(knopf, Qt::LeftButton);
+        knopf->click();
+        aDlg.TeamEntfernen(fLokal[0]);
+        waehrend = od->Teams().size();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
+
+        ASSERT_TRUE(knopf->isEnabled());
+        knopf->click();
+    }));
+
+    EXPECT_TRUE(gesperrt);
+    EXPECT_EQ(waehrend, 3u);
+    // The three local teams, the pre-registration and the pair registered after the sync, which
+    // took an id no central row has.
+    ASSERT_EQ(od->Teams().size(), 5u);
+    TTeam* neu = od->Teams().back();
+    ASSERT_EQ(neu->Spieler1(), fSpieler[8]);
+    for (const auto& [slot, id, s1, s2] : ZentraleZeilen())
+        EXPECT_NE(id, neu->TeamID());
+    // Its registration as the worker sends it: then every team has its one row.
+    TDatenbankAktion anmelden(neu, AKTION_TEAM_ANMELDEN);
+    EXPECT_TRUE(GDatenbank()->FuehreAktionAus(anmelden).Erfolgreich());
+    EXPECT_EQ(Text(ZentraleZeilen()), Text(LokaleTeams()));
+    KeinPaarDoppelt("central rows", ZentraleZeilen());
+}
+
+} // namespace
