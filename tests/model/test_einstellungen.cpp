@@ -106,8 +106,6 @@ QByteArray Standarddatei(const QString& aLogVerz)
              "[DB]\r\nPlayerFilePath=db\\\r\nPlayerFile=Spieler.csv\r\n";
 }
 
-} // namespace
-
 TEST_F(EinstellungenTest, ErsterStartSchreibtDieStandarddateiUndDerZweiteLiestSieGleich)
 {
     TEinstellungen erster;
@@ -548,3 +546,5 @@ TEST_F(EinstellungenTest, StreamingZugangWirdGelesenUndGeschrieben)
                                           "[ANDERES]\nx=1\n"));
     EXPECT_EQ(QFile::permissions(kozoom) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
 }
+
+} // namespace
