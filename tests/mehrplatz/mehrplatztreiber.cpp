@@ -32,6 +32,8 @@
 //                         starts a single knock-out of its best N teams through the selection
 //                         dialogs; with T, the table dialog takes table T off the bracket
 //   ergebnis ID TEAM      owner: finishes the running match through the match controller
+//   tisch_neu SLOT KNOPF  owner: one table added in the table dialog that the control panel's
+//                         button KNOPF of the running discipline SLOT opens, then "Weiter"
 //   beobachte ID          from now on notes when the match is first seen finished here
 //   aufbauzeit            client: OK <ms from the connect click to the rebuilt tournament>
 //   status                client: OK <the link's state as the status line shows it>
@@ -222,6 +224,7 @@ public:
              }},
             {QStringLiteral("endrunde_starten"), [this](const QStringList& a) { return EndrundeStarten(a); }},
             {QStringLiteral("tisch_umschalten"), [this](const QStringList& a) { return TischUmschalten(a); }},
+            {QStringLiteral("tisch_neu"), [this](const QStringList& a) { return TischNeu(a); }},
             {QStringLiteral("runde_spielen"), [this](const QStringList& a) { return RundeSpielen(a); }},
             {QStringLiteral("ergebnis"), [this](const QStringList& a) { return Ergebnis(a); }},
             {QStringLiteral("beobachte"), [this](const QStringList& a) { return Beobachte(a); }},
@@ -569,6 +572,32 @@ private:
         QTest::mouseClick(knopf, Qt::LeftButton);
         QApplication::processEvents();
         return *gedrueckt ? QStringLiteral("OK") : QStringLiteral("FEHLER keine Zelle unter ") + koepfe->join(QLatin1Char(' '));
+    }
+
+    TAntwort TischNeu(const QStringList& aArgumente)
+    {
+        const TDisziplin* disziplin = aArgumente.size() == 2 && Daten()->Turnier()
+                                          ? Daten()->Turnier()->Disziplin(aArgumente[0].toInt())
+                                          : nullptr;
+        if (!FBesitzer || !disziplin)
+            return QStringLiteral("FEHLER tisch_neu SLOT KNOPF (Datenbesitzer)");
+        TDisziplinRollOut* panel = FFenster.RollOutVon(disziplin->ID());
+        auto* knopf = panel ? panel->Element<QPushButton>(aArgumente[1].toLatin1().constData()) : nullptr;
+        if (!knopf || knopf->isHidden() || !knopf->isEnabled())
+            return QStringLiteral("FEHLER kein Knopf ") + aArgumente[1];
+        const auto vorher = Daten()->TischListe().size();
+        FFenster.SetStartDialogAnzeige([](QDialog& aDialog) {
+            auto* tische = dynamic_cast<TTischzuordnungDlgV2*>(&aDialog);
+            if (!tische)
+                return;
+            tische->show();
+            tische->ui->EdtAnzahlTische->setValue(1);
+            QTest::mouseClick(tische->ui->BtnAddTable, Qt::LeftButton);
+            QTest::mouseClick(tische->ui->BtnWeiter, Qt::LeftButton);
+        });
+        QTest::mouseClick(knopf, Qt::LeftButton);
+        QApplication::processEvents();
+        return Daten()->TischListe().size() == vorher + 1 ? QStringLiteral("OK") : QStringLiteral("FEHLER kein neuer Tisch");
     }
 
     TAntwort RundeSpielen(const QStringList& aArgumente)
