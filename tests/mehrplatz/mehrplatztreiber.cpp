@@ -522,21 +522,37 @@ private:
         return disziplin && disziplin->ProfiKO() ? QStringLiteral("OK") : QStringLiteral("FEHLER keine KO-Runde");
     }
 
+    // On the owner, the discipline in slot aArgumente[0] and the button aArgumente[1] of its
+    // control panel, to be clicked; otherwise the answer of a failed aBefehl.
+    struct TPanelKnopf {
+        const TDisziplin* Disziplin = nullptr;
+        QPushButton* Knopf = nullptr;
+    };
+    tl::expected<TPanelKnopf, QString> PanelKnopf(const QStringList& aArgumente, qsizetype aAnzahl, const QString& aBefehl) const
+    {
+        const TDisziplin* disziplin = aArgumente.size() == aAnzahl && Daten()->Turnier()
+                                          ? Daten()->Turnier()->Disziplin(aArgumente[0].toInt())
+                                          : nullptr;
+        if (!FBesitzer || !disziplin)
+            return tl::make_unexpected(QStringLiteral("FEHLER ") + aBefehl + QStringLiteral(" (Datenbesitzer)"));
+        TDisziplinRollOut* panel = FFenster.RollOutVon(disziplin->ID());
+        auto* knopf = panel ? panel->Element<QPushButton>(aArgumente[1].toLatin1().constData()) : nullptr;
+        if (!knopf || knopf->isHidden() || !knopf->isEnabled())
+            return tl::make_unexpected(QStringLiteral("FEHLER kein Knopf ") + aArgumente[1]);
+        return TPanelKnopf{disziplin, knopf};
+    }
+
     // A table's assignment changed while the discipline in aArgumente[0] runs: its control
     // panel's button aArgumente[1] opens the table dialog, which gets a press on the cell of
     // table aArgumente[3] in the discipline's column whose head starts with aArgumente[2]
     // ("Vorr", "Profi", ...), then its "Weiter". A missed cell answers with the dialog's heads.
     TAntwort TischUmschalten(const QStringList& aArgumente)
     {
-        const TDisziplin* disziplin = aArgumente.size() == 4 && Daten()->Turnier()
-                                          ? Daten()->Turnier()->Disziplin(aArgumente[0].toInt())
-                                          : nullptr;
-        if (!FBesitzer || !disziplin)
-            return QStringLiteral("FEHLER tisch_umschalten SLOT KNOPF SPALTE TISCH (Datenbesitzer)");
-        TDisziplinRollOut* panel = FFenster.RollOutVon(disziplin->ID());
-        auto* knopf = panel ? panel->Element<QPushButton>(aArgumente[1].toLatin1().constData()) : nullptr;
-        if (!knopf || knopf->isHidden() || !knopf->isEnabled())
-            return QStringLiteral("FEHLER kein Knopf ") + aArgumente[1];
+        const auto gefunden = PanelKnopf(aArgumente, 4, QStringLiteral("tisch_umschalten SLOT KNOPF SPALTE TISCH"));
+        if (!gefunden)
+            return gefunden.error();
+        const TDisziplin* disziplin = gefunden->Disziplin;
+        QPushButton* knopf = gefunden->Knopf;
         auto gedrueckt = std::make_shared<bool>(false);
         auto koepfe = std::make_shared<QStringList>();
         FFenster.SetStartDialogAnzeige([kopf = disziplin->Bezeichnung(), spalte = aArgumente[2], nummer = aArgumente[3],
@@ -574,17 +590,13 @@ private:
         return *gedrueckt ? QStringLiteral("OK") : QStringLiteral("FEHLER keine Zelle unter ") + koepfe->join(QLatin1Char(' '));
     }
 
+    // One table added in the owner's table dialog, which the control panel's button
+    // aArgumente[1] of the running discipline in aArgumente[0] opens.
     TAntwort TischNeu(const QStringList& aArgumente)
     {
-        const TDisziplin* disziplin = aArgumente.size() == 2 && Daten()->Turnier()
-                                          ? Daten()->Turnier()->Disziplin(aArgumente[0].toInt())
-                                          : nullptr;
-        if (!FBesitzer || !disziplin)
-            return QStringLiteral("FEHLER tisch_neu SLOT KNOPF (Datenbesitzer)");
-        TDisziplinRollOut* panel = FFenster.RollOutVon(disziplin->ID());
-        auto* knopf = panel ? panel->Element<QPushButton>(aArgumente[1].toLatin1().constData()) : nullptr;
-        if (!knopf || knopf->isHidden() || !knopf->isEnabled())
-            return QStringLiteral("FEHLER kein Knopf ") + aArgumente[1];
+        const auto gefunden = PanelKnopf(aArgumente, 2, QStringLiteral("tisch_neu SLOT KNOPF"));
+        if (!gefunden)
+            return gefunden.error();
         const auto vorher = Daten()->TischListe().size();
         FFenster.SetStartDialogAnzeige([](QDialog& aDialog) {
             auto* tische = dynamic_cast<TTischzuordnungDlgV2*>(&aDialog);
@@ -595,7 +607,7 @@ private:
             QTest::mouseClick(tische->ui->BtnAddTable, Qt::LeftButton);
             QTest::mouseClick(tische->ui->BtnWeiter, Qt::LeftButton);
         });
-        QTest::mouseClick(knopf, Qt::LeftButton);
+        QTest::mouseClick(gefunden->Knopf, Qt::LeftButton);
         QApplication::processEvents();
         return Daten()->TischListe().size() == vorher + 1 ? QStringLiteral("OK") : QStringLiteral("FEHLER kein neuer Tisch");
     }
