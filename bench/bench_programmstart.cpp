@@ -316,7 +316,7 @@ private:
     {
         xcb_intern_atom_reply_t* antwort = xcb_intern_atom_reply(
             FVerbindung, xcb_intern_atom(FVerbindung, 0, static_cast<uint16_t>(std::strlen(aName)), aName), nullptr);
-        const xcb_atom_t atom = antwort ? antwort->atom : XCB_ATOM_NONE;
+        const xcb_atom_t atom = antwort ? antwort->atom : xcb_atom_t{XCB_ATOM_NONE};
         std::free(antwort);
         return atom;
     }

@@ -14,5 +14,5 @@ inline std::optional<TDatenbankZugang> PgTestZugang()
     const auto server = LiesPgTestServer();
     if (!server)
         return std::nullopt;
-    return TDatenbankZugang{server->Host, server->Port, server->Datenbank, server->Benutzer, server->Passwort};
+    return TDatenbankZugang{server->Host, server->Port, server->Datenbank, server->Benutzer, server->Passwort, false, QString()};
 }

@@ -139,10 +139,13 @@ TErgebnis RundeErstellt(const TDaten& aDaten, TDisziplin& aDisziplin, const TSta
     if (art != TVorrunde::SystemSchweizer)
         return {};
 
+    const int zaehler = IDCounter_Vorrunden().load();
     auto naechste = std::make_unique<TSchweizerVorrunde>();
     naechste->Init(static_cast<int>(rundennummer), *ersteRunde, &aDisziplin);
-    // The owner's round id: the end of that round (type 22) names it.
+    // The owner's round id: the end of that round (type 22) names it. The counter follows the
+    // owner's, past that id.
     naechste->SetRundenID(static_cast<int>(rundenID));
+    ZaehlerNachLesen(IDCounter_Vorrunden(), zaehler, static_cast<int>(rundenID) + 1);
     TVorrunde* neu = naechste.get();
     aDisziplin.SetNaechsteRunde(std::move(naechste));
     const bool vollstaendig = aktuell->SpieleAktuell().empty() && aktuell->SpieleOffen().empty();
@@ -391,6 +394,8 @@ TErgebnis TischAufbau(TDaten& aDaten, const TStatuszeile& aZeile)
         if (aDaten.GetTischByID(static_cast<int>(tischID)))
             return tl::make_unexpected(QStringLiteral("Tisch %1 gibt es schon").arg(tischID));
         auto tisch = std::make_unique<TTisch>(static_cast<int>(tischnummer), static_cast<int>(tischID));
+        // The owner took that id from its table counter: the counter here follows it.
+        ErhoeheZaehler(IDCounter_Tische(), static_cast<int>(tischID) + 1);
         tisch->SetTischnummer(static_cast<int>(tischnummer));
         tisch->SetPosition(static_cast<int>(position));
         tisch->SetTischTyp(aZeile.Felder().at(3));

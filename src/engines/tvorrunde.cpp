@@ -373,13 +373,14 @@ tl::expected<std::unique_ptr<TSpiel>, QString> TVorrunde::SpielAusStatuszeile(co
         return tl::make_unexpected(
             QStringLiteral("Teams %1 und %2 des erstellten Spiels nicht gefunden").arg(*team1ID).arg(*team2ID));
 
+    const int zaehler = IDCounter_Spiele().load();
     auto neu = std::make_unique<TSpiel>();
     neu->SetFrame(aDisziplin ? aDisziplin->Frame() : nullptr);
     neu->SetSpielID(static_cast<int>(*spielID));
     // The id is taken from the line: the counter moves past it, so that a PC that builds its
     // matches from lines (a client, a restore) never hands the id out again when it makes
-    // matches of its own (a client that takes over as owner).
-    ErhoeheZaehler(IDCounter_Spiele(), neu->SpielID() + 1);
+    // matches of its own (a client that takes over as owner), but no further.
+    ZaehlerNachLesen(IDCounter_Spiele(), zaehler, neu->SpielID() + 1);
     neu->SetSpielnummer(static_cast<int>(*spielnummer));
     neu->SetRundennummer(static_cast<int>(*rundennummer));
     neu->SetSpielTyp(static_cast<int>(*spielTyp));

@@ -91,7 +91,14 @@ void Tischsnapshot(const QString& aText)
 void VorrundeAbschliessen(TDisziplin& aDisziplin)
 {
     aDisziplin.SetVorrundeBeendet(true);
+    const bool verworfen = aDisziplin.TakeNaechsteRunde() != nullptr;
     aDisziplin.SetNaechsteRunde(nullptr);
+    // The prepared round's id stays taken, and no snapshot names it any more: the tournament
+    // file's round counter carries it to every later load, a client's and this PC's restore.
+    if (TDaten* daten = Daten(); verworfen && daten) {
+        if (const auto gespeichert = daten->SaveAsXML(); !gespeichert)
+            getDefaultLogger()->error(kModulVorrundenende, gespeichert.error(), NXLCAT_NONE);
+    }
 }
 
 // A knock-out dialog's answer; nothing when it was cancelled (an empty hook counts as that).

@@ -67,11 +67,11 @@ public:
     // Enters the finished matches met since the last call into their teams' lists, in the
     // order they finished.
     void TrageBeendeteEin();
-    // Raises the id counters above every id read.
+    // The id counters as they stood before the read, raised past every id read.
     void ErhoeheZaehler() const
     {
-        ::ErhoeheZaehler(IDCounter_Spiele(), FMaxSpielID + 1);
-        ::ErhoeheZaehler(IDCounter_Vorrunden(), FMaxRundenID + 1);
+        ::ZaehlerNachLesen(IDCounter_Spiele(), FSpieleVorher, FMaxSpielID + 1);
+        ::ZaehlerNachLesen(IDCounter_Vorrunden(), FRundenVorher, FMaxRundenID + 1);
     }
 
 private:
@@ -96,6 +96,8 @@ private:
     std::vector<TSpiel*> FBeendete;
     int FMaxSpielID = -1;
     int FMaxRundenID = -1;
+    const int FSpieleVorher = IDCounter_Spiele().load();
+    const int FRundenVorher = IDCounter_Vorrunden().load();
     // The labels last built, with what they were built for (type, knock-out id, round, final).
     struct TSpieltexte {
         bool Gesetzt = false;

@@ -225,6 +225,11 @@ void ErhoeheZaehler(std::atomic<int>& aZaehler, int aMindestens)
     }
 }
 
+void ZaehlerNachLesen(std::atomic<int>& aZaehler, int aVorher, int aMindestens)
+{
+    aZaehler.store(std::max(aVorher, aMindestens));
+}
+
 QString XMLOrt(const pugi::xml_node& aElement)
 {
     return QStringLiteral("Element \"%1\" (Position %2)")

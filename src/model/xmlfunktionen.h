@@ -69,6 +69,11 @@ void XMLAttrEreigniszeit(pugi::xml_node& aElement, const char* aName, const QDat
 
 // Raises aZaehler to at least aMindestens (never lowers it).
 void ErhoeheZaehler(std::atomic<int>& aZaehler, int aMindestens);
+// For objects built with an id read from a file or a line, whose constructors took the counter's
+// next values: the counter back at aVorher, where it stood before they were built, raised to
+// aMindestens. The ids read were handed out where the objects were made (the data owner, or this
+// PC before a restore); reading them hands out none, so a client holds the owner's counters.
+void ZaehlerNachLesen(std::atomic<int>& aZaehler, int aVorher, int aMindestens);
 
 // Reads the attributes of one element. A required attribute that is missing, or any value
 // that does not convert, records the first error (with the element's name and byte offset) and

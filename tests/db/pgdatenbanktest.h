@@ -24,7 +24,7 @@ protected:
 
     TDatenbankZugang Zugang() const
     {
-        return TDatenbankZugang{fServer.Host, fServer.Port, fServer.Datenbank, fServer.Benutzer, fServer.Passwort};
+        return TDatenbankZugang{fServer.Host, fServer.Port, fServer.Datenbank, fServer.Benutzer, fServer.Passwort, false, QString()};
     }
 
     TSQLDatenbankModul* fModul = nullptr;

@@ -225,7 +225,7 @@ protected:
         ASSERT_TRUE(server.has_value()) << fehler.toStdString();
         fDb = TPostgreSQLDatenbank::NewInstance(
             SQLDatenbankModulErzeugen(),
-            TDatenbankZugang{server->Host, server->Port, server->Datenbank, server->Benutzer, server->Passwort});
+            TDatenbankZugang{server->Host, server->Port, server->Datenbank, server->Benutzer, server->Passwort, false, QString()});
         ASSERT_FALSE(fDb->GetDBError());
         // The check connection only reads the call log, so the cases share it: a connection
         // costs a TLS handshake and a server process of its own.

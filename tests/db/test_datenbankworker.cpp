@@ -1152,7 +1152,7 @@ protected:
 
         fModul = &SQLDatenbankModulErzeugen();
         fDb = TPostgreSQLDatenbank::NewInstance(
-            *fModul, TDatenbankZugang{u"127.0.0.1"_s, fRelais->Port(), fServer.Datenbank, fServer.Benutzer, fServer.Passwort});
+            *fModul, TDatenbankZugang{u"127.0.0.1"_s, fRelais->Port(), fServer.Datenbank, fServer.Benutzer, fServer.Passwort, false, QString()});
         ASSERT_NE(fDb, nullptr);
         // The worker resets the connection after an error through the data hub, which probes
         // the server it names (the relay) and then opens the connection afresh.
@@ -1406,8 +1406,6 @@ private:
     TDatenbankWorker& fWorker;
 };
 
-} // namespace
-
 // A restore posts the held-back actions again while the worker, its ticker still off, holds
 // them back once more: they must land in the file again, once each, and run when the ticker
 // comes on.
@@ -1445,3 +1443,5 @@ TEST_F(DatenbankWorkerTest, WiederherstellungReichtZurueckgehalteneAktionenNach)
     daten->Free();
     SetzeDomaenenGlobaleZurueck();
 }
+
+} // namespace

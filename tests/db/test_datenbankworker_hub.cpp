@@ -668,8 +668,6 @@ TEST_F(HubPg, ServerNeustartWaehrendTausendAktionenJedeGenauEinmalInReihenfolge)
     EXPECT_TRUE(thread.Beenden());
 }
 
-} // namespace
-
 // ---- Threads that end cleanly ------------------------------------------------------------------------
 
 // The program ends while a job (the registration dialog's new player) is inside its call to the
@@ -787,3 +785,5 @@ TEST_F(HubPg, NeuaufbauSchreibtKeineIdsInEinAnderesTurnierAnDerselbenAdresse)
     EXPECT_EQ(turnier->ID(), -1);
     EXPECT_EQ(neueDisziplin->DBID(), disziplinVorher);
 }
+
+} // namespace

@@ -57,8 +57,6 @@ private:
     TPostgreSQLDatenbank* fZentral;
 };
 
-} // namespace
-
 class PgSpielerAktion200 : public PgSpielerRegister
 {
 protected:
@@ -200,3 +198,5 @@ TEST_P(PgSpielerZweiStarts, EineZentraleZeileJeSpieler)
 INSTANTIATE_TEST_SUITE_P(Wege, PgSpielerZweiStarts,
                          ::testing::Values(ZweiStartsFall{"BeimStart", false}, ZweiStartsFall{"Sofort", true}),
                          [](const ::testing::TestParamInfo<ZweiStartsFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+} // namespace

@@ -112,8 +112,9 @@ TEST(Aktionstabelle, AnweisungAusDerVorlageGleichtDerAusDemAufruf)
             EXPECT_EQ(ist.Wert.isNull(), soll.Wert.isNull()) << soll.Name.toStdString();
             // The time of the call differs between the two; every other value is the same.
             if (soll.Wert.metaType() != QMetaType::fromType<QDateTime>() || !aktion.Time_Param_1().isValid()
-                || soll.Wert.toDateTime() == aktion.Time_Param_1())
+                || soll.Wert.toDateTime() == aktion.Time_Param_1()) {
                 EXPECT_EQ(ist.Wert, soll.Wert) << soll.Name.toStdString();
+            }
         }
 
         TDatenbankAktion leer;

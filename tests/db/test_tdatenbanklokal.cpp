@@ -409,8 +409,9 @@ TEST_F(LokalesRegister, VorgeladeneListeGiltNurUnveraendert)
         db->LadeSpielerListe(liste, nachNummer, fall.verband, &fortschritt);
         EXPECT_EQ(liste.size(), fall.anzahl) << fall.name;
         EXPECT_EQ(nachNummer.size(), qsizetype(fall.anzahl)) << fall.name;
-        if (!fall.nachname1.isEmpty() && liste.count(1))
+        if (!fall.nachname1.isEmpty() && liste.count(1)) {
             EXPECT_EQ(liste.at(1)->Nachname(), fall.nachname1) << fall.name;
+        }
         ASSERT_FALSE(fortschritt.memo.isEmpty()) << fall.name;
         EXPECT_EQ(fortschritt.memo.back(), QStringLiteral("%1 Spieler aus der Datenbank geladen").arg(fall.anzahl)) << fall.name;
         EXPECT_EQ(fortschritt.position, static_cast<int>(fall.anzahl)) << fall.name;

@@ -64,7 +64,7 @@ protected:
 
     TDatenbankZugang Zugang() const
     {
-        return TDatenbankZugang{fServer.Host, fServer.Port, fServer.Datenbank, fServer.Benutzer, fServer.Passwort};
+        return TDatenbankZugang{fServer.Host, fServer.Port, fServer.Datenbank, fServer.Benutzer, fServer.Passwort, false, QString()};
     }
 
     TPostgreSQLDatenbank* Erzeugen() { return TPostgreSQLDatenbank::NewInstance(*fModul, Zugang()); }

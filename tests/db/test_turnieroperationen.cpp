@@ -581,8 +581,6 @@ const std::vector<Fall>& Faelle()
     return faelle;
 }
 
-} // namespace
-
 class PgTurnierBasis : public PgDatenbankVerbundenTest
 {
 protected:
@@ -1101,3 +1099,5 @@ TEST_F(PgTurnier, TempSpielerUebernehmen)
     EXPECT_TRUE(fDb->GetDBError());
     EXPECT_TRUE(fLog.Hat(NXLL_ERROR, u"Fehler beim übernehmen eines temporären Spielers"_s));
 }
+
+} // namespace

@@ -586,8 +586,9 @@ TEST_P(WiederherstellungTest, AusDemTurnierordnerBisZurMitte)
         liveZaehler[treffer.captured(1)] = treffer.captured(2).toInt();
     for (const auto& treffer : zaehler.globalMatch(jetzt)) {
         // The live run also spent a team id on the bye, which keeps the id -1.
-        if (treffer.captured(1) != QLatin1String("IDCounter_Teams"))
+        if (treffer.captured(1) != QLatin1String("IDCounter_Teams")) {
             EXPECT_GE(treffer.captured(2).toInt(), liveZaehler[treffer.captured(1)]) << treffer.captured(1).toStdString();
+        }
     }
     int hoechsteTeamID = 0;
     for (const TTeam* team : FDisziplin->Teams())

@@ -402,8 +402,9 @@ TEST_P(TischAendernTest, TauschtOderZiehtUmMitEinerAktion133)
     EXPECT_EQ(ziel->Spiel(), FVorrundenSpiel);
     EXPECT_EQ(alt->Spiel(), belegt ? FKOSpiel : nullptr);
     EXPECT_EQ(alt->Belegt(), belegt);
-    if (belegt)
+    if (belegt) {
         EXPECT_EQ(FKOSpiel->Tisch(), alt);
+    }
     EXPECT_EQ(FVorrundenSpiel->SpielPanelUebersicht(), Panel(ziel, "U"));
     EXPECT_TRUE(Enthaelt(QStringLiteral("Fenster.UebersichtAnpassen()")));
     EXPECT_EQ(FProtokoll.Eintraege().constLast(), QStringLiteral("Fenster.UpdateSpieleUebersicht()"));

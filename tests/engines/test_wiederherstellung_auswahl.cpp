@@ -167,8 +167,9 @@ TEST_F(RestoreOrdnerTest, DisziplinSnapshotNurAusDemEigenenOrdner)
     const auto verweigert = LaufendesTurnierWiederherstellen(auftrag);
     ASSERT_FALSE(verweigert);
     EXPECT_TRUE(verweigert.error().contains(QStringLiteral("fehlt"))) << verweigert.error().toStdString();
-    if (const TDisziplin* disziplin = FDaten->Turnier() ? FDaten->Turnier()->Disziplin(0) : nullptr)
+    if (const TDisziplin* disziplin = FDaten->Turnier() ? FDaten->Turnier()->Disziplin(0) : nullptr) {
         EXPECT_FALSE(disziplin->AktBackupDatei().contains(QStringLiteral("0009_"))) << disziplin->AktBackupDatei().toStdString();
+    }
 }
 
 // A discipline code read from a state file names the discipline's folder and snapshots: one
@@ -197,8 +198,9 @@ TEST_F(RestoreOrdnerTest, DisziplinkuerzelAusDerDateiBenenntOrdnerUndSnapshots)
         TDisziplin* disziplin = Turnier().Disziplin(0);
         ASSERT_NE(disziplin, nullptr);
         const QString code = disziplin->Bezeichnung();
-        if (!fall.Erwartet.isEmpty())
+        if (!fall.Erwartet.isEmpty()) {
             EXPECT_EQ(code, fall.Erwartet);
+        }
         EXPECT_TRUE(code.startsWith(fall.Code.left(20)) || !fall.Erwartet.isEmpty()) << code.toStdString();
         disziplin->SetBackupVerz();
         ASSERT_FALSE(disziplin->BackupVerz().isEmpty()) << fall.Code.size();

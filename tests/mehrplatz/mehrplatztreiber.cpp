@@ -32,6 +32,8 @@
 //                         starts a single knock-out of its best N teams through the selection
 //                         dialogs; with T, the table dialog takes table T off the bracket
 //   ergebnis ID TEAM      owner: finishes the running match through the match controller
+//   tisch_neu SLOT KNOPF  owner: one table added in the table dialog that the control panel's
+//                         button KNOPF of the running discipline SLOT opens, then "Weiter"
 //   beobachte ID          from now on notes when the match is first seen finished here
 //   aufbauzeit            client: OK <ms from the connect click to the rebuilt tournament>
 //   status                client: OK <the link's state as the status line shows it>
@@ -222,6 +224,7 @@ public:
              }},
             {QStringLiteral("endrunde_starten"), [this](const QStringList& a) { return EndrundeStarten(a); }},
             {QStringLiteral("tisch_umschalten"), [this](const QStringList& a) { return TischUmschalten(a); }},
+            {QStringLiteral("tisch_neu"), [this](const QStringList& a) { return TischNeu(a); }},
             {QStringLiteral("runde_spielen"), [this](const QStringList& a) { return RundeSpielen(a); }},
             {QStringLiteral("ergebnis"), [this](const QStringList& a) { return Ergebnis(a); }},
             {QStringLiteral("beobachte"), [this](const QStringList& a) { return Beobachte(a); }},
@@ -519,21 +522,37 @@ private:
         return disziplin && disziplin->ProfiKO() ? QStringLiteral("OK") : QStringLiteral("FEHLER keine KO-Runde");
     }
 
+    // On the owner, the discipline in slot aArgumente[0] and the button aArgumente[1] of its
+    // control panel, to be clicked; otherwise the answer of a failed aBefehl.
+    struct TPanelKnopf {
+        const TDisziplin* Disziplin = nullptr;
+        QPushButton* Knopf = nullptr;
+    };
+    tl::expected<TPanelKnopf, QString> PanelKnopf(const QStringList& aArgumente, qsizetype aAnzahl, const QString& aBefehl) const
+    {
+        const TDisziplin* disziplin = aArgumente.size() == aAnzahl && Daten()->Turnier()
+                                          ? Daten()->Turnier()->Disziplin(aArgumente[0].toInt())
+                                          : nullptr;
+        if (!FBesitzer || !disziplin)
+            return tl::make_unexpected(QStringLiteral("FEHLER ") + aBefehl + QStringLiteral(" (Datenbesitzer)"));
+        TDisziplinRollOut* panel = FFenster.RollOutVon(disziplin->ID());
+        auto* knopf = panel ? panel->Element<QPushButton>(aArgumente[1].toLatin1().constData()) : nullptr;
+        if (!knopf || knopf->isHidden() || !knopf->isEnabled())
+            return tl::make_unexpected(QStringLiteral("FEHLER kein Knopf ") + aArgumente[1]);
+        return TPanelKnopf{disziplin, knopf};
+    }
+
     // A table's assignment changed while the discipline in aArgumente[0] runs: its control
     // panel's button aArgumente[1] opens the table dialog, which gets a press on the cell of
     // table aArgumente[3] in the discipline's column whose head starts with aArgumente[2]
     // ("Vorr", "Profi", ...), then its "Weiter". A missed cell answers with the dialog's heads.
     TAntwort TischUmschalten(const QStringList& aArgumente)
     {
-        const TDisziplin* disziplin = aArgumente.size() == 4 && Daten()->Turnier()
-                                          ? Daten()->Turnier()->Disziplin(aArgumente[0].toInt())
-                                          : nullptr;
-        if (!FBesitzer || !disziplin)
-            return QStringLiteral("FEHLER tisch_umschalten SLOT KNOPF SPALTE TISCH (Datenbesitzer)");
-        TDisziplinRollOut* panel = FFenster.RollOutVon(disziplin->ID());
-        auto* knopf = panel ? panel->Element<QPushButton>(aArgumente[1].toLatin1().constData()) : nullptr;
-        if (!knopf || knopf->isHidden() || !knopf->isEnabled())
-            return QStringLiteral("FEHLER kein Knopf ") + aArgumente[1];
+        const auto gefunden = PanelKnopf(aArgumente, 4, QStringLiteral("tisch_umschalten SLOT KNOPF SPALTE TISCH"));
+        if (!gefunden)
+            return gefunden.error();
+        const TDisziplin* disziplin = gefunden->Disziplin;
+        QPushButton* knopf = gefunden->Knopf;
         auto gedrueckt = std::make_shared<bool>(false);
         auto koepfe = std::make_shared<QStringList>();
         FFenster.SetStartDialogAnzeige([kopf = disziplin->Bezeichnung(), spalte = aArgumente[2], nummer = aArgumente[3],
@@ -569,6 +588,28 @@ private:
         QTest::mouseClick(knopf, Qt::LeftButton);
         QApplication::processEvents();
         return *gedrueckt ? QStringLiteral("OK") : QStringLiteral("FEHLER keine Zelle unter ") + koepfe->join(QLatin1Char(' '));
+    }
+
+    // One table added in the owner's table dialog, which the control panel's button
+    // aArgumente[1] of the running discipline in aArgumente[0] opens.
+    TAntwort TischNeu(const QStringList& aArgumente)
+    {
+        const auto gefunden = PanelKnopf(aArgumente, 2, QStringLiteral("tisch_neu SLOT KNOPF"));
+        if (!gefunden)
+            return gefunden.error();
+        const auto vorher = Daten()->TischListe().size();
+        FFenster.SetStartDialogAnzeige([](QDialog& aDialog) {
+            auto* tische = dynamic_cast<TTischzuordnungDlgV2*>(&aDialog);
+            if (!tische)
+                return;
+            tische->show();
+            tische->ui->EdtAnzahlTische->setValue(1);
+            QTest::mouseClick(tische->ui->BtnAddTable, Qt::LeftButton);
+            QTest::mouseClick(tische->ui->BtnWeiter, Qt::LeftButton);
+        });
+        QTest::mouseClick(gefunden->Knopf, Qt::LeftButton);
+        QApplication::processEvents();
+        return Daten()->TischListe().size() == vorher + 1 ? QStringLiteral("OK") : QStringLiteral("FEHLER kein neuer Tisch");
     }
 
     TAntwort RundeSpielen(const QStringList& aArgumente)

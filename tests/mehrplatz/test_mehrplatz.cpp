@@ -135,9 +135,9 @@ protected:
     }
 
     // The tournament file as each side builds it now, until both are equal (or 20 s passed),
-    // without the attributes that match aOhne (a client never makes ids of its own, so one that
-    // rebuilt from a snapshot and the journal may have counted further). A table's position is
-    // where its row stands in the overview: the same on every PC.
+    // without the attributes that match aOhne. The id counters are part of it: a client holds
+    // the owner's, whenever it joined. A table's position is where its row stands in the
+    // overview: the same on every PC.
     ::testing::AssertionResult GleicherZustand(TTreiberProzess& aClient, const QString& aOhne = {})
     {
         QByteArray besitzer;
@@ -659,9 +659,71 @@ TEST_F(MehrplatzTest, NeugestarteterClientBautNeuAuf)
     }
     ASSERT_EQ(FBesitzer.Befehl(QStringLiteral("runde_spielen 3")), QStringLiteral("OK 8"));
     auto client = StarteClient(QStringLiteral("client"));
-    EXPECT_TRUE(GleicherZustand(*client, QStringLiteral("IDCounter_[A-Za-z]+")));
+    EXPECT_TRUE(GleicherZustand(*client));
     EXPECT_TRUE(GleichesAbbild(*client));
     EXPECT_TRUE(GleicheTurnierdatei(QStringLiteral("client")));
+}
+
+// The preliminaries of "OD" ended and its bracket started on the owner, which dropped the round
+// it had prepared next: a client that was there all along, one that joins now and the first one
+// started again each hold the owner's tournament file, the id counters included.
+class ZaehlerNachDerVorrunde : public MehrplatzTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(ZaehlerNachDerVorrunde, ClientsHabenDieZaehlerDesBesitzers)
+{
+    StarteBesitzer();
+    auto dabei = StarteClient(QStringLiteral("dabei"));
+    for (const char* schritt : {"schweizer_starten", "maxrunden 0 1", "runde_spielen 7", GetParam()})
+        ASSERT_TRUE(IstOK(FBesitzer.Befehl(QString::fromLatin1(schritt)))) << schritt;
+    const QString ko = dabei->WarteBis(QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("ko")) == 1; });
+    ASSERT_EQ(Wert(ko, QStringLiteral("ko")), 1) << ko.toStdString();
+    EXPECT_TRUE(GleicherZustand(*dabei)) << "client there all along";
+
+    auto neu = StarteClient(QStringLiteral("neu"));
+    EXPECT_TRUE(GleicherZustand(*neu)) << "client joined after the start of the bracket";
+    EXPECT_TRUE(GleichesAbbild(*neu));
+
+    dabei->Beende();
+    dabei = StarteClient(QStringLiteral("dabei"));
+    EXPECT_TRUE(GleicherZustand(*dabei)) << "client started again";
+    EXPECT_TRUE(GleichesAbbild(*dabei));
+}
+
+INSTANTIATE_TEST_SUITE_P(Mehrplatz, ZaehlerNachDerVorrunde,
+                         ::testing::Values("endrunde_starten 8 8", "endrunde_starten 6 8 doppel"),
+                         [](const ::testing::TestParamInfo<const char*>& aInfo) {
+                             return std::string(aInfo.index == 0 ? "KO" : "DoppelKOMitFreilos");
+                         });
+
+// A day of play with clients that come and go: one there from the start, others joining after
+// the owner saved its tournament file in the middle of the Swiss rounds (a setting changed),
+// one there when a table is added, one started again, one joining after the bracket began.
+// Every one ends with the owner's tournament file, the id counters included, whatever it read
+// its state from.
+TEST_F(MehrplatzTest, KommendeUndGehendeClientsHabenDieZaehlerDesBesitzers)
+{
+    StarteBesitzer();
+    std::vector<std::unique_ptr<TTreiberProzess>> clients;
+    clients.push_back(StarteClient(QStringLiteral("frueh")));
+    for (const char* schritt : {"schweizer_starten", "maxrunden 0 3", "runde_spielen 1", "ergebniseingabe 0 0", "runde_spielen 2"})
+        ASSERT_TRUE(IstOK(FBesitzer.Befehl(QString::fromLatin1(schritt)))) << schritt;
+    clients.push_back(StarteClient(QStringLiteral("runde3")));
+    const QStringList laufend = FBesitzer.LaufendeSpiele();
+    ASSERT_FALSE(laufend.isEmpty());
+    ASSERT_TRUE(IstOK(clients.back()->Befehl(QStringLiteral("sieger %1 1").arg(laufend.front()))));
+    FBesitzer.WarteBis(QStringLiteral("spiel ") + laufend.front(), [](const QString& a) { return Wert(a, QStringLiteral("beendet")) == 1; });
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("tisch_neu 0 BtnTische2"))));
+    clients.front()->Beende();
+    clients.front() = StarteClient(QStringLiteral("frueh"));
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("runde_spielen 3"))));
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("endrunde_starten 8 8"))));
+    clients.push_back(StarteClient(QStringLiteral("endrunde")));
+    for (auto& client : clients) {
+        EXPECT_TRUE(GleicherZustand(*client)) << client->Start().Ordner.toStdString();
+        EXPECT_TRUE(GleichesAbbild(*client)) << client->Start().Ordner.toStdString();
+    }
 }
 
 // The owner unreachable at the client's start, then restarted under the client: the client
@@ -686,7 +748,7 @@ TEST_F(MehrplatzTest, ClientUeberstehtFehlendenUndNeugestartetenBesitzer)
     const QString info = client->WarteBis(
         QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("spiele")) == 8; }, 80000);
     EXPECT_EQ(Wert(info, QStringLiteral("spiele")), 8) << info.toStdString();
-    EXPECT_TRUE(GleicherZustand(*client, QStringLiteral("IDCounter_[A-Za-z]+")));
+    EXPECT_TRUE(GleicherZustand(*client));
     EXPECT_TRUE(GleichesAbbild(*client));
 }
 
@@ -1248,7 +1310,7 @@ TEST_P(NeugestarteterBesitzer, ClientsHoltenDenGanzenStandUndSpielenWeiter)
     EXPECT_EQ(Wert(FBesitzer.Befehl(QStringLiteral("spiel ") + ids.at(1)), QStringLiteral("gewinner")), 2);
     auto hinzu = StarteClient(QStringLiteral("hinzu"));
     EXPECT_TRUE(GleichesAbbild(*hinzu));
-    EXPECT_TRUE(GleicherZustand(*hinzu, QStringLiteral("IDCounter_[A-Za-z]+")));
+    EXPECT_TRUE(GleicherZustand(*hinzu));
     EXPECT_TRUE(GleichesAbbild(*alt));
 
     // The rest of the round from both sides.

@@ -115,8 +115,6 @@ QByteArray Standarddatei(const QString& aLogVerz)
              "[FEHLERBERICHT]\r\nSupportEMail=\r\n";
 }
 
-} // namespace
-
 TEST_F(EinstellungenTest, ErsterStartSchreibtDieStandarddateiUndDerZweiteLiestSieGleich)
 {
     TEinstellungen erster;
@@ -557,3 +555,5 @@ TEST_F(EinstellungenTest, StreamingZugangWirdGelesenUndGeschrieben)
                                           "[ANDERES]\nx=1\n"));
     EXPECT_EQ(QFile::permissions(kozoom) & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
 }
+
+} // namespace

@@ -60,8 +60,6 @@ void ErwarteStandardmodi(const TSpielModi& aModi)
     }
 }
 
-} // namespace
-
 TEST_F(SpielmodusTest, OhneDateiEntstehenDieFuenfEingebautenModiUndDieDatei)
 {
     const TSpielModi modi = SpielModiLaden(Config());
@@ -153,3 +151,5 @@ TEST_F(SpielmodusTest, EineDefekteDateiWirdBeiseiteGelegtUndDieEingebautenModiGe
         EXPECT_EQ(Beiseite().size(), 1);
     }
 }
+
+} // namespace

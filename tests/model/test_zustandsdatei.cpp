@@ -507,8 +507,9 @@ TEST(ZustandsdateiWerte, ZeitenInJederForm)
         ASSERT_TRUE(zeit.has_value());
         EXPECT_EQ(*zeit, fall.Erwartet);
         EXPECT_EQ(l.Ok(), fall.Ok);
-        if (!fall.Ok)
+        if (!fall.Ok) {
             EXPECT_TRUE(l.Fehler().contains(QLatin1Char('\'') + fall.Wert + QLatin1Char('\''))) << l.Fehler().toStdString();
+        }
         EXPECT_EQ(l.ZeitOpt("Fehlt"), std::nullopt);
     }
 }
@@ -1065,12 +1066,14 @@ protected:
             if (!disziplin)
                 continue;
             for (const TTeam* team : disziplin->Teams()) {
-                if (team->DisziplinID() == slot)
+                if (team->DisziplinID() == slot) {
                     EXPECT_TRUE(ids.insert(team->TeamID()).second) << "TeamID " << team->TeamID();
+                }
                 EXPECT_LT(team->TeamID(), IDCounter_Teams().load());
                 for (TSpieler* spieler : {team->Spieler1(), team->Spieler2()}) {
-                    if (spieler && slot != TDisziplin::SlotGD)
+                    if (spieler && slot != TDisziplin::SlotGD) {
                         EXPECT_EQ(spieler->GetTeam(slot, false), team) << spieler->Vorname().toStdString();
+                    }
                 }
             }
         }
@@ -1254,8 +1257,6 @@ qsizetype Utf8Bytes(const QString& aText)
     return aText.toUtf8().size();
 }
 
-} // namespace
-
 // A tournament's name of any length gives folders and files the file system takes: names that
 // fit keep today's names exactly, longer ones are shortened readably and stay distinct; the
 // name itself stays whole. The tournament file, a table snapshot and a discipline snapshot are
@@ -1344,3 +1345,5 @@ TEST_F(ZustandsdateiTest, RiesigerNameLaedtLinear)
     EXPECT_TRUE(QFileInfo(fDaten->Turnier()->BackupVerz()).isDir());
     EXPECT_LT(sekunden, 2.0 * kZeitfaktorZustandsdatei) << sekunden;
 }
+
+} // namespace

@@ -69,8 +69,6 @@ protected:
     TNxLogAppenderFile fAppender;
 };
 
-} // namespace
-
 TEST_F(NxLogAppenderFileTest, FileNamesPerStrategyInTheProgramsLogFolder)
 {
     struct Case {
@@ -516,3 +514,5 @@ TEST(NxLogSchreiberEnde, FehlerBeimLetztenSchreibenErreichtDenMelderNoch)
     datei.close();
     QFile::remove(hier);
 }
+
+} // namespace

@@ -40,8 +40,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(StartLogTest, DefaultsBeforeTheSettingsAreRead)
 {
     EXPECT_EQ(StartLogVerz(), ProgrammVerzeichnis() + QStringLiteral("log/"));
@@ -97,3 +95,5 @@ TEST_F(StartLogTest, FolderSettingResolvesAgainstTheProgramFolder)
     ASSERT_TRUE(SchreibeStartLog(QStringLiteral("PRG"), 1, QStringLiteral("w"), 0));
     EXPECT_TRUE(QFile::exists(Pfad(QStringLiteral("protokolle/start/start.log"))));
 }
+
+} // namespace

@@ -209,8 +209,9 @@ TEST_F(ErgebnisDialogTest, SpaltenStehenNebeneinanderUndDieKnoepfeDarunter)
     for (int spalte = 1; spalte <= 4; ++spalte) {
         EXPECT_EQ(ort(dlg.ComboBox(spalte, 1)).x(), ort(dlg.ComboBox(spalte, 2)).x());
         EXPECT_LT(ort(dlg.ComboBox(spalte, 1)).y(), ort(dlg.ComboBox(spalte, 2)).y());
-        if (spalte > 1)
+        if (spalte > 1) {
             EXPECT_GT(ort(dlg.ComboBox(spalte, 1)).x(), ort(dlg.ComboBox(spalte - 1, 1)).x());
+        }
         EXPECT_LE(ort(dlg.ComboBox(spalte, 1)).x() + dlg.ComboBox(spalte, 1)->width(), dlg.width());
     }
     EXPECT_LT(ort(dlg.ui->LblTeam1).x(), ort(dlg.ComboBox(1, 1)).x());

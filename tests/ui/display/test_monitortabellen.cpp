@@ -325,8 +325,9 @@ TEST_F(MonitorTabellenTest, GekuerzterDoppelnameLaesstDenKurzenNamenGanz)
             // no more than half of the names' room.
             EXPECT_TRUE(zelle.Kurz.startsWith(QStringLiteral("  Schw"))) << breite << ": " << zelle.Kurz.toStdString();
             const int haelfte = (breite - mass.horizontalAdvance(QStringLiteral("  ")) - mass.horizontalAdvance(QStringLiteral(" / "))) / 2;
-            if (mass.horizontalAdvance(kurz) <= haelfte)
+            if (mass.horizontalAdvance(kurz) <= haelfte) {
                 EXPECT_TRUE(zelle.Kurz.endsWith(QStringLiteral(" / ") + kurz)) << breite << ": " << zelle.Kurz.toStdString();
+            }
         }
     }
 }

@@ -993,9 +993,10 @@ TEST_F(SpielPanelTest, ErgebnisLinksLiegenNebeneinander)
                 EXPECT_GE(links[i]->width(), Textbreite(links[i])) << fall << ": " << links[i]->text().toStdString();
                 EXPECT_GE(links[i]->x(), 0) << fall;
                 EXPECT_LE(links[i]->geometry().right(), panel->PnlErgebnisButtons->width() - 1) << fall;
-                if (i + 1 < links.size())
+                if (i + 1 < links.size()) {
                     EXPECT_LE(links[i]->geometry().right(), links[i + 1]->x() - 1)
                         << fall << ": " << links[i]->text().toStdString() << " / " << links[i + 1]->text().toStdString();
+                }
             }
             delete panel;
         }

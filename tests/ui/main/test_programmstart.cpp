@@ -751,7 +751,9 @@ TEST_F(HauptfensterTest, DiePauseLaeuftNebenDerZentralenDatenbankUndDasFensterSc
     // Once freed, the connecting thread never outlives the test's services.
     const auto frei = qScopeGuard([&] {
         dienste.Freigeben();
-        QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000);
+        // The test is decided by now: the wait only gives the job its time to end before the
+        // services go, and its outcome changes nothing.
+        (void)QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000);
     });
     ASSERT_TRUE(WarteBis([&] { return Pruefzeilen(start.MemoText()).size() == 4; }, 10000));
     // The connecting thread may not have run yet when the check lines are in.
@@ -839,7 +841,9 @@ TEST_F(HauptfensterTest, EinWerfenderCheckLaesstDieBegonneneVerbindungOhneZeilen
     // The connecting thread never outlives the test's services.
     const auto frei = qScopeGuard([&] {
         dienst.Freigeben();
-        QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000);
+        // The test is decided by now: the wait only gives the job its time to end before the
+        // services go, and its outcome changes nothing.
+        (void)QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000);
     });
     EXPECT_THROW(start.FormActivate(), std::runtime_error);
     EXPECT_TRUE(start.Timer1()->isActive()) << "the closing pause is armed although a check threw";
@@ -859,6 +863,8 @@ TEST_F(HauptfensterTest, EinWerfenderCheckLaesstDieBegonneneVerbindungOhneZeilen
     EXPECT_EQ(start.result(), QDialog::Accepted);
 }
 
+namespace {
+
 // The register read ahead since the start: it is told when the read ends, on its own thread.
 class SpaetesRegister : public OhneNetz
 {
@@ -877,6 +883,7 @@ public:
     std::function<void()> Fertig;
     int Geladen = 0;
 };
+} // namespace
 
 // The start-up window does not wait for the register's read: its work ends and its closing
 // pause runs meanwhile; it takes the players and writes their lines once the read has ended, and

@@ -124,16 +124,16 @@ protected:
                 aAnpassen(*neu);
             FDaten->SetTurnier(std::move(neu));
             GBackupController()->SetTurnier(FDaten->Turnier());
-            return TTurnierdialogErgebnis{false, FDaten->Turnier(), false};
+            return TTurnierdialogErgebnis{false, FDaten->Turnier(), false, QString()};
         };
     }
     static SkriptDialoge::Turnierantwort Bestaetigen()
     {
-        return [](TTurnier* aTurnier, bool, bool) { return TTurnierdialogErgebnis{false, aTurnier, false}; };
+        return [](TTurnier* aTurnier, bool, bool) { return TTurnierdialogErgebnis{false, aTurnier, false, QString()}; };
     }
     static SkriptDialoge::Turnierantwort Abbrechen()
     {
-        return [](TTurnier* aTurnier, bool, bool) { return TTurnierdialogErgebnis{true, aTurnier, false}; };
+        return [](TTurnier* aTurnier, bool, bool) { return TTurnierdialogErgebnis{true, aTurnier, false, QString()}; };
     }
 
     std::vector<qint64> Zurueckgesetzt() const
@@ -301,7 +301,7 @@ TEST_F(StartablaufTest, TurnierdateiLadenMitTischenUndTurnier)
     TTurnier* imDialog = nullptr;
     FDialoge.Turnierdialoge = {[&imDialog](TTurnier* aTurnier, bool, bool) {
         imDialog = aTurnier;
-        return TTurnierdialogErgebnis{false, aTurnier, false};
+        return TTurnierdialogErgebnis{false, aTurnier, false, QString()};
     }};
     EXPECT_FALSE(Lauf());
     EXPECT_EQ(FDialoge.Protokoll,
@@ -423,7 +423,7 @@ TEST_F(StartablaufTest, VoranmeldungenBearbeitenUndAlteVersionAbgelehnt)
     QString name;
     FDialoge.Turnierdialoge = {[&name](TTurnier* aTurnier, bool, bool) {
         name = aTurnier ? aTurnier->Name() : QString();
-        return TTurnierdialogErgebnis{false, aTurnier, false};
+        return TTurnierdialogErgebnis{false, aTurnier, false, QString()};
     }};
     EXPECT_TRUE(Lauf());
     EXPECT_EQ(FDialoge.Verzeichnis, FDaten->VoranmeldungenVerz());

@@ -739,8 +739,9 @@ TEST_P(LangerTurniernameNeustart, WirdWiederhergestelltUndSpieltWeiter)
         const QFileInfo info(datei.Pfad);
         EXPECT_TRUE(datei.Ordner ? info.isDir() : info.isFile() && info.size() > 0) << datei.Was;
         EXPECT_LE(info.fileName().toUtf8().size(), 255) << datei.Was;
-        if (!datei.ImBericht.isEmpty())
+        if (!datei.ImBericht.isEmpty()) {
             EXPECT_EQ(bericht.count(datei.ImBericht), 1u) << datei.Was;
+        }
     }
 }
 

@@ -524,8 +524,9 @@ TEST_F(SupportPg, VoranmeldungenMitBelegtenTeamIDsKommenNachDemLadenAlleWieder)
     // Every player is entered with the team that names it.
     for (const TTeam* team : Daten()->Turnier()->Disziplin(0)->Teams()) {
         for (const TSpieler* s : {team->Spieler1(), team->Spieler2()}) {
-            if (s && s != Daten()->BekannterSpieler(7710002))
+            if (s && s != Daten()->BekannterSpieler(7710002)) {
                 EXPECT_EQ(s->GetTeam(0, false), team) << s->Vorname().toStdString();
+            }
         }
     }
 }
@@ -1016,8 +1017,6 @@ TEST_F(SupportPg, TurnierdateiLadenWartetNichtAufDieDatenbank)
     EXPECT_TRUE(GDatenbank()->Unterbrochen());
 }
 
-} // namespace
-
 // "Neuer Spieler" in the registration dialog opened from the main window: the central database
 // creates the player on a thread of its own. Against a live host the player joins with his
 // central id and the list shows him; a second click while it waits creates nobody; a dialog
@@ -1301,3 +1300,5 @@ TEST_F(SupportPg, SpielerlisteSynchronisierenUebernimmtDasZentraleRegister)
     EXPECT_EQ(lokal->Vorname(), QStringLiteral("Zoe"));
     EXPECT_TRUE(gesperrt);
 }
+
+} // namespace

@@ -537,8 +537,9 @@ TEST_P(TeamsDlgEnter, EnterInEinemFeldMeldetNiemandenAn)
 
     EXPECT_TRUE(dlg.isVisible()) << "Enter does not close the dialog either";
     for (int slot : {0, 1, 10, 11})
-        if (const TDisziplin* d = Turnier().Disziplin(slot))
+        if (const TDisziplin* d = Turnier().Disziplin(slot)) {
             EXPECT_TRUE(d->Teams().empty()) << d->Bezeichnung().toStdString();
+        }
     EXPECT_TRUE(Datenbankaktionen().empty());
     EXPECT_FALSE(dlg.TeamsChanged());
     EXPECT_TRUE(fTeilnehmer.empty());

@@ -95,8 +95,9 @@ protected:
             const QString titel = aGrid->model()->headerData(i, Qt::Horizontal).toString();
             EXPECT_GT(kopf->sectionSize(i), 0) << aWo << ", column " << titel.toStdString();
         }
-        if (kopf->length() > aGrid->viewport()->width())
+        if (kopf->length() > aGrid->viewport()->width()) {
             EXPECT_TRUE(aGrid->horizontalScrollBar()->isVisible()) << aWo;
+        }
     }
 };
 
@@ -144,9 +145,10 @@ TEST_F(TeamsDlgLaptop, GanzerDialogErreichbar)
             std::string wo;
             EXPECT_TRUE(Erreichbar(*w, dlg, wo)) << fall << ": " << w->objectName().toStdString() << ", " << wo;
             // Buttons and boxes keep room for their whole caption.
-            if (qobject_cast<QPushButton*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+            if (qobject_cast<QPushButton*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
                 EXPECT_GE(w->width(), w->minimumSizeHint().width())
                     << fall << ": " << w->objectName().toStdString() << " \"" << static_cast<QAbstractButton*>(w)->text().toStdString() << "\"";
+            }
         }
         SpaltenErreichbar(U().GridSpieler, fall + ", players");
         QTabWidget* reiter = U().PageControlTeamlisten;

@@ -331,8 +331,9 @@ TEST_F(SteuerungTest, KontrollkaestchenZeigenIhrenGanzenText)
         SCOPED_TRACE(box->text().toStdString());
         EXPECT_GE(box->width(), box->sizeHint().width());
         EXPECT_GE(box->width(), 170);
-        if (box->parentWidget()->width() > 0)
+        if (box->parentWidget()->width() > 0) {
             EXPECT_LE(box->geometry().right(), box->parentWidget()->width());
+        }
     }
     FTranslation.SetSprache(TSprache::Deutsch);
 }

@@ -110,8 +110,9 @@ TEST(RollOutPhasen, JedePhaseKenntIhreSteuerelementeUndZeigtDemClientKeineAender
                 for (const QString& name : aendernd) {
                     const auto it = sichtbar.find(name);
                     // Left unchanged, the control keeps what the phase before it hid.
-                    if (it != sichtbar.end())
+                    if (it != sichtbar.end()) {
                         EXPECT_FALSE(it->second) << phase << " " << name.toStdString();
+                    }
                 }
             }
         }
