@@ -306,8 +306,9 @@ TEST_P(LesbarSchriftTest, LaufendesSpielZeigtTischTeamsUndZeitBeiJederSchrift)
                         // An ordinary name stands whole at the common sizes.
                         const bool gewoehnlich =
                             GetParam().Gewoehnlich && team->Spieler1() && team->Spieler1()->Nachname().size() < 20;
-                        if (gewoehnlich && tabellengroesse <= ganzBis)
+                        if (gewoehnlich && tabellengroesse <= ganzBis) {
                             EXPECT_TRUE(form.Ganz) << wo << ": " << zelle.Text.toStdString() << " as " << form.Text.toStdString();
+                        }
                     }
                 }
             }

@@ -287,9 +287,10 @@ TEST_F(SpielbetriebTest, AufrufZeigtDieErgebnisLinksSofortNebeneinander)
             EXPECT_GE(links[i]->width(), links[i]->fontMetrics().horizontalAdvance(links[i]->text())) << wo << ": " << text;
             EXPECT_GE(links[i]->x(), 0) << wo << ": " << text;
             EXPECT_LE(links[i]->geometry().right(), zeile->width() - 1) << wo << ": " << text;
-            if (i + 1 < links.size())
+            if (i + 1 < links.size()) {
                 EXPECT_LE(links[i]->geometry().right(), links[i + 1]->x() - 1)
                     << wo << ": " << text << " / " << links[i + 1]->text().toStdString();
+            }
         }
         // The panel as the call left it.
         Bildschirmfoto(*panel, QStringLiteral("aufruf_links_%1.png").arg(spiel->TischNummer()));

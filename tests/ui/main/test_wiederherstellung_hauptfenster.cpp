@@ -1366,8 +1366,9 @@ protected:
         ASSERT_NE(panel, nullptr);
         const std::string erwartet = Tische(KO() ? 1 : TTisch::RundenartVorrunde);
         EXPECT_EQ(panel->Element<QLabel>("LblTischeanzahl2")->text().toStdString(), erwartet) << aWo;
-        if (KO())
+        if (KO()) {
             EXPECT_EQ(panel->Element<QLabel>("LblTischeAnzahlProfiKO")->text().toStdString(), erwartet) << aWo;
+        }
     }
 };
 
