@@ -19,13 +19,16 @@ namespace monitorkind {
 
 // Runs the case aFall of this program again as a child on an offscreen platform with the
 // monitors aMonitore (their geometries, the first is the primary one), with the environment
-// variable aVariable set to aWert; the child's exit code and standard output.
+// variable aVariable set to aWert; the child's exit code and standard output. With aDpi (one
+// logical resolution per monitor) Qt's high-dpi scaling is off in the child, so that its
+// widgets see each monitor's resolution as it is, as on a desktop that does not scale.
 struct TKindErgebnis {
     int ExitCode = -1;
     QByteArray Ausgabe;
 };
 inline TKindErgebnis AufMonitorenAusfuehren(const QString& aFall, const std::vector<QRect>& aMonitore,
-                                            const char* aVariable, const QString& aWert)
+                                            const char* aVariable, const QString& aWert,
+                                            const std::vector<int>& aDpi = {})
 {
     QTemporaryDir ordner;
     QByteArray bildschirme;
@@ -34,7 +37,10 @@ inline TKindErgebnis AufMonitorenAusfuehren(const QString& aFall, const std::vec
         bildschirme += (i ? "," : "") + QByteArray("{\"name\": \"M") + QByteArray::number(static_cast<int>(i))
                      + "\", \"x\": " + QByteArray::number(r.x()) + ", \"y\": " + QByteArray::number(r.y())
                      + ", \"width\": " + QByteArray::number(r.width()) + ", \"height\": "
-                     + QByteArray::number(r.height()) + "}";
+                     + QByteArray::number(r.height());
+        if (i < aDpi.size())
+            bildschirme += ", \"logicalDpi\": " + QByteArray::number(aDpi[i]);
+        bildschirme += "}";
     }
     const QString konfiguration = ordner.filePath(QStringLiteral("monitore.json"));
     QFile datei(konfiguration);
@@ -45,6 +51,8 @@ inline TKindErgebnis AufMonitorenAusfuehren(const QString& aFall, const std::vec
     QProcess kind;
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
     umgebung.insert(QString::fromLatin1(aVariable), aWert);
+    if (!aDpi.empty())
+        umgebung.insert(QStringLiteral("QT_ENABLE_HIGHDPI_SCALING"), QStringLiteral("0"));
     kind.setProcessEnvironment(umgebung);
     kind.start(QCoreApplication::applicationFilePath(),
                {QStringLiteral("--gtest_filter=") + aFall, QStringLiteral("-platform"),

@@ -58,12 +58,16 @@ TTextLabel::~TTextLabel() = default;
 
 int TTextLabel::Textbreite(const QString& aText) const
 {
-    if (FBreite < 0 || aText != FGemessen || font() != FMessschrift) {
+    // A font equals itself at every resolution: a label moved to a monitor of another
+    // resolution measures anew, as the shared widths are kept per resolution too.
+    const int dpi = logicalDpiY();
+    if (FBreite < 0 || aText != FGemessen || font() != FMessschrift || dpi != FMessDpi) {
         FGemessen = aText;
         FMessschrift = font();
+        FMessDpi = dpi;
         // Another label may have measured the same text in the same font: a name shows in a
         // match's rows on the overview, its round and the screens, and a screen fits by it.
-        FBreite = GeteilteTextbreite(FMessschrift, logicalDpiY(), aText);
+        FBreite = GeteilteTextbreite(FMessschrift, dpi, aText);
         ++FMessungen;
     }
     return FBreite;
@@ -113,8 +117,11 @@ void TTextLabel::paintEvent(QPaintEvent* aEvent)
 void TTextLabel::ZeichneZeile(QPainter& aMaler, const QString& aText, const QRect& aRechteck, Qt::Alignment aAusrichtung)
 {
     const QFont schrift = aMaler.font();
-    if (!FSatz || FText != aText || FSchrift != schrift || FGeraet != aMaler.device() || FRechteck != aRechteck
-        || FAusrichtung != aAusrichtung) {
+    // The same device at another resolution (the label moved to another monitor) lays the
+    // line out anew: the font compares equal at every resolution.
+    const int dpi = aMaler.device()->logicalDpiY();
+    if (!FSatz || FText != aText || FSchrift != schrift || FGeraet != aMaler.device() || FDpi != dpi
+        || FRechteck != aRechteck || FAusrichtung != aAusrichtung) {
         // The line as the painter lays out a one-line text: left-aligned in an unbounded line,
         // the alignment applied when drawing; its place in the rectangle as the painter
         // computes it.
@@ -122,6 +129,7 @@ void TTextLabel::ZeichneZeile(QPainter& aMaler, const QString& aText, const QRec
         FFormat.reset();
         FSchrift = schrift;
         FGeraet = aMaler.device();
+        FDpi = dpi;
         FRechteck = aRechteck;
         FAusrichtung = aAusrichtung;
         FSatz = std::make_unique<QTextLayout>(FText, FSchrift, aMaler.device());

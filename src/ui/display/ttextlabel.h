@@ -32,8 +32,9 @@ public:
     // How many times the text was laid out (a test reads it).
     [[nodiscard]] int Satzlaeufe() const { return FSatzlaeufe; }
     // The advance of aText (of the label's text) in the label's font, as its font metrics give
-    // it, measured once per text and font: a panel lays out its row by its labels' widths on
-    // every binding and resize, a screen fits the row by them, the paint step cuts by them.
+    // it, measured once per text, font and resolution: a panel lays out its row by its labels'
+    // widths on every binding and resize, a screen fits the row by them, the paint step cuts by
+    // them.
     [[nodiscard]] int Textbreite(const QString& aText) const;
     [[nodiscard]] int Textbreite() const { return Textbreite(text()); }
     // How many times a text was measured (a test reads it).
@@ -57,14 +58,17 @@ private:
     std::optional<Qt::TextFormat> FFormat;
     QFont FSchrift;
     const QPaintDevice* FGeraet = nullptr;
+    // The device's resolution when the line was laid out.
+    int FDpi = 0;
     QRect FRechteck;
     Qt::Alignment FAusrichtung;
     // The text's bounds in the label as the painter places them.
     QRectF FGrenzen;
     int FSatzlaeufe = 0;
-    // The text measured last, in which font, and its advance (-1: none yet).
+    // The text measured last, in which font at which resolution, and its advance (-1: none yet).
     mutable QString FGemessen;
     mutable QFont FMessschrift;
+    mutable int FMessDpi = 0;
     mutable int FBreite = -1;
     mutable int FMessungen = 0;
 };

@@ -4,14 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QScreen>
+#include <QTest>
 #include <QWidget>
 
+#include "support/monitorkind.h"
 #include "ui/display/ttextlabel.h"
 #include "ui/main/basis/schriften.h"
 
 namespace {
+
+// The case below runs as a child on two monitors of 96 and 144 dpi side by side, with Qt's
+// high-dpi scaling off (TEST(TextLabelTest, MisstUndZeichnetAufJedemBildschirmNeu)).
+const char* const kAufloesungKind = "QUIB_TEST_TEXTLABEL_AUFLOESUNG";
 
 struct TFall {
     QString Text;
@@ -130,6 +138,72 @@ TEST(TextLabelTest, WirdRichTextWennDasFormatWechselt)
     const QImage soll = Bild(schlicht, fall);
     EXPECT_FALSE(alsText == soll);
     EXPECT_TRUE(ist == soll);
+}
+
+// A label of an information screen that moves to a monitor of another resolution measures and
+// draws its text as a plain label does there. A font equals itself at every resolution, so a
+// width or a line kept by the font alone stayed the one of the first monitor (233 pixels
+// where 350 stand).
+TEST(TextLabelAufloesung, MisstUndZeichnetAufJedemBildschirmNeu)
+{
+    if (!qEnvironmentVariableIsSet(kAufloesungKind))
+        GTEST_SKIP() << "runs as a child on two monitors of 96 and 144 dpi";
+    const QList<QScreen*> bildschirme = QGuiApplication::screens();
+    ASSERT_EQ(bildschirme.size(), 2);
+    ASSERT_EQ(qRound(bildschirme[0]->logicalDotsPerInchY()), 96);
+    ASSERT_EQ(qRound(bildschirme[1]->logicalDotsPerInchY()), 144);
+
+    // The label and a plain one below it, each on a yellow ground of its own.
+    QWidget fenster;
+    fenster.resize(900, 200);
+    const auto grund = [&fenster](QLabel* aLabel, int aOben) {
+        auto* flaeche = new QWidget(&fenster);
+        flaeche->setGeometry(0, aOben, 900, 100);
+        flaeche->setAutoFillBackground(true);
+        QPalette palette = flaeche->palette();
+        palette.setColor(QPalette::Window, QColor(255, 255, 0));
+        palette.setColor(QPalette::WindowText, QColor(200, 0, 0));
+        flaeche->setPalette(palette);
+        aLabel->setParent(flaeche);
+        aLabel->setText(QStringLiteral("Ä. Müller-Lüdenscheidt / Ö. Groß"));
+        aLabel->setFont(schriften::Sans(13));
+        aLabel->setAlignment(Qt::AlignCenter);
+        aLabel->setGeometry(10, 10, 880, 80);
+        return flaeche;
+    };
+    auto* label = new TTextLabel;
+    auto* schlicht = new QLabel;
+    QWidget* eigenerGrund = grund(label, 0);
+    QWidget* schlichterGrund = grund(schlicht, 100);
+    fenster.move(bildschirme[0]->geometry().topLeft() + QPoint(20, 20));
+    fenster.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+
+    std::vector<int> breiten;
+    for (QScreen* bildschirm : {bildschirme[0], bildschirme[1], bildschirme[0], bildschirme[1]}) {
+        fenster.move(bildschirm->geometry().topLeft() + QPoint(20, 20));
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        const int dpi = qRound(bildschirm->logicalDotsPerInchY());
+        ASSERT_EQ(label->logicalDpiY(), dpi);
+        const int soll = schlicht->fontMetrics().horizontalAdvance(schlicht->text());
+        EXPECT_EQ(label->Textbreite(), soll) << dpi << " dpi";
+        EXPECT_EQ(label->Textbreite(label->text()), soll) << dpi << " dpi";
+        EXPECT_TRUE(eigenerGrund->grab().toImage() == schlichterGrund->grab().toImage()) << dpi << " dpi";
+        breiten.push_back(soll);
+    }
+    // The monitors differ, so a width kept from the other one shows.
+    EXPECT_GT(breiten[1], breiten[0] * 4 / 3);
+}
+
+TEST(TextLabelTest, MisstUndZeichnetAufJedemBildschirmNeu)
+{
+    const monitorkind::TKindErgebnis kind = monitorkind::AufMonitorenAusfuehren(
+        QStringLiteral("TextLabelAufloesung.*"), {QRect(0, 0, 1280, 800), QRect(1280, 0, 1920, 1080)}, kAufloesungKind,
+        QStringLiteral("1"), {96, 144});
+    const std::string ausgabe = kind.Ausgabe.toStdString();
+    EXPECT_EQ(kind.ExitCode, 0) << ausgabe;
+    EXPECT_TRUE(monitorkind::AlleFaelleBestanden(kind.Ausgabe)) << ausgabe;
 }
 
 } // namespace
