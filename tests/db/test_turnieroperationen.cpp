@@ -199,13 +199,13 @@ const std::vector<Fall>& Faelle()
                      "SELECT id FROM disziplinen WHERE turnierid = :t AND disziplinid = 4", true});
         f.push_back({AKTION_TISCH_ERSTELLEN,
                      [](const Kontext& k) {
-                         return Mit(Aktion(AKTION_TISCH_ERSTELLEN, k.T, {-1, 3, 3, 90, 2}, {u"Garlando's"_s},
+                         return Mit(Aktion(AKTION_TISCH_ERSTELLEN, k.T, {-1, 3, 3, 90, 2}, {u"Dellmann's"_s},
                                            {false, true}),
                                     kZeit1);
                      },
                      [](const Kontext& k) {
                          return Argumente{{"_tischid", qint64(3)}, {"_tischnummer", qint64(3)},
-                                          {"_tischtyp", u"Garlando's"_s}, {"_aktiv", false}, {"_belegt", false},
+                                          {"_tischtyp", u"Dellmann's"_s}, {"_aktiv", false}, {"_belegt", false},
                                           {"_disziplinid", qint64(-1)}, {"_disziplin_dbid", qint64(-1)},
                                           {"_spielid", qint64(-1)}, {"_spiel_dbid", qint64(-1)},
                                           {"_position", qint64(90)}, {"_bevorzugter_tisch", true},
@@ -213,7 +213,7 @@ const std::vector<Fall>& Faelle()
                      },
                      "SELECT tischtyp || '|' || aktiv || '|' || position FROM tische WHERE turnierid = :t "
                      "AND tischid = 3",
-                     u"Garlando's|false|90"_s, 0, "SELECT id FROM tische WHERE turnierid = :t AND tischid = 3", true});
+                     u"Dellmann's|false|90"_s, 0, "SELECT id FROM tische WHERE turnierid = :t AND tischid = 3", true});
         f.push_back({AKTION_TISCH_ZUWEISEN,
                      [](const Kontext& k) { return Aktion(AKTION_TISCH_ZUWEISEN, k.T, {2, 3, 0}, {}, {true}); },
                      [](const Kontext& k) {
@@ -376,13 +376,13 @@ const std::vector<Fall>& Faelle()
         f.push_back({AKTION_TISCH_AKTUALISIEREN,
                      [](const Kontext& k) {
                          return Mit(Aktion(AKTION_TISCH_AKTUALISIEREN, k.T,
-                                           {k.Tisch1 + 1, 2, 5, 70, 2, 3, k.Disziplin, 17, k.Spiel}, {u"Lehmacher"_s},
+                                           {k.Tisch1 + 1, 2, 5, 70, 2, 3, k.Disziplin, 17, k.Spiel}, {u"Wendhorst"_s},
                                            {true, true, true}),
                                     kZeit1);
                      },
                      [](const Kontext& k) {
                          return Argumente{{"_tischid", qint64(2)},     {"_tischnummer", qint64(5)},
-                                          {"_tischtyp", u"Lehmacher"_s}, {"_aktiv", true},
+                                          {"_tischtyp", u"Wendhorst"_s}, {"_aktiv", true},
                                           {"_belegt", true},           {"_disziplinid", qint64(3)},
                                           {"_spielid", qint64(17)},    {"_position", qint64(70)},
                                           {"_bevorzugter_tisch", true}, {"_turnierid", qint64(k.T)},
@@ -657,7 +657,7 @@ protected:
         k.Disziplin = disziplin.Int_Param()[0];
         for (qint64 nr : {1, 2}) {
             TDatenbankAktion tisch = Mit(Aktion(AKTION_TISCH_ERSTELLEN, k.T, {-1, nr, nr, nr * 10, 2},
-                                                {u"Lehmacher"_s}, {true, false}),
+                                                {u"Wendhorst"_s}, {true, false}),
                                          kZeit1);
             EXPECT_TRUE(fDb->FuehreAktionAus(tisch).Erfolgreich());
             if (nr == 1)

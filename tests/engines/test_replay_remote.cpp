@@ -370,7 +370,7 @@ TEST_F(RemoteAufbauTest, TischeHinzufuegenUndZuordnen)
     Disziplin(2);
     const auto neuerTisch = [](int aDisziplin, int aTischID, int aNummer, bool aBevorzugt) {
         TStatuszeile zeile(aDisziplin, STATUS_TISCH_NEU, 0);
-        zeile.AddInt(aTischID).AddInt(aNummer).AddInt(3).AddText(QStringLiteral("Garlando")).AddInt(2);
+        zeile.AddInt(aTischID).AddInt(aNummer).AddInt(3).AddText(QStringLiteral("Dellmann")).AddInt(2);
         zeile.AddBool(true).AddBool(aBevorzugt);
         return MitZeitTestReplayRemote(zeile);
     };
@@ -379,7 +379,7 @@ TEST_F(RemoteAufbauTest, TischeHinzufuegenUndZuordnen)
     ASSERT_NE(tisch, nullptr);
     EXPECT_EQ(tisch->Tischnummer(), 12);
     EXPECT_EQ(tisch->Position(), 3);
-    EXPECT_EQ(tisch->TischTyp(), QStringLiteral("Garlando"));
+    EXPECT_EQ(tisch->TischTyp(), QStringLiteral("Dellmann"));
     EXPECT_EQ(tisch->TischTypID(), 2);
     EXPECT_TRUE(tisch->Aktiv());
     EXPECT_TRUE(tisch->BevorzugterTisch());
