@@ -212,7 +212,7 @@ TEST_P(NeueRundeFrage, NenntDieDisziplinGetrenntVonDerRunde)
 const TNeueRundeFrage kNeueRundeFragen[] = {
     {"Deutsch", TSprache::Deutsch, "Offenes Doppel Vorrunde 2 starten?"},
     {"Englisch", TSprache::Englisch, "Offenes Doppel Qualification Round 2 start?"},
-    {"Franzoesisch", TSprache::Franzoesisch, "Offenes Doppel Tour de qualification 2 commencer?"},
+    {"Franzoesisch", TSprache::Franzoesisch, "Offenes Doppel Tour de qualification 2 commencer ?"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sprachen, NeueRundeFrage, ::testing::ValuesIn(kNeueRundeFragen),

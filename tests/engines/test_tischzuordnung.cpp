@@ -69,9 +69,9 @@ TEST_F(TischzuordnungTest, FesteSpaltenUndBreiten)
     const TTischzuordnungSpalten spalten = BaueTischzuordnungSpalten(Turnier(), TSprache::Englisch);
     ASSERT_EQ(spalten.Spalten.size(), 4u);
     EXPECT_EQ(spalten.Breiten, (std::vector<int>{75, 150, 50, 50}));
-    EXPECT_EQ(spalten.Spalten[0].Spaltenname, QStringLiteral("Tableno."));
-    EXPECT_EQ(spalten.Spalten[1].Spaltenname, QStringLiteral("Tablemodel"));
-    EXPECT_EQ(spalten.Spalten[2].Spaltenname, QStringLiteral("active"));
+    EXPECT_EQ(spalten.Spalten[0].Spaltenname, QStringLiteral("Table no."));
+    EXPECT_EQ(spalten.Spalten[1].Spaltenname, QStringLiteral("Table model"));
+    EXPECT_EQ(spalten.Spalten[2].Spaltenname, QStringLiteral("Active"));
     EXPECT_EQ(spalten.Spalten[3].Spaltenname, QStringLiteral("Camera"));
     for (const TTischeSpalte& zelle : spalten.Spalten)
         EXPECT_EQ(zelle.Spaltenhoehe, 2);

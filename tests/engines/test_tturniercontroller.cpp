@@ -399,11 +399,11 @@ TEST(SpielEreignistexte, JedesEreignisJedeSpielart)
         EXPECT_EQ(SpielEreignistext(*vorrunde, 0),
                   QStringLiteral("OD: Qualification 2, Match 3 (Adler versus Bären) started."));
         modul.SetSprache(TSprache::Franzoesisch);
-        EXPECT_EQ(SpielEreignistext(*ko, 1), b + QStringLiteral(" (Anna Arndt / Bert Bäuerle contre Forfait) terminé"));
+        EXPECT_EQ(SpielEreignistext(*ko, 1), b + QStringLiteral(" (Anna Arndt / Bert Bäuerle contre Exempt) terminé."));
         // The blanks between the texts and the numbers, as in German and English.
         EXPECT_EQ(SpielEreignistext(*vorrunde, 0),
                   QStringLiteral("OD: Qualifications 2, Match 3 (Adler contre Bären) démarré."));
-        EXPECT_EQ(SpielEreignistext(*ko, 40), b + QStringLiteral(", Match rappelé. (Anna Arndt / Bert Bäuerle contre Forfait)"));
+        EXPECT_EQ(SpielEreignistext(*ko, 40), b + QStringLiteral(", Match rappelé. (Anna Arndt / Bert Bäuerle contre Exempt)"));
     }
     EXPECT_EQ(SpielEreignistext(*ko, 1), b + QStringLiteral(" (Anna Arndt / Bert Bäuerle gegen Freilos) beendet."));
 }
@@ -646,6 +646,47 @@ TEST_F(TurnierControllerTest, SperrenUndEntsperrenJournalisierenUndEntsperrenSta
                                      + QStringLiteral(") entsperrt"));
     // Every panel of the match mirrors the block.
     EXPECT_EQ(FProtokoll.Eintraege().filter(QStringLiteral(".SpielSperren()")).size(), 6);
+}
+
+// The texts of an unblocked and of a put-back match close the pairing's bracket and keep its
+// blank in every language, as the German does; English and French lost the bracket.
+TEST_F(TurnierControllerTest, EntsperrtUndZurueckgestelltSchliessenDieKlammerInJederSprache)
+{
+    struct Fall {
+        TSprache Sprache;
+        const char* Entsperrt;
+        const char* Zurueckgestellt;
+    };
+    const Fall faelle[] = {
+        {TSprache::Deutsch, "OD: Vorrunde 1, Spiel 1 (%1 gegen %2) entsperrt",
+         "OD: Vorrunde 1, Spiel 2 (%1 gegen %2) zurückgestellt"},
+        {TSprache::Englisch, "OD: Qualification 1, Match 1 (%1 versus %2) unblocked",
+         "OD: Qualification 1, Match 2 (%1 versus %2) postponed"},
+        {TSprache::Franzoesisch, "OD: Qualifications 1, Match 1 (%1 contre %2) débloqué",
+         "OD: Qualifications 1, Match 2 (%1 contre %2) reporté"},
+    };
+    TSpiel* gesperrt = FController->VorrundenSpielErstellen(FDisziplin, FTeams[0], FTeams[1], FRunde);
+    FController->VorrundenSpielAnzeigen(gesperrt, FRunde, true);
+    TSpiel* laufend = FController->VorrundenSpielErstellen(FDisziplin, FTeams[2], FTeams[3], FRunde);
+    TDataModuleTranslation modul;
+    for (const Fall& fall : faelle) {
+        modul.SetSprache(fall.Sprache);
+        const auto soll = [&](const char* aForm, int aErstes) {
+            const QString form = QString::fromUtf8(aForm);
+            return form.arg(FTeams[aErstes]->TeamnameVoll(), FTeams[aErstes + 1]->TeamnameVoll()).toStdString();
+        };
+        FController->SpielSperren(gesperrt, false);
+        Vergessen();
+        FController->SpielSperren(gesperrt, false);
+        ASSERT_EQ(FStarter.Texte.size(), 1);
+        EXPECT_EQ(FStarter.Texte[0].toStdString(), soll(fall.Entsperrt, 0));
+
+        Starte(laufend, FDaten->GetTischByNummer(1), FRunde);
+        Vergessen();
+        FController->SpielZurueckstellen(laufend, true);
+        ASSERT_EQ(FStarter.Texte.size(), 1);
+        EXPECT_EQ(FStarter.Texte[0].toStdString(), soll(fall.Zurueckgestellt, 2));
+    }
 }
 
 // ---- Putting back --------------------------------------------------------------------------

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
         TExportFall{13, -1, TSprache::Deutsch, "[OD] Speichere Vorrundenergebnisse Offenes Doppel als PDF-Datei",
                     "[OD] Speichern abgeschlossen (PDF)", false},
         TExportFall{7, 0, TSprache::Deutsch, "[OD] Speichere Ergebnisse Profi-KO", "[OD] Speichern abgeschlossen", false},
-        TExportFall{7, 1, TSprache::Englisch, "[OD] Save results Semi-Pro-KO", "[OD] Save completed", false},
+        TExportFall{7, 1, TSprache::Englisch, "[OD] Saving results Semi-Pro-KO", "[OD] Save completed", false},
         TExportFall{14, 2, TSprache::Deutsch, "[OD] Speichere Ergebnisse Neulinge-KO als PDF-Datei",
                     "[OD] Speichern abgeschlossen (PDF)", false},
         TExportFall{14, 2, TSprache::Franzoesisch, "[OD] Enregistrement des résultats Amateur KO en fichier PDF",

@@ -53,8 +53,8 @@ TEST(TextKatalogTest, LooksUpTextsPerLanguageWithGermanFallback)
         {"IDS_7", TSprache::Deutsch, ". Runde: "},
         {"IDS_7", TSprache::Englisch, ". Round: "},
         {"IDS_7", TSprache::Franzoesisch, ". Tour : "},
-        {"IDS_22", TSprache::Englisch, " built.   (I'm not sure...)"},
-        {"IDS_22", TSprache::Franzoesisch, " produit."},
+        {"IDS_22", TSprache::Englisch, " established."},
+        {"IDS_22", TSprache::Franzoesisch, " établie."},
         // Joined behind a discipline's code ("DY Pro"), with the blank as in German and English.
         {"IDS_40", TSprache::Franzoesisch, " Pro"},
         {"IDS_313", TSprache::Franzoesisch, "Classement final "},
@@ -69,8 +69,8 @@ TEST(TextKatalogTest, LooksUpTextsPerLanguageWithGermanFallback)
         // Texts the design gave in German only have English and French ones of their own.
         {"IDS_414", TSprache::Englisch, "The pre-registrations were saved in the file"},
         {"IDS_415", TSprache::Franzoesisch, "avec succès."},
-        {"IDS_416", TSprache::Franzoesisch, "être annoncé"},
-        {"IDS_418", TSprache::Englisch, "Teammembers"},
+        {"IDS_416", TSprache::Franzoesisch, "à désigner"},
+        {"IDS_418", TSprache::Englisch, "Team members"},
         {"IDS_418", TSprache::Franzoesisch, "Membres de l'équipe"},
         {"IDS_418", TSprache::Niederlaendisch, "Mannschaftsmitglieder"},
         // A language number the catalogue does not know reads German.
@@ -180,6 +180,59 @@ TEST(TextKatalogTest, TranslationsKeepTheBlanksOfTheGermanAtBothEnds)
         EXPECT_FALSE(kontexte.value(teile[0]).toObject().value(teile[1]).toObject().value(teile[2]).toString().isEmpty())
             << ausnahme.toStdString();
     }
+}
+
+namespace {
+
+// What a caller relies on at the ends of a text and inside it: the bracket that closes a pairing
+// the caller opened (") entsperrt") or opens one the caller closes ("Sichere Turnierstatus ("),
+// and the placeholders the caller fills (%1, %2 ...).
+struct TGeruestTextkatalog {
+    bool SchliesstKlammer = false;
+    bool OeffnetKlammer = false;
+    QStringList Platzhalter;
+    bool operator==(const TGeruestTextkatalog&) const = default;
+};
+
+TGeruestTextkatalog GeruestTextkatalog(const QString& aText)
+{
+    TGeruestTextkatalog geruest;
+    const QString kern = aText.trimmed();
+    geruest.SchliesstKlammer = kern.startsWith(QLatin1Char(')'));
+    geruest.OeffnetKlammer = kern.endsWith(QLatin1Char('('));
+    static const QRegularExpression platzhalter(QStringLiteral("%[1-9]"));
+    for (auto treffer = platzhalter.globalMatch(aText); treffer.hasNext();)
+        geruest.Platzhalter.push_back(treffer.next().captured());
+    geruest.Platzhalter.sort();
+    geruest.Platzhalter.removeDuplicates();
+    return geruest;
+}
+
+} // namespace
+
+// Every translation closes and opens the brackets its German text closes and opens at its ends
+// and has the German placeholders: the program joins the texts with the pairing of a match
+// (" (" + team 1 + " gegen " + team 2 + ") entsperrt") and fills the placeholders.
+TEST(TextKatalogTest, TranslationsKeepTheBracketsAndPlaceholdersOfTheGerman)
+{
+    QFile datei(QStringLiteral(":/texts/textkatalog.json"));
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    const QJsonObject kontexte = QJsonDocument::fromJson(datei.readAll()).object();
+    int geprueft = 0;
+    for (auto k = kontexte.begin(); k != kontexte.end(); ++k) {
+        const QJsonObject eintraege = k.value().toObject();
+        for (auto e = eintraege.begin(); e != eintraege.end(); ++e) {
+            const TGeruestTextkatalog deutsch = GeruestTextkatalog(TTextKatalog::Text(k.key(), e.key(), TSprache::Deutsch));
+            for (const auto& [sprache, kuerzel] : {std::pair{TSprache::Englisch, "en"}, std::pair{TSprache::Franzoesisch, "fr"}}) {
+                const QString text = TTextKatalog::Text(k.key(), e.key(), sprache);
+                ++geprueft;
+                EXPECT_TRUE(GeruestTextkatalog(text) == deutsch)
+                    << k.key().toStdString() << '/' << e.key().toStdString() << '/' << kuerzel << ": \""
+                    << text.toStdString() << '"';
+            }
+        }
+    }
+    EXPECT_GT(geprueft, 2000);
 }
 
 TEST(TextKatalogTest, MessagesOfTheCoreFollowTheLanguage)

@@ -67,15 +67,14 @@ TEST_F(ClientVerbindenTest, TexteEnglischUndFranzoesisch)
 {
     TClientVerbindenDlg dlg;
     dlg.SetSprache(TSprache::Englisch);
-    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Quib-Client"));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Quib client"));
     EXPECT_EQ(dlg.ui->ButtonVerbinden->text(), QStringLiteral("Connect"));
     EXPECT_EQ(dlg.ui->BtnBeenden->text(), QStringLiteral("Close client"));
-    EXPECT_EQ(dlg.ui->LblBeenden->text(), QStringLiteral("Close Quib-Client"));
+    EXPECT_EQ(dlg.ui->LblBeenden->text(), QStringLiteral("Close the Quib client."));
     EXPECT_EQ(dlg.ui->LblSprache->text(), QStringLiteral("Language"));
-    // The edits' captions stay as they are.
-    EXPECT_EQ(dlg.ui->LblServer->text(), QStringLiteral("IP-Adresse Quib-Hauptprogramm"));
+    EXPECT_EQ(dlg.ui->LblServer->text(), QStringLiteral("Quib main program IP address"));
     dlg.SetSprache(TSprache::Franzoesisch);
-    EXPECT_EQ(dlg.ui->ButtonVerbinden->text(), QStringLiteral("Connectez"));
+    EXPECT_EQ(dlg.ui->ButtonVerbinden->text(), QStringLiteral("Se connecter"));
     EXPECT_EQ(dlg.ui->LblSprache->text(), QStringLiteral("Langue"));
 }
 

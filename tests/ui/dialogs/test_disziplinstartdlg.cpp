@@ -102,7 +102,7 @@ TEST_F(DisziplinStartDlgTest, StartdialogWaehltDasRundensystemUndBenenntDieDiszi
 
     dlg.SetSprache(TSprache::Englisch);
     EXPECT_EQ(dlg.ui->RBtnSchweizerSystem->text(), QStringLiteral("Qualification (Swiss System)"));
-    EXPECT_EQ(dlg.ui->RBtnGruppenspiele->text(), QStringLiteral("Group Matches (each against all)"));
+    EXPECT_EQ(dlg.ui->RBtnGruppenspiele->text(), QStringLiteral("Group matches (round robin)"));
     EXPECT_EQ(dlg.ui->BtnStarten->text(), QStringLiteral("OD start"));
 }
 
@@ -155,7 +155,7 @@ TEST_F(DisziplinStartDlgTest, KategorienDerGemeinsamenVorrundeNachTeamanzahlVorb
     dlg.show();
     ui.CBxDamen->setCurrentIndex(ui.CBxDamen->findText(QStringLiteral("Gemeinsame Vorrunde und separate Endrunde")));
     dlg.SetSprache(TSprache::Englisch);
-    EXPECT_EQ(ui.CBxDamen->currentText(), QStringLiteral("Common Qualification and separate eliminiation"));
+    EXPECT_EQ(ui.CBxDamen->currentText(), QStringLiteral("Common qualification and separate elimination"));
     EXPECT_EQ(ui.LblAngemeldetHerren->text(), QStringLiteral("Registered teams:"));
     Klick(ui.BtnWeiter);
     EXPECT_EQ(dlg.ModusDamen(), ModusSeparateEndrunde);
@@ -231,8 +231,8 @@ TEST_F(DisziplinStartDlgTest, KOFormBietetNurUnentschiedenfreieModiMitVorgaben)
     EXPECT_EQ(od->AmateurKO()->SpielModusGR()->ModusID(), 5);
 
     dlg.SetSprache(TSprache::Englisch);
-    EXPECT_EQ(ui.LblHeadline->text(), QStringLiteral("Settings Offenes Doppel Eliminationphase:"));
-    EXPECT_EQ(ui.LblSpielmodus_1->text(), QStringLiteral("Mode Pro-Round:"));
+    EXPECT_EQ(ui.LblHeadline->text(), QStringLiteral("Settings Offenes Doppel Elimination phase:"));
+    EXPECT_EQ(ui.LblSpielmodus_1->text(), QStringLiteral("Pro round mode:"));
 }
 
 TEST_F(DisziplinStartDlgTest, NeuerModusMitUnentschiedenNurInDerVorrundenliste)

@@ -164,13 +164,12 @@ TEST_F(EinstellungenDlgTest, TexteDeutschUndEnglisch)
     Einst().SetSprache(static_cast<int>(TSprache::Englisch));
     TEinstellungenDlg dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Settings"));
-    EXPECT_EQ(dialog.ui->LblAnzeigeTeamnamen->text(), QStringLiteral("Show Teamnames"));
-    EXPECT_EQ(dialog.ui->GroupBoxUebersicht->title(), QStringLiteral("Matches Overview"));
-    EXPECT_EQ(dialog.ui->GroupBoxPlatzierungen->title(), QStringLiteral("Teams Placements"));
-    EXPECT_EQ(dialog.Box(Infofenster, SNr)->text(), QStringLiteral("Show Playerlicence"));
-    EXPECT_EQ(dialog.ui->CheckBoxPlatzierungenFortlaufend->text(), QStringLiteral("Consecutive Placements"));
-    // These two have no translation.
-    EXPECT_EQ(dialog.ui->CheckBoxStatistiken->text(), QStringLiteral("Statistiken aktivieren"));
+    EXPECT_EQ(dialog.ui->LblAnzeigeTeamnamen->text(), QStringLiteral("Display of team names"));
+    EXPECT_EQ(dialog.ui->GroupBoxUebersicht->title(), QStringLiteral("Matches in the overview"));
+    EXPECT_EQ(dialog.ui->GroupBoxPlatzierungen->title(), QStringLiteral("Teams in the placings"));
+    EXPECT_EQ(dialog.Box(Infofenster, SNr)->text(), QStringLiteral("Show player number"));
+    EXPECT_EQ(dialog.ui->CheckBoxPlatzierungenFortlaufend->text(), QStringLiteral("Consecutive placings"));
+    EXPECT_EQ(dialog.ui->CheckBoxStatistiken->text(), QStringLiteral("Activate statistics"));
     EXPECT_EQ(dialog.ui->BtnSchliessen->text(), QStringLiteral("Close"));
 }
 

@@ -231,7 +231,7 @@ TEST_F(KORundeAuswahlDlgTest, MonsterDYPZweiGruppenUndEnglisch)
     ko.Init(Diszi(0, 8), false);
     ko.SetSprache(TSprache::Englisch);
     EXPECT_EQ(ko.windowTitle(), QStringLiteral("Start KO rounds"));
-    EXPECT_EQ(ko.ui->CheckBoxAmateurKO->text(), QStringLiteral("Amateur KO"));
+    EXPECT_EQ(ko.ui->CheckBoxAmateurKO->text(), QStringLiteral("Semi-Pro KO"));
     EXPECT_EQ(ko.ui->ComboBoxProfiKOSystem->itemText(1), QStringLiteral("Double KO"));
 }
 

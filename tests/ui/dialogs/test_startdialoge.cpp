@@ -115,7 +115,7 @@ TEST_F(TurnierstartDlgTest, TexteDeutschUndEnglischUndStatus)
     // The English flag.
     QTest::mouseClick(ui.SpracheEN, Qt::LeftButton);
     EXPECT_EQ(ui.BtnLaden->text(), QStringLiteral("Restore Tournament"));
-    EXPECT_EQ(ui.BtnBeenden->toolTip(), QStringLiteral("Quit Quib-Tournamentsoftware"));
+    EXPECT_EQ(ui.BtnBeenden->toolTip(), QStringLiteral("Quit the Quib tournament software."));
     EXPECT_EQ(ui.LblSprache->text(), QStringLiteral("Language"));
     EXPECT_EQ(dlg.Menu("MenuItemDatenbank")->title(), QStringLiteral("Database"));
     EXPECT_EQ(ui.LblVersion->text().left(13), QStringLiteral("Quib-Version "));
@@ -350,9 +350,9 @@ TEST_F(MultitableDlgTest, TexteFolgenDerSprache)
         const char* Meldung;
     };
     const Fall faelle[] = {
-        {TSprache::Englisch, "Multitable settings", "Double categories", "Single categories", "Code", "Continue",
+        {TSprache::Englisch, "Multitable settings", "Doubles categories", "Singles categories", "Code", "Continue",
          "There are only"},
-        {TSprache::Franzoesisch, "Paramètres multitable", "Catégories double", "Catégories simple", "Code", "Continuer",
+        {TSprache::Franzoesisch, "Paramètres multitable", "Catégories de double", "Catégories de simple", "Code", "Continuer",
          "Il n'y a que"},
         {TSprache::Deutsch, "Multitable Einstellungen", "Doppelkategorien", "Einzelkategorien", "Bezeichnung", "Weiter",
          "freie Disziplinplätze"},

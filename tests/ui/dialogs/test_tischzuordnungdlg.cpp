@@ -107,10 +107,10 @@ TEST_F(TischzuordnungDlgTest, KopfUndZeilen)
     EXPECT_GE(grid->viewport()->width(), 75 + 150 + 50 + 50 + 50);
 
     FDlg->SetSprache(TSprache::Englisch);
-    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("Tableno."));
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("Table no."));
     EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral("Camera"));
     EXPECT_EQ(ui.BtnAddTable->text(), QStringLiteral("Add"));
-    EXPECT_EQ(ui.LblTischeHinzufuegen->text(), QStringLiteral("Add Table"));
+    EXPECT_EQ(ui.LblTischeHinzufuegen->text(), QStringLiteral("Add tables"));
     EXPECT_EQ(ui.BtnWeiter->text(), QStringLiteral("Continue"));
 }
 

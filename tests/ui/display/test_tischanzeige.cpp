@@ -386,7 +386,7 @@ TEST_F(TischAnzeigeTest, SpiellisteNachStartzeit)
     modul.SetSprache(TSprache::Englisch);
     TSpiellisteDlg englisch;
     EXPECT_EQ(englisch.Formular().GridSpielliste->horizontalHeaderItem(6)->text(), QStringLiteral("Started"));
-    EXPECT_EQ(englisch.Formular().GridSpielliste->horizontalHeaderItem(0)->text(), QStringLiteral("Disziplin"));
+    EXPECT_EQ(englisch.Formular().GridSpielliste->horizontalHeaderItem(0)->text(), QStringLiteral("Discipline"));
     for (TSprache sprache : {TSprache::Englisch, TSprache::Franzoesisch}) {
         modul.SetSprache(sprache);
         TSpiellisteDlg liste;

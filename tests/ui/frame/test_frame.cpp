@@ -474,7 +474,7 @@ TEST_F(FrameTest, SprachenDerKoepfeUndSeiten)
           QStringLiteral("B1"), QStringLiteral("B2")},
          QStringLiteral("Teams"), QStringLiteral("Statistics"), QStringLiteral("All")},
         {TSprache::Franzoesisch,
-         {QStringLiteral("Place"), QStringLiteral("Equipe"), QStringLiteral("Matchs"), QStringLiteral("Victoires"),
+         {QStringLiteral("Place"), QStringLiteral("Équipe"), QStringLiteral("Matchs"), QStringLiteral("Victoires"),
           QStringLiteral("B1"), QStringLiteral("B2")},
          QStringLiteral("Équipes"), QStringLiteral("Statistiques"), QStringLiteral("Tous")},
         {TSprache::Deutsch, kSchweizKoepfe, QStringLiteral("Teams"), QStringLiteral("Statistiken"),

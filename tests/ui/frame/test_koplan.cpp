@@ -211,7 +211,7 @@ TEST_F(KOPlanTest, TitelBleibenNachSprachwechsel)
         QString platz3;
     };
     const Fall faelle[] = {{TSprache::Englisch, QStringLiteral("Final"), QStringLiteral("3rd Place Match")},
-                           {TSprache::Franzoesisch, QStringLiteral("Finale"), QStringLiteral("Match 3ème place")},
+                           {TSprache::Franzoesisch, QStringLiteral("Finale"), QStringLiteral("Match pour la 3e place")},
                            {TSprache::Deutsch, QStringLiteral("Finale"), QStringLiteral("Spiel um Platz 3")}};
     for (const Fall& f : faelle) {
         modul.SetSprache(f.sprache);

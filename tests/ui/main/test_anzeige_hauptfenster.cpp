@@ -238,7 +238,7 @@ TEST_F(AnzeigeTest, VorStartZaehlerNachAnmeldungenUndTischen)
     // The hint words are the window's own and follow the language.
     DataModuleTranslation()->SetSprache(TSprache::Englisch);
     fenster.UpdateRollOuts();
-    EXPECT_EQ(text(0, "LblHinweisTische"), QStringLiteral("(max. 4 Tables)"));
+    EXPECT_EQ(text(0, "LblHinweisTische"), QStringLiteral("(max. 4 tables)"));
     DataModuleTranslation()->SetSprache(TSprache::Deutsch);
 }
 

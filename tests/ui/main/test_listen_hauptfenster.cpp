@@ -110,10 +110,10 @@ TEST_F(HauptfensterTest, ListenseitenUeberIhreMenuepunkte)
 
     // English menus.
     fenster.SpracheAnwenden(TSprache::Englisch);
-    EXPECT_EQ(Kind<QAction>("MenuItemSpielerliste")->text(), QStringLiteral("Playerlist"));
-    EXPECT_EQ(Kind<QAction>("MenuItemOnlineeinstellungen")->text(), QStringLiteral("Settings"));
+    EXPECT_EQ(Kind<QAction>("MenuItemSpielerliste")->text(), QStringLiteral("Player list"));
+    EXPECT_EQ(Kind<QAction>("MenuItemOnlineeinstellungen")->text(), QStringLiteral("Trevanto settings"));
     fenster.SpracheAnwenden(TSprache::Franzoesisch);
-    EXPECT_EQ(Kind<QAction>("MenuItemOnlineeinstellungen")->text(), QStringLiteral("Paramètres"));
+    EXPECT_EQ(Kind<QAction>("MenuItemOnlineeinstellungen")->text(), QStringLiteral("Paramètres Trevanto"));
 }
 
 // Ctrl+S and Ctrl+T in every language on a monitor of its own size (run by the case below):

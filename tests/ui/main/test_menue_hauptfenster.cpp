@@ -266,7 +266,7 @@ TEST_F(MenueTest, BaumReihenfolgeKurzwahlenUndTexteDeutschUndEnglisch)
         {"MenuItemUnentschiedenMoeglich", "Unentschieden möglich", "Tie possible"},
         {"MenuItemZusaetzlicheDisziplin", "Zusätzliche Disziplin", "Additional Competition"},
         {"MenuItemBildschirme", "Bildschirme", "Screens"},
-        {"MenuItemSpielerliste", "Spielerliste", "Playerlist"},
+        {"MenuItemSpielerliste", "Spielerliste", "Player list"},
         {"MenuItemTurnierinfo", "Turnierinfo", "Tournament info"},
         {"ActBeenden", "Beenden", "Quit"},
     };
@@ -277,15 +277,15 @@ TEST_F(MenueTest, BaumReihenfolgeKurzwahlenUndTexteDeutschUndEnglisch)
     DataModuleTranslation()->SetSprache(TSprache::Englisch);
     for (const TText& t : texte)
         EXPECT_EQ(Kind<QAction>(t.Name)->text(), QString::fromUtf8(t.En)) << t.Name;
-    EXPECT_EQ(Kind<QPushButton>("BtnInfofenster")->text(), QStringLiteral("Show Infoscreen"));
+    EXPECT_EQ(Kind<QPushButton>("BtnInfofenster")->text(), QStringLiteral("Show Info Screen"));
     Kind<QPushButton>("BtnInfofenster")->click();
-    EXPECT_EQ(Kind<QPushButton>("BtnInfofenster")->text(), QStringLiteral("Hide Infoscreen"));
+    EXPECT_EQ(Kind<QPushButton>("BtnInfofenster")->text(), QStringLiteral("Hide Info Screen"));
     // French: the button still knows its state (the state is not its caption).
     DataModuleTranslation()->SetSprache(TSprache::Franzoesisch);
-    EXPECT_EQ(Kind<QPushButton>("BtnInfofenster")->text(), QStringLiteral("Cacher écran joueurs"));
+    EXPECT_EQ(Kind<QPushButton>("BtnInfofenster")->text(), QStringLiteral("Cacher l'écran joueurs"));
     Kind<QPushButton>("BtnInfofenster")->click();
     EXPECT_TRUE(Bildschirm()->isHidden());
-    EXPECT_EQ(Kind<QPushButton>("BtnInfofenster")->text(), QStringLiteral("Afficher Écran joueur"));
+    EXPECT_EQ(Kind<QPushButton>("BtnInfofenster")->text(), QStringLiteral("Afficher l'écran joueurs"));
 }
 
 // The narrow left bar cuts no text in any language: the box's long caption and the font-size

@@ -192,8 +192,8 @@ TEST_F(OnlineSeiten, TexteAufDeutschUndEnglisch)
         const char* AppStart;
         const char* Schluessel;
     } faelle[] = {{TSprache::Deutsch, "Save Config", "Stop", "Start", "Key:"},
-                  {TSprache::Englisch, "Save Config", "Stop", "Start", "Key:"},
-                  {TSprache::Franzoesisch, "Démarrer", "Arrêter", "Démarrer", "Clé :"}};
+                  {TSprache::Englisch, "Save config", "Stop", "Start", "Key:"},
+                  {TSprache::Franzoesisch, "Enregistrer", "Arrêter", "Démarrer", "Clé :"}};
     for (const auto& fall : faelle) {
         fFenster->SpracheAnwenden(fall.Sprache);
         EXPECT_EQ(Kind<QPushButton>("BtnStart")->text(), QString::fromUtf8(fall.Start));

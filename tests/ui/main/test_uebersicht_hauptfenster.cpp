@@ -421,7 +421,7 @@ TEST_F(UebersichtHauptfensterTest, TexteDeutschUndEnglisch)
     EXPECT_EQ(Kind<QLabel>("LblKeineWiederaufrufe")->text(), QStringLiteral("keine Wiederaufrufe"));
     EXPECT_EQ(fenster.JvRollOutNichtAufgerufen()->Titel(), QStringLiteral("Nicht aufgerufene Spiele"));
     DataModuleTranslation()->SetSprache(TSprache::Englisch);
-    EXPECT_EQ(fenster.WiederaufrufeTitel()->text(), QStringLiteral("Re-calls"));
+    EXPECT_EQ(fenster.WiederaufrufeTitel()->text(), QStringLiteral("Recalls"));
     EXPECT_EQ(Kind<QLabel>("LblKeineWiederaufrufe")->text(), QStringLiteral("no recalls"));
     EXPECT_EQ(fenster.JvRollOutNichtAufgerufen()->Titel(), QStringLiteral("Matches not called"));
     DataModuleTranslation()->SetSprache(TSprache::Deutsch);

@@ -608,13 +608,13 @@ TEST_F(TeamsDlgMeldungen, NeueTexteDeutschUndEnglisch)
     EXPECT_EQ(U().BtnVoranmeldungenLaden->text(), QStringLiteral("Load pre-registrations"));
     dlg.PopupMenuTeamlistePopup(dlg.TeamGrid(1), 0);
     EXPECT_EQ(Eintrag("MenuItemVornameAbkuerzen")->text(), QStringLiteral("Abbreviate first name"));
-    EXPECT_EQ(Eintrag("MenuItemTeamEntfernen")->text(), QStringLiteral("Remove Team \"Adler, M.\""));
+    EXPECT_EQ(Eintrag("MenuItemTeamEntfernen")->text(), QStringLiteral("Remove team \"Adler, M.\""));
     EXPECT_EQ(U().CheckBoxAngemeldeteTeamsAusblenden->toolTip(),
               QStringLiteral("Hides the teams of the pre-registration list of which at least one member is already registered."));
 
     dlg.SetSprache(TSprache::Franzoesisch);
     dlg.PopupMenuTeamlistePopup(dlg.TeamGrid(1), 0);
-    EXPECT_EQ(Eintrag("MenuItemTeamEntfernen")->text(), QStringLiteral("Supprimer équipe « Adler, M. »"));
+    EXPECT_EQ(Eintrag("MenuItemTeamEntfernen")->text(), QStringLiteral("Supprimer l'équipe « Adler, M. »"));
     EXPECT_FALSE(U().CheckBoxAngemeldeteTeamsAusblenden->toolTip().isEmpty());
     dlg.SetSprache(TSprache::Deutsch);
     EXPECT_EQ(U().CheckBoxAngemeldeteTeamsAusblenden->toolTip(),

@@ -299,12 +299,12 @@ TEST_F(SteuerungTest, TitelUndTexteAufEnglisch)
     TDisziplinRollOut& panel = Panel();
     EXPECT_EQ(panel.Titel(), QStringLiteral("OD (not started)"));
     EXPECT_EQ(Bild(QStringLiteral("BtnStarten")).Text, QStringLiteral("Start"));
-    EXPECT_EQ(Bild(QStringLiteral("LblHinweisTische")).Text, QStringLiteral("(max. 1 Tables)"));
+    EXPECT_EQ(Bild(QStringLiteral("LblHinweisTische")).Text, QStringLiteral("(max. 1 tables)"));
     panel.SetLaeuft();
     EXPECT_EQ(panel.Titel(), QStringLiteral("OD (Qualification running)"));
     EXPECT_EQ(Bild(QStringLiteral("BtnVorrundenBeenden")).Text, QStringLiteral("End Qualification"));
     panel.SetBeendet();
-    EXPECT_EQ(Bild(QStringLiteral("CBxPlatzierungenInfo")).Text, QStringLiteral("Show final rankings on Infoscreen"));
+    EXPECT_EQ(Bild(QStringLiteral("CBxPlatzierungenInfo")).Text, QStringLiteral("Show final rankings on the info screen"));
     // The French phase text starts with its bracket: the name keeps its blank before it.
     FTranslation.SetSprache(TSprache::Franzoesisch);
     panel.SetLaeuft();
