@@ -126,6 +126,27 @@ TEST(TextKatalogTest, EnglishAndFrenchAreComplete)
 
 namespace {
 
+// The contexts of the catalogue file with their entries (the look-up cannot list the contexts,
+// so the file is read).
+QJsonObject KontexteTextkatalog()
+{
+    QFile datei(QStringLiteral(":/texts/textkatalog.json"));
+    if (!datei.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "the catalogue cannot be read";
+    return QJsonDocument::fromJson(datei.readAll()).object();
+}
+
+// Calls aPruefe with the context and the identifier of every entry of aKontexte.
+template <typename TPruefe>
+void JederEintragTextkatalog(const QJsonObject& aKontexte, TPruefe&& aPruefe)
+{
+    for (auto k = aKontexte.begin(); k != aKontexte.end(); ++k) {
+        const QJsonObject eintraege = k.value().toObject();
+        for (auto e = eintraege.begin(); e != eintraege.end(); ++e)
+            aPruefe(k.key(), e.key());
+    }
+}
+
 // The blanks at the beginning and at the end of aText.
 std::pair<QString, QString> RaenderTextkatalog(const QString& aText)
 {
@@ -153,26 +174,21 @@ TEST(TextKatalogTest, TranslationsKeepTheBlanksOfTheGermanAtBothEnds)
         // French guillemets stand apart from the name they enclose: « Name ».
         QStringLiteral("TTeamsDlg/IDS_320/fr"), QStringLiteral("TTeamsDlg/IDS_321/fr"),
         QStringLiteral("TTeamsDlg/IDS_324/fr")};
-    QFile datei(QStringLiteral(":/texts/textkatalog.json"));
-    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
-    const QJsonObject kontexte = QJsonDocument::fromJson(datei.readAll()).object();
+    const QJsonObject kontexte = KontexteTextkatalog();
     int geprueft = 0;
-    for (auto k = kontexte.begin(); k != kontexte.end(); ++k) {
-        const QJsonObject eintraege = k.value().toObject();
-        for (auto e = eintraege.begin(); e != eintraege.end(); ++e) {
-            const QString deutsch = TTextKatalog::Text(k.key(), e.key(), TSprache::Deutsch);
-            for (const auto& [sprache, kuerzel] : {std::pair{TSprache::Englisch, "en"}, std::pair{TSprache::Franzoesisch, "fr"},
-                                                   std::pair{TSprache::Niederlaendisch, "nl"}}) {
-                const QString schluessel = k.key() + QLatin1Char('/') + e.key() + QLatin1Char('/') + QLatin1String(kuerzel);
-                if (ausnahmen.contains(schluessel))
-                    continue;
-                const QString text = TTextKatalog::Text(k.key(), e.key(), sprache);
-                ++geprueft;
-                EXPECT_EQ(RaenderTextkatalog(text), RaenderTextkatalog(deutsch))
-                    << schluessel.toStdString() << ": \"" << deutsch.toStdString() << "\" / \"" << text.toStdString() << '"';
-            }
+    JederEintragTextkatalog(kontexte, [&](const QString& aKontext, const QString& aID) {
+        const QString deutsch = TTextKatalog::Text(aKontext, aID, TSprache::Deutsch);
+        for (const auto& [sprache, kuerzel] : {std::pair{TSprache::Englisch, "en"}, std::pair{TSprache::Franzoesisch, "fr"},
+                                               std::pair{TSprache::Niederlaendisch, "nl"}}) {
+            const QString schluessel = aKontext + QLatin1Char('/') + aID + QLatin1Char('/') + QLatin1String(kuerzel);
+            if (ausnahmen.contains(schluessel))
+                continue;
+            const QString text = TTextKatalog::Text(aKontext, aID, sprache);
+            ++geprueft;
+            EXPECT_EQ(RaenderTextkatalog(text), RaenderTextkatalog(deutsch))
+                << schluessel.toStdString() << ": \"" << deutsch.toStdString() << "\" / \"" << text.toStdString() << '"';
         }
-    }
+    });
     EXPECT_GT(geprueft, 3000);
     // The exceptions still name texts of the catalogue.
     for (const QString& ausnahme : ausnahmen) {
@@ -215,23 +231,16 @@ TGeruestTextkatalog GeruestTextkatalog(const QString& aText)
 // (" (" + team 1 + " gegen " + team 2 + ") entsperrt") and fills the placeholders.
 TEST(TextKatalogTest, TranslationsKeepTheBracketsAndPlaceholdersOfTheGerman)
 {
-    QFile datei(QStringLiteral(":/texts/textkatalog.json"));
-    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
-    const QJsonObject kontexte = QJsonDocument::fromJson(datei.readAll()).object();
     int geprueft = 0;
-    for (auto k = kontexte.begin(); k != kontexte.end(); ++k) {
-        const QJsonObject eintraege = k.value().toObject();
-        for (auto e = eintraege.begin(); e != eintraege.end(); ++e) {
-            const TGeruestTextkatalog deutsch = GeruestTextkatalog(TTextKatalog::Text(k.key(), e.key(), TSprache::Deutsch));
-            for (const auto& [sprache, kuerzel] : {std::pair{TSprache::Englisch, "en"}, std::pair{TSprache::Franzoesisch, "fr"}}) {
-                const QString text = TTextKatalog::Text(k.key(), e.key(), sprache);
-                ++geprueft;
-                EXPECT_TRUE(GeruestTextkatalog(text) == deutsch)
-                    << k.key().toStdString() << '/' << e.key().toStdString() << '/' << kuerzel << ": \""
-                    << text.toStdString() << '"';
-            }
+    JederEintragTextkatalog(KontexteTextkatalog(), [&](const QString& aKontext, const QString& aID) {
+        const TGeruestTextkatalog deutsch = GeruestTextkatalog(TTextKatalog::Text(aKontext, aID, TSprache::Deutsch));
+        for (const auto& [sprache, kuerzel] : {std::pair{TSprache::Englisch, "en"}, std::pair{TSprache::Franzoesisch, "fr"}}) {
+            const QString text = TTextKatalog::Text(aKontext, aID, sprache);
+            ++geprueft;
+            EXPECT_TRUE(GeruestTextkatalog(text) == deutsch)
+                << aKontext.toStdString() << '/' << aID.toStdString() << '/' << kuerzel << ": \"" << text.toStdString() << '"';
         }
-    }
+    });
     EXPECT_GT(geprueft, 2000);
 }
 
