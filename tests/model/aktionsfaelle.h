@@ -86,7 +86,7 @@ protected:
         FVorrunde.SetRundennummer(2);
         FSpielAngaben.Ereignistext = Ereignistext;
         FTisch.SetTischTypID(4);
-        FTisch.SetTischTyp(QStringLiteral("Leonhart"));
+        FTisch.SetTischTyp(QStringLiteral("Wendhorst"));
         FTisch.SetPosition(3);
         FTisch.SetAktiv(true);
     }

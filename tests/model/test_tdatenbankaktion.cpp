@@ -480,7 +480,7 @@ TEST_F(AktionTest, TischAktionen)
     EXPECT_EQ(neu.Source(), &FTisch);
     EXPECT_EQ(neu.DisziplinID(), -1);
     EXPECT_EQ(neu.Int_Param(), TInt64Array({-1, 6, 12, 3, 4}));
-    EXPECT_EQ(neu.String_Param(), TStringArray({QStringLiteral("Leonhart")}));
+    EXPECT_EQ(neu.String_Param(), TStringArray({QStringLiteral("Wendhorst")}));
     EXPECT_EQ(neu.Bool_Param(), TBoolArray({true, false}));
 
     const TDatenbankAktion zuweisen(&FTisch, AKTION_TISCH_ZUWEISEN);

@@ -165,25 +165,25 @@ TEST_F(AnzeigeTest, MultitableZeigtNurDieZusaetzlichenVorrundenUndDYPMitLangenNa
     Disziplin(0, QStringLiteral("OD"), false, 4);
     Disziplin(1, QStringLiteral("OE"), true, 4);
     Disziplin(10, QStringLiteral("DYP"), false, 4);
-    Disziplin(13, QStringLiteral("LEO"), true, 4, 5, QStringLiteral("Leonhart Einzel"));
-    Disziplin(14, QStringLiteral("TOR"), false, 4, 5, QStringLiteral("Tornado Doppel"));
+    Disziplin(13, QStringLiteral("WEN"), true, 4, 5, QStringLiteral("Wendhorst Einzel"));
+    Disziplin(14, QStringLiteral("DEL"), false, 4, 5, QStringLiteral("Dellmann Doppel"));
     TFormTurnier& fenster = *fFenster;
     fenster.TurnierAnzeigen();
 
     EXPECT_EQ(SichtbareDisziplinTabs(), (QStringList{QStringLiteral("TabSheetDYP"), QStringLiteral("TabSheetB1"),
                                                      QStringLiteral("TabSheetB2")}));
-    EXPECT_EQ(TabText(13), QStringLiteral("LEO-E"));
-    EXPECT_EQ(TabText(14), QStringLiteral("TOR-D"));
-    EXPECT_EQ(fenster.EinstellungenMenuItem(13)->text(), QStringLiteral("Einstellungen Leonhart Einzel"));
-    EXPECT_EQ(fenster.EinstellungenMenuItem(14)->text(), QStringLiteral("Einstellungen Tornado Doppel"));
-    EXPECT_EQ(fenster.RollOutVon(13)->Titel(), QStringLiteral("Leonhart Einzel (nicht gestartet)"));
+    EXPECT_EQ(TabText(13), QStringLiteral("WEN-E"));
+    EXPECT_EQ(TabText(14), QStringLiteral("DEL-D"));
+    EXPECT_EQ(fenster.EinstellungenMenuItem(13)->text(), QStringLiteral("Einstellungen Wendhorst Einzel"));
+    EXPECT_EQ(fenster.EinstellungenMenuItem(14)->text(), QStringLiteral("Einstellungen Dellmann Doppel"));
+    EXPECT_EQ(fenster.RollOutVon(13)->Titel(), QStringLiteral("Wendhorst Einzel (nicht gestartet)"));
 
     // A further preliminary added later.
-    TDisziplin* neu = Disziplin(15, QStringLiteral("ULL"), true, 2, 5, QStringLiteral("Ullrich Einzel"));
+    TDisziplin* neu = Disziplin(15, QStringLiteral("HAL"), true, 2, 5, QStringLiteral("Haldenbrink Einzel"));
     fenster.ZusatzDisziplinAnzeigen(neu);
     ASSERT_NE(fenster.RollOutVon(15), nullptr);
     EXPECT_EQ(fenster.RollOutVon(15)->Phase(), TPhase::VorStart);
-    EXPECT_EQ(TabText(15), QStringLiteral("ULL-E"));
+    EXPECT_EQ(TabText(15), QStringLiteral("HAL-E"));
 }
 
 TEST_F(AnzeigeTest, VorStartZaehlerNachAnmeldungenUndTischen)

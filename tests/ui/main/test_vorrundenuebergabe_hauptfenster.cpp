@@ -251,14 +251,14 @@ TEST_F(VorrundenuebergabeTest, MultitableVorrundenUebergebenNachDerLetztenUndDie
     TTurnier* turnier = NeuesTurnier();
     turnier->SetMultiTableTurnier(true);
     TDisziplin* od = NeueDisziplin(0, QStringLiteral("OD"), QStringLiteral("Offenes Doppel"), false);
-    TDisziplin* leo = NeueDisziplin(13, QStringLiteral("LEO"), QStringLiteral("Leonhart Doppel"), false, 5);
-    leo->SetTischtyp(1);
-    TDisziplin* ull = NeueDisziplin(14, QStringLiteral("ULL"), QStringLiteral("Ullrich Doppel"), false, 5);
-    ull->SetTischtyp(2);
+    TDisziplin* typ1 = NeueDisziplin(13, QStringLiteral("WEN"), QStringLiteral("Wendhorst Doppel"), false, 5);
+    typ1->SetTischtyp(1);
+    TDisziplin* typ2 = NeueDisziplin(14, QStringLiteral("HAL"), QStringLiteral("Haldenbrink Doppel"), false, 5);
+    typ2->SetTischtyp(2);
     for (int nr = 1; nr <= 8; ++nr)
         Anmelden(*od, nr, nr <= 4 ? 1 : 2);
-    ASSERT_EQ(leo->Teams().size(), 4u);
-    ASSERT_EQ(ull->Teams().size(), 4u);
+    ASSERT_EQ(typ1->Teams().size(), 4u);
+    ASSERT_EQ(typ2->Teams().size(), 4u);
     NeueTische(*Daten(), 2, {13}, true);
     NeueTische(*Daten(), 2, {14}, true);
     Anzeigen();
@@ -266,10 +266,10 @@ TEST_F(VorrundenuebergabeTest, MultitableVorrundenUebergebenNachDerLetztenUndDie
 
     StarteSchweizer(13, 3);
     StarteSchweizer(14, 3);
-    EXPECT_EQ(SpieleAus(*leo), 6);
+    EXPECT_EQ(SpieleAus(*typ1), 6);
     VorrundeBeenden(13);
     // The first preliminary of its kind waits for the other without a button.
-    EXPECT_TRUE(leo->VorrundeBeendet());
+    EXPECT_TRUE(typ1->VorrundeBeendet());
     EXPECT_EQ(Panel(13)->Phase(), TPhase::VorKORunde);
     EXPECT_FALSE(Panel(13)->isHidden());
     EXPECT_TRUE(Panel(13)->Element("BtnVorrundenBeenden")->isHidden());
@@ -277,7 +277,7 @@ TEST_F(VorrundenuebergabeTest, MultitableVorrundenUebergebenNachDerLetztenUndDie
     EXPECT_EQ(Tischzeilen(), 2);
     EXPECT_FALSE(od->Gestartet());
 
-    EXPECT_EQ(SpieleAus(*ull), 6);
+    EXPECT_EQ(SpieleAus(*typ2), 6);
     VorrundeBeenden(14);
     ASSERT_EQ(FRueckfrage.Fragen.size(), 2);
     EXPECT_TRUE(Panel(13)->isHidden());
@@ -288,7 +288,7 @@ TEST_F(VorrundenuebergabeTest, MultitableVorrundenUebergebenNachDerLetztenUndDie
     EXPECT_TRUE(od->Gestartet());
     EXPECT_EQ(Tischzeilen(), 0);
     for (const TTeam* team : od->Teams()) {
-        const TDisziplin* vorrunde = team->Tischtyp() == 1 ? leo : ull;
+        const TDisziplin* vorrunde = team->Tischtyp() == 1 ? typ1 : typ2;
         EXPECT_EQ(vorrunde->GetTeamByID(team->TeamID()), team);
         EXPECT_GE(team->PlatzierungKategorie(), 1);
         EXPECT_LE(team->PlatzierungKategorie(), 4);
