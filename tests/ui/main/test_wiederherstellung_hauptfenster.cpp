@@ -164,6 +164,12 @@ void PrintTo(const TSpielstand& aStand, std::ostream* aAus)
           << aStand.Aufrufzeit.toString(Qt::ISODateWithMs).toStdString() << (aStand.Wiederaufruf ? " Wiederaufruf" : "");
 }
 
+// A widget's place as "x,y wxh".
+std::string Ortstext(const QRect& aOrt)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(aOrt.x()).arg(aOrt.y()).arg(aOrt.width()).arg(aOrt.height()).toStdString();
+}
+
 // A team by its players, the same in every run.
 int Schluessel(const TTeam* aTeam)
 {
@@ -1255,7 +1261,7 @@ protected:
             if (vorlage.Art != TSteuerArt::Button || !knopf->isVisibleTo(panel))
                 continue;
             const QRect ort(knopf->mapTo(panel, QPoint(0, 0)), knopf->size());
-            bild[vorlage.Name] = QStringLiteral("%1,%2 %3x%4").arg(ort.x()).arg(ort.y()).arg(ort.width()).arg(ort.height()).toStdString();
+            bild[vorlage.Name] = Ortstext(ort);
             EXPECT_TRUE(panel->rect().contains(ort)) << vorlage.Name << " " << bild[vorlage.Name] << " auf " << panel->height();
             for (const auto& [name, anderer] : gezeigt)
                 EXPECT_FALSE(ort.intersects(anderer)) << vorlage.Name << " " << bild[vorlage.Name] << " ueber " << name << " " << bild[name];
@@ -1337,10 +1343,7 @@ TEST_P(LeisteNachNeustart, KnoepfeDesPanelsOhneScrollenErreichbar)
     const QWidget* sicht = leiste->viewport();
     EXPECT_EQ(leiste->verticalScrollBar()->value(), 0);
     const auto imBild = [sicht](const QWidget* aWidget) { return QRect(aWidget->mapTo(sicht, QPoint(0, 0)), aWidget->size()); };
-    const auto text = [](const QRect& aOrt) {
-        return QStringLiteral("%1,%2 %3x%4").arg(aOrt.x()).arg(aOrt.y()).arg(aOrt.width()).arg(aOrt.height()).toStdString();
-    };
-    const std::string bild = "sichtbar " + text(sicht->rect());
+    const std::string bild = "sichtbar " + Ortstext(sicht->rect());
 
     // The re-call area, open, with what it shows whole.
     TRollOut* wiederaufrufe = fFenster->JvRollOutWiederaufrufe();
@@ -1359,8 +1362,8 @@ TEST_P(LeisteNachNeustart, KnoepfeDesPanelsOhneScrollenErreichbar)
     }
     EXPECT_TRUE(gezeigt->isVisible());
     EXPECT_TRUE(imBild(wiederaufrufe->Inhalt()).contains(imBild(gezeigt)))
-        << text(imBild(gezeigt)) << " in " << text(imBild(wiederaufrufe->Inhalt()));
-    EXPECT_TRUE(sicht->rect().contains(imBild(gezeigt))) << text(imBild(gezeigt)) << " " << bild;
+        << Ortstext(imBild(gezeigt)) << " in " << Ortstext(imBild(wiederaufrufe->Inhalt()));
+    EXPECT_TRUE(sicht->rect().contains(imBild(gezeigt))) << Ortstext(imBild(gezeigt)) << " " << bild;
 
     const TDisziplinRollOut* panel = fFenster->RollOutVon(Slot());
     ASSERT_NE(panel, nullptr);
@@ -1371,7 +1374,7 @@ TEST_P(LeisteNachNeustart, KnoepfeDesPanelsOhneScrollenErreichbar)
             continue;
         ++knoepfe;
         EXPECT_TRUE(knopf->isVisible()) << vorlage.Name;
-        EXPECT_TRUE(sicht->rect().contains(imBild(knopf))) << vorlage.Name << " " << text(imBild(knopf)) << " " << bild;
+        EXPECT_TRUE(sicht->rect().contains(imBild(knopf))) << vorlage.Name << " " << Ortstext(imBild(knopf)) << " " << bild;
     }
     EXPECT_GT(knoepfe, 0);
     Bildschirmfoto(*fFenster, QStringLiteral("leiste_%1.png").arg(QLatin1String(GetParam().Name)));
