@@ -261,6 +261,8 @@ private:
     // The menu, the controls and the title show whether the sync runs.
     void ZeigeAbgleich();
     [[nodiscard]] TVoranmeldungsabgleichLauf& AbgleichLauf();
+    // This dialog shows what aLauf does until it closes.
+    void ZeigtAbgleich(TVoranmeldungsabgleichLauf& aLauf);
     // While the pre-registration sync runs the dialog takes no change of the teams: the sync
     // works from the teams as they were when it began, and a team registered, removed or changed
     // meanwhile could lose its central row to the sync or come back from it a second time. The

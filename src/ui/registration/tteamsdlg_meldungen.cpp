@@ -712,9 +712,7 @@ TVoranmeldungsabgleichLauf& TTeamsDlg::AbgleichLauf()
         return *FAnbindung.Abgleich;
     if (!FEigenerAbgleich) {
         FEigenerAbgleich = std::make_unique<TVoranmeldungsabgleichLauf>();
-        FEigenerAbgleich->SetAnzeige(this, [this](const TVoranmeldungsabgleichLauf::TStand& aStand) {
-            OnlineAbgleichStand(aStand);
-        });
+        ZeigtAbgleich(*FEigenerAbgleich);
     }
     return *FEigenerAbgleich;
 }
@@ -732,10 +730,13 @@ void TTeamsDlg::SetAnbindung(TAnbindung aAnbindung)
     FAnbindung = std::move(aAnbindung);
     // The sync shows what it does in the registration dialog open now.
     if (FAnbindung.Abgleich)
-        FAnbindung.Abgleich->SetAnzeige(this, [this](const TVoranmeldungsabgleichLauf::TStand& aStand) {
-            OnlineAbgleichStand(aStand);
-        });
+        ZeigtAbgleich(*FAnbindung.Abgleich);
     ZeigeAbgleich();
+}
+
+void TTeamsDlg::ZeigtAbgleich(TVoranmeldungsabgleichLauf& aLauf)
+{
+    aLauf.SetAnzeige(this, [this](const TVoranmeldungsabgleichLauf::TStand& aStand) { OnlineAbgleichStand(aStand); });
 }
 
 void TTeamsDlg::OnlineAbgleichStand(const TVoranmeldungsabgleichLauf::TStand& aStand)
