@@ -169,13 +169,45 @@ std::unique_ptr<TDisziplin> ErstelleDisziplin(const TTurnier& aTurnier, const TN
     return disziplin;
 }
 
+// The codes of the further disciplines the step adds or takes over: the new tabs whose code
+// passed the check and the tabs that show a discipline.
+QStringList TabCodes(const TNeuesTurnierWerte& aWerte)
+{
+    QStringList codes;
+    for (const TZusatzDisziplinWerte& tab : aWerte.Tabs) {
+        if (tab.Disziplin)
+            codes << tab.Disziplin->Bezeichnung();
+        else if (tab.Possible)
+            codes << tab.Kurz.trimmed();
+    }
+    return codes;
+}
+
+// A fixed slot's code: the slot's code in the form's language. The codes of the catalogue's
+// slots coincide across languages (the French junior doubles go by the German women's singles'
+// "DE"), and a further discipline may have taken a slot's code before the slot was added; the
+// code names the discipline's folder and snapshots, so when another discipline of the tournament
+// or a further discipline of this step (aTabCodes, which keep what was typed) has it, the slot
+// goes by its code in German, English or French, else by one made free (FreiesKuerzel).
+QString FesterCode(const TTurnier& aTurnier, const TFesterSlot& aSlot, bool aLandsknecht, TSprache aSprache,
+                   const QStringList& aTabCodes)
+{
+    const QStringList vergeben = VergebeneKuerzel(aTurnier) + aTabCodes;
+    if (aLandsknecht)
+        return FreiesKuerzel(QStringLiteral("MX"), {}, vergeben);
+    QStringList ausweich;
+    for (const TSprache sprache : {TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch})
+        ausweich << Text(aSlot.Code, sprache);
+    return FreiesKuerzel(Text(aSlot.Code, aSprache), ausweich, vergeben);
+}
+
 std::unique_ptr<TDisziplin> ErstelleFesteDisziplin(const TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte,
                                                    const TFesterSlot& aSlot, TSprache aSprache)
 {
     const bool landsknecht = aSlot.Slot == 2 && Daten() && Daten()->Einstellungen().LandsknechtModus();
     auto disziplin = ErstelleDisziplin(aTurnier, aWerte, aSlot.Slot, aSlot.Einzel,
                                        landsknecht ? KategorieMixed : aSlot.Kategorie,
-                                       landsknecht ? QStringLiteral("MX") : Text(aSlot.Code, aSprache),
+                                       FesterCode(aTurnier, aSlot, landsknecht, aSprache, TabCodes(aWerte)),
                                        landsknecht ? QStringLiteral("Mixed Doppel") : Text(aSlot.Lang, aSprache));
     if (aSlot.Slot == SlotDYP) {
         disziplin->SetDYP(true);
@@ -189,10 +221,12 @@ std::unique_ptr<TDisziplin> ErstelleZusatzDisziplin(const TTurnier& aTurnier, co
 {
     const bool team = aTab.Mannschaft;
     // The code in the form the code check accepted (trimmed), so that it names its folder as
-    // it is and every peer asks for the same folder.
+    // it is and every peer asks for the same folder. The check keeps it apart from the codes
+    // the tournament has; what it could not see (a pre-registration's further disciplines that
+    // share a code) is made free here.
+    const QString code = FreiesKuerzel(KuerzelFuerSlot(aTab.Kurz.trimmed(), aSlot), {}, VergebeneKuerzel(aTurnier));
     auto disziplin = ErstelleDisziplin(aTurnier, aWerte, aSlot, team || aTab.Einzel,
-                                       team ? KategorieTeamwettbewerb : aTab.Kategorie,
-                                       KuerzelFuerSlot(aTab.Kurz.trimmed(), aSlot), aTab.Lang);
+                                       team ? KategorieTeamwettbewerb : aTab.Kategorie, code, aTab.Lang);
     disziplin->SetDYP(!team && aTab.Kategorie == 6);
     disziplin->SetTeamWettbewerb(team);
     disziplin->SetMonsterDYP(false);

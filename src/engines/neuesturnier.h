@@ -91,7 +91,8 @@ struct TNeuesTurnierErgebnis {
 // backup folder unless a pre-registration, the tournament action) in that order followed by
 // the discipline actions, and the tournament or pre-registration file. A new tournament becomes
 // the data hub's current one and the controllers' tournament. aSprache chooses the codes and
-// long names of the fixed slots.
+// long names of the fixed slots; a new discipline never takes a code another discipline of the
+// tournament has (a fixed slot then goes by its code in another language).
 TNeuesTurnierErgebnis NeuesTurnierBestaetigen(const TNeuesTurnierWerte& aWerte, TTurnier* aTurnier,
                                               TSprache aSprache);
 

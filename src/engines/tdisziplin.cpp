@@ -321,19 +321,22 @@ void TDisziplin::Translate()
     TTraceBlock trace("Translate");
     // The code names the discipline's folder and snapshots and is the key its matches and
     // pushes go by: it stays as it is once set, in whatever language it was made. Only the
-    // long name follows the language, and only where it is the slot's own (the mixed doubles
-    // that may stand in slot 2 keep their names).
+    // long name follows the language, and only where it is the slot's own: by its code, or by
+    // its long name where the slot took another code because its own was taken (the mixed
+    // doubles that may stand in slot 2 keep their names).
     if (FID >= 0 && FID < ErsterFreierSlot) {
         const TSlotTexte& texte = SlotTexte[static_cast<std::size_t>(FID)];
         const QString kurz = QString::fromLatin1(texte.Kurz);
-        bool eigenerCode = FBezeichnung.isEmpty();
+        const QString lang = QString::fromLatin1(texte.Lang);
+        const QString kontext = TTextKatalog::KontextDataModuleTranslation();
+        bool eigeneNamen = FBezeichnung.isEmpty();
         for (const TSprache sprache : {TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch})
-            eigenerCode = eigenerCode
-                          || FBezeichnung == TTextKatalog::Text(TTextKatalog::KontextDataModuleTranslation(), kurz, sprache);
+            eigeneNamen = eigeneNamen || FBezeichnung == TTextKatalog::Text(kontext, kurz, sprache)
+                          || FBezeichnungLang == TTextKatalog::Text(kontext, lang, sprache);
         if (FBezeichnung.isEmpty())
             FBezeichnung = IdsText(kurz);
-        if (eigenerCode)
-            FBezeichnungLang = IdsText(QString::fromLatin1(texte.Lang));
+        if (eigeneNamen)
+            FBezeichnungLang = IdsText(lang);
     }
     for (IMonitorTabellenPort* tabellen : FMonitore) {
         if (tabellen)

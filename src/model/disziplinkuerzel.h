@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class TTurnier;
+
 // The codes of the fixed slots 0 to 12 as the state file knows them: "OD", "OE", "HD", "HE",
 // "DD", "DE", "JD", "JE", "SD", "SE", "DY", "GD", "GE".
 [[nodiscard]] const QStringList& FesteDisziplinCodes();
@@ -24,3 +26,15 @@
 // folder and snapshots, else aCode cleaned and shortened (KuerzelFuerDateien), the slot's own
 // code when nothing usable is left; a change is logged.
 [[nodiscard]] QString KuerzelFuerSlot(const QString& aCode, int aSlot);
+
+// The codes of the disciplines in aTurnier's slots, in slot order.
+[[nodiscard]] QStringList VergebeneKuerzel(const TTurnier& aTurnier);
+
+// The code a discipline being added goes by, so that it shares its folder and snapshots with
+// no other discipline of its tournament (aVergeben: the codes already taken). The first of
+// aWunsch and aAusweich (in this order) that is not taken; else aWunsch with a last character
+// of "2" to "9" or "A" to "Z" (put in place of its last one when it has three or more, so that
+// a typed code keeps to three), the first such that is free and names its folder as it is. A
+// code other than aWunsch is logged. With at most 26 other disciplines in a tournament one of
+// these is always free.
+[[nodiscard]] QString FreiesKuerzel(const QString& aWunsch, const QStringList& aAusweich, const QStringList& aVergeben);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <set>
 #include <unordered_set>
 
 #include "engines/tdisziplin.h"
@@ -40,18 +42,26 @@ TNxLogger* LoggerTturnier()
     return getDefaultLogger();
 }
 
-// The players of a team within its slot as an unordered pair (-1 for none), the second left out
-// in singles; nothing when the team names no player, so that such rows never count as one team.
+// The players of a team within its slot as an unordered pair (-1 for none); in singles the one
+// player it names (the first, else the second); nothing when the team names no player, so that
+// such rows never count as one team. A team naming only its second player is the same pair as
+// one naming that player first, whichever side wrote it.
 using TSpielerpaarTturnier = std::pair<qint64, qint64>;
 
 std::optional<TSpielerpaarTturnier> SpielerpaarTturnier(qint64 aSpieler1, qint64 aSpieler2, bool aEinzel)
 {
-    if (aEinzel)
+    if (aEinzel) {
+        if (aSpieler1 == -1)
+            aSpieler1 = aSpieler2;
         aSpieler2 = -1;
+    }
     if (aSpieler1 == -1 && aSpieler2 == -1)
         return std::nullopt;
     return TSpielerpaarTturnier(std::min(aSpieler1, aSpieler2), std::max(aSpieler1, aSpieler2));
 }
+
+// How far one write of the pre-registration sync has come.
+enum class TAbgleichStand { Offen, Erledigt, Gescheitert };
 
 } // namespace
 
@@ -352,6 +362,9 @@ std::optional<TVoranmeldungsAbgleich> TTurnier::VoranmeldungenPlanen() const
             lokal.Einzel = team->Einzel();
             lokal.Spieler1ID = team->Spieler1() ? team->Spieler1()->ID() : -1;
             lokal.Spieler2ID = team->Spieler2() ? team->Spieler2()->ID() : -1;
+            lokal.Vorangemeldet = team->Vorangemeldet();
+            lokal.VoranmeldungNr = team->VoranmeldungNr();
+            lokal.Bezahlt = team->Bezahlt();
             lokal.Aktion = TDatenbankAktion(team, AKTION_TEAM_ANMELDEN);
             abgleich.Lokal.push_back(std::move(lokal));
         }
@@ -369,9 +382,11 @@ TVoranmeldungsAbgleich& TVoranmeldungsAbgleich::operator=(TVoranmeldungsAbgleich
 // tournament has exactly one row under its own slot and id, and no other row of the slot names
 // its players; a row that already stands so is left untouched. Every write is made only once
 // what it relies on has succeeded (a row is registered under its new key before its old key
-// goes, a local team under its own key before the row of its players under another key goes,
-// a key is cleared before a local team is registered under it), so that whatever fails leaves
-// rows the next sync gives to the same team again.
+// goes, a key is cleared before a local team is registered under it, a local team is registered
+// before the row of its players under another key goes), so that whatever fails leaves rows the
+// next sync gives to the same team again. Where local teams wait for each other's keys (ids
+// crossed in a swap or a ring), one key goes first; its rows' teams hold their players and the
+// rows' pre-registration data, so nothing is lost while they have no row.
 void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
 {
     auto geladen = aDatenbank.LadeVorangemeldeteTeams(TurnierID);
@@ -396,9 +411,6 @@ void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
         }
         online.push_back(std::move(eintrag));
     }
-    // No team made from now on takes the id of a row; one made since the plan may have.
-    const int zaehlerVorher = TTeam::ZaehlerUeber(hoechste);
-    const auto belegt = [&](int aID) { return LokaleIDs.count(aID) > 0 || (aID >= Zaehler && aID < zaehlerVorher); };
 
     const std::size_t anzahl = online.size();
     using TSchluessel = std::pair<int, int>;
@@ -438,15 +450,12 @@ void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
     for (const bool nurEigene : {true, false}) {
         for (std::size_t i = 0; i < Lokal.size(); ++i) {
             const TLokalesTeam& team = Lokal[i];
-            // A team without its first player names no pair.
-            const auto seine = team.Spieler1ID == -1
-                                   ? std::nullopt
-                                   : gruppe(team.DisziplinID, team.Spieler1ID, team.Spieler2ID, team.Einzel);
             if (zeileVon[i] != -1)
                 continue;
+            const auto seine = gruppe(team.DisziplinID, team.Spieler1ID, team.Spieler2ID, team.Einzel);
             if (!seine) {
                 // A team without players is known by its key alone: its own row has none either.
-                if (nurEigene && team.Spieler1ID == -1 && team.Spieler2ID == -1)
+                if (nurEigene)
                     for (const std::size_t j : zeilenUnter[eigenerSchluessel(i)])
                         if (besitzer[j] == -1 && !gruppeVon[j]) {
                             besitzer[j] = static_cast<int>(i);
@@ -469,16 +478,59 @@ void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
         }
     }
 
-    // A row stays when it is its team's only row under the team's key. The rows of a pair without
-    // a local team make one entry: the first row whose id is free in the tournament keeps it (0
-    // is no id), else the first row takes a new one; a row without players is an entry of its own.
+    // A row stays when it is its team's only row under the team's key.
     std::vector<bool> bleibt(anzahl, false);
-    std::vector<bool> istEintrag(anzahl, false);
-    std::vector<int> ziel(anzahl, 0);
     for (std::size_t j = 0; j < anzahl; ++j)
         if (besitzer[j] != -1)
             bleibt[j] = schluessel[j] == eigenerSchluessel(static_cast<std::size_t>(besitzer[j]))
                         && einzigeZeile(schluessel[j]);
+
+    // Each local team takes the pre-registration data of the row of its players (its own
+    // pre-registered flag and paid kept, the row's number when it has one); a team without its
+    // row registers under its own key with that data. A team that lacks data of a row that is to
+    // go takes it before any write when the caller asks so: then the row may go before the team's
+    // own registration stands, since nothing of it is left only in the row.
+    std::vector<TAbgleichStand> anmeldung(Lokal.size(), TAbgleichStand::Erledigt);
+    std::vector<bool> haeltDaten(Lokal.size(), true);
+    bool datenFehlen = false;
+    for (std::size_t i = 0; i < Lokal.size(); ++i) {
+        const int j = zeileVon[i];
+        if (j == -1 || !bleibt[static_cast<std::size_t>(j)])
+            anmeldung[i] = TAbgleichStand::Offen;
+        if (j == -1)
+            continue;
+        const TTeam& zeile = *online[static_cast<std::size_t>(j)];
+        TLokalesTeam& team = Lokal[i];
+        const TVoranmeldungsdaten daten{team.TeamID, team.DisziplinID, team.Vorangemeldet || zeile.Vorangemeldet(),
+                                        zeile.VoranmeldungNr() > 0 ? zeile.VoranmeldungNr() : team.VoranmeldungNr,
+                                        team.Bezahlt || zeile.Bezahlt()};
+        TDatenbankAktion& aktion = team.Aktion;
+        if (aktion.Int_Param().size() >= 8 && aktion.Bool_Param().size() >= 6) {
+            aktion.Bool_Param()[1] = daten.Vorangemeldet;
+            aktion.Int_Param()[7] = daten.VoranmeldungNr;
+            aktion.Bool_Param()[5] = daten.Bezahlt;
+        }
+        if (daten.Vorangemeldet == team.Vorangemeldet && daten.VoranmeldungNr == team.VoranmeldungNr
+            && daten.Bezahlt == team.Bezahlt)
+            continue;
+        Uebernommen.push_back(daten);
+        haeltDaten[i] = false;
+        datenFehlen = datenFehlen || !bleibt[static_cast<std::size_t>(j)];
+    }
+    if (DatenZuerst && datenFehlen) {
+        DatenVorab = true;
+        return;
+    }
+
+    // No team made from now on takes the id of a row; one made since the plan may have.
+    const int zaehlerVorher = TTeam::ZaehlerUeber(hoechste);
+    const auto belegt = [&](int aID) { return LokaleIDs.count(aID) > 0 || (aID >= Zaehler && aID < zaehlerVorher); };
+
+    // The rows of a pair without a local team make one entry: the first row whose id is free in
+    // the tournament keeps it (0 is no id), else the first row takes a new one; a row without
+    // players is an entry of its own.
+    std::vector<bool> istEintrag(anzahl, false);
+    std::vector<int> ziel(anzahl, 0);
     std::unordered_set<int> behalten;
     const auto behaeltID = [&](std::size_t j) {
         const int id = online[j]->TeamID();
@@ -519,48 +571,26 @@ void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
         return teamDerGruppe[*gruppeVon[j]];
     };
 
-    enum class TStand { Offen, Erledigt, Gescheitert };
     // Every key with a row that does not stay is retired.
-    std::map<TSchluessel, TStand> entfernung;
+    std::map<TSchluessel, TAbgleichStand> entfernung;
     for (std::size_t j = 0; j < anzahl; ++j)
         if (!bleibt[j])
-            entfernung.emplace(schluessel[j], TStand::Offen);
-    // A local team without its row registers under its own key, with the pre-registration data of
-    // the row of its players it replaces.
-    std::vector<TStand> anmeldung(Lokal.size(), TStand::Erledigt);
-    for (std::size_t i = 0; i < Lokal.size(); ++i) {
-        const int j = zeileVon[i];
-        if (j != -1 && bleibt[static_cast<std::size_t>(j)])
-            continue;
-        anmeldung[i] = TStand::Offen;
-        if (j == -1)
-            continue;
-        const TTeam& zeile = *online[static_cast<std::size_t>(j)];
-        TDatenbankAktion& aktion = Lokal[i].Aktion;
-        if (aktion.Int_Param().size() < 8 || aktion.Bool_Param().size() < 6)
-            continue;
-        aktion.Bool_Param()[1] = aktion.Bool_Param()[1] || zeile.Vorangemeldet();
-        if (zeile.VoranmeldungNr() > 0)
-            aktion.Int_Param()[7] = zeile.VoranmeldungNr();
-        aktion.Bool_Param()[5] = aktion.Bool_Param()[5] || zeile.Bezahlt();
-        Uebernommen.push_back({Lokal[i].TeamID, Lokal[i].DisziplinID, aktion.Bool_Param()[1],
-                               static_cast<int>(aktion.Int_Param()[7]), aktion.Bool_Param()[5]});
-    }
+            entfernung.emplace(schluessel[j], TAbgleichStand::Offen);
 
     // Entries under a new id get their row first. A row without players cannot be told from its
     // copy once both exist: it moves only after its old key has gone (else it stays where it is
     // and is not taken in, for the next sync to try again).
-    std::vector<TStand> umzug(anzahl, TStand::Erledigt);
+    std::vector<TAbgleichStand> umzug(anzahl, TAbgleichStand::Erledigt);
     const auto ziehUm = [&](std::size_t j) {
         TTeam& eintrag = *online[j];
         eintrag.SetTeamID(ziel[j]);
         TDatenbankAktion aktion = TDatenbankAktion::ZentraleTeamanmeldung(eintrag, TurnierID);
         if (aDatenbank.TeamAnmelden(aktion) && !aktion.Int_Param().empty() && aktion.Int_Param()[0] != -1) {
             eintrag.SetDBID(aktion.Int_Param()[0]);
-            umzug[j] = TStand::Erledigt;
+            umzug[j] = TAbgleichStand::Erledigt;
             return;
         }
-        umzug[j] = TStand::Gescheitert;
+        umzug[j] = TAbgleichStand::Gescheitert;
         NichtAngemeldet.push_back(eintrag.TeamID());
         LoggerTturnier()->warn(ModulTturnier,
                                QStringLiteral("Voranmeldung mit TeamID %1 konnte nicht unter TeamID %2 angemeldet "
@@ -572,75 +602,120 @@ void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
     for (std::size_t j = 0; j < anzahl; ++j) {
         if (!istEintrag[j] || bleibt[j])
             continue;
-        umzug[j] = TStand::Offen;
+        umzug[j] = TAbgleichStand::Offen;
         if (gruppeVon[j])
             ziehUm(j);
     }
 
-    // Then, as long as something can go on: local teams whose key is clear register, and keys
-    // go whose every row's team has its row elsewhere (or is registered under that key later).
+    // A key waits for the copies of its entries' rows and for every local team whose players a
+    // row under it names (registered under its own key); a local team waits for its own key.
     const auto anmeldbar = [&](std::size_t i) {
         const auto eigene = entfernung.find(eigenerSchluessel(i));
-        return eigene == entfernung.end() || eigene->second == TStand::Erledigt;
+        return eigene == entfernung.end() || eigene->second == TAbgleichStand::Erledigt;
     };
+    const auto wartetAufTeam = [&](const TSchluessel& aSchluessel, std::size_t j) {
+        if (besitzer[j] == -1)
+            return false;
+        const auto i = static_cast<std::size_t>(besitzer[j]);
+        return eigenerSchluessel(i) != aSchluessel && anmeldung[i] != TAbgleichStand::Erledigt;
+    };
+    const auto wartetAufKopie = [&](std::size_t j) { return istEintrag[j] && gruppeVon[j] && umzug[j] != TAbgleichStand::Erledigt; };
     const auto entfernbar = [&](const TSchluessel& aSchluessel) {
-        for (const std::size_t j : zeilenUnter[aSchluessel]) {
-            if (istEintrag[j] && gruppeVon[j] && umzug[j] != TStand::Erledigt)
+        for (const std::size_t j : zeilenUnter[aSchluessel])
+            if (wartetAufKopie(j) || wartetAufTeam(aSchluessel, j))
                 return false;
-            if (besitzer[j] != -1) {
-                const auto i = static_cast<std::size_t>(besitzer[j]);
-                if (eigenerSchluessel(i) != aSchluessel && anmeldung[i] != TStand::Erledigt)
-                    return false;
-            }
-        }
         return true;
     };
+    // When nothing else can go on, the teams a key waits for may all wait for keys in turn. A key
+    // whose waiting can end no other way (each team it waits for still waits for its own key,
+    // holds the data of its row and does not wait, through other keys, for a step that failed)
+    // goes first.
+    const auto kreisBrechen = [&]() -> std::optional<TSchluessel> {
+        std::set<TSchluessel> fest;
+        const auto steckt = [&](const TSchluessel& aSchluessel, TAbgleichStand aStand) {
+            if (aStand != TAbgleichStand::Offen)
+                return true;
+            for (const std::size_t j : zeilenUnter[aSchluessel]) {
+                if (wartetAufKopie(j))
+                    return true;
+                if (!wartetAufTeam(aSchluessel, j))
+                    continue;
+                const auto i = static_cast<std::size_t>(besitzer[j]);
+                if (anmeldung[i] != TAbgleichStand::Offen || !haeltDaten[i] || fest.count(eigenerSchluessel(i)) > 0)
+                    return true;
+            }
+            return false;
+        };
+        for (bool weiter = true; weiter;) {
+            weiter = false;
+            for (const auto& [eintrag, stand] : entfernung)
+                if (fest.count(eintrag) == 0 && steckt(eintrag, stand)) {
+                    fest.insert(eintrag);
+                    weiter = true;
+                }
+        }
+        for (const auto& [eintrag, stand] : entfernung)
+            if (fest.count(eintrag) == 0)
+                return eintrag;
+        return std::nullopt;
+    };
+    const auto entferne = [&](const TSchluessel& aSchluessel, TAbgleichStand& aStand) {
+        const int teamnr = online[zeilenUnter[aSchluessel].front()]->Teamnr();
+        TDatenbankAktion aktion =
+            TDatenbankAktion::ZentraleTeamentfernung(TurnierID, aSchluessel.second, aSchluessel.first, teamnr);
+        aStand = aDatenbank.TeamEntfernen(aktion) ? TAbgleichStand::Erledigt : TAbgleichStand::Gescheitert;
+        if (aStand == TAbgleichStand::Gescheitert)
+            LoggerTturnier()->warn(ModulTturnier,
+                                   QStringLiteral("Voranmeldung mit TeamID %1 in Disziplin %2 konnte nicht entfernt werden")
+                                       .arg(aSchluessel.second)
+                                       .arg(aSchluessel.first),
+                                   NXLCAT_NONE);
+    };
+    // As long as something can go on: local teams whose key is clear register, rows without
+    // players whose key has gone move, and keys go whose rows wait for nothing.
     for (bool weiter = true; weiter;) {
         weiter = false;
         for (std::size_t i = 0; i < Lokal.size(); ++i) {
-            if (anmeldung[i] != TStand::Offen || !anmeldbar(i))
+            if (anmeldung[i] != TAbgleichStand::Offen || !anmeldbar(i))
                 continue;
             weiter = true;
             TLokalesTeam& team = Lokal[i];
             TDatenbankAktion aktion = team.Aktion;
             if (aDatenbank.TeamAnmelden(aktion)) {
-                anmeldung[i] = TStand::Erledigt;
+                anmeldung[i] = TAbgleichStand::Erledigt;
                 Angemeldet.push_back(
                     {team.TeamID, team.DisziplinID, aktion.Int_Param().empty() ? -1 : aktion.Int_Param()[0]});
             } else {
-                anmeldung[i] = TStand::Gescheitert;
+                anmeldung[i] = TAbgleichStand::Gescheitert;
                 LoggerTturnier()->warn(ModulTturnier,
                                        QStringLiteral("Team %1 konnte nicht online angemeldet werden").arg(team.TeamID),
                                        NXLCAT_NONE);
             }
         }
         for (std::size_t j = 0; j < anzahl; ++j) {
-            if (umzug[j] == TStand::Offen && entfernung[schluessel[j]] == TStand::Erledigt) {
+            if (umzug[j] == TAbgleichStand::Offen && entfernung[schluessel[j]] == TAbgleichStand::Erledigt) {
                 weiter = true;
                 ziehUm(j);
             }
         }
         for (auto& [eintrag, stand] : entfernung) {
-            if (stand != TStand::Offen || !entfernbar(eintrag))
+            if (stand != TAbgleichStand::Offen || !entfernbar(eintrag))
                 continue;
             weiter = true;
-            const int teamnr = online[zeilenUnter[eintrag].front()]->Teamnr();
-            TDatenbankAktion aktion = TDatenbankAktion::ZentraleTeamentfernung(TurnierID, eintrag.second, eintrag.first, teamnr);
-            stand = aDatenbank.TeamEntfernen(aktion) ? TStand::Erledigt : TStand::Gescheitert;
-            if (stand == TStand::Gescheitert)
-                LoggerTturnier()->warn(ModulTturnier,
-                                       QStringLiteral("Voranmeldung mit TeamID %1 in Disziplin %2 konnte nicht entfernt werden")
-                                           .arg(eintrag.second)
-                                           .arg(eintrag.first),
-                                       NXLCAT_NONE);
+            entferne(eintrag, stand);
         }
+        if (!weiter)
+            if (const auto zuerst = kreisBrechen()) {
+                weiter = true;
+                entferne(*zuerst, entfernung[*zuerst]);
+            }
     }
     // What is left waits for the next sync, which finds the same rows for the same teams.
     for (std::size_t i = 0; i < Lokal.size(); ++i) {
-        if (anmeldung[i] == TStand::Erledigt)
+        if (anmeldung[i] == TAbgleichStand::Erledigt)
             continue;
         NichtAngemeldet.push_back(Lokal[i].TeamID);
-        if (anmeldung[i] == TStand::Offen)
+        if (anmeldung[i] == TAbgleichStand::Offen)
             LoggerTturnier()->warn(ModulTturnier,
                                    QStringLiteral("Team %1 wird erst beim nächsten Abgleich online angemeldet: seine "
                                                   "TeamID ist online noch belegt")
@@ -648,7 +723,7 @@ void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
                                    NXLCAT_NONE);
     }
     for (const auto& [eintrag, stand] : entfernung) {
-        if (stand == TStand::Erledigt)
+        if (stand == TAbgleichStand::Erledigt)
             continue;
         for (const std::size_t j : zeilenUnter[eintrag]) {
             const TTeamSchluessel team = teamVon(j);
@@ -660,7 +735,7 @@ void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
     // The players of the entries to add, so that taking them in asks the database nothing.
     std::unordered_set<qint64> geholt;
     for (std::size_t j = 0; j < anzahl; ++j) {
-        if (!istEintrag[j] || umzug[j] == TStand::Offen)
+        if (!istEintrag[j] || umzug[j] == TAbgleichStand::Offen)
             continue;
         std::unique_ptr<TTeam>& eintrag = online[j];
         for (const qint64 id : {qint64(eintrag->Spieler1ID()), qint64(eintrag->Spieler2ID())}) {
@@ -706,6 +781,11 @@ void TTurnier::VoranmeldungenUebernehmen(TVoranmeldungsAbgleich& aAbgleich)
         TDisziplin* disziplin = Disziplin(eintrag->DisziplinID());
         if (!disziplin)
             continue;
+        // A singles row naming its player on the second side: that player is the team.
+        if (disziplin->Einzel() && eintrag->Spieler1ID() == -1) {
+            eintrag->SetSpieler1ID(eintrag->Spieler2ID());
+            eintrag->SetSpieler2ID(-1);
+        }
         if (eintrag->Spieler1ID() != -1)
             eintrag->SetSpieler1(spieler(eintrag->Spieler1ID()));
         if (eintrag->Spieler2ID() != -1)
@@ -723,11 +803,17 @@ void TTurnier::VoranmeldungenAbgleichen(IDatenbankTeams& aDatenbank)
                        NXLCAT_NONE);
         return;
     }
-    std::optional<TVoranmeldungsAbgleich> abgleich = VoranmeldungenPlanen();
-    if (!abgleich)
-        return;
-    abgleich->Laden(aDatenbank);
-    VoranmeldungenUebernehmen(*abgleich);
+    // A first round may only bring pre-registration data into the teams; the second writes.
+    for (const bool ersteRunde : {true, false}) {
+        std::optional<TVoranmeldungsAbgleich> abgleich = VoranmeldungenPlanen();
+        if (!abgleich)
+            return;
+        abgleich->DatenZuerst = ersteRunde;
+        abgleich->Laden(aDatenbank);
+        VoranmeldungenUebernehmen(*abgleich);
+        if (!abgleich->DatenVorab)
+            return;
+    }
 }
 
 // ---- Matches and panels --------------------------------------------------------------------

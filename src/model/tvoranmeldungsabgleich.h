@@ -4,6 +4,8 @@
 // its own: TTurnier::VoranmeldungenPlanen reads the local teams of the live tournament, Laden
 // works on the central database with that copy alone (any thread, no live object), and
 // TTurnier::VoranmeldungenUebernehmen puts the outcome into the tournament on its own thread.
+// When local teams first have to take the pre-registration data of rows that are to go, a sync
+// makes two such rounds: the first writes nothing and only brings that data into the teams.
 
 #include <QString>
 
@@ -33,6 +35,10 @@ struct TVoranmeldungsAbgleich
         bool Einzel = false;
         qint64 Spieler1ID = -1;
         qint64 Spieler2ID = -1;
+        // The team's pre-registration data when the sync was planned.
+        bool Vorangemeldet = false;
+        int VoranmeldungNr = 0;
+        bool Bezahlt = false;
         TDatenbankAktion Aktion;
     };
 
@@ -47,6 +53,10 @@ struct TVoranmeldungsAbgleich
     std::unordered_set<int> EinzelSlots;
     std::unordered_set<int> LokaleIDs;
     int Zaehler = 0;
+    // Set by the caller: when a local team lacks the pre-registration data of a row of its
+    // players that is to go, Laden writes nothing and returns that data alone (DatenVorab), for
+    // the team to hold it before the row can go.
+    bool DatenZuerst = false;
 
     // A local team registered online now, by its slot and id, with its new database id (-1:
     // none returned).
@@ -76,6 +86,9 @@ struct TVoranmeldungsAbgleich
 
     // The outcome. Empty while the central database answered; the reason otherwise.
     QString Fehler;
+    // Laden stopped before its first write so that the teams take Uebernommen first; the sync
+    // goes on with a new plan once they hold it.
+    bool DatenVorab = false;
     std::vector<TAngemeldet> Angemeldet;
     // Local teams whose online registration failed or had to wait for a step that failed, and
     // entries whose row could not move to the id they take (team ids).
@@ -83,6 +96,8 @@ struct TVoranmeldungsAbgleich
     // Teams with a surplus central row (another row of their players, or a row under a key
     // they no longer use) that could not be removed, each once; the next sync removes it.
     std::vector<TTeamSchluessel> NichtEntfernt;
+    // Local teams that take pre-registration data of the row of their players (the data the
+    // team lacks, combined with its own).
     std::vector<TVoranmeldungsdaten> Uebernommen;
     // Pre-registrations without a local team, each under the team id it takes in the tournament
     // (its central row's, or a new one when that id is taken), and the central players they name.
@@ -94,8 +109,10 @@ struct TVoranmeldungsAbgleich
     // is that team's, the rows of a pair without a local team make one entry), gives each entry
     // the id it keeps in the tournament and brings the central rows in step (one row per team
     // under its slot and id, every other row of its pair retired), registers each local team
-    // without its row online and fetches the players of the entries. A row is retired only after
-    // the team it stands for has its row elsewhere, so a step that fails leaves rows that the
-    // next sync still gives to the same team. Any thread.
+    // without its row online and fetches the players of the entries. A row of a pair without a
+    // local team is retired only after its copy stands; a row of a local team's pair only after
+    // the team is registered, or, where teams wait for each other's keys (ids crossed), once the
+    // team already holds the row's data. So a step that fails leaves rows that the next sync
+    // still gives to the same team, and no pre-registration data is lost with a row. Any thread.
     void Laden(IDatenbankTeams& aDatenbank);
 };

@@ -419,8 +419,8 @@ void TErgebnisUpload::Nachricht(int aNachricht, const QVariant& aWert, const TNa
     }
     NeuerZugang(aKontext.Zugang);
     eintrag.Nummer = ++FNaechsteNummer;
-    // Behind a head that is failing: the time it may hold this item starts now.
-    if (!FAusstehend.empty() && FNaechsterVersuch.isValid() && !FKopfHaeltSeit.isValid())
+    // Behind a head whose own form the site refuses: the time it may hold this item starts now.
+    if (!FAusstehend.empty() && FAusstehend.front().HaeltAuf && !FKopfHaeltSeit.isValid())
         FKopfHaeltSeit = Jetzt();
     FAusstehend.push_back(std::move(eintrag));
     Veroeffentlichen();
@@ -454,6 +454,9 @@ void TErgebnisUpload::Timer1()
         }
         TEintrag& eintrag = FAusstehend.front();
         eintrag.EigenerFehler = ergebnis == TErgebnis::Fehler && FSeiteAntwortete;
+        // The hold of the items behind starts at the site's first refusal of this item's own
+        // form, not while the site was down before it.
+        eintrag.HaeltAuf = eintrag.HaeltAuf || eintrag.EigenerFehler;
         // A refused account counts towards the stop of the logins, not towards the item's tries.
         const bool abgewiesen = ergebnis == TErgebnis::LoginFehler && FLoginAbgewiesen;
         if (ergebnis != TErgebnis::Aufgegeben && FVersuchZaehlt && !abgewiesen
@@ -472,7 +475,7 @@ void TErgebnisUpload::Timer1()
         const qint64 pause = std::min(MaxPauseMs, ErstePauseMs << std::min(FFehlversuche, 16));
         ++FFehlversuche;
         FNaechsterVersuch = Jetzt().addMSecs(pause);
-        if (FAusstehend.size() > 1 && !FKopfHaeltSeit.isValid())
+        if (FAusstehend.size() > 1 && eintrag.HaeltAuf && !FKopfHaeltSeit.isValid())
             FKopfHaeltSeit = Jetzt();
         // A match whose result went in now waits for its placings only.
         Veroeffentlichen();
@@ -527,8 +530,15 @@ QString TErgebnisUpload::Beschreibung(const TEintrag& aEintrag)
                + aEintrag.Wert.value(QStringLiteral("BezeichnungLang")).toString();
     return QStringLiteral("[")
            + aEintrag.Wert.value(QStringLiteral("Disziplin")).toMap().value(QStringLiteral("Bezeichnung")).toString()
-           + (aEintrag.ErgebnisEingetragen ? QStringLiteral("] Platzierung nach Spiel ") : QStringLiteral("] Ergebnis von Spiel "))
-           + QString::number(aEintrag.Wert.value(QStringLiteral("Spielnummer")).toInt());
+           + (aEintrag.ErgebnisEingetragen ? QStringLiteral("] Platzierung nach ") : QStringLiteral("] Ergebnis von "))
+           + SpielName(aEintrag.Wert);
+}
+
+QString TErgebnisUpload::SpielName(const QVariantMap& aSpiel)
+{
+    return QStringLiteral("Runde %1, Spiel %2")
+        .arg(aSpiel.value(QStringLiteral("Rundennummer")).toInt())
+        .arg(aSpiel.value(QStringLiteral("Spielnummer")).toInt());
 }
 
 bool TErgebnisUpload::HatNochEtwas(const TEintrag& aEintrag)
@@ -551,6 +561,8 @@ bool TErgebnisUpload::HintenAnstellen(const QDateTime& aJetzt)
     getDefaultLogger()->warn(Modul(), text, NXLCAT_RUNNING);
     Antworte(AntwortWarnung, text);
     eintrag.EigenerFehler = false;
+    // Back at the head, it holds the others again only after a new refusal of its own.
+    eintrag.HaeltAuf = false;
     FAusstehend.push_back(std::move(eintrag));
     // The next item goes now; the pause keeps growing only while the items keep failing.
     FNaechsterVersuch = QDateTime();
@@ -575,6 +587,7 @@ void TErgebnisUpload::Veroeffentlichen()
             w.Art = TUploadWartend::TArt::Dateien;
         } else {
             w.Art = eintrag.ErgebnisEingetragen ? TUploadWartend::TArt::Platzierung : TUploadWartend::TArt::Ergebnis;
+            w.Runde = eintrag.Wert.value(QStringLiteral("Rundennummer")).toInt();
             w.Spielnummer = eintrag.Wert.value(QStringLiteral("Spielnummer")).toInt();
         }
         wartend.push_back(std::move(w));
@@ -644,7 +657,7 @@ THttpAntwort TErgebnisUpload::Sende(const QNetworkRequest& aAnfrage, const QByte
     THttpAntwort antwort = HttpAnfrage(*FNetz, aAnfrage, aVerb, aRumpf, aMultipart, THttpUmleitung::NurEigeneSeite, &FUmzuege);
     // A try ends at the request that failed: only the site's own answer to it counts the try.
     FVersuchZaehlt = !SeiteNichtErreichbar(antwort);
-    FSeiteAntwortete = antwort.Status != 0;
+    FSeiteAntwortete = antwort.Status != 0 && antwort.Status != 503;
     return antwort;
 }
 
@@ -807,10 +820,23 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::UploadDisziplin(const TEintrag& aEin
         }
         if (!PruefeSitzung(antwort, aEintrag.Kontext.Zugang, kopf))
             return TErgebnis::SitzungVerloren;
+        if (FormularGespeichert(antwort) && antwort.Status == 303 && antwort.Umleitung.isValid()) {
+            // The site's own 303 says it took the files: the page it shows behind (its registration
+            // list, fetched without the files) gives the registration ids. Whatever that page
+            // brings, the files are not sent again.
+            FLetzterWebZugriff = Jetzt();
+            const THttpAntwort seite = Sende(Anfrage(antwort.Umleitung.toString()), "GET");
+            if (PruefeSitzung(seite, aEintrag.Kontext.Zugang, kopf) && SeiteErhalten(seite)) {
+                MerkeTeamIDs(HTMLDekodieren(QString::fromUtf8(seite.Rumpf)), aEintrag.Kontext.Zugang, d);
+                FLetzterWebZugriff = Jetzt();
+            }
+            Antworte(AntwortErfolg, kopf + QStringLiteral("Upload beendet"));
+            return TErgebnis::Erledigt;
+        }
         if (antwort.Status == 303 || GatewayZeitueberschreitung(antwort) || NachSpeichernUmgeleitet(antwort)) {
-            // The site took the files and sends the browser to another page (wherever it points),
-            // or its gateway gave up waiting for the site: whether it stored them is not known, and
-            // sending them again might import them twice.
+            // The site sends the browser on after the files with 301 or 302, or with a 303 to
+            // another site, or its gateway gave up waiting for the site: whether it stored them is
+            // not known, and sending them again might import them twice.
             Fehler(kopf + QStringLiteral("Upload ") + d.L + QStringLiteral(" fehlgeschlagen (") + antwort.Grund()
                    + QStringLiteral("). Die Dateien werden nicht erneut gesendet, bitte auf der Verbandsseite prüfen."));
             return TErgebnis::Aufgegeben;
@@ -888,6 +914,17 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::ErgebnisEintragen(TEintrag& aEintrag
     const QVariantMap verlierer = mitSieger ? teams[2 - gewinner].toMap() : QVariantMap();
     const auto siegerID = [&] { return TeamOnlineID(d.DisziplinID, sieger); };
     const auto verliererID = [&] { return TeamOnlineID(d.DisziplinID, verlierer); };
+    // What a line that asks the director to check the site names: the match with its teams.
+    const QString team1 = spiel.value(QStringLiteral("Team1")).toString();
+    const QString team2 = spiel.value(QStringLiteral("Team2")).toString();
+    const QString spielName = SpielName(spiel);
+    const QString pruefen = QStringLiteral(" wird nicht erneut gesendet, bitte auf der Verbandsseite prüfen.");
+    const QString ergebnisPruefen = QStringLiteral("Das Ergebnis von ") + spielName
+                                    + (team1.isEmpty() && team2.isEmpty()
+                                           ? QString()
+                                           : QStringLiteral(" (") + team1 + QStringLiteral(" gegen ") + team2
+                                                 + QStringLiteral(")"))
+                                    + pruefen;
 
     if (!d.TeamIDsGeladen || (mitSieger && (siegerID() <= 0 || verliererID() <= 0))) {
         if (!TeamIDsSuchen(zugang, d))
@@ -943,7 +980,7 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::ErgebnisEintragen(TEintrag& aEintrag
             // second new-match form would store it twice, so it is never sent again.
             aEintrag.ErgebnisEingetragen = true;
             Fehler(kopf + QStringLiteral("Ergebnis eintragen: keine Antwort der Verbandsseite (") + antwort.Fehler
-                   + QStringLiteral("). Das Spiel wird nicht erneut gesendet, bitte auf der Verbandsseite prüfen."));
+                   + QStringLiteral("). ") + ergebnisPruefen);
             return TErgebnis::Fehler;
         }
         if (GatewayZeitueberschreitung(antwort) || NachSpeichernUmgeleitet(antwort)) {
@@ -951,8 +988,8 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::ErgebnisEintragen(TEintrag& aEintrag
             // instead of its 303: it may have stored the match without saying so, and it is never
             // sent twice.
             aEintrag.ErgebnisEingetragen = true;
-            Fehler(kopf + QStringLiteral("Ergebnis eintragen fehlgeschlagen. (") + antwort.Grund()
-                   + QStringLiteral(") Das Spiel wird nicht erneut gesendet, bitte auf der Verbandsseite prüfen."));
+            Fehler(kopf + QStringLiteral("Ergebnis eintragen fehlgeschlagen. (") + antwort.Grund() + QStringLiteral(") ")
+                   + ergebnisPruefen);
             return TErgebnis::Fehler;
         }
         if (!FormularGespeichert(antwort)) {
@@ -968,8 +1005,8 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::ErgebnisEintragen(TEintrag& aEintrag
     const std::pair<int, int> platzSchluessel{d.DisziplinID, sieger.value(QStringLiteral("TeamID")).toInt()};
     const auto neuerePlatzierung = FPlatzierungStand.find(platzSchluessel);
     if (mitSieger && neuerePlatzierung != FPlatzierungStand.end() && neuerePlatzierung->second > aEintrag.Nummer) {
-        Antworte(AntwortInfo, kopf + QStringLiteral("Platzierung nach Spiel %1 nicht gesendet, eine neuere ist schon eingetragen")
-                                         .arg(spiel.value(QStringLiteral("Spielnummer")).toInt()));
+        Antworte(AntwortInfo, kopf + QStringLiteral("Platzierung nach ") + spielName
+                                  + QStringLiteral(" nicht gesendet, eine neuere ist schon eingetragen"));
     } else if (mitSieger) {
         const QVariantList spieler = sieger.value(QStringLiteral("Spieler")).toList();
         const auto braucht = [this](const QVariant& aSpieler) {
@@ -1042,7 +1079,8 @@ TErgebnisUpload::TErgebnis TErgebnisUpload::ErgebnisEintragen(TEintrag& aEintrag
         if (NachSpeichernUmgeleitet(antwort)) {
             // As with the match: the site may have stored the placings, they are not sent again.
             Fehler(kopf + QStringLiteral("Platzierung eintragen fehlgeschlagen. (") + antwort.Grund()
-                   + QStringLiteral(") Die Platzierung wird nicht erneut gesendet, bitte auf der Verbandsseite prüfen."));
+                   + QStringLiteral(") Die Platzierung %1 von ").arg(platz)
+                   + (gewinner == 1 ? team1 : team2) + QStringLiteral(" nach ") + spielName + pruefen);
             return TErgebnis::Aufgegeben;
         }
         if (!FormularGespeichert(antwort)) {

@@ -7,13 +7,14 @@
 // site go back to the tournament on the owner's thread. The items go strictly in the order they
 // came: one that fails stays at the head and is tried again after a growing pause, and nothing
 // behind it overtakes it, unless the site keeps refusing that item's own form (it answers, but
-// not with success) for MaxHaltenMs: then the items behind it go first and it stays queued
-// behind them. While the site cannot serve it (no answer in time, a server error, 408, 429) it
-// waits for as long as that lasts; after MaxVersuche tries that the site answered otherwise it is
-// given up with a line saying so. A form the site may have stored without confirming it (an
-// answer that did not come in time or came as 504 from the site's gateway, a redirect other than
-// its 303 within the site, wherever it points; for the import any redirect but 307 and 308) is
-// never sent again. The login is dropped after 10 minutes without web access. What is still
+// not with success) for MaxHaltenMs from the first such answer: then the items behind it go
+// first and it stays queued behind them. While the site cannot serve it (no answer in time, a
+// server error, 408, 429) it waits for as long as that lasts; after MaxVersuche tries that the
+// site answered otherwise it is given up with a line saying so. A form the site may have stored
+// without confirming it (an answer that did not come in time or came as 504 from the site's
+// gateway, a redirect other than its 303 within the site, wherever it points; for the import 301,
+// 302 and a 303 to another site) is never sent again, and its line names what to check on the
+// site. The login is dropped after 10 minutes without web access. What is still
 // queued when the worker ends is named in the log, and the main window asks for it before the
 // program quits (WartendeUploads).
 // The pieces of the site's pages and forms are shared with the one-off upload of a discipline
@@ -136,7 +137,9 @@ struct TUploadWartend {
     // The discipline's code and long name.
     QString Disziplin;
     QString DisziplinLang;
-    // The match's number (results and placings).
+    // The match's knock-out round and number (results and placings): the numbers start again
+    // in each round.
+    int Runde = 0;
     int Spielnummer = 0;
 };
 
@@ -166,7 +169,8 @@ public:
     // not count: the item waits for the site.
     static constexpr int MaxVersuche = 5;
     // An item whose own form the site keeps refusing holds the items behind it at most this
-    // long; then they go first.
+    // long after the site's first such answer; then they go first. The time the site could not
+    // serve it (no answer, 503, a refused login) does not count.
     static constexpr qint64 MaxHaltenMs = 5 * 60 * 1000;
 
     explicit TErgebnisUpload(QObject* aParent = nullptr);
@@ -207,8 +211,11 @@ private:
         // The order of arrival: a placing of an older item never replaces a newer one.
         quint64 Nummer = 0;
         // The last try failed on the site's answer to this item's own request (not on the
-        // login, not for want of an answer): the item, not the site, is the trouble.
+        // login, not for want of an answer, not on a 503): the item, not the site, is the trouble.
         bool EigenerFehler = false;
+        // Such a try has failed since the item last came to the head: from then on it holds the
+        // items behind it.
+        bool HaeltAuf = false;
     };
 
     // The discipline as a message carries it, with the ids this worker read since.
@@ -231,6 +238,8 @@ private:
 
     // "[B] " and what the item sends, for its lines.
     [[nodiscard]] static QString Beschreibung(const TEintrag& aEintrag);
+    // "Runde R, Spiel S": a match as the director finds it in the knock-out.
+    [[nodiscard]] static QString SpielName(const QVariantMap& aSpiel);
     // The item still has something to send (a match that did not end has not).
     [[nodiscard]] static bool HatNochEtwas(const TEintrag& aEintrag);
     // The head has held the items behind it for MaxHaltenMs with failures of its own: it goes
@@ -264,12 +273,14 @@ private:
     // One pause for the whole queue: the head waits, everything behind it waits with it.
     int FFehlversuche = 0;
     QDateTime FNaechsterVersuch;
-    // Since when the failing head holds items behind it (invalid: it holds none).
+    // Since when the head holds items behind it with failures of its own (invalid: it holds
+    // none): from its first such failure, or from when the first item came behind it after that.
     QDateTime FKopfHaeltSeit;
     quint64 FNaechsteNummer = 0;
     // Per (discipline slot, team id): the newest item whose placings the site stored.
     std::map<std::pair<int, int>, quint64> FPlatzierungStand;
-    // The last request got an answer of the site (any status).
+    // The last request got the site's answer to it: any status but 503, with which the site
+    // says it cannot serve anything for now.
     bool FSeiteAntwortete = false;
     mutable std::mutex FWartendSperre;
     std::vector<TUploadWartend> FWartend;

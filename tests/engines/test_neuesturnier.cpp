@@ -310,6 +310,103 @@ const TBestaetigungsfall Bestaetigungsfaelle[] = {
 INSTANTIATE_TEST_SUITE_P(Faelle, BestaetigungTest, ::testing::ValuesIn(Bestaetigungsfaelle),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
+// ---- Codes of added disciplines -----------------------------------------------------------
+
+// A code names its discipline's folder and snapshots: whatever language each discipline was
+// made in, a discipline the step adds takes no code another discipline of the tournament has.
+// Codes already there stay; a typed code stays as typed.
+struct TKuerzelfall {
+    const char* Name;
+    // The edited tournament's disciplines (slot, code); none: a new tournament.
+    std::vector<std::pair<int, const char*>> Vorhanden;
+    // The fixed slots checked now.
+    std::vector<int> Neu;
+    // Codes of new tabs that passed the check.
+    std::vector<const char*> Tabs;
+    TSprache Sprache;
+    bool Landsknecht;
+    std::vector<std::pair<int, const char*>> Erwartet;
+};
+
+void PrintTo(const TKuerzelfall& aFall, std::ostream* aOut)
+{
+    *aOut << aFall.Name;
+}
+
+class KuerzelTest : public NeuesTurnierTest, public ::testing::WithParamInterface<TKuerzelfall>
+{
+};
+
+TEST_P(KuerzelTest, NeueDisziplinNimmtKeinVergebenesKuerzel)
+{
+    const TKuerzelfall& fall = GetParam();
+    FDaten->Einstellungen().SetLandsknechtModus(fall.Landsknecht);
+    TNeuesTurnierWerte werte = Grundwerte();
+    werte.Angehakt = {};
+    TTurnier* bearbeitet = nullptr;
+    if (!fall.Vorhanden.empty()) {
+        bearbeitet = FDaten->Turnier();
+        for (const auto& [slot, code] : fall.Vorhanden) {
+            bearbeitet->SetDisziplin(slot, Disziplin(slot, QString::fromLatin1(code)));
+            if (slot < AnzahlFesteSlots) {
+                werte.Angehakt[slot] = true;
+                werte.Aktiviert[slot] = false;
+            }
+        }
+    }
+    for (int slot : fall.Neu)
+        werte.Angehakt[slot] = true;
+    for (const char* code : fall.Tabs)
+        werte.Tabs.push_back(Tab(QString::fromLatin1(code)));
+
+    const TNeuesTurnierErgebnis ergebnis = NeuesTurnierBestaetigen(werte, bearbeitet, fall.Sprache);
+
+    ASSERT_NE(ergebnis.Turnier, nullptr);
+    TTurnier& t = *ergebnis.Turnier;
+    for (const auto& [slot, code] : fall.Vorhanden)
+        EXPECT_EQ(t.Disziplin(slot)->Bezeichnung(), QString::fromLatin1(code)) << slot;
+    for (const auto& [slot, code] : fall.Erwartet) {
+        ASSERT_NE(t.Disziplin(slot), nullptr) << slot;
+        EXPECT_EQ(t.Disziplin(slot)->Bezeichnung(), QString::fromLatin1(code)) << slot;
+    }
+    // One folder for each discipline.
+    QStringList codes;
+    QStringList ordner;
+    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
+        TDisziplin* d = t.Disziplin(slot);
+        if (!d)
+            continue;
+        if (d->BackupVerz().isEmpty())
+            d->SetBackupVerz();
+        codes << d->Bezeichnung();
+        ordner << d->BackupVerz();
+        EXPECT_TRUE(QDir(d->BackupVerz()).exists()) << slot;
+    }
+    EXPECT_EQ(codes.size(), static_cast<qsizetype>(fall.Vorhanden.size() + fall.Erwartet.size()));
+    EXPECT_EQ(codes.removeDuplicates(), 0) << codes.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(ordner.removeDuplicates(), 0) << ordner.join(QLatin1Char(' ')).toStdString();
+}
+
+const TKuerzelfall Kuerzelfaelle[] = {
+    // The French junior doubles and singles go by the German women's and seniors' singles'
+    // codes: they take their German ones.
+    {"DeutschDannFranzoesisch", {{5, "DE"}, {9, "SE"}}, {6, 7}, {}, TSprache::Franzoesisch, false, {{6, "JD"}, {7, "JE"}}},
+    {"FranzoesischDannDeutsch", {{6, "DE"}, {7, "SE"}}, {5, 9}, {}, TSprache::Deutsch, false, {{5, "WS"}, {9, "SS"}}},
+    // Checked together with a tab of the slot's code: the typed code stays.
+    {"TabUndSlotImSelbenSchritt", {}, {5}, {"WS"}, TSprache::Englisch, false, {{5, "DE"}, {13, "WS"}}},
+    // Every language's code of the slot is taken: a last character makes it free.
+    {"JedeSpracheVergeben", {{13, "OD"}}, {0}, {}, TSprache::Deutsch, false, {{0, "OD2"}}},
+    {"AuchDieAusweichcodesVergeben", {{5, "DE"}, {13, "JD"}, {14, "DE2"}}, {6}, {}, TSprache::Franzoesisch, false,
+     {{6, "DE3"}}},
+    {"MixedDoppel", {{13, "MX"}}, {2}, {}, TSprache::Deutsch, true, {{2, "MX2"}}},
+    // Further disciplines of one code (a pre-registration's file may have them): three
+    // characters stay three.
+    {"GleicheTabs", {}, {}, {"ABC", "ABC"}, TSprache::Deutsch, false, {{13, "ABC"}, {14, "AB2"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faelle, KuerzelTest, ::testing::ValuesIn(Kuerzelfaelle),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
 // ---- Rules of the form ------------------------------------------------------------------
 
 TEST(NeuesTurnierRegeln, LimitAusTextLiestZahlenSonstMinusEins)

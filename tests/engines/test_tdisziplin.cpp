@@ -310,6 +310,25 @@ TEST_F(DisziplinTest, TranslateBenenntDieFestenSlotsUndBehaeltDieFreienNamen)
     EXPECT_EQ(protokoll.Eintraege(), QStringList{QStringLiteral("Monitor1.Translate()")});
 }
 
+// A fixed slot whose codes were all taken when it was added goes by another code; its long name
+// still follows the language, and the mixed doubles that may stand in slot 2 keep theirs.
+TEST_F(DisziplinTest, TranslateFolgtDemLangenNamenEinesSlotsMitFremdemCode)
+{
+    TDisziplin* od = NeueDisziplin(0, QStringLiteral("OD2"));
+    od->SetBezeichnungLang(QStringLiteral("Offenes Doppel"));
+    TDisziplin* mx = NeueDisziplin(2, QStringLiteral("MX2"));
+    mx->SetBezeichnungLang(QStringLiteral("Mixed Doppel"));
+    TDataModuleTranslation modul;
+    modul.SetSprache(TSprache::Englisch);
+
+    Turnier().Translate();
+
+    EXPECT_EQ(od->Bezeichnung(), QStringLiteral("OD2"));
+    EXPECT_EQ(od->BezeichnungLang(), QStringLiteral("Open Doubles"));
+    EXPECT_EQ(mx->Bezeichnung(), QStringLiteral("MX2"));
+    EXPECT_EQ(mx->BezeichnungLang(), QStringLiteral("Mixed Doppel"));
+}
+
 // ---- Snapshot folder of a user-named discipline -------------------------------------------------
 
 TEST_F(DisziplinTest, SicherungsordnerDerDisziplinBleibtImTurnierordner)

@@ -279,6 +279,26 @@ TEST(NameImOrdner, KuerzenTrenntKeinZeichen)
     }
 }
 
+// A code made free for a discipline being added: the first free of the wish and its
+// alternatives that names its folder as it is, else a last character in place of the third,
+// never half of a character of two.
+TEST(FreiesKuerzel, AusweichUndLetztesZeichen)
+{
+    const QString emoji = QString::fromUtf8("\U0001F600");
+    const struct {
+        QString Wunsch;
+        QStringList Ausweich;
+        QStringList Vergeben;
+        QString Erwartet;
+    } faelle[] = {
+        {QStringLiteral("DE"), {QStringLiteral("A/"), QStringLiteral("JD")}, {QStringLiteral("DE")}, QStringLiteral("JD")},
+        {QStringLiteral("A"), {}, {QStringLiteral("A"), QStringLiteral("A2")}, QStringLiteral("A3")},
+        {QStringLiteral("A") + emoji, {}, {QStringLiteral("A") + emoji}, QStringLiteral("A2")},
+    };
+    for (const auto& fall : faelle)
+        EXPECT_EQ(FreiesKuerzel(fall.Wunsch, fall.Ausweich, fall.Vergeben), fall.Erwartet) << fall.Wunsch.toStdString();
+}
+
 // ---- Participants ---------------------------------------------------------------------------
 
 // The index of participant numbers the readers ask follows every change of the list: an entry

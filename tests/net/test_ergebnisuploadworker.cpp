@@ -24,6 +24,10 @@
 
 namespace {
 
+// The teams of the match the fixture's Spiel() builds, as its lines name them.
+const QString KOSieger = QStringLiteral("Karl Meier / Eva Huber");
+const QString KOSpiel = KOSieger + QStringLiteral(" gegen Karla Meier / Jan Schulz");
+
 using workertest::AufWorker;
 using workertest::WarteBis;
 using workertest::WorkerTest;
@@ -116,12 +120,12 @@ protected:
     }
 
     // The winner (team 0) of an amateur match; the bracket starts at place 9.
-    QVariantMap Spiel(int aSpielnummer = 6)
+    QVariantMap Spiel(int aSpielnummer = 6, int aRunde = 3)
     {
         TSpiel spiel;
         spiel.SetDisziplinID(0);
         spiel.SetKORundenID(1);
-        spiel.SetRundennummer(3);
+        spiel.SetRundennummer(aRunde);
         spiel.SetSpielnummer(aSpielnummer);
         spiel.SetTeam1(fTeams[0]);
         spiel.SetTeam2(fTeams[1]);
@@ -197,6 +201,13 @@ protected:
                 liste.append(a.Rumpf);
         }
         return liste;
+    }
+    // Error replies of failed steps (not the line that gives an item up).
+    qsizetype Fehlerzeilen() const
+    {
+        return std::count_if(fAntworten.cbegin(), fAntworten.cend(), [](const QString& a) {
+            return a.startsWith(QStringLiteral("Upload|%1|").arg(AntwortFehler)) && a.contains(QLatin1String("fehlgeschlagen"));
+        });
     }
     // Nothing further reaches the site within a few timer runs.
     void KeineNeueAnfrage(qsizetype aVorher)
@@ -471,7 +482,9 @@ TEST_F(UploadWorkerTest, LangsameAntwortTraegtDasSpielNichtZweimalEin)
     fUpload.load()->SetZeitlimitMs(300);
     fSeite.Verzoegerungen.insert("task=admin_turnierdisziplin_spiel_save", 1500);
     fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel());
-    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("Das Spiel wird nicht erneut gesendet, bitte auf der Verbandsseite prüfen."),
+    // The line names the match the director has to look for on the site.
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("). Das Ergebnis von Runde 3, Spiel 6 (") + KOSpiel
+                                    + QStringLiteral(") wird nicht erneut gesendet, bitte auf der Verbandsseite prüfen."),
                                 AntwortFehler))
         << fAntworten.join(QLatin1Char('\n')).toStdString();
     fUhr += TErgebnisUpload::ErstePauseMs;
@@ -547,7 +560,7 @@ TEST_P(UploadAusfallTest, ErgebnisWartetAufDieSeite)
     };
     const auto fehlerzeilen = [&] { return zeilen(importFehler) + zeilen(spielFehler) + zeilen(platzFehler); };
     const QString spielFertig = QStringLiteral("[OD] Ergebnis eintragen beendet.");
-    const QString spielAufgegeben = QStringLiteral("[OD] Ergebnis von Spiel 6") + aufgegeben;
+    const QString spielAufgegeben = QStringLiteral("[OD] Ergebnis von Runde 3, Spiel 6") + aufgegeben;
     const auto ende = [&] { return Antwort(spielFertig) || Antwort(spielAufgegeben); };
     // After each failed try: its pause passes (at most MaxPauseMs), then the next try is due.
     for (qsizetype gesehen = 0;;) {
@@ -674,12 +687,12 @@ TEST_P(UploadUmleitungTest, NurZurEigenenSeiteUndErledigtNurWennGespeichert)
 
     // Within the site the login follows the redirect (the form once more to the new place, or the
     // page behind a 303); the import goes on with its files only on 307 and 308 and is done on the
-    // site's own answer to them (after 301, 302 or 303 the site may have stored them); an
-    // administration form is done only on 303.
+    // site's own answer to them, or on its 303, whose page behind gives the registration ids
+    // (after 301 or 302 the site may have stored them); an administration form is done only on 303.
     const bool weiter = fall.Status == 307 || fall.Status == 308;
     const bool erledigt = !fall.Fremd
                           && (fall.Schritt == TUmleitungsSchritt::Login
-                              || (fall.Schritt == TUmleitungsSchritt::Import ? weiter : fall.Status == 303));
+                              || (fall.Schritt == TUmleitungsSchritt::Import ? weiter || fall.Status == 303 : fall.Status == 303));
     const auto ende = [&] {
         for (const QString& a : fAntworten) {
             if (a.endsWith(fertig) || a.contains(QLatin1String("|") + fehler))
@@ -699,6 +712,11 @@ TEST_P(UploadUmleitungTest, NurZurEigenenSeiteUndErledigtNurWennGespeichert)
     }
     if (erledigt) {
         EXPECT_TRUE(Antwort(fertig, AntwortErfolg)) << antworten;
+        if (fall.Schritt == TUmleitungsSchritt::Import) {
+            ASSERT_TRUE(WarteBis([&] { return fDisziplin->TeamIDsGeladen(); }, 10000)) << antworten;
+            EXPECT_EQ(fTeams[0]->OnlineTeamID(), 301);
+            EXPECT_EQ(fTeams[1]->OnlineTeamID(), 302);
+        }
         return;
     }
     EXPECT_FALSE(Antwort(fertig)) << antworten;
@@ -802,12 +820,14 @@ INSTANTIATE_TEST_SUITE_P(Umzug, UploadHttpsTest,
 // A form counts as done only on the site's own answer to it. The site answers a form with a
 // redirect within the site, either before it stores the form (the form moved) or after storing it
 // (the new place stores nothing). The login goes once more to the new place; the import only on
-// 307 (on 301, 302 and 303 it may have been stored: not confirmed and not sent again, a line
-// says so). The new match and the placings are never sent again after 301 or 302. A site that
-// stores the form and sends the browser on to another host (its canonical one) gets it once: the
-// redirect is refused and nothing goes there, and the form is not sent again all the same. A
-// match form or an import the site stored while its gateway answered 504 is not sent again either
-// (as after a time-out once the form had left).
+// 307 (on 301 and 302 it may have been stored: not confirmed and not sent again, a line says so);
+// the site's own 303 confirms the import, and the page behind it is fetched without the files.
+// The new match and the placings are never sent again after 301 or 302. A site that stores the
+// form and sends the browser on to another host (its canonical one) gets it once: the redirect
+// is refused and nothing goes there, and the form is not sent again all the same. A match form or
+// an import the site stored while its gateway answered 504 is not sent again either (as after a
+// time-out once the form had left). The line that asks to check the site names the match, or
+// the placing and its team.
 enum class TFormularArt { Login, Import, Spiel, Platzierung };
 
 struct TFormularFall {
@@ -832,13 +852,6 @@ void PrintTo(const TFormularFall& aFall, std::ostream* aAus)
 class UploadFormularTest : public UploadWorkerTest, public ::testing::WithParamInterface<TFormularFall>
 {
 protected:
-    // Error replies of failed steps (not the line that gives an item up).
-    qsizetype Fehlerzeilen() const
-    {
-        return std::count_if(fAntworten.cbegin(), fAntworten.cend(), [](const QString& a) {
-            return a.startsWith(QStringLiteral("Upload|%1|").arg(AntwortFehler)) && a.contains(QLatin1String("fehlgeschlagen"));
-        });
-    }
     std::atomic<int> fGespeichert{0};
     // The other site a redirect may point to.
     TStandinServer fFremd;
@@ -924,6 +937,13 @@ TEST_P(UploadFormularTest, ZaehltNurWennDieSeiteEsGenommenHat)
     if (fall.Formular == TFormularArt::Login) {
         EXPECT_EQ(fSeite.Logins, 1);
     }
+    if (fall.Formular == TFormularArt::Spiel || fall.Formular == TFormularArt::Platzierung) {
+        const QString pruefen = QStringLiteral(" wird nicht erneut gesendet, bitte auf der Verbandsseite prüfen.");
+        const QString zeile = fall.Formular == TFormularArt::Spiel
+                                  ? QStringLiteral(" Das Ergebnis von Runde 3, Spiel 6 (") + KOSpiel + QStringLiteral(")") + pruefen
+                                  : QStringLiteral(" Die Platzierung 9 von ") + KOSieger + QStringLiteral(" nach Runde 3, Spiel 6") + pruefen;
+        EXPECT_TRUE(Antwort(zeile, AntwortFehler)) << antworten;
+    }
     EXPECT_TRUE(fFremd.Anfragen.isEmpty()) << "nothing goes to another site";
 }
 
@@ -939,13 +959,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The login moved: logged in at the new place, no refused account.
         TFormularFall{TFormularArt::Login, 301, false, 0, true, 1}, TFormularFall{TFormularArt::Login, 302, false, 0, true, 1},
-        // The import moved: stored at the new place on 307; on 301, 302 and 303 not confirmed and
-        // not sent again.
+        // The import moved: stored at the new place on 307; on 301 and 302 not confirmed and not
+        // sent again. The site's 303 is its word that it took the files: done, and the files go
+        // once, whatever the site did with them.
         TFormularFall{TFormularArt::Import, 301, false, 1, false, 0}, TFormularFall{TFormularArt::Import, 302, false, 1, false, 0},
-        TFormularFall{TFormularArt::Import, 303, false, 1, false, 0}, TFormularFall{TFormularArt::Import, 307, false, 0, true, 1},
+        TFormularFall{TFormularArt::Import, 303, false, 0, true, 0}, TFormularFall{TFormularArt::Import, 307, false, 0, true, 1},
         // Stored, then redirected: never stored twice.
         TFormularFall{TFormularArt::Import, 301, true, 1, false, 1}, TFormularFall{TFormularArt::Import, 302, true, 1, false, 1},
-        TFormularFall{TFormularArt::Import, 303, true, 1, false, 1},
+        TFormularFall{TFormularArt::Import, 303, true, 0, true, 1},
         // The new match is not sent again; the retry enters the placings.
         TFormularFall{TFormularArt::Spiel, 301, true, 1, true, 1}, TFormularFall{TFormularArt::Spiel, 302, true, 1, true, 1},
         // Nor are the placings: stored once, a line asks to check them on the site.
@@ -1008,8 +1029,8 @@ TEST_F(UploadWorkerTest, EinScheiterndesFormularHaeltDieAnderenHoechstensFuenfMi
 
     // Five minutes after its first failure the two behind it go, before its next try is due.
     fUhr = fuenfMinuten;
-    const QString vor = QStringLiteral("[OD] Ergebnis von Spiel 6 scheitert seit 5 Minuten: die 2 Aufträge dahinter gehen vor, "
-                                       "es bleibt in der Warteschlange und wird danach wieder versucht");
+    const QString vor = QStringLiteral("[OD] Ergebnis von Runde 3, Spiel 6 scheitert seit 5 Minuten: die 2 Aufträge dahinter "
+                                       "gehen vor, es bleibt in der Warteschlange und wird danach wieder versucht");
     ASSERT_TRUE(WarteBis([&] { return spiele[7] == 1 && spiele[8] == 1 && Antwort(vor, AntwortWarnung); }, 10000))
         << fAntworten.join(QLatin1Char('\n')).toStdString();
     // It stays queued and is tried again.
@@ -1022,29 +1043,154 @@ TEST_F(UploadWorkerTest, EinScheiterndesFormularHaeltDieAnderenHoechstensFuenfMi
         << fAntworten.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(spiele, (std::map<int, int>{{6, 1}, {7, 1}, {8, 1}}));
     EXPECT_EQ(plaetze, 2) << "the placing after match 6 is older than the one after match 8";
-    EXPECT_TRUE(Antwort(QStringLiteral("[OD] Platzierung nach Spiel 6 nicht gesendet, eine neuere ist schon eingetragen")));
+    EXPECT_TRUE(Antwort(QStringLiteral("[OD] Platzierung nach Runde 3, Spiel 6 nicht gesendet, eine neuere ist schon eingetragen")));
+}
+
+// The hold counts from the site's first refusal of the head's own form, not from a time the site
+// could not serve it: a site down for a while (503 on the form, no answer to the login page, 503
+// on it) and then one 500 on the form does not send the items behind first at once; five
+// minutes of refusals do. The items behind came while the site was down.
+struct THaltFall {
+    const char* Name;
+    // The requests the site cannot serve, and how (empty: no answer).
+    QByteArray Anfrage;
+    QByteArray Status;
+};
+
+void PrintTo(const THaltFall& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+class UploadHaltTest : public UploadWorkerTest, public ::testing::WithParamInterface<THaltFall>
+{
+};
+
+TEST_P(UploadHaltTest, ZaehltAbDerErstenAblehnungDesEigenenFormulars)
+{
+    const THaltFall fall = GetParam();
+    MeldeTeams();
+    std::map<int, int> spiele;
+    const auto seite = fSeite.Beantworter;
+    fSeite.Beantworter = [&, seite](const TStandinAnfrage& aAnfrage) {
+        const qsizetype nummer = aAnfrage.Rumpf.indexOf("spiel_nummer=");
+        if (aAnfrage.Rumpf.contains("task=admin_turnierdisziplin_spiel_save") && nummer >= 0)
+            ++spiele[aAnfrage.Rumpf.mid(nummer + 13, 1).toInt()];
+        return seite(aAnfrage);
+    };
+    // Six tries over 155 s fail while the site is down; the seventh, at 315 s, is refused.
+    const int ausfaelle = 6;
+    fSeite.StoerungsStatus = fall.Status;
+    fSeite.Stoerungen.insert(fall.Anfrage, ausfaelle);
+    fSeite.Ablehnungen.insert("spiel_nummer=6&", "500 Internal Server Error");
+    if (fall.Status.isEmpty())
+        fUpload.load()->SetZeitlimitMs(500);
+    fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel(6));
+    for (int versuch = 1; versuch <= ausfaelle + 1; ++versuch) {
+        ASSERT_TRUE(WarteBis([&] { return Fehlerzeilen() >= versuch; }, 10000)) << fAntworten.join(QLatin1Char('\n')).toStdString();
+        AufWorker(fUpload.load(), [] {});
+        if (versuch == 1) {
+            fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel(7));
+            fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel(8));
+        }
+        if (versuch == ausfaelle)
+            fUpload.load()->SetZeitlimitMs(10000);
+        if (versuch <= ausfaelle)
+            fUhr += TErgebnisUpload::ErstePauseMs << (versuch - 1);
+    }
+    const std::string antworten = fAntworten.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(fAntworten.last().contains(QLatin1String("[OD] Ergebnis eintragen fehlgeschlagen. (StatusCode 500"))) << antworten;
+    const qint64 abgelehnt = fUhr.load();
+    EXPECT_EQ(abgelehnt, 315000);
+
+    // 4.9 s after the first refusal the head still holds the others.
+    fUhr = abgelehnt + 4900;
+    KeineNeueAnfrage(fSeite.Anfragen.size());
+    EXPECT_EQ(spiele[7] + spiele[8], 0) << antworten;
+    EXPECT_TRUE(fAntworten.filter(QStringLiteral("scheitert seit")).isEmpty()) << antworten;
+
+    // Five minutes after it they go first.
+    fUhr = abgelehnt + TErgebnisUpload::MaxHaltenMs;
+    const QString vor = QStringLiteral("[OD] Ergebnis von Runde 3, Spiel 6 scheitert seit 5 Minuten: die 2 Aufträge dahinter "
+                                       "gehen vor, es bleibt in der Warteschlange und wird danach wieder versucht");
+    EXPECT_TRUE(WarteBis([&] { return spiele[7] == 1 && spiele[8] == 1 && Antwort(vor, AntwortWarnung); }, 10000))
+        << fAntworten.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ausfaelle, UploadHaltTest,
+                         ::testing::Values(THaltFall{"Formular503", "spiel_nummer=6&", "503 Service Unavailable"},
+                                           THaltFall{"LoginOhneAntwort", "GET /index.php\n", ""},
+                                           THaltFall{"Login503", "GET /index.php\n", "503 Service Unavailable"}),
+                         ::testing::PrintToStringParamName());
+
+// The site confirms the import with its 303 and then fails to show the page behind it: the upload
+// is done all the same (the files are never sent twice), and the registration ids are read when
+// a result needs them.
+TEST_F(UploadWorkerTest, ImportNachDer303DerSeiteOhneSeiteDahinterIstErledigt)
+{
+    MeldeTeams();
+    const auto seite = fSeite.Beantworter;
+    fSeite.Beantworter = [seite](const TStandinAnfrage& aAnfrage) {
+        TStandinAntwort antwort = seite(aAnfrage);
+        if (aAnfrage.Methode == "POST" && aAnfrage.Kopf.value("content-type").startsWith("multipart/")) {
+            antwort.Status = "303 See Other";
+            antwort.Kopf += "Location: /index.php/termine?task=admin_turnierdisziplin_meldungen_spiele&nach=import\r\n";
+            antwort.Rumpf.clear();
+        }
+        return antwort;
+    };
+    fSeite.Ablehnungen.insert("&nach=import", "500 Internal Server Error");
+    QTemporaryDir ordner;
+    PosteDisziplin(ordner);
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("[OD] Upload beendet"), AntwortErfolg))
+        << fAntworten.join(QLatin1Char('\n')).toStdString();
+    fUhr += TErgebnisUpload::MaxPauseMs;
+    KeineNeueAnfrage(fSeite.Anfragen.size());
+    const auto importe = std::count_if(fSeite.Anfragen.cbegin(), fSeite.Anfragen.cend(), [](const TStandinAnfrage& a) {
+        return a.Kopf.value("content-type").startsWith("multipart/");
+    });
+    EXPECT_EQ(importe, 1);
+    EXPECT_EQ(fSeite.Anfragen.last().Methode + ' ' + fSeite.Anfragen.last().Pfad,
+              "GET /index.php/termine?task=admin_turnierdisziplin_meldungen_spiele&nach=import");
+    EXPECT_TRUE(fAntworten.filter(QStringLiteral("Upload|%1|").arg(AntwortFehler)).isEmpty())
+        << fAntworten.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(fDisziplin->TeamIDsGeladen());
+
+    fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel());
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("[OD] Ergebnis eintragen beendet."), AntwortErfolg))
+        << fAntworten.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Antwort(QStringLiteral("[OD] TeamIDs Offenes Doppel gelesen")));
 }
 
 // Items still queued when the worker ends are named in the log, each on a line of its own, so
-// that they can be sent by hand later; a match whose result went in waits for its placings.
+// that they can be sent by hand later; a match whose result went in waits for its placings. The
+// knock-out numbers its matches anew in each round: the first match of round 1 and that of round
+// 2 are told apart by their round, in the lines and in what the worker publishes.
 TEST_F(UploadWorkerTest, WartendeAuftraegeStehenBeimEndeImLog)
 {
     TLogMitschnitt log;
     MeldeTeams();
     fSeite.Ablehnungen.insert("task=admin_turnierdisziplin_meldung_save", "500 Internal Server Error");
     QTemporaryDir ordner;
-    fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel());
+    fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel(0, 1));
+    fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel(0, 2));
     PosteDisziplin(ordner);
     ASSERT_TRUE(WarteBis([&] { return !fAntworten.filter(QStringLiteral("[OD] Platzierung eintragen fehlgeschlagen.")).isEmpty(); },
                          10000))
         << fAntworten.join(QLatin1Char('\n')).toStdString();
+    std::vector<TUploadWartend> wartend;
+    AufWorker(fUpload.load(), [&] { wartend = fUpload.load()->Wartend(); });
+    ASSERT_EQ(wartend.size(), 3u);
+    EXPECT_EQ(std::make_pair(wartend[0].Runde, wartend[0].Spielnummer), std::make_pair(1, 0));
+    EXPECT_EQ(std::make_pair(wartend[1].Runde, wartend[1].Spielnummer), std::make_pair(2, 0));
 
     ASSERT_TRUE(fBus->Stoppe(QString(WorkerTaskUpload), TDaten::WorkerStoppWartezeitMs));
     const QString ende = QStringLiteral(": beim Ende des Uploads nicht auf der Verbandsseite, bitte später mit \"Ergebnisse "
                                         "hochladen\" der Disziplin senden");
-    EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("[OD] Platzierung nach Spiel 6") + ende));
+    EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("[OD] Platzierung nach Runde 1, Spiel 0") + ende));
+    EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("[OD] Ergebnis von Runde 2, Spiel 0") + ende));
     EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("[OD] Upload Offenes Doppel") + ende));
-    EXPECT_EQ(log.Anzahl(NXLL_ERROR, ende), 2);
+    EXPECT_EQ(log.Anzahl(NXLL_ERROR, ende), 3);
 }
 
 } // namespace

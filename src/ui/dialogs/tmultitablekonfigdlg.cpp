@@ -14,6 +14,7 @@
 #include "model/tdaten.h"
 #include "model/tturnier.h"
 #include "ui/dialogs/formtexte.h"
+#include "ui/dialogs/kuerzeleingabe.h"
 #include "ui_tmultitablekonfigdlg.h"
 #include "utility/nxlogging.h"
 #include "utility/tdatamoduletranslation.h"
@@ -56,8 +57,10 @@ tl::expected<void, QString> MultitableDisziplinenAnlegen(TTurnier& aTurnier, con
         neu->SetTischtyp(wahl.Tischtyp);
         neu->SetBeendet(false);
         // The code names the discipline's folder and snapshots: what cannot is made a code
-        // that can, as a file's code is when read.
-        neu->SetBezeichnung(KuerzelFuerSlot(wahl.Bezeichnung.trimmed(), frei[i]));
+        // that can, as a file's code is when read, and one another discipline of the
+        // tournament has (the same type's doubles and singles default to the same code) is
+        // made free.
+        neu->SetBezeichnung(FreiesKuerzel(KuerzelFuerSlot(wahl.Bezeichnung.trimmed(), frei[i]), {}, VergebeneKuerzel(aTurnier)));
         neu->SetBezeichnungLang((wahl.Einzel ? QStringLiteral("Einzelvorrunde ") : QStringLiteral("Doppelvorrunde "))
                                 + TischtypNamen().at(wahl.Tischtyp));
         neu->SetID(frei[i]);
@@ -86,8 +89,10 @@ TMultitableKonfigDlg::TMultitableKonfigDlg(QWidget* aParent)
     setWindowFlag(Qt::Window, true);
     FMeldung = [this](const QString& aText) { QMessageBox::warning(this, windowTitle(), aText); };
     for (bool einzel : {false, true}) {
-        for (int typ = 1; typ <= AnzahlTischtypen; ++typ)
+        for (int typ = 1; typ <= AnzahlTischtypen; ++typ) {
             connect(CheckBox(einzel, typ), &QCheckBox::clicked, this, &TMultitableKonfigDlg::CheckTischzuordnungen);
+            KuerzelEingabe(*EditBezeichnung(einzel, typ), false);
+        }
     }
     connect(ui->BtnWeiter, &QPushButton::clicked, this, &TMultitableKonfigDlg::BtnWeiterClick);
 }

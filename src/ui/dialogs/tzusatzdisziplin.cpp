@@ -15,6 +15,7 @@
 #include "engines/tdisziplin.h"
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"
+#include "ui/dialogs/kuerzeleingabe.h"
 #include "ui/dialogs/tneuesturnierdlgv2.h"
 #include "ui/main/basis/schriften.h"
 
@@ -51,7 +52,9 @@ void TZusatzDisziplin::ErstelleSteuerelemente()
 
     EditDisziplinBezKurz = new QLineEdit(this);
     EditDisziplinBezKurz->setObjectName(QStringLiteral("EditDisziplinBezKurz"));
-    EditDisziplinBezKurz->setMaxLength(3);
+    // A discipline's code shows whole, as it names its folder; a new one is typed to the limit.
+    if (neu)
+        KuerzelEingabe(*EditDisziplinBezKurz, true);
     EditDisziplinBezKurz->setMaximumWidth(60);
     EditDisziplinBezKurz->setText(d ? d->Bezeichnung() : QString());
     EditDisziplinBezKurz->setEnabled(neu);
@@ -138,15 +141,6 @@ void TZusatzDisziplin::ErstelleSteuerelemente()
     layout->addLayout(art);
     layout->addStretch();
 
-    // Codes are upper case.
-    connect(EditDisziplinBezKurz, &QLineEdit::textEdited, this, [this](const QString& aText) {
-        const QString gross = aText.toUpper();
-        if (gross != aText) {
-            const int cursor = EditDisziplinBezKurz->cursorPosition();
-            EditDisziplinBezKurz->setText(gross);
-            EditDisziplinBezKurz->setCursorPosition(cursor);
-        }
-    });
     connect(EditDisziplinBezKurz, &QLineEdit::textChanged, this, &TZusatzDisziplin::EditDisziplinBezKurzChange);
 }
 
@@ -243,8 +237,8 @@ TZusatzDisziplinWerte TZusatzDisziplin::Werte() const
     werte.Disziplin = FDisziplin;
     werte.Possible = FPossible;
     // The code as the check took it: blanks, tabs or line separators around it would name
-    // another folder than the discipline's snapshots lie in.
-    werte.Kurz = Code();
+    // another folder than the discipline's snapshots lie in. A discipline's own code as it is.
+    werte.Kurz = FDisziplin ? FDisziplin->Bezeichnung() : Code();
     werte.Lang = EditDisziplinBezLang->text();
     werte.Einzel = CheckBoxZusatzdisziplinEinzel->isChecked();
     werte.Mannschaft = CheckBoxZusatzdisziplinTeamwettbewerb && CheckBoxZusatzdisziplinTeamwettbewerb->isChecked();

@@ -60,6 +60,8 @@ constexpr int ZeitenBreite = 100;
 // The designed widths of the result row's links (winner and re-call, draw or result entry).
 constexpr int LinkBreite = 75;
 constexpr int UnentschiedenBreite = 120;
+// The designed width of a running re-call's line ("1. Wiederaufruf -> 13:04 Uhr").
+constexpr int WiederaufrufZeileBreite = 220;
 // In a narrow row: the room beside a link's text, and the smallest type of the links.
 constexpr int LinkRand = 4;
 constexpr int KleinsteLinkSchrift = 6;
@@ -345,7 +347,7 @@ void TSpielPanel::ErstelleErgebnisButtons(int aK)
         palette.setColor(QPalette::WindowText, panelregeln::Rot);
         label->setPalette(palette);
         label->hide();
-        PnlErgebnisButtons->Andocken(label, aAusrichtung, 220, QMargins(0, 1, 0, 1));
+        PnlErgebnisButtons->Andocken(label, aAusrichtung, WiederaufrufZeileBreite, QMargins(0, 1, 0, 1));
         return label;
     };
     LblGewinnerTeam1 = NeuerLink(QStringLiteral("LblGewinnerTeam1"), Ids("IDS_29"), TAusrichtung::Links, LinkBreite);
@@ -804,56 +806,74 @@ void TSpielPanel::ErgebnisLinksAnordnen()
     // the next layout.
     PnlPaarung->Vorausrichten(PnlErgebnisButtons);
     const int zeile = PnlErgebnisButtons->width();
-    const std::array<TKlickLabel*, 5> alle{LblGewinnerTeam1, LblWiederaufrufTeam1, LblUnentschieden, LblWiederaufrufTeam2,
-                                           LblGewinnerTeam2};
-    const auto sichtbar = [this](const QWidget* aLink) { return aLink->isVisibleTo(PnlErgebnisButtons); };
-    // The designed widths where the row has room for all of them (the draw link centred). A
-    // narrower row (German on a small screen) gives each link the width of its text, in a
-    // smaller type where even that is too wide, and the draw link the room between the two
-    // teams' links: every link shows whole and none lies over another, so each can be hit.
-    int bedarf = 0;
-    for (const TKlickLabel* link : alle)
-        bedarf += sichtbar(link) ? (link == LblUnentschieden ? UnentschiedenBreite : LinkBreite) : 0;
-    const bool eng = bedarf > zeile;
+    // From left to right; the line of a running re-call stands in place of its team's re-call
+    // link (which the re-call hides).
+    const std::array<QLabel*, 7> alle{LblGewinnerTeam1, LblWiederaufrufTeam1, LblAktWiederaufrufeTeam1, LblUnentschieden,
+                                      LblAktWiederaufrufeTeam2, LblWiederaufrufTeam2, LblGewinnerTeam2};
+    const auto sichtbar = [this](const QWidget* aLabel) { return aLabel->isVisibleTo(PnlErgebnisButtons); };
+    const auto istZeile = [this](const QLabel* aLabel) {
+        return aLabel == LblAktWiederaufrufeTeam1 || aLabel == LblAktWiederaufrufeTeam2;
+    };
+    const int dpi = LblUnentschieden->logicalDpiY();
+    const auto textbreite = [dpi](const QFont& aSchrift, const QLabel* aLabel) {
+        return GeteilteTextbreite(aSchrift, dpi, aLabel->text()) + LinkRand;
+    };
+    // The links in their underlined type, a re-call line in the panel's (as designed, larger).
     QFont schrift = LblUnentschieden->font();
     const int groesse = std::max(1, font().pointSize() - 2);
     schrift.setPointSize(groesse);
-    const int dpi = LblUnentschieden->logicalDpiY();
-    const auto textbreite = [dpi](const QFont& aSchrift, const QLabel* aLink) {
-        return GeteilteTextbreite(aSchrift, dpi, aLink->text()) + LinkRand;
+    QFont zeilenschrift = font();
+    const auto entworfen = [&](const QLabel* aLabel) {
+        if (aLabel == LblUnentschieden)
+            return UnentschiedenBreite;
+        if (istZeile(aLabel))
+            return std::max(WiederaufrufZeileBreite, textbreite(zeilenschrift, aLabel));
+        return LinkBreite;
     };
+    // The designed widths where the row has room for all of them (the draw link centred). A
+    // narrower row (German on a small screen, or a re-call line beside the links) gives each
+    // its text's width, all in a smaller type where even that is too wide, and the draw link
+    // the room between the two teams' sides: every link and line shows whole and none lies over
+    // another, so each can be read and hit.
+    int bedarf = 0;
+    for (const QLabel* label : alle)
+        bedarf += sichtbar(label) ? entworfen(label) : 0;
+    const bool eng = bedarf > zeile;
     if (eng) {
         for (int p = groesse; p >= KleinsteLinkSchrift; --p) {
             schrift.setPointSize(p);
+            zeilenschrift.setPointSize(p);
             int summe = 0;
-            for (const TKlickLabel* link : alle)
-                summe += sichtbar(link) ? textbreite(schrift, link) : 0;
+            for (const QLabel* label : alle)
+                summe += sichtbar(label) ? textbreite(istZeile(label) ? zeilenschrift : schrift, label) : 0;
             if (summe <= zeile)
                 break;
         }
     }
-    for (TKlickLabel* link : alle) {
-        if (link->font() != schrift)
-            link->setFont(schrift);
-        if (link == LblUnentschieden)
+    for (QLabel* label : alle) {
+        const QFont& eigene = istZeile(label) ? zeilenschrift : schrift;
+        if (label->font() != eigene)
+            label->setFont(eigene);
+        if (label == LblUnentschieden)
             continue;
-        const int breite = eng ? textbreite(schrift, link) : LinkBreite;
-        if (PnlErgebnisButtons->Groesse(link) != breite)
-            PnlErgebnisButtons->SetGroesse(link, breite);
+        const int breite = eng ? textbreite(eigene, label) : entworfen(label);
+        if (PnlErgebnisButtons->Groesse(label) != breite)
+            PnlErgebnisButtons->SetGroesse(label, breite);
     }
     int links = 0;
     int rechts = zeile;
-    for (const TKlickLabel* link : {LblGewinnerTeam1, LblWiederaufrufTeam1})
-        if (sichtbar(link))
-            links = std::max(links, link->geometry().right() + 1);
-    for (const TKlickLabel* link : {LblGewinnerTeam2, LblWiederaufrufTeam2})
-        if (sichtbar(link))
-            rechts = std::min(rechts, link->x());
+    for (const QLabel* label : std::array<const QLabel*, 3>{LblGewinnerTeam1, LblWiederaufrufTeam1, LblAktWiederaufrufeTeam1})
+        if (sichtbar(label))
+            links = std::max(links, label->geometry().right() + 1);
+    for (const QLabel* label : std::array<const QLabel*, 3>{LblGewinnerTeam2, LblWiederaufrufTeam2, LblAktWiederaufrufeTeam2})
+        if (sichtbar(label))
+            rechts = std::min(rechts, label->x());
     int breite = eng ? textbreite(schrift, LblUnentschieden) : UnentschiedenBreite;
     int x = panelregeln::Zentriert(zeile, breite);
-    if (eng && breite <= rechts - links) {
+    if (breite <= rechts - links) {
+        // Centred where that leaves it between the two sides, else as near the middle as they let it.
         x = std::clamp(x, links, rechts - breite);
-    } else if (eng) {
+    } else {
         // A row too narrow for all links even in the smallest type: the draw link keeps its
         // text whole inside the row and lies over its neighbours' edges, so that it can still
         // be hit (squeezed into the room between them it may have none).
@@ -1168,6 +1188,8 @@ void TSpielPanel::ZeigeWiederaufruf(int aTeamnr, const QString& aText, TWiederau
         label->show();
         (teamnr == 1 ? LblTeam1 : LblTeam2)->FarbenAnwenden();
     }
+    // The line takes its place beside the links (a later re-call's line may be wider).
+    ErgebnisLinksAnordnen();
 }
 
 #include "moc_tspielpanel.cpp"

@@ -204,7 +204,7 @@ private:
     // Back to the state colours: no own background or font colour, on the panel or its labels.
     void EigeneFarbenZuruecksetzen();
     void ErgebnisZeileAnwenden(const TDisziplin* aDisziplin);
-    // The links of the result row side by side, none over another.
+    // The links and the re-call lines of the result row side by side, none over another.
     void ErgebnisLinksAnordnen();
     void SetzeSchriftfarbe(const QColor& aFarbe);
     [[nodiscard]] TDisziplin* Disziplin() const;

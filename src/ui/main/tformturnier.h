@@ -407,8 +407,12 @@ private:
     void MeldungenSchriftgroesse(int aGroesse, bool aAlle);
     // ---- Registration ----
     void AnmeldungEinrichten();
+    // The end of a pre-registration sync that no registration dialog shows (closed meanwhile).
+    void VoranmeldungsabgleichOhneDialog(const TVoranmeldungsabgleichLauf::TStand& aStand);
     QPointer<TTeamsDlg> FTeamsDlg;
     TTeamsDlg::TAnbindung FAnmeldungAnbindung;
+    // The pre-registration sync: the window's own, so that its answer outlives the dialog.
+    TVoranmeldungsabgleichLauf* FVoranmeldungsabgleich = nullptr;
     // ---- Online services: the streaming and app pages (tformturnier_online.cpp) ----
     void OnlineSeitenEinrichten();
     void OnlineTexteAnwenden(TSprache aSprache);

@@ -26,6 +26,18 @@ const QString kModulTformturnierAnmeldung = QStringLiteral("FormTurnier");
 void TFormTurnier::AnmeldungEinrichten()
 {
     FAnmeldungAnbindung.SpielerZurTeilnehmerliste = [this](TSpieler* aSpieler) { HinzufuegenSpielerZuTeilnehmerliste(aSpieler); };
+    FVoranmeldungsabgleich = new TVoranmeldungsabgleichLauf(this);
+    FAnmeldungAnbindung.Abgleich = FVoranmeldungsabgleich;
+    FVoranmeldungsabgleich->SetOhneAnzeige(
+        [this](const TVoranmeldungsabgleichLauf::TStand& aStand) { VoranmeldungsabgleichOhneDialog(aStand); });
+    FVoranmeldungsabgleich->SetSichern([this] {
+        TDaten* daten = FDaten ? FDaten : Daten();
+        if (!daten)
+            return;
+        if (const auto gespeichert = daten->SaveAsXML(); !gespeichert)
+            if (TNxLogger* log = getDefaultLogger())
+                log->error(kModulTformturnierAnmeldung, QStringLiteral("Turnierdatei nicht gespeichert: ") + gespeichert.error(), NXLCAT_NONE);
+    });
     connect(FUi->MenuItemAnmeldungen, &QAction::triggered, this, &TFormTurnier::MenuItemAnmeldungenClick);
     // A screen closed while the registration dialog is open toggles the dialog's lists instead.
     SetAnmeldungenInfofenster([this] {
@@ -91,6 +103,21 @@ bool TFormTurnier::TeamsDialogZeigen(bool aVorstart, int aDiszi)
                 log->error(kModulTformturnierAnmeldung, QStringLiteral("Turnierdatei nicht gespeichert: ") + gespeichert.error(), NXLCAT_NONE);
     }
     return true;
+}
+
+void TFormTurnier::VoranmeldungsabgleichOhneDialog(const TVoranmeldungsabgleichLauf::TStand& aStand)
+{
+    // As after the registration dialog: the lists, the control panels and the tournament file
+    // follow the teams the sync brought.
+    if (aStand.Geaendert) {
+        FSpielerliste->Modell()->Neuzeichnen();
+        FTeilnehmerliste->Fuelle();
+        MeldungenAktualisieren();
+        if (!aStand.Zwischenstand)
+            NachTeamsDialog(true);
+    }
+    if (!aStand.Zwischenstand && !aStand.Text.isEmpty())
+        Hinweis(aStand.Text);
 }
 
 void TFormTurnier::AnmeldungInfofensterGeschlossen()

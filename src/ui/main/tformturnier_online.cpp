@@ -132,32 +132,47 @@ bool TFormTurnier::UploadsBeimBeendenBestaetigt()
     const std::vector<TUploadWartend> wartend = WartendeUploads(FWorker->Bus(), kUploadListeWarteMs);
     if (wartend.empty())
         return true;
-    const auto text = [this](const char* aID) { return FOnlineUebersetzer.GetTextOrDefault(QString::fromLatin1(aID)); };
-    QStringList zeilen;
-    for (const TUploadWartend& w : wartend) {
-        if (zeilen.size() == kUploadListeZeilen) {
-            zeilen.append(text("UploadWeitere").arg(static_cast<qsizetype>(wartend.size()) - kUploadListeZeilen));
-            break;
+    // The question in the window's language, the log line in German.
+    const auto liste = [](const std::vector<TUploadWartend>& aWartend, const TTextUebersetzer& aUebersetzer) {
+        const auto text = [&aUebersetzer](const char* aID) { return aUebersetzer.GetTextOrDefault(QString::fromLatin1(aID)); };
+        QStringList zeilen;
+        for (const TUploadWartend& w : aWartend) {
+            if (zeilen.size() == kUploadListeZeilen) {
+                zeilen.append(text("UploadWeitere").arg(static_cast<qsizetype>(aWartend.size()) - kUploadListeZeilen));
+                break;
+            }
+            // A knock-out numbers its matches anew in each round: the round tells them apart.
+            switch (w.Art) {
+            case TUploadWartend::TArt::Ergebnis:
+                zeilen.append(text("UploadErgebnis").arg(w.Disziplin).arg(w.Runde).arg(w.Spielnummer));
+                break;
+            case TUploadWartend::TArt::Platzierung:
+                zeilen.append(text("UploadPlatzierung").arg(w.Disziplin).arg(w.Runde).arg(w.Spielnummer));
+                break;
+            case TUploadWartend::TArt::Dateien:
+                zeilen.append(text("UploadDateien").arg(w.Disziplin, w.DisziplinLang));
+                break;
+            }
         }
-        switch (w.Art) {
-        case TUploadWartend::TArt::Ergebnis:
-            zeilen.append(text("UploadErgebnis").arg(w.Disziplin).arg(w.Spielnummer));
-            break;
-        case TUploadWartend::TArt::Platzierung:
-            zeilen.append(text("UploadPlatzierung").arg(w.Disziplin).arg(w.Spielnummer));
-            break;
-        case TUploadWartend::TArt::Dateien:
-            zeilen.append(text("UploadDateien").arg(w.Disziplin, w.DisziplinLang));
-            break;
-        }
-    }
-    getDefaultLogger()->warn(kModulTformturnierOnline,
-                             QStringLiteral("Beim Beenden noch nicht auf der Verbandsseite: %1").arg(zeilen.join(QStringLiteral("; "))),
-                             NXLCAT_SHUTDOWN);
+        return zeilen;
+    };
     // The director may stay and let the upload go on, or quit and send them later by hand.
-    return rueckfrage->Bestaetigen(text("UploadsWartenBeenden").arg(zeilen.join(QLatin1Char('\n'))),
-                                   TRueckfrageKnoepfe::JaNein)
-           == TRueckfrageAntwort::Ja;
+    if (rueckfrage->Bestaetigen(FOnlineUebersetzer.GetTextOrDefault(QStringLiteral("UploadsWartenBeenden"))
+                                    .arg(liste(wartend, FOnlineUebersetzer).join(QLatin1Char('\n'))),
+                                TRueckfrageKnoepfe::JaNein)
+        != TRueckfrageAntwort::Ja)
+        return false;
+    // Only a program that ends leaves them behind (one that stays goes on sending them), and the
+    // upload may have sent some while the director read the question.
+    const std::vector<TUploadWartend> amEnde = WartendeUploads(FWorker->Bus(), kUploadListeWarteMs);
+    if (!amEnde.empty()) {
+        const TTextUebersetzer deutsch(FOnlineUebersetzer.Kontext());
+        getDefaultLogger()->warn(kModulTformturnierOnline,
+                                 QStringLiteral("Beim Beenden noch nicht auf der Verbandsseite: %1")
+                                     .arg(liste(amEnde, deutsch).join(QStringLiteral("; "))),
+                                 NXLCAT_SHUTDOWN);
+    }
+    return true;
 }
 
 void TFormTurnier::MenuItemKozoomClick()

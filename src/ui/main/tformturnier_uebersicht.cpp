@@ -47,6 +47,8 @@ namespace regeln = uebersichtregeln;
 
 namespace {
 
+// The re-call area's line that there is no re-call.
+constexpr int KeineWiederaufrufeHoehe = 40;
 
 QString Text(const char* aID)
 {
@@ -212,7 +214,7 @@ void TFormTurnier::UebersichtEinrichten()
     FLblKeineWiederaufrufe = new QLabel(FPnlWiederaufrufe);
     FLblKeineWiederaufrufe->setObjectName(QStringLiteral("LblKeineWiederaufrufe"));
     FLblKeineWiederaufrufe->setAlignment(Qt::AlignCenter);
-    FLblKeineWiederaufrufe->setFixedHeight(40);
+    FLblKeineWiederaufrufe->setFixedHeight(KeineWiederaufrufeHoehe);
     wiederaufrufe->addWidget(FLblKeineWiederaufrufe);
     inhaltLayout(FJvRollOutWiederaufrufe)->addWidget(FPnlWiederaufrufe);
     FListBoxNichtAufgerufeneSpiele = new QListWidget;
@@ -328,8 +330,16 @@ void TFormTurnier::UpdateWiederaufrufe(bool aNeu)
         return;
     }
     const int panels = FUebersicht->WiederaufrufHoehe();
+    const int inhalt = panels == 0 ? KeineWiederaufrufeHoehe : panels;
     FLblKeineWiederaufrufe->setVisible(panels == 0);
-    FPnlWiederaufrufe->setFixedHeight(panels == 0 ? 40 : panels);
+    FPnlWiederaufrufe->setFixedHeight(inhalt);
+    // The open roll-out is as high as what it shows: an empty one leaves the room below it to
+    // the control panels, whose buttons must stay within a small window's bar.
+    const int hoehe = TRollOut::EingeklappteHoehe + inhalt;
+    if (FJvRollOutWiederaufrufe->AusgeklappteHoehe() != hoehe) {
+        FJvRollOutWiederaufrufe->SetAusgeklappteHoehe(hoehe);
+        JvRollOutResize();
+    }
 }
 
 void TFormTurnier::SetWiederaufrufeEingeklappt(bool aEingeklappt)

@@ -952,11 +952,9 @@ void TTeamsDlg::BtnWeiterClick()
 
 void TTeamsDlg::done(int aErgebnis)
 {
-    // A sync still under way no longer reaches the closed dialog or its lists.
-    if (FOnlineAbgleich.Laeuft()) {
-        FOnlineAbgleich.Verwerfen();
-        OnlineAbgleichBeendet();
-    }
+    // A sync still under way goes on; its end reaches the tournament, no longer this dialog.
+    if (FAnbindung.Abgleich)
+        FAnbindung.Abgleich->Abmelden(this);
     QDialog::done(aErgebnis);
     if (FAnbindung.Geschlossen)
         FAnbindung.Geschlossen();

@@ -20,6 +20,7 @@
 #include "engines/anmeldeaenderungen.h"
 #include "model/tteam.h"
 #include "utility/textkatalog.h"
+#include "ui/registration/tvoranmeldungsabgleichlauf.h"
 
 class QLabel;
 class QAction;
@@ -69,6 +70,9 @@ public:
         std::function<void()> BildschirmeOeffnen;
         // The dialog closes (in any way): the screens return to their own layout.
         std::function<void()> Geschlossen;
+        // The main window's pre-registration sync, which outlives the dialog (without one the
+        // dialog runs its own).
+        TVoranmeldungsabgleichLauf* Abgleich = nullptr;
     };
     // What the registration-list import asks: the file, the slot and whether pairs are listed;
     // false when cancelled. The default shows TMeldungenDlg.
@@ -88,7 +92,7 @@ public:
     explicit TTeamsDlg(QWidget* aParent = nullptr);
     ~TTeamsDlg() override;
 
-    void SetAnbindung(TAnbindung aAnbindung) { FAnbindung = std::move(aAnbindung); }
+    void SetAnbindung(TAnbindung aAnbindung);
     void SetSpielerEditor(TSpielerEditor aEditor) { FSpielerEditor = std::move(aEditor); }
     // The menus' dialogs, set by the main window (they stay inert while empty).
     void SetAnzeigeeinstellungenOeffnen(std::function<bool()> aOeffnen) { FAnbindung.AnzeigeeinstellungenOeffnen = std::move(aOeffnen); }
@@ -115,7 +119,7 @@ public:
 
     [[nodiscard]] bool TeamsChanged() const { return FTeamsChanged; }
     // The pre-registration sync is waiting for the central database.
-    [[nodiscard]] bool OnlineAbgleichLaeuft() const { return FOnlineAbgleich.Laeuft(); }
+    [[nodiscard]] bool OnlineAbgleichLaeuft() const;
     // A new player is waiting for the central database to create him.
     [[nodiscard]] bool NeuerSpielerLaeuft() const { return FNeuerSpielerLaeuft; }
     [[nodiscard]] TTeam* NachgemeldetesTeam() const { return FNachgemeldetesTeam.get(); }
@@ -252,12 +256,18 @@ private:
     void AktualisiereTeamnamen();
     void BtnVoranmeldungenLadenClick();
     void MenuItemOnlineAbgleichenClick();
-    // The dialog no longer shows the sync as running.
-    void OnlineAbgleichBeendet();
+    // The sync's step reached the tournament: the lists show it, and its end unlocks the dialog.
+    void OnlineAbgleichStand(const TVoranmeldungsabgleichLauf::TStand& aStand);
+    // The menu, the controls and the title show whether the sync runs.
+    void ZeigeAbgleich();
+    [[nodiscard]] TVoranmeldungsabgleichLauf& AbgleichLauf();
+    // This dialog shows what aLauf does until it closes.
+    void ZeigtAbgleich(TVoranmeldungsabgleichLauf& aLauf);
     // While the pre-registration sync runs the dialog takes no change of the teams: the sync
     // works from the teams as they were when it began, and a team registered, removed or changed
-    // meanwhile could lose its central row to the sync or come back from it a second time.
-    [[nodiscard]] bool AnmeldungGesperrt() const { return FOnlineAbgleich.Laeuft(); }
+    // meanwhile could lose its central row to the sync or come back from it a second time. The
+    // sync may have been started by another registration dialog, closed since.
+    [[nodiscard]] bool AnmeldungGesperrt() const { return OnlineAbgleichLaeuft(); }
     // Greys out every control that changes the teams while the sync runs.
     void SperreAnmeldung();
     // The new player is registered (aSpieler, nullptr when none), created centrally or not (aFehler:
@@ -304,9 +314,8 @@ private:
     TMeldungsabfrage FMeldungsabfrage;
     TRueckfrage FRueckfrage;
     TMeldung FMeldung;
-    // The pre-registration sync under way on its own thread (its answer is dropped when the
-    // dialog closes).
-    TDatenbankAuftrag FOnlineAbgleich;
+    // The dialog's own sync when the main window gave none (made when first needed).
+    std::unique_ptr<TVoranmeldungsabgleichLauf> FEigenerAbgleich;
     // The title while work for the central database runs shows that it runs.
     QString FTitelOhneWarten;
     // The wait in a row above the player list (made when first needed).

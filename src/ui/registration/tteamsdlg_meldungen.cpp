@@ -690,95 +690,71 @@ void TTeamsDlg::MenuItemOnlineAbgleichenClick()
 {
     const TDaten* daten = Daten();
     if (!daten || !TurnierTteamsdlgMeldungen() || !daten->MitDatenbank() || !daten->DatenbankAktiv()
-        || FOnlineAbgleich.Laeuft())
+        || OnlineAbgleichLaeuft())
         return;
     if (!Rueckfrage(Text("OnlineVoranmeldungenPruefen")))
         return;
-    // Everything is read again after the question: the tournament may have changed meanwhile.
+    // Everything is read again after the question: the tournament may have changed meanwhile,
+    // and another dialog may have started a sync.
     TTurnier* turnier = TurnierTteamsdlgMeldungen();
     if (!turnier || !GDatenbank())
         return;
-    std::optional<TVoranmeldungsAbgleich> plan = turnier->VoranmeldungenPlanen();
-    if (!plan) {
-        Melde(Text("OnlineAbgleichFehler").arg(Text("OnlineAbgleichOhneID")));
+    if (const QString fehler = AbgleichLauf().Starte(*turnier); !fehler.isEmpty()) {
+        Melde(Text("OnlineAbgleichFehler").arg(fehler));
         return;
     }
-    // The central database is asked on a thread of its own: a host that has gone silent holds
-    // that thread until the client's bound, never this window.
-    auto abgleich = std::make_shared<TVoranmeldungsAbgleich>(std::move(*plan));
-    // The tournament is known again by its load number: another one loaded meanwhile may sit at
-    // the same address.
-    const quint64 ladenummer = turnier->Ladenummer();
-    if (QAction* aktion = findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen")))
-        aktion->setEnabled(false);
-    FOnlineAbgleich.Starte<std::shared_ptr<TVoranmeldungsAbgleich>>(
-        QStringLiteral("Voranmeldungen"), this,
-        [abgleich] {
-            if (TPostgreSQLDatenbank* db = GDatenbank())
-                abgleich->Laden(*db);
-            else
-                abgleich->Fehler = TPostgreSQLDatenbank::VerweigerungText;
-            return abgleich;
-        },
-        [this, ladenummer](std::shared_ptr<TVoranmeldungsAbgleich> aErgebnis) {
-            OnlineAbgleichBeendet();
-            TTurnier* jetzt = TurnierTteamsdlgMeldungen();
-            // Another tournament loaded meanwhile takes nothing of this one's answer.
-            if (!jetzt || jetzt->Ladenummer() != ladenummer)
-                return;
-            if (!aErgebnis->Fehler.isEmpty()) {
-                Melde(Text("OnlineAbgleichFehler").arg(aErgebnis->Fehler));
-                return;
-            }
-            // Entries of a slot the tournament lacks are dropped: only the teams that came count.
-            const auto teams = [jetzt] {
-                std::size_t anzahl = 0;
-                for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot)
-                    if (const TDisziplin* disziplin = jetzt->Disziplin(slot))
-                        anzahl += disziplin->Teams().size();
-                return anzahl;
-            };
-            const std::size_t vorher = teams();
-            jetzt->VoranmeldungenUebernehmen(*aErgebnis);
-            const std::size_t hinzu = teams() - vorher;
-            if (hinzu > 0 || !aErgebnis->Angemeldet.empty() || !aErgebnis->Uebernommen.empty())
-                Geaendert();
-            SuchenChange();
-            // What failed is named by its teams; the next sync completes it.
-            const auto namen = [jetzt](const std::vector<TVoranmeldungsAbgleich::TTeamSchluessel>& aTeams) {
-                QStringList liste;
-                for (const auto& [slot, teamid] : aTeams) {
-                    const TTeam* team = jetzt->GetTeamByID(teamid, slot);
-                    const TDisziplin* disziplin = jetzt->Disziplin(slot);
-                    QString name = team ? AnmeldeTeamname(*team) : QStringLiteral("%1").arg(teamid);
-                    if (disziplin)
-                        name += QStringLiteral(" (") + disziplin->Bezeichnung() + QLatin1Char(')');
-                    if (!liste.contains(name))
-                        liste << name;
-                }
-                return liste.join(QStringLiteral(", "));
-            };
-            QString text = Text("OnlineAbgleichFertig").arg(aErgebnis->Angemeldet.size()).arg(hinzu);
-            if (!aErgebnis->NichtAngemeldet.empty()) {
-                std::vector<TVoranmeldungsAbgleich::TTeamSchluessel> betroffen;
-                for (const int teamid : aErgebnis->NichtAngemeldet)
-                    if (const TTeam* team = jetzt->GetTeamByID(teamid))
-                        betroffen.push_back({team->DisziplinID(), teamid});
-                text += QLatin1Char('\n')
-                        + Text("OnlineAbgleichNichtAngemeldet").arg(aErgebnis->NichtAngemeldet.size()).arg(namen(betroffen));
-            }
-            if (!aErgebnis->NichtEntfernt.empty())
-                text += QLatin1Char('\n') + Text("OnlineAbgleichNichtEntfernt").arg(namen(aErgebnis->NichtEntfernt));
-            Melde(text);
-        });
-    SperreAnmeldung();
-    ZeigeWarten();
+    ZeigeAbgleich();
 }
 
-void TTeamsDlg::OnlineAbgleichBeendet()
+TVoranmeldungsabgleichLauf& TTeamsDlg::AbgleichLauf()
+{
+    if (FAnbindung.Abgleich)
+        return *FAnbindung.Abgleich;
+    if (!FEigenerAbgleich) {
+        FEigenerAbgleich = std::make_unique<TVoranmeldungsabgleichLauf>();
+        ZeigtAbgleich(*FEigenerAbgleich);
+    }
+    return *FEigenerAbgleich;
+}
+
+bool TTeamsDlg::OnlineAbgleichLaeuft() const
+{
+    const TVoranmeldungsabgleichLauf* lauf = FAnbindung.Abgleich ? FAnbindung.Abgleich : FEigenerAbgleich.get();
+    return lauf && lauf->Laeuft();
+}
+
+void TTeamsDlg::SetAnbindung(TAnbindung aAnbindung)
+{
+    if (FAnbindung.Abgleich)
+        FAnbindung.Abgleich->Abmelden(this);
+    FAnbindung = std::move(aAnbindung);
+    // The sync shows what it does in the registration dialog open now.
+    if (FAnbindung.Abgleich)
+        ZeigtAbgleich(*FAnbindung.Abgleich);
+    ZeigeAbgleich();
+}
+
+void TTeamsDlg::ZeigtAbgleich(TVoranmeldungsabgleichLauf& aLauf)
+{
+    aLauf.SetAnzeige(this, [this](const TVoranmeldungsabgleichLauf::TStand& aStand) { OnlineAbgleichStand(aStand); });
+}
+
+void TTeamsDlg::OnlineAbgleichStand(const TVoranmeldungsabgleichLauf::TStand& aStand)
+{
+    if (aStand.Geaendert)
+        Geaendert();
+    SuchenChange();
+    if (!aStand.Zwischenstand) {
+        ZeigeAbgleich();
+        if (!aStand.Text.isEmpty())
+            Melde(aStand.Text);
+    }
+}
+
+void TTeamsDlg::ZeigeAbgleich()
 {
     if (QAction* aktion = findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen")))
-        aktion->setEnabled(true);
+        aktion->setEnabled(!OnlineAbgleichLaeuft());
     SperreAnmeldung();
     ZeigeWarten();
 }
@@ -799,7 +775,7 @@ void TTeamsDlg::SperreAnmeldung()
 void TTeamsDlg::ZeigeWarten()
 {
     QStringList wartend;
-    if (FOnlineAbgleich.Laeuft())
+    if (OnlineAbgleichLaeuft())
         wartend << Text("OnlineAbgleichLaeuft");
     if (FNeuerSpielerLaeuft)
         wartend << Text("NeuerSpielerLaeuft");

@@ -25,6 +25,7 @@
 #include "ui/dialogs/formtexte.h"
 #include "ui/dialogs/tzusatzdisziplin.h"
 #include "ui_tneuesturnierdlgv2.h"
+#include "utility/tdatamoduletranslation.h"
 
 namespace {
 
@@ -475,6 +476,98 @@ TEST_F(NeuesTurnierDlgTest, ZusatzCodeWirdSoGespeichertWieGeprueft)
         EXPECT_EQ(d->DateiBezeichnung(), d->Bezeichnung());
         EXPECT_EQ(KuerzelFuerSlot(d->Bezeichnung(), d->ID()), d->Bezeichnung());
     }
+}
+
+// The three characters of a code are counted without the blanks around them, typed or pasted.
+TEST_F(NeuesTurnierDlgTest, ZusatzCodeZaehltDreiZeichenOhneLeerzeichen)
+{
+    Ui::TNeuesTurnierDlgV2& ui = Oeffne(nullptr, false, false);
+    const struct {
+        bool Einfuegen;
+        QString Text;
+        const char* Code;
+    } faelle[] = {{false, QStringLiteral("  EF  "), "EF"},
+                  {true, QStringLiteral("  GH  "), "GH"},
+                  {true, QStringLiteral("\t\tij\t"), "IJ"},
+                  {true, QStringLiteral("klmn"), "KLM"}};
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.Code);
+        TZusatzDisziplin* tab = NeuerTab(ui);
+        tab->EditDisziplinBezKurz->clear();
+        if (fall.Einfuegen)
+            tab->EditDisziplinBezKurz->insert(fall.Text);
+        else
+            QTest::keyClicks(tab->EditDisziplinBezKurz, fall.Text);
+        EXPECT_EQ(tab->EditDisziplinBezKurz->text(), QString::fromLatin1(fall.Code));
+        EXPECT_TRUE(tab->Possible());
+    }
+    Klick(ui.BtnWeiter);
+    const TTurnier* t = FDaten->Turnier();
+    ASSERT_NE(t, nullptr);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(t->Disziplin(13 + i), nullptr) << i;
+        EXPECT_EQ(t->Disziplin(13 + i)->Bezeichnung(), QString::fromLatin1(faelle[i].Code));
+    }
+}
+
+// The catalogue's codes of two fixed slots coincide across languages (German women's singles and
+// French junior doubles are both "DE", German seniors' and French junior singles both "SE"). A
+// tournament made in German with both singles, then given the junior doubles and singles in
+// French: four codes, four folders, each snapshot in its discipline's own; the codes stay when
+// the language changes again.
+TEST_F(NeuesTurnierDlgTest, FesteSlotsAusZweiSprachenHabenEigeneOrdner)
+{
+    {
+        Ui::TNeuesTurnierDlgV2& ui = Oeffne(nullptr, false, false);
+        QTest::keyClicks(ui.CBxName->lineEdit(), QStringLiteral("Herbstpokal"));
+        QTest::keyClicks(ui.EdtOrt, QStringLiteral("Halle"));
+        Klick(ui.CheckBoxOffenesDoppel);
+        Klick(ui.CheckBoxDamenEinzel);
+        Klick(ui.CheckBoxSeniorenEinzel);
+        Klick(ui.BtnWeiter);
+    }
+    TTurnier* t = FDaten->Turnier();
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->Disziplin(5), nullptr);
+    ASSERT_NE(t->Disziplin(9), nullptr);
+    EXPECT_EQ(t->Disziplin(5)->Bezeichnung(), QStringLiteral("DE"));
+    EXPECT_EQ(t->Disziplin(9)->Bezeichnung(), QStringLiteral("SE"));
+
+    TDataModuleTranslation uebersetzung;
+    uebersetzung.SetSprache(TSprache::Franzoesisch);
+    Ui::TNeuesTurnierDlgV2& ui = Oeffne(t, false, true);
+    ASSERT_EQ(FDlg->Uebersetzer().Sprache(), TSprache::Franzoesisch);
+    Klick(ui.CheckBoxJuniorenDoppel);
+    Klick(ui.CheckBoxJuniorenEinzel);
+    Klick(ui.BtnWeiter);
+    ASSERT_FALSE(FDlg->Abgebrochen());
+
+    const int plaetze[] = {5, 6, 7, 9};
+    QStringList codes;
+    QStringList ordner;
+    for (int slot : plaetze) {
+        SCOPED_TRACE(slot);
+        TDisziplin* d = t->Disziplin(slot);
+        ASSERT_NE(d, nullptr);
+        codes << d->Bezeichnung();
+        ASSERT_FALSE(d->BackupVerz().isEmpty());
+        ordner << QDir::cleanPath(d->BackupVerz());
+        const auto gesichert = d->SaveStatusAsXML(QStringLiteral("Probe"));
+        ASSERT_TRUE(gesichert) << gesichert.error().toStdString();
+        EXPECT_EQ(QFileInfo(d->AktBackupDatei()).absolutePath(), ordner.back());
+    }
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("DE"), QStringLiteral("JD"), QStringLiteral("JE"), QStringLiteral("SE")}));
+    EXPECT_EQ(ordner.removeDuplicates(), 0) << ordner.join(QLatin1Char(' ')).toStdString();
+    // The French long names of the added slots.
+    EXPECT_EQ(t->Disziplin(6)->BezeichnungLang(), QStringLiteral("Double Espoir"));
+
+    uebersetzung.SetSprache(TSprache::Deutsch);
+    t->Translate();
+    QStringList danach;
+    for (int slot : plaetze)
+        danach << t->Disziplin(slot)->Bezeichnung();
+    EXPECT_EQ(danach, codes);
+    EXPECT_EQ(t->Disziplin(6)->BezeichnungLang(), QStringLiteral("Junioren Doppel"));
 }
 
 TEST_F(NeuesTurnierDlgTest, MannschaftsTabNurEinmal)

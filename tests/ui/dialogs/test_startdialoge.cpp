@@ -332,6 +332,32 @@ TEST_F(MultitableDlgTest, BezeichnungWirdZumOrdnerUndSnapshotname)
     }
 }
 
+// A type's doubles and singles preliminaries both start with the type's code: the second one
+// added takes another, so that each has its folder. A typed code counts its three characters
+// without the blanks around it.
+TEST_F(MultitableDlgTest, GleicheBezeichnungenTeilenKeinenOrdner)
+{
+    TMultitableKonfigDlg& dlg = Oeffne(true, true);
+    Klick(dlg.CheckBox(false, 1));
+    Klick(dlg.CheckBox(true, 1));
+    Klick(dlg.CheckBox(true, 2));
+    dlg.EditBezeichnung(true, 2)->clear();
+    QTest::keyClicks(dlg.EditBezeichnung(true, 2), QStringLiteral("  EF  "));
+    EXPECT_EQ(dlg.EditBezeichnung(true, 2)->text(), QStringLiteral("EF"));
+    Klick(dlg.ui->BtnWeiter);
+    ASSERT_FALSE(dlg.Abgebrochen());
+    const TTurnier& t = *FDaten->Turnier();
+    const std::pair<int, const char*> erwartet[] = {{13, "Leo"}, {14, "Le2"}, {15, "EF"}};
+    QStringList ordner;
+    for (const auto& [slot, code] : erwartet) {
+        const TDisziplin* d = t.Disziplin(slot);
+        ASSERT_NE(d, nullptr) << slot;
+        EXPECT_EQ(d->Bezeichnung(), QString::fromLatin1(code));
+        ordner << d->BackupVerz();
+    }
+    EXPECT_EQ(ordner.removeDuplicates(), 0) << ordner.join(QLatin1Char(' ')).toStdString();
+}
+
 // The dialog opens in the program's language and follows a change while it is open, its
 // refusal included; every caption fits its control.
 TEST_F(MultitableDlgTest, TexteFolgenDerSprache)

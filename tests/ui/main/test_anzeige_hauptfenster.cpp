@@ -256,35 +256,39 @@ TEST_F(AnzeigeTest, LinkeLeisteStapeltUndRechnetDenScrollbereich)
     TDisziplinRollOut* hd = fenster.RollOutVon(2);
     const auto oben = [](QWidget* aWidget) { return aWidget->y(); };
 
-    // Fixed roll-outs: settings 170, re-calls 201, not-called matches collapsed, search 150.
+    // Fixed roll-outs: settings 170, re-calls as high as their line that there is none (title
+    // and 40), not-called matches collapsed, search 150.
+    const int leer = TRollOut::EingeklappteHoehe + 40;
     EXPECT_EQ(oben(einstellungen), 0);
     EXPECT_EQ(einstellungen->height(), 170);
     EXPECT_EQ(oben(wiederaufrufe), 170);
-    EXPECT_EQ(oben(nichtAufgerufen), 371);
+    EXPECT_EQ(wiederaufrufe->height(), leer);
+    EXPECT_EQ(oben(nichtAufgerufen), 170 + leer);
     EXPECT_EQ(nichtAufgerufen->height(), TRollOut::EingeklappteHoehe);
-    EXPECT_EQ(oben(suchen), 393);
-    EXPECT_EQ(Kind<QWidget>("PnlEinstellungenPermanent")->height(), 543);
+    EXPECT_EQ(oben(suchen), 192 + leer);
+    const int fest = 342 + leer;
+    EXPECT_EQ(Kind<QWidget>("PnlEinstellungenPermanent")->height(), fest);
     EXPECT_EQ(oben(od), 0);
     EXPECT_EQ(oben(hd), 150);
-    EXPECT_EQ(fenster.Scrollbereich(), 543 + 300);
+    EXPECT_EQ(fenster.Scrollbereich(), fest + 300);
 
     // A control panel collapsed by its title: the next one moves up.
     QTest::mouseClick(od->TitelKnopf(), Qt::LeftButton);
     EXPECT_EQ(od->height(), TRollOut::EingeklappteHoehe);
     EXPECT_EQ(oben(hd), TRollOut::EingeklappteHoehe);
-    EXPECT_EQ(fenster.Scrollbereich(), 543 + 22 + 150);
+    EXPECT_EQ(fenster.Scrollbereich(), fest + 22 + 150);
     // A phase changes the collapsed panel's height only when it is expanded again.
     od->SetVorKORunde();
     EXPECT_EQ(oben(hd), TRollOut::EingeklappteHoehe);
     QTest::mouseClick(od->TitelKnopf(), Qt::LeftButton);
     EXPECT_EQ(oben(hd), 90);
-    EXPECT_EQ(fenster.Scrollbereich(), 543 + 90 + 150);
+    EXPECT_EQ(fenster.Scrollbereich(), fest + 90 + 150);
 
     // The not-called matches expanded to 200; the search below moves down.
     QTest::mouseClick(nichtAufgerufen->TitelKnopf(), Qt::LeftButton);
     EXPECT_EQ(nichtAufgerufen->height(), 200);
-    EXPECT_EQ(oben(suchen), 571);
-    EXPECT_EQ(fenster.Scrollbereich(), 721 + 90 + 150);
+    EXPECT_EQ(oben(suchen), 370 + leer);
+    EXPECT_EQ(fenster.Scrollbereich(), fest + 178 + 90 + 150);
     QTest::mouseClick(wiederaufrufe->TitelKnopf(), Qt::LeftButton);
     EXPECT_EQ(oben(nichtAufgerufen), 192);
     EXPECT_EQ(fenster.Scrollbereich(), 542 + 90 + 150);

@@ -209,9 +209,11 @@ TEST_F(OnlineSeiten, TexteAufDeutschUndEnglisch)
 }
 
 // The data owner closes while the result upload still holds a match whose placings the site
-// refuses and a match behind it: the director is told which results and placings have not
-// reached the site (in the window's language) and may stay, the upload going on; on "Ja" the
-// window closes, and the end names each waiting item in the log.
+// refuses and a match behind it, each the first of its knock-out round: the director is told
+// which results and placings have not reached the site (in the window's language, each match by
+// its round and number) and may stay, the upload going on, with nothing logged as left behind;
+// on "Ja" the window closes, and the log names what the program leaves behind (in German) and,
+// at the upload's end, each waiting item.
 TEST_F(OnlineSeiten, WartendeUploadsWerdenVorDemBeendenGenannt)
 {
     TLogMitschnitt log;
@@ -247,11 +249,11 @@ TEST_F(OnlineSeiten, WartendeUploadsWerdenVorDemBeendenGenannt)
         team->SetOnlineTeamID(301 + t);
         teams[t] = oe->AddTeam(std::move(team));
     }
-    for (const int nummer : {6, 7}) {
+    for (const int runde : {1, 2}) {
         TSpiel spiel;
         spiel.SetDisziplinID(1);
-        spiel.SetSpielnummer(nummer);
-        spiel.SetRundennummer(1);
+        spiel.SetSpielnummer(0);
+        spiel.SetRundennummer(runde);
         spiel.SetTeam1(teams[0]);
         spiel.SetTeam2(teams[1]);
         spiel.SetGewinner(1);
@@ -273,20 +275,26 @@ TEST_F(OnlineSeiten, WartendeUploadsWerdenVorDemBeendenGenannt)
     const QString deutsch = protokoll.Eintraege()[0];
     const QString englisch = protokoll.Eintraege()[1];
     EXPECT_TRUE(deutsch.contains(QStringLiteral("Diese Ergebnisse und Platzierungen hat die Verbandsseite noch nicht erhalten:\n"
-                                                "OE: Platzierung nach Spiel 6\nOE: Ergebnis von Spiel 7\n")))
+                                                "OE: Platzierung nach Runde 1, Spiel 0\nOE: Ergebnis von Runde 2, Spiel 0\n")))
         << deutsch.toStdString();
     EXPECT_TRUE(deutsch.contains(QStringLiteral("\"Ergebnisse hochladen\" der Disziplin senden. Trotzdem beenden?")))
         << deutsch.toStdString();
-    EXPECT_TRUE(englisch.contains(QStringLiteral("OE: placing after match 6\nOE: result of match 7\n"))) << englisch.toStdString();
+    EXPECT_TRUE(englisch.contains(QStringLiteral("OE: placing after round 1, match 0\nOE: result of round 2, match 0\n")))
+        << englisch.toStdString();
     EXPECT_TRUE(englisch.contains(QStringLiteral("Quit anyway?"))) << englisch.toStdString();
+    const QString zurueck = QStringLiteral("Beim Beenden noch nicht auf der Verbandsseite");
+    EXPECT_FALSE(log.IrgendwoEnthalten(zurueck)) << "the director stayed: nothing is left behind yet";
 
     rueckfrage.Antworten.push_back(TRueckfrageAntwort::Ja);
     EXPECT_TRUE(fFenster->close());
     daten->SetRueckfrage(nullptr);
     fFenster.reset();
+    EXPECT_EQ(log.Anzahl(NXLL_WARN, zurueck), 1);
+    EXPECT_TRUE(log.Enthaelt(NXLL_WARN, zurueck + QStringLiteral(": OE: Platzierung nach Runde 1, Spiel 0; OE: Ergebnis von "
+                                                                  "Runde 2, Spiel 0")));
     const QString ende = QStringLiteral(": beim Ende des Uploads nicht auf der Verbandsseite");
-    EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("[OE] Platzierung nach Spiel 6") + ende));
-    EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("[OE] Ergebnis von Spiel 7") + ende));
+    EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("[OE] Platzierung nach Runde 1, Spiel 0") + ende));
+    EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("[OE] Ergebnis von Runde 2, Spiel 0") + ende));
 }
 
 } // namespace

@@ -299,6 +299,105 @@ TEST_F(SpielbetriebTest, AufrufZeigtDieErgebnisLinksSofortNebeneinander)
     fOD->SetSpielModusVorrunde(nullptr);
 }
 
+// A re-call on the overview of a 1024 x 768 window: the re-call line takes its own place in the
+// result row beside the winner and draw links, whole and over none of them, in each language
+// and for either team; a click where the other team's winner link shows reaches that link.
+struct TWiederaufrufZeile {
+    const char* Name;
+    const char* Menue;
+    // The caption of the first re-call in that language.
+    const char* Erster;
+    int Team;
+};
+
+void PrintTo(const TWiederaufrufZeile& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+class WiederaufrufZeileTest : public SpielbetriebTest, public ::testing::WithParamInterface<TWiederaufrufZeile>
+{
+protected:
+    // A left click where aZiel shows in aFenster, taken by the widget on top at that point, as
+    // the window system hands it out; that widget.
+    static QWidget* KlickeImFenster(QWidget& aFenster, const QWidget* aZiel)
+    {
+        const QPoint punkt = aZiel->mapTo(&aFenster, aZiel->rect().center());
+        QWidget* oben = aFenster.childAt(punkt);
+        if (oben)
+            QTest::mouseClick(oben, Qt::LeftButton, {}, oben->mapFrom(&aFenster, punkt));
+        QApplication::processEvents();
+        return oben;
+    }
+
+    // Draws allowed: the draw link stands in the middle of the row as well. Kept beyond the
+    // window, whose discipline points to it.
+    TSpielmodus fMitUnentschieden{1, QStringLiteral("Test"), 1, 2, true, 8, true};
+};
+
+TEST_P(WiederaufrufZeileTest, TextUndLinksLiegenNebeneinanderUndDerLinkNimmtDenKlick)
+{
+    const TWiederaufrufZeile& fall = GetParam();
+    TFormTurnier& fenster = Gestartet(12, 4);
+    fenster.resize(1024, 768);
+    fenster.findChild<QAction*>(QString::fromLatin1(fall.Menue))->trigger();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    fOD->SetSpielModusVorrunde(&fMitUnentschieden);
+    TSpiel* spiel = Daten()->Turnier()->SpieleAktuell().front();
+    TSpielPanel* panel = Panel(spiel->SpielPanelUebersicht());
+    ASSERT_NE(panel, nullptr);
+    KlickeAufruf(spiel);
+    ASSERT_TRUE(spiel->Aufgerufen());
+    QLabel* wiederaufruf = fall.Team == 1 ? panel->LblWiederaufrufTeam1 : panel->LblWiederaufrufTeam2;
+    ASSERT_EQ(KlickeImFenster(fenster, wiederaufruf), wiederaufruf);
+    ASSERT_TRUE(spiel->Wiederaufruf());
+    ASSERT_EQ(spiel->WiederaufrufTeamNr(), fall.Team);
+
+    const QLabel* text = fall.Team == 1 ? panel->LblAktWiederaufrufeTeam1 : panel->LblAktWiederaufrufeTeam2;
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_TRUE(text->text().startsWith(QString::fromUtf8(fall.Erster) + QStringLiteral(" -> ")))
+        << text->text().toStdString();
+    const QWidget* zeile = panel->PnlErgebnisButtons;
+    std::vector<const QLabel*> gezeigt;
+    for (const QLabel* label : zeile->findChildren<QLabel*>()) {
+        if (label->isVisible())
+            gezeigt.push_back(label);
+    }
+    // Both winner links, the draw link and the re-call line.
+    ASSERT_EQ(gezeigt.size(), 4U);
+    for (std::size_t i = 0; i < gezeigt.size(); ++i) {
+        const QLabel* label = gezeigt[i];
+        const std::string name = label->objectName().toStdString() + " \"" + label->text().toStdString() + "\"";
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << name;
+        EXPECT_TRUE(zeile->rect().contains(label->geometry())) << name;
+        for (std::size_t j = i + 1; j < gezeigt.size(); ++j) {
+            EXPECT_FALSE(label->geometry().intersects(gezeigt[j]->geometry()))
+                << name << " / " << gezeigt[j]->objectName().toStdString();
+        }
+    }
+    Bildschirmfoto(*panel, QStringLiteral("wiederaufruf_zeile_%1.png").arg(QLatin1String(fall.Name)));
+
+    const int gegner = 3 - fall.Team;
+    QLabel* gewinner = gegner == 1 ? panel->LblGewinnerTeam1 : panel->LblGewinnerTeam2;
+    EXPECT_EQ(KlickeImFenster(fenster, gewinner), gewinner);
+    EXPECT_TRUE(spiel->Beendet());
+    EXPECT_EQ(spiel->Gewinner(), gegner);
+    fOD->SetSpielModusVorrunde(nullptr);
+    fenster.findChild<QAction*>(QStringLiteral("MenuItemDeutsch"))->trigger();
+}
+
+const TWiederaufrufZeile kWiederaufrufZeilen[] = {
+    {"DeutschTeam1", "MenuItemDeutsch", "1. Wiederaufruf", 1},
+    {"DeutschTeam2", "MenuItemDeutsch", "1. Wiederaufruf", 2},
+    {"FranzoesischTeam1", "MenuItemFrancais", "Rappel #1", 1},
+    {"FranzoesischTeam2", "MenuItemFrancais", "Rappel #1", 2},
+    {"EnglischTeam1", "MenuItemEnglish", "Recall #1", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sprachen, WiederaufrufZeileTest, ::testing::ValuesIn(kWiederaufrufZeilen),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
 TEST_F(SpielbetriebTest, HinweisDesSpielablaufsInDerSpracheDesProgramms)
 {
     TFormTurnier& fenster = Gestartet(6, 2);

@@ -44,6 +44,7 @@
 #include "support/fadenuhr.h"
 #include "support/pgstandin.h"
 #include "support/pgtestserver.h"
+#include "support/recordingports.h"
 #include "ui/dialogs/tlivetickerzuruecksetzendlg.h"
 #include "ui/dialogs/tturnierwiederherstellendlg.h"
 #include "ui/main/tformladenprogrammstart.h"
@@ -342,8 +343,8 @@ qint64 TurnierMitVoranmeldung(const QString& aPruefName)
 // "Onlineliste abgleichen" in the registration dialog opened from the main window: the central
 // database is asked on a thread of its own. Against a live host the pre-registration joins its
 // discipline and the dialog says so; against a host gone silent the window keeps serving its
-// events (no pause over 250 ms), shows that it waits, and the failure arrives; a dialog closed
-// before the answer takes none.
+// events (no pause over 250 ms), shows that it waits, and the failure arrives; when the dialog is
+// closed before the answer, the main window tells it.
 TEST_F(SupportPg, VoranmeldungsabgleichHaeltDasFensterNichtAn)
 {
     TStummerHost stummerHost(*this);
@@ -415,13 +416,18 @@ TEST_F(SupportPg, VoranmeldungsabgleichHaeltDasFensterNichtAn)
     EXPECT_EQ(od->Teams().size(), 1u);
     EXPECT_TRUE(GDatenbank()->Unterbrochen());
 
-    // Closed before the answer: the answer goes nowhere.
+    // Closed before the answer: the answer reaches the main window, which tells it.
+    TNotizRueckfrage hinweise;
+    Daten()->SetRueckfrage(&hinweise);
     const TLauf geschlossen = abgleichen(true);
     EXPECT_TRUE(geschlossen.Wartend);
-    EXPECT_TRUE(QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000));
-    QTest::qWait(50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !fenster.AnmeldungAnbindung().Abgleich->Laeuft(); }, 20000));
     EXPECT_TRUE(geschlossen.Meldungen.empty());
+    ASSERT_EQ(hinweise.Texte.size(), 1);
+    EXPECT_TRUE(hinweise.Texte[0].startsWith(QStringLiteral("Die Online-Voranmeldungen konnten nicht abgeglichen werden: ")))
+        << hinweise.Texte[0].toStdString();
     EXPECT_EQ(od->Teams().size(), 1u);
+    Daten()->SetRueckfrage(nullptr);
 }
 
 // The central database's pre-registrations carry the team id some other program gave them: one

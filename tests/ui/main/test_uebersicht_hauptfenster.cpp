@@ -123,11 +123,13 @@ TEST_F(UebersichtHauptfensterTest, TooltipWiederaufrufeUndNichtAufgerufene)
     fenster.HideToolTip();
     EXPECT_FALSE(tooltip->isVisible());
 
-    // The re-call area: empty, then a due re-call colours its title while collapsed.
+    // The re-call area: empty, then a due re-call colours its title while collapsed. Open, it
+    // is as high as what it shows.
     Daten()->SetTurnier(std::make_unique<TTurnier>());
     fenster.UpdateWiederaufrufe(false);
     EXPECT_TRUE(fenster.JvRollOutWiederaufrufe()->isVisible());
     EXPECT_TRUE(Kind<QLabel>("LblKeineWiederaufrufe")->isVisible());
+    EXPECT_EQ(fenster.JvRollOutWiederaufrufe()->height(), TRollOut::EingeklappteHoehe + 40);
     TSpiel spiel;
     spiel.SetGestartet(true);
     spiel.SpielWiederaufrufen(1, 1);
@@ -140,12 +142,14 @@ TEST_F(UebersichtHauptfensterTest, TooltipWiederaufrufeUndNichtAufgerufene)
     fenster.UpdateWiederaufrufe(false);
     EXPECT_FALSE(Kind<QLabel>("LblKeineWiederaufrufe")->isVisible());
     EXPECT_EQ(fenster.PnlWiederaufrufe()->height(), 76);
+    EXPECT_EQ(fenster.JvRollOutWiederaufrufe()->height(), TRollOut::EingeklappteHoehe + 76);
     fenster.SetWiederaufrufeEingeklappt(true);
     fenster.Timer1Tick(QDateTime::currentDateTime());
     EXPECT_EQ(fenster.WiederaufrufeTitel()->palette().color(QPalette::Button), QColor(255, 255, 0));
     EXPECT_TRUE(panel->BtnWiederaufruf->isEnabled());
     fenster.SetWiederaufrufeEingeklappt(false);
     EXPECT_NE(fenster.WiederaufrufeTitel()->palette().color(QPalette::Button), QColor(255, 255, 0));
+    EXPECT_EQ(fenster.JvRollOutWiederaufrufe()->height(), TRollOut::EingeklappteHoehe + 76);
     // In the Hulk mode the title turns green.
     Daten()->Einstellungen().SetHulkModus(true);
     fenster.SetWiederaufrufeEingeklappt(true);

@@ -23,7 +23,9 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <utility>
 
+#include "db/tdatenbankauftrag.h"
 #include "db/tpostgresqldatenbank.h"
 #include "engines/tdisziplin.h"
 #include "model/ports/idatenbankteams.h"
@@ -32,7 +34,10 @@
 #include "model/tteam.h"
 #include "model/tturnier.h"
 #include "model/tvoranmeldungsabgleich.h"
+#include "support/recordingports.h"
+#include "ui/main/tformturnier.h"
 #include "ui/registration/tteamsdlg.h"
+#include "ui/registration/tvoranmeldungsabgleichlauf.h"
 #include "ui_tteamsdlg.h"
 
 using namespace hauptfenstertest;
@@ -54,7 +59,18 @@ enum class TStoerung {
 class TGestoerteDatenbank : public IDatenbankTeams
 {
 public:
-    TGestoerteDatenbank(IDatenbankTeams& aDatenbank, TStoerung aStoerung) : FDatenbank(aDatenbank), FStoerung(aStoerung) {}
+    TGestoerteDatenbank(IDatenbankTeams& aDatenbank, TStoerung aStoerung) : FDatenbank(aDatenbank), FStoerung(aStoerung)
+    {
+        FGrenze = aStoerung == TStoerung::WegNach1   ? 1
+                  : aStoerung == TStoerung::WegNach3 ? 3
+                  : aStoerung == TStoerung::WegNach6 ? 6
+                                                     : -1;
+    }
+    // The server (or the program) gone after aGrenze writes.
+    TGestoerteDatenbank(IDatenbankTeams& aDatenbank, int aGrenze) : FDatenbank(aDatenbank), FStoerung(TStoerung::Keine), FGrenze(aGrenze) {}
+
+    // Writes refused so far.
+    [[nodiscard]] int Abgewiesen() const { return FAbgewiesen; }
 
     bool IsConnected() override { return FDatenbank.IsConnected(); }
     tl::expected<std::vector<std::unique_ptr<TTeam>>, QString> LadeVorangemeldeteTeams(int aTurnierID) override
@@ -65,8 +81,10 @@ public:
     {
         // A moved row is registered without a local team behind it.
         const bool umzug = aAktion.Source() == nullptr;
-        if (Weg() || (FStoerung == TStoerung::ProgrammendeNachUmzuegen && !umzug))
+        if (Weg() || (FStoerung == TStoerung::ProgrammendeNachUmzuegen && !umzug)) {
+            ++FAbgewiesen;
             return false;
+        }
         if (FStoerung == TStoerung::UmzugVerweigert && umzug && !FVerweigert) {
             FVerweigert = true;
             return false;
@@ -76,8 +94,10 @@ public:
     }
     bool TeamEntfernen(TDatenbankAktion& aAktion) override
     {
-        if (Weg() || FStoerung == TStoerung::ProgrammendeNachUmzuegen)
+        if (Weg() || FStoerung == TStoerung::ProgrammendeNachUmzuegen) {
+            ++FAbgewiesen;
             return false;
+        }
         ++FSchreibvorgaenge;
         return FDatenbank.TeamEntfernen(aAktion);
     }
@@ -87,18 +107,13 @@ public:
     }
 
 private:
-    [[nodiscard]] bool Weg() const
-    {
-        const int grenze = FStoerung == TStoerung::WegNach1   ? 1
-                           : FStoerung == TStoerung::WegNach3 ? 3
-                           : FStoerung == TStoerung::WegNach6 ? 6
-                                                              : -1;
-        return grenze > 0 && FSchreibvorgaenge >= grenze;
-    }
+    [[nodiscard]] bool Weg() const { return FGrenze >= 0 && FSchreibvorgaenge >= FGrenze; }
 
     IDatenbankTeams& FDatenbank;
     TStoerung FStoerung;
+    int FGrenze = -1;
     int FSchreibvorgaenge = 0;
+    int FAbgewiesen = 0;
     bool FVerweigert = false;
 };
 
@@ -128,6 +143,19 @@ const std::vector<TVorgabezeile> kKollisionen = {
     {0, 0, 14, 15},        {0, 4, 14, 15},     {70, 0, 3, 2, 7, true}, {kIDLokal3, 0, 8, 10},
     {80, 0, 13, 12, 4, true}, {0, 0, -1, -1},    {71, 0, 0, 1, 5, true},
 };
+
+// Ids crossed: the three local teams were keyed in while the server was out of reach (they have
+// no central row), in another order than they pre-registered online, so that each one's id holds
+// the next one's pre-registration (a ring of three), and the first one's id holds a further pair,
+// which moves.
+constexpr quint32 kSeedKreuz = 1;
+const std::vector<TVorgabezeile> kKreuz = {
+    {kIDLokal1, 0, 2, 3, 4, true}, {kIDLokal2, 0, 4, 5, 5, false}, {kIDLokal3, 0, 0, 1, 6, true},
+    {kIDLokal1, 0, 8, 9, 8, false},
+};
+// What each local team (by its index) holds afterwards: the number and paid of its players' row
+// (the third was paid locally already).
+const std::vector<std::pair<int, bool>> kKreuzDaten = {{6, true}, {4, true}, {5, true}};
 
 // Rows drawn with a fixed seed: ids from the collisions, players mostly those of local teams.
 std::vector<TVorgabezeile> Zufallszeilen(quint32 aSeed)
@@ -183,7 +211,7 @@ protected:
     // sixteen players and three local teams of OD registered centrally as the worker does it:
     // (0, 1), (2, 3) and (4, 5); with aVorangemeldet all three are pre-registrations (numbers
     // 1 to 3), else only the third (number 3, paid).
-    void Aufbauen(bool aVorangemeldet)
+    void Aufbauen(bool aVorangemeldet, qint64 aSpielerBasis = 7730001)
     {
         auto turnier = std::make_unique<TTurnier>();
         turnier->SetName(QStringLiteral("Abgleich ") + QUuid::createUuid().toString(QUuid::WithoutBraces));
@@ -204,8 +232,8 @@ protected:
 
         fSpieler.clear();
         for (int i = 0; i < 16; ++i)
-            fSpieler.push_back(ZentralerSpieler(7730001 + i, QStringLiteral("V%1").arg(i), QStringLiteral("Abgleich"),
-                                                QStringLiteral("t-%1").arg(7730001 + i)));
+            fSpieler.push_back(ZentralerSpieler(aSpielerBasis + i, QStringLiteral("V%1").arg(i), QStringLiteral("Abgleich"),
+                                                QStringLiteral("t-%1").arg(aSpielerBasis + i)));
         fLokal.clear();
         TDisziplin* od = live->Disziplin(0);
         for (int i = 0; i < 3; ++i) {
@@ -347,6 +375,37 @@ protected:
         }
     }
 
+    // The local teams' central rows are gone: they were keyed in while the server was away.
+    void OhneZentraleZeilen()
+    {
+        Anfrage(QStringLiteral("DELETE FROM teams WHERE turnierid = :t"), {{QStringLiteral(":t"), fTurnierID}});
+    }
+
+    // Each local team of the set-up (found by its players, since a reload makes new objects)
+    // holds aDaten (number, paid) and pre-registered, and so does its central row.
+    void PruefeDaten(const std::string& aWann, const std::vector<std::pair<int, bool>>& aDaten)
+    {
+        const TDisziplin* od = Daten()->Turnier()->Disziplin(0);
+        for (std::size_t i = 0; i < aDaten.size(); ++i) {
+            const TSpieler* erster = fSpieler[2 * i];
+            const auto team = std::find_if(od->Teams().begin(), od->Teams().end(), [&](const TTeam* t) {
+                return (t->Spieler1() && t->Spieler1()->ID() == erster->ID()) || (t->Spieler2() && t->Spieler2()->ID() == erster->ID());
+            });
+            ASSERT_NE(team, od->Teams().end()) << aWann << ": team " << i;
+            const auto [nr, bezahlt] = aDaten[i];
+            EXPECT_TRUE((*team)->Vorangemeldet()) << aWann << ": team " << i;
+            EXPECT_EQ((*team)->VoranmeldungNr(), nr) << aWann << ": team " << i;
+            EXPECT_EQ((*team)->Bezahlt(), bezahlt) << aWann << ": team " << i;
+            QSqlQuery zeile = Anfrage(QStringLiteral("SELECT vorangemeldet, voranmeldung_nr, bezahlt FROM teams "
+                                                     "WHERE turnierid = :t AND disziplinid = 0 AND teamid = :id"),
+                                      {{QStringLiteral(":t"), fTurnierID}, {QStringLiteral(":id"), (*team)->TeamID()}});
+            ASSERT_TRUE(zeile.next()) << aWann << ": team " << i;
+            EXPECT_TRUE(zeile.value(0).toBool()) << aWann << ": team " << i;
+            EXPECT_EQ(zeile.value(1).toInt(), nr) << aWann << ": team " << i;
+            EXPECT_EQ(zeile.value(2).toBool(), bezahlt) << aWann << ": team " << i;
+        }
+    }
+
     // The server takes statements again after a refused one.
     static void ServerWiederDa()
     {
@@ -378,7 +437,9 @@ std::string StoerfallName(const ::testing::TestParamInfo<TStoerfall>& aInfo)
                                         "WegNach3", "WegNach6",            "UmzugVerweigert",
                                         "ProgrammendeNachUmzuegen"};
     return std::string(namen[static_cast<int>(aInfo.param.Stoerung)])
-           + (aInfo.param.Seed == 0 ? std::string("_Kollisionen") : "_Zufall" + std::to_string(aInfo.param.Seed));
+           + (aInfo.param.Seed == 0            ? std::string("_Kollisionen")
+              : aInfo.param.Seed == kSeedKreuz ? std::string("_Kreuz")
+                                               : "_Zufall" + std::to_string(aInfo.param.Seed));
 }
 
 class VoranmeldungsabgleichStoerung : public VoranmeldungsabgleichPg, public ::testing::WithParamInterface<TStoerfall>
@@ -390,9 +451,12 @@ TEST_P(VoranmeldungsabgleichStoerung, NachDemZweitenAbgleichIstJedesPaarEinTeam)
     const TStoerfall& fall = GetParam();
     Starte();
     ASSERT_NE(GDatenbank(), nullptr);
-    Aufbauen(fall.Seed != 0);
+    const bool kreuz = fall.Seed == kSeedKreuz;
+    Aufbauen(fall.Seed != 0 && !kreuz);
     ASSERT_FALSE(HasFatalFailure());
-    const auto soll = SchreibeZeilen(fall.Seed == 0 ? kKollisionen : Zufallszeilen(fall.Seed));
+    if (kreuz)
+        OhneZentraleZeilen();
+    const auto soll = SchreibeZeilen(fall.Seed == 0 ? kKollisionen : kreuz ? kKreuz : Zufallszeilen(fall.Seed));
     TTurnier* turnier = Daten()->Turnier();
 
     // The first sync fails half-way; the teams it took in are still one per pair.
@@ -407,6 +471,12 @@ TEST_P(VoranmeldungsabgleichStoerung, NachDemZweitenAbgleichIstJedesPaarEinTeam)
         turnier->VoranmeldungenAbgleichen(gestoert);
     }
     KeinPaarDoppelt("after the failed sync", LokaleTeams());
+    // A sync in which nothing fails gets there by itself, whatever the ids.
+    if (fall.Stoerung == TStoerung::Keine) {
+        PruefeEndstand("after the first sync", soll);
+        if (kreuz)
+            PruefeDaten("after the first sync", kKreuzDaten);
+    }
 
     // The server is back: the second sync completes what the first left.
     Sperre(false);
@@ -416,6 +486,8 @@ TEST_P(VoranmeldungsabgleichStoerung, NachDemZweitenAbgleichIstJedesPaarEinTeam)
     PruefeEndstand("after the second sync", soll);
     KeinPaarDoppelt("central rows", ZentraleZeilen());
 
+    if (kreuz)
+        PruefeDaten("after the second sync", kKreuzDaten);
     if (fall.Seed == 0) {
         // The first and second team's pre-registrations under another id and the third's row
         // that shared its key: each keeps pre-registered, number and paid, locally and centrally.
@@ -457,8 +529,59 @@ INSTANTIATE_TEST_SUITE_P(
                       TStoerfall{TStoerung::ProgrammendeNachUmzuegen, 0}, TStoerfall{TStoerung::EntfernenVerweigert, 11},
                       TStoerfall{TStoerung::WegNach3, 12}, TStoerfall{TStoerung::WegNach6, 13},
                       TStoerfall{TStoerung::UmzugVerweigert, 14}, TStoerfall{TStoerung::ProgrammendeNachUmzuegen, 15},
-                      TStoerfall{TStoerung::WegNach1, 16}, TStoerfall{TStoerung::Keine, 17}),
+                      TStoerfall{TStoerung::WegNach1, 16}, TStoerfall{TStoerung::Keine, 17},
+                      TStoerfall{TStoerung::Keine, kSeedKreuz}, TStoerfall{TStoerung::EntfernenVerweigert, kSeedKreuz},
+                      TStoerfall{TStoerung::WegNach1, kSeedKreuz}, TStoerfall{TStoerung::WegNach3, kSeedKreuz},
+                      TStoerfall{TStoerung::UmzugVerweigert, kSeedKreuz},
+                      TStoerfall{TStoerung::ProgrammendeNachUmzuegen, kSeedKreuz}),
     StoerfallName);
+
+// The sync of crossed ids cut off after every write in turn, as when the program ends there: the
+// tournament file keeps what the sync's first round gave the teams before it wrote, the answer
+// of its writes never comes. Started again from its file, the program's next sync makes every
+// pair one team, locally and centrally, and each keeps the data of its players' row.
+TEST_F(VoranmeldungsabgleichPg, KreuzungUeberstehtJedesProgrammende)
+{
+    Starte();
+    ASSERT_NE(GDatenbank(), nullptr);
+    const QString datei = Pfad(QStringLiteral("backup/kreuz.xml"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(datei).absolutePath()));
+    for (int grenze = 0;; ++grenze) {
+        SCOPED_TRACE("program ended after write " + std::to_string(grenze));
+        Aufbauen(false, 7740001 + 100 * grenze);
+        ASSERT_FALSE(HasFatalFailure());
+        OhneZentraleZeilen();
+        const auto soll = SchreibeZeilen(kKreuz);
+        ASSERT_TRUE(Daten()->SaveAsXML(datei));
+
+        TTurnier* turnier = Daten()->Turnier();
+        TGestoerteDatenbank gestoert(*GDatenbank(), grenze);
+        std::optional<TVoranmeldungsAbgleich> abgleich = turnier->VoranmeldungenPlanen();
+        ASSERT_TRUE(abgleich.has_value());
+        abgleich->DatenZuerst = true;
+        abgleich->Laden(gestoert);
+        if (abgleich->DatenVorab) {
+            // As the main window does before the sync writes: the data taken, the file saved.
+            turnier->VoranmeldungenUebernehmen(*abgleich);
+            ASSERT_TRUE(Daten()->SaveAsXML(datei));
+            abgleich = turnier->VoranmeldungenPlanen();
+            ASSERT_TRUE(abgleich.has_value());
+            abgleich->Laden(gestoert);
+        }
+        const bool ganz = gestoert.Abgewiesen() == 0;
+
+        const auto geladen = Daten()->LadeTurnierdateiAusDatei(datei);
+        ASSERT_TRUE(geladen) << geladen.error().toStdString();
+        ServerWiederDa();
+        ASSERT_FALSE(HasFatalFailure());
+        Daten()->Turnier()->VoranmeldungenAbgleichen(*GDatenbank());
+        PruefeEndstand("after the next sync", soll);
+        KeinPaarDoppelt("central rows", ZentraleZeilen());
+        PruefeDaten("after the next sync", kKreuzDaten);
+        if (ganz || HasFailure())
+            break;
+    }
+}
 
 // "Onlineliste abgleichen" in the registration dialog while the server refuses every removal:
 // no pair becomes two teams, the message names the teams whose surplus rows stay; once the
@@ -556,6 +679,141 @@ TEST_F(VoranmeldungsabgleichPg, DialogNimmtWaehrendDesAbgleichsKeineAnmeldung)
     EXPECT_TRUE(GDatenbank()->FuehreAktionAus(anmelden).Erfolgreich());
     EXPECT_EQ(Text(ZentraleZeilen()), Text(LokaleTeams()));
     KeinPaarDoppelt("central rows", ZentraleZeilen());
+}
+
+// Until Frei, the test's own connection holds the central table of teams, so that a sync
+// started meanwhile waits at its first statement and a dialog can be closed or opened while it
+// runs.
+class TTabellenSperre
+{
+public:
+    explicit TTabellenSperre(const QString& aVerbindung) : FDb(QSqlDatabase::database(aVerbindung))
+    {
+        EXPECT_TRUE(FDb.transaction());
+        QSqlQuery sperre(FDb);
+        EXPECT_TRUE(sperre.exec(QStringLiteral("LOCK TABLE teams IN ACCESS EXCLUSIVE MODE"))) << sperre.lastError().text().toStdString();
+    }
+    ~TTabellenSperre() { Frei(); }
+    TTabellenSperre(const TTabellenSperre&) = delete;
+    TTabellenSperre& operator=(const TTabellenSperre&) = delete;
+    void Frei()
+    {
+        if (std::exchange(FGesperrt, false)) {
+            EXPECT_TRUE(FDb.commit());
+        }
+    }
+
+private:
+    QSqlDatabase FDb;
+    bool FGesperrt = true;
+};
+
+// The registration dialog closed while its sync runs drops nothing: the answer reaches the
+// tournament (the first team takes the pre-registration data of its players' row, the other
+// pair joins), the main window tells the outcome and writes the tournament file, and the team's
+// next update keeps the data on its central row.
+TEST_F(VoranmeldungsabgleichPg, GeschlossenerDialogVerliertDieAntwortNicht)
+{
+    TFormTurnier& fenster = Starte();
+    ASSERT_NE(GDatenbank(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000));
+    Aufbauen(false);
+    ASSERT_FALSE(HasFatalFailure());
+    SchreibeZeilen({{71, 0, 0, 1, 555, true}, {72, 0, 6, 7}});
+    const QString datei = Pfad(QStringLiteral("backup/geschlossen.xml"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(datei).absolutePath()));
+    Daten()->SetXMLDatei(datei);
+    TNotizRueckfrage hinweise;
+    Daten()->SetRueckfrage(&hinweise);
+    TVoranmeldungsabgleichLauf* lauf = fenster.AnmeldungAnbindung().Abgleich;
+    ASSERT_NE(lauf, nullptr);
+
+    TTabellenSperre sperre(fPruefName);
+    std::vector<QString> meldungen;
+    EXPECT_TRUE(ImAnmeldedialog(fenster, meldungen, [&](TTeamsDlg& aDlg) {
+        aDlg.findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"))->trigger();
+        EXPECT_TRUE(aDlg.OnlineAbgleichLaeuft());
+    }));
+    EXPECT_EQ(fenster.TeamsDlg(), nullptr);
+    EXPECT_TRUE(lauf->Laeuft());
+    sperre.Frei();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lauf->Laeuft(); }, 20000));
+
+    EXPECT_TRUE(meldungen.empty()) << "the closed dialog shows nothing";
+    ASSERT_EQ(hinweise.Texte.size(), 1) << hinweise.Texte.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(hinweise.Texte[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
+        << hinweise.Texte[0].toStdString();
+    EXPECT_EQ(Daten()->Turnier()->Disziplin(0)->Teams().size(), 4u);
+    PruefeDaten("after the sync", {{555, true}});
+
+    TDatenbankAktion update(fLokal[0], AKTION_TEAM_AKTUALISIEREN);
+    ASSERT_TRUE(GDatenbank()->FuehreAktionAus(update).Erfolgreich());
+    PruefeDaten("after the team's update", {{555, true}});
+
+    const auto geladen = Daten()->LadeTurnierdateiAusDatei(datei);
+    ASSERT_TRUE(geladen) << geladen.error().toStdString();
+    EXPECT_EQ(Daten()->Turnier()->Disziplin(0)->Teams().size(), 4u);
+    PruefeDaten("in the tournament file", {{555, true}});
+    Daten()->SetRueckfrage(nullptr);
+}
+
+// The dialog opened again while the sync of a closed one still runs takes no team change and
+// starts no second sync; the sync's end unlocks it and shows the outcome there, and every pair
+// has one central row.
+TEST_F(VoranmeldungsabgleichPg, WiedergeoeffneterDialogWartetAufDenLaufendenAbgleich)
+{
+    TFormTurnier& fenster = Starte();
+    ASSERT_NE(GDatenbank(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return TDatenbankAuftrag::AnzahlArbeitend() == 0; }, 10000));
+    Aufbauen(false);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto soll = SchreibeZeilen(kKollisionen);
+    TNotizRueckfrage hinweise;
+    Daten()->SetRueckfrage(&hinweise);
+    TDisziplin* od = Daten()->Turnier()->Disziplin(0);
+
+    TTabellenSperre sperre(fPruefName);
+    std::vector<QString> erste;
+    EXPECT_TRUE(ImAnmeldedialog(fenster, erste, [&](TTeamsDlg& aDlg) {
+        aDlg.findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"))->trigger();
+        EXPECT_TRUE(aDlg.OnlineAbgleichLaeuft());
+    }));
+
+    bool gesperrt = false;
+    int arbeitend = 0;
+    std::size_t waehrend = 0;
+    bool frei = false;
+    std::vector<QString> zweite;
+    EXPECT_TRUE(ImAnmeldedialog(fenster, zweite, [&](TTeamsDlg& aDlg) {
+        QAction* abgleichen = aDlg.findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"));
+        EXPECT_TRUE(aDlg.OnlineAbgleichLaeuft());
+        gesperrt = !abgleichen->isEnabled() && !aDlg.TeamGrid(0)->isEnabled() && !aDlg.Oberflaeche().GBxSpieler1->isEnabled();
+        abgleichen->trigger();
+        arbeitend = TDatenbankAuftrag::AnzahlArbeitend();
+        aDlg.Oberflaeche().EdtSpielernr1->setText(QStringLiteral("t-7730013"));
+        aDlg.Oberflaeche().EdtSpielernr2->setText(QStringLiteral("t-7730014"));
+        for (int i = 1; i <= 6; ++i)
+            if (QPushButton* k = aDlg.PaarKnopf(i); k && k->isVisible() && k->text().endsWith(QStringLiteral("OD")))
+                k->click();
+        aDlg.TeamEntfernen(fLokal[0]);
+        waehrend = od->Teams().size();
+
+        sperre.Frei();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
+        frei = abgleichen->isEnabled() && aDlg.TeamGrid(0)->isEnabled() && aDlg.Oberflaeche().GBxSpieler1->isEnabled();
+    }));
+
+    EXPECT_TRUE(gesperrt);
+    EXPECT_EQ(arbeitend, 1) << "no second sync";
+    EXPECT_EQ(waehrend, 3u);
+    EXPECT_TRUE(frei);
+    EXPECT_TRUE(erste.empty());
+    ASSERT_EQ(zweite.size(), 1u);
+    EXPECT_TRUE(zweite[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: "))) << zweite[0].toStdString();
+    EXPECT_TRUE(hinweise.Texte.isEmpty());
+    PruefeEndstand("after the sync", soll);
+    KeinPaarDoppelt("central rows", ZentraleZeilen());
+    Daten()->SetRueckfrage(nullptr);
 }
 
 } // namespace

@@ -6,8 +6,9 @@
 // After the restore every running match stands on its table in the overview, on the information
 // screens and in its round tab, the waiting matches wait, a called match keeps its call time and
 // an open re-call its panel; a called match moved to another table shows its minutes at once;
-// settings changed during play come back. And a tournament file that cannot be written reaches
-// the director.
+// settings changed during play come back; on a 1024 x 768 monitor the control panel's buttons
+// stay in the left bar's visible part. And a tournament file that cannot be written reaches the
+// director.
 
 #include "support/recordingports.h"
 #include "hauptfenstertest.h"
@@ -21,6 +22,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -58,6 +61,7 @@
 #include "ui/dialogs/tturnierwiederherstellendlg.h"
 #include "ui/display/tspielpanel.h"
 #include "ui/display/twarteliste.h"
+#include "ui/display/twiederaufrufpanel.h"
 #include "ui/display/tspielpanelaktionen.h"
 #include "ui/display/ttischanzeige.h"
 #include "ui/main/frame/tfrmdisziplin.h"
@@ -136,6 +140,8 @@ struct Fall {
     int Sprache = 0;
     // The discipline's code in the tournament file, when not the slot's own.
     const char* Code = nullptr;
+    // The first running match called and its first team re-called before the program quits.
+    bool Wiederaufruf = false;
 };
 
 void PrintTo(const Fall& aFall, std::ostream* aAus)
@@ -156,6 +162,12 @@ void PrintTo(const TSpielstand& aStand, std::ostream* aAus)
 {
     *aAus << "Tisch " << aStand.Tisch << (aStand.Aufgerufen ? " aufgerufen " : " ")
           << aStand.Aufrufzeit.toString(Qt::ISODateWithMs).toStdString() << (aStand.Wiederaufruf ? " Wiederaufruf" : "");
+}
+
+// A widget's place as "x,y wxh".
+std::string Ortstext(const QRect& aOrt)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(aOrt.x()).arg(aOrt.y()).arg(aOrt.width()).arg(aOrt.height()).toStdString();
 }
 
 // A team by its players, the same in every run.
@@ -209,7 +221,8 @@ protected:
                               false);
         TFormTurnier& fenster = Starte();
         fenster.show();
-        fenster.resize(1400, 900);
+        if (FFenstergroesse.isValid())
+            fenster.resize(FFenstergroesse);
         Daten()->SetRueckfrage(&FJa);
         TDaten& daten = *Daten();
         daten.SpielModi() = ErstelleStandardSpielmodi();
@@ -549,7 +562,8 @@ protected:
         ASSERT_NE(Daten()->Turnier(), nullptr);
         Daten()->SetRueckfrage(&FJa);
         fFenster->show();
-        fFenster->resize(1400, 900);
+        if (FFenstergroesse.isValid())
+            fFenster->resize(FFenstergroesse);
         fFenster->SetStartDialogAnzeige([this](QDialog& aDialog) { Antworte(aDialog); });
         QApplication::processEvents();
     }
@@ -626,6 +640,8 @@ protected:
     }
 
     JaRueckfrage FJa;
+    // The main window's size in both runs; invalid: as the program places it (maximized).
+    QSize FFenstergroesse{1400, 900};
     // The row of the version list restored with "Version auswählen".
     int FVersionszeile = 0;
     // What the director changes in the discipline's settings dialog before "Weiter".
@@ -1245,7 +1261,7 @@ protected:
             if (vorlage.Art != TSteuerArt::Button || !knopf->isVisibleTo(panel))
                 continue;
             const QRect ort(knopf->mapTo(panel, QPoint(0, 0)), knopf->size());
-            bild[vorlage.Name] = QStringLiteral("%1,%2 %3x%4").arg(ort.x()).arg(ort.y()).arg(ort.width()).arg(ort.height()).toStdString();
+            bild[vorlage.Name] = Ortstext(ort);
             EXPECT_TRUE(panel->rect().contains(ort)) << vorlage.Name << " " << bild[vorlage.Name] << " auf " << panel->height();
             for (const auto& [name, anderer] : gezeigt)
                 EXPECT_FALSE(ort.intersects(anderer)) << vorlage.Name << " " << bild[vorlage.Name] << " ueber " << name << " " << bild[name];
@@ -1285,6 +1301,108 @@ const Fall kPanelFaelle[] = {
 
 INSTANTIATE_TEST_SUITE_P(Sprachen, PanelNachNeustart, ::testing::ValuesIn(kPanelFaelle),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+// The cases below run as a child on a monitor of 1024 x 768 (LeisteNachNeustartAufLaptop).
+const char* const kLeisteKind = "QUIB_TEST_LEISTE";
+
+// The left bar after a restart on a 1024 x 768 monitor, the window placed by the program, where
+// the restore leaves the re-call roll-out open: it is as high as what it shows (the line that
+// there is no re-call, or the panel of a running re-call, whole), and every button of the
+// discipline's control panel lies inside the bar's visible area without scrolling, in each
+// language.
+class LeisteNachNeustart : public KnoepfeNachNeustart
+{
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet(kLeisteKind))
+            GTEST_SKIP() << "runs as a child on a 1024 x 768 monitor";
+        KnoepfeNachNeustart::SetUp();
+        FFenstergroesse = QSize();
+    }
+};
+
+TEST_P(LeisteNachNeustart, KnoepfeDesPanelsOhneScrollenErreichbar)
+{
+    Aufbau();
+    BisZumStand();
+    ASSERT_FALSE(HasFatalFailure());
+    if (GetParam().Wiederaufruf) {
+        TSpiel* gerufen = NaechstesSpiel();
+        ASSERT_NE(gerufen, nullptr);
+        GTurnierController()->SpielAufrufen(gerufen, false);
+        GTurnierController()->SpielWiederaufruf(gerufen, 1, 1);
+        ASSERT_TRUE(gerufen->Wiederaufruf());
+    }
+    Beenden();
+    Wiederherstellen();
+    ASSERT_FALSE(HasFatalFailure());
+    QApplication::processEvents();
+
+    auto* leiste = Kind<QScrollArea>("ScrollBoxEinstellungen");
+    const QWidget* sicht = leiste->viewport();
+    EXPECT_EQ(leiste->verticalScrollBar()->value(), 0);
+    const auto imBild = [sicht](const QWidget* aWidget) { return QRect(aWidget->mapTo(sicht, QPoint(0, 0)), aWidget->size()); };
+    const std::string bild = "sichtbar " + Ortstext(sicht->rect());
+
+    // The re-call area, open, with what it shows whole.
+    TRollOut* wiederaufrufe = fFenster->JvRollOutWiederaufrufe();
+    ASSERT_TRUE(wiederaufrufe->isVisible());
+    EXPECT_FALSE(wiederaufrufe->Collapsed());
+    const QWidget* gezeigt = Kind<QLabel>("LblKeineWiederaufrufe");
+    if (GetParam().Wiederaufruf) {
+        const TSpiel* gerufen = nullptr;
+        for (const TSpiel* spiel : Daten()->Turnier()->SpieleAktuell()) {
+            if (spiel->Wiederaufruf())
+                gerufen = spiel;
+        }
+        ASSERT_NE(gerufen, nullptr);
+        gezeigt = dynamic_cast<const TWiederaufrufPanel*>(gerufen->WiederaufrufPanel());
+        ASSERT_NE(gezeigt, nullptr);
+    }
+    EXPECT_TRUE(gezeigt->isVisible());
+    EXPECT_TRUE(imBild(wiederaufrufe->Inhalt()).contains(imBild(gezeigt)))
+        << Ortstext(imBild(gezeigt)) << " in " << Ortstext(imBild(wiederaufrufe->Inhalt()));
+    EXPECT_TRUE(sicht->rect().contains(imBild(gezeigt))) << Ortstext(imBild(gezeigt)) << " " << bild;
+
+    const TDisziplinRollOut* panel = fFenster->RollOutVon(Slot());
+    ASSERT_NE(panel, nullptr);
+    int knoepfe = 0;
+    for (const TSteuerelementVorlage& vorlage : SteuerelementVorlagen()) {
+        const QWidget* knopf = panel->Element(vorlage.Name);
+        if (vorlage.Art != TSteuerArt::Button || !knopf->isVisibleTo(panel))
+            continue;
+        ++knoepfe;
+        EXPECT_TRUE(knopf->isVisible()) << vorlage.Name;
+        EXPECT_TRUE(sicht->rect().contains(imBild(knopf))) << vorlage.Name << " " << Ortstext(imBild(knopf)) << " " << bild;
+    }
+    EXPECT_GT(knoepfe, 0);
+    Bildschirmfoto(*fFenster, QStringLiteral("leiste_%1.png").arg(QLatin1String(GetParam().Name)));
+}
+
+// Name, system, teams, results before the quit, -, tables, early draw, -, -, where the discipline
+// stands, Swiss rounds, language, -, a re-call running.
+const Fall kLeistenFaelle[] = {
+    {"SchweizerDeutsch", TSystem::Schweizer, 8, 2, false, 4, true, 1, false, TStand::Ergebnisse, 3, 0},
+    {"SchweizerEnglisch", TSystem::Schweizer, 8, 2, false, 4, true, 1, false, TStand::Ergebnisse, 3, 2},
+    {"SchweizerFranzoesisch", TSystem::Schweizer, 8, 2, false, 4, true, 1, false, TStand::Ergebnisse, 3, 3},
+    {"SchweizerMitWiederaufrufDeutsch", TSystem::Schweizer, 8, 2, false, 4, true, 1, false, TStand::Ergebnisse, 3, 0, nullptr, true},
+    {"SchweizerMitWiederaufrufFranzoesisch", TSystem::Schweizer, 8, 2, false, 4, true, 1, false, TStand::Ergebnisse, 3, 3, nullptr, true},
+    // The round played, the next not drawn: the new-round button joins the others.
+    {"SchweizerNeueRundeFranzoesisch", TSystem::Schweizer, 8, 0, false, 8, false, 1, false, TStand::NeinZurNaechstenRunde, 3, 3},
+    {"MonsterDYPFranzoesisch", TSystem::MonsterDYP, 12, 1, false, 6, true, 1, false, TStand::Ergebnisse, 3, 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sprachen, LeisteNachNeustart, ::testing::ValuesIn(kLeistenFaelle),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+TEST(LeisteNachNeustartAufLaptop, KnoepfeDesPanelsOhneScrollenErreichbar)
+{
+    const hauptfenstertest::TKindErgebnis kind = hauptfenstertest::AufMonitorenAusfuehren(
+        QStringLiteral("Sprachen/LeisteNachNeustart.*"), {QRect(0, 0, 1024, 768)}, kLeisteKind, QStringLiteral("1"));
+    EXPECT_EQ(kind.ExitCode, 0) << kind.Ausgabe.toStdString();
+    EXPECT_TRUE(monitorkind::AlleFaelleBestanden(kind.Ausgabe)) << kind.Ausgabe.toStdString();
+}
 
 // "Version auswählen" to a result ("… beendet"): the running program started the next waiting
 // matches on the tables that result freed in the same moment, after the restore point. After

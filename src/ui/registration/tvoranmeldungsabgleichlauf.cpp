@@ -1,0 +1,177 @@
+#include "ui/registration/tvoranmeldungsabgleichlauf.h"
+
+#include <QStringList>
+
+#include "db/tdatenbankauftrag.h"
+#include "db/tpostgresqldatenbank.h"
+#include "engines/tdisziplin.h"
+#include "model/tdaten.h"
+#include "model/tteam.h"
+#include "model/tturnier.h"
+#include "model/tvoranmeldungsabgleich.h"
+#include "ui/registration/anmeldemodelle.h"
+#include "utility/nxlogging.h"
+#include "utility/ttextuebersetzer.h"
+
+namespace {
+
+const QString kModulVoranmeldungsabgleichLauf = QStringLiteral("TTeamsDlg");
+
+TTurnier* GeladenesTurnierAbgleichLauf(quint64 aLadenummer)
+{
+    TTurnier* turnier = Daten() ? Daten()->Turnier() : nullptr;
+    return turnier && turnier->Ladenummer() == aLadenummer ? turnier : nullptr;
+}
+
+std::size_t AnzahlTeamsAbgleichLauf(const TTurnier& aTurnier)
+{
+    std::size_t anzahl = 0;
+    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot)
+        if (const TDisziplin* disziplin = aTurnier.Disziplin(slot))
+            anzahl += disziplin->Teams().size();
+    return anzahl;
+}
+
+} // namespace
+
+TVoranmeldungsabgleichLauf::TVoranmeldungsabgleichLauf(QObject* aParent) : QObject(aParent) {}
+
+TVoranmeldungsabgleichLauf::~TVoranmeldungsabgleichLauf() = default;
+
+QString TVoranmeldungsabgleichLauf::Starte(TTurnier& aTurnier)
+{
+    if (FLaeuft)
+        return Text("OnlineAbgleichLaeuft");
+    std::optional<TVoranmeldungsAbgleich> plan = aTurnier.VoranmeldungenPlanen();
+    if (!plan)
+        return Text("OnlineAbgleichOhneID");
+    FLaeuft = true;
+    FLadenummer = aTurnier.Ladenummer();
+    auto abgleich = std::make_shared<TVoranmeldungsAbgleich>(std::move(*plan));
+    abgleich->DatenZuerst = true;
+    Runde(std::move(abgleich));
+    return {};
+}
+
+void TVoranmeldungsabgleichLauf::Runde(std::shared_ptr<TVoranmeldungsAbgleich> aAbgleich)
+{
+    // The central database is asked on a thread of its own: a host that has gone silent holds
+    // that thread until the client's bound, never the window. The answer comes to this object,
+    // which lives as long as the main window.
+    TDatenbankAuftrag::Ausfuehren<std::shared_ptr<TVoranmeldungsAbgleich>>(
+        QStringLiteral("Voranmeldungen"), this,
+        [aAbgleich] {
+            if (TPostgreSQLDatenbank* db = GDatenbank())
+                aAbgleich->Laden(*db);
+            else
+                aAbgleich->Fehler = TPostgreSQLDatenbank::VerweigerungText;
+            return aAbgleich;
+        },
+        [this](std::shared_ptr<TVoranmeldungsAbgleich> aErgebnis) { Antwort(aErgebnis); });
+}
+
+void TVoranmeldungsabgleichLauf::Antwort(const std::shared_ptr<TVoranmeldungsAbgleich>& aAbgleich)
+{
+    TTurnier* turnier = GeladenesTurnierAbgleichLauf(FLadenummer);
+    // Another tournament loaded meanwhile takes nothing of this one's answer.
+    if (!turnier) {
+        if (TNxLogger* log = getDefaultLogger())
+            log->info(kModulVoranmeldungsabgleichLauf,
+                      QStringLiteral("Voranmeldungen abgleichen: Antwort für ein nicht mehr geladenes Turnier verworfen"),
+                      NXLCAT_NONE);
+        Ende(QString(), false);
+        return;
+    }
+    if (!aAbgleich->Fehler.isEmpty()) {
+        Ende(Text("OnlineAbgleichFehler").arg(aAbgleich->Fehler), false);
+        return;
+    }
+    const std::size_t vorher = AnzahlTeamsAbgleichLauf(*turnier);
+    turnier->VoranmeldungenUebernehmen(*aAbgleich);
+    const std::size_t hinzu = AnzahlTeamsAbgleichLauf(*turnier) - vorher;
+    const bool geaendert = hinzu > 0 || !aAbgleich->Angemeldet.empty() || !aAbgleich->Uebernommen.empty();
+    if (aAbgleich->DatenVorab) {
+        // The teams hold the data of the rows that are to go, on disk too, before the rows go.
+        if (FSichern)
+            FSichern();
+        Zeige({true, QString(), true});
+        std::optional<TVoranmeldungsAbgleich> plan = turnier->VoranmeldungenPlanen();
+        if (!plan) {
+            Ende(Text("OnlineAbgleichFehler").arg(Text("OnlineAbgleichOhneID")), true);
+            return;
+        }
+        Runde(std::make_shared<TVoranmeldungsAbgleich>(std::move(*plan)));
+        return;
+    }
+    Ende(Meldung(*turnier, *aAbgleich, hinzu), geaendert);
+}
+
+void TVoranmeldungsabgleichLauf::Ende(const QString& aText, bool aGeaendert)
+{
+    FLaeuft = false;
+    if (!aText.isEmpty())
+        if (TNxLogger* log = getDefaultLogger())
+            log->info(kModulVoranmeldungsabgleichLauf, aText, NXLCAT_NONE);
+    Zeige({false, aText, aGeaendert});
+}
+
+void TVoranmeldungsabgleichLauf::Zeige(const TStand& aStand)
+{
+    if (FAnzeigeFenster && FAnzeige)
+        FAnzeige(aStand);
+    else if (FOhneAnzeige)
+        FOhneAnzeige(aStand);
+}
+
+void TVoranmeldungsabgleichLauf::SetAnzeige(QObject* aFenster, TAnzeige aAnzeige)
+{
+    FAnzeigeFenster = aFenster;
+    FAnzeige = std::move(aAnzeige);
+}
+
+void TVoranmeldungsabgleichLauf::Abmelden(const QObject* aFenster)
+{
+    if (FAnzeigeFenster != aFenster)
+        return;
+    FAnzeigeFenster.clear();
+    FAnzeige = nullptr;
+}
+
+QString TVoranmeldungsabgleichLauf::Text(const char* aID) const
+{
+    const TSprache sprache = Daten() ? static_cast<TSprache>(Daten()->Sprache()) : TSprache::Deutsch;
+    return TTextUebersetzer(QStringLiteral("TTeamsDlg"), sprache).GetTextOrDefault(QString::fromLatin1(aID));
+}
+
+QString TVoranmeldungsabgleichLauf::Meldung(const TTurnier& aTurnier, const TVoranmeldungsAbgleich& aAbgleich,
+                                            std::size_t aHinzu) const
+{
+    // What failed is named by its teams; the next sync completes it.
+    const auto namen = [&aTurnier](const std::vector<TVoranmeldungsAbgleich::TTeamSchluessel>& aTeams) {
+        QStringList liste;
+        for (const auto& [slot, teamid] : aTeams) {
+            const TTeam* team = aTurnier.GetTeamByID(teamid, slot);
+            const TDisziplin* disziplin = aTurnier.Disziplin(slot);
+            QString name = team ? AnmeldeTeamname(*team) : QStringLiteral("%1").arg(teamid);
+            if (disziplin)
+                name += QStringLiteral(" (") + disziplin->Bezeichnung() + QLatin1Char(')');
+            if (!liste.contains(name))
+                liste << name;
+        }
+        return liste.join(QStringLiteral(", "));
+    };
+    QString text = Text("OnlineAbgleichFertig").arg(aAbgleich.Angemeldet.size()).arg(aHinzu);
+    if (!aAbgleich.NichtAngemeldet.empty()) {
+        std::vector<TVoranmeldungsAbgleich::TTeamSchluessel> betroffen;
+        for (const int teamid : aAbgleich.NichtAngemeldet)
+            if (const TTeam* team = aTurnier.GetTeamByID(teamid))
+                betroffen.push_back({team->DisziplinID(), teamid});
+        text += QLatin1Char('\n')
+                + Text("OnlineAbgleichNichtAngemeldet").arg(aAbgleich.NichtAngemeldet.size()).arg(namen(betroffen));
+    }
+    if (!aAbgleich.NichtEntfernt.empty())
+        text += QLatin1Char('\n') + Text("OnlineAbgleichNichtEntfernt").arg(namen(aAbgleich.NichtEntfernt));
+    return text;
+}
+
+#include "moc_tvoranmeldungsabgleichlauf.cpp"
