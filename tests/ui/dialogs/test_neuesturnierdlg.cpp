@@ -559,7 +559,7 @@ TEST_F(NeuesTurnierDlgTest, FesteSlotsAusZweiSprachenHabenEigeneOrdner)
     EXPECT_EQ(codes, (QStringList{QStringLiteral("DE"), QStringLiteral("JD"), QStringLiteral("JE"), QStringLiteral("SE")}));
     EXPECT_EQ(ordner.removeDuplicates(), 0) << ordner.join(QLatin1Char(' ')).toStdString();
     // The French long names of the added slots.
-    EXPECT_EQ(t->Disziplin(6)->BezeichnungLang(), QStringLiteral("Double Espoir"));
+    EXPECT_EQ(t->Disziplin(6)->BezeichnungLang(), QStringLiteral("Double Espoirs"));
 
     uebersetzung.SetSprache(TSprache::Deutsch);
     t->Translate();
