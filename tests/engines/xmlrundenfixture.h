@@ -363,7 +363,7 @@ protected:
 
     int FSpielerNr = 0;
 
-private:
+protected:
     TSchweizerVorrunde* SchweizerRunde(TDisziplin* aDisziplin, int aNr, bool aErste)
     {
         auto runde = std::make_unique<TSchweizerVorrunde>();
