@@ -61,13 +61,8 @@ protected:
     TDisziplin* Spielstand()
     {
         const TRundenstand& stand = GetParam();
-        TDisziplin* d = Disziplin(0, QStringLiteral("OD"), TDisziplin::SystemSchweizer);
-        Paare(d, 8);
-        Tische(d, 1, TTisch::RundenartVorrunde);
-        TSchweizerVorrunde* runde = SchweizerRunde(d, 1, true);
-        NaechsteSchweizerRunde(d, 2);
-        Starten(d);
-        runde->ErstelleErsteRunde();
+        TDisziplin* d = SchweizerGelost(8);
+        auto* runde = static_cast<TSchweizerVorrunde*>(d->AktRunde());
         for (int nr = 1; nr <= stand.GanzeRunden; ++nr) {
             SchweizerRundeSpielen(d, runde);
             if (nr == d->MaxRunden())

@@ -579,6 +579,16 @@ protected:
         EXPECT_EQ(erstes->Gewinner(), sieger);
     }
 
+    // The menu of aSpiel's panel in the overview, opened as by a right click; null without one.
+    static TSpielPanelAktionen* PanelMenue(const TSpiel& aSpiel)
+    {
+        auto* panel = dynamic_cast<TSpielPanel*>(aSpiel.SpielPanelUebersicht());
+        auto* aktionen = panel ? panel->findChild<TSpielPanelAktionen*>() : nullptr;
+        if (aktionen)
+            aktionen->PopupMenuSpielPopup(nullptr);
+        return aktionen;
+    }
+
     // The called match moved to another table from its panel's menu: on its new table it shows
     // its minutes and its call colours at once, not only at the next tick.
     void GerufenesSpielVerlegen()
@@ -589,11 +599,8 @@ protected:
                 gerufen = spiel;
         }
         ASSERT_NE(gerufen, nullptr);
-        auto* panel = dynamic_cast<TSpielPanel*>(gerufen->SpielPanelUebersicht());
-        ASSERT_NE(panel, nullptr);
-        auto* aktionen = panel->findChild<TSpielPanelAktionen*>();
+        TSpielPanelAktionen* aktionen = PanelMenue(*gerufen);
         ASSERT_NE(aktionen, nullptr);
-        aktionen->PopupMenuSpielPopup(nullptr);
         const QList<QAction*> tische = aktionen->MenuItemTischAendern->actions();
         ASSERT_FALSE(tische.isEmpty());
         const int vorher = gerufen->TischNummer();
@@ -1143,11 +1150,8 @@ protected:
             }
         }
         ASSERT_NE(spiel, nullptr);
-        auto* panel = dynamic_cast<TSpielPanel*>(spiel->SpielPanelUebersicht());
-        ASSERT_NE(panel, nullptr);
-        auto* aktionen = panel->findChild<TSpielPanelAktionen*>();
+        TSpielPanelAktionen* aktionen = PanelMenue(*spiel);
         ASSERT_NE(aktionen, nullptr);
-        aktionen->PopupMenuSpielPopup(nullptr);
         ASSERT_TRUE(aktionen->MenuItemSpielZurueckstellen->isVisible());
         aktionen->MenuItemSpielZurueckstellen->trigger();
         QApplication::processEvents();
