@@ -675,10 +675,10 @@ protected:
     }
 
     // Gone without quitting; started again: "Turnierstand laden", the tournament as the list
-    // names it (its row's text into aZeile), "Letzten Stand laden". The restore dialog's
-    // messages go into aFehler.
-    TFormTurnier* Neustart(QString& aZeile, QStringList& aFehler)
+    // names it (its row's text into aZeile), "Letzten Stand laden", which tells nothing.
+    TFormTurnier* Neustart(QString& aZeile)
     {
+        QStringList fehler;
         Daten()->SetRueckfrage(nullptr);
         fFenster.reset();
         SetzeDomaenenGlobaleZurueck();
@@ -693,7 +693,7 @@ protected:
                                             {},
                                             {}});
             aFenster.SetWiederherstellenOeffnen([&](TTurnierWiederherstellenDlg& aDlg) {
-                aDlg.SetMeldung([&](const QString& aText) { aFehler << aText; });
+                aDlg.SetMeldung([&](const QString& aText) { fehler << aText; });
                 aDlg.show();
                 const QAbstractItemModel* liste = aDlg.ui->ListTurniere->model();
                 ASSERT_EQ(liste->rowCount(), 1);
@@ -703,9 +703,21 @@ protected:
                 QTest::mouseClick(aDlg.ui->BtnTurnierLaden, Qt::LeftButton);
             });
         });
+        EXPECT_TRUE(fehler.isEmpty()) << fehler.join(QLatin1Char('\n')).toStdString();
         EXPECT_FALSE(fenster->Beenden());
         EXPECT_EQ(startbildschirme, 1);
         return fenster;
+    }
+
+    // The restored tournament played on: its round's last match finished, so that the next
+    // round is drawn.
+    void WeiterSpielen(TFormTurnier& aFenster)
+    {
+        aFenster.show();
+        aFenster.resize(1400, 900);
+        Daten()->SetRueckfrage(&FJa);
+        aFenster.SetStartDialogAnzeige(&StartDialoge);
+        EinSpielBeenden();
     }
 
     JaRueckfrageStartablauf FJa;
@@ -744,10 +756,8 @@ TEST_P(LangerTurniernameNeustart, WirdWiederhergestelltUndSpieltWeiter)
     const int snapshots = AnzahlDateien(disziplinordner, QStringLiteral("*.xml"));
 
     QString zeile;
-    QStringList fehler;
-    fenster = Neustart(zeile, fehler);
+    fenster = Neustart(zeile);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(fehler.isEmpty()) << fehler.join(QLatin1Char('\n')).toStdString();
     // The list shows the name's beginning, shortened for the list, not the folder's checksum.
     EXPECT_TRUE(zeile.startsWith(name.left(60))) << zeile.toStdString();
     EXPECT_TRUE(zeile.endsWith(QStringLiteral(" Halle"))) << zeile.toStdString();
@@ -760,17 +770,14 @@ TEST_P(LangerTurniernameNeustart, WirdWiederhergestelltUndSpieltWeiter)
     ASSERT_EQ(Daten()->Turnier()->SpieleAktuell().size(), 1u);
 
     // Plays on: the round's last match, and the next round drawn.
-    fenster->show();
-    fenster->resize(1400, 900);
-    Daten()->SetRueckfrage(&FJa);
-    fenster->SetStartDialogAnzeige(&StartDialoge);
-    EinSpielBeenden();
+    WeiterSpielen(*fenster);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(Daten()->Turnier()->Disziplin(1)->AktRunde()->Rundennummer(), 2);
     EXPECT_EQ(Daten()->Turnier()->SpieleAktuell().size(), 2u);
     EXPECT_TRUE(WarteBis([&] { return AnzahlDateien(disziplinordner, QStringLiteral("*.xml")) > snapshots; }));
 
     // The participant list, offered under its own name in the results folder.
+    QStringList fehler;
     fenster->Teilnehmerliste()->SetDateiwahl([&](const QString& aVorschlag) { return ergebnisse + aVorschlag; });
     QString teilnehmerliste;
     QObject::connect(fenster->Teilnehmerliste(), &TTeilnehmerlisteSeite::ExportFehlgeschlagen,
@@ -868,10 +875,8 @@ TEST_P(BytereihenfolgeNeustart, WirdWiederhergestelltUndSpieltWeiter)
     const int snapshots = AnzahlDateien(disziplinordner, QStringLiteral("*.xml"));
 
     QString zeile;
-    QStringList fehler;
-    fenster = Neustart(zeile, fehler);
+    fenster = Neustart(zeile);
     ASSERT_FALSE(HasFatalFailure());
-    EXPECT_TRUE(fehler.isEmpty()) << fehler.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(zeile.startsWith(OhneMarke(name))) << zeile.toStdString();
     ASSERT_FALSE(fenster->Beenden());
     turnier = Daten()->Turnier();
@@ -886,11 +891,7 @@ TEST_P(BytereihenfolgeNeustart, WirdWiederhergestelltUndSpieltWeiter)
     ASSERT_EQ(turnier->SpieleAktuell().size(), 1u);
 
     // Plays on: the round's last match, and the next round drawn into the same folder.
-    fenster->show();
-    fenster->resize(1400, 900);
-    Daten()->SetRueckfrage(&FJa);
-    fenster->SetStartDialogAnzeige(&StartDialoge);
-    EinSpielBeenden();
+    WeiterSpielen(*fenster);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(disziplin->AktRunde()->Rundennummer(), 2);
     EXPECT_TRUE(WarteBis([&] { return AnzahlDateien(disziplinordner, QStringLiteral("*.xml")) > snapshots; }));
