@@ -128,6 +128,9 @@ TErgebnis RundeErstellt(const TDaten& aDaten, TDisziplin& aDisziplin, const TSta
     // (60) has built here already: a Swiss round the discipline has is not made twice.
     if (art == TVorrunde::SystemSchweizer && rundennummer <= aktuell->Rundennummer())
         return {};
+    // The id of the Swiss round made below; the line changes nothing when it cannot be one.
+    if (art == TVorrunde::SystemSchweizer && !IDMitNachfolger(rundenID))
+        return Unlesbar(aZeile);
 
     if (std::unique_ptr<TVorrunde> gehalten = aDisziplin.TakeNaechsteRunde()) {
         const int nummer = gehalten->Rundennummer();
@@ -391,6 +394,8 @@ TErgebnis TischAufbau(TDaten& aDaten, const TStatuszeile& aZeile)
         if (!werte || !aktiv || !bevorzugt || aZeile.Felder().size() < 4)
             return Unlesbar(aZeile);
         const auto [tischID, tischnummer, position, tischTypID] = *werte;
+        if (!IDMitNachfolger(tischID))
+            return Unlesbar(aZeile);
         if (aDaten.GetTischByID(static_cast<int>(tischID)))
             return tl::make_unexpected(QStringLiteral("Tisch %1 gibt es schon").arg(tischID));
         auto tisch = std::make_unique<TTisch>(static_cast<int>(tischnummer), static_cast<int>(tischID));

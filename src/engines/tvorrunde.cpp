@@ -367,6 +367,10 @@ tl::expected<std::unique_ptr<TSpiel>, QString> TVorrunde::SpielAusStatuszeile(co
     const auto vorgezogen = aZeile.FeldBool(6);
     if (!spielID || !team1ID || !team2ID || !spielnummer || !rundennummer || !spielTyp || !vorgezogen)
         return tl::make_unexpected(QStringLiteral("Statuszeile eines erstellten Spiels nicht lesbar: ") + aZeile.AsString());
+    if (!IDMitNachfolger(*spielID))
+        return tl::make_unexpected(QStringLiteral("Statuszeile eines erstellten Spiels mit ungültiger SpielID %1: %2")
+                                       .arg(*spielID)
+                                       .arg(aZeile.AsString()));
     TTeam* team1 = aDisziplin ? aDisziplin->GetTeamByID(static_cast<int>(*team1ID)) : nullptr;
     TTeam* team2 = aDisziplin ? aDisziplin->GetTeamByID(static_cast<int>(*team2ID)) : nullptr;
     if (aTeamsNoetig && (!team1 || !team2))

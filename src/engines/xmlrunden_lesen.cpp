@@ -213,6 +213,8 @@ bool MatchTeamVorhanden(const TPruefung& aP, int aVerweis, int aSpielTyp)
 tl::expected<void, QString> PruefeSpiel(TPruefung& aP, const TSpielDaten& aSpiel, bool aKO)
 {
     const pugi::xml_node& e = aSpiel.Element;
+    if (!IDMitNachfolger(aSpiel.SpielID))
+        return Fehler(e, QStringLiteral("SpielID %1 ist ungültig").arg(aSpiel.SpielID));
     if (!aP.SpielIDs.insert(aSpiel.SpielID).second)
         return Fehler(e, QStringLiteral("SpielID %1 kommt mehrfach vor").arg(aSpiel.SpielID));
     if (aKO ? aSpiel.SpielTyp != TSpiel::TypKO
@@ -280,6 +282,8 @@ tl::expected<void, QString> PruefeVorrunde(TPruefung& aP, const TVorrundeDaten& 
                       QStringLiteral("das Rundensystem %1 hat keine Vorrunden").arg(aP.RundenSystem));
     if (aRunde.Rundennummer < 0 || aRunde.Rundennummer > MaxRundennummer)
         return Fehler(aRunde.Element, QStringLiteral("Rundennummer %1 ist ungültig").arg(aRunde.Rundennummer));
+    if (!IDMitNachfolger(aRunde.RundenID))
+        return Fehler(aRunde.Element, QStringLiteral("RundenID %1 ist ungültig").arg(aRunde.RundenID));
     if (auto ok = PruefeMDYPTeams(aP, aRunde.Element, aRunde.MDYPTeams); !ok)
         return ok;
     std::unordered_set<int> eigene;

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 #include <pugixml.hpp>
 
@@ -18,6 +17,7 @@
 #include "utility/nxlogging.h"
 #include "utility/tshfileoperation.h"
 #include "utility/unitutility.h"
+#include "utility/zwischendatei.h"
 
 namespace {
 
@@ -49,30 +49,6 @@ tl::expected<std::unique_ptr<TTurnier>, QString> LeseVoranmeldungsdatei(const QS
     return turnier;
 }
 
-// An atomic write (QSaveFile) writes "<name>.XXXXXX" beside the file and renames it when done;
-// a process killed meanwhile leaves it behind, with the old file still whole. Removes such
-// leftovers of the folder's own pre-registration files: plain files (no folder, no link) named
-// "Voranmeldung_<...>.xml" and a dot and six letters or digits, in aOrdner itself only.
-void EntferneSchreibresteVoranmeldungen(const QString& aOrdner)
-{
-    static const QRegularExpression rest(QStringLiteral("^Voranmeldung_.*\\.xml\\.[A-Za-z0-9]{6}$"));
-    const QDir ordner(aOrdner);
-    const QStringList namen =
-        ordner.entryList({QStringLiteral("Voranmeldung_*.xml.??????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QString& name : namen) {
-        if (!rest.match(name).hasMatch())
-            continue;
-        const QString pfad = ordner.filePath(name);
-        if (QFile::remove(pfad))
-            getDefaultLogger()->info(kModulTdatenvoranmeldungen,
-                                     QStringLiteral("Rest eines abgebrochenen Schreibens entfernt: %1").arg(pfad), NXLCAT_NONE);
-        else
-            getDefaultLogger()->warn(kModulTdatenvoranmeldungen,
-                                     QStringLiteral("Rest eines abgebrochenen Schreibens %1 kann nicht entfernt werden").arg(pfad),
-                                     NXLCAT_NONE);
-    }
-}
-
 } // namespace
 
 // ---- Pre-registration files --------------------------------------------------------------
@@ -102,9 +78,12 @@ tl::expected<void, QString> TDaten::SaveVoranmeldungAsXML()
     tl::expected<TDateiInhalt, QString> datei = ErstelleVoranmeldungsdatei();
     if (!datei)
         return tl::make_unexpected(datei.error());
-    // The folder is written now: what an earlier write left behind goes first.
-    EntferneSchreibresteVoranmeldungen(FVoranmeldungenVerz);
-    tl::expected<void, QString> geschrieben = SchreibeDateiAtomar(datei->Pfad, datei->Inhalt);
+    // The folder is written now: what an earlier write of the program left behind goes first.
+    // The write's own temporary file is named so that this removal (here or in another
+    // instance writing into the same folder) never takes a file a person put there, nor the
+    // file of a write at work.
+    EntferneVerwaisteZwischendateien(FVoranmeldungenVerz, kModulTdatenvoranmeldungen);
+    tl::expected<void, QString> geschrieben = SchreibeUeberZwischendatei(datei->Pfad, datei->Inhalt);
     if (!geschrieben)
         return FehlerTdatenvoranmeldungen(geschrieben.error());
     return {};

@@ -208,39 +208,38 @@ void TTeam::BerechnePunkteDurchschnittFair(int aMaxSpiele)
     FFairerDurchschnitt = gespielt > mindestens ? FPunkte / gespielt : FPunkte / mindestens;
 }
 
+// Both Buchholz sums run over the opponents of the team's finished matches: an entry whose
+// round has no result yet (paired, running, put back or restarted) is left out, as it is left
+// out of the points. Judged by the result rather than by the current opponent, the sums do not
+// depend on which of the unfinished matches a reload makes the current one, so the standings
+// read the same before and after it. An opponent met twice counts twice.
+const TTeam* TTeam::BuchholzGegner(const TGegnerEintrag& aEintrag) const
+{
+    if (!aEintrag.Gegner || Ergebnis(aEintrag.Runde) == NichtGespielt)
+        return nullptr;
+    return aEintrag.Gegner;
+}
+
 void TTeam::BerechneBuchholz_1()
 {
     FBuchholz1 = 0;
     if (FTeamFreilos)
         return;
-    // The opponent of the current, unfinished match does not count yet; an earlier finished
-    // meeting with the same opponent does. That entry is the last one with the current
-    // opponent whose round has no result.
-    std::ptrdiff_t auslassen = -1;
-    if (FAktGegner) {
-        for (std::ptrdiff_t i = static_cast<std::ptrdiff_t>(FGegner.size()) - 1; i >= 0; --i) {
-            const TGegnerEintrag& eintrag = FGegner[static_cast<std::size_t>(i)];
-            if (eintrag.Gegner == FAktGegner && Ergebnis(eintrag.Runde) == NichtGespielt) {
-                auslassen = i;
-                break;
-            }
-        }
-    }
-    for (std::size_t i = 0; i < FGegner.size(); ++i) {
-        if (static_cast<std::ptrdiff_t>(i) == auslassen || !FGegner[i].Gegner)
-            continue;
-        FBuchholz1 += FGegner[i].Gegner->Punkte();
+    for (const TGegnerEintrag& eintrag : FGegner) {
+        if (const TTeam* gegner = BuchholzGegner(eintrag))
+            FBuchholz1 += gegner->Punkte();
     }
 }
 
+// The standings compute every team's Buchholz 1 before any Buchholz 2.
 void TTeam::BerechneBuchholz_2()
 {
     FBuchholz2 = 0;
     if (FTeamFreilos)
         return;
     for (const TGegnerEintrag& eintrag : FGegner) {
-        if (eintrag.Gegner)
-            FBuchholz2 += eintrag.Gegner->Buchholz1();
+        if (const TTeam* gegner = BuchholzGegner(eintrag))
+            FBuchholz2 += gegner->Buchholz1();
     }
 }
 

@@ -300,6 +300,8 @@ public:
 private:
     void Initialisiere();
     void ZaehleErgebnisse(double aSieg, double aUnentschieden);
+    // The opponent of an entry as the Buchholz sums count it: null for an unfinished match.
+    [[nodiscard]] const TTeam* BuchholzGegner(const TGegnerEintrag& aEintrag) const;
     [[nodiscard]] QString SpielerNamen(bool aVorn, bool aSnr, bool aKurz, bool aLiz, bool aSortname) const;
 
     // Written by the database layer's queued call, read by the file writers on workers.

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -74,6 +75,13 @@ void ErhoeheZaehler(std::atomic<int>& aZaehler, int aMindestens);
 // aMindestens. The ids read were handed out where the objects were made (the data owner, or this
 // PC before a restore); reading them hands out none, so a client holds the owner's counters.
 void ZaehlerNachLesen(std::atomic<int>& aZaehler, int aVorher, int aMindestens);
+// Whether an id read from a file or a line can stand in the program: it is an int and a counter
+// can move past it. The largest int leaves no next id; a reader refuses it like a value that
+// does not convert.
+[[nodiscard]] constexpr bool IDMitNachfolger(qint64 aID)
+{
+    return aID >= std::numeric_limits<int>::min() && aID < std::numeric_limits<int>::max();
+}
 
 // Reads the attributes of one element. A required attribute that is missing, or any value
 // that does not convert, records the first error (with the element's name and byte offset) and

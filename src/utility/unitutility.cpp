@@ -149,7 +149,11 @@ bool VerstelltDenNamen(QChar aZeichen)
         break;
     }
     const char16_t c = aZeichen.unicode();
-    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    // U+FEFF, the byte-order mark: a line pasted from a text saved with one begins with it. It
+    // shows nothing, and the XML reader drops it at the start of a value, so that a name read
+    // back from a file would name another folder.
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)
+           || c == 0xFEFF;
 }
 
 } // namespace

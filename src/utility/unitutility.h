@@ -32,9 +32,10 @@ void GetDateiversion(const QString& aDatei, TDateiversion& aVersion, QString& aT
 [[nodiscard]] bool PruefeDateiname(const QString& aText, bool aStrikt);
 // "/" and "\" become "-"; ":", "*", "?", '"', "<", ">", "|", control characters (U+0000 to
 // U+001F, U+007F to U+009F), the characters that steer the writing direction (U+061C, U+200E,
-// U+200F, U+202A to U+202E, U+2066 to U+2069) and the line and paragraph separators (U+2028,
-// U+2029) are removed, and so is half of a surrogate pair standing alone (a name cut inside a
-// character). Every other character stays, the joiners of emoji and scripts included.
+// U+200F, U+202A to U+202E, U+2066 to U+2069), the line and paragraph separators (U+2028,
+// U+2029) and the byte-order mark (U+FEFF, anywhere) are removed, and so is half of a
+// surrogate pair standing alone (a name cut inside a character). Every other character stays,
+// the joiners of emoji and scripts included.
 [[nodiscard]] QString BereinigeDateiname(const QString& aText);
 
 // Replaces "&quot;", "&amp;", "&acute;" and the named entities of U+00C0 to U+00FF (with

@@ -228,6 +228,65 @@ TEST_F(RemoteAufbauTest, SpielErstelltFindetSeineRundeOderAendertNichts)
     EXPECT_EQ(FDisziplin->AktRunde()->GetSpielByID(903), nullptr);
 }
 
+// Ids in the owner's lines that leave the counter no next id (the largest int, or beyond an
+// int) are refused as unreadable and change nothing: no match, round or table is made, and the
+// counters stay where the ids read before them left them.
+TEST_F(RemoteAufbauTest, IDsOhneNachfolgerAendernNichts)
+{
+    Disziplin(4);
+    ASSERT_TRUE(RemoteAktionAusfuehren(Start(0, 3, -1)));
+    const std::vector<TTeam*> teams = FDisziplin->Teams();
+    const auto erstellt = [&](qint64 aSpielID, int aRunde) {
+        return MitZeitTestReplayRemote(TStatuszeile::SpielErstellt(STATUS_SPIEL_ERSTELLT, 0, 0, aSpielID, teams[0]->TeamID(),
+                                                                   teams[1]->TeamID(), 1, aRunde, TSpiel::TypVorrunde, false,
+                                                                   QString()));
+    };
+    const auto runde = [](qint64 aRundenID, int aNummer) {
+        TStatuszeile zeile(0, STATUS_RUNDE_ERSTELLT, 0);
+        zeile.AddInt(TVorrunde::SystemSchweizer).AddInt(aRundenID).AddInt(aNummer).AddInt(-1);
+        zeile.AddBool(false).AddBool(false).AddBool(false);
+        return MitZeitTestReplayRemote(zeile);
+    };
+    const auto tisch = [](qint64 aTischID) {
+        TStatuszeile zeile(-1, STATUS_TISCH_NEU, 0);
+        zeile.AddInt(aTischID).AddInt(9).AddInt(1).AddText(QStringLiteral("Tischwerk")).AddInt(2);
+        zeile.AddBool(true).AddBool(false);
+        return MitZeitTestReplayRemote(zeile);
+    };
+    IDCounter_Spiele().store(5);
+    IDCounter_Tische().store(5);
+    ASSERT_TRUE(RemoteAktionAusfuehren(erstellt(50, 1)));
+    ASSERT_TRUE(RemoteAktionAusfuehren(tisch(50)));
+    ASSERT_EQ(IDCounter_Spiele().load(), 51);
+    ASSERT_EQ(IDCounter_Tische().load(), 51);
+    TVorrunde* zweite = FDisziplin->NaechsteRunde();
+    ASSERT_NE(zweite, nullptr);
+    ASSERT_TRUE(RemoteAktionAusfuehren(runde(50, 3)));
+    const int runden = IDCounter_Vorrunden().load();
+    ASSERT_GE(runden, 51);
+    TVorrunde* aktuell = FDisziplin->AktRunde();
+    TVorrunde* naechste = FDisziplin->NaechsteRunde();
+    ASSERT_EQ(aktuell, zweite);
+    const std::size_t offen = Turnier().SpieleOffen().size();
+    const std::size_t tische = FDaten->TischListe().size();
+
+    for (const qint64 id : {qint64{2147483647}, qint64{4294967346}}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(RemoteAktionAusfuehren(erstellt(id, 2)));
+        EXPECT_EQ(Turnier().SpieleOffen().size(), offen);
+        EXPECT_EQ(IDCounter_Spiele().load(), 51);
+        EXPECT_FALSE(RemoteAktionAusfuehren(runde(id, 4)));
+        EXPECT_EQ(FDisziplin->AktRunde(), aktuell);
+        EXPECT_EQ(FDisziplin->NaechsteRunde(), naechste);
+        EXPECT_EQ(FDisziplin->NaechsteRunde()->Rundennummer(), 3);
+        EXPECT_EQ(IDCounter_Vorrunden().load(), runden);
+        EXPECT_FALSE(RemoteAktionAusfuehren(tisch(id)));
+        EXPECT_EQ(FDaten->TischListe().size(), tische);
+        EXPECT_EQ(IDCounter_Tische().load(), 51);
+    }
+    EXPECT_EQ(aktuell->GetSpielByID(50), nullptr);
+}
+
 // Which refused lines of the owner's tell a client that its state has a gap (it then loads the
 // owner's state again): those naming a match, a discipline or a table it lacks.
 TEST_F(RemoteAufbauTest, EineZeileNenntWasDemClientFehlt)

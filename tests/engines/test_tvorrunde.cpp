@@ -717,6 +717,34 @@ TEST_F(VorrundeTest, ErstelltesSpielWirdAusDemJournalWiederhergestellt)
     EXPECT_EQ(FRunde.SpieleGesamt().size(), 1u);
 }
 
+// A journal line whose match id leaves the counter no next id (the largest int, or beyond an
+// int, which would be cut to another id) is refused like an unreadable one: no match, and the
+// counter past the ids read before it.
+TEST_F(VorrundeTest, ErstelltesSpielOhneNachfolgendeIDWirdAbgelehnt)
+{
+    const std::vector<TTeam*> t = Teams(2);
+    FRunde.SetRundennummer(1);
+    const auto eintrag = [&](qint64 aSpielID) {
+        TTurnierFortschritt e;
+        e.SetStatustyp(STATUS_SPIEL_ERSTELLT);
+        e.SetStatusstring(TStatuszeile::SpielErstellt(STATUS_SPIEL_ERSTELLT, 3, 17, aSpielID, t[0]->TeamID(),
+                                                      t[1]->TeamID(), 1, 1, TSpiel::TypVorrunde, false, QStringLiteral("HE Vorr."))
+                              .AsString());
+        return e;
+    };
+    IDCounter_Spiele().store(5);
+    ASSERT_TRUE(FRunde.SetFromStatusStr(eintrag(7)));
+    ASSERT_TRUE(FRunde.SetFromStatusStr(eintrag(50)));
+    ASSERT_EQ(IDCounter_Spiele().load(), 51);
+    for (const qint64 id : {qint64{2147483647}, qint64{4294967338}, qint64{-2147483649}}) {
+        EXPECT_FALSE(FRunde.SetFromStatusStr(eintrag(id))) << id;
+        EXPECT_EQ(IDCounter_Spiele().load(), 51) << id;
+    }
+    EXPECT_EQ(FRunde.SpieleGesamt().size(), 2u);
+    EXPECT_EQ(FRunde.GetSpielByID(42), nullptr);
+    EXPECT_EQ(Turnier().SpieleOffen().size(), 2u);
+}
+
 TEST_F(VorrundeTest, NachDemLadenStehenErgebnisseUndTurnierlistenFest)
 {
     const std::vector<TTeam*> t = Teams(6);

@@ -5,7 +5,10 @@
 
 #include <QSet>
 
+#include <cstring>
 #include <functional>
+#include <initializer_list>
+#include <string>
 #include <map>
 
 #include "xmlrundenfixture.h"
@@ -334,6 +337,19 @@ void Setze(pugi::xml_node aKnoten, const char* aName, const char* aWert)
         aKnoten.append_attribute(aName);
     aKnoten.attribute(aName).set_value(aWert);
 }
+// Every attribute named one of aNamen whose value is aAlt, in aKnoten and below, gets aNeu: an
+// id changed everywhere the document names it, so that only the id itself can be at fault.
+void BenenneUm(pugi::xml_node aKnoten, std::initializer_list<const char*> aNamen, const std::string& aAlt, const char* aNeu)
+{
+    for (pugi::xml_attribute attribut : aKnoten.attributes()) {
+        for (const char* name : aNamen) {
+            if (std::strcmp(attribut.name(), name) == 0 && aAlt == attribut.value())
+                attribut.set_value(aNeu);
+        }
+    }
+    for (pugi::xml_node kind : aKnoten.children())
+        BenenneUm(kind, aNamen, aAlt, aNeu);
+}
 
 class XMLRundenSchaden : public XMLRundenTest, public ::testing::WithParamInterface<TSchaden>
 {
@@ -348,6 +364,7 @@ TEST_P(XMLRundenSchaden, WirdAbgelehntUndLaesstDieDisziplinUnberuehrt)
     TDisziplin* d = Turnier().Disziplin(0);
     const QByteArray vorher = Vollform(*d);
     const int spieleZaehler = IDCounter_Spiele().load();
+    const int rundenZaehler = IDCounter_Vorrunden().load();
     const int teams = static_cast<int>(d->Teams().size());
 
     pugi::xml_document dokument;
@@ -365,6 +382,7 @@ TEST_P(XMLRundenSchaden, WirdAbgelehntUndLaesstDieDisziplinUnberuehrt)
     EXPECT_TRUE(Turnier().SpieleAktuell().empty());
     EXPECT_TRUE(Turnier().SpieleOffen().empty());
     EXPECT_EQ(IDCounter_Spiele().load(), spieleZaehler);
+    EXPECT_EQ(IDCounter_Vorrunden().load(), rundenZaehler);
     for (const auto& tisch : FDaten->TischListe())
         EXPECT_FALSE(tisch->Belegt());
 }
@@ -398,6 +416,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "Spielnummer"},
         TSchaden{"UngueltigerGewinner", [](pugi::xml_node d) { Setze(ErstesSpiel(d), "Gewinner", "7"); },
                  "Gewinner 7"},
+        // Ids the counter could not move past: every reference renamed with the id, so that
+        // nothing but the id is wrong.
+        TSchaden{"SpielIDOhneNachfolger",
+                 [](pugi::xml_node d) {
+                     BenenneUm(d, {"SpielID", "SpielGewinner", "SpielVerlierer"},
+                               ErstesSpiel(d).attribute("SpielID").value(), "2147483647");
+                 },
+                 "SpielID 2147483647 ist ungültig"},
+        TSchaden{"KOSpielIDOhneNachfolger",
+                 [](pugi::xml_node d) {
+                     BenenneUm(d, {"SpielID", "SpielGewinner", "SpielVerlierer"}, KOSpiel(d).attribute("SpielID").value(),
+                               "2147483647");
+                 },
+                 "SpielID 2147483647 ist ungültig"},
+        TSchaden{"RundenIDOhneNachfolger",
+                 [](pugi::xml_node d) {
+                     BenenneUm(d, {"RundenID", "AktRunde"},
+                               d.child("Vorrunden").last_child().attribute("RundenID").value(), "2147483647");
+                 },
+                 "RundenID 2147483647 ist ungültig"},
         TSchaden{"RiesigeRundennummer", [](pugi::xml_node d) { Setze(ErstesSpiel(d), "Rundennummer", "2000000000"); },
                  "Rundennummer 2000000000"},
         TSchaden{"KeineZahl", [](pugi::xml_node d) { Setze(ErstesSpiel(d), "Gestartet", "vielleicht"); },

@@ -165,13 +165,8 @@ public:
     // matches, a bye, round 3 pre-created.
     TDisziplin* SchweizerLaufend()
     {
-        TDisziplin* d = Disziplin(0, QStringLiteral("OD"), TDisziplin::SystemSchweizer);
-        Paare(d, 7);
-        Tische(d, 1, TTisch::RundenartVorrunde);
-        TSchweizerVorrunde* runde = SchweizerRunde(d, 1, true);
-        NaechsteSchweizerRunde(d, 2);
-        Starten(d);
-        runde->ErstelleErsteRunde();
+        TDisziplin* d = SchweizerGelost(7);
+        auto* runde = static_cast<TSchweizerVorrunde*>(d->AktRunde());
         SchweizerRundeSpielen(d, runde);
         runde = SchweizerRundeBeginnen(d);
         runde->ErstelleRunde();
@@ -185,13 +180,8 @@ public:
     // played to the end.
     TDisziplin* SchweizerBeendet()
     {
-        TDisziplin* d = Disziplin(0, QStringLiteral("OD"), TDisziplin::SystemSchweizer);
-        Paare(d, 6);
-        Tische(d, 1, TTisch::RundenartVorrunde);
-        TSchweizerVorrunde* runde = SchweizerRunde(d, 1, true);
-        NaechsteSchweizerRunde(d, 2);
-        Starten(d);
-        runde->ErstelleErsteRunde();
+        TDisziplin* d = SchweizerGelost(6);
+        auto* runde = static_cast<TSchweizerVorrunde*>(d->AktRunde());
         SchweizerRundeSpielen(d, runde);
         for (int nr = 2; nr <= 3; ++nr) {
             runde = SchweizerRundeBeginnen(d);
@@ -314,6 +304,20 @@ public:
     }
 
 protected:
+    // A Swiss discipline "OD" of aTeams teams on two tables, started: its first round drawn
+    // and current, round 2 waiting as the next one.
+    TDisziplin* SchweizerGelost(int aTeams)
+    {
+        TDisziplin* d = Disziplin(0, QStringLiteral("OD"), TDisziplin::SystemSchweizer);
+        Paare(d, aTeams);
+        Tische(d, 1, TTisch::RundenartVorrunde);
+        TSchweizerVorrunde* runde = SchweizerRunde(d, 1, true);
+        NaechsteSchweizerRunde(d, 2);
+        Starten(d);
+        runde->ErstelleErsteRunde();
+        return d;
+    }
+
     // ---- Snapshot and restore ------------------------------------------------------------
 
     // The full form of a discipline, as a snapshot carries it under "root".
@@ -363,7 +367,7 @@ protected:
 
     int FSpielerNr = 0;
 
-private:
+protected:
     TSchweizerVorrunde* SchweizerRunde(TDisziplin* aDisziplin, int aNr, bool aErste)
     {
         auto runde = std::make_unique<TSchweizerVorrunde>();

@@ -4,13 +4,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <thread>
 
 #include <unistd.h>
@@ -26,6 +32,7 @@
 #include "support/recordingports.h"
 #include "support/tempprogrammordner.h"
 #include "utility/textzeilendatei.h"
+#include "utility/zwischendatei.h"
 
 namespace {
 
@@ -347,41 +354,154 @@ TEST_F(DateienTest, VoranmeldungWirdAlsGanzeDateiGespeichertUndWirdXMLDatei)
     EXPECT_EQ(QDir(fDaten->VoranmeldungenVerz()).entryList(QDir::Files).size(), 1);
 }
 
-// A write killed before its rename leaves "<file>.XXXXXX" (six letters or digits) beside the
-// file. The next write of the folder removes such leftovers of its pre-registration files, and
-// nothing else: not another kind of file, not a folder or link, not the archive's files.
-TEST_F(DateienTest, VoranmeldungEntferntResteAbgebrochenerSchreibvorgaenge)
+// The id of a process that has ended: the writer of a write cut off.
+qint64 BeendeterProzess()
+{
+    QProcess prozess;
+    prozess.start(QStringLiteral("true"), {});
+    EXPECT_TRUE(prozess.waitForStarted());
+    const qint64 id = prozess.processId();
+    EXPECT_TRUE(prozess.waitForFinished(-1));
+    EXPECT_GT(id, 0);
+    return id;
+}
+
+// A process that runs until its input closes: a second instance of the program, writing.
+class LaufenderProzess
+{
+public:
+    LaufenderProzess()
+    {
+        FProzess.start(QStringLiteral("cat"), {});
+        EXPECT_TRUE(FProzess.waitForStarted());
+    }
+    ~LaufenderProzess()
+    {
+        FProzess.closeWriteChannel();
+        FProzess.waitForFinished(-1);
+    }
+    qint64 ID() const { return FProzess.processId(); }
+
+private:
+    QProcess FProzess;
+};
+
+// A director keeps copies of a pre-registration beside it under endings of their own, some of
+// six letters or digits as the toolkit's temporary files have them. The next write of the
+// folder takes none of them, nor anything that is not a plain file of the folder itself.
+TEST_F(DateienTest, VoranmeldungLaesstDieDateienDerPersonenStehen)
 {
     SetzeVoranmeldung(fDaten, QStringLiteral("Cup"), Zeit(2023, 3, 1, 9, 30), Zeit(2023, 3, 1));
     ASSERT_TRUE(fDaten->SaveVoranmeldungAsXML());
     const QString ordner = fDaten->VoranmeldungenVerz();
-    const QStringList reste{QStringLiteral("Voranmeldung_Cup_01_03_2023.xml.aB3xYz"),
-                            QStringLiteral("Voranmeldung_Andere_02_04_2023.xml.Q1w2E3")};
-    const QStringList bleiben{QStringLiteral("Voranmeldung_Cup_01_03_2023.xml.bak"),
+    const QStringList bleiben{QStringLiteral("Voranmeldung_Cup_01_03_2023.xml.backup"),
+                              QStringLiteral("Voranmeldung_Cup_01_03_2023.xml.sicher"),
+                              QStringLiteral("Voranmeldung_Cup_01_03_2023.xml.Kopie1"),
+                              QStringLiteral("Voranmeldung_Cup_01_03_2023.xml.201203"),
+                              QStringLiteral("Voranmeldung_Andere_02_04_2023.xml.Q1w2E3"),
+                              QStringLiteral("Voranmeldung_Cup_01_03_2023.xml.aB3xYz"),
+                              QStringLiteral("Voranmeldung_Cup_01_03_2023.xml.bak"),
                               QStringLiteral("Voranmeldung_Cup_01_03_2023.xml.ab-cde"),
                               QStringLiteral("Voranmeldung_Cup_01_03_2023.xml.abcdefg"),
                               QStringLiteral("notiz.txt.aB3xYz"),
-                              QStringLiteral("Turnier_01_03_2023.xml.aB3xYz")};
-    for (const QString& name : reste + bleiben)
-        SchreibeBytes(ordner + name, QByteArray("<root><Vora"));
-    ASSERT_TRUE(QDir().mkpath(ordner + QStringLiteral("Voranmeldung_Ordner.xml.AAAAAA")));
+                              QStringLiteral("Turnier_01_03_2023.xml.aB3xYz"),
+                              QStringLiteral(".Quib-Zwischendatei-Kopie.tmp")};
+    for (const QString& name : bleiben)
+        SchreibeBytes(ordner + name, name.toUtf8());
+    // Named as a leftover of an ended write, but a folder, a link, or in the archive.
+    const QString rest = ZwischendateiName(ZwischendateiRechner(), BeendeterProzess(), 0x5eed, 1);
+    ASSERT_TRUE(QDir().mkpath(ordner + rest));
     ASSERT_TRUE(QDir().mkpath(ordner + QStringLiteral("archiv")));
-    SchreibeBytes(ordner + QStringLiteral("archiv/Voranmeldung_Alt.xml.aB3xYz"), QByteArray("alt"));
+    SchreibeBytes(ordner + QStringLiteral("archiv/") + rest, QByteArray("alt"));
     const QString ziel = fProgrammOrdner.filePath(QStringLiteral("fremd.txt"));
     SchreibeBytes(ziel, QByteArray("fremd"));
-    ASSERT_TRUE(QFile::link(ziel, ordner + QStringLiteral("Voranmeldung_Link.xml.LLLLLL")));
+    const QString link = ordner + ZwischendateiName(ZwischendateiRechner(), BeendeterProzess(), 0x5eed, 2);
+    ASSERT_TRUE(QFile::link(ziel, link));
 
     ASSERT_TRUE(fDaten->SaveVoranmeldungAsXML());
 
-    for (const QString& name : reste)
-        EXPECT_FALSE(QFileInfo::exists(ordner + name)) << name.toStdString();
     for (const QString& name : bleiben)
-        EXPECT_TRUE(QFileInfo::exists(ordner + name)) << name.toStdString();
-    EXPECT_TRUE(QFileInfo(ordner + QStringLiteral("Voranmeldung_Ordner.xml.AAAAAA")).isDir());
-    EXPECT_TRUE(QFileInfo::exists(ordner + QStringLiteral("archiv/Voranmeldung_Alt.xml.aB3xYz")));
-    EXPECT_TRUE(QFileInfo(ordner + QStringLiteral("Voranmeldung_Link.xml.LLLLLL")).isSymLink());
+        EXPECT_EQ(DateiInhalt(ordner + name), name.toUtf8()) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(ordner + rest).isDir());
+    EXPECT_TRUE(QFileInfo::exists(ordner + QStringLiteral("archiv/") + rest));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(ziel));
     EXPECT_TRUE(QFileInfo::exists(ordner + QStringLiteral("Voranmeldung_Cup_01_03_2023.xml")));
+}
+
+// What a write of the program leaves when it is cut off goes with the next write once its
+// writer has ended. The temporary file of a writer that may be at work stays: another thread of
+// this process, a second instance, a writer on another computer sharing the folder.
+TEST_F(DateienTest, VoranmeldungEntferntNurZwischendateienBeendeterSchreiber)
+{
+    SetzeVoranmeldung(fDaten, QStringLiteral("Cup"), Zeit(2023, 3, 1, 9, 30), Zeit(2023, 3, 1));
+    ASSERT_TRUE(fDaten->SaveVoranmeldungAsXML());
+    const QString ordner = fDaten->VoranmeldungenVerz();
+    const LaufenderProzess zweiteInstanz;
+    const quint32 rechner = ZwischendateiRechner();
+    const qint64 beendet = BeendeterProzess();
+    const qint64 eigener = QCoreApplication::applicationPid();
+    struct TFall {
+        const char* Schreiber;
+        QString Name;
+        bool Entfernt;
+    };
+    const TFall faelle[] = {
+        {"beendeter Prozess", ZwischendateiName(rechner, beendet, 0x1234abcd, 7), true},
+        {"frueherer Prozess mit dieser Prozessnummer", ZwischendateiName(rechner, eigener, ZwischendateiLauf() ^ 1u, 3), true},
+        {"anderer Faden dieses Prozesses", ZwischendateiName(rechner, eigener, ZwischendateiLauf(), 1u << 20), false},
+        {"zweite Instanz", ZwischendateiName(rechner, zweiteInstanz.ID(), 0x1234abcd, 1), false},
+        {"anderer Rechner", ZwischendateiName(rechner ^ 1u, beendet, 0x1234abcd, 7), false},
+    };
+    for (const TFall& fall : faelle)
+        SchreibeBytes(ordner + fall.Name, QByteArray("<root><Vora"));
+
+    ASSERT_TRUE(fDaten->SaveVoranmeldungAsXML());
+
+    for (const TFall& fall : faelle)
+        EXPECT_EQ(QFileInfo::exists(ordner + fall.Name), !fall.Entfernt) << fall.Schreiber;
+    EXPECT_EQ(DateiInhalt(ordner + QStringLiteral("Voranmeldung_Cup_01_03_2023.xml")).left(5), QByteArray("<?xml"));
+}
+
+// Two writers into the folder while this one saves: a second instance of the program and
+// another program whose temporary file has the toolkit's form ("<file>.XXXXXX"), both half way
+// through. Neither loses its temporary file; both complete their save afterwards.
+TEST_F(DateienTest, VoranmeldungLaesstLaufendeSchreibvorgaengeStehen)
+{
+    SetzeVoranmeldung(fDaten, QStringLiteral("Cup"), Zeit(2023, 3, 1, 9, 30), Zeit(2023, 3, 1));
+    ASSERT_TRUE(fDaten->SaveVoranmeldungAsXML());
+    const QString ordner = fDaten->VoranmeldungenVerz();
+    const LaufenderProzess zweiteInstanz;
+    struct TSchreiber {
+        QString Zwischendatei;
+        QString Datei;
+        QByteArray Inhalt;
+    };
+    const TSchreiber schreiber[] = {
+        {ordner + ZwischendateiName(ZwischendateiRechner(), zweiteInstanz.ID(), 0x0badcafe, 1),
+         ordner + QStringLiteral("Voranmeldung_Hallencup_05_05_2023.xml"), QByteArray("<root>Hallencup</root>")},
+        {ordner + QStringLiteral("Voranmeldung_Liga_06_06_2023.xml.Xy12Ab"),
+         ordner + QStringLiteral("Voranmeldung_Liga_06_06_2023.xml"), QByteArray("<root>Liga</root>")},
+    };
+    std::vector<std::unique_ptr<QFile>> offen;
+    for (const TSchreiber& s : schreiber) {
+        auto datei = std::make_unique<QFile>(s.Zwischendatei);
+        ASSERT_TRUE(datei->open(QIODevice::WriteOnly | QIODevice::NewOnly));
+        ASSERT_EQ(datei->write(s.Inhalt.left(6)), 6);
+        ASSERT_TRUE(datei->flush());
+        offen.push_back(std::move(datei));
+    }
+
+    ASSERT_TRUE(fDaten->SaveVoranmeldungAsXML());
+
+    for (std::size_t i = 0; i < offen.size(); ++i) {
+        const TSchreiber& s = schreiber[i];
+        ASSERT_EQ(offen[i]->write(s.Inhalt.mid(6)), s.Inhalt.size() - 6);
+        offen[i]->close();
+        EXPECT_EQ(::rename(QFile::encodeName(s.Zwischendatei).constData(), QFile::encodeName(s.Datei).constData()), 0)
+            << s.Zwischendatei.toStdString() << ": " << std::strerror(errno);
+        EXPECT_EQ(DateiInhalt(s.Datei), s.Inhalt) << s.Datei.toStdString();
+    }
 }
 
 TEST_F(DateienTest, VoranmeldungenWerdenGelistetOderAmTagNachDemEndeArchiviert)

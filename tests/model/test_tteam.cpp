@@ -213,7 +213,7 @@ TEST_F(TeamTest, GluecksfaktorIstMitspielerMinusGegenspielerMittel)
     EXPECT_DOUBLE_EQ(allein->Gluecksfaktor(), 0);
 }
 
-TEST_F(TeamTest, BuchholzLaesstNurDieLaufendeRundeDesAktuellenGegnersAus)
+TEST_F(TeamTest, BuchholzLaesstNurDieUnbeendeteRundeAus)
 {
     TTeam* a = Team();
     TTeam* b = Team();
@@ -228,17 +228,25 @@ TEST_F(TeamTest, BuchholzLaesstNurDieLaufendeRundeDesAktuellenGegnersAus)
     a->AddGegner(3, b);
     a->SetAktGegner(b);
 
+    b->SetBuchholz1(10);
+    c->SetBuchholz1(1);
     a->BerechneBuchholz_1();
-    // The earlier finished meeting with b counts; only round 3 is left out.
+    a->BerechneBuchholz_2();
+    // The earlier finished meeting with b counts; only round 3 is left out, of both sums.
     EXPECT_DOUBLE_EQ(a->Buchholz1(), 5);
+    EXPECT_DOUBLE_EQ(a->Buchholz2(), 11);
+
+    // Put back, round 3 has no current opponent any more: it still has no result.
+    a->SetAktGegner(nullptr);
+    a->BerechneBuchholz_1();
+    a->BerechneBuchholz_2();
+    EXPECT_DOUBLE_EQ(a->Buchholz1(), 5);
+    EXPECT_DOUBLE_EQ(a->Buchholz2(), 11);
 
     a->SetErgebnis(3, 0);
-    a->SetAktGegner(nullptr);
     a->BerechneBuchholz_1();
     EXPECT_DOUBLE_EQ(a->Buchholz1(), 7) << "an opponent met twice counts twice";
 
-    b->SetBuchholz1(10);
-    c->SetBuchholz1(1);
     a->BerechneBuchholz_2();
     EXPECT_DOUBLE_EQ(a->Buchholz2(), 21);
 }

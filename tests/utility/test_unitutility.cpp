@@ -128,6 +128,25 @@ TEST(UnitUtility, BereinigeDateinameEntferntHalbePaare)
     }
 }
 
+// The byte-order mark goes wherever it stands: a name pasted with it (from a text saved with
+// one) names the same file as the name read back from a file, which has lost it at its start.
+TEST(UnitUtility, BereinigeDateinameEntferntDieBytereihenfolgemarke)
+{
+    const QChar marke(0xFEFF);
+    struct Case {
+        QString text;
+        QString erwartet;
+    };
+    const Case cases[] = {
+        {marke + QStringLiteral("Pokal"), QStringLiteral("Pokal")},
+        {QStringLiteral("Po") + marke + QStringLiteral("kal") + marke, QStringLiteral("Pokal")},
+        {QString(marke) + marke + QStringLiteral("a/b"), QStringLiteral("a-b")},
+        {QString(marke), QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BereinigeDateiname(c.text), c.erwartet) << c.text.toStdString();
+}
+
 TEST(UnitUtility, HTMLDekodieren)
 {
     struct Case {

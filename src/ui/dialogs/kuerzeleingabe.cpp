@@ -20,6 +20,10 @@ public:
 
     State validate(QString& aText, int& aPos) const override
     {
+        // A byte-order mark (a line pasted from a text saved with one begins with it) shows
+        // nothing and names no folder: it goes wherever it stands, and counts for nothing.
+        aPos -= static_cast<int>(QStringView(aText).left(aPos).count(QChar(0xFEFF)));
+        aText.remove(QChar(0xFEFF));
         qsizetype vorne = 0;
         while (vorne < aText.size() && aText.at(vorne).isSpace())
             ++vorne;

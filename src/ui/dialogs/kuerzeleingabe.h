@@ -1,8 +1,8 @@
 #pragma once
 
 // The edit of a discipline code a user types: at most three characters, counted after the
-// blanks around them are dropped, so that a pasted "  EF  " stays "EF" instead of being cut to
-// "  E" first. Upper case when aGross.
+// blanks around them and byte-order marks are dropped, so that a pasted "  EF  " stays "EF"
+// instead of being cut to "  E" first. Upper case when aGross.
 
 class QLineEdit;
 

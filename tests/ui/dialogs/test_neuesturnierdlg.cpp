@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QTimeEdit>
 
+#include <iterator>
+
 #include "dialogfixture.h"
 #include "engines/tdisziplin.h"
 #include "model/disziplinkuerzel.h"
@@ -478,7 +480,8 @@ TEST_F(NeuesTurnierDlgTest, ZusatzCodeWirdSoGespeichertWieGeprueft)
     }
 }
 
-// The three characters of a code are counted without the blanks around them, typed or pasted.
+// The three characters of a code are counted without the blanks around them, typed or pasted,
+// and without byte-order marks (a line pasted from a text saved with one begins with U+FEFF).
 TEST_F(NeuesTurnierDlgTest, ZusatzCodeZaehltDreiZeichenOhneLeerzeichen)
 {
     Ui::TNeuesTurnierDlgV2& ui = Oeffne(nullptr, false, false);
@@ -489,7 +492,9 @@ TEST_F(NeuesTurnierDlgTest, ZusatzCodeZaehltDreiZeichenOhneLeerzeichen)
     } faelle[] = {{false, QStringLiteral("  EF  "), "EF"},
                   {true, QStringLiteral("  GH  "), "GH"},
                   {true, QStringLiteral("\t\tij\t"), "IJ"},
-                  {true, QStringLiteral("klmn"), "KLM"}};
+                  {true, QStringLiteral("klmn"), "KLM"},
+                  {true, QChar(0xFEFF) + QStringLiteral("MNO"), "MNO"},
+                  {true, QStringLiteral("PQ") + QChar(0xFEFF) + QStringLiteral("R"), "PQR"}};
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.Code);
         TZusatzDisziplin* tab = NeuerTab(ui);
@@ -504,7 +509,7 @@ TEST_F(NeuesTurnierDlgTest, ZusatzCodeZaehltDreiZeichenOhneLeerzeichen)
     Klick(ui.BtnWeiter);
     const TTurnier* t = FDaten->Turnier();
     ASSERT_NE(t, nullptr);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < static_cast<int>(std::size(faelle)); ++i) {
         ASSERT_NE(t->Disziplin(13 + i), nullptr) << i;
         EXPECT_EQ(t->Disziplin(13 + i)->Bezeichnung(), QString::fromLatin1(faelle[i].Code));
     }

@@ -8,11 +8,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,6 +52,7 @@
 #include "ui/dialogs/ttischzuordnungdlgv2.h"
 #include "ui/dialogs/tturnierstartdlg.h"
 #include "ui/dialogs/tturnierwiederherstellendlg.h"
+#include "ui/dialogs/tzusatzdisziplin.h"
 #include "ui/display/tformuebersicht.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
 #include "ui/main/listen/tteilnehmerlisteseite.h"
@@ -112,15 +115,41 @@ protected:
         Klick(aAblauf.count(QStringLiteral("Start")) == 1 ? aStart.ui->BtnChallenger : aStart.ui->BtnBeenden);
     }
 
+    // aText without byte-order marks, as a text pasted with one shows.
+    static QString OhneMarke(QString aText) { return aText.remove(QChar(0xFEFF)); }
+
     // "Neues Turnier" filled in: aName in Halle with open singles only, confirmed.
     static void OffenesEinzelAnlegen(TNeuesTurnierDlgV2& aDialog, const QString& aName)
+    {
+        EinzelAnlegen(aDialog, aName, QStringLiteral("OE"));
+    }
+
+    // "Neues Turnier" filled in: aName in Halle with one singles discipline, confirmed. The open
+    // singles for "OE"; any other code pasted into a further discipline's tab.
+    static void EinzelAnlegen(TNeuesTurnierDlgV2& aDialog, const QString& aName, const QString& aCode)
     {
         Ui::TNeuesTurnierDlgV2& ui = *aDialog.ui;
         ui.CBxName->setEditText(aName);
         QTest::keyClicks(ui.EdtOrt, QStringLiteral("Halle"));
         if (ui.CheckBoxOffenesDoppel->isChecked())
             Klick(ui.CheckBoxOffenesDoppel);
-        Klick(ui.CheckBoxOffenesEinzel);
+        if (aCode == QLatin1String("OE")) {
+            Klick(ui.CheckBoxOffenesEinzel);
+        } else {
+            if (!ui.GroupBoxZusatzdisziplinen->isVisible())
+                Klick(ui.BtnZusatzdisziplinen);
+            Klick(ui.BtnNeueDisziplin);
+            auto* tab = qobject_cast<TZusatzDisziplin*>(ui.PageControlZusatzdisziplinen->currentWidget());
+            ASSERT_NE(tab, nullptr);
+            QGuiApplication::clipboard()->setText(aCode);
+            tab->EditDisziplinBezKurz->setFocus();
+            tab->EditDisziplinBezKurz->paste();
+            ASSERT_TRUE(tab->EditDisziplinBezLang->isEnabled()) << "Kürzel nicht angenommen";
+            QTest::keyClicks(tab->EditDisziplinBezLang, QStringLiteral("Einzel der Halle"));
+            Klick(tab->CheckBoxZusatzdisziplinEinzel);
+            if (tab->CheckBoxZusatzdisziplinDoppel->isChecked())
+                Klick(tab->CheckBoxZusatzdisziplinDoppel);
+        }
         Klick(ui.BtnWeiter);
     }
 
@@ -141,8 +170,9 @@ protected:
         }
     }
 
-    // aSpieler registered for the open singles by a double click and "Anmelden OE" each, then "Weiter".
-    static void Anmelden(TTeamsDlg& aTeams, const std::vector<TSpieler*>& aSpieler)
+    // aSpieler registered for the singles aCode by a double click and "Anmelden <code>" each,
+    // then "Weiter".
+    static void Anmelden(TTeamsDlg& aTeams, const std::vector<TSpieler*>& aSpieler, const QString& aCode = QStringLiteral("OE"))
     {
         aTeams.resize(1264, 782);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&aTeams));
@@ -160,7 +190,7 @@ protected:
             QPushButton* anmelden = nullptr;
             for (int i = 1; i <= 6; ++i) {
                 QPushButton* k = aTeams.EinzelKnopf(1, i);
-                if (k->isVisible() && k->text() == QStringLiteral("Anmelden OE"))
+                if (k->isVisible() && OhneMarke(k->text()) == QStringLiteral("Anmelden ") + OhneMarke(aCode))
                     anmelden = k;
             }
             ASSERT_NE(anmelden, nullptr);
@@ -183,13 +213,14 @@ protected:
         return name;
     }
 
-    // The dialogs of a new tournament aName in Halle with open singles, each named in aAblauf:
-    // the start screen ("Neues Turnier", then "Programm beenden"), the tournament dialog (after
-    // aVorDemTurnier), the tables (aTische) and the registration (aTeams).
+    // The dialogs of a new tournament aName in Halle with the singles aCode (EinzelAnlegen), each
+    // named in aAblauf: the start screen ("Neues Turnier", then "Programm beenden"), the
+    // tournament dialog (after aVorDemTurnier), the tables (aTische) and the registration (aTeams).
     static std::function<void(QDialog&)> NeuesTurnierAblauf(const QString& aName, QStringList& aAblauf,
                                                             std::function<void(TTischzuordnungDlgV2&)> aTische,
                                                             std::function<void(TTeamsDlg&)> aTeams,
-                                                            std::function<void()> aVorDemTurnier = {})
+                                                            std::function<void()> aVorDemTurnier = {},
+                                                            const QString& aCode = QStringLiteral("OE"))
     {
         return [=, &aAblauf](QDialog& aDialog) {
             aDialog.show();
@@ -199,7 +230,7 @@ protected:
                 aAblauf << QStringLiteral("Turnier");
                 if (aVorDemTurnier)
                     aVorDemTurnier();
-                OffenesEinzelAnlegen(*turnier, aName);
+                EinzelAnlegen(*turnier, aName, aCode);
             } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
                 aAblauf << QStringLiteral("Tische");
                 aTische(*tische);
@@ -525,12 +556,10 @@ TEST_P(LangerTurniername, LaeuftMitSeinerSicherung)
 
 INSTANTIATE_TEST_SUITE_P(Bytes, LangerTurniername, ::testing::Values(200, 250, 300, 5000));
 
-// A tournament with a long name through "Neues Turnier", played, the program gone without
-// quitting, started again: the restore list names the tournament by its name, "Letzten Stand
-// laden" restores it and it plays on. Every file the program writes for it is written: the
-// backup folder, the state file, the journal, the table and discipline snapshots, the restore's
-// archive of the folder, the results folder, the participant list and the problem report.
-class LangerTurniernameNeustart : public StartablaufHauptfenster, public ::testing::WithParamInterface<int>
+// A tournament through "Neues Turnier" with four players in one singles discipline on two
+// tables, started and played, the program gone without quitting and started again through the
+// restore list and "Letzten Stand laden".
+class NeustartHauptfenster : public StartablaufHauptfenster
 {
 protected:
     void TearDown() override
@@ -573,19 +602,26 @@ protected:
         QApplication::processEvents();
     }
 
-    // Two tables, both ticked for the open singles' preliminaries (the grid's column 4 below
-    // its two header rows).
-    static void ZweiTischeFuerDieVorrunde(TTischzuordnungDlgV2& aDialog)
+    // Two tables, both ticked for the preliminaries of the discipline aCode (its column below
+    // the grid's two header rows).
+    static std::function<void(TTischzuordnungDlgV2&)> ZweiTischeFuerDieVorrunde(const QString& aCode)
     {
-        aDialog.ui->EdtAnzahlTische->setValue(2);
-        Klick(aDialog.ui->BtnAddTable);
-        QTableWidget* grid = aDialog.ui->GridTische;
-        ASSERT_EQ(grid->item(0, 4)->text(), QStringLiteral("OE"));
-        for (int zeile = 2; zeile < grid->rowCount(); ++zeile) {
-            const QRect zelle = grid->visualRect(grid->model()->index(zeile, 4));
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, zelle.center());
-        }
-        Klick(aDialog.ui->BtnWeiter);
+        return [aCode](TTischzuordnungDlgV2& aDialog) {
+            aDialog.ui->EdtAnzahlTische->setValue(2);
+            Klick(aDialog.ui->BtnAddTable);
+            QTableWidget* grid = aDialog.ui->GridTische;
+            int spalte = -1;
+            for (int s = 0; s < grid->columnCount(); ++s) {
+                if (grid->item(0, s) && OhneMarke(grid->item(0, s)->text()) == OhneMarke(aCode) && spalte < 0)
+                    spalte = s;
+            }
+            ASSERT_GE(spalte, 0) << aCode.toStdString();
+            for (int zeile = 2; zeile < grid->rowCount(); ++zeile) {
+                const QRect zelle = grid->visualRect(grid->model()->index(zeile, spalte));
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, zelle.center());
+            }
+            Klick(aDialog.ui->BtnWeiter);
+        };
     }
 
     static int AnzahlDateien(const QString& aOrdner, const QString& aMaske)
@@ -593,41 +629,121 @@ protected:
         return static_cast<int>(QDir(aOrdner).entryList({aMaske}, QDir::Files).size());
     }
 
+    // The slot of the tournament's one discipline; -1 without one.
+    static int EinzigerSlot()
+    {
+        const TTurnier* turnier = Daten() ? Daten()->Turnier() : nullptr;
+        for (int slot = 0; turnier && slot < TTurnier::AnzahlDisziplinen; ++slot) {
+            if (turnier->Disziplin(slot))
+                return slot;
+        }
+        return -1;
+    }
+
+    // The tournament aName with the singles aCode through the start screen and its dialogs,
+    // shown, started from its control panel, one of its two matches played. What the dialogs
+    // said goes into aMeldungen.
+    TFormTurnier* AnlegenUndSpielen(const QString& aName, const QString& aCode, QStringList& aMeldungen)
+    {
+        std::vector<TSpieler*> spieler;
+        QStringList ablauf;
+        const auto dialoge = NeuesTurnierAblauf(
+            aName, ablauf, ZweiTischeFuerDieVorrunde(aCode),
+            [&spieler, aCode](TTeamsDlg& aTeams) { Anmelden(aTeams, spieler, aCode); },
+            [&spieler] { VierSpielerAnlegen(*Daten(), spieler); }, aCode);
+        TFormTurnier* fenster = &StarteMitStartbildschirm([&](TFormTurnier& aFenster) {
+            aFenster.SetStartablaufAnzeige({dialoge, [&](bool, const QString& aText) { aMeldungen << aText; }, {}});
+        });
+        EXPECT_FALSE(fenster->Beenden());
+        const int slot = EinzigerSlot();
+        EXPECT_GE(slot, 0);
+        if (fenster->Beenden() || slot < 0)
+            return fenster;
+        EXPECT_EQ(Daten()->Turnier()->Disziplin(slot)->Teams().size(), 4u);
+        fenster->show();
+        fenster->resize(1400, 900);
+        Daten()->SetRueckfrage(&FJa);
+        fenster->SetStartDialogAnzeige(&StartDialoge);
+
+        // Started from its control panel; one of the two matches played.
+        QTest::mouseClick(fenster->RollOutVon(slot)->Element<QPushButton>("BtnStarten"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_TRUE(Daten()->Turnier()->Disziplin(slot)->Gestartet());
+        EXPECT_EQ(Daten()->Turnier()->SpieleAktuell().size(), 2u);
+        EinSpielBeenden();
+        return fenster;
+    }
+
+    // Gone without quitting; started again: "Turnierstand laden", the tournament as the list
+    // names it (its row's text into aZeile), "Letzten Stand laden", which tells nothing.
+    TFormTurnier* Neustart(QString& aZeile)
+    {
+        QStringList fehler;
+        Daten()->SetRueckfrage(nullptr);
+        fFenster.reset();
+        SetzeDomaenenGlobaleZurueck();
+        int startbildschirme = 0;
+        TFormTurnier* fenster = &StarteMitStartbildschirm([&](TFormTurnier& aFenster) {
+            aFenster.SetStartablaufAnzeige({[&](QDialog& aDialog) {
+                                                auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog);
+                                                ASSERT_NE(start, nullptr);
+                                                aDialog.show();
+                                                Klick(++startbildschirme == 1 ? start->ui->BtnLaden : start->ui->BtnBeenden);
+                                            },
+                                            {},
+                                            {}});
+            aFenster.SetWiederherstellenOeffnen([&](TTurnierWiederherstellenDlg& aDlg) {
+                aDlg.SetMeldung([&](const QString& aText) { fehler << aText; });
+                aDlg.show();
+                const QAbstractItemModel* liste = aDlg.ui->ListTurniere->model();
+                ASSERT_EQ(liste->rowCount(), 1);
+                aZeile = liste->index(0, 1).data().toString();
+                QTest::mouseClick(aDlg.ui->BtnTurnierLaden, Qt::LeftButton);
+                ASSERT_TRUE(aDlg.ui->RadioButtonLetzterStand->isChecked());
+                QTest::mouseClick(aDlg.ui->BtnTurnierLaden, Qt::LeftButton);
+            });
+        });
+        EXPECT_TRUE(fehler.isEmpty()) << fehler.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(fenster->Beenden());
+        EXPECT_EQ(startbildschirme, 1);
+        return fenster;
+    }
+
+    // The restored tournament played on: its round's last match finished, so that the next
+    // round is drawn.
+    void WeiterSpielen(TFormTurnier& aFenster)
+    {
+        aFenster.show();
+        aFenster.resize(1400, 900);
+        Daten()->SetRueckfrage(&FJa);
+        aFenster.SetStartDialogAnzeige(&StartDialoge);
+        EinSpielBeenden();
+    }
+
     JaRueckfrageStartablauf FJa;
+};
+
+// A tournament with a long name through "Neues Turnier", played, the program gone without
+// quitting, started again: the restore list names the tournament by its name, "Letzten Stand
+// laden" restores it and it plays on. Every file the program writes for it is written: the
+// backup folder, the state file, the journal, the table and discipline snapshots, the restore's
+// archive of the folder, the results folder, the participant list and the problem report.
+class LangerTurniernameNeustart : public NeustartHauptfenster, public ::testing::WithParamInterface<int>
+{
 };
 
 TEST_P(LangerTurniernameNeustart, WirdWiederhergestelltUndSpieltWeiter)
 {
     SchreibeEinstellungen("[FEHLERBERICHT]\r\nSupportEMail=hilfe@example.org\r\n", false);
     const QString name = LangerName(GetParam());
-    std::vector<TSpieler*> spieler;
-    QStringList ablauf;
-    const auto dialoge = NeuesTurnierAblauf(
-        name, ablauf, &ZweiTischeFuerDieVorrunde, [&spieler](TTeamsDlg& aTeams) { Anmelden(aTeams, spieler); },
-        [&spieler] { VierSpielerAnlegen(*Daten(), spieler); });
     QStringList meldungen;
-    TFormTurnier* fenster = &StarteMitStartbildschirm([&](TFormTurnier& aFenster) {
-        aFenster.SetStartablaufAnzeige({dialoge, [&](bool, const QString& aText) { meldungen << aText; }, {}});
-    });
-    ASSERT_FALSE(fenster->Beenden());
-    EXPECT_EQ(meldungen, QStringList());
-    ASSERT_NE(Daten()->Turnier(), nullptr);
-    ASSERT_EQ(Daten()->Turnier()->Name(), name);
-    ASSERT_EQ(Daten()->Turnier()->Disziplin(1)->Teams().size(), 4u);
-    fenster->show();
-    fenster->resize(1400, 900);
-    Daten()->SetRueckfrage(&FJa);
-    fenster->SetStartDialogAnzeige(&StartDialoge);
-
-    // Started from its control panel; one of the two matches played.
-    QTest::mouseClick(fenster->RollOutVon(1)->Element<QPushButton>("BtnStarten"), Qt::LeftButton);
-    QApplication::processEvents();
-    ASSERT_TRUE(Daten()->Turnier()->Disziplin(1)->Gestartet());
-    ASSERT_EQ(Daten()->Turnier()->SpieleAktuell().size(), 2u);
-    EinSpielBeenden();
+    TFormTurnier* fenster = AnlegenUndSpielen(name, QStringLiteral("OE"), meldungen);
     ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(meldungen, QStringList());
     const TTurnier* turnier = Daten()->Turnier();
     ASSERT_NE(turnier, nullptr);
+    ASSERT_EQ(turnier->Name(), name);
     const QString backup = Daten()->BackupVerz();
     const QString ordner = turnier->BackupVerz();
     const QString ordnername = turnier->Dateiname();
@@ -639,59 +755,29 @@ TEST_P(LangerTurniernameNeustart, WirdWiederhergestelltUndSpieltWeiter)
     ASSERT_TRUE(WarteBis([&] { return AnzahlDateien(disziplinordner, QStringLiteral("*.xml")) > 0; }));
     const int snapshots = AnzahlDateien(disziplinordner, QStringLiteral("*.xml"));
 
-    // Gone without quitting; started again: "Turnierstand laden", the tournament as the list
-    // names it, "Letzten Stand laden".
-    Daten()->SetRueckfrage(nullptr);
-    fFenster.reset();
-    SetzeDomaenenGlobaleZurueck();
     QString zeile;
-    QStringList fehler;
-    int startbildschirme = 0;
-    fenster = &StarteMitStartbildschirm([&](TFormTurnier& aFenster) {
-        aFenster.SetStartablaufAnzeige({[&](QDialog& aDialog) {
-                                            auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog);
-                                            ASSERT_NE(start, nullptr);
-                                            aDialog.show();
-                                            Klick(++startbildschirme == 1 ? start->ui->BtnLaden : start->ui->BtnBeenden);
-                                        },
-                                        {},
-                                        {}});
-        aFenster.SetWiederherstellenOeffnen([&](TTurnierWiederherstellenDlg& aDlg) {
-            aDlg.SetMeldung([&](const QString& aText) { fehler << aText; });
-            aDlg.show();
-            const QAbstractItemModel* liste = aDlg.ui->ListTurniere->model();
-            ASSERT_EQ(liste->rowCount(), 1);
-            zeile = liste->index(0, 1).data().toString();
-            QTest::mouseClick(aDlg.ui->BtnTurnierLaden, Qt::LeftButton);
-            ASSERT_TRUE(aDlg.ui->RadioButtonLetzterStand->isChecked());
-            QTest::mouseClick(aDlg.ui->BtnTurnierLaden, Qt::LeftButton);
-        });
-    });
-    EXPECT_TRUE(fehler.isEmpty()) << fehler.join(QLatin1Char('\n')).toStdString();
+    fenster = Neustart(zeile);
+    ASSERT_FALSE(HasFatalFailure());
     // The list shows the name's beginning, shortened for the list, not the folder's checksum.
     EXPECT_TRUE(zeile.startsWith(name.left(60))) << zeile.toStdString();
     EXPECT_TRUE(zeile.endsWith(QStringLiteral(" Halle"))) << zeile.toStdString();
     EXPECT_FALSE(zeile.contains(QLatin1Char('~'))) << zeile.toStdString();
     EXPECT_LE(zeile.size(), 160) << zeile.toStdString();
     ASSERT_FALSE(fenster->Beenden());
-    ASSERT_EQ(startbildschirme, 1);
     ASSERT_NE(Daten()->Turnier(), nullptr);
     EXPECT_EQ(Daten()->Turnier()->Name(), name);
     EXPECT_EQ(Daten()->Turnier()->BackupVerz(), ordner);
     ASSERT_EQ(Daten()->Turnier()->SpieleAktuell().size(), 1u);
 
     // Plays on: the round's last match, and the next round drawn.
-    fenster->show();
-    fenster->resize(1400, 900);
-    Daten()->SetRueckfrage(&FJa);
-    fenster->SetStartDialogAnzeige(&StartDialoge);
-    EinSpielBeenden();
+    WeiterSpielen(*fenster);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(Daten()->Turnier()->Disziplin(1)->AktRunde()->Rundennummer(), 2);
     EXPECT_EQ(Daten()->Turnier()->SpieleAktuell().size(), 2u);
     EXPECT_TRUE(WarteBis([&] { return AnzahlDateien(disziplinordner, QStringLiteral("*.xml")) > snapshots; }));
 
     // The participant list, offered under its own name in the results folder.
+    QStringList fehler;
     fenster->Teilnehmerliste()->SetDateiwahl([&](const QString& aVorschlag) { return ergebnisse + aVorschlag; });
     QString teilnehmerliste;
     QObject::connect(fenster->Teilnehmerliste(), &TTeilnehmerlisteSeite::ExportFehlgeschlagen,
@@ -746,6 +832,76 @@ TEST_P(LangerTurniernameNeustart, WirdWiederhergestelltUndSpieltWeiter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, LangerTurniernameNeustart, ::testing::Values(200, 230, 300, 5000));
+
+// A name or code pasted from a line of a text saved with a byte-order mark begins with U+FEFF,
+// which nobody sees. The tournament goes through "Neues Turnier", is played, the program gone
+// and started again: "Letzten Stand laden" restores it from the same folders (the folder names
+// without the mark, as the names read back from the files have none), and it plays on.
+struct BytereihenfolgeFall {
+    const char* Name;
+    // As the text is (a conversion from UTF-8 or UTF-16 would drop a leading mark).
+    const char16_t* Turniername;
+    const char16_t* Code;
+};
+
+void PrintTo(const BytereihenfolgeFall& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+class BytereihenfolgeNeustart : public NeustartHauptfenster, public ::testing::WithParamInterface<BytereihenfolgeFall>
+{
+};
+
+TEST_P(BytereihenfolgeNeustart, WirdWiederhergestelltUndSpieltWeiter)
+{
+    const QString name = QStringView(GetParam().Turniername).toString();
+    const QString code = QStringView(GetParam().Code).toString();
+    ASSERT_TRUE(name.startsWith(QChar(0xFEFF)) || code.startsWith(QChar(0xFEFF)));
+    QStringList meldungen;
+    TFormTurnier* fenster = AnlegenUndSpielen(name, code, meldungen);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(HasFailure());
+    EXPECT_EQ(meldungen, QStringList());
+    const int slot = EinzigerSlot();
+    const TTurnier* turnier = Daten()->Turnier();
+    const QString ordner = turnier->BackupVerz();
+    const QString disziplinordner = turnier->Disziplin(slot)->BackupVerz();
+    EXPECT_FALSE(ordner.contains(QChar(0xFEFF))) << ordner.toStdString();
+    EXPECT_FALSE(disziplinordner.contains(QChar(0xFEFF))) << disziplinordner.toStdString();
+    EXPECT_EQ(OhneMarke(turnier->Disziplin(slot)->Bezeichnung()), OhneMarke(code));
+    turnier = nullptr;
+    ASSERT_TRUE(WarteBis([&] { return AnzahlDateien(disziplinordner, QStringLiteral("*.xml")) > 0; }));
+    const int snapshots = AnzahlDateien(disziplinordner, QStringLiteral("*.xml"));
+
+    QString zeile;
+    fenster = Neustart(zeile);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(zeile.startsWith(OhneMarke(name))) << zeile.toStdString();
+    ASSERT_FALSE(fenster->Beenden());
+    turnier = Daten()->Turnier();
+    ASSERT_NE(turnier, nullptr);
+    EXPECT_EQ(OhneMarke(turnier->Name()), OhneMarke(name));
+    EXPECT_EQ(turnier->BackupVerz(), ordner);
+    ASSERT_EQ(EinzigerSlot(), slot);
+    const TDisziplin* disziplin = turnier->Disziplin(slot);
+    EXPECT_EQ(OhneMarke(disziplin->Bezeichnung()), OhneMarke(code));
+    EXPECT_EQ(disziplin->BackupVerz(), disziplinordner);
+    ASSERT_TRUE(disziplin->Gestartet());
+    ASSERT_EQ(turnier->SpieleAktuell().size(), 1u);
+
+    // Plays on: the round's last match, and the next round drawn into the same folder.
+    WeiterSpielen(*fenster);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(disziplin->AktRunde()->Rundennummer(), 2);
+    EXPECT_TRUE(WarteBis([&] { return AnzahlDateien(disziplinordner, QStringLiteral("*.xml")) > snapshots; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marke, BytereihenfolgeNeustart,
+    ::testing::Values(BytereihenfolgeFall{"VorDemTurniernamen", u"\uFEFFStadtpokal", u"OE"},
+                      BytereihenfolgeFall{"VorDemKuerzel", u"Stadtpokal", u"\uFEFFMX"}),
+    [](const ::testing::TestParamInfo<BytereihenfolgeFall>& aInfo) { return std::string(aInfo.param.Name); });
 
 // A tournament whose backup or results folder cannot be made is not taken as saved: the
 // director is told which folder and why (a file stands in its place, no right to write, a name

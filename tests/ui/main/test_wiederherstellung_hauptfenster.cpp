@@ -142,6 +142,9 @@ struct Fall {
     const char* Code = nullptr;
     // The first running match called and its first team re-called before the program quits.
     bool Wiederaufruf = false;
+    // At the break a running match is put back from its panel, the settings are saved (a
+    // snapshot) and another match of the round is finished.
+    bool Zurueckstellen = false;
 };
 
 void PrintTo(const Fall& aFall, std::ostream* aAus)
@@ -507,14 +510,20 @@ protected:
         QApplication::processEvents();
         ASSERT_TRUE(gerufen->Wiederaufruf());
         // "Runden (maximal)" typed during the Swiss preliminaries (the last state keeps it).
-        if (MaxRundenGeaendert()) {
-            auto* runden = fFenster->RollOutVon(Slot())->Element<QLineEdit>("EdtMaxRunden");
-            runden->setFocus();
-            runden->selectAll();
-            QTest::keyClicks(runden, QStringLiteral("4"));
-            QTest::keyClick(runden, Qt::Key_Return);
-            ASSERT_EQ(Disziplin()->MaxRunden(), 4);
-        }
+        if (MaxRundenGeaendert())
+            MaxRundenEintippen(4);
+    }
+
+    // "Runden (maximal)" typed on the control panel during play: the discipline's snapshot is
+    // written.
+    void MaxRundenEintippen(int aRunden)
+    {
+        auto* runden = fFenster->RollOutVon(Slot())->Element<QLineEdit>("EdtMaxRunden");
+        runden->setFocus();
+        runden->selectAll();
+        QTest::keyClicks(runden, QString::number(aRunden));
+        QTest::keyClick(runden, Qt::Key_Return);
+        ASSERT_EQ(Disziplin()->MaxRunden(), aRunden);
     }
 
     // The program quits; what stays is the program folder.
@@ -584,6 +593,16 @@ protected:
         EXPECT_EQ(erstes->Gewinner(), sieger);
     }
 
+    // The menu of aSpiel's panel in the overview, opened as by a right click; null without one.
+    static TSpielPanelAktionen* PanelMenue(const TSpiel& aSpiel)
+    {
+        auto* panel = dynamic_cast<TSpielPanel*>(aSpiel.SpielPanelUebersicht());
+        auto* aktionen = panel ? panel->findChild<TSpielPanelAktionen*>() : nullptr;
+        if (aktionen)
+            aktionen->PopupMenuSpielPopup(nullptr);
+        return aktionen;
+    }
+
     // The called match moved to another table from its panel's menu: on its new table it shows
     // its minutes and its call colours at once, not only at the next tick.
     void GerufenesSpielVerlegen()
@@ -594,11 +613,8 @@ protected:
                 gerufen = spiel;
         }
         ASSERT_NE(gerufen, nullptr);
-        auto* panel = dynamic_cast<TSpielPanel*>(gerufen->SpielPanelUebersicht());
-        ASSERT_NE(panel, nullptr);
-        auto* aktionen = panel->findChild<TSpielPanelAktionen*>();
+        TSpielPanelAktionen* aktionen = PanelMenue(*gerufen);
         ASSERT_NE(aktionen, nullptr);
-        aktionen->PopupMenuSpielPopup(nullptr);
         const QList<QAction*> tische = aktionen->MenuItemTischAendern->actions();
         ASSERT_FALSE(tische.isEmpty());
         const int vorher = gerufen->TischNummer();
@@ -1113,6 +1129,117 @@ std::vector<Fall> FortsetzungsFaelle()
 }
 
 INSTANTIATE_TEST_SUITE_P(Rundensysteme, FortsetzungNachNeustart, ::testing::ValuesIn(FortsetzungsFaelle()),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+// The standings in the main window's discipline frame while a Swiss round runs: the Buchholz
+// columns count the opponents of finished matches only, and after a restart with "Letzten Stand
+// laden" the frame shows the same table, row for row.
+class TabelleNachNeustart : public FortsetzungNachNeustart
+{
+protected:
+    // The frame's standings as the director reads them, one text per row.
+    QStringList Tabellenzeilen() const
+    {
+        auto* grid = fFenster->GetFrameDisziplin(Slot())->findChild<QTableView*>(QStringLiteral("GridTabelle"));
+        QStringList zeilen;
+        if (!grid)
+            return zeilen;
+        for (int z = 0; z < grid->model()->rowCount(); ++z) {
+            QStringList zellen;
+            for (int s = 0; s < grid->model()->columnCount(); ++s)
+                zellen << grid->model()->index(z, s).data().toString();
+            zeilen << zellen.join(QLatin1Char('|'));
+        }
+        return zeilen;
+    }
+    // The running match whose teams have the most points goes back to waiting from its panel's
+    // menu in the overview.
+    void ZurueckstellenAmPanel()
+    {
+        TSpiel* spiel = nullptr;
+        double punkte = -1;
+        for (TSpiel* laufend : Daten()->Turnier()->SpieleAktuell()) {
+            const double summe = laufend->Team1()->Punkte() + laufend->Team2()->Punkte();
+            if (summe > punkte) {
+                punkte = summe;
+                spiel = laufend;
+            }
+        }
+        ASSERT_NE(spiel, nullptr);
+        TSpielPanelAktionen* aktionen = PanelMenue(*spiel);
+        ASSERT_NE(aktionen, nullptr);
+        ASSERT_TRUE(aktionen->MenuItemSpielZurueckstellen->isVisible());
+        aktionen->MenuItemSpielZurueckstellen->trigger();
+        QApplication::processEvents();
+        ASSERT_FALSE(spiel->Gestartet());
+    }
+    // Buchholz 1 and 2 of each team summed over the opponents of its finished matches, as the
+    // frame writes numbers (decimal comma), in the order of the standings.
+    QStringList ErwarteteBuchholzSpalten() const
+    {
+        std::map<const TTeam*, std::vector<const TTeam*>> gegner;
+        for (const auto& [nummer, runde] : Disziplin()->Vorrunden()) {
+            for (const auto& spiel : runde->SpieleGesamt()) {
+                if (!spiel->Beendet())
+                    continue;
+                gegner[spiel->Team1()].push_back(spiel->Team2());
+                gegner[spiel->Team2()].push_back(spiel->Team1());
+            }
+        }
+        const auto zahl = [](double aWert) { return QString::number(aWert).replace(QLatin1Char('.'), QLatin1Char(',')); };
+        QStringList spalten;
+        for (const TTeam* team : Disziplin()->Platzierungen()) {
+            double buchholz1 = 0;
+            double buchholz2 = 0;
+            for (const TTeam* g : gegner[team]) {
+                buchholz1 += g->Punkte();
+                buchholz2 += g->Buchholz1();
+            }
+            spalten << zahl(buchholz1) + QLatin1Char('|') + zahl(buchholz2);
+        }
+        return spalten;
+    }
+};
+
+TEST_P(TabelleNachNeustart, BuchholzDerBeendetenSpieleUndGleicheTabelleNachDemNeustart)
+{
+    SetzeProgrammVerzeichnis(fDir.path());
+    Aufbau();
+    BisZumNeustart();
+    ASSERT_FALSE(HasFatalFailure());
+    if (GetParam().Zurueckstellen) {
+        ZurueckstellenAmPanel();
+        ASSERT_FALSE(HasFatalFailure());
+        MaxRundenEintippen(4);
+        ASSERT_EQ(Spiele(1, GetParam().Runde), 1);
+    }
+    const TVorrunde* runde = Disziplin()->AktRunde();
+    ASSERT_LT(runde->SpieleBeendet().size(), runde->SpieleGesamt().size()) << "the round runs";
+    const QStringList vorher = Tabellenzeilen();
+    ASSERT_EQ(vorher.size(), GetParam().Teams);
+    QStringList buchholz;
+    for (const QString& zeile : vorher)
+        buchholz << zeile.section(QLatin1Char('|'), 4, 5);
+    EXPECT_EQ(buchholz.join(QStringLiteral("  ")).toStdString(),
+              ErwarteteBuchholzSpalten().join(QStringLiteral("  ")).toStdString());
+
+    Beenden();
+    Wiederherstellen();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Tabellenzeilen().join(QLatin1Char('\n')).toStdString(), vorher.join(QLatin1Char('\n')).toStdString());
+}
+
+// The second round with two of its four matches finished, the other two on their tables; and
+// with one finished, the running match of the teams with points put back, a snapshot and one
+// more result.
+const Fall kTabellenFaelle[] = {
+    {.Name = "SchweizerRunde2Nach2", .System = TSystem::Schweizer, .Teams = 8, .VorDemEnde = 2, .VersionWaehlen = false,
+     .Tische = 8, .VorzeitigesLosen = false, .Runde = 2},
+    {.Name = "SchweizerRunde2Zurueckgestellt", .System = TSystem::Schweizer, .Teams = 8, .VorDemEnde = 1,
+     .VersionWaehlen = false, .Tische = 8, .VorzeitigesLosen = false, .Runde = 2, .Zurueckstellen = true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rundensysteme, TabelleNachNeustart, ::testing::ValuesIn(kTabellenFaelle),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
 // The control panel after a restart: each row brings the discipline to a moment of its
