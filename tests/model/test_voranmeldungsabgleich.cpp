@@ -204,6 +204,12 @@ protected:
         TurnierDisziplinTest::SetUp();
         Turnier().SetID(4711);
     }
+    void TearDown() override
+    {
+        // Before the players they name.
+        fAlt.clear();
+        TurnierDisziplinTest::TearDown();
+    }
 
     // A fresh discipline OD with the arrangement's local teams and central rows; the players of
     // each run have ids of their own (aLauf * 100 + their number).
