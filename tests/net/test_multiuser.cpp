@@ -964,12 +964,18 @@ TEST_F(MultiuserServerTest, FremdeRegistrierungenSperrenKeinenPCAus)
 TEST_F(MultiuserServerTest, EineRegistrierungsflutIstZeitlichBegrenztUndWirdEinmalGemeldet)
 {
     TLogMitschnitt log;
+    // Nobody here is slow on purpose, so the time-outs only guard against a hang: a short one
+    // could close an attempt on a busy machine before the flood limit sees it, and the counts
+    // below would be off by that attempt.
+    constexpr int keineFristMs = 20000;
+    fZeitlimitMs = keineFristMs;
+    fErsteNachrichtMs = keineFristMs;
     const QHostAddress flut(QStringLiteral("127.0.0.2"));
     // A client that is taken keeps listening to the end, so that no later one gets its port and
     // counts as the same PC registering again.
     std::vector<std::unique_ptr<TTestClient>> genommene;
     const auto registriere = [&] {
-        auto client = std::make_unique<TTestClient>(2000, flut);
+        auto client = std::make_unique<TTestClient>(keineFristMs, flut);
         if (!client->Registriere(Port()))
             return false;
         genommene.push_back(std::move(client));
@@ -983,7 +989,7 @@ TEST_F(MultiuserServerTest, EineRegistrierungsflutIstZeitlichBegrenztUndWirdEinm
     EXPECT_EQ(log.Anzahl(NXLL_WARN, QStringLiteral("Registrierungsflut von 127.0.0.2")), 1);
     EXPECT_EQ(log.Anzahl(NXLL_WARN, QStringLiteral(" geschlossen: ")), 0);
 
-    TTestClient pc;
+    TTestClient pc(keineFristMs);
     ASSERT_TRUE(pc.Registriere(Port()));
     Rundruf(Zeile(1));
     EXPECT_EQ(pc.Zeilen(), QStringList{Zeile(1)});
