@@ -50,7 +50,10 @@ public:
     [[nodiscard]] qint32 Transaktionsnr() const { return FNr; }
     void SetVerhalten(TVerhalten aVerhalten) { FVerhalten = aVerhalten; }
 
-    // The listener goes away: pushes find the port closed.
+    // The listener goes away: pushes find the port closed. The port is free again then, and the
+    // system may give it to a client made later; the owner takes that one for this client
+    // registering again (same address and port), so a test that wants a new entry makes its
+    // clients while the listeners of the registered ones still run.
     void StoppeLauscher() { FLauscher.reset(); }
     // The listener (again on its first port); it serves one push at a time, on its own thread.
     void StarteLauscher()

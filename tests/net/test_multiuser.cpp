@@ -283,6 +283,8 @@ TEST_F(MultiuserServerTest, RegistrierungVergibtIdsUndDieselbeAdresseBekommtIhre
 {
     TTestClient a;
     TTestClient b;
+    // Made while a listens: once a's listener is gone, a new client could get its port.
+    TTestClient c;
     const auto ida = a.Registriere(Port());
     ASSERT_TRUE(ida) << ida.error().toStdString();
     // The numbers start anywhere: they are the key of the registration.
@@ -309,7 +311,6 @@ TEST_F(MultiuserServerTest, RegistrierungVergibtIdsUndDieselbeAdresseBekommtIhre
     // Deregistration empties the slot; a new registration appends one.
     ASSERT_TRUE(b.Abmelden(Port()));
     EXPECT_TRUE(WarteBis([&] { return !Server().Clients().at(1).has_value(); }));
-    TTestClient c;
     EXPECT_EQ(c.Registriere(Port()).value_or(MultiuserHeader{}).ClientID, 2);
 }
 
@@ -794,10 +795,11 @@ TEST_F(MultiuserServerTest, RegistrierungenUndWarteschlangenSindBegrenzt)
     ASSERT_TRUE(c.Registriere(Port()));
     Vorstellen(1);
     ASSERT_TRUE(a->KeepAlive(Port()));
+    // Made while a listens: a new client could get the port a's listener frees.
+    TTestClient d;
     a->StoppeLauscher();
     Rundruf(Zeile(6));
     EXPECT_FALSE(Stand(3).Aktiv);
-    TTestClient d;
     ASSERT_TRUE(d.Registriere(Port()));
     EXPECT_FALSE(Server().Clients().at(3).has_value());
     EXPECT_TRUE(Server().Clients().at(4).has_value());
@@ -962,10 +964,22 @@ TEST_F(MultiuserServerTest, FremdeRegistrierungenSperrenKeinenPCAus)
 TEST_F(MultiuserServerTest, EineRegistrierungsflutIstZeitlichBegrenztUndWirdEinmalGemeldet)
 {
     TLogMitschnitt log;
+    // Nobody here is slow on purpose, so the time-outs only guard against a hang: a short one
+    // could close an attempt on a busy machine before the flood limit sees it, and the counts
+    // below would be off by that attempt.
+    constexpr int keineFristMs = 20000;
+    fZeitlimitMs = keineFristMs;
+    fErsteNachrichtMs = keineFristMs;
     const QHostAddress flut(QStringLiteral("127.0.0.2"));
+    // A client that is taken keeps listening to the end, so that no later one gets its port and
+    // counts as the same PC registering again.
+    std::vector<std::unique_ptr<TTestClient>> genommene;
     const auto registriere = [&] {
-        TTestClient client(2000, flut);
-        return client.Registriere(Port()).has_value();
+        auto client = std::make_unique<TTestClient>(keineFristMs, flut);
+        if (!client->Registriere(Port()))
+            return false;
+        genommene.push_back(std::move(client));
+        return true;
     };
     int genommen = 0;
     for (int i = 0; i < 300; ++i)
@@ -975,7 +989,7 @@ TEST_F(MultiuserServerTest, EineRegistrierungsflutIstZeitlichBegrenztUndWirdEinm
     EXPECT_EQ(log.Anzahl(NXLL_WARN, QStringLiteral("Registrierungsflut von 127.0.0.2")), 1);
     EXPECT_EQ(log.Anzahl(NXLL_WARN, QStringLiteral(" geschlossen: ")), 0);
 
-    TTestClient pc;
+    TTestClient pc(keineFristMs);
     ASSERT_TRUE(pc.Registriere(Port()));
     Rundruf(Zeile(1));
     EXPECT_EQ(pc.Zeilen(), QStringList{Zeile(1)});
