@@ -3,7 +3,10 @@
 #include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QObject>
+#include <QSemaphore>
 #include <QThread>
+
+#include <memory>
 
 #include "utility/nxlogging.h"
 #include "utility/nxlogschreiber.h"
@@ -40,15 +43,21 @@ bool TWorkerThread::Beenden()
     QThread* thread = FThread;
     FWorker = nullptr;
     FThread = nullptr;
-    // The end runs on the worker's thread after everything posted before; then the thread ends.
+    // The end runs on the worker's thread after everything posted before; then the thread ends,
+    // but not before this post has returned: the post wakes the thread's event dispatcher after
+    // the call is queued, and a worker with a timer of its own may take the call, end and delete
+    // its dispatcher before that.
+    auto gepostet = std::make_shared<QSemaphore>();
     QMetaObject::invokeMethod(
         worker,
-        [ende = std::move(FEnde), thread] {
+        [ende = std::move(FEnde), thread, gepostet] {
             if (ende)
                 ende();
+            gepostet->acquire();
             thread->quit();
         },
         Qt::QueuedConnection);
+    gepostet->release();
     if (thread->wait(QDeadlineTimer(FWarteMs))) {
         delete worker;
         delete thread;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <sstream>
 
 #include "engines/tdisziplin.h"
@@ -1078,10 +1079,12 @@ TEST_P(UploadHaltTest, ZaehltAbDerErstenAblehnungDesEigenenFormulars)
             ++spiele[aAnfrage.Rumpf.mid(nummer + 13, 1).toInt()];
         return seite(aAnfrage);
     };
-    // Six tries over 155 s fail while the site is down; the seventh, at 315 s, is refused.
+    // Six tries over 155 s fail while the site is down; the seventh, at 315 s, is refused. The
+    // site is back once the sixth has failed, however many of the six reached it: a try ended by
+    // its time-out may have been given up before its request left.
     const int ausfaelle = 6;
     fSeite.StoerungsStatus = fall.Status;
-    fSeite.Stoerungen.insert(fall.Anfrage, ausfaelle);
+    fSeite.Stoerungen.insert(fall.Anfrage, std::numeric_limits<int>::max());
     fSeite.Ablehnungen.insert("spiel_nummer=6&", "500 Internal Server Error");
     if (fall.Status.isEmpty())
         fUpload.load()->SetZeitlimitMs(500);
@@ -1093,8 +1096,10 @@ TEST_P(UploadHaltTest, ZaehltAbDerErstenAblehnungDesEigenenFormulars)
             fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel(7));
             fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel(8));
         }
-        if (versuch == ausfaelle)
+        if (versuch == ausfaelle) {
+            fSeite.Stoerungen.clear();
             fUpload.load()->SetZeitlimitMs(10000);
+        }
         if (versuch <= ausfaelle)
             fUhr += TErgebnisUpload::ErstePauseMs << (versuch - 1);
     }
