@@ -268,8 +268,10 @@ protected:
     std::mutex fUhrSperre;
     QDateTime fUhrzeit;
     qint64 fMonotonMs = 1000000;
-    int fZeitlimitMs = 600;
-    int fErsteNachrichtMs = 400;
+    // Only guards against a hang: a test whose subject is a time-out sets its own. Short limits
+    // here would let a busy machine close an exchange the test expects to succeed.
+    int fZeitlimitMs = 10000;
+    int fErsteNachrichtMs = 10000;
     int fMaxClients = MultiuserStandardMaxClients;
     int fMaxUnbekannt = 64;
     int fMaxAusstehend = 1000;
@@ -433,6 +435,8 @@ TEST_F(MultiuserServerTest, EinUnerreichbarerClientVerpasstNichtsUndBekommtAlles
 
 TEST_F(MultiuserServerTest, EinSchweigenderOderAbweisenderClientHaeltDieAnderenNichtAuf)
 {
+    // The push to a silent client has to end by its time-out here.
+    fZeitlimitMs = 2000;
     auto a = Registrierter();
     auto b = Registrierter();
     auto c = Registrierter();
