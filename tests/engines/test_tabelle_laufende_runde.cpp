@@ -4,10 +4,10 @@
 // before with the same figures.
 
 #include <algorithm>
-#include <map>
 #include <tuple>
 #include <vector>
 
+#include "support/turnierablauf.h"
 #include "xmlrundenfixture.h"
 
 namespace {
@@ -83,7 +83,7 @@ protected:
         switch (stand.Eingriff) {
         case TEingriff::Zurueckgestellt: {
             // The running match whose teams have the most points, so that leaving it out shows.
-            TSpiel* spiel = MeistePunkte(runde->SpieleAktuell());
+            TSpiel* spiel = SpielMitDenMeistenPunkten(runde->SpieleAktuell());
             FController->SpielZurueckstellen(spiel, true);
             EXPECT_FALSE(spiel->Gestartet());
             EXPECT_EQ(std::count(runde->SpieleOffen().begin(), runde->SpieleOffen().end(), spiel), 1);
@@ -100,35 +100,6 @@ protected:
         Stand(d);
         return d;
     }
-
-    static TSpiel* MeistePunkte(const std::vector<TSpiel*>& aSpiele)
-    {
-        TSpiel* beste = nullptr;
-        double punkte = -1;
-        for (TSpiel* spiel : aSpiele) {
-            const double summe = spiel->Team1()->Punkte() + spiel->Team2()->Punkte();
-            if (summe > punkte) {
-                punkte = summe;
-                beste = spiel;
-            }
-        }
-        return beste;
-    }
-
-    // The opponents of each team's finished matches, read from the rounds' matches.
-    static std::map<const TTeam*, std::vector<const TTeam*>> BeendeteGegner(const TDisziplin& aDisziplin)
-    {
-        std::map<const TTeam*, std::vector<const TTeam*>> gegner;
-        for (const auto& [nummer, runde] : aDisziplin.Vorrunden()) {
-            for (const auto& spiel : runde->SpieleGesamt()) {
-                if (!spiel->Beendet())
-                    continue;
-                gegner[spiel->Team1()].push_back(spiel->Team2());
-                gegner[spiel->Team2()].push_back(spiel->Team1());
-            }
-        }
-        return gegner;
-    }
 };
 
 TEST_P(TabelleLaufendeRunde, BuchholzZaehltNurDieGegnerBeendeterSpiele)
@@ -138,7 +109,7 @@ TEST_P(TabelleLaufendeRunde, BuchholzZaehltNurDieGegnerBeendeterSpiele)
     const bool laeuft = GetParam().GanzeRunden < d->MaxRunden();
     ASSERT_EQ(!d->AktRunde()->SpieleAktuell().empty(), laeuft);
 
-    const auto gegner = BeendeteGegner(*d);
+    const auto gegner = GegnerBeendeterSpiele(*d);
     ASSERT_EQ(d->Platzierungen().size(), 8u);
     for (const TTeam* team : d->Platzierungen()) {
         double buchholz1 = 0;

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
-#include <string>
 #include <map>
+#include <string>
 
 #include "xmlrundenfixture.h"
 

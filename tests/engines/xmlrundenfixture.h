@@ -367,7 +367,6 @@ protected:
 
     int FSpielerNr = 0;
 
-protected:
     TSchweizerVorrunde* SchweizerRunde(TDisziplin* aDisziplin, int aNr, bool aErste)
     {
         auto runde = std::make_unique<TSchweizerVorrunde>();

@@ -2,9 +2,9 @@
 // snapshots and the pre-registration files with their archive; and the line files the journal
 // and the action files share.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>

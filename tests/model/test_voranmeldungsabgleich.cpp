@@ -7,7 +7,6 @@
 #include "model/tvoranmeldungsabgleich.h"
 
 #include <algorithm>
-#include <map>
 #include <set>
 #include <string>
 #include <tuple>

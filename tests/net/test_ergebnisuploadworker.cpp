@@ -28,6 +28,19 @@ namespace {
 // The teams of the match the fixture's Spiel() builds, as its lines name them.
 const QString KOSieger = QStringLiteral("Karl Meier / Eva Huber");
 const QString KOSpiel = KOSieger + QStringLiteral(" gegen Karla Meier / Jan Schulz");
+// The line that sends the items behind the fixture's match first after five minutes of refusals.
+const QString VorrangZeile = QStringLiteral(
+    "[OD] Ergebnis von Runde 3, Spiel 6 scheitert seit 5 Minuten: die 2 Aufträge dahinter gehen vor, es bleibt in der "
+    "Warteschlange und wird danach wieder versucht");
+
+// The match number a result form carries, or -1 for any other request.
+int SpielformularNummer(const TStandinAnfrage& aAnfrage)
+{
+    const qsizetype nummer = aAnfrage.Rumpf.indexOf("spiel_nummer=");
+    if (!aAnfrage.Rumpf.contains("task=admin_turnierdisziplin_spiel_save") || nummer < 0)
+        return -1;
+    return aAnfrage.Rumpf.mid(nummer + 13, 1).toInt();
+}
 
 using workertest::AufWorker;
 using workertest::WarteBis;
@@ -1001,9 +1014,8 @@ TEST_F(UploadWorkerTest, EinScheiterndesFormularHaeltDieAnderenHoechstensFuenfMi
     const auto seite = fSeite.Beantworter;
     fSeite.Beantworter = [&, seite](const TStandinAnfrage& aAnfrage) {
         const TStandinAntwort antwort = seite(aAnfrage);
-        const qsizetype nummer = aAnfrage.Rumpf.indexOf("spiel_nummer=");
-        if (aAnfrage.Rumpf.contains("task=admin_turnierdisziplin_spiel_save") && nummer >= 0)
-            ++spiele[aAnfrage.Rumpf.mid(nummer + 13, 1).toInt()];
+        if (const int nummer = SpielformularNummer(aAnfrage); nummer >= 0)
+            ++spiele[nummer];
         plaetze += aAnfrage.Rumpf.contains("task=admin_turnierdisziplin_meldung_save") ? 1 : 0;
         return antwort;
     };
@@ -1030,9 +1042,7 @@ TEST_F(UploadWorkerTest, EinScheiterndesFormularHaeltDieAnderenHoechstensFuenfMi
 
     // Five minutes after its first failure the two behind it go, before its next try is due.
     fUhr = fuenfMinuten;
-    const QString vor = QStringLiteral("[OD] Ergebnis von Runde 3, Spiel 6 scheitert seit 5 Minuten: die 2 Aufträge dahinter "
-                                       "gehen vor, es bleibt in der Warteschlange und wird danach wieder versucht");
-    ASSERT_TRUE(WarteBis([&] { return spiele[7] == 1 && spiele[8] == 1 && Antwort(vor, AntwortWarnung); }, 10000))
+    ASSERT_TRUE(WarteBis([&] { return spiele[7] == 1 && spiele[8] == 1 && Antwort(VorrangZeile, AntwortWarnung); }, 10000))
         << fAntworten.join(QLatin1Char('\n')).toStdString();
     // It stays queued and is tried again.
     ASSERT_TRUE(WarteBis([&] { return fehler6() > versuche; }, 10000)) << fAntworten.join(QLatin1Char('\n')).toStdString();
@@ -1074,9 +1084,8 @@ TEST_P(UploadHaltTest, ZaehltAbDerErstenAblehnungDesEigenenFormulars)
     std::map<int, int> spiele;
     const auto seite = fSeite.Beantworter;
     fSeite.Beantworter = [&, seite](const TStandinAnfrage& aAnfrage) {
-        const qsizetype nummer = aAnfrage.Rumpf.indexOf("spiel_nummer=");
-        if (aAnfrage.Rumpf.contains("task=admin_turnierdisziplin_spiel_save") && nummer >= 0)
-            ++spiele[aAnfrage.Rumpf.mid(nummer + 13, 1).toInt()];
+        if (const int nummer = SpielformularNummer(aAnfrage); nummer >= 0)
+            ++spiele[nummer];
         return seite(aAnfrage);
     };
     // Six tries over 155 s fail while the site is down; the seventh, at 315 s, is refused. The
@@ -1116,9 +1125,7 @@ TEST_P(UploadHaltTest, ZaehltAbDerErstenAblehnungDesEigenenFormulars)
 
     // Five minutes after it they go first.
     fUhr = abgelehnt + TErgebnisUpload::MaxHaltenMs;
-    const QString vor = QStringLiteral("[OD] Ergebnis von Runde 3, Spiel 6 scheitert seit 5 Minuten: die 2 Aufträge dahinter "
-                                       "gehen vor, es bleibt in der Warteschlange und wird danach wieder versucht");
-    EXPECT_TRUE(WarteBis([&] { return spiele[7] == 1 && spiele[8] == 1 && Antwort(vor, AntwortWarnung); }, 10000))
+    EXPECT_TRUE(WarteBis([&] { return spiele[7] == 1 && spiele[8] == 1 && Antwort(VorrangZeile, AntwortWarnung); }, 10000))
         << fAntworten.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -2,10 +2,13 @@
 
 // Steps of a tournament that the engine tests and benchmarks build and play again and again:
 // the first round of a discipline, the end of a match through the match controller, as the
-// director's screens do them, and taking the controllers down again.
+// director's screens do them, and taking the controllers down again; and what the standings of
+// a round under way rest on (the opponents of finished matches, the match with most points).
 
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
@@ -14,6 +17,7 @@
 #include "engines/tturniercontroller.h"
 #include "model/tdaten.h"
 #include "model/tspiel.h"
+#include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
 
@@ -73,6 +77,38 @@ inline TSchweizerVorrunde* ErsteSchweizerRundeGelost(TDisziplin& aDisziplin)
         aController.VorrundenSpielBeenden(aSpiel);
         return true;
     }
+}
+
+// The opponents of each team's finished matches in aDisziplin's preliminary rounds, read from
+// the rounds' matches: what both Buchholz sums count.
+inline std::map<const TTeam*, std::vector<const TTeam*>> GegnerBeendeterSpiele(const TDisziplin& aDisziplin)
+{
+    std::map<const TTeam*, std::vector<const TTeam*>> gegner;
+    for (const auto& [nummer, runde] : aDisziplin.Vorrunden()) {
+        for (const auto& spiel : runde->SpieleGesamt()) {
+            if (!spiel->Beendet())
+                continue;
+            gegner[spiel->Team1()].push_back(spiel->Team2());
+            gegner[spiel->Team2()].push_back(spiel->Team1());
+        }
+    }
+    return gegner;
+}
+
+// Of aSpiele the match whose teams have the most points together (the first of equals); null
+// for none.
+inline TSpiel* SpielMitDenMeistenPunkten(const std::vector<TSpiel*>& aSpiele)
+{
+    TSpiel* beste = nullptr;
+    double punkte = -1;
+    for (TSpiel* spiel : aSpiele) {
+        const double summe = spiel->Team1()->Punkte() + spiel->Team2()->Punkte();
+        if (summe > punkte) {
+            punkte = summe;
+            beste = spiel;
+        }
+    }
+    return beste;
 }
 
 // Frees the match controller and the dispatcher; the brackets of the running tournament go

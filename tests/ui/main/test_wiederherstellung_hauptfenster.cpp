@@ -1156,15 +1156,7 @@ protected:
     // menu in the overview.
     void ZurueckstellenAmPanel()
     {
-        TSpiel* spiel = nullptr;
-        double punkte = -1;
-        for (TSpiel* laufend : Daten()->Turnier()->SpieleAktuell()) {
-            const double summe = laufend->Team1()->Punkte() + laufend->Team2()->Punkte();
-            if (summe > punkte) {
-                punkte = summe;
-                spiel = laufend;
-            }
-        }
+        TSpiel* spiel = SpielMitDenMeistenPunkten(Daten()->Turnier()->SpieleAktuell());
         ASSERT_NE(spiel, nullptr);
         TSpielPanelAktionen* aktionen = PanelMenue(*spiel);
         ASSERT_NE(aktionen, nullptr);
@@ -1177,15 +1169,7 @@ protected:
     // frame writes numbers (decimal comma), in the order of the standings.
     QStringList ErwarteteBuchholzSpalten() const
     {
-        std::map<const TTeam*, std::vector<const TTeam*>> gegner;
-        for (const auto& [nummer, runde] : Disziplin()->Vorrunden()) {
-            for (const auto& spiel : runde->SpieleGesamt()) {
-                if (!spiel->Beendet())
-                    continue;
-                gegner[spiel->Team1()].push_back(spiel->Team2());
-                gegner[spiel->Team2()].push_back(spiel->Team1());
-            }
-        }
+        auto gegner = GegnerBeendeterSpiele(*Disziplin());
         const auto zahl = [](double aWert) { return QString::number(aWert).replace(QLatin1Char('.'), QLatin1Char(',')); };
         QStringList spalten;
         for (const TTeam* team : Disziplin()->Platzierungen()) {
