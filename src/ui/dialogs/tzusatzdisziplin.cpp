@@ -55,11 +55,14 @@ void TZusatzDisziplin::ErstelleSteuerelemente()
     // A discipline's code shows whole, as it names its folder; a new one is typed to the limit.
     if (neu)
         KuerzelEingabe(*EditDisziplinBezKurz, true);
-    EditDisziplinBezKurz->setMaximumWidth(60);
+    // Wide enough for three characters whatever the labels beside it take (the German ones are
+    // long), and the long name keeps room to be read.
+    EditDisziplinBezKurz->setFixedWidth(60);
     EditDisziplinBezKurz->setText(d ? d->Bezeichnung() : QString());
     EditDisziplinBezKurz->setEnabled(neu);
     EditDisziplinBezLang = new QLineEdit(this);
     EditDisziplinBezLang->setObjectName(QStringLiteral("EditDisziplinBezLang"));
+    EditDisziplinBezLang->setMinimumWidth(150);
     EditDisziplinBezLang->setText(d ? d->BezeichnungLang() : QString());
     EditDisziplinBezLang->setEnabled(neu);
     LblDisziplinBezKurz = new QLabel(this);

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimeEdit>
 
@@ -513,6 +514,23 @@ TEST_F(NeuesTurnierDlgTest, ZusatzCodeZaehltDreiZeichenOhneLeerzeichen)
         ASSERT_NE(t->Disziplin(13 + i), nullptr) << i;
         EXPECT_EQ(t->Disziplin(13 + i)->Bezeichnung(), QString::fromLatin1(faelle[i].Code));
     }
+}
+
+// The German labels of the tab are long: the code edit still shows three wide characters whole
+// and the long name keeps room to be read, once the dialog has taken the size it asks for.
+TEST_F(NeuesTurnierDlgTest, ZusatzTabZeigtCodeUndLangenNamenNebenDenDeutschenBeschriftungen)
+{
+    Ui::TNeuesTurnierDlgV2& ui = Oeffne(nullptr, false, false);
+    TZusatzDisziplin* tab = NeuerTab(ui);
+    ASSERT_NE(tab, nullptr);
+    QTest::keyClicks(tab->EditDisziplinBezKurz, QStringLiteral("WWW"));
+    FDlg->adjustSize();
+    QApplication::processEvents();
+    QLineEdit* kurz = tab->EditDisziplinBezKurz;
+    const int zeichen = kurz->fontMetrics().horizontalAdvance(kurz->text());
+    // A line edit's text area: its contents less the frame and the margin the style keeps.
+    EXPECT_GE(kurz->width() - 2 * kurz->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) - 4, zeichen);
+    EXPECT_GE(tab->EditDisziplinBezLang->width(), kurz->width() * 2);
 }
 
 // The catalogue's codes of two fixed slots coincide across languages (German women's singles and

@@ -1,5 +1,6 @@
 // The overview of the main window with a Swiss round on four tables: a fresh call, a call
-// half faded, a faded call and a due re-call in the re-call area.
+// half faded, a faded call and a due re-call in the re-call area; the re-call area empty, and
+// two re-calls in a small and a wide window in each language.
 
 #include "screenshots.h"
 
@@ -88,16 +89,23 @@ bool UebersichtFotos(TFormTurnier& aFenster, const QString& aZiel)
         controller->SpielAufrufen(laufend[i], false);
         laufend[i]->SetAufrufzeit(jetzt.addSecs(-alter[i]));
     }
-    controller->VorrundenSpielWiederaufruf(laufend[3], 1, 2);
-    laufend[3]->SetWiederaufrufZeitpunkt(1, jetzt.addSecs(-200));
     aFenster.Timer1Tick(jetzt);
     auto* seiten = aFenster.findChild<QTabWidget*>(QStringLiteral("PageControlDisziplinen"));
     seiten->setCurrentIndex(0);
+    // The window of a small laptop before any re-call: the left bar's re-call area says so.
+    const QSize groesse = aFenster.size();
+    aFenster.resize(1024, 768);
+    bool ok = Speichere(aFenster, aZiel + QStringLiteral("/uebersicht_ohne_wiederaufruf_1024.png"));
+    aFenster.resize(groesse);
+    controller->VorrundenSpielWiederaufruf(laufend[3], 1, 2);
+    laufend[3]->SetWiederaufrufZeitpunkt(1, jetzt.addSecs(-200));
+    aFenster.Timer1Tick(jetzt);
     // The layouts settle level by level.
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
-    bool ok = aFenster.grab().save(aZiel + QStringLiteral("/uebersicht.png"));
-    std::printf("%s %s\n", ok ? "geschrieben:" : "nicht geschrieben:", qPrintable(aZiel + QStringLiteral("/uebersicht.png")));
+    const bool geschrieben = aFenster.grab().save(aZiel + QStringLiteral("/uebersicht.png"));
+    std::printf("%s %s\n", geschrieben ? "geschrieben:" : "nicht geschrieben:", qPrintable(aZiel + QStringLiteral("/uebersicht.png")));
+    ok = geschrieben && ok;
     // The same overview with its headline and left bar in English and French.
     for (const auto& [menuepunkt, kurz] : {std::pair{"MenuItemEnglish", "en"}, std::pair{"MenuItemFrancais", "fr"},
                                            std::pair{"MenuItemDeutsch", "de"}}) {
@@ -108,5 +116,23 @@ bool UebersichtFotos(TFormTurnier& aFenster, const QString& aZiel)
         if (QString::fromLatin1(kurz) != QStringLiteral("de"))
             ok = Speichere(aFenster, aZiel + QStringLiteral("/uebersicht_") + QString::fromLatin1(kurz) + QStringLiteral(".png")) && ok;
     }
+    // A second re-call, of the first team of another match: the re-call lines on both sides of
+    // the result rows and two panels in the re-call area, on a small laptop and on a wide
+    // screen, in each language.
+    controller->VorrundenSpielWiederaufruf(laufend[1], 1, 1);
+    for (const auto& [menuepunkt, kurz] : {std::pair{"MenuItemDeutsch", "de"}, std::pair{"MenuItemEnglish", "en"},
+                                           std::pair{"MenuItemFrancais", "fr"}}) {
+        if (QAction* punkt = aFenster.findChild<QAction*>(QString::fromLatin1(menuepunkt)); punkt && !punkt->isChecked())
+            punkt->trigger();
+        aFenster.Timer1Tick(jetzt);
+        for (const QSize fenster : {QSize(1024, 768), QSize(1600, 900)}) {
+            aFenster.resize(fenster);
+            ok = Speichere(aFenster, aZiel + QStringLiteral("/uebersicht_wiederaufrufe_%1_%2.png").arg(fenster.width()).arg(QString::fromLatin1(kurz)))
+                 && ok;
+        }
+    }
+    if (QAction* punkt = aFenster.findChild<QAction*>(QStringLiteral("MenuItemDeutsch")); punkt && !punkt->isChecked())
+        punkt->trigger();
+    aFenster.resize(groesse);
     return ok;
 }
