@@ -120,7 +120,9 @@ int VergleicheTurnierVerzeichnisse(const TTurnierVerzeichnis* aItem1, const TTur
 
 int SchweizerTabellenVergleich(const TTeam* aTeam1, const TTeam* aTeam2)
 {
-    return VergleicheTeamsNachPunkten(aTeam1, aTeam2);
+    if (const int v = VergleicheTeamsNachPunkten(aTeam1, aTeam2))
+        return v;
+    return Dreiweg(aTeam1->TeamID(), aTeam2->TeamID());
 }
 
 int GruppenTabellenVergleich(const TTeam* aTeam1, const TTeam* aTeam2)
@@ -150,7 +152,9 @@ int MonsterDYPTabellenVergleich(const TTeam* aTeam1, const TTeam* aTeam2)
         return v;
     if (const int v = Dreiweg(aTeam2->Punkte(), aTeam1->Punkte()))
         return v;
-    return Dreiweg(aTeam2->Zufallswert(), aTeam1->Zufallswert());
+    if (const int v = Dreiweg(aTeam2->Zufallswert(), aTeam1->Zufallswert()))
+        return v;
+    return Dreiweg(aTeam1->TeamID(), aTeam2->TeamID());
 }
 
 int EndPlatzierungVergleich(const TTeam* aTeam1, const TTeam* aTeam2)

@@ -37,12 +37,15 @@ class TTurnierVerzeichnis;
 [[nodiscard]] int VergleicheTurnierVerzeichnisse(const TTurnierVerzeichnis* aItem1, const TTurnierVerzeichnis* aItem2);
 
 // The standings of a discipline. Swiss: points, Buchholz 1, Buchholz 2, random value, each
-// descending (the order the round builder pairs by).
+// descending (the order the round builder pairs by), and when even the random values are equal
+// the lower team id. Standings are computed anew on every PC that shows them: a tie left open
+// would leave the order to each PC's history of sorts, so that two PCs, or one before and after
+// a restart, could place the same teams differently.
 [[nodiscard]] int SchweizerTabellenVergleich(const TTeam* aTeam1, const TTeam* aTeam2);
 // Groups: points, set difference, sets won, goal difference, goals scored, each descending.
 [[nodiscard]] int GruppenTabellenVergleich(const TTeam* aTeam1, const TTeam* aTeam2);
 // Monster-DYP: fair average descending, luck factor ascending (less luck goes first), points
-// descending, random value descending; a missing team compares equal.
+// descending, random value descending, then the lower team id; a missing team compares equal.
 [[nodiscard]] int MonsterDYPTabellenVergleich(const TTeam* aTeam1, const TTeam* aTeam2);
 // Final placings: best reachable placing ascending, a team still in before an eliminated one,
 // worst reachable placing ascending, preliminary placing ascending.

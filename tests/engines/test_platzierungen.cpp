@@ -78,6 +78,13 @@ TEST(TabellenVergleicher, SchluesselInIhrerReihenfolge)
              b.SetZufallswert(0.7);
          },
          1},
+        // Equal random values leave no tie: every PC sorts the same teams the same way.
+        {"Schweiz gleicher Zufallswert, die kleinere TeamID zuerst", &SchweizerTabellenVergleich,
+         [](TTeam& a, TTeam& b) {
+             a.SetTeamID(12);
+             b.SetTeamID(3);
+         },
+         1},
         {"Gruppen Punkte", &GruppenTabellenVergleich,
          [](TTeam& a, TTeam& b) {
              a.SetPunkte(4);
@@ -144,6 +151,12 @@ TEST(TabellenVergleicher, SchluesselInIhrerReihenfolge)
          [](TTeam& a, TTeam& b) {
              a.SetZufallswert(0.8);
              b.SetZufallswert(0.1);
+         },
+         -1},
+        {"MonsterDYP gleicher Zufallswert, die kleinere TeamID zuerst", &MonsterDYPTabellenVergleich,
+         [](TTeam& a, TTeam& b) {
+             a.SetTeamID(4);
+             b.SetTeamID(9);
          },
          -1},
         {"Endplatzierung beste Platzierung", &EndPlatzierungVergleich,

@@ -40,6 +40,8 @@
 //   gesehen ID            OK <ms since the epoch when it was seen finished, -1 while not>
 //   ergebniseingabe SLOT 0|1  owner: set-by-set result entry off or on for the discipline
 //   maxrunden SLOT N      owner: the discipline's maximum of Swiss rounds, set as it stands
+//   zufallswerte SLOT W   owner: every team of the discipline gets the random value W (a
+//                         tie on every key of the standings), kept in the tournament file
 //   ergebnis_oeffnen ID   calls the match on its panel when it is not, then opens its result
 //                         dialog from the panel's result link; answers while the dialog is open
 //   ko_doppelklick ID     owner: calls the match when it is running and not called, then double-
@@ -234,6 +236,7 @@ public:
             {QStringLiteral("ergebniseingabe"), [this](const QStringList& a) { return ErgebnisEingabe(a); }},
             {QStringLiteral("ergebnis_oeffnen"), [this](const QStringList& a) { return ErgebnisOeffnen(a); }},
             {QStringLiteral("maxrunden"), [this](const QStringList& a) { return MaxRunden(a); }},
+            {QStringLiteral("zufallswerte"), [this](const QStringList& a) { return Zufallswerte(a); }},
             {QStringLiteral("ko_doppelklick"), [this](const QStringList& a) { return KODoppelklick(a); }},
             {QStringLiteral("dialog_ok"), [](const QStringList& a) { return DialogOK(a); }},
             {QStringLiteral("meldungen"), [](const QStringList&) {
@@ -641,6 +644,20 @@ private:
         if (!FBesitzer || !disziplin)
             return QStringLiteral("FEHLER ergebniseingabe SLOT 0|1 (Datenbesitzer)");
         disziplin->SetErgebnisEingabe(aArgumente[1] == QLatin1String("1"));
+        // Clients that connect later download it with the tournament.
+        return Daten()->SaveAsXML() ? QStringLiteral("OK") : QStringLiteral("FEHLER speichern");
+    }
+
+    TAntwort Zufallswerte(const QStringList& aArgumente)
+    {
+        TDisziplin* disziplin = aArgumente.size() == 2 && Daten()->Turnier() ? Daten()->Turnier()->Disziplin(aArgumente[0].toInt())
+                                                                             : nullptr;
+        bool zahl = false;
+        const double wert = aArgumente.value(1).toDouble(&zahl);
+        if (!FBesitzer || !disziplin || !zahl)
+            return QStringLiteral("FEHLER zufallswerte SLOT W (Datenbesitzer)");
+        for (TTeam* team : disziplin->Teams())
+            team->SetZufallswert(wert);
         // Clients that connect later download it with the tournament.
         return Daten()->SaveAsXML() ? QStringLiteral("OK") : QStringLiteral("FEHLER speichern");
     }

@@ -521,6 +521,28 @@ TEST_F(MehrplatzTest, ClientNachKOStartBautDenBaumMitDenPlatzierungenAuf)
     EXPECT_TRUE(GleichesAbbild(*client));
 }
 
+// Teams equal on every key of the Swiss standings, the random value included, stand in the same
+// order on the owner and on a client that joins after the round, whose standings never saw the
+// order in which the results came in; the bracket started from them places the teams that did
+// not qualify on the client as on the owner.
+TEST_F(MehrplatzTest, GleichstandBisZumZufallswertStehtAufJedemPcGleich)
+{
+    StarteBesitzer();
+    for (const QString& schritt : {QStringLiteral("zufallswerte 0 0.5"), QStringLiteral("schweizer_starten"),
+                                   QStringLiteral("maxrunden 0 1"), QStringLiteral("runde_spielen 7")})
+        ASSERT_TRUE(IstOK(FBesitzer.Befehl(schritt))) << schritt.toStdString();
+    auto client = StarteClient(QStringLiteral("client"));
+    EXPECT_TRUE(GleichesAbbild(*client));
+
+    ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("endrunde_starten 8 8"))));
+    const QStringList laufend = FBesitzer.LaufendeSpiele();
+    ASSERT_FALSE(laufend.isEmpty());
+    client->WarteBis(QStringLiteral("laufend"), [&laufend](const QString& a) {
+        return a.mid(3).split(QLatin1Char(' '), Qt::SkipEmptyParts) == laufend;
+    });
+    EXPECT_TRUE(GleichesAbbild(*client));
+}
+
 // How the owner starts the knock-out the client is pushed, and when: ms after the client showed
 // the loaded tournament.
 struct TKOStartFall {
