@@ -83,6 +83,13 @@ QByteArray MultiuserLog(const QString& aOrdner)
     return log;
 }
 
+// The owner's steps that play "OD"'s preliminaries as one Swiss round on every table, its
+// results in, the preliminaries ready to end.
+QStringList EineSchweizerRunde()
+{
+    return {QStringLiteral("schweizer_starten"), QStringLiteral("maxrunden 0 1"), QStringLiteral("runde_spielen 7")};
+}
+
 class MehrplatzTest : public ::testing::Test
 {
 protected:
@@ -132,6 +139,14 @@ protected:
             EXPECT_EQ(Wert(client->WarteAufTurnier(), QStringLiteral("turnier")), 1);
         }
         return client;
+    }
+
+    // Until aClient shows the running matches aLaufend, in the owner's order (or the wait ends).
+    static void WarteAufLaufende(TTreiberProzess& aClient, const QStringList& aLaufend)
+    {
+        aClient.WarteBis(QStringLiteral("laufend"), [&aLaufend](const QString& a) {
+            return a.mid(3).split(QLatin1Char(' '), Qt::SkipEmptyParts) == aLaufend;
+        });
     }
 
     // The tournament file as each side builds it now, until both are equal (or 20 s passed),
@@ -528,8 +543,7 @@ TEST_F(MehrplatzTest, ClientNachKOStartBautDenBaumMitDenPlatzierungenAuf)
 TEST_F(MehrplatzTest, GleichstandBisZumZufallswertStehtAufJedemPcGleich)
 {
     StarteBesitzer();
-    for (const QString& schritt : {QStringLiteral("zufallswerte 0 0.5"), QStringLiteral("schweizer_starten"),
-                                   QStringLiteral("maxrunden 0 1"), QStringLiteral("runde_spielen 7")})
+    for (const QString& schritt : QStringList{QStringLiteral("zufallswerte 0 0.5")} + EineSchweizerRunde())
         ASSERT_TRUE(IstOK(FBesitzer.Befehl(schritt))) << schritt.toStdString();
     auto client = StarteClient(QStringLiteral("client"));
     EXPECT_TRUE(GleichesAbbild(*client));
@@ -537,9 +551,7 @@ TEST_F(MehrplatzTest, GleichstandBisZumZufallswertStehtAufJedemPcGleich)
     ASSERT_TRUE(IstOK(FBesitzer.Befehl(QStringLiteral("endrunde_starten 8 8"))));
     const QStringList laufend = FBesitzer.LaufendeSpiele();
     ASSERT_FALSE(laufend.isEmpty());
-    client->WarteBis(QStringLiteral("laufend"), [&laufend](const QString& a) {
-        return a.mid(3).split(QLatin1Char(' '), Qt::SkipEmptyParts) == laufend;
-    });
+    WarteAufLaufende(*client, laufend);
     EXPECT_TRUE(GleichesAbbild(*client));
 }
 
@@ -575,9 +587,7 @@ TEST_P(KOStartNachDemLaden, UebersichtZeigtDieSpieleWieBeimBesitzerUndSieSindKli
     ASSERT_EQ(Wert(besitzer, QStringLiteral("ko")), 1) << besitzer.toStdString();
     const QStringList laufend = FBesitzer.LaufendeSpiele();
     ASSERT_FALSE(laufend.isEmpty());
-    client->WarteBis(QStringLiteral("laufend"), [&laufend](const QString& a) {
-        return a.mid(3).split(QLatin1Char(' '), Qt::SkipEmptyParts) == laufend;
-    });
+    WarteAufLaufende(*client, laufend);
     EXPECT_TRUE(GleichesAbbild(*client));
     EXPECT_TRUE(GleicherZustand(*client));
 
@@ -598,8 +608,7 @@ std::vector<TKOStartFall> KOStartFaelle()
 {
     // "OD" plays its one Swiss round on every table; its end starts a bracket of its best 8
     // on every table but table 8, whose row leaves the overview.
-    const QStringList vorrunde{QStringLiteral("schweizer_starten"), QStringLiteral("maxrunden 0 1"),
-                               QStringLiteral("runde_spielen 7")};
+    const QStringList vorrunde = EineSchweizerRunde();
     // A bracket built from the preliminaries' standings: its teams stand at the place of the
     // round they enter, on the client as on the owner; with 6 teams the best two enter the
     // second round through a bye.
@@ -652,9 +661,7 @@ TEST_P(TischzuordnungImLauf, ClientZeigtDieTischzeilenWieDerBesitzer)
     ASSERT_TRUE(IstOK(FBesitzer.Befehl(QString::fromLatin1(fall.Start))));
     const QStringList laufend = FBesitzer.LaufendeSpiele();
     ASSERT_FALSE(laufend.isEmpty());
-    client->WarteBis(QStringLiteral("laufend"), [&laufend](const QString& a) {
-        return a.mid(3).split(QLatin1Char(' '), Qt::SkipEmptyParts) == laufend;
-    });
+    WarteAufLaufende(*client, laufend);
     ASSERT_TRUE(GleichesAbbild(*client));
     // Off, then on again.
     for (const char* schritt : {"ab", "zu"}) {
@@ -697,8 +704,8 @@ TEST_P(ZaehlerNachDerVorrunde, ClientsHabenDieZaehlerDesBesitzers)
 {
     StarteBesitzer();
     auto dabei = StarteClient(QStringLiteral("dabei"));
-    for (const char* schritt : {"schweizer_starten", "maxrunden 0 1", "runde_spielen 7", GetParam()})
-        ASSERT_TRUE(IstOK(FBesitzer.Befehl(QString::fromLatin1(schritt)))) << schritt;
+    for (const QString& schritt : EineSchweizerRunde() + QStringList{QString::fromLatin1(GetParam())})
+        ASSERT_TRUE(IstOK(FBesitzer.Befehl(schritt))) << schritt.toStdString();
     const QString ko = dabei->WarteBis(QStringLiteral("info"), [](const QString& a) { return Wert(a, QStringLiteral("ko")) == 1; });
     ASSERT_EQ(Wert(ko, QStringLiteral("ko")), 1) << ko.toStdString();
     EXPECT_TRUE(GleicherZustand(*dabei)) << "client there all along";
