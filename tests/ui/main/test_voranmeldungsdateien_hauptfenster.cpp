@@ -21,6 +21,7 @@
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/xmlfunktionen.h"
+#include "support/recordingports.h"
 #include "ui/dialogs/tneuesturnierdlgv2.h"
 #include "ui/dialogs/tturnierstartdlg.h"
 #include "ui/registration/anmeldemodelle.h"
@@ -32,26 +33,6 @@
 namespace {
 
 using hauptfenstertest::HauptfensterTest;
-
-// The director's answers to the program's questions, "Nein" when none is left; the questions
-// are written down.
-class DateienRueckfrage : public IRueckfragePort
-{
-public:
-    TRueckfrageAntwort Bestaetigen(const QString& aText, TRueckfrageKnoepfe aKnoepfe) override
-    {
-        Fragen << aText;
-        if (aKnoepfe != TRueckfrageKnoepfe::JaNein)
-            return TRueckfrageAntwort::Ok;
-        const bool ja = !Antworten.empty() && Antworten.front();
-        if (!Antworten.empty())
-            Antworten.pop_front();
-        return ja ? TRueckfrageAntwort::Ja : TRueckfrageAntwort::Nein;
-    }
-
-    QStringList Fragen;
-    std::deque<bool> Antworten;
-};
 
 // One pre-registered team as its file keeps it: the player's number, the pre-registration
 // number and the paid flag.
@@ -284,15 +265,13 @@ protected:
     // The questions about replacing another pre-registration's file.
     QStringList ErsetzenFragen() const
     {
-        QStringList fragen;
-        for (const QString& frage : fRueckfrage.Fragen)
-            if (frage.contains(QStringLiteral("anderen Voranmeldung")))
-                fragen << frage;
-        return fragen;
+        return fFragen.Eintraege().filter(QStringLiteral("anderen Voranmeldung"));
     }
 
     std::vector<TSpieler*> fSpieler;
-    DateienRueckfrage fRueckfrage;
+    // The director's answers to the program's questions ("Nein" when none is left).
+    TAufrufProtokoll fFragen;
+    RecordingRueckfrage fRueckfrage{QStringLiteral("Rueckfrage"), fFragen, TRueckfrageAntwort::Nein};
     std::deque<StartKnopf> fStart;
     std::deque<std::function<void(TNeuesTurnierDlgV2&)>> fTurnierdialoge;
     std::deque<std::function<void(TTeamsDlg&)>> fAnmeldungen;
@@ -326,7 +305,7 @@ TEST_P(GleicheDatei, WirdNurNachJaErsetzt)
     std::vector<DateiTeam> nachNein;
     bool offenNachNein = false;
     fStart = {&Ui::TTurnierstartDlg::BtnNeueVoranmeldungen};
-    fRueckfrage.Antworten = {fall.Ersetzen};
+    fRueckfrage.Antworten = {fall.Ersetzen ? TRueckfrageAntwort::Ja : TRueckfrageAntwort::Nein};
     fTurnierdialoge = {[&](TNeuesTurnierDlgV2& aDialog) {
         NeuesOffenesEinzel(aDialog, QString::fromUtf8(fall.Name), Tag());
         Klick(aDialog.ui->BtnWeiter);
