@@ -228,6 +228,19 @@ protected:
             return a.startsWith(QStringLiteral("Upload|%1|").arg(AntwortFehler)) && a.contains(QLatin1String("fehlgeschlagen"));
         });
     }
+    // From now on counts the result forms the site answers itself (not with a failure it was
+    // told to give), by match number.
+    std::map<int, int>& ZaehleSpielformulare()
+    {
+        const auto seite = fSeite.Beantworter;
+        fSeite.Beantworter = [this, seite](const TStandinAnfrage& aAnfrage) {
+            if (const int nummer = SpielformularNummer(aAnfrage); nummer >= 0)
+                ++fSpielformulare[nummer];
+            return seite(aAnfrage);
+        };
+        return fSpielformulare;
+    }
+    std::map<int, int> fSpielformulare;
     // Nothing further reaches the site within a few timer runs.
     void KeineNeueAnfrage(qsizetype aVorher)
     {
@@ -1086,13 +1099,7 @@ TEST_P(UploadHaltTest, ZaehltAbDerErstenAblehnungDesEigenenFormulars)
 {
     const THaltFall fall = GetParam();
     MeldeTeams();
-    std::map<int, int> spiele;
-    const auto seite = fSeite.Beantworter;
-    fSeite.Beantworter = [&, seite](const TStandinAnfrage& aAnfrage) {
-        if (const int nummer = SpielformularNummer(aAnfrage); nummer >= 0)
-            ++spiele[nummer];
-        return seite(aAnfrage);
-    };
+    std::map<int, int>& spiele = ZaehleSpielformulare();
     // Six tries over 155 s fail while the site is down; the seventh, at 315 s, is refused. The
     // site is back once the sixth has failed, however many of the six reached it: a try ended by
     // its time-out may have been given up before its request left.
@@ -1151,11 +1158,6 @@ struct TAblehnungAusfallFall {
     bool Unerreichbar;
 };
 
-void PrintTo(const TAblehnungAusfallFall& aFall, std::ostream* aAus)
-{
-    *aAus << aFall.Name;
-}
-
 class UploadAblehnungAusfallTest : public UploadWorkerTest, public ::testing::WithParamInterface<TAblehnungAusfallFall>
 {
 };
@@ -1164,13 +1166,7 @@ TEST_P(UploadAblehnungAusfallTest, DerAusfallZaehltNichtZumHalten)
 {
     const TAblehnungAusfallFall fall = GetParam();
     MeldeTeams();
-    std::map<int, int> spiele;
-    const auto seite = fSeite.Beantworter;
-    fSeite.Beantworter = [&, seite](const TStandinAnfrage& aAnfrage) {
-        if (const int nummer = SpielformularNummer(aAnfrage); nummer >= 0)
-            ++spiele[nummer];
-        return seite(aAnfrage);
-    };
+    std::map<int, int>& spiele = ZaehleSpielformulare();
     // A port nothing listens on.
     QString niemand;
     {
@@ -1233,7 +1229,7 @@ TEST_P(UploadAblehnungAusfallTest, DerAusfallZaehltNichtZumHalten)
 
 INSTANTIATE_TEST_SUITE_P(Ausfaelle, UploadAblehnungAusfallTest,
                          ::testing::Values(TAblehnungAusfallFall{"Alles503", false}, TAblehnungAusfallFall{"Unerreichbar", true}),
-                         ::testing::PrintToStringParamName());
+                         [](const auto& aFall) { return std::string(aFall.param.Name); });
 
 // The program ends while a form waits for the site's answer: the request is given up, which is
 // neither the site's fault nor the upload's, so its line is information; what did not reach the
