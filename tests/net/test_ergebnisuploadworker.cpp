@@ -1366,8 +1366,10 @@ TEST_F(UploadWorkerTest, WartendeAuftraegeStehenBeimEndeImLog)
     ASSERT_EQ(wartend.size(), 3u);
     EXPECT_EQ(std::make_pair(UploadRundenName(wartend[0].Runde, TSprache::Deutsch), wartend[0].Spielnummer),
               std::make_pair(QStringLiteral("Amateur-KO 1/4"), 0));
+    const QString amateurEn =
+        TTextKatalog::Text(QStringLiteral("FrmDisziplin"), QStringLiteral("TabSheetAmateurKO"), TSprache::Englisch);
     EXPECT_EQ(std::make_pair(UploadRundenName(wartend[1].Runde, TSprache::Englisch), wartend[1].Spielnummer),
-              std::make_pair(QStringLiteral("Semi-Pro-KO 1/2"), 0));
+              std::make_pair(amateurEn + QStringLiteral(" 1/2"), 0));
 
     ASSERT_TRUE(fBus->Stoppe(QString(WorkerTaskUpload), TDaten::WorkerStoppWartezeitMs));
     const QString ende = QStringLiteral(": beim Ende des Uploads nicht auf der Verbandsseite, bitte später mit \"Ergebnisse "
