@@ -1151,11 +1151,15 @@ INSTANTIATE_TEST_SUITE_P(Ausfaelle, UploadHaltTest,
 // request, or no site at the address at all), then refuses the form once more: the outage does not
 // count towards the hold. The item behind goes first when the refusals add up to five minutes (the
 // five seconds from the first refusal to the outage and the time since the second refusal), and the
-// line says five minutes and names the one item behind it as one.
+// line says five minutes and names the one item behind it as one, to the director in the
+// program's language and in the log in German.
 struct TAblehnungAusfallFall {
     const char* Name;
     // No site answers at the address (else the site answers 503 to everything).
     bool Unerreichbar;
+    TSprache Sprache;
+    // How the director's line ends.
+    const char* Zeile;
 };
 
 class UploadAblehnungAusfallTest : public UploadWorkerTest, public ::testing::WithParamInterface<TAblehnungAusfallFall>
@@ -1165,6 +1169,8 @@ class UploadAblehnungAusfallTest : public UploadWorkerTest, public ::testing::Wi
 TEST_P(UploadAblehnungAusfallTest, DerAusfallZaehltNichtZumHalten)
 {
     const TAblehnungAusfallFall fall = GetParam();
+    TLogMitschnitt log;
+    fDaten->SetLanguage(static_cast<int>(fall.Sprache));
     MeldeTeams();
     std::map<int, int>& spiele = ZaehleSpielformulare();
     // A port nothing listens on.
@@ -1212,23 +1218,26 @@ TEST_P(UploadAblehnungAusfallTest, DerAusfallZaehltNichtZumHalten)
         QThread::msleep(200);
         QCoreApplication::processEvents();
         EXPECT_EQ(spiele[7], 0) << danach << '\n' << fAntworten.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(fAntworten.filter(QStringLiteral("Minuten lang abgelehnt")).isEmpty()) << danach;
+        EXPECT_FALSE(log.IrgendwoEnthalten(QStringLiteral("Minuten lang abgelehnt"))) << danach;
     }
     fUhr = 915000 + TErgebnisUpload::MaxHaltenMs - 5000;
-    EXPECT_TRUE(WarteBis(
-        [&] {
-            return spiele[7] == 1
-                   && Antwort(QStringLiteral("OD: Ergebnis von Amateur-KO Platz 3, Spiel 6 wurde von der Verbandsseite 5 "
-                                             "Minuten lang abgelehnt: der Auftrag dahinter geht vor, es bleibt in der "
-                                             "Warteschlange und wird danach wieder versucht"),
-                              AntwortWarnung);
-        },
-        10000))
+    EXPECT_TRUE(WarteBis([&] { return spiele[7] == 1 && Antwort(QString::fromUtf8(fall.Zeile), AntwortWarnung); }, 10000))
         << fAntworten.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("OD: Ergebnis von Amateur-KO Platz 3, Spiel 6 wurde von der "
+                                                        "Verbandsseite 5 Minuten lang abgelehnt: der Auftrag dahinter geht "
+                                                        "vor, es bleibt in der Warteschlange und wird danach wieder versucht")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ausfaelle, UploadAblehnungAusfallTest,
-                         ::testing::Values(TAblehnungAusfallFall{"Alles503", false}, TAblehnungAusfallFall{"Unerreichbar", true}),
+                         ::testing::Values(TAblehnungAusfallFall{"Alles503", false, TSprache::Deutsch,
+                                                                 "OD: Ergebnis von Amateur-KO Platz 3, Spiel 6 wurde von der "
+                                                                 "Verbandsseite 5 Minuten lang abgelehnt: der Auftrag dahinter "
+                                                                 "geht vor, es bleibt in der Warteschlange und wird danach "
+                                                                 "wieder versucht"},
+                                           TAblehnungAusfallFall{"UnerreichbarFranzoesisch", true, TSprache::Franzoesisch,
+                                                                 ", match 6 a été refusé par le site de la fédération "
+                                                                 "pendant 5 minutes : l'envoi suivant passe avant ; il reste "
+                                                                 "dans la file d'attente et sera réessayé ensuite"}),
                          [](const auto& aFall) { return std::string(aFall.param.Name); });
 
 // The program ends while a form waits for the site's answer: the request is given up, which is
