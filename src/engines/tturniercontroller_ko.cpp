@@ -132,6 +132,7 @@ QVariantMap UploadWert(const TSpiel& aSpiel, const TDisziplin* aDisziplin)
     wert.insert(QStringLiteral("Ergebnis"), aSpiel.GetErgebnisString(true));
     wert.insert(QStringLiteral("Beendet"), aSpiel.Beendet());
     wert.insert(QStringLiteral("Finale"), aSpiel.Finale());
+    wert.insert(QStringLiteral("Runde"), UploadRundeWert(aSpiel, aDisziplin));
     wert.insert(QStringLiteral("Teams"), QVariantList{UploadTeamWert(aSpiel.Team1()), UploadTeamWert(aSpiel.Team2())});
     if (aDisziplin)
         wert.insert(QStringLiteral("Disziplin"), UploadDisziplinWert(*aDisziplin));

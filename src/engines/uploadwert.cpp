@@ -4,8 +4,10 @@
 
 #include "engines/tdisziplin.h"
 #include "engines/tkorunde.h"
+#include "engines/tsingleko.h"
 #include "model/exportauftrag.h"
 #include "model/ports/iworkerbus.h"
+#include "model/tspiel.h"
 #include "model/tteam.h"
 
 QVariantMap UploadDisziplinWert(const TDisziplin& aDisziplin)
@@ -56,4 +58,61 @@ void PosteDisziplinUpload(const TDisziplin& aDisziplin)
     auftrag.BezeichnungLang = aDisziplin.BezeichnungLang();
     auftrag.Upload = UploadDisziplinWert(aDisziplin);
     bus->Post(WorkerTaskUpload, NachrichtDisziplinUpload, QVariant::fromValue(auftrag));
+}
+
+QVariantMap UploadRundeWert(const TSpiel& aSpiel, const TDisziplin* aDisziplin)
+{
+    QVariantMap wert;
+    wert.insert(QStringLiteral("Nummer"), aSpiel.Rundennummer());
+    const TKORunde* runde = aDisziplin ? aDisziplin->KORunde(aSpiel.KORundenID()) : nullptr;
+    if (!runde)
+        return wert;
+    int ebenen = 0;
+    for (int id : {TKORunde::Profi, TKORunde::Amateur, TKORunde::Rookie})
+        ebenen += aDisziplin->KORunde(id) ? 1 : 0;
+    if (ebenen > 1)
+        wert.insert(QStringLiteral("Ebene"), aSpiel.KORundenID());
+    if (runde->DoppelKO()) {
+        wert.insert(QStringLiteral("Name"), runde->RundenBezeichnung(aSpiel.Rundennummer(), aSpiel.Finale()));
+        return wert;
+    }
+    // As the single knock-out names its rounds: in the last one, the match that is not the final
+    // is the one for third place.
+    const int distanz = runde->Rundenanzahl() - 1 - aSpiel.Rundennummer();
+    wert.insert(QStringLiteral("Distanz"), distanz);
+    wert.insert(QStringLiteral("Platz3"), distanz <= 0 && !aSpiel.Finale());
+    return wert;
+}
+
+TUploadRunde LiesUploadRunde(const QVariantMap& aSpiel)
+{
+    const QVariantMap wert = aSpiel.value(QStringLiteral("Runde")).toMap();
+    TUploadRunde runde;
+    runde.Nummer = wert.value(QStringLiteral("Nummer"), aSpiel.value(QStringLiteral("Rundennummer"))).toInt();
+    runde.Name = wert.value(QStringLiteral("Name")).toString();
+    runde.SingleKO = wert.contains(QStringLiteral("Distanz"));
+    runde.Distanz = wert.value(QStringLiteral("Distanz")).toInt();
+    runde.Platz3 = wert.value(QStringLiteral("Platz3")).toBool();
+    runde.Ebene = wert.value(QStringLiteral("Ebene"), -1).toInt();
+    return runde;
+}
+
+QString UploadRundenName(const TUploadRunde& aRunde, TSprache aSprache)
+{
+    QString name;
+    if (!aRunde.Name.isEmpty())
+        name = aRunde.Name;
+    else if (aRunde.SingleKO && aRunde.Platz3)
+        name = TTextKatalog::Text(TTextKatalog::KontextDataModuleTranslation(), QStringLiteral("IDS_23"), aSprache);
+    else if (aRunde.SingleKO)
+        name = TSingleKO::KurzerRundenname(aRunde.Distanz, static_cast<int>(aSprache));
+    else
+        name = TTextKatalog::Text(QStringLiteral("FormTurnierOnline"), QStringLiteral("UploadRunde"), aSprache)
+                   .arg(aRunde.Nummer + 1);
+    // The brackets as the tabs of their plans name them.
+    static const char* const ebenen[] = {"TabSheetProfiKO", "TabSheetAmateurKO", "TabSheetNeulingeKO"};
+    if (aRunde.Ebene >= 0 && aRunde.Ebene < 3)
+        name = TTextKatalog::Text(QStringLiteral("FrmDisziplin"), QString::fromLatin1(ebenen[aRunde.Ebene]), aSprache)
+               + QLatin1Char(' ') + name;
+    return name;
 }

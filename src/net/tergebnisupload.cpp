@@ -24,6 +24,7 @@
 #include "net/onlinehttp.h"
 #include "net/tworkerbus.h"
 #include "utility/nxlogging.h"
+#include "utility/textkatalog.h"
 #include "utility/unitutility.h"
 
 namespace {
@@ -398,6 +399,7 @@ void TErgebnisUpload::NeuerZugang(const TVerbandZugang& aZugang)
 
 void TErgebnisUpload::Nachricht(int aNachricht, const QVariant& aWert, const TNachrichtKontext& aKontext)
 {
+    FSprache = aKontext.Sprache;
     if (aNachricht == NachrichtUploadZugang) {
         NeuerZugang(aKontext.Zugang);
         return;
@@ -419,9 +421,13 @@ void TErgebnisUpload::Nachricht(int aNachricht, const QVariant& aWert, const TNa
     }
     NeuerZugang(aKontext.Zugang);
     eintrag.Nummer = ++FNaechsteNummer;
-    // Behind a head whose own form the site refuses: the time it may hold this item starts now.
-    if (!FAusstehend.empty() && FAusstehend.front().HaeltAuf && !FKopfHaeltSeit.isValid())
-        FKopfHaeltSeit = Jetzt();
+    // The first item behind the head: the time the head may hold it starts now (a refusal that
+    // held nothing does not count).
+    if (FAusstehend.size() == 1) {
+        FKopfGehaltenMs = 0;
+        if (FKopfAbgelehntSeit.isValid())
+            FKopfAbgelehntSeit = Jetzt();
+    }
     FAusstehend.push_back(std::move(eintrag));
     Veroeffentlichen();
 }
@@ -448,15 +454,19 @@ void TErgebnisUpload::Timer1()
             FAusstehend.pop_front();
             FFehlversuche = 0;
             FNaechsterVersuch = QDateTime();
-            FKopfHaeltSeit = QDateTime();
+            KopfHaltenVorbei();
             Veroeffentlichen();
             continue;
         }
         TEintrag& eintrag = FAusstehend.front();
-        eintrag.EigenerFehler = ergebnis == TErgebnis::Fehler && FSeiteAntwortete;
-        // The hold of the items behind starts at the site's first refusal of this item's own
-        // form, not while the site was down before it.
-        eintrag.HaeltAuf = eintrag.HaeltAuf || eintrag.EigenerFehler;
+        // The site refused this item's own request (not the login, not for want of an answer,
+        // not with a 503): the item, not the site, is the trouble, and from now until its next
+        // answer it holds the items behind it. A time the site could not serve it holds them
+        // too, but does not count towards the bound.
+        const QDateTime beantwortet = Jetzt();
+        if (FKopfAbgelehntSeit.isValid())
+            FKopfGehaltenMs += FKopfAbgelehntSeit.msecsTo(beantwortet);
+        FKopfAbgelehntSeit = ergebnis == TErgebnis::Fehler && FSeiteAntwortete ? beantwortet : QDateTime();
         // A refused account counts towards the stop of the logins, not towards the item's tries.
         const bool abgewiesen = ergebnis == TErgebnis::LoginFehler && FLoginAbgewiesen;
         if (ergebnis != TErgebnis::Aufgegeben && FVersuchZaehlt && !abgewiesen
@@ -468,31 +478,31 @@ void TErgebnisUpload::Timer1()
             FAusstehend.pop_front();
             FFehlversuche = 0;
             FNaechsterVersuch = QDateTime();
-            FKopfHaeltSeit = QDateTime();
+            KopfHaltenVorbei();
             Veroeffentlichen();
             continue;
         }
         const qint64 pause = std::min(MaxPauseMs, ErstePauseMs << std::min(FFehlversuche, 16));
         ++FFehlversuche;
         FNaechsterVersuch = Jetzt().addMSecs(pause);
-        if (FAusstehend.size() > 1 && eintrag.HaeltAuf && !FKopfHaeltSeit.isValid())
-            FKopfHaeltSeit = Jetzt();
         // A match whose result went in now waits for its placings only.
         Veroeffentlichen();
         if (abgewiesen && ++FLoginAbweisungen >= MaxLoginAbweisungen) {
             FLoginGesperrt = true;
             Fehler(QStringLiteral("[LOGIN] Login %1-mal abgelehnt: keine weiteren Versuche, bis Benutzername oder "
-                                  "Passwort in den Einstellungen geändert werden (%2 Ergebnisse warten)")
+                                  "Passwort in den Einstellungen geändert werden (%2)")
                        .arg(FLoginAbweisungen)
-                       .arg(FAusstehend.size()));
+                       .arg(FAusstehend.size() == 1 ? QStringLiteral("1 Ergebnis wartet")
+                                                    : QStringLiteral("%1 Ergebnisse warten").arg(FAusstehend.size())));
             break;
         }
         const QString versuche = FVersuchZaehlt ? QStringLiteral("%1 von %2 Versuchen").arg(eintrag.Versuche).arg(MaxVersuche)
                                                 : QStringLiteral("zählt nicht als Versuch");
         getDefaultLogger()->error(Modul(),
-                                  QStringLiteral("Upload-Auftrag bleibt in der Warteschlange (%1 warten); neuer "
+                                  QStringLiteral("Upload-Auftrag bleibt in der Warteschlange (%1); neuer "
                                                  "Versuch in %2 s (%3)")
-                                      .arg(FAusstehend.size())
+                                      .arg(FAusstehend.size() == 1 ? QStringLiteral("1 wartet")
+                                                                   : QStringLiteral("%1 warten").arg(FAusstehend.size()))
                                       .arg(pause / 1000)
                                       .arg(versuche),
                                   NXLCAT_RUNNING);
@@ -536,9 +546,8 @@ QString TErgebnisUpload::Beschreibung(const TEintrag& aEintrag)
 
 QString TErgebnisUpload::SpielName(const QVariantMap& aSpiel)
 {
-    return QStringLiteral("Runde %1, Spiel %2")
-        .arg(aSpiel.value(QStringLiteral("Rundennummer")).toInt())
-        .arg(aSpiel.value(QStringLiteral("Spielnummer")).toInt());
+    return UploadRundenName(LiesUploadRunde(aSpiel), TSprache::Deutsch) + QStringLiteral(", Spiel ")
+           + QString::number(aSpiel.value(QStringLiteral("Spielnummer")).toInt());
 }
 
 bool TErgebnisUpload::HatNochEtwas(const TEintrag& aEintrag)
@@ -546,54 +555,87 @@ bool TErgebnisUpload::HatNochEtwas(const TEintrag& aEintrag)
     return aEintrag.Nachricht != NachrichtKOErgebnisUpload || aEintrag.Wert.value(QStringLiteral("Beendet")).toBool();
 }
 
+qint64 TErgebnisUpload::KopfGehaltenMs(const QDateTime& aJetzt) const
+{
+    return FKopfGehaltenMs + (FKopfAbgelehntSeit.isValid() ? FKopfAbgelehntSeit.msecsTo(aJetzt) : 0);
+}
+
+void TErgebnisUpload::KopfHaltenVorbei()
+{
+    FKopfGehaltenMs = 0;
+    FKopfAbgelehntSeit = QDateTime();
+}
+
 bool TErgebnisUpload::HintenAnstellen(const QDateTime& aJetzt)
 {
-    if (FAusstehend.size() < 2 || !FKopfHaeltSeit.isValid() || !FAusstehend.front().EigenerFehler
-        || FKopfHaeltSeit.msecsTo(aJetzt) < MaxHaltenMs)
+    // Only while the site's last answer to the head was a refusal of its own.
+    if (FAusstehend.size() < 2 || !FKopfAbgelehntSeit.isValid() || KopfGehaltenMs(aJetzt) < MaxHaltenMs)
         return false;
+    const qint64 minuten = KopfGehaltenMs(aJetzt) / 60000;
     TEintrag eintrag = std::move(FAusstehend.front());
     FAusstehend.pop_front();
-    const QString text = Beschreibung(eintrag)
-                         + QStringLiteral(" scheitert seit %1 Minuten: die %2 Aufträge dahinter gehen vor, es bleibt in "
-                                          "der Warteschlange und wird danach wieder versucht")
-                               .arg(FKopfHaeltSeit.msecsTo(aJetzt) / 60000)
-                               .arg(FAusstehend.size());
-    getDefaultLogger()->warn(Modul(), text, NXLCAT_RUNNING);
-    Antworte(AntwortWarnung, text);
-    eintrag.EigenerFehler = false;
+    // The line names the minutes the refusals held the others, the time the site could not
+    // serve the item left out; the director reads it in the program's language, the log in German.
+    const TUploadWartend wartend = AlsWartend(eintrag);
+    const auto text = [&](TSprache aSprache) {
+        const auto muster = [aSprache](const char* aID) {
+            return TTextKatalog::Text(QStringLiteral("FormTurnierOnline"), QString::fromLatin1(aID), aSprache);
+        };
+        const QString auftrag = UploadWartendText(wartend, aSprache);
+        if (FAusstehend.size() == 1)
+            return muster("UploadVorrangEiner").arg(auftrag, QString::number(minuten));
+        return muster("UploadVorrang").arg(auftrag, QString::number(minuten), QString::number(FAusstehend.size()));
+    };
+    getDefaultLogger()->warn(Modul(), text(TSprache::Deutsch), NXLCAT_RUNNING);
+    Antworte(AntwortWarnung, text(FSprache));
     // Back at the head, it holds the others again only after a new refusal of its own.
-    eintrag.HaeltAuf = false;
     FAusstehend.push_back(std::move(eintrag));
     // The next item goes now; the pause keeps growing only while the items keep failing.
     FNaechsterVersuch = QDateTime();
-    FKopfHaeltSeit = QDateTime();
+    KopfHaltenVorbei();
     Veroeffentlichen();
     return true;
+}
+
+TUploadWartend TErgebnisUpload::AlsWartend(const TEintrag& aEintrag)
+{
+    TUploadWartend w;
+    const QVariantMap disziplin = aEintrag.Nachricht == NachrichtDisziplinUpload
+                                      ? aEintrag.Wert
+                                      : aEintrag.Wert.value(QStringLiteral("Disziplin")).toMap();
+    w.Disziplin = disziplin.value(QStringLiteral("Bezeichnung")).toString();
+    w.DisziplinLang = disziplin.value(QStringLiteral("BezeichnungLang")).toString();
+    if (aEintrag.Nachricht == NachrichtDisziplinUpload) {
+        w.Art = TUploadWartend::TArt::Dateien;
+    } else {
+        w.Art = aEintrag.ErgebnisEingetragen ? TUploadWartend::TArt::Platzierung : TUploadWartend::TArt::Ergebnis;
+        w.Runde = LiesUploadRunde(aEintrag.Wert);
+        w.Spielnummer = aEintrag.Wert.value(QStringLiteral("Spielnummer")).toInt();
+    }
+    return w;
 }
 
 void TErgebnisUpload::Veroeffentlichen()
 {
     std::vector<TUploadWartend> wartend;
     for (const TEintrag& eintrag : FAusstehend) {
-        if (!HatNochEtwas(eintrag))
-            continue;
-        TUploadWartend w;
-        const QVariantMap disziplin = eintrag.Nachricht == NachrichtDisziplinUpload
-                                          ? eintrag.Wert
-                                          : eintrag.Wert.value(QStringLiteral("Disziplin")).toMap();
-        w.Disziplin = disziplin.value(QStringLiteral("Bezeichnung")).toString();
-        w.DisziplinLang = disziplin.value(QStringLiteral("BezeichnungLang")).toString();
-        if (eintrag.Nachricht == NachrichtDisziplinUpload) {
-            w.Art = TUploadWartend::TArt::Dateien;
-        } else {
-            w.Art = eintrag.ErgebnisEingetragen ? TUploadWartend::TArt::Platzierung : TUploadWartend::TArt::Ergebnis;
-            w.Runde = eintrag.Wert.value(QStringLiteral("Rundennummer")).toInt();
-            w.Spielnummer = eintrag.Wert.value(QStringLiteral("Spielnummer")).toInt();
-        }
-        wartend.push_back(std::move(w));
+        if (HatNochEtwas(eintrag))
+            wartend.push_back(AlsWartend(eintrag));
     }
     const std::lock_guard<std::mutex> sperre(FWartendSperre);
     FWartend = std::move(wartend);
+}
+
+QString UploadWartendText(const TUploadWartend& aWartend, TSprache aSprache)
+{
+    const auto text = [aSprache](const char* aID) {
+        return TTextKatalog::Text(QStringLiteral("FormTurnierOnline"), QString::fromLatin1(aID), aSprache);
+    };
+    // A knock-out numbers its matches anew in each round: the round tells them apart.
+    if (aWartend.Art == TUploadWartend::TArt::Dateien)
+        return text("UploadDateien").arg(aWartend.Disziplin, aWartend.DisziplinLang);
+    return text(aWartend.Art == TUploadWartend::TArt::Ergebnis ? "UploadErgebnis" : "UploadPlatzierung")
+        .arg(aWartend.Disziplin, UploadRundenName(aWartend.Runde, aSprache), QString::number(aWartend.Spielnummer));
 }
 
 std::vector<TUploadWartend> TErgebnisUpload::Wartend() const
@@ -633,6 +675,11 @@ bool TErgebnisUpload::PruefeSitzung(const THttpAntwort& aAntwort, const TVerband
 
 void TErgebnisUpload::Fehler(const QString& aText)
 {
+    if (FAbgebrochen) {
+        getDefaultLogger()->info(Modul(), aText, NXLCAT_SHUTDOWN);
+        Antworte(AntwortInfo, aText);
+        return;
+    }
     getDefaultLogger()->error(Modul(), aText, NXLCAT_RUNNING);
     Antworte(AntwortFehler, aText);
 }
@@ -655,6 +702,10 @@ THttpAntwort TErgebnisUpload::Sende(const QNetworkRequest& aAnfrage, const QByte
     // Forms and the login go to the configured site only (on https once it moved there), never on
     // to where a redirect points.
     THttpAntwort antwort = HttpAnfrage(*FNetz, aAnfrage, aVerb, aRumpf, aMultipart, THttpUmleitung::NurEigeneSeite, &FUmzuege);
+    // The worker ends (the program quits) and gave the request up: no answer of the site.
+    FAbgebrochen = FEnde && antwort.Status == 0;
+    if (FAbgebrochen)
+        antwort.Fehler = QStringLiteral("beim Ende des Uploads abgebrochen");
     // A try ends at the request that failed: only the site's own answer to it counts the try.
     FVersuchZaehlt = !SeiteNichtErreichbar(antwort);
     FSeiteAntwortete = antwort.Status != 0 && antwort.Status != 503;

@@ -7,8 +7,9 @@
 // site go back to the tournament on the owner's thread. The items go strictly in the order they
 // came: one that fails stays at the head and is tried again after a growing pause, and nothing
 // behind it overtakes it, unless the site keeps refusing that item's own form (it answers, but
-// not with success) for MaxHaltenMs from the first such answer: then the items behind it go
-// first and it stays queued behind them. While the site cannot serve it (no answer in time, a
+// not with success) for MaxHaltenMs in all: then the items behind it go first and it stays queued
+// behind them. The time counts from each such answer to the item's next answer; while the site
+// cannot serve it (no answer, 503, a refused login) it does not count. While the site cannot serve it (no answer in time, a
 // server error, 408, 429) it waits for as long as that lasts; after MaxVersuche tries that the
 // site answered otherwise it is given up with a line saying so. A form the site may have stored
 // without confirming it (an answer that did not come in time or came as 504 from the site's
@@ -39,6 +40,7 @@
 
 #include <tl/expected.hpp>
 
+#include "engines/uploadwert.h"
 #include "net/onlinehttp.h"
 #include "net/tworkertask.h"
 
@@ -139,9 +141,12 @@ struct TUploadWartend {
     QString DisziplinLang;
     // The match's knock-out round and number (results and placings): the numbers start again
     // in each round.
-    int Runde = 0;
+    TUploadRunde Runde;
     int Spielnummer = 0;
 };
+
+// "OD: Ergebnis von Profi-KO 1/4, Spiel 2" in aSprache: an item as the director is told of it.
+[[nodiscard]] QString UploadWartendText(const TUploadWartend& aWartend, TSprache aSprache);
 
 // On the thread of aBus: the items the running result upload still holds, once it has taken
 // every message posted to it before this call; waits for that at most aWarteMs (the worker takes
@@ -169,8 +174,9 @@ public:
     // not count: the item waits for the site.
     static constexpr int MaxVersuche = 5;
     // An item whose own form the site keeps refusing holds the items behind it at most this
-    // long after the site's first such answer; then they go first. The time the site could not
-    // serve it (no answer, 503, a refused login) does not count.
+    // long; then they go first. Counted from each such answer to the item's next answer (or to
+    // now), and only while items wait behind it: the time the site could not serve it (no answer,
+    // 503, a refused login) does not count.
     static constexpr qint64 MaxHaltenMs = 5 * 60 * 1000;
 
     explicit TErgebnisUpload(QObject* aParent = nullptr);
@@ -210,12 +216,6 @@ private:
         int Versuche = 0;
         // The order of arrival: a placing of an older item never replaces a newer one.
         quint64 Nummer = 0;
-        // The last try failed on the site's answer to this item's own request (not on the
-        // login, not for want of an answer, not on a 503): the item, not the site, is the trouble.
-        bool EigenerFehler = false;
-        // Such a try has failed since the item last came to the head: from then on it holds the
-        // items behind it.
-        bool HaeltAuf = false;
     };
 
     // The discipline as a message carries it, with the ids this worker read since.
@@ -238,13 +238,19 @@ private:
 
     // "[B] " and what the item sends, for its lines.
     [[nodiscard]] static QString Beschreibung(const TEintrag& aEintrag);
-    // "Runde R, Spiel S": a match as the director finds it in the knock-out.
+    // "Profi-KO 1/4, Spiel S": a match as the director finds it in the knock-out.
     [[nodiscard]] static QString SpielName(const QVariantMap& aSpiel);
     // The item still has something to send (a match that did not end has not).
     [[nodiscard]] static bool HatNochEtwas(const TEintrag& aEintrag);
+    // How long the head has held the items behind it with failures of its own, up to aJetzt.
+    [[nodiscard]] qint64 KopfGehaltenMs(const QDateTime& aJetzt) const;
     // The head has held the items behind it for MaxHaltenMs with failures of its own: it goes
     // behind them (a line says so). True when it moved.
     bool HintenAnstellen(const QDateTime& aJetzt);
+    // The head's hold starts afresh (a new head, or one that holds nothing).
+    void KopfHaltenVorbei();
+    // What of the item has not reached the site.
+    [[nodiscard]] static TUploadWartend AlsWartend(const TEintrag& aEintrag);
     // Publishes the queue for Wartend.
     void Veroeffentlichen();
     [[nodiscard]] TErgebnis Bearbeite(TEintrag& aEintrag);
@@ -273,9 +279,11 @@ private:
     // One pause for the whole queue: the head waits, everything behind it waits with it.
     int FFehlversuche = 0;
     QDateTime FNaechsterVersuch;
-    // Since when the head holds items behind it with failures of its own (invalid: it holds
-    // none): from its first such failure, or from when the first item came behind it after that.
-    QDateTime FKopfHaeltSeit;
+    // The time the head has held items behind it with failures of its own, up to its last try,
+    // and since when the site's answer to its last try was such a failure (invalid: it was not,
+    // or nothing waits behind it since then).
+    qint64 FKopfGehaltenMs = 0;
+    QDateTime FKopfAbgelehntSeit;
     quint64 FNaechsteNummer = 0;
     // Per (discipline slot, team id): the newest item whose placings the site stored.
     std::map<std::pair<int, int>, quint64> FPlatzierungStand;
@@ -289,8 +297,9 @@ private:
     int FLoginAbweisungen = 0;
     bool FLoginAbgewiesen = false;
     bool FLoginGesperrt = false;
-    // The newest access data, from the last message (every item uses them).
+    // The newest access data and language, from the last message (every item uses them).
     TVerbandZugang FZugang;
+    TSprache FSprache = TSprache::Deutsch;
     bool FLoggedIn = false;
     QDateTime FLetzterWebZugriff;
     // The settings of the last item, for the idle logout.
@@ -301,6 +310,9 @@ private:
     // The current try counts towards MaxVersuche: its last request got the site's answer (not
     // one that says the site cannot serve it for now).
     bool FVersuchZaehlt = false;
+    // The last request was given up because the worker ends: its failure is no fault, and its
+    // lines are information.
+    bool FAbgebrochen = false;
     // Ids read from the site: per discipline slot team id -> registration id; the disciplines
     // whose every team has one; player number -> id.
     std::map<int, std::map<int, int>> FTeamIDs;

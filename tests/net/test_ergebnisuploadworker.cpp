@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include <sstream>
 
 #include "engines/tdisziplin.h"
+#include "engines/tdoubleko.h"
+#include "engines/tsingleko.h"
 #include "engines/uploadwert.h"
 #include "model/exportauftrag.h"
 #include "model/logmitschnitt.h"
@@ -20,6 +23,7 @@
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "net/tergebnisupload.h"
+#include "utility/textkatalog.h"
 #include "verbandsstandin.h"
 #include "workertestumgebung.h"
 
@@ -30,8 +34,8 @@ const QString KOSieger = QStringLiteral("Karl Meier / Eva Huber");
 const QString KOSpiel = KOSieger + QStringLiteral(" gegen Karla Meier / Jan Schulz");
 // The line that sends the items behind the fixture's match first after five minutes of refusals.
 const QString VorrangZeile = QStringLiteral(
-    "[OD] Ergebnis von Runde 3, Spiel 6 scheitert seit 5 Minuten: die 2 Aufträge dahinter gehen vor, es bleibt in der "
-    "Warteschlange und wird danach wieder versucht");
+    "OD: Ergebnis von Amateur-KO Platz 3, Spiel 6 wurde von der Verbandsseite 5 Minuten lang abgelehnt: die 2 Aufträge "
+    "dahinter gehen vor, es bleibt in der Warteschlange und wird danach wieder versucht");
 
 // The match number a result form carries, or -1 for any other request.
 int SpielformularNummer(const TStandinAnfrage& aAnfrage)
@@ -121,6 +125,13 @@ protected:
         }
         fTeams[0]->SetPlatzierung(9);
         fTeams[0]->SetVorrundenPlatzierung(5);
+        // A professional and an amateur bracket of four rounds each; the amateur one starts at place 9.
+        for (const int id : {TKORunde::Profi, TKORunde::Amateur}) {
+            auto runde = std::make_unique<TSingleKO>(0, id);
+            runde->SetRunden(4);
+            runde->SetStartPlatzierung(id == TKORunde::Profi ? 1 : 9);
+            fDisziplin->SetKORunde(id, std::move(runde));
+        }
 
         fBus->SetFabrik(TWorkerArt::ErgebnisUpload, [this](const TWorkerStart&) {
             auto upload = std::make_unique<TErgebnisUpload>();
@@ -133,7 +144,8 @@ protected:
         ASSERT_TRUE(Starte(QString(WorkerTaskUpload), TWorkerArt::ErgebnisUpload, 20));
     }
 
-    // The winner (team 0) of an amateur match; the bracket starts at place 9.
+    // The winner (team 0) of an amateur match; the bracket starts at place 9. Round 3 is the
+    // bracket's last: a match there that is not the final is the one for third place.
     QVariantMap Spiel(int aSpielnummer = 6, int aRunde = 3)
     {
         TSpiel spiel;
@@ -145,14 +157,7 @@ protected:
         spiel.SetTeam2(fTeams[1]);
         spiel.SetGewinner(1);
         spiel.SetBeendet(true);
-        QVariantMap wert = UploadWert(spiel, fDisziplin);
-        QVariantMap disziplin = wert.value(QStringLiteral("Disziplin")).toMap();
-        disziplin.insert(QStringLiteral("KORunden"),
-                         QVariantList{QVariantMap(),
-                                      QVariantMap{{QStringLiteral("Rundenanzahl"), 4}, {QStringLiteral("StartPlatzierung"), 9}},
-                                      QVariantMap()});
-        wert.insert(QStringLiteral("Disziplin"), disziplin);
-        return wert;
+        return UploadWert(spiel, fDisziplin);
     }
 
     // Posts the upload of the discipline's preliminary-round file, written into aOrdner (which
@@ -223,6 +228,19 @@ protected:
             return a.startsWith(QStringLiteral("Upload|%1|").arg(AntwortFehler)) && a.contains(QLatin1String("fehlgeschlagen"));
         });
     }
+    // From now on counts the result forms the site answers itself (not with a failure it was
+    // told to give), by match number.
+    std::map<int, int>& ZaehleSpielformulare()
+    {
+        const auto seite = fSeite.Beantworter;
+        fSeite.Beantworter = [this, seite](const TStandinAnfrage& aAnfrage) {
+            if (const int nummer = SpielformularNummer(aAnfrage); nummer >= 0)
+                ++fSpielformulare[nummer];
+            return seite(aAnfrage);
+        };
+        return fSpielformulare;
+    }
+    std::map<int, int> fSpielformulare;
     // Nothing further reaches the site within a few timer runs.
     void KeineNeueAnfrage(qsizetype aVorher)
     {
@@ -476,7 +494,7 @@ TEST_F(UploadWorkerTest, AbgelehnteLoginsHoerenAufBisDieZugangsdatenSichAendern)
         fUhr += TErgebnisUpload::MaxPauseMs;
     }
     ASSERT_TRUE(WarteAufAntwort(QStringLiteral("[LOGIN] Login 3-mal abgelehnt: keine weiteren Versuche, bis Benutzername oder "
-                                               "Passwort in den Einstellungen geändert werden (1 Ergebnisse warten)"),
+                                               "Passwort in den Einstellungen geändert werden (1 Ergebnis wartet)"),
                                 AntwortFehler));
     fUhr += TErgebnisUpload::MaxPauseMs;
     KeineNeueAnfrage(fSeite.Anfragen.size());
@@ -497,7 +515,7 @@ TEST_F(UploadWorkerTest, LangsameAntwortTraegtDasSpielNichtZweimalEin)
     fSeite.Verzoegerungen.insert("task=admin_turnierdisziplin_spiel_save", 1500);
     fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel());
     // The line names the match the director has to look for on the site.
-    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("). Das Ergebnis von Runde 3, Spiel 6 (") + KOSpiel
+    ASSERT_TRUE(WarteAufAntwort(QStringLiteral("). Das Ergebnis von Amateur-KO Platz 3, Spiel 6 (") + KOSpiel
                                     + QStringLiteral(") wird nicht erneut gesendet, bitte auf der Verbandsseite prüfen."),
                                 AntwortFehler))
         << fAntworten.join(QLatin1Char('\n')).toStdString();
@@ -574,7 +592,7 @@ TEST_P(UploadAusfallTest, ErgebnisWartetAufDieSeite)
     };
     const auto fehlerzeilen = [&] { return zeilen(importFehler) + zeilen(spielFehler) + zeilen(platzFehler); };
     const QString spielFertig = QStringLiteral("[OD] Ergebnis eintragen beendet.");
-    const QString spielAufgegeben = QStringLiteral("[OD] Ergebnis von Runde 3, Spiel 6") + aufgegeben;
+    const QString spielAufgegeben = QStringLiteral("[OD] Ergebnis von Amateur-KO Platz 3, Spiel 6") + aufgegeben;
     const auto ende = [&] { return Antwort(spielFertig) || Antwort(spielAufgegeben); };
     // After each failed try: its pause passes (at most MaxPauseMs), then the next try is due.
     for (qsizetype gesehen = 0;;) {
@@ -954,8 +972,8 @@ TEST_P(UploadFormularTest, ZaehltNurWennDieSeiteEsGenommenHat)
     if (fall.Formular == TFormularArt::Spiel || fall.Formular == TFormularArt::Platzierung) {
         const QString pruefen = QStringLiteral(" wird nicht erneut gesendet, bitte auf der Verbandsseite prüfen.");
         const QString zeile = fall.Formular == TFormularArt::Spiel
-                                  ? QStringLiteral(" Das Ergebnis von Runde 3, Spiel 6 (") + KOSpiel + QStringLiteral(")") + pruefen
-                                  : QStringLiteral(" Die Platzierung 9 von ") + KOSieger + QStringLiteral(" nach Runde 3, Spiel 6") + pruefen;
+                                  ? QStringLiteral(" Das Ergebnis von Amateur-KO Platz 3, Spiel 6 (") + KOSpiel + QStringLiteral(")") + pruefen
+                                  : QStringLiteral(" Die Platzierung 9 von ") + KOSieger + QStringLiteral(" nach Amateur-KO Platz 3, Spiel 6") + pruefen;
         EXPECT_TRUE(Antwort(zeile, AntwortFehler)) << antworten;
     }
     EXPECT_TRUE(fFremd.Anfragen.isEmpty()) << "nothing goes to another site";
@@ -1054,7 +1072,7 @@ TEST_F(UploadWorkerTest, EinScheiterndesFormularHaeltDieAnderenHoechstensFuenfMi
         << fAntworten.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(spiele, (std::map<int, int>{{6, 1}, {7, 1}, {8, 1}}));
     EXPECT_EQ(plaetze, 2) << "the placing after match 6 is older than the one after match 8";
-    EXPECT_TRUE(Antwort(QStringLiteral("[OD] Platzierung nach Runde 3, Spiel 6 nicht gesendet, eine neuere ist schon eingetragen")));
+    EXPECT_TRUE(Antwort(QStringLiteral("[OD] Platzierung nach Amateur-KO Platz 3, Spiel 6 nicht gesendet, eine neuere ist schon eingetragen")));
 }
 
 // The hold counts from the site's first refusal of the head's own form, not from a time the site
@@ -1081,13 +1099,7 @@ TEST_P(UploadHaltTest, ZaehltAbDerErstenAblehnungDesEigenenFormulars)
 {
     const THaltFall fall = GetParam();
     MeldeTeams();
-    std::map<int, int> spiele;
-    const auto seite = fSeite.Beantworter;
-    fSeite.Beantworter = [&, seite](const TStandinAnfrage& aAnfrage) {
-        if (const int nummer = SpielformularNummer(aAnfrage); nummer >= 0)
-            ++spiele[nummer];
-        return seite(aAnfrage);
-    };
+    std::map<int, int>& spiele = ZaehleSpielformulare();
     // Six tries over 155 s fail while the site is down; the seventh, at 315 s, is refused. The
     // site is back once the sixth has failed, however many of the six reached it: a try ended by
     // its time-out may have been given up before its request left.
@@ -1134,6 +1146,174 @@ INSTANTIATE_TEST_SUITE_P(Ausfaelle, UploadHaltTest,
                                            THaltFall{"LoginOhneAntwort", "GET /index.php\n", ""},
                                            THaltFall{"Login503", "GET /index.php\n", "503 Service Unavailable"}),
                          ::testing::PrintToStringParamName());
+
+// The site refuses the head's own form, then cannot serve anyone for ten minutes (503 to every
+// request, or no site at the address at all), then refuses the form once more: the outage does not
+// count towards the hold. The item behind goes first when the refusals add up to five minutes (the
+// five seconds from the first refusal to the outage and the time since the second refusal), and the
+// line says five minutes and names the one item behind it as one, to the director in the
+// program's language and in the log in German.
+struct TAblehnungAusfallFall {
+    const char* Name;
+    // No site answers at the address (else the site answers 503 to everything).
+    bool Unerreichbar;
+    TSprache Sprache;
+    // How the director's line ends.
+    const char* Zeile;
+};
+
+class UploadAblehnungAusfallTest : public UploadWorkerTest, public ::testing::WithParamInterface<TAblehnungAusfallFall>
+{
+};
+
+TEST_P(UploadAblehnungAusfallTest, DerAusfallZaehltNichtZumHalten)
+{
+    const TAblehnungAusfallFall fall = GetParam();
+    TLogMitschnitt log;
+    fDaten->SetLanguage(static_cast<int>(fall.Sprache));
+    MeldeTeams();
+    std::map<int, int>& spiele = ZaehleSpielformulare();
+    // A port nothing listens on.
+    QString niemand;
+    {
+        QTcpServer frei;
+        ASSERT_TRUE(frei.listen(QHostAddress::LocalHost, 0));
+        niemand = QStringLiteral("127.0.0.1:%1/index.php").arg(frei.serverPort());
+    }
+    const auto ausfall = [&](bool aAn) {
+        if (fall.Unerreichbar) {
+            fDaten->SetVerbandsURL(aAn ? niemand : fSeite.Webseite());
+            fBus->Post(WorkerTaskUpload, NachrichtUploadZugang, QVariant());
+        } else {
+            fSeite.StoerungsStatus = "503 Service Unavailable";
+            fSeite.Stoerungen.clear();
+            if (aAn)
+                fSeite.Stoerungen.insert(" /index.php", std::numeric_limits<int>::max());
+        }
+        AufWorker(fUpload.load(), [] {});
+    };
+    fSeite.Ablehnungen.insert("spiel_nummer=6&", "500 Internal Server Error");
+    fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel(6));
+    fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel(7));
+    // Refused at 0 s; the site is out from the try at 5 s to the one at 615 s; refused at 915 s.
+    const qint64 versuche[] = {0, 5000, 15000, 35000, 75000, 155000, 315000, 615000, 915000};
+    for (std::size_t i = 0; i < std::size(versuche); ++i) {
+        fUhr = versuche[i];
+        ASSERT_TRUE(WarteBis([&] { return Fehlerzeilen() >= static_cast<qsizetype>(i + 1); }, 10000))
+            << fAntworten.join(QLatin1Char('\n')).toStdString();
+        AufWorker(fUpload.load(), [] {});
+        if (i == 0)
+            ausfall(true);
+        if (i == 7)
+            ausfall(false);
+    }
+    const std::string antworten = fAntworten.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(fAntworten.last().contains(QLatin1String("[OD] Ergebnis eintragen fehlgeschlagen. (StatusCode 500"))) << antworten;
+    EXPECT_EQ(fAntworten.filter(QStringLiteral("Ergebnis eintragen fehlgeschlagen. (StatusCode 500")).size(), 2) << antworten;
+
+    // Just after the second refusal, and until the refusals make five minutes, the head holds
+    // (the idle login may be dropped meanwhile).
+    for (const qint64 danach : {qint64{4900}, TErgebnisUpload::MaxHaltenMs - 5000 - 100}) {
+        fUhr = 915000 + danach;
+        QThread::msleep(200);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(spiele[7], 0) << danach << '\n' << fAntworten.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(log.IrgendwoEnthalten(QStringLiteral("Minuten lang abgelehnt"))) << danach;
+    }
+    fUhr = 915000 + TErgebnisUpload::MaxHaltenMs - 5000;
+    EXPECT_TRUE(WarteBis([&] { return spiele[7] == 1 && Antwort(QString::fromUtf8(fall.Zeile), AntwortWarnung); }, 10000))
+        << fAntworten.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log.Enthaelt(NXLL_WARN, QStringLiteral("OD: Ergebnis von Amateur-KO Platz 3, Spiel 6 wurde von der "
+                                                        "Verbandsseite 5 Minuten lang abgelehnt: der Auftrag dahinter geht "
+                                                        "vor, es bleibt in der Warteschlange und wird danach wieder versucht")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ausfaelle, UploadAblehnungAusfallTest,
+                         ::testing::Values(TAblehnungAusfallFall{"Alles503", false, TSprache::Deutsch,
+                                                                 "OD: Ergebnis von Amateur-KO Platz 3, Spiel 6 wurde von der "
+                                                                 "Verbandsseite 5 Minuten lang abgelehnt: der Auftrag dahinter "
+                                                                 "geht vor, es bleibt in der Warteschlange und wird danach "
+                                                                 "wieder versucht"},
+                                           TAblehnungAusfallFall{"UnerreichbarFranzoesisch", true, TSprache::Franzoesisch,
+                                                                 ", match 6 a été refusé par le site de la fédération "
+                                                                 "pendant 5 minutes : l'envoi suivant passe avant ; il reste "
+                                                                 "dans la file d'attente et sera réessayé ensuite"}),
+                         [](const auto& aFall) { return std::string(aFall.param.Name); });
+
+// The program ends while a form waits for the site's answer: the request is given up, which is
+// neither the site's fault nor the upload's, so its line is information; what did not reach the
+// site is still named as an error.
+TEST_F(UploadWorkerTest, AnfrageBeimEndeAbgebrochenIstKeinFehler)
+{
+    TLogMitschnitt log;
+    MeldeTeams();
+    fSeite.StoerungsStatus.clear();
+    fSeite.Stoerungen.insert("task=admin_turnierdisziplin_spiel_save", 1);
+    fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel());
+    ASSERT_TRUE(WarteBis([&] { return !Posts("task=admin_turnierdisziplin_spiel_save").isEmpty(); }, 10000));
+    ASSERT_TRUE(fBus->Stoppe(QString(WorkerTaskUpload), TDaten::WorkerStoppWartezeitMs));
+    EXPECT_EQ(log.Anzahl(NXLL_ERROR, QStringLiteral("[OD] Ergebnis eintragen")), 0);
+    EXPECT_TRUE(log.Enthaelt(NXLL_INFO, QStringLiteral("beim Ende des Uploads abgebrochen")));
+    EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("[OD] Ergebnis von Amateur-KO Platz 3, Spiel 6: beim Ende des "
+                                                         "Uploads nicht auf der Verbandsseite")));
+}
+
+// A knock-out match is named by its round as its match panel names it ("1/8", "Finale", "Platz 3",
+// a double knock-out's winners' and losers' rounds), in the language asked for, with its bracket as
+// the plan's tab names it where the discipline has more than one; a match without its bracket by its
+// round counted from one.
+TEST(UploadRunde, WieSpielPanelUndKOPlan)
+{
+    const auto text = [](const char* aKontext, const char* aID, TSprache aSprache) {
+        return TTextKatalog::Text(QString::fromLatin1(aKontext), QString::fromLatin1(aID), aSprache);
+    };
+    TDisziplin zweiEbenen;
+    TDisziplin eineEbene;
+    TDisziplin doppel;
+    const auto bracket = [](TDisziplin& aDisziplin, int aID, std::unique_ptr<TKORunde> aRunde, int aRunden) {
+        aRunde->SetRunden(aRunden);
+        aDisziplin.SetKORunde(aID, std::move(aRunde));
+    };
+    bracket(zweiEbenen, TKORunde::Profi, std::make_unique<TSingleKO>(0, TKORunde::Profi), 4);
+    bracket(zweiEbenen, TKORunde::Amateur, std::make_unique<TSingleKO>(0, TKORunde::Amateur), 3);
+    bracket(eineEbene, TKORunde::Profi, std::make_unique<TSingleKO>(0, TKORunde::Profi), 3);
+    auto doppelKO = std::make_unique<TDoubleKO>(0, TKORunde::Profi);
+    doppelKO->SetNrErsteRunde(2);
+    bracket(doppel, TKORunde::Profi, std::move(doppelKO), 6);
+    const QString profiEn = text("FrmDisziplin", "TabSheetProfiKO", TSprache::Englisch);
+    const QString profiFr = text("FrmDisziplin", "TabSheetProfiKO", TSprache::Franzoesisch);
+    struct TFall {
+        const TDisziplin* Disziplin;
+        int KORundenID;
+        int Rundennummer;
+        bool Finale;
+        TSprache Sprache;
+        QString Name;
+    };
+    const TFall faelle[] = {
+        {&zweiEbenen, TKORunde::Profi, 0, false, TSprache::Deutsch, QStringLiteral("Profi-KO 1/8")},
+        {&zweiEbenen, TKORunde::Profi, 3, true, TSprache::Englisch, profiEn + QStringLiteral(" Final")},
+        {&zweiEbenen, TKORunde::Profi, 3, false, TSprache::Franzoesisch,
+         profiFr + QLatin1Char(' ') + text("DataModuleTranslation", "IDS_23", TSprache::Franzoesisch)},
+        {&zweiEbenen, TKORunde::Amateur, 1, false, TSprache::Deutsch, QStringLiteral("Amateur-KO 1/2")},
+        {&eineEbene, TKORunde::Profi, 0, false, TSprache::Deutsch, QStringLiteral("1/4")},
+        {&eineEbene, TKORunde::Profi, 0, false, TSprache::Englisch, QStringLiteral("1/4")},
+        {&eineEbene, TKORunde::Profi, 2, true, TSprache::Franzoesisch, QStringLiteral("Finale")},
+        {&doppel, TKORunde::Profi, 0, false, TSprache::Deutsch, QStringLiteral("LBR 3")},
+        {&doppel, TKORunde::Profi, 3, false, TSprache::Englisch, QStringLiteral("WBR 5")},
+        {&doppel, TKORunde::Profi, 5, true, TSprache::Deutsch, QStringLiteral("Finale")},
+        {&eineEbene, -1, 2, false, TSprache::Deutsch, QStringLiteral("Runde 3")},
+        {&eineEbene, -1, 2, false, TSprache::Englisch, QStringLiteral("round 3")},
+    };
+    for (const TFall& fall : faelle) {
+        TSpiel spiel;
+        spiel.SetKORundenID(fall.KORundenID);
+        spiel.SetRundennummer(fall.Rundennummer);
+        spiel.SetFinale(fall.Finale);
+        EXPECT_EQ(UploadRundenName(LiesUploadRunde(UploadWert(spiel, fall.Disziplin)), fall.Sprache), fall.Name)
+            << fall.Name.toStdString();
+    }
+}
 
 // The site confirms the import with its 303 and then fails to show the page behind it: the upload
 // is done all the same (the files are never sent twice), and the registration ids are read when
@@ -1193,14 +1373,18 @@ TEST_F(UploadWorkerTest, WartendeAuftraegeStehenBeimEndeImLog)
     std::vector<TUploadWartend> wartend;
     AufWorker(fUpload.load(), [&] { wartend = fUpload.load()->Wartend(); });
     ASSERT_EQ(wartend.size(), 3u);
-    EXPECT_EQ(std::make_pair(wartend[0].Runde, wartend[0].Spielnummer), std::make_pair(1, 0));
-    EXPECT_EQ(std::make_pair(wartend[1].Runde, wartend[1].Spielnummer), std::make_pair(2, 0));
+    EXPECT_EQ(std::make_pair(UploadRundenName(wartend[0].Runde, TSprache::Deutsch), wartend[0].Spielnummer),
+              std::make_pair(QStringLiteral("Amateur-KO 1/4"), 0));
+    const QString amateurEn =
+        TTextKatalog::Text(QStringLiteral("FrmDisziplin"), QStringLiteral("TabSheetAmateurKO"), TSprache::Englisch);
+    EXPECT_EQ(std::make_pair(UploadRundenName(wartend[1].Runde, TSprache::Englisch), wartend[1].Spielnummer),
+              std::make_pair(amateurEn + QStringLiteral(" 1/2"), 0));
 
     ASSERT_TRUE(fBus->Stoppe(QString(WorkerTaskUpload), TDaten::WorkerStoppWartezeitMs));
     const QString ende = QStringLiteral(": beim Ende des Uploads nicht auf der Verbandsseite, bitte später mit \"Ergebnisse "
                                         "hochladen\" der Disziplin senden");
-    EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("[OD] Platzierung nach Runde 1, Spiel 0") + ende));
-    EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("[OD] Ergebnis von Runde 2, Spiel 0") + ende));
+    EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("[OD] Platzierung nach Amateur-KO 1/4, Spiel 0") + ende));
+    EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("[OD] Ergebnis von Amateur-KO 1/2, Spiel 0") + ende));
     EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("[OD] Upload Offenes Doppel") + ende));
     EXPECT_EQ(log.Anzahl(NXLL_ERROR, ende), 3);
 }

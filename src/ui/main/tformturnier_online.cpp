@@ -24,6 +24,7 @@
 #include "ui/main/tformturnier.h"
 #include "ui_tformturnier.h"
 #include "utility/nxlogging.h"
+#include "utility/textkatalog.h"
 
 namespace {
 
@@ -132,33 +133,24 @@ bool TFormTurnier::UploadsBeimBeendenBestaetigt()
     const std::vector<TUploadWartend> wartend = WartendeUploads(FWorker->Bus(), kUploadListeWarteMs);
     if (wartend.empty())
         return true;
-    // The question in the window's language, the log line in German.
-    const auto liste = [](const std::vector<TUploadWartend>& aWartend, const TTextUebersetzer& aUebersetzer) {
-        const auto text = [&aUebersetzer](const char* aID) { return aUebersetzer.GetTextOrDefault(QString::fromLatin1(aID)); };
+    // The question in the window's language, the log line in German. One item more than the
+    // named ones is named too rather than counted.
+    const auto liste = [](const std::vector<TUploadWartend>& aWartend, TSprache aSprache) {
         QStringList zeilen;
+        const auto anzahl = static_cast<qsizetype>(aWartend.size());
         for (const TUploadWartend& w : aWartend) {
-            if (zeilen.size() == kUploadListeZeilen) {
-                zeilen.append(text("UploadWeitere").arg(static_cast<qsizetype>(aWartend.size()) - kUploadListeZeilen));
+            if (zeilen.size() == kUploadListeZeilen && anzahl > kUploadListeZeilen + 1) {
+                zeilen.append(TTextKatalog::Text(QStringLiteral("FormTurnierOnline"), QStringLiteral("UploadWeitere"), aSprache)
+                                  .arg(anzahl - kUploadListeZeilen));
                 break;
             }
-            // A knock-out numbers its matches anew in each round: the round tells them apart.
-            switch (w.Art) {
-            case TUploadWartend::TArt::Ergebnis:
-                zeilen.append(text("UploadErgebnis").arg(w.Disziplin).arg(w.Runde).arg(w.Spielnummer));
-                break;
-            case TUploadWartend::TArt::Platzierung:
-                zeilen.append(text("UploadPlatzierung").arg(w.Disziplin).arg(w.Runde).arg(w.Spielnummer));
-                break;
-            case TUploadWartend::TArt::Dateien:
-                zeilen.append(text("UploadDateien").arg(w.Disziplin, w.DisziplinLang));
-                break;
-            }
+            zeilen.append(UploadWartendText(w, aSprache));
         }
         return zeilen;
     };
     // The director may stay and let the upload go on, or quit and send them later by hand.
     if (rueckfrage->Bestaetigen(FOnlineUebersetzer.GetTextOrDefault(QStringLiteral("UploadsWartenBeenden"))
-                                    .arg(liste(wartend, FOnlineUebersetzer).join(QLatin1Char('\n'))),
+                                    .arg(liste(wartend, FOnlineUebersetzer.Sprache()).join(QLatin1Char('\n'))),
                                 TRueckfrageKnoepfe::JaNein)
         != TRueckfrageAntwort::Ja)
         return false;
@@ -166,10 +158,9 @@ bool TFormTurnier::UploadsBeimBeendenBestaetigt()
     // upload may have sent some while the director read the question.
     const std::vector<TUploadWartend> amEnde = WartendeUploads(FWorker->Bus(), kUploadListeWarteMs);
     if (!amEnde.empty()) {
-        const TTextUebersetzer deutsch(FOnlineUebersetzer.Kontext());
         getDefaultLogger()->warn(kModulTformturnierOnline,
                                  QStringLiteral("Beim Beenden noch nicht auf der Verbandsseite: %1")
-                                     .arg(liste(amEnde, deutsch).join(QStringLiteral("; "))),
+                                     .arg(liste(amEnde, TSprache::Deutsch).join(QStringLiteral("; "))),
                                  NXLCAT_SHUTDOWN);
     }
     return true;

@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTest>
 
+#include "engines/tsingleko.h"
 #include "engines/uploadwert.h"
 #include "model/kozoomeinstellungen.h"
 #include "model/logmitschnitt.h"
@@ -26,6 +27,7 @@
 #include "net/tworkerverbund.h"
 #include "net/verbandsstandin.h"
 #include "utility/nxlogappenderfile.h"
+#include "utility/textkatalog.h"
 
 using namespace hauptfenstertest;
 
@@ -209,11 +211,12 @@ TEST_F(OnlineSeiten, TexteAufDeutschUndEnglisch)
 }
 
 // The data owner closes while the result upload still holds a match whose placings the site
-// refuses and a match behind it, each the first of its knock-out round: the director is told
-// which results and placings have not reached the site (in the window's language, each match by
-// its round and number) and may stay, the upload going on, with nothing logged as left behind;
-// on "Ja" the window closes, and the log names what the program leaves behind (in German) and,
-// at the upload's end, each waiting item.
+// refuses and a match behind it, in a discipline with a professional and an amateur bracket: the
+// director is told which results and placings have not reached the site (in the window's
+// language, each match by its bracket, its round as the match panels name it and its number) and
+// may stay, the upload going on, with nothing logged as left behind. Up to sixteen items are named
+// one by one, beyond that the rest is counted. On "Ja" the window closes, and the log names what
+// the program leaves behind (in German) and, at the upload's end, each waiting item.
 TEST_F(OnlineSeiten, WartendeUploadsWerdenVorDemBeendenGenannt)
 {
     TLogMitschnitt log;
@@ -249,17 +252,26 @@ TEST_F(OnlineSeiten, WartendeUploadsWerdenVorDemBeendenGenannt)
         team->SetOnlineTeamID(301 + t);
         teams[t] = oe->AddTeam(std::move(team));
     }
-    for (const int runde : {1, 2}) {
+    for (const int id : {TKORunde::Profi, TKORunde::Amateur}) {
+        auto bracket = std::make_unique<TSingleKO>(1, id);
+        bracket->SetRunden(id == TKORunde::Profi ? 3 : 2);
+        oe->SetKORunde(id, std::move(bracket));
+    }
+    // The second match of the quarter-finals, then the first one of the semi-finals.
+    const auto poste = [&](int aRunde, int aSpielnummer) {
         TSpiel spiel;
         spiel.SetDisziplinID(1);
-        spiel.SetSpielnummer(0);
-        spiel.SetRundennummer(runde);
+        spiel.SetKORundenID(TKORunde::Profi);
+        spiel.SetSpielnummer(aSpielnummer);
+        spiel.SetRundennummer(aRunde);
         spiel.SetTeam1(teams[0]);
         spiel.SetTeam2(teams[1]);
         spiel.SetGewinner(1);
         spiel.SetBeendet(true);
         fFenster->Workerverbund()->Bus().Post(QString(WorkerTaskUpload), NachrichtKOErgebnisUpload, UploadWert(spiel, oe));
-    }
+    };
+    poste(0, 1);
+    poste(1, 0);
     // The first match went in, its placings did not; the second waits behind it.
     ASSERT_TRUE(WarteBis([&] { return log.Enthaelt(NXLL_ERROR, QStringLiteral("[OE] Platzierung eintragen fehlgeschlagen.")); }))
         << "the site got: " << seite.Anfragen.size();
@@ -271,17 +283,45 @@ TEST_F(OnlineSeiten, WartendeUploadsWerdenVorDemBeendenGenannt)
     EXPECT_TRUE(fFenster->isVisible());
     fFenster->SpracheAnwenden(TSprache::Englisch);
     EXPECT_FALSE(fFenster->close());
-    ASSERT_EQ(protokoll.Eintraege().size(), 2u);
+    fFenster->SpracheAnwenden(TSprache::Franzoesisch);
+    EXPECT_FALSE(fFenster->close());
+    ASSERT_EQ(protokoll.Eintraege().size(), 3u);
     const QString deutsch = protokoll.Eintraege()[0];
     const QString englisch = protokoll.Eintraege()[1];
+    const QString franzoesisch = protokoll.Eintraege()[2];
     EXPECT_TRUE(deutsch.contains(QStringLiteral("Diese Ergebnisse und Platzierungen hat die Verbandsseite noch nicht erhalten:\n"
-                                                "OE: Platzierung nach Runde 1, Spiel 0\nOE: Ergebnis von Runde 2, Spiel 0\n")))
+                                                "OE: Platzierung nach Profi-KO 1/4, Spiel 1\nOE: Ergebnis von Profi-KO 1/2, "
+                                                "Spiel 0\n")))
         << deutsch.toStdString();
     EXPECT_TRUE(deutsch.contains(QStringLiteral("\"Ergebnisse hochladen\" der Disziplin senden. Trotzdem beenden?")))
         << deutsch.toStdString();
-    EXPECT_TRUE(englisch.contains(QStringLiteral("OE: placing after round 1, match 0\nOE: result of round 2, match 0\n")))
+    // The bracket as the plan's tab names it in that language.
+    const auto profi = [](TSprache aSprache) {
+        return TTextKatalog::Text(QStringLiteral("FrmDisziplin"), QStringLiteral("TabSheetProfiKO"), aSprache);
+    };
+    EXPECT_TRUE(englisch.contains(QStringLiteral("OE: placing after %1 1/4, match 1\nOE: result of %1 1/2, match 0\n")
+                                      .arg(profi(TSprache::Englisch))))
         << englisch.toStdString();
     EXPECT_TRUE(englisch.contains(QStringLiteral("Quit anyway?"))) << englisch.toStdString();
+    EXPECT_TRUE(franzoesisch.contains(QStringLiteral("OE : classement après %1 1/4, match 1\nOE : résultat de %1 1/2, "
+                                                     "match 0\n")
+                                          .arg(profi(TSprache::Franzoesisch))))
+        << franzoesisch.toStdString();
+
+    // Sixteen waiting items are all named; of seventeen, fifteen are named and two counted.
+    for (int nummer = 2; nummer < 16; ++nummer)
+        poste(0, nummer);
+    EXPECT_FALSE(fFenster->close());
+    poste(0, 16);
+    EXPECT_FALSE(fFenster->close());
+    ASSERT_EQ(protokoll.Eintraege().size(), 5u);
+    const QString sechzehn = protokoll.Eintraege()[3];
+    const QString siebzehn = protokoll.Eintraege()[4];
+    EXPECT_TRUE(sechzehn.contains(QStringLiteral("%1 1/4, match 15\n").arg(profi(TSprache::Franzoesisch))))
+        << sechzehn.toStdString();
+    EXPECT_FALSE(sechzehn.contains(QStringLiteral("et 1 autre"))) << sechzehn.toStdString();
+    EXPECT_FALSE(siebzehn.contains(QStringLiteral("match 15\n"))) << siebzehn.toStdString();
+    EXPECT_TRUE(siebzehn.contains(QStringLiteral("match 14\net 2 autres\n"))) << siebzehn.toStdString();
     const QString zurueck = QStringLiteral("Beim Beenden noch nicht auf der Verbandsseite");
     EXPECT_FALSE(log.IrgendwoEnthalten(zurueck)) << "the director stayed: nothing is left behind yet";
 
@@ -290,11 +330,12 @@ TEST_F(OnlineSeiten, WartendeUploadsWerdenVorDemBeendenGenannt)
     daten->SetRueckfrage(nullptr);
     fFenster.reset();
     EXPECT_EQ(log.Anzahl(NXLL_WARN, zurueck), 1);
-    EXPECT_TRUE(log.Enthaelt(NXLL_WARN, zurueck + QStringLiteral(": OE: Platzierung nach Runde 1, Spiel 0; OE: Ergebnis von "
-                                                                  "Runde 2, Spiel 0")));
+    EXPECT_TRUE(log.Enthaelt(NXLL_WARN, zurueck + QStringLiteral(": OE: Platzierung nach Profi-KO 1/4, Spiel 1; OE: Ergebnis "
+                                                                  "von Profi-KO 1/2, Spiel 0")));
     const QString ende = QStringLiteral(": beim Ende des Uploads nicht auf der Verbandsseite");
-    EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("[OE] Platzierung nach Runde 1, Spiel 0") + ende));
-    EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("[OE] Ergebnis von Runde 2, Spiel 0") + ende));
+    EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("[OE] Platzierung nach Profi-KO 1/4, Spiel 1") + ende));
+    EXPECT_TRUE(log.Enthaelt(NXLL_ERROR, QStringLiteral("[OE] Ergebnis von Profi-KO 1/2, Spiel 0") + ende));
+    EXPECT_EQ(log.Anzahl(NXLL_ERROR, ende), 17);
 }
 
 } // namespace
