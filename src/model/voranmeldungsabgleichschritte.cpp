@@ -76,6 +76,25 @@ std::optional<TGruppe> Gruppe(const TVoranmeldungsAbgleich& aAbgleich, int aSlot
     return TGruppe{aSlot, std::min(aSpieler1, aSpieler2), std::max(aSpieler1, aSpieler2)};
 }
 
+TZeilendaten Zusammen(const std::vector<std::unique_ptr<TTeam>>& aZeilen, const std::vector<std::size_t>& aWelche)
+{
+    TZeilendaten daten;
+    for (const std::size_t j : aWelche) {
+        const TTeam& zeile = *aZeilen[j];
+        daten.Vorangemeldet = daten.Vorangemeldet || zeile.Vorangemeldet();
+        daten.Bezahlt = daten.Bezahlt || zeile.Bezahlt();
+        if (daten.Nr <= 0 && zeile.VoranmeldungNr() > 0)
+            daten.Nr = zeile.VoranmeldungNr();
+    }
+    return daten;
+}
+
+TZeilendaten Endstand(const TVoranmeldungsAbgleich::TLokalesTeam& aTeam, const TZeilendaten& aZeilen)
+{
+    return {aTeam.Vorangemeldet || aZeilen.Vorangemeldet, aZeilen.Nr > 0 ? aZeilen.Nr : aTeam.VoranmeldungNr,
+            aTeam.Bezahlt || aZeilen.Bezahlt};
+}
+
 const std::vector<std::size_t>& TZuordnung::ZeilenMit(const TSchluessel& aSchluessel) const
 {
     static const std::vector<std::size_t> keine;
@@ -148,6 +167,30 @@ void TeamsZuordnen(const TVoranmeldungsAbgleich& aAbgleich, TZuordnung& aZuordnu
     }
 }
 
+// The surplus rows of a pair that has a local team give their data to the team the pair
+// belongs to, after its own row's.
+void SurplusZuordnen(const TVoranmeldungsAbgleich& aAbgleich, TZuordnung& aZuordnung)
+{
+    aZuordnung.Getragen.assign(aAbgleich.Lokal.size(), {});
+    aZuordnung.Traeger.assign(aZuordnung.Anzahl(), -1);
+    for (std::size_t i = 0; i < aAbgleich.Lokal.size(); ++i) {
+        const int eigene = aZuordnung.ZeileVon[i];
+        if (eigene == -1)
+            continue;
+        aZuordnung.Getragen[i].push_back(static_cast<std::size_t>(eigene));
+        aZuordnung.Traeger[static_cast<std::size_t>(eigene)] = static_cast<int>(i);
+        const std::optional<TGruppe>& gruppe = aZuordnung.GruppeVon[static_cast<std::size_t>(eigene)];
+        const TVoranmeldungsAbgleich::TLokalesTeam& team = aAbgleich.Lokal[i];
+        if (!gruppe || !(aZuordnung.TeamDerGruppe.at(*gruppe) == TVoranmeldungsAbgleich::TTeamSchluessel{team.DisziplinID, team.TeamID}))
+            continue;
+        for (const std::size_t j : aZuordnung.Gruppen.at(*gruppe))
+            if (aZuordnung.Besitzer[j] == -1) {
+                aZuordnung.Getragen[i].push_back(j);
+                aZuordnung.Traeger[j] = static_cast<int>(i);
+            }
+    }
+}
+
 } // namespace
 
 TZuordnung Zuordnen(const TVoranmeldungsAbgleich& aAbgleich, std::vector<std::unique_ptr<TTeam>> aGeladen)
@@ -169,15 +212,21 @@ TZuordnung Zuordnen(const TVoranmeldungsAbgleich& aAbgleich, std::vector<std::un
     zuordnung.Besitzer.assign(anzahl, -1);
     zuordnung.ZeileVon.assign(aAbgleich.Lokal.size(), -1);
     TeamsZuordnen(aAbgleich, zuordnung);
+    SurplusZuordnen(aAbgleich, zuordnung);
 
-    // A row stays when it is its team's only row under the team's key.
+    // A row stays when it is its team's only row under the team's key and already holds the data
+    // the team ends with (its own and what the surplus rows of its pair add), so that no data
+    // of a row that goes is left in the tournament alone.
     zuordnung.Bleibt.assign(anzahl, false);
     for (std::size_t j = 0; j < anzahl; ++j) {
         if (zuordnung.Besitzer[j] == -1)
             continue;
-        const TVoranmeldungsAbgleich::TLokalesTeam& team = aAbgleich.Lokal[static_cast<std::size_t>(zuordnung.Besitzer[j])];
+        const auto i = static_cast<std::size_t>(zuordnung.Besitzer[j]);
+        const TVoranmeldungsAbgleich::TLokalesTeam& team = aAbgleich.Lokal[i];
         zuordnung.Bleibt[j] = zuordnung.Schluessel[j] == TSchluessel{team.DisziplinID, team.TeamID}
-                              && zuordnung.EinzigeZeile(zuordnung.Schluessel[j]);
+                              && zuordnung.EinzigeZeile(zuordnung.Schluessel[j])
+                              && Endstand(team, Zusammen(zuordnung.Zeilen, zuordnung.Getragen[i]))
+                                     == Zusammen(zuordnung.Zeilen, {j});
     }
     return zuordnung;
 }
@@ -189,14 +238,13 @@ TDatenfluss DatenTragen(TVoranmeldungsAbgleich& aAbgleich, const TZuordnung& aZu
     TDatenfluss fluss;
     fluss.HaeltDaten.assign(aAbgleich.Lokal.size(), true);
     for (std::size_t i = 0; i < aAbgleich.Lokal.size(); ++i) {
-        const int j = aZuordnung.ZeileVon[i];
-        if (j == -1)
+        const std::vector<std::size_t>& getragen = aZuordnung.Getragen[i];
+        if (getragen.empty())
             continue;
-        const TTeam& zeile = *aZuordnung.Zeilen[static_cast<std::size_t>(j)];
         TVoranmeldungsAbgleich::TLokalesTeam& team = aAbgleich.Lokal[i];
-        const TVoranmeldungsAbgleich::TVoranmeldungsdaten daten{
-            team.TeamID, team.DisziplinID, team.Vorangemeldet || zeile.Vorangemeldet(),
-            zeile.VoranmeldungNr() > 0 ? zeile.VoranmeldungNr() : team.VoranmeldungNr, team.Bezahlt || zeile.Bezahlt()};
+        const TZeilendaten ende = Endstand(team, Zusammen(aZuordnung.Zeilen, getragen));
+        const TVoranmeldungsAbgleich::TVoranmeldungsdaten daten{team.TeamID, team.DisziplinID, ende.Vorangemeldet,
+                                                                ende.Nr, ende.Bezahlt};
         // A team without its row registers under its own key with that data.
         TDatenbankAktion& aktion = team.Aktion;
         if (aktion.Int_Param().size() >= 8 && aktion.Bool_Param().size() >= 6) {
@@ -209,7 +257,8 @@ TDatenfluss DatenTragen(TVoranmeldungsAbgleich& aAbgleich, const TZuordnung& aZu
             continue;
         aAbgleich.Uebernommen.push_back(daten);
         fluss.HaeltDaten[i] = false;
-        fluss.DatenFehlen = fluss.DatenFehlen || !aZuordnung.Bleibt[static_cast<std::size_t>(j)];
+        fluss.DatenFehlen = fluss.DatenFehlen
+                            || std::any_of(getragen.begin(), getragen.end(), [&](std::size_t j) { return !aZuordnung.Bleibt[j]; });
     }
     return fluss;
 }
@@ -234,10 +283,12 @@ TSchreibplan::TSchreibplan(const TVoranmeldungsAbgleich& aAbgleich, TZuordnung& 
         return aAbgleich.LokaleIDs.count(aID) > 0 || (aID >= aAbgleich.Zaehler && aID < zaehlerVorher);
     };
 
-    // The rows of a pair without a local team make one entry: the first row whose id is free in
-    // the tournament keeps it (0 is no id), else the first row takes a new one; a row without
-    // players is an entry of its own.
+    // The rows of a pair without a local team make one entry with the data of all of them: the
+    // first row whose id is free in the tournament and which holds that data keeps its id (0 is
+    // no id), else the first row takes a new one with that data; a row without players is an
+    // entry of its own.
     IstEintrag.assign(anzahl, false);
+    EintragVon.assign(anzahl, -1);
     Ziel.assign(anzahl, 0);
     std::unordered_set<int> behalten;
     const auto behaeltID = [&](std::size_t j) {
@@ -254,11 +305,21 @@ TSchreibplan::TSchreibplan(const TVoranmeldungsAbgleich& aAbgleich, TZuordnung& 
             // A surplus row of a local team's pair, or a pair taken at its first row.
             if (aZuordnung.TeamDerGruppe.count(*aZuordnung.GruppeVon[j]) > 0 || zeilen.front() != j)
                 continue;
-            const auto frei = std::find_if(zeilen.begin(), zeilen.end(), behaeltID);
+            const TZeilendaten daten = Zusammen(aZuordnung.Zeilen, zeilen);
+            const auto frei = std::find_if(zeilen.begin(), zeilen.end(), [&](std::size_t k) {
+                return behaeltID(k) && Zusammen(aZuordnung.Zeilen, {k}) == daten;
+            });
             eigeneID = frei != zeilen.end();
             wahl = eigeneID ? *frei : zeilen.front();
+            TTeam& eintrag = *aZuordnung.Zeilen[wahl];
+            eintrag.SetVorangemeldet(daten.Vorangemeldet);
+            eintrag.SetVoranmeldungNr(daten.Nr);
+            eintrag.SetBezahlt(daten.Bezahlt);
+            for (const std::size_t k : zeilen)
+                EintragVon[k] = static_cast<int>(wahl);
         } else {
             eigeneID = behaeltID(j);
+            EintragVon[j] = static_cast<int>(j);
         }
         IstEintrag[wahl] = true;
         aZuordnung.Bleibt[wahl] = eigeneID;
@@ -311,15 +372,41 @@ bool TSchreibplan::Umziehbar(std::size_t aZeile) const
 
 bool TSchreibplan::WartetAufTeam(const TSchluessel& aSchluessel, std::size_t aZeile) const
 {
-    if (FZuordnung.Besitzer[aZeile] == -1)
+    if (FZuordnung.Traeger[aZeile] == -1)
         return false;
-    const auto i = static_cast<std::size_t>(FZuordnung.Besitzer[aZeile]);
-    return EigenerSchluessel(i) != aSchluessel && Anmeldung[i] != TStand::Erledigt;
+    const auto i = static_cast<std::size_t>(FZuordnung.Traeger[aZeile]);
+    if (EigenerSchluessel(i) == aSchluessel || Anmeldung[i] == TStand::Erledigt)
+        return false;
+    // A surplus row waits only while the team lacks its data.
+    return FZuordnung.Besitzer[aZeile] == static_cast<int>(i) || !FHaeltDaten[i];
+}
+
+bool TSchreibplan::WartetAufSpaetere(const TSchluessel& aSchluessel, std::size_t aZeile) const
+{
+    const std::vector<std::size_t>* liste = nullptr;
+    if (const int i = FZuordnung.Traeger[aZeile]; i != -1) {
+        if (FHaeltDaten[static_cast<std::size_t>(i)])
+            liste = &FZuordnung.Getragen[static_cast<std::size_t>(i)];
+    } else if (EintragVon[aZeile] != -1 && FZuordnung.GruppeVon[aZeile]) {
+        liste = &FZuordnung.Gruppen.at(*FZuordnung.GruppeVon[aZeile]);
+    }
+    if (!liste)
+        return false;
+    const auto hier = std::find(liste->begin(), liste->end(), aZeile);
+    return std::any_of(hier, liste->end(), [&](std::size_t k) {
+        return k != aZeile && !FZuordnung.Bleibt[k] && FZuordnung.Schluessel[k] != aSchluessel
+               && Entfernung.at(FZuordnung.Schluessel[k]) != TStand::Erledigt;
+    });
 }
 
 bool TSchreibplan::WartetAufKopie(std::size_t aZeile) const
 {
-    return IstEintrag[aZeile] && FZuordnung.GruppeVon[aZeile] && Umzug[aZeile] != TStand::Erledigt;
+    // Every row of an entry's pair waits for the copy that takes its data.
+    const int eintrag = EintragVon[aZeile];
+    if (eintrag == -1)
+        return false;
+    const auto e = static_cast<std::size_t>(eintrag);
+    return FZuordnung.GruppeVon[e] && Umzug[e] != TStand::Erledigt;
 }
 
 bool TSchreibplan::Entfernbar(const TSchluessel& aSchluessel) const
@@ -328,7 +415,7 @@ bool TSchreibplan::Entfernbar(const TSchluessel& aSchluessel) const
     if (stand == Entfernung.end() || stand->second != TStand::Offen)
         return false;
     for (const std::size_t j : FZuordnung.ZeilenMit(aSchluessel))
-        if (WartetAufKopie(j) || WartetAufTeam(aSchluessel, j))
+        if (WartetAufKopie(j) || WartetAufTeam(aSchluessel, j) || WartetAufSpaetere(aSchluessel, j))
             return false;
     return true;
 }
@@ -344,7 +431,7 @@ std::optional<TSchluessel> TSchreibplan::KreisBrechen() const
                 return true;
             if (!WartetAufTeam(aSchluessel, j))
                 continue;
-            const auto i = static_cast<std::size_t>(FZuordnung.Besitzer[j]);
+            const auto i = static_cast<std::size_t>(FZuordnung.Traeger[j]);
             if (Anmeldung[i] != TStand::Offen || !FHaeltDaten[i] || fest.count(EigenerSchluessel(i)) > 0)
                 return true;
         }

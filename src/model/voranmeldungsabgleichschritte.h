@@ -35,10 +35,26 @@ enum class TStand { Offen, Erledigt, Gescheitert };
 [[nodiscard]] std::optional<TGruppe> Gruppe(const TVoranmeldungsAbgleich& aAbgleich, int aSlot, qint64 aSpieler1,
                                             qint64 aSpieler2, bool aEinzel);
 
+// The pre-registration data of a row, or of the rows of one pair taken together.
+struct TZeilendaten
+{
+    bool Vorangemeldet = false;
+    int Nr = 0;
+    bool Bezahlt = false;
+    friend bool operator==(const TZeilendaten&, const TZeilendaten&) = default;
+};
+// The rows of one pair taken together (the first is the team's own): pre-registered and paid by
+// "or", the number of the first row, else the first above 0.
+[[nodiscard]] TZeilendaten Zusammen(const std::vector<std::unique_ptr<TTeam>>& aZeilen,
+                                    const std::vector<std::size_t>& aWelche);
+// The data a local team ends with: its own combined with its rows' (aZeilen), the rows' number
+// when they have one.
+[[nodiscard]] TZeilendaten Endstand(const TVoranmeldungsAbgleich::TLokalesTeam& aTeam, const TZeilendaten& aZeilen);
+
 // Read and match: the central rows of the slots the tournament has, in the database's order,
 // each with its key, its pair and the local team it belongs to. Each local team takes the row of
 // its players under its own id, else the first row of its players; every other row of a pair
-// that has a local team is that team's surplus.
+// that has a local team is that team's surplus, whose data the team takes too.
 struct TZuordnung
 {
     std::vector<std::unique_ptr<TTeam>> Zeilen;
@@ -51,9 +67,14 @@ struct TZuordnung
     // Each row's local team (its index in Lokal) or -1; each local team's own row or -1.
     std::vector<int> Besitzer;
     std::vector<int> ZeileVon;
+    // Per local team the rows whose data it takes: its own row first, then the surplus rows of
+    // its pair; per row the local team that takes its data, or -1.
+    std::vector<std::vector<std::size_t>> Getragen;
+    std::vector<int> Traeger;
     // The team of each pair: its local team; the order of the writes adds the entries.
     std::map<TGruppe, TVoranmeldungsAbgleich::TTeamSchluessel> TeamDerGruppe;
-    // A row that stays as it is: its team's only row under the team's key.
+    // A row that stays as it is: its team's only row under the team's key, holding the data the
+    // team ends with.
     std::vector<bool> Bleibt;
 
     [[nodiscard]] std::size_t Anzahl() const { return Zeilen.size(); }
@@ -62,8 +83,8 @@ struct TZuordnung
 };
 [[nodiscard]] TZuordnung Zuordnen(const TVoranmeldungsAbgleich& aAbgleich, std::vector<std::unique_ptr<TTeam>> aGeladen);
 
-// Carry data: each local team takes the pre-registration data of the row of its players (its
-// own pre-registered flag and paid kept, the row's number when it has one); its registration
+// Carry data: each local team takes the pre-registration data of the rows of its players (its
+// own pre-registered flag and paid kept, the rows' number when they have one); its registration
 // action carries that data, and the teams whose data changes are listed in aAbgleich.Uebernommen.
 struct TDatenfluss
 {
@@ -77,7 +98,7 @@ struct TDatenfluss
 // Order the writes: the local teams to register under their own key, the rows of pairs without
 // a local team that become entries (under their own id, else a new one, then copied there first),
 // the keys to retire; and what each write waits for. Building it gives the entries their ids
-// (the team-id counter rises past every row's id).
+// (the team-id counter rises past every row's id) and the data of every row of their pair.
 class TSchreibplan
 {
 public:
@@ -85,8 +106,10 @@ public:
 
     // Per local team.
     std::vector<TStand> Anmeldung;
-    // Per row: it is an entry, the id it takes, and its copy under that id.
+    // Per row: it is an entry, the entry of its pair (-1: none), the id it takes, and its copy
+    // under that id.
     std::vector<bool> IstEintrag;
+    std::vector<int> EintragVon;
     std::vector<int> Ziel;
     std::vector<TStand> Umzug;
     // Every key with a row that does not stay.
@@ -96,8 +119,10 @@ public:
     [[nodiscard]] bool Anmeldbar(std::size_t aLokal) const;
     // A row without players moves once its old key has gone.
     [[nodiscard]] bool Umziehbar(std::size_t aZeile) const;
-    // A key may go once the copies of its entries' rows stand and every local team whose players
-    // a row under it names is registered under its own key.
+    // A key may go once the copies of its entries' rows stand, every local team whose players a
+    // row under it names is registered under its own key (for a surplus row: unless the team
+    // holds its data already), and the later rows of the same pair have gone: the rows of a pair
+    // go last first, so that whatever is left gives the same data to the next sync.
     [[nodiscard]] bool Entfernbar(const TSchluessel& aSchluessel) const;
     // When nothing else can go on, the teams a key waits for may all wait for keys in turn. A key
     // whose waiting can end no other way (each team it waits for still waits for its own key,
@@ -111,6 +136,7 @@ private:
     [[nodiscard]] TSchluessel EigenerSchluessel(std::size_t aLokal) const;
     [[nodiscard]] bool WartetAufTeam(const TSchluessel& aSchluessel, std::size_t aZeile) const;
     [[nodiscard]] bool WartetAufKopie(std::size_t aZeile) const;
+    [[nodiscard]] bool WartetAufSpaetere(const TSchluessel& aSchluessel, std::size_t aZeile) const;
 
     const TVoranmeldungsAbgleich& FAbgleich;
     const TZuordnung& FZuordnung;
