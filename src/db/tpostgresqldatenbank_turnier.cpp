@@ -112,6 +112,33 @@ tl::expected<std::vector<std::unique_ptr<TTeam>>, QString> TPostgreSQLDatenbank:
     return teams;
 }
 
+tl::expected<void, QString> TPostgreSQLDatenbank::AbgleichSperren(int aTurnierID)
+{
+    // Session-wide, so that it holds across the sync's single calls; the server frees it with
+    // the session when the program or its connection goes away.
+    const auto gelaufen = Aufrufrahmen(
+        QStringLiteral("AbgleichSperren"), QString(),
+        TAnweisung(QStringLiteral("SELECT pg_advisory_lock(CAST(:klasse AS integer), CAST(:turnierid AS integer))"))
+            .Binde(QStringLiteral("klasse"), kSperrklasseVoranmeldungsabgleich)
+            .Binde(QStringLiteral("turnierid"), aTurnierID),
+        QStringLiteral("Fehler beim Sperren des Voranmeldungsabgleichs"), TLeser());
+    if (!gelaufen)
+        return tl::make_unexpected(gelaufen.error().Meldung);
+    return {};
+}
+
+void TPostgreSQLDatenbank::AbgleichFreigeben(int aTurnierID)
+{
+    const auto gelaufen = Aufrufrahmen(
+        QStringLiteral("AbgleichFreigeben"), QString(),
+        TAnweisung(QStringLiteral("SELECT pg_advisory_unlock(CAST(:klasse AS integer), CAST(:turnierid AS integer))"))
+            .Binde(QStringLiteral("klasse"), kSperrklasseVoranmeldungsabgleich)
+            .Binde(QStringLiteral("turnierid"), aTurnierID),
+        QStringLiteral("Fehler beim Freigeben des Voranmeldungsabgleichs"), TLeser());
+    // A connection that failed has taken the lock with it.
+    (void)gelaufen;
+}
+
 bool TPostgreSQLDatenbank::TempSpielerUebernehmen(TSpieler& aSpieler)
 {
     qint64 antwort = -1;

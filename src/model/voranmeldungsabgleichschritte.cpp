@@ -4,6 +4,8 @@
 #include <set>
 #include <unordered_set>
 
+#include <QScopeGuard>
+
 #include "model/ports/idatenbankteams.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tspieler.h"
@@ -41,9 +43,19 @@ TVoranmeldungsAbgleich& TVoranmeldungsAbgleich::operator=(TVoranmeldungsAbgleich
 void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
 {
     using namespace voranmeldungsabgleich;
+    const auto keineAntwort = [](const QString& aFehler) {
+        return aFehler.isEmpty() ? QStringLiteral("Keine Antwort der Datenbank") : aFehler;
+    };
+    // Another program's sync of the tournament ends before this one reads the rows: two syncs
+    // working from the same rows would each copy and register them.
+    if (auto gesperrt = aDatenbank.AbgleichSperren(TurnierID); !gesperrt) {
+        Fehler = keineAntwort(gesperrt.error());
+        return;
+    }
+    const auto freigeben = qScopeGuard([&] { aDatenbank.AbgleichFreigeben(TurnierID); });
     auto geladen = aDatenbank.LadeVorangemeldeteTeams(TurnierID);
     if (!geladen) {
-        Fehler = geladen.error().isEmpty() ? QStringLiteral("Keine Antwort der Datenbank") : geladen.error();
+        Fehler = keineAntwort(geladen.error());
         return;
     }
     TZuordnung zuordnung = Zuordnen(*this, std::move(*geladen));

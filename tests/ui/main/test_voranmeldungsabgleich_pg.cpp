@@ -14,12 +14,15 @@
 #include <QTableView>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimer>
 #include <QUuid>
 
+#include <atomic>
 #include <map>
 #include <set>
 #include <tuple>
@@ -679,6 +682,127 @@ TEST_F(VoranmeldungsabgleichPg, DialogNimmtWaehrendDesAbgleichsKeineAnmeldung)
     EXPECT_TRUE(GDatenbank()->FuehreAktionAus(anmelden).Erfolgreich());
     EXPECT_EQ(Text(ZentraleZeilen()), Text(LokaleTeams()));
     KeinPaarDoppelt("central rows", ZentraleZeilen());
+}
+
+// One program's sync, on a thread of its own as the sync runs: its calls go to the central
+// database; Halten keeps it after it has read the rows until Weiter.
+class TProgrammAbgleich : public IDatenbankTeams
+{
+public:
+    TProgrammAbgleich(TTurnier& aTurnier, bool aHalten)
+    {
+        std::optional<TVoranmeldungsAbgleich> plan = aTurnier.VoranmeldungenPlanen();
+        EXPECT_TRUE(plan.has_value());
+        if (plan)
+            FAbgleich = std::move(*plan);
+        if (!aHalten)
+            FWeiter.release();
+    }
+    ~TProgrammAbgleich() override { Warten(); }
+    TProgrammAbgleich(const TProgrammAbgleich&) = delete;
+    TProgrammAbgleich& operator=(const TProgrammAbgleich&) = delete;
+
+    void Starten()
+    {
+        FThread.reset(QThread::create([this] { FAbgleich.Laden(*this); }));
+        FThread->start();
+    }
+    void Weiter() { FWeiter.release(); }
+    void Warten()
+    {
+        if (FThread) {
+            FWeiter.release();
+            FThread->wait();
+            FThread.reset();
+        }
+    }
+    [[nodiscard]] bool Geladen() const { return FGeladen.load(); }
+    [[nodiscard]] TVoranmeldungsAbgleich& Abgleich() { return FAbgleich; }
+
+    bool IsConnected() override { return GDatenbank()->IsConnected(); }
+    tl::expected<std::vector<std::unique_ptr<TTeam>>, QString> LadeVorangemeldeteTeams(int aTurnierID) override
+    {
+        auto zeilen = GDatenbank()->LadeVorangemeldeteTeams(aTurnierID);
+        FGeladen.store(true);
+        FWeiter.acquire();
+        return zeilen;
+    }
+    bool TeamAnmelden(TDatenbankAktion& aAktion) override { return GDatenbank()->TeamAnmelden(aAktion); }
+    bool TeamEntfernen(TDatenbankAktion& aAktion) override { return GDatenbank()->TeamEntfernen(aAktion); }
+    std::unique_ptr<TSpieler> GetSpielerByID(qint64 aSpielerID) override { return GDatenbank()->GetSpielerByID(aSpielerID); }
+    tl::expected<void, QString> AbgleichSperren(int aTurnierID) override { return GDatenbank()->AbgleichSperren(aTurnierID); }
+    void AbgleichFreigeben(int aTurnierID) override { GDatenbank()->AbgleichFreigeben(aTurnierID); }
+
+private:
+    TVoranmeldungsAbgleich FAbgleich;
+    std::unique_ptr<QThread> FThread;
+    QSemaphore FWeiter;
+    std::atomic<bool> FGeladen{false};
+};
+
+// Two programs sync the same tournament at once: the first has read the rows when the second
+// starts. The second waits for the first to end and reads what it left, so that no pair gets a
+// second central row (the pre-registrations under a local team's id and without an id each
+// move to a new id: two syncs from the same rows would each make a copy).
+TEST_F(VoranmeldungsabgleichPg, ZweiProgrammeGleichzeitigDoppelnKeineZeile)
+{
+    Starte();
+    ASSERT_NE(GDatenbank(), nullptr);
+    Aufbauen(false);
+    ASSERT_FALSE(HasFatalFailure());
+    SchreibeZeilen({{kIDLokal1, 0, 6, 7, 4, true}, {0, 0, 8, 9}, {50, 0, 10, 11}, {50, 0, 12, 13}});
+    TTurnier* turnier = Daten()->Turnier();
+
+    TProgrammAbgleich erstes(*turnier, true);
+    TProgrammAbgleich zweites(*turnier, false);
+    erstes.Starten();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return erstes.Geladen(); }, 20000));
+    zweites.Starten();
+    // The second has read the rows too, or waits for the first one's lock.
+    const auto wartet = [&] {
+        QSqlQuery query = Anfrage(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted"));
+        return query.next() && query.value(0).toInt() > 0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zweites.Geladen() || wartet(); }, 20000));
+    erstes.Weiter();
+    erstes.Warten();
+    zweites.Warten();
+    EXPECT_TRUE(erstes.Abgleich().Fehler.isEmpty()) << erstes.Abgleich().Fehler.toStdString();
+    EXPECT_TRUE(zweites.Abgleich().Fehler.isEmpty()) << zweites.Abgleich().Fehler.toStdString();
+
+    KeinPaarDoppelt("central rows", ZentraleZeilen());
+    // Each pre-registration has one row under its slot and id.
+    const auto zeilen = ZentraleZeilen();
+    std::set<std::pair<int, int>> schluessel;
+    for (const auto& [slot, id, s1, s2] : zeilen)
+        EXPECT_TRUE(schluessel.insert({slot, id}).second) << "team " << id << " twice in slot " << slot;
+    EXPECT_EQ(zeilen.size(), 3u + 4u);
+}
+
+// A program that took the lock and went away without giving it back (ended, or its connection
+// dropped) holds up no later sync: the server frees the lock with its session.
+TEST_F(VoranmeldungsabgleichPg, SperreEinesBeendetenProgrammsHaeltKeinenAbgleichAuf)
+{
+    Starte();
+    ASSERT_NE(GDatenbank(), nullptr);
+    Aufbauen(false);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto soll = SchreibeZeilen({{kIDLokal1, 0, 6, 7, 4, true}});
+    TTurnier* turnier = Daten()->Turnier();
+
+    bool gesperrt = false;
+    std::unique_ptr<QThread> weg(
+        QThread::create([&] { gesperrt = GDatenbank()->AbgleichSperren(static_cast<int>(fTurnierID)).has_value(); }));
+    weg->start();
+    weg->wait();
+    ASSERT_TRUE(gesperrt);
+
+    TProgrammAbgleich danach(*turnier, false);
+    danach.Starten();
+    danach.Warten();
+    EXPECT_TRUE(danach.Abgleich().Fehler.isEmpty()) << danach.Abgleich().Fehler.toStdString();
+    turnier->VoranmeldungenUebernehmen(danach.Abgleich());
+    PruefeEndstand("after the sync", soll);
 }
 
 // Until Frei, the test's own connection holds the central table of teams, so that a sync
