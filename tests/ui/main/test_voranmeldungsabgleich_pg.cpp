@@ -8,8 +8,11 @@
 // registration dialog names what failed and takes no registration while its sync runs.
 
 #include "pghauptfenstertest.h"
+#include "voranmeldungsweg.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QPushButton>
@@ -28,6 +31,7 @@
 #include "db/tdatenbankauftrag.h"
 #include "db/tpostgresqldatenbank.h"
 #include "engines/tdisziplin.h"
+#include "engines/tturniercontroller.h"
 #include "model/ports/idatenbankteams.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tspieler.h"
@@ -225,6 +229,10 @@ protected:
         }
         TTurnier* live = turnier.get();
         Daten()->SetTurnier(std::move(turnier));
+        // Its tournament file, which the sync writes before rows go.
+        const QString datei = Pfad(QStringLiteral("backup/") + live->Dateiname() + QStringLiteral(".xml"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(datei).absolutePath()));
+        Daten()->SetXMLDatei(datei);
         TDatenbankAktion anlegen(live, AKTION_TURNIER_ERSTELLEN, 1);
         ASSERT_TRUE(GDatenbank()->FuehreAktionAus(anlegen).Erfolgreich());
         fTurnierID = anlegen.TurnierID();
@@ -413,6 +421,47 @@ protected:
             ASSERT_TRUE(Daten()->ResetDBConnection());
         }
         ASSERT_FALSE(GDatenbank()->GetDBError());
+    }
+
+    // The tournament of Aufbauen (its three local teams with their central rows) kept as the
+    // file of a live pre-registration a month ahead, with aZeilen written centrally; the start
+    // screen has no tournament, so the hub lets it go. Returns the file.
+    QString VoranmeldungAnlegen(const std::vector<TVorgabezeile>& aZeilen)
+    {
+        Aufbauen(false);
+        if (HasFatalFailure())
+            return {};
+        TTurnier* turnier = Daten()->Turnier();
+        const QDate tag = QDate::currentDate().addDays(30);
+        turnier->SetTurnierstart(QDateTime(tag, QTime(10, 0)));
+        turnier->SetTurnierende(QDateTime(tag, QTime(23, 59)));
+        turnier->SetLiveturnier(true);
+        turnier->SetVoranmeldungLaeuft(true);
+        SchreibeZeilen(aZeilen);
+        const auto gespeichert = Daten()->SaveVoranmeldungAsXML();
+        EXPECT_TRUE(gespeichert) << gespeichert.error().toStdString();
+        const QString datei = Daten()->XMLDatei();
+        fLokal.clear();
+        TurnierVerwerfen(*Daten());
+        Daten()->SetXMLDatei(QString());
+        return datei;
+    }
+
+    // In aTurnier (read from a file) the team of the players aErster and aErster + 1 in OD with
+    // aNr and aBezahlt, pre-registered; false when there is none.
+    bool HatTeam(const TTurnier& aTurnier, int aErster, int aNr, bool aBezahlt) const
+    {
+        const TDisziplin* od = aTurnier.Disziplin(0);
+        if (!od)
+            return false;
+        const qint64 s1 = fSpieler[static_cast<std::size_t>(aErster)]->ID();
+        const qint64 s2 = fSpieler[static_cast<std::size_t>(aErster + 1)]->ID();
+        return std::any_of(od->Teams().begin(), od->Teams().end(), [&](const TTeam* t) {
+            const qint64 a = t->Spieler1() ? t->Spieler1()->ID() : -1;
+            const qint64 b = t->Spieler2() ? t->Spieler2()->ID() : -1;
+            return std::min(a, b) == std::min(s1, s2) && std::max(a, b) == std::max(s1, s2)
+                   && (aNr < 0 || (t->Vorangemeldet() && t->VoranmeldungNr() == aNr && t->Bezahlt() == aBezahlt));
+        });
     }
 
     qint64 fTurnierID = -1;
@@ -813,6 +862,215 @@ TEST_F(VoranmeldungsabgleichPg, WiedergeoeffneterDialogWartetAufDenLaufendenAbgl
     EXPECT_TRUE(hinweise.Texte.isEmpty());
     PruefeEndstand("after the sync", soll);
     KeinPaarDoppelt("central rows", ZentraleZeilen());
+    Daten()->SetRueckfrage(nullptr);
+}
+
+// ---- The same syncs on the way a director takes: the start screen, "Voranmeldungen
+// bearbeiten", the registration dialog in its pre-registration mode --------------------------
+
+// The central row of the first team's players under another id carries a number and paid: the
+// sync brings that data into the team before the row goes, and with it on disk. With
+// "Anmeldungen sofort speichern" off nothing else writes the file until the dialog closes; the
+// program ending there (the folder read as the next start reads it) keeps the pre-registration
+// in the start screen's list, with every team and that data.
+TEST_F(VoranmeldungsabgleichPg, VoranmeldungUeberstehtProgrammendeNachDemAbgleich)
+{
+    TNotizRueckfrage hinweise;
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    weg.VorDerWahl = [&] {
+        Daten()->SetRueckfrage(&hinweise);
+        weg.Datei = VoranmeldungAnlegen({{71, 0, 0, 1, 555, true}, {72, 0, 6, 7}});
+    };
+    QString zeilenVorher;
+    bool gelistet = false;
+    std::unique_ptr<TTurnier> frisch;
+    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+        QCheckBox* sofort = aDlg.Oberflaeche().CheckBoxSofortSpeichern;
+        ASSERT_TRUE(sofort->isChecked());
+        QTest::mouseClick(sofort, Qt::LeftButton, {}, QPoint(6, sofort->height() / 2));
+        ASSERT_FALSE(sofort->isChecked());
+        zeilenVorher = ZeilenText();
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
+        // The program ends here.
+        Daten()->LadeVoranmeldungen();
+        for (const TVoranmeldung& v : Daten()->Voranmeldungen())
+            gelistet = gelistet || (v.Turnier && QFileInfo(weg.Datei).fileName() == v.Turnier->VoranmeldungDatei());
+        frisch = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
+    };
+    voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+
+    EXPECT_EQ(weg.Ablauf, (QStringList{QStringLiteral("Start"), QStringLiteral("Turnier"), QStringLiteral("Anmeldung"), QStringLiteral("Start")}));
+    ASSERT_EQ(weg.Dialogmeldungen.size(), 1) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(weg.Dialogmeldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
+        << weg.Dialogmeldungen[0].toStdString();
+    EXPECT_NE(ZeilenText(), zeilenVorher) << "the sync wrote";
+    EXPECT_TRUE(gelistet) << "the start screen's list lacks the pre-registration";
+    ASSERT_NE(frisch, nullptr) << "no pre-registration in " << weg.Datei.toStdString();
+    EXPECT_EQ(frisch->Disziplin(0)->Teams().size(), 3u);
+    EXPECT_TRUE(HatTeam(*frisch, 0, 555, true));
+    EXPECT_TRUE(HatTeam(*frisch, 2, -1, false));
+    EXPECT_TRUE(HatTeam(*frisch, 4, 3, true));
+    Daten()->SetRueckfrage(nullptr);
+}
+
+// The pre-registration file cannot be written (its place is taken by a folder): the sync
+// touches no central row and names the failure instead of reporting a done sync; with the
+// place free again the next sync completes, and the chain's save keeps everything.
+TEST_F(VoranmeldungsabgleichPg, NichtGeschriebeneVoranmeldungLaesstDieOnlineListeWieSieIst)
+{
+    TNotizRueckfrage hinweise;
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    weg.VorDerWahl = [&] {
+        Daten()->SetRueckfrage(&hinweise);
+        weg.Datei = VoranmeldungAnlegen({{71, 0, 0, 1, 555, true}, {72, 0, 6, 7}});
+    };
+    QString zeilenVorher;
+    QString zeilenNachDemFehler;
+    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+        zeilenVorher = ZeilenText();
+        ASSERT_TRUE(QFile::remove(weg.Datei));
+        ASSERT_TRUE(QDir().mkdir(weg.Datei));
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
+        zeilenNachDemFehler = ZeilenText();
+
+        ASSERT_TRUE(QDir().rmdir(weg.Datei));
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
+    };
+    voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+
+    EXPECT_EQ(zeilenNachDemFehler.toStdString(), zeilenVorher.toStdString()) << "a central row changed";
+    ASSERT_EQ(weg.Dialogmeldungen.size(), 2) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(weg.Dialogmeldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
+        << weg.Dialogmeldungen[0].toStdString();
+    EXPECT_TRUE(weg.Dialogmeldungen[0].contains(QStringLiteral("nicht gespeichert werden"))) << weg.Dialogmeldungen[0].toStdString();
+    EXPECT_TRUE(weg.Dialogmeldungen[0].contains(QFileInfo(weg.Datei).fileName())) << weg.Dialogmeldungen[0].toStdString();
+    EXPECT_TRUE(weg.Dialogmeldungen[1].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
+        << weg.Dialogmeldungen[1].toStdString();
+    EXPECT_NE(ZeilenText(), zeilenVorher) << "the second sync wrote";
+    const auto frisch = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
+    ASSERT_NE(frisch, nullptr);
+    EXPECT_EQ(frisch->Disziplin(0)->Teams().size(), 4u);
+    EXPECT_TRUE(HatTeam(*frisch, 0, 555, true));
+    EXPECT_TRUE(HatTeam(*frisch, 6, -1, false));
+    Daten()->SetRueckfrage(nullptr);
+}
+
+// "Speichern" while the server holds the sync: the dialog stays, shows that it waits and for
+// how long at most, shows the sync's message once it ends and then closes; the chain's save
+// keeps what the sync brought (the data of the first team's other row, the pair pre-registered
+// centrally only).
+TEST_F(VoranmeldungsabgleichPg, SpeichernDerVoranmeldungWartetAufDenLaufendenAbgleich)
+{
+    TNotizRueckfrage hinweise;
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    weg.VorDerWahl = [&] {
+        Daten()->SetRueckfrage(&hinweise);
+        weg.Datei = VoranmeldungAnlegen({{71, 0, 0, 1, 555, true}, {72, 0, 6, 7}});
+    };
+    std::optional<TTabellenSperre> sperre;
+    bool offen = false;
+    QString warten;
+    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+        sperre.emplace(fPruefName);
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        ASSERT_TRUE(aDlg.OnlineAbgleichLaeuft());
+        QTest::mouseClick(aDlg.Oberflaeche().BtnWeiter, Qt::LeftButton);
+        offen = aDlg.isVisible();
+        if (const auto* zeile = aDlg.findChild<QLabel*>(QStringLiteral("LblWarten")); zeile && zeile->isVisible())
+            warten = zeile->text();
+        sperre->Frei();
+    };
+    TFormTurnier& fenster = voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+    TVoranmeldungsabgleichLauf* lauf = fenster.AnmeldungAnbindung().Abgleich;
+    ASSERT_NE(lauf, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lauf->Laeuft(); }, 20000));
+
+    EXPECT_TRUE(offen) << "closed while the sync ran";
+    EXPECT_TRUE(warten.contains(QStringLiteral("höchstens noch 60 s"))) << warten.toStdString();
+    ASSERT_EQ(weg.Dialogmeldungen.size(), 1) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(weg.Dialogmeldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
+        << weg.Dialogmeldungen[0].toStdString();
+    ASSERT_EQ(weg.Meldungen.size(), 1) << weg.Meldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(weg.Meldungen[0].startsWith(QStringLiteral("Voranmeldungen wurden in der Datei"))) << weg.Meldungen[0].toStdString();
+    EXPECT_TRUE(hinweise.Texte.isEmpty()) << hinweise.Texte.join(QLatin1Char('|')).toStdString();
+    const auto frisch = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
+    ASSERT_NE(frisch, nullptr);
+    EXPECT_EQ(frisch->Disziplin(0)->Teams().size(), 4u);
+    EXPECT_TRUE(HatTeam(*frisch, 0, 555, true));
+    EXPECT_TRUE(HatTeam(*frisch, 6, -1, false));
+    Daten()->SetRueckfrage(nullptr);
+}
+
+// The server holds the sync past the bound: the director is asked, waits on once, then saves
+// without the sync's answer. Nothing central changes meanwhile, the file keeps the teams it
+// had, and the answer that comes later is named as not taken. The pre-registration opened
+// again while that sync still ran takes no change until it ends; its own sync then completes.
+TEST_F(VoranmeldungsabgleichPg, SpeichernNachDerFristOhneDenAbgleichUndDerNaechsteHoltIhnNach)
+{
+    TNotizRueckfrage hinweise;
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    weg.Durchgaenge = 2;
+    weg.VorDerWahl = [&] {
+        Daten()->SetRueckfrage(&hinweise);
+        weg.Datei = VoranmeldungAnlegen({{71, 0, 0, 1, 555, true}, {72, 0, 6, 7}});
+    };
+    int fristfragen = 0;
+    weg.Antwort = [&](const QString& aText) {
+        if (!aText.startsWith(QStringLiteral("Der Abgleich der Online-Voranmeldungen wartet")))
+            return true;
+        return ++fristfragen == 1;
+    };
+    std::optional<TTabellenSperre> sperre;
+    QString zeilenVorher;
+    QString zeilenBeimSchliessen;
+    std::unique_ptr<TTurnier> gespeichert;
+    bool gesperrt = false;
+    bool frei = false;
+    int dialoge = 0;
+    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+        if (++dialoge == 1) {
+            aDlg.SetAbgleichFrist(1);
+            zeilenVorher = ZeilenText();
+            sperre.emplace(fPruefName);
+            voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+            QTest::mouseClick(aDlg.Oberflaeche().BtnWeiter, Qt::LeftButton);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.isVisible(); }, 20000));
+            zeilenBeimSchliessen = ZeilenText();
+            return;
+        }
+        // Opened again: the first sync still runs.
+        gespeichert = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
+        QAction* abgleichen = aDlg.findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"));
+        gesperrt = aDlg.OnlineAbgleichLaeuft() && !abgleichen->isEnabled() && !aDlg.Oberflaeche().GBxSpieler1->isEnabled();
+        sperre->Frei();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
+        frei = abgleichen->isEnabled() && aDlg.Oberflaeche().GBxSpieler1->isEnabled();
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
+    };
+    voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+
+    EXPECT_EQ(weg.Ablauf, (QStringList{QStringLiteral("Start"), QStringLiteral("Turnier"), QStringLiteral("Anmeldung"), QStringLiteral("Start"),
+                                       QStringLiteral("Turnier"), QStringLiteral("Anmeldung"), QStringLiteral("Start")}));
+    EXPECT_EQ(fristfragen, 2);
+    EXPECT_EQ(zeilenBeimSchliessen.toStdString(), zeilenVorher.toStdString());
+    ASSERT_NE(gespeichert, nullptr);
+    EXPECT_EQ(gespeichert->Disziplin(0)->Teams().size(), 3u);
+    EXPECT_TRUE(gesperrt);
+    EXPECT_TRUE(frei);
+    // The late answer, then the second sync, both in the dialog open then.
+    ASSERT_EQ(weg.Dialogmeldungen.size(), 2) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(weg.Dialogmeldungen[0].contains(QStringLiteral("nicht übernommen"))) << weg.Dialogmeldungen[0].toStdString();
+    EXPECT_TRUE(weg.Dialogmeldungen[1].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
+        << weg.Dialogmeldungen[1].toStdString();
+    const auto frisch = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
+    ASSERT_NE(frisch, nullptr);
+    EXPECT_EQ(frisch->Disziplin(0)->Teams().size(), 4u);
+    EXPECT_TRUE(HatTeam(*frisch, 0, 555, true));
+    EXPECT_TRUE(HatTeam(*frisch, 6, -1, false));
     Daten()->SetRueckfrage(nullptr);
 }
 
