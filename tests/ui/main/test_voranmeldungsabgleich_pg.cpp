@@ -34,6 +34,7 @@
 #include "engines/tturniercontroller.h"
 #include "model/ports/idatenbankteams.h"
 #include "model/tdatenbankaktion.h"
+#include "model/tdatendateien.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/tturnier.h"
@@ -990,17 +991,17 @@ TEST_F(VoranmeldungsabgleichPg, SpeichernDerVoranmeldungWartetAufDenLaufendenAbg
 
     EXPECT_TRUE(offen) << "closed while the sync ran";
     EXPECT_TRUE(warten.contains(QStringLiteral("höchstens noch 60 s"))) << warten.toStdString();
-    ASSERT_EQ(weg.Dialogmeldungen.size(), 1) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(weg.Dialogmeldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
-        << weg.Dialogmeldungen[0].toStdString();
-    ASSERT_EQ(weg.Meldungen.size(), 1) << weg.Meldungen.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(weg.Meldungen[0].startsWith(QStringLiteral("Voranmeldungen wurden in der Datei"))) << weg.Meldungen[0].toStdString();
-    EXPECT_TRUE(hinweise.Texte.isEmpty()) << hinweise.Texte.join(QLatin1Char('|')).toStdString();
     const auto frisch = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
     ASSERT_NE(frisch, nullptr);
     EXPECT_EQ(frisch->Disziplin(0)->Teams().size(), 4u);
     EXPECT_TRUE(HatTeam(*frisch, 0, 555, true));
     EXPECT_TRUE(HatTeam(*frisch, 6, -1, false));
+    EXPECT_TRUE(hinweise.Texte.isEmpty()) << hinweise.Texte.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(weg.Meldungen.size(), 1) << weg.Meldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(weg.Meldungen[0].startsWith(QStringLiteral("Voranmeldungen wurden in der Datei"))) << weg.Meldungen[0].toStdString();
+    ASSERT_EQ(weg.Dialogmeldungen.size(), 1) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(weg.Dialogmeldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
+        << weg.Dialogmeldungen[0].toStdString();
     Daten()->SetRueckfrage(nullptr);
 }
 
@@ -1071,6 +1072,63 @@ TEST_F(VoranmeldungsabgleichPg, SpeichernNachDerFristOhneDenAbgleichUndDerNaechs
     EXPECT_EQ(frisch->Disziplin(0)->Teams().size(), 4u);
     EXPECT_TRUE(HatTeam(*frisch, 0, 555, true));
     EXPECT_TRUE(HatTeam(*frisch, 6, -1, false));
+    Daten()->SetRueckfrage(nullptr);
+}
+
+// The same through "Neue Voranmeldungen": a live pre-registration with the open doubles. Once
+// the central database has created it, another program pre-registers a pair there; the sync
+// runs held by the server and "Speichern" waits for it, so the saved file has the pair.
+TEST_F(VoranmeldungsabgleichPg, NeueVoranmeldungSpeichernWartetAufDenLaufendenAbgleich)
+{
+    TNotizRueckfrage hinweise;
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    const QString name = QStringLiteral("Neu ") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    const QDate tag = QDate::currentDate().addDays(30);
+    weg.VorDerWahl = [&] {
+        Daten()->SetRueckfrage(&hinweise);
+        for (int i = 0; i < 8; ++i)
+            fSpieler.push_back(ZentralerSpieler(7750001 + i, QStringLiteral("N%1").arg(i), QStringLiteral("Neu"),
+                                                QStringLiteral("n-%1").arg(7750001 + i)));
+    };
+    weg.NeueVoranmeldung = [&](TNeuesTurnierDlgV2& aDlg) {
+        Ui::TNeuesTurnierDlgV2& ui = *aDlg.ui;
+        ui.CBxName->setEditText(name);
+        QTest::keyClicks(ui.EdtOrt, QStringLiteral("Halle"));
+        ui.DtpTurnierstart->setDate(tag);
+        ui.DtpTurnierende->setDate(tag);
+        ASSERT_TRUE(ui.CheckBoxOffenesDoppel->isChecked());
+        ASSERT_TRUE(ui.CheckBoxOeffentlich->isVisible() && ui.CheckBoxOeffentlich->isEnabled());
+        if (!ui.CheckBoxOeffentlich->isChecked())
+            QTest::mouseClick(ui.CheckBoxOeffentlich, Qt::LeftButton, {}, QPoint(6, ui.CheckBoxOeffentlich->height() / 2));
+        ASSERT_TRUE(ui.CheckBoxOeffentlich->isChecked());
+    };
+    std::optional<TTabellenSperre> sperre;
+    bool offen = false;
+    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+        // The worker creates the tournament centrally on one of its ticks.
+        ASSERT_TRUE(QTest::qWaitFor([] { return Daten()->Turnier() && Daten()->Turnier()->ID() > 0; }, 30000));
+        fTurnierID = Daten()->Turnier()->ID();
+        SchreibeZeilen({{72, 0, 6, 7, 4, true}});
+        sperre.emplace(fPruefName);
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        ASSERT_TRUE(aDlg.OnlineAbgleichLaeuft());
+        QTest::mouseClick(aDlg.Oberflaeche().BtnWeiter, Qt::LeftButton);
+        offen = aDlg.isVisible();
+        sperre->Frei();
+    };
+    TFormTurnier& fenster = voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+    TVoranmeldungsabgleichLauf* lauf = fenster.AnmeldungAnbindung().Abgleich;
+    ASSERT_NE(lauf, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lauf->Laeuft(); }, 20000));
+
+    EXPECT_TRUE(offen) << "closed while the sync ran";
+    const QString datei = Daten()->VoranmeldungenVerz() + VoranmeldungsdateiName(name, QDateTime(tag, QTime(0, 0)));
+    const auto frisch = voranmeldungsweg::LiesVoranmeldung(datei);
+    ASSERT_NE(frisch, nullptr) << datei.toStdString();
+    EXPECT_TRUE(HatTeam(*frisch, 6, 4, true));
+    ASSERT_EQ(weg.Dialogmeldungen.size(), 1) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(weg.Dialogmeldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
+        << weg.Dialogmeldungen[0].toStdString();
     Daten()->SetRueckfrage(nullptr);
 }
 
