@@ -301,11 +301,13 @@ protected:
     }
 
     // The tournament's teams as (slot, id, player 1, player 2).
-    static std::multiset<std::tuple<int, int, qint64, qint64>> LokaleTeams()
+    // (of aTurnier, else of the hub's current tournament)
+    static std::multiset<std::tuple<int, int, qint64, qint64>> LokaleTeams(const TTurnier* aTurnier = nullptr)
     {
         std::multiset<std::tuple<int, int, qint64, qint64>> teams;
+        const TTurnier& turnier = aTurnier ? *aTurnier : *Daten()->Turnier();
         for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot)
-            if (const TDisziplin* disziplin = Daten()->Turnier()->Disziplin(slot))
+            if (const TDisziplin* disziplin = turnier.Disziplin(slot))
                 for (const TTeam* team : disziplin->Teams())
                     teams.insert({slot, team->TeamID(), team->Spieler1() ? team->Spieler1()->ID() : -1,
                                   team->Spieler2() ? team->Spieler2()->ID() : -1});
@@ -425,9 +427,10 @@ protected:
     }
 
     // The tournament of Aufbauen (its three local teams with their central rows) kept as the
-    // file of a live pre-registration a month ahead, with aZeilen written centrally; the start
-    // screen has no tournament, so the hub lets it go. Returns the file.
-    QString VoranmeldungAnlegen(const std::vector<TVorgabezeile>& aZeilen)
+    // file of a live pre-registration a month ahead, with aZeilen written centrally (aSoll: as
+    // SchreibeZeilen); the start screen has no tournament, so the hub lets it go. Returns the file.
+    QString VoranmeldungAnlegen(const std::vector<TVorgabezeile>& aZeilen,
+                                std::multiset<std::tuple<int, qint64, qint64>>* aSoll = nullptr)
     {
         Aufbauen(false);
         if (HasFatalFailure())
@@ -438,7 +441,9 @@ protected:
         turnier->SetTurnierende(QDateTime(tag, QTime(23, 59)));
         turnier->SetLiveturnier(true);
         turnier->SetVoranmeldungLaeuft(true);
-        SchreibeZeilen(aZeilen);
+        const auto soll = SchreibeZeilen(aZeilen);
+        if (aSoll)
+            *aSoll = soll;
         const auto gespeichert = Daten()->SaveVoranmeldungAsXML();
         EXPECT_TRUE(gespeichert) << gespeichert.error().toStdString();
         const QString datei = Daten()->XMLDatei();
@@ -633,30 +638,78 @@ TEST_F(VoranmeldungsabgleichPg, KreuzungUeberstehtJedesProgrammende)
     }
 }
 
+// How the registration dialog is reached: from the main window's menu (the sync's menu is
+// hidden there; its action is triggered), or as a director reaches the sync, from the start
+// screen through "Voranmeldungen bearbeiten" into the pre-registration mode.
+enum class TDialogweg { Hauptfenster, Voranmeldung };
+
+class VoranmeldungsabgleichDialog : public VoranmeldungsabgleichPg, public ::testing::WithParamInterface<TDialogweg>
+{
+protected:
+    // The tournament of Aufbauen with aZeilen centrally (aSoll: each pair it must hold after a
+    // complete sync), the registration dialog opened on this case's way; its messages go to
+    // aMeldungen, aImDialog runs in it, then it closes.
+    void ImAbgleichsdialog(const std::vector<TVorgabezeile>& aZeilen, std::multiset<std::tuple<int, qint64, qint64>>& aSoll,
+                           std::vector<QString>& aMeldungen, const std::function<void(TTeamsDlg&)>& aImDialog)
+    {
+        if (GetParam() == TDialogweg::Hauptfenster) {
+            TFormTurnier& fenster = Starte();
+            ASSERT_NE(GDatenbank(), nullptr);
+            Aufbauen(false);
+            ASSERT_FALSE(HasFatalFailure());
+            aSoll = SchreibeZeilen(aZeilen);
+            EXPECT_TRUE(ImAnmeldedialog(fenster, aMeldungen, aImDialog));
+            return;
+        }
+        voranmeldungsweg::TVoranmeldungsweg weg;
+        weg.VorDerWahl = [&] { weg.Datei = VoranmeldungAnlegen(aZeilen, &aSoll); };
+        bool gelaufen = false;
+        std::multiset<std::tuple<int, int, qint64, qint64>> amEnde;
+        weg.ImDialog = [&](TTeamsDlg& aDlg) {
+            gelaufen = true;
+            EXPECT_EQ(aDlg.Oberflaeche().BtnWeiter->text(), QStringLiteral("Speichern"));
+            aImDialog(aDlg);
+            amEnde = LokaleTeams();
+        };
+        voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+        EXPECT_TRUE(gelaufen);
+        aMeldungen.assign(weg.Dialogmeldungen.begin(), weg.Dialogmeldungen.end());
+        // The chain's save keeps every team the dialog ended with.
+        const auto gespeichert = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
+        ASSERT_NE(gespeichert, nullptr);
+        EXPECT_EQ(Text(LokaleTeams(gespeichert.get())), Text(amEnde));
+    }
+
+    // "Liveticker" > "Onlineliste abgleichen" where the dialog shows it, else its action.
+    static void Abgleichen(TTeamsDlg& aDlg)
+    {
+        if (GetParam() == TDialogweg::Voranmeldung)
+            voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        else
+            aDlg.findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"))->trigger();
+    }
+};
+
 // "Onlineliste abgleichen" in the registration dialog while the server refuses every removal:
 // no pair becomes two teams, the message names the teams whose surplus rows stay; once the
 // server takes removals again the next sync in the dialog completes it.
-TEST_F(VoranmeldungsabgleichPg, DialogNenntNichtEntfernteZeilenUndDerNaechsteAbgleichHoltSieNach)
+TEST_P(VoranmeldungsabgleichDialog, DialogNenntNichtEntfernteZeilenUndDerNaechsteAbgleichHoltSieNach)
 {
-    TFormTurnier& fenster = Starte();
-    ASSERT_NE(GDatenbank(), nullptr);
-    Aufbauen(false);
-    ASSERT_FALSE(HasFatalFailure());
-    const auto soll = SchreibeZeilen(kKollisionen);
-    Sperre(true);
-
+    std::multiset<std::tuple<int, qint64, qint64>> soll;
     std::vector<QString> meldungen;
-    EXPECT_TRUE(ImAnmeldedialog(fenster, meldungen, [&](TTeamsDlg& aDlg) {
-        QAction* abgleichen = aDlg.findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"));
-        abgleichen->trigger();
+    ImAbgleichsdialog(kKollisionen, soll, meldungen, [&](TTeamsDlg& aDlg) {
+        Sperre(true);
+        Abgleichen(aDlg);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
         KeinPaarDoppelt("after the refused removals", LokaleTeams());
 
         Sperre(false);
         ServerWiederDa();
-        abgleichen->trigger();
+        Abgleichen(aDlg);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
-    }));
+        PruefeEndstand("after the second sync", soll);
+        KeinPaarDoppelt("central rows", ZentraleZeilen());
+    });
 
     ASSERT_EQ(meldungen.size(), 2u);
     const QStringList erste = meldungen[0].split(QLatin1Char('\n'));
@@ -669,28 +722,25 @@ TEST_F(VoranmeldungsabgleichPg, DialogNenntNichtEntfernteZeilenUndDerNaechsteAbg
     EXPECT_TRUE(erste[2].contains(QStringLiteral("(OD)"))) << meldungen[0].toStdString();
     EXPECT_TRUE(erste[2].endsWith(QStringLiteral("); der nächste Abgleich holt das nach."))) << meldungen[0].toStdString();
     EXPECT_FALSE(meldungen[1].contains(QLatin1Char('\n'))) << meldungen[1].toStdString();
-    PruefeEndstand("after the second sync", soll);
-    KeinPaarDoppelt("central rows", ZentraleZeilen());
 }
 
 // While its sync runs the dialog takes no registration, removal or player exchange (the sync
 // works from the teams as they were when it began); once it has ended the same click registers
 // the pair, whose row is then its only one.
-TEST_F(VoranmeldungsabgleichPg, DialogNimmtWaehrendDesAbgleichsKeineAnmeldung)
+TEST_P(VoranmeldungsabgleichDialog, DialogNimmtWaehrendDesAbgleichsKeineAnmeldung)
 {
-    TFormTurnier& fenster = Starte();
-    ASSERT_NE(GDatenbank(), nullptr);
-    Aufbauen(false);
-    ASSERT_FALSE(HasFatalFailure());
-    // A pre-registration under the id the counter hands out next: the team registered in the
-    // dialog would take it.
-    SchreibeZeilen({{kIDNaechste, 0, 6, 7}});
-    TDisziplin* od = Daten()->Turnier()->Disziplin(0);
-
     std::size_t waehrend = 0;
     bool gesperrt = false;
+    std::multiset<std::tuple<int, qint64, qint64>> soll;
     std::vector<QString> meldungen;
-    EXPECT_TRUE(ImAnmeldedialog(fenster, meldungen, [&](TTeamsDlg& aDlg) {
+    // A pre-registration under the id the counter hands out next: the team registered in the
+    // dialog would take it.
+    ImAbgleichsdialog({{kIDNaechste, 0, 6, 7}}, soll, meldungen, [&](TTeamsDlg& aDlg) {
+        TDisziplin* od = Daten()->Turnier()->Disziplin(0);
+        const auto erstesTeam = std::find_if(od->Teams().begin(), od->Teams().end(),
+                                             [&](const TTeam* t) { return t->Spieler1() == fSpieler[0]; });
+        ASSERT_NE(erstesTeam, od->Teams().end());
+        TTeam* erstes = *erstesTeam;
         aDlg.Oberflaeche().EdtSpielernr1->setText(QStringLiteral("t-7730009"));
         aDlg.Oberflaeche().EdtSpielernr2->setText(QStringLiteral("t-7730010"));
         ASSERT_EQ(aDlg.Spieler1(), fSpieler[8]);
@@ -702,34 +752,44 @@ TEST_F(VoranmeldungsabgleichPg, DialogNimmtWaehrendDesAbgleichsKeineAnmeldung)
         ASSERT_NE(knopf, nullptr);
         ASSERT_TRUE(knopf->isEnabled());
 
-        aDlg.findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"))->trigger();
+        Abgleichen(aDlg);
         ASSERT_TRUE(aDlg.OnlineAbgleichLaeuft());
         gesperrt = !knopf->isEnabled() && !aDlg.TeamGrid(0)->isEnabled();
         QTest::mouseClick(knopf, Qt::LeftButton);
         knopf->click();
-        aDlg.TeamEntfernen(fLokal[0]);
+        aDlg.TeamEntfernen(erstes);
         waehrend = od->Teams().size();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
 
         ASSERT_TRUE(knopf->isEnabled());
         knopf->click();
-    }));
+
+        // The three local teams, the pre-registration and the pair registered after the sync,
+        // which took an id no central row has.
+        ASSERT_EQ(od->Teams().size(), 5u);
+        TTeam* neu = od->Teams().back();
+        ASSERT_EQ(neu->Spieler1(), fSpieler[8]);
+        for (const auto& [slot, id, s1, s2] : ZentraleZeilen())
+            EXPECT_NE(id, neu->TeamID());
+        // Its registration as the worker sends it (the live pre-registration's own worker does):
+        // then every team has its one row.
+        if (GetParam() == TDialogweg::Hauptfenster) {
+            TDatenbankAktion anmelden(neu, AKTION_TEAM_ANMELDEN);
+            EXPECT_TRUE(GDatenbank()->FuehreAktionAus(anmelden).Erfolgreich());
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Text(ZentraleZeilen()) == Text(LokaleTeams()); }, 20000))
+            << Text(ZentraleZeilen()) << " / " << Text(LokaleTeams());
+        KeinPaarDoppelt("central rows", ZentraleZeilen());
+    });
 
     EXPECT_TRUE(gesperrt);
     EXPECT_EQ(waehrend, 3u);
-    // The three local teams, the pre-registration and the pair registered after the sync, which
-    // took an id no central row has.
-    ASSERT_EQ(od->Teams().size(), 5u);
-    TTeam* neu = od->Teams().back();
-    ASSERT_EQ(neu->Spieler1(), fSpieler[8]);
-    for (const auto& [slot, id, s1, s2] : ZentraleZeilen())
-        EXPECT_NE(id, neu->TeamID());
-    // Its registration as the worker sends it: then every team has its one row.
-    TDatenbankAktion anmelden(neu, AKTION_TEAM_ANMELDEN);
-    EXPECT_TRUE(GDatenbank()->FuehreAktionAus(anmelden).Erfolgreich());
-    EXPECT_EQ(Text(ZentraleZeilen()), Text(LokaleTeams()));
-    KeinPaarDoppelt("central rows", ZentraleZeilen());
 }
+
+INSTANTIATE_TEST_SUITE_P(Wege, VoranmeldungsabgleichDialog, ::testing::Values(TDialogweg::Hauptfenster, TDialogweg::Voranmeldung),
+                         [](const ::testing::TestParamInfo<TDialogweg>& aInfo) {
+                             return std::string(aInfo.param == TDialogweg::Hauptfenster ? "Hauptfenster" : "Voranmeldung");
+                         });
 
 // Until Frei, the test's own connection holds the central table of teams, so that a sync
 // started meanwhile waits at its first statement and a dialog can be closed or opened while it
