@@ -794,6 +794,43 @@ INSTANTIATE_TEST_SUITE_P(Wege, VoranmeldungsabgleichDialog, ::testing::Values(TD
                              return std::string(aInfo.param == TDialogweg::Hauptfenster ? "Hauptfenster" : "Voranmeldung");
                          });
 
+// "Voranmeldungen bearbeiten", "Onlineliste abgleichen": a local team's pair pre-registered
+// twice (one row paid without a number, one with number 9 unpaid) and a pair without a local
+// team the same way. Each team keeps the data of both rows (number 9, paid), in the saved
+// pre-registration and on its one central row.
+TEST_F(VoranmeldungsabgleichPg, DoppeltVorangemeldetesPaarBehaeltDieDatenBeiderZeilen)
+{
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    weg.VorDerWahl = [&] {
+        weg.Datei = VoranmeldungAnlegen({{71, 0, 0, 1, 0, true}, {72, 0, 1, 0, 9, false}, {80, 0, 6, 7, 0, true},
+                                         {81, 0, 7, 6, 9, false}});
+    };
+    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
+    };
+    voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+
+    ASSERT_EQ(weg.Dialogmeldungen.size(), 1) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(weg.Dialogmeldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
+        << weg.Dialogmeldungen[0].toStdString();
+    const auto gespeichert = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
+    ASSERT_NE(gespeichert, nullptr);
+    EXPECT_EQ(gespeichert->Disziplin(0)->Teams().size(), 4u);
+    EXPECT_TRUE(HatTeam(*gespeichert, 0, 9, true));
+    EXPECT_TRUE(HatTeam(*gespeichert, 6, 9, true));
+    KeinPaarDoppelt("central rows", ZentraleZeilen());
+    for (const int erster : {0, 6}) {
+        QSqlQuery zeile = Anfrage(QStringLiteral("SELECT voranmeldung_nr, bezahlt FROM teams WHERE turnierid = :t "
+                                                 "AND disziplinid = 0 AND (spieler1_id = :s OR spieler2_id = :s)"),
+                                  {{QStringLiteral(":t"), fTurnierID}, {QStringLiteral(":s"), fSpieler[static_cast<std::size_t>(erster)]->ID()}});
+        ASSERT_TRUE(zeile.next()) << erster;
+        EXPECT_EQ(zeile.value(0).toInt(), 9) << erster;
+        EXPECT_TRUE(zeile.value(1).toBool()) << erster;
+        EXPECT_FALSE(zeile.next()) << erster;
+    }
+}
+
 // One program's sync, on a thread of its own as the sync runs: its calls go to the central
 // database; Halten keeps it after it has read the rows until Weiter.
 class TProgrammAbgleich : public IDatenbankTeams
