@@ -17,6 +17,15 @@ namespace {
 
 const QString kModulTpostgresqldatenbankTurnier = QStringLiteral("TPostgreSQLDatenbank");
 
+// The call of one of the server's advisory-lock functions (aFunktion, a fixed name) on the lock
+// of a tournament's pre-registration sync.
+TAnweisung AbgleichSperreTturnier(const QString& aFunktion, int aTurnierID)
+{
+    return TAnweisung(QStringLiteral("SELECT %1(CAST(:klasse AS integer), CAST(:turnierid AS integer))").arg(aFunktion))
+        .Binde(QStringLiteral("klasse"), TPostgreSQLDatenbank::kSperrklasseVoranmeldungsabgleich)
+        .Binde(QStringLiteral("turnierid"), aTurnierID);
+}
+
 // A 32-bit field of the program: a wider value is an unreadable answer, never cut short.
 int SpalteInt32(const QSqlQuery& aQuery, const QString& aSpalte)
 {
@@ -116,12 +125,9 @@ tl::expected<void, QString> TPostgreSQLDatenbank::AbgleichSperren(int aTurnierID
 {
     // Session-wide, so that it holds across the sync's single calls; the server frees it with
     // the session when the program or its connection goes away.
-    const auto gelaufen = Aufrufrahmen(
-        QStringLiteral("AbgleichSperren"), QString(),
-        TAnweisung(QStringLiteral("SELECT pg_advisory_lock(CAST(:klasse AS integer), CAST(:turnierid AS integer))"))
-            .Binde(QStringLiteral("klasse"), kSperrklasseVoranmeldungsabgleich)
-            .Binde(QStringLiteral("turnierid"), aTurnierID),
-        QStringLiteral("Fehler beim Sperren des Voranmeldungsabgleichs"), TLeser());
+    const auto gelaufen = Aufrufrahmen(QStringLiteral("AbgleichSperren"), QString(),
+                                       AbgleichSperreTturnier(QStringLiteral("pg_advisory_lock"), aTurnierID),
+                                       QStringLiteral("Fehler beim Sperren des Voranmeldungsabgleichs"), TLeser());
     if (!gelaufen)
         return tl::make_unexpected(gelaufen.error().Meldung);
     return {};
@@ -129,14 +135,10 @@ tl::expected<void, QString> TPostgreSQLDatenbank::AbgleichSperren(int aTurnierID
 
 void TPostgreSQLDatenbank::AbgleichFreigeben(int aTurnierID)
 {
-    const auto gelaufen = Aufrufrahmen(
-        QStringLiteral("AbgleichFreigeben"), QString(),
-        TAnweisung(QStringLiteral("SELECT pg_advisory_unlock(CAST(:klasse AS integer), CAST(:turnierid AS integer))"))
-            .Binde(QStringLiteral("klasse"), kSperrklasseVoranmeldungsabgleich)
-            .Binde(QStringLiteral("turnierid"), aTurnierID),
-        QStringLiteral("Fehler beim Freigeben des Voranmeldungsabgleichs"), TLeser());
     // A connection that failed has taken the lock with it.
-    (void)gelaufen;
+    (void)Aufrufrahmen(QStringLiteral("AbgleichFreigeben"), QString(),
+                       AbgleichSperreTturnier(QStringLiteral("pg_advisory_unlock"), aTurnierID),
+                       QStringLiteral("Fehler beim Freigeben des Voranmeldungsabgleichs"), TLeser());
 }
 
 bool TPostgreSQLDatenbank::TempSpielerUebernehmen(TSpieler& aSpieler)
