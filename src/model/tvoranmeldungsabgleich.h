@@ -115,6 +115,8 @@ struct TVoranmeldungsAbgleich
     // retired only after its copy stands; a row of a local team's pair only after the team is
     // registered, or once the team already holds the row's data. So a step that fails leaves
     // rows that the next sync still gives to the same team with the same data, and no
-    // pre-registration data is lost with a row. Any thread.
+    // pre-registration data is lost with a row. From its read to its last write it holds the
+    // server's lock of the tournament's sync, so that another program's sync reads what this one
+    // leaves. Any thread.
     void Laden(IDatenbankTeams& aDatenbank);
 };
