@@ -148,6 +148,11 @@ public:
     bool TempSpielerUebernehmen(TSpieler& aSpieler) override;
     [[nodiscard]] tl::expected<std::vector<std::unique_ptr<TTeam>>, QString> LadeVorangemeldeteTeams(
         int aTurnierID) override;
+    // An advisory lock of the server (class kSperrklasseVoranmeldungsabgleich, the tournament's
+    // id): it needs no table or function of the central database.
+    [[nodiscard]] tl::expected<void, QString> AbgleichSperren(int aTurnierID) override;
+    void AbgleichFreigeben(int aTurnierID) override;
+    static constexpr int kSperrklasseVoranmeldungsabgleich = 0x566F7261;
 
     // The connection failed (a connect, a statement's bound, a dropped connection): every call,
     // the ones beside the call frame too, refuses at once without touching the network until

@@ -17,6 +17,15 @@ namespace {
 
 const QString kModulTpostgresqldatenbankTurnier = QStringLiteral("TPostgreSQLDatenbank");
 
+// The call of one of the server's advisory-lock functions (aFunktion, a fixed name) on the lock
+// of a tournament's pre-registration sync.
+TAnweisung AbgleichSperreTturnier(const QString& aFunktion, int aTurnierID)
+{
+    return TAnweisung(QStringLiteral("SELECT %1(CAST(:klasse AS integer), CAST(:turnierid AS integer))").arg(aFunktion))
+        .Binde(QStringLiteral("klasse"), TPostgreSQLDatenbank::kSperrklasseVoranmeldungsabgleich)
+        .Binde(QStringLiteral("turnierid"), aTurnierID);
+}
+
 // A 32-bit field of the program: a wider value is an unreadable answer, never cut short.
 int SpalteInt32(const QSqlQuery& aQuery, const QString& aSpalte)
 {
@@ -110,6 +119,26 @@ tl::expected<std::vector<std::unique_ptr<TTeam>>, QString> TPostgreSQLDatenbank:
     if (DBLogger()->isInfo())
         DBLogger()->info(kModulTpostgresqldatenbankTurnier, QStringLiteral("%1 vorangemeldete Teams geladen").arg(teams.size()));
     return teams;
+}
+
+tl::expected<void, QString> TPostgreSQLDatenbank::AbgleichSperren(int aTurnierID)
+{
+    // Session-wide, so that it holds across the sync's single calls; the server frees it with
+    // the session when the program or its connection goes away.
+    const auto gelaufen = Aufrufrahmen(QStringLiteral("AbgleichSperren"), QString(),
+                                       AbgleichSperreTturnier(QStringLiteral("pg_advisory_lock"), aTurnierID),
+                                       QStringLiteral("Fehler beim Sperren des Voranmeldungsabgleichs"), TLeser());
+    if (!gelaufen)
+        return tl::make_unexpected(gelaufen.error().Meldung);
+    return {};
+}
+
+void TPostgreSQLDatenbank::AbgleichFreigeben(int aTurnierID)
+{
+    // A connection that failed has taken the lock with it.
+    (void)Aufrufrahmen(QStringLiteral("AbgleichFreigeben"), QString(),
+                       AbgleichSperreTturnier(QStringLiteral("pg_advisory_unlock"), aTurnierID),
+                       QStringLiteral("Fehler beim Freigeben des Voranmeldungsabgleichs"), TLeser());
 }
 
 bool TPostgreSQLDatenbank::TempSpielerUebernehmen(TSpieler& aSpieler)

@@ -96,7 +96,7 @@ struct TVoranmeldungsAbgleich
     // Teams with a surplus central row (another row of their players, or a row under a key
     // they no longer use) that could not be removed, each once; the next sync removes it.
     std::vector<TTeamSchluessel> NichtEntfernt;
-    // Local teams that take pre-registration data of the row of their players (the data the
+    // Local teams that take pre-registration data of the rows of their players (the data the
     // team lacks, combined with its own).
     std::vector<TVoranmeldungsdaten> Uebernommen;
     // Pre-registrations without a local team, each under the team id it takes in the tournament
@@ -106,13 +106,17 @@ struct TVoranmeldungsAbgleich
 
     // The database part: loads the pre-registrations, matches them with the local teams by
     // their pair of players (within a slot a pair is one team: every row of a local team's pair
-    // is that team's, the rows of a pair without a local team make one entry), gives each entry
-    // the id it keeps in the tournament and brings the central rows in step (one row per team
-    // under its slot and id, every other row of its pair retired), registers each local team
-    // without its row online and fetches the players of the entries. A row of a pair without a
-    // local team is retired only after its copy stands; a row of a local team's pair only after
-    // the team is registered, or, where teams wait for each other's keys (ids crossed), once the
-    // team already holds the row's data. So a step that fails leaves rows that the next sync
-    // still gives to the same team, and no pre-registration data is lost with a row. Any thread.
+    // is that team's, the rows of a pair without a local team make one entry), gives each team
+    // the data of every row of its pair (pre-registered and paid by "or", the number of its own
+    // row, else the first above 0) and each entry the id it keeps in the tournament, brings the
+    // central rows in step (one row per team under its slot and id, holding that data; every
+    // other row of its pair retired, the last first), registers each local team without its row
+    // online and fetches the players of the entries. A row of a pair without a local team is
+    // retired only after its copy stands; a row of a local team's pair only after the team is
+    // registered, or once the team already holds the row's data. So a step that fails leaves
+    // rows that the next sync still gives to the same team with the same data, and no
+    // pre-registration data is lost with a row. From its read to its last write it holds the
+    // server's lock of the tournament's sync, so that another program's sync reads what this one
+    // leaves. Any thread.
     void Laden(IDatenbankTeams& aDatenbank);
 };

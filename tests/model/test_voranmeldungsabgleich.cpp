@@ -126,7 +126,8 @@ private:
 };
 
 // An arrangement: the local teams' pairs (player numbers) and the central rows, each under the
-// id of a local team (its index) or an id of its own (Fremd), with its pre-registration data.
+// id of a local team (its index) or an id of its own (Fremd), with its pre-registration data;
+// Eintraege: the number and paid each pair without a local team holds afterwards.
 struct TVorgabeAbgleich {
     int Lokal = -1;
     int Fremd = 0;
@@ -142,6 +143,13 @@ struct TAnordnung {
     // The number and paid each local team holds afterwards (pre-registered all).
     std::vector<int> Nummern;
     std::vector<bool> Bezahlt;
+    struct TEintrag {
+        int Spieler1;
+        int Spieler2;
+        int Nr;
+        bool Bezahlt;
+    };
+    std::vector<TEintrag> Eintraege = {};
 };
 
 // The rows of local team (i + aVersatz) mod n's pair under team i's id.
@@ -177,6 +185,21 @@ std::vector<TAnordnung> Anordnungen()
     gemischt.Nummern = {11, 10, 14, 12, 13};
     gemischt.Bezahlt = {false, true, false, false, true};
     liste.push_back(gemischt);
+    // Pairs pre-registered twice or three times: every row's data reaches the team, pre-registered
+    // and paid by "or", the number of the team's own row, else the first above 0. The first local
+    // team's own row is paid without a number, its other row has number 9; the second team has no
+    // row under its id; the third team's own row keeps its number 3; the fourth takes the first
+    // of three rows; the fifth, keyed in offline, has the paid row first. The last two pairs
+    // have no local team.
+    TAnordnung doppelt{"Doppelt", {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}}, {}, {9, 9, 3, 4, 9}, {true, true, true, true, true}};
+    doppelt.Zeilen = {
+        {0, 0, 1, 2, 0, true},     {-1, 90, 2, 1, 9, false}, {-1, 91, 3, 4, 9, false}, {-1, 92, 4, 3, 0, true},
+        {2, 0, 5, 6, 3, false},    {-1, 93, 6, 5, 9, true},  {-1, 94, 7, 8, 0, false}, {-1, 95, 7, 8, 4, false},
+        {-1, 96, 8, 7, 9, true},   {-1, 97, 11, 12, 0, true}, {-1, 98, 12, 11, 9, false},
+        {-1, 99, 13, 14, 5, false}, {-1, 100, 13, 14, 9, true}, {-1, 101, 9, 10, 0, true}, {-1, 102, 10, 9, 9, false},
+    };
+    doppelt.Eintraege = {{11, 12, 9, true}, {13, 14, 5, true}};
+    liste.push_back(doppelt);
     return liste;
 }
 
@@ -294,7 +317,7 @@ protected:
 };
 
 // Cut off after every write in turn and then synced again, the central rows are the local teams
-// one to one, each pair once, each local team holds the pre-registration data of the row of its
+// one to one, each pair once, each local team holds the pre-registration data of the rows of its
 // players, on its central row too, and a third sync writes nothing. Cut off nowhere, the first
 // sync gets there by itself.
 TEST_P(KreuzendeIDs, JederAbbruchWirdVomNaechstenAbgleichVollendet)
@@ -324,6 +347,23 @@ TEST_P(KreuzendeIDs, JederAbbruchWirdVomNaechstenAbgleichVollendet)
             EXPECT_TRUE(zeile->Vorangemeldet) << i;
             EXPECT_EQ(zeile->Nr, nr) << i;
             EXPECT_EQ(zeile->Bezahlt, bezahlt) << i;
+        }
+        for (const TAnordnung::TEintrag& soll : anordnung.Eintraege) {
+            const qint64 s1 = SpielerID(soll.Spieler1);
+            const qint64 s2 = SpielerID(soll.Spieler2);
+            const auto team = std::find_if(fOD->Teams().begin(), fOD->Teams().end(), [&](const TTeam* t) {
+                return t->Spieler1() && t->Spieler2() && std::min(t->Spieler1()->ID(), t->Spieler2()->ID()) == s1
+                       && std::max(t->Spieler1()->ID(), t->Spieler2()->ID()) == s2;
+            });
+            ASSERT_NE(team, fOD->Teams().end()) << soll.Spieler1 << "/" << soll.Spieler2;
+            EXPECT_TRUE((*team)->Vorangemeldet()) << soll.Spieler1;
+            EXPECT_EQ((*team)->VoranmeldungNr(), soll.Nr) << soll.Spieler1;
+            EXPECT_EQ((*team)->Bezahlt(), soll.Bezahlt) << soll.Spieler1;
+            const auto zeile = std::find_if(fZentrale.Zeilen.begin(), fZentrale.Zeilen.end(),
+                                            [&](const auto& z) { return z.TeamID == (*team)->TeamID(); });
+            ASSERT_NE(zeile, fZentrale.Zeilen.end()) << soll.Spieler1;
+            EXPECT_EQ(zeile->Nr, soll.Nr) << soll.Spieler1;
+            EXPECT_EQ(zeile->Bezahlt, soll.Bezahlt) << soll.Spieler1;
         }
         const int geschrieben = fZentrale.Schreibvorgaenge;
         Turnier().VoranmeldungenAbgleichen(fZentrale);

@@ -37,4 +37,16 @@ public:
     virtual bool TeamEntfernen(TDatenbankAktion& aAktion) = 0;
     // The central register's player with id aSpielerID (null when unknown or on error).
     [[nodiscard]] virtual std::unique_ptr<TSpieler> GetSpielerByID(qint64 aSpielerID) = 0;
+
+    // The server's lock of one tournament's pre-registration sync, held by the calling thread's
+    // connection from AbgleichSperren to AbgleichFreigeben: a second program's sync of the same
+    // tournament waits for it (within the statement time-out) and then reads the rows the first
+    // one left, so that two programs never work from the same rows at once. The reason when it
+    // could not be taken. A central database without such a lock (a stand-in) takes none.
+    [[nodiscard]] virtual tl::expected<void, QString> AbgleichSperren(int aTurnierID)
+    {
+        (void)aTurnierID;
+        return {};
+    }
+    virtual void AbgleichFreigeben(int aTurnierID) { (void)aTurnierID; }
 };

@@ -30,14 +30,6 @@ void TFormTurnier::AnmeldungEinrichten()
     FAnmeldungAnbindung.Abgleich = FVoranmeldungsabgleich;
     FVoranmeldungsabgleich->SetOhneAnzeige(
         [this](const TVoranmeldungsabgleichLauf::TStand& aStand) { VoranmeldungsabgleichOhneDialog(aStand); });
-    FVoranmeldungsabgleich->SetSichern([this] {
-        TDaten* daten = FDaten ? FDaten : Daten();
-        if (!daten)
-            return;
-        if (const auto gespeichert = daten->SaveAsXML(); !gespeichert)
-            if (TNxLogger* log = getDefaultLogger())
-                log->error(kModulTformturnierAnmeldung, QStringLiteral("Turnierdatei nicht gespeichert: ") + gespeichert.error(), NXLCAT_NONE);
-    });
     connect(FUi->MenuItemAnmeldungen, &QAction::triggered, this, &TFormTurnier::MenuItemAnmeldungenClick);
     // A screen closed while the registration dialog is open toggles the dialog's lists instead.
     SetAnmeldungenInfofenster([this] {

@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 #include "db/tpostgresqldatenbank.h"
 #include "engines/tdisziplin.h"
@@ -952,6 +953,13 @@ void TTeamsDlg::BtnWeiterClick()
 
 void TTeamsDlg::done(int aErgebnis)
 {
+    if (FVoranmeldung && OnlineAbgleichLaeuft() && !FOhneAbgleichSchliessen) {
+        SchliessenNachAbgleich(aErgebnis);
+        return;
+    }
+    if (FSchliessenUhr)
+        FSchliessenUhr->stop();
+    FSchliessenErgebnis.reset();
     // A sync still under way goes on; its end reaches the tournament, no longer this dialog.
     if (FAnbindung.Abgleich)
         FAnbindung.Abgleich->Abmelden(this);

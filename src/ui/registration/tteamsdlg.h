@@ -29,6 +29,7 @@ class QMenu;
 class QPushButton;
 class QSplitter;
 class QTableView;
+class QTimer;
 class TSpieler;
 class TSpielerAuswahlModell;
 class TSpielerEdit;
@@ -100,6 +101,12 @@ public:
     void SetMeldungsabfrage(TMeldungsabfrage aAbfrage) { FMeldungsabfrage = std::move(aAbfrage); }
     void SetRueckfrage(TRueckfrage aRueckfrage) { FRueckfrage = std::move(aRueckfrage); }
     void SetMeldung(TMeldung aMeldung) { FMeldung = std::move(aMeldung); }
+    // How long a close in pre-registration mode waits for the running sync before the director
+    // is asked whether to wait on (seconds; the default suits the database's statement bound).
+    void SetAbgleichFrist(int aSekunden) { FAbgleichFrist = aSekunden; }
+    // A close waits for the running sync; the seconds left until the director is asked.
+    [[nodiscard]] bool SchliessenWartet() const { return FSchliessenErgebnis.has_value(); }
+    [[nodiscard]] int SchliessenRest() const { return FSchliessenRest; }
     // The file chooser of "Voranmeldungen laden" (returns the chosen file, empty when cancelled).
     void SetVoranmeldungsdateiWahl(std::function<QString()> aWahl) { FVoranmeldungsdateiWahl = std::move(aWahl); }
     // The window system's frame around the dialog, nullopt while it is not known yet; the
@@ -275,6 +282,12 @@ private:
     void NeuerSpielerAngelegt(TSpieler* aSpieler, bool aZentral, const QString& aFehler = QString());
     // Title and cursor show what waits for the central database.
     void ZeigeWarten();
+    // In pre-registration mode the creator saves the file and lets the tournament go as soon as
+    // the dialog closes, so a sync still running would find no tournament for its answer: the
+    // close (with aErgebnis) waits for the sync's end, counting down the bound in sight.
+    void SchliessenNachAbgleich(int aErgebnis);
+    // Each second of that wait; at the bound the director chooses to wait on or to close.
+    void SchliessenWartenTakt();
     void MenuItemAnzeigeeinstellungenClick();
     bool Rueckfrage(const QString& aText);
     void Melde(const QString& aText);
@@ -321,6 +334,15 @@ private:
     // The wait in a row above the player list (made when first needed).
     QWidget* FWartehinweis = nullptr;
     bool FNeuerSpielerLaeuft = false;
+    // The close that waits for the sync (its result), the seconds left, the clock and the bound.
+    std::optional<int> FSchliessenErgebnis;
+    int FSchliessenRest = 0;
+    QTimer* FSchliessenUhr = nullptr;
+    int FAbgleichFrist = 60;
+    // The director is being asked at the bound: the sync's end waits for the answer.
+    bool FSchliessenFrage = false;
+    // The director chose to close without the sync's answer.
+    bool FOhneAbgleichSchliessen = false;
     std::function<QString()> FVoranmeldungsdateiWahl;
     // Team competition entry.
     int FMannschaftswettbewerb = -1;

@@ -24,6 +24,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -699,7 +700,7 @@ void TTeamsDlg::MenuItemOnlineAbgleichenClick()
     TTurnier* turnier = TurnierTteamsdlgMeldungen();
     if (!turnier || !GDatenbank())
         return;
-    if (const QString fehler = AbgleichLauf().Starte(*turnier); !fehler.isEmpty()) {
+    if (const QString fehler = AbgleichLauf().Starte(*turnier, FVoranmeldung); !fehler.isEmpty()) {
         Melde(Text("OnlineAbgleichFehler").arg(fehler));
         return;
     }
@@ -748,7 +749,63 @@ void TTeamsDlg::OnlineAbgleichStand(const TVoranmeldungsabgleichLauf::TStand& aS
         ZeigeAbgleich();
         if (!aStand.Text.isEmpty())
             Melde(aStand.Text);
+        // The close that waited for the sync goes on, unless the director is being asked about
+        // it right now: the answer's return closes then.
+        if (FSchliessenErgebnis && !FSchliessenFrage && !OnlineAbgleichLaeuft())
+            done(*FSchliessenErgebnis);
     }
+}
+
+void TTeamsDlg::SchliessenNachAbgleich(int aErgebnis)
+{
+    const bool schonWartend = FSchliessenErgebnis.has_value();
+    FSchliessenErgebnis = aErgebnis;
+    if (schonWartend)
+        return;
+    FSchliessenRest = FAbgleichFrist;
+    if (!FSchliessenUhr) {
+        FSchliessenUhr = new QTimer(this);
+        FSchliessenUhr->setInterval(1000);
+        connect(FSchliessenUhr, &QTimer::timeout, this, &TTeamsDlg::SchliessenWartenTakt);
+    }
+    FSchliessenUhr->start();
+    FUi->BtnWeiter->setEnabled(false);
+    if (TNxLogger* log = getDefaultLogger())
+        log->info(kModulTteamsdlgMeldungen, QStringLiteral("Voranmeldungen: Schließen wartet auf den Abgleich."), NXLCAT_NONE);
+    ZeigeWarten();
+}
+
+void TTeamsDlg::SchliessenWartenTakt()
+{
+    if (!FSchliessenErgebnis || FSchliessenFrage) {
+        FSchliessenUhr->stop();
+        return;
+    }
+    if (--FSchliessenRest > 0) {
+        ZeigeWarten();
+        return;
+    }
+    FSchliessenUhr->stop();
+    FSchliessenFrage = true;
+    const bool weiterWarten = Rueckfrage(Text("AbgleichFristAbgelaufen"));
+    FSchliessenFrage = false;
+    if (!FSchliessenErgebnis)
+        return;
+    if (OnlineAbgleichLaeuft() && weiterWarten) {
+        FSchliessenRest = FAbgleichFrist;
+        FSchliessenUhr->start();
+        ZeigeWarten();
+        return;
+    }
+    // The sync ended while the director was asked (its message is shown), or the director
+    // closes without its answer: the question said that a later sync brings it.
+    if (TNxLogger* log = getDefaultLogger(); log && OnlineAbgleichLaeuft())
+        log->warn(kModulTteamsdlgMeldungen, QStringLiteral("Voranmeldungen: ohne das Ergebnis des laufenden Abgleichs geschlossen."),
+                  NXLCAT_NONE);
+    FOhneAbgleichSchliessen = true;
+    FUi->BtnWeiter->setEnabled(true);
+    done(*FSchliessenErgebnis);
+    FOhneAbgleichSchliessen = false;
 }
 
 void TTeamsDlg::ZeigeAbgleich()
@@ -779,6 +836,8 @@ void TTeamsDlg::ZeigeWarten()
         wartend << Text("OnlineAbgleichLaeuft");
     if (FNeuerSpielerLaeuft)
         wartend << Text("NeuerSpielerLaeuft");
+    if (FSchliessenErgebnis)
+        wartend << Text("SchliessenNachAbgleich").arg(FSchliessenRest);
     if (wartend.isEmpty()) {
         unsetCursor();
         if (!FTitelOhneWarten.isEmpty())

@@ -38,7 +38,7 @@ TVoranmeldungsabgleichLauf::TVoranmeldungsabgleichLauf(QObject* aParent) : QObje
 
 TVoranmeldungsabgleichLauf::~TVoranmeldungsabgleichLauf() = default;
 
-QString TVoranmeldungsabgleichLauf::Starte(TTurnier& aTurnier)
+QString TVoranmeldungsabgleichLauf::Starte(TTurnier& aTurnier, bool aVoranmeldung)
 {
     if (FLaeuft)
         return Text("OnlineAbgleichLaeuft");
@@ -47,6 +47,7 @@ QString TVoranmeldungsabgleichLauf::Starte(TTurnier& aTurnier)
         return Text("OnlineAbgleichOhneID");
     FLaeuft = true;
     FLadenummer = aTurnier.Ladenummer();
+    FVoranmeldung = aVoranmeldung;
     auto abgleich = std::make_shared<TVoranmeldungsAbgleich>(std::move(*plan));
     abgleich->DatenZuerst = true;
     Runde(std::move(abgleich));
@@ -79,7 +80,8 @@ void TVoranmeldungsabgleichLauf::Antwort(const std::shared_ptr<TVoranmeldungsAbg
             log->info(kModulVoranmeldungsabgleichLauf,
                       QStringLiteral("Voranmeldungen abgleichen: Antwort für ein nicht mehr geladenes Turnier verworfen"),
                       NXLCAT_NONE);
-        Ende(QString(), false);
+        // Not a word would leave the director believing the sync done.
+        Ende(Text("OnlineAbgleichVerworfen"), false);
         return;
     }
     if (!aAbgleich->Fehler.isEmpty()) {
@@ -92,8 +94,12 @@ void TVoranmeldungsabgleichLauf::Antwort(const std::shared_ptr<TVoranmeldungsAbg
     const bool geaendert = hinzu > 0 || !aAbgleich->Angemeldet.empty() || !aAbgleich->Uebernommen.empty();
     if (aAbgleich->DatenVorab) {
         // The teams hold the data of the rows that are to go, on disk too, before the rows go.
-        if (FSichern)
-            FSichern();
+        // The rows stay as they are while the data is on no disk: they still hold it, and the
+        // next sync tries again.
+        if (const auto gesichert = Sichern(); !gesichert) {
+            Ende(Text("OnlineAbgleichNichtGesichert").arg(gesichert.error()), true);
+            return;
+        }
         Zeige({true, QString(), true});
         std::optional<TVoranmeldungsAbgleich> plan = turnier->VoranmeldungenPlanen();
         if (!plan) {
@@ -121,6 +127,23 @@ void TVoranmeldungsabgleichLauf::Zeige(const TStand& aStand)
         FAnzeige(aStand);
     else if (FOhneAnzeige)
         FOhneAnzeige(aStand);
+}
+
+tl::expected<void, QString> TVoranmeldungsabgleichLauf::Sichern() const
+{
+    TDaten* daten = Daten();
+    if (!daten)
+        return tl::make_unexpected(QStringLiteral("Keine Daten"));
+    // A pre-registration's file is not the tournament file: written in the tournament's format
+    // it would no longer be read as a pre-registration.
+    const tl::expected<void, QString> gesichert = FVoranmeldung ? daten->SaveVoranmeldungAsXML() : daten->SaveAsXML();
+    if (!gesichert)
+        if (TNxLogger* log = getDefaultLogger())
+            log->error(kModulVoranmeldungsabgleichLauf,
+                       QStringLiteral("Voranmeldungen abgleichen: Datei nicht gespeichert, die Online-Liste bleibt unverändert: ")
+                           + gesichert.error(),
+                       NXLCAT_NONE);
+    return gesichert;
 }
 
 void TVoranmeldungsabgleichLauf::SetAnzeige(QObject* aFenster, TAnzeige aAnzeige)

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+#include <tl/expected.hpp>
+
 class TTurnier;
 struct TVoranmeldungsAbgleich;
 
@@ -36,22 +38,24 @@ public:
     // A sync is under way (for whichever tournament).
     [[nodiscard]] bool Laeuft() const { return FLaeuft; }
     // Starts the sync of aTurnier; an empty text when it runs, else why it does not.
-    [[nodiscard]] QString Starte(TTurnier& aTurnier);
+    // aVoranmeldung: aTurnier is a pre-registration, kept in its pre-registration file.
+    [[nodiscard]] QString Starte(TTurnier& aTurnier, bool aVoranmeldung = false);
 
     // The window that shows what the sync does: the registration dialog open now, until it
     // closes (Abmelden) or goes; without one, the one set by SetOhneAnzeige.
     void SetAnzeige(QObject* aFenster, TAnzeige aAnzeige);
     void Abmelden(const QObject* aFenster);
     void SetOhneAnzeige(TAnzeige aAnzeige) { FOhneAnzeige = std::move(aAnzeige); }
-    // Writes the tournament file: called when teams took pre-registration data before any row
-    // of theirs goes, so that the data is on disk before it is gone from the central database.
-    void SetSichern(std::function<void()> aSichern) { FSichern = std::move(aSichern); }
 
 private:
     void Runde(std::shared_ptr<TVoranmeldungsAbgleich> aAbgleich);
     void Antwort(const std::shared_ptr<TVoranmeldungsAbgleich>& aAbgleich);
     void Ende(const QString& aText, bool aGeaendert);
     void Zeige(const TStand& aStand);
+    // Writes the file the tournament lives in (its pre-registration file for a pre-registration):
+    // called when teams took pre-registration data before any row of theirs goes, so that the
+    // data is on disk before it is gone from the central database.
+    [[nodiscard]] tl::expected<void, QString> Sichern() const;
     [[nodiscard]] QString Text(const char* aID) const;
     // The message of a sync whose answer the tournament took (aHinzu new teams).
     [[nodiscard]] QString Meldung(const TTurnier& aTurnier, const TVoranmeldungsAbgleich& aAbgleich, std::size_t aHinzu) const;
@@ -60,8 +64,8 @@ private:
     // The tournament the sync is for, known by its load number: another loaded meanwhile may sit
     // at the same address.
     quint64 FLadenummer = 0;
+    bool FVoranmeldung = false;
     QPointer<QObject> FAnzeigeFenster;
     TAnzeige FAnzeige;
     TAnzeige FOhneAnzeige;
-    std::function<void()> FSichern;
 };

@@ -8,18 +8,24 @@
 // registration dialog names what failed and takes no registration while its sync runs.
 
 #include "pghauptfenstertest.h"
+#include "voranmeldungsweg.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimer>
 #include <QUuid>
 
+#include <atomic>
 #include <map>
 #include <set>
 #include <tuple>
@@ -28,8 +34,10 @@
 #include "db/tdatenbankauftrag.h"
 #include "db/tpostgresqldatenbank.h"
 #include "engines/tdisziplin.h"
+#include "engines/tturniercontroller.h"
 #include "model/ports/idatenbankteams.h"
 #include "model/tdatenbankaktion.h"
+#include "model/tdatendateien.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/tturnier.h"
@@ -225,6 +233,10 @@ protected:
         }
         TTurnier* live = turnier.get();
         Daten()->SetTurnier(std::move(turnier));
+        // Its tournament file, which the sync writes before rows go.
+        const QString datei = Pfad(QStringLiteral("backup/") + live->Dateiname() + QStringLiteral(".xml"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(datei).absolutePath()));
+        Daten()->SetXMLDatei(datei);
         TDatenbankAktion anlegen(live, AKTION_TURNIER_ERSTELLEN, 1);
         ASSERT_TRUE(GDatenbank()->FuehreAktionAus(anlegen).Erfolgreich());
         fTurnierID = anlegen.TurnierID();
@@ -292,11 +304,13 @@ protected:
     }
 
     // The tournament's teams as (slot, id, player 1, player 2).
-    static std::multiset<std::tuple<int, int, qint64, qint64>> LokaleTeams()
+    // (of aTurnier, else of the hub's current tournament)
+    static std::multiset<std::tuple<int, int, qint64, qint64>> LokaleTeams(const TTurnier* aTurnier = nullptr)
     {
         std::multiset<std::tuple<int, int, qint64, qint64>> teams;
+        const TTurnier& turnier = aTurnier ? *aTurnier : *Daten()->Turnier();
         for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot)
-            if (const TDisziplin* disziplin = Daten()->Turnier()->Disziplin(slot))
+            if (const TDisziplin* disziplin = turnier.Disziplin(slot))
                 for (const TTeam* team : disziplin->Teams())
                     teams.insert({slot, team->TeamID(), team->Spieler1() ? team->Spieler1()->ID() : -1,
                                   team->Spieler2() ? team->Spieler2()->ID() : -1});
@@ -413,6 +427,50 @@ protected:
             ASSERT_TRUE(Daten()->ResetDBConnection());
         }
         ASSERT_FALSE(GDatenbank()->GetDBError());
+    }
+
+    // The tournament of Aufbauen (its three local teams with their central rows) kept as the
+    // file of a live pre-registration a month ahead, with aZeilen written centrally (aSoll: as
+    // SchreibeZeilen); the start screen has no tournament, so the hub lets it go. Returns the file.
+    QString VoranmeldungAnlegen(const std::vector<TVorgabezeile>& aZeilen,
+                                std::multiset<std::tuple<int, qint64, qint64>>* aSoll = nullptr)
+    {
+        Aufbauen(false);
+        if (HasFatalFailure())
+            return {};
+        TTurnier* turnier = Daten()->Turnier();
+        const QDate tag = QDate::currentDate().addDays(30);
+        turnier->SetTurnierstart(QDateTime(tag, QTime(10, 0)));
+        turnier->SetTurnierende(QDateTime(tag, QTime(23, 59)));
+        turnier->SetLiveturnier(true);
+        turnier->SetVoranmeldungLaeuft(true);
+        const auto soll = SchreibeZeilen(aZeilen);
+        if (aSoll)
+            *aSoll = soll;
+        const auto gespeichert = Daten()->SaveVoranmeldungAsXML();
+        EXPECT_TRUE(gespeichert) << gespeichert.error().toStdString();
+        const QString datei = Daten()->XMLDatei();
+        fLokal.clear();
+        TurnierVerwerfen(*Daten());
+        Daten()->SetXMLDatei(QString());
+        return datei;
+    }
+
+    // In aTurnier (read from a file) the team of the players aErster and aErster + 1 in OD with
+    // aNr and aBezahlt, pre-registered; false when there is none.
+    bool HatTeam(const TTurnier& aTurnier, int aErster, int aNr, bool aBezahlt) const
+    {
+        const TDisziplin* od = aTurnier.Disziplin(0);
+        if (!od)
+            return false;
+        const qint64 s1 = fSpieler[static_cast<std::size_t>(aErster)]->ID();
+        const qint64 s2 = fSpieler[static_cast<std::size_t>(aErster + 1)]->ID();
+        return std::any_of(od->Teams().begin(), od->Teams().end(), [&](const TTeam* t) {
+            const qint64 a = t->Spieler1() ? t->Spieler1()->ID() : -1;
+            const qint64 b = t->Spieler2() ? t->Spieler2()->ID() : -1;
+            return std::min(a, b) == std::min(s1, s2) && std::max(a, b) == std::max(s1, s2)
+                   && (aNr < 0 || (t->Vorangemeldet() && t->VoranmeldungNr() == aNr && t->Bezahlt() == aBezahlt));
+        });
     }
 
     qint64 fTurnierID = -1;
@@ -583,30 +641,78 @@ TEST_F(VoranmeldungsabgleichPg, KreuzungUeberstehtJedesProgrammende)
     }
 }
 
+// How the registration dialog is reached: from the main window's menu (the sync's menu is
+// hidden there; its action is triggered), or as a director reaches the sync, from the start
+// screen through "Voranmeldungen bearbeiten" into the pre-registration mode.
+enum class TDialogweg { Hauptfenster, Voranmeldung };
+
+class VoranmeldungsabgleichDialog : public VoranmeldungsabgleichPg, public ::testing::WithParamInterface<TDialogweg>
+{
+protected:
+    // The tournament of Aufbauen with aZeilen centrally (aSoll: each pair it must hold after a
+    // complete sync), the registration dialog opened on this case's way; its messages go to
+    // aMeldungen, aImDialog runs in it, then it closes.
+    void ImAbgleichsdialog(const std::vector<TVorgabezeile>& aZeilen, std::multiset<std::tuple<int, qint64, qint64>>& aSoll,
+                           std::vector<QString>& aMeldungen, const std::function<void(TTeamsDlg&)>& aImDialog)
+    {
+        if (GetParam() == TDialogweg::Hauptfenster) {
+            TFormTurnier& fenster = Starte();
+            ASSERT_NE(GDatenbank(), nullptr);
+            Aufbauen(false);
+            ASSERT_FALSE(HasFatalFailure());
+            aSoll = SchreibeZeilen(aZeilen);
+            EXPECT_TRUE(ImAnmeldedialog(fenster, aMeldungen, aImDialog));
+            return;
+        }
+        voranmeldungsweg::TVoranmeldungsweg weg;
+        weg.VorDerWahl = [&] { weg.Datei = VoranmeldungAnlegen(aZeilen, &aSoll); };
+        bool gelaufen = false;
+        std::multiset<std::tuple<int, int, qint64, qint64>> amEnde;
+        weg.ImDialog = [&](TTeamsDlg& aDlg) {
+            gelaufen = true;
+            EXPECT_EQ(aDlg.Oberflaeche().BtnWeiter->text(), QStringLiteral("Speichern"));
+            aImDialog(aDlg);
+            amEnde = LokaleTeams();
+        };
+        voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+        EXPECT_TRUE(gelaufen);
+        aMeldungen.assign(weg.Dialogmeldungen.begin(), weg.Dialogmeldungen.end());
+        // The chain's save keeps every team the dialog ended with.
+        const auto gespeichert = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
+        ASSERT_NE(gespeichert, nullptr);
+        EXPECT_EQ(Text(LokaleTeams(gespeichert.get())), Text(amEnde));
+    }
+
+    // "Liveticker" > "Onlineliste abgleichen" where the dialog shows it, else its action.
+    static void Abgleichen(TTeamsDlg& aDlg)
+    {
+        if (GetParam() == TDialogweg::Voranmeldung)
+            voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        else
+            aDlg.findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"))->trigger();
+    }
+};
+
 // "Onlineliste abgleichen" in the registration dialog while the server refuses every removal:
 // no pair becomes two teams, the message names the teams whose surplus rows stay; once the
 // server takes removals again the next sync in the dialog completes it.
-TEST_F(VoranmeldungsabgleichPg, DialogNenntNichtEntfernteZeilenUndDerNaechsteAbgleichHoltSieNach)
+TEST_P(VoranmeldungsabgleichDialog, DialogNenntNichtEntfernteZeilenUndDerNaechsteAbgleichHoltSieNach)
 {
-    TFormTurnier& fenster = Starte();
-    ASSERT_NE(GDatenbank(), nullptr);
-    Aufbauen(false);
-    ASSERT_FALSE(HasFatalFailure());
-    const auto soll = SchreibeZeilen(kKollisionen);
-    Sperre(true);
-
+    std::multiset<std::tuple<int, qint64, qint64>> soll;
     std::vector<QString> meldungen;
-    EXPECT_TRUE(ImAnmeldedialog(fenster, meldungen, [&](TTeamsDlg& aDlg) {
-        QAction* abgleichen = aDlg.findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"));
-        abgleichen->trigger();
+    ImAbgleichsdialog(kKollisionen, soll, meldungen, [&](TTeamsDlg& aDlg) {
+        Sperre(true);
+        Abgleichen(aDlg);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
         KeinPaarDoppelt("after the refused removals", LokaleTeams());
 
         Sperre(false);
         ServerWiederDa();
-        abgleichen->trigger();
+        Abgleichen(aDlg);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
-    }));
+        PruefeEndstand("after the second sync", soll);
+        KeinPaarDoppelt("central rows", ZentraleZeilen());
+    });
 
     ASSERT_EQ(meldungen.size(), 2u);
     const QStringList erste = meldungen[0].split(QLatin1Char('\n'));
@@ -619,28 +725,25 @@ TEST_F(VoranmeldungsabgleichPg, DialogNenntNichtEntfernteZeilenUndDerNaechsteAbg
     EXPECT_TRUE(erste[2].contains(QStringLiteral("(OD)"))) << meldungen[0].toStdString();
     EXPECT_TRUE(erste[2].endsWith(QStringLiteral("); der nächste Abgleich holt das nach."))) << meldungen[0].toStdString();
     EXPECT_FALSE(meldungen[1].contains(QLatin1Char('\n'))) << meldungen[1].toStdString();
-    PruefeEndstand("after the second sync", soll);
-    KeinPaarDoppelt("central rows", ZentraleZeilen());
 }
 
 // While its sync runs the dialog takes no registration, removal or player exchange (the sync
 // works from the teams as they were when it began); once it has ended the same click registers
 // the pair, whose row is then its only one.
-TEST_F(VoranmeldungsabgleichPg, DialogNimmtWaehrendDesAbgleichsKeineAnmeldung)
+TEST_P(VoranmeldungsabgleichDialog, DialogNimmtWaehrendDesAbgleichsKeineAnmeldung)
 {
-    TFormTurnier& fenster = Starte();
-    ASSERT_NE(GDatenbank(), nullptr);
-    Aufbauen(false);
-    ASSERT_FALSE(HasFatalFailure());
-    // A pre-registration under the id the counter hands out next: the team registered in the
-    // dialog would take it.
-    SchreibeZeilen({{kIDNaechste, 0, 6, 7}});
-    TDisziplin* od = Daten()->Turnier()->Disziplin(0);
-
     std::size_t waehrend = 0;
     bool gesperrt = false;
+    std::multiset<std::tuple<int, qint64, qint64>> soll;
     std::vector<QString> meldungen;
-    EXPECT_TRUE(ImAnmeldedialog(fenster, meldungen, [&](TTeamsDlg& aDlg) {
+    // A pre-registration under the id the counter hands out next: the team registered in the
+    // dialog would take it.
+    ImAbgleichsdialog({{kIDNaechste, 0, 6, 7}}, soll, meldungen, [&](TTeamsDlg& aDlg) {
+        TDisziplin* od = Daten()->Turnier()->Disziplin(0);
+        const auto erstesTeam = std::find_if(od->Teams().begin(), od->Teams().end(),
+                                             [&](const TTeam* t) { return t->Spieler1() == fSpieler[0]; });
+        ASSERT_NE(erstesTeam, od->Teams().end());
+        TTeam* erstes = *erstesTeam;
         aDlg.Oberflaeche().EdtSpielernr1->setText(QStringLiteral("t-7730009"));
         aDlg.Oberflaeche().EdtSpielernr2->setText(QStringLiteral("t-7730010"));
         ASSERT_EQ(aDlg.Spieler1(), fSpieler[8]);
@@ -652,33 +755,201 @@ TEST_F(VoranmeldungsabgleichPg, DialogNimmtWaehrendDesAbgleichsKeineAnmeldung)
         ASSERT_NE(knopf, nullptr);
         ASSERT_TRUE(knopf->isEnabled());
 
-        aDlg.findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"))->trigger();
+        Abgleichen(aDlg);
         ASSERT_TRUE(aDlg.OnlineAbgleichLaeuft());
         gesperrt = !knopf->isEnabled() && !aDlg.TeamGrid(0)->isEnabled();
         QTest::mouseClick(knopf, Qt::LeftButton);
         knopf->click();
-        aDlg.TeamEntfernen(fLokal[0]);
+        aDlg.TeamEntfernen(erstes);
         waehrend = od->Teams().size();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
 
         ASSERT_TRUE(knopf->isEnabled());
         knopf->click();
-    }));
+
+        // The three local teams, the pre-registration and the pair registered after the sync,
+        // which took an id no central row has.
+        ASSERT_EQ(od->Teams().size(), 5u);
+        TTeam* neu = od->Teams().back();
+        ASSERT_EQ(neu->Spieler1(), fSpieler[8]);
+        for (const auto& [slot, id, s1, s2] : ZentraleZeilen())
+            EXPECT_NE(id, neu->TeamID());
+        // Its registration as the worker sends it (the live pre-registration's own worker does):
+        // then every team has its one row.
+        if (GetParam() == TDialogweg::Hauptfenster) {
+            TDatenbankAktion anmelden(neu, AKTION_TEAM_ANMELDEN);
+            EXPECT_TRUE(GDatenbank()->FuehreAktionAus(anmelden).Erfolgreich());
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Text(ZentraleZeilen()) == Text(LokaleTeams()); }, 20000))
+            << Text(ZentraleZeilen()) << " / " << Text(LokaleTeams());
+        KeinPaarDoppelt("central rows", ZentraleZeilen());
+    });
 
     EXPECT_TRUE(gesperrt);
     EXPECT_EQ(waehrend, 3u);
-    // The three local teams, the pre-registration and the pair registered after the sync, which
-    // took an id no central row has.
-    ASSERT_EQ(od->Teams().size(), 5u);
-    TTeam* neu = od->Teams().back();
-    ASSERT_EQ(neu->Spieler1(), fSpieler[8]);
-    for (const auto& [slot, id, s1, s2] : ZentraleZeilen())
-        EXPECT_NE(id, neu->TeamID());
-    // Its registration as the worker sends it: then every team has its one row.
-    TDatenbankAktion anmelden(neu, AKTION_TEAM_ANMELDEN);
-    EXPECT_TRUE(GDatenbank()->FuehreAktionAus(anmelden).Erfolgreich());
-    EXPECT_EQ(Text(ZentraleZeilen()), Text(LokaleTeams()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wege, VoranmeldungsabgleichDialog, ::testing::Values(TDialogweg::Hauptfenster, TDialogweg::Voranmeldung),
+                         [](const ::testing::TestParamInfo<TDialogweg>& aInfo) {
+                             return std::string(aInfo.param == TDialogweg::Hauptfenster ? "Hauptfenster" : "Voranmeldung");
+                         });
+
+// "Voranmeldungen bearbeiten", "Onlineliste abgleichen": a local team's pair pre-registered
+// twice (one row paid without a number, one with number 9 unpaid) and a pair without a local
+// team the same way. Each team keeps the data of both rows (number 9, paid), in the saved
+// pre-registration and on its one central row.
+TEST_F(VoranmeldungsabgleichPg, DoppeltVorangemeldetesPaarBehaeltDieDatenBeiderZeilen)
+{
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    weg.VorDerWahl = [&] {
+        weg.Datei = VoranmeldungAnlegen({{71, 0, 0, 1, 0, true}, {72, 0, 1, 0, 9, false}, {80, 0, 6, 7, 0, true},
+                                         {81, 0, 7, 6, 9, false}});
+    };
+    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
+    };
+    voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+
+    ASSERT_EQ(weg.Dialogmeldungen.size(), 1) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(weg.Dialogmeldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
+        << weg.Dialogmeldungen[0].toStdString();
+    const auto gespeichert = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
+    ASSERT_NE(gespeichert, nullptr);
+    EXPECT_EQ(gespeichert->Disziplin(0)->Teams().size(), 4u);
+    EXPECT_TRUE(HatTeam(*gespeichert, 0, 9, true));
+    EXPECT_TRUE(HatTeam(*gespeichert, 6, 9, true));
     KeinPaarDoppelt("central rows", ZentraleZeilen());
+    for (const int erster : {0, 6}) {
+        QSqlQuery zeile = Anfrage(QStringLiteral("SELECT voranmeldung_nr, bezahlt FROM teams WHERE turnierid = :t "
+                                                 "AND disziplinid = 0 AND (spieler1_id = :s OR spieler2_id = :s)"),
+                                  {{QStringLiteral(":t"), fTurnierID}, {QStringLiteral(":s"), fSpieler[static_cast<std::size_t>(erster)]->ID()}});
+        ASSERT_TRUE(zeile.next()) << erster;
+        EXPECT_EQ(zeile.value(0).toInt(), 9) << erster;
+        EXPECT_TRUE(zeile.value(1).toBool()) << erster;
+        EXPECT_FALSE(zeile.next()) << erster;
+    }
+}
+
+// One program's sync, on a thread of its own as the sync runs: its calls go to the central
+// database; Halten keeps it after it has read the rows until Weiter.
+class TProgrammAbgleich : public IDatenbankTeams
+{
+public:
+    TProgrammAbgleich(TTurnier& aTurnier, bool aHalten)
+    {
+        std::optional<TVoranmeldungsAbgleich> plan = aTurnier.VoranmeldungenPlanen();
+        EXPECT_TRUE(plan.has_value());
+        if (plan)
+            FAbgleich = std::move(*plan);
+        if (!aHalten)
+            FWeiter.release();
+    }
+    ~TProgrammAbgleich() override { Warten(); }
+    TProgrammAbgleich(const TProgrammAbgleich&) = delete;
+    TProgrammAbgleich& operator=(const TProgrammAbgleich&) = delete;
+
+    void Starten()
+    {
+        FThread.reset(QThread::create([this] { FAbgleich.Laden(*this); }));
+        FThread->start();
+    }
+    void Weiter() { FWeiter.release(); }
+    void Warten()
+    {
+        if (FThread) {
+            FWeiter.release();
+            FThread->wait();
+            FThread.reset();
+        }
+    }
+    [[nodiscard]] bool Geladen() const { return FGeladen.load(); }
+    [[nodiscard]] TVoranmeldungsAbgleich& Abgleich() { return FAbgleich; }
+
+    bool IsConnected() override { return GDatenbank()->IsConnected(); }
+    tl::expected<std::vector<std::unique_ptr<TTeam>>, QString> LadeVorangemeldeteTeams(int aTurnierID) override
+    {
+        auto zeilen = GDatenbank()->LadeVorangemeldeteTeams(aTurnierID);
+        FGeladen.store(true);
+        FWeiter.acquire();
+        return zeilen;
+    }
+    bool TeamAnmelden(TDatenbankAktion& aAktion) override { return GDatenbank()->TeamAnmelden(aAktion); }
+    bool TeamEntfernen(TDatenbankAktion& aAktion) override { return GDatenbank()->TeamEntfernen(aAktion); }
+    std::unique_ptr<TSpieler> GetSpielerByID(qint64 aSpielerID) override { return GDatenbank()->GetSpielerByID(aSpielerID); }
+    tl::expected<void, QString> AbgleichSperren(int aTurnierID) override { return GDatenbank()->AbgleichSperren(aTurnierID); }
+    void AbgleichFreigeben(int aTurnierID) override { GDatenbank()->AbgleichFreigeben(aTurnierID); }
+
+private:
+    TVoranmeldungsAbgleich FAbgleich;
+    std::unique_ptr<QThread> FThread;
+    QSemaphore FWeiter;
+    std::atomic<bool> FGeladen{false};
+};
+
+// Two programs sync the same tournament at once: the first has read the rows when the second
+// starts. The second waits for the first to end and reads what it left, so that no pair gets a
+// second central row (the pre-registrations under a local team's id and without an id each
+// move to a new id: two syncs from the same rows would each make a copy).
+TEST_F(VoranmeldungsabgleichPg, ZweiProgrammeGleichzeitigDoppelnKeineZeile)
+{
+    Starte();
+    ASSERT_NE(GDatenbank(), nullptr);
+    Aufbauen(false);
+    ASSERT_FALSE(HasFatalFailure());
+    SchreibeZeilen({{kIDLokal1, 0, 6, 7, 4, true}, {0, 0, 8, 9}, {50, 0, 10, 11}, {50, 0, 12, 13}});
+    TTurnier* turnier = Daten()->Turnier();
+
+    TProgrammAbgleich erstes(*turnier, true);
+    TProgrammAbgleich zweites(*turnier, false);
+    erstes.Starten();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return erstes.Geladen(); }, 20000));
+    zweites.Starten();
+    // The second has read the rows too, or waits for the first one's lock.
+    const auto wartet = [&] {
+        QSqlQuery query = Anfrage(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted"));
+        return query.next() && query.value(0).toInt() > 0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return zweites.Geladen() || wartet(); }, 20000));
+    erstes.Weiter();
+    erstes.Warten();
+    zweites.Warten();
+    EXPECT_TRUE(erstes.Abgleich().Fehler.isEmpty()) << erstes.Abgleich().Fehler.toStdString();
+    EXPECT_TRUE(zweites.Abgleich().Fehler.isEmpty()) << zweites.Abgleich().Fehler.toStdString();
+
+    KeinPaarDoppelt("central rows", ZentraleZeilen());
+    // Each pre-registration has one row under its slot and id.
+    const auto zeilen = ZentraleZeilen();
+    std::set<std::pair<int, int>> schluessel;
+    for (const auto& [slot, id, s1, s2] : zeilen)
+        EXPECT_TRUE(schluessel.insert({slot, id}).second) << "team " << id << " twice in slot " << slot;
+    EXPECT_EQ(zeilen.size(), 3u + 4u);
+}
+
+// A program that took the lock and went away without giving it back (ended, or its connection
+// dropped) holds up no later sync: the server frees the lock with its session.
+TEST_F(VoranmeldungsabgleichPg, SperreEinesBeendetenProgrammsHaeltKeinenAbgleichAuf)
+{
+    Starte();
+    ASSERT_NE(GDatenbank(), nullptr);
+    Aufbauen(false);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto soll = SchreibeZeilen({{kIDLokal1, 0, 6, 7, 4, true}});
+    TTurnier* turnier = Daten()->Turnier();
+
+    bool gesperrt = false;
+    std::unique_ptr<QThread> weg(
+        QThread::create([&] { gesperrt = GDatenbank()->AbgleichSperren(static_cast<int>(fTurnierID)).has_value(); }));
+    weg->start();
+    weg->wait();
+    ASSERT_TRUE(gesperrt);
+
+    TProgrammAbgleich danach(*turnier, false);
+    danach.Starten();
+    danach.Warten();
+    EXPECT_TRUE(danach.Abgleich().Fehler.isEmpty()) << danach.Abgleich().Fehler.toStdString();
+    turnier->VoranmeldungenUebernehmen(danach.Abgleich());
+    PruefeEndstand("after the sync", soll);
 }
 
 // Until Frei, the test's own connection holds the central table of teams, so that a sync
@@ -813,6 +1084,272 @@ TEST_F(VoranmeldungsabgleichPg, WiedergeoeffneterDialogWartetAufDenLaufendenAbgl
     EXPECT_TRUE(hinweise.Texte.isEmpty());
     PruefeEndstand("after the sync", soll);
     KeinPaarDoppelt("central rows", ZentraleZeilen());
+    Daten()->SetRueckfrage(nullptr);
+}
+
+// ---- The same syncs on the way a director takes: the start screen, "Voranmeldungen
+// bearbeiten", the registration dialog in its pre-registration mode --------------------------
+
+// The central row of the first team's players under another id carries a number and paid: the
+// sync brings that data into the team before the row goes, and with it on disk. With
+// "Anmeldungen sofort speichern" off nothing else writes the file until the dialog closes; the
+// program ending there (the folder read as the next start reads it) keeps the pre-registration
+// in the start screen's list, with every team and that data.
+TEST_F(VoranmeldungsabgleichPg, VoranmeldungUeberstehtProgrammendeNachDemAbgleich)
+{
+    TNotizRueckfrage hinweise;
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    weg.VorDerWahl = [&] {
+        Daten()->SetRueckfrage(&hinweise);
+        weg.Datei = VoranmeldungAnlegen({{71, 0, 0, 1, 555, true}, {72, 0, 6, 7}});
+    };
+    QString zeilenVorher;
+    bool gelistet = false;
+    std::unique_ptr<TTurnier> frisch;
+    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+        QCheckBox* sofort = aDlg.Oberflaeche().CheckBoxSofortSpeichern;
+        ASSERT_TRUE(sofort->isChecked());
+        QTest::mouseClick(sofort, Qt::LeftButton, {}, QPoint(6, sofort->height() / 2));
+        ASSERT_FALSE(sofort->isChecked());
+        zeilenVorher = ZeilenText();
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
+        // The program ends here.
+        Daten()->LadeVoranmeldungen();
+        for (const TVoranmeldung& v : Daten()->Voranmeldungen())
+            gelistet = gelistet || (v.Turnier && QFileInfo(weg.Datei).fileName() == v.Turnier->VoranmeldungDatei());
+        frisch = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
+    };
+    voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+
+    EXPECT_EQ(weg.Ablauf, (QStringList{QStringLiteral("Start"), QStringLiteral("Turnier"), QStringLiteral("Anmeldung"), QStringLiteral("Start")}));
+    ASSERT_EQ(weg.Dialogmeldungen.size(), 1) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(weg.Dialogmeldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
+        << weg.Dialogmeldungen[0].toStdString();
+    EXPECT_NE(ZeilenText(), zeilenVorher) << "the sync wrote";
+    EXPECT_TRUE(gelistet) << "the start screen's list lacks the pre-registration";
+    ASSERT_NE(frisch, nullptr) << "no pre-registration in " << weg.Datei.toStdString();
+    EXPECT_EQ(frisch->Disziplin(0)->Teams().size(), 3u);
+    EXPECT_TRUE(HatTeam(*frisch, 0, 555, true));
+    EXPECT_TRUE(HatTeam(*frisch, 2, -1, false));
+    EXPECT_TRUE(HatTeam(*frisch, 4, 3, true));
+    Daten()->SetRueckfrage(nullptr);
+}
+
+// The pre-registration file cannot be written (its place is taken by a folder): the sync
+// touches no central row and names the failure instead of reporting a done sync; with the
+// place free again the next sync completes, and the chain's save keeps everything.
+TEST_F(VoranmeldungsabgleichPg, NichtGeschriebeneVoranmeldungLaesstDieOnlineListeWieSieIst)
+{
+    TNotizRueckfrage hinweise;
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    weg.VorDerWahl = [&] {
+        Daten()->SetRueckfrage(&hinweise);
+        weg.Datei = VoranmeldungAnlegen({{71, 0, 0, 1, 555, true}, {72, 0, 6, 7}});
+    };
+    QString zeilenVorher;
+    QString zeilenNachDemFehler;
+    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+        zeilenVorher = ZeilenText();
+        ASSERT_TRUE(QFile::remove(weg.Datei));
+        ASSERT_TRUE(QDir().mkdir(weg.Datei));
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
+        zeilenNachDemFehler = ZeilenText();
+
+        ASSERT_TRUE(QDir().rmdir(weg.Datei));
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
+    };
+    voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+
+    EXPECT_EQ(zeilenNachDemFehler.toStdString(), zeilenVorher.toStdString()) << "a central row changed";
+    ASSERT_EQ(weg.Dialogmeldungen.size(), 2) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(weg.Dialogmeldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
+        << weg.Dialogmeldungen[0].toStdString();
+    EXPECT_TRUE(weg.Dialogmeldungen[0].contains(QStringLiteral("nicht gespeichert werden"))) << weg.Dialogmeldungen[0].toStdString();
+    EXPECT_TRUE(weg.Dialogmeldungen[0].contains(QFileInfo(weg.Datei).fileName())) << weg.Dialogmeldungen[0].toStdString();
+    EXPECT_TRUE(weg.Dialogmeldungen[1].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
+        << weg.Dialogmeldungen[1].toStdString();
+    EXPECT_NE(ZeilenText(), zeilenVorher) << "the second sync wrote";
+    const auto frisch = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
+    ASSERT_NE(frisch, nullptr);
+    EXPECT_EQ(frisch->Disziplin(0)->Teams().size(), 4u);
+    EXPECT_TRUE(HatTeam(*frisch, 0, 555, true));
+    EXPECT_TRUE(HatTeam(*frisch, 6, -1, false));
+    Daten()->SetRueckfrage(nullptr);
+}
+
+// "Speichern" while the server holds the sync: the dialog stays, shows that it waits and for
+// how long at most, shows the sync's message once it ends and then closes; the chain's save
+// keeps what the sync brought (the data of the first team's other row, the pair pre-registered
+// centrally only).
+TEST_F(VoranmeldungsabgleichPg, SpeichernDerVoranmeldungWartetAufDenLaufendenAbgleich)
+{
+    TNotizRueckfrage hinweise;
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    weg.VorDerWahl = [&] {
+        Daten()->SetRueckfrage(&hinweise);
+        weg.Datei = VoranmeldungAnlegen({{71, 0, 0, 1, 555, true}, {72, 0, 6, 7}});
+    };
+    std::optional<TTabellenSperre> sperre;
+    bool offen = false;
+    QString warten;
+    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+        sperre.emplace(fPruefName);
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        ASSERT_TRUE(aDlg.OnlineAbgleichLaeuft());
+        QTest::mouseClick(aDlg.Oberflaeche().BtnWeiter, Qt::LeftButton);
+        offen = aDlg.isVisible();
+        if (const auto* zeile = aDlg.findChild<QLabel*>(QStringLiteral("LblWarten")); zeile && zeile->isVisible())
+            warten = zeile->text();
+        sperre->Frei();
+    };
+    TFormTurnier& fenster = voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+    TVoranmeldungsabgleichLauf* lauf = fenster.AnmeldungAnbindung().Abgleich;
+    ASSERT_NE(lauf, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lauf->Laeuft(); }, 20000));
+
+    EXPECT_TRUE(offen) << "closed while the sync ran";
+    EXPECT_TRUE(warten.contains(QStringLiteral("höchstens noch 60 s"))) << warten.toStdString();
+    const auto frisch = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
+    ASSERT_NE(frisch, nullptr);
+    EXPECT_EQ(frisch->Disziplin(0)->Teams().size(), 4u);
+    EXPECT_TRUE(HatTeam(*frisch, 0, 555, true));
+    EXPECT_TRUE(HatTeam(*frisch, 6, -1, false));
+    EXPECT_TRUE(hinweise.Texte.isEmpty()) << hinweise.Texte.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(weg.Meldungen.size(), 1) << weg.Meldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(weg.Meldungen[0].startsWith(QStringLiteral("Voranmeldungen wurden in der Datei"))) << weg.Meldungen[0].toStdString();
+    ASSERT_EQ(weg.Dialogmeldungen.size(), 1) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(weg.Dialogmeldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
+        << weg.Dialogmeldungen[0].toStdString();
+    Daten()->SetRueckfrage(nullptr);
+}
+
+// The server holds the sync past the bound: the director is asked, waits on once, then saves
+// without the sync's answer. Nothing central changes meanwhile, the file keeps the teams it
+// had, and the answer that comes later is named as not taken. The pre-registration opened
+// again while that sync still ran takes no change until it ends; its own sync then completes.
+TEST_F(VoranmeldungsabgleichPg, SpeichernNachDerFristOhneDenAbgleichUndDerNaechsteHoltIhnNach)
+{
+    TNotizRueckfrage hinweise;
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    weg.Durchgaenge = 2;
+    weg.VorDerWahl = [&] {
+        Daten()->SetRueckfrage(&hinweise);
+        weg.Datei = VoranmeldungAnlegen({{71, 0, 0, 1, 555, true}, {72, 0, 6, 7}});
+    };
+    int fristfragen = 0;
+    weg.Antwort = [&](const QString& aText) {
+        if (!aText.startsWith(QStringLiteral("Der Abgleich der Online-Voranmeldungen wartet")))
+            return true;
+        return ++fristfragen == 1;
+    };
+    std::optional<TTabellenSperre> sperre;
+    QString zeilenVorher;
+    QString zeilenBeimSchliessen;
+    std::unique_ptr<TTurnier> gespeichert;
+    bool gesperrt = false;
+    bool frei = false;
+    int dialoge = 0;
+    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+        if (++dialoge == 1) {
+            aDlg.SetAbgleichFrist(1);
+            zeilenVorher = ZeilenText();
+            sperre.emplace(fPruefName);
+            voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+            QTest::mouseClick(aDlg.Oberflaeche().BtnWeiter, Qt::LeftButton);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.isVisible(); }, 20000));
+            zeilenBeimSchliessen = ZeilenText();
+            return;
+        }
+        // Opened again: the first sync still runs.
+        gespeichert = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
+        QAction* abgleichen = aDlg.findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"));
+        gesperrt = aDlg.OnlineAbgleichLaeuft() && !abgleichen->isEnabled() && !aDlg.Oberflaeche().GBxSpieler1->isEnabled();
+        sperre->Frei();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
+        frei = abgleichen->isEnabled() && aDlg.Oberflaeche().GBxSpieler1->isEnabled();
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
+    };
+    voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+
+    EXPECT_EQ(weg.Ablauf, (QStringList{QStringLiteral("Start"), QStringLiteral("Turnier"), QStringLiteral("Anmeldung"), QStringLiteral("Start"),
+                                       QStringLiteral("Turnier"), QStringLiteral("Anmeldung"), QStringLiteral("Start")}));
+    EXPECT_EQ(fristfragen, 2);
+    EXPECT_EQ(zeilenBeimSchliessen.toStdString(), zeilenVorher.toStdString());
+    ASSERT_NE(gespeichert, nullptr);
+    EXPECT_EQ(gespeichert->Disziplin(0)->Teams().size(), 3u);
+    EXPECT_TRUE(gesperrt);
+    EXPECT_TRUE(frei);
+    // The late answer, then the second sync, both in the dialog open then.
+    ASSERT_EQ(weg.Dialogmeldungen.size(), 2) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(weg.Dialogmeldungen[0].contains(QStringLiteral("nicht übernommen"))) << weg.Dialogmeldungen[0].toStdString();
+    EXPECT_TRUE(weg.Dialogmeldungen[1].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
+        << weg.Dialogmeldungen[1].toStdString();
+    const auto frisch = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
+    ASSERT_NE(frisch, nullptr);
+    EXPECT_EQ(frisch->Disziplin(0)->Teams().size(), 4u);
+    EXPECT_TRUE(HatTeam(*frisch, 0, 555, true));
+    EXPECT_TRUE(HatTeam(*frisch, 6, -1, false));
+    Daten()->SetRueckfrage(nullptr);
+}
+
+// The same through "Neue Voranmeldungen": a live pre-registration with the open doubles. Once
+// the central database has created it, another program pre-registers a pair there; the sync
+// runs held by the server and "Speichern" waits for it, so the saved file has the pair.
+TEST_F(VoranmeldungsabgleichPg, NeueVoranmeldungSpeichernWartetAufDenLaufendenAbgleich)
+{
+    TNotizRueckfrage hinweise;
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    const QString name = QStringLiteral("Neu ") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    const QDate tag = QDate::currentDate().addDays(30);
+    weg.VorDerWahl = [&] {
+        Daten()->SetRueckfrage(&hinweise);
+        for (int i = 0; i < 8; ++i)
+            fSpieler.push_back(ZentralerSpieler(7750001 + i, QStringLiteral("N%1").arg(i), QStringLiteral("Neu"),
+                                                QStringLiteral("n-%1").arg(7750001 + i)));
+    };
+    weg.NeueVoranmeldung = [&](TNeuesTurnierDlgV2& aDlg) {
+        Ui::TNeuesTurnierDlgV2& ui = *aDlg.ui;
+        ui.CBxName->setEditText(name);
+        QTest::keyClicks(ui.EdtOrt, QStringLiteral("Halle"));
+        ui.DtpTurnierstart->setDate(tag);
+        ui.DtpTurnierende->setDate(tag);
+        ASSERT_TRUE(ui.CheckBoxOffenesDoppel->isChecked());
+        ASSERT_TRUE(ui.CheckBoxOeffentlich->isVisible() && ui.CheckBoxOeffentlich->isEnabled());
+        if (!ui.CheckBoxOeffentlich->isChecked())
+            QTest::mouseClick(ui.CheckBoxOeffentlich, Qt::LeftButton, {}, QPoint(6, ui.CheckBoxOeffentlich->height() / 2));
+        ASSERT_TRUE(ui.CheckBoxOeffentlich->isChecked());
+    };
+    std::optional<TTabellenSperre> sperre;
+    bool offen = false;
+    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+        // The worker creates the tournament centrally on one of its ticks.
+        ASSERT_TRUE(QTest::qWaitFor([] { return Daten()->Turnier() && Daten()->Turnier()->ID() > 0; }, 30000));
+        fTurnierID = Daten()->Turnier()->ID();
+        SchreibeZeilen({{72, 0, 6, 7, 4, true}});
+        sperre.emplace(fPruefName);
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        ASSERT_TRUE(aDlg.OnlineAbgleichLaeuft());
+        QTest::mouseClick(aDlg.Oberflaeche().BtnWeiter, Qt::LeftButton);
+        offen = aDlg.isVisible();
+        sperre->Frei();
+    };
+    TFormTurnier& fenster = voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+    TVoranmeldungsabgleichLauf* lauf = fenster.AnmeldungAnbindung().Abgleich;
+    ASSERT_NE(lauf, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lauf->Laeuft(); }, 20000));
+
+    EXPECT_TRUE(offen) << "closed while the sync ran";
+    const QString datei = Daten()->VoranmeldungenVerz() + VoranmeldungsdateiName(name, QDateTime(tag, QTime(0, 0)));
+    const auto frisch = voranmeldungsweg::LiesVoranmeldung(datei);
+    ASSERT_NE(frisch, nullptr) << datei.toStdString();
+    EXPECT_TRUE(HatTeam(*frisch, 6, 4, true));
+    ASSERT_EQ(weg.Dialogmeldungen.size(), 1) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(weg.Dialogmeldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
+        << weg.Dialogmeldungen[0].toStdString();
     Daten()->SetRueckfrage(nullptr);
 }
 
