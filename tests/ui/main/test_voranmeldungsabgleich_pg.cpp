@@ -643,6 +643,16 @@ TEST_F(VoranmeldungsabgleichPg, KreuzungUeberstehtJedesProgrammende)
 // screen through "Voranmeldungen bearbeiten" into the pre-registration mode.
 enum class TDialogweg { Hauptfenster, Voranmeldung };
 
+std::string DialogwegName(TDialogweg aWeg)
+{
+    return aWeg == TDialogweg::Hauptfenster ? "Hauptfenster" : "Voranmeldung";
+}
+
+void PrintTo(TDialogweg aWeg, std::ostream* aAus)
+{
+    *aAus << DialogwegName(aWeg);
+}
+
 class VoranmeldungsabgleichDialog : public VoranmeldungsabgleichPg, public ::testing::WithParamInterface<TDialogweg>
 {
 protected:
@@ -787,9 +797,7 @@ TEST_P(VoranmeldungsabgleichDialog, DialogNimmtWaehrendDesAbgleichsKeineAnmeldun
 }
 
 INSTANTIATE_TEST_SUITE_P(Wege, VoranmeldungsabgleichDialog, ::testing::Values(TDialogweg::Hauptfenster, TDialogweg::Voranmeldung),
-                         [](const ::testing::TestParamInfo<TDialogweg>& aInfo) {
-                             return std::string(aInfo.param == TDialogweg::Hauptfenster ? "Hauptfenster" : "Voranmeldung");
-                         });
+                         [](const ::testing::TestParamInfo<TDialogweg>& aInfo) { return DialogwegName(aInfo.param); });
 
 // Until Frei, the test's own connection holds the central table of teams, so that a sync
 // started meanwhile waits at its first statement and a dialog can be closed or opened while it
@@ -975,47 +983,43 @@ TEST_F(VoranmeldungsabgleichPg, VoranmeldungUeberstehtProgrammendeNachDemAbgleic
     Daten()->SetRueckfrage(nullptr);
 }
 
-// The pre-registration file cannot be written (its place is taken by a folder): the sync
-// touches no central row and names the failure instead of reporting a done sync; with the
-// place free again the next sync completes, and the chain's save keeps everything.
-TEST_F(VoranmeldungsabgleichPg, NichtGeschriebeneVoranmeldungLaesstDieOnlineListeWieSieIst)
+// The file the tournament lives in cannot be written (its place is taken by a folder): the
+// pre-registration's file in the pre-registration mode, the tournament file in the main window.
+// The sync touches no central row and names the failure instead of reporting a done sync; with
+// the place free again the next sync completes and writes the file.
+TEST_P(VoranmeldungsabgleichDialog, NichtGeschriebeneDateiLaesstDieOnlineListeWieSieIst)
 {
     TNotizRueckfrage hinweise;
-    voranmeldungsweg::TVoranmeldungsweg weg;
-    weg.VorDerWahl = [&] {
-        Daten()->SetRueckfrage(&hinweise);
-        weg.Datei = VoranmeldungAnlegen({{71, 0, 0, 1, 555, true}, {72, 0, 6, 7}});
-    };
+    std::multiset<std::tuple<int, qint64, qint64>> soll;
+    std::vector<QString> meldungen;
+    QString datei;
     QString zeilenVorher;
     QString zeilenNachDemFehler;
-    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+    ImAbgleichsdialog({{71, 0, 0, 1, 555, true}, {72, 0, 6, 7}}, soll, meldungen, [&](TTeamsDlg& aDlg) {
+        Daten()->SetRueckfrage(&hinweise);
+        datei = Daten()->XMLDatei();
         zeilenVorher = ZeilenText();
-        ASSERT_TRUE(QFile::remove(weg.Datei));
-        ASSERT_TRUE(QDir().mkdir(weg.Datei));
-        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        QFile::remove(datei);
+        ASSERT_TRUE(QDir().mkdir(datei));
+        Abgleichen(aDlg);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
         zeilenNachDemFehler = ZeilenText();
 
-        ASSERT_TRUE(QDir().rmdir(weg.Datei));
-        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        ASSERT_TRUE(QDir().rmdir(datei));
+        Abgleichen(aDlg);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
-    };
-    voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+        EXPECT_TRUE(QFileInfo(datei).isFile());
+        EXPECT_TRUE(HatTeam(*Daten()->Turnier(), 0, 555, true));
+        EXPECT_TRUE(HatTeam(*Daten()->Turnier(), 6, -1, false));
+    });
 
     EXPECT_EQ(zeilenNachDemFehler.toStdString(), zeilenVorher.toStdString()) << "a central row changed";
-    ASSERT_EQ(weg.Dialogmeldungen.size(), 2) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
-    EXPECT_FALSE(weg.Dialogmeldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
-        << weg.Dialogmeldungen[0].toStdString();
-    EXPECT_TRUE(weg.Dialogmeldungen[0].contains(QStringLiteral("nicht gespeichert werden"))) << weg.Dialogmeldungen[0].toStdString();
-    EXPECT_TRUE(weg.Dialogmeldungen[0].contains(QFileInfo(weg.Datei).fileName())) << weg.Dialogmeldungen[0].toStdString();
-    EXPECT_TRUE(weg.Dialogmeldungen[1].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
-        << weg.Dialogmeldungen[1].toStdString();
     EXPECT_NE(ZeilenText(), zeilenVorher) << "the second sync wrote";
-    const auto frisch = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
-    ASSERT_NE(frisch, nullptr);
-    EXPECT_EQ(frisch->Disziplin(0)->Teams().size(), 4u);
-    EXPECT_TRUE(HatTeam(*frisch, 0, 555, true));
-    EXPECT_TRUE(HatTeam(*frisch, 6, -1, false));
+    ASSERT_EQ(meldungen.size(), 2u);
+    EXPECT_FALSE(meldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: "))) << meldungen[0].toStdString();
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("nicht gespeichert werden"))) << meldungen[0].toStdString();
+    EXPECT_TRUE(meldungen[0].contains(QFileInfo(datei).fileName())) << meldungen[0].toStdString();
+    EXPECT_TRUE(meldungen[1].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: "))) << meldungen[1].toStdString();
     Daten()->SetRueckfrage(nullptr);
 }
 
