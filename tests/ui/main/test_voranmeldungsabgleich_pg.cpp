@@ -453,6 +453,27 @@ protected:
         return datei;
     }
 
+    // The way into "Voranmeldungen bearbeiten" of the pre-registration of Aufbauen whose first
+    // team's players have a second central row (number 555, paid) and whose pair (6, 7) is
+    // pre-registered centrally only; the hub's questions and notes go to aHinweise.
+    void ZweiZeilenBearbeiten(voranmeldungsweg::TVoranmeldungsweg& aWeg, TNotizRueckfrage& aHinweise)
+    {
+        aWeg.VorDerWahl = [this, &aWeg, &aHinweise] {
+            Daten()->SetRueckfrage(&aHinweise);
+            aWeg.Datei = VoranmeldungAnlegen({{71, 0, 0, 1, 555, true}, {72, 0, 6, 7}});
+        };
+    }
+    // The file aDatei holds what a complete sync of ZweiZeilenBearbeiten brings: the first team
+    // with the second row's data and the centrally pre-registered pair, four teams.
+    void PruefeZweiZeilenImSpeicherstand(const QString& aDatei) const
+    {
+        const auto frisch = voranmeldungsweg::LiesVoranmeldung(aDatei);
+        ASSERT_NE(frisch, nullptr) << aDatei.toStdString();
+        EXPECT_EQ(frisch->Disziplin(0)->Teams().size(), 4u);
+        EXPECT_TRUE(HatTeam(*frisch, 0, 555, true));
+        EXPECT_TRUE(HatTeam(*frisch, 6, -1, false));
+    }
+
     // In aTurnier (read from a file) the team of the players aErster and aErster + 1 in OD with
     // aNr and aBezahlt, pre-registered; false when there is none.
     bool HatTeam(const TTurnier& aTurnier, int aErster, int aNr, bool aBezahlt) const
@@ -826,6 +847,34 @@ private:
     bool FGesperrt = true;
 };
 
+// In the pre-registration dialog aDlg: the sync started while the server holds it, then
+// "Speichern" clicked. Whether the dialog stayed open, and the text of its wait row then; the
+// server lets go on return.
+struct TSpeichernImAbgleich {
+    bool Offen = false;
+    QString Warten;
+};
+TSpeichernImAbgleich SpeichernImAbgleich(TTeamsDlg& aDlg, const QString& aVerbindung)
+{
+    TTabellenSperre sperre(aVerbindung);
+    TSpeichernImAbgleich stand;
+    voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+    EXPECT_TRUE(aDlg.OnlineAbgleichLaeuft());
+    QTest::mouseClick(aDlg.Oberflaeche().BtnWeiter, Qt::LeftButton);
+    stand.Offen = aDlg.isVisible();
+    if (const auto* zeile = aDlg.findChild<QLabel*>(QStringLiteral("LblWarten")); zeile && zeile->isVisible())
+        stand.Warten = zeile->text();
+    return stand;
+}
+
+// The main window's sync has ended (after the way returned).
+void AbgleichBeendet(TFormTurnier& aFenster)
+{
+    TVoranmeldungsabgleichLauf* lauf = aFenster.AnmeldungAnbindung().Abgleich;
+    ASSERT_NE(lauf, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lauf->Laeuft(); }, 20000));
+}
+
 // The registration dialog closed while its sync runs drops nothing: the answer reaches the
 // tournament (the first team takes the pre-registration data of its players' row, the other
 // pair joins), the main window tells the outcome and writes the tournament file, and the team's
@@ -946,10 +995,7 @@ TEST_F(VoranmeldungsabgleichPg, VoranmeldungUeberstehtProgrammendeNachDemAbgleic
 {
     TNotizRueckfrage hinweise;
     voranmeldungsweg::TVoranmeldungsweg weg;
-    weg.VorDerWahl = [&] {
-        Daten()->SetRueckfrage(&hinweise);
-        weg.Datei = VoranmeldungAnlegen({{71, 0, 0, 1, 555, true}, {72, 0, 6, 7}});
-    };
+    ZweiZeilenBearbeiten(weg, hinweise);
     QString zeilenVorher;
     bool gelistet = false;
     std::unique_ptr<TTurnier> frisch;
@@ -1031,35 +1077,14 @@ TEST_F(VoranmeldungsabgleichPg, SpeichernDerVoranmeldungWartetAufDenLaufendenAbg
 {
     TNotizRueckfrage hinweise;
     voranmeldungsweg::TVoranmeldungsweg weg;
-    weg.VorDerWahl = [&] {
-        Daten()->SetRueckfrage(&hinweise);
-        weg.Datei = VoranmeldungAnlegen({{71, 0, 0, 1, 555, true}, {72, 0, 6, 7}});
-    };
-    std::optional<TTabellenSperre> sperre;
-    bool offen = false;
-    QString warten;
-    weg.ImDialog = [&](TTeamsDlg& aDlg) {
-        sperre.emplace(fPruefName);
-        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
-        ASSERT_TRUE(aDlg.OnlineAbgleichLaeuft());
-        QTest::mouseClick(aDlg.Oberflaeche().BtnWeiter, Qt::LeftButton);
-        offen = aDlg.isVisible();
-        if (const auto* zeile = aDlg.findChild<QLabel*>(QStringLiteral("LblWarten")); zeile && zeile->isVisible())
-            warten = zeile->text();
-        sperre->Frei();
-    };
-    TFormTurnier& fenster = voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
-    TVoranmeldungsabgleichLauf* lauf = fenster.AnmeldungAnbindung().Abgleich;
-    ASSERT_NE(lauf, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !lauf->Laeuft(); }, 20000));
+    ZweiZeilenBearbeiten(weg, hinweise);
+    TSpeichernImAbgleich stand;
+    weg.ImDialog = [&](TTeamsDlg& aDlg) { stand = SpeichernImAbgleich(aDlg, fPruefName); };
+    AbgleichBeendet(voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg));
 
-    EXPECT_TRUE(offen) << "closed while the sync ran";
-    EXPECT_TRUE(warten.contains(QStringLiteral("höchstens noch 60 s"))) << warten.toStdString();
-    const auto frisch = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
-    ASSERT_NE(frisch, nullptr);
-    EXPECT_EQ(frisch->Disziplin(0)->Teams().size(), 4u);
-    EXPECT_TRUE(HatTeam(*frisch, 0, 555, true));
-    EXPECT_TRUE(HatTeam(*frisch, 6, -1, false));
+    EXPECT_TRUE(stand.Offen) << "closed while the sync ran";
+    EXPECT_TRUE(stand.Warten.contains(QStringLiteral("höchstens noch 60 s"))) << stand.Warten.toStdString();
+    PruefeZweiZeilenImSpeicherstand(weg.Datei);
     EXPECT_TRUE(hinweise.Texte.isEmpty()) << hinweise.Texte.join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(weg.Meldungen.size(), 1) << weg.Meldungen.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(weg.Meldungen[0].startsWith(QStringLiteral("Voranmeldungen wurden in der Datei"))) << weg.Meldungen[0].toStdString();
@@ -1078,10 +1103,7 @@ TEST_F(VoranmeldungsabgleichPg, SpeichernNachDerFristOhneDenAbgleichUndDerNaechs
     TNotizRueckfrage hinweise;
     voranmeldungsweg::TVoranmeldungsweg weg;
     weg.Durchgaenge = 2;
-    weg.VorDerWahl = [&] {
-        Daten()->SetRueckfrage(&hinweise);
-        weg.Datei = VoranmeldungAnlegen({{71, 0, 0, 1, 555, true}, {72, 0, 6, 7}});
-    };
+    ZweiZeilenBearbeiten(weg, hinweise);
     int fristfragen = 0;
     weg.Antwort = [&](const QString& aText) {
         if (!aText.startsWith(QStringLiteral("Der Abgleich der Online-Voranmeldungen wartet")))
@@ -1131,11 +1153,7 @@ TEST_F(VoranmeldungsabgleichPg, SpeichernNachDerFristOhneDenAbgleichUndDerNaechs
     EXPECT_TRUE(weg.Dialogmeldungen[0].contains(QStringLiteral("nicht übernommen"))) << weg.Dialogmeldungen[0].toStdString();
     EXPECT_TRUE(weg.Dialogmeldungen[1].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
         << weg.Dialogmeldungen[1].toStdString();
-    const auto frisch = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
-    ASSERT_NE(frisch, nullptr);
-    EXPECT_EQ(frisch->Disziplin(0)->Teams().size(), 4u);
-    EXPECT_TRUE(HatTeam(*frisch, 0, 555, true));
-    EXPECT_TRUE(HatTeam(*frisch, 6, -1, false));
+    PruefeZweiZeilenImSpeicherstand(weg.Datei);
     Daten()->SetRueckfrage(nullptr);
 }
 
@@ -1166,26 +1184,17 @@ TEST_F(VoranmeldungsabgleichPg, NeueVoranmeldungSpeichernWartetAufDenLaufendenAb
             QTest::mouseClick(ui.CheckBoxOeffentlich, Qt::LeftButton, {}, QPoint(6, ui.CheckBoxOeffentlich->height() / 2));
         ASSERT_TRUE(ui.CheckBoxOeffentlich->isChecked());
     };
-    std::optional<TTabellenSperre> sperre;
-    bool offen = false;
+    TSpeichernImAbgleich stand;
     weg.ImDialog = [&](TTeamsDlg& aDlg) {
         // The worker creates the tournament centrally on one of its ticks.
         ASSERT_TRUE(QTest::qWaitFor([] { return Daten()->Turnier() && Daten()->Turnier()->ID() > 0; }, 30000));
         fTurnierID = Daten()->Turnier()->ID();
         SchreibeZeilen({{72, 0, 6, 7, 4, true}});
-        sperre.emplace(fPruefName);
-        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
-        ASSERT_TRUE(aDlg.OnlineAbgleichLaeuft());
-        QTest::mouseClick(aDlg.Oberflaeche().BtnWeiter, Qt::LeftButton);
-        offen = aDlg.isVisible();
-        sperre->Frei();
+        stand = SpeichernImAbgleich(aDlg, fPruefName);
     };
-    TFormTurnier& fenster = voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
-    TVoranmeldungsabgleichLauf* lauf = fenster.AnmeldungAnbindung().Abgleich;
-    ASSERT_NE(lauf, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !lauf->Laeuft(); }, 20000));
+    AbgleichBeendet(voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg));
 
-    EXPECT_TRUE(offen) << "closed while the sync ran";
+    EXPECT_TRUE(stand.Offen) << "closed while the sync ran";
     const QString datei = Daten()->VoranmeldungenVerz() + VoranmeldungsdateiName(name, QDateTime(tag, QTime(0, 0)));
     const auto frisch = voranmeldungsweg::LiesVoranmeldung(datei);
     ASSERT_NE(frisch, nullptr) << datei.toStdString();
