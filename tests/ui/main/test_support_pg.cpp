@@ -32,7 +32,6 @@
 
 #include "db/tpostgresqldatenbank.h"
 #include "engines/tdisziplin.h"
-#include "engines/tturniercontroller.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
@@ -526,15 +525,7 @@ TEST_P(SupportPgWege, VoranmeldungenMitBelegtenTeamIDsKommenNachDemLadenAlleWied
         voranmeldungsweg::TVoranmeldungsweg weg;
         weg.VorDerWahl = [&] {
             aufbauen();
-            TTurnier* turnier = Daten()->Turnier();
-            const QDate tag = QDate::currentDate().addDays(30);
-            turnier->SetTurnierstart(QDateTime(tag, QTime(10, 0)));
-            turnier->SetTurnierende(QDateTime(tag, QTime(23, 59)));
-            turnier->SetLiveturnier(true);
-            turnier->SetVoranmeldungLaeuft(true);
-            ASSERT_TRUE(Daten()->SaveVoranmeldungAsXML());
-            weg.Datei = Daten()->XMLDatei();
-            TurnierVerwerfen(*Daten());
+            weg.Datei = voranmeldungsweg::AlsVoranmeldungSpeichern();
         };
         weg.ImDialog = [&](TTeamsDlg& aDlg) {
             voranmeldungsweg::OnlinelisteAbgleichen(aDlg);

@@ -31,7 +31,6 @@
 #include "db/tdatenbankauftrag.h"
 #include "db/tpostgresqldatenbank.h"
 #include "engines/tdisziplin.h"
-#include "engines/tturniercontroller.h"
 #include "model/ports/idatenbankteams.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tdatendateien.h"
@@ -435,22 +434,11 @@ protected:
         Aufbauen(false);
         if (HasFatalFailure())
             return {};
-        TTurnier* turnier = Daten()->Turnier();
-        const QDate tag = QDate::currentDate().addDays(30);
-        turnier->SetTurnierstart(QDateTime(tag, QTime(10, 0)));
-        turnier->SetTurnierende(QDateTime(tag, QTime(23, 59)));
-        turnier->SetLiveturnier(true);
-        turnier->SetVoranmeldungLaeuft(true);
         const auto soll = SchreibeZeilen(aZeilen);
         if (aSoll)
             *aSoll = soll;
-        const auto gespeichert = Daten()->SaveVoranmeldungAsXML();
-        EXPECT_TRUE(gespeichert) << gespeichert.error().toStdString();
-        const QString datei = Daten()->XMLDatei();
         fLokal.clear();
-        TurnierVerwerfen(*Daten());
-        Daten()->SetXMLDatei(QString());
-        return datei;
+        return voranmeldungsweg::AlsVoranmeldungSpeichern();
     }
 
     // The way into "Voranmeldungen bearbeiten" of the pre-registration of Aufbauen whose first
