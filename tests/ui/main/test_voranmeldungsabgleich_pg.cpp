@@ -1145,6 +1145,42 @@ TEST_F(VoranmeldungsabgleichPg, SpeichernNachDerFristOhneDenAbgleichUndDerNaechs
     Daten()->SetRueckfrage(nullptr);
 }
 
+// "Speichern" without the sync's answer after the bound; the answer comes while the chain's
+// message "Voranmeldungen wurden in der Datei … gespeichert" is still open, before the chain lets
+// the pre-registration go: it is taken, and the pre-registration file is written again in its
+// own format with it, and the director is told the sync's outcome.
+TEST_F(VoranmeldungsabgleichPg, SpaeteAntwortWaehrendDerSpeichermeldungErreichtDieVoranmeldungsdatei)
+{
+    TNotizRueckfrage hinweise;
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    ZweiZeilenBearbeiten(weg, hinweise);
+    weg.Antwort = [](const QString& aText) {
+        return !aText.startsWith(QStringLiteral("Der Abgleich der Online-Voranmeldungen wartet"));
+    };
+    std::optional<TTabellenSperre> sperre;
+    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+        aDlg.SetAbgleichFrist(1);
+        sperre.emplace(fPruefName);
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        QTest::mouseClick(aDlg.Oberflaeche().BtnWeiter, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.isVisible(); }, 20000));
+    };
+    bool beendet = false;
+    weg.BeiMeldung = [&](const QString& aText) {
+        if (!aText.startsWith(QStringLiteral("Voranmeldungen wurden in der Datei")) || !sperre)
+            return;
+        sperre->Frei();
+        beendet = QTest::qWaitFor([&] { return !fFenster->AnmeldungAnbindung().Abgleich->Laeuft(); }, 20000);
+    };
+    voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+
+    EXPECT_TRUE(beendet);
+    PruefeZweiZeilenImSpeicherstand(weg.Datei);
+    ASSERT_EQ(hinweise.Texte.size(), 1) << hinweise.Texte.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(hinweise.Texte[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: "))) << hinweise.Texte[0].toStdString();
+    Daten()->SetRueckfrage(nullptr);
+}
+
 // The same through "Neue Voranmeldungen": a live pre-registration with the open doubles. Once
 // the central database has created it, another program pre-registers a pair there; the sync
 // runs held by the server and "Speichern" waits for it, so the saved file has the pair.

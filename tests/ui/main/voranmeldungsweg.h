@@ -51,6 +51,9 @@ struct TVoranmeldungsweg {
     std::function<void(TTeamsDlg&)> ImDialog;
     // The registration dialog's questions (Yes: true); every one answered Yes unless set.
     std::function<bool(const QString&)> Antwort;
+    // Runs while the chain's information or warning aText is shown (a message box's own loop
+    // runs there in the program).
+    std::function<void(const QString& aText)> BeiMeldung;
     // How many times the way goes into the chain before it quits at the start screen.
     int Durchgaenge = 1;
 
@@ -127,7 +130,11 @@ inline TFormTurnier::TStartablaufAnzeige Anzeige(TVoranmeldungsweg& aWeg)
             aDialog.reject();
         }
     };
-    anzeige.Meldung = [&aWeg](bool /*aWarnung*/, const QString& aText) { aWeg.Meldungen << aText; };
+    anzeige.Meldung = [&aWeg](bool /*aWarnung*/, const QString& aText) {
+        aWeg.Meldungen << aText;
+        if (aWeg.BeiMeldung)
+            aWeg.BeiMeldung(aText);
+    };
     anzeige.DateiWaehlen = [&aWeg](const QString& /*aTitel*/, const QString& /*aVerzeichnis*/) { return aWeg.Datei; };
     return anzeige;
 }
