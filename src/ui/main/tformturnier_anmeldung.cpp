@@ -100,16 +100,22 @@ bool TFormTurnier::TeamsDialogZeigen(bool aVorstart, int aDiszi)
 void TFormTurnier::VoranmeldungsabgleichOhneDialog(const TVoranmeldungsabgleichLauf::TStand& aStand)
 {
     // As after the registration dialog: the lists, the control panels and the tournament file
-    // follow the teams the sync brought.
+    // follow the teams the sync brought. A pre-registration (its dialog closed, its chain not
+    // yet done with it) has no panels, and its file is the pre-registration file.
+    QString text = aStand.Text;
     if (aStand.Geaendert) {
         FSpielerliste->Modell()->Neuzeichnen();
         FTeilnehmerliste->Fuelle();
         MeldungenAktualisieren();
-        if (!aStand.Zwischenstand)
+        if (!aStand.Zwischenstand && !aStand.Voranmeldung)
             NachTeamsDialog(true);
+        if (!aStand.Zwischenstand && aStand.Voranmeldung && FDaten) {
+            if (const auto gespeichert = FDaten->SaveVoranmeldungAsXML(); !gespeichert)
+                text += QLatin1Char('\n') + gespeichert.error();
+        }
     }
-    if (!aStand.Zwischenstand && !aStand.Text.isEmpty())
-        Hinweis(aStand.Text);
+    if (!aStand.Zwischenstand && !text.isEmpty())
+        Hinweis(text);
 }
 
 void TFormTurnier::AnmeldungInfofensterGeschlossen()

@@ -104,9 +104,6 @@ public:
     // How long a close in pre-registration mode waits for the running sync before the director
     // is asked whether to wait on (seconds; the default suits the database's statement bound).
     void SetAbgleichFrist(int aSekunden) { FAbgleichFrist = aSekunden; }
-    // A close waits for the running sync; the seconds left until the director is asked.
-    [[nodiscard]] bool SchliessenWartet() const { return FSchliessenErgebnis.has_value(); }
-    [[nodiscard]] int SchliessenRest() const { return FSchliessenRest; }
     // The file chooser of "Voranmeldungen laden" (returns the chosen file, empty when cancelled).
     void SetVoranmeldungsdateiWahl(std::function<QString()> aWahl) { FVoranmeldungsdateiWahl = std::move(aWahl); }
     // The window system's frame around the dialog, nullopt while it is not known yet; the

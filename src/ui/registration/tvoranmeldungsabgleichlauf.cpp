@@ -100,7 +100,7 @@ void TVoranmeldungsabgleichLauf::Antwort(const std::shared_ptr<TVoranmeldungsAbg
             Ende(Text("OnlineAbgleichNichtGesichert").arg(gesichert.error()), true);
             return;
         }
-        Zeige({true, QString(), true});
+        Zeige({true, QString(), true, FVoranmeldung});
         std::optional<TVoranmeldungsAbgleich> plan = turnier->VoranmeldungenPlanen();
         if (!plan) {
             Ende(Text("OnlineAbgleichFehler").arg(Text("OnlineAbgleichOhneID")), true);
@@ -118,7 +118,7 @@ void TVoranmeldungsabgleichLauf::Ende(const QString& aText, bool aGeaendert)
     if (!aText.isEmpty())
         if (TNxLogger* log = getDefaultLogger())
             log->info(kModulVoranmeldungsabgleichLauf, aText, NXLCAT_NONE);
-    Zeige({false, aText, aGeaendert});
+    Zeige({false, aText, aGeaendert, FVoranmeldung});
 }
 
 void TVoranmeldungsabgleichLauf::Zeige(const TStand& aStand)

@@ -29,6 +29,8 @@ public:
         QString Text;
         // Teams or their data changed.
         bool Geaendert = false;
+        // The tournament is a pre-registration: its file is the pre-registration file.
+        bool Voranmeldung = false;
     };
     using TAnzeige = std::function<void(const TStand&)>;
 

@@ -6,6 +6,7 @@
 // of them holds the window's event loop.
 
 #include "pghauptfenstertest.h"
+#include "voranmeldungsweg.h"
 
 #include <functional>
 #include <map>
@@ -433,62 +434,61 @@ TEST_F(SupportPg, VoranmeldungsabgleichHaeltDasFensterNichtAn)
 // The central database's pre-registrations carry the team id some other program gave them: one
 // names the id of a local team, two have none (0). "Onlineliste abgleichen" takes each in under
 // a new id of the tournament, moves its central row to that id (the database finds a team's row
-// by slot and id), and the tournament file holds every team with its players through a save
-// and a load.
-TEST_F(SupportPg, VoranmeldungenMitBelegtenTeamIDsKommenNachDemLadenAlleWieder)
+// by slot and id), and the file holds every team with its players through a save and a load:
+// in the main window the tournament file; in the pre-registration mode, reached from the start
+// screen through "Voranmeldungen bearbeiten", the pre-registration file the chain saves.
+class SupportPgWege : public SupportPg, public ::testing::WithParamInterface<bool>
 {
-    TFormTurnier& fenster = Starte();
-    ASSERT_NE(GDatenbank(), nullptr);
-    ASSERT_FALSE(GDatenbank()->GetDBError());
-    const qint64 turnierID = TurnierMitVoranmeldung(fPruefName);
-    TDisziplin* od = Daten()->Turnier()->Disziplin(0);
-    const auto spieler = [](qint64 aID, const QString& aVorname) {
-        return ZentralerSpieler(aID, aVorname);
-    };
-    TSpieler* alex = spieler(7710001, QStringLiteral("Alex"));
-    TSpieler* bea = spieler(7710002, QStringLiteral("Bea"));
-    for (const auto& [id, name] : std::vector<std::pair<qint64, QString>>{
-             {7710003, QStringLiteral("Cem")}, {7710004, QStringLiteral("Dora")}, {7710005, QStringLiteral("Emil")},
-             {7710006, QStringLiteral("Finn")}, {7710007, QStringLiteral("Gus")}})
-        spieler(id, name);
-    TTeam* lokal = od->AddTeam(std::make_unique<TTeam>(-1, 0));
-    lokal->SetSpieler1(alex);
-    lokal->SetSpieler2(bea);
-    alex->AddTeam(lokal, od, false);
-    bea->AddTeam(lokal, od, false);
+};
 
-    // Rows: one under the local team's id, two without an id.
+TEST_P(SupportPgWege, VoranmeldungenMitBelegtenTeamIDsKommenNachDemLadenAlleWieder)
+{
+    const bool voranmeldung = GetParam();
+    qint64 turnierID = -1;
     std::map<QString, qint64> zeilen;
-    for (const auto& [teamid, s1, s2, paar] : std::vector<std::tuple<int, qint64, qint64, QString>>{
-             {lokal->TeamID(), 7710003, 7710002, QStringLiteral("Cem / Bea")},
-             {0, 7710004, 7710005, QStringLiteral("Dora / Emil")},
-             {0, 7710006, 7710007, QStringLiteral("Finn / Gus")}}) {
-        zeilen[paar] = Voranmeldungszeile(fPruefName, turnierID, teamid, 0, s1, s2);
-        ASSERT_NE(zeilen[paar], -1);
-    }
+    const auto aufbauen = [&] {
+        ASSERT_NE(GDatenbank(), nullptr);
+        ASSERT_FALSE(GDatenbank()->GetDBError());
+        turnierID = TurnierMitVoranmeldung(fPruefName);
+        TDisziplin* od = Daten()->Turnier()->Disziplin(0);
+        const auto spieler = [](qint64 aID, const QString& aVorname) {
+            return ZentralerSpieler(aID, aVorname);
+        };
+        TSpieler* alex = spieler(7710001, QStringLiteral("Alex"));
+        TSpieler* bea = spieler(7710002, QStringLiteral("Bea"));
+        for (const auto& [id, name] : std::vector<std::pair<qint64, QString>>{
+                 {7710003, QStringLiteral("Cem")}, {7710004, QStringLiteral("Dora")}, {7710005, QStringLiteral("Emil")},
+                 {7710006, QStringLiteral("Finn")}, {7710007, QStringLiteral("Gus")}})
+            spieler(id, name);
+        TTeam* lokal = od->AddTeam(std::make_unique<TTeam>(-1, 0));
+        lokal->SetSpieler1(alex);
+        lokal->SetSpieler2(bea);
+        alex->AddTeam(lokal, od, false);
+        bea->AddTeam(lokal, od, false);
 
-    std::vector<QString> meldungen;
-    EXPECT_TRUE(ImAnmeldedialog(fenster, meldungen, [](TTeamsDlg& aDlg) {
-        aDlg.findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"))->trigger();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 10000));
-    }));
-    ASSERT_EQ(meldungen.size(), 1u);
-    EXPECT_EQ(meldungen[0],
-              QStringLiteral("Online-Voranmeldungen abgeglichen: 1 Teams online angemeldet, 4 Voranmeldungen übernommen."));
+        // Rows: one under the local team's id, two without an id.
+        for (const auto& [teamid, s1, s2, paar] : std::vector<std::tuple<int, qint64, qint64, QString>>{
+                 {lokal->TeamID(), 7710003, 7710002, QStringLiteral("Cem / Bea")},
+                 {0, 7710004, 7710005, QStringLiteral("Dora / Emil")},
+                 {0, 7710006, 7710007, QStringLiteral("Finn / Gus")}}) {
+            zeilen[paar] = Voranmeldungszeile(fPruefName, turnierID, teamid, 0, s1, s2);
+            ASSERT_NE(zeilen[paar], -1);
+        }
+    };
 
     // Each team by its players' first names ("-" for none), with its id and central row.
     const auto paar = [](const TTeam& aTeam) {
         const auto name = [](const TSpieler* aSpieler) { return aSpieler ? aSpieler->Vorname() : QStringLiteral("-"); };
         return name(aTeam.Spieler1()) + QStringLiteral(" / ") + name(aTeam.Spieler2());
     };
-    const auto teams = [&] {
+    const auto teams = [&](const TTurnier& aTurnier) {
         std::multimap<QString, std::pair<int, qint64>> ergebnis;
-        for (const TTeam* team : Daten()->Turnier()->Disziplin(0)->Teams())
+        for (const TTeam* team : aTurnier.Disziplin(0)->Teams())
             ergebnis.emplace(paar(*team), std::make_pair(team->TeamID(), team->DBID()));
         return ergebnis;
     };
-    const auto pruefe = [&](const char* aWann, bool aMitZeilen) {
-        const auto jetzt = teams();
+    const auto pruefe = [&](const char* aWann, const TTurnier& aTurnier, bool aMitZeilen) {
+        const auto jetzt = teams(aTurnier);
         QStringList paare;
         std::set<int> ids;
         for (const auto& [name, id] : jetzt) {
@@ -519,23 +519,57 @@ TEST_F(SupportPg, VoranmeldungenMitBelegtenTeamIDsKommenNachDemLadenAlleWieder)
             EXPECT_FALSE(query.next()) << aWann << ": " << name.toStdString();
         }
     };
-    pruefe("abgeglichen", true);
 
-    const QString datei = Pfad(QStringLiteral("backup/voranmeldung_doppelt.xml"));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(datei).absolutePath()));
-    ASSERT_TRUE(Daten()->SaveAsXML(datei));
-    const auto geladen = Daten()->LadeTurnierdateiAusDatei(datei);
-    ASSERT_TRUE(geladen) << geladen.error().toStdString();
-    pruefe("geladen", false);
-    // Every player is entered with the team that names it.
-    for (const TTeam* team : Daten()->Turnier()->Disziplin(0)->Teams()) {
-        for (const TSpieler* s : {team->Spieler1(), team->Spieler2()}) {
-            if (s && s != Daten()->BekannterSpieler(7710002)) {
-                EXPECT_EQ(s->GetTeam(0, false), team) << s->Vorname().toStdString();
+    std::vector<QString> meldungen;
+    if (voranmeldung) {
+        voranmeldungsweg::TVoranmeldungsweg weg;
+        weg.VorDerWahl = [&] {
+            aufbauen();
+            weg.Datei = voranmeldungsweg::AlsVoranmeldungSpeichern();
+        };
+        weg.ImDialog = [&](TTeamsDlg& aDlg) {
+            voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 10000));
+            pruefe("abgeglichen", *Daten()->Turnier(), true);
+        };
+        voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+        meldungen.assign(weg.Dialogmeldungen.begin(), weg.Dialogmeldungen.end());
+        const auto gespeichert = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
+        ASSERT_NE(gespeichert, nullptr);
+        pruefe("gespeichert", *gespeichert, false);
+    } else {
+        TFormTurnier& fenster = Starte();
+        aufbauen();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(ImAnmeldedialog(fenster, meldungen, [](TTeamsDlg& aDlg) {
+            aDlg.findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"))->trigger();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 10000));
+        }));
+        pruefe("abgeglichen", *Daten()->Turnier(), true);
+
+        const QString datei = Pfad(QStringLiteral("backup/voranmeldung_doppelt.xml"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(datei).absolutePath()));
+        ASSERT_TRUE(Daten()->SaveAsXML(datei));
+        const auto geladen = Daten()->LadeTurnierdateiAusDatei(datei);
+        ASSERT_TRUE(geladen) << geladen.error().toStdString();
+        pruefe("geladen", *Daten()->Turnier(), false);
+        // Every player is entered with the team that names it.
+        for (const TTeam* team : Daten()->Turnier()->Disziplin(0)->Teams()) {
+            for (const TSpieler* s : {team->Spieler1(), team->Spieler2()}) {
+                if (s && s != Daten()->BekannterSpieler(7710002)) {
+                    EXPECT_EQ(s->GetTeam(0, false), team) << s->Vorname().toStdString();
+                }
             }
         }
     }
+    ASSERT_EQ(meldungen.size(), 1u);
+    EXPECT_EQ(meldungen[0],
+              QStringLiteral("Online-Voranmeldungen abgeglichen: 1 Teams online angemeldet, 4 Voranmeldungen übernommen."));
 }
+
+INSTANTIATE_TEST_SUITE_P(Wege, SupportPgWege, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& aInfo) {
+    return std::string(aInfo.param ? "Voranmeldung" : "Hauptfenster");
+});
 
 // ---- Central rows after the pre-registration sync -------------------------------------------
 

@@ -34,7 +34,6 @@
 #include "db/tdatenbankauftrag.h"
 #include "db/tpostgresqldatenbank.h"
 #include "engines/tdisziplin.h"
-#include "engines/tturniercontroller.h"
 #include "model/ports/idatenbankteams.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tdatendateien.h"
@@ -438,22 +437,32 @@ protected:
         Aufbauen(false);
         if (HasFatalFailure())
             return {};
-        TTurnier* turnier = Daten()->Turnier();
-        const QDate tag = QDate::currentDate().addDays(30);
-        turnier->SetTurnierstart(QDateTime(tag, QTime(10, 0)));
-        turnier->SetTurnierende(QDateTime(tag, QTime(23, 59)));
-        turnier->SetLiveturnier(true);
-        turnier->SetVoranmeldungLaeuft(true);
         const auto soll = SchreibeZeilen(aZeilen);
         if (aSoll)
             *aSoll = soll;
-        const auto gespeichert = Daten()->SaveVoranmeldungAsXML();
-        EXPECT_TRUE(gespeichert) << gespeichert.error().toStdString();
-        const QString datei = Daten()->XMLDatei();
         fLokal.clear();
-        TurnierVerwerfen(*Daten());
-        Daten()->SetXMLDatei(QString());
-        return datei;
+        return voranmeldungsweg::AlsVoranmeldungSpeichern();
+    }
+
+    // The way into "Voranmeldungen bearbeiten" of the pre-registration of Aufbauen whose first
+    // team's players have a second central row (number 555, paid) and whose pair (6, 7) is
+    // pre-registered centrally only; the hub's questions and notes go to aHinweise.
+    void ZweiZeilenBearbeiten(voranmeldungsweg::TVoranmeldungsweg& aWeg, TNotizRueckfrage& aHinweise)
+    {
+        aWeg.VorDerWahl = [this, &aWeg, &aHinweise] {
+            Daten()->SetRueckfrage(&aHinweise);
+            aWeg.Datei = VoranmeldungAnlegen({{71, 0, 0, 1, 555, true}, {72, 0, 6, 7}});
+        };
+    }
+    // The file aDatei holds what a complete sync of ZweiZeilenBearbeiten brings: the first team
+    // with the second row's data and the centrally pre-registered pair, four teams.
+    void PruefeZweiZeilenImSpeicherstand(const QString& aDatei) const
+    {
+        const auto frisch = voranmeldungsweg::LiesVoranmeldung(aDatei);
+        ASSERT_NE(frisch, nullptr) << aDatei.toStdString();
+        EXPECT_EQ(frisch->Disziplin(0)->Teams().size(), 4u);
+        EXPECT_TRUE(HatTeam(*frisch, 0, 555, true));
+        EXPECT_TRUE(HatTeam(*frisch, 6, -1, false));
     }
 
     // In aTurnier (read from a file) the team of the players aErster and aErster + 1 in OD with
@@ -646,6 +655,16 @@ TEST_F(VoranmeldungsabgleichPg, KreuzungUeberstehtJedesProgrammende)
 // screen through "Voranmeldungen bearbeiten" into the pre-registration mode.
 enum class TDialogweg { Hauptfenster, Voranmeldung };
 
+std::string DialogwegName(TDialogweg aWeg)
+{
+    return aWeg == TDialogweg::Hauptfenster ? "Hauptfenster" : "Voranmeldung";
+}
+
+void PrintTo(TDialogweg aWeg, std::ostream* aAus)
+{
+    *aAus << DialogwegName(aWeg);
+}
+
 class VoranmeldungsabgleichDialog : public VoranmeldungsabgleichPg, public ::testing::WithParamInterface<TDialogweg>
 {
 protected:
@@ -790,9 +809,7 @@ TEST_P(VoranmeldungsabgleichDialog, DialogNimmtWaehrendDesAbgleichsKeineAnmeldun
 }
 
 INSTANTIATE_TEST_SUITE_P(Wege, VoranmeldungsabgleichDialog, ::testing::Values(TDialogweg::Hauptfenster, TDialogweg::Voranmeldung),
-                         [](const ::testing::TestParamInfo<TDialogweg>& aInfo) {
-                             return std::string(aInfo.param == TDialogweg::Hauptfenster ? "Hauptfenster" : "Voranmeldung");
-                         });
+                         [](const ::testing::TestParamInfo<TDialogweg>& aInfo) { return DialogwegName(aInfo.param); });
 
 // "Voranmeldungen bearbeiten", "Onlineliste abgleichen": a local team's pair pre-registered
 // twice (one row paid without a number, one with number 9 unpaid) and a pair without a local
@@ -979,6 +996,34 @@ private:
     bool FGesperrt = true;
 };
 
+// In the pre-registration dialog aDlg: the sync started while the server holds it, then
+// "Speichern" clicked. Whether the dialog stayed open, and the text of its wait row then; the
+// server lets go on return.
+struct TSpeichernImAbgleich {
+    bool Offen = false;
+    QString Warten;
+};
+TSpeichernImAbgleich SpeichernImAbgleich(TTeamsDlg& aDlg, const QString& aVerbindung)
+{
+    TTabellenSperre sperre(aVerbindung);
+    TSpeichernImAbgleich stand;
+    voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+    EXPECT_TRUE(aDlg.OnlineAbgleichLaeuft());
+    QTest::mouseClick(aDlg.Oberflaeche().BtnWeiter, Qt::LeftButton);
+    stand.Offen = aDlg.isVisible();
+    if (const auto* zeile = aDlg.findChild<QLabel*>(QStringLiteral("LblWarten")); zeile && zeile->isVisible())
+        stand.Warten = zeile->text();
+    return stand;
+}
+
+// The main window's sync has ended (after the way returned).
+void AbgleichBeendet(TFormTurnier& aFenster)
+{
+    TVoranmeldungsabgleichLauf* lauf = aFenster.AnmeldungAnbindung().Abgleich;
+    ASSERT_NE(lauf, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lauf->Laeuft(); }, 20000));
+}
+
 // The registration dialog closed while its sync runs drops nothing: the answer reaches the
 // tournament (the first team takes the pre-registration data of its players' row, the other
 // pair joins), the main window tells the outcome and writes the tournament file, and the team's
@@ -1099,10 +1144,7 @@ TEST_F(VoranmeldungsabgleichPg, VoranmeldungUeberstehtProgrammendeNachDemAbgleic
 {
     TNotizRueckfrage hinweise;
     voranmeldungsweg::TVoranmeldungsweg weg;
-    weg.VorDerWahl = [&] {
-        Daten()->SetRueckfrage(&hinweise);
-        weg.Datei = VoranmeldungAnlegen({{71, 0, 0, 1, 555, true}, {72, 0, 6, 7}});
-    };
+    ZweiZeilenBearbeiten(weg, hinweise);
     QString zeilenVorher;
     bool gelistet = false;
     std::unique_ptr<TTurnier> frisch;
@@ -1136,47 +1178,43 @@ TEST_F(VoranmeldungsabgleichPg, VoranmeldungUeberstehtProgrammendeNachDemAbgleic
     Daten()->SetRueckfrage(nullptr);
 }
 
-// The pre-registration file cannot be written (its place is taken by a folder): the sync
-// touches no central row and names the failure instead of reporting a done sync; with the
-// place free again the next sync completes, and the chain's save keeps everything.
-TEST_F(VoranmeldungsabgleichPg, NichtGeschriebeneVoranmeldungLaesstDieOnlineListeWieSieIst)
+// The file the tournament lives in cannot be written (its place is taken by a folder): the
+// pre-registration's file in the pre-registration mode, the tournament file in the main window.
+// The sync touches no central row and names the failure instead of reporting a done sync; with
+// the place free again the next sync completes and writes the file.
+TEST_P(VoranmeldungsabgleichDialog, NichtGeschriebeneDateiLaesstDieOnlineListeWieSieIst)
 {
     TNotizRueckfrage hinweise;
-    voranmeldungsweg::TVoranmeldungsweg weg;
-    weg.VorDerWahl = [&] {
-        Daten()->SetRueckfrage(&hinweise);
-        weg.Datei = VoranmeldungAnlegen({{71, 0, 0, 1, 555, true}, {72, 0, 6, 7}});
-    };
+    std::multiset<std::tuple<int, qint64, qint64>> soll;
+    std::vector<QString> meldungen;
+    QString datei;
     QString zeilenVorher;
     QString zeilenNachDemFehler;
-    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+    ImAbgleichsdialog({{71, 0, 0, 1, 555, true}, {72, 0, 6, 7}}, soll, meldungen, [&](TTeamsDlg& aDlg) {
+        Daten()->SetRueckfrage(&hinweise);
+        datei = Daten()->XMLDatei();
         zeilenVorher = ZeilenText();
-        ASSERT_TRUE(QFile::remove(weg.Datei));
-        ASSERT_TRUE(QDir().mkdir(weg.Datei));
-        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        QFile::remove(datei);
+        ASSERT_TRUE(QDir().mkdir(datei));
+        Abgleichen(aDlg);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
         zeilenNachDemFehler = ZeilenText();
 
-        ASSERT_TRUE(QDir().rmdir(weg.Datei));
-        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        ASSERT_TRUE(QDir().rmdir(datei));
+        Abgleichen(aDlg);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
-    };
-    voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+        EXPECT_TRUE(QFileInfo(datei).isFile());
+        EXPECT_TRUE(HatTeam(*Daten()->Turnier(), 0, 555, true));
+        EXPECT_TRUE(HatTeam(*Daten()->Turnier(), 6, -1, false));
+    });
 
     EXPECT_EQ(zeilenNachDemFehler.toStdString(), zeilenVorher.toStdString()) << "a central row changed";
-    ASSERT_EQ(weg.Dialogmeldungen.size(), 2) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
-    EXPECT_FALSE(weg.Dialogmeldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
-        << weg.Dialogmeldungen[0].toStdString();
-    EXPECT_TRUE(weg.Dialogmeldungen[0].contains(QStringLiteral("nicht gespeichert werden"))) << weg.Dialogmeldungen[0].toStdString();
-    EXPECT_TRUE(weg.Dialogmeldungen[0].contains(QFileInfo(weg.Datei).fileName())) << weg.Dialogmeldungen[0].toStdString();
-    EXPECT_TRUE(weg.Dialogmeldungen[1].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
-        << weg.Dialogmeldungen[1].toStdString();
     EXPECT_NE(ZeilenText(), zeilenVorher) << "the second sync wrote";
-    const auto frisch = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
-    ASSERT_NE(frisch, nullptr);
-    EXPECT_EQ(frisch->Disziplin(0)->Teams().size(), 4u);
-    EXPECT_TRUE(HatTeam(*frisch, 0, 555, true));
-    EXPECT_TRUE(HatTeam(*frisch, 6, -1, false));
+    ASSERT_EQ(meldungen.size(), 2u);
+    EXPECT_FALSE(meldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: "))) << meldungen[0].toStdString();
+    EXPECT_TRUE(meldungen[0].contains(QStringLiteral("nicht gespeichert werden"))) << meldungen[0].toStdString();
+    EXPECT_TRUE(meldungen[0].contains(QFileInfo(datei).fileName())) << meldungen[0].toStdString();
+    EXPECT_TRUE(meldungen[1].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: "))) << meldungen[1].toStdString();
     Daten()->SetRueckfrage(nullptr);
 }
 
@@ -1188,35 +1226,14 @@ TEST_F(VoranmeldungsabgleichPg, SpeichernDerVoranmeldungWartetAufDenLaufendenAbg
 {
     TNotizRueckfrage hinweise;
     voranmeldungsweg::TVoranmeldungsweg weg;
-    weg.VorDerWahl = [&] {
-        Daten()->SetRueckfrage(&hinweise);
-        weg.Datei = VoranmeldungAnlegen({{71, 0, 0, 1, 555, true}, {72, 0, 6, 7}});
-    };
-    std::optional<TTabellenSperre> sperre;
-    bool offen = false;
-    QString warten;
-    weg.ImDialog = [&](TTeamsDlg& aDlg) {
-        sperre.emplace(fPruefName);
-        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
-        ASSERT_TRUE(aDlg.OnlineAbgleichLaeuft());
-        QTest::mouseClick(aDlg.Oberflaeche().BtnWeiter, Qt::LeftButton);
-        offen = aDlg.isVisible();
-        if (const auto* zeile = aDlg.findChild<QLabel*>(QStringLiteral("LblWarten")); zeile && zeile->isVisible())
-            warten = zeile->text();
-        sperre->Frei();
-    };
-    TFormTurnier& fenster = voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
-    TVoranmeldungsabgleichLauf* lauf = fenster.AnmeldungAnbindung().Abgleich;
-    ASSERT_NE(lauf, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !lauf->Laeuft(); }, 20000));
+    ZweiZeilenBearbeiten(weg, hinweise);
+    TSpeichernImAbgleich stand;
+    weg.ImDialog = [&](TTeamsDlg& aDlg) { stand = SpeichernImAbgleich(aDlg, fPruefName); };
+    AbgleichBeendet(voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg));
 
-    EXPECT_TRUE(offen) << "closed while the sync ran";
-    EXPECT_TRUE(warten.contains(QStringLiteral("höchstens noch 60 s"))) << warten.toStdString();
-    const auto frisch = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
-    ASSERT_NE(frisch, nullptr);
-    EXPECT_EQ(frisch->Disziplin(0)->Teams().size(), 4u);
-    EXPECT_TRUE(HatTeam(*frisch, 0, 555, true));
-    EXPECT_TRUE(HatTeam(*frisch, 6, -1, false));
+    EXPECT_TRUE(stand.Offen) << "closed while the sync ran";
+    EXPECT_TRUE(stand.Warten.contains(QStringLiteral("höchstens noch 60 s"))) << stand.Warten.toStdString();
+    PruefeZweiZeilenImSpeicherstand(weg.Datei);
     EXPECT_TRUE(hinweise.Texte.isEmpty()) << hinweise.Texte.join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(weg.Meldungen.size(), 1) << weg.Meldungen.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(weg.Meldungen[0].startsWith(QStringLiteral("Voranmeldungen wurden in der Datei"))) << weg.Meldungen[0].toStdString();
@@ -1235,10 +1252,7 @@ TEST_F(VoranmeldungsabgleichPg, SpeichernNachDerFristOhneDenAbgleichUndDerNaechs
     TNotizRueckfrage hinweise;
     voranmeldungsweg::TVoranmeldungsweg weg;
     weg.Durchgaenge = 2;
-    weg.VorDerWahl = [&] {
-        Daten()->SetRueckfrage(&hinweise);
-        weg.Datei = VoranmeldungAnlegen({{71, 0, 0, 1, 555, true}, {72, 0, 6, 7}});
-    };
+    ZweiZeilenBearbeiten(weg, hinweise);
     int fristfragen = 0;
     weg.Antwort = [&](const QString& aText) {
         if (!aText.startsWith(QStringLiteral("Der Abgleich der Online-Voranmeldungen wartet")))
@@ -1288,11 +1302,43 @@ TEST_F(VoranmeldungsabgleichPg, SpeichernNachDerFristOhneDenAbgleichUndDerNaechs
     EXPECT_TRUE(weg.Dialogmeldungen[0].contains(QStringLiteral("nicht übernommen"))) << weg.Dialogmeldungen[0].toStdString();
     EXPECT_TRUE(weg.Dialogmeldungen[1].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
         << weg.Dialogmeldungen[1].toStdString();
-    const auto frisch = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
-    ASSERT_NE(frisch, nullptr);
-    EXPECT_EQ(frisch->Disziplin(0)->Teams().size(), 4u);
-    EXPECT_TRUE(HatTeam(*frisch, 0, 555, true));
-    EXPECT_TRUE(HatTeam(*frisch, 6, -1, false));
+    PruefeZweiZeilenImSpeicherstand(weg.Datei);
+    Daten()->SetRueckfrage(nullptr);
+}
+
+// "Speichern" without the sync's answer after the bound; the answer comes while the chain's
+// message "Voranmeldungen wurden in der Datei … gespeichert" is still open, before the chain lets
+// the pre-registration go: it is taken, and the pre-registration file is written again in its
+// own format with it, and the director is told the sync's outcome.
+TEST_F(VoranmeldungsabgleichPg, SpaeteAntwortWaehrendDerSpeichermeldungErreichtDieVoranmeldungsdatei)
+{
+    TNotizRueckfrage hinweise;
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    ZweiZeilenBearbeiten(weg, hinweise);
+    weg.Antwort = [](const QString& aText) {
+        return !aText.startsWith(QStringLiteral("Der Abgleich der Online-Voranmeldungen wartet"));
+    };
+    std::optional<TTabellenSperre> sperre;
+    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+        aDlg.SetAbgleichFrist(1);
+        sperre.emplace(fPruefName);
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        QTest::mouseClick(aDlg.Oberflaeche().BtnWeiter, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.isVisible(); }, 20000));
+    };
+    bool beendet = false;
+    weg.BeiMeldung = [&](const QString& aText) {
+        if (!aText.startsWith(QStringLiteral("Voranmeldungen wurden in der Datei")) || !sperre)
+            return;
+        sperre->Frei();
+        beendet = QTest::qWaitFor([&] { return !fFenster->AnmeldungAnbindung().Abgleich->Laeuft(); }, 20000);
+    };
+    voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+
+    EXPECT_TRUE(beendet);
+    PruefeZweiZeilenImSpeicherstand(weg.Datei);
+    ASSERT_EQ(hinweise.Texte.size(), 1) << hinweise.Texte.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(hinweise.Texte[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: "))) << hinweise.Texte[0].toStdString();
     Daten()->SetRueckfrage(nullptr);
 }
 
@@ -1323,26 +1369,17 @@ TEST_F(VoranmeldungsabgleichPg, NeueVoranmeldungSpeichernWartetAufDenLaufendenAb
             QTest::mouseClick(ui.CheckBoxOeffentlich, Qt::LeftButton, {}, QPoint(6, ui.CheckBoxOeffentlich->height() / 2));
         ASSERT_TRUE(ui.CheckBoxOeffentlich->isChecked());
     };
-    std::optional<TTabellenSperre> sperre;
-    bool offen = false;
+    TSpeichernImAbgleich stand;
     weg.ImDialog = [&](TTeamsDlg& aDlg) {
         // The worker creates the tournament centrally on one of its ticks.
         ASSERT_TRUE(QTest::qWaitFor([] { return Daten()->Turnier() && Daten()->Turnier()->ID() > 0; }, 30000));
         fTurnierID = Daten()->Turnier()->ID();
         SchreibeZeilen({{72, 0, 6, 7, 4, true}});
-        sperre.emplace(fPruefName);
-        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
-        ASSERT_TRUE(aDlg.OnlineAbgleichLaeuft());
-        QTest::mouseClick(aDlg.Oberflaeche().BtnWeiter, Qt::LeftButton);
-        offen = aDlg.isVisible();
-        sperre->Frei();
+        stand = SpeichernImAbgleich(aDlg, fPruefName);
     };
-    TFormTurnier& fenster = voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
-    TVoranmeldungsabgleichLauf* lauf = fenster.AnmeldungAnbindung().Abgleich;
-    ASSERT_NE(lauf, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !lauf->Laeuft(); }, 20000));
+    AbgleichBeendet(voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg));
 
-    EXPECT_TRUE(offen) << "closed while the sync ran";
+    EXPECT_TRUE(stand.Offen) << "closed while the sync ran";
     const QString datei = Daten()->VoranmeldungenVerz() + VoranmeldungsdateiName(name, QDateTime(tag, QTime(0, 0)));
     const auto frisch = voranmeldungsweg::LiesVoranmeldung(datei);
     ASSERT_NE(frisch, nullptr) << datei.toStdString();

@@ -24,6 +24,8 @@
 #include <functional>
 #include <memory>
 
+#include "engines/tturniercontroller.h"
+#include "model/tdaten.h"
 #include "model/tturnier.h"
 #include "model/xmlfunktionen.h"
 #include "ui/dialogs/tneuesturnierdlgv2.h"
@@ -49,6 +51,9 @@ struct TVoranmeldungsweg {
     std::function<void(TTeamsDlg&)> ImDialog;
     // The registration dialog's questions (Yes: true); every one answered Yes unless set.
     std::function<bool(const QString&)> Antwort;
+    // Runs while the chain's information or warning aText is shown (a message box's own loop
+    // runs there in the program).
+    std::function<void(const QString& aText)> BeiMeldung;
     // How many times the way goes into the chain before it quits at the start screen.
     int Durchgaenge = 1;
 
@@ -125,7 +130,11 @@ inline TFormTurnier::TStartablaufAnzeige Anzeige(TVoranmeldungsweg& aWeg)
             aDialog.reject();
         }
     };
-    anzeige.Meldung = [&aWeg](bool /*aWarnung*/, const QString& aText) { aWeg.Meldungen << aText; };
+    anzeige.Meldung = [&aWeg](bool /*aWarnung*/, const QString& aText) {
+        aWeg.Meldungen << aText;
+        if (aWeg.BeiMeldung)
+            aWeg.BeiMeldung(aText);
+    };
     anzeige.DateiWaehlen = [&aWeg](const QString& /*aTitel*/, const QString& /*aVerzeichnis*/) { return aWeg.Datei; };
     return anzeige;
 }
@@ -142,6 +151,29 @@ inline TFormTurnier& StarteVoranmeldungsweg(std::unique_ptr<TFormTurnier>& aFens
     aFenster->SetStartablaufAnzeige(Anzeige(aWeg));
     aFenster->FormCreate();
     return *aFenster;
+}
+
+// The hub's current tournament kept as the file of a live pre-registration a month ahead (as
+// the way's "Voranmeldungen bearbeiten" finds it); the hub lets it go, since the start screen
+// has no tournament. Returns the file (empty when it could not be written).
+inline QString AlsVoranmeldungSpeichern()
+{
+    TTurnier* turnier = Daten()->Turnier();
+    if (!turnier) {
+        ADD_FAILURE() << "no tournament";
+        return {};
+    }
+    const QDate tag = QDate::currentDate().addDays(30);
+    turnier->SetTurnierstart(QDateTime(tag, QTime(10, 0)));
+    turnier->SetTurnierende(QDateTime(tag, QTime(23, 59)));
+    turnier->SetLiveturnier(true);
+    turnier->SetVoranmeldungLaeuft(true);
+    const auto gespeichert = Daten()->SaveVoranmeldungAsXML();
+    EXPECT_TRUE(gespeichert) << gespeichert.error().toStdString();
+    const QString datei = gespeichert ? Daten()->XMLDatei() : QString();
+    TurnierVerwerfen(*Daten());
+    Daten()->SetXMLDatei(QString());
+    return datei;
 }
 
 // The pre-registration of aDatei read as "Voranmeldungen bearbeiten" reads it, with its teams
