@@ -394,7 +394,7 @@ bool DisziplinStarten(TDisziplin& aDisziplin, TStartSystem aSystem, const QStrin
     // A start whose matches could not all have ids is refused before anything changes.
     const int teams = static_cast<int>(aDisziplin.Teams().size());
     const int spiele = aSystem == TStartSystem::Gruppenspiele    ? teams * teams / 2
-                       : aSystem == TStartSystem::SchweizerSystem ? teams / 2 + 1
+                       : aSystem == TStartSystem::SchweizerSystem ? (teams + 1) / 2
                                                                  : 2 * teams + 2;
     if (!aDisziplin.IDsFuer(spiele, 2))
         return false;

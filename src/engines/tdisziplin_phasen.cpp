@@ -344,7 +344,8 @@ bool TDisziplin::ErstelleNeueRunde()
         return false;
     }
     // A round whose matches could not all have ids is not begun; it stays on offer.
-    if (!IDsFuer(static_cast<int>(FTeams.size()) / 2 + 1, 1)) {
+    // A Swiss round pairs every team once, the odd one with the bye.
+    if (!IDsFuer((static_cast<int>(FTeams.size()) + 1) / 2, 1)) {
         SetBtnVorrundenBeendenEnabled(true);
         SetBtnNeueRundeEnabled(true);
         if (FFrame)
