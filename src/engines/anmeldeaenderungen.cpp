@@ -272,6 +272,21 @@ LiesVoranmeldungsteams(const QByteArray& aInhalt, const TTurnier& aTurnier, cons
     return liste;
 }
 
+void VoranmeldungenEintragen(TTurnier& aTurnier)
+{
+    for (int slot = 0; slot < AnzahlSlots; ++slot) {
+        const TDisziplin* disziplin = aTurnier.Disziplin(slot);
+        if (!disziplin)
+            continue;
+        // A preliminary fed by the categories holds their teams; each is entered where it
+        // belongs.
+        for (TTeam* team : disziplin->Teams())
+            if (team && !team->TeamFreilos() && team->DisziplinID() == slot)
+                for (TSpieler* s : SpielerDesTeams(*team))
+                    s->AddTeam(team, disziplin, false);
+    }
+}
+
 TTeam* TeamAnmeldenVoranmeldung(TTurnier& aTurnier, std::unique_ptr<TTeam> aTeam, bool aBezahlt, const QDateTime& aJetzt)
 {
     if (!aTeam)

@@ -68,6 +68,10 @@ LiesVoranmeldungsteams(const QByteArray& aInhalt, const TTurnier& aTurnier, cons
 // A pre-registered team can be taken over unless one of its players is entered in its
 // discipline or, below slot 13, in a discipline that shares the common preliminary of its kind.
 [[nodiscard]] bool VoranmeldungVerfuegbar(const TTurnier& aTurnier, const TTeam& aTeam);
+// The teams of a pre-registration read from its file for editing, entered with their players
+// as the registration enters a team: a player pre-registered in a discipline is offered it no
+// more. The data hub lets them go with the tournament (TDaten::SetTurnier).
+void VoranmeldungenEintragen(TTurnier& aTurnier);
 // Takes a pre-registered team over into its discipline as a registered team (new id, next team
 // number, paid by aBezahlt), enters it with its players, hands action 104 to the backup
 // controller and routes it into its preliminary. nullptr when its discipline is missing.

@@ -277,10 +277,10 @@ bool ZusatzAnlegen(TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte, const T
     return true;
 }
 
-tl::expected<void, QString> SchreibeDatei(TDaten& aDaten, const TTurnier& aTurnier, bool aVoranmeldung)
+tl::expected<void, QString> SchreibeDatei(TDaten& aDaten, const TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte)
 {
-    if (aVoranmeldung)
-        return aDaten.SaveVoranmeldungAsXML();
+    if (aWerte.Voranmeldung)
+        return aDaten.SaveVoranmeldungAsXML(aWerte.VoranmeldungErsetzen);
     aDaten.SetXMLDatei(aDaten.BackupVerz() + aTurnier.Dateiname() + QStringLiteral(".xml"));
     return aDaten.SaveAsXML();
 }
@@ -337,7 +337,7 @@ TNeuesTurnierErgebnis NeuerZweig(const TNeuesTurnierWerte& aWerte, TSprache aSpr
     turnier.SetBeendet(false);
 
     ergebnis.Turnier = &turnier;
-    ergebnis.Datei = ordner ? SchreibeDatei(*daten, turnier, aWerte.Voranmeldung) : ordner;
+    ergebnis.Datei = ordner ? SchreibeDatei(*daten, turnier, aWerte) : ordner;
     return ergebnis;
 }
 
@@ -384,7 +384,7 @@ TNeuesTurnierErgebnis BearbeitenZweig(const TNeuesTurnierWerte& aWerte, TTurnier
     if (!ordner)
         ergebnis.Datei = ordner;
     else if (TDaten* daten = Daten())
-        ergebnis.Datei = SchreibeDatei(*daten, aTurnier, aWerte.Voranmeldung);
+        ergebnis.Datei = SchreibeDatei(*daten, aTurnier, aWerte);
     else
         ergebnis.Datei = tl::make_unexpected(QStringLiteral("Keine Daten"));
     return ergebnis;
@@ -401,6 +401,21 @@ TNeuesTurnierErgebnis NeuesTurnierBestaetigen(const TNeuesTurnierWerte& aWerte, 
             logger->error(ModulNeuesturnier, QStringLiteral("Turnierdatei nicht geschrieben: ") + ergebnis.Datei.error(), NXLCAT_NONE);
     }
     return ergebnis;
+}
+
+QString VoranmeldungsdateiDerWerte(const TNeuesTurnierWerte& aWerte)
+{
+    const TDaten* daten = Daten();
+    if (!daten || !aWerte.Voranmeldung)
+        return QString();
+    // Name and start as SchreibeKopf stores them.
+    return daten->VoranmeldungsdateiPfad(Bereinigt(aWerte.Name), QDateTime(aWerte.Startdatum, aWerte.Startzeit));
+}
+
+QString VoranmeldungErsetzenFrage(const QString& aPfad)
+{
+    return QStringLiteral("Die Datei %1 gehört schon einer anderen Voranmeldung.").arg(aPfad) + QLatin1Char('\n')
+           + QStringLiteral("Soll sie mit allen ihren Teams ersetzt werden? Mit „Nein“ können Sie Name oder Datum ändern.");
 }
 
 int LimitAusText(const QString& aText)

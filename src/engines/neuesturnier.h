@@ -76,6 +76,9 @@ struct TNeuesTurnierWerte {
     // tournaments only.
     const TTurnier* GewaehlteVoranmeldung = nullptr;
     QString VoranmeldungDatei;
+    // Pre-registration mode: the file of another pre-registration that the director agreed to
+    // replace (VoranmeldungsdateiDerWerte); the confirm replaces no other.
+    QString VoranmeldungErsetzen;
 };
 
 struct TNeuesTurnierErgebnis {
@@ -95,6 +98,13 @@ struct TNeuesTurnierErgebnis {
 // tournament has (a fixed slot then goes by its code in another language).
 TNeuesTurnierErgebnis NeuesTurnierBestaetigen(const TNeuesTurnierWerte& aWerte, TTurnier* aTurnier,
                                               TSprache aSprache);
+
+// The pre-registration file the confirm step would write for aWerte (name and start as the
+// step stores them); empty outside pre-registration mode.
+[[nodiscard]] QString VoranmeldungsdateiDerWerte(const TNeuesTurnierWerte& aWerte);
+// The question before a pre-registration's save replaces aPfad, the file of another one (in
+// German, for the prompt): "Ja" replaces it, "Nein" goes back to change name or date.
+[[nodiscard]] QString VoranmeldungErsetzenFrage(const QString& aPfad);
 
 // ---- Rules of the form -----------------------------------------------------------------
 

@@ -426,8 +426,21 @@ public:
     // The pre-registration file of the current tournament, "Voranmeldung_<Name>_<start>.xml" in
     // VoranmeldungenVerz, which becomes XMLDatei. Owner thread.
     [[nodiscard]] tl::expected<TDateiInhalt, QString> ErstelleVoranmeldungsdatei();
-    // Builds and writes the pre-registration file (atomically). Owner thread.
-    tl::expected<void, QString> SaveVoranmeldungAsXML();
+    // Builds and writes the pre-registration file (atomically), which becomes the current
+    // tournament's own file. Owner thread. It replaces no file of another pre-registration (a
+    // file at its place that is not the tournament's own, see ErsetztAndereVoranmeldung)
+    // unless that file is aErsetzen, the one the director agreed to replace: without that the
+    // save fails and XMLDatei stays as it was. When the tournament's own file was another one
+    // of the pre-registration folder (its name or date changed), that file goes into the
+    // folder's "archiv" once the new one is written (Turnier.Voranmeldungsumzug tells where).
+    tl::expected<void, QString> SaveVoranmeldungAsXML(const QString& aErsetzen = {});
+    // The path of the pre-registration file of a pre-registration named aName that starts
+    // aStart (Data model); empty when the name gives no valid file name.
+    [[nodiscard]] QString VoranmeldungsdateiPfad(const QString& aName, const QDateTime& aStart) const;
+    // Whether writing aPfad for the pre-registration aTurnier (nullptr: a new one) would
+    // replace the file of another pre-registration: a file lies there that is not aTurnier's
+    // own.
+    [[nodiscard]] static bool ErsetztAndereVoranmeldung(const QString& aPfad, const TTurnier* aTurnier);
     // Reads every pre-registration file of VoranmeldungenVerz (without teams): one whose end
     // day is aHeute or later is listed, one whose end day has passed is moved into "archiv" (all
     // in one file operation). A file that cannot be read is skipped with a log line.

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <pugixml.hpp>
 
@@ -49,6 +50,43 @@ tl::expected<std::unique_ptr<TTurnier>, QString> LeseVoranmeldungsdatei(const QS
     return turnier;
 }
 
+// Whether the paths name one file: the same file when both exist, else the same path.
+bool GleicheVoranmeldungsdatei(const QString& aErste, const QString& aZweite)
+{
+    if (aErste.isEmpty() || aZweite.isEmpty())
+        return false;
+    const QFileInfo erste(aErste);
+    const QFileInfo zweite(aZweite);
+    if (erste.exists() && zweite.exists())
+        return erste.canonicalFilePath() == zweite.canonicalFilePath();
+    return QDir::cleanPath(erste.absoluteFilePath()) == QDir::cleanPath(zweite.absoluteFilePath());
+}
+
+// Whether the existing file aDatei lies directly in the folder aOrdner.
+bool VoranmeldungImOrdner(const QString& aDatei, const QString& aOrdner)
+{
+    const QFileInfo datei(aDatei);
+    return datei.isFile() && datei.canonicalPath() == QDir(aOrdner).canonicalPath();
+}
+
+// Moves aDatei into the subfolder "archiv" of aOrdner, under its own name or, when the archive
+// holds that name already, with "_2", "_3" ... before its extension: no archived file is
+// replaced. Its place in the archive, or why it stays.
+tl::expected<QString, QString> VoranmeldungArchivieren(const QString& aOrdner, const QString& aDatei)
+{
+    const QString archiv = aOrdner + QStringLiteral("archiv/");
+    if (!QDir().mkpath(archiv))
+        return tl::make_unexpected(OrdnerFehltMeldung(archiv));
+    const QFileInfo info(aDatei);
+    QString ziel = archiv + info.fileName();
+    for (int n = 2; QFileInfo(ziel).exists() || QFileInfo(ziel).isSymLink(); ++n)
+        ziel = archiv + info.completeBaseName() + QStringLiteral("_%1.").arg(n) + info.suffix();
+    QFile datei(aDatei);
+    if (!datei.rename(ziel))
+        return tl::make_unexpected(QStringLiteral("%1 kann nicht ins Archiv: %2").arg(aDatei, datei.errorString()));
+    return ziel;
+}
+
 } // namespace
 
 // ---- Pre-registration files --------------------------------------------------------------
@@ -73,11 +111,32 @@ tl::expected<TDateiInhalt, QString> TDaten::ErstelleVoranmeldungsdatei()
     return datei;
 }
 
-tl::expected<void, QString> TDaten::SaveVoranmeldungAsXML()
+QString TDaten::VoranmeldungsdateiPfad(const QString& aName, const QDateTime& aStart) const
 {
+    return NameImOrdner(FVoranmeldungenVerz, VoranmeldungsdateiName(aName, aStart));
+}
+
+bool TDaten::ErsetztAndereVoranmeldung(const QString& aPfad, const TTurnier* aTurnier)
+{
+    const QFileInfo ziel(aPfad);
+    if (aPfad.isEmpty() || ziel.isDir() || !(ziel.exists() || ziel.isSymLink()))
+        return false;
+    return !aTurnier || !GleicheVoranmeldungsdatei(aPfad, aTurnier->EigeneVoranmeldungsdatei());
+}
+
+tl::expected<void, QString> TDaten::SaveVoranmeldungAsXML(const QString& aErsetzen)
+{
+    const QString vorher = FXMLDatei;
     tl::expected<TDateiInhalt, QString> datei = ErstelleVoranmeldungsdatei();
     if (!datei)
         return tl::make_unexpected(datei.error());
+    // Name and date make the file's name: another pre-registration of the same name and day
+    // (also one whose name differs only by what the file-name rule drops) has this file.
+    if (ErsetztAndereVoranmeldung(datei->Pfad, FTurnier.get()) && !GleicheVoranmeldungsdatei(datei->Pfad, aErsetzen)) {
+        FXMLDatei = vorher;
+        return FehlerTdatenvoranmeldungen(
+            QStringLiteral("Die Datei %1 gehört einer anderen Voranmeldung und wird nicht ersetzt").arg(datei->Pfad));
+    }
     // The folder is written now: what an earlier write of the program left behind goes first.
     // The write's own temporary file is named so that this removal (here or in another
     // instance writing into the same folder) never takes a file a person put there, nor the
@@ -86,6 +145,23 @@ tl::expected<void, QString> TDaten::SaveVoranmeldungAsXML()
     tl::expected<void, QString> geschrieben = SchreibeUeberZwischendatei(datei->Pfad, datei->Inhalt);
     if (!geschrieben)
         return FehlerTdatenvoranmeldungen(geschrieben.error());
+
+    // A new name or date moved the pre-registration: its previous file would list it twice.
+    const QString alt = FTurnier->EigeneVoranmeldungsdatei();
+    FTurnier->SetEigeneVoranmeldungsdatei(datei->Pfad);
+    if (!alt.isEmpty() && !GleicheVoranmeldungsdatei(alt, datei->Pfad) && VoranmeldungImOrdner(alt, FVoranmeldungenVerz)) {
+        TTurnier::TVoranmeldungsumzug umzug{alt, QString(), QString()};
+        if (tl::expected<QString, QString> archiv = VoranmeldungArchivieren(FVoranmeldungenVerz, alt); archiv) {
+            umzug.Archiv = *archiv;
+            getDefaultLogger()->info(kModulTdatenvoranmeldungen,
+                                     QStringLiteral("Voranmeldung %1 ins Archiv verschoben: %2").arg(alt, umzug.Archiv),
+                                     NXLCAT_NONE);
+        } else {
+            umzug.Fehler = archiv.error();
+            getDefaultLogger()->warn(kModulTdatenvoranmeldungen, umzug.Fehler, NXLCAT_NONE);
+        }
+        FTurnier->SetVoranmeldungsumzug(std::move(umzug));
+    }
     return {};
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "model/idatenbank64.h"
@@ -265,6 +266,21 @@ public:
     void SetVoranmeldungDatei(const QString& aValue) { FVoranmeldungDatei = aValue; }
     int OnlineTurnierID() const { return FOnlineTurnierID; }
     void SetOnlineTurnierID(int aValue) { FOnlineTurnierID = aValue; }
+    // A pre-registration's own file (full path): the one it was read from or last written to;
+    // empty for a new one. Its save replaces this file and no other without asking. Kept in
+    // memory only.
+    const QString& EigeneVoranmeldungsdatei() const { return FEigeneVoranmeldungsdatei; }
+    void SetEigeneVoranmeldungsdatei(const QString& aValue) { FEigeneVoranmeldungsdatei = aValue; }
+    // Where a save that moved the pre-registration to another file put its previous file:
+    // Alt the previous file, Archiv its place in the archive (empty when the move failed, with
+    // Fehler saying why); empty Alt when no save has moved it. Kept in memory only.
+    struct TVoranmeldungsumzug {
+        QString Alt;
+        QString Archiv;
+        QString Fehler;
+    };
+    const TVoranmeldungsumzug& Voranmeldungsumzug() const { return FVoranmeldungsumzug; }
+    void SetVoranmeldungsumzug(TVoranmeldungsumzug aValue) { FVoranmeldungsumzug = std::move(aValue); }
 
 private:
     static quint64 NaechsteLadenummer()
@@ -328,6 +344,8 @@ private:
     int FMaxTeilnehmerEinzel = MaxTeilnehmerStandard;
     std::array<int, AnzahlDisziplinen> FAnzahlVoranmeldungen{};
     QString FVoranmeldungDatei;
+    QString FEigeneVoranmeldungsdatei;
+    TVoranmeldungsumzug FVoranmeldungsumzug;
     std::vector<std::unique_ptr<TTurnierFortschritt>> FTurnierFortschritte;
     QString FBackupVerz;
     QString FDateiname;

@@ -504,6 +504,69 @@ TEST_F(DateienTest, VoranmeldungLaesstLaufendeSchreibvorgaengeStehen)
     }
 }
 
+// A save replaces the pre-registration's own file only: another's file at its place (the same
+// name and day) stays unless it is the one the director agreed to replace, and XMLDatei keeps
+// pointing where it did. Moved to another name, the own file goes into the archive beside an
+// archived file of its name; an own file outside the folder, or an archive that cannot be made,
+// leaves the old file where it is and says why; the new file is written in every case.
+TEST_F(DateienTest, VoranmeldungErsetztNurDieEigeneDateiUndArchiviertDieAlte)
+{
+    const QString ordner = fDaten->VoranmeldungenVerz();
+    const QString andere = ordner + QStringLiteral("Voranmeldung_Cup_01_03_2023.xml");
+    SchreibeBytes(andere, QByteArray("<root>andere</root>"));
+    TTurnier* turnier = SetzeVoranmeldung(fDaten, QStringLiteral("Cup?"), Zeit(2023, 3, 1, 9, 30), Zeit(2023, 3, 1));
+    fDaten->SetXMLDatei(QStringLiteral("vorher.xml"));
+    EXPECT_TRUE(TDaten::ErsetztAndereVoranmeldung(andere, turnier));
+    EXPECT_FALSE(fDaten->SaveVoranmeldungAsXML());
+    EXPECT_FALSE(fDaten->SaveVoranmeldungAsXML(ordner + QStringLiteral("Voranmeldung_Liga_01_03_2023.xml")));
+    EXPECT_EQ(DateiInhalt(andere), QByteArray("<root>andere</root>"));
+    EXPECT_EQ(fDaten->XMLDatei(), QStringLiteral("vorher.xml"));
+    ASSERT_TRUE(fDaten->SaveVoranmeldungAsXML(andere));
+    EXPECT_EQ(DateiInhalt(andere).left(5), QByteArray("<?xml"));
+    EXPECT_EQ(turnier->EigeneVoranmeldungsdatei(), andere);
+    EXPECT_FALSE(TDaten::ErsetztAndereVoranmeldung(andere, turnier));
+    EXPECT_TRUE(turnier->Voranmeldungsumzug().Alt.isEmpty());
+
+    // Renamed: the file of the new name, the old one into the archive as "_2" beside one there.
+    ASSERT_TRUE(QDir(ordner).mkpath(QStringLiteral("archiv")));
+    SchreibeBytes(ordner + QStringLiteral("archiv/Voranmeldung_Cup_01_03_2023.xml"), QByteArray("alt"));
+    turnier->SetName(QStringLiteral("Pokal"));
+    ASSERT_TRUE(fDaten->SaveVoranmeldungAsXML());
+    const QString pokal = ordner + QStringLiteral("Voranmeldung_Pokal_01_03_2023.xml");
+    EXPECT_EQ(fDaten->XMLDatei(), pokal);
+    EXPECT_FALSE(QFileInfo::exists(andere));
+    EXPECT_EQ(DateiInhalt(ordner + QStringLiteral("archiv/Voranmeldung_Cup_01_03_2023.xml")), QByteArray("alt"));
+    const QString zweite = ordner + QStringLiteral("archiv/Voranmeldung_Cup_01_03_2023_2.xml");
+    EXPECT_EQ(DateiInhalt(zweite).left(5), QByteArray("<?xml"));
+    EXPECT_EQ(turnier->Voranmeldungsumzug().Alt, andere);
+    EXPECT_EQ(turnier->Voranmeldungsumzug().Archiv, zweite);
+
+    // Read from a file outside the folder: that file stays; its name's file in the folder is
+    // another's now.
+    const QString aussen = fProgrammOrdner.filePath(QStringLiteral("kopie.xml"));
+    SchreibeBytes(aussen, QByteArray("<root>kopie</root>"));
+    turnier->SetEigeneVoranmeldungsdatei(aussen);
+    turnier->SetVoranmeldungsumzug({});
+    EXPECT_FALSE(fDaten->SaveVoranmeldungAsXML());
+    turnier->SetName(QStringLiteral("Hallencup"));
+    ASSERT_TRUE(fDaten->SaveVoranmeldungAsXML());
+    const QString hallencup = ordner + QStringLiteral("Voranmeldung_Hallencup_01_03_2023.xml");
+    EXPECT_EQ(DateiInhalt(aussen), QByteArray("<root>kopie</root>"));
+    EXPECT_TRUE(QFileInfo::exists(pokal));
+    EXPECT_TRUE(turnier->Voranmeldungsumzug().Alt.isEmpty());
+
+    // The archive cannot be made (a file has its name): the old file stays, the message says why.
+    ASSERT_TRUE(QDir(ordner + QStringLiteral("archiv")).removeRecursively());
+    SchreibeBytes(ordner + QStringLiteral("archiv"), QByteArray("kein Ordner"));
+    turnier->SetName(QStringLiteral("Liga"));
+    ASSERT_TRUE(fDaten->SaveVoranmeldungAsXML());
+    EXPECT_TRUE(QFileInfo::exists(ordner + QStringLiteral("Voranmeldung_Liga_01_03_2023.xml")));
+    EXPECT_TRUE(QFileInfo::exists(hallencup));
+    EXPECT_EQ(turnier->Voranmeldungsumzug().Alt, hallencup);
+    EXPECT_TRUE(turnier->Voranmeldungsumzug().Archiv.isEmpty());
+    EXPECT_FALSE(turnier->Voranmeldungsumzug().Fehler.isEmpty());
+}
+
 TEST_F(DateienTest, VoranmeldungenWerdenGelistetOderAmTagNachDemEndeArchiviert)
 {
     const QDate heute(2025, 5, 17);

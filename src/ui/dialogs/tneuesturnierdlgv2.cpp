@@ -14,6 +14,7 @@
 #include <QTimeEdit>
 
 #include "engines/tdisziplin.h"
+#include "model/ports/irueckfrageport.h"
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"
 #include "model/tturnier.h"
@@ -557,9 +558,28 @@ TNeuesTurnierWerte TNeuesTurnierDlgV2::Werte() const
     return werte;
 }
 
+bool TNeuesTurnierDlgV2::AndereVoranmeldungErsetzen(TNeuesTurnierWerte& aWerte)
+{
+    // Asked before the confirm changes anything: "Nein" leaves the form open as it is.
+    const QString ziel = VoranmeldungsdateiDerWerte(aWerte);
+    if (!TDaten::ErsetztAndereVoranmeldung(ziel, FTurnier))
+        return true;
+    IRueckfragePort* rueckfrage = Daten() ? Daten()->Rueckfrage() : nullptr;
+    if (!rueckfrage
+        || rueckfrage->Bestaetigen(VoranmeldungErsetzenFrage(ziel), TRueckfrageKnoepfe::JaNein) != TRueckfrageAntwort::Ja) {
+        ui->CBxName->setFocus();
+        return false;
+    }
+    aWerte.VoranmeldungErsetzen = ziel;
+    return true;
+}
+
 void TNeuesTurnierDlgV2::BtnWeiterClick()
 {
-    const TNeuesTurnierErgebnis ergebnis = NeuesTurnierBestaetigen(Werte(), FTurnier, FUebersetzer.Sprache());
+    TNeuesTurnierWerte werte = Werte();
+    if (werte.Voranmeldung && !AndereVoranmeldungErsetzen(werte))
+        return;
+    const TNeuesTurnierErgebnis ergebnis = NeuesTurnierBestaetigen(werte, FTurnier, FUebersetzer.Sprache());
     FTurnier = ergebnis.Turnier;
     FNeueDisziplin = ergebnis.NeueDisziplin;
     FSpeicherfehler = ergebnis.Datei ? QString() : ergebnis.Datei.error();

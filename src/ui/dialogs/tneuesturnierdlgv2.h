@@ -79,6 +79,9 @@ private:
     void BtnDisziplinEntfernenClick();
     void EntfernenKnopfAnpassen();
     void BtnWeiterClick();
+    // Pre-registration: when the confirm would replace the file of another pre-registration,
+    // the director is asked; true (the file noted in aWerte) to replace it, false to stay.
+    bool AndereVoranmeldungErsetzen(TNeuesTurnierWerte& aWerte);
     void LblVerbindungstestClick();
     void LivetickerAnpassen();
     void DtpTurnierstartChange();

@@ -12,6 +12,7 @@
 
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
+#include "model/ports/irueckfrageport.h"
 #include "model/tdaten.h"
 #include "model/tturnier.h"
 #include "ui/dialogs/tmultitablekonfigdlg.h"
@@ -137,6 +138,13 @@ public:
         if (F.FStartablaufAnzeige.DateiWaehlen)
             return F.FStartablaufAnzeige.DateiWaehlen(titel, aVerzeichnis);
         return DateiOeffnen(&F, titel, aVerzeichnis, QStringLiteral("XML (*.xml)"));
+    }
+
+    bool Frage(const QString& aText) override
+    {
+        // The program's prompt: its box in the program's language, or a test's answers.
+        IRueckfragePort* rueckfrage = F.FDaten ? F.FDaten->Rueckfrage() : nullptr;
+        return rueckfrage && rueckfrage->Bestaetigen(aText, TRueckfrageKnoepfe::JaNein) == TRueckfrageAntwort::Ja;
     }
 
     void Information(const QString& aText) override { Meldung(false, aText); }

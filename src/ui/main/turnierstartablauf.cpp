@@ -5,6 +5,8 @@
 
 #include <pugixml.hpp>
 
+#include "engines/anmeldeaenderungen.h"
+#include "engines/neuesturnier.h"
 #include "engines/tturniercontroller.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tdaten.h"
@@ -216,11 +218,33 @@ bool TTurnierstartAblauf::LaufendesTurnierLaden()
 
 void TTurnierstartAblauf::VoranmeldungSpeichern()
 {
-    if (const auto gespeichert = FDaten.SaveVoranmeldungAsXML(); !gespeichert) {
+    // The tournament dialog's confirm asked already; a file that came into the place since (a
+    // second instance) is asked about here.
+    QString ersetzen;
+    for (TTurnier* turnier = FDaten.Turnier(); turnier; turnier = FDaten.Turnier()) {
+        const QString ziel = FDaten.VoranmeldungsdateiPfad(turnier->Name(), turnier->Turnierstart());
+        if (ziel == ersetzen || !TDaten::ErsetztAndereVoranmeldung(ziel, turnier))
+            break;
+        if (FDialoge.Frage(VoranmeldungErsetzenFrage(ziel))) {
+            ersetzen = ziel;
+            break;
+        }
+        // Its edit keeps the tournament (also when cancelled); the place is looked at again.
+        (void)FDialoge.Turnierdialog(turnier, true, false);
+    }
+    if (!FDaten.Turnier())
+        return;
+    if (const auto gespeichert = FDaten.SaveVoranmeldungAsXML(ersetzen); !gespeichert) {
         FDialoge.Warnung(gespeichert.error());
         return;
     }
-    FDialoge.Information(IDS("IDS_414") + QLatin1Char(' ') + FDaten.XMLDatei() + QLatin1Char(' ') + IDS("IDS_415"));
+    QString text = IDS("IDS_414") + QLatin1Char(' ') + FDaten.XMLDatei() + QLatin1Char(' ') + IDS("IDS_415");
+    const TTurnier::TVoranmeldungsumzug& umzug = FDaten.Turnier()->Voranmeldungsumzug();
+    if (!umzug.Alt.isEmpty() && !umzug.Archiv.isEmpty())
+        text += QLatin1Char('\n') + QStringLiteral("Die bisherige Datei %1 liegt jetzt im Archiv: %2").arg(umzug.Alt, umzug.Archiv);
+    else if (!umzug.Alt.isEmpty())
+        text += QLatin1Char('\n') + QStringLiteral("Die bisherige Datei bleibt liegen: %1").arg(umzug.Fehler);
+    FDialoge.Information(text);
 }
 
 void TTurnierstartAblauf::NeueVoranmeldungenAnlegen()
@@ -262,7 +286,12 @@ void TTurnierstartAblauf::VoranmeldungenLaden()
         abgebrochen = true;
     }
     if (!abgebrochen) {
+        // Its own file: saved under the same name and date, it replaces this one and no other.
+        turnier->SetEigeneVoranmeldungsdatei(datei);
         FDaten.SetTurnier(std::move(turnier));
+        // Its players are entered as a registration enters them: none is offered a discipline
+        // he is pre-registered in.
+        anmeldung::VoranmeldungenEintragen(*FDaten.Turnier());
         ControllerSetzen(FDaten.Turnier());
         const TTurnierdialogErgebnis dialog = FDialoge.Turnierdialog(FDaten.Turnier(), true, false);
         abgebrochen = dialog.Abgebrochen;

@@ -43,6 +43,8 @@ public:
     // File choices; empty when cancelled.
     virtual QString TurnierdateiWaehlen() = 0;
     virtual QString VoranmeldungsdateiWaehlen(const QString& aVerzeichnis) = 0;
+    // A question with "Ja" and "Nein"; true for "Ja".
+    virtual bool Frage(const QString& aText) = 0;
     virtual void Information(const QString& aText) = 0;
     virtual void Warnung(const QString& aText) = 0;
     // The views of the data hub's current tournament, built afresh.
@@ -79,7 +81,9 @@ private:
     void TurnierUebernehmen(TTurnier* aTurnier);
     // Registration before the start, the tournament file in the backup folder, the views.
     void TurnierAbschliessen();
-    // The pre-registration file and its message.
+    // The pre-registration file and its message. A file of another pre-registration in its
+    // place is replaced only when the director says so; otherwise the tournament dialog comes
+    // again to change name or date.
     void VoranmeldungSpeichern();
     // True (after a warning) when the confirmed tournament could not be saved.
     bool NichtGespeichert(const TTurnierdialogErgebnis& aDialog);

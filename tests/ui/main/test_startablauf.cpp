@@ -60,6 +60,11 @@ public:
         Verzeichnis = aVerzeichnis;
         return Naechste(Dateien, QString());
     }
+    bool Frage(const QString& aText) override
+    {
+        Protokoll.push_back(QStringLiteral("Frage:") + aText);
+        return Naechste(Antworten, true);
+    }
     void Information(const QString& aText) override { Protokoll.push_back(QStringLiteral("Info:") + aText); }
     void Warnung(const QString& aText) override { Protokoll.push_back(QStringLiteral("Warnung:") + aText); }
     void TurnierAnzeigen() override { Protokoll.push_back(QStringLiteral("Anzeigen")); }
@@ -70,6 +75,8 @@ public:
     QStringList Abbrueche;
     std::deque<std::function<bool()>> Wiederherstellungen;
     std::deque<QString> Dateien;
+    // The answers to questions ("Ja" when none is left).
+    std::deque<bool> Antworten;
     QStringList Protokoll;
     QString Verzeichnis;
 
@@ -455,6 +462,45 @@ TEST_F(StartablaufTest, VoranmeldungenBearbeitenUndAlteVersionAbgelehnt)
     EXPECT_EQ(FDaten->Turnier(), nullptr);
     // A file that was not read opened nothing to close.
     EXPECT_EQ(Zurueckgesetzt(), (std::vector<qint64>{20, 20}));
+}
+
+// A file that came into the pre-registration's place after the tournament dialog (a second
+// instance): the save asks. "Nein" brings the tournament dialog again, and the name given there
+// is saved; the other file keeps what it held. "Ja" replaces it.
+TEST_F(StartablaufTest, VoranmeldungFragtVorDemErsetzenEinerAnderenDatei)
+{
+    const QString andere = FDaten->VoranmeldungsdateiPfad(QStringLiteral("Cup30"), QDateTime(QDate(2030, 5, 1), QTime(10, 0)));
+    const auto schreibeAndere = [&andere] {
+        QFile f(andere);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("<root>andere</root>");
+    };
+    ASSERT_TRUE(QDir().mkpath(FDaten->VoranmeldungenVerz()));
+    schreibeAndere();
+    FDialoge.Auswahlen = {AuswahlNeueVoranmeldungen};
+    FDialoge.Turnierdialoge = {NeuesTurnier(30), [](TTurnier* aTurnier, bool, bool) {
+                                   aTurnier->SetName(QStringLiteral("Cup31"));
+                                   return TTurnierdialogErgebnis{false, aTurnier, false, QString()};
+                               }};
+    FDialoge.Antworten = {false};
+    EXPECT_TRUE(Lauf());
+    ASSERT_EQ(FDialoge.Protokoll.size(), 7);
+    EXPECT_TRUE(FDialoge.Protokoll[3].startsWith(QStringLiteral("Frage:Die Datei ") + andere)) << FDialoge.Protokoll[3].toStdString();
+    EXPECT_EQ(FDialoge.Protokoll[4], QStringLiteral("Turnier(da,1)"));
+    EXPECT_TRUE(FDialoge.Protokoll[5].contains(QStringLiteral("Cup31"))) << FDialoge.Protokoll[5].toStdString();
+    QFile f(andere);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("<root>andere</root>"));
+    f.close();
+
+    FDialoge = SkriptDialoge();
+    FDialoge.Auswahlen = {AuswahlNeueVoranmeldungen};
+    FDialoge.Turnierdialoge = {NeuesTurnier(30)};
+    FDialoge.Antworten = {true};
+    EXPECT_TRUE(Lauf());
+    EXPECT_EQ(FDialoge.Protokoll.filter(QStringLiteral("Frage:")).size(), 1);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("<?xml"));
 }
 
 TEST_F(StartablaufTest, WiederherstellenAbgebrochenOderOhneTurnierZurueckZumStart)

@@ -1,0 +1,482 @@
+// The files of the pre-registration chains, from the start screen with the real dialogs
+// offscreen: a new pre-registration named and dated like another one, an edited one renamed to
+// another's name, renamed or re-dated to a free place, and an edited one whose players are
+// pre-registered already. No pre-registration's file is replaced without the director's "Ja";
+// the file an edit leaves goes into the archive; a player pre-registered in a discipline is
+// offered it no more.
+
+#include "hauptfenstertest.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <pugixml.hpp>
+
+#include <deque>
+#include <tuple>
+
+#include "model/ports/irueckfrageport.h"
+#include "model/tspieler.h"
+#include "model/tteam.h"
+#include "model/xmlfunktionen.h"
+#include "support/recordingports.h"
+#include "ui/dialogs/tneuesturnierdlgv2.h"
+#include "ui/dialogs/tturnierstartdlg.h"
+#include "ui/registration/anmeldemodelle.h"
+#include "ui/registration/tteamsdlg.h"
+#include "ui_tneuesturnierdlgv2.h"
+#include "ui_tteamsdlg.h"
+#include "ui_tturnierstartdlg.h"
+
+namespace {
+
+using hauptfenstertest::HauptfensterTest;
+
+// One pre-registered team as its file keeps it: the player's number, the pre-registration
+// number and the paid flag.
+using DateiTeam = std::tuple<QString, int, bool>;
+
+using StartKnopf = QPushButton* Ui::TTurnierstartDlg::*;
+
+class VoranmeldungsdateienHauptfenster : public HauptfensterTest
+{
+protected:
+    void TearDown() override
+    {
+        if (Daten())
+            Daten()->SetRueckfrage(nullptr);
+        HauptfensterTest::TearDown();
+    }
+
+    static void Klick(QWidget* aWidget)
+    {
+        ASSERT_NE(aWidget, nullptr);
+        const bool mitText = qobject_cast<QAbstractButton*>(aWidget) && !aWidget->inherits("QPushButton");
+        QTest::mouseClick(aWidget, Qt::LeftButton, {}, mitText ? QPoint(6, aWidget->height() / 2) : aWidget->rect().center());
+    }
+
+    // The day the pre-registrations start: ahead, so that the start screen lists them.
+    static QDate Tag() { return QDate::currentDate().addDays(30); }
+
+    QString Ordner() const { return Daten()->VoranmeldungenVerz(); }
+    QString Datei(const QString& aName, const QDate& aTag) const
+    {
+        return Ordner() + QStringLiteral("Voranmeldung_") + aName + QLatin1Char('_') + aTag.toString(QStringLiteral("dd_MM_yyyy"))
+               + QStringLiteral(".xml");
+    }
+
+    // Four players more in the register.
+    void SpielerAnlegen()
+    {
+        for (int i = 0; i < 4; ++i) {
+            auto s = std::make_unique<TSpieler>();
+            s->SetID(700 + i);
+            s->SetSpielernummer(QStringLiteral("08-%1").arg(i));
+            s->SetVorname(QStringLiteral("Vorname%1").arg(i));
+            s->SetNachname(QStringLiteral("Melder%1").arg(i));
+            s->SetGeschlecht(true);
+            s->SetKategorie(1);
+            s->SetLizenz(QStringLiteral("A"));
+            s->SetMitgliedsstatus(1);
+            fSpieler.push_back(Daten()->AddSpieler(std::move(s)));
+        }
+    }
+
+    // A pre-registration aName on aTag in Halle with the open singles and one team per player
+    // of aSpieler (pre-registration numbers from 1, every other one paid), written as the
+    // program writes it; its file.
+    QString Voranmeldung(const QString& aName, const QDate& aTag, const std::vector<TSpieler*>& aSpieler)
+    {
+        auto turnier = std::make_unique<TTurnier>();
+        turnier->SetName(aName);
+        turnier->SetOrt(QStringLiteral("Halle"));
+        turnier->SetTurnierstart(QDateTime(aTag, QTime(10, 0)));
+        turnier->SetTurnierende(QDateTime(aTag, QTime(0, 0)));
+        turnier->SetVoranmeldungLaeuft(true);
+        auto oe = std::make_unique<TDisziplin>();
+        oe->SetID(1);
+        oe->SetBezeichnung(QStringLiteral("OE"));
+        oe->SetEinzel(true);
+        oe->SetMaxTeilnehmer(-1);
+        for (std::size_t i = 0; i < aSpieler.size(); ++i) {
+            auto team = std::make_unique<TTeam>(TTeam::NewTeamID(), 1);
+            team->SetSpieler1(aSpieler[i]);
+            team->SetEinzel(true);
+            team->SetAngemeldet(true);
+            team->SetVorangemeldet(true);
+            team->SetTeamnr(static_cast<int>(i) + 1);
+            team->SetVoranmeldungNr(static_cast<int>(i) + 1);
+            team->SetBezahlt(i % 2 == 0);
+            oe->AddTeam(std::move(team));
+        }
+        turnier->SetDisziplin(1, std::move(oe));
+        Daten()->SetTurnier(std::move(turnier));
+        EXPECT_TRUE(Daten()->SaveVoranmeldungAsXML().has_value());
+        const QString datei = Daten()->XMLDatei();
+        Daten()->SetTurnier(nullptr);
+        return datei;
+    }
+
+    // The teams of the open singles in aDatei, in file order.
+    static std::vector<DateiTeam> TeamsIn(const QString& aDatei)
+    {
+        std::vector<DateiTeam> teams;
+        QFile datei(aDatei);
+        EXPECT_TRUE(datei.open(QIODevice::ReadOnly)) << aDatei.toStdString();
+        const QByteArray inhalt = datei.readAll();
+        pugi::xml_document dokument;
+        EXPECT_TRUE(dokument.load_buffer(inhalt.constData(), static_cast<size_t>(inhalt.size())));
+        TTurnier turnier;
+        const auto gelesen = SetVoranmeldungenFromXML(dokument.document_element(), turnier, true);
+        EXPECT_TRUE(gelesen && *gelesen) << aDatei.toStdString();
+        if (const TDisziplin* oe = turnier.Disziplin(1))
+            for (const TTeam* team : oe->Teams())
+                teams.emplace_back(team->Spieler1() ? team->Spieler1()->Spielernummer() : QString(), team->VoranmeldungNr(),
+                                   team->Bezahlt());
+        return teams;
+    }
+    std::vector<DateiTeam> Erwartet(std::size_t aAnzahl) const
+    {
+        std::vector<DateiTeam> teams;
+        for (std::size_t i = 0; i < aAnzahl; ++i)
+            teams.emplace_back(fSpieler[i]->Spielernummer(), static_cast<int>(i) + 1, i % 2 == 0);
+        return teams;
+    }
+
+    // The XML files of the pre-registration folder (not its archive), sorted.
+    QStringList Dateien() const { return QDir(Ordner()).entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name); }
+    static QStringList Sortiert(QStringList aNamen)
+    {
+        aNamen.sort();
+        return aNamen;
+    }
+
+    // The tournament dialog: name, start day and, for a new one, the open singles only.
+    static void Kopf(TNeuesTurnierDlgV2& aDialog, const QString& aName, const QDate& aTag)
+    {
+        Ui::TNeuesTurnierDlgV2& ui = *aDialog.ui;
+        ui.CBxName->setEditText(aName);
+        ui.DtpTurnierstart->setDate(aTag);
+    }
+    static void NeuesOffenesEinzel(TNeuesTurnierDlgV2& aDialog, const QString& aName, const QDate& aTag)
+    {
+        Kopf(aDialog, aName, aTag);
+        Ui::TNeuesTurnierDlgV2& ui = *aDialog.ui;
+        QTest::keyClicks(ui.EdtOrt, QStringLiteral("Halle"));
+        if (ui.CheckBoxOffenesDoppel->isChecked())
+            Klick(ui.CheckBoxOffenesDoppel);
+        if (!ui.CheckBoxOffenesEinzel->isChecked())
+            Klick(ui.CheckBoxOffenesEinzel);
+    }
+
+    // The registration buttons for aSpieler after a double click on his row: the visible ones'
+    // texts.
+    static QStringList Knoepfe(TTeamsDlg& aTeams, TSpieler* aSpieler)
+    {
+        QTableView* grid = aTeams.Oberflaeche().GridSpieler;
+        const auto& liste = aTeams.SpielerModell()->Spieler();
+        const auto it = std::find(liste.begin(), liste.end(), aSpieler);
+        EXPECT_NE(it, liste.end());
+        if (it == liste.end())
+            return {};
+        const QModelIndex index = grid->model()->index(static_cast<int>(it - liste.begin()), 1);
+        grid->scrollTo(index);
+        const QPoint punkt = grid->visualRect(index).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, punkt);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, punkt);
+        QStringList texte;
+        for (int i = 1; i <= 6; ++i)
+            if (QPushButton* k = aTeams.EinzelKnopf(1, i); k->isVisible())
+                texte << k->text().remove(QChar(0xFEFF));
+        return texte;
+    }
+    // aSpieler pre-registered in the open singles by "Voranmelden OE".
+    static void Voranmelden(TTeamsDlg& aTeams, TSpieler* aSpieler)
+    {
+        (void)Knoepfe(aTeams, aSpieler);
+        for (int i = 1; i <= 6; ++i) {
+            QPushButton* k = aTeams.EinzelKnopf(1, i);
+            if (k->isVisible() && k->text().remove(QChar(0xFEFF)).endsWith(QStringLiteral("OE"))) {
+                QTest::mouseClick(k, Qt::LeftButton);
+                return;
+            }
+        }
+        ADD_FAILURE() << "kein Knopf für OE";
+    }
+
+    // The window through the start screen: each start screen takes the next of fStart (then
+    // "Programm beenden"); at the first one the register gets its players, the program's
+    // questions go to fRueckfrage and aVorher runs. The tournament and registration dialogs
+    // take the next of fTurnierdialoge and fAnmeldungen; the file dialog answers fDatei.
+    void Lauf(const std::function<void()>& aVorher)
+    {
+        SchreibeEinstellungen({}, false);
+        bool erster = true;
+        const auto dialoge = [&](QDialog& aDialog) {
+            aDialog.show();
+            if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+                fAblauf << QStringLiteral("Start");
+                if (std::exchange(erster, false)) {
+                    Daten()->SetRueckfrage(&fRueckfrage);
+                    SpielerAnlegen();
+                    aVorher();
+                }
+                StartKnopf knopf = &Ui::TTurnierstartDlg::BtnBeenden;
+                if (!fStart.empty()) {
+                    knopf = fStart.front();
+                    fStart.pop_front();
+                }
+                Klick((*start->ui).*knopf);
+            } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+                fAblauf << QStringLiteral("Turnier");
+                ASSERT_FALSE(fTurnierdialoge.empty());
+                auto schritt = std::move(fTurnierdialoge.front());
+                fTurnierdialoge.pop_front();
+                schritt(*turnier);
+            } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+                fAblauf << QStringLiteral("Anmeldung");
+                teams->resize(1264, 782);
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(teams));
+                ASSERT_FALSE(fAnmeldungen.empty());
+                auto schritt = std::move(fAnmeldungen.front());
+                fAnmeldungen.pop_front();
+                schritt(*teams);
+                Klick(teams->Oberflaeche().BtnWeiter);
+            } else {
+                ADD_FAILURE() << aDialog.metaObject()->className();
+                aDialog.reject();
+            }
+        };
+        const auto meldung = [this](bool aWarnung, const QString& aText) {
+            fMeldungen << (aWarnung ? QStringLiteral("Warnung:") : QString()) + aText;
+        };
+        const auto datei = [this](const QString&, const QString&) { return fDatei; };
+        TFormTurnier::TOptionen optionen;
+        optionen.StartfensterPauseMs = 0;
+        optionen.Startbildschirm = true;
+        fFenster = std::make_unique<TFormTurnier>(std::move(optionen));
+        fFenster->SetStartablaufAnzeige({dialoge, meldung, datei});
+        fFenster->FormCreate();
+        EXPECT_TRUE(fFenster->Beenden());
+    }
+
+    // The questions about replacing another pre-registration's file.
+    QStringList ErsetzenFragen() const
+    {
+        return fFragen.Eintraege().filter(QStringLiteral("anderen Voranmeldung"));
+    }
+
+    std::vector<TSpieler*> fSpieler;
+    // The director's answers to the program's questions ("Nein" when none is left).
+    TAufrufProtokoll fFragen;
+    RecordingRueckfrage fRueckfrage{QStringLiteral("Rueckfrage"), fFragen, TRueckfrageAntwort::Nein};
+    std::deque<StartKnopf> fStart;
+    std::deque<std::function<void(TNeuesTurnierDlgV2&)>> fTurnierdialoge;
+    std::deque<std::function<void(TTeamsDlg&)>> fAnmeldungen;
+    QString fDatei;
+    QStringList fAblauf;
+    QStringList fMeldungen;
+};
+
+// "Neue Voranmeldungen" named and dated like "Stadtpokal", or so that the file-name rule makes
+// its name: "Weiter" asks first. "Nein" keeps the dialog open and Stadtpokal's file as it was;
+// the pre-registration goes under another name. "Ja" replaces the file.
+struct NameFall {
+    const char* Fall;
+    const char* Name;
+    bool Ersetzen;
+};
+
+void PrintTo(const NameFall& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Fall;
+}
+
+class GleicheDatei : public VoranmeldungsdateienHauptfenster, public ::testing::WithParamInterface<NameFall>
+{
+};
+
+TEST_P(GleicheDatei, WirdNurNachJaErsetzt)
+{
+    const NameFall& fall = GetParam();
+    QString stadtpokal;
+    std::vector<DateiTeam> nachNein;
+    bool offenNachNein = false;
+    fStart = {&Ui::TTurnierstartDlg::BtnNeueVoranmeldungen};
+    fRueckfrage.Antworten = {fall.Ersetzen ? TRueckfrageAntwort::Ja : TRueckfrageAntwort::Nein};
+    fTurnierdialoge = {[&](TNeuesTurnierDlgV2& aDialog) {
+        NeuesOffenesEinzel(aDialog, QString::fromUtf8(fall.Name), Tag());
+        Klick(aDialog.ui->BtnWeiter);
+        if (fall.Ersetzen)
+            return;
+        // Still open, nothing written: the director changes the name.
+        offenNachNein = aDialog.isVisible() && aDialog.result() != QDialog::Accepted;
+        nachNein = TeamsIn(stadtpokal);
+        Kopf(aDialog, QStringLiteral("Stadtpokal Nord"), Tag());
+        Klick(aDialog.ui->BtnWeiter);
+    }};
+    fAnmeldungen = {[&](TTeamsDlg& aTeams) { Voranmelden(aTeams, fSpieler[3]); }};
+
+    Lauf([&] { stadtpokal = Voranmeldung(QStringLiteral("Stadtpokal"), Tag(), {fSpieler[0], fSpieler[1], fSpieler[2]}); });
+
+    EXPECT_EQ(fAblauf, (QStringList{QStringLiteral("Start"), QStringLiteral("Turnier"), QStringLiteral("Anmeldung"),
+                                    QStringLiteral("Start")}));
+    ASSERT_EQ(ErsetzenFragen().size(), 1);
+    EXPECT_TRUE(ErsetzenFragen()[0].contains(stadtpokal)) << ErsetzenFragen()[0].toStdString();
+    // "Bezahlt" is checked in the registration dialog.
+    const std::vector<DateiTeam> neu{{fSpieler[3]->Spielernummer(), 1, true}};
+    if (fall.Ersetzen) {
+        EXPECT_EQ(Dateien(), QStringList{QFileInfo(stadtpokal).fileName()});
+        EXPECT_EQ(TeamsIn(stadtpokal), neu);
+    } else {
+        EXPECT_TRUE(offenNachNein);
+        EXPECT_EQ(nachNein, Erwartet(3)) << "schon auf \"Weiter\" ersetzt";
+        EXPECT_EQ(TeamsIn(stadtpokal), Erwartet(3));
+        const QString nord = Datei(QStringLiteral("Stadtpokal Nord"), Tag());
+        EXPECT_EQ(Dateien(), Sortiert({QFileInfo(stadtpokal).fileName(), QFileInfo(nord).fileName()}));
+        EXPECT_EQ(TeamsIn(nord), neu);
+    }
+    ASSERT_EQ(fMeldungen.size(), 1);
+    EXPECT_TRUE(fMeldungen[0].startsWith(QStringLiteral("Voranmeldungen wurden in der Datei "))) << fMeldungen[0].toStdString();
+    EXPECT_FALSE(fMeldungen[0].contains(QStringLiteral("Archiv")));
+    EXPECT_EQ(Daten()->Turnier(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Namen, GleicheDatei,
+    ::testing::Values(NameFall{"GleicherNameNein", "Stadtpokal", false}, NameFall{"FragezeichenNein", "Stadtpokal?", false},
+                      NameFall{"DoppelpunktNein", "Stadt:pokal", false}, NameFall{"LeerzeichenNein", "Stadtpokal ", false},
+                      NameFall{"GleicherNameJa", "Stadtpokal", true}, NameFall{"DoppelpunktJa", "Stadt:pokal", true}),
+    [](const ::testing::TestParamInfo<NameFall>& aInfo) { return std::string(aInfo.param.Fall); });
+
+// "Voranmeldungen bearbeiten": Stadtpokal renamed to Bezirkscup of the same day is asked about;
+// after "Nein" Bezirkscup keeps its three teams. Renamed to Kreiscup instead, Stadtpokal's file
+// goes into the archive once Kreiscup's is written, and the message says so: one pre-registration
+// of the tournament is listed, not two.
+TEST_F(VoranmeldungsdateienHauptfenster, BearbeitenUmbenanntErsetztKeineAndereUndArchiviertDieAlte)
+{
+    QString stadtpokal;
+    QString bezirkscup;
+    std::vector<DateiTeam> nachNein;
+    bool stadtpokalNachNein = false;
+    fStart = {&Ui::TTurnierstartDlg::BtnVoranmeldungenBearbeiten};
+    fTurnierdialoge = {[&](TNeuesTurnierDlgV2& aDialog) {
+        Kopf(aDialog, QStringLiteral("Bezirkscup"), Tag());
+        Klick(aDialog.ui->BtnWeiter);
+        nachNein = TeamsIn(bezirkscup);
+        stadtpokalNachNein = QFileInfo::exists(stadtpokal);
+        Kopf(aDialog, QStringLiteral("Kreiscup"), Tag());
+        Klick(aDialog.ui->BtnWeiter);
+    }};
+    fAnmeldungen = {[&](TTeamsDlg& aTeams) { Voranmelden(aTeams, fSpieler[3]); }};
+
+    Lauf([&] {
+        stadtpokal = Voranmeldung(QStringLiteral("Stadtpokal"), Tag(), {fSpieler[0]});
+        bezirkscup = Voranmeldung(QStringLiteral("Bezirkscup"), Tag(), {fSpieler[0], fSpieler[1], fSpieler[2]});
+        fDatei = stadtpokal;
+    });
+
+    ASSERT_EQ(ErsetzenFragen().size(), 1);
+    EXPECT_TRUE(ErsetzenFragen()[0].contains(bezirkscup));
+    EXPECT_EQ(nachNein, Erwartet(3));
+    EXPECT_TRUE(stadtpokalNachNein);
+    EXPECT_EQ(TeamsIn(bezirkscup), Erwartet(3));
+    const QString kreiscup = Datei(QStringLiteral("Kreiscup"), Tag());
+    EXPECT_EQ(Dateien(), Sortiert({QFileInfo(bezirkscup).fileName(), QFileInfo(kreiscup).fileName()}));
+    const QString archiviert = Ordner() + QStringLiteral("archiv/") + QFileInfo(stadtpokal).fileName();
+    EXPECT_EQ(TeamsIn(kreiscup), (std::vector<DateiTeam>{{fSpieler[0]->Spielernummer(), 1, true},
+                                                        {fSpieler[3]->Spielernummer(), 2, true}}));
+    EXPECT_EQ(TeamsIn(archiviert), Erwartet(1));
+    ASSERT_EQ(fMeldungen.size(), 1);
+    EXPECT_TRUE(fMeldungen[0].contains(kreiscup)) << fMeldungen[0].toStdString();
+    EXPECT_TRUE(fMeldungen[0].contains(QStringLiteral("Die bisherige Datei ") + stadtpokal
+                                       + QStringLiteral(" liegt jetzt im Archiv: ") + archiviert))
+        << fMeldungen[0].toStdString();
+    // The start screen's list: Bezirkscup and Kreiscup.
+    EXPECT_EQ(Daten()->Voranmeldungen().size(), 2u);
+}
+
+// Re-dated while edited: the file of the new day, the old one in the archive beside an earlier
+// archived copy of the same name, which stays. Saved again under its own name, nothing is asked
+// and nothing moves.
+TEST_F(VoranmeldungsdateienHauptfenster, BearbeitenNeuesDatumArchiviertNebenFrueheremStand)
+{
+    QString stadtpokal;
+    const QString frueher = QStringLiteral("<root>frueherer Stand</root>");
+    fStart = {&Ui::TTurnierstartDlg::BtnVoranmeldungenBearbeiten, &Ui::TTurnierstartDlg::BtnVoranmeldungenBearbeiten};
+    fTurnierdialoge = {[&](TNeuesTurnierDlgV2& aDialog) {
+                           Kopf(aDialog, QStringLiteral("Stadtpokal"), Tag().addDays(1));
+                           Klick(aDialog.ui->BtnWeiter);
+                           // The next edit opens the file of the new day.
+                           fDatei = Datei(QStringLiteral("Stadtpokal"), Tag().addDays(1));
+                       },
+                       [&](TNeuesTurnierDlgV2& aDialog) { Klick(aDialog.ui->BtnWeiter); }};
+    fAnmeldungen = {[](TTeamsDlg&) {}, [&](TTeamsDlg& aTeams) { Voranmelden(aTeams, fSpieler[1]); }};
+
+    Lauf([&] {
+        stadtpokal = Voranmeldung(QStringLiteral("Stadtpokal"), Tag(), {fSpieler[0]});
+        fDatei = stadtpokal;
+        ASSERT_TRUE(QDir(Ordner()).mkpath(QStringLiteral("archiv")));
+        QFile archiviert(Ordner() + QStringLiteral("archiv/") + QFileInfo(stadtpokal).fileName());
+        ASSERT_TRUE(archiviert.open(QIODevice::WriteOnly));
+        archiviert.write(frueher.toUtf8());
+    });
+
+    EXPECT_TRUE(ErsetzenFragen().isEmpty());
+    const QString neu = Datei(QStringLiteral("Stadtpokal"), Tag().addDays(1));
+    EXPECT_EQ(Dateien(), QStringList{QFileInfo(neu).fileName()});
+    EXPECT_EQ(TeamsIn(neu), (std::vector<DateiTeam>{{fSpieler[0]->Spielernummer(), 1, true},
+                                                   {fSpieler[1]->Spielernummer(), 2, true}}));
+    const QString archiv = Ordner() + QStringLiteral("archiv/");
+    QFile alt(archiv + QFileInfo(stadtpokal).fileName());
+    ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
+    EXPECT_EQ(alt.readAll(), frueher.toUtf8());
+    const QString zweite = archiv + QFileInfo(stadtpokal).completeBaseName() + QStringLiteral("_2.xml");
+    EXPECT_EQ(TeamsIn(zweite), Erwartet(1));
+    ASSERT_EQ(fMeldungen.size(), 2);
+    EXPECT_TRUE(fMeldungen[0].contains(QStringLiteral(" liegt jetzt im Archiv: ") + zweite)) << fMeldungen[0].toStdString();
+    EXPECT_FALSE(fMeldungen[1].contains(QStringLiteral("Archiv"))) << fMeldungen[1].toStdString();
+}
+
+// A player pre-registered in the open singles, read from the file: his row offers no
+// "Voranmelden OE", another player's does until he is pre-registered; the file then names each
+// once, also after a second edit. The players are free again once the chain is over.
+TEST_F(VoranmeldungsdateienHauptfenster, BearbeitenBietetVorangemeldeteSpielerNichtNochEinmalAn)
+{
+    QString stadtpokal;
+    QStringList ersterSpieler;
+    QStringList zweiterVorher;
+    QStringList zweiterNachher;
+    fStart = {&Ui::TTurnierstartDlg::BtnVoranmeldungenBearbeiten, &Ui::TTurnierstartDlg::BtnVoranmeldungenBearbeiten};
+    const auto weiter = [](TNeuesTurnierDlgV2& aDialog) { Klick(aDialog.ui->BtnWeiter); };
+    fTurnierdialoge = {weiter, weiter};
+    fAnmeldungen = {[&](TTeamsDlg& aTeams) {
+                        ersterSpieler = Knoepfe(aTeams, fSpieler[0]);
+                        zweiterVorher = Knoepfe(aTeams, fSpieler[1]);
+                        Voranmelden(aTeams, fSpieler[1]);
+                        zweiterNachher = Knoepfe(aTeams, fSpieler[1]);
+                    },
+                    [&](TTeamsDlg& aTeams) {
+                        EXPECT_TRUE(Knoepfe(aTeams, fSpieler[0]).isEmpty());
+                        EXPECT_TRUE(Knoepfe(aTeams, fSpieler[1]).isEmpty());
+                        EXPECT_FALSE(Knoepfe(aTeams, fSpieler[2]).isEmpty());
+                    }};
+
+    Lauf([&] {
+        stadtpokal = Voranmeldung(QStringLiteral("Stadtpokal"), Tag(), {fSpieler[0]});
+        fDatei = stadtpokal;
+    });
+
+    EXPECT_TRUE(ersterSpieler.isEmpty()) << ersterSpieler.join(QStringLiteral(", ")).toStdString();
+    ASSERT_EQ(zweiterVorher.size(), 1);
+    EXPECT_TRUE(zweiterVorher[0].endsWith(QStringLiteral("OE"))) << zweiterVorher[0].toStdString();
+    EXPECT_TRUE(zweiterNachher.isEmpty());
+    EXPECT_EQ(TeamsIn(stadtpokal), (std::vector<DateiTeam>{{fSpieler[0]->Spielernummer(), 1, true},
+                                                          {fSpieler[1]->Spielernummer(), 2, true}}));
+    for (const TSpieler* s : fSpieler)
+        EXPECT_EQ(s->AnzahlDiszip(), 0) << s->Spielernummer().toStdString();
+}
+
+} // namespace
