@@ -391,6 +391,13 @@ bool DisziplinStarten(TDisziplin& aDisziplin, TStartSystem aSystem, const QStrin
 {
     if (NurSchweizerSystem(aDisziplin) && aSystem != TStartSystem::SchweizerSystem)
         return false;
+    // A start whose matches could not all have ids is refused before anything changes.
+    const int teams = static_cast<int>(aDisziplin.Teams().size());
+    const int spiele = aSystem == TStartSystem::Gruppenspiele    ? teams * teams / 2
+                       : aSystem == TStartSystem::SchweizerSystem ? (teams + 1) / 2
+                                                                 : 2 * teams + 2;
+    if (!aDisziplin.IDsFuer(spiele, 2))
+        return false;
     switch (aSystem) {
     case TStartSystem::SingleKO:
     case TStartSystem::DoppelKO:
@@ -486,6 +493,8 @@ void DYPLosen(TDisziplin& aDisziplin, const TDisziplinStartAnsicht& aAnsicht)
 
 void MonsterDYPStarten(TDisziplin& aDisziplin, const TDisziplinStartAnsicht& aAnsicht)
 {
+    if (!aDisziplin.IDsFuer(static_cast<int>(aDisziplin.Teams().size()), 1))
+        return;
     if (TDaten* daten = Daten())
         aDisziplin.SetSpielModusVorrunde(daten->SpielModi().Spielmodus(3));
     Rufe(aAnsicht.Konfigurieren, &aDisziplin, true);

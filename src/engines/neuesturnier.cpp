@@ -477,17 +477,20 @@ bool ZusatzCodeErlaubt(const QString& aCode, const TTurnier* aVergleich, const T
     // The code names the discipline's folder and snapshots: as it is, by the one rule for codes.
     if (!KuerzelTaugt(code))
         return false;
+    // Without case, as FreiesKuerzel: two codes that differ only by case name one folder where
+    // the file system ignores case.
+    const auto gleich = [&code](const QString& aAnderer) { return aAnderer.compare(code, Qt::CaseInsensitive) == 0; };
     if (aVergleich) {
         for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
             const TDisziplin* disziplin = aVergleich->Disziplin(slot);
-            if (disziplin && disziplin != aEigene && disziplin->Bezeichnung() == code)
+            if (disziplin && disziplin != aEigene && gleich(disziplin->Bezeichnung()))
                 return false;
         }
-    } else if (FesteDisziplinCodes().contains(code)) {
+    } else if (FesteDisziplinCodes().contains(code, Qt::CaseInsensitive)) {
         return false;
     }
     for (const QString& andere : aAndereTabs) {
-        if (andere.trimmed() == code)
+        if (gleich(andere.trimmed()))
             return false;
     }
     return true;

@@ -35,6 +35,7 @@
 #include "model/tspielmodus.h"
 #include "model/tteam.h"
 #include "model/tturnier.h"
+#include "model/xmlfunktionen.h"
 #include "model/zufall.h"
 #include "utility/nxfunktionsspur.h"
 #include "utility/nxlogging.h"
@@ -239,6 +240,9 @@ bool Anwesend(const TTeam* aTeam)
 void StarteKORunde(TDisziplin& aDisziplin, int aKORundenID, int aSystem, std::vector<TTeam*> aTeilnehmer,
                    int aStartplatzierung, bool aSpielPlatz3, bool aMonsterDYP)
 {
+    // Every match of the bracket is made now: without ids for all of them the slot stays empty.
+    if (!aDisziplin.IDsFuer(2 * static_cast<int>(aTeilnehmer.size()) + 2, 0))
+        return;
     std::unique_ptr<TKORunde> runde;
     if (aSystem == 1)
         runde = std::make_unique<TDoubleKO>(aDisziplin.ID(), aKORundenID);
@@ -270,6 +274,24 @@ void StarteKORunde(TDisziplin& aDisziplin, int aKORundenID, int aSystem, std::ve
 }
 
 } // namespace
+
+// ---- Ids -----------------------------------------------------------------------------------
+
+bool TDisziplin::IDsFuer(int aSpiele, int aRunden) const
+{
+    const bool spiele = IDsFrei(IDCounter_Spiele(), aSpiele);
+    if (spiele && IDsFrei(IDCounter_Vorrunden(), aRunden))
+        return true;
+    const QString text = FBezeichnung
+                         + (spiele ? QStringLiteral(": Das Turnier hat keine freien Runden-IDs mehr.")
+                                   : QStringLiteral(": Das Turnier hat keine freien Spiel-IDs mehr."))
+                         + QStringLiteral(" Es werden keine weiteren Spiele erstellt; was bisher gespielt wurde, bleibt erhalten.");
+    if (TNxLogger* logger = Logger())
+        logger->error(kModulTdisziplinPhasen, text, NXLCAT_NONE);
+    if (IRueckfragePort* rueckfrage = Daten() ? Daten()->Rueckfrage() : nullptr)
+        (void)rueckfrage->Bestaetigen(text, TRueckfrageKnoepfe::Ok);
+    return false;
+}
 
 // ---- Swiss system --------------------------------------------------------------------------
 
@@ -319,6 +341,15 @@ bool TDisziplin::ErstelleNeueRunde()
     const TNxFunktionsSpur spur(Logger(), kModulTdisziplinPhasen, QStringLiteral("ErstelleNeueRunde"));
     if (static_cast<int>(FVorrunden.size()) >= FMaxRunden) {
         SetBtnVorrundenBeendenEnabled(true);
+        return false;
+    }
+    // A round whose matches could not all have ids is not begun; it stays on offer.
+    // A Swiss round pairs every team once, the odd one with the bye.
+    if (!IDsFuer((static_cast<int>(FTeams.size()) + 1) / 2, 1)) {
+        SetBtnVorrundenBeendenEnabled(true);
+        SetBtnNeueRundeEnabled(true);
+        if (FFrame)
+            FFrame->ShowNeueRunde(true);
         return false;
     }
     if (!FVorzeitigesLosen) {
@@ -506,6 +537,8 @@ void TDisziplin::ErstelleMonsterDYPRunde()
 {
     const TNxFunktionsSpur spur(Logger(), kModulTdisziplinPhasen, QStringLiteral("ErstelleMonsterDYPRunde"));
     if (FID != SlotDY || !FMonsterDYP)
+        return;
+    if (!IDsFuer(static_cast<int>(FTeams.size()), 1))
         return;
     if (FFrame)
         FFrame->SetTabSheetStatistikenVisible(false);

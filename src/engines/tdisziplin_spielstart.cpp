@@ -15,6 +15,7 @@
 #include "model/tspiel.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
+#include "model/xmlfunktionen.h"
 #include "utility/nxlogging.h"
 
 namespace {
@@ -170,8 +171,10 @@ void TDisziplin::StarteSpiele(const QString& aAktionstext, bool aCheckOtherDiszi
                 return !reserviert || reserviert == tisch;
             };
             auto& offen = naechste->SpieleOffen();
+            // Without an id left the table waits; the round's end tells the director why.
             if (std::none_of(offen.begin(), offen.end(),
-                             [&](const TSpiel* aSpiel) { return tischvergabe::IstStartbar(aSpiel) && passt(aSpiel); }))
+                             [&](const TSpiel* aSpiel) { return tischvergabe::IstStartbar(aSpiel) && passt(aSpiel); })
+                && IDsFrei(IDCounter_Spiele(), 1))
                 naechste->ErstelleSpiel();
             if (offen.empty())
                 continue;

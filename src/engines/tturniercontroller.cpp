@@ -69,6 +69,16 @@ bool Datenbesitzer()
     return TDaten::HaeltDaten();
 }
 
+bool NeueSpielIDVergeben(const TSpiel& aSpiel)
+{
+    if (aSpiel.SpielID() >= 0)
+        return true;
+    if (TNxLogger* logger = getDefaultLogger())
+        logger->error(QStringLiteral("TTurnierController"),
+                      QStringLiteral("Spiel nicht erstellt: das Turnier hat keine freien Spiel-IDs mehr"), NXLCAT_NONE);
+    return false;
+}
+
 bool Entferne(std::vector<TSpiel*>& aListe, const TSpiel* aSpiel)
 {
     const auto it = std::find(aListe.begin(), aListe.end(), aSpiel);
@@ -278,6 +288,8 @@ TSpiel* TTurnierController::ErstelleSpiel(TDisziplin* aDisziplin, TTeam* aTeam1,
     if (!aDisziplin || !aRunde)
         return nullptr;
     auto neu = std::make_unique<TSpiel>();
+    if (!NeueSpielIDVergeben(*neu))
+        return nullptr;
     TSpiel* spiel = neu.get();
     spiel->SetSpielTyp(aSpielTyp);
     spiel->SetDisziplinID(aDisziplin->ID());

@@ -33,6 +33,9 @@ bool Entferne(std::vector<TSpiel*>& aListe, const TSpiel* aSpiel);
 [[nodiscard]] QString Paarungstext(const TSpiel& aSpiel);
 // A player's own team of the draw-your-partner slot; nullptr without player or team.
 [[nodiscard]] TTeam* SpielerTeam(const TSpieler* aSpieler);
+// Whether the new match aSpiel got an id: at the end of the counter's range it has none and is
+// not to be made (the phases check for ids before they begin a round or a bracket).
+[[nodiscard]] bool NeueSpielIDVergeben(const TSpiel& aSpiel);
 
 // ---- The round as the controller uses it ----------------------------------------------------
 

@@ -174,6 +174,8 @@ TSpiel* TTurnierController::EndrundenSpielErstellen(TDisziplin* aDisziplin, TTea
     if (!aDisziplin || !aRunde)
         return nullptr;
     auto neu = std::make_unique<TSpiel>();
+    if (!NeueSpielIDVergeben(*neu))
+        return nullptr;
     TSpiel* spiel = neu.get();
     const int runden = aRunde->Rundenanzahl();
     spiel->SetSpielTyp(TSpiel::TypKO);

@@ -101,7 +101,7 @@ bool TMatrix::ZeileHatOffene(int aZeile) const
 // ---- TVorrunde -----------------------------------------------------------------------------
 
 TVorrunde::TVorrunde()
-    : FRundenID(IDCounter_Vorrunden().fetch_add(1))
+    : FRundenID(NaechsteID(IDCounter_Vorrunden()))
 {
 }
 

@@ -67,7 +67,10 @@ void MeldeAnderesKuerzel(const QString& aWunsch, const QString& aCode)
 
 QString FreiesKuerzel(const QString& aWunsch, const QStringList& aAusweich, const QStringList& aVergeben)
 {
-    const auto frei = [&aVergeben](const QString& aCode) { return !aCode.isEmpty() && !aVergeben.contains(aCode); };
+    // Codes that differ only by case name one folder where the file system ignores case.
+    const auto frei = [&aVergeben](const QString& aCode) {
+        return !aCode.isEmpty() && !aVergeben.contains(aCode, Qt::CaseInsensitive);
+    };
     if (frei(aWunsch))
         return aWunsch;
     for (const QString& code : aAusweich) {

@@ -31,7 +31,8 @@ class TTurnier;
 [[nodiscard]] QStringList VergebeneKuerzel(const TTurnier& aTurnier);
 
 // The code a discipline being added goes by, so that it shares its folder and snapshots with
-// no other discipline of its tournament (aVergeben: the codes already taken). The first of
+// no other discipline of its tournament (aVergeben: the codes already taken; compared without
+// case, as a file system that ignores case names their folders). The first of
 // aWunsch and aAusweich (in this order) that is not taken; else aWunsch with a last character
 // of "2" to "9" or "A" to "Z" (put in place of its last one when it has three or more, so that
 // a typed code keeps to three), the first such that is free and names its folder as it is. A

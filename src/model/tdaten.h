@@ -15,8 +15,10 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -385,6 +387,15 @@ public:
     // The same with a document no one else holds: it is parsed where it lies, without a copy.
     [[nodiscard]] tl::expected<void, QString> LadeTurnierdatei(QByteArray&& aInhalt);
     [[nodiscard]] tl::expected<void, QString> LadeTurnierdateiAusDatei(const QString& aDatei);
+    // While kept (TurnierdateienMerken), SaveAsXML first keeps what a path held before its first
+    // write there: its bytes, or that there was no file (a file it cannot read is not replaced).
+    // A set-up that is cancelled puts them back (TurnierdateienZuruecklegen), so the director
+    // finds the tournament files as they were before it; one that goes through keeps what it
+    // wrote (TurnierdateienVergessen). Owner thread.
+    void TurnierdateienMerken();
+    // Puts back every kept path and stops keeping; the error names the paths that could not be.
+    [[nodiscard]] tl::expected<void, QString> TurnierdateienZuruecklegen();
+    void TurnierdateienVergessen();
     // Whether a player the dictionaries do not know would be asked of the central database.
     [[nodiscard]] bool ZentraleSpielerAnfrageMoeglich() const;
 
@@ -449,6 +460,8 @@ private:
     TDaten();
     void Aufbauen();
     void LegeVerzeichnisAn(const QString& aVerzeichnis) const;
+    // Keeps what aPfad holds before its first write while the tournament files are kept.
+    [[nodiscard]] tl::expected<void, QString> TurnierdateiVorherMerken(const QString& aPfad);
     bool StoppeTask(const QString& aTask, const QString& aFunktion);
     void StarteTask(const TWorkerStart& aStart, const QString& aFunktion);
     qint64 NeueLokaleSpielerID();
@@ -488,6 +501,9 @@ private:
     QString FXMLDatei;
     // Orders the writes of XMLDatei() between this thread and the background worker.
     std::shared_ptr<TDateiReihenfolge> FTurnierdateiReihenfolge = std::make_shared<TDateiReihenfolge>();
+    // What each path written since TurnierdateienMerken held before (nullopt: no file); the
+    // outer nullopt while nothing is kept.
+    std::optional<std::map<QString, std::optional<QByteArray>>> FTurnierdateienVorher;
     QString FDateiversion;
     std::array<int, 4> FVersion{};
     QDateTime FProgrammDateidatum;

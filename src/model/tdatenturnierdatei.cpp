@@ -4,7 +4,9 @@
 
 #include "model/tdaten.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <functional>
@@ -236,6 +238,8 @@ tl::expected<void, QString> TDaten::SaveAsXML(const QString& aFilename)
     } else if (datei.isEmpty()) {
         ergebnis = tl::make_unexpected(QStringLiteral("Kein Dateiname für die Turnierdatei"));
         log->error(kModulTdatenturnierdatei, ergebnis.error(), NXLCAT_NONE);
+    } else if (auto gemerkt = TurnierdateiVorherMerken(datei); !gemerkt) {
+        ergebnis = std::move(gemerkt);
     } else if (datei == FXMLDatei) {
         // The same file the background worker writes: keep the newest build on disk.
         const quint64 stand = FTurnierdateiReihenfolge->NaechsterStand();
@@ -249,6 +253,76 @@ tl::expected<void, QString> TDaten::SaveAsXML(const QString& aFilename)
     if (FTurnier && !datei.isEmpty())
         SpeicherungMelden(ergebnis);
     return ergebnis;
+}
+
+namespace {
+
+// One spelling per file, whichever way the path was put together.
+QString TurnierdateiSchluessel(const QString& aPfad)
+{
+    return QDir::cleanPath(QFileInfo(aPfad).absoluteFilePath());
+}
+
+} // namespace
+
+void TDaten::TurnierdateienMerken()
+{
+    FTurnierdateienVorher.emplace();
+}
+
+void TDaten::TurnierdateienVergessen()
+{
+    FTurnierdateienVorher.reset();
+}
+
+tl::expected<void, QString> TDaten::TurnierdateiVorherMerken(const QString& aPfad)
+{
+    if (!FTurnierdateienVorher)
+        return {};
+    const QString schluessel = TurnierdateiSchluessel(aPfad);
+    if (FTurnierdateienVorher->count(schluessel) > 0)
+        return {};
+    QFile datei(aPfad);
+    if (!datei.exists()) {
+        FTurnierdateienVorher->emplace(schluessel, std::nullopt);
+        return {};
+    }
+    // What could not be put back is not replaced.
+    if (!datei.open(QIODevice::ReadOnly)) {
+        const QString fehler = QStringLiteral("Turnierdatei %1 kann nicht ersetzt werden: sie ist nicht lesbar (%2)")
+                                   .arg(aPfad, datei.errorString());
+        getDefaultLogger()->error(kModulTdatenturnierdatei, fehler, NXLCAT_NONE);
+        return tl::make_unexpected(fehler);
+    }
+    FTurnierdateienVorher->emplace(schluessel, datei.readAll());
+    return {};
+}
+
+tl::expected<void, QString> TDaten::TurnierdateienZuruecklegen()
+{
+    if (!FTurnierdateienVorher)
+        return {};
+    const auto vorher = std::exchange(FTurnierdateienVorher, std::nullopt);
+    QStringList fehler;
+    const QString xmlDatei = FXMLDatei.isEmpty() ? QString() : TurnierdateiSchluessel(FXMLDatei);
+    for (const auto& [pfad, inhalt] : *vorher) {
+        if (!inhalt) {
+            if (QFile datei(pfad); datei.exists() && !datei.remove())
+                fehler << QStringLiteral("Datei %1 konnte nicht entfernt werden: %2").arg(pfad, datei.errorString());
+            continue;
+        }
+        // A newer build than any the background worker may still hold for this path.
+        const auto geschrieben = pfad == xmlDatei
+                                     ? FTurnierdateiReihenfolge->Schreibe(pfad, *inhalt, FTurnierdateiReihenfolge->NaechsterStand())
+                                     : SchreibeDateiAtomar(pfad, *inhalt);
+        if (!geschrieben)
+            fehler << geschrieben.error();
+    }
+    if (fehler.isEmpty())
+        return {};
+    const QString text = QStringLiteral("Die Turnierdatei konnte nicht wiederhergestellt werden: ") + fehler.join(QLatin1Char('\n'));
+    getDefaultLogger()->error(kModulTdatenturnierdatei, text, NXLCAT_NONE);
+    return tl::make_unexpected(text);
 }
 
 tl::expected<void, QString> TDaten::LadeTurnierdateiAusDatei(const QString& aDatei)

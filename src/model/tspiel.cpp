@@ -10,6 +10,7 @@
 #include "model/tdaten.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
+#include "model/xmlfunktionen.h"
 #include "model/ttisch.h"
 #include "utility/delphidatetime.h"
 #include "utility/tstringdivider.h"
@@ -51,7 +52,7 @@ bool LeseSatz(QStringView aStueck, TSatzErgebnis& aSatz)
 } // namespace
 
 TSpiel::TSpiel()
-    : FSpielID(IDCounter_Spiele().fetch_add(1))
+    : FSpielID(NaechsteID(IDCounter_Spiele()))
     , FSpielPanelInfo(Uebersichten().size(), nullptr)
 {
 }

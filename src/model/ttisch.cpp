@@ -15,6 +15,7 @@
 #include "model/tdatenbankaktion.h"
 #include "model/tspiel.h"
 #include "model/tturnier.h"
+#include "model/xmlfunktionen.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TTischBelegung TischBelegung(const std::vector<std::unique_ptr<TTisch>>& aTische
 }
 
 TTisch::TTisch(int aTischnummer)
-    : TTisch(aTischnummer, IDCounter_Tische().fetch_add(1))
+    : TTisch(aTischnummer, NaechsteID(IDCounter_Tische()))
 {
 }
 

@@ -230,6 +230,22 @@ void ZaehlerNachLesen(std::atomic<int>& aZaehler, int aVorher, int aMindestens)
     aZaehler.store(std::max(aVorher, aMindestens));
 }
 
+int NaechsteID(std::atomic<int>& aZaehler)
+{
+    int aktuell = aZaehler.load();
+    do {
+        if (!IDMitNachfolger(aktuell))
+            return -1;
+    } while (!aZaehler.compare_exchange_weak(aktuell, aktuell + 1));
+    return aktuell;
+}
+
+bool IDsFrei(const std::atomic<int>& aZaehler, int aAnzahl)
+{
+    const qint64 aktuell = aZaehler.load();
+    return aktuell >= 0 && aktuell + std::max(aAnzahl, 0) <= std::numeric_limits<int>::max();
+}
+
 QString XMLOrt(const pugi::xml_node& aElement)
 {
     return QStringLiteral("Element \"%1\" (Position %2)")

@@ -75,13 +75,19 @@ void ErhoeheZaehler(std::atomic<int>& aZaehler, int aMindestens);
 // aMindestens. The ids read were handed out where the objects were made (the data owner, or this
 // PC before a restore); reading them hands out none, so a client holds the owner's counters.
 void ZaehlerNachLesen(std::atomic<int>& aZaehler, int aVorher, int aMindestens);
-// Whether an id read from a file or a line can stand in the program: it is an int and a counter
-// can move past it. The largest int leaves no next id; a reader refuses it like a value that
-// does not convert.
+// Whether an id read from a file or a line can stand in the program: one a counter hands out
+// (counters count up from 0; -1 stands for "none") and can move past. The largest int leaves no
+// next id; a reader refuses it like a value that does not convert.
 [[nodiscard]] constexpr bool IDMitNachfolger(qint64 aID)
 {
-    return aID >= std::numeric_limits<int>::min() && aID < std::numeric_limits<int>::max();
+    return aID >= 0 && aID < std::numeric_limits<int>::max();
 }
+// The next id of aZaehler, the counter moved past it; -1 (none) when the counter has no id left
+// that a reader takes (IDMitNachfolger): the counter then stays where it is and never turns
+// round. Any thread.
+[[nodiscard]] int NaechsteID(std::atomic<int>& aZaehler);
+// Whether aZaehler can still hand out aAnzahl ids.
+[[nodiscard]] bool IDsFrei(const std::atomic<int>& aZaehler, int aAnzahl);
 
 // Reads the attributes of one element. A required attribute that is missing, or any value
 // that does not convert, records the first error (with the element's name and byte offset) and

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "engines/disziplinstart.h"
 #include "model/tspielmodus.h"
 #include "phasenfixture.h"
@@ -135,6 +138,50 @@ TEST_F(DisziplinStartTest, UngueltigeRundenanzahlWirdAbgelehntBevorSichEtwasAend
         ASSERT_EQ(Fragen().size(), 1);
         EXPECT_TRUE(Fragen().front().contains(QStringLiteral("keine ganze Zahl")));
     }
+}
+
+// A start whose matches could not all have ids is refused with a message before anything
+// changes; one that just fits takes the last ids there are.
+TEST_F(DisziplinStartTest, OhneFreieSpielIDsWirdDerStartAbgelehnt)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (const TStartSystem system : {TStartSystem::SchweizerSystem, TStartSystem::Gruppenspiele, TStartSystem::SingleKO,
+                                      TStartSystem::DoppelKO}) {
+        Bereit(0, QStringLiteral("OD"));
+        FDisziplin->Platzierungen() = Teams(12);
+        Tische(4);
+        FBus.Posts.clear();
+        FProtokoll.Clear();
+        Konfiguriert.clear();
+        IDCounter_Spiele().store(kMax - 1);
+
+        EXPECT_FALSE(DisziplinStarten(*FDisziplin, system, QStringLiteral("5"), Ansicht()));
+
+        EXPECT_FALSE(FDisziplin->Gestartet());
+        EXPECT_EQ(FDisziplin->AktRunde(), nullptr);
+        EXPECT_EQ(FDisziplin->KORunde(TKORunde::Profi), nullptr);
+        EXPECT_TRUE(Aktionen().empty());
+        EXPECT_TRUE(Konfiguriert.empty());
+        EXPECT_EQ(IDCounter_Spiele().load(), kMax - 1);
+        ASSERT_EQ(Fragen().size(), 1);
+        EXPECT_TRUE(Fragen().front().contains(QStringLiteral("keine freien Spiel-IDs"))) << Fragen().front().toStdString();
+    }
+
+    // Twelve teams, six matches: the last six ids.
+    Bereit(0, QStringLiteral("OD"));
+    Teams(12);
+    Tische(4);
+    FProtokoll.Clear();
+    IDCounter_Spiele().store(kMax - 6);
+    ASSERT_TRUE(DisziplinStarten(*FDisziplin, TStartSystem::SchweizerSystem, QStringLiteral("5"), Ansicht()));
+    ASSERT_NE(FDisziplin->AktRunde(), nullptr);
+    int groesste = 0;
+    for (const auto& spiel : FDisziplin->AktRunde()->SpieleGesamt())
+        groesste = std::max(groesste, spiel->SpielID());
+    EXPECT_EQ(FDisziplin->AktRunde()->SpieleGesamt().size(), 6u);
+    EXPECT_EQ(groesste, kMax - 1);
+    EXPECT_EQ(IDCounter_Spiele().load(), kMax);
+    EXPECT_TRUE(Fragen().empty());
 }
 
 TEST_F(DisziplinStartTest, GemeinsameVorrundeStartetNurImSchweizerSystem)

@@ -512,6 +512,12 @@ TEST_F(NeuesTurnierTest, ZusatzCodeNurEindeutigUndAlsOrdnernameUnveraendert)
         {"MX", true, nullptr, {}, false},
         {"MX", true, eigene, {}, true},    // its own code
         {"OD", true, nullptr, {}, false},
+        // Codes that differ only by case name one folder where the file system ignores case.
+        {"od", false, nullptr, {}, false},
+        {"od", true, nullptr, {}, false},
+        {"mX", true, nullptr, {}, false},
+        {"mx", true, eigene, {}, true},
+        {"abc", false, nullptr, {QStringLiteral("XY"), QStringLiteral("ABC ")}, false},
         {"ABC", false, nullptr, {QStringLiteral("XY"), QStringLiteral("ABC ")}, false},
         {" AB", false, nullptr, {QStringLiteral("XY")}, true},
         {"A/B", false, nullptr, {}, false},

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <limits>
 #include <map>
 
 #include "engines/tdoubleko.h"
@@ -675,6 +676,63 @@ TEST_P(WiederherstellungTest, ClientOrdnerErgibtDenLiveStand)
 // The knock-out rounds a data owner pushes as its discipline snapshot, built into a client that
 // loaded the tournament file: the bracket with its matches, the tables of the bracket, the
 // panel; the same file again keeps that bracket; a file naming no discipline changes nothing.
+// A journal whose matches carry the last ids of the range (up to 2147483646): restored, the
+// play goes on until it needs a new match. Then the counter has no id left that a reader takes:
+// the early draw leaves the tables idle, the next round is refused with a message, no match
+// gets an id that is refused or negative, and the journal restores again line for line.
+TEST_F(WiederherstellungTest, LetzteSpielIDenNachDerWiederherstellung)
+{
+    // The first round of 23 teams: eleven matches and the bye.
+    constexpr int kErsteRunde = 12;
+    IDCounter_Spiele().store(std::numeric_limits<int>::max() - kErsteRunde);
+    Vorbereiten(TArt::Schweizer);
+    const QStringList journal = Journal();
+    int groesste = -1;
+    for (const auto& spiel : FDisziplin->AktRunde()->SpieleGesamt())
+        groesste = std::max(groesste, spiel->SpielID());
+    ASSERT_EQ(groesste, 2147483646);
+
+    NeuAufbauen();
+    const auto bericht = TWiederherstellung::TurnierWiederherstellen(FStatusdatei, Eintraege(journal));
+    ASSERT_TRUE(bericht) << bericht.error().toStdString();
+    ASSERT_EQ(IDCounter_Spiele().load(), std::numeric_limits<int>::max());
+    FDisziplin = Turnier().Disziplin(Slot);
+    ASSERT_NE(FDisziplin, nullptr);
+    FProtokoll.Clear();
+
+    // Every match of the first round played, one after the other.
+    int schritt = 0;
+    for (; schritt < 100; ++schritt) {
+        FDisziplin->StarteSpiele(QString(), true);
+        const std::vector<TSpiel*> laufend = Laufend();
+        if (laufend.empty())
+            break;
+        FController->SpielAufrufen(laufend.front(), false);
+        Beenden(laufend.front(), 1, schritt + 1);
+    }
+    ASSERT_GE(schritt, kErsteRunde - 1);
+    EXPECT_TRUE(FDisziplin->AktRunde()->SpieleOffen().empty());
+    EXPECT_TRUE(FDisziplin->AktRunde()->SpieleAktuell().empty());
+
+    for (const auto& [nummer, runde] : FDisziplin->Vorrunden()) {
+        for (const auto& spiel : runde->SpieleGesamt())
+            EXPECT_TRUE(IDMitNachfolger(spiel->SpielID())) << "Runde " << nummer << ": " << spiel->SpielID();
+    }
+    if (const TVorrunde* naechste = FDisziplin->NaechsteRunde())
+        EXPECT_TRUE(naechste->SpieleGesamt().empty());
+    EXPECT_EQ(IDCounter_Spiele().load(), std::numeric_limits<int>::max());
+    // The director hears why the next round does not come.
+    const QStringList meldungen = FProtokoll.Eintraege().filter(QStringLiteral("keine freien Spiel-IDs"));
+    EXPECT_FALSE(meldungen.isEmpty()) << FProtokoll.Eintraege().join(QLatin1Char('\n')).toStdString();
+
+    // What was written restores again without a line refused.
+    const QStringList weiter = journal + Journal();
+    NeuAufbauen();
+    const auto wieder = TWiederherstellung::TurnierWiederherstellen(FStatusdatei, Eintraege(weiter));
+    ASSERT_TRUE(wieder) << wieder.error().toStdString();
+    EXPECT_EQ(wieder->Uebersprungen, 0) << Warnungen(*wieder).toStdString();
+}
+
 TEST_F(WiederherstellungTest, GeschobenerSnapshotBautDieKORundenAuf)
 {
     Vorbereiten(TArt::SingleKO);

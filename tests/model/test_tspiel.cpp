@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "domaenenhilfen.h"
+#include "model/tdaten.h"
 #include "model/tspiel.h"
 #include "model/ttisch.h"
 #include "support/recordingports.h"
 #include "utility/tdatamoduletranslation.h"
+#include "model/xmlfunktionen.h"
+
+#include <limits>
 
 namespace {
 
@@ -31,6 +35,54 @@ protected:
     std::unique_ptr<TSpiel> FSpiel;
     TTisch FTisch{12};
 };
+
+// The ids a reader takes from a file or a line: an int that a counter can still move past, and
+// never a negative one (-1 stands for "no match").
+TEST(SpielIDs, NurWasEinZaehlerVergebenKann)
+{
+    const struct {
+        qint64 ID;
+        bool Gueltig;
+    } faelle[] = {
+        {std::numeric_limits<qint64>::min(), false},
+        {std::numeric_limits<int>::min(), false},
+        {-5, false},
+        {-1, false},
+        {0, true},
+        {1, true},
+        {2147483646, true},
+        {2147483647, false},
+        {2147483648LL, false},
+    };
+    for (const auto& fall : faelle)
+        EXPECT_EQ(IDMitNachfolger(fall.ID), fall.Gueltig) << fall.ID;
+}
+
+// A new match takes the counter's id while the counter has one that a reader takes; at the end
+// of the range it gets none (-1) and the counter stays there, never turning negative.
+TEST_F(SpielTest, NeueSpielIDBisZumEndeDesBereichs)
+{
+    const struct {
+        int Zaehler;
+        int ID;
+        int Danach;
+    } faelle[] = {
+        {0, 0, 1},
+        {2147483645, 2147483645, 2147483646},
+        {2147483646, 2147483646, 2147483647},
+        {2147483647, -1, 2147483647},
+    };
+    for (const auto& fall : faelle) {
+        IDCounter_Spiele().store(fall.Zaehler);
+        const TSpiel erstes;
+        EXPECT_EQ(erstes.SpielID(), fall.ID) << fall.Zaehler;
+        EXPECT_EQ(IDCounter_Spiele().load(), fall.Danach) << fall.Zaehler;
+    }
+    // Asked again at the end: still none, still there.
+    const TSpiel zweites;
+    EXPECT_EQ(zweites.SpielID(), -1);
+    EXPECT_EQ(IDCounter_Spiele().load(), 2147483647);
+}
 
 TEST_F(SpielTest, NeuesSpielHatDieStartwerte)
 {

@@ -294,6 +294,14 @@ TEST(FreiesKuerzel, AusweichUndLetztesZeichen)
         {QStringLiteral("DE"), {QStringLiteral("A/"), QStringLiteral("JD")}, {QStringLiteral("DE")}, QStringLiteral("JD")},
         {QStringLiteral("A"), {}, {QStringLiteral("A"), QStringLiteral("A2")}, QStringLiteral("A3")},
         {QStringLiteral("A") + emoji, {}, {QStringLiteral("A") + emoji}, QStringLiteral("A2")},
+        // Two codes that differ only by case name one folder where the file system ignores case.
+        {QStringLiteral("le"), {}, {QStringLiteral("Le")}, QStringLiteral("le2")},
+        {QStringLiteral("od"), {}, {QStringLiteral("OD")}, QStringLiteral("od2")},
+        {QStringLiteral("de"), {QStringLiteral("jd")}, {QStringLiteral("DE"), QStringLiteral("JD")}, QStringLiteral("de2")},
+        {QStringLiteral("DE"), {QStringLiteral("Jd"), QStringLiteral("SD")}, {QStringLiteral("de"), QStringLiteral("jD")},
+         QStringLiteral("SD")},
+        {QStringLiteral("A"), {}, {QStringLiteral("a"), QStringLiteral("a2")}, QStringLiteral("A3")},
+        {QStringLiteral("Leo"), {}, {QStringLiteral("LEO"), QStringLiteral("le2")}, QStringLiteral("Le3")},
     };
     for (const auto& fall : faelle)
         EXPECT_EQ(FreiesKuerzel(fall.Wunsch, fall.Ausweich, fall.Vergeben), fall.Erwartet) << fall.Wunsch.toStdString();

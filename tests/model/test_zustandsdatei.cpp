@@ -277,6 +277,60 @@ TEST_F(ZustandsdateiTest, SpeichernSchreibtAtomarUndMeldetFehler)
     EXPECT_FALSE(ohneTurnier);
 }
 
+// While the tournament files are kept, each path keeps what it held before its first write:
+// put back, a file that was there has its old bytes again and one that was not is gone; let go,
+// what was written stays. What cannot be put back is named.
+TEST_F(ZustandsdateiTest, GemerkteTurnierdateienKommenZurueck)
+{
+    BaueTurnier();
+    const QString alt = fProgrammOrdner.filePath(QStringLiteral("alt.xml"));
+    const QString neu = fProgrammOrdner.filePath(QStringLiteral("neu.xml"));
+    const QByteArray alterStand = "<root>alter Stand</root>\n";
+    const auto altSchreiben = [&] {
+        QFile datei(alt);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        datei.write(alterStand);
+    };
+    altSchreiben();
+
+    fDaten->TurnierdateienMerken();
+    ASSERT_TRUE(fDaten->SaveAsXML(alt));
+    fDaten->Turnier()->SetStartgeldMitglieder(20.0);
+    // Written twice, spelt another way: the state before the first write comes back.
+    ASSERT_TRUE(fDaten->SaveAsXML(fProgrammOrdner.path() + QStringLiteral("/./alt.xml")));
+    fDaten->SetXMLDatei(neu);
+    ASSERT_TRUE(fDaten->SaveAsXML());
+    ASSERT_NE(LeseDatei(alt), alterStand);
+    ASSERT_TRUE(fDaten->TurnierdateienZuruecklegen());
+    EXPECT_EQ(LeseDatei(alt), alterStand);
+    EXPECT_FALSE(QFile::exists(neu));
+    // Put back once: nothing is kept any more.
+    ASSERT_TRUE(fDaten->SaveAsXML(alt));
+    ASSERT_TRUE(fDaten->TurnierdateienZuruecklegen());
+    EXPECT_EQ(LeseDatei(alt), fDaten->GetTurnierdateiXML());
+
+    altSchreiben();
+    fDaten->TurnierdateienMerken();
+    ASSERT_TRUE(fDaten->SaveAsXML(alt));
+    fDaten->TurnierdateienVergessen();
+    ASSERT_TRUE(fDaten->TurnierdateienZuruecklegen());
+    EXPECT_EQ(LeseDatei(alt), fDaten->GetTurnierdateiXML());
+
+    // Both places taken by a folder with something in it after the writes.
+    altSchreiben();
+    fDaten->TurnierdateienMerken();
+    ASSERT_TRUE(fDaten->SaveAsXML(alt));
+    ASSERT_TRUE(fDaten->SaveAsXML(neu));
+    for (const QString& pfad : {alt, neu}) {
+        ASSERT_TRUE(QFile::remove(pfad));
+        ASSERT_TRUE(QDir().mkpath(pfad + QStringLiteral("/inhalt")));
+    }
+    const auto zurueck = fDaten->TurnierdateienZuruecklegen();
+    ASSERT_FALSE(zurueck);
+    EXPECT_TRUE(zurueck.error().contains(alt)) << zurueck.error().toStdString();
+    EXPECT_TRUE(zurueck.error().contains(neu)) << zurueck.error().toStdString();
+}
+
 // A team's stored random value stays the same however often a snapshot-form team is written
 // and read; the seeded team's extra one is never stored.
 TEST_F(ZustandsdateiTest, ZufallswertEinesGesetztenTeamsBleibtStabil)

@@ -31,6 +31,28 @@ QString IDS(const char* aID)
     return TTextKatalog::Text(QStringLiteral("DataModuleTranslation"), id, TSprache::Deutsch);
 }
 
+// The tournament files as they were when a set-up chain began: the confirm of the tournament
+// dialog and the table assignment write them before the chain is through, and a cancelled chain
+// puts back what they replaced. A chain that goes through keeps what it wrote.
+class TTurnierdateienWache
+{
+public:
+    explicit TTurnierdateienWache(TDaten& aDaten) : FDaten(aDaten) { FDaten.TurnierdateienMerken(); }
+    ~TTurnierdateienWache() { FDaten.TurnierdateienVergessen(); }
+    TTurnierdateienWache(const TTurnierdateienWache&) = delete;
+    TTurnierdateienWache& operator=(const TTurnierdateienWache&) = delete;
+
+    // The chain was cancelled; a file that cannot be put back is named to the director.
+    void Zuruecklegen(ITurnierstartDialoge& aDialoge)
+    {
+        if (const auto zurueck = FDaten.TurnierdateienZuruecklegen(); !zurueck)
+            aDialoge.Warnung(zurueck.error());
+    }
+
+private:
+    TDaten& FDaten;
+};
+
 } // namespace
 
 TTurnierstartAblauf::TTurnierstartAblauf(TDaten& aDaten, ITurnierstartDialoge& aDialoge)
@@ -132,6 +154,7 @@ bool TTurnierstartAblauf::NichtGespeichert(const TTurnierdialogErgebnis& aDialog
 bool TTurnierstartAblauf::NeuesTurnierAnlegen()
 {
     const TNxFunktionsSpur spur(getDefaultLogger(), kModulTurnierstartablauf, QStringLiteral("NeuesTurnierAnlegen"));
+    TTurnierdateienWache dateien(FDaten);
     const TTurnierdialogErgebnis dialog = FDialoge.Turnierdialog(nullptr, false, false);
     bool abgebrochen = dialog.Abgebrochen || NichtGespeichert(dialog);
     TurnierUebernehmen(dialog.Turnier);
@@ -144,6 +167,7 @@ bool TTurnierstartAblauf::NeuesTurnierAnlegen()
         abgebrochen = FDialoge.Tischzuordnung(false);
     if (abgebrochen || !FDaten.Turnier()) {
         TurnierAufgeben();
+        dateien.Zuruecklegen(FDialoge);
         return false;
     }
     TurnierAbschliessen();
@@ -162,6 +186,7 @@ bool TTurnierstartAblauf::AltesTurnierLaden(const QString& aDatei)
         return false;
     }
     ControllerSetzen(FDaten.Turnier());
+    TTurnierdateienWache dateien(FDaten);
     const TTurnierdialogErgebnis dialog = FDialoge.Turnierdialog(FDaten.Turnier(), false, false);
     bool abgebrochen = dialog.Abgebrochen || NichtGespeichert(dialog);
     TurnierUebernehmen(dialog.Turnier);
@@ -171,6 +196,7 @@ bool TTurnierstartAblauf::AltesTurnierLaden(const QString& aDatei)
         TurnierAufgeben();
         // The file's tables go with its tournament.
         FDaten.ClearTische();
+        dateien.Zuruecklegen(FDialoge);
         return false;
     }
     TurnierAbschliessen();

@@ -323,6 +323,35 @@ TEST_F(StartablaufTest, TurnierdateiLadenMitTischenUndTurnier)
     EXPECT_TRUE(QFile::exists(FDaten->BackupVerz() + FDaten->Turnier()->Dateiname() + QStringLiteral(".xml")));
 }
 
+// A cancelled load puts back the tournament file that the confirm replaced; when its place is
+// taken meanwhile, the director hears which file could not be put back.
+TEST_F(StartablaufTest, TurnierdateiNichtZurueckgelegtWirdGemeldet)
+{
+    FDialoge.Auswahlen = {AuswahlTurnierdatei};
+    FDialoge.Dateien = {Turnierdatei()};
+    QString eigene;
+    FDialoge.Turnierdialoge = {[this, &eigene](TTurnier* aTurnier, bool, bool) {
+        eigene = FDaten->BackupVerz() + aTurnier->Dateiname() + QStringLiteral(".xml");
+        QFile alt(eigene);
+        EXPECT_TRUE(alt.open(QIODevice::WriteOnly));
+        alt.write("<root/>");
+        alt.close();
+        // The confirm's write, then a folder in the file's place.
+        FDaten->SetXMLDatei(eigene);
+        EXPECT_TRUE(FDaten->SaveAsXML().has_value());
+        EXPECT_TRUE(QFile::remove(eigene));
+        EXPECT_TRUE(QDir().mkpath(eigene + QStringLiteral("/inhalt")));
+        return TTurnierdialogErgebnis{false, aTurnier, false, QString()};
+    }};
+    FDialoge.Abbrueche = {QStringLiteral("Tische")};
+    EXPECT_TRUE(Lauf());
+    const QStringList warnungen = FDialoge.Protokoll.filter(QRegularExpression(QStringLiteral("^Warnung:")));
+    ASSERT_EQ(warnungen.size(), 1) << FDialoge.Protokoll.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(warnungen.front().contains(eigene)) << warnungen.front().toStdString();
+    EXPECT_EQ(FDialoge.Protokoll.back(), QStringLiteral("Start"));
+    EXPECT_EQ(FDaten->Turnier(), nullptr);
+}
+
 TEST_F(StartablaufTest, TurnierdateiAbgebrochenEntferntTischeUndTurnier)
 {
     FDialoge.Auswahlen = {AuswahlTurnierdatei};

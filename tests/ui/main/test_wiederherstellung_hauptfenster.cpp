@@ -30,7 +30,9 @@
 
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -49,6 +51,7 @@
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
+#include "model/xmlfunktionen.h"
 #include "model/zufall.h"
 #include "support/turnierablauf.h"
 #include "ui/dialogs/tdisziplinkonfigdlg.h"
@@ -1639,6 +1642,66 @@ INSTANTIATE_TEST_SUITE_P(Rundensysteme, TischzaehlerHauptfenster, ::testing::Val
 } // namespace
 
 namespace {
+
+// A tournament whose first round took the last match ids (up to 2147483646), restored through
+// the start screen and played on from the panels: the tables wait instead of an early draw, and
+// the next round is refused with a message. No match gets an id that a reader refuses, and the
+// journal restores again with every result.
+class SpielIDsAmEnde : public WiederherstellungHauptfenster
+{
+};
+
+TEST_P(SpielIDsAmEnde, NaechsteRundeMitMeldungVerweigert)
+{
+    Aufbau();
+    ASSERT_FALSE(HasFatalFailure());
+    // Eight teams: four matches in the first round, on the last four ids.
+    constexpr int kMax = std::numeric_limits<int>::max();
+    IDCounter_Spiele().store(kMax - 4);
+    Starten();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(Spiele(GetParam().VorDemEnde), GetParam().VorDemEnde);
+    Beenden();
+    Wiederherstellen();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(IDCounter_Spiele().load(), kMax);
+
+    for (int i = 0; i < 20 && !Daten()->Turnier()->SpieleAktuell().empty(); ++i)
+        AmPanelBeenden();
+    EXPECT_TRUE(Daten()->Turnier()->SpieleAktuell().empty());
+    const auto ids = [this] {
+        std::set<int> alle;
+        for (const auto& [nummer, runde] : Disziplin()->Vorrunden()) {
+            for (const auto& spiel : runde->SpieleGesamt())
+                alle.insert(spiel->SpielID());
+        }
+        if (const TVorrunde* naechste = Disziplin()->NaechsteRunde()) {
+            for (const auto& spiel : naechste->SpieleGesamt())
+                alle.insert(spiel->SpielID());
+        }
+        return alle;
+    };
+    const std::set<int> gespielt = ids();
+    EXPECT_EQ(gespielt, (std::set<int>{kMax - 4, kMax - 3, kMax - 2, kMax - 1}));
+    EXPECT_EQ(IDCounter_Spiele().load(), kMax);
+    EXPECT_EQ(Disziplin()->AktRunde()->Rundennummer(), 1);
+    EXPECT_TRUE(Disziplin()->AktRunde()->SpieleOffen().empty());
+    EXPECT_EQ(FJa.Fragen.filter(QStringLiteral("keine freien Spiel-IDs")).size(), 1) << FJa.Fragen.join(QLatin1Char('\n')).toStdString();
+
+    // What was played is what the next start restores.
+    Beenden();
+    Wiederherstellen();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(ids(), gespielt);
+    EXPECT_EQ(Disziplin()->AktRunde()->SpieleBeendet().size(), 4u);
+    EXPECT_TRUE(Daten()->Turnier()->SpieleAktuell().empty());
+}
+
+const Fall kIDFaelle[] = {
+    {"Schweizer", TSystem::Schweizer, 8, 1, false},
+};
+INSTANTIATE_TEST_SUITE_P(Rundensysteme, SpielIDsAmEnde, ::testing::ValuesIn(kIDFaelle),
+                         [](const ::testing::TestParamInfo<Fall>& aInfo) { return std::string(aInfo.param.Name); });
 
 // A tournament file that cannot be written reaches the director: the status line and, on the
 // first failure only, a message; the next successful write clears the line.
