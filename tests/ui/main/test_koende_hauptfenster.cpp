@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -21,34 +22,52 @@ namespace {
 
 using koendetest::KOEndeTest;
 
-TEST_F(KOEndeTest, SchweizerSystemInProfiUndAmateurKOBisZuDenEndplatzierungen)
+class ProfiUndAmateurTest : public KOEndeTest
 {
-    TDisziplin* od = Aufbau(16, 8);
+protected:
+    // Sixteen teams in three Swiss rounds on aTische tables, ended into a professional and an
+    // amateur bracket of eight each through the panel and the knock-out dialog; the panel.
+    TDisziplinRollOut* ProfiUndAmateurKO(int aTische)
+    {
+        FOD = Aufbau(16, aTische);
+        TDisziplinRollOut* panel = fFenster->RollOutVon(0);
+        EXPECT_NE(panel, nullptr);
+        if (!panel)
+            return nullptr;
+        // Three rounds planned.
+        auto* runden = panel->Element<QLineEdit>("EdtRundenanzahl");
+        runden->selectAll();
+        QTest::keyClicks(runden, QStringLiteral("3"));
+        QTest::mouseClick(panel->Element<QPushButton>("BtnStarten"), Qt::LeftButton);
+        EXPECT_EQ(panel->Phase(), TPhase::Laeuft);
+
+        SpieleAus(*FOD);
+        EXPECT_EQ(FOD->Vorrunden().size(), 3u);
+        auto* ende = panel->Element<QPushButton>("BtnVorrundenBeenden");
+        EXPECT_TRUE(ende->isEnabled());
+        EXPECT_EQ(ende->text(), IdsText(QStringLiteral("IDS_55")));
+
+        // Eight professionals, then the amateur box takes the next eight.
+        FKOAntwort = [](TKORundeAuswahlDlg& aDlg) {
+            EXPECT_EQ(aDlg.ui->LblProfiKOTeams->text(), QStringLiteral("8"));
+            QTest::mouseClick(aDlg.ui->CheckBoxAmateurKO, Qt::LeftButton, {}, QPoint(6, aDlg.ui->CheckBoxAmateurKO->height() / 2));
+            EXPECT_EQ(aDlg.ui->LblAmateurKOTeams->text(), QStringLiteral("8"));
+            QTest::mouseClick(aDlg.ui->BtnWeiter, Qt::LeftButton);
+        };
+        QTest::mouseClick(ende, Qt::LeftButton);
+        QApplication::processEvents();
+        return panel;
+    }
+
+    TDisziplin* FOD = nullptr;
+};
+
+TEST_F(ProfiUndAmateurTest, SchweizerSystemInProfiUndAmateurKOBisZuDenEndplatzierungen)
+{
+    TDisziplinRollOut* panel = ProfiUndAmateurKO(8);
+    ASSERT_FALSE(HasFailure());
+    TDisziplin* od = FOD;
     TFormTurnier& fenster = *fFenster;
-    TDisziplinRollOut* panel = fenster.RollOutVon(0);
-    ASSERT_NE(panel, nullptr);
-    // Three rounds planned.
-    auto* runden = panel->Element<QLineEdit>("EdtRundenanzahl");
-    runden->selectAll();
-    QTest::keyClicks(runden, QStringLiteral("3"));
-    QTest::mouseClick(panel->Element<QPushButton>("BtnStarten"), Qt::LeftButton);
-    ASSERT_EQ(panel->Phase(), TPhase::Laeuft);
-
-    SpieleAus(*od);
-    ASSERT_EQ(od->Vorrunden().size(), 3u);
-    auto* ende = panel->Element<QPushButton>("BtnVorrundenBeenden");
-    ASSERT_TRUE(ende->isEnabled());
-    EXPECT_EQ(ende->text(), IdsText(QStringLiteral("IDS_55")));
-
-    // Eight professionals, then the amateur box takes the next eight.
-    FKOAntwort = [](TKORundeAuswahlDlg& aDlg) {
-        EXPECT_EQ(aDlg.ui->LblProfiKOTeams->text(), QStringLiteral("8"));
-        QTest::mouseClick(aDlg.ui->CheckBoxAmateurKO, Qt::LeftButton, {}, QPoint(6, aDlg.ui->CheckBoxAmateurKO->height() / 2));
-        EXPECT_EQ(aDlg.ui->LblAmateurKOTeams->text(), QStringLiteral("8"));
-        QTest::mouseClick(aDlg.ui->BtnWeiter, Qt::LeftButton);
-    };
-    QTest::mouseClick(ende, Qt::LeftButton);
-    QApplication::processEvents();
 
     ASSERT_EQ(FRueckfrage.Fragen.size(), 1);
     EXPECT_EQ(FRueckfrage.Fragen.front(), IdsText(QStringLiteral("IDS_157")));
@@ -99,6 +118,47 @@ TEST_F(KOEndeTest, SchweizerSystemInProfiUndAmateurKOBisZuDenEndplatzierungen)
         Bild(QStringLiteral("koende_endplatzierungen_en"));
         DataModuleTranslation()->SetSprache(TSprache::Deutsch);
     }
+}
+
+// Four tables serve both brackets: the panel's total counts each of them once (it showed
+// "0 / 8"), each bracket's row all four, after the brackets' start and after every result.
+TEST_F(ProfiUndAmateurTest, TischeBeiderKORundenZaehlenImGesamtEinmal)
+{
+    TDisziplinRollOut* panel = ProfiUndAmateurKO(4);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NE(FOD->AmateurKO(), nullptr);
+    ASSERT_EQ(panel->Phase(), TPhase::KORundeLaeuft);
+    const auto& tische = Daten()->TischListe();
+    for (const auto& tisch : tische) {
+        ASSERT_TRUE(tisch->Zuordnung(0, TKORunde::Profi + 1)) << tisch->Tischnummer();
+        ASSERT_TRUE(tisch->Zuordnung(0, TKORunde::Amateur + 1)) << tisch->Tischnummer();
+    }
+    const auto belegung = [&tische] {
+        int belegt = 0;
+        for (const auto& tisch : tische)
+            belegt += tisch->Belegt() ? 1 : 0;
+        return QStringLiteral("%1 / %2").arg(static_cast<int>(tische.size()) - belegt).arg(belegt).toStdString();
+    };
+    const auto text = [panel](const char* aName) { return panel->Element<QLabel>(aName)->text().toStdString(); };
+    EXPECT_EQ(text("LblTischeanzahl2"), "0 / 4");
+    EXPECT_EQ(text("LblTischeAnzahlProfiKO"), "0 / 4");
+    EXPECT_EQ(text("LblTischeAnzahlAmateurKO"), "0 / 4");
+    int ergebnisse = 0;
+    while (!FOD->Beendet() && ergebnisse < 40) {
+        const std::vector<TSpiel*> laufend = Laufend(*FOD);
+        ASSERT_FALSE(laufend.empty());
+        TSpiel* spiel = laufend.back();
+        spiel->SetGewinner(1);
+        spiel->SetSaetze(TSaetze{{1, {5, 3}}});
+        ASSERT_TRUE(SpielBeenden(*GTurnierController(), spiel));
+        ++ergebnisse;
+        QApplication::processEvents();
+        if (panel->Phase() != TPhase::KORundeLaeuft)
+            break;
+        EXPECT_EQ(text("LblTischeanzahl2"), belegung()) << "after result " << ergebnisse;
+        EXPECT_EQ(text("LblTischeAnzahlProfiKO"), belegung()) << "after result " << ergebnisse;
+    }
+    EXPECT_TRUE(FOD->Beendet());
 }
 
 TEST_F(KOEndeTest, GruppenspieleInEinDoppelKO)
