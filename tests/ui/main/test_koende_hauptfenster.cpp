@@ -8,13 +8,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "model/idstext.h"
 #include "ui/main/frame/tfrmdisziplin.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
+#include "ui/main/steuerung/trollout.h"
 #include "utility/tdatamoduletranslation.h"
 #include "ui_tkorundeauswahldlg.h"
 
@@ -159,6 +165,111 @@ TEST_F(ProfiUndAmateurTest, TischeBeiderKORundenZaehlenImGesamtEinmal)
         EXPECT_EQ(text("LblTischeAnzahlProfiKO"), belegung()) << "after result " << ergebnisse;
     }
     EXPECT_TRUE(FOD->Beendet());
+}
+
+// The case below runs as a child on a monitor of 1024 x 768 (KOLeisteAufLaptop).
+const char* const kKOLeisteKind = "QUIB_TEST_KOLEISTE";
+
+std::string OrtKO(const QRect& aOrt)
+{
+    return std::to_string(aOrt.x()) + "," + std::to_string(aOrt.y()) + " " + std::to_string(aOrt.width()) + "x"
+         + std::to_string(aOrt.height());
+}
+
+// The left bar of the window the program placed on a 1024 x 768 monitor, with a professional
+// and an amateur bracket running and two re-calls open, in each language: the buttons of both
+// levels and of both re-calls lie inside the bar's visible part without scrolling (the player
+// search gives up its room while the bar is too short); the director may open it again, and
+// then everything is still reached by scrolling.
+class KOLeiste : public ProfiUndAmateurTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet(kKOLeisteKind))
+            GTEST_SKIP() << "runs as a child on a 1024 x 768 monitor";
+        ProfiUndAmateurTest::SetUp();
+        FWieDasProgramm = true;
+    }
+
+    // The buttons of the bar that are to be seen: both levels' and the re-calls'.
+    std::vector<QPushButton*> Knoepfe(const TDisziplinRollOut& aPanel) const
+    {
+        std::vector<QPushButton*> knoepfe;
+        for (const char* name : {"BtnTischeProfiKO", "BtnPlanProfiKO", "BtnTischeAmateurKO", "BtnPlanAmateurKO"})
+            knoepfe.push_back(aPanel.Element<QPushButton>(name));
+        for (QPushButton* knopf : fFenster->JvRollOutWiederaufrufe()->Inhalt()->findChildren<QPushButton*>()) {
+            if (knopf->isVisible())
+                knoepfe.push_back(knopf);
+        }
+        return knoepfe;
+    }
+};
+
+TEST_F(KOLeiste, KnoepfeBeiderStufenMitZweiWiederaufrufenImBild)
+{
+    TDisziplinRollOut* panel = ProfiUndAmateurKO(4);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(panel->Phase(), TPhase::KORundeLaeuft);
+    // Two matches called back.
+    const std::vector<TSpiel*> laufend = Laufend(*FOD);
+    ASSERT_GE(laufend.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        GTurnierController()->SpielAufrufen(laufend[i], false);
+        GTurnierController()->SpielWiederaufruf(laufend[i], 1, 1);
+        ASSERT_TRUE(laufend[i]->Wiederaufruf());
+    }
+    const struct {
+        TSprache Sprache;
+        const char* Kurz;
+    } sprachen[] = {{TSprache::Deutsch, "de"}, {TSprache::Englisch, "en"}, {TSprache::Franzoesisch, "fr"}};
+    auto* leiste = Kind<QScrollArea>("ScrollBoxEinstellungen");
+    ASSERT_NE(leiste, nullptr);
+    const QWidget* sicht = leiste->viewport();
+    const auto imBild = [sicht](const QWidget* aWidget) { return QRect(aWidget->mapTo(sicht, QPoint(0, 0)), aWidget->size()); };
+    for (const auto& sprache : sprachen) {
+        DataModuleTranslation()->SetSprache(sprache.Sprache);
+        QApplication::processEvents();
+        leiste->verticalScrollBar()->setValue(0);
+        QApplication::processEvents();
+        ASSERT_TRUE(fFenster->JvRollOutWiederaufrufe()->isVisible());
+        EXPECT_FALSE(fFenster->JvRollOutWiederaufrufe()->Collapsed()) << sprache.Kurz;
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(fFenster->frameGeometry()))
+            << sprache.Kurz << " " << OrtKO(fFenster->frameGeometry());
+        const std::vector<QPushButton*> knoepfe = Knoepfe(*panel);
+        EXPECT_EQ(knoepfe.size(), 4u + 2u * 2u) << sprache.Kurz;
+        for (QPushButton* knopf : knoepfe) {
+            EXPECT_TRUE(knopf->isVisible()) << sprache.Kurz << " " << knopf->objectName().toStdString();
+            EXPECT_TRUE(sicht->rect().contains(imBild(knopf)))
+                << sprache.Kurz << " " << knopf->objectName().toStdString() << " \"" << knopf->text().toStdString() << "\" "
+                << OrtKO(imBild(knopf)) << " in " << OrtKO(sicht->rect());
+        }
+        Bild(QStringLiteral("koleiste_%1").arg(QLatin1String(sprache.Kurz)));
+    }
+
+    // The director opens the player search: it stays open, and every button is reached by
+    // scrolling.
+    TRollOut* suche = fFenster->JvRollOutSpielerSuchen();
+    if (suche->Collapsed())
+        QTest::mouseClick(suche->TitelKnopf(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(suche->Collapsed());
+    DataModuleTranslation()->SetSprache(TSprache::Deutsch);
+    QApplication::processEvents();
+    EXPECT_FALSE(suche->Collapsed());
+    for (QPushButton* knopf : Knoepfe(*panel)) {
+        leiste->ensureWidgetVisible(knopf, 0, 0);
+        QApplication::processEvents();
+        EXPECT_TRUE(sicht->rect().contains(imBild(knopf))) << knopf->objectName().toStdString() << " " << OrtKO(imBild(knopf));
+    }
+}
+
+TEST(KOLeisteAufLaptop, KnoepfeBeiderStufenMitZweiWiederaufrufenImBild)
+{
+    const hauptfenstertest::TKindErgebnis kind = hauptfenstertest::AufMonitorenAusfuehren(
+        QStringLiteral("KOLeiste.*"), {QRect(0, 0, 1024, 768)}, kKOLeisteKind, QStringLiteral("1"));
+    EXPECT_EQ(kind.ExitCode, 0) << kind.Ausgabe.toStdString();
+    EXPECT_TRUE(monitorkind::AlleFaelleBestanden(kind.Ausgabe)) << kind.Ausgabe.toStdString();
 }
 
 TEST_F(KOEndeTest, GruppenspieleInEinDoppelKO)
