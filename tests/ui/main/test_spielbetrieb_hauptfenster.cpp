@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -33,6 +34,8 @@
 #include "support/bildschirmfoto.h"
 #include "support/turnierablauf.h"
 #include "ui/display/tformuebersicht.h"
+#include "ui/display/tformuebersicht.h"
+#include "ui/display/tmonitortabellen.h"
 #include "ui/display/trundenansicht.h"
 #include "ui/display/tspielpanel.h"
 #include "ui/display/tspielpanelaktionen.h"
@@ -65,6 +68,73 @@ protected:
 
     TDisziplin* fOD = nullptr;
 };
+
+// Records the regions a widget is asked to paint.
+class TGemalteZeilen : public QObject
+{
+public:
+    QRegion Gemalt;
+
+protected:
+    bool eventFilter(QObject* aObjekt, QEvent* aEvent) override
+    {
+        if (aEvent->type() == QEvent::Paint)
+            Gemalt += static_cast<QPaintEvent*>(aEvent)->region();
+        return QObject::eventFilter(aObjekt, aEvent);
+    }
+};
+
+// A called match put back from its panel's menu in the overview: the information screen's
+// standings let go of its teams' table ("T3") and highlight at once, painted anew, and the
+// table's row on the screen goes, without waiting for the next result.
+TEST_F(SpielbetriebTest, ZurueckgestelltesSpielVerlaesstDenBildschirmSofort)
+{
+    TFormTurnier& fenster = Gestartet(8, 4);
+    ASSERT_FALSE(fenster.Bildschirme().empty());
+    TFormUebersicht* bildschirm = fenster.Bildschirme().front();
+    auto* stand = dynamic_cast<TMonitorTabellenPanel*>(bildschirm->Tabellenpanel(0, infostapel::TArt::Tabelle, 1));
+    ASSERT_NE(stand, nullptr);
+    ASSERT_TRUE(stand->isVisible());
+    const std::vector<TSpiel*> laufend = Daten()->Turnier()->SpieleAktuell();
+    ASSERT_EQ(laufend.size(), 4U);
+    TSpiel* spiel = laufend.back();
+    const int tisch = spiel->TischNummer();
+    KlickeAufruf(spiel);
+    QApplication::processEvents();
+    ASSERT_TRUE(spiel->Aufgerufen());
+    TSpielPanel* zeile = Panel(spiel->SpielPanelInfo(0));
+    ASSERT_NE(zeile, nullptr);
+    EXPECT_FALSE(zeile->isHidden());
+    const TTeam* team = spiel->Team1();
+    int z = 1;
+    while (z < stand->Modell()->rowCount() && stand->Modell()->Team(z, 0) != team)
+        ++z;
+    ASSERT_LT(z, stand->Modell()->rowCount());
+    const QString marke = QStringLiteral("|T%1 ").arg(tisch);
+    const auto name = [&] { return stand->Modell()->index(z, 1).data().toString(); };
+    EXPECT_TRUE(name().endsWith(marke)) << name().toStdString();
+
+    TGemalteZeilen gemalt;
+    QWidget* sicht = stand->Grid()->viewport();
+    sicht->installEventFilter(&gemalt);
+    auto* panel = Panel(spiel->SpielPanelUebersicht());
+    ASSERT_NE(panel, nullptr);
+    auto* aktionen = panel->findChild<TSpielPanelAktionen*>();
+    ASSERT_NE(aktionen, nullptr);
+    aktionen->PopupMenuSpielPopup(nullptr);
+    ASSERT_TRUE(aktionen->MenuItemSpielZurueckstellen->isVisible());
+    aktionen->MenuItemSpielZurueckstellen->trigger();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    sicht->removeEventFilter(&gemalt);
+    ASSERT_FALSE(spiel->Gestartet());
+    EXPECT_FALSE(name().contains(QLatin1Char('|'))) << name().toStdString();
+    // The team's row was painted again (what the screen shows), not only the model changed.
+    const QRect reihe = stand->Grid()->visualRect(stand->Modell()->index(z, 1));
+    EXPECT_TRUE(gemalt.Gemalt.intersects(reihe)) << "row " << z << " not painted";
+    // The table's row on the screen shows the match no more.
+    EXPECT_TRUE(zeile->isHidden() || zeile->LblTeam1->Team() != team);
+}
 
 TEST_F(SpielbetriebTest, AufrufUndErgebnisPassenNurIhreZeilenAn)
 {
