@@ -26,6 +26,7 @@
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
 #include "engines/tvorrunde.h"
+#include "model/tspieler.h"
 #include "model/tspiel.h"
 #include "model/tspielmodus.h"
 #include "model/tteam.h"
@@ -759,6 +760,104 @@ TEST_F(SpielbetriebTest, BeendeteSpieleStehenInSpielfolgeWieNachVollemAufbau)
 
 // The list of finished matches shows its times and result whole, and its column heads, in
 // German, English and French (the call and stop times were cut in their 80-pixel columns).
+// A round's tab in a 1024-pixel window and in wider ones, with doubles names a little too long
+// for the narrow columns: the matches on the tables and the grid of finished matches show each
+// team as fully as its column holds it, shortened as the information screens shorten names (first
+// names abbreviated, then surnames alone) rather than cut; only surnames too long even alone are
+// cut.
+TEST_F(SpielbetriebTest, RundenreiterKuerztNamenWieDieBildschirme)
+{
+    TFormTurnier& fenster = StarteSichtbar();
+    int nr = 0;
+    fOD = hauptfenstertest::StarteSchweizerOD(fenster, 8, 3, [&nr](TDisziplin& aOD) {
+        for (TTeam* team : aOD.Teams()) {
+            for (int s = 0; s < 2; ++s) {
+                auto spieler = std::make_unique<TSpieler>();
+                ++nr;
+                spieler->SetID(nr);
+                spieler->SetSpielernummer(QStringLiteral("07-%1").arg(100 + nr));
+                spieler->SetVorname(QStringLiteral("Maximilian"));
+                spieler->SetNachname(QStringLiteral("Bergmann") + QChar('A' + nr));
+                TSpieler* zeiger = Daten()->AddSpieler(std::move(spieler));
+                if (s == 0)
+                    team->SetSpieler1(zeiger);
+                else
+                    team->SetSpieler2(zeiger);
+            }
+        }
+    });
+    TVorrunde* runde = fOD->AktRunde();
+    ASSERT_NE(runde, nullptr);
+    auto* ansicht = dynamic_cast<TRundenAnsicht*>(runde->Ansicht());
+    ASSERT_NE(ansicht, nullptr);
+    TSpiel* spiel = Daten()->Turnier()->SpieleAktuell().front();
+    KlickeAufruf(spiel);
+    QTest::mouseClick(Panel(spiel->SpielPanelUebersicht())->LblGewinnerTeam1, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(spiel->Beendet());
+    ZeigeReiterVon(ansicht);
+    const TEinstellungen& e = Daten()->Einstellungen();
+    // The forms of a team from the place's own down to surnames alone, fullest first.
+    const auto formen = [](bool aVorname, bool aNummer, bool aKurz) {
+        std::vector<std::array<bool, 3>> f{{aVorname, aNummer, aKurz}};
+        if (aVorname && aNummer)
+            f.push_back({true, false, false});
+        if (aVorname && !aKurz)
+            f.push_back({true, false, true});
+        if (aVorname)
+            f.push_back({false, false, false});
+        return f;
+    };
+    QTableWidget& grid = *ansicht->GridBeendeteSpiele;
+    const int rand = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 1;
+    for (const int breite : {1024, 1280, 1600}) {
+        fenster.resize(breite, 768);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        const std::string wo = std::to_string(breite);
+        // The matches on the tables.
+        int labels = 0;
+        for (const TSpiel* laufend : Daten()->Turnier()->SpieleAktuell()) {
+            const TSpielPanel* panel = Panel(laufend->SpielPanelRunden());
+            ASSERT_NE(panel, nullptr);
+            ASSERT_TRUE(panel->isVisible()) << wo;
+            for (const TTeamLabel* label : {panel->LblTeam1, panel->LblTeam2}) {
+                ++labels;
+                const TSpieler* erster = label->Team()->Spieler1();
+                const std::string fall = wo + ": \"" + label->LblSpieler1->text().toStdString() + "\" in " + std::to_string(label->width());
+                const std::vector<std::array<bool, 3>> moeglich = formen(e.AnzeigeTeams(0, 0), e.AnzeigeTeams(0, 1), e.AnzeigeTeams(0, 2));
+                // The first form that fits, else the last.
+                std::array<bool, 3> erwartet = moeglich.back();
+                for (const auto& f : moeglich) {
+                    if (label->Platzbedarf(f[0], f[1], f[2]) <= label->width()) {
+                        erwartet = f;
+                        break;
+                    }
+                }
+                EXPECT_EQ(label->LblSpieler1->text().toStdString(),
+                          erster->GetName(erwartet[0], erwartet[1], erwartet[2], false, false).toStdString())
+                    << fall;
+            }
+        }
+        EXPECT_EQ(labels, 6) << wo;
+        // The finished match in the grid.
+        ASSERT_EQ(grid.rowCount(), 1) << wo;
+        for (const auto& [spalte, team] : {std::pair(2, spiel->Team1()), std::pair(4, spiel->Team2())}) {
+            const QString text = grid.item(0, spalte)->text();
+            const std::string fall = wo + ": \"" + text.toStdString() + "\" in " + std::to_string(grid.columnWidth(spalte));
+            const std::vector<std::array<bool, 3>> moeglich = formen(e.AnzeigeTeams(3, 0), e.AnzeigeTeams(3, 1), e.AnzeigeTeams(3, 2));
+            QString erwartet;
+            for (const auto& f : moeglich) {
+                erwartet = QStringLiteral("  ") + team->GetTeamBezeichnung(f[0], f[1], f[2], e.AnzeigeTeams(3, 3), false, false);
+                if (QFontMetrics(grid.font()).horizontalAdvance(erwartet) + rand <= grid.columnWidth(spalte))
+                    break;
+            }
+            EXPECT_EQ(text.toStdString(), erwartet.toStdString()) << fall;
+        }
+        Bildschirmfoto(fenster, QStringLiteral("rundenreiter_%1.png").arg(breite));
+    }
+}
+
 TEST_F(SpielbetriebTest, BeendeteSpieleZeigenIhreZeitenGanz)
 {
     // Three matches on two tables: two finish, the round goes on.
