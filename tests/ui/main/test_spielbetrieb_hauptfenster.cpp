@@ -44,6 +44,7 @@
 #include "ui/display/ttischanzeige.h"
 #include "ui/display/twiederaufrufpanel.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
+#include "utility/tdatamoduletranslation.h"
 
 namespace {
 
@@ -61,6 +62,41 @@ protected:
         return fenster;
     }
     static TSpielPanel* Panel(ISpielPanelPort* aPort) { return dynamic_cast<TSpielPanel*>(aPort); }
+    // Two players for every team of aOD, "Maximilian BergmannB" and so on.
+    static void MitSpielern(TDisziplin& aOD)
+    {
+        int nr = 0;
+        for (TTeam* team : aOD.Teams()) {
+            for (int s = 0; s < 2; ++s) {
+                auto spieler = std::make_unique<TSpieler>();
+                ++nr;
+                spieler->SetID(nr);
+                spieler->SetSpielernummer(QStringLiteral("07-%1").arg(100 + nr));
+                spieler->SetVorname(QStringLiteral("Maximilian"));
+                spieler->SetNachname(QStringLiteral("Bergmann") + QChar('A' + nr));
+                TSpieler* zeiger = Daten()->AddSpieler(std::move(spieler));
+                if (s == 0)
+                    team->SetSpieler1(zeiger);
+                else
+                    team->SetSpieler2(zeiger);
+            }
+        }
+    }
+    // Pictures of aFenster in German, English and French (when pictures are wanted).
+    static void SprachFotos(QWidget& aFenster, const QString& aName)
+    {
+        if (BildschirmfotoOrdner().isEmpty())
+            return;
+        const std::pair<TSprache, const char*> sprachen[] = {
+            {TSprache::Deutsch, "de"}, {TSprache::Englisch, "en"}, {TSprache::Franzoesisch, "fr"}};
+        for (const auto& [sprache, kurz] : sprachen) {
+            DataModuleTranslation()->SetSprache(sprache);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            Bildschirmfoto(aFenster, aName + QLatin1Char('_') + QLatin1String(kurz) + QStringLiteral(".png"));
+        }
+        DataModuleTranslation()->SetSprache(TSprache::Deutsch);
+    }
     static void KlickeAufruf(const TSpiel* aSpiel)
     {
         QCheckBox* box = Panel(aSpiel->SpielPanelUebersicht())->CheckBoxAufgerufen;
@@ -90,7 +126,8 @@ protected:
 // table's row on the screen goes, without waiting for the next result.
 TEST_F(SpielbetriebTest, ZurueckgestelltesSpielVerlaesstDenBildschirmSofort)
 {
-    TFormTurnier& fenster = Gestartet(8, 4);
+    TFormTurnier& fenster = StarteSichtbar();
+    fOD = hauptfenstertest::StarteSchweizerOD(fenster, 8, 4, MitSpielern);
     ASSERT_FALSE(fenster.Bildschirme().empty());
     TFormUebersicht* bildschirm = fenster.Bildschirme().front();
     auto* stand = dynamic_cast<TMonitorTabellenPanel*>(bildschirm->Tabellenpanel(0, infostapel::TArt::Tabelle, 1));
@@ -135,6 +172,7 @@ TEST_F(SpielbetriebTest, ZurueckgestelltesSpielVerlaesstDenBildschirmSofort)
     EXPECT_TRUE(gemalt.Gemalt.intersects(reihe)) << "row " << z << " not painted";
     // The table's row on the screen shows the match no more.
     EXPECT_TRUE(zeile->isHidden() || zeile->LblTeam1->Team() != team);
+    SprachFotos(*bildschirm, QStringLiteral("zurueckgestellt_bildschirm"));
 }
 
 TEST_F(SpielbetriebTest, AufrufUndErgebnisPassenNurIhreZeilenAn)
@@ -768,24 +806,7 @@ TEST_F(SpielbetriebTest, BeendeteSpieleStehenInSpielfolgeWieNachVollemAufbau)
 TEST_F(SpielbetriebTest, RundenreiterKuerztNamenWieDieBildschirme)
 {
     TFormTurnier& fenster = StarteSichtbar();
-    int nr = 0;
-    fOD = hauptfenstertest::StarteSchweizerOD(fenster, 8, 3, [&nr](TDisziplin& aOD) {
-        for (TTeam* team : aOD.Teams()) {
-            for (int s = 0; s < 2; ++s) {
-                auto spieler = std::make_unique<TSpieler>();
-                ++nr;
-                spieler->SetID(nr);
-                spieler->SetSpielernummer(QStringLiteral("07-%1").arg(100 + nr));
-                spieler->SetVorname(QStringLiteral("Maximilian"));
-                spieler->SetNachname(QStringLiteral("Bergmann") + QChar('A' + nr));
-                TSpieler* zeiger = Daten()->AddSpieler(std::move(spieler));
-                if (s == 0)
-                    team->SetSpieler1(zeiger);
-                else
-                    team->SetSpieler2(zeiger);
-            }
-        }
-    });
+    fOD = hauptfenstertest::StarteSchweizerOD(fenster, 8, 3, MitSpielern);
     TVorrunde* runde = fOD->AktRunde();
     ASSERT_NE(runde, nullptr);
     auto* ansicht = dynamic_cast<TRundenAnsicht*>(runde->Ansicht());
@@ -854,7 +875,8 @@ TEST_F(SpielbetriebTest, RundenreiterKuerztNamenWieDieBildschirme)
             }
             EXPECT_EQ(text.toStdString(), erwartet.toStdString()) << fall;
         }
-        Bildschirmfoto(fenster, QStringLiteral("rundenreiter_%1.png").arg(breite));
+        if (breite == 1024)
+            SprachFotos(fenster, QStringLiteral("rundenreiter_1024"));
     }
 }
 
