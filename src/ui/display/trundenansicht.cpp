@@ -49,10 +49,11 @@ const QColor Limone(0, 255, 0);
 // True when aNeu is aAlt with matches added (both in their order); aEingefuegt: the indices of
 // the added ones in aNeu, ascending.
 // What a cell of aGrid keeps free around its text: the margins the item view draws on both
-// sides and the grid line.
+// sides, the grid line, and a pixel for the fractions of the glyphs' advances (the view lays the
+// text out unrounded and cuts it when it is a fraction wider than the room).
 int ZellenRand(const QTableWidget& aGrid)
 {
-    return 2 * (aGrid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &aGrid) + 1) + (aGrid.showGrid() ? 1 : 0);
+    return 2 * (aGrid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &aGrid) + 1) + (aGrid.showGrid() ? 1 : 0) + 1;
 }
 
 bool NurEingefuegteZeilen(const std::vector<TSpiel*>& aAlt, const std::vector<TSpiel*>& aNeu,
@@ -230,6 +231,9 @@ void TRundenAnsicht::TabSheetCreate()
     GridBeendeteSpiele->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridBeendeteSpiele->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridBeendeteSpiele->setShowGrid(true);
+    // One line per cell: a text that would wrap into a second line, which the row has no room
+    // for, is cut after its first word.
+    GridBeendeteSpiele->setWordWrap(false);
     GridBeendeteSpiele->setFont(Fett());
     QPalette gridFarben = GridBeendeteSpiele->palette();
     gridFarben.setColor(QPalette::Base, Qt::black);

@@ -830,7 +830,8 @@ TEST_F(SpielbetriebTest, RundenreiterKuerztNamenWieDieBildschirme)
         return f;
     };
     QTableWidget& grid = *ansicht->GridBeendeteSpiele;
-    const int rand = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 1;
+    // The margins the item view draws, the grid line and a pixel for unrounded glyph advances.
+    const int rand = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 2;
     for (const int breite : {1024, 1280, 1600}) {
         fenster.resize(breite, 768);
         for (int i = 0; i < 5; ++i)
