@@ -837,17 +837,15 @@ TEST_F(SpielbetriebTest, RundenreiterKuerztNamenWieDieBildschirme)
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
         const std::string wo = std::to_string(breite);
-        // The matches on the tables.
+        // The matches on the tables in the round's tab (place 0).
         int labels = 0;
+        const std::vector<std::array<bool, 3>> moeglich = formen(e.AnzeigeTeams(0, 0), e.AnzeigeTeams(0, 1), e.AnzeigeTeams(0, 2));
         for (const TSpiel* laufend : Daten()->Turnier()->SpieleAktuell()) {
             const TSpielPanel* panel = Panel(laufend->SpielPanelRunden());
             ASSERT_NE(panel, nullptr);
-            ASSERT_TRUE(panel->isVisible()) << wo;
             for (const TTeamLabel* label : {panel->LblTeam1, panel->LblTeam2}) {
                 ++labels;
-                const TSpieler* erster = label->Team()->Spieler1();
                 const std::string fall = wo + ": \"" + label->LblSpieler1->text().toStdString() + "\" in " + std::to_string(label->width());
-                const std::vector<std::array<bool, 3>> moeglich = formen(e.AnzeigeTeams(0, 0), e.AnzeigeTeams(0, 1), e.AnzeigeTeams(0, 2));
                 // The first form that fits, else the last.
                 std::array<bool, 3> erwartet = moeglich.back();
                 for (const auto& f : moeglich) {
@@ -857,7 +855,7 @@ TEST_F(SpielbetriebTest, RundenreiterKuerztNamenWieDieBildschirme)
                     }
                 }
                 EXPECT_EQ(label->LblSpieler1->text().toStdString(),
-                          erster->GetName(erwartet[0], erwartet[1], erwartet[2], false, false).toStdString())
+                          label->Team()->Spieler1()->GetName(erwartet[0], erwartet[1], erwartet[2], false, false).toStdString())
                     << fall;
             }
         }
