@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and writes a PNG of each window in a fixed scenario (start-up window, main
-# window, its expert page) under Xvfb, for a person to look at: build/screenshots/*.png.
+# window, its expert page) under Xvfb, for a person to look at: build/screenshots/*.png; the
+# windows of a laptop's 1024 x 768 screen go to build/screenshots/laptop/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -19,3 +20,15 @@ cat > "$ziel/monitore/monitore.json" <<'JSON'
              {"name": "M3", "x": 3200, "y": 0, "width": 1280, "height": 800}]}
 JSON
 env QT_QPA_PLATFORM="offscreen:configfile=$ziel/monitore/monitore.json" build/tests/ui/main/quib_screenshots "$ziel/monitore"
+# A laptop's 1024 x 768 screen, in German, English and French: the new-tournament form with a
+# further discipline, the left bar with two knock-out levels and two re-calls, a round's tab with
+# names fitted to its columns, and the information screen right after a match was put back. The
+# GUI test cases that check these windows draw them there.
+cmake --build build --target test_ui_dialogs test_ui_main
+laptop="$(realpath -m "$ziel/laptop")"
+mkdir -p "$laptop"
+auf_laptop() { xvfb-run -a -s "-screen 0 1024x768x24" env QUIB_SCREENSHOTS="$laptop" "$@" -platform xcb; }
+auf_laptop env QUIB_TEST_NEUESTURNIER_MONITOR=1 build/tests/ui/dialogs/test_ui_dialogs --gtest_filter='NeuesTurnierAufMonitor.*'
+auf_laptop env QUIB_TEST_KOLEISTE=1 build/tests/ui/main/test_ui_main --gtest_filter='KOLeiste.*'
+auf_laptop build/tests/ui/main/test_ui_main \
+    --gtest_filter='SpielbetriebTest.RundenreiterKuerztNamenWieDieBildschirme:SpielbetriebTest.ZurueckgestelltesSpielVerlaesstDenBildschirmSofort'

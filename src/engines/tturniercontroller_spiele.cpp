@@ -21,6 +21,7 @@
 #include "model/ports/idisziplinframeport.h"
 #include "model/ports/iergebnisport.h"
 #include "model/ports/ihauptfensterport.h"
+#include "model/ports/imonitortabellenport.h"
 #include "model/ports/irueckfrageport.h"
 #include "model/ports/ispielpanelablageport.h"
 #include "model/ports/ispielpanelport.h"
@@ -246,6 +247,13 @@ void TTurnierController::SpielZurueckstellen(TSpiel* aSpiel, bool aStarteNeueSpi
     aSpiel->SpielZurueckstellen(aStarteNeueSpiele);
     if (aStarteNeueSpiele)
         Dispatch(aSpiel, AKTION_SPIEL_ZURUECKSTELLEN, nullptr);
+    // The screens' standings mark the teams on a table: they wait again.
+    if (disziplin) {
+        for (IMonitorTabellenPort* monitor : disziplin->Monitore()) {
+            if (monitor)
+                monitor->UpdateTabelle();
+        }
+    }
 
     // Directly behind the first match that would take a table now: never the next to get one
     // while such a match waits; held blocked when none does.

@@ -1,5 +1,7 @@
 #include "model/ttisch.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "engines/tbackupcontroller.h"
@@ -48,9 +50,17 @@ bool HulkModus()
 
 TTischBelegung TischBelegung(const std::vector<std::unique_ptr<TTisch>>& aTische, int aDisziplinID, int aRundenart)
 {
+    return TischBelegung(aTische, aDisziplinID, std::vector<int>{aRundenart});
+}
+
+TTischBelegung TischBelegung(const std::vector<std::unique_ptr<TTisch>>& aTische, int aDisziplinID,
+                             const std::vector<int>& aRundenarten)
+{
     TTischBelegung belegung;
     for (const auto& tisch : aTische) {
-        if (!tisch->Aktiv() || !tisch->Zuordnung(aDisziplinID, aRundenart))
+        const bool zugeordnet = std::any_of(aRundenarten.begin(), aRundenarten.end(),
+                                            [&](int aArt) { return tisch->Zuordnung(aDisziplinID, aArt); });
+        if (!tisch->Aktiv() || !zugeordnet)
             continue;
         (tisch->Belegt() ? belegung.Belegt : belegung.Frei) += 1;
     }

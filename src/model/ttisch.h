@@ -54,6 +54,10 @@ struct TTischBelegung {
 };
 [[nodiscard]] TTischBelegung TischBelegung(const std::vector<std::unique_ptr<TTisch>>& aTische, int aDisziplinID,
                                            int aRundenart);
+// The same over the round kinds aRundenarten together (the knock-out levels of a discipline): a
+// table assigned to several of them counts once.
+[[nodiscard]] TTischBelegung TischBelegung(const std::vector<std::unique_ptr<TTisch>>& aTische, int aDisziplinID,
+                                           const std::vector<int>& aRundenarten);
 
 class TTisch : public IDatenbank64
 {

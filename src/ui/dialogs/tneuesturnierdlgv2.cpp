@@ -8,10 +8,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMoveEvent>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <QTimer>
 
 #include "engines/tdisziplin.h"
 #include "model/ports/irueckfrageport.h"
@@ -21,6 +26,7 @@
 #include "model/tzugangsdaten.h"
 #include "ui/dialogs/formtexte.h"
 #include "ui/dialogs/tzusatzdisziplin.h"
+#include "ui/main/basis/widgethilfen.h"
 #include "ui_tneuesturnierdlgv2.h"
 #include "utility/tdatamoduletranslation.h"
 
@@ -119,6 +125,10 @@ void TNeuesTurnierDlgV2::FormCreate()
         politik.setRetainSizeWhenHidden(true);
         zeile->setSizePolicy(politik);
     }
+
+    // The fields scroll above "Weiter" where the screen is too low for them (a laptop, many
+    // further disciplines); the form grows with what it shows as far as the screen holds it.
+    ui->PnlDialogInhalt->installEventFilter(this);
 
     connect(ui->CBxAuswahl, &QComboBox::currentIndexChanged, this, &TNeuesTurnierDlgV2::CBxAuswahlChange);
     connect(ui->CheckBoxITSFTurnier, &QCheckBox::clicked, this, &TNeuesTurnierDlgV2::SetStartgeldTexte);
@@ -441,7 +451,71 @@ bool TNeuesTurnierDlgV2::eventFilter(QObject* aObjekt, QEvent* aEvent)
         LblVerbindungstestClick();
         return true;
     }
+    // What the fields need changed (a tab added, the further disciplines shown or hidden).
+    if (aObjekt == ui->PnlDialogInhalt && aEvent->type() == QEvent::LayoutRequest)
+        EinpassenAnfordern();
     return QDialog::eventFilter(aObjekt, aEvent);
+}
+
+QSize TNeuesTurnierDlgV2::sizeHint() const
+{
+    const QLayout* haupt = layout();
+    const QMargins rand = haupt->contentsMargins();
+    const QSize inhalt = ui->PnlDialogInhalt->sizeHint();
+    const QSize unten = ui->LayWeiter->sizeHint();
+    return {std::max(inhalt.width(), unten.width()) + rand.left() + rand.right(),
+            inhalt.height() + haupt->spacing() + unten.height() + rand.top() + rand.bottom()};
+}
+
+void TNeuesTurnierDlgV2::showEvent(QShowEvent* aEreignis)
+{
+    QDialog::showEvent(aEreignis);
+    if (!FEingepasst) {
+        FEingepasst = true;
+        PasseInBildschirm(true);
+    }
+}
+
+void TNeuesTurnierDlgV2::moveEvent(QMoveEvent* aEreignis)
+{
+    QDialog::moveEvent(aEreignis);
+    // An X11 window manager frames the window after it is shown and tells the frame with a
+    // move: the form is fitted again to the real frame, once.
+    if (!FEingepasst || !isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const std::optional<QMargins> rahmen = BekannterRahmen(*this);
+    if (rahmen && rahmen != FGepassterRahmen)
+        PasseInBildschirm();
+}
+
+void TNeuesTurnierDlgV2::EinpassenAnfordern()
+{
+    if (!FEingepasst || FEinpassenAngefordert)
+        return;
+    // Once the layouts have placed what changed.
+    FEinpassenAngefordert = true;
+    QTimer::singleShot(0, this, [this] {
+        FEinpassenAngefordert = false;
+        if (isVisible() && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            PasseInBildschirm();
+    });
+}
+
+void TNeuesTurnierDlgV2::PasseInBildschirm(bool aAufDieMitte)
+{
+    FGepassterRahmen = BekannterRahmen(*this);
+    const QMargins rahmen = FGepassterRahmen.value_or(GeschaetzterRahmen(*this));
+    const QSize gewuenscht = sizeHint();
+    // Opened, the form stays centred where it was placed; later it grows from its top left.
+    const QPoint ecke = aAufDieMitte ? geometry().center() - QPoint(gewuenscht.width() / 2, gewuenscht.height() / 2)
+                                     : frameGeometry().topLeft() + QPoint(rahmen.left(), rahmen.top());
+    const QRect innen(ecke, gewuenscht);
+    const QRect ziel = InBildschirmEinpassen(*this, innen, FGepassterRahmen);
+    // Where the fields scroll, their scroll bar takes its width beside them, not from them.
+    if (ziel.height() < gewuenscht.height() && ziel.width() == gewuenscht.width()) {
+        const int leiste = ui->ScrollBoxDialog->verticalScrollBar()->sizeHint().width();
+        InBildschirmEinpassen(*this, QRect(ziel.topLeft(), QSize(gewuenscht.width() + leiste, ziel.height())), FGepassterRahmen);
+    }
 }
 
 void TNeuesTurnierDlgV2::DtpTurnierstartChange()

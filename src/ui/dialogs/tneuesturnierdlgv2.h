@@ -6,9 +6,12 @@
 
 #include <QDialog>
 
+#include <QMargins>
+
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engines/neuesturnier.h"
 #include "utility/ttextuebersetzer.h"
@@ -66,6 +69,9 @@ public:
     [[nodiscard]] TZusatzDisziplin* Tab(int aIndex) const;
     [[nodiscard]] int TabAnzahl() const;
 
+    // The whole form with its scrolled part as large as what it holds.
+    [[nodiscard]] QSize sizeHint() const override;
+
     std::unique_ptr<Ui::TNeuesTurnierDlgV2> ui;
 
 private:
@@ -98,6 +104,13 @@ private:
     // common preliminary is checked.
     void MultitableAnpassen();
     bool eventFilter(QObject* aObjekt, QEvent* aEvent) override;
+    void showEvent(QShowEvent* aEreignis) override;
+    void moveEvent(QMoveEvent* aEreignis) override;
+    // The form as large as it wants to be, as far as the screen's work area holds it with the
+    // window's frame; the fields scroll where it does not. aAufDieMitte: around the form's
+    // centre (its first showing), else from its top left corner.
+    void PasseInBildschirm(bool aAufDieMitte = false);
+    void EinpassenAnfordern();
 
     TTextUebersetzer FUebersetzer;
     TTurnier* FTurnier = nullptr;
@@ -117,4 +130,7 @@ private:
     std::array<QCheckBox*, AnzahlFesteSlots> FCheckBoxenArrayMaxTeilnehmer{};
     std::array<QLineEdit*, AnzahlFesteSlots> FJvEditArrayMaxTeilnehmer{};
     std::function<void()> FVerbindungstest;
+    bool FEingepasst = false;
+    bool FEinpassenAngefordert = false;
+    std::optional<QMargins> FGepassterRahmen;
 };

@@ -26,6 +26,7 @@
 #include "model/tspiel.h"
 #include "model/tteam.h"
 #include "ui/display/breitenfolger.h"
+#include "ui/display/infozeilen.h"
 #include "ui/display/tspielpanel.h"
 #include "ui/display/twarteliste.h"
 #include "ui/display/uebersichtregeln.h"
@@ -39,12 +40,22 @@ namespace {
 constexpr int Spalten = 9;
 // The result column; the start, call and stop times follow it.
 constexpr int ErsteTextspalte = 5;
+constexpr int SpalteTeam1 = 2;
+constexpr int SpalteTeam2 = 4;
 const QColor GrauTrundenansicht(128, 128, 128);
 const QColor Dunkelgrau(32, 32, 32);
 const QColor Limone(0, 255, 0);
 
 // True when aNeu is aAlt with matches added (both in their order); aEingefuegt: the indices of
 // the added ones in aNeu, ascending.
+// What a cell of aGrid keeps free around its text: the margins the item view draws on both
+// sides, the grid line, and a pixel for the fractions of the glyphs' advances (the view lays the
+// text out unrounded and cuts it when it is a fraction wider than the room).
+int ZellenRand(const QTableWidget& aGrid)
+{
+    return 2 * (aGrid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &aGrid) + 1) + (aGrid.showGrid() ? 1 : 0) + 1;
+}
+
 bool NurEingefuegteZeilen(const std::vector<TSpiel*>& aAlt, const std::vector<TSpiel*>& aNeu,
                           std::vector<int>& aEingefuegt)
 {
@@ -220,6 +231,9 @@ void TRundenAnsicht::TabSheetCreate()
     GridBeendeteSpiele->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GridBeendeteSpiele->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridBeendeteSpiele->setShowGrid(true);
+    // One line per cell: a text that would wrap into a second line, which the row has no room
+    // for, is cut after its first word.
+    GridBeendeteSpiele->setWordWrap(false);
     GridBeendeteSpiele->setFont(Fett());
     QPalette gridFarben = GridBeendeteSpiele->palette();
     gridFarben.setColor(QPalette::Base, Qt::black);
@@ -543,27 +557,42 @@ void TRundenAnsicht::ZeilenhintergrundSetzen(int aZeile)
     }
 }
 
-void TRundenAnsicht::ZeileFuellen(int aZeile, TSpiel* aSpiel)
+void TRundenAnsicht::TeamzelleSetzen(int aZeile, int aSpalte, const TTeam* aTeam)
 {
+    QTableWidgetItem* zelle = GridBeendeteSpiele->item(aZeile, aSpalte);
+    if (!zelle)
+        return;
     const TEinstellungen* e = Daten() ? &Daten()->Einstellungen() : nullptr;
-    const auto flag = [e](int aSpalte, bool aStandard) { return e ? e->AnzeigeTeams(3, aSpalte) : aStandard; };
-    const auto name = [&](const TTeam* aTeam) {
-        return aTeam ? QStringLiteral("  ")
-                           + aTeam->GetTeamBezeichnung(flag(0, true), flag(1, false), flag(2, true), flag(3, false),
-                                                       false, false)
+    const auto flag = [e](int aFlag, bool aStandard) { return e ? e->AnzeigeTeams(3, aFlag) : aStandard; };
+    const infozeilen::TNamensFlags ort{flag(0, true), flag(1, false), flag(2, true)};
+    const bool lizenz = flag(3, false);
+    const auto text = [aTeam, lizenz](const infozeilen::TNamensFlags& aFlags) {
+        return aTeam ? QStringLiteral("  ") + aTeam->GetTeamBezeichnung(aFlags.Vorname, aFlags.Nummer, aFlags.Kurz, lizenz, false, false)
                      : QString();
     };
+    const QFontMetrics masse(GridBeendeteSpiele->font());
+    const infozeilen::TTeamAnzeige anzeige = infozeilen::PasseTeamAn(
+        ort, {false, ort}, GridBeendeteSpiele->columnWidth(aSpalte) - ZellenRand(*GridBeendeteSpiele),
+        [&](const infozeilen::TNamensFlags& aFlags) { return masse.horizontalAdvance(text(aFlags)); });
+    const QString neu = text(anzeige.Angepasst ? anzeige.Flags : ort);
+    if (zelle->text() != neu)
+        zelle->setText(neu);
+}
+
+void TRundenAnsicht::ZeileFuellen(int aZeile, TSpiel* aSpiel)
+{
     const auto teamfarbe = [](const TTeam* aTeam, bool aGewinner) {
         if (aTeam && aTeam->Color() != TTeam::FarbeKeine)
             return farben::AusTColor(aTeam->Color());
         return aGewinner ? Limone : QColor(Qt::white);
     };
     const QColor grund = aZeile % 2 == 0 ? QColor(Qt::black) : Dunkelgrau;
+    // The teams' names follow below, fitted to their columns.
     const QString texte[Spalten] = {QString::number(aSpiel->Spielnummer()),
                                     QString::number(aSpiel->TischNummer()),
-                                    name(aSpiel->Team1()),
+                                    QString(),
                                     QStringLiteral("vs"),
-                                    name(aSpiel->Team2()),
+                                    QString(),
                                     aSpiel->GetErgebnisString(false),
                                     Zeit(aSpiel->Startzeit()),
                                     Zeit(aSpiel->Aufrufzeit()),
@@ -583,11 +612,14 @@ void TRundenAnsicht::ZeileFuellen(int aZeile, TSpiel* aSpiel)
             zelle = new QTableWidgetItem;
             GridBeendeteSpiele->setItem(aZeile, s, zelle);
         }
-        zelle->setText(texte[s]);
+        if (s != SpalteTeam1 && s != SpalteTeam2)
+            zelle->setText(texte[s]);
         zelle->setTextAlignment(Qt::AlignCenter);
         zelle->setForeground(farben[s]);
         zelle->setBackground(grund);
     }
+    TeamzelleSetzen(aZeile, SpalteTeam1, aSpiel->Team1());
+    TeamzelleSetzen(aZeile, SpalteTeam2, aSpiel->Team2());
 }
 
 // ---- Layout and scrolling --------------------------------------------------------------------
@@ -605,7 +637,7 @@ void TRundenAnsicht::TabSheetVorrundeResize()
     // ("18:21:29 Uhr" was cut in the designed 80 pixels); the team columns give it up.
     const QFontMetrics zelle(GridBeendeteSpiele->font());
     const QFontMetrics kopf(GridBeendeteSpiele->horizontalHeader()->font());
-    const int rand = 2 * (GridBeendeteSpiele->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, GridBeendeteSpiele) + 1);
+    const int rand = ZellenRand(*GridBeendeteSpiele);
     std::vector<int> noetig(Spalten, 0);
     for (int s = ErsteTextspalte; s < Spalten; ++s) {
         int breiteste = s > ErsteTextspalte ? zelle.horizontalAdvance(Zeit(QDateTime(QDate(2000, 1, 1), QTime(20, 48, 48)))) : 0;
@@ -631,6 +663,11 @@ void TRundenAnsicht::TabSheetVorrundeResize()
     }
     for (int s = 0; s < Spalten; ++s)
         GridBeendeteSpiele->setColumnWidth(s, spalten[static_cast<std::size_t>(s)]);
+    // The teams' names fitted to their new width.
+    for (int z = 0; z < GridBeendeteSpiele->rowCount() && z < static_cast<int>(FZeilen.size()); ++z) {
+        TeamzelleSetzen(z, SpalteTeam1, FZeilen[static_cast<std::size_t>(z)]->Team1());
+        TeamzelleSetzen(z, SpalteTeam2, FZeilen[static_cast<std::size_t>(z)]->Team2());
+    }
 }
 
 void TRundenAnsicht::resizeEvent(QResizeEvent* aEvent)

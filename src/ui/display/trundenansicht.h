@@ -94,6 +94,9 @@ private:
     void PopupMenuCreate();
     void SetzeRange(int aRange);
     void ZeileFuellen(int aZeile, TSpiel* aSpiel);
+    // The team's names in row aZeile, column aSpalte, shortened as the information screens
+    // shorten them when they do not fit the column whole.
+    void TeamzelleSetzen(int aZeile, int aSpalte, const TTeam* aTeam);
     // The alternating background of row aZeile (its texts stay).
     void ZeilenhintergrundSetzen(int aZeile);
     void WiederaufrufWiederherstellen(TSpiel* aSpiel);

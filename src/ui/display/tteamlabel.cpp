@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 
 #include "model/ports/ihauptfensterport.h"
 #include "model/tdaten.h"
@@ -12,6 +13,7 @@
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/tturnier.h"
+#include "ui/display/infozeilen.h"
 #include "ui/display/spielpanelregeln.h"
 #include "ui/display/ttextlabel.h"
 #include "ui/main/basis/schriften.h"
@@ -182,6 +184,12 @@ void TTeamLabel::UpdateTeamAnzeige()
             kurz = FSpiel->AnzeigeVornameKurzTeam2Info();
         }
     }
+    if (darstellen && ImRundenreiter()) {
+        FRundenFlags = RundenFlags({vorname, nummer, kurz});
+        vorname = FRundenFlags[0];
+        nummer = FRundenFlags[1];
+        kurz = FRundenFlags[2];
+    }
     if (darstellen) {
         const auto [name1, name2] = Namen(vorname, nummer, kurz);
         LblSpieler1->setText(name1);
@@ -324,9 +332,36 @@ void TTeamLabel::FarbenAnwenden()
     SetzeFarbe(LblTisch, f.Spieler1);
 }
 
+bool TTeamLabel::ImRundenreiter() const
+{
+    return FAnzeige == spielpanelregeln::AnsichtRunden || FAnzeige == spielpanelregeln::AnsichtTischRunden;
+}
+
+std::array<bool, 3> TTeamLabel::RundenFlags(const std::array<bool, 3>& aOrt) const
+{
+    const infozeilen::TNamensFlags ort{aOrt[0], aOrt[1], aOrt[2]};
+    const infozeilen::TTeamAnzeige anzeige = infozeilen::PasseTeamAn(
+        ort, {false, ort}, width(), [this](const infozeilen::TNamensFlags& aFlags) {
+            return Platzbedarf(aFlags.Vorname, aFlags.Nummer, aFlags.Kurz);
+        });
+    const infozeilen::TNamensFlags f = anzeige.Angepasst ? anzeige.Flags : ort;
+    return {f.Vorname, f.Nummer, f.Kurz};
+}
+
 void TTeamLabel::resizeEvent(QResizeEvent* aEvent)
 {
     QWidget::resizeEvent(aEvent);
+    // A round's tab fits the names to the new width, as the information screens do.
+    if (FTeam && ImRundenreiter() && aEvent->size().width() != aEvent->oldSize().width()) {
+        const int ort = spielpanelregeln::AnzeigeOrt(FAnzeige);
+        const TEinstellungen* e = EinstellungenTteamlabel();
+        const std::array<bool, 3> platz{e ? e->AnzeigeTeams(ort, 0) : true, e ? e->AnzeigeTeams(ort, 1) : false,
+                                        e ? e->AnzeigeTeams(ort, 2) : true};
+        if (RundenFlags(platz) != FRundenFlags) {
+            UpdateTeamAnzeige();
+            return;
+        }
+    }
     TeamResize();
 }
 

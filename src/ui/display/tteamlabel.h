@@ -80,9 +80,16 @@ private:
     void ZeigeTooltip(QObject* aLabel, const QPoint& aPunkt);
     void SetzeFarbe(QLabel* aLabel, const QColor& aFarbe);
 
+    // In a round's tab: the name flags that fit the label's width, shortened as the information
+    // screens shorten names; the place's own flags when they fit.
+    [[nodiscard]] std::array<bool, 3> RundenFlags(const std::array<bool, 3>& aOrt) const;
+    [[nodiscard]] bool ImRundenreiter() const;
+
     TTeam* FTeam = nullptr;
     TSpiel* FSpiel = nullptr;
     int FAnzeige = 0;
+    // The flags the names were last rendered with in a round's tab.
+    std::array<bool, 3> FRundenFlags{};
     QDateTime FMouseEnterTime;
     QColor FCustomFontColor;
     // The text colour each of the four labels was last given: reading a label's palette to

@@ -293,6 +293,9 @@ private:
     // A discipline's control panel (before its start, or before its knock-out rounds), its
     // tab with a new frame, the tab shown.
     void EinstellungsPanelZeigen(TDisziplin* aDisziplin, bool aVorKORunde = false);
+    // Folds the player search away while the bar cannot show the fixed roll-outs and the
+    // control panels (aPanelhoehe high) at once, and opens it again when it can.
+    void SpielerSucheAnpassen(int aPanelhoehe);
     void TabBeschriften(TDisziplin* aDisziplin);
     void PageControlDisziplinenChange(int aIndex);
     void SprachItemClick(TSprache aSprache);
@@ -313,6 +316,10 @@ private:
     TRollOut* FJvRollOutWiederaufrufe = nullptr;
     TRollOut* FJvRollOutNichtAufgerufen = nullptr;
     TRollOut* FJvRollOutSpielerSuchen = nullptr;
+    // The player search gave up its room while the bar was too short for everything.
+    bool FSpielerSucheWeicht = false;
+    // The director opened the player search himself: it stays open.
+    bool FSpielerSucheGewollt = false;
     TTextUebersetzer FAnzeigeUebersetzer{QStringLiteral("FormTurnierAnzeige")};
     TDisziplinRollOut::TBefehle FRollOutBefehle;
     std::function<void()> FInfofensterVorbereitung;

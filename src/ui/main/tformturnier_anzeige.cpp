@@ -109,6 +109,20 @@ void TFormTurnier::AnzeigeEinrichten()
     FJvRollOutWiederaufrufe = rollOut("JvRollOutWiederaufrufe", 201);
     FJvRollOutNichtAufgerufen = rollOut("JvRollOutNichtAufgerufen", 200);
     FJvRollOutSpielerSuchen = rollOut("JvRollOutSpielerSuchen", 150);
+    // The player search is the one fixed roll-out that gives way to the control panels in a
+    // bar too short for everything; what the director does with it himself holds.
+    disconnect(FJvRollOutSpielerSuchen, nullptr, this, nullptr);
+    connect(FJvRollOutSpielerSuchen, &TRollOut::Ausgeklappt, this, [this] {
+        FSpielerSucheGewollt = true;
+        FSpielerSucheWeicht = false;
+        JvRollOutResize();
+    });
+    connect(FJvRollOutSpielerSuchen, &TRollOut::Eingeklappt, this, [this] {
+        FSpielerSucheGewollt = false;
+        FSpielerSucheWeicht = false;
+        JvRollOutResize();
+    });
+    FUi->ScrollBoxEinstellungen->viewport()->installEventFilter(this);
     FJvRollOutEinstellungen->hide();
     FJvRollOutWiederaufrufe->hide();
     FJvRollOutNichtAufgerufen->Collapse();
@@ -392,6 +406,16 @@ void TFormTurnier::JvRollOutResize()
     QWidget* permanent = FUi->PnlEinstellungenPermanent;
     const int breite = FUi->PnlEinstellungen->width();
     EinstellungenRollOutHoeheAnpassen();
+    // The control panels, in the order they were shown, below the fixed roll-outs.
+    std::vector<int> reihe;
+    int panelhoehe = 0;
+    for (int id = 0; id < TTurnier::AnzahlDisziplinen; ++id) {
+        if (FRollOuts[id] && !FRollOuts[id]->isHidden()) {
+            reihe.push_back(id);
+            panelhoehe += FRollOuts[id]->AktuelleHoehe();
+        }
+    }
+    SpielerSucheAnpassen(panelhoehe);
     int oben = 0;
     for (TRollOut* fest : {FJvRollOutEinstellungen, FJvRollOutWiederaufrufe, FJvRollOutNichtAufgerufen,
                            FJvRollOutSpielerSuchen}) {
@@ -401,12 +425,6 @@ void TFormTurnier::JvRollOutResize()
         oben += fest->AktuelleHoehe();
     }
     permanent->setFixedHeight(oben);
-    // The control panels below, in the order they were shown.
-    std::vector<int> reihe;
-    for (int id = 0; id < TTurnier::AnzahlDisziplinen; ++id) {
-        if (FRollOuts[id] && !FRollOuts[id]->isHidden())
-            reihe.push_back(id);
-    }
     std::sort(reihe.begin(), reihe.end(), [this](int a, int b) { return FRollOutFolge[a] < FRollOutFolge[b]; });
     int panels = 0;
     for (int id : reihe) {
@@ -418,10 +436,36 @@ void TFormTurnier::JvRollOutResize()
     FScrollbereich = oben + panels;
 }
 
+void TFormTurnier::SpielerSucheAnpassen(int aPanelhoehe)
+{
+    TRollOut* suche = FJvRollOutSpielerSuchen;
+    const int sichtbar = FUi->ScrollBoxEinstellungen->viewport()->height();
+    if (!suche || suche->isHidden() || FSpielerSucheGewollt || !FUi->ScrollBoxEinstellungen->isVisible() || sichtbar <= 0)
+        return;
+    // A small screen (a laptop's 1024 x 768) cannot show the settings, the re-calls, the search
+    // and a control panel with its knock-out levels at once: the search folds away, so that
+    // the panels' buttons stay in sight, and opens again when there is room.
+    int noetig = aPanelhoehe;
+    for (const TRollOut* fest : {FJvRollOutEinstellungen, FJvRollOutWiederaufrufe, FJvRollOutNichtAufgerufen, suche}) {
+        if (fest && !fest->isHidden())
+            noetig += fest == suche ? suche->AusgeklappteHoehe() : fest->AktuelleHoehe();
+    }
+    const bool zuKurz = noetig > sichtbar;
+    const QSignalBlocker still(suche);
+    if (zuKurz && !suche->Collapsed()) {
+        suche->Collapse();
+        FSpielerSucheWeicht = true;
+    } else if (!zuKurz && FSpielerSucheWeicht) {
+        suche->Expand();
+        FSpielerSucheWeicht = false;
+    }
+}
+
 bool TFormTurnier::eventFilter(QObject* aObjekt, QEvent* aEreignis)
 {
-    // The roll-outs take the bar's width.
-    if (aObjekt == FUi->PnlEinstellungenPermanent && aEreignis->type() == QEvent::Resize)
+    // The roll-outs take the bar's width; the player search follows the bar's height.
+    if ((aObjekt == FUi->PnlEinstellungenPermanent || aObjekt == FUi->ScrollBoxEinstellungen->viewport())
+        && aEreignis->type() == QEvent::Resize)
         JvRollOutResize();
     return QMainWindow::eventFilter(aObjekt, aEreignis);
 }

@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +16,6 @@
 #include <QMessageBox>
 #include <QMoveEvent>
 #include <QProgressBar>
-#include <QScreen>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
@@ -520,21 +518,12 @@ void TTeamsDlg::RahmenBekanntGeworden()
 
 void TTeamsDlg::PasseInBildschirm()
 {
-    const QScreen* bildschirm = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!bildschirm)
-        return;
     // An X11 window manager frames the window only after it is shown: until then the fitting
     // keeps room for a frame, and fits again to the real one (RahmenBekanntGeworden).
     FGepassterRahmen = FRahmenAbfrage ? FRahmenAbfrage() : BekannterRahmen(*this);
     const QMargins rahmen = FGepassterRahmen.value_or(GeschaetzterRahmen(*this));
-    const QRect innen(frameGeometry().topLeft() + QPoint(rahmen.left(), rahmen.top()), FGewuenschteGroesse);
-    const QRect ziel = FensterInFlaeche(bildschirm->availableGeometry(), innen, rahmen, minimumSize());
-    if (ziel.size() != size())
-        resize(ziel.size());
-    // A top-level window's position is that of its frame.
-    const QPoint aussen = ziel.topLeft() - QPoint(rahmen.left(), rahmen.top());
-    if (aussen != frameGeometry().topLeft())
-        move(aussen);
+    InBildschirmEinpassen(*this, QRect(frameGeometry().topLeft() + QPoint(rahmen.left(), rahmen.top()), FGewuenschteGroesse),
+                          FGepassterRahmen);
 }
 
 void TTeamsDlg::OrdneInfofensterAn()

@@ -398,7 +398,8 @@ TEST_F(FrameTest, ZaehlerDerKOStufen)
     EXPECT_EQ(FRollOut.KOZaehler[0].second, QStringLiteral("0 / 2"));
     EXPECT_EQ(FRollOut.KOZaehler[1].first, QStringLiteral("0 / 2"));
     EXPECT_EQ(FRollOut.LblAnzahlSpiele, QStringLiteral("2 / 2"));
-    EXPECT_EQ(FRollOut.LblTischeanzahl2, QStringLiteral("0 / 4"));
+    // The two tables serve both levels: the discipline has two, not four.
+    EXPECT_EQ(FRollOut.LblTischeanzahl2, QStringLiteral("0 / 2"));
 }
 
 // The next Swiss round's free teams with the largest point difference (decimal comma).

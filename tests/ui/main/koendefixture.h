@@ -82,7 +82,13 @@ protected:
     // The shown window with an empty tournament "Pokal" with its folders.
     TTurnier* NeuesTurnier()
     {
-        StarteSichtbar();
+        if (FWieDasProgramm) {
+            SchreibeEinstellungen({}, false);
+            Starte().show();
+            QCoreApplication::processEvents();
+        } else {
+            StarteSichtbar();
+        }
         FAlteRueckfrage = Daten()->Rueckfrage();
         Daten()->SetRueckfrage(&FRueckfrage);
         Daten()->SpielModi() = ErstelleStandardSpielmodi();
@@ -232,6 +238,8 @@ protected:
     // What the start dialog picks: Swiss system unless one of these is set.
     bool FGruppen = false;
     bool FSingleKO = false;
+    // The main window placed as the program places it (maximized), not at a test's size.
+    bool FWieDasProgramm = false;
     int FKODialoge = 0;
     int FTischdialoge = 0;
     int FSpielerNr = 0;

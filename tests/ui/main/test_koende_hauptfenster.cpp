@@ -8,12 +8,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "model/idstext.h"
 #include "ui/main/frame/tfrmdisziplin.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
+#include "ui/main/steuerung/trollout.h"
 #include "utility/tdatamoduletranslation.h"
 #include "ui_tkorundeauswahldlg.h"
 
@@ -21,34 +28,52 @@ namespace {
 
 using koendetest::KOEndeTest;
 
-TEST_F(KOEndeTest, SchweizerSystemInProfiUndAmateurKOBisZuDenEndplatzierungen)
+class ProfiUndAmateurTest : public KOEndeTest
 {
-    TDisziplin* od = Aufbau(16, 8);
+protected:
+    // Sixteen teams in three Swiss rounds on aTische tables, ended into a professional and an
+    // amateur bracket of eight each through the panel and the knock-out dialog; the panel.
+    TDisziplinRollOut* ProfiUndAmateurKO(int aTische)
+    {
+        FOD = Aufbau(16, aTische);
+        TDisziplinRollOut* panel = fFenster->RollOutVon(0);
+        EXPECT_NE(panel, nullptr);
+        if (!panel)
+            return nullptr;
+        // Three rounds planned.
+        auto* runden = panel->Element<QLineEdit>("EdtRundenanzahl");
+        runden->selectAll();
+        QTest::keyClicks(runden, QStringLiteral("3"));
+        QTest::mouseClick(panel->Element<QPushButton>("BtnStarten"), Qt::LeftButton);
+        EXPECT_EQ(panel->Phase(), TPhase::Laeuft);
+
+        SpieleAus(*FOD);
+        EXPECT_EQ(FOD->Vorrunden().size(), 3u);
+        auto* ende = panel->Element<QPushButton>("BtnVorrundenBeenden");
+        EXPECT_TRUE(ende->isEnabled());
+        EXPECT_EQ(ende->text(), IdsText(QStringLiteral("IDS_55")));
+
+        // Eight professionals, then the amateur box takes the next eight.
+        FKOAntwort = [](TKORundeAuswahlDlg& aDlg) {
+            EXPECT_EQ(aDlg.ui->LblProfiKOTeams->text(), QStringLiteral("8"));
+            QTest::mouseClick(aDlg.ui->CheckBoxAmateurKO, Qt::LeftButton, {}, QPoint(6, aDlg.ui->CheckBoxAmateurKO->height() / 2));
+            EXPECT_EQ(aDlg.ui->LblAmateurKOTeams->text(), QStringLiteral("8"));
+            QTest::mouseClick(aDlg.ui->BtnWeiter, Qt::LeftButton);
+        };
+        QTest::mouseClick(ende, Qt::LeftButton);
+        QApplication::processEvents();
+        return panel;
+    }
+
+    TDisziplin* FOD = nullptr;
+};
+
+TEST_F(ProfiUndAmateurTest, SchweizerSystemInProfiUndAmateurKOBisZuDenEndplatzierungen)
+{
+    TDisziplinRollOut* panel = ProfiUndAmateurKO(8);
+    ASSERT_FALSE(HasFailure());
+    TDisziplin* od = FOD;
     TFormTurnier& fenster = *fFenster;
-    TDisziplinRollOut* panel = fenster.RollOutVon(0);
-    ASSERT_NE(panel, nullptr);
-    // Three rounds planned.
-    auto* runden = panel->Element<QLineEdit>("EdtRundenanzahl");
-    runden->selectAll();
-    QTest::keyClicks(runden, QStringLiteral("3"));
-    QTest::mouseClick(panel->Element<QPushButton>("BtnStarten"), Qt::LeftButton);
-    ASSERT_EQ(panel->Phase(), TPhase::Laeuft);
-
-    SpieleAus(*od);
-    ASSERT_EQ(od->Vorrunden().size(), 3u);
-    auto* ende = panel->Element<QPushButton>("BtnVorrundenBeenden");
-    ASSERT_TRUE(ende->isEnabled());
-    EXPECT_EQ(ende->text(), IdsText(QStringLiteral("IDS_55")));
-
-    // Eight professionals, then the amateur box takes the next eight.
-    FKOAntwort = [](TKORundeAuswahlDlg& aDlg) {
-        EXPECT_EQ(aDlg.ui->LblProfiKOTeams->text(), QStringLiteral("8"));
-        QTest::mouseClick(aDlg.ui->CheckBoxAmateurKO, Qt::LeftButton, {}, QPoint(6, aDlg.ui->CheckBoxAmateurKO->height() / 2));
-        EXPECT_EQ(aDlg.ui->LblAmateurKOTeams->text(), QStringLiteral("8"));
-        QTest::mouseClick(aDlg.ui->BtnWeiter, Qt::LeftButton);
-    };
-    QTest::mouseClick(ende, Qt::LeftButton);
-    QApplication::processEvents();
 
     ASSERT_EQ(FRueckfrage.Fragen.size(), 1);
     EXPECT_EQ(FRueckfrage.Fragen.front(), IdsText(QStringLiteral("IDS_157")));
@@ -99,6 +124,152 @@ TEST_F(KOEndeTest, SchweizerSystemInProfiUndAmateurKOBisZuDenEndplatzierungen)
         Bild(QStringLiteral("koende_endplatzierungen_en"));
         DataModuleTranslation()->SetSprache(TSprache::Deutsch);
     }
+}
+
+// Four tables serve both brackets: the panel's total counts each of them once (it showed
+// "0 / 8"), each bracket's row all four, after the brackets' start and after every result.
+TEST_F(ProfiUndAmateurTest, TischeBeiderKORundenZaehlenImGesamtEinmal)
+{
+    TDisziplinRollOut* panel = ProfiUndAmateurKO(4);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NE(FOD->AmateurKO(), nullptr);
+    ASSERT_EQ(panel->Phase(), TPhase::KORundeLaeuft);
+    const auto& tische = Daten()->TischListe();
+    for (const auto& tisch : tische) {
+        ASSERT_TRUE(tisch->Zuordnung(0, TKORunde::Profi + 1)) << tisch->Tischnummer();
+        ASSERT_TRUE(tisch->Zuordnung(0, TKORunde::Amateur + 1)) << tisch->Tischnummer();
+    }
+    const auto belegung = [&tische] {
+        int belegt = 0;
+        for (const auto& tisch : tische)
+            belegt += tisch->Belegt() ? 1 : 0;
+        return QStringLiteral("%1 / %2").arg(static_cast<int>(tische.size()) - belegt).arg(belegt).toStdString();
+    };
+    const auto text = [panel](const char* aName) { return panel->Element<QLabel>(aName)->text().toStdString(); };
+    EXPECT_EQ(text("LblTischeanzahl2"), "0 / 4");
+    EXPECT_EQ(text("LblTischeAnzahlProfiKO"), "0 / 4");
+    EXPECT_EQ(text("LblTischeAnzahlAmateurKO"), "0 / 4");
+    int ergebnisse = 0;
+    while (!FOD->Beendet() && ergebnisse < 40) {
+        const std::vector<TSpiel*> laufend = Laufend(*FOD);
+        ASSERT_FALSE(laufend.empty());
+        TSpiel* spiel = laufend.back();
+        spiel->SetGewinner(1);
+        spiel->SetSaetze(TSaetze{{1, {5, 3}}});
+        ASSERT_TRUE(SpielBeenden(*GTurnierController(), spiel));
+        ++ergebnisse;
+        QApplication::processEvents();
+        if (panel->Phase() != TPhase::KORundeLaeuft)
+            break;
+        EXPECT_EQ(text("LblTischeanzahl2"), belegung()) << "after result " << ergebnisse;
+        EXPECT_EQ(text("LblTischeAnzahlProfiKO"), belegung()) << "after result " << ergebnisse;
+    }
+    EXPECT_TRUE(FOD->Beendet());
+}
+
+// The case below runs as a child on a monitor of 1024 x 768 (KOLeisteAufLaptop).
+const char* const kKOLeisteKind = "QUIB_TEST_KOLEISTE";
+
+std::string OrtKO(const QRect& aOrt)
+{
+    return std::to_string(aOrt.x()) + "," + std::to_string(aOrt.y()) + " " + std::to_string(aOrt.width()) + "x"
+         + std::to_string(aOrt.height());
+}
+
+// The left bar of the window the program placed on a 1024 x 768 monitor, with a professional
+// and an amateur bracket running and two re-calls open, in each language: the buttons of both
+// levels and of both re-calls lie inside the bar's visible part without scrolling (the player
+// search gives up its room while the bar is too short); the director may open it again, and
+// then everything is still reached by scrolling.
+class KOLeiste : public ProfiUndAmateurTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet(kKOLeisteKind))
+            GTEST_SKIP() << "runs as a child on a 1024 x 768 monitor";
+        ProfiUndAmateurTest::SetUp();
+        FWieDasProgramm = true;
+    }
+
+    // The buttons of the bar that are to be seen: both levels' and the re-calls'.
+    std::vector<QPushButton*> Knoepfe(const TDisziplinRollOut& aPanel) const
+    {
+        std::vector<QPushButton*> knoepfe;
+        for (const char* name : {"BtnTischeProfiKO", "BtnPlanProfiKO", "BtnTischeAmateurKO", "BtnPlanAmateurKO"})
+            knoepfe.push_back(aPanel.Element<QPushButton>(name));
+        for (QPushButton* knopf : fFenster->JvRollOutWiederaufrufe()->Inhalt()->findChildren<QPushButton*>()) {
+            if (knopf->isVisible())
+                knoepfe.push_back(knopf);
+        }
+        return knoepfe;
+    }
+};
+
+TEST_F(KOLeiste, KnoepfeBeiderStufenMitZweiWiederaufrufenImBild)
+{
+    TDisziplinRollOut* panel = ProfiUndAmateurKO(4);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(panel->Phase(), TPhase::KORundeLaeuft);
+    // Two matches called back.
+    const std::vector<TSpiel*> laufend = Laufend(*FOD);
+    ASSERT_GE(laufend.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        GTurnierController()->SpielAufrufen(laufend[i], false);
+        GTurnierController()->SpielWiederaufruf(laufend[i], 1, 1);
+        ASSERT_TRUE(laufend[i]->Wiederaufruf());
+    }
+    const struct {
+        TSprache Sprache;
+        const char* Kurz;
+    } sprachen[] = {{TSprache::Deutsch, "de"}, {TSprache::Englisch, "en"}, {TSprache::Franzoesisch, "fr"}};
+    auto* leiste = Kind<QScrollArea>("ScrollBoxEinstellungen");
+    ASSERT_NE(leiste, nullptr);
+    const QWidget* sicht = leiste->viewport();
+    const auto imBild = [sicht](const QWidget* aWidget) { return QRect(aWidget->mapTo(sicht, QPoint(0, 0)), aWidget->size()); };
+    for (const auto& sprache : sprachen) {
+        DataModuleTranslation()->SetSprache(sprache.Sprache);
+        QApplication::processEvents();
+        leiste->verticalScrollBar()->setValue(0);
+        QApplication::processEvents();
+        ASSERT_TRUE(fFenster->JvRollOutWiederaufrufe()->isVisible());
+        EXPECT_FALSE(fFenster->JvRollOutWiederaufrufe()->Collapsed()) << sprache.Kurz;
+        EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(fFenster->frameGeometry()))
+            << sprache.Kurz << " " << OrtKO(fFenster->frameGeometry());
+        const std::vector<QPushButton*> knoepfe = Knoepfe(*panel);
+        EXPECT_EQ(knoepfe.size(), 4u + 2u * 2u) << sprache.Kurz;
+        for (QPushButton* knopf : knoepfe) {
+            EXPECT_TRUE(knopf->isVisible()) << sprache.Kurz << " " << knopf->objectName().toStdString();
+            EXPECT_TRUE(sicht->rect().contains(imBild(knopf)))
+                << sprache.Kurz << " " << knopf->objectName().toStdString() << " \"" << knopf->text().toStdString() << "\" "
+                << OrtKO(imBild(knopf)) << " in " << OrtKO(sicht->rect());
+        }
+        Bild(QStringLiteral("koleiste_%1").arg(QLatin1String(sprache.Kurz)));
+    }
+
+    // The director opens the player search: it stays open, and every button is reached by
+    // scrolling.
+    TRollOut* suche = fFenster->JvRollOutSpielerSuchen();
+    if (suche->Collapsed())
+        QTest::mouseClick(suche->TitelKnopf(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(suche->Collapsed());
+    DataModuleTranslation()->SetSprache(TSprache::Deutsch);
+    QApplication::processEvents();
+    EXPECT_FALSE(suche->Collapsed());
+    for (QPushButton* knopf : Knoepfe(*panel)) {
+        leiste->ensureWidgetVisible(knopf, 0, 0);
+        QApplication::processEvents();
+        EXPECT_TRUE(sicht->rect().contains(imBild(knopf))) << knopf->objectName().toStdString() << " " << OrtKO(imBild(knopf));
+    }
+}
+
+TEST(KOLeisteAufLaptop, KnoepfeBeiderStufenMitZweiWiederaufrufenImBild)
+{
+    const hauptfenstertest::TKindErgebnis kind = hauptfenstertest::AufMonitorenAusfuehren(
+        QStringLiteral("KOLeiste.*"), {QRect(0, 0, 1024, 768)}, kKOLeisteKind, QStringLiteral("1"));
+    EXPECT_EQ(kind.ExitCode, 0) << kind.Ausgabe.toStdString();
+    EXPECT_TRUE(monitorkind::AlleFaelleBestanden(kind.Ausgabe)) << kind.Ausgabe.toStdString();
 }
 
 TEST_F(KOEndeTest, GruppenspieleInEinDoppelKO)

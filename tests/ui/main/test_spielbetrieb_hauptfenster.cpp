@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -25,6 +26,7 @@
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
 #include "engines/tvorrunde.h"
+#include "model/tspieler.h"
 #include "model/tspiel.h"
 #include "model/tspielmodus.h"
 #include "model/tteam.h"
@@ -33,6 +35,8 @@
 #include "support/bildschirmfoto.h"
 #include "support/turnierablauf.h"
 #include "ui/display/tformuebersicht.h"
+#include "ui/display/tformuebersicht.h"
+#include "ui/display/tmonitortabellen.h"
 #include "ui/display/trundenansicht.h"
 #include "ui/display/tspielpanel.h"
 #include "ui/display/tspielpanelaktionen.h"
@@ -40,6 +44,7 @@
 #include "ui/display/ttischanzeige.h"
 #include "ui/display/twiederaufrufpanel.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
+#include "utility/tdatamoduletranslation.h"
 
 namespace {
 
@@ -57,6 +62,41 @@ protected:
         return fenster;
     }
     static TSpielPanel* Panel(ISpielPanelPort* aPort) { return dynamic_cast<TSpielPanel*>(aPort); }
+    // Two players for every team of aOD, "Maximilian BergmannB" and so on.
+    static void MitSpielern(TDisziplin& aOD)
+    {
+        int nr = 0;
+        for (TTeam* team : aOD.Teams()) {
+            for (int s = 0; s < 2; ++s) {
+                auto spieler = std::make_unique<TSpieler>();
+                ++nr;
+                spieler->SetID(nr);
+                spieler->SetSpielernummer(QStringLiteral("07-%1").arg(100 + nr));
+                spieler->SetVorname(QStringLiteral("Maximilian"));
+                spieler->SetNachname(QStringLiteral("Bergmann") + QChar('A' + nr));
+                TSpieler* zeiger = Daten()->AddSpieler(std::move(spieler));
+                if (s == 0)
+                    team->SetSpieler1(zeiger);
+                else
+                    team->SetSpieler2(zeiger);
+            }
+        }
+    }
+    // Pictures of aFenster in German, English and French (when pictures are wanted).
+    static void SprachFotos(QWidget& aFenster, const QString& aName)
+    {
+        if (BildschirmfotoOrdner().isEmpty())
+            return;
+        const std::pair<TSprache, const char*> sprachen[] = {
+            {TSprache::Deutsch, "de"}, {TSprache::Englisch, "en"}, {TSprache::Franzoesisch, "fr"}};
+        for (const auto& [sprache, kurz] : sprachen) {
+            DataModuleTranslation()->SetSprache(sprache);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            Bildschirmfoto(aFenster, aName + QLatin1Char('_') + QLatin1String(kurz) + QStringLiteral(".png"));
+        }
+        DataModuleTranslation()->SetSprache(TSprache::Deutsch);
+    }
     static void KlickeAufruf(const TSpiel* aSpiel)
     {
         QCheckBox* box = Panel(aSpiel->SpielPanelUebersicht())->CheckBoxAufgerufen;
@@ -65,6 +105,75 @@ protected:
 
     TDisziplin* fOD = nullptr;
 };
+
+// Records the regions a widget is asked to paint.
+class TGemalteZeilen : public QObject
+{
+public:
+    QRegion Gemalt;
+
+protected:
+    bool eventFilter(QObject* aObjekt, QEvent* aEvent) override
+    {
+        if (aEvent->type() == QEvent::Paint)
+            Gemalt += static_cast<QPaintEvent*>(aEvent)->region();
+        return QObject::eventFilter(aObjekt, aEvent);
+    }
+};
+
+// A called match put back from its panel's menu in the overview: the information screen's
+// standings let go of its teams' table ("T3") and highlight at once, painted anew, and the
+// table's row on the screen goes, without waiting for the next result.
+TEST_F(SpielbetriebTest, ZurueckgestelltesSpielVerlaesstDenBildschirmSofort)
+{
+    TFormTurnier& fenster = StarteSichtbar();
+    fOD = hauptfenstertest::StarteSchweizerOD(fenster, 8, 4, MitSpielern);
+    ASSERT_FALSE(fenster.Bildschirme().empty());
+    TFormUebersicht* bildschirm = fenster.Bildschirme().front();
+    auto* stand = dynamic_cast<TMonitorTabellenPanel*>(bildschirm->Tabellenpanel(0, infostapel::TArt::Tabelle, 1));
+    ASSERT_NE(stand, nullptr);
+    ASSERT_TRUE(stand->isVisible());
+    const std::vector<TSpiel*> laufend = Daten()->Turnier()->SpieleAktuell();
+    ASSERT_EQ(laufend.size(), 4U);
+    TSpiel* spiel = laufend.back();
+    const int tisch = spiel->TischNummer();
+    KlickeAufruf(spiel);
+    QApplication::processEvents();
+    ASSERT_TRUE(spiel->Aufgerufen());
+    TSpielPanel* zeile = Panel(spiel->SpielPanelInfo(0));
+    ASSERT_NE(zeile, nullptr);
+    EXPECT_FALSE(zeile->isHidden());
+    const TTeam* team = spiel->Team1();
+    int z = 1;
+    while (z < stand->Modell()->rowCount() && stand->Modell()->Team(z, 0) != team)
+        ++z;
+    ASSERT_LT(z, stand->Modell()->rowCount());
+    const QString marke = QStringLiteral("|T%1 ").arg(tisch);
+    const auto name = [&] { return stand->Modell()->index(z, 1).data().toString(); };
+    EXPECT_TRUE(name().endsWith(marke)) << name().toStdString();
+
+    TGemalteZeilen gemalt;
+    QWidget* sicht = stand->Grid()->viewport();
+    sicht->installEventFilter(&gemalt);
+    auto* panel = Panel(spiel->SpielPanelUebersicht());
+    ASSERT_NE(panel, nullptr);
+    auto* aktionen = panel->findChild<TSpielPanelAktionen*>();
+    ASSERT_NE(aktionen, nullptr);
+    aktionen->PopupMenuSpielPopup(nullptr);
+    ASSERT_TRUE(aktionen->MenuItemSpielZurueckstellen->isVisible());
+    aktionen->MenuItemSpielZurueckstellen->trigger();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    sicht->removeEventFilter(&gemalt);
+    ASSERT_FALSE(spiel->Gestartet());
+    EXPECT_FALSE(name().contains(QLatin1Char('|'))) << name().toStdString();
+    // The team's row was painted again (what the screen shows), not only the model changed.
+    const QRect reihe = stand->Grid()->visualRect(stand->Modell()->index(z, 1));
+    EXPECT_TRUE(gemalt.Gemalt.intersects(reihe)) << "row " << z << " not painted";
+    // The table's row on the screen shows the match no more.
+    EXPECT_TRUE(zeile->isHidden() || zeile->LblTeam1->Team() != team);
+    SprachFotos(*bildschirm, QStringLiteral("zurueckgestellt_bildschirm"));
+}
 
 TEST_F(SpielbetriebTest, AufrufUndErgebnisPassenNurIhreZeilenAn)
 {
@@ -689,6 +798,87 @@ TEST_F(SpielbetriebTest, BeendeteSpieleStehenInSpielfolgeWieNachVollemAufbau)
 
 // The list of finished matches shows its times and result whole, and its column heads, in
 // German, English and French (the call and stop times were cut in their 80-pixel columns).
+// A round's tab in a 1024-pixel window and in wider ones, with doubles names a little too long
+// for the narrow columns: the matches on the tables and the grid of finished matches show each
+// team as fully as its column holds it, shortened as the information screens shorten names (first
+// names abbreviated, then surnames alone) rather than cut; only surnames too long even alone are
+// cut.
+TEST_F(SpielbetriebTest, RundenreiterKuerztNamenWieDieBildschirme)
+{
+    TFormTurnier& fenster = StarteSichtbar();
+    fOD = hauptfenstertest::StarteSchweizerOD(fenster, 8, 3, MitSpielern);
+    TVorrunde* runde = fOD->AktRunde();
+    ASSERT_NE(runde, nullptr);
+    auto* ansicht = dynamic_cast<TRundenAnsicht*>(runde->Ansicht());
+    ASSERT_NE(ansicht, nullptr);
+    TSpiel* spiel = Daten()->Turnier()->SpieleAktuell().front();
+    KlickeAufruf(spiel);
+    QTest::mouseClick(Panel(spiel->SpielPanelUebersicht())->LblGewinnerTeam1, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(spiel->Beendet());
+    ZeigeReiterVon(ansicht);
+    const TEinstellungen& e = Daten()->Einstellungen();
+    // The forms of a team from the place's own down to surnames alone, fullest first.
+    const auto formen = [](bool aVorname, bool aNummer, bool aKurz) {
+        std::vector<std::array<bool, 3>> f{{aVorname, aNummer, aKurz}};
+        if (aVorname && aNummer)
+            f.push_back({true, false, false});
+        if (aVorname && !aKurz)
+            f.push_back({true, false, true});
+        if (aVorname)
+            f.push_back({false, false, false});
+        return f;
+    };
+    QTableWidget& grid = *ansicht->GridBeendeteSpiele;
+    // The margins the item view draws, the grid line and a pixel for unrounded glyph advances.
+    const int rand = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 2;
+    for (const int breite : {1024, 1280, 1600}) {
+        fenster.resize(breite, 768);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        const std::string wo = std::to_string(breite);
+        // The matches on the tables in the round's tab (place 0).
+        int labels = 0;
+        const std::vector<std::array<bool, 3>> moeglich = formen(e.AnzeigeTeams(0, 0), e.AnzeigeTeams(0, 1), e.AnzeigeTeams(0, 2));
+        for (const TSpiel* laufend : Daten()->Turnier()->SpieleAktuell()) {
+            const TSpielPanel* panel = Panel(laufend->SpielPanelRunden());
+            ASSERT_NE(panel, nullptr);
+            for (const TTeamLabel* label : {panel->LblTeam1, panel->LblTeam2}) {
+                ++labels;
+                const std::string fall = wo + ": \"" + label->LblSpieler1->text().toStdString() + "\" in " + std::to_string(label->width());
+                // The first form that fits, else the last.
+                std::array<bool, 3> erwartet = moeglich.back();
+                for (const auto& f : moeglich) {
+                    if (label->Platzbedarf(f[0], f[1], f[2]) <= label->width()) {
+                        erwartet = f;
+                        break;
+                    }
+                }
+                EXPECT_EQ(label->LblSpieler1->text().toStdString(),
+                          label->Team()->Spieler1()->GetName(erwartet[0], erwartet[1], erwartet[2], false, false).toStdString())
+                    << fall;
+            }
+        }
+        EXPECT_EQ(labels, 6) << wo;
+        // The finished match in the grid.
+        ASSERT_EQ(grid.rowCount(), 1) << wo;
+        for (const auto& [spalte, team] : {std::pair(2, spiel->Team1()), std::pair(4, spiel->Team2())}) {
+            const QString text = grid.item(0, spalte)->text();
+            const std::string fall = wo + ": \"" + text.toStdString() + "\" in " + std::to_string(grid.columnWidth(spalte));
+            const std::vector<std::array<bool, 3>> moeglich = formen(e.AnzeigeTeams(3, 0), e.AnzeigeTeams(3, 1), e.AnzeigeTeams(3, 2));
+            QString erwartet;
+            for (const auto& f : moeglich) {
+                erwartet = QStringLiteral("  ") + team->GetTeamBezeichnung(f[0], f[1], f[2], e.AnzeigeTeams(3, 3), false, false);
+                if (QFontMetrics(grid.font()).horizontalAdvance(erwartet) + rand <= grid.columnWidth(spalte))
+                    break;
+            }
+            EXPECT_EQ(text.toStdString(), erwartet.toStdString()) << fall;
+        }
+        if (breite == 1024)
+            SprachFotos(fenster, QStringLiteral("rundenreiter_1024"));
+    }
+}
+
 TEST_F(SpielbetriebTest, BeendeteSpieleZeigenIhreZeitenGanz)
 {
     // Three matches on two tables: two finish, the round goes on.

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -166,4 +167,20 @@ QRect FensterInFlaeche(const QRect& aFlaeche, const QRect& aInnen, const QMargin
     aussen.moveLeft(std::clamp(aussen.left(), aFlaeche.left(), std::max(aFlaeche.left(), aFlaeche.right() - aussen.width() + 1)));
     aussen.moveTop(std::clamp(aussen.top(), aFlaeche.top(), std::max(aFlaeche.top(), aFlaeche.bottom() - aussen.height() + 1)));
     return aussen.marginsRemoved(aRahmen);
+}
+
+QRect InBildschirmEinpassen(QWidget& aFenster, const QRect& aInnen, const std::optional<QMargins>& aRahmen)
+{
+    const QScreen* bildschirm = aFenster.screen() ? aFenster.screen() : QGuiApplication::primaryScreen();
+    if (!bildschirm)
+        return aFenster.geometry();
+    const QMargins rahmen = aRahmen.value_or(GeschaetzterRahmen(aFenster));
+    const QRect ziel = FensterInFlaeche(bildschirm->availableGeometry(), aInnen, rahmen, aFenster.minimumSize());
+    if (ziel.size() != aFenster.size())
+        aFenster.resize(ziel.size());
+    // A top-level window's position is that of its frame.
+    const QPoint aussen = ziel.topLeft() - QPoint(rahmen.left(), rahmen.top());
+    if (aussen != aFenster.frameGeometry().topLeft())
+        aFenster.move(aussen);
+    return ziel;
 }

@@ -61,3 +61,9 @@ void ZeigeModal(const TZeigen& aZeigen, TDialog& aDialog)
 // it lies in the work area aFlaeche: aInnen's size cut to what the area leaves inside the frame
 // but not below aMindestens, moved only as far as needed.
 [[nodiscard]] QRect FensterInFlaeche(const QRect& aFlaeche, const QRect& aInnen, const QMargins& aRahmen, const QSize& aMindestens);
+
+// Gives the top-level window aFenster the inner geometry aInnen (its position that of the inner
+// window), cut and moved as FensterInFlaeche does to lie in the work area of its screen inside the
+// frame aRahmen; while the frame is not known (nullopt) room for an estimated one is kept. The
+// inner geometry it got.
+QRect InBildschirmEinpassen(QWidget& aFenster, const QRect& aInnen, const std::optional<QMargins>& aRahmen);

@@ -82,13 +82,14 @@ QString Paar(int aA, int aB)
     return QString::number(aA) + QStringLiteral(" / ") + QString::number(aB);
 }
 
-// Active tables assigned to round kind aRundenart of discipline aDiszID: free and occupied.
-std::pair<int, int> Tische(int aDiszID, int aRundenart)
+// Active tables assigned to round kinds aRundenarten of discipline aDiszID (a table of several
+// of them once): free and occupied.
+std::pair<int, int> Tische(int aDiszID, const std::vector<int>& aRundenarten)
 {
     const TDaten* daten = Daten();
     if (!daten)
         return {0, 0};
-    const TTischBelegung belegung = TischBelegung(daten->TischListe(), aDiszID, aRundenart);
+    const TTischBelegung belegung = TischBelegung(daten->TischListe(), aDiszID, aRundenarten);
     return {belegung.Frei, belegung.Belegt};
 }
 
@@ -760,7 +761,7 @@ void TFrmDisziplin::UpdateRollOut(bool aStatistik)
             runde += QStringLiteral(" / ") + QString::number(naechste->Rundennummer());
         rollOut->SetLblAktuelleRundennummer(runde);
     }
-    const auto [frei, belegt] = Tische(FDisziplin->ID(), TTisch::RundenartVorrunde);
+    const auto [frei, belegt] = Tische(FDisziplin->ID(), {TTisch::RundenartVorrunde});
     rollOut->SetLblAnzahlSpiele(Paar(laufend, offen));
     rollOut->SetLblTischeanzahl2(Paar(frei, belegt));
 
@@ -791,24 +792,22 @@ void TFrmDisziplin::UpdateRollOutEndrunde()
         return;
     int laufend = 0;
     int offen = 0;
-    int frei = 0;
-    int belegt = 0;
-    bool vorhanden = false;
+    std::vector<int> arten;
     for (int id = TKORunde::Profi; id <= TKORunde::Rookie; ++id) {
         const TKORunde* runde = FDisziplin->KORunde(id);
         if (!runde)
             continue;
-        vorhanden = true;
+        arten.push_back(id + 1);
         const int l = static_cast<int>(runde->SpieleAktuell().size());
         const int o = static_cast<int>(runde->SpieleOffen().size());
-        const auto [f, b] = Tische(FDisziplin->ID(), id + 1);
+        const auto [f, b] = Tische(FDisziplin->ID(), {id + 1});
         rollOut->SetKOZaehler(id, Paar(l, o), Paar(f, b));
         laufend += l;
         offen += o;
-        frei += f;
-        belegt += b;
     }
-    if (vorhanden) {
+    if (!arten.empty()) {
+        // A table that serves several levels is one table of the discipline.
+        const auto [frei, belegt] = Tische(FDisziplin->ID(), arten);
         rollOut->SetLblAnzahlSpiele(Paar(laufend, offen));
         rollOut->SetLblTischeanzahl2(Paar(frei, belegt));
     }

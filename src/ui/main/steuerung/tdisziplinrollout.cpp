@@ -572,20 +572,20 @@ void TDisziplinRollOut::UpdateTischeanzahl()
         return;
     }
     case TPhase::KORundeLaeuft: {
-        // Each knock-out level its own tables, the total over the levels that exist.
-        TTischBelegung summe;
-        bool vorhanden = false;
+        // Each knock-out level its own tables; the total counts a table that serves several
+        // levels once.
+        std::vector<int> arten;
         for (int level = TKORunde::Profi; level <= TKORunde::Rookie; ++level) {
             if (!FDisziplin->KORunde(level))
                 continue;
             const TTischBelegung belegung = TischBelegung(tische, id, level + 1);
             Element<QLabel>(kKOZaehler[level][1])->setText(Paar(belegung.Frei, belegung.Belegt));
-            summe.Frei += belegung.Frei;
-            summe.Belegt += belegung.Belegt;
-            vorhanden = true;
+            arten.push_back(level + 1);
         }
-        if (vorhanden)
+        if (!arten.empty()) {
+            const TTischBelegung summe = TischBelegung(tische, id, arten);
             Element<QLabel>("LblTischeanzahl2")->setText(Paar(summe.Frei, summe.Belegt));
+        }
         return;
     }
     default:
