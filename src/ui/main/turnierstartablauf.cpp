@@ -231,9 +231,10 @@ void TTurnierstartAblauf::NeueVoranmeldungenAnlegen()
     } else {
         FDialoge.Anmeldung(true, true, -1);
         VoranmeldungSpeichern();
-        // The pre-registration is kept in its file only; the start screen comes next. The
-        // database worker closes it as any tournament left: nothing of it reaches the next one.
-        TurnierAufgeben();
+        // The pre-registration lives on in its file; the start screen comes next. What it posted
+        // to the central database still goes there (the worker is not reset), and the central id
+        // its creation brings reaches its file.
+        TurnierVerwerfen(FDaten);
         FDaten.LadeVoranmeldungen();
     }
 }
@@ -275,8 +276,9 @@ void TTurnierstartAblauf::VoranmeldungenLaden()
         FDialoge.Anmeldung(true, true, -1);
         VoranmeldungSpeichern();
     }
-    // Its edit was posted to the central database: the worker closes it as any tournament
-    // left, so nothing of it waits for or reaches the next one.
-    TurnierAufgeben();
+    // Its edit was posted to the central database and still goes there: the worker is not
+    // reset. It tells the tournaments apart by their load numbers, so nothing of this one reaches
+    // the next one.
+    TurnierVerwerfen(FDaten);
     FDaten.LadeVoranmeldungen();
 }

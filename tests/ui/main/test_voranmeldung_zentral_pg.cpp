@@ -1,0 +1,389 @@
+// A new pre-registration with "Liveticker" ticked, saved from the start screen's chain before the
+// database worker has sent its creation, or while the server holds the creation: its creation,
+// its discipline and every registration reach the central database in their order once the
+// server answers, and the central id reaches the pre-registration's file, although the chain has
+// gone back to the start screen by then. A tournament set up next (its live ticker off) keeps
+// its own id and actions, and holds none of the pre-registration's back.
+
+#include "pghauptfenstertest.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+#include <QUuid>
+
+#include <atomic>
+#include <memory>
+
+#include <pugixml.hpp>
+
+#include "db/tdatenbankworker.h"
+#include "db/tdatenbankworkerbus.h"
+#include "model/tdatenbankaktion.h"
+#include "model/tspieler.h"
+#include "model/tturnier.h"
+#include "net/tworkerverbund.h"
+#include "ui/dialogs/tneuesturnierdlgv2.h"
+#include "ui/dialogs/ttischzuordnungdlgv2.h"
+#include "ui/dialogs/tturnierstartdlg.h"
+#include "ui/registration/anmeldemodelle.h"
+#include "ui/registration/tteamsdlg.h"
+#include "ui_tneuesturnierdlgv2.h"
+#include "ui_tteamsdlg.h"
+#include "ui_ttischzuordnungdlgv2.h"
+#include "ui_tturnierstartdlg.h"
+
+using namespace hauptfenstertest;
+
+namespace {
+
+// How the central database meets the pre-registration's "Speichern".
+enum class TServerBeimSpeichern {
+    // Up; the worker's tick has not come yet.
+    Bereit,
+    // The table of tournaments held by the test's connection: the creation waits in the server.
+    Gehalten,
+    // Up; a tournament is set up next, its live ticker off, before the worker's tick comes.
+    DanachNeuesTurnier,
+};
+
+struct VoranmeldungZentralFall {
+    const char* Name;
+    TServerBeimSpeichern Server;
+    int Teams;
+};
+
+void PrintTo(const VoranmeldungZentralFall& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+class VoranmeldungZentralPg : public PgHauptfensterTest, public ::testing::WithParamInterface<VoranmeldungZentralFall>
+{
+protected:
+    void TearDown() override
+    {
+        SperreFrei();
+        PgHauptfensterTest::TearDown();
+    }
+
+    QSqlQuery Anfrage(const QString& aText, const QVariantList& aWerte = {})
+    {
+        QSqlQuery query(QSqlDatabase::database(fPruefName));
+        query.prepare(aText);
+        for (const QVariant& wert : aWerte)
+            query.addBindValue(wert);
+        EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
+        return query;
+    }
+    QVariantList Spalte(const QString& aText, const QVariantList& aWerte = {})
+    {
+        QSqlQuery query = Anfrage(aText, aWerte);
+        QVariantList werte;
+        while (query.next())
+            werte.append(query.value(0));
+        return werte;
+    }
+
+    // The test's connection holds the central table of tournaments until SperreFrei.
+    void Sperren()
+    {
+        QSqlDatabase db = QSqlDatabase::database(fPruefName);
+        ASSERT_TRUE(db.transaction());
+        QSqlQuery sperre(db);
+        ASSERT_TRUE(sperre.exec(QStringLiteral("LOCK TABLE turniere IN ACCESS EXCLUSIVE MODE"))) << sperre.lastError().text().toStdString();
+        fGesperrt = true;
+    }
+    void SperreFrei()
+    {
+        if (std::exchange(fGesperrt, false)) {
+            EXPECT_TRUE(QSqlDatabase::database(fPruefName).commit());
+        }
+    }
+    // Server processes that wait for the test's lock (the activity seen afresh: inside the
+    // lock's transaction the server would show the first look again).
+    int Wartende()
+    {
+        Anfrage(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+        return Spalte(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pg_backend_pid() = ANY(pg_blocking_pids(pid))"))
+            .value(0)
+            .toInt();
+    }
+
+    TDatenbankWorker* Worker() const { return fFenster->Workerverbund()->DatenbankBus().Worker(); }
+
+    // The worker's ticks do nothing until Oeffnen: a chain at click speed is always ahead of them.
+    void Starten(std::function<void(QDialog&)> aDialoge)
+    {
+        TFormTurnier::TOptionen optionen;
+        optionen.StartfensterPauseMs = 0;
+        optionen.Startbildschirm = true;
+        // The worker's bus exists from the data hub's creation on, before the worker starts.
+        optionen.NachDatenhub = [this](TDaten&) {
+            TDatenbankWorkerUmgebung umgebung = TDatenbankWorkerUmgebung::Standard();
+            umgebung.Zustand = [zu = fZu, zustand = umgebung.Zustand] {
+                return zu->load() ? TDatenbankWorkerUmgebung::TZustand::Aus : zustand();
+            };
+            fFenster->Workerverbund()->DatenbankBus().SetUmgebung(std::move(umgebung));
+        };
+        fFenster = std::make_unique<TFormTurnier>(std::move(optionen));
+        fFenster->SetStartablaufAnzeige({std::move(aDialoge),
+                                         [this](bool, const QString& aText) { fMeldungen.append(aText); },
+                                         {}});
+        fFenster->FormCreate();
+    }
+    void Oeffnen() { fZu->store(false); }
+    // Ticks of the worker until it holds nothing; the replies reach this thread.
+    void Abarbeiten()
+    {
+        TDatenbankWorker* worker = Worker();
+        ASSERT_NE(worker, nullptr);
+        int ausstehend = -1;
+        for (int i = 0; i < 20 && ausstehend != 0; ++i) {
+            QMetaObject::invokeMethod(worker, [worker, &ausstehend] {
+                worker->Tick();
+                ausstehend = worker->AnzahlAusstehend();
+            }, Qt::BlockingQueuedConnection);
+        }
+        EXPECT_EQ(ausstehend, 0);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    static void Klick(QWidget* aWidget)
+    {
+        ASSERT_NE(aWidget, nullptr);
+        const bool mitText = qobject_cast<QAbstractButton*>(aWidget) && !aWidget->inherits("QPushButton");
+        QTest::mouseClick(aWidget, Qt::LeftButton, {}, mitText ? QPoint(6, aWidget->height() / 2) : aWidget->rect().center());
+    }
+
+    // The tournament dialog: aName in Halle, the open singles alone, "Liveticker" as aLive, "Weiter".
+    static void TurnierdialogAusfuellen(TNeuesTurnierDlgV2& aDialog, const QString& aName, bool aLive)
+    {
+        Ui::TNeuesTurnierDlgV2& ui = *aDialog.ui;
+        ui.CBxName->setEditText(aName);
+        QTest::keyClicks(ui.EdtOrt, QStringLiteral("Halle"));
+        if (ui.CheckBoxOffenesDoppel->isChecked())
+            Klick(ui.CheckBoxOffenesDoppel);
+        if (!ui.CheckBoxOffenesEinzel->isChecked())
+            Klick(ui.CheckBoxOffenesEinzel);
+        if (ui.CheckBoxOeffentlich->isChecked() != aLive)
+            Klick(ui.CheckBoxOeffentlich);
+        ASSERT_EQ(ui.CheckBoxOeffentlich->isChecked(), aLive);
+        Klick(ui.BtnWeiter);
+    }
+
+    // The players aErster .. aErster+aAnzahl-1 registered for the open singles by a double click
+    // and the button of aText ("Voranmelden OE", "Anmelden OE").
+    void Registrieren(TTeamsDlg& aTeams, int aErster, int aAnzahl, const QString& aText)
+    {
+        aTeams.resize(1264, 782);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&aTeams));
+        QTableView* grid = aTeams.Oberflaeche().GridSpieler;
+        const auto& liste = aTeams.SpielerModell()->Spieler();
+        for (int i = aErster; i < aErster + aAnzahl; ++i) {
+            const auto it = std::find(liste.begin(), liste.end(), fSpieler[static_cast<size_t>(i)]);
+            ASSERT_NE(it, liste.end());
+            const QModelIndex index = grid->model()->index(static_cast<int>(it - liste.begin()), 1);
+            grid->scrollTo(index);
+            const QPoint punkt = grid->visualRect(index).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, punkt);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, punkt);
+            QPushButton* knopf = nullptr;
+            for (int k = 1; k <= 6; ++k) {
+                QPushButton* kandidat = aTeams.EinzelKnopf(1, k);
+                if (kandidat->isVisible() && kandidat->text().remove(QChar(0xFEFF)) == aText)
+                    knopf = kandidat;
+            }
+            ASSERT_NE(knopf, nullptr) << aText.toStdString();
+            QTest::mouseClick(knopf, Qt::LeftButton);
+        }
+    }
+
+    // Four players of the register, as the central one sent them.
+    void SpielerAnlegen()
+    {
+        for (int i = 0; i < 4; ++i) {
+            auto s = std::make_unique<TSpieler>();
+            s->SetID(8810001 + i);
+            s->SetSpielernummer(QStringLiteral("08-%1").arg(i));
+            s->SetVorname(QStringLiteral("Vorname%1").arg(i));
+            s->SetNachname(QStringLiteral("Zentral%1").arg(i));
+            s->SetGeschlecht(true);
+            s->SetKategorie(1);
+            s->SetLizenz(QStringLiteral("A"));
+            s->SetMitgliedsstatus(1);
+            fSpieler.push_back(Daten()->AddSpieler(std::move(s)));
+        }
+    }
+
+    // The pre-registration files of the folder.
+    static QStringList Voranmeldungsdateien()
+    {
+        const QString verz = Daten()->VoranmeldungenVerz();
+        QStringList dateien;
+        for (const QString& name : QDir(verz).entryList({QStringLiteral("*.xml")}, QDir::Files))
+            dateien.append(verz + name);
+        return dateien;
+    }
+    static qint64 DatenbankIDDerDatei(const QString& aDatei)
+    {
+        pugi::xml_document dokument;
+        const QByteArray pfad = QFile::encodeName(aDatei);
+        if (!dokument.load_file(pfad.constData()))
+            return -2;
+        return dokument.document_element().child("Voranmeldungen").attribute("DatenbankID").as_llong(-2);
+    }
+
+    std::shared_ptr<std::atomic<bool>> fZu = std::make_shared<std::atomic<bool>>(true);
+    bool fGesperrt = false;
+    std::vector<TSpieler*> fSpieler;
+    QStringList fMeldungen;
+};
+
+TEST_P(VoranmeldungZentralPg, ErreichtDieZentraleDatenbankUndIhreDateiDieID)
+{
+    const VoranmeldungZentralFall fall = GetParam();
+    const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString name = QStringLiteral("Vorpokal ") + kennung;
+    const QString danach = QStringLiteral("Danach ") + kennung;
+    const bool neuesTurnier = fall.Server == TServerBeimSpeichern::DanachNeuesTurnier;
+    int starts = 0;
+    int turnierdialoge = 0;
+    int anmeldungen = 0;
+    qint64 dateiIDAmStart = -2;
+
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ++starts;
+            if (starts == 1) {
+                SpielerAnlegen();
+                Klick(start->ui->BtnNeueVoranmeldungen);
+                return;
+            }
+            // Back at the start screen: the pre-registration is let go.
+            EXPECT_EQ(Daten()->Turnier(), nullptr);
+            const QStringList dateien = Voranmeldungsdateien();
+            EXPECT_EQ(dateien.size(), 1);
+            dateiIDAmStart = dateien.isEmpty() ? -2 : DatenbankIDDerDatei(dateien.front());
+            if (neuesTurnier && starts == 2) {
+                Klick(start->ui->BtnChallenger);
+                return;
+            }
+            // The server answers now, while the director is at the start screen.
+            SperreFrei();
+            Oeffnen();
+            Abarbeiten();
+            Klick(start->ui->BtnBeenden);
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            ++turnierdialoge;
+            // The pre-registration with the live ticker; the tournament after it without.
+            TurnierdialogAusfuellen(*turnier, turnierdialoge == 1 ? name : danach, turnierdialoge == 1);
+        } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+            tische->ui->EdtAnzahlTische->setValue(2);
+            Klick(tische->ui->BtnAddTable);
+            Klick(tische->ui->BtnWeiter);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            ++anmeldungen;
+            if (anmeldungen == 2) {
+                // The tournament set up next: its own registration (a player the
+                // pre-registration does not have), then shown.
+                Registrieren(*teams, 3, 1, QStringLiteral("Anmelden OE"));
+                Klick(teams->Oberflaeche().BtnWeiter);
+                return;
+            }
+            Registrieren(*teams, 0, fall.Teams, QStringLiteral("Voranmelden OE"));
+            if (fall.Server == TServerBeimSpeichern::Gehalten) {
+                // The creation is under way and waits in the server when "Speichern" comes.
+                Sperren();
+                Oeffnen();
+                QMetaObject::invokeMethod(Worker(), &TDatenbankWorker::Tick, Qt::QueuedConnection);
+                EXPECT_TRUE(QTest::qWaitFor([this] { return Wartende() > 0; }, 20000));
+            }
+            EXPECT_EQ(teams->Oberflaeche().BtnWeiter->text(), QStringLiteral("Speichern"));
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+
+    ASSERT_EQ(fMeldungen.size(), 1) << fMeldungen.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(fMeldungen.front().startsWith(QStringLiteral("Voranmeldungen wurden in der Datei "))) << fMeldungen.front().toStdString();
+    // Saved before the server answered: the file has no central id yet.
+    EXPECT_EQ(dateiIDAmStart, -1);
+    if (neuesTurnier) {
+        ASSERT_FALSE(fFenster->Beenden());
+        ASSERT_NE(Daten()->Turnier(), nullptr);
+        Oeffnen();
+        Abarbeiten();
+    } else {
+        EXPECT_TRUE(fFenster->Beenden());
+    }
+
+    // The pre-registration's creation, its discipline and its teams, in the order registered.
+    const QVariantList ids = Spalte(QStringLiteral("SELECT id FROM turniere WHERE turniername = ?"), {name});
+    ASSERT_EQ(ids.size(), 1);
+    const qint64 id = ids.front().toLongLong();
+    EXPECT_EQ(Spalte(QStringLiteral("SELECT disziplinid FROM disziplinen WHERE turnierid = ?"), {id}), QVariantList{1});
+    QVariantList erwartet;
+    for (int i = 0; i < fall.Teams; ++i)
+        erwartet.append(fSpieler[static_cast<size_t>(i)]->ID());
+    EXPECT_EQ(Spalte(QStringLiteral("SELECT spieler1_id FROM teams WHERE turnierid = ? ORDER BY id"), {id}), erwartet);
+    // Its file names it, although the pre-registration was closed when the answer came.
+    const QStringList dateien = Voranmeldungsdateien();
+    ASSERT_EQ(dateien.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return DatenbankIDDerDatei(dateien.front()) == id; }, 10000))
+        << DatenbankIDDerDatei(dateien.front()) << " != " << id;
+    // The start screen offers it with its id.
+    Daten()->LadeVoranmeldungen();
+    ASSERT_EQ(Daten()->Voranmeldungen().size(), 1u);
+    EXPECT_EQ(Daten()->Voranmeldungen().front().Turnier->ID(), id);
+    // Nothing went aside.
+    EXPECT_FALSE(QFile::exists(QDir(Daten()->BackupVerz()).filePath(TDatenbankWorker::DateiUnzustellbar)));
+
+    if (neuesTurnier) {
+        // The tournament set up next, its live ticker off: its own actions are held back in its
+        // folder, and none of the pre-registration's (they have all reached the server).
+        TTurnier* turnier = Daten()->Turnier();
+        EXPECT_EQ(turnier->Name(), danach);
+        EXPECT_EQ(turnier->ID(), -1);
+        EXPECT_TRUE(Spalte(QStringLiteral("SELECT id FROM turniere WHERE turniername = ?"), {danach}).isEmpty());
+        QFile datei(turnier->BackupVerz() + TDatenbankWorker::DateiLiveTicker);
+        ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+        QList<int> aktionen;
+        QVariantList spieler;
+        for (const QByteArray& zeile : datei.readAll().split('\n')) {
+            if (zeile.trimmed().isEmpty())
+                continue;
+            const auto aktion = TDatenbankAktion::AusAktionszeileOhneQuelle(QString::fromUtf8(zeile.trimmed()));
+            ASSERT_TRUE(aktion.has_value()) << zeile.toStdString();
+            aktionen.append(aktion->Aktion());
+            if (aktion->Aktion() == AKTION_TEAM_ANMELDEN && aktion->Int_Param().size() > 5)
+                spieler.append(aktion->Int_Param()[5]);
+        }
+        ASSERT_FALSE(aktionen.isEmpty());
+        EXPECT_EQ(aktionen.front(), AKTION_TURNIER_ERSTELLEN);
+        EXPECT_EQ(aktionen.count(AKTION_TURNIER_ERSTELLEN), 1);
+        EXPECT_EQ(spieler, QVariantList{fSpieler[3]->ID()});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, VoranmeldungZentralPg,
+                         ::testing::Values(VoranmeldungZentralFall{"ServerBereit", TServerBeimSpeichern::Bereit, 3},
+                                           VoranmeldungZentralFall{"OhneTeams", TServerBeimSpeichern::Bereit, 0},
+                                           VoranmeldungZentralFall{"AnlageGehalten", TServerBeimSpeichern::Gehalten, 2},
+                                           VoranmeldungZentralFall{"DanachNeuesTurnierOhneLiveticker",
+                                                                   TServerBeimSpeichern::DanachNeuesTurnier, 3}),
+                         [](const ::testing::TestParamInfo<VoranmeldungZentralFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+} // namespace
