@@ -31,6 +31,7 @@
 #include "model/tspieler.h"
 #include "model/tturnier.h"
 #include "net/tworkerverbund.h"
+#include "support/eigenerpgserver.h"
 #include "ui/dialogs/tneuesturnierdlgv2.h"
 #include "ui/dialogs/ttischzuordnungdlgv2.h"
 #include "ui/dialogs/tturnierstartdlg.h"
@@ -53,6 +54,8 @@ enum class TServerBeimSpeichern {
     Gehalten,
     // Up; a tournament is set up next, its live ticker off, before the worker's tick comes.
     DanachNeuesTurnier,
+    // Stopped before the chain (the creation tried in vain), started again after it.
+    Angehalten,
 };
 
 struct VoranmeldungZentralFall {
@@ -73,11 +76,27 @@ protected:
     {
         SperreFrei();
         PgHauptfensterTest::TearDown();
+        fEigener.reset();
+        if (!fEigenerName.isEmpty())
+            QSqlDatabase::removeDatabase(fEigenerName);
+    }
+
+    // A server of the case's own, which the program uses; the test's questions go to it.
+    void EigenenServerStarten()
+    {
+        fEigener = std::make_unique<EigenerPgServer>();
+        ASSERT_NO_FATAL_FAILURE(fEigener->Starten());
+        const PgTestServerDaten& d = fEigener->Daten();
+        SchreibeZugangsdaten(d.Host, d.Port, d.Datenbank, d.Benutzer, d.Passwort);
+        fEigenerName = fPruefName + QStringLiteral("_eigen");
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), fEigenerName);
+        RichteAufPgTestServer(db, d);
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
     }
 
     QSqlQuery Anfrage(const QString& aText, const QVariantList& aWerte = {})
     {
-        QSqlQuery query(QSqlDatabase::database(fPruefName));
+        QSqlQuery query(QSqlDatabase::database(fEigenerName.isEmpty() ? fPruefName : fEigenerName));
         query.prepare(aText);
         for (const QVariant& wert : aWerte)
             query.addBindValue(wert);
@@ -147,7 +166,8 @@ protected:
         TDatenbankWorker* worker = Worker();
         ASSERT_NE(worker, nullptr);
         int ausstehend = -1;
-        for (int i = 0; i < 20 && ausstehend != 0; ++i) {
+        // After failures the worker waits some ticks before it tries again.
+        for (int i = 0; i < 60 && ausstehend != 0; ++i) {
             QMetaObject::invokeMethod(worker, [worker, &ausstehend] {
                 worker->Tick();
                 ausstehend = worker->AnzahlAusstehend();
@@ -243,6 +263,8 @@ protected:
         return dokument.document_element().child("Voranmeldungen").attribute("DatenbankID").as_llong(-2);
     }
 
+    std::unique_ptr<EigenerPgServer> fEigener;
+    QString fEigenerName;
     std::shared_ptr<std::atomic<bool>> fZu = std::make_shared<std::atomic<bool>>(true);
     bool fGesperrt = false;
     std::vector<TSpieler*> fSpieler;
@@ -256,6 +278,10 @@ TEST_P(VoranmeldungZentralPg, ErreichtDieZentraleDatenbankUndIhreDateiDieID)
     const QString name = QStringLiteral("Vorpokal ") + kennung;
     const QString danach = QStringLiteral("Danach ") + kennung;
     const bool neuesTurnier = fall.Server == TServerBeimSpeichern::DanachNeuesTurnier;
+    const bool angehalten = fall.Server == TServerBeimSpeichern::Angehalten;
+    if (angehalten) {
+        ASSERT_NO_FATAL_FAILURE(EigenenServerStarten());
+    }
     int starts = 0;
     int turnierdialoge = 0;
     int anmeldungen = 0;
@@ -266,6 +292,8 @@ TEST_P(VoranmeldungZentralPg, ErreichtDieZentraleDatenbankUndIhreDateiDieID)
         if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
             ++starts;
             if (starts == 1) {
+                if (angehalten)
+                    fEigener->Anhalten();
                 SpielerAnlegen();
                 Klick(start->ui->BtnNeueVoranmeldungen);
                 return;
@@ -280,6 +308,13 @@ TEST_P(VoranmeldungZentralPg, ErreichtDieZentraleDatenbankUndIhreDateiDieID)
                 return;
             }
             // The server answers now, while the director is at the start screen.
+            if (angehalten) {
+                fEigener->Fortsetzen();
+                // The test's connection went with the server.
+                QSqlDatabase db = QSqlDatabase::database(fEigenerName);
+                db.close();
+                EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+            }
             SperreFrei();
             Oeffnen();
             Abarbeiten();
@@ -308,6 +343,17 @@ TEST_P(VoranmeldungZentralPg, ErreichtDieZentraleDatenbankUndIhreDateiDieID)
                 Oeffnen();
                 QMetaObject::invokeMethod(Worker(), &TDatenbankWorker::Tick, Qt::QueuedConnection);
                 EXPECT_TRUE(QTest::qWaitFor([this] { return Wartende() > 0; }, 20000));
+            }
+            if (angehalten) {
+                // The creation tried in vain: it waits for its retry.
+                Oeffnen();
+                TDatenbankWorker* worker = Worker();
+                int ausstehend = 0;
+                QMetaObject::invokeMethod(worker, [worker, &ausstehend] {
+                    worker->Tick();
+                    ausstehend = worker->AnzahlAusstehend();
+                }, Qt::BlockingQueuedConnection);
+                EXPECT_EQ(ausstehend, 3 + fall.Teams - 1);
             }
             EXPECT_EQ(teams->Oberflaeche().BtnWeiter->text(), QStringLiteral("Speichern"));
             Klick(teams->Oberflaeche().BtnWeiter);
@@ -383,7 +429,8 @@ INSTANTIATE_TEST_SUITE_P(Faelle, VoranmeldungZentralPg,
                                            VoranmeldungZentralFall{"OhneTeams", TServerBeimSpeichern::Bereit, 0},
                                            VoranmeldungZentralFall{"AnlageGehalten", TServerBeimSpeichern::Gehalten, 2},
                                            VoranmeldungZentralFall{"DanachNeuesTurnierOhneLiveticker",
-                                                                   TServerBeimSpeichern::DanachNeuesTurnier, 3}),
+                                                                   TServerBeimSpeichern::DanachNeuesTurnier, 3},
+                                           VoranmeldungZentralFall{"ServerAngehalten", TServerBeimSpeichern::Angehalten, 3}),
                          [](const ::testing::TestParamInfo<VoranmeldungZentralFall>& aInfo) { return std::string(aInfo.param.Name); });
 
 } // namespace
