@@ -5,6 +5,7 @@
 // gone back to the start screen by then. A tournament set up next (its live ticker off) keeps
 // its own id and actions, and holds none of the pre-registration's back.
 
+#include "anmeldehilfen.h"
 #include "pghauptfenstertest.h"
 
 #include <QCheckBox>
@@ -16,7 +17,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTableView>
 #include <QTest>
 #include <QUuid>
 
@@ -35,7 +35,6 @@
 #include "ui/dialogs/tneuesturnierdlgv2.h"
 #include "ui/dialogs/ttischzuordnungdlgv2.h"
 #include "ui/dialogs/tturnierstartdlg.h"
-#include "ui/registration/anmeldemodelle.h"
 #include "ui/registration/tteamsdlg.h"
 #include "ui_tneuesturnierdlgv2.h"
 #include "ui_tteamsdlg.h"
@@ -201,48 +200,12 @@ protected:
         Klick(ui.BtnWeiter);
     }
 
-    // The players aErster .. aErster+aAnzahl-1 registered for the open singles by a double click
-    // and the button of aText ("Voranmelden OE", "Anmelden OE").
-    void Registrieren(TTeamsDlg& aTeams, int aErster, int aAnzahl, const QString& aText)
+    // The players aErster .. aErster+aAnzahl-1 registered for the open singles (aKnopf:
+    // "Voranmelden OE", "Anmelden OE").
+    void Registrieren(TTeamsDlg& aTeams, int aErster, int aAnzahl, const QString& aKnopf)
     {
-        aTeams.resize(1264, 782);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&aTeams));
-        QTableView* grid = aTeams.Oberflaeche().GridSpieler;
-        const auto& liste = aTeams.SpielerModell()->Spieler();
-        for (int i = aErster; i < aErster + aAnzahl; ++i) {
-            const auto it = std::find(liste.begin(), liste.end(), fSpieler[static_cast<size_t>(i)]);
-            ASSERT_NE(it, liste.end());
-            const QModelIndex index = grid->model()->index(static_cast<int>(it - liste.begin()), 1);
-            grid->scrollTo(index);
-            const QPoint punkt = grid->visualRect(index).center();
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, punkt);
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, punkt);
-            QPushButton* knopf = nullptr;
-            for (int k = 1; k <= 6; ++k) {
-                QPushButton* kandidat = aTeams.EinzelKnopf(1, k);
-                if (kandidat->isVisible() && kandidat->text().remove(QChar(0xFEFF)) == aText)
-                    knopf = kandidat;
-            }
-            ASSERT_NE(knopf, nullptr) << aText.toStdString();
-            QTest::mouseClick(knopf, Qt::LeftButton);
-        }
-    }
-
-    // Four players of the register, as the central one sent them.
-    void SpielerAnlegen()
-    {
-        for (int i = 0; i < 4; ++i) {
-            auto s = std::make_unique<TSpieler>();
-            s->SetID(8810001 + i);
-            s->SetSpielernummer(QStringLiteral("08-%1").arg(i));
-            s->SetVorname(QStringLiteral("Vorname%1").arg(i));
-            s->SetNachname(QStringLiteral("Zentral%1").arg(i));
-            s->SetGeschlecht(true);
-            s->SetKategorie(1);
-            s->SetLizenz(QStringLiteral("A"));
-            s->SetMitgliedsstatus(1);
-            fSpieler.push_back(Daten()->AddSpieler(std::move(s)));
-        }
+        const auto erster = fSpieler.begin() + aErster;
+        anmeldehilfen::EinzelRegistrieren(aTeams, std::vector<TSpieler*>(erster, erster + aAnzahl), aKnopf);
     }
 
     // The pre-registration files of the folder.
@@ -294,7 +257,7 @@ TEST_P(VoranmeldungZentralPg, ErreichtDieZentraleDatenbankUndIhreDateiDieID)
             if (starts == 1) {
                 if (angehalten)
                     fEigener->Anhalten();
-                SpielerAnlegen();
+                anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler, 8810001, QStringLiteral("08"), QStringLiteral("Zentral"));
                 Klick(start->ui->BtnNeueVoranmeldungen);
                 return;
             }
