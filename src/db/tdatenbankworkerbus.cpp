@@ -1,5 +1,6 @@
 #include "db/tdatenbankworkerbus.h"
 
+#include <QFileInfo>
 #include <QMetaObject>
 
 #include <limits>
@@ -135,7 +136,7 @@ void VoranmeldungsIDSchreiben(TDaten& aDaten, const TDatenbankAktion& aAktion)
     // takes the id, so that its next save keeps it.
     TTurnier* turnier = aDaten.Turnier();
     if (turnier && turnier->Ladenummer() != aAktion.Ladenummer() && turnier->ID() <= 0 && turnier->VoranmeldungLaeuft()
-        && aDaten.VoranmeldungsdateiVon(turnier->Ladenummer()) == datei)
+        && !turnier->EigeneVoranmeldungsdatei().isEmpty() && QFileInfo(turnier->EigeneVoranmeldungsdatei()) == QFileInfo(datei))
         turnier->SetID(id);
 }
 

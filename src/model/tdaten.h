@@ -430,7 +430,7 @@ public:
     // replace the file of another pre-registration: a file lies there that is not aTurnier's
     // own.
     [[nodiscard]] static bool ErsetztAndereVoranmeldung(const QString& aPfad, const TTurnier* aTurnier);
-    // The file the pre-registration with the load number aLadenummer was last built for in this
+    // The file the pre-registration with the load number aLadenummer was last written to in this
     // run (empty when none): a reply of the central database that comes after the
     // pre-registration was closed finds its file here. Owner thread.
     [[nodiscard]] QString VoranmeldungsdateiVon(quint64 aLadenummer) const;

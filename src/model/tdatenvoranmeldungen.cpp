@@ -101,7 +101,6 @@ tl::expected<TDateiInhalt, QString> TDaten::ErstelleVoranmeldungsdatei()
     if (pfad.isEmpty())
         return FehlerTdatenvoranmeldungen(QStringLiteral("Voranmeldung %1 ergibt keinen gültigen Dateinamen").arg(FTurnier->Name()));
     FXMLDatei = pfad;
-    FVoranmeldungsdateien[FTurnier->Ladenummer()] = pfad;
 
     pugi::xml_document dokument;
     pugi::xml_node wurzel = NeuesXMLDokument(dokument);
@@ -150,6 +149,7 @@ tl::expected<void, QString> TDaten::SaveVoranmeldungAsXML(const QString& aErsetz
     // A new name or date moved the pre-registration: its previous file would list it twice.
     const QString alt = FTurnier->EigeneVoranmeldungsdatei();
     FTurnier->SetEigeneVoranmeldungsdatei(datei->Pfad);
+    FVoranmeldungsdateien[FTurnier->Ladenummer()] = datei->Pfad;
     if (!alt.isEmpty() && !GleicheVoranmeldungsdatei(alt, datei->Pfad) && VoranmeldungImOrdner(alt, FVoranmeldungenVerz)) {
         TTurnier::TVoranmeldungsumzug umzug{alt, QString(), QString()};
         if (tl::expected<QString, QString> archiv = VoranmeldungArchivieren(FVoranmeldungenVerz, alt); archiv) {
