@@ -68,7 +68,7 @@ void PrintTo(const VoranmeldungZentralFall& aFall, std::ostream* aAus)
     *aAus << aFall.Name;
 }
 
-class VoranmeldungZentralPg : public PgHauptfensterTest, public ::testing::WithParamInterface<VoranmeldungZentralFall>
+class VoranmeldungZentral : public PgHauptfensterTest
 {
 protected:
     void TearDown() override
@@ -155,7 +155,11 @@ protected:
         fFenster = std::make_unique<TFormTurnier>(std::move(optionen));
         fFenster->SetStartablaufAnzeige({std::move(aDialoge),
                                          [this](bool, const QString& aText) { fMeldungen.append(aText); },
-                                         {}});
+                                         // "Voranmeldungen bearbeiten" picks the folder's only file.
+                                         [](const QString&, const QString&) {
+                                             const QStringList dateien = Voranmeldungsdateien();
+                                             return dateien.size() == 1 ? dateien.front() : QString();
+                                         }});
         fFenster->FormCreate();
     }
     void Oeffnen() { fZu->store(false); }
@@ -232,6 +236,10 @@ protected:
     bool fGesperrt = false;
     std::vector<TSpieler*> fSpieler;
     QStringList fMeldungen;
+};
+
+class VoranmeldungZentralPg : public VoranmeldungZentral, public ::testing::WithParamInterface<VoranmeldungZentralFall>
+{
 };
 
 TEST_P(VoranmeldungZentralPg, ErreichtDieZentraleDatenbankUndIhreDateiDieID)
@@ -395,5 +403,64 @@ INSTANTIATE_TEST_SUITE_P(Faelle, VoranmeldungZentralPg,
                                                                    TServerBeimSpeichern::DanachNeuesTurnier, 3},
                                            VoranmeldungZentralFall{"ServerAngehalten", TServerBeimSpeichern::Angehalten, 3}),
                          [](const ::testing::TestParamInfo<VoranmeldungZentralFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// The same pre-registration opened again with "Voranmeldungen bearbeiten" before the server has
+// answered its creation: the answer comes while its registration dialog is open; the file and the
+// loaded pre-registration take the central id, so the edit's save keeps it, and a team registered
+// after the answer reaches the server under that id.
+TEST_F(VoranmeldungZentral, WiederGeoeffnetVorDerAntwortBehaeltDieID)
+{
+    const QString name = QStringLiteral("Vorpokal ") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    int starts = 0;
+    int turnierdialoge = 0;
+    int anmeldungen = 0;
+    qint64 idImDialog = -2;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ++starts;
+            if (starts == 1) {
+                anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler, 8810001, QStringLiteral("08"), QStringLiteral("Zentral"));
+                Klick(start->ui->BtnNeueVoranmeldungen);
+            } else if (starts == 2) {
+                Klick(start->ui->BtnVoranmeldungenBearbeiten);
+            } else {
+                Abarbeiten();
+                Klick(start->ui->BtnBeenden);
+            }
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            ++turnierdialoge;
+            if (turnierdialoge == 1)
+                TurnierdialogAusfuellen(*turnier, name, true);
+            else
+                Klick(turnier->ui->BtnWeiter);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            ++anmeldungen;
+            if (anmeldungen == 2) {
+                // The server answers the creation now.
+                Oeffnen();
+                Abarbeiten();
+                idImDialog = Daten()->Turnier() ? Daten()->Turnier()->ID() : -3;
+                Registrieren(*teams, 1, 1, QStringLiteral("Voranmelden OE"));
+            } else {
+                Registrieren(*teams, 0, 1, QStringLiteral("Voranmelden OE"));
+            }
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+    ASSERT_EQ(anmeldungen, 2);
+    const QVariantList ids = Spalte(QStringLiteral("SELECT id FROM turniere WHERE turniername = ?"), {name});
+    ASSERT_EQ(ids.size(), 1);
+    const qint64 id = ids.front().toLongLong();
+    EXPECT_EQ(idImDialog, id);
+    const QStringList dateien = Voranmeldungsdateien();
+    ASSERT_EQ(dateien.size(), 1);
+    EXPECT_EQ(DatenbankIDDerDatei(dateien.front()), id);
+    EXPECT_EQ(Spalte(QStringLiteral("SELECT spieler1_id FROM teams WHERE turnierid = ? ORDER BY id"), {id}),
+              (QVariantList{fSpieler[0]->ID(), fSpieler[1]->ID()}));
+}
 
 } // namespace
