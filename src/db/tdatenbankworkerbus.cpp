@@ -247,14 +247,14 @@ void TDatenbankWorkerBus::Uebernehmen(const TDatenbankAktion& aAktion, qint64 aD
     if (!daten)
         return;
     TTurnier* turnier = daten->Turnier();
-    // A tournament action's reply goes only into the tournament it was made for, found by its
-    // load number: the objects are looked up by slot and id, which a tournament opened meanwhile
-    // has as well, and its file would be saved with the other's ids. Player-register actions
-    // belong to no tournament.
     // A pre-registration lives on in its file: the central id of its creation goes there, also
     // when the pre-registration is no longer loaded.
     if (aAktion.Aktion() == AKTION_TURNIER_ERSTELLEN)
         VoranmeldungsIDSchreiben(*daten, aAktion);
+    // A tournament action's reply goes only into the tournament it was made for, found by its
+    // load number: the objects are looked up by slot and id, which a tournament opened meanwhile
+    // has as well, and its file would be saved with the other's ids. Player-register actions
+    // belong to no tournament.
     if (aAktion.Aktion() < TDatenbankWorker::ErsteSpieleraktion
         && (!turnier || turnier->Ladenummer() != aAktion.Ladenummer())) {
         DatenbankLogger()->warn(kModulTdatenbankworkerbus,

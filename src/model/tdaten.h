@@ -489,7 +489,7 @@ private:
     QString FBackupVerz;
     QString FErgebnisVerz;
     QString FVoranmeldungenVerz;
-    // The pre-registration files built in this run, by the load number of their tournament.
+    // The pre-registration files written in this run, by the load number of their tournament.
     std::unordered_map<quint64, QString> FVoranmeldungsdateien;
     QString FClientVerz;
     QDate FActDate;
