@@ -55,6 +55,8 @@ enum class TServerBeimSpeichern {
     DanachNeuesTurnier,
     // Stopped before the chain (the creation tried in vain), started again after it.
     Angehalten,
+    // Up, and the creation answered before "Speichern".
+    Geantwortet,
 };
 
 struct VoranmeldungZentralFall {
@@ -250,6 +252,7 @@ TEST_P(VoranmeldungZentralPg, ErreichtDieZentraleDatenbankUndIhreDateiDieID)
     const QString danach = QStringLiteral("Danach ") + kennung;
     const bool neuesTurnier = fall.Server == TServerBeimSpeichern::DanachNeuesTurnier;
     const bool angehalten = fall.Server == TServerBeimSpeichern::Angehalten;
+    const bool geantwortet = fall.Server == TServerBeimSpeichern::Geantwortet;
     if (angehalten) {
         ASSERT_NO_FATAL_FAILURE(EigenenServerStarten());
     }
@@ -315,6 +318,10 @@ TEST_P(VoranmeldungZentralPg, ErreichtDieZentraleDatenbankUndIhreDateiDieID)
                 QMetaObject::invokeMethod(Worker(), &TDatenbankWorker::Tick, Qt::QueuedConnection);
                 EXPECT_TRUE(QTest::qWaitFor([this] { return Wartende() > 0; }, 20000));
             }
+            if (geantwortet) {
+                Oeffnen();
+                Abarbeiten();
+            }
             if (angehalten) {
                 // The creation tried in vain: it waits for its retry.
                 Oeffnen();
@@ -336,8 +343,10 @@ TEST_P(VoranmeldungZentralPg, ErreichtDieZentraleDatenbankUndIhreDateiDieID)
 
     ASSERT_EQ(fMeldungen.size(), 1) << fMeldungen.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(fMeldungen.front().startsWith(QStringLiteral("Voranmeldungen wurden in der Datei "))) << fMeldungen.front().toStdString();
-    // Saved before the server answered: the file has no central id yet.
-    EXPECT_EQ(dateiIDAmStart, -1);
+    // Saved before the server answered: the director hears that it is still to be sent, and
+    // where it stays when the program ends before.
+    EXPECT_EQ(fMeldungen.front().contains(QStringLiteral("noch nicht angenommen")), !geantwortet) << fMeldungen.front().toStdString();
+    EXPECT_EQ(fMeldungen.front().contains(TDatenbankWorker::DateiUnzustellbar), !geantwortet);
     if (neuesTurnier) {
         ASSERT_FALSE(fFenster->Beenden());
         ASSERT_NE(Daten()->Turnier(), nullptr);
@@ -351,6 +360,8 @@ TEST_P(VoranmeldungZentralPg, ErreichtDieZentraleDatenbankUndIhreDateiDieID)
     const QVariantList ids = Spalte(QStringLiteral("SELECT id FROM turniere WHERE turniername = ?"), {name});
     ASSERT_EQ(ids.size(), 1);
     const qint64 id = ids.front().toLongLong();
+    // Back at the start screen the file has the central id only when the answer came before.
+    EXPECT_EQ(dateiIDAmStart, geantwortet ? id : -1);
     EXPECT_EQ(Spalte(QStringLiteral("SELECT disziplinid FROM disziplinen WHERE turnierid = ?"), {id}), QVariantList{1});
     QVariantList erwartet;
     for (int i = 0; i < fall.Teams; ++i)
@@ -401,7 +412,8 @@ INSTANTIATE_TEST_SUITE_P(Faelle, VoranmeldungZentralPg,
                                            VoranmeldungZentralFall{"AnlageGehalten", TServerBeimSpeichern::Gehalten, 2},
                                            VoranmeldungZentralFall{"DanachNeuesTurnierOhneLiveticker",
                                                                    TServerBeimSpeichern::DanachNeuesTurnier, 3},
-                                           VoranmeldungZentralFall{"ServerAngehalten", TServerBeimSpeichern::Angehalten, 3}),
+                                           VoranmeldungZentralFall{"ServerAngehalten", TServerBeimSpeichern::Angehalten, 3},
+                                           VoranmeldungZentralFall{"AntwortVorDemSpeichern", TServerBeimSpeichern::Geantwortet, 2}),
                          [](const ::testing::TestParamInfo<VoranmeldungZentralFall>& aInfo) { return std::string(aInfo.param.Name); });
 
 // The same pre-registration opened again with "Voranmeldungen bearbeiten" before the server has
