@@ -302,6 +302,57 @@ void TDatenbankWorker::SetzeTurnierID(qint64 aTurnierID)
         FTurnierID = aTurnierID;
 }
 
+void TDatenbankWorker::SetzeTurnier(quint64 aLadenummer, qint64 aTurnierID)
+{
+    if (aLadenummer != FLadenummer) {
+        if (FLadenummer != 0)
+            TurnierLoslassen();
+        FLadenummer = aLadenummer;
+    }
+    SetzeTurnierID(aTurnierID);
+}
+
+void TDatenbankWorker::TurnierLoslassen()
+{
+    if (DBLogger->isDebug())
+        DBLogger->debug(kModulTdatenbankworker, QStringLiteral("Turnier (Ladenummer %1) ohne Zurücksetzen geschlossen").arg(FLadenummer),
+                        NXLCAT_RUNNING);
+    if (!FBackupVerz.isEmpty()) {
+        // Its folder keeps what it had not sent, taken up when it is loaded again.
+        OffeneSchreiben();
+        EigeneAusstehendeVerwerfen();
+    } else {
+        // A pre-registration has no folder: its actions stay in line, in their order, and run
+        // with its own id, the one its creation brings when it has none yet.
+        if (FTurnierID > 0)
+            FGeschlosseneTurnierIDs[FLadenummer] = FTurnierID;
+        const auto schliessen = [this](TEintrag& e) {
+            if (e.AusGeschlossenemTurnier || e.Aktion.Aktion() >= ErsteSpieleraktion)
+                return;
+            e.AusGeschlossenemTurnier = true;
+            e.AusLiveTickerDatei = false;
+            e.Aktion.SetLadenummer(FLadenummer);
+        };
+        if (AktuelleAktion)
+            schliessen(*AktuelleAktion);
+        for (TEintrag& e : AusstehendeAktionen)
+            schliessen(e);
+        for (TDatenbankAktion& a : FLiveTickerAktionen)
+            Unzustellbar(TEintrag{std::move(a), false, 0}, GrundOhneOrdnerGeschlossen, false);
+    }
+    FAbgeschlosseneAktionen.clear();
+    FLiveTickerAktionen.clear();
+    FUngeschriebeneLiveTickerZeilen.clear();
+    FBackupVerz.clear();
+    FTurnierID = -1;
+}
+
+qint64 TDatenbankWorker::GeschlosseneTurnierID(const TDatenbankAktion& aAktion) const
+{
+    const auto id = FGeschlosseneTurnierIDs.find(aAktion.Ladenummer());
+    return id != FGeschlosseneTurnierIDs.end() ? id->second : -1;
+}
+
 bool TDatenbankWorker::BrauchtTurnierID(const TDatenbankAktion& aAktion)
 {
     const int nummer = aAktion.Aktion();
@@ -327,6 +378,11 @@ void TDatenbankWorker::OMTurnierZuruecksetzen(qint64 aTurnierID)
             AusstehendeAktionen.push_front(std::move(*AktuelleAktion));
         AktuelleAktion.reset();
         for (TEintrag& e : AusstehendeAktionen) {
+            // What a tournament let go earlier left in line is not this one's.
+            if (e.AusGeschlossenemTurnier) {
+                bleiben.push_back(std::move(e));
+                continue;
+            }
             const bool spieler = e.Aktion.Aktion() >= ErsteSpieleraktion;
             if (!spieler && BrauchtTurnierID(e.Aktion) && e.Aktion.TurnierID() <= 0 && turnierID > 0)
                 e.Aktion.SetTurnierID(static_cast<int>(turnierID));
@@ -352,6 +408,7 @@ void TDatenbankWorker::OMTurnierZuruecksetzen(qint64 aTurnierID)
     FUngeschriebeneLiveTickerZeilen.clear();
     FBackupVerz.clear();
     FTurnierID = -1;
+    FLadenummer = 0;
     // The next transaction number goes back to 1 on the user-interface thread (the worker bus
     // does it when it posts this message).
     FSkipCount = 0;
@@ -541,13 +598,14 @@ bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
     // other actions and runs (or waits in its place) ahead of them. So an action without an id
     // goes aside, and the ones behind it (the next tournament's creation among them) go on.
     if (BrauchtTurnierID(e.Aktion) && (e.Aktion.TurnierID() == -1 || e.Aktion.TurnierID() == 0)) {
-        if (FTurnierID <= 0) {
+        const qint64 turnierID = e.AusGeschlossenemTurnier ? GeschlosseneTurnierID(e.Aktion) : FTurnierID;
+        if (turnierID <= 0) {
             aLiveTickerGeaendert = aLiveTickerGeaendert || e.AusLiveTickerDatei;
             Unzustellbar(e, GrundKeineTurnierID, false);
             AktuelleAktion.reset();
             return true;
         }
-        e.Aktion.SetTurnierID(static_cast<int>(FTurnierID));
+        e.Aktion.SetTurnierID(static_cast<int>(turnierID));
     }
     if (DBLogger->isTrace())
         DBLogger->trace(kModulTdatenbankworker, QStringLiteral("AktionAusfuehren gestartet."), NXLCAT_RUNNING);
@@ -560,8 +618,15 @@ bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
         if (DBLogger->isDebug())
             DBLogger->debug(kModulTdatenbankworker, QStringLiteral("Timer1: Aktion %1 ausgeführt.").arg(Kennung(e.Aktion)), NXLCAT_RUNNING);
         aLiveTickerGeaendert = aLiveTickerGeaendert || e.AusLiveTickerDatei;
-        if (!BrauchtTurnierID(e.Aktion) && e.Aktion.Aktion() < ErsteSpieleraktion)
-            SetzeTurnierID(e.Aktion.TurnierID());
+        if (!BrauchtTurnierID(e.Aktion) && e.Aktion.Aktion() < ErsteSpieleraktion) {
+            // A closed tournament's creation gives its id to its own actions behind it only.
+            if (e.AusGeschlossenemTurnier) {
+                if (e.Aktion.TurnierID() > 0)
+                    FGeschlosseneTurnierIDs[e.Aktion.Ladenummer()] = e.Aktion.TurnierID();
+            } else {
+                SetzeTurnierID(e.Aktion.TurnierID());
+            }
+        }
         emit AktionGespeichert(e.Aktion, ergebnis.DBID);
         FAbgeschlosseneAktionen.push_back(std::move(e.Aktion));
         AktuelleAktion.reset();
@@ -668,6 +733,8 @@ void TDatenbankWorker::Tick()
         LiveTickerDateiNeuSchreiben();
 
     if (!AktuelleAktion && AusstehendeAktionen.empty()) {
+        // No closed tournament has an action in line any more.
+        FGeschlosseneTurnierIDs.clear();
         MeldeStatus(QStringLiteral("Datenbank aktualisiert."));
         const QDateTime letzter = FUmgebung.LetzterZugriff();
         if (letzter.isValid() && letzter.secsTo(QDateTime::currentDateTime()) > LeerlaufSekunden && FUmgebung.IstVerbunden()) {
@@ -724,13 +791,20 @@ void TDatenbankWorker::Cleanup()
                             NXLCAT_SHUTDOWN);
         LiveTickerZeilenAnhaengen();
     }
-    OffeneSchreiben();
-    // What a tournament closed without a folder left in line has no file of its own to wait in.
-    if (AktuelleAktion && AktuelleAktion->AusGeschlossenemTurnier)
+    // What a tournament closed without a folder left in line has no file of its own to wait in,
+    // nor has what the current one left when it has no folder (a pre-registration): both go
+    // aside, where a person finds them.
+    const bool ohneOrdner = FBackupVerz.isEmpty();
+    if (!ohneOrdner)
+        OffeneSchreiben();
+    if (AktuelleAktion && (ohneOrdner || AktuelleAktion->AusGeschlossenemTurnier))
         Unzustellbar(*AktuelleAktion, GrundOhneOrdnerGeschlossen, false);
     for (const TEintrag& e : AusstehendeAktionen)
-        if (e.AusGeschlossenemTurnier)
+        if (ohneOrdner || e.AusGeschlossenemTurnier)
             Unzustellbar(e, GrundOhneOrdnerGeschlossen, false);
+    if (ohneOrdner)
+        for (const TDatenbankAktion& a : FLiveTickerAktionen)
+            Unzustellbar(TEintrag{a, false, 0}, GrundOhneOrdnerGeschlossen, false);
 }
 
 TDatenbankWorkerThread::TDatenbankWorkerThread(TDatenbankWorkerUmgebung aUmgebung, int aTimerIntervallMs, int aWarteMs)

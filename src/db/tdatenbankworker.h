@@ -22,6 +22,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -127,6 +128,13 @@ public slots:
     // The current tournament's database id as its owner knows it (the bus sends it with its
     // messages); actions made before the id existed are run with it.
     void SetzeTurnierID(qint64 aTurnierID);
+    // The tournament loaded now, by its load number, and its database id (the bus sends both
+    // with its messages). Another load number than before means the earlier tournament was let
+    // go without a reset: a pre-registration saved and closed. What it left in line still runs,
+    // in its order and with its own database id (from its creation, when that is still in
+    // line), and nothing of the tournament loaded now (its id, live ticker, folder, reset)
+    // reaches it.
+    void SetzeTurnier(quint64 aLadenummer, qint64 aTurnierID);
     // One timer tick (the timer calls it; tests call it directly on the worker's thread).
     void Tick();
     // The worker's end: writes the finished and the pending actions. Called on its thread
@@ -154,8 +162,9 @@ private:
         bool AusLiveTickerDatei = false;
         int Ablehnungen = 0;
         // Left in line by a tournament closed without a folder: it carries that tournament's
-        // id, and nothing of the tournament loaded since (its live ticker, its reset, its files)
-        // holds it back, drops it or keeps it.
+        // id (or gets it from the tournament's creation in line before it, by the action's load
+        // number), and nothing of the tournament loaded since (its live ticker, its reset, its
+        // files) holds it back, drops it or keeps it.
         bool AusGeschlossenemTurnier = false;
     };
 
@@ -185,6 +194,12 @@ private:
     // Drops the current tournament's current, queued and overflow actions; those of a closed
     // tournament stay.
     void EigeneAusstehendeVerwerfen();
+    // The current tournament was let go without a reset (SetzeTurnier): with a folder its
+    // pending actions wait in that folder, as at a reset; without one they stay in line as a
+    // closed tournament's. Its held-back actions go aside: its live ticker never comes on again.
+    void TurnierLoslassen();
+    // The database id an action of a closed tournament runs with (-1: none yet).
+    [[nodiscard]] qint64 GeschlosseneTurnierID(const TDatenbankAktion& aAktion) const;
     [[nodiscard]] QString Pfad(const QString& aDatei) const { return FBackupVerz + aDatei; }
     [[nodiscard]] static QString Kennung(const TDatenbankAktion& aAktion);
 
@@ -204,6 +219,11 @@ private:
     QString FBackupVerz;
     // The current tournament's database id; -1 while it has none.
     qint64 FTurnierID = -1;
+    // The current tournament's load number (0: none told).
+    quint64 FLadenummer = 0;
+    // Database ids of tournaments let go while actions of theirs were still in line, by load
+    // number.
+    std::map<quint64, qint64> FGeschlosseneTurnierIDs;
     bool FLiveTickerAktiv = false;
     int FErrorCounter = 0;
     int FSkipCount = 0;

@@ -1,5 +1,6 @@
 #include "db/tdatenbankworkerbus.h"
 
+#include <QFileInfo>
 #include <QMetaObject>
 
 #include <limits>
@@ -66,15 +67,17 @@ quint64 AktuelleLadenummer()
     return turnier ? turnier->Ladenummer() : 0;
 }
 
-// Queues aAufgabe on the worker's thread, after the tournament's current id.
+// Queues aAufgabe on the worker's thread, after the tournament loaded now (its load number and
+// its current id).
 template <class F>
 void MitTurnierID(TDatenbankWorker* aWorker, F aAufgabe)
 {
     const qint64 turnierID = AktuelleTurnierID();
+    const quint64 ladenummer = AktuelleLadenummer();
     QMetaObject::invokeMethod(
         aWorker,
-        [aWorker, turnierID, aAufgabe] {
-            aWorker->SetzeTurnierID(turnierID);
+        [aWorker, ladenummer, turnierID, aAufgabe] {
+            aWorker->SetzeTurnier(ladenummer, turnierID);
             aAufgabe();
         },
         Qt::QueuedConnection);
@@ -112,6 +115,29 @@ void SpielerIDsErgaenzen(TDatenbankAktion& aAktion)
         ints[5] = team->Spieler1()->ID();
     if (ints[6] == -1 && team->Spieler2())
         ints[6] = team->Spieler2()->ID();
+}
+
+// The central id a pre-registration's creation brought, into the file it was saved in (found by
+// the action's load number). A file that names an id already is left as it is: it is no longer
+// the file of that pre-registration alone.
+void VoranmeldungsIDSchreiben(TDaten& aDaten, const TDatenbankAktion& aAktion)
+{
+    const qint64 id = aAktion.TurnierID();
+    const QString datei = aDaten.VoranmeldungsdateiVon(aAktion.Ladenummer());
+    if (id <= 0 || datei.isEmpty())
+        return;
+    if (const auto geschrieben = TDaten::SchreibeVoranmeldungsID(datei, id); !geschrieben) {
+        DatenbankLogger()->error(kModulTdatenbankworkerbus,
+                                 QStringLiteral("Zentrale ID %1 nicht in %2 geschrieben: %3").arg(id).arg(datei, geschrieben.error()),
+                                 NXLCAT_RUNNING);
+        return;
+    }
+    // The same pre-registration loaded again meanwhile (its file read before the id came): it
+    // takes the id, so that its next save keeps it.
+    TTurnier* turnier = aDaten.Turnier();
+    if (turnier && turnier->Ladenummer() != aAktion.Ladenummer() && turnier->ID() <= 0 && turnier->VoranmeldungLaeuft()
+        && !turnier->EigeneVoranmeldungsdatei().isEmpty() && QFileInfo(turnier->EigeneVoranmeldungsdatei()) == QFileInfo(datei))
+        turnier->SetID(id);
 }
 
 } // namespace
@@ -221,6 +247,10 @@ void TDatenbankWorkerBus::Uebernehmen(const TDatenbankAktion& aAktion, qint64 aD
     if (!daten)
         return;
     TTurnier* turnier = daten->Turnier();
+    // A pre-registration lives on in its file: the central id of its creation goes there, also
+    // when the pre-registration is no longer loaded.
+    if (aAktion.Aktion() == AKTION_TURNIER_ERSTELLEN)
+        VoranmeldungsIDSchreiben(*daten, aAktion);
     // A tournament action's reply goes only into the tournament it was made for, found by its
     // load number: the objects are looked up by slot and id, which a tournament opened meanwhile
     // has as well, and its file would be saved with the other's ids. Player-register actions

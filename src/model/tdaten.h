@@ -441,6 +441,14 @@ public:
     // replace the file of another pre-registration: a file lies there that is not aTurnier's
     // own.
     [[nodiscard]] static bool ErsetztAndereVoranmeldung(const QString& aPfad, const TTurnier* aTurnier);
+    // The file the pre-registration with the load number aLadenummer was last written to in this
+    // run (empty when none): a reply of the central database that comes after the
+    // pre-registration was closed finds its file here. Owner thread.
+    [[nodiscard]] QString VoranmeldungsdateiVon(quint64 aLadenummer) const;
+    // Writes the central id aID into the pre-registration file aDatei (atomically) when the file
+    // names none yet; the same id is left as it is. An error when the file cannot be read or
+    // written, or names another id. Owner thread.
+    static tl::expected<void, QString> SchreibeVoranmeldungsID(const QString& aDatei, qint64 aID);
     // Reads every pre-registration file of VoranmeldungenVerz (without teams): one whose end
     // day is aHeute or later is listed, one whose end day has passed is moved into "archiv" (all
     // in one file operation). A file that cannot be read is skipped with a log line.
@@ -494,6 +502,8 @@ private:
     QString FBackupVerz;
     QString FErgebnisVerz;
     QString FVoranmeldungenVerz;
+    // The pre-registration files written in this run, by the load number of their tournament.
+    std::unordered_map<quint64, QString> FVoranmeldungsdateien;
     QString FClientVerz;
     QDate FActDate;
     QString FProgIni;

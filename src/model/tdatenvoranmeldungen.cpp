@@ -149,6 +149,7 @@ tl::expected<void, QString> TDaten::SaveVoranmeldungAsXML(const QString& aErsetz
     // A new name or date moved the pre-registration: its previous file would list it twice.
     const QString alt = FTurnier->EigeneVoranmeldungsdatei();
     FTurnier->SetEigeneVoranmeldungsdatei(datei->Pfad);
+    FVoranmeldungsdateien[FTurnier->Ladenummer()] = datei->Pfad;
     if (!alt.isEmpty() && !GleicheVoranmeldungsdatei(alt, datei->Pfad) && VoranmeldungImOrdner(alt, FVoranmeldungenVerz)) {
         TTurnier::TVoranmeldungsumzug umzug{alt, QString(), QString()};
         if (tl::expected<QString, QString> archiv = VoranmeldungArchivieren(FVoranmeldungenVerz, alt); archiv) {
@@ -162,6 +163,42 @@ tl::expected<void, QString> TDaten::SaveVoranmeldungAsXML(const QString& aErsetz
         }
         FTurnier->SetVoranmeldungsumzug(std::move(umzug));
     }
+    return {};
+}
+
+QString TDaten::VoranmeldungsdateiVon(quint64 aLadenummer) const
+{
+    const auto datei = FVoranmeldungsdateien.find(aLadenummer);
+    return datei != FVoranmeldungsdateien.end() ? datei->second : QString();
+}
+
+tl::expected<void, QString> TDaten::SchreibeVoranmeldungsID(const QString& aDatei, qint64 aID)
+{
+    QFile datei(aDatei);
+    if (!datei.open(QIODevice::ReadOnly))
+        return FehlerTdatenvoranmeldungen(QStringLiteral("%1: %2").arg(aDatei, datei.errorString()));
+    pugi::xml_document dokument;
+    const auto wurzel = LeseXMLWurzel(dokument, datei.readAll());
+    datei.close();
+    if (!wurzel)
+        return FehlerTdatenvoranmeldungen(QStringLiteral("%1: %2").arg(aDatei, wurzel.error()));
+    pugi::xml_node voranmeldungen = wurzel->child("Voranmeldungen");
+    if (!voranmeldungen)
+        return FehlerTdatenvoranmeldungen(QStringLiteral("%1: Element Voranmeldungen fehlt").arg(aDatei));
+    pugi::xml_attribute id = voranmeldungen.attribute("DatenbankID");
+    const long long vorhanden = id ? id.as_llong(-1) : -1;
+    if (vorhanden == aID)
+        return {};
+    if (vorhanden > 0)
+        return FehlerTdatenvoranmeldungen(QStringLiteral("%1 nennt schon die zentrale ID %2").arg(aDatei).arg(vorhanden));
+    if (!id)
+        id = voranmeldungen.append_attribute("DatenbankID");
+    id.set_value(static_cast<long long>(aID));
+    const tl::expected<void, QString> geschrieben = SchreibeUeberZwischendatei(aDatei, XMLDokumentAlsText(dokument));
+    if (!geschrieben)
+        return FehlerTdatenvoranmeldungen(geschrieben.error());
+    getDefaultLogger()->info(kModulTdatenvoranmeldungen, QStringLiteral("Zentrale ID %1 in %2 geschrieben").arg(aID).arg(aDatei),
+                             NXLCAT_NONE);
     return {};
 }
 

@@ -79,6 +79,8 @@ struct Skriptdatenbank
     // The tournament id each run carried.
     QList<int> TurnierIDs;
     bool Fehler = false;
+    // The id a stored creation (100) gives its tournament (0: none, the action keeps its own).
+    int ErstellteTurnierID = 0;
     std::deque<bool> Resets;
     int ResetVersuche = 0;
     TDatenbankWorkerUmgebung::TZustand Zustand = TDatenbankWorkerUmgebung::TZustand::Gewuenscht;
@@ -97,6 +99,8 @@ struct Skriptdatenbank
                 it->second.pop_front();
             }
             a.SetGespeichert(s == TAktionsStatus::Gespeichert);
+            if (s == TAktionsStatus::Gespeichert && a.Aktion() == AKTION_TURNIER_ERSTELLEN && ErstellteTurnierID > 0)
+                a.SetTurnierID(ErstellteTurnierID);
             return TAktionsErgebnis{s, s == TAktionsStatus::Gespeichert ? 4711 : -1, {}};
         };
         u.Fehlerzustand = [this] { return Fehler; };
@@ -649,6 +653,109 @@ TEST_F(DatenbankWorkerTest, GeschlossenOhneOrdnerAmEndeBeiseite)
     EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiOffen)));
     EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiUnzustellbar))), QStringList{u"voranmeldung"_s});
     EXPECT_EQ(fGruende, QStringList{TDatenbankWorker::GrundOhneOrdnerGeschlossen});
+}
+
+// A pre-registration saved and let go without a reset (the next tournament is told by its load
+// number) while its creation, discipline and registration wait for the server: they run in their
+// order, the registration and the discipline with the id the creation brought, whatever the next
+// tournament does meanwhile (its live ticker off, its own reset, an action before its own id).
+enum class TNaechstes { TickerAus, Zurueckgesetzt, AktionOhneID };
+
+struct LosgelassenFall
+{
+    const char* Name;
+    TNaechstes Naechstes;
+};
+
+void PrintTo(const LosgelassenFall& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+class DatenbankWorkerLosgelassen : public DatenbankWorkerTest, public ::testing::WithParamInterface<LosgelassenFall>
+{
+protected:
+    TDatenbankAktion Von(quint64 aLadenummer, const QString& aBeschreibung, int aNummer)
+    {
+        TDatenbankAktion a = Aktion(aBeschreibung, aNummer);
+        a.SetTurnierID(-1);
+        a.SetLadenummer(aLadenummer);
+        return a;
+    }
+};
+
+TEST_P(DatenbankWorkerLosgelassen, AktionenLaufenMitDerIDIhrerErstellung)
+{
+    const LosgelassenFall fall = GetParam();
+    QTemporaryDir ablage;
+    ASSERT_TRUE(ablage.isValid());
+    NeuMitAblage(ablage.path());
+    fDb.ErstellteTurnierID = 61;
+    fWorker->SetzeTurnier(1, -1);
+    fWorker->OMSendLiveTickerAktiv(true);
+    for (const auto& [beschreibung, nummer] : {std::pair{u"anlegen"_s, AKTION_TURNIER_ERSTELLEN},
+                                              std::pair{u"disziplin"_s, AKTION_DISZIPLIN_ERSTELLEN},
+                                              std::pair{u"team"_s, AKTION_TEAM_ANMELDEN}})
+        fWorker->OMDatenbankAktion(Von(1, beschreibung, nummer));
+
+    // The next tournament.
+    fWorker->SetzeTurnier(2, -1);
+    QStringList erwartet{u"anlegen"_s, u"disziplin"_s, u"team"_s};
+    QList<int> ids{-1, 61, 61};
+    QStringList beiseite;
+    switch (fall.Naechstes) {
+    case TNaechstes::TickerAus:
+        fWorker->OMSendLiveTickerAktiv(false);
+        fWorker->OMSendBackupVerz(Ordner());
+        fWorker->OMDatenbankAktion(Von(2, u"naechstes"_s, AKTION_TURNIER_ERSTELLEN));
+        break;
+    case TNaechstes::Zurueckgesetzt:
+        fWorker->OMTurnierZuruecksetzen(-1);
+        break;
+    case TNaechstes::AktionOhneID:
+        // Its own creation is not in line: the pre-registration's id must not reach it.
+        fWorker->OMDatenbankAktion(Von(2, u"naechstes"_s, AKTION_DISZIPLIN_ERSTELLEN));
+        beiseite = QStringList{u"naechstes"_s};
+        break;
+    }
+    fWorker->Tick();
+
+    EXPECT_EQ(fDb.Gelaufen, erwartet);
+    EXPECT_EQ(fDb.TurnierIDs, ids);
+    EXPECT_EQ(fUnzustellbar, beiseite);
+    EXPECT_EQ(fWorker->TurnierID(), -1);
+    if (fall.Naechstes == TNaechstes::TickerAus) {
+        // The next tournament holds back its own creation only.
+        EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiLiveTicker))), QStringList{u"naechstes"_s});
+        EXPECT_EQ(fWorker->AnzahlZurueckgehalten(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, DatenbankWorkerLosgelassen,
+                         ::testing::Values(LosgelassenFall{"NaechstesMitTickerAus", TNaechstes::TickerAus},
+                                           LosgelassenFall{"NaechstesZurueckgesetzt", TNaechstes::Zurueckgesetzt},
+                                           LosgelassenFall{"NaechstesOhneEigeneID", TNaechstes::AktionOhneID}),
+                         [](const ::testing::TestParamInfo<LosgelassenFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// A pre-registration's actions still waiting for the server when the program ends have no folder
+// to wait in: they go aside, in their order, with the held-back ones, and are not lost.
+TEST_F(DatenbankWorkerTest, OhneOrdnerAmEndeBeiseite)
+{
+    QTemporaryDir ablage;
+    ASSERT_TRUE(ablage.isValid());
+    NeuMitAblage(ablage.path());
+    // The first waits for its retry, the second for its turn, and the live ticker went off.
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMDatenbankAktion(Aktion(u"erst"_s, AKTION_TURNIER_AKTUALISIEREN));
+    fDb.Antworten[u"erst"_s] = {TAktionsStatus::Fehler};
+    fWorker->Tick();
+    fWorker->OMDatenbankAktion(Aktion(u"dann"_s, AKTION_TEAM_ANMELDEN));
+    fWorker->OMSendLiveTickerAktiv(false);
+    fWorker->OMDatenbankAktion(Aktion(u"gehalten"_s, AKTION_TEAM_ANMELDEN));
+    fWorker->Cleanup();
+    EXPECT_EQ(Beschreibungen(Zeilen(ablage.path() + u"/"_s + TDatenbankWorker::DateiUnzustellbar)),
+              (QStringList{u"erst"_s, u"dann"_s, u"gehalten"_s}));
+    EXPECT_EQ(fGruende, QStringList(3, TDatenbankWorker::GrundOhneOrdnerGeschlossen));
 }
 
 // The program's path: the data hub starts the worker through the bus, posts reach it on its

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,7 +22,6 @@
 #include <memory>
 #include <thread>
 
-#include <unistd.h>
 
 #include "db/datenbankglobale.h"
 #include "db/tdatenbankanbindung.h"
@@ -39,6 +37,7 @@
 #include "model/tturnier.h"
 #include "model/tzugangsdaten.h"
 #include "support/domaenenglobale.h"
+#include "support/eigenerpgserver.h"
 #include "support/pgtestserver.h"
 #include "workertesthilfen.h"
 
@@ -547,73 +546,9 @@ TEST_F(HubPg, UnlesbareZeileGehtUnveraendertInDieUnzustellbarenDatei)
 
 // ---- A server that restarts while actions drain ------------------------------------------------
 
-// A private server of this test: stopping it disturbs no other test.
-class EigenerServer
-{
-public:
-    // Starts the server (fails the test when it does not start).
-    void Starten()
-    {
-        ASSERT_TRUE(fDir.isValid());
-        fEnv = fDir.filePath(u"pgserver.env"_s);
-        QProcess p;
-        // A copy of the run's fresh cluster instead of a new initdb (seconds on a busy machine).
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        QFile laufordner(QString::fromUtf8(QUIB_PGSERVER_ENV) + u".dir"_s);
-        if (laufordner.open(QIODevice::ReadOnly | QIODevice::Text))
-            umgebung.insert(u"QUIB_PG_VORLAGE"_s, QString::fromUtf8(laufordner.readAll()).trimmed() + u"/vorlage"_s);
-        p.setProcessEnvironment(umgebung);
-        p.start(u"bash"_s, {QString::fromUtf8(QUIB_PGSERVER_SCRIPT), u"start"_s, fEnv, QString::fromUtf8(QUIB_PGSERVER_SQL)});
-        ASSERT_TRUE(p.waitForFinished(180000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        fGestartet = true;
-        QString fehler;
-        const auto daten = LiesPgTestServer(&fehler, fEnv);
-        ASSERT_TRUE(daten.has_value()) << fehler.toStdString();
-        fDaten = *daten;
-        QFile ordner(fEnv + u".dir"_s);
-        ASSERT_TRUE(ordner.open(QIODevice::ReadOnly | QIODevice::Text));
-        fDatenordner = QString::fromUtf8(ordner.readAll()).trimmed() + u"/data"_s;
-    }
-    ~EigenerServer()
-    {
-        if (!fGestartet)
-            return;
-        QProcess p;
-        p.start(u"bash"_s, {QString::fromUtf8(QUIB_PGSERVER_SCRIPT), u"stop"_s, fEnv});
-        p.waitForFinished(120000);
-    }
-
-    // Fast shutdown and a new start with the same options, as pg_ctl does it; runs in the
-    // background and is waited for by Warten().
-    void NeustartBeginnen()
-    {
-        const QString pgctl = u"/usr/lib/postgresql/15/bin/pg_ctl"_s;
-        const QStringList argumente{u"-D"_s, fDatenordner, u"-m"_s, u"fast"_s, u"-w"_s, u"-t"_s, u"60"_s, u"restart"_s};
-        // The server refuses to run as root: its programs run as its own user then.
-        if (geteuid() == 0)
-            fNeustart.start(u"runuser"_s, QStringList{u"-u"_s, u"postgres"_s, u"--"_s, pgctl} + argumente);
-        else
-            fNeustart.start(pgctl, argumente);
-    }
-    bool Warten()
-    {
-        return fNeustart.waitForFinished(120000) && fNeustart.exitCode() == 0;
-    }
-    const PgTestServerDaten& Daten() const { return fDaten; }
-
-private:
-    QTemporaryDir fDir;
-    QString fEnv;
-    QString fDatenordner;
-    bool fGestartet = false;
-    PgTestServerDaten fDaten;
-    QProcess fNeustart;
-};
-
 TEST_F(HubPg, ServerNeustartWaehrendTausendAktionenJedeGenauEinmalInReihenfolge)
 {
-    EigenerServer server;
+    EigenerPgServer server;
     ASSERT_NO_FATAL_FAILURE(server.Starten());
     Pruefverbindung pruef(server.Daten());
     // The central database has no player at all: the connection check must not need one.

@@ -1,5 +1,6 @@
 #include "ui/main/turnierstartablauf.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -7,6 +8,7 @@
 
 #include "engines/anmeldeaenderungen.h"
 #include "engines/neuesturnier.h"
+#include "db/tdatenbankworker.h"
 #include "engines/tturniercontroller.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tdaten.h"
@@ -52,6 +54,21 @@ public:
 private:
     TDaten& FDaten;
 };
+
+// A live pre-registration whose creation the central database has not answered yet: it goes
+// there when the server answers, as long as the program runs; the director hears so, and where it
+// stays when the program ends before.
+QString ZentralNochOffen(const TDaten& aDaten)
+{
+    const TTurnier* turnier = aDaten.Turnier();
+    if (!turnier || !aDaten.MitDatenbank() || !turnier->Liveturnier() || turnier->ID() > 0)
+        return QString();
+    return QLatin1Char('\n')
+           + QStringLiteral("Die zentrale Datenbank hat die Voranmeldung noch nicht angenommen: sie wird mit ihren "
+                            "Anmeldungen gesendet, sobald der Server antwortet, solange das Programm läuft. Wird das "
+                            "Programm vorher beendet, bleiben sie ungesendet in %1.")
+                 .arg(QDir(aDaten.BackupVerz()).filePath(TDatenbankWorker::DateiUnzustellbar));
+}
 
 } // namespace
 
@@ -216,7 +233,7 @@ bool TTurnierstartAblauf::LaufendesTurnierLaden()
     return wiederhergestellt;
 }
 
-void TTurnierstartAblauf::VoranmeldungSpeichern()
+void TTurnierstartAblauf::VoranmeldungSpeichern(bool aNeu)
 {
     // The tournament dialog's confirm asked already; a file that came into the place since (a
     // second instance) is asked about here.
@@ -244,6 +261,8 @@ void TTurnierstartAblauf::VoranmeldungSpeichern()
         text += QLatin1Char('\n') + QStringLiteral("Die bisherige Datei %1 liegt jetzt im Archiv: %2").arg(umzug.Alt, umzug.Archiv);
     else if (!umzug.Alt.isEmpty())
         text += QLatin1Char('\n') + QStringLiteral("Die bisherige Datei bleibt liegen: %1").arg(umzug.Fehler);
+    if (aNeu)
+        text += ZentralNochOffen(FDaten);
     FDialoge.Information(text);
 }
 
@@ -256,10 +275,11 @@ void TTurnierstartAblauf::NeueVoranmeldungenAnlegen()
         TurnierAufgeben();
     } else {
         FDialoge.Anmeldung(true, true, -1);
-        VoranmeldungSpeichern();
-        // The pre-registration is kept in its file only; the start screen comes next. The
-        // database worker closes it as any tournament left: nothing of it reaches the next one.
-        TurnierAufgeben();
+        VoranmeldungSpeichern(true);
+        // The pre-registration lives on in its file; the start screen comes next. What it posted
+        // to the central database still goes there (the worker is not reset), and the central id
+        // its creation brings reaches its file.
+        TurnierVerwerfen(FDaten);
         FDaten.LadeVoranmeldungen();
     }
 }
@@ -299,10 +319,11 @@ void TTurnierstartAblauf::VoranmeldungenLaden()
     }
     if (!abgebrochen && FDaten.Turnier()) {
         FDialoge.Anmeldung(true, true, -1);
-        VoranmeldungSpeichern();
+        VoranmeldungSpeichern(false);
     }
-    // Its edit was posted to the central database: the worker closes it as any tournament
-    // left, so nothing of it waits for or reaches the next one.
-    TurnierAufgeben();
+    // Its edit was posted to the central database and still goes there: the worker is not
+    // reset. It tells the tournaments apart by their load numbers, so nothing of this one reaches
+    // the next one.
+    TurnierVerwerfen(FDaten);
     FDaten.LadeVoranmeldungen();
 }

@@ -428,8 +428,9 @@ TEST_F(StartablaufTest, NeueVoranmeldungenSpeichernMeldenUndZurueck)
     EXPECT_EQ(FDaten->Turnier(), nullptr);
     // The files are listed for the next new tournament.
     EXPECT_EQ(FDaten->Voranmeldungen().size(), 2u);
-    // The database worker closes each pre-registration as any tournament left.
-    EXPECT_EQ(Zurueckgesetzt(), (std::vector<qint64>{12, 13}));
+    // A saved pre-registration is not reset in the database worker: what it posted still goes
+    // to the central database.
+    EXPECT_TRUE(Zurueckgesetzt().empty());
 
     // Cancelled: the tournament the dialog made is forgotten.
     FDialoge = SkriptDialoge();
@@ -441,7 +442,7 @@ TEST_F(StartablaufTest, NeueVoranmeldungenSpeichernMeldenUndZurueck)
     }};
     EXPECT_TRUE(Lauf());
     EXPECT_EQ(FDialoge.Protokoll.count(QStringLiteral("Start")), 2);
-    EXPECT_EQ(Zurueckgesetzt(), (std::vector<qint64>{12, 13, 14}));
+    EXPECT_EQ(Zurueckgesetzt(), (std::vector<qint64>{14}));
     EXPECT_EQ(FDaten->Turnier(), nullptr);
 }
 
@@ -467,8 +468,8 @@ TEST_F(StartablaufTest, VoranmeldungenBearbeitenUndAlteVersionAbgelehnt)
     EXPECT_TRUE(FDialoge.Protokoll.contains(QStringLiteral("Turnier(da,1)")));
     EXPECT_TRUE(FDialoge.Protokoll.contains(QStringLiteral("Anmeldung(1,1,-1)")));
     EXPECT_EQ(FDaten->Turnier(), nullptr);
-    // The edited pre-registration is closed in the database worker too.
-    EXPECT_EQ(Zurueckgesetzt(), (std::vector<qint64>{20, 20}));
+    // Neither chain resets the database worker after a save.
+    EXPECT_TRUE(Zurueckgesetzt().empty());
 
     // A file of an earlier version: the warning, no tournament dialog, the start screen.
     QFile f(datei);
@@ -490,7 +491,7 @@ TEST_F(StartablaufTest, VoranmeldungenBearbeitenUndAlteVersionAbgelehnt)
                            QStringLiteral("Start")}));
     EXPECT_EQ(FDaten->Turnier(), nullptr);
     // A file that was not read opened nothing to close.
-    EXPECT_EQ(Zurueckgesetzt(), (std::vector<qint64>{20, 20}));
+    EXPECT_TRUE(Zurueckgesetzt().empty());
 }
 
 // A file that came into the pre-registration's place after the tournament dialog (a second

@@ -3,6 +3,7 @@
 // registration of four teams, then shown; quitting; the restore cancelled back to the start
 // screen; "Zusätzliche Disziplin" cancelled; the edition's picture settings.
 
+#include "anmeldehilfen.h"
 #include "hauptfenstertest.h"
 
 #include <QAction>
@@ -115,8 +116,7 @@ protected:
         Klick(aAblauf.count(QStringLiteral("Start")) == 1 ? aStart.ui->BtnChallenger : aStart.ui->BtnBeenden);
     }
 
-    // aText without byte-order marks, as a text pasted with one shows.
-    static QString OhneMarke(QString aText) { return aText.remove(QChar(0xFEFF)); }
+    static QString OhneMarke(const QString& aText) { return anmeldehilfen::OhneMarke(aText); }
 
     // "Neues Turnier" filled in: aName in Halle with open singles only, confirmed.
     static void OffenesEinzelAnlegen(TNeuesTurnierDlgV2& aDialog, const QString& aName)
@@ -156,47 +156,15 @@ protected:
     // Four players more in the register, for the registration.
     static void VierSpielerAnlegen(TDaten& aDaten, std::vector<TSpieler*>& aSpieler)
     {
-        for (int i = 0; i < 4; ++i) {
-            auto s = std::make_unique<TSpieler>();
-            s->SetID(900 + i);
-            s->SetSpielernummer(QStringLiteral("07-%1").arg(i));
-            s->SetVorname(QStringLiteral("Vorname%1").arg(i));
-            s->SetNachname(QStringLiteral("Spieler%1").arg(i));
-            s->SetGeschlecht(true);
-            s->SetKategorie(1);
-            s->SetLizenz(QStringLiteral("A"));
-            s->SetMitgliedsstatus(1);
-            aSpieler.push_back(aDaten.AddSpieler(std::move(s)));
-        }
+        anmeldehilfen::VierSpielerAnlegen(aDaten, aSpieler);
     }
 
     // aSpieler registered for the singles aCode by a double click and "Anmelden <code>" each,
     // then "Weiter".
     static void Anmelden(TTeamsDlg& aTeams, const std::vector<TSpieler*>& aSpieler, const QString& aCode = QStringLiteral("OE"))
     {
-        aTeams.resize(1264, 782);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&aTeams));
-        Ui::TTeamsDlg& ui = aTeams.Oberflaeche();
-        QTableView* grid = ui.GridSpieler;
-        const auto& liste = aTeams.SpielerModell()->Spieler();
-        for (TSpieler* s : aSpieler) {
-            const auto it = std::find(liste.begin(), liste.end(), s);
-            ASSERT_NE(it, liste.end());
-            const QModelIndex index = grid->model()->index(static_cast<int>(it - liste.begin()), 1);
-            grid->scrollTo(index);
-            const QPoint punkt = grid->visualRect(index).center();
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, punkt);
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, punkt);
-            QPushButton* anmelden = nullptr;
-            for (int i = 1; i <= 6; ++i) {
-                QPushButton* k = aTeams.EinzelKnopf(1, i);
-                if (k->isVisible() && OhneMarke(k->text()) == QStringLiteral("Anmelden ") + OhneMarke(aCode))
-                    anmelden = k;
-            }
-            ASSERT_NE(anmelden, nullptr);
-            QTest::mouseClick(anmelden, Qt::LeftButton);
-        }
-        Klick(ui.BtnWeiter);
+        anmeldehilfen::EinzelRegistrieren(aTeams, aSpieler, QStringLiteral("Anmelden ") + aCode);
+        Klick(aTeams.Oberflaeche().BtnWeiter);
     }
 
     // A tournament name of aBytes bytes (UTF-8) with umlauts, as the dialog keeps it (trimmed).

@@ -1,0 +1,76 @@
+#pragma once
+
+// Steps of the start chain's registration dialog that tests take as a director does: players put
+// into the register, and singles registered by a double click on a player and a click on the
+// button the dialog offers for the discipline.
+
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "model/tdaten.h"
+#include "model/tspieler.h"
+#include "ui/registration/anmeldemodelle.h"
+#include "ui/registration/tteamsdlg.h"
+#include "ui_tteamsdlg.h"
+
+namespace anmeldehilfen {
+
+// Four players more in the register (ids from aErsteID, numbers "<aVorsilbe>-0" ...).
+inline void VierSpielerAnlegen(TDaten& aDaten, std::vector<TSpieler*>& aSpieler, qint64 aErsteID = 900,
+                               const QString& aVorsilbe = QStringLiteral("07"), const QString& aNachname = QStringLiteral("Spieler"))
+{
+    for (int i = 0; i < 4; ++i) {
+        auto s = std::make_unique<TSpieler>();
+        s->SetID(aErsteID + i);
+        s->SetSpielernummer(QStringLiteral("%1-%2").arg(aVorsilbe).arg(i));
+        s->SetVorname(QStringLiteral("Vorname%1").arg(i));
+        s->SetNachname(aNachname + QString::number(i));
+        s->SetGeschlecht(true);
+        s->SetKategorie(1);
+        s->SetLizenz(QStringLiteral("A"));
+        s->SetMitgliedsstatus(1);
+        aSpieler.push_back(aDaten.AddSpieler(std::move(s)));
+    }
+}
+
+// aText without byte-order marks, as a text pasted with one shows.
+inline QString OhneMarke(QString aText)
+{
+    return aText.remove(QChar(0xFEFF));
+}
+
+// aSpieler registered for a singles discipline, each by a double click and the button whose text
+// is aKnopf ("Anmelden OE", "Voranmelden OE").
+inline void EinzelRegistrieren(TTeamsDlg& aTeams, const std::vector<TSpieler*>& aSpieler, const QString& aKnopf)
+{
+    aTeams.resize(1264, 782);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&aTeams));
+    QTableView* grid = aTeams.Oberflaeche().GridSpieler;
+    const auto& liste = aTeams.SpielerModell()->Spieler();
+    for (TSpieler* s : aSpieler) {
+        const auto it = std::find(liste.begin(), liste.end(), s);
+        ASSERT_NE(it, liste.end());
+        const QModelIndex index = grid->model()->index(static_cast<int>(it - liste.begin()), 1);
+        grid->scrollTo(index);
+        const QPoint punkt = grid->visualRect(index).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, punkt);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, punkt);
+        QPushButton* knopf = nullptr;
+        for (int i = 1; i <= 6; ++i) {
+            QPushButton* k = aTeams.EinzelKnopf(1, i);
+            if (k->isVisible() && OhneMarke(k->text()) == OhneMarke(aKnopf))
+                knopf = k;
+        }
+        ASSERT_NE(knopf, nullptr) << aKnopf.toStdString();
+        QTest::mouseClick(knopf, Qt::LeftButton);
+    }
+}
+
+} // namespace anmeldehilfen
