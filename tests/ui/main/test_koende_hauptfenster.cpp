@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableView>
 
 #include "model/idstext.h"
 #include "ui/main/frame/tfrmdisziplin.h"
@@ -20,6 +21,20 @@
 namespace {
 
 using koendetest::KOEndeTest;
+
+// The final placings' column "Ausgeschieden" as the frame shows it, by placing (rows in order).
+std::vector<std::pair<int, bool>> AusgeschiedenAngezeigt(TFrmDisziplin& aFrame)
+{
+    auto* grid = aFrame.findChild<QTableView*>(QStringLiteral("GridEndplatzierungen"));
+    std::vector<std::pair<int, bool>> zeilen;
+    if (!grid)
+        return zeilen;
+    const QAbstractItemModel& m = *grid->model();
+    for (int z = 0; z < m.rowCount(); ++z)
+        zeilen.emplace_back(m.index(z, 0).data().toString().remove(QLatin1Char('.')).trimmed().toInt(),
+                            m.index(z, 3).data(Qt::CheckStateRole).toInt() == Qt::Checked);
+    return zeilen;
+}
 
 TEST_F(KOEndeTest, SchweizerSystemInProfiUndAmateurKOBisZuDenEndplatzierungen)
 {
@@ -92,6 +107,12 @@ TEST_F(KOEndeTest, SchweizerSystemInProfiUndAmateurKOBisZuDenEndplatzierungen)
 
     QTest::mouseClick(panel->Element<QPushButton>("BtnPlanProfiKO"), Qt::LeftButton);
     Bild(QStringLiteral("koende_profiko"));
+    // Each bracket's winner (the professionals' at 1, the amateurs' at 9) was never eliminated;
+    // everybody else is out.
+    const auto ausgeschieden = AusgeschiedenAngezeigt(*frame);
+    ASSERT_EQ(ausgeschieden.size(), 16u);
+    for (const auto& [platz, haken] : ausgeschieden)
+        EXPECT_EQ(haken, platz != 1 && platz != 9) << platz;
     if (auto* endplatzierungen = frame->findChild<QWidget*>(QStringLiteral("TabSheetEndplatzierungen"))) {
         frame->PageControl()->setCurrentWidget(endplatzierungen);
         Bild(QStringLiteral("koende_endplatzierungen"));
@@ -136,6 +157,11 @@ TEST_F(KOEndeTest, GruppenspieleInEinDoppelKO)
     ASSERT_EQ(od->EndPlatzierungen().size(), 8u);
     EXPECT_EQ(od->EndPlatzierungen().front()->EndPlatzierungMin(), 1);
     Bild(QStringLiteral("koende_doppelko"));
+    // The champion alone is not out; the loser of the final is.
+    const auto ausgeschieden = AusgeschiedenAngezeigt(*frame);
+    ASSERT_EQ(ausgeschieden.size(), 8u);
+    for (const auto& [platz, haken] : ausgeschieden)
+        EXPECT_EQ(haken, platz != 1) << platz;
 
     // The standings button shows the preliminaries' standings.
     QTest::mouseClick(panel->Element<QPushButton>("BtnTabelle"), Qt::LeftButton);
