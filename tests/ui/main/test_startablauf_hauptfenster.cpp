@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -1228,5 +1229,72 @@ const TStartbildschirmSprache kStartbildschirmSprachen[] = {
 
 INSTANTIATE_TEST_SUITE_P(Sprachen, StartbildschirmSprachen, ::testing::ValuesIn(kStartbildschirmSprachen),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+} // namespace
+
+// The way into a new tournament in French: every label of the tournament dialog (with and
+// without "ITSF-Turnier") and of the registration that ends in a colon has the space French
+// sets before it, and no label is a colon alone.
+namespace {
+
+// The visible labels, buttons and group titles of aFenster that break the French colon rule.
+QStringList FranzoesischeDoppelpunkte(const QWidget& aFenster)
+{
+    QStringList fehler;
+    const auto pruefe = [&fehler](const QWidget& aTraeger, const QString& aText) {
+        const QString text = aText.trimmed();
+        if (!aTraeger.isVisible() || !text.endsWith(QLatin1Char(':')))
+            return;
+        if (text.size() < 2 || !text.at(text.size() - 2).isSpace() || text.left(text.size() - 1).trimmed().isEmpty())
+            fehler << aTraeger.objectName() + QStringLiteral(": \"") + aText + QLatin1Char('"');
+    };
+    for (const QLabel* l : aFenster.findChildren<QLabel*>())
+        pruefe(*l, l->text());
+    for (const QAbstractButton* b : aFenster.findChildren<QAbstractButton*>())
+        pruefe(*b, b->text());
+    for (const QGroupBox* g : aFenster.findChildren<QGroupBox*>())
+        pruefe(*g, g->title());
+    return fehler;
+}
+
+TEST_F(StartablaufHauptfenster, FranzoesischeDoppelpunkteImNeuenTurnier)
+{
+    SchreibeEinstellungen("[LANGUAGE]\r\nLanguage=3\r\n", false);
+    std::vector<TSpieler*> spieler;
+    QStringList ablauf;
+    QStringList gepruft;
+    const auto dialoge = [&](QDialog& aDialog) {
+        aDialog.show();
+        QApplication::processEvents();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ErstNeuesTurnierDannBeenden(*start, ablauf);
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            for (const bool itsf : {false, true}) {
+                if (turnier->ui->CheckBoxITSFTurnier->isChecked() != itsf)
+                    Klick(turnier->ui->CheckBoxITSFTurnier);
+                EXPECT_EQ(FranzoesischeDoppelpunkte(aDialog).join(QStringLiteral("; ")).toStdString(), "") << "ITSF " << itsf;
+            }
+            Klick(turnier->ui->CheckBoxITSFTurnier);
+            gepruft << QStringLiteral("Turnier");
+            VierSpielerAnlegen(*Daten(), spieler);
+            OffenesEinzelAnlegen(*turnier, QStringLiteral("Coupe de la ville"));
+        } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+            EXPECT_EQ(FranzoesischeDoppelpunkte(aDialog).join(QStringLiteral("; ")).toStdString(), "");
+            gepruft << QStringLiteral("Tische");
+            ZweiTische(*tische);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            teams->resize(1264, 782);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(teams));
+            EXPECT_EQ(FranzoesischeDoppelpunkte(aDialog).join(QStringLiteral("; ")).toStdString(), "");
+            gepruft << QStringLiteral("Anmeldung");
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    };
+    StarteMitStartbildschirm([&](TFormTurnier& aFenster) { aFenster.SetStartablaufAnzeige({dialoge, {}, {}}); });
+    EXPECT_EQ(gepruft, (QStringList{QStringLiteral("Turnier"), QStringLiteral("Tische"), QStringLiteral("Anmeldung")}));
+}
 
 } // namespace
