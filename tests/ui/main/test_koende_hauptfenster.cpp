@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -73,6 +74,19 @@ TEST_F(KOEndeTest, SchweizerSystemInProfiUndAmateurKOBisZuDenEndplatzierungen)
     ASSERT_NE(od->AmateurKO(), nullptr);
     EXPECT_EQ(panel->Phase(), TPhase::KORundeLaeuft);
     EXPECT_FALSE(panel->Element("BtnPlanAmateurKO")->isHidden());
+    // In English the list of the matches not called names the running brackets in English.
+    fenster.findChild<QAction*>(QStringLiteral("MenuItemEnglish"))->trigger();
+    auto* nichtAufgerufen = fenster.findChild<QListWidget*>(QStringLiteral("ListBoxNichtAufgerufeneSpiele"));
+    ASSERT_NE(nichtAufgerufen, nullptr);
+    ASSERT_GT(nichtAufgerufen->count(), 0);
+    QStringList eintraege;
+    for (int i = 0; i < nichtAufgerufen->count(); ++i)
+        eintraege << nichtAufgerufen->item(i)->text();
+    EXPECT_EQ(eintraege.filter(QStringLiteral("OD Pro 1/4")).size(), 4) << eintraege.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(eintraege.filter(QStringLiteral("OD Semi 1/4")).size(), 4);
+    EXPECT_TRUE(eintraege.filter(QStringLiteral("Profi")).isEmpty());
+    EXPECT_TRUE(eintraege.filter(QStringLiteral("Amat.")).isEmpty());
+    fenster.findChild<QAction*>(QStringLiteral("MenuItemDeutsch"))->trigger();
     // The professional round's table button opens the table assignment again.
     QTest::mouseClick(panel->Element<QPushButton>("BtnTischeProfiKO"), Qt::LeftButton);
     EXPECT_EQ(FTischdialoge, 2);
