@@ -40,6 +40,23 @@ using namespace hauptfenstertest;
 
 using ProgrammstartPg = PgHauptfensterTest;
 
+namespace {
+
+// The "Grund: " line the start-up window writes after a failed connect to the central
+// database; empty (and a failure) when the memo has none.
+QString GrundDesFehlschlags(const QString& aMemo)
+{
+    const qsizetype fehlgeschlagen = aMemo.indexOf(QStringLiteral("\nVerbindung mit Quib-Datenbank konnte nicht hergestellt werden.\n"));
+    const qsizetype grund = fehlgeschlagen < 0 ? -1 : aMemo.indexOf(QStringLiteral("\nGrund: "), fehlgeschlagen);
+    if (grund < 0) {
+        ADD_FAILURE() << "no failed connect with its reason in\n" << aMemo.toStdString();
+        return {};
+    }
+    return aMemo.mid(grund + 1, aMemo.indexOf(QLatin1Char('\n'), grund + 1) - grund - 1);
+}
+
+} // namespace
+
 TEST_F(ProgrammstartPg, StartMitDerZentralenDatenbank)
 {
     TFormTurnier& fenster = Starte();
@@ -385,12 +402,8 @@ TEST_F(ProgrammstartPg, AbgelehntesZertifikatNenntImStartfensterGrundUndEinstell
     wurzel.close();
     SchreibeEinstellungen("[DATENBANK]\r\nWurzelzertifikat=fremde_wurzel.crt\r\n");
     TFormTurnier& fenster = Starte();
-    const QString memo = fenster.StartfensterMemo();
-    const qsizetype fehlgeschlagen = memo.indexOf(QStringLiteral("\nVerbindung mit Quib-Datenbank konnte nicht hergestellt werden.\n"));
-    ASSERT_GE(fehlgeschlagen, 0) << memo.toStdString();
-    const qsizetype grund = memo.indexOf(QStringLiteral("\nGrund: "), fehlgeschlagen);
-    ASSERT_GT(grund, fehlgeschlagen) << memo.toStdString();
-    const QString zeile = memo.mid(grund + 1, memo.indexOf(QLatin1Char('\n'), grund + 1) - grund - 1);
+    const QString zeile = GrundDesFehlschlags(fenster.StartfensterMemo());
+    ASSERT_FALSE(zeile.isEmpty());
     EXPECT_TRUE(zeile.contains(Pfad(QStringLiteral("config/fremde_wurzel.crt")))) << zeile.toStdString();
     EXPECT_TRUE(zeile.contains(QStringLiteral("[DATENBANK] Wurzelzertifikat="))) << zeile.toStdString();
     EXPECT_TRUE(zeile.contains(QStringLiteral("[DATENBANK] ServerUngeprueftErlauben=1"))) << zeile.toStdString();
@@ -410,12 +423,7 @@ TEST_F(ProgrammstartPg, DieEigeneVerbindungsfristEndetDenConnectZuEinemStummenSe
     SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), stumm.Port(), fServer.Datenbank, fServer.Benutzer, fServer.Passwort);
     TFormTurnier& fenster = Starte();
     const QString memo = fenster.StartfensterMemo();
-    const qsizetype fehlgeschlagen = memo.indexOf(QStringLiteral("\nVerbindung mit Quib-Datenbank konnte nicht hergestellt werden.\n"));
-    ASSERT_GE(fehlgeschlagen, 0) << memo.toStdString();
-    const qsizetype grund = memo.indexOf(QStringLiteral("\nGrund: "), fehlgeschlagen);
-    ASSERT_GT(grund, fehlgeschlagen) << memo.toStdString();
-    EXPECT_TRUE(memo.mid(grund, memo.indexOf(QLatin1Char('\n'), grund + 1) - grund).contains(QStringLiteral("timeout expired")))
-        << memo.toStdString();
+    EXPECT_TRUE(GrundDesFehlschlags(memo).contains(QStringLiteral("timeout expired"))) << memo.toStdString();
     EXPECT_TRUE(memo.contains(QStringLiteral("\nLokale SpielerDB-Version: ")));
     EXPECT_FALSE(Daten()->DatenbankAktiv());
 }
