@@ -18,6 +18,7 @@
 #include "model/tturnier.h"
 #include "utility/nxfunktionsspur.h"
 #include "utility/nxlogging.h"
+#include "utility/textkatalog.h"
 
 namespace {
 
@@ -462,7 +463,7 @@ TLimitSteuerung BerechneLimitSteuerung(const std::array<bool, AnzahlFesteSlots>&
 
 TStartgeldTexte StartgeldTexte(bool aITSF, TSprache aSprache)
 {
-    const QString doppelpunkt = QStringLiteral(":");
+    const QString doppelpunkt = Doppelpunkt(aSprache);
     if (aITSF)
         return {Text("IDS_33", aSprache), Text("IDS_34", aSprache) + doppelpunkt, Text("IDS_35", aSprache) + doppelpunkt,
                 Text("IDS_36", aSprache), true};

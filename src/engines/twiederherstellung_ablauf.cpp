@@ -290,6 +290,10 @@ tl::expected<TWiederherstellungsErgebnis, QString> WiederherstellenImModus(const
     // its standings.
     (void)GemeinsameVorrundenWiederherstellen(*turnier);
 
+    // The files carry the names of the language the tournament was made in (the snapshots read
+    // above set them again): the tournament shows in the language the program runs in, as after
+    // a change of language. The result files were found by the names of the files first.
+    turnier->Translate();
     AnsichtenNachWiederherstellung(*turnier);
     if (aAuftrag.AnsichtenAktualisieren)
         aAuftrag.AnsichtenAktualisieren();

@@ -115,6 +115,11 @@ QStringList TTextKatalog::Identifikatoren(const QString& aKontext)
     return kontext ? kontext->keys() : QStringList();
 }
 
+QString Doppelpunkt(TSprache aSprache)
+{
+    return aSprache == TSprache::Franzoesisch ? QStringLiteral(" :") : QStringLiteral(":");
+}
+
 QString StandardDialogText(const QString& aCaption, TSprache aSprache)
 {
     return TTextKatalog::Text(TTextKatalog::KontextDialoge(), aCaption, aSprache);

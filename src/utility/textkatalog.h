@@ -44,6 +44,10 @@ public:
 // message the catalogue does not know stays as it is.
 [[nodiscard]] QString MeldungUebersetzen(const QString& aMeldung, TSprache aSprache);
 
+// The colon that ends a label put together from a text of aSprache: French sets a space before
+// it ("Droits d'inscription :"), the other languages none.
+[[nodiscard]] QString Doppelpunkt(TSprache aSprache);
+
 // Caption of a standard message box or button ("Abort", "All", "Cancel", "Confirm", "Error",
 // "Help", "Ignore", "Information", "No", "No To All", "OK", "Retry", "Warning", "Yes",
 // "Yes To All") in aSprache; German where the language has none, empty for an unknown caption.

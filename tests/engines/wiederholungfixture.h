@@ -107,6 +107,8 @@ protected:
         auto disziplin = std::make_unique<TDisziplin>();
         disziplin->SetID(aSlot);
         disziplin->SetBezeichnung(aBezeichnung);
+        // The long name of its slot, as a new tournament gives it.
+        disziplin->Translate();
         disziplin->SetEinzel(aEinzel);
         disziplin->SetRundenSystem(aRundenSystem);
         TDisziplin* zeiger = disziplin.get();

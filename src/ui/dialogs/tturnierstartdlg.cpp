@@ -23,8 +23,8 @@
 
 namespace {
 
-// The banner across the top: a plain gradient with the program's name.
-QPixmap Banner(int aBreite, int aHoehe)
+// The banner across the top: a plain gradient with the program's name and aUntertitel.
+QPixmap Banner(int aBreite, int aHoehe, const QString& aUntertitel)
 {
     QPixmap bild(aBreite, aHoehe);
     QPainter maler(&bild);
@@ -36,8 +36,7 @@ QPixmap Banner(int aBreite, int aHoehe)
     maler.setFont(schriften::Sans(40, true));
     maler.drawText(QRect(40, 40, aBreite - 80, 80), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Quib"));
     maler.setFont(schriften::Sans(16));
-    maler.drawText(QRect(40, 115, aBreite - 80, 40), Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("Turniersoftware"));
+    maler.drawText(QRect(40, 115, aBreite - 80, 40), Qt::AlignLeft | Qt::AlignVCenter, aUntertitel);
     return bild;
 }
 
@@ -89,7 +88,6 @@ TTurnierstartDlg::TTurnierstartDlg(QWidget* aParent)
     // Its own task-bar button: the main window is not shown yet.
     setWindowFlag(Qt::Window, true);
     setFixedSize(1000, 600);
-    ui->ImageBanner->setPixmap(Banner(1000, 200));
     ui->SpracheDE->setPixmap(Streifen(Qt::black, QColor(0xdd, 0x00, 0x00), QColor(0xff, 0xce, 0x00), false));
     ui->SpracheEN->setPixmap(FlaggeEN());
     ui->SpracheFR->setPixmap(Streifen(QColor(0x00, 0x23, 0x95), Qt::white, QColor(0xed, 0x29, 0x39), true));
@@ -103,7 +101,8 @@ TTurnierstartDlg::TTurnierstartDlg(QWidget* aParent)
         flagge->installEventFilter(this);
     }
     SetzeHintergrund(ui->PnlFooter, QColor(0x12, 0x2b, 0x4f), Qt::white);
-    ui->PnlFooter->setText(QStringLiteral("Quib-Turniersoftware"));
+    // The footer is not translated: it carries only the program's name.
+    ui->PnlFooter->setText(QStringLiteral("Quib"));
 
     FPnlTooltip = new QFrame(this);
     FPnlTooltip->setObjectName(QStringLiteral("PnlTooltip"));
@@ -317,7 +316,12 @@ void TTurnierstartDlg::SetSprache(TSprache aSprache)
 void TTurnierstartDlg::TexteAnwenden()
 {
     WendeFormtexteAn(*this, FUebersetzer);
-    ui->PnlAnmeldung->setText(FOnline ? QStringLiteral("Quib-Datenbank online") : QStringLiteral("Quib-Datenbank offline"));
+    ui->PnlAnmeldung->setText(FUebersetzer.GetTextOrDefault(FOnline ? QStringLiteral("DatenbankOnline")
+                                                                    : QStringLiteral("DatenbankOffline")));
+    // The banner's words are a picture: its name says them to whoever cannot see it.
+    const QString untertitel = FUebersetzer.GetTextOrDefault(QStringLiteral("Banner"));
+    ui->ImageBanner->setPixmap(Banner(1000, 200, untertitel));
+    ui->ImageBanner->setAccessibleName(QStringLiteral("Quib ") + untertitel);
 }
 
 bool TTurnierstartDlg::eventFilter(QObject* aObjekt, QEvent* aEreignis)

@@ -517,6 +517,8 @@ void TFormTurnier::siLL_FormTurnierChangeLanguage(TSprache aSprache)
                 TabBeschriften(turnier->Disziplin(id));
         }
     }
+    // The list of the matches not called shows their labels, which the change wrote anew.
+    UpdateNichtAufgerufeneSpiele();
 }
 
 void TFormTurnier::AnzeigeTexteAnwenden()

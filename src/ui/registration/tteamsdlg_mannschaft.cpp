@@ -20,6 +20,8 @@
 #include "ui/registration/anmeldemodelle.h"
 #include "ui/registration/tspieleredit.h"
 #include "ui_tteamsdlg.h"
+#include "utility/textkatalog.h"
+#include "utility/ttextuebersetzer.h"
 
 using namespace anmeldung;
 
@@ -45,7 +47,8 @@ void TTeamsDlg::BaueMannschaftspanel()
     raster->addWidget(FLblEditTeamname, 0, 1, 1, 2);
     for (int i = 0; i < MaxMannschaftsMitglieder; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        FLabelSpieler[k] = new QLabel(Text("IDS_15") + QStringLiteral(" %1:").arg(i + 1), FPnlTeamnameldung);
+        FLabelSpieler[k] = new QLabel(Text("IDS_15") + QStringLiteral(" %1").arg(i + 1) + Doppelpunkt(FTexte->Sprache()),
+                                      FPnlTeamnameldung);
         FLabelSpieler[k]->setObjectName(QStringLiteral("LabelSpieler%1").arg(i + 1));
         FComboBoxenSpieler[k] = new TSpielerEdit(FPnlTeamnameldung);
         FComboBoxenSpieler[k]->setObjectName(QStringLiteral("ComboBoxSpieler%1").arg(i + 1));

@@ -298,13 +298,15 @@ TEST_F(ErgebnisDialogTest, AendernDialogNenntDieKORundeOhneUnentschieden)
         int Runde;
         TSprache Sprache;
         const char* Text;
+        // The caption of the winner beside "Disziplin:" and "Runde:".
+        const char* Gewinner = "Gewinner";
     };
     const TFall faelle[] = {
         {3, TSprache::Deutsch, "Profi-Runde, Finale"},
         {2, TSprache::Deutsch, "Profi-Runde, Halbfinale"},
         {0, TSprache::Deutsch, "Profi-Runde, Achtelfinale"},
-        {2, TSprache::Englisch, "Pro-Elimination, Semifinal"},
-        {1, TSprache::Franzoesisch, "Pro Élimination, Quarts de Finale"},
+        {2, TSprache::Englisch, "Pro-Elimination, Semifinal", "Winner:"},
+        {1, TSprache::Franzoesisch, "Pro Élimination, Quarts de Finale", "Gagnant :"},
         // Dutch has no round names of its own: the German ones.
         {3, TSprache::Niederlaendisch, "Profi-Runde, Finale"},
     };
@@ -317,6 +319,7 @@ TEST_F(ErgebnisDialogTest, AendernDialogNenntDieKORundeOhneUnentschieden)
         EXPECT_EQ(dlg.ui->LblRunde->text(), QString::fromUtf8(fall.Text));
         EXPECT_FALSE(dlg.ui->LblUnentschieden->isVisible());
         EXPECT_EQ(dlg.ui->LblGewinner->text(), QStringLiteral("A. Huber / B. Schulz"));
+        EXPECT_EQ(dlg.ui->LblGewinnerCaption->text(), QString::fromUtf8(fall.Gewinner));
     }
 }
 

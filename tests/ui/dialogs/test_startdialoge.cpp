@@ -115,7 +115,7 @@ TEST_F(TurnierstartDlgTest, TexteDeutschUndEnglischUndStatus)
     // The English flag.
     QTest::mouseClick(ui.SpracheEN, Qt::LeftButton);
     EXPECT_EQ(ui.BtnLaden->text(), QStringLiteral("Restore Tournament"));
-    EXPECT_EQ(ui.BtnBeenden->toolTip(), QStringLiteral("Quit the Quib tournament software."));
+    EXPECT_EQ(ui.BtnBeenden->toolTip(), QStringLiteral("Quit Quib-Tournamentsoftware"));
     EXPECT_EQ(ui.LblSprache->text(), QStringLiteral("Language"));
     EXPECT_EQ(dlg.Menu("MenuItemDatenbank")->title(), QStringLiteral("Database"));
     EXPECT_EQ(ui.LblVersion->text().left(13), QStringLiteral("Quib-Version "));

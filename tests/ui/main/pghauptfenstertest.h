@@ -12,6 +12,7 @@
 #include <QSqlError>
 #include <QUuid>
 
+#include "db/tsqldatenbankmodul.h"
 #include "hauptfenstertest.h"
 #include "model/tspieler.h"
 #include "ui/registration/tteamsdlg.h"
@@ -22,8 +23,25 @@ namespace hauptfenstertest {
 class PgHauptfensterTest : public HauptfensterTest
 {
 protected:
+    // The database layer's bounds in these cases. The test server shares the machine with the
+    // tests and whatever else runs there, and a backend it starts for a new connection may wait
+    // seconds for a core: the program's own bounds (a 5-s connect) suit a director's machine,
+    // not a loaded one, where they would measure the machine. A case about those bounds sets
+    // them back with ProgrammFristen().
+    static constexpr int PgTestVerbindungSek = 60;
+    static constexpr int PgTestUiFristMs = 60000;
+    static void PgTestFristen()
+    {
+        TSQLDatenbankModul::SetzeFristen(PgTestUiFristMs, TSQLDatenbankModul::WorkerFristMs, PgTestVerbindungSek);
+    }
+    static void ProgrammFristen()
+    {
+        TSQLDatenbankModul::SetzeFristen(TSQLDatenbankModul::UiFristMs, TSQLDatenbankModul::WorkerFristMs);
+    }
+
     void SetUp() override
     {
+        PgTestFristen();
         HauptfensterTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -42,6 +60,7 @@ protected:
     {
         HauptfensterTest::TearDown();
         QSqlDatabase::removeDatabase(fPruefName);
+        ProgrammFristen();
     }
 
     // A player with central id aID, known to the data hub as one the central register sent,

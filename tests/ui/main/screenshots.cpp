@@ -96,11 +96,20 @@ int main(int argc, char** argv)
     }
 
     {
-        // The start screen as the data owner sees it first.
+        // The start screen as the data owner sees it first, then in each language as its menu
+        // switches it.
         TTurnierstartDlg startbildschirm(&fenster);
         startbildschirm.show();
         QApplication::processEvents();
         ok = Speichere(&startbildschirm, ziel + QStringLiteral("/startbildschirm.png")) && ok;
+        const std::pair<const char*, const char*> sprachen[] = {
+            {"MenuItemDeutsch", "de"}, {"MenuItemEnglish", "en"}, {"MenuItemFrancais", "fr"}};
+        for (const auto& [menuepunkt, kurz] : sprachen) {
+            startbildschirm.MenuItem(menuepunkt)->trigger();
+            QApplication::processEvents();
+            ok = Speichere(&startbildschirm, ziel + QStringLiteral("/startbildschirm_%1.png").arg(QLatin1String(kurz))) && ok;
+        }
+        startbildschirm.MenuItem("MenuItemDeutsch")->trigger();
     }
 
     {

@@ -11,10 +11,12 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 
 #include "model/idstext.h"
@@ -27,6 +29,20 @@
 namespace {
 
 using koendetest::KOEndeTest;
+
+// The final placings' column "Ausgeschieden" as the frame shows it, by placing (rows in order).
+std::vector<std::pair<int, bool>> AusgeschiedenAngezeigt(TFrmDisziplin& aFrame)
+{
+    auto* grid = aFrame.findChild<QTableView*>(QStringLiteral("GridEndplatzierungen"));
+    std::vector<std::pair<int, bool>> zeilen;
+    if (!grid)
+        return zeilen;
+    const QAbstractItemModel& m = *grid->model();
+    for (int z = 0; z < m.rowCount(); ++z)
+        zeilen.emplace_back(m.index(z, 0).data().toString().remove(QLatin1Char('.')).trimmed().toInt(),
+                            m.index(z, 3).data(Qt::CheckStateRole).toInt() == Qt::Checked);
+    return zeilen;
+}
 
 class ProfiUndAmateurTest : public KOEndeTest
 {
@@ -83,6 +99,19 @@ TEST_F(ProfiUndAmateurTest, SchweizerSystemInProfiUndAmateurKOBisZuDenEndplatzie
     ASSERT_NE(od->AmateurKO(), nullptr);
     EXPECT_EQ(panel->Phase(), TPhase::KORundeLaeuft);
     EXPECT_FALSE(panel->Element("BtnPlanAmateurKO")->isHidden());
+    // In English the list of the matches not called names the running brackets in English.
+    fenster.findChild<QAction*>(QStringLiteral("MenuItemEnglish"))->trigger();
+    auto* nichtAufgerufen = fenster.findChild<QListWidget*>(QStringLiteral("ListBoxNichtAufgerufeneSpiele"));
+    ASSERT_NE(nichtAufgerufen, nullptr);
+    ASSERT_GT(nichtAufgerufen->count(), 0);
+    QStringList eintraege;
+    for (int i = 0; i < nichtAufgerufen->count(); ++i)
+        eintraege << nichtAufgerufen->item(i)->text();
+    EXPECT_EQ(eintraege.filter(QStringLiteral("OD Pro 1/4")).size(), 4) << eintraege.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(eintraege.filter(QStringLiteral("OD Semi 1/4")).size(), 4);
+    EXPECT_TRUE(eintraege.filter(QStringLiteral("Profi")).isEmpty());
+    EXPECT_TRUE(eintraege.filter(QStringLiteral("Amat.")).isEmpty());
+    fenster.findChild<QAction*>(QStringLiteral("MenuItemDeutsch"))->trigger();
     // The professional round's table button opens the table assignment again.
     QTest::mouseClick(panel->Element<QPushButton>("BtnTischeProfiKO"), Qt::LeftButton);
     EXPECT_EQ(FTischdialoge, 2);
@@ -117,6 +146,12 @@ TEST_F(ProfiUndAmateurTest, SchweizerSystemInProfiUndAmateurKOBisZuDenEndplatzie
 
     QTest::mouseClick(panel->Element<QPushButton>("BtnPlanProfiKO"), Qt::LeftButton);
     Bild(QStringLiteral("koende_profiko"));
+    // Each bracket's winner (the professionals' at 1, the amateurs' at 9) was never eliminated;
+    // everybody else is out.
+    const auto ausgeschieden = AusgeschiedenAngezeigt(*frame);
+    ASSERT_EQ(ausgeschieden.size(), 16u);
+    for (const auto& [platz, haken] : ausgeschieden)
+        EXPECT_EQ(haken, platz != 1 && platz != 9) << platz;
     if (auto* endplatzierungen = frame->findChild<QWidget*>(QStringLiteral("TabSheetEndplatzierungen"))) {
         frame->PageControl()->setCurrentWidget(endplatzierungen);
         Bild(QStringLiteral("koende_endplatzierungen"));
@@ -307,6 +342,11 @@ TEST_F(KOEndeTest, GruppenspieleInEinDoppelKO)
     ASSERT_EQ(od->EndPlatzierungen().size(), 8u);
     EXPECT_EQ(od->EndPlatzierungen().front()->EndPlatzierungMin(), 1);
     Bild(QStringLiteral("koende_doppelko"));
+    // The champion alone is not out; the loser of the final is.
+    const auto ausgeschieden = AusgeschiedenAngezeigt(*frame);
+    ASSERT_EQ(ausgeschieden.size(), 8u);
+    for (const auto& [platz, haken] : ausgeschieden)
+        EXPECT_EQ(haken, platz != 1) << platz;
 
     // The standings button shows the preliminaries' standings.
     QTest::mouseClick(panel->Element<QPushButton>("BtnTabelle"), Qt::LeftButton);

@@ -40,6 +40,23 @@ using namespace hauptfenstertest;
 
 using ProgrammstartPg = PgHauptfensterTest;
 
+namespace {
+
+// The "Grund: " line the start-up window writes after a failed connect to the central
+// database; empty (and a failure) when the memo has none.
+QString GrundDesFehlschlags(const QString& aMemo)
+{
+    const qsizetype fehlgeschlagen = aMemo.indexOf(QStringLiteral("\nVerbindung mit Quib-Datenbank konnte nicht hergestellt werden.\n"));
+    const qsizetype grund = fehlgeschlagen < 0 ? -1 : aMemo.indexOf(QStringLiteral("\nGrund: "), fehlgeschlagen);
+    if (grund < 0) {
+        ADD_FAILURE() << "no failed connect with its reason in\n" << aMemo.toStdString();
+        return {};
+    }
+    return aMemo.mid(grund + 1, aMemo.indexOf(QLatin1Char('\n'), grund + 1) - grund - 1);
+}
+
+} // namespace
+
 TEST_F(ProgrammstartPg, StartMitDerZentralenDatenbank)
 {
     TFormTurnier& fenster = Starte();
@@ -84,6 +101,9 @@ TEST_F(ProgrammstartPg, StartMitDerZentralenDatenbank)
 // date the start took reaches the file and the start-up window's last line.
 namespace {
 
+// As long as the cases' connect may take.
+constexpr int PgVerbindungSekStartfaden = 60;
+
 // The program's services, noting the thread of each central step and whether the local
 // register's part was read while the connect was still under way.
 class StartfadenDienste : public TProgrammstartDienste
@@ -95,7 +115,8 @@ public:
         // The local part is due while the connect runs: the connect waits for it, with a bound.
         {
             std::unique_lock<std::mutex> sperre(FSperre);
-            VorbereitetImConnect = FVorbereitet.wait_for(sperre, std::chrono::seconds(5), [this] { return FVorbereitetFlag; });
+            VorbereitetImConnect = FVorbereitet.wait_for(sperre, std::chrono::seconds(PgVerbindungSekStartfaden),
+                                                         [this] { return FVorbereitetFlag; });
         }
         TProgrammstartDienste::InitDB(aFortschritt);
     }
@@ -381,14 +402,28 @@ TEST_F(ProgrammstartPg, AbgelehntesZertifikatNenntImStartfensterGrundUndEinstell
     wurzel.close();
     SchreibeEinstellungen("[DATENBANK]\r\nWurzelzertifikat=fremde_wurzel.crt\r\n");
     TFormTurnier& fenster = Starte();
-    const QString memo = fenster.StartfensterMemo();
-    const qsizetype fehlgeschlagen = memo.indexOf(QStringLiteral("\nVerbindung mit Quib-Datenbank konnte nicht hergestellt werden.\n"));
-    ASSERT_GE(fehlgeschlagen, 0) << memo.toStdString();
-    const qsizetype grund = memo.indexOf(QStringLiteral("\nGrund: "), fehlgeschlagen);
-    ASSERT_GT(grund, fehlgeschlagen) << memo.toStdString();
-    const QString zeile = memo.mid(grund + 1, memo.indexOf(QLatin1Char('\n'), grund + 1) - grund - 1);
+    const QString zeile = GrundDesFehlschlags(fenster.StartfensterMemo());
+    ASSERT_FALSE(zeile.isEmpty());
     EXPECT_TRUE(zeile.contains(Pfad(QStringLiteral("config/fremde_wurzel.crt")))) << zeile.toStdString();
     EXPECT_TRUE(zeile.contains(QStringLiteral("[DATENBANK] Wurzelzertifikat="))) << zeile.toStdString();
     EXPECT_TRUE(zeile.contains(QStringLiteral("[DATENBANK] ServerUngeprueftErlauben=1"))) << zeile.toStdString();
+    EXPECT_FALSE(Daten()->DatenbankAktiv());
+}
+
+// The program's own connect bound, not the longer one of these cases, ends the start's connect
+// to a database host that takes the connection and never answers: the start-up window names
+// the reason and the program goes on without the central database.
+TEST_F(ProgrammstartPg, DieEigeneVerbindungsfristEndetDenConnectZuEinemStummenServer)
+{
+    ProgrammFristen();
+    ASSERT_TRUE(TSQLDatenbankModul::VerbindungsOptionen({}).startsWith(QStringLiteral("connect_timeout=%1;")
+                                                                          .arg(TSQLDatenbankModul::VerbindungsTimeoutSek)));
+    // Takes every connection and keeps it open without a word.
+    Zuhoerer stumm([](QTcpSocket*, QTcpServer*) {});
+    SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), stumm.Port(), fServer.Datenbank, fServer.Benutzer, fServer.Passwort);
+    TFormTurnier& fenster = Starte();
+    const QString memo = fenster.StartfensterMemo();
+    EXPECT_TRUE(GrundDesFehlschlags(memo).contains(QStringLiteral("timeout expired"))) << memo.toStdString();
+    EXPECT_TRUE(memo.contains(QStringLiteral("\nLokale SpielerDB-Version: ")));
     EXPECT_FALSE(Daten()->DatenbankAktiv());
 }

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -27,6 +28,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -1079,6 +1081,188 @@ TEST_F(StartablaufHauptfenster, EditionsbildEinstellungenErreichenDieSichtbarenI
                                    {}});
     fenster.MenuItemOstrabelClick();
     EXPECT_FALSE(panel->isVisible());
+}
+
+} // namespace
+
+// The start screen in English and French, started so by the settings or switched by its flag:
+// no text a director reads stays German (the names of the program, its version and the
+// languages apart), and the English texts are the screen's own.
+namespace {
+
+struct TStartbildschirmSprache {
+    const char* Name;
+    TSprache Sprache;
+    bool PerFlagge;
+};
+
+void PrintTo(const TStartbildschirmSprache& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+// Every text of the screen under the name of what carries it: controls, menus and their entries,
+// tool tips, the banner's name.
+std::map<QString, QString> StartbildschirmTexte(const TTurnierstartDlg& aDlg)
+{
+    std::map<QString, QString> texte;
+    const auto merke = [&texte](const QObject& aTraeger, const char* aArt, const QString& aText) {
+        if (!aTraeger.objectName().isEmpty() && !aText.isEmpty())
+            texte[aTraeger.objectName() + QLatin1String(aArt)] = aText;
+    };
+    for (const QWidget* w : aDlg.findChildren<QWidget*>())
+        merke(*w, ".Hint", w->toolTip());
+    for (const QLabel* l : aDlg.findChildren<QLabel*>()) {
+        merke(*l, "", l->text());
+        merke(*l, ".Name", l->accessibleName());
+    }
+    for (const QAbstractButton* b : aDlg.findChildren<QAbstractButton*>())
+        merke(*b, "", b->text());
+    for (const QMenu* m : aDlg.findChildren<QMenu*>())
+        merke(*m, "", m->title());
+    for (const QAction* a : aDlg.findChildren<QAction*>())
+        merke(*a, "", a->text());
+    return texte;
+}
+
+class StartbildschirmSprachen : public StartablaufHauptfenster,
+                                public ::testing::WithParamInterface<TStartbildschirmSprache>
+{
+};
+
+TEST_P(StartbildschirmSprachen, KeinDeutscherTextBleibt)
+{
+    const TStartbildschirmSprache& fall = GetParam();
+    SchreibeEinstellungen(fall.PerFlagge ? QByteArray()
+                                         : "[LANGUAGE]\r\nLanguage=" + QByteArray::number(static_cast<int>(fall.Sprache)) + "\r\n",
+                          false);
+    std::map<QString, QString> texte;
+    std::map<QString, QString> deutsch;
+    StarteMitStartbildschirm([&](TFormTurnier& aFenster) {
+        aFenster.SetStartablaufAnzeige({[&](QDialog& aDialog) {
+                                            auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog);
+                                            ASSERT_NE(start, nullptr);
+                                            aDialog.show();
+                                            if (fall.PerFlagge)
+                                                Klick(fall.Sprache == TSprache::Englisch ? start->ui->SpracheEN : start->ui->SpracheFR);
+                                            texte = StartbildschirmTexte(*start);
+                                            Klick(start->ui->SpracheDE);
+                                            deutsch = StartbildschirmTexte(*start);
+                                            Klick(start->ui->BtnBeenden);
+                                        },
+                                        {},
+                                        {}});
+    });
+    ASSERT_FALSE(texte.empty());
+    ASSERT_EQ(texte.size(), deutsch.size());
+    // Names, the same in every language.
+    const QStringList namen{QStringLiteral("LblVersion"),       QStringLiteral("PnlFooter"),
+                            QStringLiteral("SpracheDE.Hint"),   QStringLiteral("SpracheEN.Hint"),
+                            QStringLiteral("SpracheFR.Hint"),   QStringLiteral("SpracheNL.Hint"),
+                            QStringLiteral("MenuItemDeutsch"),  QStringLiteral("MenuItemEnglish"),
+                            QStringLiteral("MenuItemFrancais"), QStringLiteral("MenuItemNederlands"),
+                            QStringLiteral("MenuItemInfo")};
+    for (const auto& [wo, text] : texte) {
+        if (!namen.contains(wo))
+            EXPECT_NE(text, deutsch[wo]) << wo.toStdString() << " stays German: " << text.toStdString();
+    }
+    EXPECT_TRUE(texte.count(QStringLiteral("ImageBanner.Name"))) << "the banner's words have a name";
+    EXPECT_TRUE(texte.count(QStringLiteral("PnlAnmeldung")));
+    if (fall.Sprache != TSprache::Englisch)
+        return;
+    const std::pair<const char*, const char*> englisch[] = {
+        {"BtnChallenger", "New Tournament"},
+        {"BtnChallenger.Hint", "Start a new Tournament"},
+        {"LblChallenger", "Create and start a new Tournament"},
+        {"BtnLaden.Hint", "Restore a stored Tournament"},
+        {"LblLaden", "Load a stored Tournament. A running Tournament can be resumed at any point."},
+        {"BtnNeueVoranmeldungen", "New Reservations"},
+        {"LblNeueVoranmeldungen", "Creates a new file with reservations for a tournament."},
+        {"BtnVoranmeldungenBearbeiten", "Edit Reservations"},
+        {"LblVoranmeldungenBearbeiten", "Edit an existing file with reservations for a tournament."},
+        {"LblBeenden", "Quit Quib-Tournamentsoftware"},
+        {"MenuItemSpielerlisteSynchronisieren", "Synchronize Player list"},
+        {"PnlAnmeldung", "Quib database offline"},
+    };
+    for (const auto& [wo, text] : englisch)
+        EXPECT_EQ(texte[QString::fromLatin1(wo)], QString::fromUtf8(text)) << wo;
+}
+
+const TStartbildschirmSprache kStartbildschirmSprachen[] = {
+    {"EnglischAusDenEinstellungen", TSprache::Englisch, false},
+    {"FranzoesischAusDenEinstellungen", TSprache::Franzoesisch, false},
+    {"EnglischPerFlagge", TSprache::Englisch, true},
+    {"FranzoesischPerFlagge", TSprache::Franzoesisch, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sprachen, StartbildschirmSprachen, ::testing::ValuesIn(kStartbildschirmSprachen),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+} // namespace
+
+// The way into a new tournament in French: every label of the tournament dialog (with and
+// without "ITSF-Turnier") and of the registration that ends in a colon has the space French
+// sets before it, and no label is a colon alone.
+namespace {
+
+// The visible labels, buttons and group titles of aFenster that break the French colon rule.
+QStringList FranzoesischeDoppelpunkte(const QWidget& aFenster)
+{
+    QStringList fehler;
+    const auto pruefe = [&fehler](const QWidget& aTraeger, const QString& aText) {
+        const QString text = aText.trimmed();
+        if (!aTraeger.isVisible() || !text.endsWith(QLatin1Char(':')))
+            return;
+        if (text.size() < 2 || !text.at(text.size() - 2).isSpace() || text.left(text.size() - 1).trimmed().isEmpty())
+            fehler << aTraeger.objectName() + QStringLiteral(": \"") + aText + QLatin1Char('"');
+    };
+    for (const QLabel* l : aFenster.findChildren<QLabel*>())
+        pruefe(*l, l->text());
+    for (const QAbstractButton* b : aFenster.findChildren<QAbstractButton*>())
+        pruefe(*b, b->text());
+    for (const QGroupBox* g : aFenster.findChildren<QGroupBox*>())
+        pruefe(*g, g->title());
+    return fehler;
+}
+
+TEST_F(StartablaufHauptfenster, FranzoesischeDoppelpunkteImNeuenTurnier)
+{
+    SchreibeEinstellungen("[LANGUAGE]\r\nLanguage=3\r\n", false);
+    std::vector<TSpieler*> spieler;
+    QStringList ablauf;
+    QStringList gepruft;
+    const auto dialoge = [&](QDialog& aDialog) {
+        aDialog.show();
+        QApplication::processEvents();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ErstNeuesTurnierDannBeenden(*start, ablauf);
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            for (const bool itsf : {false, true}) {
+                if (turnier->ui->CheckBoxITSFTurnier->isChecked() != itsf)
+                    Klick(turnier->ui->CheckBoxITSFTurnier);
+                EXPECT_EQ(FranzoesischeDoppelpunkte(aDialog).join(QStringLiteral("; ")).toStdString(), "") << "ITSF " << itsf;
+            }
+            Klick(turnier->ui->CheckBoxITSFTurnier);
+            gepruft << QStringLiteral("Turnier");
+            VierSpielerAnlegen(*Daten(), spieler);
+            OffenesEinzelAnlegen(*turnier, QStringLiteral("Coupe de la ville"));
+        } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+            EXPECT_EQ(FranzoesischeDoppelpunkte(aDialog).join(QStringLiteral("; ")).toStdString(), "");
+            gepruft << QStringLiteral("Tische");
+            ZweiTische(*tische);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            teams->resize(1264, 782);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(teams));
+            EXPECT_EQ(FranzoesischeDoppelpunkte(aDialog).join(QStringLiteral("; ")).toStdString(), "");
+            gepruft << QStringLiteral("Anmeldung");
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    };
+    StarteMitStartbildschirm([&](TFormTurnier& aFenster) { aFenster.SetStartablaufAnzeige({dialoge, {}, {}}); });
+    EXPECT_EQ(gepruft, (QStringList{QStringLiteral("Turnier"), QStringLiteral("Tische"), QStringLiteral("Anmeldung")}));
 }
 
 } // namespace

@@ -137,10 +137,7 @@ protected:
                                        aTest.fServer.Benutzer, aTest.fServer.Passwort);
             TSQLDatenbankModul::SetzeFristen(400, 1500, 2);
         }
-        ~TStummerHost()
-        {
-            TSQLDatenbankModul::SetzeFristen(TSQLDatenbankModul::UiFristMs, TSQLDatenbankModul::WorkerFristMs);
-        }
+        ~TStummerHost() { PgTestFristen(); }
         TStummerHost(const TStummerHost&) = delete;
         TStummerHost& operator=(const TStummerHost&) = delete;
 

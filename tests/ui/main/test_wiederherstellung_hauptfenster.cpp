@@ -79,6 +79,7 @@
 #include "ui_tturnierstartdlg.h"
 #include "ui_tturnierwiederherstellendlg.h"
 #include "utility/tdatamoduletranslation.h"
+#include "utility/textkatalog.h"
 #include "support/bildschirmfoto.h"
 
 namespace {
@@ -945,6 +946,40 @@ const Fall kSprachFaelle[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Sprache, SpracheWaehrendDesSpiels, ::testing::ValuesIn(kSprachFaelle),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+// A discipline made in German and restored by a program that runs in English, then in French:
+// it shows the long name of that language, as after a change of language, and keeps its code
+// and its matches.
+class SpracheBeimNeustart : public WiederherstellungHauptfenster
+{
+};
+
+TEST_P(SpracheBeimNeustart, LangerNameInDerSpracheDesProgramms)
+{
+    SetzeProgrammVerzeichnis(fDir.path());
+    Aufbau();
+    ASSERT_FALSE(HasFatalFailure());
+    const QString code = Disziplin()->Bezeichnung();
+    const QString deutsch = Disziplin()->BezeichnungLang();
+    BisZurPause();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::map<int, TSpielstand> vorher = Spielstaende();
+    for (const TSprache sprache : {TSprache::Englisch, TSprache::Franzoesisch}) {
+        Beenden();
+        SchreibeEinstellungen("[LANGUAGE]\r\nLanguage=" + QByteArray::number(static_cast<int>(sprache)) + "\r\n", false);
+        Wiederherstellen();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(Disziplin(), nullptr);
+        const QString lang = TTextKatalog::Text(TTextKatalog::KontextDataModuleTranslation(), QStringLiteral("IDS_65"), sprache);
+        EXPECT_NE(lang, deutsch);
+        EXPECT_EQ(Disziplin()->BezeichnungLang(), lang) << static_cast<int>(sprache);
+        EXPECT_EQ(Disziplin()->Bezeichnung(), code);
+        EXPECT_EQ(Spielstaende(), vorher);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprache, SpracheBeimNeustart, ::testing::ValuesIn(kSprachFaelle),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
 // A restart at any moment of a round: the program quits after each count of results of the

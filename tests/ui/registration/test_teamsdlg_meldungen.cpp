@@ -442,6 +442,22 @@ TEST_F(TeamsDlgMeldungen, VoranmeldungspanelDocktNachBreiteDerTeamlisten)
     EXPECT_TRUE(sicht.isNull());
 }
 
+// The member rows in French: "Joueur 1 :", with the space French sets before the colon.
+TEST_F(TeamsDlgMeldungen, MitgliedszeilenFranzoesisch)
+{
+    fDaten->Einstellungen().SetMannschaftsWettbewerb(true);
+    fDaten->SetLanguage(static_cast<int>(TSprache::Franzoesisch));
+    TTeamsDlg& dlg = OeffneMitFakes();
+    dlg.Init(true, false, -1);
+    Zeige();
+    QTest::mouseClick(U().BtnTeamAnmelden, Qt::LeftButton);
+    ASSERT_TRUE(dlg.Mannschaftspanel()->isVisible());
+    const auto* erste = dlg.Mannschaftspanel()->findChild<QLabel*>(QStringLiteral("LabelSpieler1"));
+    ASSERT_NE(erste, nullptr);
+    EXPECT_EQ(erste->text(), QStringLiteral("Joueur 1 :"));
+    fDaten->SetLanguage(static_cast<int>(TSprache::Deutsch));
+}
+
 TEST_F(TeamsDlgMeldungen, MannschaftsmeldungUeberDieMitgliedsboxen)
 {
     fDaten->Einstellungen().SetMannschaftsWettbewerb(true);

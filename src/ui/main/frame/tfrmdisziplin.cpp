@@ -71,6 +71,24 @@ QString Uhrzeit(const QDateTime& aZeit)
     return aZeit.time().toString(QStringLiteral("hh:mm"));
 }
 
+// The team won what it played to the end: the final of a knock-out bracket (whose first placing
+// only its winner takes), or the first place of a discipline without one. Its placing is fixed
+// like that of a team that is out, but it was never eliminated.
+bool EndrundensiegerTfrmdisziplin(const TDisziplin& aDisziplin, const TTeam& aTeam)
+{
+    if (!aTeam.Ausgeschieden())
+        return false;
+    bool mitKO = false;
+    for (int id = 0; id < 3; ++id) {
+        if (const TKORunde* runde = aDisziplin.KORunde(id)) {
+            mitKO = true;
+            if (aTeam.Platzierung() == runde->StartPlatzierung())
+                return true;
+        }
+    }
+    return !mitKO && aTeam.Platzierung() == 1;
+}
+
 // A duration in seconds as the time of day of that many seconds.
 QString Dauer(int aSekunden)
 {
@@ -417,7 +435,7 @@ void TFrmDisziplin::BaueGrids()
             z.Text = QString::number(t.VorrundenPlatzierung()) + QStringLiteral(". ");
             break;
         default:
-            z.Haken = t.Ausgeschieden() ? 1 : 0;
+            z.Haken = t.Ausgeschieden() && !(FDisziplin && EndrundensiegerTfrmdisziplin(*FDisziplin, t)) ? 1 : 0;
             break;
         }
         // A team that is out on silver, one still in the brackets in italics.
