@@ -290,6 +290,15 @@ TEST(TextKatalogTest, MessagesOfTheCoreFollowTheLanguage)
          "Registration file: the line \"sep=\" names no separator"},
         {"Datenbank nicht erreichbar. Nächster Verbindungsversuch in 30 s.", TSprache::Englisch,
          "Database not reachable. Next attempt to connect in 30 s."},
+        // A cancelled start that could not put a file back, with the reason inside; the upload
+        // that stopped logging in, with the count of waiting results inside.
+        {"Die Turnierdatei konnte nicht wiederhergestellt werden: Datei /a/b.xml konnte nicht entfernt werden: Is a directory",
+         TSprache::Englisch, "The tournament file could not be restored: File /a/b.xml could not be removed: Is a directory"},
+        {"[LOGIN] Login 3-mal abgelehnt: keine weiteren Versuche, bis Benutzername oder Passwort in den Einstellungen "
+         "geändert werden (1 Ergebnis wartet)",
+         TSprache::Franzoesisch,
+         "[LOGIN] Connexion refusée 3 fois : plus aucune tentative tant que le nom d'utilisateur ou le mot de passe n'est "
+         "pas modifié dans les paramètres (1 résultat en attente)"},
         // Unknown messages, and Dutch, stay German.
         {"Etwas ganz anderes", TSprache::Englisch, "Etwas ganz anderes"},
         {"Kein Turnier", TSprache::Niederlaendisch, "Kein Turnier"},

@@ -11,6 +11,7 @@
 #include "model/tvoranmeldungsabgleich.h"
 #include "ui/registration/anmeldemodelle.h"
 #include "utility/nxlogging.h"
+#include "utility/textkatalog.h"
 #include "utility/ttextuebersetzer.h"
 
 namespace {
@@ -21,6 +22,12 @@ TTurnier* GeladenesTurnierAbgleichLauf(quint64 aLadenummer)
 {
     TTurnier* turnier = Daten() ? Daten()->Turnier() : nullptr;
     return turnier && turnier->Ladenummer() == aLadenummer ? turnier : nullptr;
+}
+
+// The language the director reads the sync's lines in.
+TSprache SpracheAbgleichLauf()
+{
+    return Daten() ? static_cast<TSprache>(Daten()->Sprache()) : TSprache::Deutsch;
 }
 
 std::size_t AnzahlTeamsAbgleichLauf(const TTurnier& aTurnier)
@@ -85,7 +92,8 @@ void TVoranmeldungsabgleichLauf::Antwort(const std::shared_ptr<TVoranmeldungsAbg
         return;
     }
     if (!aAbgleich->Fehler.isEmpty()) {
-        Ende(Text("OnlineAbgleichFehler").arg(aAbgleich->Fehler), false);
+        // The database layer and the sync write their reasons in German.
+        Ende(Text("OnlineAbgleichFehler").arg(MeldungUebersetzen(aAbgleich->Fehler, SpracheAbgleichLauf())), false);
         return;
     }
     const std::size_t vorher = AnzahlTeamsAbgleichLauf(*turnier);
@@ -97,7 +105,7 @@ void TVoranmeldungsabgleichLauf::Antwort(const std::shared_ptr<TVoranmeldungsAbg
         // The rows stay as they are while the data is on no disk: they still hold it, and the
         // next sync tries again.
         if (const auto gesichert = Sichern(); !gesichert) {
-            Ende(Text("OnlineAbgleichNichtGesichert").arg(gesichert.error()), true);
+            Ende(Text("OnlineAbgleichNichtGesichert").arg(MeldungUebersetzen(gesichert.error(), SpracheAbgleichLauf())), true);
             return;
         }
         Zeige({true, QString(), true, FVoranmeldung});
@@ -162,8 +170,7 @@ void TVoranmeldungsabgleichLauf::Abmelden(const QObject* aFenster)
 
 QString TVoranmeldungsabgleichLauf::Text(const char* aID) const
 {
-    const TSprache sprache = Daten() ? static_cast<TSprache>(Daten()->Sprache()) : TSprache::Deutsch;
-    return TTextUebersetzer(QStringLiteral("TTeamsDlg"), sprache).GetTextOrDefault(QString::fromLatin1(aID));
+    return TTextUebersetzer(QStringLiteral("TTeamsDlg"), SpracheAbgleichLauf()).GetTextOrDefault(QString::fromLatin1(aID));
 }
 
 QString TVoranmeldungsabgleichLauf::Meldung(const TTurnier& aTurnier, const TVoranmeldungsAbgleich& aAbgleich,

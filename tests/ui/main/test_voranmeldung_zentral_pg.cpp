@@ -40,6 +40,7 @@
 #include "ui_tteamsdlg.h"
 #include "ui_ttischzuordnungdlgv2.h"
 #include "ui_tturnierstartdlg.h"
+#include "utility/tdatamoduletranslation.h"
 
 using namespace hauptfenstertest;
 
@@ -63,6 +64,8 @@ struct VoranmeldungZentralFall {
     const char* Name;
     TServerBeimSpeichern Server;
     int Teams;
+    // The program's language from "Speichern" on.
+    TSprache Sprache = TSprache::Deutsch;
 };
 
 void PrintTo(const VoranmeldungZentralFall& aFall, std::ostream* aAus)
@@ -334,6 +337,7 @@ TEST_P(VoranmeldungZentralPg, ErreichtDieZentraleDatenbankUndIhreDateiDieID)
                 EXPECT_EQ(ausstehend, 3 + fall.Teams - 1);
             }
             EXPECT_EQ(teams->Oberflaeche().BtnWeiter->text(), QStringLiteral("Speichern"));
+            DataModuleTranslation()->SetSprache(fall.Sprache);
             Klick(teams->Oberflaeche().BtnWeiter);
         } else {
             ADD_FAILURE() << aDialog.metaObject()->className();
@@ -342,10 +346,21 @@ TEST_P(VoranmeldungZentralPg, ErreichtDieZentraleDatenbankUndIhreDateiDieID)
     });
 
     ASSERT_EQ(fMeldungen.size(), 1) << fMeldungen.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(fMeldungen.front().startsWith(QStringLiteral("Voranmeldungen wurden in der Datei "))) << fMeldungen.front().toStdString();
     // Saved before the server answered: the director hears that it is still to be sent, and
-    // where it stays when the program ends before.
-    EXPECT_EQ(fMeldungen.front().contains(QStringLiteral("noch nicht angenommen")), !geantwortet) << fMeldungen.front().toStdString();
+    // where it stays when the program ends before, in the program's language.
+    if (fall.Sprache == TSprache::Englisch) {
+        EXPECT_TRUE(fMeldungen.front().startsWith(QStringLiteral("The pre-registrations were saved in the file ")))
+            << fMeldungen.front().toStdString();
+        EXPECT_TRUE(fMeldungen.front().contains(
+            QStringLiteral("\nThe central database has not accepted the pre-registration yet: it will be sent with its "
+                           "registrations as soon as the server answers, as long as the program is running. If the program "
+                           "is closed before then, they stay unsent in /")))
+            << fMeldungen.front().toStdString();
+        EXPECT_TRUE(fMeldungen.front().endsWith(QLatin1Char('/') + TDatenbankWorker::DateiUnzustellbar + QLatin1Char('.')));
+    } else {
+        EXPECT_TRUE(fMeldungen.front().startsWith(QStringLiteral("Voranmeldungen wurden in der Datei "))) << fMeldungen.front().toStdString();
+        EXPECT_EQ(fMeldungen.front().contains(QStringLiteral("noch nicht angenommen")), !geantwortet) << fMeldungen.front().toStdString();
+    }
     EXPECT_EQ(fMeldungen.front().contains(TDatenbankWorker::DateiUnzustellbar), !geantwortet);
     if (neuesTurnier) {
         ASSERT_FALSE(fFenster->Beenden());
@@ -409,6 +424,8 @@ TEST_P(VoranmeldungZentralPg, ErreichtDieZentraleDatenbankUndIhreDateiDieID)
 INSTANTIATE_TEST_SUITE_P(Faelle, VoranmeldungZentralPg,
                          ::testing::Values(VoranmeldungZentralFall{"ServerBereit", TServerBeimSpeichern::Bereit, 3},
                                            VoranmeldungZentralFall{"OhneTeams", TServerBeimSpeichern::Bereit, 0},
+                                           VoranmeldungZentralFall{"ServerBereitEnglisch", TServerBeimSpeichern::Bereit, 1,
+                                                                   TSprache::Englisch},
                                            VoranmeldungZentralFall{"AnlageGehalten", TServerBeimSpeichern::Gehalten, 2},
                                            VoranmeldungZentralFall{"DanachNeuesTurnierOhneLiveticker",
                                                                    TServerBeimSpeichern::DanachNeuesTurnier, 3},

@@ -1721,7 +1721,18 @@ TEST_P(SpielIDsAmEnde, NaechsteRundeMitMeldungVerweigert)
     EXPECT_EQ(IDCounter_Spiele().load(), kMax);
     EXPECT_EQ(Disziplin()->AktRunde()->Rundennummer(), 1);
     EXPECT_TRUE(Disziplin()->AktRunde()->SpieleOffen().empty());
-    EXPECT_EQ(FJa.Fragen.filter(QStringLiteral("keine freien Spiel-IDs")).size(), 1) << FJa.Fragen.join(QLatin1Char('\n')).toStdString();
+    const QStringList verweigert = FJa.Fragen.filter(QStringLiteral("keine freien Spiel-IDs"));
+    ASSERT_EQ(verweigert.size(), 1) << FJa.Fragen.join(QLatin1Char('\n')).toStdString();
+    // The program's box shows the refusal in the director's language, with the discipline's code.
+    const QString code = Disziplin()->Bezeichnung();
+    EXPECT_EQ(MeldungUebersetzen(verweigert.front(), TSprache::Englisch).toStdString(),
+              (code + QStringLiteral(": the tournament has no free match IDs left. No further matches are created; what has "
+                                     "been played so far is kept."))
+                  .toStdString());
+    EXPECT_EQ(MeldungUebersetzen(verweigert.front(), TSprache::Franzoesisch).toStdString(),
+              (code + QStringLiteral(" : le tournoi n'a plus d'identifiants de match libres. Aucun autre match n'est créé ; ce "
+                                     "qui a déjà été joué est conservé."))
+                  .toStdString());
 
     // What was played is what the next start restores.
     Beenden();
