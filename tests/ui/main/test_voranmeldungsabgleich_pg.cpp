@@ -11,6 +11,12 @@
 #include "voranmeldungsweg.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +47,7 @@
 #include "model/tteam.h"
 #include "model/tturnier.h"
 #include "model/tvoranmeldungsabgleich.h"
+#include "support/monitorkind.h"
 #include "support/recordingports.h"
 #include "ui/main/tformturnier.h"
 #include "ui/registration/tteamsdlg.h"
@@ -186,9 +193,148 @@ std::vector<TVorgabezeile> Zufallszeilen(quint32 aSeed)
     return zeilen;
 }
 
+// ---- Programs of their own: this test program run again as a child process ----------------
+
+// The child's part (set in the child only) and the folder where child and test leave word.
+constexpr char kAbgleichKindRolle[] = "QUIB_TEST_ABGLEICHKIND";
+constexpr char kAbgleichKindOrdner[] = "QUIB_TEST_ABGLEICHKIND_ORDNER";
+
+// Word between a child program and its test: each word is a small file of the shared folder,
+// written whole (a reader never sees half of it).
+inline void SchreibeWort(const QString& aOrdner, const QString& aName, const QJsonObject& aStand)
+{
+    QSaveFile datei(aOrdner + QLatin1Char('/') + aName + QStringLiteral(".json"));
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write(QJsonDocument(aStand).toJson());
+    ASSERT_TRUE(datei.commit());
+}
+inline QJsonObject LiesWort(const QString& aOrdner, const QString& aName)
+{
+    QFile datei(aOrdner + QLatin1Char('/') + aName + QStringLiteral(".json"));
+    if (!datei.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(datei.readAll()).object();
+}
+
+// The child's side.
+class TKindkanal
+{
+public:
+    explicit TKindkanal(QString aOrdner) : FOrdner(std::move(aOrdner)) {}
+    void Melde(const QString& aName, const QJsonObject& aStand = {}) const { SchreibeWort(FOrdner, aName, aStand); }
+    // What the test gave the child to do.
+    [[nodiscard]] QJsonObject Auftrag() const { return LiesWort(FOrdner, QStringLiteral("auftrag")); }
+    // Until the test's word aName comes (the child's event loop runs meanwhile).
+    [[nodiscard]] bool WarteAuf(const QString& aName) const
+    {
+        return QTest::qWaitFor([&] { return QFile::exists(FOrdner + QLatin1Char('/') + aName + QStringLiteral(".json")); },
+                               120000);
+    }
+    // The program runs on, its windows open, until the test kills it.
+    [[noreturn]] static void LaeuftBisZumEnde()
+    {
+        for (;;)
+            QTest::qWait(50);
+    }
+
+private:
+    QString FOrdner;
+};
+
+// The test's side: the child program of part aRolle with aAuftrag, started at once; killed (SIGKILL) at
+// Beenden or at the latest when the object goes.
+class TKindprogramm
+{
+public:
+    explicit TKindprogramm(const QString& aRolle, const QJsonObject& aAuftrag = {})
+    {
+        SchreibeWort(FAustausch.path(), QStringLiteral("auftrag"), aAuftrag);
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(QString::fromLatin1(kAbgleichKindRolle), aRolle);
+        umgebung.insert(QString::fromLatin1(kAbgleichKindOrdner), FAustausch.path());
+        FProzess.setProcessEnvironment(umgebung);
+        FProzess.setProcessChannelMode(QProcess::MergedChannels);
+        FProzess.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--gtest_filter=VoranmeldungsabgleichPg.Kindprogramm"), QStringLiteral("-platform"),
+                        QStringLiteral("offscreen")});
+        EXPECT_TRUE(FProzess.waitForStarted()) << FProzess.errorString().toStdString();
+    }
+    ~TKindprogramm() { Beenden(); }
+    TKindprogramm(const TKindprogramm&) = delete;
+    TKindprogramm& operator=(const TKindprogramm&) = delete;
+
+    // Until the child's word aName comes; false (with the child's output) when it ended before.
+    [[nodiscard]] bool WarteAuf(const QString& aName)
+    {
+        const QString datei = FAustausch.filePath(aName + QStringLiteral(".json"));
+        QTest::qWaitFor([&] { return QFile::exists(datei) || FProzess.state() == QProcess::NotRunning; }, 180000);
+        if (QFile::exists(datei))
+            return true;
+        FProzess.waitForFinished(1000);
+        ADD_FAILURE() << "no word \"" << aName.toStdString() << "\" from the child:\n"
+                      << FProzess.readAll().toStdString();
+        return false;
+    }
+    void Melde(const QString& aName) { SchreibeWort(FAustausch.path(), aName, {}); }
+    [[nodiscard]] QJsonObject Stand(const QString& aName) const { return LiesWort(FAustausch.path(), aName); }
+    // Killed as a power cut or the task manager ends it.
+    void Beenden()
+    {
+        if (FProzess.state() != QProcess::NotRunning) {
+            FProzess.kill();
+            FProzess.waitForFinished(-1);
+        }
+    }
+    // Until the child ends by itself: whether each of its cases passed (else its output).
+    [[nodiscard]] bool Bestanden()
+    {
+        EXPECT_TRUE(FProzess.waitForFinished(180000));
+        const QByteArray ausgabe = FProzess.readAll();
+        const bool bestanden = FProzess.exitStatus() == QProcess::NormalExit && FProzess.exitCode() == 0
+                               && monitorkind::AlleFaelleBestanden(ausgabe);
+        EXPECT_TRUE(bestanden) << ausgabe.toStdString();
+        return bestanden;
+    }
+
+private:
+    QTemporaryDir FAustausch;
+    QProcess FProzess;
+};
+
+// While it lives, the program folder is aOrdner, the folder of a child program that was
+// killed (a start after it), and goes with it; aFenster is the window started on it.
+class TKindordner
+{
+public:
+    TKindordner(QString aOrdner, std::unique_ptr<TFormTurnier>& aFenster)
+        : FOrdner(std::move(aOrdner)), FEigener(ProgrammVerzeichnis()), FFenster(aFenster)
+    {
+        EXPECT_FALSE(FOrdner.isEmpty());
+        SetzeProgrammVerzeichnis(FOrdner);
+    }
+    ~TKindordner()
+    {
+        FFenster.reset();
+        NxLogLeeren();
+        SetzeProgrammVerzeichnis(FEigener);
+        if (!FOrdner.isEmpty())
+            QDir(FOrdner).removeRecursively();
+    }
+    TKindordner(const TKindordner&) = delete;
+    TKindordner& operator=(const TKindordner&) = delete;
+
+private:
+    QString FOrdner;
+    QString FEigener;
+    std::unique_ptr<TFormTurnier>& FFenster;
+};
+
 class VoranmeldungsabgleichPg : public PgHauptfensterTest
 {
 protected:
+    // The parts this test program plays as a child program of a test (Kindprogramm).
+    void KindProgrammende(const TKindkanal& aKanal);
+
     void TearDown() override
     {
         if (fTurnierID != -1)
@@ -242,6 +388,7 @@ protected:
         live->SetID(fTurnierID);
 
         fSpieler.clear();
+        fSpielerBasis = aSpielerBasis;
         for (int i = 0; i < 16; ++i)
             fSpieler.push_back(ZentralerSpieler(aSpielerBasis + i, QStringLiteral("V%1").arg(i), QStringLiteral("Abgleich"),
                                                 QStringLiteral("t-%1").arg(aSpielerBasis + i)));
@@ -472,8 +619,13 @@ protected:
         const TDisziplin* od = aTurnier.Disziplin(0);
         if (!od)
             return false;
-        const qint64 s1 = fSpieler[static_cast<std::size_t>(aErster)]->ID();
-        const qint64 s2 = fSpieler[static_cast<std::size_t>(aErster + 1)]->ID();
+        // The players of this process, else (a child program's) by their ids.
+        const auto id = [&](int aIndex) {
+            return aIndex < static_cast<int>(fSpieler.size()) ? fSpieler[static_cast<std::size_t>(aIndex)]->ID()
+                                                               : fSpielerBasis + aIndex;
+        };
+        const qint64 s1 = id(aErster);
+        const qint64 s2 = id(aErster + 1);
         return std::any_of(od->Teams().begin(), od->Teams().end(), [&](const TTeam* t) {
             const qint64 a = t->Spieler1() ? t->Spieler1()->ID() : -1;
             const qint64 b = t->Spieler2() ? t->Spieler2()->ID() : -1;
@@ -483,6 +635,9 @@ protected:
     }
 
     qint64 fTurnierID = -1;
+    // The central id of the first player of Aufbauen (the others follow), for a test that has
+    // not made them itself.
+    qint64 fSpielerBasis = 7730001;
     std::vector<TSpieler*> fSpieler;
     std::vector<TTeam*> fLokal;
 };
@@ -1135,47 +1290,104 @@ TEST_F(VoranmeldungsabgleichPg, WiedergeoeffneterDialogWartetAufDenLaufendenAbgl
 // ---- The same syncs on the way a director takes: the start screen, "Voranmeldungen
 // bearbeiten", the registration dialog in its pre-registration mode --------------------------
 
+// This test program as a child program of another case (kAbgleichKindRolle names its part);
+// skipped in a run of its own.
+TEST_F(VoranmeldungsabgleichPg, Kindprogramm)
+{
+    if (!qEnvironmentVariableIsSet(kAbgleichKindRolle))
+        GTEST_SKIP() << "runs as a child program of another case";
+    const TKindkanal kanal(qEnvironmentVariable(kAbgleichKindOrdner));
+    const QString rolle = qEnvironmentVariable(kAbgleichKindRolle);
+    if (rolle == QStringLiteral("Programmende"))
+        KindProgrammende(kanal);
+    else
+        ADD_FAILURE() << rolle.toStdString();
+}
+
 // The central row of the first team's players under another id carries a number and paid: the
 // sync brings that data into the team before the row goes, and with it on disk. With
-// "Anmeldungen sofort speichern" off nothing else writes the file until the dialog closes; the
-// program ending there (the folder read as the next start reads it) keeps the pre-registration
-// in the start screen's list, with every team and that data.
+// "Anmeldungen sofort speichern" off nothing else writes the file until the dialog closes. The
+// program (a process of its own) is killed there, its dialog open; the next start on its folder
+// lists the pre-registration in the start screen, and "Voranmeldungen bearbeiten" opens it with
+// every team and that data.
 TEST_F(VoranmeldungsabgleichPg, VoranmeldungUeberstehtProgrammendeNachDemAbgleich)
+{
+    TKindprogramm programm(QStringLiteral("Programmende"));
+    ASSERT_TRUE(programm.WarteAuf(QStringLiteral("abgeglichen")));
+    programm.Beenden();
+    const QJsonObject stand = programm.Stand(QStringLiteral("abgeglichen"));
+    fTurnierID = stand.value(QStringLiteral("turnier")).toInteger();
+    fSpielerBasis = stand.value(QStringLiteral("spieler")).toInteger();
+    const QString datei = stand.value(QStringLiteral("datei")).toString();
+    EXPECT_NE(ZeilenText(), stand.value(QStringLiteral("zeilen")).toString()) << "the sync wrote";
+
+    // The next start of the program on its folder.
+    TKindordner ordner(stand.value(QStringLiteral("ordner")).toString(), fFenster);
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    weg.Datei = datei;
+    // Its start screen lists the pre-registration, and its file (read as the edit chain reads
+    // it) holds every team with its number and paid flag.
+    bool gelistet = false;
+    std::unique_ptr<TTurnier> frisch;
+    weg.VorDerWahl = [&] {
+        for (const TVoranmeldung& v : Daten()->Voranmeldungen())
+            gelistet = gelistet || (v.Turnier && QFileInfo(datei).fileName() == v.Turnier->VoranmeldungDatei());
+        frisch = voranmeldungsweg::LiesVoranmeldung(datei);
+    };
+    // The dialog numbers the pre-registrations afresh when it opens: there the teams keep paid
+    // and pre-registered.
+    QStringList imDialog;
+    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+        for (const TTeam* t : Daten()->Turnier()->Disziplin(0)->Teams())
+            imDialog << QStringLiteral("%1/%2 %3 %4")
+                            .arg(t->Spieler1() ? t->Spieler1()->ID() - fSpielerBasis : -1)
+                            .arg(t->Spieler2() ? t->Spieler2()->ID() - fSpielerBasis : -1)
+                            .arg(t->Vorangemeldet() ? QStringLiteral("vorangemeldet") : QStringLiteral("-"))
+                            .arg(t->Bezahlt() ? QStringLiteral("bezahlt") : QStringLiteral("offen"));
+        aDlg.reject();
+    };
+    voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+    EXPECT_TRUE(gelistet) << "the start screen's list lacks the pre-registration";
+    ASSERT_NE(frisch, nullptr) << "no pre-registration in " << datei.toStdString();
+    EXPECT_EQ(frisch->Disziplin(0)->Teams().size(), 3u);
+    EXPECT_TRUE(HatTeam(*frisch, 0, 555, true));
+    EXPECT_TRUE(HatTeam(*frisch, 2, -1, false));
+    EXPECT_TRUE(HatTeam(*frisch, 4, 3, true));
+    EXPECT_EQ(weg.Ablauf, (QStringList{QStringLiteral("Start"), QStringLiteral("Turnier"), QStringLiteral("Anmeldung"),
+                                       QStringLiteral("Start")}))
+        << weg.Meldungen.join(QLatin1Char('|')).toStdString();
+    imDialog.sort();
+    EXPECT_EQ(imDialog.join(QStringLiteral(", ")).toStdString(),
+              "0/1 vorangemeldet bezahlt, 2/3 - offen, 4/5 vorangemeldet bezahlt");
+}
+
+// The program of VoranmeldungUeberstehtProgrammendeNachDemAbgleich: "Voranmeldungen bearbeiten",
+// "Anmeldungen sofort speichern" unticked, "Onlineliste abgleichen"; once the sync has answered
+// it tells the test and runs on with the dialog open until it is killed.
+void VoranmeldungsabgleichPg::KindProgrammende(const TKindkanal& aKanal)
 {
     TNotizRueckfrage hinweise;
     voranmeldungsweg::TVoranmeldungsweg weg;
     ZweiZeilenBearbeiten(weg, hinweise);
-    QString zeilenVorher;
-    bool gelistet = false;
-    std::unique_ptr<TTurnier> frisch;
     weg.ImDialog = [&](TTeamsDlg& aDlg) {
         QCheckBox* sofort = aDlg.Oberflaeche().CheckBoxSofortSpeichern;
         ASSERT_TRUE(sofort->isChecked());
         QTest::mouseClick(sofort, Qt::LeftButton, {}, QPoint(6, sofort->height() / 2));
         ASSERT_FALSE(sofort->isChecked());
-        zeilenVorher = ZeilenText();
+        const QString zeilenVorher = ZeilenText();
         voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
-        // The program ends here.
-        Daten()->LadeVoranmeldungen();
-        for (const TVoranmeldung& v : Daten()->Voranmeldungen())
-            gelistet = gelistet || (v.Turnier && QFileInfo(weg.Datei).fileName() == v.Turnier->VoranmeldungDatei());
-        frisch = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
+        ASSERT_EQ(weg.Dialogmeldungen.size(), 1) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(weg.Dialogmeldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
+            << weg.Dialogmeldungen[0].toStdString();
+        aKanal.Melde(QStringLiteral("abgeglichen"), {{QStringLiteral("turnier"), fTurnierID},
+                                                     {QStringLiteral("spieler"), fSpielerBasis},
+                                                     {QStringLiteral("datei"), weg.Datei},
+                                                     {QStringLiteral("zeilen"), zeilenVorher},
+                                                     {QStringLiteral("ordner"), fDir.path()}});
+        aKanal.LaeuftBisZumEnde();
     };
     voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
-
-    EXPECT_EQ(weg.Ablauf, (QStringList{QStringLiteral("Start"), QStringLiteral("Turnier"), QStringLiteral("Anmeldung"), QStringLiteral("Start")}));
-    ASSERT_EQ(weg.Dialogmeldungen.size(), 1) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(weg.Dialogmeldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
-        << weg.Dialogmeldungen[0].toStdString();
-    EXPECT_NE(ZeilenText(), zeilenVorher) << "the sync wrote";
-    EXPECT_TRUE(gelistet) << "the start screen's list lacks the pre-registration";
-    ASSERT_NE(frisch, nullptr) << "no pre-registration in " << weg.Datei.toStdString();
-    EXPECT_EQ(frisch->Disziplin(0)->Teams().size(), 3u);
-    EXPECT_TRUE(HatTeam(*frisch, 0, 555, true));
-    EXPECT_TRUE(HatTeam(*frisch, 2, -1, false));
-    EXPECT_TRUE(HatTeam(*frisch, 4, 3, true));
-    Daten()->SetRueckfrage(nullptr);
 }
 
 // The file the tournament lives in cannot be written (its place is taken by a folder): the
