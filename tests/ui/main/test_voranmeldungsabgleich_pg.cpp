@@ -334,6 +334,7 @@ class VoranmeldungsabgleichPg : public PgHauptfensterTest
 protected:
     // The parts this test program plays as a child program of a test (Kindprogramm).
     void KindProgrammende(const TKindkanal& aKanal);
+    void KindGleichzeitig(const TKindkanal& aKanal);
 
     void TearDown() override
     {
@@ -1290,6 +1291,76 @@ TEST_F(VoranmeldungsabgleichPg, WiedergeoeffneterDialogWartetAufDenLaufendenAbgl
 // ---- The same syncs on the way a director takes: the start screen, "Voranmeldungen
 // bearbeiten", the registration dialog in its pre-registration mode --------------------------
 
+// Two programs, each a process of its own with its own folder and its copy of the
+// pre-registration, sync it at once through "Voranmeldungen bearbeiten" and "Onlineliste
+// abgleichen": both syncs start while the server holds the central table of teams, so that both
+// are waiting when it lets go. No pair gets a second central row, no key is given twice.
+TEST_F(VoranmeldungsabgleichPg, ZweiLaufendeProgrammeDoppelnKeineZeile)
+{
+    Starte();
+    ASSERT_NE(GDatenbank(), nullptr);
+    Aufbauen(false);
+    ASSERT_FALSE(HasFatalFailure());
+    SchreibeZeilen({{kIDLokal1, 0, 6, 7, 4, true}, {0, 0, 8, 9}, {50, 0, 10, 11}, {50, 0, 12, 13}});
+    const QString datei = voranmeldungsweg::AlsVoranmeldungSpeichern();
+    ASSERT_FALSE(datei.isEmpty());
+    const QJsonObject auftrag{{QStringLiteral("datei"), datei}, {QStringLiteral("spieler"), fSpielerBasis}};
+    TKindprogramm erstes(QStringLiteral("Gleichzeitig"), auftrag);
+    TKindprogramm zweites(QStringLiteral("Gleichzeitig"), auftrag);
+    ASSERT_TRUE(erstes.WarteAuf(QStringLiteral("imdialog")));
+    ASSERT_TRUE(zweites.WarteAuf(QStringLiteral("imdialog")));
+    {
+        TTabellenSperre sperre(fPruefName);
+        erstes.Melde(QStringLiteral("abgleichen"));
+        zweites.Melde(QStringLiteral("abgleichen"));
+        // Both wait: for the table, or one of them for the other's lock of the tournament.
+        const auto wartend = [&] {
+            QSqlQuery query = Anfrage(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted"));
+            return query.next() ? query.value(0).toInt() : 0;
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wartend() >= 2; }, 120000)) << wartend();
+    }
+    EXPECT_TRUE(erstes.Bestanden());
+    EXPECT_TRUE(zweites.Bestanden());
+
+    const auto zeilen = ZentraleZeilen();
+    KeinPaarDoppelt("central rows", zeilen);
+    std::set<std::pair<int, int>> schluessel;
+    for (const auto& [slot, id, s1, s2] : zeilen)
+        EXPECT_TRUE(schluessel.insert({slot, id}).second) << "team " << id << " twice in slot " << slot;
+    EXPECT_EQ(zeilen.size(), 3u + 4u) << Text(zeilen);
+}
+
+// A program of ZweiLaufendeProgrammeDoppelnKeineZeile: its register knows the tournament's
+// players; it keeps the pre-registration in its own folder, opens it with "Voranmeldungen
+// bearbeiten" and, on the test's word, runs "Onlineliste abgleichen" to its end and saves.
+void VoranmeldungsabgleichPg::KindGleichzeitig(const TKindkanal& aKanal)
+{
+    const QJsonObject auftrag = aKanal.Auftrag();
+    const qint64 basis = auftrag.value(QStringLiteral("spieler")).toInteger();
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    weg.VorDerWahl = [&] {
+        for (int i = 0; i < 16; ++i)
+            ZentralerSpieler(basis + i, QStringLiteral("V%1").arg(i), QStringLiteral("Abgleich"), QStringLiteral("t-%1").arg(basis + i));
+        const QString quelle = auftrag.value(QStringLiteral("datei")).toString();
+        weg.Datei = Daten()->VoranmeldungenVerz() + QFileInfo(quelle).fileName();
+        ASSERT_TRUE(QDir().mkpath(Daten()->VoranmeldungenVerz()));
+        ASSERT_TRUE(QFile::copy(quelle, weg.Datei));
+    };
+    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+        aKanal.Melde(QStringLiteral("imdialog"));
+        ASSERT_TRUE(aKanal.WarteAuf(QStringLiteral("abgleichen")));
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 120000));
+    };
+    voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+    EXPECT_EQ(weg.Ablauf, (QStringList{QStringLiteral("Start"), QStringLiteral("Turnier"), QStringLiteral("Anmeldung"),
+                                       QStringLiteral("Start")}));
+    ASSERT_EQ(weg.Dialogmeldungen.size(), 1) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(weg.Dialogmeldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
+        << weg.Dialogmeldungen[0].toStdString();
+}
+
 // This test program as a child program of another case (kAbgleichKindRolle names its part);
 // skipped in a run of its own.
 TEST_F(VoranmeldungsabgleichPg, Kindprogramm)
@@ -1300,6 +1371,8 @@ TEST_F(VoranmeldungsabgleichPg, Kindprogramm)
     const QString rolle = qEnvironmentVariable(kAbgleichKindRolle);
     if (rolle == QStringLiteral("Programmende"))
         KindProgrammende(kanal);
+    else if (rolle == QStringLiteral("Gleichzeitig"))
+        KindGleichzeitig(kanal);
     else
         ADD_FAILURE() << rolle.toStdString();
 }
