@@ -7,6 +7,7 @@
 // its slot and id, a third sync changes nothing and the tournament file keeps every team. The
 // registration dialog names what failed and takes no registration while its sync runs.
 
+#include "anmeldehilfen.h"
 #include "pghauptfenstertest.h"
 #include "voranmeldungsweg.h"
 
@@ -1359,6 +1360,72 @@ void VoranmeldungsabgleichPg::KindGleichzeitig(const TKindkanal& aKanal)
     ASSERT_EQ(weg.Dialogmeldungen.size(), 1) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(weg.Dialogmeldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
         << weg.Dialogmeldungen[0].toStdString();
+}
+
+// A player pre-registered in the open singles only centrally: once "Onlineliste abgleichen" has
+// brought his entry into the pre-registration dialog, his row offers no "Voranmelden OE" any
+// more, as for a player the file names; another player's row still does. The file names him
+// once, and the players are free again once the chain is over.
+TEST_F(VoranmeldungsabgleichPg, AbgeglichenerSpielerWirdNichtNochEinmalAngeboten)
+{
+    std::vector<TSpieler*> spieler;
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    weg.VorDerWahl = [&] {
+        auto turnier = std::make_unique<TTurnier>();
+        turnier->SetName(QStringLiteral("Einzel ") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        turnier->SetOrt(QStringLiteral("Ort"));
+        turnier->SetTurnierstart(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
+        auto oe = std::make_unique<TDisziplin>();
+        oe->SetID(1);
+        oe->SetBezeichnung(QStringLiteral("OE"));
+        oe->SetEinzel(true);
+        oe->SetMaxTeilnehmer(-1);
+        turnier->SetDisziplin(1, std::move(oe));
+        TTurnier* live = turnier.get();
+        Daten()->SetTurnier(std::move(turnier));
+        TDatenbankAktion anlegen(live, AKTION_TURNIER_ERSTELLEN, 1);
+        ASSERT_TRUE(GDatenbank()->FuehreAktionAus(anlegen).Erfolgreich());
+        fTurnierID = anlegen.TurnierID();
+        live->SetID(fTurnierID);
+        anmeldehilfen::VierSpielerAnlegen(*Daten(), spieler, 7750001, QStringLiteral("75"), QStringLiteral("Einzel"));
+        Anfrage(QStringLiteral("INSERT INTO teams (turnierid, teamid, disziplinid, spieler1_id, spieler2_id, vorangemeldet) "
+                               "VALUES (:t, 0, 1, :s, -1, true)"),
+                {{QStringLiteral(":t"), fTurnierID}, {QStringLiteral(":s"), spieler[0]->ID()}});
+        weg.Datei = voranmeldungsweg::AlsVoranmeldungSpeichern();
+    };
+    const auto knoepfe = [](TTeamsDlg& aDlg, TSpieler* aSpieler) {
+        QStringList texte;
+        for (const QPushButton* k : anmeldehilfen::EinzelKnoepfe(aDlg, aSpieler))
+            texte << anmeldehilfen::OhneMarke(k->text());
+        return texte.join(QLatin1Char('|')).toStdString();
+    };
+    std::string vorher;
+    std::string nachher;
+    std::string andererNachher;
+    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+        aDlg.resize(1264, 782);
+        vorher = knoepfe(aDlg, spieler[0]);
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
+        nachher = knoepfe(aDlg, spieler[0]);
+        andererNachher = knoepfe(aDlg, spieler[1]);
+    };
+    voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+
+    ASSERT_EQ(weg.Dialogmeldungen.size(), 1) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(weg.Dialogmeldungen[0],
+              QStringLiteral("Online-Voranmeldungen abgeglichen: 0 Teams online angemeldet, 1 Voranmeldungen übernommen."));
+    EXPECT_EQ(vorher, "Voranmelden OE");
+    EXPECT_EQ(nachher, "");
+    EXPECT_EQ(andererNachher, "Voranmelden OE");
+    const auto gespeichert = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
+    ASSERT_NE(gespeichert, nullptr);
+    ASSERT_EQ(gespeichert->Disziplin(1)->Teams().size(), 1u);
+    const TTeam* team = gespeichert->Disziplin(1)->Teams().front();
+    ASSERT_NE(team->Spieler1(), nullptr);
+    EXPECT_EQ(team->Spieler1()->ID(), spieler[0]->ID());
+    for (const TSpieler* s : spieler)
+        EXPECT_EQ(s->AnzahlDiszip(), 0) << s->Spielernummer().toStdString();
 }
 
 // This test program as a child program of another case (kAbgleichKindRolle names its part);
