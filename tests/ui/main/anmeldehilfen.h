@@ -5,6 +5,7 @@
 // button the dialog offers for the discipline.
 
 #include <QPushButton>
+#include <QStringList>
 #include <QTableView>
 #include <QTest>
 
@@ -66,6 +67,15 @@ inline std::vector<QPushButton*> EinzelKnoepfe(TTeamsDlg& aTeams, TSpieler* aSpi
         if (QPushButton* k = aTeams.EinzelKnopf(1, i); k->isVisible())
             knoepfe.push_back(k);
     return knoepfe;
+}
+
+// The texts of those buttons, without byte-order marks.
+inline QStringList EinzelKnopftexte(TTeamsDlg& aTeams, TSpieler* aSpieler)
+{
+    QStringList texte;
+    for (const QPushButton* k : EinzelKnoepfe(aTeams, aSpieler))
+        texte << OhneMarke(k->text());
+    return texte;
 }
 
 // aSpieler registered for a singles discipline, each by a double click and the button whose text

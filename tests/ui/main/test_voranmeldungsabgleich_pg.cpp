@@ -1316,7 +1316,8 @@ TEST_F(VoranmeldungsabgleichPg, ZweiLaufendeProgrammeDoppelnKeineZeile)
         zweites.Melde(QStringLiteral("abgleichen"));
         // Both wait: for the table, or one of them for the other's lock of the tournament.
         const auto wartend = [&] {
-            QSqlQuery query = Anfrage(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted"));
+            QSqlQuery query = Anfrage(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted AND "
+                                                     "(locktype = 'advisory' OR relation = 'teams'::regclass)"));
             return query.next() ? query.value(0).toInt() : 0;
         };
         ASSERT_TRUE(QTest::qWaitFor([&] { return wartend() >= 2; }, 120000)) << wartend();
@@ -1394,10 +1395,7 @@ TEST_F(VoranmeldungsabgleichPg, AbgeglichenerSpielerWirdNichtNochEinmalAngeboten
         weg.Datei = voranmeldungsweg::AlsVoranmeldungSpeichern();
     };
     const auto knoepfe = [](TTeamsDlg& aDlg, TSpieler* aSpieler) {
-        QStringList texte;
-        for (const QPushButton* k : anmeldehilfen::EinzelKnoepfe(aDlg, aSpieler))
-            texte << anmeldehilfen::OhneMarke(k->text());
-        return texte.join(QLatin1Char('|')).toStdString();
+        return anmeldehilfen::EinzelKnopftexte(aDlg, aSpieler).join(QLatin1Char('|')).toStdString();
     };
     std::string vorher;
     std::string nachher;
