@@ -392,7 +392,13 @@ void TTurnier::VoranmeldungenUebernehmen(TVoranmeldungsAbgleich& aAbgleich)
         if (eintrag->Spieler2ID() != -1)
             eintrag->SetSpieler2(spieler(eintrag->Spieler2ID()));
         // The team id and central row are those Laden gave it.
-        disziplin->AddTeam(std::move(eintrag));
+        TTeam* team = disziplin->AddTeam(std::move(eintrag));
+        // Entered with its players as a registration enters a team, so that a player
+        // pre-registered centrally is not offered the discipline a second time; a player who
+        // holds a team there already keeps it.
+        for (TSpieler* s : {team->Spieler1(), team->Spieler2()})
+            if (s && !s->GetTeam(disziplin->ID(), false))
+                s->AddTeam(team, disziplin, false);
     }
     aAbgleich.Online.clear();
 }

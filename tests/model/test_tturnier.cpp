@@ -506,6 +506,10 @@ TEST_F(VoranmeldungenTest, EintragMitZweitemSpielerPasstNichtUndDasLokaleTeamWir
     EXPECT_EQ(online->Spieler1(), FAlex);
     EXPECT_EQ(online->Spieler2(), FBea);
     EXPECT_TRUE(online->Vorangemeldet());
+    // The entry is entered with its free player, as a registration enters a team; Alex keeps
+    // the team he holds in the discipline.
+    EXPECT_EQ(FBea->GetTeam(0, false), online);
+    EXPECT_EQ(FAlex->GetTeam(0, false), FLokal);
 }
 
 TEST_F(VoranmeldungenTest, JedesOnlineEintragPasstNurEinmalUndFremdeSlotsEntfallen)
@@ -544,6 +548,8 @@ TEST_F(VoranmeldungenTest, AntwortTrifftNurNochVorhandeneTeamsUndBringtIhreSpiel
     EXPECT_EQ(online->Spieler1()->ID(), 77);
     EXPECT_EQ(online->Spieler1()->Nachname(), QStringLiteral("Zentral")) << "the player fetched with the answer";
     EXPECT_EQ(online->Spieler2(), FAlex);
+    EXPECT_EQ(online->Spieler1()->GetTeam(0, false), online) << "the fetched player is entered with his team";
+    EXPECT_EQ(FAlex->GetTeam(0, false), FLokal);
 }
 
 TEST_F(VoranmeldungenTest, OhneVerbindungOderOhneDatenbankIDGeschiehtNichts)

@@ -5,6 +5,7 @@
 // button the dialog offers for the discipline.
 
 #include <QPushButton>
+#include <QStringList>
 #include <QTableView>
 #include <QTest>
 
@@ -46,28 +47,48 @@ inline QString OhneMarke(QString aText)
     return aText.remove(QChar(0xFEFF));
 }
 
+// aSpieler chosen in the player list by a click and a double click; the singles buttons the
+// dialog then offers.
+inline std::vector<QPushButton*> EinzelKnoepfe(TTeamsDlg& aTeams, TSpieler* aSpieler)
+{
+    QTableView* grid = aTeams.Oberflaeche().GridSpieler;
+    const auto& liste = aTeams.SpielerModell()->Spieler();
+    const auto it = std::find(liste.begin(), liste.end(), aSpieler);
+    EXPECT_NE(it, liste.end());
+    if (it == liste.end())
+        return {};
+    const QModelIndex index = grid->model()->index(static_cast<int>(it - liste.begin()), 1);
+    grid->scrollTo(index);
+    const QPoint punkt = grid->visualRect(index).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, punkt);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, punkt);
+    std::vector<QPushButton*> knoepfe;
+    for (int i = 1; i <= 6; ++i)
+        if (QPushButton* k = aTeams.EinzelKnopf(1, i); k->isVisible())
+            knoepfe.push_back(k);
+    return knoepfe;
+}
+
+// The texts of those buttons, without byte-order marks.
+inline QStringList EinzelKnopftexte(TTeamsDlg& aTeams, TSpieler* aSpieler)
+{
+    QStringList texte;
+    for (const QPushButton* k : EinzelKnoepfe(aTeams, aSpieler))
+        texte << OhneMarke(k->text());
+    return texte;
+}
+
 // aSpieler registered for a singles discipline, each by a double click and the button whose text
 // is aKnopf ("Anmelden OE", "Voranmelden OE").
 inline void EinzelRegistrieren(TTeamsDlg& aTeams, const std::vector<TSpieler*>& aSpieler, const QString& aKnopf)
 {
     aTeams.resize(1264, 782);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&aTeams));
-    QTableView* grid = aTeams.Oberflaeche().GridSpieler;
-    const auto& liste = aTeams.SpielerModell()->Spieler();
     for (TSpieler* s : aSpieler) {
-        const auto it = std::find(liste.begin(), liste.end(), s);
-        ASSERT_NE(it, liste.end());
-        const QModelIndex index = grid->model()->index(static_cast<int>(it - liste.begin()), 1);
-        grid->scrollTo(index);
-        const QPoint punkt = grid->visualRect(index).center();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, punkt);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, punkt);
         QPushButton* knopf = nullptr;
-        for (int i = 1; i <= 6; ++i) {
-            QPushButton* k = aTeams.EinzelKnopf(1, i);
-            if (k->isVisible() && OhneMarke(k->text()) == OhneMarke(aKnopf))
+        for (QPushButton* k : EinzelKnoepfe(aTeams, s))
+            if (OhneMarke(k->text()) == OhneMarke(aKnopf))
                 knopf = k;
-        }
         ASSERT_NE(knopf, nullptr) << aKnopf.toStdString();
         QTest::mouseClick(knopf, Qt::LeftButton);
     }

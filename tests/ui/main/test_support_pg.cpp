@@ -338,49 +338,149 @@ qint64 TurnierMitVoranmeldung(const QString& aPruefName)
     return id;
 }
 
-// "Onlineliste abgleichen" in the registration dialog opened from the main window: the central
-// database is asked on a thread of its own. Against a live host the pre-registration joins its
-// discipline and the dialog says so; against a host gone silent the window keeps serving its
-// events (no pause over 250 ms), shows that it waits, and the failure arrives; when the dialog is
-// closed before the answer, the main window tells it.
-TEST_F(SupportPg, VoranmeldungsabgleichHaeltDasFensterNichtAn)
+// "Onlineliste abgleichen" in the registration dialog: the central database is asked on a
+// thread of its own. Against a live host the pre-registration joins its discipline and the
+// dialog says so; against a host gone silent the window keeps serving its events (no pause of
+// its own work over 250 ms), shows that it waits, and the failure arrives. In the main window a
+// dialog closed before the answer leaves it to the main window, which tells it; in the
+// pre-registration mode, reached from the start screen through "Voranmeldungen bearbeiten",
+// "Speichern" waits for the failure, which the dialog names, and the chain's file keeps the
+// team the live sync brought.
+class SupportPgWege : public SupportPg, public ::testing::WithParamInterface<bool>
 {
+protected:
+    // One sync in aDlg as the director starts it (menu bar clicks in the pre-registration mode);
+    // with aWarten the run waits for its end.
+    struct TLauf {
+        qint64 Laengste = -1;
+        bool Wartend = false;
+        QString TitelWartend;
+    };
+    static TLauf Abgleichen(TTeamsDlg& aDlg, bool aKlicken, bool aWarten)
+    {
+        TLauf lauf;
+        QAction* abgleich = aDlg.findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"));
+        EreignisschleifenWaechter waechter;
+        if (aKlicken)
+            voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        else
+            abgleich->trigger();
+        const auto* hinweis = aDlg.findChild<QLabel*>(QStringLiteral("LblWarten"));
+        lauf.Wartend = aDlg.OnlineAbgleichLaeuft() && !abgleich->isEnabled() && hinweis && hinweis->isVisible()
+                       && hinweis->text() == QStringLiteral("Online-Voranmeldungen werden abgeglichen …");
+        lauf.TitelWartend = aDlg.windowTitle();
+        if (aWarten) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 10000));
+        }
+        lauf.Laengste = waechter.LaengstePause();
+        return lauf;
+    }
+};
+
+TEST_P(SupportPgWege, VoranmeldungsabgleichHaeltDasFensterNichtAn)
+{
+    const bool voranmeldung = GetParam();
     TStummerHost stummerHost(*this);
     PgVerstummenderStandin& host = stummerHost.Host;
+    const auto lebendigPruefen = [](const TLauf& aLauf, const std::vector<QString>& aMeldungen, const TDisziplin& aOd) {
+        EXPECT_TRUE(aLauf.Wartend);
+        EXPECT_TRUE(aLauf.TitelWartend.endsWith(QStringLiteral("Online-Voranmeldungen werden abgeglichen …")))
+            << aLauf.TitelWartend.toStdString();
+        ASSERT_EQ(aMeldungen.size(), 1u);
+        EXPECT_EQ(aMeldungen[0],
+                  QStringLiteral("Online-Voranmeldungen abgeglichen: 0 Teams online angemeldet, 1 Voranmeldungen übernommen."));
+        ASSERT_EQ(aOd.Teams().size(), 1u);
+        // The row's team id is free in the tournament: the team keeps it, so that its later actions
+        // find the row, and the counter stands above it.
+        EXPECT_EQ(aOd.Teams().front()->TeamID(), 9001);
+        EXPECT_LT(aOd.Teams().front()->TeamID(), IDCounter_Teams().load());
+        EXPECT_TRUE(aOd.Teams().front()->Vorangemeldet());
+    };
+    const auto stummPruefen = [](const TLauf& aLauf, const std::vector<QString>& aMeldungen, const TDisziplin& aOd) {
+        EXPECT_TRUE(aLauf.Wartend);
+        EXPECT_GE(aLauf.Laengste, 0);
+        EXPECT_LT(aLauf.Laengste, 250);
+        ASSERT_EQ(aMeldungen.size(), 1u);
+        EXPECT_TRUE(aMeldungen[0].startsWith(QStringLiteral("Die Online-Voranmeldungen konnten nicht abgeglichen werden: ")))
+            << aMeldungen[0].toStdString();
+        EXPECT_EQ(aOd.Teams().size(), 1u);
+        EXPECT_TRUE(GDatenbank()->Unterbrochen());
+    };
+
+    if (voranmeldung) {
+        voranmeldungsweg::TVoranmeldungsweg weg;
+        weg.VorDerWahl = [&] {
+            ASSERT_NE(GDatenbank(), nullptr);
+            ASSERT_FALSE(GDatenbank()->GetDBError());
+            TurnierMitVoranmeldung(fPruefName);
+            weg.Datei = voranmeldungsweg::AlsVoranmeldungSpeichern();
+        };
+        // The dialog's messages since the last look.
+        qsizetype gesehen = 0;
+        const auto neueMeldungen = [&] {
+            std::vector<QString> neu(weg.Dialogmeldungen.begin() + gesehen, weg.Dialogmeldungen.end());
+            gesehen = weg.Dialogmeldungen.size();
+            return neu;
+        };
+        bool offenBeimWarten = false;
+        QString wartezeile;
+        weg.ImDialog = [&](TTeamsDlg& aDlg) {
+            const TDisziplin& od = *Daten()->Turnier()->Disziplin(0);
+            const TLauf lebendig = Abgleichen(aDlg, true, true);
+            lebendigPruefen(lebendig, neueMeldungen(), od);
+
+            host.Verstummen();
+            const TLauf stumm = Abgleichen(aDlg, true, true);
+            stummPruefen(stumm, neueMeldungen(), od);
+
+            // "Speichern" while the silent host holds the next sync: the dialog waits for its
+            // failure, names it and closes.
+            const TLauf geschlossen = Abgleichen(aDlg, true, false);
+            EXPECT_TRUE(geschlossen.Wartend);
+            QTest::mouseClick(aDlg.Oberflaeche().BtnWeiter, Qt::LeftButton);
+            offenBeimWarten = aDlg.isVisible() && aDlg.OnlineAbgleichLaeuft();
+            if (const auto* zeile = aDlg.findChild<QLabel*>(QStringLiteral("LblWarten")); zeile && zeile->isVisible())
+                wartezeile = zeile->text();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.isVisible(); }, 20000));
+        };
+        voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+
+        EXPECT_EQ(weg.Ablauf, (QStringList{QStringLiteral("Start"), QStringLiteral("Turnier"), QStringLiteral("Anmeldung"),
+                                           QStringLiteral("Start")}));
+        EXPECT_TRUE(offenBeimWarten);
+        EXPECT_TRUE(wartezeile.contains(QStringLiteral("Online-Voranmeldungen werden abgeglichen …"))) << wartezeile.toStdString();
+        const auto geschlossen = neueMeldungen();
+        ASSERT_EQ(geschlossen.size(), 1u);
+        EXPECT_TRUE(geschlossen[0].startsWith(QStringLiteral("Die Online-Voranmeldungen konnten nicht abgeglichen werden: ")))
+            << geschlossen[0].toStdString();
+        ASSERT_FALSE(weg.Meldungen.isEmpty());
+        EXPECT_TRUE(weg.Meldungen[0].startsWith(QStringLiteral("Voranmeldungen wurden in der Datei"))) << weg.Meldungen[0].toStdString();
+        const auto gespeichert = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
+        ASSERT_NE(gespeichert, nullptr);
+        ASSERT_EQ(gespeichert->Disziplin(0)->Teams().size(), 1u);
+        EXPECT_EQ(gespeichert->Disziplin(0)->Teams().front()->TeamID(), 9001);
+        EXPECT_TRUE(gespeichert->Disziplin(0)->Teams().front()->Vorangemeldet());
+        return;
+    }
+
     TFormTurnier& fenster = Starte();
     ASSERT_NE(GDatenbank(), nullptr);
     ASSERT_FALSE(GDatenbank()->GetDBError());
     TurnierMitVoranmeldung(fPruefName);
     TDisziplin* od = Daten()->Turnier()->Disziplin(0);
 
-    // Runs the sync once in the registration dialog; aNachDemKlick runs while it waits.
-    struct TLauf {
-        std::vector<QString> Meldungen;
-        qint64 Laengste = -1;
-        bool Wartend = false;
-        QString TitelWartend;
-    };
-    const auto abgleichen = [&](bool aSchliessenVorDerAntwort) {
+    // Runs the sync once in the registration dialog opened from the main window.
+    const auto abgleichen = [&](bool aSchliessenVorDerAntwort, std::vector<QString>& aMeldungen) {
         TLauf lauf;
         QTimer::singleShot(0, &fenster, [&] {
             TTeamsDlg* dlg = fenster.TeamsDlg();
             ASSERT_NE(dlg, nullptr);
             dlg->SetRueckfrage([](const QString&) { return true; });
-            dlg->SetMeldung([&](const QString& aText) { lauf.Meldungen.push_back(aText); });
+            dlg->SetMeldung([&](const QString& aText) { aMeldungen.push_back(aText); });
             ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
             QCoreApplication::processEvents();
-            QAction* abgleich = dlg->findChild<QAction*>(QStringLiteral("MenuItemOnlineAbgleichen"));
-            EreignisschleifenWaechter waechter;
-            abgleich->trigger();
-            const auto* hinweis = dlg->findChild<QLabel*>(QStringLiteral("LblWarten"));
-            lauf.Wartend = dlg->OnlineAbgleichLaeuft() && !abgleich->isEnabled() && hinweis && hinweis->isVisible()
-                           && hinweis->text() == QStringLiteral("Online-Voranmeldungen werden abgeglichen …");
-            lauf.TitelWartend = dlg->windowTitle();
+            lauf = Abgleichen(*dlg, false, !aSchliessenVorDerAntwort);
             Bildschirmfoto(*dlg, QStringLiteral("anmeldung_onlineabgleich_wartet.png"));
-            if (!aSchliessenVorDerAntwort) {
-                EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg->OnlineAbgleichLaeuft(); }, 10000));
-            }
-            lauf.Laengste = waechter.LaengstePause();
             dlg->reject();
         });
         Kind<QAction>("MenuItemAnmeldungen")->trigger();
@@ -388,39 +488,22 @@ TEST_F(SupportPg, VoranmeldungsabgleichHaeltDasFensterNichtAn)
     };
 
     // The host answers: the pre-registration is taken over.
-    const TLauf lebendig = abgleichen(false);
-    EXPECT_TRUE(lebendig.Wartend);
-    EXPECT_TRUE(lebendig.TitelWartend.endsWith(QStringLiteral("Online-Voranmeldungen werden abgeglichen …")))
-        << lebendig.TitelWartend.toStdString();
-    ASSERT_EQ(lebendig.Meldungen.size(), 1u);
-    EXPECT_EQ(lebendig.Meldungen[0],
-              QStringLiteral("Online-Voranmeldungen abgeglichen: 0 Teams online angemeldet, 1 Voranmeldungen übernommen."));
-    ASSERT_EQ(od->Teams().size(), 1u);
-    // The row's team id is free in the tournament: the team keeps it, so that its later actions
-    // find the row, and the counter stands above it.
-    EXPECT_EQ(od->Teams().front()->TeamID(), 9001);
-    EXPECT_LT(od->Teams().front()->TeamID(), IDCounter_Teams().load());
-    EXPECT_TRUE(od->Teams().front()->Vorangemeldet());
+    std::vector<QString> meldungen;
+    lebendigPruefen(abgleichen(false, meldungen), meldungen, *od);
 
     // The host goes silent: the window never waits, the failure arrives.
     host.Verstummen();
-    const TLauf stumm = abgleichen(false);
-    EXPECT_TRUE(stumm.Wartend);
-    EXPECT_GE(stumm.Laengste, 0);
-    EXPECT_LT(stumm.Laengste, 250);
-    ASSERT_EQ(stumm.Meldungen.size(), 1u);
-    EXPECT_TRUE(stumm.Meldungen[0].startsWith(QStringLiteral("Die Online-Voranmeldungen konnten nicht abgeglichen werden: ")))
-        << stumm.Meldungen[0].toStdString();
-    EXPECT_EQ(od->Teams().size(), 1u);
-    EXPECT_TRUE(GDatenbank()->Unterbrochen());
+    meldungen.clear();
+    stummPruefen(abgleichen(false, meldungen), meldungen, *od);
 
     // Closed before the answer: the answer reaches the main window, which tells it.
     TNotizRueckfrage hinweise;
     Daten()->SetRueckfrage(&hinweise);
-    const TLauf geschlossen = abgleichen(true);
+    meldungen.clear();
+    const TLauf geschlossen = abgleichen(true, meldungen);
     EXPECT_TRUE(geschlossen.Wartend);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !fenster.AnmeldungAnbindung().Abgleich->Laeuft(); }, 20000));
-    EXPECT_TRUE(geschlossen.Meldungen.empty());
+    EXPECT_TRUE(meldungen.empty());
     ASSERT_EQ(hinweise.Texte.size(), 1);
     EXPECT_TRUE(hinweise.Texte[0].startsWith(QStringLiteral("Die Online-Voranmeldungen konnten nicht abgeglichen werden: ")))
         << hinweise.Texte[0].toStdString();
@@ -434,10 +517,6 @@ TEST_F(SupportPg, VoranmeldungsabgleichHaeltDasFensterNichtAn)
 // by slot and id), and the file holds every team with its players through a save and a load:
 // in the main window the tournament file; in the pre-registration mode, reached from the start
 // screen through "Voranmeldungen bearbeiten", the pre-registration file the chain saves.
-class SupportPgWege : public SupportPg, public ::testing::WithParamInterface<bool>
-{
-};
-
 TEST_P(SupportPgWege, VoranmeldungenMitBelegtenTeamIDsKommenNachDemLadenAlleWieder)
 {
     const bool voranmeldung = GetParam();

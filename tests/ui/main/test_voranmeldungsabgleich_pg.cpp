@@ -7,10 +7,17 @@
 // its slot and id, a third sync changes nothing and the tournament file keeps every team. The
 // registration dialog names what failed and takes no registration while its sync runs.
 
+#include "anmeldehilfen.h"
 #include "pghauptfenstertest.h"
 #include "voranmeldungsweg.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +48,7 @@
 #include "model/tteam.h"
 #include "model/tturnier.h"
 #include "model/tvoranmeldungsabgleich.h"
+#include "support/monitorkind.h"
 #include "support/recordingports.h"
 #include "ui/main/tformturnier.h"
 #include "ui/registration/tteamsdlg.h"
@@ -186,9 +194,149 @@ std::vector<TVorgabezeile> Zufallszeilen(quint32 aSeed)
     return zeilen;
 }
 
+// ---- Programs of their own: this test program run again as a child process ----------------
+
+// The child's part (set in the child only) and the folder where child and test leave word.
+constexpr char kAbgleichKindRolle[] = "QUIB_TEST_ABGLEICHKIND";
+constexpr char kAbgleichKindOrdner[] = "QUIB_TEST_ABGLEICHKIND_ORDNER";
+
+// Word between a child program and its test: each word is a small file of the shared folder,
+// written whole (a reader never sees half of it).
+inline void SchreibeWort(const QString& aOrdner, const QString& aName, const QJsonObject& aStand)
+{
+    QSaveFile datei(aOrdner + QLatin1Char('/') + aName + QStringLiteral(".json"));
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write(QJsonDocument(aStand).toJson());
+    ASSERT_TRUE(datei.commit());
+}
+inline QJsonObject LiesWort(const QString& aOrdner, const QString& aName)
+{
+    QFile datei(aOrdner + QLatin1Char('/') + aName + QStringLiteral(".json"));
+    if (!datei.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(datei.readAll()).object();
+}
+
+// The child's side.
+class TKindkanal
+{
+public:
+    explicit TKindkanal(QString aOrdner) : FOrdner(std::move(aOrdner)) {}
+    void Melde(const QString& aName, const QJsonObject& aStand = {}) const { SchreibeWort(FOrdner, aName, aStand); }
+    // What the test gave the child to do.
+    [[nodiscard]] QJsonObject Auftrag() const { return LiesWort(FOrdner, QStringLiteral("auftrag")); }
+    // Until the test's word aName comes (the child's event loop runs meanwhile).
+    [[nodiscard]] bool WarteAuf(const QString& aName) const
+    {
+        return QTest::qWaitFor([&] { return QFile::exists(FOrdner + QLatin1Char('/') + aName + QStringLiteral(".json")); },
+                               120000);
+    }
+    // The program runs on, its windows open, until the test kills it.
+    [[noreturn]] static void LaeuftBisZumEnde()
+    {
+        for (;;)
+            QTest::qWait(50);
+    }
+
+private:
+    QString FOrdner;
+};
+
+// The test's side: the child program of part aRolle with aAuftrag, started at once; killed (SIGKILL) at
+// Beenden or at the latest when the object goes.
+class TKindprogramm
+{
+public:
+    explicit TKindprogramm(const QString& aRolle, const QJsonObject& aAuftrag = {})
+    {
+        SchreibeWort(FAustausch.path(), QStringLiteral("auftrag"), aAuftrag);
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        umgebung.insert(QString::fromLatin1(kAbgleichKindRolle), aRolle);
+        umgebung.insert(QString::fromLatin1(kAbgleichKindOrdner), FAustausch.path());
+        FProzess.setProcessEnvironment(umgebung);
+        FProzess.setProcessChannelMode(QProcess::MergedChannels);
+        FProzess.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--gtest_filter=VoranmeldungsabgleichPg.Kindprogramm"), QStringLiteral("-platform"),
+                        QStringLiteral("offscreen")});
+        EXPECT_TRUE(FProzess.waitForStarted()) << FProzess.errorString().toStdString();
+    }
+    ~TKindprogramm() { Beenden(); }
+    TKindprogramm(const TKindprogramm&) = delete;
+    TKindprogramm& operator=(const TKindprogramm&) = delete;
+
+    // Until the child's word aName comes; false (with the child's output) when it ended before.
+    [[nodiscard]] bool WarteAuf(const QString& aName)
+    {
+        const QString datei = FAustausch.filePath(aName + QStringLiteral(".json"));
+        QTest::qWaitFor([&] { return QFile::exists(datei) || FProzess.state() == QProcess::NotRunning; }, 180000);
+        if (QFile::exists(datei))
+            return true;
+        FProzess.waitForFinished(1000);
+        ADD_FAILURE() << "no word \"" << aName.toStdString() << "\" from the child:\n"
+                      << FProzess.readAll().toStdString();
+        return false;
+    }
+    void Melde(const QString& aName) { SchreibeWort(FAustausch.path(), aName, {}); }
+    [[nodiscard]] QJsonObject Stand(const QString& aName) const { return LiesWort(FAustausch.path(), aName); }
+    // Killed as a power cut or the task manager ends it.
+    void Beenden()
+    {
+        if (FProzess.state() != QProcess::NotRunning) {
+            FProzess.kill();
+            FProzess.waitForFinished(-1);
+        }
+    }
+    // Until the child ends by itself: whether each of its cases passed (else its output).
+    [[nodiscard]] bool Bestanden()
+    {
+        EXPECT_TRUE(FProzess.waitForFinished(180000));
+        const QByteArray ausgabe = FProzess.readAll();
+        const bool bestanden = FProzess.exitStatus() == QProcess::NormalExit && FProzess.exitCode() == 0
+                               && monitorkind::AlleFaelleBestanden(ausgabe);
+        EXPECT_TRUE(bestanden) << ausgabe.toStdString();
+        return bestanden;
+    }
+
+private:
+    QTemporaryDir FAustausch;
+    QProcess FProzess;
+};
+
+// While it lives, the program folder is aOrdner, the folder of a child program that was
+// killed (a start after it), and goes with it; aFenster is the window started on it.
+class TKindordner
+{
+public:
+    TKindordner(QString aOrdner, std::unique_ptr<TFormTurnier>& aFenster)
+        : FOrdner(std::move(aOrdner)), FEigener(ProgrammVerzeichnis()), FFenster(aFenster)
+    {
+        EXPECT_FALSE(FOrdner.isEmpty());
+        SetzeProgrammVerzeichnis(FOrdner);
+    }
+    ~TKindordner()
+    {
+        FFenster.reset();
+        NxLogLeeren();
+        SetzeProgrammVerzeichnis(FEigener);
+        if (!FOrdner.isEmpty())
+            QDir(FOrdner).removeRecursively();
+    }
+    TKindordner(const TKindordner&) = delete;
+    TKindordner& operator=(const TKindordner&) = delete;
+
+private:
+    QString FOrdner;
+    QString FEigener;
+    std::unique_ptr<TFormTurnier>& FFenster;
+};
+
 class VoranmeldungsabgleichPg : public PgHauptfensterTest
 {
 protected:
+    // The parts this test program plays as a child program of a test (Kindprogramm).
+    void KindProgrammende(const TKindkanal& aKanal);
+    void KindGleichzeitig(const TKindkanal& aKanal);
+
     void TearDown() override
     {
         if (fTurnierID != -1)
@@ -242,6 +390,7 @@ protected:
         live->SetID(fTurnierID);
 
         fSpieler.clear();
+        fSpielerBasis = aSpielerBasis;
         for (int i = 0; i < 16; ++i)
             fSpieler.push_back(ZentralerSpieler(aSpielerBasis + i, QStringLiteral("V%1").arg(i), QStringLiteral("Abgleich"),
                                                 QStringLiteral("t-%1").arg(aSpielerBasis + i)));
@@ -472,8 +621,13 @@ protected:
         const TDisziplin* od = aTurnier.Disziplin(0);
         if (!od)
             return false;
-        const qint64 s1 = fSpieler[static_cast<std::size_t>(aErster)]->ID();
-        const qint64 s2 = fSpieler[static_cast<std::size_t>(aErster + 1)]->ID();
+        // The players of this process, else (a child program's) by their ids.
+        const auto id = [&](int aIndex) {
+            return aIndex < static_cast<int>(fSpieler.size()) ? fSpieler[static_cast<std::size_t>(aIndex)]->ID()
+                                                               : fSpielerBasis + aIndex;
+        };
+        const qint64 s1 = id(aErster);
+        const qint64 s2 = id(aErster + 1);
         return std::any_of(od->Teams().begin(), od->Teams().end(), [&](const TTeam* t) {
             const qint64 a = t->Spieler1() ? t->Spieler1()->ID() : -1;
             const qint64 b = t->Spieler2() ? t->Spieler2()->ID() : -1;
@@ -483,6 +637,9 @@ protected:
     }
 
     qint64 fTurnierID = -1;
+    // The central id of the first player of Aufbauen (the others follow), for a test that has
+    // not made them itself.
+    qint64 fSpielerBasis = 7730001;
     std::vector<TSpieler*> fSpieler;
     std::vector<TTeam*> fLokal;
 };
@@ -1135,47 +1292,240 @@ TEST_F(VoranmeldungsabgleichPg, WiedergeoeffneterDialogWartetAufDenLaufendenAbgl
 // ---- The same syncs on the way a director takes: the start screen, "Voranmeldungen
 // bearbeiten", the registration dialog in its pre-registration mode --------------------------
 
+// Two programs, each a process of its own with its own folder and its copy of the
+// pre-registration, sync it at once through "Voranmeldungen bearbeiten" and "Onlineliste
+// abgleichen": both syncs start while the server holds the central table of teams, so that both
+// are waiting when it lets go. No pair gets a second central row, no key is given twice.
+TEST_F(VoranmeldungsabgleichPg, ZweiLaufendeProgrammeDoppelnKeineZeile)
+{
+    Starte();
+    ASSERT_NE(GDatenbank(), nullptr);
+    Aufbauen(false);
+    ASSERT_FALSE(HasFatalFailure());
+    SchreibeZeilen({{kIDLokal1, 0, 6, 7, 4, true}, {0, 0, 8, 9}, {50, 0, 10, 11}, {50, 0, 12, 13}});
+    const QString datei = voranmeldungsweg::AlsVoranmeldungSpeichern();
+    ASSERT_FALSE(datei.isEmpty());
+    const QJsonObject auftrag{{QStringLiteral("datei"), datei}, {QStringLiteral("spieler"), fSpielerBasis}};
+    TKindprogramm erstes(QStringLiteral("Gleichzeitig"), auftrag);
+    TKindprogramm zweites(QStringLiteral("Gleichzeitig"), auftrag);
+    ASSERT_TRUE(erstes.WarteAuf(QStringLiteral("imdialog")));
+    ASSERT_TRUE(zweites.WarteAuf(QStringLiteral("imdialog")));
+    {
+        TTabellenSperre sperre(fPruefName);
+        erstes.Melde(QStringLiteral("abgleichen"));
+        zweites.Melde(QStringLiteral("abgleichen"));
+        // Both wait: for the table, or one of them for the other's lock of the tournament.
+        const auto wartend = [&] {
+            QSqlQuery query = Anfrage(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted AND "
+                                                     "(locktype = 'advisory' OR relation = 'teams'::regclass)"));
+            return query.next() ? query.value(0).toInt() : 0;
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wartend() >= 2; }, 120000)) << wartend();
+    }
+    EXPECT_TRUE(erstes.Bestanden());
+    EXPECT_TRUE(zweites.Bestanden());
+
+    const auto zeilen = ZentraleZeilen();
+    KeinPaarDoppelt("central rows", zeilen);
+    std::set<std::pair<int, int>> schluessel;
+    for (const auto& [slot, id, s1, s2] : zeilen)
+        EXPECT_TRUE(schluessel.insert({slot, id}).second) << "team " << id << " twice in slot " << slot;
+    EXPECT_EQ(zeilen.size(), 3u + 4u) << Text(zeilen);
+}
+
+// A program of ZweiLaufendeProgrammeDoppelnKeineZeile: its register knows the tournament's
+// players; it keeps the pre-registration in its own folder, opens it with "Voranmeldungen
+// bearbeiten" and, on the test's word, runs "Onlineliste abgleichen" to its end and saves.
+void VoranmeldungsabgleichPg::KindGleichzeitig(const TKindkanal& aKanal)
+{
+    const QJsonObject auftrag = aKanal.Auftrag();
+    const qint64 basis = auftrag.value(QStringLiteral("spieler")).toInteger();
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    weg.VorDerWahl = [&] {
+        for (int i = 0; i < 16; ++i)
+            ZentralerSpieler(basis + i, QStringLiteral("V%1").arg(i), QStringLiteral("Abgleich"), QStringLiteral("t-%1").arg(basis + i));
+        const QString quelle = auftrag.value(QStringLiteral("datei")).toString();
+        weg.Datei = Daten()->VoranmeldungenVerz() + QFileInfo(quelle).fileName();
+        ASSERT_TRUE(QDir().mkpath(Daten()->VoranmeldungenVerz()));
+        ASSERT_TRUE(QFile::copy(quelle, weg.Datei));
+    };
+    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+        aKanal.Melde(QStringLiteral("imdialog"));
+        ASSERT_TRUE(aKanal.WarteAuf(QStringLiteral("abgleichen")));
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 120000));
+    };
+    voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+    EXPECT_EQ(weg.Ablauf, (QStringList{QStringLiteral("Start"), QStringLiteral("Turnier"), QStringLiteral("Anmeldung"),
+                                       QStringLiteral("Start")}));
+    ASSERT_EQ(weg.Dialogmeldungen.size(), 1) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(weg.Dialogmeldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
+        << weg.Dialogmeldungen[0].toStdString();
+}
+
+// A player pre-registered in the open singles only centrally: once "Onlineliste abgleichen" has
+// brought his entry into the pre-registration dialog, his row offers no "Voranmelden OE" any
+// more, as for a player the file names; another player's row still does. The file names him
+// once, and the players are free again once the chain is over.
+TEST_F(VoranmeldungsabgleichPg, AbgeglichenerSpielerWirdNichtNochEinmalAngeboten)
+{
+    std::vector<TSpieler*> spieler;
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    weg.VorDerWahl = [&] {
+        auto turnier = std::make_unique<TTurnier>();
+        turnier->SetName(QStringLiteral("Einzel ") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        turnier->SetOrt(QStringLiteral("Ort"));
+        turnier->SetTurnierstart(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
+        auto oe = std::make_unique<TDisziplin>();
+        oe->SetID(1);
+        oe->SetBezeichnung(QStringLiteral("OE"));
+        oe->SetEinzel(true);
+        oe->SetMaxTeilnehmer(-1);
+        turnier->SetDisziplin(1, std::move(oe));
+        TTurnier* live = turnier.get();
+        Daten()->SetTurnier(std::move(turnier));
+        TDatenbankAktion anlegen(live, AKTION_TURNIER_ERSTELLEN, 1);
+        ASSERT_TRUE(GDatenbank()->FuehreAktionAus(anlegen).Erfolgreich());
+        fTurnierID = anlegen.TurnierID();
+        live->SetID(fTurnierID);
+        anmeldehilfen::VierSpielerAnlegen(*Daten(), spieler, 7750001, QStringLiteral("75"), QStringLiteral("Einzel"));
+        Anfrage(QStringLiteral("INSERT INTO teams (turnierid, teamid, disziplinid, spieler1_id, spieler2_id, vorangemeldet) "
+                               "VALUES (:t, 0, 1, :s, -1, true)"),
+                {{QStringLiteral(":t"), fTurnierID}, {QStringLiteral(":s"), spieler[0]->ID()}});
+        weg.Datei = voranmeldungsweg::AlsVoranmeldungSpeichern();
+    };
+    const auto knoepfe = [](TTeamsDlg& aDlg, TSpieler* aSpieler) {
+        return anmeldehilfen::EinzelKnopftexte(aDlg, aSpieler).join(QLatin1Char('|')).toStdString();
+    };
+    std::string vorher;
+    std::string nachher;
+    std::string andererNachher;
+    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+        aDlg.resize(1264, 782);
+        vorher = knoepfe(aDlg, spieler[0]);
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
+        nachher = knoepfe(aDlg, spieler[0]);
+        andererNachher = knoepfe(aDlg, spieler[1]);
+    };
+    voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+
+    ASSERT_EQ(weg.Dialogmeldungen.size(), 1) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(weg.Dialogmeldungen[0],
+              QStringLiteral("Online-Voranmeldungen abgeglichen: 0 Teams online angemeldet, 1 Voranmeldungen übernommen."));
+    EXPECT_EQ(vorher, "Voranmelden OE");
+    EXPECT_EQ(nachher, "");
+    EXPECT_EQ(andererNachher, "Voranmelden OE");
+    const auto gespeichert = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
+    ASSERT_NE(gespeichert, nullptr);
+    ASSERT_EQ(gespeichert->Disziplin(1)->Teams().size(), 1u);
+    const TTeam* team = gespeichert->Disziplin(1)->Teams().front();
+    ASSERT_NE(team->Spieler1(), nullptr);
+    EXPECT_EQ(team->Spieler1()->ID(), spieler[0]->ID());
+    for (const TSpieler* s : spieler)
+        EXPECT_EQ(s->AnzahlDiszip(), 0) << s->Spielernummer().toStdString();
+}
+
+// This test program as a child program of another case (kAbgleichKindRolle names its part);
+// skipped in a run of its own.
+TEST_F(VoranmeldungsabgleichPg, Kindprogramm)
+{
+    if (!qEnvironmentVariableIsSet(kAbgleichKindRolle))
+        GTEST_SKIP() << "runs as a child program of another case";
+    const TKindkanal kanal(qEnvironmentVariable(kAbgleichKindOrdner));
+    const QString rolle = qEnvironmentVariable(kAbgleichKindRolle);
+    if (rolle == QStringLiteral("Programmende"))
+        KindProgrammende(kanal);
+    else if (rolle == QStringLiteral("Gleichzeitig"))
+        KindGleichzeitig(kanal);
+    else
+        ADD_FAILURE() << rolle.toStdString();
+}
+
 // The central row of the first team's players under another id carries a number and paid: the
 // sync brings that data into the team before the row goes, and with it on disk. With
-// "Anmeldungen sofort speichern" off nothing else writes the file until the dialog closes; the
-// program ending there (the folder read as the next start reads it) keeps the pre-registration
-// in the start screen's list, with every team and that data.
+// "Anmeldungen sofort speichern" off nothing else writes the file until the dialog closes. The
+// program (a process of its own) is killed there, its dialog open; the next start on its folder
+// lists the pre-registration in the start screen, and "Voranmeldungen bearbeiten" opens it with
+// every team and that data.
 TEST_F(VoranmeldungsabgleichPg, VoranmeldungUeberstehtProgrammendeNachDemAbgleich)
+{
+    TKindprogramm programm(QStringLiteral("Programmende"));
+    ASSERT_TRUE(programm.WarteAuf(QStringLiteral("abgeglichen")));
+    programm.Beenden();
+    const QJsonObject stand = programm.Stand(QStringLiteral("abgeglichen"));
+    fTurnierID = stand.value(QStringLiteral("turnier")).toInteger();
+    fSpielerBasis = stand.value(QStringLiteral("spieler")).toInteger();
+    const QString datei = stand.value(QStringLiteral("datei")).toString();
+    EXPECT_NE(ZeilenText(), stand.value(QStringLiteral("zeilen")).toString()) << "the sync wrote";
+
+    // The next start of the program on its folder.
+    TKindordner ordner(stand.value(QStringLiteral("ordner")).toString(), fFenster);
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    weg.Datei = datei;
+    // Its start screen lists the pre-registration, and its file (read as the edit chain reads
+    // it) holds every team with its number and paid flag.
+    bool gelistet = false;
+    std::unique_ptr<TTurnier> frisch;
+    weg.VorDerWahl = [&] {
+        for (const TVoranmeldung& v : Daten()->Voranmeldungen())
+            gelistet = gelistet || (v.Turnier && QFileInfo(datei).fileName() == v.Turnier->VoranmeldungDatei());
+        frisch = voranmeldungsweg::LiesVoranmeldung(datei);
+    };
+    // The dialog numbers the pre-registrations afresh when it opens: there the teams keep paid
+    // and pre-registered.
+    QStringList imDialog;
+    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+        for (const TTeam* t : Daten()->Turnier()->Disziplin(0)->Teams())
+            imDialog << QStringLiteral("%1/%2 %3 %4")
+                            .arg(t->Spieler1() ? t->Spieler1()->ID() - fSpielerBasis : -1)
+                            .arg(t->Spieler2() ? t->Spieler2()->ID() - fSpielerBasis : -1)
+                            .arg(t->Vorangemeldet() ? QStringLiteral("vorangemeldet") : QStringLiteral("-"))
+                            .arg(t->Bezahlt() ? QStringLiteral("bezahlt") : QStringLiteral("offen"));
+        aDlg.reject();
+    };
+    voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+    EXPECT_TRUE(gelistet) << "the start screen's list lacks the pre-registration";
+    ASSERT_NE(frisch, nullptr) << "no pre-registration in " << datei.toStdString();
+    EXPECT_EQ(frisch->Disziplin(0)->Teams().size(), 3u);
+    EXPECT_TRUE(HatTeam(*frisch, 0, 555, true));
+    EXPECT_TRUE(HatTeam(*frisch, 2, -1, false));
+    EXPECT_TRUE(HatTeam(*frisch, 4, 3, true));
+    EXPECT_EQ(weg.Ablauf, (QStringList{QStringLiteral("Start"), QStringLiteral("Turnier"), QStringLiteral("Anmeldung"),
+                                       QStringLiteral("Start")}))
+        << weg.Meldungen.join(QLatin1Char('|')).toStdString();
+    imDialog.sort();
+    EXPECT_EQ(imDialog.join(QStringLiteral(", ")).toStdString(),
+              "0/1 vorangemeldet bezahlt, 2/3 - offen, 4/5 vorangemeldet bezahlt");
+}
+
+// The program of VoranmeldungUeberstehtProgrammendeNachDemAbgleich: "Voranmeldungen bearbeiten",
+// "Anmeldungen sofort speichern" unticked, "Onlineliste abgleichen"; once the sync has answered
+// it tells the test and runs on with the dialog open until it is killed.
+void VoranmeldungsabgleichPg::KindProgrammende(const TKindkanal& aKanal)
 {
     TNotizRueckfrage hinweise;
     voranmeldungsweg::TVoranmeldungsweg weg;
     ZweiZeilenBearbeiten(weg, hinweise);
-    QString zeilenVorher;
-    bool gelistet = false;
-    std::unique_ptr<TTurnier> frisch;
     weg.ImDialog = [&](TTeamsDlg& aDlg) {
         QCheckBox* sofort = aDlg.Oberflaeche().CheckBoxSofortSpeichern;
         ASSERT_TRUE(sofort->isChecked());
         QTest::mouseClick(sofort, Qt::LeftButton, {}, QPoint(6, sofort->height() / 2));
         ASSERT_FALSE(sofort->isChecked());
-        zeilenVorher = ZeilenText();
+        const QString zeilenVorher = ZeilenText();
         voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft(); }, 20000));
-        // The program ends here.
-        Daten()->LadeVoranmeldungen();
-        for (const TVoranmeldung& v : Daten()->Voranmeldungen())
-            gelistet = gelistet || (v.Turnier && QFileInfo(weg.Datei).fileName() == v.Turnier->VoranmeldungDatei());
-        frisch = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
+        ASSERT_EQ(weg.Dialogmeldungen.size(), 1) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(weg.Dialogmeldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
+            << weg.Dialogmeldungen[0].toStdString();
+        aKanal.Melde(QStringLiteral("abgeglichen"), {{QStringLiteral("turnier"), fTurnierID},
+                                                     {QStringLiteral("spieler"), fSpielerBasis},
+                                                     {QStringLiteral("datei"), weg.Datei},
+                                                     {QStringLiteral("zeilen"), zeilenVorher},
+                                                     {QStringLiteral("ordner"), fDir.path()}});
+        aKanal.LaeuftBisZumEnde();
     };
     voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
-
-    EXPECT_EQ(weg.Ablauf, (QStringList{QStringLiteral("Start"), QStringLiteral("Turnier"), QStringLiteral("Anmeldung"), QStringLiteral("Start")}));
-    ASSERT_EQ(weg.Dialogmeldungen.size(), 1) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(weg.Dialogmeldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
-        << weg.Dialogmeldungen[0].toStdString();
-    EXPECT_NE(ZeilenText(), zeilenVorher) << "the sync wrote";
-    EXPECT_TRUE(gelistet) << "the start screen's list lacks the pre-registration";
-    ASSERT_NE(frisch, nullptr) << "no pre-registration in " << weg.Datei.toStdString();
-    EXPECT_EQ(frisch->Disziplin(0)->Teams().size(), 3u);
-    EXPECT_TRUE(HatTeam(*frisch, 0, 555, true));
-    EXPECT_TRUE(HatTeam(*frisch, 2, -1, false));
-    EXPECT_TRUE(HatTeam(*frisch, 4, 3, true));
-    Daten()->SetRueckfrage(nullptr);
 }
 
 // The file the tournament lives in cannot be written (its place is taken by a folder): the

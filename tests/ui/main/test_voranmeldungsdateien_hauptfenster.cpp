@@ -5,6 +5,7 @@
 // the file an edit leaves goes into the archive; a player pre-registered in a discipline is
 // offered it no more.
 
+#include "anmeldehilfen.h"
 #include "hauptfenstertest.h"
 
 #include <QComboBox>
@@ -175,22 +176,7 @@ protected:
     // texts.
     static QStringList Knoepfe(TTeamsDlg& aTeams, TSpieler* aSpieler)
     {
-        QTableView* grid = aTeams.Oberflaeche().GridSpieler;
-        const auto& liste = aTeams.SpielerModell()->Spieler();
-        const auto it = std::find(liste.begin(), liste.end(), aSpieler);
-        EXPECT_NE(it, liste.end());
-        if (it == liste.end())
-            return {};
-        const QModelIndex index = grid->model()->index(static_cast<int>(it - liste.begin()), 1);
-        grid->scrollTo(index);
-        const QPoint punkt = grid->visualRect(index).center();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, punkt);
-        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, punkt);
-        QStringList texte;
-        for (int i = 1; i <= 6; ++i)
-            if (QPushButton* k = aTeams.EinzelKnopf(1, i); k->isVisible())
-                texte << k->text().remove(QChar(0xFEFF));
-        return texte;
+        return anmeldehilfen::EinzelKnopftexte(aTeams, aSpieler);
     }
     // aSpieler pre-registered in the open singles by "Voranmelden OE".
     static void Voranmelden(TTeamsDlg& aTeams, TSpieler* aSpieler)
