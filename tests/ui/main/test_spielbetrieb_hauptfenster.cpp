@@ -65,7 +65,9 @@ protected:
     }
     static TSpielPanel* Panel(ISpielPanelPort* aPort) { return dynamic_cast<TSpielPanel*>(aPort); }
     // Two players for every team of aOD, "Maximilian BergmannB" and so on.
-    static void MitSpielern(TDisziplin& aOD)
+    static void MitSpielern(TDisziplin& aOD) { Spielerpaare(aOD, QStringLiteral("Bergmann")); }
+    // Two players for every team of aOD, "Maximilian " + aNachname + "B" and so on.
+    static void Spielerpaare(TDisziplin& aOD, const QString& aNachname)
     {
         int nr = 0;
         for (TTeam* team : aOD.Teams()) {
@@ -75,7 +77,7 @@ protected:
                 spieler->SetID(nr);
                 spieler->SetSpielernummer(QStringLiteral("07-%1").arg(100 + nr));
                 spieler->SetVorname(QStringLiteral("Maximilian"));
-                spieler->SetNachname(QStringLiteral("Bergmann") + QChar('A' + nr));
+                spieler->SetNachname(aNachname + QChar('A' + nr));
                 TSpieler* zeiger = Daten()->AddSpieler(std::move(spieler));
                 if (s == 0)
                     team->SetSpieler1(zeiger);
@@ -889,14 +891,16 @@ TEST_F(SpielbetriebTest, RundenreiterKuerztNamenWieDieBildschirme)
     }
 }
 
-// The overview tab in a 1024-pixel window and in wider ones: the matches on the tables and the
-// match waiting for one show each team as fully as its label holds it, shortened as the
-// information screens shorten names rather than cut; where the overview's own form fits, that
-// form, as before.
+// The overview tab in a 1024-pixel window and in wider ones, with doubles names a little too
+// long for its narrow columns: the matches on the tables and the match waiting for one show each
+// team as fully as its label holds it, shortened as the information screens shorten names, whole
+// rather than cut; where the overview's own form fits, that form, as before.
 TEST_F(SpielbetriebTest, UebersichtKuerztNamenWieDieBildschirme)
 {
     TFormTurnier& fenster = StarteSichtbar();
-    fOD = hauptfenstertest::StarteSchweizerOD(fenster, 8, 3, MitSpielern);
+    fOD = hauptfenstertest::StarteSchweizerOD(fenster, 8, 3, [](TDisziplin& aOD) {
+        Spielerpaare(aOD, QStringLiteral("Kranich"));
+    });
     // Three matches on the tables, one waiting.
     std::vector<const TSpiel*> laufend;
     for (const auto& spiel : fOD->AktRunde()->SpieleGesamt())
@@ -929,9 +933,12 @@ TEST_F(SpielbetriebTest, UebersichtKuerztNamenWieDieBildschirme)
                 const std::array<bool, 3> form = Formen(1).front();
                 if (erwartet != label->Team()->Spieler1()->GetName(form[0], form[1], form[2], false, false))
                     ++gekuerzt;
-                EXPECT_EQ(label->LblSpieler1->text().toStdString(), erwartet.toStdString())
-                    << wo << ", view " << panel->Ansicht() << ": \"" << label->LblSpieler1->text().toStdString()
-                    << "\" in " << label->width();
+                const std::string fall = wo + ", view " + std::to_string(panel->Ansicht()) + ": \""
+                                       + label->LblSpieler1->text().toStdString() + "\" in "
+                                       + std::to_string(label->width());
+                EXPECT_EQ(label->LblSpieler1->text().toStdString(), erwartet.toStdString()) << fall;
+                // These surnames fit alone: no name is cut.
+                EXPECT_LE(label->GetTextWidth(), label->width()) << fall;
             }
         }
         EXPECT_EQ(ansichten, (std::set<int>{1, 4})) << wo;
