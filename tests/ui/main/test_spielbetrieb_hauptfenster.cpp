@@ -942,10 +942,13 @@ TEST_F(SpielbetriebTest, UebersichtKuerztNamenWieDieBildschirme)
             }
         }
         EXPECT_EQ(ansichten, (std::set<int>{1, 4})) << wo;
-        // The narrow window is the case: there the overview's own form does not fit.
+        // In the narrow window the overview's own form does not fit; in the wider ones it does
+        // and stays.
         if (breite == 1024) {
             EXPECT_GT(gekuerzt, 0);
             SprachFotos(fenster, QStringLiteral("uebersicht_1024"));
+        } else {
+            EXPECT_EQ(gekuerzt, 0) << wo;
         }
     }
 }
