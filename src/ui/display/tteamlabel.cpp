@@ -184,11 +184,11 @@ void TTeamLabel::UpdateTeamAnzeige()
             kurz = FSpiel->AnzeigeVornameKurzTeam2Info();
         }
     }
-    if (darstellen && ImRundenreiter()) {
-        FRundenFlags = RundenFlags({vorname, nummer, kurz});
-        vorname = FRundenFlags[0];
-        nummer = FRundenFlags[1];
-        kurz = FRundenFlags[2];
+    if (darstellen && PasstNamenSelbstAn()) {
+        FBreitenFlags = BreitenFlags({vorname, nummer, kurz});
+        vorname = FBreitenFlags[0];
+        nummer = FBreitenFlags[1];
+        kurz = FBreitenFlags[2];
     }
     if (darstellen) {
         const auto [name1, name2] = Namen(vorname, nummer, kurz);
@@ -332,12 +332,12 @@ void TTeamLabel::FarbenAnwenden()
     SetzeFarbe(LblTisch, f.Spieler1);
 }
 
-bool TTeamLabel::ImRundenreiter() const
+bool TTeamLabel::PasstNamenSelbstAn() const
 {
-    return FAnzeige == spielpanelregeln::AnsichtRunden || FAnzeige == spielpanelregeln::AnsichtTischRunden;
+    return spielpanelregeln::AnzeigeOrt(FAnzeige) != spielpanelregeln::AnsichtInfo;
 }
 
-std::array<bool, 3> TTeamLabel::RundenFlags(const std::array<bool, 3>& aOrt) const
+std::array<bool, 3> TTeamLabel::BreitenFlags(const std::array<bool, 3>& aOrt) const
 {
     const infozeilen::TNamensFlags ort{aOrt[0], aOrt[1], aOrt[2]};
     const infozeilen::TTeamAnzeige anzeige = infozeilen::PasseTeamAn(
@@ -351,13 +351,14 @@ std::array<bool, 3> TTeamLabel::RundenFlags(const std::array<bool, 3>& aOrt) con
 void TTeamLabel::resizeEvent(QResizeEvent* aEvent)
 {
     QWidget::resizeEvent(aEvent);
-    // A round's tab fits the names to the new width, as the information screens do.
-    if (FTeam && ImRundenreiter() && aEvent->size().width() != aEvent->oldSize().width()) {
+    // A round's tab and the overview fit the names to the new width, as the information
+    // screens do.
+    if (FTeam && PasstNamenSelbstAn() && aEvent->size().width() != aEvent->oldSize().width()) {
         const int ort = spielpanelregeln::AnzeigeOrt(FAnzeige);
         const TEinstellungen* e = EinstellungenTteamlabel();
         const std::array<bool, 3> platz{e ? e->AnzeigeTeams(ort, 0) : true, e ? e->AnzeigeTeams(ort, 1) : false,
                                         e ? e->AnzeigeTeams(ort, 2) : true};
-        if (RundenFlags(platz) != FRundenFlags) {
+        if (BreitenFlags(platz) != FBreitenFlags) {
             UpdateTeamAnzeige();
             return;
         }

@@ -40,7 +40,8 @@ public:
     void SetCustomFontColor(const QColor& aFarbe);
 
     // Renders the names with the flags of the place (or the shortened ones of the match on an
-    // information screen), then lays them out and recolours.
+    // information screen; elsewhere the fullest of them that fits the label's width), then lays
+    // them out and recolours.
     void UpdateTeamAnzeige();
     // Lays out the names and recolours.
     void TeamResize();
@@ -80,16 +81,18 @@ private:
     void ZeigeTooltip(QObject* aLabel, const QPoint& aPunkt);
     void SetzeFarbe(QLabel* aLabel, const QColor& aFarbe);
 
-    // In a round's tab: the name flags that fit the label's width, shortened as the information
-    // screens shorten names; the place's own flags when they fit.
-    [[nodiscard]] std::array<bool, 3> RundenFlags(const std::array<bool, 3>& aOrt) const;
-    [[nodiscard]] bool ImRundenreiter() const;
+    // In a round's tab and in the overview: the name flags that fit the label's width, shortened
+    // as the information screens shorten names; the place's own flags when they fit.
+    [[nodiscard]] std::array<bool, 3> BreitenFlags(const std::array<bool, 3>& aOrt) const;
+    // Whether the label fits the names to its own width: everywhere but on the information
+    // screens, which fit their rows by their columns and keep the result in the match.
+    [[nodiscard]] bool PasstNamenSelbstAn() const;
 
     TTeam* FTeam = nullptr;
     TSpiel* FSpiel = nullptr;
     int FAnzeige = 0;
-    // The flags the names were last rendered with in a round's tab.
-    std::array<bool, 3> FRundenFlags{};
+    // The flags the names were last rendered with where the label fits them to its width.
+    std::array<bool, 3> FBreitenFlags{};
     QDateTime FMouseEnterTime;
     QColor FCustomFontColor;
     // The text colour each of the four labels was last given: reading a label's palette to

@@ -454,12 +454,19 @@ TEST_F(SpielPanelTest, TeamLabelsZeigenNamenNachOrtUndTeam)
         EXPECT_EQ(label->LblSpieler1->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     }
 
-    // Player numbers and full first names at the overview's place, from the settings.
+    // Player numbers and full first names at the overview's place, from the settings, in a row
+    // wide enough for them; in a narrower one shortened as the screens shorten names (numbers
+    // off first) rather than cut.
     FDaten->Einstellungen().SetAnzeigeTeams(1, 1, true);
     FDaten->Einstellungen().SetAnzeigeTeams(1, 2, false);
     TSpielPanel* uebersicht = Panel(4, spiel);
-    EXPECT_EQ(uebersicht->LblTeam1->LblSpieler1->text(),
-              spiel->Team1()->Spieler1()->GetName(true, true, false, false, false));
+    const TTeamLabel* team1 = uebersicht->LblTeam1;
+    uebersicht->resize(1000, uebersicht->height());
+    ASSERT_GE(team1->width(), team1->Platzbedarf(true, true, false));
+    EXPECT_EQ(team1->LblSpieler1->text(), spiel->Team1()->Spieler1()->GetName(true, true, false, false, false));
+    uebersicht->resize(744, uebersicht->height());
+    ASSERT_LT(team1->width(), team1->Platzbedarf(true, true, false));
+    EXPECT_EQ(team1->LblSpieler1->text(), spiel->Team1()->Spieler1()->GetName(true, false, false, false, false));
 
     // On a screen a match shortened by the width fitting shows the shortened form.
     spiel->SetAnzeigeAngepasstTeam1Info(true);

@@ -5,6 +5,7 @@
 #include "schweizerstart.h"
 
 #include <algorithm>
+#include <set>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,6 +43,7 @@
 #include "ui/display/tspielpanelaktionen.h"
 #include "ui/display/tteamlabel.h"
 #include "ui/display/ttischanzeige.h"
+#include "ui/display/twarteliste.h"
 #include "ui/display/twiederaufrufpanel.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
 #include "utility/tdatamoduletranslation.h"
@@ -63,7 +65,9 @@ protected:
     }
     static TSpielPanel* Panel(ISpielPanelPort* aPort) { return dynamic_cast<TSpielPanel*>(aPort); }
     // Two players for every team of aOD, "Maximilian BergmannB" and so on.
-    static void MitSpielern(TDisziplin& aOD)
+    static void MitSpielern(TDisziplin& aOD) { Spielerpaare(aOD, QStringLiteral("Bergmann")); }
+    // Two players for every team of aOD, "Maximilian " + aNachname + "B" and so on.
+    static void Spielerpaare(TDisziplin& aOD, const QString& aNachname)
     {
         int nr = 0;
         for (TTeam* team : aOD.Teams()) {
@@ -73,7 +77,7 @@ protected:
                 spieler->SetID(nr);
                 spieler->SetSpielernummer(QStringLiteral("07-%1").arg(100 + nr));
                 spieler->SetVorname(QStringLiteral("Maximilian"));
-                spieler->SetNachname(QStringLiteral("Bergmann") + QChar('A' + nr));
+                spieler->SetNachname(aNachname + QChar('A' + nr));
                 TSpieler* zeiger = Daten()->AddSpieler(std::move(spieler));
                 if (s == 0)
                     team->SetSpieler1(zeiger);
@@ -96,6 +100,37 @@ protected:
             Bildschirmfoto(aFenster, aName + QLatin1Char('_') + QLatin1String(kurz) + QStringLiteral(".png"));
         }
         DataModuleTranslation()->SetSprache(TSprache::Deutsch);
+    }
+    // The forms of a team from the flags of name-display place aOrt down to surnames alone,
+    // fullest first, as the information screens shorten names.
+    static std::vector<std::array<bool, 3>> Formen(int aOrt)
+    {
+        const TEinstellungen& e = Daten()->Einstellungen();
+        const bool vorname = e.AnzeigeTeams(aOrt, 0);
+        const bool nummer = e.AnzeigeTeams(aOrt, 1);
+        const bool kurz = e.AnzeigeTeams(aOrt, 2);
+        std::vector<std::array<bool, 3>> f{{vorname, nummer, kurz}};
+        if (vorname && nummer)
+            f.push_back({true, false, false});
+        if (vorname && !kurz)
+            f.push_back({true, false, true});
+        if (vorname)
+            f.push_back({false, false, false});
+        return f;
+    }
+    // The first player's name as aLabel should show it: in the first form of place aOrt that
+    // fits the label's width, else in the last.
+    static QString ErwarteterName(const TTeamLabel& aLabel, int aOrt)
+    {
+        const std::vector<std::array<bool, 3>> moeglich = Formen(aOrt);
+        std::array<bool, 3> erwartet = moeglich.back();
+        for (const auto& f : moeglich) {
+            if (aLabel.Platzbedarf(f[0], f[1], f[2]) <= aLabel.width()) {
+                erwartet = f;
+                break;
+            }
+        }
+        return aLabel.Team()->Spieler1()->GetName(erwartet[0], erwartet[1], erwartet[2], false, false);
     }
     static void KlickeAufruf(const TSpiel* aSpiel)
     {
@@ -818,17 +853,6 @@ TEST_F(SpielbetriebTest, RundenreiterKuerztNamenWieDieBildschirme)
     ASSERT_TRUE(spiel->Beendet());
     ZeigeReiterVon(ansicht);
     const TEinstellungen& e = Daten()->Einstellungen();
-    // The forms of a team from the place's own down to surnames alone, fullest first.
-    const auto formen = [](bool aVorname, bool aNummer, bool aKurz) {
-        std::vector<std::array<bool, 3>> f{{aVorname, aNummer, aKurz}};
-        if (aVorname && aNummer)
-            f.push_back({true, false, false});
-        if (aVorname && !aKurz)
-            f.push_back({true, false, true});
-        if (aVorname)
-            f.push_back({false, false, false});
-        return f;
-    };
     QTableWidget& grid = *ansicht->GridBeendeteSpiele;
     // The margins the item view draws, the grid line and a pixel for unrounded glyph advances.
     const int rand = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 2;
@@ -839,24 +863,13 @@ TEST_F(SpielbetriebTest, RundenreiterKuerztNamenWieDieBildschirme)
         const std::string wo = std::to_string(breite);
         // The matches on the tables in the round's tab (place 0).
         int labels = 0;
-        const std::vector<std::array<bool, 3>> moeglich = formen(e.AnzeigeTeams(0, 0), e.AnzeigeTeams(0, 1), e.AnzeigeTeams(0, 2));
         for (const TSpiel* laufend : Daten()->Turnier()->SpieleAktuell()) {
             const TSpielPanel* panel = Panel(laufend->SpielPanelRunden());
             ASSERT_NE(panel, nullptr);
             for (const TTeamLabel* label : {panel->LblTeam1, panel->LblTeam2}) {
                 ++labels;
-                const std::string fall = wo + ": \"" + label->LblSpieler1->text().toStdString() + "\" in " + std::to_string(label->width());
-                // The first form that fits, else the last.
-                std::array<bool, 3> erwartet = moeglich.back();
-                for (const auto& f : moeglich) {
-                    if (label->Platzbedarf(f[0], f[1], f[2]) <= label->width()) {
-                        erwartet = f;
-                        break;
-                    }
-                }
-                EXPECT_EQ(label->LblSpieler1->text().toStdString(),
-                          label->Team()->Spieler1()->GetName(erwartet[0], erwartet[1], erwartet[2], false, false).toStdString())
-                    << fall;
+                EXPECT_EQ(label->LblSpieler1->text().toStdString(), ErwarteterName(*label, 0).toStdString())
+                    << wo << ": \"" << label->LblSpieler1->text().toStdString() << "\" in " << label->width();
             }
         }
         EXPECT_EQ(labels, 6) << wo;
@@ -865,9 +878,8 @@ TEST_F(SpielbetriebTest, RundenreiterKuerztNamenWieDieBildschirme)
         for (const auto& [spalte, team] : {std::pair(2, spiel->Team1()), std::pair(4, spiel->Team2())}) {
             const QString text = grid.item(0, spalte)->text();
             const std::string fall = wo + ": \"" + text.toStdString() + "\" in " + std::to_string(grid.columnWidth(spalte));
-            const std::vector<std::array<bool, 3>> moeglich = formen(e.AnzeigeTeams(3, 0), e.AnzeigeTeams(3, 1), e.AnzeigeTeams(3, 2));
             QString erwartet;
-            for (const auto& f : moeglich) {
+            for (const auto& f : Formen(3)) {
                 erwartet = QStringLiteral("  ") + team->GetTeamBezeichnung(f[0], f[1], f[2], e.AnzeigeTeams(3, 3), false, false);
                 if (QFontMetrics(grid.font()).horizontalAdvance(erwartet) + rand <= grid.columnWidth(spalte))
                     break;
@@ -876,6 +888,68 @@ TEST_F(SpielbetriebTest, RundenreiterKuerztNamenWieDieBildschirme)
         }
         if (breite == 1024)
             SprachFotos(fenster, QStringLiteral("rundenreiter_1024"));
+    }
+}
+
+// The overview tab in a 1024-pixel window and in wider ones, with doubles names a little too
+// long for its narrow columns: the matches on the tables and the match waiting for one show each
+// team as fully as its label holds it, shortened as the information screens shorten names, whole
+// rather than cut; where the overview's own form fits, that form, as before.
+TEST_F(SpielbetriebTest, UebersichtKuerztNamenWieDieBildschirme)
+{
+    TFormTurnier& fenster = StarteSichtbar();
+    fOD = hauptfenstertest::StarteSchweizerOD(fenster, 8, 3, [](TDisziplin& aOD) {
+        Spielerpaare(aOD, QStringLiteral("Kranich"));
+    });
+    // Three matches on the tables, one waiting.
+    std::vector<const TSpiel*> laufend;
+    for (const auto& spiel : fOD->AktRunde()->SpieleGesamt())
+        laufend.push_back(spiel.get());
+    ASSERT_EQ(laufend.size(), 4U);
+    ZeigeReiterVon(Panel(laufend.front()->SpielPanelUebersicht()));
+    auto* warteliste = fenster.findChild<TWarteListenAnsicht*>(QStringLiteral("ListeSpieleAusstehend"));
+    ASSERT_NE(warteliste, nullptr);
+    // A match on a table has a panel of its own; the waiting list paints its rows with one
+    // panel bound to each row at the row's width in turn.
+    const auto panelVon = [&](const TSpiel* aSpiel) -> const TSpielPanel* {
+        if (const auto* zeile = dynamic_cast<const TWarteZeile*>(aSpiel->SpielPanelUebersicht()))
+            return warteliste->ZeilenPanel(warteliste->Liste()->Zeilennummer(zeile));
+        return Panel(aSpiel->SpielPanelUebersicht());
+    };
+    for (const int breite : {1024, 1280, 1600}) {
+        fenster.resize(breite, 768);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        const std::string wo = std::to_string(breite);
+        std::set<int> ansichten;
+        int gekuerzt = 0;
+        for (const TSpiel* spiel : laufend) {
+            const TSpielPanel* panel = panelVon(spiel);
+            ASSERT_NE(panel, nullptr);
+            ASSERT_TRUE(panel->Ansicht() == 1 ? warteliste->isVisible() : panel->isVisible()) << wo;
+            ansichten.insert(panel->Ansicht());
+            for (const TTeamLabel* label : {panel->LblTeam1, panel->LblTeam2}) {
+                const QString erwartet = ErwarteterName(*label, 1);
+                const std::array<bool, 3> form = Formen(1).front();
+                if (erwartet != label->Team()->Spieler1()->GetName(form[0], form[1], form[2], false, false))
+                    ++gekuerzt;
+                const std::string fall = wo + ", view " + std::to_string(panel->Ansicht()) + ": \""
+                                       + label->LblSpieler1->text().toStdString() + "\" in "
+                                       + std::to_string(label->width());
+                EXPECT_EQ(label->LblSpieler1->text().toStdString(), erwartet.toStdString()) << fall;
+                // These surnames fit alone: no name is cut.
+                EXPECT_LE(label->GetTextWidth(), label->width()) << fall;
+            }
+        }
+        EXPECT_EQ(ansichten, (std::set<int>{1, 4})) << wo;
+        // In the narrow window the overview's own form does not fit; in the wider ones it does
+        // and stays.
+        if (breite == 1024) {
+            EXPECT_GT(gekuerzt, 0);
+            SprachFotos(fenster, QStringLiteral("uebersicht_1024"));
+        } else {
+            EXPECT_EQ(gekuerzt, 0) << wo;
+        }
     }
 }
 
