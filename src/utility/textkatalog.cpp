@@ -117,7 +117,7 @@ QStringList TTextKatalog::Identifikatoren(const QString& aKontext)
 
 QString Doppelpunkt(TSprache aSprache)
 {
-    return aSprache == TSprache::Franzoesisch ? QStringLiteral(" :") : QStringLiteral(":");
+    return aSprache == TSprache::Franzoesisch ? QStringLiteral("\u00a0:") : QStringLiteral(":");
 }
 
 QString StandardDialogText(const QString& aCaption, TSprache aSprache)

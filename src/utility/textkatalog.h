@@ -44,8 +44,9 @@ public:
 // message the catalogue does not know stays as it is.
 [[nodiscard]] QString MeldungUebersetzen(const QString& aMeldung, TSprache aSprache);
 
-// The colon that ends a label put together from a text of aSprache: French sets a space before
-// it ("Droits d'inscription :"), the other languages none.
+// The colon that ends a label put together from a text of aSprache: French sets a no-break space
+// before it ("Droits d'inscription :"), so that a wrapped label never starts a line with the colon;
+// the other languages none.
 [[nodiscard]] QString Doppelpunkt(TSprache aSprache);
 
 // Caption of a standard message box or button ("Abort", "All", "Cancel", "Confirm", "Error",

@@ -1236,7 +1236,7 @@ INSTANTIATE_TEST_SUITE_P(Ausfaelle, UploadAblehnungAusfallTest,
                                                                  "wieder versucht"},
                                            TAblehnungAusfallFall{"UnerreichbarFranzoesisch", true, TSprache::Franzoesisch,
                                                                  ", match 6 a été refusé par le site de la fédération "
-                                                                 "pendant 5 minutes : l'envoi suivant passe avant ; il reste "
+                                                                 "pendant 5 minutes\u00a0: l'envoi suivant passe avant ; il reste "
                                                                  "dans la file d'attente et sera réessayé ensuite"}),
                          [](const auto& aFall) { return std::string(aFall.param.Name); });
 

@@ -52,7 +52,7 @@ TEST(TextKatalogTest, LooksUpTextsPerLanguageWithGermanFallback)
         {"IDS_1", TSprache::Franzoesisch, " (non démarré)"},
         {"IDS_7", TSprache::Deutsch, ". Runde: "},
         {"IDS_7", TSprache::Englisch, ". Round: "},
-        {"IDS_7", TSprache::Franzoesisch, ". Tour : "},
+        {"IDS_7", TSprache::Franzoesisch, ". Tour\u00a0: "},
         {"IDS_22", TSprache::Englisch, " established."},
         {"IDS_22", TSprache::Franzoesisch, " établie."},
         // Joined behind a discipline's code ("DY Pro"), with the blank as in German and English.
@@ -244,6 +244,21 @@ TEST(TextKatalogTest, TranslationsKeepTheBracketsAndPlaceholdersOfTheGerman)
     EXPECT_GT(geprueft, 2000);
 }
 
+// French sets a space before a colon; an ordinary one lets a wrapped label start its next line
+// with the lone colon, so it is a no-break space in every French text.
+TEST(TextKatalogTest, FrenchColonsStayWithTheirWord)
+{
+    int doppelpunkte = 0;
+    JederEintragTextkatalog(KontexteTextkatalog(), [&](const QString& aKontext, const QString& aID) {
+        const QString text = TTextKatalog::Text(aKontext, aID, TSprache::Franzoesisch);
+        doppelpunkte += text.count(QStringLiteral("\u00a0:"));
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\S :"))))
+            << aKontext.toStdString() << '/' << aID.toStdString() << ": \"" << text.toStdString() << '"';
+    });
+    EXPECT_GT(doppelpunkte, 100);
+    EXPECT_EQ(Doppelpunkt(TSprache::Franzoesisch), QStringLiteral("\u00a0:"));
+}
+
 TEST(TextKatalogTest, MessagesOfTheCoreFollowTheLanguage)
 {
     struct Fall {
@@ -259,7 +274,7 @@ TEST(TextKatalogTest, MessagesOfTheCoreFollowTheLanguage)
         {"Turnierdatei /a/b.xml nicht lesbar: Element Turnier fehlt", TSprache::Englisch,
          "Tournament file /a/b.xml cannot be read: Element Turnier is missing"},
         {"Turnierdatei /a/b.xml nicht lesbar: Element Turnier fehlt", TSprache::Franzoesisch,
-         "Le fichier de tournoi /a/b.xml est illisible : L'élément Turnier manque"},
+         "Le fichier de tournoi /a/b.xml est illisible\u00a0: L'élément Turnier manque"},
         // Nested three deep, with a colon inside a part.
         {"Spielerdatei C:/x.csv kann nicht gelesen werden: Zeile 4: Spielerzeile: Geburtsdatum \"31.02.1990\" gibt es nicht",
          TSprache::Englisch,
@@ -268,7 +283,7 @@ TEST(TextKatalogTest, MessagesOfTheCoreFollowTheLanguage)
         {"Für 5 Tischtypen sind nur 3 freie Disziplinplätze vorhanden. Bitte weniger Tischtypen auswählen.",
          TSprache::Englisch, "There are only 3 free discipline places for 5 table models. Please choose fewer table models."},
         {"Datei %2 kann nicht geschrieben werden: Zugriff verweigert", TSprache::Franzoesisch,
-         "Le fichier %2 ne peut pas être écrit : Zugriff verweigert"},
+         "Le fichier %2 ne peut pas être écrit\u00a0: Zugriff verweigert"},
         // Lines joined by the core (hints collected while loading, a finding and its question)
         // are taken one by one; a line nobody knows stays.
         {"Tischnummer 3 kommt mehrfach vor: der Tisch mit der ID 7 hat jetzt die Nummer 9.\n"
@@ -285,7 +300,7 @@ TEST(TextKatalogTest, MessagesOfTheCoreFollowTheLanguage)
         {"500 von 2000 Spielern aus der Datenbank geladen", TSprache::Englisch, "500 of 2000 players loaded from the database"},
         {"Import in Zeile 4 abgebrochen: Die Zeile hat 2 Felder, die Spielernummer steht in Feld 5.",
          TSprache::Franzoesisch,
-         "Importation interrompue à la ligne 4 : La ligne a 2 champs, le numéro de joueur se trouve dans le champ 5."},
+         "Importation interrompue à la ligne 4\u00a0: La ligne a 2 champs, le numéro de joueur se trouve dans le champ 5."},
         {"Meldungsdatei: die Zeile \"sep=\" nennt kein Trennzeichen", TSprache::Englisch,
          "Registration file: the line \"sep=\" names no separator"},
         {"Datenbank nicht erreichbar. Nächster Verbindungsversuch in 30 s.", TSprache::Englisch,
@@ -297,7 +312,7 @@ TEST(TextKatalogTest, MessagesOfTheCoreFollowTheLanguage)
         {"[LOGIN] Login 3-mal abgelehnt: keine weiteren Versuche, bis Benutzername oder Passwort in den Einstellungen "
          "geändert werden (1 Ergebnis wartet)",
          TSprache::Franzoesisch,
-         "[LOGIN] Connexion refusée 3 fois : plus aucune tentative tant que le nom d'utilisateur ou le mot de passe n'est "
+         "[LOGIN] Connexion refusée 3 fois\u00a0: plus aucune tentative tant que le nom d'utilisateur ou le mot de passe n'est "
          "pas modifié dans les paramètres (1 résultat en attente)"},
         // Unknown messages, and Dutch, stay German.
         {"Etwas ganz anderes", TSprache::Englisch, "Etwas ganz anderes"},

@@ -25,7 +25,7 @@ TEST(Dateidialog, BeschriftungInDerSpracheDesProgramms)
     } faelle[] = {
         {TSprache::Deutsch, "Speichern", "Abbrechen", "Dateiname:", "Teilnehmerliste exportieren"},
         {TSprache::Englisch, "Save", "Cancel", "File name:", "Export list of competitors"},
-        {TSprache::Franzoesisch, "Enregistrer", "Annuler", "Nom de fichier :", "Exporter la liste des participants"},
+        {TSprache::Franzoesisch, "Enregistrer", "Annuler", "Nom de fichier\u00a0:", "Exporter la liste des participants"},
     };
     for (const auto& fall : faelle) {
         uebersetzung.SetSprache(fall.Sprache);

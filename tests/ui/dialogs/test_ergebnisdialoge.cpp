@@ -306,7 +306,7 @@ TEST_F(ErgebnisDialogTest, AendernDialogNenntDieKORundeOhneUnentschieden)
         {2, TSprache::Deutsch, "Profi-Runde, Halbfinale"},
         {0, TSprache::Deutsch, "Profi-Runde, Achtelfinale"},
         {2, TSprache::Englisch, "Pro-Elimination, Semifinal", "Winner:"},
-        {1, TSprache::Franzoesisch, "Pro Élimination, Quarts de Finale", "Gagnant :"},
+        {1, TSprache::Franzoesisch, "Pro Élimination, Quarts de Finale", "Gagnant\u00a0:"},
         // Dutch has no round names of its own: the German ones.
         {3, TSprache::Niederlaendisch, "Profi-Runde, Finale"},
     };

@@ -350,7 +350,7 @@ TEST_F(MenueTest, MeldungenUndTitelFolgenDerSprache)
     Kind<QLabel>("LblStatusDatenbank")->setText(QStringLiteral("Database status: ONLINE"));
     DataModuleTranslation()->SetSprache(TSprache::Franzoesisch);
     EXPECT_EQ(Bildschirm()->windowTitle(), QStringLiteral("Vue d'ensemble"));
-    EXPECT_EQ(Kind<QLabel>("LblStatusDatenbank")->text(), QStringLiteral("État de la base de données : EN LIGNE"));
+    EXPECT_EQ(Kind<QLabel>("LblStatusDatenbank")->text(), QStringLiteral("État de la base de données\u00a0: EN LIGNE"));
     // So does the reply still in the status line; a text that replaced it stays as it is.
     EXPECT_EQ(Kind<QLabel>("LblStatus")->text(), QStringLiteral("Connexion fermée pour inactivité."));
     fFenster->ShowDatenbankStatus(TDatenbankStatus::Keine, QStringLiteral("Datenbank aktualisiert."));

@@ -195,7 +195,7 @@ TEST_F(OnlineSeiten, TexteAufDeutschUndEnglisch)
         const char* Schluessel;
     } faelle[] = {{TSprache::Deutsch, "Save Config", "Stop", "Start", "Key:"},
                   {TSprache::Englisch, "Save config", "Stop", "Start", "Key:"},
-                  {TSprache::Franzoesisch, "Enregistrer", "Arrêter", "Démarrer", "Clé :"}};
+                  {TSprache::Franzoesisch, "Enregistrer", "Arrêter", "Démarrer", "Clé\u00a0:"}};
     for (const auto& fall : faelle) {
         fFenster->SpracheAnwenden(fall.Sprache);
         EXPECT_EQ(Kind<QPushButton>("BtnStart")->text(), QString::fromUtf8(fall.Start));
@@ -303,7 +303,7 @@ TEST_F(OnlineSeiten, WartendeUploadsWerdenVorDemBeendenGenannt)
                                       .arg(profi(TSprache::Englisch))))
         << englisch.toStdString();
     EXPECT_TRUE(englisch.contains(QStringLiteral("Quit anyway?"))) << englisch.toStdString();
-    EXPECT_TRUE(franzoesisch.contains(QStringLiteral("OE : classement après %1 1/4, match 1\nOE : résultat de %1 1/2, "
+    EXPECT_TRUE(franzoesisch.contains(QStringLiteral("OE\u00a0: classement après %1 1/4, match 1\nOE\u00a0: résultat de %1 1/2, "
                                                      "match 0\n")
                                           .arg(profi(TSprache::Franzoesisch))))
         << franzoesisch.toStdString();

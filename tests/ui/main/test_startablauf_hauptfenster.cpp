@@ -979,7 +979,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OrdnerSperreFall{"NameZuLangEnglisch", TOrdnerSperre::NameZuLang, "eeeeeeeeee", "the name eeeeeeeeee",
                                        2, "Folder ", " cannot be created: "},
                       OrdnerSperreFall{"NameZuLangFranzoesisch", TOrdnerSperre::NameZuLang, "eeeeeeeeee",
-                                       "le nom eeeeeeeeee", 3, "Le dossier ", " ne peut pas être créé : "}),
+                                       "le nom eeeeeeeeee", 3, "Le dossier ", " ne peut pas être créé\u00a0: "}),
     [](const ::testing::TestParamInfo<OrdnerSperreFall>& aInfo) { return std::string(aInfo.param.Name); });
 
 TEST_F(StartablaufHauptfenster, ZusaetzlicheDisziplinMitTabelleUndAnmeldung)

@@ -1730,7 +1730,7 @@ TEST_P(SpielIDsAmEnde, NaechsteRundeMitMeldungVerweigert)
                                      "been played so far is kept."))
                   .toStdString());
     EXPECT_EQ(MeldungUebersetzen(verweigert.front(), TSprache::Franzoesisch).toStdString(),
-              (code + QStringLiteral(" : le tournoi n'a plus d'identifiants de match libres. Aucun autre match n'est créé ; ce "
+              (code + QStringLiteral("\u00a0: le tournoi n'a plus d'identifiants de match libres. Aucun autre match n'est créé ; ce "
                                      "qui a déjà été joué est conservé."))
                   .toStdString());
 

@@ -454,7 +454,7 @@ TEST_F(TeamsDlgMeldungen, MitgliedszeilenFranzoesisch)
     ASSERT_TRUE(dlg.Mannschaftspanel()->isVisible());
     const auto* erste = dlg.Mannschaftspanel()->findChild<QLabel*>(QStringLiteral("LabelSpieler1"));
     ASSERT_NE(erste, nullptr);
-    EXPECT_EQ(erste->text(), QStringLiteral("Joueur 1 :"));
+    EXPECT_EQ(erste->text(), QStringLiteral("Joueur 1\u00a0:"));
     fDaten->SetLanguage(static_cast<int>(TSprache::Deutsch));
 }
 
