@@ -651,7 +651,10 @@ void TRundenAnsicht::TabSheetVorrundeResize()
     // a bold face ("18:21:29 Uhr" was cut in the designed 80 pixels, "Joueur n°" in 50); the
     // team columns give it up.
     const QFontMetrics zelle(GridBeendeteSpiele->font());
-    const QFontMetrics kopf(GridBeendeteSpiele->horizontalHeader()->font());
+    // The heads are drawn in the regular weight of the grid's face (the header's style sheet).
+    QFont kopfschrift = GridBeendeteSpiele->horizontalHeader()->font();
+    kopfschrift.setBold(false);
+    const QFontMetrics kopf(kopfschrift);
     const int rand = ZellenRand(*GridBeendeteSpiele);
     std::vector<int> noetig(Spalten, 0);
     for (int s = 0; s < Spalten; ++s) {

@@ -974,11 +974,14 @@ protected:
     static QStringList GekuerzteKoepfe(const QTableWidget& aGrid)
     {
         const int rand = 2 * (aGrid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &aGrid) + 1);
+        // The header's style sheet draws them in the regular weight.
+        QFont schrift = aGrid.horizontalHeader()->font();
+        schrift.setBold(false);
+        const QFontMetrics masse(schrift);
         QStringList gekuerzt;
         for (int s = 0; s < aGrid.columnCount(); ++s) {
             const QTableWidgetItem* kopf = aGrid.horizontalHeaderItem(s);
-            if (s != 2 && s != 4 && kopf
-                && aGrid.columnWidth(s) < aGrid.horizontalHeader()->fontMetrics().horizontalAdvance(kopf->text()) + rand)
+            if (s != 2 && s != 4 && kopf && aGrid.columnWidth(s) < masse.horizontalAdvance(kopf->text()) + rand)
                 gekuerzt << kopf->text();
         }
         return gekuerzt;
