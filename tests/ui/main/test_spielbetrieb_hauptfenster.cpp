@@ -53,6 +53,8 @@ namespace {
 
 using hauptfenstertest::HauptfensterTest;
 
+void ZeigeReiterVon(QWidget* aWidget);
+
 class SpielbetriebTest : public HauptfensterTest
 {
 protected:
@@ -104,6 +106,21 @@ protected:
     {
         QCheckBox* box = Panel(aSpiel->SpielPanelUebersicht())->CheckBoxAufgerufen;
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    }
+    // The tab of the current round, in front, once its first running match aSpiel finished with
+    // team 1 winning; nullptr when the round has no tab.
+    TRundenAnsicht* ReiterNachErstemErgebnis(TSpiel*& aSpiel)
+    {
+        TVorrunde* runde = fOD ? fOD->AktRunde() : nullptr;
+        auto* ansicht = runde ? dynamic_cast<TRundenAnsicht*>(runde->Ansicht()) : nullptr;
+        if (!ansicht)
+            return nullptr;
+        aSpiel = Daten()->Turnier()->SpieleAktuell().front();
+        KlickeAufruf(aSpiel);
+        QTest::mouseClick(Panel(aSpiel->SpielPanelUebersicht())->LblGewinnerTeam1, Qt::LeftButton);
+        QApplication::processEvents();
+        ZeigeReiterVon(ansicht);
+        return ansicht;
     }
 
     TDisziplin* fOD = nullptr;
@@ -810,16 +827,10 @@ TEST_F(SpielbetriebTest, RundenreiterKuerztNamenWieDieBildschirme)
 {
     TFormTurnier& fenster = StarteSichtbar();
     fOD = hauptfenstertest::StarteSchweizerOD(fenster, 8, 3, MitSpielern);
-    TVorrunde* runde = fOD->AktRunde();
-    ASSERT_NE(runde, nullptr);
-    auto* ansicht = dynamic_cast<TRundenAnsicht*>(runde->Ansicht());
+    TSpiel* spiel = nullptr;
+    TRundenAnsicht* ansicht = ReiterNachErstemErgebnis(spiel);
     ASSERT_NE(ansicht, nullptr);
-    TSpiel* spiel = Daten()->Turnier()->SpieleAktuell().front();
-    KlickeAufruf(spiel);
-    QTest::mouseClick(Panel(spiel->SpielPanelUebersicht())->LblGewinnerTeam1, Qt::LeftButton);
-    QApplication::processEvents();
     ASSERT_TRUE(spiel->Beendet());
-    ZeigeReiterVon(ansicht);
     const TEinstellungen& e = Daten()->Einstellungen();
     // The forms of a team from the place's own down to surnames alone, fullest first.
     const auto formen = [](bool aVorname, bool aNummer, bool aKurz) {
@@ -1008,19 +1019,13 @@ TEST_P(RundenkoepfeTest, FolgenDerSpracheBeimStartUndBeimWechsel)
     QCoreApplication::processEvents();
     ASSERT_TRUE(fenster.findChild<QAction*>(QString::fromLatin1(start.Menuepunkt))->isChecked());
     fOD = hauptfenstertest::StarteSchweizerOD(fenster, 4, 2);
-    TVorrunde* runde = fOD->AktRunde();
-    ASSERT_NE(runde, nullptr);
-    auto* ansicht = dynamic_cast<TRundenAnsicht*>(runde->Ansicht());
-    ASSERT_NE(ansicht, nullptr);
     auto* reiter = fenster.GetFrameDisziplin(0)->PageControlVorrunden();
     ASSERT_NE(reiter, nullptr);
     // One match finished: the grid of finished matches shows its heads.
-    TSpiel* spiel = Daten()->Turnier()->SpieleAktuell().front();
-    KlickeAufruf(spiel);
-    QTest::mouseClick(Panel(spiel->SpielPanelUebersicht())->LblGewinnerTeam1, Qt::LeftButton);
-    QApplication::processEvents();
+    TSpiel* spiel = nullptr;
+    TRundenAnsicht* ansicht = ReiterNachErstemErgebnis(spiel);
+    ASSERT_NE(ansicht, nullptr);
     ASSERT_TRUE(spiel->Beendet());
-    ZeigeReiterVon(ansicht);
     EXPECT_EQ(Koepfe(*ansicht, *reiter).join(QLatin1Char('|')).toStdString(), Erwartet(start).join(QLatin1Char('|')).toStdString())
         << "Start " << start.Menuepunkt;
     for (std::size_t i = 1; i <= std::size(kRundenkoepfe); ++i) {
