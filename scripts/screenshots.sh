@@ -32,4 +32,4 @@ auf_laptop() { xvfb-run -a -s "-screen 0 1024x768x24" env QUIB_SCREENSHOTS="$lap
 auf_laptop env QUIB_TEST_NEUESTURNIER_MONITOR=1 build/tests/ui/dialogs/test_ui_dialogs --gtest_filter='NeuesTurnierAufMonitor.*'
 auf_laptop env QUIB_TEST_KOLEISTE=1 build/tests/ui/main/test_ui_main --gtest_filter='KOLeiste.*'
 auf_laptop build/tests/ui/main/test_ui_main \
-    --gtest_filter='SpielbetriebTest.RundenreiterKuerztNamenWieDieBildschirme:SpielbetriebTest.UebersichtKuerztNamenWieDieBildschirme:SpielbetriebTest.ZurueckgestelltesSpielVerlaesstDenBildschirmSofort'
+    --gtest_filter='SpielbetriebTest.RundenreiterKuerztNamenWieDieBildschirme:SpielbetriebTest.UebersichtKuerztNamenWieDieBildschirme:SpielbetriebTest.ZurueckgestelltesSpielVerlaesstDenBildschirmSofort:Sprachen/RundenkoepfeTest.*/Deutsch'

@@ -42,6 +42,14 @@ constexpr int Spalten = 9;
 constexpr int ErsteTextspalte = 5;
 constexpr int SpalteTeam1 = 2;
 constexpr int SpalteTeam2 = 4;
+constexpr int SpalteVs = 3;
+
+// The columns that widen for their texts and heads: all but the teams' (which give up the
+// width) and "vs".
+constexpr bool PasstSichAn(int aSpalte)
+{
+    return aSpalte != SpalteTeam1 && aSpalte != SpalteTeam2 && aSpalte != SpalteVs;
+}
 const QColor GrauTrundenansicht(128, 128, 128);
 const QColor Dunkelgrau(32, 32, 32);
 const QColor Limone(0, 255, 0);
@@ -107,6 +115,12 @@ TRundenAnsicht::TRundenAnsicht(TVorrunde& aRunde, QTabWidget* aPageControl, QWid
     , FHintergrund(aHintergrund)
 {
     TabSheetCreate();
+    // The tab stands as long as its round: its heads follow each change of language.
+    if (TDataModuleTranslation* modul = DataModuleTranslation())
+        connect(modul, &TDataModuleTranslation::SpracheGeaendert, this, [this] {
+            Translate();
+            TabSheetVorrundeResize();
+        });
 }
 
 TRundenAnsicht::~TRundenAnsicht()
@@ -633,13 +647,19 @@ void TRundenAnsicht::TabSheetVorrundeResize()
     int breite = GridBeendeteSpiele->width() - raender.left() - raender.right();
     if (GridBeendeteSpiele->verticalScrollBar()->isVisible())
         breite -= GridBeendeteSpiele->verticalScrollBar()->width();
-    // The result and the three times take the width their texts and heads need in a bold face
-    // ("18:21:29 Uhr" was cut in the designed 80 pixels); the team columns give it up.
+    // The numbers, the result and the three times take the width their texts and heads need in
+    // a bold face ("18:21:29 Uhr" was cut in the designed 80 pixels, "Joueur n°" in 50); the
+    // team columns give it up.
     const QFontMetrics zelle(GridBeendeteSpiele->font());
-    const QFontMetrics kopf(GridBeendeteSpiele->horizontalHeader()->font());
+    // The heads are drawn in the regular weight of the grid's face (the header's style sheet).
+    QFont kopfschrift = GridBeendeteSpiele->horizontalHeader()->font();
+    kopfschrift.setBold(false);
+    const QFontMetrics kopf(kopfschrift);
     const int rand = ZellenRand(*GridBeendeteSpiele);
     std::vector<int> noetig(Spalten, 0);
-    for (int s = ErsteTextspalte; s < Spalten; ++s) {
+    for (int s = 0; s < Spalten; ++s) {
+        if (!PasstSichAn(s))
+            continue;
         int breiteste = s > ErsteTextspalte ? zelle.horizontalAdvance(Zeit(QDateTime(QDate(2000, 1, 1), QTime(20, 48, 48)))) : 0;
         for (int z = 0; z < GridBeendeteSpiele->rowCount(); ++z) {
             if (const QTableWidgetItem* eintrag = GridBeendeteSpiele->item(z, s))
@@ -651,14 +671,14 @@ void TRundenAnsicht::TabSheetVorrundeResize()
     }
     std::vector<int> spalten = regeln::GridSpalten(breite);
     int mehr = 0;
-    for (int s = ErsteTextspalte; s < Spalten; ++s)
+    for (int s = 0; s < Spalten; ++s)
         mehr += std::max(0, noetig[static_cast<std::size_t>(s)] - spalten[static_cast<std::size_t>(s)]);
     if (mehr > 0) {
         const std::vector<int> schmaler = regeln::GridSpalten(breite - mehr);
         for (int s = 0; s < Spalten; ++s) {
             auto& spalte = spalten[static_cast<std::size_t>(s)];
-            spalte = s < ErsteTextspalte ? schmaler[static_cast<std::size_t>(s)]
-                                         : std::max(spalte, noetig[static_cast<std::size_t>(s)]);
+            spalte = PasstSichAn(s) ? std::max(spalte, noetig[static_cast<std::size_t>(s)])
+                                    : schmaler[static_cast<std::size_t>(s)];
         }
     }
     for (int s = 0; s < Spalten; ++s)

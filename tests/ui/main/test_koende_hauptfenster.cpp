@@ -111,7 +111,19 @@ TEST_F(ProfiUndAmateurTest, SchweizerSystemInProfiUndAmateurKOBisZuDenEndplatzie
     EXPECT_EQ(eintraege.filter(QStringLiteral("OD Semi 1/4")).size(), 4);
     EXPECT_TRUE(eintraege.filter(QStringLiteral("Profi")).isEmpty());
     EXPECT_TRUE(eintraege.filter(QStringLiteral("Amat.")).isEmpty());
-    fenster.findChild<QAction*>(QStringLiteral("MenuItemDeutsch"))->trigger();
+    // The control panel names the brackets' levels in the language of the menu.
+    const struct {
+        const char* Menuepunkt;
+        const char* Profi;
+        const char* Amateur;
+    } stufen[] = {{"MenuItemFrancais", "Tour Pro", "Tour Semi-Pro"},
+                  {"MenuItemEnglish", "Pro Round", "Semi-Pro Round"},
+                  {"MenuItemDeutsch", "Profirunde", "Amateurrunde"}};
+    for (const auto& stufe : stufen) {
+        fenster.findChild<QAction*>(QString::fromLatin1(stufe.Menuepunkt))->trigger();
+        EXPECT_EQ(panel->Element<QLabel>("LblProfiRunde")->text().toStdString(), stufe.Profi) << stufe.Menuepunkt;
+        EXPECT_EQ(panel->Element<QLabel>("LblAmateurRunde")->text().toStdString(), stufe.Amateur) << stufe.Menuepunkt;
+    }
     // The professional round's table button opens the table assignment again.
     QTest::mouseClick(panel->Element<QPushButton>("BtnTischeProfiKO"), Qt::LeftButton);
     EXPECT_EQ(FTischdialoge, 2);

@@ -5,11 +5,13 @@
 #include "schweizerstart.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPaintEvent>
@@ -45,12 +47,15 @@
 #include "ui/display/ttischanzeige.h"
 #include "ui/display/twarteliste.h"
 #include "ui/display/twiederaufrufpanel.h"
+#include "ui/main/frame/tfrmdisziplin.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
 #include "utility/tdatamoduletranslation.h"
 
 namespace {
 
 using hauptfenstertest::HauptfensterTest;
+
+void ZeigeReiterVon(QWidget* aWidget);
 
 class SpielbetriebTest : public HauptfensterTest
 {
@@ -136,6 +141,21 @@ protected:
     {
         QCheckBox* box = Panel(aSpiel->SpielPanelUebersicht())->CheckBoxAufgerufen;
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    }
+    // The tab of the current round, in front, once its first running match aSpiel finished with
+    // team 1 winning; nullptr when the round has no tab.
+    TRundenAnsicht* ReiterNachErstemErgebnis(TSpiel*& aSpiel)
+    {
+        TVorrunde* runde = fOD ? fOD->AktRunde() : nullptr;
+        auto* ansicht = runde ? dynamic_cast<TRundenAnsicht*>(runde->Ansicht()) : nullptr;
+        if (!ansicht)
+            return nullptr;
+        aSpiel = Daten()->Turnier()->SpieleAktuell().front();
+        KlickeAufruf(aSpiel);
+        QTest::mouseClick(Panel(aSpiel->SpielPanelUebersicht())->LblGewinnerTeam1, Qt::LeftButton);
+        QApplication::processEvents();
+        ZeigeReiterVon(ansicht);
+        return ansicht;
     }
 
     TDisziplin* fOD = nullptr;
@@ -842,16 +862,10 @@ TEST_F(SpielbetriebTest, RundenreiterKuerztNamenWieDieBildschirme)
 {
     TFormTurnier& fenster = StarteSichtbar();
     fOD = hauptfenstertest::StarteSchweizerOD(fenster, 8, 3, MitSpielern);
-    TVorrunde* runde = fOD->AktRunde();
-    ASSERT_NE(runde, nullptr);
-    auto* ansicht = dynamic_cast<TRundenAnsicht*>(runde->Ansicht());
+    TSpiel* spiel = nullptr;
+    TRundenAnsicht* ansicht = ReiterNachErstemErgebnis(spiel);
     ASSERT_NE(ansicht, nullptr);
-    TSpiel* spiel = Daten()->Turnier()->SpieleAktuell().front();
-    KlickeAufruf(spiel);
-    QTest::mouseClick(Panel(spiel->SpielPanelUebersicht())->LblGewinnerTeam1, Qt::LeftButton);
-    QApplication::processEvents();
     ASSERT_TRUE(spiel->Beendet());
-    ZeigeReiterVon(ansicht);
     const TEinstellungen& e = Daten()->Einstellungen();
     QTableWidget& grid = *ansicht->GridBeendeteSpiele;
     // The margins the item view draws, the grid line and a pixel for unrounded glyph advances.
@@ -1002,5 +1016,111 @@ TEST_F(SpielbetriebTest, BeendeteSpieleZeigenIhreZeitenGanz)
     }
     fenster.findChild<QAction*>(QStringLiteral("MenuItemDeutsch"))->trigger();
 }
+
+// The heads of a round's tab in the language of the menu: the tab's caption, the headline over
+// the matches on the tables and the columns of the finished matches, these whole in a 1024-pixel
+// window. Started in each language by the settings, then switched through the language menu to
+// the other two and back.
+struct TRundenkoepfe {
+    const char* Menuepunkt;
+    int Sprache; // as the settings file names it
+    const char* Reiter;
+    std::array<const char*, 5> Kopfzeile;
+    std::array<const char*, 9> Spalten;
+};
+
+const TRundenkoepfe kRundenkoepfe[] = {
+    {"MenuItemDeutsch", 1, "Runde 1", {"Spiel", "Tisch", "Team 1", "Team 2", "Zeiten"},
+     {"Spielnr.", "Tischnr.", "Team 1", "vs", "Team 2", "Ergebnis", "Gestartet", "aufgerufen", "Beendet"}},
+    {"MenuItemEnglish", 2, "Round 1", {"Match", "Table", "Team 1", "Team 2", "Times"},
+     {"Match no.", "Table no.", "Team 1", "vs", "Team 2", "Result", "Started", "called", "Finished"}},
+    {"MenuItemFrancais", 3, "Tour 1", {"Match", "Table", "Équipe 1", "Équipe 2", "Temps"},
+     {"Match n°", "Table n°", "Équipe 1", "vs", "Équipe 2", "Résultat", "Commencé", "appelé", "Terminé"}},
+};
+
+class RundenkoepfeTest : public SpielbetriebTest, public ::testing::WithParamInterface<std::size_t>
+{
+protected:
+    // What the tab shows, in the order of kRundenkoepfe's texts.
+    static QStringList Koepfe(const TRundenAnsicht& aAnsicht, const QTabWidget& aReiter)
+    {
+        QStringList texte{aReiter.tabText(aReiter.indexOf(const_cast<TRundenAnsicht*>(&aAnsicht)))};
+        for (const QLabel* label : {aAnsicht.LblSpielnummerHeadline, aAnsicht.LblTischnummerHeadline, aAnsicht.LblTeam1Headline,
+                                    aAnsicht.LblTeam2Headline, aAnsicht.LblZeitenHeadline})
+            texte << label->text();
+        for (int s = 0; s < aAnsicht.GridBeendeteSpiele->columnCount(); ++s) {
+            const QTableWidgetItem* kopf = aAnsicht.GridBeendeteSpiele->horizontalHeaderItem(s);
+            texte << (kopf ? kopf->text() : QString());
+        }
+        return texte;
+    }
+    // The heads of the finished matches' grid that are cut, but for the teams' columns, which
+    // give their width up to the others.
+    static QStringList GekuerzteKoepfe(const QTableWidget& aGrid)
+    {
+        const int rand = 2 * (aGrid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &aGrid) + 1);
+        // The header's style sheet draws them in the regular weight.
+        QFont schrift = aGrid.horizontalHeader()->font();
+        schrift.setBold(false);
+        const QFontMetrics masse(schrift);
+        QStringList gekuerzt;
+        for (int s = 0; s < aGrid.columnCount(); ++s) {
+            const QTableWidgetItem* kopf = aGrid.horizontalHeaderItem(s);
+            if (s != 2 && s != 4 && kopf && aGrid.columnWidth(s) < masse.horizontalAdvance(kopf->text()) + rand)
+                gekuerzt << kopf->text();
+        }
+        return gekuerzt;
+    }
+    static QStringList Erwartet(const TRundenkoepfe& aSprache)
+    {
+        QStringList texte{QString::fromUtf8(aSprache.Reiter)};
+        for (const char* text : aSprache.Kopfzeile)
+            texte << QString::fromUtf8(text);
+        for (const char* text : aSprache.Spalten)
+            texte << QString::fromUtf8(text);
+        return texte;
+    }
+};
+
+TEST_P(RundenkoepfeTest, FolgenDerSpracheBeimStartUndBeimWechsel)
+{
+    const TRundenkoepfe& start = kRundenkoepfe[GetParam()];
+    SchreibeEinstellungen("[LANGUAGE]\r\nLanguage=" + QByteArray::number(start.Sprache) + "\r\n", false);
+    TFormTurnier& fenster = Starte();
+    fenster.show();
+    fenster.resize(1024, 768);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(fenster.findChild<QAction*>(QString::fromLatin1(start.Menuepunkt))->isChecked());
+    fOD = hauptfenstertest::StarteSchweizerOD(fenster, 4, 2);
+    auto* reiter = fenster.GetFrameDisziplin(0)->PageControlVorrunden();
+    ASSERT_NE(reiter, nullptr);
+    // One match finished: the grid of finished matches shows its heads.
+    TSpiel* spiel = nullptr;
+    TRundenAnsicht* ansicht = ReiterNachErstemErgebnis(spiel);
+    ASSERT_NE(ansicht, nullptr);
+    ASSERT_TRUE(spiel->Beendet());
+    EXPECT_EQ(Koepfe(*ansicht, *reiter).join(QLatin1Char('|')).toStdString(), Erwartet(start).join(QLatin1Char('|')).toStdString())
+        << "Start " << start.Menuepunkt;
+    for (std::size_t i = 1; i <= std::size(kRundenkoepfe); ++i) {
+        const TRundenkoepfe& sprache = kRundenkoepfe[(GetParam() + i) % std::size(kRundenkoepfe)];
+        fenster.findChild<QAction*>(QString::fromLatin1(sprache.Menuepunkt))->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(Koepfe(*ansicht, *reiter).join(QLatin1Char('|')).toStdString(), Erwartet(sprache).join(QLatin1Char('|')).toStdString())
+            << "gewechselt zu " << sprache.Menuepunkt;
+        EXPECT_EQ(GekuerzteKoepfe(*ansicht->GridBeendeteSpiele).join(QLatin1Char('|')).toStdString(), "")
+            << sprache.Menuepunkt;
+        if (GetParam() == 0 && !BildschirmfotoOrdner().isEmpty()) {
+            QTest::qWait(100);
+            Bildschirmfoto(fenster, QStringLiteral("rundenkoepfe_%1.png").arg(sprache.Sprache));
+        }
+    }
+    fenster.findChild<QAction*>(QStringLiteral("MenuItemDeutsch"))->trigger();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprachen, RundenkoepfeTest, ::testing::Values(0U, 1U, 2U),
+                         [](const ::testing::TestParamInfo<std::size_t>& aInfo) {
+                             return std::string(kRundenkoepfe[aInfo.param].Menuepunkt + 8);
+                         });
 
 } // namespace
