@@ -3,7 +3,6 @@
 #include <cerrno>
 
 #include <dlfcn.h>
-#include <time.h>
 #include <unistd.h>
 
 // The test programs define fsync and fdatasync themselves (exported from the program, so the
@@ -14,13 +13,6 @@
 namespace {
 
 thread_local qint64 tFadenuhrSyncNs = 0;
-
-qint64 FadenuhrMonotonNs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<qint64>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
 
 using TFadenuhrSync = int (*)(int);
 
@@ -33,10 +25,11 @@ int FadenuhrGemessen(const char* aName, int aFd)
         return -1;
     }
     const TFadenzeiten vorher = FadenzeitenJetzt();
-    const qint64 beginn = FadenuhrMonotonNs();
+    QElapsedTimer uhr;
+    uhr.start();
     const int rc = echt(aFd);
     const int fehler = errno;
-    const qint64 dauer = FadenuhrMonotonNs() - beginn;
+    const qint64 dauer = uhr.nsecsElapsed();
     const TFadenzeiten nachher = FadenzeitenJetzt();
     tFadenuhrSyncNs += std::max<qint64>(0, dauer - (nachher.BereitNs - vorher.BereitNs));
     errno = fehler;
