@@ -1330,6 +1330,15 @@ TEST_P(NeugestarteterBesitzer, ClientsHoltenDenGanzenStandUndSpielenWeiter)
                    QStringLiteral("beendet")),
               1);
     ASSERT_TRUE(GleichesAbbild(*alt));
+    // The owner writes its journal on its status worker, after the match shows the result: the
+    // crash comes once both results are on its disk (a busy disk may take a while; the limit
+    // only guards against a hang).
+    const auto beendete = [this] {
+        return Spielereignisse(Ordner(QStringLiteral("besitzer"))).filter(QRegularExpression(QStringLiteral("^1:"))).size();
+    };
+    for (int i = 0; i < 600 && beendete() < 2; ++i)
+        QThread::msleep(50);
+    ASSERT_EQ(beendete(), 2);
 
     FBesitzer.Abbrechen();
     mehrplatz::TTreiberStart neu{QStringLiteral("besitzer"), Ordner(QStringLiteral("besitzer")), FServerPort};

@@ -273,11 +273,12 @@ TEST_F(NxLogAppenderFileTest, FullQueueDropsLinesAndTellsOnce)
     fAppender.SetRetryCount(1000);
     TFehlerMitschnitt fehler;
 
-    // The writer hangs on the locked file while the queue fills up and runs over.
+    // The writer hangs on the locked file while the queue fills up and runs over. It takes the
+    // line when the machine lets it run; the limit only guards against a hang.
     schreibe(QStringLiteral("haengt"));
     QElapsedTimer warte;
     warte.start();
-    while (TNxLogSchreiber::Instanz().InSchlange() != 0 && warte.elapsed() < 1000)
+    while (TNxLogSchreiber::Instanz().InSchlange() != 0 && warte.elapsed() < 60000)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(TNxLogSchreiber::Instanz().InSchlange(), 0);
     ASSERT_EQ(TNxLogSchreiber::Instanz().Wartend(), 1);

@@ -110,45 +110,37 @@ TEST(Fehlerberichtdialog, GrosserLogordnerFriertDasFensterNichtEin)
     angaben.ProgrammVerz = programm;
     angaben.LogGrenze = 3 * block.size();
 
-    // A loaded machine can hold any thread off the processor for a moment, which is no freeze of
-    // ours: the time this thread stood ready to run while others ran is taken out of each gap
-    // (where the system keeps it), and what is left is this thread's work or its waiting on
-    // something. Work on this thread would show every time, so a gap of the machine that the
-    // count does not see (memory, disk) gets two more tries.
-    std::unique_ptr<TFehlerberichtDlg> dlgZeiger;
+    // What a loaded machine adds to a pause (the time the window's thread stood ready to run
+    // while others ran, its disk syncs behind other writers) is taken out of each gap; what is
+    // left is this thread's work or its waiting on something, and building the archive here
+    // would show every time.
     std::vector<std::pair<bool, QString>> meldungen;
-    TFadenspanne groesste;
-    for (int versuch = 0; versuch < 3; ++versuch) {
-        dlgZeiger = std::make_unique<TFehlerberichtDlg>();
-        TFehlerberichtDlg& dlg = *dlgZeiger;
-        dlg.SetAngaben(angaben);
-        meldungen.clear();
-        dlg.SetMeldung([&](bool aFehler, const QString& aText) { meldungen.emplace_back(aFehler, aText); });
-        dlg.show();
-        // The dialog's first paint (fonts, layout) is no part of building the archive: done
-        // before the clock starts.
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-        QCoreApplication::processEvents();
-        TLueckenUhr uhr;
-        QTimer takt;
-        takt.setInterval(10);
-        QObject::connect(&takt, &QTimer::timeout, [&uhr] { uhr.Takt(); });
-        uhr.Starte();
-        takt.start();
-        QTest::mouseClick(dlg.ui->BtnSenden, Qt::LeftButton);
-        takt.stop();
-        uhr.Takt();
-        groesste = uhr.Groesste();
-        if (groesste.EigeneMs() <= 250)
-            break;
-    }
-    TFehlerberichtDlg& dlg = *dlgZeiger;
+    TFehlerberichtDlg dlg;
+    dlg.SetAngaben(angaben);
+    dlg.SetMeldung([&](bool aFehler, const QString& aText) { meldungen.emplace_back(aFehler, aText); });
+    dlg.show();
+    // The dialog's first paint (fonts, layout) is no part of building the archive: done before
+    // the clock starts.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QCoreApplication::processEvents();
+    TLueckenUhr uhr;
+    QTimer takt;
+    takt.setInterval(10);
+    QObject::connect(&takt, &QTimer::timeout, [&uhr] { uhr.Takt(); });
+    uhr.Starte();
+    takt.start();
+    QTest::mouseClick(dlg.ui->BtnSenden, Qt::LeftButton);
+    takt.stop();
+    uhr.Takt();
+    const TFadenspanne groesste = uhr.Groesste();
     // The figures stand in the run's result file, for a look at what the window's thread did.
     RecordProperty("LueckeMs", static_cast<int>(groesste.GesamtMs));
     RecordProperty("LueckeBereitMs", static_cast<int>(groesste.BereitMs));
     RecordProperty("LueckeGerechnetMs", static_cast<int>(groesste.RechenMs));
+    RecordProperty("LueckeSyncMs", static_cast<int>(groesste.SyncMs));
     EXPECT_LE(groesste.EigeneMs(), 250) << "the window did not answer for " << groesste.GesamtMs << " ms, of which it stood "
-                                        << groesste.BereitMs << " ms ready to run and ran " << groesste.RechenMs << " ms";
+                                        << groesste.BereitMs << " ms ready to run, waited " << groesste.SyncMs
+                                        << " ms for disk syncs and ran " << groesste.RechenMs << " ms";
 
     ASSERT_EQ(meldungen.size(), 1u);
     EXPECT_FALSE(meldungen[0].first) << meldungen[0].second.toStdString();
