@@ -85,7 +85,7 @@ void TTeam::Initialisiere()
 {
     FErgebnisse.assign(AnfangsRunden, NichtGespielt);
     FSpielDauer.assign(AnfangsRunden, -1);
-    FZufallswert = ZufallsZahl(100000) / 100000.0;
+    FZufallswert = NeuerZufallswert();
     TNxLogger* logger = getDefaultLogger();
     if (logger->isDebug())
         logger->debug(ModulTteam,
@@ -93,6 +93,16 @@ void TTeam::Initialisiere()
                           .arg(FormatFloatDelphi(u"0.######", FZufallswert))
                           .arg(FTeamID),
                       NXLCAT_NONE);
+}
+
+double TTeam::NeuerZufallswert()
+{
+    // Drawn again on 0 rather than from a narrower range: a seeded run keeps the values it
+    // gave before.
+    int zahl = 0;
+    while (zahl == 0)
+        zahl = ZufallsZahl(100000);
+    return zahl / 100000.0;
 }
 
 int TTeam::NewTeamID()

@@ -118,6 +118,10 @@ public:
     // The random value, one higher for a seeded team.
     [[nodiscard]] double Zufallswert() const { return FGesetzt ? FZufallswert + 1.0 : FZufallswert; }
     void SetZufallswert(double aValue) { FZufallswert = aValue; }
+    // A new random value of five decimals, never 0: a file's 0 means "none drawn" and makes
+    // every PC that reads it draw its own, so a drawn 0 would place the team differently on
+    // the owner and on each client.
+    [[nodiscard]] static double NeuerZufallswert();
     // The stored random value, without the seeded team's extra one (what the files keep).
     double GespeicherterZufallswert() const { return FZufallswert; }
     // Row colour ($BBGGRR), FarbeKeine for the caller's default.

@@ -21,7 +21,6 @@
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
-#include "model/zufall.h"
 #include "utility/nxlogging.h"
 
 namespace {
@@ -740,7 +739,7 @@ TGelesenesTeam SetTeamFromXML(const TTeamXML& aDaten, TLeseKontext& aKontext, bo
     // The stored value (the files keep it without the seeded team's extra one).
     Setze(aDaten.Zufallswert, *team, &TTeam::SetZufallswert);
     if (team->Zufallswert() == 0.0)
-        team->SetZufallswert(ZufallsZahl(100000) / 100000.0);
+        team->SetZufallswert(TTeam::NeuerZufallswert());
     Setze(aDaten.SpieltGerade, *team, &TTeam::SetSpieltGerade);
     Setze(aDaten.AnzSpielerNr, *team, &TTeam::SetAnzSpielerNr);
     Setze(aDaten.AnzSpielerVorname, *team, &TTeam::SetAnzSpielerVorname);

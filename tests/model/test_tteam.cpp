@@ -84,6 +84,25 @@ TEST_F(TeamTest, ZufallswertHatFuenfStellenUndGesetzteTeamsLiegenDarueber)
     EXPECT_DOUBLE_EQ(gesetzt->Zufallswert(), 1.12345);
 }
 
+// A file's random value of 0 stands for "none drawn": each PC that reads it draws its own. A
+// team's draw therefore never gives 0, even where a plain draw of 0 to 99,999 gives it, or the
+// owner and its clients would rank the team differently.
+TEST_F(TeamTest, ZufallswertIstNieNull)
+{
+    quint64 seed = 0;
+    for (;; ++seed) {
+        SetzeZufallsSeed(seed);
+        if (ZufallsZahl(100000) == 0)
+            break;
+    }
+    SetzeZufallsSeed(seed);
+    const TTeam team;
+    EXPECT_GT(team.Zufallswert(), 0.0) << "seed " << seed;
+    EXPECT_LT(team.Zufallswert(), 1.0);
+    SetzeZufallsSeed(seed);
+    EXPECT_GT(TTeam::NeuerZufallswert(), 0.0) << "seed " << seed;
+}
+
 TEST_F(TeamTest, ZufallswerteFolgenDemSeed)
 {
     SetzeZufallsSeed(7);
