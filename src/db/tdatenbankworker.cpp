@@ -114,6 +114,7 @@ const QString TDatenbankWorker::DateiUnzustellbar = QStringLiteral("dbakt_unzust
 const QString TDatenbankWorker::GrundKeineTurnierID = QStringLiteral("das Turnier hat keine ID in der zentralen Datenbank");
 const QString TDatenbankWorker::GrundOhneOrdnerGeschlossen =
     QStringLiteral("das Turnier wurde geschlossen, bevor die Aktion gesendet war");
+const QString TDatenbankWorker::GrundNichtAbgelegt = QStringLiteral("der Turnierordner konnte sie nicht aufnehmen: ");
 
 TDatenbankWorkerUmgebung TDatenbankWorkerUmgebung::Standard()
 {
@@ -306,25 +307,28 @@ void TDatenbankWorker::SetzeTurnier(quint64 aLadenummer, qint64 aTurnierID)
 {
     if (aLadenummer != FLadenummer) {
         if (FLadenummer != 0)
-            TurnierLoslassen();
+            TurnierVerlassen(false);
         FLadenummer = aLadenummer;
     }
     SetzeTurnierID(aTurnierID);
 }
 
-void TDatenbankWorker::TurnierLoslassen()
+void TDatenbankWorker::TurnierVerlassen(bool aEnde)
 {
     if (DBLogger->isDebug())
-        DBLogger->debug(kModulTdatenbankworker, QStringLiteral("Turnier (Ladenummer %1) ohne Zurücksetzen geschlossen").arg(FLadenummer),
+        DBLogger->debug(kModulTdatenbankworker,
+                        QStringLiteral("Turnier (Ladenummer %1) verlässt den Worker%2")
+                            .arg(FLadenummer)
+                            .arg(aEnde ? QStringLiteral(" (Ende)") : QString()),
                         NXLCAT_RUNNING);
     if (!FBackupVerz.isEmpty()) {
         // Its folder keeps what it had not sent, taken up when it is loaded again.
-        OffeneSchreiben();
-        EigeneAusstehendeVerwerfen();
+        InOrdnerAblegen();
     } else {
-        // A pre-registration has no folder: its actions stay in line, in their order, and run
-        // with its own id, the one its creation brings when it has none yet.
-        if (FTurnierID > 0)
+        // A pre-registration has no folder: its actions stay in line, in their order, bound to
+        // it, and run with its own id, the one its creation brings when it has none yet. At the
+        // end the worker puts them aside in the program's backup folder.
+        if (FTurnierID > 0 && FLadenummer != 0)
             FGeschlosseneTurnierIDs[FLadenummer] = FTurnierID;
         const auto schliessen = [this](TEintrag& e) {
             if (e.AusGeschlossenemTurnier || e.Aktion.Aktion() >= ErsteSpieleraktion)
@@ -337,6 +341,15 @@ void TDatenbankWorker::TurnierLoslassen()
             schliessen(*AktuelleAktion);
         for (TEintrag& e : AusstehendeAktionen)
             schliessen(e);
+        if (aEnde) {
+            // The line goes aside first, in its order, then what was held back after it.
+            if (AktuelleAktion)
+                Unzustellbar(*AktuelleAktion, GrundOhneOrdnerGeschlossen, false, true);
+            for (const TEintrag& e : AusstehendeAktionen)
+                Unzustellbar(e, GrundOhneOrdnerGeschlossen, false, true);
+            AktuelleAktion.reset();
+            AusstehendeAktionen.clear();
+        }
         for (TDatenbankAktion& a : FLiveTickerAktionen)
             Unzustellbar(TEintrag{std::move(a), false, 0}, GrundOhneOrdnerGeschlossen, false);
     }
@@ -345,6 +358,50 @@ void TDatenbankWorker::TurnierLoslassen()
     FUngeschriebeneLiveTickerZeilen.clear();
     FBackupVerz.clear();
     FTurnierID = -1;
+}
+
+void TDatenbankWorker::InOrdnerAblegen()
+{
+    // The held-back file keeps what is still held, and no more: an action released from it
+    // goes into the pending file below with the line, in its place. Rewritten first: when it
+    // cannot be, the released ones stay where they are and not in the pending file, so that a
+    // later load takes each up once.
+    QStringList gehalten;
+    for (const TDatenbankAktion& a : FLiveTickerAktionen)
+        gehalten.append(Zeile(a));
+    QString fehler;
+    const bool gehaltenGeschrieben = SchreibeGanz(Pfad(DateiLiveTicker), gehalten, fehler);
+    if (!gehaltenGeschrieben) {
+        DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiLiveTicker, fehler),
+                        NXLCAT_RUNNING);
+        // Held actions whose lines never reached the file are kept nowhere else.
+        for (const TDatenbankAktion& a : FLiveTickerAktionen)
+            if (std::find(FUngeschriebeneLiveTickerZeilen.begin(), FUngeschriebeneLiveTickerZeilen.end(), Zeile(a))
+                != FUngeschriebeneLiveTickerZeilen.end())
+                Unzustellbar(TEintrag{a, false, 0}, GrundNichtAbgelegt + fehler, false, true);
+    }
+    FUngeschriebeneLiveTickerZeilen.clear();
+
+    std::vector<const TEintrag*> eigene;
+    if (AktuelleAktion && !AktuelleAktion->AusGeschlossenemTurnier)
+        eigene.push_back(&*AktuelleAktion);
+    for (const TEintrag& e : AusstehendeAktionen)
+        if (!e.AusGeschlossenemTurnier)
+            eigene.push_back(&e);
+    if (!gehaltenGeschrieben)
+        std::erase_if(eigene, [](const TEintrag* e) { return e->AusLiveTickerDatei; });
+    QStringList offen;
+    for (const TEintrag* e : eigene)
+        offen.append(Zeile(e->Aktion));
+    if (!SchreibeGanz(Pfad(DateiOffen), offen, fehler)) {
+        DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
+                        NXLCAT_RUNNING);
+        for (const TEintrag* e : eigene)
+            Unzustellbar(*e, GrundNichtAbgelegt + fehler, false, true);
+    }
+    if (AktuelleAktion && !AktuelleAktion->AusGeschlossenemTurnier)
+        AktuelleAktion.reset();
+    std::erase_if(AusstehendeAktionen, [](const TEintrag& e) { return !e.AusGeschlossenemTurnier; });
 }
 
 qint64 TDatenbankWorker::GeschlosseneTurnierID(const TDatenbankAktion& aAktion) const
@@ -359,55 +416,26 @@ bool TDatenbankWorker::BrauchtTurnierID(const TDatenbankAktion& aAktion)
     return nummer < ErsteSpieleraktion && nummer != AKTION_TURNIER_ERSTELLEN && nummer != AKTION_TURNIER_WIEDERHERSTELLEN;
 }
 
-void TDatenbankWorker::OMTurnierZuruecksetzen(qint64 aTurnierID)
+void TDatenbankWorker::OMTurnierZuruecksetzen(quint64 aLadenummer)
 {
     if (DBLogger->isTrace())
         DBLogger->trace(kModulTdatenbankworker, QStringLiteral("OMTurnierZuruecksetzen wird ausgeführt."), NXLCAT_RUNNING);
-    // The abandoned tournament keeps what it had not sent: in its own folder, taken up when it
-    // is loaded again. Nothing of it reaches the next tournament.
-    if (FBackupVerz.isEmpty()) {
-        // A tournament without a folder (a pre-registration) cannot take its actions up again.
-        // What waits only for its turn or for the connection and knows its tournament's central
-        // id stays in line, bound to that id, so the next tournament's id never reaches it. What
-        // has no id (or would create one the closed tournament never learns) goes aside, and so
-        // do the held-back ones: the closed tournament's live ticker is never switched on again.
-        // Player-register actions belong to no tournament and stay.
-        const qint64 turnierID = FTurnierID > 0 ? FTurnierID : aTurnierID;
-        std::deque<TEintrag> bleiben;
-        if (AktuelleAktion)
-            AusstehendeAktionen.push_front(std::move(*AktuelleAktion));
-        AktuelleAktion.reset();
-        for (TEintrag& e : AusstehendeAktionen) {
-            // What a tournament let go earlier left in line is not this one's.
-            if (e.AusGeschlossenemTurnier) {
-                bleiben.push_back(std::move(e));
-                continue;
-            }
-            const bool spieler = e.Aktion.Aktion() >= ErsteSpieleraktion;
-            if (!spieler && BrauchtTurnierID(e.Aktion) && e.Aktion.TurnierID() <= 0 && turnierID > 0)
-                e.Aktion.SetTurnierID(static_cast<int>(turnierID));
-            if (spieler) {
-                bleiben.push_back(std::move(e));
-            } else if (BrauchtTurnierID(e.Aktion) && e.Aktion.TurnierID() > 0) {
-                e.AusGeschlossenemTurnier = true;
-                e.AusLiveTickerDatei = false;
-                bleiben.push_back(std::move(e));
-            } else {
-                Unzustellbar(e, GrundOhneOrdnerGeschlossen, false);
-            }
-        }
-        for (TDatenbankAktion& a : FLiveTickerAktionen)
-            Unzustellbar(TEintrag{std::move(a), false, 0}, GrundOhneOrdnerGeschlossen, false);
-        AusstehendeAktionen = std::move(bleiben);
-    } else {
-        OffeneSchreiben();
-        EigeneAusstehendeVerwerfen();
+    // Load numbers only grow: an older one has left the worker already, and none names nothing.
+    if (aLadenummer == 0 || aLadenummer < FLadenummer) {
+        DBLogger->warn(kModulTdatenbankworker,
+                       QStringLiteral("OMTurnierZuruecksetzen: Turnier (Ladenummer %1) ist nicht das des Workers (%2); nichts "
+                                      "zurückgesetzt")
+                           .arg(aLadenummer)
+                           .arg(FLadenummer),
+                       NXLCAT_RUNNING);
+        return;
     }
-    FAbgeschlosseneAktionen.clear();
-    FLiveTickerAktionen.clear();
-    FUngeschriebeneLiveTickerZeilen.clear();
-    FBackupVerz.clear();
-    FTurnierID = -1;
+    // A tournament abandoned before it told the worker anything: the one the worker knew left
+    // before it, by the same rule; nothing of the abandoned one is here.
+    SetzeTurnier(aLadenummer, -1);
+    // The abandoned tournament keeps what it had not sent: in its own folder, taken up when it
+    // is loaded again; without one, bound to it in line. Nothing of it reaches the next one.
+    TurnierVerlassen(false);
     FLadenummer = 0;
     // The next transaction number goes back to 1 on the user-interface thread (the worker bus
     // does it when it posts this message).
@@ -558,18 +586,18 @@ void TDatenbankWorker::MeldeStatus(const QString& aText)
     emit Statusnachricht(status, aText);
 }
 
-QString TDatenbankWorker::UnzustellbarPfad() const
+QString TDatenbankWorker::UnzustellbarPfad(const TEintrag& aEintrag, bool aInAblage) const
 {
-    if (!FBackupVerz.isEmpty())
+    if (!FBackupVerz.isEmpty() && !aInAblage && !aEintrag.AusGeschlossenemTurnier)
         return Pfad(DateiUnzustellbar);
     if (FUmgebung.Ablageverzeichnis.isEmpty())
         return QString();
     return QDir(FUmgebung.Ablageverzeichnis).filePath(DateiUnzustellbar);
 }
 
-void TDatenbankWorker::Unzustellbar(const TEintrag& aEintrag, const QString& aGrund, bool aAbgelehnt)
+void TDatenbankWorker::Unzustellbar(const TEintrag& aEintrag, const QString& aGrund, bool aAbgelehnt, bool aInAblage)
 {
-    const QString pfad = UnzustellbarPfad();
+    const QString pfad = UnzustellbarPfad(aEintrag, aInAblage);
     const QString text = aAbgelehnt ? QStringLiteral("Timer1: Aktion %1 von der Datenbank abgelehnt und nach %2 verschoben: %3")
                                     : QStringLiteral("Timer1: Aktion %1 nicht gesendet und nach %2 verschoben: %3");
     DBLogger->error(kModulTdatenbankworker, text.arg(Kennung(aEintrag.Aktion), pfad.isEmpty() ? DateiUnzustellbar : pfad, aGrund),
@@ -744,35 +772,6 @@ void TDatenbankWorker::Tick()
     }
 }
 
-bool TDatenbankWorker::OffeneSchreiben()
-{
-    QStringList offen;
-    if (AktuelleAktion && !AktuelleAktion->AusGeschlossenemTurnier)
-        offen.append(Zeile(AktuelleAktion->Aktion));
-    for (const TEintrag& e : AusstehendeAktionen)
-        if (!e.AusGeschlossenemTurnier)
-            offen.append(Zeile(e.Aktion));
-    if (FBackupVerz.isEmpty()) {
-        if (!offen.isEmpty())
-            DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 offene Aktionen: kein Backup-Verzeichnis bekannt").arg(offen.size()),
-                            NXLCAT_SHUTDOWN);
-        return offen.isEmpty();
-    }
-    QString fehler;
-    if (!SchreibeGanz(Pfad(DateiOffen), offen, fehler)) {
-        DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler), NXLCAT_SHUTDOWN);
-        return false;
-    }
-    return true;
-}
-
-void TDatenbankWorker::EigeneAusstehendeVerwerfen()
-{
-    if (AktuelleAktion && !AktuelleAktion->AusGeschlossenemTurnier)
-        AktuelleAktion.reset();
-    std::erase_if(AusstehendeAktionen, [](const TEintrag& e) { return !e.AusGeschlossenemTurnier; });
-}
-
 void TDatenbankWorker::Cleanup()
 {
     if (FBeendet)
@@ -789,22 +788,18 @@ void TDatenbankWorker::Cleanup()
         if (!abgeschlossen.isEmpty() && !SchreibeGanz(Pfad(DateiAbgeschlossen), abgeschlossen, fehler))
             DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiAbgeschlossen, fehler),
                             NXLCAT_SHUTDOWN);
-        LiveTickerZeilenAnhaengen();
     }
-    // What a tournament closed without a folder left in line has no file of its own to wait in,
-    // nor has what the current one left when it has no folder (a pre-registration): both go
-    // aside, where a person finds them.
-    const bool ohneOrdner = FBackupVerz.isEmpty();
-    if (!ohneOrdner)
-        OffeneSchreiben();
-    if (AktuelleAktion && (ohneOrdner || AktuelleAktion->AusGeschlossenemTurnier))
-        Unzustellbar(*AktuelleAktion, GrundOhneOrdnerGeschlossen, false);
+    // The tournament the worker knows leaves it as at a reset or a new load.
+    TurnierVerlassen(true);
+    // What is still in line now has no file of its own to wait in (a closed tournament's
+    // actions, and without a folder also the player register's): it goes aside in the
+    // program's backup folder, where a person finds it, never in another tournament's folder.
+    if (AktuelleAktion)
+        Unzustellbar(*AktuelleAktion, GrundOhneOrdnerGeschlossen, false, true);
     for (const TEintrag& e : AusstehendeAktionen)
-        if (ohneOrdner || e.AusGeschlossenemTurnier)
-            Unzustellbar(e, GrundOhneOrdnerGeschlossen, false);
-    if (ohneOrdner)
-        for (const TDatenbankAktion& a : FLiveTickerAktionen)
-            Unzustellbar(TEintrag{a, false, 0}, GrundOhneOrdnerGeschlossen, false);
+        Unzustellbar(e, GrundOhneOrdnerGeschlossen, false, true);
+    AktuelleAktion.reset();
+    AusstehendeAktionen.clear();
 }
 
 TDatenbankWorkerThread::TDatenbankWorkerThread(TDatenbankWorkerUmgebung aUmgebung, int aTimerIntervallMs, int aWarteMs)

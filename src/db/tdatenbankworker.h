@@ -90,6 +90,9 @@ public:
     static const QString GrundKeineTurnierID;
     // Why an action went aside: its tournament was closed without a folder to keep it in.
     static const QString GrundOhneOrdnerGeschlossen;
+    // Why an action went aside: its tournament left the worker and its folder could not be
+    // written (the write's error follows).
+    static const QString GrundNichtAbgelegt;
     // A step of a live-ticker reset that got no id.
     static constexpr qint64 KeineID = std::numeric_limits<qint64>::min();
 
@@ -116,8 +119,11 @@ public slots:
     // worker's last run for this tournament. aLadenummer is the tournament's load number, which
     // the actions taken up carry (their lines do not).
     void OMSendBackupVerz(const QString& aVerzeichnis, quint64 aLadenummer = 0);
-    // Message 22: the current tournament is abandoned.
-    void OMTurnierZuruecksetzen(qint64 aTurnierID);
+    // Message 22: the tournament with load number aLadenummer is abandoned. It leaves the worker
+    // by the same rule as at a new load or the end (TurnierVerlassen); a tournament the worker
+    // had not been told of yet has nothing here, but the one it knew has left before it. A load
+    // number the worker let go already, or none (0), touches nothing.
+    void OMTurnierZuruecksetzen(quint64 aLadenummer);
     // Message 23: the live ticker on or off.
     void OMSendLiveTickerAktiv(bool aAktiv);
     // The live-ticker reset: the rebuilt copy replaces every tournament action not sent yet
@@ -129,15 +135,14 @@ public slots:
     // messages); actions made before the id existed are run with it.
     void SetzeTurnierID(qint64 aTurnierID);
     // The tournament loaded now, by its load number, and its database id (the bus sends both
-    // with its messages). Another load number than before means the earlier tournament was let
-    // go without a reset: a pre-registration saved and closed. What it left in line still runs,
-    // in its order and with its own database id (from its creation, when that is still in
-    // line), and nothing of the tournament loaded now (its id, live ticker, folder, reset)
-    // reaches it.
+    // with its messages). Another load number than before means the earlier tournament has left
+    // the worker (TurnierVerlassen): nothing of the tournament loaded now (its id, live ticker,
+    // folder, reset) reaches what it left.
     void SetzeTurnier(quint64 aLadenummer, qint64 aTurnierID);
     // One timer tick (the timer calls it; tests call it directly on the worker's thread).
     void Tick();
-    // The worker's end: writes the finished and the pending actions. Called on its thread
+    // The worker's end: the tournament it knows leaves it (TurnierVerlassen), and what closed
+    // tournaments left in line goes aside in the program's backup folder. Called on its thread
     // before the thread ends.
     void Cleanup();
 
@@ -175,11 +180,15 @@ private:
     // A tournament action other than the tournament's creation or restore: it needs the
     // tournament's database id.
     [[nodiscard]] static bool BrauchtTurnierID(const TDatenbankAktion& aAktion);
-    // Moves an action to the dead-letter file with a log line and a status line. aAbgelehnt:
-    // the server refused it (otherwise it could not be sent at all).
-    void Unzustellbar(const TEintrag& aEintrag, const QString& aGrund, bool aAbgelehnt = true);
-    // The folder of the dead-letter file: the tournament's, else the program's backup folder.
-    [[nodiscard]] QString UnzustellbarPfad() const;
+    // Moves an action to the dead-letter file with a log line and a status line, and names it to
+    // the director (AktionUnzustellbar). aAbgelehnt: the server refused it (otherwise it could
+    // not be sent at all). aInAblage: the program's backup folder takes it whatever the
+    // tournament's folder (which could not be written).
+    void Unzustellbar(const TEintrag& aEintrag, const QString& aGrund, bool aAbgelehnt = true, bool aInAblage = false);
+    // The dead-letter file of an action: its tournament's folder when that is the one the
+    // worker knows, else the program's backup folder (a closed tournament's action never goes
+    // into the folder of the tournament loaded since).
+    [[nodiscard]] QString UnzustellbarPfad(const TEintrag& aEintrag, bool aInAblage) const;
     void Pause();
     // Drops every tournament action not sent yet (the live-ticker reset replaces them).
     void TurnieraktionenVerwerfen();
@@ -188,16 +197,19 @@ private:
     // Rewrites the held-back file with what of it has not run yet (removed when nothing).
     void LiveTickerDateiNeuSchreiben();
     void LiveTickerZeilenAnhaengen();
-    // Writes current, queued and overflow actions of the tournament whose folder is known;
-    // false when the folder is unknown or the write failed.
-    bool OffeneSchreiben();
-    // Drops the current tournament's current, queued and overflow actions; those of a closed
-    // tournament stay.
-    void EigeneAusstehendeVerwerfen();
-    // The current tournament was let go without a reset (SetzeTurnier): with a folder its
-    // pending actions wait in that folder, as at a reset; without one they stay in line as a
-    // closed tournament's. Its held-back actions go aside: its live ticker never comes on again.
-    void TurnierLoslassen();
+    // The one rule for the tournament the worker knows when it leaves, whatever comes first
+    // (message 22, another load number, the end). With a folder, the folder keeps what it has
+    // not sent, each action in one file: the pending file the line in its order (held-back
+    // actions already released included), the held-back file what is still held; what cannot
+    // be written goes aside in the program's backup folder and is named to the director.
+    // Without a folder (a pre-registration) its actions stay in line bound to it (its load
+    // number, its own id or the one its creation brings) and run; at the end they go aside in
+    // the program's backup folder. Its held-back actions go aside too: its live ticker never
+    // comes on again. aEnde: the worker ends.
+    void TurnierVerlassen(bool aEnde);
+    // Writes the current tournament's pending file (current action, queued actions) and its
+    // held-back file; what could not be kept goes aside. Then drops them from memory.
+    void InOrdnerAblegen();
     // The database id an action of a closed tournament runs with (-1: none yet).
     [[nodiscard]] qint64 GeschlosseneTurnierID(const TDatenbankAktion& aAktion) const;
     [[nodiscard]] QString Pfad(const QString& aDatei) const { return FBackupVerz + aDatei; }

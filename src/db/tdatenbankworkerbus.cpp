@@ -181,11 +181,13 @@ void TDatenbankWorkerBus::Post(const QString& aTask, int aMessage, const QVarian
         return;
     }
     case NachrichtTurnierZuruecksetzen: {
-        const qint64 id = aValue.toLongLong();
+        // The abandoned tournament by its load number: the worker resets that one and no other.
+        const quint64 ladenummer = aValue.toULongLong();
         // The numbering starts again at 1 with the next tournament.
         if (TDaten* daten = Daten())
             daten->SetTransaktionsnummer(0);
-        QMetaObject::invokeMethod(worker, [worker, id] { worker->OMTurnierZuruecksetzen(id); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(worker, [worker, ladenummer] { worker->OMTurnierZuruecksetzen(ladenummer); },
+                                  Qt::QueuedConnection);
         return;
     }
     case NachrichtLiveTickerAktiv: {

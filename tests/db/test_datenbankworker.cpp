@@ -550,7 +550,7 @@ TEST_F(DatenbankWorkerTest, GeschlossenOhneOrdnerLegtDieAktionenBeiseite)
     fWorker->OMDatenbankAktion(Aktion(u"spieler"_s, AKTION_SPIELER_ANLEGEN));
     fWorker->OMSendLiveTickerAktiv(false);
     fWorker->OMDatenbankAktion(Aktion(u"spaeter"_s, AKTION_DISZIPLIN_ERSTELLEN));
-    fWorker->OMTurnierZuruecksetzen(-1);
+    fWorker->OMTurnierZuruecksetzen(1);
 
     const QString tot = ablage.path() + u"/"_s + TDatenbankWorker::DateiUnzustellbar;
     EXPECT_EQ(Beschreibungen(Zeilen(tot)), (QStringList{u"gehalten"_s, u"spaeter"_s}));
@@ -560,21 +560,20 @@ TEST_F(DatenbankWorkerTest, GeschlossenOhneOrdnerLegtDieAktionenBeiseite)
 }
 
 // A tournament closed without a folder (a pre-registration) while its actions wait only for the
-// next tick or for the connection: what knows the tournament's central id (its own, the one the
-// worker knows, or the one the closing message names) is still sent, with that id, whatever the
-// next tournament does meanwhile (its live ticker off, its own close with a folder); what has no
-// id goes aside, and so does a creation, whose new id the closed tournament would never learn.
+// next tick or for the connection: they stay bound to it and run with its id (its own or the one
+// the worker knew for it), whatever the next tournament does meanwhile (its live ticker off, its
+// own close with a folder); a creation runs as well. What has no id goes aside at its turn, named.
 struct GeschlossenFall
 {
     const char* Name;
     int Aktion;
-    // The action's own id, the worker's and the closing message's (-1: none).
+    // The action's own id and the worker's (-1: none).
     int IDDerAktion;
     qint64 IDDesWorkers;
-    qint64 IDDerNachricht;
     // The action failed once before the close (the connection was lost): it waits for its retry.
     bool Ausfall;
-    // Sent with this id after the close; -1: set aside.
+    // Sent after the close, with this id; false: set aside.
+    bool Gesendet;
     int GesendetMit;
 };
 
@@ -588,31 +587,35 @@ TEST_P(DatenbankWorkerGeschlossen, WasSeineIDKenntWirdNochGesendet)
     QTemporaryDir ablage;
     ASSERT_TRUE(ablage.isValid());
     NeuMitAblage(ablage.path());
-    fWorker->SetzeTurnierID(fall.IDDesWorkers);
+    fWorker->SetzeTurnier(1, fall.IDDesWorkers);
     fWorker->OMSendLiveTickerAktiv(true);
     TDatenbankAktion aktion = Aktion(u"voranmeldung"_s, fall.Aktion);
     aktion.SetTurnierID(fall.IDDerAktion);
+    aktion.SetLadenummer(1);
     fWorker->OMDatenbankAktion(aktion);
     if (fall.Ausfall) {
         fDb.Antworten[u"voranmeldung"_s] = {TAktionsStatus::Fehler};
         fWorker->Tick();
         ASSERT_EQ(fWorker->AnzahlAusstehend(), 1);
     }
-    fWorker->OMTurnierZuruecksetzen(fall.IDDerNachricht);
+    fWorker->OMTurnierZuruecksetzen(1);
     EXPECT_EQ(fWorker->TurnierID(), -1);
 
     // The next tournament: its live ticker off, its folder, closed again before the next tick.
+    fWorker->SetzeTurnier(2, 99);
     fWorker->OMSendLiveTickerAktiv(false);
-    fWorker->OMSendBackupVerz(Ordner());
-    fWorker->OMTurnierZuruecksetzen(-1);
+    fWorker->OMSendBackupVerz(Ordner(), 2);
+    fWorker->OMTurnierZuruecksetzen(2);
     EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiOffen)));
     EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiLiveTicker)));
     fWorker->Tick();
 
-    const QStringList gelaufen = fall.Ausfall ? QStringList{u"voranmeldung"_s, u"voranmeldung"_s} : QStringList{u"voranmeldung"_s};
+    QStringList gelaufen = fall.Ausfall ? QStringList{u"voranmeldung"_s, u"voranmeldung"_s} : QStringList{u"voranmeldung"_s};
     const QString tot = ablage.path() + u"/"_s + TDatenbankWorker::DateiUnzustellbar;
     EXPECT_EQ(fWorker->AnzahlAusstehend(), 0);
-    if (fall.GesendetMit > 0) {
+    // Never with the next tournament's id.
+    EXPECT_FALSE(fDb.TurnierIDs.contains(99));
+    if (fall.Gesendet) {
         EXPECT_EQ(fDb.Gelaufen, gelaufen);
         ASSERT_FALSE(fDb.TurnierIDs.isEmpty());
         EXPECT_EQ(fDb.TurnierIDs.back(), fall.GesendetMit);
@@ -620,19 +623,20 @@ TEST_P(DatenbankWorkerGeschlossen, WasSeineIDKenntWirdNochGesendet)
         EXPECT_FALSE(QFile::exists(tot));
     } else {
         EXPECT_EQ(fDb.Gelaufen, fall.Ausfall ? QStringList{u"voranmeldung"_s} : QStringList{});
-        EXPECT_EQ(fGruende, QStringList{TDatenbankWorker::GrundOhneOrdnerGeschlossen});
+        EXPECT_EQ(fGruende, QStringList{TDatenbankWorker::GrundKeineTurnierID});
+        EXPECT_EQ(fUnzustellbar, QStringList{u"voranmeldung"_s});
         EXPECT_EQ(Beschreibungen(Zeilen(tot)), QStringList{u"voranmeldung"_s});
     }
+    EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiUnzustellbar)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faelle, DatenbankWorkerGeschlossen,
-    ::testing::Values(GeschlossenFall{"EigeneID", AKTION_TURNIER_AKTUALISIEREN, 55, -1, -1, false, 55},
-                      GeschlossenFall{"IDDesWorkers", AKTION_DISZIPLIN_ERSTELLEN, -1, 56, -1, false, 56},
-                      GeschlossenFall{"IDDerNachricht", AKTION_TURNIER_AKTUALISIEREN, 0, -1, 57, false, 57},
-                      GeschlossenFall{"NachVerbindungsausfall", AKTION_TURNIER_AKTUALISIEREN, 55, -1, 55, true, 55},
-                      GeschlossenFall{"OhneID", AKTION_TURNIER_AKTUALISIEREN, -1, -1, -1, false, -1},
-                      GeschlossenFall{"Erstellung", AKTION_TURNIER_ERSTELLEN, -1, -1, -1, false, -1}),
+    ::testing::Values(GeschlossenFall{"EigeneID", AKTION_TURNIER_AKTUALISIEREN, 55, -1, false, true, 55},
+                      GeschlossenFall{"IDDesWorkers", AKTION_DISZIPLIN_ERSTELLEN, -1, 56, false, true, 56},
+                      GeschlossenFall{"NachVerbindungsausfall", AKTION_TURNIER_AKTUALISIEREN, 55, -1, true, true, 55},
+                      GeschlossenFall{"OhneID", AKTION_TURNIER_AKTUALISIEREN, -1, -1, false, false, -1},
+                      GeschlossenFall{"Erstellung", AKTION_TURNIER_ERSTELLEN, -1, -1, false, true, -1}),
     [](const ::testing::TestParamInfo<GeschlossenFall>& aInfo) { return std::string(aInfo.param.Name); });
 
 // An action a tournament closed without a folder left in line that still waits for the connection
@@ -648,10 +652,17 @@ TEST_F(DatenbankWorkerTest, GeschlossenOhneOrdnerAmEndeBeiseite)
     fDb.Antworten[u"voranmeldung"_s] = {TAktionsStatus::Fehler};
     fWorker->Tick();
     fWorker->OMTurnierZuruecksetzen(7);
-    fWorker->OMSendBackupVerz(Ordner());
+    fWorker->SetzeTurnier(8, 99);
+    fWorker->OMSendBackupVerz(Ordner(), 8);
     fWorker->Cleanup();
     EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiOffen)));
-    EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiUnzustellbar))), QStringList{u"voranmeldung"_s});
+    // The program's backup folder keeps it, not the folder of the tournament loaded since, and
+    // its line does not carry that tournament's id.
+    EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiUnzustellbar)));
+    const QStringList tot = Zeilen(ablage.path() + u"/"_s + TDatenbankWorker::DateiUnzustellbar);
+    EXPECT_EQ(Beschreibungen(tot), QStringList{u"voranmeldung"_s});
+    ASSERT_EQ(tot.size(), 1);
+    EXPECT_EQ(TDatenbankAktion::AusAktionszeileOhneQuelle(tot.front())->TurnierID(), 7);
     EXPECT_EQ(fGruende, QStringList{TDatenbankWorker::GrundOhneOrdnerGeschlossen});
 }
 
@@ -710,7 +721,7 @@ TEST_P(DatenbankWorkerLosgelassen, AktionenLaufenMitDerIDIhrerErstellung)
         fWorker->OMDatenbankAktion(Von(2, u"naechstes"_s, AKTION_TURNIER_ERSTELLEN));
         break;
     case TNaechstes::Zurueckgesetzt:
-        fWorker->OMTurnierZuruecksetzen(-1);
+        fWorker->OMTurnierZuruecksetzen(2);
         break;
     case TNaechstes::AktionOhneID:
         // Its own creation is not in line: the pre-registration's id must not reach it.
@@ -757,6 +768,295 @@ TEST_F(DatenbankWorkerTest, OhneOrdnerAmEndeBeiseite)
               (QStringList{u"erst"_s, u"dann"_s, u"gehalten"_s}));
     EXPECT_EQ(fGruende, QStringList(3, TDatenbankWorker::GrundOhneOrdnerGeschlossen));
 }
+
+// A pre-registration (load number 1, no folder, no central id yet) leaves its creation,
+// discipline and team in line; then another tournament (load number 2, central id 555) comes and
+// goes in some order of message 22 (before or after the worker was told of it), a new load with
+// a folder, and the worker's end. Whatever comes first, the pre-registration's actions run with
+// the id its own creation brings, or go aside in the program's backup folder at the end, named;
+// none runs, goes aside or is written under the other tournament's id or into its folder.
+enum class TEreignis {
+    // Message 22 for tournament 2 before anything else told the worker of it (a cancelled load).
+    AbbruchUngesagt,
+    // Tournament 2 told (a message with its load number), then its message 22.
+    AbbruchGesagt,
+    // Tournament 2 loaded with its folder, an action of its own posted.
+    Laden,
+    // A tick with the server up.
+    Takt,
+    // The worker's end.
+    Ende,
+};
+
+struct VerlassenFall
+{
+    const char* Name;
+    std::vector<TEreignis> Ereignisse;
+    // The pre-registration's edit without its creation in line (an edited one without id).
+    bool NurBearbeitung = false;
+};
+
+void PrintTo(const VerlassenFall& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+class DatenbankWorkerVerlassen : public DatenbankWorkerTest, public ::testing::WithParamInterface<VerlassenFall>
+{
+protected:
+    static TDatenbankAktion Von(quint64 aLadenummer, const QString& aBeschreibung, int aNummer, int aTurnierID = -1)
+    {
+        TDatenbankAktion a = Aktion(aBeschreibung, aNummer);
+        a.SetTurnierID(aTurnierID);
+        a.SetLadenummer(aLadenummer);
+        return a;
+    }
+};
+
+TEST_P(DatenbankWorkerVerlassen, KeineAktionUnterDerIDEinesAnderenTurniers)
+{
+    const VerlassenFall fall = GetParam();
+    QTemporaryDir ablage;
+    QTemporaryDir ordner2;
+    ASSERT_TRUE(ablage.isValid() && ordner2.isValid());
+    NeuMitAblage(ablage.path());
+    fDb.ErstellteTurnierID = 61;
+    fWorker->SetzeTurnier(1, -1);
+    fWorker->OMSendLiveTickerAktiv(true);
+    QStringList eigene;
+    if (fall.NurBearbeitung) {
+        eigene = {u"v-update"_s, u"v-disziplin"_s, u"v-team"_s};
+        fWorker->OMDatenbankAktion(Von(1, eigene[0], AKTION_TURNIER_AKTUALISIEREN));
+    } else {
+        eigene = {u"v-anlegen"_s, u"v-disziplin"_s, u"v-team"_s};
+        fWorker->OMDatenbankAktion(Von(1, eigene[0], AKTION_TURNIER_ERSTELLEN));
+    }
+    fWorker->OMDatenbankAktion(Von(1, eigene[1], AKTION_DISZIPLIN_ERSTELLEN));
+    fWorker->OMDatenbankAktion(Von(1, eigene[2], AKTION_TEAM_ANMELDEN));
+
+    bool beendet = false;
+    bool zweitesGeladen = false;
+    for (const TEreignis ereignis : fall.Ereignisse) {
+        switch (ereignis) {
+        case TEreignis::AbbruchUngesagt:
+            fWorker->OMTurnierZuruecksetzen(2);
+            break;
+        case TEreignis::AbbruchGesagt:
+            fWorker->SetzeTurnier(2, 555);
+            fWorker->OMTurnierZuruecksetzen(2);
+            break;
+        case TEreignis::Laden:
+            fWorker->SetzeTurnier(2, 555);
+            fWorker->OMSendBackupVerz(ordner2.path(), 2);
+            fWorker->OMDatenbankAktion(Von(2, u"t-update"_s, AKTION_TURNIER_AKTUALISIEREN));
+            zweitesGeladen = true;
+            break;
+        case TEreignis::Takt:
+            fWorker->Tick();
+            break;
+        case TEreignis::Ende:
+            fWorker->Cleanup();
+            beendet = true;
+            break;
+        }
+    }
+
+    // What ran: the pre-registration's with its own id (its creation's, else none: aside), the
+    // other tournament's with 555.
+    QStringList gelaufenEigene;
+    for (qsizetype i = 0; i < fDb.Gelaufen.size(); ++i) {
+        if (fDb.Gelaufen[i].startsWith(u"v-"_s)) {
+            gelaufenEigene.append(fDb.Gelaufen[i]);
+            EXPECT_NE(fDb.TurnierIDs[i], 555) << fDb.Gelaufen[i].toStdString();
+            if (!fall.NurBearbeitung && fDb.Gelaufen[i] != eigene.front()) {
+                EXPECT_EQ(fDb.TurnierIDs[i], 61) << fDb.Gelaufen[i].toStdString();
+            }
+        } else {
+            EXPECT_EQ(fDb.TurnierIDs[i], 555) << fDb.Gelaufen[i].toStdString();
+        }
+    }
+    const QString tot = ablage.path() + u"/"_s + TDatenbankWorker::DateiUnzustellbar;
+    const QStringList beiseite = Zeilen(tot);
+    // Nothing of the pre-registration in the other tournament's folder, neither aside nor pending.
+    for (const QString& datei : {TDatenbankWorker::DateiUnzustellbar, TDatenbankWorker::DateiOffen, TDatenbankWorker::DateiLiveTicker})
+        for (const QString& b : Beschreibungen(Zeilen(ordner2.path() + u"/"_s + datei)))
+            EXPECT_FALSE(b.startsWith(u"v-"_s)) << datei.toStdString() << ": " << b.toStdString();
+    // No line aside carries the other tournament's id.
+    for (const QString& zeile : beiseite)
+        EXPECT_NE(TDatenbankAktion::AusAktionszeileOhneQuelle(zeile)->TurnierID(), 555) << zeile.toStdString();
+
+    if (fall.NurBearbeitung) {
+        // No id can come for it: each goes aside at its turn, or at the end, named.
+        EXPECT_TRUE(gelaufenEigene.isEmpty()) << gelaufenEigene.join(u","_s).toStdString();
+        EXPECT_EQ(Beschreibungen(beiseite), eigene);
+        EXPECT_EQ(fUnzustellbar, eigene);
+    } else if (beendet && gelaufenEigene.isEmpty()) {
+        // Ended before a tick: aside in the program's backup folder, in order, named.
+        EXPECT_EQ(Beschreibungen(beiseite), eigene);
+        EXPECT_EQ(fUnzustellbar, eigene);
+        EXPECT_EQ(fGruende, QStringList(3, TDatenbankWorker::GrundOhneOrdnerGeschlossen));
+    } else {
+        EXPECT_EQ(gelaufenEigene, eigene);
+        EXPECT_TRUE(beiseite.isEmpty());
+        EXPECT_TRUE(fUnzustellbar.isEmpty()) << fUnzustellbar.join(u","_s).toStdString();
+    }
+    if (zweitesGeladen && beendet && !fDb.Gelaufen.contains(u"t-update"_s)) {
+        // The other tournament's own action waits in its own folder.
+        EXPECT_EQ(Beschreibungen(Zeilen(ordner2.path() + u"/"_s + TDatenbankWorker::DateiOffen)), QStringList{u"t-update"_s});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reihenfolgen, DatenbankWorkerVerlassen,
+    ::testing::Values(
+        VerlassenFall{"AbbruchUngesagtDannTakt", {TEreignis::AbbruchUngesagt, TEreignis::Takt}},
+        VerlassenFall{"AbbruchGesagtDannTakt", {TEreignis::AbbruchGesagt, TEreignis::Takt}},
+        VerlassenFall{"LadenDannTakt", {TEreignis::Laden, TEreignis::Takt}},
+        VerlassenFall{"AbbruchUngesagtDannEnde", {TEreignis::AbbruchUngesagt, TEreignis::Ende}},
+        VerlassenFall{"AbbruchDannLadenDannEnde", {TEreignis::AbbruchUngesagt, TEreignis::Laden, TEreignis::Ende}},
+        VerlassenFall{"LadenDannAbbruchDannTakt", {TEreignis::Laden, TEreignis::AbbruchGesagt, TEreignis::Takt}},
+        VerlassenFall{"LadenDannEnde", {TEreignis::Laden, TEreignis::Ende}},
+        VerlassenFall{"EndeOhneAnderes", {TEreignis::Ende}},
+        VerlassenFall{"TaktDannAbbruchDannEnde", {TEreignis::Takt, TEreignis::AbbruchUngesagt, TEreignis::Ende}},
+        VerlassenFall{"BearbeitungAbbruchUngesagtDannTakt", {TEreignis::AbbruchUngesagt, TEreignis::Takt}, true},
+        VerlassenFall{"BearbeitungLadenDannTakt", {TEreignis::Laden, TEreignis::Takt}, true},
+        VerlassenFall{"BearbeitungAbbruchDannEnde", {TEreignis::AbbruchUngesagt, TEreignis::Laden, TEreignis::Ende}, true}),
+    [](const ::testing::TestParamInfo<VerlassenFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// A tournament whose folder cannot take its pending actions when it leaves (message 22, a new
+// load or the end): each goes aside in the program's backup folder and is named to the director,
+// none is dropped with only a log line.
+struct OrdnerFehltFall
+{
+    const char* Name;
+    TEreignis Ereignis;
+};
+
+class DatenbankWorkerOrdnerFehlt : public DatenbankWorkerTest, public ::testing::WithParamInterface<OrdnerFehltFall>
+{
+};
+
+TEST_P(DatenbankWorkerOrdnerFehlt, AktionenGehenBeiseiteUndWerdenGenannt)
+{
+    const OrdnerFehltFall fall = GetParam();
+    QTemporaryDir ablage;
+    ASSERT_TRUE(ablage.isValid());
+    NeuMitAblage(ablage.path());
+    // The folder's place holds a file: nothing can be written below it (also not as root).
+    const QString kein = Datei(u"keinOrdner"_s);
+    {
+        QFile f(kein);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    fWorker->SetzeTurnier(1, 55);
+    fWorker->OMSendBackupVerz(kein, 1);
+    fWorker->OMSendLiveTickerAktiv(true);
+    fDb.Fehler = true;
+    fDb.Resets = {false};
+    fWorker->OMDatenbankAktion(Aktion(u"erst"_s, AKTION_SPIEL_STARTEN));
+    fWorker->OMDatenbankAktion(Aktion(u"dann"_s, AKTION_SPIEL_BEENDEN));
+    fWorker->Tick();
+    ASSERT_EQ(fWorker->AnzahlAusstehend(), 2);
+    switch (fall.Ereignis) {
+    case TEreignis::AbbruchGesagt:
+        fWorker->OMTurnierZuruecksetzen(1);
+        break;
+    case TEreignis::Laden:
+        fWorker->SetzeTurnier(2, 56);
+        break;
+    default:
+        fWorker->Cleanup();
+        break;
+    }
+    EXPECT_EQ(fWorker->AnzahlAusstehend(), 0);
+    EXPECT_EQ(fUnzustellbar, (QStringList{u"erst"_s, u"dann"_s}));
+    EXPECT_EQ(Beschreibungen(Zeilen(ablage.path() + u"/"_s + TDatenbankWorker::DateiUnzustellbar)),
+              (QStringList{u"erst"_s, u"dann"_s}));
+    ASSERT_EQ(fGruende.size(), 2);
+    EXPECT_TRUE(fGruende.front().startsWith(TDatenbankWorker::GrundNichtAbgelegt)) << fGruende.front().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, DatenbankWorkerOrdnerFehlt,
+                         ::testing::Values(OrdnerFehltFall{"Abbruch", TEreignis::AbbruchGesagt},
+                                           OrdnerFehltFall{"NeueLadung", TEreignis::Laden},
+                                           OrdnerFehltFall{"Ende", TEreignis::Ende}),
+                         [](const ::testing::TestParamInfo<OrdnerFehltFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// Held-back actions released into the line (the live ticker switched on while the server is
+// away) stay in the held-back file until they run; when their tournament leaves the worker they
+// go with the line into the pending file and leave the held-back file, so that the next load
+// takes each up once and in order. What is still held stays in the held-back file alone.
+struct EinOrtFall
+{
+    const char* Name;
+    TEreignis Ereignis;
+    // The live ticker went off again after the withdrawal: the line is held back once more.
+    bool TickerWiederAus;
+};
+
+class DatenbankWorkerEinOrt : public DatenbankWorkerTest, public ::testing::WithParamInterface<EinOrtFall>
+{
+};
+
+TEST_P(DatenbankWorkerEinOrt, JedeAktionLiegtAnEinemOrt)
+{
+    const EinOrtFall fall = GetParam();
+    fWorker->SetzeTurnier(1, 55);
+    fWorker->OMSendBackupVerz(Ordner(), 1);
+    // Registered while the live ticker was off: held back in the file.
+    fWorker->OMDatenbankAktion(Aktion(u"team1"_s, AKTION_TEAM_ANMELDEN));
+    fWorker->OMDatenbankAktion(Aktion(u"team2"_s, AKTION_TEAM_ANMELDEN));
+    // "Liveticker" while the server is away: released, the update behind them, tried in vain.
+    fDb.Antworten[u"team1"_s] = {TAktionsStatus::Fehler};
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMDatenbankAktion(Aktion(u"update"_s, AKTION_TURNIER_AKTUALISIEREN));
+    fWorker->Tick();
+    fWorker->OMDatenbankAktion(Aktion(u"entfernen"_s, AKTION_TEAM_ENTFERNEN));
+    if (fall.TickerWiederAus)
+        fWorker->OMSendLiveTickerAktiv(false);
+    switch (fall.Ereignis) {
+    case TEreignis::AbbruchGesagt:
+        fWorker->OMTurnierZuruecksetzen(1);
+        break;
+    case TEreignis::Laden:
+        fWorker->SetzeTurnier(2, 56);
+        break;
+    default:
+        fWorker->Cleanup();
+        break;
+    }
+
+    const QStringList offen = Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiOffen)));
+    const QStringList gehalten = Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiLiveTicker)));
+    if (fall.TickerWiederAus) {
+        // The one that waits for its retry stays current; the rest is held back again.
+        EXPECT_EQ(offen, QStringList{u"team1"_s});
+        EXPECT_EQ(gehalten, (QStringList{u"team2"_s, u"update"_s, u"entfernen"_s}));
+    } else {
+        EXPECT_EQ(offen, (QStringList{u"team1"_s, u"team2"_s, u"update"_s, u"entfernen"_s}));
+        EXPECT_TRUE(gehalten.isEmpty()) << gehalten.join(u","_s).toStdString();
+    }
+    EXPECT_TRUE(fUnzustellbar.isEmpty());
+
+    // The same tournament loaded again, the server up: every action runs once, in order.
+    fDb.Gelaufen.clear();
+    auto wieder = std::make_unique<TDatenbankWorker>(fDb.Umgebung());
+    wieder->SetzeTurnier(3, 55);
+    wieder->OMSendLiveTickerAktiv(true);
+    wieder->OMSendBackupVerz(Ordner(), 3);
+    for (const QString& zeile : Zeilen(Datei(TDatenbankWorker::DateiLiveTicker)))
+        wieder->OMDatenbankAktion(*TDatenbankAktion::AusAktionszeileOhneQuelle(zeile));
+    QFile::remove(Datei(TDatenbankWorker::DateiLiveTicker));
+    wieder->Tick();
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"team1"_s, u"team2"_s, u"update"_s, u"entfernen"_s}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, DatenbankWorkerEinOrt,
+                         ::testing::Values(EinOrtFall{"Ende", TEreignis::Ende, false},
+                                           EinOrtFall{"Abbruch", TEreignis::AbbruchGesagt, false},
+                                           EinOrtFall{"NeueLadung", TEreignis::Laden, false},
+                                           EinOrtFall{"EndeTickerWiederAus", TEreignis::Ende, true}),
+                         [](const ::testing::TestParamInfo<EinOrtFall>& aInfo) { return std::string(aInfo.param.Name); });
 
 // The program's path: the data hub starts the worker through the bus, posts reach it on its
 // thread, and the id it gets back lands in the live tournament on this thread.

@@ -327,7 +327,7 @@ TEST_P(HubVoranmeldungOhneId, SpaetereAktionenErreichenDieDatenbank)
     if (fall.Art == Schliessen::NachEinemTakt)
         Aufruf(worker, [](TDatenbankWorker& w) { w.Tick(); });
     if (fall.Art != Schliessen::Nie)
-        WorkerBus()->Post(WorkerTaskDatenbank, NachrichtTurnierZuruecksetzen, QVariant::fromValue<qint64>(v->ID()));
+        WorkerBus()->Post(WorkerTaskDatenbank, NachrichtTurnierZuruecksetzen, QVariant::fromValue<quint64>(v->Ladenummer()));
     daten->SetTurnier(nullptr);
 
     // Then a tournament is set up and played.
@@ -359,21 +359,20 @@ TEST_P(HubVoranmeldungOhneId, SpaetereAktionenErreichenDieDatenbank)
                              "AND argumente->>'turniername' = ?"_s,
                              {voranmeldungName})
                     .isEmpty());
-    const QString grund = fall.Art == Schliessen::VorDemErstenTakt ? TDatenbankWorker::GrundOhneOrdnerGeschlossen
-                                                                   : TDatenbankWorker::GrundKeineTurnierID;
+    // Closed or not, it waits in line bound to its tournament until its turn shows it has no id.
+    const QString grund = TDatenbankWorker::GrundKeineTurnierID;
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(fBeiseite, QStringList{u"Turnier updaten: "_s + grund});
-    // A closed pre-registration has no folder: the program's backup folder keeps the line. Left
-    // open, the worker's folder is the next tournament's by the time the line goes aside.
+    // A closed pre-registration has no folder: the program's backup folder keeps the line, also
+    // when it goes aside after the next tournament brought its own folder.
     const QString ablage = QDir(daten->BackupVerz()).filePath(TDatenbankWorker::DateiUnzustellbar);
     const QString turnierordner = fOrdner.filePath(TDatenbankWorker::DateiUnzustellbar);
-    const bool offen = fall.Art == Schliessen::Nie;
-    const QStringList tot = Zeilen(offen ? turnierordner : ablage);
+    const QStringList tot = Zeilen(ablage);
     ASSERT_EQ(tot.size(), 1);
     const auto zeile = TDatenbankAktion::AusAktionszeileOhneQuelle(tot.front());
     ASSERT_TRUE(zeile.has_value());
     EXPECT_EQ(zeile->Aktion(), AKTION_TURNIER_AKTUALISIEREN);
-    EXPECT_FALSE(QFile::exists(offen ? ablage : turnierordner));
+    EXPECT_FALSE(QFile::exists(turnierordner));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, HubVoranmeldungOhneId,
@@ -409,7 +408,7 @@ TEST_F(HubPg, GeschlosseneVoranmeldungMitIDErreichtDieDatenbank)
     WorkerBus()->Post(WorkerTaskDatenbank, NachrichtLiveTickerAktiv, true);
     WorkerBus()->Post(WorkerTaskDatenbank, NachrichtDatenbankAktion,
                       QVariant::fromValue(TDatenbankAktion(v, AKTION_TURNIER_AKTUALISIEREN, -1)));
-    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtTurnierZuruecksetzen, QVariant::fromValue<qint64>(id));
+    WorkerBus()->Post(WorkerTaskDatenbank, NachrichtTurnierZuruecksetzen, QVariant::fromValue<quint64>(v->Ladenummer()));
     daten->SetTurnier(nullptr);
     ASSERT_TRUE(Leeren(worker));
 

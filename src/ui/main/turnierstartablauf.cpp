@@ -132,7 +132,7 @@ void TTurnierstartAblauf::TurnierAufgeben()
     if (!turnier)
         return;
     if (IWorkerBus* bus = WorkerBus(); bus && FDaten.MitDatenbank())
-        bus->Post(WorkerTaskDatenbank, NachrichtTurnierZuruecksetzen, QVariant::fromValue<qint64>(turnier->ID()));
+        bus->Post(WorkerTaskDatenbank, NachrichtTurnierZuruecksetzen, QVariant::fromValue<quint64>(turnier->Ladenummer()));
     TurnierVerwerfen(FDaten);
 }
 

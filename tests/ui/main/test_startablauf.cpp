@@ -129,26 +129,35 @@ protected:
             neu->SetDisziplin(0, std::move(od));
             if (aAnpassen)
                 aAnpassen(*neu);
+            FIds[neu->Ladenummer()] = aID;
             FDaten->SetTurnier(std::move(neu));
             GBackupController()->SetTurnier(FDaten->Turnier());
             return TTurnierdialogErgebnis{false, FDaten->Turnier(), false, QString()};
         };
     }
-    static SkriptDialoge::Turnierantwort Bestaetigen()
+    SkriptDialoge::Turnierantwort Bestaetigen()
     {
-        return [](TTurnier* aTurnier, bool, bool) { return TTurnierdialogErgebnis{false, aTurnier, false, QString()}; };
+        return [this](TTurnier* aTurnier, bool, bool) {
+            if (aTurnier)
+                FIds[aTurnier->Ladenummer()] = aTurnier->ID();
+            return TTurnierdialogErgebnis{false, aTurnier, false, QString()};
+        };
     }
     static SkriptDialoge::Turnierantwort Abbrechen()
     {
         return [](TTurnier* aTurnier, bool, bool) { return TTurnierdialogErgebnis{true, aTurnier, false, QString()}; };
     }
 
+    // The central ids of the tournaments the resets named (by their load numbers; -2: a load
+    // number of no tournament the dialogs handed back).
     std::vector<qint64> Zurueckgesetzt() const
     {
         std::vector<qint64> ids;
         for (const auto& post : FBus.Posts) {
-            if (post.Task == WorkerTaskDatenbank && post.Nachricht == NachrichtTurnierZuruecksetzen)
-                ids.push_back(post.Wert.toLongLong());
+            if (post.Task == WorkerTaskDatenbank && post.Nachricht == NachrichtTurnierZuruecksetzen) {
+                const auto id = FIds.find(post.Wert.toULongLong());
+                ids.push_back(id != FIds.end() ? id->second : -2);
+            }
         }
         return ids;
     }
@@ -188,6 +197,8 @@ protected:
     }
 
     SkriptDialoge FDialoge;
+    // Every tournament the tournament dialog handed back: its central id by its load number.
+    std::map<quint64, qint64> FIds;
 };
 
 TEST_F(StartablaufTest, BeendenImErstenStartdialogStartetNichts)
