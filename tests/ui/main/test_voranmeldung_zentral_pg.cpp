@@ -3,7 +3,9 @@
 // its discipline and every registration reach the central database in their order once the
 // server answers, and the central id reaches the pre-registration's file, although the chain has
 // gone back to the start screen by then. A tournament set up next (its live ticker off) keeps
-// its own id and actions, and holds none of the pre-registration's back.
+// its own id and actions, and holds none of the pre-registration's back. A load of another
+// tournament cancelled in its tournament dialog meanwhile changes none of that tournament's
+// central rows, and the pre-registration's actions still reach its own.
 
 #include "anmeldehilfen.h"
 #include "pghauptfenstertest.h"
@@ -27,6 +29,10 @@
 
 #include "db/tdatenbankworker.h"
 #include "db/tdatenbankworkerbus.h"
+#include "db/tpostgresqldatenbank.h"
+#include "engines/tdisziplin.h"
+#include "model/tteam.h"
+#include "voranmeldungsweg.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tspieler.h"
 #include "model/tturnier.h"
@@ -35,11 +41,13 @@
 #include "ui/dialogs/tneuesturnierdlgv2.h"
 #include "ui/dialogs/ttischzuordnungdlgv2.h"
 #include "ui/dialogs/tturnierstartdlg.h"
+#include "ui/dialogs/tturnierwiederherstellendlg.h"
 #include "ui/registration/tteamsdlg.h"
 #include "ui_tneuesturnierdlgv2.h"
 #include "ui_tteamsdlg.h"
 #include "ui_ttischzuordnungdlgv2.h"
 #include "ui_tturnierstartdlg.h"
+#include "ui_tturnierwiederherstellendlg.h"
 #include "utility/tdatamoduletranslation.h"
 
 using namespace hauptfenstertest;
@@ -160,11 +168,16 @@ protected:
         fFenster = std::make_unique<TFormTurnier>(std::move(optionen));
         fFenster->SetStartablaufAnzeige({std::move(aDialoge),
                                          [this](bool, const QString& aText) { fMeldungen.append(aText); },
-                                         // "Voranmeldungen bearbeiten" picks the folder's only file.
-                                         [](const QString&, const QString&) {
+                                         // "Voranmeldungen bearbeiten" picks the folder's only file,
+                                         // unless the case names the next file to pick.
+                                         [this](const QString&, const QString&) {
+                                             if (!fNaechsteDatei.isEmpty())
+                                                 return std::exchange(fNaechsteDatei, QString());
                                              const QStringList dateien = Voranmeldungsdateien();
                                              return dateien.size() == 1 ? dateien.front() : QString();
                                          }});
+        if (fWiederherstellen)
+            fFenster->SetWiederherstellenOeffnen(fWiederherstellen);
         fFenster->FormCreate();
     }
     void Oeffnen() { fZu->store(false); }
@@ -241,6 +254,10 @@ protected:
     bool fGesperrt = false;
     std::vector<TSpieler*> fSpieler;
     QStringList fMeldungen;
+    // The file the next file choice picks (once).
+    QString fNaechsteDatei;
+    // Takes the restore screen when set.
+    std::function<void(TTurnierWiederherstellenDlg&)> fWiederherstellen;
 };
 
 class VoranmeldungZentralPg : public VoranmeldungZentral, public ::testing::WithParamInterface<VoranmeldungZentralFall>
@@ -491,5 +508,226 @@ TEST_F(VoranmeldungZentral, WiederGeoeffnetVorDerAntwortBehaeltDieID)
     EXPECT_EQ(Spalte(QStringLiteral("SELECT spieler1_id FROM teams WHERE turnierid = ? ORDER BY id"), {id}),
               (QVariantList{fSpieler[0]->ID(), fSpieler[1]->ID()}));
 }
+
+// ---- A load cancelled while a pre-registration's actions still wait -----------------------------
+
+// How the director reaches the tournament dialog of another tournament's file, and cancels there.
+enum class TLadeweg {
+    // "Turnierstand laden" with Shift and Ctrl held, the file picked.
+    TurnierdateiWaehlen,
+    // "Turnierstand laden", then "Turnier laden" for the tournament's folder in the restore list.
+    Wiederherstellen,
+};
+
+struct AbgebrochenesLadenFall {
+    const char* Name;
+    TLadeweg Weg;
+    // The pre-registration exists already, without a central id, and is edited ("Voranmeldungen
+    // bearbeiten"); otherwise it is new ("Neue Voranmeldungen").
+    bool Bearbeitet = false;
+    // The server answered the pre-registration's actions before the load (a control).
+    bool AntwortVorher = false;
+};
+
+void PrintTo(const AbgebrochenesLadenFall& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+class VoranmeldungAbgebrochenesLaden : public VoranmeldungZentral, public ::testing::WithParamInterface<AbgebrochenesLadenFall>
+{
+protected:
+    // Another tournament the central database knows: its creation, the open singles and one
+    // team (id 1, the same slot and team id the pre-registration uses), sent through the
+    // program's own stored-function calls; then kept as its file in its backup folder, as a
+    // director finds it. Returns the file.
+    QString AnderesTurnierAnlegen(const QString& aName)
+    {
+        TPostgreSQLDatenbank* db = GDatenbank();
+        if (!db) {
+            ADD_FAILURE() << "no central database";
+            return {};
+        }
+        TDisziplin* oe = hauptfenstertest::OffenesEinzel();
+        TTurnier* turnier = Daten()->Turnier();
+        turnier->SetName(aName);
+        turnier->SetOrt(QStringLiteral("Halle"));
+        turnier->SetTurnierstart(QDateTime(QDate::currentDate(), QTime(10, 0)));
+        turnier->SetTurnierende(QDateTime(QDate::currentDate(), QTime(23, 0)));
+        turnier->SetLiveturnier(true);
+        TDatenbankAktion neu(turnier, AKTION_TURNIER_ERSTELLEN, 0);
+        EXPECT_TRUE(db->FuehreAktionAus(neu).Erfolgreich());
+        turnier->SetID(neu.TurnierID());
+        TDatenbankAktion disziplin(oe, AKTION_DISZIPLIN_ERSTELLEN);
+        disziplin.SetTurnierID(static_cast<int>(turnier->ID()));
+        const TAktionsErgebnis d = db->FuehreAktionAus(disziplin);
+        EXPECT_TRUE(d.Erfolgreich());
+        if (d.DBID >= 0)
+            oe->SetDBID(d.DBID);
+        auto team = std::make_unique<TTeam>();
+        team->SetTeamID(1);
+        team->SetDisziplinID(1);
+        team->SetSpieler1(fSpieler[3]);
+        TTeam* t = oe->AddTeam(std::move(team));
+        TDatenbankAktion anmelden(t, AKTION_TEAM_ANMELDEN);
+        anmelden.SetTurnierID(static_cast<int>(turnier->ID()));
+        const TAktionsErgebnis a = db->FuehreAktionAus(anmelden);
+        EXPECT_TRUE(a.Erfolgreich());
+        if (a.DBID >= 0)
+            t->SetDBID(a.DBID);
+        EXPECT_TRUE(turnier->SetBackupVerz());
+        turnier->ErstelleDateiname();
+        // Beside its folder, as a set-up writes it; the folder has no journal yet.
+        const QString datei = Daten()->BackupVerz() + turnier->Dateiname() + QStringLiteral(".xml");
+        const auto gespeichert = Daten()->SaveAsXML(datei);
+        EXPECT_TRUE(gespeichert) << (gespeichert ? std::string() : gespeichert.error().toStdString());
+        fAndereID = turnier->ID();
+        TurnierVerwerfen(*Daten());
+        Daten()->SetXMLDatei(QString());
+        return datei;
+    }
+
+    // Every central row of tournament aID (its header, disciplines, teams) as the server shows it.
+    QStringList Zeilen(qint64 aID)
+    {
+        QStringList zeilen;
+        for (const QString& abfrage : {QStringLiteral("SELECT row_to_json(x)::text FROM turniere x WHERE x.id = ?"),
+                                       QStringLiteral("SELECT row_to_json(x)::text FROM disziplinen x WHERE x.turnierid = ? ORDER BY x.id"),
+                                       QStringLiteral("SELECT row_to_json(x)::text FROM teams x WHERE x.turnierid = ? ORDER BY x.id")})
+            for (const QVariant& zeile : Spalte(abfrage, {aID}))
+                zeilen.append(zeile.toString());
+        return zeilen;
+    }
+
+    qint64 fAndereID = -1;
+};
+
+TEST_P(VoranmeldungAbgebrochenesLaden, KeineZeileDesAnderenTurniersAendertSich)
+{
+    const AbgebrochenesLadenFall fall = GetParam();
+    const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString name = QStringLiteral("Vorpokal ") + kennung;
+    const QString anderer = QStringLiteral("Stadtpokal ") + kennung;
+    QString andereDatei;
+    QStringList vorher;
+    int starts = 0;
+    int turnierdialoge = 0;
+    int anmeldungen = 0;
+    QStringList beiseite;
+
+    int wiederherstellen = 0;
+    fWiederherstellen = [&](TTurnierWiederherstellenDlg& aDlg) {
+        ++wiederherstellen;
+        aDlg.show();
+        // The tournament's folder (the only one), then "Turnier laden" for its file.
+        Klick(aDlg.ui->BtnTurnierLaden);
+        Klick(aDlg.ui->BtnTurnierLaden);
+    };
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ++starts;
+            if (starts == 1) {
+                QObject::connect(&fFenster->Workerverbund()->DatenbankBus(), &TDatenbankWorkerBus::AktionUnzustellbar,
+                                 [&beiseite](const TDatenbankAktion& aAktion, const QString&) { beiseite << aAktion.Beschreibung(); });
+                anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler, 8820001, QStringLiteral("08"), QStringLiteral("Laden"));
+                andereDatei = AnderesTurnierAnlegen(anderer);
+                vorher = Zeilen(fAndereID);
+                if (fall.Bearbeitet) {
+                    // A pre-registration whose creation never reached the server (its file
+                    // names no central id).
+                    hauptfenstertest::OffenesEinzel();
+                    Daten()->Turnier()->SetName(name);
+                    Daten()->Turnier()->SetOrt(QStringLiteral("Halle"));
+                    EXPECT_FALSE(voranmeldungsweg::AlsVoranmeldungSpeichern().isEmpty());
+                    Klick(start->ui->BtnVoranmeldungenBearbeiten);
+                } else {
+                    Klick(start->ui->BtnNeueVoranmeldungen);
+                }
+                return;
+            }
+            if (starts == 2) {
+                // The pre-registration's actions still wait for the worker's tick, unless the
+                // case lets the server answer them first.
+                if (fall.AntwortVorher) {
+                    Oeffnen();
+                    Abarbeiten();
+                }
+                if (fall.Weg == TLadeweg::TurnierdateiWaehlen) {
+                    fNaechsteDatei = andereDatei;
+                    QTest::keyPress(start, Qt::Key_Shift, Qt::ShiftModifier);
+                    QTest::keyPress(start, Qt::Key_Control, Qt::ShiftModifier | Qt::ControlModifier);
+                    QTest::mouseClick(start->ui->BtnLaden, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier);
+                    QTest::keyRelease(start, Qt::Key_Control, Qt::ShiftModifier);
+                    QTest::keyRelease(start, Qt::Key_Shift, Qt::NoModifier);
+                } else {
+                    Klick(start->ui->BtnLaden);
+                }
+                return;
+            }
+            // Back at the start screen after the cancel: the server answers now.
+            Oeffnen();
+            Abarbeiten();
+            Klick(start->ui->BtnBeenden);
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            ++turnierdialoge;
+            if (turnierdialoge == 1 && !fall.Bearbeitet) {
+                TurnierdialogAusfuellen(*turnier, name, true);
+            } else if (turnierdialoge == 1) {
+                Klick(turnier->ui->BtnWeiter);
+            } else {
+                // The loaded tournament's dialog: closed.
+                EXPECT_EQ(turnier->ui->CBxName->currentText(), anderer);
+                QTest::keyClick(turnier, Qt::Key_Escape);
+            }
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            ++anmeldungen;
+            Registrieren(*teams, 0, 1, QStringLiteral("Voranmelden OE"));
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+
+    ASSERT_EQ(starts, 3);
+    EXPECT_EQ(wiederherstellen, fall.Weg == TLadeweg::Wiederherstellen ? 1 : 0);
+    ASSERT_EQ(turnierdialoge, 2);
+    ASSERT_EQ(anmeldungen, 1);
+    EXPECT_TRUE(fFenster->Beenden());
+    ASSERT_GT(fAndereID, 0);
+    ASSERT_EQ(vorher.size(), 3);
+    // The other tournament's central rows are as they were.
+    EXPECT_EQ(Zeilen(fAndereID).join(QLatin1Char('\n')).toStdString(), vorher.join(QLatin1Char('\n')).toStdString());
+    const QVariantList ids = Spalte(QStringLiteral("SELECT id FROM turniere WHERE turniername = ?"), {name});
+    if (fall.Bearbeitet) {
+        // Without a central id its edit cannot be sent: it goes aside, named, and never under
+        // another's id.
+        EXPECT_LE(ids.size(), 1);
+        if (ids.isEmpty()) {
+            EXPECT_FALSE(beiseite.isEmpty());
+        }
+    } else {
+        // The new pre-registration reached the server under its own id: one central tournament
+        // with its discipline and its team.
+        ASSERT_EQ(ids.size(), 1);
+        const qint64 id = ids.front().toLongLong();
+        EXPECT_NE(id, fAndereID);
+        EXPECT_EQ(Spalte(QStringLiteral("SELECT disziplinid FROM disziplinen WHERE turnierid = ?"), {id}), QVariantList{1});
+        EXPECT_EQ(Spalte(QStringLiteral("SELECT spieler1_id FROM teams WHERE turnierid = ?"), {id}), QVariantList{fSpieler[0]->ID()});
+        EXPECT_TRUE(beiseite.isEmpty()) << beiseite.join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, VoranmeldungAbgebrochenesLaden,
+                         ::testing::Values(AbgebrochenesLadenFall{"TurnierdateiNeueVoranmeldung", TLadeweg::TurnierdateiWaehlen},
+                                           AbgebrochenesLadenFall{"TurnierdateiBearbeiteteVoranmeldung",
+                                                                  TLadeweg::TurnierdateiWaehlen, true},
+                                           AbgebrochenesLadenFall{"WiederherstellenNeueVoranmeldung", TLadeweg::Wiederherstellen},
+                                           AbgebrochenesLadenFall{"WiederherstellenBearbeiteteVoranmeldung",
+                                                                  TLadeweg::Wiederherstellen, true},
+                                           AbgebrochenesLadenFall{"AntwortVorDemLaden", TLadeweg::TurnierdateiWaehlen, false,
+                                                                  true}),
+                         [](const ::testing::TestParamInfo<AbgebrochenesLadenFall>& aInfo) { return std::string(aInfo.param.Name); });
 
 } // namespace
