@@ -857,8 +857,7 @@ void TTeamsDlg::ZeigeWarten()
         zeile->setContentsMargins(0, 0, 0, 0);
         auto* text = new QLabel(FWartehinweis);
         text->setObjectName(QStringLiteral("LblWarten"));
-        // Two waits side by side outgrow the player list's width on a small screen: the row
-        // breaks into lines rather than cut the countdown.
+        // A long wait breaks into lines rather than cut its countdown.
         text->setWordWrap(true);
         auto* balken = new QProgressBar(FWartehinweis);
         balken->setRange(0, 0);
@@ -868,7 +867,8 @@ void TTeamsDlg::ZeigeWarten()
         zeile->addWidget(balken, 0, Qt::AlignTop);
         FUi->LayoutSpielerliste->insertWidget(0, FWartehinweis);
     }
-    FWartehinweis->findChild<QLabel*>(QStringLiteral("LblWarten"))->setText(wartend.join(QStringLiteral(" · ")));
+    // Each wait on a line of its own: side by side they outgrow the row on a laptop's screen.
+    FWartehinweis->findChild<QLabel*>(QStringLiteral("LblWarten"))->setText(wartend.join(QLatin1Char('\n')));
     FWartehinweis->show();
 }
 

@@ -179,7 +179,8 @@ TEST_F(ProfiUndAmateurTest, SchweizerSystemInProfiUndAmateurKOBisZuDenEndplatzie
 // titles follow too.
 TEST_F(ProfiUndAmateurTest, RundennamenDerPlaeneFolgenDerSprache)
 {
-    ASSERT_NE(ProfiUndAmateurKO(8), nullptr);
+    TDisziplinRollOut* panel = ProfiUndAmateurKO(8);
+    ASSERT_NE(panel, nullptr);
     ASSERT_FALSE(HasFailure());
     fFenster->resize(1024, 768);
     QApplication::processEvents();
@@ -187,11 +188,12 @@ TEST_F(ProfiUndAmateurTest, RundennamenDerPlaeneFolgenDerSprache)
     ASSERT_NE(frame, nullptr);
     const struct {
         const char* Menuepunkt;
+        const char* Kurz;
         const char* Koepfe;
         const char* Finale;
-    } sprachen[] = {{"MenuItemEnglish", "Quarterfinal|Semifinal|Final", "Final"},
-                    {"MenuItemFrancais", "Quarts de Finale|Demi-finale|Finale", "Finale"},
-                    {"MenuItemDeutsch", "Viertelfinale|Halbfinale|Finale", "Finale"}};
+    } sprachen[] = {{"MenuItemEnglish", "en", "Quarterfinal|Semifinal|Final", "Final"},
+                    {"MenuItemFrancais", "fr", "Quarts de Finale|Demi-finale|Finale", "Finale"},
+                    {"MenuItemDeutsch", "de", "Viertelfinale|Halbfinale|Finale", "Finale"}};
     for (const auto& sprache : sprachen) {
         fFenster->findChild<QAction*>(QString::fromLatin1(sprache.Menuepunkt))->trigger();
         QApplication::processEvents();
@@ -223,8 +225,8 @@ TEST_F(ProfiUndAmateurTest, RundennamenDerPlaeneFolgenDerSprache)
             ASSERT_FALSE(titel.isEmpty()) << fall;
             EXPECT_EQ(titel.front().toStdString(), sprache.Finale) << fall;
         }
-        if (!BildschirmfotoOrdner().isEmpty())
-            Bild(QStringLiteral("koende_rundennamen_") + QString::fromLatin1(sprache.Menuepunkt));
+        QTest::mouseClick(panel->Element<QPushButton>("BtnPlanProfiKO"), Qt::LeftButton);
+        Bild(QStringLiteral("koplan_laptop_") + QString::fromLatin1(sprache.Kurz));
     }
 }
 
