@@ -12,5 +12,5 @@ class QWidget;
 
 // Shows a modal box over aParent with aText under aTitel, the buttons aKnoepfe captioned from the
 // catalogue in aSprache; the button pressed (NoButton when the box was closed without one).
-QMessageBox::StandardButton ZeigeMeldungsbox(QWidget* aParent, QMessageBox::Icon aSymbol, const QString& aTitel,
-                                             const QString& aText, QMessageBox::StandardButtons aKnoepfe, TSprache aSprache);
+[[nodiscard]] QMessageBox::StandardButton ZeigeMeldungsbox(QWidget* aParent, QMessageBox::Icon aSymbol, const QString& aTitel,
+                                                           const QString& aText, QMessageBox::StandardButtons aKnoepfe, TSprache aSprache);
