@@ -62,8 +62,9 @@ QString TDoubleKO::RundenBezeichnung(int aRundennr, bool /*aFinale*/) const
     return RundenkuerzelTdoubleko(QLatin1String("WBR"), GewinnerPlatz(distanz));
 }
 
-QString TDoubleKO::RundenUeberschrift(int aRundennr) const
+QString TDoubleKO::RundenUeberschrift(int aRundennr, int /*aSprache*/) const
 {
+    // The winners' and losers' rounds are named by codes the same in every language.
     return RundenBezeichnung(aRundennr, false);
 }
 

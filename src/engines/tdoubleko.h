@@ -18,7 +18,8 @@ public:
                                                    TDisziplin* aDisziplin, bool aSpielplatz3) override;
     [[nodiscard]] bool DoppelKO() const override { return true; }
     [[nodiscard]] QString RundenBezeichnung(int aRundennr, bool aFinale) const override;
-    [[nodiscard]] QString RundenUeberschrift(int aRundennr) const override;
+    using TKORunde::RundenUeberschrift;
+    [[nodiscard]] QString RundenUeberschrift(int aRundennr, int aSprache) const override;
     [[nodiscard]] int EintrittsPlatzierung(int aRundennr, bool aPlatz3Spiel) const override;
     [[nodiscard]] TKOErgebnisPlatzierungen ErgebnisPlatzierungen(const TSpiel& aSpiel) const override;
 

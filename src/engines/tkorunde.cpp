@@ -224,6 +224,12 @@ const std::vector<TSpiel*>& TKORunde::GetRunde(int aNr) const
     return FRunden[static_cast<std::size_t>(aNr)];
 }
 
+QString TKORunde::RundenUeberschrift(int aRundennr) const
+{
+    const TDaten* daten = Daten();
+    return RundenUeberschrift(aRundennr, daten ? daten->Sprache() : 1);
+}
+
 TSpiel* TKORunde::GetSpielByID(int aSpielID) const
 {
     for (const auto& spiel : FSpieleGesamt) {

@@ -93,8 +93,10 @@ public:
     // FRundenBez of a match of round aRundennr (aFinale: the match is the final, else in the
     // last round of a single knock-out the third-place match).
     [[nodiscard]] virtual QString RundenBezeichnung(int aRundennr, bool aFinale) const = 0;
-    // Header of round aRundennr in the plans.
-    [[nodiscard]] virtual QString RundenUeberschrift(int aRundennr) const = 0;
+    // Header of round aRundennr in the plans, in the language aSprache (as the settings number
+    // it), or in the program's language now.
+    [[nodiscard]] virtual QString RundenUeberschrift(int aRundennr, int aSprache) const = 0;
+    [[nodiscard]] QString RundenUeberschrift(int aRundennr) const;
 
     // ---- Placing rules (live play, restart and journal replay all use these) --------------
 

@@ -90,9 +90,9 @@ QString TSingleKO::RundenBezeichnung(int aRundennr, bool aFinale) const
     return KurzerRundenname(Rundenanzahl() - 1 - aRundennr, AktuelleSprache());
 }
 
-QString TSingleKO::RundenUeberschrift(int aRundennr) const
+QString TSingleKO::RundenUeberschrift(int aRundennr, int aSprache) const
 {
-    return LangerRundenname(Rundenanzahl() - 1 - aRundennr, AktuelleSprache());
+    return LangerRundenname(Rundenanzahl() - 1 - aRundennr, aSprache);
 }
 
 int TSingleKO::EintrittsPlatzierung(int aRundennr, bool aPlatz3Spiel) const

@@ -18,6 +18,8 @@
 #include "ui/dialogs/kuerzeleingabe.h"
 #include "ui/dialogs/tneuesturnierdlgv2.h"
 #include "ui/main/basis/schriften.h"
+#include "utility/textkatalog.h"
+#include "utility/ttextuebersetzer.h"
 
 namespace {
 
@@ -151,8 +153,8 @@ void TZusatzDisziplin::Uebersetzen()
 {
     const TTextUebersetzer& t = FVater->Uebersetzer();
     const auto text = [&t](const char* aID) { return t.GetTextOrDefault(QString::fromLatin1(aID)); };
-    LblDisziplinBezKurz->setText(text("IDS_45") + QLatin1Char(':'));
-    LblDisziplinBezLang->setText(text("IDS_46") + QLatin1Char(':'));
+    LblDisziplinBezKurz->setText(text("IDS_45") + Doppelpunkt(t.Sprache()));
+    LblDisziplinBezLang->setText(text("IDS_46") + Doppelpunkt(t.Sprache()));
     LblHinweisDisziplinBez->setText(text("IDS_49") + QLatin1Char('.'));
     CheckBoxZusatzdisziplinDoppel->setText(text("IDS_47"));
     CheckBoxZusatzdisziplinEinzel->setText(text("IDS_48"));

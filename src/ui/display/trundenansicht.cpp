@@ -1,5 +1,6 @@
 #include "ui/display/trundenansicht.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include <QAction>
@@ -38,6 +39,8 @@ namespace regeln = uebersichtregeln;
 namespace {
 
 constexpr int Spalten = 9;
+// The heads over the match and table numbers of the panels below.
+constexpr int NummernkopfBreite = 40;
 // The result column; the start, call and stop times follow it.
 constexpr int ErsteTextspalte = 5;
 constexpr int SpalteTeam1 = 2;
@@ -187,8 +190,8 @@ void TRundenAnsicht::TabSheetCreate()
     auto* kopf = new QHBoxLayout(PnlHeadline);
     kopf->setContentsMargins(0, 0, 0, 0);
     kopf->setSpacing(0);
-    LblSpielnummerHeadline = Kopf(PnlHeadline, QStringLiteral("LblSpielnummerHeadline"), 40);
-    LblTischnummerHeadline = Kopf(PnlHeadline, QStringLiteral("LblTischnummerHeadline"), 40);
+    LblSpielnummerHeadline = Kopf(PnlHeadline, QStringLiteral("LblSpielnummerHeadline"), NummernkopfBreite);
+    LblTischnummerHeadline = Kopf(PnlHeadline, QStringLiteral("LblTischnummerHeadline"), NummernkopfBreite);
     kopf->addWidget(LblSpielnummerHeadline);
     kopf->addWidget(LblTischnummerHeadline);
     PnlTeamsHeadline = new QWidget(PnlHeadline);
@@ -323,6 +326,10 @@ void TRundenAnsicht::Translate()
     }
     LblSpielnummerHeadline->setText(IdsText(QStringLiteral("IDS_126")));
     LblTischnummerHeadline->setText(IdsText(QStringLiteral("IDS_127")));
+    // The number heads keep the 40 pixels of the numbers below them unless their bold text needs
+    // more ("Match" ran into "Table"); then they take what it needs and a little air.
+    for (QLabel* kopf : {LblSpielnummerHeadline, LblTischnummerHeadline})
+        kopf->setFixedWidth(std::max(NummernkopfBreite, kopf->fontMetrics().horizontalAdvance(kopf->text()) + 4));
     LblTeam1Headline->setText(IdsText(QStringLiteral("IDS_135")));
     LblTeam2Headline->setText(IdsText(QStringLiteral("IDS_136")));
     LblZeitenHeadline->setText(IdsText(QStringLiteral("IDS_137")));

@@ -1,9 +1,7 @@
 #include "ui/main/trueckfragedialoge.h"
 
-#include <QAbstractButton>
-#include <QPushButton>
-
 #include "model/tdaten.h"
+#include "ui/main/basis/meldungsbox.h"
 #include "utility/textkatalog.h"
 
 QMessageBox::StandardButtons TRueckfrageDialoge::Knoepfe(TRueckfrageKnoepfe aKnoepfe)
@@ -41,16 +39,8 @@ TRueckfrageAntwort TRueckfrageDialoge::Bestaetigen(const QString& aText, TRueckf
     const TDaten* daten = Daten();
     const auto sprache = static_cast<TSprache>(daten ? daten->Sprache() : 1);
     const bool frage = aKnoepfe != TRueckfrageKnoepfe::Ok;
-    QMessageBox box(frage ? QMessageBox::Question : QMessageBox::Information,
-                    StandardDialogText(frage ? QStringLiteral("Confirm") : QStringLiteral("Information"), sprache),
-                    MeldungUebersetzen(aText, sprache), Knoepfe(aKnoepfe), FFenster);
-    const struct {
-        QMessageBox::StandardButton Knopf;
-        const char* Text;
-    } beschriftungen[] = {{QMessageBox::Ok, "OK"}, {QMessageBox::Cancel, "Cancel"}, {QMessageBox::Yes, "Yes"}, {QMessageBox::No, "No"}};
-    for (const auto& b : beschriftungen) {
-        if (QAbstractButton* knopf = box.button(b.Knopf))
-            knopf->setText(StandardDialogText(QString::fromLatin1(b.Text), sprache));
-    }
-    return Antwort(static_cast<QMessageBox::StandardButton>(box.exec()), aKnoepfe);
+    return Antwort(ZeigeMeldungsbox(FFenster, frage ? QMessageBox::Question : QMessageBox::Information,
+                                    StandardDialogText(frage ? QStringLiteral("Confirm") : QStringLiteral("Information"), sprache),
+                                    MeldungUebersetzen(aText, sprache), Knoepfe(aKnoepfe), sprache),
+                   aKnoepfe);
 }

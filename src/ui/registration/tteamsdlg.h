@@ -288,6 +288,7 @@ private:
     void MenuItemAnzeigeeinstellungenClick();
     bool Rueckfrage(const QString& aText);
     void Melde(const QString& aText);
+    [[nodiscard]] QString Boxtitel() const;
     [[nodiscard]] TTeamGridModell* ModellVon(const QTableView* aGrid) const;
 
     std::unique_ptr<Ui::TTeamsDlg> FUi;

@@ -46,6 +46,7 @@
 #include "utility/textkatalog.h"
 #include "utility/ttextuebersetzer.h"
 #include "ui/main/basis/dateidialog.h"
+#include "ui/main/basis/meldungsbox.h"
 #include "ui/main/basis/widgethilfen.h"
 
 using namespace anmeldung;
@@ -82,11 +83,18 @@ int WartelistenReiter(Ui::TTeamsDlg& aUi, bool aEinzel, int aAnzahl)
 
 // ---- Shared steps ----------------------------------------------------------------------------
 
+QString TTeamsDlg::Boxtitel() const
+{
+    // The boxes keep the dialog's own title: a wait's countdown in it would stand still there.
+    return FTitelOhneWarten.isEmpty() ? windowTitle() : FTitelOhneWarten;
+}
+
 bool TTeamsDlg::Rueckfrage(const QString& aText)
 {
     if (FRueckfrage)
         return FRueckfrage(aText);
-    return QMessageBox::question(this, windowTitle(), aText, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return ZeigeMeldungsbox(this, QMessageBox::Question, Boxtitel(), aText, QMessageBox::Yes | QMessageBox::No, FTexte->Sprache())
+           == QMessageBox::Yes;
 }
 
 void TTeamsDlg::Melde(const QString& aText)
@@ -94,7 +102,7 @@ void TTeamsDlg::Melde(const QString& aText)
     if (FMeldung)
         FMeldung(aText);
     else
-        QMessageBox::information(this, windowTitle(), aText);
+        (void)ZeigeMeldungsbox(this, QMessageBox::Information, Boxtitel(), aText, QMessageBox::Ok, FTexte->Sprache());
 }
 
 void TTeamsDlg::InTeilnehmerliste(TSpieler* aSpieler)
@@ -849,15 +857,18 @@ void TTeamsDlg::ZeigeWarten()
         zeile->setContentsMargins(0, 0, 0, 0);
         auto* text = new QLabel(FWartehinweis);
         text->setObjectName(QStringLiteral("LblWarten"));
+        // A long wait breaks into lines rather than cut its countdown.
+        text->setWordWrap(true);
         auto* balken = new QProgressBar(FWartehinweis);
         balken->setRange(0, 0);
         balken->setTextVisible(false);
-        balken->setFixedSize(80, text->sizeHint().height());
+        balken->setFixedSize(80, text->fontMetrics().height());
         zeile->addWidget(text, 1);
-        zeile->addWidget(balken);
+        zeile->addWidget(balken, 0, Qt::AlignTop);
         FUi->LayoutSpielerliste->insertWidget(0, FWartehinweis);
     }
-    FWartehinweis->findChild<QLabel*>(QStringLiteral("LblWarten"))->setText(wartend.join(QStringLiteral(" · ")));
+    // Each wait on a line of its own: side by side they outgrow the row on a laptop's screen.
+    FWartehinweis->findChild<QLabel*>(QStringLiteral("LblWarten"))->setText(wartend.join(QLatin1Char('\n')));
     FWartehinweis->show();
 }
 

@@ -190,14 +190,22 @@ QString TVoranmeldungsabgleichLauf::Meldung(const TTurnier& aTurnier, const TVor
         }
         return liste.join(QStringLiteral(", "));
     };
-    QString text = Text("OnlineAbgleichFertig").arg(aAbgleich.Angemeldet.size()).arg(aHinzu);
+    // One team or pre-registration takes the singular form.
+    const auto anzahl = [this](std::size_t aAnzahl, const char* aMehrere, const char* aEins) {
+        return aAnzahl == 1 ? Text(aEins) : Text(aMehrere).arg(aAnzahl);
+    };
+    QString text = Text("OnlineAbgleichFertig")
+                       .arg(anzahl(aAbgleich.Angemeldet.size(), "OnlineAngemeldet", "OnlineAngemeldetEins"),
+                            anzahl(aHinzu, "VoranmeldungenUebernommen", "VoranmeldungenUebernommenEins"));
     if (!aAbgleich.NichtAngemeldet.empty()) {
         std::vector<TVoranmeldungsAbgleich::TTeamSchluessel> betroffen;
         for (const int teamid : aAbgleich.NichtAngemeldet)
             if (const TTeam* team = aTurnier.GetTeamByID(teamid))
                 betroffen.push_back({team->DisziplinID(), teamid});
         text += QLatin1Char('\n')
-                + Text("OnlineAbgleichNichtAngemeldet").arg(aAbgleich.NichtAngemeldet.size()).arg(namen(betroffen));
+                + (aAbgleich.NichtAngemeldet.size() == 1 ? Text("OnlineAbgleichNichtAngemeldetEins")
+                                                         : Text("OnlineAbgleichNichtAngemeldet").arg(aAbgleich.NichtAngemeldet.size()))
+                      .arg(namen(betroffen));
     }
     if (!aAbgleich.NichtEntfernt.empty())
         text += QLatin1Char('\n') + Text("OnlineAbgleichNichtEntfernt").arg(namen(aAbgleich.NichtEntfernt));

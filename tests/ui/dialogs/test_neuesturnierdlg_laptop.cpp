@@ -1,7 +1,8 @@
 // The tournament set-up form on a laptop's 1024 x 768 screen and on a 1280 x 1024 one, opened over
 // the main window as the program opens it, in German, English and French: with any number of
 // further disciplines added through its own buttons the form keeps inside the screen, "Weiter"
-// stays in sight and every field can be reached, seen whole or by scrolling.
+// stays in sight and every field can be reached, seen whole or by scrolling; in French every
+// label's colon has its no-break space before it.
 
 #include "ui/dialogs/tneuesturnierdlgv2.h"
 
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -109,7 +111,18 @@ protected:
                 continue;
             Erreichbar(*w, dlg, aFall);
         }
+        if (FSprache != TSprache::Franzoesisch)
+            return;
+        for (const QLabel* label : dlg.findChildren<QLabel*>()) {
+            const QString text = label->text();
+            if (label->isVisible() && text.endsWith(QLatin1Char(':'))) {
+                EXPECT_TRUE(text.endsWith(QStringLiteral("\u00a0:")))
+                    << aFall << ": " << label->objectName().toStdString() << " \"" << text.toStdString() << "\"";
+            }
+        }
     }
+
+    TSprache FSprache = TSprache::Deutsch;
 
     std::unique_ptr<QWidget> FHauptfenster;
     std::unique_ptr<TNeuesTurnierDlgV2> FDlg;
@@ -127,6 +140,7 @@ TEST_F(NeuesTurnierAufMonitor, VierzehnZusatzdisziplinenMitWeiterImBild)
     const std::string monitor = std::to_string(flaeche.width()) + "x" + std::to_string(flaeche.height());
     for (const auto& sprache : sprachen) {
         const std::string fall = monitor + " " + sprache.Kurz;
+        FSprache = sprache.Sprache;
         FDaten->Einstellungen().SetSprache(static_cast<int>(sprache.Sprache));
         FHauptfenster = std::make_unique<QWidget>();
         FHauptfenster->setGeometry(flaeche);

@@ -21,6 +21,7 @@
 
 #include "model/idstext.h"
 #include "ui/main/frame/tfrmdisziplin.h"
+#include "ui/main/frame/tkoplangrid.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
 #include "ui/main/steuerung/trollout.h"
 #include "utility/tdatamoduletranslation.h"
@@ -170,6 +171,62 @@ TEST_F(ProfiUndAmateurTest, SchweizerSystemInProfiUndAmateurKOBisZuDenEndplatzie
         DataModuleTranslation()->SetSprache(TSprache::Englisch);
         Bild(QStringLiteral("koende_endplatzierungen_en"));
         DataModuleTranslation()->SetSprache(TSprache::Deutsch);
+    }
+}
+
+// Brackets drawn in German name their rounds in the language of the menu after each switch, in
+// both brackets' plans, every name whole in its column on a 1024-pixel window; the finals'
+// titles follow too.
+TEST_F(ProfiUndAmateurTest, RundennamenDerPlaeneFolgenDerSprache)
+{
+    TDisziplinRollOut* panel = ProfiUndAmateurKO(8);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(HasFailure());
+    fFenster->resize(1024, 768);
+    QApplication::processEvents();
+    TFrmDisziplin* frame = fFenster->GetFrameDisziplin(0);
+    ASSERT_NE(frame, nullptr);
+    const struct {
+        const char* Menuepunkt;
+        const char* Kurz;
+        const char* Koepfe;
+        const char* Finale;
+    } sprachen[] = {{"MenuItemEnglish", "en", "Quarterfinal|Semifinal|Final", "Final"},
+                    {"MenuItemFrancais", "fr", "Quarts de Finale|Demi-finale|Finale", "Finale"},
+                    {"MenuItemDeutsch", "de", "Viertelfinale|Halbfinale|Finale", "Finale"}};
+    for (const auto& sprache : sprachen) {
+        fFenster->findChild<QAction*>(QString::fromLatin1(sprache.Menuepunkt))->trigger();
+        QApplication::processEvents();
+        for (const int id : {TKORunde::Profi, TKORunde::Amateur}) {
+            const std::string fall = std::string(sprache.Menuepunkt) + ", bracket " + std::to_string(id);
+            frame->PageControl()->setCurrentWidget(frame->KOTabSheet(id));
+            QApplication::processEvents();
+            TKOPlanGrid* grid = frame->KOGrid(id);
+            ASSERT_NE(grid, nullptr) << fall;
+            const QAbstractItemModel& modell = *grid->model();
+            const QFontMetrics kopf(grid->horizontalHeader()->font());
+            QStringList koepfe;
+            QStringList titel;
+            for (int s = 1; s < modell.columnCount(); s += 3) {
+                const QString text = modell.headerData(s, Qt::Horizontal).toString();
+                koepfe << text;
+                EXPECT_GE(grid->columnWidth(s), kopf.horizontalAdvance(text)) << fall << ": \"" << text.toStdString() << "\"";
+                for (int z = 0; z < modell.rowCount(); ++z) {
+                    const TKOPlanZelle* zelle = grid->Modell().Zelle(z, s);
+                    if (zelle && zelle->Art == TKOPlanZelle::TArt::Titel) {
+                        const QString t = modell.index(z, s).data().toString();
+                        titel << t;
+                        EXPECT_GE(grid->columnWidth(s), QFontMetrics(grid->font()).horizontalAdvance(t))
+                            << fall << ": \"" << t.toStdString() << "\"";
+                    }
+                }
+            }
+            EXPECT_EQ(koepfe.join(QLatin1Char('|')).toStdString(), sprache.Koepfe) << fall;
+            ASSERT_FALSE(titel.isEmpty()) << fall;
+            EXPECT_EQ(titel.front().toStdString(), sprache.Finale) << fall;
+        }
+        QTest::mouseClick(panel->Element<QPushButton>("BtnPlanProfiKO"), Qt::LeftButton);
+        Bild(QStringLiteral("koplan_laptop_") + QString::fromLatin1(sprache.Kurz));
     }
 }
 

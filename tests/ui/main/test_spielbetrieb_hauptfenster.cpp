@@ -1018,7 +1018,7 @@ TEST_F(SpielbetriebTest, BeendeteSpieleZeigenIhreZeitenGanz)
 }
 
 // The heads of a round's tab in the language of the menu: the tab's caption, the headline over
-// the matches on the tables and the columns of the finished matches, these whole in a 1024-pixel
+// the matches on the tables and the columns of the finished matches, both whole in a 1024-pixel
 // window. Started in each language by the settings, then switched through the language menu to
 // the other two and back.
 struct TRundenkoepfe {
@@ -1071,6 +1071,17 @@ protected:
         }
         return gekuerzt;
     }
+    // The heads over the matches on the tables that are cut ("Match" ran into "Table").
+    static QStringList GekuerzteKopfzeile(const TRundenAnsicht& aAnsicht)
+    {
+        QStringList gekuerzt;
+        for (const QLabel* label : {aAnsicht.LblSpielnummerHeadline, aAnsicht.LblTischnummerHeadline, aAnsicht.LblTeam1Headline,
+                                    aAnsicht.LblTeam2Headline, aAnsicht.LblZeitenHeadline}) {
+            if (label->contentsRect().width() < label->fontMetrics().horizontalAdvance(label->text()))
+                gekuerzt << label->text() + QStringLiteral(" (%1 px)").arg(label->contentsRect().width());
+        }
+        return gekuerzt;
+    }
     static QStringList Erwartet(const TRundenkoepfe& aSprache)
     {
         QStringList texte{QString::fromUtf8(aSprache.Reiter)};
@@ -1110,6 +1121,7 @@ TEST_P(RundenkoepfeTest, FolgenDerSpracheBeimStartUndBeimWechsel)
             << "gewechselt zu " << sprache.Menuepunkt;
         EXPECT_EQ(GekuerzteKoepfe(*ansicht->GridBeendeteSpiele).join(QLatin1Char('|')).toStdString(), "")
             << sprache.Menuepunkt;
+        EXPECT_EQ(GekuerzteKopfzeile(*ansicht).join(QLatin1Char('|')).toStdString(), "") << sprache.Menuepunkt;
         if (GetParam() == 0 && !BildschirmfotoOrdner().isEmpty()) {
             QTest::qWait(100);
             Bildschirmfoto(fenster, QStringLiteral("rundenkoepfe_%1.png").arg(sprache.Sprache));

@@ -388,7 +388,7 @@ TEST_P(SupportPgWege, VoranmeldungsabgleichHaeltDasFensterNichtAn)
             << aLauf.TitelWartend.toStdString();
         ASSERT_EQ(aMeldungen.size(), 1u);
         EXPECT_EQ(aMeldungen[0],
-                  QStringLiteral("Online-Voranmeldungen abgeglichen: 0 Teams online angemeldet, 1 Voranmeldungen übernommen."));
+                  QStringLiteral("Online-Voranmeldungen abgeglichen: 0 Teams online angemeldet, 1 Voranmeldung übernommen."));
         ASSERT_EQ(aOd.Teams().size(), 1u);
         // The row's team id is free in the tournament: the team keeps it, so that its later actions
         // find the row, and the counter stands above it.
@@ -640,7 +640,7 @@ TEST_P(SupportPgWege, VoranmeldungenMitBelegtenTeamIDsKommenNachDemLadenAlleWied
     }
     ASSERT_EQ(meldungen.size(), 1u);
     EXPECT_EQ(meldungen[0],
-              QStringLiteral("Online-Voranmeldungen abgeglichen: 1 Teams online angemeldet, 4 Voranmeldungen übernommen."));
+              QStringLiteral("Online-Voranmeldungen abgeglichen: 1 Team online angemeldet, 4 Voranmeldungen übernommen."));
 }
 
 INSTANTIATE_TEST_SUITE_P(Wege, SupportPgWege, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& aInfo) {

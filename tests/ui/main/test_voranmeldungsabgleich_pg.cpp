@@ -19,7 +19,10 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
 #include <QLineEdit>
 #include <QTableView>
 #include <QPushButton>
@@ -48,6 +51,7 @@
 #include "model/tteam.h"
 #include "model/tturnier.h"
 #include "model/tvoranmeldungsabgleich.h"
+#include "support/bildschirmfoto.h"
 #include "support/monitorkind.h"
 #include "support/recordingports.h"
 #include "ui/main/tformturnier.h"
@@ -1412,7 +1416,7 @@ TEST_F(VoranmeldungsabgleichPg, AbgeglichenerSpielerWirdNichtNochEinmalAngeboten
 
     ASSERT_EQ(weg.Dialogmeldungen.size(), 1) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(weg.Dialogmeldungen[0],
-              QStringLiteral("Online-Voranmeldungen abgeglichen: 0 Teams online angemeldet, 1 Voranmeldungen übernommen."));
+              QStringLiteral("Online-Voranmeldungen abgeglichen: 0 Teams online angemeldet, 1 Voranmeldung übernommen."));
     EXPECT_EQ(vorher, "Voranmelden OE");
     EXPECT_EQ(nachher, "");
     EXPECT_EQ(andererNachher, "Voranmelden OE");
@@ -1739,5 +1743,204 @@ TEST_F(VoranmeldungsabgleichPg, NeueVoranmeldungSpeichernWartetAufDenLaufendenAb
         << weg.Dialogmeldungen[0].toStdString();
     Daten()->SetRueckfrage(nullptr);
 }
+
+// ---- The pre-registration dialog on a laptop's 1024 x 768 screen in three languages ---------
+
+// The case below runs as a child on that screen (VoranmeldungsabgleichAufLaptop).
+const char* const kAbgleichLaptopKind = "QUIB_TEST_ABGLEICH_LAPTOP";
+
+struct TAbgleichSprache {
+    const char* Kurz;
+    int Sprache; // as the settings file names it
+    const char* Ja;
+    const char* Nein;
+    // The message of a sync that registered one team online and took one pre-registration over.
+    const char* Fertig;
+    // The start of the question at the bound of a close that waits for the sync.
+    const char* Frist;
+};
+
+const TAbgleichSprache kAbgleichSprachen[] = {
+    {"de", 1, "Ja", "Nein", "Online-Voranmeldungen abgeglichen: 1 Team online angemeldet, 1 Voranmeldung übernommen.",
+     "Der Abgleich der Online-Voranmeldungen wartet"},
+    {"en", 2, "Yes", "No", "Online pre-registrations checked: 1 team registered online, 1 pre-registration taken over.",
+     "Checking the online pre-registrations is still waiting"},
+    {"fr", 3, "Oui", "Non",
+     "Pré-inscriptions en ligne vérifiées\u00a0: 1 équipe inscrite en ligne, 1 pré-inscription reprise.",
+     "La vérification des pré-inscriptions en ligne attend encore"},
+};
+
+// A message box of the registration dialog as it showed.
+struct TGezeigteBox {
+    QString Titel;
+    QString Text;
+    QStringList Knoepfe;
+};
+
+class VoranmeldungsabgleichLaptop : public VoranmeldungsabgleichPg, public ::testing::WithParamInterface<std::size_t>
+{
+protected:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet(kAbgleichLaptopKind))
+            GTEST_SKIP() << "runs as a child on a 1024 x 768 screen";
+        VoranmeldungsabgleichPg::SetUp();
+    }
+
+    // The wait row shows its whole text (on as many lines as it needs) inside the dialog.
+    static void WartezeileGanz(const TTeamsDlg& aDlg, const std::string& aWann)
+    {
+        const auto* zeile = aDlg.findChild<QLabel*>(QStringLiteral("LblWarten"));
+        ASSERT_NE(zeile, nullptr) << aWann;
+        ASSERT_TRUE(zeile->isVisible()) << aWann;
+        const QString text = zeile->text();
+        const int breite = zeile->contentsRect().width();
+        if (zeile->wordWrap()) {
+            EXPECT_GE(zeile->contentsRect().height(), zeile->heightForWidth(zeile->width())) << aWann << ": " << text.toStdString();
+        } else {
+            EXPECT_GE(breite, zeile->fontMetrics().horizontalAdvance(text))
+                << aWann << ": \"" << text.toStdString() << "\" in " << breite << " px";
+        }
+        const QRect imDialog(zeile->mapTo(&aDlg, QPoint(0, 0)), zeile->size());
+        EXPECT_TRUE(aDlg.rect().contains(imDialog)) << aWann;
+    }
+};
+
+// Through the start screen and "Voranmeldungen bearbeiten" into the registration dialog, which
+// fills the laptop's screen: "Onlineliste abgleichen" asks with the program's buttons in its
+// language, the sync tells in the singular that one team was registered online and one
+// pre-registration taken over. Then the server holds a second sync and "Speichern" waits for it:
+// the wait row shows its countdown whole, and at the bound the question has the program's
+// buttons and the dialog's own title, no countdown standing still; "No" closes without the
+// sync's answer.
+TEST_P(VoranmeldungsabgleichLaptop, FragenWartezeileUndMeldungInDerSpracheDesProgramms)
+{
+    const TAbgleichSprache& sprache = kAbgleichSprachen[GetParam()];
+    const QRect flaeche = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(flaeche.size(), QSize(1024, 768));
+    SchreibeEinstellungen("[LANGUAGE]\r\nLanguage=" + QByteArray::number(sprache.Sprache) + "\r\n");
+    TNotizRueckfrage hinweise;
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    weg.EigeneBoxen = true;
+    weg.VorDerWahl = [&] {
+        Daten()->SetRueckfrage(&hinweise);
+        Aufbauen(true);
+        ASSERT_FALSE(HasFatalFailure());
+        // A fourth pre-registration keyed in while the server was out of reach: the sync
+        // registers it online.
+        TDisziplin* od = Daten()->Turnier()->Disziplin(0);
+        TTeam* offline = od->AddTeam(std::make_unique<TTeam>(-1, 0));
+        offline->SetSpieler1(fSpieler[8]);
+        offline->SetSpieler2(fSpieler[9]);
+        offline->SetVorangemeldet(true);
+        offline->SetVoranmeldungNr(4);
+        fSpieler[8]->AddTeam(offline, od, false);
+        fSpieler[9]->AddTeam(offline, od, false);
+        // A pair pre-registered online only: the sync takes it over.
+        SchreibeZeilen({{72, 0, 6, 7}});
+        fLokal.clear();
+        weg.Datei = voranmeldungsweg::AlsVoranmeldungSpeichern();
+    };
+
+    // The dialog's boxes, read and answered as soon as they are up: every question Yes but the
+    // one at the bound, every message OK.
+    std::vector<TGezeigteBox> boxen;
+    QTimer waechter;
+    QObject::connect(&waechter, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box->property("gelesen").toBool())
+            return;
+        box->setProperty("gelesen", true);
+        TGezeigteBox gezeigt{box->windowTitle(), box->text(), {}};
+        for (QAbstractButton* knopf : box->buttons())
+            gezeigt.Knoepfe << knopf->text().remove(QLatin1Char('&'));
+        gezeigt.Knoepfe.sort();
+        boxen.push_back(gezeigt);
+        QAbstractButton* antwort = box->button(QMessageBox::Ok);
+        if (!antwort)
+            antwort = box->button(gezeigt.Text.startsWith(QString::fromUtf8(sprache.Frist)) ? QMessageBox::No : QMessageBox::Yes);
+        ASSERT_NE(antwort, nullptr) << gezeigt.Text.toStdString();
+        QTest::mouseClick(antwort, Qt::LeftButton);
+    });
+    waechter.start(20);
+
+    QString titel;
+    bool ganzImBild = false;
+    std::size_t boxenNachErstemAbgleich = 0;
+    std::size_t boxenBeimSchliessen = 0;
+    bool geschlossen = false;
+    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        titel = aDlg.windowTitle();
+        ganzImBild = flaeche.contains(aDlg.frameGeometry());
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !aDlg.OnlineAbgleichLaeuft() && boxen.size() >= 2; }, 20000));
+        boxenNachErstemAbgleich = boxen.size();
+
+        aDlg.SetAbgleichFrist(2);
+        TTabellenSperre sperre(fPruefName);
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return aDlg.OnlineAbgleichLaeuft(); }, 5000));
+        QTest::mouseClick(aDlg.Oberflaeche().BtnWeiter, Qt::LeftButton);
+        ASSERT_TRUE(aDlg.isVisible()) << "closed while the sync ran";
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        WartezeileGanz(aDlg, std::string(sprache.Kurz) + ", waiting to save");
+        Bildschirmfoto(aDlg, QStringLiteral("anmeldung_warten_laptop_%1.png").arg(QLatin1String(sprache.Kurz)));
+        boxenBeimSchliessen = boxen.size();
+        geschlossen = QTest::qWaitFor([&] { return !aDlg.isVisible(); }, 20000);
+        sperre.Frei();
+    };
+    AbgleichBeendet(voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg));
+    waechter.stop();
+
+    EXPECT_TRUE(ganzImBild);
+    EXPECT_TRUE(geschlossen);
+    const QStringList jaNein = [&] {
+        QStringList k{QString::fromUtf8(sprache.Ja), QString::fromUtf8(sprache.Nein)};
+        k.sort();
+        return k;
+    }();
+    const auto alle = [&] {
+        std::string text;
+        for (const TGezeigteBox& b : boxen)
+            text += "[" + b.Titel.toStdString() + "] " + b.Text.toStdString() + " {" + b.Knoepfe.join(QLatin1Char('/')).toStdString() + "}\n";
+        return text;
+    }();
+    // The question, the sync's message; the second sync's question; the question at the bound.
+    ASSERT_EQ(boxenNachErstemAbgleich, 2u) << alle;
+    ASSERT_EQ(boxenBeimSchliessen, 3u) << alle;
+    ASSERT_EQ(boxen.size(), 4u) << alle;
+    for (const std::size_t frage : {std::size_t{0}, std::size_t{2}, std::size_t{3}}) {
+        EXPECT_EQ(boxen[frage].Knoepfe, jaNein) << alle;
+        EXPECT_EQ(boxen[frage].Titel.toStdString(), titel.toStdString()) << alle;
+    }
+    EXPECT_EQ(boxen[1].Text.toStdString(), sprache.Fertig) << alle;
+    EXPECT_TRUE(boxen[3].Text.startsWith(QString::fromUtf8(sprache.Frist))) << alle;
+    Daten()->SetRueckfrage(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprachen, VoranmeldungsabgleichLaptop, ::testing::Range(std::size_t{0}, std::size(kAbgleichSprachen)),
+                         [](const auto& aInfo) { return std::string(kAbgleichSprachen[aInfo.param].Kurz); });
+
+// Each language in a child of its own, so that a slow start leaves the others their time.
+class VoranmeldungsabgleichAufLaptop : public ::testing::TestWithParam<std::size_t>
+{
+};
+
+TEST_P(VoranmeldungsabgleichAufLaptop, FragenWartezeileUndMeldungInDerSpracheDesProgramms)
+{
+    const monitorkind::TKindErgebnis kind = monitorkind::AufMonitorenAusfuehren(
+        QStringLiteral("Sprachen/VoranmeldungsabgleichLaptop.*/") + QLatin1String(kAbgleichSprachen[GetParam()].Kurz),
+        {QRect(0, 0, 1024, 768)}, kAbgleichLaptopKind, QStringLiteral("1"));
+    const std::string ausgabe = kind.Ausgabe.toStdString();
+    EXPECT_EQ(kind.ExitCode, 0) << ausgabe;
+    EXPECT_TRUE(monitorkind::AlleFaelleBestanden(kind.Ausgabe)) << ausgabe;
+    EXPECT_FALSE(kind.Ausgabe.contains("[  FAILED  ]")) << ausgabe;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprachen, VoranmeldungsabgleichAufLaptop, ::testing::Range(std::size_t{0}, std::size(kAbgleichSprachen)),
+                         [](const auto& aInfo) { return std::string(kAbgleichSprachen[aInfo.param].Kurz); });
 
 } // namespace

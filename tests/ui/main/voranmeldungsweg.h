@@ -51,6 +51,9 @@ struct TVoranmeldungsweg {
     std::function<void(TTeamsDlg&)> ImDialog;
     // The registration dialog's questions (Yes: true); every one answered Yes unless set.
     std::function<bool(const QString&)> Antwort;
+    // The registration dialog asks and tells in its own message boxes, as in the program (the
+    // test answers them there); Antwort, Fragen and Dialogmeldungen then stay unused.
+    bool EigeneBoxen = false;
     // Runs while the chain's information or warning aText is shown (a message box's own loop
     // runs there in the program).
     std::function<void(const QString& aText)> BeiMeldung;
@@ -110,11 +113,13 @@ inline TFormTurnier::TStartablaufAnzeige Anzeige(TVoranmeldungsweg& aWeg)
             KlickeKnopf(turnier->ui->BtnWeiter);
         } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
             aWeg.Ablauf << QStringLiteral("Anmeldung");
-            teams->SetRueckfrage([&aWeg](const QString& aText) {
-                aWeg.Fragen << aText;
-                return aWeg.Antwort ? aWeg.Antwort(aText) : true;
-            });
-            teams->SetMeldung([&aWeg](const QString& aText) { aWeg.Dialogmeldungen << aText; });
+            if (!aWeg.EigeneBoxen) {
+                teams->SetRueckfrage([&aWeg](const QString& aText) {
+                    aWeg.Fragen << aText;
+                    return aWeg.Antwort ? aWeg.Antwort(aText) : true;
+                });
+                teams->SetMeldung([&aWeg](const QString& aText) { aWeg.Dialogmeldungen << aText; });
+            }
             QPointer<TTeamsDlg> dialog(teams);
             QTimer::singleShot(0, teams, [&aWeg, dialog] {
                 EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.data()));

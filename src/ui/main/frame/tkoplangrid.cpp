@@ -15,6 +15,8 @@
 #include "model/ttisch.h"
 #include "ui/main/basis/schriften.h"
 #include "utility/nxfunktionsspur.h"
+#include "utility/tdatamoduletranslation.h"
+#include "utility/textkatalog.h"
 
 namespace {
 
@@ -42,12 +44,12 @@ QString Kurzname(const TTeam* aTeam)
 
 // ---- Model -------------------------------------------------------------------------------------
 
-void TKOPlanModell::Neu(int aZeilen, int aSpalten, const QStringList& aKoepfe)
+void TKOPlanModell::Neu(int aZeilen, int aSpalten, TKoepfe aKoepfe)
 {
     beginResetModel();
     FZeilen = std::max(aZeilen, 0);
     FSpalten = std::max(aSpalten, 0);
-    FKoepfe = aKoepfe;
+    FKoepfe = std::move(aKoepfe);
     FZellen.assign(static_cast<std::size_t>(FZeilen) * static_cast<std::size_t>(FSpalten), TKOPlanZelle());
     endResetModel();
 }
@@ -63,6 +65,14 @@ const TKOPlanZelle* TKOPlanModell::Zelle(int aZeile, int aSpalte) const
 TKOPlanZelle* TKOPlanModell::Zelle(int aZeile, int aSpalte)
 {
     return const_cast<TKOPlanZelle*>(static_cast<const TKOPlanModell*>(this)->Zelle(aZeile, aSpalte));
+}
+
+void TKOPlanModell::SpracheGeaendert()
+{
+    if (FSpalten > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, FSpalten - 1);
+    if (FZeilen > 0 && FSpalten > 0)
+        emit dataChanged(index(0, 0), index(FZeilen - 1, FSpalten - 1), {Qt::DisplayRole});
 }
 
 void TKOPlanModell::Geaendert(int aZeile, int aSpalte)
@@ -107,8 +117,15 @@ QVariant TKOPlanModell::headerData(int aSektion, Qt::Orientation aRichtung, int 
 {
     if (aRolle != Qt::DisplayRole)
         return {};
-    if (aRichtung == Qt::Horizontal)
-        return aSektion >= 0 && aSektion < FKoepfe.size() ? FKoepfe[aSektion] : QString();
+    if (aRichtung == Qt::Horizontal) {
+        // The headers of the language the plan's titles show (German where one is missing).
+        auto koepfe = FKoepfe.find(static_cast<int>(IdsSprache()));
+        if (koepfe == FKoepfe.end())
+            koepfe = FKoepfe.find(static_cast<int>(TSprache::Deutsch));
+        if (koepfe == FKoepfe.end())
+            return QString();
+        return aSektion >= 0 && aSektion < koepfe->second.size() ? koepfe->second[aSektion] : QString();
+    }
     return aSektion + 1;
 }
 
@@ -235,6 +252,26 @@ TKOPlanGrid::TKOPlanGrid(TEinsatz aEinsatz, QWidget* aParent)
         return palette;
     }());
     setAutoFillBackground(true);
+    // A plan lives as long as its bracket: its round names follow each change of language.
+    if (TDataModuleTranslation* modul = DataModuleTranslation())
+        connect(modul, &TDataModuleTranslation::SpracheGeaendert, this, &TKOPlanGrid::SpracheGeaendert);
+}
+
+void TKOPlanGrid::SpracheGeaendert()
+{
+    FModell.SpracheGeaendert();
+    if (FEinsatz == TEinsatz::Frame)
+        SetzeSpaltenbreiten();
+    horizontalHeader()->viewport()->update();
+    viewport()->update();
+}
+
+void TKOPlanGrid::SetzeSpaltenbreiten()
+{
+    const int breitester =
+        std::max(FBreitesterName, QFontMetrics(font()).horizontalAdvance(IdsText(QStringLiteral("IDS_376"))));
+    for (int s = 0; s < FModell.Spalten(); ++s)
+        setColumnWidth(s, s % 3 == 0 ? BreiteTischspalte : (s % 3 == 1 ? breitester + 6 : BreiteAbstand));
 }
 
 void TKOPlanGrid::ErstelleKOPlan(const TKORunde& aRunde)
@@ -244,13 +281,17 @@ void TKOPlanGrid::ErstelleKOPlan(const TKORunde& aRunde)
     FHoehe = TKORunde::PlanHoehe(aRunde.TeamanzahlTurnier(), verfuegbar);
     const int runden = aRunde.Rundenanzahl();
     const int spalten = std::max(aRunde.PlanSpaltenanzahl(), 0);
-    QStringList koepfe;
-    for (int s = 0; s < spalten; ++s)
-        koepfe.append(s % 3 == 1 ? aRunde.RundenUeberschrift(s / 3) : QString());
-    FModell.Neu(FHoehe, spalten, koepfe);
+    // The round names in every language, so that the plan follows a change of language.
+    TKOPlanModell::TKoepfe koepfe;
+    for (const TSprache sprache : {TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch}) {
+        QStringList& texte = koepfe[static_cast<int>(sprache)];
+        for (int s = 0; s < spalten; ++s)
+            texte.append(s % 3 == 1 ? aRunde.RundenUeberschrift(s / 3, static_cast<int>(sprache)) : QString());
+    }
+    FModell.Neu(FHoehe, spalten, std::move(koepfe));
 
     const QFontMetrics metrik(font());
-    int breitester = metrik.horizontalAdvance(IdsText(QStringLiteral("IDS_376")));
+    int breitester = 0;
     for (int d = 0; d < runden; ++d) {
         for (const TSpiel* spiel : aRunde.GetRunde(d)) {
             for (int slot = 1; slot <= 2; ++slot)
@@ -279,8 +320,8 @@ void TKOPlanGrid::ErstelleKOPlan(const TKORunde& aRunde)
             }
         }
     }
-    for (int s = 0; s < spalten; ++s)
-        setColumnWidth(s, s % 3 == 0 ? BreiteTischspalte : (s % 3 == 1 ? breitester + 6 : BreiteAbstand));
+    FBreitesterName = breitester;
+    SetzeSpaltenbreiten();
     if (FEinsatz == TEinsatz::Monitor)
         setFixedHeight((FHoehe + 1) * Zeilenhoehe);
     viewport()->update();

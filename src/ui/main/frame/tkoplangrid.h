@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include <map>
 #include <vector>
 
 #include "model/ports/ikoplanport.h"
@@ -43,8 +44,13 @@ class TKOPlanModell : public QAbstractTableModel
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
+    // The headers of the plan's columns in each language (by the settings' number).
+    using TKoepfe = std::map<int, QStringList>;
+
     // An empty plan of aZeilen rows and aSpalten columns with these headers.
-    void Neu(int aZeilen, int aSpalten, const QStringList& aKoepfe);
+    void Neu(int aZeilen, int aSpalten, TKoepfe aKoepfe);
+    // The program's language changed: the views ask for the headers and titles again.
+    void SpracheGeaendert();
     [[nodiscard]] int Zeilen() const { return FZeilen; }
     [[nodiscard]] int Spalten() const { return FSpalten; }
     // The cell at model row aZeile and column aSpalte; nullptr outside the plan.
@@ -63,7 +69,7 @@ public:
 private:
     int FZeilen = 0;
     int FSpalten = 0;
-    QStringList FKoepfe;
+    TKoepfe FKoepfe;
     std::vector<TKOPlanZelle> FZellen;
 };
 
@@ -129,9 +135,14 @@ signals:
 
 private:
     void SetzeName(const TKORunde& aRunde, const TSpiel& aSpiel, int aSlot);
+    // The frame's columns: the name columns as wide as the widest first-round name or the title
+    // of the third-place match in the current language.
+    void SetzeSpaltenbreiten();
+    void SpracheGeaendert();
 
     TEinsatz FEinsatz;
     TKOPlanModell FModell;
     TKOPlanDelegate FDelegate;
     int FHoehe = 0;
+    int FBreitesterName = 0;
 };
