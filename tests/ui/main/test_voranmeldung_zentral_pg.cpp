@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlDatabase>
@@ -782,6 +783,10 @@ TEST_P(VoranmeldungAbgebrochenesLaden, KeineZeileDesAnderenTurniersAendertSich)
         if (ids.isEmpty()) {
             EXPECT_FALSE(beiseite.isEmpty());
         }
+        // Each action set aside is named in the main window's live-ticker log.
+        auto* log = fFenster->findChild<QPlainTextEdit*>(QStringLiteral("RichEditLiveticker"));
+        ASSERT_NE(log, nullptr);
+        EXPECT_EQ(log->toPlainText().count(QStringLiteral("Aktion nicht zustellbar")), beiseite.size()) << log->toPlainText().toStdString();
     } else {
         // The new pre-registration reached the server under its own id: one central tournament
         // with its discipline and its team.
