@@ -275,7 +275,9 @@ void TDatenbankWorker::OMSendBackupVerz(const QString& aVerzeichnis, quint64 aLa
             continue;
         }
         aktion->SetLadenummer(aLadenummer);
-        frueher.push_back(TEintrag{std::move(*aktion), false, 0});
+        TEintrag eintrag{std::move(*aktion), false, 0};
+        eintrag.AusOffenerDatei = true;
+        frueher.push_back(std::move(eintrag));
     }
     if (!unlesbar.empty()) {
         QString fehler;
@@ -335,6 +337,7 @@ void TDatenbankWorker::TurnierVerlassen(bool aEnde)
                 return;
             e.AusGeschlossenemTurnier = true;
             e.AusLiveTickerDatei = false;
+            e.AusOffenerDatei = false;
             e.Aktion.SetLadenummer(FLadenummer);
         };
         if (AktuelleAktion)
@@ -358,6 +361,30 @@ void TDatenbankWorker::TurnierVerlassen(bool aEnde)
     FUngeschriebeneLiveTickerZeilen.clear();
     FBackupVerz.clear();
     FTurnierID = -1;
+}
+
+int TDatenbankWorker::AnzahlAusOffenerDatei() const
+{
+    int anzahl = AktuelleAktion && AktuelleAktion->AusOffenerDatei ? 1 : 0;
+    for (const TEintrag& e : AusstehendeAktionen)
+        anzahl += e.AusOffenerDatei ? 1 : 0;
+    return anzahl;
+}
+
+void TDatenbankWorker::OffeneDateiNachfuehren()
+{
+    if (FBackupVerz.isEmpty())
+        return;
+    QStringList zeilen;
+    if (AktuelleAktion && AktuelleAktion->AusOffenerDatei)
+        zeilen.append(Zeile(AktuelleAktion->Aktion));
+    for (const TEintrag& e : AusstehendeAktionen)
+        if (e.AusOffenerDatei)
+            zeilen.append(Zeile(e.Aktion));
+    QString fehler;
+    if (!SchreibeGanz(Pfad(DateiOffen), zeilen, fehler))
+        DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
+                        NXLCAT_RUNNING);
 }
 
 void TDatenbankWorker::InOrdnerAblegen()
@@ -459,6 +486,7 @@ void TDatenbankWorker::OMSendLiveTickerAktiv(bool aAktiv)
     } else {
         // Queued tournament actions are held back again, in their order; the current one and
         // player-register actions stay.
+        const int ausOffenerDatei = AnzahlAusOffenerDatei();
         std::deque<TEintrag> bleiben;
         bool ausDatei = false;
         for (TEintrag& e : AusstehendeAktionen) {
@@ -479,6 +507,9 @@ void TDatenbankWorker::OMSendLiveTickerAktiv(bool aAktiv)
         } else {
             LiveTickerZeilenAnhaengen();
         }
+        // Held back now, they leave the pending file: each is in one file.
+        if (AnzahlAusOffenerDatei() != ausOffenerDatei)
+            OffeneDateiNachfuehren();
     }
     DBLogger->info(kModulTdatenbankworker, QStringLiteral("OMSendLiveTickerAktiv: ") + (aAktiv ? QStringLiteral("Ja") : QStringLiteral("Nein")),
                    NXLCAT_OPTIONS);
@@ -503,8 +534,9 @@ void TDatenbankWorker::TurnieraktionenVerwerfen()
         FErrorCounter = 0;
         FSkipCount = 0;
     }
-    // The held-back file keeps nothing of the tournament now.
+    // The held-back file keeps nothing of the tournament now, nor does the pending file.
     LiveTickerDateiNeuSchreiben();
+    OffeneDateiNachfuehren();
     DBLogger->info(kModulTdatenbankworker,
                    QStringLiteral("OMLivetickerNeuInitialisieren: %1 noch nicht gesendete Turnieraktionen durch den "
                                   "Neuaufbau ersetzt")
@@ -743,6 +775,7 @@ void TDatenbankWorker::Tick()
 
     bool liveTickerGeaendert = false;
     bool weiter = true;
+    const int ausOffenerDatei = AnzahlAusOffenerDatei();
     if (AktuelleAktion) {
         if (DBLogger->isDebug())
             DBLogger->debug(kModulTdatenbankworker, QStringLiteral("Timer1: Aktion %1 wiederholen.").arg(Kennung(AktuelleAktion->Aktion)),
@@ -759,6 +792,9 @@ void TDatenbankWorker::Tick()
     }
     if (liveTickerGeaendert)
         LiveTickerDateiNeuSchreiben();
+    // What ran of the pending file leaves it: a later take-up (after a crash) never sends it again.
+    if (AnzahlAusOffenerDatei() != ausOffenerDatei)
+        OffeneDateiNachfuehren();
 
     if (!AktuelleAktion && AusstehendeAktionen.empty()) {
         // No closed tournament has an action in line any more.

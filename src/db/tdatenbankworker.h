@@ -171,6 +171,9 @@ private:
         // number), and nothing of the tournament loaded since (its live ticker, its reset, its
         // files) holds it back, drops it or keeps it.
         bool AusGeschlossenemTurnier = false;
+        // Taken up from the folder's pending file: the file keeps it until it has run (or went
+        // aside, or into the held-back file), and no longer.
+        bool AusOffenerDatei = false;
     };
 
     void Einreihen(TEintrag aEintrag);
@@ -207,6 +210,10 @@ private:
     // the program's backup folder. Its held-back actions go aside too: its live ticker never
     // comes on again. aEnde: the worker ends.
     void TurnierVerlassen(bool aEnde);
+    // How many actions taken up from the pending file are still in line.
+    [[nodiscard]] int AnzahlAusOffenerDatei() const;
+    // Rewrites the pending file with what of it is still in line (removed when nothing).
+    void OffeneDateiNachfuehren();
     // Writes the current tournament's pending file (current action, queued actions) and its
     // held-back file; what could not be kept goes aside. Then drops them from memory.
     void InOrdnerAblegen();

@@ -1058,6 +1058,45 @@ INSTANTIATE_TEST_SUITE_P(Faelle, DatenbankWorkerEinOrt,
                                            EinOrtFall{"EndeTickerWiederAus", TEreignis::Ende, true}),
                          [](const ::testing::TestParamInfo<EinOrtFall>& aInfo) { return std::string(aInfo.param.Name); });
 
+// The pending file a load takes up keeps each of its actions only until it has run (or went
+// aside, or was held back again into the held-back file): a program killed after some of them
+// ran takes up the rest at its next load, and none twice.
+TEST_F(DatenbankWorkerTest, OffeneDateiBehaeltNurWasNochNichtGelaufenIst)
+{
+    {
+        QFile datei(Datei(TDatenbankWorker::DateiOffen));
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        for (const char* name : {"eins", "zwei", "drei", "vier"})
+            datei.write(Aktion(QString::fromLatin1(name)).AsString().toUtf8() + "\r\n");
+    }
+    // "drei" loses the connection: it waits for its retry, "vier" behind it.
+    fDb.Antworten[u"drei"_s] = {TAktionsStatus::Fehler};
+    fWorker->SetzeTurnier(1, 55);
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMSendBackupVerz(Ordner(), 1);
+    fWorker->Tick();
+    EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiOffen))), (QStringList{u"drei"_s, u"vier"_s}));
+    // The live ticker off: "vier" is held back again, in the held-back file alone.
+    fWorker->OMSendLiveTickerAktiv(false);
+    EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiOffen))), QStringList{u"drei"_s});
+    EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiLiveTicker))), QStringList{u"vier"_s});
+
+    // The program killed here (no end of the worker), the tournament loaded again: the rest runs
+    // once, in order.
+    fWorker.reset();
+    fDb.Gelaufen.clear();
+    fWorker = std::make_unique<TDatenbankWorker>(fDb.Umgebung());
+    fWorker->SetzeTurnier(2, 55);
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMSendBackupVerz(Ordner(), 2);
+    for (const QString& zeile : Zeilen(Datei(TDatenbankWorker::DateiLiveTicker)))
+        fWorker->OMDatenbankAktion(*TDatenbankAktion::AusAktionszeileOhneQuelle(zeile));
+    QFile::remove(Datei(TDatenbankWorker::DateiLiveTicker));
+    fWorker->Tick();
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"drei"_s, u"vier"_s}));
+    EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiOffen)));
+}
+
 // The program's path: the data hub starts the worker through the bus, posts reach it on its
 // thread, and the id it gets back lands in the live tournament on this thread.
 class DatenbankWorkerBusTest : public DomaenenTest

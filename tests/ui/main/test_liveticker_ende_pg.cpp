@@ -387,6 +387,7 @@ TEST_F(LivetickerEndePg, WiederherstellenSendetJedeAktionEinmal)
     // Nothing is left to send twice: neither file holds a line any more.
     const QString ordner = Daten()->Turnier()->BackupVerz();
     EXPECT_FALSE(QFile::exists(ordner + TDatenbankWorker::DateiLiveTicker));
+    EXPECT_FALSE(QFile::exists(ordner + TDatenbankWorker::DateiOffen));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSqlDatabase>
@@ -509,6 +510,81 @@ TEST_F(VoranmeldungZentral, WiederGeoeffnetVorDerAntwortBehaeltDieID)
               (QVariantList{fSpieler[0]->ID(), fSpieler[1]->ID()}));
 }
 
+// A new pre-registration saved while its actions wait, then "Neues Turnier" set up and shown, and
+// the program ended before the server answered: the pre-registration's lines go aside in the
+// program's backup folder (where the save's message said), carrying no other tournament's id, and
+// nothing of them lands in the new tournament's folder, whose own pending files hold only its own.
+TEST_F(VoranmeldungZentral, AmEndeBleibenIhreZeilenImProgrammordner)
+{
+    const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString name = QStringLiteral("Vorpokal ") + kennung;
+    int starts = 0;
+    int turnierdialoge = 0;
+    int anmeldungen = 0;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ++starts;
+            if (starts == 1) {
+                anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler, 8840001, QStringLiteral("08"), QStringLiteral("Ende"));
+                Klick(start->ui->BtnNeueVoranmeldungen);
+            } else {
+                Klick(start->ui->BtnChallenger);
+            }
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            ++turnierdialoge;
+            TurnierdialogAusfuellen(*turnier, turnierdialoge == 1 ? name : QStringLiteral("Danach ") + kennung, turnierdialoge == 1);
+        } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+            tische->ui->EdtAnzahlTische->setValue(2);
+            Klick(tische->ui->BtnAddTable);
+            Klick(tische->ui->BtnWeiter);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            ++anmeldungen;
+            Registrieren(*teams, anmeldungen == 1 ? 0 : 3, 1,
+                         anmeldungen == 1 ? QStringLiteral("Voranmelden OE") : QStringLiteral("Anmelden OE"));
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+    ASSERT_FALSE(fFenster->Beenden());
+    ASSERT_NE(Daten()->Turnier(), nullptr);
+    const QString turnierordner = Daten()->Turnier()->BackupVerz();
+    const QString programmordner = Daten()->BackupVerz();
+    ASSERT_NE(QDir(turnierordner), QDir(programmordner));
+
+    // The program's end, the server never reached.
+    fFenster.reset();
+    SetzeDomaenenGlobaleZurueck();
+
+    const auto aktionen = [](const QString& aDatei) {
+        QList<std::pair<int, int>> liste;
+        QFile datei(aDatei);
+        if (!datei.open(QIODevice::ReadOnly))
+            return liste;
+        for (const QByteArray& zeile : datei.readAll().split('\n')) {
+            if (zeile.trimmed().isEmpty())
+                continue;
+            const auto aktion = TDatenbankAktion::AusAktionszeileOhneQuelle(QString::fromUtf8(zeile.trimmed()));
+            EXPECT_TRUE(aktion.has_value()) << zeile.toStdString();
+            if (aktion)
+                liste.append({aktion->Aktion(), aktion->TurnierID()});
+        }
+        return liste;
+    };
+    // The pre-registration's creation, discipline and team, in order, without any central id.
+    const QList<std::pair<int, int>> beiseite = aktionen(QDir(programmordner).filePath(TDatenbankWorker::DateiUnzustellbar));
+    EXPECT_EQ(beiseite, (QList<std::pair<int, int>>{{AKTION_TURNIER_ERSTELLEN, -1}, {AKTION_DISZIPLIN_ERSTELLEN, -1}, {AKTION_TEAM_ANMELDEN, -1}}));
+    EXPECT_FALSE(QFile::exists(turnierordner + TDatenbankWorker::DateiUnzustellbar));
+    // The new tournament (its live ticker off) holds back its own creation only.
+    const QList<std::pair<int, int>> gehalten = aktionen(turnierordner + TDatenbankWorker::DateiLiveTicker);
+    ASSERT_FALSE(gehalten.isEmpty());
+    EXPECT_EQ(std::count_if(gehalten.begin(), gehalten.end(), [](const auto& a) { return a.first == AKTION_TURNIER_ERSTELLEN; }), 1);
+    EXPECT_TRUE(aktionen(turnierordner + TDatenbankWorker::DateiOffen).isEmpty());
+    EXPECT_TRUE(Spalte(QStringLiteral("SELECT id FROM turniere WHERE turniername = ?"), {name}).isEmpty());
+}
+
 // ---- A load cancelled while a pre-registration's actions still wait -----------------------------
 
 // How the director reaches the tournament dialog of another tournament's file, and cancels there.
@@ -707,6 +783,10 @@ TEST_P(VoranmeldungAbgebrochenesLaden, KeineZeileDesAnderenTurniersAendertSich)
         if (ids.isEmpty()) {
             EXPECT_FALSE(beiseite.isEmpty());
         }
+        // Each action set aside is named in the main window's live-ticker log.
+        auto* log = fFenster->findChild<QPlainTextEdit*>(QStringLiteral("RichEditLiveticker"));
+        ASSERT_NE(log, nullptr);
+        EXPECT_EQ(log->toPlainText().count(QStringLiteral("Aktion nicht zustellbar")), beiseite.size()) << log->toPlainText().toStdString();
     } else {
         // The new pre-registration reached the server under its own id: one central tournament
         // with its discipline and its team.
