@@ -19,6 +19,7 @@
 #include "model/tdatenbankaktion.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
+#include "support/voranmeldungsrunden.h"
 
 namespace {
 
@@ -225,6 +226,8 @@ protected:
     {
         TurnierDisziplinTest::SetUp();
         Turnier().SetID(4711);
+        // The file the sync writes before rows whose data the teams took go.
+        FDaten->SetXMLDatei(FOrdner.filePath(QStringLiteral("turnier.xml")));
     }
     void TearDown() override
     {
@@ -266,14 +269,14 @@ protected:
     void AbgebrochenerAbgleich(int aGrenze)
     {
         fZentrale.Grenze = aGrenze;
-        std::optional<TVoranmeldungsAbgleich> abgleich = Turnier().VoranmeldungenPlanen();
+        std::optional<TVoranmeldungsAbgleich> abgleich = Turnier().VoranmeldungsabgleichBeginnen();
         ASSERT_TRUE(abgleich.has_value());
-        abgleich->DatenZuerst = true;
         abgleich->Laden(fZentrale);
         if (abgleich->DatenVorab) {
-            Turnier().VoranmeldungenUebernehmen(*abgleich);
-            abgleich = Turnier().VoranmeldungenPlanen();
-            ASSERT_TRUE(abgleich.has_value());
+            // As the program takes the first round: the data into the teams and on disk.
+            TVoranmeldungsrunde runde = Turnier().VoranmeldungsrundeUebernehmen(*abgleich, false);
+            ASSERT_EQ(runde.Art, TVoranmeldungsrunde::TArt::Weiter) << runde.Fehler.toStdString();
+            abgleich = std::move(runde.Naechste);
             abgleich->Laden(fZentrale);
         }
         if (fZentrale.Abgewiesen == 0)
@@ -329,7 +332,7 @@ TEST_P(KreuzendeIDs, JederAbbruchWirdVomNaechstenAbgleichVollendet)
         AbgebrochenerAbgleich(grenze);
         const bool ganz = fZentrale.Abgewiesen == 0;
         if (!ganz)
-            Turnier().VoranmeldungenAbgleichen(fZentrale);
+            (void)voranmeldungsrunden::Abgleichen(Turnier(), fZentrale);
         EXPECT_EQ(Text(ZentraleZeilen()), Text(LokaleTeams()));
         std::set<std::pair<qint64, qint64>> paare;
         for (const auto& [slot, id, s1, s2] : LokaleTeams())
@@ -366,7 +369,7 @@ TEST_P(KreuzendeIDs, JederAbbruchWirdVomNaechstenAbgleichVollendet)
             EXPECT_EQ(zeile->Bezahlt, soll.Bezahlt) << soll.Spieler1;
         }
         const int geschrieben = fZentrale.Schreibvorgaenge;
-        Turnier().VoranmeldungenAbgleichen(fZentrale);
+        (void)voranmeldungsrunden::Abgleichen(Turnier(), fZentrale);
         EXPECT_EQ(fZentrale.Schreibvorgaenge, geschrieben) << "a third sync writes nothing";
         if (ganz || HasFailure())
             break;
@@ -390,6 +393,7 @@ protected:
     {
         TurnierDisziplinTest::SetUp();
         Turnier().SetID(4711);
+        FDaten->SetXMLDatei(FOrdner.filePath(QStringLiteral("turnier.xml")));
     }
     FakeZentraleAbgleich fZentrale;
 };
@@ -408,7 +412,7 @@ TEST_F(VoranmeldungsZeilen, NurDerZweiteSpielerIstEinTeamDasSpaetereAbgleicheFin
     fZentrale.Zeile({3, 41, -1, 9, true, 5, false, 0});
     for (int abgleich = 1; abgleich <= 3; ++abgleich) {
         SCOPED_TRACE(abgleich);
-        Turnier().VoranmeldungenAbgleichen(fZentrale);
+        (void)voranmeldungsrunden::Abgleichen(Turnier(), fZentrale);
         ASSERT_EQ(od->Teams().size(), 2u);
         ASSERT_EQ(he->Teams().size(), 1u);
         EXPECT_EQ(fZentrale.Zeilen.size(), 3u);
@@ -433,7 +437,7 @@ TEST_F(VoranmeldungsZeilen, DatenDerEigenenZeileKommenBeimNaechstenAbgleich)
     TTeam* team = NeuesTeam(od, NeuerSpieler(1, QStringLiteral("1")), NeuerSpieler(2, QStringLiteral("2")));
     team->SetVoranmeldungNr(2);
     fZentrale.Zeile({0, team->TeamID(), 2, 1, true, 555, true, 0});
-    Turnier().VoranmeldungenAbgleichen(fZentrale);
+    (void)voranmeldungsrunden::Abgleichen(Turnier(), fZentrale);
     EXPECT_TRUE(team->Vorangemeldet());
     EXPECT_EQ(team->VoranmeldungNr(), 555);
     EXPECT_TRUE(team->Bezahlt());
