@@ -1607,7 +1607,8 @@ TEST_F(VoranmeldungsabgleichPg, SpeichernDerVoranmeldungWartetAufDenLaufendenAbg
     AbgleichBeendet(voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg));
 
     EXPECT_TRUE(stand.Offen) << "closed while the sync ran";
-    EXPECT_TRUE(stand.Warten.contains(QStringLiteral("höchstens noch 60 s"))) << stand.Warten.toStdString();
+    // At most the server's bound on one statement, which ends a sync the server holds.
+    EXPECT_TRUE(stand.Warten.contains(QStringLiteral("höchstens noch 30 s"))) << stand.Warten.toStdString();
     PruefeZweiZeilenImSpeicherstand(weg.Datei);
     EXPECT_TRUE(hinweise.Texte.isEmpty()) << hinweise.Texte.join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(weg.Meldungen.size(), 1) << weg.Meldungen.join(QLatin1Char('|')).toStdString();
