@@ -785,8 +785,13 @@ TEST_P(SupportPgAbgleich, JedesTeamHatGenauSeineZentraleZeile)
         ASSERT_NE(Voranmeldungszeile(fPruefName, turnierID, teamid, slot, s1, s2), -1);
     }
 
-    // "Onlineliste abgleichen" as the program runs it: the main window's sync, to its end.
+    // "Onlineliste abgleichen" as the program runs it: the main window's sync, to its end. The
+    // tournament lives in its file, which the sync writes before rows whose data the teams take
+    // go.
     {
+        const QString turnierdatei = Pfad(QStringLiteral("backup/abgleich_lauf.xml"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(turnierdatei).absolutePath()));
+        Daten()->SetXMLDatei(turnierdatei);
         TVoranmeldungsabgleichLauf* lauf = fFenster->AnmeldungAnbindung().Abgleich;
         ASSERT_NE(lauf, nullptr);
         TNotizRueckfrage hinweise;

@@ -271,7 +271,7 @@ public:
     [[nodiscard]] bool WarteAuf(const QString& aName)
     {
         const QString datei = FAustausch.filePath(aName + QStringLiteral(".json"));
-        QTest::qWaitFor([&] { return QFile::exists(datei) || FProzess.state() == QProcess::NotRunning; }, 180000);
+        (void)QTest::qWaitFor([&] { return QFile::exists(datei) || FProzess.state() == QProcess::NotRunning; }, 180000);
         if (QFile::exists(datei))
             return true;
         FProzess.waitForFinished(1000);
