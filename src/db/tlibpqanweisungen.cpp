@@ -489,6 +489,7 @@ TLibpqAnweisungen::TAusgang TLibpqAnweisungen::Ausfuehren(pg_conn* aVerbindung, 
             continue;
         }
         ausgang.Fehler = TreiberFehlerLibpq(aVerbindung, "Unable to create query", ausgang.Ergebnis.get());
+        ausgang.Fehlercode = QString::fromLatin1(code);
         return ausgang;
     }
     return ausgang;

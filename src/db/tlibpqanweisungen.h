@@ -54,8 +54,10 @@ public:
         Weg Art = Weg::Treiber;
         // Direkt: the first result (rows or an error); null when the server sent none.
         TPqErgebnis Ergebnis;
-        // Direkt, on failure: the text the driver gives for the same failure.
+        // Direkt, on failure: the text the driver gives for the same failure, and the server's
+        // error code (SQLSTATE) when it sent one.
         QString Fehler;
+        QString Fehlercode;
         [[nodiscard]] bool Erfolgreich() const { return Art == Weg::Direkt && Fehler.isNull(); }
     };
 

@@ -338,6 +338,9 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
 
     QString meldung;
     bool zeitlimit = false;
+    // The server cancelled the statement at its own bound: the log keeps its text, the caller
+    // gets it named.
+    bool abgebrochen = false;
     {
         // A statement the driver runs is prepared once per connection (a kept query); one that
         // runs straight through libpq needs no query at all.
@@ -360,8 +363,10 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
                         zeitlimit = true;
                         throw TDatenbankLesefehler(ZeitlimitText(frist.Ms()));
                     }
-                    if (!direkt.Erfolgreich())
+                    if (!direkt.Erfolgreich()) {
+                        abgebrochen = IstServerAbbruch(direkt.Fehlercode);
                         throw TDatenbankLesefehler(direkt.Fehler);
+                    }
                 } else {
                     // Had preparing it for libpq taken the bound, the connection is shut and
                     // the driver fails at once; the bound's check below tells it.
@@ -374,14 +379,18 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
                     } else if (auto vorbereitet = aAnweisung.Vorbereiten(query); vorbereitet) {
                         ausgefuehrt = query.exec();
                     } else if (!frist.Abgelaufen()) {
+                        // Preparing waits for the tables it names as well.
+                        abgebrochen = IstServerAbbruch(query.lastError().nativeErrorCode());
                         throw TDatenbankLesefehler(vorbereitet.error());
                     }
                     if (frist.Abgelaufen()) {
                         zeitlimit = true;
                         throw TDatenbankLesefehler(ZeitlimitText(frist.Ms()));
                     }
-                    if (!ausgefuehrt)
+                    if (!ausgefuehrt) {
+                        abgebrochen = IstServerAbbruch(query.lastError().nativeErrorCode());
                         throw TDatenbankLesefehler(query.lastError().text());
+                    }
                 }
             }
             ZugriffJetzt();
@@ -429,6 +438,8 @@ tl::expected<void, TDatenbankFehler> TPostgreSQLDatenbank::Aufrufrahmen(const QS
     SetDBError(true);
     log->error(kModulTpostgresqldatenbank, aFehlertext());
     log->error(kModulTpostgresqldatenbank, meldung);
+    if (abgebrochen)
+        meldung = ServerAbbruchText();
     if (zeitlimit) {
         // The connection was shut: no probe, the next call waits for the worker's reset.
         FModul.SchliesseVerbindung();

@@ -38,6 +38,7 @@ std::unique_ptr<TSQLDatenbankModul>& GlobalesModul()
 std::atomic<int> gUiFristMs{TSQLDatenbankModul::UiFristMs};
 std::atomic<int> gWorkerFristMs{TSQLDatenbankModul::WorkerFristMs};
 std::atomic<int> gVerbindungSek{TSQLDatenbankModul::VerbindungsTimeoutSek};
+std::atomic<int> gServerFristMs{TSQLDatenbankModul::AnweisungsTimeoutMs};
 
 } // namespace
 
@@ -53,11 +54,17 @@ int TSQLDatenbankModul::EndeFristMs()
     return gWorkerFristMs.load() + 5000;
 }
 
-void TSQLDatenbankModul::SetzeFristen(int aUiMs, int aWorkerMs, int aVerbindungSek)
+int TSQLDatenbankModul::ServerFristMs()
+{
+    return gServerFristMs.load();
+}
+
+void TSQLDatenbankModul::SetzeFristen(int aUiMs, int aWorkerMs, int aVerbindungSek, int aServerMs)
 {
     gUiFristMs.store(aUiMs);
     gWorkerFristMs.store(aWorkerMs);
     gVerbindungSek.store(aVerbindungSek);
+    gServerFristMs.store(aServerMs);
 }
 
 namespace {
@@ -223,7 +230,7 @@ tl::expected<void, QString> TSQLDatenbankModul::OeffneVerbindung()
     // The connect time-out covered the log-in; the first statements have the client's bound.
     TFrist frist(*this);
     // A statement that hangs must not block its thread for good.
-    if (!query.exec(QStringLiteral("SET statement_timeout = %1").arg(AnweisungsTimeoutMs))) {
+    if (!query.exec(QStringLiteral("SET statement_timeout = %1").arg(ServerFristMs()))) {
         const QString meldung = frist.Abgelaufen() ? ZeitlimitText(frist.Ms()) : query.lastError().text();
         query = QSqlQuery();
         db.close();
@@ -296,6 +303,17 @@ QString ZertifikatHinweis(const TDatenbankZugang& aZugang)
                           "[DATENBANK] Wurzelzertifikat= angeben; nur wenn es nicht anders geht, lässt "
                           "[DATENBANK] ServerUngeprueftErlauben=1 einen ungeprüften Server zu.")
         .arg(aZugang.Server, wurzel);
+}
+
+QString ServerAbbruchText()
+{
+    return QStringLiteral("Der Datenbankserver hat die Anweisung nach seiner Frist von %1 s abgebrochen.")
+        .arg((TSQLDatenbankModul::ServerFristMs() + 999) / 1000);
+}
+
+bool IstServerAbbruch(const QString& aSqlState)
+{
+    return aSqlState == QLatin1String("57014");
 }
 
 QString ZeitlimitText(int aMs)

@@ -55,7 +55,12 @@ public:
     // How long the end of the database layer waits for the jobs still at work: a worker's bound
     // on one statement and a margin.
     [[nodiscard]] static int EndeFristMs();
-    static void SetzeFristen(int aUiMs, int aWorkerMs, int aVerbindungSek = VerbindungsTimeoutSek);
+    // The server's own bound on one statement, which every connection opened from now on sets
+    // (AnweisungsTimeoutMs; tests shorten it with SetzeFristen): what a sync held by the server
+    // may wait at most for one statement.
+    [[nodiscard]] static int ServerFristMs();
+    static void SetzeFristen(int aUiMs, int aWorkerMs, int aVerbindungSek = VerbindungsTimeoutSek,
+                             int aServerMs = AnweisungsTimeoutMs);
 
     // The libpq options of a connection with aZugang: the connect time-out and TLS.
     [[nodiscard]] static QString VerbindungsOptionen(const TDatenbankZugang& aZugang);
@@ -172,6 +177,10 @@ private:
 
 // What a statement whose bound of aMs passed reports.
 [[nodiscard]] QString ZeitlimitText(int aMs);
+// What a statement the server cancelled reports (SQLSTATE 57014, its own bound on a statement
+// passed while the statement waited): named in words, not in the server's text.
+[[nodiscard]] QString ServerAbbruchText();
+[[nodiscard]] bool IstServerAbbruch(const QString& aSqlState);
 
 // The connect failed at the check of the server's certificate or name (or of the root file).
 [[nodiscard]] bool ZertifikatFehler(const QString& aMeldung);

@@ -1,10 +1,13 @@
 #include "engines/neuesturnier.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QVariant>
 
 #include <memory>
 #include <optional>
+
+#include <pugixml.hpp>
 
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
@@ -16,6 +19,7 @@
 #include "model/tdatenbankaktion.h"
 #include "model/teinstellungen.h"
 #include "model/tturnier.h"
+#include "model/xmlfunktionen.h"
 #include "utility/nxfunktionsspur.h"
 #include "utility/nxlogging.h"
 #include "utility/textkatalog.h"
@@ -413,9 +417,36 @@ QString VoranmeldungsdateiDerWerte(const TNeuesTurnierWerte& aWerte)
     return daten->VoranmeldungsdateiPfad(Bereinigt(aWerte.Name), QDateTime(aWerte.Startdatum, aWerte.Startzeit));
 }
 
+namespace {
+
+// Whether the pre-registration in aPfad is, or is about to be, a tournament of the central
+// database: it names a central id, or it is a live one (its creation may still be on its way).
+bool ZentraleVoranmeldungNeuesturnier(const QString& aPfad)
+{
+    QFile datei(aPfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray inhalt = datei.readAll();
+    pugi::xml_document dokument;
+    if (!dokument.load_buffer(inhalt.constData(), static_cast<size_t>(inhalt.size())))
+        return false;
+    TTurnier kopf;
+    const tl::expected<bool, QString> gelesen = SetVoranmeldungenFromXML(dokument.document_element(), kopf, false);
+    return gelesen && *gelesen && (kopf.ID() > 0 || kopf.Liveturnier());
+}
+
+} // namespace
+
 QString VoranmeldungErsetzenFrage(const QString& aPfad)
 {
-    return QStringLiteral("Die Datei %1 gehört schon einer anderen Voranmeldung.").arg(aPfad) + QLatin1Char('\n')
+    QString frage = QStringLiteral("Die Datei %1 gehört schon einer anderen Voranmeldung.").arg(aPfad);
+    // Replacing the file does not withdraw the other pre-registration from the central
+    // database: the director hears it before answering.
+    if (ZentraleVoranmeldungNeuesturnier(aPfad))
+        frage += QLatin1Char('\n')
+                 + QStringLiteral("Ihr Turnier bleibt in der zentralen Datenbank: die Online-Liste zeigt dann zwei Turniere "
+                                  "dieses Namens und Datums.");
+    return frage + QLatin1Char('\n')
            + QStringLiteral("Soll sie mit allen ihren Teams ersetzt werden? Mit „Nein“ können Sie Name oder Datum ändern.");
 }
 

@@ -4,13 +4,17 @@
 #include <QVariant>
 
 #include <array>
+#include <limits>
 #include <memory>
 
+#include "engines/tdisziplin.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tdaten.h"
 #include "model/tdatenbankaktion.h"
 #include "model/teinstellungen.h"
 #include "model/tstatuszeile.h"
+#include "model/tteam.h"
+#include "model/tturnier.h"
 #include "utility/delphidatetime.h"
 #include "utility/nxlogging.h"
 
@@ -94,6 +98,34 @@ TRolle AktuelleRolle()
     return {daten->MultiuserServer(), daten->MitDatenbank(), daten->Einstellungen().Multiuser()};
 }
 
+// The team a registration names in the tournament loaded now, when that is the tournament with
+// the load number aLadenummer (0: the one loaded now).
+TTeam* RegistrierungsteamTbackupcontroller(const TDatenbankAktion& aAktion, quint64 aLadenummer)
+{
+    const TDaten* daten = Daten();
+    const TTurnier* turnier = daten ? daten->Turnier() : nullptr;
+    if (!turnier || (aLadenummer != 0 && turnier->Ladenummer() != aLadenummer))
+        return nullptr;
+    const qint64 id = aAktion.SourceID();
+    if (id < std::numeric_limits<int>::min() || id > std::numeric_limits<int>::max())
+        return nullptr;
+    return turnier->GetTeamByID(static_cast<int>(id), aAktion.TeamDisziplinID());
+}
+
+// A team's registration handed to the running database worker: the team is the worker's to
+// register until the answer brings its central id or the worker sets the registration aside.
+// Team competitions never reach the central database: theirs stays with the sync.
+void AnmeldungBeimWorkerMerken(const TDatenbankAktion& aAktion)
+{
+    TTeam* team = RegistrierungsteamTbackupcontroller(aAktion, 0);
+    if (!team)
+        return;
+    const TDisziplin* disziplin = Daten()->Turnier()->Disziplin(team->DisziplinID());
+    if (disziplin && disziplin->TeamWettbewerb())
+        return;
+    team->SetAnmeldungBeimWorker(true);
+}
+
 } // namespace
 
 TBackupController::TBackupController()
@@ -145,8 +177,11 @@ void TBackupController::AktionAusfuehren(const TDatenbankAktion& aAktion)
 
         // Each receiver gets its own copy: the database worker writes ids and the stored flag
         // into its copy while the live services read theirs.
-        if (route.Datenbank && rolle.Datenbesitzer && rolle.MitDatenbank)
+        if (route.Datenbank && rolle.Datenbesitzer && rolle.MitDatenbank) {
             bus->Post(WorkerTaskDatenbank, NachrichtDatenbankAktion, QVariant::fromValue(aAktion));
+            if (nr == AKTION_TEAM_ANMELDEN && bus->IstGestartet(WorkerTaskDatenbank))
+                AnmeldungBeimWorkerMerken(aAktion);
+        }
 
         if (zeile && WirdJournalisiert(zeile->Weg))
             bus->Post(WorkerTaskStatus, NachrichtStatuszeile, zeile->Zeile.AsString());
@@ -165,6 +200,14 @@ void TBackupController::AktionAusfuehren(const TDatenbankAktion& aAktion)
     }
 
     LogTrace(QStringLiteral("AktionAusfuehren beendet."));
+}
+
+void AnmeldungVomWorkerZurueck(const TDatenbankAktion& aAktion)
+{
+    if (aAktion.Aktion() != AKTION_TEAM_ANMELDEN)
+        return;
+    if (TTeam* team = RegistrierungsteamTbackupcontroller(aAktion, aAktion.Ladenummer()))
+        team->SetAnmeldungBeimWorker(false);
 }
 
 TBackupController* GBackupController()

@@ -44,3 +44,8 @@ private:
 
 // The one dispatcher, nullptr before the first Create and after the last Free.
 [[nodiscard]] TBackupController* GBackupController();
+
+// The database worker has set aside aAktion for good: when it is a team's registration of the
+// tournament loaded now, the team is no longer the worker's to register (the pre-registration
+// sync registers it again). User-interface thread.
+void AnmeldungVomWorkerZurueck(const TDatenbankAktion& aAktion);

@@ -4,6 +4,8 @@
 
 #include "model/tdaten.h"
 
+#include <string_view>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,18 +71,26 @@ bool VoranmeldungImOrdner(const QString& aDatei, const QString& aOrdner)
     return datei.isFile() && datei.canonicalPath() == QDir(aOrdner).canonicalPath();
 }
 
-// Moves aDatei into the subfolder "archiv" of aOrdner, under its own name or, when the archive
-// holds that name already, with "_2", "_3" ... before its extension: no archived file is
-// replaced. Its place in the archive, or why it stays.
+// The place of aDatei in the archive folder aArchiv: its own name or, when the archive holds that
+// name already (or aVergeben, the places given to other files of the same move), with "_2",
+// "_3" ... before its extension, so that no archived file is replaced.
+QString ArchivplatzVoranmeldung(const QString& aArchiv, const QString& aDatei, const QStringList& aVergeben = {})
+{
+    const QFileInfo info(aDatei);
+    QString ziel = aArchiv + info.fileName();
+    for (int n = 2; QFileInfo(ziel).exists() || QFileInfo(ziel).isSymLink() || aVergeben.contains(ziel); ++n)
+        ziel = aArchiv + info.completeBaseName() + QStringLiteral("_%1.").arg(n) + info.suffix();
+    return ziel;
+}
+
+// Moves aDatei into the subfolder "archiv" of aOrdner (ArchivplatzVoranmeldung). Its place in
+// the archive, or why it stays.
 tl::expected<QString, QString> VoranmeldungArchivieren(const QString& aOrdner, const QString& aDatei)
 {
     const QString archiv = aOrdner + QStringLiteral("archiv/");
     if (!QDir().mkpath(archiv))
         return tl::make_unexpected(OrdnerFehltMeldung(archiv));
-    const QFileInfo info(aDatei);
-    QString ziel = archiv + info.fileName();
-    for (int n = 2; QFileInfo(ziel).exists() || QFileInfo(ziel).isSymLink(); ++n)
-        ziel = archiv + info.completeBaseName() + QStringLiteral("_%1.").arg(n) + info.suffix();
+    const QString ziel = ArchivplatzVoranmeldung(archiv, aDatei);
     QFile datei(aDatei);
     if (!datei.rename(ziel))
         return tl::make_unexpected(QStringLiteral("%1 kann nicht ins Archiv: %2").arg(aDatei, datei.errorString()));
@@ -177,12 +187,20 @@ tl::expected<void, QString> TDaten::SchreibeVoranmeldungsID(const QString& aDate
     QFile datei(aDatei);
     if (!datei.open(QIODevice::ReadOnly))
         return FehlerTdatenvoranmeldungen(QStringLiteral("%1: %2").arg(aDatei, datei.errorString()));
-    pugi::xml_document dokument;
-    const auto wurzel = LeseXMLWurzel(dokument, datei.readAll());
+    const QByteArray inhalt = datei.readAll();
     datei.close();
-    if (!wurzel)
-        return FehlerTdatenvoranmeldungen(QStringLiteral("%1: %2").arg(aDatei, wurzel.error()));
-    pugi::xml_node voranmeldungen = wurzel->child("Voranmeldungen");
+    // Only the attribute changes: the declaration (version and encoding) is kept as the file
+    // has it, which the default reading would drop and the writer replace by a bare one.
+    pugi::xml_document dokument;
+    const pugi::xml_parse_result gelesen = dokument.load_buffer(inhalt.constData(), static_cast<size_t>(inhalt.size()),
+                                                                pugi::parse_default | pugi::parse_declaration);
+    if (!gelesen)
+        return FehlerTdatenvoranmeldungen(QStringLiteral("%1: %2 an Position %3")
+                                              .arg(aDatei, QString::fromUtf8(gelesen.description()))
+                                              .arg(static_cast<qint64>(gelesen.offset)));
+    if (std::string_view(dokument.document_element().name()) != "root")
+        return FehlerTdatenvoranmeldungen(QStringLiteral("%1: Dokumentelement root fehlt").arg(aDatei));
+    pugi::xml_node voranmeldungen = dokument.document_element().child("Voranmeldungen");
     if (!voranmeldungen)
         return FehlerTdatenvoranmeldungen(QStringLiteral("%1: Element Voranmeldungen fehlt").arg(aDatei));
     pugi::xml_attribute id = voranmeldungen.attribute("DatenbankID");
@@ -226,8 +244,10 @@ void TDaten::LadeVoranmeldungen(const QDate& aHeute)
             QString text = (*turnier)->Name() + QStringLiteral(" (") + (*turnier)->Ort() + QLatin1Char(')');
             FVoranmeldungen.push_back(TVoranmeldung{std::move(text), std::move(*turnier)});
         } else {
+            // A file of the same name archived before keeps its place: this one takes a free
+            // one, as an edit's rename does, else it would stay here and be met at every start.
             quellen.append(FVoranmeldungenVerz + name);
-            ziele.append(archiv + name);
+            ziele.append(ArchivplatzVoranmeldung(archiv, FVoranmeldungenVerz + name, ziele));
         }
     }
 

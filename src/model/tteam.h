@@ -93,7 +93,18 @@ public:
     // IDatenbank64
     qint64 GetID() const override { return FTeamID; }
     qint64 GetDBID() const override { return DBID(); }
-    void SetDBID(qint64 aValue) override { FDBID.store(aValue, std::memory_order_relaxed); }
+    // A central id ends the worker's hold on the registration (AnmeldungBeimWorker).
+    void SetDBID(qint64 aValue) override
+    {
+        FDBID.store(aValue, std::memory_order_relaxed);
+        if (aValue > 0)
+            FAnmeldungBeimWorker.store(false, std::memory_order_relaxed);
+    }
+    // The database worker carries this team's central registration (posted, neither answered
+    // nor set aside yet; in memory only): the pre-registration sync leaves the team to it, so
+    // that the two never register it side by side.
+    bool AnmeldungBeimWorker() const { return FAnmeldungBeimWorker.load(std::memory_order_relaxed); }
+    void SetAnmeldungBeimWorker(bool aValue) { FAnmeldungBeimWorker.store(aValue, std::memory_order_relaxed); }
 
     // Scoring: each writes its result fields; the standings decide which ones to call.
     void BerechnePunkte();
@@ -310,6 +321,7 @@ private:
 
     // Written by the database layer's queued call, read by the file writers on workers.
     std::atomic<qint64> FDBID{0};
+    std::atomic<bool> FAnmeldungBeimWorker{false};
     int FTeamID = 0;
     int FTeamnr = 0;
     int FDisziplinID = 0;

@@ -343,6 +343,7 @@ std::optional<TVoranmeldungsAbgleich> TTurnier::VoranmeldungenPlanen() const
             lokal.VoranmeldungNr = team->VoranmeldungNr();
             lokal.Bezahlt = team->Bezahlt();
             lokal.Aktion = TDatenbankAktion(team, AKTION_TEAM_ANMELDEN);
+            lokal.BeimWorker = team->AnmeldungBeimWorker();
             abgleich.Lokal.push_back(std::move(lokal));
         }
     }
@@ -403,24 +404,59 @@ void TTurnier::VoranmeldungenUebernehmen(TVoranmeldungsAbgleich& aAbgleich)
     aAbgleich.Online.clear();
 }
 
-void TTurnier::VoranmeldungenAbgleichen(IDatenbankTeams& aDatenbank)
+std::optional<TVoranmeldungsAbgleich> TTurnier::VoranmeldungsabgleichBeginnen() const
 {
-    if (!aDatenbank.IsConnected()) {
-        LoggerTturnier()->warn(ModulTturnier, QStringLiteral("Voranmeldungen abgleichen: keine Verbindung zur Datenbank"),
-                       NXLCAT_NONE);
-        return;
-    }
+    std::optional<TVoranmeldungsAbgleich> abgleich = VoranmeldungenPlanen();
     // A first round may only bring pre-registration data into the teams; the second writes.
-    for (const bool ersteRunde : {true, false}) {
-        std::optional<TVoranmeldungsAbgleich> abgleich = VoranmeldungenPlanen();
-        if (!abgleich)
-            return;
-        abgleich->DatenZuerst = ersteRunde;
-        abgleich->Laden(aDatenbank);
-        VoranmeldungenUebernehmen(*abgleich);
-        if (!abgleich->DatenVorab)
-            return;
+    if (abgleich)
+        abgleich->DatenZuerst = true;
+    return abgleich;
+}
+
+namespace {
+
+std::size_t AnzahlTeamsTturnier(const TTurnier& aTurnier)
+{
+    std::size_t anzahl = 0;
+    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot)
+        if (const TDisziplin* disziplin = aTurnier.Disziplin(slot))
+            anzahl += disziplin->Teams().size();
+    return anzahl;
+}
+
+} // namespace
+
+TVoranmeldungsrunde TTurnier::VoranmeldungsrundeUebernehmen(TVoranmeldungsAbgleich& aAntwort, bool aVoranmeldung)
+{
+    TVoranmeldungsrunde runde;
+    if (!aAntwort.Fehler.isEmpty())
+        return runde;
+    const std::size_t vorher = AnzahlTeamsTturnier(*this);
+    VoranmeldungenUebernehmen(aAntwort);
+    runde.Hinzu = AnzahlTeamsTturnier(*this) - vorher;
+    runde.Geaendert = runde.Hinzu > 0 || !aAntwort.Angemeldet.empty() || !aAntwort.Uebernommen.empty();
+    if (!aAntwort.DatenVorab)
+        return runde;
+    // The teams hold the data of the rows that are to go, on disk too, before the rows go. A
+    // pre-registration's file is not the tournament file: written in the tournament's format it
+    // would no longer be read as a pre-registration.
+    TDaten* daten = Daten();
+    tl::expected<void, QString> gesichert = tl::make_unexpected(QStringLiteral("Keine Daten"));
+    if (daten)
+        gesichert = aVoranmeldung ? daten->SaveVoranmeldungAsXML() : daten->SaveAsXML();
+    if (!gesichert) {
+        LoggerTturnier()->error(ModulTturnier,
+                                QStringLiteral("Voranmeldungen abgleichen: Datei nicht gespeichert, die Online-Liste bleibt "
+                                               "unverändert: ")
+                                    + gesichert.error(),
+                                NXLCAT_NONE);
+        runde.Art = TVoranmeldungsrunde::TArt::NichtGesichert;
+        runde.Fehler = gesichert.error();
+        return runde;
     }
+    runde.Naechste = VoranmeldungenPlanen();
+    runde.Art = runde.Naechste ? TVoranmeldungsrunde::TArt::Weiter : TVoranmeldungsrunde::TArt::OhneID;
+    return runde;
 }
 
 // ---- Matches and panels --------------------------------------------------------------------

@@ -137,11 +137,14 @@ public:
     void SetAnzahlVoranmeldungen(int aDisziplinID, int aAnzahl);
     // Raises the counter of the slot and returns the new value (the new team's number).
     [[nodiscard]] int GetVoranmeldungsnummer(int aDisziplinID);
-    // Reconciles the registered teams with the central database's pre-registrations: local
-    // teams without an online entry are registered online, online entries without a local
-    // team are added to their discipline. Needs a connected database. The three steps below in
-    // a row, all on the calling thread.
-    void VoranmeldungenAbgleichen(IDatenbankTeams& aDatenbank);
+    // The sync with the central database's pre-registrations (local teams without an online
+    // entry are registered online, online entries without a local team join their discipline)
+    // runs in rounds: VoranmeldungsabgleichBeginnen gives the first, whose database part
+    // (TVoranmeldungsAbgleich::Laden, any thread) only brings pre-registration data into the
+    // teams when rows holding data they lack are to go; VoranmeldungsrundeUebernehmen takes a
+    // round's answer and gives the next round, if any. Nothing without a database id (logged).
+    [[nodiscard]] std::optional<TVoranmeldungsAbgleich> VoranmeldungsabgleichBeginnen() const;
+    [[nodiscard]] TVoranmeldungsrunde VoranmeldungsrundeUebernehmen(TVoranmeldungsAbgleich& aAntwort, bool aVoranmeldung);
     // The local teams for the sync; nothing without a database id (logged). The database's
     // state is Laden's to find out, on the thread it runs on.
     [[nodiscard]] std::optional<TVoranmeldungsAbgleich> VoranmeldungenPlanen() const;

@@ -9,7 +9,9 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -40,6 +42,9 @@ struct TVoranmeldungsAbgleich
         int VoranmeldungNr = 0;
         bool Bezahlt = false;
         TDatenbankAktion Aktion;
+        // The database worker carries the team's registration (TTeam::AnmeldungBeimWorker):
+        // the sync neither registers it nor clears its key.
+        bool BeimWorker = false;
     };
 
     // The tournament's database id as every action carries it (32 bits).
@@ -119,4 +124,28 @@ struct TVoranmeldungsAbgleich
     // server's lock of the tournament's sync, so that another program's sync reads what this one
     // leaves. Any thread.
     void Laden(IDatenbankTeams& aDatenbank);
+};
+
+// What follows a round of the sync once its answer is in the tournament
+// (TTurnier::VoranmeldungsrundeUebernehmen).
+struct TVoranmeldungsrunde
+{
+    enum class TArt {
+        // The sync is over (or its database part failed: the answer's Fehler says why).
+        Fertig,
+        // The round brought pre-registration data into teams, which is on disk now: Naechste
+        // writes.
+        Weiter,
+        // That data could not be written to the file the tournament lives in (Fehler): the rows
+        // stay as they are, since they still hold it, and the next sync tries again.
+        NichtGesichert,
+        // The tournament lost its database id meanwhile.
+        OhneID,
+    };
+    TArt Art = TArt::Fertig;
+    std::optional<TVoranmeldungsAbgleich> Naechste;
+    QString Fehler;
+    // Entries the answer added to the tournament; teams or their data changed.
+    std::size_t Hinzu = 0;
+    bool Geaendert = false;
 };

@@ -349,6 +349,19 @@ TSchreibplan::TSchreibplan(const TVoranmeldungsAbgleich& aAbgleich, TZuordnung& 
         if (!aZuordnung.Bleibt[j])
             Entfernung.emplace(aZuordnung.Schluessel[j], TStand::Offen);
 
+    // A team whose registration the database worker carries is the worker's to write: the
+    // sync would otherwise register it beside the worker (two rows under one key when the
+    // server holds both inserts) or clear the key the worker's row stands under. What waits
+    // for the team or its key stays for the next sync.
+    for (std::size_t i = 0; i < aAbgleich.Lokal.size(); ++i) {
+        if (!aAbgleich.Lokal[i].BeimWorker)
+            continue;
+        if (Anmeldung[i] == TStand::Offen)
+            Anmeldung[i] = TStand::Ueberlassen;
+        if (const auto eigene = Entfernung.find(EigenerSchluessel(i)); eigene != Entfernung.end())
+            eigene->second = TStand::Ueberlassen;
+    }
+
     // Entries under a new id get their row first.
     Umzug.assign(anzahl, TStand::Erledigt);
     for (std::size_t j = 0; j < anzahl; ++j)
@@ -560,7 +573,8 @@ public:
     void Offenes()
     {
         for (std::size_t i = 0; i < FAbgleich.Lokal.size(); ++i) {
-            if (FPlan.Anmeldung[i] == TStand::Erledigt)
+            // A team left to the database worker is registered by it.
+            if (FPlan.Anmeldung[i] == TStand::Erledigt || FPlan.Anmeldung[i] == TStand::Ueberlassen)
                 continue;
             FAbgleich.NichtAngemeldet.push_back(FAbgleich.Lokal[i].TeamID);
             if (FPlan.Anmeldung[i] == TStand::Offen)

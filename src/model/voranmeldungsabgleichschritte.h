@@ -27,8 +27,9 @@ namespace voranmeldungsabgleich {
 using TSchluessel = std::pair<int, int>;
 // The players of a team or row within its slot as an unordered pair (-1 for none).
 using TGruppe = std::tuple<int, qint64, qint64>;
-// How far one write has come.
-enum class TStand { Offen, Erledigt, Gescheitert };
+// How far one write has come. Ueberlassen: left to the database worker, which carries the
+// team's own registration; neither the team nor its key is written by this sync.
+enum class TStand { Offen, Erledigt, Gescheitert, Ueberlassen };
 
 // The pair a team or row of slot aSlot names; in singles the one player it names; nothing when
 // it names no player, so that such rows never count as one team.

@@ -1,6 +1,7 @@
 #include "net/tworkerverbund.h"
 
 #include "db/tdatenbankworkerbus.h"
+#include "engines/tbackupcontroller.h"
 #include "model/tdaten.h"
 #include "net/tergebnisupload.h"
 #include "net/tkozoomworkerv2.h"
@@ -25,6 +26,10 @@ TWorkerVerbund::TWorkerVerbund()
                          bus->Zustellen(datenbank, AntwortFehler,
                                         QStringLiteral("Aktion nicht zustellbar: %1 (%2)").arg(aAktion.Beschreibung(), aGrund));
                      });
+    // A team's registration set aside is no longer the worker's: the pre-registration sync
+    // registers the team again.
+    QObject::connect(FDatenbankBus.get(), &TDatenbankWorkerBus::AktionUnzustellbar, bus,
+                     [](const TDatenbankAktion& aAktion, const QString&) { AnmeldungVomWorkerZurueck(aAktion); });
     // The online workers: the result upload hands the site's ids back to this thread.
     FBus->SetFabrik(TWorkerArt::ErgebnisUpload, [bus](const TWorkerStart&) {
         auto upload = std::make_unique<TErgebnisUpload>();

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "engines/tbackupcontroller.h"
+#include "engines/tdisziplin.h"
 #include "model/logmitschnitt.h"
 #include "model/tdaten.h"
 #include "model/tdatenbankaktion.h"
 #include "model/teinstellungen.h"
 #include "model/tstatuszeile.h"
+#include "model/tteam.h"
 #include "model/tturnier.h"
 #include "support/domaenenglobale.h"
 #include "support/recordingports.h"
@@ -386,6 +388,49 @@ TEST_F(BackupControllerTest, AusfuehrenWirdImTraceProtokolliert)
     FController->AktionAusfuehren(Aktion(113));
     EXPECT_TRUE(log.Enthaelt(NXLL_TRACE, QStringLiteral("AktionAusfuehren gestartet.")));
     EXPECT_TRUE(log.Enthaelt(NXLL_TRACE, QStringLiteral("AktionAusfuehren beendet.")));
+}
+
+// A team's registration handed to the running database worker is the worker's until its answer
+// brings the team's central id or the worker sets it aside for good: the pre-registration sync
+// leaves such a team alone. Without a running worker, and in a team competition (which never
+// reaches the central database), the team stays the sync's.
+TEST_F(BackupControllerTest, AnmeldungGehoertDemDatenbankWorkerBisZuSeinerAntwort)
+{
+    SetzeRolle({"", true, false, true});
+    FDaten->SetTurnier(std::make_unique<TTurnier>());
+    TTurnier* turnier = FDaten->Turnier();
+    const auto disziplin = [&](int aSlot, bool aTeamwettbewerb) {
+        auto neu = std::make_unique<TDisziplin>();
+        neu->SetID(aSlot);
+        neu->SetTeamWettbewerb(aTeamwettbewerb);
+        turnier->SetDisziplin(aSlot, std::move(neu));
+        return turnier->Disziplin(aSlot)->AddTeam(std::make_unique<TTeam>(-1, aSlot));
+    };
+    TTeam* team = disziplin(0, false);
+    TTeam* mannschaft = disziplin(13, true);
+    const auto anmelden = [&](TTeam* aTeam) {
+        FController->AktionAusfuehren(TDatenbankAktion(aTeam, AKTION_TEAM_ANMELDEN));
+        return aTeam->AnmeldungBeimWorker();
+    };
+
+    FBus.Gestartet.erase(QString(WorkerTaskDatenbank));
+    EXPECT_FALSE(anmelden(team)) << "no worker runs";
+    FBus.Gestartet.insert(QString(WorkerTaskDatenbank));
+    EXPECT_FALSE(anmelden(mannschaft)) << "a team competition";
+    EXPECT_TRUE(anmelden(team));
+    // The worker's answer.
+    team->SetDBID(501);
+    EXPECT_FALSE(team->AnmeldungBeimWorker());
+
+    // Set aside: only for the tournament the registration was made for.
+    EXPECT_TRUE(anmelden(team));
+    TDatenbankAktion beiseite(team, AKTION_TEAM_ANMELDEN);
+    beiseite.SetLadenummer(turnier->Ladenummer() + 1);
+    AnmeldungVomWorkerZurueck(beiseite);
+    EXPECT_TRUE(team->AnmeldungBeimWorker()) << "another tournament's registration";
+    beiseite.SetLadenummer(turnier->Ladenummer());
+    AnmeldungVomWorkerZurueck(beiseite);
+    EXPECT_FALSE(team->AnmeldungBeimWorker());
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "model/tdatenbankaktion.h"
 #include "model/teinstellungen.h"
 #include "support/recordingports.h"
+#include "support/voranmeldungsrunden.h"
 
 namespace {
 
@@ -411,6 +412,9 @@ public:
     bool IsConnected() override { return Verbunden; }
     tl::expected<std::vector<std::unique_ptr<TTeam>>, QString> LadeVorangemeldeteTeams(int aTurnierID) override
     {
+        // Without a connection the database layer asks nothing and names why.
+        if (!Verbunden)
+            return tl::make_unexpected(QStringLiteral("keine Verbindung"));
         GeladenFuer.push_back(aTurnierID);
         std::vector<std::unique_ptr<TTeam>> teams;
         for (const TEintrag& eintrag : Online) {
@@ -467,6 +471,8 @@ protected:
     {
         TurnierTest::SetUp();
         Turnier().SetID(4711);
+        // The file the sync writes before rows whose data the teams took go.
+        FDaten->SetXMLDatei(FOrdner.filePath(QStringLiteral("turnier.xml")));
         FOD = NeueDisziplin(0, QStringLiteral("OD"));
         FAlex = NeuerSpieler(11, QStringLiteral("11"));
         FBea = NeuerSpieler(12, QStringLiteral("12"));
@@ -485,7 +491,7 @@ TEST_F(VoranmeldungenTest, FehlenderZweiterSpielerPasstZuEintragOhneZweitenSpiel
 {
     // The local team's own row.
     FDatenbank.Online = {{0, 11, -1, FLokal->TeamID()}};
-    Turnier().VoranmeldungenAbgleichen(FDatenbank);
+    (void)voranmeldungsrunden::Abgleichen(Turnier(), FDatenbank);
 
     EXPECT_EQ(FDatenbank.GeladenFuer, std::vector<int>{4711});
     EXPECT_TRUE(FDatenbank.Anmeldungen.empty());
@@ -495,7 +501,7 @@ TEST_F(VoranmeldungenTest, FehlenderZweiterSpielerPasstZuEintragOhneZweitenSpiel
 TEST_F(VoranmeldungenTest, EintragMitZweitemSpielerPasstNichtUndDasLokaleTeamWirdAngemeldet)
 {
     FDatenbank.Online = {{0, 11, 12}};
-    Turnier().VoranmeldungenAbgleichen(FDatenbank);
+    (void)voranmeldungsrunden::Abgleichen(Turnier(), FDatenbank);
 
     ASSERT_EQ(FDatenbank.Anmeldungen.size(), 1u);
     EXPECT_EQ(FDatenbank.Anmeldungen[0].Aktion(), AKTION_TEAM_ANMELDEN);
@@ -516,7 +522,7 @@ TEST_F(VoranmeldungenTest, JedesOnlineEintragPasstNurEinmalUndFremdeSlotsEntfall
 {
     TTeam* zweites = NeuesTeam(FOD, FAlex);
     FDatenbank.Online = {{0, 11, -1, FLokal->TeamID()}, {5, 12, -1}};
-    Turnier().VoranmeldungenAbgleichen(FDatenbank);
+    (void)voranmeldungsrunden::Abgleichen(Turnier(), FDatenbank);
 
     ASSERT_EQ(FDatenbank.Anmeldungen.size(), 1u) << "the first local team took the only entry";
     EXPECT_EQ(FDatenbank.Anmeldungen[0].Source(), zweites);
@@ -558,7 +564,7 @@ TEST_F(VoranmeldungenTest, OhneVerbindungOderOhneDatenbankIDGeschiehtNichts)
     for (const bool verbunden : {false, true}) {
         FDatenbank.Verbunden = verbunden;
         Turnier().SetID(verbunden ? -1 : 4711);
-        Turnier().VoranmeldungenAbgleichen(FDatenbank);
+        (void)voranmeldungsrunden::Abgleichen(Turnier(), FDatenbank);
         EXPECT_TRUE(FDatenbank.GeladenFuer.empty());
         EXPECT_TRUE(FDatenbank.Anmeldungen.empty());
         EXPECT_EQ(FOD->Teams().size(), 1u);
@@ -609,7 +615,7 @@ TEST_F(VoranmeldungenTest, ZeileDerSpielerGehtErstNachDerAnmeldungMitIhrenDaten)
     FLokal->SetSpieler2(FBea);
     FDatenbank.Online = {{0, 12, 11, 77, 4, true}};
     FDatenbank.AnmeldenGelingt = false;
-    Turnier().VoranmeldungenAbgleichen(FDatenbank);
+    (void)voranmeldungsrunden::Abgleichen(Turnier(), FDatenbank);
     EXPECT_TRUE(FDatenbank.Entfernungen.empty()) << "the row stays while the team has none of its own";
     EXPECT_EQ(FOD->Teams(), std::vector<TTeam*>{FLokal}) << "the row is the local team's, never a team of its own";
     EXPECT_TRUE(FLokal->Vorangemeldet());
@@ -617,7 +623,7 @@ TEST_F(VoranmeldungenTest, ZeileDerSpielerGehtErstNachDerAnmeldungMitIhrenDaten)
     EXPECT_TRUE(FLokal->Bezahlt());
 
     FDatenbank.AnmeldenGelingt = true;
-    Turnier().VoranmeldungenAbgleichen(FDatenbank);
+    (void)voranmeldungsrunden::Abgleichen(Turnier(), FDatenbank);
     ASSERT_EQ(FDatenbank.Anmeldungen.size(), 1u);
     const TDatenbankAktion& anmeldung = FDatenbank.Anmeldungen[0];
     EXPECT_EQ(anmeldung.Source(), FLokal);

@@ -13,12 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
 #include "engines/turnierfixture.h"
 #include "model/ports/idatenbankteams.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
+#include "support/voranmeldungsrunden.h"
 
 namespace {
 
@@ -225,6 +227,8 @@ protected:
     {
         TurnierDisziplinTest::SetUp();
         Turnier().SetID(4711);
+        // The file the sync writes before rows whose data the teams took go.
+        FDaten->SetXMLDatei(FOrdner.filePath(QStringLiteral("turnier.xml")));
     }
     void TearDown() override
     {
@@ -266,14 +270,14 @@ protected:
     void AbgebrochenerAbgleich(int aGrenze)
     {
         fZentrale.Grenze = aGrenze;
-        std::optional<TVoranmeldungsAbgleich> abgleich = Turnier().VoranmeldungenPlanen();
+        std::optional<TVoranmeldungsAbgleich> abgleich = Turnier().VoranmeldungsabgleichBeginnen();
         ASSERT_TRUE(abgleich.has_value());
-        abgleich->DatenZuerst = true;
         abgleich->Laden(fZentrale);
         if (abgleich->DatenVorab) {
-            Turnier().VoranmeldungenUebernehmen(*abgleich);
-            abgleich = Turnier().VoranmeldungenPlanen();
-            ASSERT_TRUE(abgleich.has_value());
+            // As the program takes the first round: the data into the teams and on disk.
+            TVoranmeldungsrunde runde = Turnier().VoranmeldungsrundeUebernehmen(*abgleich, false);
+            ASSERT_EQ(runde.Art, TVoranmeldungsrunde::TArt::Weiter) << runde.Fehler.toStdString();
+            abgleich = std::move(runde.Naechste);
             abgleich->Laden(fZentrale);
         }
         if (fZentrale.Abgewiesen == 0)
@@ -329,7 +333,7 @@ TEST_P(KreuzendeIDs, JederAbbruchWirdVomNaechstenAbgleichVollendet)
         AbgebrochenerAbgleich(grenze);
         const bool ganz = fZentrale.Abgewiesen == 0;
         if (!ganz)
-            Turnier().VoranmeldungenAbgleichen(fZentrale);
+            (void)voranmeldungsrunden::Abgleichen(Turnier(), fZentrale);
         EXPECT_EQ(Text(ZentraleZeilen()), Text(LokaleTeams()));
         std::set<std::pair<qint64, qint64>> paare;
         for (const auto& [slot, id, s1, s2] : LokaleTeams())
@@ -366,7 +370,7 @@ TEST_P(KreuzendeIDs, JederAbbruchWirdVomNaechstenAbgleichVollendet)
             EXPECT_EQ(zeile->Bezahlt, soll.Bezahlt) << soll.Spieler1;
         }
         const int geschrieben = fZentrale.Schreibvorgaenge;
-        Turnier().VoranmeldungenAbgleichen(fZentrale);
+        (void)voranmeldungsrunden::Abgleichen(Turnier(), fZentrale);
         EXPECT_EQ(fZentrale.Schreibvorgaenge, geschrieben) << "a third sync writes nothing";
         if (ganz || HasFailure())
             break;
@@ -390,6 +394,7 @@ protected:
     {
         TurnierDisziplinTest::SetUp();
         Turnier().SetID(4711);
+        FDaten->SetXMLDatei(FOrdner.filePath(QStringLiteral("turnier.xml")));
     }
     FakeZentraleAbgleich fZentrale;
 };
@@ -408,7 +413,7 @@ TEST_F(VoranmeldungsZeilen, NurDerZweiteSpielerIstEinTeamDasSpaetereAbgleicheFin
     fZentrale.Zeile({3, 41, -1, 9, true, 5, false, 0});
     for (int abgleich = 1; abgleich <= 3; ++abgleich) {
         SCOPED_TRACE(abgleich);
-        Turnier().VoranmeldungenAbgleichen(fZentrale);
+        (void)voranmeldungsrunden::Abgleichen(Turnier(), fZentrale);
         ASSERT_EQ(od->Teams().size(), 2u);
         ASSERT_EQ(he->Teams().size(), 1u);
         EXPECT_EQ(fZentrale.Zeilen.size(), 3u);
@@ -433,7 +438,7 @@ TEST_F(VoranmeldungsZeilen, DatenDerEigenenZeileKommenBeimNaechstenAbgleich)
     TTeam* team = NeuesTeam(od, NeuerSpieler(1, QStringLiteral("1")), NeuerSpieler(2, QStringLiteral("2")));
     team->SetVoranmeldungNr(2);
     fZentrale.Zeile({0, team->TeamID(), 2, 1, true, 555, true, 0});
-    Turnier().VoranmeldungenAbgleichen(fZentrale);
+    (void)voranmeldungsrunden::Abgleichen(Turnier(), fZentrale);
     EXPECT_TRUE(team->Vorangemeldet());
     EXPECT_EQ(team->VoranmeldungNr(), 555);
     EXPECT_TRUE(team->Bezahlt());
@@ -442,6 +447,64 @@ TEST_F(VoranmeldungsZeilen, DatenDerEigenenZeileKommenBeimNaechstenAbgleich)
     EXPECT_TRUE(update.Bool_Param()[1]);
     EXPECT_EQ(update.Int_Param()[7], 555);
     EXPECT_TRUE(update.Bool_Param()[5]);
+}
+
+// A team whose registration the database worker carries is the worker's to register: the sync
+// neither registers it nor clears its key (another pair's row there is copied to an id of its
+// own, the original waits for the worker's registration to take it over), and the row of its
+// players under another id waits for the team's own row; the team takes that row's data. Once
+// the worker's row stands, the next sync makes the rows the teams one to one. A registration the
+// worker set aside leaves its team to the sync again.
+TEST_F(VoranmeldungsZeilen, TeamDesDatenbankWorkersMeldetNurDerWorkerAn)
+{
+    TDisziplin* od = NeueDisziplin(0, QStringLiteral("OD"));
+    TTeam* team = NeuesTeam(od, NeuerSpieler(1, QStringLiteral("1")), NeuerSpieler(2, QStringLiteral("2")));
+    team->SetAnmeldungBeimWorker(true);
+    fZentrale.Zeile({0, team->TeamID(), 5, 6, true, 3, false, 0});
+    fZentrale.Zeile({0, 90, 2, 1, true, 7, true, 0});
+    const auto zeilen = [&](int aTeamID) {
+        std::vector<std::pair<qint64, qint64>> paare;
+        for (const auto& zeile : fZentrale.Zeilen)
+            if (zeile.TeamID == aTeamID)
+                paare.emplace_back(zeile.Spieler1, zeile.Spieler2);
+        return paare;
+    };
+    const auto paar = [](qint64 a, qint64 b) { return std::vector<std::pair<qint64, qint64>>{{a, b}}; };
+
+    const voranmeldungsrunden::TDurchlauf erster = voranmeldungsrunden::Abgleichen(Turnier(), fZentrale);
+    EXPECT_EQ(erster.Runden, 2) << "the team took the data of its players' row first";
+    EXPECT_EQ(zeilen(team->TeamID()), paar(5, 6)) << "the sync wrote under the worker's key";
+    EXPECT_EQ(zeilen(90), paar(2, 1)) << "the row of the team's players went before the team's own";
+    EXPECT_EQ(team->VoranmeldungNr(), 7);
+    EXPECT_TRUE(team->Bezahlt());
+    ASSERT_EQ(od->Teams().size(), 2u);
+    const TTeam* eintrag = od->Teams()[1];
+    ASSERT_NE(eintrag->Spieler1(), nullptr);
+    EXPECT_EQ(eintrag->Spieler1()->ID(), 5);
+    EXPECT_EQ(zeilen(eintrag->TeamID()), paar(5, 6)) << "the other pair's copy under its own id";
+
+    // The worker's registration answers.
+    TDatenbankAktion anmeldung(team, AKTION_TEAM_ANMELDEN);
+    ASSERT_TRUE(fZentrale.TeamAnmelden(anmeldung));
+    team->SetDBID(anmeldung.Int_Param()[0]);
+    EXPECT_FALSE(team->AnmeldungBeimWorker());
+    (void)voranmeldungsrunden::Abgleichen(Turnier(), fZentrale);
+    EXPECT_EQ(zeilen(team->TeamID()), paar(1, 2));
+    EXPECT_TRUE(zeilen(90).empty());
+    EXPECT_EQ(zeilen(eintrag->TeamID()), paar(5, 6));
+    EXPECT_EQ(fZentrale.Zeilen.size(), 2u);
+
+    // A registration the worker set aside: the sync registers the team itself.
+    TTeam* zweites = NeuesTeam(od, NeuerSpieler(3, QStringLiteral("3")), NeuerSpieler(4, QStringLiteral("4")));
+    zweites->SetAnmeldungBeimWorker(true);
+    (void)voranmeldungsrunden::Abgleichen(Turnier(), fZentrale);
+    EXPECT_TRUE(zeilen(zweites->TeamID()).empty());
+    TDatenbankAktion beiseite(zweites, AKTION_TEAM_ANMELDEN);
+    beiseite.SetLadenummer(Turnier().Ladenummer());
+    AnmeldungVomWorkerZurueck(beiseite);
+    (void)voranmeldungsrunden::Abgleichen(Turnier(), fZentrale);
+    EXPECT_EQ(zeilen(zweites->TeamID()), paar(3, 4));
+    EXPECT_GT(zweites->DBID(), 0);
 }
 
 } // namespace

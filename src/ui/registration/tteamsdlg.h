@@ -102,7 +102,8 @@ public:
     void SetRueckfrage(TRueckfrage aRueckfrage) { FRueckfrage = std::move(aRueckfrage); }
     void SetMeldung(TMeldung aMeldung) { FMeldung = std::move(aMeldung); }
     // How long a close in pre-registration mode waits for the running sync before the director
-    // is asked whether to wait on (seconds; the default suits the database's statement bound).
+    // is asked whether to wait on (seconds). By default the server's bound on one statement: a
+    // sync the server holds ends by then, so the countdown promises no more than that.
     void SetAbgleichFrist(int aSekunden) { FAbgleichFrist = aSekunden; }
     // The file chooser of "Voranmeldungen laden" (returns the chosen file, empty when cancelled).
     void SetVoranmeldungsdateiWahl(std::function<QString()> aWahl) { FVoranmeldungsdateiWahl = std::move(aWahl); }
@@ -336,7 +337,9 @@ private:
     std::optional<int> FSchliessenErgebnis;
     int FSchliessenRest = 0;
     QTimer* FSchliessenUhr = nullptr;
-    int FAbgleichFrist = 60;
+    // 0: the server's bound on one statement.
+    int FAbgleichFrist = 0;
+    [[nodiscard]] int AbgleichFrist() const;
     // The director is being asked at the bound: the sync's end waits for the answer.
     bool FSchliessenFrage = false;
     // The director chose to close without the sync's answer.

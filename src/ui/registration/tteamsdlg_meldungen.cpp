@@ -29,6 +29,7 @@
 #include <optional>
 
 #include "db/tpostgresqldatenbank.h"
+#include "db/tsqldatenbankmodul.h"
 #include "engines/tdisziplin.h"
 #include "model/meldungsdatei.h"
 #include "model/spielerlisten.h"
@@ -759,7 +760,7 @@ void TTeamsDlg::SchliessenNachAbgleich(int aErgebnis)
     FSchliessenErgebnis = aErgebnis;
     if (schonWartend)
         return;
-    FSchliessenRest = FAbgleichFrist;
+    FSchliessenRest = AbgleichFrist();
     if (!FSchliessenUhr) {
         FSchliessenUhr = new QTimer(this);
         FSchliessenUhr->setInterval(1000);
@@ -770,6 +771,13 @@ void TTeamsDlg::SchliessenNachAbgleich(int aErgebnis)
     if (TNxLogger* log = getDefaultLogger())
         log->info(kModulTteamsdlgMeldungen, QStringLiteral("Voranmeldungen: Schließen wartet auf den Abgleich."), NXLCAT_NONE);
     ZeigeWarten();
+}
+
+int TTeamsDlg::AbgleichFrist() const
+{
+    if (FAbgleichFrist > 0)
+        return FAbgleichFrist;
+    return std::max(1, (TSQLDatenbankModul::ServerFristMs() + 999) / 1000);
 }
 
 void TTeamsDlg::SchliessenWartenTakt()
@@ -789,7 +797,7 @@ void TTeamsDlg::SchliessenWartenTakt()
     if (!FSchliessenErgebnis)
         return;
     if (OnlineAbgleichLaeuft() && weiterWarten) {
-        FSchliessenRest = FAbgleichFrist;
+        FSchliessenRest = AbgleichFrist();
         FSchliessenUhr->start();
         ZeigeWarten();
         return;

@@ -30,15 +30,6 @@ TSprache SpracheAbgleichLauf()
     return Daten() ? static_cast<TSprache>(Daten()->Sprache()) : TSprache::Deutsch;
 }
 
-std::size_t AnzahlTeamsAbgleichLauf(const TTurnier& aTurnier)
-{
-    std::size_t anzahl = 0;
-    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot)
-        if (const TDisziplin* disziplin = aTurnier.Disziplin(slot))
-            anzahl += disziplin->Teams().size();
-    return anzahl;
-}
-
 } // namespace
 
 TVoranmeldungsabgleichLauf::TVoranmeldungsabgleichLauf(QObject* aParent) : QObject(aParent) {}
@@ -49,15 +40,13 @@ QString TVoranmeldungsabgleichLauf::Starte(TTurnier& aTurnier, bool aVoranmeldun
 {
     if (FLaeuft)
         return Text("OnlineAbgleichLaeuft");
-    std::optional<TVoranmeldungsAbgleich> plan = aTurnier.VoranmeldungenPlanen();
+    std::optional<TVoranmeldungsAbgleich> plan = aTurnier.VoranmeldungsabgleichBeginnen();
     if (!plan)
         return Text("OnlineAbgleichOhneID");
     FLaeuft = true;
     FLadenummer = aTurnier.Ladenummer();
     FVoranmeldung = aVoranmeldung;
-    auto abgleich = std::make_shared<TVoranmeldungsAbgleich>(std::move(*plan));
-    abgleich->DatenZuerst = true;
-    Runde(std::move(abgleich));
+    Runde(std::make_shared<TVoranmeldungsAbgleich>(std::move(*plan)));
     return {};
 }
 
@@ -96,28 +85,24 @@ void TVoranmeldungsabgleichLauf::Antwort(const std::shared_ptr<TVoranmeldungsAbg
         Ende(Text("OnlineAbgleichFehler").arg(MeldungUebersetzen(aAbgleich->Fehler, SpracheAbgleichLauf())), false);
         return;
     }
-    const std::size_t vorher = AnzahlTeamsAbgleichLauf(*turnier);
-    turnier->VoranmeldungenUebernehmen(*aAbgleich);
-    const std::size_t hinzu = AnzahlTeamsAbgleichLauf(*turnier) - vorher;
-    const bool geaendert = hinzu > 0 || !aAbgleich->Angemeldet.empty() || !aAbgleich->Uebernommen.empty();
-    if (aAbgleich->DatenVorab) {
-        // The teams hold the data of the rows that are to go, on disk too, before the rows go.
+    TVoranmeldungsrunde runde = turnier->VoranmeldungsrundeUebernehmen(*aAbgleich, FVoranmeldung);
+    switch (runde.Art) {
+    case TVoranmeldungsrunde::TArt::Fertig:
+        Ende(Meldung(*turnier, *aAbgleich, runde.Hinzu), runde.Geaendert);
+        return;
+    case TVoranmeldungsrunde::TArt::NichtGesichert:
         // The rows stay as they are while the data is on no disk: they still hold it, and the
         // next sync tries again.
-        if (const auto gesichert = Sichern(); !gesichert) {
-            Ende(Text("OnlineAbgleichNichtGesichert").arg(MeldungUebersetzen(gesichert.error(), SpracheAbgleichLauf())), true);
-            return;
-        }
+        Ende(Text("OnlineAbgleichNichtGesichert").arg(MeldungUebersetzen(runde.Fehler, SpracheAbgleichLauf())), true);
+        return;
+    case TVoranmeldungsrunde::TArt::OhneID:
+        Ende(Text("OnlineAbgleichFehler").arg(Text("OnlineAbgleichOhneID")), true);
+        return;
+    case TVoranmeldungsrunde::TArt::Weiter:
         Zeige({true, QString(), true, FVoranmeldung});
-        std::optional<TVoranmeldungsAbgleich> plan = turnier->VoranmeldungenPlanen();
-        if (!plan) {
-            Ende(Text("OnlineAbgleichFehler").arg(Text("OnlineAbgleichOhneID")), true);
-            return;
-        }
-        Runde(std::make_shared<TVoranmeldungsAbgleich>(std::move(*plan)));
+        Runde(std::make_shared<TVoranmeldungsAbgleich>(std::move(*runde.Naechste)));
         return;
     }
-    Ende(Meldung(*turnier, *aAbgleich, hinzu), geaendert);
 }
 
 void TVoranmeldungsabgleichLauf::Ende(const QString& aText, bool aGeaendert)
@@ -135,23 +120,6 @@ void TVoranmeldungsabgleichLauf::Zeige(const TStand& aStand)
         FAnzeige(aStand);
     else if (FOhneAnzeige)
         FOhneAnzeige(aStand);
-}
-
-tl::expected<void, QString> TVoranmeldungsabgleichLauf::Sichern() const
-{
-    TDaten* daten = Daten();
-    if (!daten)
-        return tl::make_unexpected(QStringLiteral("Keine Daten"));
-    // A pre-registration's file is not the tournament file: written in the tournament's format
-    // it would no longer be read as a pre-registration.
-    const tl::expected<void, QString> gesichert = FVoranmeldung ? daten->SaveVoranmeldungAsXML() : daten->SaveAsXML();
-    if (!gesichert)
-        if (TNxLogger* log = getDefaultLogger())
-            log->error(kModulVoranmeldungsabgleichLauf,
-                       QStringLiteral("Voranmeldungen abgleichen: Datei nicht gespeichert, die Online-Liste bleibt unverändert: ")
-                           + gesichert.error(),
-                       NXLCAT_NONE);
-    return gesichert;
 }
 
 void TVoranmeldungsabgleichLauf::SetAnzeige(QObject* aFenster, TAnzeige aAnzeige)

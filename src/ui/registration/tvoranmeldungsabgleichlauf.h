@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 
-#include <tl/expected.hpp>
 
 class TTurnier;
 struct TVoranmeldungsAbgleich;
@@ -54,10 +53,6 @@ private:
     void Antwort(const std::shared_ptr<TVoranmeldungsAbgleich>& aAbgleich);
     void Ende(const QString& aText, bool aGeaendert);
     void Zeige(const TStand& aStand);
-    // Writes the file the tournament lives in (its pre-registration file for a pre-registration):
-    // called when teams took pre-registration data before any row of theirs goes, so that the
-    // data is on disk before it is gone from the central database.
-    [[nodiscard]] tl::expected<void, QString> Sichern() const;
     [[nodiscard]] QString Text(const char* aID) const;
     // The message of a sync whose answer the tournament took (aHinzu new teams).
     [[nodiscard]] QString Meldung(const TTurnier& aTurnier, const TVoranmeldungsAbgleich& aAbgleich, std::size_t aHinzu) const;

@@ -52,6 +52,7 @@
 #include "ui/dialogs/tturnierstartdlg.h"
 #include "ui/registration/tspielerimportdlg.h"
 #include "ui/registration/tteamsdlg.h"
+#include "ui/registration/tvoranmeldungsabgleichlauf.h"
 #include "ui_tlivetickerzuruecksetzendlg.h"
 #include "ui_tspielerimportdlg.h"
 #include "ui_tturnierwiederherstellendlg.h"
@@ -784,7 +785,24 @@ TEST_P(SupportPgAbgleich, JedesTeamHatGenauSeineZentraleZeile)
         ASSERT_NE(Voranmeldungszeile(fPruefName, turnierID, teamid, slot, s1, s2), -1);
     }
 
-    turnier->VoranmeldungenAbgleichen(*GDatenbank());
+    // "Onlineliste abgleichen" as the program runs it: the main window's sync, to its end. The
+    // tournament lives in its file, which the sync writes before rows whose data the teams take
+    // go.
+    {
+        const QString turnierdatei = Pfad(QStringLiteral("backup/abgleich_lauf.xml"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(turnierdatei).absolutePath()));
+        Daten()->SetXMLDatei(turnierdatei);
+        TVoranmeldungsabgleichLauf* lauf = fFenster->AnmeldungAnbindung().Abgleich;
+        ASSERT_NE(lauf, nullptr);
+        TNotizRueckfrage hinweise;
+        Daten()->SetRueckfrage(&hinweise);
+        ASSERT_TRUE(lauf->Starte(*turnier).isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !lauf->Laeuft(); }, 60000));
+        Daten()->SetRueckfrage(nullptr);
+        ASSERT_EQ(hinweise.Texte.size(), 1);
+        EXPECT_TRUE(hinweise.Texte[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
+            << hinweise.Texte[0].toStdString();
+    }
     // The fixture's row without players joins as a team as well.
     const std::size_t anzahl = 2 + fall.Zeilen.size() + 1
                                - static_cast<std::size_t>(std::count(fall.Zeilen.begin(), fall.Zeilen.end(),

@@ -43,6 +43,7 @@
 
 #include "db/tdatenbankauftrag.h"
 #include "db/tpostgresqldatenbank.h"
+#include "db/tsqldatenbankmodul.h"
 #include "engines/tdisziplin.h"
 #include "model/ports/idatenbankteams.h"
 #include "model/tdatenbankaktion.h"
@@ -54,10 +55,12 @@
 #include "support/bildschirmfoto.h"
 #include "support/monitorkind.h"
 #include "support/recordingports.h"
+#include "support/voranmeldungsrunden.h"
 #include "ui/main/tformturnier.h"
 #include "ui/registration/tteamsdlg.h"
 #include "ui/registration/tvoranmeldungsabgleichlauf.h"
 #include "ui_tteamsdlg.h"
+#include "utility/tdatamoduletranslation.h"
 
 using namespace hauptfenstertest;
 
@@ -272,7 +275,7 @@ public:
     [[nodiscard]] bool WarteAuf(const QString& aName)
     {
         const QString datei = FAustausch.filePath(aName + QStringLiteral(".json"));
-        QTest::qWaitFor([&] { return QFile::exists(datei) || FProzess.state() == QProcess::NotRunning; }, 180000);
+        (void)QTest::qWaitFor([&] { return QFile::exists(datei) || FProzess.state() == QProcess::NotRunning; }, 180000);
         if (QFile::exists(datei))
             return true;
         FProzess.waitForFinished(1000);
@@ -572,6 +575,25 @@ protected:
         }
     }
 
+    // "Onlineliste abgleichen" for the loaded tournament as the program runs it: the main
+    // window's sync, its database part on a thread of its own, to its end. Its message.
+    QString ImProgrammAbgleichen()
+    {
+        TVoranmeldungsabgleichLauf* lauf = fFenster ? fFenster->AnmeldungAnbindung().Abgleich : nullptr;
+        if (!lauf) {
+            ADD_FAILURE() << "no main window";
+            return {};
+        }
+        TNotizRueckfrage hinweise;
+        IRueckfragePort* vorher = Daten()->Rueckfrage();
+        Daten()->SetRueckfrage(&hinweise);
+        const QString fehler = lauf->Starte(*Daten()->Turnier());
+        EXPECT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !lauf->Laeuft(); }, 60000));
+        Daten()->SetRueckfrage(vorher);
+        return hinweise.Texte.join(QLatin1Char('|'));
+    }
+
     // The server takes statements again after a refused one.
     static void ServerWiederDa()
     {
@@ -696,7 +718,7 @@ TEST_P(VoranmeldungsabgleichStoerung, NachDemZweitenAbgleichIstJedesPaarEinTeam)
         ASSERT_TRUE(abgleich.has_value());
         abgleich->Laden(gestoert);
     } else {
-        turnier->VoranmeldungenAbgleichen(gestoert);
+        (void)voranmeldungsrunden::Abgleichen(*turnier, gestoert);
     }
     KeinPaarDoppelt("after the failed sync", LokaleTeams());
     // A sync in which nothing fails gets there by itself, whatever the ids.
@@ -710,7 +732,7 @@ TEST_P(VoranmeldungsabgleichStoerung, NachDemZweitenAbgleichIstJedesPaarEinTeam)
     Sperre(false);
     ServerWiederDa();
     ASSERT_FALSE(HasFatalFailure());
-    turnier->VoranmeldungenAbgleichen(*GDatenbank());
+    ImProgrammAbgleichen();
     PruefeEndstand("after the second sync", soll);
     KeinPaarDoppelt("central rows", ZentraleZeilen());
 
@@ -736,7 +758,7 @@ TEST_P(VoranmeldungsabgleichStoerung, NachDemZweitenAbgleichIstJedesPaarEinTeam)
     // A third sync changes nothing.
     const QString zeilen = ZeilenText();
     const auto teams = LokaleTeams();
-    turnier->VoranmeldungenAbgleichen(*GDatenbank());
+    ImProgrammAbgleichen();
     EXPECT_EQ(ZeilenText().toStdString(), zeilen.toStdString());
     EXPECT_EQ(Text(LokaleTeams()), Text(teams));
 
@@ -802,7 +824,7 @@ TEST_F(VoranmeldungsabgleichPg, KreuzungUeberstehtJedesProgrammende)
         ASSERT_TRUE(geladen) << geladen.error().toStdString();
         ServerWiederDa();
         ASSERT_FALSE(HasFatalFailure());
-        Daten()->Turnier()->VoranmeldungenAbgleichen(*GDatenbank());
+        ImProgrammAbgleichen();
         PruefeEndstand("after the next sync", soll);
         KeinPaarDoppelt("central rows", ZentraleZeilen());
         PruefeDaten("after the next sync", kKreuzDaten);
@@ -1132,15 +1154,18 @@ TEST_F(VoranmeldungsabgleichPg, SperreEinesBeendetenProgrammsHaeltKeinenAbgleich
 
 // Until Frei, the test's own connection holds the central table of teams, so that a sync
 // started meanwhile waits at its first statement and a dialog can be closed or opened while it
-// runs.
+// runs. In SHARE mode it holds only the writes: rows are read, every insert, update and removal
+// waits.
 class TTabellenSperre
 {
 public:
-    explicit TTabellenSperre(const QString& aVerbindung) : FDb(QSqlDatabase::database(aVerbindung))
+    explicit TTabellenSperre(const QString& aVerbindung, bool aNurSchreiben = false) : FDb(QSqlDatabase::database(aVerbindung))
     {
         EXPECT_TRUE(FDb.transaction());
         QSqlQuery sperre(FDb);
-        EXPECT_TRUE(sperre.exec(QStringLiteral("LOCK TABLE teams IN ACCESS EXCLUSIVE MODE"))) << sperre.lastError().text().toStdString();
+        EXPECT_TRUE(sperre.exec(aNurSchreiben ? QStringLiteral("LOCK TABLE teams IN SHARE MODE")
+                                              : QStringLiteral("LOCK TABLE teams IN ACCESS EXCLUSIVE MODE")))
+            << sperre.lastError().text().toStdString();
     }
     ~TTabellenSperre() { Frei(); }
     TTabellenSperre(const TTabellenSperre&) = delete;
@@ -1586,7 +1611,8 @@ TEST_F(VoranmeldungsabgleichPg, SpeichernDerVoranmeldungWartetAufDenLaufendenAbg
     AbgleichBeendet(voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg));
 
     EXPECT_TRUE(stand.Offen) << "closed while the sync ran";
-    EXPECT_TRUE(stand.Warten.contains(QStringLiteral("höchstens noch 60 s"))) << stand.Warten.toStdString();
+    // At most the server's bound on one statement, which ends a sync the server holds.
+    EXPECT_TRUE(stand.Warten.contains(QStringLiteral("höchstens noch 30 s"))) << stand.Warten.toStdString();
     PruefeZweiZeilenImSpeicherstand(weg.Datei);
     EXPECT_TRUE(hinweise.Texte.isEmpty()) << hinweise.Texte.join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(weg.Meldungen.size(), 1) << weg.Meldungen.join(QLatin1Char('|')).toStdString();
@@ -1942,5 +1968,221 @@ TEST_P(VoranmeldungsabgleichAufLaptop, FragenWartezeileUndMeldungInDerSpracheDes
 
 INSTANTIATE_TEST_SUITE_P(Sprachen, VoranmeldungsabgleichAufLaptop, ::testing::Range(std::size_t{0}, std::size(kAbgleichSprachen)),
                          [](const auto& aInfo) { return std::string(kAbgleichSprachen[aInfo.param].Kurz); });
+
+
+// ---- A team keyed in while the sync runs, the server's statement bound, the file's id --------
+
+// How the director meets the sync after keying in a team: waits for it at "Speichern", or
+// answers "Nein" at the wait's bound (one second here) and saves without its answer.
+enum class TNachDemEintippen { Abwarten, NeinBeiDerFrist };
+
+class EingetipptesTeamImAbgleich : public VoranmeldungsabgleichPg, public ::testing::WithParamInterface<TNachDemEintippen>
+{
+protected:
+    // Statements of other connections that wait for the test's lock of the teams.
+    int WartendeSchreiber()
+    {
+        QSqlQuery query = Anfrage(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted AND relation = 'teams'::regclass"));
+        return query.next() ? query.value(0).toInt() : -1;
+    }
+};
+
+// "Voranmeldungen bearbeiten", a pair keyed in (the database worker carries its registration),
+// then "Onlineliste abgleichen" while the server holds every write to the teams (the table
+// locked in SHARE mode). The sync leaves the pair to the worker: once the server lets go, the
+// pair has one central row, registered once, and the dialog reports the sync done.
+TEST_P(EingetipptesTeamImAbgleich, WirdEinmalZentralAngemeldet)
+{
+    const bool nein = GetParam() == TNachDemEintippen::NeinBeiDerFrist;
+    TNotizRueckfrage hinweise;
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    weg.VorDerWahl = [&] {
+        Daten()->SetRueckfrage(&hinweise);
+        // A pair pre-registered centrally as well: the sync takes it in without writing.
+        weg.Datei = VoranmeldungAnlegen({{72, 0, 6, 7, 4, true}});
+    };
+    weg.Antwort = [&](const QString& aText) {
+        return !aText.startsWith(QStringLiteral("Der Abgleich der Online-Voranmeldungen wartet"));
+    };
+    int teamID = 0;
+    bool gespeichertOhneAbgleich = false;
+    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+        TTabellenSperre sperre(fPruefName, true);
+        aDlg.Oberflaeche().EdtSpielernr1->setText(QStringLiteral("t-%1").arg(fSpielerBasis + 8));
+        aDlg.Oberflaeche().EdtSpielernr2->setText(QStringLiteral("t-%1").arg(fSpielerBasis + 9));
+        ASSERT_EQ(aDlg.Spieler1(), fSpieler[8]);
+        ASSERT_EQ(aDlg.Spieler2(), fSpieler[9]);
+        QPushButton* knopf = nullptr;
+        for (int i = 1; i <= 6 && !knopf; ++i)
+            if (QPushButton* k = aDlg.PaarKnopf(i); k && k->isVisible() && k->text().endsWith(QStringLiteral("OD")))
+                knopf = k;
+        ASSERT_NE(knopf, nullptr);
+        QTest::mouseClick(knopf, Qt::LeftButton);
+        const TTeam* neu = fSpieler[8]->GetTeam(0, false);
+        ASSERT_NE(neu, nullptr);
+        teamID = neu->TeamID();
+
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        // The worker's registration (on its next tick) and the sync's first write (the local
+        // teams without a pre-registered row are registered again) wait in the server side by
+        // side.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return WartendeSchreiber() >= 2; }, 30000)) << WartendeSchreiber();
+        ASSERT_TRUE(aDlg.OnlineAbgleichLaeuft());
+        if (nein) {
+            aDlg.SetAbgleichFrist(1);
+            QTest::mouseClick(aDlg.Oberflaeche().BtnWeiter, Qt::LeftButton);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !aDlg.isVisible(); }, 20000));
+            gespeichertOhneAbgleich = !aDlg.isVisible();
+        }
+        sperre.Frei();
+        TVoranmeldungsabgleichLauf* lauf = fFenster->AnmeldungAnbindung().Abgleich;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !lauf->Laeuft() && WartendeSchreiber() == 0; }, 30000));
+    };
+    voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+    ASSERT_NE(teamID, 0);
+    Daten()->SetRueckfrage(nullptr);
+
+    // The pair's central rows under its key, and the server's registrations of it.
+    QSqlQuery zeilen = Anfrage(QStringLiteral("SELECT count(*) FROM teams WHERE turnierid = :t AND disziplinid = 0 "
+                                              "AND teamid = :id"),
+                               {{QStringLiteral(":t"), fTurnierID}, {QStringLiteral(":id"), teamID}});
+    ASSERT_TRUE(zeilen.next());
+    EXPECT_EQ(zeilen.value(0).toInt(), 1) << "central rows of the pair keyed in";
+    QSqlQuery aufrufe = Anfrage(QStringLiteral("SELECT count(*) FROM aufrufprotokoll WHERE funktion = 'team_anmelden' "
+                                               "AND (argumente->>'_turnierid')::bigint = :t AND (argumente->>'_teamid')::bigint = :id"),
+                                {{QStringLiteral(":t"), fTurnierID}, {QStringLiteral(":id"), teamID}});
+    ASSERT_TRUE(aufrufe.next());
+    EXPECT_EQ(aufrufe.value(0).toInt(), 1) << "registrations of the pair keyed in";
+    KeinPaarDoppelt("central rows", ZentraleZeilen());
+    if (nein) {
+        EXPECT_TRUE(gespeichertOhneAbgleich);
+    } else {
+        ASSERT_EQ(weg.Dialogmeldungen.size(), 1) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(weg.Dialogmeldungen[0].startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: ")))
+            << weg.Dialogmeldungen[0].toStdString();
+    }
+    // The saved pre-registration has the pair and the centrally pre-registered one.
+    const auto gespeichert = voranmeldungsweg::LiesVoranmeldung(weg.Datei);
+    ASSERT_NE(gespeichert, nullptr);
+    EXPECT_TRUE(HatTeam(*gespeichert, 8, -1, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wege, EingetipptesTeamImAbgleich,
+                         ::testing::Values(TNachDemEintippen::Abwarten, TNachDemEintippen::NeinBeiDerFrist),
+                         [](const ::testing::TestParamInfo<TNachDemEintippen>& aInfo) {
+                             return aInfo.param == TNachDemEintippen::Abwarten ? std::string("Abwarten")
+                                                                              : std::string("NeinBeiDerFrist");
+                         });
+
+// The server holds the sync's read past its own bound on a statement (two seconds here): the
+// director reads why in the program's language, not the server's text, and the wait at
+// "Speichern" counts down from that bound, which ends the held sync, not from more.
+struct TServerabbruchFall {
+    const char* Name;
+    TSprache Sprache;
+    const char* Meldung;
+    const char* Warten;
+};
+
+class ServerabbruchImAbgleich : public VoranmeldungsabgleichPg, public ::testing::WithParamInterface<TServerabbruchFall>
+{
+};
+
+TEST_P(ServerabbruchImAbgleich, WirdBenanntUndDieWartezeitReichtNichtDarueber)
+{
+    const TServerabbruchFall& fall = GetParam();
+    TSQLDatenbankModul::SetzeFristen(PgTestUiFristMs, TSQLDatenbankModul::WorkerFristMs, PgTestVerbindungSek, 2000);
+    TNotizRueckfrage hinweise;
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    ZweiZeilenBearbeiten(weg, hinweise);
+    // The director works in the case's language from the start screen on.
+    weg.VorDerWahl = [&, anlegen = weg.VorDerWahl] {
+        anlegen();
+        DataModuleTranslation()->SetSprache(fall.Sprache);
+    };
+    QString warten;
+    bool geschlossen = false;
+    weg.ImDialog = [&](TTeamsDlg& aDlg) {
+        TTabellenSperre sperre(fPruefName);
+        voranmeldungsweg::OnlinelisteAbgleichen(aDlg);
+        EXPECT_TRUE(aDlg.OnlineAbgleichLaeuft());
+        QTest::mouseClick(aDlg.Oberflaeche().BtnWeiter, Qt::LeftButton);
+        if (const auto* zeile = aDlg.findChild<QLabel*>(QStringLiteral("LblWarten")); zeile && zeile->isVisible())
+            warten = zeile->text();
+        geschlossen = QTest::qWaitFor([&] { return !aDlg.isVisible(); }, 20000);
+        sperre.Frei();
+    };
+    voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+    DataModuleTranslation()->SetSprache(TSprache::Deutsch);
+    Daten()->SetRueckfrage(nullptr);
+
+    EXPECT_TRUE(geschlossen);
+    EXPECT_TRUE(warten.contains(QString::fromUtf8(fall.Warten))) << warten.toStdString();
+    ASSERT_EQ(weg.Dialogmeldungen.size(), 1) << weg.Dialogmeldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(weg.Dialogmeldungen[0].toStdString(), fall.Meldung);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sprachen, ServerabbruchImAbgleich,
+    ::testing::Values(
+        TServerabbruchFall{"Deutsch", TSprache::Deutsch,
+                           "Die Online-Voranmeldungen konnten nicht abgeglichen werden: Der Datenbankserver hat die "
+                           "Anweisung nach seiner Frist von 2 s abgebrochen.",
+                           "höchstens noch 2 s"},
+        TServerabbruchFall{"Englisch", TSprache::Englisch,
+                           "The online pre-registrations could not be checked: The database server cancelled the "
+                           "statement after its limit of 2 s.",
+                           "at most 2 s more"},
+        TServerabbruchFall{"Franzoesisch", TSprache::Franzoesisch,
+                           "Les pré-inscriptions en ligne n'ont pas pu être vérifiées\u00a0: Le serveur de base de "
+                           "données a annulé l'instruction après son délai de 2 s.",
+                           "encore 2 s au plus"}),
+    [](const ::testing::TestParamInfo<TServerabbruchFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// "Neue Voranmeldungen" with "Liveticker": the central id the creation brings is written into
+// the pre-registration's file while its registration dialog is open. Only the attribute
+// changes: the file is what the program writes for the pre-registration with that id, its
+// declaration naming the encoding.
+TEST_F(VoranmeldungsabgleichPg, ZentraleIDAendertInDerDateiNurIhrAttribut)
+{
+    voranmeldungsweg::TVoranmeldungsweg weg;
+    const QString name = QStringLiteral("Kopf ") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+    const QDate tag = QDate::currentDate().addDays(30);
+    weg.NeueVoranmeldung = [&](TNeuesTurnierDlgV2& aDlg) {
+        Ui::TNeuesTurnierDlgV2& ui = *aDlg.ui;
+        ui.CBxName->setEditText(name);
+        QTest::keyClicks(ui.EdtOrt, QStringLiteral("Halle"));
+        ui.DtpTurnierstart->setDate(tag);
+        ui.DtpTurnierende->setDate(tag);
+        if (!ui.CheckBoxOeffentlich->isChecked())
+            QTest::mouseClick(ui.CheckBoxOeffentlich, Qt::LeftButton, {}, QPoint(6, ui.CheckBoxOeffentlich->height() / 2));
+        ASSERT_TRUE(ui.CheckBoxOeffentlich->isChecked());
+    };
+    QByteArray datei;
+    QByteArray geschrieben;
+    weg.ImDialog = [&](TTeamsDlg&) {
+        const QString pfad = Daten()->XMLDatei();
+        ASSERT_FALSE(pfad.isEmpty());
+        // The worker creates the tournament centrally on one of its ticks; its answer goes into
+        // the file.
+        const auto liesDatei = [&] {
+            QFile f(pfad);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const TTurnier* turnier = Daten()->Turnier();
+            return turnier && turnier->ID() > 0
+                   && liesDatei().contains(QStringLiteral("DatenbankID=\"%1\"").arg(turnier->ID()).toUtf8());
+        }, 30000));
+        datei = liesDatei();
+        const auto soll = Daten()->ErstelleVoranmeldungsdatei();
+        ASSERT_TRUE(soll.has_value()) << soll.error().toStdString();
+        geschrieben = soll->Inhalt;
+    };
+    voranmeldungsweg::StarteVoranmeldungsweg(fFenster, weg);
+
+    EXPECT_TRUE(datei.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << datei.left(80).toStdString();
+    EXPECT_EQ(datei.toStdString(), geschrieben.toStdString());
+}
 
 } // namespace

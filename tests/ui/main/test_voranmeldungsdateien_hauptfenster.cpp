@@ -30,6 +30,7 @@
 #include "ui_tneuesturnierdlgv2.h"
 #include "ui_tteamsdlg.h"
 #include "ui_tturnierstartdlg.h"
+#include "utility/textkatalog.h"
 
 namespace {
 
@@ -87,10 +88,16 @@ protected:
 
     // A pre-registration aName on aTag in Halle with the open singles and one team per player
     // of aSpieler (pre-registration numbers from 1, every other one paid), written as the
-    // program writes it; its file.
-    QString Voranmeldung(const QString& aName, const QDate& aTag, const std::vector<TSpieler*>& aSpieler)
+    // program writes it; its file. With aZentraleID a live one the central database has
+    // created.
+    QString Voranmeldung(const QString& aName, const QDate& aTag, const std::vector<TSpieler*>& aSpieler,
+                         qint64 aZentraleID = -1)
     {
         auto turnier = std::make_unique<TTurnier>();
+        if (aZentraleID > 0) {
+            turnier->SetID(aZentraleID);
+            turnier->SetLiveturnier(true);
+        }
         turnier->SetName(aName);
         turnier->SetOrt(QStringLiteral("Halle"));
         turnier->SetTurnierstart(QDateTime(aTag, QTime(10, 0)));
@@ -463,6 +470,97 @@ TEST_F(VoranmeldungsdateienHauptfenster, BearbeitenBietetVorangemeldeteSpielerNi
                                                           {fSpieler[1]->Spielernummer(), 2, true}}));
     for (const TSpieler* s : fSpieler)
         EXPECT_EQ(s->AnzahlDiszip(), 0) << s->Spielernummer().toStdString();
+}
+
+// "Neue Voranmeldungen" named and dated like another pre-registration: when that one is a live
+// one the central database knows, the question says that its central tournament stays (the
+// online list then shows two of that name and date); for one the central database never had it
+// says nothing of it. Every line of the question has its English and French text.
+struct ZentralFall {
+    const char* Fall;
+    qint64 ZentraleID;
+};
+
+class ErsetzenFrage : public VoranmeldungsdateienHauptfenster, public ::testing::WithParamInterface<ZentralFall>
+{
+};
+
+TEST_P(ErsetzenFrage, NenntDasZentraleTurnierDerErsetztenVoranmeldung)
+{
+    const ZentralFall& fall = GetParam();
+    fStart = {&Ui::TTurnierstartDlg::BtnNeueVoranmeldungen};
+    fRueckfrage.Antworten = {TRueckfrageAntwort::Ja};
+    fTurnierdialoge = {[&](TNeuesTurnierDlgV2& aDialog) {
+        NeuesOffenesEinzel(aDialog, QStringLiteral("Stadtpokal"), Tag());
+        Klick(aDialog.ui->BtnWeiter);
+    }};
+    fAnmeldungen = {[&](TTeamsDlg& aTeams) { Voranmelden(aTeams, fSpieler[3]); }};
+    QString stadtpokal;
+    Lauf([&] { stadtpokal = Voranmeldung(QStringLiteral("Stadtpokal"), Tag(), {fSpieler[0]}, fall.ZentraleID); });
+
+    ASSERT_EQ(ErsetzenFragen().size(), 1);
+    // The recorded call: "Rueckfrage.Bestaetigen(", the text, a comma and the buttons, ")".
+    const QString eintrag = ErsetzenFragen()[0];
+    const QString anfang = QStringLiteral("Rueckfrage.Bestaetigen(");
+    ASSERT_TRUE(eintrag.startsWith(anfang)) << eintrag.toStdString();
+    const QString frage = eintrag.mid(anfang.size(), eintrag.lastIndexOf(QLatin1Char(',')) - anfang.size());
+    const QStringList zeilen = frage.split(QLatin1Char('\n'));
+    const QString zentral = QStringLiteral("Ihr Turnier bleibt in der zentralen Datenbank: die Online-Liste zeigt dann zwei "
+                                           "Turniere dieses Namens und Datums.");
+    EXPECT_EQ(zeilen.contains(zentral), fall.ZentraleID > 0) << frage.toStdString();
+    EXPECT_EQ(zeilen.size(), fall.ZentraleID > 0 ? 3 : 2) << frage.toStdString();
+    for (const TSprache sprache : {TSprache::Englisch, TSprache::Franzoesisch}) {
+        const QStringList uebersetzt = MeldungUebersetzen(frage, sprache).split(QLatin1Char('\n'));
+        ASSERT_EQ(uebersetzt.size(), zeilen.size());
+        for (qsizetype i = 0; i < zeilen.size(); ++i)
+            EXPECT_NE(uebersetzt[i], zeilen[i]) << "untranslated: " << zeilen[i].toStdString();
+    }
+    EXPECT_EQ(TeamsIn(stadtpokal), (std::vector<DateiTeam>{{fSpieler[3]->Spielernummer(), 1, true}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Voranmeldungen, ErsetzenFrage,
+                         ::testing::Values(ZentralFall{"Zentral", 4711}, ZentralFall{"NurLokal", -1}),
+                         [](const ::testing::TestParamInfo<ZentralFall>& aInfo) { return std::string(aInfo.param.Fall); });
+
+// An expired pre-registration whose file name the archive holds already (twice: its own name and
+// the next free one) is archived at the next start under the first free name, as an edit's
+// rename archives; the archived files stay as they were, and the folder lists it no more.
+TEST_F(VoranmeldungsdateienHauptfenster, AbgelaufeneGehtUnterFreiemNamenInsArchiv)
+{
+    const QDate vorbei = QDate::currentDate().addDays(-10);
+    QString datei;
+    QByteArray inhalt;
+    Lauf([&] {
+        datei = Voranmeldung(QStringLiteral("Altpokal"), vorbei, {fSpieler[0]});
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        inhalt = f.readAll();
+        const QString archiv = Ordner() + QStringLiteral("archiv/");
+        ASSERT_TRUE(QDir().mkpath(archiv));
+        for (const QString& name : {QFileInfo(datei).fileName(), QFileInfo(datei).completeBaseName() + QStringLiteral("_2.xml")}) {
+            QFile alt(archiv + name);
+            ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
+            alt.write(name.toUtf8());
+        }
+    });
+    ASSERT_FALSE(datei.isEmpty());
+    ASSERT_TRUE(QFileInfo::exists(datei));
+
+    // The next start.
+    fFenster.reset();
+    Lauf([] {});
+
+    const QString archiv = QFileInfo(datei).absolutePath() + QStringLiteral("/archiv/");
+    EXPECT_FALSE(QFileInfo::exists(datei)) << "left in the folder";
+    const QString basis = QFileInfo(datei).completeBaseName();
+    QFile neu(archiv + basis + QStringLiteral("_3.xml"));
+    ASSERT_TRUE(neu.open(QIODevice::ReadOnly)) << neu.fileName().toStdString();
+    EXPECT_EQ(neu.readAll(), inhalt);
+    for (const QString& name : {QFileInfo(datei).fileName(), basis + QStringLiteral("_2.xml")}) {
+        QFile alt(archiv + name);
+        ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
+        EXPECT_EQ(alt.readAll(), name.toUtf8()) << name.toStdString();
+    }
 }
 
 } // namespace
