@@ -1749,6 +1749,94 @@ const Fall kIDFaelle[] = {
 INSTANTIATE_TEST_SUITE_P(Rundensysteme, SpielIDsAmEnde, ::testing::ValuesIn(kIDFaelle),
                          [](const ::testing::TestParamInfo<Fall>& aInfo) { return std::string(aInfo.param.Name); });
 
+// The table counter one id before the end of the range (2147483646 is the last id a reader
+// takes): the director opens the table assignment from the discipline's control panel and adds
+// tables with "Hinzufügen". Three at once are refused with a message and nothing is added; one
+// gets the last id; one more is refused too. The file written holds every table once and loads
+// again.
+class TischIDsAmEnde : public WiederherstellungHauptfenster
+{
+};
+
+TEST_P(TischIDsAmEnde, HinzufuegenMitMeldungVerweigert)
+{
+    Aufbau();
+    ASSERT_FALSE(HasFatalFailure());
+    constexpr int kMax = std::numeric_limits<int>::max();
+    IDCounter_Tische().store(kMax - 1);
+    const QString datei = Daten()->XMLDatei();
+    const std::size_t vorher = Daten()->TischListe().size();
+    ASSERT_EQ(vorher, 2u);
+    const auto inhaltVon = [](const QString& aPfad) {
+        QFile f(aPfad);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    bool gezeigt = false;
+    fFenster->SetStartDialogAnzeige([&](QDialog& aDialog) {
+        auto* tische = dynamic_cast<TTischzuordnungDlgV2*>(&aDialog);
+        ASSERT_NE(tische, nullptr) << aDialog.metaObject()->className();
+        gezeigt = true;
+        aDialog.show();
+        Ui::TTischzuordnungDlgV2& ui = *tische->ui;
+        const QString start = ui.EdtStartTischnummer->text();
+        EXPECT_EQ(start, QStringLiteral("3"));
+        const QByteArray inhalt = inhaltVon(datei);
+        EXPECT_FALSE(inhalt.isEmpty());
+        ui.EdtAnzahlTische->setValue(3);
+        QTest::mouseClick(ui.BtnAddTable, Qt::LeftButton);
+        EXPECT_EQ(FJa.Fragen.filter(QStringLiteral("Tisch-IDs")).size(), 1) << FJa.Fragen.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Daten()->TischListe().size(), vorher);
+        EXPECT_EQ(IDCounter_Tische().load(), kMax - 1);
+        EXPECT_EQ(ui.EdtStartTischnummer->text(), start);
+        EXPECT_EQ(ui.GridTische->rowCount(), 2 + 2);
+        EXPECT_EQ(inhaltVon(datei), inhalt) << "nothing is written";
+
+        ui.EdtAnzahlTische->setValue(1);
+        QTest::mouseClick(ui.BtnAddTable, Qt::LeftButton);
+        ASSERT_EQ(Daten()->TischListe().size(), vorher + 1);
+        ASSERT_NE(Daten()->GetTischByNummer(3), nullptr);
+        EXPECT_EQ(Daten()->GetTischByNummer(3)->TischID(), kMax - 1);
+        EXPECT_EQ(ui.EdtStartTischnummer->text(), QStringLiteral("4"));
+
+        QTest::mouseClick(ui.BtnAddTable, Qt::LeftButton);
+        EXPECT_EQ(FJa.Fragen.filter(QStringLiteral("Tisch-IDs")).size(), 2);
+        EXPECT_EQ(Daten()->TischListe().size(), vorher + 1);
+        EXPECT_EQ(ui.EdtStartTischnummer->text(), QStringLiteral("4"));
+        EXPECT_EQ(ui.GridTische->rowCount(), 2 + 3);
+        QTest::mouseClick(ui.BtnWeiter, Qt::LeftButton);
+    });
+    auto* knopf = fFenster->RollOutVon(Slot())->Element<QPushButton>("BtnTische");
+    ASSERT_NE(knopf, nullptr);
+    ASSERT_TRUE(knopf->isVisible() && knopf->isEnabled());
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(gezeigt);
+    ASSERT_FALSE(HasFatalFailure());
+    std::set<int> ids;
+    for (const auto& tisch : Daten()->TischListe()) {
+        EXPECT_TRUE(IDMitNachfolger(tisch->TischID())) << tisch->TischID();
+        EXPECT_TRUE(ids.insert(tisch->TischID()).second) << tisch->TischID();
+    }
+
+    // The program's box shows the refusal in the director's language.
+    const QString verweigert = FJa.Fragen.filter(QStringLiteral("Tisch-IDs")).value(0);
+    EXPECT_EQ(MeldungUebersetzen(verweigert, TSprache::Englisch).toStdString(),
+              "The tournament does not have enough free table IDs left for the new tables. No table is added; the "
+              "existing tables are kept.");
+    EXPECT_EQ(MeldungUebersetzen(verweigert, TSprache::Franzoesisch).toStdString(),
+              "Le tournoi n'a plus assez d'identifiants de table libres pour les nouvelles tables. Aucune table n'est "
+              "ajoutée ; les tables existantes sont conservées.");
+
+    // What the dialog wrote loads again with every table.
+    const auto geladen = Daten()->LadeTurnierdateiAusDatei(datei);
+    ASSERT_TRUE(geladen.has_value()) << geladen.error().toStdString();
+    EXPECT_EQ(Daten()->TischListe().size(), vorher + 1);
+    EXPECT_EQ(IDCounter_Tische().load(), kMax);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rundensysteme, TischIDsAmEnde, ::testing::ValuesIn(kIDFaelle),
+                         [](const ::testing::TestParamInfo<Fall>& aInfo) { return std::string(aInfo.param.Name); });
+
 // A tournament file that cannot be written reaches the director: the status line and, on the
 // first failure only, a message; the next successful write clears the line.
 TEST_F(HauptfensterTest, SpeicherfehlerErreichtDenTurnierleiter)
