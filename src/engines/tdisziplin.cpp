@@ -316,6 +316,33 @@ void TDisziplin::MoveTopSeed(TTeam* aTeam, int aNeuePosition)
         FTopSeedTeams[i]->SetTopSeed(static_cast<int>(i) + 1);
 }
 
+bool TDisziplin::EigeneSlotNamen() const
+{
+    if (FID < 0 || FID >= ErsterFreierSlot)
+        return false;
+    const TSlotTexte& texte = SlotTexte[static_cast<std::size_t>(FID)];
+    const QString kontext = TTextKatalog::KontextDataModuleTranslation();
+    bool eigeneNamen = FBezeichnung.isEmpty();
+    for (const TSprache sprache : {TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch})
+        eigeneNamen = eigeneNamen || FBezeichnung == TTextKatalog::Text(kontext, QString::fromLatin1(texte.Kurz), sprache)
+                      || FBezeichnungLang == TTextKatalog::Text(kontext, QString::fromLatin1(texte.Lang), sprache);
+    return eigeneNamen;
+}
+
+QStringList TDisziplin::SlotLangnamen() const
+{
+    QStringList namen;
+    if (!EigeneSlotNamen())
+        return namen;
+    const QString lang = QString::fromLatin1(SlotTexte[static_cast<std::size_t>(FID)].Lang);
+    for (const TSprache sprache : {TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch}) {
+        const QString name = TTextKatalog::Text(TTextKatalog::KontextDataModuleTranslation(), lang, sprache);
+        if (!name.isEmpty() && !namen.contains(name))
+            namen << name;
+    }
+    return namen;
+}
+
 void TDisziplin::Translate()
 {
     TTraceBlock trace("Translate");
@@ -325,18 +352,17 @@ void TDisziplin::Translate()
     // its long name where the slot took another code because its own was taken (the mixed
     // doubles that may stand in slot 2 keep their names).
     if (FID >= 0 && FID < ErsterFreierSlot) {
-        const TSlotTexte& texte = SlotTexte[static_cast<std::size_t>(FID)];
-        const QString kurz = QString::fromLatin1(texte.Kurz);
-        const QString lang = QString::fromLatin1(texte.Lang);
-        const QString kontext = TTextKatalog::KontextDataModuleTranslation();
-        bool eigeneNamen = FBezeichnung.isEmpty();
-        for (const TSprache sprache : {TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch})
-            eigeneNamen = eigeneNamen || FBezeichnung == TTextKatalog::Text(kontext, kurz, sprache)
-                          || FBezeichnungLang == TTextKatalog::Text(kontext, lang, sprache);
+        const QString kurz = QString::fromLatin1(SlotTexte[static_cast<std::size_t>(FID)].Kurz);
+        const QString lang = QString::fromLatin1(SlotTexte[static_cast<std::size_t>(FID)].Lang);
+        const bool eigeneNamen = EigeneSlotNamen();
         if (FBezeichnung.isEmpty())
             FBezeichnung = IdsText(kurz);
-        if (eigeneNamen)
+        if (eigeneNamen) {
+            // The result files keep the name they have (or would have had) before the change.
+            if (FErgebnisName.isEmpty())
+                FErgebnisName = FBezeichnungLang;
             FBezeichnungLang = IdsText(lang);
+        }
     }
     for (IMonitorTabellenPort* tabellen : FMonitore) {
         if (tabellen)

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <tl/expected.hpp>
 
@@ -327,6 +328,20 @@ public:
     void SetBezeichnung(const QString& aValue) { FBezeichnung = aValue; }
     const QString& BezeichnungLang() const { return FBezeichnungLang; }
     void SetBezeichnungLang(const QString& aValue) { FBezeichnungLang = aValue; }
+    // The long name the discipline's result files are named by (long name, "_" and the list's
+    // part): its long name, up to the first change of language (a restore too) that translates
+    // it; from then on the long name it had before, so that a translated long name never starts
+    // a second list beside the first.
+    [[nodiscard]] const QString& ErgebnisName() const
+    {
+        return FErgebnisName.isEmpty() ? FBezeichnungLang : FErgebnisName;
+    }
+    // A restore sets it to the name the discipline's result files already have.
+    void SetErgebnisName(const QString& aValue) { FErgebnisName = aValue; }
+    [[nodiscard]] bool HatErgebnisName() const { return !FErgebnisName.isEmpty(); }
+    // The long names a change of language gives the discipline (its slot's own long name in
+    // German, English and French), when its names are its slot's own; otherwise none.
+    [[nodiscard]] QStringList SlotLangnamen() const;
     // The short code as it names the discipline's folder and snapshots, by the one rule for
     // codes (KuerzelFuerDateien); empty for a code that names nothing (empty, dots only).
     [[nodiscard]] QString DateiBezeichnung() const;
@@ -455,6 +470,9 @@ public:
     void StarteSpieleAndereDisziplinen(const QString& aAktionstext, const TKORunde* aKORunde = nullptr) const;
 
 private:
+    // Its short and long names are its slot's own (in any language): a change of language
+    // translates them.
+    [[nodiscard]] bool EigeneSlotNamen() const;
     // Builds the numbered snapshot (or aFilename) and writes it here, or hands it to the status
     // task (aDurchStatustask).
     tl::expected<void, QString> SchreibeStatus(const QString& aAktion, bool aBackground, const QString& aFilename,
@@ -543,6 +561,7 @@ private:
     int FBackupCount = 0;
     QString FBackupVerz;
     QString FAktBackupDatei;
+    QString FErgebnisName;
     QString FErgebnisseVorrunde;
     QString FErgebnisseProfiKO;
     QString FErgebnisseAmateurKO;

@@ -382,7 +382,7 @@ bool TDisziplin::VorrundeZwischenergebnis() const
 
 tl::expected<TExportDatei, QString> TDisziplin::GetVorrundeXMLExport(std::optional<bool> aZwischenergebnis)
 {
-    const auto pfad = GemerkteErgebnisdatei(FErgebnisseVorrunde, FBezeichnungLang, QStringLiteral("Vorrunde.xml"),
+    const auto pfad = GemerkteErgebnisdatei(FErgebnisseVorrunde, ErgebnisName(), QStringLiteral("Vorrunde.xml"),
                                             [this](const QString& p) { FErgebnisseVorrunde = p; });
     if (!pfad)
         return tl::make_unexpected(pfad.error());
@@ -401,7 +401,7 @@ tl::expected<TExportDatei, QString> TDisziplin::GetVorrundeXMLExport(std::option
 
 tl::expected<TExportDatei, QString> TDisziplin::GetMonsterDYPVorrundenplatzierungenXMLExport()
 {
-    const auto pfad = Ergebnisdatei(FBezeichnungLang, QStringLiteral("Vorrunde.xml"));
+    const auto pfad = Ergebnisdatei(ErgebnisName(), QStringLiteral("Vorrunde.xml"));
     if (!pfad)
         return tl::make_unexpected(pfad.error());
     return MonsterDYPPlatzierungen(FPlatzierungen, QStringLiteral("Vorrunde"), *pfad);
@@ -409,7 +409,7 @@ tl::expected<TExportDatei, QString> TDisziplin::GetMonsterDYPVorrundenplatzierun
 
 tl::expected<TExportDatei, QString> TDisziplin::GetMonsterDYPEndplatzierungenXMLExport()
 {
-    const auto pfad = Ergebnisdatei(FBezeichnungLang, QStringLiteral("Endergebnis.xml"));
+    const auto pfad = Ergebnisdatei(ErgebnisName(), QStringLiteral("Endergebnis.xml"));
     if (!pfad)
         return tl::make_unexpected(pfad.error());
     return MonsterDYPPlatzierungen(FEndPlatzierungen, QStringLiteral("KO-System"), *pfad);
@@ -424,7 +424,7 @@ tl::expected<TExportDatei, QString> TDisziplin::GetKORundeXMLExport(TKORunde& aK
                        : id == TKORunde::Amateur ? &FErgebnisseAmateurKO
                                                  : &FErgebnisseRookieKO;
     const QString name = QLatin1String(KORundenNamen[id]);
-    const auto pfad = GemerkteErgebnisdatei(*gemerkt, FBezeichnungLang, name + QStringLiteral(".xml"),
+    const auto pfad = GemerkteErgebnisdatei(*gemerkt, ErgebnisName(), name + QStringLiteral(".xml"),
                                             [gemerkt](const QString& p) { *gemerkt = p; });
     if (!pfad)
         return tl::make_unexpected(pfad.error());
@@ -462,7 +462,7 @@ tl::expected<TExportDatei, QString> TDisziplin::GetVorrundePDFExport(std::option
                                  FormatFloatDelphi(u"0.#", team->Buchholz1()),
                                  FormatFloatDelphi(u"0.#", team->Buchholz2())}});
     }
-    return PDFExport(FBezeichnungLang, QStringLiteral("Vorrunde.pdf"), liste);
+    return PDFExport(ErgebnisName(), QStringLiteral("Vorrunde.pdf"), liste);
 }
 
 tl::expected<TExportDatei, QString> TDisziplin::GetKORundePDFExport(TKORunde& aKORunde)
@@ -482,7 +482,7 @@ tl::expected<TExportDatei, QString> TDisziplin::GetKORundePDFExport(TKORunde& aK
                                 eintrag.Team->GetTeamBezeichnung(true, true, false, false, false, false),
                                 {}});
     }
-    return PDFExport(FBezeichnungLang, titel + QStringLiteral(".pdf"), liste);
+    return PDFExport(ErgebnisName(), titel + QStringLiteral(".pdf"), liste);
 }
 
 tl::expected<TExportDatei, QString> TDisziplin::GetEndplatzierungenPDFExport()
@@ -495,7 +495,7 @@ tl::expected<TExportDatei, QString> TDisziplin::GetEndplatzierungenPDFExport()
         liste.Zeilen.push_back(
             {team->EndrundenPlatzierung(), team->GetTeamBezeichnung(true, true, false, false, false, false), {}});
     }
-    return PDFExport(FBezeichnungLang, QStringLiteral("Endergebnis.pdf"), liste);
+    return PDFExport(ErgebnisName(), QStringLiteral("Endergebnis.pdf"), liste);
 }
 
 // ---- Writing at once -----------------------------------------------------------------------

@@ -5,12 +5,17 @@
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
 #include "engines/tkorunde.h"
+#include "model/ports/irueckfrageport.h"
 #include "model/tdaten.h"
 #include "model/tdatenbankaktion.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
+#include "model/xmlfunktionen.h"
+#include "utility/nxlogging.h"
 
 namespace {
+
+const QString kModulTischzuordnung = QStringLiteral("Tischzuordnung");
 
 constexpr int SlotDY = 10;
 constexpr int SlotGD = 11;
@@ -217,8 +222,20 @@ std::vector<TTisch*> TischeHinzufuegen(int aAnzahl, int aErsteNummer, int aTisch
 {
     std::vector<TTisch*> neue;
     TDaten* daten = Daten();
-    if (!daten)
+    if (!daten || aAnzahl <= 0)
         return neue;
+    // A table takes its id from the counter; one the readers refuse (or none) would make the
+    // file unreadable. All or none: a part of the tables asked for would leave the director
+    // with numbers that do not follow the start number given.
+    if (!IDsFrei(IDCounter_Tische(), aAnzahl)) {
+        const QString text = QStringLiteral("Das Turnier hat nicht mehr genug freie Tisch-IDs für die neuen Tische. Es wird "
+                                            "kein Tisch hinzugefügt; die bisherigen Tische bleiben erhalten.");
+        if (TNxLogger* logger = getDefaultLogger())
+            logger->error(kModulTischzuordnung, text, NXLCAT_NONE);
+        if (IRueckfragePort* rueckfrage = daten->Rueckfrage())
+            (void)rueckfrage->Bestaetigen(text, TRueckfrageKnoepfe::Ok);
+        return neue;
+    }
     for (int i = 0; i < aAnzahl; ++i) {
         auto tisch = std::make_unique<TTisch>(aErsteNummer + i);
         tisch->SetTischTyp(TischtypNamen().value(aTischtyp, TischtypNamen().first()));

@@ -92,7 +92,8 @@ void AktivUmschalten(TTisch& aTisch);
 bool KameraUmschalten(TTisch& aTisch);
 
 // Adds aAnzahl active tables numbered from aErsteNummer with type aTischtyp to the data hub,
-// one action 102 each; returns the added tables.
+// one action 102 each; returns the added tables. When the table counter cannot hand out
+// aAnzahl more ids, none is added and the director is told why (the prompt port).
 std::vector<TTisch*> TischeHinzufuegen(int aAnzahl, int aErsteNummer, int aTischtyp);
 
 // The start number a left start box keeps: a number above every existing table number stays,

@@ -989,13 +989,35 @@ void SetzeErgebnisdateien(TDisziplin& aDisziplin, const QString& aErgebnisVerz)
 {
     // The long name comes from the file: it names a result file only through the file-name
     // rule and always inside the results folder.
-    const auto ergebnisdatei = [&](const char* aEndung) {
+    const auto datei = [&](const QString& aName, const char* aEndung) {
         if (aErgebnisVerz.isEmpty())
             return QString();
-        const QString pfad =
-            NameImOrdner(aErgebnisVerz, aDisziplin.BezeichnungLang() + QLatin1Char('_') + QLatin1String(aEndung));
+        const QString pfad = NameImOrdner(aErgebnisVerz, aName + QLatin1Char('_') + QLatin1String(aEndung));
         return (!pfad.isEmpty() && QFile::exists(pfad)) ? pfad : QString();
     };
+    // The result lists keep the name of their first export. A long name of the slot's own may
+    // have been translated since (a change of language during play, saved): the lists are
+    // looked for under the file's long name first, then under the slot's long name in each
+    // language; the name they are found under names them from now on.
+    if (!aDisziplin.HatErgebnisName()) {
+        QStringList namen{aDisziplin.BezeichnungLang()};
+        for (const QString& name : aDisziplin.SlotLangnamen()) {
+            if (!namen.contains(name))
+                namen << name;
+        }
+        const char* const endungen[] = {"Vorrunde.xml",    "Profi.xml",      "Amateur.xml",      "Neuling.xml",
+                                        "Endergebnis.xml", "Vorrunde.pdf",   "Profirunde.pdf",   "Amateurrunde.pdf",
+                                        "Neulingerunde.pdf", "Endergebnis.pdf"};
+        for (const QString& name : namen) {
+            const bool da = std::any_of(std::begin(endungen), std::end(endungen),
+                                        [&](const char* aEndung) { return !datei(name, aEndung).isEmpty(); });
+            if (da && !name.isEmpty()) {
+                aDisziplin.SetErgebnisName(name);
+                break;
+            }
+        }
+    }
+    const auto ergebnisdatei = [&](const char* aEndung) { return datei(aDisziplin.ErgebnisName(), aEndung); };
     if (const QString pfad = ergebnisdatei("Vorrunde.xml"); !pfad.isEmpty())
         aDisziplin.SetErgebnisseVorrunde(pfad);
     if (const QString pfad = ergebnisdatei("Profi.xml"); !pfad.isEmpty())

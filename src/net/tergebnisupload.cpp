@@ -83,12 +83,24 @@ bool SeiteErhalten(const THttpAntwort& aAntwort)
     return aAntwort.Ok() && aAntwort.Status / 100 == 2;
 }
 
-// The site could not serve the request for now: no answer (no connection, time-out), a server
-// error (an overloaded site or its proxy), 408 or 429. Such an answer says nothing about whether
-// the site would take the form, so the item waits for the site however long that takes.
+// The site could not take the request at all for now: no answer (no connection, time-out), its
+// gateway found it down or gave up waiting for it (502, 503, 504), or it asks to come back later
+// (408, 429). Such an answer says nothing about the request: it is an outage, whatever the
+// request was, and an item's time in it never counts as the site refusing that item.
+bool SeiteAusgefallen(const THttpAntwort& aAntwort)
+{
+    return aAntwort.Status == 0 || aAntwort.Status == 502 || aAntwort.Status == 503 || aAntwort.Status == 504
+           || aAntwort.Status == 408 || aAntwort.Status == 429;
+}
+
+// The site could not serve the request for now: an outage, or a server error of the site's own
+// (an overloaded site). Such an answer says nothing about whether the site would take the form,
+// so the try does not count towards giving the item up: it waits for the site however long that
+// takes. A server error of the site's own is still its answer to this request: an item whose own
+// form keeps getting one holds the items behind it only for a while (MaxHaltenMs).
 bool SeiteNichtErreichbar(const THttpAntwort& aAntwort)
 {
-    return aAntwort.Status == 0 || aAntwort.Status / 100 == 5 || aAntwort.Status == 408 || aAntwort.Status == 429;
+    return SeiteAusgefallen(aAntwort) || aAntwort.Status / 100 == 5;
 }
 
 // The site answered a form with 301 or 302, or with a 303 that is not its confirmation (one to
@@ -459,9 +471,9 @@ void TErgebnisUpload::Timer1()
             continue;
         }
         TEintrag& eintrag = FAusstehend.front();
-        // The site refused this item's own request (not the login, not for want of an answer,
-        // not with a 503): the item, not the site, is the trouble, and from now until its next
-        // answer it holds the items behind it. A time the site could not serve it holds them
+        // The site refused this item's own request (not the login, not in an outage: no answer,
+        // 502, 503, 504, 408, 429): the item, not the site, is the trouble, and from now until its
+        // next answer it holds the items behind it. A time the site could not serve it holds them
         // too, but does not count towards the bound.
         const QDateTime beantwortet = Jetzt();
         if (FKopfAbgelehntSeit.isValid())
@@ -708,7 +720,7 @@ THttpAntwort TErgebnisUpload::Sende(const QNetworkRequest& aAnfrage, const QByte
         antwort.Fehler = QStringLiteral("beim Ende des Uploads abgebrochen");
     // A try ends at the request that failed: only the site's own answer to it counts the try.
     FVersuchZaehlt = !SeiteNichtErreichbar(antwort);
-    FSeiteAntwortete = antwort.Status != 0 && antwort.Status != 503;
+    FSeiteAntwortete = !SeiteAusgefallen(antwort);
     return antwort;
 }
 

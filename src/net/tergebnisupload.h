@@ -9,9 +9,10 @@
 // behind it overtakes it, unless the site keeps refusing that item's own form (it answers, but
 // not with success) for MaxHaltenMs in all: then the items behind it go first and it stays queued
 // behind them. The time counts from each such answer to the item's next answer; while the site
-// cannot serve it (no answer, 503, a refused login) it does not count. While the site cannot serve it (no answer in time, a
-// server error, 408, 429) it waits for as long as that lasts; after MaxVersuche tries that the
-// site answered otherwise it is given up with a line saying so. A form the site may have stored
+// cannot serve anyone (an outage: no answer, 502, 503, 504, 408, 429; a refused login) it does not
+// count. While the site cannot serve it (an outage, or a server error of the site's own) it waits
+// for as long as that lasts; after MaxVersuche tries that the site answered otherwise it is given
+// up with a line saying so. A form the site may have stored
 // without confirming it (an answer that did not come in time or came as 504 from the site's
 // gateway, a redirect other than its 303 within the site, wherever it points; for the import 301,
 // 302 and a 303 to another site) is never sent again, and its line names what to check on the
@@ -175,8 +176,8 @@ public:
     static constexpr int MaxVersuche = 5;
     // An item whose own form the site keeps refusing holds the items behind it at most this
     // long; then they go first. Counted from each such answer to the item's next answer (or to
-    // now), and only while items wait behind it: the time the site could not serve it (no answer,
-    // 503, a refused login) does not count.
+    // now), and only while items wait behind it: the time of an outage (no answer, 502, 503, 504,
+    // 408, 429) or of a refused login does not count.
     static constexpr qint64 MaxHaltenMs = 5 * 60 * 1000;
 
     explicit TErgebnisUpload(QObject* aParent = nullptr);
@@ -287,8 +288,8 @@ private:
     quint64 FNaechsteNummer = 0;
     // Per (discipline slot, team id): the newest item whose placings the site stored.
     std::map<std::pair<int, int>, quint64> FPlatzierungStand;
-    // The last request got the site's answer to it: any status but 503, with which the site
-    // says it cannot serve anything for now.
+    // The last request got the site's own answer to it, not one of an outage (no answer, 502,
+    // 503, 504, 408, 429), which says the site cannot serve anything for now.
     bool FSeiteAntwortete = false;
     mutable std::mutex FWartendSperre;
     std::vector<TUploadWartend> FWartend;

@@ -718,8 +718,9 @@ TEST_F(WiederherstellungTest, LetzteSpielIDenNachDerWiederherstellung)
         for (const auto& spiel : runde->SpieleGesamt())
             EXPECT_TRUE(IDMitNachfolger(spiel->SpielID())) << "Runde " << nummer << ": " << spiel->SpielID();
     }
-    if (const TVorrunde* naechste = FDisziplin->NaechsteRunde())
+    if (const TVorrunde* naechste = FDisziplin->NaechsteRunde()) {
         EXPECT_TRUE(naechste->SpieleGesamt().empty());
+    }
     EXPECT_EQ(IDCounter_Spiele().load(), std::numeric_limits<int>::max());
     // The director hears why the next round does not come.
     const QStringList meldungen = FProtokoll.Eintraege().filter(QStringLiteral("keine freien Spiel-IDs"));

@@ -1240,6 +1240,92 @@ INSTANTIATE_TEST_SUITE_P(Ausfaelle, UploadAblehnungAusfallTest,
                                                                  "dans la file d'attente et sera réessayé ensuite"}),
                          [](const auto& aFall) { return std::string(aFall.param.Name); });
 
+// The site's gateway cannot reach it (502), gives up waiting for it (504), or the site asks to
+// come back later (408, 429), for every result form over fifteen minutes, while the login and
+// the pages work: that is an outage, not a refusal of the head's form. The two items behind it
+// wait for as long as it lasts, none reaches the site before the head, and no line says that
+// the head was refused; once the site is back all three are stored once, in their order.
+struct TGatewayFall {
+    const char* Name;
+    QByteArray Status;
+};
+
+void PrintTo(const TGatewayFall& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+class UploadGatewayAusfallTest : public UploadWorkerTest, public ::testing::WithParamInterface<TGatewayFall>
+{
+};
+
+TEST_P(UploadGatewayAusfallTest, IstKeineAblehnungUndHaeltDieAnderenBisZumEnde)
+{
+    const TGatewayFall fall = GetParam();
+    TLogMitschnitt log;
+    MeldeTeams();
+    int plaetze = 0;
+    const auto seite = fSeite.Beantworter;
+    fSeite.Beantworter = [&, seite](const TStandinAnfrage& aAnfrage) {
+        plaetze += aAnfrage.Rumpf.contains("task=admin_turnierdisziplin_meldung_save") ? 1 : 0;
+        return seite(aAnfrage);
+    };
+    fSeite.StoerungsStatus = fall.Status;
+    fSeite.Stoerungen.insert("task=admin_turnierdisziplin_spiel_save", std::numeric_limits<int>::max());
+    fSeite.Stoerungen.insert("task=admin_turnierdisziplin_meldung_save", std::numeric_limits<int>::max());
+    for (const int nummer : {6, 7, 8})
+        fBus->Post(WorkerTaskUpload, NachrichtKOErgebnisUpload, Spiel(nummer));
+    // The match numbers of the result forms that reached the site, in order.
+    const auto spielformulare = [this] {
+        std::vector<int> nummern;
+        for (const TStandinAnfrage& anfrage : fSeite.Anfragen) {
+            if (const int nummer = SpielformularNummer(anfrage); nummer >= 0)
+                nummern.push_back(nummer);
+        }
+        return nummern;
+    };
+
+    // The head's tries at 0, 5, 15, 35, 75, 155, 315, 615 and 915 s all meet the outage (a 504
+    // after the match form left may have stored it: the later tries send only its placings).
+    const int ausfaelle = 9;
+    for (int versuch = 1; versuch <= ausfaelle; ++versuch) {
+        ASSERT_TRUE(WarteBis([&] { return Fehlerzeilen() >= versuch; }, 10000)) << fAntworten.join(QLatin1Char('\n')).toStdString();
+        AufWorker(fUpload.load(), [] {});
+        if (versuch < ausfaelle)
+            fUhr += std::min(TErgebnisUpload::MaxPauseMs, TErgebnisUpload::ErstePauseMs << (versuch - 1));
+    }
+    EXPECT_EQ(fUhr.load(), 915000);
+    std::string antworten = fAntworten.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Fehlerzeilen(), ausfaelle) << antworten;
+    const std::vector<int> imAusfall = spielformulare();
+    EXPECT_EQ(std::count(imAusfall.begin(), imAusfall.end(), 6), fall.Status.startsWith("504") ? 1 : ausfaelle) << antworten;
+    EXPECT_EQ(imAusfall.size(), static_cast<std::size_t>(std::count(imAusfall.begin(), imAusfall.end(), 6)))
+        << "an item behind the head reached the site during the outage\n"
+        << antworten;
+    EXPECT_TRUE(fAntworten.filter(QStringLiteral("Minuten lang abgelehnt")).isEmpty()) << antworten;
+    EXPECT_FALSE(log.IrgendwoEnthalten(QStringLiteral("Minuten lang abgelehnt")));
+
+    // The site is back: at the head's next try all three go, in their order, each once.
+    fSeite.Stoerungen.clear();
+    fUhr += TErgebnisUpload::MaxPauseMs;
+    ASSERT_TRUE(WarteBis([&] { return fAntworten.filter(QStringLiteral("[OD] Ergebnis eintragen beendet.")).size() == 3; }, 10000))
+        << fAntworten.join(QLatin1Char('\n')).toStdString();
+    antworten = fAntworten.join(QLatin1Char('\n')).toStdString();
+    const std::vector<int> alle = spielformulare();
+    EXPECT_TRUE(std::is_sorted(alle.begin(), alle.end())) << antworten;
+    EXPECT_EQ(std::count(alle.begin(), alle.end(), 7), 1) << antworten;
+    EXPECT_EQ(std::count(alle.begin(), alle.end(), 8), 1) << antworten;
+    EXPECT_EQ(plaetze, 3) << antworten;
+    EXPECT_TRUE(fAntworten.filter(QStringLiteral("eine neuere ist schon eingetragen")).isEmpty()) << antworten;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ausfaelle, UploadGatewayAusfallTest,
+                         ::testing::Values(TGatewayFall{"Status502", "502 Bad Gateway"},
+                                           TGatewayFall{"Status504", "504 Gateway Timeout"},
+                                           TGatewayFall{"Status408", "408 Request Timeout"},
+                                           TGatewayFall{"Status429", "429 Too Many Requests"}),
+                         [](const auto& aFall) { return std::string(aFall.param.Name); });
+
 // The program ends while a form waits for the site's answer: the request is given up, which is
 // neither the site's fault nor the upload's, so its line is information; what did not reach the
 // site is still named as an error.

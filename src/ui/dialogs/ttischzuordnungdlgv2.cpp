@@ -271,7 +271,9 @@ void TTischzuordnungDlgV2::BtnAddTableClick()
     // use would give a table number twice.
     const int erste = PruefeStartTischnummer(ui->EdtStartTischnummer->text());
     const int anzahl = ui->EdtAnzahlTische->value();
-    TischeHinzufuegen(anzahl, erste, ui->CBxTischtyp->currentIndex());
+    // Refused (no ids left for them): nothing changed, nothing to write.
+    if (TischeHinzufuegen(anzahl, erste, ui->CBxTischtyp->currentIndex()).empty())
+        return;
     {
         const QSignalBlocker sperre(ui->EdtStartTischnummer);
         ui->EdtStartTischnummer->setText(QString::number(erste + anzahl));

@@ -1163,8 +1163,9 @@ TEST_P(StartbildschirmSprachen, KeinDeutscherTextBleibt)
                             QStringLiteral("MenuItemFrancais"), QStringLiteral("MenuItemNederlands"),
                             QStringLiteral("MenuItemInfo")};
     for (const auto& [wo, text] : texte) {
-        if (!namen.contains(wo))
+        if (!namen.contains(wo)) {
             EXPECT_NE(text, deutsch[wo]) << wo.toStdString() << " stays German: " << text.toStdString();
+        }
     }
     EXPECT_TRUE(texte.count(QStringLiteral("ImageBanner.Name"))) << "the banner's words have a name";
     EXPECT_TRUE(texte.count(QStringLiteral("PnlAnmeldung")));

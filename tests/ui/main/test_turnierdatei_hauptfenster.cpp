@@ -171,8 +171,9 @@ TEST_P(TurnierdateiLaden, AbgebrochenBleibtDieEigeneTurnierdateiWieSieWar)
         // An older copy of the tournament in another folder; the program's own file beside it
         // (or none yet).
         eigene = aDaten.BackupVerz() + SchreibeTurnierdatei(aDaten, kopie, kStartgeldKopie);
-        if (fall.EigeneDatei)
+        if (fall.EigeneDatei) {
             EXPECT_EQ(aDaten.BackupVerz() + SchreibeTurnierdatei(aDaten, QString(), kStartgeldEigen), eigene);
+        }
         vorher = DateiInhaltLaden(eigene);
         backupVorher = DateienUnter(aDaten.BackupVerz());
     };

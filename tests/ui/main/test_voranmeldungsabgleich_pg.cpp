@@ -275,11 +275,17 @@ public:
     [[nodiscard]] bool WarteAuf(const QString& aName)
     {
         const QString datei = FAustausch.filePath(aName + QStringLiteral(".json"));
-        (void)QTest::qWaitFor([&] { return QFile::exists(datei) || FProzess.state() == QProcess::NotRunning; }, 180000);
+        const bool erfuellt =
+            QTest::qWaitFor([&] { return QFile::exists(datei) || FProzess.state() == QProcess::NotRunning; }, 180000);
         if (QFile::exists(datei))
             return true;
+        if (!erfuellt) {
+            ADD_FAILURE() << "no word \"" << aName.toStdString() << "\" from the child within 180 s, it still runs:\n"
+                          << FProzess.readAll().toStdString();
+            return false;
+        }
         FProzess.waitForFinished(1000);
-        ADD_FAILURE() << "no word \"" << aName.toStdString() << "\" from the child:\n"
+        ADD_FAILURE() << "no word \"" << aName.toStdString() << "\" from the child, it ended:\n"
                       << FProzess.readAll().toStdString();
         return false;
     }

@@ -28,6 +28,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -44,6 +45,7 @@
 #include "engines/twiederherstellung_auswahl.h"
 #include "model/idstext.h"
 #include "model/ports/irueckfrageport.h"
+#include "model/ports/iworkerbus.h"
 #include "model/tspiel.h"
 #include "model/tspieler.h"
 #include "model/tspielmodus.h"
@@ -53,6 +55,7 @@
 #include "model/tturnier.h"
 #include "model/xmlfunktionen.h"
 #include "model/zufall.h"
+#include "net/tworkerbus.h"
 #include "support/turnierablauf.h"
 #include "ui/dialogs/tdisziplinkonfigdlg.h"
 #include "ui/dialogs/tdisziplinstartendlg.h"
@@ -982,6 +985,116 @@ TEST_P(SpracheBeimNeustart, LangerNameInDerSpracheDesProgramms)
 INSTANTIATE_TEST_SUITE_P(Sprache, SpracheBeimNeustart, ::testing::ValuesIn(kSprachFaelle),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
+// The result lists of a discipline made in German keep one name: after a restore by a program
+// that runs in English, and after a change to French from the language menu during play, each
+// round end writes the discipline's standings list and results file again under the name of its
+// first export, never a second list beside it under the translated long name.
+class ErgebnislistenNachNeustart : public WiederherstellungHauptfenster
+{
+protected:
+    // The results folder's files, by name.
+    std::map<QString, QByteArray> Ergebnisdateien() const
+    {
+        std::map<QString, QByteArray> dateien;
+        const QDir ordner(Daten()->Turnier()->ErgebnisVerz());
+        for (const QFileInfo& datei : ordner.entryInfoList(QDir::Files)) {
+            QFile f(datei.filePath());
+            dateien[datei.fileName()] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }
+        return dateien;
+    }
+    static std::set<std::string> Namen(const std::map<QString, QByteArray>& aDateien)
+    {
+        std::set<std::string> namen;
+        for (const auto& [name, inhalt] : aDateien)
+            namen.insert(name.toStdString());
+        return namen;
+    }
+    // Plays the current Swiss round to its end and waits until the background worker has
+    // handled what the round end posted: the results file and the standings list are written
+    // (new or changed).
+    void RundeZuEnde(const std::string& aWann)
+    {
+        const auto vorher = Ergebnisdateien();
+        const int runde = Disziplin()->AktRunde()->Rundennummer();
+        ASSERT_GT(Spiele(-1, runde), 0) << aWann;
+        auto* bus = dynamic_cast<TWorkerBus*>(WorkerBus());
+        ASSERT_NE(bus, nullptr);
+        auto erledigt = std::make_shared<std::atomic<bool>>(false);
+        bus->NachBisherigen(QString(WorkerTaskBackground), [erledigt] { erledigt->store(true); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return erledigt->load(); }, 10000)) << aWann;
+        int geschrieben = 0;
+        for (const auto& [name, inhalt] : Ergebnisdateien())
+            geschrieben += vorher.count(name) == 0 || vorher.at(name) != inhalt ? 1 : 0;
+        EXPECT_GE(geschrieben, 2) << aWann;
+    }
+};
+
+TEST_P(ErgebnislistenNachNeustart, EinNameJeDisziplin)
+{
+    SetzeProgrammVerzeichnis(fDir.path());
+    Aufbau();
+    ASSERT_FALSE(HasFatalFailure());
+    // Made in German: the slot's German long name.
+    const QString deutsch = TTextKatalog::Text(TTextKatalog::KontextDataModuleTranslation(), QStringLiteral("IDS_60"),
+                                               TSprache::Deutsch);
+    Disziplin()->SetBezeichnungLang(deutsch);
+    ASSERT_TRUE(Daten()->SaveAsXML().has_value());
+    SetzeZufallsSeed(SeedVorDemStart);
+    Starten();
+    ASSERT_FALSE(HasFatalFailure());
+    // Rounds to spare: every round end of the test starts the next one.
+    MaxRundenEintippen(6);
+    ASSERT_FALSE(HasFatalFailure());
+    RundeZuEnde("Runde 1");
+    ASSERT_FALSE(HasFatalFailure());
+    const std::set<std::string> namen{(deutsch + QStringLiteral("_Vorrunde.pdf")).toStdString(),
+                                      (deutsch + QStringLiteral("_Vorrunde.xml")).toStdString()};
+    ASSERT_EQ(Namen(Ergebnisdateien()), namen);
+
+    Beenden();
+    SchreibeEinstellungen("[LANGUAGE]\r\nLanguage=" + QByteArray::number(static_cast<int>(TSprache::Englisch)) + "\r\n", false);
+    Wiederherstellen();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(Disziplin(), nullptr);
+    // The tournament shows the English long name.
+    const QString englisch = TTextKatalog::Text(TTextKatalog::KontextDataModuleTranslation(), QStringLiteral("IDS_60"),
+                                                TSprache::Englisch);
+    ASSERT_NE(englisch, deutsch);
+    EXPECT_EQ(Disziplin()->BezeichnungLang(), englisch);
+    SetzeZufallsSeed(SeedNachDemEnde);
+    RundeZuEnde("Runde 2 nach dem Neustart auf Englisch");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Namen(Ergebnisdateien()), namen);
+
+    auto* franzoesisch = fFenster->findChild<QAction*>(QStringLiteral("MenuItemFrancais"));
+    ASSERT_NE(franzoesisch, nullptr);
+    franzoesisch->trigger();
+    QApplication::processEvents();
+    EXPECT_NE(Disziplin()->BezeichnungLang(), englisch);
+    RundeZuEnde("Runde 3 nach dem Wechsel auf Französisch");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Namen(Ergebnisdateien()), namen);
+
+    // The tournament file now carries the French long name: a restore in German finds the
+    // lists under their name all the same.
+    Beenden();
+    SchreibeEinstellungen("[LANGUAGE]\r\nLanguage=" + QByteArray::number(static_cast<int>(TSprache::Deutsch)) + "\r\n", false);
+    Wiederherstellen();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(Disziplin(), nullptr);
+    RundeZuEnde("Runde 4 nach dem Neustart auf Deutsch");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(Namen(Ergebnisdateien()), namen);
+}
+
+const Fall kErgebnislistenFaelle[] = {
+    {"Schweizer", TSystem::Schweizer, 8, 0, false, 4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sprache, ErgebnislistenNachNeustart, ::testing::ValuesIn(kErgebnislistenFaelle),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
 // A restart at any moment of a round: the program quits after each count of results of the
 // round (none, each up to all), is restored with "Letzten Stand laden" and the discipline is
 // played to its end. Every match of every round and bracket, the standings and the final
@@ -1747,6 +1860,94 @@ const Fall kIDFaelle[] = {
     {"Schweizer", TSystem::Schweizer, 8, 1, false},
 };
 INSTANTIATE_TEST_SUITE_P(Rundensysteme, SpielIDsAmEnde, ::testing::ValuesIn(kIDFaelle),
+                         [](const ::testing::TestParamInfo<Fall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// The table counter one id before the end of the range (2147483646 is the last id a reader
+// takes): the director opens the table assignment from the discipline's control panel and adds
+// tables with "Hinzufügen". Three at once are refused with a message and nothing is added; one
+// gets the last id; one more is refused too. The file written holds every table once and loads
+// again.
+class TischIDsAmEnde : public WiederherstellungHauptfenster
+{
+};
+
+TEST_P(TischIDsAmEnde, HinzufuegenMitMeldungVerweigert)
+{
+    Aufbau();
+    ASSERT_FALSE(HasFatalFailure());
+    constexpr int kMax = std::numeric_limits<int>::max();
+    IDCounter_Tische().store(kMax - 1);
+    const QString datei = Daten()->XMLDatei();
+    const std::size_t vorher = Daten()->TischListe().size();
+    ASSERT_EQ(vorher, 2u);
+    const auto inhaltVon = [](const QString& aPfad) {
+        QFile f(aPfad);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    bool gezeigt = false;
+    fFenster->SetStartDialogAnzeige([&](QDialog& aDialog) {
+        auto* tische = dynamic_cast<TTischzuordnungDlgV2*>(&aDialog);
+        ASSERT_NE(tische, nullptr) << aDialog.metaObject()->className();
+        gezeigt = true;
+        aDialog.show();
+        Ui::TTischzuordnungDlgV2& ui = *tische->ui;
+        const QString start = ui.EdtStartTischnummer->text();
+        EXPECT_EQ(start, QStringLiteral("3"));
+        const QByteArray inhalt = inhaltVon(datei);
+        EXPECT_FALSE(inhalt.isEmpty());
+        ui.EdtAnzahlTische->setValue(3);
+        QTest::mouseClick(ui.BtnAddTable, Qt::LeftButton);
+        EXPECT_EQ(FJa.Fragen.filter(QStringLiteral("Tisch-IDs")).size(), 1) << FJa.Fragen.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Daten()->TischListe().size(), vorher);
+        EXPECT_EQ(IDCounter_Tische().load(), kMax - 1);
+        EXPECT_EQ(ui.EdtStartTischnummer->text(), start);
+        EXPECT_EQ(ui.GridTische->rowCount(), 2 + 2);
+        EXPECT_EQ(inhaltVon(datei), inhalt) << "nothing is written";
+
+        ui.EdtAnzahlTische->setValue(1);
+        QTest::mouseClick(ui.BtnAddTable, Qt::LeftButton);
+        ASSERT_EQ(Daten()->TischListe().size(), vorher + 1);
+        ASSERT_NE(Daten()->GetTischByNummer(3), nullptr);
+        EXPECT_EQ(Daten()->GetTischByNummer(3)->TischID(), kMax - 1);
+        EXPECT_EQ(ui.EdtStartTischnummer->text(), QStringLiteral("4"));
+
+        QTest::mouseClick(ui.BtnAddTable, Qt::LeftButton);
+        EXPECT_EQ(FJa.Fragen.filter(QStringLiteral("Tisch-IDs")).size(), 2);
+        EXPECT_EQ(Daten()->TischListe().size(), vorher + 1);
+        EXPECT_EQ(ui.EdtStartTischnummer->text(), QStringLiteral("4"));
+        EXPECT_EQ(ui.GridTische->rowCount(), 2 + 3);
+        QTest::mouseClick(ui.BtnWeiter, Qt::LeftButton);
+    });
+    auto* knopf = fFenster->RollOutVon(Slot())->Element<QPushButton>("BtnTische");
+    ASSERT_NE(knopf, nullptr);
+    ASSERT_TRUE(knopf->isVisible() && knopf->isEnabled());
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(gezeigt);
+    ASSERT_FALSE(HasFatalFailure());
+    std::set<int> ids;
+    for (const auto& tisch : Daten()->TischListe()) {
+        EXPECT_TRUE(IDMitNachfolger(tisch->TischID())) << tisch->TischID();
+        EXPECT_TRUE(ids.insert(tisch->TischID()).second) << tisch->TischID();
+    }
+
+    // The program's box shows the refusal in the director's language.
+    const QString verweigert = FJa.Fragen.filter(QStringLiteral("Tisch-IDs")).value(0);
+    EXPECT_EQ(MeldungUebersetzen(verweigert, TSprache::Englisch).toStdString(),
+              "The tournament does not have enough free table IDs left for the new tables. No table is added; the "
+              "existing tables are kept.");
+    EXPECT_EQ(MeldungUebersetzen(verweigert, TSprache::Franzoesisch).toStdString(),
+              "Le tournoi n'a plus assez d'identifiants de table libres pour les nouvelles tables. Aucune table n'est "
+              "ajoutée ; les tables existantes sont conservées.");
+
+    // What the dialog wrote loads again with every table.
+    const auto geladen = Daten()->LadeTurnierdateiAusDatei(datei);
+    ASSERT_TRUE(geladen.has_value()) << geladen.error().toStdString();
+    EXPECT_EQ(Daten()->TischListe().size(), vorher + 1);
+    EXPECT_EQ(IDCounter_Tische().load(), kMax);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rundensysteme, TischIDsAmEnde, ::testing::ValuesIn(kIDFaelle),
                          [](const ::testing::TestParamInfo<Fall>& aInfo) { return std::string(aInfo.param.Name); });
 
 // A tournament file that cannot be written reaches the director: the status line and, on the
