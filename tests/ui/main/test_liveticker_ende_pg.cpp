@@ -284,11 +284,13 @@ TEST_F(LivetickerEndePg, WiederherstellenSendetJedeAktionEinmal)
                {QStringLiteral("--gtest_filter=LivetickerEndePg.Kindprogramm"), QStringLiteral("-platform"), QStringLiteral("offscreen")});
     ASSERT_TRUE(kind.waitForStarted()) << kind.errorString().toStdString();
     const auto warte = [&](const QString& aWort) {
-        (void)QTest::qWaitFor([&] { return TickerEndeWortDa(austausch.path(), aWort) || kind.state() == QProcess::NotRunning; }, 180000);
+        const bool erfuellt =
+            QTest::qWaitFor([&] { return TickerEndeWortDa(austausch.path(), aWort) || kind.state() == QProcess::NotRunning; }, 180000);
         const bool da = TickerEndeWortDa(austausch.path(), aWort);
         if (!da) {
             kind.waitForFinished(1000);
-            ADD_FAILURE() << "no word \"" << aWort.toStdString() << "\" from the child:\n" << kind.readAll().toStdString();
+            ADD_FAILURE() << "no word \"" << aWort.toStdString() << "\" from the child"
+                          << (erfuellt ? ", it ended:\n" : " within 180 s, it still runs:\n") << kind.readAll().toStdString();
         }
         return da;
     };
