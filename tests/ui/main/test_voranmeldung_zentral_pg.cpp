@@ -6,11 +6,15 @@
 // its own id and actions, and holds none of the pre-registration's back.
 
 #include "anmeldehilfen.h"
+#include "kindprogramm.h"
 #include "pghauptfenstertest.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QComboBox>
+#include <QJsonArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -21,6 +25,8 @@
 #include <QUuid>
 
 #include <atomic>
+#include <map>
+#include <set>
 #include <memory>
 
 #include <pugixml.hpp>
@@ -32,6 +38,7 @@
 #include "model/tturnier.h"
 #include "net/tworkerverbund.h"
 #include "support/eigenerpgserver.h"
+#include "support/recordingports.h"
 #include "ui/dialogs/tneuesturnierdlgv2.h"
 #include "ui/dialogs/ttischzuordnungdlgv2.h"
 #include "ui/dialogs/tturnierstartdlg.h"
@@ -235,6 +242,52 @@ protected:
         return dokument.document_element().child("Voranmeldungen").attribute("DatenbankID").as_llong(-2);
     }
 
+    // The server back after EigenenServerStarten and Anhalten; the test's connection anew.
+    void ServerZurueck()
+    {
+        fEigener->Fortsetzen();
+        QSqlDatabase db = QSqlDatabase::database(fEigenerName);
+        db.close();
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+    }
+    // The central tournaments of aName, oldest first.
+    QVariantList TurniereNamens(const QString& aName)
+    {
+        return Spalte(QStringLiteral("SELECT id FROM turniere WHERE turniername = ? ORDER BY id"), {aName});
+    }
+    // The first players of a central tournament's teams, in the order they were registered.
+    QVariantList Teamspieler(qint64 aID)
+    {
+        return Spalte(QStringLiteral("SELECT spieler1_id FROM teams WHERE turnierid = ? ORDER BY id"), {aID});
+    }
+    QVariantList SpielerIDs(std::initializer_list<int> aIndizes) const
+    {
+        QVariantList ids;
+        for (const int i : aIndizes)
+            ids.append(fSpieler[static_cast<size_t>(i)]->ID());
+        return ids;
+    }
+    // The central id of every pre-registration file of the folder, by file name; no two files
+    // name one id.
+    std::map<QString, qint64> DateiIDs()
+    {
+        std::map<QString, qint64> ids;
+        std::set<qint64> gesehen;
+        for (const QString& datei : Voranmeldungsdateien()) {
+            const qint64 id = DatenbankIDDerDatei(datei);
+            ids[QFileInfo(datei).fileName()] = id;
+            EXPECT_TRUE(id <= 0 || gesehen.insert(id).second) << "two files name the central id " << id;
+        }
+        return ids;
+    }
+    static bool NichtsBeiseite()
+    {
+        return !QFile::exists(QDir(Daten()->BackupVerz()).filePath(TDatenbankWorker::DateiUnzustellbar));
+    }
+
+    // The part this test program plays as a child program of a case (Kindprogramm).
+    void KindGespeichert(const kindprogramm::TKindkanal& aKanal);
+
     std::unique_ptr<EigenerPgServer> fEigener;
     QString fEigenerName;
     std::shared_ptr<std::atomic<bool>> fZu = std::make_shared<std::atomic<bool>>(true);
@@ -351,17 +404,17 @@ TEST_P(VoranmeldungZentralPg, ErreichtDieZentraleDatenbankUndIhreDateiDieID)
     if (fall.Sprache == TSprache::Englisch) {
         EXPECT_TRUE(fMeldungen.front().startsWith(QStringLiteral("The pre-registrations were saved in the file ")))
             << fMeldungen.front().toStdString();
-        EXPECT_TRUE(fMeldungen.front().contains(
+        EXPECT_TRUE(fMeldungen.front().endsWith(
             QStringLiteral("\nThe central database has not accepted the pre-registration yet: it will be sent with its "
-                           "registrations as soon as the server answers, as long as the program is running. If the program "
-                           "is closed before then, they stay unsent in /")))
+                           "registrations as soon as the server answers. If the program is closed before then, it is sent "
+                           "when it is opened and saved again while the server answers.")))
             << fMeldungen.front().toStdString();
-        EXPECT_TRUE(fMeldungen.front().endsWith(QLatin1Char('/') + TDatenbankWorker::DateiUnzustellbar + QLatin1Char('.')));
     } else {
         EXPECT_TRUE(fMeldungen.front().startsWith(QStringLiteral("Voranmeldungen wurden in der Datei "))) << fMeldungen.front().toStdString();
         EXPECT_EQ(fMeldungen.front().contains(QStringLiteral("noch nicht angenommen")), !geantwortet) << fMeldungen.front().toStdString();
     }
-    EXPECT_EQ(fMeldungen.front().contains(TDatenbankWorker::DateiUnzustellbar), !geantwortet);
+    // What is not sent when the program ends is sent by the next save: no file is named for it.
+    EXPECT_FALSE(fMeldungen.front().contains(TDatenbankWorker::DateiUnzustellbar));
     if (neuesTurnier) {
         ASSERT_FALSE(fFenster->Beenden());
         ASSERT_NE(Daten()->Turnier(), nullptr);
@@ -490,6 +543,394 @@ TEST_F(VoranmeldungZentral, WiederGeoeffnetVorDerAntwortBehaeltDieID)
     EXPECT_EQ(DatenbankIDDerDatei(dateien.front()), id);
     EXPECT_EQ(Spalte(QStringLiteral("SELECT spieler1_id FROM teams WHERE turnierid = ? ORDER BY id"), {id}),
               (QVariantList{fSpieler[0]->ID(), fSpieler[1]->ID()}));
+}
+
+// ---- A tournament made from a pre-registration saved moments before -------------------------
+
+// How the server meets "Neues Turnier" made from the pre-registration just saved.
+enum class TServerBeimTurnier {
+    // It answered the pre-registration's creation while the start screen showed.
+    Geantwortet,
+    // The table of tournaments held by the test's connection: the creation waits in the server.
+    Gehalten,
+    // Stopped since before the pre-registration; started again once the tournament is shown.
+    Angehalten,
+};
+
+struct NeuesTurnierFall {
+    const char* Name;
+    TServerBeimTurnier Server;
+};
+
+void PrintTo(const NeuesTurnierFall& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+class NeuesTurnierAusVoranmeldungPg : public VoranmeldungZentral, public ::testing::WithParamInterface<NeuesTurnierFall>
+{
+};
+
+// "Neue Voranmeldungen" with "Liveticker", two teams, "Speichern" before the worker's tick; back
+// at the start screen "Neues Turnier" from that pre-registration, tables, a team of the event's
+// own. However the server meets it, the event ends up with one central tournament: the
+// pre-registration's, with its discipline once, its pre-registered teams and the event's team;
+// the tournament, the start screen's entry and the pre-registration's file name its id.
+TEST_P(NeuesTurnierAusVoranmeldungPg, EinZentralesTurnierFuerVoranmeldungUndEvent)
+{
+    const NeuesTurnierFall fall = GetParam();
+    const QString name = QStringLiteral("Vorpokal ") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const bool angehalten = fall.Server == TServerBeimTurnier::Angehalten;
+    if (angehalten) {
+        ASSERT_NO_FATAL_FAILURE(EigenenServerStarten());
+    }
+    int starts = 0;
+    int turnierdialoge = 0;
+    int anmeldungen = 0;
+    qint64 idDerAuswahl = -2;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ++starts;
+            if (starts == 1) {
+                if (angehalten)
+                    fEigener->Anhalten();
+                anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler, 8820001, QStringLiteral("09"), QStringLiteral("Event"));
+                Klick(start->ui->BtnNeueVoranmeldungen);
+                return;
+            }
+            if (fall.Server == TServerBeimTurnier::Geantwortet) {
+                Oeffnen();
+                Abarbeiten();
+            } else if (fall.Server == TServerBeimTurnier::Gehalten) {
+                Sperren();
+                Oeffnen();
+                QMetaObject::invokeMethod(Worker(), &TDatenbankWorker::Tick, Qt::QueuedConnection);
+                EXPECT_TRUE(QTest::qWaitFor([this] { return Wartende() > 0; }, 20000));
+            }
+            Klick(start->ui->BtnChallenger);
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            ++turnierdialoge;
+            if (turnierdialoge == 1) {
+                TurnierdialogAusfuellen(*turnier, name, true);
+                return;
+            }
+            // The pre-registration chosen in the choice box.
+            QComboBox* auswahl = turnier->ui->CBxAuswahl;
+            const int index = auswahl->findText(name, Qt::MatchStartsWith);
+            ASSERT_GT(index, 0) << "the start screen's list lacks the pre-registration";
+            auswahl->setCurrentIndex(index);
+            for (const TVoranmeldung& v : Daten()->Voranmeldungen())
+                if (v.Turnier && v.Turnier->Name() == name)
+                    idDerAuswahl = v.Turnier->ID();
+            Klick(turnier->ui->BtnWeiter);
+        } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+            tische->ui->EdtAnzahlTische->setValue(2);
+            Klick(tische->ui->BtnAddTable);
+            Klick(tische->ui->BtnWeiter);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            ++anmeldungen;
+            if (anmeldungen == 1)
+                Registrieren(*teams, 0, 2, QStringLiteral("Voranmelden OE"));
+            else
+                Registrieren(*teams, 2, 1, QStringLiteral("Anmelden OE"));
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+    ASSERT_EQ(anmeldungen, 2);
+    ASSERT_FALSE(fFenster->Beenden());
+    ASSERT_NE(Daten()->Turnier(), nullptr);
+    // The server answers now.
+    if (angehalten) {
+        ASSERT_NO_FATAL_FAILURE(ServerZurueck());
+    }
+    SperreFrei();
+    Oeffnen();
+    Abarbeiten();
+
+    const QVariantList ids = TurniereNamens(name);
+    ASSERT_EQ(ids.size(), 1) << "central tournaments of the event";
+    const qint64 id = ids.front().toLongLong();
+    EXPECT_EQ(Daten()->Turnier()->ID(), id);
+    if (fall.Server == TServerBeimTurnier::Geantwortet) {
+        EXPECT_EQ(idDerAuswahl, id) << "the start screen's entry";
+    }
+    EXPECT_EQ(Spalte(QStringLiteral("SELECT disziplinid FROM disziplinen WHERE turnierid = ?"), {id}), QVariantList{1});
+    const QVariantList teams = Teamspieler(id);
+    EXPECT_EQ(teams.mid(0, 2), SpielerIDs({0, 1})) << "the pre-registered teams first";
+    EXPECT_TRUE(teams.contains(fSpieler[2]->ID())) << "the event's team";
+    const auto dateien = DateiIDs();
+    ASSERT_EQ(dateien.size(), 1u);
+    EXPECT_EQ(dateien.begin()->second, id);
+    EXPECT_TRUE(NichtsBeiseite());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, NeuesTurnierAusVoranmeldungPg,
+                         ::testing::Values(NeuesTurnierFall{"Geantwortet", TServerBeimTurnier::Geantwortet},
+                                           NeuesTurnierFall{"AnlageGehalten", TServerBeimTurnier::Gehalten},
+                                           NeuesTurnierFall{"ServerAngehalten", TServerBeimTurnier::Angehalten}),
+                         [](const ::testing::TestParamInfo<NeuesTurnierFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// ---- A late creation's answer and the pre-registrations saved meanwhile ---------------------
+
+// How the server meets the evening.
+enum class TServerAmAbend {
+    Angehalten,
+    Gehalten,
+};
+
+struct AbendFall {
+    const char* Name;
+    TServerAmAbend Server;
+    // The new pre-registration under the old name replaces a file after "Ja" (the edit kept the
+    // name) instead of taking the place the rename left.
+    bool Ersetzt;
+};
+
+void PrintTo(const AbendFall& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+class VoranmeldungsabendPg : public VoranmeldungZentral, public ::testing::WithParamInterface<AbendFall>
+{
+};
+
+// The tournament dialog's question before a pre-registration's file is replaced: "Ja".
+struct TJaZumErsetzen : IRueckfragePort {
+    TRueckfrageAntwort Bestaetigen(const QString& aText, TRueckfrageKnoepfe) override
+    {
+        Texte << aText;
+        return TRueckfrageAntwort::Ja;
+    }
+    QStringList Texte;
+};
+
+// While the server does not answer: "Neue Voranmeldungen" A (live, one team); "Voranmeldungen
+// bearbeiten" A, one more team, renamed to B (or, when the case replaces, kept as it is); "Neue
+// Voranmeldungen" A' under A's name and date with a team of its own (after "Ja" at the replace
+// question when A's file is still there). Then the server answers: A's creation, edit and teams
+// reach A's own central tournament under B's name (or the one whose file was replaced: none of
+// its answer reaches A''s file), A' has a central tournament of its own with its own team, each
+// file names its own tournament and no two files one id; nothing goes aside.
+TEST_P(VoranmeldungsabendPg, JedeAntwortErreichtIhreVoranmeldung)
+{
+    const AbendFall fall = GetParam();
+    const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString nameA = QStringLiteral("Abend ") + kennung;
+    const QString nameB = QStringLiteral("Umbenannt ") + kennung;
+    const bool angehalten = fall.Server == TServerAmAbend::Angehalten;
+    if (angehalten) {
+        ASSERT_NO_FATAL_FAILURE(EigenenServerStarten());
+    }
+    TJaZumErsetzen fragen;
+    int starts = 0;
+    int turnierdialoge = 0;
+    int anmeldungen = 0;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ++starts;
+            switch (starts) {
+            case 1:
+                if (angehalten)
+                    fEigener->Anhalten();
+                Daten()->SetRueckfrage(&fragen);
+                anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler, 8850001, QStringLiteral("11"), QStringLiteral("Abend"));
+                Klick(start->ui->BtnNeueVoranmeldungen);
+                return;
+            case 2:
+                if (!angehalten) {
+                    // A's creation is under way and waits in the server.
+                    Sperren();
+                    Oeffnen();
+                    QMetaObject::invokeMethod(Worker(), &TDatenbankWorker::Tick, Qt::QueuedConnection);
+                    EXPECT_TRUE(QTest::qWaitFor([this] { return Wartende() > 0; }, 20000));
+                }
+                Klick(start->ui->BtnVoranmeldungenBearbeiten);
+                return;
+            case 3:
+                Klick(start->ui->BtnNeueVoranmeldungen);
+                return;
+            default:
+                if (angehalten) {
+                    ServerZurueck();
+                }
+                SperreFrei();
+                Oeffnen();
+                Abarbeiten();
+                Klick(start->ui->BtnBeenden);
+                return;
+            }
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            ++turnierdialoge;
+            if (turnierdialoge == 2) {
+                if (!fall.Ersetzt)
+                    turnier->ui->CBxName->setEditText(nameB);
+                Klick(turnier->ui->BtnWeiter);
+                return;
+            }
+            TurnierdialogAusfuellen(*turnier, nameA, true);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            ++anmeldungen;
+            Registrieren(*teams, anmeldungen - 1, 1, QStringLiteral("Voranmelden OE"));
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+    Daten()->SetRueckfrage(nullptr);
+    ASSERT_EQ(anmeldungen, 3);
+    EXPECT_EQ(fragen.Texte.size(), fall.Ersetzt ? 1 : 0) << fragen.Texte.join(QLatin1Char('|')).toStdString();
+
+    const auto dateien = DateiIDs();
+    const QVariantList a = TurniereNamens(nameA);
+    const QVariantList b = TurniereNamens(nameB);
+    if (fall.Ersetzt) {
+        // A and A' share name and date: A''s file is the folder's only one and names A''s
+        // tournament, the one that holds A''s team; A's tournament holds A's two teams.
+        ASSERT_EQ(a.size(), 2);
+        ASSERT_EQ(dateien.size(), 1u);
+        const qint64 eigene = dateien.begin()->second;
+        const qint64 ersetzte = a.front().toLongLong() == eigene ? a.back().toLongLong() : a.front().toLongLong();
+        EXPECT_TRUE(a.contains(eigene)) << "A''s file names " << eigene;
+        EXPECT_EQ(Teamspieler(eigene), SpielerIDs({2}));
+        EXPECT_EQ(Teamspieler(ersetzte), SpielerIDs({0, 1}));
+    } else {
+        ASSERT_EQ(a.size(), 1);
+        ASSERT_EQ(b.size(), 1) << "A's central tournament renamed";
+        ASSERT_EQ(dateien.size(), 2u);
+        std::set<qint64> ids;
+        for (const auto& [datei, id] : dateien)
+            ids.insert(id);
+        EXPECT_EQ(ids, (std::set<qint64>{a.front().toLongLong(), b.front().toLongLong()}));
+        for (const auto& [datei, id] : dateien)
+            EXPECT_EQ(datei.contains(QStringLiteral("Umbenannt")), id == b.front().toLongLong()) << datei.toStdString();
+        EXPECT_EQ(Teamspieler(b.front().toLongLong()), SpielerIDs({0, 1}));
+        EXPECT_EQ(Teamspieler(a.front().toLongLong()), SpielerIDs({2}));
+    }
+    EXPECT_TRUE(NichtsBeiseite());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, VoranmeldungsabendPg,
+                         ::testing::Values(AbendFall{"ServerAngehalten", TServerAmAbend::Angehalten, false},
+                                           AbendFall{"AnlageGehalten", TServerAmAbend::Gehalten, false},
+                                           AbendFall{"ErsetztNachJa", TServerAmAbend::Angehalten, true}),
+                         [](const ::testing::TestParamInfo<AbendFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// ---- A pre-registration saved before the server answered, the program ended ------------------
+
+// The program (a process of its own) saves a new live pre-registration with two teams before the
+// server has taken it and is killed at the start screen. The next start on its folder, with the
+// server answering: "Voranmeldungen bearbeiten", one more team, "Speichern": the pre-registration
+// reaches the server once, its creation, discipline and teams in order, and its file names it.
+TEST_F(VoranmeldungZentral, NachDemProgrammendeSendetDasNaechsteSpeichernDieVoranmeldung)
+{
+    const QString name = QStringLiteral("Vorpokal ") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    kindprogramm::TKindprogramm programm(QStringLiteral("VoranmeldungZentral.Kindprogramm"), QStringLiteral("Gespeichert"),
+                                         {{QStringLiteral("name"), name}});
+    ASSERT_TRUE(programm.WarteAuf(QStringLiteral("gespeichert")));
+    programm.Beenden();
+    const QJsonObject stand = programm.Stand(QStringLiteral("gespeichert"));
+    EXPECT_TRUE(TurniereNamens(name).isEmpty()) << "the child sent nothing";
+    const QString meldung = stand.value(QStringLiteral("meldung")).toString();
+    EXPECT_TRUE(meldung.contains(QStringLiteral("noch nicht angenommen"))) << meldung.toStdString();
+    EXPECT_FALSE(meldung.contains(TDatenbankWorker::DateiUnzustellbar)) << meldung.toStdString();
+
+    kindprogramm::TKindordner ordner(stand.value(QStringLiteral("ordner")).toString(), fFenster);
+    int starts = 0;
+    int anmeldungen = 0;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ++starts;
+            if (starts == 1) {
+                Oeffnen();
+                anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler, 8870001, QStringLiteral("13"), QStringLiteral("Neustart"));
+                Klick(start->ui->BtnVoranmeldungenBearbeiten);
+                return;
+            }
+            Abarbeiten();
+            Klick(start->ui->BtnBeenden);
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            Klick(turnier->ui->BtnWeiter);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            ++anmeldungen;
+            Registrieren(*teams, 0, 1, QStringLiteral("Voranmelden OE"));
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+    ASSERT_EQ(anmeldungen, 1);
+    ASSERT_EQ(starts, 2);
+
+    const QVariantList ids = TurniereNamens(name);
+    ASSERT_EQ(ids.size(), 1);
+    const qint64 id = ids.front().toLongLong();
+    EXPECT_EQ(Spalte(QStringLiteral("SELECT disziplinid FROM disziplinen WHERE turnierid = ?"), {id}), QVariantList{1});
+    const QJsonArray kindspieler = stand.value(QStringLiteral("spieler")).toArray();
+    ASSERT_EQ(kindspieler.size(), 2);
+    EXPECT_EQ(Teamspieler(id), (QVariantList{kindspieler[0].toInteger(), kindspieler[1].toInteger(), fSpieler[0]->ID()}));
+    const auto dateien = DateiIDs();
+    ASSERT_EQ(dateien.size(), 1u);
+    EXPECT_EQ(dateien.begin()->second, id);
+    ASSERT_EQ(fMeldungen.size(), 1) << fMeldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(fMeldungen.front().contains(TDatenbankWorker::DateiUnzustellbar)) << fMeldungen.front().toStdString();
+    EXPECT_TRUE(NichtsBeiseite());
+}
+
+// The program of NachDemProgrammendeSendetDasNaechsteSpeichernDieVoranmeldung: "Neue
+// Voranmeldungen" with "Liveticker", two teams, "Speichern"; the worker's tick never comes. At
+// the start screen it tells the test and runs on until it is killed.
+void VoranmeldungZentral::KindGespeichert(const kindprogramm::TKindkanal& aKanal)
+{
+    const QString name = aKanal.Auftrag().value(QStringLiteral("name")).toString();
+    int starts = 0;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ++starts;
+            if (starts == 1) {
+                anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler, 8860001, QStringLiteral("12"), QStringLiteral("Kind"));
+                Klick(start->ui->BtnNeueVoranmeldungen);
+                return;
+            }
+            const QStringList dateien = Voranmeldungsdateien();
+            aKanal.Melde(QStringLiteral("gespeichert"),
+                         {{QStringLiteral("ordner"), fDir.path()},
+                          {QStringLiteral("datei"), dateien.value(0)},
+                          {QStringLiteral("meldung"), fMeldungen.join(QLatin1Char('|'))},
+                          {QStringLiteral("spieler"), QJsonArray{fSpieler[0]->ID(), fSpieler[1]->ID()}}});
+            kindprogramm::TKindkanal::LaeuftBisZumEnde();
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            TurnierdialogAusfuellen(*turnier, name, true);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            Registrieren(*teams, 0, 2, QStringLiteral("Voranmelden OE"));
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+}
+
+// This test program as a child program of another case; skipped in a run of its own.
+TEST_F(VoranmeldungZentral, Kindprogramm)
+{
+    if (!qEnvironmentVariableIsSet(kindprogramm::kKindRolle))
+        GTEST_SKIP() << "runs as a child program of another case";
+    const kindprogramm::TKindkanal kanal(qEnvironmentVariable(kindprogramm::kKindOrdner));
+    const QString rolle = qEnvironmentVariable(kindprogramm::kKindRolle);
+    if (rolle == QStringLiteral("Gespeichert"))
+        KindGespeichert(kanal);
+    else
+        ADD_FAILURE() << rolle.toStdString();
 }
 
 } // namespace
