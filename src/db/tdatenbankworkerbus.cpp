@@ -237,6 +237,14 @@ bool TDatenbankWorkerBus::Starte(const TWorkerStart& aStart)
             Qt::QueuedConnection);
     connect(worker, &TDatenbankWorker::AktionUnzustellbar, this, &TDatenbankWorkerBus::AktionUnzustellbar,
             Qt::QueuedConnection);
+    // A pre-registration's creation that went aside unsent is posted again by its next save.
+    connect(
+        worker, &TDatenbankWorker::AktionUnzustellbar, this,
+        [](const TDatenbankAktion& aAktion, const QString&) {
+            if (TDaten* daten = Daten(); daten && aAktion.Aktion() == AKTION_TURNIER_ERSTELLEN)
+                daten->VoranmeldungsErstellungVerworfen(aAktion.Ladenummer());
+        },
+        Qt::QueuedConnection);
     connect(worker, &TDatenbankWorker::AktionGespeichert, this, &TDatenbankWorkerBus::Uebernehmen, Qt::QueuedConnection);
     connect(worker, &TDatenbankWorker::NeuInitialisierungZeile, this, &TDatenbankWorkerBus::NeuInitialisierungZeile,
             Qt::QueuedConnection);

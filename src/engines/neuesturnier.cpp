@@ -164,8 +164,11 @@ void SendeTurnierNachrichten(TTurnier& aTurnier, const TNeuesTurnierWerte& aWert
         PosteDatenbank(NachrichtBackupVerz, aTurnier.BackupVerz());
     PosteDatenbank(NachrichtDatenbankAktion, QVariant::fromValue(TDatenbankAktion(&aTurnier, aAktion, -1)));
     // A pre-registration lives on in its file: the answer to its creation is looked for there.
+    // Without the live ticker the worker holds the creation back and drops it when the
+    // pre-registration is let go: nothing is on its way then.
     TDaten* daten = Daten();
-    if (aWerte.Voranmeldung && aAktion == AKTION_TURNIER_ERSTELLEN && daten && WorkerBus() && daten->MitDatenbank())
+    if (aWerte.Voranmeldung && aAktion == AKTION_TURNIER_ERSTELLEN && aTurnier.Liveturnier() && daten && WorkerBus()
+        && daten->MitDatenbank())
         daten->VoranmeldungsErstellungGesendet(aTurnier.Ladenummer());
 }
 

@@ -458,6 +458,9 @@ public:
     // The creation of the pre-registration with the load number aLadenummer was posted to the
     // central database.
     void VoranmeldungsErstellungGesendet(quint64 aLadenummer);
+    // The creation of the pre-registration of aLadenummer went aside unsent: its next save
+    // posts it again.
+    void VoranmeldungsErstellungVerworfen(quint64 aLadenummer);
     // Whether a creation was posted for the pre-registration of aLadenummer (or its root) in
     // this run.
     [[nodiscard]] bool VoranmeldungsErstellungGesendet(quint64 aLadenummer) const;

@@ -189,6 +189,13 @@ void TDaten::VoranmeldungsErstellungGesendet(quint64 aLadenummer)
     FVoranmeldungsIdentitaeten[VoranmeldungsWurzel(aLadenummer)].Erstellung = true;
 }
 
+void TDaten::VoranmeldungsErstellungVerworfen(quint64 aLadenummer)
+{
+    const auto identitaet = FVoranmeldungsIdentitaeten.find(VoranmeldungsWurzel(aLadenummer));
+    if (identitaet != FVoranmeldungsIdentitaeten.end() && identitaet->second.ID <= 0)
+        identitaet->second.Erstellung = false;
+}
+
 bool TDaten::VoranmeldungsErstellungGesendet(quint64 aLadenummer) const
 {
     const auto identitaet = FVoranmeldungsIdentitaeten.find(VoranmeldungsWurzel(aLadenummer));
