@@ -137,7 +137,9 @@ void VoranmeldungsIDSchreiben(TDaten& aDaten, const TDatenbankAktion& aAktion)
     const QString datei = aDaten.VoranmeldungsdateiVon(aAktion.Ladenummer());
     if (datei.isEmpty()) {
         DatenbankLogger()->warn(kModulTdatenbankworkerbus,
-                                QStringLiteral("Zentrale ID %1 einer Voranmeldung ohne eigene Datei (ersetzt) nicht geschrieben").arg(id),
+                                QStringLiteral("Zentrale ID %1 einer ersetzten Voranmeldung nicht geschrieben: sie hat keine "
+                                               "Datei mehr")
+                                    .arg(id),
                                 NXLCAT_RUNNING);
     } else if (const auto geschrieben = TDaten::SchreibeVoranmeldungsID(datei, id); !geschrieben) {
         DatenbankLogger()->error(kModulTdatenbankworkerbus,

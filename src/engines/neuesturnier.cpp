@@ -339,7 +339,8 @@ TNeuesTurnierErgebnis NeuerZweig(const TNeuesTurnierWerte& aWerte, TSprache aSpr
         if (voranmeldung) {
             turnier.SetID(voranmeldung->ID());
             if (!aWerte.VoranmeldungDatei.isEmpty())
-                voranmeldungUnterwegs = daten->VoranmeldungFortsetzen(turnier, daten->VoranmeldungenVerz() + aWerte.VoranmeldungDatei);
+                voranmeldungUnterwegs =
+                    daten->VoranmeldungFortsetzen(turnier, daten->VoranmeldungenVerz() + aWerte.VoranmeldungDatei);
         }
     }
     daten->SetTurnier(std::move(neu));

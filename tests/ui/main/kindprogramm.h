@@ -98,7 +98,8 @@ public:
     [[nodiscard]] bool WarteAuf(const QString& aName)
     {
         const QString datei = FAustausch.filePath(aName + QStringLiteral(".json"));
-        [[maybe_unused]] const bool gekommen = QTest::qWaitFor([&] { return QFile::exists(datei) || FProzess.state() == QProcess::NotRunning; }, 180000);
+        [[maybe_unused]] const bool gekommen =
+            QTest::qWaitFor([&] { return QFile::exists(datei) || FProzess.state() == QProcess::NotRunning; }, 180000);
         if (QFile::exists(datei))
             return true;
         FProzess.waitForFinished(1000);
