@@ -8,6 +8,7 @@
 #include "anmeldehilfen.h"
 #include "kindprogramm.h"
 #include "pghauptfenstertest.h"
+#include "voranmeldungsweg.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -21,9 +22,11 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QRandomGenerator>
 #include <QTest>
 #include <QUuid>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <set>
@@ -32,6 +35,8 @@
 #include <pugixml.hpp>
 
 #include "db/tdatenbankworker.h"
+#include "engines/tdisziplin.h"
+#include "model/tteam.h"
 #include "db/tdatenbankworkerbus.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tspieler.h"
@@ -168,7 +173,9 @@ protected:
         fFenster->SetStartablaufAnzeige({std::move(aDialoge),
                                          [this](bool, const QString& aText) { fMeldungen.append(aText); },
                                          // "Voranmeldungen bearbeiten" picks the folder's only file.
-                                         [](const QString&, const QString&) {
+                                         [this](const QString&, const QString&) {
+                                             if (!fWahl.isEmpty())
+                                                 return fWahl;
                                              const QStringList dateien = Voranmeldungsdateien();
                                              return dateien.size() == 1 ? dateien.front() : QString();
                                          }});
@@ -288,6 +295,8 @@ protected:
     // The part this test program plays as a child program of a case (Kindprogramm).
     void KindGespeichert(const kindprogramm::TKindkanal& aKanal);
 
+    // The file "Voranmeldungen bearbeiten" picks; empty: the folder's only one.
+    QString fWahl;
     std::unique_ptr<EigenerPgServer> fEigener;
     QString fEigenerName;
     std::shared_ptr<std::atomic<bool>> fZu = std::make_shared<std::atomic<bool>>(true);
@@ -932,5 +941,144 @@ TEST_F(VoranmeldungZentral, Kindprogramm)
     else
         ADD_FAILURE() << rolle.toStdString();
 }
+
+// ---- A seeded random evening ----------------------------------------------------------------
+
+// What the director does next at the start screen.
+enum class TAbendschritt {
+    // "Neue Voranmeldungen" under one of two names (same day), a team of its own; "Ja" when the
+    // place is taken.
+    Neu,
+    // "Voranmeldungen bearbeiten" of one of the files, a team more, renamed to one of the two
+    // names (or kept); "Ja" when the new place is taken.
+    Bearbeiten,
+    // The server answers and the worker sends what waits.
+    Antworten,
+    // The server stops.
+    Anhalten,
+};
+
+class VoranmeldungsZufallPg : public VoranmeldungZentral, public ::testing::WithParamInterface<int>
+{
+};
+
+// Seven steps drawn from the seed (the note names them), then the server answers: every file
+// names a central tournament of its own (no two files one id), whose name is the file's and whose
+// teams are the file's teams, and nothing went aside.
+TEST_P(VoranmeldungsZufallPg, DateienUndZentraleTurniereStimmenUeberein)
+{
+    QRandomGenerator zufall(static_cast<quint32>(GetParam()));
+    const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QStringList namen{QStringLiteral("Zufall A ") + kennung, QStringLiteral("Zufall B ") + kennung};
+    ASSERT_NO_FATAL_FAILURE(EigenenServerStarten());
+    struct TSchritt {
+        TAbendschritt Art;
+        int Wahl;
+        int Name;
+    };
+    std::vector<TSchritt> plan;
+    QStringList notiz;
+    for (int i = 0; i < 7; ++i) {
+        const auto art = static_cast<TAbendschritt>(zufall.bounded(4));
+        plan.push_back({art, zufall.bounded(2), zufall.bounded(3)});
+        notiz << QStringLiteral("%1/%2/%3").arg(static_cast<int>(art)).arg(plan.back().Wahl).arg(plan.back().Name);
+    }
+    SCOPED_TRACE(notiz.join(QLatin1Char(' ')).toStdString());
+    RecordProperty("Schritte", notiz.join(QLatin1Char(' ')).toStdString());
+    TJaZumErsetzen fragen;
+    bool serverDa = true;
+    size_t naechster = 0;
+    int spieler = 0;
+    QString name;
+    bool umbenennen = false;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            if (fSpieler.empty()) {
+                Daten()->SetRueckfrage(&fragen);
+                for (int i = 0; i < 3; ++i)
+                    anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler, 8880001 + 10 * i, QStringLiteral("2%1").arg(i),
+                                                      QStringLiteral("Zufall"));
+            }
+            for (; naechster < plan.size(); ++naechster) {
+                const TSchritt schritt = plan[naechster];
+                const QStringList dateien = Voranmeldungsdateien();
+                if (schritt.Art == TAbendschritt::Antworten || schritt.Art == TAbendschritt::Anhalten) {
+                    if (schritt.Art == TAbendschritt::Antworten && !serverDa) {
+                        ServerZurueck();
+                        serverDa = true;
+                    } else if (schritt.Art == TAbendschritt::Anhalten && serverDa) {
+                        fZu->store(true);
+                        fEigener->Anhalten();
+                        serverDa = false;
+                    }
+                    if (serverDa) {
+                        Oeffnen();
+                        Abarbeiten();
+                    }
+                    continue;
+                }
+                ++naechster;
+                if (schritt.Art == TAbendschritt::Bearbeiten && !dateien.isEmpty()) {
+                    fWahl = dateien.value(schritt.Wahl % dateien.size());
+                    umbenennen = schritt.Name < 2;
+                    name = namen.value(schritt.Name);
+                    Klick(start->ui->BtnVoranmeldungenBearbeiten);
+                } else {
+                    fWahl.clear();
+                    umbenennen = false;
+                    name = namen.value(schritt.Wahl);
+                    Klick(start->ui->BtnNeueVoranmeldungen);
+                }
+                return;
+            }
+            if (!serverDa) {
+                ServerZurueck();
+                serverDa = true;
+            }
+            Oeffnen();
+            Abarbeiten();
+            Klick(start->ui->BtnBeenden);
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            if (!fWahl.isEmpty()) {
+                if (umbenennen)
+                    turnier->ui->CBxName->setEditText(name);
+                Klick(turnier->ui->BtnWeiter);
+                return;
+            }
+            TurnierdialogAusfuellen(*turnier, name, true);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            Registrieren(*teams, spieler++, 1, QStringLiteral("Voranmelden OE"));
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+    Daten()->SetRueckfrage(nullptr);
+    ASSERT_TRUE(fFenster->Beenden());
+
+    for (const auto& [datei, id] : DateiIDs()) {
+        const auto voranmeldung = voranmeldungsweg::LiesVoranmeldung(Daten()->VoranmeldungenVerz() + datei);
+        ASSERT_NE(voranmeldung, nullptr) << datei.toStdString();
+        ASSERT_GT(id, 0) << datei.toStdString() << " has no central id";
+        EXPECT_EQ(Spalte(QStringLiteral("SELECT turniername FROM turniere WHERE id = ?"), {id}),
+                  QVariantList{voranmeldung->Name()})
+            << datei.toStdString();
+        QList<qint64> lokal;
+        if (const TDisziplin* oe = voranmeldung->Disziplin(1))
+            for (const TTeam* t : oe->Teams())
+                lokal.append(t->Spieler1() ? t->Spieler1()->ID() : -1);
+        QList<qint64> zentral;
+        for (const QVariant& v : Teamspieler(id))
+            zentral.append(v.toLongLong());
+        std::sort(lokal.begin(), lokal.end());
+        std::sort(zentral.begin(), zentral.end());
+        EXPECT_EQ(zentral, lokal) << datei.toStdString();
+    }
+    EXPECT_TRUE(NichtsBeiseite());
+}
+
+INSTANTIATE_TEST_SUITE_P(Saaten, VoranmeldungsZufallPg, ::testing::Values(1, 2, 3, 4, 5, 6));
 
 } // namespace
