@@ -26,8 +26,8 @@
 namespace kindprogramm {
 
 // The child's part (set in the child only) and the folder where child and test leave word.
-constexpr char kKindRolle[] = "QUIB_TEST_ABGLEICHKIND";
-constexpr char kKindOrdner[] = "QUIB_TEST_ABGLEICHKIND_ORDNER";
+constexpr char kKindRolle[] = "QUIB_TEST_KINDPROGRAMM";
+constexpr char kKindOrdner[] = "QUIB_TEST_KINDPROGRAMM_ORDNER";
 
 // Word between a child program and its test: each word is a small file of the shared folder,
 // written whole (a reader never sees half of it).
