@@ -431,6 +431,21 @@ void TDatenbankWorker::InOrdnerAblegen()
     std::erase_if(AusstehendeAktionen, [](const TEintrag& e) { return !e.AusGeschlossenemTurnier; });
 }
 
+void TDatenbankWorker::SetzeFortsetzung(quint64 aLadenummer, quint64 aWurzel)
+{
+    if (aLadenummer != 0 && aWurzel != 0 && aLadenummer != aWurzel)
+        FFortsetzungen[aLadenummer] = aWurzel;
+}
+
+qint64 TDatenbankWorker::FortgesetzteTurnierID(const TDatenbankAktion& aAktion) const
+{
+    const auto wurzel = FFortsetzungen.find(aAktion.Ladenummer());
+    if (wurzel == FFortsetzungen.end())
+        return -1;
+    const auto id = FAngelegteTurnierIDs.find(wurzel->second);
+    return id != FAngelegteTurnierIDs.end() ? id->second : -1;
+}
+
 qint64 TDatenbankWorker::GeschlosseneTurnierID(const TDatenbankAktion& aAktion) const
 {
     const auto id = FGeschlosseneTurnierIDs.find(aAktion.Ladenummer());
@@ -658,7 +673,9 @@ bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
     // other actions and runs (or waits in its place) ahead of them. So an action without an id
     // goes aside, and the ones behind it (the next tournament's creation among them) go on.
     if (BrauchtTurnierID(e.Aktion) && (e.Aktion.TurnierID() == -1 || e.Aktion.TurnierID() == 0)) {
-        const qint64 turnierID = e.AusGeschlossenemTurnier ? GeschlosseneTurnierID(e.Aktion) : FTurnierID;
+        qint64 turnierID = e.AusGeschlossenemTurnier ? GeschlosseneTurnierID(e.Aktion) : FTurnierID;
+        if (turnierID <= 0)
+            turnierID = FortgesetzteTurnierID(e.Aktion);
         if (turnierID <= 0) {
             aLiveTickerGeaendert = aLiveTickerGeaendert || e.AusLiveTickerDatei;
             Unzustellbar(e, GrundKeineTurnierID, false);
@@ -678,6 +695,8 @@ bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
         if (DBLogger->isDebug())
             DBLogger->debug(kModulTdatenbankworker, QStringLiteral("Timer1: Aktion %1 ausgeführt.").arg(Kennung(e.Aktion)), NXLCAT_RUNNING);
         aLiveTickerGeaendert = aLiveTickerGeaendert || e.AusLiveTickerDatei;
+        if (e.Aktion.Aktion() == AKTION_TURNIER_ERSTELLEN && e.Aktion.TurnierID() > 0)
+            FAngelegteTurnierIDs[e.Aktion.Ladenummer()] = e.Aktion.TurnierID();
         if (!BrauchtTurnierID(e.Aktion) && e.Aktion.Aktion() < ErsteSpieleraktion) {
             // A closed tournament's creation gives its id to its own actions behind it only.
             if (e.AusGeschlossenemTurnier) {

@@ -139,6 +139,11 @@ public slots:
     // the worker (TurnierVerlassen): nothing of the tournament loaded now (its id, live ticker,
     // folder, reset) reaches what it left.
     void SetzeTurnier(quint64 aLadenummer, qint64 aTurnierID);
+    // The tournament with the load number aLadenummer continues the one with aWurzel (a
+    // pre-registration opened again, or a tournament made from it, before the creation aWurzel
+    // posted had answered): an action of it without a central id runs with the id that creation
+    // brings.
+    void SetzeFortsetzung(quint64 aLadenummer, quint64 aWurzel);
     // One timer tick (the timer calls it; tests call it directly on the worker's thread).
     void Tick();
     // The worker's end: the tournament it knows leaves it (TurnierVerlassen), and what closed
@@ -219,6 +224,8 @@ private:
     void InOrdnerAblegen();
     // The database id an action of a closed tournament runs with (-1: none yet).
     [[nodiscard]] qint64 GeschlosseneTurnierID(const TDatenbankAktion& aAktion) const;
+    // The id the creation of the tournament an action's tournament continues brought (-1: none).
+    [[nodiscard]] qint64 FortgesetzteTurnierID(const TDatenbankAktion& aAktion) const;
     [[nodiscard]] QString Pfad(const QString& aDatei) const { return FBackupVerz + aDatei; }
     [[nodiscard]] static QString Kennung(const TDatenbankAktion& aAktion);
 
@@ -243,6 +250,10 @@ private:
     // Database ids of tournaments let go while actions of theirs were still in line, by load
     // number.
     std::map<quint64, qint64> FGeschlosseneTurnierIDs;
+    // Load numbers that continue an earlier tournament's creation (SetzeFortsetzung), and the ids
+    // creations brought, by their load number; kept for the run.
+    std::map<quint64, quint64> FFortsetzungen;
+    std::map<quint64, qint64> FAngelegteTurnierIDs;
     bool FLiveTickerAktiv = false;
     int FErrorCounter = 0;
     int FSkipCount = 0;

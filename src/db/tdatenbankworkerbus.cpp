@@ -74,9 +74,14 @@ void MitTurnierID(TDatenbankWorker* aWorker, F aAufgabe)
 {
     const qint64 turnierID = AktuelleTurnierID();
     const quint64 ladenummer = AktuelleLadenummer();
+    // A pre-registration opened again before its creation answered runs under that creation's id.
+    const TDaten* daten = Daten();
+    const quint64 wurzel = daten ? daten->VoranmeldungsWurzel(ladenummer) : ladenummer;
     QMetaObject::invokeMethod(
         aWorker,
-        [aWorker, ladenummer, turnierID, aAufgabe] {
+        [aWorker, ladenummer, wurzel, turnierID, aAufgabe] {
+            if (wurzel != ladenummer)
+                aWorker->SetzeFortsetzung(ladenummer, wurzel);
             aWorker->SetzeTurnier(ladenummer, turnierID);
             aAufgabe();
         },
@@ -117,26 +122,38 @@ void SpielerIDsErgaenzen(TDatenbankAktion& aAktion)
         ints[6] = team->Spieler2()->ID();
 }
 
-// The central id a pre-registration's creation brought, into the file it was saved in (found by
-// the action's load number). A file that names an id already is left as it is: it is no longer
-// the file of that pre-registration alone.
+// The central id a pre-registration's creation brought goes to the pre-registration that posted
+// it, found by the creation's load number (and the openings that continue it), wherever its file
+// is now: into that file, into the start screen's list entry read from it, and into the
+// tournament loaded now when that is the same pre-registration opened again or a tournament made
+// from it. A file that names an id already is left as it is: it is no longer the file of that
+// pre-registration alone.
 void VoranmeldungsIDSchreiben(TDaten& aDaten, const TDatenbankAktion& aAktion)
 {
     const qint64 id = aAktion.TurnierID();
-    const QString datei = aDaten.VoranmeldungsdateiVon(aAktion.Ladenummer());
-    if (id <= 0 || datei.isEmpty())
+    if (!aDaten.VoranmeldungZentralAngelegt(aAktion.Ladenummer(), id))
         return;
-    if (const auto geschrieben = TDaten::SchreibeVoranmeldungsID(datei, id); !geschrieben) {
+    const quint64 wurzel = aDaten.VoranmeldungsWurzel(aAktion.Ladenummer());
+    const QString datei = aDaten.VoranmeldungsdateiVon(aAktion.Ladenummer());
+    if (datei.isEmpty()) {
+        DatenbankLogger()->warn(kModulTdatenbankworkerbus,
+                                QStringLiteral("Zentrale ID %1 einer ersetzten Voranmeldung nicht geschrieben: sie hat keine "
+                                               "Datei mehr")
+                                    .arg(id),
+                                NXLCAT_RUNNING);
+    } else if (const auto geschrieben = TDaten::SchreibeVoranmeldungsID(datei, id); !geschrieben) {
         DatenbankLogger()->error(kModulTdatenbankworkerbus,
                                  QStringLiteral("Zentrale ID %1 nicht in %2 geschrieben: %3").arg(id).arg(datei, geschrieben.error()),
                                  NXLCAT_RUNNING);
-        return;
+    } else {
+        for (const TVoranmeldung& eintrag : aDaten.Voranmeldungen())
+            if (eintrag.Turnier && eintrag.Turnier->ID() <= 0
+                && QFileInfo(aDaten.VoranmeldungenVerz() + eintrag.Turnier->VoranmeldungDatei()) == QFileInfo(datei))
+                eintrag.Turnier->SetID(id);
     }
-    // The same pre-registration loaded again meanwhile (its file read before the id came): it
-    // takes the id, so that its next save keeps it.
     TTurnier* turnier = aDaten.Turnier();
-    if (turnier && turnier->Ladenummer() != aAktion.Ladenummer() && turnier->ID() <= 0 && turnier->VoranmeldungLaeuft()
-        && !turnier->EigeneVoranmeldungsdatei().isEmpty() && QFileInfo(turnier->EigeneVoranmeldungsdatei()) == QFileInfo(datei))
+    if (turnier && turnier->Ladenummer() != aAktion.Ladenummer() && turnier->ID() <= 0
+        && aDaten.VoranmeldungsWurzel(turnier->Ladenummer()) == wurzel)
         turnier->SetID(id);
 }
 
@@ -224,6 +241,14 @@ bool TDatenbankWorkerBus::Starte(const TWorkerStart& aStart)
             Qt::QueuedConnection);
     connect(worker, &TDatenbankWorker::AktionUnzustellbar, this, &TDatenbankWorkerBus::AktionUnzustellbar,
             Qt::QueuedConnection);
+    // A pre-registration's creation that went aside unsent is posted again by its next save.
+    connect(
+        worker, &TDatenbankWorker::AktionUnzustellbar, this,
+        [](const TDatenbankAktion& aAktion, const QString&) {
+            if (TDaten* daten = Daten(); daten && aAktion.Aktion() == AKTION_TURNIER_ERSTELLEN)
+                daten->VoranmeldungsErstellungVerworfen(aAktion.Ladenummer());
+        },
+        Qt::QueuedConnection);
     connect(worker, &TDatenbankWorker::AktionGespeichert, this, &TDatenbankWorkerBus::Uebernehmen, Qt::QueuedConnection);
     connect(worker, &TDatenbankWorker::NeuInitialisierungZeile, this, &TDatenbankWorkerBus::NeuInitialisierungZeile,
             Qt::QueuedConnection);

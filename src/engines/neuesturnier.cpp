@@ -90,6 +90,29 @@ void AktionAusfuehren(TDisziplin* aDisziplin, int aAktion)
         controller->AktionAusfuehren(aktion);
 }
 
+// A live pre-registration that has no central id and whose creation was not posted in this run
+// (saved while the server was away, and the program ended before it answered): its edit posts
+// the creation, and with it every discipline and every pre-registered team, instead of updating
+// a central tournament that does not exist.
+bool VoranmeldungAnlegen(const TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte)
+{
+    const TDaten* daten = Daten();
+    return aWerte.Voranmeldung && aTurnier.Liveturnier() && aTurnier.ID() <= 0 && daten
+           && !daten->VoranmeldungsErstellungGesendet(aTurnier.Ladenummer());
+}
+
+// The pre-registered teams of a pre-registration created centrally only now, in slot order.
+void TeamsAnmelden(const TTurnier& aTurnier)
+{
+    TBackupController* controller = GBackupController();
+    if (!controller)
+        return;
+    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot)
+        if (const TDisziplin* disziplin = aTurnier.Disziplin(slot); disziplin && !disziplin->TeamWettbewerb())
+            for (TTeam* team : disziplin->Teams())
+                controller->AktionAusfuehren(TDatenbankAktion(team, AKTION_TEAM_ANMELDEN));
+}
+
 // The header fields both branches write.
 void SchreibeKopf(TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte)
 {
@@ -144,6 +167,13 @@ void SendeTurnierNachrichten(TTurnier& aTurnier, const TNeuesTurnierWerte& aWert
     if (!aWerte.Voranmeldung)
         PosteDatenbank(NachrichtBackupVerz, aTurnier.BackupVerz());
     PosteDatenbank(NachrichtDatenbankAktion, QVariant::fromValue(TDatenbankAktion(&aTurnier, aAktion, -1)));
+    // A pre-registration lives on in its file: the answer to its creation is looked for there.
+    // Without the live ticker the worker holds the creation back and drops it when the
+    // pre-registration is let go: nothing is on its way then.
+    TDaten* daten = Daten();
+    if (aWerte.Voranmeldung && aAktion == AKTION_TURNIER_ERSTELLEN && aTurnier.Liveturnier() && daten && WorkerBus()
+        && daten->MitDatenbank())
+        daten->VoranmeldungsErstellungGesendet(aTurnier.Ladenummer());
 }
 
 // A fixed slot's participant limit in a pre-registration.
@@ -304,10 +334,18 @@ TNeuesTurnierErgebnis NeuerZweig(const TNeuesTurnierWerte& aWerte, TSprache aSpr
     TTurnier& turnier = *neu;
     SchreibeKopf(turnier, aWerte);
     const auto ordner = SchreibeLimitsOderOrdner(turnier, aWerte);
+    // A chosen pre-registration whose creation was posted in this run but has not answered yet:
+    // the tournament takes that creation over (its id is the one the creation brings), so that
+    // the event has one central tournament.
+    bool voranmeldungUnterwegs = false;
     if (!aWerte.Voranmeldung) {
         turnier.SetVoranmeldungDatei(aWerte.VoranmeldungDatei);
-        if (voranmeldung)
+        if (voranmeldung) {
             turnier.SetID(voranmeldung->ID());
+            if (!aWerte.VoranmeldungDatei.isEmpty())
+                voranmeldungUnterwegs =
+                    daten->VoranmeldungFortsetzen(turnier, daten->VoranmeldungenVerz() + aWerte.VoranmeldungDatei);
+        }
     }
     daten->SetTurnier(std::move(neu));
     ControllerSetzen(&turnier);
@@ -319,7 +357,7 @@ TNeuesTurnierErgebnis NeuerZweig(const TNeuesTurnierWerte& aWerte, TSprache aSpr
     SchreibeFlagsUndGebuehren(turnier, aWerte);
     turnier.SetMultiTableTurnier(aWerte.Multitable);
 
-    const bool bekannt = voranmeldung && voranmeldung->ID() > 0;
+    const bool bekannt = voranmeldung && (voranmeldung->ID() > 0 || turnier.ID() > 0 || voranmeldungUnterwegs);
     SendeTurnierNachrichten(turnier, aWerte, bekannt ? AKTION_TURNIER_AKTUALISIEREN : AKTION_TURNIER_ERSTELLEN);
 
     for (const TFesterSlot& slot : FesteSlots) {
@@ -355,7 +393,8 @@ TNeuesTurnierErgebnis BearbeitenZweig(const TNeuesTurnierWerte& aWerte, TTurnier
     aTurnier.SetGemeinsameVorrundeDoppel(aWerte.Angehakt[SlotGemeinsamDoppel]);
     aTurnier.SetGemeinsameVorrundeEinzel(aWerte.Angehakt[SlotGemeinsamEinzel]);
     SchreibeFlagsUndGebuehren(aTurnier, aWerte);
-    SendeTurnierNachrichten(aTurnier, aWerte, AKTION_TURNIER_AKTUALISIEREN);
+    const bool anlegen = VoranmeldungAnlegen(aTurnier, aWerte);
+    SendeTurnierNachrichten(aTurnier, aWerte, anlegen ? AKTION_TURNIER_ERSTELLEN : AKTION_TURNIER_AKTUALISIEREN);
 
     for (const TFesterSlot& slot : FesteSlots) {
         if (!aWerte.Angehakt[slot.Slot] || (IstGemeinsam(slot.Slot) && aTurnier.MultiTableTurnier()))
@@ -368,7 +407,7 @@ TNeuesTurnierErgebnis BearbeitenZweig(const TNeuesTurnierWerte& aWerte, TTurnier
             if (aWerte.Voranmeldung) {
                 if (slot.Slot != SlotDYP)
                     vorhanden->SetMaxTeilnehmer(FesterLimit(aTurnier, aWerte, slot));
-                AktionAusfuehren(vorhanden, AKTION_DISZIPLIN_AKTUALISIEREN);
+                AktionAusfuehren(vorhanden, anlegen ? AKTION_DISZIPLIN_ERSTELLEN : AKTION_DISZIPLIN_AKTUALISIEREN);
             }
             continue;
         }
@@ -379,12 +418,17 @@ TNeuesTurnierErgebnis BearbeitenZweig(const TNeuesTurnierWerte& aWerte, TTurnier
     }
 
     for (const TZusatzDisziplinWerte& tab : aWerte.Tabs) {
+        // A further discipline the pre-registration has is created centrally with it.
+        if (tab.Disziplin && anlegen && !tab.Disziplin->TeamWettbewerb())
+            AktionAusfuehren(tab.Disziplin, AKTION_DISZIPLIN_ERSTELLEN);
         if (tab.Disziplin || !tab.Possible)
             continue;
         if (!ZusatzAnlegen(aTurnier, aWerte, tab))
             break;
         ergebnis.NeueDisziplin = true;
     }
+    if (anlegen)
+        TeamsAnmelden(aTurnier);
 
     if (!ordner)
         ergebnis.Datei = ordner;

@@ -441,10 +441,37 @@ public:
     // replace the file of another pre-registration: a file lies there that is not aTurnier's
     // own.
     [[nodiscard]] static bool ErsetztAndereVoranmeldung(const QString& aPfad, const TTurnier* aTurnier);
-    // The file the pre-registration with the load number aLadenummer was last written to in this
-    // run (empty when none): a reply of the central database that comes after the
-    // pre-registration was closed finds its file here. Owner thread.
+    // A pre-registration lives on in its file while it is opened again, renamed or moved to the
+    // archive; each opening is a tournament of its own with its own load number. The central
+    // database knows it by the load number of the opening that posted its creation (its root):
+    // a later opening of the same file, made before the creation's answer came, continues that
+    // root, so that its actions run under the central id that creation brings. All owner
+    // thread.
+    //
+    // The root of the tournament with the load number aLadenummer (aLadenummer itself unless it
+    // continues an earlier opening).
+    [[nodiscard]] quint64 VoranmeldungsWurzel(quint64 aLadenummer) const;
+    // The file the pre-registration with the load number aLadenummer (or an opening it
+    // continues) was last written to in this run; empty when none, or when another
+    // pre-registration's save has replaced it since.
     [[nodiscard]] QString VoranmeldungsdateiVon(quint64 aLadenummer) const;
+    // The creation of the pre-registration with the load number aLadenummer was posted to the
+    // central database.
+    void VoranmeldungsErstellungGesendet(quint64 aLadenummer);
+    // The creation of the pre-registration of aLadenummer went aside unsent: its next save
+    // posts it again.
+    void VoranmeldungsErstellungVerworfen(quint64 aLadenummer);
+    // Whether a creation was posted for the pre-registration of aLadenummer (or its root) in
+    // this run.
+    [[nodiscard]] bool VoranmeldungsErstellungGesendet(quint64 aLadenummer) const;
+    // The creation posted for the root of aLadenummer brought aID: remembered for openings
+    // still to come. False when no creation of a pre-registration was posted for it.
+    bool VoranmeldungZentralAngelegt(quint64 aLadenummer, qint64 aID);
+    // aTurnier, opened from the pre-registration file aDatei (or made from it, a new tournament
+    // from a pre-registration), takes over a creation posted in this run for that file: it
+    // takes the central id when the creation has answered, else it continues that opening's
+    // root. True when it continues a creation that has not answered yet.
+    bool VoranmeldungFortsetzen(TTurnier& aTurnier, const QString& aDatei);
     // Writes the central id aID into the pre-registration file aDatei (atomically) when the file
     // names none yet; the same id is left as it is. An error when the file cannot be read or
     // written, or names another id. Owner thread.
@@ -502,8 +529,16 @@ private:
     QString FBackupVerz;
     QString FErgebnisVerz;
     QString FVoranmeldungenVerz;
-    // The pre-registration files written in this run, by the load number of their tournament.
-    std::unordered_map<quint64, QString> FVoranmeldungsdateien;
+    // The pre-registrations that were written or posted in this run, by their root load number:
+    // their current file, whether their creation was posted and the id it brought.
+    struct TVoranmeldungsIdentitaet {
+        QString Datei;
+        bool Erstellung = false;
+        qint64 ID = -1;
+    };
+    std::map<quint64, TVoranmeldungsIdentitaet> FVoranmeldungsIdentitaeten;
+    // Openings that continue an earlier one: load number -> root load number.
+    std::unordered_map<quint64, quint64> FVoranmeldungsWurzeln;
     QString FClientVerz;
     QDate FActDate;
     QString FProgIni;

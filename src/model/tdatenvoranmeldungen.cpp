@@ -159,7 +159,13 @@ tl::expected<void, QString> TDaten::SaveVoranmeldungAsXML(const QString& aErsetz
     // A new name or date moved the pre-registration: its previous file would list it twice.
     const QString alt = FTurnier->EigeneVoranmeldungsdatei();
     FTurnier->SetEigeneVoranmeldungsdatei(datei->Pfad);
-    FVoranmeldungsdateien[FTurnier->Ladenummer()] = datei->Pfad;
+    // The file is this pre-registration's now: another one that was written there (replaced
+    // after the director's yes) has no file any more, and its creation's answer goes nowhere.
+    const quint64 wurzel = VoranmeldungsWurzel(FTurnier->Ladenummer());
+    for (auto& [andere, identitaet] : FVoranmeldungsIdentitaeten)
+        if (andere != wurzel && GleicheVoranmeldungsdatei(identitaet.Datei, datei->Pfad))
+            identitaet.Datei.clear();
+    FVoranmeldungsIdentitaeten[wurzel].Datei = datei->Pfad;
     if (!alt.isEmpty() && !GleicheVoranmeldungsdatei(alt, datei->Pfad) && VoranmeldungImOrdner(alt, FVoranmeldungenVerz)) {
         TTurnier::TVoranmeldungsumzug umzug{alt, QString(), QString()};
         if (tl::expected<QString, QString> archiv = VoranmeldungArchivieren(FVoranmeldungenVerz, alt); archiv) {
@@ -176,10 +182,67 @@ tl::expected<void, QString> TDaten::SaveVoranmeldungAsXML(const QString& aErsetz
     return {};
 }
 
+quint64 TDaten::VoranmeldungsWurzel(quint64 aLadenummer) const
+{
+    const auto wurzel = FVoranmeldungsWurzeln.find(aLadenummer);
+    return wurzel != FVoranmeldungsWurzeln.end() ? wurzel->second : aLadenummer;
+}
+
 QString TDaten::VoranmeldungsdateiVon(quint64 aLadenummer) const
 {
-    const auto datei = FVoranmeldungsdateien.find(aLadenummer);
-    return datei != FVoranmeldungsdateien.end() ? datei->second : QString();
+    const auto identitaet = FVoranmeldungsIdentitaeten.find(VoranmeldungsWurzel(aLadenummer));
+    return identitaet != FVoranmeldungsIdentitaeten.end() ? identitaet->second.Datei : QString();
+}
+
+void TDaten::VoranmeldungsErstellungGesendet(quint64 aLadenummer)
+{
+    FVoranmeldungsIdentitaeten[VoranmeldungsWurzel(aLadenummer)].Erstellung = true;
+}
+
+void TDaten::VoranmeldungsErstellungVerworfen(quint64 aLadenummer)
+{
+    const auto identitaet = FVoranmeldungsIdentitaeten.find(VoranmeldungsWurzel(aLadenummer));
+    if (identitaet != FVoranmeldungsIdentitaeten.end() && identitaet->second.ID <= 0)
+        identitaet->second.Erstellung = false;
+}
+
+bool TDaten::VoranmeldungsErstellungGesendet(quint64 aLadenummer) const
+{
+    const auto identitaet = FVoranmeldungsIdentitaeten.find(VoranmeldungsWurzel(aLadenummer));
+    return identitaet != FVoranmeldungsIdentitaeten.end() && identitaet->second.Erstellung;
+}
+
+bool TDaten::VoranmeldungZentralAngelegt(quint64 aLadenummer, qint64 aID)
+{
+    const auto identitaet = FVoranmeldungsIdentitaeten.find(VoranmeldungsWurzel(aLadenummer));
+    if (identitaet == FVoranmeldungsIdentitaeten.end() || !identitaet->second.Erstellung || aID <= 0)
+        return false;
+    identitaet->second.ID = aID;
+    return true;
+}
+
+bool TDaten::VoranmeldungFortsetzen(TTurnier& aTurnier, const QString& aDatei)
+{
+    if (aTurnier.ID() > 0 || aDatei.isEmpty())
+        return false;
+    for (const auto& [wurzel, identitaet] : FVoranmeldungsIdentitaeten) {
+        if (!identitaet.Erstellung || !GleicheVoranmeldungsdatei(identitaet.Datei, aDatei))
+            continue;
+        if (identitaet.ID > 0) {
+            aTurnier.SetID(identitaet.ID);
+            return false;
+        }
+        FVoranmeldungsWurzeln[aTurnier.Ladenummer()] = wurzel;
+        getDefaultLogger()->info(kModulTdatenvoranmeldungen,
+                                 QStringLiteral("Voranmeldung %1 (Ladenummer %2) setzt die noch unbeantwortete Anlage "
+                                                "der Ladenummer %3 fort")
+                                     .arg(aDatei)
+                                     .arg(aTurnier.Ladenummer())
+                                     .arg(wurzel),
+                                 NXLCAT_NONE);
+        return true;
+    }
+    return false;
 }
 
 tl::expected<void, QString> TDaten::SchreibeVoranmeldungsID(const QString& aDatei, qint64 aID)
@@ -260,6 +323,11 @@ void TDaten::LadeVoranmeldungen(const QDate& aHeute)
     verschieben.SetSourceList(quellen);
     verschieben.SetTargetList(ziele);
     const int ergebnis = verschieben.ExecuteOperation();
+    // A pre-registration whose creation is still on its way keeps its file in the archive.
+    for (auto& eintrag : FVoranmeldungsIdentitaeten)
+        for (qsizetype i = 0; i < quellen.size(); ++i)
+            if (GleicheVoranmeldungsdatei(eintrag.second.Datei, quellen[i]) && QFileInfo::exists(ziele[i]))
+                eintrag.second.Datei = ziele[i];
     if (ergebnis != SHFO_ERFOLG)
         log->warn(kModulTdatenvoranmeldungen,
                   QStringLiteral("Abgelaufene Voranmeldungen konnten nicht alle archiviert werden (Fehler %1)")

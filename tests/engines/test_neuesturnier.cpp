@@ -18,6 +18,7 @@
 #include "engines/busfixture.h"
 #include "model/tdatenbankaktion.h"
 #include "model/teinstellungen.h"
+#include "model/tteam.h"
 
 namespace {
 
@@ -232,6 +233,8 @@ const TBestaetigungsfall Bestaetigungsfaelle[] = {
      [](TNeuesTurnierWerte& w, TDaten& daten, std::unique_ptr<TTurnier>&) -> TTurnier* {
          TTurnier& t = *daten.Turnier();
          t.SetVoranmeldungLaeuft(true);
+         // Its central tournament exists: the edit updates it.
+         t.SetID(77);
          // Even a pre-registration that names a backup folder gives its disciplines none.
          t.SetName(QStringLiteral("Vor"));
          t.SetBackupVerz();
@@ -260,6 +263,34 @@ const TBestaetigungsfall Bestaetigungsfaelle[] = {
          EXPECT_FALSE(QDir(t.BackupVerz() + QStringLiteral("DD")).exists());
          EXPECT_TRUE(t.Disziplin(10)->MonsterDYP());
          EXPECT_TRUE(t.Disziplin(10)->BackupVerz().isEmpty());
+     }},
+    // A live pre-registration without a central id whose creation this run has not posted (the
+    // program ended before the server took it): its edit creates it centrally, every discipline
+    // it has (the further one too, not a team competition) and its pre-registered teams, in
+    // that order, instead of updating a tournament the server does not have.
+    {"VoranmeldungOhneZentraleIDWirdAngelegt",
+     [](TNeuesTurnierWerte& w, TDaten& daten, std::unique_ptr<TTurnier>&) -> TTurnier* {
+         TTurnier& t = *daten.Turnier();
+         t.SetVoranmeldungLaeuft(true);
+         t.SetName(QStringLiteral("Vor"));
+         t.SetDisziplin(0, Disziplin(0, QStringLiteral("OD")));
+         t.SetDisziplin(13, Disziplin(13, QStringLiteral("XY")));
+         t.SetDisziplin(14, Disziplin(14, QStringLiteral("MA")));
+         t.Disziplin(14)->SetTeamWettbewerb(true);
+         t.Disziplin(0)->AddTeam(std::make_unique<TTeam>(-1, 0));
+         t.Disziplin(0)->AddTeam(std::make_unique<TTeam>(-1, 0));
+         w.Voranmeldung = true;
+         w.Aktiviert[0] = false;
+         w.Angehakt[4] = true;
+         w.Tabs = {Tab(QStringLiteral("XY")), Tab(QStringLiteral("MA"), false, true)};
+         w.Tabs[0].Disziplin = t.Disziplin(13);
+         w.Tabs[1].Disziplin = t.Disziplin(14);
+         return &t;
+     },
+     TSprache::Deutsch, {23, 100, 101, 101, 101, 104, 104},
+     [](const TNeuesTurnierErgebnis& e, const TDaten& daten) {
+         EXPECT_TRUE(e.NeueDisziplin);
+         EXPECT_TRUE(daten.VoranmeldungsErstellungGesendet(e.Turnier->Ladenummer()));
      }},
     {"MannschaftstabWirdEinzelKategorie9OhneAktion",
      [](TNeuesTurnierWerte& w, TDaten&, std::unique_ptr<TTurnier>&) -> TTurnier* {

@@ -1,6 +1,5 @@
 #include "ui/main/turnierstartablauf.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -8,7 +7,6 @@
 
 #include "engines/anmeldeaenderungen.h"
 #include "engines/neuesturnier.h"
-#include "db/tdatenbankworker.h"
 #include "engines/tturniercontroller.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tdaten.h"
@@ -55,19 +53,22 @@ private:
     TDaten& FDaten;
 };
 
+// A text of the start chain's own in the program's language.
+QString StartablaufText(const char* aID)
+{
+    return TTextKatalog::Text(kModulTurnierstartablauf, QString::fromLatin1(aID), AktiveSprache());
+}
+
 // A live pre-registration whose creation the central database has not answered yet: it goes
-// there when the server answers, as long as the program runs; the director hears so, and where it
-// stays when the program ends before.
+// there when the server answers while the program runs, and otherwise the next time it is
+// opened and saved with the server answering (its edit posts the creation then); the director
+// hears so.
 QString ZentralNochOffen(const TDaten& aDaten)
 {
     const TTurnier* turnier = aDaten.Turnier();
     if (!turnier || !aDaten.MitDatenbank() || !turnier->Liveturnier() || turnier->ID() > 0)
         return QString();
-    return QLatin1Char('\n')
-           + QStringLiteral("Die zentrale Datenbank hat die Voranmeldung noch nicht angenommen: sie wird mit ihren "
-                            "Anmeldungen gesendet, sobald der Server antwortet, solange das Programm läuft. Wird das "
-                            "Programm vorher beendet, bleiben sie ungesendet in %1.")
-                 .arg(QDir(aDaten.BackupVerz()).filePath(TDatenbankWorker::DateiUnzustellbar));
+    return QLatin1Char('\n') + StartablaufText("VoranmeldungZentralOffen");
 }
 
 } // namespace
@@ -233,7 +234,7 @@ bool TTurnierstartAblauf::LaufendesTurnierLaden()
     return wiederhergestellt;
 }
 
-void TTurnierstartAblauf::VoranmeldungSpeichern(bool aNeu)
+void TTurnierstartAblauf::VoranmeldungSpeichern()
 {
     // The tournament dialog's confirm asked already; a file that came into the place since (a
     // second instance) is asked about here.
@@ -258,11 +259,10 @@ void TTurnierstartAblauf::VoranmeldungSpeichern(bool aNeu)
     QString text = IDS("IDS_414") + QLatin1Char(' ') + FDaten.XMLDatei() + QLatin1Char(' ') + IDS("IDS_415");
     const TTurnier::TVoranmeldungsumzug& umzug = FDaten.Turnier()->Voranmeldungsumzug();
     if (!umzug.Alt.isEmpty() && !umzug.Archiv.isEmpty())
-        text += QLatin1Char('\n') + QStringLiteral("Die bisherige Datei %1 liegt jetzt im Archiv: %2").arg(umzug.Alt, umzug.Archiv);
+        text += QLatin1Char('\n') + StartablaufText("VoranmeldungImArchiv").arg(umzug.Alt, umzug.Archiv);
     else if (!umzug.Alt.isEmpty())
-        text += QLatin1Char('\n') + QStringLiteral("Die bisherige Datei bleibt liegen: %1").arg(umzug.Fehler);
-    if (aNeu)
-        text += ZentralNochOffen(FDaten);
+        text += QLatin1Char('\n') + StartablaufText("VoranmeldungBleibtLiegen").arg(umzug.Fehler);
+    text += ZentralNochOffen(FDaten);
     FDialoge.Information(text);
 }
 
@@ -275,7 +275,7 @@ void TTurnierstartAblauf::NeueVoranmeldungenAnlegen()
         TurnierAufgeben();
     } else {
         FDialoge.Anmeldung(true, true, -1);
-        VoranmeldungSpeichern(true);
+        VoranmeldungSpeichern();
         // The pre-registration lives on in its file; the start screen comes next. What it posted
         // to the central database still goes there (the worker is not reset), and the central id
         // its creation brings reaches its file.
@@ -308,6 +308,9 @@ void TTurnierstartAblauf::VoranmeldungenLaden()
     if (!abgebrochen) {
         // Its own file: saved under the same name and date, it replaces this one and no other.
         turnier->SetEigeneVoranmeldungsdatei(datei);
+        // Saved in this run before the central database answered its creation: this opening
+        // continues that one, and what it sends runs under the id the creation brings.
+        FDaten.VoranmeldungFortsetzen(*turnier, datei);
         FDaten.SetTurnier(std::move(turnier));
         // Its players are entered as a registration enters them: none is offered a discipline
         // he is pre-registered in.
@@ -319,7 +322,7 @@ void TTurnierstartAblauf::VoranmeldungenLaden()
     }
     if (!abgebrochen && FDaten.Turnier()) {
         FDialoge.Anmeldung(true, true, -1);
-        VoranmeldungSpeichern(false);
+        VoranmeldungSpeichern();
     }
     // Its edit was posted to the central database and still goes there: the worker is not
     // reset. It tells the tournaments apart by their load numbers, so nothing of this one reaches

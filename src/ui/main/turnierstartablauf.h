@@ -83,9 +83,9 @@ private:
     void TurnierAbschliessen();
     // The pre-registration file and its message. A file of another pre-registration in its
     // place is replaced only when the director says so; otherwise the tournament dialog comes
-    // again to change name or date. aNeu: a new pre-registration, whose central creation the
-    // message says is still on its way when the central database has not answered it yet.
-    void VoranmeldungSpeichern(bool aNeu);
+    // again to change name or date. The message says when the central database has not
+    // answered the pre-registration's creation yet.
+    void VoranmeldungSpeichern();
     // True (after a warning) when the confirmed tournament could not be saved.
     bool NichtGespeichert(const TTurnierdialogErgebnis& aDialog);
 

@@ -7,53 +7,19 @@
 // tournament cancelled in its tournament dialog meanwhile changes none of that tournament's
 // central rows, and the pre-registration's actions still reach its own.
 
-#include "anmeldehilfen.h"
-#include "pghauptfenstertest.h"
+#include "voranmeldungzentral.h"
 
-#include <QCheckBox>
-#include <QDir>
-#include <QFile>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTest>
-#include <QUuid>
 
-#include <atomic>
-#include <memory>
-
-#include <pugixml.hpp>
-
-#include "db/tdatenbankworker.h"
-#include "db/tdatenbankworkerbus.h"
 #include "db/tpostgresqldatenbank.h"
-#include "engines/tdisziplin.h"
-#include "model/tteam.h"
-#include "voranmeldungsweg.h"
-#include "model/tdatenbankaktion.h"
-#include "model/tspieler.h"
-#include "model/tturnier.h"
-#include "net/tworkerverbund.h"
-#include "support/eigenerpgserver.h"
-#include "ui/dialogs/tneuesturnierdlgv2.h"
-#include "ui/dialogs/ttischzuordnungdlgv2.h"
-#include "ui/dialogs/tturnierstartdlg.h"
 #include "ui/dialogs/tturnierwiederherstellendlg.h"
-#include "ui/registration/tteamsdlg.h"
-#include "ui_tneuesturnierdlgv2.h"
-#include "ui_tteamsdlg.h"
-#include "ui_ttischzuordnungdlgv2.h"
-#include "ui_tturnierstartdlg.h"
 #include "ui_tturnierwiederherstellendlg.h"
-#include "utility/tdatamoduletranslation.h"
-
-using namespace hauptfenstertest;
 
 namespace {
+
+using namespace hauptfenstertest;
+using voranmeldungzentral::VoranmeldungZentral;
+
 
 // How the central database meets the pre-registration's "Speichern".
 enum class TServerBeimSpeichern {
@@ -81,185 +47,6 @@ void PrintTo(const VoranmeldungZentralFall& aFall, std::ostream* aAus)
 {
     *aAus << aFall.Name;
 }
-
-class VoranmeldungZentral : public PgHauptfensterTest
-{
-protected:
-    void TearDown() override
-    {
-        SperreFrei();
-        PgHauptfensterTest::TearDown();
-        fEigener.reset();
-        if (!fEigenerName.isEmpty())
-            QSqlDatabase::removeDatabase(fEigenerName);
-    }
-
-    // A server of the case's own, which the program uses; the test's questions go to it.
-    void EigenenServerStarten()
-    {
-        fEigener = std::make_unique<EigenerPgServer>();
-        ASSERT_NO_FATAL_FAILURE(fEigener->Starten());
-        const PgTestServerDaten& d = fEigener->Daten();
-        SchreibeZugangsdaten(d.Host, d.Port, d.Datenbank, d.Benutzer, d.Passwort);
-        fEigenerName = fPruefName + QStringLiteral("_eigen");
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), fEigenerName);
-        RichteAufPgTestServer(db, d);
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-    }
-
-    QSqlQuery Anfrage(const QString& aText, const QVariantList& aWerte = {})
-    {
-        QSqlQuery query(QSqlDatabase::database(fEigenerName.isEmpty() ? fPruefName : fEigenerName));
-        query.prepare(aText);
-        for (const QVariant& wert : aWerte)
-            query.addBindValue(wert);
-        EXPECT_TRUE(query.exec()) << query.lastError().text().toStdString();
-        return query;
-    }
-    QVariantList Spalte(const QString& aText, const QVariantList& aWerte = {})
-    {
-        QSqlQuery query = Anfrage(aText, aWerte);
-        QVariantList werte;
-        while (query.next())
-            werte.append(query.value(0));
-        return werte;
-    }
-
-    // The test's connection holds the central table of tournaments until SperreFrei.
-    void Sperren()
-    {
-        QSqlDatabase db = QSqlDatabase::database(fPruefName);
-        ASSERT_TRUE(db.transaction());
-        QSqlQuery sperre(db);
-        ASSERT_TRUE(sperre.exec(QStringLiteral("LOCK TABLE turniere IN ACCESS EXCLUSIVE MODE"))) << sperre.lastError().text().toStdString();
-        fGesperrt = true;
-    }
-    void SperreFrei()
-    {
-        if (std::exchange(fGesperrt, false)) {
-            EXPECT_TRUE(QSqlDatabase::database(fPruefName).commit());
-        }
-    }
-    // Server processes that wait for the test's lock (the activity seen afresh: inside the
-    // lock's transaction the server would show the first look again).
-    int Wartende()
-    {
-        Anfrage(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
-        return Spalte(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pg_backend_pid() = ANY(pg_blocking_pids(pid))"))
-            .value(0)
-            .toInt();
-    }
-
-    TDatenbankWorker* Worker() const { return fFenster->Workerverbund()->DatenbankBus().Worker(); }
-
-    // The worker's ticks do nothing until Oeffnen: a chain at click speed is always ahead of them.
-    void Starten(std::function<void(QDialog&)> aDialoge)
-    {
-        TFormTurnier::TOptionen optionen;
-        optionen.StartfensterPauseMs = 0;
-        optionen.Startbildschirm = true;
-        // The worker's bus exists from the data hub's creation on, before the worker starts.
-        optionen.NachDatenhub = [this](TDaten&) {
-            TDatenbankWorkerUmgebung umgebung = TDatenbankWorkerUmgebung::Standard();
-            umgebung.Zustand = [zu = fZu, zustand = umgebung.Zustand] {
-                return zu->load() ? TDatenbankWorkerUmgebung::TZustand::Aus : zustand();
-            };
-            fFenster->Workerverbund()->DatenbankBus().SetUmgebung(std::move(umgebung));
-        };
-        fFenster = std::make_unique<TFormTurnier>(std::move(optionen));
-        fFenster->SetStartablaufAnzeige({std::move(aDialoge),
-                                         [this](bool, const QString& aText) { fMeldungen.append(aText); },
-                                         // "Voranmeldungen bearbeiten" picks the folder's only file,
-                                         // unless the case names the next file to pick.
-                                         [this](const QString&, const QString&) {
-                                             if (!fNaechsteDatei.isEmpty())
-                                                 return std::exchange(fNaechsteDatei, QString());
-                                             const QStringList dateien = Voranmeldungsdateien();
-                                             return dateien.size() == 1 ? dateien.front() : QString();
-                                         }});
-        if (fWiederherstellen)
-            fFenster->SetWiederherstellenOeffnen(fWiederherstellen);
-        fFenster->FormCreate();
-    }
-    void Oeffnen() { fZu->store(false); }
-    // Ticks of the worker until it holds nothing; the replies reach this thread.
-    void Abarbeiten()
-    {
-        TDatenbankWorker* worker = Worker();
-        ASSERT_NE(worker, nullptr);
-        int ausstehend = -1;
-        // After failures the worker waits some ticks before it tries again.
-        for (int i = 0; i < 60 && ausstehend != 0; ++i) {
-            QMetaObject::invokeMethod(worker, [worker, &ausstehend] {
-                worker->Tick();
-                ausstehend = worker->AnzahlAusstehend();
-            }, Qt::BlockingQueuedConnection);
-        }
-        EXPECT_EQ(ausstehend, 0);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-
-    static void Klick(QWidget* aWidget)
-    {
-        ASSERT_NE(aWidget, nullptr);
-        const bool mitText = qobject_cast<QAbstractButton*>(aWidget) && !aWidget->inherits("QPushButton");
-        QTest::mouseClick(aWidget, Qt::LeftButton, {}, mitText ? QPoint(6, aWidget->height() / 2) : aWidget->rect().center());
-    }
-
-    // The tournament dialog: aName in Halle, the open singles alone, "Liveticker" as aLive, "Weiter".
-    static void TurnierdialogAusfuellen(TNeuesTurnierDlgV2& aDialog, const QString& aName, bool aLive)
-    {
-        Ui::TNeuesTurnierDlgV2& ui = *aDialog.ui;
-        ui.CBxName->setEditText(aName);
-        QTest::keyClicks(ui.EdtOrt, QStringLiteral("Halle"));
-        if (ui.CheckBoxOffenesDoppel->isChecked())
-            Klick(ui.CheckBoxOffenesDoppel);
-        if (!ui.CheckBoxOffenesEinzel->isChecked())
-            Klick(ui.CheckBoxOffenesEinzel);
-        if (ui.CheckBoxOeffentlich->isChecked() != aLive)
-            Klick(ui.CheckBoxOeffentlich);
-        ASSERT_EQ(ui.CheckBoxOeffentlich->isChecked(), aLive);
-        Klick(ui.BtnWeiter);
-    }
-
-    // The players aErster .. aErster+aAnzahl-1 registered for the open singles (aKnopf:
-    // "Voranmelden OE", "Anmelden OE").
-    void Registrieren(TTeamsDlg& aTeams, int aErster, int aAnzahl, const QString& aKnopf)
-    {
-        const auto erster = fSpieler.begin() + aErster;
-        anmeldehilfen::EinzelRegistrieren(aTeams, std::vector<TSpieler*>(erster, erster + aAnzahl), aKnopf);
-    }
-
-    // The pre-registration files of the folder.
-    static QStringList Voranmeldungsdateien()
-    {
-        const QString verz = Daten()->VoranmeldungenVerz();
-        QStringList dateien;
-        for (const QString& name : QDir(verz).entryList({QStringLiteral("*.xml")}, QDir::Files))
-            dateien.append(verz + name);
-        return dateien;
-    }
-    static qint64 DatenbankIDDerDatei(const QString& aDatei)
-    {
-        pugi::xml_document dokument;
-        const QByteArray pfad = QFile::encodeName(aDatei);
-        if (!dokument.load_file(pfad.constData()))
-            return -2;
-        return dokument.document_element().child("Voranmeldungen").attribute("DatenbankID").as_llong(-2);
-    }
-
-    std::unique_ptr<EigenerPgServer> fEigener;
-    QString fEigenerName;
-    std::shared_ptr<std::atomic<bool>> fZu = std::make_shared<std::atomic<bool>>(true);
-    bool fGesperrt = false;
-    std::vector<TSpieler*> fSpieler;
-    QStringList fMeldungen;
-    // The file the next file choice picks (once).
-    QString fNaechsteDatei;
-    // Takes the restore screen when set.
-    std::function<void(TTurnierWiederherstellenDlg&)> fWiederherstellen;
-};
 
 class VoranmeldungZentralPg : public VoranmeldungZentral, public ::testing::WithParamInterface<VoranmeldungZentralFall>
 {
@@ -369,17 +156,17 @@ TEST_P(VoranmeldungZentralPg, ErreichtDieZentraleDatenbankUndIhreDateiDieID)
     if (fall.Sprache == TSprache::Englisch) {
         EXPECT_TRUE(fMeldungen.front().startsWith(QStringLiteral("The pre-registrations were saved in the file ")))
             << fMeldungen.front().toStdString();
-        EXPECT_TRUE(fMeldungen.front().contains(
+        EXPECT_TRUE(fMeldungen.front().endsWith(
             QStringLiteral("\nThe central database has not accepted the pre-registration yet: it will be sent with its "
-                           "registrations as soon as the server answers, as long as the program is running. If the program "
-                           "is closed before then, they stay unsent in /")))
+                           "registrations as soon as the server answers. If the program is closed before then, it is sent "
+                           "when it is opened and saved again while the server answers.")))
             << fMeldungen.front().toStdString();
-        EXPECT_TRUE(fMeldungen.front().endsWith(QLatin1Char('/') + TDatenbankWorker::DateiUnzustellbar + QLatin1Char('.')));
     } else {
         EXPECT_TRUE(fMeldungen.front().startsWith(QStringLiteral("Voranmeldungen wurden in der Datei "))) << fMeldungen.front().toStdString();
         EXPECT_EQ(fMeldungen.front().contains(QStringLiteral("noch nicht angenommen")), !geantwortet) << fMeldungen.front().toStdString();
     }
-    EXPECT_EQ(fMeldungen.front().contains(TDatenbankWorker::DateiUnzustellbar), !geantwortet);
+    // What is not sent when the program ends is sent by the next save: no file is named for it.
+    EXPECT_FALSE(fMeldungen.front().contains(TDatenbankWorker::DateiUnzustellbar));
     if (neuesTurnier) {
         ASSERT_FALSE(fFenster->Beenden());
         ASSERT_NE(Daten()->Turnier(), nullptr);

@@ -9,6 +9,7 @@
 
 #include "anmeldehilfen.h"
 #include "pghauptfenstertest.h"
+#include "kindprogramm.h"
 #include "voranmeldungsweg.h"
 
 #include <QCheckBox>
@@ -201,147 +202,7 @@ std::vector<TVorgabezeile> Zufallszeilen(quint32 aSeed)
     return zeilen;
 }
 
-// ---- Programs of their own: this test program run again as a child process ----------------
-
-// The child's part (set in the child only) and the folder where child and test leave word.
-constexpr char kAbgleichKindRolle[] = "QUIB_TEST_ABGLEICHKIND";
-constexpr char kAbgleichKindOrdner[] = "QUIB_TEST_ABGLEICHKIND_ORDNER";
-
-// Word between a child program and its test: each word is a small file of the shared folder,
-// written whole (a reader never sees half of it).
-inline void SchreibeWort(const QString& aOrdner, const QString& aName, const QJsonObject& aStand)
-{
-    QSaveFile datei(aOrdner + QLatin1Char('/') + aName + QStringLiteral(".json"));
-    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
-    datei.write(QJsonDocument(aStand).toJson());
-    ASSERT_TRUE(datei.commit());
-}
-inline QJsonObject LiesWort(const QString& aOrdner, const QString& aName)
-{
-    QFile datei(aOrdner + QLatin1Char('/') + aName + QStringLiteral(".json"));
-    if (!datei.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(datei.readAll()).object();
-}
-
-// The child's side.
-class TKindkanal
-{
-public:
-    explicit TKindkanal(QString aOrdner) : FOrdner(std::move(aOrdner)) {}
-    void Melde(const QString& aName, const QJsonObject& aStand = {}) const { SchreibeWort(FOrdner, aName, aStand); }
-    // What the test gave the child to do.
-    [[nodiscard]] QJsonObject Auftrag() const { return LiesWort(FOrdner, QStringLiteral("auftrag")); }
-    // Until the test's word aName comes (the child's event loop runs meanwhile).
-    [[nodiscard]] bool WarteAuf(const QString& aName) const
-    {
-        return QTest::qWaitFor([&] { return QFile::exists(FOrdner + QLatin1Char('/') + aName + QStringLiteral(".json")); },
-                               120000);
-    }
-    // The program runs on, its windows open, until the test kills it.
-    [[noreturn]] static void LaeuftBisZumEnde()
-    {
-        for (;;)
-            QTest::qWait(50);
-    }
-
-private:
-    QString FOrdner;
-};
-
-// The test's side: the child program of part aRolle with aAuftrag, started at once; killed (SIGKILL) at
-// Beenden or at the latest when the object goes.
-class TKindprogramm
-{
-public:
-    explicit TKindprogramm(const QString& aRolle, const QJsonObject& aAuftrag = {})
-    {
-        SchreibeWort(FAustausch.path(), QStringLiteral("auftrag"), aAuftrag);
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert(QString::fromLatin1(kAbgleichKindRolle), aRolle);
-        umgebung.insert(QString::fromLatin1(kAbgleichKindOrdner), FAustausch.path());
-        FProzess.setProcessEnvironment(umgebung);
-        FProzess.setProcessChannelMode(QProcess::MergedChannels);
-        FProzess.start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--gtest_filter=VoranmeldungsabgleichPg.Kindprogramm"), QStringLiteral("-platform"),
-                        QStringLiteral("offscreen")});
-        EXPECT_TRUE(FProzess.waitForStarted()) << FProzess.errorString().toStdString();
-    }
-    ~TKindprogramm() { Beenden(); }
-    TKindprogramm(const TKindprogramm&) = delete;
-    TKindprogramm& operator=(const TKindprogramm&) = delete;
-
-    // Until the child's word aName comes; false (with the child's output) when it ended before.
-    [[nodiscard]] bool WarteAuf(const QString& aName)
-    {
-        const QString datei = FAustausch.filePath(aName + QStringLiteral(".json"));
-        const bool erfuellt =
-            QTest::qWaitFor([&] { return QFile::exists(datei) || FProzess.state() == QProcess::NotRunning; }, 180000);
-        if (QFile::exists(datei))
-            return true;
-        if (!erfuellt) {
-            ADD_FAILURE() << "no word \"" << aName.toStdString() << "\" from the child within 180 s, it still runs:\n"
-                          << FProzess.readAll().toStdString();
-            return false;
-        }
-        FProzess.waitForFinished(1000);
-        ADD_FAILURE() << "no word \"" << aName.toStdString() << "\" from the child, it ended:\n"
-                      << FProzess.readAll().toStdString();
-        return false;
-    }
-    void Melde(const QString& aName) { SchreibeWort(FAustausch.path(), aName, {}); }
-    [[nodiscard]] QJsonObject Stand(const QString& aName) const { return LiesWort(FAustausch.path(), aName); }
-    // Killed as a power cut or the task manager ends it.
-    void Beenden()
-    {
-        if (FProzess.state() != QProcess::NotRunning) {
-            FProzess.kill();
-            FProzess.waitForFinished(-1);
-        }
-    }
-    // Until the child ends by itself: whether each of its cases passed (else its output).
-    [[nodiscard]] bool Bestanden()
-    {
-        EXPECT_TRUE(FProzess.waitForFinished(180000));
-        const QByteArray ausgabe = FProzess.readAll();
-        const bool bestanden = FProzess.exitStatus() == QProcess::NormalExit && FProzess.exitCode() == 0
-                               && monitorkind::AlleFaelleBestanden(ausgabe);
-        EXPECT_TRUE(bestanden) << ausgabe.toStdString();
-        return bestanden;
-    }
-
-private:
-    QTemporaryDir FAustausch;
-    QProcess FProzess;
-};
-
-// While it lives, the program folder is aOrdner, the folder of a child program that was
-// killed (a start after it), and goes with it; aFenster is the window started on it.
-class TKindordner
-{
-public:
-    TKindordner(QString aOrdner, std::unique_ptr<TFormTurnier>& aFenster)
-        : FOrdner(std::move(aOrdner)), FEigener(ProgrammVerzeichnis()), FFenster(aFenster)
-    {
-        EXPECT_FALSE(FOrdner.isEmpty());
-        SetzeProgrammVerzeichnis(FOrdner);
-    }
-    ~TKindordner()
-    {
-        FFenster.reset();
-        NxLogLeeren();
-        SetzeProgrammVerzeichnis(FEigener);
-        if (!FOrdner.isEmpty())
-            QDir(FOrdner).removeRecursively();
-    }
-    TKindordner(const TKindordner&) = delete;
-    TKindordner& operator=(const TKindordner&) = delete;
-
-private:
-    QString FOrdner;
-    QString FEigener;
-    std::unique_ptr<TFormTurnier>& FFenster;
-};
+using namespace kindprogramm;
 
 class VoranmeldungsabgleichPg : public PgHauptfensterTest
 {
@@ -1341,8 +1202,8 @@ TEST_F(VoranmeldungsabgleichPg, ZweiLaufendeProgrammeDoppelnKeineZeile)
     const QString datei = voranmeldungsweg::AlsVoranmeldungSpeichern();
     ASSERT_FALSE(datei.isEmpty());
     const QJsonObject auftrag{{QStringLiteral("datei"), datei}, {QStringLiteral("spieler"), fSpielerBasis}};
-    TKindprogramm erstes(QStringLiteral("Gleichzeitig"), auftrag);
-    TKindprogramm zweites(QStringLiteral("Gleichzeitig"), auftrag);
+    TKindprogramm erstes(QStringLiteral("VoranmeldungsabgleichPg.Kindprogramm"), QStringLiteral("Gleichzeitig"), auftrag);
+    TKindprogramm zweites(QStringLiteral("VoranmeldungsabgleichPg.Kindprogramm"), QStringLiteral("Gleichzeitig"), auftrag);
     ASSERT_TRUE(erstes.WarteAuf(QStringLiteral("imdialog")));
     ASSERT_TRUE(zweites.WarteAuf(QStringLiteral("imdialog")));
     {
@@ -1461,14 +1322,14 @@ TEST_F(VoranmeldungsabgleichPg, AbgeglichenerSpielerWirdNichtNochEinmalAngeboten
         EXPECT_EQ(s->AnzahlDiszip(), 0) << s->Spielernummer().toStdString();
 }
 
-// This test program as a child program of another case (kAbgleichKindRolle names its part);
+// This test program as a child program of another case (kKindRolle names its part);
 // skipped in a run of its own.
 TEST_F(VoranmeldungsabgleichPg, Kindprogramm)
 {
-    if (!qEnvironmentVariableIsSet(kAbgleichKindRolle))
+    if (!qEnvironmentVariableIsSet(kKindRolle))
         GTEST_SKIP() << "runs as a child program of another case";
-    const TKindkanal kanal(qEnvironmentVariable(kAbgleichKindOrdner));
-    const QString rolle = qEnvironmentVariable(kAbgleichKindRolle);
+    const TKindkanal kanal(qEnvironmentVariable(kKindOrdner));
+    const QString rolle = qEnvironmentVariable(kKindRolle);
     if (rolle == QStringLiteral("Programmende"))
         KindProgrammende(kanal);
     else if (rolle == QStringLiteral("Gleichzeitig"))
@@ -1485,7 +1346,7 @@ TEST_F(VoranmeldungsabgleichPg, Kindprogramm)
 // every team and that data.
 TEST_F(VoranmeldungsabgleichPg, VoranmeldungUeberstehtProgrammendeNachDemAbgleich)
 {
-    TKindprogramm programm(QStringLiteral("Programmende"));
+    TKindprogramm programm(QStringLiteral("VoranmeldungsabgleichPg.Kindprogramm"), QStringLiteral("Programmende"));
     ASSERT_TRUE(programm.WarteAuf(QStringLiteral("abgeglichen")));
     programm.Beenden();
     const QJsonObject stand = programm.Stand(QStringLiteral("abgeglichen"));

@@ -1,0 +1,550 @@
+// A pre-registration whose creation has not answered yet meets the rest of the evening through
+// the start screen's chains: a tournament made from it, the same pre-registration opened again,
+// renamed, replaced after "Ja" or edited after the program was ended. Each file's central id
+// names its own tournament, with its name and teams, and one event has one central tournament.
+
+#include <QRandomGenerator>
+
+#include "kindprogramm.h"
+#include "voranmeldungzentral.h"
+
+namespace {
+
+using namespace hauptfenstertest;
+using voranmeldungzentral::VoranmeldungZentral;
+
+// ---- A tournament made from a pre-registration saved moments before -------------------------
+
+// How the server meets "Neues Turnier" made from the pre-registration just saved.
+enum class TServerBeimTurnier {
+    // It answered the pre-registration's creation while the start screen showed.
+    Geantwortet,
+    // The table of tournaments held by the test's connection: the creation waits in the server.
+    Gehalten,
+    // Stopped since before the pre-registration; started again once the tournament is shown.
+    Angehalten,
+};
+
+struct NeuesTurnierFall {
+    const char* Name;
+    TServerBeimTurnier Server;
+};
+
+void PrintTo(const NeuesTurnierFall& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+class NeuesTurnierAusVoranmeldungPg : public VoranmeldungZentral, public ::testing::WithParamInterface<NeuesTurnierFall>
+{
+};
+
+// "Neue Voranmeldungen" with "Liveticker", two teams, "Speichern" before the worker's tick; back
+// at the start screen "Neues Turnier" from that pre-registration, tables, a team of the event's
+// own. However the server meets it, the event ends up with one central tournament: the
+// pre-registration's, with its discipline once, its pre-registered teams and the event's team;
+// the tournament, the start screen's entry and the pre-registration's file name its id.
+TEST_P(NeuesTurnierAusVoranmeldungPg, EinZentralesTurnierFuerVoranmeldungUndEvent)
+{
+    const NeuesTurnierFall fall = GetParam();
+    const QString name = QStringLiteral("Vorpokal ") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const bool angehalten = fall.Server == TServerBeimTurnier::Angehalten;
+    if (angehalten) {
+        ASSERT_NO_FATAL_FAILURE(EigenenServerStarten());
+    }
+    int starts = 0;
+    int turnierdialoge = 0;
+    int anmeldungen = 0;
+    qint64 idDerAuswahl = -2;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ++starts;
+            if (starts == 1) {
+                if (angehalten)
+                    fEigener->Anhalten();
+                anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler, 8820001, QStringLiteral("09"), QStringLiteral("Event"));
+                Klick(start->ui->BtnNeueVoranmeldungen);
+                return;
+            }
+            if (fall.Server == TServerBeimTurnier::Geantwortet) {
+                Oeffnen();
+                Abarbeiten();
+            } else if (fall.Server == TServerBeimTurnier::Gehalten) {
+                Sperren();
+                Oeffnen();
+                QMetaObject::invokeMethod(Worker(), &TDatenbankWorker::Tick, Qt::QueuedConnection);
+                EXPECT_TRUE(QTest::qWaitFor([this] { return Wartende() > 0; }, 20000));
+            }
+            Klick(start->ui->BtnChallenger);
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            ++turnierdialoge;
+            if (turnierdialoge == 1) {
+                TurnierdialogAusfuellen(*turnier, name, true);
+                return;
+            }
+            // The pre-registration chosen in the choice box.
+            QComboBox* auswahl = turnier->ui->CBxAuswahl;
+            const int index = auswahl->findText(name, Qt::MatchStartsWith);
+            ASSERT_GT(index, 0) << "the start screen's list lacks the pre-registration";
+            auswahl->setCurrentIndex(index);
+            for (const TVoranmeldung& v : Daten()->Voranmeldungen())
+                if (v.Turnier && v.Turnier->Name() == name)
+                    idDerAuswahl = v.Turnier->ID();
+            Klick(turnier->ui->BtnWeiter);
+        } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+            tische->ui->EdtAnzahlTische->setValue(2);
+            Klick(tische->ui->BtnAddTable);
+            Klick(tische->ui->BtnWeiter);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            ++anmeldungen;
+            if (anmeldungen == 1)
+                Registrieren(*teams, 0, 2, QStringLiteral("Voranmelden OE"));
+            else
+                Registrieren(*teams, 2, 1, QStringLiteral("Anmelden OE"));
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+    ASSERT_EQ(anmeldungen, 2);
+    ASSERT_FALSE(fFenster->Beenden());
+    ASSERT_NE(Daten()->Turnier(), nullptr);
+    // The server answers now.
+    if (angehalten) {
+        ASSERT_NO_FATAL_FAILURE(ServerZurueck());
+    }
+    SperreFrei();
+    Oeffnen();
+    Abarbeiten();
+
+    const QVariantList ids = TurniereNamens(name);
+    ASSERT_EQ(ids.size(), 1) << "central tournaments of the event";
+    const qint64 id = ids.front().toLongLong();
+    EXPECT_EQ(Daten()->Turnier()->ID(), id);
+    if (fall.Server == TServerBeimTurnier::Geantwortet) {
+        EXPECT_EQ(idDerAuswahl, id) << "the start screen's entry";
+    }
+    EXPECT_EQ(Spalte(QStringLiteral("SELECT disziplinid FROM disziplinen WHERE turnierid = ?"), {id}), QVariantList{1});
+    const QVariantList teams = Teamspieler(id);
+    EXPECT_EQ(teams.mid(0, 2), SpielerIDs({0, 1})) << "the pre-registered teams first";
+    EXPECT_TRUE(teams.contains(fSpieler[2]->ID())) << "the event's team";
+    const auto dateien = DateiIDs();
+    ASSERT_EQ(dateien.size(), 1u);
+    EXPECT_EQ(dateien.begin()->second, id);
+    EXPECT_TRUE(NichtsBeiseite());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, NeuesTurnierAusVoranmeldungPg,
+                         ::testing::Values(NeuesTurnierFall{"Geantwortet", TServerBeimTurnier::Geantwortet},
+                                           NeuesTurnierFall{"AnlageGehalten", TServerBeimTurnier::Gehalten},
+                                           NeuesTurnierFall{"ServerAngehalten", TServerBeimTurnier::Angehalten}),
+                         [](const ::testing::TestParamInfo<NeuesTurnierFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// ---- A late creation's answer and the pre-registrations saved meanwhile ---------------------
+
+// How the server meets the evening.
+enum class TServerAmAbend {
+    Angehalten,
+    Gehalten,
+};
+
+struct AbendFall {
+    const char* Name;
+    TServerAmAbend Server;
+    // The new pre-registration under the old name replaces a file after "Ja" (the edit kept the
+    // name) instead of taking the place the rename left.
+    bool Ersetzt;
+};
+
+void PrintTo(const AbendFall& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+class VoranmeldungsabendPg : public VoranmeldungZentral, public ::testing::WithParamInterface<AbendFall>
+{
+};
+
+// The tournament dialog's question before a pre-registration's file is replaced: "Ja".
+struct TJaZumErsetzen : IRueckfragePort {
+    TRueckfrageAntwort Bestaetigen(const QString& aText, TRueckfrageKnoepfe) override
+    {
+        Texte << aText;
+        return TRueckfrageAntwort::Ja;
+    }
+    QStringList Texte;
+};
+
+// While the server does not answer: "Neue Voranmeldungen" A (live, one team); "Voranmeldungen
+// bearbeiten" A, one more team, renamed to B (or, when the case replaces, kept as it is); "Neue
+// Voranmeldungen" A' under A's name and date with a team of its own (after "Ja" at the replace
+// question when A's file is still there). Then the server answers: A's creation, edit and teams
+// reach A's own central tournament under B's name (or the one whose file was replaced: none of
+// its answer reaches A''s file), A' has a central tournament of its own with its own team, each
+// file names its own tournament and no two files one id; nothing goes aside.
+TEST_P(VoranmeldungsabendPg, JedeAntwortErreichtIhreVoranmeldung)
+{
+    const AbendFall fall = GetParam();
+    const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString nameA = QStringLiteral("Abend ") + kennung;
+    const QString nameB = QStringLiteral("Umbenannt ") + kennung;
+    const bool angehalten = fall.Server == TServerAmAbend::Angehalten;
+    if (angehalten) {
+        ASSERT_NO_FATAL_FAILURE(EigenenServerStarten());
+    }
+    TJaZumErsetzen fragen;
+    int starts = 0;
+    int turnierdialoge = 0;
+    int anmeldungen = 0;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ++starts;
+            switch (starts) {
+            case 1:
+                if (angehalten)
+                    fEigener->Anhalten();
+                Daten()->SetRueckfrage(&fragen);
+                anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler, 8850001, QStringLiteral("11"), QStringLiteral("Abend"));
+                Klick(start->ui->BtnNeueVoranmeldungen);
+                return;
+            case 2:
+                if (!angehalten) {
+                    // A's creation is under way and waits in the server.
+                    Sperren();
+                    Oeffnen();
+                    QMetaObject::invokeMethod(Worker(), &TDatenbankWorker::Tick, Qt::QueuedConnection);
+                    EXPECT_TRUE(QTest::qWaitFor([this] { return Wartende() > 0; }, 20000));
+                }
+                Klick(start->ui->BtnVoranmeldungenBearbeiten);
+                return;
+            case 3:
+                Klick(start->ui->BtnNeueVoranmeldungen);
+                return;
+            default:
+                if (angehalten) {
+                    ServerZurueck();
+                }
+                SperreFrei();
+                Oeffnen();
+                Abarbeiten();
+                Klick(start->ui->BtnBeenden);
+                return;
+            }
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            ++turnierdialoge;
+            if (turnierdialoge == 2) {
+                if (!fall.Ersetzt)
+                    turnier->ui->CBxName->setEditText(nameB);
+                Klick(turnier->ui->BtnWeiter);
+                return;
+            }
+            TurnierdialogAusfuellen(*turnier, nameA, true);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            ++anmeldungen;
+            Registrieren(*teams, anmeldungen - 1, 1, QStringLiteral("Voranmelden OE"));
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+    Daten()->SetRueckfrage(nullptr);
+    ASSERT_EQ(anmeldungen, 3);
+    EXPECT_EQ(fragen.Texte.size(), fall.Ersetzt ? 1 : 0) << fragen.Texte.join(QLatin1Char('|')).toStdString();
+
+    const auto dateien = DateiIDs();
+    const QVariantList a = TurniereNamens(nameA);
+    const QVariantList b = TurniereNamens(nameB);
+    if (fall.Ersetzt) {
+        // A and A' share name and date: A''s file is the folder's only one and names A''s
+        // tournament, the one that holds A''s team; A's tournament holds A's two teams.
+        ASSERT_EQ(a.size(), 2);
+        ASSERT_EQ(dateien.size(), 1u);
+        const qint64 eigene = dateien.begin()->second;
+        const qint64 ersetzte = a.front().toLongLong() == eigene ? a.back().toLongLong() : a.front().toLongLong();
+        EXPECT_TRUE(a.contains(eigene)) << "A''s file names " << eigene;
+        EXPECT_EQ(Teamspieler(eigene), SpielerIDs({2}));
+        EXPECT_EQ(Teamspieler(ersetzte), SpielerIDs({0, 1}));
+    } else {
+        ASSERT_EQ(a.size(), 1);
+        ASSERT_EQ(b.size(), 1) << "A's central tournament renamed";
+        ASSERT_EQ(dateien.size(), 2u);
+        std::set<qint64> ids;
+        for (const auto& [datei, id] : dateien)
+            ids.insert(id);
+        EXPECT_EQ(ids, (std::set<qint64>{a.front().toLongLong(), b.front().toLongLong()}));
+        for (const auto& [datei, id] : dateien)
+            EXPECT_EQ(datei.contains(QStringLiteral("Umbenannt")), id == b.front().toLongLong()) << datei.toStdString();
+        EXPECT_EQ(Teamspieler(b.front().toLongLong()), SpielerIDs({0, 1}));
+        EXPECT_EQ(Teamspieler(a.front().toLongLong()), SpielerIDs({2}));
+    }
+    EXPECT_TRUE(NichtsBeiseite());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, VoranmeldungsabendPg,
+                         ::testing::Values(AbendFall{"ServerAngehalten", TServerAmAbend::Angehalten, false},
+                                           AbendFall{"AnlageGehalten", TServerAmAbend::Gehalten, false},
+                                           AbendFall{"ErsetztNachJa", TServerAmAbend::Angehalten, true}),
+                         [](const ::testing::TestParamInfo<AbendFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// ---- A pre-registration saved before the server answered, the program ended ------------------
+
+class VoranmeldungsendePg : public VoranmeldungZentral
+{
+protected:
+    // The part this test program plays as a child program of a case (Kindprogramm).
+    void KindGespeichert(const kindprogramm::TKindkanal& aKanal);
+};
+
+// The program (a process of its own) saves a new live pre-registration with two teams before the
+// server has taken it and is killed at the start screen. The next start on its folder, with the
+// server answering: "Voranmeldungen bearbeiten", one more team, "Speichern": the pre-registration
+// reaches the server once, its creation, discipline and teams in order, and its file names it.
+TEST_F(VoranmeldungsendePg, NachDemProgrammendeSendetDasNaechsteSpeichernDieVoranmeldung)
+{
+    const QString name = QStringLiteral("Vorpokal ") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    kindprogramm::TKindprogramm programm(QStringLiteral("VoranmeldungsendePg.Kindprogramm"), QStringLiteral("Gespeichert"),
+                                         {{QStringLiteral("name"), name}});
+    ASSERT_TRUE(programm.WarteAuf(QStringLiteral("gespeichert")));
+    programm.Beenden();
+    const QJsonObject stand = programm.Stand(QStringLiteral("gespeichert"));
+    EXPECT_TRUE(TurniereNamens(name).isEmpty()) << "the child sent nothing";
+    const QString meldung = stand.value(QStringLiteral("meldung")).toString();
+    EXPECT_TRUE(meldung.contains(QStringLiteral("noch nicht angenommen"))) << meldung.toStdString();
+    EXPECT_FALSE(meldung.contains(TDatenbankWorker::DateiUnzustellbar)) << meldung.toStdString();
+
+    kindprogramm::TKindordner ordner(stand.value(QStringLiteral("ordner")).toString(), fFenster);
+    int starts = 0;
+    int anmeldungen = 0;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ++starts;
+            if (starts == 1) {
+                Oeffnen();
+                anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler, 8870001, QStringLiteral("13"), QStringLiteral("Neustart"));
+                Klick(start->ui->BtnVoranmeldungenBearbeiten);
+                return;
+            }
+            Abarbeiten();
+            Klick(start->ui->BtnBeenden);
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            Klick(turnier->ui->BtnWeiter);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            ++anmeldungen;
+            Registrieren(*teams, 0, 1, QStringLiteral("Voranmelden OE"));
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+    ASSERT_EQ(anmeldungen, 1);
+    ASSERT_EQ(starts, 2);
+
+    const QVariantList ids = TurniereNamens(name);
+    ASSERT_EQ(ids.size(), 1);
+    const qint64 id = ids.front().toLongLong();
+    EXPECT_EQ(Spalte(QStringLiteral("SELECT disziplinid FROM disziplinen WHERE turnierid = ?"), {id}), QVariantList{1});
+    const QJsonArray kindspieler = stand.value(QStringLiteral("spieler")).toArray();
+    ASSERT_EQ(kindspieler.size(), 2);
+    EXPECT_EQ(Teamspieler(id), (QVariantList{kindspieler[0].toInteger(), kindspieler[1].toInteger(), fSpieler[0]->ID()}));
+    const auto dateien = DateiIDs();
+    ASSERT_EQ(dateien.size(), 1u);
+    EXPECT_EQ(dateien.begin()->second, id);
+    ASSERT_EQ(fMeldungen.size(), 1) << fMeldungen.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(fMeldungen.front().contains(TDatenbankWorker::DateiUnzustellbar)) << fMeldungen.front().toStdString();
+    EXPECT_TRUE(NichtsBeiseite());
+}
+
+// The program of NachDemProgrammendeSendetDasNaechsteSpeichernDieVoranmeldung: "Neue
+// Voranmeldungen" with "Liveticker", two teams, "Speichern"; the worker's tick never comes. At
+// the start screen it tells the test and runs on until it is killed.
+void VoranmeldungsendePg::KindGespeichert(const kindprogramm::TKindkanal& aKanal)
+{
+    const QString name = aKanal.Auftrag().value(QStringLiteral("name")).toString();
+    int starts = 0;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ++starts;
+            if (starts == 1) {
+                anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler, 8860001, QStringLiteral("12"), QStringLiteral("Kind"));
+                Klick(start->ui->BtnNeueVoranmeldungen);
+                return;
+            }
+            const QStringList dateien = Voranmeldungsdateien();
+            aKanal.Melde(QStringLiteral("gespeichert"),
+                         {{QStringLiteral("ordner"), fDir.path()},
+                          {QStringLiteral("datei"), dateien.value(0)},
+                          {QStringLiteral("meldung"), fMeldungen.join(QLatin1Char('|'))},
+                          {QStringLiteral("spieler"), QJsonArray{fSpieler[0]->ID(), fSpieler[1]->ID()}}});
+            kindprogramm::TKindkanal::LaeuftBisZumEnde();
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            TurnierdialogAusfuellen(*turnier, name, true);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            Registrieren(*teams, 0, 2, QStringLiteral("Voranmelden OE"));
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+}
+
+// This test program as a child program of another case; skipped in a run of its own.
+TEST_F(VoranmeldungsendePg, Kindprogramm)
+{
+    if (!qEnvironmentVariableIsSet(kindprogramm::kKindRolle))
+        GTEST_SKIP() << "runs as a child program of another case";
+    const kindprogramm::TKindkanal kanal(qEnvironmentVariable(kindprogramm::kKindOrdner));
+    const QString rolle = qEnvironmentVariable(kindprogramm::kKindRolle);
+    if (rolle == QStringLiteral("Gespeichert"))
+        KindGespeichert(kanal);
+    else
+        ADD_FAILURE() << rolle.toStdString();
+}
+
+// ---- A seeded random evening ----------------------------------------------------------------
+
+// What the director does next at the start screen.
+enum class TAbendschritt {
+    // "Neue Voranmeldungen" under one of two names (same day), a team of its own; "Ja" when the
+    // place is taken.
+    Neu,
+    // "Voranmeldungen bearbeiten" of one of the files, a team more, renamed to one of the two
+    // names (or kept); "Ja" when the new place is taken.
+    Bearbeiten,
+    // The server answers and the worker sends what waits.
+    Antworten,
+    // The server stops.
+    Anhalten,
+};
+
+class VoranmeldungsZufallPg : public VoranmeldungZentral, public ::testing::WithParamInterface<int>
+{
+};
+
+// Seven steps drawn from the seed (the note names them), then the server answers: every file
+// names a central tournament of its own (no two files one id), whose name is the file's and whose
+// teams are the file's teams, and nothing went aside.
+TEST_P(VoranmeldungsZufallPg, DateienUndZentraleTurniereStimmenUeberein)
+{
+    QRandomGenerator zufall(static_cast<quint32>(GetParam()));
+    const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QStringList namen{QStringLiteral("Zufall A ") + kennung, QStringLiteral("Zufall B ") + kennung};
+    ASSERT_NO_FATAL_FAILURE(EigenenServerStarten());
+    struct TSchritt {
+        TAbendschritt Art;
+        int Wahl;
+        int Name;
+    };
+    std::vector<TSchritt> plan;
+    QStringList notiz;
+    for (int i = 0; i < 7; ++i) {
+        const auto art = static_cast<TAbendschritt>(zufall.bounded(4));
+        plan.push_back({art, zufall.bounded(2), zufall.bounded(3)});
+        notiz << QStringLiteral("%1/%2/%3").arg(static_cast<int>(art)).arg(plan.back().Wahl).arg(plan.back().Name);
+    }
+    SCOPED_TRACE(notiz.join(QLatin1Char(' ')).toStdString());
+    RecordProperty("Schritte", notiz.join(QLatin1Char(' ')).toStdString());
+    TJaZumErsetzen fragen;
+    bool serverDa = true;
+    size_t naechster = 0;
+    int spieler = 0;
+    QString name;
+    bool umbenennen = false;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            if (fSpieler.empty()) {
+                Daten()->SetRueckfrage(&fragen);
+                for (int i = 0; i < 3; ++i)
+                    anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler, 8880001 + 10 * i, QStringLiteral("2%1").arg(i),
+                                                      QStringLiteral("Zufall"));
+            }
+            for (; naechster < plan.size(); ++naechster) {
+                const TSchritt schritt = plan[naechster];
+                const QStringList dateien = Voranmeldungsdateien();
+                if (schritt.Art == TAbendschritt::Antworten || schritt.Art == TAbendschritt::Anhalten) {
+                    if (schritt.Art == TAbendschritt::Antworten && !serverDa) {
+                        ServerZurueck();
+                        serverDa = true;
+                    } else if (schritt.Art == TAbendschritt::Anhalten && serverDa) {
+                        fZu->store(true);
+                        fEigener->Anhalten();
+                        serverDa = false;
+                    }
+                    if (serverDa) {
+                        Oeffnen();
+                        Abarbeiten();
+                    }
+                    continue;
+                }
+                ++naechster;
+                if (schritt.Art == TAbendschritt::Bearbeiten && !dateien.isEmpty()) {
+                    fWahl = dateien.value(schritt.Wahl % dateien.size());
+                    umbenennen = schritt.Name < 2;
+                    name = namen.value(schritt.Name);
+                    Klick(start->ui->BtnVoranmeldungenBearbeiten);
+                } else {
+                    fWahl.clear();
+                    umbenennen = false;
+                    name = namen.value(schritt.Wahl);
+                    Klick(start->ui->BtnNeueVoranmeldungen);
+                }
+                return;
+            }
+            if (!serverDa) {
+                ServerZurueck();
+                serverDa = true;
+            }
+            Oeffnen();
+            Abarbeiten();
+            Klick(start->ui->BtnBeenden);
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            if (!fWahl.isEmpty()) {
+                if (umbenennen)
+                    turnier->ui->CBxName->setEditText(name);
+                Klick(turnier->ui->BtnWeiter);
+                return;
+            }
+            TurnierdialogAusfuellen(*turnier, name, true);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            Registrieren(*teams, spieler++, 1, QStringLiteral("Voranmelden OE"));
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+    Daten()->SetRueckfrage(nullptr);
+    ASSERT_TRUE(fFenster->Beenden());
+
+    for (const auto& [datei, id] : DateiIDs()) {
+        const auto voranmeldung = voranmeldungsweg::LiesVoranmeldung(Daten()->VoranmeldungenVerz() + datei);
+        ASSERT_NE(voranmeldung, nullptr) << datei.toStdString();
+        ASSERT_GT(id, 0) << datei.toStdString() << " has no central id";
+        EXPECT_EQ(Spalte(QStringLiteral("SELECT turniername FROM turniere WHERE id = ?"), {id}),
+                  QVariantList{voranmeldung->Name()})
+            << datei.toStdString();
+        QList<qint64> lokal;
+        if (const TDisziplin* oe = voranmeldung->Disziplin(1))
+            for (const TTeam* t : oe->Teams())
+                lokal.append(t->Spieler1() ? t->Spieler1()->ID() : -1);
+        QList<qint64> zentral;
+        for (const QVariant& v : Teamspieler(id))
+            zentral.append(v.toLongLong());
+        std::sort(lokal.begin(), lokal.end());
+        std::sort(zentral.begin(), zentral.end());
+        EXPECT_EQ(zentral, lokal) << datei.toStdString();
+    }
+    EXPECT_TRUE(NichtsBeiseite());
+}
+
+INSTANTIATE_TEST_SUITE_P(Saaten, VoranmeldungsZufallPg, ::testing::Values(1, 2, 3, 4, 5, 6));
+
+} // namespace
