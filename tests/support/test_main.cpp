@@ -5,10 +5,8 @@
 // here and not through GoogleTest's shard variables, which child processes of a test (started
 // with their own --gtest_filter) would inherit.
 //
-// Every temporary file and folder of a test program's run, its child processes' included, lies
-// in one folder of the run's own (TMPDIR), which goes when the program ends. A test removes its
-// temporary program folder when it ends, but a log line still on its way for that folder (the
-// log writer writes in the background) makes it again, and it would stay behind.
+// Every temporary file of a test program's run lies in a folder of the run's own, which goes
+// with the program (support/testlaufordner.h).
 
 #include <gtest/gtest.h>
 
@@ -19,16 +17,11 @@
 #include <QGuiApplication>
 #endif
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "support/testlaufordner.h"
@@ -73,45 +66,10 @@ std::string TeilFilter(int aTeil, int aTeile)
     return filter.empty() ? std::string("-*") : filter;
 }
 
-// The run's folder and the process that made it (a child made by fork must not remove it).
-std::string gLaufordner;
-pid_t gLaufordnerProzess = 0;
-
-// Makes the run's temporary folder below the system's and points TMPDIR at it; a child process
-// of a test program (which inherits TMPDIR) uses its parent's. Plain C: no Qt before the
-// application object. Removed at the process's end, after the log writer's last lines (its exit
-// handler is registered later and so runs first).
-void LaufordnerAnlegen(const char* aProgramm)
-{
-    if (std::getenv(kTestLaufordnerVariable))
-        return;
-    const char* system = std::getenv("TMPDIR");
-    const std::string systemOrdner = system && *system ? system : "/tmp";
-    const char* name = std::strrchr(aProgramm, '/');
-    std::string vorlage = systemOrdner + "/" + (name ? name + 1 : aProgramm) + "-lauf-XXXXXX";
-    if (!::mkdtemp(vorlage.data()))
-        return;
-    // Others may pass through to what a test makes there: the test server, started by a test
-    // as root, runs as the database's system user.
-    (void)::chmod(vorlage.c_str(), 0711);
-    gLaufordner = vorlage;
-    gLaufordnerProzess = ::getpid();
-    ::setenv(kTestSystemTempVariable, systemOrdner.c_str(), 1);
-    ::setenv(kTestLaufordnerVariable, gLaufordner.c_str(), 1);
-    ::setenv("TMPDIR", gLaufordner.c_str(), 1);
-    std::atexit([] {
-        if (::getpid() != gLaufordnerProzess)
-            return;
-        std::error_code fehler;
-        std::filesystem::remove_all(gLaufordner, fehler);
-    });
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    LaufordnerAnlegen(argv[0]);
     int teil = 1;
     int teile = 1;
     if (!LiesTeil(argc, argv, teil, teile)) {
