@@ -50,6 +50,7 @@
 #include "support/loopbackzuhoerer.h"
 #include "support/pgtestserver.h"
 #include "support/spielerregisterdatei.h"
+#include "support/testlaufordner.h"
 #include "ui/main/programmstartdienste.h"
 #include "ui/main/tformturnier.h"
 #include "utility/codepage.h"

@@ -19,6 +19,9 @@
 
 #include <benchmark/benchmark.h>
 
+// The run's temporary files lie in a folder of its own that goes with it.
+#include "support/testlaufordner.h"
+
 // Every run reported in this process, for figures computed from several runs (growth).
 inline std::vector<benchmark::BenchmarkReporter::Run>& GemesseneLaeufe()
 {

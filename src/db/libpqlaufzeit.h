@@ -39,3 +39,11 @@ struct TLibpqFunktionen
 
 // Tests: the program behaves as if libpq's functions could not be found.
 void SetzeLibpqFunktionenAus(bool aAus);
+
+// Frees the TLS library's state of the calling thread (its error queue and the like) when the
+// thread finishes, after the connections its end closes, before QThread::wait() returns. The
+// library frees it itself only when the thread has exited, after that wait: a process that
+// ends right then (a busy machine) cleans the library up first, and the state is never freed.
+// Called by a thread that connects to the central database; once per thread is enough. The
+// program's main thread is left to the library's own clean-up at the process's end.
+void TlsStatusAmThreadEndeFreigeben();

@@ -219,6 +219,8 @@ tl::expected<void, QString> TSQLDatenbankModul::OeffneVerbindung()
     db.setUserName(zugang.Benutzer);
     db.setPassword(zugang.Passwort);
     db.setConnectOptions(VerbindungsOptionen(zugang));
+    // Even a failed attempt leaves TLS state on this thread; it is freed when the thread ends.
+    TlsStatusAmThreadEndeFreigeben();
     if (!db.open()) {
         QString meldung = db.lastError().text();
         db.close();

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,11 +21,15 @@
 #include <QThread>
 #include <QUuid>
 
+#include <pthread.h>
+
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "db/datenbankglobale.h"
 #include "db/tdatenbankanbindung.h"
@@ -43,6 +49,8 @@
 #include "model/tzugangsdaten.h"
 #include "support/domaenenglobale.h"
 #include "support/pgtestserver.h"
+#include "utility/nxlogschreiber.h"
+#include "utility/programmpfad.h"
 #include "workertesthilfen.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -1828,6 +1836,119 @@ TEST_F(DatenbankWorkerPg, NeueIdGehtAlsSignalAnDenEigentuemerThread)
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(empfangen, QThread::currentThread());
     EXPECT_GT(id, 0);
+}
+
+// The process may end while the worker's thread is still ending: QThread::wait() returns when
+// the thread's work is done, before the thread has exited, and on a busy machine the exit may
+// come only after the TLS library's clean-up at the process's end. The thread's TLS state must
+// be free by then; otherwise the clean-up forgets it and LeakSanitizer reports it at the very
+// end (so only a sanitizer build tells). The child below ends in that order on purpose: its
+// worker's thread exits after the exit handlers, before the leak check.
+constexpr char kWorkerEndeKind[] = "QUIB_TEST_WORKERENDE_KIND";
+
+TEST(DatenbankWorkerProzessende, ThreadDerNachDemProzessEndetHinterlaesstNichts)
+{
+    QProcess kind;
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(QString::fromLatin1(kWorkerEndeKind), u"1"_s);
+    kind.setProcessEnvironment(umgebung);
+    kind.setProcessChannelMode(QProcess::MergedChannels);
+    kind.start(QCoreApplication::applicationFilePath(),
+               {u"--gtest_filter=DatenbankWorkerProzessendeKind.WorkerSendetUndEndetNachDemProzess"_s});
+    ASSERT_TRUE(kind.waitForFinished(180000));
+    const QByteArray ausgabe = kind.readAll();
+    EXPECT_EQ(kind.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(kind.exitCode(), 0) << ausgabe.toStdString();
+    EXPECT_FALSE(ausgabe.contains("Sanitizer")) << ausgabe.toStdString();
+    EXPECT_TRUE(ausgabe.contains("[  PASSED  ] 1 test")) << ausgabe.toStdString();
+}
+
+// The child's order of the end: the exit handler registered first (before the TLS library's
+// own) runs last; it lets the worker's thread go on and waits until the thread has exited.
+struct TProzessendeReihenfolge {
+    std::mutex Sperre;
+    std::condition_variable Wecker;
+    bool Ausgang = false;
+    bool ThreadWeg = false;
+};
+
+TProzessendeReihenfolge& ProzessendeReihenfolge()
+{
+    static auto* reihenfolge = new TProzessendeReihenfolge;
+    return *reihenfolge;
+}
+
+TEST(DatenbankWorkerProzessendeKind, WorkerSendetUndEndetNachDemProzess)
+{
+    if (!qEnvironmentVariableIsSet(kWorkerEndeKind))
+        GTEST_SKIP() << "runs as the child of DatenbankWorkerProzessende";
+    std::atexit([] {
+        TProzessendeReihenfolge& r = ProzessendeReihenfolge();
+        std::unique_lock<std::mutex> sperre(r.Sperre);
+        r.Ausgang = true;
+        r.Wecker.notify_all();
+        r.Wecker.wait_for(sperre, std::chrono::seconds(20), [&r] { return r.ThreadWeg; });
+    });
+    QString fehler;
+    const auto server = LiesPgTestServer(&fehler);
+    ASSERT_TRUE(server.has_value()) << fehler.toStdString();
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    SetzeProgrammVerzeichnis(ordner.path());
+    TPostgreSQLDatenbank* db = TPostgreSQLDatenbank::NewInstance(
+        SQLDatenbankModulErzeugen(),
+        TDatenbankZugang{server->Host, server->Port, server->Datenbank, server->Benutzer, server->Passwort, false, QString()});
+    ASSERT_NE(db, nullptr);
+    TDatenbankAktion neu = Turnieraenderung(u"Prozessende"_s, 0);
+    neu.SetAktion(AKTION_TURNIER_ERSTELLEN);
+    neu.SetTime_Param_2(QDateTime(QDate(2024, 5, 5), QTime(0, 0)));
+    ASSERT_TRUE(db->FuehreAktionAus(neu).Erfolgreich());
+    {
+        TDatenbankWorkerUmgebung umgebung = TDatenbankWorkerUmgebung::Standard();
+        umgebung.Zustand = [] { return TDatenbankWorkerUmgebung::TZustand::Gewuenscht; };
+        TDatenbankWorkerThread thread(umgebung, 0);
+        TDatenbankWorker* w = thread.Worker();
+        int offen = -1;
+        QMetaObject::invokeMethod(
+            w,
+            [w, &neu, &offen] {
+                w->OMSendLiveTickerAktiv(true);
+                w->OMDatenbankAktion(Turnieraenderung(u"Prozessende 2"_s, neu.TurnierID()));
+                w->Tick();
+                offen = w->AnzahlAusstehend();
+                // The thread's own objects go after its wait has returned: this one waits for
+                // the last exit handler.
+                struct TNachlauf {
+                    TNachlauf() = default;
+                    ~TNachlauf()
+                    {
+                        TProzessendeReihenfolge& r = ProzessendeReihenfolge();
+                        std::unique_lock<std::mutex> sperre(r.Sperre);
+                        r.Wecker.wait_for(sperre, std::chrono::seconds(20), [&r] { return r.Ausgang; });
+                    }
+                    TNachlauf(const TNachlauf&) = delete;
+                    TNachlauf& operator=(const TNachlauf&) = delete;
+                };
+                thread_local TNachlauf nachlauf;
+                (void)nachlauf;
+                // A key made after the TLS library's has its value freed after that library's,
+                // the last thing of the thread's exit.
+                static pthread_key_t schluessel;
+                (void)pthread_key_create(&schluessel, [](void*) {
+                    TProzessendeReihenfolge& r = ProzessendeReihenfolge();
+                    std::lock_guard<std::mutex> sperre(r.Sperre);
+                    r.ThreadWeg = true;
+                    r.Wecker.notify_all();
+                });
+                (void)pthread_setspecific(schluessel, &schluessel);
+            },
+            Qt::BlockingQueuedConnection);
+        EXPECT_EQ(offen, 0);
+        EXPECT_TRUE(thread.Beenden());
+    }
+    DatenbankGlobaleFreigeben();
+    NxLogLeeren();
+    SetzeProgrammVerzeichnis(QString());
 }
 
 } // namespace

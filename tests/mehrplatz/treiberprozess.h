@@ -28,6 +28,8 @@
 #include <sched.h>
 #include <signal.h>
 
+#include "support/testlaufordner.h"
+
 #ifndef QUIB_MEHRPLATZ_TREIBER
 #error "QUIB_MEHRPLATZ_TREIBER must name the driver program"
 #endif
@@ -47,7 +49,9 @@ inline quint16 FreierPort()
     static std::mutex sperre;
     static std::vector<std::unique_ptr<QLockFile>> reserviert;
     const std::lock_guard halten(sperre);
-    const QString ordner = QDir::temp().filePath(QStringLiteral("quib-testports"));
+    // In the system's temporary folder: every test program's own one goes with it.
+    const QString gemeinsam = qEnvironmentVariable(kTestSystemTempVariable, QDir::tempPath());
+    const QString ordner = QDir(gemeinsam).filePath(QStringLiteral("quib-testports"));
     QDir().mkpath(ordner);
     constexpr quint32 kVonPortTreiber = 20000;
     constexpr quint32 kBisPortTreiber = 32000;

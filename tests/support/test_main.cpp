@@ -4,6 +4,9 @@
 // a few parts side by side: --quib_teil=<i>/<n> runs the i-th of n parts. The part is chosen
 // here and not through GoogleTest's shard variables, which child processes of a test (started
 // with their own --gtest_filter) would inherit.
+//
+// Every temporary file of a test program's run lies in a folder of the run's own, which goes
+// with the program (support/testlaufordner.h).
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "support/testlaufordner.h"
 
 namespace {
 

@@ -2,7 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTemporaryDir>
+
 #include "support/tempprogrammordner.h"
+#include "support/testlaufordner.h"
+#include "utility/nxlogappenderfile.h"
+#include "utility/nxlogschreiber.h"
 
 using ProgrammPfadTest = TempProgrammOrdnerTest;
 
@@ -23,4 +34,49 @@ TEST_F(ProgrammPfadTest, SettingsFoldersResolveAgainstTheProgramFolder)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ProgrammRelativerOrdner(QString::fromUtf8(c.ordner)), c.erwartet) << c.ordner;
+}
+
+// A test program's run leaves nothing in the temporary folder, not even when a log line for a
+// test's program folder reaches the disk after the test removed the folder (the log writer
+// writes in the background) and makes the folder again. The child is such a run, started as
+// ctest starts a test program, with a temporary folder of this test's own.
+TEST(TestlaufTemporaerordner, LaufHinterlaesstNichtsAuchNachEinerSpaetenLogzeile)
+{
+    QTemporaryDir aussen;
+    ASSERT_TRUE(aussen.isValid());
+    QProcess kind;
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(QStringLiteral("TMPDIR"), aussen.path());
+    umgebung.remove(QString::fromLatin1(kTestLaufordnerVariable));
+    umgebung.insert(QStringLiteral("QUIB_TEST_SPAETE_LOGZEILE"), QStringLiteral("1"));
+    kind.setProcessEnvironment(umgebung);
+    kind.setProcessChannelMode(QProcess::MergedChannels);
+    kind.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=TestlaufTemporaerordnerKind.*")});
+    ASSERT_TRUE(kind.waitForFinished(120000));
+    const QByteArray ausgabe = kind.readAll();
+    EXPECT_EQ(kind.exitCode(), 0) << ausgabe.toStdString();
+    EXPECT_TRUE(ausgabe.contains("[  PASSED  ] 1 test")) << ausgabe.toStdString();
+    const QStringList reste = QDir(aussen.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_TRUE(reste.isEmpty()) << reste.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST(TestlaufTemporaerordnerKind, SpaeteLogzeileMachtDenProgrammordnerNeu)
+{
+    if (!qEnvironmentVariableIsSet("QUIB_TEST_SPAETE_LOGZEILE"))
+        GTEST_SKIP() << "runs as the child of TestlaufTemporaerordner";
+    // A test's program folder, gone with the test; a line for it comes later.
+    TNxLogAppenderFile appender;
+    QString programmordner;
+    {
+        QTemporaryDir ordner;
+        ASSERT_TRUE(ordner.isValid());
+        programmordner = ordner.path();
+        appender.SetDirectory(ordner.filePath(QStringLiteral("log")));
+    }
+    appender.append(TNxLoggerMessage(QStringLiteral("Quib"), QStringLiteral("1"), QStringLiteral("u"), NXLL_INFO,
+                                     QStringLiteral("spät")));
+    ASSERT_TRUE(NxLogLeeren());
+    // The line made the folder again: what the run's end has to take away.
+    EXPECT_TRUE(QFileInfo::exists(programmordner));
 }
