@@ -371,16 +371,22 @@ int TDatenbankWorker::AnzahlAusOffenerDatei() const
     return anzahl;
 }
 
+QStringList TDatenbankWorker::ZeilenAus(bool TEintrag::*aDatei) const
+{
+    QStringList zeilen;
+    if (AktuelleAktion && (*AktuelleAktion).*aDatei)
+        zeilen.append(Zeile(AktuelleAktion->Aktion));
+    for (const TEintrag& e : AusstehendeAktionen)
+        if (e.*aDatei)
+            zeilen.append(Zeile(e.Aktion));
+    return zeilen;
+}
+
 void TDatenbankWorker::OffeneDateiNachfuehren()
 {
     if (FBackupVerz.isEmpty())
         return;
-    QStringList zeilen;
-    if (AktuelleAktion && AktuelleAktion->AusOffenerDatei)
-        zeilen.append(Zeile(AktuelleAktion->Aktion));
-    for (const TEintrag& e : AusstehendeAktionen)
-        if (e.AusOffenerDatei)
-            zeilen.append(Zeile(e.Aktion));
+    const QStringList zeilen = ZeilenAus(&TEintrag::AusOffenerDatei);
     QString fehler;
     if (!SchreibeGanz(Pfad(DateiOffen), zeilen, fehler))
         DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
@@ -591,12 +597,7 @@ void TDatenbankWorker::LiveTickerDateiNeuSchreiben()
 {
     if (FBackupVerz.isEmpty())
         return;
-    QStringList zeilen;
-    if (AktuelleAktion && AktuelleAktion->AusLiveTickerDatei)
-        zeilen.append(Zeile(AktuelleAktion->Aktion));
-    for (const TEintrag& e : AusstehendeAktionen)
-        if (e.AusLiveTickerDatei)
-            zeilen.append(Zeile(e.Aktion));
+    QStringList zeilen = ZeilenAus(&TEintrag::AusLiveTickerDatei);
     for (const TDatenbankAktion& a : FLiveTickerAktionen)
         zeilen.append(Zeile(a));
     QString fehler;

@@ -219,6 +219,9 @@ private:
     [[nodiscard]] int AnzahlAusOffenerDatei() const;
     // Rewrites the pending file with what of it is still in line (removed when nothing).
     void OffeneDateiNachfuehren();
+    // The lines of the current and the queued actions that came from the file aDatei flags, in
+    // their order.
+    [[nodiscard]] QStringList ZeilenAus(bool TEintrag::*aDatei) const;
     // Writes the current tournament's pending file (current action, queued actions) and its
     // held-back file; what could not be kept goes aside. Then drops them from memory.
     void InOrdnerAblegen();
