@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <set>
 
 #include "db/datenbanklogger.h"
 #include "db/tdatenbankauftrag.h"
@@ -415,7 +416,12 @@ void TDatenbankWorker::InOrdnerAblegen()
     }
     FUngeschriebeneLiveTickerZeilen.clear();
 
-    std::vector<const TEintrag*> eigene;
+    // The creation of the pre-registration this tournament continues, not answered yet, and what
+    // follows it go first: the next load runs them ahead of the tournament's own actions, which
+    // get the id that creation brings. Left in line they would go aside at the end, and the
+    // tournament's own actions would never get an id.
+    std::vector<const TEintrag*> eigene = WurzelaktionenOhneID();
+    const std::set<const TEintrag*> mitgenommen(eigene.begin(), eigene.end());
     if (AktuelleAktion && !AktuelleAktion->AusGeschlossenemTurnier)
         eigene.push_back(&*AktuelleAktion);
     for (const TEintrag& e : AusstehendeAktionen)
@@ -431,10 +437,56 @@ void TDatenbankWorker::InOrdnerAblegen()
                         NXLCAT_RUNNING);
         for (const TEintrag* e : eigene)
             Unzustellbar(*e, GrundNichtAbgelegt + fehler, false, true);
+    } else if (!mitgenommen.empty()) {
+        DBLogger->info(kModulTdatenbankworker,
+                       QStringLiteral("Turnier (Ladenummer %1) nimmt %2 noch nicht gesendete Aktionen der Voranmeldung "
+                                      "(Ladenummer %3) in %4 mit")
+                           .arg(FLadenummer)
+                           .arg(mitgenommen.size())
+                           .arg(FFortsetzungen.at(FLadenummer))
+                           .arg(DateiOffen),
+                       NXLCAT_RUNNING);
     }
-    if (AktuelleAktion && !AktuelleAktion->AusGeschlossenemTurnier)
+    const auto bleibt = [&mitgenommen](const TEintrag& e) { return e.AusGeschlossenemTurnier && !mitgenommen.contains(&e); };
+    if (AktuelleAktion && !bleibt(*AktuelleAktion))
         AktuelleAktion.reset();
-    std::erase_if(AusstehendeAktionen, [](const TEintrag& e) { return !e.AusGeschlossenemTurnier; });
+    std::deque<TEintrag> bleiben;
+    for (TEintrag& e : AusstehendeAktionen)
+        if (bleibt(e))
+            bleiben.push_back(std::move(e));
+    AusstehendeAktionen = std::move(bleiben);
+}
+
+std::vector<const TDatenbankWorker::TEintrag*> TDatenbankWorker::WurzelaktionenOhneID() const
+{
+    std::vector<const TEintrag*> aktionen;
+    const auto fortsetzung = FFortsetzungen.find(FLadenummer);
+    if (FLadenummer == 0 || fortsetzung == FFortsetzungen.end())
+        return aktionen;
+    const quint64 wurzel = fortsetzung->second;
+    const auto angelegt = FAngelegteTurnierIDs.find(wurzel);
+    const auto geschlossen = FGeschlosseneTurnierIDs.find(wurzel);
+    if ((angelegt != FAngelegteTurnierIDs.end() && angelegt->second > 0)
+        || (geschlossen != FGeschlosseneTurnierIDs.end() && geschlossen->second > 0))
+        return aktionen;
+    // The root's own actions and those of its other openings, left in line, from its creation on.
+    bool erstellung = false;
+    const auto pruefen = [&](const TEintrag& e) {
+        if (!e.AusGeschlossenemTurnier || e.Aktion.Aktion() >= ErsteSpieleraktion)
+            return;
+        const quint64 ladenummer = e.Aktion.Ladenummer();
+        const auto von = FFortsetzungen.find(ladenummer);
+        if (ladenummer != wurzel && (von == FFortsetzungen.end() || von->second != wurzel))
+            return;
+        erstellung = erstellung || (ladenummer == wurzel && e.Aktion.Aktion() == AKTION_TURNIER_ERSTELLEN);
+        if (erstellung)
+            aktionen.push_back(&e);
+    };
+    if (AktuelleAktion)
+        pruefen(*AktuelleAktion);
+    for (const TEintrag& e : AusstehendeAktionen)
+        pruefen(e);
+    return aktionen;
 }
 
 void TDatenbankWorker::SetzeFortsetzung(quint64 aLadenummer, quint64 aWurzel)

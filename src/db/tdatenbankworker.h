@@ -209,7 +209,9 @@ private:
     // (message 22, another load number, the end). With a folder, the folder keeps what it has
     // not sent, each action in one file: the pending file the line in its order (held-back
     // actions already released included), the held-back file what is still held; what cannot
-    // be written goes aside in the program's backup folder and is named to the director.
+    // be written goes aside in the program's backup folder and is named to the director. A
+    // tournament made from a pre-registration whose creation has not answered yet takes that
+    // creation and what follows it in line into its pending file, ahead of its own actions.
     // Without a folder (a pre-registration) its actions stay in line bound to it (its load
     // number, its own id or the one its creation brings) and run; at the end they go aside in
     // the program's backup folder. Its held-back actions go aside too: its live ticker never
@@ -223,8 +225,14 @@ private:
     // their order.
     [[nodiscard]] QStringList ZeilenAus(bool TEintrag::*aDatei) const;
     // Writes the current tournament's pending file (current action, queued actions) and its
-    // held-back file; what could not be kept goes aside. Then drops them from memory.
+    // held-back file; what could not be kept goes aside. Then drops them from memory. A
+    // tournament that continues a pre-registration's creation not answered yet takes that
+    // creation and what follows it into its pending file, ahead of its own actions.
     void InOrdnerAblegen();
+    // What of the pre-registration the current tournament continues is still in line, bound to
+    // it, from its creation on, in line order; none when that creation has brought its id or is
+    // not in line.
+    [[nodiscard]] std::vector<const TEintrag*> WurzelaktionenOhneID() const;
     // The database id an action of a closed tournament runs with (-1: none yet).
     [[nodiscard]] qint64 GeschlosseneTurnierID(const TDatenbankAktion& aAktion) const;
     // The id the creation of the tournament an action's tournament continues brought (-1: none).

@@ -990,6 +990,221 @@ INSTANTIATE_TEST_SUITE_P(Faelle, DatenbankWorkerOrdnerFehlt,
                                            OrdnerFehltFall{"Ende", TEreignis::Ende}),
                          [](const ::testing::TestParamInfo<OrdnerFehltFall>& aInfo) { return std::string(aInfo.param.Name); });
 
+// A tournament made from a pre-registration (load number 1) whose creation, discipline and team
+// still wait for the server continues that creation. When it leaves the worker with its folder
+// (the end, message 22, a new load) they go into its pending file ahead of its own actions and
+// leave the line, instead of going aside at the end: its next load runs the creation first, and
+// everything behind it, its own actions included, with the id the creation brings. Nothing of them
+// reaches another tournament, nothing is sent twice.
+struct WurzelFall
+{
+    const char* Name;
+    TEreignis Ereignis;
+    // The creation failed once before (the connection was lost): it waits for its retry.
+    bool Ausfall = false;
+    // The pre-registration was opened again (load number 2, no folder) and edited before the
+    // tournament was made from it.
+    bool WiederGeoeffnet = false;
+};
+
+void PrintTo(const WurzelFall& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+class DatenbankWorkerWurzel : public DatenbankWorkerTest
+{
+protected:
+    static TDatenbankAktion Von(quint64 aLadenummer, const QString& aBeschreibung, int aNummer)
+    {
+        TDatenbankAktion a = Aktion(aBeschreibung, aNummer);
+        a.SetTurnierID(-1);
+        a.SetLadenummer(aLadenummer);
+        return a;
+    }
+    // The pre-registration's creation, discipline and team posted under load number 1.
+    void VoranmeldungPosten()
+    {
+        fWorker->SetzeTurnier(1, -1);
+        fWorker->OMSendLiveTickerAktiv(true);
+        fWorker->OMDatenbankAktion(Von(1, u"v-anlegen"_s, AKTION_TURNIER_ERSTELLEN));
+        fWorker->OMDatenbankAktion(Von(1, u"v-disziplin"_s, AKTION_DISZIPLIN_ERSTELLEN));
+        fWorker->OMDatenbankAktion(Von(1, u"v-team"_s, AKTION_TEAM_ANMELDEN));
+    }
+    // The tournament aLadenummer made from it ("Neues Turnier"), with its folder and its actions.
+    void TurnierPosten(quint64 aLadenummer, const QString& aOrdner)
+    {
+        fWorker->SetzeFortsetzung(aLadenummer, 1);
+        fWorker->SetzeTurnier(aLadenummer, -1);
+        fWorker->OMSendLiveTickerAktiv(true);
+        fWorker->OMSendBackupVerz(aOrdner, aLadenummer);
+        fWorker->OMDatenbankAktion(Von(aLadenummer, u"t-update"_s, AKTION_TURNIER_AKTUALISIEREN));
+        fWorker->OMDatenbankAktion(Von(aLadenummer, u"t-team"_s, AKTION_TEAM_ANMELDEN));
+    }
+    void Verlassen(TEreignis aEreignis, quint64 aLadenummer, const QString& aAndererOrdner)
+    {
+        switch (aEreignis) {
+        case TEreignis::AbbruchGesagt:
+            fWorker->OMTurnierZuruecksetzen(aLadenummer);
+            break;
+        case TEreignis::Laden:
+            fWorker->SetzeTurnier(aLadenummer + 1, 555);
+            fWorker->OMSendBackupVerz(aAndererOrdner, aLadenummer + 1);
+            break;
+        default:
+            fWorker->Cleanup();
+            break;
+        }
+    }
+};
+
+class DatenbankWorkerWurzelMit : public DatenbankWorkerWurzel, public ::testing::WithParamInterface<WurzelFall>
+{
+};
+
+TEST_P(DatenbankWorkerWurzelMit, ErstellungGehtMitInDenOrdnerDesTurniers)
+{
+    const WurzelFall fall = GetParam();
+    QTemporaryDir ablage;
+    QTemporaryDir anderer;
+    ASSERT_TRUE(ablage.isValid() && anderer.isValid());
+    NeuMitAblage(ablage.path());
+    fDb.ErstellteTurnierID = 61;
+    VoranmeldungPosten();
+    QStringList erwartet{u"v-anlegen"_s, u"v-disziplin"_s, u"v-team"_s};
+    if (fall.Ausfall) {
+        fDb.Antworten[u"v-anlegen"_s] = {TAktionsStatus::Fehler};
+        fWorker->Tick();
+        ASSERT_EQ(fWorker->AnzahlAusstehend(), 3);
+    }
+    quint64 turnier = 2;
+    if (fall.WiederGeoeffnet) {
+        fWorker->SetzeFortsetzung(2, 1);
+        fWorker->SetzeTurnier(2, -1);
+        fWorker->OMDatenbankAktion(Von(2, u"v-bearbeitet"_s, AKTION_TURNIER_AKTUALISIEREN));
+        erwartet.append(u"v-bearbeitet"_s);
+        turnier = 3;
+    }
+    TurnierPosten(turnier, Ordner());
+    Verlassen(fall.Ereignis, turnier, anderer.path());
+
+    erwartet << u"t-update"_s << u"t-team"_s;
+    EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiOffen))), erwartet);
+    EXPECT_EQ(fWorker->AnzahlAusstehend(), 0) << "nothing of it stays in line";
+    EXPECT_TRUE(fUnzustellbar.isEmpty()) << fUnzustellbar.join(u","_s).toStdString();
+    EXPECT_FALSE(QFile::exists(ablage.path() + u"/"_s + TDatenbankWorker::DateiUnzustellbar));
+    for (const QString& datei : {TDatenbankWorker::DateiUnzustellbar, TDatenbankWorker::DateiOffen, TDatenbankWorker::DateiLiveTicker})
+        EXPECT_FALSE(QFile::exists(anderer.path() + u"/"_s + datei)) << datei.toStdString();
+    // The other tournament's tick sends nothing of them.
+    if (fall.Ereignis != TEreignis::Ende) {
+        fWorker->Tick();
+        EXPECT_EQ(fDb.Gelaufen, fall.Ausfall ? QStringList{u"v-anlegen"_s} : QStringList{});
+    }
+
+    // The tournament restored (load number 9) on its folder with the server up: the creation
+    // first, everything behind it with the id it brought, each once; its reply names the
+    // restored tournament.
+    fDb.Gelaufen.clear();
+    fDb.TurnierIDs.clear();
+    auto wieder = std::make_unique<TDatenbankWorker>(fDb.Umgebung());
+    std::vector<TDatenbankAktion> antworten;
+    QObject::connect(wieder.get(), &TDatenbankWorker::AktionGespeichert,
+                     [&](const TDatenbankAktion& a, qint64) { antworten.push_back(a); });
+    wieder->SetzeTurnier(9, -1);
+    wieder->OMSendLiveTickerAktiv(true);
+    wieder->OMSendBackupVerz(Ordner(), 9);
+    wieder->Tick();
+    EXPECT_EQ(fDb.Gelaufen, erwartet);
+    QList<int> ids(erwartet.size(), 61);
+    ids.front() = -1;
+    EXPECT_EQ(fDb.TurnierIDs, ids);
+    ASSERT_FALSE(antworten.empty());
+    EXPECT_EQ(antworten.front().Aktion(), AKTION_TURNIER_ERSTELLEN);
+    EXPECT_EQ(antworten.front().Ladenummer(), 9u);
+    EXPECT_EQ(antworten.front().TurnierID(), 61);
+    EXPECT_EQ(wieder->TurnierID(), 61);
+    EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiOffen)));
+    EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiUnzustellbar)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, DatenbankWorkerWurzelMit,
+                         ::testing::Values(WurzelFall{"Ende", TEreignis::Ende},
+                                           WurzelFall{"Abbruch", TEreignis::AbbruchGesagt},
+                                           WurzelFall{"NeueLadung", TEreignis::Laden},
+                                           WurzelFall{"EndeNachVerbindungsausfall", TEreignis::Ende, true},
+                                           WurzelFall{"WiederGeoeffnetDannEnde", TEreignis::Ende, false, true},
+                                           WurzelFall{"WiederGeoeffnetDannNeueLadung", TEreignis::Laden, true, true}),
+                         [](const ::testing::TestParamInfo<WurzelFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// The pre-registration's creation brought its id before the tournament left (its team waits for
+// the connection): nothing moves, the team stays bound to the pre-registration and runs with
+// that id, or goes aside at the end; the tournament's folder keeps its own actions alone.
+TEST_F(DatenbankWorkerWurzel, ErstellungMitIDBleibtInDerLinie)
+{
+    for (const TEreignis ereignis : {TEreignis::Ende, TEreignis::Laden}) {
+        SCOPED_TRACE(ereignis == TEreignis::Ende ? "Ende" : "NeueLadung");
+        QTemporaryDir ablage;
+        QTemporaryDir ordner;
+        QTemporaryDir anderer;
+        ASSERT_TRUE(ablage.isValid() && ordner.isValid() && anderer.isValid());
+        NeuMitAblage(ablage.path());
+        fDb = Skriptdatenbank{};
+        fUnzustellbar.clear();
+        fGruende.clear();
+        fDb.ErstellteTurnierID = 61;
+        VoranmeldungPosten();
+        fDb.Antworten[u"v-team"_s] = {TAktionsStatus::Fehler};
+        fWorker->Tick();
+        ASSERT_EQ(fDb.Gelaufen, (QStringList{u"v-anlegen"_s, u"v-disziplin"_s, u"v-team"_s}));
+        TurnierPosten(2, ordner.path());
+        Verlassen(ereignis, 2, anderer.path());
+
+        EXPECT_EQ(Beschreibungen(Zeilen(ordner.path() + u"/"_s + TDatenbankWorker::DateiOffen)),
+                  (QStringList{u"t-update"_s, u"t-team"_s}));
+        const QStringList beiseite = Beschreibungen(Zeilen(ablage.path() + u"/"_s + TDatenbankWorker::DateiUnzustellbar));
+        if (ereignis == TEreignis::Ende) {
+            EXPECT_EQ(beiseite, QStringList{u"v-team"_s});
+            EXPECT_EQ(fGruende, QStringList{TDatenbankWorker::GrundOhneOrdnerGeschlossen});
+        } else {
+            EXPECT_TRUE(beiseite.isEmpty());
+            fDb.Gelaufen.clear();
+            fDb.TurnierIDs.clear();
+            // The pause after the failure first.
+            Ticks(3);
+            EXPECT_EQ(fDb.Gelaufen, QStringList{u"v-team"_s});
+            EXPECT_EQ(fDb.TurnierIDs, QList<int>{61});
+        }
+        EXPECT_FALSE(QFile::exists(anderer.path() + u"/"_s + TDatenbankWorker::DateiOffen));
+    }
+}
+
+// The tournament's folder cannot be written when it leaves: the pre-registration's creation and
+// what follows it go aside with the tournament's own actions, in line order, each named with the
+// reason; none stays in line to be sent later under no id.
+TEST_F(DatenbankWorkerWurzel, OrdnerFehltLegtAllesBeiseite)
+{
+    QTemporaryDir ablage;
+    ASSERT_TRUE(ablage.isValid());
+    NeuMitAblage(ablage.path());
+    const QString kein = Datei(u"keinOrdner"_s);
+    {
+        QFile f(kein);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    VoranmeldungPosten();
+    TurnierPosten(2, kein);
+    fWorker->Cleanup();
+
+    const QStringList alle{u"v-anlegen"_s, u"v-disziplin"_s, u"v-team"_s, u"t-update"_s, u"t-team"_s};
+    EXPECT_EQ(fWorker->AnzahlAusstehend(), 0);
+    EXPECT_EQ(fUnzustellbar, alle);
+    EXPECT_EQ(Beschreibungen(Zeilen(ablage.path() + u"/"_s + TDatenbankWorker::DateiUnzustellbar)), alle);
+    ASSERT_EQ(fGruende.size(), alle.size());
+    for (const QString& grund : fGruende)
+        EXPECT_TRUE(grund.startsWith(TDatenbankWorker::GrundNichtAbgelegt)) << grund.toStdString();
+    EXPECT_TRUE(fDb.Gelaufen.isEmpty());
+}
+
 // Held-back actions released into the line (the live ticker switched on while the server is
 // away) stay in the held-back file until they run; when their tournament leaves the worker they
 // go with the line into the pending file and leave the held-back file, so that the next load

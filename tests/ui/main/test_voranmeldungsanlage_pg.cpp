@@ -408,6 +408,206 @@ TEST_F(VoranmeldungsendePg, Kindprogramm)
         ADD_FAILURE() << rolle.toStdString();
 }
 
+// ---- A tournament made from a pending pre-registration, the program ended -------------------
+
+class TurnierAusVoranmeldungEndePg : public VoranmeldungZentral
+{
+protected:
+    // The part this test program plays as a child program of the case below (Kindprogramm).
+    void KindTurnierGezeigt(const kindprogramm::TKindkanal& aKanal);
+
+    // Every central row that does not belong to the tournament aAusser, as the server shows it.
+    QStringList AndereZeilen(qint64 aAusser)
+    {
+        QStringList zeilen;
+        for (const QString& abfrage : {QStringLiteral("SELECT row_to_json(x)::text FROM turniere x WHERE x.id <> ? ORDER BY x.id"),
+                                       QStringLiteral("SELECT row_to_json(x)::text FROM disziplinen x WHERE x.turnierid <> ? ORDER BY x.id"),
+                                       QStringLiteral("SELECT row_to_json(x)::text FROM teams x WHERE x.turnierid <> ? ORDER BY x.id"),
+                                       QStringLiteral("SELECT row_to_json(x)::text FROM tische x WHERE x.turnierid <> ? ORDER BY x.id")})
+            for (const QVariant& zeile : Spalte(abfrage, {aAusser}))
+                zeilen.append(zeile.toString());
+        return zeilen;
+    }
+};
+
+// The program (a process of its own) with the server stopped: "Neue Voranmeldungen" with
+// "Liveticker", a team, "Speichern"; "Neues Turnier" choosing that pre-registration, tables, a
+// team of the event's own; the tournament shown, then the program ended. The server up again,
+// the tournament restored on that program's folder ("Turnierstand laden", the restore screen):
+// the event has exactly one central tournament, the pre-registration's creation with its
+// discipline, the pre-registered team and the event's team, whose id the restored tournament and
+// its file carry; nothing went aside, and another tournament's central rows (same slot and team
+// id) are as they were.
+TEST_F(TurnierAusVoranmeldungEndePg, WiederhergestelltErreichtDasEventDieZentrale)
+{
+    ASSERT_NO_FATAL_FAILURE(EigenenServerStarten());
+    const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString name = QStringLiteral("Vorpokal ") + kennung;
+    // Another tournament the server knows, with the open singles and a team of id 1.
+    const QVariantList andere = Spalte(QStringLiteral("INSERT INTO turniere (turniername, turnierort) VALUES (?, 'Halle') RETURNING id"),
+                                       {QStringLiteral("Stadtpokal ") + kennung});
+    ASSERT_EQ(andere.size(), 1);
+    Anfrage(QStringLiteral("INSERT INTO disziplinen (turnierid, disziplinid, bezeichnung) VALUES (?, 1, 'OE')"), {andere.front()});
+    Anfrage(QStringLiteral("INSERT INTO teams (turnierid, teamid, disziplinid, einzel, spieler1_id) VALUES (?, 1, 1, true, 4711)"),
+            {andere.front()});
+    const QStringList vorher = AndereZeilen(-1);
+    ASSERT_GE(vorher.size(), 3);
+
+    const PgTestServerDaten& d = fEigener->Daten();
+    kindprogramm::TKindprogramm programm(QStringLiteral("TurnierAusVoranmeldungEndePg.Kindprogramm"), QStringLiteral("Gezeigt"),
+                                         {{QStringLiteral("name"), name},
+                                          {QStringLiteral("host"), d.Host},
+                                          {QStringLiteral("port"), d.Port},
+                                          {QStringLiteral("datenbank"), d.Datenbank},
+                                          {QStringLiteral("benutzer"), d.Benutzer},
+                                          {QStringLiteral("passwort"), d.Passwort}});
+    ASSERT_TRUE(programm.WarteAuf(QStringLiteral("bereit")));
+    fEigener->Anhalten();
+    programm.Melde(QStringLiteral("angehalten"));
+    ASSERT_TRUE(programm.WarteAuf(QStringLiteral("beendet")));
+    programm.Beenden();
+    const QJsonObject stand = programm.Stand(QStringLiteral("beendet"));
+    ASSERT_NO_FATAL_FAILURE(ServerZurueck());
+    EXPECT_TRUE(TurniereNamens(name).isEmpty()) << "the child sent nothing";
+
+    kindprogramm::TKindordner ordner(stand.value(QStringLiteral("ordner")).toString(), fFenster);
+    int starts = 0;
+    int wiederherstellen = 0;
+    fWiederherstellen = [&](TTurnierWiederherstellenDlg& aDlg) {
+        ++wiederherstellen;
+        aDlg.show();
+        // The tournament's folder (the only one), then "Turnier laden" for its last state.
+        Klick(aDlg.ui->BtnTurnierLaden);
+        Klick(aDlg.ui->BtnTurnierLaden);
+    };
+    int dialoge = 0;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ++starts;
+            Klick(starts == 1 ? start->ui->BtnLaden : start->ui->BtnBeenden);
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            // The set-up was not started yet: the loaded tournament's dialogs, each as it is.
+            ++dialoge;
+            EXPECT_EQ(turnier->ui->CBxName->currentText(), name);
+            Klick(turnier->ui->BtnWeiter);
+        } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+            ++dialoge;
+            Klick(tische->ui->BtnWeiter);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            ++dialoge;
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+    ASSERT_EQ(wiederherstellen, 1);
+    ASSERT_EQ(starts, 1);
+    ASSERT_FALSE(fFenster->Beenden());
+    TTurnier* turnier = Daten()->Turnier();
+    ASSERT_NE(turnier, nullptr);
+    EXPECT_EQ(turnier->Name(), name);
+    // The server answers now.
+    Oeffnen();
+    Abarbeiten();
+
+    const QVariantList ids = TurniereNamens(name);
+    ASSERT_EQ(ids.size(), 1) << "central tournaments of the event";
+    const qint64 id = ids.front().toLongLong();
+    EXPECT_EQ(turnier->ID(), id);
+    EXPECT_EQ(Spalte(QStringLiteral("SELECT disziplinid FROM disziplinen WHERE turnierid = ?"), {id}), QVariantList{1});
+    const QJsonArray spieler = stand.value(QStringLiteral("spieler")).toArray();
+    ASSERT_EQ(spieler.size(), 2);
+    EXPECT_EQ(Teamspieler(id), (QVariantList{spieler[0].toInteger(), spieler[1].toInteger()}))
+        << "the pre-registered team, then the event's";
+    EXPECT_EQ(Spalte(QStringLiteral("SELECT turnierort FROM turniere WHERE id = ?"), {id}), QVariantList{QStringLiteral("Halle")});
+    // The tournament's file names the id.
+    pugi::xml_document dokument;
+    ASSERT_TRUE(dokument.load_file(QFile::encodeName(Daten()->XMLDatei()).constData())) << Daten()->XMLDatei().toStdString();
+    const pugi::xml_node kopf =
+        dokument.find_node([](const pugi::xml_node& aKnoten) { return std::string_view(aKnoten.name()) == "Turnier"; });
+    EXPECT_EQ(kopf.attribute("DatenbankID").as_llong(-2), id);
+    // Nothing went aside or waits any more; the other tournament's rows are as they were.
+    EXPECT_TRUE(NichtsBeiseite());
+    const QString turnierordner = turnier->BackupVerz();
+    for (const QString& datei : {TDatenbankWorker::DateiUnzustellbar, TDatenbankWorker::DateiOffen, TDatenbankWorker::DateiLiveTicker})
+        EXPECT_FALSE(QFile::exists(turnierordner + datei)) << datei.toStdString();
+    EXPECT_EQ(AndereZeilen(id).join(QLatin1Char('\n')).toStdString(), vorher.join(QLatin1Char('\n')).toStdString());
+}
+
+// The program of WiederhergestelltErreichtDasEventDieZentrale: on the test's own server, stopped
+// by the test once the start screen shows; the worker's tick never comes.
+void TurnierAusVoranmeldungEndePg::KindTurnierGezeigt(const kindprogramm::TKindkanal& aKanal)
+{
+    const QJsonObject auftrag = aKanal.Auftrag();
+    SchreibeZugangsdaten(auftrag.value(QStringLiteral("host")).toString(), auftrag.value(QStringLiteral("port")).toInt(),
+                         auftrag.value(QStringLiteral("datenbank")).toString(), auftrag.value(QStringLiteral("benutzer")).toString(),
+                         auftrag.value(QStringLiteral("passwort")).toString());
+    const QString name = auftrag.value(QStringLiteral("name")).toString();
+    int starts = 0;
+    int turnierdialoge = 0;
+    int anmeldungen = 0;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ++starts;
+            if (starts == 1) {
+                aKanal.Melde(QStringLiteral("bereit"));
+                ASSERT_TRUE(aKanal.WarteAuf(QStringLiteral("angehalten")));
+                anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler, 8890001, QStringLiteral("14"), QStringLiteral("Erbe"));
+                Klick(start->ui->BtnNeueVoranmeldungen);
+                return;
+            }
+            Klick(start->ui->BtnChallenger);
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            ++turnierdialoge;
+            if (turnierdialoge == 1) {
+                TurnierdialogAusfuellen(*turnier, name, true);
+                return;
+            }
+            QComboBox* auswahl = turnier->ui->CBxAuswahl;
+            const int index = auswahl->findText(name, Qt::MatchStartsWith);
+            ASSERT_GT(index, 0) << "the start screen's list lacks the pre-registration";
+            auswahl->setCurrentIndex(index);
+            Klick(turnier->ui->BtnWeiter);
+        } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+            tische->ui->EdtAnzahlTische->setValue(2);
+            Klick(tische->ui->BtnAddTable);
+            Klick(tische->ui->BtnWeiter);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            ++anmeldungen;
+            Registrieren(*teams, anmeldungen - 1, 1, anmeldungen == 1 ? QStringLiteral("Voranmelden OE") : QStringLiteral("Anmelden OE"));
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+    ASSERT_EQ(anmeldungen, 2);
+    ASSERT_FALSE(fFenster->Beenden());
+    ASSERT_NE(Daten()->Turnier(), nullptr);
+    const QJsonArray spieler{fSpieler[0]->ID(), fSpieler[1]->ID()};
+    // The program's end: its window goes, the data hub with it, and the database worker ends.
+    fFenster.reset();
+    SetzeDomaenenGlobaleZurueck();
+    aKanal.Melde(QStringLiteral("beendet"), {{QStringLiteral("ordner"), fDir.path()}, {QStringLiteral("spieler"), spieler}});
+    kindprogramm::TKindkanal::LaeuftBisZumEnde();
+}
+
+// This test program as a child program of another case; skipped in a run of its own.
+TEST_F(TurnierAusVoranmeldungEndePg, Kindprogramm)
+{
+    if (!qEnvironmentVariableIsSet(kindprogramm::kKindRolle))
+        GTEST_SKIP() << "runs as a child program of another case";
+    const kindprogramm::TKindkanal kanal(qEnvironmentVariable(kindprogramm::kKindOrdner));
+    const QString rolle = qEnvironmentVariable(kindprogramm::kKindRolle);
+    if (rolle == QStringLiteral("Gezeigt"))
+        KindTurnierGezeigt(kanal);
+    else
+        ADD_FAILURE() << rolle.toStdString();
+}
+
 // ---- A seeded random evening ----------------------------------------------------------------
 
 // What the director does next at the start screen.
