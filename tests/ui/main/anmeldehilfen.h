@@ -4,6 +4,9 @@
 // into the register, and singles registered by a double click on a player and a click on the
 // button the dialog offers for the discipline.
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
 #include <QTableView>
@@ -18,7 +21,9 @@
 #include "model/tdaten.h"
 #include "model/tspieler.h"
 #include "ui/registration/anmeldemodelle.h"
+#include "ui/dialogs/tneuesturnierdlgv2.h"
 #include "ui/registration/tteamsdlg.h"
+#include "ui_tneuesturnierdlgv2.h"
 #include "ui_tteamsdlg.h"
 
 namespace anmeldehilfen {
@@ -70,6 +75,37 @@ inline std::vector<QPushButton*> EinzelKnoepfe(TTeamsDlg& aTeams, TSpieler* aSpi
 }
 
 // The texts of those buttons, without byte-order marks.
+// The visible pair button of the registration dialog whose text ends with aKuerzel (the
+// discipline's short name), or null.
+inline QPushButton* PaarKnopf(TTeamsDlg& aTeams, const QString& aKuerzel)
+{
+    for (int i = 1; i <= 6; ++i)
+        if (QPushButton* knopf = aTeams.PaarKnopf(i); knopf && knopf->isVisible() && knopf->text().endsWith(aKuerzel))
+            return knopf;
+    return nullptr;
+}
+
+// The tournament dialog: aName in Halle, the open singles alone, "Liveticker" as aLive, "Weiter".
+// Check boxes are clicked on their text, as a director does.
+inline void TurnierdialogAusfuellen(TNeuesTurnierDlgV2& aDialog, const QString& aName, bool aLive)
+{
+    const auto klick = [](QAbstractButton* aKnopf) {
+        const bool mitText = !aKnopf->inherits("QPushButton");
+        QTest::mouseClick(aKnopf, Qt::LeftButton, {}, mitText ? QPoint(6, aKnopf->height() / 2) : aKnopf->rect().center());
+    };
+    Ui::TNeuesTurnierDlgV2& ui = *aDialog.ui;
+    ui.CBxName->setEditText(aName);
+    QTest::keyClicks(ui.EdtOrt, QStringLiteral("Halle"));
+    if (ui.CheckBoxOffenesDoppel->isChecked())
+        klick(ui.CheckBoxOffenesDoppel);
+    if (!ui.CheckBoxOffenesEinzel->isChecked())
+        klick(ui.CheckBoxOffenesEinzel);
+    if (ui.CheckBoxOeffentlich->isChecked() != aLive)
+        klick(ui.CheckBoxOeffentlich);
+    ASSERT_EQ(ui.CheckBoxOeffentlich->isChecked(), aLive);
+    klick(ui.BtnWeiter);
+}
+
 inline QStringList EinzelKnopftexte(TTeamsDlg& aTeams, TSpieler* aSpieler)
 {
     QStringList texte;

@@ -155,17 +155,8 @@ void LivetickerEndePg::KindEnde(const QString& aAustausch)
                                                                                QStringLiteral("Ende"));
                                              Klick(starts == 1 ? start->ui->BtnChallenger : start->ui->BtnBeenden);
                                          } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
-                                             Ui::TNeuesTurnierDlgV2& ui = *turnier->ui;
-                                             ui.CBxName->setEditText(name);
-                                             QTest::keyClicks(ui.EdtOrt, QStringLiteral("Halle"));
-                                             if (ui.CheckBoxOffenesDoppel->isChecked())
-                                                 Klick(ui.CheckBoxOffenesDoppel);
-                                             if (!ui.CheckBoxOffenesEinzel->isChecked())
-                                                 Klick(ui.CheckBoxOffenesEinzel);
                                              // The live ticker off: the tournament holds its actions back.
-                                             if (ui.CheckBoxOeffentlich->isChecked())
-                                                 Klick(ui.CheckBoxOeffentlich);
-                                             Klick(ui.BtnWeiter);
+                                             anmeldehilfen::TurnierdialogAusfuellen(*turnier, name, false);
                                          } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
                                              tische->ui->EdtAnzahlTische->setValue(2);
                                              Klick(tische->ui->BtnAddTable);

@@ -817,10 +817,7 @@ TEST_P(VoranmeldungsabgleichDialog, DialogNimmtWaehrendDesAbgleichsKeineAnmeldun
         aDlg.Oberflaeche().EdtSpielernr2->setText(QStringLiteral("t-7730010"));
         ASSERT_EQ(aDlg.Spieler1(), fSpieler[8]);
         ASSERT_EQ(aDlg.Spieler2(), fSpieler[9]);
-        QPushButton* knopf = nullptr;
-        for (int i = 1; i <= 6 && !knopf; ++i)
-            if (QPushButton* k = aDlg.PaarKnopf(i); k && k->isVisible() && k->text().endsWith(QStringLiteral("OD")))
-                knopf = k;
+        QPushButton* knopf = anmeldehilfen::PaarKnopf(aDlg, QStringLiteral("OD"));
         ASSERT_NE(knopf, nullptr);
         ASSERT_TRUE(knopf->isEnabled());
 
@@ -1879,10 +1876,7 @@ TEST_P(EingetipptesTeamImAbgleich, WirdEinmalZentralAngemeldet)
         aDlg.Oberflaeche().EdtSpielernr2->setText(QStringLiteral("t-%1").arg(fSpielerBasis + 9));
         ASSERT_EQ(aDlg.Spieler1(), fSpieler[8]);
         ASSERT_EQ(aDlg.Spieler2(), fSpieler[9]);
-        QPushButton* knopf = nullptr;
-        for (int i = 1; i <= 6 && !knopf; ++i)
-            if (QPushButton* k = aDlg.PaarKnopf(i); k && k->isVisible() && k->text().endsWith(QStringLiteral("OD")))
-                knopf = k;
+        QPushButton* knopf = anmeldehilfen::PaarKnopf(aDlg, QStringLiteral("OD"));
         ASSERT_NE(knopf, nullptr);
         QTest::mouseClick(knopf, Qt::LeftButton);
         const TTeam* neu = fSpieler[8]->GetTeam(0, false);

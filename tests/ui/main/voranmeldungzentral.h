@@ -188,20 +188,9 @@ protected:
         QTest::mouseClick(aWidget, Qt::LeftButton, {}, mitText ? QPoint(6, aWidget->height() / 2) : aWidget->rect().center());
     }
 
-    // The tournament dialog: aName in Halle, the open singles alone, "Liveticker" as aLive, "Weiter".
     static void TurnierdialogAusfuellen(TNeuesTurnierDlgV2& aDialog, const QString& aName, bool aLive)
     {
-        Ui::TNeuesTurnierDlgV2& ui = *aDialog.ui;
-        ui.CBxName->setEditText(aName);
-        QTest::keyClicks(ui.EdtOrt, QStringLiteral("Halle"));
-        if (ui.CheckBoxOffenesDoppel->isChecked())
-            Klick(ui.CheckBoxOffenesDoppel);
-        if (!ui.CheckBoxOffenesEinzel->isChecked())
-            Klick(ui.CheckBoxOffenesEinzel);
-        if (ui.CheckBoxOeffentlich->isChecked() != aLive)
-            Klick(ui.CheckBoxOeffentlich);
-        ASSERT_EQ(ui.CheckBoxOeffentlich->isChecked(), aLive);
-        Klick(ui.BtnWeiter);
+        anmeldehilfen::TurnierdialogAusfuellen(aDialog, aName, aLive);
     }
 
     // The players aErster .. aErster+aAnzahl-1 registered for the open singles (aKnopf:
