@@ -219,10 +219,13 @@ void TDatenbankWorker::Einreihen(TEintrag aEintrag)
 
 void TDatenbankWorker::OMDatenbankAktion(const TDatenbankAktion& aAktion)
 {
-    if (FLiveTickerAktiv || aAktion.Aktion() >= ErsteSpieleraktion)
-        Einreihen(TEintrag{aAktion, false, 0});
-    else
+    if (FLiveTickerAktiv || aAktion.Aktion() >= ErsteSpieleraktion) {
+        TEintrag eintrag{aAktion, false, 0};
+        InOffeneDateiAufnehmen(eintrag);
+        Einreihen(std::move(eintrag));
+    } else {
         Zurueckhalten(aAktion);
+    }
     if (DBLogger->isDebug())
         DBLogger->debug(kModulTdatenbankworker, QStringLiteral("OMDatenbankAktion: Neue Aktion (%1)").arg(aAktion.Beschreibung()),
                         NXLCAT_RUNNING);
@@ -246,7 +249,24 @@ void TDatenbankWorker::LiveTickerZeilenAnhaengen()
                         NXLCAT_RUNNING);
         return;
     }
+    for (const QString& zeile : FUngeschriebeneLiveTickerZeilen)
+        FEigeneLiveTickerZeilen.append(zeile);
     FUngeschriebeneLiveTickerZeilen.clear();
+}
+
+void TDatenbankWorker::InOffeneDateiAufnehmen(TEintrag& aEintrag)
+{
+    // Without the folder the action waits in memory; it is written as soon as the folder is known.
+    if (FBackupVerz.isEmpty() || aEintrag.AusOffenerDatei || aEintrag.AusGeschlossenemTurnier)
+        return;
+    QString fehler;
+    if (!HaengeAn(Pfad(DateiOffen), {Zeile(aEintrag.Aktion)}, fehler)) {
+        // It stays in line; the tournament's leaving writes it again.
+        DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
+                        NXLCAT_RUNNING);
+        return;
+    }
+    aEintrag.AusOffenerDatei = true;
 }
 
 void TDatenbankWorker::OMSendBackupVerz(const QString& aVerzeichnis, quint64 aLadenummer)
@@ -255,6 +275,20 @@ void TDatenbankWorker::OMSendBackupVerz(const QString& aVerzeichnis, quint64 aLa
     if (!verzeichnis.isEmpty() && !verzeichnis.endsWith(QLatin1Char('/')) && !verzeichnis.endsWith(QLatin1Char('\\')))
         verzeichnis += QLatin1Char('/');
     const bool neu = verzeichnis != FBackupVerz;
+    if (neu && !FBackupVerz.isEmpty() && AnzahlAusOffenerDatei() > 0) {
+        // The tournament moved to another folder: what the old one's pending file kept of it
+        // (all of that file, taken up when it came) goes with it into the new one below.
+        QString fehler;
+        if (!SchreibeGanz(Pfad(DateiOffen), {}, fehler))
+            DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
+                            NXLCAT_OPTIONS);
+        if (AktuelleAktion)
+            AktuelleAktion->AusOffenerDatei = false;
+        for (TEintrag& e : AusstehendeAktionen)
+            e.AusOffenerDatei = false;
+    }
+    if (neu)
+        FEigeneLiveTickerZeilen.clear();
     FBackupVerz = verzeichnis;
     DBLogger->info(kModulTdatenbankworker, QStringLiteral("OMSendBackupVerz: BackupVerzeichnis ") + FBackupVerz, NXLCAT_OPTIONS);
     if (!neu || FBackupVerz.isEmpty())
@@ -278,6 +312,7 @@ void TDatenbankWorker::OMSendBackupVerz(const QString& aVerzeichnis, quint64 aLa
         aktion->SetLadenummer(aLadenummer);
         TEintrag eintrag{std::move(*aktion), false, 0};
         eintrag.AusOffenerDatei = true;
+        eintrag.Vorgefunden = true;
         frueher.push_back(std::move(eintrag));
     }
     if (!unlesbar.empty()) {
@@ -292,6 +327,24 @@ void TDatenbankWorker::OMSendBackupVerz(const QString& aVerzeichnis, quint64 aLa
         DBLogger->info(kModulTdatenbankworker, QStringLiteral("OMSendBackupVerz: %1 offene Aktionen übernommen").arg(frueher.size()),
                        NXLCAT_OPTIONS);
     }
+
+    // What was taken before the folder came joins what the file kept, behind it, in line order.
+    bool nachzutragen = AktuelleAktion && !AktuelleAktion->AusOffenerDatei && !AktuelleAktion->AusLiveTickerDatei
+                        && !AktuelleAktion->AusGeschlossenemTurnier;
+    for (TEintrag& e : AusstehendeAktionen)
+        nachzutragen = nachzutragen || (!e.AusOffenerDatei && !e.AusLiveTickerDatei && !e.AusGeschlossenemTurnier);
+    if (nachzutragen) {
+        const auto markieren = [](TEintrag& e) {
+            if (!e.AusLiveTickerDatei && !e.AusGeschlossenemTurnier)
+                e.AusOffenerDatei = true;
+        };
+        if (AktuelleAktion)
+            markieren(*AktuelleAktion);
+        for (TEintrag& e : AusstehendeAktionen)
+            markieren(e);
+        OffeneDateiNachfuehren();
+    }
+    WurzelaktionenFesthalten();
 
     // Held lines that came before the folder, and a held-back file switched on before it.
     LiveTickerZeilenAnhaengen();
@@ -360,6 +413,7 @@ void TDatenbankWorker::TurnierVerlassen(bool aEnde)
     FAbgeschlosseneAktionen.clear();
     FLiveTickerAktionen.clear();
     FUngeschriebeneLiveTickerZeilen.clear();
+    FEigeneLiveTickerZeilen.clear();
     FBackupVerz.clear();
     FTurnierID = -1;
 }
@@ -404,7 +458,7 @@ void TDatenbankWorker::InOrdnerAblegen()
     for (const TDatenbankAktion& a : FLiveTickerAktionen)
         gehalten.append(Zeile(a));
     QString fehler;
-    const bool gehaltenGeschrieben = SchreibeGanz(Pfad(DateiLiveTicker), gehalten, fehler);
+    const bool gehaltenGeschrieben = LiveTickerDateiSchreiben(gehalten, false, fehler);
     if (!gehaltenGeschrieben) {
         DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiLiveTicker, fehler),
                         NXLCAT_RUNNING);
@@ -489,6 +543,37 @@ std::vector<const TDatenbankWorker::TEintrag*> TDatenbankWorker::WurzelaktionenO
     return aktionen;
 }
 
+void TDatenbankWorker::WurzelaktionenFesthalten()
+{
+    if (FBackupVerz.isEmpty())
+        return;
+    bool neu = false;
+    for (const TEintrag* e : WurzelaktionenOhneID()) {
+        if (e->AusOffenerDatei)
+            continue;
+        // They stay in line, bound to the pre-registration, and run from there; the file keeps
+        // them until they have run, and a later load of this folder sends them first.
+        const_cast<TEintrag*>(e)->AusOffenerDatei = true;
+        neu = true;
+    }
+    if (neu)
+        OffeneDateiNachfuehren();
+}
+
+void TDatenbankWorker::IDNachtragen(quint64 aLadenummer, qint64 aID)
+{
+    const auto nachtragen = [&](TEintrag& e) {
+        if (!BrauchtTurnierID(e.Aktion) || e.Aktion.TurnierID() > 0)
+            return;
+        const quint64 ladenummer = e.Aktion.Ladenummer();
+        const auto fortsetzung = FFortsetzungen.find(ladenummer);
+        if (ladenummer == aLadenummer || (fortsetzung != FFortsetzungen.end() && fortsetzung->second == aLadenummer))
+            e.Aktion.SetTurnierID(static_cast<int>(aID));
+    };
+    for (TEintrag& e : AusstehendeAktionen)
+        nachtragen(e);
+}
+
 void TDatenbankWorker::SetzeFortsetzung(quint64 aLadenummer, quint64 aWurzel)
 {
     if (aLadenummer != 0 && aWurzel != 0 && aLadenummer != aWurzel)
@@ -542,18 +627,73 @@ void TDatenbankWorker::OMTurnierZuruecksetzen(quint64 aLadenummer)
     FSkipCount = 0;
 }
 
+void TDatenbankWorker::OMTurnierAufgeben(quint64 aLadenummer)
+{
+    // A set-up the worker was never told of posted nothing: the reset's rule covers it (and the
+    // one it knew leaves by the one rule), as it covers a number that left already.
+    if (aLadenummer == 0 || aLadenummer != FLadenummer) {
+        OMTurnierZuruecksetzen(aLadenummer);
+        return;
+    }
+    // What the set-up posted never goes out: its tournament never came to be. Player-register
+    // actions are no part of it; they stay in line, tied to no folder.
+    int verworfen = static_cast<int>(FLiveTickerAktionen.size());
+    FLiveTickerAktionen.clear();
+    FUngeschriebeneLiveTickerZeilen.clear();
+    const auto verwerfen = [&verworfen](TEintrag& e) {
+        if (e.AusGeschlossenemTurnier || e.Vorgefunden)
+            return false;
+        if (e.Aktion.Aktion() >= ErsteSpieleraktion) {
+            e.AusGeschlossenemTurnier = true;
+            e.AusOffenerDatei = false;
+            return false;
+        }
+        ++verworfen;
+        return true;
+    };
+    if (AktuelleAktion && verwerfen(*AktuelleAktion)) {
+        AktuelleAktion.reset();
+        FErrorCounter = 0;
+    }
+    std::erase_if(AusstehendeAktionen, verwerfen);
+    // What it took over of a pre-registration goes back to it: those actions stay in line, bound
+    // to it, and leave the set-up's pending file.
+    FFortsetzungen.erase(FLadenummer);
+    if (AktuelleAktion && AktuelleAktion->AusGeschlossenemTurnier)
+        AktuelleAktion->AusOffenerDatei = false;
+    for (TEintrag& e : AusstehendeAktionen)
+        if (e.AusGeschlossenemTurnier)
+            e.AusOffenerDatei = false;
+    DBLogger->info(kModulTdatenbankworker,
+                   QStringLiteral("OMTurnierAufgeben: Einrichtung des Turniers (Ladenummer %1) abgebrochen, %2 noch nicht "
+                                  "gesendete Aktionen verworfen")
+                       .arg(aLadenummer)
+                       .arg(verworfen),
+                   NXLCAT_RUNNING);
+    // What is left of it (the folder's earlier pending actions) stays in its folder.
+    TurnierVerlassen(false);
+    FLadenummer = 0;
+    FSkipCount = 0;
+}
+
 void TDatenbankWorker::OMSendLiveTickerAktiv(bool aAktiv)
 {
     FLiveTickerAktiv = aAktiv;
     if (aAktiv) {
-        // The held actions run now; their file keeps them until each has run.
-        for (TDatenbankAktion& aktion : FLiveTickerAktionen)
-            Einreihen(TEintrag{std::move(aktion), true, 0});
+        // The held actions join the line, and with it the pending file, in their place: the
+        // pending file keeps the line in its order, so that a restore after a kill sends them
+        // ahead of what was posted after them. The pending file is written before the held-back
+        // file lets them go: a kill in between keeps them twice rather than losing them.
+        const bool mitOrdner = !FBackupVerz.isEmpty();
+        for (TDatenbankAktion& aktion : FLiveTickerAktionen) {
+            TEintrag eintrag{std::move(aktion), false, 0};
+            eintrag.AusOffenerDatei = mitOrdner;
+            Einreihen(std::move(eintrag));
+        }
         FLiveTickerAktionen.clear();
-        // The file now holds exactly what of it has not run (a line posted twice, once from
-        // the file and once appended while held, is written once).
-        if (!FBackupVerz.isEmpty()) {
+        if (mitOrdner) {
             FUngeschriebeneLiveTickerZeilen.clear();
+            OffeneDateiNachfuehren();
             LiveTickerDateiNeuSchreiben();
         }
     } else {
@@ -607,8 +747,9 @@ void TDatenbankWorker::TurnieraktionenVerwerfen()
         FErrorCounter = 0;
         FSkipCount = 0;
     }
-    // The held-back file keeps nothing of the tournament now, nor does the pending file.
-    LiveTickerDateiNeuSchreiben();
+    // The held-back file keeps nothing of the tournament now (an earlier run's lines neither),
+    // nor does the pending file.
+    LiveTickerDateiNeuSchreiben(true);
     OffeneDateiNachfuehren();
     DBLogger->info(kModulTdatenbankworker,
                    QStringLiteral("OMLivetickerNeuInitialisieren: %1 noch nicht gesendete Turnieraktionen durch den "
@@ -645,7 +786,26 @@ void TDatenbankWorker::OMLivetickerNeuInitialisieren(quint64 aLauf, std::shared_
     emit NeuInitialisierungFertig(aLauf, ids);
 }
 
-void TDatenbankWorker::LiveTickerDateiNeuSchreiben()
+bool TDatenbankWorker::LiveTickerDateiSchreiben(const QStringList& aEigene, bool aFremdeVerwerfen, QString& aFehler)
+{
+    QStringList zeilen;
+    if (!aFremdeVerwerfen) {
+        // An earlier run's lines that this worker never took (a load without the restore, which
+        // would re-post them) keep their place ahead of its own: they leave the file only when
+        // they are released or sent.
+        QStringList eigene = FEigeneLiveTickerZeilen;
+        for (const QString& zeile : LiesZeilen(Pfad(DateiLiveTicker)))
+            if (!eigene.removeOne(zeile))
+                zeilen.append(zeile);
+    }
+    zeilen.append(aEigene);
+    if (!SchreibeGanz(Pfad(DateiLiveTicker), zeilen, aFehler))
+        return false;
+    FEigeneLiveTickerZeilen = aEigene;
+    return true;
+}
+
+void TDatenbankWorker::LiveTickerDateiNeuSchreiben(bool aFremdeVerwerfen)
 {
     if (FBackupVerz.isEmpty())
         return;
@@ -653,7 +813,7 @@ void TDatenbankWorker::LiveTickerDateiNeuSchreiben()
     for (const TDatenbankAktion& a : FLiveTickerAktionen)
         zeilen.append(Zeile(a));
     QString fehler;
-    if (!SchreibeGanz(Pfad(DateiLiveTicker), zeilen, fehler)) {
+    if (!LiveTickerDateiSchreiben(zeilen, aFremdeVerwerfen, fehler)) {
         DBLogger->error(kModulTdatenbankworker, QStringLiteral("LiveTicker_offen.sav konnte nicht geschrieben werden: ") + fehler, NXLCAT_RUNNING);
         return;
     }
@@ -748,8 +908,10 @@ bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
         if (DBLogger->isDebug())
             DBLogger->debug(kModulTdatenbankworker, QStringLiteral("Timer1: Aktion %1 ausgeführt.").arg(Kennung(e.Aktion)), NXLCAT_RUNNING);
         aLiveTickerGeaendert = aLiveTickerGeaendert || e.AusLiveTickerDatei;
-        if (e.Aktion.Aktion() == AKTION_TURNIER_ERSTELLEN && e.Aktion.TurnierID() > 0)
+        if (e.Aktion.Aktion() == AKTION_TURNIER_ERSTELLEN && e.Aktion.TurnierID() > 0) {
             FAngelegteTurnierIDs[e.Aktion.Ladenummer()] = e.Aktion.TurnierID();
+            IDNachtragen(e.Aktion.Ladenummer(), e.Aktion.TurnierID());
+        }
         if (!BrauchtTurnierID(e.Aktion) && e.Aktion.Aktion() < ErsteSpieleraktion) {
             // A closed tournament's creation gives its id to its own actions behind it only.
             if (e.AusGeschlossenemTurnier) {
@@ -845,14 +1007,24 @@ void TDatenbankWorker::Tick()
         return;
     }
 
-    bool liveTickerGeaendert = false;
+    // What ran leaves its file before the next action runs: a process killed later (also while
+    // the next one waits for the server) never sends it again.
+    const auto ausfuehren = [this] {
+        bool liveTickerGeaendert = false;
+        const bool ausOffenerDatei = AktuelleAktion->AusOffenerDatei;
+        const bool weiter = AktuelleAusfuehren(liveTickerGeaendert);
+        if (liveTickerGeaendert)
+            LiveTickerDateiNeuSchreiben();
+        if (ausOffenerDatei && !AktuelleAktion)
+            OffeneDateiNachfuehren();
+        return weiter;
+    };
     bool weiter = true;
-    const int ausOffenerDatei = AnzahlAusOffenerDatei();
     if (AktuelleAktion) {
         if (DBLogger->isDebug())
             DBLogger->debug(kModulTdatenbankworker, QStringLiteral("Timer1: Aktion %1 wiederholen.").arg(Kennung(AktuelleAktion->Aktion)),
                             NXLCAT_RUNNING);
-        weiter = AktuelleAusfuehren(liveTickerGeaendert);
+        weiter = ausfuehren();
     }
     while (weiter && !AusstehendeAktionen.empty()) {
         AktuelleAktion = std::move(AusstehendeAktionen.front());
@@ -860,13 +1032,8 @@ void TDatenbankWorker::Tick()
         if (DBLogger->isDebug())
             DBLogger->debug(kModulTdatenbankworker, QStringLiteral("Timer1: Aktion %1 ausführen.").arg(Kennung(AktuelleAktion->Aktion)),
                             NXLCAT_RUNNING);
-        weiter = AktuelleAusfuehren(liveTickerGeaendert);
+        weiter = ausfuehren();
     }
-    if (liveTickerGeaendert)
-        LiveTickerDateiNeuSchreiben();
-    // What ran of the pending file leaves it: a later take-up (after a crash) never sends it again.
-    if (AnzahlAusOffenerDatei() != ausOffenerDatei)
-        OffeneDateiNachfuehren();
 
     if (!AktuelleAktion && AusstehendeAktionen.empty()) {
         // No closed tournament has an action in line any more.

@@ -124,6 +124,13 @@ public slots:
     // had not been told of yet has nothing here, but the one it knew has left before it. A load
     // number the worker let go already, or none (0), touches nothing.
     void OMTurnierZuruecksetzen(quint64 aLadenummer);
+    // Message 24: the set-up of the new tournament with load number aLadenummer was cancelled
+    // before the tournament came to be. What it posted is dropped unsent, and its files keep
+    // nothing of it; a pre-registration's actions it continued stay in line, bound to that
+    // pre-registration, and are sent as they would have been without it. What its folder held
+    // before it (an earlier tournament's pending actions) stays there. Any other load number is
+    // a reset (message 22).
+    void OMTurnierAufgeben(quint64 aLadenummer);
     // Message 23: the live ticker on or off.
     void OMSendLiveTickerAktiv(bool aAktiv);
     // The live-ticker reset: the rebuilt copy replaces every tournament action not sent yet
@@ -176,9 +183,13 @@ private:
         // number), and nothing of the tournament loaded since (its live ticker, its reset, its
         // files) holds it back, drops it or keeps it.
         bool AusGeschlossenemTurnier = false;
-        // Taken up from the folder's pending file: the file keeps it until it has run (or went
-        // aside, or into the held-back file), and no longer.
+        // Its line is in the folder's pending file, from the moment the worker took it (or the
+        // folder became known) until it has run, went aside or into the held-back file; a kill
+        // then loses nothing, and sends again at most the action it interrupted.
         bool AusOffenerDatei = false;
+        // Taken up from the pending file when the folder became known: it was there before the
+        // tournament now loaded, and a cancelled set-up leaves it there.
+        bool Vorgefunden = false;
     };
 
     void Einreihen(TEintrag aEintrag);
@@ -202,8 +213,18 @@ private:
     void TurnieraktionenVerwerfen();
     // Sends message 8 with aText and the database state read now, on this thread.
     void MeldeStatus(const QString& aText);
-    // Rewrites the held-back file with what of it has not run yet (removed when nothing).
-    void LiveTickerDateiNeuSchreiben();
+    // Rewrites the held-back file with what of it has not run yet (removed when nothing). Lines
+    // this worker never took (an earlier run's, which a restore re-posts) stay, ahead of its own,
+    // unless aFremdeVerwerfen (a live-ticker reset replaces them).
+    void LiveTickerDateiNeuSchreiben(bool aFremdeVerwerfen = false);
+    // Rewrites the held-back file with the lines of an earlier run this worker never took and
+    // aEigene; aEigene become the lines it knows as its own.
+    bool LiveTickerDateiSchreiben(const QStringList& aEigene, bool aFremdeVerwerfen, QString& aFehler);
+    // Keeps a new entry's line in the folder's pending file (nothing without a folder).
+    void InOffeneDateiAufnehmen(TEintrag& aEintrag);
+    // The actions of the pre-registration the current tournament continues, not answered yet,
+    // are kept in its pending file from now on, ahead of its own (they are in line before them).
+    void WurzelaktionenFesthalten();
     void LiveTickerZeilenAnhaengen();
     // The one rule for the tournament the worker knows when it leaves, whatever comes first
     // (message 22, another load number, the end). With a folder, the folder keeps what it has
@@ -233,6 +254,10 @@ private:
     // it, from its creation on, in line order; none when that creation has brought its id or is
     // not in line.
     [[nodiscard]] std::vector<const TEintrag*> WurzelaktionenOhneID() const;
+    // The creation posted under aLadenummer brought aID: the actions in line that wait for it
+    // (its tournament's and those of the openings that continue it) carry it from now on, so the
+    // pending file written next holds it and a later run after a kill sends them with it.
+    void IDNachtragen(quint64 aLadenummer, qint64 aID);
     // The database id an action of a closed tournament runs with (-1: none yet).
     [[nodiscard]] qint64 GeschlosseneTurnierID(const TDatenbankAktion& aAktion) const;
     // The id the creation of the tournament an action's tournament continues brought (-1: none).
@@ -249,6 +274,9 @@ private:
     std::vector<TDatenbankAktion> FLiveTickerAktionen;
     // Held actions whose lines wait for the backup folder.
     std::vector<QString> FUngeschriebeneLiveTickerZeilen;
+    // The lines of the held-back file this worker wrote (held or released, not yet run); any
+    // other line of the file is an earlier run's.
+    QStringList FEigeneLiveTickerZeilen;
     // Grows by one per stored action for the whole tournament: in blocks, so that it never
     // moves what it already holds.
     std::deque<TDatenbankAktion> FAbgeschlosseneAktionen;

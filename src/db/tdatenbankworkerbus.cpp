@@ -153,8 +153,13 @@ void VoranmeldungsIDSchreiben(TDaten& aDaten, const TDatenbankAktion& aAktion)
     }
     TTurnier* turnier = aDaten.Turnier();
     if (turnier && turnier->Ladenummer() != aAktion.Ladenummer() && turnier->ID() <= 0
-        && aDaten.VoranmeldungsWurzel(turnier->Ladenummer()) == wurzel)
+        && aDaten.VoranmeldungsWurzel(turnier->Ladenummer()) == wurzel) {
         turnier->SetID(id);
+        // A tournament made from it keeps the id in its file at once, as its own creation would.
+        if (!turnier->VoranmeldungLaeuft() && !aDaten.XMLDatei().isEmpty())
+            if (const auto gespeichert = aDaten.SaveAsXML(); !gespeichert)
+                DatenbankLogger()->error(kModulTdatenbankworkerbus, gespeichert.error(), NXLCAT_RUNNING);
+    }
 }
 
 } // namespace
@@ -205,6 +210,13 @@ void TDatenbankWorkerBus::Post(const QString& aTask, int aMessage, const QVarian
             daten->SetTransaktionsnummer(0);
         QMetaObject::invokeMethod(worker, [worker, ladenummer] { worker->OMTurnierZuruecksetzen(ladenummer); },
                                   Qt::QueuedConnection);
+        return;
+    }
+    case NachrichtTurnierAufgeben: {
+        const quint64 ladenummer = aValue.toULongLong();
+        if (TDaten* daten = Daten())
+            daten->SetTransaktionsnummer(0);
+        QMetaObject::invokeMethod(worker, [worker, ladenummer] { worker->OMTurnierAufgeben(ladenummer); }, Qt::QueuedConnection);
         return;
     }
     case NachrichtLiveTickerAktiv: {
@@ -297,6 +309,17 @@ void TDatenbankWorkerBus::Uebernehmen(const TDatenbankAktion& aAktion, qint64 aD
         if (aAktion.Int_Param().size() > 0 && aAktion.String_Param().size() > 2)
             daten->SpielerZentralAngelegt(aAktion.SourceID(), aAktion.Int_Param()[0], aAktion.String_Param()[2]);
         return;
+    case AKTION_TURNIER_ERSTELLEN: {
+        if (aDBID >= 0)
+            if (IDatenbank64* quelle = Quelle(aAktion))
+                quelle->SetDBID(aDBID);
+        // The id goes into the tournament's file at once: restored after a kill, the tournament
+        // knows it, and what it sends later runs under it. A pre-registration's file took it above.
+        if (turnier && !turnier->VoranmeldungLaeuft() && !daten->XMLDatei().isEmpty())
+            if (const auto gespeichert = daten->SaveAsXML(); !gespeichert)
+                DatenbankLogger()->error(kModulTdatenbankworkerbus, gespeichert.error(), NXLCAT_RUNNING);
+        return;
+    }
     case AKTION_TURNIER_AKTUALISIEREN:
     case AKTION_TURNIER_WIEDERHERSTELLEN: {
         if (aDBID >= 0)

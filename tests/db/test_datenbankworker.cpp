@@ -417,13 +417,18 @@ TEST_F(DatenbankWorkerTest, LiveTickerDateiBleibtBisJedeAktionGelaufenIst)
     fWorker->Tick();
     EXPECT_EQ(fDb.Gelaufen, QStringList{u"P"_s});
 
+    // Released, they leave the held-back file for the pending file, which keeps each until it
+    // has run.
     fDb.Antworten[u"B"_s] = {TAktionsStatus::Fehler};
     fWorker->OMSendLiveTickerAktiv(true);
-    EXPECT_EQ(Beschreibungen(Zeilen(datei)), (QStringList{u"A"_s, u"B"_s}));
+    const QString offen = Datei(TDatenbankWorker::DateiOffen);
+    EXPECT_FALSE(QFile::exists(datei));
+    EXPECT_EQ(Beschreibungen(Zeilen(offen)), (QStringList{u"A"_s, u"B"_s}));
     fWorker->Tick();
-    EXPECT_EQ(Beschreibungen(Zeilen(datei)), QStringList{u"B"_s});
+    EXPECT_EQ(Beschreibungen(Zeilen(offen)), QStringList{u"B"_s});
     Ticks(2);
     EXPECT_EQ(fDb.Gelaufen, (QStringList{u"P"_s, u"A"_s, u"B"_s, u"B"_s}));
+    EXPECT_FALSE(QFile::exists(offen));
     EXPECT_FALSE(QFile::exists(datei));
 }
 
@@ -1320,6 +1325,205 @@ TEST_F(DatenbankWorkerTest, OffeneDateiBehaeltNurWasNochNichtGelaufenIst)
     EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiOffen)));
 }
 
+// Every action the worker takes is on disk from that moment until it has run: a process killed
+// (the worker dropped without its end) loses none, and the next load sends each that had not
+// run, once, with the id the tournament's creation brought. "NachDerErstellung" is the order in
+// which a blocked tick after the creation made a second central tournament.
+struct AbbruchFall
+{
+    const char* Name;
+    // Actions that ran before the kill; the next one loses the connection.
+    int Gelaufen;
+};
+
+void PrintTo(const AbbruchFall& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+class DatenbankWorkerAbgeschossen : public DatenbankWorkerTest, public ::testing::WithParamInterface<AbbruchFall>
+{
+};
+
+TEST_P(DatenbankWorkerAbgeschossen, JedeGenommeneAktionLaeuftNachDemNeustartEinmal)
+{
+    const AbbruchFall fall = GetParam();
+    const QStringList alle{u"anlegen"_s, u"team"_s, u"spiel"_s, u"spieler"_s};
+    fDb.ErstellteTurnierID = 61;
+    if (fall.Gelaufen < alle.size())
+        fDb.Antworten[alle[fall.Gelaufen]] = {TAktionsStatus::Fehler};
+    fWorker->SetzeTurnier(1, -1);
+    fWorker->OMSendLiveTickerAktiv(true);
+    // The creation is taken before the folder is known, the rest after it.
+    TDatenbankAktion anlegen = Aktion(alle[0], AKTION_TURNIER_ERSTELLEN, 1);
+    anlegen.SetTurnierID(-1);
+    fWorker->OMDatenbankAktion(anlegen);
+    fWorker->OMSendBackupVerz(Ordner(), 1);
+    EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiOffen))), alle.mid(0, 1));
+    TDatenbankAktion team = Aktion(alle[1], AKTION_TEAM_ANMELDEN, 2);
+    team.SetTurnierID(-1);
+    fWorker->OMDatenbankAktion(team);
+    TDatenbankAktion spiel = Aktion(alle[2], AKTION_SPIEL_STARTEN, 3);
+    spiel.SetTurnierID(-1);
+    fWorker->OMDatenbankAktion(spiel);
+    fWorker->OMDatenbankAktion(Aktion(alle[3], AKTION_SPIELER_ANLEGEN, 4));
+    EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiOffen))), alle);
+    fWorker->Tick();
+    ASSERT_EQ(fDb.Gelaufen.size(), std::min<qsizetype>(fall.Gelaufen + 1, alle.size()));
+
+    // Killed: no end of the worker, the files as they are.
+    fWorker.reset();
+    const QStringList offen = Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiOffen)));
+    EXPECT_EQ(offen, alle.mid(fall.Gelaufen));
+    const QStringList vorher = fDb.Gelaufen.mid(0, fall.Gelaufen);
+    fDb.Gelaufen.clear();
+    fDb.TurnierIDs.clear();
+
+    // Restored (load number 2) with the server up; the tournament file knows the id when its
+    // creation had answered.
+    fWorker = std::make_unique<TDatenbankWorker>(fDb.Umgebung());
+    fWorker->SetzeTurnier(2, fall.Gelaufen > 0 ? 61 : -1);
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMSendBackupVerz(Ordner(), 2);
+    fWorker->Tick();
+    EXPECT_EQ(vorher + fDb.Gelaufen, alle) << "every action once, in order";
+    for (qsizetype i = 0; i < fDb.Gelaufen.size(); ++i) {
+        if (fDb.Gelaufen[i] == u"team"_s || fDb.Gelaufen[i] == u"spiel"_s) {
+            EXPECT_EQ(fDb.TurnierIDs[i], 61) << fDb.Gelaufen[i].toStdString();
+        }
+    }
+    EXPECT_TRUE(fUnzustellbar.isEmpty()) << fUnzustellbar.join(u","_s).toStdString();
+    EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiOffen)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, DatenbankWorkerAbgeschossen,
+                         ::testing::Values(AbbruchFall{"NichtsGelaufen", 0}, AbbruchFall{"NachDerErstellung", 1},
+                                           AbbruchFall{"NachDerAnmeldung", 2}, AbbruchFall{"AllesGelaufen", 4}),
+                         [](const ::testing::TestParamInfo<AbbruchFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// A held-back file with an earlier run's lines, the tournament loaded again without the restore
+// (which would re-post them), one more action held: whatever comes next (the end, message 22,
+// the live ticker on), the earlier lines stay until they are released or sent.
+TEST_F(DatenbankWorkerTest, FruehereZurueckgehalteneZeilenBleibenInIhrerDatei)
+{
+    for (const TEreignis ereignis : {TEreignis::Ende, TEreignis::AbbruchGesagt, TEreignis::Takt}) {
+        SCOPED_TRACE(static_cast<int>(ereignis));
+        {
+            QFile datei(Datei(TDatenbankWorker::DateiLiveTicker));
+            ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+            for (const char* name : {"alt1", "alt2", "alt3"})
+                datei.write(Aktion(QString::fromLatin1(name)).AsString().toUtf8() + "\r\n");
+        }
+        fDb.Gelaufen.clear();
+        fWorker = std::make_unique<TDatenbankWorker>(fDb.Umgebung());
+        fWorker->SetzeTurnier(1, 7);
+        fWorker->OMSendLiveTickerAktiv(false);
+        fWorker->OMSendBackupVerz(Ordner(), 1);
+        fWorker->OMDatenbankAktion(Aktion(u"neu"_s));
+        switch (ereignis) {
+        case TEreignis::AbbruchGesagt:
+            fWorker->OMTurnierZuruecksetzen(1);
+            break;
+        case TEreignis::Takt:
+            // Released and sent: the new line leaves, the earlier ones wait for the restore.
+            fWorker->OMSendLiveTickerAktiv(true);
+            fWorker->Tick();
+            EXPECT_EQ(fDb.Gelaufen, QStringList{u"neu"_s});
+            EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiLiveTicker))),
+                      (QStringList{u"alt1"_s, u"alt2"_s, u"alt3"_s}));
+            fWorker->Cleanup();
+            continue;
+        default:
+            fWorker->Cleanup();
+            break;
+        }
+        EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiLiveTicker))),
+                  (QStringList{u"alt1"_s, u"alt2"_s, u"alt3"_s, u"neu"_s}));
+    }
+}
+
+// A new tournament's set-up cancelled at the tables while the server is away (message 24): what
+// it posted is never sent and its files keep nothing of it; what its folder held before stays;
+// a pre-registration it continued keeps its creation, discipline and team in line, sent with the
+// pre-registration's own id once the server answers, and a tournament made from it again takes
+// them over.
+TEST_F(DatenbankWorkerWurzel, AbgebrochenerAufbauGibtDerVoranmeldungZurueck)
+{
+    QTemporaryDir ablage;
+    ASSERT_TRUE(ablage.isValid());
+    NeuMitAblage(ablage.path());
+    fDb.ErstellteTurnierID = 61;
+    fDb.Fehler = true;
+    fDb.Resets = {false, false, false, false};
+    {
+        QFile datei(Datei(TDatenbankWorker::DateiOffen));
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write(Aktion(u"frueher"_s).AsString().toUtf8() + "\r\n");
+    }
+    VoranmeldungPosten();
+    TurnierPosten(2, Ordner());
+    EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiOffen))),
+              (QStringList{u"frueher"_s, u"v-anlegen"_s, u"v-disziplin"_s, u"v-team"_s, u"t-update"_s, u"t-team"_s}))
+        << "the tournament continuing the pre-registration keeps its creation on disk";
+
+    fWorker->OMTurnierAufgeben(2);
+    EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiOffen))), QStringList{u"frueher"_s});
+    EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiLiveTicker)));
+    EXPECT_EQ(fWorker->AnzahlAusstehend(), 3) << "the pre-registration's actions stay in line";
+
+    // Made again from the pre-registration (load number 3, another folder), the server back.
+    QTemporaryDir zweiter;
+    ASSERT_TRUE(zweiter.isValid());
+    fWorker->SetzeFortsetzung(3, 1);
+    fWorker->SetzeTurnier(3, -1);
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMSendBackupVerz(zweiter.path(), 3);
+    fWorker->OMDatenbankAktion(Von(3, u"t2-update"_s, AKTION_TURNIER_AKTUALISIEREN));
+    fDb.Fehler = false;
+    fDb.Resets.clear();
+    for (int i = 0; i < 8 && fWorker->AnzahlAusstehend() > 0; ++i)
+        fWorker->Tick();
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"v-anlegen"_s, u"v-disziplin"_s, u"v-team"_s, u"t2-update"_s}));
+    EXPECT_EQ(fDb.TurnierIDs, (QList<int>{-1, 61, 61, 61}));
+    EXPECT_TRUE(fUnzustellbar.isEmpty()) << fUnzustellbar.join(u","_s).toStdString();
+    EXPECT_FALSE(QFile::exists(zweiter.path() + u"/"_s + TDatenbankWorker::DateiOffen));
+    fWorker->Cleanup();
+}
+
+// A plain new tournament cancelled at the tables with the server away, then made again: only
+// the second one reaches the central database.
+TEST_F(DatenbankWorkerTest, AbgebrochenerAufbauSendetNichts)
+{
+    fDb.Fehler = true;
+    fDb.Resets = {false};
+    fWorker->SetzeTurnier(1, -1);
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMSendBackupVerz(Ordner(), 1);
+    TDatenbankAktion anlegen = Aktion(u"erster"_s, AKTION_TURNIER_ERSTELLEN);
+    anlegen.SetTurnierID(-1);
+    fWorker->OMDatenbankAktion(anlegen);
+    fWorker->OMDatenbankAktion(Aktion(u"spieler"_s, AKTION_SPIELER_ANLEGEN));
+    fWorker->OMDatenbankAktion(Aktion(u"team"_s, AKTION_TEAM_ANMELDEN));
+    fWorker->Tick();
+    fWorker->OMSendLiveTickerAktiv(false);
+    fWorker->OMDatenbankAktion(Aktion(u"gehalten"_s));
+    ASSERT_TRUE(QFile::exists(Datei(TDatenbankWorker::DateiLiveTicker)));
+    fWorker->OMTurnierAufgeben(1);
+    EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiOffen)));
+    EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiLiveTicker)));
+    fWorker->OMSendLiveTickerAktiv(true);
+
+    fWorker->SetzeTurnier(2, -1);
+    fWorker->OMSendBackupVerz(Ordner(), 2);
+    anlegen.SetBeschreibung(u"zweiter"_s);
+    fWorker->OMDatenbankAktion(anlegen);
+    fDb.Fehler = false;
+    for (int i = 0; i < 4; ++i)
+        fWorker->Tick();
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"spieler"_s, u"zweiter"_s}));
+    fWorker->Cleanup();
+}
+
 // The program's path: the data hub starts the worker through the bus, posts reach it on its
 // thread, and the id it gets back lands in the live tournament on this thread.
 class DatenbankWorkerBusTest : public DomaenenTest
@@ -1563,7 +1767,7 @@ INSTANTIATE_TEST_SUITE_P(
     Faelle, DatenbankWorkerBusAntwort,
     ::testing::Combine(
         ::testing::Values(
-            AntwortFall{"TurnierErstellen", AKTION_TURNIER_ERSTELLEN, [](TTurnier& t) { return t.ID(); }, false},
+            AntwortFall{"TurnierErstellen", AKTION_TURNIER_ERSTELLEN, [](TTurnier& t) { return t.ID(); }, true},
             AntwortFall{"TurnierAktualisieren", AKTION_TURNIER_AKTUALISIEREN, [](TTurnier& t) { return t.ID(); }, true},
             AntwortFall{"TurnierWiederherstellen", AKTION_TURNIER_WIEDERHERSTELLEN, [](TTurnier& t) { return t.ID(); }, true},
             AntwortFall{"DisziplinErstellen", AKTION_DISZIPLIN_ERSTELLEN,

@@ -48,6 +48,9 @@ enum TaskNachricht : int {
     NachrichtBackupVerz = 21,
     NachrichtTurnierZuruecksetzen = 22,
     NachrichtLiveTickerAktiv = 23,
+    // Datenbank: a new tournament's set-up was cancelled before the tournament came to be
+    // (value: its load number); nothing it posted is sent, what it took over goes back.
+    NachrichtTurnierAufgeben = 24,
     // Kozoom and Tamberin: an action.
     NachrichtKozoomAktion = 30,
     NachrichtTamberinAktion = 50,

@@ -127,13 +127,14 @@ void TTurnierstartAblauf::DiensteStarten()
         FDaten.StarteMultiuserServer();
 }
 
-void TTurnierstartAblauf::TurnierAufgeben()
+void TTurnierstartAblauf::TurnierAufgeben(bool aNeu)
 {
     TTurnier* turnier = FDaten.Turnier();
     if (!turnier)
         return;
     if (IWorkerBus* bus = WorkerBus(); bus && FDaten.MitDatenbank())
-        bus->Post(WorkerTaskDatenbank, NachrichtTurnierZuruecksetzen, QVariant::fromValue<quint64>(turnier->Ladenummer()));
+        bus->Post(WorkerTaskDatenbank, aNeu ? NachrichtTurnierAufgeben : NachrichtTurnierZuruecksetzen,
+                  QVariant::fromValue<quint64>(turnier->Ladenummer()));
     TurnierVerwerfen(FDaten);
 }
 
@@ -184,7 +185,7 @@ bool TTurnierstartAblauf::NeuesTurnierAnlegen()
     if (!abgebrochen)
         abgebrochen = FDialoge.Tischzuordnung(false);
     if (abgebrochen || !FDaten.Turnier()) {
-        TurnierAufgeben();
+        TurnierAufgeben(true);
         dateien.Zuruecklegen(FDialoge);
         return false;
     }

@@ -68,9 +68,11 @@ public:
     void NeueVoranmeldungenAnlegen();
     void VoranmeldungenLaden();
 
-    // Drops the current tournament: the database worker forgets its actions (with the central
-    // database), the controllers let it go, the hub frees it.
-    void TurnierAufgeben();
+    // Drops the current tournament: it leaves the database worker (with the central database),
+    // the controllers let it go, the hub frees it. aNeu: a new tournament's set-up that never
+    // came to be; nothing it posted is sent, and what it took over of a pre-registration goes
+    // back to that pre-registration.
+    void TurnierAufgeben(bool aNeu = false);
 
     // The workers of the data owner run (started at the first choice other than quit).
     [[nodiscard]] bool DiensteGestartet() const { return FDiensteGestartet; }

@@ -1,8 +1,9 @@
 // "Liveticker" switched on while the server is away releases the actions the tournament held
 // back into the line; a team withdrawn behind them; the program ended (a process of its own, its
-// window closed as at a quit); the tournament restored on that program's folder with the server
-// up. Each action reaches the server once, in its order: one central tournament, each team
-// registered once, and the withdrawn team stays withdrawn.
+// window closed as at a quit) or killed (SIGKILL, the files as it leaves them); the tournament
+// restored on that program's folder with the server up. Each action reaches the server once, in
+// its order: one central tournament, each team registered once, and the withdrawn team stays
+// withdrawn.
 
 #include "anmeldehilfen.h"
 #include "pghauptfenstertest.h"
@@ -60,6 +61,8 @@ namespace {
 // The child's part (set in the child only) and the folder where child and test leave word.
 constexpr char kTickerEndeRolle[] = "QUIB_TEST_TICKERENDE_ROLLE";
 constexpr char kTickerEndeAustausch[] = "QUIB_TEST_TICKERENDE_ORDNER";
+// How the child's program ends: "Ende" (its window closed) or "Abschuss" (killed by the test).
+constexpr char kTickerEndeArt[] = "QUIB_TEST_TICKERENDE_ART";
 
 // A word between the child program and its test: a small file of the shared folder, written
 // whole.
@@ -128,13 +131,13 @@ protected:
 
     // The child's part: "Neues Turnier" (live ticker off, two players), the server stopped by
     // the test, "Liveticker", a team withdrawn in the registration dialog, then the program's end.
-    void KindEnde(const QString& aAustausch);
+    void KindEnde(const QString& aAustausch, bool aAbschuss);
 
     std::unique_ptr<EigenerPgServer> fEigener;
     QString fEigenerName;
 };
 
-void LivetickerEndePg::KindEnde(const QString& aAustausch)
+void LivetickerEndePg::KindEnde(const QString& aAustausch, bool aAbschuss)
 {
     const QJsonObject auftrag = TickerEndeWortLesen(aAustausch, QStringLiteral("auftrag"));
     SchreibeZugangsdaten(auftrag.value(QStringLiteral("host")).toString(), auftrag.value(QStringLiteral("port")).toInt(),
@@ -231,9 +234,17 @@ void LivetickerEndePg::KindEnde(const QString& aAustausch)
     const QString journal = turnier->AktStatusDatei();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(journal).size() > 0; }, 20000)) << journal.toStdString();
 
-    // The program's end: its window goes, the data hub with it, and the database worker ends.
-    fFenster.reset();
-    SetzeDomaenenGlobaleZurueck();
+    if (aAbschuss) {
+        // Killed as it runs: the worker has taken what was posted (its queued calls are through),
+        // and nothing ends it.
+        TDatenbankWorker* worker = fFenster->Workerverbund()->DatenbankBus().Worker();
+        ASSERT_NE(worker, nullptr);
+        QMetaObject::invokeMethod(worker, [] {}, Qt::BlockingQueuedConnection);
+    } else {
+        // The program's end: its window goes, the data hub with it, and the database worker ends.
+        fFenster.reset();
+        SetzeDomaenenGlobaleZurueck();
+    }
     TickerEndeWortSchreiben(aAustausch, QStringLiteral("beendet"), {{QStringLiteral("geblieben"), geblieben}});
     // The test kills this process; its program folder stays for the restore.
     for (;;)
@@ -245,10 +256,14 @@ TEST_F(LivetickerEndePg, Kindprogramm)
 {
     if (!qEnvironmentVariableIsSet(kTickerEndeRolle))
         GTEST_SKIP() << "runs as a child program of another case";
-    KindEnde(qEnvironmentVariable(kTickerEndeAustausch));
+    KindEnde(qEnvironmentVariable(kTickerEndeAustausch), qEnvironmentVariable(kTickerEndeArt) == QStringLiteral("Abschuss"));
 }
 
-TEST_F(LivetickerEndePg, WiederherstellenSendetJedeAktionEinmal)
+class LivetickerEndeArt : public LivetickerEndePg, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(LivetickerEndeArt, WiederherstellenSendetJedeAktionEinmal)
 {
     fEigener = std::make_unique<EigenerPgServer>();
     ASSERT_NO_FATAL_FAILURE(fEigener->Starten());
@@ -269,6 +284,7 @@ TEST_F(LivetickerEndePg, WiederherstellenSendetJedeAktionEinmal)
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
     umgebung.insert(QString::fromLatin1(kTickerEndeRolle), QStringLiteral("Ende"));
     umgebung.insert(QString::fromLatin1(kTickerEndeAustausch), austausch.path());
+    umgebung.insert(QString::fromLatin1(kTickerEndeArt), QString::fromLatin1(GetParam()));
     kind.setProcessEnvironment(umgebung);
     kind.setProcessChannelMode(QProcess::MergedChannels);
     kind.start(QCoreApplication::applicationFilePath(),
@@ -382,5 +398,8 @@ TEST_F(LivetickerEndePg, WiederherstellenSendetJedeAktionEinmal)
     EXPECT_FALSE(QFile::exists(ordner + TDatenbankWorker::DateiLiveTicker));
     EXPECT_FALSE(QFile::exists(ordner + TDatenbankWorker::DateiOffen));
 }
+
+INSTANTIATE_TEST_SUITE_P(Programmende, LivetickerEndeArt, ::testing::Values("Ende", "Abschuss"),
+                         [](const ::testing::TestParamInfo<const char*>& aInfo) { return std::string(aInfo.param); });
 
 } // namespace

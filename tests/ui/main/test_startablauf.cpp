@@ -149,12 +149,13 @@ protected:
     }
 
     // The central ids of the tournaments the resets named (by their load numbers; -2: a load
-    // number of no tournament the dialogs handed back).
-    std::vector<qint64> Zurueckgesetzt() const
+    // number of no tournament the dialogs handed back); aNachricht: the cancelled set-ups of new
+    // tournaments instead.
+    std::vector<qint64> Zurueckgesetzt(int aNachricht = NachrichtTurnierZuruecksetzen) const
     {
         std::vector<qint64> ids;
         for (const auto& post : FBus.Posts) {
-            if (post.Task == WorkerTaskDatenbank && post.Nachricht == NachrichtTurnierZuruecksetzen) {
+            if (post.Task == WorkerTaskDatenbank && post.Nachricht == aNachricht) {
                 const auto id = FIds.find(post.Wert.toULongLong());
                 ids.push_back(id != FIds.end() ? id->second : -2);
             }
@@ -264,7 +265,9 @@ TEST_P(StartablaufAbbruch, VergisstDasTurnierUndZeigtDenStartdialog)
     EXPECT_EQ(FDialoge.Protokoll.count(QStringLiteral("Start")), 2);
     EXPECT_TRUE(FDialoge.Protokoll.contains(QString::fromLatin1(fall.Dialog)));
     EXPECT_FALSE(FDialoge.Protokoll.contains(QStringLiteral("Anmeldung(1,0,-1)")));
-    EXPECT_EQ(Zurueckgesetzt(), std::vector<qint64>{99});
+    // A set-up that never came to be is given up, not reset: nothing it posted is sent.
+    EXPECT_EQ(Zurueckgesetzt(NachrichtTurnierAufgeben), std::vector<qint64>{99});
+    EXPECT_TRUE(Zurueckgesetzt().empty());
     EXPECT_EQ(FDaten->Turnier(), nullptr);
     EXPECT_EQ(GTurnierController()->Turnier(), nullptr);
     EXPECT_EQ(GBackupController()->Turnier(), nullptr);
