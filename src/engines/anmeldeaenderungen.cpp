@@ -262,8 +262,9 @@ LiesVoranmeldungsteams(const QByteArray& aInhalt, const TTurnier& aTurnier, cons
             std::unique_ptr<TTeam> team = std::move(gelesen.Besitz);
             team->SetDisziplinID(slot);
             team->SetTurnierID(static_cast<int>(static_cast<quint32>(aTurnier.ID() & 0xFFFFFFFF)));
-            if (team->TeamID() == 0)
-                team->SetTeamID(TTeam::NewTeamID());
+            // Without an id left it keeps 0; taking it over is refused then.
+            if (const int id = team->TeamID() == 0 ? TTeam::NewTeamID() : -1; id != -1)
+                team->SetTeamID(id);
             if (!team->Spieler1() || VoranmeldungAngemeldet(*team))
                 continue;
             liste.push_back(std::move(team));
@@ -292,7 +293,7 @@ TTeam* TeamAnmeldenVoranmeldung(TTurnier& aTurnier, std::unique_ptr<TTeam> aTeam
     if (!aTeam)
         return nullptr;
     TDisziplin* disziplin = aTurnier.Disziplin(aTeam->DisziplinID());
-    if (!disziplin)
+    if (!disziplin || !TTeam::NeueIDsFrei(1))
         return nullptr;
     TTeam* team = aTeam.get();
     team->SetAngemeldet(true);
@@ -371,6 +372,8 @@ TNamensPraefix MannschaftsSuche(const QString& aText)
 
 std::unique_ptr<TTeam> NeueMannschaft(int aSlot)
 {
+    if (!TTeam::NeueIDsFreiSonstMelden(1))
+        return nullptr;
     auto team = std::make_unique<TTeam>(-1, aSlot);
     team->SetMannschaft(true);
     return team;

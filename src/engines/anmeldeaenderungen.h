@@ -74,7 +74,8 @@ LiesVoranmeldungsteams(const QByteArray& aInhalt, const TTurnier& aTurnier, cons
 void VoranmeldungenEintragen(TTurnier& aTurnier);
 // Takes a pre-registered team over into its discipline as a registered team (new id, next team
 // number, paid by aBezahlt), enters it with its players, hands action 104 to the backup
-// controller and routes it into its preliminary. nullptr when its discipline is missing.
+// controller and routes it into its preliminary. nullptr when its discipline is missing or the
+// team counter has no id left (the caller keeps the offer then: check TTeam::NeueIDsFrei first).
 TTeam* TeamAnmeldenVoranmeldung(TTurnier& aTurnier, std::unique_ptr<TTeam> aTeam, bool aBezahlt,
                                 const QDateTime& aJetzt = QDateTime::currentDateTime());
 
@@ -116,7 +117,8 @@ struct TNamensPraefix {
 };
 [[nodiscard]] TNamensPraefix MannschaftsSuche(const QString& aText);
 
-// A new, empty team of the competition in aSlot.
+// A new, empty team of the competition in aSlot; nullptr when the team counter has no id left
+// (the director is told).
 [[nodiscard]] std::unique_ptr<TTeam> NeueMannschaft(int aSlot);
 
 enum class TMitgliedStatus { Aufgenommen, KeinWettbewerb, BereitsGemeldet, BereitsMitglied, Voll };

@@ -430,6 +430,8 @@ TAnmeldeErgebnis TeamAnmelden(TTurnier& aTurnier, const TAnmeldeAuftrag& aAuftra
     }
     if (!spieler1)
         return ergebnis;
+    if (!TTeam::NeueIDsFreiSonstMelden(1))
+        return ergebnis;
 
     auto besitz = std::make_unique<TTeam>(-1, slot);
     TTeam* team = besitz.get();

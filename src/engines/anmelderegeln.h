@@ -167,7 +167,8 @@ struct TAnmeldeErgebnis {
 
 // Forms the team of the pressed button, records it in its players and its discipline (or, in
 // late registration, hands it back), numbers pre-registrations, hands action 104 to the backup
-// controller and routes it into the common or multitable preliminary.
+// controller and routes it into the common or multitable preliminary. When the team counter has
+// no id left, no team is formed and the director is told.
 [[nodiscard]] TAnmeldeErgebnis TeamAnmelden(TTurnier& aTurnier, const TAnmeldeAuftrag& aAuftrag,
                                             const QDateTime& aJetzt = QDateTime::currentDateTime());
 

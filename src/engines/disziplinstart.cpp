@@ -440,7 +440,8 @@ void KategorieDisziplinAufteilen(int aDisziplinID, int aModus, int aKategorie, c
             return;
         }
         const int slot = turnier->GetNextFreeDisziplinID();
-        if (slot < 0)
+        // Its teams are copies under new ids: without ids for all, the category stays.
+        if (slot < 0 || !TTeam::NeueIDsFreiSonstMelden(static_cast<int>(kategorie->Teams().size())))
             return;
         TDisziplin* neu = NeueKategorieDisziplin(*turnier, *kategorie, slot, aKategorie, true);
         for (const TTeam* alt : kategorie->Teams()) {
@@ -487,13 +488,17 @@ void KategorieDisziplinAufteilen(int aDisziplinID, int aModus, int aKategorie, c
 
 void DYPLosen(TDisziplin& aDisziplin, const TDisziplinStartAnsicht& aAnsicht)
 {
+    // Two players form one team; the draw replaces the single entries only when all can.
+    if (!aDisziplin.IDsFuer(0, 0, static_cast<int>(aDisziplin.Teams().size()) / 2))
+        return;
     aDisziplin.DYPTeamsLosen();
     Rufe(aAnsicht.PhaseSetzen, TStartPhase::DYPGelost);
 }
 
 void MonsterDYPStarten(TDisziplin& aDisziplin, const TDisziplinStartAnsicht& aAnsicht)
 {
-    if (!aDisziplin.IDsFuer(static_cast<int>(aDisziplin.Teams().size()), 1))
+    const int spieler = static_cast<int>(aDisziplin.Teams().size());
+    if (!aDisziplin.IDsFuer(spieler, 1, spieler / 2))
         return;
     if (TDaten* daten = Daten())
         aDisziplin.SetSpielModusVorrunde(daten->SpielModi().Spielmodus(3));

@@ -85,10 +85,10 @@ public:
     // Swiss: promotes the next round and pairs it (asks first unless drawing early); false when
     // no round was created.
     bool ErstelleNeueRunde();
-    // Whether the id counters can still give aSpiele more matches and aRunden more rounds ids
-    // that the readers take. When not, the director is told, and what would need them (a round,
-    // a bracket, a start) is not begun.
-    [[nodiscard]] bool IDsFuer(int aSpiele, int aRunden) const;
+    // Whether the id counters can still give aSpiele more matches, aRunden more rounds and
+    // aTeams more teams ids that the readers take. When not, the director is told, and what
+    // would need them (a round, a bracket, a start, a draw) is not begun.
+    [[nodiscard]] bool IDsFuer(int aSpiele, int aRunden, int aTeams = 0) const;
     // DYP (slot 10): draws two-player teams out of the registered single players.
     void DYPTeamsLosen();
     // Monster-DYP: a new round, current or (while one runs) next.

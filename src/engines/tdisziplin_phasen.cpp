@@ -277,14 +277,16 @@ void StarteKORunde(TDisziplin& aDisziplin, int aKORundenID, int aSystem, std::ve
 
 // ---- Ids -----------------------------------------------------------------------------------
 
-bool TDisziplin::IDsFuer(int aSpiele, int aRunden) const
+bool TDisziplin::IDsFuer(int aSpiele, int aRunden, int aTeams) const
 {
     const bool spiele = IDsFrei(IDCounter_Spiele(), aSpiele);
-    if (spiele && IDsFrei(IDCounter_Vorrunden(), aRunden))
+    const bool runden = IDsFrei(IDCounter_Vorrunden(), aRunden);
+    if (spiele && runden && TTeam::NeueIDsFrei(aTeams))
         return true;
     const QString text = FBezeichnung
-                         + (spiele ? QStringLiteral(": Das Turnier hat keine freien Runden-IDs mehr.")
-                                   : QStringLiteral(": Das Turnier hat keine freien Spiel-IDs mehr."))
+                         + (!spiele   ? QStringLiteral(": Das Turnier hat keine freien Spiel-IDs mehr.")
+                            : !runden ? QStringLiteral(": Das Turnier hat keine freien Runden-IDs mehr.")
+                                      : QStringLiteral(": Das Turnier hat keine freien Team-IDs mehr."))
                          + QStringLiteral(" Es werden keine weiteren Spiele erstellt; was bisher gespielt wurde, bleibt erhalten.");
     if (TNxLogger* logger = Logger())
         logger->error(kModulTdisziplinPhasen, text, NXLCAT_NONE);
@@ -538,7 +540,8 @@ void TDisziplin::ErstelleMonsterDYPRunde()
     const TNxFunktionsSpur spur(Logger(), kModulTdisziplinPhasen, QStringLiteral("ErstelleMonsterDYPRunde"));
     if (FID != SlotDY || !FMonsterDYP)
         return;
-    if (!IDsFuer(static_cast<int>(FTeams.size()), 1))
+    // A match of four players forms two teams.
+    if (!IDsFuer(static_cast<int>(FTeams.size()), 1, static_cast<int>(FTeams.size()) / 2))
         return;
     if (FFrame)
         FFrame->SetTabSheetStatistikenVisible(false);
@@ -706,6 +709,11 @@ void TDisziplin::StarteMonsterDYPKO(int aSystem, int aAnzahlSpieler, int aTeamlo
                                     bool aSpielPlatz3B)
 {
     const TNxFunktionsSpur spur(Logger(), kModulTdisziplinPhasen, QStringLiteral("StarteMonsterDYPKO"));
+    // The bracket teams are formed before the brackets: without ids for them and for the
+    // brackets' matches none is.
+    const int teams = aAnzahlSpieler / 2 + (aAmateurrunde ? aAnzahlSpielerB / 2 : 0);
+    if (!IDsFuer(2 * teams + (aAmateurrunde ? 4 : 2), 0, teams))
+        return;
     FSpielPlatz3 = aSpielPlatz3;
     const int p = aAnzahlSpieler / 2;
 
@@ -743,6 +751,8 @@ void TDisziplin::StarteMonsterDYPKO(int aSystem, int aAnzahlSpieler, int aTeamlo
 void TDisziplin::StarteMonsterDYPKO_Ostrabel(int aSystem, int aAnzahlSpieler, int aTeamlosen, bool aSpielPlatz3)
 {
     const TNxFunktionsSpur spur(Logger(), kModulTdisziplinPhasen, QStringLiteral("StarteMonsterDYPKO_Ostrabel"));
+    if (!IDsFuer(2 * (aAnzahlSpieler / 2) + 2, 0, aAnzahlSpieler / 2))
+        return;
     FSpielPlatz3 = aSpielPlatz3;
     const int p = aAnzahlSpieler / 2;
 

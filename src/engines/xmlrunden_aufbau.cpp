@@ -757,6 +757,8 @@ tl::expected<void, QString> LeseDisziplinStatusXML(const pugi::xml_node& aDiszip
     }
     if (auto ok = PruefeRundenDaten(pruefung, *runden); !ok)
         return Abgelehnt(aDisziplin, ok.error());
+    if (auto ids = PruefeTeamIDs({&disziplin->Teams}, IDCounter_Teams().load(), XMLOrt(aDisziplinElement)); !ids)
+        return Abgelehnt(aDisziplin, ids.error());
 
     UpdateDisziplinFromXML(*disziplin, aDisziplin, aKontext);
     SetzeRunden(*runden, aDisziplin, aKontext, aZeitpunkt);

@@ -8,12 +8,14 @@
 #include "engines/tdisziplin.h"
 #include "engines/tvorrunde.h"
 #include "model/idstext.h"
+#include "model/ports/irueckfrageport.h"
 #include "model/statuswert.h"
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"
 #include "model/tspiel.h"
 #include "model/tspieler.h"
 #include "model/tturnier.h"
+#include "model/xmlfunktionen.h"
 #include "model/zufall.h"
 #include "utility/nxlogging.h"
 #include "utility/zahlentext.h"
@@ -112,12 +114,38 @@ int TTeam::NewTeamID()
     int id = 0;
     do {
         id = aktuell == 0 ? 1 : aktuell;
+        // An id the readers refuse would make the tournament file unreadable: the counter
+        // stays where it is and never turns round.
+        if (!IDMitNachfolger(id)) {
+            getDefaultLogger()->error(ModulTteam, QStringLiteral("Keine TeamID mehr frei (Zähler %1).").arg(aktuell),
+                                      NXLCAT_NONE);
+            return -1;
+        }
     } while (!zaehler.compare_exchange_weak(aktuell, id + 1));
 
     TNxLogger* logger = getDefaultLogger();
     if (logger->isDebug())
         logger->debug(ModulTteam, QStringLiteral("Neue TeamID %1 erstellt.").arg(id), NXLCAT_NONE);
     return id;
+}
+
+bool TTeam::NeueIDsFrei(int aAnzahl)
+{
+    // 0 is never handed out: a counter at 0 hands out 1 first.
+    const qint64 erste = std::max(IDCounter_Teams().load(), 1);
+    return erste + std::max(aAnzahl, 0) <= std::numeric_limits<int>::max();
+}
+
+bool TTeam::NeueIDsFreiSonstMelden(int aAnzahl)
+{
+    if (NeueIDsFrei(aAnzahl))
+        return true;
+    const QString text = QStringLiteral("Das Turnier hat keine freien Team-IDs mehr. Es wird kein Team hinzugefügt; "
+                                        "die bisherigen Teams bleiben erhalten.");
+    getDefaultLogger()->error(ModulTteam, text, NXLCAT_NONE);
+    if (const TDaten* daten = Daten(); daten && daten->Rueckfrage())
+        (void)daten->Rueckfrage()->Bestaetigen(text, TRueckfrageKnoepfe::Ok);
+    return false;
 }
 
 int TTeam::ZaehlerUeber(int aTeamID)

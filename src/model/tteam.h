@@ -85,8 +85,14 @@ public:
     TTeam(const TTeam&) = delete;
     TTeam& operator=(const TTeam&) = delete;
 
-    // Hands out the next team id from IDCounter_Teams; 0 is never handed out.
+    // Hands out the next team id from IDCounter_Teams; 0 is never handed out. -1 (none) when
+    // the counter has no id left that a reader takes; the counter then stays where it is.
     static int NewTeamID();
+    // Whether the counter can still hand out aAnzahl team ids.
+    [[nodiscard]] static bool NeueIDsFrei(int aAnzahl);
+    // The same; when it cannot, the director is told (the prompt port) and the log says so:
+    // the caller then adds no team.
+    [[nodiscard]] static bool NeueIDsFreiSonstMelden(int aAnzahl);
     // Raises IDCounter_Teams above aTeamID (never lowers it); returns the value it had. Any thread.
     static int ZaehlerUeber(int aTeamID);
 

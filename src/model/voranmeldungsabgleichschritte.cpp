@@ -68,6 +68,13 @@ void TVoranmeldungsAbgleich::Laden(IDatenbankTeams& aDatenbank)
         return;
     }
     TSchreibplan plan(*this, zuordnung, std::move(datenfluss));
+    // A pre-registration the tournament cannot take under an id of its own would lose its row
+    // to the retirement of its key: the sync writes nothing and says why.
+    if (plan.OhneTeamID) {
+        Fehler = QStringLiteral("Das Turnier hat keine freien Team-IDs mehr. Es wird kein Team hinzugefügt; die "
+                                "bisherigen Teams bleiben erhalten.");
+        return;
+    }
     Schreiben(*this, zuordnung, plan, aDatenbank);
 }
 
@@ -336,6 +343,7 @@ TSchreibplan::TSchreibplan(const TVoranmeldungsAbgleich& aAbgleich, TZuordnung& 
         IstEintrag[wahl] = true;
         aZuordnung.Bleibt[wahl] = eigeneID;
         Ziel[wahl] = eigeneID ? aZuordnung.Zeilen[wahl]->TeamID() : TTeam::NewTeamID();
+        OhneTeamID = OhneTeamID || Ziel[wahl] == -1;
         if (eigeneID)
             behalten.insert(Ziel[wahl]);
         if (aZuordnung.GruppeVon[wahl])

@@ -115,6 +115,8 @@ public:
     std::vector<TStand> Umzug;
     // Every key with a row that does not stay.
     std::map<TSchluessel, TStand> Entfernung;
+    // An entry needs a new id and the team counter has none left: nothing may be written.
+    bool OhneTeamID = false;
 
     // A local team may register once its own key is clear.
     [[nodiscard]] bool Anmeldbar(std::size_t aLokal) const;

@@ -412,8 +412,17 @@ void SetTischFromXML(const TTischXML& aDaten, TTisch& aTisch);
 // registered teams). A document that breaks this is refused; aOrt names the element.
 [[nodiscard]] tl::expected<void, QString> PruefeFreilosTeams(const std::vector<TTeamXML>& aTeams, const QString& aOrt,
                                                              const std::function<bool(int)>& aAngemeldet = {});
+// The most new team ids reading aTeams as one list can take: one for every further entry under
+// an id (of its slot) the list gave before, unless it names the players of an earlier one.
+[[nodiscard]] int NeueTeamIDsHoechstens(const std::vector<TTeamXML>& aTeams);
+// Refuses team lists whose doubled ids could need more new ids (aNeue) than the team counter has
+// left once the reader has raised it to aZaehler and above every id of aListen; refuses an id
+// no counter can move past as well. aOrt names the place for the refusal.
+[[nodiscard]] tl::expected<void, QString> PruefeTeamIDs(const std::vector<const std::vector<TTeamXML>*>& aListen,
+                                                        int aZaehler, const QString& aOrt);
 // Checks that every reference of a tournament element names something: discipline slots 0 to
-// 26 and unique, every team's discipline present, table assignments within range.
+// 26 and unique, every team's discipline present, table assignments within range; and that
+// the team counter has an id for every doubled team id.
 [[nodiscard]] tl::expected<void, QString> PruefeTurnierXML(const TTurnierXML& aTurnier,
                                                            const std::vector<TTischXML>& aTische);
 // Builds a new tournament (not installed) from a checked record.

@@ -431,6 +431,46 @@ tl::expected<void, QString> PruefeFreilosTeams(const std::vector<TTeamXML>& aTea
     return {};
 }
 
+int NeueTeamIDsHoechstens(const std::vector<TTeamXML>& aTeams)
+{
+    std::map<std::pair<int, int>, std::vector<const TTeamXML*>> frueher;
+    int neue = 0;
+    for (const TTeamXML& team : aTeams) {
+        if (team.TeamID == -1)
+            continue;
+        std::vector<const TTeamXML*>& gleiche = frueher[{SlotAusTeamDaten(team), team.TeamID}];
+        const auto spieler = [](const TTeamXML& aTeam, std::size_t i) {
+            return i < aTeam.Spieler.size() ? aTeam.Spieler[i].QuibID : qint64(-1);
+        };
+        const bool schonGenannt = std::any_of(gleiche.begin(), gleiche.end(), [&](const TTeamXML* aFrueher) {
+            return spieler(*aFrueher, 0) == spieler(team, 0) && spieler(*aFrueher, 1) == spieler(team, 1);
+        });
+        if (!gleiche.empty() && !schonGenannt)
+            ++neue;
+        gleiche.push_back(&team);
+    }
+    return neue;
+}
+
+tl::expected<void, QString> PruefeTeamIDs(const std::vector<const std::vector<TTeamXML>*>& aListen, int aZaehler,
+                                          const QString& aOrt)
+{
+    qint64 zaehler = std::max(aZaehler, 1);
+    qint64 neue = 0;
+    for (const std::vector<TTeamXML>* liste : aListen) {
+        for (const TTeamXML& team : *liste) {
+            if (team.TeamID == std::numeric_limits<int>::max())
+                return tl::make_unexpected(aOrt + QStringLiteral(": TeamID %1 ist ungültig").arg(team.TeamID));
+            zaehler = std::max<qint64>(zaehler, qint64(team.TeamID) + 1);
+        }
+        neue += NeueTeamIDsHoechstens(*liste);
+    }
+    if (zaehler + neue > std::numeric_limits<int>::max())
+        return tl::make_unexpected(QStringLiteral("Das Turnier hat keine freien Team-IDs mehr für die Teams, deren "
+                                                  "TeamID doppelt vorkommt."));
+    return {};
+}
+
 tl::expected<void, QString> PruefeTurnierXML(const TTurnierXML& aTurnier, const std::vector<TTischXML>& aTische)
 {
     std::set<int> belegt;
@@ -459,6 +499,13 @@ tl::expected<void, QString> PruefeTurnierXML(const TTurnierXML& aTurnier, const 
                 return tl::make_unexpected(ort() + QStringLiteral(": mehr als zwei Spieler"));
         }
     }
+    // Each list takes its new ids for doubled ones from the counter, which the reader raises
+    // above every id of the document first.
+    std::vector<const std::vector<TTeamXML>*> listen;
+    for (const TDisziplinXML& disziplin : aTurnier.Disziplinen)
+        listen.push_back(&disziplin.Teams);
+    if (auto ids = PruefeTeamIDs(listen, aTurnier.Zaehler.Teams, QStringLiteral("Element \"Turnier\"")); !ids)
+        return ids;
     (void)aTische; // LeseTischeXML has checked ids, numbers and slots
     return {};
 }
@@ -669,7 +716,11 @@ TGelesenesTeam SetTeamFromXML(const TTeamXML& aDaten, TLeseKontext& aKontext, bo
         } else if (vorkommen > 0) {
             // A second team under an id the list gave before: both are kept, this one under a
             // new id (the counter stands above every id of the document, see TeamZaehlerUeber).
-            neu = std::make_unique<TTeam>(TTeam::NewTeamID(), slot);
+            // The readers of tournaments and states have checked that the counter has ids
+            // for them (PruefeTeamIDs); a pre-registration's team left without one keeps 0,
+            // "no id yet", and is refused when it is taken over.
+            const int neueID = TTeam::NewTeamID();
+            neu = std::make_unique<TTeam>(neueID == -1 ? 0 : neueID, slot);
             getDefaultLogger()->warn(kModulXmlfunktionenLesen,
                                      QStringLiteral("Doppelte TeamID %1 gefunden: das Team bekommt die TeamID %2")
                                          .arg(aDaten.TeamID)

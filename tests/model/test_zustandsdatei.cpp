@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -24,6 +25,7 @@
 #include "engines/twiederherstellung_auswahl.h"
 #include "model/xmlfunktionen.h"
 #include "utility/delphidatetime.h"
+#include "utility/textkatalog.h"
 #include "utility/zahlentext.h"
 #include "support/domaenenglobale.h"
 #include "logmitschnitt.h"
@@ -1216,6 +1218,97 @@ INSTANTIATE_TEST_SUITE_P(Faelle, ZustandsdateiDoppelteID,
                                            TDoppelteIDFall{"MonsterDYP", 10, 1, true, false, 10},
                                            TDoppelteIDFall{"GemeinsameVorrunde", 0, 1000, false, true, 4}),
                          [](const ::testing::TestParamInfo<TDoppelteIDFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// A file whose team counter stands at the end of the range (2147483646 is the last id a reader
+// takes) and that names two teams under one id: the second needs a new id. With one left it gets
+// it; with none, or with a team under the largest int, the file is refused and the running
+// tournament stays as it was (no id handed out, no counter turned round).
+struct TTeamZaehlerEndeFall {
+    const char* Name;
+    int Zaehler;
+    // The id of the doubled teams.
+    int ID;
+    bool Geladen;
+};
+
+class ZustandsdateiTeamZaehlerAmEnde : public ZustandsdateiTest,
+                                       public ::testing::WithParamInterface<TTeamZaehlerEndeFall>
+{
+};
+
+TEST_P(ZustandsdateiTeamZaehlerAmEnde, NeueIDNurWoEineFreiIst)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const TTeamZaehlerEndeFall& fall = GetParam();
+    auto neu = std::make_unique<TTurnier>();
+    neu->SetName(QStringLiteral("Ende"));
+    neu->SetOrt(QStringLiteral("Ort"));
+    neu->SetTurnierstart(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
+    neu->SetTurnierende(QDateTime(QDate(2024, 5, 4), QTime(0, 0)));
+    TDisziplin* disziplin = NeueDisziplin(*neu, 0, QStringLiteral("OD"), QStringLiteral("Offenes Doppel"), false, 0);
+    std::vector<TTeam*> teams;
+    for (int i = 0; i < 3; ++i)
+        teams.push_back(NeuesTeam(*neu, *disziplin,
+                                  {NeuerSpieler(300 + 2 * i, QStringLiteral("A%1").arg(i), QStringLiteral("N"),
+                                                QStringLiteral("E-%1").arg(300 + 2 * i)),
+                                   NeuerSpieler(301 + 2 * i, QStringLiteral("B%1").arg(i), QStringLiteral("N"),
+                                                QStringLiteral("E-%1").arg(301 + 2 * i))}));
+    teams[0]->SetTeamID(fall.ID);
+    teams[2]->SetTeamID(fall.ID);
+    const int andere = teams[1]->TeamID();
+    fDaten->SetTurnier(std::move(neu));
+    IDCounter_Teams().store(fall.Zaehler);
+    const QByteArray datei = fDaten->GetTurnierdateiXML();
+    ASSERT_TRUE(datei.contains(QByteArray("IDCounter_Teams=\"") + QByteArray::number(fall.Zaehler) + "\""));
+
+    // What runs meanwhile: another tournament, its counter well inside the range.
+    auto laufend = std::make_unique<TTurnier>();
+    laufend->SetName(QStringLiteral("Laufend"));
+    NeueDisziplin(*laufend, 1, QStringLiteral("OE"), QStringLiteral("Offenes Einzel"), true, 0);
+    const TTurnier* vorher = laufend.get();
+    fDaten->SetTurnier(std::move(laufend));
+    IDCounter_Teams().store(50);
+
+    const auto geladen = fDaten->LadeTurnierdatei(datei);
+    if (!fall.Geladen) {
+        ASSERT_FALSE(geladen);
+        EXPECT_EQ(fDaten->Turnier(), vorher);
+        EXPECT_EQ(IDCounter_Teams().load(), 50);
+        if (fall.ID != kMax) {
+            // The director reads why in the program's language.
+            EXPECT_EQ(MeldungUebersetzen(geladen.error(), TSprache::Englisch).toStdString(),
+                      "The tournament file cannot be loaded: The tournament has no free team IDs left for the teams "
+                      "whose team ID occurs twice.");
+            EXPECT_EQ(MeldungUebersetzen(geladen.error(), TSprache::Franzoesisch).toStdString(),
+                      "Le fichier de tournoi ne peut pas être chargé\u00a0: Le tournoi n'a plus d'identifiants "
+                      "d'équipe libres pour les équipes dont l'identifiant apparaît deux fois.");
+        }
+        return;
+    }
+    ASSERT_TRUE(geladen) << geladen.error().toStdString();
+    std::multiset<int> ids;
+    for (const TTeam* team : fDaten->Turnier()->Disziplin(0)->Teams())
+        ids.insert(team->TeamID());
+    EXPECT_EQ(ids, (std::multiset<int>{fall.ID, andere, kMax - 1}));
+    EXPECT_EQ(IDCounter_Teams().load(), kMax);
+    // No id is left for a team made now.
+    EXPECT_EQ(TTeam::NewTeamID(), -1);
+    EXPECT_EQ(IDCounter_Teams().load(), kMax);
+    // The file written then is read again as it is.
+    const QByteArray zweite = fDaten->GetTurnierdateiXML();
+    ASSERT_TRUE(fDaten->LadeTurnierdatei(zweite));
+    EXPECT_EQ(fDaten->GetTurnierdateiXML(), zweite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, ZustandsdateiTeamZaehlerAmEnde,
+                         ::testing::Values(TTeamZaehlerEndeFall{"EineFrei", std::numeric_limits<int>::max() - 1, 5, true},
+                                           TTeamZaehlerEndeFall{"KeineFrei", std::numeric_limits<int>::max(), 5, false},
+                                           TTeamZaehlerEndeFall{"HoechsteIDLaesstKeine", 7,
+                                                                std::numeric_limits<int>::max() - 1, false},
+                                           TTeamZaehlerEndeFall{"GroessteZahl", 7, std::numeric_limits<int>::max(), false}),
+                         [](const ::testing::TestParamInfo<TTeamZaehlerEndeFall>& aInfo) {
+                             return std::string(aInfo.param.Name);
+                         });
 
 // The pre-registration file, where the sync's teams go while a pre-registration is edited:
 // two teams under one id are read as two teams with their players, under two ids.

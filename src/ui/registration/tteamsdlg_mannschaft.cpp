@@ -105,6 +105,8 @@ void TTeamsDlg::BtnTeamAnmeldenClick()
     if (FMannschaftswettbewerb == -1)
         return;
     FNeueMannschaft = NeueMannschaft(FMannschaftswettbewerb);
+    if (!FNeueMannschaft)
+        return;
     FAktMannschaft = FNeueMannschaft.get();
     FMannschaftBearbeiten = false;
     FBtnMannschaftAnmelden->setText(QStringLiteral("Mannschaft anmelden"));

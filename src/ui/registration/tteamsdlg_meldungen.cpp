@@ -663,7 +663,8 @@ void TTeamsDlg::TeamAnmeldenVoranmeldung(TTeam* aTeam)
     TTurnier* turnier = TurnierTteamsdlgMeldungen();
     const auto eintrag = std::find_if(FVoranmeldungen.begin(), FVoranmeldungen.end(),
                                       [aTeam](const std::unique_ptr<TTeam>& t) { return t.get() == aTeam; });
-    if (!turnier || eintrag == FVoranmeldungen.end())
+    // Refused before the entry leaves the list: it stays on offer.
+    if (!turnier || eintrag == FVoranmeldungen.end() || !TTeam::NeueIDsFreiSonstMelden(1))
         return;
     std::unique_ptr<TTeam> besitz = std::move(*eintrag);
     FVoranmeldungen.erase(eintrag);
