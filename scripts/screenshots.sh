@@ -22,8 +22,9 @@ JSON
 env QT_QPA_PLATFORM="offscreen:configfile=$ziel/monitore/monitore.json" build/tests/ui/main/quib_screenshots "$ziel/monitore"
 # A laptop's 1024 x 768 screen, in German, English and French: the new-tournament form with a
 # further discipline, the left bar with two knock-out levels and two re-calls, a round's tab and
-# the overview with names fitted to their columns, a knock-out plan, and the information screen
-# right after a match was put back. The
+# the overview with names fitted to their columns, a knock-out plan on the main window and on the
+# information screen, the information screen right after a match was put back, and the expert
+# page's live-ticker and background logs. The
 # GUI test cases that check these windows draw them there.
 cmake --build build --target test_ui_dialogs test_ui_main
 laptop="$(realpath -m "$ziel/laptop")"
@@ -32,4 +33,4 @@ auf_laptop() { xvfb-run -a -s "-screen 0 1024x768x24" env QUIB_SCREENSHOTS="$lap
 auf_laptop env QUIB_TEST_NEUESTURNIER_MONITOR=1 build/tests/ui/dialogs/test_ui_dialogs --gtest_filter='NeuesTurnierAufMonitor.*'
 auf_laptop env QUIB_TEST_KOLEISTE=1 build/tests/ui/main/test_ui_main --gtest_filter='KOLeiste.*'
 auf_laptop build/tests/ui/main/test_ui_main \
-    --gtest_filter='SpielbetriebTest.RundenreiterKuerztNamenWieDieBildschirme:SpielbetriebTest.UebersichtKuerztNamenWieDieBildschirme:SpielbetriebTest.ZurueckgestelltesSpielVerlaesstDenBildschirmSofort:Sprachen/RundenkoepfeTest.*/Deutsch:ProfiUndAmateurTest.RundennamenDerPlaeneFolgenDerSprache'
+    --gtest_filter='SpielbetriebTest.RundenreiterKuerztNamenWieDieBildschirme:SpielbetriebTest.UebersichtKuerztNamenWieDieBildschirme:SpielbetriebTest.ZurueckgestelltesSpielVerlaesstDenBildschirmSofort:Sprachen/RundenkoepfeTest.*/Deutsch:ProfiUndAmateurTest.RundennamenDerPlaeneFolgenDerSprache:ProfiUndAmateurTest.PlanDesBildschirmsFolgtDerSprache:AntwortenAufLaptop.*'

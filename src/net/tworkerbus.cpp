@@ -277,4 +277,13 @@ void TWorkerBus::Zustellen(const QString& aTask, int aStufe, const QString& aTex
     Q_EMIT Antwort(aTask, aStufe, aText);
 }
 
+void TWorkerBus::ZustellenUnzustellbar(const QString& aBeschreibung, const QString& aGrund)
+{
+    const TDaten* daten = Daten();
+    if (IHauptfensterPort* fenster = daten ? daten->Hauptfenster() : nullptr)
+        fenster->AktionNichtZustellbar(aBeschreibung, aGrund);
+    Q_EMIT Antwort(QString(WorkerTaskDatenbank), AntwortFehler,
+                   QStringLiteral("Aktion nicht zustellbar: %1 (%2)").arg(aBeschreibung, aGrund));
+}
+
 #include "moc_tworkerbus.cpp"

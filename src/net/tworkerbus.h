@@ -74,6 +74,9 @@ public slots:
     // their panes. Then emits Antwort. aStatus: the database state a level-8 reply carries.
     void Zustellen(const QString& aTask, int aStufe, const QString& aText,
                    TDatenbankStatus aStatus = TDatenbankStatus::Keine);
+    // An action the database worker set aside: the main window names it in its own language
+    // (the worker's thread translates nothing); Antwort carries the worker's German words.
+    void ZustellenUnzustellbar(const QString& aBeschreibung, const QString& aGrund);
 
 private:
     struct TTaskPlatz {

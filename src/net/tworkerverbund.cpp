@@ -22,9 +22,8 @@ TWorkerVerbund::TWorkerVerbund()
                          bus->Zustellen(datenbank, AntwortDatenbankstatus, aText, aStatus);
                      });
     QObject::connect(FDatenbankBus.get(), &TDatenbankWorkerBus::AktionUnzustellbar, bus,
-                     [bus, datenbank](const TDatenbankAktion& aAktion, const QString& aGrund) {
-                         bus->Zustellen(datenbank, AntwortFehler,
-                                        QStringLiteral("Aktion nicht zustellbar: %1 (%2)").arg(aAktion.Beschreibung(), aGrund));
+                     [bus](const TDatenbankAktion& aAktion, const QString& aGrund) {
+                         bus->ZustellenUnzustellbar(aAktion.Beschreibung(), aGrund);
                      });
     // A team's registration set aside is no longer the worker's: the pre-registration sync
     // registers the team again.

@@ -379,6 +379,10 @@ public:
     {
         Protokolliere(QStringLiteral("WriteLivetickerLog"), aText);
     }
+    void AktionNichtZustellbar(const QString& aBeschreibung, const QString& aGrund) override
+    {
+        Protokolliere(QStringLiteral("AktionNichtZustellbar"), aBeschreibung + QLatin1Char(',') + aGrund);
+    }
     void ShowDatenbankStatus(TDatenbankStatus aStatus, const QString& aText) override
     {
         Protokolliere(QStringLiteral("ShowDatenbankStatus"),

@@ -71,6 +71,10 @@ public:
     // live-ticker pane.
     virtual void WriteStatusLog(const QString& aText) = 0;
     virtual void WriteLivetickerLog(const QString& aText) = 0;
+    // An action the central database will not get, as the database worker names it (aBeschreibung)
+    // and says why (aGrund, its German words): a line in the live-ticker pane in the window's
+    // language.
+    virtual void AktionNichtZustellbar(const QString& aBeschreibung, const QString& aGrund) = 0;
     // A status message of the database worker: aText for the status label, aStatus (read by the
     // worker on its thread) for the database label.
     virtual void ShowDatenbankStatus(TDatenbankStatus aStatus, const QString& aText) = 0;

@@ -1271,6 +1271,10 @@ void TMonitorTabellen::Translate()
     for (int r = 0; r < AnzahlKORunden; ++r) {
         if (QLabel* kopf = KOHeadline(r))
             kopf->setText(FDisziplin.BezeichnungLang() + IdsText(QString::fromLatin1(KOTexte[r])));
+        // The title of the third-place match takes the room the new language needs, as the
+        // round's plan in the main window does.
+        if (TKOPlanGrid* grid = FKOGrids[static_cast<std::size_t>(r)]; grid && grid->Modell().Spalten() > 0)
+            KOGridAnpassen(r, grid->property("schriftgroesse").toInt());
     }
 }
 

@@ -73,6 +73,9 @@ void TFormTurnier::Aufbauen()
     for (QPlainTextEdit* pane : {FUi->RichEditUpload, FUi->RichEditStatus, FUi->RichEditLiveticker,
                                  FUi->RichEditKozoomLog, FUi->RichEditTamberinLog})
         LogPaneEinrichten(pane);
+    // A live-ticker line says what the central database will not get and why: it wraps rather
+    // than hide its end behind a scroll on a laptop's screen.
+    FUi->RichEditLiveticker->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     // A long status line must not widen the window past its screen: the label takes the room
     // the bar has, and the whole text stays in the log pane it came from.
     FUi->LblStatus->setSizePolicy(QSizePolicy::Ignored, FUi->LblStatus->sizePolicy().verticalPolicy());

@@ -146,6 +146,11 @@ public:
     [[nodiscard]] static QString DatenbankstatusText(TDatenbankStatus aStatus, TSprache aSprache = TSprache::Deutsch);
     // The colour ($BBGGRR) of a log line of reply level aStufe.
     [[nodiscard]] static int AntwortFarbe(int aStufe);
+    // A worker's reply in aSprache: the background and status workers write their catalogue
+    // texts in the language of the moment the work was posted ("[OD] Save completed (PDF)");
+    // a reply that is one of those texts, after its discipline's "[OD] ", is given in aSprache.
+    // Any other text stays as it is.
+    [[nodiscard]] static QString WorkerantwortInSprache(const QString& aText, TSprache aSprache);
 
     // ---- IHauptfensterPort ----
     void UebersichtAnpassen() override;
@@ -166,6 +171,7 @@ public:
     void WriteTamberinLog(int aLevel, const QString& aText) override;
     void WriteStatusLog(const QString& aText) override;
     void WriteLivetickerLog(const QString& aText) override;
+    void AktionNichtZustellbar(const QString& aBeschreibung, const QString& aGrund) override;
     void ShowDatenbankStatus(TDatenbankStatus aStatus, const QString& aText) override;
     void SpeicherfehlerAnzeigen(const QString& aFehler) override;
     // A log file that cannot be written, told once by the log writer.

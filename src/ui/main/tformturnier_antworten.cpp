@@ -8,6 +8,9 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <utility>
+
+#include "db/tdatenbankworker.h"
 #include "model/ports/irueckfrageport.h"
 #include "model/tdaten.h"
 #include "net/tworkertask.h"
@@ -84,10 +87,34 @@ void TFormTurnier::SchreibeZeile(QPlainTextEdit* aPane, const QString& aZeile, i
     cursor.insertText(aZeile, format);
 }
 
+QString TFormTurnier::WorkerantwortInSprache(const QString& aText, TSprache aSprache)
+{
+    // The texts the workers send whole, from their catalogue context.
+    static const char* const ids[] = {"IDS_16", "IDS_34", "IDS_37", "TischzuordnungSpeichern"};
+    const QString kontext = QStringLiteral("FormTurnier");
+    qsizetype anfang = 0;
+    if (aText.startsWith(QLatin1Char('['))) {
+        const qsizetype ende = aText.indexOf(QStringLiteral("] "));
+        if (ende > 0)
+            anfang = ende + 2;
+    }
+    const QStringView rest = QStringView(aText).mid(anfang);
+    for (const char* id : ids) {
+        const QString schluessel = QString::fromLatin1(id);
+        for (const TSprache sprache : {TSprache::Deutsch, TSprache::Englisch, TSprache::Franzoesisch}) {
+            if (rest == TTextKatalog::Text(kontext, schluessel, sprache))
+                return aText.left(anfang) + TTextKatalog::Text(kontext, schluessel, aSprache);
+        }
+    }
+    return aText;
+}
+
 void TFormTurnier::WriteUploadLog(int aLevel, const QString& aText)
 {
-    SchreibeZeile(FUi->RichEditUpload, AntwortZeile(aLevel, aText, QDateTime::currentDateTime()), AntwortFarbe(aLevel));
-    FUi->LblStatus->setText(aText);
+    // A reply posted before a change of language comes in the language it was posted in.
+    const QString text = WorkerantwortInSprache(aText, FMenueUebersetzer.Sprache());
+    SchreibeZeile(FUi->RichEditUpload, AntwortZeile(aLevel, text, QDateTime::currentDateTime()), AntwortFarbe(aLevel));
+    FUi->LblStatus->setText(text);
 }
 
 void TFormTurnier::WriteKozoomLog(int aLevel, const QString& aText)
@@ -123,6 +150,31 @@ void TFormTurnier::LogfehlerAnzeigen(const QString& aText)
 void TFormTurnier::WriteLivetickerLog(const QString& aText)
 {
     SchreibeZeile(FUi->RichEditLiveticker, aText, kSchwarz);
+}
+
+void TFormTurnier::AktionNichtZustellbar(const QString& aBeschreibung, const QString& aGrund)
+{
+    const TSprache sprache = FMenueUebersetzer.Sprache();
+    // The worker's own reasons by their constants, whatever their German words; anything else
+    // (the server's refusal in its own words) as the catalogue's messages know it, or as it is.
+    const std::pair<const QString*, const char*> gruende[] = {
+        {&TDatenbankWorker::GrundKeineTurnierID, "GrundKeineTurnierID"},
+        {&TDatenbankWorker::GrundOhneOrdnerGeschlossen, "GrundOhneOrdnerGeschlossen"}};
+    QString grund;
+    for (const auto& [deutsch, id] : gruende) {
+        if (aGrund == *deutsch)
+            grund = FMenueUebersetzer.GetTextOrDefault(QString::fromLatin1(id));
+    }
+    if (grund.isEmpty() && aGrund.startsWith(TDatenbankWorker::GrundNichtAbgelegt)) {
+        grund = FMenueUebersetzer.GetTextOrDefault(QStringLiteral("GrundNichtAbgelegt"))
+                    .arg(MeldungUebersetzen(aGrund.mid(TDatenbankWorker::GrundNichtAbgelegt.size()), sprache));
+    }
+    if (grund.isEmpty())
+        grund = MeldungUebersetzen(aGrund, sprache);
+    SchreibeZeile(FUi->RichEditLiveticker,
+                  FMenueUebersetzer.GetTextOrDefault(QStringLiteral("AktionNichtZustellbar"))
+                      .arg(MeldungUebersetzen(aBeschreibung, sprache), grund),
+                  kSchwarz);
 }
 
 void TFormTurnier::SpeicherfehlerAnzeigen(const QString& aFehler)

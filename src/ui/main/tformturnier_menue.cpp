@@ -227,6 +227,8 @@ void TFormTurnier::MenueTexteAnwenden(TSprache aSprache)
             }
         }
     }
+    // And a worker's reply that names its work in the words of the language before.
+    FUi->LblStatus->setText(WorkerantwortInSprache(FUi->LblStatus->text(), aSprache));
     WendeFormtexteAn(FUi->TabSheetExpert, FMenueUebersetzer);
     QTabWidget* seiten = FUi->PageControlDisziplinen;
     if (TabSheetStatistiken)

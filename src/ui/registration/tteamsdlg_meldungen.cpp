@@ -793,6 +793,7 @@ void TTeamsDlg::SchliessenWartenTakt()
     }
     FSchliessenUhr->stop();
     FSchliessenFrage = true;
+    ZeigeWarten();
     const bool weiterWarten = Rueckfrage(Text("AbgleichFristAbgelaufen"));
     FSchliessenFrage = false;
     if (!FSchliessenErgebnis)
@@ -842,8 +843,9 @@ void TTeamsDlg::ZeigeWarten()
         wartend << Text("OnlineAbgleichLaeuft");
     if (FNeuerSpielerLaeuft)
         wartend << Text("NeuerSpielerLaeuft");
+    // While the director is asked whether to wait on, no countdown runs: the row says so.
     if (FSchliessenErgebnis)
-        wartend << Text("SchliessenNachAbgleich").arg(FSchliessenRest);
+        wartend << (FSchliessenFrage ? Text("SchliessenNachAbgleichFrage") : Text("SchliessenNachAbgleich").arg(FSchliessenRest));
     if (wartend.isEmpty()) {
         unsetCursor();
         if (!FTitelOhneWarten.isEmpty())

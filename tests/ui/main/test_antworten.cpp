@@ -4,17 +4,24 @@
 
 #include "hauptfenstertest.h"
 
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
 
 #include <optional>
 
+#include "db/tdatenbankworker.h"
 #include "db/tdatenbankworkerbus.h"
+#include "model/exportauftrag.h"
+#include "model/tdatenbankaktion.h"
+#include "model/tteam.h"
 #include "net/tworkerbus.h"
 #include "net/tworkerverbund.h"
 #include "net/workertestumgebung.h"
+#include "support/bildschirmfoto.h"
 #include "ui/main/basis/farben.h"
 
 using namespace hauptfenstertest;
@@ -135,7 +142,25 @@ TEST_P(Antworten, PaneGetrimmtStatuslabelNichtUndDiePanesBleibenBegrenzt)
     EXPECT_EQ(pane->font().family(), QStringLiteral("DejaVu Sans Mono"));
 }
 
-// A scripted database for the worker: its state and what a tick finds.
+namespace {
+
+// A scripted database for the worker: connected, without error, storing every action.
+TDatenbankWorkerUmgebung Skriptdatenbank()
+{
+    TDatenbankWorkerUmgebung u;
+    u.Zustand = [] { return TDatenbankWorkerUmgebung::TZustand::Gewuenscht; };
+    u.Ausfuehren = [](TDatenbankAktion&) { return TAktionsErgebnis{TAktionsStatus::Gespeichert, -1, {}}; };
+    u.Fehlerzustand = [] { return false; };
+    u.Zuruecksetzen = [] { return false; };
+    u.LetzterZugriff = [] { return QDateTime::currentDateTime(); };
+    u.IstVerbunden = [] { return true; };
+    u.Trennen = [] {};
+    return u;
+}
+
+} // namespace
+
+// What a tick finds in the scripted database: its state and what the worker reports.
 struct TStatusFall {
     const char* Name;
     TDatenbankWorkerUmgebung::TZustand Zustand;
@@ -164,14 +189,9 @@ TEST_P(Antworten, DatenbankstatusKommtMitDerMeldungDesWorkers)
     TDatenbankWorkerBus& datenbankBus = fFenster->Workerverbund()->DatenbankBus();
     for (const TStatusFall& f : faelle) {
         SCOPED_TRACE(f.Name);
-        TDatenbankWorkerUmgebung u;
+        TDatenbankWorkerUmgebung u = Skriptdatenbank();
         u.Zustand = [&f] { return f.Zustand; };
-        u.Ausfuehren = [](TDatenbankAktion&) { return TAktionsErgebnis{TAktionsStatus::Gespeichert, -1, {}}; };
         u.Fehlerzustand = [&f] { return f.Fehler; };
-        u.Zuruecksetzen = [] { return false; };
-        u.LetzterZugriff = [] { return QDateTime::currentDateTime(); };
-        u.IstVerbunden = [] { return true; };
-        u.Trennen = [] {};
         if (f.Status) {
             const TDatenbankStatus status = *f.Status;
             u.Status = [status] { return status; };
@@ -196,3 +216,173 @@ INSTANTIATE_TEST_SUITE_P(Rollen, Antworten, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& aInfo) {
                              return aInfo.param ? std::string("Client") : std::string("DatenEigner");
                          });
+
+// ---- On a laptop's screen, in the program's language ------------------------------------------
+
+namespace {
+
+struct TLaptopSprache {
+    const char* Menuepunkt;
+    const char* Kurz;
+};
+
+const TLaptopSprache kLaptopSprachen[] = {{"MenuItemDeutsch", "de"}, {"MenuItemEnglish", "en"}, {"MenuItemFrancais", "fr"}};
+
+} // namespace
+
+// The data owner's window at 1024 x 768 with its expert page in front, as a director opens it
+// (Shift and Ctrl on the screens' button).
+class AntwortenAufLaptop : public HauptfensterTest
+{
+protected:
+    void SetUp() override
+    {
+        HauptfensterTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        SchreibeEinstellungen();
+        Starte();
+        fFenster->show();
+        fFenster->resize(1024, 768);
+        QApplication::processEvents();
+        QTest::mouseClick(Kind<QPushButton>("BtnInfofenster"), Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier);
+        Kind<QTabWidget>("PageControlDisziplinen")->setCurrentWidget(Kind<QWidget>("TabSheetExpert"));
+        fBus = &fFenster->Workerverbund()->Bus();
+        QObject::connect(fBus, &TWorkerBus::Antwort, fFenster.get(), [this](const QString& aTask, int aStufe, const QString&) {
+            if (aTask == QLatin1String(WorkerTaskBackground) && aStufe == AntwortErfolg)
+                ++fExporte;
+        });
+        QApplication::processEvents();
+    }
+
+    void Sprache(const TLaptopSprache& aSprache) const { Kind<QAction>(aSprache.Menuepunkt)->trigger(); }
+    void Seite(const char* aSeite)
+    {
+        Kind<QTabWidget>("PageControlExpert")->setCurrentWidget(Kind<QWidget>(aSeite));
+        QApplication::processEvents();
+    }
+    // The pane shows every line whole: it needs no sideways scroll, and it lies in the window.
+    void GanzImBild(const QPlainTextEdit& aPane, const std::string& aFall) const
+    {
+        EXPECT_EQ(aPane.horizontalScrollBar()->maximum(), 0) << aFall << ": the pane's lines reach "
+                                                             << aPane.horizontalScrollBar()->maximum() << " px past its "
+                                                             << aPane.viewport()->width() << " px";
+        EXPECT_TRUE(fFenster->rect().contains(QRect(aPane.mapTo(fFenster.get(), QPoint(0, 0)), aPane.size()))) << aFall;
+    }
+
+    TWorkerBus* fBus = nullptr;
+    int fExporte = 0;
+};
+
+// An action that the central database will not get: its live-ticker line names the action and
+// why in the program's language, for each reason of the database worker and for a refusal in the
+// server's own words, and shows whole on the laptop's screen, wrapped rather than cut. The first
+// line comes from the running database worker itself.
+TEST_F(AntwortenAufLaptop, UnzustellbareAktionInDerSpracheDesProgrammsGanzImBild)
+{
+    Seite("TabSheetLiveticker");
+    auto* pane = Kind<QPlainTextEdit>("RichEditLiveticker");
+    TTeam team(-1, 0);
+    const TDatenbankAktion anmeldung(&team, AKTION_TEAM_ANMELDEN);
+    const TDatenbankAktion entfernt(&team, AKTION_TEAM_ENTFERNEN);
+    const QString server = QStringLiteral("FEHLER: doppelter Schlüsselwert verletzt Unique-Constraint »teams_pkey«");
+    const struct {
+        const TDatenbankAktion* Aktion;
+        QString Grund;
+        // German, English, French.
+        const char* Zeile[3];
+    } faelle[] = {
+        {&anmeldung, TDatenbankWorker::GrundKeineTurnierID,
+         {"Aktion nicht zustellbar: Neues Team hinzugefügt (das Turnier hat keine ID in der zentralen Datenbank)",
+          "Not sent to the central database: New team added (the tournament has no ID in the central database)",
+          "Non transmis à la base de données centrale\u00a0: Nouvelle équipe ajoutée (le tournoi n'a pas d'identifiant dans la "
+          "base de données centrale)"}},
+        {&entfernt, TDatenbankWorker::GrundOhneOrdnerGeschlossen,
+         {"Aktion nicht zustellbar: Team entfernt (das Turnier wurde geschlossen, bevor die Aktion gesendet war)",
+          "Not sent to the central database: Team removed (the tournament was closed before the action was sent)",
+          "Non transmis à la base de données centrale\u00a0: Équipe retirée (le tournoi a été fermé avant l'envoi de l'action)"}},
+        {&anmeldung, TDatenbankWorker::GrundNichtAbgelegt + QStringLiteral("Permission denied"),
+         {"Aktion nicht zustellbar: Neues Team hinzugefügt (der Turnierordner konnte sie nicht aufnehmen: Permission denied)",
+          "Not sent to the central database: New team added (the tournament folder could not keep it: Permission denied)",
+          "Non transmis à la base de données centrale\u00a0: Nouvelle équipe ajoutée (le dossier du tournoi n'a pas pu la "
+          "conserver\u00a0: Permission denied)"}},
+        {&entfernt, QStringLiteral("abgelehnt"),
+         {"Aktion nicht zustellbar: Team entfernt (abgelehnt)", "Not sent to the central database: Team removed (refused)",
+          "Non transmis à la base de données centrale\u00a0: Équipe retirée (refusée)"}},
+        // The server's words stay as the server wrote them.
+        {&entfernt, server,
+         {"Aktion nicht zustellbar: Team entfernt (FEHLER: doppelter Schlüsselwert verletzt Unique-Constraint »teams_pkey«)",
+          "Not sent to the central database: Team removed (FEHLER: doppelter Schlüsselwert verletzt Unique-Constraint "
+          "»teams_pkey«)",
+          "Non transmis à la base de données centrale\u00a0: Équipe retirée (FEHLER: doppelter Schlüsselwert verletzt "
+          "Unique-Constraint »teams_pkey«)"}},
+    };
+    TDatenbankWorkerBus& datenbankBus = fFenster->Workerverbund()->DatenbankBus();
+    for (std::size_t s = 0; s < std::size(kLaptopSprachen); ++s) {
+        Sprache(kLaptopSprachen[s]);
+        QApplication::processEvents();
+        for (const auto& f : faelle) {
+            const std::string fall = std::string(kLaptopSprachen[s].Kurz) + ", " + f.Grund.toStdString();
+            emit datenbankBus.AktionUnzustellbar(*f.Aktion, f.Grund);
+            QApplication::processEvents();
+            EXPECT_EQ(LetzteZeile(pane).Text.toStdString(), f.Zeile[s]) << fall;
+            GanzImBild(*pane, fall);
+        }
+        Bildschirmfoto(*fFenster, QStringLiteral("liveticker_laptop_%1.png").arg(QLatin1String(kLaptopSprachen[s].Kurz)));
+    }
+
+    // From the database worker on its thread: a registration for a tournament without a central
+    // id goes aside, in the words of the language shown (French, the last one).
+    datenbankBus.SetUmgebung(Skriptdatenbank());
+    ASSERT_TRUE(fBus->Starte(TWorkerStart{QString(WorkerTaskDatenbank), TWorkerArt::DatenbankWorker, 1, 0, {}}));
+    fBus->Post(QString(WorkerTaskDatenbank), NachrichtLiveTickerAktiv, true);
+    fBus->Post(QString(WorkerTaskDatenbank), NachrichtDatenbankAktion, QVariant::fromValue(anmeldung));
+    const int zeilen = pane->blockCount();
+    TDatenbankWorker* worker = datenbankBus.Worker();
+    ASSERT_NE(worker, nullptr);
+    ASSERT_TRUE(WarteBis([&] {
+        QMetaObject::invokeMethod(worker, [worker] { worker->Tick(); }, Qt::BlockingQueuedConnection);
+        return pane->blockCount() > zeilen;
+    }));
+    EXPECT_EQ(LetzteZeile(pane).Text.toStdString(), faelle[0].Zeile[2]);
+    GanzImBild(*pane, "from the worker");
+    fBus->Stoppe(QString(WorkerTaskDatenbank), 5000);
+}
+
+// A PDF export posted in one language and answered after a switch to another: the status line
+// and the background log name it in the language the program shows, and the status line follows
+// the next switch as well.
+TEST_F(AntwortenAufLaptop, StatuszeileNachPDFExportInDerSpracheDesProgramms)
+{
+    Seite("TabSheetUploadlog");
+    // The workers of the program run from a tournament's start on.
+    Daten()->StarteBackgroundWorker();
+    ASSERT_NE(fBus->Worker(QString(WorkerTaskBackground)), nullptr);
+    auto* status = Kind<QLabel>("LblStatus");
+    auto* pane = Kind<QPlainTextEdit>("RichEditUpload");
+    TExportAuftrag auftrag;
+    auftrag.DisziplinID = 0;
+    auftrag.Bezeichnung = QStringLiteral("OD");
+    auftrag.BezeichnungLang = QStringLiteral("Offenes Doppel");
+    // German, English, French.
+    const char* const fertig[] = {"[OD] Speichern abgeschlossen (PDF)", "[OD] Save completed (PDF)",
+                                  "[OD] Enregistrement terminé (PDF)"};
+    for (std::size_t gepostet = 0; gepostet < std::size(kLaptopSprachen); ++gepostet) {
+        const std::size_t angezeigt = (gepostet + 1) % std::size(kLaptopSprachen);
+        const std::size_t danach = (gepostet + 2) % std::size(kLaptopSprachen);
+        const std::string fall = std::string(kLaptopSprachen[gepostet].Kurz) + " -> " + kLaptopSprachen[angezeigt].Kurz;
+        Sprache(kLaptopSprachen[gepostet]);
+        QApplication::processEvents();
+        const int vorher = fExporte;
+        fBus->Post(QString(WorkerTaskBackground), NachrichtVorrundePDF, QVariant::fromValue(auftrag));
+        // The switch comes before this thread takes the worker's replies.
+        Sprache(kLaptopSprachen[angezeigt]);
+        ASSERT_TRUE(WarteBis([&] { return fExporte > vorher; })) << fall;
+        EXPECT_EQ(status->text().toStdString(), fertig[angezeigt]) << fall;
+        EXPECT_TRUE(LetzteZeile(pane).Text.endsWith(QString::fromUtf8(fertig[angezeigt]))) << fall << ": "
+                                                                                           << LetzteZeile(pane).Text.toStdString();
+        Bildschirmfoto(*fFenster, QStringLiteral("pdfexport_laptop_%1.png").arg(QLatin1String(kLaptopSprachen[angezeigt].Kurz)));
+        Sprache(kLaptopSprachen[danach]);
+        EXPECT_EQ(status->text().toStdString(), fertig[danach]) << fall << " -> " << kLaptopSprachen[danach].Kurz;
+    }
+}

@@ -20,6 +20,9 @@
 #include <QToolButton>
 
 #include "model/idstext.h"
+#include "model/tmonitoreinstellungen.h"
+#include "ui/display/tformuebersicht.h"
+#include "ui/display/tmonitortabellen.h"
 #include "ui/main/frame/tfrmdisziplin.h"
 #include "ui/main/frame/tkoplangrid.h"
 #include "ui/main/steuerung/tdisziplinrollout.h"
@@ -227,6 +230,69 @@ TEST_F(ProfiUndAmateurTest, RundennamenDerPlaeneFolgenDerSprache)
         }
         QTest::mouseClick(panel->Element<QPushButton>("BtnPlanProfiKO"), Qt::LeftButton);
         Bild(QStringLiteral("koplan_laptop_") + QString::fromLatin1(sprache.Kurz));
+    }
+}
+
+// Brackets drawn in German on the information screen, which shows the knock-out plans: after each
+// switch of the language every round name and the finals' titles fit their columns there, as in
+// the main window ("Match pour la 3e place" was cut in the width of "Spiel um Platz 3").
+TEST_F(ProfiUndAmateurTest, PlanDesBildschirmsFolgtDerSprache)
+{
+    TDisziplinRollOut* panel = ProfiUndAmateurKO(8);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_FALSE(HasFailure());
+    fFenster->resize(1024, 768);
+    ASSERT_FALSE(fFenster->Bildschirme().empty());
+    TFormUebersicht* bildschirm = fFenster->Bildschirme().front();
+    TMonitorEinstellungen& einstellungen = bildschirm->MonitorEinstellungen();
+    einstellungen.SetKORundenAnzeigen(true);
+    for (int r = 0; r < 3; ++r)
+        einstellungen.SetTurnierplaeneAnzeigen(0, r, true);
+    bildschirm->UpdateAnsicht();
+    bildschirm->UpdateKOPlaeneUebersicht();
+    QTest::mouseClick(fFenster->findChild<QPushButton*>(QStringLiteral("BtnInfofenster")), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(bildschirm->isVisible());
+    const struct {
+        const char* Menuepunkt;
+        const char* Kurz;
+        const char* Platz3;
+    } sprachen[] = {{"MenuItemFrancais", "fr", "Match pour la 3e place"},
+                    {"MenuItemEnglish", "en", "3rd Place Match"},
+                    {"MenuItemDeutsch", "de", "Spiel um Platz 3"}};
+    for (const auto& sprache : sprachen) {
+        fFenster->findChild<QAction*>(QString::fromLatin1(sprache.Menuepunkt))->trigger();
+        QApplication::processEvents();
+        for (const int id : {TKORunde::Profi, TKORunde::Amateur}) {
+            const std::string fall = std::string(sprache.Menuepunkt) + ", bracket " + std::to_string(id);
+            TMonitorTabellen* tabellen = bildschirm->MonitorTabellen(0);
+            ASSERT_NE(tabellen, nullptr) << fall;
+            TKOPlanGrid* grid = tabellen->GetGridKOUebersicht(id);
+            ASSERT_NE(grid, nullptr) << fall;
+            const QAbstractItemModel& modell = *grid->model();
+            ASSERT_GT(modell.columnCount(), 0) << fall;
+            const QFontMetrics kopf(grid->horizontalHeader()->font());
+            const QFontMetrics namen(grid->font());
+            QStringList titel;
+            for (int s = 1; s < modell.columnCount(); s += 3) {
+                const QString text = modell.headerData(s, Qt::Horizontal).toString();
+                EXPECT_GE(grid->columnWidth(s), kopf.horizontalAdvance(text)) << fall << ": \"" << text.toStdString() << "\"";
+                for (int z = 0; z < modell.rowCount(); ++z) {
+                    const TKOPlanZelle* zelle = grid->Modell().Zelle(z, s);
+                    if (!zelle || zelle->Art != TKOPlanZelle::TArt::Titel)
+                        continue;
+                    const QString t = modell.index(z, s).data().toString();
+                    titel << t;
+                    EXPECT_GE(grid->columnWidth(s), namen.horizontalAdvance(t))
+                        << fall << ": \"" << t.toStdString() << "\" in " << grid->columnWidth(s) << " px";
+                }
+            }
+            EXPECT_TRUE(titel.contains(QString::fromUtf8(sprache.Platz3))) << fall << ": " << titel.join(QLatin1Char('|')).toStdString();
+        }
+        if (!BildschirmfotoOrdner().isEmpty()) {
+            QApplication::processEvents();
+            Bildschirmfoto(*bildschirm, QStringLiteral("koplan_bildschirm_%1.png").arg(QLatin1String(sprache.Kurz)));
+        }
     }
 }
 

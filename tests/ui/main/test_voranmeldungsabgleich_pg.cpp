@@ -1648,16 +1648,19 @@ struct TAbgleichSprache {
     const char* Fertig;
     // The start of the question at the bound of a close that waits for the sync.
     const char* Frist;
+    // The wait row while that question is open.
+    const char* WartetAufAntwort;
 };
 
 const TAbgleichSprache kAbgleichSprachen[] = {
     {"de", 1, "Ja", "Nein", "Online-Voranmeldungen abgeglichen: 1 Team online angemeldet, 1 Voranmeldung übernommen.",
-     "Der Abgleich der Online-Voranmeldungen wartet"},
+     "Der Abgleich der Online-Voranmeldungen wartet", "Speichern, sobald der Abgleich endet (wartet auf Ihre Antwort)"},
     {"en", 2, "Yes", "No", "Online pre-registrations checked: 1 team registered online, 1 pre-registration taken over.",
-     "Checking the online pre-registrations is still waiting"},
+     "Checking the online pre-registrations is still waiting", "Saving once the comparison ends (waiting for your answer)"},
     {"fr", 3, "Oui", "Non",
      "Pré-inscriptions en ligne vérifiées\u00a0: 1 équipe inscrite en ligne, 1 pré-inscription reprise.",
-     "La vérification des pré-inscriptions en ligne attend encore"},
+     "La vérification des pré-inscriptions en ligne attend encore",
+     "Enregistrement dès la fin de la comparaison (en attente de votre réponse)"},
 };
 
 // A message box of the registration dialog as it showed.
@@ -1735,6 +1738,8 @@ TEST_P(VoranmeldungsabgleichLaptop, FragenWartezeileUndMeldungInDerSpracheDesPro
     // The dialog's boxes, read and answered as soon as they are up: every question Yes but the
     // one at the bound, every message OK.
     std::vector<TGezeigteBox> boxen;
+    // The wait row as it stood while the question at the bound was open.
+    QString warteBeiDerFrage;
     QTimer waechter;
     QObject::connect(&waechter, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -1746,6 +1751,16 @@ TEST_P(VoranmeldungsabgleichLaptop, FragenWartezeileUndMeldungInDerSpracheDesPro
             gezeigt.Knoepfe << knopf->text().remove(QLatin1Char('&'));
         gezeigt.Knoepfe.sort();
         boxen.push_back(gezeigt);
+        if (gezeigt.Text.startsWith(QString::fromUtf8(sprache.Frist))) {
+            for (QWidget* fenster : QApplication::topLevelWidgets()) {
+                if (auto* dlg = qobject_cast<TTeamsDlg*>(fenster); dlg && dlg->isVisible()) {
+                    WartezeileGanz(*dlg, std::string(sprache.Kurz) + ", asked at the bound");
+                    if (const auto* zeile = dlg->findChild<QLabel*>(QStringLiteral("LblWarten")))
+                        warteBeiDerFrage = zeile->text();
+                    Bildschirmfoto(*dlg, QStringLiteral("anmeldung_frage_laptop_%1.png").arg(QLatin1String(sprache.Kurz)));
+                }
+            }
+        }
         QAbstractButton* antwort = box->button(QMessageBox::Ok);
         if (!antwort)
             antwort = box->button(gezeigt.Text.startsWith(QString::fromUtf8(sprache.Frist)) ? QMessageBox::No : QMessageBox::Yes);
@@ -1808,6 +1823,9 @@ TEST_P(VoranmeldungsabgleichLaptop, FragenWartezeileUndMeldungInDerSpracheDesPro
     }
     EXPECT_EQ(boxen[1].Text.toStdString(), sprache.Fertig) << alle;
     EXPECT_TRUE(boxen[3].Text.startsWith(QString::fromUtf8(sprache.Frist))) << alle;
+    // No countdown stands still above the question: the row says that it waits for the answer.
+    EXPECT_EQ(warteBeiDerFrage.split(QLatin1Char('\n')).last().toStdString(), sprache.WartetAufAntwort)
+        << warteBeiDerFrage.toStdString();
     Daten()->SetRueckfrage(nullptr);
 }
 
