@@ -867,6 +867,7 @@ void TDatenbankWorker::Tick()
     // What ran of the pending file leaves it: a later take-up (after a crash) never sends it again.
     if (AnzahlAusOffenerDatei() != ausOffenerDatei)
         OffeneDateiNachfuehren();
+    AnmeldungenMelden();
 
     if (!AktuelleAktion && AusstehendeAktionen.empty()) {
         // No closed tournament has an action in line any more.
@@ -915,7 +916,11 @@ TDatenbankWorkerThread::TDatenbankWorkerThread(TDatenbankWorkerUmgebung aUmgebun
     auto* worker = new TDatenbankWorker(std::move(aUmgebung));
     FThread = std::make_unique<TWorkerThread>(
         QStringLiteral("Datenbank"), worker, [worker, aTimerIntervallMs] { worker->Initialize(aTimerIntervallMs); },
-        [worker] { worker->Cleanup(); }, aWarteMs);
+        [worker] {
+            worker->Cleanup();
+            worker->AnmeldungenMelden();
+        },
+        aWarteMs);
 }
 
 TDatenbankWorkerThread::~TDatenbankWorkerThread() = default;
