@@ -605,14 +605,16 @@ INSTANTIATE_TEST_SUITE_P(Faelle, VoranmeldungAbgebrochenesLaden,
 
 namespace {
 
-// "Onlineliste abgleichen" in aTeams, its question answered Yes; the sync's message once it has
-// answered (empty when it has not in time).
-QString OnlinelisteAbgleichenUndWarten(TTeamsDlg& aTeams)
+// "Onlineliste abgleichen" in aTeams, its question answered Yes, aWaehrend run while it runs; the
+// sync's message once it has answered (empty when it has not in time).
+QString OnlinelisteAbgleichenUndWarten(TTeamsDlg& aTeams, const std::function<void()>& aWaehrend = {})
 {
     QStringList meldungen;
     aTeams.SetRueckfrage([](const QString&) { return true; });
     aTeams.SetMeldung([&meldungen](const QString& aText) { meldungen << aText; });
     voranmeldungsweg::OnlinelisteAbgleichen(aTeams);
+    if (aWaehrend)
+        aWaehrend();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !aTeams.OnlineAbgleichLaeuft() && !meldungen.isEmpty(); }, 30000));
     aTeams.SetMeldung([](const QString&) {});
     EXPECT_EQ(meldungen.size(), 1) << meldungen.join(QLatin1Char('|')).toStdString();
@@ -623,8 +625,9 @@ QString OnlinelisteAbgleichenUndWarten(TTeamsDlg& aTeams)
 
 // A live pre-registration whose creation has answered; a team keyed in while the worker's ticks
 // pause (as after an outage), "Speichern"; "Voranmeldungen bearbeiten" of the same file, and
-// "Onlineliste abgleichen" there while the worker still carries the team's registration. The
-// sync leaves the team to the worker: once the worker runs again, the team has one central row.
+// "Onlineliste abgleichen" there while the worker's registration of the team waits in the server
+// (every write to the teams held). The sync leaves the team to the worker: once the server lets
+// go, the team has one central row.
 TEST_F(VoranmeldungZentral, WiederGeoeffnetMeldetDerAbgleichDasTeamDesWorkersNichtZweimalAn)
 {
     const QString name = QStringLiteral("Vorpokal ") + QUuid::createUuid().toString(QUuid::Id128).left(8);
@@ -664,7 +667,8 @@ TEST_F(VoranmeldungZentral, WiederGeoeffnetMeldetDerAbgleichDasTeamDesWorkersNic
                 Registrieren(*teams, 0, 1, QStringLiteral("Voranmelden OE"));
             } else {
                 EXPECT_EQ(Daten()->Turnier()->ID(), id);
-                abgleich = OnlinelisteAbgleichenUndWarten(*teams);
+                WorkerWartetImServer();
+                abgleich = OnlinelisteAbgleichenUndWarten(*teams, [&] { ServerLaesstLos([teams] { return teams->OnlineAbgleichLaeuft(); }); });
             }
             Klick(teams->Oberflaeche().BtnWeiter);
         } else {
@@ -682,8 +686,8 @@ TEST_F(VoranmeldungZentral, WiederGeoeffnetMeldetDerAbgleichDasTeamDesWorkersNic
 // A live tournament whose creation has answered; a team registered while the worker's ticks
 // pause, and the program ended: the tournament's folder keeps the registration in its pending
 // file. The next start restores the tournament ("Turnierstand laden"), its worker takes the
-// registration up from that file, and the sync of the loaded tournament runs before the worker
-// does: the team has one central row once the worker has run.
+// registration up from that file, and the sync of the loaded tournament runs while that
+// registration waits in the server: the team has one central row once the server lets go.
 TEST_F(VoranmeldungZentral, NachDemNeustartMeldetDerAbgleichDasTeamAusDerOffenenDateiNichtZweimalAn)
 {
     const QString name = QStringLiteral("Stadtpokal ") + QUuid::createUuid().toString(QUuid::Id128).left(8);
@@ -758,8 +762,10 @@ TEST_F(VoranmeldungZentral, NachDemNeustartMeldetDerAbgleichDasTeamAusDerOffenen
     ASSERT_NE(lauf, nullptr);
     TNotizRueckfrage hinweise;
     Daten()->SetRueckfrage(&hinweise);
+    WorkerWartetImServer();
     const QString fehler = lauf->Starte(*turnier);
     EXPECT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+    ServerLaesstLos([lauf] { return lauf->Laeuft(); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return !lauf->Laeuft(); }, 30000));
     Daten()->SetRueckfrage(nullptr);
     Oeffnen();
