@@ -1034,6 +1034,7 @@ void TDatenbankWorker::Tick()
                             NXLCAT_RUNNING);
         weiter = ausfuehren();
     }
+    AnmeldungenMelden();
 
     if (!AktuelleAktion && AusstehendeAktionen.empty()) {
         // No closed tournament has an action in line any more.
@@ -1082,7 +1083,11 @@ TDatenbankWorkerThread::TDatenbankWorkerThread(TDatenbankWorkerUmgebung aUmgebun
     auto* worker = new TDatenbankWorker(std::move(aUmgebung));
     FThread = std::make_unique<TWorkerThread>(
         QStringLiteral("Datenbank"), worker, [worker, aTimerIntervallMs] { worker->Initialize(aTimerIntervallMs); },
-        [worker] { worker->Cleanup(); }, aWarteMs);
+        [worker] {
+            worker->Cleanup();
+            worker->AnmeldungenMelden();
+        },
+        aWarteMs);
 }
 
 TDatenbankWorkerThread::~TDatenbankWorkerThread() = default;

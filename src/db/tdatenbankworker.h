@@ -30,10 +30,12 @@
 #include "db/idatenbankaktionen.h"
 #include "db/treinitialisierung.h"
 #include "model/ports/datenbankstatus.h"
+#include "model/ports/iworkerbus.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tworkerthread.h"
 
 class TNxLogger;
+class TWorkeranmeldungen;
 
 // What the worker needs of the database and of the data hub; every function runs on the
 // worker's thread. TDatenbankWorkerUmgebung::Standard() uses GDatenbank and the data hub.
@@ -60,6 +62,8 @@ struct TDatenbankWorkerUmgebung
     // The program's backup folder: set-aside actions go there while no tournament folder is
     // known (a pre-registration has none).
     QString Ablageverzeichnis;
+    // Where the worker tells which team registrations it carries (none: it tells nobody).
+    std::shared_ptr<TWorkeranmeldungen> Anmeldungen;
 
     [[nodiscard]] static TDatenbankWorkerUmgebung Standard();
 };
@@ -109,6 +113,13 @@ public:
     [[nodiscard]] const QString& BackupVerz() const { return FBackupVerz; }
     [[nodiscard]] qint64 TurnierID() const { return FTurnierID; }
     [[nodiscard]] int ResetPause() const { return FResetPause; }
+
+    // Tells the environment's record which team registrations the worker carries now (queued,
+    // current, held back), having taken the posts up to the record's number aAngekommen (0:
+    // none since). Called on its thread after every message and tick that may have changed that.
+    void AnmeldungenMelden(quint64 aAngekommen = 0);
+    // A team registration as that record names it (none for another action).
+    [[nodiscard]] static std::optional<TAnmeldungBeimWorker> AnmeldungVon(const TDatenbankAktion& aAktion);
 
 public slots:
     // Creates the timer on the worker's thread (it runs only when aIntervallMs > 0).

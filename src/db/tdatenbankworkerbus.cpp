@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "db/datenbanklogger.h"
+#include "db/tworkeranmeldungen.h"
 #include "engines/tdisziplin.h"
 #include "model/idatenbank64.h"
 #include "model/tdaten.h"
@@ -68,9 +69,10 @@ quint64 AktuelleLadenummer()
 }
 
 // Queues aAufgabe on the worker's thread, after the tournament loaded now (its load number and
-// its current id).
+// its current id); then the worker tells which team registrations it carries, the posts up to
+// aAngekommen taken.
 template <class F>
-void MitTurnierID(TDatenbankWorker* aWorker, F aAufgabe)
+void MitTurnierID(TDatenbankWorker* aWorker, F aAufgabe, quint64 aAngekommen = 0)
 {
     const qint64 turnierID = AktuelleTurnierID();
     const quint64 ladenummer = AktuelleLadenummer();
@@ -79,11 +81,12 @@ void MitTurnierID(TDatenbankWorker* aWorker, F aAufgabe)
     const quint64 wurzel = daten ? daten->VoranmeldungsWurzel(ladenummer) : ladenummer;
     QMetaObject::invokeMethod(
         aWorker,
-        [aWorker, ladenummer, wurzel, turnierID, aAufgabe] {
+        [aWorker, ladenummer, wurzel, turnierID, aAufgabe, aAngekommen] {
             if (wurzel != ladenummer)
                 aWorker->SetzeFortsetzung(ladenummer, wurzel);
             aWorker->SetzeTurnier(ladenummer, turnierID);
             aAufgabe();
+            aWorker->AnmeldungenMelden(aAngekommen);
         },
         Qt::QueuedConnection);
 }
@@ -193,7 +196,11 @@ void TDatenbankWorkerBus::Post(const QString& aTask, int aMessage, const QVarian
         // The worker's copy names the tournament it was made for: its reply may come back
         // after the director has opened another one.
         aktion.SetLadenummer(AktuelleLadenummer());
-        MitTurnierID(worker, [worker, aktion] { worker->OMDatenbankAktion(aktion); });
+        // A team's registration is the worker's from now on, also while it waits in its queue.
+        quint64 unterwegs = 0;
+        if (const auto anmeldung = TDatenbankWorker::AnmeldungVon(aktion); anmeldung && FAnmeldungen)
+            unterwegs = FAnmeldungen->Unterwegs(*anmeldung);
+        MitTurnierID(worker, [worker, aktion] { worker->OMDatenbankAktion(aktion); }, unterwegs);
         return;
     }
     case NachrichtBackupVerz: {
@@ -208,8 +215,13 @@ void TDatenbankWorkerBus::Post(const QString& aTask, int aMessage, const QVarian
         // The numbering starts again at 1 with the next tournament.
         if (TDaten* daten = Daten())
             daten->SetTransaktionsnummer(0);
-        QMetaObject::invokeMethod(worker, [worker, ladenummer] { worker->OMTurnierZuruecksetzen(ladenummer); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            worker,
+            [worker, ladenummer] {
+                worker->OMTurnierZuruecksetzen(ladenummer);
+                worker->AnmeldungenMelden();
+            },
+            Qt::QueuedConnection);
         return;
     }
     case NachrichtTurnierAufgeben: {
@@ -244,6 +256,9 @@ bool TDatenbankWorkerBus::Starte(const TWorkerStart& aStart)
     if (FThread)
         return true;
     TDatenbankWorkerUmgebung umgebung = FUmgebung;
+    // Each start keeps its own record: a worker that outlives its stop tells only its own.
+    FAnmeldungen = std::make_shared<TWorkeranmeldungen>();
+    umgebung.Anmeldungen = FAnmeldungen;
     if (umgebung.Ablageverzeichnis.isEmpty())
         if (const TDaten* daten = Daten())
             umgebung.Ablageverzeichnis = daten->BackupVerz();
@@ -276,8 +291,14 @@ bool TDatenbankWorkerBus::Stoppe(const QString& aTask, int aWarteMs)
     if (!FThread)
         return true;
     std::unique_ptr<TDatenbankWorkerThread> thread = std::move(FThread);
+    FAnmeldungen.reset();
     thread->SetWarteMs(aWarteMs);
     return thread->Beenden();
+}
+
+std::vector<TAnmeldungBeimWorker> TDatenbankWorkerBus::AnmeldungenBeimWorker() const
+{
+    return FThread && FAnmeldungen ? FAnmeldungen->Getragen() : std::vector<TAnmeldungBeimWorker>();
 }
 
 void TDatenbankWorkerBus::Uebernehmen(const TDatenbankAktion& aAktion, qint64 aDBID)

@@ -16,6 +16,8 @@
 #include "db/tdatenbankworker.h"
 #include "model/ports/iworkerbus.h"
 
+class TWorkeranmeldungen;
+
 class TDatenbankWorkerBus : public QObject, public IWorkerBus
 {
     Q_OBJECT
@@ -28,6 +30,8 @@ public:
     [[nodiscard]] bool IstGestartet(const QString& aTask) const override;
     bool Starte(const TWorkerStart& aStart) override;
     bool Stoppe(const QString& aTask, int aWarteMs) override;
+    // The team registrations the running worker carries or that are on their way to it.
+    [[nodiscard]] std::vector<TAnmeldungBeimWorker> AnmeldungenBeimWorker() const override;
 
     // The worker's environment for the next start (tests put in their own).
     void SetUmgebung(TDatenbankWorkerUmgebung aUmgebung) { FUmgebung = std::move(aUmgebung); }
@@ -73,4 +77,5 @@ private:
     IWorkerBus* FWeitere;
     TDatenbankWorkerUmgebung FUmgebung;
     std::unique_ptr<TDatenbankWorkerThread> FThread;
+    std::shared_ptr<TWorkeranmeldungen> FAnmeldungen;
 };

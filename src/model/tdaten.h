@@ -467,6 +467,9 @@ public:
     // The creation posted for the root of aLadenummer brought aID: remembered for openings
     // still to come. False when no creation of a pre-registration was posted for it.
     bool VoranmeldungZentralAngelegt(quint64 aLadenummer, qint64 aID);
+    // The central id the creation posted for the root of aLadenummer brought in this run (-1:
+    // none yet, or none posted).
+    [[nodiscard]] qint64 VoranmeldungZentraleID(quint64 aLadenummer) const;
     // aTurnier, opened from the pre-registration file aDatei (or made from it, a new tournament
     // from a pre-registration), takes over a creation posted in this run for that file: it
     // takes the central id when the creation has answered, else it continues that opening's

@@ -221,6 +221,12 @@ bool TDaten::VoranmeldungZentralAngelegt(quint64 aLadenummer, qint64 aID)
     return true;
 }
 
+qint64 TDaten::VoranmeldungZentraleID(quint64 aLadenummer) const
+{
+    const auto identitaet = FVoranmeldungsIdentitaeten.find(VoranmeldungsWurzel(aLadenummer));
+    return identitaet != FVoranmeldungsIdentitaeten.end() && identitaet->second.ID > 0 ? identitaet->second.ID : -1;
+}
+
 bool TDaten::VoranmeldungFortsetzen(TTurnier& aTurnier, const QString& aDatei)
 {
     if (aTurnier.ID() > 0 || aDatei.isEmpty())

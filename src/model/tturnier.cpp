@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <unordered_set>
+#include <utility>
 
 #include "engines/tdisziplin.h"
 #include "engines/tkorunde.h"
@@ -13,6 +15,7 @@
 #include "model/ports/ihauptfensterport.h"
 #include "model/ports/ispielpanelpoolport.h"
 #include "model/ports/ispielpanelport.h"
+#include "model/ports/iworkerbus.h"
 #include "model/tdaten.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tvoranmeldungsabgleich.h"
@@ -306,6 +309,30 @@ int TTurnier::GetVoranmeldungsnummer(int aDisziplinID)
     return ++FAnzahlVoranmeldungen[static_cast<std::size_t>(aDisziplinID)];
 }
 
+namespace {
+
+// Whether a registration the database worker carries is one of aTurnier's (aTurnierID: its
+// central id as actions carry it): made for this opening, for another opening of the same
+// pre-registration (one that continues the same creation, or whose creation brought this id),
+// or carrying this id. A pre-registration opened again and a tournament loaded after a restart
+// are new objects under a new load number: the team's own mark of the first opening is gone.
+bool VomWorkerGetragenTturnier(const TTurnier& aTurnier, int aTurnierID, const TAnmeldungBeimWorker& aAnmeldung)
+{
+    if (aAnmeldung.TurnierID > 0)
+        return aAnmeldung.TurnierID == aTurnierID;
+    if (aAnmeldung.Ladenummer == aTurnier.Ladenummer())
+        return true;
+    const TDaten* daten = Daten();
+    if (!daten || aAnmeldung.Ladenummer == 0)
+        return false;
+    if (daten->VoranmeldungsWurzel(aAnmeldung.Ladenummer) == daten->VoranmeldungsWurzel(aTurnier.Ladenummer()))
+        return true;
+    const qint64 angelegt = daten->VoranmeldungZentraleID(aAnmeldung.Ladenummer);
+    return angelegt > 0 && static_cast<int>(static_cast<quint32>(static_cast<quint64>(angelegt))) == aTurnierID;
+}
+
+} // namespace
+
 std::optional<TVoranmeldungsAbgleich> TTurnier::VoranmeldungenPlanen() const
 {
     // Without its row in the central database every local team would be registered online
@@ -319,6 +346,12 @@ std::optional<TVoranmeldungsAbgleich> TTurnier::VoranmeldungenPlanen() const
     // The database id travels as 32 bits, as every action carries it.
     abgleich.TurnierID = static_cast<int>(static_cast<quint32>(static_cast<quint64>(ID())));
     abgleich.Zaehler = IDCounter_Teams().load();
+    // The registrations the database worker carries, of this tournament, by slot and team id.
+    std::set<std::pair<int, int>> beimWorker;
+    if (const IWorkerBus* bus = WorkerBus())
+        for (const TAnmeldungBeimWorker& anmeldung : bus->AnmeldungenBeimWorker())
+            if (VomWorkerGetragenTturnier(*this, abgleich.TurnierID, anmeldung))
+                beimWorker.emplace(anmeldung.DisziplinID, anmeldung.TeamID);
     for (const auto& disziplin : FDisziplinen) {
         if (!disziplin)
             continue;
@@ -343,7 +376,7 @@ std::optional<TVoranmeldungsAbgleich> TTurnier::VoranmeldungenPlanen() const
             lokal.VoranmeldungNr = team->VoranmeldungNr();
             lokal.Bezahlt = team->Bezahlt();
             lokal.Aktion = TDatenbankAktion(team, AKTION_TEAM_ANMELDEN);
-            lokal.BeimWorker = team->AnmeldungBeimWorker();
+            lokal.BeimWorker = team->AnmeldungBeimWorker() || beimWorker.contains({disziplin->ID(), team->TeamID()});
             abgleich.Lokal.push_back(std::move(lokal));
         }
     }

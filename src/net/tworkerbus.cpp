@@ -134,6 +134,12 @@ void TWorkerBus::Post(const QString& aTask, int aMessage, const QVariant& aValue
     it->second.Worker->Einreihen(aMessage, aValue, Kontext());
 }
 
+std::vector<TAnmeldungBeimWorker> TWorkerBus::AnmeldungenBeimWorker() const
+{
+    const IWorkerBus* bus = TaskBus(QString(WorkerTaskDatenbank));
+    return bus ? bus->AnmeldungenBeimWorker() : std::vector<TAnmeldungBeimWorker>();
+}
+
 bool TWorkerBus::IstGestartet(const QString& aTask) const
 {
     if (IWorkerBus* bus = TaskBus(aTask))

@@ -41,6 +41,8 @@ public:
     [[nodiscard]] bool IstGestartet(const QString& aTask) const override;
     bool Starte(const TWorkerStart& aStart) override;
     bool Stoppe(const QString& aTask, int aWarteMs) override;
+    // Those of the bus the task "Datenbank" runs on (none without one).
+    [[nodiscard]] std::vector<TAnmeldungBeimWorker> AnmeldungenBeimWorker() const override;
 
     // The worker type of aArt (the status and background workers are built in; the others come
     // with their workers). An empty aFabrik removes it.

@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <vector>
+
 // The tasks, by the names they run under.
 inline constexpr QLatin1String WorkerTaskStatus{"Status"};
 inline constexpr QLatin1String WorkerTaskBackground{"Background"};
@@ -86,6 +88,18 @@ struct TWorkerStart {
     QVariantMap Parameter;
 };
 
+// A team's registration (action 104) the database worker carries: taken, and neither run, set
+// aside nor left into a folder file yet. Named by what outlives an opening of the tournament:
+// the load number the worker binds it to (that of the tournament it was posted for, or of the
+// tournament whose folder it was taken up from), the central id it carries (-1 or 0: none yet),
+// and the team's slot and id.
+struct TAnmeldungBeimWorker {
+    quint64 Ladenummer = 0;
+    int TurnierID = -1;
+    int DisziplinID = -1;
+    int TeamID = 0;
+};
+
 class IWorkerBus
 {
 public:
@@ -100,6 +114,9 @@ public:
     // Asks the task to end and waits at most aWarteMs for it; true when it ended in that time.
     // A task that does not end in time is left to end on its own: the caller never hangs.
     virtual bool Stoppe(const QString& aTask, int aWarteMs) = 0;
+    // The team registrations the database worker carries now (none while it does not run).
+    // Any thread; never waits for the worker.
+    [[nodiscard]] virtual std::vector<TAnmeldungBeimWorker> AnmeldungenBeimWorker() const { return {}; }
 };
 
 // The bus the program posts to; nullptr while no workers run (tools, most tests).

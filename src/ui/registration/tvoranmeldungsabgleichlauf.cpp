@@ -41,8 +41,15 @@ QString TVoranmeldungsabgleichLauf::Starte(TTurnier& aTurnier, bool aVoranmeldun
     if (FLaeuft)
         return Text("OnlineAbgleichLaeuft");
     std::optional<TVoranmeldungsAbgleich> plan = aTurnier.VoranmeldungsabgleichBeginnen();
-    if (!plan)
+    if (!plan) {
+        // A live pre-registration whose creation is on its way: a few seconds with the server up
+        // bring the id, and the director need not wonder what else is missing.
+        const TDaten* daten = Daten();
+        if (aTurnier.VoranmeldungLaeuft() && aTurnier.Liveturnier() && daten
+            && daten->VoranmeldungsErstellungGesendet(aTurnier.Ladenummer()))
+            return Text("OnlineAbgleichAnlageUnterwegs");
         return Text("OnlineAbgleichOhneID");
+    }
     FLaeuft = true;
     FLadenummer = aTurnier.Ladenummer();
     FVoranmeldung = aVoranmeldung;

@@ -12,7 +12,9 @@
 #include <QPlainTextEdit>
 
 #include "db/tpostgresqldatenbank.h"
+#include "support/domaenenglobale.h"
 #include "ui/dialogs/tturnierwiederherstellendlg.h"
+#include "ui/registration/tvoranmeldungsabgleichlauf.h"
 #include "ui_tturnierwiederherstellendlg.h"
 
 namespace {
@@ -598,3 +600,247 @@ INSTANTIATE_TEST_SUITE_P(Faelle, VoranmeldungAbgebrochenesLaden,
                          [](const ::testing::TestParamInfo<AbgebrochenesLadenFall>& aInfo) { return std::string(aInfo.param.Name); });
 
 } // namespace
+
+// ---- A team the database worker still registers, met by the sync of a later opening ---------
+
+namespace {
+
+// "Onlineliste abgleichen" in aTeams, its question answered Yes, aWaehrend run while it runs; the
+// sync's message once it has answered (empty when it has not in time).
+QString OnlinelisteAbgleichenUndWarten(TTeamsDlg& aTeams, const std::function<void()>& aWaehrend = {})
+{
+    QStringList meldungen;
+    aTeams.SetRueckfrage([](const QString&) { return true; });
+    aTeams.SetMeldung([&meldungen](const QString& aText) { meldungen << aText; });
+    voranmeldungsweg::OnlinelisteAbgleichen(aTeams);
+    if (aWaehrend)
+        aWaehrend();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !aTeams.OnlineAbgleichLaeuft() && !meldungen.isEmpty(); }, 30000));
+    aTeams.SetMeldung([](const QString&) {});
+    EXPECT_EQ(meldungen.size(), 1) << meldungen.join(QLatin1Char('|')).toStdString();
+    return meldungen.value(0);
+}
+
+} // namespace
+
+// A live pre-registration whose creation has answered; a team keyed in while the worker's ticks
+// pause (as after an outage), "Speichern"; "Voranmeldungen bearbeiten" of the same file, and
+// "Onlineliste abgleichen" there while the worker's registration of the team waits in the server
+// (every write to the teams held). The sync leaves the team to the worker: once the server lets
+// go, the team has one central row.
+TEST_F(VoranmeldungZentral, WiederGeoeffnetMeldetDerAbgleichDasTeamDesWorkersNichtZweimalAn)
+{
+    const QString name = QStringLiteral("Vorpokal ") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    int starts = 0;
+    int turnierdialoge = 0;
+    int anmeldungen = 0;
+    qint64 id = -1;
+    QString abgleich;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ++starts;
+            if (starts == 1) {
+                anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler, 8850001, QStringLiteral("15"), QStringLiteral("Wieder"));
+                Klick(start->ui->BtnNeueVoranmeldungen);
+            } else if (starts == 2) {
+                Klick(start->ui->BtnVoranmeldungenBearbeiten);
+            } else {
+                Oeffnen();
+                Abarbeiten();
+                Klick(start->ui->BtnBeenden);
+            }
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            ++turnierdialoge;
+            if (turnierdialoge == 1)
+                TurnierdialogAusfuellen(*turnier, name, true);
+            else
+                Klick(turnier->ui->BtnWeiter);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            ++anmeldungen;
+            if (anmeldungen == 1) {
+                // The creation has answered; then the worker pauses with the team's registration.
+                Oeffnen();
+                Abarbeiten();
+                id = Daten()->Turnier() ? Daten()->Turnier()->ID() : -1;
+                fZu->store(true);
+                Registrieren(*teams, 0, 1, QStringLiteral("Voranmelden OE"));
+            } else {
+                EXPECT_EQ(Daten()->Turnier()->ID(), id);
+                WorkerWartetImServer();
+                abgleich = OnlinelisteAbgleichenUndWarten(*teams, [&] { ServerLaesstLos([teams] { return teams->OnlineAbgleichLaeuft(); }); });
+            }
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+    ASSERT_EQ(anmeldungen, 2);
+    ASSERT_GT(id, 0);
+    EXPECT_TRUE(abgleich.startsWith(QStringLiteral("Online-Voranmeldungen abgeglichen: "))) << abgleich.toStdString();
+    EXPECT_EQ(Teamspieler(id), QVariantList{fSpieler[0]->ID()}) << "central rows of the team keyed in";
+    EXPECT_TRUE(NichtsBeiseite());
+}
+
+// A live tournament whose creation has answered; a team registered while the worker's ticks
+// pause, and the program ended: the tournament's folder keeps the registration in its pending
+// file. The next start restores the tournament ("Turnierstand laden"), its worker takes the
+// registration up from that file, and the sync of the loaded tournament runs while that
+// registration waits in the server: the team has one central row once the server lets go.
+TEST_F(VoranmeldungZentral, NachDemNeustartMeldetDerAbgleichDasTeamAusDerOffenenDateiNichtZweimalAn)
+{
+    const QString name = QStringLiteral("Stadtpokal ") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    qint64 id = -1;
+    int anmeldungen = 0;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler, 8860001, QStringLiteral("16"), QStringLiteral("Neustart"));
+            Klick(start->ui->BtnChallenger);
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            TurnierdialogAusfuellen(*turnier, name, true);
+        } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+            tische->ui->EdtAnzahlTische->setValue(2);
+            Klick(tische->ui->BtnAddTable);
+            Klick(tische->ui->BtnWeiter);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            ++anmeldungen;
+            Oeffnen();
+            Abarbeiten();
+            id = Daten()->Turnier() ? Daten()->Turnier()->ID() : -1;
+            fZu->store(true);
+            Registrieren(*teams, 0, 1, QStringLiteral("Anmelden OE"));
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+    ASSERT_EQ(anmeldungen, 1);
+    ASSERT_GT(id, 0);
+    ASSERT_FALSE(fFenster->Beenden());
+    ASSERT_NE(Daten()->Turnier(), nullptr);
+    const QString ordner = Daten()->Turnier()->BackupVerz();
+    // The players go with the data hub.
+    const qint64 spieler = fSpieler[0]->ID();
+    fSpieler.clear();
+    // The program's end: its worker leaves the registration in the tournament's folder.
+    fFenster.reset();
+    SetzeDomaenenGlobaleZurueck();
+    ASSERT_TRUE(QFile::exists(ordner + TDatenbankWorker::DateiOffen));
+    ASSERT_TRUE(Teamspieler(id).isEmpty());
+
+    fWiederherstellen = [&](TTurnierWiederherstellenDlg& aDlg) {
+        aDlg.show();
+        Klick(aDlg.ui->BtnTurnierLaden);
+        Klick(aDlg.ui->BtnTurnierLaden);
+    };
+    int starts = 0;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ++starts;
+            Klick(starts == 1 ? start->ui->BtnLaden : start->ui->BtnBeenden);
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            Klick(turnier->ui->BtnWeiter);
+        } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+            Klick(tische->ui->BtnWeiter);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+    ASSERT_FALSE(fFenster->Beenden());
+    TTurnier* turnier = Daten()->Turnier();
+    ASSERT_NE(turnier, nullptr);
+    ASSERT_EQ(turnier->ID(), id);
+    // The main window's sync of the loaded tournament, while the worker still pauses.
+    TVoranmeldungsabgleichLauf* lauf = fFenster->AnmeldungAnbindung().Abgleich;
+    ASSERT_NE(lauf, nullptr);
+    TNotizRueckfrage hinweise;
+    Daten()->SetRueckfrage(&hinweise);
+    WorkerWartetImServer();
+    const QString fehler = lauf->Starte(*turnier);
+    EXPECT_TRUE(fehler.isEmpty()) << fehler.toStdString();
+    ServerLaesstLos([lauf] { return lauf->Laeuft(); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lauf->Laeuft(); }, 30000));
+    Daten()->SetRueckfrage(nullptr);
+    Oeffnen();
+    Abarbeiten();
+    EXPECT_EQ(Teamspieler(id), QVariantList{spieler}) << "central rows of the team registered";
+    EXPECT_TRUE(NichtsBeiseite());
+}
+
+// "Onlineliste abgleichen" on a live pre-registration whose creation has not answered yet: the
+// refusal says, in the program's language, that the creation is on its way and that the sync
+// works once the server has answered it; with the answer in, the same dialog's sync works.
+struct AnlageUnterwegsFall {
+    const char* Name;
+    TSprache Sprache;
+    const char* Meldung;
+    const char* Fertig;
+};
+
+class AbgleichVorDerAnlage : public VoranmeldungZentral, public ::testing::WithParamInterface<AnlageUnterwegsFall>
+{
+};
+
+TEST_P(AbgleichVorDerAnlage, SagtDassDieAnlageUnterwegsIst)
+{
+    const AnlageUnterwegsFall& fall = GetParam();
+    const QString name = QStringLiteral("Vorpokal ") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    int starts = 0;
+    QString vorher;
+    QString nachher;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ++starts;
+            if (starts == 1) {
+                // The director works in the case's language from the start screen on.
+                DataModuleTranslation()->SetSprache(fall.Sprache);
+                Klick(start->ui->BtnNeueVoranmeldungen);
+            } else {
+                DataModuleTranslation()->SetSprache(TSprache::Deutsch);
+                Klick(start->ui->BtnBeenden);
+            }
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            TurnierdialogAusfuellen(*turnier, name, true);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            vorher = OnlinelisteAbgleichenUndWarten(*teams);
+            // A few seconds with the server up: the creation answers.
+            Oeffnen();
+            Abarbeiten();
+            nachher = OnlinelisteAbgleichenUndWarten(*teams);
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+    EXPECT_EQ(vorher.toStdString(), std::string(fall.Meldung));
+    EXPECT_TRUE(nachher.startsWith(QString::fromUtf8(fall.Fertig))) << nachher.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sprachen, AbgleichVorDerAnlage,
+    ::testing::Values(
+        AnlageUnterwegsFall{"Deutsch", TSprache::Deutsch,
+                            "Die Online-Voranmeldungen konnten nicht abgeglichen werden: Die Anlage der Voranmeldung ist noch "
+                            "auf dem Weg zur zentralen Datenbank. Der Abgleich geht, sobald der Server sie beantwortet hat; bei "
+                            "erreichbarem Server dauert das nur wenige Sekunden.",
+                            "Online-Voranmeldungen abgeglichen: "},
+        AnlageUnterwegsFall{"Englisch", TSprache::Englisch,
+                            "The online pre-registrations could not be checked: The creation of the pre-registration is still "
+                            "on its way to the central database. The check works as soon as the server has answered it; with "
+                            "the server reachable that takes only a few seconds.",
+                            "Online pre-registrations checked: "},
+        AnlageUnterwegsFall{"Franzoesisch", TSprache::Franzoesisch,
+                            "Les pré-inscriptions en ligne n'ont pas pu être vérifiées\u00a0: La création de la pré-inscription "
+                            "est encore en route vers la base de données centrale. La vérification fonctionne dès que le serveur "
+                            "y a répondu ; avec le serveur joignable, cela ne prend que quelques secondes.",
+                            "Pré-inscriptions en ligne vérifiées\u00a0: "}),
+    [](const ::testing::TestParamInfo<AnlageUnterwegsFall>& aInfo) { return std::string(aInfo.param.Name); });

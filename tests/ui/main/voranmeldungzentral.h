@@ -118,6 +118,30 @@ protected:
             EXPECT_TRUE(QSqlDatabase::database(fPruefName).commit());
         }
     }
+    // The test's connection holds every write to the teams (they are read), until SperreFrei.
+    void TeamsSperren()
+    {
+        QSqlDatabase db = QSqlDatabase::database(fPruefName);
+        ASSERT_TRUE(db.transaction());
+        QSqlQuery sperre(db);
+        ASSERT_TRUE(sperre.exec(QStringLiteral("LOCK TABLE teams IN SHARE MODE"))) << sperre.lastError().text().toStdString();
+        fGesperrt = true;
+    }
+    // The worker runs its line until a write waits in the server for TeamsSperren.
+    void WorkerWartetImServer()
+    {
+        TeamsSperren();
+        Oeffnen();
+        QMetaObject::invokeMethod(Worker(), &TDatenbankWorker::Tick, Qt::QueuedConnection);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Wartende() > 0; }, 20000));
+    }
+    // Lets go of TeamsSperren once the sync (running while aLaeuft) has ended or waits in the
+    // server beside the worker.
+    void ServerLaesstLos(const std::function<bool()>& aLaeuft)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !aLaeuft() || Wartende() >= 2; }, 30000)) << Wartende();
+        SperreFrei();
+    }
     // Server processes that wait for the test's lock (the activity seen afresh: inside the
     // lock's transaction the server would show the first look again).
     int Wartende()
