@@ -209,26 +209,24 @@ void TDatenbankWorkerBus::Post(const QString& aTask, int aMessage, const QVarian
         MitTurnierID(worker, [worker, verzeichnis, ladenummer] { worker->OMSendBackupVerz(verzeichnis, ladenummer); });
         return;
     }
-    case NachrichtTurnierZuruecksetzen: {
-        // The abandoned tournament by its load number: the worker resets that one and no other.
+    case NachrichtTurnierZuruecksetzen:
+    case NachrichtTurnierAufgeben: {
+        // The tournament by its load number: the worker resets (or gives up) that one and no other.
         const quint64 ladenummer = aValue.toULongLong();
+        const bool aufgeben = aMessage == NachrichtTurnierAufgeben;
         // The numbering starts again at 1 with the next tournament.
         if (TDaten* daten = Daten())
             daten->SetTransaktionsnummer(0);
         QMetaObject::invokeMethod(
             worker,
-            [worker, ladenummer] {
-                worker->OMTurnierZuruecksetzen(ladenummer);
+            [worker, ladenummer, aufgeben] {
+                if (aufgeben)
+                    worker->OMTurnierAufgeben(ladenummer);
+                else
+                    worker->OMTurnierZuruecksetzen(ladenummer);
                 worker->AnmeldungenMelden();
             },
             Qt::QueuedConnection);
-        return;
-    }
-    case NachrichtTurnierAufgeben: {
-        const quint64 ladenummer = aValue.toULongLong();
-        if (TDaten* daten = Daten())
-            daten->SetTransaktionsnummer(0);
-        QMetaObject::invokeMethod(worker, [worker, ladenummer] { worker->OMTurnierAufgeben(ladenummer); }, Qt::QueuedConnection);
         return;
     }
     case NachrichtLiveTickerAktiv: {
