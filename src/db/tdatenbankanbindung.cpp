@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <vector>
@@ -38,14 +38,15 @@ bool TDatenbankAnbindung::Beenden()
     FBeendet = true;
     // Every database job (TDatenbankAuftrag, ImHintergrund included) may be using the central
     // database object or the module: it ends within the client's bound on one statement, and
-    // the objects go after it. A job still at work after that keeps them: the process is ending,
-    // and a leak is better than memory freed under a running statement. Their holders are never
-    // destroyed at exit either, so the process ends without freeing them.
-    QElapsedTimer uhr;
-    uhr.start();
-    while (TDatenbankAuftrag::AnzahlArbeitend() > 0 && uhr.elapsed() < TSQLDatenbankModul::EndeFristMs())
+    // the objects go after it. After its answer its thread still closes its connection and
+    // frees its TLS state: that is waited for too, in the same bound, so that neither happens
+    // after the objects or the process's exit. A job still at work after that keeps them: the
+    // process is ending, and a leak is better than memory freed under a running statement.
+    // Their holders are never destroyed at exit either, so the process ends without freeing them.
+    const QDeadlineTimer frist(TSQLDatenbankModul::EndeFristMs());
+    while (TDatenbankAuftrag::AnzahlArbeitend() > 0 && !frist.hasExpired())
         QThread::msleep(5);
-    if (TDatenbankAuftrag::AnzahlArbeitend() > 0) {
+    if (TDatenbankAuftrag::AnzahlArbeitend() > 0 || !TDatenbankAuftrag::ThreadsAbwarten(frist)) {
         getDefaultLogger()->error(QStringLiteral("TDaten"),
                                   QStringLiteral("Datenbankauftrag läuft noch: das Datenbankobjekt bleibt bis zum Ende"),
                                   NXLCAT_SHUTDOWN);

@@ -6,13 +6,15 @@
 // an object of the user-interface thread, as a queued call there; a receiver destroyed
 // meanwhile gets nothing, and the holder drops an answer it no longer wants (Verwerfen, or its
 // own end). The thread ends by itself after the work; the database layer's client-side bound
-// ends every wait of the work, and the connection module's end waits for every run still at
-// work (AnzahlArbeitend) before it frees the objects the work uses.
+// ends every wait of the work, and the end of the database layer waits for every run still at
+// work (AnzahlArbeitend) and then for its thread's finish (ThreadsAbwarten), where the thread
+// closes its connection and frees its TLS state, before it frees the objects the work uses.
 //
 // An exception of the work does not leave its thread: it is logged under the run's name and
 // comes back as the reply's error (AuftragsFehlerAntwort), so that the caller shows it where it
 // shows its other failures.
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -117,6 +119,13 @@ public:
     [[nodiscard]] bool Laeuft() const { return FGueltig && FGueltig->load(); }
     // Runs of every instance whose work has not returned yet (tests).
     [[nodiscard]] static int AnzahlArbeitend() { return FLaufendZaehler->load(); }
+    // Waits until the thread of every run started so far has finished: after its answer went
+    // out, its finish closes its connections and frees its TLS state, and a process that ends
+    // meanwhile would leak that state or close the connection after the SQL module's globals
+    // went. False when one has not finished by aFrist. Never on a run's own thread.
+    [[nodiscard]] static bool ThreadsAbwarten(QDeadlineTimer aFrist);
+    // Tests: aHalt runs on every run's thread after its answer went out, before its finish.
+    static void SetzeHaltNachDerAntwort(std::function<void()> aHalt);
 
     // Work on the central database that runs outside a run of this class (the database worker's
     // tick) counts as at work while one of these lives, so that the end of the database layer

@@ -238,10 +238,10 @@ TEST_F(MultiuserClientTest, RegistriertLaedtDenZustandInDenLeerenClientordnerUnd
     ASSERT_EQ(Server().Clients().size(), 1u);
     EXPECT_EQ(ServerStand(0).Port, fClient->Port());
     EXPECT_TRUE(fClient->Stand().Registriert);
-    // The status line saw the download run and end.
-    ASSERT_FALSE(fStaende.empty());
+    // The status line saw the download run and end; the status of its end follows the rebuild,
+    // as a message of its own.
+    ASSERT_TRUE(WarteBis([&] { return !fStaende.empty() && !fStaende.back().DownloadLaeuft; }));
     EXPECT_TRUE(std::any_of(fStaende.begin(), fStaende.end(), [](const auto& s) { return s.DownloadLaeuft; }));
-    EXPECT_FALSE(fStaende.back().DownloadLaeuft);
     EXPECT_EQ(fStaende.back().ClientID, 0);
 
     // A pushed line reaches this thread after its receipt; the client's stop deregisters it.

@@ -130,17 +130,24 @@ protected:
     }
 
     // A stand-in in front of the test server that goes silent on request, written into the
-    // settings as the central database, with short database bounds while it lives.
+    // settings as the central database. The database bounds are short once it is silent, so that
+    // every wait for it ends soon; while it passes to the server they stay the run's, since the
+    // server shares a busy machine and a connect or statement of it may take seconds there.
     struct TStummerHost {
         explicit TStummerHost(SupportPg& aTest) : Host(aTest.fServer.Host, aTest.fServer.Port)
         {
             aTest.SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), Host.Port(), aTest.fServer.Datenbank,
                                        aTest.fServer.Benutzer, aTest.fServer.Passwort);
-            TSQLDatenbankModul::SetzeFristen(400, 1500, 2);
         }
         ~TStummerHost() { PgTestFristen(); }
         TStummerHost(const TStummerHost&) = delete;
         TStummerHost& operator=(const TStummerHost&) = delete;
+
+        void Verstummen()
+        {
+            TSQLDatenbankModul::SetzeFristen(400, 1500, 2);
+            Host.Verstummen();
+        }
 
         PgVerstummenderStandin Host;
     };
@@ -172,7 +179,7 @@ protected:
         return [&aHost, aMenuItem](TTurnierstartDlg& aStartbildschirm) {
             ASSERT_NE(GDatenbank(), nullptr);
             ASSERT_FALSE(GDatenbank()->GetDBError());
-            aHost.Host.Verstummen();
+            aHost.Verstummen();
             aStartbildschirm.MenuItem(aMenuItem)->trigger();
         };
     }
@@ -262,7 +269,7 @@ TEST_F(SupportPg, LivetickerNeuInitialisierenAusDemMenue)
 TEST_F(SupportPg, StummeDatenbankFriertDenNeuaufbauNichtEin)
 {
     TStummerHost stummerHost(*this);
-    PgVerstummenderStandin& host = stummerHost.Host;
+    TStummerHost& host = stummerHost;
     TFormTurnier& fenster = Starte();
     ASSERT_NE(GDatenbank(), nullptr);
     ASSERT_FALSE(GDatenbank()->GetDBError());
@@ -382,7 +389,7 @@ TEST_P(SupportPgWege, VoranmeldungsabgleichHaeltDasFensterNichtAn)
 {
     const bool voranmeldung = GetParam();
     TStummerHost stummerHost(*this);
-    PgVerstummenderStandin& host = stummerHost.Host;
+    TStummerHost& host = stummerHost;
     const auto lebendigPruefen = [](const TLauf& aLauf, const std::vector<QString>& aMeldungen, const TDisziplin& aOd) {
         EXPECT_TRUE(aLauf.Wartend);
         EXPECT_TRUE(aLauf.TitelWartend.endsWith(QStringLiteral("Online-Voranmeldungen werden abgeglichen …")))
@@ -892,7 +899,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SupportPg, VerbindungstestHaeltDasFensterNichtAn)
 {
     TStummerHost stummerHost(*this);
-    PgVerstummenderStandin& host = stummerHost.Host;
+    TStummerHost& host = stummerHost;
     TFormTurnier& fenster = Starte();
     ASSERT_NE(GDatenbank(), nullptr);
     ASSERT_FALSE(GDatenbank()->GetDBError());
@@ -974,7 +981,7 @@ private:
 TEST_F(SupportPg, ProgrammstartMitStummerDatenbankHaeltDasFensterNichtAn)
 {
     TStummerHost stummerHost(*this);
-    stummerHost.Host.Verstummen();
+    stummerHost.Verstummen();
     NeuesRegister({QStringLiteral("INSERT INTO spieler (quibid, nachname, vorname, velmonummer, gesperrt, lokaleid) "
                                   "VALUES (4242, 'Lokal', 'Lena', '07-100', 'N', 4242)")});
 
@@ -1135,7 +1142,7 @@ TEST_F(SupportPg, TurnierdateiLadenWartetNichtAufDieDatenbank)
     ASSERT_TRUE(QFile::remove(lebendig.Datei));
     ASSERT_TRUE(QDir(lebendig.Ordner).removeRecursively());
     const TZentralesTurnier stumm = LegeZentralesTurnierAn(fPruefName, 12);
-    stummerHost.Host.Verstummen();
+    stummerHost.Verstummen();
     const qint64 laengste = laden([&] {
         ASSERT_EQ(Daten()->TischListe().size(), 1u);
         EXPECT_NE(Daten()->TischListe().front()->GetDBID(), stumm.TischDBID);
@@ -1160,7 +1167,7 @@ TEST_F(SupportPg, TurnierdateiLadenWartetNichtAufDieDatenbank)
 TEST_F(SupportPg, NeuerSpielerHaeltDasFensterNichtAn)
 {
     TStummerHost stummerHost(*this);
-    PgVerstummenderStandin& host = stummerHost.Host;
+    TStummerHost& host = stummerHost;
     TFormTurnier& fenster = Starte();
     ASSERT_NE(GDatenbank(), nullptr);
     ASSERT_FALSE(GDatenbank()->GetDBError());
@@ -1327,7 +1334,7 @@ TEST_F(SupportPg, SpielerimportHaeltDasFensterNichtAn)
             Bildschirmfoto(*import, QStringLiteral("spielerimport_laedt.png"));
             lauf.LadenFertig = QTest::qWaitFor([&] { return !import->ArbeitLaeuft(); }, 10000);
             lauf.Registerzeilen = u.GridSpielerliste->model() ? u.GridSpielerliste->model()->rowCount() : -1;
-            stummerHost.Host.Verstummen();
+            stummerHost.Verstummen();
             u.EditSpielerdatei->setText(datei);
             QTest::mouseClick(u.BtnSpielerdateiImportieren, Qt::LeftButton);
             lauf.ImportWartend = import->ImportLaeuft() && import->ArbeitLaeuft()
