@@ -131,6 +131,23 @@ void SpielerIDsErgaenzen(TDatenbankAktion& aAktion)
 // tournament loaded now when that is the same pre-registration opened again or a tournament made
 // from it. A file that names an id already is left as it is: it is no longer the file of that
 // pre-registration alone.
+// The central id aID into the pre-registration file aDatei and the start screen's entry read from
+// it; no folder carries its creation any more.
+void IDInVoranmeldungsdatei(TDaten& aDaten, const QString& aDatei, qint64 aID)
+{
+    if (const auto geschrieben = TDaten::SchreibeVoranmeldungsID(aDatei, aID); !geschrieben) {
+        DatenbankLogger()->error(kModulTdatenbankworkerbus,
+                                 QStringLiteral("Zentrale ID %1 nicht in %2 geschrieben: %3").arg(aID).arg(aDatei, geschrieben.error()),
+                                 NXLCAT_RUNNING);
+        return;
+    }
+    for (const TVoranmeldung& eintrag : aDaten.Voranmeldungen())
+        if (eintrag.Turnier && eintrag.Turnier->ID() <= 0
+            && QFileInfo(aDaten.VoranmeldungenVerz() + eintrag.Turnier->VoranmeldungDatei()) == QFileInfo(aDatei))
+            eintrag.Turnier->SetID(aID);
+    aDaten.VoranmeldungsanlageErledigt(aDatei);
+}
+
 void VoranmeldungsIDSchreiben(TDaten& aDaten, const TDatenbankAktion& aAktion)
 {
     const qint64 id = aAktion.TurnierID();
@@ -144,15 +161,8 @@ void VoranmeldungsIDSchreiben(TDaten& aDaten, const TDatenbankAktion& aAktion)
                                                "Datei mehr")
                                     .arg(id),
                                 NXLCAT_RUNNING);
-    } else if (const auto geschrieben = TDaten::SchreibeVoranmeldungsID(datei, id); !geschrieben) {
-        DatenbankLogger()->error(kModulTdatenbankworkerbus,
-                                 QStringLiteral("Zentrale ID %1 nicht in %2 geschrieben: %3").arg(id).arg(datei, geschrieben.error()),
-                                 NXLCAT_RUNNING);
     } else {
-        for (const TVoranmeldung& eintrag : aDaten.Voranmeldungen())
-            if (eintrag.Turnier && eintrag.Turnier->ID() <= 0
-                && QFileInfo(aDaten.VoranmeldungenVerz() + eintrag.Turnier->VoranmeldungDatei()) == QFileInfo(datei))
-                eintrag.Turnier->SetID(id);
+        IDInVoranmeldungsdatei(aDaten, datei, id);
     }
     TTurnier* turnier = aDaten.Turnier();
     if (turnier && turnier->Ladenummer() != aAktion.Ladenummer() && turnier->ID() <= 0
@@ -332,11 +342,18 @@ void TDatenbankWorkerBus::Uebernehmen(const TDatenbankAktion& aAktion, qint64 aD
         if (aDBID >= 0)
             if (IDatenbank64* quelle = Quelle(aAktion))
                 quelle->SetDBID(aDBID);
+        if (!turnier || turnier->VoranmeldungLaeuft())
+            return;
         // The id goes into the tournament's file at once: restored after a kill, the tournament
         // knows it, and what it sends later runs under it. A pre-registration's file took it above.
-        if (turnier && !turnier->VoranmeldungLaeuft() && !daten->XMLDatei().isEmpty())
+        if (!daten->XMLDatei().isEmpty())
             if (const auto gespeichert = daten->SaveAsXML(); !gespeichert)
                 DatenbankLogger()->error(kModulTdatenbankworkerbus, gespeichert.error(), NXLCAT_RUNNING);
+        // The creation was a pre-registration's that this tournament's folder carried (also from
+        // an earlier run): the pre-registration's file gets the id too.
+        if (const QString voranmeldung = daten->VoranmeldungsdateiMitAnlageIn(turnier->BackupVerz());
+            !voranmeldung.isEmpty() && aAktion.TurnierID() > 0)
+            IDInVoranmeldungsdatei(*daten, voranmeldung, aAktion.TurnierID());
         return;
     }
     case AKTION_TURNIER_AKTUALISIEREN:

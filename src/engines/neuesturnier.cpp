@@ -1,7 +1,9 @@
 #include "engines/neuesturnier.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QVariant>
 
 #include <memory>
@@ -269,11 +271,13 @@ std::unique_ptr<TDisziplin> ErstelleZusatzDisziplin(const TTurnier& aTurnier, co
 }
 
 // A discipline the chosen pre-registration already announced as a live tournament exists
-// online: it gets no creation action.
-bool OnlineVorhanden(const TNeuesTurnierWerte& aWerte, int aSlot)
+// online: it gets no creation action. That holds only when the new tournament is the
+// pre-registration's central one (it has its id, or continues its creation on the way); one that
+// makes a central tournament of its own announces every discipline.
+bool OnlineVorhanden(const TNeuesTurnierWerte& aWerte, bool aVoranmeldungZentral, int aSlot)
 {
     const TTurnier* voranmeldung = aWerte.GewaehlteVoranmeldung;
-    return voranmeldung && voranmeldung->Liveturnier() && voranmeldung->Disziplin(aSlot);
+    return aVoranmeldungZentral && voranmeldung && voranmeldung->Liveturnier() && voranmeldung->Disziplin(aSlot);
 }
 
 // Puts a new discipline into its slot (the tournament owns it from now on) and announces it
@@ -294,21 +298,23 @@ TDisziplin* Anlegen(TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte, std::u
 }
 
 // A new discipline in a fixed slot.
-void FesteAnlegen(TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte, const TFesterSlot& aSlot, TSprache aSprache)
+void FesteAnlegen(TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte, const TFesterSlot& aSlot, TSprache aSprache,
+                  bool aVoranmeldungZentral = false)
 {
     auto disziplin = ErstelleFesteDisziplin(aTurnier, aWerte, aSlot, aSprache);
-    Anlegen(aTurnier, aWerte, std::move(disziplin), !OnlineVorhanden(aWerte, aSlot.Slot), FesterLimit(aTurnier, aWerte, aSlot));
+    Anlegen(aTurnier, aWerte, std::move(disziplin), !OnlineVorhanden(aWerte, aVoranmeldungZentral, aSlot.Slot), FesterLimit(aTurnier, aWerte, aSlot));
 }
 
 // A tab's discipline in the first free slot from 13 on; false when every one is taken. A team
 // competition is not announced to the central database.
-bool ZusatzAnlegen(TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte, const TZusatzDisziplinWerte& aTab)
+bool ZusatzAnlegen(TTurnier& aTurnier, const TNeuesTurnierWerte& aWerte, const TZusatzDisziplinWerte& aTab,
+                   bool aVoranmeldungZentral = false)
 {
     const int slot = aTurnier.GetNextFreeDisziplinID();
     if (slot < 0)
         return false;
     Anlegen(aTurnier, aWerte, ErstelleZusatzDisziplin(aTurnier, aWerte, aTab, slot),
-            !OnlineVorhanden(aWerte, slot) && !aTab.Mannschaft, std::nullopt);
+            !OnlineVorhanden(aWerte, aVoranmeldungZentral, slot) && !aTab.Mannschaft, std::nullopt);
     return true;
 }
 
@@ -318,6 +324,15 @@ tl::expected<void, QString> SchreibeDatei(TDaten& aDaten, const TTurnier& aTurni
         return aDaten.SaveVoranmeldungAsXML(aWerte.VoranmeldungErsetzen);
     aDaten.SetXMLDatei(aDaten.BackupVerz() + aTurnier.Dateiname() + QStringLiteral(".xml"));
     return aDaten.SaveAsXML();
+}
+
+// Whether aOrdner's pending file still carries the creation of the pre-registration in aDatei
+// (the database worker's file of the folder's unsent actions).
+bool VoranmeldungsanlageImOrdner(const TDaten& aDaten, const QString& aDatei, const QString& aOrdner)
+{
+    const QString mit = aDaten.VoranmeldungsdateiMitAnlageIn(aOrdner);
+    return !mit.isEmpty() && QFileInfo(mit) == QFileInfo(aDatei)
+           && QFileInfo::exists(QDir(aOrdner).filePath(QStringLiteral("dbakt_offen.sav")));
 }
 
 TNeuesTurnierErgebnis NeuerZweig(const TNeuesTurnierWerte& aWerte, TSprache aSprache)
@@ -342,9 +357,19 @@ TNeuesTurnierErgebnis NeuerZweig(const TNeuesTurnierWerte& aWerte, TSprache aSpr
         turnier.SetVoranmeldungDatei(aWerte.VoranmeldungDatei);
         if (voranmeldung) {
             turnier.SetID(voranmeldung->ID());
-            if (!aWerte.VoranmeldungDatei.isEmpty())
-                voranmeldungUnterwegs =
-                    daten->VoranmeldungFortsetzen(turnier, daten->VoranmeldungenVerz() + aWerte.VoranmeldungDatei);
+            if (!aWerte.VoranmeldungDatei.isEmpty()) {
+                const QString datei = daten->VoranmeldungenVerz() + aWerte.VoranmeldungDatei;
+                voranmeldungUnterwegs = daten->VoranmeldungFortsetzen(turnier, datei);
+                if (ordner && voranmeldungUnterwegs) {
+                    // The folder's pending file carries that creation from now on.
+                    daten->VoranmeldungsanlageMitnehmen(datei, turnier.BackupVerz());
+                } else if (ordner && turnier.ID() <= 0 && VoranmeldungsanlageImOrdner(*daten, datei, turnier.BackupVerz())) {
+                    // An earlier run's tournament of this folder, made from this pre-registration,
+                    // left its creation in the folder's pending file: the worker takes it up ahead
+                    // of this tournament's actions, which run with the id it brings.
+                    voranmeldungUnterwegs = true;
+                }
+            }
         }
     }
     daten->SetTurnier(std::move(neu));
@@ -363,7 +388,7 @@ TNeuesTurnierErgebnis NeuerZweig(const TNeuesTurnierWerte& aWerte, TSprache aSpr
     for (const TFesterSlot& slot : FesteSlots) {
         if (!aWerte.Angehakt[slot.Slot] || (IstGemeinsam(slot.Slot) && turnier.MultiTableTurnier()))
             continue;
-        FesteAnlegen(turnier, aWerte, slot, aSprache);
+        FesteAnlegen(turnier, aWerte, slot, aSprache, bekannt);
         ergebnis.NeueDisziplin = true;
     }
 
@@ -373,7 +398,7 @@ TNeuesTurnierErgebnis NeuerZweig(const TNeuesTurnierWerte& aWerte, TSprache aSpr
                                      && !turnier.Disziplin(tab.Disziplin->ID());
         if (!neuerTab && !ausVoranmeldung)
             continue;
-        if (!ZusatzAnlegen(turnier, aWerte, tab))
+        if (!ZusatzAnlegen(turnier, aWerte, tab, bekannt))
             break;
         ergebnis.NeueDisziplin = true;
     }

@@ -475,6 +475,23 @@ public:
     // takes the central id when the creation has answered, else it continues that opening's
     // root. True when it continues a creation that has not answered yet.
     bool VoranmeldungFortsetzen(TTurnier& aTurnier, const QString& aDatei);
+    // A tournament with a folder that continues a pre-registration's creation not answered yet
+    // carries that creation in its folder's pending file, where a program end or a kill leaves
+    // it. The program's backup folder keeps, in "Voranmeldungsanlagen.xml", which folder carries
+    // the creation of which pre-registration file, so that the id it brings reaches that file
+    // also in a later run, and a tournament made from the same pre-registration in that folder
+    // later continues it instead of creating another. All owner thread.
+    //
+    // aOrdner carries the creation of the pre-registration in aDatei (replaces what it carried).
+    void VoranmeldungsanlageMitnehmen(const QString& aDatei, const QString& aOrdner);
+    // The set-up that would have carried it was cancelled: aOrdner carries nothing.
+    void VoranmeldungsanlageVergessen(const QString& aOrdner);
+    // The pre-registration file whose creation aOrdner carries; empty when none.
+    [[nodiscard]] QString VoranmeldungsdateiMitAnlageIn(const QString& aOrdner) const;
+    // The pre-registration file aAlt is now aNeu (renamed, re-dated, archived).
+    void VoranmeldungsanlageUmziehen(const QString& aAlt, const QString& aNeu);
+    // The pre-registration in aDatei has its central id now: no folder carries its creation.
+    void VoranmeldungsanlageErledigt(const QString& aDatei);
     // Writes the central id aID into the pre-registration file aDatei (atomically) when the file
     // names none yet; the same id is left as it is. An error when the file cannot be read or
     // written, or names another id. Owner thread.

@@ -167,6 +167,8 @@ tl::expected<void, QString> TDaten::SaveVoranmeldungAsXML(const QString& aErsetz
             identitaet.Datei.clear();
     FVoranmeldungsIdentitaeten[wurzel].Datei = datei->Pfad;
     if (!alt.isEmpty() && !GleicheVoranmeldungsdatei(alt, datei->Pfad) && VoranmeldungImOrdner(alt, FVoranmeldungenVerz)) {
+        // A folder that carries its creation names it under its new name from now on.
+        VoranmeldungsanlageUmziehen(alt, datei->Pfad);
         TTurnier::TVoranmeldungsumzug umzug{alt, QString(), QString()};
         if (tl::expected<QString, QString> archiv = VoranmeldungArchivieren(FVoranmeldungenVerz, alt); archiv) {
             umzug.Archiv = *archiv;
@@ -289,6 +291,110 @@ tl::expected<void, QString> TDaten::SchreibeVoranmeldungsID(const QString& aDate
     return {};
 }
 
+namespace {
+
+const char* const kVoranmeldungsanlagenDatei = "Voranmeldungsanlagen.xml";
+
+struct TVoranmeldungsanlage
+{
+    QString Datei;
+    QString Ordner;
+};
+
+bool GleicherOrdnerTdatenvoranmeldungen(const QString& aErster, const QString& aZweiter)
+{
+    return !aErster.isEmpty() && !aZweiter.isEmpty()
+           && QDir::cleanPath(QFileInfo(aErster).absoluteFilePath()) == QDir::cleanPath(QFileInfo(aZweiter).absoluteFilePath());
+}
+
+std::vector<TVoranmeldungsanlage> LiesVoranmeldungsanlagen(const QString& aPfad)
+{
+    std::vector<TVoranmeldungsanlage> anlagen;
+    QFile datei(aPfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return anlagen;
+    const QByteArray inhalt = datei.readAll();
+    pugi::xml_document dokument;
+    if (!dokument.load_buffer(inhalt.constData(), static_cast<size_t>(inhalt.size()))) {
+        getDefaultLogger()->error(kModulTdatenvoranmeldungen, QStringLiteral("%1 ist nicht lesbar").arg(aPfad), NXLCAT_NONE);
+        return anlagen;
+    }
+    for (const pugi::xml_node anlage : dokument.document_element().children("Anlage"))
+        anlagen.push_back({QString::fromUtf8(anlage.attribute("Datei").as_string()), QString::fromUtf8(anlage.attribute("Ordner").as_string())});
+    return anlagen;
+}
+
+void SchreibeVoranmeldungsanlagen(const QString& aPfad, const std::vector<TVoranmeldungsanlage>& aAnlagen)
+{
+    if (aAnlagen.empty()) {
+        if (QFile::exists(aPfad) && !QFile::remove(aPfad))
+            getDefaultLogger()->error(kModulTdatenvoranmeldungen, QStringLiteral("%1 konnte nicht entfernt werden").arg(aPfad), NXLCAT_NONE);
+        return;
+    }
+    pugi::xml_document dokument;
+    pugi::xml_node wurzel = dokument.append_child("Voranmeldungsanlagen");
+    for (const TVoranmeldungsanlage& a : aAnlagen) {
+        pugi::xml_node anlage = wurzel.append_child("Anlage");
+        anlage.append_attribute("Datei").set_value(a.Datei.toUtf8().constData());
+        anlage.append_attribute("Ordner").set_value(a.Ordner.toUtf8().constData());
+    }
+    if (const auto geschrieben = SchreibeUeberZwischendatei(aPfad, XMLDokumentAlsText(dokument)); !geschrieben)
+        getDefaultLogger()->error(kModulTdatenvoranmeldungen, geschrieben.error(), NXLCAT_NONE);
+}
+
+} // namespace
+
+void TDaten::VoranmeldungsanlageMitnehmen(const QString& aDatei, const QString& aOrdner)
+{
+    const QString pfad = FBackupVerz + QLatin1String(kVoranmeldungsanlagenDatei);
+    std::vector<TVoranmeldungsanlage> anlagen = LiesVoranmeldungsanlagen(pfad);
+    std::erase_if(anlagen, [&](const TVoranmeldungsanlage& a) { return GleicherOrdnerTdatenvoranmeldungen(a.Ordner, aOrdner); });
+    anlagen.push_back({aDatei, aOrdner});
+    SchreibeVoranmeldungsanlagen(pfad, anlagen);
+    getDefaultLogger()->info(kModulTdatenvoranmeldungen,
+                             QStringLiteral("%1 trägt die noch unbeantwortete Anlage der Voranmeldung %2").arg(aOrdner, aDatei),
+                             NXLCAT_NONE);
+}
+
+void TDaten::VoranmeldungsanlageVergessen(const QString& aOrdner)
+{
+    const QString pfad = FBackupVerz + QLatin1String(kVoranmeldungsanlagenDatei);
+    std::vector<TVoranmeldungsanlage> anlagen = LiesVoranmeldungsanlagen(pfad);
+    if (std::erase_if(anlagen, [&](const TVoranmeldungsanlage& a) { return GleicherOrdnerTdatenvoranmeldungen(a.Ordner, aOrdner); }) > 0)
+        SchreibeVoranmeldungsanlagen(pfad, anlagen);
+}
+
+QString TDaten::VoranmeldungsdateiMitAnlageIn(const QString& aOrdner) const
+{
+    for (const TVoranmeldungsanlage& a : LiesVoranmeldungsanlagen(FBackupVerz + QLatin1String(kVoranmeldungsanlagenDatei)))
+        if (GleicherOrdnerTdatenvoranmeldungen(a.Ordner, aOrdner))
+            return a.Datei;
+    return QString();
+}
+
+void TDaten::VoranmeldungsanlageUmziehen(const QString& aAlt, const QString& aNeu)
+{
+    const QString pfad = FBackupVerz + QLatin1String(kVoranmeldungsanlagenDatei);
+    std::vector<TVoranmeldungsanlage> anlagen = LiesVoranmeldungsanlagen(pfad);
+    bool geaendert = false;
+    for (TVoranmeldungsanlage& a : anlagen) {
+        if (GleicheVoranmeldungsdatei(a.Datei, aAlt)) {
+            a.Datei = aNeu;
+            geaendert = true;
+        }
+    }
+    if (geaendert)
+        SchreibeVoranmeldungsanlagen(pfad, anlagen);
+}
+
+void TDaten::VoranmeldungsanlageErledigt(const QString& aDatei)
+{
+    const QString pfad = FBackupVerz + QLatin1String(kVoranmeldungsanlagenDatei);
+    std::vector<TVoranmeldungsanlage> anlagen = LiesVoranmeldungsanlagen(pfad);
+    if (std::erase_if(anlagen, [&](const TVoranmeldungsanlage& a) { return GleicheVoranmeldungsdatei(a.Datei, aDatei); }) > 0)
+        SchreibeVoranmeldungsanlagen(pfad, anlagen);
+}
+
 void TDaten::LadeVoranmeldungen(const QDate& aHeute)
 {
     const TNxFunktionsSpur spur(getDefaultLogger(), kModulTdatenvoranmeldungen, QStringLiteral("LadeVoranmeldungen"));
@@ -334,6 +440,9 @@ void TDaten::LadeVoranmeldungen(const QDate& aHeute)
         for (qsizetype i = 0; i < quellen.size(); ++i)
             if (GleicheVoranmeldungsdatei(eintrag.second.Datei, quellen[i]) && QFileInfo::exists(ziele[i]))
                 eintrag.second.Datei = ziele[i];
+    for (qsizetype i = 0; i < quellen.size(); ++i)
+        if (QFileInfo::exists(ziele[i]))
+            VoranmeldungsanlageUmziehen(quellen[i], ziele[i]);
     if (ergebnis != SHFO_ERFOLG)
         log->warn(kModulTdatenvoranmeldungen,
                   QStringLiteral("Abgelaufene Voranmeldungen konnten nicht alle archiviert werden (Fehler %1)")

@@ -135,6 +135,10 @@ void TTurnierstartAblauf::TurnierAufgeben(bool aNeu)
     if (IWorkerBus* bus = WorkerBus(); bus && FDaten.MitDatenbank())
         bus->Post(WorkerTaskDatenbank, aNeu ? NachrichtTurnierAufgeben : NachrichtTurnierZuruecksetzen,
                   QVariant::fromValue<quint64>(turnier->Ladenummer()));
+    // The pre-registration's creation it continued goes back to the pre-registration: its folder
+    // carries it no longer.
+    if (aNeu && FDaten.VoranmeldungsWurzel(turnier->Ladenummer()) != turnier->Ladenummer())
+        FDaten.VoranmeldungsanlageVergessen(turnier->BackupVerz());
     TurnierVerwerfen(FDaten);
 }
 
