@@ -671,6 +671,7 @@ std::pair<double, double> MedianZeitenMs(const std::string& aFamilie, int aArgum
 void DruckeAusfall()
 {
     std::vector<std::pair<double, double>> leeren;
+    std::vector<std::pair<double, double>> leerenCpu;
     for (const int n : gAusfallGroessen) {
         const auto [aWand, aCpu] = MedianZeitenMs("Ausfall_Aufnehmen", n);
         const auto [lWand, lCpu] = MedianZeitenMs("Ausfall_Leeren", n);
@@ -680,30 +681,36 @@ void DruckeAusfall()
                     "Leeren %9.2f ms (CPU %9.2f), je Aktion %7.1f us\n",
                     n, aWand, aCpu, aWand * 1000.0 / n, lWand, lCpu, lWand * 1000.0 / n);
         leeren.emplace_back(n, lWand);
-    }
-    for (std::size_t i = 1; i < leeren.size(); ++i) {
-        const auto [n0, t0] = leeren[i - 1];
-        const auto [n1, t1] = leeren[i];
-        std::printf("Wachstum Leeren (Wandzeit) %g->%g: n^%.2f\n", n0, n1, std::log(t1 / t0) / std::log(n1 / n0));
+        leerenCpu.emplace_back(n, lCpu);
     }
     if (leeren.size() < 2)
         return;
-    // Least squares for t = a*N + b*N^2.
-    double s22 = 0, s23 = 0, s24 = 0, t1 = 0, t2 = 0;
-    for (const auto& [n, t] : leeren) {
-        s22 += n * n;
-        s23 += n * n * n;
-        s24 += n * n * n * n;
-        t1 += t * n;
-        t2 += t * n * n;
-    }
-    const double det = s22 * s24 - s23 * s23;
-    const double a = (t1 * s24 - t2 * s23) / det;
-    const double b = (s22 * t2 - s23 * t1) / det;
-    std::printf("Leeren ~ %.4f ms * N + %.3g ms * N^2: je Aktion %.1f us + %.3f us * N", a, b, a * 1000.0, b * 1000.0);
-    if (b > 0)
-        std::printf("; der wachsende Teil kostet je Aktion 1 ms ab N ~ %.0f, 5 ms ab N ~ %.0f", 1.0 / b, 5.0 / b);
-    std::printf("\n");
+    const auto drucke = [](const char* aArt, const std::vector<std::pair<double, double>>& aZeiten) {
+        std::printf("Leeren (%s): Wachstum", aArt);
+        for (std::size_t i = 1; i < aZeiten.size(); ++i) {
+            const auto [n0, t0] = aZeiten[i - 1];
+            const auto [n1, t1] = aZeiten[i];
+            std::printf(" %g->%g n^%.2f;", n0, n1, std::log(t1 / t0) / std::log(n1 / n0));
+        }
+        // Least squares for t = a*N + b*N^2.
+        double s22 = 0, s23 = 0, s24 = 0, t1 = 0, t2 = 0;
+        for (const auto& [n, t] : aZeiten) {
+            s22 += n * n;
+            s23 += n * n * n;
+            s24 += n * n * n * n;
+            t1 += t * n;
+            t2 += t * n * n;
+        }
+        const double det = s22 * s24 - s23 * s23;
+        const double a = (t1 * s24 - t2 * s23) / det;
+        const double b = (s22 * t2 - s23 * t1) / det;
+        std::printf(" ~ %.4f ms * N + %.3g ms * N^2, je Aktion %.1f us + %.3f us * N", a, b, a * 1000.0, b * 1000.0);
+        if (b > 0)
+            std::printf("; der wachsende Teil kostet je Aktion 1 ms ab N ~ %.0f, 5 ms ab N ~ %.0f", 1.0 / b, 5.0 / b);
+        std::printf("\n");
+    };
+    drucke("Wandzeit", leeren);
+    drucke("CPU", leerenCpu);
     std::fflush(stdout);
 }
 
