@@ -27,9 +27,10 @@
 // it takes N actions (team registrations and match results), each one line appended; then the
 // server is back and its ticks drain the line, N runs of a scripted stored-function call that
 // answers at once, each followed by the rewrite of up to N lines. The worker runs on this
-// thread, in a temporary folder on the disk. Each iteration checks its work: every action
-// taken lies in the pending file, nothing ran while the server was away, then every action ran
-// once and in order and the pending file is gone. Wall time, since the rewrites wait on the
+// thread, in a temporary folder on the disk. Each iteration runs the whole outage, times one of
+// the two phases and checks its work: every action taken lies in the pending file, nothing ran
+// while the server was away, then every action ran once and in order and the pending file is
+// gone. Wall time, since the rewrites wait on the
 // disk. "--klein" takes 20 and 50 actions.
 
 #include <QCoreApplication>
@@ -584,39 +585,24 @@ private:
     TDatenbankWorker FWorker;
 };
 
-// (a): the N actions taken while the server is away, each appended to the pending file.
-void BM_AusfallAufnehmen(benchmark::State& state)
-{
-    const int anzahl = static_cast<int>(state.range(0));
-    qint64 bytes = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto ausfall = std::make_unique<TAusfall>(anzahl);
-        if (!ausfall->Gueltig()) {
-            Fehler(state, "no temporary folder");
-            return;
-        }
-        state.ResumeTiming();
-        ausfall->Aufnehmen();
-        state.PauseTiming();
-        const char* fehler = ausfall->AufgenommenPruefen(bytes);
-        if (*fehler) {
-            Fehler(state, fehler);
-            return;
-        }
-        ausfall.reset();
-        state.ResumeTiming();
-    }
-    state.counters["Datei_kB"] = static_cast<double>(bytes) / 1024.0;
-    state.SetItemsProcessed(state.iterations() * anzahl);
-}
+// One outage per iteration, checked whole; only its phase aPhase is timed: (a) the N actions
+// taken while the server is away, each appended to the pending file; (b) the server back, the
+// drain of the N actions, each run followed by the rewrite of the pending file with what is
+// still pending.
+enum class TAusfallPhase { Aufnehmen, Leeren };
 
-// (b): the server back; the drain of the N actions, each run followed by the rewrite of the
-// pending file with what is still pending.
-void BM_AusfallLeeren(benchmark::State& state)
+void BM_Ausfall(benchmark::State& state, TAusfallPhase aPhase)
 {
     const int anzahl = static_cast<int>(state.range(0));
     qint64 bytes = 0;
+    // Runs aSchritt, timed when it is the phase measured.
+    const auto phase = [&state, aPhase](TAusfallPhase aSchrittPhase, const auto& aSchritt) {
+        if (aSchrittPhase == aPhase)
+            state.ResumeTiming();
+        aSchritt();
+        if (aSchrittPhase == aPhase)
+            state.PauseTiming();
+    };
     for (auto _ : state) {
         state.PauseTiming();
         auto ausfall = std::make_unique<TAusfall>(anzahl);
@@ -624,16 +610,12 @@ void BM_AusfallLeeren(benchmark::State& state)
             Fehler(state, "no temporary folder");
             return;
         }
-        ausfall->Aufnehmen();
+        phase(TAusfallPhase::Aufnehmen, [&ausfall] { ausfall->Aufnehmen(); });
         const char* fehler = ausfall->AufgenommenPruefen(bytes);
-        if (*fehler) {
-            Fehler(state, fehler);
-            return;
+        if (!*fehler) {
+            phase(TAusfallPhase::Leeren, [&ausfall] { ausfall->Leeren(); });
+            fehler = ausfall->GeleertPruefen();
         }
-        state.ResumeTiming();
-        ausfall->Leeren();
-        state.PauseTiming();
-        fehler = ausfall->GeleertPruefen();
         if (*fehler) {
             Fehler(state, fehler);
             return;
@@ -729,12 +711,12 @@ int main(int argc, char** argv)
         ->UseManualTime();
     for (const int n : gAusfallGroessen) {
         const int iterationen = gAusfallGroessen.front() < 100 ? 2 : AusfallIterationen(n);
-        benchmark::RegisterBenchmark("Ausfall_Aufnehmen", BM_AusfallAufnehmen)
+        benchmark::RegisterBenchmark("Ausfall_Aufnehmen", BM_Ausfall, TAusfallPhase::Aufnehmen)
             ->Arg(n)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(iterationen)
             ->UseRealTime();
-        benchmark::RegisterBenchmark("Ausfall_Leeren", BM_AusfallLeeren)
+        benchmark::RegisterBenchmark("Ausfall_Leeren", BM_Ausfall, TAusfallPhase::Leeren)
             ->Arg(n)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(iterationen)
