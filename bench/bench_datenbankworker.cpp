@@ -20,11 +20,24 @@
 // PostgreSQL test server (tests/db/pgserver.sh); its connection file is named by
 // QUIB_PGSERVER_ENV. Any error (no server, a failed call, a missing result) makes the program
 // fail. "--klein" runs three rounds of 50 (the ctest smoke run).
+//
+// A long outage at a big event (Ausfall_Aufnehmen/N, Ausfall_Leeren/N, no server needed): the
+// worker keeps every action it takes in its tournament folder's pending file until it has run,
+// and rewrites that file with what is still pending after each one. While the server is away
+// it takes N actions (team registrations and match results), each one line appended; then the
+// server is back and its ticks drain the line, N runs of a scripted stored-function call that
+// answers at once, each followed by the rewrite of up to N lines. The worker runs on this
+// thread, in a temporary folder on the disk. Each iteration runs the whole outage, times one of
+// the two phases and checks its work: every action taken lies in the pending file, nothing ran
+// while the server was away, then every action ran once and in order and the pending file is
+// gone. Wall time, since the rewrites wait on the
+// disk. "--klein" takes 20 and 50 actions.
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QMetaObject>
 #include <QSqlDriver>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -35,10 +48,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "benchsupport.h"
@@ -436,6 +451,251 @@ void BM_WorkerGegenSchleife(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * gAnzahl);
 }
 
+// ---- A long outage at a big event ---------------------------------------------------------
+
+// The sizes of the outage benchmarks (smaller with --klein) and the iterations of each.
+std::vector<int> gAusfallGroessen = {100, 300, 1000};
+int AusfallIterationen(int aAnzahl)
+{
+    return aAnzahl <= 100 ? 10 : aAnzahl <= 300 ? 5 : 3;
+}
+
+// The i-th action of the event: every third a team registration, the others match results,
+// with the fields their records carry; the transaction number names its place in line.
+TDatenbankAktion Veranstaltungsaktion(int aIndex)
+{
+    TDatenbankAktion a;
+    a.SetTurnierID(7);
+    a.SetDisziplinID(3);
+    a.SetTransaktionsnummer(aIndex + 1);
+    a.SetZeitpunkt(QDateTime(QDate(2024, 5, 4), QTime(10, 0)).addSecs(aIndex * 20));
+    if (aIndex % 3 == 0) {
+        a.SetAktion(AKTION_TEAM_ANMELDEN);
+        a.SetSourceTyp(TDatenbankAktion::SourceTeam);
+        a.SetSourceID(1000 + aIndex);
+        a.SetBeschreibung(u"Neues Team hinzugefügt"_s);
+        a.SetInt_Param({-1, 1000 + aIndex, aIndex / 3 + 1, 3, 0, 200000 + 2 * aIndex, 200001 + 2 * aIndex, -1, 0});
+        a.SetBool_Param({false, false, false, true, false, aIndex % 2 == 0});
+        a.SetDouble_Param_1(0.123456789 * (aIndex % 97));
+        a.SetTime_Param_1(a.Zeitpunkt());
+    } else {
+        a.SetAktion(AKTION_SPIEL_BEENDEN);
+        a.SetBeschreibung(u"Spiel beendet"_s);
+        a.SetInt_Param({50000 + aIndex, 1 + aIndex % 40, 1 + aIndex % 2});
+        a.SetString_Param({u"5:3 2:5 5:4"_s});
+        a.SetTime_Param_1(a.Zeitpunkt().addSecs(600));
+    }
+    return a;
+}
+
+// The central database of the outage: away until Zurueck; every call answers at once and is
+// counted, with whether each came in its place in line.
+struct TAusfallServer
+{
+    bool Weg = true;
+    int Gelaufen = 0;
+    bool InReihenfolge = true;
+    std::vector<TDatenbankAktion> Erwartet;
+
+    TDatenbankWorkerUmgebung Umgebung()
+    {
+        TDatenbankWorkerUmgebung u;
+        u.Zustand = [] { return TDatenbankWorkerUmgebung::TZustand::Gewuenscht; };
+        u.Ausfuehren = [this](TDatenbankAktion& a) {
+            if (Weg)
+                return TAktionsErgebnis{TAktionsStatus::Fehler, -1, u"Server nicht erreichbar"_s};
+            const auto index = static_cast<std::size_t>(Gelaufen++);
+            InReihenfolge = InReihenfolge && index < Erwartet.size() && a.Aktion() == Erwartet[index].Aktion()
+                            && a.Transaktionsnummer() == Erwartet[index].Transaktionsnummer();
+            a.SetGespeichert(true);
+            return TAktionsErgebnis{TAktionsStatus::Gespeichert, 4711, {}};
+        };
+        u.Fehlerzustand = [this] { return Weg; };
+        u.Zuruecksetzen = [this] { return !Weg; };
+        u.LetzterZugriff = [] { return QDateTime::currentDateTime(); };
+        u.IstVerbunden = [this] { return !Weg; };
+        u.Trennen = [] {};
+        return u;
+    }
+};
+
+// One outage: a fresh tournament folder, the worker with its live ticker on and the server away.
+class TAusfall
+{
+public:
+    explicit TAusfall(int aAnzahl) : FWorker(FServer.Umgebung())
+    {
+        FServer.Erwartet.reserve(static_cast<std::size_t>(aAnzahl));
+        for (int i = 0; i < aAnzahl; ++i)
+            FServer.Erwartet.push_back(Veranstaltungsaktion(i));
+        FWorker.OMSendBackupVerz(FOrdner.path(), 1);
+        FWorker.OMSendLiveTickerAktiv(true);
+    }
+
+    [[nodiscard]] bool Gueltig() const { return FOrdner.isValid(); }
+    [[nodiscard]] QString OffeneDatei() const { return FOrdner.filePath(TDatenbankWorker::DateiOffen); }
+
+    // The actions taken while the server is away.
+    void Aufnehmen()
+    {
+        for (const TDatenbankAktion& a : FServer.Erwartet)
+            FWorker.OMDatenbankAktion(a);
+    }
+
+    // Checks the outage: every action is in line and has its line in the pending file, and a
+    // tick while the server is away runs none. Empty when it holds, else what failed.
+    [[nodiscard]] const char* AufgenommenPruefen(qint64& aDateiBytes)
+    {
+        const int anzahl = static_cast<int>(FServer.Erwartet.size());
+        QFile datei(OffeneDatei());
+        if (!datei.open(QIODevice::ReadOnly))
+            return "the pending file is missing after the outage";
+        const QByteArray inhalt = datei.readAll();
+        aDateiBytes = inhalt.size();
+        if (inhalt.count('\n') != anzahl || FWorker.AnzahlAusstehend() != anzahl)
+            return "not every action taken while the server was away is in line and in the pending file";
+        FWorker.Tick();
+        if (FServer.Gelaufen != 0 || FWorker.AnzahlAusstehend() != anzahl)
+            return "an action ran while the server was away";
+        return "";
+    }
+
+    // The server is back: the worker's ticks (at most a few) drain the line.
+    void Leeren()
+    {
+        FServer.Weg = false;
+        for (int tick = 0; tick < 5 && FWorker.AnzahlAusstehend() > 0; ++tick)
+            FWorker.Tick();
+    }
+
+    // Every action ran once and in order, and the pending file is gone.
+    [[nodiscard]] const char* GeleertPruefen() const
+    {
+        if (FWorker.AnzahlAusstehend() != 0 || FServer.Gelaufen != static_cast<int>(FServer.Erwartet.size())
+            || !FServer.InReihenfolge)
+            return "the drain did not run every action once and in order";
+        if (QFile::exists(OffeneDatei()))
+            return "the pending file is still there after the drain";
+        return "";
+    }
+
+private:
+    QTemporaryDir FOrdner;
+    TAusfallServer FServer;
+    TDatenbankWorker FWorker;
+};
+
+// One outage per iteration, checked whole; only its phase aPhase is timed: (a) the N actions
+// taken while the server is away, each appended to the pending file; (b) the server back, the
+// drain of the N actions, each run followed by the rewrite of the pending file with what is
+// still pending.
+enum class TAusfallPhase { Aufnehmen, Leeren };
+
+void BM_Ausfall(benchmark::State& state, TAusfallPhase aPhase)
+{
+    const int anzahl = static_cast<int>(state.range(0));
+    qint64 bytes = 0;
+    // Runs aSchritt, timed when it is the phase measured.
+    const auto phase = [&state, aPhase](TAusfallPhase aSchrittPhase, const auto& aSchritt) {
+        if (aSchrittPhase == aPhase)
+            state.ResumeTiming();
+        aSchritt();
+        if (aSchrittPhase == aPhase)
+            state.PauseTiming();
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ausfall = std::make_unique<TAusfall>(anzahl);
+        if (!ausfall->Gueltig()) {
+            Fehler(state, "no temporary folder");
+            return;
+        }
+        phase(TAusfallPhase::Aufnehmen, [&ausfall] { ausfall->Aufnehmen(); });
+        const char* fehler = ausfall->AufgenommenPruefen(bytes);
+        if (!*fehler) {
+            phase(TAusfallPhase::Leeren, [&ausfall] { ausfall->Leeren(); });
+            fehler = ausfall->GeleertPruefen();
+        }
+        if (*fehler) {
+            Fehler(state, fehler);
+            return;
+        }
+        ausfall.reset();
+        state.ResumeTiming();
+    }
+    state.counters["Datei_kB"] = static_cast<double>(bytes) / 1024.0;
+    state.SetItemsProcessed(state.iterations() * anzahl);
+}
+
+// The median wall and CPU time per iteration, in ms, of the runs of family aFamilie with
+// argument aArgument; negative when none ran.
+std::pair<double, double> MedianZeitenMs(const std::string& aFamilie, int aArgument)
+{
+    std::vector<double> wand;
+    std::vector<double> cpu;
+    for (const auto& lauf : GemesseneLaeufe()) {
+        if (lauf.run_type == benchmark::BenchmarkReporter::Run::RT_Iteration && !lauf.error_occurred
+            && lauf.run_name.function_name == aFamilie && lauf.run_name.args == std::to_string(aArgument)) {
+            const double faktor = 1000.0 / benchmark::GetTimeUnitMultiplier(lauf.time_unit);
+            wand.push_back(lauf.GetAdjustedRealTime() * faktor);
+            cpu.push_back(lauf.GetAdjustedCPUTime() * faktor);
+        }
+    }
+    if (wand.empty())
+        return {-1, -1};
+    return {Median(wand), Median(cpu)};
+}
+
+// The outage's figures per size: each phase's total and per action, how the drain grows, and
+// the fit of its wall time to a*N + b*N^2 (a: each run with its one rewrite and its sync to the
+// disk; b: the lines rewritten), with the size from which the growing part costs an action as
+// much as a stored-function round trip (1 to 5 ms).
+void DruckeAusfall()
+{
+    std::vector<std::pair<double, double>> leeren;
+    std::vector<std::pair<double, double>> leerenCpu;
+    for (const int n : gAusfallGroessen) {
+        const auto [aWand, aCpu] = MedianZeitenMs("Ausfall_Aufnehmen", n);
+        const auto [lWand, lCpu] = MedianZeitenMs("Ausfall_Leeren", n);
+        if (aWand < 0 || lWand < 0)
+            continue;
+        std::printf("Ausfall N=%4d: Aufnehmen %8.2f ms (CPU %8.2f), je Aktion %7.1f us; "
+                    "Leeren %9.2f ms (CPU %9.2f), je Aktion %7.1f us\n",
+                    n, aWand, aCpu, aWand * 1000.0 / n, lWand, lCpu, lWand * 1000.0 / n);
+        leeren.emplace_back(n, lWand);
+        leerenCpu.emplace_back(n, lCpu);
+    }
+    if (leeren.size() < 2)
+        return;
+    const auto drucke = [](const char* aArt, const std::vector<std::pair<double, double>>& aZeiten) {
+        std::printf("Leeren (%s): Wachstum", aArt);
+        for (std::size_t i = 1; i < aZeiten.size(); ++i) {
+            const auto [n0, t0] = aZeiten[i - 1];
+            const auto [n1, t1] = aZeiten[i];
+            std::printf(" %g->%g n^%.2f;", n0, n1, std::log(t1 / t0) / std::log(n1 / n0));
+        }
+        // Least squares for t = a*N + b*N^2.
+        double s22 = 0, s23 = 0, s24 = 0, t1 = 0, t2 = 0;
+        for (const auto& [n, t] : aZeiten) {
+            s22 += n * n;
+            s23 += n * n * n;
+            s24 += n * n * n * n;
+            t1 += t * n;
+            t2 += t * n * n;
+        }
+        const double det = s22 * s24 - s23 * s23;
+        const double a = (t1 * s24 - t2 * s23) / det;
+        const double b = (s22 * t2 - s23 * t1) / det;
+        std::printf(" ~ %.4f ms * N + %.3g ms * N^2, je Aktion %.1f us + %.3f us * N", a, b, a * 1000.0, b * 1000.0);
+        if (b > 0)
+            std::printf("; der wachsende Teil kostet je Aktion 1 ms ab N ~ %.0f, 5 ms ab N ~ %.0f", 1.0 / b, 5.0 / b);
+        std::printf("\n");
+    };
+    drucke("Wandzeit", leeren);
+    drucke("CPU", leerenCpu);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -443,11 +703,28 @@ int main(int argc, char** argv)
     if (NimmSchalter(argc, argv, "--klein")) {
         gAnzahl = 50;
         gRunden = 3;
+        gAusfallGroessen = {20, 50};
     }
     benchmark::RegisterBenchmark(("WorkerGegenSchleife_" + std::to_string(gAnzahl * gRunden)).c_str(), BM_WorkerGegenSchleife)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(gRunden + 1)
         ->UseManualTime();
-    const int ergebnis = BenchmarkMain(argc, argv, [] { DatenbankGlobaleFreigeben(); });
+    for (const int n : gAusfallGroessen) {
+        const int iterationen = gAusfallGroessen.front() < 100 ? 2 : AusfallIterationen(n);
+        benchmark::RegisterBenchmark("Ausfall_Aufnehmen", BM_Ausfall, TAusfallPhase::Aufnehmen)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterationen)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("Ausfall_Leeren", BM_Ausfall, TAusfallPhase::Leeren)
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(iterationen)
+            ->UseRealTime();
+    }
+    const int ergebnis = BenchmarkMain(argc, argv, [] {
+        DruckeAusfall();
+        DatenbankGlobaleFreigeben();
+    });
     return (ergebnis != 0 || gFehler) ? 1 : 0;
 }
