@@ -23,6 +23,9 @@ enum class TWorkerNachAbbruch {
 struct AbbruchFall {
     const char* Name;
     TWorkerNachAbbruch Worker;
+    // The second set-up from the pre-registration corrects its name (a folder other than the
+    // cancelled one's).
+    bool NameKorrigiert = false;
 };
 
 void PrintTo(const AbbruchFall& aFall, std::ostream* aAus)
@@ -100,8 +103,9 @@ protected:
 
 // With the server stopped: "Neue Voranmeldungen" with "Liveticker", a team, "Speichern";
 // "Neues Turnier" choosing that pre-registration, the table dialog cancelled. The server back:
-// "Neues Turnier" from the same pre-registration again, tables, a team of the event's own; the
-// worker sends all. The event has exactly one central tournament, the pre-registration's, with
+// "Neues Turnier" from the same pre-registration again (its name corrected when the case says
+// so), tables, a team of the event's own; the worker sends all. The event has exactly one
+// central tournament, the pre-registration's, under the name shown, with
 // its discipline, the pre-registered team and the event's team; the pre-registration's file and
 // the tournament name its id.
 TEST_P(AufbauAbbruchPg, VoranmeldungUeberlebtDenAbgebrochenenAufbau)
@@ -110,6 +114,7 @@ TEST_P(AufbauAbbruchPg, VoranmeldungUeberlebtDenAbgebrochenenAufbau)
     ASSERT_NO_FATAL_FAILURE(EigenenServerStarten());
     const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(8);
     const QString name = QStringLiteral("Vorpokal ") + kennung;
+    const QString korrigiert = QStringLiteral("Vorrundenpokal ") + kennung;
     const QStringList vorher = AnderesTurnierAnlegen(kennung);
     int starts = 0;
     int turnierdialoge = 0;
@@ -140,6 +145,8 @@ TEST_P(AufbauAbbruchPg, VoranmeldungUeberlebtDenAbgebrochenenAufbau)
             const int index = auswahl->findText(name, Qt::MatchStartsWith);
             ASSERT_GT(index, 0) << "the start screen's list lacks the pre-registration";
             auswahl->setCurrentIndex(index);
+            if (turnierdialoge == 3 && fall.NameKorrigiert)
+                turnier->ui->CBxName->setEditText(korrigiert);
             Klick(turnier->ui->BtnWeiter);
         } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
             ++tischdialoge;
@@ -168,8 +175,11 @@ TEST_P(AufbauAbbruchPg, VoranmeldungUeberlebtDenAbgebrochenenAufbau)
     Oeffnen();
     Abarbeiten();
 
-    const QVariantList ids = TurniereNamens(name);
+    const QVariantList ids = TurniereNamens(fall.NameKorrigiert ? korrigiert : name);
     ASSERT_EQ(ids.size(), 1) << "central tournaments of the pre-registration and the event";
+    if (fall.NameKorrigiert) {
+        EXPECT_TRUE(TurniereNamens(name).isEmpty()) << "the name before the correction";
+    }
     const qint64 id = ids.front().toLongLong();
     EXPECT_EQ(turnier->ID(), id);
     EXPECT_EQ(Spalte(QStringLiteral("SELECT disziplinid FROM disziplinen WHERE turnierid = ?"), {id}), QVariantList{1});
@@ -186,6 +196,8 @@ TEST_P(AufbauAbbruchPg, VoranmeldungUeberlebtDenAbgebrochenenAufbau)
 TEST_P(AufbauAbbruchPg, OhneVoranmeldungEinZentralesTurnier)
 {
     const AbbruchFall fall = GetParam();
+    if (fall.NameKorrigiert)
+        GTEST_SKIP() << "the same name again is this case; a corrected one is a tournament of its own";
     ASSERT_NO_FATAL_FAILURE(EigenenServerStarten());
     const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(8);
     const QString name = QStringLiteral("Stadtmeisterschaft ") + kennung;
@@ -242,7 +254,8 @@ TEST_P(AufbauAbbruchPg, OhneVoranmeldungEinZentralesTurnier)
 
 INSTANTIATE_TEST_SUITE_P(Faelle, AufbauAbbruchPg,
                          ::testing::Values(AbbruchFall{"WorkerVorDemZweitenAufbau", TWorkerNachAbbruch::VorDemZweitenAufbau},
-                                           AbbruchFall{"WorkerNachDemZweitenAufbau", TWorkerNachAbbruch::NachDemZweitenAufbau}),
+                                           AbbruchFall{"WorkerNachDemZweitenAufbau", TWorkerNachAbbruch::NachDemZweitenAufbau},
+                                           AbbruchFall{"NameKorrigiert", TWorkerNachAbbruch::NachDemZweitenAufbau, true}),
                          [](const ::testing::TestParamInfo<AbbruchFall>& aInfo) { return std::string(aInfo.param.Name); });
 
 } // namespace
