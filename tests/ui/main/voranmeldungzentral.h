@@ -281,6 +281,18 @@ protected:
         }
         return ids;
     }
+    // Every central row that does not belong to the tournament aAusser, as the server shows it.
+    QStringList AndereZeilen(qint64 aAusser)
+    {
+        QStringList zeilen;
+        for (const QString& abfrage : {QStringLiteral("SELECT row_to_json(x)::text FROM turniere x WHERE x.id <> ? ORDER BY x.id"),
+                                       QStringLiteral("SELECT row_to_json(x)::text FROM disziplinen x WHERE x.turnierid <> ? ORDER BY x.id"),
+                                       QStringLiteral("SELECT row_to_json(x)::text FROM teams x WHERE x.turnierid <> ? ORDER BY x.id"),
+                                       QStringLiteral("SELECT row_to_json(x)::text FROM tische x WHERE x.turnierid <> ? ORDER BY x.id")})
+            for (const QVariant& zeile : Spalte(abfrage, {aAusser}))
+                zeilen.append(zeile.toString());
+        return zeilen;
+    }
     static bool NichtsBeiseite()
     {
         return !QFile::exists(QDir(Daten()->BackupVerz()).filePath(TDatenbankWorker::DateiUnzustellbar));
