@@ -196,6 +196,13 @@ int TDatenbankWorker::AnzahlAusstehend() const
     return static_cast<int>(AusstehendeAktionen.size()) + (AktuelleAktion ? 1 : 0);
 }
 
+const QString& TDatenbankWorker::ZeileVon(const TEintrag& aEintrag)
+{
+    if (aEintrag.ZeileFuerDatei.isEmpty())
+        aEintrag.ZeileFuerDatei = Zeile(aEintrag.Aktion);
+    return aEintrag.ZeileFuerDatei;
+}
+
 QString TDatenbankWorker::Kennung(const TDatenbankAktion& aAktion)
 {
     return QStringLiteral("%1 (Transaktionsnummer %2)").arg(aAktion.Beschreibung()).arg(aAktion.Transaktionsnummer());
@@ -260,7 +267,7 @@ void TDatenbankWorker::InOffeneDateiAufnehmen(TEintrag& aEintrag)
     if (FBackupVerz.isEmpty() || aEintrag.AusOffenerDatei || aEintrag.AusGeschlossenemTurnier)
         return;
     QString fehler;
-    if (!HaengeAn(Pfad(DateiOffen), {Zeile(aEintrag.Aktion)}, fehler)) {
+    if (!HaengeAn(Pfad(DateiOffen), {ZeileVon(aEintrag)}, fehler)) {
         // It stays in line; the tournament's leaving writes it again.
         DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
                         NXLCAT_RUNNING);
@@ -430,10 +437,10 @@ QStringList TDatenbankWorker::ZeilenAus(bool TEintrag::*aDatei) const
 {
     QStringList zeilen;
     if (AktuelleAktion && (*AktuelleAktion).*aDatei)
-        zeilen.append(Zeile(AktuelleAktion->Aktion));
+        zeilen.append(ZeileVon(*AktuelleAktion));
     for (const TEintrag& e : AusstehendeAktionen)
         if (e.*aDatei)
-            zeilen.append(Zeile(e.Aktion));
+            zeilen.append(ZeileVon(e));
     return zeilen;
 }
 
@@ -485,7 +492,7 @@ void TDatenbankWorker::InOrdnerAblegen()
         std::erase_if(eigene, [](const TEintrag* e) { return e->AusLiveTickerDatei; });
     QStringList offen;
     for (const TEintrag* e : eigene)
-        offen.append(Zeile(e->Aktion));
+        offen.append(ZeileVon(*e));
     if (!SchreibeGanz(Pfad(DateiOffen), offen, fehler)) {
         DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
                         NXLCAT_RUNNING);
@@ -567,8 +574,10 @@ void TDatenbankWorker::IDNachtragen(quint64 aLadenummer, qint64 aID)
             return;
         const quint64 ladenummer = e.Aktion.Ladenummer();
         const auto fortsetzung = FFortsetzungen.find(ladenummer);
-        if (ladenummer == aLadenummer || (fortsetzung != FFortsetzungen.end() && fortsetzung->second == aLadenummer))
+        if (ladenummer == aLadenummer || (fortsetzung != FFortsetzungen.end() && fortsetzung->second == aLadenummer)) {
             e.Aktion.SetTurnierID(static_cast<int>(aID));
+            e.ZeileFuerDatei.clear();
+        }
     };
     for (TEintrag& e : AusstehendeAktionen)
         nachtragen(e);
@@ -881,6 +890,7 @@ bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
     TEintrag& e = *AktuelleAktion;
     // Whatever the flag says, an action that is still current has not been stored in this run.
     e.Aktion.SetGespeichert(false);
+    e.ZeileFuerDatei.clear();
     // An action made before the tournament had its database id runs with the id it has now.
     // When there is none, none can come for it: the tournament's creation was posted before its
     // other actions and runs (or waits in its place) ahead of them. So an action without an id

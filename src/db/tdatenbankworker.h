@@ -201,7 +201,12 @@ private:
         // Taken up from the pending file when the folder became known: it was there before the
         // tournament now loaded, and a cancelled set-up leaves it there.
         bool Vorgefunden = false;
+        // Its line as the files hold it, made once: the pending file is rewritten after every
+        // action that ran, and a long line after an outage would otherwise be made again each
+        // time. Emptied whenever the action changes.
+        mutable QString ZeileFuerDatei{};
     };
+    [[nodiscard]] static const QString& ZeileVon(const TEintrag& aEintrag);
 
     void Einreihen(TEintrag aEintrag);
     void Zurueckhalten(const TDatenbankAktion& aAktion);
