@@ -331,7 +331,7 @@ tl::expected<void, QString> SchreibeDatei(TDaten& aDaten, const TTurnier& aTurni
 bool VoranmeldungsanlageImOrdner(const TDaten& aDaten, const QString& aDatei, const QString& aOrdner)
 {
     const QString mit = aDaten.VoranmeldungsdateiMitAnlageIn(aOrdner);
-    return !mit.isEmpty() && QFileInfo(mit) == QFileInfo(aDatei)
+    return !mit.isEmpty() && QDir::cleanPath(QFileInfo(mit).absoluteFilePath()) == QDir::cleanPath(QFileInfo(aDatei).absoluteFilePath())
            && QFileInfo::exists(QDir(aOrdner).filePath(QStringLiteral("dbakt_offen.sav")));
 }
 

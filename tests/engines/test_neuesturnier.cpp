@@ -66,6 +66,34 @@ TZusatzDisziplinWerte Tab(const QString& aCode, bool aEinzel = false, bool aMann
     return tab;
 }
 
+// A live pre-registration without a central id, with the open doubles and a further discipline,
+// chosen in the form (which also ticks the men's doubles).
+std::unique_ptr<TTurnier> LiveVoranmeldungOhneID(TNeuesTurnierWerte& aWerte)
+{
+    auto v = std::make_unique<TTurnier>();
+    v->SetLiveturnier(true);
+    v->SetDisziplin(0, Disziplin(0, QStringLiteral("OD")));
+    v->SetDisziplin(13, Disziplin(13, QStringLiteral("MX")));
+    aWerte.GewaehlteVoranmeldung = v.get();
+    aWerte.VoranmeldungDatei = QStringLiteral("Voranmeldung_Cup.xml");
+    aWerte.Angehakt[2] = true;
+    TZusatzDisziplinWerte tab = Tab(QStringLiteral("MX"));
+    tab.Disziplin = v->Disziplin(13);
+    aWerte.Tabs = {tab};
+    return v;
+}
+
+// The backup folder the tournament of aWerte gets.
+QString OrdnerDesNeuenTurniers(const TNeuesTurnierWerte& aWerte)
+{
+    TTurnier probe;
+    probe.SetName(aWerte.Name.trimmed());
+    probe.SetOrt(aWerte.Ort.trimmed());
+    probe.SetTurnierstart(QDateTime(aWerte.Startdatum, aWerte.Startzeit));
+    EXPECT_TRUE(probe.SetBackupVerz());
+    return probe.BackupVerz();
+}
+
 // One confirm: what the form holds, which tournament the dialog edits (nullptr: a new one),
 // and what must come out.
 struct TBestaetigungsfall {
@@ -200,6 +228,38 @@ const TBestaetigungsfall Bestaetigungsfaelle[] = {
          EXPECT_EQ(t.Disziplin(13)->Bezeichnung(), QStringLiteral("MX"));
          EXPECT_EQ(t.Disziplin(0)->TurnierID(), 77);
      }},
+    // A live pre-registration without a central id whose creation this run has not posted (the
+    // program ended before the server took it): the event makes the central tournament, so it
+    // announces every discipline, the pre-registration's too.
+    {"AusLiveVoranmeldungOhneZentraleIDKuendigtJedeDisziplinAn",
+     [](TNeuesTurnierWerte& w, TDaten&, std::unique_ptr<TTurnier>& v) -> TTurnier* {
+         v = LiveVoranmeldungOhneID(w);
+         return nullptr;
+     },
+     TSprache::Deutsch, {23, 21, 100, 101, 101, 101},
+     [](const TNeuesTurnierErgebnis& e, const TDaten&) { EXPECT_EQ(e.Turnier->ID(), -1); }},
+    // Its creation waits in the pending file of the very folder the event gets (an earlier run's
+    // tournament made from it, ended before the server answered): the event continues it and
+    // announces only what the pre-registration did not have.
+    {"AusVoranmeldungDerenAnlageImOrdnerWartet",
+     [](TNeuesTurnierWerte& w, TDaten& daten, std::unique_ptr<TTurnier>& v) -> TTurnier* {
+         v = LiveVoranmeldungOhneID(w);
+         const QString ordner = OrdnerDesNeuenTurniers(w);
+         daten.VoranmeldungsanlageMitnehmen(daten.VoranmeldungenVerz() + w.VoranmeldungDatei, ordner);
+         QFile offen(ordner + QStringLiteral("dbakt_offen.sav"));
+         EXPECT_TRUE(offen.open(QIODevice::WriteOnly));
+         offen.write("Zeile\r\n");
+         return nullptr;
+     },
+     TSprache::Deutsch, {23, 21, 129, 101}, [](const TNeuesTurnierErgebnis&, const TDaten&) {}},
+    // The folder's pending file is gone (sent or set aside): nothing to continue.
+    {"AusVoranmeldungDerenOrdnerNichtsMehrTraegt",
+     [](TNeuesTurnierWerte& w, TDaten& daten, std::unique_ptr<TTurnier>& v) -> TTurnier* {
+         v = LiveVoranmeldungOhneID(w);
+         daten.VoranmeldungsanlageMitnehmen(daten.VoranmeldungenVerz() + w.VoranmeldungDatei, OrdnerDesNeuenTurniers(w));
+         return nullptr;
+     },
+     TSprache::Deutsch, {23, 21, 100, 101, 101, 101}, [](const TNeuesTurnierErgebnis&, const TDaten&) {}},
     {"NeueVoranmeldungMitGemeinsamerDoppelvorrunde",
      [](TNeuesTurnierWerte& w, TDaten&, std::unique_ptr<TTurnier>&) -> TTurnier* {
          w.Voranmeldung = true;
