@@ -515,6 +515,12 @@ TEST_F(TurnierAusVoranmeldungEndePg, WiederhergestelltErreichtDasEventDieZentral
     const pugi::xml_node kopf =
         dokument.find_node([](const pugi::xml_node& aKnoten) { return std::string_view(aKnoten.name()) == "Turnier"; });
     EXPECT_EQ(kopf.attribute("DatenbankID").as_llong(-2), id);
+    // The pre-registration's own file names it too, although its creation answered in this later
+    // run: a later edit and save of it updates this tournament instead of making another.
+    const QStringList voranmeldungen = QDir(Daten()->VoranmeldungenVerz()).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    ASSERT_EQ(voranmeldungen.size(), 1);
+    EXPECT_EQ(DatenbankIDDerDatei(Daten()->VoranmeldungenVerz() + voranmeldungen.front()), id);
+    EXPECT_FALSE(QFile::exists(Daten()->BackupVerz() + QStringLiteral("Voranmeldungsanlagen.xml")));
     // Nothing went aside or waits any more; the other tournament's rows are as they were.
     EXPECT_TRUE(NichtsBeiseite());
     const QString turnierordner = turnier->BackupVerz();
