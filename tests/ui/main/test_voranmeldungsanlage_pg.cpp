@@ -8,6 +8,10 @@
 #include "kindprogramm.h"
 #include "voranmeldungzentral.h"
 
+#include "db/tdatenbankworker.h"
+#include "db/tdatenbankworkerbus.h"
+#include "net/tworkerverbund.h"
+
 namespace {
 
 using namespace hauptfenstertest;
@@ -414,7 +418,7 @@ class TurnierAusVoranmeldungEndePg : public VoranmeldungZentral
 {
 protected:
     // The part this test program plays as a child program of the case below (Kindprogramm).
-    void KindTurnierGezeigt(const kindprogramm::TKindkanal& aKanal);
+    void KindTurnierGezeigt(const kindprogramm::TKindkanal& aKanal, bool aAbschuss);
 };
 
 // The program (a process of its own) with the server stopped: "Neue Voranmeldungen" with
@@ -425,7 +429,11 @@ protected:
 // discipline, the pre-registered team and the event's team, whose id the restored tournament and
 // its file carry; nothing went aside, and another tournament's central rows (same slot and team
 // id) are as they were.
-TEST_F(TurnierAusVoranmeldungEndePg, WiederhergestelltErreichtDasEventDieZentrale)
+class TurnierAusVoranmeldungEndeArt : public TurnierAusVoranmeldungEndePg, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(TurnierAusVoranmeldungEndeArt, WiederhergestelltErreichtDasEventDieZentrale)
 {
     ASSERT_NO_FATAL_FAILURE(EigenenServerStarten());
     const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(8);
@@ -441,7 +449,7 @@ TEST_F(TurnierAusVoranmeldungEndePg, WiederhergestelltErreichtDasEventDieZentral
     ASSERT_GE(vorher.size(), 3);
 
     const PgTestServerDaten& d = fEigener->Daten();
-    kindprogramm::TKindprogramm programm(QStringLiteral("TurnierAusVoranmeldungEndePg.Kindprogramm"), QStringLiteral("Gezeigt"),
+    kindprogramm::TKindprogramm programm(QStringLiteral("TurnierAusVoranmeldungEndePg.Kindprogramm"), QString::fromLatin1(GetParam()),
                                          {{QStringLiteral("name"), name},
                                           {QStringLiteral("host"), d.Host},
                                           {QStringLiteral("port"), d.Port},
@@ -529,9 +537,13 @@ TEST_F(TurnierAusVoranmeldungEndePg, WiederhergestelltErreichtDasEventDieZentral
     EXPECT_EQ(AndereZeilen(id).join(QLatin1Char('\n')).toStdString(), vorher.join(QLatin1Char('\n')).toStdString());
 }
 
+// "Gezeigt": the program ended; "Abgeschossen": killed (SIGKILL) with its files as it leaves them.
+INSTANTIATE_TEST_SUITE_P(Programmende, TurnierAusVoranmeldungEndeArt, ::testing::Values("Gezeigt", "Abgeschossen"),
+                         [](const ::testing::TestParamInfo<const char*>& aInfo) { return std::string(aInfo.param); });
+
 // The program of WiederhergestelltErreichtDasEventDieZentrale: on the test's own server, stopped
 // by the test once the start screen shows; the worker's tick never comes.
-void TurnierAusVoranmeldungEndePg::KindTurnierGezeigt(const kindprogramm::TKindkanal& aKanal)
+void TurnierAusVoranmeldungEndePg::KindTurnierGezeigt(const kindprogramm::TKindkanal& aKanal, bool aAbschuss)
 {
     const QJsonObject auftrag = aKanal.Auftrag();
     SchreibeZugangsdaten(auftrag.value(QStringLiteral("host")).toString(), auftrag.value(QStringLiteral("port")).toInt(),
@@ -581,9 +593,17 @@ void TurnierAusVoranmeldungEndePg::KindTurnierGezeigt(const kindprogramm::TKindk
     ASSERT_FALSE(fFenster->Beenden());
     ASSERT_NE(Daten()->Turnier(), nullptr);
     const QJsonArray spieler{fSpieler[0]->ID(), fSpieler[1]->ID()};
-    // The program's end: its window goes, the data hub with it, and the database worker ends.
-    fFenster.reset();
-    SetzeDomaenenGlobaleZurueck();
+    if (aAbschuss) {
+        // Killed as it runs: the worker has taken what was posted (its queued calls are through),
+        // and nothing ends it.
+        TDatenbankWorker* worker = fFenster->Workerverbund()->DatenbankBus().Worker();
+        ASSERT_NE(worker, nullptr);
+        QMetaObject::invokeMethod(worker, [] {}, Qt::BlockingQueuedConnection);
+    } else {
+        // The program's end: its window goes, the data hub with it, and the database worker ends.
+        fFenster.reset();
+        SetzeDomaenenGlobaleZurueck();
+    }
     aKanal.Melde(QStringLiteral("beendet"), {{QStringLiteral("ordner"), fDir.path()}, {QStringLiteral("spieler"), spieler}});
     kindprogramm::TKindkanal::LaeuftBisZumEnde();
 }
@@ -595,8 +615,8 @@ TEST_F(TurnierAusVoranmeldungEndePg, Kindprogramm)
         GTEST_SKIP() << "runs as a child program of another case";
     const kindprogramm::TKindkanal kanal(qEnvironmentVariable(kindprogramm::kKindOrdner));
     const QString rolle = qEnvironmentVariable(kindprogramm::kKindRolle);
-    if (rolle == QStringLiteral("Gezeigt"))
-        KindTurnierGezeigt(kanal);
+    if (rolle == QStringLiteral("Gezeigt") || rolle == QStringLiteral("Abgeschossen"))
+        KindTurnierGezeigt(kanal, rolle == QStringLiteral("Abgeschossen"));
     else
         ADD_FAILURE() << rolle.toStdString();
 }
