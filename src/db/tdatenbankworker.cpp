@@ -212,11 +212,70 @@ void TDatenbankWorker::Initialize(int aIntervallMs)
 {
     if (DBLogger->isTrace())
         DBLogger->trace(kModulTdatenbankworker, QStringLiteral("DatenbankWorker initialisiert."), NXLCAT_STARTUP);
+    AblageAufnehmen();
     if (aIntervallMs > 0 && !FTimer) {
         FTimer = new QTimer(this);
         connect(FTimer, &QTimer::timeout, this, &TDatenbankWorker::Tick);
         FTimer->start(aIntervallMs);
     }
+}
+
+void TDatenbankWorker::AblageAufnehmen()
+{
+    if (FUmgebung.Ablageverzeichnis.isEmpty())
+        return;
+    int aufgenommen = 0;
+    for (const QString& zeile : LiesZeilen(QDir(FUmgebung.Ablageverzeichnis).filePath(DateiOffen))) {
+        auto aktion = TDatenbankAktion::AusAktionszeileOhneQuelle(zeile);
+        if (!aktion) {
+            DBLogger->error(kModulTdatenbankworker,
+                            QStringLiteral("AblageAufnehmen: Zeile aus %1 nicht lesbar: %2").arg(DateiOffen, aktion.error()),
+                            NXLCAT_STARTUP);
+            continue;
+        }
+        TEintrag eintrag{std::move(*aktion), false, 0};
+        eintrag.AusGeschlossenemTurnier = true;
+        eintrag.InAblage = true;
+        Einreihen(std::move(eintrag));
+        ++aufgenommen;
+    }
+    // The file now holds exactly what was read (an unreadable line would be met at every start).
+    AblageNachfuehren();
+    if (aufgenommen > 0)
+        DBLogger->info(kModulTdatenbankworker,
+                       QStringLiteral("AblageAufnehmen: %1 offene Aktionen aus dem Sicherungsordner des Programms übernommen")
+                           .arg(aufgenommen),
+                       NXLCAT_STARTUP);
+}
+
+void TDatenbankWorker::InAblageAufnehmen(TEintrag& aEintrag)
+{
+    if (FUmgebung.Ablageverzeichnis.isEmpty() || aEintrag.InAblage || aEintrag.AusOffenerDatei
+        || aEintrag.Aktion.Aktion() >= ErsteSpieleraktion || aEintrag.Aktion.TurnierID() <= 0)
+        return;
+    QString fehler;
+    if (!HaengeAn(QDir(FUmgebung.Ablageverzeichnis).filePath(DateiOffen), {ZeileVon(aEintrag)}, fehler)) {
+        DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
+                        NXLCAT_RUNNING);
+        return;
+    }
+    aEintrag.InAblage = true;
+}
+
+void TDatenbankWorker::AblageNachfuehren()
+{
+    if (FUmgebung.Ablageverzeichnis.isEmpty())
+        return;
+    QStringList zeilen;
+    if (AktuelleAktion && AktuelleAktion->InAblage)
+        zeilen.append(ZeileVon(*AktuelleAktion));
+    for (const TEintrag& e : AusstehendeAktionen)
+        if (e.InAblage)
+            zeilen.append(ZeileVon(e));
+    QString fehler;
+    if (!SchreibeGanz(QDir(FUmgebung.Ablageverzeichnis).filePath(DateiOffen), zeilen, fehler))
+        DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
+                        NXLCAT_RUNNING);
 }
 
 void TDatenbankWorker::Einreihen(TEintrag aEintrag)
@@ -229,6 +288,13 @@ void TDatenbankWorker::OMDatenbankAktion(const TDatenbankAktion& aAktion)
     if (FLiveTickerAktiv || aAktion.Aktion() >= ErsteSpieleraktion) {
         TEintrag eintrag{aAktion, false, 0};
         InOffeneDateiAufnehmen(eintrag);
+        // A tournament without a folder (a pre-registration) that has its central id: the
+        // program's pending file keeps its action.
+        if (FBackupVerz.isEmpty() && FLadenummer != 0) {
+            if (eintrag.Aktion.TurnierID() <= 0 && FTurnierID > 0 && BrauchtTurnierID(eintrag.Aktion))
+                eintrag.Aktion.SetTurnierID(static_cast<int>(FTurnierID));
+            InAblageAufnehmen(eintrag);
+        }
         Einreihen(std::move(eintrag));
     } else {
         Zurueckhalten(aAktion);
@@ -335,6 +401,21 @@ void TDatenbankWorker::OMSendBackupVerz(const QString& aVerzeichnis, quint64 aLa
                        NXLCAT_OPTIONS);
     }
 
+    // What the program's pending file kept of this tournament while it had no folder moves into
+    // its folder's file.
+    bool ausAblage = false;
+    const auto ablageVerlassen = [&ausAblage](TEintrag& e) {
+        if (e.InAblage && !e.AusGeschlossenemTurnier) {
+            e.InAblage = false;
+            ausAblage = true;
+        }
+    };
+    if (AktuelleAktion)
+        ablageVerlassen(*AktuelleAktion);
+    for (TEintrag& e : AusstehendeAktionen)
+        ablageVerlassen(e);
+    if (ausAblage)
+        AblageNachfuehren();
     // What was taken before the folder came joins what the file kept, behind it, in line order.
     bool nachzutragen = AktuelleAktion && !AktuelleAktion->AusOffenerDatei && !AktuelleAktion->AusLiveTickerDatei
                         && !AktuelleAktion->AusGeschlossenemTurnier;
@@ -400,17 +481,26 @@ void TDatenbankWorker::TurnierVerlassen(bool aEnde)
             e.AusLiveTickerDatei = false;
             e.AusOffenerDatei = false;
             e.Aktion.SetLadenummer(FLadenummer);
+            // With its central id it needs nothing of this run: the program's pending file keeps
+            // it until it has run, also across an end or a kill.
+            if (BrauchtTurnierID(e.Aktion) && e.Aktion.TurnierID() <= 0 && FTurnierID > 0) {
+                e.Aktion.SetTurnierID(static_cast<int>(FTurnierID));
+                e.ZeileFuerDatei.clear();
+            }
+            InAblageAufnehmen(e);
         };
         if (AktuelleAktion)
             schliessen(*AktuelleAktion);
         for (TEintrag& e : AusstehendeAktionen)
             schliessen(e);
         if (aEnde) {
-            // The line goes aside first, in its order, then what was held back after it.
-            if (AktuelleAktion)
+            // The line goes aside first, in its order, then what was held back after it; what the
+            // program's pending file keeps waits there for the next start.
+            if (AktuelleAktion && !AktuelleAktion->InAblage)
                 Unzustellbar(*AktuelleAktion, GrundOhneOrdnerGeschlossen, false, true);
             for (const TEintrag& e : AusstehendeAktionen)
-                Unzustellbar(e, GrundOhneOrdnerGeschlossen, false, true);
+                if (!e.InAblage)
+                    Unzustellbar(e, GrundOhneOrdnerGeschlossen, false, true);
             AktuelleAktion.reset();
             AusstehendeAktionen.clear();
         }
@@ -680,6 +770,7 @@ void TDatenbankWorker::OMTurnierAufgeben(quint64 aLadenummer)
                        .arg(verworfen),
                    NXLCAT_RUNNING);
     // What is left of it (the folder's earlier pending actions) stays in its folder.
+    AblageNachfuehren();
     TurnierVerlassen(false);
     FLadenummer = 0;
     FSkipCount = 0;
@@ -711,11 +802,13 @@ void TDatenbankWorker::OMSendLiveTickerAktiv(bool aAktiv)
         const int ausOffenerDatei = AnzahlAusOffenerDatei();
         std::deque<TEintrag> bleiben;
         bool ausDatei = false;
+        bool ausAblage = false;
         for (TEintrag& e : AusstehendeAktionen) {
             if (e.Aktion.Aktion() >= ErsteSpieleraktion || e.AusGeschlossenemTurnier) {
                 bleiben.push_back(std::move(e));
             } else {
                 ausDatei = ausDatei || e.AusLiveTickerDatei;
+                ausAblage = ausAblage || e.InAblage;
                 if (!e.AusLiveTickerDatei)
                     FUngeschriebeneLiveTickerZeilen.push_back(Zeile(e.Aktion));
                 FLiveTickerAktionen.push_back(std::move(e.Aktion));
@@ -732,6 +825,8 @@ void TDatenbankWorker::OMSendLiveTickerAktiv(bool aAktiv)
         // Held back now, they leave the pending file: each is in one file.
         if (AnzahlAusOffenerDatei() != ausOffenerDatei)
             OffeneDateiNachfuehren();
+        if (ausAblage)
+            AblageNachfuehren();
     }
     DBLogger->info(kModulTdatenbankworker, QStringLiteral("OMSendLiveTickerAktiv: ") + (aAktiv ? QStringLiteral("Ja") : QStringLiteral("Nein")),
                    NXLCAT_OPTIONS);
@@ -757,9 +852,10 @@ void TDatenbankWorker::TurnieraktionenVerwerfen()
         FSkipCount = 0;
     }
     // The held-back file keeps nothing of the tournament now (an earlier run's lines neither),
-    // nor does the pending file.
+    // nor do the pending files.
     LiveTickerDateiNeuSchreiben(true);
     OffeneDateiNachfuehren();
+    AblageNachfuehren();
     DBLogger->info(kModulTdatenbankworker,
                    QStringLiteral("OMLivetickerNeuInitialisieren: %1 noch nicht gesendete Turnieraktionen durch den "
                                   "Neuaufbau ersetzt")
@@ -1022,11 +1118,14 @@ void TDatenbankWorker::Tick()
     const auto ausfuehren = [this] {
         bool liveTickerGeaendert = false;
         const bool ausOffenerDatei = AktuelleAktion->AusOffenerDatei;
+        const bool inAblage = AktuelleAktion->InAblage;
         const bool weiter = AktuelleAusfuehren(liveTickerGeaendert);
         if (liveTickerGeaendert)
             LiveTickerDateiNeuSchreiben();
         if (ausOffenerDatei && !AktuelleAktion)
             OffeneDateiNachfuehren();
+        if (inAblage && !AktuelleAktion)
+            AblageNachfuehren();
         return weiter;
     };
     bool weiter = true;
@@ -1080,10 +1179,11 @@ void TDatenbankWorker::Cleanup()
     // What is still in line now has no file of its own to wait in (a closed tournament's
     // actions, and without a folder also the player register's): it goes aside in the
     // program's backup folder, where a person finds it, never in another tournament's folder.
-    if (AktuelleAktion)
+    if (AktuelleAktion && !AktuelleAktion->InAblage)
         Unzustellbar(*AktuelleAktion, GrundOhneOrdnerGeschlossen, false, true);
     for (const TEintrag& e : AusstehendeAktionen)
-        Unzustellbar(e, GrundOhneOrdnerGeschlossen, false, true);
+        if (!e.InAblage)
+            Unzustellbar(e, GrundOhneOrdnerGeschlossen, false, true);
     AktuelleAktion.reset();
     AusstehendeAktionen.clear();
 }

@@ -201,6 +201,10 @@ private:
         // Taken up from the pending file when the folder became known: it was there before the
         // tournament now loaded, and a cancelled set-up leaves it there.
         bool Vorgefunden = false;
+        // Its line is in the pending file of the program's backup folder: a tournament action
+        // with a central id and no folder (a pre-registration's), kept there until it has run,
+        // and taken up at the worker's next start when the program ended or was killed first.
+        bool InAblage = false;
         // Its line as the files hold it, made once: the pending file is rewritten after every
         // action that ran, and a long line after an outage would otherwise be made again each
         // time. Emptied whenever the action changes.
@@ -238,6 +242,14 @@ private:
     bool LiveTickerDateiSchreiben(const QStringList& aEigene, bool aFremdeVerwerfen, QString& aFehler);
     // Keeps a new entry's line in the folder's pending file (nothing without a folder).
     void InOffeneDateiAufnehmen(TEintrag& aEintrag);
+    // Keeps an entry of a tournament without a folder in the program's pending file when it has
+    // its central id (an action without one waits for a creation that a later save posts anew).
+    void InAblageAufnehmen(TEintrag& aEintrag);
+    // Rewrites the program's pending file with what of it is still in line (removed when nothing).
+    void AblageNachfuehren();
+    // At the start: what the program's pending file kept from an earlier run joins the line,
+    // bound to no tournament, each action with the id it carries.
+    void AblageAufnehmen();
     // The actions of the pre-registration the current tournament continues, not answered yet,
     // are kept in its pending file from now on, ahead of its own (they are in line before them).
     void WurzelaktionenFesthalten();

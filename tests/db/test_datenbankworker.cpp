@@ -655,7 +655,7 @@ INSTANTIATE_TEST_SUITE_P(
 // An action a tournament closed without a folder left in line that still waits for the connection
 // when the worker ends has no pending file of its own: it goes aside, never into the pending file
 // another tournament takes up.
-TEST_F(DatenbankWorkerTest, GeschlossenOhneOrdnerAmEndeBeiseite)
+TEST_F(DatenbankWorkerTest, GeschlossenOhneOrdnerAmEndeInDenOffenenDesProgramms)
 {
     QTemporaryDir ablage;
     ASSERT_TRUE(ablage.isValid());
@@ -669,14 +669,15 @@ TEST_F(DatenbankWorkerTest, GeschlossenOhneOrdnerAmEndeBeiseite)
     fWorker->OMSendBackupVerz(Ordner(), 8);
     fWorker->Cleanup();
     EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiOffen)));
-    // The program's backup folder keeps it, not the folder of the tournament loaded since, and
-    // its line does not carry that tournament's id.
+    // The program's backup folder keeps it for the next start, not the folder of the tournament
+    // loaded since, and its line does not carry that tournament's id.
     EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiUnzustellbar)));
-    const QStringList tot = Zeilen(ablage.path() + u"/"_s + TDatenbankWorker::DateiUnzustellbar);
-    EXPECT_EQ(Beschreibungen(tot), QStringList{u"voranmeldung"_s});
-    ASSERT_EQ(tot.size(), 1);
-    EXPECT_EQ(TDatenbankAktion::AusAktionszeileOhneQuelle(tot.front())->TurnierID(), 7);
-    EXPECT_EQ(fGruende, QStringList{TDatenbankWorker::GrundOhneOrdnerGeschlossen});
+    EXPECT_FALSE(QFile::exists(ablage.path() + u"/"_s + TDatenbankWorker::DateiUnzustellbar));
+    const QStringList offen = Zeilen(ablage.path() + u"/"_s + TDatenbankWorker::DateiOffen);
+    EXPECT_EQ(Beschreibungen(offen), QStringList{u"voranmeldung"_s});
+    ASSERT_EQ(offen.size(), 1);
+    EXPECT_EQ(TDatenbankAktion::AusAktionszeileOhneQuelle(offen.front())->TurnierID(), 7);
+    EXPECT_TRUE(fGruende.isEmpty());
 }
 
 // A pre-registration saved and let go without a reset (the next tournament is told by its load
@@ -763,7 +764,10 @@ INSTANTIATE_TEST_SUITE_P(Faelle, DatenbankWorkerLosgelassen,
 
 // A pre-registration's actions still waiting for the server when the program ends have no folder
 // to wait in: they go aside, in their order, with the held-back ones, and are not lost.
-TEST_F(DatenbankWorkerTest, OhneOrdnerAmEndeBeiseite)
+// A tournament without a folder (a pre-registration with its central id) at the worker's end:
+// what is in line waits in the program's pending file and runs, once, at the next start; what its
+// live ticker held back (also what it held back again when the ticker went off) goes aside.
+TEST_F(DatenbankWorkerTest, OhneOrdnerAmEndeInDenOffenenDesProgramms)
 {
     QTemporaryDir ablage;
     ASSERT_TRUE(ablage.isValid());
@@ -777,9 +781,20 @@ TEST_F(DatenbankWorkerTest, OhneOrdnerAmEndeBeiseite)
     fWorker->OMSendLiveTickerAktiv(false);
     fWorker->OMDatenbankAktion(Aktion(u"gehalten"_s, AKTION_TEAM_ANMELDEN));
     fWorker->Cleanup();
+    const QString offen = ablage.path() + u"/"_s + TDatenbankWorker::DateiOffen;
+    EXPECT_EQ(Beschreibungen(Zeilen(offen)), QStringList{u"erst"_s});
     EXPECT_EQ(Beschreibungen(Zeilen(ablage.path() + u"/"_s + TDatenbankWorker::DateiUnzustellbar)),
-              (QStringList{u"erst"_s, u"dann"_s, u"gehalten"_s}));
-    EXPECT_EQ(fGruende, QStringList(3, TDatenbankWorker::GrundOhneOrdnerGeschlossen));
+              (QStringList{u"dann"_s, u"gehalten"_s}));
+    EXPECT_EQ(fGruende, QStringList(2, TDatenbankWorker::GrundOhneOrdnerGeschlossen));
+
+    fDb.Gelaufen.clear();
+    fDb.TurnierIDs.clear();
+    NeuMitAblage(ablage.path());
+    fWorker->Initialize(0);
+    Ticks(2);
+    EXPECT_EQ(fDb.Gelaufen, QStringList{u"erst"_s});
+    EXPECT_EQ(fDb.TurnierIDs, QList<int>{7});
+    EXPECT_FALSE(QFile::exists(offen));
 }
 
 // A pre-registration (load number 1, no folder, no central id yet) leaves its creation,
@@ -1167,11 +1182,15 @@ TEST_F(DatenbankWorkerWurzel, ErstellungMitIDBleibtInDerLinie)
         EXPECT_EQ(Beschreibungen(Zeilen(ordner.path() + u"/"_s + TDatenbankWorker::DateiOffen)),
                   (QStringList{u"t-update"_s, u"t-team"_s}));
         const QStringList beiseite = Beschreibungen(Zeilen(ablage.path() + u"/"_s + TDatenbankWorker::DateiUnzustellbar));
+        EXPECT_TRUE(beiseite.isEmpty());
         if (ereignis == TEreignis::Ende) {
-            EXPECT_EQ(beiseite, QStringList{u"v-team"_s});
-            EXPECT_EQ(fGruende, QStringList{TDatenbankWorker::GrundOhneOrdnerGeschlossen});
+            // It knows its id: the program's pending file keeps it for the next start.
+            const QStringList offen = Zeilen(ablage.path() + u"/"_s + TDatenbankWorker::DateiOffen);
+            EXPECT_EQ(Beschreibungen(offen), QStringList{u"v-team"_s});
+            ASSERT_EQ(offen.size(), 1);
+            EXPECT_EQ(TDatenbankAktion::AusAktionszeileOhneQuelle(offen.front())->TurnierID(), 61);
+            EXPECT_TRUE(fGruende.isEmpty());
         } else {
-            EXPECT_TRUE(beiseite.isEmpty());
             fDb.Gelaufen.clear();
             fDb.TurnierIDs.clear();
             // The pause after the failure first.
@@ -1400,6 +1419,37 @@ INSTANTIATE_TEST_SUITE_P(Faelle, DatenbankWorkerAbgeschossen,
                          ::testing::Values(AbbruchFall{"NichtsGelaufen", 0}, AbbruchFall{"NachDerErstellung", 1},
                                            AbbruchFall{"NachDerAnmeldung", 2}, AbbruchFall{"AllesGelaufen", 4}),
                          [](const ::testing::TestParamInfo<AbbruchFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// A pre-registration that has its central id (no folder) edited while the server is away, then
+// the program killed: its actions are in the program's pending file from the moment they were
+// taken, and the next start sends each once, in order, under its id.
+TEST_F(DatenbankWorkerTest, VoranmeldungMitIDUeberstehtDenAbschuss)
+{
+    QTemporaryDir ablage;
+    ASSERT_TRUE(ablage.isValid());
+    NeuMitAblage(ablage.path());
+    fDb.Fehler = true;
+    fDb.Resets = {false};
+    fWorker->SetzeTurnier(1, 7);
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMDatenbankAktion(Aktion(u"update"_s, AKTION_TURNIER_AKTUALISIEREN));
+    TDatenbankAktion team = Aktion(u"team"_s, AKTION_TEAM_ANMELDEN);
+    team.SetTurnierID(-1);
+    fWorker->OMDatenbankAktion(team);
+    fWorker->Tick();
+    fWorker.reset();
+    const QString offen = ablage.path() + u"/"_s + TDatenbankWorker::DateiOffen;
+    EXPECT_EQ(Beschreibungen(Zeilen(offen)), (QStringList{u"update"_s, u"team"_s}));
+
+    fDb = Skriptdatenbank{};
+    NeuMitAblage(ablage.path());
+    fWorker->Initialize(0);
+    fWorker->Tick();
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"update"_s, u"team"_s}));
+    EXPECT_EQ(fDb.TurnierIDs, (QList<int>{7, 7}));
+    EXPECT_FALSE(QFile::exists(offen));
+    EXPECT_TRUE(fUnzustellbar.isEmpty());
+}
 
 // A held-back file with an earlier run's lines, the tournament loaded again without the restore
 // (which would re-post them), one more action held: whatever comes next (the end, message 22,
