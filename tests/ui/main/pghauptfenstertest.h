@@ -12,9 +12,12 @@
 #include <QSqlError>
 #include <QUuid>
 
+#include "db/tdatenbankworker.h"
+#include "db/tdatenbankworkerbus.h"
 #include "db/tsqldatenbankmodul.h"
 #include "hauptfenstertest.h"
 #include "model/tspieler.h"
+#include "net/tworkerverbund.h"
 #include "ui/registration/tteamsdlg.h"
 #include "support/pgtestserver.h"
 
@@ -23,6 +26,21 @@ namespace hauptfenstertest {
 class PgHauptfensterTest : public HauptfensterTest
 {
 protected:
+    // The program's end in a child program: its window closed (the database worker ends and
+    // writes its files) or, with aAbschuss, left running for the test to kill, once the worker has
+    // taken what was posted (its queued calls are through).
+    void ProgrammEnde(bool aAbschuss)
+    {
+        if (aAbschuss) {
+            TDatenbankWorker* worker = fFenster->Workerverbund()->DatenbankBus().Worker();
+            ASSERT_NE(worker, nullptr);
+            QMetaObject::invokeMethod(worker, [] {}, Qt::BlockingQueuedConnection);
+        } else {
+            fFenster.reset();
+            SetzeDomaenenGlobaleZurueck();
+        }
+    }
+
     // The database layer's bounds in these cases. The test server shares the machine with the
     // tests and whatever else runs there, and a backend it starts for a new connection may wait
     // seconds for a core: the program's own bounds (a 5-s connect) suit a director's machine,

@@ -234,17 +234,7 @@ void LivetickerEndePg::KindEnde(const QString& aAustausch, bool aAbschuss)
     const QString journal = turnier->AktStatusDatei();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(journal).size() > 0; }, 20000)) << journal.toStdString();
 
-    if (aAbschuss) {
-        // Killed as it runs: the worker has taken what was posted (its queued calls are through),
-        // and nothing ends it.
-        TDatenbankWorker* worker = fFenster->Workerverbund()->DatenbankBus().Worker();
-        ASSERT_NE(worker, nullptr);
-        QMetaObject::invokeMethod(worker, [] {}, Qt::BlockingQueuedConnection);
-    } else {
-        // The program's end: its window goes, the data hub with it, and the database worker ends.
-        fFenster.reset();
-        SetzeDomaenenGlobaleZurueck();
-    }
+    ASSERT_NO_FATAL_FAILURE(ProgrammEnde(aAbschuss));
     TickerEndeWortSchreiben(aAustausch, QStringLiteral("beendet"), {{QStringLiteral("geblieben"), geblieben}});
     // The test kills this process; its program folder stays for the restore.
     for (;;)

@@ -593,17 +593,7 @@ void TurnierAusVoranmeldungEndePg::KindTurnierGezeigt(const kindprogramm::TKindk
     ASSERT_FALSE(fFenster->Beenden());
     ASSERT_NE(Daten()->Turnier(), nullptr);
     const QJsonArray spieler{fSpieler[0]->ID(), fSpieler[1]->ID()};
-    if (aAbschuss) {
-        // Killed as it runs: the worker has taken what was posted (its queued calls are through),
-        // and nothing ends it.
-        TDatenbankWorker* worker = fFenster->Workerverbund()->DatenbankBus().Worker();
-        ASSERT_NE(worker, nullptr);
-        QMetaObject::invokeMethod(worker, [] {}, Qt::BlockingQueuedConnection);
-    } else {
-        // The program's end: its window goes, the data hub with it, and the database worker ends.
-        fFenster.reset();
-        SetzeDomaenenGlobaleZurueck();
-    }
+    ASSERT_NO_FATAL_FAILURE(ProgrammEnde(aAbschuss));
     aKanal.Melde(QStringLiteral("beendet"), {{QStringLiteral("ordner"), fDir.path()}, {QStringLiteral("spieler"), spieler}});
     kindprogramm::TKindkanal::LaeuftBisZumEnde();
 }
