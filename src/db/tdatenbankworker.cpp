@@ -18,76 +18,13 @@
 #include "utility/textzeilendatei.h"
 #include "utility/unitutility.h"
 
+#include "db/tdatenbankworkerdateien.h"
+
+using namespace datenbankworkerdateien;
+
 namespace {
 
 const QString kModulTdatenbankworker = QStringLiteral("TDatenbankWorker");
-const QByteArray kZeilenende = QByteArrayLiteral("\r\n");
-
-// An action's line as the worker's files hold it: one physical line whatever its texts hold.
-// Line breaks inside values become spaces, as for texts sent to the central database.
-QString Zeile(const TDatenbankAktion& aAktion)
-{
-    QString zeile = EntferneZeilenumbrueche(aAktion.AsString());
-    zeile.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return zeile;
-}
-
-// Every line of an action file; an unreadable file gives none, a last line without its end
-// (an append that did not finish) is left out.
-QStringList LiesZeilen(const QString& aPfad)
-{
-    QStringList zeilen;
-    for (const QString& zeile : LeseZeilen(aPfad).value_or(QStringList())) {
-        const QString text = zeile.trimmed();
-        if (!text.isEmpty())
-            zeilen.append(text);
-    }
-    return zeilen;
-}
-
-// Rewrites a file as a whole, atomically; no lines remove it.
-bool SchreibeGanz(const QString& aPfad, const QStringList& aZeilen, QString& aFehler)
-{
-    if (aZeilen.isEmpty()) {
-        if (QFile::exists(aPfad) && !QFile::remove(aPfad)) {
-            aFehler = QStringLiteral("%1 konnte nicht entfernt werden").arg(aPfad);
-            return false;
-        }
-        return true;
-    }
-    QSaveFile datei(aPfad);
-    if (!datei.open(QIODevice::WriteOnly)) {
-        aFehler = datei.errorString();
-        return false;
-    }
-    for (const QString& zeile : aZeilen) {
-        if (datei.write(zeile.toUtf8()) < 0 || datei.write(kZeilenende) < 0) {
-            aFehler = datei.errorString();
-            datei.cancelWriting();
-            return false;
-        }
-    }
-    if (!datei.commit()) {
-        aFehler = datei.errorString();
-        return false;
-    }
-    return true;
-}
-
-// Appends lines, all of them whole or none.
-bool HaengeAn(const QString& aPfad, const std::vector<QString>& aZeilen, QString& aFehler)
-{
-    QByteArray bytes;
-    for (const QString& zeile : aZeilen) {
-        bytes += zeile.toUtf8();
-        bytes += kZeilenende;
-    }
-    const tl::expected<void, QString> geschrieben = HaengeGanzeZeilenAn(aPfad, bytes);
-    if (!geschrieben)
-        aFehler = geschrieben.error();
-    return static_cast<bool>(geschrieben);
-}
-
 // The pane of a live-ticker reset run on the worker: its lines go to a function.
 class TZeilenPort final : public ILadeFortschrittPort
 {
@@ -196,13 +133,6 @@ int TDatenbankWorker::AnzahlAusstehend() const
     return static_cast<int>(AusstehendeAktionen.size()) + (AktuelleAktion ? 1 : 0);
 }
 
-const QString& TDatenbankWorker::ZeileVon(const TEintrag& aEintrag)
-{
-    if (aEintrag.ZeileFuerDatei.isEmpty())
-        aEintrag.ZeileFuerDatei = Zeile(aEintrag.Aktion);
-    return aEintrag.ZeileFuerDatei;
-}
-
 QString TDatenbankWorker::Kennung(const TDatenbankAktion& aAktion)
 {
     return QStringLiteral("%1 (Transaktionsnummer %2)").arg(aAktion.Beschreibung()).arg(aAktion.Transaktionsnummer());
@@ -218,64 +148,6 @@ void TDatenbankWorker::Initialize(int aIntervallMs)
         connect(FTimer, &QTimer::timeout, this, &TDatenbankWorker::Tick);
         FTimer->start(aIntervallMs);
     }
-}
-
-void TDatenbankWorker::AblageAufnehmen()
-{
-    if (FUmgebung.Ablageverzeichnis.isEmpty())
-        return;
-    int aufgenommen = 0;
-    for (const QString& zeile : LiesZeilen(QDir(FUmgebung.Ablageverzeichnis).filePath(DateiOffen))) {
-        auto aktion = TDatenbankAktion::AusAktionszeileOhneQuelle(zeile);
-        if (!aktion) {
-            DBLogger->error(kModulTdatenbankworker,
-                            QStringLiteral("AblageAufnehmen: Zeile aus %1 nicht lesbar: %2").arg(DateiOffen, aktion.error()),
-                            NXLCAT_STARTUP);
-            continue;
-        }
-        TEintrag eintrag{std::move(*aktion), false, 0};
-        eintrag.AusGeschlossenemTurnier = true;
-        eintrag.InAblage = true;
-        Einreihen(std::move(eintrag));
-        ++aufgenommen;
-    }
-    // The file now holds exactly what was read (an unreadable line would be met at every start).
-    AblageNachfuehren();
-    if (aufgenommen > 0)
-        DBLogger->info(kModulTdatenbankworker,
-                       QStringLiteral("AblageAufnehmen: %1 offene Aktionen aus dem Sicherungsordner des Programms übernommen")
-                           .arg(aufgenommen),
-                       NXLCAT_STARTUP);
-}
-
-void TDatenbankWorker::InAblageAufnehmen(TEintrag& aEintrag)
-{
-    if (FUmgebung.Ablageverzeichnis.isEmpty() || aEintrag.InAblage || aEintrag.AusOffenerDatei
-        || aEintrag.Aktion.Aktion() >= ErsteSpieleraktion || aEintrag.Aktion.TurnierID() <= 0)
-        return;
-    QString fehler;
-    if (!HaengeAn(QDir(FUmgebung.Ablageverzeichnis).filePath(DateiOffen), {ZeileVon(aEintrag)}, fehler)) {
-        DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
-                        NXLCAT_RUNNING);
-        return;
-    }
-    aEintrag.InAblage = true;
-}
-
-void TDatenbankWorker::AblageNachfuehren()
-{
-    if (FUmgebung.Ablageverzeichnis.isEmpty())
-        return;
-    QStringList zeilen;
-    if (AktuelleAktion && AktuelleAktion->InAblage)
-        zeilen.append(ZeileVon(*AktuelleAktion));
-    for (const TEintrag& e : AusstehendeAktionen)
-        if (e.InAblage)
-            zeilen.append(ZeileVon(e));
-    QString fehler;
-    if (!SchreibeGanz(QDir(FUmgebung.Ablageverzeichnis).filePath(DateiOffen), zeilen, fehler))
-        DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
-                        NXLCAT_RUNNING);
 }
 
 void TDatenbankWorker::Einreihen(TEintrag aEintrag)
@@ -309,37 +181,6 @@ void TDatenbankWorker::Zurueckhalten(const TDatenbankAktion& aAktion)
     FLiveTickerAktionen.push_back(aAktion);
     FUngeschriebeneLiveTickerZeilen.push_back(Zeile(aAktion));
     LiveTickerZeilenAnhaengen();
-}
-
-void TDatenbankWorker::LiveTickerZeilenAnhaengen()
-{
-    // Without the folder the lines wait in memory; they are written as soon as it is known.
-    if (FBackupVerz.isEmpty() || FUngeschriebeneLiveTickerZeilen.empty())
-        return;
-    QString fehler;
-    if (!HaengeAn(Pfad(DateiLiveTicker), FUngeschriebeneLiveTickerZeilen, fehler)) {
-        DBLogger->error(kModulTdatenbankworker, QStringLiteral("OMDatenbankAktion: Aktion konnte nicht in Datei gespeichert werden! ") + fehler,
-                        NXLCAT_RUNNING);
-        return;
-    }
-    for (const QString& zeile : FUngeschriebeneLiveTickerZeilen)
-        FEigeneLiveTickerZeilen.append(zeile);
-    FUngeschriebeneLiveTickerZeilen.clear();
-}
-
-void TDatenbankWorker::InOffeneDateiAufnehmen(TEintrag& aEintrag)
-{
-    // Without the folder the action waits in memory; it is written as soon as the folder is known.
-    if (FBackupVerz.isEmpty() || aEintrag.AusOffenerDatei || aEintrag.AusGeschlossenemTurnier)
-        return;
-    QString fehler;
-    if (!HaengeAn(Pfad(DateiOffen), {ZeileVon(aEintrag)}, fehler)) {
-        // It stays in line; the tournament's leaving writes it again.
-        DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
-                        NXLCAT_RUNNING);
-        return;
-    }
-    aEintrag.AusOffenerDatei = true;
 }
 
 void TDatenbankWorker::OMSendBackupVerz(const QString& aVerzeichnis, quint64 aLadenummer)
@@ -515,99 +356,6 @@ void TDatenbankWorker::TurnierVerlassen(bool aEnde)
     FTurnierID = -1;
 }
 
-int TDatenbankWorker::AnzahlAusOffenerDatei() const
-{
-    int anzahl = AktuelleAktion && AktuelleAktion->AusOffenerDatei ? 1 : 0;
-    for (const TEintrag& e : AusstehendeAktionen)
-        anzahl += e.AusOffenerDatei ? 1 : 0;
-    return anzahl;
-}
-
-QStringList TDatenbankWorker::ZeilenAus(bool TEintrag::*aDatei) const
-{
-    QStringList zeilen;
-    if (AktuelleAktion && (*AktuelleAktion).*aDatei)
-        zeilen.append(ZeileVon(*AktuelleAktion));
-    for (const TEintrag& e : AusstehendeAktionen)
-        if (e.*aDatei)
-            zeilen.append(ZeileVon(e));
-    return zeilen;
-}
-
-void TDatenbankWorker::OffeneDateiNachfuehren()
-{
-    if (FBackupVerz.isEmpty())
-        return;
-    const QStringList zeilen = ZeilenAus(&TEintrag::AusOffenerDatei);
-    QString fehler;
-    if (!SchreibeGanz(Pfad(DateiOffen), zeilen, fehler))
-        DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
-                        NXLCAT_RUNNING);
-}
-
-void TDatenbankWorker::InOrdnerAblegen()
-{
-    // The held-back file keeps what is still held, and no more: an action released from it
-    // goes into the pending file below with the line, in its place. Rewritten first: when it
-    // cannot be, the released ones stay where they are and not in the pending file, so that a
-    // later load takes each up once.
-    QStringList gehalten;
-    for (const TDatenbankAktion& a : FLiveTickerAktionen)
-        gehalten.append(Zeile(a));
-    QString fehler;
-    const bool gehaltenGeschrieben = LiveTickerDateiSchreiben(gehalten, false, fehler);
-    if (!gehaltenGeschrieben) {
-        DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiLiveTicker, fehler),
-                        NXLCAT_RUNNING);
-        // Held actions whose lines never reached the file are kept nowhere else.
-        for (const TDatenbankAktion& a : FLiveTickerAktionen)
-            if (std::find(FUngeschriebeneLiveTickerZeilen.begin(), FUngeschriebeneLiveTickerZeilen.end(), Zeile(a))
-                != FUngeschriebeneLiveTickerZeilen.end())
-                Unzustellbar(TEintrag{a, false, 0}, GrundNichtAbgelegt + fehler, false, true);
-    }
-    FUngeschriebeneLiveTickerZeilen.clear();
-
-    // The creation of the pre-registration this tournament continues, not answered yet, and what
-    // follows it go first: the next load runs them ahead of the tournament's own actions, which
-    // get the id that creation brings. Left in line they would go aside at the end, and the
-    // tournament's own actions would never get an id.
-    std::vector<const TEintrag*> eigene = WurzelaktionenOhneID();
-    const std::set<const TEintrag*> mitgenommen(eigene.begin(), eigene.end());
-    if (AktuelleAktion && !AktuelleAktion->AusGeschlossenemTurnier)
-        eigene.push_back(&*AktuelleAktion);
-    for (const TEintrag& e : AusstehendeAktionen)
-        if (!e.AusGeschlossenemTurnier)
-            eigene.push_back(&e);
-    if (!gehaltenGeschrieben)
-        std::erase_if(eigene, [](const TEintrag* e) { return e->AusLiveTickerDatei; });
-    QStringList offen;
-    for (const TEintrag* e : eigene)
-        offen.append(ZeileVon(*e));
-    if (!SchreibeGanz(Pfad(DateiOffen), offen, fehler)) {
-        DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
-                        NXLCAT_RUNNING);
-        for (const TEintrag* e : eigene)
-            Unzustellbar(*e, GrundNichtAbgelegt + fehler, false, true);
-    } else if (!mitgenommen.empty()) {
-        DBLogger->info(kModulTdatenbankworker,
-                       QStringLiteral("Turnier (Ladenummer %1) nimmt %2 noch nicht gesendete Aktionen der Voranmeldung "
-                                      "(Ladenummer %3) in %4 mit")
-                           .arg(FLadenummer)
-                           .arg(mitgenommen.size())
-                           .arg(FFortsetzungen.at(FLadenummer))
-                           .arg(DateiOffen),
-                       NXLCAT_RUNNING);
-    }
-    const auto bleibt = [&mitgenommen](const TEintrag& e) { return e.AusGeschlossenemTurnier && !mitgenommen.contains(&e); };
-    if (AktuelleAktion && !bleibt(*AktuelleAktion))
-        AktuelleAktion.reset();
-    std::deque<TEintrag> bleiben;
-    for (TEintrag& e : AusstehendeAktionen)
-        if (bleibt(e))
-            bleiben.push_back(std::move(e));
-    AusstehendeAktionen = std::move(bleiben);
-}
-
 std::vector<const TDatenbankWorker::TEintrag*> TDatenbankWorker::WurzelaktionenOhneID() const
 {
     std::vector<const TEintrag*> aktionen;
@@ -638,23 +386,6 @@ std::vector<const TDatenbankWorker::TEintrag*> TDatenbankWorker::WurzelaktionenO
     for (const TEintrag& e : AusstehendeAktionen)
         pruefen(e);
     return aktionen;
-}
-
-void TDatenbankWorker::WurzelaktionenFesthalten()
-{
-    if (FBackupVerz.isEmpty())
-        return;
-    bool neu = false;
-    for (const TEintrag* e : WurzelaktionenOhneID()) {
-        if (e->AusOffenerDatei)
-            continue;
-        // They stay in line, bound to the pre-registration, and run from there; the file keeps
-        // them until they have run, and a later load of this folder sends them first.
-        const_cast<TEintrag*>(e)->AusOffenerDatei = true;
-        neu = true;
-    }
-    if (neu)
-        OffeneDateiNachfuehren();
 }
 
 void TDatenbankWorker::IDNachtragen(quint64 aLadenummer, qint64 aID)
@@ -889,42 +620,6 @@ void TDatenbankWorker::OMLivetickerNeuInitialisieren(quint64 aLauf, std::shared_
             SetzeTurnierID(*ergebnisse[i]);
     }
     emit NeuInitialisierungFertig(aLauf, ids);
-}
-
-bool TDatenbankWorker::LiveTickerDateiSchreiben(const QStringList& aEigene, bool aFremdeVerwerfen, QString& aFehler)
-{
-    QStringList zeilen;
-    if (!aFremdeVerwerfen) {
-        // An earlier run's lines that this worker never took (a load without the restore, which
-        // would re-post them) keep their place ahead of its own: they leave the file only when
-        // they are released or sent.
-        QStringList eigene = FEigeneLiveTickerZeilen;
-        for (const QString& zeile : LiesZeilen(Pfad(DateiLiveTicker)))
-            if (!eigene.removeOne(zeile))
-                zeilen.append(zeile);
-    }
-    zeilen.append(aEigene);
-    if (!SchreibeGanz(Pfad(DateiLiveTicker), zeilen, aFehler))
-        return false;
-    FEigeneLiveTickerZeilen = aEigene;
-    return true;
-}
-
-void TDatenbankWorker::LiveTickerDateiNeuSchreiben(bool aFremdeVerwerfen)
-{
-    if (FBackupVerz.isEmpty())
-        return;
-    QStringList zeilen = ZeilenAus(&TEintrag::AusLiveTickerDatei);
-    for (const TDatenbankAktion& a : FLiveTickerAktionen)
-        zeilen.append(Zeile(a));
-    QString fehler;
-    if (!LiveTickerDateiSchreiben(zeilen, aFremdeVerwerfen, fehler)) {
-        DBLogger->error(kModulTdatenbankworker, QStringLiteral("LiveTicker_offen.sav konnte nicht geschrieben werden: ") + fehler, NXLCAT_RUNNING);
-        return;
-    }
-    FUngeschriebeneLiveTickerZeilen.clear();
-    if (zeilen.isEmpty() && DBLogger->isDebug())
-        DBLogger->debug(kModulTdatenbankworker, QStringLiteral("Datei %1LiveTicker_offen.sav entfernt.").arg(FBackupVerz), NXLCAT_RUNNING);
 }
 
 void TDatenbankWorker::Pause()

@@ -10,6 +10,7 @@
 #include "engines/tdisziplin.h"
 #include "model/idatenbank64.h"
 #include "model/tdaten.h"
+#include "model/tspieler.h"
 #include "model/tzugangsdaten.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"

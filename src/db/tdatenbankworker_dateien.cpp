@@ -1,0 +1,264 @@
+// The database worker's files: what it takes is on disk from that moment until it has run (the
+// tournament folder's pending file, the program's pending file for a tournament without a folder
+// that has its central id, the held-back file), and what a tournament leaves goes into its folder.
+
+#include "db/tdatenbankworker.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <set>
+
+#include "db/datenbanklogger.h"
+#include "db/tdatenbankworkerdateien.h"
+#include "utility/nxlogging.h"
+
+using namespace datenbankworkerdateien;
+
+namespace {
+
+const QString kModulTdatenbankworkerDateien = QStringLiteral("TDatenbankWorker");
+
+} // namespace
+
+const QString& TDatenbankWorker::ZeileVon(const TEintrag& aEintrag)
+{
+    if (aEintrag.ZeileFuerDatei.isEmpty())
+        aEintrag.ZeileFuerDatei = Zeile(aEintrag.Aktion);
+    return aEintrag.ZeileFuerDatei;
+}
+
+void TDatenbankWorker::LiveTickerZeilenAnhaengen()
+{
+    // Without the folder the lines wait in memory; they are written as soon as it is known.
+    if (FBackupVerz.isEmpty() || FUngeschriebeneLiveTickerZeilen.empty())
+        return;
+    QString fehler;
+    if (!HaengeAn(Pfad(DateiLiveTicker), FUngeschriebeneLiveTickerZeilen, fehler)) {
+        DBLogger->error(kModulTdatenbankworkerDateien, QStringLiteral("OMDatenbankAktion: Aktion konnte nicht in Datei gespeichert werden! ") + fehler,
+                        NXLCAT_RUNNING);
+        return;
+    }
+    for (const QString& zeile : FUngeschriebeneLiveTickerZeilen)
+        FEigeneLiveTickerZeilen.append(zeile);
+    FUngeschriebeneLiveTickerZeilen.clear();
+}
+
+void TDatenbankWorker::InOffeneDateiAufnehmen(TEintrag& aEintrag)
+{
+    // Without the folder the action waits in memory; it is written as soon as the folder is known.
+    if (FBackupVerz.isEmpty() || aEintrag.AusOffenerDatei || aEintrag.AusGeschlossenemTurnier)
+        return;
+    QString fehler;
+    if (!HaengeAn(Pfad(DateiOffen), {ZeileVon(aEintrag)}, fehler)) {
+        // It stays in line; the tournament's leaving writes it again.
+        DBLogger->error(kModulTdatenbankworkerDateien, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
+                        NXLCAT_RUNNING);
+        return;
+    }
+    aEintrag.AusOffenerDatei = true;
+}
+
+void TDatenbankWorker::AblageAufnehmen()
+{
+    if (FUmgebung.Ablageverzeichnis.isEmpty())
+        return;
+    int aufgenommen = 0;
+    for (const QString& zeile : LiesZeilen(QDir(FUmgebung.Ablageverzeichnis).filePath(DateiOffen))) {
+        auto aktion = TDatenbankAktion::AusAktionszeileOhneQuelle(zeile);
+        if (!aktion) {
+            DBLogger->error(kModulTdatenbankworkerDateien,
+                            QStringLiteral("AblageAufnehmen: Zeile aus %1 nicht lesbar: %2").arg(DateiOffen, aktion.error()),
+                            NXLCAT_STARTUP);
+            continue;
+        }
+        TEintrag eintrag{std::move(*aktion), false, 0};
+        eintrag.AusGeschlossenemTurnier = true;
+        eintrag.InAblage = true;
+        Einreihen(std::move(eintrag));
+        ++aufgenommen;
+    }
+    // The file now holds exactly what was read (an unreadable line would be met at every start).
+    AblageNachfuehren();
+    if (aufgenommen > 0)
+        DBLogger->info(kModulTdatenbankworkerDateien,
+                       QStringLiteral("AblageAufnehmen: %1 offene Aktionen aus dem Sicherungsordner des Programms übernommen")
+                           .arg(aufgenommen),
+                       NXLCAT_STARTUP);
+}
+
+void TDatenbankWorker::InAblageAufnehmen(TEintrag& aEintrag)
+{
+    if (FUmgebung.Ablageverzeichnis.isEmpty() || aEintrag.InAblage || aEintrag.AusOffenerDatei
+        || aEintrag.Aktion.Aktion() >= ErsteSpieleraktion || aEintrag.Aktion.TurnierID() <= 0)
+        return;
+    QString fehler;
+    if (!HaengeAn(QDir(FUmgebung.Ablageverzeichnis).filePath(DateiOffen), {ZeileVon(aEintrag)}, fehler)) {
+        DBLogger->error(kModulTdatenbankworkerDateien, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
+                        NXLCAT_RUNNING);
+        return;
+    }
+    aEintrag.InAblage = true;
+}
+
+void TDatenbankWorker::AblageNachfuehren()
+{
+    if (FUmgebung.Ablageverzeichnis.isEmpty())
+        return;
+    QStringList zeilen;
+    if (AktuelleAktion && AktuelleAktion->InAblage)
+        zeilen.append(ZeileVon(*AktuelleAktion));
+    for (const TEintrag& e : AusstehendeAktionen)
+        if (e.InAblage)
+            zeilen.append(ZeileVon(e));
+    QString fehler;
+    if (!SchreibeGanz(QDir(FUmgebung.Ablageverzeichnis).filePath(DateiOffen), zeilen, fehler))
+        DBLogger->error(kModulTdatenbankworkerDateien, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
+                        NXLCAT_RUNNING);
+}
+
+int TDatenbankWorker::AnzahlAusOffenerDatei() const
+{
+    int anzahl = AktuelleAktion && AktuelleAktion->AusOffenerDatei ? 1 : 0;
+    for (const TEintrag& e : AusstehendeAktionen)
+        anzahl += e.AusOffenerDatei ? 1 : 0;
+    return anzahl;
+}
+
+QStringList TDatenbankWorker::ZeilenAus(bool TEintrag::*aDatei) const
+{
+    QStringList zeilen;
+    if (AktuelleAktion && (*AktuelleAktion).*aDatei)
+        zeilen.append(ZeileVon(*AktuelleAktion));
+    for (const TEintrag& e : AusstehendeAktionen)
+        if (e.*aDatei)
+            zeilen.append(ZeileVon(e));
+    return zeilen;
+}
+
+void TDatenbankWorker::OffeneDateiNachfuehren()
+{
+    if (FBackupVerz.isEmpty())
+        return;
+    const QStringList zeilen = ZeilenAus(&TEintrag::AusOffenerDatei);
+    QString fehler;
+    if (!SchreibeGanz(Pfad(DateiOffen), zeilen, fehler))
+        DBLogger->error(kModulTdatenbankworkerDateien, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
+                        NXLCAT_RUNNING);
+}
+
+void TDatenbankWorker::InOrdnerAblegen()
+{
+    // The held-back file keeps what is still held, and no more: an action released from it
+    // goes into the pending file below with the line, in its place. Rewritten first: when it
+    // cannot be, the released ones stay where they are and not in the pending file, so that a
+    // later load takes each up once.
+    QStringList gehalten;
+    for (const TDatenbankAktion& a : FLiveTickerAktionen)
+        gehalten.append(Zeile(a));
+    QString fehler;
+    const bool gehaltenGeschrieben = LiveTickerDateiSchreiben(gehalten, false, fehler);
+    if (!gehaltenGeschrieben) {
+        DBLogger->error(kModulTdatenbankworkerDateien, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiLiveTicker, fehler),
+                        NXLCAT_RUNNING);
+        // Held actions whose lines never reached the file are kept nowhere else.
+        for (const TDatenbankAktion& a : FLiveTickerAktionen)
+            if (std::find(FUngeschriebeneLiveTickerZeilen.begin(), FUngeschriebeneLiveTickerZeilen.end(), Zeile(a))
+                != FUngeschriebeneLiveTickerZeilen.end())
+                Unzustellbar(TEintrag{a, false, 0}, GrundNichtAbgelegt + fehler, false, true);
+    }
+    FUngeschriebeneLiveTickerZeilen.clear();
+
+    // The creation of the pre-registration this tournament continues, not answered yet, and what
+    // follows it go first: the next load runs them ahead of the tournament's own actions, which
+    // get the id that creation brings. Left in line they would go aside at the end, and the
+    // tournament's own actions would never get an id.
+    std::vector<const TEintrag*> eigene = WurzelaktionenOhneID();
+    const std::set<const TEintrag*> mitgenommen(eigene.begin(), eigene.end());
+    if (AktuelleAktion && !AktuelleAktion->AusGeschlossenemTurnier)
+        eigene.push_back(&*AktuelleAktion);
+    for (const TEintrag& e : AusstehendeAktionen)
+        if (!e.AusGeschlossenemTurnier)
+            eigene.push_back(&e);
+    if (!gehaltenGeschrieben)
+        std::erase_if(eigene, [](const TEintrag* e) { return e->AusLiveTickerDatei; });
+    QStringList offen;
+    for (const TEintrag* e : eigene)
+        offen.append(ZeileVon(*e));
+    if (!SchreibeGanz(Pfad(DateiOffen), offen, fehler)) {
+        DBLogger->error(kModulTdatenbankworkerDateien, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
+                        NXLCAT_RUNNING);
+        for (const TEintrag* e : eigene)
+            Unzustellbar(*e, GrundNichtAbgelegt + fehler, false, true);
+    } else if (!mitgenommen.empty()) {
+        DBLogger->info(kModulTdatenbankworkerDateien,
+                       QStringLiteral("Turnier (Ladenummer %1) nimmt %2 noch nicht gesendete Aktionen der Voranmeldung "
+                                      "(Ladenummer %3) in %4 mit")
+                           .arg(FLadenummer)
+                           .arg(mitgenommen.size())
+                           .arg(FFortsetzungen.at(FLadenummer))
+                           .arg(DateiOffen),
+                       NXLCAT_RUNNING);
+    }
+    const auto bleibt = [&mitgenommen](const TEintrag& e) { return e.AusGeschlossenemTurnier && !mitgenommen.contains(&e); };
+    if (AktuelleAktion && !bleibt(*AktuelleAktion))
+        AktuelleAktion.reset();
+    std::deque<TEintrag> bleiben;
+    for (TEintrag& e : AusstehendeAktionen)
+        if (bleibt(e))
+            bleiben.push_back(std::move(e));
+    AusstehendeAktionen = std::move(bleiben);
+}
+
+void TDatenbankWorker::WurzelaktionenFesthalten()
+{
+    if (FBackupVerz.isEmpty())
+        return;
+    bool neu = false;
+    for (const TEintrag* e : WurzelaktionenOhneID()) {
+        if (e->AusOffenerDatei)
+            continue;
+        // They stay in line, bound to the pre-registration, and run from there; the file keeps
+        // them until they have run, and a later load of this folder sends them first.
+        const_cast<TEintrag*>(e)->AusOffenerDatei = true;
+        neu = true;
+    }
+    if (neu)
+        OffeneDateiNachfuehren();
+}
+
+bool TDatenbankWorker::LiveTickerDateiSchreiben(const QStringList& aEigene, bool aFremdeVerwerfen, QString& aFehler)
+{
+    QStringList zeilen;
+    if (!aFremdeVerwerfen) {
+        // An earlier run's lines that this worker never took (a load without the restore, which
+        // would re-post them) keep their place ahead of its own: they leave the file only when
+        // they are released or sent.
+        QStringList eigene = FEigeneLiveTickerZeilen;
+        for (const QString& zeile : LiesZeilen(Pfad(DateiLiveTicker)))
+            if (!eigene.removeOne(zeile))
+                zeilen.append(zeile);
+    }
+    zeilen.append(aEigene);
+    if (!SchreibeGanz(Pfad(DateiLiveTicker), zeilen, aFehler))
+        return false;
+    FEigeneLiveTickerZeilen = aEigene;
+    return true;
+}
+
+void TDatenbankWorker::LiveTickerDateiNeuSchreiben(bool aFremdeVerwerfen)
+{
+    if (FBackupVerz.isEmpty())
+        return;
+    QStringList zeilen = ZeilenAus(&TEintrag::AusLiveTickerDatei);
+    for (const TDatenbankAktion& a : FLiveTickerAktionen)
+        zeilen.append(Zeile(a));
+    QString fehler;
+    if (!LiveTickerDateiSchreiben(zeilen, aFremdeVerwerfen, fehler)) {
+        DBLogger->error(kModulTdatenbankworkerDateien, QStringLiteral("LiveTicker_offen.sav konnte nicht geschrieben werden: ") + fehler, NXLCAT_RUNNING);
+        return;
+    }
+    FUngeschriebeneLiveTickerZeilen.clear();
+    if (zeilen.isEmpty() && DBLogger->isDebug())
+        DBLogger->debug(kModulTdatenbankworkerDateien, QStringLiteral("Datei %1LiveTicker_offen.sav entfernt.").arg(FBackupVerz), NXLCAT_RUNNING);
+}
