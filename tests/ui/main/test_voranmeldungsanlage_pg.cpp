@@ -448,14 +448,8 @@ TEST_P(TurnierAusVoranmeldungEndeArt, WiederhergestelltErreichtDasEventDieZentra
     const QStringList vorher = AndereZeilen(-1);
     ASSERT_GE(vorher.size(), 3);
 
-    const PgTestServerDaten& d = fEigener->Daten();
     kindprogramm::TKindprogramm programm(QStringLiteral("TurnierAusVoranmeldungEndePg.Kindprogramm"), QString::fromLatin1(GetParam()),
-                                         {{QStringLiteral("name"), name},
-                                          {QStringLiteral("host"), d.Host},
-                                          {QStringLiteral("port"), d.Port},
-                                          {QStringLiteral("datenbank"), d.Datenbank},
-                                          {QStringLiteral("benutzer"), d.Benutzer},
-                                          {QStringLiteral("passwort"), d.Passwort}});
+                                         AuftragMitEigenemServer(name));
     ASSERT_TRUE(programm.WarteAuf(QStringLiteral("bereit")));
     fEigener->Anhalten();
     programm.Melde(QStringLiteral("angehalten"));
@@ -546,9 +540,7 @@ INSTANTIATE_TEST_SUITE_P(Programmende, TurnierAusVoranmeldungEndeArt, ::testing:
 void TurnierAusVoranmeldungEndePg::KindTurnierGezeigt(const kindprogramm::TKindkanal& aKanal, bool aAbschuss)
 {
     const QJsonObject auftrag = aKanal.Auftrag();
-    SchreibeZugangsdaten(auftrag.value(QStringLiteral("host")).toString(), auftrag.value(QStringLiteral("port")).toInt(),
-                         auftrag.value(QStringLiteral("datenbank")).toString(), auftrag.value(QStringLiteral("benutzer")).toString(),
-                         auftrag.value(QStringLiteral("passwort")).toString());
+    ServerDesAuftrags(auftrag);
     const QString name = auftrag.value(QStringLiteral("name")).toString();
     int starts = 0;
     int turnierdialoge = 0;
@@ -607,6 +599,169 @@ TEST_F(TurnierAusVoranmeldungEndePg, Kindprogramm)
     const QString rolle = qEnvironmentVariable(kindprogramm::kKindRolle);
     if (rolle == QStringLiteral("Gezeigt") || rolle == QStringLiteral("Abgeschossen"))
         KindTurnierGezeigt(kanal, rolle == QStringLiteral("Abgeschossen"));
+    else
+        ADD_FAILURE() << rolle.toStdString();
+}
+
+// ---- A pre-registration edited while the server is away, the program ended -----------------
+
+class VoranmeldungBearbeitetEndePg : public VoranmeldungZentral
+{
+protected:
+    // The part this test program plays as a child program of the case below (Kindprogramm).
+    void KindBearbeitet(const kindprogramm::TKindkanal& aKanal, bool aAbschuss);
+};
+
+// The program (a process of its own) on the test's own server: "Neue Voranmeldungen" with
+// "Liveticker", a team, "Speichern", and the worker sends it (the file gets its central id). The
+// server stops; "Voranmeldungen bearbeiten" of that file, one more team, "Speichern"; then the
+// program is ended or killed. The server back, the next start on that program's folder sends
+// the edit with nothing done but the worker's ticks at the start screen: the pre-registration's
+// central tournament (the event's only one) holds both teams, the second once; nothing went
+// aside and nothing waits any more.
+class VoranmeldungBearbeitetEndeArt : public VoranmeldungBearbeitetEndePg, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(VoranmeldungBearbeitetEndeArt, NaechsterStartSendetDieBearbeitung)
+{
+    ASSERT_NO_FATAL_FAILURE(EigenenServerStarten());
+    const QString name = QStringLiteral("Vorpokal ") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    kindprogramm::TKindprogramm programm(QStringLiteral("VoranmeldungBearbeitetEndePg.Kindprogramm"), QString::fromLatin1(GetParam()),
+                                         AuftragMitEigenemServer(name));
+    ASSERT_TRUE(programm.WarteAuf(QStringLiteral("gesendet")));
+    const qint64 id = programm.Stand(QStringLiteral("gesendet")).value(QStringLiteral("id")).toInteger(-2);
+    ASSERT_GT(id, 0);
+    fEigener->Anhalten();
+    programm.Melde(QStringLiteral("angehalten"));
+    ASSERT_TRUE(programm.WarteAuf(QStringLiteral("beendet")));
+    programm.Beenden();
+    const QJsonObject stand = programm.Stand(QStringLiteral("beendet"));
+    const QJsonArray spieler = stand.value(QStringLiteral("spieler")).toArray();
+    ASSERT_EQ(spieler.size(), 2);
+    ASSERT_NO_FATAL_FAILURE(ServerZurueck());
+    // The ids as numbers, so that a failure names the players.
+    const auto teamspieler = [this](qint64 aID) {
+        std::vector<qint64> ids;
+        for (const QVariant& v : Teamspieler(aID))
+            ids.push_back(v.toLongLong());
+        return ids;
+    };
+    EXPECT_EQ(TurniereNamens(name), QVariantList{id});
+    EXPECT_EQ(teamspieler(id), std::vector<qint64>{spieler[0].toInteger()}) << "the child sent its edit";
+
+    kindprogramm::TKindordner ordner(stand.value(QStringLiteral("ordner")).toString(), fFenster);
+    int starts = 0;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ++starts;
+            Oeffnen();
+            Abarbeiten();
+            Klick(start->ui->BtnBeenden);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+    ASSERT_EQ(starts, 1);
+    ASSERT_TRUE(fFenster->Beenden());
+
+    EXPECT_EQ(TurniereNamens(name), QVariantList{id}) << "central tournaments of the event";
+    EXPECT_EQ(teamspieler(id), (std::vector<qint64>{spieler[0].toInteger(), spieler[1].toInteger()}))
+        << "the pre-registered team, then the edit's, once";
+    EXPECT_EQ(Spalte(QStringLiteral("SELECT disziplinid FROM disziplinen WHERE turnierid = ?"), {id}), QVariantList{1});
+    const auto dateien = DateiIDs();
+    ASSERT_EQ(dateien.size(), 1u);
+    EXPECT_EQ(dateien.begin()->second, id);
+    EXPECT_TRUE(NichtsBeiseite());
+    EXPECT_FALSE(QFile::exists(QDir(Daten()->BackupVerz()).filePath(TDatenbankWorker::DateiOffen)));
+}
+
+// "Ende": the program ended; "Abschuss": killed (SIGKILL) with its files as it leaves them.
+INSTANTIATE_TEST_SUITE_P(Programmende, VoranmeldungBearbeitetEndeArt, ::testing::Values("Ende", "Abschuss"),
+                         [](const ::testing::TestParamInfo<const char*>& aInfo) { return std::string(aInfo.param); });
+
+// The program of NaechsterStartSendetDieBearbeitung: on the test's own server, whose worker sends
+// the new pre-registration and is held from then on; the server is stopped by the test before the
+// edit.
+void VoranmeldungBearbeitetEndePg::KindBearbeitet(const kindprogramm::TKindkanal& aKanal, bool aAbschuss)
+{
+    const QJsonObject auftrag = aKanal.Auftrag();
+    ServerDesAuftrags(auftrag);
+    const QString name = auftrag.value(QStringLiteral("name")).toString();
+    // The word to the test once the program is ended or about to be killed.
+    const auto beendet = [this] {
+        return QJsonObject{{QStringLiteral("ordner"), fDir.path()},
+                           {QStringLiteral("spieler"), QJsonArray{fSpieler[0]->ID(), fSpieler[1]->ID()}}};
+    };
+    int starts = 0;
+    int anmeldungen = 0;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ++starts;
+            if (starts == 1) {
+                anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler, 8930001, QStringLiteral("17"), QStringLiteral("Bearbeitet"));
+                Klick(start->ui->BtnNeueVoranmeldungen);
+                return;
+            }
+            if (starts == 2) {
+                // The creation reaches the server, and its answer the file.
+                Oeffnen();
+                Abarbeiten();
+                const QStringList dateien = Voranmeldungsdateien();
+                ASSERT_EQ(dateien.size(), 1);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return DatenbankIDDerDatei(dateien.front()) > 0; }, 20000));
+                // The worker is held while the server is away: its ticks would only fail.
+                fZu->store(true);
+                aKanal.Melde(QStringLiteral("gesendet"), {{QStringLiteral("id"), DatenbankIDDerDatei(dateien.front())}});
+                ASSERT_TRUE(aKanal.WarteAuf(QStringLiteral("angehalten")));
+                Klick(start->ui->BtnVoranmeldungenBearbeiten);
+                return;
+            }
+            if (aAbschuss) {
+                // Killed as it runs: the worker has taken what was posted (its queued calls are
+                // through), and nothing ends it.
+                QMetaObject::invokeMethod(Worker(), [] {}, Qt::BlockingQueuedConnection);
+                aKanal.Melde(QStringLiteral("beendet"), beendet());
+                kindprogramm::TKindkanal::LaeuftBisZumEnde();
+            }
+            Klick(start->ui->BtnBeenden);
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            if (starts == 1)
+                TurnierdialogAusfuellen(*turnier, name, true);
+            else
+                Klick(turnier->ui->BtnWeiter);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            ++anmeldungen;
+            Registrieren(*teams, anmeldungen - 1, 1, QStringLiteral("Voranmelden OE"));
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+    ASSERT_EQ(anmeldungen, 2);
+    ASSERT_TRUE(fFenster->Beenden());
+    // Read while the data hub, which owns the players, still lives.
+    const QJsonObject stand = beendet();
+    // The program's end: its window goes, the data hub with it, and the database worker ends.
+    fFenster.reset();
+    SetzeDomaenenGlobaleZurueck();
+    aKanal.Melde(QStringLiteral("beendet"), stand);
+    kindprogramm::TKindkanal::LaeuftBisZumEnde();
+}
+
+// This test program as a child program of another case; skipped in a run of its own.
+TEST_F(VoranmeldungBearbeitetEndePg, Kindprogramm)
+{
+    if (!qEnvironmentVariableIsSet(kindprogramm::kKindRolle))
+        GTEST_SKIP() << "runs as a child program of another case";
+    const kindprogramm::TKindkanal kanal(qEnvironmentVariable(kindprogramm::kKindOrdner));
+    const QString rolle = qEnvironmentVariable(kindprogramm::kKindRolle);
+    if (rolle == QStringLiteral("Ende") || rolle == QStringLiteral("Abschuss"))
+        KindBearbeitet(kanal, rolle == QStringLiteral("Abschuss"));
     else
         ADD_FAILURE() << rolle.toStdString();
 }

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QComboBox>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -83,6 +84,23 @@ protected:
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), fEigenerName);
         RichteAufPgTestServer(db, d);
         ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+    }
+
+    // A child program's task: the pre-registration aName, on the case's own server.
+    QJsonObject AuftragMitEigenemServer(const QString& aName) const
+    {
+        const PgTestServerDaten& d = fEigener->Daten();
+        return {{QStringLiteral("name"), aName},         {QStringLiteral("host"), d.Host},
+                {QStringLiteral("port"), d.Port},        {QStringLiteral("datenbank"), d.Datenbank},
+                {QStringLiteral("benutzer"), d.Benutzer}, {QStringLiteral("passwort"), d.Passwort}};
+    }
+    // In the child program: the server of its task is the program's.
+    void ServerDesAuftrags(const QJsonObject& aAuftrag)
+    {
+        SchreibeZugangsdaten(aAuftrag.value(QStringLiteral("host")).toString(), aAuftrag.value(QStringLiteral("port")).toInt(),
+                             aAuftrag.value(QStringLiteral("datenbank")).toString(),
+                             aAuftrag.value(QStringLiteral("benutzer")).toString(),
+                             aAuftrag.value(QStringLiteral("passwort")).toString());
     }
 
     QSqlQuery Anfrage(const QString& aText, const QVariantList& aWerte = {})
