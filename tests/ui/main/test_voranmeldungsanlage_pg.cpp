@@ -1055,8 +1055,16 @@ void VoranmeldungsZufallPg::Abend(int aSaat, int aArten, int aAnzahl)
     const QString muster = QStringLiteral("%") + kennung;
     EXPECT_EQ(Spalte(QStringLiteral("SELECT count(*) FROM turniere WHERE turniername LIKE ?"), {muster}).value(0).toInt(), neue - verloren)
         << "central tournaments of the evening";
-    // A live event's team stands once in one central tournament, the one its file names.
-    for (const TAbendEvent& e : events) {
+    // A live event's team stands once in one central tournament, the one its file names. An event
+    // made again under the same name, place and day has the same file and replaced the earlier
+    // one there: the earlier one's team may have given its place (its team id) to the later one's.
+    std::map<QString, size_t> letztesEvent;
+    for (size_t i = 0; i < events.size(); ++i)
+        letztesEvent[events[i].Datei] = i;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const TAbendEvent& e = events[i];
+        if (letztesEvent[e.Datei] != i)
+            continue;
         const QVariantList ids = Spalte(QStringLiteral("SELECT t.turnierid FROM teams t JOIN turniere x ON x.id = t.turnierid "
                                                        "WHERE x.turniername LIKE ? AND t.spieler1_id = ?"),
                                         {muster, e.Spieler});
@@ -1112,9 +1120,10 @@ TEST_P(VoranmeldungsZufallMitTurnierPg, DateienTurniereUndZentraleStimmenUeberei
     Abend(GetParam(), kSchrittarten, 9);
 }
 
-// Seeds 1, 3 and 8 are left out while the program fails them: a live tournament made from a
-// pre-registration (the second from it, or one after a restart) leaves its team off the central
-// tournament, and in 1 and 8 the worker's line does not drain.
-INSTANTIATE_TEST_SUITE_P(Saaten, VoranmeldungsZufallMitTurnierPg, ::testing::Values(2, 4, 5, 6, 7));
+// Seeds 1 and 8 are left out while the program fails them: a program started again while the
+// server is stopped keeps failing to reset its connection once the server is back (the worker's
+// reset pause stands at its bound, its line does not drain), so a pre-registration's edit it
+// took up is not sent in that run.
+INSTANTIATE_TEST_SUITE_P(Saaten, VoranmeldungsZufallMitTurnierPg, ::testing::Values(2, 3, 4, 5, 6, 7));
 
 } // namespace
