@@ -299,8 +299,9 @@ INSTANTIATE_TEST_SUITE_P(Faelle, VoranmeldungsabendPg,
 class VoranmeldungsendePg : public VoranmeldungZentral
 {
 protected:
-    // The part this test program plays as a child program of a case (Kindprogramm).
-    void KindGespeichert(const kindprogramm::TKindkanal& aKanal);
+    // The part this test program plays as a child program of a case (Kindprogramm); with
+    // aBeenden the program is ended at the start screen before it tells the test.
+    void KindGespeichert(const kindprogramm::TKindkanal& aKanal, bool aBeenden);
 };
 
 // The program (a process of its own) saves a new live pre-registration with two teams before the
@@ -364,13 +365,79 @@ TEST_F(VoranmeldungsendePg, NachDemProgrammendeSendetDasNaechsteSpeichernDieVora
     EXPECT_TRUE(NichtsBeiseite());
 }
 
-// The program of NachDemProgrammendeSendetDasNaechsteSpeichernDieVoranmeldung: "Neue
-// Voranmeldungen" with "Liveticker", two teams, "Speichern"; the worker's tick never comes. At
-// the start screen it tells the test and runs on until it is killed.
-void VoranmeldungsendePg::KindGespeichert(const kindprogramm::TKindkanal& aKanal)
+// The program (a process of its own) saves a new live pre-registration with two teams before the
+// server has taken it and is ended at the start screen: the pre-registration has no central id,
+// and nothing of this run posts its creation any more. The next start on its folder, with the
+// server answering: "Neues Turnier" from that pre-registration, tables, a team of the event's own.
+// The tournament makes the event's central tournament, so that one holds the pre-registration's
+// discipline as well as the tournament's teams; the tournament carries its id.
+TEST_F(VoranmeldungsendePg, NachDemProgrammendeKuendigtDasTurnierDieDisziplinDerVoranmeldungAn)
+{
+    const QString name = QStringLiteral("Vorpokal ") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    kindprogramm::TKindprogramm programm(QStringLiteral("VoranmeldungsendePg.Kindprogramm"), QStringLiteral("Beendet"),
+                                         {{QStringLiteral("name"), name}});
+    ASSERT_TRUE(programm.WarteAuf(QStringLiteral("gespeichert")));
+    programm.Beenden();
+    const QJsonObject stand = programm.Stand(QStringLiteral("gespeichert"));
+    EXPECT_TRUE(TurniereNamens(name).isEmpty()) << "the child sent nothing";
+
+    kindprogramm::TKindordner ordner(stand.value(QStringLiteral("ordner")).toString(), fFenster);
+    int starts = 0;
+    int anmeldungen = 0;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ++starts;
+            anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler, 8930001, QStringLiteral("17"), QStringLiteral("Neubeginn"));
+            Klick(start->ui->BtnChallenger);
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            VoranmeldungWaehlen(*turnier, name);
+            Klick(turnier->ui->BtnWeiter);
+        } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+            TischeBestaetigen(*tische);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            ++anmeldungen;
+            Registrieren(*teams, 0, 1, QStringLiteral("Anmelden OE"));
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+    ASSERT_EQ(starts, 1);
+    ASSERT_EQ(anmeldungen, 1);
+    ASSERT_FALSE(fFenster->Beenden());
+    TTurnier* turnier = Daten()->Turnier();
+    ASSERT_NE(turnier, nullptr);
+    Oeffnen();
+    Abarbeiten();
+
+    const QVariantList ids = TurniereNamens(name);
+    ASSERT_EQ(ids.size(), 1) << "central tournaments of the event";
+    const qint64 id = ids.front().toLongLong();
+    EXPECT_EQ(turnier->ID(), id);
+    EXPECT_EQ(Spalte(QStringLiteral("SELECT disziplinid FROM disziplinen WHERE turnierid = ?"), {id}), QVariantList{1})
+        << "the pre-registration's discipline";
+    // The pre-registered players are offered for check-in, not registered: the central
+    // tournament holds the teams the tournament holds, the event's.
+    const TDisziplin* offenesEinzel = turnier->Disziplin(1);
+    ASSERT_NE(offenesEinzel, nullptr);
+    QVariantList lokal;
+    for (const TTeam* t : offenesEinzel->Teams())
+        lokal.append(t->Spieler1() ? t->Spieler1()->ID() : -1);
+    EXPECT_EQ(lokal, SpielerIDs({0}));
+    EXPECT_EQ(Teamspieler(id), lokal);
+}
+
+// The program of NachDemProgrammendeSendetDasNaechsteSpeichernDieVoranmeldung and
+// NachDemProgrammendeKuendigtDasTurnierDieDisziplinDerVoranmeldungAn: "Neue Voranmeldungen" with
+// "Liveticker", two teams, "Speichern"; the worker's tick never comes. At the start screen it
+// tells the test (with aBeenden once "Beenden" has ended it) and runs on until it is killed.
+void VoranmeldungsendePg::KindGespeichert(const kindprogramm::TKindkanal& aKanal, bool aBeenden)
 {
     const QString name = aKanal.Auftrag().value(QStringLiteral("name")).toString();
     int starts = 0;
+    QJsonObject stand;
     Starten([&](QDialog& aDialog) {
         aDialog.show();
         if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
@@ -381,11 +448,15 @@ void VoranmeldungsendePg::KindGespeichert(const kindprogramm::TKindkanal& aKanal
                 return;
             }
             const QStringList dateien = Voranmeldungsdateien();
-            aKanal.Melde(QStringLiteral("gespeichert"),
-                         {{QStringLiteral("ordner"), fDir.path()},
-                          {QStringLiteral("datei"), dateien.value(0)},
-                          {QStringLiteral("meldung"), fMeldungen.join(QLatin1Char('|'))},
-                          {QStringLiteral("spieler"), QJsonArray{fSpieler[0]->ID(), fSpieler[1]->ID()}}});
+            stand = {{QStringLiteral("ordner"), fDir.path()},
+                     {QStringLiteral("datei"), dateien.value(0)},
+                     {QStringLiteral("meldung"), fMeldungen.join(QLatin1Char('|'))},
+                     {QStringLiteral("spieler"), QJsonArray{fSpieler[0]->ID(), fSpieler[1]->ID()}}};
+            if (aBeenden) {
+                Klick(start->ui->BtnBeenden);
+                return;
+            }
+            aKanal.Melde(QStringLiteral("gespeichert"), stand);
             kindprogramm::TKindkanal::LaeuftBisZumEnde();
         } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
             TurnierdialogAusfuellen(*turnier, name, true);
@@ -397,6 +468,11 @@ void VoranmeldungsendePg::KindGespeichert(const kindprogramm::TKindkanal& aKanal
             aDialog.reject();
         }
     });
+    ASSERT_EQ(starts, 2);
+    ASSERT_TRUE(fFenster->Beenden());
+    ASSERT_NO_FATAL_FAILURE(ProgrammEnde(false));
+    aKanal.Melde(QStringLiteral("gespeichert"), stand);
+    kindprogramm::TKindkanal::LaeuftBisZumEnde();
 }
 
 // This test program as a child program of another case; skipped in a run of its own.
@@ -406,8 +482,8 @@ TEST_F(VoranmeldungsendePg, Kindprogramm)
         GTEST_SKIP() << "runs as a child program of another case";
     const kindprogramm::TKindkanal kanal(qEnvironmentVariable(kindprogramm::kKindOrdner));
     const QString rolle = qEnvironmentVariable(kindprogramm::kKindRolle);
-    if (rolle == QStringLiteral("Gespeichert"))
-        KindGespeichert(kanal);
+    if (rolle == QStringLiteral("Gespeichert") || rolle == QStringLiteral("Beendet"))
+        KindGespeichert(kanal, rolle == QStringLiteral("Beendet"));
     else
         ADD_FAILURE() << rolle.toStdString();
 }
@@ -417,8 +493,40 @@ TEST_F(VoranmeldungsendePg, Kindprogramm)
 class TurnierAusVoranmeldungEndePg : public VoranmeldungZentral
 {
 protected:
-    // The part this test program plays as a child program of the case below (Kindprogramm).
+    // The part this test program plays as a child program of the cases below (Kindprogramm).
     void KindTurnierGezeigt(const kindprogramm::TKindkanal& aKanal, bool aAbschuss);
+
+    // The child program of part aRolle ("Gezeigt", "Abgeschossen") for the event aName on the
+    // case's own server, which stops once the child's start screen shows; the child's word at its
+    // end in aStand, the child killed and the server back.
+    void KindZeigtTurnier(const QString& aName, const QString& aRolle, QJsonObject& aStand)
+    {
+        const PgTestServerDaten& d = fEigener->Daten();
+        kindprogramm::TKindprogramm programm(QStringLiteral("TurnierAusVoranmeldungEndePg.Kindprogramm"), aRolle,
+                                             {{QStringLiteral("name"), aName},
+                                              {QStringLiteral("host"), d.Host},
+                                              {QStringLiteral("port"), d.Port},
+                                              {QStringLiteral("datenbank"), d.Datenbank},
+                                              {QStringLiteral("benutzer"), d.Benutzer},
+                                              {QStringLiteral("passwort"), d.Passwort}});
+        ASSERT_TRUE(programm.WarteAuf(QStringLiteral("bereit")));
+        fEigener->Anhalten();
+        programm.Melde(QStringLiteral("angehalten"));
+        ASSERT_TRUE(programm.WarteAuf(QStringLiteral("beendet")));
+        programm.Beenden();
+        aStand = programm.Stand(QStringLiteral("beendet"));
+        ASSERT_NO_FATAL_FAILURE(ServerZurueck());
+        EXPECT_TRUE(TurniereNamens(aName).isEmpty()) << "the child sent nothing";
+    }
+
+    // Nothing went aside or waits any more in the program's backup folder or in aOrdner.
+    static void NichtsWartet(const QString& aOrdner)
+    {
+        EXPECT_TRUE(NichtsBeiseite());
+        EXPECT_FALSE(QFile::exists(Daten()->BackupVerz() + TDatenbankWorker::DateiOffen));
+        for (const QString& datei : {TDatenbankWorker::DateiUnzustellbar, TDatenbankWorker::DateiOffen, TDatenbankWorker::DateiLiveTicker})
+            EXPECT_FALSE(QFile::exists(aOrdner + datei)) << datei.toStdString();
+    }
 };
 
 // The program (a process of its own) with the server stopped: "Neue Voranmeldungen" with
@@ -438,32 +546,10 @@ TEST_P(TurnierAusVoranmeldungEndeArt, WiederhergestelltErreichtDasEventDieZentra
     ASSERT_NO_FATAL_FAILURE(EigenenServerStarten());
     const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(8);
     const QString name = QStringLiteral("Vorpokal ") + kennung;
-    // Another tournament the server knows, with the open singles and a team of id 1.
-    const QVariantList andere = Spalte(QStringLiteral("INSERT INTO turniere (turniername, turnierort) VALUES (?, 'Halle') RETURNING id"),
-                                       {QStringLiteral("Stadtpokal ") + kennung});
-    ASSERT_EQ(andere.size(), 1);
-    Anfrage(QStringLiteral("INSERT INTO disziplinen (turnierid, disziplinid, bezeichnung) VALUES (?, 1, 'OE')"), {andere.front()});
-    Anfrage(QStringLiteral("INSERT INTO teams (turnierid, teamid, disziplinid, einzel, spieler1_id) VALUES (?, 1, 1, true, 4711)"),
-            {andere.front()});
-    const QStringList vorher = AndereZeilen(-1);
+    const QStringList vorher = FremdesTurnierAnlegen(kennung);
     ASSERT_GE(vorher.size(), 3);
-
-    const PgTestServerDaten& d = fEigener->Daten();
-    kindprogramm::TKindprogramm programm(QStringLiteral("TurnierAusVoranmeldungEndePg.Kindprogramm"), QString::fromLatin1(GetParam()),
-                                         {{QStringLiteral("name"), name},
-                                          {QStringLiteral("host"), d.Host},
-                                          {QStringLiteral("port"), d.Port},
-                                          {QStringLiteral("datenbank"), d.Datenbank},
-                                          {QStringLiteral("benutzer"), d.Benutzer},
-                                          {QStringLiteral("passwort"), d.Passwort}});
-    ASSERT_TRUE(programm.WarteAuf(QStringLiteral("bereit")));
-    fEigener->Anhalten();
-    programm.Melde(QStringLiteral("angehalten"));
-    ASSERT_TRUE(programm.WarteAuf(QStringLiteral("beendet")));
-    programm.Beenden();
-    const QJsonObject stand = programm.Stand(QStringLiteral("beendet"));
-    ASSERT_NO_FATAL_FAILURE(ServerZurueck());
-    EXPECT_TRUE(TurniereNamens(name).isEmpty()) << "the child sent nothing";
+    QJsonObject stand;
+    ASSERT_NO_FATAL_FAILURE(KindZeigtTurnier(name, QString::fromLatin1(GetParam()), stand));
 
     kindprogramm::TKindordner ordner(stand.value(QStringLiteral("ordner")).toString(), fFenster);
     int starts = 0;
@@ -530,10 +616,75 @@ TEST_P(TurnierAusVoranmeldungEndeArt, WiederhergestelltErreichtDasEventDieZentra
     EXPECT_EQ(DatenbankIDDerDatei(Daten()->VoranmeldungenVerz() + voranmeldungen.front()), id);
     EXPECT_FALSE(QFile::exists(Daten()->BackupVerz() + QStringLiteral("Voranmeldungsanlagen.xml")));
     // Nothing went aside or waits any more; the other tournament's rows are as they were.
-    EXPECT_TRUE(NichtsBeiseite());
-    const QString turnierordner = turnier->BackupVerz();
-    for (const QString& datei : {TDatenbankWorker::DateiUnzustellbar, TDatenbankWorker::DateiOffen, TDatenbankWorker::DateiLiveTicker})
-        EXPECT_FALSE(QFile::exists(turnierordner + datei)) << datei.toStdString();
+    NichtsWartet(turnier->BackupVerz());
+    EXPECT_EQ(AndereZeilen(id).join(QLatin1Char('\n')).toStdString(), vorher.join(QLatin1Char('\n')).toStdString());
+}
+
+// The program as above, the tournament shown, then ended or killed: its folder's pending file
+// carries the pre-registration's creation. The server up again, the next start on that program's
+// folder: "Neues Turnier" from the same pre-registration again, as it is (the same name, place and
+// date: the same folder), tables, the registrations as they are. The tournament continues the
+// creation its folder carries: the event has exactly one central tournament, with the
+// pre-registration's discipline once and the pre-registered team first, whose id the tournament
+// and the pre-registration's file carry; nothing went aside or waits, and another tournament's
+// central rows are as they were.
+TEST_P(TurnierAusVoranmeldungEndeArt, ZweitesTurnierImOrdnerSetztDieAnlageFort)
+{
+    ASSERT_NO_FATAL_FAILURE(EigenenServerStarten());
+    const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString name = QStringLiteral("Vorpokal ") + kennung;
+    const QStringList vorher = FremdesTurnierAnlegen(kennung);
+    ASSERT_GE(vorher.size(), 3);
+    QJsonObject stand;
+    ASSERT_NO_FATAL_FAILURE(KindZeigtTurnier(name, QString::fromLatin1(GetParam()), stand));
+
+    kindprogramm::TKindordner ordner(stand.value(QStringLiteral("ordner")).toString(), fFenster);
+    int starts = 0;
+    int anmeldungen = 0;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ++starts;
+            Klick(start->ui->BtnChallenger);
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            VoranmeldungWaehlen(*turnier, name);
+            EXPECT_EQ(turnier->ui->CBxName->currentText(), name);
+            Klick(turnier->ui->BtnWeiter);
+        } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+            TischeBestaetigen(*tische);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            ++anmeldungen;
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+    ASSERT_EQ(starts, 1);
+    ASSERT_EQ(anmeldungen, 1);
+    ASSERT_FALSE(fFenster->Beenden());
+    TTurnier* turnier = Daten()->Turnier();
+    ASSERT_NE(turnier, nullptr);
+    const QStringList turnierordner = QDir(Daten()->BackupVerz()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_EQ(turnierordner.size(), 1) << "the child's tournament's folder is the new one's: " << turnierordner.join(QLatin1Char('|')).toStdString();
+    Oeffnen();
+    Abarbeiten();
+
+    const QVariantList ids = TurniereNamens(name);
+    ASSERT_EQ(ids.size(), 1) << "central tournaments of the event";
+    const qint64 id = ids.front().toLongLong();
+    EXPECT_EQ(turnier->ID(), id);
+    EXPECT_EQ(Spalte(QStringLiteral("SELECT disziplinid FROM disziplinen WHERE turnierid = ?"), {id}), QVariantList{1});
+    const QJsonArray spieler = stand.value(QStringLiteral("spieler")).toArray();
+    ASSERT_EQ(spieler.size(), 2);
+    const QVariantList teams = Teamspieler(id);
+    ASSERT_FALSE(teams.isEmpty());
+    EXPECT_EQ(teams.front(), QVariant(spieler[0].toInteger())) << "the pre-registered team";
+    EXPECT_EQ(teams.count(QVariant(spieler[0].toInteger())), 1);
+    const QStringList voranmeldungen = Voranmeldungsdateien();
+    ASSERT_EQ(voranmeldungen.size(), 1);
+    EXPECT_EQ(DatenbankIDDerDatei(voranmeldungen.front()), id) << "the pre-registration's file";
+    NichtsWartet(turnier->BackupVerz());
     EXPECT_EQ(AndereZeilen(id).join(QLatin1Char('\n')).toStdString(), vorher.join(QLatin1Char('\n')).toStdString());
 }
 
