@@ -496,29 +496,6 @@ protected:
     // The part this test program plays as a child program of the cases below (Kindprogramm).
     void KindTurnierGezeigt(const kindprogramm::TKindkanal& aKanal, bool aAbschuss);
 
-    // The child program of part aRolle ("Gezeigt", "Abgeschossen") for the event aName on the
-    // case's own server, which stops once the child's start screen shows; the child's word at its
-    // end in aStand, the child killed and the server back.
-    void KindZeigtTurnier(const QString& aName, const QString& aRolle, QJsonObject& aStand)
-    {
-        const PgTestServerDaten& d = fEigener->Daten();
-        kindprogramm::TKindprogramm programm(QStringLiteral("TurnierAusVoranmeldungEndePg.Kindprogramm"), aRolle,
-                                             {{QStringLiteral("name"), aName},
-                                              {QStringLiteral("host"), d.Host},
-                                              {QStringLiteral("port"), d.Port},
-                                              {QStringLiteral("datenbank"), d.Datenbank},
-                                              {QStringLiteral("benutzer"), d.Benutzer},
-                                              {QStringLiteral("passwort"), d.Passwort}});
-        ASSERT_TRUE(programm.WarteAuf(QStringLiteral("bereit")));
-        fEigener->Anhalten();
-        programm.Melde(QStringLiteral("angehalten"));
-        ASSERT_TRUE(programm.WarteAuf(QStringLiteral("beendet")));
-        programm.Beenden();
-        aStand = programm.Stand(QStringLiteral("beendet"));
-        ASSERT_NO_FATAL_FAILURE(ServerZurueck());
-        EXPECT_TRUE(TurniereNamens(aName).isEmpty()) << "the child sent nothing";
-    }
-
     // Nothing went aside or waits any more in the program's backup folder or in aOrdner.
     static void NichtsWartet(const QString& aOrdner)
     {
@@ -539,17 +516,71 @@ protected:
 // id) are as they were.
 class TurnierAusVoranmeldungEndeArt : public TurnierAusVoranmeldungEndePg, public ::testing::WithParamInterface<const char*>
 {
+protected:
+    // The case's own server with another tournament (its rows in fVorher) and the child program
+    // of the case's part for the event fName on it; the server stops once the child's start
+    // screen shows. The child's word at its end in fStand, the child killed, the server back.
+    void KindZeigtTurnier()
+    {
+        ASSERT_NO_FATAL_FAILURE(EigenenServerStarten());
+        const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(8);
+        fName = QStringLiteral("Vorpokal ") + kennung;
+        fVorher = FremdesTurnierAnlegen(kennung);
+        ASSERT_GE(fVorher.size(), 3);
+        const PgTestServerDaten& d = fEigener->Daten();
+        kindprogramm::TKindprogramm programm(QStringLiteral("TurnierAusVoranmeldungEndePg.Kindprogramm"), QString::fromLatin1(GetParam()),
+                                             {{QStringLiteral("name"), fName},
+                                              {QStringLiteral("host"), d.Host},
+                                              {QStringLiteral("port"), d.Port},
+                                              {QStringLiteral("datenbank"), d.Datenbank},
+                                              {QStringLiteral("benutzer"), d.Benutzer},
+                                              {QStringLiteral("passwort"), d.Passwort}});
+        ASSERT_TRUE(programm.WarteAuf(QStringLiteral("bereit")));
+        fEigener->Anhalten();
+        programm.Melde(QStringLiteral("angehalten"));
+        ASSERT_TRUE(programm.WarteAuf(QStringLiteral("beendet")));
+        programm.Beenden();
+        fStand = programm.Stand(QStringLiteral("beendet"));
+        ASSERT_NO_FATAL_FAILURE(ServerZurueck());
+        EXPECT_TRUE(TurniereNamens(fName).isEmpty()) << "the child sent nothing";
+    }
+
+    // The server answers, the worker sends all: the event has one central tournament, the one
+    // aTurnier carries the id of, with the open singles once; its id (-1 when not so).
+    qint64 EinZentralesTurnier(const TTurnier& aTurnier)
+    {
+        Oeffnen();
+        Abarbeiten();
+        const QVariantList ids = TurniereNamens(fName);
+        EXPECT_EQ(ids.size(), 1) << "central tournaments of the event";
+        if (ids.size() != 1)
+            return -1;
+        const qint64 id = ids.front().toLongLong();
+        EXPECT_EQ(aTurnier.ID(), id);
+        EXPECT_EQ(Spalte(QStringLiteral("SELECT disziplinid FROM disziplinen WHERE turnierid = ?"), {id}), QVariantList{1});
+        return id;
+    }
+    // The pre-registration's file names aID, nothing went aside or waits in the program's
+    // backup folder or in aTurnier's, and the other tournament's rows are as they were.
+    void AllesBeiAID(const TTurnier& aTurnier, qint64 aID)
+    {
+        const QStringList voranmeldungen = Voranmeldungsdateien();
+        ASSERT_EQ(voranmeldungen.size(), 1);
+        EXPECT_EQ(DatenbankIDDerDatei(voranmeldungen.front()), aID) << "the pre-registration's file";
+        NichtsWartet(aTurnier.BackupVerz());
+        EXPECT_EQ(AndereZeilen(aID).join(QLatin1Char('\n')).toStdString(), fVorher.join(QLatin1Char('\n')).toStdString());
+    }
+
+    QString fName;
+    QStringList fVorher;
+    QJsonObject fStand;
 };
 
 TEST_P(TurnierAusVoranmeldungEndeArt, WiederhergestelltErreichtDasEventDieZentrale)
 {
-    ASSERT_NO_FATAL_FAILURE(EigenenServerStarten());
-    const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(8);
-    const QString name = QStringLiteral("Vorpokal ") + kennung;
-    const QStringList vorher = FremdesTurnierAnlegen(kennung);
-    ASSERT_GE(vorher.size(), 3);
-    QJsonObject stand;
-    ASSERT_NO_FATAL_FAILURE(KindZeigtTurnier(name, QString::fromLatin1(GetParam()), stand));
+    ASSERT_NO_FATAL_FAILURE(KindZeigtTurnier());
+    const QString& name = fName;
+    const QJsonObject& stand = fStand;
 
     kindprogramm::TKindordner ordner(stand.value(QStringLiteral("ordner")).toString(), fFenster);
     int starts = 0;
@@ -590,14 +621,8 @@ TEST_P(TurnierAusVoranmeldungEndeArt, WiederhergestelltErreichtDasEventDieZentra
     ASSERT_NE(turnier, nullptr);
     EXPECT_EQ(turnier->Name(), name);
     // The server answers now.
-    Oeffnen();
-    Abarbeiten();
-
-    const QVariantList ids = TurniereNamens(name);
-    ASSERT_EQ(ids.size(), 1) << "central tournaments of the event";
-    const qint64 id = ids.front().toLongLong();
-    EXPECT_EQ(turnier->ID(), id);
-    EXPECT_EQ(Spalte(QStringLiteral("SELECT disziplinid FROM disziplinen WHERE turnierid = ?"), {id}), QVariantList{1});
+    const qint64 id = EinZentralesTurnier(*turnier);
+    ASSERT_GT(id, 0);
     const QJsonArray spieler = stand.value(QStringLiteral("spieler")).toArray();
     ASSERT_EQ(spieler.size(), 2);
     EXPECT_EQ(Teamspieler(id), (QVariantList{spieler[0].toInteger(), spieler[1].toInteger()}))
@@ -611,13 +636,9 @@ TEST_P(TurnierAusVoranmeldungEndeArt, WiederhergestelltErreichtDasEventDieZentra
     EXPECT_EQ(kopf.attribute("DatenbankID").as_llong(-2), id);
     // The pre-registration's own file names it too, although its creation answered in this later
     // run: a later edit and save of it updates this tournament instead of making another.
-    const QStringList voranmeldungen = QDir(Daten()->VoranmeldungenVerz()).entryList({QStringLiteral("*.xml")}, QDir::Files);
-    ASSERT_EQ(voranmeldungen.size(), 1);
-    EXPECT_EQ(DatenbankIDDerDatei(Daten()->VoranmeldungenVerz() + voranmeldungen.front()), id);
-    EXPECT_FALSE(QFile::exists(Daten()->BackupVerz() + QStringLiteral("Voranmeldungsanlagen.xml")));
     // Nothing went aside or waits any more; the other tournament's rows are as they were.
-    NichtsWartet(turnier->BackupVerz());
-    EXPECT_EQ(AndereZeilen(id).join(QLatin1Char('\n')).toStdString(), vorher.join(QLatin1Char('\n')).toStdString());
+    AllesBeiAID(*turnier, id);
+    EXPECT_FALSE(QFile::exists(Daten()->BackupVerz() + QStringLiteral("Voranmeldungsanlagen.xml")));
 }
 
 // The program as above, the tournament shown, then ended or killed: its folder's pending file
@@ -630,15 +651,10 @@ TEST_P(TurnierAusVoranmeldungEndeArt, WiederhergestelltErreichtDasEventDieZentra
 // central rows are as they were.
 TEST_P(TurnierAusVoranmeldungEndeArt, ZweitesTurnierImOrdnerSetztDieAnlageFort)
 {
-    ASSERT_NO_FATAL_FAILURE(EigenenServerStarten());
-    const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(8);
-    const QString name = QStringLiteral("Vorpokal ") + kennung;
-    const QStringList vorher = FremdesTurnierAnlegen(kennung);
-    ASSERT_GE(vorher.size(), 3);
-    QJsonObject stand;
-    ASSERT_NO_FATAL_FAILURE(KindZeigtTurnier(name, QString::fromLatin1(GetParam()), stand));
+    ASSERT_NO_FATAL_FAILURE(KindZeigtTurnier());
+    const QString& name = fName;
 
-    kindprogramm::TKindordner ordner(stand.value(QStringLiteral("ordner")).toString(), fFenster);
+    kindprogramm::TKindordner ordner(fStand.value(QStringLiteral("ordner")).toString(), fFenster);
     int starts = 0;
     int anmeldungen = 0;
     Starten([&](QDialog& aDialog) {
@@ -667,25 +683,15 @@ TEST_P(TurnierAusVoranmeldungEndeArt, ZweitesTurnierImOrdnerSetztDieAnlageFort)
     ASSERT_NE(turnier, nullptr);
     const QStringList turnierordner = QDir(Daten()->BackupVerz()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     EXPECT_EQ(turnierordner.size(), 1) << "the child's tournament's folder is the new one's: " << turnierordner.join(QLatin1Char('|')).toStdString();
-    Oeffnen();
-    Abarbeiten();
-
-    const QVariantList ids = TurniereNamens(name);
-    ASSERT_EQ(ids.size(), 1) << "central tournaments of the event";
-    const qint64 id = ids.front().toLongLong();
-    EXPECT_EQ(turnier->ID(), id);
-    EXPECT_EQ(Spalte(QStringLiteral("SELECT disziplinid FROM disziplinen WHERE turnierid = ?"), {id}), QVariantList{1});
-    const QJsonArray spieler = stand.value(QStringLiteral("spieler")).toArray();
+    const qint64 id = EinZentralesTurnier(*turnier);
+    ASSERT_GT(id, 0);
+    const QJsonArray spieler = fStand.value(QStringLiteral("spieler")).toArray();
     ASSERT_EQ(spieler.size(), 2);
     const QVariantList teams = Teamspieler(id);
     ASSERT_FALSE(teams.isEmpty());
     EXPECT_EQ(teams.front(), QVariant(spieler[0].toInteger())) << "the pre-registered team";
     EXPECT_EQ(teams.count(QVariant(spieler[0].toInteger())), 1);
-    const QStringList voranmeldungen = Voranmeldungsdateien();
-    ASSERT_EQ(voranmeldungen.size(), 1);
-    EXPECT_EQ(DatenbankIDDerDatei(voranmeldungen.front()), id) << "the pre-registration's file";
-    NichtsWartet(turnier->BackupVerz());
-    EXPECT_EQ(AndereZeilen(id).join(QLatin1Char('\n')).toStdString(), vorher.join(QLatin1Char('\n')).toStdString());
+    AllesBeiAID(*turnier, id);
 }
 
 // "Gezeigt": the program ended; "Abgeschossen": killed (SIGKILL) with its files as it leaves them.
