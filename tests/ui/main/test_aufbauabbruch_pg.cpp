@@ -36,20 +36,6 @@ void PrintTo(const AbbruchFall& aFall, std::ostream* aAus)
 class AufbauAbbruchPg : public VoranmeldungZentral, public ::testing::WithParamInterface<AbbruchFall>
 {
 protected:
-    // Another tournament the server knows, with the open singles and a team of id 1; the central
-    // rows of every tournament as they are then.
-    QStringList AnderesTurnierAnlegen(const QString& aKennung)
-    {
-        const QVariantList andere = Spalte(
-            QStringLiteral("INSERT INTO turniere (turniername, turnierort) VALUES (?, 'Halle') RETURNING id"),
-            {QStringLiteral("Stadtpokal ") + aKennung});
-        EXPECT_EQ(andere.size(), 1);
-        Anfrage(QStringLiteral("INSERT INTO disziplinen (turnierid, disziplinid, bezeichnung) VALUES (?, 1, 'OE')"), {andere.value(0)});
-        Anfrage(QStringLiteral("INSERT INTO teams (turnierid, teamid, disziplinid, einzel, spieler1_id) VALUES (?, 1, 1, true, 4711)"),
-                {andere.value(0)});
-        return AndereZeilen(-1);
-    }
-
     // Every file named aName in the program's backup folder or one of its tournament folders.
     static QStringList DateienNamens(const QString& aName)
     {
@@ -69,12 +55,6 @@ protected:
         QTest::keyClick(&aTische, Qt::Key_Escape);
         EXPECT_FALSE(aTische.isVisible()) << "the table dialog stayed open";
         return ordner;
-    }
-    void TischeBestaetigen(TTischzuordnungDlgV2& aTische)
-    {
-        aTische.ui->EdtAnzahlTische->setValue(2);
-        Klick(aTische.ui->BtnAddTable);
-        Klick(aTische.ui->BtnWeiter);
     }
 
     // Back at the start screen after the cancel: the cancelled set-up's pending file holds
@@ -115,7 +95,7 @@ TEST_P(AufbauAbbruchPg, VoranmeldungUeberlebtDenAbgebrochenenAufbau)
     const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(8);
     const QString name = QStringLiteral("Vorpokal ") + kennung;
     const QString korrigiert = QStringLiteral("Vorrundenpokal ") + kennung;
-    const QStringList vorher = AnderesTurnierAnlegen(kennung);
+    const QStringList vorher = FremdesTurnierAnlegen(kennung);
     int starts = 0;
     int turnierdialoge = 0;
     int tischdialoge = 0;
@@ -201,7 +181,7 @@ TEST_P(AufbauAbbruchPg, OhneVoranmeldungEinZentralesTurnier)
     ASSERT_NO_FATAL_FAILURE(EigenenServerStarten());
     const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(8);
     const QString name = QStringLiteral("Stadtmeisterschaft ") + kennung;
-    const QStringList vorher = AnderesTurnierAnlegen(kennung);
+    const QStringList vorher = FremdesTurnierAnlegen(kennung);
     int starts = 0;
     int tischdialoge = 0;
     int anmeldungen = 0;

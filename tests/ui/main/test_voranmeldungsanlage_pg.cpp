@@ -302,8 +302,9 @@ INSTANTIATE_TEST_SUITE_P(Faelle, VoranmeldungsabendPg,
 class VoranmeldungsendePg : public VoranmeldungZentral
 {
 protected:
-    // The part this test program plays as a child program of a case (Kindprogramm).
-    void KindGespeichert(const kindprogramm::TKindkanal& aKanal);
+    // The part this test program plays as a child program of a case (Kindprogramm); with
+    // aBeenden the program is ended at the start screen before it tells the test.
+    void KindGespeichert(const kindprogramm::TKindkanal& aKanal, bool aBeenden);
 };
 
 // The program (a process of its own) saves a new live pre-registration with two teams before the
@@ -367,13 +368,79 @@ TEST_F(VoranmeldungsendePg, NachDemProgrammendeSendetDasNaechsteSpeichernDieVora
     EXPECT_TRUE(NichtsBeiseite());
 }
 
-// The program of NachDemProgrammendeSendetDasNaechsteSpeichernDieVoranmeldung: "Neue
-// Voranmeldungen" with "Liveticker", two teams, "Speichern"; the worker's tick never comes. At
-// the start screen it tells the test and runs on until it is killed.
-void VoranmeldungsendePg::KindGespeichert(const kindprogramm::TKindkanal& aKanal)
+// The program (a process of its own) saves a new live pre-registration with two teams before the
+// server has taken it and is ended at the start screen: the pre-registration has no central id,
+// and nothing of this run posts its creation any more. The next start on its folder, with the
+// server answering: "Neues Turnier" from that pre-registration, tables, a team of the event's own.
+// The tournament makes the event's central tournament, so that one holds the pre-registration's
+// discipline as well as the tournament's teams; the tournament carries its id.
+TEST_F(VoranmeldungsendePg, NachDemProgrammendeKuendigtDasTurnierDieDisziplinDerVoranmeldungAn)
+{
+    const QString name = QStringLiteral("Vorpokal ") + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    kindprogramm::TKindprogramm programm(QStringLiteral("VoranmeldungsendePg.Kindprogramm"), QStringLiteral("Beendet"),
+                                         {{QStringLiteral("name"), name}});
+    ASSERT_TRUE(programm.WarteAuf(QStringLiteral("gespeichert")));
+    programm.Beenden();
+    const QJsonObject stand = programm.Stand(QStringLiteral("gespeichert"));
+    EXPECT_TRUE(TurniereNamens(name).isEmpty()) << "the child sent nothing";
+
+    kindprogramm::TKindordner ordner(stand.value(QStringLiteral("ordner")).toString(), fFenster);
+    int starts = 0;
+    int anmeldungen = 0;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ++starts;
+            anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler, 8930001, QStringLiteral("17"), QStringLiteral("Neubeginn"));
+            Klick(start->ui->BtnChallenger);
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            VoranmeldungWaehlen(*turnier, name);
+            Klick(turnier->ui->BtnWeiter);
+        } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+            TischeBestaetigen(*tische);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            ++anmeldungen;
+            Registrieren(*teams, 0, 1, QStringLiteral("Anmelden OE"));
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+    ASSERT_EQ(starts, 1);
+    ASSERT_EQ(anmeldungen, 1);
+    ASSERT_FALSE(fFenster->Beenden());
+    TTurnier* turnier = Daten()->Turnier();
+    ASSERT_NE(turnier, nullptr);
+    Oeffnen();
+    Abarbeiten();
+
+    const QVariantList ids = TurniereNamens(name);
+    ASSERT_EQ(ids.size(), 1) << "central tournaments of the event";
+    const qint64 id = ids.front().toLongLong();
+    EXPECT_EQ(turnier->ID(), id);
+    EXPECT_EQ(Spalte(QStringLiteral("SELECT disziplinid FROM disziplinen WHERE turnierid = ?"), {id}), QVariantList{1})
+        << "the pre-registration's discipline";
+    // The pre-registered players are offered for check-in, not registered: the central
+    // tournament holds the teams the tournament holds, the event's.
+    const TDisziplin* offenesEinzel = turnier->Disziplin(1);
+    ASSERT_NE(offenesEinzel, nullptr);
+    QVariantList lokal;
+    for (const TTeam* t : offenesEinzel->Teams())
+        lokal.append(t->Spieler1() ? t->Spieler1()->ID() : -1);
+    EXPECT_EQ(lokal, SpielerIDs({0}));
+    EXPECT_EQ(Teamspieler(id), lokal);
+}
+
+// The program of NachDemProgrammendeSendetDasNaechsteSpeichernDieVoranmeldung and
+// NachDemProgrammendeKuendigtDasTurnierDieDisziplinDerVoranmeldungAn: "Neue Voranmeldungen" with
+// "Liveticker", two teams, "Speichern"; the worker's tick never comes. At the start screen it
+// tells the test (with aBeenden once "Beenden" has ended it) and runs on until it is killed.
+void VoranmeldungsendePg::KindGespeichert(const kindprogramm::TKindkanal& aKanal, bool aBeenden)
 {
     const QString name = aKanal.Auftrag().value(QStringLiteral("name")).toString();
     int starts = 0;
+    QJsonObject stand;
     Starten([&](QDialog& aDialog) {
         aDialog.show();
         if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
@@ -384,11 +451,15 @@ void VoranmeldungsendePg::KindGespeichert(const kindprogramm::TKindkanal& aKanal
                 return;
             }
             const QStringList dateien = Voranmeldungsdateien();
-            aKanal.Melde(QStringLiteral("gespeichert"),
-                         {{QStringLiteral("ordner"), fDir.path()},
-                          {QStringLiteral("datei"), dateien.value(0)},
-                          {QStringLiteral("meldung"), fMeldungen.join(QLatin1Char('|'))},
-                          {QStringLiteral("spieler"), QJsonArray{fSpieler[0]->ID(), fSpieler[1]->ID()}}});
+            stand = {{QStringLiteral("ordner"), fDir.path()},
+                     {QStringLiteral("datei"), dateien.value(0)},
+                     {QStringLiteral("meldung"), fMeldungen.join(QLatin1Char('|'))},
+                     {QStringLiteral("spieler"), QJsonArray{fSpieler[0]->ID(), fSpieler[1]->ID()}}};
+            if (aBeenden) {
+                Klick(start->ui->BtnBeenden);
+                return;
+            }
+            aKanal.Melde(QStringLiteral("gespeichert"), stand);
             kindprogramm::TKindkanal::LaeuftBisZumEnde();
         } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
             TurnierdialogAusfuellen(*turnier, name, true);
@@ -400,6 +471,11 @@ void VoranmeldungsendePg::KindGespeichert(const kindprogramm::TKindkanal& aKanal
             aDialog.reject();
         }
     });
+    ASSERT_EQ(starts, 2);
+    ASSERT_TRUE(fFenster->Beenden());
+    ASSERT_NO_FATAL_FAILURE(ProgrammEnde(false));
+    aKanal.Melde(QStringLiteral("gespeichert"), stand);
+    kindprogramm::TKindkanal::LaeuftBisZumEnde();
 }
 
 // This test program as a child program of another case; skipped in a run of its own.
@@ -409,8 +485,8 @@ TEST_F(VoranmeldungsendePg, Kindprogramm)
         GTEST_SKIP() << "runs as a child program of another case";
     const kindprogramm::TKindkanal kanal(qEnvironmentVariable(kindprogramm::kKindOrdner));
     const QString rolle = qEnvironmentVariable(kindprogramm::kKindRolle);
-    if (rolle == QStringLiteral("Gespeichert"))
-        KindGespeichert(kanal);
+    if (rolle == QStringLiteral("Gespeichert") || rolle == QStringLiteral("Beendet"))
+        KindGespeichert(kanal, rolle == QStringLiteral("Beendet"));
     else
         ADD_FAILURE() << rolle.toStdString();
 }
@@ -420,8 +496,17 @@ TEST_F(VoranmeldungsendePg, Kindprogramm)
 class TurnierAusVoranmeldungEndePg : public VoranmeldungZentral
 {
 protected:
-    // The part this test program plays as a child program of the case below (Kindprogramm).
+    // The part this test program plays as a child program of the cases below (Kindprogramm).
     void KindTurnierGezeigt(const kindprogramm::TKindkanal& aKanal, bool aAbschuss);
+
+    // Nothing went aside or waits any more in the program's backup folder or in aOrdner.
+    static void NichtsWartet(const QString& aOrdner)
+    {
+        EXPECT_TRUE(NichtsBeiseite());
+        EXPECT_FALSE(QFile::exists(Daten()->BackupVerz() + TDatenbankWorker::DateiOffen));
+        for (const QString& datei : {TDatenbankWorker::DateiUnzustellbar, TDatenbankWorker::DateiOffen, TDatenbankWorker::DateiLiveTicker})
+            EXPECT_FALSE(QFile::exists(aOrdner + datei)) << datei.toStdString();
+    }
 };
 
 // The program (a process of its own) with the server stopped: "Neue Voranmeldungen" with
@@ -434,33 +519,71 @@ protected:
 // id) are as they were.
 class TurnierAusVoranmeldungEndeArt : public TurnierAusVoranmeldungEndePg, public ::testing::WithParamInterface<const char*>
 {
+protected:
+    // The case's own server with another tournament (its rows in fVorher) and the child program
+    // of the case's part for the event fName on it; the server stops once the child's start
+    // screen shows. The child's word at its end in fStand, the child killed, the server back.
+    void KindZeigtTurnier()
+    {
+        ASSERT_NO_FATAL_FAILURE(EigenenServerStarten());
+        const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(8);
+        fName = QStringLiteral("Vorpokal ") + kennung;
+        fVorher = FremdesTurnierAnlegen(kennung);
+        ASSERT_GE(fVorher.size(), 3);
+        const PgTestServerDaten& d = fEigener->Daten();
+        kindprogramm::TKindprogramm programm(QStringLiteral("TurnierAusVoranmeldungEndePg.Kindprogramm"), QString::fromLatin1(GetParam()),
+                                             {{QStringLiteral("name"), fName},
+                                              {QStringLiteral("host"), d.Host},
+                                              {QStringLiteral("port"), d.Port},
+                                              {QStringLiteral("datenbank"), d.Datenbank},
+                                              {QStringLiteral("benutzer"), d.Benutzer},
+                                              {QStringLiteral("passwort"), d.Passwort}});
+        ASSERT_TRUE(programm.WarteAuf(QStringLiteral("bereit")));
+        fEigener->Anhalten();
+        programm.Melde(QStringLiteral("angehalten"));
+        ASSERT_TRUE(programm.WarteAuf(QStringLiteral("beendet")));
+        programm.Beenden();
+        fStand = programm.Stand(QStringLiteral("beendet"));
+        ASSERT_NO_FATAL_FAILURE(ServerZurueck());
+        EXPECT_TRUE(TurniereNamens(fName).isEmpty()) << "the child sent nothing";
+    }
+
+    // The server answers, the worker sends all: the event has one central tournament, the one
+    // aTurnier carries the id of, with the open singles once; its id (-1 when not so).
+    qint64 EinZentralesTurnier(const TTurnier& aTurnier)
+    {
+        Oeffnen();
+        Abarbeiten();
+        const QVariantList ids = TurniereNamens(fName);
+        EXPECT_EQ(ids.size(), 1) << "central tournaments of the event";
+        if (ids.size() != 1)
+            return -1;
+        const qint64 id = ids.front().toLongLong();
+        EXPECT_EQ(aTurnier.ID(), id);
+        EXPECT_EQ(Spalte(QStringLiteral("SELECT disziplinid FROM disziplinen WHERE turnierid = ?"), {id}), QVariantList{1});
+        return id;
+    }
+    // The pre-registration's file names aID, nothing went aside or waits in the program's
+    // backup folder or in aTurnier's, and the other tournament's rows are as they were.
+    void AllesBeiAID(const TTurnier& aTurnier, qint64 aID)
+    {
+        const QStringList voranmeldungen = Voranmeldungsdateien();
+        ASSERT_EQ(voranmeldungen.size(), 1);
+        EXPECT_EQ(DatenbankIDDerDatei(voranmeldungen.front()), aID) << "the pre-registration's file";
+        NichtsWartet(aTurnier.BackupVerz());
+        EXPECT_EQ(AndereZeilen(aID).join(QLatin1Char('\n')).toStdString(), fVorher.join(QLatin1Char('\n')).toStdString());
+    }
+
+    QString fName;
+    QStringList fVorher;
+    QJsonObject fStand;
 };
 
 TEST_P(TurnierAusVoranmeldungEndeArt, WiederhergestelltErreichtDasEventDieZentrale)
 {
-    ASSERT_NO_FATAL_FAILURE(EigenenServerStarten());
-    const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(8);
-    const QString name = QStringLiteral("Vorpokal ") + kennung;
-    // Another tournament the server knows, with the open singles and a team of id 1.
-    const QVariantList andere = Spalte(QStringLiteral("INSERT INTO turniere (turniername, turnierort) VALUES (?, 'Halle') RETURNING id"),
-                                       {QStringLiteral("Stadtpokal ") + kennung});
-    ASSERT_EQ(andere.size(), 1);
-    Anfrage(QStringLiteral("INSERT INTO disziplinen (turnierid, disziplinid, bezeichnung) VALUES (?, 1, 'OE')"), {andere.front()});
-    Anfrage(QStringLiteral("INSERT INTO teams (turnierid, teamid, disziplinid, einzel, spieler1_id) VALUES (?, 1, 1, true, 4711)"),
-            {andere.front()});
-    const QStringList vorher = AndereZeilen(-1);
-    ASSERT_GE(vorher.size(), 3);
-
-    kindprogramm::TKindprogramm programm(QStringLiteral("TurnierAusVoranmeldungEndePg.Kindprogramm"), QString::fromLatin1(GetParam()),
-                                         AuftragMitEigenemServer(name));
-    ASSERT_TRUE(programm.WarteAuf(QStringLiteral("bereit")));
-    fEigener->Anhalten();
-    programm.Melde(QStringLiteral("angehalten"));
-    ASSERT_TRUE(programm.WarteAuf(QStringLiteral("beendet")));
-    programm.Beenden();
-    const QJsonObject stand = programm.Stand(QStringLiteral("beendet"));
-    ASSERT_NO_FATAL_FAILURE(ServerZurueck());
-    EXPECT_TRUE(TurniereNamens(name).isEmpty()) << "the child sent nothing";
+    ASSERT_NO_FATAL_FAILURE(KindZeigtTurnier());
+    const QString& name = fName;
+    const QJsonObject& stand = fStand;
 
     kindprogramm::TKindordner ordner(stand.value(QStringLiteral("ordner")).toString(), fFenster);
     int starts = 0;
@@ -501,14 +624,8 @@ TEST_P(TurnierAusVoranmeldungEndeArt, WiederhergestelltErreichtDasEventDieZentra
     ASSERT_NE(turnier, nullptr);
     EXPECT_EQ(turnier->Name(), name);
     // The server answers now.
-    Oeffnen();
-    Abarbeiten();
-
-    const QVariantList ids = TurniereNamens(name);
-    ASSERT_EQ(ids.size(), 1) << "central tournaments of the event";
-    const qint64 id = ids.front().toLongLong();
-    EXPECT_EQ(turnier->ID(), id);
-    EXPECT_EQ(Spalte(QStringLiteral("SELECT disziplinid FROM disziplinen WHERE turnierid = ?"), {id}), QVariantList{1});
+    const qint64 id = EinZentralesTurnier(*turnier);
+    ASSERT_GT(id, 0);
     const QJsonArray spieler = stand.value(QStringLiteral("spieler")).toArray();
     ASSERT_EQ(spieler.size(), 2);
     EXPECT_EQ(Teamspieler(id), (QVariantList{spieler[0].toInteger(), spieler[1].toInteger()}))
@@ -522,16 +639,62 @@ TEST_P(TurnierAusVoranmeldungEndeArt, WiederhergestelltErreichtDasEventDieZentra
     EXPECT_EQ(kopf.attribute("DatenbankID").as_llong(-2), id);
     // The pre-registration's own file names it too, although its creation answered in this later
     // run: a later edit and save of it updates this tournament instead of making another.
-    const QStringList voranmeldungen = QDir(Daten()->VoranmeldungenVerz()).entryList({QStringLiteral("*.xml")}, QDir::Files);
-    ASSERT_EQ(voranmeldungen.size(), 1);
-    EXPECT_EQ(DatenbankIDDerDatei(Daten()->VoranmeldungenVerz() + voranmeldungen.front()), id);
-    EXPECT_FALSE(QFile::exists(Daten()->BackupVerz() + QStringLiteral("Voranmeldungsanlagen.xml")));
     // Nothing went aside or waits any more; the other tournament's rows are as they were.
-    EXPECT_TRUE(NichtsBeiseite());
-    const QString turnierordner = turnier->BackupVerz();
-    for (const QString& datei : {TDatenbankWorker::DateiUnzustellbar, TDatenbankWorker::DateiOffen, TDatenbankWorker::DateiLiveTicker})
-        EXPECT_FALSE(QFile::exists(turnierordner + datei)) << datei.toStdString();
-    EXPECT_EQ(AndereZeilen(id).join(QLatin1Char('\n')).toStdString(), vorher.join(QLatin1Char('\n')).toStdString());
+    AllesBeiAID(*turnier, id);
+    EXPECT_FALSE(QFile::exists(Daten()->BackupVerz() + QStringLiteral("Voranmeldungsanlagen.xml")));
+}
+
+// The program as above, the tournament shown, then ended or killed: its folder's pending file
+// carries the pre-registration's creation. The server up again, the next start on that program's
+// folder: "Neues Turnier" from the same pre-registration again, as it is (the same name, place and
+// date: the same folder), tables, the registrations as they are. The tournament continues the
+// creation its folder carries: the event has exactly one central tournament, with the
+// pre-registration's discipline once and the pre-registered team first, whose id the tournament
+// and the pre-registration's file carry; nothing went aside or waits, and another tournament's
+// central rows are as they were.
+TEST_P(TurnierAusVoranmeldungEndeArt, ZweitesTurnierImOrdnerSetztDieAnlageFort)
+{
+    ASSERT_NO_FATAL_FAILURE(KindZeigtTurnier());
+    const QString& name = fName;
+
+    kindprogramm::TKindordner ordner(fStand.value(QStringLiteral("ordner")).toString(), fFenster);
+    int starts = 0;
+    int anmeldungen = 0;
+    Starten([&](QDialog& aDialog) {
+        aDialog.show();
+        if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
+            ++starts;
+            Klick(start->ui->BtnChallenger);
+        } else if (auto* turnier = qobject_cast<TNeuesTurnierDlgV2*>(&aDialog)) {
+            VoranmeldungWaehlen(*turnier, name);
+            EXPECT_EQ(turnier->ui->CBxName->currentText(), name);
+            Klick(turnier->ui->BtnWeiter);
+        } else if (auto* tische = qobject_cast<TTischzuordnungDlgV2*>(&aDialog)) {
+            TischeBestaetigen(*tische);
+        } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
+            ++anmeldungen;
+            Klick(teams->Oberflaeche().BtnWeiter);
+        } else {
+            ADD_FAILURE() << aDialog.metaObject()->className();
+            aDialog.reject();
+        }
+    });
+    ASSERT_EQ(starts, 1);
+    ASSERT_EQ(anmeldungen, 1);
+    ASSERT_FALSE(fFenster->Beenden());
+    TTurnier* turnier = Daten()->Turnier();
+    ASSERT_NE(turnier, nullptr);
+    const QStringList turnierordner = QDir(Daten()->BackupVerz()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    EXPECT_EQ(turnierordner.size(), 1) << "the child's tournament's folder is the new one's: " << turnierordner.join(QLatin1Char('|')).toStdString();
+    const qint64 id = EinZentralesTurnier(*turnier);
+    ASSERT_GT(id, 0);
+    const QJsonArray spieler = fStand.value(QStringLiteral("spieler")).toArray();
+    ASSERT_EQ(spieler.size(), 2);
+    const QVariantList teams = Teamspieler(id);
+    ASSERT_FALSE(teams.isEmpty());
+    EXPECT_EQ(teams.front(), QVariant(spieler[0].toInteger())) << "the pre-registered team";
+    EXPECT_EQ(teams.count(QVariant(spieler[0].toInteger())), 1);
+    AllesBeiAID(*turnier, id);
 }
 
 // "Gezeigt": the program ended; "Abgeschossen": killed (SIGKILL) with its files as it leaves them.

@@ -235,6 +235,22 @@ protected:
         anmeldehilfen::TurnierdialogAusfuellen(aDialog, aName, aLive);
     }
 
+    // The pre-registration aName chosen in the tournament dialog's choice box.
+    static void VoranmeldungWaehlen(TNeuesTurnierDlgV2& aDialog, const QString& aName)
+    {
+        QComboBox* auswahl = aDialog.ui->CBxAuswahl;
+        const int index = auswahl->findText(aName, Qt::MatchStartsWith);
+        ASSERT_GT(index, 0) << "the start screen's list lacks the pre-registration";
+        auswahl->setCurrentIndex(index);
+    }
+    // Two tables, confirmed.
+    static void TischeBestaetigen(TTischzuordnungDlgV2& aTische)
+    {
+        aTische.ui->EdtAnzahlTische->setValue(2);
+        Klick(aTische.ui->BtnAddTable);
+        Klick(aTische.ui->BtnWeiter);
+    }
+
     // The players aErster .. aErster+aAnzahl-1 registered for the open singles (aKnopf:
     // "Voranmelden OE", "Anmelden OE").
     void Registrieren(TTeamsDlg& aTeams, int aErster, int aAnzahl, const QString& aKnopf)
@@ -310,6 +326,20 @@ protected:
             for (const QVariant& zeile : Spalte(abfrage, {aAusser}))
                 zeilen.append(zeile.toString());
         return zeilen;
+    }
+    // Another tournament the server knows, with the open singles and a team of id 1 (the slot
+    // and team id a new tournament's first team gets); the central rows of every tournament as
+    // they are then.
+    QStringList FremdesTurnierAnlegen(const QString& aKennung)
+    {
+        const QVariantList andere = Spalte(
+            QStringLiteral("INSERT INTO turniere (turniername, turnierort) VALUES (?, 'Halle') RETURNING id"),
+            {QStringLiteral("Stadtpokal ") + aKennung});
+        EXPECT_EQ(andere.size(), 1);
+        Anfrage(QStringLiteral("INSERT INTO disziplinen (turnierid, disziplinid, bezeichnung) VALUES (?, 1, 'OE')"), {andere.value(0)});
+        Anfrage(QStringLiteral("INSERT INTO teams (turnierid, teamid, disziplinid, einzel, spieler1_id) VALUES (?, 1, 1, true, 4711)"),
+                {andere.value(0)});
+        return AndereZeilen(-1);
     }
     static bool NichtsBeiseite()
     {
