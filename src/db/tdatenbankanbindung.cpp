@@ -160,6 +160,14 @@ IZentralesSpielerRegister* TDatenbankAnbindung::ZentraleDatenbank()
 
 tl::expected<void, QString> TDatenbankAnbindung::ZentraleVerbindungZuruecksetzen()
 {
+    // A program started while the server did not answer made no database object at its start;
+    // it is made now, so that the database worker reaches the server once it answers again.
+    const TDaten* daten = Daten();
+    if (!GDatenbank() && daten && daten->MitDatenbank() && daten->Zugangsdaten().DatenbankSystem() == 2) {
+        (void)ErstelleVerbindungsmodul();
+        if (const auto erstellt = ErstelleZentraleDatenbank(); !erstellt)
+            return erstellt;
+    }
     TPostgreSQLDatenbank* db = GDatenbank();
     if (!db)
         return tl::make_unexpected(QStringLiteral("Kein Datenbankobjekt"));

@@ -359,6 +359,12 @@ TEST_F(ProgrammstartPg, DieDatenbankanbindungAufDemTestserver)
 
     ASSERT_TRUE(anbindung.FreigebenZentraleDatenbank().has_value());
     EXPECT_EQ(GDatenbank(), nullptr);
+    // A program started while the server did not answer made no database object: the worker's
+    // reset makes it once the server answers, and its actions go out.
+    EXPECT_TRUE(daten->ResetDBConnection());
+    ASSERT_NE(GDatenbank(), nullptr);
+    EXPECT_TRUE(GDatenbank()->IsConnected());
+    ASSERT_TRUE(anbindung.FreigebenZentraleDatenbank().has_value());
     EXPECT_TRUE(anbindung.FreigebenVerbindungsmodul().has_value());
     EXPECT_EQ(SQLDatenbankModul(), nullptr);
     daten->Free();

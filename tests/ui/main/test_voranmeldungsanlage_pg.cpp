@@ -1283,10 +1283,11 @@ TEST_P(VoranmeldungsZufallMitTurnierPg, DateienTurniereUndZentraleStimmenUeberei
     Abend(GetParam(), kSchrittarten, 9);
 }
 
-// Seeds 1 and 8 are left out while the program fails them: a program started again while the
-// server is stopped keeps failing to reset its connection once the server is back (the worker's
-// reset pause stands at its bound, its line does not drain), so a pre-registration's edit it
-// took up is not sent in that run.
+// Seeds 1 and 8 are left out while they fail. In 1 a pre-registered player of an edit made while
+// a live tournament from the same pre-registration waited for the server is missing centrally.
+// In 8 a live tournament's team waits in its folder's pending file after another "Neues Turnier"
+// from the same pre-registration was set up and cancelled in that folder: it goes out when that
+// tournament is loaded again, which the evening never does.
 INSTANTIATE_TEST_SUITE_P(Saaten, VoranmeldungsZufallMitTurnierPg, ::testing::Values(2, 3, 4, 5, 6, 7));
 
 } // namespace
