@@ -1283,8 +1283,9 @@ TEST_P(VoranmeldungsZufallMitTurnierPg, DateienTurniereUndZentraleStimmenUeberei
     Abend(GetParam(), kSchrittarten, 9);
 }
 
-// Seeds 1 and 8 are left out while they fail. In 1 a pre-registered player of an edit made while
-// a live tournament from the same pre-registration waited for the server is missing centrally.
+// Seeds 1 and 8 are left out while they fail. In 1 the pre-registration is edited after a live
+// tournament was made from it: both give their new team the same team id in the one central
+// tournament, and the later registration takes the earlier one's row.
 // In 8 a live tournament's team waits in its folder's pending file after another "Neues Turnier"
 // from the same pre-registration was set up and cancelled in that folder: it goes out when that
 // tournament is loaded again, which the evening never does.
