@@ -247,6 +247,10 @@ private:
     void InAblageAufnehmen(TEintrag& aEintrag);
     // Rewrites the program's pending file with what of it is still in line (removed when nothing).
     void AblageNachfuehren();
+    // The program's pending file (in the program's backup folder).
+    [[nodiscard]] QString AblagePfad() const { return FUmgebung.Ablageverzeichnis + QLatin1Char('/') + DateiOffen; }
+    // Appends an entry's line to aPfad; false (logged) when it could not be written.
+    bool ZeileAnhaengen(const QString& aPfad, const TEintrag& aEintrag);
     // At the start: what the program's pending file kept from an earlier run joins the line,
     // bound to no tournament, each action with the id it carries.
     void AblageAufnehmen();

@@ -4,7 +4,6 @@
 
 #include "db/tdatenbankworker.h"
 
-#include <QDir>
 
 #include <algorithm>
 #include <set>
@@ -44,19 +43,23 @@ void TDatenbankWorker::LiveTickerZeilenAnhaengen()
     FUngeschriebeneLiveTickerZeilen.clear();
 }
 
+bool TDatenbankWorker::ZeileAnhaengen(const QString& aPfad, const TEintrag& aEintrag)
+{
+    QString fehler;
+    if (HaengeAn(aPfad, {ZeileVon(aEintrag)}, fehler))
+        return true;
+    // It stays in line; its tournament's leaving (or the end) writes it again.
+    DBLogger->error(kModulTdatenbankworkerDateien, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(aPfad, fehler),
+                    NXLCAT_RUNNING);
+    return false;
+}
+
 void TDatenbankWorker::InOffeneDateiAufnehmen(TEintrag& aEintrag)
 {
     // Without the folder the action waits in memory; it is written as soon as the folder is known.
     if (FBackupVerz.isEmpty() || aEintrag.AusOffenerDatei || aEintrag.AusGeschlossenemTurnier)
         return;
-    QString fehler;
-    if (!HaengeAn(Pfad(DateiOffen), {ZeileVon(aEintrag)}, fehler)) {
-        // It stays in line; the tournament's leaving writes it again.
-        DBLogger->error(kModulTdatenbankworkerDateien, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
-                        NXLCAT_RUNNING);
-        return;
-    }
-    aEintrag.AusOffenerDatei = true;
+    aEintrag.AusOffenerDatei = ZeileAnhaengen(Pfad(DateiOffen), aEintrag);
 }
 
 void TDatenbankWorker::AblageAufnehmen()
@@ -64,7 +67,7 @@ void TDatenbankWorker::AblageAufnehmen()
     if (FUmgebung.Ablageverzeichnis.isEmpty())
         return;
     int aufgenommen = 0;
-    for (const QString& zeile : LiesZeilen(QDir(FUmgebung.Ablageverzeichnis).filePath(DateiOffen))) {
+    for (const QString& zeile : LiesZeilen(AblagePfad())) {
         auto aktion = TDatenbankAktion::AusAktionszeileOhneQuelle(zeile);
         if (!aktion) {
             DBLogger->error(kModulTdatenbankworkerDateien,
@@ -92,27 +95,15 @@ void TDatenbankWorker::InAblageAufnehmen(TEintrag& aEintrag)
     if (FUmgebung.Ablageverzeichnis.isEmpty() || aEintrag.InAblage || aEintrag.AusOffenerDatei
         || aEintrag.Aktion.Aktion() >= ErsteSpieleraktion || aEintrag.Aktion.TurnierID() <= 0)
         return;
-    QString fehler;
-    if (!HaengeAn(QDir(FUmgebung.Ablageverzeichnis).filePath(DateiOffen), {ZeileVon(aEintrag)}, fehler)) {
-        DBLogger->error(kModulTdatenbankworkerDateien, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
-                        NXLCAT_RUNNING);
-        return;
-    }
-    aEintrag.InAblage = true;
+    aEintrag.InAblage = ZeileAnhaengen(AblagePfad(), aEintrag);
 }
 
 void TDatenbankWorker::AblageNachfuehren()
 {
     if (FUmgebung.Ablageverzeichnis.isEmpty())
         return;
-    QStringList zeilen;
-    if (AktuelleAktion && AktuelleAktion->InAblage)
-        zeilen.append(ZeileVon(*AktuelleAktion));
-    for (const TEintrag& e : AusstehendeAktionen)
-        if (e.InAblage)
-            zeilen.append(ZeileVon(e));
     QString fehler;
-    if (!SchreibeGanz(QDir(FUmgebung.Ablageverzeichnis).filePath(DateiOffen), zeilen, fehler))
+    if (!SchreibeGanz(AblagePfad(), ZeilenAus(&TEintrag::InAblage), fehler))
         DBLogger->error(kModulTdatenbankworkerDateien, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
                         NXLCAT_RUNNING);
 }
