@@ -21,6 +21,7 @@
 #include "model/tdatenbankaktion.h"
 #include "model/teinstellungen.h"
 #include "model/tturnier.h"
+#include "model/voranmeldungsteamzaehler.h"
 #include "model/xmlfunktionen.h"
 #include "utility/nxfunktionsspur.h"
 #include "utility/nxlogging.h"
@@ -370,6 +371,9 @@ TNeuesTurnierErgebnis NeuerZweig(const TNeuesTurnierWerte& aWerte, TSprache aSpr
                     voranmeldungUnterwegs = true;
                 }
             }
+            // The event's own teams count on above those of the pre-registration and of other
+            // tournaments made from it: they share one central tournament.
+            TeamZaehlerUeberVoranmeldung(*daten, aWerte.VoranmeldungDatei, turnier.ID());
         }
     }
     daten->SetTurnier(std::move(neu));

@@ -27,6 +27,7 @@
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
+#include "model/voranmeldungsteamzaehler.h"
 #include "model/xmlfunktionen.h"
 #include "utility/nxlogging.h"
 #include "utility/speicher.h"
@@ -431,6 +432,10 @@ tl::expected<void, QString> TDaten::LadeTurnierdatei(QByteArray&& aInhalt)
     IDCounter_Spiele().store(zaehler.Spiele);
     IDCounter_Tische().store(std::max(zaehler.Tische, hoechsteTischID + 1));
     IDCounter_Vorrunden().store(zaehler.Vorrunden);
+    // A tournament made from a pre-registration shares its central tournament with it (and with
+    // other tournaments made from it), which may have given teams since this file was written.
+    if (!turnier->VoranmeldungDatei().isEmpty())
+        TeamZaehlerUeberVoranmeldung(*this, turnier->VoranmeldungDatei(), turnier->ID());
 
     FTurnier = std::move(turnier);
     ++FTurnierStand;

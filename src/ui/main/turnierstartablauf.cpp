@@ -12,6 +12,7 @@
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"
 #include "model/tturnier.h"
+#include "model/voranmeldungsteamzaehler.h"
 #include "model/xmlfunktionen.h"
 #include "ui/dialogs/tturnierstartdlg.h"
 #include "utility/nxfunktionsspur.h"
@@ -316,6 +317,9 @@ void TTurnierstartAblauf::VoranmeldungenLaden()
         // Saved in this run before the central database answered its creation: this opening
         // continues that one, and what it sends runs under the id the creation brings.
         FDaten.VoranmeldungFortsetzen(*turnier, datei);
+        // Its new teams count on above those of the tournaments made from it: they share its
+        // central tournament.
+        TeamZaehlerUeberVoranmeldung(FDaten, QFileInfo(datei).fileName(), turnier->ID());
         FDaten.SetTurnier(std::move(turnier));
         // Its players are entered as a registration enters them: none is offered a discipline
         // he is pre-registered in.
