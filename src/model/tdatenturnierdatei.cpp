@@ -434,7 +434,8 @@ tl::expected<void, QString> TDaten::LadeTurnierdatei(QByteArray&& aInhalt)
     IDCounter_Vorrunden().store(zaehler.Vorrunden);
     // A tournament made from a pre-registration shares its central tournament with it (and with
     // other tournaments made from it), which may have given teams since this file was written.
-    if (!turnier->VoranmeldungDatei().isEmpty())
+    // A client numbers no teams: the data owner's lines name them.
+    if (MultiuserServer() && !turnier->VoranmeldungDatei().isEmpty())
         TeamZaehlerUeberVoranmeldung(*this, turnier->VoranmeldungDatei(), turnier->ID());
 
     FTurnier = std::move(turnier);
