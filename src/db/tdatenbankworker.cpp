@@ -49,6 +49,7 @@ const QString TDatenbankWorker::DateiAbgeschlossen = QStringLiteral("dbakt_abg.s
 const QString TDatenbankWorker::DateiOffen = QStringLiteral("dbakt_offen.sav");
 const QString TDatenbankWorker::DateiLiveTicker = QStringLiteral("LiveTicker_offen.sav");
 const QString TDatenbankWorker::DateiUnzustellbar = QStringLiteral("dbakt_unzustellbar.sav");
+const QString TDatenbankWorker::DateiVoranmeldungszeilen = QStringLiteral("dbakt_unzustellbar_voranmeldungen.xml");
 const QString TDatenbankWorker::GrundKeineTurnierID = QStringLiteral("das Turnier hat keine ID in der zentralen Datenbank");
 const QString TDatenbankWorker::GrundOhneOrdnerGeschlossen =
     QStringLiteral("das Turnier wurde geschlossen, bevor die Aktion gesendet war");
@@ -338,15 +339,15 @@ void TDatenbankWorker::TurnierVerlassen(bool aEnde)
             // The line goes aside first, in its order, then what was held back after it; what the
             // program's pending file keeps waits there for the next start.
             if (AktuelleAktion && !AktuelleAktion->InAblage)
-                Unzustellbar(*AktuelleAktion, GrundOhneOrdnerGeschlossen, false, true);
+                OhneOrdnerBeiseite(*AktuelleAktion, true);
             for (const TEintrag& e : AusstehendeAktionen)
                 if (!e.InAblage)
-                    Unzustellbar(e, GrundOhneOrdnerGeschlossen, false, true);
+                    OhneOrdnerBeiseite(e, true);
             AktuelleAktion.reset();
             AusstehendeAktionen.clear();
         }
         for (TDatenbankAktion& a : FLiveTickerAktionen)
-            Unzustellbar(TEintrag{std::move(a), false, 0}, GrundOhneOrdnerGeschlossen, false);
+            OhneOrdnerBeiseite(TEintrag{std::move(a), false, 0}, false);
     }
     FAbgeschlosseneAktionen.clear();
     FLiveTickerAktionen.clear();
@@ -875,12 +876,13 @@ void TDatenbankWorker::Cleanup()
     // actions, and without a folder also the player register's): it goes aside in the
     // program's backup folder, where a person finds it, never in another tournament's folder.
     if (AktuelleAktion && !AktuelleAktion->InAblage)
-        Unzustellbar(*AktuelleAktion, GrundOhneOrdnerGeschlossen, false, true);
+        OhneOrdnerBeiseite(*AktuelleAktion, true);
     for (const TEintrag& e : AusstehendeAktionen)
         if (!e.InAblage)
-            Unzustellbar(e, GrundOhneOrdnerGeschlossen, false, true);
+            OhneOrdnerBeiseite(e, true);
     AktuelleAktion.reset();
     AusstehendeAktionen.clear();
+    VoranmeldungszeilenFesthalten();
 }
 
 TDatenbankWorkerThread::TDatenbankWorkerThread(TDatenbankWorkerUmgebung aUmgebung, int aTimerIntervallMs, int aWarteMs)

@@ -90,6 +90,9 @@ public:
     static const QString DateiOffen;          // "dbakt_offen.sav"
     static const QString DateiLiveTicker;     // "LiveTicker_offen.sav"
     static const QString DateiUnzustellbar;   // "dbakt_unzustellbar.sav"
+    // Which lines of the program's dead-letter file a program end set aside for a pre-registration
+    // without its central id, with that pre-registration's file.
+    static const QString DateiVoranmeldungszeilen; // "dbakt_unzustellbar_voranmeldungen.xml"
     // Why an action went aside: the tournament has no central id, and none can come before it.
     static const QString GrundKeineTurnierID;
     // Why an action went aside: its tournament was closed without a folder to keep it in.
@@ -162,6 +165,14 @@ public slots:
     // posted had answered): an action of it without a central id runs with the id that creation
     // brings.
     void SetzeFortsetzung(quint64 aLadenummer, quint64 aWurzel);
+    // The pre-registration file of each load number that has one (an opening of a pre-registration
+    // or one that continues it), told before the worker ends: what such a pre-registration had
+    // not sent without its central id goes aside at the end noted with its file.
+    void SetzeVoranmeldungsdateien(const std::map<quint64, QString>& aDateien);
+    // The pre-registration file aDatei names its central id now: a later save sent the whole
+    // pre-registration anew, so the lines an earlier end set aside for it without an id leave the
+    // program's dead-letter file. Every other line stays as it is.
+    void VoranmeldungZentralAngekommen(const QString& aDatei);
     // One timer tick (the timer calls it; tests call it directly on the worker's thread).
     void Tick();
     // The worker's end: the tournament it knows leaves it (TurnierVerlassen), and what closed
@@ -228,6 +239,12 @@ private:
     // worker knows, else the program's backup folder (a closed tournament's action never goes
     // into the folder of the tournament loaded since).
     [[nodiscard]] QString UnzustellbarPfad(const TEintrag& aEintrag, bool aInAblage) const;
+    // Sets aside an action of a tournament closed without a folder; at the end one of a
+    // pre-registration without its central id is noted with the pre-registration's file.
+    void OhneOrdnerBeiseite(const TEintrag& aEintrag, bool aInAblage);
+    // Adds the lines noted at the end to the program's record of a pre-registration's lines.
+    void VoranmeldungszeilenFesthalten();
+    [[nodiscard]] QString VoranmeldungszeilenPfad() const;
     void Pause();
     // Drops every tournament action not sent yet (the live-ticker reset replaces them).
     void TurnieraktionenVerwerfen();
@@ -325,6 +342,10 @@ private:
     // creations brought, by their load number; kept for the run.
     std::map<quint64, quint64> FFortsetzungen;
     std::map<quint64, qint64> FAngelegteTurnierIDs;
+    // Pre-registration files by load number (SetzeVoranmeldungsdateien), and the lines the end
+    // set aside for them: file and line.
+    std::map<quint64, QString> FVoranmeldungsdateien;
+    std::vector<std::pair<QString, QString>> FVoranmeldungszeilen;
     bool FLiveTickerAktiv = false;
     int FErrorCounter = 0;
     int FSkipCount = 0;

@@ -5,18 +5,81 @@
 #include "db/tdatenbankworker.h"
 
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <set>
 
+#include <pugixml.hpp>
+
 #include "db/datenbanklogger.h"
 #include "db/tdatenbankworkerdateien.h"
+#include "model/xmlfunktionen.h"
 #include "utility/nxlogging.h"
+#include "utility/zwischendatei.h"
 
 using namespace datenbankworkerdateien;
 
 namespace {
 
 const QString kModulTdatenbankworkerDateien = QStringLiteral("TDatenbankWorker");
+
+// A line the end set aside for a pre-registration without its central id, and that
+// pre-registration's file.
+struct TVoranmeldungszeile
+{
+    QString Datei;
+    QString Zeile;
+};
+
+std::vector<TVoranmeldungszeile> LiesVoranmeldungszeilen(const QString& aPfad)
+{
+    std::vector<TVoranmeldungszeile> zeilen;
+    QFile datei(aPfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return zeilen;
+    const QByteArray inhalt = datei.readAll();
+    pugi::xml_document dokument;
+    if (!dokument.load_buffer(inhalt.constData(), static_cast<size_t>(inhalt.size()))) {
+        DatenbankLogger()->error(kModulTdatenbankworkerDateien, QStringLiteral("%1 ist nicht lesbar").arg(aPfad), NXLCAT_RUNNING);
+        return zeilen;
+    }
+    for (const pugi::xml_node zeile : dokument.document_element().children("Zeile"))
+        zeilen.push_back({QString::fromUtf8(zeile.attribute("Datei").as_string()), QString::fromUtf8(zeile.text().as_string())});
+    return zeilen;
+}
+
+void SchreibeVoranmeldungszeilen(const QString& aPfad, const std::vector<TVoranmeldungszeile>& aZeilen)
+{
+    if (aZeilen.empty()) {
+        if (QFile::exists(aPfad) && !QFile::remove(aPfad))
+            DatenbankLogger()->error(kModulTdatenbankworkerDateien, QStringLiteral("%1 konnte nicht entfernt werden").arg(aPfad),
+                                     NXLCAT_RUNNING);
+        return;
+    }
+    pugi::xml_document dokument;
+    pugi::xml_node wurzel = dokument.append_child("Voranmeldungszeilen");
+    for (const TVoranmeldungszeile& z : aZeilen) {
+        pugi::xml_node zeile = wurzel.append_child("Zeile");
+        zeile.append_attribute("Datei").set_value(z.Datei.toUtf8().constData());
+        zeile.text().set(z.Zeile.toUtf8().constData());
+    }
+    if (const auto geschrieben = SchreibeUeberZwischendatei(aPfad, XMLDokumentAlsText(dokument)); !geschrieben)
+        DatenbankLogger()->error(kModulTdatenbankworkerDateien, geschrieben.error(), NXLCAT_RUNNING);
+}
+
+// Whether the paths name one file: the same file when both exist, else the same path.
+bool GleicheDatei(const QString& aErste, const QString& aZweite)
+{
+    if (aErste.isEmpty() || aZweite.isEmpty())
+        return false;
+    const QFileInfo erste(aErste);
+    const QFileInfo zweite(aZweite);
+    if (erste.exists() && zweite.exists())
+        return erste.canonicalFilePath() == zweite.canonicalFilePath();
+    return QDir::cleanPath(erste.absoluteFilePath()) == QDir::cleanPath(zweite.absoluteFilePath());
+}
 
 } // namespace
 
@@ -252,4 +315,105 @@ void TDatenbankWorker::LiveTickerDateiNeuSchreiben(bool aFremdeVerwerfen)
     FUngeschriebeneLiveTickerZeilen.clear();
     if (zeilen.isEmpty() && DBLogger->isDebug())
         DBLogger->debug(kModulTdatenbankworkerDateien, QStringLiteral("Datei %1LiveTicker_offen.sav entfernt.").arg(FBackupVerz), NXLCAT_RUNNING);
+}
+
+void TDatenbankWorker::SetzeVoranmeldungsdateien(const std::map<quint64, QString>& aDateien)
+{
+    for (const auto& [ladenummer, datei] : aDateien)
+        if (ladenummer != 0 && !datei.isEmpty())
+            FVoranmeldungsdateien[ladenummer] = datei;
+}
+
+QString TDatenbankWorker::VoranmeldungszeilenPfad() const
+{
+    return FUmgebung.Ablageverzeichnis.isEmpty() ? QString()
+                                                 : QDir(FUmgebung.Ablageverzeichnis).filePath(DateiVoranmeldungszeilen);
+}
+
+void TDatenbankWorker::OhneOrdnerBeiseite(const TEintrag& aEintrag, bool aInAblage)
+{
+    Unzustellbar(aEintrag, GrundOhneOrdnerGeschlossen, false, aInAblage);
+    // Only an end's: a later save of the pre-registration (which posts its creation anew with
+    // all it holds) supersedes what waited for the creation this run could not send. Whatever has
+    // a central id, or belongs to the player register, is no part of that.
+    const TDatenbankAktion& aktion = aEintrag.Aktion;
+    if (!FBeendet || aktion.Aktion() >= ErsteSpieleraktion || aktion.TurnierID() > 0)
+        return;
+    const auto datei = FVoranmeldungsdateien.find(aktion.Ladenummer());
+    if (datei != FVoranmeldungsdateien.end())
+        FVoranmeldungszeilen.emplace_back(datei->second, Zeile(aktion));
+}
+
+void TDatenbankWorker::VoranmeldungszeilenFesthalten()
+{
+    const QString pfad = VoranmeldungszeilenPfad();
+    if (FVoranmeldungszeilen.empty() || pfad.isEmpty())
+        return;
+    std::vector<TVoranmeldungszeile> zeilen = LiesVoranmeldungszeilen(pfad);
+    for (auto& [datei, zeile] : FVoranmeldungszeilen)
+        zeilen.push_back({std::move(datei), std::move(zeile)});
+    FVoranmeldungszeilen.clear();
+    SchreibeVoranmeldungszeilen(pfad, zeilen);
+}
+
+void TDatenbankWorker::VoranmeldungZentralAngekommen(const QString& aDatei)
+{
+    const QString pfad = VoranmeldungszeilenPfad();
+    if (pfad.isEmpty() || !QFile::exists(pfad))
+        return;
+    std::vector<TVoranmeldungszeile> zeilen = LiesVoranmeldungszeilen(pfad);
+    QList<QByteArray> weg;
+    std::erase_if(zeilen, [&](const TVoranmeldungszeile& z) {
+        if (!GleicheDatei(z.Datei, aDatei))
+            return false;
+        weg.append(z.Zeile.toUtf8());
+        return true;
+    });
+    if (weg.isEmpty())
+        return;
+    // The dead-letter file keeps every other line byte for byte (also an older run's in another
+    // encoding, or one whose append did not finish); each noted line leaves it once.
+    const QString unzustellbar = QDir(FUmgebung.Ablageverzeichnis).filePath(DateiUnzustellbar);
+    QFile eingabe(unzustellbar);
+    QByteArray bleibt;
+    int entfernt = 0;
+    if (eingabe.open(QIODevice::ReadOnly)) {
+        const QByteArray inhalt = eingabe.readAll();
+        eingabe.close();
+        qsizetype anfang = 0;
+        while (anfang < inhalt.size()) {
+            qsizetype ende = inhalt.indexOf('\n', anfang);
+            ende = ende < 0 ? inhalt.size() : ende + 1;
+            const QByteArray zeile = inhalt.mid(anfang, ende - anfang);
+            anfang = ende;
+            if (zeile.endsWith('\n') && weg.removeOne(zeile.trimmed())) {
+                ++entfernt;
+                continue;
+            }
+            bleibt += zeile;
+        }
+        if (entfernt > 0) {
+            bool geschrieben = true;
+            if (bleibt.trimmed().isEmpty()) {
+                geschrieben = QFile::remove(unzustellbar);
+            } else {
+                QSaveFile ausgabe(unzustellbar);
+                geschrieben = ausgabe.open(QIODevice::WriteOnly) && ausgabe.write(bleibt) == bleibt.size() && ausgabe.commit();
+            }
+            if (!geschrieben) {
+                // The record stays: a later arrival tries again.
+                DBLogger->error(kModulTdatenbankworkerDateien, QStringLiteral("%1 konnte nicht geschrieben werden").arg(unzustellbar),
+                                NXLCAT_RUNNING);
+                return;
+            }
+        }
+    }
+    // A line a person took out of the file already needs no record either.
+    SchreibeVoranmeldungszeilen(pfad, zeilen);
+    DBLogger->info(kModulTdatenbankworkerDateien,
+                   QStringLiteral("Voranmeldung %1 ist zentral angelegt: %2 beim Programmende zurückgestellte Zeilen aus %3 entfernt")
+                       .arg(aDatei)
+                       .arg(entfernt)
+                       .arg(DateiUnzustellbar),
+                   NXLCAT_RUNNING);
 }

@@ -133,8 +133,9 @@ void SpielerIDsErgaenzen(TDatenbankAktion& aAktion)
 // from it. A file that names an id already is left as it is: it is no longer the file of that
 // pre-registration alone.
 // The central id aID into the pre-registration file aDatei and the start screen's entry read from
-// it; no folder carries its creation any more.
-void IDInVoranmeldungsdatei(TDaten& aDaten, const QString& aDatei, qint64 aID)
+// it; no folder carries its creation any more, and the lines an earlier end set aside for it
+// without an id leave the program's dead-letter file (the worker aWorker keeps that file).
+void IDInVoranmeldungsdatei(TDaten& aDaten, TDatenbankWorker* aWorker, const QString& aDatei, qint64 aID)
 {
     if (const auto geschrieben = TDaten::SchreibeVoranmeldungsID(aDatei, aID); !geschrieben) {
         DatenbankLogger()->error(kModulTdatenbankworkerbus,
@@ -142,6 +143,9 @@ void IDInVoranmeldungsdatei(TDaten& aDaten, const QString& aDatei, qint64 aID)
                                  NXLCAT_RUNNING);
         return;
     }
+    if (aWorker)
+        QMetaObject::invokeMethod(
+            aWorker, [aWorker, aDatei] { aWorker->VoranmeldungZentralAngekommen(aDatei); }, Qt::QueuedConnection);
     for (const TVoranmeldung& eintrag : aDaten.Voranmeldungen())
         if (eintrag.Turnier && eintrag.Turnier->ID() <= 0
             && QFileInfo(aDaten.VoranmeldungenVerz() + eintrag.Turnier->VoranmeldungDatei()) == QFileInfo(aDatei))
@@ -149,7 +153,7 @@ void IDInVoranmeldungsdatei(TDaten& aDaten, const QString& aDatei, qint64 aID)
     aDaten.VoranmeldungsanlageErledigt(aDatei);
 }
 
-void VoranmeldungsIDSchreiben(TDaten& aDaten, const TDatenbankAktion& aAktion)
+void VoranmeldungsIDSchreiben(TDaten& aDaten, TDatenbankWorker* aWorker, const TDatenbankAktion& aAktion)
 {
     const qint64 id = aAktion.TurnierID();
     if (!aDaten.VoranmeldungZentralAngelegt(aAktion.Ladenummer(), id))
@@ -163,7 +167,7 @@ void VoranmeldungsIDSchreiben(TDaten& aDaten, const TDatenbankAktion& aAktion)
                                     .arg(id),
                                 NXLCAT_RUNNING);
     } else {
-        IDInVoranmeldungsdatei(aDaten, datei, id);
+        IDInVoranmeldungsdatei(aDaten, aWorker, datei, id);
     }
     TTurnier* turnier = aDaten.Turnier();
     if (turnier && turnier->Ladenummer() != aAktion.Ladenummer() && turnier->ID() <= 0
@@ -207,6 +211,8 @@ void TDatenbankWorkerBus::Post(const QString& aTask, int aMessage, const QVarian
         // The worker's copy names the tournament it was made for: its reply may come back
         // after the director has opened another one.
         aktion.SetLadenummer(AktuelleLadenummer());
+        if (aktion.Aktion() < TDatenbankWorker::ErsteSpieleraktion && aktion.Ladenummer() != 0)
+            FLadenummern.insert(aktion.Ladenummer());
         // A team's registration is the worker's from now on, also while it waits in its queue.
         quint64 unterwegs = 0;
         if (const auto anmeldung = TDatenbankWorker::AnmeldungVon(aktion); anmeldung && FAnmeldungen)
@@ -299,6 +305,18 @@ bool TDatenbankWorkerBus::Stoppe(const QString& aTask, int aWarteMs)
         return !FWeitere || FWeitere->Stoppe(aTask, aWarteMs);
     if (!FThread)
         return true;
+    // What the end sets aside of a pre-registration without its central id is noted with its
+    // file (known here, where the pre-registrations live): its later save takes those lines out.
+    if (const TDaten* daten = Daten()) {
+        std::map<quint64, QString> dateien;
+        for (const quint64 ladenummer : FLadenummern)
+            if (QString datei = daten->VoranmeldungsdateiVon(ladenummer); !datei.isEmpty())
+                dateien[ladenummer] = std::move(datei);
+        if (TDatenbankWorker* worker = FThread->Worker(); worker && !dateien.empty())
+            QMetaObject::invokeMethod(
+                worker, [worker, dateien] { worker->SetzeVoranmeldungsdateien(dateien); }, Qt::QueuedConnection);
+    }
+    FLadenummern.clear();
     std::unique_ptr<TDatenbankWorkerThread> thread = std::move(FThread);
     FAnmeldungen.reset();
     thread->SetWarteMs(aWarteMs);
@@ -319,7 +337,7 @@ void TDatenbankWorkerBus::Uebernehmen(const TDatenbankAktion& aAktion, qint64 aD
     // A pre-registration lives on in its file: the central id of its creation goes there, also
     // when the pre-registration is no longer loaded.
     if (aAktion.Aktion() == AKTION_TURNIER_ERSTELLEN)
-        VoranmeldungsIDSchreiben(*daten, aAktion);
+        VoranmeldungsIDSchreiben(*daten, Worker(), aAktion);
     // A tournament action's reply goes only into the tournament it was made for, found by its
     // load number: the objects are looked up by slot and id, which a tournament opened meanwhile
     // has as well, and its file would be saved with the other's ids. Player-register actions
@@ -354,7 +372,7 @@ void TDatenbankWorkerBus::Uebernehmen(const TDatenbankAktion& aAktion, qint64 aD
         // an earlier run): the pre-registration's file gets the id too.
         if (const QString voranmeldung = daten->VoranmeldungsdateiMitAnlageIn(turnier->BackupVerz());
             !voranmeldung.isEmpty() && aAktion.TurnierID() > 0)
-            IDInVoranmeldungsdatei(*daten, voranmeldung, aAktion.TurnierID());
+            IDInVoranmeldungsdatei(*daten, Worker(), voranmeldung, aAktion.TurnierID());
         return;
     }
     case AKTION_TURNIER_AKTUALISIEREN:

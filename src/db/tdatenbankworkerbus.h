@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "db/tdatenbankworker.h"
 #include "model/ports/iworkerbus.h"
@@ -78,4 +79,7 @@ private:
     TDatenbankWorkerUmgebung FUmgebung;
     std::unique_ptr<TDatenbankWorkerThread> FThread;
     std::shared_ptr<TWorkeranmeldungen> FAnmeldungen;
+    // The load numbers of the tournaments whose actions went to the worker in this run: at its
+    // end it learns which of them are pre-registrations, and their files.
+    std::set<quint64> FLadenummern;
 };

@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include "db/tpostgresqldatenbank.h"
 #include "engines/anmeldeaenderungen.h"
 #include "engines/neuesturnier.h"
 #include "engines/tturniercontroller.h"
@@ -62,14 +63,22 @@ QString StartablaufText(const char* aID)
 
 // A live pre-registration whose creation the central database has not answered yet: it goes
 // there when the server answers while the program runs, and otherwise the next time it is
-// opened and saved with the server answering (its edit posts the creation then); the director
-// hears so.
+// opened and saved with the server answering (its edit posts the creation then). One that has
+// its central id sends its changes through the database worker: while the central database does
+// not answer (the worker's last try failed, or no database object could be made yet) they wait
+// there, sent when the server answers, or from the program's pending file at the next start.
+// The director hears either.
 QString ZentralNochOffen(const TDaten& aDaten)
 {
     const TTurnier* turnier = aDaten.Turnier();
-    if (!turnier || !aDaten.MitDatenbank() || !turnier->Liveturnier() || turnier->ID() > 0)
+    if (!turnier || !aDaten.MitDatenbank() || !turnier->Liveturnier())
         return QString();
-    return QLatin1Char('\n') + StartablaufText("VoranmeldungZentralOffen");
+    if (turnier->ID() <= 0)
+        return QLatin1Char('\n') + StartablaufText("VoranmeldungZentralOffen");
+    // The state the worker's last try left (the object is shared with it and reads it atomically).
+    if (const TPostgreSQLDatenbank* db = GDatenbank(); db && !db->GetDBError())
+        return QString();
+    return QLatin1Char('\n') + StartablaufText("VoranmeldungAenderungenWarten");
 }
 
 } // namespace
