@@ -96,25 +96,36 @@ public:
 
     // Until the child's word aName comes; false (with the child's output) when it ended before
     // or its wait ran out.
-    [[nodiscard]] bool WarteAuf(const QString& aName)
+    [[nodiscard]] bool WarteAuf(const QString& aName) { return !WarteAufEines({aName}).isEmpty(); }
+    // Until one of the child's words aNamen comes: its name; empty (with the child's output) when
+    // the child ended before or the wait ran out.
+    [[nodiscard]] QString WarteAufEines(const QStringList& aNamen)
     {
-        const QString datei = FAustausch.filePath(aName + QStringLiteral(".json"));
+        const auto gekommen = [&] {
+            for (const QString& name : aNamen)
+                if (QFile::exists(FAustausch.filePath(name + QStringLiteral(".json"))))
+                    return name;
+            return QString();
+        };
         const bool erfuellt =
-            QTest::qWaitFor([&] { return QFile::exists(datei) || FProzess.state() == QProcess::NotRunning; }, 180000);
-        if (QFile::exists(datei))
-            return true;
+            QTest::qWaitFor([&] { return !gekommen().isEmpty() || FProzess.state() == QProcess::NotRunning; }, 180000);
+        if (const QString name = gekommen(); !name.isEmpty())
+            return name;
         if (!erfuellt) {
-            ADD_FAILURE() << "no word \"" << aName.toStdString() << "\" from the child within 180 s, it still runs:\n"
+            ADD_FAILURE() << "no word \"" << aNamen.join(QLatin1Char('|')).toStdString()
+                          << "\" from the child within 180 s, it still runs:\n"
                           << FProzess.readAll().toStdString();
-            return false;
+            return {};
         }
         FProzess.waitForFinished(1000);
-        ADD_FAILURE() << "no word \"" << aName.toStdString() << "\" from the child, it ended:\n"
+        ADD_FAILURE() << "no word \"" << aNamen.join(QLatin1Char('|')).toStdString() << "\" from the child, it ended:\n"
                       << FProzess.readAll().toStdString();
-        return false;
+        return {};
     }
     void Melde(const QString& aName) { SchreibeWort(FAustausch.path(), aName, {}); }
     [[nodiscard]] QJsonObject Stand(const QString& aName) const { return LiesWort(FAustausch.path(), aName); }
+    // What the child wrote so far and nobody read yet.
+    [[nodiscard]] QByteArray Ausgabe() { return FProzess.readAll(); }
     // Killed as a power cut or the task manager ends it.
     void Beenden()
     {

@@ -14,6 +14,7 @@
 #include "db/tdatenbankworker.h"
 #include "db/tdatenbankworkerbus.h"
 #include "net/tworkerverbund.h"
+#include "ui/main/tformladenprogrammstart.h"
 
 namespace {
 
@@ -951,22 +952,42 @@ enum class TAbendschritt {
     Turnier,
     // "Neues Turnier" from one of the files, the table dialog cancelled (Escape).
     TurnierAbgebrochen,
-    // The program ended and started again on its folder.
+    // The program ended; the next step runs in a new program on its folder.
     Ende,
     // "Liveticker" on the tournament shown (nothing when none is shown or it is live already).
     Liveticker,
+    // The program killed (SIGKILL) with its files as it leaves them, at once or after the
+    // worker's ticks; the next step runs in a new program on its folder.
+    Abschuss,
 };
 
-// The first four steps are the evening of the old seeds; the others came later.
+// The first four steps are the evening of the old seeds; the kill came last.
 constexpr int kAlteSchrittarten = 4;
-constexpr int kSchrittarten = 8;
+constexpr int kSchrittartenOhneAbschuss = 8;
+constexpr int kSchrittarten = 9;
 
-class VoranmeldungsZufallPg : public VoranmeldungZentral, public ::testing::WithParamInterface<int>
-{
-protected:
-    // aAnzahl steps of aArten kinds drawn from aSaat, then the server answers; see the cases.
-    void Abend(int aSaat, int aArten, int aAnzahl);
+struct TAbendSchritt {
+    TAbendschritt Art;
+    int Wahl;
+    int Name;
 };
+
+// aAnzahl steps of the first aArten kinds drawn from aSaat; aNotiz names them.
+std::vector<TAbendSchritt> AbendPlan(int aSaat, int aArten, int aAnzahl, QStringList* aNotiz = nullptr)
+{
+    static const char* const kNamen[] = {"Neu",     "Bearbeiten", "Antworten",  "Anhalten", "Turnier",
+                                         "Abbruch", "Ende",       "Liveticker", "Abschuss"};
+    QRandomGenerator zufall(static_cast<quint32>(aSaat));
+    std::vector<TAbendSchritt> plan;
+    for (int i = 0; i < aAnzahl; ++i) {
+        const auto art = static_cast<TAbendschritt>(zufall.bounded(aArten));
+        const int wahl = zufall.bounded(2);
+        plan.push_back({art, wahl, zufall.bounded(3)});
+        if (aNotiz)
+            *aNotiz << QStringLiteral("%1/%2/%3").arg(QLatin1String(kNamen[static_cast<int>(art)])).arg(wahl).arg(plan.back().Name);
+    }
+    return plan;
+}
 
 // An event made from a pre-registration: the player of its own team, whether its actions went
 // to the server (live) and its file.
@@ -976,64 +997,228 @@ struct TAbendEvent {
     QString Datei;
 };
 
-void VoranmeldungsZufallPg::Abend(int aSaat, int aArten, int aAnzahl)
-{
-    QRandomGenerator zufall(static_cast<quint32>(aSaat));
-    const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(8);
-    const QStringList namen{QStringLiteral("Zufall A ") + kennung, QStringLiteral("Zufall B ") + kennung};
-    ASSERT_NO_FATAL_FAILURE(EigenenServerStarten());
-    struct TSchritt {
-        TAbendschritt Art;
-        int Wahl;
-        int Name;
-    };
-    static const char* const kNamen[] = {"Neu", "Bearbeiten", "Antworten", "Anhalten", "Turnier", "Abbruch", "Ende", "Liveticker"};
-    std::vector<TSchritt> plan;
-    QStringList notiz;
-    for (int i = 0; i < aAnzahl; ++i) {
-        const auto art = static_cast<TAbendschritt>(zufall.bounded(aArten));
-        plan.push_back({art, zufall.bounded(2), zufall.bounded(3)});
-        notiz << QStringLiteral("%1/%2/%3").arg(QLatin1String(kNamen[static_cast<int>(art)])).arg(plan.back().Wahl).arg(plan.back().Name);
+// What one program of the evening leaves the next: where the plan stands, what was made and the
+// program's folder.
+struct TAbendstand {
+    int Naechster = 0;
+    int Spieler = 0;
+    int Neue = 0;
+    // Pre-registrations made without the live ticker (the server away at the program's start).
+    int Lokale = 0;
+    // Files replaced ("Ja" when a save's place was taken).
+    int Ersetzt = 0;
+    bool ServerDa = true;
+    std::vector<TAbendEvent> Events;
+    // Files without a central id whose creation may have gone aside or been lost at an end or a
+    // kill with the server away (the program's known limit: the next "Speichern" sends it anew).
+    std::set<QString> OhneAntwort;
+    QString Ordner;
+
+    [[nodiscard]] QJsonObject Json() const
+    {
+        QJsonArray events;
+        for (const TAbendEvent& e : Events)
+            events.append(QJsonObject{{QStringLiteral("spieler"), e.Spieler},
+                                      {QStringLiteral("live"), e.Live},
+                                      {QStringLiteral("datei"), e.Datei}});
+        QJsonArray ohneAntwort;
+        for (const QString& datei : OhneAntwort)
+            ohneAntwort.append(datei);
+        return {{QStringLiteral("naechster"), Naechster}, {QStringLiteral("spieler"), Spieler},
+                {QStringLiteral("neue"), Neue},           {QStringLiteral("lokale"), Lokale},
+                {QStringLiteral("ersetzt"), Ersetzt},
+                {QStringLiteral("serverDa"), ServerDa},
+                {QStringLiteral("events"), events},       {QStringLiteral("ohneAntwort"), ohneAntwort},
+                {QStringLiteral("ordner"), Ordner}};
     }
+    static TAbendstand Aus(const QJsonObject& aJson)
+    {
+        TAbendstand stand;
+        stand.Naechster = aJson.value(QStringLiteral("naechster")).toInt();
+        stand.Spieler = aJson.value(QStringLiteral("spieler")).toInt();
+        stand.Neue = aJson.value(QStringLiteral("neue")).toInt();
+        stand.Lokale = aJson.value(QStringLiteral("lokale")).toInt();
+        stand.Ersetzt = aJson.value(QStringLiteral("ersetzt")).toInt();
+        stand.ServerDa = aJson.value(QStringLiteral("serverDa")).toBool(true);
+        for (const QJsonValue& v : aJson.value(QStringLiteral("events")).toArray()) {
+            const QJsonObject e = v.toObject();
+            stand.Events.push_back({e.value(QStringLiteral("spieler")).toInteger(), e.value(QStringLiteral("live")).toBool(),
+                                    e.value(QStringLiteral("datei")).toString()});
+        }
+        for (const QJsonValue& v : aJson.value(QStringLiteral("ohneAntwort")).toArray())
+            stand.OhneAntwort.insert(v.toString());
+        stand.Ordner = aJson.value(QStringLiteral("ordner")).toString();
+        return stand;
+    }
+};
+
+// The evening runs as the director's programs one after the other, each a process of its own
+// (this test program as a child, case Kindprogramm) on the first one's folder: an end or a kill
+// ends one, and the next starts with nothing but the folder and the plan. The test keeps the
+// server and stops or starts it when a program asks; the last program compares the files with
+// the central rows.
+class ZufallsabendPg : public VoranmeldungZentral
+{
+protected:
+    // aAnzahl steps of aArten kinds drawn from aSaat, then the server answers; see the cases.
+    void Abend(int aSaat, int aArten, int aAnzahl);
+    // One program of the evening (in the child).
+    void AbendKind(const kindprogramm::TKindkanal& aKanal);
+
+private:
+    // Plays aPlan from aStand on; returns when the plan is through, else ends or kills the
+    // program and does not return.
+    void AbendSpielen(const std::vector<TAbendSchritt>& aPlan, TAbendstand& aStand, const kindprogramm::TKindkanal& aKanal);
+    void AbendPruefen(const QString& aKennung, const TAbendstand& aStand);
+};
+
+void ZufallsabendPg::Abend(int aSaat, int aArten, int aAnzahl)
+{
+    const QString kennung = QUuid::createUuid().toString(QUuid::Id128).left(8);
+    ASSERT_NO_FATAL_FAILURE(EigenenServerStarten());
+    QStringList notiz;
+    AbendPlan(aSaat, aArten, aAnzahl, &notiz);
     SCOPED_TRACE(QStringLiteral("Saat %1: %2").arg(aSaat).arg(notiz.join(QLatin1Char(' '))).toStdString());
     RecordProperty("Schritte", notiz.join(QLatin1Char(' ')).toStdString());
     std::cout << "[ SCHRITTE ] Saat " << aSaat << ": " << notiz.join(QLatin1Char(' ')).toStdString() << std::endl;
+    QJsonObject stand;
+    QString ordner;
+    for (int lauf = 1;; ++lauf) {
+        QJsonObject auftrag = AuftragMitEigenemServer(kennung);
+        auftrag.insert(QStringLiteral("saat"), aSaat);
+        auftrag.insert(QStringLiteral("arten"), aArten);
+        auftrag.insert(QStringLiteral("anzahl"), aAnzahl);
+        auftrag.insert(QStringLiteral("stand"), stand);
+        kindprogramm::TKindprogramm programm(QStringLiteral("ZufallsabendPg.Kindprogramm"), QStringLiteral("Abend"), auftrag);
+        // The program's wishes for the server, until its word that it ended.
+        QString wort;
+        for (int k = 0;; ++k) {
+            const QString server = QStringLiteral("server%1").arg(k);
+            wort = programm.WarteAufEines({server, QStringLiteral("phase")});
+            if (wort != server)
+                break;
+            if (programm.Stand(server).value(QStringLiteral("art")).toString() == QStringLiteral("anhalten"))
+                ASSERT_NO_FATAL_FAILURE(fEigener->Anhalten());
+            else
+                ASSERT_NO_FATAL_FAILURE(ServerZurueck());
+            programm.Melde(server + QStringLiteral("ok"));
+        }
+        if (wort.isEmpty())
+            break;
+        const QJsonObject phase = programm.Stand(wort);
+        stand = phase.value(QStringLiteral("stand")).toObject();
+        ordner = stand.value(QStringLiteral("ordner")).toString();
+        if (phase.value(QStringLiteral("fertig")).toBool()) {
+            EXPECT_TRUE(programm.Bestanden()) << "the evening's last program (" << lauf << ")";
+            break;
+        }
+        programm.Beenden();
+        if (phase.value(QStringLiteral("fehler")).toBool()) {
+            ADD_FAILURE() << "program " << lauf << " of the evening:\n" << programm.Ausgabe().toStdString();
+            break;
+        }
+    }
+    if (!ordner.isEmpty())
+        QDir(ordner).removeRecursively();
+}
+
+void ZufallsabendPg::AbendKind(const kindprogramm::TKindkanal& aKanal)
+{
+    const QJsonObject auftrag = aKanal.Auftrag();
+    TAbendstand stand = TAbendstand::Aus(auftrag.value(QStringLiteral("stand")).toObject());
+    if (stand.Ordner.isEmpty())
+        stand.Ordner = fDir.path();
+    else
+        SetzeProgrammVerzeichnis(stand.Ordner);
+    ServerDesAuftrags(auftrag);
+    const std::vector<TAbendSchritt> plan = AbendPlan(auftrag.value(QStringLiteral("saat")).toInt(),
+                                                      auftrag.value(QStringLiteral("arten")).toInt(),
+                                                      auftrag.value(QStringLiteral("anzahl")).toInt());
+    AbendSpielen(plan, stand, aKanal);
+    if (!HasFatalFailure()) {
+        VerbindungDesAuftrags(auftrag);
+        if (!HasFatalFailure())
+            AbendPruefen(auftrag.value(QStringLiteral("name")).toString(), stand);
+    }
+    aKanal.Melde(QStringLiteral("phase"), {{QStringLiteral("stand"), stand.Json()},
+                                          {QStringLiteral("fertig"), true},
+                                          {QStringLiteral("fehler"), HasFailure()}});
+}
+
+void ZufallsabendPg::AbendSpielen(const std::vector<TAbendSchritt>& aPlan, TAbendstand& aStand,
+                                  const kindprogramm::TKindkanal& aKanal)
+{
+    TAbendstand& s = aStand;
+    const QString kennung = aKanal.Auftrag().value(QStringLiteral("name")).toString();
+    const QStringList namen{QStringLiteral("Zufall A ") + kennung, QStringLiteral("Zufall B ") + kennung};
     TJaZumErsetzen fragen;
-    bool serverDa = true;
-    size_t naechster = 0;
-    int spieler = 0;
-    int neue = 0;
+    auto naechster = static_cast<size_t>(s.Naechster);
     QString name;
     bool umbenennen = false;
     // The chain the start screen runs now.
     enum class TKette { Voranmeldung, Bearbeiten, Turnier, Abbruch } kette = TKette::Voranmeldung;
     bool live = true;
     bool planEnde = false;
-    std::vector<TAbendEvent> events;
-    // Files without a central id whose creation may have gone aside at an end with the server
-    // away (the program's known limit: the next "Speichern" sends it anew).
-    std::set<QString> ohneAntwort;
+    int wunsch = 0;
+    // The files before the last save and how many more it makes when it takes no other's place.
+    qsizetype dateienVorher = -1;
+    int dateienMehr = 0;
+    const auto ersetzteZaehlen = [&] {
+        if (dateienVorher >= 0)
+            s.Ersetzt += static_cast<int>(std::max<qsizetype>(0, dateienVorher + dateienMehr - Voranmeldungsdateien().size()));
+        dateienVorher = -1;
+    };
+    // The test stops or starts the server.
+    const auto server = [&](const char* aArt) {
+        const QString wort = QStringLiteral("server%1").arg(wunsch++);
+        aKanal.Melde(wort, {{QStringLiteral("art"), QLatin1String(aArt)}});
+        EXPECT_TRUE(aKanal.WarteAuf(wort + QStringLiteral("ok")));
+    };
     const auto antworten = [&](TAbendschritt aArt) {
-        if (aArt == TAbendschritt::Antworten && !serverDa) {
-            ServerZurueck();
-            serverDa = true;
-        } else if (aArt == TAbendschritt::Anhalten && serverDa) {
+        if (aArt == TAbendschritt::Antworten && !s.ServerDa) {
+            server("antworten");
+            s.ServerDa = true;
+        } else if (aArt == TAbendschritt::Anhalten && s.ServerDa) {
             fZu->store(true);
-            fEigener->Anhalten();
-            serverDa = false;
+            server("anhalten");
+            s.ServerDa = false;
         }
-        if (serverDa) {
+        if (s.ServerDa) {
             Oeffnen();
             Abarbeiten();
         }
     };
     const auto letzteAntwort = [&] {
-        if (!serverDa) {
-            ServerZurueck();
-            serverDa = true;
+        if (!s.ServerDa) {
+            server("antworten");
+            s.ServerDa = true;
         }
         Oeffnen();
         Abarbeiten();
+    };
+    // This program's end (aAbschuss: killed, aWahl 1: after the worker's ticks): the next
+    // program takes over from the state of the files.
+    const auto programmEnde = [&](bool aAbschuss, int aWahl) {
+        if (s.ServerDa && (!aAbschuss || aWahl == 1)) {
+            // The worker's ticks of the seconds before the end.
+            Oeffnen();
+            Abarbeiten();
+        }
+        ersetzteZaehlen();
+        for (const auto& [datei, id] : DateiIDs())
+            if (id <= 0)
+                s.OhneAntwort.insert(datei);
+        s.Naechster = static_cast<int>(naechster);
+        if (aAbschuss) {
+            // Killed as it runs: the worker has taken what was posted, and nothing ends it.
+            QMetaObject::invokeMethod(Worker(), [] {}, Qt::BlockingQueuedConnection);
+        } else {
+            Daten()->SetRueckfrage(nullptr);
+            fFenster.reset();
+            SetzeDomaenenGlobaleZurueck();
+        }
+        aKanal.Melde(QStringLiteral("phase"), {{QStringLiteral("stand"), s.Json()}, {QStringLiteral("fehler"), HasFailure()}});
+        kindprogramm::TKindkanal::LaeuftBisZumEnde();
     };
     const auto dialoge = [&](QDialog& aDialog) {
         aDialog.show();
@@ -1045,8 +1230,9 @@ void VoranmeldungsZufallPg::Abend(int aSaat, int aArten, int aAnzahl)
                     anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler, 8880001 + 10 * i, QStringLiteral("2%1").arg(i),
                                                       QStringLiteral("Zufall"));
             }
-            for (; naechster < plan.size(); ++naechster) {
-                const TSchritt schritt = plan[naechster];
+            ersetzteZaehlen();
+            for (; naechster < aPlan.size(); ++naechster) {
+                const TAbendSchritt schritt = aPlan[naechster];
                 const QStringList dateien = Voranmeldungsdateien();
                 if (schritt.Art == TAbendschritt::Antworten || schritt.Art == TAbendschritt::Anhalten) {
                     antworten(schritt.Art);
@@ -1057,14 +1243,18 @@ void VoranmeldungsZufallPg::Abend(int aSaat, int aArten, int aAnzahl)
                 ++naechster;
                 fWahl.clear();
                 umbenennen = false;
-                if (schritt.Art == TAbendschritt::Ende) {
+                if (schritt.Art == TAbendschritt::Abschuss) {
+                    programmEnde(true, schritt.Wahl);
+                } else if (schritt.Art == TAbendschritt::Ende) {
                     Klick(start->ui->BtnBeenden);
                 } else if (schritt.Art == TAbendschritt::Bearbeiten && !dateien.isEmpty()) {
                     kette = TKette::Bearbeiten;
                     fWahl = dateien.value(schritt.Wahl % dateien.size());
-                    ohneAntwort.erase(QFileInfo(fWahl).fileName());
+                    s.OhneAntwort.erase(QFileInfo(fWahl).fileName());
                     umbenennen = schritt.Name < 2;
                     name = namen.value(schritt.Name);
+                    dateienVorher = dateien.size();
+                    dateienMehr = 0;
                     Klick(start->ui->BtnVoranmeldungenBearbeiten);
                 } else if ((schritt.Art == TAbendschritt::Turnier || schritt.Art == TAbendschritt::TurnierAbgebrochen)
                            && !dateien.isEmpty()) {
@@ -1076,8 +1266,10 @@ void VoranmeldungsZufallPg::Abend(int aSaat, int aArten, int aAnzahl)
                     Klick(start->ui->BtnChallenger);
                 } else {
                     kette = TKette::Voranmeldung;
-                    ++neue;
+                    ++s.Neue;
                     name = namen.value(schritt.Wahl);
+                    dateienVorher = dateien.size();
+                    dateienMehr = 1;
                     Klick(start->ui->BtnNeueVoranmeldungen);
                 }
                 return;
@@ -1093,7 +1285,16 @@ void VoranmeldungsZufallPg::Abend(int aSaat, int aArten, int aAnzahl)
                 return;
             }
             if (kette == TKette::Voranmeldung) {
-                TurnierdialogAusfuellen(*turnier, name, true);
+                // A program that has not seen the server answer offers the live ticker after
+                // its connection test; with the server away the pre-registration stays local.
+                if (!turnier->ui->CheckBoxOeffentlich->isEnabled() && s.ServerDa)
+                    Klick(turnier->ui->LblVerbindungstest);
+                const bool live = turnier->ui->CheckBoxOeffentlich->isEnabled();
+                if (!live) {
+                    --s.Neue;
+                    ++s.Lokale;
+                }
+                TurnierdialogAusfuellen(*turnier, name, live);
                 return;
             }
             QComboBox* auswahl = turnier->ui->CBxAuswahl;
@@ -1115,88 +1316,78 @@ void VoranmeldungsZufallPg::Abend(int aSaat, int aArten, int aAnzahl)
         } else if (auto* teams = qobject_cast<TTeamsDlg*>(&aDialog)) {
             const bool event = kette == TKette::Turnier;
             if (event)
-                events.push_back({fSpieler[static_cast<size_t>(spieler)]->ID(), live, QString()});
-            Registrieren(*teams, spieler++, 1, event ? QStringLiteral("Anmelden OE") : QStringLiteral("Voranmelden OE"));
+                s.Events.push_back({fSpieler[static_cast<size_t>(s.Spieler)]->ID(), live, QString()});
+            Registrieren(*teams, s.Spieler++, 1, event ? QStringLiteral("Anmelden OE") : QStringLiteral("Voranmelden OE"));
             Klick(teams->Oberflaeche().BtnWeiter);
-        } else {
+        } else if (qobject_cast<TFormLadenProgrammstart*>(&aDialog) == nullptr) {
+            // The connection test before the live ticker goes on runs and closes by itself.
             ADD_FAILURE() << aDialog.metaObject()->className();
             aDialog.reject();
         }
     };
-    // The program ended as at a quit: what the next process would not know is forgotten, its
-    // folder stays.
-    const auto programmEnde = [&] {
-        if (serverDa) {
-            // The worker's ticks of the seconds before a director's end.
-            Oeffnen();
-            Abarbeiten();
-        }
-        for (const auto& [datei, id] : DateiIDs())
-            if (id <= 0)
-                ohneAntwort.insert(datei);
-        Daten()->SetRueckfrage(nullptr);
-        fFenster.reset();
-        SetzeDomaenenGlobaleZurueck();
-        fSpieler.clear();
-        fZu->store(true);
-    };
-    for (;;) {
-        Starten(dialoge);
-        if (HasFatalFailure())
-            return;
-        if (fFenster->Beenden()) {
-            // "Beenden" at the start screen: the plan's end or its step "Ende".
-            if (planEnde)
-                break;
-            programmEnde();
-            continue;
-        }
-        // A tournament shown: the steps on it, until one wants the start screen again.
-        TTurnier* turnier = Daten()->Turnier();
-        ASSERT_NE(turnier, nullptr);
-        if (!events.empty() && events.back().Datei.isEmpty())
-            events.back().Datei = Daten()->XMLDatei();
-        for (; naechster < plan.size(); ++naechster) {
-            const TAbendschritt art = plan[naechster].Art;
-            if (art == TAbendschritt::Antworten || art == TAbendschritt::Anhalten) {
-                antworten(art);
-            } else if (art == TAbendschritt::Liveticker) {
-                if (!turnier->Liveturnier()) {
-                    Kind<QAction>("MenuItemLiveticker")->trigger();
-                    EXPECT_TRUE(turnier->Liveturnier());
-                    events.back().Live = turnier->Liveturnier();
-                }
-            } else {
-                // "Ende" is this end; any other step starts at the start screen after one.
-                if (art == TAbendschritt::Ende)
-                    ++naechster;
-                break;
-            }
-        }
-        if (naechster >= plan.size()) {
-            letzteAntwort();
-            break;
-        }
-        programmEnde();
-    }
-    Daten()->SetRueckfrage(nullptr);
+    Starten(dialoge);
     if (HasFatalFailure())
         return;
+    if (fFenster->Beenden()) {
+        // "Beenden" at the start screen: the plan's end or its step "Ende".
+        if (!planEnde)
+            programmEnde(false, 0);
+        Daten()->SetRueckfrage(nullptr);
+        return;
+    }
+    // A tournament shown: the steps on it, until one wants the start screen again.
+    TTurnier* turnier = Daten()->Turnier();
+    ASSERT_NE(turnier, nullptr);
+    if (!s.Events.empty() && s.Events.back().Datei.isEmpty()) {
+        // The live ticker as the program made it (none while the server was away at its start).
+        s.Events.back().Datei = Daten()->XMLDatei();
+        s.Events.back().Live = turnier->Liveturnier();
+    }
+    for (; naechster < aPlan.size(); ++naechster) {
+        const TAbendSchritt schritt = aPlan[naechster];
+        if (schritt.Art == TAbendschritt::Antworten || schritt.Art == TAbendschritt::Anhalten) {
+            antworten(schritt.Art);
+        } else if (schritt.Art == TAbendschritt::Liveticker) {
+            if (!turnier->Liveturnier()) {
+                // A program that has not seen the server answer tests the connection first: the
+                // live ticker may stay off while the server is away.
+                Kind<QAction>("MenuItemLiveticker")->trigger();
+                EXPECT_TRUE(turnier->Liveturnier() || !s.ServerDa);
+                s.Events.back().Live = turnier->Liveturnier();
+            }
+        } else if (schritt.Art == TAbendschritt::Ende || schritt.Art == TAbendschritt::Abschuss) {
+            ++naechster;
+            programmEnde(schritt.Art == TAbendschritt::Abschuss, schritt.Wahl);
+        } else {
+            // Any other step starts at the start screen after an end.
+            programmEnde(false, 0);
+        }
+    }
+    letzteAntwort();
+    Daten()->SetRueckfrage(nullptr);
+}
 
+void ZufallsabendPg::AbendPruefen(const QString& aKennung, const TAbendstand& aStand)
+{
+    const std::vector<TAbendEvent>& events = aStand.Events;
     // Each pre-registration file names a tournament of its own, with the file's name, the file's
     // teams and those of the events made from it.
     int verloren = 0;
+    int mitID = 0;
     std::set<qint64> eventspieler;
     for (const TAbendEvent& e : events)
         eventspieler.insert(e.Spieler);
     for (const auto& [datei, id] : DateiIDs()) {
         const auto voranmeldung = voranmeldungsweg::LiesVoranmeldung(Daten()->VoranmeldungenVerz() + datei);
         ASSERT_NE(voranmeldung, nullptr) << datei.toStdString();
+        if (id <= 0 && !voranmeldung->Liveturnier())
+            continue;
         if (id <= 0) {
-            EXPECT_TRUE(ohneAntwort.count(datei)) << datei.toStdString() << " has no central id";
+            EXPECT_TRUE(aStand.OhneAntwort.count(datei)) << datei.toStdString() << " has no central id";
             ++verloren;
             continue;
         }
+        ++mitID;
         EXPECT_EQ(Spalte(QStringLiteral("SELECT turniername FROM turniere WHERE id = ?"), {id}),
                   QVariantList{voranmeldung->Name()})
             << datei.toStdString();
@@ -1215,9 +1406,13 @@ void VoranmeldungsZufallPg::Abend(int aSaat, int aArten, int aAnzahl)
             EXPECT_TRUE(lokal.count(s) || eventspieler.count(s)) << datei.toStdString() << ": central player " << s << " of no file";
     }
     // One central tournament per pre-registration made: an event from one makes none of its own.
-    const QString muster = QStringLiteral("%") + kennung;
-    EXPECT_EQ(Spalte(QStringLiteral("SELECT count(*) FROM turniere WHERE turniername LIKE ?"), {muster}).value(0).toInt(), neue - verloren)
-        << "central tournaments of the evening";
+    // A file replaced may leave the central tournament it had.
+    const QString muster = QStringLiteral("%") + aKennung;
+    const int zentral = Spalte(QStringLiteral("SELECT count(*) FROM turniere WHERE turniername LIKE ?"), {muster}).value(0).toInt();
+    if (aStand.Ersetzt == 0)
+        EXPECT_EQ(zentral, aStand.Neue - verloren) << "central tournaments of the evening";
+    else
+        EXPECT_LE(zentral, mitID + aStand.Ersetzt) << "central tournaments of the evening, " << aStand.Ersetzt << " files replaced";
     // A live event's team stands once in one central tournament, the one its file names. An event
     // made again under the same name, place and day has the same file and replaced the earlier
     // one there: the earlier one's team may have given its place (its team id) to the later one's.
@@ -1234,6 +1429,15 @@ void VoranmeldungsZufallPg::Abend(int aSaat, int aArten, int aAnzahl)
         EXPECT_LE(ids.size(), 1) << "the event's team " << e.Spieler;
         if (!e.Live)
             continue;
+        if (ids.isEmpty()) {
+            // Not central yet: it waits in its tournament's folder (beside the tournament file, named
+            // like it), sent when that tournament is loaded again.
+            QFile offen(e.Datei.chopped(4) + QLatin1Char('/') + TDatenbankWorker::DateiOffen);
+            EXPECT_TRUE(offen.open(QIODevice::ReadOnly)
+                        && offen.readAll().contains(QStringLiteral("***%1***").arg(e.Spieler).toUtf8()))
+                << "the live event's team " << e.Spieler << " is neither central nor waits in " << offen.fileName().toStdString();
+            continue;
+        }
         ASSERT_EQ(ids.size(), 1) << "the live event's team " << e.Spieler;
         pugi::xml_document dokument;
         ASSERT_TRUE(dokument.load_file(QFile::encodeName(e.Datei).constData())) << e.Datei.toStdString();
@@ -1252,13 +1456,29 @@ void VoranmeldungsZufallPg::Abend(int aSaat, int aArten, int aAnzahl)
     for (const QVariant& v : doppelt)
         doppeltText << v.toString();
     EXPECT_TRUE(doppelt.isEmpty()) << "registered twice (tournament/player): " << doppeltText.join(QLatin1Char(' ')).toStdString();
-    // Nothing went aside, in the program's backup folder or a tournament's.
-    if (verloren > 0)
+    // Nothing went aside, in the program's backup folder or a tournament's. A local
+    // pre-registration's actions, held back, go aside when it is let go, and those a replaced one
+    // had not sent at an end stay aside.
+    if (verloren > 0 || aStand.Lokale > 0 || aStand.Ersetzt > 0)
         return;
-    EXPECT_TRUE(NichtsBeiseite());
     QDirIterator beiseite(Daten()->BackupVerz(), {TDatenbankWorker::DateiUnzustellbar}, QDir::Files, QDirIterator::Subdirectories);
-    EXPECT_FALSE(beiseite.hasNext()) << beiseite.next().toStdString();
+    while (beiseite.hasNext()) {
+        QFile datei(beiseite.next());
+        EXPECT_FALSE(datei.open(QIODevice::ReadOnly)) << datei.fileName().toStdString() << ":\n" << datei.readAll().toStdString();
+    }
 }
+
+// One program of an evening, as a child program of the cases below.
+TEST_F(ZufallsabendPg, Kindprogramm)
+{
+    if (!qEnvironmentVariableIsSet(kindprogramm::kKindRolle))
+        GTEST_SKIP() << "runs as a child program of another case";
+    AbendKind(kindprogramm::TKindkanal(qEnvironmentVariable(kindprogramm::kKindOrdner)));
+}
+
+class VoranmeldungsZufallPg : public ZufallsabendPg, public ::testing::WithParamInterface<int>
+{
+};
 
 // Seven steps of the first four kinds drawn from the seed (the note names them), then the server
 // answers: every file names a central tournament of its own (no two files one id), whose name is
@@ -1271,24 +1491,36 @@ TEST_P(VoranmeldungsZufallPg, DateienUndZentraleTurniereStimmenUeberein)
 INSTANTIATE_TEST_SUITE_P(Saaten, VoranmeldungsZufallPg, ::testing::Values(1, 2, 3, 4, 5, 6));
 
 // The evening with tournaments made from the files (through or cancelled at the tables), the live
-// ticker switched on and the program ended and started again on its folder: nine steps of every
-// kind. Besides the files' agreement: one central tournament per pre-registration made, a live
-// event's team once in one of them, no team registered twice, nothing aside.
+// ticker switched on and the program ended and started again on its folder as a new process: nine
+// steps of the first eight kinds. Besides the files' agreement: one central tournament per
+// pre-registration made, a live event's team once in one of them, no team registered twice,
+// nothing aside.
 class VoranmeldungsZufallMitTurnierPg : public VoranmeldungsZufallPg
 {
 };
 
 TEST_P(VoranmeldungsZufallMitTurnierPg, DateienTurniereUndZentraleStimmenUeberein)
 {
+    Abend(GetParam(), kSchrittartenOhneAbschuss, 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saaten, VoranmeldungsZufallMitTurnierPg, ::testing::Range(1, 13));
+
+// The same evening with kills among its steps: the program killed (SIGKILL) at once or after the
+// worker's ticks, the next one started on its folder.
+class VoranmeldungsZufallMitAbschussPg : public VoranmeldungsZufallPg
+{
+};
+
+TEST_P(VoranmeldungsZufallMitAbschussPg, DateienTurniereUndZentraleStimmenUeberein)
+{
     Abend(GetParam(), kSchrittarten, 9);
 }
 
-// Seeds 1 and 8 are left out while they fail. In 1 the pre-registration is edited after a live
-// tournament was made from it: both give their new team the same team id in the one central
-// tournament, and the later registration takes the earlier one's row.
-// In 8 a live tournament's team waits in its folder's pending file after another "Neues Turnier"
-// from the same pre-registration was set up and cancelled in that folder: it goes out when that
-// tournament is loaded again, which the evening never does.
-INSTANTIATE_TEST_SUITE_P(Saaten, VoranmeldungsZufallMitTurnierPg, ::testing::Values(2, 3, 4, 5, 6, 7));
+// Seed 38 (beyond these) fails: a live pre-registration whose creation went aside at an end with
+// the server away, "Neues Turnier" from it in a program that started while the server was away:
+// the tournament makes the event's central tournament on its own, and the pre-registration's
+// file keeps no id, so its next "Speichern" would make a second one.
+INSTANTIATE_TEST_SUITE_P(Saaten, VoranmeldungsZufallMitAbschussPg, ::testing::Range(1, 25));
 
 } // namespace

@@ -102,6 +102,20 @@ protected:
                              aAuftrag.value(QStringLiteral("benutzer")).toString(),
                              aAuftrag.value(QStringLiteral("passwort")).toString());
     }
+    // In the child program: the test's questions go to the server of its task.
+    void VerbindungDesAuftrags(const QJsonObject& aAuftrag)
+    {
+        PgTestServerDaten d = fServer;
+        d.Host = aAuftrag.value(QStringLiteral("host")).toString();
+        d.Port = aAuftrag.value(QStringLiteral("port")).toInt();
+        d.Datenbank = aAuftrag.value(QStringLiteral("datenbank")).toString();
+        d.Benutzer = aAuftrag.value(QStringLiteral("benutzer")).toString();
+        d.Passwort = aAuftrag.value(QStringLiteral("passwort")).toString();
+        fEigenerName = fPruefName + QStringLiteral("_eigen");
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), fEigenerName);
+        RichteAufPgTestServer(db, d);
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+    }
 
     QSqlQuery Anfrage(const QString& aText, const QVariantList& aWerte = {})
     {
