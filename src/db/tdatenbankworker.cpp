@@ -420,6 +420,18 @@ qint64 TDatenbankWorker::FortgesetzteTurnierID(const TDatenbankAktion& aAktion) 
     return id != FAngelegteTurnierIDs.end() ? id->second : -1;
 }
 
+qint64 TDatenbankWorker::VorhandeneTurnierID(const TEintrag& aEintrag) const
+{
+    if (aEintrag.Aktion.Aktion() != AKTION_TURNIER_ERSTELLEN)
+        return -1;
+    if (aEintrag.Vorgefunden && !aEintrag.AusGeschlossenemTurnier && FTurnierID > 0)
+        return FTurnierID;
+    if (aEintrag.Aktion.Ladenummer() == 0)
+        return -1;
+    const auto id = FAngelegteTurnierIDs.find(aEintrag.Aktion.Ladenummer());
+    return id != FAngelegteTurnierIDs.end() && id->second > 0 ? id->second : -1;
+}
+
 qint64 TDatenbankWorker::GeschlosseneTurnierID(const TDatenbankAktion& aAktion) const
 {
     const auto id = FGeschlosseneTurnierIDs.find(aAktion.Ladenummer());
@@ -683,6 +695,23 @@ bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
     // Whatever the flag says, an action that is still current has not been stored in this run.
     e.Aktion.SetGespeichert(false);
     e.ZeileFuerDatei.clear();
+    // A second creation of one central tournament is never sent: what waits for it runs with the
+    // id the tournament has, and the tournament loaded now takes that id as from its answer.
+    if (const qint64 vorhanden = VorhandeneTurnierID(e); vorhanden > 0) {
+        DBLogger->info(kModulTdatenbankworker,
+                       QStringLiteral("Timer1: Aktion %1 nicht gesendet: das Turnier hat schon die zentrale ID %2")
+                           .arg(Kennung(e.Aktion))
+                           .arg(vorhanden),
+                       NXLCAT_RUNNING);
+        e.Aktion.SetTurnierID(static_cast<int>(vorhanden));
+        IDNachtragen(e.Aktion.Ladenummer(), vorhanden);
+        if (e.AusGeschlossenemTurnier)
+            FGeschlosseneTurnierIDs[e.Aktion.Ladenummer()] = vorhanden;
+        else
+            emit AktionGespeichert(e.Aktion, vorhanden);
+        AktuelleAktion.reset();
+        return true;
+    }
     // An action made before the tournament had its database id runs with the id it has now.
     // When there is none, none can come for it: the tournament's creation was posted before its
     // other actions and runs (or waits in its place) ahead of them. So an action without an id
@@ -713,6 +742,12 @@ bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
         if (e.Aktion.Aktion() == AKTION_TURNIER_ERSTELLEN && e.Aktion.TurnierID() > 0) {
             FAngelegteTurnierIDs[e.Aktion.Ladenummer()] = e.Aktion.TurnierID();
             IDNachtragen(e.Aktion.Ladenummer(), e.Aktion.TurnierID());
+            // It continues a pre-registration's creation that has not run yet (a save of its own
+            // posted it while this tournament's folder still carried an earlier one): that
+            // creation makes no second tournament, and what waits for it runs with this id.
+            if (const auto wurzel = FFortsetzungen.find(e.Aktion.Ladenummer()); wurzel != FFortsetzungen.end())
+                if (FAngelegteTurnierIDs.try_emplace(wurzel->second, e.Aktion.TurnierID()).second)
+                    IDNachtragen(wurzel->second, e.Aktion.TurnierID());
         }
         if (!BrauchtTurnierID(e.Aktion) && e.Aktion.Aktion() < ErsteSpieleraktion) {
             // A closed tournament's creation gives its id to its own actions behind it only.

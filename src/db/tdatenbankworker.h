@@ -307,6 +307,12 @@ private:
     // (its tournament's and those of the openings that continue it) carry it from now on, so the
     // pending file written next holds it and a later run after a kill sends them with it.
     void IDNachtragen(quint64 aLadenummer, qint64 aID);
+    // The central id of the tournament a creation would make when that tournament exists
+    // already (-1: it does not, or the action is no creation): the tournament loaded now has its
+    // id and the creation came from its folder's pending file (another creation answered for the
+    // same tournament, or this one before a kill let the file go), or a
+    // creation posted under the same load number, or one that continues it, has answered.
+    [[nodiscard]] qint64 VorhandeneTurnierID(const TEintrag& aEintrag) const;
     // The database id an action of a closed tournament runs with (-1: none yet).
     [[nodiscard]] qint64 GeschlosseneTurnierID(const TDatenbankAktion& aAktion) const;
     // The id the creation of the tournament an action's tournament continues brought (-1: none).

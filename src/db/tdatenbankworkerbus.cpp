@@ -133,8 +133,10 @@ void SpielerIDsErgaenzen(TDatenbankAktion& aAktion)
 // from it. A file that names an id already is left as it is: it is no longer the file of that
 // pre-registration alone.
 // The central id aID into the pre-registration file aDatei and the start screen's entry read from
-// it; no folder carries its creation any more, and the lines an earlier end set aside for it
-// without an id leave the program's dead-letter file (the worker aWorker keeps that file).
+// it, and the lines an earlier end set aside for it without an id leave the program's dead-letter
+// file (the worker aWorker keeps that file). A folder that still carries an earlier creation of
+// it keeps its record: the tournament there takes this id when it is loaded, instead of sending
+// that creation.
 void IDInVoranmeldungsdatei(TDaten& aDaten, TDatenbankWorker* aWorker, const QString& aDatei, qint64 aID)
 {
     if (const auto geschrieben = TDaten::SchreibeVoranmeldungsID(aDatei, aID); !geschrieben) {
@@ -150,7 +152,6 @@ void IDInVoranmeldungsdatei(TDaten& aDaten, TDatenbankWorker* aWorker, const QSt
         if (eintrag.Turnier && eintrag.Turnier->ID() <= 0
             && QFileInfo(aDaten.VoranmeldungenVerz() + eintrag.Turnier->VoranmeldungDatei()) == QFileInfo(aDatei))
             eintrag.Turnier->SetID(aID);
-    aDaten.VoranmeldungsanlageErledigt(aDatei);
 }
 
 void VoranmeldungsIDSchreiben(TDaten& aDaten, TDatenbankWorker* aWorker, const TDatenbankAktion& aAktion)
@@ -174,9 +175,13 @@ void VoranmeldungsIDSchreiben(TDaten& aDaten, TDatenbankWorker* aWorker, const T
         && aDaten.VoranmeldungsWurzel(turnier->Ladenummer()) == wurzel) {
         turnier->SetID(id);
         // A tournament made from it keeps the id in its file at once, as its own creation would.
-        if (!turnier->VoranmeldungLaeuft() && !aDaten.XMLDatei().isEmpty())
+        if (!turnier->VoranmeldungLaeuft() && !aDaten.XMLDatei().isEmpty()) {
             if (const auto gespeichert = aDaten.SaveAsXML(); !gespeichert)
                 DatenbankLogger()->error(kModulTdatenbankworkerbus, gespeichert.error(), NXLCAT_RUNNING);
+            else if (!turnier->BackupVerz().isEmpty())
+                // Its folder's pending file let the creation go when it ran.
+                aDaten.VoranmeldungsanlageVergessen(turnier->BackupVerz());
+        }
     }
 }
 
@@ -222,6 +227,9 @@ void TDatenbankWorkerBus::Post(const QString& aTask, int aMessage, const QVarian
     }
     case NachrichtBackupVerz: {
         const QString verzeichnis = aValue.toString();
+        // Before the worker hears of the tournament: the id it runs the folder's actions with.
+        if (TDaten* daten = Daten(); daten && daten->Turnier())
+            daten->VoranmeldungsanlageBeimLaden(*daten->Turnier());
         const quint64 ladenummer = AktuelleLadenummer();
         MitTurnierID(worker, [worker, verzeichnis, ladenummer] { worker->OMSendBackupVerz(verzeichnis, ladenummer); });
         return;
@@ -371,8 +379,10 @@ void TDatenbankWorkerBus::Uebernehmen(const TDatenbankAktion& aAktion, qint64 aD
         // The creation was a pre-registration's that this tournament's folder carried (also from
         // an earlier run): the pre-registration's file gets the id too.
         if (const QString voranmeldung = daten->VoranmeldungsdateiMitAnlageIn(turnier->BackupVerz());
-            !voranmeldung.isEmpty() && aAktion.TurnierID() > 0)
+            !voranmeldung.isEmpty() && aAktion.TurnierID() > 0) {
             IDInVoranmeldungsdatei(*daten, Worker(), voranmeldung, aAktion.TurnierID());
+            daten->VoranmeldungsanlageErledigt(voranmeldung);
+        }
         return;
     }
     case AKTION_TURNIER_AKTUALISIEREN:

@@ -492,6 +492,13 @@ public:
     void VoranmeldungsanlageUmziehen(const QString& aAlt, const QString& aNeu);
     // The pre-registration in aDatei has its central id now: no folder carries its creation.
     void VoranmeldungsanlageErledigt(const QString& aDatei);
+    // aTurnier (with a folder, no central id, continuing nothing) is being sent to the database
+    // worker, and its folder carries the creation of a pre-registration. When that
+    // pre-registration got its central id meanwhile from a save of its own, aTurnier takes that
+    // id: the creation its folder carries is not sent again, and its actions run under that id.
+    // When such a save's creation has not answered yet in this run, aTurnier continues it: the
+    // first of the two creations that answers gives both their id.
+    void VoranmeldungsanlageBeimLaden(TTurnier& aTurnier);
     // Writes the central id aID into the pre-registration file aDatei (atomically) when the file
     // names none yet; the same id is left as it is. An error when the file cannot be read or
     // written, or names another id. Owner thread.

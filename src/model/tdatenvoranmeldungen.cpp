@@ -395,6 +395,27 @@ void TDaten::VoranmeldungsanlageErledigt(const QString& aDatei)
         SchreibeVoranmeldungsanlagen(pfad, anlagen);
 }
 
+void TDaten::VoranmeldungsanlageBeimLaden(TTurnier& aTurnier)
+{
+    if (aTurnier.ID() > 0 || aTurnier.BackupVerz().isEmpty() || VoranmeldungsWurzel(aTurnier.Ladenummer()) != aTurnier.Ladenummer())
+        return;
+    const QString datei = VoranmeldungsdateiMitAnlageIn(aTurnier.BackupVerz());
+    if (datei.isEmpty())
+        return;
+    if (const auto voranmeldung = LeseVoranmeldungsdatei(datei); voranmeldung && (*voranmeldung)->ID() > 0) {
+        aTurnier.SetID((*voranmeldung)->ID());
+        getDefaultLogger()->info(kModulTdatenvoranmeldungen,
+                                 QStringLiteral("%1 übernimmt die zentrale ID %2 der Voranmeldung %3; die Anlage im Ordner "
+                                                "wird nicht mehr gesendet")
+                                     .arg(aTurnier.BackupVerz())
+                                     .arg(aTurnier.ID())
+                                     .arg(datei),
+                                 NXLCAT_NONE);
+        return;
+    }
+    VoranmeldungFortsetzen(aTurnier, datei);
+}
+
 void TDaten::LadeVoranmeldungen(const QDate& aHeute)
 {
     const TNxFunktionsSpur spur(getDefaultLogger(), kModulTdatenvoranmeldungen, QStringLiteral("LadeVoranmeldungen"));
