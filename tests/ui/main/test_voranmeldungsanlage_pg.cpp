@@ -1537,10 +1537,9 @@ TEST_P(VoranmeldungsZufallMitAbschussPg, DateienTurniereUndZentraleStimmenUebere
     Abend(GetParam(), kSchrittarten, 9);
 }
 
-// Seed 38 (beyond these) fails: a live pre-registration whose creation went aside at an end with
-// the server away, "Neues Turnier" from it in a program that started while the server was away:
-// the tournament makes the event's central tournament on its own, and the pre-registration's
-// file keeps no id, so its next "Speichern" would make a second one.
 INSTANTIATE_TEST_SUITE_P(Saaten, VoranmeldungsZufallMitAbschussPg, ::testing::Range(1, 25));
+// A live pre-registration whose creation went aside at an end with the server away, "Neues
+// Turnier" from it in a program that started while the server was away.
+INSTANTIATE_TEST_SUITE_P(SaatenNachAbbruch, VoranmeldungsZufallMitAbschussPg, ::testing::Values(38));
 
 } // namespace
