@@ -158,6 +158,19 @@ void TDatenbankWorker::Einreihen(TEintrag aEintrag)
 
 void TDatenbankWorker::OMDatenbankAktion(const TDatenbankAktion& aAktion)
 {
+    // A restore posts the held-back file's lines again; an older version of the program left the
+    // lines it had released at its end in the pending file as well, which the worker has taken
+    // up already: such a line runs once.
+    if (AusOffenerDateiVorgefunden(aAktion)) {
+        DBLogger->info(kModulTdatenbankworker,
+                       QStringLiteral("OMDatenbankAktion: Aktion %1 (Transaktionsnummer %2) steht schon in %3; nicht "
+                                      "doppelt eingereiht")
+                           .arg(aAktion.Beschreibung())
+                           .arg(aAktion.Transaktionsnummer())
+                           .arg(DateiOffen),
+                       NXLCAT_RUNNING);
+        return;
+    }
     if (FLiveTickerAktiv || aAktion.Aktion() >= ErsteSpieleraktion) {
         TEintrag eintrag{aAktion, false, 0};
         InOffeneDateiAufnehmen(eintrag);
@@ -175,6 +188,19 @@ void TDatenbankWorker::OMDatenbankAktion(const TDatenbankAktion& aAktion)
     if (DBLogger->isDebug())
         DBLogger->debug(kModulTdatenbankworker, QStringLiteral("OMDatenbankAktion: Neue Aktion (%1)").arg(aAktion.Beschreibung()),
                         NXLCAT_RUNNING);
+}
+
+bool TDatenbankWorker::AusOffenerDateiVorgefunden(const TDatenbankAktion& aAktion) const
+{
+    QString zeile;
+    const auto gleich = [&](const TEintrag& e) {
+        if (!e.Vorgefunden || e.Aktion.Transaktionsnummer() != aAktion.Transaktionsnummer())
+            return false;
+        if (zeile.isEmpty())
+            zeile = Zeile(aAktion);
+        return ZeileVon(e) == zeile;
+    };
+    return (AktuelleAktion && gleich(*AktuelleAktion)) || std::any_of(AusstehendeAktionen.begin(), AusstehendeAktionen.end(), gleich);
 }
 
 void TDatenbankWorker::Zurueckhalten(const TDatenbankAktion& aAktion)

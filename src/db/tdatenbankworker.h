@@ -225,6 +225,8 @@ private:
 
     void Einreihen(TEintrag aEintrag);
     void Zurueckhalten(const TDatenbankAktion& aAktion);
+    // Whether aAktion's line is one the worker took up from the folder's pending file.
+    [[nodiscard]] bool AusOffenerDateiVorgefunden(const TDatenbankAktion& aAktion) const;
     // Runs the current action; false ends the tick.
     bool AktuelleAusfuehren(bool& aLiveTickerGeaendert);
     // A tournament action other than the tournament's creation or restore: it needs the

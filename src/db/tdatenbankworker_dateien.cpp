@@ -36,15 +36,9 @@ struct TVoranmeldungszeile
 std::vector<TVoranmeldungszeile> LiesVoranmeldungszeilen(const QString& aPfad)
 {
     std::vector<TVoranmeldungszeile> zeilen;
-    QFile datei(aPfad);
-    if (!datei.open(QIODevice::ReadOnly))
-        return zeilen;
-    const QByteArray inhalt = datei.readAll();
     pugi::xml_document dokument;
-    if (!dokument.load_buffer(inhalt.constData(), static_cast<size_t>(inhalt.size()))) {
-        DatenbankLogger()->error(kModulTdatenbankworkerDateien, QStringLiteral("%1 ist nicht lesbar").arg(aPfad), NXLCAT_RUNNING);
-        return zeilen;
-    }
+    if (QString fehler; !LiesXMLDatensatz(aPfad, dokument, fehler))
+        DatenbankLogger()->error(kModulTdatenbankworkerDateien, fehler, NXLCAT_RUNNING);
     for (const pugi::xml_node zeile : dokument.document_element().children("Zeile"))
         zeilen.push_back({QString::fromUtf8(zeile.attribute("Datei").as_string()), QString::fromUtf8(zeile.text().as_string())});
     return zeilen;
@@ -52,12 +46,6 @@ std::vector<TVoranmeldungszeile> LiesVoranmeldungszeilen(const QString& aPfad)
 
 void SchreibeVoranmeldungszeilen(const QString& aPfad, const std::vector<TVoranmeldungszeile>& aZeilen)
 {
-    if (aZeilen.empty()) {
-        if (QFile::exists(aPfad) && !QFile::remove(aPfad))
-            DatenbankLogger()->error(kModulTdatenbankworkerDateien, QStringLiteral("%1 konnte nicht entfernt werden").arg(aPfad),
-                                     NXLCAT_RUNNING);
-        return;
-    }
     pugi::xml_document dokument;
     pugi::xml_node wurzel = dokument.append_child("Voranmeldungszeilen");
     for (const TVoranmeldungszeile& z : aZeilen) {
@@ -65,7 +53,7 @@ void SchreibeVoranmeldungszeilen(const QString& aPfad, const std::vector<TVoranm
         zeile.append_attribute("Datei").set_value(z.Datei.toUtf8().constData());
         zeile.text().set(z.Zeile.toUtf8().constData());
     }
-    if (const auto geschrieben = SchreibeUeberZwischendatei(aPfad, XMLDokumentAlsText(dokument)); !geschrieben)
+    if (const auto geschrieben = SchreibeXMLDatensatz(aPfad, dokument); !geschrieben)
         DatenbankLogger()->error(kModulTdatenbankworkerDateien, geschrieben.error(), NXLCAT_RUNNING);
 }
 

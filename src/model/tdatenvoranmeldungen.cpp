@@ -314,15 +314,9 @@ bool GleicherOrdnerTdatenvoranmeldungen(const QString& aErster, const QString& a
 std::vector<TVoranmeldungsanlage> LiesVoranmeldungsanlagen(const QString& aPfad)
 {
     std::vector<TVoranmeldungsanlage> anlagen;
-    QFile datei(aPfad);
-    if (!datei.open(QIODevice::ReadOnly))
-        return anlagen;
-    const QByteArray inhalt = datei.readAll();
     pugi::xml_document dokument;
-    if (!dokument.load_buffer(inhalt.constData(), static_cast<size_t>(inhalt.size()))) {
-        getDefaultLogger()->error(kModulTdatenvoranmeldungen, QStringLiteral("%1 ist nicht lesbar").arg(aPfad), NXLCAT_NONE);
-        return anlagen;
-    }
+    if (QString fehler; !LiesXMLDatensatz(aPfad, dokument, fehler))
+        getDefaultLogger()->error(kModulTdatenvoranmeldungen, fehler, NXLCAT_NONE);
     for (const pugi::xml_node anlage : dokument.document_element().children("Anlage"))
         anlagen.push_back({QString::fromUtf8(anlage.attribute("Datei").as_string()), QString::fromUtf8(anlage.attribute("Ordner").as_string()),
                            anlage.attribute("TeamsMelden").as_bool(false)});
@@ -331,11 +325,6 @@ std::vector<TVoranmeldungsanlage> LiesVoranmeldungsanlagen(const QString& aPfad)
 
 void SchreibeVoranmeldungsanlagen(const QString& aPfad, const std::vector<TVoranmeldungsanlage>& aAnlagen)
 {
-    if (aAnlagen.empty()) {
-        if (QFile::exists(aPfad) && !QFile::remove(aPfad))
-            getDefaultLogger()->error(kModulTdatenvoranmeldungen, QStringLiteral("%1 konnte nicht entfernt werden").arg(aPfad), NXLCAT_NONE);
-        return;
-    }
     pugi::xml_document dokument;
     pugi::xml_node wurzel = dokument.append_child("Voranmeldungsanlagen");
     for (const TVoranmeldungsanlage& a : aAnlagen) {
@@ -345,7 +334,7 @@ void SchreibeVoranmeldungsanlagen(const QString& aPfad, const std::vector<TVoran
         if (a.TeamsMelden)
             anlage.append_attribute("TeamsMelden").set_value(true);
     }
-    if (const auto geschrieben = SchreibeUeberZwischendatei(aPfad, XMLDokumentAlsText(dokument)); !geschrieben)
+    if (const auto geschrieben = SchreibeXMLDatensatz(aPfad, dokument); !geschrieben)
         getDefaultLogger()->error(kModulTdatenvoranmeldungen, geschrieben.error(), NXLCAT_NONE);
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/xmlfunktionen.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "utility/delphidatetime.h"
 #include "utility/nxlogging.h"
 #include "utility/zahlentext.h"
+#include "utility/zwischendatei.h"
 
 namespace {
 
@@ -1135,6 +1137,30 @@ void EntferneUnerlaubteXMLZeichen(QByteArray& aText, bool aUtf8)
         ++i;
     }
     aText = ergebnis;
+}
+
+bool LiesXMLDatensatz(const QString& aPfad, pugi::xml_document& aDokument, QString& aFehler)
+{
+    aDokument.reset();
+    QFile datei(aPfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray inhalt = datei.readAll();
+    if (aDokument.load_buffer(inhalt.constData(), static_cast<size_t>(inhalt.size())))
+        return true;
+    aDokument.reset();
+    aFehler = QStringLiteral("%1 ist nicht lesbar").arg(aPfad);
+    return false;
+}
+
+tl::expected<void, QString> SchreibeXMLDatensatz(const QString& aPfad, const pugi::xml_document& aDokument)
+{
+    if (!aDokument.document_element().first_child()) {
+        if (QFile::exists(aPfad) && !QFile::remove(aPfad))
+            return tl::make_unexpected(QStringLiteral("%1 konnte nicht entfernt werden").arg(aPfad));
+        return {};
+    }
+    return SchreibeUeberZwischendatei(aPfad, XMLDokumentAlsText(aDokument));
 }
 
 tl::expected<void, QString> SchreibeDateiAtomar(const QString& aDatei, const QByteArray& aInhalt)

@@ -304,6 +304,12 @@ void EntferneUnerlaubteXMLZeichen(QByteArray& aText, bool aUtf8 = true);
 // Writes aInhalt atomically to aDatei (write, flush, commit); the previous file stays intact on
 // any failure. Any thread.
 [[nodiscard]] tl::expected<void, QString> SchreibeDateiAtomar(const QString& aDatei, const QByteArray& aInhalt);
+// A small record file of the program's own, one child of its document element per entry: read
+// into aDokument (left empty when the file is missing); false with aFehler when it cannot be read.
+[[nodiscard]] bool LiesXMLDatensatz(const QString& aPfad, pugi::xml_document& aDokument, QString& aFehler);
+// Writes such a record file whole, through a temporary file; one whose document element has no
+// entry is removed instead. Any thread.
+[[nodiscard]] tl::expected<void, QString> SchreibeXMLDatensatz(const QString& aPfad, const pugi::xml_document& aDokument);
 
 // ---- Readers, step 1: element to record --------------------------------------------------
 

@@ -1492,6 +1492,32 @@ TEST_F(DatenbankWorkerTest, FruehereZurueckgehalteneZeilenBleibenInIhrerDatei)
     }
 }
 
+// A restore on a folder whose pending file holds the lines an older version of the program also
+// left in the held-back file at its end (it released them into the line, then wrote both): the
+// worker takes up the pending file, the restore posts the held-back lines again, and each action
+// runs once, in the pending file's order.
+TEST_F(DatenbankWorkerTest, ZeilenInBeidenDateienLaufenEinmal)
+{
+    const QList<TDatenbankAktion> alte{Aktion(u"alt1"_s), Aktion(u"alt2"_s)};
+    for (const QString& name : {TDatenbankWorker::DateiOffen, TDatenbankWorker::DateiLiveTicker}) {
+        QFile datei(Datei(name));
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        for (const TDatenbankAktion& a : alte)
+            datei.write(a.AsString().toUtf8() + "\r\n");
+    }
+    fWorker->SetzeTurnier(1, 7);
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMSendBackupVerz(Ordner(), 1);
+    for (const QString& zeile : Zeilen(Datei(TDatenbankWorker::DateiLiveTicker))) {
+        const auto aktion = TDatenbankAktion::AusAktionszeile(zeile);
+        ASSERT_TRUE(aktion.has_value()) << aktion.error().toStdString();
+        fWorker->OMDatenbankAktion(*aktion);
+    }
+    fWorker->OMDatenbankAktion(Aktion(u"neu"_s));
+    Ticks(4);
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"alt1"_s, u"alt2"_s, u"neu"_s}));
+}
+
 // A new tournament's set-up cancelled at the tables while the server is away (message 24): what
 // it posted is never sent and its files keep nothing of it; what its folder held before stays;
 // a pre-registration it continued keeps its creation, discipline and team in line, sent with the
