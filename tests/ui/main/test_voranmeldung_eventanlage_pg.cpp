@@ -22,12 +22,16 @@ class VoranmeldungEventanlagePg : public VoranmeldungZentral
 protected:
     // The child program of VoranmeldungsendePg: a live pre-registration named aName with two teams
     // saved before the server took it, then the program ended (aAbschuss false) or killed. Its
-    // state (folder, players) in aStand.
+    // state (folder, players) in aStand. Each call's players have ids of their own: the central
+    // register keeps the local ids of the players an earlier case created there, and would give
+    // the same ids of another folder the central players of that case.
     static void VoranmeldungOhneAnlage(const QString& aName, bool aAbschuss, QJsonObject& aStand)
     {
+        static qint64 ersterSpieler = 8870001;
         kindprogramm::TKindprogramm programm(QStringLiteral("VoranmeldungsendePg.Kindprogramm"),
                                              aAbschuss ? QStringLiteral("Gespeichert") : QStringLiteral("Beendet"),
-                                             {{QStringLiteral("name"), aName}});
+                                             {{QStringLiteral("name"), aName}, {QStringLiteral("ersterSpieler"), ersterSpieler}});
+        ersterSpieler += 10;
         ASSERT_TRUE(programm.WarteAuf(QStringLiteral("gespeichert")));
         programm.Beenden();
         aStand = programm.Stand(QStringLiteral("gespeichert"));
@@ -211,7 +215,8 @@ TEST_F(VoranmeldungEventanlagePg, AbgebrochenesTurnierLaesstDieVoranmeldungIhreA
 }
 
 // The program of TurnierUndVoranmeldungHabenEinZentralesTurnier's edit, on the folder of the
-// case: "Voranmeldungen bearbeiten", one more team, "Speichern", the worker's ticks, "Beenden".
+// case: "Voranmeldungen bearbeiten", one more team, "Speichern", the worker's ticks, "Beenden"; then
+// the child ends.
 void VoranmeldungEventanlagePg::KindBearbeitet(const kindprogramm::TKindkanal& aKanal)
 {
     SetzeProgrammVerzeichnis(aKanal.Auftrag().value(QStringLiteral("ordner")).toString());
@@ -241,8 +246,8 @@ void VoranmeldungEventanlagePg::KindBearbeitet(const kindprogramm::TKindkanal& a
     EXPECT_EQ(starts, 2);
     ASSERT_TRUE(fFenster->Beenden());
     ASSERT_NO_FATAL_FAILURE(ProgrammEnde(false));
+    // The case ends by itself, so that the test reads whether it passed.
     aKanal.Melde(QStringLiteral("gespeichert"));
-    kindprogramm::TKindkanal::LaeuftBisZumEnde();
 }
 
 // This test program as a child program of another case; skipped in a run of its own.

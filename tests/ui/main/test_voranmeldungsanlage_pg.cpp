@@ -456,7 +456,8 @@ TEST_F(VoranmeldungsendePg, NachDemProgrammendeKuendigtDasTurnierDieDisziplinDer
 
 // The program of NachDemProgrammendeSendetDasNaechsteSpeichernDieVoranmeldung and
 // NachDemProgrammendeKuendigtDasTurnierDieDisziplinDerVoranmeldungAn: "Neue Voranmeldungen" with
-// "Liveticker", two teams, "Speichern"; the worker's tick never comes. At the start screen it
+// "Liveticker", two teams, "Speichern" (its players' ids from the order's "ersterSpieler" on, else
+// 8860001); the worker's tick never comes. At the start screen it
 // tells the test (with aBeenden once "Beenden" has ended it) and runs on until it is killed.
 void VoranmeldungsendePg::KindGespeichert(const kindprogramm::TKindkanal& aKanal, bool aBeenden)
 {
@@ -468,7 +469,9 @@ void VoranmeldungsendePg::KindGespeichert(const kindprogramm::TKindkanal& aKanal
         if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
             ++starts;
             if (starts == 1) {
-                anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler, 8860001, QStringLiteral("12"), QStringLiteral("Kind"));
+                anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler,
+                                                  aKanal.Auftrag().value(QStringLiteral("ersterSpieler")).toInteger(8860001),
+                                                  QStringLiteral("12"), QStringLiteral("Kind"));
                 Klick(start->ui->BtnNeueVoranmeldungen);
                 return;
             }
@@ -1570,11 +1573,8 @@ TEST_P(VoranmeldungsZufallMitAbschussPg, DateienTurniereUndZentraleStimmenUebere
     Abend(GetParam(), kSchrittarten, 9);
 }
 
-// Seeds 2, 25, 38 and 39 fail: a live pre-registration whose creation went aside at an end or was
-// lost at a kill with the server away, then "Neues Turnier" from it: the tournament makes the
-// event's central tournament on its own, and the pre-registration's file keeps no id, so its next
-// "Speichern" would make a second one.
 INSTANTIATE_TEST_SUITE_P(Saaten, VoranmeldungsZufallMitAbschussPg,
-                         ::testing::Values(1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24));
+                         ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
+                                           24, 25, 38, 39));
 
 } // namespace
