@@ -27,7 +27,7 @@ protected:
     // the same ids of another folder the central players of that case.
     static void VoranmeldungOhneAnlage(const QString& aName, bool aAbschuss, QJsonObject& aStand)
     {
-        static qint64 ersterSpieler = 8870001;
+        static qint64 ersterSpieler = 8700001;
         kindprogramm::TKindprogramm programm(QStringLiteral("VoranmeldungsendePg.Kindprogramm"),
                                              aAbschuss ? QStringLiteral("Gespeichert") : QStringLiteral("Beendet"),
                                              {{QStringLiteral("name"), aName}, {QStringLiteral("ersterSpieler"), ersterSpieler}});
