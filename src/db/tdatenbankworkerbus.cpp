@@ -1,9 +1,12 @@
 #include "db/tdatenbankworkerbus.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 
 #include <limits>
+
+#include <pugixml.hpp>
 
 #include "db/datenbanklogger.h"
 #include "db/tworkeranmeldungen.h"
@@ -15,6 +18,7 @@
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
+#include "model/xmlfunktionen.h"
 #include "utility/nxlogging.h"
 
 namespace {
@@ -152,6 +156,21 @@ void IDInVoranmeldungsdatei(TDaten& aDaten, TDatenbankWorker* aWorker, const QSt
         if (eintrag.Turnier && eintrag.Turnier->ID() <= 0
             && QFileInfo(aDaten.VoranmeldungenVerz() + eintrag.Turnier->VoranmeldungDatei()) == QFileInfo(aDatei))
             eintrag.Turnier->SetID(aID);
+}
+
+// The pre-registration in aDatei read with its teams; nullptr when the file cannot be read.
+std::unique_ptr<TTurnier> VoranmeldungMitTeams(const QString& aDatei)
+{
+    QFile datei(aDatei);
+    if (!datei.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray inhalt = datei.readAll();
+    pugi::xml_document dokument;
+    if (!dokument.load_buffer(inhalt.constData(), static_cast<size_t>(inhalt.size())))
+        return nullptr;
+    auto voranmeldung = std::make_unique<TTurnier>();
+    const tl::expected<bool, QString> gelesen = SetVoranmeldungenFromXML(dokument.document_element(), *voranmeldung, true);
+    return gelesen && *gelesen ? std::move(voranmeldung) : nullptr;
 }
 
 void VoranmeldungsIDSchreiben(TDaten& aDaten, TDatenbankWorker* aWorker, const TDatenbankAktion& aAktion)
@@ -380,7 +399,18 @@ void TDatenbankWorkerBus::Uebernehmen(const TDatenbankAktion& aAktion, qint64 aD
         // an earlier run): the pre-registration's file gets the id too.
         if (const QString voranmeldung = daten->VoranmeldungsdateiMitAnlageIn(turnier->BackupVerz());
             !voranmeldung.isEmpty() && aAktion.TurnierID() > 0) {
+            // A creation of the tournament's own made for the pre-registration brings its teams
+            // too, once: only the answer that gives the pre-registration its id, and not when the
+            // tournament continues a creation a save of the pre-registration posted (that save
+            // sends them itself).
+            std::unique_ptr<TTurnier> teams;
+            if (daten->VoranmeldungsanlageMeldetTeams(turnier->BackupVerz())
+                && daten->VoranmeldungsWurzel(turnier->Ladenummer()) == turnier->Ladenummer())
+                if (teams = VoranmeldungMitTeams(voranmeldung); teams && teams->ID() > 0)
+                    teams.reset();
             IDInVoranmeldungsdatei(*daten, Worker(), voranmeldung, aAktion.TurnierID());
+            if (teams)
+                VoranmeldungsteamsMelden(*teams, aAktion.TurnierID());
             daten->VoranmeldungsanlageErledigt(voranmeldung);
         }
         return;
@@ -405,6 +435,28 @@ void TDatenbankWorkerBus::Uebernehmen(const TDatenbankAktion& aAktion, qint64 aD
                 quelle->SetDBID(aDBID);
         return;
     }
+}
+
+void TDatenbankWorkerBus::VoranmeldungsteamsMelden(TTurnier& aVoranmeldung, qint64 aID)
+{
+    int gemeldet = 0;
+    for (int slot = 0; slot < TTurnier::AnzahlDisziplinen; ++slot) {
+        const TDisziplin* disziplin = aVoranmeldung.Disziplin(slot);
+        if (!disziplin || disziplin->TeamWettbewerb())
+            continue;
+        for (TTeam* team : disziplin->Teams()) {
+            if (!team || team->TeamFreilos() || !team->Spieler1())
+                continue;
+            team->SetTurnierID(static_cast<int>(static_cast<quint32>(aID & 0xFFFFFFFF)));
+            // Under the loaded tournament, whose central tournament it is: the worker keeps it
+            // with the tournament's actions until it has run.
+            Post(WorkerTaskDatenbank, NachrichtDatenbankAktion, QVariant::fromValue(TDatenbankAktion(team, AKTION_TEAM_ANMELDEN)));
+            ++gemeldet;
+        }
+    }
+    DatenbankLogger()->info(kModulTdatenbankworkerbus,
+                            QStringLiteral("%1 vorangemeldete Teams im zentralen Turnier %2 angemeldet").arg(gemeldet).arg(aID),
+                            NXLCAT_RUNNING);
 }
 
 bool TDatenbankWorkerBus::LivetickerNeuInitialisieren(QObject* aEmpfaenger, std::function<void(const QString&)> aZeile,

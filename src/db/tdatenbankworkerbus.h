@@ -17,6 +17,7 @@
 #include "db/tdatenbankworker.h"
 #include "model/ports/iworkerbus.h"
 
+class TTurnier;
 class TWorkeranmeldungen;
 
 class TDatenbankWorkerBus : public QObject, public IWorkerBus
@@ -71,6 +72,9 @@ private:
         std::function<void()> Fertig;
     };
     void NeuInitialisierungZeile(quint64 aLauf, const QString& aZeile);
+    // Registers the teams of the pre-registration aVoranmeldung (read from its file) in the
+    // central tournament aID that the loaded tournament's creation made for both.
+    void VoranmeldungsteamsMelden(TTurnier& aVoranmeldung, qint64 aID);
     void NeuInitialisierungFertig(quint64 aLauf, const QList<qint64>& aIds);
 
     std::map<quint64, TNeuInitialisierung> FNeuInitialisierungen;

@@ -369,6 +369,15 @@ TNeuesTurnierErgebnis NeuerZweig(const TNeuesTurnierWerte& aWerte, TSprache aSpr
                     // left its creation in the folder's pending file: the worker takes it up ahead
                     // of this tournament's actions, which run with the id it brings.
                     voranmeldungUnterwegs = true;
+                } else if (ordner && turnier.ID() <= 0 && voranmeldung->Liveturnier()
+                           && !daten->VoranmeldungsanlageAnderswo(datei, turnier.BackupVerz())) {
+                    // Nothing carries the live pre-registration's creation any more (it went aside
+                    // or was lost at an end or a kill): the tournament's own creation makes the
+                    // central tournament of both. Its folder records that, so that the answer (in
+                    // this run or after a restart) gives the pre-registration its id and announces
+                    // its teams, and its next save sends no second creation.
+                    daten->VoranmeldungsanlageMitnehmen(datei, turnier.BackupVerz(), true);
+                    daten->VoranmeldungsanlageSelbstTragen(turnier.Ladenummer());
                 }
             }
             // The event's own teams count on above those of the pre-registration and of other

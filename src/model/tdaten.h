@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -483,11 +484,24 @@ public:
     // later continues it instead of creating another. All owner thread.
     //
     // aOrdner carries the creation of the pre-registration in aDatei (replaces what it carried).
-    void VoranmeldungsanlageMitnehmen(const QString& aDatei, const QString& aOrdner);
+    // With aTeamsMelden the creation is the tournament's own, posted for a pre-registration whose
+    // creation nothing carried any more: its answer announces the pre-registered teams as well.
+    void VoranmeldungsanlageMitnehmen(const QString& aDatei, const QString& aOrdner, bool aTeamsMelden = false);
     // The set-up that would have carried it was cancelled: aOrdner carries nothing.
     void VoranmeldungsanlageVergessen(const QString& aOrdner);
     // The pre-registration file whose creation aOrdner carries; empty when none.
     [[nodiscard]] QString VoranmeldungsdateiMitAnlageIn(const QString& aOrdner) const;
+    // Whether the creation aOrdner carries is the tournament's own, whose answer announces the
+    // pre-registered teams (see VoranmeldungsanlageMitnehmen).
+    [[nodiscard]] bool VoranmeldungsanlageMeldetTeams(const QString& aOrdner) const;
+    // Whether a folder other than aOrdner carries the creation of the pre-registration in aDatei
+    // and still has its pending file.
+    [[nodiscard]] bool VoranmeldungsanlageAnderswo(const QString& aDatei, const QString& aOrdner) const;
+    // The set-up of the tournament with the load number aLadenummer made the record of its folder
+    // itself (its own creation stands for the pre-registration): a cancel of that set-up forgets
+    // it. In memory: a set-up does not outlive its run.
+    void VoranmeldungsanlageSelbstTragen(quint64 aLadenummer);
+    [[nodiscard]] bool VoranmeldungsanlageSelbstGetragen(quint64 aLadenummer) const;
     // The pre-registration file aAlt is now aNeu (renamed, re-dated, archived).
     void VoranmeldungsanlageUmziehen(const QString& aAlt, const QString& aNeu);
     // The pre-registration in aDatei has its central id now: no folder carries its creation.
@@ -566,6 +580,8 @@ private:
     std::map<quint64, TVoranmeldungsIdentitaet> FVoranmeldungsIdentitaeten;
     // Openings that continue an earlier one: load number -> root load number.
     std::unordered_map<quint64, quint64> FVoranmeldungsWurzeln;
+    // Set-ups whose folder's record they made themselves (VoranmeldungsanlageSelbstTragen).
+    std::set<quint64> FSelbstGetrageneAnlagen;
     QString FClientVerz;
     QDate FActDate;
     QString FProgIni;

@@ -299,6 +299,10 @@ struct TVoranmeldungsanlage
 {
     QString Datei;
     QString Ordner;
+    // The creation is the tournament's own, made for the pre-registration: its answer brings the
+    // pre-registered teams to the central tournament (the pre-registration's own actions are
+    // not in the folder).
+    bool TeamsMelden = false;
 };
 
 bool GleicherOrdnerTdatenvoranmeldungen(const QString& aErster, const QString& aZweiter)
@@ -314,7 +318,8 @@ std::vector<TVoranmeldungsanlage> LiesVoranmeldungsanlagen(const QString& aPfad)
     if (QString fehler; !LiesXMLDatensatz(aPfad, dokument, fehler))
         getDefaultLogger()->error(kModulTdatenvoranmeldungen, fehler, NXLCAT_NONE);
     for (const pugi::xml_node anlage : dokument.document_element().children("Anlage"))
-        anlagen.push_back({QString::fromUtf8(anlage.attribute("Datei").as_string()), QString::fromUtf8(anlage.attribute("Ordner").as_string())});
+        anlagen.push_back({QString::fromUtf8(anlage.attribute("Datei").as_string()), QString::fromUtf8(anlage.attribute("Ordner").as_string()),
+                           anlage.attribute("TeamsMelden").as_bool(false)});
     return anlagen;
 }
 
@@ -326,6 +331,8 @@ void SchreibeVoranmeldungsanlagen(const QString& aPfad, const std::vector<TVoran
         pugi::xml_node anlage = wurzel.append_child("Anlage");
         anlage.append_attribute("Datei").set_value(a.Datei.toUtf8().constData());
         anlage.append_attribute("Ordner").set_value(a.Ordner.toUtf8().constData());
+        if (a.TeamsMelden)
+            anlage.append_attribute("TeamsMelden").set_value(true);
     }
     if (const auto geschrieben = SchreibeXMLDatensatz(aPfad, dokument); !geschrieben)
         getDefaultLogger()->error(kModulTdatenvoranmeldungen, geschrieben.error(), NXLCAT_NONE);
@@ -333,12 +340,12 @@ void SchreibeVoranmeldungsanlagen(const QString& aPfad, const std::vector<TVoran
 
 } // namespace
 
-void TDaten::VoranmeldungsanlageMitnehmen(const QString& aDatei, const QString& aOrdner)
+void TDaten::VoranmeldungsanlageMitnehmen(const QString& aDatei, const QString& aOrdner, bool aTeamsMelden)
 {
     const QString pfad = FBackupVerz + QLatin1String(kVoranmeldungsanlagenDatei);
     std::vector<TVoranmeldungsanlage> anlagen = LiesVoranmeldungsanlagen(pfad);
     std::erase_if(anlagen, [&](const TVoranmeldungsanlage& a) { return GleicherOrdnerTdatenvoranmeldungen(a.Ordner, aOrdner); });
-    anlagen.push_back({aDatei, aOrdner});
+    anlagen.push_back({aDatei, aOrdner, aTeamsMelden});
     SchreibeVoranmeldungsanlagen(pfad, anlagen);
     getDefaultLogger()->info(kModulTdatenvoranmeldungen,
                              QStringLiteral("%1 trägt die noch unbeantwortete Anlage der Voranmeldung %2").arg(aOrdner, aDatei),
@@ -359,6 +366,33 @@ QString TDaten::VoranmeldungsdateiMitAnlageIn(const QString& aOrdner) const
         if (GleicherOrdnerTdatenvoranmeldungen(a.Ordner, aOrdner))
             return a.Datei;
     return QString();
+}
+
+bool TDaten::VoranmeldungsanlageMeldetTeams(const QString& aOrdner) const
+{
+    for (const TVoranmeldungsanlage& a : LiesVoranmeldungsanlagen(FBackupVerz + QLatin1String(kVoranmeldungsanlagenDatei)))
+        if (GleicherOrdnerTdatenvoranmeldungen(a.Ordner, aOrdner))
+            return a.TeamsMelden;
+    return false;
+}
+
+bool TDaten::VoranmeldungsanlageAnderswo(const QString& aDatei, const QString& aOrdner) const
+{
+    for (const TVoranmeldungsanlage& a : LiesVoranmeldungsanlagen(FBackupVerz + QLatin1String(kVoranmeldungsanlagenDatei)))
+        if (GleicheVoranmeldungsdatei(a.Datei, aDatei) && !GleicherOrdnerTdatenvoranmeldungen(a.Ordner, aOrdner)
+            && QFileInfo::exists(QDir(a.Ordner).filePath(QStringLiteral("dbakt_offen.sav"))))
+            return true;
+    return false;
+}
+
+void TDaten::VoranmeldungsanlageSelbstTragen(quint64 aLadenummer)
+{
+    FSelbstGetrageneAnlagen.insert(aLadenummer);
+}
+
+bool TDaten::VoranmeldungsanlageSelbstGetragen(quint64 aLadenummer) const
+{
+    return FSelbstGetrageneAnlagen.contains(aLadenummer);
 }
 
 void TDaten::VoranmeldungsanlageUmziehen(const QString& aAlt, const QString& aNeu)

@@ -145,9 +145,10 @@ void TTurnierstartAblauf::TurnierAufgeben(bool aNeu)
     if (IWorkerBus* bus = WorkerBus(); bus && FDaten.MitDatenbank())
         bus->Post(WorkerTaskDatenbank, aNeu ? NachrichtTurnierAufgeben : NachrichtTurnierZuruecksetzen,
                   QVariant::fromValue<quint64>(turnier->Ladenummer()));
-    // The pre-registration's creation it continued goes back to the pre-registration: its folder
-    // carries it no longer.
-    if (aNeu && FDaten.VoranmeldungsWurzel(turnier->Ladenummer()) != turnier->Ladenummer())
+    // The pre-registration's creation it continued goes back to the pre-registration, and the one
+    // it posted for it never goes out: its folder carries it no longer.
+    if (aNeu && (FDaten.VoranmeldungsWurzel(turnier->Ladenummer()) != turnier->Ladenummer()
+                 || FDaten.VoranmeldungsanlageSelbstGetragen(turnier->Ladenummer())))
         FDaten.VoranmeldungsanlageVergessen(turnier->BackupVerz());
     TurnierVerwerfen(FDaten);
 }

@@ -374,8 +374,10 @@ TEST_F(VoranmeldungsendePg, NachDemProgrammendeSendetDasNaechsteSpeichernDieVora
 // server has taken it and is ended at the start screen: the pre-registration has no central id,
 // and nothing of this run posts its creation any more. The next start on its folder, with the
 // server answering: "Neues Turnier" from that pre-registration, tables, a team of the event's own.
-// The tournament makes the event's central tournament, so that one holds the pre-registration's
-// discipline as well as the tournament's teams; the tournament carries its id.
+// The tournament makes the central tournament of the event and the pre-registration: it holds the
+// pre-registration's discipline, its pre-registered teams and the tournament's team, each
+// registered once; the tournament and the pre-registration's file carry its id, and the lines the
+// end set aside for the pre-registration are gone.
 TEST_F(VoranmeldungsendePg, NachDemProgrammendeKuendigtDasTurnierDieDisziplinDerVoranmeldungAn)
 {
     const QString name = QStringLiteral("Vorpokal ") + QUuid::createUuid().toString(QUuid::Id128).left(8);
@@ -423,20 +425,39 @@ TEST_F(VoranmeldungsendePg, NachDemProgrammendeKuendigtDasTurnierDieDisziplinDer
     EXPECT_EQ(turnier->ID(), id);
     EXPECT_EQ(Spalte(QStringLiteral("SELECT disziplinid FROM disziplinen WHERE turnierid = ?"), {id}), QVariantList{1})
         << "the pre-registration's discipline";
-    // The pre-registered players are offered for check-in, not registered: the central
-    // tournament holds the teams the tournament holds, the event's.
+    // The pre-registered players are offered for check-in, not registered in the tournament; the
+    // central tournament, which is the pre-registration's too, holds them beside the event's team.
     const TDisziplin* offenesEinzel = turnier->Disziplin(1);
     ASSERT_NE(offenesEinzel, nullptr);
     QVariantList lokal;
     for (const TTeam* t : offenesEinzel->Teams())
         lokal.append(t->Spieler1() ? t->Spieler1()->ID() : -1);
     EXPECT_EQ(lokal, SpielerIDs({0}));
-    EXPECT_EQ(Teamspieler(id), lokal);
+    const QJsonArray kindspieler = stand.value(QStringLiteral("spieler")).toArray();
+    ASSERT_EQ(kindspieler.size(), 2);
+    std::vector<qint64> zentral;
+    for (const QVariant& v : Teamspieler(id))
+        zentral.push_back(v.toLongLong());
+    std::sort(zentral.begin(), zentral.end());
+    std::vector<qint64> erwartet{kindspieler[0].toInteger(), kindspieler[1].toInteger(), lokal.front().toLongLong()};
+    std::sort(erwartet.begin(), erwartet.end());
+    EXPECT_EQ(zentral, erwartet) << "the pre-registered teams and the event's";
+    EXPECT_EQ(Spalte(QStringLiteral("SELECT count(*) FROM aufrufprotokoll WHERE funktion = 'team_anmelden' "
+                                    "AND argumente->>'_turnierid' = ?"),
+                     {QString::number(id)}),
+              QVariantList{3})
+        << "each team registered once";
+    const auto dateien = DateiIDs();
+    ASSERT_EQ(dateien.size(), 1u);
+    EXPECT_EQ(dateien.begin()->second, id) << "the pre-registration's file";
+    EXPECT_TRUE(NichtsBeiseite());
+    EXPECT_FALSE(QFile::exists(Daten()->BackupVerz() + QStringLiteral("Voranmeldungsanlagen.xml")));
 }
 
 // The program of NachDemProgrammendeSendetDasNaechsteSpeichernDieVoranmeldung and
 // NachDemProgrammendeKuendigtDasTurnierDieDisziplinDerVoranmeldungAn: "Neue Voranmeldungen" with
-// "Liveticker", two teams, "Speichern"; the worker's tick never comes. At the start screen it
+// "Liveticker", two teams, "Speichern" (its players' ids from the order's "ersterSpieler" on, else
+// 8860001); the worker's tick never comes. At the start screen it
 // tells the test (with aBeenden once "Beenden" has ended it) and runs on until it is killed.
 void VoranmeldungsendePg::KindGespeichert(const kindprogramm::TKindkanal& aKanal, bool aBeenden)
 {
@@ -448,7 +469,9 @@ void VoranmeldungsendePg::KindGespeichert(const kindprogramm::TKindkanal& aKanal
         if (auto* start = qobject_cast<TTurnierstartDlg*>(&aDialog)) {
             ++starts;
             if (starts == 1) {
-                anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler, 8860001, QStringLiteral("12"), QStringLiteral("Kind"));
+                anmeldehilfen::VierSpielerAnlegen(*Daten(), fSpieler,
+                                                  aKanal.Auftrag().value(QStringLiteral("ersterSpieler")).toInteger(8860001),
+                                                  QStringLiteral("12"), QStringLiteral("Kind"));
                 Klick(start->ui->BtnNeueVoranmeldungen);
                 return;
             }
@@ -1550,11 +1573,8 @@ TEST_P(VoranmeldungsZufallMitAbschussPg, DateienTurniereUndZentraleStimmenUebere
     Abend(GetParam(), kSchrittarten, 9);
 }
 
-// Seeds 2, 25, 38 and 39 fail: a live pre-registration whose creation went aside at an end or was
-// lost at a kill with the server away, then "Neues Turnier" from it: the tournament makes the
-// event's central tournament on its own, and the pre-registration's file keeps no id, so its next
-// "Speichern" would make a second one.
 INSTANTIATE_TEST_SUITE_P(Saaten, VoranmeldungsZufallMitAbschussPg,
-                         ::testing::Values(1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24));
+                         ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
+                                           24, 25, 38, 39));
 
 } // namespace

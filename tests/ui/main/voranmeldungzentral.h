@@ -225,16 +225,23 @@ protected:
         TDatenbankWorker* worker = Worker();
         ASSERT_NE(worker, nullptr);
         int ausstehend = -1;
-        // After failures the worker waits some ticks before it tries again.
-        for (int i = 0; i < 60 && ausstehend != 0; ++i) {
-            QMetaObject::invokeMethod(worker, [worker, &ausstehend] {
-                worker->Tick();
-                ausstehend = worker->AnzahlAusstehend();
-            }, Qt::BlockingQueuedConnection);
+        // An answer taken on this thread may post more (the teams of a pre-registration whose
+        // central tournament a tournament's creation made): the timer's next ticks send them.
+        for (int runde = 0; runde < 3 && ausstehend != 0; ++runde) {
+            ausstehend = -1;
+            // After failures the worker waits some ticks before it tries again.
+            for (int i = 0; i < 60 && ausstehend != 0; ++i) {
+                QMetaObject::invokeMethod(worker, [worker, &ausstehend] {
+                    worker->Tick();
+                    ausstehend = worker->AnzahlAusstehend();
+                }, Qt::BlockingQueuedConnection);
+            }
+            EXPECT_EQ(ausstehend, 0);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            QMetaObject::invokeMethod(worker, [worker, &ausstehend] { ausstehend = worker->AnzahlAusstehend(); },
+                                      Qt::BlockingQueuedConnection);
         }
-        EXPECT_EQ(ausstehend, 0);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
     }
 
     static void Klick(QWidget* aWidget)
