@@ -1,12 +1,9 @@
 #include "db/tdatenbankworkerbus.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 
 #include <limits>
-
-#include <pugixml.hpp>
 
 #include "db/datenbanklogger.h"
 #include "db/tworkeranmeldungen.h"
@@ -161,16 +158,9 @@ void IDInVoranmeldungsdatei(TDaten& aDaten, TDatenbankWorker* aWorker, const QSt
 // The pre-registration in aDatei read with its teams; nullptr when the file cannot be read.
 std::unique_ptr<TTurnier> VoranmeldungMitTeams(const QString& aDatei)
 {
-    QFile datei(aDatei);
-    if (!datei.open(QIODevice::ReadOnly))
-        return nullptr;
-    const QByteArray inhalt = datei.readAll();
-    pugi::xml_document dokument;
-    if (!dokument.load_buffer(inhalt.constData(), static_cast<size_t>(inhalt.size())))
-        return nullptr;
-    auto voranmeldung = std::make_unique<TTurnier>();
-    const tl::expected<bool, QString> gelesen = SetVoranmeldungenFromXML(dokument.document_element(), *voranmeldung, true);
-    return gelesen && *gelesen ? std::move(voranmeldung) : nullptr;
+    bool aktuell = false;
+    auto voranmeldung = LiesVoranmeldungsdatei(aDatei, true, &aktuell);
+    return voranmeldung && aktuell ? std::move(*voranmeldung) : nullptr;
 }
 
 void VoranmeldungsIDSchreiben(TDaten& aDaten, TDatenbankWorker* aWorker, const TDatenbankAktion& aAktion)

@@ -2,14 +2,11 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QVariant>
 
 #include <memory>
 #include <optional>
-
-#include <pugixml.hpp>
 
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
@@ -505,16 +502,9 @@ namespace {
 // database: it names a central id, or it is a live one (its creation may still be on its way).
 bool ZentraleVoranmeldungNeuesturnier(const QString& aPfad)
 {
-    QFile datei(aPfad);
-    if (!datei.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray inhalt = datei.readAll();
-    pugi::xml_document dokument;
-    if (!dokument.load_buffer(inhalt.constData(), static_cast<size_t>(inhalt.size())))
-        return false;
-    TTurnier kopf;
-    const tl::expected<bool, QString> gelesen = SetVoranmeldungenFromXML(dokument.document_element(), kopf, false);
-    return gelesen && *gelesen && (kopf.ID() > 0 || kopf.Liveturnier());
+    bool aktuell = false;
+    const auto kopf = LiesVoranmeldungsdatei(aPfad, false, &aktuell);
+    return kopf && aktuell && ((*kopf)->ID() > 0 || (*kopf)->Liveturnier());
 }
 
 } // namespace

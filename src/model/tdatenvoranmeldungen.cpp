@@ -32,24 +32,12 @@ tl::unexpected<QString> FehlerTdatenvoranmeldungen(const QString& aText)
     return tl::make_unexpected(aText);
 }
 
-// Reads one pre-registration file into a new tournament, without teams.
+// Reads one pre-registration file into a new tournament, without teams. A file of an older
+// version is not read; its tournament stays empty, names no end day and so goes into the archive
+// like an expired one.
 tl::expected<std::unique_ptr<TTurnier>, QString> LeseVoranmeldungsdatei(const QString& aPfad)
 {
-    QFile datei(aPfad);
-    if (!datei.open(QIODevice::ReadOnly))
-        return tl::make_unexpected(datei.errorString());
-    const QByteArray inhalt = datei.readAll();
-    pugi::xml_document dokument;
-    const pugi::xml_parse_result gelesen = dokument.load_buffer(inhalt.constData(), static_cast<size_t>(inhalt.size()));
-    if (!gelesen)
-        return tl::make_unexpected(QString::fromUtf8(gelesen.description()));
-    auto turnier = std::make_unique<TTurnier>();
-    tl::expected<bool, QString> gefuellt = SetVoranmeldungenFromXML(dokument.document_element(), *turnier, false);
-    if (!gefuellt)
-        return tl::make_unexpected(gefuellt.error());
-    // A file of an older version is not read; its tournament stays empty, names no end day and
-    // so goes into the archive like an expired one.
-    return turnier;
+    return LiesVoranmeldungsdatei(aPfad, false);
 }
 
 // Whether the paths name one file: the same file when both exist, else the same path.

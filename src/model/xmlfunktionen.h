@@ -461,3 +461,7 @@ pugi::xml_node GetVoranmeldungenAsXML(pugi::xml_node aEltern, const TTurnier& aT
 // the players, whose teams belong to the running tournament.
 [[nodiscard]] tl::expected<bool, QString> SetVoranmeldungenFromXML(const pugi::xml_node& aWurzel, TTurnier& aTurnier,
                                                                    bool aMitTeams);
+// The pre-registration file aPfad read into a new tournament as SetVoranmeldungenFromXML reads
+// it; a file of an older program version gives an empty tournament and aAktuell false.
+[[nodiscard]] tl::expected<std::unique_ptr<TTurnier>, QString> LiesVoranmeldungsdatei(const QString& aPfad, bool aMitTeams,
+                                                                                     bool* aAktuell = nullptr);

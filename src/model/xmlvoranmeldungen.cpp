@@ -2,6 +2,8 @@
 
 #include "model/xmlfunktionen.h"
 
+#include <QFile>
+
 #include "engines/tdisziplin.h"
 #include "model/disziplinkuerzel.h"
 #include "model/tdaten.h"
@@ -246,4 +248,25 @@ tl::expected<bool, QString> SetVoranmeldungenFromXML(const pugi::xml_node& aWurz
         aTurnier.SetDisziplin(v.ID, std::move(disziplin));
     }
     return true;
+}
+
+tl::expected<std::unique_ptr<TTurnier>, QString> LiesVoranmeldungsdatei(const QString& aPfad, bool aMitTeams, bool* aAktuell)
+{
+    if (aAktuell)
+        *aAktuell = false;
+    QFile datei(aPfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return tl::make_unexpected(datei.errorString());
+    const QByteArray inhalt = datei.readAll();
+    pugi::xml_document dokument;
+    const pugi::xml_parse_result gelesen = dokument.load_buffer(inhalt.constData(), static_cast<size_t>(inhalt.size()));
+    if (!gelesen)
+        return tl::make_unexpected(QString::fromUtf8(gelesen.description()));
+    auto turnier = std::make_unique<TTurnier>();
+    const tl::expected<bool, QString> gefuellt = SetVoranmeldungenFromXML(dokument.document_element(), *turnier, aMitTeams);
+    if (!gefuellt)
+        return tl::make_unexpected(gefuellt.error());
+    if (aAktuell)
+        *aAktuell = *gefuellt;
+    return turnier;
 }
