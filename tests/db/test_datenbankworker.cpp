@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -1143,6 +1144,10 @@ TEST_P(DatenbankWorkerWurzelMit, ErstellungGehtMitInDenOrdnerDesTurniers)
     EXPECT_EQ(antworten.front().Ladenummer(), 9u);
     EXPECT_EQ(antworten.front().TurnierID(), 61);
     EXPECT_EQ(wieder->TurnierID(), 61);
+    // The folder keeps the id until the tournament's own file holds it.
+    EXPECT_TRUE(Zeilen(Datei(TDatenbankWorker::DateiOffen)).isEmpty());
+    EXPECT_EQ(TAktionslog::Lesen(Datei(TDatenbankWorker::DateiOffen)).TurnierID, 61);
+    wieder->TurnierIDGesichert(9, 61);
     EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiOffen)));
     EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiUnzustellbar)));
 }
@@ -1412,6 +1417,8 @@ TEST_P(DatenbankWorkerAbgeschossen, JedeGenommeneAktionLaeuftNachDemNeustartEinm
         }
     }
     EXPECT_TRUE(fUnzustellbar.isEmpty()) << fUnzustellbar.join(u","_s).toStdString();
+    // A creation that ran in this run: the folder keeps its id until the tournament's file has it.
+    fWorker->TurnierIDGesichert(2, 61);
     EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiOffen)));
 }
 
@@ -1562,6 +1569,7 @@ TEST_F(DatenbankWorkerWurzel, AbgebrochenerAufbauGibtDerVoranmeldungZurueck)
     EXPECT_EQ(fDb.Gelaufen, (QStringList{u"v-anlegen"_s, u"v-disziplin"_s, u"v-team"_s, u"t2-update"_s}));
     EXPECT_EQ(fDb.TurnierIDs, (QList<int>{-1, 61, 61, 61}));
     EXPECT_TRUE(fUnzustellbar.isEmpty()) << fUnzustellbar.join(u","_s).toStdString();
+    fWorker->TurnierIDGesichert(3, 61);
     EXPECT_FALSE(QFile::exists(zweiter.path() + u"/"_s + TDatenbankWorker::DateiOffen));
     fWorker->Cleanup();
 }
@@ -1715,6 +1723,245 @@ TEST(DatenbankWorkerEnde, TaktAmWerkZaehltAlsDatenbankauftrag)
     QMetaObject::invokeMethod(w, [] {}, Qt::BlockingQueuedConnection);
     EXPECT_EQ(TDatenbankAuftrag::AnzahlArbeitend(), vorher);
     EXPECT_TRUE(thread.Beenden());
+}
+
+// A long line after an outage, drained on the worker's own thread by a scripted server whose
+// call for one action waits at a gate: what the director does during the drain, and the
+// program's end, are taken between two actions.
+class DatenbankWorkerLangeLinie : public ::testing::Test
+{
+protected:
+    static constexpr int kAnzahl = 300;
+    // The action whose call waits at the gate.
+    static constexpr int kTor = 50;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(fOrdner.isValid());
+        // The line the outage left: the folder's pending file, as a run before this one left it.
+        QFile datei(Pfad());
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        for (int i = 0; i < kAnzahl; ++i)
+            datei.write(Aktion(u"a%1"_s.arg(i), AKTION_SPIEL_STARTEN, i + 1).AsString().toUtf8() + "\r\n");
+    }
+
+    TDatenbankWorkerUmgebung Umgebung()
+    {
+        TDatenbankWorkerUmgebung u = fDb.Umgebung();
+        u.Ausfuehren = [this](TDatenbankAktion& a) {
+            std::unique_lock sperre(fSperre);
+            fGelaufen.append(a.Beschreibung());
+            if (fGelaufen.size() == kTor + 1) {
+                fAmTor = true;
+                fWecker.notify_all();
+                fWecker.wait(sperre, [this] { return fOffen; });
+            } else if (fGelaufen.size() > kTor + 1) {
+                // A server far away: the rest of the line takes seconds.
+                sperre.unlock();
+                QThread::msleep(10);
+            }
+            a.SetGespeichert(true);
+            return TAktionsErgebnis{TAktionsStatus::Gespeichert, -1, {}};
+        };
+        return u;
+    }
+    QString Pfad() const { return fOrdner.filePath(TDatenbankWorker::DateiOffen); }
+    // Starts the drain and waits until the gate holds it.
+    void BisZumTor(TDatenbankWorker* aWorker)
+    {
+        const QString ordner = fOrdner.path();
+        QMetaObject::invokeMethod(
+            aWorker, [aWorker, ordner] {
+                aWorker->SetzeTurnier(1, 7);
+                aWorker->OMSendLiveTickerAktiv(true);
+                aWorker->OMSendBackupVerz(ordner, 1);
+                aWorker->Tick();
+            },
+            Qt::QueuedConnection);
+        std::unique_lock sperre(fSperre);
+        ASSERT_TRUE(fWecker.wait_for(sperre, std::chrono::seconds(20), [this] { return fAmTor; }));
+    }
+    void Oeffnen()
+    {
+        const std::lock_guard sperre(fSperre);
+        fOffen = true;
+        fWecker.notify_all();
+    }
+    qsizetype AnzahlGelaufen()
+    {
+        const std::lock_guard sperre(fSperre);
+        return fGelaufen.size();
+    }
+
+    QTemporaryDir fOrdner;
+    Skriptdatenbank fDb;
+    std::mutex fSperre;
+    std::condition_variable fWecker;
+    QStringList fGelaufen;
+    bool fAmTor = false;
+    bool fOffen = false;
+};
+
+TEST_F(DatenbankWorkerLangeLinie, WasDerLeiterTutIstNachDerAktionAmWerkAufDerPlatte)
+{
+    TDatenbankWorkerThread thread(Umgebung(), 0);
+    TDatenbankWorker* w = thread.Worker();
+    BisZumTor(w);
+    // A result keyed in while the call at the gate is at work.
+    QMetaObject::invokeMethod(w, [w] { w->OMDatenbankAktion(Aktion(u"ergebnis"_s, AKTION_SPIEL_BEENDEN, 9999)); },
+                              Qt::QueuedConnection);
+    Oeffnen();
+    // Within the next few actions it is in the pending file, long before the drain ends.
+    QElapsedTimer uhr;
+    uhr.start();
+    bool aufDerPlatte = false;
+    while (!aufDerPlatte && uhr.elapsed() < 20000 && AnzahlGelaufen() < kAnzahl) {
+        aufDerPlatte = Zeilen(Pfad()).contains(Aktion(u"ergebnis"_s, AKTION_SPIEL_BEENDEN, 9999).AsString());
+        if (!aufDerPlatte)
+            QThread::msleep(1);
+    }
+    const qsizetype gelaufen = AnzahlGelaufen();
+    EXPECT_TRUE(aufDerPlatte);
+    EXPECT_LT(gelaufen, kTor + 40) << "on disk only after " << gelaufen << " of " << kAnzahl << " actions";
+    while (AnzahlGelaufen() < kAnzahl + 1 && uhr.elapsed() < 60000)
+        QThread::msleep(5);
+    EXPECT_TRUE(thread.Beenden());
+    // Every action once, in order, the result after the line it found.
+    ASSERT_EQ(fGelaufen.size(), kAnzahl + 1);
+    EXPECT_EQ(fGelaufen.back(), u"ergebnis"_s);
+    EXPECT_FALSE(QFile::exists(Pfad()));
+}
+
+TEST_F(DatenbankWorkerLangeLinie, EndeImLeerenWartetNurAufDieAktionAmWerk)
+{
+    auto thread = std::make_unique<TDatenbankWorkerThread>(Umgebung(), 0, 5000);
+    TDatenbankWorker* w = thread->Worker();
+    BisZumTor(w);
+    QMetaObject::invokeMethod(w, [w] { w->OMDatenbankAktion(Aktion(u"ergebnis"_s, AKTION_SPIEL_BEENDEN, 9999)); },
+                              Qt::QueuedConnection);
+    // The program ends while the call at the gate is at work (the rest of the line would take
+    // seconds more than the end's bound).
+    auto oeffner = std::async(std::launch::async, [this] {
+        QThread::msleep(100);
+        Oeffnen();
+    });
+    EXPECT_TRUE(thread->Beenden()) << "the end waited for the whole line";
+    oeffner.get();
+    const qsizetype gelaufen = AnzahlGelaufen();
+    EXPECT_LT(gelaufen, kTor + 40);
+
+    // The next start on the folder: everything not run, once, in order, the result last.
+    fDb.Gelaufen.clear();
+    TDatenbankWorker wieder(fDb.Umgebung());
+    wieder.SetzeTurnier(2, 7);
+    wieder.OMSendLiveTickerAktiv(true);
+    wieder.OMSendBackupVerz(fOrdner.path(), 2);
+    wieder.Tick();
+    QStringList alle = fGelaufen + fDb.Gelaufen;
+    ASSERT_EQ(alle.size(), kAnzahl + 1);
+    for (int i = 0; i < kAnzahl; ++i)
+        ASSERT_EQ(alle[i], u"a%1"_s.arg(i)) << i;
+    EXPECT_EQ(alle.back(), u"ergebnis"_s);
+    EXPECT_FALSE(QFile::exists(Pfad()));
+}
+
+// The pending file is a log: a line per action taken, a short record per action done, a rewrite
+// when the dead part outweighs the live one. A program killed anywhere in a long drain (the
+// worker dropped without its end), also right before or after a rewrite, sends every action
+// that had not run once at its next start, in order, and none that had.
+class DatenbankWorkerLogAbschuss : public DatenbankWorkerTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(DatenbankWorkerLogAbschuss, JedeAktionNachDemNeustartGenauEinmal)
+{
+    constexpr int anzahl = 300;
+    const int gelaufen = GetParam();
+    fWorker->SetzeTurnier(1, 7);
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMSendBackupVerz(Ordner(), 1);
+    QStringList alle;
+    for (int i = 0; i < anzahl; ++i) {
+        alle.append(u"a%1"_s.arg(i));
+        fWorker->OMDatenbankAktion(Aktion(alle.back(), AKTION_SPIEL_STARTEN, i + 1));
+    }
+    if (gelaufen < anzahl)
+        fDb.Antworten[alle[gelaufen]] = {TAktionsStatus::Fehler};
+    fWorker->Tick();
+    ASSERT_EQ(fDb.Gelaufen.size(), std::min(gelaufen + 1, anzahl));
+    EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiOffen))), alle.mid(gelaufen));
+    // The file stays within a bound of its live part: the dead part is rewritten away.
+    const qint64 zeile = Aktion(alle.back()).AsString().toUtf8().size() + 2;
+    EXPECT_LE(QFileInfo(Datei(TDatenbankWorker::DateiOffen)).size(),
+              (2 * (anzahl - gelaufen) + TAktionslog::MindestTot + 1) * (zeile + 8));
+
+    fWorker.reset();
+    fDb.Gelaufen.clear();
+    fWorker = std::make_unique<TDatenbankWorker>(fDb.Umgebung());
+    fWorker->SetzeTurnier(2, 7);
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMSendBackupVerz(Ordner(), 2);
+    // Taken after the restart, behind what the file kept.
+    fWorker->OMDatenbankAktion(Aktion(u"neu"_s, AKTION_SPIEL_BEENDEN, 500));
+    fWorker->Tick();
+    EXPECT_EQ(fDb.Gelaufen, alle.mid(gelaufen) + QStringList{u"neu"_s});
+    EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiOffen)));
+}
+
+// Killed before the first action, after one, in the middle (before and after the first rewrite),
+// after the second rewrite, before the last and after all.
+INSTANTIATE_TEST_SUITE_P(Faelle, DatenbankWorkerLogAbschuss, ::testing::Values(0, 1, 149, 150, 151, 226, 299, 300));
+
+// The creation of a tournament ran and the program was killed before the tournament's own file
+// took the id: the folder's pending file kept it, so the restore gives the tournament its id and
+// everything behind the creation runs under it.
+TEST_F(DatenbankWorkerTest, IDDerErstellungUeberstehtDenAbschussVorDemSpeichern)
+{
+    fDb.ErstellteTurnierID = 61;
+    fWorker->SetzeTurnier(1, -1);
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMSendBackupVerz(Ordner(), 1);
+    TDatenbankAktion anlegen = Aktion(u"anlegen"_s, AKTION_TURNIER_ERSTELLEN, 1);
+    anlegen.SetTurnierID(-1);
+    fWorker->OMDatenbankAktion(anlegen);
+    for (int i = 0; i < 3; ++i) {
+        TDatenbankAktion a = Aktion(u"nach%1"_s.arg(i), AKTION_TEAM_ANMELDEN, i + 2);
+        a.SetTurnierID(-1);
+        fWorker->OMDatenbankAktion(a);
+    }
+    // Only the creation answers before the kill.
+    fDb.Antworten[u"nach0"_s] = {TAktionsStatus::Fehler};
+    fWorker->Tick();
+    ASSERT_EQ(fDb.Gelaufen, (QStringList{u"anlegen"_s, u"nach0"_s}));
+    fWorker.reset();
+
+    // Restored: the tournament's file has no id.
+    fDb.Gelaufen.clear();
+    fDb.TurnierIDs.clear();
+    fWorker = std::make_unique<TDatenbankWorker>(fDb.Umgebung());
+    Verbinden();
+    std::vector<std::pair<TDatenbankAktion, qint64>> antworten;
+    QObject::connect(fWorker.get(), &TDatenbankWorker::AktionGespeichert,
+                     [&](const TDatenbankAktion& a, qint64 aID) { antworten.emplace_back(a, aID); });
+    fWorker->SetzeTurnier(2, -1);
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMSendBackupVerz(Ordner(), 2);
+    ASSERT_FALSE(antworten.empty()) << "the tournament is told its id at the restore";
+    EXPECT_EQ(antworten.front().first.Aktion(), AKTION_TURNIER_ERSTELLEN);
+    EXPECT_EQ(antworten.front().first.Ladenummer(), 2u);
+    EXPECT_EQ(antworten.front().second, 61);
+    // What the restored tournament does now runs under the id as well.
+    TDatenbankAktion spaeter = Aktion(u"spaeter"_s, AKTION_SPIEL_STARTEN, 10);
+    spaeter.SetTurnierID(-1);
+    fWorker->OMDatenbankAktion(spaeter);
+    fWorker->Tick();
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"nach0"_s, u"nach1"_s, u"nach2"_s, u"spaeter"_s}));
+    EXPECT_EQ(fDb.TurnierIDs, (QList<int>{61, 61, 61, 61}));
+    EXPECT_TRUE(fUnzustellbar.isEmpty()) << fUnzustellbar.join(u","_s).toStdString();
+    // Killed again before the tournament's file took it: the next restore still finds it.
+    EXPECT_EQ(TAktionslog::Lesen(Datei(TDatenbankWorker::DateiOffen)).TurnierID, 61);
+    fWorker->TurnierIDGesichert(2, 61);
+    EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiOffen)));
 }
 
 // What a stored tournament action brings back to the live tournament: the update saves the file
