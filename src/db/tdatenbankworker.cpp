@@ -76,6 +76,12 @@ TDatenbankWorkerUmgebung TDatenbankWorkerUmgebung::Standard()
             return TAktionsErgebnis{TAktionsStatus::Verweigert, -1, QStringLiteral("kein Datenbankobjekt")};
         return db->FuehreAktionAus(aAktion);
     };
+    u.Nachschlagen = [](const TDatenbankAktion& aAktion) -> std::optional<qint64> {
+        TPostgreSQLDatenbank* db = GDatenbank();
+        if (!db)
+            return std::nullopt;
+        return db->SucheTurnierID(aAktion);
+    };
     u.Fehlerzustand = [] {
         const TPostgreSQLDatenbank* db = GDatenbank();
         return !db || db->GetDBError();
@@ -263,6 +269,7 @@ void TDatenbankWorker::OMSendBackupVerz(const QString& aVerzeichnis, quint64 aLa
         TEintrag eintrag{std::move(*aktion)};
         eintrag.Ort = TOrt::OffeneDatei;
         eintrag.Stelle = zeile.Stelle;
+        eintrag.VielleichtGespeichert = zeile.AmWerk;
         eintrag.Vorgefunden = true;
         frueher.push_back(std::move(eintrag));
     }
@@ -830,9 +837,32 @@ bool TDatenbankWorker::AktuelleAusfuehren()
     }
     if (DBLogger->isTrace())
         DBLogger->trace(kModulTdatenbankworker, QStringLiteral("AktionAusfuehren gestartet."), NXLCAT_RUNNING);
-    const TAktionsErgebnis ergebnis = FUmgebung.Ausfuehren(e.Aktion);
+    std::optional<TAktionsErgebnis> gefunden;
+    if (e.VielleichtGespeichert && e.Aktion.Aktion() == AKTION_TURNIER_ERSTELLEN && FUmgebung.Nachschlagen) {
+        // Sent before without an answer: the tournament it makes may exist already.
+        const std::optional<qint64> id = FUmgebung.Nachschlagen(e.Aktion);
+        if (!id)
+            gefunden = TAktionsErgebnis{TAktionsStatus::Fehler, -1, QStringLiteral("Turnier nicht nachgeschlagen")};
+        else if (*id > 0) {
+            DBLogger->info(kModulTdatenbankworker,
+                           QStringLiteral("Timer1: Aktion %1 nicht erneut gesendet: die zentrale Datenbank hat das Turnier "
+                                          "schon mit ID %2")
+                               .arg(Kennung(e.Aktion))
+                               .arg(*id),
+                           NXLCAT_RUNNING);
+            e.Aktion.SetTurnierID(static_cast<int>(*id));
+            e.Aktion.SetGespeichert(true);
+            gefunden = TAktionsErgebnis{TAktionsStatus::Gespeichert, *id, {}};
+        }
+    }
+    if (!gefunden && e.Ort != TOrt::Speicher)
+        if (const auto vermerkt = Log(e.Ort).AmWerk(e.Stelle); !vermerkt)
+            DBLogger->error(kModulTdatenbankworker, vermerkt.error(), NXLCAT_RUNNING);
+    const TAktionsErgebnis ergebnis = gefunden ? *gefunden : FUmgebung.Ausfuehren(e.Aktion);
     if (DBLogger->isTrace())
         DBLogger->trace(kModulTdatenbankworker, QStringLiteral("AktionAusfuehren beendet."), NXLCAT_RUNNING);
+    if (ergebnis.Status == TAktionsStatus::Fehler)
+        e.VielleichtGespeichert = true;
 
     switch (ergebnis.Status) {
     case TAktionsStatus::Gespeichert: {
@@ -872,6 +902,15 @@ bool TDatenbankWorker::AktuelleAusfuehren()
     case TAktionsStatus::KeineOperation:
     case TAktionsStatus::Ungueltig:
     case TAktionsStatus::Abgelehnt: {
+        // A withdrawal that may have been stored before finds nothing to withdraw: it is done.
+        if (e.VielleichtGespeichert && e.Aktion.Aktion() == AKTION_TEAM_ENTFERNEN) {
+            DBLogger->info(kModulTdatenbankworker,
+                           QStringLiteral("Timer1: Aktion %1 war schon ausgeführt").arg(Kennung(e.Aktion)), NXLCAT_RUNNING);
+            AktuelleAktion.reset();
+            FErrorCounter = 0;
+            FSkipCount = 0;
+            return true;
+        }
         // The server (or the action itself) says no: retrying cannot help forever. A plain
         // refusal is tried a few times, then the action goes aside so the ones behind it run.
         ++e.Ablehnungen;

@@ -47,6 +47,10 @@ struct TDatenbankWorkerUmgebung
     std::function<TZustand()> Zustand;
     // Runs one action (one stored-function call on this thread's connection).
     std::function<TAktionsErgebnis(TDatenbankAktion&)> Ausfuehren;
+    // The central id of the tournament a creation (action 100) would make when the central
+    // database holds one with what it writes (name, place, start, end, organiser, computer and
+    // user name); -1 when none, nothing when the database could not be asked.
+    std::function<std::optional<qint64>(const TDatenbankAktion&)> Nachschlagen;
     // The database object is in error state (or missing).
     std::function<bool()> Fehlerzustand;
     // Opens this thread's connection afresh; true when the error state is gone.
@@ -222,6 +226,10 @@ private:
         TOrt Ort = TOrt::Speicher;
         // The line's place in its file (see TAktionslog); -1 in memory.
         qint64 Stelle = -1;
+        // It was sent once without an answer (a kill or a lost connection in its call): the
+        // server may have stored it, so a creation is looked up before it is sent again, and a
+        // withdrawal that finds nothing to withdraw is done.
+        bool VielleichtGespeichert = false;
         // Its line as the files hold it, made once. Emptied whenever the action changes.
         mutable QString ZeileFuerDatei{};
     };

@@ -145,6 +145,7 @@ void TDatenbankWorker::AblageAufnehmen()
         TEintrag eintrag{std::move(*aktion)};
         eintrag.AusGeschlossenemTurnier = true;
         eintrag.Ort = TOrt::Ablage;
+        eintrag.VielleichtGespeichert = zeile.AmWerk;
         Einreihen(std::move(eintrag));
         ++aufgenommen;
     }
@@ -221,8 +222,13 @@ bool TDatenbankWorker::Nachfuehren(TOrt aOrt)
         DBLogger->error(kModulTdatenbankworkerDateien, stellen.error(), NXLCAT_RUNNING);
         return false;
     }
-    for (size_t i = 0; i < eintraege.size(); ++i)
+    for (size_t i = 0; i < eintraege.size(); ++i) {
         eintraege[i]->Stelle = (*stellen)[i];
+        // What was sent without an answer stays noted so across the rewrite.
+        if (eintraege[i]->VielleichtGespeichert)
+            if (const auto vermerkt = log.AmWerk(eintraege[i]->Stelle); !vermerkt)
+                DBLogger->error(kModulTdatenbankworkerDateien, vermerkt.error(), NXLCAT_RUNNING);
+    }
     return true;
 }
 

@@ -18,6 +18,7 @@ namespace {
 
 constexpr char kAktionslogErledigt[] = "#E ";
 constexpr char kAktionslogTurnier[] = "#T ";
+constexpr char kAktionslogAmWerk[] = "#L ";
 const QByteArray kAktionslogZeilenende = QByteArrayLiteral("\r\n");
 
 QString AktionslogFehler(const QString& aPfad, int aFehler)
@@ -46,6 +47,7 @@ TAktionslog::TInhalt TAktionslog::Lesen(const QString& aPfad)
     const QByteArray bytes = datei.readAll();
     std::vector<TZeile> zeilen;
     QSet<qint64> erledigt;
+    QSet<qint64> amWerk;
     int records = 0;
     qsizetype anfang = 0;
     while (anfang < bytes.size()) {
@@ -69,6 +71,10 @@ TAktionslog::TInhalt TAktionslog::Lesen(const QString& aPfad)
                 const qint64 wert = zeile.mid(3).trimmed().toLongLong(&ok);
                 if (ok)
                     erledigt.insert(wert);
+            } else if (zeile.startsWith(kAktionslogAmWerk)) {
+                const qint64 wert = zeile.mid(3).trimmed().toLongLong(&ok);
+                if (ok)
+                    amWerk.insert(wert);
             } else if (zeile.startsWith(kAktionslogTurnier)) {
                 const qint64 wert = zeile.mid(3).trimmed().toLongLong(&ok);
                 ok = ok && wert > 0;
@@ -81,9 +87,12 @@ TAktionslog::TInhalt TAktionslog::Lesen(const QString& aPfad)
         }
         zeilen.push_back({stelle, DekodiereUtf8OderWindows1252(zeile)});
     }
-    for (TZeile& z : zeilen)
-        if (!erledigt.contains(z.Stelle))
-            inhalt.Offen.push_back(std::move(z));
+    for (TZeile& z : zeilen) {
+        if (erledigt.contains(z.Stelle))
+            continue;
+        z.AmWerk = amWerk.contains(z.Stelle);
+        inhalt.Offen.push_back(std::move(z));
+    }
     // Records beyond a single id record, or lines done: a rewrite drops them.
     inhalt.Kompaktierbar = inhalt.Kompaktierbar || inhalt.Offen.size() != zeilen.size()
                            || records > (inhalt.TurnierID > 0 ? 1 : 0);
@@ -188,6 +197,14 @@ tl::expected<void, QString> TAktionslog::Erledigt(qint64 aStelle)
     // Not brought to the disk on its own: the next line taken (or the next rewrite) takes it along.
     // A power cut before that sends the actions completed since once more, and loses none.
     return Schreiben(QByteArray(kAktionslogErledigt) + QByteArray::number(aStelle) + kAktionslogZeilenende, nullptr, false);
+}
+
+tl::expected<void, QString> TAktionslog::AmWerk(qint64 aStelle)
+{
+    ++FTot;
+    // A kill keeps what was written; only a power cut may lose the record, and then the action is
+    // sent again as before.
+    return Schreiben(QByteArray(kAktionslogAmWerk) + QByteArray::number(aStelle) + kAktionslogZeilenende, nullptr, false);
 }
 
 tl::expected<void, QString> TAktionslog::TurnierIDMerken(qint64 aID)

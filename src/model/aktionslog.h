@@ -8,7 +8,9 @@
 //
 // The file stays one action line per line: a record is a line of its own that starts with '#',
 // which no action line does. A reader that knows the records (Lesen) sees the live lines only.
-// A record "#T <id>" says that the tournament whose folder holds the file has that central id:
+// A record "#L <place>" says that the line's action was sent to the server: a program killed
+// before its answer finds it possibly stored. A record "#T <id>" says that the tournament whose
+// folder holds the file has that central id:
 // it stays (and is written again at every rewrite) until the tournament's own file has taken the
 // id, so that a program killed in between still finds it.
 //
@@ -31,6 +33,8 @@ public:
     {
         qint64 Stelle = 0;
         QString Text;
+        // It was sent to the server and no answer was noted: it may be stored.
+        bool AmWerk = false;
     };
     struct TInhalt
     {
@@ -74,6 +78,8 @@ public:
     // The line at aStelle is done. The file is removed when nothing is live in it and no id
     // record has to stay (see Kompaktieren).
     tl::expected<void, QString> Erledigt(qint64 aStelle);
+    // The line at aStelle is sent to the server now.
+    tl::expected<void, QString> AmWerk(qint64 aStelle);
     // Appends the record that the folder's tournament has the central id aID; it stays until
     // IDGesichert.
     tl::expected<void, QString> TurnierIDMerken(qint64 aID);

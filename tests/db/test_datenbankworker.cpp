@@ -1912,6 +1912,84 @@ TEST_P(DatenbankWorkerLogAbschuss, JedeAktionNachDemNeustartGenauEinmal)
 // after the second rewrite, before the last and after all.
 INSTANTIATE_TEST_SUITE_P(Faelle, DatenbankWorkerLogAbschuss, ::testing::Values(0, 1, 149, 150, 151, 226, 299, 300));
 
+// A program killed while an action's call was at work left the line with a note that it was sent.
+// After the restart a creation is looked up first: a tournament the call had made is taken, not
+// made twice; none is sent; a look-up that fails sends nothing and tries again. A withdrawal
+// that finds nothing to withdraw then is done, not set aside.
+struct VielleichtFall
+{
+    const char* Name;
+    int Aktion;
+    // What the look-up answers (nothing: it failed).
+    std::optional<qint64> Gefunden;
+    // What the server answers the call.
+    TAktionsStatus Antwort;
+    QStringList Gesendet;
+    int TurnierIDDanach;
+};
+
+class DatenbankWorkerVielleicht : public DatenbankWorkerTest, public ::testing::WithParamInterface<VielleichtFall>
+{
+};
+
+TEST_P(DatenbankWorkerVielleicht, WasGespeichertSeinKannWirdNichtDoppeltGesendet)
+{
+    const VielleichtFall fall = GetParam();
+    TDatenbankAktion erste = Aktion(u"erste"_s, fall.Aktion, 1);
+    erste.SetTurnierID(fall.Aktion == AKTION_TURNIER_ERSTELLEN ? -1 : 7);
+    TDatenbankAktion danach = Aktion(u"danach"_s, AKTION_SPIEL_STARTEN, 2);
+    danach.SetTurnierID(-1);
+    {
+        QFile datei(Datei(TDatenbankWorker::DateiOffen));
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write(erste.AsString().toUtf8() + "\r\n");
+        datei.write(danach.AsString().toUtf8() + "\r\n");
+        // The note the killed program wrote before the call.
+        datei.write("#L 0\r\n");
+    }
+    int nachgeschlagen = 0;
+    TDatenbankWorkerUmgebung umgebung = fDb.Umgebung();
+    umgebung.Nachschlagen = [&](const TDatenbankAktion&) {
+        ++nachgeschlagen;
+        return fall.Gefunden;
+    };
+    fDb.ErstellteTurnierID = 62;
+    fDb.Antworten[u"erste"_s] = {fall.Antwort};
+    fWorker = std::make_unique<TDatenbankWorker>(umgebung);
+    Verbinden();
+    std::vector<qint64> ids;
+    QObject::connect(fWorker.get(), &TDatenbankWorker::AktionGespeichert,
+                     [&](const TDatenbankAktion& a, qint64) { ids.push_back(a.TurnierID()); });
+    fWorker->SetzeTurnier(1, fall.Aktion == AKTION_TURNIER_ERSTELLEN ? -1 : 7);
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMSendBackupVerz(Ordner(), 1);
+    fWorker->Tick();
+    EXPECT_EQ(fDb.Gelaufen, fall.Gesendet);
+    EXPECT_EQ(nachgeschlagen, fall.Aktion == AKTION_TURNIER_ERSTELLEN ? 1 : 0);
+    EXPECT_TRUE(fUnzustellbar.isEmpty()) << fUnzustellbar.join(u","_s).toStdString();
+    EXPECT_EQ(fWorker->TurnierID(), fall.TurnierIDDanach);
+    if (!fall.Gefunden) {
+        // Nothing sent: the creation waits, still noted as possibly stored.
+        EXPECT_EQ(fWorker->AnzahlAusstehend(), 2);
+        const auto inhalt = TAktionslog::Lesen(Datei(TDatenbankWorker::DateiOffen));
+        ASSERT_EQ(inhalt.Offen.size(), 2u);
+        EXPECT_TRUE(inhalt.Offen.front().AmWerk);
+    } else {
+        EXPECT_EQ(fWorker->AnzahlAusstehend(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, DatenbankWorkerVielleicht,
+    ::testing::Values(
+        VielleichtFall{"ErstellungGefunden", AKTION_TURNIER_ERSTELLEN, 61, TAktionsStatus::Gespeichert, {u"danach"_s}, 61},
+        VielleichtFall{"ErstellungNichtGefunden", AKTION_TURNIER_ERSTELLEN, -1, TAktionsStatus::Gespeichert,
+                       {u"erste"_s, u"danach"_s}, 62},
+        VielleichtFall{"NachschlagenFehlgeschlagen", AKTION_TURNIER_ERSTELLEN, std::nullopt, TAktionsStatus::Gespeichert, {}, -1},
+        VielleichtFall{"RueckzugSchonGeschehen", AKTION_TEAM_ENTFERNEN, -1, TAktionsStatus::Abgelehnt,
+                       {u"erste"_s, u"danach"_s}, 7}),
+    [](const ::testing::TestParamInfo<VielleichtFall>& aInfo) { return std::string(aInfo.param.Name); });
+
 // The creation of a tournament ran and the program was killed before the tournament's own file
 // took the id: the folder's pending file kept it, so the restore gives the tournament its id and
 // everything behind the creation runs under it.
@@ -2554,6 +2632,35 @@ TEST_F(DatenbankWorkerPg, AbgelehnteAktionHaeltDieFolgendenNichtAufUndWirdGemeld
     EXPECT_EQ(fUnzustellbar, QStringList{u"unbekannt"_s});
     const QStringList tot = Zeilen(fDir.path() + u"/"_s + TDatenbankWorker::DateiUnzustellbar);
     EXPECT_EQ(Beschreibungen(tot), QStringList{u"unbekannt"_s});
+}
+
+// A creation sent again after a kill looks its tournament up first: by what the creation writes
+// (name, place, start, end, organiser, this computer and user), the newest such row; a creation
+// that differs in any of them finds none, and a line rebuilt without an end still finds it.
+TEST_F(DatenbankWorkerPg, ErstellungFindetIhrTurnierWiederUndKeinAnderes)
+{
+    TDatenbankAktion neu;
+    neu.SetAktion(AKTION_TURNIER_ERSTELLEN);
+    neu.SetInt_Param({1, 1250, 800, 300, 200, 64, 32});
+    neu.SetString_Param({u"Worker "_s + fPruefName, u"Ort"_s, u"Konto"_s});
+    neu.SetBool_Param({false, false, true, false, false, false, true, false});
+    neu.SetTime_Param_1(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
+    neu.SetTime_Param_2(QDateTime(QDate(2024, 5, 5), QTime(0, 0)));
+    EXPECT_EQ(fDb->SucheTurnierID(neu), std::optional<qint64>(fTurnier));
+    // As the pending file carries it: no end.
+    auto ausZeile = TDatenbankAktion::AusAktionszeileOhneQuelle(neu.AsString());
+    ASSERT_TRUE(ausZeile);
+    EXPECT_EQ(fDb->SucheTurnierID(*ausZeile), std::optional<qint64>(fTurnier));
+    for (int feld = 0; feld < 4; ++feld) {
+        TDatenbankAktion anders = neu;
+        QStringList texte = neu.String_Param();
+        if (feld < 3)
+            texte[feld] += u" anders"_s;
+        else
+            anders.SetTime_Param_1(neu.Time_Param_1().addSecs(60));
+        anders.SetString_Param(texte);
+        EXPECT_EQ(fDb->SucheTurnierID(anders), std::optional<qint64>(-1)) << feld;
+    }
 }
 
 TEST_F(DatenbankWorkerPg, NeueIdGehtAlsSignalAnDenEigentuemerThread)
