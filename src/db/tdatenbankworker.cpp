@@ -190,6 +190,7 @@ void TDatenbankWorker::OMDatenbankAktion(const TDatenbankAktion& aAktion)
             InAblageAufnehmen(eintrag);
         }
         Einreihen(std::move(eintrag));
+        Nachschreiben();
     } else {
         Zurueckhalten(aAktion);
     }
@@ -238,12 +239,18 @@ void TDatenbankWorker::OMSendBackupVerz(const QString& aVerzeichnis, quint64 aLa
         if (const auto geleert = FOffen.Ersetzen({}); !geleert)
             DBLogger->error(kModulTdatenbankworker, geleert.error(), NXLCAT_OPTIONS);
     }
-    if (neu)
+    // A tournament renamed: what its old folder holds back goes with it as well (an earlier run's
+    // lines among them, which a restore posts again from the new folder).
+    const bool umzug = neu && !FBackupVerz.isEmpty() && !verzeichnis.isEmpty();
+    const QString alterOrdner = FBackupVerz;
+    if (neu && !umzug)
         FEigeneLiveTickerZeilen.clear();
     FBackupVerz = verzeichnis;
     DBLogger->info(kModulTdatenbankworker, QStringLiteral("OMSendBackupVerz: BackupVerzeichnis ") + FBackupVerz, NXLCAT_OPTIONS);
     if (!neu)
         return;
+    if (umzug)
+        GehalteneZeilenMitnehmen(alterOrdner + DateiLiveTicker);
     if (FBackupVerz.isEmpty()) {
         FOffen.Setze(QString());
         return;
@@ -320,6 +327,27 @@ void TDatenbankWorker::OMSendBackupVerz(const QString& aVerzeichnis, quint64 aLa
 
     // Held lines that came before the folder.
     LiveTickerZeilenAnhaengen();
+}
+
+void TDatenbankWorker::GehalteneZeilenMitnehmen(const QString& aAlteDatei)
+{
+    const QStringList zeilen = LiesZeilen(aAlteDatei);
+    if (zeilen.isEmpty())
+        return;
+    // In the new folder first: a kill in between leaves them in both, and the old folder is no
+    // tournament's any more.
+    QString fehler;
+    if (!HaengeAn(Pfad(DateiLiveTicker), std::vector<QString>(zeilen.begin(), zeilen.end()), fehler)) {
+        DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(Pfad(DateiLiveTicker), fehler),
+                        NXLCAT_OPTIONS);
+        MeldeStatus(QStringLiteral("Zurückgehaltene Aktionen bleiben in %1: %2").arg(aAlteDatei, fehler));
+        return;
+    }
+    if (!QFile::remove(aAlteDatei))
+        DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht entfernt werden").arg(aAlteDatei), NXLCAT_OPTIONS);
+    DBLogger->info(kModulTdatenbankworker,
+                   QStringLiteral("OMSendBackupVerz: %1 zurückgehaltene Aktionen nach %2 mitgenommen").arg(zeilen.size()).arg(FBackupVerz),
+                   NXLCAT_OPTIONS);
 }
 
 void TDatenbankWorker::GefundeneTurnierID(qint64 aID, quint64 aLadenummer)
@@ -942,6 +970,8 @@ void TDatenbankWorker::Tick()
         return;
     FImTakt = true;
     const auto ende = qScopeGuard([this] { FImTakt = false; });
+    // Whatever the server does: a line that could not be appended is written again.
+    Nachschreiben();
     // The end of the database layer waits for a tick at work on the central database.
     const TDatenbankAuftrag::TBeiDerArbeit amWerk;
     if (DBLogger->isTrace())

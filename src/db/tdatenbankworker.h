@@ -281,6 +281,8 @@ private:
     // The line of an entry that left the line (it ran, or went aside) is done in its file: a
     // short record, and a rewrite only when the dead part outweighs the live one.
     void ZeileErledigt(TOrt aOrt, qint64 aStelle);
+    // Writes anew a pending file a line could not be appended to.
+    void Nachschreiben();
     // The program's pending file (in the program's backup folder).
     [[nodiscard]] QString AblagePfad() const { return FUmgebung.Ablageverzeichnis + QLatin1Char('/') + DateiOffen; }
     // Appends an entry's line to the log of aOrt and notes its place there; false (logged) when
@@ -298,6 +300,9 @@ private:
     // The folder's pending file named aID as its tournament's central id: a tournament loaded
     // without it (its creation had run, its file had not taken the id yet) takes it now.
     void GefundeneTurnierID(qint64 aID, quint64 aLadenummer);
+    // The tournament moved to another folder: the lines of its old held-back file aAlteDatei go
+    // into the new folder's.
+    void GehalteneZeilenMitnehmen(const QString& aAlteDatei);
     void LiveTickerZeilenAnhaengen();
     // The one rule for the tournament the worker knows when it leaves, whatever comes first
     // (message 22, another load number, the end). With a folder, the folder keeps what it has
@@ -388,9 +393,12 @@ private:
     bool FBeendet = false;
     // A tick is at work (what is posted meanwhile runs between its actions, never a tick in it).
     bool FImTakt = false;
-    // The folder's and the program's pending files.
+    // The folder's and the program's pending files, and whether a line could not be appended to
+    // them (each is then written anew from the line until that succeeds).
     TAktionslog FOffen;
     TAktionslog FAblage;
+    bool FOffenNachschreiben = false;
+    bool FAblageNachschreiben = false;
 };
 
 // Holds the worker on its own thread (TWorkerThread). Deleting the holder ends the worker: its

@@ -33,12 +33,15 @@ struct TVoranmeldungszeile
     QString Zeile;
 };
 
-std::vector<TVoranmeldungszeile> LiesVoranmeldungszeilen(const QString& aPfad)
+std::vector<TVoranmeldungszeile> LiesVoranmeldungszeilen(const QString& aPfad, QString* aFehler = nullptr)
 {
     std::vector<TVoranmeldungszeile> zeilen;
     pugi::xml_document dokument;
-    if (QString fehler; !LiesXMLDatensatz(aPfad, dokument, fehler))
+    if (QString fehler; !LiesXMLDatensatz(aPfad, dokument, fehler)) {
         DatenbankLogger()->error(kModulTdatenbankworkerDateien, fehler, NXLCAT_RUNNING);
+        if (aFehler)
+            *aFehler = fehler;
+    }
     for (const pugi::xml_node zeile : dokument.document_element().children("Zeile"))
         zeilen.push_back({QString::fromUtf8(zeile.attribute("Datei").as_string()), QString::fromUtf8(zeile.text().as_string())});
     return zeilen;
@@ -106,12 +109,18 @@ TAktionslog& TDatenbankWorker::Log(TOrt aOrt)
 bool TDatenbankWorker::ZeileAnhaengen(TOrt aOrt, TEintrag& aEintrag)
 {
     const auto stelle = Log(aOrt).Anhaengen(ZeileVon(aEintrag));
+    aEintrag.Ort = aOrt;
     if (!stelle) {
-        // It stays in line; its tournament's leaving (or the end) writes it again.
+        // Its place is that file all the same: the file is written anew from the line (on the
+        // next action taken or the next tick) until that succeeds, and the director is told.
+        aEintrag.Stelle = -1;
+        (aOrt == TOrt::Ablage ? FAblageNachschreiben : FOffenNachschreiben) = true;
         DBLogger->error(kModulTdatenbankworkerDateien, stelle.error(), NXLCAT_RUNNING);
+        MeldeStatus(QStringLiteral("Aktion %1 konnte nicht auf der Platte gesichert werden (%2); sie wird erneut "
+                                   "geschrieben.")
+                        .arg(Kennung(aEintrag.Aktion), stelle.error()));
         return false;
     }
-    aEintrag.Ort = aOrt;
     aEintrag.Stelle = *stelle;
     return true;
 }
@@ -130,16 +139,17 @@ void TDatenbankWorker::AblageAufnehmen()
         return;
     const TAktionslog::TInhalt inhalt = TAktionslog::Lesen(AblagePfad());
     FAblage.Setze(AblagePfad(), inhalt);
-    for (const QString& zeile : inhalt.Unlesbar)
-        DBLogger->error(kModulTdatenbankworkerDateien,
-                        QStringLiteral("AblageAufnehmen: Zeile aus %1 nicht lesbar: %2").arg(DateiOffen, zeile), NXLCAT_STARTUP);
+    // Never dropped: an unreadable line goes aside as it stands, for a person to look at.
+    std::vector<QString> unlesbar(inhalt.Unlesbar.begin(), inhalt.Unlesbar.end());
     int aufgenommen = 0;
     for (const TAktionslog::TZeile& zeile : inhalt.Offen) {
         auto aktion = TDatenbankAktion::AusAktionszeileOhneQuelle(zeile.Text);
         if (!aktion) {
             DBLogger->error(kModulTdatenbankworkerDateien,
-                            QStringLiteral("AblageAufnehmen: Zeile aus %1 nicht lesbar: %2").arg(DateiOffen, aktion.error()),
+                            QStringLiteral("AblageAufnehmen: Zeile aus %1 nicht lesbar, nach %2 verschoben: %3")
+                                .arg(DateiOffen, DateiUnzustellbar, aktion.error()),
                             NXLCAT_STARTUP);
+            unlesbar.push_back(zeile.Text);
             continue;
         }
         TEintrag eintrag{std::move(*aktion)};
@@ -148,6 +158,18 @@ void TDatenbankWorker::AblageAufnehmen()
         eintrag.VielleichtGespeichert = zeile.AmWerk;
         Einreihen(std::move(eintrag));
         ++aufgenommen;
+    }
+    if (!unlesbar.empty()) {
+        const QString beiseite = QDir(FUmgebung.Ablageverzeichnis).filePath(DateiUnzustellbar);
+        QString fehler;
+        if (!HaengeAn(beiseite, unlesbar, fehler)) {
+            // Kept where it is rather than lost: the file is not rewritten.
+            DBLogger->error(kModulTdatenbankworkerDateien, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(beiseite, fehler),
+                            NXLCAT_STARTUP);
+            MeldeStatus(QStringLiteral("%1 enthält unlesbare Zeilen, die nicht beiseitegelegt werden konnten.").arg(AblagePfad()));
+            return;
+        }
+        MeldeStatus(QStringLiteral("%1 unlesbare Zeilen aus %2 nach %3 verschoben.").arg(unlesbar.size()).arg(AblagePfad(), beiseite));
     }
     // The file now holds exactly what was read (an unreadable line would be met at every start).
     AblageNachfuehren();
@@ -175,7 +197,8 @@ void TDatenbankWorker::AblageNachfuehren()
 
 void TDatenbankWorker::ZeileErledigt(TOrt aOrt, qint64 aStelle)
 {
-    if (aOrt == TOrt::Speicher)
+    // A line whose append failed is in no file yet (the rewrite due leaves it out now).
+    if (aOrt == TOrt::Speicher || aStelle < 0)
         return;
     TAktionslog& log = Log(aOrt);
     if (const auto erledigt = log.Erledigt(aStelle); !erledigt) {
@@ -217,11 +240,17 @@ bool TDatenbankWorker::Nachfuehren(TOrt aOrt)
     zeilen.reserve(static_cast<qsizetype>(eintraege.size()));
     for (const TEintrag* e : eintraege)
         zeilen.append(ZeileVon(*e));
+    bool& nachschreiben = aOrt == TOrt::Ablage ? FAblageNachschreiben : FOffenNachschreiben;
     const auto stellen = log.Ersetzen(zeilen);
     if (!stellen) {
         DBLogger->error(kModulTdatenbankworkerDateien, stellen.error(), NXLCAT_RUNNING);
+        nachschreiben = true;
         return false;
     }
+    if (nachschreiben)
+        DBLogger->info(kModulTdatenbankworkerDateien, QStringLiteral("%1 wieder vollständig geschrieben").arg(log.Pfad()),
+                       NXLCAT_RUNNING);
+    nachschreiben = false;
     for (size_t i = 0; i < eintraege.size(); ++i) {
         eintraege[i]->Stelle = (*stellen)[i];
         // What was sent without an answer stays noted so across the rewrite.
@@ -230,6 +259,14 @@ bool TDatenbankWorker::Nachfuehren(TOrt aOrt)
                 DBLogger->error(kModulTdatenbankworkerDateien, vermerkt.error(), NXLCAT_RUNNING);
     }
     return true;
+}
+
+void TDatenbankWorker::Nachschreiben()
+{
+    if (FOffenNachschreiben && !FBackupVerz.isEmpty())
+        Nachfuehren(TOrt::OffeneDatei);
+    if (FAblageNachschreiben)
+        Nachfuehren(TOrt::Ablage);
 }
 
 void TDatenbankWorker::OffeneDateiNachfuehren()
@@ -388,7 +425,10 @@ void TDatenbankWorker::VoranmeldungszeilenFesthalten()
     const QString pfad = VoranmeldungszeilenPfad();
     if (FVoranmeldungszeilen.empty() || pfad.isEmpty())
         return;
-    std::vector<TVoranmeldungszeile> zeilen = LiesVoranmeldungszeilen(pfad);
+    QString fehler;
+    std::vector<TVoranmeldungszeile> zeilen = LiesVoranmeldungszeilen(pfad, &fehler);
+    if (!fehler.isEmpty())
+        MeldeStatus(fehler);
     for (auto& [datei, zeile] : FVoranmeldungszeilen)
         zeilen.push_back({std::move(datei), std::move(zeile)});
     FVoranmeldungszeilen.clear();

@@ -1990,6 +1990,101 @@ INSTANTIATE_TEST_SUITE_P(
                        {u"erste"_s, u"danach"_s}, 7}),
     [](const ::testing::TestParamInfo<VielleichtFall>& aInfo) { return std::string(aInfo.param.Name); });
 
+// An action whose line could not be appended (here the file's name is taken by a folder, as a
+// full disk would refuse it) is named to the director and written again from the line as soon
+// as the file can be written: a kill after that loses nothing.
+TEST_F(DatenbankWorkerTest, FehlgeschlagenesAnhaengenWirdGemeldetUndNachgeholt)
+{
+    fDb.Fehler = true;
+    fDb.Resets = {false, false, false};
+    fWorker->SetzeTurnier(1, 7);
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMSendBackupVerz(Ordner(), 1);
+    ASSERT_TRUE(QDir().mkdir(Datei(TDatenbankWorker::DateiOffen)));
+    fWorker->OMDatenbankAktion(Aktion(u"eins"_s, AKTION_SPIEL_BEENDEN, 1));
+    ASSERT_FALSE(fStatus.isEmpty());
+    EXPECT_TRUE(fStatus.back().contains(u"nicht auf der Platte gesichert"_s)) << fStatus.back().toStdString();
+    ASSERT_TRUE(QDir().rmdir(Datei(TDatenbankWorker::DateiOffen)));
+    fWorker->Tick();
+    EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiOffen))), QStringList{u"eins"_s});
+    fWorker->OMDatenbankAktion(Aktion(u"zwei"_s, AKTION_SPIEL_BEENDEN, 2));
+    EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiOffen))), (QStringList{u"eins"_s, u"zwei"_s}));
+
+    fWorker.reset();
+    fDb.Fehler = false;
+    fDb.Resets.clear();
+    fWorker = std::make_unique<TDatenbankWorker>(fDb.Umgebung());
+    fWorker->SetzeTurnier(2, 7);
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMSendBackupVerz(Ordner(), 2);
+    fWorker->Tick();
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"eins"_s, u"zwei"_s}));
+}
+
+// Damaged files of the worker lose nothing that is still intact: an unreadable line of the
+// program's own pending file goes aside into its dead-letter file, and an unreadable record of
+// lines an end set aside is kept under another name before a new one is written.
+TEST_F(DatenbankWorkerTest, BeschaedigteDateienWerdenBeiseitegelegt)
+{
+    QTemporaryDir ablage;
+    ASSERT_TRUE(ablage.isValid());
+    const QDir programm(ablage.path());
+    {
+        QFile datei(programm.filePath(TDatenbankWorker::DateiOffen));
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write(Aktion(u"lesbar"_s).AsString().toUtf8() + "\r\n");
+        datei.write("kaputt;;\r\n");
+        QFile xml(programm.filePath(TDatenbankWorker::DateiVoranmeldungszeilen));
+        ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+        xml.write("<Voranmeldungszeilen><Zeile Datei=\"a.xml\">alt</Zeile>");
+    }
+    NeuMitAblage(ablage.path());
+    fWorker->Initialize(0);
+    EXPECT_EQ(Zeilen(programm.filePath(TDatenbankWorker::DateiUnzustellbar)), QStringList{u"kaputt;;"_s});
+    EXPECT_EQ(Beschreibungen(Zeilen(programm.filePath(TDatenbankWorker::DateiOffen))), QStringList{u"lesbar"_s});
+
+    // A pre-registration without its central id whose action the end sets aside.
+    fWorker->SetzeVoranmeldungsdateien({{1, programm.filePath(u"v.xml"_s)}});
+    fWorker->SetzeTurnier(1, -1);
+    fWorker->OMSendLiveTickerAktiv(true);
+    TDatenbankAktion team = Aktion(u"team"_s, AKTION_TEAM_ANMELDEN);
+    team.SetTurnierID(-1);
+    team.SetLadenummer(1);
+    fWorker->OMDatenbankAktion(team);
+    fWorker->Cleanup();
+    const QStringList beiseite =
+        programm.entryList({TDatenbankWorker::DateiVoranmeldungszeilen + u".beschaedigt.*"_s}, QDir::Files);
+    ASSERT_EQ(beiseite.size(), 1) << programm.entryList().join(u","_s).toStdString();
+    QFile alt(programm.filePath(beiseite.front()));
+    ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(alt.readAll().contains("alt"));
+    QFile neu(programm.filePath(TDatenbankWorker::DateiVoranmeldungszeilen));
+    ASSERT_TRUE(neu.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(neu.readAll().contains("v.xml"));
+    EXPECT_TRUE(std::any_of(fStatus.begin(), fStatus.end(), [](const QString& t) { return t.contains(u"beiseitegelegt"_s); }));
+}
+
+// A tournament renamed while its live ticker is off: its held-back actions follow it to the new
+// folder, where a restore after a kill finds them.
+TEST_F(DatenbankWorkerTest, ZurueckgehalteneFolgenDemUmbenanntenTurnier)
+{
+    QTemporaryDir neuerOrdner;
+    ASSERT_TRUE(neuerOrdner.isValid());
+    fWorker->SetzeTurnier(1, 7);
+    fWorker->OMSendBackupVerz(Ordner(), 1);
+    fWorker->OMDatenbankAktion(Aktion(u"vorher"_s, AKTION_TEAM_ANMELDEN, 1));
+    fWorker->OMSendBackupVerz(neuerOrdner.path(), 1);
+    fWorker->OMDatenbankAktion(Aktion(u"nachher"_s, AKTION_TEAM_ANMELDEN, 2));
+    EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiLiveTicker)));
+    EXPECT_EQ(Beschreibungen(Zeilen(neuerOrdner.filePath(TDatenbankWorker::DateiLiveTicker))),
+              (QStringList{u"vorher"_s, u"nachher"_s}));
+    // Released later: the file lets both go, and nothing of them stays as an earlier run's.
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->Tick();
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"vorher"_s, u"nachher"_s}));
+    EXPECT_FALSE(QFile::exists(neuerOrdner.filePath(TDatenbankWorker::DateiLiveTicker)));
+}
+
 // The creation of a tournament ran and the program was killed before the tournament's own file
 // took the id: the folder's pending file kept it, so the restore gives the tournament its id and
 // everything behind the creation runs under it.
