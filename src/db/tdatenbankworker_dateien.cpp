@@ -43,7 +43,8 @@ std::vector<TVoranmeldungszeile> LiesVoranmeldungszeilen(const QString& aPfad, Q
             *aFehler = fehler;
     }
     for (const pugi::xml_node zeile : dokument.document_element().children("Zeile"))
-        zeilen.push_back({QString::fromUtf8(zeile.attribute("Datei").as_string()), QString::fromUtf8(zeile.text().as_string())});
+        zeilen.push_back({PfadAusDatensatz(aPfad, QString::fromUtf8(zeile.attribute("Datei").as_string())),
+                          QString::fromUtf8(zeile.text().as_string())});
     return zeilen;
 }
 
@@ -53,7 +54,7 @@ void SchreibeVoranmeldungszeilen(const QString& aPfad, const std::vector<TVoranm
     pugi::xml_node wurzel = dokument.append_child("Voranmeldungszeilen");
     for (const TVoranmeldungszeile& z : aZeilen) {
         pugi::xml_node zeile = wurzel.append_child("Zeile");
-        zeile.append_attribute("Datei").set_value(z.Datei.toUtf8().constData());
+        zeile.append_attribute("Datei").set_value(PfadFuerDatensatz(aPfad, z.Datei).toUtf8().constData());
         zeile.text().set(z.Zeile.toUtf8().constData());
     }
     if (const auto geschrieben = SchreibeXMLDatensatz(aPfad, dokument); !geschrieben)

@@ -131,7 +131,8 @@ tl::expected<void, QString> TDaten::SaveVoranmeldungAsXML(const QString& aErsetz
         return tl::make_unexpected(datei.error());
     // Name and date make the file's name: another pre-registration of the same name and day
     // (also one whose name differs only by what the file-name rule drops) has this file.
-    if (ErsetztAndereVoranmeldung(datei->Pfad, FTurnier.get()) && !GleicheVoranmeldungsdatei(datei->Pfad, aErsetzen)) {
+    const bool ersetzt = ErsetztAndereVoranmeldung(datei->Pfad, FTurnier.get());
+    if (ersetzt && !GleicheVoranmeldungsdatei(datei->Pfad, aErsetzen)) {
         FXMLDatei = vorher;
         return FehlerTdatenvoranmeldungen(
             QStringLiteral("Die Datei %1 gehört einer anderen Voranmeldung und wird nicht ersetzt").arg(datei->Pfad));
@@ -154,6 +155,10 @@ tl::expected<void, QString> TDaten::SaveVoranmeldungAsXML(const QString& aErsetz
     for (auto& [andere, identitaet] : FVoranmeldungsIdentitaeten)
         if (andere != wurzel && GleicheVoranmeldungsdatei(identitaet.Datei, datei->Pfad))
             identitaet.Datei.clear();
+    // So is the record of a folder that carries the replaced one's creation: that tournament is
+    // the replaced pre-registration's, never this one's.
+    if (ersetzt)
+        VoranmeldungsanlageErledigt(datei->Pfad);
     FVoranmeldungsIdentitaeten[wurzel].Datei = datei->Pfad;
     if (!alt.isEmpty() && !GleicheVoranmeldungsdatei(alt, datei->Pfad) && VoranmeldungImOrdner(alt, FVoranmeldungenVerz)) {
         // A folder that carries its creation names it under its new name from now on.
@@ -307,7 +312,8 @@ std::vector<TVoranmeldungsanlage> LiesVoranmeldungsanlagen(const QString& aPfad)
     if (QString fehler; !LiesXMLDatensatz(aPfad, dokument, fehler))
         getDefaultLogger()->error(kModulTdatenvoranmeldungen, fehler, NXLCAT_NONE);
     for (const pugi::xml_node anlage : dokument.document_element().children("Anlage"))
-        anlagen.push_back({QString::fromUtf8(anlage.attribute("Datei").as_string()), QString::fromUtf8(anlage.attribute("Ordner").as_string()),
+        anlagen.push_back({PfadAusDatensatz(aPfad, QString::fromUtf8(anlage.attribute("Datei").as_string())),
+                           PfadAusDatensatz(aPfad, QString::fromUtf8(anlage.attribute("Ordner").as_string())),
                            anlage.attribute("TeamsMelden").as_bool(false)});
     return anlagen;
 }
@@ -318,8 +324,8 @@ void SchreibeVoranmeldungsanlagen(const QString& aPfad, const std::vector<TVoran
     pugi::xml_node wurzel = dokument.append_child("Voranmeldungsanlagen");
     for (const TVoranmeldungsanlage& a : aAnlagen) {
         pugi::xml_node anlage = wurzel.append_child("Anlage");
-        anlage.append_attribute("Datei").set_value(a.Datei.toUtf8().constData());
-        anlage.append_attribute("Ordner").set_value(a.Ordner.toUtf8().constData());
+        anlage.append_attribute("Datei").set_value(PfadFuerDatensatz(aPfad, a.Datei).toUtf8().constData());
+        anlage.append_attribute("Ordner").set_value(PfadFuerDatensatz(aPfad, a.Ordner).toUtf8().constData());
         if (a.TeamsMelden)
             anlage.append_attribute("TeamsMelden").set_value(true);
     }

@@ -3,7 +3,9 @@
 #include "model/xmlfunktionen.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -1160,6 +1162,35 @@ bool LiesXMLDatensatz(const QString& aPfad, pugi::xml_document& aDokument, QStri
     else
         aFehler = QStringLiteral("%1 ist nicht lesbar und konnte nicht beiseitegelegt werden").arg(aPfad);
     return false;
+}
+
+namespace {
+
+// The parent of the record's folder, by its name alone (it need not exist).
+QDir ProgrammordnerVonDatensatz(const QString& aDatensatz)
+{
+    return QDir(QFileInfo(QFileInfo(aDatensatz).absolutePath()).absolutePath());
+}
+
+} // namespace
+
+QString PfadFuerDatensatz(const QString& aDatensatz, const QString& aPfad)
+{
+    if (aPfad.isEmpty())
+        return aPfad;
+    const QDir programm = ProgrammordnerVonDatensatz(aDatensatz);
+    const QString relativ = programm.relativeFilePath(QFileInfo(aPfad).absoluteFilePath());
+    // Outside the program folder (another drive, a folder chosen elsewhere) it stays absolute.
+    if (relativ.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(relativ))
+        return QDir::cleanPath(QFileInfo(aPfad).absoluteFilePath());
+    return relativ;
+}
+
+QString PfadAusDatensatz(const QString& aDatensatz, const QString& aGespeichert)
+{
+    if (aGespeichert.isEmpty() || QDir::isAbsolutePath(aGespeichert))
+        return aGespeichert;
+    return QDir::cleanPath(ProgrammordnerVonDatensatz(aDatensatz).absoluteFilePath(aGespeichert));
 }
 
 tl::expected<void, QString> SchreibeXMLDatensatz(const QString& aPfad, const pugi::xml_document& aDokument)

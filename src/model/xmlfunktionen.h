@@ -311,6 +311,11 @@ void EntferneUnerlaubteXMLZeichen(QByteArray& aText, bool aUtf8 = true);
 // Writes such a record file whole, through a temporary file; one whose document element has no
 // entry is removed instead. Any thread.
 [[nodiscard]] tl::expected<void, QString> SchreibeXMLDatensatz(const QString& aPfad, const pugi::xml_document& aDokument);
+// A path a record file of the program's backup folder (aDatensatz) names, as it is stored: relative
+// to the program folder (the backup folder's parent) when it lies below it, so that a program
+// folder copied or moved elsewhere still finds what its records name; and back.
+[[nodiscard]] QString PfadFuerDatensatz(const QString& aDatensatz, const QString& aPfad);
+[[nodiscard]] QString PfadAusDatensatz(const QString& aDatensatz, const QString& aGespeichert);
 
 // ---- Readers, step 1: element to record --------------------------------------------------
 

@@ -24,6 +24,7 @@
 #include "engines/tdisziplin.h"
 #include "model/tdaten.h"
 #include "model/tdatendateien.h"
+#include "model/xmlfunktionen.h"
 #include "model/tspieler.h"
 #include "model/tstatuszeile.h"
 #include "model/ttisch.h"
@@ -352,6 +353,42 @@ TEST_F(DateienTest, VoranmeldungWirdAlsGanzeDateiGespeichertUndWirdXMLDatei)
     EXPECT_EQ(QString::fromUtf8(voranmeldungen.attribute("Name").value()), QStringLiteral("Cup 7/8"));
     EXPECT_EQ(QString::fromUtf8(voranmeldungen.attribute("Ort").value()), QStringLiteral("Neustadt"));
     EXPECT_EQ(QDir(fDaten->VoranmeldungenVerz()).entryList(QDir::Files).size(), 1);
+}
+
+// The record of which tournament folder carries a pre-registration's creation names both by their
+// place in the program folder, so a program folder copied or moved elsewhere still finds them;
+// and a new pre-registration saved over the file (after the director's yes) ends the replaced
+// one's record, so the tournament made from the old one is never tied to the new one.
+TEST_F(DateienTest, VoranmeldungsanlageReistMitDemOrdnerUndEndetMitDerErsetzung)
+{
+    SetzeVoranmeldung(fDaten, QStringLiteral("Cup"), Zeit(2023, 3, 1, 9, 30), Zeit(2023, 3, 1));
+    ASSERT_TRUE(fDaten->SaveVoranmeldungAsXML());
+    const QString datei = fDaten->XMLDatei();
+    const QString ordner = fDaten->BackupVerz() + QStringLiteral("Cup_01_03_2023/");
+    fDaten->VoranmeldungsanlageMitnehmen(datei, ordner);
+    EXPECT_EQ(fDaten->VoranmeldungsdateiMitAnlageIn(ordner), QDir::cleanPath(datei));
+
+    const QString satz = fDaten->BackupVerz() + QStringLiteral("Voranmeldungsanlagen.xml");
+    pugi::xml_document dokument;
+    const QByteArray inhalt = DateiInhalt(satz);
+    ASSERT_TRUE(dokument.load_buffer(inhalt.constData(), static_cast<size_t>(inhalt.size())));
+    const pugi::xml_node anlage = dokument.document_element().child("Anlage");
+    const QString gespeichert = QString::fromUtf8(anlage.attribute("Datei").as_string());
+    EXPECT_FALSE(QDir::isAbsolutePath(gespeichert)) << gespeichert.toStdString();
+    EXPECT_FALSE(QDir::isAbsolutePath(QString::fromUtf8(anlage.attribute("Ordner").as_string())));
+    // The same record read in a program folder somewhere else names that folder's files.
+    EXPECT_EQ(PfadAusDatensatz(QStringLiteral("/anderswo/Quib/backup/Voranmeldungsanlagen.xml"), gespeichert).toStdString(),
+              (QStringLiteral("/anderswo/Quib/") + QDir(fDaten->BackupVerz() + QStringLiteral("..")).relativeFilePath(datei))
+                  .toStdString())
+        << fDaten->BackupVerz().toStdString() << " " << datei.toStdString();
+    // Records an older version wrote with absolute paths still read as they were.
+    EXPECT_EQ(PfadAusDatensatz(satz, QStringLiteral("/alt/voranmeldungen/x.xml")), QStringLiteral("/alt/voranmeldungen/x.xml"));
+
+    // Another pre-registration of the same name and day, saved over the file.
+    SetzeVoranmeldung(fDaten, QStringLiteral("Cup"), Zeit(2023, 3, 1, 9, 30), Zeit(2023, 3, 1));
+    ASSERT_TRUE(fDaten->SaveVoranmeldungAsXML(datei));
+    EXPECT_EQ(fDaten->XMLDatei(), datei);
+    EXPECT_TRUE(fDaten->VoranmeldungsdateiMitAnlageIn(ordner).isEmpty());
 }
 
 // The id of a process that has ended: the writer of a write cut off.

@@ -61,6 +61,10 @@ protected:
     // nothing of it, the server answers again and, when the case says so, the worker runs.
     void NachDemAbbruch(const QString& aOrdner, const AbbruchFall& aFall)
     {
+        // The cancel reaches the worker as a message behind the set-up's actions, each of which it
+        // brings to the disk first: the file is looked at once the worker has taken them all.
+        if (TDatenbankWorker* worker = Worker())
+            QMetaObject::invokeMethod(worker, [] {}, Qt::BlockingQueuedConnection);
         EXPECT_FALSE(QFile::exists(aOrdner + TDatenbankWorker::DateiOffen))
             << "the cancelled set-up's pending file " << aOrdner.toStdString();
         ASSERT_NO_FATAL_FAILURE(ServerZurueck());
