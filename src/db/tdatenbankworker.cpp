@@ -8,6 +8,10 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <set>
 
 #include "db/datenbanklogger.h"
@@ -135,7 +139,11 @@ TDatenbankWorker::TDatenbankWorker(TDatenbankWorkerUmgebung aUmgebung, QObject* 
 {
 }
 
-TDatenbankWorker::~TDatenbankWorker() = default;
+TDatenbankWorker::~TDatenbankWorker()
+{
+    if (FAblageSperre >= 0)
+        ::close(FAblageSperre);
+}
 
 int TDatenbankWorker::AnzahlAusstehend() const
 {

@@ -294,6 +294,8 @@ private:
     // At the start: what the program's pending file kept from an earlier run joins the line,
     // bound to no tournament, each action with the id it carries.
     void AblageAufnehmen();
+    // Takes the lock of the program's pending file; false when another program holds it.
+    bool AblageSperren();
     // The actions of the pre-registration the current tournament continues, not answered yet,
     // are kept in its pending file from now on, ahead of its own (they are in line before them).
     void WurzelaktionenFesthalten();
@@ -399,6 +401,11 @@ private:
     TAktionslog FAblage;
     bool FOffenNachschreiben = false;
     bool FAblageNachschreiben = false;
+    // The program's pending file belongs to one program at a time: the worker that started first
+    // holds a lock on it (released by the system also when the process is killed). A second
+    // program on the same program folder leaves that file alone.
+    int FAblageSperre = -1;
+    bool FAblageGesperrt = false;
 };
 
 // Holds the worker on its own thread (TWorkerThread). Deleting the holder ends the worker: its

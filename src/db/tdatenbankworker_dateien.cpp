@@ -102,7 +102,7 @@ TAktionslog& TDatenbankWorker::Log(TOrt aOrt)
 {
     if (aOrt != TOrt::Ablage)
         return FOffen;
-    if (FAblage.Pfad().isEmpty() && !FUmgebung.Ablageverzeichnis.isEmpty())
+    if (FAblage.Pfad().isEmpty() && !FUmgebung.Ablageverzeichnis.isEmpty() && !FAblageGesperrt)
         FAblage.Setze(AblagePfad(), TAktionslog::Lesen(AblagePfad()));
     return FAblage;
 }
@@ -134,10 +134,36 @@ void TDatenbankWorker::InOffeneDateiAufnehmen(TEintrag& aEintrag)
     ZeileAnhaengen(TOrt::OffeneDatei, aEintrag);
 }
 
+bool TDatenbankWorker::AblageSperren()
+{
+    if (FAblageSperre >= 0)
+        return true;
+    const QByteArray pfad = QFile::encodeName(QDir(FUmgebung.Ablageverzeichnis).filePath(DateiOffen + QStringLiteral(".sperre")));
+    const int handle = ::open(pfad.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (handle < 0)
+        return true; // No lock to be had (a folder not writable): the file's own writes say so.
+    if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
+        ::close(handle);
+        return false;
+    }
+    FAblageSperre = handle;
+    return true;
+}
+
 void TDatenbankWorker::AblageAufnehmen()
 {
     if (FUmgebung.Ablageverzeichnis.isEmpty())
         return;
+    if (!AblageSperren()) {
+        FAblageGesperrt = true;
+        DBLogger->error(kModulTdatenbankworkerDateien,
+                        QStringLiteral("AblageAufnehmen: %1 gehört einem anderen Programm auf diesem Programmordner").arg(AblagePfad()),
+                        NXLCAT_STARTUP);
+        MeldeStatus(QStringLiteral("Ein anderes Programm läuft schon mit diesem Programmordner: dessen offene Aktionen bleiben "
+                                   "bei ihm, und Aktionen einer Voranmeldung, die dieses Programm beim Ende nicht gesendet hat, "
+                                   "werden beiseitegelegt."));
+        return;
+    }
     const TAktionslog::TInhalt inhalt = TAktionslog::Lesen(AblagePfad());
     FAblage.Setze(AblagePfad(), inhalt);
     // Never dropped: an unreadable line goes aside as it stands, for a person to look at.
@@ -183,7 +209,7 @@ void TDatenbankWorker::AblageAufnehmen()
 
 void TDatenbankWorker::InAblageAufnehmen(TEintrag& aEintrag)
 {
-    if (FUmgebung.Ablageverzeichnis.isEmpty() || aEintrag.Ort != TOrt::Speicher
+    if (FUmgebung.Ablageverzeichnis.isEmpty() || FAblageGesperrt || aEintrag.Ort != TOrt::Speicher
         || aEintrag.Aktion.Aktion() >= ErsteSpieleraktion || aEintrag.Aktion.TurnierID() <= 0)
         return;
     ZeileAnhaengen(TOrt::Ablage, aEintrag);
@@ -191,7 +217,7 @@ void TDatenbankWorker::InAblageAufnehmen(TEintrag& aEintrag)
 
 void TDatenbankWorker::AblageNachfuehren()
 {
-    if (FUmgebung.Ablageverzeichnis.isEmpty())
+    if (FUmgebung.Ablageverzeichnis.isEmpty() || FAblageGesperrt)
         return;
     Nachfuehren(TOrt::Ablage);
 }

@@ -2064,6 +2064,42 @@ TEST_F(DatenbankWorkerTest, BeschaedigteDateienWerdenBeiseitegelegt)
     EXPECT_TRUE(std::any_of(fStatus.begin(), fStatus.end(), [](const QString& t) { return t.contains(u"beiseitegelegt"_s); }));
 }
 
+// A second program started on the same program folder leaves the program's pending file to the
+// first one (it would take up the first one's lines and write over them) and says so.
+TEST_F(DatenbankWorkerTest, ZweitesProgrammLaesstDieOffenenDesProgrammsInRuhe)
+{
+    QTemporaryDir ablage;
+    ASSERT_TRUE(ablage.isValid());
+    const QString datei = ablage.path() + u"/"_s + TDatenbankWorker::DateiOffen;
+    {
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Aktion(u"erstes"_s).AsString().toUtf8() + "\r\n");
+    }
+    fDb.Fehler = true;
+    fDb.Resets = {false, false};
+    NeuMitAblage(ablage.path());
+    fWorker->Initialize(0);
+    ASSERT_EQ(fWorker->AnzahlAusstehend(), 1);
+
+    TDatenbankWorkerUmgebung umgebung = fDb.Umgebung();
+    umgebung.Ablageverzeichnis = ablage.path();
+    TDatenbankWorker zweiter(umgebung);
+    QStringList status;
+    QObject::connect(&zweiter, &TDatenbankWorker::Statusnachricht, [&](TDatenbankStatus, const QString& t) { status.append(t); });
+    zweiter.Initialize(0);
+    EXPECT_EQ(zweiter.AnzahlAusstehend(), 0) << "the first program's line is not taken up twice";
+    ASSERT_FALSE(status.isEmpty());
+    EXPECT_TRUE(status.front().contains(u"anderes Programm"_s)) << status.front().toStdString();
+    // A pre-registration with its central id edited in the second program: kept in memory, not in
+    // the first one's file.
+    zweiter.SetzeTurnier(1, 7);
+    zweiter.OMSendLiveTickerAktiv(true);
+    zweiter.OMDatenbankAktion(Aktion(u"zweites"_s));
+    EXPECT_EQ(Beschreibungen(Zeilen(datei)), QStringList{u"erstes"_s});
+    EXPECT_EQ(zweiter.AnzahlAusstehend(), 1);
+}
+
 // A tournament renamed while its live ticker is off: its held-back actions follow it to the new
 // folder, where a restore after a kill finds them.
 TEST_F(DatenbankWorkerTest, ZurueckgehalteneFolgenDemUmbenanntenTurnier)
