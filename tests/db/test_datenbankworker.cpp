@@ -2765,6 +2765,145 @@ TEST_F(DatenbankWorkerPg, AbgelehnteAktionHaeltDieFolgendenNichtAufUndWirdGemeld
     EXPECT_EQ(Beschreibungen(tot), QStringList{u"unbekannt"_s});
 }
 
+// The program killed (SIGKILL, a process of its own) exactly while a tournament's creation is at
+// work: after the server stored it, before its answer reached the worker ("InDerErstellung"), or
+// after the worker noted its answer, before anything else ran ("NachDerErstellung": the tournament's
+// file never took the id). Restarted on the same folder with the server up and a tournament that
+// has no id, the one central tournament gets every action once, under its id, and the restored
+// tournament is told that id.
+constexpr char kAbschussOrdner[] = "QUIB_TEST_ABSCHUSS_ORDNER";
+constexpr char kAbschussPunkt[] = "QUIB_TEST_ABSCHUSS_PUNKT";
+constexpr char kAbschussName[] = "QUIB_TEST_ABSCHUSS_NAME";
+
+TDatenbankAktion AbschussErstellung(const QString& aName)
+{
+    TDatenbankAktion neu;
+    neu.SetAktion(AKTION_TURNIER_ERSTELLEN);
+    neu.SetTurnierID(-1);
+    neu.SetLadenummer(1);
+    neu.SetTransaktionsnummer(1);
+    neu.SetInt_Param({1, 1250, 800, 300, 200, 64, 32});
+    neu.SetString_Param({aName, u"Ort"_s, u"Konto"_s});
+    neu.SetBool_Param({false, false, true, false, false, false, true, false});
+    neu.SetTime_Param_1(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
+    return neu;
+}
+
+TEST_F(DatenbankWorkerPg, AbschussKind)
+{
+    if (!qEnvironmentVariableIsSet(kAbschussOrdner))
+        GTEST_SKIP() << "runs as a child program of another case";
+    const QString ordner = qEnvironmentVariable(kAbschussOrdner);
+    const bool inDerErstellung = qEnvironmentVariable(kAbschussPunkt) == u"InDerErstellung"_s;
+    const QString name = qEnvironmentVariable(kAbschussName);
+    TDatenbankWorkerUmgebung u = Umgebung();
+    const auto halten = [ordner] {
+        QFile zeichen(ordner + u"/gehalten"_s);
+        (void)zeichen.open(QIODevice::WriteOnly);
+        zeichen.close();
+        for (;;)
+            QThread::sleep(1);
+    };
+    u.Ausfuehren = [ausfuehren = u.Ausfuehren, inDerErstellung, halten](TDatenbankAktion& a) {
+        if (!inDerErstellung && a.Aktion() != AKTION_TURNIER_ERSTELLEN)
+            halten();
+        const TAktionsErgebnis ergebnis = ausfuehren(a);
+        if (inDerErstellung)
+            halten();
+        return ergebnis;
+    };
+    fWorker = std::make_unique<TDatenbankWorkerThread>(u, 0);
+    Aufruf([&](TDatenbankWorker& w) {
+        w.SetzeTurnier(1, -1);
+        w.OMSendLiveTickerAktiv(true);
+        w.OMSendBackupVerz(ordner, 1);
+        w.OMDatenbankAktion(AbschussErstellung(name));
+        for (int i = 0; i < 3; ++i) {
+            TDatenbankAktion a = Turnieraenderung(u"%1 u%2"_s.arg(name).arg(i), -1);
+            a.SetLadenummer(1);
+            a.SetTransaktionsnummer(i + 2);
+            w.OMDatenbankAktion(a);
+        }
+    });
+    QMetaObject::invokeMethod(fWorker->Worker(), &TDatenbankWorker::Tick, Qt::QueuedConnection);
+    // The parent kills this process.
+    for (;;)
+        QThread::msleep(50);
+}
+
+class DatenbankWorkerPgAbschuss : public DatenbankWorkerPg, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(DatenbankWorkerPgAbschuss, EinZentralesTurnierUndJedeAktionUnterSeinerID)
+{
+    const QString name = u"Abschuss "_s + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    QProcess kind;
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(QString::fromLatin1(kAbschussOrdner), ordner.path());
+    umgebung.insert(QString::fromLatin1(kAbschussPunkt), QString::fromLatin1(GetParam()));
+    umgebung.insert(QString::fromLatin1(kAbschussName), name);
+    kind.setProcessEnvironment(umgebung);
+    kind.setProcessChannelMode(QProcess::MergedChannels);
+    kind.start(QCoreApplication::applicationFilePath(), {u"--gtest_filter=DatenbankWorkerPg.AbschussKind"_s});
+    ASSERT_TRUE(kind.waitForStarted());
+    QElapsedTimer uhr;
+    uhr.start();
+    while (!QFile::exists(ordner.path() + u"/gehalten"_s) && kind.state() != QProcess::NotRunning && uhr.elapsed() < 120000)
+        QThread::msleep(20);
+    const bool gehalten = QFile::exists(ordner.path() + u"/gehalten"_s);
+    kind.kill();
+    kind.waitForFinished(-1);
+    const QByteArray ausgabe = kind.readAll();
+    ASSERT_TRUE(gehalten) << ausgabe.toStdString();
+
+    // Restarted on the folder: the tournament's file had no id.
+    fWorker = std::make_unique<TDatenbankWorkerThread>(Umgebung(), 0);
+    QObject::connect(fWorker->Worker(), &TDatenbankWorker::AktionUnzustellbar, &fEmpfaenger,
+                     [this](const TDatenbankAktion& a, const QString&) { fUnzustellbar.append(a.Beschreibung()); });
+    qint64 mitgeteilt = -1;
+    QObject::connect(fWorker->Worker(), &TDatenbankWorker::AktionGespeichert, &fEmpfaenger,
+                     [&mitgeteilt](const TDatenbankAktion& a, qint64) {
+                         if (a.Aktion() == AKTION_TURNIER_ERSTELLEN && a.Ladenummer() == 2)
+                             mitgeteilt = a.TurnierID();
+                     });
+    Aufruf([&](TDatenbankWorker& w) {
+        w.SetzeTurnier(2, -1);
+        w.OMSendLiveTickerAktiv(true);
+        w.OMSendBackupVerz(ordner.path(), 2);
+    });
+    Leeren();
+    QCoreApplication::sendPostedEvents();
+
+    QSqlQuery q(QSqlDatabase::database(fPruefName));
+    // The updates rename it: every central tournament whose name starts with this run's.
+    ASSERT_TRUE(q.prepare(u"SELECT id FROM turniere WHERE starts_with(turniername, :n) ORDER BY id"_s));
+    q.bindValue(0, name);
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    QList<qint64> ids;
+    while (q.next())
+        ids.append(q.value(0).toLongLong());
+    ASSERT_EQ(ids.size(), 1) << "one central tournament; aside: " << fUnzustellbar.join(u","_s).toStdString()
+                             << "\nthe child said:\n" << ausgabe.toStdString();
+    EXPECT_EQ(mitgeteilt, ids.front()) << "the restored tournament is told its id";
+    ASSERT_TRUE(q.prepare(u"SELECT argumente->>'turniername' FROM aufrufprotokoll WHERE funktion = 'update_turnier' "
+                          "AND (argumente->>'_turnierid')::bigint = :t ORDER BY nr"_s));
+    q.bindValue(0, ids.front());
+    ASSERT_TRUE(q.exec());
+    QStringList namen;
+    while (q.next())
+        namen.append(q.value(0).toString());
+    EXPECT_EQ(namen, (QStringList{name + u" u0"_s, name + u" u1"_s, name + u" u2"_s}));
+    EXPECT_TRUE(fUnzustellbar.isEmpty()) << fUnzustellbar.join(u","_s).toStdString();
+    // Nothing else to send; the folder keeps the id until the tournament's file holds it.
+    EXPECT_TRUE(Zeilen(ordner.filePath(TDatenbankWorker::DateiOffen)).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faelle, DatenbankWorkerPgAbschuss, ::testing::Values("InDerErstellung", "NachDerErstellung"),
+                         [](const ::testing::TestParamInfo<const char*>& aInfo) { return std::string(aInfo.param); });
+
 // A creation sent again after a kill looks its tournament up first: by what the creation writes
 // (name, place, start, end, organiser, this computer and user), the newest such row; a creation
 // that differs in any of them finds none, and a line rebuilt without an end still finds it.
