@@ -446,8 +446,11 @@ void TDatenbankWorker::TurnierVerlassen(bool aEnde)
             if (e.AusGeschlossenemTurnier || e.Aktion.Aktion() >= ErsteSpieleraktion)
                 return;
             e.AusGeschlossenemTurnier = true;
-            e.Ort = TOrt::Speicher;
-            e.Stelle = -1;
+            // A line the program's pending file keeps stays there, once.
+            if (e.Ort == TOrt::OffeneDatei) {
+                e.Ort = TOrt::Speicher;
+                e.Stelle = -1;
+            }
             e.Aktion.SetLadenummer(FLadenummer);
             // With its central id it needs nothing of this run: the program's pending file keeps
             // it until it has run, also across an end or a kill.

@@ -2064,6 +2064,33 @@ TEST_F(DatenbankWorkerTest, BeschaedigteDateienWerdenBeiseitegelegt)
     EXPECT_TRUE(std::any_of(fStatus.begin(), fStatus.end(), [](const QString& t) { return t.contains(u"beiseitegelegt"_s); }));
 }
 
+// A pre-registration with its central id edited while the server is away keeps its action in the
+// program's pending file; loading another tournament lets the pre-registration go, and its
+// action stays there once: killed then and started again, it runs once.
+TEST_F(DatenbankWorkerTest, VoranmeldungVerlaesstDenWorkerUndIhreZeileBleibtEinmal)
+{
+    QTemporaryDir ablage;
+    ASSERT_TRUE(ablage.isValid());
+    NeuMitAblage(ablage.path());
+    fDb.Fehler = true;
+    fDb.Resets = {false, false, false};
+    fWorker->SetzeTurnier(1, 7);
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMDatenbankAktion(Aktion(u"team"_s, AKTION_TEAM_ANMELDEN));
+    fWorker->SetzeTurnier(2, -1);
+    const QString datei = ablage.path() + u"/"_s + TDatenbankWorker::DateiOffen;
+    EXPECT_EQ(Beschreibungen(Zeilen(datei)), QStringList{u"team"_s});
+
+    fWorker.reset();
+    fDb.Fehler = false;
+    fDb.Resets.clear();
+    NeuMitAblage(ablage.path());
+    fWorker->Initialize(0);
+    fWorker->Tick();
+    EXPECT_EQ(fDb.Gelaufen, QStringList{u"team"_s});
+    EXPECT_FALSE(QFile::exists(datei));
+}
+
 // A second program started on the same program folder leaves the program's pending file to the
 // first one (it would take up the first one's lines and write over them) and says so.
 TEST_F(DatenbankWorkerTest, ZweitesProgrammLaesstDieOffenenDesProgrammsInRuhe)
