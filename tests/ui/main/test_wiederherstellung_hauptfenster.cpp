@@ -509,9 +509,10 @@ protected:
         // the name column takes what the window leaves.
         const QHeaderView* kopf = grid->horizontalHeader();
         for (int spalte = 0; spalte < modell->columnCount(); ++spalte) {
-            if (spalte != 1)
+            if (spalte != 1) {
                 EXPECT_GE(grid->columnWidth(spalte), kopf->sectionSizeHint(spalte))
                     << modell->headerData(spalte, Qt::Horizontal).toString().toStdString();
+            }
         }
     }
 
