@@ -484,7 +484,9 @@ protected:
             return;
         auto* grid = fFenster->GetFrameDisziplin(Slot())->findChild<QTableView*>(QStringLiteral("GridEndplatzierungen"));
         ASSERT_NE(grid, nullptr);
-        // The tab in front, as the director opens it.
+        // The discipline's page and its tab in front, as the director opens them.
+        if (auto* seiten = fFenster->findChild<QTabWidget*>(QStringLiteral("PageControlDisziplinen")))
+            seiten->setCurrentWidget(fFenster->DisziplinTab(Slot()));
         QWidget* frame = fFenster->GetFrameDisziplin(Slot());
         auto* reiter = frame->findChild<QTabWidget*>(QStringLiteral("PageControl"));
         ASSERT_NE(reiter, nullptr);
