@@ -212,11 +212,12 @@ void TFormTurnier::DatenbanklabelSetzen(TDatenbankStatus aStatus)
     const TDaten* daten = Daten();
     // No database object while the program works with the central database: the server has
     // not answered since the start (the worker keeps trying), which the director reads as the
-    // error it is. Without the central database the label stays as it is.
+    // error it is, unless he switched the database off. Without the central database the label
+    // stays as it is.
     if (aStatus == TDatenbankStatus::Keine) {
         if (!daten || !daten->MitDatenbank())
             return;
-        aStatus = TDatenbankStatus::Fehler;
+        aStatus = daten->DatenbankOffline() ? TDatenbankStatus::Offline : TDatenbankStatus::Fehler;
     }
     FUi->LblStatusDatenbank->setText(DatenbankstatusText(aStatus, FMenueUebersetzer.Sprache()));
 }

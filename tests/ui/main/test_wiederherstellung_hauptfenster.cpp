@@ -951,6 +951,28 @@ TEST_P(DatenbanklabelOhneServer, NenntDenZustandVorUndNachDerWiederherstellung)
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(Daten()->MitDatenbank());
     PruefeLabel("after the restore");
+
+    // Switched off by the director, the database reads OFFLINE through the worker's ticks, and
+    // as before once switched on again.
+    static const std::map<int, std::string> offline{{0, "Datenbankstatus: OFFLINE"},
+                                                    {2, "Database status: OFFLINE"},
+                                                    {3, "État de la base de données\u00a0: HORS LIGNE"}};
+    auto* schalter = fFenster->findChild<QAction*>(QStringLiteral("MenuItemDatenbankOffline"));
+    ASSERT_NE(schalter, nullptr);
+    schalter->trigger();
+    ASSERT_TRUE(Daten()->DatenbankOffline());
+    TDatenbankWorker* worker = fFenster->Workerverbund()->DatenbankBus().Worker();
+    QMetaObject::invokeMethod(worker, [worker] { worker->Tick(); }, Qt::BlockingQueuedConnection);
+    QApplication::processEvents();
+    EXPECT_EQ(fFenster->findChild<QLabel*>(QStringLiteral("LblStatusDatenbank"))->text().toStdString(),
+              offline.at(GetParam().Sprache));
+    schalter->trigger();
+    ASSERT_FALSE(Daten()->DatenbankOffline());
+    QMetaObject::invokeMethod(worker, [worker] { worker->Tick(); }, Qt::BlockingQueuedConnection);
+    QApplication::processEvents();
+    EXPECT_EQ(fFenster->findChild<QLabel*>(QStringLiteral("LblStatusDatenbank"))->text().toStdString(),
+              TFormTurnier::DatenbankstatusText(TDatenbankStatus::Fehler, static_cast<TSprache>(std::max(1, GetParam().Sprache)))
+                  .toStdString());
 }
 
 const Fall kOhneServerFaelle[] = {
