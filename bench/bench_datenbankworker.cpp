@@ -22,16 +22,18 @@
 // fail. "--klein" runs three rounds of 50 (the ctest smoke run).
 //
 // A long outage at a big event (Ausfall_Aufnehmen/N, Ausfall_Leeren/N, no server needed): the
-// worker keeps every action it takes in its tournament folder's pending file until it has run,
-// and rewrites that file with what is still pending after each one. While the server is away
-// it takes N actions (team registrations and match results), each one line appended; then the
-// server is back and its ticks drain the line, N runs of a scripted stored-function call that
-// answers at once, each followed by the rewrite of up to N lines. The worker runs on this
-// thread, in a temporary folder on the disk. Each iteration runs the whole outage, times one of
-// the two phases and checks its work: every action taken lies in the pending file, nothing ran
-// while the server was away, then every action ran once and in order and the pending file is
-// gone. Wall time, since the rewrites wait on the
-// disk. "--klein" takes 20 and 50 actions.
+// worker keeps every action it takes in its tournament folder's pending file until it has run.
+// The file is a log: while the server is away the worker takes N actions (team registrations
+// and match results), each one line appended and brought to the disk; then the server is back
+// and its ticks drain the line, N runs of a scripted stored-function call that answers at once,
+// each followed by a short record appended, and a rewrite of the live lines whenever the dead
+// part outweighs them. The worker runs on this thread, in a temporary folder on the disk. Each
+// iteration runs the whole outage, times one of the two phases and checks its work: every
+// action taken lies in the pending file, nothing ran while the server was away, then every
+// action ran once and in order and the pending file is gone. Wall time, since the writes wait on
+// the disk. The cost per action should not grow with N: the figures printed at the end give
+// each phase's cost per action at every size and its ratio to the smallest size. "--klein" takes
+// 20 and 50 actions.
 
 #include <QCoreApplication>
 #include <QFile>
@@ -454,10 +456,10 @@ void BM_WorkerGegenSchleife(benchmark::State& state)
 // ---- A long outage at a big event ---------------------------------------------------------
 
 // The sizes of the outage benchmarks (smaller with --klein) and the iterations of each.
-std::vector<int> gAusfallGroessen = {100, 300, 1000};
+std::vector<int> gAusfallGroessen = {300, 3000, 10000};
 int AusfallIterationen(int aAnzahl)
 {
-    return aAnzahl <= 100 ? 10 : aAnzahl <= 300 ? 5 : 3;
+    return aAnzahl <= 300 ? 5 : aAnzahl <= 3000 ? 2 : 1;
 }
 
 // The i-th action of the event: every third a team registration, the others match results,
@@ -587,8 +589,7 @@ private:
 
 // One outage per iteration, checked whole; only its phase aPhase is timed: (a) the N actions
 // taken while the server is away, each appended to the pending file; (b) the server back, the
-// drain of the N actions, each run followed by the rewrite of the pending file with what is
-// still pending.
+// drain of the N actions, each run followed by its record in the pending file.
 enum class TAusfallPhase { Aufnehmen, Leeren };
 
 void BM_Ausfall(benchmark::State& state, TAusfallPhase aPhase)
@@ -654,14 +655,22 @@ void DruckeAusfall()
 {
     std::vector<std::pair<double, double>> leeren;
     std::vector<std::pair<double, double>> leerenCpu;
+    double ersteAufnahme = -1;
+    double erstesLeeren = -1;
     for (const int n : gAusfallGroessen) {
         const auto [aWand, aCpu] = MedianZeitenMs("Ausfall_Aufnehmen", n);
         const auto [lWand, lCpu] = MedianZeitenMs("Ausfall_Leeren", n);
         if (aWand < 0 || lWand < 0)
             continue;
-        std::printf("Ausfall N=%4d: Aufnehmen %8.2f ms (CPU %8.2f), je Aktion %7.1f us; "
-                    "Leeren %9.2f ms (CPU %9.2f), je Aktion %7.1f us\n",
-                    n, aWand, aCpu, aWand * 1000.0 / n, lWand, lCpu, lWand * 1000.0 / n);
+        const double jeAufnahme = aWand * 1000.0 / n;
+        const double jeLeeren = lWand * 1000.0 / n;
+        if (ersteAufnahme < 0) {
+            ersteAufnahme = jeAufnahme;
+            erstesLeeren = jeLeeren;
+        }
+        std::printf("Ausfall N=%5d: Aufnehmen %9.2f ms (CPU %8.2f), je Aktion %7.1f us (x%.2f); "
+                    "Leeren %9.2f ms (CPU %9.2f), je Aktion %7.1f us (x%.2f)\n",
+                    n, aWand, aCpu, jeAufnahme, jeAufnahme / ersteAufnahme, lWand, lCpu, jeLeeren, jeLeeren / erstesLeeren);
         leeren.emplace_back(n, lWand);
         leerenCpu.emplace_back(n, lCpu);
     }

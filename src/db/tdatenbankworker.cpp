@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <set>
@@ -73,6 +75,12 @@ TDatenbankWorkerUmgebung TDatenbankWorkerUmgebung::Standard()
         if (!db)
             return TAktionsErgebnis{TAktionsStatus::Verweigert, -1, QStringLiteral("kein Datenbankobjekt")};
         return db->FuehreAktionAus(aAktion);
+    };
+    u.Nachschlagen = [](const TDatenbankAktion& aAktion) -> std::optional<qint64> {
+        TPostgreSQLDatenbank* db = GDatenbank();
+        if (!db)
+            return std::nullopt;
+        return db->SucheTurnierID(aAktion);
     };
     u.Fehlerzustand = [] {
         const TPostgreSQLDatenbank* db = GDatenbank();
@@ -172,7 +180,7 @@ void TDatenbankWorker::OMDatenbankAktion(const TDatenbankAktion& aAktion)
         return;
     }
     if (FLiveTickerAktiv || aAktion.Aktion() >= ErsteSpieleraktion) {
-        TEintrag eintrag{aAktion, false, 0};
+        TEintrag eintrag{aAktion};
         InOffeneDateiAufnehmen(eintrag);
         // A tournament without a folder (a pre-registration) that has its central id: the
         // program's pending file keeps its action.
@@ -182,6 +190,7 @@ void TDatenbankWorker::OMDatenbankAktion(const TDatenbankAktion& aAktion)
             InAblageAufnehmen(eintrag);
         }
         Einreihen(std::move(eintrag));
+        Nachschreiben();
     } else {
         Zurueckhalten(aAktion);
     }
@@ -216,43 +225,58 @@ void TDatenbankWorker::OMSendBackupVerz(const QString& aVerzeichnis, quint64 aLa
     if (!verzeichnis.isEmpty() && !verzeichnis.endsWith(QLatin1Char('/')) && !verzeichnis.endsWith(QLatin1Char('\\')))
         verzeichnis += QLatin1Char('/');
     const bool neu = verzeichnis != FBackupVerz;
-    if (neu && !FBackupVerz.isEmpty() && AnzahlAusOffenerDatei() > 0) {
+    // The id the old folder's file kept for its tournament goes with it.
+    qint64 mitgenommeneID = -1;
+    if (neu && !FBackupVerz.isEmpty() && (AnzahlAusOffenerDatei() > 0 || FOffen.OffeneTurnierID() > 0)) {
         // The tournament moved to another folder: what the old one's pending file kept of it
         // (all of that file, taken up when it came) goes with it into the new one below.
-        QString fehler;
-        if (!SchreibeGanz(Pfad(DateiOffen), {}, fehler))
-            DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
-                            NXLCAT_OPTIONS);
-        if (AktuelleAktion)
-            AktuelleAktion->AusOffenerDatei = false;
-        for (TEintrag& e : AusstehendeAktionen)
-            e.AusOffenerDatei = false;
+        mitgenommeneID = FOffen.OffeneTurnierID();
+        FOffen.IDGesichert(mitgenommeneID);
+        for (TEintrag* e : EintraegeIn(TOrt::OffeneDatei)) {
+            e->Ort = TOrt::Speicher;
+            e->Stelle = -1;
+        }
+        if (const auto geleert = FOffen.Ersetzen({}); !geleert)
+            DBLogger->error(kModulTdatenbankworker, geleert.error(), NXLCAT_OPTIONS);
     }
-    if (neu)
+    // A tournament renamed: what its old folder holds back goes with it as well (an earlier run's
+    // lines among them, which a restore posts again from the new folder).
+    const bool umzug = neu && !FBackupVerz.isEmpty() && !verzeichnis.isEmpty();
+    const QString alterOrdner = FBackupVerz;
+    if (neu && !umzug)
         FEigeneLiveTickerZeilen.clear();
     FBackupVerz = verzeichnis;
     DBLogger->info(kModulTdatenbankworker, QStringLiteral("OMSendBackupVerz: BackupVerzeichnis ") + FBackupVerz, NXLCAT_OPTIONS);
-    if (!neu || FBackupVerz.isEmpty())
+    if (!neu)
         return;
+    if (umzug)
+        GehalteneZeilenMitnehmen(alterOrdner + DateiLiveTicker);
+    if (FBackupVerz.isEmpty()) {
+        FOffen.Setze(QString());
+        return;
+    }
 
     // What the last run for this tournament left pending comes before anything posted since.
-    const QStringList zeilen = LiesZeilen(Pfad(DateiOffen));
+    const TAktionslog::TInhalt inhalt = TAktionslog::Lesen(Pfad(DateiOffen));
+    FOffen.Setze(Pfad(DateiOffen), inhalt);
     std::deque<TEintrag> frueher;
-    std::vector<QString> unlesbar;
-    for (const QString& zeile : zeilen) {
-        auto aktion = TDatenbankAktion::AusAktionszeileOhneQuelle(zeile);
+    std::vector<QString> unlesbar(inhalt.Unlesbar.begin(), inhalt.Unlesbar.end());
+    for (const TAktionslog::TZeile& zeile : inhalt.Offen) {
+        auto aktion = TDatenbankAktion::AusAktionszeileOhneQuelle(zeile.Text);
         if (!aktion) {
             // Never dropped: the line goes aside as it stands, for a person to look at.
             DBLogger->error(kModulTdatenbankworker,
                             QStringLiteral("OMSendBackupVerz: Zeile aus %1 nicht lesbar, nach %2 verschoben: %3")
                                 .arg(DateiOffen, DateiUnzustellbar, aktion.error()),
                             NXLCAT_OPTIONS);
-            unlesbar.push_back(zeile);
+            unlesbar.push_back(zeile.Text);
             continue;
         }
         aktion->SetLadenummer(aLadenummer);
-        TEintrag eintrag{std::move(*aktion), false, 0};
-        eintrag.AusOffenerDatei = true;
+        TEintrag eintrag{std::move(*aktion)};
+        eintrag.Ort = TOrt::OffeneDatei;
+        eintrag.Stelle = zeile.Stelle;
+        eintrag.VielleichtGespeichert = zeile.AmWerk;
         eintrag.Vorgefunden = true;
         frueher.push_back(std::move(eintrag));
     }
@@ -272,41 +296,109 @@ void TDatenbankWorker::OMSendBackupVerz(const QString& aVerzeichnis, quint64 aLa
     // What the program's pending file kept of this tournament while it had no folder moves into
     // its folder's file.
     bool ausAblage = false;
-    const auto ablageVerlassen = [&ausAblage](TEintrag& e) {
-        if (e.InAblage && !e.AusGeschlossenemTurnier) {
-            e.InAblage = false;
+    bool nachzutragen = !unlesbar.empty() || inhalt.Kompaktierbar;
+    const auto ordnen = [&](TEintrag& e) {
+        if (e.AusGeschlossenemTurnier)
+            return;
+        if (e.Ort == TOrt::Ablage) {
+            e.Ort = TOrt::Speicher;
             ausAblage = true;
+        }
+        // What was taken before the folder came joins what the file kept, behind it, in line
+        // order.
+        if (e.Ort == TOrt::Speicher) {
+            e.Ort = TOrt::OffeneDatei;
+            nachzutragen = true;
         }
     };
     if (AktuelleAktion)
-        ablageVerlassen(*AktuelleAktion);
+        ordnen(*AktuelleAktion);
     for (TEintrag& e : AusstehendeAktionen)
-        ablageVerlassen(e);
+        ordnen(e);
     if (ausAblage)
         AblageNachfuehren();
-    // What was taken before the folder came joins what the file kept, behind it, in line order.
-    bool nachzutragen = AktuelleAktion && !AktuelleAktion->AusOffenerDatei && !AktuelleAktion->AusLiveTickerDatei
-                        && !AktuelleAktion->AusGeschlossenemTurnier;
-    for (TEintrag& e : AusstehendeAktionen)
-        nachzutragen = nachzutragen || (!e.AusOffenerDatei && !e.AusLiveTickerDatei && !e.AusGeschlossenemTurnier);
-    if (nachzutragen) {
-        const auto markieren = [](TEintrag& e) {
-            if (!e.AusLiveTickerDatei && !e.AusGeschlossenemTurnier)
-                e.AusOffenerDatei = true;
-        };
-        if (AktuelleAktion)
-            markieren(*AktuelleAktion);
-        for (TEintrag& e : AusstehendeAktionen)
-            markieren(e);
+    if (mitgenommeneID > 0 && inhalt.TurnierID <= 0 && FOffen.OffeneTurnierID() <= 0)
+        if (const auto gemerkt = FOffen.TurnierIDMerken(mitgenommeneID); !gemerkt)
+            DBLogger->error(kModulTdatenbankworker, gemerkt.error(), NXLCAT_OPTIONS);
+    if (nachzutragen)
         OffeneDateiNachfuehren();
-    }
     WurzelaktionenFesthalten();
+    GefundeneTurnierID(inhalt.TurnierID, aLadenummer);
 
-    // Held lines that came before the folder, and a held-back file switched on before it.
+    // Held lines that came before the folder.
     LiveTickerZeilenAnhaengen();
-    if (std::any_of(AusstehendeAktionen.begin(), AusstehendeAktionen.end(),
-                    [](const TEintrag& e) { return e.AusLiveTickerDatei; }))
-        LiveTickerDateiNeuSchreiben();
+}
+
+void TDatenbankWorker::GehalteneZeilenMitnehmen(const QString& aAlteDatei)
+{
+    const QStringList zeilen = LiesZeilen(aAlteDatei);
+    if (zeilen.isEmpty())
+        return;
+    // In the new folder first: a kill in between leaves them in both, and the old folder is no
+    // tournament's any more.
+    QString fehler;
+    if (!HaengeAn(Pfad(DateiLiveTicker), std::vector<QString>(zeilen.begin(), zeilen.end()), fehler)) {
+        DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(Pfad(DateiLiveTicker), fehler),
+                        NXLCAT_OPTIONS);
+        MeldeStatus(QStringLiteral("Zurückgehaltene Aktionen bleiben in %1: %2").arg(aAlteDatei, fehler));
+        return;
+    }
+    if (!QFile::remove(aAlteDatei))
+        DBLogger->error(kModulTdatenbankworker, QStringLiteral("%1 konnte nicht entfernt werden").arg(aAlteDatei), NXLCAT_OPTIONS);
+    DBLogger->info(kModulTdatenbankworker,
+                   QStringLiteral("OMSendBackupVerz: %1 zurückgehaltene Aktionen nach %2 mitgenommen").arg(zeilen.size()).arg(FBackupVerz),
+                   NXLCAT_OPTIONS);
+}
+
+void TDatenbankWorker::GefundeneTurnierID(qint64 aID, quint64 aLadenummer)
+{
+    if (aID <= 0)
+        return;
+    if (FTurnierID == aID) {
+        // The tournament's file has it already (its answer was handled before the end).
+        FOffen.IDGesichert(aID);
+        if (FOffen.KompaktierenFaellig())
+            OffeneDateiNachfuehren();
+        return;
+    }
+    if (FTurnierID > 0) {
+        // The tournament's file names another central tournament: that one holds, as it did when
+        // the file was saved; the record is an older creation's of this folder.
+        DBLogger->warn(kModulTdatenbankworker,
+                       QStringLiteral("OMSendBackupVerz: %1 nennt die zentrale ID %2, das Turnier hat %3; die ID des "
+                                      "Turniers gilt")
+                           .arg(DateiOffen)
+                           .arg(aID)
+                           .arg(FTurnierID),
+                       NXLCAT_OPTIONS);
+        FOffen.IDGesichert(aID);
+        if (FOffen.KompaktierenFaellig())
+            OffeneDateiNachfuehren();
+        return;
+    }
+    // The creation ran, and the program ended or was killed before the tournament's file took
+    // its id: what waits runs under it, and the tournament takes it as from the creation's answer.
+    DBLogger->info(kModulTdatenbankworker,
+                   QStringLiteral("OMSendBackupVerz: das Turnier hat die zentrale ID %1 aus %2").arg(aID).arg(DateiOffen),
+                   NXLCAT_OPTIONS);
+    FTurnierID = aID;
+    TDatenbankAktion anlage;
+    anlage.SetAktion(AKTION_TURNIER_ERSTELLEN);
+    anlage.SetSourceTyp(TDatenbankAktion::SourceTurnier);
+    anlage.SetTurnierID(static_cast<int>(aID));
+    anlage.SetLadenummer(aLadenummer);
+    anlage.SetBeschreibung(QStringLiteral("Turnier aus %1").arg(DateiOffen));
+    anlage.SetGespeichert(true);
+    emit AktionGespeichert(anlage, aID);
+}
+
+void TDatenbankWorker::TurnierIDGesichert(quint64 aLadenummer, qint64 aID)
+{
+    if (aLadenummer == 0 || aLadenummer != FLadenummer || FBackupVerz.isEmpty())
+        return;
+    FOffen.IDGesichert(aID);
+    if (FOffen.KompaktierenFaellig())
+        OffeneDateiNachfuehren();
 }
 
 void TDatenbankWorker::SetzeTurnierID(qint64 aTurnierID)
@@ -346,8 +438,8 @@ void TDatenbankWorker::TurnierVerlassen(bool aEnde)
             if (e.AusGeschlossenemTurnier || e.Aktion.Aktion() >= ErsteSpieleraktion)
                 return;
             e.AusGeschlossenemTurnier = true;
-            e.AusLiveTickerDatei = false;
-            e.AusOffenerDatei = false;
+            e.Ort = TOrt::Speicher;
+            e.Stelle = -1;
             e.Aktion.SetLadenummer(FLadenummer);
             // With its central id it needs nothing of this run: the program's pending file keeps
             // it until it has run, also across an end or a kill.
@@ -364,22 +456,23 @@ void TDatenbankWorker::TurnierVerlassen(bool aEnde)
         if (aEnde) {
             // The line goes aside first, in its order, then what was held back after it; what the
             // program's pending file keeps waits there for the next start.
-            if (AktuelleAktion && !AktuelleAktion->InAblage)
+            if (AktuelleAktion && AktuelleAktion->Ort != TOrt::Ablage)
                 OhneOrdnerBeiseite(*AktuelleAktion, true);
             for (const TEintrag& e : AusstehendeAktionen)
-                if (!e.InAblage)
+                if (e.Ort != TOrt::Ablage)
                     OhneOrdnerBeiseite(e, true);
             AktuelleAktion.reset();
             AusstehendeAktionen.clear();
         }
         for (TDatenbankAktion& a : FLiveTickerAktionen)
-            OhneOrdnerBeiseite(TEintrag{std::move(a), false, 0}, false);
+            OhneOrdnerBeiseite(TEintrag{std::move(a)}, false);
     }
     FAbgeschlosseneAktionen.clear();
     FLiveTickerAktionen.clear();
     FUngeschriebeneLiveTickerZeilen.clear();
     FEigeneLiveTickerZeilen.clear();
     FBackupVerz.clear();
+    FOffen.Setze(QString());
     FTurnierID = -1;
 }
 
@@ -514,7 +607,8 @@ void TDatenbankWorker::OMTurnierAufgeben(quint64 aLadenummer)
             return false;
         if (e.Aktion.Aktion() >= ErsteSpieleraktion) {
             e.AusGeschlossenemTurnier = true;
-            e.AusOffenerDatei = false;
+            e.Ort = TOrt::Speicher;
+            e.Stelle = -1;
             return false;
         }
         ++verworfen;
@@ -528,11 +622,16 @@ void TDatenbankWorker::OMTurnierAufgeben(quint64 aLadenummer)
     // What it took over of a pre-registration goes back to it: those actions stay in line, bound
     // to it, and leave the set-up's pending file.
     FFortsetzungen.erase(FLadenummer);
-    if (AktuelleAktion && AktuelleAktion->AusGeschlossenemTurnier)
-        AktuelleAktion->AusOffenerDatei = false;
+    const auto zurueck = [](TEintrag& e) {
+        if (e.AusGeschlossenemTurnier && e.Ort == TOrt::OffeneDatei) {
+            e.Ort = TOrt::Speicher;
+            e.Stelle = -1;
+        }
+    };
+    if (AktuelleAktion)
+        zurueck(*AktuelleAktion);
     for (TEintrag& e : AusstehendeAktionen)
-        if (e.AusGeschlossenemTurnier)
-            e.AusOffenerDatei = false;
+        zurueck(e);
     DBLogger->info(kModulTdatenbankworker,
                    QStringLiteral("OMTurnierAufgeben: Einrichtung des Turniers (Ladenummer %1) abgebrochen, %2 noch nicht "
                                   "gesendete Aktionen verworfen")
@@ -555,45 +654,56 @@ void TDatenbankWorker::OMSendLiveTickerAktiv(bool aAktiv)
         // ahead of what was posted after them. The pending file is written before the held-back
         // file lets them go: a kill in between keeps them twice rather than losing them.
         const bool mitOrdner = !FBackupVerz.isEmpty();
+        std::vector<QString> zeilen;
         for (TDatenbankAktion& aktion : FLiveTickerAktionen) {
-            TEintrag eintrag{std::move(aktion), false, 0};
-            eintrag.AusOffenerDatei = mitOrdner;
+            TEintrag eintrag{std::move(aktion)};
+            if (mitOrdner)
+                zeilen.push_back(ZeileVon(eintrag));
             Einreihen(std::move(eintrag));
         }
+        const size_t freigegeben = FLiveTickerAktionen.size();
         FLiveTickerAktionen.clear();
-        if (mitOrdner) {
+        if (mitOrdner && freigegeben > 0) {
             FUngeschriebeneLiveTickerZeilen.clear();
-            OffeneDateiNachfuehren();
+            // Appended in one write, then given their places.
+            std::vector<TEintrag*> neue;
+            for (auto it = AusstehendeAktionen.end() - static_cast<std::ptrdiff_t>(freigegeben); it != AusstehendeAktionen.end(); ++it)
+                neue.push_back(&*it);
+            if (const auto stellen = FOffen.AnhaengenAlle(zeilen); stellen) {
+                for (size_t i = 0; i < neue.size(); ++i) {
+                    neue[i]->Ort = TOrt::OffeneDatei;
+                    neue[i]->Stelle = (*stellen)[i];
+                }
+            } else {
+                for (TEintrag* e : neue)
+                    e->Ort = TOrt::OffeneDatei;
+                DBLogger->error(kModulTdatenbankworker, stellen.error(), NXLCAT_OPTIONS);
+                OffeneDateiNachfuehren();
+            }
             LiveTickerDateiNeuSchreiben();
         }
     } else {
         // Queued tournament actions are held back again, in their order; the current one and
         // player-register actions stay.
-        const int ausOffenerDatei = AnzahlAusOffenerDatei();
         std::deque<TEintrag> bleiben;
-        bool ausDatei = false;
+        bool ausOffenerDatei = false;
         bool ausAblage = false;
         for (TEintrag& e : AusstehendeAktionen) {
             if (e.Aktion.Aktion() >= ErsteSpieleraktion || e.AusGeschlossenemTurnier) {
                 bleiben.push_back(std::move(e));
             } else {
-                ausDatei = ausDatei || e.AusLiveTickerDatei;
-                ausAblage = ausAblage || e.InAblage;
-                if (!e.AusLiveTickerDatei)
-                    FUngeschriebeneLiveTickerZeilen.push_back(Zeile(e.Aktion));
+                ausOffenerDatei = ausOffenerDatei || e.Ort == TOrt::OffeneDatei;
+                ausAblage = ausAblage || e.Ort == TOrt::Ablage;
+                FUngeschriebeneLiveTickerZeilen.push_back(Zeile(e.Aktion));
                 FLiveTickerAktionen.push_back(std::move(e.Aktion));
             }
         }
         AusstehendeAktionen = std::move(bleiben);
-        if (ausDatei && !FBackupVerz.isEmpty()) {
-            // The file was already rewritten from memory in this run: one rewrite keeps it in
-            // the order the actions will run.
-            LiveTickerDateiNeuSchreiben();
-        } else {
-            LiveTickerZeilenAnhaengen();
-        }
+        // In the held-back file first: a kill before the pending file lets them go keeps them
+        // twice (a restore runs such a line once) rather than losing them.
+        LiveTickerZeilenAnhaengen();
         // Held back now, they leave the pending file: each is in one file.
-        if (AnzahlAusOffenerDatei() != ausOffenerDatei)
+        if (ausOffenerDatei)
             OffeneDateiNachfuehren();
         if (ausAblage)
             AblageNachfuehren();
@@ -715,7 +825,7 @@ void TDatenbankWorker::Unzustellbar(const TEintrag& aEintrag, const QString& aGr
                            : QStringLiteral("Aktion %1 zurückgestellt: %2.").arg(Kennung(aEintrag.Aktion), aGrund));
 }
 
-bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
+bool TDatenbankWorker::AktuelleAusfuehren()
 {
     TEintrag& e = *AktuelleAktion;
     // Whatever the flag says, an action that is still current has not been stored in this run.
@@ -747,7 +857,6 @@ bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
         if (turnierID <= 0)
             turnierID = FortgesetzteTurnierID(e.Aktion);
         if (turnierID <= 0) {
-            aLiveTickerGeaendert = aLiveTickerGeaendert || e.AusLiveTickerDatei;
             Unzustellbar(e, GrundKeineTurnierID, false);
             AktuelleAktion.reset();
             return true;
@@ -756,16 +865,43 @@ bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
     }
     if (DBLogger->isTrace())
         DBLogger->trace(kModulTdatenbankworker, QStringLiteral("AktionAusfuehren gestartet."), NXLCAT_RUNNING);
-    const TAktionsErgebnis ergebnis = FUmgebung.Ausfuehren(e.Aktion);
+    std::optional<TAktionsErgebnis> gefunden;
+    if (e.VielleichtGespeichert && e.Aktion.Aktion() == AKTION_TURNIER_ERSTELLEN && FUmgebung.Nachschlagen) {
+        // Sent before without an answer: the tournament it makes may exist already.
+        const std::optional<qint64> id = FUmgebung.Nachschlagen(e.Aktion);
+        if (!id)
+            gefunden = TAktionsErgebnis{TAktionsStatus::Fehler, -1, QStringLiteral("Turnier nicht nachgeschlagen")};
+        else if (*id > 0) {
+            DBLogger->info(kModulTdatenbankworker,
+                           QStringLiteral("Timer1: Aktion %1 nicht erneut gesendet: die zentrale Datenbank hat das Turnier "
+                                          "schon mit ID %2")
+                               .arg(Kennung(e.Aktion))
+                               .arg(*id),
+                           NXLCAT_RUNNING);
+            e.Aktion.SetTurnierID(static_cast<int>(*id));
+            e.Aktion.SetGespeichert(true);
+            gefunden = TAktionsErgebnis{TAktionsStatus::Gespeichert, *id, {}};
+        }
+    }
+    if (!gefunden && e.Ort != TOrt::Speicher)
+        if (const auto vermerkt = Log(e.Ort).AmWerk(e.Stelle); !vermerkt)
+            DBLogger->error(kModulTdatenbankworker, vermerkt.error(), NXLCAT_RUNNING);
+    const TAktionsErgebnis ergebnis = gefunden ? *gefunden : FUmgebung.Ausfuehren(e.Aktion);
     if (DBLogger->isTrace())
         DBLogger->trace(kModulTdatenbankworker, QStringLiteral("AktionAusfuehren beendet."), NXLCAT_RUNNING);
+    if (ergebnis.Status == TAktionsStatus::Fehler)
+        e.VielleichtGespeichert = true;
 
     switch (ergebnis.Status) {
     case TAktionsStatus::Gespeichert: {
         if (DBLogger->isDebug())
             DBLogger->debug(kModulTdatenbankworker, QStringLiteral("Timer1: Aktion %1 ausgeführt.").arg(Kennung(e.Aktion)), NXLCAT_RUNNING);
-        aLiveTickerGeaendert = aLiveTickerGeaendert || e.AusLiveTickerDatei;
         if (e.Aktion.Aktion() == AKTION_TURNIER_ERSTELLEN && e.Aktion.TurnierID() > 0) {
+            // The folder keeps the id before the creation's line lets go: a program killed before
+            // the tournament's file took it finds it there at the restore.
+            if (e.Ort == TOrt::OffeneDatei)
+                if (const auto gemerkt = FOffen.TurnierIDMerken(e.Aktion.TurnierID()); !gemerkt)
+                    DBLogger->error(kModulTdatenbankworker, gemerkt.error(), NXLCAT_RUNNING);
             FAngelegteTurnierIDs[e.Aktion.Ladenummer()] = e.Aktion.TurnierID();
             IDNachtragen(e.Aktion.Ladenummer(), e.Aktion.TurnierID());
             // It continues a pre-registration's creation that has not run yet (a save of its own
@@ -794,6 +930,15 @@ bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
     case TAktionsStatus::KeineOperation:
     case TAktionsStatus::Ungueltig:
     case TAktionsStatus::Abgelehnt: {
+        // A withdrawal that may have been stored before finds nothing to withdraw: it is done.
+        if (e.VielleichtGespeichert && e.Aktion.Aktion() == AKTION_TEAM_ENTFERNEN) {
+            DBLogger->info(kModulTdatenbankworker,
+                           QStringLiteral("Timer1: Aktion %1 war schon ausgeführt").arg(Kennung(e.Aktion)), NXLCAT_RUNNING);
+            AktuelleAktion.reset();
+            FErrorCounter = 0;
+            FSkipCount = 0;
+            return true;
+        }
         // The server (or the action itself) says no: retrying cannot help forever. A plain
         // refusal is tried a few times, then the action goes aside so the ones behind it run.
         ++e.Ablehnungen;
@@ -803,7 +948,6 @@ bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
             Pause();
             return false;
         }
-        aLiveTickerGeaendert = aLiveTickerGeaendert || e.AusLiveTickerDatei;
         Unzustellbar(e, ergebnis.Meldung.isEmpty() ? QStringLiteral("abgelehnt") : ergebnis.Meldung);
         AktuelleAktion.reset();
         FErrorCounter = 0;
@@ -822,8 +966,12 @@ bool TDatenbankWorker::AktuelleAusfuehren(bool& aLiveTickerGeaendert)
 
 void TDatenbankWorker::Tick()
 {
-    if (FBeendet)
+    if (FBeendet || FImTakt)
         return;
+    FImTakt = true;
+    const auto ende = qScopeGuard([this] { FImTakt = false; });
+    // Whatever the server does: a line that could not be appended is written again.
+    Nachschreiben();
     // The end of the database layer waits for a tick at work on the central database.
     const TDatenbankAuftrag::TBeiDerArbeit amWerk;
     if (DBLogger->isTrace())
@@ -873,16 +1021,11 @@ void TDatenbankWorker::Tick()
     // What ran leaves its file before the next action runs: a process killed later (also while
     // the next one waits for the server) never sends it again.
     const auto ausfuehren = [this] {
-        bool liveTickerGeaendert = false;
-        const bool ausOffenerDatei = AktuelleAktion->AusOffenerDatei;
-        const bool inAblage = AktuelleAktion->InAblage;
-        const bool weiter = AktuelleAusfuehren(liveTickerGeaendert);
-        if (liveTickerGeaendert)
-            LiveTickerDateiNeuSchreiben();
-        if (ausOffenerDatei && !AktuelleAktion)
-            OffeneDateiNachfuehren();
-        if (inAblage && !AktuelleAktion)
-            AblageNachfuehren();
+        const TOrt ort = AktuelleAktion->Ort;
+        const qint64 stelle = AktuelleAktion->Stelle;
+        const bool weiter = AktuelleAusfuehren();
+        if (!AktuelleAktion)
+            ZeileErledigt(ort, stelle);
         return weiter;
     };
     bool weiter = true;
@@ -893,6 +1036,12 @@ void TDatenbankWorker::Tick()
         weiter = ausfuehren();
     }
     while (weiter && !AusstehendeAktionen.empty()) {
+        // A long line after an outage takes a while: what the director does meanwhile (and the
+        // program's end) is taken between two actions, so it is on disk within one action's run
+        // and an end waits for no more than the action at work.
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        if (FBeendet || AktuelleAktion || AusstehendeAktionen.empty())
+            break;
         AktuelleAktion = std::move(AusstehendeAktionen.front());
         AusstehendeAktionen.pop_front();
         if (DBLogger->isDebug())
@@ -936,10 +1085,10 @@ void TDatenbankWorker::Cleanup()
     // What is still in line now has no file of its own to wait in (a closed tournament's
     // actions, and without a folder also the player register's): it goes aside in the
     // program's backup folder, where a person finds it, never in another tournament's folder.
-    if (AktuelleAktion && !AktuelleAktion->InAblage)
+    if (AktuelleAktion && AktuelleAktion->Ort != TOrt::Ablage)
         OhneOrdnerBeiseite(*AktuelleAktion, true);
     for (const TEintrag& e : AusstehendeAktionen)
-        if (!e.InAblage)
+        if (e.Ort != TOrt::Ablage)
             OhneOrdnerBeiseite(e, true);
     AktuelleAktion.reset();
     AusstehendeAktionen.clear();

@@ -32,6 +32,7 @@
 #include "model/ports/datenbankstatus.h"
 #include "model/ports/iworkerbus.h"
 #include "model/tdatenbankaktion.h"
+#include "model/aktionslog.h"
 #include "model/tworkerthread.h"
 
 class TNxLogger;
@@ -46,6 +47,10 @@ struct TDatenbankWorkerUmgebung
     std::function<TZustand()> Zustand;
     // Runs one action (one stored-function call on this thread's connection).
     std::function<TAktionsErgebnis(TDatenbankAktion&)> Ausfuehren;
+    // The central id of the tournament a creation (action 100) would make when the central
+    // database holds one with what it writes (name, place, start, end, organiser, computer and
+    // user name); -1 when none, nothing when the database could not be asked.
+    std::function<std::optional<qint64>(const TDatenbankAktion&)> Nachschlagen;
     // The database object is in error state (or missing).
     std::function<bool()> Fehlerzustand;
     // Opens this thread's connection afresh; true when the error state is gone.
@@ -173,6 +178,10 @@ public slots:
     // pre-registration anew, so the lines an earlier end set aside for it without an id leave the
     // program's dead-letter file. Every other line stays as it is.
     void VoranmeldungZentralAngekommen(const QString& aDatei);
+    // The tournament with the load number aLadenummer holds the central id aID in its own file
+    // now: its folder's pending file, which kept the id from the moment its creation had run, so
+    // that a restore after a kill still finds it, lets it go.
+    void TurnierIDGesichert(quint64 aLadenummer, qint64 aID);
     // One timer tick (the timer calls it; tests call it directly on the worker's thread).
     void Tick();
     // The worker's end: the tournament it knows leaves it (TurnierVerlassen), and what closed
@@ -194,31 +203,34 @@ signals:
     void NeuInitialisierungFertig(quint64 aLauf, const QList<qint64>& aIds);
 
 private:
+    // Where an entry's line is on disk until the action has run, went aside or was held back
+    // again: in memory only (no file can take it yet), in the folder's pending file, or in the
+    // program's pending file. One place per action, and with it the line's place in that file.
+    enum class TOrt { Speicher, OffeneDatei, Ablage };
     struct TEintrag
     {
         TDatenbankAktion Aktion;
-        // Came from the held-back file: the file keeps it until it has run.
-        bool AusLiveTickerDatei = false;
         int Ablehnungen = 0;
         // Left in line by a tournament closed without a folder: it carries that tournament's
         // id (or gets it from the tournament's creation in line before it, by the action's load
         // number), and nothing of the tournament loaded since (its live ticker, its reset, its
         // files) holds it back, drops it or keeps it.
         bool AusGeschlossenemTurnier = false;
-        // Its line is in the folder's pending file, from the moment the worker took it (or the
-        // folder became known) until it has run, went aside or into the held-back file; a kill
-        // then loses nothing, and sends again at most the action it interrupted.
-        bool AusOffenerDatei = false;
         // Taken up from the pending file when the folder became known: it was there before the
         // tournament now loaded, and a cancelled set-up leaves it there.
         bool Vorgefunden = false;
-        // Its line is in the pending file of the program's backup folder: a tournament action
-        // with a central id and no folder (a pre-registration's), kept there until it has run,
-        // and taken up at the worker's next start when the program ended or was killed first.
-        bool InAblage = false;
-        // Its line as the files hold it, made once: the pending file is rewritten after every
-        // action that ran, and a long line after an outage would otherwise be made again each
-        // time. Emptied whenever the action changes.
+        // The folder's pending file keeps the line from the moment the worker took it (or the
+        // folder became known); the program's pending file keeps the line of a tournament action
+        // with a central id and no folder (a pre-registration's), taken up at the next start. A
+        // kill then loses nothing, and sends again at most the action it interrupted.
+        TOrt Ort = TOrt::Speicher;
+        // The line's place in its file (see TAktionslog); -1 in memory.
+        qint64 Stelle = -1;
+        // It was sent once without an answer (a kill or a lost connection in its call): the
+        // server may have stored it, so a creation is looked up before it is sent again, and a
+        // withdrawal that finds nothing to withdraw is done.
+        bool VielleichtGespeichert = false;
+        // Its line as the files hold it, made once. Emptied whenever the action changes.
         mutable QString ZeileFuerDatei{};
     };
     [[nodiscard]] static const QString& ZeileVon(const TEintrag& aEintrag);
@@ -228,7 +240,7 @@ private:
     // Whether aAktion's line is one the worker took up from the folder's pending file.
     [[nodiscard]] bool AusOffenerDateiVorgefunden(const TDatenbankAktion& aAktion) const;
     // Runs the current action; false ends the tick.
-    bool AktuelleAusfuehren(bool& aLiveTickerGeaendert);
+    bool AktuelleAusfuehren();
     // A tournament action other than the tournament's creation or restore: it needs the
     // tournament's database id.
     [[nodiscard]] static bool BrauchtTurnierID(const TDatenbankAktion& aAktion);
@@ -266,16 +278,31 @@ private:
     void InAblageAufnehmen(TEintrag& aEintrag);
     // Rewrites the program's pending file with what of it is still in line (removed when nothing).
     void AblageNachfuehren();
+    // The line of an entry that left the line (it ran, or went aside) is done in its file: a
+    // short record, and a rewrite only when the dead part outweighs the live one.
+    void ZeileErledigt(TOrt aOrt, qint64 aStelle);
+    // Writes anew a pending file a line could not be appended to.
+    void Nachschreiben();
     // The program's pending file (in the program's backup folder).
     [[nodiscard]] QString AblagePfad() const { return FUmgebung.Ablageverzeichnis + QLatin1Char('/') + DateiOffen; }
-    // Appends an entry's line to aPfad; false (logged) when it could not be written.
-    bool ZeileAnhaengen(const QString& aPfad, const TEintrag& aEintrag);
+    // Appends an entry's line to the log of aOrt and notes its place there; false (logged) when
+    // it could not be written.
+    bool ZeileAnhaengen(TOrt aOrt, TEintrag& aEintrag);
+    // The log of aOrt; the program's is read when it is first needed (a worker that took up
+    // nothing at its start).
+    [[nodiscard]] TAktionslog& Log(TOrt aOrt);
     // At the start: what the program's pending file kept from an earlier run joins the line,
     // bound to no tournament, each action with the id it carries.
     void AblageAufnehmen();
     // The actions of the pre-registration the current tournament continues, not answered yet,
     // are kept in its pending file from now on, ahead of its own (they are in line before them).
     void WurzelaktionenFesthalten();
+    // The folder's pending file named aID as its tournament's central id: a tournament loaded
+    // without it (its creation had run, its file had not taken the id yet) takes it now.
+    void GefundeneTurnierID(qint64 aID, quint64 aLadenummer);
+    // The tournament moved to another folder: the lines of its old held-back file aAlteDatei go
+    // into the new folder's.
+    void GehalteneZeilenMitnehmen(const QString& aAlteDatei);
     void LiveTickerZeilenAnhaengen();
     // The one rule for the tournament the worker knows when it leaves, whatever comes first
     // (message 22, another load number, the end). With a folder, the folder keeps what it has
@@ -295,7 +322,10 @@ private:
     void OffeneDateiNachfuehren();
     // The lines of the current and the queued actions that came from the file aDatei flags, in
     // their order.
-    [[nodiscard]] QStringList ZeilenAus(bool TEintrag::*aDatei) const;
+    [[nodiscard]] std::vector<TEintrag*> EintraegeIn(TOrt aOrt);
+    // Rewrites the log of aOrt with the lines of its entries in line order and notes their new
+    // places; false (logged) when it could not be written.
+    bool Nachfuehren(TOrt aOrt);
     // Writes the current tournament's pending file (current action, queued actions) and its
     // held-back file; what could not be kept goes aside. Then drops them from memory. A
     // tournament that continues a pre-registration's creation not answered yet takes that
@@ -361,6 +391,14 @@ private:
     int FResetFehler = 0;
     int FResetPause = 0;
     bool FBeendet = false;
+    // A tick is at work (what is posted meanwhile runs between its actions, never a tick in it).
+    bool FImTakt = false;
+    // The folder's and the program's pending files, and whether a line could not be appended to
+    // them (each is then written anew from the line until that succeeds).
+    TAktionslog FOffen;
+    TAktionslog FAblage;
+    bool FOffenNachschreiben = false;
+    bool FAblageNachschreiben = false;
 };
 
 // Holds the worker on its own thread (TWorkerThread). Deleting the holder ends the worker: its

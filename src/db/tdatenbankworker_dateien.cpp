@@ -33,12 +33,15 @@ struct TVoranmeldungszeile
     QString Zeile;
 };
 
-std::vector<TVoranmeldungszeile> LiesVoranmeldungszeilen(const QString& aPfad)
+std::vector<TVoranmeldungszeile> LiesVoranmeldungszeilen(const QString& aPfad, QString* aFehler = nullptr)
 {
     std::vector<TVoranmeldungszeile> zeilen;
     pugi::xml_document dokument;
-    if (QString fehler; !LiesXMLDatensatz(aPfad, dokument, fehler))
+    if (QString fehler; !LiesXMLDatensatz(aPfad, dokument, fehler)) {
         DatenbankLogger()->error(kModulTdatenbankworkerDateien, fehler, NXLCAT_RUNNING);
+        if (aFehler)
+            *aFehler = fehler;
+    }
     for (const pugi::xml_node zeile : dokument.document_element().children("Zeile"))
         zeilen.push_back({QString::fromUtf8(zeile.attribute("Datei").as_string()), QString::fromUtf8(zeile.text().as_string())});
     return zeilen;
@@ -94,43 +97,79 @@ void TDatenbankWorker::LiveTickerZeilenAnhaengen()
     FUngeschriebeneLiveTickerZeilen.clear();
 }
 
-bool TDatenbankWorker::ZeileAnhaengen(const QString& aPfad, const TEintrag& aEintrag)
+TAktionslog& TDatenbankWorker::Log(TOrt aOrt)
 {
-    QString fehler;
-    if (HaengeAn(aPfad, {ZeileVon(aEintrag)}, fehler))
-        return true;
-    // It stays in line; its tournament's leaving (or the end) writes it again.
-    DBLogger->error(kModulTdatenbankworkerDateien, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(aPfad, fehler),
-                    NXLCAT_RUNNING);
-    return false;
+    if (aOrt != TOrt::Ablage)
+        return FOffen;
+    if (FAblage.Pfad().isEmpty() && !FUmgebung.Ablageverzeichnis.isEmpty())
+        FAblage.Setze(AblagePfad(), TAktionslog::Lesen(AblagePfad()));
+    return FAblage;
+}
+
+bool TDatenbankWorker::ZeileAnhaengen(TOrt aOrt, TEintrag& aEintrag)
+{
+    const auto stelle = Log(aOrt).Anhaengen(ZeileVon(aEintrag));
+    aEintrag.Ort = aOrt;
+    if (!stelle) {
+        // Its place is that file all the same: the file is written anew from the line (on the
+        // next action taken or the next tick) until that succeeds, and the director is told.
+        aEintrag.Stelle = -1;
+        (aOrt == TOrt::Ablage ? FAblageNachschreiben : FOffenNachschreiben) = true;
+        DBLogger->error(kModulTdatenbankworkerDateien, stelle.error(), NXLCAT_RUNNING);
+        MeldeStatus(QStringLiteral("Aktion %1 konnte nicht auf der Platte gesichert werden (%2); sie wird erneut "
+                                   "geschrieben.")
+                        .arg(Kennung(aEintrag.Aktion), stelle.error()));
+        return false;
+    }
+    aEintrag.Stelle = *stelle;
+    return true;
 }
 
 void TDatenbankWorker::InOffeneDateiAufnehmen(TEintrag& aEintrag)
 {
     // Without the folder the action waits in memory; it is written as soon as the folder is known.
-    if (FBackupVerz.isEmpty() || aEintrag.AusOffenerDatei || aEintrag.AusGeschlossenemTurnier)
+    if (FBackupVerz.isEmpty() || aEintrag.Ort != TOrt::Speicher || aEintrag.AusGeschlossenemTurnier)
         return;
-    aEintrag.AusOffenerDatei = ZeileAnhaengen(Pfad(DateiOffen), aEintrag);
+    ZeileAnhaengen(TOrt::OffeneDatei, aEintrag);
 }
 
 void TDatenbankWorker::AblageAufnehmen()
 {
     if (FUmgebung.Ablageverzeichnis.isEmpty())
         return;
+    const TAktionslog::TInhalt inhalt = TAktionslog::Lesen(AblagePfad());
+    FAblage.Setze(AblagePfad(), inhalt);
+    // Never dropped: an unreadable line goes aside as it stands, for a person to look at.
+    std::vector<QString> unlesbar(inhalt.Unlesbar.begin(), inhalt.Unlesbar.end());
     int aufgenommen = 0;
-    for (const QString& zeile : LiesZeilen(AblagePfad())) {
-        auto aktion = TDatenbankAktion::AusAktionszeileOhneQuelle(zeile);
+    for (const TAktionslog::TZeile& zeile : inhalt.Offen) {
+        auto aktion = TDatenbankAktion::AusAktionszeileOhneQuelle(zeile.Text);
         if (!aktion) {
             DBLogger->error(kModulTdatenbankworkerDateien,
-                            QStringLiteral("AblageAufnehmen: Zeile aus %1 nicht lesbar: %2").arg(DateiOffen, aktion.error()),
+                            QStringLiteral("AblageAufnehmen: Zeile aus %1 nicht lesbar, nach %2 verschoben: %3")
+                                .arg(DateiOffen, DateiUnzustellbar, aktion.error()),
                             NXLCAT_STARTUP);
+            unlesbar.push_back(zeile.Text);
             continue;
         }
-        TEintrag eintrag{std::move(*aktion), false, 0};
+        TEintrag eintrag{std::move(*aktion)};
         eintrag.AusGeschlossenemTurnier = true;
-        eintrag.InAblage = true;
+        eintrag.Ort = TOrt::Ablage;
+        eintrag.VielleichtGespeichert = zeile.AmWerk;
         Einreihen(std::move(eintrag));
         ++aufgenommen;
+    }
+    if (!unlesbar.empty()) {
+        const QString beiseite = QDir(FUmgebung.Ablageverzeichnis).filePath(DateiUnzustellbar);
+        QString fehler;
+        if (!HaengeAn(beiseite, unlesbar, fehler)) {
+            // Kept where it is rather than lost: the file is not rewritten.
+            DBLogger->error(kModulTdatenbankworkerDateien, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(beiseite, fehler),
+                            NXLCAT_STARTUP);
+            MeldeStatus(QStringLiteral("%1 enthält unlesbare Zeilen, die nicht beiseitegelegt werden konnten.").arg(AblagePfad()));
+            return;
+        }
+        MeldeStatus(QStringLiteral("%1 unlesbare Zeilen aus %2 nach %3 verschoben.").arg(unlesbar.size()).arg(AblagePfad(), beiseite));
     }
     // The file now holds exactly what was read (an unreadable line would be met at every start).
     AblageNachfuehren();
@@ -143,50 +182,98 @@ void TDatenbankWorker::AblageAufnehmen()
 
 void TDatenbankWorker::InAblageAufnehmen(TEintrag& aEintrag)
 {
-    if (FUmgebung.Ablageverzeichnis.isEmpty() || aEintrag.InAblage || aEintrag.AusOffenerDatei
+    if (FUmgebung.Ablageverzeichnis.isEmpty() || aEintrag.Ort != TOrt::Speicher
         || aEintrag.Aktion.Aktion() >= ErsteSpieleraktion || aEintrag.Aktion.TurnierID() <= 0)
         return;
-    aEintrag.InAblage = ZeileAnhaengen(AblagePfad(), aEintrag);
+    ZeileAnhaengen(TOrt::Ablage, aEintrag);
 }
 
 void TDatenbankWorker::AblageNachfuehren()
 {
     if (FUmgebung.Ablageverzeichnis.isEmpty())
         return;
-    QString fehler;
-    if (!SchreibeGanz(AblagePfad(), ZeilenAus(&TEintrag::InAblage), fehler))
-        DBLogger->error(kModulTdatenbankworkerDateien, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
-                        NXLCAT_RUNNING);
+    Nachfuehren(TOrt::Ablage);
+}
+
+void TDatenbankWorker::ZeileErledigt(TOrt aOrt, qint64 aStelle)
+{
+    // A line whose append failed is in no file yet (the rewrite due leaves it out now).
+    if (aOrt == TOrt::Speicher || aStelle < 0)
+        return;
+    TAktionslog& log = Log(aOrt);
+    if (const auto erledigt = log.Erledigt(aStelle); !erledigt) {
+        // The line stays live in the file: a rewrite from the line in memory drops it.
+        DBLogger->error(kModulTdatenbankworkerDateien, erledigt.error(), NXLCAT_RUNNING);
+        Nachfuehren(aOrt);
+        return;
+    }
+    if (log.KompaktierenFaellig())
+        Nachfuehren(aOrt);
 }
 
 int TDatenbankWorker::AnzahlAusOffenerDatei() const
 {
-    int anzahl = AktuelleAktion && AktuelleAktion->AusOffenerDatei ? 1 : 0;
+    int anzahl = AktuelleAktion && AktuelleAktion->Ort == TOrt::OffeneDatei ? 1 : 0;
     for (const TEintrag& e : AusstehendeAktionen)
-        anzahl += e.AusOffenerDatei ? 1 : 0;
+        anzahl += e.Ort == TOrt::OffeneDatei ? 1 : 0;
     return anzahl;
 }
 
-QStringList TDatenbankWorker::ZeilenAus(bool TEintrag::*aDatei) const
+std::vector<TDatenbankWorker::TEintrag*> TDatenbankWorker::EintraegeIn(TOrt aOrt)
 {
+    std::vector<TEintrag*> eintraege;
+    if (AktuelleAktion && AktuelleAktion->Ort == aOrt)
+        eintraege.push_back(&*AktuelleAktion);
+    for (TEintrag& e : AusstehendeAktionen)
+        if (e.Ort == aOrt)
+            eintraege.push_back(&e);
+    return eintraege;
+}
+
+bool TDatenbankWorker::Nachfuehren(TOrt aOrt)
+{
+    TAktionslog& log = Log(aOrt);
+    if (aOrt == TOrt::Speicher || log.Pfad().isEmpty())
+        return true;
+    const std::vector<TEintrag*> eintraege = EintraegeIn(aOrt);
     QStringList zeilen;
-    if (AktuelleAktion && (*AktuelleAktion).*aDatei)
-        zeilen.append(ZeileVon(*AktuelleAktion));
-    for (const TEintrag& e : AusstehendeAktionen)
-        if (e.*aDatei)
-            zeilen.append(ZeileVon(e));
-    return zeilen;
+    zeilen.reserve(static_cast<qsizetype>(eintraege.size()));
+    for (const TEintrag* e : eintraege)
+        zeilen.append(ZeileVon(*e));
+    bool& nachschreiben = aOrt == TOrt::Ablage ? FAblageNachschreiben : FOffenNachschreiben;
+    const auto stellen = log.Ersetzen(zeilen);
+    if (!stellen) {
+        DBLogger->error(kModulTdatenbankworkerDateien, stellen.error(), NXLCAT_RUNNING);
+        nachschreiben = true;
+        return false;
+    }
+    if (nachschreiben)
+        DBLogger->info(kModulTdatenbankworkerDateien, QStringLiteral("%1 wieder vollständig geschrieben").arg(log.Pfad()),
+                       NXLCAT_RUNNING);
+    nachschreiben = false;
+    for (size_t i = 0; i < eintraege.size(); ++i) {
+        eintraege[i]->Stelle = (*stellen)[i];
+        // What was sent without an answer stays noted so across the rewrite.
+        if (eintraege[i]->VielleichtGespeichert)
+            if (const auto vermerkt = log.AmWerk(eintraege[i]->Stelle); !vermerkt)
+                DBLogger->error(kModulTdatenbankworkerDateien, vermerkt.error(), NXLCAT_RUNNING);
+    }
+    return true;
+}
+
+void TDatenbankWorker::Nachschreiben()
+{
+    if (FOffenNachschreiben && !FBackupVerz.isEmpty())
+        Nachfuehren(TOrt::OffeneDatei);
+    if (FAblageNachschreiben)
+        Nachfuehren(TOrt::Ablage);
 }
 
 void TDatenbankWorker::OffeneDateiNachfuehren()
 {
     if (FBackupVerz.isEmpty())
         return;
-    const QStringList zeilen = ZeilenAus(&TEintrag::AusOffenerDatei);
-    QString fehler;
-    if (!SchreibeGanz(Pfad(DateiOffen), zeilen, fehler))
-        DBLogger->error(kModulTdatenbankworkerDateien, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
-                        NXLCAT_RUNNING);
+    Nachfuehren(TOrt::OffeneDatei);
 }
 
 void TDatenbankWorker::InOrdnerAblegen()
@@ -207,7 +294,7 @@ void TDatenbankWorker::InOrdnerAblegen()
         for (const TDatenbankAktion& a : FLiveTickerAktionen)
             if (std::find(FUngeschriebeneLiveTickerZeilen.begin(), FUngeschriebeneLiveTickerZeilen.end(), Zeile(a))
                 != FUngeschriebeneLiveTickerZeilen.end())
-                Unzustellbar(TEintrag{a, false, 0}, GrundNichtAbgelegt + fehler, false, true);
+                Unzustellbar(TEintrag{a}, GrundNichtAbgelegt + fehler, false, true);
     }
     FUngeschriebeneLiveTickerZeilen.clear();
 
@@ -222,14 +309,12 @@ void TDatenbankWorker::InOrdnerAblegen()
     for (const TEintrag& e : AusstehendeAktionen)
         if (!e.AusGeschlossenemTurnier)
             eigene.push_back(&e);
-    if (!gehaltenGeschrieben)
-        std::erase_if(eigene, [](const TEintrag* e) { return e->AusLiveTickerDatei; });
     QStringList offen;
     for (const TEintrag* e : eigene)
         offen.append(ZeileVon(*e));
-    if (!SchreibeGanz(Pfad(DateiOffen), offen, fehler)) {
-        DBLogger->error(kModulTdatenbankworkerDateien, QStringLiteral("%1 konnte nicht geschrieben werden: %2").arg(DateiOffen, fehler),
-                        NXLCAT_RUNNING);
+    if (const auto geschrieben = FOffen.Ersetzen(offen); !geschrieben) {
+        fehler = geschrieben.error();
+        DBLogger->error(kModulTdatenbankworkerDateien, fehler, NXLCAT_RUNNING);
         for (const TEintrag* e : eigene)
             Unzustellbar(*e, GrundNichtAbgelegt + fehler, false, true);
     } else if (!mitgenommen.empty()) {
@@ -258,11 +343,14 @@ void TDatenbankWorker::WurzelaktionenFesthalten()
         return;
     bool neu = false;
     for (const TEintrag* e : WurzelaktionenOhneID()) {
-        if (e->AusOffenerDatei)
+        if (e->Ort == TOrt::OffeneDatei)
             continue;
         // They stay in line, bound to the pre-registration, and run from there; the file keeps
         // them until they have run, and a later load of this folder sends them first.
-        const_cast<TEintrag*>(e)->AusOffenerDatei = true;
+        auto* eintrag = const_cast<TEintrag*>(e);
+        if (eintrag->Ort == TOrt::Ablage)
+            continue;
+        eintrag->Ort = TOrt::OffeneDatei;
         neu = true;
     }
     if (neu)
@@ -292,7 +380,7 @@ void TDatenbankWorker::LiveTickerDateiNeuSchreiben(bool aFremdeVerwerfen)
 {
     if (FBackupVerz.isEmpty())
         return;
-    QStringList zeilen = ZeilenAus(&TEintrag::AusLiveTickerDatei);
+    QStringList zeilen;
     for (const TDatenbankAktion& a : FLiveTickerAktionen)
         zeilen.append(Zeile(a));
     QString fehler;
@@ -337,7 +425,10 @@ void TDatenbankWorker::VoranmeldungszeilenFesthalten()
     const QString pfad = VoranmeldungszeilenPfad();
     if (FVoranmeldungszeilen.empty() || pfad.isEmpty())
         return;
-    std::vector<TVoranmeldungszeile> zeilen = LiesVoranmeldungszeilen(pfad);
+    QString fehler;
+    std::vector<TVoranmeldungszeile> zeilen = LiesVoranmeldungszeilen(pfad, &fehler);
+    if (!fehler.isEmpty())
+        MeldeStatus(fehler);
     for (auto& [datei, zeile] : FVoranmeldungszeilen)
         zeilen.push_back({std::move(datei), std::move(zeile)});
     FVoranmeldungszeilen.clear();

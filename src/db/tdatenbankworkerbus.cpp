@@ -163,6 +163,18 @@ std::unique_ptr<TTurnier> VoranmeldungMitTeams(const QString& aDatei)
     return voranmeldung && aktuell ? std::move(*voranmeldung) : nullptr;
 }
 
+// The tournament's own file holds its central id now: until then its folder's pending file kept
+// it for a restore after a kill.
+void IDGesichertMelden(TDatenbankWorker* aWorker, const TTurnier& aTurnier)
+{
+    if (!aWorker || aTurnier.ID() <= 0)
+        return;
+    const quint64 ladenummer = aTurnier.Ladenummer();
+    const qint64 id = aTurnier.ID();
+    QMetaObject::invokeMethod(
+        aWorker, [aWorker, ladenummer, id] { aWorker->TurnierIDGesichert(ladenummer, id); }, Qt::QueuedConnection);
+}
+
 void VoranmeldungsIDSchreiben(TDaten& aDaten, TDatenbankWorker* aWorker, const TDatenbankAktion& aAktion)
 {
     const qint64 id = aAktion.TurnierID();
@@ -185,11 +197,14 @@ void VoranmeldungsIDSchreiben(TDaten& aDaten, TDatenbankWorker* aWorker, const T
         turnier->SetID(id);
         // A tournament made from it keeps the id in its file at once, as its own creation would.
         if (!turnier->VoranmeldungLaeuft() && !aDaten.XMLDatei().isEmpty()) {
-            if (const auto gespeichert = aDaten.SaveAsXML(); !gespeichert)
+            if (const auto gespeichert = aDaten.SaveAsXML(); !gespeichert) {
                 DatenbankLogger()->error(kModulTdatenbankworkerbus, gespeichert.error(), NXLCAT_RUNNING);
-            else if (!turnier->BackupVerz().isEmpty())
+            } else {
+                IDGesichertMelden(aWorker, *turnier);
                 // Its folder's pending file let the creation go when it ran.
-                aDaten.VoranmeldungsanlageVergessen(turnier->BackupVerz());
+                if (!turnier->BackupVerz().isEmpty())
+                    aDaten.VoranmeldungsanlageVergessen(turnier->BackupVerz());
+            }
         }
     }
 }
@@ -382,9 +397,13 @@ void TDatenbankWorkerBus::Uebernehmen(const TDatenbankAktion& aAktion, qint64 aD
             return;
         // The id goes into the tournament's file at once: restored after a kill, the tournament
         // knows it, and what it sends later runs under it. A pre-registration's file took it above.
-        if (!daten->XMLDatei().isEmpty())
-            if (const auto gespeichert = daten->SaveAsXML(); !gespeichert)
+        if (!daten->XMLDatei().isEmpty()) {
+            if (const auto gespeichert = daten->SaveAsXML(); !gespeichert) {
                 DatenbankLogger()->error(kModulTdatenbankworkerbus, gespeichert.error(), NXLCAT_RUNNING);
+            } else {
+                IDGesichertMelden(Worker(), *turnier);
+            }
+        }
         // The creation was a pre-registration's that this tournament's folder carried (also from
         // an earlier run): the pre-registration's file gets the id too.
         if (const QString voranmeldung = daten->VoranmeldungsdateiMitAnlageIn(turnier->BackupVerz());

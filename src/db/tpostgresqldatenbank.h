@@ -110,6 +110,11 @@ public:
     // The look-up of SucheTisch by the table's id, touching no table: nothing when refused or
     // failed.
     [[nodiscard]] std::optional<qint64> SucheTischDBID(int aTischID, qint64 aTurnierID);
+    // The central tournament that the creation aErstellung would make, when one with what it
+    // writes exists (name, place, start, end when it names one, organiser, this computer's and
+    // user's name; the newest of them): its id, -1 when there is none, nothing when the look-up
+    // failed.
+    [[nodiscard]] std::optional<qint64> SucheTurnierID(const TDatenbankAktion& aErstellung);
     bool UpdateTisch(TDatenbankAktion& aAktion) override;
     bool TischZuweisen(TDatenbankAktion& aAktion) override;
     bool TischTauschen(TDatenbankAktion& aAktion) override;

@@ -11,6 +11,8 @@
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
+#include "model/tdatenbankaktion.h"
+#include "utility/systeminfo.h"
 #include "utility/nxlogging.h"
 
 namespace {
@@ -98,6 +100,44 @@ std::optional<qint64> TPostgreSQLDatenbank::SucheTischDBID(int aTischID, qint64 
         return std::nullopt;
     if (DBLogger()->isInfo())
         DBLogger()->info(kModulTpostgresqldatenbankTurnier, QStringLiteral("Tisch mit ID %1 gefunden").arg(id));
+    return id;
+}
+
+std::optional<qint64> TPostgreSQLDatenbank::SucheTurnierID(const TDatenbankAktion& aErstellung)
+{
+    const QStringList& texte = aErstellung.String_Param();
+    const auto text = [&texte](qsizetype aIndex) { return aIndex < texte.size() ? texte[aIndex] : QString(); };
+    const QDateTime ende = aErstellung.Time_Param_2();
+    QString sql = QStringLiteral(
+        "SELECT id FROM turniere WHERE turniername = :name::text AND turnierort IS NOT DISTINCT FROM :ort::text "
+        "AND turnierstart IS NOT DISTINCT FROM :start::timestamp "
+        "AND verantwortlicher IS NOT DISTINCT FROM :verantwortlicher::text "
+        "AND benutzername IS NOT DISTINCT FROM :benutzer::text AND pcname IS NOT DISTINCT FROM :rechner::text");
+    if (ende.isValid())
+        sql += QStringLiteral(" AND turnierende IS NOT DISTINCT FROM :ende::timestamp");
+    sql += QStringLiteral(" ORDER BY id DESC LIMIT 1");
+    TAnweisung anweisung(sql);
+    anweisung.Binde(QStringLiteral("name"), text(0))
+        .Binde(QStringLiteral("ort"), text(1))
+        .Binde(QStringLiteral("start"), aErstellung.Time_Param_1().isValid() ? QVariant(aErstellung.Time_Param_1())
+                                                                             : QVariant(QMetaType::fromType<QDateTime>()))
+        .Binde(QStringLiteral("verantwortlicher"), text(2))
+        .Binde(QStringLiteral("benutzer"), GetWindowsBenutzer())
+        .Binde(QStringLiteral("rechner"), GetComputername());
+    if (ende.isValid())
+        anweisung.Binde(QStringLiteral("ende"), ende);
+    qint64 id = -1;
+    const auto gelaufen = Aufrufrahmen(QStringLiteral("SucheTurnier"), QString(), anweisung,
+                                       QStringLiteral("Fehler beim Suchen eines Turniers"), [&id](QSqlQuery& aQuery) {
+                                           if (aQuery.next())
+                                               id = SpalteInt64(aQuery, QStringLiteral("id"));
+                                       });
+    if (!gelaufen)
+        return std::nullopt;
+    if (DBLogger()->isInfo())
+        DBLogger()->info(kModulTpostgresqldatenbankTurnier,
+                         id > 0 ? QStringLiteral("Turnier %1 mit ID %2 gefunden").arg(text(0)).arg(id)
+                                : QStringLiteral("Turnier %1 nicht gefunden").arg(text(0)));
     return id;
 }
 

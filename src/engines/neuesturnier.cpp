@@ -11,6 +11,7 @@
 #include "engines/tbackupcontroller.h"
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
+#include "model/aktionslog.h"
 #include "model/disziplinkuerzel.h"
 #include "model/ordnerpfad.h"
 #include "model/ports/iworkerbus.h"
@@ -330,7 +331,7 @@ bool VoranmeldungsanlageImOrdner(const TDaten& aDaten, const QString& aDatei, co
 {
     const QString mit = aDaten.VoranmeldungsdateiMitAnlageIn(aOrdner);
     return !mit.isEmpty() && QDir::cleanPath(QFileInfo(mit).absoluteFilePath()) == QDir::cleanPath(QFileInfo(aDatei).absoluteFilePath())
-           && QFileInfo::exists(QDir(aOrdner).filePath(QStringLiteral("dbakt_offen.sav")));
+           && TAktionslog::HatOffene(QDir(aOrdner).filePath(QStringLiteral("dbakt_offen.sav")));
 }
 
 TNeuesTurnierErgebnis NeuerZweig(const TNeuesTurnierWerte& aWerte, TSprache aSprache)

@@ -2,6 +2,7 @@
 // loading every file of the pre-registration folder with the archiving of the expired ones.
 // Owner thread.
 
+#include "model/aktionslog.h"
 #include "model/tdaten.h"
 
 #include <string_view>
@@ -368,7 +369,7 @@ bool TDaten::VoranmeldungsanlageAnderswo(const QString& aDatei, const QString& a
 {
     for (const TVoranmeldungsanlage& a : LiesVoranmeldungsanlagen(FBackupVerz + QLatin1String(kVoranmeldungsanlagenDatei)))
         if (GleicheVoranmeldungsdatei(a.Datei, aDatei) && !GleicherOrdnerTdatenvoranmeldungen(a.Ordner, aOrdner)
-            && QFileInfo::exists(QDir(a.Ordner).filePath(QStringLiteral("dbakt_offen.sav"))))
+            && TAktionslog::HatOffene(QDir(a.Ordner).filePath(QStringLiteral("dbakt_offen.sav"))))
             return true;
     return false;
 }

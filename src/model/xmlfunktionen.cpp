@@ -2,6 +2,7 @@
 
 #include "model/xmlfunktionen.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
 
@@ -1149,7 +1150,15 @@ bool LiesXMLDatensatz(const QString& aPfad, pugi::xml_document& aDokument, QStri
     if (aDokument.load_buffer(inhalt.constData(), static_cast<size_t>(inhalt.size())))
         return true;
     aDokument.reset();
-    aFehler = QStringLiteral("%1 ist nicht lesbar").arg(aPfad);
+    datei.close();
+    // Set aside as it is: the next write would otherwise replace it, and with it every entry
+    // still intact in it.
+    const QString beiseite =
+        aPfad + QStringLiteral(".beschaedigt.") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz"));
+    if (QFile::rename(aPfad, beiseite))
+        aFehler = QStringLiteral("%1 ist nicht lesbar; beiseitegelegt als %2").arg(aPfad, beiseite);
+    else
+        aFehler = QStringLiteral("%1 ist nicht lesbar und konnte nicht beiseitegelegt werden").arg(aPfad);
     return false;
 }
 

@@ -305,7 +305,8 @@ void EntferneUnerlaubteXMLZeichen(QByteArray& aText, bool aUtf8 = true);
 // any failure. Any thread.
 [[nodiscard]] tl::expected<void, QString> SchreibeDateiAtomar(const QString& aDatei, const QByteArray& aInhalt);
 // A small record file of the program's own, one child of its document element per entry: read
-// into aDokument (left empty when the file is missing); false with aFehler when it cannot be read.
+// into aDokument (left empty when the file is missing); false with aFehler when it cannot be read,
+// and then the file is set aside under its name with ".beschaedigt.<time>" for a person to look at.
 [[nodiscard]] bool LiesXMLDatensatz(const QString& aPfad, pugi::xml_document& aDokument, QString& aFehler);
 // Writes such a record file whole, through a temporary file; one whose document element has no
 // entry is removed instead. Any thread.

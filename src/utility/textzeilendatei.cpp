@@ -43,20 +43,6 @@ QString Systemfehler(int aFehler)
     return QString::fromLocal8Bit(std::strerror(aFehler));
 }
 
-tl::expected<void, QString> ErsetzeDatei(const QString& aDatei, const QByteArray& aInhalt)
-{
-    QSaveFile datei(aDatei);
-    if (!datei.open(QIODevice::WriteOnly))
-        return tl::make_unexpected(Fehler(QStringLiteral("geöffnet"), aDatei, datei.errorString()));
-    if (datei.write(aInhalt) != aInhalt.size() || !datei.flush()) {
-        const QString grund = datei.errorString();
-        datei.cancelWriting();
-        return tl::make_unexpected(Fehler(QStringLiteral("geschrieben"), aDatei, grund));
-    }
-    if (!datei.commit())
-        return tl::make_unexpected(Fehler(QStringLiteral("geschrieben"), aDatei, datei.errorString()));
-    return {};
-}
 
 // Reads aLaenge bytes at aAb; false on a read error or a short read.
 bool LeseBei(int aHandle, qint64 aAb, qsizetype aLaenge, QByteArray& aZiel)
@@ -76,6 +62,9 @@ bool LeseBei(int aHandle, qint64 aAb, qsizetype aLaenge, QByteArray& aZiel)
 }
 
 // Names the fragment: its length and its start.
+
+} // namespace
+
 QString BruchstueckText(const QString& aDatei, const QByteArray& aBruchstueck, const QString& aWas)
 {
     QString zitat = DekodiereUtf8OderWindows1252(aBruchstueck.left(kZitatLaenge));
@@ -86,7 +75,20 @@ QString BruchstueckText(const QString& aDatei, const QByteArray& aBruchstueck, c
         .arg(aDatei, aWas, zitat);
 }
 
-} // namespace
+tl::expected<void, QString> ErsetzeDatei(const QString& aDatei, const QByteArray& aInhalt)
+{
+    QSaveFile datei(aDatei);
+    if (!datei.open(QIODevice::WriteOnly))
+        return tl::make_unexpected(Fehler(QStringLiteral("geöffnet"), aDatei, datei.errorString()));
+    if (datei.write(aInhalt) != aInhalt.size() || !datei.flush()) {
+        const QString grund = datei.errorString();
+        datei.cancelWriting();
+        return tl::make_unexpected(Fehler(QStringLiteral("geschrieben"), aDatei, grund));
+    }
+    if (!datei.commit())
+        return tl::make_unexpected(Fehler(QStringLiteral("geschrieben"), aDatei, datei.errorString()));
+    return {};
+}
 
 QString BruchstueckWarnung(const QString& aDatei, const QByteArray& aBruchstueck)
 {

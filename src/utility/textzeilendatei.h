@@ -42,6 +42,8 @@ class QFile;
 [[nodiscard]] tl::expected<void, QString> SchreibeGanzeZeilen(QFile& aDatei, const QByteArray& aZeilen,
                                                               qint64 aLaenge);
 
+// The warning text for a last line without its end in aDatei; aWas says what became of it.
+[[nodiscard]] QString BruchstueckText(const QString& aDatei, const QByteArray& aBruchstueck, const QString& aWas);
 // The warning text for a fragment cut off aDatei.
 [[nodiscard]] QString BruchstueckWarnung(const QString& aDatei, const QByteArray& aBruchstueck);
 
@@ -49,6 +51,8 @@ class QFile;
 // step: a reader sees the old file or the new one, never a part. On failure the old file stays.
 [[nodiscard]] tl::expected<void, QString> SchreibeZeilen(const QString& aDatei, const QStringList& aZeilen);
 
+// Replaces aDatei by the bytes aInhalt in one step, brought to the disk before the old file goes.
+[[nodiscard]] tl::expected<void, QString> ErsetzeDatei(const QString& aDatei, const QByteArray& aInhalt);
 // The lines of aDatei without their ends (CR LF or LF). A last line without its end is an
 // append that did not finish: it is left out, with a warning in the log. Each line is read as
 // UTF-8 (a leading byte-order mark dropped) or, when it is no valid UTF-8, as Windows-1252.

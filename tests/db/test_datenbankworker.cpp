@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -1143,6 +1144,10 @@ TEST_P(DatenbankWorkerWurzelMit, ErstellungGehtMitInDenOrdnerDesTurniers)
     EXPECT_EQ(antworten.front().Ladenummer(), 9u);
     EXPECT_EQ(antworten.front().TurnierID(), 61);
     EXPECT_EQ(wieder->TurnierID(), 61);
+    // The folder keeps the id until the tournament's own file holds it.
+    EXPECT_TRUE(Zeilen(Datei(TDatenbankWorker::DateiOffen)).isEmpty());
+    EXPECT_EQ(TAktionslog::Lesen(Datei(TDatenbankWorker::DateiOffen)).TurnierID, 61);
+    wieder->TurnierIDGesichert(9, 61);
     EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiOffen)));
     EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiUnzustellbar)));
 }
@@ -1412,6 +1417,8 @@ TEST_P(DatenbankWorkerAbgeschossen, JedeGenommeneAktionLaeuftNachDemNeustartEinm
         }
     }
     EXPECT_TRUE(fUnzustellbar.isEmpty()) << fUnzustellbar.join(u","_s).toStdString();
+    // A creation that ran in this run: the folder keeps its id until the tournament's file has it.
+    fWorker->TurnierIDGesichert(2, 61);
     EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiOffen)));
 }
 
@@ -1562,6 +1569,7 @@ TEST_F(DatenbankWorkerWurzel, AbgebrochenerAufbauGibtDerVoranmeldungZurueck)
     EXPECT_EQ(fDb.Gelaufen, (QStringList{u"v-anlegen"_s, u"v-disziplin"_s, u"v-team"_s, u"t2-update"_s}));
     EXPECT_EQ(fDb.TurnierIDs, (QList<int>{-1, 61, 61, 61}));
     EXPECT_TRUE(fUnzustellbar.isEmpty()) << fUnzustellbar.join(u","_s).toStdString();
+    fWorker->TurnierIDGesichert(3, 61);
     EXPECT_FALSE(QFile::exists(zweiter.path() + u"/"_s + TDatenbankWorker::DateiOffen));
     fWorker->Cleanup();
 }
@@ -1715,6 +1723,418 @@ TEST(DatenbankWorkerEnde, TaktAmWerkZaehltAlsDatenbankauftrag)
     QMetaObject::invokeMethod(w, [] {}, Qt::BlockingQueuedConnection);
     EXPECT_EQ(TDatenbankAuftrag::AnzahlArbeitend(), vorher);
     EXPECT_TRUE(thread.Beenden());
+}
+
+// A long line after an outage, drained on the worker's own thread by a scripted server whose
+// call for one action waits at a gate: what the director does during the drain, and the
+// program's end, are taken between two actions.
+class DatenbankWorkerLangeLinie : public ::testing::Test
+{
+protected:
+    static constexpr int kAnzahl = 300;
+    // The action whose call waits at the gate.
+    static constexpr int kTor = 50;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(fOrdner.isValid());
+        // The line the outage left: the folder's pending file, as a run before this one left it.
+        QFile datei(Pfad());
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        for (int i = 0; i < kAnzahl; ++i)
+            datei.write(Aktion(u"a%1"_s.arg(i), AKTION_SPIEL_STARTEN, i + 1).AsString().toUtf8() + "\r\n");
+    }
+
+    TDatenbankWorkerUmgebung Umgebung()
+    {
+        TDatenbankWorkerUmgebung u = fDb.Umgebung();
+        u.Ausfuehren = [this](TDatenbankAktion& a) {
+            std::unique_lock sperre(fSperre);
+            fGelaufen.append(a.Beschreibung());
+            if (fGelaufen.size() == kTor + 1) {
+                fAmTor = true;
+                fWecker.notify_all();
+                fWecker.wait(sperre, [this] { return fOffen; });
+            } else if (fGelaufen.size() > kTor + 1) {
+                // A server far away: the rest of the line takes seconds.
+                sperre.unlock();
+                QThread::msleep(10);
+            }
+            a.SetGespeichert(true);
+            return TAktionsErgebnis{TAktionsStatus::Gespeichert, -1, {}};
+        };
+        return u;
+    }
+    QString Pfad() const { return fOrdner.filePath(TDatenbankWorker::DateiOffen); }
+    // Starts the drain and waits until the gate holds it.
+    void BisZumTor(TDatenbankWorker* aWorker)
+    {
+        const QString ordner = fOrdner.path();
+        QMetaObject::invokeMethod(
+            aWorker, [aWorker, ordner] {
+                aWorker->SetzeTurnier(1, 7);
+                aWorker->OMSendLiveTickerAktiv(true);
+                aWorker->OMSendBackupVerz(ordner, 1);
+                aWorker->Tick();
+            },
+            Qt::QueuedConnection);
+        std::unique_lock sperre(fSperre);
+        ASSERT_TRUE(fWecker.wait_for(sperre, std::chrono::seconds(20), [this] { return fAmTor; }));
+    }
+    void Oeffnen()
+    {
+        const std::lock_guard sperre(fSperre);
+        fOffen = true;
+        fWecker.notify_all();
+    }
+    qsizetype AnzahlGelaufen()
+    {
+        const std::lock_guard sperre(fSperre);
+        return fGelaufen.size();
+    }
+
+    QTemporaryDir fOrdner;
+    Skriptdatenbank fDb;
+    std::mutex fSperre;
+    std::condition_variable fWecker;
+    QStringList fGelaufen;
+    bool fAmTor = false;
+    bool fOffen = false;
+};
+
+TEST_F(DatenbankWorkerLangeLinie, WasDerLeiterTutIstNachDerAktionAmWerkAufDerPlatte)
+{
+    TDatenbankWorkerThread thread(Umgebung(), 0);
+    TDatenbankWorker* w = thread.Worker();
+    BisZumTor(w);
+    // A result keyed in while the call at the gate is at work.
+    QMetaObject::invokeMethod(w, [w] { w->OMDatenbankAktion(Aktion(u"ergebnis"_s, AKTION_SPIEL_BEENDEN, 9999)); },
+                              Qt::QueuedConnection);
+    Oeffnen();
+    // Within the next few actions it is in the pending file, long before the drain ends.
+    QElapsedTimer uhr;
+    uhr.start();
+    bool aufDerPlatte = false;
+    while (!aufDerPlatte && uhr.elapsed() < 20000 && AnzahlGelaufen() < kAnzahl) {
+        aufDerPlatte = Zeilen(Pfad()).contains(Aktion(u"ergebnis"_s, AKTION_SPIEL_BEENDEN, 9999).AsString());
+        if (!aufDerPlatte)
+            QThread::msleep(1);
+    }
+    const qsizetype gelaufen = AnzahlGelaufen();
+    EXPECT_TRUE(aufDerPlatte);
+    EXPECT_LT(gelaufen, kTor + 40) << "on disk only after " << gelaufen << " of " << kAnzahl << " actions";
+    while (AnzahlGelaufen() < kAnzahl + 1 && uhr.elapsed() < 60000)
+        QThread::msleep(5);
+    EXPECT_TRUE(thread.Beenden());
+    // Every action once, in order, the result after the line it found.
+    ASSERT_EQ(fGelaufen.size(), kAnzahl + 1);
+    EXPECT_EQ(fGelaufen.back(), u"ergebnis"_s);
+    EXPECT_FALSE(QFile::exists(Pfad()));
+}
+
+TEST_F(DatenbankWorkerLangeLinie, EndeImLeerenWartetNurAufDieAktionAmWerk)
+{
+    auto thread = std::make_unique<TDatenbankWorkerThread>(Umgebung(), 0, 5000);
+    TDatenbankWorker* w = thread->Worker();
+    BisZumTor(w);
+    QMetaObject::invokeMethod(w, [w] { w->OMDatenbankAktion(Aktion(u"ergebnis"_s, AKTION_SPIEL_BEENDEN, 9999)); },
+                              Qt::QueuedConnection);
+    // The program ends while the call at the gate is at work (the rest of the line would take
+    // seconds more than the end's bound).
+    auto oeffner = std::async(std::launch::async, [this] {
+        QThread::msleep(100);
+        Oeffnen();
+    });
+    EXPECT_TRUE(thread->Beenden()) << "the end waited for the whole line";
+    oeffner.get();
+    const qsizetype gelaufen = AnzahlGelaufen();
+    EXPECT_LT(gelaufen, kTor + 40);
+
+    // The next start on the folder: everything not run, once, in order, the result last.
+    fDb.Gelaufen.clear();
+    TDatenbankWorker wieder(fDb.Umgebung());
+    wieder.SetzeTurnier(2, 7);
+    wieder.OMSendLiveTickerAktiv(true);
+    wieder.OMSendBackupVerz(fOrdner.path(), 2);
+    wieder.Tick();
+    QStringList alle = fGelaufen + fDb.Gelaufen;
+    ASSERT_EQ(alle.size(), kAnzahl + 1);
+    for (int i = 0; i < kAnzahl; ++i)
+        ASSERT_EQ(alle[i], u"a%1"_s.arg(i)) << i;
+    EXPECT_EQ(alle.back(), u"ergebnis"_s);
+    EXPECT_FALSE(QFile::exists(Pfad()));
+}
+
+// The pending file is a log: a line per action taken, a short record per action done, a rewrite
+// when the dead part outweighs the live one. A program killed anywhere in a long drain (the
+// worker dropped without its end), also right before or after a rewrite, sends every action
+// that had not run once at its next start, in order, and none that had.
+class DatenbankWorkerLogAbschuss : public DatenbankWorkerTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(DatenbankWorkerLogAbschuss, JedeAktionNachDemNeustartGenauEinmal)
+{
+    constexpr int anzahl = 300;
+    const int gelaufen = GetParam();
+    fWorker->SetzeTurnier(1, 7);
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMSendBackupVerz(Ordner(), 1);
+    QStringList alle;
+    for (int i = 0; i < anzahl; ++i) {
+        alle.append(u"a%1"_s.arg(i));
+        fWorker->OMDatenbankAktion(Aktion(alle.back(), AKTION_SPIEL_STARTEN, i + 1));
+    }
+    if (gelaufen < anzahl)
+        fDb.Antworten[alle[gelaufen]] = {TAktionsStatus::Fehler};
+    fWorker->Tick();
+    ASSERT_EQ(fDb.Gelaufen.size(), std::min(gelaufen + 1, anzahl));
+    EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiOffen))), alle.mid(gelaufen));
+    // The file stays within a bound of its live part: the dead part is rewritten away.
+    const qint64 zeile = Aktion(alle.back()).AsString().toUtf8().size() + 2;
+    EXPECT_LE(QFileInfo(Datei(TDatenbankWorker::DateiOffen)).size(),
+              (2 * (anzahl - gelaufen) + TAktionslog::MindestTot + 1) * (zeile + 8));
+
+    fWorker.reset();
+    fDb.Gelaufen.clear();
+    fWorker = std::make_unique<TDatenbankWorker>(fDb.Umgebung());
+    fWorker->SetzeTurnier(2, 7);
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMSendBackupVerz(Ordner(), 2);
+    // Taken after the restart, behind what the file kept.
+    fWorker->OMDatenbankAktion(Aktion(u"neu"_s, AKTION_SPIEL_BEENDEN, 500));
+    fWorker->Tick();
+    EXPECT_EQ(fDb.Gelaufen, alle.mid(gelaufen) + QStringList{u"neu"_s});
+    EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiOffen)));
+}
+
+// Killed before the first action, after one, in the middle (before and after the first rewrite),
+// after the second rewrite, before the last and after all.
+INSTANTIATE_TEST_SUITE_P(Faelle, DatenbankWorkerLogAbschuss, ::testing::Values(0, 1, 149, 150, 151, 226, 299, 300));
+
+// A program killed while an action's call was at work left the line with a note that it was sent.
+// After the restart a creation is looked up first: a tournament the call had made is taken, not
+// made twice; none is sent; a look-up that fails sends nothing and tries again. A withdrawal
+// that finds nothing to withdraw then is done, not set aside.
+struct VielleichtFall
+{
+    const char* Name;
+    int Aktion;
+    // What the look-up answers (nothing: it failed).
+    std::optional<qint64> Gefunden;
+    // What the server answers the call.
+    TAktionsStatus Antwort;
+    QStringList Gesendet;
+    int TurnierIDDanach;
+};
+
+class DatenbankWorkerVielleicht : public DatenbankWorkerTest, public ::testing::WithParamInterface<VielleichtFall>
+{
+};
+
+TEST_P(DatenbankWorkerVielleicht, WasGespeichertSeinKannWirdNichtDoppeltGesendet)
+{
+    const VielleichtFall fall = GetParam();
+    TDatenbankAktion erste = Aktion(u"erste"_s, fall.Aktion, 1);
+    erste.SetTurnierID(fall.Aktion == AKTION_TURNIER_ERSTELLEN ? -1 : 7);
+    TDatenbankAktion danach = Aktion(u"danach"_s, AKTION_SPIEL_STARTEN, 2);
+    danach.SetTurnierID(-1);
+    {
+        QFile datei(Datei(TDatenbankWorker::DateiOffen));
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write(erste.AsString().toUtf8() + "\r\n");
+        datei.write(danach.AsString().toUtf8() + "\r\n");
+        // The note the killed program wrote before the call.
+        datei.write("#L 0\r\n");
+    }
+    int nachgeschlagen = 0;
+    TDatenbankWorkerUmgebung umgebung = fDb.Umgebung();
+    umgebung.Nachschlagen = [&](const TDatenbankAktion&) {
+        ++nachgeschlagen;
+        return fall.Gefunden;
+    };
+    fDb.ErstellteTurnierID = 62;
+    fDb.Antworten[u"erste"_s] = {fall.Antwort};
+    fWorker = std::make_unique<TDatenbankWorker>(umgebung);
+    Verbinden();
+    std::vector<qint64> ids;
+    QObject::connect(fWorker.get(), &TDatenbankWorker::AktionGespeichert,
+                     [&](const TDatenbankAktion& a, qint64) { ids.push_back(a.TurnierID()); });
+    fWorker->SetzeTurnier(1, fall.Aktion == AKTION_TURNIER_ERSTELLEN ? -1 : 7);
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMSendBackupVerz(Ordner(), 1);
+    fWorker->Tick();
+    EXPECT_EQ(fDb.Gelaufen, fall.Gesendet);
+    EXPECT_EQ(nachgeschlagen, fall.Aktion == AKTION_TURNIER_ERSTELLEN ? 1 : 0);
+    EXPECT_TRUE(fUnzustellbar.isEmpty()) << fUnzustellbar.join(u","_s).toStdString();
+    EXPECT_EQ(fWorker->TurnierID(), fall.TurnierIDDanach);
+    if (!fall.Gefunden) {
+        // Nothing sent: the creation waits, still noted as possibly stored.
+        EXPECT_EQ(fWorker->AnzahlAusstehend(), 2);
+        const auto inhalt = TAktionslog::Lesen(Datei(TDatenbankWorker::DateiOffen));
+        ASSERT_EQ(inhalt.Offen.size(), 2u);
+        EXPECT_TRUE(inhalt.Offen.front().AmWerk);
+    } else {
+        EXPECT_EQ(fWorker->AnzahlAusstehend(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, DatenbankWorkerVielleicht,
+    ::testing::Values(
+        VielleichtFall{"ErstellungGefunden", AKTION_TURNIER_ERSTELLEN, 61, TAktionsStatus::Gespeichert, {u"danach"_s}, 61},
+        VielleichtFall{"ErstellungNichtGefunden", AKTION_TURNIER_ERSTELLEN, -1, TAktionsStatus::Gespeichert,
+                       {u"erste"_s, u"danach"_s}, 62},
+        VielleichtFall{"NachschlagenFehlgeschlagen", AKTION_TURNIER_ERSTELLEN, std::nullopt, TAktionsStatus::Gespeichert, {}, -1},
+        VielleichtFall{"RueckzugSchonGeschehen", AKTION_TEAM_ENTFERNEN, -1, TAktionsStatus::Abgelehnt,
+                       {u"erste"_s, u"danach"_s}, 7}),
+    [](const ::testing::TestParamInfo<VielleichtFall>& aInfo) { return std::string(aInfo.param.Name); });
+
+// An action whose line could not be appended (here the file's name is taken by a folder, as a
+// full disk would refuse it) is named to the director and written again from the line as soon
+// as the file can be written: a kill after that loses nothing.
+TEST_F(DatenbankWorkerTest, FehlgeschlagenesAnhaengenWirdGemeldetUndNachgeholt)
+{
+    fDb.Fehler = true;
+    fDb.Resets = {false, false, false};
+    fWorker->SetzeTurnier(1, 7);
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMSendBackupVerz(Ordner(), 1);
+    ASSERT_TRUE(QDir().mkdir(Datei(TDatenbankWorker::DateiOffen)));
+    fWorker->OMDatenbankAktion(Aktion(u"eins"_s, AKTION_SPIEL_BEENDEN, 1));
+    ASSERT_FALSE(fStatus.isEmpty());
+    EXPECT_TRUE(fStatus.back().contains(u"nicht auf der Platte gesichert"_s)) << fStatus.back().toStdString();
+    ASSERT_TRUE(QDir().rmdir(Datei(TDatenbankWorker::DateiOffen)));
+    fWorker->Tick();
+    EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiOffen))), QStringList{u"eins"_s});
+    fWorker->OMDatenbankAktion(Aktion(u"zwei"_s, AKTION_SPIEL_BEENDEN, 2));
+    EXPECT_EQ(Beschreibungen(Zeilen(Datei(TDatenbankWorker::DateiOffen))), (QStringList{u"eins"_s, u"zwei"_s}));
+
+    fWorker.reset();
+    fDb.Fehler = false;
+    fDb.Resets.clear();
+    fWorker = std::make_unique<TDatenbankWorker>(fDb.Umgebung());
+    fWorker->SetzeTurnier(2, 7);
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMSendBackupVerz(Ordner(), 2);
+    fWorker->Tick();
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"eins"_s, u"zwei"_s}));
+}
+
+// Damaged files of the worker lose nothing that is still intact: an unreadable line of the
+// program's own pending file goes aside into its dead-letter file, and an unreadable record of
+// lines an end set aside is kept under another name before a new one is written.
+TEST_F(DatenbankWorkerTest, BeschaedigteDateienWerdenBeiseitegelegt)
+{
+    QTemporaryDir ablage;
+    ASSERT_TRUE(ablage.isValid());
+    const QDir programm(ablage.path());
+    {
+        QFile datei(programm.filePath(TDatenbankWorker::DateiOffen));
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write(Aktion(u"lesbar"_s).AsString().toUtf8() + "\r\n");
+        datei.write("kaputt;;\r\n");
+        QFile xml(programm.filePath(TDatenbankWorker::DateiVoranmeldungszeilen));
+        ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+        xml.write("<Voranmeldungszeilen><Zeile Datei=\"a.xml\">alt</Zeile>");
+    }
+    NeuMitAblage(ablage.path());
+    fWorker->Initialize(0);
+    EXPECT_EQ(Zeilen(programm.filePath(TDatenbankWorker::DateiUnzustellbar)), QStringList{u"kaputt;;"_s});
+    EXPECT_EQ(Beschreibungen(Zeilen(programm.filePath(TDatenbankWorker::DateiOffen))), QStringList{u"lesbar"_s});
+
+    // A pre-registration without its central id whose action the end sets aside.
+    fWorker->SetzeVoranmeldungsdateien({{1, programm.filePath(u"v.xml"_s)}});
+    fWorker->SetzeTurnier(1, -1);
+    fWorker->OMSendLiveTickerAktiv(true);
+    TDatenbankAktion team = Aktion(u"team"_s, AKTION_TEAM_ANMELDEN);
+    team.SetTurnierID(-1);
+    team.SetLadenummer(1);
+    fWorker->OMDatenbankAktion(team);
+    fWorker->Cleanup();
+    const QStringList beiseite =
+        programm.entryList({TDatenbankWorker::DateiVoranmeldungszeilen + u".beschaedigt.*"_s}, QDir::Files);
+    ASSERT_EQ(beiseite.size(), 1) << programm.entryList().join(u","_s).toStdString();
+    QFile alt(programm.filePath(beiseite.front()));
+    ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(alt.readAll().contains("alt"));
+    QFile neu(programm.filePath(TDatenbankWorker::DateiVoranmeldungszeilen));
+    ASSERT_TRUE(neu.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(neu.readAll().contains("v.xml"));
+    EXPECT_TRUE(std::any_of(fStatus.begin(), fStatus.end(), [](const QString& t) { return t.contains(u"beiseitegelegt"_s); }));
+}
+
+// A tournament renamed while its live ticker is off: its held-back actions follow it to the new
+// folder, where a restore after a kill finds them.
+TEST_F(DatenbankWorkerTest, ZurueckgehalteneFolgenDemUmbenanntenTurnier)
+{
+    QTemporaryDir neuerOrdner;
+    ASSERT_TRUE(neuerOrdner.isValid());
+    fWorker->SetzeTurnier(1, 7);
+    fWorker->OMSendBackupVerz(Ordner(), 1);
+    fWorker->OMDatenbankAktion(Aktion(u"vorher"_s, AKTION_TEAM_ANMELDEN, 1));
+    fWorker->OMSendBackupVerz(neuerOrdner.path(), 1);
+    fWorker->OMDatenbankAktion(Aktion(u"nachher"_s, AKTION_TEAM_ANMELDEN, 2));
+    EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiLiveTicker)));
+    EXPECT_EQ(Beschreibungen(Zeilen(neuerOrdner.filePath(TDatenbankWorker::DateiLiveTicker))),
+              (QStringList{u"vorher"_s, u"nachher"_s}));
+    // Released later: the file lets both go, and nothing of them stays as an earlier run's.
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->Tick();
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"vorher"_s, u"nachher"_s}));
+    EXPECT_FALSE(QFile::exists(neuerOrdner.filePath(TDatenbankWorker::DateiLiveTicker)));
+}
+
+// The creation of a tournament ran and the program was killed before the tournament's own file
+// took the id: the folder's pending file kept it, so the restore gives the tournament its id and
+// everything behind the creation runs under it.
+TEST_F(DatenbankWorkerTest, IDDerErstellungUeberstehtDenAbschussVorDemSpeichern)
+{
+    fDb.ErstellteTurnierID = 61;
+    fWorker->SetzeTurnier(1, -1);
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMSendBackupVerz(Ordner(), 1);
+    TDatenbankAktion anlegen = Aktion(u"anlegen"_s, AKTION_TURNIER_ERSTELLEN, 1);
+    anlegen.SetTurnierID(-1);
+    fWorker->OMDatenbankAktion(anlegen);
+    for (int i = 0; i < 3; ++i) {
+        TDatenbankAktion a = Aktion(u"nach%1"_s.arg(i), AKTION_TEAM_ANMELDEN, i + 2);
+        a.SetTurnierID(-1);
+        fWorker->OMDatenbankAktion(a);
+    }
+    // Only the creation answers before the kill.
+    fDb.Antworten[u"nach0"_s] = {TAktionsStatus::Fehler};
+    fWorker->Tick();
+    ASSERT_EQ(fDb.Gelaufen, (QStringList{u"anlegen"_s, u"nach0"_s}));
+    fWorker.reset();
+
+    // Restored: the tournament's file has no id.
+    fDb.Gelaufen.clear();
+    fDb.TurnierIDs.clear();
+    fWorker = std::make_unique<TDatenbankWorker>(fDb.Umgebung());
+    Verbinden();
+    std::vector<std::pair<TDatenbankAktion, qint64>> antworten;
+    QObject::connect(fWorker.get(), &TDatenbankWorker::AktionGespeichert,
+                     [&](const TDatenbankAktion& a, qint64 aID) { antworten.emplace_back(a, aID); });
+    fWorker->SetzeTurnier(2, -1);
+    fWorker->OMSendLiveTickerAktiv(true);
+    fWorker->OMSendBackupVerz(Ordner(), 2);
+    ASSERT_FALSE(antworten.empty()) << "the tournament is told its id at the restore";
+    EXPECT_EQ(antworten.front().first.Aktion(), AKTION_TURNIER_ERSTELLEN);
+    EXPECT_EQ(antworten.front().first.Ladenummer(), 2u);
+    EXPECT_EQ(antworten.front().second, 61);
+    // What the restored tournament does now runs under the id as well.
+    TDatenbankAktion spaeter = Aktion(u"spaeter"_s, AKTION_SPIEL_STARTEN, 10);
+    spaeter.SetTurnierID(-1);
+    fWorker->OMDatenbankAktion(spaeter);
+    fWorker->Tick();
+    EXPECT_EQ(fDb.Gelaufen, (QStringList{u"nach0"_s, u"nach1"_s, u"nach2"_s, u"spaeter"_s}));
+    EXPECT_EQ(fDb.TurnierIDs, (QList<int>{61, 61, 61, 61}));
+    EXPECT_TRUE(fUnzustellbar.isEmpty()) << fUnzustellbar.join(u","_s).toStdString();
+    // Killed again before the tournament's file took it: the next restore still finds it.
+    EXPECT_EQ(TAktionslog::Lesen(Datei(TDatenbankWorker::DateiOffen)).TurnierID, 61);
+    fWorker->TurnierIDGesichert(2, 61);
+    EXPECT_FALSE(QFile::exists(Datei(TDatenbankWorker::DateiOffen)));
 }
 
 // What a stored tournament action brings back to the live tournament: the update saves the file
@@ -2307,6 +2727,35 @@ TEST_F(DatenbankWorkerPg, AbgelehnteAktionHaeltDieFolgendenNichtAufUndWirdGemeld
     EXPECT_EQ(fUnzustellbar, QStringList{u"unbekannt"_s});
     const QStringList tot = Zeilen(fDir.path() + u"/"_s + TDatenbankWorker::DateiUnzustellbar);
     EXPECT_EQ(Beschreibungen(tot), QStringList{u"unbekannt"_s});
+}
+
+// A creation sent again after a kill looks its tournament up first: by what the creation writes
+// (name, place, start, end, organiser, this computer and user), the newest such row; a creation
+// that differs in any of them finds none, and a line rebuilt without an end still finds it.
+TEST_F(DatenbankWorkerPg, ErstellungFindetIhrTurnierWiederUndKeinAnderes)
+{
+    TDatenbankAktion neu;
+    neu.SetAktion(AKTION_TURNIER_ERSTELLEN);
+    neu.SetInt_Param({1, 1250, 800, 300, 200, 64, 32});
+    neu.SetString_Param({u"Worker "_s + fPruefName, u"Ort"_s, u"Konto"_s});
+    neu.SetBool_Param({false, false, true, false, false, false, true, false});
+    neu.SetTime_Param_1(QDateTime(QDate(2024, 5, 4), QTime(10, 0)));
+    neu.SetTime_Param_2(QDateTime(QDate(2024, 5, 5), QTime(0, 0)));
+    EXPECT_EQ(fDb->SucheTurnierID(neu), std::optional<qint64>(fTurnier));
+    // As the pending file carries it: no end.
+    auto ausZeile = TDatenbankAktion::AusAktionszeileOhneQuelle(neu.AsString());
+    ASSERT_TRUE(ausZeile);
+    EXPECT_EQ(fDb->SucheTurnierID(*ausZeile), std::optional<qint64>(fTurnier));
+    for (int feld = 0; feld < 4; ++feld) {
+        TDatenbankAktion anders = neu;
+        QStringList texte = neu.String_Param();
+        if (feld < 3)
+            texte[feld] += u" anders"_s;
+        else
+            anders.SetTime_Param_1(neu.Time_Param_1().addSecs(60));
+        anders.SetString_Param(texte);
+        EXPECT_EQ(fDb->SucheTurnierID(anders), std::optional<qint64>(-1)) << feld;
+    }
 }
 
 TEST_F(DatenbankWorkerPg, NeueIdGehtAlsSignalAnDenEigentuemerThread)

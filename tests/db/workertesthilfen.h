@@ -9,19 +9,14 @@
 #include <QStringList>
 #include <QTime>
 
+#include "model/aktionslog.h"
 #include "model/tdatenbankaktion.h"
 
-// The non-empty lines of a file (none when it cannot be read).
+// The action lines of one of the worker's files that are still to run (none when it cannot be
+// read): a pending file is a log whose records say which of its lines are done.
 inline QStringList Zeilen(const QString& aPfad)
 {
-    QFile f(aPfad);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList zeilen;
-    for (const QByteArray& z : f.readAll().split('\n'))
-        if (!z.trimmed().isEmpty())
-            zeilen.append(QString::fromUtf8(z.trimmed()));
-    return zeilen;
+    return TAktionslog::OffeneZeilen(aPfad);
 }
 
 // Action 129 for the tournament aTurnier, its description and tournament name aName.
