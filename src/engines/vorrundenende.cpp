@@ -9,6 +9,7 @@
 #include "engines/tkorunde.h"
 #include "engines/tvorrunde.h"
 #include "model/idstext.h"
+#include "model/ports/idisziplinframeport.h"
 #include "model/ports/idisziplinrolloutport.h"
 #include "model/ports/ihauptfensterport.h"
 #include "model/ports/irueckfrageport.h"
@@ -590,6 +591,9 @@ void MultitableKORundeStarten(TDisziplin& aDisziplin, const TKOMultitableAuswahl
 void OhneKORundeBeenden(TDisziplin& aDisziplin)
 {
     PlatzierungenOhneKO(aDisziplin);
+    // The final ranking tab showed the registrations until now: it is read at the prize-giving.
+    if (IDisziplinFramePort* frame = aDisziplin.Frame())
+        frame->UpdateEndplatzierungen();
     aDisziplin.SetBeendet(true);
     if (IDisziplinRollOutPort* panel = Panel(aDisziplin.ID()))
         panel->SetBeendet();

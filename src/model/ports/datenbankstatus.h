@@ -6,7 +6,9 @@
 #include <QMetaType>
 
 enum class TDatenbankStatus : int {
-    // No database object exists: the window leaves its database label as it is.
+    // No database object exists: while the program works with the central database its server
+    // has not answered since the start, which the window shows as an error (or OFFLINE while
+    // the director has switched the database off); otherwise the label stays as it is.
     Keine,
     // The user switched the central database off for now.
     Offline,

@@ -16,6 +16,7 @@
 
 #include "engines/tdisziplin.h"
 #include "engines/tturniercontroller.h"
+#include "model/idstext.h"
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"
 #include "model/tmonitoreinstellungen.h"
@@ -206,6 +207,11 @@ void TFormUebersicht::KopfspaltenEinrechnen()
     w[0] = std::max(w[0], kopf(FUi->LblDisziplinHeadline));
     w[1] = std::max(w[1], kopf(FUi->LblRundeHeadline));
     w[5] = std::max(w[5], kopf(FUi->LblZeitenHeadline));
+    // A screen opened before the first match measured no row: the middle column would stay
+    // empty, and the teams of the rows that come later would cover their "vs".
+    QFont zeile = font();
+    zeile.setPointSize(std::max(1, FZeilenschrift));
+    w[3] = std::max(w[3], QFontMetrics(zeile).horizontalAdvance(IdsText(QStringLiteral("IDS_16"))) + KopfTextRand);
     if (w != m.LblBreitenInfo())
         m.SetLblBreitenInfo(std::move(w));
 }

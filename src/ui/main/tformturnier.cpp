@@ -258,9 +258,13 @@ void TFormTurnier::FormCreate()
     FTimer1->start();
 
     // 13. The database worker on the data owner that works with the central database.
-    if (FDaten->MitDatenbank() && FDaten->MultiuserServer())
+    if (FDaten->MitDatenbank() && FDaten->MultiuserServer()) {
         FDaten->StarteDatenbankWorker();
-    else
+        // The start-up window could not connect: the status bar says so before the worker's
+        // first tick.
+        if (!FDaten->DatenbankAktiv())
+            DatenbanklabelSetzen(TDatenbankStatus::Keine);
+    } else
         FDaten->SetMitDatenbank(false);
 
     // 14. and the client's menus.

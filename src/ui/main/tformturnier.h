@@ -252,6 +252,9 @@ protected:
 private:
     // The window's minimum: what its pages need, but no more than its screen's work area.
     void MindestgroesseBegrenzen();
+    // The status bar's database label for a state the worker reported (or, at the start, the
+    // state the start-up window left).
+    void DatenbanklabelSetzen(TDatenbankStatus aStatus);
 
     // ---- Tournament display: discipline tabs, control panels, left bar, language ----
 public:

@@ -201,9 +201,23 @@ void TFormTurnier::ShowDatenbankStatus(TDatenbankStatus aStatus, const QString& 
     // the German words for a later change of language.
     FUi->LblStatus->setText(MeldungUebersetzen(aText, FMenueUebersetzer.Sprache()));
     FUi->LblStatus->setProperty(kStatusMeldungTformturnierAntworten, aText);
-    // The state comes with the message, read by the worker on its own thread; without a
-    // database object the label stays as it is.
+    // The state comes with the message, read by the worker on its own thread.
     const TDaten* daten = Daten();
-    if (daten && daten->MultiuserServer() && aStatus != TDatenbankStatus::Keine)
-        FUi->LblStatusDatenbank->setText(DatenbankstatusText(aStatus, FMenueUebersetzer.Sprache()));
+    if (daten && daten->MultiuserServer())
+        DatenbanklabelSetzen(aStatus);
+}
+
+void TFormTurnier::DatenbanklabelSetzen(TDatenbankStatus aStatus)
+{
+    const TDaten* daten = Daten();
+    // No database object while the program works with the central database: the server has
+    // not answered since the start (the worker keeps trying), which the director reads as the
+    // error it is, unless he switched the database off. Without the central database the label
+    // stays as it is.
+    if (aStatus == TDatenbankStatus::Keine) {
+        if (!daten || !daten->MitDatenbank())
+            return;
+        aStatus = daten->DatenbankOffline() ? TDatenbankStatus::Offline : TDatenbankStatus::Fehler;
+    }
+    FUi->LblStatusDatenbank->setText(DatenbankstatusText(aStatus, FMenueUebersetzer.Sprache()));
 }

@@ -6,7 +6,6 @@
 
 #include "engines/anmelderegeln.h"
 #include "model/ports/iworkerbus.h"
-#include "model/spielerregisterliste.h"
 #include "model/tdaten.h"
 #include "model/tdatenbankaktion.h"
 #include "model/tspieler.h"
@@ -56,6 +55,8 @@ void TSpielerBearbeitenDlg::SetSprache(TSprache aSprache)
     WendeFormtexteAn(this, *FTexte);
     if (FNeuerSpieler)
         setWindowTitle(FTexte->GetTextOrDefault(QStringLiteral("NeuerSpieler")));
+    if (!FUi->LblKategorieWert->text().isEmpty())
+        ZeigeKategorie();
 }
 
 void TSpielerBearbeitenDlg::SetzeFeld(QLineEdit* aFeld, const QString& aWert, bool aNurLesen)
@@ -156,7 +157,11 @@ int TSpielerBearbeitenDlg::GeburtsjahrFeld(int aErsatz) const
 void TSpielerBearbeitenDlg::ZeigeKategorie()
 {
     const int alter = QDate::currentDate().year() - GeburtsjahrFeld(FSpieler ? FSpieler->Geburtsjahr() : 0);
-    FUi->LblKategorieWert->setText(KategorieText(anmeldung::KategorieNachAlter(alter, FUi->RadioMann->isChecked())));
+    const int kategorie = anmeldung::KategorieNachAlter(alter, FUi->RadioMann->isChecked());
+    // The register keeps the German word; the dialog names the category in its language.
+    FUi->LblKategorieWert->setText(kategorie >= 1 && kategorie <= 4
+                                       ? FTexte->GetTextOrDefault(QStringLiteral("Kategorie%1").arg(kategorie))
+                                       : QString());
 }
 
 void TSpielerBearbeitenDlg::Pruefe()

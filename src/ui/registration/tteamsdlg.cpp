@@ -34,6 +34,7 @@
 #include "ui/registration/tspieleredit.h"
 #include "ui_tteamsdlg.h"
 #include "utility/nxlogging.h"
+#include "utility/tdatamoduletranslation.h"
 #include "utility/ttextuebersetzer.h"
 
 using namespace anmeldung;
@@ -257,6 +258,9 @@ TTeamsDlg::TTeamsDlg(QWidget* aParent) : QDialog(aParent), FUi(std::make_unique<
     // each for its own discipline.
     EnterNurAufFokusknopf(*this);
     SetSprache(sprache);
+    // The language menu switches an open dialog too.
+    if (TDataModuleTranslation* modul = DataModuleTranslation())
+        connect(modul, &TDataModuleTranslation::SpracheGeaendert, this, &TTeamsDlg::SetSprache);
 }
 
 TTeamsDlg::~TTeamsDlg()
@@ -309,6 +313,11 @@ void TTeamsDlg::SetSprache(TSprache aSprache)
     OrdneInfofensterAn();
     if (FDisziplinID != -1 || FVoranmeldung || FSpielertausch || FNachmeldung)
         FUi->BtnWeiter->setText(weiter);
+    // Pre-registering names its list and its button in the language now set.
+    if (FVoranmeldung) {
+        FUi->BtnWeiter->setText(Text("Speichern"));
+        FUi->LblTeamsHeadline->setText(Text("Voranmeldungen"));
+    }
     emit FSpielerModell->headerDataChanged(Qt::Horizontal, 0, AnzahlSpielerSpalten - 1);
     for (int s = 0; s < 2; ++s)
         StatusText(s + 1);
@@ -468,7 +477,7 @@ void TTeamsDlg::Init(bool aVorstart, bool aVoranmeldungen, int aDiszi)
 
     TWartelistenReiter wartelisten;
     if (FVoranmeldung) {
-        FUi->BtnWeiter->setText(QStringLiteral("Speichern"));
+        FUi->BtnWeiter->setText(Text("Speichern"));
         FMenuDatei->menuAction()->setVisible(true);
         // A menu shows once it has items (the file import and the online comparison are
         // added with their own work).
@@ -477,7 +486,7 @@ void TTeamsDlg::Init(bool aVorstart, bool aVoranmeldungen, int aDiszi)
         const TDaten* daten = Daten();
         FMenuLiveticker->menuAction()->setVisible(!FMenuLiveticker->actions().isEmpty() && daten && daten->MitDatenbank()
                                                   && daten->DatenbankAktiv() && turnier && turnier->Liveturnier());
-        FUi->LblTeamsHeadline->setText(QStringLiteral("Voranmeldungen"));
+        FUi->LblTeamsHeadline->setText(Text("Voranmeldungen"));
         FUi->PnlWarteliste->hide();
         if (turnier)
             wartelisten = NummeriereVoranmeldungen(*turnier);
@@ -1042,6 +1051,18 @@ void TTeamsDlg::ZeigeSpielerliste(const TSpielerFilter& aFilter)
             if (SpielerPasst(*spieler, aFilter))
                 liste.push_back(spieler.get());
     SortiereSpieler(liste, FSortColumn, FAufsteigend);
+    // The number column shows the longest number of the list whole ("qb1000004711", not
+    // "qb1000…"); it only widens, so that it does not jump while the director types a search.
+    const QFontMetrics mass(FUi->GridSpieler->font());
+    const TSpieler* laengste = nullptr;
+    for (const TSpieler* spieler : liste) {
+        if (!laengste || mass.horizontalAdvance(spieler->Spielernummer()) > mass.horizontalAdvance(laengste->Spielernummer()))
+            laengste = spieler;
+    }
+    QHeaderView* kopf = FUi->GridSpieler->horizontalHeader();
+    if (const int breite = laengste ? ZellenbreiteFuerText(*FUi->GridSpieler, laengste->Spielernummer()) : 0;
+        breite > kopf->sectionSize(0))
+        SetzeSpaltenbreite(*kopf, 0, breite);
     FSpielerModell->SetSpieler(std::move(liste));
 }
 

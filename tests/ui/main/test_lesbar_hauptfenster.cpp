@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QGuiApplication>
@@ -21,6 +22,7 @@
 #include <QTest>
 
 #include "engines/tdisziplin.h"
+#include "engines/tturniercontroller.h"
 #include "model/tdaten.h"
 #include "model/teinstellungen.h"
 #include "model/tspiel.h"
@@ -28,7 +30,9 @@
 #include "model/tteam.h"
 #include "model/ttisch.h"
 #include "model/tturnier.h"
+#include "model/zufall.h"
 #include "support/bildschirmfoto.h"
+#include "support/turnierablauf.h"
 #include "ui/display/ausrichtung.h"
 #include "ui/display/infostapel.h"
 #include "ui/display/tformuebersicht.h"
@@ -36,6 +40,7 @@
 #include "ui/display/tspielpanel.h"
 #include "ui/display/tteamlabel.h"
 #include "ui/display/ttischanzeige.h"
+#include "ui/main/steuerung/tdisziplinrollout.h"
 #include "ui_tformuebersicht.h"
 
 namespace {
@@ -488,6 +493,153 @@ TEST_F(LesbarTest, MeldelisteUeberschriftStehtGanzOderEndetMitAuslassung)
     WaehleSprache(fenster, kSprachen[0]);
 }
 
+// ---- A Monster-DYP's rows on the information screen -----------------------------------------
+
+// Twelve players with ordinary names of a French evening, each a one-player team of the
+// Monster-DYP.
+void MonsterDYPSpieler(TDisziplin& aDYP)
+{
+    static const char* const Nachnamen[] = {"Chevalier", "Lambert", "Dumont", "Fontaine", "Rousseau", "Lefebvre",
+                                            "Moreau", "Girard", "Bonnet", "Mercier", "Faure", "Garnier"};
+    static const char* const Vornamen[] = {"Jean-Baptiste", "Marie-Claire", "Amélie", "François", "Hélène", "Théo"};
+    for (int i = 0; i < 12; ++i) {
+        auto spieler = std::make_unique<TSpieler>();
+        spieler->SetID(9000 + i);
+        spieler->SetSpielernummer(QStringLiteral("qb%1").arg(100000 + i));
+        spieler->SetNachname(QString::fromUtf8(Nachnamen[i]));
+        spieler->SetVorname(QString::fromUtf8(Vornamen[i % 6]));
+        spieler->SetGeschlecht(i % 2 == 0);
+        TSpieler* s = Daten()->AddSpieler(std::move(spieler));
+        auto team = std::make_unique<TTeam>(-1, TDisziplin::SlotDY);
+        team->SetTeamnr(i + 1);
+        team->SetEinzel(true);
+        team->SetAngemeldet(true);
+        team->SetSpieler1(s);
+        TTeam* zeiger = aDYP.AddTeam(std::move(team));
+        s->AddTeam(zeiger, &aDYP, false);
+        aDYP.Platzierungen().push_back(zeiger);
+    }
+}
+
+class LesbarMonsterDYPTest : public LesbarTest, public ::testing::WithParamInterface<TSprache>
+{
+};
+
+// The information screen opened from the left bar before a Monster-DYP starts, the first round
+// played, the second drawn and called: every match row on the screen stands whole, both teams
+// beside "vs" (which was 7 px wide for its text, team 2's names drawn over it), in each
+// language; and the standings beside them keep ordinary names whole at the screen's font.
+TEST_P(LesbarMonsterDYPTest, ZeilenGanzWennDerBildschirmVorDemStartOffenWar)
+{
+    const TSprache& sprache = GetParam();
+    TFormTurnier& fenster = StarteSichtbar();
+    WaehleSprache(fenster, sprache);
+    Daten()->SetTurnier(std::make_unique<TTurnier>());
+    auto neu = std::make_unique<TDisziplin>();
+    neu->SetID(TDisziplin::SlotDY);
+    neu->SetBezeichnung(QStringLiteral("DY"));
+    neu->SetBezeichnungLang(QStringLiteral("DYP"));
+    neu->SetEinzel(true);
+    neu->SetMaxRunden(5);
+    TDisziplin* dyp = neu.get();
+    Daten()->Turnier()->SetDisziplin(TDisziplin::SlotDY, std::move(neu));
+    MonsterDYPSpieler(*dyp);
+    NeueTische(*Daten(), 3, {TDisziplin::SlotDY});
+    GTurnierController()->SetTurnier(Daten()->Turnier());
+    fenster.TurnierInstallieren(Daten()->Turnier());
+    fenster.TurnierAnzeigen();
+    // Opened before the start.
+    if (!fenster.InfofensterSichtbar())
+        fenster.BtnInfofensterClick();
+    QApplication::processEvents();
+    fenster.SetStartDialogAnzeige([](QDialog& aDialog) {
+        if (auto* weiter = aDialog.findChild<QPushButton*>(QStringLiteral("BtnWeiter")))
+            weiter->click();
+        else if (auto* starten = aDialog.findChild<QPushButton*>(QStringLiteral("BtnStarten")))
+            starten->click();
+    });
+    TDisziplinRollOut* panel = fenster.RollOutVon(TDisziplin::SlotDY);
+    ASSERT_NE(panel, nullptr);
+    panel->Element<QCheckBox>("CBxMonsterDYP")->click();
+    // The same draw in every run.
+    SetzeZufallsSeed(4711);
+    QTest::mouseClick(panel->Element<QPushButton>("BtnStarten"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(dyp->Gestartet());
+    ASSERT_TRUE(dyp->MonsterDYP());
+    // The first round played, the second drawn and called.
+    TTurnierController* controller = GTurnierController();
+    for (int runde = 1; runde <= 2; ++runde) {
+        if (runde == 2) {
+            auto* neueRunde = panel->Element<QPushButton>("BtnNeueRunde");
+            ASSERT_TRUE(neueRunde->isEnabled());
+            QTest::mouseClick(neueRunde, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        const std::vector<TSpiel*> laufend = Daten()->Turnier()->SpieleAktuell();
+        ASSERT_EQ(laufend.size(), 3U) << runde;
+        for (TSpiel* spiel : laufend) {
+            controller->SpielAufrufen(spiel, false);
+            if (runde == 1) {
+                spiel->SetGewinner(1);
+                spiel->SetSaetze(TSaetze{{1, {7, 5}}});
+                ASSERT_TRUE(SpielBeenden(*controller, spiel));
+            }
+        }
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    ASSERT_FALSE(fenster.Bildschirme().empty());
+    TFormUebersicht* bildschirm = fenster.Bildschirme().front();
+    ASSERT_TRUE(bildschirm->isVisible());
+    const std::string fall = std::string(sprache.Kurz) + ", " + std::to_string(bildschirm->width()) + " px";
+    Bildschirmfoto(*bildschirm, QStringLiteral("lesbar_mdyp_%1_%2.png").arg(QLatin1String(sprache.Kurz)).arg(bildschirm->width()));
+
+    int zeilen = 0;
+    for (const TSpiel* spiel : Daten()->Turnier()->SpieleAktuell()) {
+        TSpielPanel* zeile = Panel(spiel->SpielPanelInfo(0));
+        ASSERT_NE(zeile, nullptr) << fall;
+        if (!zeile->isVisible())
+            continue;
+        ++zeilen;
+        const std::string wo = fall + ", table " + std::to_string(spiel->TischNummer());
+        Ganz(zeile->LblVs, zeile->LblVs->text(), wo + ", vs");
+        // Team 1 left of "vs", team 2 right of it, none over it.
+        const QRect vs = zeile->LblVs->geometry();
+        EXPECT_LE(zeile->LblTeam1->geometry().right(), vs.left()) << wo;
+        EXPECT_GE(zeile->LblTeam2->geometry().left(), vs.right()) << wo;
+        // Both teams whole: these ordinary names fit a 1024-pixel window at the screen's font
+        // (a wide head of the standings beside the rows cut them to "Rouss… / Cheva…").
+        for (const TTeamLabel* team : {zeile->LblTeam1, zeile->LblTeam2}) {
+            EXPECT_TRUE(zeile->PnlTeams->rect().contains(team->geometry())) << wo;
+            for (const QLabel* name : {team->LblSpieler1, team->LblSlash, team->LblSpieler2})
+                Ganz(name, name->text(), wo + ", " + team->objectName().toStdString());
+        }
+    }
+    EXPECT_EQ(zeilen, 3) << fall;
+
+    // Ordinary names stand whole in the standings (or, while they are hidden, in the list of
+    // who plays) at the screen's font.
+    TMonitorTabellenPanel* stand = nullptr;
+    for (infostapel::TArt art : {infostapel::TArt::Tabelle, infostapel::TArt::Meldungen}) {
+        auto* tabelle = dynamic_cast<TMonitorTabellenPanel*>(bildschirm->Tabellenpanel(TDisziplin::SlotDY, art, 1));
+        if (!stand && tabelle && tabelle->isVisible())
+            stand = tabelle;
+    }
+    ASSERT_NE(stand, nullptr) << fall;
+    const QTableView* grid = stand->Grid();
+    const TMonitorTabellenModell& m = *stand->Modell();
+    for (int z = 1; z < m.rowCount(); ++z) {
+        const TMonitorZelle& zelle = m.Zelle(z, 1);
+        const TMonitorTabellenDelegate::TForm form = TMonitorTabellenDelegate::Gezeigt(zelle, grid->font(), grid->columnWidth(1));
+        EXPECT_TRUE(form.Ganz) << fall << ", row " << z << ": " << zelle.Text.toStdString() << " as " << form.Text.toStdString();
+    }
+    WaehleSprache(fenster, kSprachen[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sprachen, LesbarMonsterDYPTest, ::testing::ValuesIn(kSprachen),
+                         [](const ::testing::TestParamInfo<TSprache>& aInfo) { return std::string(aInfo.param.Kurz); });
+
 // ---- The main window keeps inside the screen ------------------------------------------------
 
 // The main window placed by the program on its monitor keeps its frame inside the monitor's work
@@ -575,7 +727,8 @@ TEST(Lesbar, AufEinemMonitor)
     const struct {
         const char* Faelle;
         QRect Monitor;
-    } laeufe[] = {{"LesbarTest.*:*LesbarSchriftTest.*", QRect(0, 0, 1600, 1000)}, {"LesbarTest.Hauptfenster*", QRect(0, 0, 1024, 768)}};
+    } laeufe[] = {{"LesbarTest.*:*LesbarSchriftTest.*", QRect(0, 0, 1600, 1000)}, {"LesbarTest.Hauptfenster*", QRect(0, 0, 1024, 768)},
+                 {"*LesbarMonsterDYPTest.*", QRect(0, 0, 1024, 768)}};
     for (const auto& lauf : laeufe) {
         const hauptfenstertest::TKindErgebnis kind = hauptfenstertest::AufMonitorenAusfuehren(
             QString::fromLatin1(lauf.Faelle), {lauf.Monitor}, kLesbarKind, QStringLiteral("1"));

@@ -8,10 +8,14 @@
 #include "anmeldehilfen.h"
 #include "hauptfenstertest.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 #include <pugixml.hpp>
 
@@ -22,12 +26,15 @@
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/xmlfunktionen.h"
+#include "support/bildschirmfoto.h"
 #include "support/recordingports.h"
 #include "ui/dialogs/tneuesturnierdlgv2.h"
 #include "ui/dialogs/tturnierstartdlg.h"
 #include "ui/registration/anmeldemodelle.h"
+#include "ui/registration/tspielerbearbeitendlg.h"
 #include "ui/registration/tteamsdlg.h"
 #include "ui_tneuesturnierdlgv2.h"
+#include "ui_tspielerbearbeitendlg.h"
 #include "ui_tteamsdlg.h"
 #include "ui_tturnierstartdlg.h"
 #include "utility/textkatalog.h"
@@ -205,7 +212,7 @@ protected:
     // take the next of fTurnierdialoge and fAnmeldungen; the file dialog answers fDatei.
     void Lauf(const std::function<void()>& aVorher)
     {
-        SchreibeEinstellungen({}, false);
+        SchreibeEinstellungen(fEinstellungen, false);
         bool erster = true;
         const auto dialoge = [&](QDialog& aDialog) {
             aDialog.show();
@@ -269,6 +276,8 @@ protected:
     std::deque<std::function<void(TNeuesTurnierDlgV2&)>> fTurnierdialoge;
     std::deque<std::function<void(TTeamsDlg&)>> fAnmeldungen;
     QString fDatei;
+    // Further sections of the settings file (the language).
+    QByteArray fEinstellungen;
     QStringList fAblauf;
     QStringList fMeldungen;
 };
@@ -562,5 +571,90 @@ TEST_F(VoranmeldungsdateienHauptfenster, AbgelaufeneGehtUnterFreiemNamenInsArchi
         EXPECT_EQ(alt.readAll(), name.toUtf8()) << name.toStdString();
     }
 }
+
+// "Neue Voranmeldungen" in each language: the dialog's button and headline speak the program's
+// language ("Speichern" and "Voranmeldungen" stayed German), and keep their meaning after a
+// switch of the language while the dialog is open (the headline turned into "Teams:"); a new
+// player typed in through "Neu" shows his category in that language ("Category: Herren").
+struct SprachFall {
+    const char* Name;
+    int Sprache;
+    // The language switched to while the dialog is open.
+    const char* Menuepunkt;
+    const char* Speichern;
+    const char* Kopf;
+    const char* SpeichernDanach;
+    const char* KopfDanach;
+    const char* KategorieDanach;
+};
+
+void PrintTo(const SprachFall& aFall, std::ostream* aAus)
+{
+    *aAus << aFall.Name;
+}
+
+class VoranmeldungSprachen : public VoranmeldungsdateienHauptfenster, public ::testing::WithParamInterface<SprachFall>
+{
+};
+
+TEST_P(VoranmeldungSprachen, KnopfKopfUndKategorieInDerSprache)
+{
+    const SprachFall& fall = GetParam();
+    fEinstellungen = "[LANGUAGE]\r\nLanguage=" + QByteArray::number(fall.Sprache) + "\r\n";
+    fStart = {&Ui::TTurnierstartDlg::BtnNeueVoranmeldungen};
+    fTurnierdialoge = {[&](TNeuesTurnierDlgV2& aDialog) {
+        NeuesOffenesEinzel(aDialog, QStringLiteral("Sprachpokal"), Tag());
+        Klick(aDialog.ui->BtnWeiter);
+    }};
+    QString kategorie;
+    QString kategorieLabel;
+    fAnmeldungen = {[&](TTeamsDlg& aTeams) {
+        Ui::TTeamsDlg& ui = aTeams.Oberflaeche();
+        EXPECT_EQ(ui.BtnWeiter->text().toStdString(), fall.Speichern);
+        EXPECT_EQ(ui.LblTeamsHeadline->text().toStdString(), fall.Kopf);
+        // The language menu of the main window, while the dialog is open.
+        QAction* sprache = fFenster->findChild<QAction*>(QString::fromLatin1(fall.Menuepunkt));
+        ASSERT_NE(sprache, nullptr);
+        sprache->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(ui.BtnWeiter->text().toStdString(), fall.SpeichernDanach);
+        EXPECT_EQ(ui.LblTeamsHeadline->text().toStdString(), fall.KopfDanach);
+        Bildschirmfoto(aTeams, QStringLiteral("voranmeldung_%1.png").arg(QLatin1String(fall.Name)));
+        // "Neu" with a name typed into the search: the player editor opens; it is cancelled.
+        QTest::keyClicks(ui.EdtSuchenName, QStringLiteral("Neuling"));
+        QTest::keyClicks(ui.EdtSuchenVorname, QStringLiteral("Nico"));
+        QTimer::singleShot(0, &aTeams, [&] {
+            auto* editor = qobject_cast<TSpielerBearbeitenDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            kategorieLabel = editor->Oberflaeche().LblKategorie->text();
+            Bildschirmfoto(*editor, QStringLiteral("neuer_spieler_%1.png").arg(QLatin1String(fall.Name)));
+            kategorie = editor->Oberflaeche().LblKategorieWert->text();
+            Klick(editor->Oberflaeche().BtnAbbrechen);
+        });
+        Klick(ui.BtnNeu);
+        ui.EdtSuchenName->clear();
+        ui.EdtSuchenVorname->clear();
+        // The open singles' button, whose code follows the language.
+        ASSERT_EQ(Knoepfe(aTeams, fSpieler[3]).size(), 1);
+        QTest::mouseClick(anmeldehilfen::EinzelKnoepfe(aTeams, fSpieler[3]).front(), Qt::LeftButton);
+    }};
+
+    Lauf([] {});
+
+    EXPECT_EQ(fAblauf, (QStringList{QStringLiteral("Start"), QStringLiteral("Turnier"), QStringLiteral("Anmeldung"),
+                                    QStringLiteral("Start")}));
+    EXPECT_EQ(kategorie.toStdString(), fall.KategorieDanach) << kategorieLabel.toStdString();
+    EXPECT_EQ(Dateien(), QStringList{QFileInfo(Datei(QStringLiteral("Sprachpokal"), Tag())).fileName()});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sprachen, VoranmeldungSprachen,
+    ::testing::Values(SprachFall{"DeutschNachEnglisch", 1, "MenuItemEnglish", "Speichern", "Voranmeldungen", "Save",
+                                 "Pre-registrations", "Men"},
+                      SprachFall{"EnglischNachFranzoesisch", 2, "MenuItemFrancais", "Save", "Pre-registrations",
+                                 "Enregistrer", "Pré-inscriptions", "Hommes"},
+                      SprachFall{"FranzoesischNachDeutsch", 3, "MenuItemDeutsch", "Enregistrer", "Pré-inscriptions",
+                                 "Speichern", "Voranmeldungen", "Herren"}),
+    [](const ::testing::TestParamInfo<SprachFall>& aInfo) { return std::string(aInfo.param.Name); });
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +38,8 @@
 #include <tuple>
 #include <vector>
 
+#include "db/tdatenbankworker.h"
+#include "db/tdatenbankworkerbus.h"
 #include "engines/tdisziplin.h"
 #include "engines/tkorunde.h"
 #include "engines/tturniercontroller.h"
@@ -56,6 +59,7 @@
 #include "model/xmlfunktionen.h"
 #include "model/zufall.h"
 #include "net/tworkerbus.h"
+#include "net/tworkerverbund.h"
 #include "support/turnierablauf.h"
 #include "ui/dialogs/tdisziplinkonfigdlg.h"
 #include "ui/dialogs/tdisziplinstartendlg.h"
@@ -468,6 +472,50 @@ protected:
             QApplication::processEvents();
         }
         EXPECT_TRUE(disziplin->Beendet());
+        EndplatzierungenInPlatzfolge();
+    }
+
+    // The final ranking tab as the director reads it at the prize-giving: every player once, by
+    // place from the top, right after the end as after a restore.
+    void EndplatzierungenInPlatzfolge() const
+    {
+        // The Monster-DYP here ends without a knock-out: its standings are its final placings.
+        if (GetParam().System != TSystem::MonsterDYP)
+            return;
+        auto* grid = fFenster->GetFrameDisziplin(Slot())->findChild<QTableView*>(QStringLiteral("GridEndplatzierungen"));
+        ASSERT_NE(grid, nullptr);
+        // The discipline's page and its tab in front, as the director opens them.
+        if (auto* seiten = fFenster->findChild<QTabWidget*>(QStringLiteral("PageControlDisziplinen")))
+            seiten->setCurrentWidget(fFenster->DisziplinTab(Slot()));
+        QWidget* frame = fFenster->GetFrameDisziplin(Slot());
+        auto* reiter = frame->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+        ASSERT_NE(reiter, nullptr);
+        reiter->setCurrentWidget(frame->findChild<QWidget*>(QStringLiteral("TabSheetEndplatzierungen")));
+        QApplication::processEvents();
+        Bildschirmfoto(*frame, QStringLiteral("endplatzierungen_%1.png").arg(QLatin1String(GetParam().Name)));
+        const QAbstractItemModel* modell = grid->model();
+        ASSERT_EQ(modell->rowCount(), static_cast<int>(Disziplin()->Teams().size()));
+        QStringList plaetze;
+        int vorher = 0;
+        bool geordnet = true;
+        for (int zeile = 0; zeile < modell->rowCount(); ++zeile) {
+            const QString text = modell->index(zeile, 0).data().toString();
+            plaetze << text.trimmed();
+            // "3." or a range "5.-8.": the first number orders.
+            const int platz = text.section(QLatin1Char('.'), 0, 0).trimmed().toInt();
+            geordnet = geordnet && platz >= vorher && platz > 0;
+            vorher = platz;
+        }
+        EXPECT_TRUE(geordnet) << plaetze.join(QLatin1Char(' ')).toStdString();
+        // Every head beside the names stands whole ("Classement des qualifications" was cut);
+        // the name column takes what the window leaves.
+        const QHeaderView* kopf = grid->horizontalHeader();
+        for (int spalte = 0; spalte < modell->columnCount(); ++spalte) {
+            if (spalte != 1) {
+                EXPECT_GE(grid->columnWidth(spalte), kopf->sectionSizeHint(spalte))
+                    << modell->headerData(spalte, Qt::Horizontal).toString().toStdString();
+            }
+        }
     }
 
     // Final placings: the place range of each team, teams sharing a place in key order.
@@ -739,7 +787,8 @@ TEST_P(WiederherstellungHauptfenster, SpieltNachDemNeustartBisZuDenselbenEndplat
         EXPECT_TRUE(liste->isVisible()) << spiel->SpielID();
         EXPECT_EQ(liste->window(), fFenster->window());
     }
-    if (TVorrunde* runde = Disziplin()->VorrundeBeendet() ? nullptr : Disziplin()->AktRunde()) {
+    // The round tab's caption in German only.
+    if (TVorrunde* runde = Disziplin()->VorrundeBeendet() || GetParam().Sprache != 0 ? nullptr : Disziplin()->AktRunde()) {
         QTabWidget* runden = fFenster->GetFrameDisziplin(Slot())->PageControlVorrunden();
         QStringList tabs;
         for (int i = 0; i < runden->count(); ++i)
@@ -843,6 +892,7 @@ const Fall kFaelle[] = {
     {"SchweizerVersion", TSystem::Schweizer, 8, 5, true},
     {"Gruppen", TSystem::Gruppen, 6, 2, false},
     {"MonsterDYP", TSystem::MonsterDYP, 12, 1, false},
+    {"MonsterDYPFranzoesisch", TSystem::MonsterDYP, 12, 1, false, 2, true, 1, false, TStand::Ergebnisse, 3, 3},
     {"SingleKO", TSystem::SingleKO, 8, 2, false},
     {"DoppelKO", TSystem::DoppelKO, 6, 2, true},
     {"GemeinsameVorrunde", TSystem::Gemeinsam, 8, 5, false},
@@ -859,6 +909,79 @@ const Fall kEinstellungsFaelle[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rundensysteme, EinstellungenNachNeustart, ::testing::ValuesIn(kEinstellungsFaelle),
+                         [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+// The central database's server is down from the first start on: no database object exists
+// then, and the status bar's database label stayed empty, before and after the restore. It
+// names the state from the start, through the play and after the restore (once the worker has
+// ticked as well), in the program's language.
+class DatenbanklabelOhneServer : public WiederherstellungHauptfenster
+{
+protected:
+    void PruefeLabel(const std::string& aWann)
+    {
+        static const std::map<int, QString> erwartet{{0, QStringLiteral("Datenbankstatus: FEHLER")},
+                                                     {2, QStringLiteral("Database status: ERROR")},
+                                                     {3, QStringLiteral("État de la base de données\u00a0: ERREUR")}};
+        auto* label = fFenster->findChild<QLabel*>(QStringLiteral("LblStatusDatenbank"));
+        ASSERT_NE(label, nullptr);
+        const std::string text = erwartet.at(GetParam().Sprache).toStdString();
+        EXPECT_EQ(label->text().toStdString(), text) << aWann << ", from the start";
+        TDatenbankWorker* worker = fFenster->Workerverbund()->DatenbankBus().Worker();
+        ASSERT_NE(worker, nullptr) << aWann;
+        QMetaObject::invokeMethod(worker, [worker] { worker->Tick(); }, Qt::BlockingQueuedConnection);
+        QApplication::processEvents();
+        EXPECT_EQ(label->text().toStdString(), text) << aWann << ", after a tick of the worker";
+        EXPECT_FALSE(fFenster->findChild<QLabel*>(QStringLiteral("LblStatus"))->text().isEmpty()) << aWann;
+    }
+};
+
+TEST_P(DatenbanklabelOhneServer, NenntDenZustandVorUndNachDerWiederherstellung)
+{
+    SetzeProgrammVerzeichnis(fDir.path());
+    // Access data of a server nobody answers for.
+    SchreibeZugangsdaten(QStringLiteral("127.0.0.1"), fFrei);
+    Aufbau();
+    ASSERT_TRUE(Daten()->MitDatenbank());
+    BisZurPause();
+    ASSERT_FALSE(HasFatalFailure());
+    PruefeLabel("before the quit");
+    Beenden();
+    Wiederherstellen();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Daten()->MitDatenbank());
+    PruefeLabel("after the restore");
+
+    // Switched off by the director, the database reads OFFLINE through the worker's ticks, and
+    // as before once switched on again.
+    static const std::map<int, std::string> offline{{0, "Datenbankstatus: OFFLINE"},
+                                                    {2, "Database status: OFFLINE"},
+                                                    {3, "État de la base de données\u00a0: HORS LIGNE"}};
+    auto* schalter = fFenster->findChild<QAction*>(QStringLiteral("MenuItemDatenbankOffline"));
+    ASSERT_NE(schalter, nullptr);
+    schalter->trigger();
+    ASSERT_TRUE(Daten()->DatenbankOffline());
+    TDatenbankWorker* worker = fFenster->Workerverbund()->DatenbankBus().Worker();
+    QMetaObject::invokeMethod(worker, [worker] { worker->Tick(); }, Qt::BlockingQueuedConnection);
+    QApplication::processEvents();
+    EXPECT_EQ(fFenster->findChild<QLabel*>(QStringLiteral("LblStatusDatenbank"))->text().toStdString(),
+              offline.at(GetParam().Sprache));
+    schalter->trigger();
+    ASSERT_FALSE(Daten()->DatenbankOffline());
+    QMetaObject::invokeMethod(worker, [worker] { worker->Tick(); }, Qt::BlockingQueuedConnection);
+    QApplication::processEvents();
+    EXPECT_EQ(fFenster->findChild<QLabel*>(QStringLiteral("LblStatusDatenbank"))->text().toStdString(),
+              TFormTurnier::DatenbankstatusText(TDatenbankStatus::Fehler, static_cast<TSprache>(std::max(1, GetParam().Sprache)))
+                  .toStdString());
+}
+
+const Fall kOhneServerFaelle[] = {
+    {"Deutsch", TSystem::Schweizer, 8, 2, false, 2, true, 1, false, TStand::Ergebnisse, 3, 0},
+    {"Englisch", TSystem::Schweizer, 8, 2, false, 2, true, 1, false, TStand::Ergebnisse, 3, 2},
+    {"Franzoesisch", TSystem::Schweizer, 8, 2, false, 2, true, 1, false, TStand::Ergebnisse, 3, 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sprachen, DatenbanklabelOhneServer, ::testing::ValuesIn(kOhneServerFaelle),
                          [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
 // A discipline whose code holds dots ("a..", "..a", or "../../x" in the file, which reads as
@@ -941,6 +1064,7 @@ TEST_P(SpracheWaehrendDesSpiels, KuerzelBleibtUndDerLetzteStandLaedt)
     EXPECT_EQ(Disziplin()->Bezeichnung(), code);
     EXPECT_TRUE(Disziplin()->Beendet());
     EXPECT_EQ(Endplatzierungen(), plaetze);
+    EndplatzierungenInPlatzfolge();
 }
 
 // Open singles, whose code differs by language ("OE", "OS").

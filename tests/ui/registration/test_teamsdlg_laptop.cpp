@@ -54,6 +54,9 @@ protected:
         }
         Spieler(1, "07-001", "Max", "Maier", true, 1);
         Spieler(2, "07-002", "Otto", "Meier", true, 1);
+        // The central register numbers a player typed in here "qb" and his id.
+        Spieler(3, "qb1000004711", "Luc", "Martin", true, 1);
+        Spieler(4, "qb1000004712", "Léa", "Petit", false, 2);
     }
 
     // aWidget and every box it sits in lie inside the one around them, up to the dialog; a
@@ -151,6 +154,10 @@ TEST_F(TeamsDlgLaptop, GanzerDialogErreichbar)
             }
         }
         SpaltenErreichbar(U().GridSpieler, fall + ", players");
+        // Every player's number stands whole in its column: as wide as the cells shown ask
+        // their delegate for.
+        const QAbstractItemView* spieler = U().GridSpieler;
+        EXPECT_GE(U().GridSpieler->columnWidth(0), spieler->sizeHintForColumn(0)) << fall;
         QTabWidget* reiter = U().PageControlTeamlisten;
         for (int i = 0; i < reiter->count(); ++i) {
             reiter->setCurrentIndex(i);

@@ -15,7 +15,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QWindow>
@@ -183,4 +186,21 @@ QRect InBildschirmEinpassen(QWidget& aFenster, const QRect& aInnen, const std::o
     if (aussen != aFenster.frameGeometry().topLeft())
         aFenster.move(aussen);
     return ziel;
+}
+
+int ZellenbreiteFuerText(const QTableView& aGrid, const QString& aText)
+{
+    int breite = 0;
+    for (const bool kursiv : {false, true}) {
+        QStyleOptionViewItem zelle;
+        zelle.initFrom(&aGrid);
+        zelle.widget = &aGrid;
+        zelle.font.setItalic(kursiv);
+        zelle.fontMetrics = QFontMetrics(zelle.font);
+        zelle.features = QStyleOptionViewItem::HasDisplay;
+        zelle.displayAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
+        zelle.text = aText;
+        breite = std::max(breite, aGrid.style()->sizeFromContents(QStyle::CT_ItemViewItem, &zelle, QSize(), &aGrid).width());
+    }
+    return breite + (aGrid.showGrid() ? 1 : 0);
 }

@@ -12,6 +12,8 @@
 
 class QDialog;
 class QPlainTextEdit;
+class QString;
+class QTableView;
 class QTextEdit;
 class QWidget;
 class TTextUebersetzer;
@@ -30,6 +32,10 @@ void RichEditZumEnde(QTextEdit* aEdit);
 // object names: actions and menus, labels, buttons, group boxes, the captions of tab pages, and
 // the form's own title (its object name). A control without a catalogue text keeps its text.
 void WendeFormtexteAn(QWidget* aForm, const TTextUebersetzer& aUebersetzer);
+
+// The width a cell of aGrid takes to show aText whole in the grid's font, upright or italic (a
+// row may be drawn italic), with the style's margins and the grid line.
+[[nodiscard]] int ZellenbreiteFuerText(const QTableView& aGrid, const QString& aText);
 
 // Enter and Return in a box of aDialog press no button. Qt hands them to the dialog's default
 // button, or to the first button of its tab order that may become one, whatever that button

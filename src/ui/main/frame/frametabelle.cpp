@@ -141,9 +141,22 @@ public:
         int c = FGrid.width() - 2 * FGrid.frameWidth();
         if (FGrid.verticalScrollBar()->isVisible())
             c -= FGrid.verticalScrollBar()->width();
-        for (int i = 0; i < static_cast<int>(FBreiten.size()); ++i)
-            FGrid.setColumnWidth(i, i == FFlex ? std::max(c - FBreiten[static_cast<std::size_t>(i)], 40)
-                                               : FBreiten[static_cast<std::size_t>(i)]);
+        // A column's head stands whole in every language ("Classement des qualifications");
+        // what a fixed column takes beyond its width comes off the flexible one.
+        const QHeaderView* kopf = FGrid.horizontalHeader();
+        std::vector<int> breiten = FBreiten;
+        int mehr = 0;
+        for (int i = 0; i < static_cast<int>(breiten.size()); ++i) {
+            int& breite = breiten[static_cast<std::size_t>(i)];
+            if (i == FFlex || !kopf || i >= kopf->count())
+                continue;
+            const int noetig = std::max(breite, kopf->sectionSizeHint(i));
+            mehr += noetig - breite;
+            breite = noetig;
+        }
+        for (int i = 0; i < static_cast<int>(breiten.size()); ++i)
+            FGrid.setColumnWidth(i, i == FFlex ? std::max(c - breiten[static_cast<std::size_t>(i)] - mehr, 40)
+                                               : breiten[static_cast<std::size_t>(i)]);
     }
     bool eventFilter(QObject* aObjekt, QEvent* aEreignis) override
     {

@@ -3,8 +3,6 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionViewItem>
 #include <QTableView>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include "model/tdaten.h"
 #include "model/tspieler.h"
 #include "ui/dialogs/formtexte.h"
+#include "ui/main/basis/widgethilfen.h"
 #include "ui/main/listen/tspielergridmodell.h"
 #include "ui/main/listen/tspielerkontextmenue.h"
 #include "ui_tspielerlisteseite.h"
@@ -61,22 +60,9 @@ void SetzeSpaltenbreiten(QTableView& aGrid, bool aTeilnehmer)
     // it; the club column takes what is left, but never less than its own header.
     const int verein = aTeilnehmer ? VereinSpalteTeilnehmer : VereinSpalteSpieler;
     const QHeaderView* kopf = aGrid.horizontalHeader();
-    // The birth column shows an unknown year whole: as wide as the style makes such a cell in
-    // the grid's font, upright or italic (a player's row may be italic), and the grid line.
+    // The birth column shows an unknown year whole (a player's row may be italic).
     int& geboren = breiten[static_cast<std::size_t>(aTeilnehmer ? GeborenSpalteTeilnehmer : GeborenSpalteSpieler)];
-    const int gitter = aGrid.showGrid() ? 1 : 0;
-    for (const bool kursiv : {false, true}) {
-        QStyleOptionViewItem zelle;
-        zelle.initFrom(&aGrid);
-        zelle.widget = &aGrid;
-        zelle.font.setItalic(kursiv);
-        zelle.fontMetrics = QFontMetrics(zelle.font);
-        zelle.features = QStyleOptionViewItem::HasDisplay;
-        zelle.displayAlignment = Qt::AlignHCenter | Qt::AlignVCenter;
-        zelle.text = GeburtsjahrUnbekannt();
-        const QSize groesse = aGrid.style()->sizeFromContents(QStyle::CT_ItemViewItem, &zelle, QSize(), &aGrid);
-        geboren = std::max(geboren, groesse.width() + gitter);
-    }
+    geboren = std::max(geboren, ZellenbreiteFuerText(aGrid, GeburtsjahrUnbekannt()));
     int belegt = 8;
     for (int spalte = 0; spalte < AnzahlListenSpalten; ++spalte) {
         int& breite = breiten[static_cast<std::size_t>(spalte)];
