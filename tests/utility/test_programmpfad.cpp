@@ -19,6 +19,31 @@
 
 using ProgrammPfadTest = TempProgrammOrdnerTest;
 
+namespace {
+
+// aProgramm run as ctest runs a test program, with the temporary folder aTemp (it makes its run's
+// folder there) and the variable aMarke set, which lets the child case aFilter names run: that
+// case passes, and the run leaves nothing in aTemp.
+void AlsTestlaufStarten(const QString& aProgramm, const QString& aTemp, const QString& aMarke, const QString& aFilter)
+{
+    QProcess kind;
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(QStringLiteral("TMPDIR"), aTemp);
+    umgebung.remove(QString::fromLatin1(kTestLaufordnerVariable));
+    umgebung.insert(aMarke, QStringLiteral("1"));
+    kind.setProcessEnvironment(umgebung);
+    kind.setProcessChannelMode(QProcess::MergedChannels);
+    kind.start(aProgramm, {QStringLiteral("--gtest_filter=") + aFilter});
+    ASSERT_TRUE(kind.waitForFinished(120000));
+    const QByteArray ausgabe = kind.readAll();
+    EXPECT_EQ(kind.exitCode(), 0) << ausgabe.toStdString();
+    EXPECT_TRUE(ausgabe.contains("[  PASSED  ] 1 test")) << ausgabe.toStdString();
+    const QStringList reste = QDir(aTemp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_TRUE(reste.isEmpty()) << reste.join(QStringLiteral(", ")).toStdString();
+}
+
+} // namespace
+
 TEST_F(ProgrammPfadTest, SettingsFoldersResolveAgainstTheProgramFolder)
 {
     const QString root = ProgrammVerzeichnis();
@@ -69,22 +94,10 @@ TEST(TestlaufProgrammordner, NichtsNebenDemTestprogramm)
     ASSERT_TRUE(aussen.isValid());
     const QString kopie = programmordner.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), kopie));
-    QProcess kind;
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert(QStringLiteral("TMPDIR"), aussen.path());
-    umgebung.remove(QString::fromLatin1(kTestLaufordnerVariable));
-    umgebung.insert(QStringLiteral("QUIB_TEST_OHNE_ORDNER"), QStringLiteral("1"));
-    kind.setProcessEnvironment(umgebung);
-    kind.setProcessChannelMode(QProcess::MergedChannels);
-    kind.start(kopie, {QStringLiteral("--gtest_filter=TestlaufProgrammordnerKind.*")});
-    ASSERT_TRUE(kind.waitForFinished(120000));
-    const QByteArray ausgabe = kind.readAll();
-    EXPECT_EQ(kind.exitCode(), 0) << ausgabe.toStdString();
-    EXPECT_TRUE(ausgabe.contains("[  PASSED  ] 1 test")) << ausgabe.toStdString();
+    AlsTestlaufStarten(kopie, aussen.path(), QStringLiteral("QUIB_TEST_OHNE_ORDNER"),
+                       QStringLiteral("TestlaufProgrammordnerKind.*"));
     const QStringList neben = QDir(programmordner.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     EXPECT_EQ(neben.join(QStringLiteral(", ")).toStdString(), QFileInfo(kopie).fileName().toStdString());
-    const QStringList reste = QDir(aussen.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    EXPECT_TRUE(reste.isEmpty()) << reste.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST(TestlaufProgrammordnerKind, SchreibtOhneOrdner)
@@ -117,21 +130,8 @@ TEST(TestlaufTemporaerordner, LaufHinterlaesstNichtsAuchNachEinerSpaetenLogzeile
 {
     QTemporaryDir aussen;
     ASSERT_TRUE(aussen.isValid());
-    QProcess kind;
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert(QStringLiteral("TMPDIR"), aussen.path());
-    umgebung.remove(QString::fromLatin1(kTestLaufordnerVariable));
-    umgebung.insert(QStringLiteral("QUIB_TEST_SPAETE_LOGZEILE"), QStringLiteral("1"));
-    kind.setProcessEnvironment(umgebung);
-    kind.setProcessChannelMode(QProcess::MergedChannels);
-    kind.start(QCoreApplication::applicationFilePath(),
-               {QStringLiteral("--gtest_filter=TestlaufTemporaerordnerKind.*")});
-    ASSERT_TRUE(kind.waitForFinished(120000));
-    const QByteArray ausgabe = kind.readAll();
-    EXPECT_EQ(kind.exitCode(), 0) << ausgabe.toStdString();
-    EXPECT_TRUE(ausgabe.contains("[  PASSED  ] 1 test")) << ausgabe.toStdString();
-    const QStringList reste = QDir(aussen.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    EXPECT_TRUE(reste.isEmpty()) << reste.join(QStringLiteral(", ")).toStdString();
+    AlsTestlaufStarten(QCoreApplication::applicationFilePath(), aussen.path(), QStringLiteral("QUIB_TEST_SPAETE_LOGZEILE"),
+                       QStringLiteral("TestlaufTemporaerordnerKind.*"));
 }
 
 TEST(TestlaufTemporaerordnerKind, SpaeteLogzeileMachtDenProgrammordnerNeu)
