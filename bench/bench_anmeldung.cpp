@@ -158,6 +158,7 @@ int main(int argc, char** argv)
 {
     qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
     QApplication anwendung(argc, argv);
+    LaufProgrammordnerSetzen();
     TFehlerZaehlenderReporter reporter(AnzeigeReporter(argc, argv));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -243,6 +243,7 @@ int main(int argc, char** argv)
     }
     int anzahl = static_cast<int>(argumente.size());
     QApplication anwendung(anzahl, argumente.data());
+    LaufProgrammordnerSetzen();
     if (!bildschirmfoto.isEmpty())
         return Bildschirmfoto(bildschirmfoto) ? 0 : 1;
     TFehlerZaehlenderReporter reporter(AnzeigeReporter(anzahl, argumente.data()));

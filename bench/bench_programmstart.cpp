@@ -50,6 +50,7 @@
 #include "support/loopbackzuhoerer.h"
 #include "support/pgtestserver.h"
 #include "support/spielerregisterdatei.h"
+#include "support/laufprogrammordner.h"
 #include "support/testlaufordner.h"
 #include "ui/main/programmstartdienste.h"
 #include "ui/main/tformturnier.h"
@@ -492,6 +493,7 @@ int main(int argc, char** argv)
     }
     argc = behalten;
     QApplication anwendung(argc, argv);
+    LaufProgrammordnerSetzen();
     benchmark::RegisterBenchmark("BM_StartbildschirmGegenLeeresFenster", BM_StartbildschirmGegenLeeresFenster)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(GDurchlaeufe)

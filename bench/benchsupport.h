@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 // The run's temporary files lie in a folder of its own that goes with it.
+#include "support/laufprogrammordner.h"
 #include "support/testlaufordner.h"
 
 // Every run reported in this process, for figures computed from several runs (growth).
@@ -154,6 +155,7 @@ int BenchmarkMain(int& aArgc, char** aArgv, const std::function<void()>& aDanach
     std::unique_ptr<QCoreApplication> app;
     if (!QCoreApplication::instance())
         app = std::make_unique<TAnwendung>(aArgc, aArgv);
+    LaufProgrammordnerSetzen();
     TFehlerZaehlenderReporter reporter(AnzeigeReporter(aArgc, aArgv));
     benchmark::Initialize(&aArgc, aArgv);
     if (benchmark::ReportUnrecognizedArguments(aArgc, aArgv))

@@ -5,7 +5,6 @@
 TNxLogAppenderFile::TNxLogAppenderFile()
     : fFormater(std::make_unique<TNxLogFormaterDefault>())
     , fFormatSettings(initLogFormatSettings())
-    , fDirectory(ProgrammVerzeichnis())
     , fFilenameBase(ProgrammName())
     , fLastDate(QDate::currentDate())
 {

@@ -39,7 +39,8 @@ public:
     // Waits until the lines logged so far are in their files (at most aWarteMs).
     static bool Flush(int aWarteMs = 5000);
 
-    // The folder as given; a relative one (".\log\") is resolved against the program folder.
+    // The folder as given; a relative one (".\log\") is resolved against the program folder, and
+    // none (the default) is the program folder itself, as it is when a line is logged.
     const QString& Directory() const { return fDirectory; }
     void SetDirectory(const QString& aDirectory);
     const QString& FilenameBase() const { return fFilenameBase; }

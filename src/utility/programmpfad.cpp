@@ -19,6 +19,13 @@ QString& gesetztesVerzeichnis()
     return verzeichnis;
 }
 
+// Named by a test program; else the executable's folder, found at the first call.
+QString& standardVerzeichnis()
+{
+    static QString verzeichnis;
+    return verzeichnis;
+}
+
 QString mitSchraegstrich(QString pfad)
 {
     pfad = QDir::fromNativeSeparators(pfad);
@@ -33,18 +40,27 @@ QString ProgrammVerzeichnis()
 {
     QMutexLocker lock(&verzeichnisLock());
     QString& verzeichnis = gesetztesVerzeichnis();
-    if (verzeichnis.isEmpty()) {
+    if (!verzeichnis.isEmpty())
+        return verzeichnis;
+    QString& standard = standardVerzeichnis();
+    if (standard.isEmpty()) {
         const QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                             : QDir::currentPath();
-        verzeichnis = mitSchraegstrich(exeDir);
+        standard = mitSchraegstrich(exeDir);
     }
-    return verzeichnis;
+    return standard;
 }
 
 void SetzeProgrammVerzeichnis(const QString& aVerzeichnis)
 {
     QMutexLocker lock(&verzeichnisLock());
     gesetztesVerzeichnis() = aVerzeichnis.isEmpty() ? QString() : mitSchraegstrich(QDir::cleanPath(aVerzeichnis));
+}
+
+void SetzeStandardProgrammVerzeichnis(const QString& aVerzeichnis)
+{
+    QMutexLocker lock(&verzeichnisLock());
+    standardVerzeichnis() = aVerzeichnis.isEmpty() ? QString() : mitSchraegstrich(QDir::cleanPath(aVerzeichnis));
 }
 
 QString ProgrammName()

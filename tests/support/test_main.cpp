@@ -6,7 +6,8 @@
 // with their own --gtest_filter) would inherit.
 //
 // Every temporary file of a test program's run lies in a folder of the run's own, which goes
-// with the program (support/testlaufordner.h).
+// with the program (support/testlaufordner.h), and so does what a test writes without a program
+// folder of its own (support/laufprogrammordner.h).
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "support/laufprogrammordner.h"
 #include "support/testlaufordner.h"
 
 namespace {
@@ -92,5 +94,6 @@ int main(int argc, char** argv)
 #else
     QCoreApplication app(argc, argv);
 #endif
+    LaufProgrammordnerSetzen();
     return RUN_ALL_TESTS();
 }

@@ -22,19 +22,44 @@ class VoranmeldungEventanlagePg : public VoranmeldungZentral
 protected:
     // The child program of VoranmeldungsendePg: a live pre-registration named aName with two teams
     // saved before the server took it, then the program ended (aAbschuss false) or killed. Its
-    // state (folder, players) in aStand. Each call's players have ids of their own: the central
-    // register keeps the local ids of the players an earlier case created there, and would give
-    // the same ids of another folder the central players of that case.
-    static void VoranmeldungOhneAnlage(const QString& aName, bool aAbschuss, QJsonObject& aStand)
+    // state (folder, players) in aStand.
+    void VoranmeldungOhneAnlage(const QString& aName, bool aAbschuss, QJsonObject& aStand)
     {
-        static qint64 ersterSpieler = 8700001;
+        const qint64 ersterSpieler = FreieSpielerIDs();
+        ASSERT_GT(ersterSpieler, 0);
         kindprogramm::TKindprogramm programm(QStringLiteral("VoranmeldungsendePg.Kindprogramm"),
                                              aAbschuss ? QStringLiteral("Gespeichert") : QStringLiteral("Beendet"),
                                              {{QStringLiteral("name"), aName}, {QStringLiteral("ersterSpieler"), ersterSpieler}});
-        ersterSpieler += 10;
         ASSERT_TRUE(programm.WarteAuf(QStringLiteral("gespeichert")));
         programm.Beenden();
         aStand = programm.Stand(QStringLiteral("gespeichert"));
+    }
+
+    // The first of ten player ids that no player of the central register has or had: the register
+    // keeps the local ids of the players a case created there, and would give the same ids of a
+    // later case that case's central players, in this run or in a later one on a server kept
+    // between runs. The server's own sequence hands out the blocks, so that a test process beside
+    // this one never takes the same (one that meets another creating it at the same moment takes
+    // from the one that one made); a block the register already knows is passed over.
+    qint64 FreieSpielerIDs()
+    {
+        QSqlQuery anlegen(QSqlDatabase::database(fPruefName));
+        (void)anlegen.exec(QStringLiteral("CREATE SEQUENCE IF NOT EXISTS test_voranmeldung_spielerids START 8700001 INCREMENT 10"));
+        for (int versuch = 0; versuch < 1000; ++versuch) {
+            const qint64 erste = Spalte(QStringLiteral("SELECT nextval('test_voranmeldung_spielerids')")).value(0).toLongLong();
+            if (erste <= 0)
+                return -1;
+            const int bekannt =
+                Spalte(QStringLiteral("SELECT count(*) FROM spieler, LATERAL unnest(array_append(string_to_array(btrim("
+                                      "coalesce(temporaere_ids, ''), '{}'), ','), quibid::text)) AS id(wert) "
+                                      "WHERE id.wert ~ '^[0-9]+$' AND id.wert::bigint BETWEEN ? AND ?"),
+                       {erste, erste + 9})
+                    .value(0)
+                    .toInt();
+            if (bekannt == 0)
+                return erste;
+        }
+        return -1;
     }
 
     // The central players of aID's teams, sorted.

@@ -8,6 +8,7 @@
 // registration dialog names what failed and takes no registration while its sync runs.
 
 #include "anmeldehilfen.h"
+#include "support/eigenetcpports.h"
 #include "pghauptfenstertest.h"
 #include "kindprogramm.h"
 #include "voranmeldungsweg.h"
@@ -1861,11 +1862,19 @@ enum class TNachDemEintippen { Abwarten, NeinBeiDerFrist };
 class EingetipptesTeamImAbgleich : public VoranmeldungsabgleichPg, public ::testing::WithParamInterface<TNachDemEintippen>
 {
 protected:
-    // Statements of other connections that wait for the test's lock of the teams.
+    // Statements of this program's other connections that wait for the test's lock of the teams;
+    // those of other test programs on the server, which may wait for it too, do not count.
     int WartendeSchreiber()
     {
-        QSqlQuery query = Anfrage(QStringLiteral("SELECT count(*) FROM pg_locks WHERE NOT granted AND relation = 'teams'::regclass"));
-        return query.next() ? query.value(0).toInt() : -1;
+        // The activity seen afresh: inside the lock's transaction the server shows its first look again.
+        Anfrage(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+        QSqlQuery query = Anfrage(QStringLiteral("SELECT a.client_port FROM pg_locks l JOIN pg_stat_activity a ON a.pid = l.pid "
+                                                 "WHERE NOT l.granted AND l.relation = 'teams'::regclass"));
+        const QSet<int> eigene = EigeneTcpPorts();
+        int wartende = 0;
+        while (query.next())
+            wartende += eigene.contains(query.value(0).toInt()) ? 1 : 0;
+        return wartende;
     }
 };
 

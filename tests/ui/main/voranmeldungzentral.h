@@ -7,6 +7,7 @@
 
 #include "anmeldehilfen.h"
 #include "pghauptfenstertest.h"
+#include "support/eigenetcpports.h"
 #include "voranmeldungsweg.h"
 
 #include <QCheckBox>
@@ -174,14 +175,18 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !aLaeuft() || Wartende() >= 2; }, 30000)) << Wartende();
         SperreFrei();
     }
-    // Server processes that wait for the test's lock (the activity seen afresh: inside the
-    // lock's transaction the server would show the first look again).
+    // This program's server processes that wait for the test's lock (the activity seen afresh:
+    // inside the lock's transaction the server would show the first look again); those of other
+    // test programs on the server, which may wait for it too, do not count.
     int Wartende()
     {
         Anfrage(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
-        return Spalte(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pg_backend_pid() = ANY(pg_blocking_pids(pid))"))
-            .value(0)
-            .toInt();
+        const QSet<int> eigene = EigeneTcpPorts();
+        int wartende = 0;
+        for (const QVariant& port :
+             Spalte(QStringLiteral("SELECT client_port FROM pg_stat_activity WHERE pg_backend_pid() = ANY(pg_blocking_pids(pid))")))
+            wartende += eigene.contains(port.toInt()) ? 1 : 0;
+        return wartende;
     }
 
     TDatenbankWorker* Worker() const { return fFenster->Workerverbund()->DatenbankBus().Worker(); }
