@@ -1,10 +1,15 @@
 # Precompiled headers for the test programs without widgets (tests/support/vorkompiliert.h).
-# Off by default: since the unity batches, loading the 220-MB header costs 8-9 CPU-s per batch
-# (half of it system time), and two test batches compiled in 32.5 and 40.2 CPU-s with it against
-# 27.2 and 35.6 without. A precompiled header also defeats the compiler cache in a fresh clone,
-# whose header differs from every other clone's. The libraries never used one: at -O2 with debug
-# information their time goes into code generation (tfrmdisziplin.cpp 24 -> 27 CPU-s with it).
-# QUIB_PCH=ON builds the test programs with it again.
+# Off by default: with GCC a precompiled header is a memory image of 170-230 MB that each batch
+# maps and touches again, and on the virtual machines the project builds on those page faults
+# cost about what reading the headers costs. Measured on whole batches, side by side (user +
+# system CPU-s): an engine test batch 21.4 + 2.5 without, 17.2 + 6.6 with vorkompiliert.h; the
+# same batch 23.6 + 2.9 without, 20.1 + 6.2 with a header of only the standard library, Qt Core
+# and GoogleTest; a widget test batch 20.0 + 2.6 without, 16.2 + 6.6 with Qt Widgets, QTest and
+# GoogleTest precompiled. A precompiled header
+# also defeats the compiler cache in a fresh clone, whose header differs from every other
+# clone's. The libraries never used one: at -O2 with debug information their time goes into
+# code generation (tfrmdisziplin.cpp 24 -> 27 CPU-s with it). QUIB_PCH=ON builds the test
+# programs with it again.
 option(QUIB_PCH "Build the test programs with a precompiled header" OFF)
 
 # ccache caches compiles with a precompiled header only with this sloppiness.

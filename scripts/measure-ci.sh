@@ -37,7 +37,8 @@ messe() {
     return $rc
 }
 zeit() {
-    read -r wand nutzer system <"$arbeit/$1.zeit"
+    # The last line: before it, time notes a command's non-zero exit status.
+    read -r wand nutzer system < <(tail -n 1 "$arbeit/$1.zeit")
     awk -v n="$2" -v w="$wand" -v u="$nutzer" -v s="$system" \
         'BEGIN { printf "%-6s %6.0f s wall (%2d m %02d s)  %7.0f CPU-s (user %.0f + sys %.0f)\n", n, w, w / 60, w % 60, u + s, u, s }'
 }
@@ -57,7 +58,7 @@ if [ $build_rc -ne 0 ]; then
     exit $build_rc
 fi
 zeit test "tests"
-awk '{ w += $1; u += $2; s += $3 } END { printf "%-6s %6.0f s wall (%2d m %02d s)  %7.0f CPU-s\n", "total", w, w / 60, w % 60, u + s }' \
+awk '/^[0-9]/ { w += $1; u += $2; s += $3 } END { printf "%-6s %6.0f s wall (%2d m %02d s)  %7.0f CPU-s\n", "total", w, w / 60, w % 60, u + s }' \
     "$arbeit/build.zeit" "$arbeit/test.zeit"
 grep -E "tests passed|tests failed" "$arbeit/test.log" || true
 echo "Slowest test entries:"
