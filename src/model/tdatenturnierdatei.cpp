@@ -23,6 +23,7 @@
 #include "model/ports/ihauptfensterport.h"
 #include "model/ports/irueckfrageport.h"
 #include "model/speicherfehler.h"
+#include "model/teinstellungen.h"
 #include "model/tspieler.h"
 #include "model/tteam.h"
 #include "model/ttisch.h"
