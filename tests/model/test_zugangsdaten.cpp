@@ -138,13 +138,21 @@ public: // the case tables prepare files through these helpers
                       VerschluesseleDatei(aKlartext, ZuWindows1252(kPassphrase)));
     }
 
-    // No file below the program folder holds decrypted text, and no "onlinedb" file exists.
+    // No file below the program folder holds decrypted text, and no "onlinedb" file exists. The
+    // program's log lies there too and may name a section of the file; it is checked for the
+    // secrets themselves (ErwarteKeinGeheimnisImLog).
     void ErwarteKeinenKlartextAufDerPlatte() const
     {
         QDirIterator it(fDir.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString pfad = it.next();
             EXPECT_NE(QFileInfo(pfad).fileName(), QStringLiteral("onlinedb")) << pfad.toStdString();
+            if (pfad.endsWith(QLatin1String(".nxlog"))) {
+                QFile log(pfad);
+                ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+                EXPECT_FALSE(log.readAll().contains(Utf16LE(kPasswort))) << pfad.toStdString();
+                continue;
+            }
             QFile datei(pfad);
             ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
             const QByteArray inhalt = datei.readAll();
