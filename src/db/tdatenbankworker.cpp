@@ -364,9 +364,7 @@ void TDatenbankWorker::GefundeneTurnierID(qint64 aID, quint64 aLadenummer)
         return;
     if (FTurnierID == aID) {
         // The tournament's file has it already (its answer was handled before the end).
-        FOffen.IDGesichert(aID);
-        if (FOffen.KompaktierenFaellig())
-            OffeneDateiNachfuehren();
+        IDLoslassen(aID);
         return;
     }
     if (FTurnierID > 0) {
@@ -379,9 +377,7 @@ void TDatenbankWorker::GefundeneTurnierID(qint64 aID, quint64 aLadenummer)
                            .arg(aID)
                            .arg(FTurnierID),
                        NXLCAT_OPTIONS);
-        FOffen.IDGesichert(aID);
-        if (FOffen.KompaktierenFaellig())
-            OffeneDateiNachfuehren();
+        IDLoslassen(aID);
         return;
     }
     // The creation ran, and the program ended or was killed before the tournament's file took
@@ -404,6 +400,11 @@ void TDatenbankWorker::TurnierIDGesichert(quint64 aLadenummer, qint64 aID)
 {
     if (aLadenummer == 0 || aLadenummer != FLadenummer || FBackupVerz.isEmpty())
         return;
+    IDLoslassen(aID);
+}
+
+void TDatenbankWorker::IDLoslassen(qint64 aID)
+{
     FOffen.IDGesichert(aID);
     if (FOffen.KompaktierenFaellig())
         OffeneDateiNachfuehren();

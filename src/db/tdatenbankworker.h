@@ -302,6 +302,9 @@ private:
     // The folder's pending file named aID as its tournament's central id: a tournament loaded
     // without it (its creation had run, its file had not taken the id yet) takes it now.
     void GefundeneTurnierID(qint64 aID, quint64 aLadenummer);
+    // The folder's pending file need not keep aID any more (the tournament's file holds it, or
+    // another id holds): its record goes at the next rewrite, at once when one is due.
+    void IDLoslassen(qint64 aID);
     // The tournament moved to another folder: the lines of its old held-back file aAlteDatei go
     // into the new folder's.
     void GehalteneZeilenMitnehmen(const QString& aAlteDatei);

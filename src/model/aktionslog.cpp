@@ -109,7 +109,7 @@ QStringList TAktionslog::OffeneZeilen(const QString& aPfad)
 
 bool TAktionslog::HatOffene(const QString& aPfad)
 {
-    return QFile::exists(aPfad) && !Lesen(aPfad).Offen.empty();
+    return !Lesen(aPfad).Offen.empty();
 }
 
 void TAktionslog::Setze(const QString& aPfad, const TInhalt& aInhalt)
